@@ -1,0 +1,73 @@
+# engine_library(): one directory is one static library.
+#
+#   engine_library(
+#     DEPS <targets>...        # libraries this one uses (public)
+#     TEST_DEPS <targets>...   # extra libraries for the tests only
+#     SOURCES <files>...       # optional: defaults to every .cpp/.c in the directory
+#     EXCLUDE <files>...       # optional: sources to leave out of the glob
+#     NO_UNITY                 # optional: compile each source alone
+#   )
+#
+# The target is named after the path: Runtime/Core -> runtime_core.
+# Tests in ./Tests/*.cpp become one GoogleTest executable <target>_tests, registered with CTest.
+
+function(engine_target_name out dir)
+  file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${dir}")
+  string(TOLOWER "${rel}" rel)
+  string(REPLACE "/" "_" rel "${rel}")
+  string(REPLACE "-" "_" rel "${rel}")
+  set(${out} "${rel}" PARENT_SCOPE)
+endfunction()
+
+function(engine_library)
+  cmake_parse_arguments(ARG "NO_UNITY" "" "DEPS;TEST_DEPS;SOURCES;EXCLUDE" ${ARGN})
+  engine_target_name(target "${CMAKE_CURRENT_SOURCE_DIR}")
+
+  if(ARG_SOURCES)
+    set(sources ${ARG_SOURCES})
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS
+      "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  endif()
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${ex}")
+  endforeach()
+  file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+
+  if(sources)
+    add_library(${target} STATIC ${sources} ${headers})
+    target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    if(ENGINE_UNITY AND NOT ARG_NO_UNITY)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    endif()
+  else()
+    add_library(${target} INTERFACE ${headers})
+    target_include_directories(${target} INTERFACE "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+
+  if(ENGINE_TESTS AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/Tests")
+    file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp")
+    if(test_sources)
+      set(test_target ${target}_tests)
+      add_executable(${test_target} ${test_sources})
+      target_link_libraries(${test_target} PRIVATE ${target} ${ARG_TEST_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+      if(ENGINE_UNITY AND NOT ARG_NO_UNITY)
+        set_target_properties(${test_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+      endif()
+      add_test(NAME ${test_target} COMMAND ${test_target} --gtest_brief=1
+               WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+      set_tests_properties(${test_target} PROPERTIES TIMEOUT 600)
+    endif()
+  endif()
+
+  set(ENGINE_LAST_TARGET ${target} PARENT_SCOPE)
+endfunction()
+
+# engine_benchmark(<name> DEPS <targets>...): bench/<name>.cpp -> bench_<name>.
+function(engine_benchmark name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(bench_${name} "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp")
+  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()

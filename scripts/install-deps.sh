@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the player need.
+# Quick when everything is already there: apt runs only for what is missing.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build ccache mold pkg-config clang
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # window, input, audio device
+  libsdl2-dev xvfb xauth
+  # OpenGL ES through EGL with Mesa's software renderer
+  libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
+  # physics
+  libbullet-dev libbox2d-dev
+  # images, fonts, compression
+  libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev lzma-dev
+  # tessellation (library only: our own header declares its calls)
+  libtess2-tulip-5.4
+  # networking, data and crypto
+  libprotobuf-dev protobuf-compiler libenet-dev libsparsehash-dev
+  libssl-dev libcurl4-openssl-dev libpugixml-dev libfmt-dev
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
