@@ -1,0 +1,26 @@
+#pragma once
+// A plain counting semaphore: count starts at 0, waiters wake first in,
+// first out. Reset discards pending signals.
+
+#include <semaphore.h>
+
+class CountingSemaphore
+{
+public:
+    CountingSemaphore();
+    ~CountingSemaphore();
+    CountingSemaphore(const CountingSemaphore&) = delete;
+    CountingSemaphore& operator=(const CountingSemaphore&) = delete;
+
+    void Create();
+    void Destroy();
+    void Reset();
+    void Signal();
+    // Returns false (and logs) when the wait failed; the caller must not
+    // take that as a signal.
+    bool WaitForSignal();
+
+private:
+    sem_t m_Semaphore;
+    bool m_Created = false;
+};

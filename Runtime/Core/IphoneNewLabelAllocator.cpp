@@ -1,0 +1,95 @@
+#include "Runtime/Core/IphoneNewLabelAllocator.h"
+
+#include "Runtime/Core/Log.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+
+IphoneNewLabelAllocator::IphoneNewLabelAllocator(const char* name) : BaseAllocator(name) {}
+
+IphoneNewLabelAllocator::~IphoneNewLabelAllocator() = default;
+
+bool IphoneNewLabelAllocator::Track(void* block)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    return m_Owned.Mark(block, m_BitmapBytes);
+}
+
+bool IphoneNewLabelAllocator::Untrack(void* block)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    return m_Owned.Clear(block, m_BitmapBytes);
+}
+
+void* IphoneNewLabelAllocator::SystemAllocate(size_t size, size_t alignment)
+{
+    // No object can be larger than this; such a request is a failure, not a
+    // question for the system heap.
+    if (size > static_cast<size_t>(PTRDIFF_MAX))
+        return nullptr;
+    // The bitmap tracks 16-byte granules, so every block starts on one.
+    if (alignment < 16)
+        alignment = 16;
+    void* block = nullptr;
+    if (posix_memalign(&block, alignment, size) != 0)
+        return nullptr;
+    if (!Track(block))
+    {
+        std::free(block);
+        return nullptr;
+    }
+    return block;
+}
+
+void* IphoneNewLabelAllocator::Allocate(size_t size, size_t alignment)
+{
+    return SystemAllocate(size, alignment);
+}
+
+void* IphoneNewLabelAllocator::Reallocate(void* block, size_t size, size_t alignment)
+{
+    // Always a fresh block and a copy: a system realloc to size 0 would free
+    // the block while the caller still holds it.
+    void* newBlock = SystemAllocate(size, alignment);
+    if (newBlock == nullptr)
+        return nullptr;
+    if (block != nullptr)
+    {
+        std::memcpy(newBlock, block, std::min(size, GetMallocSize(block)));
+        Deallocate(block);
+    }
+    return newBlock;
+}
+
+void IphoneNewLabelAllocator::Deallocate(void* block)
+{
+    if (block == nullptr)
+        return;
+    if (!Untrack(block))
+    {
+        ErrorString("IphoneNewLabelAllocator was asked to free a block it does not own; it was left alone");
+        return;
+    }
+    std::free(block);
+}
+
+bool IphoneNewLabelAllocator::Contains(const void* pointer)
+{
+    if (pointer == nullptr)
+        return false;
+    Mutex::AutoLock lock(m_Mutex);
+    return m_Owned.IsMarked(pointer);
+}
+
+size_t IphoneNewLabelAllocator::GetBlockSize(const void* block) const
+{
+    return GetMallocSize(block);
+}
+
+size_t IphoneNewLabelAllocator::GetMallocSize(const void* block) const
+{
+    return malloc_usable_size(const_cast<void*>(block));
+}

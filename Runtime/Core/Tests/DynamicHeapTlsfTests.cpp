@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Core/TlsfHeap.h"
+
+namespace tlsftests
+{
+struct WalkedBlock
+{
+    char* address;
+    size_t size;
+    bool used;
+};
+
+void Collect(void* block, size_t size, bool used, void* user)
+{
+    static_cast<std::vector<WalkedBlock>*>(user)->push_back(WalkedBlock{static_cast<char*>(block), size, used});
+}
+
+std::vector<WalkedBlock> Walk(TlsfHeap* heap)
+{
+    std::vector<WalkedBlock> blocks;
+    heap->Walk(Collect, &blocks);
+    return blocks;
+}
+
+class TlsfHeapTest : public ::testing::Test
+{
+protected:
+    static constexpr size_t kRegionSize = 64 * 1024;
+    void SetUp() override
+    {
+        m_Region = std::aligned_alloc(16, kRegionSize);
+        m_Heap = TlsfHeap::Create(m_Region, kRegionSize);
+        ASSERT_NE(m_Heap, nullptr);
+    }
+    void TearDown() override { std::free(m_Region); }
+
+    void* m_Region = nullptr;
+    TlsfHeap* m_Heap = nullptr;
+};
+}
+
+using namespace tlsftests;
+
+TEST(TlsfHeapCreate, RegionBelowMinimumIsRefusedWithMessage)
+{
+    std::vector<char> region(TlsfHeap::kMinRegionSize + 8);
+    void* aligned = region.data() + (8 - reinterpret_cast<uintptr_t>(region.data()) % 8) % 8;
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(TlsfHeap::Create(aligned, 6575), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "tlsf_create: Pool size must be at least 6576 bytes.\n");
+
+    // The smallest region holds exactly one minimum block.
+    TlsfHeap* heap = TlsfHeap::Create(aligned, 6576);
+    ASSERT_NE(heap, nullptr);
+    void* only = heap->Allocate(TlsfHeap::kMinBlockSize);
+    EXPECT_NE(only, nullptr);
+    EXPECT_EQ(heap->Allocate(1), nullptr);
+    heap->Free(only);
+    EXPECT_NE(heap->Allocate(TlsfHeap::kMinBlockSize), nullptr);
+    EXPECT_EQ(heap->Check(), 0);
+}
+
+TEST_F(TlsfHeapTest, FreshHeapIsOneFreeBlockOfThePoolLessOverhead)
+{
+    std::vector<WalkedBlock> blocks = Walk(m_Heap);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_FALSE(blocks[0].used);
+    EXPECT_EQ(blocks[0].size, kRegionSize - TlsfHeap::kControlSize - TlsfHeap::kPoolOverhead);
+    EXPECT_EQ(blocks[0].address, static_cast<char*>(m_Region) + TlsfHeap::kControlSize + 8);
+}
+
+TEST_F(TlsfHeapTest, SplitsAndMergesFreeNeighboursInAnyOrder)
+{
+    const size_t whole = Walk(m_Heap)[0].size;
+    const int orders[][3] = {{0, 1, 2}, {2, 1, 0}, {1, 0, 2}, {0, 2, 1}, {1, 2, 0}};
+    for (const auto& order : orders)
+    {
+        void* blocks[3] = {m_Heap->Allocate(100), m_Heap->Allocate(24), m_Heap->Allocate(1000)};
+        std::vector<WalkedBlock> walked = Walk(m_Heap);
+        ASSERT_EQ(walked.size(), 4u);
+        EXPECT_EQ(walked[0].size, 104u);
+        EXPECT_EQ(walked[1].size, 24u);
+        EXPECT_EQ(walked[2].size, 1000u);
+        EXPECT_FALSE(walked[3].used);
+        for (int index : order)
+        {
+            m_Heap->Free(blocks[index]);
+            EXPECT_EQ(m_Heap->Check(), 0);
+        }
+        walked = Walk(m_Heap);
+        ASSERT_EQ(walked.size(), 1u) << order[0] << order[1] << order[2];
+        EXPECT_EQ(walked[0].size, whole);
+    }
+}
+
+TEST_F(TlsfHeapTest, BlockLessThan32BytesLargerIsNotSplit)
+{
+    void* first = m_Heap->Allocate(64);
+    void* second = m_Heap->Allocate(64);
+    m_Heap->Allocate(64);  // keeps the hole from merging with the tail
+    m_Heap->Free(first);
+    m_Heap->Free(second);  // a free block of 64 + 8 + 64 = 136 bytes
+    void* reused = m_Heap->Allocate(112);  // 24 bytes to spare: handed out whole
+    EXPECT_EQ(reused, first);
+    EXPECT_EQ(TlsfHeap::GetBlockSize(reused), 136u);
+    EXPECT_EQ(m_Heap->Check(), 0);
+}
+
+TEST_F(TlsfHeapTest, ReallocateGrowsInPlaceMovesOrRefuses)
+{
+    char* block = static_cast<char*>(m_Heap->Allocate(100));
+    std::memset(block, 0x5A, 100);
+    // The tail after it is free: grows in place.
+    EXPECT_EQ(m_Heap->Reallocate(block, 4000), block);
+    char* fence = static_cast<char*>(m_Heap->Allocate(16));
+    // A used neighbour: moves, keeping the content.
+    char* moved = static_cast<char*>(m_Heap->Reallocate(block, 8000));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NE(moved, block);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(moved[i], 0x5A);
+    // No room anywhere: null and the block unchanged.
+    EXPECT_EQ(m_Heap->Reallocate(moved, kRegionSize), nullptr);
+    EXPECT_EQ(moved[99], 0x5A);
+    // Shrinking keeps the address and returns the rest.
+    EXPECT_EQ(m_Heap->Reallocate(moved, 40), moved);
+    EXPECT_EQ(TlsfHeap::GetBlockSize(moved), 40u);
+    m_Heap->Free(fence);
+    m_Heap->Free(moved);
+    EXPECT_EQ(Walk(m_Heap).size(), 1u);
+    EXPECT_EQ(m_Heap->Check(), 0);
+}
+
+TEST_F(TlsfHeapTest, FoundBlockAlwaysFitsTheRoundedRequest)
+{
+    // Free blocks of every size in one power-of-two class; each request must
+    // get a block at least as large as asked for.
+    std::vector<void*> fences;
+    std::vector<void*> holes;
+    for (size_t size = 1024; size < 2048; size += 56)
+    {
+        holes.push_back(m_Heap->Allocate(size));
+        fences.push_back(m_Heap->Allocate(8));
+    }
+    for (void* hole : holes)
+        m_Heap->Free(hole);
+    for (size_t request = 1000; request < 2048; request += 24)
+    {
+        void* block = m_Heap->Allocate(request);
+        if (block == nullptr)
+            continue;
+        EXPECT_GE(TlsfHeap::GetBlockSize(block), request);
+        m_Heap->Free(block);
+    }
+    EXPECT_EQ(m_Heap->Check(), 0);
+}

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <ctime>
+#include <thread>
+
+#include "Runtime/Core/CountingSemaphore.h"
+#include "Runtime/Core/Mutex.h"
+#include "Runtime/Core/Semaphore.h"
+#include "Runtime/Core/Tests/LogCapture.h"
+
+namespace locktests
+{
+std::atomic<int> g_InterruptsHandled{0};
+
+void CountInterrupt(int)
+{
+    g_InterruptsHandled.fetch_add(1);
+}
+
+// Interrupts the thread until it has handled a number of signals; any of them
+// that lands inside a semaphore wait makes that wait fail with EINTR.
+void InterruptRepeatedly(std::thread& target, const std::atomic<bool>& targetPassed)
+{
+    struct sigaction action = {};
+    action.sa_handler = &CountInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no SA_RESTART: interrupted waits return EINTR
+    struct sigaction previous;
+    sigaction(SIGUSR1, &action, &previous);
+
+    g_InterruptsHandled = 0;
+    timespec pace = {0, 1000000};
+    for (int round = 0; round < 5000 && g_InterruptsHandled.load() < 20 && !targetPassed.load(); ++round)
+    {
+        pthread_kill(target.native_handle(), SIGUSR1);
+        nanosleep(&pace, nullptr);
+    }
+    sigaction(SIGUSR1, &previous, nullptr);
+}
+}
+
+using namespace locktests;
+
+TEST(MutexTest, IsRecursiveAndIsLockedIgnoresOwnHolds)
+{
+    Mutex mutex;
+    mutex.Lock();
+    EXPECT_TRUE(mutex.TryLock());
+    EXPECT_FALSE(mutex.IsLocked());
+
+    bool otherCouldLock = true;
+    bool otherSawLocked = false;
+    std::thread other([&] {
+        otherCouldLock = mutex.TryLock();
+        otherSawLocked = mutex.IsLocked();
+    });
+    other.join();
+    EXPECT_FALSE(otherCouldLock);
+    EXPECT_TRUE(otherSawLocked);
+
+    mutex.Unlock();
+    mutex.Unlock();
+    std::thread after([&] { otherSawLocked = mutex.IsLocked(); });
+    after.join();
+    EXPECT_FALSE(otherSawLocked);
+}
+
+TEST(MutexTest, AutoLockExcludesOtherThreads)
+{
+    Mutex mutex;
+    long counter = 0;
+    auto work = [&] {
+        for (int i = 0; i < 20000; ++i)
+        {
+            Mutex::AutoLock lock(mutex);
+            counter = counter + 1;
+        }
+    };
+    std::thread a(work), b(work), c(work);
+    a.join();
+    b.join();
+    c.join();
+    EXPECT_EQ(counter, 60000);
+}
+
+TEST(SemaphoreTest, PairsActAsLock)
+{
+    Semaphore semaphore;
+    long counter = 0;
+    auto work = [&] {
+        for (int i = 0; i < 20000; ++i)
+        {
+            ASSERT_TRUE(semaphore.WaitForSignal());
+            counter = counter + 1;
+            semaphore.Signal();
+        }
+    };
+    std::thread a(work), b(work), c(work), d(work);
+    a.join();
+    b.join();
+    c.join();
+    d.join();
+    EXPECT_EQ(counter, 80000);
+}
+
+TEST(SemaphoreTest, InterruptedWaitKeepsWaitingForSignal)
+{
+    Semaphore semaphore;
+    ASSERT_TRUE(semaphore.WaitForSignal()); // a fresh semaphore admits one wait
+    std::atomic<bool> passed{false};
+    std::atomic<bool> result{false};
+    std::thread waiter([&] {
+        result = semaphore.WaitForSignal();
+        passed = true;
+    });
+    InterruptRepeatedly(waiter, passed);
+    EXPECT_FALSE(passed.load());
+    semaphore.Signal();
+    waiter.join();
+    EXPECT_TRUE(passed.load());
+    EXPECT_TRUE(result.load());
+}
+
+TEST(CountingSemaphoreTest, EverySignalAdmitsOneWait)
+{
+    CountingSemaphore semaphore;
+    for (int i = 0; i < 3; ++i)
+        semaphore.Signal();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(semaphore.WaitForSignal());
+
+    std::atomic<int> consumed{0};
+    std::thread consumer([&] {
+        for (int i = 0; i < 1000; ++i)
+            if (semaphore.WaitForSignal())
+                consumed.fetch_add(1);
+    });
+    for (int i = 0; i < 1000; ++i)
+        semaphore.Signal();
+    consumer.join();
+    EXPECT_EQ(consumed.load(), 1000);
+}
+
+TEST(CountingSemaphoreTest, InterruptedWaitKeepsWaitingForSignal)
+{
+    CountingSemaphore semaphore;
+    std::atomic<bool> passed{false};
+    std::thread waiter([&] {
+        EXPECT_TRUE(semaphore.WaitForSignal());
+        passed = true;
+    });
+    InterruptRepeatedly(waiter, passed);
+    EXPECT_FALSE(passed.load());
+    semaphore.Signal();
+    waiter.join();
+    EXPECT_TRUE(passed.load());
+}
+
+TEST(CountingSemaphoreTest, FailedOperationsAreReportedNotTakenAsSignals)
+{
+    LogCapture capture;
+    CountingSemaphore semaphore;
+    semaphore.Signal();
+    semaphore.Destroy();
+    EXPECT_FALSE(semaphore.WaitForSignal());
+    semaphore.Signal();
+    EXPECT_TRUE(capture.Contains("Failed to wait on a semaphore (errno:22)\n"));
+    EXPECT_TRUE(capture.Contains("Failed to post to a semaphore (errno:22)\n"));
+
+    // Reset makes it usable again, with the earlier signal gone.
+    semaphore.Reset();
+    semaphore.Signal();
+    EXPECT_TRUE(semaphore.WaitForSignal());
+}

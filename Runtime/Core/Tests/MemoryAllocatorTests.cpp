@@ -1,0 +1,295 @@
+// The default allocators, their block header and the ownership bitmap.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "Runtime/Core/HeapBlockHeader.h"
+#include "Runtime/Core/IphoneNewLabelAllocator.h"
+#include "Runtime/Core/LowLevelAllocator.h"
+#include "Runtime/Core/OwnershipBitmap.h"
+#include "Runtime/Core/Tests/LogCapture.h"
+#include "Runtime/Core/ZelvoDefaultAllocator.h"
+
+namespace memoryallocatortests_detail
+{
+uint32_t WordBelow(const void* block, int wordsDown)
+{
+    uint32_t word;
+    std::memcpy(&word, static_cast<const char*>(block) - 4 * wordsDown, sizeof(word));
+    return word;
+}
+
+const void* FakeAddress(uint64_t address)
+{
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(address));
+}
+}
+
+using namespace memoryallocatortests_detail;
+
+TEST(MemoryHeapBlockHeader, PlacesAlignedBlocksWithSizeAndPadWords)
+{
+    alignas(64) unsigned char region[256];
+    struct Case
+    {
+        size_t rawOffset, alignment, expectedPad;
+    };
+    // Raw regions are at least 4-byte aligned in practice.
+    for (Case c : {Case{0, 16, 12}, Case{8, 16, 4}, Case{12, 16, 0}, Case{0, 32, 28}, Case{4, 64, 56}})
+    {
+        void* raw = region + c.rawOffset;
+        void* block = HeapBlockHeader::Place(raw, 100, c.alignment);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % c.alignment, 0u) << c.rawOffset << "/" << c.alignment;
+        EXPECT_EQ(HeapBlockHeader::GetPad(block), c.expectedPad);
+        EXPECT_EQ(HeapBlockHeader::GetSize(block), 100u);
+        EXPECT_EQ(HeapBlockHeader::GetRawStart(block), raw);
+        EXPECT_EQ(WordBelow(block, 1), c.expectedPad != 0 ? 201u : 200u);
+    }
+}
+
+TEST(MemoryHeapBlockHeader, RefusesSizesTheSizeWordCannotHoldAndBadAlignments)
+{
+    size_t raw = 0;
+    EXPECT_TRUE(HeapBlockHeader::GetRawSize(100, 16, &raw));
+    EXPECT_EQ(raw, 119u);
+    EXPECT_TRUE(HeapBlockHeader::GetRawSize(HeapBlockHeader::kMaxBlockSize, 16, &raw));
+    EXPECT_FALSE(HeapBlockHeader::GetRawSize(size_t(1) << 31, 16, &raw));
+    EXPECT_FALSE(HeapBlockHeader::GetRawSize(SIZE_MAX, 16, &raw));
+    EXPECT_FALSE(HeapBlockHeader::GetRawSize(SIZE_MAX - 10, 16, &raw));
+    EXPECT_FALSE(HeapBlockHeader::GetRawSize(100, 48, &raw));
+    EXPECT_FALSE(HeapBlockHeader::GetRawSize(100, size_t(1) << 40, &raw));
+}
+
+TEST(MemoryLowLevelAllocator, KeepsSizeAndAlignmentAndRefusesOverflow)
+{
+    void* block = LowLevelAllocator::Malloc(40);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+    EXPECT_EQ(LowLevelAllocator::GetSize(block), 40u);
+    std::memset(block, 0xAB, 40);
+    block = LowLevelAllocator::Realloc(block, 4000);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(LowLevelAllocator::GetSize(block), 4000u);
+    EXPECT_EQ(static_cast<unsigned char*>(block)[39], 0xAB);
+    LowLevelAllocator::Free(block);
+
+    unsigned char* zeroed = static_cast<unsigned char*>(LowLevelAllocator::Calloc(8, 8));
+    ASSERT_NE(zeroed, nullptr);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(zeroed[i], 0);
+    LowLevelAllocator::Free(zeroed);
+
+    EXPECT_EQ(LowLevelAllocator::Malloc(SIZE_MAX - 4), nullptr);
+    EXPECT_EQ(LowLevelAllocator::Calloc(SIZE_MAX / 2, 4), nullptr);
+}
+
+TEST(MemoryZelvoDefaultAllocator, BlockLayoutStatisticsAndOwnership)
+{
+    ZelvoDefaultAllocator allocator("test");
+    size_t overheadBefore = allocator.GetOverheadBytes();
+    char* block = static_cast<char*>(allocator.Allocate(100, 16));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+    EXPECT_EQ(WordBelow(block, 1), 201u);
+    EXPECT_EQ(WordBelow(block, 2), 12u);
+    EXPECT_EQ(allocator.GetBlockSize(block), 100u);
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 100u);
+    EXPECT_EQ(allocator.GetReservedBytes(), 119u);
+    EXPECT_EQ(allocator.GetPeakAllocatedBytes(), 100u);
+    EXPECT_EQ(allocator.GetLiveBlockCount(), 1);
+    // A fresh allocator built every table on the path: four tables and a leaf.
+    EXPECT_EQ(allocator.GetOverheadBytes() - overheadBefore, 19u + 1032 * 2 + 264 + 136);
+    EXPECT_EQ(LowLevelAllocator::GetSize(block - 16), 119u);
+
+    EXPECT_TRUE(allocator.Contains(block));
+    for (int offset : {1, 8, 15, 16, 64})
+        EXPECT_FALSE(allocator.Contains(block + offset)) << offset;
+    EXPECT_EQ(allocator.FindBlockHeader(block + 3), block + 3);
+
+    size_t overheadWithBlock = allocator.GetOverheadBytes();
+    allocator.Deallocate(block);
+    EXPECT_FALSE(allocator.Contains(block));
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
+    EXPECT_EQ(allocator.GetReservedBytes(), 0u);
+    EXPECT_EQ(allocator.GetPeakAllocatedBytes(), 100u);
+    // The only block of its leaf: the leaf goes too.
+    EXPECT_EQ(overheadWithBlock - allocator.GetOverheadBytes(), 19u + 136);
+}
+
+TEST(MemoryZelvoDefaultAllocator, ReallocateKeepsContentAcrossPadChangesAndSizes)
+{
+    ZelvoDefaultAllocator allocator("test");
+    unsigned char* block = static_cast<unsigned char*>(allocator.Allocate(64, 16));
+    ASSERT_NE(block, nullptr);
+    for (int i = 0; i < 64; ++i)
+        block[i] = static_cast<unsigned char>(i);
+
+    // Alignments that change the pad, growing sizes that make the system move the region.
+    struct Step
+    {
+        size_t size, alignment;
+    };
+    size_t kept = 64;
+    for (Step step : {Step{200, 16}, Step{5000, 64}, Step{100000, 32}, Step{48, 128}, Step{0, 16}})
+    {
+        void* previous = block;
+        block = static_cast<unsigned char*>(allocator.Reallocate(block, step.size, step.alignment));
+        ASSERT_NE(block, nullptr) << step.size;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % step.alignment, 0u);
+        EXPECT_EQ(allocator.GetBlockSize(block), step.size);
+        kept = std::min(kept, step.size);
+        for (size_t i = 0; i < kept; ++i)
+            ASSERT_EQ(block[i], i) << "size " << step.size;
+        EXPECT_TRUE(allocator.Contains(block));
+        if (previous != block)
+        {
+            EXPECT_FALSE(allocator.Contains(previous));
+        }
+        EXPECT_EQ(allocator.GetAllocatedBytes(), step.size);
+        EXPECT_EQ(allocator.GetLiveBlockCount(), 1);
+    }
+    allocator.Deallocate(block);
+    EXPECT_EQ(allocator.GetLiveBlockCount(), 0);
+}
+
+TEST(MemoryZelvoDefaultAllocator, HugeRequestsFailAndLeaveTheOldBlockIntact)
+{
+    ZelvoDefaultAllocator allocator("test");
+    EXPECT_EQ(allocator.Allocate(size_t(1) << 31, 16), nullptr);
+    EXPECT_EQ(allocator.Allocate(SIZE_MAX, 16), nullptr);
+    EXPECT_EQ(allocator.Allocate(SIZE_MAX - 8, 16), nullptr);
+
+    char* block = static_cast<char*>(allocator.Allocate(32, 16));
+    ASSERT_NE(block, nullptr);
+    std::strcpy(block, "still here");
+    EXPECT_EQ(allocator.Reallocate(block, SIZE_MAX - 2, 16), nullptr);
+    EXPECT_EQ(allocator.Reallocate(block, size_t(3) << 30, 16), nullptr);
+    EXPECT_TRUE(allocator.Contains(block));
+    EXPECT_STREQ(block, "still here");
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 32u);
+    allocator.Deallocate(block);
+}
+
+TEST(MemoryZelvoDefaultAllocator, RefusesToFreeWhatItDoesNotOwn)
+{
+    ZelvoDefaultAllocator allocator("test");
+    LogCapture capture;
+    char* foreign = static_cast<char*>(LowLevelAllocator::Malloc(64));
+    std::strcpy(foreign, "foreign");
+    allocator.Deallocate(foreign);
+    EXPECT_TRUE(capture.Contains("does not own"));
+    EXPECT_STREQ(foreign, "foreign");
+    LowLevelAllocator::Free(foreign);
+}
+
+TEST(MemoryZelvoDefaultAllocator, ManyBlocksFromSeveralThreadsStayExact)
+{
+    ZelvoDefaultAllocator allocator("test");
+    auto work = [&allocator](int seed) {
+        std::vector<void*> blocks;
+        for (int i = 0; i < 2000; ++i)
+            blocks.push_back(allocator.Allocate(16 + (i * seed) % 300, 16));
+        for (size_t i = 0; i < blocks.size(); i += 2)
+            allocator.Deallocate(blocks[i]);
+        bool exact = true;
+        for (size_t i = 0; i < blocks.size(); ++i)
+            exact = exact && allocator.Contains(blocks[i]) == (i % 2 == 1);
+        for (size_t i = 1; i < blocks.size(); i += 2)
+            allocator.Deallocate(blocks[i]);
+        return exact;
+    };
+    bool results[4] = {};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] { results[t] = work(t + 3); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (bool exact : results)
+        EXPECT_TRUE(exact);
+    EXPECT_EQ(allocator.GetLiveBlockCount(), 0);
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
+}
+
+TEST(MemoryOwnershipBitmap, TracksAddressesInManyRegionsExactly)
+{
+    OwnershipBitmap bitmap;
+    LogCapture capture;
+    size_t overhead = 0;
+    // Seven 4 GiB regions: two past the built-in entries.
+    std::vector<const void*> marked;
+    for (uint64_t region = 1; region <= 7; ++region)
+    {
+        const void* address = FakeAddress((region << 32) | 0x12340);
+        ASSERT_TRUE(bitmap.Mark(address, overhead));
+        marked.push_back(address);
+    }
+    EXPECT_TRUE(capture.Contains("Using memoryadresses from more that 16GB of memory"));
+    for (const void* address : marked)
+    {
+        EXPECT_TRUE(bitmap.IsMarked(address));
+        // Same low bits in an unmarked region, and a neighbouring granule.
+        uint64_t value = reinterpret_cast<uintptr_t>(address);
+        EXPECT_FALSE(bitmap.IsMarked(FakeAddress(value + (uint64_t(8) << 32))));
+        EXPECT_FALSE(bitmap.IsMarked(FakeAddress(value + 16)));
+        EXPECT_FALSE(bitmap.IsMarked(FakeAddress(value + 4)));
+    }
+    // A low address is not confused with a region claimed by a high one.
+    EXPECT_FALSE(bitmap.IsMarked(FakeAddress(0x12340)));
+    ASSERT_TRUE(bitmap.Mark(FakeAddress(0x12340), overhead));
+    EXPECT_TRUE(bitmap.IsMarked(FakeAddress(0x12340)));
+
+    for (const void* address : marked)
+        EXPECT_TRUE(bitmap.Clear(address, overhead));
+    for (const void* address : marked)
+    {
+        EXPECT_FALSE(bitmap.IsMarked(address));
+        EXPECT_FALSE(bitmap.Clear(address, overhead));
+    }
+    EXPECT_FALSE(bitmap.Mark(FakeAddress(0x12348), overhead));
+}
+
+TEST(MemoryIphoneNewLabelAllocator, OwnsExactlyItsLiveBlocks)
+{
+    IphoneNewLabelAllocator allocator("IOS new_delete");
+    int onStack = 0;
+    void* block = allocator.Allocate(100, 16);
+    void* systemBlock = std::malloc(100);
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(allocator.Contains(block));
+    EXPECT_FALSE(allocator.Contains(&onStack));
+    EXPECT_FALSE(allocator.Contains(nullptr));
+    // A system block it did not hand out is not its to free.
+    EXPECT_FALSE(allocator.Contains(systemBlock));
+    EXPECT_EQ(allocator.FindBlockHeader(block), nullptr);
+    EXPECT_GE(allocator.GetMallocSize(block), 100u);
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
+    allocator.Deallocate(block);
+    EXPECT_FALSE(allocator.Contains(block));
+    std::free(systemBlock);
+
+    void* aligned = allocator.Allocate(10, 256);
+    ASSERT_NE(aligned, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(aligned) % 256, 0u);
+    allocator.Deallocate(aligned);
+}
+
+TEST(MemoryIphoneNewLabelAllocator, ReallocateToZeroKeepsAValidBlock)
+{
+    IphoneNewLabelAllocator allocator("IOS new_delete");
+    char* block = static_cast<char*>(allocator.Allocate(32, 16));
+    std::strcpy(block, "abcdef");
+    block = static_cast<char*>(allocator.Reallocate(block, 4096, 16));
+    ASSERT_NE(block, nullptr);
+    EXPECT_STREQ(block, "abcdef");
+    void* empty = allocator.Reallocate(block, 0, 16);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(allocator.Contains(empty));
+    EXPECT_FALSE(empty != block && allocator.Contains(block));
+    allocator.Deallocate(empty);
+}

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "Runtime/Core/MemoryPool.h"
+#include "Runtime/Core/Tests/LogCapture.h"
+
+TEST(MemoryPool, BlockSizeIsRaisedToHoldTheFreeListLink)
+{
+    MemoryPool pool(true, "tiny", 4, 4096, kMemPoolAlloc);
+    EXPECT_EQ(pool.GetBlockSize(), 8u);
+    char* first = static_cast<char*>(pool.Allocate());
+    char* second = static_cast<char*>(pool.Allocate());
+    EXPECT_EQ(second - first, 8);
+}
+
+TEST(MemoryPool, BubbleHoldsWholeBlocksThenAnotherIsTaken)
+{
+    MemoryPool pool(true, "EventManager", 24, 4096, kMemPoolAlloc);
+    EXPECT_EQ(pool.GetBubbleCount(), 0u);  // nothing taken before the first allocation
+    EXPECT_EQ(pool.GetBlocksPerBubble(), 170u);
+    std::set<char*> blocks;
+    for (int i = 0; i < 170; ++i)
+    {
+        char* block = static_cast<char*>(pool.Allocate(24));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, i, 24);
+        blocks.insert(block);
+    }
+    EXPECT_EQ(blocks.size(), 170u);
+    EXPECT_EQ(pool.GetBubbleCount(), 1u);
+    EXPECT_EQ(*blocks.rbegin() - *blocks.begin(), 169 * 24);  // one bubble, address order
+
+    EXPECT_NE(pool.Allocate(), nullptr);
+    EXPECT_EQ(pool.GetBubbleCount(), 2u);
+    for (int i = 0; i < 20; ++i)
+        pool.Allocate();
+    EXPECT_EQ(pool.GetBubbleCount(), 2u);
+}
+
+TEST(MemoryPool, ReleasedBlocksAreReusedLastInFirstOut)
+{
+    MemoryPool pool(true, "lifo", 32, 1024, kMemPoolAlloc);
+    void* a = pool.Allocate();
+    void* b = pool.Allocate();
+    pool.Deallocate(a);
+    pool.Deallocate(b);
+    pool.Deallocate(nullptr);
+    EXPECT_EQ(pool.Allocate(), b);
+    EXPECT_EQ(pool.Allocate(), a);
+}
+
+TEST(MemoryPool, OversizedRequestIsRefusedWithMessage)
+{
+    MemoryPool pool(true, "EventManager", 24, 4096, kMemPoolAlloc);
+    LogCapture capture;
+    EXPECT_EQ(pool.Allocate(32), nullptr);
+    EXPECT_TRUE(capture.Contains("requested larger amount than block size! requested: 32, blocksize: 24"));
+    EXPECT_EQ(pool.GetBubbleCount(), 0u);
+}
+
+TEST(MemoryPool, PoolThatMayNotGrowReturnsNullQuietly)
+{
+    MemoryPool pool(true, "fixed", 64, 256, kMemPoolAlloc);
+    pool.SetAllowGrowth(false);
+    LogCapture capture;
+    EXPECT_EQ(pool.Allocate(), nullptr);
+    EXPECT_TRUE(capture.Lines().empty());
+
+    // A pool that grew once and then stops serves what it has.
+    pool.SetAllowGrowth(true);
+    std::vector<void*> blocks = {pool.Allocate()};
+    pool.SetAllowGrowth(false);
+    for (int i = 1; i < 4; ++i)
+        blocks.push_back(pool.Allocate());
+    EXPECT_EQ(pool.Allocate(), nullptr);
+    pool.Deallocate(blocks[2]);
+    EXPECT_EQ(pool.Allocate(), blocks[2]);
+}
+
+TEST(MemoryPool, DeallocateAllReleasesEveryBubbleAndStartsOver)
+{
+    MemoryPool pool(true, "reset", 16, 1024, kMemPoolAlloc);
+    for (int i = 0; i < 300; ++i)
+        pool.Allocate();
+    EXPECT_EQ(pool.GetBubbleCount(), 5u);
+    pool.DeallocateAll();
+    EXPECT_EQ(pool.GetBubbleCount(), 0u);
+    EXPECT_NE(pool.Allocate(), nullptr);
+    EXPECT_EQ(pool.GetBubbleCount(), 1u);
+}
+
+TEST(MemoryPool, BubbleSmallerThanABlockServesNothing)
+{
+    MemoryPool pool(true, "odd", 100, 64, kMemPoolAlloc);
+    LogCapture capture;
+    EXPECT_EQ(pool.Allocate(), nullptr);
+    EXPECT_EQ(pool.GetBubbleCount(), 0u);
+}

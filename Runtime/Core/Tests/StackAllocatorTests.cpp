@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/Core/DynamicHeapAllocator.h"
+#include "Runtime/Core/StackAllocator.h"
+
+namespace stackalloctests
+{
+class StackAllocatorTest : public ::testing::Test
+{
+protected:
+    DynamicHeapAllocator m_Overflow{256 * 1024, 0, true, "overflow"};
+    StackAllocator m_Stack{65536, "ALLOC_TEMP_THREAD", &m_Overflow};
+
+    const char* Buffer() const { return m_Stack.GetBufferStart(); }
+};
+
+uintptr_t AlignUp(const void* pointer, uintptr_t alignment)
+{
+    return (reinterpret_cast<uintptr_t>(pointer) + alignment - 1) & ~(alignment - 1);
+}
+}
+
+using namespace stackalloctests;
+
+TEST_F(StackAllocatorTest, BlocksStackUpAndOutOfOrderFreesAreReclaimedTogether)
+{
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(Buffer()) % 16, 0u);
+    char* first = static_cast<char*>(m_Stack.Allocate(100, 16));
+    char* second = static_cast<char*>(m_Stack.Allocate(100, 16));
+    EXPECT_EQ(first, Buffer() + 16);
+    EXPECT_EQ(second, Buffer() + 144);  // first ends at +116, rounded to +128, plus the header
+    EXPECT_EQ(m_Stack.GetAllocatedBytes(), 200u);
+    EXPECT_EQ(m_Stack.GetOverheadBytes(), 32u);
+    EXPECT_EQ(m_Stack.GetBlockSize(second), 100u);
+
+    m_Stack.Deallocate(first);  // not the top: only marked
+    EXPECT_EQ(m_Stack.GetTop(), second);
+    EXPECT_EQ(m_Stack.GetAllocatedBytes(), 100u);
+    EXPECT_FALSE(m_Stack.Contains(first));
+    EXPECT_TRUE(m_Stack.Contains(second));
+
+    m_Stack.Deallocate(second);
+    EXPECT_TRUE(m_Stack.IsEmpty());
+    EXPECT_EQ(m_Stack.GetLiveBlockCount(), 0);
+    EXPECT_EQ(m_Stack.GetPeakAllocatedBytes(), 200u);
+    EXPECT_EQ(m_Stack.Allocate(8, 16), Buffer() + 16);
+}
+
+TEST_F(StackAllocatorTest, LargeAlignmentRaisesTheHeaderRoom)
+{
+    char* block = static_cast<char*>(m_Stack.Allocate(10, 32));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block), AlignUp(Buffer(), 32) + 32);
+    char* next = static_cast<char*>(m_Stack.Allocate(10, 64));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(next), AlignUp(block + 10, 64) + 64);
+}
+
+TEST_F(StackAllocatorTest, ContainsAnswersOnlyForLiveBlocks)
+{
+    EXPECT_FALSE(m_Stack.Contains(Buffer() + 16));  // empty stack owns nothing
+    char* low = static_cast<char*>(m_Stack.Allocate(64, 16));
+    char* high = static_cast<char*>(m_Stack.Allocate(64, 16));
+    EXPECT_TRUE(m_Stack.Contains(low));
+    EXPECT_TRUE(m_Stack.Contains(high));
+    EXPECT_FALSE(m_Stack.Contains(low + 16));           // inside a block
+    EXPECT_FALSE(m_Stack.Contains(high + 200));         // above the top
+    EXPECT_FALSE(m_Stack.Contains(nullptr));
+    int elsewhere = 0;
+    EXPECT_FALSE(m_Stack.Contains(&elsewhere));
+    m_Stack.Deallocate(high);
+    m_Stack.Deallocate(low);
+}
+
+TEST_F(StackAllocatorTest, RequestBeyondTheBufferOverflowsAndIsCounted)
+{
+    void* inBuffer = m_Stack.Allocate(1000, 16);
+    char* overflow = static_cast<char*>(m_Stack.Allocate(70000, 16));
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_FALSE(m_Stack.IsInBuffer(overflow));
+    EXPECT_TRUE(m_Overflow.Contains(overflow));
+    EXPECT_TRUE(m_Stack.Contains(overflow));
+    EXPECT_EQ(m_Stack.GetOverflowBytes(), 70000);
+    EXPECT_EQ(m_Stack.GetPeakOverflowBytes(), 70000);
+    EXPECT_EQ(m_Stack.GetBlockSize(overflow), 70000u);
+    std::memset(overflow, 3, 70000);
+
+    // The overflow block can grow; its size change is counted.
+    overflow = static_cast<char*>(m_Stack.Reallocate(overflow, 80000, 16));
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_EQ(overflow[69999], 3);
+    EXPECT_EQ(m_Stack.GetOverflowBytes(), 80000);
+
+    m_Stack.Deallocate(overflow);
+    EXPECT_EQ(m_Stack.GetOverflowBytes(), 0);
+    EXPECT_EQ(m_Stack.GetPeakOverflowBytes(), 80000);
+    EXPECT_EQ(m_Overflow.GetLiveBlockCount(), 0);
+    m_Stack.Deallocate(inBuffer);
+}
+
+TEST_F(StackAllocatorTest, ReallocateResizesTopInPlaceAndMovesLowerBlocks)
+{
+    char* lower = static_cast<char*>(m_Stack.Allocate(32, 16));
+    std::memset(lower, 7, 32);
+    char* top = static_cast<char*>(m_Stack.Allocate(32, 16));
+    std::memset(top, 9, 32);
+
+    EXPECT_EQ(m_Stack.Reallocate(top, 4000, 16), top);
+    EXPECT_EQ(m_Stack.GetBlockSize(top), 4000u);
+    EXPECT_EQ(m_Stack.Reallocate(lower, 16, 16), lower);  // shrinking stays too
+
+    char* moved = static_cast<char*>(m_Stack.Reallocate(lower, 64, 16));
+    EXPECT_GT(moved, top);
+    EXPECT_EQ(moved[15], 7);
+    EXPECT_FALSE(m_Stack.Contains(lower));  // the old block is marked freed
+    EXPECT_EQ(m_Stack.GetAllocatedBytes(), 4000u + 64u);
+
+    // A top that cannot grow in the buffer moves to the overflow allocator.
+    char* big = static_cast<char*>(m_Stack.Reallocate(moved, 100000, 16));
+    EXPECT_FALSE(m_Stack.IsInBuffer(big));
+    EXPECT_EQ(big[15], 7);
+    m_Stack.Deallocate(big);
+    m_Stack.Deallocate(top);
+    EXPECT_TRUE(m_Stack.IsEmpty());
+}
+
+TEST_F(StackAllocatorTest, FrameMaintenanceGrowsAnEmptyStackThatOverflowed)
+{
+    void* overflow = m_Stack.Allocate(70000, 16);
+    m_Stack.FrameMaintenance(false);
+    EXPECT_EQ(m_Stack.GetBufferSize(), 65536u);  // an overflow block is still live
+
+    m_Stack.Deallocate(overflow);
+    void* live = m_Stack.Allocate(16, 16);
+    m_Stack.FrameMaintenance(false);
+    EXPECT_EQ(m_Stack.GetBufferSize(), 65536u);  // not empty
+    m_Stack.Deallocate(live);
+
+    m_Stack.FrameMaintenance(false);
+    EXPECT_EQ(m_Stack.GetBufferSize(), 262144u);  // first step at or above 65,536 + 70,000
+    EXPECT_EQ(m_Stack.GetReservedBytes(), 262144u);
+    EXPECT_EQ(m_Stack.GetPeakOverflowBytes(), 0);
+    EXPECT_TRUE(m_Stack.IsInBuffer(m_Stack.Allocate(100000, 16)));
+}
+
+TEST(StackAllocator, GrowthDoublesUpToOneMebibyteThenAddsOneMebibyte)
+{
+    const size_t cases[][2] = {{1, 1}, {3, 4}, {135536, 262144}, {1048576, 1048576}, {1048577, 2097152},
+                               {2097153, 3145728}, {5000000, 5242880}};
+    for (const auto& c : cases)
+        EXPECT_EQ(StackAllocator::GrowBufferSize(c[0]), c[1]) << c[0];
+}
+
+TEST_F(StackAllocatorTest, SetBlockSizeOnlyResizesAnEmptyStack)
+{
+    void* block = m_Stack.Allocate(16, 16);
+    m_Stack.SetBlockSize(1024);
+    EXPECT_EQ(m_Stack.GetBufferSize(), 65536u);
+    m_Stack.Deallocate(block);
+    m_Stack.SetBlockSize(262144);
+    EXPECT_EQ(m_Stack.GetBufferSize(), 262144u);
+    EXPECT_EQ(m_Stack.GetReservedBytes(), 262144u);
+    EXPECT_TRUE(m_Stack.IsInBuffer(m_Stack.Allocate(200000, 16)));
+}

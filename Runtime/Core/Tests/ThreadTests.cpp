@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <list>
+#include <mutex>
+
+#include "Runtime/Core/Tests/LogCapture.h"
+#include "Runtime/Core/Thread.h"
+
+namespace threadtests
+{
+// A one-shot event with a timeout, so a broken thread fails the test instead of hanging it.
+class Event
+{
+public:
+    void Set()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Set = true;
+        m_Condition.notify_all();
+    }
+    bool Wait(int milliseconds = 10000)
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        return m_Condition.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_Set; });
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Condition;
+    bool m_Set = false;
+};
+
+void* ReturnUserDataPlusOne(void* userData)
+{
+    return static_cast<char*>(userData) + 1;
+}
+
+struct QuitLoopState
+{
+    Thread* thread;
+    std::atomic<int> iterations{0};
+};
+
+void* LoopUntilQuit(void* userData)
+{
+    QuitLoopState* state = static_cast<QuitLoopState*>(userData);
+    while (!state->thread->IsQuitSignaled())
+        state->iterations.fetch_add(1);
+    return nullptr;
+}
+
+struct SelfJoinState
+{
+    Thread thread;
+    Event done;
+};
+
+void* JoinSelf(void* userData)
+{
+    SelfJoinState* state = static_cast<SelfJoinState*>(userData);
+    state->thread.WaitForExit(false);
+    state->done.Set();
+    return nullptr;
+}
+}
+
+using namespace threadtests;
+
+TEST(ThreadTest, WaitForExitOnNeverStartedThreadReturnsAtOnce)
+{
+    Thread thread;
+    thread.WaitForExit(true);
+    EXPECT_FALSE(thread.IsRunning());
+    EXPECT_FALSE(thread.IsQuitSignaled());
+    EXPECT_EQ(thread.GetPriority(), kNormalPriority);
+}
+
+TEST(ThreadTest, RunsEntryWithUserDataAndJoins)
+{
+    static char data[2];
+    static std::atomic<void*> seen{nullptr};
+    Thread thread;
+    ASSERT_TRUE(thread.Run(
+        [](void* userData) -> void* {
+            seen = userData;
+            return nullptr;
+        },
+        data, 0, -1));
+    thread.WaitForExit();
+    EXPECT_EQ(seen.load(), data);
+    EXPECT_FALSE(thread.IsRunning());
+
+    // A thread object can run again after its join; the entry's result does not matter.
+    ASSERT_TRUE(thread.Run(&ReturnUserDataPlusOne, data, 256 * 1024, 3));
+    thread.WaitForExit();
+    EXPECT_FALSE(thread.IsRunning());
+}
+
+TEST(ThreadTest, QuitRequestEndsPollingThread)
+{
+    Thread thread;
+    QuitLoopState state;
+    state.thread = &thread;
+    ASSERT_TRUE(thread.Run(&LoopUntilQuit, &state));
+    EXPECT_FALSE(thread.IsQuitSignaled());
+    thread.WaitForExit(true);
+    EXPECT_FALSE(thread.IsRunning());
+    EXPECT_TRUE(thread.IsQuitSignaled());
+
+    // Run clears an old quit request.
+    ASSERT_TRUE(thread.Run(&ReturnUserDataPlusOne, nullptr));
+    EXPECT_FALSE(thread.IsQuitSignaled());
+    thread.WaitForExit();
+}
+
+TEST(ThreadTest, SetPriorityOnlyActsOnRunningThread)
+{
+    Thread thread;
+    thread.SetPriority(kBelowNormalPriority);
+    EXPECT_EQ(thread.GetPriority(), kNormalPriority);
+
+    QuitLoopState state;
+    state.thread = &thread;
+    ASSERT_TRUE(thread.Run(&LoopUntilQuit, &state));
+    LogCapture capture;
+    thread.SetPriority(kHighPriority);
+    EXPECT_EQ(thread.GetPriority(), kHighPriority);
+    thread.SetPriority(kLowPriority);
+    EXPECT_EQ(thread.GetPriority(), kLowPriority);
+    thread.WaitForExit(true);
+    EXPECT_EQ(capture.All(), "");
+}
+
+TEST(ThreadTest, TargetPriorityTable)
+{
+    struct Case
+    {
+        int priority, minimum, maximum, creation, expected;
+    };
+    const Case cases[] = {
+        {0, 1, 99, 50, 1},  {1, 1, 99, 50, 25}, {1, 1, 99, 4, 2}, {1, 10, 99, 5, 8},
+        {2, 1, 99, 50, 50}, {4, 1, 99, 50, 99}, {3, 1, 99, 50, 1}, {-1, 1, 99, 50, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NativeThread::TargetPriority(c.priority, c.minimum, c.maximum, c.creation), c.expected)
+            << c.priority << " " << c.minimum << " " << c.creation;
+}
+
+TEST(ThreadTest, SelfJoinIsReported)
+{
+    // Kept until exit: the detached thread still touches its Thread after signalling.
+    static std::list<SelfJoinState> states;
+    SelfJoinState& state = states.emplace_back();
+    state.thread.SetName("Selfish");
+    LogCapture capture;
+    ASSERT_TRUE(state.thread.Run(&JoinSelf, &state));
+    ASSERT_TRUE(state.done.Wait());
+    EXPECT_TRUE(capture.Contains("***Thread 'Selfish' tried to join itself!***"));
+    EXPECT_TRUE(capture.Contains("Error joining threads: "));
+}
+
+TEST(ThreadTest, RefusedThreadIsReportedAndNotRunning)
+{
+    LogCapture capture;
+    Thread thread;
+    thread.SetName("Huge");
+    // No system can map a stack of 64 TiB.
+    EXPECT_FALSE(thread.Run(&ReturnUserDataPlusOne, nullptr, size_t(1) << 46));
+    EXPECT_FALSE(thread.IsRunning());
+    EXPECT_TRUE(capture.Contains("Failed to create thread 'Huge'"));
+    thread.WaitForExit();
+}

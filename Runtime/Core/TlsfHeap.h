@@ -1,0 +1,80 @@
+#pragma once
+// A two-level segregated-fit heap inside one caller-owned region: constant
+// time allocation and free, with free neighbours merged.
+//
+// The control structure (bitmaps, 25 x 32 free-list heads and a sentinel)
+// sits at the start of the region; the rest is one pool of blocks. Blocks are
+// 8-byte aligned and carry an 8-byte size word whose two low bits flag "this
+// block is free" and "the previous block is free". Sizes below 256 bytes have
+// one list per 8 bytes; larger sizes have 32 lists per power of two.
+
+#include <cstddef>
+#include <cstdint>
+
+class TlsfHeap
+{
+public:
+    static constexpr size_t kAlignment = 8;
+    static constexpr size_t kMinBlockSize = 24;
+    static constexpr size_t kMaxBlockSize = size_t(1) << 32;
+    static constexpr int kFirstLevelCount = 25;
+    static constexpr int kSecondLevelCount = 32;
+    static constexpr size_t kControlSize = 6536;
+    // The first block's size word and the end sentinel's.
+    static constexpr size_t kPoolOverhead = 16;
+    static constexpr size_t kMinRegionSize = kControlSize + kPoolOverhead + kMinBlockSize;
+
+    // Builds a heap in an 8-byte aligned region. Too small a region (or one
+    // whose pool would exceed the largest block) prints a message and yields null.
+    static TlsfHeap* Create(void* region, size_t bytes);
+    // Nothing to release: the region belongs to the caller.
+    void Destroy() {}
+
+    // Null when no free block is large enough.
+    void* Allocate(size_t size);
+    void Free(void* block);
+    // Grows into a free next block when it is large enough, else moves within
+    // this heap. Null when there is no room; the old block is then unchanged.
+    void* Reallocate(void* block, size_t size);
+
+    // Calls the visitor with every block in address order.
+    typedef void (*Visitor)(void* block, size_t size, bool used, void* user);
+    void Walk(Visitor visitor, void* user);
+    // Number of inconsistencies found in the lists, bitmaps and block flags.
+    int Check();
+
+    // The usable size of a block handed out by this heap.
+    static size_t GetBlockSize(const void* block);
+
+private:
+    // A block's header. The previous-block link lies in the last word of the
+    // previous block and is valid only while that block is free; the free
+    // links lie in the payload of a free block.
+    struct Block
+    {
+        Block* previousPhysical;
+        size_t sizeAndFlags;
+        Block* nextFree;
+        Block* previousFree;
+    };
+
+    TlsfHeap();
+
+    Block* FirstBlock() const;
+    Block* FindFreeBlock(size_t size);
+    void InsertFree(Block* block);
+    void RemoveFree(Block* block);
+    void RemoveFreeFromList(Block* block, int firstLevel, int secondLevel);
+    Block* MergeWithPrevious(Block* block);
+    Block* MergeWithNext(Block* block);
+    void SplitOffRemainder(Block* block, size_t size);
+    void MarkUsed(Block* block);
+    int CheckFreeLists();
+    int CheckPhysicalBlocks();
+
+    // Ends every free list.
+    Block m_Sentinel;
+    uint32_t m_FirstLevelBitmap;
+    uint32_t m_SecondLevelBitmaps[kFirstLevelCount];
+    Block* m_FreeLists[kFirstLevelCount][kSecondLevelCount];
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The application's folders as the script API reports them: the data folder in
+// the application bundle, its streaming assets, and the user's persistent-data
+// and temporary-cache folders.
+//
+// The platform locations come from the shell (SetApplicationBundlePath,
+// SetUserFoldersRoot). Until it sets them, the bundle is the folder of the
+// running program and the user folders lie below "$XDG_DATA_HOME/zelvo"
+// (or "~/.local/share/zelvo"), in "Documents" and "Caches".
+
+#include <string>
+
+void SetApplicationBundlePath(const std::string& path);
+std::string GetApplicationBundlePath();
+// Moves the user folders: Documents and Caches are taken below this folder.
+void SetUserFoldersRoot(const std::string& path);
+std::string GetUserDocumentsFolder();
+std::string GetUserCachesFolder();
+
+// Bundle/Data.
+std::string GetDataFolder();
+// Bundle/Data/Raw.
+std::string GetStreamingAssetsFolder();
+// The user's Documents folder, created with its parents when missing; empty when it
+// cannot be made. Asked anew on every call.
+std::string GetPersistentDataFolder();
+// The same for the user's Caches folder.
+std::string GetTemporaryCacheFolder();

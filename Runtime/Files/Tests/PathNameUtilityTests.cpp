@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Files/ApplicationFolders.h"
+#include "Runtime/Files/FileUtilities.h"
+#include "Runtime/Files/PathNameUtility.h"
+#include "TestSupport/TempDirectory.h"
+
+TEST(PathNameUtility, JoinsAndTakesApart)
+{
+    EXPECT_EQ(AppendPathName("a/", "/b"), "a/b");
+    EXPECT_EQ(AppendPathName("a", "b"), "a/b");
+    EXPECT_EQ(AppendPathName("a/", "b"), "a/b");
+    EXPECT_EQ(AppendPathName("", "b"), "b");
+    EXPECT_EQ(AppendPathName("a", ""), "a");
+    EXPECT_EQ(AppendPathNameExtension("a/b", "txt"), "a/b.txt");
+    EXPECT_EQ(AppendPathNameExtension("a/b", ""), "a/b");
+
+    EXPECT_EQ(GetPathNameExtension("dir.x/file"), "");
+    EXPECT_EQ(GetPathNameExtension("a/b.tar.gz"), "gz");
+    EXPECT_EQ(DeletePathNameExtension("dir.x/file"), "dir.x/file");
+    EXPECT_EQ(DeletePathNameExtension("a/b.txt"), "a/b");
+    EXPECT_EQ(GetLastPathNameComponent("a/b/c"), "c");
+    EXPECT_EQ(GetLastPathNameComponent("c"), "c");
+    EXPECT_EQ(DeleteLastPathNameComponent("a/b/c"), "a/b");
+    EXPECT_EQ(DeleteLastPathNameComponent("c"), "");
+
+    std::string text = "/a//b/";
+    EXPECT_EQ(SplitPathComponents(text.data(), text.size(), '/'), std::vector<std::string>({"a", "b"}));
+    EXPECT_EQ(SkipPathSeparators("a/b/c", 0, 2), 4u);
+    EXPECT_EQ(SkipPathSeparators("a/b/c", 0, 5), 4u);
+    EXPECT_EQ(SkipPathSeparators("abc", 1, 1), 1u);
+}
+
+TEST(PathNameUtility, RemovePathRootKeepsColonsInPosixNames)
+{
+    struct Case
+    {
+        const char* input;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"C:\\dir\\file", "/dir/file"},
+        {"//server/share/dir", "/dir"},
+        {"//?/C:/dir/file", "/dir/file"},
+        {"//./device/dir", "/dir"},
+        {"/data/12:30 notes.txt", "/data/12:30 notes.txt"},
+        {"logs/a:b", "logs/a:b"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RemovePathRoot(c.input), c.expected) << c.input;
+}
+
+TEST(PathNameUtility, SimplifyPath)
+{
+    struct Case
+    {
+        const char* input;
+        bool relative;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/a/./b/../c/", false, "/a/c/"},
+        {"../x/..", true, ""},
+        {"../x", false, "../x"},
+        {"../../a", false, "../../a"},
+        {"../../a", true, "a"},
+        {"a/b/../../../c", false, "../c"},
+        {"a//b///c", false, "a/b/c"},
+        {"/a/b", true, "a/b"},
+        {"", false, ""},
+        {"/time/12:30/x", false, "/time/12:30/x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SimplifyPath(c.input, c.relative), c.expected) << c.input << " relative " << c.relative;
+}
+
+TEST(PathNameUtility, PathStartsWithFolderMatchesWholeComponents)
+{
+    EXPECT_TRUE(PathStartsWithFolder("Textures/Wall", "textures"));
+    EXPECT_FALSE(PathStartsWithFolder("TexturesOld/Wall", "textures"));
+    EXPECT_TRUE(PathStartsWithFolder("Textures", "TEXTURES"));
+    EXPECT_TRUE(PathStartsWithFolder("TexturesOld", "Textures/") == false);
+    EXPECT_TRUE(PathStartsWithFolder("anything", ""));
+    EXPECT_FALSE(PathStartsWithFolder("Tex", "Textures"));
+}
+
+TEST(ApplicationFolders, UserFoldersAreCreatedBelowTheRootThatWasSet)
+{
+    testsupport::TempDirectory temp;
+    SetUserFoldersRoot(temp.File("user/data"));
+    EXPECT_EQ(GetPersistentDataFolder(), temp.File("user/data/Documents"));
+    EXPECT_TRUE(IsDirectoryCreated(temp.File("user/data/Documents")));
+    EXPECT_EQ(GetTemporaryCacheFolder(), temp.File("user/data/Caches"));
+    EXPECT_TRUE(IsDirectoryCreated(temp.File("user/data/Caches")));
+
+    // A regular file in the way: the folder cannot exist, so the answer is empty.
+    ASSERT_TRUE(testsupport::WriteFileText(temp.File("blocked"), "x"));
+    SetUserFoldersRoot(temp.File("blocked"));
+    EXPECT_EQ(GetPersistentDataFolder(), "");
+
+    SetApplicationBundlePath("/opt/app");
+    EXPECT_EQ(GetDataFolder(), "/opt/app/Data");
+    EXPECT_EQ(GetStreamingAssetsFolder(), "/opt/app/Data/Raw");
+    SetApplicationBundlePath("");
+    SetUserFoldersRoot("");
+}

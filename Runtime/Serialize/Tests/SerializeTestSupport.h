@@ -1,0 +1,115 @@
+#pragma once
+// Fixtures for the serialization tests: log capture, a block sink with small
+// blocks (so streams cross many blocks), and write/read helpers.
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Log.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/CacheReaderBase.h"
+#include "Runtime/Serialize/CacheWriterBase.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
+
+class SerializeLogCapture
+{
+public:
+    SerializeLogCapture()
+    {
+        Messages().clear();
+        SetLogCallback(&SerializeLogCapture::Collect, true);
+    }
+    ~SerializeLogCapture() { SetLogCallback(nullptr, false); }
+
+    const std::vector<std::string>& GetMessages() const { return Messages(); }
+    size_t CountContaining(const std::string& text) const
+    {
+        size_t count = 0;
+        for (const std::string& message : Messages())
+            count += message.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+private:
+    static std::vector<std::string>& Messages()
+    {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+    static void Collect(const std::string& message, const std::string&, int) { Messages().push_back(message); }
+};
+
+// A block sink of separately allocated blocks of any size; records the locks.
+class SmallBlockWriter : public CacheWriterBase
+{
+public:
+    explicit SmallBlockWriter(int32_t blockSize) : m_BlockSize(blockSize) {}
+
+    bool CompleteWriting(size_t size) override
+    {
+        m_Size = size;
+        return true;
+    }
+    void LockCacheBlock(int32_t block, uint8_t*& start, uint8_t*& end) override
+    {
+        while (static_cast<int32_t>(m_Storage.size()) <= block)
+        {
+            m_Storage.emplace_back(new uint8_t[m_BlockSize]());
+            m_Pointers.push_back(m_Storage.back().get());
+        }
+        start = m_Pointers[block];
+        end = start + m_BlockSize;
+        m_LockedBlocks.push_back(block);
+        ++m_LockCount;
+    }
+    void UnlockCacheBlock(int32_t) override { --m_LockCount; }
+    int32_t GetCacheSize() const override { return m_BlockSize; }
+    std::string GetPathName() const override { return "SmallBlocks"; }
+    size_t GetFileLength() const override { return m_Size; }
+
+    uint8_t* const* GetBlocks() const { return m_Pointers.data(); }
+    size_t GetSize() const { return m_Size; }
+    int32_t GetLockCount() const { return m_LockCount; }
+    const std::vector<int32_t>& GetLockedBlocks() const { return m_LockedBlocks; }
+    std::vector<uint8_t> GetBytes() const
+    {
+        std::vector<uint8_t> bytes(m_Size);
+        for (size_t i = 0; i < m_Size; ++i)
+            bytes[i] = m_Pointers[i / m_BlockSize][i % m_BlockSize];
+        return bytes;
+    }
+
+private:
+    int32_t m_BlockSize;
+    std::vector<std::unique_ptr<uint8_t[]>> m_Storage;
+    std::vector<uint8_t*> m_Pointers;
+    std::vector<int32_t> m_LockedBlocks;
+    size_t m_Size = 0;
+    int32_t m_LockCount = 0;
+};
+
+template <class WriteFunction>
+std::vector<uint8_t> WriteToMemory(WriteFunction write, uint32_t flags = 0)
+{
+    std::vector<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    BinaryWriteTransfer transfer(flags);
+    transfer.GetCachedWriter().Init(sink);
+    write(transfer);
+    transfer.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+// Reads [position, position + size) of the source; returns the end position.
+template <class ReadFunction>
+uint64_t ReadFromSource(CacheReaderBase& source, uint64_t position, uint64_t size, ReadFunction read,
+                        uint32_t flags = 0)
+{
+    BinaryReadTransfer transfer(flags);
+    transfer.GetCachedReader().Init(source, position, size);
+    read(transfer);
+    return transfer.GetCachedReader().End();
+}
