@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Core/LabelledStlAllocator.h"
+
 class IndexFreeList
 {
 public:
@@ -14,6 +16,6 @@ public:
     void Free(uint32_t id);
 
 private:
-    std::vector<uint32_t> m_Links;
+    std::vector<uint32_t, LabelledStlAllocator<uint32_t, kMemDynamicArray>> m_Links;
     uint32_t m_Head;
 };

@@ -152,7 +152,8 @@ TEST_F(LogTest, PrintConsoleLinesSkipsEmptyLinesAndCutsAtWidth)
 
 TEST(LogConsoleTest, HookDecidesWhetherStandardOutputIsWritten)
 {
-    static int hookCalls = 0;
+    static int hookCalls;
+    hookCalls = 0;
     SetConsolePrintHook([](int, const char*, va_list) { ++hookCalls; return 0; });
     testing::internal::CaptureStdout();
     ConsolePrintf("hidden %d\n", 1);

@@ -147,10 +147,17 @@ void CleanC() { g_Trace += "C"; }
 TEST(StaticInitializersTest, RunInOrderAndCleanUpInReverse)
 {
     using namespace staticinittests;
-    ASSERT_TRUE(RegisterStaticInitAndCleanup(nullptr, &InitC, &CleanC, 5));
-    ASSERT_TRUE(RegisterStaticInitAndCleanup(nullptr, &InitB, nullptr, 1));
-    ASSERT_TRUE(RegisterStaticInitAndCleanup(nullptr, &InitA, &CleanA, 0));
-    ASSERT_TRUE(RegisterStaticInitAndCleanup(nullptr, nullptr, nullptr, 3));
+    // The table is process-wide: register once even when the test repeats.
+    static bool registered = false;
+    if (!registered)
+    {
+        ASSERT_TRUE(RegisterStaticInitAndCleanup(nullptr, &InitC, &CleanC, 5));
+        ASSERT_TRUE(RegisterStaticInitAndCleanup(nullptr, &InitB, nullptr, 1));
+        ASSERT_TRUE(RegisterStaticInitAndCleanup(nullptr, &InitA, &CleanA, 0));
+        ASSERT_TRUE(RegisterStaticInitAndCleanup(nullptr, nullptr, nullptr, 3));
+        registered = true;
+    }
+    g_Trace.clear();
     RunStaticInitializers();
     RunStaticCleanups();
     EXPECT_EQ(g_Trace, "abcCA");

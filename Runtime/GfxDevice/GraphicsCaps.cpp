@@ -1,0 +1,7 @@
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+
+GraphicsCaps& GetGraphicsCaps()
+{
+    static GraphicsCaps caps;
+    return caps;
+}

@@ -1,0 +1,233 @@
+#include "TestSupport/GL/HeadlessGLContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+
+#include <string>
+
+namespace testsupport {
+
+namespace {
+
+std::string EGLErrorText(const char* what)
+{
+    char code[16];
+    snprintf(code, sizeof(code), "0x%04x", eglGetError());
+    return std::string(what) + " failed (EGL error " + code + ")";
+}
+
+bool HasExtension(const char* list, const char* name)
+{
+    if (list == nullptr)
+        return false;
+    const std::string all = std::string(" ") + list + " ";
+    return all.find(std::string(" ") + name + " ") != std::string::npos;
+}
+
+std::string ShaderLog(GLuint shader)
+{
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(length > 0 ? length : 0, '\0');
+    if (length > 0)
+        glGetShaderInfoLog(shader, length, nullptr, log.data());
+    return log;
+}
+
+// The compiled shader, or 0 with its log when it does not compile.
+GLuint CompileStage(GLenum stage, const std::string& source, std::string& log)
+{
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    log = ShaderLog(shader);
+    if (compiled == GL_TRUE)
+        return shader;
+    glDeleteShader(shader);
+    return 0;
+}
+
+std::string ProgramLog(GLuint program)
+{
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string log(length > 0 ? length : 0, '\0');
+    if (length > 0)
+        glGetProgramInfoLog(program, length, nullptr, log.data());
+    return log;
+}
+
+}
+
+HeadlessGLContext::HeadlessGLContext()
+{
+    if (!InitSurfaceless() && !InitPbuffer())
+        Release();
+}
+
+HeadlessGLContext::~HeadlessGLContext()
+{
+    Release();
+}
+
+void HeadlessGLContext::Release()
+{
+    if (m_Display == nullptr)
+        return;
+    EGLDisplay display = static_cast<EGLDisplay>(m_Display);
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (m_Context)
+        eglDestroyContext(display, static_cast<EGLContext>(m_Context));
+    if (m_Surface)
+        eglDestroySurface(display, static_cast<EGLSurface>(m_Surface));
+    // The display stays initialised: terminating it unloads the driver, and its
+    // allocations would then show up as leaks from an unknown module.
+    m_Display = m_Surface = m_Context = nullptr;
+}
+
+bool HeadlessGLContext::InitSurfaceless()
+{
+    if (!HasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless"))
+    {
+        m_Error = "EGL_MESA_platform_surfaceless is not available";
+        return false;
+    }
+    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getPlatformDisplay == nullptr)
+    {
+        m_Error = "eglGetPlatformDisplayEXT is missing";
+        return false;
+    }
+    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
+    {
+        m_Error = EGLErrorText("surfaceless display");
+        return false;
+    }
+    m_Display = display;
+    if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context"))
+    {
+        m_Error = "EGL_KHR_surfaceless_context is not available";
+        Release();
+        return false;
+    }
+    const EGLint attributes[] = { EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE };
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, attributes, &config, 1, &count) || count == 0)
+        config = nullptr; // configless contexts are fine for compiling and off-screen drawing
+    if (config == nullptr && !HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_no_config_context"))
+    {
+        m_Error = "no EGL config on the surfaceless display";
+        Release();
+        return false;
+    }
+    if (!CreateContext(config) || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(m_Context)))
+    {
+        if (m_Error.empty())
+            m_Error = EGLErrorText("eglMakeCurrent");
+        Release();
+        return false;
+    }
+    return true;
+}
+
+bool HeadlessGLContext::InitPbuffer()
+{
+    std::string surfacelessError = m_Error;
+    EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
+    {
+        m_Error = surfacelessError + "; " + EGLErrorText("default display");
+        return false;
+    }
+    m_Display = display;
+    const EGLint attributes[] = { EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+                                  EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE };
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, attributes, &config, 1, &count) || count == 0)
+    {
+        m_Error = surfacelessError + "; no pbuffer config on the default display";
+        return false;
+    }
+    const EGLint size[] = { EGL_WIDTH, 16, EGL_HEIGHT, 16, EGL_NONE };
+    EGLSurface surface = eglCreatePbufferSurface(display, config, size);
+    if (surface == EGL_NO_SURFACE)
+    {
+        m_Error = surfacelessError + "; " + EGLErrorText("eglCreatePbufferSurface");
+        return false;
+    }
+    m_Surface = surface;
+    if (!CreateContext(config) || !eglMakeCurrent(display, surface, surface, static_cast<EGLContext>(m_Context)))
+    {
+        m_Error = surfacelessError + "; " + (m_Error.empty() ? EGLErrorText("eglMakeCurrent") : m_Error);
+        return false;
+    }
+    m_Error.clear();
+    return true;
+}
+
+bool HeadlessGLContext::CreateContext(void* config)
+{
+    EGLDisplay display = static_cast<EGLDisplay>(m_Display);
+    if (!eglBindAPI(EGL_OPENGL_ES_API))
+    {
+        m_Error = EGLErrorText("eglBindAPI");
+        return false;
+    }
+    // OpenGL ES 3 compiles both "#version 100" and "#version 300 es" sources; fall back to 2.
+    for (EGLint version : { 3, 2 })
+    {
+        const EGLint attributes[] = { EGL_CONTEXT_CLIENT_VERSION, version, EGL_NONE };
+        EGLContext context = eglCreateContext(display, config ? static_cast<EGLConfig>(config) : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+        if (context != EGL_NO_CONTEXT)
+        {
+            m_Context = context;
+            return true;
+        }
+    }
+    m_Error = EGLErrorText("eglCreateContext");
+    return false;
+}
+
+bool HeadlessGLContext::CompileShader(unsigned stage, const std::string& source, std::string& log)
+{
+    GLuint shader = CompileStage(stage, source, log);
+    glDeleteShader(shader);
+    return shader != 0;
+}
+
+bool HeadlessGLContext::CompileAndLink(const std::string& vertexSource, const std::string& fragmentSource, std::string& log)
+{
+    GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexSource, log);
+    if (vertex == 0)
+    {
+        log = "vertex: " + log;
+        return false;
+    }
+    GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, log);
+    if (fragment == 0)
+    {
+        glDeleteShader(vertex);
+        log = "fragment: " + log;
+        return false;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    log = linked == GL_TRUE ? std::string() : "link: " + ProgramLog(program);
+    glDeleteProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    return linked == GL_TRUE;
+}
+
+}

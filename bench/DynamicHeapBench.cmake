@@ -1,0 +1,1 @@
+engine_benchmark(DynamicHeapBench DEPS runtime_core)

@@ -1,0 +1,1 @@
+engine_benchmark(MemoryPoolBench DEPS runtime_core)

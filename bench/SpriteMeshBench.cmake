@@ -1,0 +1,1 @@
+engine_benchmark(SpriteMeshBench DEPS runtime_sprites)

@@ -1,0 +1,1 @@
+engine_benchmark(TempAllocatorBench DEPS runtime_core)
