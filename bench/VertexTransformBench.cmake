@@ -1,0 +1,1 @@
+engine_benchmark(VertexTransformBench DEPS runtime_math)
