@@ -1,0 +1,36 @@
+#include "Platform/Managed/Array.h"
+
+#include "Platform/Managed/Exception.h"
+
+namespace managed {
+
+Class* ArrayBase::StaticClass() {
+    static ClassSlot s_Slot;
+    return s_Slot.Get<ArrayBase>(kCorlibImageName, "System", "Array");
+}
+
+void ArrayBase::CheckIndex(int32_t index) const {
+    if (index < 0 || index >= m_Length) Throw<IndexOutOfRangeException>("Index was outside the bounds of the array.");
+}
+
+void ArrayBase::VisitReferences(ReferenceVisitor visit, void* context) const {
+    Class* elementClass = GetElementClass();
+    char* data = static_cast<char*>(const_cast<void*>(GetData()));
+    if (!elementClass->IsValueType()) {
+        auto** elements = reinterpret_cast<Object**>(data);
+        for (int32_t i = 0; i < m_Length; ++i)
+            if (elements[i] != nullptr) visit(&elements[i], context);
+        return;
+    }
+    const std::vector<uint32_t>& offsets = elementClass->GetReferenceOffsets();
+    if (offsets.empty()) return;
+    for (int32_t i = 0; i < m_Length; ++i) {
+        char* element = data + static_cast<std::size_t>(i) * m_ElementSize;
+        for (uint32_t offset : offsets) {
+            auto** slot = reinterpret_cast<Object**>(element + offset);
+            if (*slot != nullptr) visit(slot, context);
+        }
+    }
+}
+
+}  // namespace managed

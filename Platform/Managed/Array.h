@@ -1,0 +1,81 @@
+#pragma once
+// One-dimensional arrays: a 32-byte header (object header, length, element size, element class)
+// with the elements inline after it, so element i sits at header + i * element size.
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+#include "Platform/Managed/Class.h"
+#include "Platform/Managed/TypeOf.h"
+
+namespace managed {
+
+class ArrayBase : public Object {
+public:
+    using Super = Object;
+    static Class* StaticClass();
+    Class* GetClass() const override { return m_ArrayClass; }
+
+    int32_t GetLength() const { return m_Length; }
+    uint32_t GetElementSize() const { return m_ElementSize; }
+    Class* GetElementClass() const { return m_ArrayClass->GetElementClass(); }
+    void* GetData() { return reinterpret_cast<char*>(this) + kHeaderSize; }
+    const void* GetData() const { return reinterpret_cast<const char*>(this) + kHeaderSize; }
+    void* GetElementAddress(int32_t index) { return static_cast<char*>(GetData()) + static_cast<std::size_t>(index) * m_ElementSize; }
+    // Throws IndexOutOfRangeException unless 0 <= index < length.
+    void CheckIndex(int32_t index) const;
+
+    void VisitReferences(ReferenceVisitor visit, void* context) const override;
+
+    static constexpr std::size_t kHeaderSize = 32;
+
+protected:
+    ArrayBase(Class* arrayClass, int32_t length, uint32_t elementSize)
+        : m_Length(length), m_ElementSize(elementSize), m_ArrayClass(arrayClass) {}
+
+    int32_t m_Length;
+    uint32_t m_ElementSize;
+    Class* m_ArrayClass;
+};
+
+static_assert(sizeof(ArrayBase) == ArrayBase::kHeaderSize, "the array header is 32 bytes");
+
+namespace detail {
+[[noreturn]] void ThrowNegativeArrayLength();
+}
+
+// Elements are Ref<T> for arrays of objects (8-byte slots) and T for value types.
+template <class T>
+class Array final : public ArrayBase {
+public:
+    using Super = ArrayBase;
+    static Class* StaticClass() { return ClassOf<T>()->GetArrayClass(); }
+
+    static Ref<Array> New(int32_t length) { return Create(StaticClass(), length); }
+    static Ref<ArrayBase> CreateUntyped(Class* arrayClass, int32_t length) { return Create(arrayClass, length); }
+
+    T& operator[](int32_t index) { CheckIndex(index); return Data()[index]; }
+    const T& operator[](int32_t index) const { CheckIndex(index); return Data()[index]; }
+    T* Data() { return static_cast<T*>(GetData()); }
+    const T* Data() const { return static_cast<const T*>(GetData()); }
+    T* begin() { return Data(); }
+    T* end() { return Data() + m_Length; }
+
+    ~Array() override { std::destroy_n(Data(), m_Length); }
+
+private:
+    Array(Class* arrayClass, int32_t length) : ArrayBase(arrayClass, length, sizeof(T)) {
+        std::uninitialized_value_construct_n(Data(), length);
+    }
+
+    static Ref<Array> Create(Class* arrayClass, int32_t length) {
+        static_assert(alignof(T) <= kHeaderSize, "elements follow the 32-byte header");
+        if (length < 0) detail::ThrowNegativeArrayLength();
+        std::size_t extra = static_cast<std::size_t>(length) * sizeof(T);
+        Array* array = new (ExtraBytes{extra}) Array(arrayClass, length);
+        detail::InitializeObjectHeader(array, arrayClass);
+        return Ref<Array>::Adopt(array);
+    }
+};
+
+}  // namespace managed

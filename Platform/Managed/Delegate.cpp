@@ -1,0 +1,3 @@
+#include "Platform/Managed/Delegate.h"
+
+MANAGED_REGISTER(managed::MulticastDelegate, ::managed::kCorlibImageName, "System", "MulticastDelegate") { builder.Abstract(); }

@@ -1,0 +1,139 @@
+#pragma once
+// Delegates: immutable invocation lists of (target, method) entries. Combine appends lists;
+// Remove takes away the last occurrence of the removed delegate's list; an empty result is null.
+// Two entries are equal when target and method are the same (for function objects: the
+// identity key they were made with).
+#include <array>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "Platform/Managed/Registration.h"
+
+namespace managed {
+
+class MulticastDelegate : public Object {
+    MANAGED_CLASS(MulticastDelegate, Object)
+public:
+    struct Identity {
+        const void* target = nullptr;
+        std::array<unsigned char, 2 * sizeof(void*)> method{};
+        bool operator==(const Identity&) const = default;
+    };
+
+    template <class F>
+    static Identity MakeIdentity(const void* target, F method) {
+        static_assert(sizeof(F) <= sizeof(Identity::method));
+        Identity identity;
+        identity.target = target;
+        std::memcpy(identity.method.data(), &method, sizeof(F));
+        return identity;
+    }
+};
+
+template <class Signature> class Delegate;
+
+template <class R, class... A>
+class Delegate<R(A...)> final : public MulticastDelegate {
+public:
+    using Self = Delegate;
+    using Super = MulticastDelegate;
+    static Class* StaticClass() {
+        static ClassSlot s_Slot;
+        return s_Slot.Get<Delegate>(kCorlibImageName, "System", "Delegate`1", TypeCode::GenericInstance, false);
+    }
+    Class* GetClass() const override { return StaticClass(); }
+    static void RegisterMembers(ClassBuilder<Delegate>& builder) {
+        builder.HiddenReferences();
+        builder.template Method<&Delegate::Invoke>("Invoke");
+    }
+
+    // An instance method of a target (kept alive by the delegate).
+    template <class C, class M>
+    static Ref<Delegate> FromMethod(const Ref<C>& target, M method) {
+        C* object = target.Get();
+        return Single(Entry{Ref<Object>(object), MakeIdentity(object, method),
+                            [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); }});
+    }
+    static Ref<Delegate> FromFunction(R (*function)(A...)) {
+        return Single(Entry{{}, MakeIdentity(nullptr, function), function});
+    }
+    // A function object; delegates made with the same key compare equal.
+    template <class F>
+    static Ref<Delegate> FromCallable(const void* identityKey, F callable) {
+        return Single(Entry{{}, MakeIdentity(identityKey, 0), std::function<R(A...)>(std::move(callable))});
+    }
+
+    static Ref<Delegate> Combine(const Ref<Delegate>& first, const Ref<Delegate>& second) {
+        if (first.IsNull()) return second;
+        if (second.IsNull()) return first;
+        Ref<Delegate> combined = New<Delegate>();
+        combined->m_Entries = first->m_Entries;
+        combined->m_Entries.insert(combined->m_Entries.end(), second->m_Entries.begin(), second->m_Entries.end());
+        return combined;
+    }
+
+    static Ref<Delegate> Remove(const Ref<Delegate>& source, const Ref<Delegate>& value) {
+        if (source.IsNull() || value.IsNull()) return source;
+        const auto& whole = source->m_Entries;
+        const auto& part = value->m_Entries;
+        if (part.size() > whole.size()) return source;
+        for (std::size_t start = whole.size() - part.size() + 1; start-- > 0;) {
+            if (!SameEntries(whole.begin() + start, part)) continue;
+            if (whole.size() == part.size()) return {};
+            Ref<Delegate> rest = New<Delegate>();
+            rest->m_Entries.assign(whole.begin(), whole.begin() + start);
+            rest->m_Entries.insert(rest->m_Entries.end(), whole.begin() + start + part.size(), whole.end());
+            return rest;
+        }
+        return source;
+    }
+
+    // Calls every entry in order; the result is the last entry's.
+    R Invoke(A... args) {
+        std::vector<Entry> entries = m_Entries;  // a callee may change what refers to this delegate
+        if constexpr (std::is_void_v<R>) {
+            for (Entry& entry : entries) entry.call(args...);
+        } else {
+            R result{};
+            for (Entry& entry : entries) result = entry.call(args...);
+            return result;
+        }
+    }
+
+    int32_t GetInvocationCount() const { return static_cast<int32_t>(m_Entries.size()); }
+
+    bool Equals(Object* other) override {
+        auto* delegate = dynamic_cast<Delegate*>(other);
+        return delegate != nullptr && delegate->m_Entries.size() == m_Entries.size() && SameEntries(m_Entries.begin(), delegate->m_Entries);
+    }
+
+    void VisitReferences(ReferenceVisitor visit, void* context) const override {
+        for (const Entry& entry : m_Entries)
+            if (entry.target.Get() != nullptr) visit(reinterpret_cast<Object**>(const_cast<Ref<Object>*>(&entry.target)), context);
+    }
+
+private:
+    struct Entry {
+        Ref<Object> target;
+        Identity identity;
+        std::function<R(A...)> call;
+    };
+
+    static Ref<Delegate> Single(Entry entry) {
+        Ref<Delegate> delegate = New<Delegate>();
+        delegate->m_Entries.push_back(std::move(entry));
+        return delegate;
+    }
+
+    template <class Iterator>
+    static bool SameEntries(Iterator first, const std::vector<Entry>& part) {
+        for (const Entry& entry : part)
+            if (!((first++)->identity == entry.identity)) return false;
+        return true;
+    }
+
+    std::vector<Entry> m_Entries;
+};
+
+}  // namespace managed

@@ -1,0 +1,117 @@
+#pragma once
+// Generates a method's invoker from its C++ function pointer: one indirect call, no allocation
+// for void or reference results. Used by the registration templates.
+#include <cstdint>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "Platform/Managed/Boxing.h"
+#include "Platform/Managed/Method.h"
+#include "Platform/Managed/TypeOf.h"
+
+namespace managed::detail {
+
+[[noreturn]] void ThrowNullReceiver();
+[[noreturn]] void ThrowArgumentTypeMismatch(const Object* argument, const Class* expected);
+
+template <class T>
+T* ObjectArgument(void* slot) {
+    Object* object = static_cast<Object*>(slot);
+    if constexpr (std::is_same_v<T, Object>) {
+        return object;
+    } else {
+        if (object == nullptr) return nullptr;
+        T* typed = dynamic_cast<T*>(object);
+        if (typed == nullptr) ThrowArgumentTypeMismatch(object, ClassOf<T>());
+        return typed;
+    }
+}
+
+// One argument slot as the parameter type P: Ref<T> and T* take the object itself, Ref<T>& (an
+// out reference) the address of a reference, values the address of the value.
+template <class P>
+struct Argument {
+    using U = std::remove_cvref_t<P>;
+    static decltype(auto) From(void* slot) {
+        if constexpr (IsRef<U>::value && std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>)
+            return *static_cast<U*>(slot);
+        else if constexpr (IsRef<U>::value)
+            return U(ObjectArgument<typename IsRef<U>::Target>(slot));
+        else if constexpr (std::is_pointer_v<U> && std::is_base_of_v<Object, std::remove_pointer_t<U>>)
+            return ObjectArgument<std::remove_pointer_t<U>>(slot);
+        else if constexpr (std::is_same_v<U, bool> && !std::is_reference_v<P>)
+            return *static_cast<const uint8_t*>(slot) != 0;  // booleans arrive in 32-bit cells
+        else if constexpr (std::is_reference_v<P>)
+            return static_cast<P>(*static_cast<U*>(slot));
+        else
+            return U(*static_cast<const U*>(slot));
+    }
+};
+
+template <class R>
+Ref<Object> ResultToObject(R&& result) {
+    using U = std::remove_cvref_t<R>;
+    if constexpr (std::is_convertible_v<U, Ref<Object>>)  // references, object pointers, enumerators
+        return Ref<Object>(std::forward<R>(result));
+    else
+        return Box<U>(result);
+}
+
+template <class Receiver>
+Receiver* ReceiverFrom(Object* self) {
+    if (self == nullptr) ThrowNullReceiver();
+    if constexpr (std::is_base_of_v<Object, Receiver>)
+        return static_cast<Receiver*>(self);
+    else
+        return dynamic_cast<Receiver*>(self);  // an interface implemented by the object's class
+}
+
+template <class Receiver, class R, class... P>
+struct CallableTraits {
+    static constexpr bool kStatic = std::is_void_v<Receiver>;
+    static std::vector<const Type*> ParameterTypes() { return {TypeOf<P>()...}; }
+    static const Type* ReturnType() { return TypeOf<R>(); }
+
+    template <auto F>
+    static Ref<Object> Invoke(Object* self, void** arguments) {
+        return Call<F>(self, arguments, std::index_sequence_for<P...>());
+    }
+
+    template <auto F, std::size_t... I>
+    static Ref<Object> Call(Object* self, void** arguments, std::index_sequence<I...>) {
+        if constexpr (kStatic) {
+            if constexpr (std::is_void_v<R>) {
+                F(Argument<P>::From(arguments[I])...);
+                return {};
+            } else {
+                return ResultToObject(F(Argument<P>::From(arguments[I])...));
+            }
+        } else {
+            Receiver* receiver = ReceiverFrom<Receiver>(self);
+            if constexpr (std::is_void_v<R>) {
+                (receiver->*F)(Argument<P>::From(arguments[I])...);
+                return {};
+            } else {
+                return ResultToObject((receiver->*F)(Argument<P>::From(arguments[I])...));
+            }
+        }
+    }
+};
+
+template <class F> struct FunctionTraits;
+template <class C, class R, class... P>
+struct FunctionTraits<R (C::*)(P...)> : CallableTraits<C, R, P...> {};
+template <class C, class R, class... P>
+struct FunctionTraits<R (C::*)(P...) const> : CallableTraits<const C, R, P...> {};
+template <class C, class R, class... P>
+struct FunctionTraits<R (C::*)(P...) noexcept> : CallableTraits<C, R, P...> {};
+template <class C, class R, class... P>
+struct FunctionTraits<R (C::*)(P...) const noexcept> : CallableTraits<const C, R, P...> {};
+template <class R, class... P>
+struct FunctionTraits<R (*)(P...)> : CallableTraits<void, R, P...> {};
+template <class R, class... P>
+struct FunctionTraits<R (*)(P...) noexcept> : CallableTraits<void, R, P...> {};
+
+}  // namespace managed::detail

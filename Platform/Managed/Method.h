@@ -1,0 +1,39 @@
+#pragma once
+// A registered method of a script-level class.
+#include <cstdint>
+#include <vector>
+
+#include "Platform/Managed/Ref.h"
+
+namespace managed {
+
+class Class;
+struct Type;
+
+// Calls the method on a receiver (null for static methods) with an argument block: one pointer
+// per parameter, the address of the value for value types and the object itself for references.
+// A script-level exception leaves it as a C++ ManagedException; Invoke() catches it.
+using MethodInvoker = Ref<Object> (*)(Object* self, void** arguments);
+
+enum MethodFlags : uint32_t {
+    kMethodStatic = 0x0010,
+    kMethodVirtual = 0x0040,
+    kMethodGenericDefinition = 0x10000,  // open generic method: never matched by name lookups
+};
+
+struct Method {
+    const char* name = "";
+    Class* klass = nullptr;  // the declaring class
+    std::vector<const Type*> parameters;
+    const Type* returnType = nullptr;
+    uint32_t flags = 0;
+    MethodInvoker invoker = nullptr;
+    std::vector<Ref<Object>> customAttributes;
+
+    bool IsStatic() const { return (flags & kMethodStatic) != 0; }
+    bool IsVirtual() const { return (flags & kMethodVirtual) != 0; }
+    int GetParameterCount() const { return static_cast<int>(parameters.size()); }
+    bool HasAttribute(const Class* attributeClass) const;
+};
+
+}  // namespace managed

@@ -1,0 +1,83 @@
+#include "Platform/Managed/Object.h"
+
+#include <cstdint>
+#include <functional>
+
+#include "Platform/Managed/Class.h"
+#include "Platform/Managed/Collector.h"
+#include "Platform/Managed/ObjectAccess.h"
+#include "Platform/Managed/Registration.h"
+#include "Platform/Managed/String.h"
+#include "Platform/Managed/WeakRef.h"
+
+namespace managed {
+
+Object::~Object() = default;
+
+Class* Object::StaticClass() {
+    static ClassSlot s_Slot;
+    return s_Slot.Get<Object>(kCorlibImageName, "System", "Object", TypeCode::Object);
+}
+
+void Object::RegisterMembers(ClassBuilder<Object>& builder) {
+    builder.Method<&Object::ToString>("ToString").Virtual();
+    builder.Method<&Object::Equals>("Equals").Virtual();
+    builder.Method<&Object::GetHashCode>("GetHashCode").Virtual();
+}
+
+Class* Object::GetClass() const { return StaticClass(); }
+
+Ref<String> Object::ToString() { return String::FromUtf8(GetClass()->GetFullName()); }
+
+bool Object::Equals(Object* other) { return other == this; }
+
+int32_t Object::GetHashCode() {
+    auto bits = reinterpret_cast<std::uintptr_t>(this);
+    return static_cast<int32_t>(std::hash<std::uintptr_t>()(bits));
+}
+
+void Object::VisitReferences(ReferenceVisitor visit, void* context) const {
+    Class* klass = GetClass();
+    char* base = reinterpret_cast<char*>(const_cast<Object*>(this)) + (klass->IsValueType() ? sizeof(Object) : 0);
+    for (uint32_t offset : klass->GetReferenceOffsets()) {
+        auto** slot = reinterpret_cast<Object**>(base + offset);
+        if (*slot != nullptr) visit(slot, context);
+    }
+}
+
+bool Object::TryAddRef() const noexcept {
+    uint32_t count = m_RefCount.load(std::memory_order_relaxed);
+    while (count != 0) {
+        if (m_RefCount.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel)) return true;
+    }
+    return false;
+}
+
+bool Object::IsInstanceOf(const Class* klass) const { return GetClass()->IsSubclassOf(klass); }
+
+void Object::OnLastRelease() const noexcept {
+    uint32_t flags = m_Flags.load(std::memory_order_acquire);
+    if (flags & kObjectHasWeak) detail::ClearWeakTarget(this);
+    if (flags & kObjectBuffered)
+        Collector::DestroyBufferedObject(this);  // the candidate list still points at the memory
+    else
+        delete this;
+}
+
+void Object::BecomeCycleCandidate() const noexcept { Collector::AddCandidate(this); }
+
+bool ScriptEquals(const Object* lhs, const Object* rhs) {
+    bool lhsNull = lhs == nullptr || !lhs->IsAliveForScript();
+    if (rhs == nullptr) return lhsNull;
+    bool rhsAlive = rhs->IsAliveForScript();
+    if (lhsNull || !rhsAlive) return lhsNull != rhsAlive;
+    return lhs->HasSameScriptIdentity(*rhs);
+}
+
+namespace detail {
+void InitializeObjectHeader(Object* object, Class* klass) {
+    if (klass->IsAcyclic()) ObjectAccess::Flags(object).fetch_or(kObjectAcyclic, std::memory_order_relaxed);
+}
+}  // namespace detail
+
+}  // namespace managed

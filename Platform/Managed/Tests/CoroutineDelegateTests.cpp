@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "Platform/Managed/Tests/TestClasses.h"
+
+using namespace managed;
+using namespace managedtest;
+
+namespace {
+struct Counter : Object {
+    MANAGED_CLASS(Counter, Object)
+public:
+    void Bump(int32_t amount) { m_Total += amount; m_Log += 'c'; }
+    int32_t m_Total = 0;
+    std::string m_Log;
+};
+}  // namespace
+
+MANAGED_REGISTER(Counter, managedtest::kTestImage, "Test", "Counter") { MANAGED_FIELD(m_Total); }
+
+TEST(CoroutineTest, StepsThroughMoveNextAndCurrent) {
+    RegisterTestClasses();
+    Ref<Animal> animal = New<Animal>();
+    Ref<Enumerator> walk = animal->Walk(2);
+    EXPECT_EQ(animal->m_Legs, 4) << "the body starts at the first MoveNext";
+    ASSERT_TRUE(walk->MoveNext());
+    EXPECT_EQ(Unbox<int32_t>(walk->get_Current().Get()), 0);
+    ASSERT_TRUE(walk->MoveNext());
+    EXPECT_EQ(Unbox<int32_t>(walk->get_Current().Get()), 1);
+    EXPECT_EQ(animal->m_Legs, 6);
+    ASSERT_TRUE(walk->MoveNext());
+    EXPECT_EQ(static_cast<String*>(walk->get_Current().Get())->ToUtf8(), "done");
+    EXPECT_FALSE(walk->MoveNext());
+    EXPECT_TRUE(walk->get_Current().IsNull());
+    EXPECT_FALSE(walk->MoveNext());
+}
+
+TEST(CoroutineTest, RunsThroughTheRuntimeAndKeepsItsObjectAlive) {
+    RegisterTestClasses();
+    Ref<Exception> exception;
+    Ref<Object> enumerator;
+    {
+        Ref<Animal> animal = New<Animal>();
+        int32_t steps = -1;
+        void* arguments[] = {&steps};
+        enumerator = Invoke(Animal::StaticClass()->FindMethod("Walk"), animal.Get(), arguments, &exception);
+    }
+    ASSERT_TRUE(enumerator->IsInstanceOf(Enumerator::StaticClass()));
+    const Method* moveNext = Enumerator::StaticClass()->FindMethod("MoveNext");
+    EXPECT_TRUE(Unbox<bool>(Invoke(moveNext, enumerator.Get(), nullptr, &exception).Get()));
+    EXPECT_EQ(Invoke(Enumerator::StaticClass()->FindMethod("get_Current"), enumerator.Get(), nullptr, &exception)->GetClass(),
+              String::StaticClass());
+    EXPECT_TRUE(Invoke(moveNext, enumerator.Get(), nullptr, &exception).IsNull());
+    ASSERT_FALSE(exception.IsNull()) << "the body's exception leaves through MoveNext";
+    EXPECT_EQ(exception->get_Message()->ToUtf8(), "negative");
+    EXPECT_FALSE(Unbox<bool>(Invoke(moveNext, enumerator.Get(), nullptr, &exception).Get()));
+}
+
+TEST(DelegateTest, CombineAndRemoveFollowTheUsualRules) {
+    using Handler = Delegate<void(int32_t)>;
+    Ref<Counter> counter = New<Counter>();
+    std::string log;
+    Ref<Handler> a = Handler::FromMethod(counter, &Counter::Bump);
+    Ref<Handler> b = Handler::FromCallable(&log, [&log](int32_t) { log += 'b'; });
+
+    EXPECT_EQ(Handler::Combine(nullptr, a).Get(), a.Get());
+    Ref<Handler> abab = Handler::Combine(Handler::Combine(a, b), Handler::Combine(a, b));
+    EXPECT_EQ(abab->GetInvocationCount(), 4);
+    abab->Invoke(1);
+    EXPECT_EQ(counter->m_Total, 2);
+
+    // Removing a single entry takes the last match: a b a b - a = a b b.
+    Ref<Handler> abb = Handler::Remove(abab, Handler::FromMethod(counter, &Counter::Bump));
+    ASSERT_EQ(abb->GetInvocationCount(), 3);
+    log.clear();
+    counter->m_Log.clear();
+    abb->Invoke(0);
+    EXPECT_EQ(counter->m_Log + log, "cbb");
+    EXPECT_TRUE(Handler::Combine(a, Handler::Combine(b, b))->Equals(abb.Get()));
+
+    // A list is removed as a whole sublist, last occurrence first; a missing one changes nothing.
+    Ref<Handler> ab = Handler::Remove(abab, Handler::Combine(a, b));
+    EXPECT_TRUE(ab->Equals(Handler::Combine(a, b).Get()));
+    EXPECT_EQ(Handler::Remove(ab, Handler::Combine(b, a)).Get(), ab.Get());
+    EXPECT_TRUE(Handler::Remove(a, Handler::FromMethod(counter, &Counter::Bump)).IsNull()) << "empty is null";
+    EXPECT_EQ(Handler::Remove(a, nullptr).Get(), a.Get());
+}

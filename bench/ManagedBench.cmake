@@ -1,0 +1,1 @@
+engine_benchmark(ManagedBench DEPS platform_managed)

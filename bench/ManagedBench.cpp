@@ -1,0 +1,109 @@
+// The managed runtime's hot paths against their plain C++ counterparts.
+#include <benchmark/benchmark.h>
+
+#include "Platform/Managed/Managed.h"
+
+using namespace managed;
+
+namespace benchclasses {
+
+class Behaviour : public Object {
+    MANAGED_CLASS(Behaviour, Object)
+public:
+    virtual void Update() { ++m_Frames; }
+    int32_t m_Frames = 0;
+};
+
+class Small : public Object {
+    MANAGED_CLASS(Small, Object)
+public:
+    int32_t m_Value = 0;
+};
+
+class Linked : public Object {
+    MANAGED_CLASS(Linked, Object)
+public:
+    Ref<Linked> m_Next;
+};
+
+struct PlainBehaviour {
+    virtual ~PlainBehaviour() = default;
+    virtual void Update() { ++frames; }
+    int32_t frames = 0;
+};
+
+struct PlainSmall {
+    virtual ~PlainSmall() = default;
+    int32_t value = 0;
+};
+
+}  // namespace benchclasses
+
+MANAGED_REGISTER(benchclasses::Behaviour, "Bench", "", "Behaviour") { MANAGED_FIELD(m_Frames); MANAGED_METHOD(Update).Virtual(); }
+MANAGED_REGISTER(benchclasses::Small, "Bench", "", "Small") { MANAGED_FIELD(m_Value); }
+MANAGED_REGISTER(benchclasses::Linked, "Bench", "", "Linked") { MANAGED_FIELD(m_Next); }
+
+using namespace benchclasses;
+
+static void BM_VirtualCall(benchmark::State& state) {
+    PlainBehaviour* behaviour = new PlainBehaviour();
+    benchmark::DoNotOptimize(behaviour);
+    for (auto _ : state) {
+        behaviour->Update();
+        benchmark::ClobberMemory();
+    }
+    delete behaviour;
+}
+BENCHMARK(BM_VirtualCall);
+
+static void BM_InvokeParameterlessMethod(benchmark::State& state) {
+    Ref<Behaviour> behaviour = New<Behaviour>();
+    const Method* update = Behaviour::StaticClass()->FindMethod("Update");
+    Ref<Exception> exception;
+    for (auto _ : state) {
+        Ref<Object> result = Invoke(update, behaviour.Get(), nullptr, &exception);
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_InvokeParameterlessMethod);
+
+static void BM_NewDelete(benchmark::State& state) {
+    for (auto _ : state) {
+        PlainSmall* object = new PlainSmall();
+        benchmark::DoNotOptimize(object);
+        delete object;
+    }
+}
+BENCHMARK(BM_NewDelete);
+
+static void BM_CreateReleaseSmallObject(benchmark::State& state) {
+    for (auto _ : state) {
+        Ref<Small> object = New<Small>();
+        benchmark::DoNotOptimize(object.Get());
+    }
+}
+BENCHMARK(BM_CreateReleaseSmallObject);
+
+// 100,000 live objects in a list, every one a cycle candidate (shared, then let go), plus a
+// static root; the collection examines them all and frees none.
+static void BM_CollectOver100000LiveObjects(benchmark::State& state) {
+    constexpr int kCount = 100000;
+    Ref<List<Ref<Linked>>> live = New<List<Ref<Linked>>>();
+    for (int i = 0; i < kCount; ++i) {
+        Ref<Linked> object = New<Linked>();
+        if (i > 0) object->m_Next = live->get_Item(i - 1);
+        live->Add(object);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (Ref<Linked>& object : *live) { Ref<Linked> copy = object; }  // make each a candidate again
+        state.ResumeTiming();
+        CollectionStatistics statistics = Collector::Collect();
+        benchmark::DoNotOptimize(statistics);
+        if (statistics.freed != 0) state.SkipWithError("live objects were freed");
+    }
+    state.counters["objects"] = kCount;
+}
+BENCHMARK(BM_CollectOver100000LiveObjects)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
