@@ -1,0 +1,631 @@
+#include "Runtime/Objects/GameObject.h"
+
+#include <utility>
+
+#include "Runtime/Core/Log.h"
+#include "Runtime/Math/Vector3f.h"
+#include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/AwakeFromLoadInScriptOrder.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ComponentRequirements.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/TransformHierarchyHooks.h"
+
+namespace gameobject_detail
+{
+TransformHierarchyHooks gHierarchyHooks;
+LocalAABBProvider gLocalAABBProvider = nullptr;
+
+ActiveGameObjectNode* ActiveListHeads()
+{
+    static ActiveGameObjectNode heads[2];
+    for (ActiveGameObjectNode& head : heads)
+        if (head.next == nullptr)
+            head.previous = head.next = &head;
+    return heads;
+}
+
+void Unlink(ActiveGameObjectNode& node)
+{
+    if (!node.IsLinked())
+        return;
+    node.previous->next = node.next;
+    node.next->previous = node.previous;
+    node.previous = node.next = nullptr;
+}
+
+void Append(ActiveGameObjectNode& head, ActiveGameObjectNode& node)
+{
+    node.previous = head.previous;
+    node.next = &head;
+    head.previous->next = &node;
+    head.previous = &node;
+}
+
+bool IsTransformClass(int classID)
+{
+    return classID == kTransformClassID || classID == kRectTransformClassID;
+}
+}
+
+using namespace gameobject_detail;
+
+void SetTransformHierarchyHooks(const TransformHierarchyHooks& hooks)
+{
+    gHierarchyHooks = hooks;
+}
+
+const TransformHierarchyHooks& GetTransformHierarchyHooks()
+{
+    return gHierarchyHooks;
+}
+
+const ActiveGameObjectNode& GetActiveGameObjectList(ActiveGameObjectListKind kind)
+{
+    return ActiveListHeads()[kind];
+}
+
+void ClearActiveGameObjectLists()
+{
+    for (int kind = 0; kind < 2; ++kind)
+    {
+        ActiveGameObjectNode& head = ActiveListHeads()[kind];
+        while (head.next != &head)
+            Unlink(*head.next);
+    }
+}
+
+// ---- construction ----
+
+GameObject::GameObject(MemoryLabel label) : EditorExtension(label)
+{
+    m_ActiveNode.owner = this;
+}
+
+GameObject::~GameObject()
+{
+    Unlink(m_ActiveNode);
+}
+
+void GameObject::Reset()
+{
+    EditorExtension::Reset();
+    m_Layer = 0;
+    m_Tag = 0;
+}
+
+void GameObject::SetName(const char* name)
+{
+    m_Name = name ? name : "";
+}
+
+void GameObject::SetHideFlags(int flags)
+{
+    EditorExtension::SetHideFlags(flags);
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (Component* component = GetComponentPtrAtIndex(i))
+            component->SetHideFlags(flags);
+}
+
+void GameObject::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    EditorExtension::AwakeFromLoad(mode);
+    UpdateMessageMask();
+    UpdateActiveGameObjectNode();
+}
+
+// ---- queries ----
+
+Component* GameObject::GetComponentPtrAtIndex(int index) const
+{
+    if (index < 0 || index >= GetComponentCount())
+        return nullptr;
+    return m_Component[index].component.Get();
+}
+
+int GameObject::GetComponentIndex(const Component* component) const
+{
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (m_Component[i].component.Get() == component)
+            return i;
+    return -1;
+}
+
+Component* GameObject::QueryTransform() const
+{
+    int index = FindTransformIndex();
+    return index < 0 ? nullptr : GetComponentPtrAtIndex(index);
+}
+
+int GameObject::FindTransformIndex() const
+{
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (IsTransformClass(m_Component[i].classID))
+            return i;
+    return -1;
+}
+
+Component* GameObject::QueryComponentExactClass(int classID) const
+{
+    for (const ComponentPair& pair : m_Component)
+        if (pair.classID == classID)
+            return pair.component.Get();
+    return nullptr;
+}
+
+Component* GameObject::QueryComponentDerivedFrom(int classID) const
+{
+    for (const ComponentPair& pair : m_Component)
+        if (IsDerivedFromClassID(pair.classID, classID))
+            return pair.component.Get();
+    return nullptr;
+}
+
+int GameObject::CountDerivedComponents(int classID) const
+{
+    int count = 0;
+    for (const ComponentPair& pair : m_Component)
+        if (IsDerivedFromClassID(pair.classID, classID))
+            ++count;
+    return count;
+}
+
+Component* GameObject::FindConflictingComponent(int classID) const
+{
+    const std::vector<int>& conflicts = GetConflictingComponentClasses(classID);
+    for (const ComponentPair& pair : m_Component)
+        for (int conflicting : conflicts)
+            if (IsDerivedFromClassID(pair.classID, conflicting))
+                return pair.component.Get();
+    return nullptr;
+}
+
+// ---- component list changes ----
+
+void GameObject::AddComponentInternal(Component* component)
+{
+    AppendComponentInternal(component);
+    component->SetHideFlags(GetHideFlags());
+    component->AwakeFromLoad(IsActiveInHierarchy() ? kActivateAwakeFromLoad : kDefaultAwakeFromLoad);
+    MessageData data = MessageData::FromObject(component, kComponentClassID);
+    SendMessageAny(kOnDidAddComponent, data);
+    UpdateMessageMask();
+}
+
+void GameObject::AppendComponentInternal(Component* component)
+{
+    ComponentPair pair;
+    pair.classID = component->GetClassIDVirtual();
+    pair.component.SetObject(component);
+    m_Component.push_back(pair);
+    component->SetGameObjectInternal(this);
+}
+
+void GameObject::RemoveComponentAtIndex(int index)
+{
+    if (index < 0 || index >= GetComponentCount())
+        return;
+    Component* component = m_Component[index].component.Get();
+    m_Component.erase(m_Component.begin() + index);
+    if (component != nullptr)
+        component->SetGameObjectInternal(nullptr);
+    UpdateMessageMask();
+}
+
+// ---- layer and tag ----
+
+void GameObject::SetLayer(int layer)
+{
+    if (layer < 0 || layer >= 32)
+    {
+        ErrorStringObject("A game object can only be in one layer. The layer needs to be in the range [0...31]",
+                          GetInstanceID());
+        return;
+    }
+    m_Layer = static_cast<uint32_t>(layer);
+    MessageData data;
+    SendMessageAny(kOnLayersChanged, data);
+}
+
+void GameObject::SetTag(uint16_t tag)
+{
+    m_Tag = tag;
+    UpdateActiveGameObjectNode();
+    MessageData data;
+    SendMessageAny(kOnLayersChanged, data);
+}
+
+// ---- activation ----
+
+bool GameObject::IsActiveInHierarchy() const
+{
+    if (m_ActiveCache != kActiveNotComputed)
+        return m_ActiveCache != 0;
+    bool active = ComputeActiveInHierarchy();
+    m_ActiveCache = active ? 1 : 0;
+    return active;
+}
+
+bool GameObject::ComputeActiveInHierarchy() const
+{
+    // A game object stored in an asset file is never active.
+    if (!m_IsActive || IsPersistent())
+        return false;
+    Component* transform = QueryTransform();
+    if (transform == nullptr || gHierarchyHooks.getFatherGameObject == nullptr)
+        return true;
+    GameObject* father = gHierarchyHooks.getFatherGameObject(*transform);
+    return father == nullptr || father->IsActiveInHierarchy();
+}
+
+void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation operation, std::vector<Object*>& awakeQueue)
+{
+    if (m_IsActivating)
+    {
+        ErrorStringObject("GameObject is already being activated or deactivated.", GetInstanceID());
+        return;
+    }
+    m_IsActivating = true;
+
+    bool changed;
+    bool active;
+    if (m_ActiveCache == kActiveNotComputed)
+    {
+        active = IsActiveInHierarchy();
+        changed = true;
+    }
+    else
+    {
+        bool wasActive = m_ActiveCache != 0;
+        m_ActiveCache = kActiveNotComputed;
+        active = IsActiveInHierarchy();
+        changed = active != wasActive;
+    }
+
+    // Children first, whether or not this game object changed.
+    Component* transform = QueryTransform();
+    if (transform != nullptr && gHierarchyHooks.getChildCount != nullptr)
+    {
+        for (int i = 0; i < gHierarchyHooks.getChildCount(*transform); ++i)
+            if (GameObject* child = gHierarchyHooks.getChildGameObject(*transform, i))
+                child->ActivateAwakeRecursivelyInternal(operation, awakeQueue);
+    }
+
+    if (changed)
+    {
+        // Bounds are read again each time: a deactivated component may remove others.
+        for (int i = 0; i < GetComponentCount(); ++i)
+        {
+            Component* component = GetComponentPtrAtIndex(i);
+            if (component == nullptr)
+                continue;
+            if (active)
+            {
+                component->SetGameObjectInternal(this);
+                awakeQueue.push_back(component);
+            }
+            else
+            {
+                component->Deactivate(operation);
+            }
+        }
+        if (active)
+            UpdateActiveGameObjectNode();
+        else
+            Unlink(m_ActiveNode);
+    }
+
+    m_IsActivating = false;
+}
+
+void GameObject::ActivateAwakeRecursively(DeactivateOperation operation)
+{
+    // Nothing is awoken before the whole hierarchy has been walked.
+    std::vector<Object*> awakeQueue;
+    ActivateAwakeRecursivelyInternal(operation, awakeQueue);
+    AwakeFromLoadInScriptOrder(awakeQueue, kActivateAwakeFromLoad);
+}
+
+void GameObject::Activate()
+{
+    if (IsActiveInHierarchy())
+        return;
+    m_IsActive = true;
+    ActivateAwakeRecursively(kNormalDeactivate);
+}
+
+void GameObject::Deactivate(DeactivateOperation operation)
+{
+    if (!IsActiveInHierarchy())
+    {
+        m_IsActive = false;
+        return;
+    }
+    m_IsActive = false;
+    ActivateAwakeRecursively(operation);
+}
+
+void GameObject::SetActive(bool active)
+{
+    if (active)
+        Activate();
+    else
+        Deactivate(kNormalDeactivate);
+}
+
+void GameObject::RefreshActivation()
+{
+    if (m_ActiveCache == kActiveNotComputed)
+        return;
+    ActivateAwakeRecursively(kNormalDeactivate);
+}
+
+void GameObject::UpdateActiveGameObjectNode()
+{
+    Unlink(m_ActiveNode);
+    if (IsActiveInHierarchy())
+        Append(ActiveListHeads()[m_Tag != 0 ? kTaggedGameObjects : kUntaggedGameObjects], m_ActiveNode);
+}
+
+// ---- destruction ----
+
+void GameObject::WillDestroyGameObject()
+{
+    m_IsDestroying = true;
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (Component* component = GetComponentPtrAtIndex(i))
+            component->OnWillDestroy();
+}
+
+// ---- messages ----
+
+void GameObject::UpdateMessageMask()
+{
+    uint32_t oldMask = m_SupportedMessages;
+    m_SupportedMessages = 0;
+    if (m_IsDestroying)
+        return;
+    uint32_t mask = 0;
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (Component* component = GetComponentPtrAtIndex(i))
+            mask |= component->ComputeMessageMask();
+    m_SupportedMessages = mask;
+    if (mask == oldMask)
+        return;
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (Component* component = GetComponentPtrAtIndex(i))
+            component->SetMessageMask(mask);
+}
+
+bool GameObject::WillHandleMessage(const ComponentMessage& message)
+{
+    if (!HasMessageHandlerTable())
+        return false;
+    const MessageHandler& table = GetMessageHandlerTable();
+    for (int i = 0; i < GetComponentCount(); ++i)
+    {
+        int classID = m_Component[i].classID;
+        if (!table.HasMessageCallback(classID, message.messageIndex))
+            continue;
+        if (table.WillHandleMessage(GetComponentPtrAtIndex(i), classID, message.messageIndex))
+            return true;
+    }
+    return false;
+}
+
+void GameObject::SendMessageAny(const ComponentMessage& message, MessageData& data)
+{
+    if (!HasMessageHandlerTable())
+        return;
+    const MessageHandler& table = GetMessageHandlerTable();
+    // Bounds are read again after each call: a handler may add or remove components.
+    for (int i = 0; i < GetComponentCount(); ++i)
+    {
+        int classID = m_Component[i].classID;
+        if (!table.HasMessageCallback(classID, message.messageIndex))
+            continue;
+        if (Component* component = GetComponentPtrAtIndex(i))
+            table.HandleMessage(component, classID, message.messageIndex, data);
+    }
+}
+
+// ---- bounds ----
+
+void SetLocalAABBProvider(LocalAABBProvider provider)
+{
+    gLocalAABBProvider = provider;
+}
+
+bool GameObject::CalculateLocalAABB(Vector3f& center, Vector3f& extents) const
+{
+    center = Vector3f(0, 0, 0);
+    extents = Vector3f(0, 0, 0);
+    if (gLocalAABBProvider == nullptr)
+        return false;
+    if (gLocalAABBProvider(*this, center, extents))
+        return true;
+    center = Vector3f(0, 0, 0);
+    extents = Vector3f(0, 0, 0);
+    return false;
+}
+
+// ---- load repair ----
+
+void GameObject::CheckConsistency()
+{
+    EditorExtension::CheckConsistency();
+    RemoveUnloadableComponents();
+    // Resolving loads the components.
+    for (int i = 0; i < GetComponentCount(); ++i)
+        m_Component[i].component.Get();
+    RemoveBrokenComponents();
+    EnsureUniqueTransform(false, false);
+}
+
+void GameObject::RemoveUnloadableComponents()
+{
+    for (int i = 0; i < GetComponentCount();)
+    {
+        if (IsObjectAvailable(m_Component[i].component.GetInstanceID()))
+        {
+            ++i;
+            continue;
+        }
+        std::string message = "Component " + Object::ClassIDToString(m_Component[i].classID) +
+                              " could not be loaded when loading game object. Cleaning up!";
+        ErrorStringObject(message, GetInstanceID());
+        m_Component.erase(m_Component.begin() + i);
+    }
+}
+
+void GameObject::RemoveBrokenComponents()
+{
+    for (int i = 0; i < GetComponentCount();)
+    {
+        Component* component = m_Component[i].component.Get();
+        if (component == nullptr)
+        {
+            ErrorStringObject("Failed to load component (" + Object::ClassIDToString(m_Component[i].classID) +
+                                  ")! Removing it!",
+                              GetInstanceID());
+            m_Component.erase(m_Component.begin() + i);
+            continue;
+        }
+        GameObject* owner = component->GetGameObjectPtr();
+        const std::string& className = Object::ClassIDToString(component->GetClassIDVirtual());
+        if (owner == nullptr)
+        {
+            component->SetGameObjectInternal(this);
+            ErrorStringObject("Component (" + className + ") has a broken GameObject reference. Fixing!",
+                              GetInstanceID());
+        }
+        else if (owner != this)
+        {
+            ErrorStringObject("Failed to load component (" + className + ")! Removing it!", GetInstanceID());
+            component->SetHideFlags(13);
+            m_Component.erase(m_Component.begin() + i);
+            continue;
+        }
+        ++i;
+    }
+}
+
+void GameObject::RemoveEntryAndDestroy(int index)
+{
+    Component* component = m_Component[index].component.Get();
+    m_Component.erase(m_Component.begin() + index);
+    if (component != nullptr)
+        component->SetGameObjectInternal(nullptr);
+    DestroySingleObject(component);
+}
+
+void GameObject::EnsureUniqueTransform(bool preferPlainTransform, bool fixPersistent)
+{
+    auto transferHierarchy = [](Component* from, Component* to, bool copyLocalValues) {
+        if (from && to && gHierarchyHooks.transferTransformHierarchy)
+            gHierarchyHooks.transferTransformHierarchy(*from, *to, copyLocalValues);
+    };
+
+    int kept = -1;
+    bool mismatchHandled = false;
+    for (int i = 0; i < GetComponentCount();)
+    {
+        int classID = m_Component[i].classID;
+        if (!IsTransformClass(classID))
+        {
+            ++i;
+            continue;
+        }
+        if (kept < 0)
+        {
+            kept = i++;
+            continue;
+        }
+        if (!fixPersistent && IsPersistent())
+            return;
+
+        Component* keptTransform = m_Component[kept].component.Get();
+        Component* laterTransform = m_Component[i].component.Get();
+        if (classID == m_Component[kept].classID || mismatchHandled)
+        {
+            transferHierarchy(laterTransform, keptTransform, false);
+            RemoveEntryAndDestroy(i);
+            continue;
+        }
+
+        mismatchHandled = true;
+        if (m_Component[kept].classID == kRectTransformClassID && !preferPlainTransform)
+        {
+            transferHierarchy(laterTransform, keptTransform, true);
+            RemoveEntryAndDestroy(i);
+        }
+        else
+        {
+            // The later one wins: it takes the kept one's values and place in the hierarchy.
+            transferHierarchy(keptTransform, laterTransform, true);
+            RemoveEntryAndDestroy(kept);
+            kept = i - 1;
+        }
+    }
+
+    if (kept < 0)
+    {
+        ErrorStringObject("Transform component could not be found on game object. Adding one!", GetInstanceID());
+        AddComponent(*this, kTransformClassID, nullptr, nullptr);
+        kept = FindTransformIndex();
+        if (kept < 0)
+            return;
+    }
+    std::swap(m_Component[kept], m_Component[0]);
+}
+
+// ---- class registration ----
+
+namespace gameobject_detail
+{
+void RegisterObjectClass()
+{
+    Object::RegisterClass(kObjectClassID, kNoClassID, "Object", sizeof(Object), nullptr, true);
+}
+
+void RegisterEditorExtensionClass()
+{
+    if (Object::GetTypeRecord(kObjectClassID) == nullptr)
+        RegisterObjectClass();
+    Object::RegisterClass(kEditorExtensionClassID, kObjectClassID, "EditorExtension", sizeof(EditorExtension),
+                          ProduceObject<EditorExtension>, false);
+}
+
+void RegisterGameObjectClass()
+{
+    RegisterBaseClassIfMissing(kEditorExtensionClassID);
+    Object::RegisterClass(kGameObjectClassID, kEditorExtensionClassID, "GameObject", sizeof(GameObject),
+                          ProduceObject<GameObject>, false);
+}
+
+void RegisterComponentClass()
+{
+    RegisterBaseClassIfMissing(kEditorExtensionClassID);
+    Object::RegisterClass(kComponentClassID, kEditorExtensionClassID, "Component", sizeof(Component),
+                          ProduceObject<Component>, false);
+}
+
+void InitGameObjectClass()
+{
+    ActiveListHeads();
+}
+
+void CleanupGameObjectClass()
+{
+    ClearActiveGameObjectLists();
+    DestroyMessageHandlerTable();
+}
+}
+
+void RegisterGameObjectClasses()
+{
+    RegisterClassCallbacks(kGameObjectClassID, RegisterGameObjectClass, InitGameObjectClass, nullptr,
+                           CleanupGameObjectClass);
+    RegisterClassCallbacks(kComponentClassID, RegisterComponentClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kEditorExtensionClassID, RegisterEditorExtensionClass, nullptr, nullptr, nullptr);
+}

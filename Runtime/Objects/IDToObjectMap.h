@@ -1,0 +1,59 @@
+#pragma once
+// The object table: an open-addressing hash map from instance ID to the live
+// object. Keys -1 and -2 mark empty and deleted buckets, so they are never IDs
+// (every instance ID is even). Not thread-safe: ObjectTableLock guards it.
+
+#include <cstdint>
+
+class Object;
+
+class IDToObjectMap
+{
+public:
+    static constexpr int kMinBucketCount = 32;
+    static constexpr int kEmptyKey = -1;
+    static constexpr int kDeletedKey = -2;
+
+    explicit IDToObjectMap(int bucketCount = kMinBucketCount);
+    ~IDToObjectMap();
+    IDToObjectMap(const IDToObjectMap&) = delete;
+    IDToObjectMap& operator=(const IDToObjectMap&) = delete;
+
+    Object* Find(int instanceID) const;
+    // False (and the existing entry kept) when the ID is already present.
+    bool Insert(int instanceID, Object* object);
+    bool Erase(int instanceID);
+
+    int GetLiveCount() const { return m_LiveCount; }
+    int GetBucketCount() const { return m_BucketMask + 1; }
+
+    // Visits every live entry in bucket order.
+    template <class Visitor>
+    void ForEach(Visitor&& visit) const
+    {
+        for (int i = 0; i <= m_BucketMask; ++i)
+            if (m_Buckets[i].key != kEmptyKey && m_Buckets[i].key != kDeletedKey)
+                visit(m_Buckets[i].key, m_Buckets[i].object);
+    }
+
+    // Robert Jenkins' 32-bit integer hash.
+    static uint32_t HashKey(int key);
+
+private:
+    struct Bucket
+    {
+        int key;
+        Object* object;
+    };
+
+    void Rebuild(int bucketCount);
+    void ShrinkIfSparse();
+    void GrowIfNeeded();
+    int FindBucket(int instanceID) const;
+
+    Bucket* m_Buckets = nullptr;
+    int m_BucketMask = 0;
+    int m_LiveCount = 0;
+    int m_UsedCount = 0; // live plus deleted buckets
+    bool m_ShrinkCheckPending = false;
+};

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Tests/ObjectModelTestEnvironment.h"
+
+class BehaviourManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartObjectModelForTests();
+        m_GameObject = &NewTestGameObject("behaviours");
+        TestBehaviour::Log().clear();
+    }
+    void TearDown() override { DestroyTestGameObject(*m_GameObject); }
+
+    TestBehaviour& Add(const char* name, int executionOrder = 0)
+    {
+        auto* behaviour = static_cast<TestBehaviour*>(
+            Object::CreateByClassID(kTestBehaviourClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        behaviour->name = name;
+        behaviour->executionOrder = executionOrder;
+        m_GameObject->AddComponentInternal(behaviour);
+        return *behaviour;
+    }
+
+    std::vector<std::string> RunUpdate()
+    {
+        TestBehaviour::Log().clear();
+        GetBehaviourManager().Update();
+        return TestBehaviour::Log();
+    }
+
+    GameObject* m_GameObject = nullptr;
+};
+
+TEST_F(BehaviourManagerTest, RegisteredExactlyWhileEnabledAndActive)
+{
+    TestBehaviour& behaviour = Add("a");
+    EXPECT_FALSE(behaviour.IsAddedToManager()); // game object inactive
+    EXPECT_TRUE(RunUpdate().empty());
+
+    m_GameObject->SetActive(true);
+    EXPECT_TRUE(behaviour.IsAddedToManager());
+    EXPECT_EQ(RunUpdate(), std::vector<std::string>{"a.Update"});
+
+    behaviour.SetEnabled(false);
+    EXPECT_FALSE(behaviour.IsAddedToManager());
+    EXPECT_TRUE(RunUpdate().empty());
+
+    // Enabling an enabled behaviour is a no-op; enabling while inactive does not register.
+    behaviour.SetEnabled(true);
+    behaviour.SetEnabled(true);
+    EXPECT_EQ(RunUpdate(), std::vector<std::string>{"a.Update"});
+    m_GameObject->SetActive(false);
+    behaviour.SetEnabled(false);
+    behaviour.SetEnabled(true);
+    EXPECT_FALSE(behaviour.IsAddedToManager());
+    m_GameObject->SetActive(true);
+    EXPECT_TRUE(behaviour.IsAddedToManager());
+}
+
+TEST_F(BehaviourManagerTest, PassesRunInExecutionOrderThenRegistrationOrder)
+{
+    m_GameObject->SetActive(true);
+    Add("late", 5);
+    Add("early", -1);
+    Add("second", 5);
+    EXPECT_EQ(RunUpdate(), (std::vector<std::string>{"early.Update", "late.Update", "second.Update"}));
+
+    TestBehaviour::Log().clear();
+    GetFixedBehaviourManager().Update();
+    GetLateBehaviourManager().Update();
+    EXPECT_EQ(TestBehaviour::Log(), (std::vector<std::string>{"early.FixedUpdate", "late.FixedUpdate",
+                                                              "second.FixedUpdate", "early.LateUpdate",
+                                                              "late.LateUpdate", "second.LateUpdate"}));
+    TestBehaviour::Log().clear();
+    GetUpdateManager().Update(); // nothing joins it
+    EXPECT_TRUE(TestBehaviour::Log().empty());
+}
+
+TEST_F(BehaviourManagerTest, RemovalDuringAPassPreventsLaterCalls)
+{
+    m_GameObject->SetActive(true);
+    TestBehaviour& first = Add("first", 0);
+    TestBehaviour& victim = Add("victim", 3);
+    TestBehaviour& self = Add("self", 0);
+    first.other = &victim;
+    first.duringUpdate = [](TestBehaviour& me) { me.other->SetEnabled(false); };
+    self.duringUpdate = [](TestBehaviour& me) { me.SetEnabled(false); };
+
+    EXPECT_EQ(RunUpdate(), (std::vector<std::string>{"first.Update", "self.Update"}));
+    // Removed and added again in the same pass: not called again in that pass.
+    first.duringUpdate = [](TestBehaviour& me) {
+        me.other->SetEnabled(false);
+        me.other->SetEnabled(true);
+        me.duringUpdate = nullptr;
+    };
+    first.other = &self;
+    EXPECT_EQ(RunUpdate(), (std::vector<std::string>{"first.Update"}));
+    EXPECT_EQ(RunUpdate(), (std::vector<std::string>{"first.Update", "self.Update"}));
+}
+
+TEST_F(BehaviourManagerTest, AdditionDuringAPassWaitsForTheNextPass)
+{
+    m_GameObject->SetActive(true);
+    TestBehaviour& adder = Add("adder", 0);
+    TestBehaviour& added = Add("added", 10); // a bucket not yet reached when enabled
+    added.SetEnabled(false);
+    adder.other = &added;
+    adder.duringUpdate = [](TestBehaviour& me) {
+        me.other->SetEnabled(true);
+        me.duringUpdate = nullptr;
+    };
+    EXPECT_EQ(RunUpdate(), std::vector<std::string>{"adder.Update"});
+    EXPECT_EQ(RunUpdate(), (std::vector<std::string>{"adder.Update", "added.Update"}));
+}
+
+TEST_F(BehaviourManagerTest, DestroyingABehaviourDuringAPassUnlinksIt)
+{
+    m_GameObject->SetActive(true);
+    TestBehaviour& killer = Add("killer", 0);
+    TestBehaviour& doomed = Add("doomed", 1);
+    killer.other = &doomed;
+    killer.duringUpdate = [](TestBehaviour& me) {
+        GameObject& owner = me.GetGameObject();
+        owner.RemoveComponentAtIndex(owner.GetComponentIndex(me.other));
+        DestroySingleObject(me.other); // its nodes leave the lists as it goes
+        me.other = nullptr;
+        me.duringUpdate = nullptr;
+    };
+    EXPECT_EQ(RunUpdate(), std::vector<std::string>{"killer.Update"});
+    EXPECT_EQ(RunUpdate(), std::vector<std::string>{"killer.Update"});
+}
+
+TEST(BehaviourListTest, UnwindingPassLeavesNoNodeOnTheLocalList)
+{
+    StartObjectModelForTests();
+    struct Throwing : StandInBehaviour
+    {
+        explicit Throwing(MemoryLabel label) : StandInBehaviour(label, kTestBehaviourClassID), node(this) {}
+        void Update() override { throw 1; }
+        BehaviourListNode node;
+    };
+    struct Manager : BaseBehaviourManager
+    {
+        void Update() override { CommonUpdate(&Behaviour::Update); }
+    } manager;
+    auto* a = NewObjectOfClass<Throwing>(kMemBaseObject);
+    auto* b = NewObjectOfClass<Throwing>(kMemBaseObject);
+    manager.AddBehaviour(a->node, 0);
+    manager.AddBehaviour(b->node, 0);
+    EXPECT_THROW(manager.Update(), int);
+    // The first one was moved back before its call; the second is no longer registered.
+    EXPECT_TRUE(a->node.IsInList());
+    EXPECT_FALSE(b->node.IsInList());
+    DeleteObjectMemory(a);
+    DeleteObjectMemory(b);
+}

@@ -1,0 +1,1 @@
+engine_benchmark(BehaviourManagerBench DEPS runtime_objects)

@@ -1,0 +1,1 @@
+engine_benchmark(TransformBench DEPS runtime_objects)
