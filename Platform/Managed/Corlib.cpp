@@ -34,8 +34,11 @@ Class* PrimitiveClass(const char* name, TypeCode code) {
 
 namespace detail {
 Class* ValueTypeBaseClass() {
+    // System.Object's members name value types, which come back here: build it before the
+    // guarded initialisation below so that the nested call finishes it instead of re-entering.
+    Class* objectClass = Object::StaticClass();
     static Class* const s_Class =
-        CreateBuiltInClass("System", "ValueType", Object::StaticClass(), TypeCode::Class, kClassAbstract | kClassSerializable);
+        CreateBuiltInClass("System", "ValueType", objectClass, TypeCode::Class, kClassAbstract | kClassSerializable);
     return s_Class;
 }
 
