@@ -1,6 +1,7 @@
 #pragma once
-// A plain counting semaphore: count starts at 0, waiters wake first in,
-// first out. Reset discards pending signals.
+// A plain counting semaphore: count starts at 0; the kernel wakes blocked
+// waiters in arrival order, though a thread arriving just as a signal is
+// posted may take it first. Reset discards pending signals.
 
 #include <semaphore.h>
 

@@ -81,7 +81,7 @@ bool File::Write(const void* data, size_t size)
     if (m_LastAccess == kReadAccess && m_Position >= 0)
         fseeko(m_Stream, m_Position, SEEK_SET);
     m_LastAccess = kWriteAccess;
-    if (std::fwrite(data, 1, size, m_Stream) != size)
+    if (size != 0 && std::fwrite(data, 1, size, m_Stream) != size)
     {
         // Part of the data may have reached the stream: where it stands is unknown.
         m_Position = -1;
@@ -122,7 +122,7 @@ bool File::WriteAt(int64_t offset, const void* data, size_t size)
     }
     if (!PrepareAccess(offset, kWriteAccess))
         return false;
-    if (std::fwrite(data, 1, size, m_Stream) != size)
+    if (size != 0 && std::fwrite(data, 1, size, m_Stream) != size)
     {
         m_Position = -1;
         return false;

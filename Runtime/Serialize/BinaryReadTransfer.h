@@ -33,7 +33,14 @@ public:
         static_assert(std::is_arithmetic<T>::value, "plain values only");
         (void)name;
         (void)fieldFlags;
-        if (sizeof(T) == 1)
+        if constexpr (std::is_same<T, bool>::value)
+        {
+            // A stored byte other than 0 or 1 must still give a valid bool.
+            uint8_t byte = 0;
+            m_Reader.ReadByte(&byte);
+            value = byte != 0;
+        }
+        else if (sizeof(T) == 1)
             m_Reader.ReadByte(&value);
         else
             m_Reader.Read(&value, sizeof(T));

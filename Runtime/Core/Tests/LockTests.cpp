@@ -39,9 +39,7 @@ void InterruptRepeatedly(std::thread& target, const std::atomic<bool>& targetPas
     }
     sigaction(SIGUSR1, &previous, nullptr);
 }
-}
 
-using namespace locktests;
 
 TEST(MutexTest, IsRecursiveAndIsLockedIgnoresOwnHolds)
 {
@@ -174,3 +172,5 @@ TEST(CountingSemaphoreTest, FailedOperationsAreReportedNotTakenAsSignals)
     semaphore.Signal();
     EXPECT_TRUE(semaphore.WaitForSignal());
 }
+
+} // namespace locktests

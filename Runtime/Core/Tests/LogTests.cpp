@@ -48,9 +48,7 @@ protected:
     }
     LogCapture capture;
 };
-}
 
-using namespace logtests;
 
 TEST_F(LogTest, ErrorPrintsMessageFileAndLineOnLevelZero)
 {
@@ -169,3 +167,5 @@ TEST(LogConsoleTest, HookDecidesWhetherStandardOutputIsWritten)
     EXPECT_EQ(shown, "shown 2\n");
     EXPECT_EQ(hookCalls, 2);
 }
+
+} // namespace logtests

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <list>
 #include <mutex>
 
 #include "Runtime/Core/Tests/LogCapture.h"
@@ -55,7 +54,9 @@ struct SelfJoinState
 {
     Thread thread;
     Event done;
+    SelfJoinState* previous = nullptr;
 };
+SelfJoinState* g_SelfJoinStates = nullptr;
 
 void* JoinSelf(void* userData)
 {
@@ -64,9 +65,7 @@ void* JoinSelf(void* userData)
     state->done.Set();
     return nullptr;
 }
-}
 
-using namespace threadtests;
 
 TEST(ThreadTest, WaitForExitOnNeverStartedThreadReturnsAtOnce)
 {
@@ -150,9 +149,12 @@ TEST(ThreadTest, TargetPriorityTable)
 
 TEST(ThreadTest, SelfJoinIsReported)
 {
-    // Kept until exit: the detached thread still touches its Thread after signalling.
-    static std::list<SelfJoinState> states;
-    SelfJoinState& state = states.emplace_back();
+    // Never destroyed, not even at exit: the detached thread still touches its
+    // Thread after signalling. Earlier states stay reachable through the chain.
+    SelfJoinState* fresh = new SelfJoinState;
+    fresh->previous = g_SelfJoinStates;
+    g_SelfJoinStates = fresh;
+    SelfJoinState& state = *fresh;
     state.thread.SetName("Selfish");
     LogCapture capture;
     ASSERT_TRUE(state.thread.Run(&JoinSelf, &state));
@@ -172,3 +174,5 @@ TEST(ThreadTest, RefusedThreadIsReportedAndNotRunning)
     EXPECT_TRUE(capture.Contains("Failed to create thread 'Huge'"));
     thread.WaitForExit();
 }
+
+} // namespace threadtests

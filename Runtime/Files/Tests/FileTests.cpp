@@ -157,3 +157,11 @@ TEST_F(FileTest, WholeFileHelpersFailCleanlyOnMissingOrShortFiles)
     EXPECT_FALSE(WriteWholeFile("abc", 3, m_Temp.File("no/such/folder/f")));
     EXPECT_EQ(log.GetMessages().size(), 1u);
 }
+
+TEST_F(FileTest, EmptyWholeFileIsWrittenWithoutData)
+{
+    std::string path = m_Temp.File("empty.bin");
+    ASSERT_TRUE(WriteWholeFile(nullptr, 0, path));
+    EXPECT_TRUE(IsFileCreated(path));
+    EXPECT_EQ(GetFileLength(path), 0);
+}

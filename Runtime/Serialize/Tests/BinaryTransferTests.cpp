@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "Runtime/Files/File.h"
@@ -540,4 +541,26 @@ TEST(MemorySources, BlocksOutsideTheDataAreEmpty)
     EXPECT_EQ(endPosition, 32u);
     EXPECT_EQ(out, exact);
     EXPECT_TRUE(log.GetMessages().empty());
+}
+
+TEST(BinaryTransfer, StoredBoolBytesOtherThanZeroOrOneReadAsValidBools)
+{
+    std::vector<uint8_t> bytes = Bytes({0, 1, 101, 0xFF});
+    MemoryCacheReader reader(bytes);
+    bool values[4] = {true, false, false, false};
+    ReadFromSource(reader, 0, bytes.size(), [&](BinaryReadTransfer& t) {
+        for (bool& value : values)
+            t.Transfer(value);
+    });
+    // Compare through an integer so that an invalid bool byte would show as itself.
+    int asInts[4];
+    for (int i = 0; i < 4; ++i)
+        asInts[i] = values[i] ? 1 : 0;
+    EXPECT_EQ(asInts[0], 0);
+    EXPECT_EQ(asInts[1], 1);
+    EXPECT_EQ(asInts[2], 1);
+    EXPECT_EQ(asInts[3], 1);
+    uint8_t raw;
+    std::memcpy(&raw, &values[2], 1);
+    EXPECT_EQ(raw, 1);
 }

@@ -1,0 +1,438 @@
+#include "Runtime/Jobs/CommandRingBuffer.h"
+
+#include <new>
+
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/PlatformInfo.h"
+
+namespace ringbufferdetail
+{
+inline uint64_t RoundUp(uint64_t value, uint32_t alignment)
+{
+    if (alignment == 0)
+        alignment = 1;
+    return (value + alignment - 1) & ~(uint64_t)(alignment - 1);
+}
+
+const uint32_t kRecordSize = 20;
+}
+
+static_assert(sizeof(RingBufferPosition) == ringbufferdetail::kRecordSize, "position records are 20 bytes");
+
+void RingBufferPosition::Clear()
+{
+    position = 0;
+    limit = 0;
+    lap = 0;
+    publishedPosition.store(0);
+    publishedLap.store(0);
+}
+
+CommandRingBuffer::CommandRingBuffer()
+{
+    m_InnerRecords[0].Clear();
+    m_InnerRecords[1].Clear();
+    ResetToConstructed();
+}
+
+CommandRingBuffer::~CommandRingBuffer()
+{
+    Destroy();
+}
+
+void CommandRingBuffer::ResetToConstructed()
+{
+    m_Mode = kModeReadOnly;
+    m_Data = nullptr;
+    m_Size = 0;
+    m_GrowStep = kGrowStep;
+    m_Reader = &m_InnerRecords[0];
+    m_Writer = &m_InnerRecords[1];
+    m_OwnsData = false;
+    m_HasSyncObjects = false;
+    m_WriterWaiting.store(0);
+    m_ReaderWaiting.store(0);
+    m_ReaderWaitSeconds = 0.0;
+    m_WriterWaitSeconds = 0.0;
+}
+
+bool CommandRingBuffer::Create(Mode mode, uint32_t size)
+{
+    Destroy();
+    m_Mode = mode;
+    m_Reader = &m_InnerRecords[0];
+    m_Writer = &m_InnerRecords[1];
+    if (size != 0)
+    {
+        m_Data = static_cast<uint8_t*>(AllocateWithLabel(size, 16, kMemUtility));
+        if (m_Data == nullptr)
+        {
+            ResetToConstructed();
+            return false;
+        }
+        m_OwnsData = true;
+    }
+    m_Size = size;
+    m_Reader->Clear();
+    m_Writer->Clear();
+    m_Writer->limit = size;
+    if (mode == kModeThreaded)
+    {
+        m_WriterWake.Reset();
+        m_ReaderWake.Reset();
+        m_HasSyncObjects = true;
+    }
+    return true;
+}
+
+bool CommandRingBuffer::CreateFromMemory(Mode mode, uint32_t size, void* memory)
+{
+    Destroy();
+    if (mode != kModeThreaded && mode != kModeInMemory)
+    {
+        ErrorString("CommandRingBuffer: caller memory can only hold a ring");
+        return false;
+    }
+    if (memory == nullptr || size <= kRecordsSize || ((uintptr_t)memory & 3) != 0)
+    {
+        ErrorString("CommandRingBuffer: the memory for a ring is too small or misaligned");
+        return false;
+    }
+
+    uint8_t* bytes = static_cast<uint8_t*>(memory);
+    m_Mode = mode;
+    m_Reader = new (bytes) RingBufferPosition;
+    m_Writer = new (bytes + ringbufferdetail::kRecordSize) RingBufferPosition;
+    m_Data = bytes + kRecordsSize;
+    m_Size = size - kRecordsSize;
+    m_Reader->Clear();
+    m_Writer->Clear();
+    m_Writer->limit = m_Size;
+    if (mode == kModeThreaded)
+    {
+        m_WriterWake.Reset();
+        m_ReaderWake.Reset();
+        m_HasSyncObjects = true;
+    }
+    return true;
+}
+
+void CommandRingBuffer::CreateReadOnly(const void* data, uint32_t size)
+{
+    Destroy();
+    m_Mode = kModeReadOnly;
+    m_Data = static_cast<uint8_t*>(const_cast<void*>(data));
+    m_Size = size;
+    m_Reader->Clear();
+    m_Writer->Clear();
+    m_Reader->limit = size;
+}
+
+void CommandRingBuffer::Destroy()
+{
+    if (m_Data == nullptr)
+        return;
+    if (m_OwnsData)
+        FreeWithLabel(m_Data, kMemUtility);
+    m_Reader->Clear();
+    m_Writer->Clear();
+    if (m_HasSyncObjects)
+    {
+        // Drop pending wake-ups so a later ring starts clean.
+        m_WriterWake.Reset();
+        m_ReaderWake.Reset();
+    }
+    ResetToConstructed();
+}
+
+void CommandRingBuffer::Reset()
+{
+    m_Reader->Clear();
+    m_Writer->Clear();
+    m_Writer->limit = m_Size;
+}
+
+uint32_t CommandRingBuffer::GetCurrentSize() const
+{
+    return m_Mode == kModeGrowable ? m_Writer->position : m_Size;
+}
+
+void* CommandRingBuffer::WriteValue(uint32_t size, uint32_t alignment)
+{
+    uint64_t start = ringbufferdetail::RoundUp(m_Writer->position, alignment);
+    uint64_t end = start + size;
+    if (end > m_Writer->limit && !HandleWriteOverflow(start, end))
+        return nullptr;
+    m_Writer->position = (uint32_t)end;
+    return m_Data + start;
+}
+
+const void* CommandRingBuffer::ReadValue(uint32_t size, uint32_t alignment)
+{
+    uint64_t start = ringbufferdetail::RoundUp(m_Reader->position, alignment);
+    uint64_t end = start + size;
+    if (end > m_Reader->limit && !HandleReadOverflow(start, end))
+        return nullptr;
+    m_Reader->position = (uint32_t)end;
+    return m_Data + start;
+}
+
+uint32_t CommandRingBuffer::WriterLimit(uint32_t writerLap, uint32_t readerPosition, uint32_t readerLap) const
+{
+    if (writerLap == readerLap)
+        return m_Size;
+    if (writerLap == readerLap + 1)
+        return readerPosition;
+    return 0;
+}
+
+uint32_t CommandRingBuffer::ReaderLimit(uint32_t readerLap, uint32_t writerPosition, uint32_t writerLap) const
+{
+    if (writerLap == readerLap)
+        return writerPosition;
+    if (writerLap == readerLap + 1)
+        return m_Size;
+    return 0;
+}
+
+bool CommandRingBuffer::GrowForWrite(uint64_t end, uint64_t span)
+{
+    uint64_t grown = (uint64_t)m_Size + (span > m_GrowStep ? span : m_GrowStep);
+    // Alignment padding can put the start past the old end: grow to cover it too.
+    if (grown < end)
+        grown = end;
+    if (grown > UINT32_MAX)
+    {
+        ErrorString("CommandRingBuffer: recording buffer cannot grow past 4 GiB");
+        return false;
+    }
+    void* data = ReallocateWithLabel(m_OwnsData ? m_Data : nullptr, (size_t)grown, 16, kMemUtility);
+    if (data == nullptr)
+        return false;
+    if (!m_OwnsData && m_Data != nullptr)
+        memcpy(data, m_Data, m_Size);
+    m_Data = static_cast<uint8_t*>(data);
+    m_OwnsData = true;
+    m_Size = (uint32_t)grown;
+    m_Writer->limit = m_Size;
+    return true;
+}
+
+bool CommandRingBuffer::HandleWriteOverflow(uint64_t& start, uint64_t& end)
+{
+    if (m_Mode == kModeGrowable)
+        return GrowForWrite(end, end - start);
+    if (m_Mode == kModeReadOnly)
+    {
+        ErrorString("CommandRingBuffer: cannot write to a read-only buffer");
+        return false;
+    }
+    if (end - start > m_Size)
+    {
+        ErrorString("CommandRingBuffer: value does not fit in the ring");
+        return false;
+    }
+
+    // Work on copies: nothing changes when a ring without waiting is full.
+    uint32_t lap = m_Writer->lap;
+    if (end > m_Size)
+    {
+        end -= start;
+        start = 0;
+        ++lap;
+    }
+
+    bool threaded = m_Mode == kModeThreaded;
+    if (threaded)
+        m_Mutex.Lock();
+    for (;;)
+    {
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        uint32_t readerPosition = m_Reader->publishedPosition.load();
+        uint32_t readerLap = m_Reader->publishedLap.load();
+        uint32_t limit = WriterLimit(lap, readerPosition, readerLap);
+        if (end <= limit)
+        {
+            if (threaded)
+                m_Mutex.Unlock();
+            m_Writer->limit = limit;
+            m_Writer->lap = lap;
+            m_Writer->position = (uint32_t)start;
+            return true;
+        }
+        if (!threaded)
+        {
+            ErrorString("CommandRingBuffer: ring over caller memory is full");
+            return false;
+        }
+
+        m_WriterWaiting.fetch_add(1);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        m_Mutex.Unlock();
+        if (m_Reader->publishedPosition.load() != readerPosition || m_Reader->publishedLap.load() != readerLap)
+            WakeWriter();
+        WakeReader();
+        double waitStart = GetTimeSinceStartup();
+        m_WriterWake.WaitForSignal();
+        m_WriterWaitSeconds += GetTimeSinceStartup() - waitStart;
+        m_Mutex.Lock();
+    }
+}
+
+bool CommandRingBuffer::HandleReadOverflow(uint64_t& start, uint64_t& end)
+{
+    if (m_Mode == kModeReadOnly || m_Mode == kModeGrowable)
+    {
+        ErrorString("CommandRingBuffer: read past the end of the buffer");
+        return false;
+    }
+    if (end - start > m_Size)
+    {
+        ErrorString("CommandRingBuffer: value does not fit in the ring");
+        return false;
+    }
+
+    uint32_t lap = m_Reader->lap;
+    if (end > m_Size)
+    {
+        end -= start;
+        start = 0;
+        ++lap;
+    }
+
+    bool threaded = m_Mode == kModeThreaded;
+    if (threaded)
+        m_Mutex.Lock();
+    for (;;)
+    {
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        uint32_t writerPosition = m_Writer->publishedPosition.load();
+        uint32_t writerLap = m_Writer->publishedLap.load();
+        uint32_t limit = ReaderLimit(lap, writerPosition, writerLap);
+        if (end <= limit)
+        {
+            if (threaded)
+                m_Mutex.Unlock();
+            m_Reader->limit = limit;
+            m_Reader->lap = lap;
+            m_Reader->position = (uint32_t)start;
+            return true;
+        }
+        if (!threaded)
+        {
+            ErrorString("CommandRingBuffer: read past what the writer has submitted");
+            return false;
+        }
+
+        m_ReaderWaiting.fetch_add(1);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        m_Mutex.Unlock();
+        if (m_Writer->publishedPosition.load() != writerPosition || m_Writer->publishedLap.load() != writerLap)
+            WakeReader();
+        WakeWriter();
+        double waitStart = GetTimeSinceStartup();
+        m_ReaderWake.WaitForSignal();
+        m_ReaderWaitSeconds += GetTimeSinceStartup() - waitStart;
+        m_Mutex.Lock();
+    }
+}
+
+void CommandRingBuffer::Publish(RingBufferPosition& side)
+{
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (side.publishedLap.load(std::memory_order_relaxed) == side.lap)
+    {
+        side.publishedPosition.store(side.position);
+    }
+    else
+    {
+        // The pair must change together when the lap changes.
+        bool threaded = m_Mode == kModeThreaded;
+        if (threaded)
+            m_Mutex.Lock();
+        // Lap first: a side that reads the pair without the lock then sees at
+        // worst the new lap with the old position, which only holds it back.
+        side.publishedLap.store(side.lap);
+        side.publishedPosition.store(side.position);
+        if (threaded)
+            m_Mutex.Unlock();
+    }
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+}
+
+void CommandRingBuffer::WriteSubmitData()
+{
+    Publish(*m_Writer);
+    WakeReader();
+}
+
+void CommandRingBuffer::ReadReleaseData()
+{
+    Publish(*m_Reader);
+    WakeWriter();
+}
+
+void CommandRingBuffer::WakeReader()
+{
+    if (!m_HasSyncObjects)
+        return;
+    int32_t expected = 1;
+    if (m_ReaderWaiting.compare_exchange_strong(expected, 0))
+        m_ReaderWake.Signal();
+}
+
+void CommandRingBuffer::WakeWriter()
+{
+    if (!m_HasSyncObjects)
+        return;
+    int32_t expected = 1;
+    if (m_WriterWaiting.compare_exchange_strong(expected, 0))
+        m_WriterWake.Signal();
+}
+
+bool CommandRingBuffer::WriteStreamingData(const void* source, uint32_t size, uint32_t alignment,
+                                           uint32_t chunkSize)
+{
+    if (!WriteValueType<uint32_t>(size))
+        return false;
+    if (chunkSize == 0)
+        chunkSize = size;
+    const uint8_t* bytes = static_cast<const uint8_t*>(source);
+    for (uint64_t offset = 0; offset < size; offset += chunkSize)
+    {
+        uint32_t length = (uint32_t)(size - offset < chunkSize ? size - offset : chunkSize);
+        void* target = WriteValue((uint32_t)ringbufferdetail::RoundUp(length, alignment), alignment);
+        if (target == nullptr)
+            return false;
+        memcpy(target, bytes + offset, length);
+        if (!WriteValueType<uint32_t>(kStreamingMarker))
+            return false;
+        WriteSubmitData();
+    }
+    WriteSubmitData();
+    return true;
+}
+
+bool CommandRingBuffer::ReadStreamingData(void* destination, uint32_t size, uint32_t alignment,
+                                          uint32_t chunkSize)
+{
+    if (ReadValue(sizeof(uint32_t), alignof(uint32_t)) == nullptr)
+        return false;
+    if (chunkSize == 0)
+        chunkSize = size;
+    uint8_t* bytes = static_cast<uint8_t*>(destination);
+    for (uint64_t offset = 0; offset < size; offset += chunkSize)
+    {
+        uint32_t length = (uint32_t)(size - offset < chunkSize ? size - offset : chunkSize);
+        const void* chunk = ReadValue((uint32_t)ringbufferdetail::RoundUp(length, alignment), alignment);
+        if (chunk == nullptr)
+            return false;
+        if (bytes != nullptr)
+            memcpy(bytes + offset, chunk, length);
+        if (ReadValue(sizeof(uint32_t), alignof(uint32_t)) == nullptr)
+            return false;
+        ReadReleaseData();
+    }
+    return true;
+}

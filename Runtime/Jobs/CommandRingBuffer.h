@@ -1,0 +1,130 @@
+#pragma once
+// The byte stream through which one producer thread hands commands and data
+// to one consumer thread. It also serves single-threaded as a growable
+// recording buffer and as a read-only view of recorded bytes.
+//
+// Both sides write and read the same sequence of sizes and alignments, which
+// lets them wrap at the same places without any marker.
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/Core/CountingSemaphore.h"
+#include "Runtime/Core/Mutex.h"
+
+// One side's progress. Twenty bytes: the layout matters where the records
+// live in caller memory.
+struct RingBufferPosition
+{
+    uint32_t position;  // next byte offset (private to the side)
+    uint32_t limit;     // how far the side may go without synchronising (private)
+    uint32_t lap;       // times the side wrapped to offset 0 (private)
+    std::atomic<uint32_t> publishedPosition;
+    std::atomic<uint32_t> publishedLap;
+
+    void Clear();
+};
+
+class CommandRingBuffer
+{
+public:
+    enum Mode
+    {
+        kModeThreaded = 0,  // ring with sleeping and waking
+        kModeReadOnly = 1,  // view over recorded bytes
+        kModeGrowable = 2,  // single-threaded recording buffer
+        kModeInMemory = 3,  // ring over caller memory, never waits
+    };
+
+    // Reader record, writer record, then the data.
+    static constexpr uint32_t kRecordsSize = 40;
+    static constexpr uint32_t kGrowStep = 8192;
+    static constexpr uint32_t kStreamingMarker = 1234;
+
+    CommandRingBuffer();
+    ~CommandRingBuffer();
+    CommandRingBuffer(const CommandRingBuffer&) = delete;
+    CommandRingBuffer& operator=(const CommandRingBuffer&) = delete;
+
+    bool Create(Mode mode, uint32_t size);
+    // Modes 0 and 3 only; the caller keeps ownership of the memory.
+    bool CreateFromMemory(Mode mode, uint32_t size, void* memory);
+    void CreateReadOnly(const void* data, uint32_t size);
+    void Destroy();
+    void Reset();
+
+    // Mode 2: the bytes recorded; else the buffer size.
+    uint32_t GetCurrentSize() const;
+    void* GetBuffer() const { return m_Data; }
+    uint32_t GetBufferSize() const { return m_Size; }
+    Mode GetMode() const { return m_Mode; }
+
+    // Where to store or find a value; null (and logged) when the buffer
+    // cannot pass its limit (read-only view or ring over caller memory) or
+    // the value can never fit.
+    void* WriteValue(uint32_t size, uint32_t alignment);
+    const void* ReadValue(uint32_t size, uint32_t alignment);
+
+    template <class T>
+    bool WriteValueType(const T& value)
+    {
+        void* target = WriteValue(sizeof(T), alignof(T));
+        if (target == nullptr)
+            return false;
+        memcpy(target, &value, sizeof(T));
+        return true;
+    }
+
+    // A value-initialised T when the read fails.
+    template <class T>
+    T ReadValueType()
+    {
+        T value{};
+        const void* source = ReadValue(sizeof(T), alignof(T));
+        if (source != nullptr)
+            memcpy(&value, source, sizeof(T));
+        return value;
+    }
+
+    // Makes everything written so far visible to the reader.
+    void WriteSubmitData();
+    // Gives everything read so far back to the writer.
+    void ReadReleaseData();
+
+    // A block of any size passed through in chunks.
+    bool WriteStreamingData(const void* source, uint32_t size, uint32_t alignment, uint32_t chunkSize);
+    // A null destination skips the bytes.
+    bool ReadStreamingData(void* destination, uint32_t size, uint32_t alignment, uint32_t chunkSize);
+
+    double GetReaderWaitSeconds() const { return m_ReaderWaitSeconds; }
+    double GetWriterWaitSeconds() const { return m_WriterWaitSeconds; }
+
+private:
+    bool HandleWriteOverflow(uint64_t& start, uint64_t& end);
+    bool HandleReadOverflow(uint64_t& start, uint64_t& end);
+    bool GrowForWrite(uint64_t end, uint64_t span);
+    uint32_t WriterLimit(uint32_t writerLap, uint32_t readerPosition, uint32_t readerLap) const;
+    uint32_t ReaderLimit(uint32_t readerLap, uint32_t writerPosition, uint32_t writerLap) const;
+    void Publish(RingBufferPosition& side);
+    void WakeReader();
+    void WakeWriter();
+    void ResetToConstructed();
+
+    Mode m_Mode;
+    uint8_t* m_Data;
+    uint32_t m_Size;
+    uint32_t m_GrowStep;
+    RingBufferPosition* m_Reader;
+    RingBufferPosition* m_Writer;
+    RingBufferPosition m_InnerRecords[2];
+    bool m_OwnsData;
+    bool m_HasSyncObjects;
+    Mutex m_Mutex;
+    CountingSemaphore m_WriterWake;
+    CountingSemaphore m_ReaderWake;
+    std::atomic<int32_t> m_WriterWaiting;
+    std::atomic<int32_t> m_ReaderWaiting;
+    double m_ReaderWaitSeconds;
+    double m_WriterWaitSeconds;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// Binds (file index, local ID) pairs to the instance IDs of file objects and
+// back. IDs are positive and even, handed out in increasing order. While one
+// level file is read on the loading thread, a pre-allocated range gives its
+// objects IDs arithmetically, without entries in the maps.
+// Not locked: the persistent manager's main mutex guards it.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "Runtime/Persistent/FileAndLocalID.h"
+
+class InstanceIDRemapper
+{
+public:
+    // 0 for file -1, and 0 (logged) once the IDs are exhausted.
+    int32_t FileAndLocalIDToInstanceID(const FileAndLocalID& pair);
+    // On failure the result is (-1, 0).
+    bool InstanceIDToFileAndLocalID(int32_t instanceID, FileAndLocalID& pair) const;
+
+    void RemoveFile(int32_t fileIndex, std::vector<int32_t>& removedIDs);
+    void RemoveInstanceID(int32_t instanceID);
+    // The IDs of the file whose objects are in the object table.
+    void GetLoadedInstanceIDsOfFile(int32_t fileIndex, std::set<int32_t>& instanceIDs) const;
+
+    // Raises the last handed-out ID to 10000 when it is below.
+    void ReserveManagerInstanceIDs();
+
+    // Opens a range for the local IDs 0..highestLocalID of the file; false (and
+    // no range) when it would leave the positive int32 range: those objects
+    // then go through the maps.
+    bool OpenRange(int32_t fileIndex, int32_t highestLocalID);
+    void CloseRange();
+    bool IsRangeActive() const { return m_RangeFile != -1; }
+    bool IsInActiveRange(int32_t instanceID) const;
+
+    int32_t GetHighestID() const { return m_HighestID; }
+    void Clear();
+
+private:
+    std::map<FileAndLocalID, int32_t> m_ByFile;
+    std::map<int32_t, FileAndLocalID> m_ByID;
+    int32_t m_HighestID = 0;
+    int32_t m_RangeStart = 0;
+    int32_t m_RangeEnd = 0;
+    int32_t m_RangeFile = -1;
+};

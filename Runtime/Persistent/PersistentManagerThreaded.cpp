@@ -1,0 +1,357 @@
+// The persistent manager's loading-thread half: objects read off the main
+// thread wait in the pending list, outside the object table, until the main
+// thread integrates them (enters them into the table and awakes them).
+
+#include <chrono>
+
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/Mutex.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectTable.h"
+#include "Runtime/Persistent/AwakeFromLoadQueue.h"
+#include "Runtime/Persistent/LoadProgress.h"
+#include "Runtime/Persistent/PersistentManager.h"
+#include "Runtime/Persistent/SerializedFile.h"
+
+namespace persistentmanagerthreaded_detail
+{
+// How long the loading thread waits between checks when no wake-up comes.
+constexpr std::chrono::milliseconds kIntegrationPollInterval(100);
+
+void StepProgress(LoadProgress* progress)
+{
+    if (progress != nullptr)
+        progress->Step();
+}
+}
+
+using namespace persistentmanagerthreaded_detail;
+
+// ---- the pending list ----
+
+ThreadLoadedEntry& PersistentManager::AddThreadLoadedEntry(int32_t instanceID)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    m_Pending.emplace_back();
+    PendingList::iterator entry = std::prev(m_Pending.end());
+    entry->instanceID = instanceID;
+    m_PendingByID[instanceID] = entry;
+    return *entry;
+}
+
+void PersistentManager::UnlinkEntry(PendingList::iterator entry, int32_t& instanceID, Object*& object)
+{
+    instanceID = entry->instanceID;
+    object = entry->object;
+    m_PendingByID.erase(instanceID);
+    m_Pending.erase(entry);
+    NotifyIfPendingEmpty();
+}
+
+void PersistentManager::NotifyIfPendingEmpty()
+{
+    if (!m_Pending.empty())
+        return;
+    std::lock_guard<std::mutex> lock(m_DrainedMutex);
+    ++m_DrainedGeneration;
+    m_Drained.notify_all();
+}
+
+void PersistentManager::IntegrateEntry(Object* object)
+{
+    if (object != nullptr)
+    {
+        Mutex::AutoLock lock(GetObjectTableLock());
+        Object::RegisterInObjectTable(object);
+    }
+    // Never awake an object while holding the integration mutex.
+    m_IntegrationMutex.Unlock();
+    if (object != nullptr)
+        object->AwakeFromLoad(kThreadedLoadAwakeFromLoadMode);
+}
+
+// Pending IDs count too: a list that names an ID twice must not read it twice.
+bool PersistentManager::IsInBatch(int32_t instanceID)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    return m_Batch.count(instanceID) != 0 || m_PendingByID.count(instanceID) != 0;
+}
+
+void PersistentManager::ClearBatch()
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    m_Batch.clear();
+}
+
+void PersistentManager::DropLoadedInstanceIDs(std::vector<int32_t>& instanceIDs)
+{
+    {
+        Mutex::AutoLock lock(m_IntegrationMutex);
+        for (int32_t& id : instanceIDs)
+            if (m_PendingByID.count(id) != 0)
+                id = 0;
+    }
+    Mutex::AutoLock lock(GetObjectTableLock());
+    Object::ClearLiveInstanceIDs(instanceIDs.data(), static_cast<int>(instanceIDs.size()));
+}
+
+// ---- loading thread ----
+
+Object* PersistentManager::ReadObjectThreaded(SerializedFile& file, int32_t localID, int32_t instanceID,
+                                              bool persistent, LoadProgress* progress)
+{
+    ThreadLoadedEntry& entry = AddThreadLoadedEntry(instanceID);
+    Object* object = nullptr;
+    bool typeTreeChanged = false;
+    file.ReadObject(localID, instanceID, kCreateObjectFromNonMainThread, persistent, typeTreeChanged, object);
+    {
+        Mutex::AutoLock lock(m_IntegrationMutex);
+        entry.object = object;
+    }
+    StepProgress(progress);
+    if (object != nullptr)
+        object->AwakeFromLoadThreaded();
+    // Published last: the main thread takes only completed entries.
+    entry.completed.store(true, std::memory_order_release);
+    return object;
+}
+
+Object* PersistentManager::LoadObjectThreaded(int32_t instanceID)
+{
+    Mutex::AutoLock lock(m_MainMutex);
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        auto pending = m_PendingByID.find(instanceID);
+        if (pending != m_PendingByID.end())
+            return pending->second->object;
+    }
+    FileAndLocalID pair;
+    if (!InstanceIDToFileAndLocalID(instanceID, pair))
+        return nullptr;
+    SerializedFile* file = OpenObjectFile(pair.fileIndex);
+    if (file == nullptr)
+        return nullptr;
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        m_Batch.insert(instanceID);
+    }
+    // Objects of a level file read with the pre-allocated range belong to the scene.
+    bool persistent = !m_Remapper->IsInActiveRange(instanceID);
+    PushActiveFile(pair.fileIndex);
+    Object* object = ReadObjectThreaded(*file, pair.localID, instanceID, persistent, nullptr);
+    PopActiveFile();
+    return object;
+}
+
+void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int32_t count, LoadProgress* progress)
+{
+    if (count <= 0 || instanceIDs == nullptr)
+        return;
+    Mutex::AutoLock lock(m_MainMutex);
+    std::vector<int32_t> ids(instanceIDs, instanceIDs + count);
+    DropLoadedInstanceIDs(ids);
+    for (int32_t id : ids)
+    {
+        FileAndLocalID pair;
+        SerializedFile* file = nullptr;
+        if (id != 0 && !IsInBatch(id) && InstanceIDToFileAndLocalID(id, pair))
+            file = OpenObjectFile(pair.fileIndex);
+        if (file == nullptr)
+        {
+            StepProgress(progress);
+            continue;
+        }
+        PushActiveFile(pair.fileIndex);
+        ReadObjectThreaded(*file, pair.localID, id, true, progress);
+        PopActiveFile();
+    }
+    ClearBatch();
+}
+
+bool PersistentManager::LoadFileThreaded(const std::string& path, const int32_t* localIDs,
+                                         std::vector<int32_t>& instanceIDs, int32_t count, bool useRange,
+                                         LoadProgress* progress)
+{
+    Mutex::AutoLock lock(m_MainMutex);
+    int32_t index = FindOrAddPathIndex(path, true);
+    SerializedFile* file = index == -1 ? nullptr : OpenObjectFile(index);
+    if (file == nullptr)
+        return true;
+
+    std::vector<int32_t> locals;
+    if (count == -1)
+    {
+        file->GetAllFileIDs(locals);
+        if (progress != nullptr)
+            progress->AddItems(static_cast<float>(locals.size()));
+    }
+    else if (count > 0 && localIDs != nullptr)
+    {
+        locals.assign(localIDs, localIDs + count);
+    }
+    instanceIDs.assign(locals.size(), 0);
+
+    bool rangeOpen = false;
+    if (useRange)
+    {
+        int32_t highest = 0;
+        for (int32_t local : locals)
+            highest = std::max(highest, local);
+        // When the range would overflow, the objects take the ordinary mapping.
+        rangeOpen = m_Remapper->OpenRange(index, highest);
+        for (size_t i = 0; i < locals.size(); ++i)
+            instanceIDs[i] = FileAndLocalIDToInstanceID(FileAndLocalID{index, locals[i]});
+    }
+    else
+    {
+        for (size_t i = 0; i < locals.size(); ++i)
+            instanceIDs[i] = FileAndLocalIDToInstanceID(FileAndLocalID{index, locals[i]});
+        DropLoadedInstanceIDs(instanceIDs);
+    }
+
+    PushActiveFile(index);
+    for (size_t i = 0; i < locals.size(); ++i)
+    {
+        if (instanceIDs[i] == 0 || IsInBatch(instanceIDs[i]))
+            StepProgress(progress);
+        else
+            ReadObjectThreaded(*file, locals[i], instanceIDs[i], !useRange, progress);
+    }
+    PopActiveFile();
+    ClearBatch();
+    if (rangeOpen)
+        m_Remapper->CloseRange();
+    return false;
+}
+
+void PersistentManager::WaitForIntegration()
+{
+    {
+        Mutex::AutoLock lock(m_IntegrationMutex);
+        m_AllowIntegration.store(true);
+    }
+    for (;;)
+    {
+        uint64_t generation = 0;
+        {
+            std::lock_guard<std::mutex> drainedLock(m_DrainedMutex);
+            generation = m_DrainedGeneration;
+        }
+        {
+            Mutex::AutoLock lock(m_IntegrationMutex);
+            if (m_Pending.empty())
+                break;
+        }
+        std::unique_lock<std::mutex> drainedLock(m_DrainedMutex);
+        m_Drained.wait_for(drainedLock, kIntegrationPollInterval,
+                           [&] { return m_DrainedGeneration != generation; });
+    }
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    m_AllowIntegration.store(false);
+}
+
+void PersistentManager::ExtractThreadLoadedObjects(AwakeFromLoadQueue& queue)
+{
+    // The main mutex keeps loading-thread reads out while their entries are freed.
+    Mutex::AutoLock lock(m_MainMutex);
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    queue.Reserve(m_Pending.size());
+    for (ThreadLoadedEntry& entry : m_Pending)
+        if (entry.object != nullptr)
+            queue.Add(*entry.object);
+    m_Pending.clear();
+    m_PendingByID.clear();
+    NotifyIfPendingEmpty();
+}
+
+// ---- main thread ----
+
+void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
+{
+    if (!m_AllowIntegration.load() || !m_IntegrationMutex.TryLock())
+        return;
+    if (m_Pending.empty() || !m_AllowIntegration.load())
+    {
+        m_IntegrationMutex.Unlock();
+        return;
+    }
+    double start = m_TimeSinceStartup();
+    for (;;)
+    {
+        PendingList::iterator first = m_Pending.begin();
+        if (!first->completed.load(std::memory_order_acquire))
+        {
+            ErrorString("Stalling Integration because ThreadAwake for object is not completed");
+            m_IntegrationMutex.Unlock();
+            return;
+        }
+        int32_t instanceID = 0;
+        Object* object = nullptr;
+        UnlinkEntry(first, instanceID, object);
+        IntegrateEntry(object);
+        if (!m_AllowIntegration.load() || !m_IntegrationMutex.TryLock())
+            return;
+        double now = m_TimeSinceStartup();
+        if (m_Pending.empty() || now - start > budgetSeconds)
+        {
+            m_IntegrationMutex.Unlock();
+            return;
+        }
+    }
+}
+
+Object* PersistentManager::TakeThreadLoadedObject(int32_t instanceID)
+{
+    m_IntegrationMutex.Lock();
+    auto found = m_PendingByID.find(instanceID);
+    if (found == m_PendingByID.end())
+    {
+        m_IntegrationMutex.Unlock();
+        return nullptr;
+    }
+    if (!found->second->completed.load(std::memory_order_acquire))
+    {
+        ErrorString("Internal thread activation error. Activating object that has not been fully thread loaded.");
+        m_IntegrationMutex.Unlock();
+        return nullptr;
+    }
+    int32_t id = 0;
+    Object* object = nullptr;
+    UnlinkEntry(found->second, id, object);
+    IntegrateEntry(object);
+    return object;
+}
+
+void PersistentManager::IntegrateAllThreadedObjects()
+{
+    AwakeFromLoadQueue queue;
+    ExtractThreadLoadedObjects(queue);
+    queue.RegisterInObjectTable();
+    queue.AwakeFromLoad(kThreadedLoadAwakeFromLoadMode);
+}
+
+void PersistentManager::AwakeQueuedObjects(AwakeFromLoadQueue& queue)
+{
+    queue.AwakeFromLoad(kThreadedLoadAwakeFromLoadMode);
+}
+
+// ---- any thread ----
+
+bool PersistentManager::HasObjectsToIntegrate()
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    return !m_Pending.empty();
+}
+
+bool PersistentManager::IsThreadLoadPending(int32_t instanceID)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    return m_PendingByID.count(instanceID) != 0 || m_Batch.count(instanceID) != 0;
+}
+
+Object* PersistentManager::FindThreadLoadedObject(int32_t instanceID)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    auto found = m_PendingByID.find(instanceID);
+    return found != m_PendingByID.end() ? found->second->object : nullptr;
+}

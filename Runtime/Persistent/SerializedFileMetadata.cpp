@@ -1,0 +1,194 @@
+// Reading a serialized file's metadata: engine version, target platform,
+// type trees (skipped), object table and external references.
+
+#include <cstring>
+
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtility.h"
+#include "Runtime/Persistent/MetadataCursor.h"
+#include "Runtime/Persistent/SerializedFile.h"
+
+namespace serializedfilemetadata_detail
+{
+// Two empty strings and six int32 fields.
+constexpr uint64_t kMinimumStoredTypeTreeNodeSize = 2 + 6 * 4;
+constexpr uint64_t kObjectEntryTailSize = 4 + 4 + 4 + 2 + 2;
+constexpr int32_t kObsoleteClassID = 1012;
+constexpr int32_t kReplacementClassID = 1011;
+
+// Walks one stored type tree without building it; false when it does not fit.
+bool SkipStoredTypeTree(MetadataCursor& cursor)
+{
+    int32_t classID = 0;
+    if (!cursor.ReadInt32(classID))
+        return false;
+    uint64_t pendingNodes = 1;
+    while (pendingNodes > 0)
+    {
+        cursor.SkipNullTerminatedString();
+        cursor.SkipNullTerminatedString();
+        int32_t fields[6];
+        for (int32_t& field : fields)
+            if (!cursor.ReadInt32(field))
+                return false;
+        int32_t childCount = fields[5];
+        // Each child needs its own bytes, so a hostile count cannot make the walk run long.
+        if (!cursor.CanHold(childCount, kMinimumStoredTypeTreeNodeSize))
+            return false;
+        pendingNodes = pendingNodes - 1 + static_cast<uint64_t>(childCount);
+    }
+    return true;
+}
+
+bool SkipStoredTypeTrees(MetadataCursor& cursor, int32_t count)
+{
+    if (!cursor.CanHold(count, 4 + kMinimumStoredTypeTreeNodeSize))
+        return false;
+    for (int32_t i = 0; i < count; ++i)
+        if (!SkipStoredTypeTree(cursor))
+            return false;
+    return true;
+}
+
+bool IsExpectedEngineVersion(const std::string& version)
+{
+    size_t lineFeed = version.find('\n');
+    if (lineFeed != std::string::npos)
+        return version.compare(lineFeed + 1, std::string::npos, "1") == 0;
+    return version == kSerializedFileEngineVersion;
+}
+
+bool ReadObjectEntry(MetadataCursor& cursor, bool longLocalIDs, ObjectInfo& info, uint32_t& storedStart)
+{
+    bool ok = longLocalIDs ? cursor.ReadLowWordOfInt64(info.localID) : cursor.ReadInt32(info.localID);
+    ok = ok && cursor.ReadUInt32(storedStart);
+    ok = ok && cursor.ReadUInt32(info.byteSize);
+    ok = ok && cursor.ReadInt32(info.typeID);
+    ok = ok && cursor.ReadInt16(info.classID);
+    ok = ok && cursor.ReadUInt16(info.isDestroyed);
+    return ok;
+}
+
+uint64_t ExternalEntryMinimumSize(uint32_t version)
+{
+    uint64_t size = 1; // the path's NUL
+    if (version >= 6)
+        size += 1;
+    if (version >= 5)
+        size += 16 + 4;
+    return size;
+}
+
+bool ReadExternalEntry(MetadataCursor& cursor, uint32_t version, FileIdentifier& external)
+{
+    if (version >= 6)
+        cursor.SkipNullTerminatedString();
+    if (version >= 5)
+    {
+        for (uint32_t& word : external.guid)
+            if (!cursor.ReadUInt32(word))
+                return false;
+        if (!cursor.ReadInt32(external.type))
+            return false;
+    }
+    if (cursor.GetRemaining() == 0)
+        return false;
+    cursor.ReadNullTerminatedString(external.pathName);
+    return true;
+}
+}
+
+using namespace serializedfilemetadata_detail;
+
+bool SerializedFile::ReadMetadata(uint32_t version, uint64_t dataOffset, const uint8_t* metadata,
+                                  uint64_t metadataSize, uint64_t objectDataLimit, bool bigEndian)
+{
+    MetadataCursor cursor(metadata, metadataSize, bigEndian);
+
+    std::string engineVersion;
+    if (version >= 7)
+        cursor.ReadNullTerminatedString(engineVersion);
+
+    if (version >= 8)
+    {
+        if (!cursor.ReadInt32(m_TargetPlatform))
+            return false;
+        if (m_TargetPlatform != kRequiredTargetPlatform)
+        {
+            ErrorString(FormatString(
+                "The file can not be loaded because it was created for another build target that is not "
+                "compatible with this platform.\nPlease make sure to build asset bundles using the build "
+                "target platform that it is used by.\nFile's Build target is: %d\n",
+                m_TargetPlatform));
+            return false;
+        }
+    }
+
+    int32_t typeTreeCount = 0;
+    if (!cursor.ReadInt32(typeTreeCount))
+        return false;
+    if (typeTreeCount != 0)
+    {
+        ErrorString("Serialized file contains typetrees but the target can't use them. Will ignore typetrees.");
+        // Their bytes are skipped so that the fields after them are read where they stand.
+        if (!SkipStoredTypeTrees(cursor, typeTreeCount))
+            return false;
+    }
+
+    int32_t longLocalIDs = 0;
+    if (version >= 7 && !cursor.ReadInt32(longLocalIDs))
+        return false;
+
+    int32_t objectCount = 0;
+    if (!cursor.ReadInt32(objectCount))
+        return false;
+    uint64_t entrySize = (longLocalIDs != 0 ? 8 : 4) + kObjectEntryTailSize;
+    // The count is checked against the metadata before anything is reserved for it.
+    if (!cursor.CanHold(objectCount, entrySize))
+        return false;
+    m_Objects.reserve(static_cast<size_t>(objectCount));
+    for (int32_t i = 0; i < objectCount; ++i)
+    {
+        ObjectInfo info;
+        uint32_t storedStart = 0;
+        if (!ReadObjectEntry(cursor, longLocalIDs != 0, info, storedStart))
+            return false;
+        uint64_t start = static_cast<uint64_t>(storedStart) + dataOffset;
+        if (start > static_cast<uint64_t>(INT32_MAX) || info.byteSize > static_cast<uint32_t>(INT32_MAX) ||
+            start + info.byteSize > objectDataLimit)
+            return false;
+        info.byteStart = static_cast<uint32_t>(start);
+        if (info.typeID == kObsoleteClassID)
+            info.typeID = kReplacementClassID;
+        if (info.classID == kObsoleteClassID)
+            info.classID = kReplacementClassID;
+        m_Objects.push_back(info);
+    }
+
+    // Type trees do not make up for a different engine version: this system
+    // reads every object by its own layout, so the check runs for them too.
+    if (!m_Objects.empty() && (m_Options & kBuiltinResourceFileOption) == 0 && !IsExpectedEngineVersion(engineVersion))
+    {
+        ErrorString(FormatString("Invalid serialized file version. File: \"%s\". Expected version: %s. Actual "
+                                 "version: %s.",
+                                 GetCacherPathName().c_str(), kSerializedFileEngineVersion, engineVersion.c_str()));
+        return false;
+    }
+
+    int32_t externalCount = 0;
+    if (!cursor.ReadInt32(externalCount))
+        return false;
+    if (!cursor.CanHold(externalCount, ExternalEntryMinimumSize(version)))
+        return false;
+    for (int32_t i = 0; i < externalCount; ++i)
+    {
+        FileIdentifier external;
+        if (!ReadExternalEntry(cursor, version, external))
+            return false;
+        m_Externals.push_back(std::move(external));
+    }
+
+    if (version >= 5)
+        cursor.SkipNullTerminatedString();
+    return true;
+}

@@ -1,0 +1,284 @@
+#include <atomic>
+#include <chrono>
+#include <future>
+
+#include "Runtime/Core/Thread.h"
+#include "Runtime/Persistent/AwakeFromLoadQueue.h"
+#include "Runtime/Persistent/LoadProgress.h"
+#include "Runtime/Persistent/PersistentManager.h"
+#include "Runtime/Persistent/SerializedFile.h"
+#include "Runtime/Persistent/Tests/PersistentTestEnvironment.h"
+
+namespace persistentmanagerthreadedtests_detail
+{
+// Each reading advances one millisecond.
+double gFakeNow = 0.0;
+double FakeClock()
+{
+    gFakeNow += 0.001;
+    return gFakeNow;
+}
+
+struct LoadJob
+{
+    PersistentManager* manager = nullptr;
+    std::string path;
+    std::vector<int32_t> instanceIDs;
+    float progressValue = 0.0f;
+    LoadProgress progress;
+    std::atomic<bool> done{false};
+};
+
+// What the background loading thread does for a shared-assets file.
+void* LoadFileAndWaitForIntegration(void* userData)
+{
+    LoadJob& job = *static_cast<LoadJob*>(userData);
+    job.manager->LoadFileThreaded(job.path, nullptr, job.instanceIDs, -1, false, &job.progress);
+    job.manager->WaitForIntegration();
+    job.done.store(true);
+    return nullptr;
+}
+
+// Holds a loading-thread read inside the object's threaded awake until released.
+std::promise<void>* gEnteredThreadedAwake = nullptr;
+std::shared_future<void> gReleaseThreadedAwake;
+void BlockInThreadedAwake(TestAsset&)
+{
+    gEnteredThreadedAwake->set_value();
+    gReleaseThreadedAwake.wait();
+}
+
+struct SingleLoad
+{
+    PersistentManager* manager;
+    int32_t instanceID;
+};
+void* LoadOneObjectThreaded(void* userData)
+{
+    SingleLoad& load = *static_cast<SingleLoad*>(userData);
+    load.manager->LoadObjectThreaded(load.instanceID);
+    return nullptr;
+}
+
+TestSerializedFileDescription AssetFile(int count)
+{
+    TestSerializedFileDescription d;
+    for (int i = 1; i <= count; ++i)
+        d.objects.push_back(TestAssetEntry(i, i * 10, "asset" + std::to_string(i)));
+    return d;
+}
+}
+
+using namespace persistentmanagerthreadedtests_detail;
+
+TEST_F(PersistentManagerTest, LoadingThreadObjectsArriveAcrossFramesWithinTheBudget)
+{
+    struct Case
+    {
+        float budget;
+        std::vector<size_t> perFrame;
+    };
+    // The budget is checked after each object, and the first always goes through.
+    const Case cases[] = {{0.0f, {1, 1, 1, 1, 1, 1, 1, 1}}, {0.0025f, {3, 3, 2}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.budget);
+        PersistentManager& pm = *GetPersistentManager();
+        pm.SetTimeSinceStartupFunction(FakeClock);
+        TestAsset::AwakeLog().clear();
+        LoadJob job;
+        job.manager = &pm;
+        job.path = WriteFile("shared" + std::to_string(c.perFrame.size()), AssetFile(8));
+        job.progress.target = &job.progressValue;
+
+        Thread loader;
+        ASSERT_TRUE(loader.Run(LoadFileAndWaitForIntegration, &job));
+        std::vector<size_t> perFrame;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!job.done.load() && std::chrono::steady_clock::now() < deadline)
+        {
+            size_t before = TestAsset::AwakeLog().size();
+            pm.IntegrateThreadedObjects(c.budget);
+            if (size_t arrived = TestAsset::AwakeLog().size() - before)
+                perFrame.push_back(arrived);
+        }
+        loader.WaitForExit();
+        ASSERT_TRUE(job.done.load());
+        EXPECT_EQ(perFrame, c.perFrame);
+        EXPECT_FLOAT_EQ(job.progressValue, 1.0f);
+        EXPECT_EQ(job.progress.total, 8.0f);
+        ASSERT_EQ(job.instanceIDs.size(), 8u);
+        for (size_t i = 0; i < job.instanceIDs.size(); ++i)
+        {
+            TestAsset* asset = static_cast<TestAsset*>(Object::IDToPointer(job.instanceIDs[i]));
+            ASSERT_NE(asset, nullptr);
+            EXPECT_EQ(asset->m_Value, static_cast<int>(i + 1) * 10);
+            EXPECT_TRUE(asset->IsPersistent());
+            EXPECT_EQ(TestAsset::AwakeLog()[i].instanceID, job.instanceIDs[i]);
+            EXPECT_EQ(TestAsset::AwakeLog()[i].mode, 3);
+        }
+        EXPECT_FALSE(pm.HasObjectsToIntegrate());
+    }
+    EXPECT_EQ(TestAsset::s_ThreadedAwakeCount.load(), 16);
+}
+
+TEST_F(PersistentManagerTest, PendingObjectsStayOutOfTheObjectTableUntilTakenOver)
+{
+    PersistentManager& pm = *GetPersistentManager();
+    std::string path = WriteFile("pending.assets", AssetFile(3));
+    int32_t id = pm.InstanceIDForPathAndLocalID(path, 2);
+
+    Object* read = pm.LoadObjectThreaded(id);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(pm.LoadObjectThreaded(id), read);
+    EXPECT_EQ(Object::IDToPointer(id), nullptr);
+    EXPECT_EQ(pm.FindThreadLoadedObject(id), read);
+    EXPECT_TRUE(pm.IsThreadLoadPending(id));
+    EXPECT_TRUE(pm.IsObjectAvailable(id));
+
+    // No loading thread is waiting, so the frame integrates nothing.
+    pm.IntegrateThreadedObjects(10.0f);
+    EXPECT_TRUE(pm.HasObjectsToIntegrate());
+    EXPECT_TRUE(TestAsset::AwakeLog().empty());
+
+    // Resolving it on the main thread takes the read object over instead of reading again.
+    EXPECT_EQ(ResolveInstanceID(id), read);
+    EXPECT_EQ(Object::IDToPointer(id), read);
+    ASSERT_EQ(TestAsset::AwakeLog().size(), 1u);
+    EXPECT_EQ(TestAsset::AwakeLog()[0].mode, 3);
+    EXPECT_FALSE(pm.HasObjectsToIntegrate());
+    EXPECT_EQ(pm.TakeThreadLoadedObject(id), nullptr);
+    EXPECT_EQ(TestAsset::s_ThreadedAwakeCount.load(), 1);
+}
+
+TEST_F(PersistentManagerTest, BatchesSkipLoadedPendingAndUnknownIDsButStepForEach)
+{
+    PersistentManager& pm = *GetPersistentManager();
+    std::string path = WriteFile("batch.assets", AssetFile(5));
+    int32_t inTable = pm.InstanceIDForPathAndLocalID(path, 1);
+    int32_t pending = pm.InstanceIDForPathAndLocalID(path, 2);
+    int32_t fresh = pm.InstanceIDForPathAndLocalID(path, 3);
+    int32_t missing = pm.InstanceIDForPathAndLocalID(path, 40);
+    ASSERT_NE(ResolveInstanceID(inTable), nullptr);
+    ASSERT_NE(pm.LoadObjectThreaded(pending), nullptr);
+    TestAsset::s_ThreadedAwakeCount = 0;
+
+    const int32_t ids[] = {0, inTable, pending, fresh, fresh, missing, 12345};
+    LoadProgress progress;
+    progress.AddItems(7);
+    pm.LoadObjectsThreaded(ids, 7, &progress);
+    EXPECT_EQ(progress.done, 7.0f);
+    EXPECT_EQ(TestAsset::s_ThreadedAwakeCount.load(), 1);
+    EXPECT_NE(pm.FindThreadLoadedObject(fresh), nullptr);
+    // A local ID the file lacks still completes an entry, without an object.
+    EXPECT_TRUE(pm.IsThreadLoadPending(missing));
+    EXPECT_EQ(pm.FindThreadLoadedObject(missing), nullptr);
+
+    // A missing file reads nothing; a whole file reads its live objects only.
+    std::vector<int32_t> out;
+    EXPECT_TRUE(pm.LoadFileThreaded(m_Directory.File("none"), nullptr, out, -1, false, nullptr));
+    TestSerializedFileDescription d = AssetFile(6);
+    d.objects[2].isDestroyed = 1;
+    std::string whole = WriteFile("whole.assets", d);
+    LoadProgress wholeProgress;
+    TestAsset::s_ThreadedAwakeCount = 0;
+    EXPECT_FALSE(pm.LoadFileThreaded(whole, nullptr, out, -1, false, &wholeProgress));
+    EXPECT_EQ(wholeProgress.total, 5.0f);
+    EXPECT_EQ(wholeProgress.done, 5.0f);
+    EXPECT_EQ(out.size(), 5u);
+    EXPECT_EQ(TestAsset::s_ThreadedAwakeCount.load(), 5);
+    // The pending objects are left for the manager's destruction to free.
+}
+
+TEST_F(PersistentManagerTest, LevelFileReadWithTheRangeIsExtractedIntoAQueue)
+{
+    PersistentManager& pm = *GetPersistentManager();
+    TestSerializedFileDescription d;
+    d.objects.push_back(TestAssetEntry(2, 1, "a", LocalFileReference{0, 5}));
+    d.objects.push_back(TestAssetEntry(5, 2, "b", LocalFileReference{0, 2}));
+    d.objects.push_back(TestAssetEntry(0x7FFFFFF0, 3, "far", LocalFileReference{0, 2}));
+    std::string path = WriteFile("level0", d);
+    pm.InstanceIDForPathAndLocalID("elsewhere", 1);
+
+    const int32_t locals[] = {2, 5};
+    std::vector<int32_t> ids;
+    ASSERT_FALSE(pm.LoadFileThreaded(path, locals, ids, 2, true, nullptr));
+    ASSERT_EQ(ids.size(), 2u);
+    // The range starts after the last handed-out ID (2).
+    EXPECT_EQ(ids[0], 4 + 4);
+    EXPECT_EQ(ids[1], 4 + 10);
+    FileAndLocalID pair;
+    EXPECT_FALSE(pm.InstanceIDToFileAndLocalID(ids[0], pair));
+    // The next ordinary ID comes after the range.
+    EXPECT_EQ(pm.InstanceIDForPathAndLocalID("elsewhere", 2), 16);
+
+    // A local ID so large that the range would pass the largest ID: the maps are used.
+    const int32_t farLocal[] = {0x7FFFFFF0};
+    std::vector<int32_t> farIDs;
+    ASSERT_FALSE(pm.LoadFileThreaded(path, farLocal, farIDs, 1, true, nullptr));
+    ASSERT_EQ(farIDs.size(), 1u);
+    EXPECT_GT(farIDs[0], 16);
+    ASSERT_TRUE(pm.InstanceIDToFileAndLocalID(farIDs[0], pair));
+    EXPECT_EQ(pair.localID, 0x7FFFFFF0);
+
+    AwakeFromLoadQueue queue;
+    pm.ExtractThreadLoadedObjects(queue);
+    EXPECT_FALSE(pm.HasObjectsToIntegrate());
+    EXPECT_EQ(queue.GetSize(), 3u);
+    EXPECT_EQ(Object::IDToPointer(ids[0]), nullptr);
+    queue.RegisterInObjectTable();
+    pm.AwakeQueuedObjects(queue);
+    TestAsset* a = static_cast<TestAsset*>(Object::IDToPointer(ids[0]));
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->IsPersistent());
+    EXPECT_EQ(a->m_Reference, ids[1]);
+    EXPECT_EQ(static_cast<TestAsset*>(Object::IDToPointer(ids[1]))->m_Reference, ids[0]);
+    ASSERT_EQ(TestAsset::AwakeLog().size(), 3u);
+    EXPECT_EQ(TestAsset::AwakeLog()[0].instanceID, ids[0]);
+    EXPECT_EQ(TestAsset::AwakeLog()[2].mode, 3);
+}
+
+TEST_F(PersistentManagerTest, IntegrateAllThreadedObjectsAwakesInBucketOrder)
+{
+    PersistentManager& pm = *GetPersistentManager();
+    TestSerializedFileDescription d;
+    d.objects.push_back(TestAssetEntry(1, 1, "component", {}, kTestComponentClassID));
+    d.objects.push_back(TestAssetEntry(2, 2, "asset", {}, kTestAssetClassID));
+    d.objects.push_back(TestAssetEntry(3, 3, "manager", {}, kTestManagerClassID));
+    std::string path = WriteFile("mixed.assets", d);
+    std::vector<int32_t> ids;
+    ASSERT_FALSE(pm.LoadFileThreaded(path, nullptr, ids, -1, false, nullptr));
+    pm.IntegrateAllThreadedObjects();
+    ASSERT_EQ(TestAsset::AwakeLog().size(), 3u);
+    EXPECT_EQ(TestAsset::AwakeLog()[0].instanceID, ids[2]);
+    EXPECT_EQ(TestAsset::AwakeLog()[1].instanceID, ids[1]);
+    EXPECT_EQ(TestAsset::AwakeLog()[2].instanceID, ids[0]);
+    for (int32_t id : ids)
+        EXPECT_NE(Object::IDToPointer(id), nullptr);
+}
+
+TEST_F(PersistentManagerTest, AnObjectStillBeingReadIsNotTakenOver)
+{
+    PersistentManager& pm = *GetPersistentManager();
+    std::string path = WriteFile("slow.assets", AssetFile(1));
+    SingleLoad load{&pm, pm.InstanceIDForPathAndLocalID(path, 1)};
+    std::promise<void> entered;
+    std::promise<void> release;
+    gEnteredThreadedAwake = &entered;
+    gReleaseThreadedAwake = release.get_future().share();
+    TestAsset::s_OnAwakeThreaded = BlockInThreadedAwake;
+
+    Thread loader;
+    ASSERT_TRUE(loader.Run(LoadOneObjectThreaded, &load));
+    ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_TRUE(pm.HasObjectsToIntegrate());
+    EXPECT_EQ(pm.TakeThreadLoadedObject(load.instanceID), nullptr);
+    EXPECT_TRUE(LogContains("Internal thread activation error. Activating object that has not been fully thread loaded."));
+    EXPECT_EQ(Object::IDToPointer(load.instanceID), nullptr);
+
+    release.set_value();
+    loader.WaitForExit();
+    Object* taken = pm.TakeThreadLoadedObject(load.instanceID);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(Object::IDToPointer(load.instanceID), taken);
+}

@@ -1,0 +1,411 @@
+#include <cstring>
+
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Persistent/SerializedFile.h"
+#include "Runtime/Persistent/Tests/PersistentTestEnvironment.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
+
+namespace serializedfiletests_detail
+{
+class SerializedFileTest : public PersistentManagerTest
+{
+protected:
+    // Opens a disk file; the file is owned by the fixture.
+    SerializedFile* Open(const std::string& path, uint32_t options = 0)
+    {
+        m_File = std::make_unique<SerializedFile>();
+        m_Opened = m_File->InitializeRead(path, nullptr, kDiskFileCacheBlockSize, 2, options);
+        return m_File.get();
+    }
+    SerializedFile* OpenBytes(const std::vector<uint8_t>& bytes, uint32_t options = 0)
+    {
+        std::string path = m_Directory.File("bytes" + std::to_string(m_Counter++));
+        EXPECT_TRUE(WriteBytesToFile(bytes, path));
+        return Open(path, options);
+    }
+    TestAsset* Read(int32_t localID, int32_t instanceID = 1000)
+    {
+        Object* object = nullptr;
+        bool changed = true;
+        m_File->ReadObject(localID, instanceID, kCreateObjectDefault, true, changed, object);
+        return static_cast<TestAsset*>(object);
+    }
+
+    std::unique_ptr<SerializedFile> m_File;
+    bool m_Opened = false;
+    int m_Counter = 0;
+};
+
+TestSerializedFileDescription ThreeObjectFile(uint32_t version, bool bigEndian)
+{
+    TestSerializedFileDescription d;
+    d.version = version;
+    d.bigEndian = bigEndian;
+    d.objects.push_back(TestAssetEntry(1, 11, "first"));
+    d.objects.push_back(TestAssetEntry(2, 22, "destroyed"));
+    d.objects.back().isDestroyed = 1;
+    d.objects.push_back(TestAssetEntry(5, 55, "unregistered", {}, kTestUnregisteredClassID));
+    d.objects.push_back(TestAssetEntry(9, 99, "last"));
+    TestExternalEntry external;
+    external.pathName = "shared/other.assets";
+    external.type = 3;
+    external.guid[0] = 0x11223344;
+    external.guid[3] = 0xAABBCCDD;
+    external.assetPath = "ignored";
+    d.externals.push_back(external);
+    external.pathName = "library/zelvo default resources";
+    d.externals.push_back(external);
+    return d;
+}
+}
+
+using namespace serializedfiletests_detail;
+
+TEST_F(SerializedFileTest, ReadsEveryVersionInBothByteOrders)
+{
+    struct Case
+    {
+        uint32_t version;
+        bool bigEndian;
+        uint32_t options;
+    };
+    // Before version 7 there is no engine version, so only a built-in file passes the check.
+    const Case cases[] = {{9, false, 0}, {9, true, 0}, {8, false, 0}, {8, true, 0}, {7, true, 0},
+                          {6, false, kBuiltinResourceFileOption}, {5, true, kBuiltinResourceFileOption},
+                          {0, false, kBuiltinResourceFileOption}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("version " + std::to_string(c.version) + (c.bigEndian ? " big" : " little"));
+        TestAsset::AwakeLog().clear();
+        SerializedFile* file = Open(WriteFile("v" + std::to_string(c.version) + (c.bigEndian ? "b" : "l"),
+                                              ThreeObjectFile(c.version, c.bigEndian)),
+                                    c.options);
+        ASSERT_TRUE(m_Opened);
+        EXPECT_EQ(file->GetFileEndianess(), c.bigEndian ? 1 : 0);
+        ASSERT_EQ(file->GetObjects().size(), 4u);
+        EXPECT_EQ(file->GetHighestID(), 9);
+        EXPECT_EQ(file->GetClassIDForLocalID(9), kTestAssetClassID);
+        EXPECT_EQ(file->GetClassIDForLocalID(3), -1);
+        EXPECT_TRUE(file->IsAvailable(1));
+        EXPECT_FALSE(file->IsAvailable(2));
+        EXPECT_FALSE(file->IsAvailable(4));
+        std::vector<int32_t> ids;
+        file->GetAllFileIDs(ids);
+        EXPECT_EQ(ids, (std::vector<int32_t>{1, 9}));
+        ids.clear();
+        file->GetAllLocalIDs(ids);
+        EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 5, 9}));
+
+        ASSERT_EQ(file->GetExternalRefs().size(), 2u);
+        const FileIdentifier& external = file->GetExternalRefs()[0];
+        EXPECT_EQ(external.pathName, "shared/other.assets");
+        EXPECT_EQ(external.type, c.version >= 5 ? 3 : 0);
+        EXPECT_EQ(external.guid[0], c.version >= 5 ? 0x11223344u : 0u);
+        EXPECT_EQ(external.guid[3], c.version >= 5 ? 0xAABBCCDDu : 0u);
+        EXPECT_EQ(file->GetExternalRefs()[1].pathName, "library/zelvo default resources");
+
+        TestAsset* last = Read(9, 1000 + 2 * static_cast<int>(c.version) + (c.bigEndian ? 1000 : 0));
+        ASSERT_NE(last, nullptr);
+        EXPECT_TRUE(last->IsPersistent());
+        // Big-endian object data is not read: the object keeps its constructed values.
+        EXPECT_EQ(last->m_Value, c.bigEndian ? 0 : 99);
+        EXPECT_EQ(last->m_Name, c.bigEndian ? "" : "last");
+        EXPECT_EQ(last->GetHideFlags(), c.options != 0 ? 0xF : 0);
+        EXPECT_EQ(Read(2), nullptr);
+        EXPECT_FALSE(LogContains("Mismatched"));
+    }
+}
+
+TEST_F(SerializedFileTest, LongLocalIDsKeepTheirLowWord)
+{
+    for (bool bigEndian : {false, true})
+    {
+        TestSerializedFileDescription d;
+        d.bigEndian = bigEndian;
+        d.longLocalIDs = true;
+        d.objects.push_back(TestAssetEntry(0x500000003LL, 1, "a"));
+        d.objects.push_back(TestAssetEntry(0x100000007LL, 2, "b"));
+        SerializedFile* file = Open(WriteFile(bigEndian ? "longb" : "longl", d));
+        ASSERT_TRUE(m_Opened);
+        ASSERT_EQ(file->GetObjects().size(), 2u);
+        EXPECT_EQ(file->GetObjects()[0].localID, 3);
+        EXPECT_EQ(file->GetObjects()[1].localID, 7);
+    }
+}
+
+TEST_F(SerializedFileTest, RefusesBadHeadersWithoutReadingOutOfBounds)
+{
+    TestSerializedFileDescription good = ThreeObjectFile(9, false);
+    std::vector<uint8_t> bytes = BuildSerializedFile(good);
+    uint32_t fileSize = static_cast<uint32_t>(bytes.size());
+
+    struct Case
+    {
+        const char* name;
+        void (*corrupt)(TestSerializedFileDescription&, uint32_t fileSize);
+    };
+    const Case cases[] = {
+        {"version 1", [](TestSerializedFileDescription& d, uint32_t) { d.version = 1; }},
+        {"version 10", [](TestSerializedFileDescription& d, uint32_t) { d.version = 10; }},
+        {"metadata size all bits", [](TestSerializedFileDescription& d, uint32_t) { d.metadataSizeOverride = ~0u; }},
+        {"metadata size 0 before 9",
+         [](TestSerializedFileDescription& d, uint32_t) {
+             d.version = 8;
+             d.metadataSizeOverride = 0;
+         }},
+        {"metadata larger than file before 9",
+         [](TestSerializedFileDescription& d, uint32_t size) {
+             d.version = 8;
+             d.metadataSizeOverride = size * 4;
+         }},
+        {"metadata past file end", [](TestSerializedFileDescription& d, uint32_t size) { d.metadataSizeOverride = size; }},
+        {"file size past source", [](TestSerializedFileDescription& d, uint32_t size) { d.fileSizeOverride = size + 1; }},
+        {"file size huge", [](TestSerializedFileDescription& d, uint32_t) { d.fileSizeOverride = ~0u; }},
+        {"data offset past file", [](TestSerializedFileDescription& d, uint32_t size) { d.dataOffsetOverride = size + 1; }},
+        {"endianness 2", [](TestSerializedFileDescription& d, uint32_t) { d.endiannessOverride = 2; }},
+        {"endianness 2 before 9",
+         [](TestSerializedFileDescription& d, uint32_t) {
+             d.version = 8;
+             d.endiannessOverride = 2;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestSerializedFileDescription d = good;
+        c.corrupt(d, fileSize);
+        OpenBytes(BuildSerializedFile(d));
+        EXPECT_FALSE(m_Opened);
+    }
+
+    // Every truncation of a valid file, down to an empty one, is refused.
+    for (size_t length : {size_t(0), size_t(19), size_t(20), bytes.size() / 2, bytes.size() - 1})
+    {
+        SCOPED_TRACE("truncated to " + std::to_string(length));
+        OpenBytes(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
+        EXPECT_FALSE(m_Opened);
+    }
+}
+
+TEST_F(SerializedFileTest, RefusesBadMetadataWithItsMessage)
+{
+    struct Case
+    {
+        const char* name;
+        void (*corrupt)(TestSerializedFileDescription&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"target platform", [](TestSerializedFileDescription& d) { d.targetPlatform = 7; },
+         "another build target that is not compatible with this platform.\nPlease make sure to build asset bundles "
+         "using the build target platform that it is used by.\nFile's Build target is: 7\n"},
+        {"engine version", [](TestSerializedFileDescription& d) { d.engineVersion = "4.6.9f2"; },
+         "Expected version: 4.6.9f1. Actual version: 4.6.9f2."},
+        {"object past data", [](TestSerializedFileDescription& d) { d.objects[1].byteSizeOverride = 1u << 20; }, nullptr},
+        {"object start negative",
+         [](TestSerializedFileDescription& d) { d.objects[0].byteStartOverride = 0x80000000u; }, nullptr},
+        {"object count huge", [](TestSerializedFileDescription& d) { d.objectCountOverride = 0x7FFFFFFF; }, nullptr},
+        {"object count negative", [](TestSerializedFileDescription& d) { d.objectCountOverride = -1; }, nullptr},
+        {"object count one more", [](TestSerializedFileDescription& d) { d.objectCountOverride = 5; }, nullptr},
+        {"external count huge", [](TestSerializedFileDescription& d) { d.externalCountOverride = 0x7FFFFFFF; }, nullptr},
+        {"external count one more", [](TestSerializedFileDescription& d) { d.externalCountOverride = 3; }, nullptr},
+        {"type tree count huge", [](TestSerializedFileDescription& d) { d.typeTreeCountOverride = 0x7FFFFFFF; },
+         nullptr},
+        {"type tree child count huge",
+         [](TestSerializedFileDescription& d) {
+             TestTypeTreeEntry entry;
+             entry.classID = kTestAssetClassID;
+             entry.tree.m_Type = "T";
+             entry.tree.m_Name = "Base";
+             entry.rawBytes = EncodeStoredTypeTree(kTestAssetClassID, entry.tree, false);
+             // The last field of the root node is its child count.
+             int32_t children = 0x10000000;
+             std::memcpy(entry.rawBytes.data() + entry.rawBytes.size() - 4, &children, 4);
+             d.typeTrees.push_back(entry);
+         },
+         nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ClearCapturedLog();
+        TestSerializedFileDescription d = ThreeObjectFile(9, false);
+        c.corrupt(d);
+        OpenBytes(BuildSerializedFile(d));
+        EXPECT_FALSE(m_Opened);
+        if (c.message != nullptr)
+        {
+            EXPECT_TRUE(LogContains(c.message));
+        }
+        EXPECT_TRUE(LogContains("because it is corrupted."));
+    }
+}
+
+TEST_F(SerializedFileTest, EngineVersionCheck)
+{
+    struct Case
+    {
+        std::string version;
+        uint32_t options;
+        bool withObjects;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"4.6.9f1", 0, true, true},
+        {"4.6.9f2", 0, true, false},
+        {"anything at all\n1", 0, true, true},
+        {"4.6.9f1\n2", 0, true, false},
+        {"9.9.9", kBuiltinResourceFileOption, true, true},
+        {"9.9.9", 0, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.version);
+        ClearCapturedLog();
+        TestSerializedFileDescription d = ThreeObjectFile(9, false);
+        d.engineVersion = c.version;
+        if (!c.withObjects)
+            d.objects.clear();
+        OpenBytes(BuildSerializedFile(d), c.options);
+        EXPECT_EQ(m_Opened, c.opens);
+        EXPECT_EQ(LogContains("Invalid serialized file version."), !c.opens);
+    }
+}
+
+TEST_F(SerializedFileTest, ObjectRangeMayEndExactlyAtTheDataLimit)
+{
+    for (uint32_t version : {9u, 8u})
+    {
+        TestSerializedFileDescription d = ThreeObjectFile(version, false);
+        TestSerializedFileLayout layout;
+        std::vector<uint8_t> bytes = BuildSerializedFile(d, &layout);
+        // The limit is the file's end (version 9) or the metadata's start (before).
+        uint64_t limit = version == 9 ? bytes.size() : layout.metadataOffset - 1;
+        SerializedFile* file = OpenBytes(bytes);
+        ASSERT_TRUE(m_Opened);
+        const ObjectInfo* last = file->FindObjectInfo(9);
+        ASSERT_NE(last, nullptr);
+        uint32_t exact = static_cast<uint32_t>(limit - last->byteStart);
+        d.objects[3].byteSizeOverride = exact;
+        OpenBytes(BuildSerializedFile(d));
+        EXPECT_TRUE(m_Opened) << version;
+        d.objects[3].byteSizeOverride = exact + 1;
+        OpenBytes(BuildSerializedFile(d));
+        EXPECT_FALSE(m_Opened) << version;
+    }
+}
+
+TEST_F(SerializedFileTest, TypeTreesAreSkippedAndTheRestIsReadWhereItStands)
+{
+    TestAsset prototype(kMemBaseObject, kTestAssetClassID);
+    TestTypeTreeEntry entry;
+    entry.classID = kTestAssetClassID;
+    GenerateTypeTree(prototype, entry.tree, 0, sizeof(TestAsset));
+    ASSERT_FALSE(entry.tree.m_Children.empty());
+
+    for (bool bigEndian : {false, true})
+    {
+        SCOPED_TRACE(bigEndian ? "big" : "little");
+        ClearCapturedLog();
+        TestSerializedFileDescription d = ThreeObjectFile(9, bigEndian);
+        d.typeTrees.push_back(entry);
+        d.typeTrees.push_back(entry);
+        SerializedFile* file = OpenBytes(BuildSerializedFile(d));
+        ASSERT_TRUE(m_Opened);
+        EXPECT_TRUE(LogContains("Serialized file contains typetrees but the target can't use them."));
+        EXPECT_EQ(file->GetObjects().size(), 4u);
+        ASSERT_EQ(file->GetExternalRefs().size(), 2u);
+        EXPECT_EQ(file->GetExternalRefs()[0].pathName, "shared/other.assets");
+
+        // The engine-version check still applies to a file with type trees.
+        d.engineVersion = "4.6.9f2";
+        OpenBytes(BuildSerializedFile(d));
+        EXPECT_FALSE(m_Opened);
+        EXPECT_TRUE(LogContains("Invalid serialized file version."));
+
+        // Metadata that ends inside a type tree fails the file.
+        d.engineVersion = "4.6.9f1";
+        d.metadataSizeOverride = 40;
+        OpenBytes(BuildSerializedFile(d));
+        EXPECT_FALSE(m_Opened);
+    }
+}
+
+TEST_F(SerializedFileTest, ReadObjectReportsSizeMismatchesAndUnknownClasses)
+{
+    TestSerializedFileDescription d;
+    d.objects.push_back(TestAssetEntry(1, 7, "long"));
+    d.objects.back().data.resize(d.objects.back().data.size() + 4);
+    d.objects.push_back(TestAssetEntry(2, 8, "short"));
+    d.objects.back().data.resize(6); // cut inside the name
+    d.objects.push_back(TestAssetEntry(3, 9, "nobody", {}, kTestUnregisteredClassID));
+    d.objects.push_back(TestAssetEntry(4, 10, "replaced", {}, 1012));
+    d.objects.push_back(TestAssetEntry(5, 11, "script", {}, kMonoBehaviourClassID));
+    d.objects.back().data.resize(d.objects.back().data.size() + 8);
+    OpenBytes(BuildSerializedFile(d));
+    ASSERT_TRUE(m_Opened);
+
+    TestAsset* longer = Read(1, 2000);
+    ASSERT_NE(longer, nullptr);
+    EXPECT_EQ(longer->m_Value, 7);
+    size_t size = d.objects[0].data.size();
+    EXPECT_TRUE(LogContains("Mismatched serialization in the builtin class 'TestAsset'. (Read " +
+                            std::to_string(size - 4) + " bytes but expected " + std::to_string(size) + " bytes)"));
+
+    // Reading past the object's range yields zeros, never the next object's bytes.
+    TestAsset* shorter = Read(2, 2002);
+    ASSERT_NE(shorter, nullptr);
+    EXPECT_EQ(shorter->m_Value, 8);
+    EXPECT_EQ(shorter->m_Reference, 0);
+
+    EXPECT_EQ(Read(3, 2004), nullptr);
+    EXPECT_TRUE(LogContains("Could not produce class with ID " + std::to_string(kTestUnregisteredClassID)));
+
+    EXPECT_EQ(m_File->GetClassIDForLocalID(4), 1011);
+    TestAsset* replaced = Read(4, 2006);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->GetClassIDVirtual(), 1011);
+
+    ASSERT_NE(Read(5, 2008), nullptr);
+    EXPECT_TRUE(LogContains("A script behaviour has a different serialization layout when loading."));
+}
+
+TEST_F(SerializedFileTest, MarkObjectDestroyedKeepsTheTableSorted)
+{
+    SerializedFile* file = Open(WriteFile("marks", ThreeObjectFile(9, false)));
+    ASSERT_TRUE(m_Opened);
+    EXPECT_TRUE(file->MarkObjectDestroyed(1));
+    EXPECT_FALSE(file->IsAvailable(1));
+    EXPECT_FALSE(file->MarkObjectDestroyed(4));
+    EXPECT_TRUE(file->HasDestroyedMark());
+    std::vector<int32_t> ids;
+    file->GetAllLocalIDs(ids);
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 4, 5, 9}));
+    EXPECT_FALSE(file->IsAvailable(4));
+    EXPECT_EQ(Read(1), nullptr);
+}
+
+TEST_F(SerializedFileTest, ReadsFromMemoryBlocksAtAnOffset)
+{
+    std::vector<uint8_t> bytes = BuildSerializedFile(ThreeObjectFile(9, false));
+    const uint32_t offset = 100000; // the file straddles the first block boundary
+    std::vector<uint8_t> source(offset, 0xEE);
+    source.insert(source.end(), bytes.begin(), bytes.end());
+    source.resize((source.size() / kMemoryFileCacheBlockSize + 1) * kMemoryFileCacheBlockSize, 0xEE);
+    std::vector<uint8_t*> blocks;
+    for (size_t at = 0; at < source.size(); at += kMemoryFileCacheBlockSize)
+        blocks.push_back(source.data() + at);
+
+    m_File = std::make_unique<SerializedFile>();
+    ASSERT_TRUE(m_File->InitializeReadFromMemory(blocks.data(), bytes.size(), offset, 0));
+    EXPECT_TRUE(m_File->IsMemoryFile());
+    TestAsset* first = Read(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_Name, "first");
+
+    // A size that claims more than the file is refused.
+    SerializedFile other;
+    std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 1);
+    uint8_t* cutBlock[] = {cut.data()};
+    EXPECT_FALSE(other.InitializeReadFromMemory(cutBlock, cut.size(), 0, 0));
+}

@@ -1,0 +1,1 @@
+engine_benchmark(JobSchedulerBench DEPS runtime_jobs)

@@ -1,0 +1,96 @@
+// Cost of an empty job, and the speed-up of a parallel loop with the machine's cores.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Runtime/Core/PlatformInfo.h"
+#include "Runtime/Jobs/JobScheduler.h"
+
+namespace
+{
+void* EmptyJob(void*)
+{
+    return nullptr;
+}
+
+// Submits and waits groups of empty jobs; reports the time per job.
+void BM_EmptyJobs(benchmark::State& state)
+{
+    const int workers = (int)state.range(0);
+    const int jobsPerGroup = (int)state.range(1);
+    JobScheduler scheduler(workers, JobScheduler::kGroupCount, -1);
+    for (auto _ : state)
+    {
+        int group = scheduler.BeginGroup(jobsPerGroup);
+        for (int i = 0; i < jobsPerGroup; ++i)
+            scheduler.SubmitJob(group, &EmptyJob, nullptr, nullptr);
+        scheduler.WaitForGroup(group);
+    }
+    state.SetItemsProcessed(state.iterations() * jobsPerGroup);
+    state.counters["ns_per_job"] = benchmark::Counter((double)state.iterations() * jobsPerGroup,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// A loop of independent heavy iterations split into one job per slice.
+struct Slice
+{
+    const float* input;
+    float* output;
+    int begin;
+    int end;
+};
+
+void* RunSlice(void* userData)
+{
+    Slice* slice = static_cast<Slice*>(userData);
+    for (int i = slice->begin; i < slice->end; ++i)
+    {
+        float x = slice->input[i];
+        for (int k = 0; k < 64; ++k)
+            x = std::sqrt(x * x + 1.0f) * 0.5f + std::sin(x) * 0.25f;
+        slice->output[i] = x;
+    }
+    return nullptr;
+}
+
+void BM_ParallelLoop(benchmark::State& state)
+{
+    const int workers = (int)state.range(0);
+    const int count = 1 << 18;
+    const int slices = 64;
+    std::vector<float> input(count), output(count);
+    for (int i = 0; i < count; ++i)
+        input[i] = (float)i * 0.001f;
+    std::vector<Slice> work(slices);
+    for (int s = 0; s < slices; ++s)
+        work[s] = Slice{input.data(), output.data(), s * count / slices, (s + 1) * count / slices};
+
+    JobScheduler scheduler(workers, JobScheduler::kGroupCount, -1);
+    for (auto _ : state)
+    {
+        int group = scheduler.BeginGroup(slices);
+        for (Slice& slice : work)
+            scheduler.SubmitJob(group, &RunSlice, &slice, nullptr);
+        scheduler.WaitForGroup(group);
+        benchmark::DoNotOptimize(output.data());
+    }
+    state.counters["workers"] = workers;
+}
+
+void ParallelLoopArguments(benchmark::internal::Benchmark* benchmark)
+{
+    // 0 workers: everything inline on the calling thread, the baseline.
+    benchmark->Arg(0);
+    int maxWorkers = GetProcessorCount() - 1;
+    for (int workers = 1; workers < maxWorkers; workers *= 2)
+        benchmark->Arg(workers);
+    if (maxWorkers > 0)
+        benchmark->Arg(maxWorkers);
+}
+}
+
+BENCHMARK(BM_EmptyJobs)->Args({0, 256})->Args({1, 256})->Args({3, 256})->Args({7, 256})->Args({7, 16});
+BENCHMARK(BM_ParallelLoop)->Apply(ParallelLoopArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

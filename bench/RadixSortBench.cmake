@@ -1,0 +1,1 @@
+engine_benchmark(RadixSortBench DEPS runtime_utilities)

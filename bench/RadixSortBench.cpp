@@ -1,0 +1,89 @@
+// Radix sort of one million random 32-bit keys against std::sort.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "Runtime/Utilities/RadixSort.h"
+
+namespace
+{
+const uint32_t kKeyCount = 1000000;
+
+std::vector<uint32_t> RandomKeys()
+{
+    std::mt19937 random(1234);
+    std::vector<uint32_t> keys(kKeyCount);
+    for (uint32_t& key : keys)
+        key = random();
+    return keys;
+}
+
+void BM_RadixSortRanks(benchmark::State& state)
+{
+    std::vector<uint32_t> keys = RandomKeys();
+    for (auto _ : state)
+    {
+        // A fresh sorter each time: no earlier order to start from.
+        RadixSort sorter;
+        sorter.Sort(keys.data(), kKeyCount, false);
+        benchmark::DoNotOptimize(sorter.GetRanks());
+    }
+    state.SetItemsProcessed(state.iterations() * kKeyCount);
+}
+BENCHMARK(BM_RadixSortRanks)->Unit(benchmark::kMillisecond);
+
+void BM_RadixSortReusedSorter(benchmark::State& state)
+{
+    std::vector<uint32_t> keys = RandomKeys();
+    std::vector<uint32_t> shuffled = keys;
+    RadixSort sorter;
+    std::mt19937 random(99);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::shuffle(shuffled.begin(), shuffled.end(), random);
+        state.ResumeTiming();
+        sorter.Sort(shuffled.data(), kKeyCount, false);
+        benchmark::DoNotOptimize(sorter.GetRanks());
+    }
+    state.SetItemsProcessed(state.iterations() * kKeyCount);
+}
+BENCHMARK(BM_RadixSortReusedSorter)->Unit(benchmark::kMillisecond);
+
+// The same result as the radix sort: indices ordered by key.
+void BM_StdSortIndices(benchmark::State& state)
+{
+    std::vector<uint32_t> keys = RandomKeys();
+    std::vector<uint32_t> ranks(kKeyCount);
+    for (auto _ : state)
+    {
+        std::iota(ranks.begin(), ranks.end(), 0u);
+        std::sort(ranks.begin(), ranks.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+        benchmark::DoNotOptimize(ranks.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kKeyCount);
+}
+BENCHMARK(BM_StdSortIndices)->Unit(benchmark::kMillisecond);
+
+// Sorting the keys themselves, the cheapest thing std::sort can do here.
+void BM_StdSortValues(benchmark::State& state)
+{
+    std::vector<uint32_t> keys = RandomKeys();
+    std::vector<uint32_t> work(kKeyCount);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        work = keys;
+        state.ResumeTiming();
+        std::sort(work.begin(), work.end());
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kKeyCount);
+}
+BENCHMARK(BM_StdSortValues)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_MAIN();
