@@ -316,3 +316,52 @@ TEST_F(TextureAtlas, UndecodableSourceLeavesItsAreaCleared)
         for (int x = 0; x < g.width; ++x)
             ASSERT_EQ(PixelAt(atlas, g.x + x, g.y + y), (Colour { 0, 0, 0, 0 })) << x << "," << y;
 }
+
+TEST_F(TextureAtlas, SixteenBitSourcesKeepASixteenBitAtlasTheDeviceSupports)
+{
+    auto argb = MakeTexture(8, 8, kTexFormatARGB4444, { 255, 0, 0, 255 });
+    auto rgba = MakeTexture(8, 8, kTexFormatRGBA4444, { 0, 255, 0, 255 });
+    auto full = MakeTexture(8, 8, kTexFormatRGBA32, { 0, 0, 255, 255 });
+    struct Case { Texture2D* second; bool supportsARGB; bool supportsRGBA; int format; };
+    const Case cases[] = {
+        { rgba.get(), true, true, kTexFormatARGB4444 },
+        { rgba.get(), false, true, kTexFormatRGBA4444 },
+        { rgba.get(), false, false, kTexFormatARGB32 },
+        { full.get(), true, true, kTexFormatARGB32 },
+    };
+    for (const Case& c : cases)
+    {
+        GetGraphicsCaps().supportsTextureFormat[kTexFormatARGB4444] = c.supportsARGB;
+        GetGraphicsCaps().supportsTextureFormat[kTexFormatRGBA4444] = c.supportsRGBA;
+        Texture2D* textures[2] = { argb.get(), c.second };
+        Rectf rects[2];
+        Texture2D atlas;
+        ASSERT_TRUE(PackTextureAtlas(&atlas, 2048, 2, textures, rects, 0, false, false));
+        EXPECT_EQ(atlas.GetTextureFormat(), c.format) << c.supportsARGB << c.supportsRGBA;
+        const PixelRect p = ToPixels(rects[0], atlas);
+        EXPECT_EQ(PixelAt(atlas, p.x + 4, p.y + 4), (Colour { 255, 0, 0, 255 }));
+    }
+}
+
+// Two 64 x 64 textures never fit a 64 x 64 maximum: each round shrinks them to
+// three quarters (48, 36, 27) until both fit side by side.
+TEST_F(TextureAtlas, TexturesShrinkUntilTheyFitTheMaximum)
+{
+    auto red = MakeTexture(64, 64, kTexFormatRGBA32, { 255, 0, 0, 255 });
+    auto blue = MakeTexture(64, 64, kTexFormatRGBA32, { 0, 0, 255, 255 });
+    Texture2D* textures[2] = { red.get(), blue.get() };
+    Rectf rects[2];
+    Texture2D atlas;
+    ASSERT_TRUE(PackTextureAtlas(&atlas, 64, 2, textures, rects, 0, false, false));
+    EXPECT_EQ(atlas.GetDataWidth(), 64);
+    EXPECT_EQ(atlas.GetDataHeight(), 64);
+    const Colour colours[2] = { { 255, 0, 0, 255 }, { 0, 0, 255, 255 } };
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_FLOAT_EQ(rects[i].width, 27.0f / 64.0f) << i;
+        EXPECT_FLOAT_EQ(rects[i].height, 27.0f / 64.0f) << i;
+        const PixelRect p = ToPixels(rects[i], atlas);
+        EXPECT_EQ(PixelAt(atlas, p.x + 13, p.y + 13), colours[i]) << i;
+    }
+    EXPECT_FALSE(Overlap(ToPixels(rects[0], atlas), ToPixels(rects[1], atlas)));
+}
