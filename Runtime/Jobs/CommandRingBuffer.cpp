@@ -351,10 +351,12 @@ void CommandRingBuffer::Publish(RingBufferPosition& side)
         bool threaded = m_Mode == kModeThreaded;
         if (threaded)
             m_Mutex.Lock();
-        // Lap first: a side that reads the pair without the lock then sees at
-        // worst the new lap with the old position, which only holds it back.
-        side.publishedLap.store(side.lap);
+        // Position first: a side that reads the pair without the lock then sees
+        // at worst the new position with the old lap, which only holds it back.
+        // The other order would let a reader that already wrapped read up to
+        // the old position of the previous lap, into bytes not yet written.
         side.publishedPosition.store(side.position);
+        side.publishedLap.store(side.lap);
         if (threaded)
             m_Mutex.Unlock();
     }

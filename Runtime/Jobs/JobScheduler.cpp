@@ -269,7 +269,9 @@ void* JobScheduler::WorkerLoop(void* argument)
 
 void JobScheduler::WaitForGroup(int groupID)
 {
-    if (!IsValidGroupID(groupID))
+    // A group that is not reserved (waited twice, or never begun) would
+    // otherwise wait forever on a completion that never comes.
+    if (!IsValidGroupID(groupID) || m_Groups[groupID].pending.load() < 1)
     {
         ErrorString("Invalid job group ID");
         return;

@@ -208,6 +208,14 @@ TEST(JobSchedulerTest, BadGroupsAreRefused)
         scheduler.WaitForGroup(group);
     // A group that was waited is free again and refuses new jobs until reserved.
     EXPECT_FALSE(scheduler.SubmitJob(groups[0], &CountRun, &runs, nullptr));
+    // Waiting on it again is refused instead of sleeping forever, and leaves it free.
+    size_t linesBefore = capture.Lines().size();
+    scheduler.WaitForGroup(groups[0]);
+    std::vector<LogCapture::Line> lines = capture.Lines();
+    ASSERT_EQ(lines.size(), linesBefore + 1);
+    EXPECT_NE(lines.back().text.find("Invalid job group ID"), std::string::npos);
+    for (int round = 0; round < JobScheduler::kGroupCount; ++round)
+        EXPECT_GE(scheduler.BeginGroup(1), 0) << round;
 }
 
 TEST(JobSchedulerTest, SubmittingMoreThanReservedRunsExtraJobsInline)

@@ -105,6 +105,29 @@ TEST(TriangleStripifierTest, SmallMeshes)
     EXPECT_TRUE(empty.indices.empty());
 }
 
+TEST(TriangleStripifierTest, ExactStripsOfSmallMeshes)
+{
+    // Worked by hand through the three trial starts, the longest-wins rule
+    // (ties to the earlier start), the parity fix and the join.
+    struct Case
+    {
+        std::vector<uint32_t> triangles;
+        std::vector<uint32_t> strip;
+    };
+    const Case cases[] = {
+        // Forward length 3 is odd and the strip short: second and third swap.
+        {{0, 1, 2}, {2, 0, 1}},
+        // Starts (0, 1) and (1, 2) both reach 4 vertices; the first wins, forward length 4 is even.
+        {{0, 1, 2, 2, 1, 3}, {3, 2, 1, 0}},
+        // Odd length so far: the join repeats the second strip's first vertex.
+        {{0, 1, 2, 3, 4, 5}, {2, 0, 1, 1, 5, 5, 5, 3, 4}},
+        // The neighbour's edge runs the wrong way, so it starts its own strip.
+        {{0, 1, 2, 1, 2, 3}, {2, 0, 1, 1, 3, 3, 3, 1, 2}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Stripify(c.triangles).indices, c.strip) << c.triangles.size() / 3 << " triangles";
+}
+
 TEST(TriangleStripifierTest, RandomGridsKeepEveryTriangleAndWinding)
 {
     for (uint32_t seed = 1; seed <= 12; ++seed)
