@@ -1,0 +1,1 @@
+engine_benchmark(CloneBench DEPS runtime_objects)
