@@ -9,6 +9,14 @@ void* BaseAllocator::Reallocate(void*, size_t, size_t)
     return nullptr;
 }
 
+bool BaseAllocator::TryDeallocate(void* block)
+{
+    if (!Contains(block))
+        return false;
+    Deallocate(block);
+    return true;
+}
+
 bool BaseAllocator::IsUsable()
 {
     return true;

@@ -18,6 +18,9 @@ public:
     // Null when the block cannot be resized or moved; the old block then stays valid.
     virtual void* Reallocate(void* block, size_t size, size_t alignment);
     virtual void Deallocate(void* block) = 0;
+    // Frees the block when this allocator owns it; false (and nothing done)
+    // otherwise. Allocators that can test and free in one step override it.
+    virtual bool TryDeallocate(void* block);
     // Whether the pointer is a live block of this allocator.
     virtual bool Contains(const void* pointer) = 0;
 

@@ -20,6 +20,7 @@ struct DynamicHeapAllocator::HeapPool
     // One bit per 4 bytes of the pool, set at the address of each live block,
     // so that ownership answers are exact.
     uint32_t* liveBlockBits;
+    PoolList* list;
 };
 
 struct DynamicHeapAllocator::LargeAllocation
@@ -146,8 +147,9 @@ DynamicHeapAllocator::~DynamicHeapAllocator()
     for (PoolList* list : {&m_SmallPools, &m_LargePools})
     {
         while (list->first != nullptr)
-            ReleasePool(*list, list->first);
+            ReleasePool(list->first);
     }
+    LowLevelAllocator::Free(m_PoolIndex);
     // Large regions are this heap's memory too; nothing else would free them.
     while (m_LargeAllocations != nullptr)
     {
@@ -232,7 +234,7 @@ void* DynamicHeapAllocator::AllocateInPools(PoolList& list, size_t size, size_t 
     if (raw == nullptr)
     {
         // Only a pool halved close to the request size can be too small.
-        ReleasePool(list, pool);
+        ReleasePool(pool);
         return nullptr;
     }
     *servedBy = pool;
@@ -261,18 +263,26 @@ DynamicHeapAllocator::HeapPool* DynamicHeapAllocator::CreatePool(PoolList& list,
         return nullptr;
     }
 
-    *pool = HeapPool{nullptr, nullptr, heap, static_cast<char*>(memory), poolSize, 0, 0, bits};
-    m_ReservedBytes += poolSize;
+    *pool = HeapPool{nullptr, nullptr, heap, static_cast<char*>(memory), poolSize, 0, 0, bits, &list};
     Mutex::AutoLock lock(m_Mutex);
+    if (!AddToPoolIndex(pool))
+    {
+        LowLevelAllocator::Free(bits);
+        LowLevelAllocator::Free(pool);
+        LowLevelAllocator::Free(memory);
+        return nullptr;
+    }
+    m_ReservedBytes += poolSize;
     LinkAtFront(list, pool);
     return pool;
 }
 
-void DynamicHeapAllocator::ReleasePool(PoolList& list, HeapPool* pool)
+void DynamicHeapAllocator::ReleasePool(HeapPool* pool)
 {
     {
         Mutex::AutoLock lock(m_Mutex);
-        Unlink(list, pool);
+        Unlink(*pool->list, pool);
+        RemoveFromPoolIndex(pool);
     }
     pool->heap->Destroy();
     m_ReservedBytes -= pool->size;
@@ -348,7 +358,7 @@ bool DynamicHeapAllocator::DeallocateLocked(void* block)
         SetLiveBlock(pool, block, false);
         pool->heap->Free(HeapBlockHeader::GetRawStart(block));
         if (pool->liveBlocks == 0)
-            ReleasePool(*FindListOfPool(pool), pool);
+            ReleasePool(pool);
         return true;
     }
 
@@ -441,32 +451,61 @@ const void* DynamicHeapAllocator::FindBlockHeader(const void* pointer) const
 
 DynamicHeapAllocator::HeapPool* DynamicHeapAllocator::FindPool(const void* address)
 {
+    // The last range that starts at or below the address.
     const char* at = static_cast<const char*>(address);
-    for (PoolList* list : {&m_SmallPools, &m_LargePools})
+    uint32_t low = 0;
+    uint32_t high = m_PoolIndexCount;
+    while (low < high)
     {
-        for (HeapPool* pool = list->first; pool != nullptr; pool = pool->next)
-        {
-            if (at >= pool->memory && at < pool->memory + pool->size)
-                return pool;
-        }
+        uint32_t middle = (low + high) / 2;
+        if (m_PoolIndex[middle].begin <= at)
+            low = middle + 1;
+        else
+            high = middle;
     }
-    return nullptr;
+    if (low == 0)
+        return nullptr;
+    const PoolRange& range = m_PoolIndex[low - 1];
+    return at < range.end ? range.pool : nullptr;
+}
+
+bool DynamicHeapAllocator::AddToPoolIndex(HeapPool* pool)
+{
+    if (m_PoolIndexCount == m_PoolIndexCapacity)
+    {
+        uint32_t capacity = m_PoolIndexCapacity == 0 ? 8 : m_PoolIndexCapacity * 2;
+        void* grown = LowLevelAllocator::Realloc(m_PoolIndex, capacity * sizeof(PoolRange));
+        if (grown == nullptr)
+            return false;
+        m_PoolIndex = static_cast<PoolRange*>(grown);
+        m_PoolIndexCapacity = capacity;
+    }
+    uint32_t at = m_PoolIndexCount;
+    while (at > 0 && m_PoolIndex[at - 1].begin > pool->memory)
+    {
+        m_PoolIndex[at] = m_PoolIndex[at - 1];
+        --at;
+    }
+    m_PoolIndex[at] = PoolRange{pool->memory, pool->memory + pool->size, pool};
+    ++m_PoolIndexCount;
+    return true;
+}
+
+void DynamicHeapAllocator::RemoveFromPoolIndex(HeapPool* pool)
+{
+    uint32_t at = 0;
+    while (at < m_PoolIndexCount && m_PoolIndex[at].pool != pool)
+        ++at;
+    if (at == m_PoolIndexCount)
+        return;
+    for (--m_PoolIndexCount; at < m_PoolIndexCount; ++at)
+        m_PoolIndex[at] = m_PoolIndex[at + 1];
 }
 
 DynamicHeapAllocator::HeapPool* DynamicHeapAllocator::FindPoolOfLiveBlock(const void* block)
 {
     HeapPool* pool = FindPool(block);
     return pool != nullptr && IsLiveBlockOf(pool, block) ? pool : nullptr;
-}
-
-DynamicHeapAllocator::PoolList* DynamicHeapAllocator::FindListOfPool(HeapPool* pool)
-{
-    for (HeapPool* other = m_SmallPools.first; other != nullptr; other = other->next)
-    {
-        if (other == pool)
-            return &m_SmallPools;
-    }
-    return &m_LargePools;
 }
 
 void DynamicHeapAllocator::MovePoolToFront(PoolList& list, HeapPool* pool)

@@ -62,17 +62,27 @@ private:
         HeapPool* first = nullptr;
     };
 
+    // Where a pool's memory lies; the index keeps these sorted by address so
+    // that the pool of a pointer is found by binary search.
+    struct PoolRange
+    {
+        const char* begin;
+        const char* end;
+        HeapPool* pool;
+    };
+
     void* AllocateLocked(size_t size, size_t alignment);
     bool DeallocateLocked(void* block);
     PoolList& ListForPaddedSize(size_t paddedSize);
     void* AllocateInPools(PoolList& list, size_t size, size_t paddedSize, HeapPool** servedBy);
     HeapPool* CreatePool(PoolList& list, size_t size);
-    void ReleasePool(PoolList& list, HeapPool* pool);
+    void ReleasePool(HeapPool* pool);
     void* AllocateLarge(size_t size, size_t alignment, size_t paddedSize);
     LargeAllocation* FindLargeAllocation(const void* block, LargeAllocation** previous);
     void* PlaceInPool(HeapPool* pool, void* raw, size_t size, size_t alignment);
     HeapPool* FindPoolOfLiveBlock(const void* block);
-    PoolList* FindListOfPool(HeapPool* pool);
+    bool AddToPoolIndex(HeapPool* pool);
+    void RemoveFromPoolIndex(HeapPool* pool);
     void MovePoolToFront(PoolList& list, HeapPool* pool);
     void LinkAtFront(PoolList& list, HeapPool* pool);
     void Unlink(PoolList& list, HeapPool* pool);
@@ -85,4 +95,7 @@ private:
     bool m_UseLocking;
     uint32_t m_PoolSize;
     LargeAllocation* m_LargeAllocations = nullptr;
+    PoolRange* m_PoolIndex = nullptr;
+    uint32_t m_PoolIndexCount = 0;
+    uint32_t m_PoolIndexCapacity = 0;
 };

@@ -5,9 +5,12 @@
 //
 // A block of size S and alignment A is carved from a raw region of
 // S + A - 1 + 4 bytes; the block starts at raw + 4 + pad, a multiple of A.
+// The raw region must be at least 4-byte aligned, so that a pad word always
+// lies inside it. These run on every heap allocation, hence inline.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 class HeapBlockHeader
 {
@@ -19,14 +22,61 @@ public:
 
     // The raw region size for a block; false when the block is too large
     // for the size word or the alignment is not a usable power of two.
-    static bool GetRawSize(size_t size, size_t alignment, size_t* rawSize);
+    static bool GetRawSize(size_t size, size_t alignment, size_t* rawSize)
+    {
+        if (size > kMaxBlockSize || alignment == 0 || alignment > kMaxAlignment ||
+            (alignment & (alignment - 1)) != 0)
+            return false;
+        *rawSize = size + alignment - 1 + kSizeWordBytes;
+        return true;
+    }
+
+    static uint32_t ComputePad(const void* raw, size_t alignment)
+    {
+        uint32_t low = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(raw));
+        uint32_t align = static_cast<uint32_t>(alignment);
+        return (align - 1) - ((low + 3) & (align - 1));
+    }
 
     // Writes the header into a raw region and returns the block.
-    static void* Place(void* raw, size_t size, size_t alignment);
+    static void* Place(void* raw, size_t size, size_t alignment)
+    {
+        uint32_t pad = ComputePad(raw, alignment);
+        char* block = static_cast<char*>(raw) + kSizeWordBytes + pad;
+        uint32_t sizeWord = static_cast<uint32_t>(size) << 1;
+        if (pad != 0)
+        {
+            sizeWord |= 1;
+            WriteWord(block - 2 * kSizeWordBytes, pad);
+        }
+        WriteWord(block - kSizeWordBytes, sizeWord);
+        return block;
+    }
 
-    static uint32_t ComputePad(const void* raw, size_t alignment);
-    static size_t GetSize(const void* block);
+    static size_t GetSize(const void* block) { return ReadWord(static_cast<const char*>(block) - kSizeWordBytes) >> 1; }
+
     // 0 when the block has no pad word.
-    static uint32_t GetPad(const void* block);
-    static void* GetRawStart(const void* block);
+    static uint32_t GetPad(const void* block)
+    {
+        const char* sizeWord = static_cast<const char*>(block) - kSizeWordBytes;
+        if ((ReadWord(sizeWord) & 1) == 0)
+            return 0;
+        return ReadWord(sizeWord - kSizeWordBytes);
+    }
+
+    static void* GetRawStart(const void* block)
+    {
+        const char* start = static_cast<const char*>(block) - kSizeWordBytes - GetPad(block);
+        return const_cast<char*>(start);
+    }
+
+private:
+    static uint32_t ReadWord(const void* address)
+    {
+        uint32_t word;
+        std::memcpy(&word, address, sizeof(word));
+        return word;
+    }
+
+    static void WriteWord(void* address, uint32_t word) { std::memcpy(address, &word, sizeof(word)); }
 };

@@ -1,6 +1,7 @@
 #include "Runtime/Core/IphoneNewLabelAllocator.h"
 
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/OwnershipBitmap.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,13 +15,13 @@ IphoneNewLabelAllocator::~IphoneNewLabelAllocator() = default;
 
 bool IphoneNewLabelAllocator::Track(void* block)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Owned.Mark(block, m_BitmapBytes);
 }
 
 bool IphoneNewLabelAllocator::Untrack(void* block)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Owned.Clear(block, m_BitmapBytes);
 }
 
@@ -66,22 +67,35 @@ void* IphoneNewLabelAllocator::Reallocate(void* block, size_t size, size_t align
 
 void IphoneNewLabelAllocator::Deallocate(void* block)
 {
-    if (block == nullptr)
-        return;
-    if (!Untrack(block))
-    {
+    if (block != nullptr && !TryDeallocate(block))
         ErrorString("IphoneNewLabelAllocator was asked to free a block it does not own; it was left alone");
-        return;
-    }
+}
+
+bool IphoneNewLabelAllocator::TryDeallocate(void* block)
+{
+    if (block == nullptr || !Untrack(block))
+        return false;
     std::free(block);
+    return true;
 }
 
 bool IphoneNewLabelAllocator::Contains(const void* pointer)
 {
     if (pointer == nullptr)
         return false;
-    Mutex::AutoLock lock(m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Owned.IsMarked(pointer);
+}
+
+void IphoneNewLabelAllocator::FrameMaintenance(bool)
+{
+    bool overflowed;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        overflowed = m_Owned.TakeOverflowNotice();
+    }
+    if (overflowed)
+        LogOwnershipOverflow();
 }
 
 size_t IphoneNewLabelAllocator::GetBlockSize(const void* block) const

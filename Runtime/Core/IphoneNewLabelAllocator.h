@@ -5,8 +5,9 @@
 // about a pointer it did not hand out).
 
 #include "Runtime/Core/BaseAllocator.h"
-#include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/OwnershipBitmap.h"
+
+#include <mutex>
 
 class IphoneNewLabelAllocator : public BaseAllocator
 {
@@ -17,9 +18,13 @@ public:
     void* Allocate(size_t size, size_t alignment) override;
     void* Reallocate(void* block, size_t size, size_t alignment) override;
     void Deallocate(void* block) override;
+    bool TryDeallocate(void* block) override;
     bool Contains(const void* pointer) override;
     // The usable size; a move to another allocator copies this much.
     size_t GetBlockSize(const void* block) const override;
+    // Reports here, outside any allocation, that the address space grew
+    // beyond the bitmap's built-in regions.
+    void FrameMaintenance(bool shuttingDown) override;
 
     // The usable size the system heap reports for one of its blocks.
     size_t GetMallocSize(const void* block) const;
@@ -31,5 +36,7 @@ private:
 
     OwnershipBitmap m_Owned;
     size_t m_BitmapBytes = 0;
-    Mutex m_Mutex;
+    // Guards the bitmap; never held across a call that could come back into
+    // this allocator, so it need not be recursive.
+    std::mutex m_Mutex;
 };

@@ -224,14 +224,12 @@ void MemoryManager::Deallocate(void* block, MemoryLabel label)
     }
     if (label == kMemTempAlloc)
     {
-        if (AsThreadLocal(m_ThreadLocalAllocator)->TryDeallocate(block))
+        if (m_ThreadLocalAllocator->TryDeallocate(block))
             return;
         label = kMemDefault;
     }
     BaseAllocator* allocator = GetAllocatorForLabel(label);
-    if (allocator != nullptr && allocator->Contains(block))
-        allocator->Deallocate(block);
-    else
+    if (allocator == nullptr || !allocator->TryDeallocate(block))
         DeallocateByOwner(block);
 }
 

@@ -34,6 +34,12 @@ Path PathOf(const void* pointer)
     return Path{(low >> 25) & 127, (low >> 18) & 127, (low >> 13) & 31, (low >> 9) & 15, (low >> 4) & 31};
 }
 
+// The 8 KiB span one leaf covers, across the whole address.
+uint64_t SpanOf(const void* pointer)
+{
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)) >> 13;
+}
+
 uint32_t HighBitsOf(const void* pointer)
 {
     return static_cast<uint32_t>(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)) >> 32);
@@ -111,7 +117,7 @@ OwnershipBitmap::Region* OwnershipBitmap::ClaimRegion(uint32_t highBits)
         }
     }
     if (m_Overflow.count == 0)
-        LogAtLine(kLogModeError, "Using memoryadresses from more that 16GB of memory", 119);
+        m_OverflowNoticePending = true;
     if (m_Overflow.count == m_Overflow.capacity)
     {
         int capacity = m_Overflow.capacity == 0 ? 8 : m_Overflow.capacity * 2;
@@ -129,96 +135,127 @@ OwnershipBitmap::Region* OwnershipBitmap::ClaimRegion(uint32_t highBits)
     return region;
 }
 
+OwnershipBitmap::Leaf** OwnershipBitmap::FindLeafSlot(const void* pointer, size_t* overheadIfCreating)
+{
+    uint64_t span = SpanOf(pointer);
+    if (m_CachedSlot != nullptr && m_CachedSpan == span)
+        return m_CachedSlot;
+
+    bool create = overheadIfCreating != nullptr;
+    uint32_t highBits = HighBitsOf(pointer);
+    Region* region = FindRegion(highBits);
+    if (region == nullptr)
+    {
+        if (!create || (region = ClaimRegion(highBits)) == nullptr)
+            return nullptr;
+        *overheadIfCreating += kUpperTableOverhead;
+    }
+
+    Path path = PathOf(pointer);
+    void*& secondEntry = region->top->children[path.top];
+    if (secondEntry == nullptr)
+    {
+        if (!create || (secondEntry = NewTable<UpperTable>()) == nullptr)
+            return nullptr;
+        *overheadIfCreating += kUpperTableOverhead;
+    }
+    void*& thirdEntry = static_cast<UpperTable*>(secondEntry)->children[path.second];
+    if (thirdEntry == nullptr)
+    {
+        if (!create || (thirdEntry = NewTable<ThirdTable>()) == nullptr)
+            return nullptr;
+        *overheadIfCreating += kThirdTableOverhead;
+    }
+    // Third-level tables are never released, so the slot address stays valid.
+    m_CachedSpan = span;
+    m_CachedSlot = &static_cast<ThirdTable*>(thirdEntry)->leaves[path.third];
+    return m_CachedSlot;
+}
+
 bool OwnershipBitmap::Mark(const void* block, size_t& overhead)
 {
     if ((reinterpret_cast<uintptr_t>(block) & 15) != 0)
         return false;
-    uint32_t highBits = HighBitsOf(block);
-    Region* region = FindRegion(highBits);
-    if (region == nullptr)
-    {
-        region = ClaimRegion(highBits);
-        if (region == nullptr)
-            return false;
-        overhead += kUpperTableOverhead;
-    }
+    Leaf** slot = FindLeafSlot(block, &overhead);
+    if (slot == nullptr)
+        return false;
+    if (*slot == nullptr && (*slot = NewTable<Leaf>()) == nullptr)
+        return false;
 
+    Leaf* leaf = *slot;
     Path path = PathOf(block);
-    UpperTable*& second = reinterpret_cast<UpperTable*&>(region->top->children[path.top]);
-    if (second == nullptr)
-    {
-        if ((second = NewTable<UpperTable>()) == nullptr)
-            return false;
-        overhead += kUpperTableOverhead;
-    }
-    ThirdTable*& third = reinterpret_cast<ThirdTable*&>(second->children[path.second]);
-    if (third == nullptr)
-    {
-        if ((third = NewTable<ThirdTable>()) == nullptr)
-            return false;
-        overhead += kThirdTableOverhead;
-    }
-    Leaf*& leaf = third->leaves[path.third];
-    if (leaf == nullptr)
-    {
-        if ((leaf = NewTable<Leaf>()) == nullptr)
-            return false;
-        overhead += kLeafOverhead;
-    }
     uint32_t mask = 1u << path.bit;
-    if ((leaf->words[path.word] & mask) == 0)
+    if ((leaf->words[path.word] & mask) != 0)
+        return true;
+    leaf->words[path.word] |= mask;
+    // A leaf is counted as overhead while it holds a mark.
+    if (leaf->count++ == 0)
     {
-        leaf->words[path.word] |= mask;
-        leaf->count += 1;
+        overhead += kLeafOverhead;
+        if (m_EmptySlot == slot)
+            m_EmptySlot = nullptr;
     }
     return true;
-}
-
-OwnershipBitmap::Leaf* OwnershipBitmap::FindLeaf(const void* pointer, ThirdTable** thirdOut) const
-{
-    const Region* region = FindRegion(HighBitsOf(pointer));
-    if (region == nullptr)
-        return nullptr;
-    Path path = PathOf(pointer);
-    const UpperTable* second = static_cast<const UpperTable*>(region->top->children[path.top]);
-    if (second == nullptr)
-        return nullptr;
-    ThirdTable* third = static_cast<ThirdTable*>(second->children[path.second]);
-    if (third == nullptr)
-        return nullptr;
-    if (thirdOut != nullptr)
-        *thirdOut = third;
-    return third->leaves[path.third];
 }
 
 bool OwnershipBitmap::Clear(const void* block, size_t& overhead)
 {
-    ThirdTable* third = nullptr;
-    Leaf* leaf = FindLeaf(block, &third);
-    if (leaf == nullptr)
+    if ((reinterpret_cast<uintptr_t>(block) & 15) != 0)
         return false;
+    Leaf** slot = FindLeafSlot(block, nullptr);
+    if (slot == nullptr || *slot == nullptr)
+        return false;
+    Leaf* leaf = *slot;
     Path path = PathOf(block);
     uint32_t mask = 1u << path.bit;
-    if ((reinterpret_cast<uintptr_t>(block) & 15) != 0 || (leaf->words[path.word] & mask) == 0)
+    if ((leaf->words[path.word] & mask) == 0)
         return false;
     leaf->words[path.word] &= ~mask;
     if (--leaf->count == 0)
     {
-        third->leaves[path.third] = nullptr;
-        LowLevelAllocator::Free(leaf);
         overhead -= kLeafOverhead;
+        ReleaseEmptyLeafLater(slot);
     }
     return true;
 }
 
-bool OwnershipBitmap::IsMarked(const void* pointer) const
+void OwnershipBitmap::ReleaseEmptyLeafLater(Leaf** slot)
+{
+    // The newest empty leaf stays in place: a block freed and another
+    // allocated in the same 8 KiB would otherwise release and rebuild it
+    // every time. The one before it goes now.
+    if (m_EmptySlot != nullptr && m_EmptySlot != slot)
+    {
+        Leaf* previous = *m_EmptySlot;
+        if (previous != nullptr && previous->count == 0)
+        {
+            *m_EmptySlot = nullptr;
+            LowLevelAllocator::Free(previous);
+        }
+    }
+    m_EmptySlot = slot;
+}
+
+bool OwnershipBitmap::IsMarked(const void* pointer)
 {
     // Only 16-byte-aligned block addresses are ever marked.
     if ((reinterpret_cast<uintptr_t>(pointer) & 15) != 0)
         return false;
-    const Leaf* leaf = FindLeaf(pointer, nullptr);
-    if (leaf == nullptr)
+    Leaf** slot = FindLeafSlot(pointer, nullptr);
+    if (slot == nullptr || *slot == nullptr)
         return false;
     Path path = PathOf(pointer);
-    return (leaf->words[path.word] & (1u << path.bit)) != 0;
+    return ((*slot)->words[path.word] & (1u << path.bit)) != 0;
+}
+
+bool OwnershipBitmap::TakeOverflowNotice()
+{
+    bool pending = m_OverflowNoticePending;
+    m_OverflowNoticePending = false;
+    return pending;
+}
+
+void LogOwnershipOverflow()
+{
+    LogAtLine(kLogModeError, "Using memoryadresses from more that 16GB of memory", 119);
 }

@@ -27,11 +27,16 @@ public:
     // Marks a 16-byte-aligned block address; overhead grows by the tables
     // created. False when the tables could not be allocated.
     bool Mark(const void* block, size_t& overhead);
-    // Clears the mark; a leaf left empty is freed (overhead shrinks). False
-    // when the address was not marked.
+    // Clears the mark; a leaf left empty is released (overhead shrinks; its
+    // memory goes when the next leaf empties). False when the address was
+    // not marked.
     bool Clear(const void* block, size_t& overhead);
-    // True only for a marked block address.
-    bool IsMarked(const void* pointer) const;
+    // True only for a marked block address. Not const: it moves the cache.
+    bool IsMarked(const void* pointer);
+    // True once, after the first region beyond the built-in entries was
+    // claimed. The owner logs it outside any allocation: logging allocates,
+    // and a log hook may hold its own lock while it allocates.
+    bool TakeOverflowNotice();
 
 private:
     struct Leaf;
@@ -51,9 +56,22 @@ private:
 
     Region* FindRegion(uint32_t highBits) const;
     Region* ClaimRegion(uint32_t highBits);
-    Leaf* FindLeaf(const void* pointer, ThirdTable** third) const;
+    // The slot of the leaf covering the pointer; with overheadIfCreating the
+    // missing tables on the way are built (and counted).
+    Leaf** FindLeafSlot(const void* pointer, size_t* overheadIfCreating);
+    void ReleaseEmptyLeafLater(Leaf** slot);
     static void ReleaseRegion(Region& region);
 
     Region m_Regions[kBuiltInRegionCount] = {};
     OverflowRegions m_Overflow = {nullptr, 0, 0};
+    bool m_OverflowNoticePending = false;
+    // The leaf slot used last: consecutive blocks mostly share a leaf.
+    uint64_t m_CachedSpan = 0;
+    Leaf** m_CachedSlot = nullptr;
+    // The slot of the newest leaf that emptied; it is released when the next
+    // one empties. Its overhead is counted as released already.
+    Leaf** m_EmptySlot = nullptr;
 };
+
+// The message for the first address region beyond the built-in five.
+void LogOwnershipOverflow();

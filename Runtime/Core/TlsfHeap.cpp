@@ -210,37 +210,75 @@ void TlsfHeap::RemoveFree(Block* block)
     RemoveFreeFromList(block, firstLevel, secondLevel);
 }
 
-TlsfHeap::Block* TlsfHeap::FindFreeBlock(size_t size)
+// The head of the first non-empty list that fits, left in its list.
+TlsfHeap::Block* TlsfHeap::FindFreeBlock(size_t size, int* firstLevel, int* secondLevel)
 {
-    int firstLevel, secondLevel;
-    MapSize(RoundForSearch(size), &firstLevel, &secondLevel);
-    if (firstLevel >= kFirstLevelCount)
+    MapSize(RoundForSearch(size), firstLevel, secondLevel);
+    if (*firstLevel >= kFirstLevelCount)
         return nullptr;
 
-    uint32_t secondLevelMap = m_SecondLevelBitmaps[firstLevel] & (~0u << secondLevel);
+    uint32_t secondLevelMap = m_SecondLevelBitmaps[*firstLevel] & (~0u << *secondLevel);
     if (secondLevelMap == 0)
     {
-        uint32_t firstLevelMap = firstLevel + 1 < 32 ? m_FirstLevelBitmap & (~0u << (firstLevel + 1)) : 0;
+        uint32_t firstLevelMap = *firstLevel + 1 < 32 ? m_FirstLevelBitmap & (~0u << (*firstLevel + 1)) : 0;
         if (firstLevelMap == 0)
             return nullptr;
-        firstLevel = __builtin_ctz(firstLevelMap);
-        secondLevelMap = m_SecondLevelBitmaps[firstLevel];
+        *firstLevel = __builtin_ctz(firstLevelMap);
+        secondLevelMap = m_SecondLevelBitmaps[*firstLevel];
     }
-    secondLevel = __builtin_ctz(secondLevelMap);
-    Block* block = m_FreeLists[firstLevel][secondLevel];
-    RemoveFreeFromList(block, firstLevel, secondLevel);
+    *secondLevel = __builtin_ctz(secondLevelMap);
+    return m_FreeLists[*firstLevel][*secondLevel];
+}
+
+// Changes the size of a free block in place. It changes lists only when its
+// new size maps to another one, which spares touching list neighbours (cold
+// memory) in the common case of a large free block growing or shrinking a bit.
+void TlsfHeap::ResizeFree(Block* block, size_t size)
+{
+    int oldFirst, oldSecond, newFirst, newSecond;
+    MapSize(SizeOf(block), &oldFirst, &oldSecond);
+    MapSize(size, &newFirst, &newSecond);
+    if (oldFirst == newFirst && oldSecond == newSecond)
+    {
+        SetSize(block, size);
+        return;
+    }
+    RemoveFreeFromList(block, oldFirst, oldSecond);
+    SetSize(block, size);
+    InsertFree(block);
+}
+
+// Cuts a used block of the given size off the front of a free block, the
+// head of the given list. The rest stays free and takes the block's place as
+// head when its size still maps to that list.
+TlsfHeap::Block* TlsfHeap::TakeFromFront(Block* block, size_t size, int firstLevel, int secondLevel)
+{
+    size_t remaining = SizeOf(block) - size - kLinkBytes;
+    Block* remainder = reinterpret_cast<Block*>(PayloadOf(block) + size - kLinkBytes);
+    remainder->sizeAndFlags = remaining | kFreeBit;
+    int newFirst, newSecond;
+    MapSize(remaining, &newFirst, &newSecond);
+    if (newFirst == firstLevel && newSecond == secondLevel)
+    {
+        ReplaceListHead(block, remainder, firstLevel, secondLevel);
+    }
+    else
+    {
+        RemoveFreeFromList(block, firstLevel, secondLevel);
+        InsertFree(remainder);
+    }
+    block->sizeAndFlags = size | (block->sizeAndFlags & kPreviousFreeBit);
+    LinkNext(remainder);
     return block;
 }
 
-TlsfHeap::Block* TlsfHeap::MergeWithPrevious(Block* block)
+void TlsfHeap::ReplaceListHead(Block* head, Block* replacement, int firstLevel, int secondLevel)
 {
-    if (!IsPreviousFree(block))
-        return block;
-    Block* previous = block->previousPhysical;
-    RemoveFree(previous);
-    SetSize(previous, SizeOf(previous) + SizeOf(block) + kLinkBytes);
-    LinkNext(previous);
-    return previous;
+    Block* next = head->nextFree;
+    replacement->nextFree = next;
+    replacement->previousFree = &m_Sentinel;
+    next->previousFree = replacement;
+    m_FreeLists[firstLevel][secondLevel] = replacement;
 }
 
 TlsfHeap::Block* TlsfHeap::MergeWithNext(Block* block)
@@ -278,12 +316,14 @@ void* TlsfHeap::Allocate(size_t size)
     size_t adjusted = AdjustRequest(size);
     if (adjusted == 0)
         return nullptr;
-    Block* block = FindFreeBlock(adjusted);
+    int firstLevel, secondLevel;
+    Block* block = FindFreeBlock(adjusted, &firstLevel, &secondLevel);
     if (block == nullptr)
         return nullptr;
-    MarkUsed(block);
     if (SizeOf(block) - adjusted >= kSplitThreshold)
-        SplitOffRemainder(block, adjusted);
+        return PayloadOf(TakeFromFront(block, adjusted, firstLevel, secondLevel));
+    RemoveFreeFromList(block, firstLevel, secondLevel);
+    MarkUsed(block);
     return PayloadOf(block);
 }
 
@@ -292,12 +332,21 @@ void TlsfHeap::Free(void* payload)
     if (payload == nullptr)
         return;
     Block* block = BlockOf<Block>(payload);
-    SetFlag(block, kFreeBit, true);
+    block = MergeWithNext(block);
+    if (IsPreviousFree(block))
+    {
+        // The free neighbour below absorbs the block and keeps its place.
+        Block* previous = block->previousPhysical;
+        ResizeFree(previous, SizeOf(previous) + SizeOf(block) + kLinkBytes);
+        block = previous;
+    }
+    else
+    {
+        SetFlag(block, kFreeBit, true);
+        InsertFree(block);
+    }
     Block* next = LinkNext(block);
     SetFlag(next, kPreviousFreeBit, true);
-    block = MergeWithPrevious(block);
-    block = MergeWithNext(block);
-    InsertFree(block);
 }
 
 void* TlsfHeap::Reallocate(void* payload, size_t size)

@@ -61,11 +61,13 @@ private:
     TlsfHeap();
 
     Block* FirstBlock() const;
-    Block* FindFreeBlock(size_t size);
+    Block* FindFreeBlock(size_t size, int* firstLevel, int* secondLevel);
+    Block* TakeFromFront(Block* block, size_t size, int firstLevel, int secondLevel);
+    void ReplaceListHead(Block* head, Block* replacement, int firstLevel, int secondLevel);
+    void ResizeFree(Block* block, size_t size);
     void InsertFree(Block* block);
     void RemoveFree(Block* block);
     void RemoveFreeFromList(Block* block, int firstLevel, int secondLevel);
-    Block* MergeWithPrevious(Block* block);
     Block* MergeWithNext(Block* block);
     void SplitOffRemainder(Block* block, size_t size);
     void MarkUsed(Block* block);

@@ -23,7 +23,7 @@ ZelvoDefaultAllocator::~ZelvoDefaultAllocator() = default;
 bool ZelvoDefaultAllocator::RegisterBlock(void* block)
 {
     size_t size = HeapBlockHeader::GetSize(block);
-    Mutex::AutoLock lock(m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     if (!m_Owned.Mark(block, m_OverheadBytes))
         return false;
     AddBlockToStatistics(size, kBlockOverhead);
@@ -33,7 +33,7 @@ bool ZelvoDefaultAllocator::RegisterBlock(void* block)
 
 bool ZelvoDefaultAllocator::UnregisterBlock(void* block)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     if (!m_Owned.Clear(block, m_OverheadBytes))
         return false;
     size_t size = HeapBlockHeader::GetSize(block);
@@ -95,20 +95,57 @@ void* ZelvoDefaultAllocator::Reallocate(void* block, size_t size, size_t alignme
 
 void ZelvoDefaultAllocator::Deallocate(void* block)
 {
-    if (block == nullptr)
-        return;
-    if (!UnregisterBlock(block))
-    {
+    if (block != nullptr && !TryDeallocate(block))
         ErrorString("ZelvoDefaultAllocator was asked to free a block it does not own; it was left alone");
-        return;
-    }
+}
+
+bool ZelvoDefaultAllocator::TryDeallocate(void* block)
+{
+    if (block == nullptr || !UnregisterBlock(block))
+        return false;
     LowLevelAllocator::Free(HeapBlockHeader::GetRawStart(block));
+    return true;
 }
 
 bool ZelvoDefaultAllocator::Contains(const void* pointer)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Owned.IsMarked(pointer);
+}
+
+void ZelvoDefaultAllocator::FrameMaintenance(bool)
+{
+    bool overflowed;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        overflowed = m_Owned.TakeOverflowNotice();
+    }
+    if (overflowed)
+        LogOwnershipOverflow();
+}
+
+size_t ZelvoDefaultAllocator::GetAllocatedBytes() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return BaseAllocator::GetAllocatedBytes();
+}
+
+size_t ZelvoDefaultAllocator::GetUsedBytesWithOverhead() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return BaseAllocator::GetUsedBytesWithOverhead();
+}
+
+size_t ZelvoDefaultAllocator::GetReservedBytes() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return BaseAllocator::GetReservedBytes();
+}
+
+size_t ZelvoDefaultAllocator::GetPeakAllocatedBytes() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return BaseAllocator::GetPeakAllocatedBytes();
 }
 
 size_t ZelvoDefaultAllocator::GetBlockSize(const void* block) const

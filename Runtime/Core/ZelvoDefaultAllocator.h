@@ -5,8 +5,9 @@
 // a pointer is one of its live blocks.
 
 #include "Runtime/Core/BaseAllocator.h"
-#include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/OwnershipBitmap.h"
+
+#include <mutex>
 
 class ZelvoDefaultAllocator : public BaseAllocator
 {
@@ -20,7 +21,17 @@ public:
     void* Allocate(size_t size, size_t alignment) override;
     void* Reallocate(void* block, size_t size, size_t alignment) override;
     void Deallocate(void* block) override;
+    bool TryDeallocate(void* block) override;
     bool Contains(const void* pointer) override;
+    // Reports here, outside any allocation, that the address space grew
+    // beyond the bitmap's built-in regions.
+    void FrameMaintenance(bool shuttingDown) override;
+    // Statistics are read under the lock, as they are written.
+    size_t GetAllocatedBytes() const override;
+    size_t GetUsedBytesWithOverhead() const override;
+    size_t GetReservedBytes() const override;
+    size_t GetPeakAllocatedBytes() const override;
+
     size_t GetBlockSize(const void* block) const override;
     const void* FindBlockHeader(const void* pointer) const override;
 
@@ -29,5 +40,7 @@ private:
     bool UnregisterBlock(void* block);
 
     OwnershipBitmap m_Owned;
-    Mutex m_Mutex;
+    // Guards the statistics and the bitmap; never held across a call that
+    // could come back into this allocator, so it need not be recursive.
+    mutable std::mutex m_Mutex;
 };

@@ -125,6 +125,49 @@ TEST(DynamicHeapAllocator, OlderPoolThatCanServeMovesToFront)
     EXPECT_EQ(heap.GetPoolCount(), 0);
 }
 
+TEST(DynamicHeapAllocator, PoolOfAnyAddressIsFoundAcrossPoolsAndReleases)
+{
+    // Five 64 KiB pools of three 16,000-byte blocks each; then the pools are
+    // released in an order that leaves gaps in the address index.
+    DynamicHeapAllocator heap(64 * 1024, 0, true, "index");
+    std::vector<char*> blocks;
+    for (int i = 0; i < 15; ++i)
+        blocks.push_back(static_cast<char*>(heap.Allocate(16000, 16)));
+    ASSERT_EQ(heap.GetPoolCount(), 5);
+
+    auto checkLive = [&](const std::vector<bool>& live) {
+        for (size_t i = 0; i < blocks.size(); ++i)
+        {
+            EXPECT_EQ(heap.Contains(blocks[i]), live[i]) << i;
+            if (!live[i])
+                continue;
+            DynamicHeapAllocator::HeapPool* pool = heap.FindPool(blocks[i]);
+            ASSERT_NE(pool, nullptr) << i;
+            EXPECT_EQ(heap.FindPool(blocks[i] + 15999), pool) << i;
+            EXPECT_EQ(heap.FindPool(blocks[i / 3 * 3]), pool) << i;  // the pool's first block
+        }
+    };
+    std::vector<bool> live(blocks.size(), true);
+    checkLive(live);
+
+    for (int pool : {2, 0, 4, 1})
+    {
+        for (int j = 0; j < 3; ++j)
+        {
+            heap.Deallocate(blocks[pool * 3 + j]);
+            live[pool * 3 + j] = false;
+        }
+        checkLive(live);
+        EXPECT_EQ(heap.FindPool(blocks[pool * 3]), nullptr) << pool;
+    }
+    EXPECT_EQ(heap.GetPoolCount(), 1);
+    EXPECT_EQ(heap.CountHeapErrors(), 0);
+    for (int j = 9; j < 12; ++j)
+        heap.Deallocate(blocks[j]);
+    EXPECT_EQ(heap.GetPoolCount(), 0);
+    EXPECT_EQ(heap.FindPool(blocks[9]), nullptr);
+}
+
 TEST(DynamicHeapAllocator, FreeingForeignOrStalePointerLogsAndChangesNothing)
 {
     DynamicHeapAllocator heap(64 * 1024, 0, true, "strict");

@@ -160,3 +160,33 @@ TEST_F(TlsfHeapTest, FoundBlockAlwaysFitsTheRoundedRequest)
     }
     EXPECT_EQ(m_Heap->Check(), 0);
 }
+
+TEST_F(TlsfHeapTest, SplitRemainderKeepsItsListWithOtherBlocksIntact)
+{
+    // Two free 16,000-byte blocks share a list; cutting 24 bytes off the head
+    // leaves a remainder in the same list, in front of the other block.
+    char* older = static_cast<char*>(m_Heap->Allocate(16000));
+    void* fence = m_Heap->Allocate(8);
+    char* newer = static_cast<char*>(m_Heap->Allocate(16000));
+    void* fence2 = m_Heap->Allocate(8);
+    m_Heap->Free(older);
+    m_Heap->Free(newer);
+
+    char* small = static_cast<char*>(m_Heap->Allocate(24));
+    EXPECT_EQ(small, newer);
+    EXPECT_EQ(m_Heap->Check(), 0);
+
+    // Requests of that list take the remainder, then the older block.
+    char* fromRemainder = static_cast<char*>(m_Heap->Allocate(15800));
+    EXPECT_GT(fromRemainder, small);
+    EXPECT_LT(fromRemainder, newer + 16000);
+    EXPECT_EQ(m_Heap->Check(), 0);
+    void* fromOlder = m_Heap->Allocate(15800);
+    EXPECT_EQ(fromOlder, older);
+    EXPECT_EQ(m_Heap->Check(), 0);
+
+    for (void* block : {fromOlder, static_cast<void*>(fromRemainder), static_cast<void*>(small), fence, fence2})
+        m_Heap->Free(block);
+    EXPECT_EQ(m_Heap->Check(), 0);
+    EXPECT_EQ(Walk(m_Heap).size(), 1u);
+}

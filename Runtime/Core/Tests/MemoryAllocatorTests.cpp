@@ -219,7 +219,6 @@ TEST(MemoryZelvoDefaultAllocator, ManyBlocksFromSeveralThreadsStayExact)
 TEST(MemoryOwnershipBitmap, TracksAddressesInManyRegionsExactly)
 {
     OwnershipBitmap bitmap;
-    LogCapture capture;
     size_t overhead = 0;
     // Seven 4 GiB regions: two past the built-in entries.
     std::vector<const void*> marked;
@@ -229,7 +228,8 @@ TEST(MemoryOwnershipBitmap, TracksAddressesInManyRegionsExactly)
         ASSERT_TRUE(bitmap.Mark(address, overhead));
         marked.push_back(address);
     }
-    EXPECT_TRUE(capture.Contains("Using memoryadresses from more that 16GB of memory"));
+    EXPECT_TRUE(bitmap.TakeOverflowNotice());
+    EXPECT_FALSE(bitmap.TakeOverflowNotice());
     for (const void* address : marked)
     {
         EXPECT_TRUE(bitmap.IsMarked(address));
@@ -252,6 +252,39 @@ TEST(MemoryOwnershipBitmap, TracksAddressesInManyRegionsExactly)
         EXPECT_FALSE(bitmap.Clear(address, overhead));
     }
     EXPECT_FALSE(bitmap.Mark(FakeAddress(0x12348), overhead));
+}
+
+TEST(MemoryOwnershipBitmap, EmptiedLeavesAreReleasedAndRebuiltWithoutLosingMarks)
+{
+    OwnershipBitmap bitmap;
+    size_t overhead = 0;
+    // Three 8 KiB leaves under one third-level table.
+    const void* a = FakeAddress(0x100000);
+    const void* b = FakeAddress(0x102000);
+    const void* c = FakeAddress(0x104000);
+    const void* aNeighbour = FakeAddress(0x100010);
+    for (const void* address : {a, aNeighbour, b, c})
+        ASSERT_TRUE(bitmap.Mark(address, overhead));
+    size_t allMarked = overhead;
+
+    // Emptying leaves one after another, in and out of the cached leaf.
+    EXPECT_TRUE(bitmap.Clear(a, overhead));
+    EXPECT_EQ(overhead, allMarked);
+    EXPECT_TRUE(bitmap.Clear(b, overhead));
+    EXPECT_EQ(overhead, allMarked - OwnershipBitmap::kLeafOverhead);
+    EXPECT_TRUE(bitmap.IsMarked(aNeighbour));
+    EXPECT_TRUE(bitmap.Clear(aNeighbour, overhead));
+    EXPECT_TRUE(bitmap.Clear(c, overhead));
+    EXPECT_EQ(overhead, allMarked - 3 * OwnershipBitmap::kLeafOverhead);
+    for (const void* address : {a, aNeighbour, b, c})
+        EXPECT_FALSE(bitmap.IsMarked(address));
+
+    ASSERT_TRUE(bitmap.Mark(b, overhead));
+    ASSERT_TRUE(bitmap.Mark(c, overhead));
+    EXPECT_TRUE(bitmap.IsMarked(b));
+    EXPECT_TRUE(bitmap.IsMarked(c));
+    EXPECT_FALSE(bitmap.IsMarked(a));
+    EXPECT_EQ(overhead, allMarked - OwnershipBitmap::kLeafOverhead);
 }
 
 TEST(MemoryIphoneNewLabelAllocator, OwnsExactlyItsLiveBlocks)

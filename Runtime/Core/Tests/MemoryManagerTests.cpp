@@ -180,6 +180,11 @@ TEST_F(MemoryManagerTest, OutOfMemoryReportNamesSizeLabelAndPlaceUnlessMayFail)
     EXPECT_EQ(report.find("ALLOC_FALLBACK"), std::string::npos);
     // The report goes to the console and to the log as an error.
     EXPECT_NE(report.find("(Filename:  Line: 920)"), std::string::npos);
+
+    // A temporary request the stack cannot hold fails under the label it fell back to.
+    LogCapture tempCapture;
+    EXPECT_EQ(AllocateWithLabel(kTooLarge, 16, kMemTempAlloc), nullptr);
+    EXPECT_TRUE(tempCapture.Contains("with 16 alignment. MemoryLabel: Default\n")) << tempCapture.All();
 }
 
 TEST_F(MemoryManagerTest, InvalidLabelsAllocateNothing)

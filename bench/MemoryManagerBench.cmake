@@ -1,0 +1,1 @@
+engine_benchmark(MemoryManagerBench DEPS runtime_core)
