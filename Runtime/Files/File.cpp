@@ -78,8 +78,9 @@ bool File::Write(const void* data, size_t size)
         ErrorString("Writing failed because the file was not opened");
         return false;
     }
-    if (m_LastAccess == kReadAccess && m_Position >= 0)
-        fseeko(m_Stream, m_Position, SEEK_SET);
+    // stdio needs a seek between a read and a write, even when the position is unknown.
+    if (m_LastAccess == kReadAccess)
+        fseeko(m_Stream, m_Position >= 0 ? m_Position : 0, m_Position >= 0 ? SEEK_SET : SEEK_CUR);
     m_LastAccess = kWriteAccess;
     if (size != 0 && std::fwrite(data, 1, size, m_Stream) != size)
     {

@@ -1,5 +1,7 @@
 #include "Runtime/Serialize/ResourceImage.h"
 
+#include <cstring>
+
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Files/FileUtilities.h"
@@ -27,7 +29,11 @@ ResourceImage::ResourceImage(const std::string& path, bool streamed)
     }
     m_Size = static_cast<uint32_t>(length);
     if (!ReadFilePrefix(path, m_Data, m_Size))
+    {
+        // The buffer is kept: zeros, never leftover heap bytes, for what was not read.
+        std::memset(m_Data, 0, m_Size);
         ErrorString("Resource image couldn't be loaded completely");
+    }
 }
 
 ResourceImage::~ResourceImage()

@@ -123,6 +123,28 @@ TEST_F(FileTest, ReadThenWriteOnOneStreamKeepsBothInPlace)
     EXPECT_EQ(contents, "0123ab6789");
 }
 
+TEST_F(FileTest, AppendStartsAtTheEndAndBadModesFail)
+{
+    std::string path = m_Temp.File("log.txt");
+    ASSERT_TRUE(testsupport::WriteFileText(path, "hello"));
+    File file;
+    ASSERT_TRUE(file.Open(path, kAppendPermission));
+    EXPECT_EQ(file.GetPosition(), 5);
+    EXPECT_TRUE(file.Write(" you", 4));
+    EXPECT_EQ(file.GetPosition(), 9);
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(file.GetPath(), "");
+    std::string contents;
+    ASSERT_TRUE(ReadWholeFileToString(contents, path));
+    EXPECT_EQ(contents, "hello you");
+
+    FilesLogCapture log;
+    EXPECT_FALSE(file.Open(path, 4));
+    EXPECT_FALSE(file.IsOpen());
+    ASSERT_EQ(log.GetMessages().size(), 1u);
+    EXPECT_EQ(log.GetMessages()[0], "Failed to open file at path: " + path);
+}
+
 TEST_F(FileTest, RelativePathsResolveAgainstTheWorkingDirectory)
 {
     ASSERT_TRUE(testsupport::WriteFileText(m_Temp.File("a.txt"), "hello"));

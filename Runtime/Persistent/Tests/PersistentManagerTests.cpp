@@ -353,8 +353,11 @@ TEST_F(PersistentManagerTest, MakeObjectUnpersistentAndReload)
     EXPECT_TRUE(pm.ReloadFromDisk(reloaded));
     EXPECT_EQ(reloaded->m_Name, "three");
 
-    // A live object that is not persistent is left alone.
-    TestAsset* runtime = AsTestAsset(Object::CreateByClassID(kTestAssetClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    pm.MakeObjectUnpersistent(runtime->GetInstanceID(), 1);
-    EXPECT_FALSE(runtime->IsPersistent());
+    // A live object whose persistent flag is clear is left alone: its binding
+    // and its file entry stay.
+    reloaded->SetIsPersistent(false);
+    pm.MakeObjectUnpersistent(three, 1);
+    ASSERT_TRUE(pm.InstanceIDToFileAndLocalID(three, pair));
+    EXPECT_EQ(pair.localID, 3);
+    EXPECT_EQ(pm.ClassIDForPathAndLocalID(path, 3), kTestAssetClassID);
 }
