@@ -26,10 +26,20 @@ public:
     Ref<Linked> m_Next;
 };
 
-struct PlainBehaviour {
-    virtual ~PlainBehaviour() = default;
-    virtual void Update() { ++frames; }
+// The baseline's call goes through a base with two overriders, so the compiler cannot turn it
+// into a guarded direct call (speculative devirtualisation) as it does with a single override.
+struct PlainBehaviourBase {
+    virtual ~PlainBehaviourBase() = default;
+    virtual void Update() = 0;
     int32_t frames = 0;
+};
+
+struct PlainBehaviour : PlainBehaviourBase {
+    void Update() override { ++frames; }
+};
+
+struct OtherPlainBehaviour : PlainBehaviourBase {
+    void Update() override { frames += 2; }
 };
 
 struct PlainSmall {
@@ -45,10 +55,14 @@ MANAGED_REGISTER(benchclasses::Linked, "Bench", "", "Linked") { MANAGED_FIELD(m_
 
 using namespace benchclasses;
 
+// A real virtual call: the object's type is hidden from the compiler on every iteration.
 static void BM_VirtualCall(benchmark::State& state) {
-    PlainBehaviour* behaviour = new PlainBehaviour();
-    benchmark::DoNotOptimize(behaviour);
+    int kind = 0;
+    benchmark::DoNotOptimize(kind);
+    PlainBehaviourBase* behaviour = kind == 0 ? static_cast<PlainBehaviourBase*>(new PlainBehaviour())
+                                              : new OtherPlainBehaviour();
     for (auto _ : state) {
+        benchmark::DoNotOptimize(behaviour);
         behaviour->Update();
         benchmark::ClobberMemory();
     }
@@ -56,14 +70,21 @@ static void BM_VirtualCall(benchmark::State& state) {
 }
 BENCHMARK(BM_VirtualCall);
 
+// What the engine does for Update: the method looked up once, then invoked on the behaviour
+// with an empty argument block and an exception out-slot, and the (null) result dropped.
 static void BM_InvokeParameterlessMethod(benchmark::State& state) {
     Ref<Behaviour> behaviour = New<Behaviour>();
     const Method* update = Behaviour::StaticClass()->FindMethod("Update");
+    if (update == nullptr) return state.SkipWithError("Update is not registered");
+    Object* self = behaviour.Get();
     Ref<Exception> exception;
     for (auto _ : state) {
-        Ref<Object> result = Invoke(update, behaviour.Get(), nullptr, &exception);
-        benchmark::DoNotOptimize(result);
+        benchmark::DoNotOptimize(update);
+        benchmark::DoNotOptimize(self);
+        Ref<Object> result = Invoke(update, self, nullptr, &exception);
+        benchmark::DoNotOptimize(result.Get());
     }
+    if (behaviour->m_Frames == 0 || !exception.IsNull()) state.SkipWithError("Update did not run");
 }
 BENCHMARK(BM_InvokeParameterlessMethod);
 

@@ -7,9 +7,11 @@
 
 namespace managed {
 
-namespace {
-thread_local const InvocationFrame* t_TopFrame = nullptr;
+namespace detail {
+[[gnu::tls_model("initial-exec")]] constinit thread_local const InvocationFrame* t_TopInvocationFrame = nullptr;
+}  // namespace detail
 
+namespace {
 constexpr int kMaxConvertedArguments = 16;
 // A null boxed argument for a value parameter stands for the type's zero value.
 alignas(16) const unsigned char kZeroValue[128] = {};
@@ -37,16 +39,10 @@ void ConvertArguments(const Method* method, void** arguments, void** converted) 
 Ref<Exception> FromNativeException(const char* what) {
     return Ref<Exception>(New<Exception>(String::FromUtf8(what ? what : "native exception")));
 }
-}  // namespace
 
-// Kept out of line so that the common path stays small.
-[[gnu::noinline]] Ref<Object> InvokeConverted(const Method* method, Object* self, void** arguments) {
-    void* converted[kMaxConvertedArguments];
-    ConvertArguments(method, arguments, converted);
-    return method->invoker(self, converted);
-}
-
-[[gnu::noinline]] Ref<Exception> CatchCurrentException() noexcept {
+// Rethrows the exception being handled and turns it into a script-level one. A native exception
+// gets its stack trace here, while the frame of the invocation that caught it is still linked in.
+Ref<Exception> CatchCurrentException() noexcept {
     try {
         throw;
     } catch (const ManagedException& managedException) {
@@ -59,26 +55,37 @@ Ref<Exception> FromNativeException(const char* what) {
         return FromNativeException(nullptr);
     }
 }
+}  // namespace
 
-Ref<Object> Invoke(const Method* method, Object* self, void** arguments, Ref<Exception>* exception,
-                   bool convertArguments) noexcept {
-    if (exception != nullptr && !exception->IsNull()) exception->Reset();
-    InvocationFrame frame{method, t_TopFrame};
-    t_TopFrame = &frame;
+namespace detail {
+[[gnu::cold]] void ClearException(Ref<Exception>* exception) noexcept { exception->Reset(); }
+
+[[gnu::cold]] void StoreCurrentException(Ref<Exception>* exception) noexcept {
+    Ref<Exception> thrown = CatchCurrentException();
+    if (exception != nullptr) *exception = std::move(thrown);
+}
+
+Ref<Object> InvokeConverting(const Method* method, Object* self, void** arguments, Ref<Exception>* exception) noexcept {
+    const InvocationFrame* caller = t_TopInvocationFrame;
+    InvocationFrame frame{method, caller};
+    t_TopInvocationFrame = &frame;
     Ref<Object> result;
     try {
-        result = convertArguments ? InvokeConverted(method, self, arguments) : method->invoker(self, arguments);
+        void* converted[kMaxConvertedArguments];
+        ConvertArguments(method, arguments, converted);
+        result = method->invoker(self, converted);
     } catch (...) {
-        Ref<Exception> thrown = CatchCurrentException();
-        if (exception != nullptr) *exception = std::move(thrown);
+        StoreCurrentException(exception);
     }
-    t_TopFrame = frame.caller;
+    t_TopInvocationFrame = caller;
     return result;
 }
+}  // namespace detail
 
 std::vector<const Method*> CaptureStackFrames() {
     std::vector<const Method*> frames;
-    for (const InvocationFrame* frame = t_TopFrame; frame != nullptr; frame = frame->caller) frames.push_back(frame->method);
+    for (const InvocationFrame* frame = detail::t_TopInvocationFrame; frame != nullptr; frame = frame->caller)
+        frames.push_back(frame->method);
     return frames;
 }
 

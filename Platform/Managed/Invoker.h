@@ -79,6 +79,20 @@ struct CallableTraits {
         return Call<F>(self, arguments, std::index_sequence_for<P...>());
     }
 
+    // The void form of the invoker, for methods that return nothing (null otherwise).
+    template <auto F>
+    static VoidMethodInvoker VoidInvoker() {
+        if constexpr (std::is_void_v<R>)
+            return &CallVoid<F>;
+        else
+            return nullptr;
+    }
+
+    template <auto F>
+    static void CallVoid(Object* self, void** arguments) {
+        Call<F>(self, arguments, std::index_sequence_for<P...>());
+    }
+
     template <auto F, std::size_t... I>
     static Ref<Object> Call(Object* self, void** arguments, std::index_sequence<I...>) {
         if constexpr (kStatic) {

@@ -14,6 +14,9 @@ struct Type;
 // per parameter, the address of the value for value types and the object itself for references.
 // A script-level exception leaves it as a C++ ManagedException; Invoke() catches it.
 using MethodInvoker = Ref<Object> (*)(Object* self, void** arguments);
+// The same call for a method that returns nothing, without the (null) result: Invoke() uses it
+// when present, so that the member is reached with a tail call.
+using VoidMethodInvoker = void (*)(Object* self, void** arguments);
 
 enum MethodFlags : uint32_t {
     kMethodStatic = 0x0010,
@@ -28,6 +31,7 @@ struct Method {
     const Type* returnType = nullptr;
     uint32_t flags = 0;
     MethodInvoker invoker = nullptr;
+    VoidMethodInvoker voidInvoker = nullptr;  // only for void methods; invoker is always set
     std::vector<Ref<Object>> customAttributes;
 
     bool IsStatic() const { return (flags & kMethodStatic) != 0; }

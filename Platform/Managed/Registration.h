@@ -119,6 +119,7 @@ public:
         method.returnType = Traits::ReturnType();
         method.flags = Traits::kStatic ? static_cast<uint32_t>(kMethodStatic) : 0u;
         method.invoker = &Traits::template Invoke<F>;
+        method.voidInvoker = Traits::template VoidInvoker<F>();
         return MethodBuilder(m_Class->AddMethod(std::move(method)));
     }
 

@@ -5,6 +5,47 @@
 using namespace managed;
 using namespace managedtest;
 
+namespace invocationtest {
+
+// Void methods take the invoker's void form; these cover overrides, nesting and failures there.
+class Ticker : public Object {
+    MANAGED_CLASS(Ticker, Object)
+public:
+    virtual void Tick() { m_Ticks += 1; }
+    void Outer();  // invokes Inner through the runtime
+    void Inner() { m_SeenFrames = CaptureStackFrames(); }
+    void FailNative() { throw std::runtime_error("native void failure"); }
+
+    int32_t m_Ticks = 0;
+    std::vector<const Method*> m_SeenFrames;
+};
+
+class FastTicker : public Ticker {
+    MANAGED_CLASS(FastTicker, Ticker)
+public:
+    void Tick() override { m_Ticks += 10; }
+};
+
+void Ticker::Outer() {
+    Ref<Exception> exception;
+    Invoke(GetClass()->FindMethod("Inner"), this, nullptr, &exception);
+}
+
+}  // namespace invocationtest
+
+MANAGED_REGISTER(invocationtest::Ticker, "InvocationTests", "Test", "Ticker")
+{
+    MANAGED_FIELD(m_Ticks);
+    MANAGED_METHOD(Tick).Virtual();
+    MANAGED_METHOD(Outer);
+    MANAGED_METHOD(Inner);
+    MANAGED_METHOD(FailNative);
+}
+MANAGED_REGISTER(invocationtest::FastTicker, "InvocationTests", "Test", "FastTicker") { MANAGED_METHOD(Tick).Virtual(); }
+
+using invocationtest::FastTicker;
+using invocationtest::Ticker;
+
 class InvocationTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterTestClasses(); }
@@ -103,4 +144,39 @@ TEST_F(InvocationTest, CreateExceptionByClass) {
     EXPECT_TRUE(CreateException(Animal::StaticClass(), "x").IsNull()) << "not an exception class";
     EXPECT_THROW(Cast<Dog>(Ref<Object>(New<Animal>())), ManagedException);
     EXPECT_TRUE(Cast<Dog>(Ref<Object>()).IsNull());
+}
+
+TEST_F(InvocationTest, VoidMethodsReachOverridesRecordNestedFramesAndReportFailures) {
+    const Method* tick = Ticker::StaticClass()->FindMethod("Tick");
+    ASSERT_NE(tick, nullptr);
+    Ref<Ticker> fast = New<FastTicker>();
+    Ref<Exception> exception = New<Exception>();  // the slot is cleared on success
+    EXPECT_TRUE(Invoke(tick, fast.Get(), nullptr, &exception).IsNull());
+    EXPECT_TRUE(exception.IsNull());
+    EXPECT_EQ(fast->m_Ticks, 10) << "the base's method reaches the override";
+
+    Invoke(Ticker::StaticClass()->FindMethod("Outer"), fast.Get(), nullptr, &exception);
+    ASSERT_EQ(fast->m_SeenFrames.size(), 2u);
+    EXPECT_EQ(FormatStackFrames(fast->m_SeenFrames), "Test.Ticker:Inner()\nTest.Ticker:Outer()\n");
+    EXPECT_TRUE(CaptureStackFrames().empty());
+
+    Invoke(Ticker::StaticClass()->FindMethod("FailNative"), fast.Get(), nullptr, &exception);
+    ASSERT_FALSE(exception.IsNull());
+    EXPECT_EQ(exception->get_Message()->ToUtf8(), "native void failure");
+    EXPECT_EQ(exception->get_StackTrace()->ToUtf8(), "Test.Ticker:FailNative()\n")
+        << "a native exception is traced while the failing frame is still linked in";
+    EXPECT_TRUE(CaptureStackFrames().empty());
+
+    Invoke(tick, nullptr, nullptr, &exception);
+    ASSERT_FALSE(exception.IsNull());
+    EXPECT_EQ(exception->GetClass(), NullReferenceException::StaticClass());
+    EXPECT_EQ(exception->get_StackTrace()->ToUtf8(), "Test.Ticker:Tick()\n");
+
+    Ref<Object> wrongBox = Box<float>(1.0f);
+    void* mismatched[] = {wrongBox.Get(), wrongBox.Get(), wrongBox.Get()};
+    Invoke(Find("Add"), fast.Get(), mismatched, &exception, true);
+    ASSERT_FALSE(exception.IsNull());
+    EXPECT_EQ(exception->get_StackTrace()->ToUtf8(), "Test.Animal:Add(System.Int32,System.Single,System.Boolean)\n")
+        << "converting arguments happens inside the invocation's frame";
+    EXPECT_TRUE(CaptureStackFrames().empty()) << "a failed conversion unlinks its frame";
 }

@@ -1,0 +1,75 @@
+#include "Runtime/Mono/MonoBehaviour.h"
+
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptFieldCommands.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
+
+MonoBehaviour::MonoBehaviour(MemoryLabel label) : Behaviour(label) {}
+
+MonoBehaviour::~MonoBehaviour() = default;
+
+void MonoBehaviour::SetScript(MonoScript* script)
+{
+    m_Script = PPtr<MonoScript>(script);
+    m_ScriptClass = script != nullptr ? script->GetScriptClass() : nullptr;
+}
+
+void MonoBehaviour::SetScriptClass(managed::Class* scriptClass)
+{
+    m_Script = PPtr<MonoScript>();
+    m_ScriptClass = scriptClass;
+}
+
+MonoScriptCache* MonoBehaviour::GetScriptCache() const
+{
+    // Resolved without the kind-of table, which the script classes may not have joined yet.
+    auto* script = dynamic_cast<MonoScript*>(ResolveInstanceID(m_Script.GetInstanceID()));
+    return script != nullptr && script->GetScriptClass() == m_ScriptClass ? script->GetScriptCache() : nullptr;
+}
+
+void MonoBehaviour::TransferWrite(BinaryWriteTransfer& transfer)
+{
+    Behaviour::Transfer(transfer);
+    transfer.TransferPPtr(m_Script.GetInstanceID(), "m_Script", "PPtr<MonoScript>");
+    transfer.TransferString(m_Name, "m_Name");
+    transfer.Align();
+    if (m_Instance.Get() != nullptr)
+        TransferScriptFieldsWrite(transfer, m_Instance.Get(), m_ScriptClass, GetScriptCache());
+}
+
+void MonoBehaviour::TransferRead(BinaryReadTransfer& transfer)
+{
+    Behaviour::Transfer(transfer);
+    int32_t scriptID = 0;
+    transfer.TransferPPtr(scriptID, "m_Script", "PPtr<MonoScript>");
+    m_Script.SetInstanceID(scriptID);
+    transfer.TransferString(m_Name, "m_Name");
+    transfer.Align();
+    if (m_Instance.Get() != nullptr)
+        TransferScriptFieldsRead(transfer, m_Instance.Get(), m_ScriptClass, GetScriptCache());
+}
+
+void MonoBehaviour::TransferRemapPPtrs(RemapPPtrTransfer& transfer)
+{
+    Behaviour::Transfer(transfer);
+    int32_t scriptID = m_Script.GetInstanceID();
+    transfer.RemapPPtr(scriptID);
+    m_Script.SetInstanceID(scriptID);
+    if (m_Instance.Get() != nullptr)
+        TransferScriptFieldsRemap(transfer, m_Instance.Get(), m_ScriptClass, GetScriptCache());
+}
+
+void MonoBehaviour::TransferTypeTree(TypeTreeTransfer& transfer)
+{
+    transfer.BeginTransfer("Base", "MonoBehaviour", this, kNoFieldFlags);
+    Behaviour::Transfer(transfer);
+    int32_t scriptID = m_Script.GetInstanceID();
+    transfer.TransferPPtr(scriptID, "m_Script", "PPtr<MonoScript>");
+    transfer.TransferString(m_Name, "m_Name");
+    if (m_Instance.Get() != nullptr)
+        TransferScriptFieldsTypeTree(transfer, m_Instance.Get(), m_ScriptClass, GetScriptCache());
+    transfer.EndTransfer();
+}

@@ -1,0 +1,8 @@
+#include "Runtime/Mono/MonoScriptCache.h"
+
+#include "Runtime/Mono/ScriptFieldCommands.h"
+
+MonoScriptCache::~MonoScriptCache()
+{
+    DestroyCommandListTable(m_CommandTable.exchange(nullptr));
+}

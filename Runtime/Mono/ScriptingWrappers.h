@@ -1,0 +1,46 @@
+#pragma once
+// Managed wrappers of engine objects and GC handles.
+//
+// A wrapper is a managed object of class ZelvoEngine.Object or one derived from it: right after the
+// 16-byte object header it holds the engine object's 32-bit instance ID and then the cached native
+// pointer (null when not cached). The engine object keeps its wrapper alive through a GC handle.
+#include <cstdint>
+
+#include "Platform/Managed/Ref.h"
+#include "Runtime/Mono/ScriptingTypes.h"
+
+class Object;
+
+inline constexpr int kScriptingWrapperInstanceIDOffset = 16;
+inline constexpr int kScriptingWrapperCachedPtrOffset = 24;
+
+// ---- Wrapper fields (null wrappers tolerated by the getters) ----
+int ScriptingWrapperToInstanceID(managed::Object* wrapper);     // 0 for null
+void* ScriptingWrapperToCachedPtr(managed::Object* wrapper);    // null for null
+void ScriptingWrapperSetInstanceID(managed::Object* wrapper, int instanceID);
+void ScriptingWrapperSetCachedPtr(managed::Object* wrapper, void* nativeObject);
+void ScriptingWrapperClearCachedPtr(managed::Object* wrapper);  // null does nothing
+
+// ---- GC handles (any thread) ----
+uint32_t ScriptingGCHandleNew(managed::Object* object);  // strong
+void ScriptingGCHandleFree(uint32_t handle);             // 0 and stale handles do nothing
+managed::Object* ScriptingGCHandleGetTarget(uint32_t handle);  // null when freed; valid while the handle lives
+
+// ---- Wrappers of engine objects ----
+// A new, unconstructed managed object of the class the scripting manager maps to the class ID or,
+// failing that, to its nearest base class ID that has one; null when none has.
+managed::Ref<managed::Object> InstantiateScriptingWrapperForClassID(int classID);
+// The object's wrapper: the one it has, or a new one bound to it (instance ID, cached pointer, GC
+// handle). Null for null or when no managed class stands for the object's class.
+managed::Object* ObjectToScriptingWrapper(Object* object);
+// The wrapper of the engine object with that instance ID (loaded on demand), or null for 0 and for
+// objects that cannot be found.
+managed::Object* InstanceIDToScriptingWrapper(int instanceID);
+// For the script-field transfer: with kThreadedLoadingFlag in transferFlags the object is looked
+// up under the object-table lock and read on the calling thread when absent; otherwise as above.
+managed::Object* InstanceIDToScriptingWrapperForTransfer(int instanceID, int transferFlags);
+managed::Object* InstanceIDToScriptingWrapperForTransfer(int instanceID, managed::Class* klass, void* unused,
+                                                         int transferFlags);
+
+// Installs the wrapper hooks the engine core's Object uses (GC handles, cached pointer, instance ID).
+void InstallScriptingWrapperHooks();

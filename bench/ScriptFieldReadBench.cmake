@@ -1,0 +1,1 @@
+engine_benchmark(ScriptFieldReadBench DEPS runtime_mono)
