@@ -115,8 +115,10 @@ void CollectWhite(Object* root, Stack& stack, std::vector<Object*>& garbage) {
     }
 }
 
-// Garbage objects are destroyed together: first every reference between two of them is cut
-// (without counting; they all go), so no destructor touches an object already destroyed.
+// Garbage objects are destroyed together: first every reference they hold is cut without
+// counting, so no destructor touches an object already destroyed. Trial deletion has already
+// taken each of these references off its target's count, live targets included, so releasing
+// them again would free a live object.
 void FreeGarbage(const std::vector<Object*>& garbage) {
     for (Object* object : garbage) {
         if (ObjectAccess::Flags(object).load(std::memory_order_relaxed) & kObjectHasWeak) detail::ClearWeakTarget(object);
@@ -126,9 +128,7 @@ void FreeGarbage(const std::vector<Object*>& garbage) {
     }
     for (Object* object : garbage) {
         object->VisitReferences(
-            [](Object** slot, void*) {
-                if (ColorOf(*slot) == kWhite) *slot = nullptr;
-            },
+            [](Object** slot, void*) { *slot = nullptr; },
             nullptr);
     }
     for (Object* object : garbage) object->~Object();

@@ -25,8 +25,9 @@ void MonoBehaviour::SetScriptClass(managed::Class* scriptClass)
 
 MonoScriptCache* MonoBehaviour::GetScriptCache() const
 {
-    // Resolved without the kind-of table, which the script classes may not have joined yet.
-    auto* script = dynamic_cast<MonoScript*>(ResolveInstanceID(m_Script.GetInstanceID()));
+    // Resolved without the kind-of table, which the script classes may not have joined yet; the
+    // read transfer also runs on the loading thread, where lookups go under the table's lock.
+    auto* script = dynamic_cast<MonoScript*>(InstanceIDToObjectThreadSafe(m_Script.GetInstanceID()));
     return script != nullptr && script->GetScriptClass() == m_ScriptClass ? script->GetScriptCache() : nullptr;
 }
 

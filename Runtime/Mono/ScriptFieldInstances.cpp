@@ -41,7 +41,7 @@ ScriptingFieldHolder GetNestedFieldInstance(const ScriptFieldCommand& command, c
         nested.data = context.FieldAddress(record.offset);
         return nested;
     }
-    return GetOrCreateFieldInstance(record.field, ContextFieldHolder(context), true);
+    return GetOrCreateFieldObject(record.field, ContextFieldHolder(context), true);
 }
 
 ScriptingFieldHolder GetNestedArrayElement(managed::ArrayBase* array, int32_t index, managed::Class* elementClass)

@@ -197,17 +197,17 @@ void ReadNestedClassField(const ScriptFieldCommand& command, CommandRunContext& 
 
 void ReadArrayField(const ScriptFieldCommand& command, CommandRunContext& context)
 {
-    ScriptArrayElementInfo info;
+    ScriptingArrayFieldAccess info;
     ScriptArrayHolder holder;
     bool hasField = context.instance != nullptr && info.Init(ContextFieldHolder(context), command.record.field);
     if (hasField)
-        holder = info.Get();
+        holder = info.GetArray();
     ScriptArrayHolder* previous = context.holder;
     context.holder = &holder;
     command.elementRoutine(command, context);
     context.holder = previous;
     if (hasField && holder.count != -1)
-        info.Set(holder);
+        info.SetArray(holder);
 }
 
 // Reads a checked count and makes the holder's array that long; false when no array could be made.
@@ -298,11 +298,11 @@ void ReadNestedClassArray(const ScriptFieldCommand& command, CommandRunContext& 
     const ScriptFieldCommand* last = nullptr;
     context.ClaimCommands(command.nestedCount, first, last);
 
-    ScriptArrayElementInfo info;
+    ScriptingArrayFieldAccess info;
     ScriptArrayHolder holder;
     bool hasField = context.instance != nullptr && info.Init(ContextFieldHolder(context), command.record.field);
     if (hasField)
-        holder = info.Get();
+        holder = info.GetArray();
 
     // Elements that store nothing still count one byte, so a corrupt count cannot size a huge array.
     size_t elementSize = MinimumStoredSize(first, last);
@@ -318,7 +318,7 @@ void ReadNestedClassArray(const ScriptFieldCommand& command, CommandRunContext& 
                                      element.klass);
     }
     if (hasField && holder.array.Get() != nullptr)
-        info.Set(holder);
+        info.SetArray(holder);
 }
 
 ScriptFieldKindRoutines MakeReadRoutines()

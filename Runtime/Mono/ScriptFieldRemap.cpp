@@ -44,11 +44,11 @@ managed::Object* WrapperOf(RemapPPtrTransfer& transfer, int32_t instanceID)
 }
 
 // The array or list of the field; a missing one is a new empty array (stored back only on write-back).
-ScriptArrayHolder GetArrayForRemap(ScriptArrayElementInfo& info, bool hasField, managed::Class* elementClass)
+ScriptArrayHolder GetArrayForRemap(ScriptingArrayFieldAccess& info, bool hasField, managed::Class* elementClass)
 {
     ScriptArrayHolder holder;
     if (hasField)
-        holder = info.Get();
+        holder = info.GetArray();
     if (holder.array.IsNull())
     {
         holder.array = CreateScriptingArray(elementClass, 0, 0);
@@ -85,7 +85,7 @@ void RemapNestedClassField(const ScriptFieldCommand& command, CommandRunContext&
 
 void RemapArrayField(const ScriptFieldCommand& command, CommandRunContext& context)
 {
-    ScriptArrayElementInfo info;
+    ScriptingArrayFieldAccess info;
     bool hasField = context.instance != nullptr && info.Init(ContextFieldHolder(context), command.record.field);
     ScriptArrayHolder holder = GetArrayForRemap(info, hasField, command.record.valueClass);
     ScriptArrayHolder* previous = context.holder;
@@ -93,7 +93,7 @@ void RemapArrayField(const ScriptFieldCommand& command, CommandRunContext& conte
     command.elementRoutine(command, context);
     context.holder = previous;
     if (hasField && RemapperOf(context).IsReadingPPtrs())
-        info.Set(holder);
+        info.SetArray(holder);
 }
 
 void RemapObjectReferenceArray(const ScriptFieldCommand& command, CommandRunContext& context)
@@ -119,7 +119,7 @@ void RemapNestedClassArray(const ScriptFieldCommand& command, CommandRunContext&
     const ScriptFieldCommand* first = nullptr;
     const ScriptFieldCommand* last = nullptr;
     context.ClaimCommands(command.nestedCount, first, last);
-    ScriptArrayElementInfo info;
+    ScriptingArrayFieldAccess info;
     bool hasField = context.instance != nullptr && info.Init(ContextFieldHolder(context), command.record.field);
     ScriptArrayHolder holder = GetArrayForRemap(info, hasField, command.record.valueClass);
     {
@@ -133,7 +133,7 @@ void RemapNestedClassArray(const ScriptFieldCommand& command, CommandRunContext&
         }
     }
     if (hasField && transfer.IsReadingPPtrs())
-        info.Set(holder);
+        info.SetArray(holder);
 }
 
 ScriptFieldKindRoutines MakeRemapRoutines()

@@ -61,7 +61,7 @@ void ReportDepthLimit(ScriptFieldCommandList& list, managed::Class* declaringCla
 // Names the field's own type (for arrays and lists, not the element's).
 void ReportUnsupportedEnum(const managed::Field* field)
 {
-    ErrorString(FormatUnsupportedEnumMessage(field));
+    ErrorString(ReportUnsupportedEnumType(field));
 }
 
 // The element class of an array class, or of a generic list's items array.

@@ -93,9 +93,9 @@ ScriptArrayHolder GetArrayForWrite(const ScriptFieldCommand& command, CommandRun
     ScriptArrayHolder holder;
     if (context.instance != nullptr)
     {
-        ScriptArrayElementInfo info;
+        ScriptingArrayFieldAccess info;
         if (info.Init(ContextFieldHolder(context), command.record.field))
-            holder = info.Get();
+            holder = info.GetArray();
     }
     if (holder.array.IsNull() || holder.count < 0)
     {

@@ -206,7 +206,7 @@ bool IsPublicFieldAccess(uint32_t fieldFlags)
     return (fieldFlags & 0xF) == managed::kFieldPublic;
 }
 
-std::string FormatUnsupportedEnumMessage(const managed::Field* field)
+std::string ReportUnsupportedEnumType(const managed::Field* field)
 {
     return "Unsupported enum type '" + field->type->klass->GetFullName() + "' used for field '" + field->name +
            "' in class '" + field->parent->GetName() + "'";

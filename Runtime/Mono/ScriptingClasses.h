@@ -70,7 +70,7 @@ bool ScriptingFieldHasAttribute(const managed::Field* field, managed::Class* att
 bool IsPublicFieldAccess(uint32_t fieldFlags);
 // "Unsupported enum type '%s' used for field '%s' in class '%s'": the field type's full name,
 // the field name and the declaring class's name.
-std::string FormatUnsupportedEnumMessage(const managed::Field* field);
+std::string ReportUnsupportedEnumType(const managed::Field* field);
 
 // ---- Methods ----
 const char* ScriptingMethodGetName(const managed::Method* method);

@@ -26,7 +26,7 @@ void* ScriptingFieldAddress(const ScriptingFieldHolder& holder, const managed::F
     return static_cast<char*>(holder.data) + offset;
 }
 
-ScriptingFieldHolder GetOrCreateFieldInstance(const managed::Field* field, const ScriptingFieldHolder& holder, bool store)
+ScriptingFieldHolder GetOrCreateFieldObject(const managed::Field* field, const ScriptingFieldHolder& holder, bool store)
 {
     ScriptingFieldHolder result;
     void* slot = ScriptingFieldAddress(holder, field);
@@ -47,9 +47,9 @@ ScriptingFieldHolder GetOrCreateFieldInstance(const managed::Field* field, const
     return result;
 }
 
-bool ScriptArrayElementInfo::Init(const ScriptingFieldHolder& holder, const managed::Field* field)
+bool ScriptingArrayFieldAccess::Init(const ScriptingFieldHolder& holder, const managed::Field* field)
 {
-    *this = ScriptArrayElementInfo();
+    *this = ScriptingArrayFieldAccess();
     managed::Class* fieldClass = field->type->klass;
     if (field->type->code == managed::TypeCode::SzArray)
     {
@@ -61,7 +61,7 @@ bool ScriptArrayElementInfo::Init(const ScriptingFieldHolder& holder, const mana
         if (m_ItemsField == nullptr)
             return false;
         m_ElementClass = m_ItemsField->type->klass->GetElementClass();
-        m_List = GetOrCreateFieldInstance(field, holder, false);
+        m_List = GetOrCreateFieldObject(field, holder, false);
     }
     else
     {
@@ -72,12 +72,12 @@ bool ScriptArrayElementInfo::Init(const ScriptingFieldHolder& holder, const mana
     return true;
 }
 
-void* ScriptArrayElementInfo::ArraySlot() const
+void* ScriptingArrayFieldAccess::ArraySlot() const
 {
     return IsList() ? ScriptingFieldAddress(m_List, m_ItemsField) : ScriptingFieldAddress(m_Holder, m_Field);
 }
 
-ScriptArrayHolder ScriptArrayElementInfo::Get() const
+ScriptArrayHolder ScriptingArrayFieldAccess::GetArray() const
 {
     void* slot = ArraySlot();
     managed::ArrayBase* array = ReadArraySlot(slot);
@@ -91,7 +91,7 @@ ScriptArrayHolder ScriptArrayElementInfo::Get() const
     return result;
 }
 
-void ScriptArrayElementInfo::Set(const ScriptArrayHolder& holder)
+void ScriptingArrayFieldAccess::SetArray(const ScriptArrayHolder& holder)
 {
     void* slot = ArraySlot();
     if (slot == nullptr)

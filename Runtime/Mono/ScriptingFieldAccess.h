@@ -27,7 +27,7 @@ void* ScriptingFieldAddress(const ScriptingFieldHolder& holder, const managed::F
 // the result has neither address nor class. A null field gets a new object of the field's class
 // with its parameterless constructor run, stored into the field only with `store` (otherwise the
 // result's keepAlive owns it). The result's class is the field type's class.
-ScriptingFieldHolder GetOrCreateFieldInstance(const managed::Field* field, const ScriptingFieldHolder& holder, bool store);
+ScriptingFieldHolder GetOrCreateFieldObject(const managed::Field* field, const ScriptingFieldHolder& holder, bool store);
 
 // An array or list as the transfer sees it: -1 as count when the field holds no array.
 struct ScriptArrayHolder
@@ -37,20 +37,20 @@ struct ScriptArrayHolder
 };
 
 // Access to a field of one-dimensional array type or of a generic list class. A list field that
-// is null gets a new list (constructed, not stored until Set), whose items array and count stand
+// is null gets a new list (constructed, not stored until SetArray), whose items array and count stand
 // in for the field.
-class ScriptArrayElementInfo
+class ScriptingArrayFieldAccess
 {
 public:
     // False when the field is neither an array nor a generic list.
     bool Init(const ScriptingFieldHolder& holder, const managed::Field* field);
     // Array: (array, length), or (null, -1) for a null field. List: (items array, the list's count).
-    ScriptArrayHolder Get() const;
+    ScriptArrayHolder GetArray() const;
     // Array: stores the array into the field. List: stores it as the list's items and the count as
     // its size, then the list object into the list field.
-    void Set(const ScriptArrayHolder& holder);
+    void SetArray(const ScriptArrayHolder& holder);
     // The class of the elements.
-    managed::Class* ElementClass() const { return m_ElementClass; }
+    managed::Class* GetElementClass() const { return m_ElementClass; }
     bool IsList() const { return m_ItemsField != nullptr; }
 
 private:

@@ -37,6 +37,11 @@ void ScriptingRunDefaultConstructor(managed::Object* object)
         managed::Ref<managed::Exception> wrapped = managed::New<managed::Exception>(managed::String::FromUtf8(thrown.what()));
         LogScriptingException(wrapped.Get(), 0);
     }
+    catch (...)
+    {
+        managed::Ref<managed::Exception> wrapped = managed::New<managed::Exception>(managed::String::FromUtf8("native exception"));
+        LogScriptingException(wrapped.Get(), 0);
+    }
 }
 
 // ---- Strings ----

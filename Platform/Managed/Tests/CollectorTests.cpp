@@ -80,6 +80,25 @@ TEST_F(CollectorTest, ReachableCyclesSurvive) {
     EXPECT_EQ(Created(), 3);
 }
 
+TEST_F(CollectorTest, GarbageCycleReleasesWhatItHoldsExactlyOnce) {
+    Ref<Node> outside = New<Node>();  // held here and by the cycle below
+    {
+        Ref<Node> a = New<Node>();
+        Ref<Node> b = New<Node>();
+        a->m_Next = b;
+        b->m_Next = a;
+        b->m_Children = New<List<Ref<Node>>>();
+        b->m_Children->Add(outside);
+    }
+    EXPECT_EQ(outside->GetRefCount(), 2u);
+    Collector::Collect();
+    EXPECT_EQ(Created(), 1) << "the cycle goes, the object held from outside stays";
+    EXPECT_EQ(outside->GetRefCount(), 1u) << "the cycle's reference is released once, not twice";
+    Ref<Node> again = outside;  // the count still protects the object
+    outside.Reset();
+    EXPECT_EQ(Created(), 1);
+}
+
 TEST_F(CollectorTest, CyclesThroughListsArraysDelegatesAndCoroutines) {
     {
         Ref<Node> parent = New<Node>();

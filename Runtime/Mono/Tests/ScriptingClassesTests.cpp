@@ -139,7 +139,7 @@ TEST(ScriptingClassesTest, GenericListIsTheCoreLibrarysOnly)
 
 TEST(ScriptingClassesTest, UnsupportedEnumMessageNamesTypeFieldAndClass)
 {
-    EXPECT_EQ(FormatUnsupportedEnumMessage(ScriptingClassGetField(Holder::StaticClass(), "m_Shade")),
+    EXPECT_EQ(ReportUnsupportedEnumType(ScriptingClassGetField(Holder::StaticClass(), "m_Shade")),
               "Unsupported enum type 'GlueTest.Shade' used for field 'm_Shade' in class 'Holder'");
 }
 
