@@ -140,6 +140,9 @@ T AnimationCurveTpl<T>::EvaluateOutsideRange(float time, int mode, bool after)
 {
     const float first = m_Curve.front().time;
     const float last = m_Curve.back().time;
+    // Keys that share one time (loaded or assigned data) leave nothing to repeat.
+    if (mode == kInfinityRepeat && !(last - first > 0.0f))
+        mode = kInfinityClamp;
     switch (InfinityModeOrClamp(mode))
     {
         case kInfinityPingPong:

@@ -101,7 +101,13 @@ std::string PreloadGlobalManagers(const std::string& dataFilePath)
     {
         const int slot = kPreloadedManagers[position];
         const int classID = context.m_ManagerClassIDs[slot];
-        Object* manager = classID == -1 ? nullptr : FindManagerInIndex(index, classID);
+        // A manager whose class is left out of the build is skipped, as everywhere else.
+        if (classID == -1)
+        {
+            context.m_Managers[slot] = nullptr;
+            continue;
+        }
+        Object* manager = FindManagerInIndex(index, classID);
         context.m_Managers[slot] = manager;
         if (manager == nullptr || !manager->IsDerivedFrom(classID))
         {

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageData.h"
+#include "Runtime/Objects/RectTransformReparentHooks.h"
 #include "Runtime/Objects/Transform.h"
 
 namespace transform_hierarchy_detail
@@ -54,6 +55,23 @@ bool IsActiveInHierarchy(Transform* transform)
     GameObject* gameObject = transform ? transform->GetGameObjectPtr() : nullptr;
     return gameObject != nullptr && gameObject->IsActiveInHierarchy();
 }
+
+RectTransformReparentHooks g_RectTransformHooks;
+
+bool IsRectTransform(const Transform& transform)
+{
+    return transform.GetClassID() == kRectTransformClassID;
+}
+}
+
+void SetRectTransformReparentHooks(const RectTransformReparentHooks& hooks)
+{
+    transform_hierarchy_detail::g_RectTransformHooks = hooks;
+}
+
+const RectTransformReparentHooks& GetRectTransformReparentHooks()
+{
+    return transform_hierarchy_detail::g_RectTransformHooks;
 }
 
 bool Transform::SetParent(Transform* newFather, int options)
@@ -79,6 +97,12 @@ bool Transform::SetParent(Transform* newFather, int options)
     Quaternionf worldRotation;
     GetPositionAndRotation(worldPosition, worldRotation);
     Matrix3x3f worldRotationAndScale = GetWorldRotationAndScale();
+    const RectTransformReparentHooks& rectHooks = g_RectTransformHooks;
+    const bool isRect = IsRectTransform(*this);
+    Vector3f rectWorldPosition;
+    Vector2f rectSize;
+    if (isRect && rectHooks.capture != nullptr)
+        rectHooks.capture(*this, rectWorldPosition, rectSize);
 
     if (oldFather != nullptr)
     {
@@ -96,6 +120,8 @@ bool Transform::SetParent(Transform* newFather, int options)
         {
             SetPositionAndRotationWithoutNotification(worldPosition, worldRotation);
             SetWorldRotationAndScale(worldRotationAndScale);
+            if (isRect && rectHooks.capture != nullptr && rectHooks.restore != nullptr)
+                rectHooks.restore(*this, rectWorldPosition, rectSize);
             SendTransformChanged(kParentChanged);
         }
         else

@@ -99,6 +99,14 @@ TEST(AnimationCurve, OutsideTheRangeTimesWrapByMode)
     }
 }
 
+TEST(AnimationCurve, RepeatOverKeysSharingOneTimeClamps)
+{
+    AnimationCurve curve = MakeCurve({Key(1.0f, 3.0f), Key(1.0f, 5.0f)}, kWrapModeValueRepeat, kWrapModeValueRepeat);
+    EXPECT_FLOAT_EQ(curve.Evaluate(4.0f), 5.0f);
+    EXPECT_FLOAT_EQ(curve.Evaluate(1.0f), 5.0f);
+    EXPECT_FLOAT_EQ(curve.Evaluate(-4.0f), 3.0f);
+}
+
 TEST(AnimationCurve, RepeatCachesTheShiftedInterval)
 {
     AnimationCurve curve = MakeCurve(AsymmetricKeys(), kWrapModeValueRepeat, kWrapModeValueRepeat);

@@ -106,6 +106,14 @@ TEST_F(ManagerContextTest, PreloadStopsAtTheFirstMissingManager)
     EXPECT_EQ(GetManagerFromContext(ManagerContext::kBuildSettings), nullptr);
     EXPECT_EQ(PreloadGlobalManagers("other"), "Could..... not preload global game manager #0   i=0");
 
+    // A class left out of the build is skipped, not reported.
+    int& buildClassID = GetManagerContext().m_ManagerClassIDs[ManagerContext::kBuildSettings];
+    buildClassID = -1;
+    file.managers = {player, input, graphics, quality};
+    EXPECT_EQ(PreloadGlobalManagers("data"), "");
+    EXPECT_EQ(GetManagerFromContext(ManagerContext::kBuildSettings), nullptr);
+    buildClassID = build.first;
+
     file.managers = {quality, graphics, build, input, player};
     EXPECT_EQ(PreloadGlobalManagers("data"), "");
     EXPECT_EQ(GetManagerFromContext(ManagerContext::kBuildSettings)->GetInstanceID(), build.second);

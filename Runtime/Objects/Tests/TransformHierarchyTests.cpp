@@ -6,6 +6,8 @@
 
 #include "Runtime/Math/Rotation.h"
 #include "Runtime/Math/Tests/MathTestHelpers.h"
+#include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/RectTransformReparentHooks.h"
 #include "Runtime/Objects/Tests/ObjectModelTestEnvironment.h"
 #include "Runtime/Objects/Tests/TransformTestSupport.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
@@ -303,4 +305,57 @@ TEST_F(TransformTest, LoadedNonFiniteValuesBecomeZero)
     Record(t);
     t.AwakeFromLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(std::vector<std::string>({"t:OnTransformChanged:75"}), Received());
+}
+
+namespace
+{
+std::vector<std::string>& RectHookCalls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+void CaptureRect(Transform& rect, Vector3f& worldPosition, Vector2f& rectSize)
+{
+    RectHookCalls().push_back(std::string("capture:") + rect.GetName());
+    worldPosition = rect.GetPosition();
+    rectSize = Vector2f(30, 40);
+}
+
+void RestoreRect(Transform& rect, const Vector3f& worldPosition, const Vector2f& recordedSize)
+{
+    RectHookCalls().push_back(std::string("restore:") + rect.GetName() + ":" + std::to_string(int(worldPosition.x)) +
+                              ":" + std::to_string(int(recordedSize.y)));
+}
+}
+
+TEST_F(TransformTest, RectTransformHooksWrapAReparent)
+{
+    RectTransformReparentHooks hooks;
+    hooks.capture = CaptureRect;
+    hooks.restore = RestoreRect;
+    SetRectTransformReparentHooks(hooks);
+    RectHookCalls().clear();
+
+    Transform& father = MakeNode("father");
+    father.SetLocalPosition(Vector3f(5, 0, 0));
+    Transform& plain = MakeNode("plain");
+    GameObject& ui = NewTestGameObject("ui");
+    m_GameObjects.push_back(&ui);
+    Transform& rect = *static_cast<Transform*>(AddComponent(ui, kRectTransformClassID, nullptr, nullptr));
+    rect.SetLocalPosition(Vector3f(7, 0, 0));
+
+    ASSERT_TRUE(plain.SetParent(&father, Transform::kWorldPositionStays));
+    EXPECT_TRUE(RectHookCalls().empty());
+
+    // Keeping world values: the rect records before the move and restores after it.
+    ASSERT_TRUE(rect.SetParent(&father, Transform::kWorldPositionStays));
+    EXPECT_EQ(RectHookCalls(), (std::vector<std::string>{"capture:ui", "restore:ui:7:40"}));
+
+    // Keeping local values: nothing to restore.
+    RectHookCalls().clear();
+    ASSERT_TRUE(rect.SetParent(nullptr, Transform::kLocalPositionStays));
+    EXPECT_EQ(RectHookCalls(), std::vector<std::string>{"capture:ui"});
+
+    SetRectTransformReparentHooks(RectTransformReparentHooks());
 }

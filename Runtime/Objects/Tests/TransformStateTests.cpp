@@ -214,3 +214,16 @@ TEST_F(TransformTest, DeepChainsFallBackPastTheFixedBuffer)
     root.SetLocalPosition(Vector3f(0, 0, 7));
     ExpectVectorNear(expected + Vector3f(0, 0, 7), node->GetLocalToWorldMatrix().GetPosition(), 1e-4f);
 }
+
+TEST_F(TransformTest, ResetWithoutAGameObjectSendsNothing)
+{
+    Object* object = Object::CreateByClassID(kTransformClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    ASSERT_NE(object, nullptr);
+    Transform& orphan = *static_cast<Transform*>(object);
+    orphan.Reset();
+    // A notification would have sent and cleared the constructor's pending changes.
+    EXPECT_EQ(kPositionChanged | kRotationChanged | kScaleChanged, orphan.GetPendingChanges());
+    EXPECT_EQ(Vector3f(1, 1, 1), orphan.GetLocalScale());
+    EXPECT_TRUE(orphan.HasChanged());
+    DestroySingleObject(object);
+}
