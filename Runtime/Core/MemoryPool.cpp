@@ -1,5 +1,6 @@
 #include "Runtime/Core/MemoryPool.h"
 
+#include <cstring>
 #include <new>
 
 #include "Runtime/Core/Log.h"
@@ -12,14 +13,18 @@ namespace memorypool_detail
 constexpr uint32_t kMinBlockSize = sizeof(void*);
 constexpr size_t kBubbleAlignment = 16;
 
+// A block size need not be a multiple of the pointer size, so the link in a
+// free block may be unaligned: copy it bytewise.
 inline void* NextOf(void* block)
 {
-    return *static_cast<void**>(block);
+    void* next;
+    std::memcpy(&next, block, sizeof(next));
+    return next;
 }
 
 inline void SetNext(void* block, void* next)
 {
-    *static_cast<void**>(block) = next;
+    std::memcpy(block, &next, sizeof(next));
 }
 }
 

@@ -60,7 +60,7 @@ void Thread::SetPriority(int priority)
     NativeThread::UpdatePriority(*this);
 }
 
-void Thread::Sleep(double seconds)
+timespec Thread::SleepInterval(double seconds)
 {
     // Whole seconds go through single precision, rounded toward negative infinity
     // for negative values, so a negative duration is refused by the OS.
@@ -71,6 +71,12 @@ void Thread::Sleep(double seconds)
     request.tv_sec = (time_t)whole;
     double fraction = seconds - (double)request.tv_sec;
     request.tv_nsec = (long)std::trunc(fraction * 1000000.0) * 1000;
+    return request;
+}
+
+void Thread::Sleep(double seconds)
+{
+    timespec request = SleepInterval(seconds);
     nanosleep(&request, nullptr);
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <ctime>
 #include <pthread.h>
 
 #include "Runtime/Core/ThreadID.h"
@@ -65,6 +66,9 @@ public:
 
     // One-microsecond resolution; a negative duration returns at once.
     static void Sleep(double seconds);
+    // The nanosleep request Sleep makes: whole seconds through single
+    // precision (rounded down when negative), the rest in whole microseconds.
+    static timespec SleepInterval(double seconds);
 
     // The OS entry of every engine thread.
     static void* ThreadEntry(void* thread);

@@ -37,6 +37,12 @@ void InterruptRepeatedly(std::thread& target, const std::atomic<bool>& targetPas
         pthread_kill(target.native_handle(), SIGUSR1);
         nanosleep(&pace, nullptr);
     }
+    // A signal still pending under the default action would end the process:
+    // ignoring the signal first discards it.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGUSR1, &ignore, nullptr);
     sigaction(SIGUSR1, &previous, nullptr);
 }
 

@@ -4,7 +4,9 @@
 #include <set>
 #include <vector>
 
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/MemoryPool.h"
+#include "Runtime/Core/StaticInitializers.h"
 #include "Runtime/Core/Tests/LogCapture.h"
 
 TEST(MemoryPool, BlockSizeIsRaisedToHoldTheFreeListLink)
@@ -98,4 +100,35 @@ TEST(MemoryPool, BubbleSmallerThanABlockServesNothing)
     LogCapture capture;
     EXPECT_EQ(pool.Allocate(), nullptr);
     EXPECT_EQ(pool.GetBubbleCount(), 0u);
+}
+
+TEST(MemoryPool, BlockSizeThatIsNoMultipleOfAPointerKeepsItsLinks)
+{
+    // 12-byte blocks put every other free-list link off pointer alignment.
+    MemoryPool pool(true, "odd", 12, 120, kMemPoolAlloc);
+    std::vector<char*> blocks;
+    for (int i = 0; i < 10; ++i)
+        blocks.push_back(static_cast<char*>(pool.Allocate()));
+    EXPECT_EQ(blocks[1] - blocks[0], 12);
+    for (char* block : blocks)
+        pool.Deallocate(block);
+    for (int i = 9; i >= 0; --i)
+        EXPECT_EQ(pool.Allocate(), blocks[i]);
+    EXPECT_EQ(pool.GetBubbleCount(), 1u);
+}
+
+TEST(MemoryPool, RegisteredPoolsAreDestroyedByTheCleanups)
+{
+    MemoryPool* pool = new MemoryPool(true, "mempoolalloc", 32, 32768, kMemPoolAlloc);
+    void* block = pool->Allocate();
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(GetMemoryManager().FindOwningAllocator(block), nullptr);
+    RegisterMemoryPool(pool);
+
+    RunStaticCleanups();
+    // The pool's bubble went back to the memory manager with the pool.
+    EXPECT_EQ(GetMemoryManager().FindOwningAllocator(block), nullptr);
+    // A pool registered after the clean-ups starts a new list.
+    RegisterMemoryPool(new MemoryPool(true, "mempoolalloc", 32, 32768, kMemPoolAlloc));
+    RunStaticCleanups();
 }

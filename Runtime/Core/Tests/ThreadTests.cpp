@@ -147,6 +147,28 @@ TEST(ThreadTest, TargetPriorityTable)
             << c.priority << " " << c.minimum << " " << c.creation;
 }
 
+TEST(ThreadTest, SleepIntervalHasMicrosecondResolution)
+{
+    struct Case
+    {
+        double seconds;
+        long wholeSeconds, nanoseconds;
+    };
+    const Case cases[] = {
+        {0.25, 0, 250000000}, {2.0000019, 2, 1000}, {1.5, 1, 500000000}, {0.0, 0, 0},
+        // A negative duration keeps a negative whole part, which nanosleep refuses.
+        {-0.5, -1, 500000000}, {-1.25, -2, 750000000},
+    };
+    for (const Case& c : cases)
+    {
+        timespec interval = Thread::SleepInterval(c.seconds);
+        EXPECT_EQ((long)interval.tv_sec, c.wholeSeconds) << c.seconds;
+        EXPECT_EQ(interval.tv_nsec, c.nanoseconds) << c.seconds;
+    }
+    // Returns at once instead of sleeping two seconds.
+    Thread::Sleep(-2.0);
+}
+
 TEST(ThreadTest, SelfJoinIsReported)
 {
     // Never destroyed, not even at exit: the detached thread still touches its
