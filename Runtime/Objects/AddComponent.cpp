@@ -319,7 +319,12 @@ Component* AddSingleComponent(GameObject& gameObject, int classID, ScriptingClas
     component->ResetToContextDefaults();
 
     if (classID == kTransformClassID || classID == kRectTransformClassID)
+    {
         gameObject.EnsureUniqueTransform(classID == kTransformClassID, true);
+        // A second transform of the kept one's class is merged into it and destroyed.
+        if (Object::IDToPointer(instanceID) != component)
+            return nullptr;
+    }
 
     component->AwakeFromLoad(kCreatedAwakeFromLoad);
     return component;

@@ -46,6 +46,20 @@ bool IsTransformClass(int classID)
 {
     return classID == kTransformClassID || classID == kRectTransformClassID;
 }
+
+// Resolves an entry of the component list. Callers cast what they get to the
+// entry's class, so a stored entry whose class ID disagrees with the object it
+// names (a corrupt file) resolves to null and is dropped by the load repair.
+Component* ResolveEntry(const ComponentPair& pair)
+{
+    if (!pair.component.IsTagged())
+        return pair.component.Get();
+    Component* component = pair.component.Get();
+    if (component == nullptr || component->GetClassID() == pair.classID)
+        return component;
+    const_cast<ComponentPair&>(pair).component.SetObject(nullptr);
+    return nullptr;
+}
 }
 
 using namespace gameobject_detail;
@@ -120,13 +134,13 @@ Component* GameObject::GetComponentPtrAtIndex(int index) const
 {
     if (index < 0 || index >= GetComponentCount())
         return nullptr;
-    return m_Component[index].component.Get();
+    return ResolveEntry(m_Component[index]);
 }
 
 int GameObject::GetComponentIndex(const Component* component) const
 {
     for (int i = 0; i < GetComponentCount(); ++i)
-        if (m_Component[i].component.Get() == component)
+        if (ResolveEntry(m_Component[i]) == component)
             return i;
     return -1;
 }
@@ -149,7 +163,7 @@ Component* GameObject::QueryComponentExactClass(int classID) const
 {
     for (const ComponentPair& pair : m_Component)
         if (pair.classID == classID)
-            return pair.component.Get();
+            return ResolveEntry(pair);
     return nullptr;
 }
 
@@ -157,7 +171,7 @@ Component* GameObject::QueryComponentDerivedFrom(int classID) const
 {
     for (const ComponentPair& pair : m_Component)
         if (IsDerivedFromClassID(pair.classID, classID))
-            return pair.component.Get();
+            return ResolveEntry(pair);
     return nullptr;
 }
 
@@ -176,7 +190,7 @@ Component* GameObject::FindConflictingComponent(int classID) const
     for (const ComponentPair& pair : m_Component)
         for (int conflicting : conflicts)
             if (IsDerivedFromClassID(pair.classID, conflicting))
-                return pair.component.Get();
+                return ResolveEntry(pair);
     return nullptr;
 }
 
@@ -205,7 +219,7 @@ void GameObject::RemoveComponentAtIndex(int index)
 {
     if (index < 0 || index >= GetComponentCount())
         return;
-    Component* component = m_Component[index].component.Get();
+    Component* component = ResolveEntry(m_Component[index]);
     m_Component.erase(m_Component.begin() + index);
     if (component != nullptr)
         component->SetGameObjectInternal(nullptr);
@@ -457,7 +471,7 @@ void GameObject::CheckConsistency()
     RemoveUnloadableComponents();
     // Resolving loads the components.
     for (int i = 0; i < GetComponentCount(); ++i)
-        m_Component[i].component.Get();
+        ResolveEntry(m_Component[i]);
     RemoveBrokenComponents();
     EnsureUniqueTransform(false, false);
 }
@@ -482,7 +496,7 @@ void GameObject::RemoveBrokenComponents()
 {
     for (int i = 0; i < GetComponentCount();)
     {
-        Component* component = m_Component[i].component.Get();
+        Component* component = ResolveEntry(m_Component[i]);
         if (component == nullptr)
         {
             ErrorStringObject("Failed to load component (" + Object::ClassIDToString(m_Component[i].classID) +
@@ -493,6 +507,13 @@ void GameObject::RemoveBrokenComponents()
         }
         GameObject* owner = component->GetGameObjectPtr();
         const std::string& className = Object::ClassIDToString(component->GetClassIDVirtual());
+        if (GetComponentIndex(component) < i)
+        {
+            // A corrupt list may name one component twice; it must be awoken and destroyed once.
+            ErrorStringObject("Failed to load component (" + className + ")! Removing it!", GetInstanceID());
+            m_Component.erase(m_Component.begin() + i);
+            continue;
+        }
         if (owner == nullptr)
         {
             component->SetGameObjectInternal(this);
@@ -512,7 +533,7 @@ void GameObject::RemoveBrokenComponents()
 
 void GameObject::RemoveEntryAndDestroy(int index)
 {
-    Component* component = m_Component[index].component.Get();
+    Component* component = ResolveEntry(m_Component[index]);
     m_Component.erase(m_Component.begin() + index);
     if (component != nullptr)
         component->SetGameObjectInternal(nullptr);
@@ -544,8 +565,8 @@ void GameObject::EnsureUniqueTransform(bool preferPlainTransform, bool fixPersis
         if (!fixPersistent && IsPersistent())
             return;
 
-        Component* keptTransform = m_Component[kept].component.Get();
-        Component* laterTransform = m_Component[i].component.Get();
+        Component* keptTransform = ResolveEntry(m_Component[kept]);
+        Component* laterTransform = ResolveEntry(m_Component[i]);
         if (classID == m_Component[kept].classID || mismatchHandled)
         {
             transferHierarchy(laterTransform, keptTransform, false);

@@ -151,6 +151,12 @@ TEST_F(AddComponentTest, ARectTransformReplacesThePlainTransform)
     std::string error;
     EXPECT_EQ(AddComponent(gameObject, kTransformClassID, nullptr, &error), nullptr);
     EXPECT_NE(error.find("such a component is already added"), std::string::npos);
+
+    // Without the rule checks a second RectTransform is merged into the first
+    // and destroyed, so it is not handed back (nor awoken).
+    EXPECT_EQ(AddSingleComponent(gameObject, kRectTransformClassID, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(ClassesOf(gameObject), (std::vector<int>{kRectTransformClassID, kMeshFilterClassID}));
+    EXPECT_EQ(gameObject.GetComponentPtrAtIndex(0), rect);
 }
 
 TEST_F(AddComponentTest, ByNameAcceptsTheEnginePrefixAndReportsUnknownNames)
@@ -376,4 +382,10 @@ TEST_F(ScriptComponentTest, InvalidScriptsAndSecondSingletonsAreRefused)
     EXPECT_EQ(AddComponent(gameObject, kMonoBehaviourClassID, Handle(&special), &error), nullptr);
     EXPECT_EQ(error, "Can't add 'SpecialManager' to Holder because a 'SpecialManager' is already added to the game "
                      "object!\nA GameObject can only contain one 'Manager' component");
+
+    // The existing one is of the marked class itself: no second line.
+    GameObject& plain = Bare("Plain");
+    ASSERT_NE(AddComponent(plain, kMonoBehaviourClassID, Handle(&manager), nullptr), nullptr);
+    EXPECT_EQ(AddComponent(plain, kMonoBehaviourClassID, Handle(&special), &error), nullptr);
+    EXPECT_EQ(error, "Can't add 'SpecialManager' to Plain because a 'Manager' is already added to the game object!");
 }

@@ -287,16 +287,42 @@ TEST_F(GameObjectTest, ConsistencyCheckDropsMissingAndForeignComponentsAndFixesL
     stolen.classID = kMeshFilterClassID;
     stolen.component.SetObject(&foreign);
     list.push_back(stolen);
+    ComponentPair twice; // must not be destroyed twice with the game object
+    twice.classID = kTestReceiverClassID;
+    twice.component.SetInstanceID(orphan.GetInstanceID());
+    list.push_back(twice);
 
     LogCapture log;
     gameObject.CheckConsistency();
     EXPECT_TRUE(log.Contains("Component MeshRenderer could not be loaded when loading game object. Cleaning up!"));
     EXPECT_TRUE(log.Contains("Component (TestReceiver) has a broken GameObject reference. Fixing!"));
     EXPECT_TRUE(log.Contains("Failed to load component (MeshFilter)! Removing it!"));
+    EXPECT_TRUE(log.Contains("Failed to load component (TestReceiver)! Removing it!"));
     ASSERT_EQ(gameObject.GetComponentCount(), 2);
     EXPECT_EQ(orphan.GetGameObjectPtr(), &gameObject);
     EXPECT_EQ(foreign.GetHideFlags(), 13);
     EXPECT_EQ(other.GetComponentIndex(&foreign), 1);
+}
+
+TEST_F(GameObjectTest, StoredEntryNamingAnotherClassIsDropped)
+{
+    // A corrupt file lists a MeshFilter under the Transform's class ID; callers
+    // cast by the entry's class, so the entry must not yield the component.
+    GameObject& gameObject = Make("mislabelled", false);
+    Component& filter = AddTestComponent(gameObject, kMeshFilterClassID);
+    ComponentPair& entry = gameObject.GetComponentContainerInternal()[0];
+    entry.classID = kTransformClassID;
+    entry.component.SetInstanceID(filter.GetInstanceID());
+    EXPECT_EQ(gameObject.QueryTransform(), nullptr);
+
+    LogCapture log;
+    gameObject.CheckConsistency();
+    EXPECT_TRUE(log.Contains("Component Transform could not be loaded when loading game object. Cleaning up!"));
+    ASSERT_EQ(gameObject.GetComponentCount(), 1);
+    EXPECT_EQ(gameObject.QueryTransform()->GetClassID(), kTransformClassID);
+    // The component's own check puts it back under its real class.
+    filter.CheckConsistency();
+    EXPECT_EQ(gameObject.QueryComponentExactClass(kMeshFilterClassID), &filter);
 }
 
 TEST_F(GameObjectTest, ComponentConsistencyCheckRelinksItself)
@@ -479,6 +505,36 @@ TEST_F(GameObjectTest, RemapRewritesComponentReferencesTagged)
     EXPECT_TRUE(pair.component.IsTagged());
     EXPECT_EQ(pair.component.GetInstanceID(), transformID - 100000);
     gameObject.GetComponentContainerInternal()[0].component.SetInstanceID(transformID);
+}
+
+TEST_F(GameObjectTest, BehaviourStoresItsEnabledByteAligned)
+{
+    GameObject& gameObject = Make("behaviour");
+    TestBehaviour& behaviour = AddBehaviour(gameObject, "b");
+    behaviour.SetEnabled(false);
+    gameObject.SetActive(true);
+    std::vector<uint8_t> bytes = Write(behaviour, 0);
+    // m_GameObject (file ID, path ID), m_Enabled, padding to 4
+    ASSERT_EQ(bytes.size(), 12u);
+    EXPECT_EQ(bytes[8], 0);
+
+    // Any non-zero stored byte counts as enabled: enabling it again changes nothing.
+    bytes[8] = 2;
+    Read(behaviour, bytes, 0);
+    EXPECT_TRUE(behaviour.GetEnabled());
+    behaviour.SetEnabled(true);
+    EXPECT_FALSE(behaviour.IsAddedToManager());
+    behaviour.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_TRUE(behaviour.IsAddedToManager());
+
+    TypeTree tree;
+    GenerateTypeTree(behaviour, tree, 0, sizeof(TestBehaviour));
+    EXPECT_EQ(tree.m_Type, "Behaviour");
+    ASSERT_EQ(tree.m_Children.size(), 2u);
+    EXPECT_EQ(tree.m_Children[0]->m_Name, "m_GameObject");
+    EXPECT_EQ(tree.m_Children[1]->m_Name, "m_Enabled");
+    EXPECT_EQ(tree.m_Children[1]->m_Type, "UInt8");
+    EXPECT_EQ(tree.m_Children[1]->m_MetaFlag & 0x101, 0x101);
 }
 
 TEST_F(GameObjectTest, TypeTreeDescribesTheStoredFields)

@@ -387,5 +387,14 @@ TEST_F(ObjectTest, ManagedWrappersAttachDetachAndCompare)
     FakeWrapper liveWrapper{live->GetInstanceID(), nullptr};
     EXPECT_FALSE(CompareBaseObjects(AsWrapper(wrapperA), AsWrapper(liveWrapper)));
     DeleteObject(live);
+
+    // A script component counts as alive only through its cached pointer.
+    Object* script = Object::CreateByClassID(kMonoBehaviourClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    ASSERT_NE(script, nullptr);
+    FakeWrapper scriptWrapper{script->GetInstanceID(), nullptr};
+    EXPECT_FALSE(IsNativeObjectAlive(AsWrapper(scriptWrapper)));
+    scriptWrapper.cached = script;
+    EXPECT_TRUE(IsNativeObjectAlive(AsWrapper(scriptWrapper)));
+    DeleteObject(script);
     SetScriptingWrapperHooks(ScriptingWrapperHooks());
 }
