@@ -361,7 +361,10 @@ void Object::CleanupBeforeDelete()
         InvokeEvent(kWillDestroyEvent);
         FreeEventList();
     }
-    GetObjectTable().Erase(m_InstanceID);
+    // Another object may own this ID in the table (this one's registration was refused): only
+    // this object's own entry leaves, so the owner stays findable.
+    if (GetObjectTable().Find(m_InstanceID) == this)
+        GetObjectTable().Erase(m_InstanceID);
     m_InstanceID = 0;
 }
 

@@ -307,6 +307,19 @@ TEST_F(ObjectTest, DestructionUnbindsPersistentObjectsFirst)
     SetPersistentObjectSource(nullptr);
 }
 
+TEST_F(ObjectTest, DeletingAnObjectWhoseIDWasTakenKeepsTheOwnerInTheTable)
+{
+    Object* owner = Object::CreateByClassID(kEditorExtensionClassID, 30010, kMemBaseObject, kCreateObjectDefault);
+    Object* latecomer = Object::CreateByClassID(kEditorExtensionClassID, 30010, kMemBaseObject, kCreateObjectDefault);
+    ASSERT_NE(owner, nullptr);
+    ASSERT_NE(latecomer, nullptr);
+    ASSERT_EQ(Object::IDToPointer(30010), owner);
+    DeleteObject(latecomer);
+    EXPECT_EQ(Object::IDToPointer(30010), owner);
+    DeleteObject(owner);
+    EXPECT_EQ(Object::IDToPointer(30010), nullptr);
+}
+
 TEST_F(ObjectTest, LookupsFromOtherThreadsLockAndLoadThreaded)
 {
     RecordingSource source;
