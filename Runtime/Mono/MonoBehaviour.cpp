@@ -1,5 +1,6 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 
+#include "Runtime/Core/Log.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptFieldCommands.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
@@ -21,6 +22,20 @@ void MonoBehaviour::SetScriptClass(managed::Class* scriptClass)
 {
     m_Script = PPtr<MonoScript>();
     m_ScriptClass = scriptClass;
+}
+
+void MonoBehaviour::OnWillDestroy()
+{
+    // Reached again when the script's destroy step destroys its own game object immediately.
+    if (m_BeingDestroyed)
+    {
+        ErrorStringObject("DestroyImmediate should not be called on the same game object when destroying a "
+                          "MonoBehaviour",
+                          GetInstanceID());
+        return;
+    }
+    m_BeingDestroyed = true;
+    RunScriptDestroySteps();
 }
 
 MonoScriptCache* MonoBehaviour::GetScriptCache() const

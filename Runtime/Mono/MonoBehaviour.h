@@ -37,6 +37,11 @@ public:
     void AddToManager() override {}
     void RemoveFromManager() override {}
 
+    // Marks the behaviour as being destroyed, then runs the script's disable and destroy steps.
+    // A second call only logs: the script's destroy steps never run twice.
+    void OnWillDestroy() override;
+    bool IsBeingDestroyed() const override { return m_BeingDestroyed; }
+
     // Binds the script object; its class and cache become the behaviour's.
     void SetScript(MonoScript* script);
     PPtr<MonoScript> GetScript() const { return m_Script; }
@@ -53,9 +58,12 @@ public:
 
 private:
     MonoScriptCache* GetScriptCache() const;
+    // Calling the script's disable and destroy methods comes with the scripting bridge's script calls.
+    void RunScriptDestroySteps() {}
 
     PPtr<MonoScript> m_Script;
     std::string m_Name;
     managed::Class* m_ScriptClass = nullptr;
     managed::Ref<managed::Object> m_Instance;
+    bool m_BeingDestroyed = false;
 };

@@ -47,6 +47,9 @@ public:
     virtual void SetMessageMask(uint32_t mask) { (void)mask; }
     virtual void OnWillDestroy() {}
     virtual void Deactivate(DeactivateOperation operation) { (void)operation; }
+    // A script component whose will-destroy step has begun; destroying it
+    // again is refused. Engine components keep no such state.
+    virtual bool IsBeingDestroyed() const { return false; }
 
     // Null when detached.
     GameObject* GetGameObjectPtr() const;

@@ -105,6 +105,12 @@ void CollectHierarchy(GameObject& gameObject, ObjectDeleteList& list)
 
 void DestroyComponent(Component& component, bool force)
 {
+    // A script that destroys its own component from its disable or destroy step.
+    if (component.IsBeingDestroyed())
+    {
+        ErrorString(kDestroyedTwice);
+        return;
+    }
     GameObject* gameObject = component.GetGameObjectPtr();
     const int componentID = component.GetInstanceID();
     if (gameObject == nullptr)

@@ -1,9 +1,54 @@
 #include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Tests/SceneServicesTestSupport.h"
 #include "Runtime/Objects/Transform.h"
+
+namespace destroyobjecttests_detail
+{
+constexpr int kFakeScriptComponentClassID = 37;
+
+// Behaves like a script component on destruction: its will-destroy step sets
+// its being-destroyed flag, then runs the test's "script".
+class FakeScriptComponent : public Component
+{
+public:
+    static constexpr int kClassID = kFakeScriptComponentClassID;
+    explicit FakeScriptComponent(MemoryLabel label) : Component(label) {}
+    int GetClassIDVirtual() const override { return kClassID; }
+    bool IsScriptComponent() const override { return true; }
+    bool IsBeingDestroyed() const override { return beingDestroyed; }
+    void OnWillDestroy() override
+    {
+        beingDestroyed = true;
+        ++destroySteps;
+        if (onDestroyStep)
+            onDestroyStep();
+    }
+
+    bool beingDestroyed = false;
+    int destroySteps = 0;
+    std::function<void()> onDestroyStep;
+};
+
+void RegisterFakeScriptComponentClass()
+{
+    RegisterBaseClassIfMissing(kComponentClassID);
+    Object::RegisterClass(kFakeScriptComponentClassID, kComponentClassID, "FakeScriptComponent",
+                          sizeof(FakeScriptComponent), ProduceObject<FakeScriptComponent>, false);
+}
+
+void RegisterDestroyTestClasses()
+{
+    RegisterClassCallbacks(kFakeScriptComponentClassID, RegisterFakeScriptComponentClass, nullptr, nullptr, nullptr);
+}
+
+const ObjectModelTestClassRegistrar g_DestroyTestClasses(RegisterDestroyTestClasses);
+}  // namespace destroyobjecttests_detail
+
+using namespace destroyobjecttests_detail;
 
 class DestroyObjectTest : public SceneServicesTest
 {
@@ -223,6 +268,49 @@ TEST_F(DestroyObjectTest, ComponentThatDestroysItselfInItsDestroyStep)
     gameObject.Deactivate(kNormalDeactivate);
     EXPECT_TRUE(log.Contains("Cannot destroy Component while GameObject is being activated or deactivated."));
     EXPECT_EQ(gameObject.GetComponentCount(), 2);
+}
+
+TEST_F(DestroyObjectTest, ScriptComponentBeingDestroyedIsNotDestroyedAgain)
+{
+    const std::string twice =
+        "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
+    GameObject& gameObject = MakeGameObject("Host");
+    gameObject.Activate();
+    auto& script = *static_cast<FakeScriptComponent*>(
+        AddComponent(gameObject, kFakeScriptComponentClassID, nullptr, nullptr));
+    const int scriptID = script.GetInstanceID();
+    LogCapture log;
+
+    // The script destroys itself immediately from its destroy step: refused, and
+    // the outer destruction still removes it once.
+    int destroySteps = 0;
+    script.onDestroyStep = [&] {
+        if (++destroySteps == 1)
+            DestroyObjectHighLevel(&script, false);
+    };
+    DestroyObjectHighLevel(&script, false);
+    EXPECT_TRUE(log.Contains(twice));
+    EXPECT_EQ(destroySteps, 1);
+    EXPECT_FALSE(IsAlive(scriptID));
+    EXPECT_EQ(gameObject.GetComponentCount(), 1);
+
+    // The flag is checked first: attached or not, nothing runs and nothing is removed.
+    auto& attached = *static_cast<FakeScriptComponent*>(
+        AddComponent(gameObject, kFakeScriptComponentClassID, nullptr, nullptr));
+    auto& detached = *static_cast<FakeScriptComponent*>(
+        Object::CreateByClassID(kFakeScriptComponentClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    for (FakeScriptComponent* component : {&attached, &detached})
+    {
+        component->beingDestroyed = true;
+        log.Clear();
+        DestroyObjectHighLevel(component, true);
+        EXPECT_TRUE(log.Contains(twice));
+        EXPECT_TRUE(IsAlive(component->GetInstanceID()));
+        EXPECT_EQ(component->destroySteps, 0);
+    }
+    EXPECT_EQ(attached.GetGameObjectPtr(), &gameObject);
+    EXPECT_EQ(gameObject.GetComponentCount(), 2);
+    DestroySingleObject(&detached);
 }
 
 TEST_F(DestroyObjectTest, BatchDeletionByInstanceIDs)
