@@ -5,7 +5,7 @@
 #     TEST_DEPS <targets>...   # extra libraries for the tests only
 #     SOURCES <files>...       # optional: defaults to every .cpp/.c in the directory
 #     EXCLUDE <files>...       # optional: sources to leave out of the glob
-#     NO_UNITY                 # optional: compile each source alone
+#     NO_BATCHING              # optional: compile each source alone
 #   )
 #
 # The target is named after the path: Runtime/Core -> runtime_core.
@@ -20,7 +20,7 @@ function(engine_target_name out dir)
 endfunction()
 
 function(engine_library)
-  cmake_parse_arguments(ARG "NO_UNITY" "" "DEPS;TEST_DEPS;SOURCES;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "NO_BATCHING" "" "DEPS;TEST_DEPS;SOURCES;EXCLUDE" ${ARGN})
   engine_target_name(target "${CMAKE_CURRENT_SOURCE_DIR}")
 
   if(ARG_SOURCES)
@@ -38,7 +38,7 @@ function(engine_library)
     add_library(${target} STATIC ${sources} ${headers})
     target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-    if(ENGINE_UNITY_BUILD AND NOT ARG_NO_UNITY)
+    if(ENGINE_UNITY_BUILD AND NOT ARG_NO_BATCHING)
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     endif()
   else()
@@ -53,7 +53,7 @@ function(engine_library)
       set(test_target ${target}_tests)
       add_executable(${test_target} ${test_sources})
       target_link_libraries(${test_target} PRIVATE ${target} ${ARG_TEST_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-      if(ENGINE_UNITY_BUILD AND NOT ARG_NO_UNITY)
+      if(ENGINE_UNITY_BUILD AND NOT ARG_NO_BATCHING)
         set_target_properties(${test_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
       endif()
       add_test(NAME ${test_target} COMMAND ${test_target} --gtest_brief=1
