@@ -51,10 +51,10 @@ void CommandRingBuffer::ResetToConstructed()
     m_Writer = &m_InnerRecords[1];
     m_OwnsData = false;
     m_HasSyncObjects = false;
-    m_WriterWaiting.store(0);
-    m_ReaderWaiting.store(0);
-    m_ReaderWaitSeconds = 0.0;
-    m_WriterWaitSeconds = 0.0;
+    m_WriterWaiter.waiting.store(0);
+    m_ReaderWaiter.waiting.store(0);
+    m_ReaderWaiter.waitSeconds = 0.0;
+    m_WriterWaiter.waitSeconds = 0.0;
 }
 
 bool CommandRingBuffer::Create(Mode mode, uint32_t size)
@@ -74,13 +74,10 @@ bool CommandRingBuffer::Create(Mode mode, uint32_t size)
         m_OwnsData = true;
     }
     m_Size = size;
-    m_Reader->Clear();
-    m_Writer->Clear();
-    m_Writer->limit = size;
+    Reset();
     if (mode == kModeThreaded)
     {
-        m_WriterWake.Reset();
-        m_ReaderWake.Reset();
+        DropPendingWakeUps();
         m_HasSyncObjects = true;
     }
     return true;
@@ -106,13 +103,10 @@ bool CommandRingBuffer::CreateFromMemory(Mode mode, uint32_t size, void* memory)
     m_Writer = new (bytes + ringbufferdetail::kRecordSize) RingBufferPosition;
     m_Data = bytes + kRecordsSize;
     m_Size = size - kRecordsSize;
-    m_Reader->Clear();
-    m_Writer->Clear();
-    m_Writer->limit = m_Size;
+    Reset();
     if (mode == kModeThreaded)
     {
-        m_WriterWake.Reset();
-        m_ReaderWake.Reset();
+        DropPendingWakeUps();
         m_HasSyncObjects = true;
     }
     return true;
@@ -138,12 +132,15 @@ void CommandRingBuffer::Destroy()
     m_Reader->Clear();
     m_Writer->Clear();
     if (m_HasSyncObjects)
-    {
-        // Drop pending wake-ups so a later ring starts clean.
-        m_WriterWake.Reset();
-        m_ReaderWake.Reset();
-    }
+        DropPendingWakeUps();
     ResetToConstructed();
+}
+
+// Discards signals left from an earlier ring so that the next one starts clean.
+void CommandRingBuffer::DropPendingWakeUps()
+{
+    m_WriterWaiter.wake.Reset();
+    m_ReaderWaiter.wake.Reset();
 }
 
 void CommandRingBuffer::Reset()
@@ -228,56 +225,8 @@ bool CommandRingBuffer::HandleWriteOverflow(uint64_t& start, uint64_t& end)
         ErrorString("CommandRingBuffer: cannot write to a read-only buffer");
         return false;
     }
-    if (end - start > m_Size)
-    {
-        ErrorString("CommandRingBuffer: value does not fit in the ring");
-        return false;
-    }
-
-    // Work on copies: nothing changes when a ring without waiting is full.
-    uint32_t lap = m_Writer->lap;
-    if (end > m_Size)
-    {
-        end -= start;
-        start = 0;
-        ++lap;
-    }
-
-    bool threaded = m_Mode == kModeThreaded;
-    if (threaded)
-        m_Mutex.Lock();
-    for (;;)
-    {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        uint32_t readerPosition = m_Reader->publishedPosition.load();
-        uint32_t readerLap = m_Reader->publishedLap.load();
-        uint32_t limit = WriterLimit(lap, readerPosition, readerLap);
-        if (end <= limit)
-        {
-            if (threaded)
-                m_Mutex.Unlock();
-            m_Writer->limit = limit;
-            m_Writer->lap = lap;
-            m_Writer->position = (uint32_t)start;
-            return true;
-        }
-        if (!threaded)
-        {
-            ErrorString("CommandRingBuffer: ring over caller memory is full");
-            return false;
-        }
-
-        m_WriterWaiting.fetch_add(1);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        m_Mutex.Unlock();
-        if (m_Reader->publishedPosition.load() != readerPosition || m_Reader->publishedLap.load() != readerLap)
-            WakeWriter();
-        WakeReader();
-        double waitStart = GetTimeSinceStartup();
-        m_WriterWake.WaitForSignal();
-        m_WriterWaitSeconds += GetTimeSinceStartup() - waitStart;
-        m_Mutex.Lock();
-    }
+    return ClaimRingSpan(start, end, *m_Writer, m_WriterWaiter, *m_Reader, m_ReaderWaiter,
+                         &CommandRingBuffer::WriterLimit, "CommandRingBuffer: ring over caller memory is full");
 }
 
 bool CommandRingBuffer::HandleReadOverflow(uint64_t& start, uint64_t& end)
@@ -287,13 +236,25 @@ bool CommandRingBuffer::HandleReadOverflow(uint64_t& start, uint64_t& end)
         ErrorString("CommandRingBuffer: read past the end of the buffer");
         return false;
     }
+    return ClaimRingSpan(start, end, *m_Reader, m_ReaderWaiter, *m_Writer, m_WriterWaiter,
+                         &CommandRingBuffer::ReaderLimit, "CommandRingBuffer: read past what the writer has submitted");
+}
+
+// Moves one side of a ring onto [start, end), wrapping to offset 0 when the
+// span passes the end; a threaded ring sleeps until the other side has moved
+// far enough. Writer and reader run the same steps with the roles swapped.
+bool CommandRingBuffer::ClaimRingSpan(uint64_t& start, uint64_t& end, RingBufferPosition& self,
+                                      SideWaiter& selfWaiter, const RingBufferPosition& other,
+                                      SideWaiter& otherWaiter, LimitFunction limitFor, const char* fullMessage)
+{
     if (end - start > m_Size)
     {
         ErrorString("CommandRingBuffer: value does not fit in the ring");
         return false;
     }
 
-    uint32_t lap = m_Reader->lap;
+    // Work on copies: nothing changes when a ring without waiting is full.
+    uint32_t lap = self.lap;
     if (end > m_Size)
     {
         end -= start;
@@ -307,33 +268,33 @@ bool CommandRingBuffer::HandleReadOverflow(uint64_t& start, uint64_t& end)
     for (;;)
     {
         std::atomic_thread_fence(std::memory_order_seq_cst);
-        uint32_t writerPosition = m_Writer->publishedPosition.load();
-        uint32_t writerLap = m_Writer->publishedLap.load();
-        uint32_t limit = ReaderLimit(lap, writerPosition, writerLap);
+        uint32_t otherPosition = other.publishedPosition.load();
+        uint32_t otherLap = other.publishedLap.load();
+        uint32_t limit = (this->*limitFor)(lap, otherPosition, otherLap);
         if (end <= limit)
         {
             if (threaded)
                 m_Mutex.Unlock();
-            m_Reader->limit = limit;
-            m_Reader->lap = lap;
-            m_Reader->position = (uint32_t)start;
+            self.limit = limit;
+            self.lap = lap;
+            self.position = (uint32_t)start;
             return true;
         }
         if (!threaded)
         {
-            ErrorString("CommandRingBuffer: read past what the writer has submitted");
+            ErrorString(fullMessage);
             return false;
         }
 
-        m_ReaderWaiting.fetch_add(1);
+        selfWaiter.waiting.fetch_add(1);
         std::atomic_thread_fence(std::memory_order_seq_cst);
         m_Mutex.Unlock();
-        if (m_Writer->publishedPosition.load() != writerPosition || m_Writer->publishedLap.load() != writerLap)
-            WakeReader();
-        WakeWriter();
+        if (other.publishedPosition.load() != otherPosition || other.publishedLap.load() != otherLap)
+            Wake(selfWaiter);
+        Wake(otherWaiter);
         double waitStart = GetTimeSinceStartup();
-        m_ReaderWake.WaitForSignal();
-        m_ReaderWaitSeconds += GetTimeSinceStartup() - waitStart;
+        selfWaiter.wake.WaitForSignal();
+        selfWaiter.waitSeconds += GetTimeSinceStartup() - waitStart;
         m_Mutex.Lock();
     }
 }
@@ -366,31 +327,22 @@ void CommandRingBuffer::Publish(RingBufferPosition& side)
 void CommandRingBuffer::WriteSubmitData()
 {
     Publish(*m_Writer);
-    WakeReader();
+    Wake(m_ReaderWaiter);
 }
 
 void CommandRingBuffer::ReadReleaseData()
 {
     Publish(*m_Reader);
-    WakeWriter();
+    Wake(m_WriterWaiter);
 }
 
-void CommandRingBuffer::WakeReader()
+void CommandRingBuffer::Wake(SideWaiter& waiter)
 {
     if (!m_HasSyncObjects)
         return;
     int32_t expected = 1;
-    if (m_ReaderWaiting.compare_exchange_strong(expected, 0))
-        m_ReaderWake.Signal();
-}
-
-void CommandRingBuffer::WakeWriter()
-{
-    if (!m_HasSyncObjects)
-        return;
-    int32_t expected = 1;
-    if (m_WriterWaiting.compare_exchange_strong(expected, 0))
-        m_WriterWake.Signal();
+    if (waiter.waiting.compare_exchange_strong(expected, 0))
+        waiter.wake.Signal();
 }
 
 bool CommandRingBuffer::WriteStreamingData(const void* source, uint32_t size, uint32_t alignment,

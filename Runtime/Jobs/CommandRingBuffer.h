@@ -97,18 +97,30 @@ public:
     // A null destination skips the bytes.
     bool ReadStreamingData(void* destination, uint32_t size, uint32_t alignment, uint32_t chunkSize);
 
-    double GetReaderWaitSeconds() const { return m_ReaderWaitSeconds; }
-    double GetWriterWaitSeconds() const { return m_WriterWaitSeconds; }
+    double GetReaderWaitSeconds() const { return m_ReaderWaiter.waitSeconds; }
+    double GetWriterWaitSeconds() const { return m_WriterWaiter.waitSeconds; }
 
 private:
+    // How one side sleeps until the other side moves.
+    struct SideWaiter
+    {
+        std::atomic<int32_t> waiting;
+        CountingSemaphore wake;
+        double waitSeconds;
+    };
+    using LimitFunction = uint32_t (CommandRingBuffer::*)(uint32_t, uint32_t, uint32_t) const;
+
     bool HandleWriteOverflow(uint64_t& start, uint64_t& end);
     bool HandleReadOverflow(uint64_t& start, uint64_t& end);
+    bool ClaimRingSpan(uint64_t& start, uint64_t& end, RingBufferPosition& self, SideWaiter& selfWaiter,
+                       const RingBufferPosition& other, SideWaiter& otherWaiter, LimitFunction limitFor,
+                       const char* fullMessage);
     bool GrowForWrite(uint64_t end, uint64_t span);
     uint32_t WriterLimit(uint32_t writerLap, uint32_t readerPosition, uint32_t readerLap) const;
     uint32_t ReaderLimit(uint32_t readerLap, uint32_t writerPosition, uint32_t writerLap) const;
     void Publish(RingBufferPosition& side);
-    void WakeReader();
-    void WakeWriter();
+    void Wake(SideWaiter& waiter);
+    void DropPendingWakeUps();
     void ResetToConstructed();
 
     Mode m_Mode;
@@ -121,10 +133,6 @@ private:
     bool m_OwnsData;
     bool m_HasSyncObjects;
     Mutex m_Mutex;
-    CountingSemaphore m_WriterWake;
-    CountingSemaphore m_ReaderWake;
-    std::atomic<int32_t> m_WriterWaiting;
-    std::atomic<int32_t> m_ReaderWaiting;
-    double m_ReaderWaitSeconds;
-    double m_WriterWaitSeconds;
+    SideWaiter m_WriterWaiter;
+    SideWaiter m_ReaderWaiter;
 };

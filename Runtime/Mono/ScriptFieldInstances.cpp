@@ -44,6 +44,37 @@ ScriptingFieldHolder GetNestedFieldInstance(const ScriptFieldCommand& command, c
     return GetOrCreateFieldObject(record.field, ContextFieldHolder(context), true);
 }
 
+void RunNestedClassField(const ScriptFieldCommand& command, CommandRunContext& context)
+{
+    const ScriptFieldCommand* first = nullptr;
+    const ScriptFieldCommand* last = nullptr;
+    context.ClaimCommands(command.nestedCount, first, last);
+    ScriptingFieldHolder nested = GetNestedFieldInstance(command, context);
+    if (nested.data == nullptr)
+        return;
+    RunNestedScriptFieldCommands(first, last, context, static_cast<char*>(nested.data), nested.isObject, nested.klass);
+}
+
+void RunArrayElementRoutine(const ScriptFieldCommand& command, CommandRunContext& context, ScriptArrayHolder& holder)
+{
+    ScriptArrayHolder* previous = context.holder;
+    context.holder = &holder;
+    command.elementRoutine(command, context);
+    context.holder = previous;
+}
+
+void RunNestedArrayElements(const ScriptFieldCommand* first, const ScriptFieldCommand* last,
+                            CommandRunContext& context, const ScriptArrayHolder& holder, managed::Class* elementClass)
+{
+    for (int32_t i = 0; i < holder.count; ++i)
+    {
+        ScriptingFieldHolder element = GetNestedArrayElement(holder.array.Get(), i, elementClass);
+        if (element.data != nullptr)
+            RunNestedScriptFieldCommands(first, last, context, static_cast<char*>(element.data), element.isObject,
+                                         element.klass);
+    }
+}
+
 ScriptingFieldHolder GetNestedArrayElement(managed::ArrayBase* array, int32_t index, managed::Class* elementClass)
 {
     ScriptingFieldHolder element;

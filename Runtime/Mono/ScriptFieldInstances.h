@@ -16,6 +16,17 @@ ScriptingFieldHolder ContextFieldHolder(const CommandRunContext& context);
 // No data when there is no current instance or no object could be made.
 ScriptingFieldHolder GetNestedFieldInstance(const ScriptFieldCommand& command, const CommandRunContext& context);
 
+// Runs a nested-class field's commands against its value; they are skipped when it has none.
+void RunNestedClassField(const ScriptFieldCommand& command, CommandRunContext& context);
+
+// Runs an array command's element routine with the holder as the context's array.
+void RunArrayElementRoutine(const ScriptFieldCommand& command, CommandRunContext& context, ScriptArrayHolder& holder);
+
+// Runs the commands [first, last) against each of the holder's elements, skipping those that
+// could not be made.
+void RunNestedArrayElements(const ScriptFieldCommand* first, const ScriptFieldCommand* last,
+                            CommandRunContext& context, const ScriptArrayHolder& holder, managed::Class* elementClass);
+
 // A new object of the class with its parameterless constructor run; null when none can be made.
 managed::Ref<managed::Object> CreateDefaultInstance(managed::Class* klass);
 

@@ -113,7 +113,6 @@ void StoreNativeValueInWrapper(managed::Class* klass, ScriptFieldKind kind, cons
     }
 }
 
-void ReadNestedClassField(const ScriptFieldCommand& command, CommandRunContext& context);
 void ReadNestedClassArray(const ScriptFieldCommand& command, CommandRunContext& context);
 
 // The fewest bytes that one value of the commands [first, last) takes in the stream.
@@ -123,7 +122,7 @@ size_t MinimumStoredSize(const ScriptFieldCommand* first, const ScriptFieldComma
     for (const ScriptFieldCommand* command = first; command < last; ++command)
     {
         const ScriptFieldRecord& record = command->record;
-        if (command->callback != nullptr || command->routine == &ReadNestedClassField)
+        if (command->callback != nullptr || command->routine == &RunNestedClassField)
             continue;  // a nested value's own commands follow and are counted
         if (command->routine == &ReadNestedClassArray)
         {
@@ -184,17 +183,6 @@ void ReadWrappedValueField(const ScriptFieldCommand& command, CommandRunContext&
                               [&slot](managed::Object* created) { slot = managed::Ref<managed::Object>(created); });
 }
 
-void ReadNestedClassField(const ScriptFieldCommand& command, CommandRunContext& context)
-{
-    const ScriptFieldCommand* first = nullptr;
-    const ScriptFieldCommand* last = nullptr;
-    context.ClaimCommands(command.nestedCount, first, last);
-    ScriptingFieldHolder nested = GetNestedFieldInstance(command, context);
-    if (nested.data == nullptr)
-        return;
-    RunNestedScriptFieldCommands(first, last, context, static_cast<char*>(nested.data), nested.isObject, nested.klass);
-}
-
 void ReadArrayField(const ScriptFieldCommand& command, CommandRunContext& context)
 {
     ScriptingArrayFieldAccess info;
@@ -202,10 +190,7 @@ void ReadArrayField(const ScriptFieldCommand& command, CommandRunContext& contex
     bool hasField = context.instance != nullptr && info.Init(ContextFieldHolder(context), command.record.field);
     if (hasField)
         holder = info.GetArray();
-    ScriptArrayHolder* previous = context.holder;
-    context.holder = &holder;
-    command.elementRoutine(command, context);
-    context.holder = previous;
+    RunArrayElementRoutine(command, context, holder);
     if (hasField && holder.count != -1)
         info.SetArray(holder);
 }
@@ -325,28 +310,15 @@ ScriptFieldKindRoutines MakeReadRoutines()
 {
     ScriptFieldKindRoutines routines{};
     routines.kindKey = kTransferKindRead;
-    for (int kind = 0; kind < kFieldKindCount; ++kind)
-    {
-        if (GetFixedFieldKindSize(static_cast<ScriptFieldKind>(kind)) != 0)
-        {
-            routines.field[kind] = &ReadPrimitiveField;
-            routines.arrayElements[kind] = &ReadValueArray;
-        }
-    }
-    for (ScriptFieldKind listOnly : {kFieldKindUInt16, kFieldKindSInt16, kFieldKindUInt32, kFieldKindSInt64, kFieldKindUInt64})
-        routines.field[listOnly] = nullptr;
+    SetFixedSizeKindRoutines(routines, &ReadPrimitiveField, &ReadValueArray);
     routines.field[kFieldKindMatrix4x4] = &ReadMatrixField;
     routines.field[kFieldKindString] = &ReadStringField;
     routines.arrayElements[kFieldKindString] = &ReadStringArray;
     routines.field[kFieldKindObjectReference] = &ReadObjectReferenceField;
     routines.arrayElements[kFieldKindObjectReference] = &ReadObjectReferenceArray;
-    for (ScriptFieldKind wrapped : {kFieldKindAnimationCurve, kFieldKindGradient, kFieldKindRectOffset})
-    {
-        routines.field[wrapped] = &ReadWrappedValueField;
-        routines.arrayElements[wrapped] = &ReadWrappedValueArray;
-    }
+    SetWrappedValueKindRoutines(routines, &ReadWrappedValueField, &ReadWrappedValueArray);
     routines.arrayField = &ReadArrayField;
-    routines.nestedClassField = &ReadNestedClassField;
+    routines.nestedClassField = &RunNestedClassField;
     routines.nestedClassArray = &ReadNestedClassArray;
     routines.callback = &RunScriptFieldCallback;
     return routines;

@@ -73,14 +73,8 @@ void RemapObjectReferenceField(const ScriptFieldCommand& command, CommandRunCont
 
 void RemapNestedClassField(const ScriptFieldCommand& command, CommandRunContext& context)
 {
-    const ScriptFieldCommand* first = nullptr;
-    const ScriptFieldCommand* last = nullptr;
-    context.ClaimCommands(command.nestedCount, first, last);
-    ScriptingFieldHolder nested = GetNestedFieldInstance(command, context);
-    if (nested.data == nullptr)
-        return;
     FieldFlagsScope flags(RemapperOf(context), command.record.metaFlags);
-    RunNestedScriptFieldCommands(first, last, context, static_cast<char*>(nested.data), nested.isObject, nested.klass);
+    RunNestedClassField(command, context);
 }
 
 void RemapArrayField(const ScriptFieldCommand& command, CommandRunContext& context)
@@ -88,10 +82,7 @@ void RemapArrayField(const ScriptFieldCommand& command, CommandRunContext& conte
     ScriptingArrayFieldAccess info;
     bool hasField = context.instance != nullptr && info.Init(ContextFieldHolder(context), command.record.field);
     ScriptArrayHolder holder = GetArrayForRemap(info, hasField, command.record.valueClass);
-    ScriptArrayHolder* previous = context.holder;
-    context.holder = &holder;
-    command.elementRoutine(command, context);
-    context.holder = previous;
+    RunArrayElementRoutine(command, context, holder);
     if (hasField && RemapperOf(context).IsReadingPPtrs())
         info.SetArray(holder);
 }
@@ -124,13 +115,7 @@ void RemapNestedClassArray(const ScriptFieldCommand& command, CommandRunContext&
     ScriptArrayHolder holder = GetArrayForRemap(info, hasField, command.record.valueClass);
     {
         FieldFlagsScope flags(transfer, command.record.metaFlags);
-        for (int32_t i = 0; i < holder.count; ++i)
-        {
-            ScriptingFieldHolder element = GetNestedArrayElement(holder.array.Get(), i, command.record.valueClass);
-            if (element.data != nullptr)
-                RunNestedScriptFieldCommands(first, last, context, static_cast<char*>(element.data), element.isObject,
-                                             element.klass);
-        }
+        RunNestedArrayElements(first, last, context, holder, command.record.valueClass);
     }
     if (hasField && transfer.IsReadingPPtrs())
         info.SetArray(holder);

@@ -271,25 +271,12 @@ ScriptFieldKindRoutines MakeTypeTreeRoutines()
 {
     ScriptFieldKindRoutines routines{};
     routines.kindKey = kTransferKindTypeTree;
-    for (int kind = 0; kind < kFieldKindCount; ++kind)
-    {
-        if (GetFixedFieldKindSize(static_cast<ScriptFieldKind>(kind)) != 0)
-        {
-            routines.field[kind] = &TypeTreeValueField;
-            routines.arrayElements[kind] = &TypeTreeValueArray;
-        }
-    }
-    for (ScriptFieldKind listOnly : {kFieldKindUInt16, kFieldKindSInt16, kFieldKindUInt32, kFieldKindSInt64, kFieldKindUInt64})
-        routines.field[listOnly] = nullptr;
+    SetFixedSizeKindRoutines(routines, &TypeTreeValueField, &TypeTreeValueArray);
     routines.field[kFieldKindString] = &TypeTreeStringField;
     routines.arrayElements[kFieldKindString] = &TypeTreeStringArray;
     routines.field[kFieldKindObjectReference] = &TypeTreeObjectReferenceField;
     routines.arrayElements[kFieldKindObjectReference] = &TypeTreeObjectReferenceArray;
-    for (ScriptFieldKind wrapped : {kFieldKindAnimationCurve, kFieldKindGradient, kFieldKindRectOffset})
-    {
-        routines.field[wrapped] = &TypeTreeWrappedValueField;
-        routines.arrayElements[wrapped] = &TypeTreeWrappedValueArray;
-    }
+    SetWrappedValueKindRoutines(routines, &TypeTreeWrappedValueField, &TypeTreeWrappedValueArray);
     routines.arrayField = &TypeTreeArrayField;
     routines.nestedClassField = &TypeTreeNestedClassField;
     routines.nestedClassArray = &TypeTreeNestedClassArray;

@@ -257,6 +257,32 @@ bool FieldKindCanHoldReferences(ScriptFieldKind kind)
     return kind == kFieldKindObjectReference || kind == kFieldKindGUIStyle;
 }
 
+void SetFixedSizeKindRoutines(ScriptFieldKindRoutines& routines, ScriptFieldCommandRoutine field,
+                              ScriptFieldCommandRoutine arrayElements)
+{
+    for (int kind = 0; kind < kFieldKindCount; ++kind)
+    {
+        if (GetFixedFieldKindSize(static_cast<ScriptFieldKind>(kind)) != 0)
+        {
+            routines.field[kind] = field;
+            routines.arrayElements[kind] = arrayElements;
+        }
+    }
+    // Single fields of these kinds are rejected by the field rules; they occur in lists only.
+    for (ScriptFieldKind listOnly : {kFieldKindUInt16, kFieldKindSInt16, kFieldKindUInt32, kFieldKindSInt64, kFieldKindUInt64})
+        routines.field[listOnly] = nullptr;
+}
+
+void SetWrappedValueKindRoutines(ScriptFieldKindRoutines& routines, ScriptFieldCommandRoutine field,
+                                 ScriptFieldCommandRoutine arrayElements)
+{
+    for (ScriptFieldKind wrapped : {kFieldKindAnimationCurve, kFieldKindGradient, kFieldKindRectOffset})
+    {
+        routines.field[wrapped] = field;
+        routines.arrayElements[wrapped] = arrayElements;
+    }
+}
+
 bool IsGenericListClass(managed::Class* klass)
 {
     return klass != nullptr && ScriptingClassIsGenericList(klass);

@@ -25,6 +25,14 @@ struct ScriptFieldKindRoutines
 // Field kinds that can hold engine-object references (the only ones the remap kind keeps).
 bool FieldKindCanHoldReferences(ScriptFieldKind kind);
 
+// Sets the routines of every fixed-size kind, but no single-field routine for the kinds that
+// occur in lists only.
+void SetFixedSizeKindRoutines(ScriptFieldKindRoutines& routines, ScriptFieldCommandRoutine field,
+                              ScriptFieldCommandRoutine arrayElements);
+// Sets the routines of the wrapped engine-value kinds (curve, gradient, rect offset).
+void SetWrappedValueKindRoutines(ScriptFieldKindRoutines& routines, ScriptFieldCommandRoutine field,
+                                 ScriptFieldCommandRoutine arrayElements);
+
 struct FieldWalkState
 {
     managed::Class* currentClass;

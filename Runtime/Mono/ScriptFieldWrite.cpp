@@ -140,24 +140,10 @@ void WriteWrappedValueField(const ScriptFieldCommand& command, CommandRunContext
     WriteWrappedValue(WriterOf(context), command.record.valueKind, command.record.valueClass, wrapper);
 }
 
-void WriteNestedClassField(const ScriptFieldCommand& command, CommandRunContext& context)
-{
-    const ScriptFieldCommand* first = nullptr;
-    const ScriptFieldCommand* last = nullptr;
-    context.ClaimCommands(command.nestedCount, first, last);
-    ScriptingFieldHolder nested = GetNestedFieldInstance(command, context);
-    if (nested.data == nullptr)
-        return;
-    RunNestedScriptFieldCommands(first, last, context, static_cast<char*>(nested.data), nested.isObject, nested.klass);
-}
-
 void WriteArrayField(const ScriptFieldCommand& command, CommandRunContext& context)
 {
     ScriptArrayHolder holder = GetArrayForWrite(command, context);
-    ScriptArrayHolder* previous = context.holder;
-    context.holder = &holder;
-    command.elementRoutine(command, context);
-    context.holder = previous;
+    RunArrayElementRoutine(command, context, holder);
 }
 
 void WriteValueArray(const ScriptFieldCommand& command, CommandRunContext& context)
@@ -229,42 +215,22 @@ void WriteNestedClassArray(const ScriptFieldCommand& command, CommandRunContext&
     context.ClaimCommands(command.nestedCount, first, last);
     ScriptArrayHolder holder = GetArrayForWrite(command, context);
     WriterOf(context).WriteArraySize(holder.count);
-    for (int32_t i = 0; i < holder.count; ++i)
-    {
-        ScriptingFieldHolder element = GetNestedArrayElement(holder.array.Get(), i, command.record.valueClass);
-        if (element.data != nullptr)
-            RunNestedScriptFieldCommands(first, last, context, static_cast<char*>(element.data), element.isObject,
-                                         element.klass);
-    }
+    RunNestedArrayElements(first, last, context, holder, command.record.valueClass);
 }
 
 ScriptFieldKindRoutines MakeWriteRoutines()
 {
     ScriptFieldKindRoutines routines{};
     routines.kindKey = kTransferKindWrite;
-    for (int kind = 0; kind < kFieldKindCount; ++kind)
-    {
-        if (GetFixedFieldKindSize(static_cast<ScriptFieldKind>(kind)) != 0)
-        {
-            routines.field[kind] = &WritePrimitiveField;
-            routines.arrayElements[kind] = &WriteValueArray;
-        }
-    }
-    // Single fields of these kinds are rejected by the field rules; they occur in lists only.
-    for (ScriptFieldKind listOnly : {kFieldKindUInt16, kFieldKindSInt16, kFieldKindUInt32, kFieldKindSInt64, kFieldKindUInt64})
-        routines.field[listOnly] = nullptr;
+    SetFixedSizeKindRoutines(routines, &WritePrimitiveField, &WriteValueArray);
     routines.field[kFieldKindMatrix4x4] = &WriteMatrixField;
     routines.field[kFieldKindString] = &WriteStringField;
     routines.arrayElements[kFieldKindString] = &WriteStringArray;
     routines.field[kFieldKindObjectReference] = &WriteObjectReferenceField;
     routines.arrayElements[kFieldKindObjectReference] = &WriteObjectReferenceArray;
-    for (ScriptFieldKind wrapped : {kFieldKindAnimationCurve, kFieldKindGradient, kFieldKindRectOffset})
-    {
-        routines.field[wrapped] = &WriteWrappedValueField;
-        routines.arrayElements[wrapped] = &WriteWrappedValueArray;
-    }
+    SetWrappedValueKindRoutines(routines, &WriteWrappedValueField, &WriteWrappedValueArray);
     routines.arrayField = &WriteArrayField;
-    routines.nestedClassField = &WriteNestedClassField;
+    routines.nestedClassField = &RunNestedClassField;
     routines.nestedClassArray = &WriteNestedClassArray;
     routines.callback = &RunScriptFieldCallback;
     return routines;

@@ -145,7 +145,7 @@ void PersistentManager::MakeObjectUnpersistent(int32_t instanceID, int32_t mode)
         if (mode == 1)
         {
             FileAndLocalID pair;
-            if (InstanceIDToFileAndLocalID(instanceID, pair) && OpenObjectFile(pair.fileIndex) != nullptr)
+            if (OpenFileOfObject(instanceID, pair) != nullptr)
                 MarkDestroyedInFile(pair);
         }
         m_Remapper->RemoveInstanceID(instanceID);

@@ -142,6 +142,9 @@ private:
     bool IsBuiltinResourcesFile(const std::string& path) const;
     bool IsValidFileIndex(int32_t fileIndex) const;
     SerializedFile* GetFileIfOpen(int32_t fileIndex) const;
+    // The open file that stores the object, and the object's place in it; null when the object
+    // is not stored or its file cannot be opened.
+    SerializedFile* OpenFileOfObject(int32_t instanceID, FileAndLocalID& pair);
 
     // Loading-thread read of one object: the main mutex is held and the file pushed.
     Object* ReadObjectThreaded(SerializedFile& file, int32_t localID, int32_t instanceID, bool persistent,

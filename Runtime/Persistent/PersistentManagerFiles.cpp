@@ -43,6 +43,13 @@ SerializedFile* PersistentManager::GetFileIfOpen(int32_t fileIndex) const
     return IsValidFileIndex(fileIndex) ? m_Files[static_cast<size_t>(fileIndex)] : nullptr;
 }
 
+SerializedFile* PersistentManager::OpenFileOfObject(int32_t instanceID, FileAndLocalID& pair)
+{
+    if (!InstanceIDToFileAndLocalID(instanceID, pair))
+        return nullptr;
+    return OpenObjectFile(pair.fileIndex);
+}
+
 SerializedFile* PersistentManager::OpenObjectFile(int32_t fileIndex)
 {
     if (!IsValidFileIndex(fileIndex))
@@ -198,9 +205,7 @@ Object* PersistentManager::LoadObjectByInstanceID(int32_t instanceID)
         return TakeThreadLoadedObject(instanceID);
 
     FileAndLocalID pair;
-    if (!InstanceIDToFileAndLocalID(instanceID, pair))
-        return nullptr;
-    SerializedFile* file = OpenObjectFile(pair.fileIndex);
+    SerializedFile* file = OpenFileOfObject(instanceID, pair);
     if (file == nullptr)
         return nullptr;
 
@@ -243,9 +248,7 @@ bool PersistentManager::IsObjectAvailable(int32_t instanceID)
     if (IsThreadLoadPending(instanceID))
         return true;
     FileAndLocalID pair;
-    if (!InstanceIDToFileAndLocalID(instanceID, pair))
-        return false;
-    SerializedFile* file = OpenObjectFile(pair.fileIndex);
+    SerializedFile* file = OpenFileOfObject(instanceID, pair);
     if (file == nullptr || !file->IsAvailable(pair.localID))
         return false;
     const TypeRecord* record = Object::GetTypeRecord(file->GetClassIDForLocalID(pair.localID));

@@ -126,9 +126,7 @@ Object* PersistentManager::LoadObjectThreaded(int32_t instanceID)
             return pending->second->object;
     }
     FileAndLocalID pair;
-    if (!InstanceIDToFileAndLocalID(instanceID, pair))
-        return nullptr;
-    SerializedFile* file = OpenObjectFile(pair.fileIndex);
+    SerializedFile* file = OpenFileOfObject(instanceID, pair);
     if (file == nullptr)
         return nullptr;
     {

@@ -1,21 +1,11 @@
 #include "Runtime/Sprites/OutlineCollinearPoints.h"
 
-#include <cmath>
+#include "Runtime/Sprites/OutlineSpan.h"
 
 bool IsPointNearSegment(const OutlinePoint& q, const OutlinePoint& a, const OutlinePoint& b)
 {
     const float kNearDistance = 1e-4f;
-    const float abx = b.x - a.x, aby = b.y - a.y;
-    const float aqx = q.x - a.x, aqy = q.y - a.y;
-    const float lengthSquared = abx * abx + aby * aby;
-    float t = 0.0f;
-    if (lengthSquared > 0.0f)
-    {
-        t = (aqx * abx + aqy * aby) / lengthSquared;
-        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-    }
-    const float dx = aqx - t * abx, dy = aqy - t * aby;
-    return std::sqrt(dx * dx + dy * dy) <= kNearDistance;
+    return DistanceToSegment(q, a, b) <= kNearDistance;
 }
 
 void RemoveNearlyCollinearPoints(std::vector<OutlinePoint>& points)

@@ -1,6 +1,7 @@
 #include "Runtime/Utilities/RadixSort.h"
 
 #include <cstring>
+#include <utility>
 
 #include "Runtime/Core/MemoryManager.h"
 
@@ -16,6 +17,34 @@ uint32_t* AllocateCounters(uint32_t count)
 uint64_t* AllocatePairs(uint32_t count)
 {
     return static_cast<uint64_t*>(AllocateWithLabel(sizeof(uint64_t) * (size_t)count, 16, kLabel));
+}
+
+// Adds each of the value's four bytes to the histogram of its byte position.
+inline void CountBytes(uint32_t* histograms, uint32_t value)
+{
+    histograms[value & 0xFF]++;
+    histograms[256 + ((value >> 8) & 0xFF)]++;
+    histograms[512 + ((value >> 16) & 0xFF)]++;
+    histograms[768 + (value >> 24)]++;
+}
+
+// Counts the bytes of values from `i` on while the values taken in rank order still ascend;
+// `i` ends past the first descent, or at count. Key is int32_t for signed values.
+template <class Key>
+bool CountBytesWhileOrdered(const uint32_t* values, const uint32_t* ranks, uint32_t count, uint32_t* histograms,
+                            uint32_t& i)
+{
+    const Key* keys = reinterpret_cast<const Key*>(values);
+    Key previous = keys[ranks[0]];
+    bool ordered = true;
+    for (; i < count && ordered; ++i)
+    {
+        CountBytes(histograms, values[i]);
+        Key current = keys[ranks[i]];
+        ordered = current >= previous;
+        previous = current;
+    }
+    return ordered;
 }
 }
 
@@ -79,56 +108,17 @@ void RadixSort::ResetRanks(uint32_t count)
 bool RadixSort::BuildHistogramsAndCheckOrder(const uint32_t* values, uint32_t count, bool isSigned)
 {
     memset(m_Histograms, 0, sizeof(uint32_t) * 4 * 256);
-    uint32_t* h0 = m_Histograms;
-    uint32_t* h1 = m_Histograms + 256;
-    uint32_t* h2 = m_Histograms + 512;
-    uint32_t* h3 = m_Histograms + 768;
 
     // The order check walks the current ranks and stops at the first descent.
-    bool ordered = true;
     uint32_t i = 0;
-    if (isSigned)
-    {
-        const int32_t* signedValues = reinterpret_cast<const int32_t*>(values);
-        int32_t previous = signedValues[m_Ranks[0]];
-        for (; i < count && ordered; ++i)
-        {
-            uint32_t v = values[i];
-            h0[v & 0xFF]++;
-            h1[(v >> 8) & 0xFF]++;
-            h2[(v >> 16) & 0xFF]++;
-            h3[v >> 24]++;
-            int32_t current = signedValues[m_Ranks[i]];
-            ordered = current >= previous;
-            previous = current;
-        }
-    }
-    else
-    {
-        uint32_t previous = values[m_Ranks[0]];
-        for (; i < count && ordered; ++i)
-        {
-            uint32_t v = values[i];
-            h0[v & 0xFF]++;
-            h1[(v >> 8) & 0xFF]++;
-            h2[(v >> 16) & 0xFF]++;
-            h3[v >> 24]++;
-            uint32_t current = values[m_Ranks[i]];
-            ordered = current >= previous;
-            previous = current;
-        }
-    }
+    bool ordered = isSigned
+                       ? radixsortdetail::CountBytesWhileOrdered<int32_t>(values, m_Ranks, count, m_Histograms, i)
+                       : radixsortdetail::CountBytesWhileOrdered<uint32_t>(values, m_Ranks, count, m_Histograms, i);
     if (ordered)
         return true;
 
     for (; i < count; ++i)
-    {
-        uint32_t v = values[i];
-        h0[v & 0xFF]++;
-        h1[(v >> 8) & 0xFF]++;
-        h2[(v >> 16) & 0xFF]++;
-        h3[v >> 24]++;
-    }
+        radixsortdetail::CountBytes(m_Histograms, values[i]);
     return false;
 }
 
@@ -162,9 +152,7 @@ void RadixSort::ScatterFromRanks(const uint32_t* values, uint32_t count, int byt
         uint32_t value = values[index];
         spare[offsets[(value >> shift) & 0xFF]++] = ((uint64_t)value << 32) | index;
     }
-    uint64_t* swap = m_Pairs;
-    m_Pairs = m_SparePairs;
-    m_SparePairs = swap;
+    std::swap(m_Pairs, m_SparePairs);
 }
 
 void RadixSort::ScatterPairs(uint32_t count, int bytePosition)
@@ -178,9 +166,7 @@ void RadixSort::ScatterPairs(uint32_t count, int bytePosition)
         uint64_t pair = pairs[i];
         spare[offsets[(pair >> shift) & 0xFF]++] = pair;
     }
-    uint64_t* swap = m_Pairs;
-    m_Pairs = m_SparePairs;
-    m_SparePairs = swap;
+    std::swap(m_Pairs, m_SparePairs);
 }
 
 void RadixSort::ScatterPairsToRanks(uint32_t count, int bytePosition)

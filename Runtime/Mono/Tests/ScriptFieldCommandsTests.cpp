@@ -12,12 +12,9 @@ using namespace sftest;
 
 namespace
 {
-class ScriptFieldCommandsTest : public ::testing::Test
+class ScriptFieldCommandsTest : public ScriptFieldClassesTest
 {
 protected:
-    void SetUp() override { SetUpScriptFieldClasses(); }
-    void TearDown() override { TearDownScriptFieldClasses(); }
-
     // The names of the commands' fields in list order; callbacks as "<before>" / "<after>".
     static std::vector<std::string> CommandNames(managed::Class* klass, void (*build)(const FieldWalkState&, ScriptFieldCommandList&, bool))
     {

@@ -11,11 +11,9 @@ using managed::String;
 
 namespace
 {
-class ScriptFieldReadTest : public ::testing::Test
+class ScriptFieldReadTest : public ScriptFieldClassesTest
 {
 protected:
-    void SetUp() override { SetUpScriptFieldClasses(); }
-    void TearDown() override { TearDownScriptFieldClasses(); }
     EngineObjects m_Objects;
 };
 

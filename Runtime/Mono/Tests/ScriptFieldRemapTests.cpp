@@ -13,11 +13,9 @@ using managed::Ref;
 
 namespace
 {
-class ScriptFieldRemapTest : public ::testing::Test
+class ScriptFieldRemapTest : public ScriptFieldClassesTest
 {
 protected:
-    void SetUp() override { SetUpScriptFieldClasses(); }
-    void TearDown() override { TearDownScriptFieldClasses(); }
     EngineObjects m_Objects;
 };
 

@@ -17,11 +17,9 @@ using managed::String;
 
 namespace
 {
-class ScriptFieldRoundTripTest : public ::testing::Test
+class ScriptFieldRoundTripTest : public ScriptFieldClassesTest
 {
 protected:
-    void SetUp() override { SetUpScriptFieldClasses(); }
-    void TearDown() override { TearDownScriptFieldClasses(); }
     EngineObjects m_Objects;
 };
 
@@ -301,14 +299,7 @@ TEST_F(ScriptFieldRoundTripTest, MonoBehaviourTransfersItsOwnFieldsThenTheScript
     instance->m_Kept = 17;
     behaviour->SetInstance(instance);
 
-    std::vector<uint8_t> bytes;
-    {
-        MemoryCacheWriter sink(bytes);
-        BinaryWriteTransfer transfer;
-        transfer.GetCachedWriter().Init(sink);
-        behaviour->TransferWrite(transfer);
-        transfer.GetCachedWriter().CompleteWriting();
-    }
+    std::vector<uint8_t> bytes = WriteObject(*behaviour);
     instance->m_Kept = 0;
     behaviour->SetScriptName("");
     {
@@ -336,12 +327,7 @@ TEST_F(ScriptFieldRoundTripTest, BehavioursOfAScriptShareTheCommandsPublishedInI
     behaviour->SetScript(script);
     behaviour->SetInstance(New<VersionOne>());
     EXPECT_EQ(script->GetScriptCache()->GetCommandTableSlot().load(), nullptr);
-    std::vector<uint8_t> bytes;
-    MemoryCacheWriter sink(bytes);
-    BinaryWriteTransfer transfer;
-    transfer.GetCachedWriter().Init(sink);
-    behaviour->TransferWrite(transfer);
-    transfer.GetCachedWriter().CompleteWriting();
+    WriteObject(*behaviour);
     EXPECT_NE(script->GetScriptCache()->GetCommandTableSlot().load(), nullptr);
 
     DeleteObjectMemory(behaviour);

@@ -1,6 +1,8 @@
 #pragma once
-// Helpers of the script-field tests: running one transfer kind over an instance, engine objects
-// with wrappers, and a log recorder.
+// Helpers of the script-field tests: the fixture, running one transfer kind over an instance,
+// engine objects with wrappers, and a log recorder.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,14 @@
 
 namespace sftest
 {
+// Sets the test classes up before each test and drops their class-ID mappings after it.
+class ScriptFieldClassesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetUpScriptFieldClasses(); }
+    void TearDown() override { TearDownScriptFieldClasses(); }
+};
+
 inline std::vector<uint8_t> WriteFields(managed::Object* instance, MonoScriptCache* cache = nullptr)
 {
     std::vector<uint8_t> bytes;
@@ -23,6 +33,18 @@ inline std::vector<uint8_t> WriteFields(managed::Object* instance, MonoScriptCac
     BinaryWriteTransfer transfer;
     transfer.GetCachedWriter().Init(sink);
     TransferScriptFieldsWrite(transfer, instance, instance->GetClass(), cache);
+    transfer.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+// The bytes an engine object writes of itself.
+inline std::vector<uint8_t> WriteObject(Object& object)
+{
+    std::vector<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    BinaryWriteTransfer transfer;
+    transfer.GetCachedWriter().Init(sink);
+    object.TransferWrite(transfer);
     transfer.GetCachedWriter().CompleteWriting();
     return bytes;
 }

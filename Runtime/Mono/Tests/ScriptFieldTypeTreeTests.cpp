@@ -10,12 +10,9 @@ using managed::Ref;
 
 namespace
 {
-class ScriptFieldTypeTreeTest : public ::testing::Test
+class ScriptFieldTypeTreeTest : public ScriptFieldClassesTest
 {
 protected:
-    void SetUp() override { SetUpScriptFieldClasses(); }
-    void TearDown() override { TearDownScriptFieldClasses(); }
-
     static void Generate(managed::Object* instance, managed::Class* klass, TypeTree& tree)
     {
         TypeTreeTransfer transfer(tree, 0, nullptr, 0);

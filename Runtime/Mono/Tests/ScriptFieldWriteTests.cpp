@@ -11,12 +11,7 @@ using managed::String;
 
 namespace
 {
-class ScriptFieldWriteTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { SetUpScriptFieldClasses(); }
-    void TearDown() override { TearDownScriptFieldClasses(); }
-};
+class ScriptFieldWriteTest : public ScriptFieldClassesTest {};
 
 // The bytes Small writes with the given text and shorts, everything else at its defaults.
 std::vector<uint8_t> ExpectedSmallBytes(const std::string& text, const std::vector<int16_t>& shorts,

@@ -58,7 +58,8 @@ void TestAsset::AwakeFromLoad(AwakeFromLoadMode mode)
         s_OnAwake(*this);
 }
 
-void TestAsset::TransferWrite(BinaryWriteTransfer& transfer)
+template <class TransferFunction>
+void TestAsset::TransferFields(TransferFunction& transfer)
 {
     transfer.Transfer(m_Value, "m_Value");
     transfer.TransferString(m_Name, "m_Name");
@@ -68,14 +69,14 @@ void TestAsset::TransferWrite(BinaryWriteTransfer& transfer)
     transfer.Align();
 }
 
+void TestAsset::TransferWrite(BinaryWriteTransfer& transfer)
+{
+    TransferFields(transfer);
+}
+
 void TestAsset::TransferRead(BinaryReadTransfer& transfer)
 {
-    transfer.Transfer(m_Value, "m_Value");
-    transfer.TransferString(m_Name, "m_Name");
-    transfer.Align();
-    transfer.TransferPPtr(m_Reference, "m_Reference", "PPtr<Object>");
-    transfer.Transfer(m_ResolveReferenceOnAwake, "m_ResolveReferenceOnAwake");
-    transfer.Align();
+    TransferFields(transfer);
 }
 
 void TestAsset::TransferTypeTree(TypeTreeTransfer& transfer)

@@ -43,6 +43,9 @@ public:
     void TransferWrite(BinaryWriteTransfer& transfer) override;
     void TransferRead(BinaryReadTransfer& transfer) override;
     void TransferTypeTree(TypeTreeTransfer& transfer) override;
+    // The stored fields, as written and as read.
+    template <class TransferFunction>
+    void TransferFields(TransferFunction& transfer);
 
     int32_t m_Value = 0;
     std::string m_Name;
