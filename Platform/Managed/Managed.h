@@ -25,7 +25,7 @@
 // Source: one registration block at global scope, listing fields and methods in declaration
 // order. Offsets (counting the 16-byte header), type codes and invokers come from the members.
 //
-//     MANAGED_REGISTER(Game::Wheel, "Assembly-CSharp", "", "Wheel")
+//     MANAGED_REGISTER(Game::Wheel, "GameScripts", "", "Wheel")
 //     {
 //         MANAGED_FIELD(m_MaxSpeed);
 //         MANAGED_FIELD(m_Axle).Attribute(managed::New<ZelvoEngine::SerializeField>());

@@ -89,6 +89,7 @@ public:
     void SetLayer(int layer);
     uint16_t GetTag() const { return m_Tag; }
     void SetTag(uint16_t tag);
+    // The static flag is not kept at run time: it always reads false.
     bool IsStatic() const { return false; }
     void SetStatic(bool) {}
 

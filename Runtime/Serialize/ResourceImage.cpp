@@ -16,7 +16,8 @@ ResourceImage::ResourceImage(const std::string& path, bool streamed)
     int64_t length = GetFileLength(path);
     if (length <= 0 || length > static_cast<int64_t>(UINT32_MAX))
     {
-        if (length != 0)
+        // An empty file is a valid empty image; a missing or unreadable one is not.
+        if (length != 0 || !IsFileCreated(path))
             ErrorString("Resource image couldn't be loaded completely");
         return;
     }

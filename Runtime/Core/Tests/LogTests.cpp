@@ -33,7 +33,7 @@ void TraceHook(const std::string& message, std::string& secondTrace, std::string
 {
     trace = "trace of " + message;
     secondTrace = "second";
-    file = "Script.cs";
+    file = "Wheel.script";
     line = 99;
 }
 
@@ -129,7 +129,7 @@ TEST_F(LogTest, PreHookAddsTraceAndRewritesFileAndLine)
     SetLogCallback(&RecordingCallback, false);
     LogMessage("boom", 0, "", 5, kLogModeError, 0, 0);
 
-    EXPECT_EQ(capture.All(), "boom\ntrace of boom \n(Filename: Script.cs Line: 99)\n\n");
+    EXPECT_EQ(capture.All(), "boom\ntrace of boom \n(Filename: Wheel.script Line: 99)\n\n");
     ASSERT_EQ(g_Callback.secondTraces.size(), 1u);
     EXPECT_EQ(g_Callback.secondTraces[0], "second");
 }

@@ -57,7 +57,7 @@ TEST_F(ScriptFieldCommandsTest, NestedClassesAreFlattenedBehindTheirCommand)
     ScriptFieldCommandList list;
     FieldWalkState state{AllKinds::StaticClass(), AllKinds::StaticClass(), &GetMonoManager().GetCommonClasses(), 0, nullptr};
     BuildReadCommands(state, list, false);
-    ASSERT_GE(list.GetCount(), 3u);
+    ASSERT_GE(list.GetCount(), 7u);
     const ScriptFieldCommand& nested = list[list.GetCount() - 4];
     EXPECT_STREQ(nested.record.name, "m_Nested");
     EXPECT_EQ(nested.nestedCount, 3);

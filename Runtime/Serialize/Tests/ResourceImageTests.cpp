@@ -91,4 +91,11 @@ TEST(ResourceImage, UnreadableSideFileIsReported)
     // A folder cannot be read as an image.
     ResourceImage folder(temp.Path(), false);
     EXPECT_EQ(folder.GetData(), nullptr);
+    EXPECT_EQ(log.CountContaining("Resource image couldn't be loaded completely"), 2u);
+
+    // An empty side file is an empty image, not an error.
+    ASSERT_TRUE(testsupport::WriteFileBytes(temp.File("empty.res"), nullptr, 0));
+    ResourceImage empty(temp.File("empty.res"), false);
+    EXPECT_EQ(empty.GetSize(), 0u);
+    EXPECT_EQ(log.CountContaining("Resource image couldn't be loaded completely"), 2u);
 }
