@@ -14,6 +14,14 @@ namespace
 {
 constexpr int kBatch = 8;
 
+// Keeps a block the optimiser must not drop. The read-only form: with the
+// read-write form GCC 12 may keep the value in a temporary and never store
+// it into the array that the free loop reads.
+inline void KeepBlock(void* const& block)
+{
+    benchmark::DoNotOptimize(block);
+}
+
 size_t BlockSize(int index, size_t base)
 {
     // 16 .. 256 bytes, varying within the batch.
@@ -29,7 +37,7 @@ void BM_MallocFree(benchmark::State& state)
         for (int i = 0; i < kBatch; ++i)
         {
             blocks[i] = std::malloc(BlockSize(i, base));
-            benchmark::DoNotOptimize(blocks[i]);
+            KeepBlock(blocks[i]);
         }
         for (int i = kBatch - 1; i >= 0; --i)
             std::free(blocks[i]);
@@ -47,7 +55,7 @@ void BM_TempAllocLabel(benchmark::State& state)
         for (int i = 0; i < kBatch; ++i)
         {
             blocks[i] = AllocateWithLabel(BlockSize(i, base), 16, kMemTempAlloc);
-            benchmark::DoNotOptimize(blocks[i]);
+            KeepBlock(blocks[i]);
         }
         for (int i = kBatch - 1; i >= 0; --i)
             FreeTempAlloc(blocks[i]);
@@ -66,7 +74,7 @@ void BM_StackAllocatorDirect(benchmark::State& state)
         for (int i = 0; i < kBatch; ++i)
         {
             blocks[i] = stack.Allocate(BlockSize(i, base), 16);
-            benchmark::DoNotOptimize(blocks[i]);
+            KeepBlock(blocks[i]);
         }
         for (int i = kBatch - 1; i >= 0; --i)
             stack.Deallocate(blocks[i]);

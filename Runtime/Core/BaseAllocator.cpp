@@ -77,18 +77,12 @@ void BaseAllocator::DetachThread() {}
 
 void BaseAllocator::FrameMaintenance(bool) {}
 
-void BaseAllocator::AddBlockToStatistics(size_t size, size_t overhead)
+int BaseAllocator::GetLiveBlockCount() const
 {
-    m_RequestedBytes += size;
-    m_OverheadBytes += overhead;
-    if (m_RequestedBytes > m_PeakRequestedBytes)
-        m_PeakRequestedBytes = m_RequestedBytes;
-    m_LiveBlocks += 1;
+    return m_LiveBlocks;
 }
 
-void BaseAllocator::RemoveBlockFromStatistics(size_t size, size_t overhead)
+size_t BaseAllocator::GetOverheadBytes() const
 {
-    m_RequestedBytes -= size;
-    m_OverheadBytes -= overhead;
-    m_LiveBlocks -= 1;
+    return m_OverheadBytes;
 }

@@ -51,14 +51,27 @@ public:
     virtual void DetachThread();
     virtual void FrameMaintenance(bool shuttingDown);
 
-    int GetLiveBlockCount() const { return m_LiveBlocks; }
-    size_t GetOverheadBytes() const { return m_OverheadBytes; }
+    virtual int GetLiveBlockCount() const;
+    virtual size_t GetOverheadBytes() const;
 
 protected:
     // Adds a block to, or takes it out of, the statistics. The caller holds
     // whatever protects this allocator.
-    void AddBlockToStatistics(size_t size, size_t overhead);
-    void RemoveBlockFromStatistics(size_t size, size_t overhead);
+    // Inline: the stack allocator's fast path runs them on every block.
+    void AddBlockToStatistics(size_t size, size_t overhead)
+    {
+        m_RequestedBytes += size;
+        m_OverheadBytes += overhead;
+        if (m_RequestedBytes > m_PeakRequestedBytes)
+            m_PeakRequestedBytes = m_RequestedBytes;
+        m_LiveBlocks += 1;
+    }
+    void RemoveBlockFromStatistics(size_t size, size_t overhead)
+    {
+        m_RequestedBytes -= size;
+        m_OverheadBytes -= overhead;
+        m_LiveBlocks -= 1;
+    }
 
     const char* m_Name;
     size_t m_RequestedBytes = 0;

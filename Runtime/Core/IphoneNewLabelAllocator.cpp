@@ -15,14 +15,12 @@ IphoneNewLabelAllocator::~IphoneNewLabelAllocator() = default;
 
 bool IphoneNewLabelAllocator::Track(void* block)
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_Owned.Mark(block, m_BitmapBytes);
+    return m_Owned.Mark(block);
 }
 
 bool IphoneNewLabelAllocator::Untrack(void* block)
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_Owned.Clear(block, m_BitmapBytes);
+    return m_Owned.Clear(block);
 }
 
 void* IphoneNewLabelAllocator::SystemAllocate(size_t size, size_t alignment)
@@ -83,18 +81,12 @@ bool IphoneNewLabelAllocator::Contains(const void* pointer)
 {
     if (pointer == nullptr)
         return false;
-    std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Owned.IsMarked(pointer);
 }
 
 void IphoneNewLabelAllocator::FrameMaintenance(bool)
 {
-    bool overflowed;
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        overflowed = m_Owned.TakeOverflowNotice();
-    }
-    if (overflowed)
+    if (m_Owned.TakeOverflowNotice())
         LogOwnershipOverflow();
 }
 

@@ -7,8 +7,6 @@
 #include "Runtime/Core/BaseAllocator.h"
 #include "Runtime/Core/OwnershipBitmap.h"
 
-#include <mutex>
-
 class IphoneNewLabelAllocator : public BaseAllocator
 {
 public:
@@ -34,9 +32,6 @@ private:
     bool Track(void* block);
     bool Untrack(void* block);
 
+    // Safe to use from any thread without a lock of ours.
     OwnershipBitmap m_Owned;
-    size_t m_BitmapBytes = 0;
-    // Guards the bitmap; never held across a call that could come back into
-    // this allocator, so it need not be recursive.
-    std::mutex m_Mutex;
 };

@@ -10,22 +10,6 @@ char* HeaderOf(void* block)
 {
     return static_cast<char*>(block) - LowLevelAllocator::kHeaderSize;
 }
-
-void* Publish(void* region, size_t size)
-{
-    if (region == nullptr)
-        return nullptr;
-    uint64_t stored = size;
-    std::memcpy(region, &stored, sizeof(stored));
-    return static_cast<char*>(region) + LowLevelAllocator::kHeaderSize;
-}
-}
-
-void* LowLevelAllocator::Malloc(size_t size)
-{
-    if (size > SIZE_MAX - kHeaderSize)
-        return nullptr;
-    return lowlevel_detail::Publish(std::malloc(size + kHeaderSize), size);
 }
 
 void* LowLevelAllocator::Calloc(size_t count, size_t size)
@@ -34,7 +18,7 @@ void* LowLevelAllocator::Calloc(size_t count, size_t size)
         return nullptr;
     size_t total = count * size;
     void* region = std::calloc(1, total + kHeaderSize);
-    return lowlevel_detail::Publish(region, total);
+    return Publish(region, total);
 }
 
 void* LowLevelAllocator::Realloc(void* block, size_t size)
@@ -45,13 +29,7 @@ void* LowLevelAllocator::Realloc(void* block, size_t size)
         return nullptr;
     // size + header is never 0, so realloc cannot free the region behind our back.
     void* region = std::realloc(lowlevel_detail::HeaderOf(block), size + kHeaderSize);
-    return lowlevel_detail::Publish(region, size);
-}
-
-void LowLevelAllocator::Free(void* block)
-{
-    if (block != nullptr)
-        std::free(lowlevel_detail::HeaderOf(block));
+    return Publish(region, size);
 }
 
 size_t LowLevelAllocator::GetSize(const void* block)

@@ -4,6 +4,9 @@
 // alignment.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 class LowLevelAllocator
 {
@@ -11,13 +14,34 @@ public:
     static constexpr size_t kHeaderSize = 16;
 
     // Null on failure or when the size plus the header does not fit a size_t.
-    static void* Malloc(size_t size);
+    // Inline with Free: every heap block passes through them.
+    static void* Malloc(size_t size)
+    {
+        if (size > SIZE_MAX - kHeaderSize)
+            return nullptr;
+        return Publish(std::malloc(size + kHeaderSize), size);
+    }
     // Zero-filled; null when count * size overflows.
     static void* Calloc(size_t count, size_t size);
     // Null on failure; the old region then stays valid. A null block allocates.
     static void* Realloc(void* block, size_t size);
-    static void Free(void* block);
+    static void Free(void* block)
+    {
+        if (block != nullptr)
+            std::free(static_cast<char*>(block) - kHeaderSize);
+    }
 
     // The size recorded for a region of this allocator.
     static size_t GetSize(const void* block);
+
+private:
+    // Records the size in the region's header; returns the block after it.
+    static void* Publish(void* region, size_t size)
+    {
+        if (region == nullptr)
+            return nullptr;
+        uint64_t stored = size;
+        std::memcpy(region, &stored, sizeof(stored));
+        return static_cast<char*>(region) + kHeaderSize;
+    }
 };

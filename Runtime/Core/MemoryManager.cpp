@@ -30,7 +30,7 @@ typedef TLSAllocator<StackAllocator> ThreadLocalAllocator;
 // The manager and the allocators it builds never come from a heap: they are
 // placed in this area, so operator new works from the first static
 // initialiser on.
-constexpr size_t kStaticAreaSize = 16 * 1024;
+constexpr size_t kStaticAreaSize = 32 * 1024;
 alignas(64) unsigned char s_StaticArea[kStaticAreaSize];
 size_t s_StaticAreaUsed = 0;
 MemoryManager* s_Manager = nullptr;
@@ -51,14 +51,6 @@ template <class T, class... Args>
 T* ConstructInStaticArea(Args... args)
 {
     return new (PlaceInStaticArea(sizeof(T), alignof(T))) T(args...);
-}
-
-size_t RoundAlignment(size_t alignment)
-{
-    if (alignment > size_t(-1) - 15)
-        return alignment;  // not a usable power of two; the allocator refuses it
-    size_t rounded = (alignment + 15) & ~size_t(15);
-    return rounded < 16 ? 16 : rounded;
 }
 
 ThreadLocalAllocator* AsThreadLocal(BaseAllocator* allocator)
@@ -163,12 +155,14 @@ void MemoryManager::SetupAllocators()
 
     m_SetupDone = true;
     m_Initialized = true;
+    g_RoutingManager = this;
 }
 
 void MemoryManager::TearDownAllocators()
 {
     m_ThreadLocalAllocator = nullptr;
     m_Initialized = false;
+    g_RoutingManager = nullptr;
     // The allocators stay alive (they live in the static area) so that blocks
     // freed later, by static destructors at exit, still reach their owner.
     for (int i = m_AllocatorCount - 1; i >= 0; --i)
@@ -181,9 +175,12 @@ void MemoryManager::TearDownAllocators()
     MapAllLabelsTo(m_FallbackAllocator);
 }
 
-BaseAllocator* MemoryManager::GetAllocatorForLabel(MemoryLabel label) const
+void* MemoryManager::FailAllocation(size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
+                                    int line)
 {
-    return IsValidMemoryLabel(label) ? m_LabelAllocators[label] : nullptr;
+    if ((options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
+        ReportOutOfMemory(size, alignment, label, line, file);
+    return nullptr;
 }
 
 void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
@@ -208,9 +205,7 @@ void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, 
     }
     if (void* block = allocator->Allocate(size, alignment))
         return block;
-    if ((options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
-        ReportOutOfMemory(size, alignment, label, line, file);
-    return nullptr;
+    return FailAllocation(size, alignment, label, options, file, line);
 }
 
 void MemoryManager::Deallocate(void* block, MemoryLabel label)
@@ -442,20 +437,10 @@ bool MemoryManager::FindRegisteredAllocation(uint64_t key, RegisteredAllocation*
     return true;
 }
 
-void* AllocateWithLabel(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
-{
-    return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
-}
-
 void* ReallocateWithLabel(void* block, size_t size, size_t alignment, MemoryLabel label, int options,
                           const char* file, int line)
 {
     return GetMemoryManager().Reallocate(block, size, alignment, label, options, file, line);
-}
-
-void FreeWithLabel(void* block, MemoryLabel label)
-{
-    GetMemoryManager().Deallocate(block, label);
 }
 
 void* NewWithLabel(size_t size, MemoryLabel label, bool, size_t alignment, const char* file, int line)
@@ -466,11 +451,6 @@ void* NewWithLabel(size_t size, MemoryLabel label, bool, size_t alignment, const
 void DeleteWithLabel(void* block, MemoryLabel label)
 {
     GetMemoryManager().Deallocate(block, label);
-}
-
-void FreeTempAlloc(void* block)
-{
-    GetMemoryManager().Deallocate(block, kMemTempAlloc);
 }
 
 void* GlobalArrayNew(size_t size)

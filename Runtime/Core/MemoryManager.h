@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Runtime/Core/MemoryLabels.h"
+#include "Runtime/Core/StackAllocator.h"
 
 class BaseAllocator;
 
@@ -24,12 +25,12 @@ enum AllocateOptions
 // Every block is at least 16-byte aligned; larger alignments are powers of two.
 inline constexpr size_t kDefaultMemoryAlignment = 16;
 
-void* AllocateWithLabel(size_t size, size_t alignment, MemoryLabel label, int options = kAllocateOptionNone,
-                        const char* file = "", int line = 0);
+inline void* AllocateWithLabel(size_t size, size_t alignment, MemoryLabel label, int options = kAllocateOptionNone,
+                               const char* file = "", int line = 0);
 void* ReallocateWithLabel(void* block, size_t size, size_t alignment, MemoryLabel label,
                           int options = kAllocateOptionNone, const char* file = "", int line = 0);
 // A block may be freed with any label: it goes back to the allocator that owns it.
-void FreeWithLabel(void* block, MemoryLabel label);
+inline void FreeWithLabel(void* block, MemoryLabel label);
 
 // The pair behind labelled new-expressions of engine objects; the flag has no effect.
 void* NewWithLabel(size_t size, MemoryLabel label, bool flag = true, size_t alignment = kDefaultMemoryAlignment,
@@ -37,7 +38,7 @@ void* NewWithLabel(size_t size, MemoryLabel label, bool flag = true, size_t alig
 void DeleteWithLabel(void* block, MemoryLabel label);
 
 // Frees a block of the calling thread's temporary stack (label kMemTempAlloc).
-void FreeTempAlloc(void* block);
+inline void FreeTempAlloc(void* block);
 
 // new[] and delete[] with the label kMemNewDelete.
 void* GlobalArrayNew(size_t size);
@@ -102,7 +103,13 @@ public:
                      const char* file, int line);
 
     // Null for a label outside 0 .. kMemLabelCount - 1.
-    BaseAllocator* GetAllocatorForLabel(MemoryLabel label) const;
+    BaseAllocator* GetAllocatorForLabel(MemoryLabel label) const
+    {
+        return IsValidMemoryLabel(label) ? m_LabelAllocators[label] : nullptr;
+    }
+    // The end of an allocation the label's allocator refused: the report
+    // (unless the may-fail option is set), and null.
+    void* FailAllocation(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
     BaseAllocator* FindOwningAllocator(const void* pointer) const;
     void DeallocateByOwner(void* block);
 
@@ -153,3 +160,78 @@ private:
 
 // The manager; it builds itself on the first call.
 MemoryManager& GetMemoryManager();
+
+// The common cases run inline: temporary blocks that fit the calling
+// thread's stack (and the free of its top block), and blocks of the other
+// labels once the manager routes them, straight to the label's allocator.
+// Everything else goes through the manager.
+namespace memorymanager_detail
+{
+// The manager while labels route to the real allocators (it is initialised).
+inline MemoryManager* g_RoutingManager = nullptr;
+
+inline size_t RoundAlignment(size_t alignment)
+{
+    if (alignment > size_t(-1) - 15)
+        return alignment;  // not a usable power of two; the allocator refuses it
+    size_t rounded = (alignment + 15) & ~size_t(15);
+    return rounded < 16 ? 16 : rounded;
+}
+
+inline void* TryAllocateTemp(size_t size, size_t alignment)
+{
+    StackAllocator* stack = t_ThreadTempStack;
+    if (stack == nullptr || alignment > kDefaultMemoryAlignment || g_RoutingManager == nullptr)
+        return nullptr;
+    return stack->TryAllocateInBuffer(size);
+}
+
+inline bool TryFreeTemp(void* block)
+{
+    StackAllocator* stack = t_ThreadTempStack;
+    return stack != nullptr && g_RoutingManager != nullptr && stack->TryReleaseTop(block);
+}
+}
+
+inline void* AllocateWithLabel(size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
+                               int line)
+{
+    MemoryManager* manager = memorymanager_detail::g_RoutingManager;
+    if (label == kMemTempAlloc)
+    {
+        if (void* block = memorymanager_detail::TryAllocateTemp(size, alignment))
+            return block;
+    }
+    else if (manager != nullptr && IsValidMemoryLabel(label))
+    {
+        size_t rounded = memorymanager_detail::RoundAlignment(alignment);
+        if (void* block = manager->GetAllocatorForLabel(label)->Allocate(size, rounded))
+            return block;
+        return manager->FailAllocation(size, rounded, label, options, file, line);
+    }
+    return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
+}
+
+inline void FreeWithLabel(void* block, MemoryLabel label)
+{
+    MemoryManager* manager = memorymanager_detail::g_RoutingManager;
+    if (label == kMemTempAlloc)
+    {
+        if (memorymanager_detail::TryFreeTemp(block))
+            return;
+    }
+    else if (manager != nullptr && block != nullptr && IsValidMemoryLabel(label))
+    {
+        // A block freed with another label than its own still reaches its owner.
+        if (!manager->GetAllocatorForLabel(label)->TryDeallocate(block))
+            manager->DeallocateByOwner(block);
+        return;
+    }
+    GetMemoryManager().Deallocate(block, label);
+}
+
+inline void FreeTempAlloc(void* block)
+{
+    if (!memorymanager_detail::TryFreeTemp(block))
+        GetMemoryManager().Deallocate(block, kMemTempAlloc);
+}

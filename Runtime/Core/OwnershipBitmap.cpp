@@ -3,23 +3,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/LowLevelAllocator.h"
 
-#include <cstring>
-
-struct OwnershipBitmap::Leaf
-{
-    uint32_t words[16];
-    uint32_t count;
-};
-
-struct OwnershipBitmap::ThirdTable
-{
-    Leaf* leaves[32];
-};
-
-struct OwnershipBitmap::UpperTable
-{
-    void* children[128];
-};
+#include <new>
 
 namespace ownership_detail
 {
@@ -28,231 +12,308 @@ struct Path
     uint32_t top, second, third, word, bit;
 };
 
-Path PathOf(const void* pointer)
+inline Path PathOf(uint32_t low)
 {
-    uint32_t low = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
     return Path{(low >> 25) & 127, (low >> 18) & 127, (low >> 13) & 31, (low >> 9) & 15, (low >> 4) & 31};
 }
 
+// Tables come zero-filled; the atomics in them start out as zero.
+template <class T>
+T* NewTable()
+{
+    void* memory = LowLevelAllocator::Calloc(1, sizeof(T));
+    return memory != nullptr ? new (memory) T() : nullptr;
+}
+
+inline bool IsGranuleAligned(const void* pointer)
+{
+    return (reinterpret_cast<uintptr_t>(pointer) & 15) == 0;
+}
+
 // The 8 KiB span one leaf covers, across the whole address.
-uint64_t SpanOf(const void* pointer)
+inline uint64_t SpanOf(const void* pointer)
 {
     return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)) >> 13;
 }
 
-uint32_t HighBitsOf(const void* pointer)
-{
-    return static_cast<uint32_t>(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)) >> 32);
-}
+std::atomic<uint64_t> g_NextIdentity{1};
 
-template <class T>
-T* NewTable()
+// The calling thread's last leaf: a block is mostly freed where it, or its
+// neighbour, was allocated. Leaves live as long as their bitmap.
+struct RememberedLeaf
 {
-    return static_cast<T*>(LowLevelAllocator::Calloc(1, sizeof(T)));
-}
+    uint64_t bitmap;
+    uint64_t span;
+    void* leaf;
+};
+constinit thread_local RememberedLeaf t_RememberedLeaf = {0, 0, nullptr};
 }
 
 using namespace ownership_detail;
 
+OwnershipBitmap::OwnershipBitmap() : m_Identity(g_NextIdentity.fetch_add(1, std::memory_order_relaxed)) {}
+
 OwnershipBitmap::~OwnershipBitmap()
 {
     for (Region& region : m_Regions)
-        ReleaseRegion(region);
-    for (int i = 0; i < m_Overflow.count; ++i)
-        ReleaseRegion(m_Overflow.entries[i]);
-    LowLevelAllocator::Free(m_Overflow.entries);
+        ReleaseTop(region.top.load(std::memory_order_relaxed));
+    for (int i = 0; i < m_OverflowCount; ++i)
+        ReleaseTop(m_Overflow[i].top);
+    LowLevelAllocator::Free(m_Overflow);
 }
 
-void OwnershipBitmap::ReleaseRegion(Region& region)
+void OwnershipBitmap::ReleaseTop(UpperTable* top)
 {
-    if (region.top == nullptr)
+    if (top == nullptr)
         return;
-    for (void* secondEntry : region.top->children)
+    for (std::atomic<void*>& secondEntry : top->children)
     {
-        UpperTable* second = static_cast<UpperTable*>(secondEntry);
+        UpperTable* second = static_cast<UpperTable*>(secondEntry.load(std::memory_order_relaxed));
         if (second == nullptr)
             continue;
-        for (void* thirdEntry : second->children)
+        for (std::atomic<void*>& thirdEntry : second->children)
         {
-            ThirdTable* third = static_cast<ThirdTable*>(thirdEntry);
+            ThirdTable* third = static_cast<ThirdTable*>(thirdEntry.load(std::memory_order_relaxed));
             if (third == nullptr)
                 continue;
-            for (Leaf* leaf : third->leaves)
-                LowLevelAllocator::Free(leaf);
+            for (std::atomic<Leaf*>& leaf : third->leaves)
+                LowLevelAllocator::Free(leaf.load(std::memory_order_relaxed));
             LowLevelAllocator::Free(third);
         }
         LowLevelAllocator::Free(second);
     }
-    LowLevelAllocator::Free(region.top);
-    region.top = nullptr;
+    LowLevelAllocator::Free(top);
 }
 
-OwnershipBitmap::Region* OwnershipBitmap::FindRegion(uint32_t highBits) const
+inline OwnershipBitmap::UpperTable* OwnershipBitmap::FindTop(uint32_t highBits) const
 {
-    // Entries are never released, so a region keeps its entry for good.
+    // An entry is published by its top table and never changes afterwards.
     for (const Region& region : m_Regions)
     {
-        if (region.top != nullptr && region.highBits == highBits)
-            return const_cast<Region*>(&region);
+        UpperTable* top = region.top.load(std::memory_order_acquire);
+        if (top == nullptr)
+            return nullptr;  // entries are claimed in order: the rest are free
+        if (region.highBits.load(std::memory_order_relaxed) == highBits)
+            return top;
     }
-    for (int i = 0; i < m_Overflow.count; ++i)
+    if (m_OverflowPublished.load(std::memory_order_acquire) == 0)
+        return nullptr;
+    return FindOverflowTop(highBits);
+}
+
+OwnershipBitmap::UpperTable* OwnershipBitmap::FindOverflowTop(uint32_t highBits) const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    for (int i = 0; i < m_OverflowCount; ++i)
     {
-        if (m_Overflow.entries[i].highBits == highBits)
-            return &m_Overflow.entries[i];
+        if (m_Overflow[i].highBits == highBits)
+            return m_Overflow[i].top;
     }
     return nullptr;
 }
 
-OwnershipBitmap::Region* OwnershipBitmap::ClaimRegion(uint32_t highBits)
+OwnershipBitmap::UpperTable* OwnershipBitmap::ClaimRegionLocked(uint32_t highBits)
 {
+    for (Region& region : m_Regions)
+    {
+        UpperTable* top = region.top.load(std::memory_order_relaxed);
+        if (top != nullptr)
+        {
+            if (region.highBits.load(std::memory_order_relaxed) == highBits)
+                return top;
+            continue;
+        }
+        top = NewTable<UpperTable>();
+        if (top == nullptr)
+            return nullptr;
+        m_TableBytes.fetch_add(kUpperTableOverhead, std::memory_order_relaxed);
+        region.highBits.store(highBits, std::memory_order_relaxed);
+        region.top.store(top, std::memory_order_release);
+        return top;
+    }
+    for (int i = 0; i < m_OverflowCount; ++i)
+    {
+        if (m_Overflow[i].highBits == highBits)
+            return m_Overflow[i].top;
+    }
+    if (m_OverflowCount == m_OverflowCapacity)
+    {
+        int capacity = m_OverflowCapacity == 0 ? 8 : m_OverflowCapacity * 2;
+        void* grown = LowLevelAllocator::Realloc(m_Overflow, sizeof(OverflowRegion) * capacity);
+        if (grown == nullptr)
+            return nullptr;
+        m_Overflow = static_cast<OverflowRegion*>(grown);
+        m_OverflowCapacity = capacity;
+    }
     UpperTable* top = NewTable<UpperTable>();
     if (top == nullptr)
         return nullptr;
-    for (Region& region : m_Regions)
-    {
-        if (region.top == nullptr)
-        {
-            region = Region{highBits, top};
-            return &region;
-        }
-    }
-    if (m_Overflow.count == 0)
-        m_OverflowNoticePending = true;
-    if (m_Overflow.count == m_Overflow.capacity)
-    {
-        int capacity = m_Overflow.capacity == 0 ? 8 : m_Overflow.capacity * 2;
-        void* grown = LowLevelAllocator::Realloc(m_Overflow.entries, sizeof(Region) * capacity);
-        if (grown == nullptr)
-        {
-            LowLevelAllocator::Free(top);
-            return nullptr;
-        }
-        m_Overflow.entries = static_cast<Region*>(grown);
-        m_Overflow.capacity = capacity;
-    }
-    Region* region = &m_Overflow.entries[m_Overflow.count++];
-    *region = Region{highBits, top};
-    return region;
+    m_TableBytes.fetch_add(kUpperTableOverhead, std::memory_order_relaxed);
+    if (m_OverflowCount == 0)
+        m_OverflowNoticePending.store(true, std::memory_order_relaxed);
+    m_Overflow[m_OverflowCount++] = OverflowRegion{highBits, top};
+    m_OverflowPublished.store(1, std::memory_order_release);
+    return top;
 }
 
-OwnershipBitmap::Leaf** OwnershipBitmap::FindLeafSlot(const void* pointer, size_t* overheadIfCreating)
+inline OwnershipBitmap::Leaf* OwnershipBitmap::FindLeaf(const void* pointer) const
 {
+    RememberedLeaf& remembered = t_RememberedLeaf;
     uint64_t span = SpanOf(pointer);
-    if (m_CachedSlot != nullptr && m_CachedSpan == span)
-        return m_CachedSlot;
-
-    bool create = overheadIfCreating != nullptr;
-    uint32_t highBits = HighBitsOf(pointer);
-    Region* region = FindRegion(highBits);
-    if (region == nullptr)
-    {
-        if (!create || (region = ClaimRegion(highBits)) == nullptr)
-            return nullptr;
-        *overheadIfCreating += kUpperTableOverhead;
-    }
-
-    Path path = PathOf(pointer);
-    void*& secondEntry = region->top->children[path.top];
-    if (secondEntry == nullptr)
-    {
-        if (!create || (secondEntry = NewTable<UpperTable>()) == nullptr)
-            return nullptr;
-        *overheadIfCreating += kUpperTableOverhead;
-    }
-    void*& thirdEntry = static_cast<UpperTable*>(secondEntry)->children[path.second];
-    if (thirdEntry == nullptr)
-    {
-        if (!create || (thirdEntry = NewTable<ThirdTable>()) == nullptr)
-            return nullptr;
-        *overheadIfCreating += kThirdTableOverhead;
-    }
-    // Third-level tables are never released, so the slot address stays valid.
-    m_CachedSpan = span;
-    m_CachedSlot = &static_cast<ThirdTable*>(thirdEntry)->leaves[path.third];
-    return m_CachedSlot;
+    if (remembered.bitmap == m_Identity && remembered.span == span)
+        return static_cast<Leaf*>(remembered.leaf);
+    Leaf* leaf = WalkToLeaf(pointer);
+    if (leaf != nullptr)
+        remembered = RememberedLeaf{m_Identity, span, leaf};
+    return leaf;
 }
 
-bool OwnershipBitmap::Mark(const void* block, size_t& overhead)
+OwnershipBitmap::Leaf* OwnershipBitmap::WalkToLeaf(const void* pointer) const
 {
-    if ((reinterpret_cast<uintptr_t>(block) & 15) != 0)
-        return false;
-    Leaf** slot = FindLeafSlot(block, &overhead);
-    if (slot == nullptr)
-        return false;
-    if (*slot == nullptr && (*slot = NewTable<Leaf>()) == nullptr)
-        return false;
-
-    Leaf* leaf = *slot;
-    Path path = PathOf(block);
-    uint32_t mask = 1u << path.bit;
-    if ((leaf->words[path.word] & mask) != 0)
-        return true;
-    leaf->words[path.word] |= mask;
-    // A leaf is counted as overhead while it holds a mark.
-    if (leaf->count++ == 0)
-    {
-        overhead += kLeafOverhead;
-        if (m_EmptySlot == slot)
-            m_EmptySlot = nullptr;
-    }
-    return true;
+    UpperTable* top = FindTop(HighBitsOf(pointer));
+    if (top == nullptr)
+        return nullptr;
+    Path path = PathOf(LowBitsOf(pointer));
+    auto* second = static_cast<UpperTable*>(top->children[path.top].load(std::memory_order_acquire));
+    if (second == nullptr)
+        return nullptr;
+    auto* third = static_cast<ThirdTable*>(second->children[path.second].load(std::memory_order_acquire));
+    if (third == nullptr)
+        return nullptr;
+    return third->leaves[path.third].load(std::memory_order_acquire);
 }
 
-bool OwnershipBitmap::Clear(const void* block, size_t& overhead)
+OwnershipBitmap::Leaf* OwnershipBitmap::FindOrCreateLeaf(const void* pointer)
 {
-    if ((reinterpret_cast<uintptr_t>(block) & 15) != 0)
-        return false;
-    Leaf** slot = FindLeafSlot(block, nullptr);
-    if (slot == nullptr || *slot == nullptr)
-        return false;
-    Leaf* leaf = *slot;
-    Path path = PathOf(block);
-    uint32_t mask = 1u << path.bit;
-    if ((leaf->words[path.word] & mask) == 0)
-        return false;
-    leaf->words[path.word] &= ~mask;
-    if (--leaf->count == 0)
+    if (Leaf* leaf = FindLeaf(pointer))
+        return leaf;
+
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    UpperTable* top = ClaimRegionLocked(HighBitsOf(pointer));
+    if (top == nullptr)
+        return nullptr;
+    Path path = PathOf(LowBitsOf(pointer));
+    std::atomic<void*>& secondEntry = top->children[path.top];
+    if (secondEntry.load(std::memory_order_relaxed) == nullptr)
     {
-        overhead -= kLeafOverhead;
-        ReleaseEmptyLeafLater(slot);
+        UpperTable* created = NewTable<UpperTable>();
+        if (created == nullptr)
+            return nullptr;
+        m_TableBytes.fetch_add(kUpperTableOverhead, std::memory_order_relaxed);
+        secondEntry.store(created, std::memory_order_release);
     }
-    return true;
+    auto* second = static_cast<UpperTable*>(secondEntry.load(std::memory_order_relaxed));
+    std::atomic<void*>& thirdEntry = second->children[path.second];
+    if (thirdEntry.load(std::memory_order_relaxed) == nullptr)
+    {
+        ThirdTable* created = NewTable<ThirdTable>();
+        if (created == nullptr)
+            return nullptr;
+        m_TableBytes.fetch_add(kThirdTableOverhead, std::memory_order_relaxed);
+        thirdEntry.store(created, std::memory_order_release);
+    }
+    auto* third = static_cast<ThirdTable*>(thirdEntry.load(std::memory_order_relaxed));
+    std::atomic<Leaf*>& leafEntry = third->leaves[path.third];
+    if (leafEntry.load(std::memory_order_relaxed) == nullptr)
+    {
+        Leaf* created = NewTable<Leaf>();
+        if (created == nullptr)
+            return nullptr;
+        leafEntry.store(created, std::memory_order_release);
+    }
+    return leafEntry.load(std::memory_order_relaxed);
 }
 
-void OwnershipBitmap::ReleaseEmptyLeafLater(Leaf** slot)
+bool OwnershipBitmap::HoldsMark(const Leaf* leaf)
 {
-    // The newest empty leaf stays in place: a block freed and another
-    // allocated in the same 8 KiB would otherwise release and rebuild it
-    // every time. The one before it goes now.
-    if (m_EmptySlot != nullptr && m_EmptySlot != slot)
+    for (const std::atomic<uint32_t>& word : leaf->words)
     {
-        Leaf* previous = *m_EmptySlot;
-        if (previous != nullptr && previous->count == 0)
+        if (word.load(std::memory_order_relaxed) != 0)
+            return true;
+    }
+    return false;
+}
+
+size_t OwnershipBitmap::CountMarkedLeaves(const UpperTable* top)
+{
+    size_t count = 0;
+    for (const std::atomic<void*>& secondEntry : top->children)
+    {
+        auto* second = static_cast<const UpperTable*>(secondEntry.load(std::memory_order_acquire));
+        if (second == nullptr)
+            continue;
+        for (const std::atomic<void*>& thirdEntry : second->children)
         {
-            *m_EmptySlot = nullptr;
-            LowLevelAllocator::Free(previous);
+            auto* third = static_cast<const ThirdTable*>(thirdEntry.load(std::memory_order_acquire));
+            if (third == nullptr)
+                continue;
+            for (const std::atomic<Leaf*>& leafEntry : third->leaves)
+            {
+                const Leaf* leaf = leafEntry.load(std::memory_order_acquire);
+                if (leaf != nullptr && HoldsMark(leaf))
+                    ++count;
+            }
         }
     }
-    m_EmptySlot = slot;
+    return count;
 }
 
-bool OwnershipBitmap::IsMarked(const void* pointer)
+size_t OwnershipBitmap::GetOverheadBytes() const
+{
+    // Counting the leaves here keeps the mark and the clear to one atomic
+    // operation each.
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    size_t leaves = 0;
+    for (const Region& region : m_Regions)
+    {
+        if (const UpperTable* top = region.top.load(std::memory_order_acquire))
+            leaves += CountMarkedLeaves(top);
+    }
+    for (int i = 0; i < m_OverflowCount; ++i)
+        leaves += CountMarkedLeaves(m_Overflow[i].top);
+    return m_TableBytes.load(std::memory_order_relaxed) + leaves * kLeafOverhead;
+}
+
+bool OwnershipBitmap::Mark(const void* block)
+{
+    if (!IsGranuleAligned(block))
+        return false;
+    Leaf* leaf = FindOrCreateLeaf(block);
+    if (leaf == nullptr)
+        return false;
+    Path path = PathOf(LowBitsOf(block));
+    uint32_t mask = 1u << path.bit;
+    leaf->words[path.word].fetch_or(mask, std::memory_order_acq_rel);
+    return true;
+}
+
+bool OwnershipBitmap::Clear(const void* block)
+{
+    if (!IsGranuleAligned(block))
+        return false;
+    Leaf* leaf = FindLeaf(block);
+    if (leaf == nullptr)
+        return false;
+    Path path = PathOf(LowBitsOf(block));
+    // A single bit test-and-reset: one atomic instruction, no retry loop.
+    return (leaf->words[path.word].fetch_and(~(1u << path.bit), std::memory_order_acq_rel) & (1u << path.bit)) != 0;
+}
+
+bool OwnershipBitmap::IsMarked(const void* pointer) const
 {
     // Only 16-byte-aligned block addresses are ever marked.
-    if ((reinterpret_cast<uintptr_t>(pointer) & 15) != 0)
+    if (!IsGranuleAligned(pointer))
         return false;
-    Leaf** slot = FindLeafSlot(pointer, nullptr);
-    if (slot == nullptr || *slot == nullptr)
+    Leaf* leaf = FindLeaf(pointer);
+    if (leaf == nullptr)
         return false;
-    Path path = PathOf(pointer);
-    return ((*slot)->words[path.word] & (1u << path.bit)) != 0;
+    Path path = PathOf(LowBitsOf(pointer));
+    return (leaf->words[path.word].load(std::memory_order_acquire) & (1u << path.bit)) != 0;
 }
 
 bool OwnershipBitmap::TakeOverflowNotice()
 {
-    bool pending = m_OverflowNoticePending;
-    m_OverflowNoticePending = false;
-    return pending;
+    return m_OverflowNoticePending.exchange(false, std::memory_order_relaxed);
 }
 
 void LogOwnershipOverflow()

@@ -4,73 +4,110 @@
 // the address space has a four-level tree indexed by the low 32 bits of the
 // address. Five region entries are built in; further regions are tracked in
 // an overflow list, so the answer stays exact across the whole 64-bit space.
-// Not thread-safe: the owner locks around every call.
+//
+// Thread-safe without a lock on the common path: a mark or a clear is one
+// atomic operation on the bit's word, so two threads can never both clear
+// the same mark. Tables are only added (under a lock), never moved, and a
+// leaf that empties is kept for reuse until the bitmap goes: another thread
+// may be about to mark a bit in it.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 class OwnershipBitmap
 {
 public:
-    // Overhead counted for each table when it is created.
+    // Overhead counted for each table when it is created, and for a leaf
+    // while it holds a mark.
     static constexpr size_t kUpperTableOverhead = 1032;
     static constexpr size_t kThirdTableOverhead = 264;
     static constexpr size_t kLeafOverhead = 136;
     static constexpr int kBuiltInRegionCount = 5;
 
-    OwnershipBitmap() = default;
+    OwnershipBitmap();
     // Releases the tables; the blocks they described are not touched.
     ~OwnershipBitmap();
     OwnershipBitmap(const OwnershipBitmap&) = delete;
     OwnershipBitmap& operator=(const OwnershipBitmap&) = delete;
 
-    // Marks a 16-byte-aligned block address; overhead grows by the tables
-    // created. False when the tables could not be allocated.
-    bool Mark(const void* block, size_t& overhead);
-    // Clears the mark; a leaf left empty is released (overhead shrinks; its
-    // memory goes when the next leaf empties). False when the address was
-    // not marked.
-    bool Clear(const void* block, size_t& overhead);
-    // True only for a marked block address. Not const: it moves the cache.
-    bool IsMarked(const void* pointer);
+    // Marks a 16-byte-aligned block address. False when the tables could
+    // not be allocated.
+    bool Mark(const void* block);
+    // Clears the mark; false when the address was not marked.
+    bool Clear(const void* block);
+    // True only for a marked block address.
+    bool IsMarked(const void* pointer) const;
+    // The tables built so far plus the leaves that hold a mark. Counts the
+    // leaves, so it costs a walk over them; exact once marking has settled.
+    size_t GetOverheadBytes() const;
     // True once, after the first region beyond the built-in entries was
     // claimed. The owner logs it outside any allocation: logging allocates,
     // and a log hook may hold its own lock while it allocates.
     bool TakeOverflowNotice();
 
 private:
-    struct Leaf;
-    struct ThirdTable;
-    struct UpperTable;
+    struct Leaf
+    {
+        std::atomic<uint32_t> words[16];
+    };
+    struct ThirdTable
+    {
+        std::atomic<Leaf*> leaves[32];
+    };
+    struct UpperTable
+    {
+        std::atomic<void*> children[128];
+    };
     struct Region
+    {
+        std::atomic<uint32_t> highBits;
+        std::atomic<UpperTable*> top;
+    };
+    struct OverflowRegion
     {
         uint32_t highBits;
         UpperTable* top;
     };
-    struct OverflowRegions
+
+    static uint32_t HighBitsOf(const void* pointer)
     {
-        Region* entries;
-        int count;
-        int capacity;
-    };
+        return static_cast<uint32_t>(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)) >> 32);
+    }
+    static uint32_t LowBitsOf(const void* pointer)
+    {
+        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
+    }
 
-    Region* FindRegion(uint32_t highBits) const;
-    Region* ClaimRegion(uint32_t highBits);
-    // The slot of the leaf covering the pointer; with overheadIfCreating the
-    // missing tables on the way are built (and counted).
-    Leaf** FindLeafSlot(const void* pointer, size_t* overheadIfCreating);
-    void ReleaseEmptyLeafLater(Leaf** slot);
-    static void ReleaseRegion(Region& region);
+    // The top table of the pointer's region, null when it has none yet.
+    UpperTable* FindTop(uint32_t highBits) const;
+    UpperTable* FindOverflowTop(uint32_t highBits) const;
+    // The leaf covering the pointer, null when a table on the way is missing.
+    // Each thread remembers the last leaf it found.
+    Leaf* FindLeaf(const void* pointer) const;
+    Leaf* WalkToLeaf(const void* pointer) const;
+    // The same, building what is missing under the lock.
+    Leaf* FindOrCreateLeaf(const void* pointer);
+    UpperTable* ClaimRegionLocked(uint32_t highBits);
+    static size_t CountMarkedLeaves(const UpperTable* top);
+    static bool HoldsMark(const Leaf* leaf);
+    static void ReleaseTop(UpperTable* top);
 
+    // Never reused, so a thread's remembered leaf of a bitmap that is gone
+    // cannot be taken for one of a new bitmap at the same address.
+    uint64_t m_Identity;
     Region m_Regions[kBuiltInRegionCount] = {};
-    OverflowRegions m_Overflow = {nullptr, 0, 0};
-    bool m_OverflowNoticePending = false;
-    // The leaf slot used last: consecutive blocks mostly share a leaf.
-    uint64_t m_CachedSpan = 0;
-    Leaf** m_CachedSlot = nullptr;
-    // The slot of the newest leaf that emptied; it is released when the next
-    // one empties. Its overhead is counted as released already.
-    Leaf** m_EmptySlot = nullptr;
+    // Built on the slow path only; guarded by m_Mutex.
+    OverflowRegion* m_Overflow = nullptr;
+    int m_OverflowCount = 0;
+    int m_OverflowCapacity = 0;
+    std::atomic<int> m_OverflowPublished{0};
+    std::atomic<bool> m_OverflowNoticePending{false};
+    // The tables built so far (leaves are counted when read).
+    std::atomic<size_t> m_TableBytes{0};
+    // Taken only to build tables and to search the overflow regions.
+    mutable std::mutex m_Mutex;
 };
 
 // The message for the first address region beyond the built-in five.

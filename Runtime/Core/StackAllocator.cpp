@@ -5,20 +5,10 @@
 #include "Runtime/Core/LowLevelAllocator.h"
 #include "Runtime/Core/MemoryManager.h"
 
-// Sits in the 16 bytes just below every block of the buffer.
-struct StackAllocator::BlockHeader
-{
-    char* previousTop;
-    // Requested size shifted left by one; bit 0 set once freed out of order.
-    uint32_t sizeWord;
-    uint32_t unused;
-};
 static_assert(sizeof(StackAllocator::BlockHeader) == StackAllocator::kHeaderSize, "header room");
 
 namespace stackalloc_detail
 {
-constexpr uint32_t kFreedBit = 1;
-constexpr size_t kMaxBlockSize = 0x7FFFFFFF;
 constexpr size_t kLinearGrowthStep = 1024 * 1024;
 
 inline uintptr_t AlignUp(uintptr_t value, size_t alignment)
@@ -40,21 +30,15 @@ inline size_t OverflowAlignment(size_t alignment)
 using namespace stackalloc_detail;
 
 StackAllocator::StackAllocator(size_t bufferSize, const char* name, BaseAllocator* overflowAllocator)
-    : BaseAllocator(name), m_Buffer(static_cast<char*>(LowLevelAllocator::Malloc(bufferSize))),
-      m_BufferSize(bufferSize), m_OverflowAllocator(overflowAllocator)
+    : BaseAllocator(name), m_Buffer(nullptr), m_BufferSize(0), m_OverflowAllocator(overflowAllocator)
 {
-    m_ReservedBytes = bufferSize;
+    UseBuffer(static_cast<char*>(LowLevelAllocator::Malloc(bufferSize)), bufferSize);
 }
 
 StackAllocator::~StackAllocator()
 {
     // Blocks handed to the overflow allocator stay with it.
     LowLevelAllocator::Free(m_Buffer);
-}
-
-StackAllocator::BlockHeader* StackAllocator::HeaderOf(const void* block)
-{
-    return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(block)) - kHeaderSize);
 }
 
 BaseAllocator* StackAllocator::GetOverflowAllocator() const
@@ -69,6 +53,21 @@ char* StackAllocator::GetStackEnd() const
     if (m_Top == nullptr)
         return m_Buffer;
     return m_Top + (HeaderOf(m_Top)->sizeWord >> 1);
+}
+
+void StackAllocator::SetTop(char* top)
+{
+    m_Top = top;
+    m_FreeStart = reinterpret_cast<char*>(AlignUp(reinterpret_cast<uintptr_t>(GetStackEnd()), 16));
+}
+
+void StackAllocator::UseBuffer(char* buffer, size_t size)
+{
+    m_Buffer = buffer;
+    m_BufferSize = size;
+    m_ReservedBytes = size;
+    m_BufferEnd = buffer != nullptr ? buffer + size : nullptr;
+    SetTop(nullptr);
 }
 
 bool StackAllocator::IsInBuffer(const void* pointer) const
@@ -96,7 +95,7 @@ void* StackAllocator::Allocate(size_t size, size_t alignment)
         BlockHeader* header = HeaderOf(block);
         header->previousTop = m_Top;
         header->sizeWord = static_cast<uint32_t>(size) << 1;
-        m_Top = block;
+        SetTop(block);
         AddBlockToStatistics(size, kHeaderSize);
         return block;
     }
@@ -148,9 +147,16 @@ void StackAllocator::ReleaseTop()
 {
     BlockHeader* header = HeaderOf(m_Top);
     RemoveBlockFromStatistics(header->sizeWord >> 1, kHeaderSize);
-    m_Top = header->previousTop;
-    while (m_Top != nullptr && (HeaderOf(m_Top)->sizeWord & kFreedBit) != 0)
-        m_Top = HeaderOf(m_Top)->previousTop;
+    SetTop(header->previousTop);
+    SweepFreedBelowTop();
+}
+
+void StackAllocator::SweepFreedBelowTop()
+{
+    char* top = m_Top;
+    while (top != nullptr && (HeaderOf(top)->sizeWord & kFreedBit) != 0)
+        top = HeaderOf(top)->previousTop;
+    SetTop(top);
 }
 
 bool StackAllocator::IsLiveBufferBlock(const void* pointer)
@@ -222,6 +228,8 @@ void* StackAllocator::Reallocate(void* block, size_t size, size_t alignment)
     if (CanResizeInPlace(at, size, alignment))
     {
         header->sizeWord = (static_cast<uint32_t>(size) << 1) | (header->sizeWord & kFreedBit);
+        if (at == m_Top)
+            SetTop(at);
         m_RequestedBytes = m_RequestedBytes + size - oldSize;
         if (m_RequestedBytes > m_PeakRequestedBytes)
             m_PeakRequestedBytes = m_RequestedBytes;
@@ -267,9 +275,7 @@ void StackAllocator::FrameMaintenance(bool)
     m_OverflowBytes = 0;
     m_PeakOverflowBytes = 0;
     LowLevelAllocator::Free(m_Buffer);
-    m_Buffer = static_cast<char*>(LowLevelAllocator::Malloc(newSize));
-    m_BufferSize = newSize;
-    m_ReservedBytes = newSize;
+    UseBuffer(static_cast<char*>(LowLevelAllocator::Malloc(newSize)), newSize);
 }
 
 void StackAllocator::SetBlockSize(size_t size)
@@ -280,9 +286,7 @@ void StackAllocator::SetBlockSize(size_t size)
     void* resized = LowLevelAllocator::Realloc(m_Buffer, size);
     if (resized == nullptr)
         return;
-    m_Buffer = static_cast<char*>(resized);
-    m_BufferSize = size;
-    m_ReservedBytes = size;
+    UseBuffer(static_cast<char*>(resized), size);
 }
 
 bool StackAllocator::DeferDeallocate(void* block)

@@ -56,16 +56,41 @@ public:
     // Next buffer size after overflow: doubling up to 1 MiB, then 1 MiB steps.
     static size_t GrowBufferSize(size_t target);
 
-    struct BlockHeader;
+    // The common cases, inline for the memory manager's temporary label: a
+    // block of alignment 16 or less that fits the buffer, and the free of the
+    // top block. Null or false: nothing was done; take the full path.
+    void* TryAllocateInBuffer(size_t size);
+    bool TryReleaseTop(void* block);
+
+    // Sits in the 16 bytes just below every block of the buffer.
+    struct BlockHeader
+    {
+        char* previousTop;
+        // Requested size shifted left by one; bit 0 set once freed out of order.
+        uint32_t sizeWord;
+        uint32_t unused;
+    };
 
 private:
-    static BlockHeader* HeaderOf(const void* block);
+    static constexpr uint32_t kFreedBit = 1;
+    static constexpr size_t kMaxBlockSize = 0x7FFFFFFF;
+
+    static BlockHeader* HeaderOf(const void* block)
+    {
+        return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(block)) - kHeaderSize);
+    }
 
     BaseAllocator* GetOverflowAllocator() const;
     char* GetStackEnd() const;
+    // Sets the top block and the free start with it.
+    void SetTop(char* top);
+    // Takes a new (empty) buffer.
+    void UseBuffer(char* buffer, size_t size);
     void* AllocateOverflow(size_t size, size_t alignment);
     void* ReallocateOverflow(void* block, size_t size, size_t alignment);
     void ReleaseTop();
+    // Pops the freed blocks that the new top uncovered.
+    void SweepFreedBelowTop();
     void ReclaimDeferredBlocks();
     void ReclaimDeferredIfAny()
     {
@@ -75,7 +100,13 @@ private:
     bool CanResizeInPlace(char* block, size_t size, size_t alignment) const;
 
     char* m_Buffer;
+    // Where a block of alignment 16 would put its header: the stack's end
+    // rounded up to 16. Kept apart from m_Top: stored together with it as one
+    // wide store, the next allocation's load of it alone would stall.
+    char* m_FreeStart = nullptr;
     size_t m_BufferSize;
+    // The buffer's end; null without a buffer, so that nothing fits.
+    char* m_BufferEnd = nullptr;
     char* m_Top = nullptr;
     ptrdiff_t m_OverflowBytes = 0;
     ptrdiff_t m_PeakOverflowBytes = 0;
@@ -85,3 +116,48 @@ private:
     std::atomic<void*> m_Deferred[kDeferredSlots] = {};
     std::atomic<uint32_t> m_DeferredCount = 0;
 };
+
+// The calling thread's stack allocator, set when the thread attaches to the
+// thread-local allocator (one value per thread, shared by every instance).
+inline constinit thread_local StackAllocator* t_ThreadTempStack = nullptr;
+
+inline void* StackAllocator::TryAllocateInBuffer(size_t size)
+{
+    if (size > kMaxBlockSize || m_DeferredCount.load(std::memory_order_relaxed) != 0)
+        return nullptr;
+    // Header room plus the size rounded up to 16: the next free start.
+    size_t needed = kHeaderSize + ((size + 15) & ~size_t(15));
+    char* start = m_FreeStart;
+    if (start > m_BufferEnd || needed > static_cast<size_t>(m_BufferEnd - start))
+        return nullptr;
+    char* block = start + kHeaderSize;
+    BlockHeader* header = HeaderOf(block);
+    header->previousTop = m_Top;
+    header->sizeWord = static_cast<uint32_t>(size) << 1;
+    m_Top = block;
+    m_FreeStart = start + needed;
+    AddBlockToStatistics(size, kHeaderSize);
+    return block;
+}
+
+inline bool StackAllocator::TryReleaseTop(void* block)
+{
+    if (block != m_Top || block == nullptr || m_DeferredCount.load(std::memory_order_relaxed) != 0)
+        return false;
+    BlockHeader* header = HeaderOf(block);
+    RemoveBlockFromStatistics(header->sizeWord >> 1, kHeaderSize);
+    char* below = header->previousTop;
+    if (below == nullptr)
+    {
+        m_Top = nullptr;
+        m_FreeStart = m_Buffer;
+        return true;
+    }
+    uint32_t belowSizeWord = HeaderOf(below)->sizeWord;
+    m_Top = below;
+    m_FreeStart = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(below) + (belowSizeWord >> 1) + 15) &
+                                          ~uintptr_t(15));
+    if ((belowSizeWord & kFreedBit) != 0)
+        SweepFreedBelowTop();
+    return true;
+}

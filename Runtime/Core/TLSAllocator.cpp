@@ -12,7 +12,18 @@ std::atomic<int> g_InstanceCount{0};
 }
 
 template <class StackType>
-thread_local StackType* TLSAllocator<StackType>::s_CurrentStack = nullptr;
+StackType*& TLSAllocator<StackType>::CurrentStack()
+{
+    static thread_local StackType* stack = nullptr;
+    return stack;
+}
+
+// The memory manager's inline temporary path reads the same value.
+template <>
+StackAllocator*& TLSAllocator<StackAllocator>::CurrentStack()
+{
+    return t_ThreadTempStack;
+}
 
 template <class StackType>
 TLSAllocator<StackType>::TLSAllocator(const char* name) : BaseAllocator(name)
@@ -30,7 +41,7 @@ TLSAllocator<StackType>::~TLSAllocator()
 template <class StackType>
 StackType* TLSAllocator<StackType>::GetCurrentAllocator() const
 {
-    return s_CurrentStack;
+    return CurrentStack();
 }
 
 template <class StackType>
@@ -45,14 +56,14 @@ bool TLSAllocator<StackType>::OwnedByCallingThread(StackType* stack, const void*
 template <class StackType>
 void* TLSAllocator<StackType>::Allocate(size_t size, size_t alignment)
 {
-    StackType* stack = s_CurrentStack;
+    StackType* stack = CurrentStack();
     return stack != nullptr ? stack->Allocate(size, alignment) : nullptr;
 }
 
 template <class StackType>
 void* TLSAllocator<StackType>::Reallocate(void* block, size_t size, size_t alignment)
 {
-    StackType* stack = s_CurrentStack;
+    StackType* stack = CurrentStack();
     if (!OwnedByCallingThread(stack, block))
         return nullptr;
     return stack->Reallocate(block, size, alignment);
@@ -61,7 +72,7 @@ void* TLSAllocator<StackType>::Reallocate(void* block, size_t size, size_t align
 template <class StackType>
 bool TLSAllocator<StackType>::TryDeallocate(void* block)
 {
-    StackType* stack = s_CurrentStack;
+    StackType* stack = CurrentStack();
     if (OwnedByCallingThread(stack, block))
     {
         stack->Deallocate(block);
@@ -91,7 +102,7 @@ bool TLSAllocator<StackType>::Contains(const void* pointer)
 {
     if (pointer == nullptr)
         return false;
-    StackType* stack = s_CurrentStack;
+    StackType* stack = CurrentStack();
     if (OwnedByCallingThread(stack, pointer))
         return true;
     Mutex::AutoLock lock(m_ThreadsMutex);
@@ -106,7 +117,7 @@ bool TLSAllocator<StackType>::Contains(const void* pointer)
 template <class StackType>
 bool TLSAllocator<StackType>::IsUsable()
 {
-    return s_CurrentStack != nullptr;
+    return CurrentStack() != nullptr;
 }
 
 template <class StackType>
@@ -149,7 +160,7 @@ size_t TLSAllocator<StackType>::GetReservedBytes() const
 template <class StackType>
 size_t TLSAllocator<StackType>::GetBlockSize(const void* block) const
 {
-    StackType* stack = s_CurrentStack;
+    StackType* stack = CurrentStack();
     if (stack != nullptr && !stack->IsInBuffer(block))
     {
         Mutex::AutoLock lock(m_ThreadsMutex);
@@ -172,7 +183,7 @@ template <class StackType>
 void TLSAllocator<StackType>::AttachThread(BaseAllocator* stackAllocator)
 {
     StackType* stack = static_cast<StackType*>(stackAllocator);
-    s_CurrentStack = stack;
+    CurrentStack() = stack;
     Mutex::AutoLock lock(m_ThreadsMutex);
     for (StackType*& entry : m_ThreadStacks)
     {
@@ -189,10 +200,10 @@ void TLSAllocator<StackType>::AttachThread(BaseAllocator* stackAllocator)
 template <class StackType>
 void TLSAllocator<StackType>::DetachThread()
 {
-    StackType* stack = s_CurrentStack;
+    StackType* stack = CurrentStack();
     if (stack == nullptr)
         return;
-    s_CurrentStack = nullptr;
+    CurrentStack() = nullptr;
     {
         Mutex::AutoLock lock(m_ThreadsMutex);
         for (StackType*& entry : m_ThreadStacks)

@@ -50,11 +50,16 @@ private:
     bool OwnedByCallingThread(StackType* stack, const void* block) const;
     size_t SumOverThreads(size_t (BaseAllocator::*figure)() const) const;
 
-    static thread_local StackType* s_CurrentStack;
+    // The calling thread's stack: one thread-specific value for every instance.
+    static StackType*& CurrentStack();
     // Guards the entries, so that a stack is not destroyed while another
     // thread looks into it.
     mutable Mutex m_ThreadsMutex;
     StackType* m_ThreadStacks[kMaxThreads] = {};
 };
+
+// Stacks of this type live in the value the memory manager reads inline.
+template <>
+StackAllocator*& TLSAllocator<StackAllocator>::CurrentStack();
 
 extern template class TLSAllocator<StackAllocator>;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -191,41 +193,158 @@ TEST(MemoryZelvoDefaultAllocator, RefusesToFreeWhatItDoesNotOwn)
 TEST(MemoryZelvoDefaultAllocator, ManyBlocksFromSeveralThreadsStayExact)
 {
     ZelvoDefaultAllocator allocator("test");
-    auto work = [&allocator](int seed) {
+    // Every thread allocates before any frees, and ownership is checked
+    // while none allocates: a freed address cannot have gone to another
+    // thread (as the system heap may do) before it is looked at.
+    std::barrier phase(4);
+    auto work = [&](int seed) {
         std::vector<void*> blocks;
         for (int i = 0; i < 2000; ++i)
             blocks.push_back(allocator.Allocate(16 + (i * seed) % 300, 16));
+        phase.arrive_and_wait();
         for (size_t i = 0; i < blocks.size(); i += 2)
             allocator.Deallocate(blocks[i]);
-        bool exact = true;
+        phase.arrive_and_wait();
+        int wrong = 0;
         for (size_t i = 0; i < blocks.size(); ++i)
-            exact = exact && allocator.Contains(blocks[i]) == (i % 2 == 1);
+            wrong += allocator.Contains(blocks[i]) == (i % 2 == 1) ? 0 : 1;
+        phase.arrive_and_wait();
         for (size_t i = 1; i < blocks.size(); i += 2)
             allocator.Deallocate(blocks[i]);
-        return exact;
+        return wrong;
     };
-    bool results[4] = {};
+    int wrong[4] = {};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([&, t] { results[t] = work(t + 3); });
+        threads.emplace_back([&, t] { wrong[t] = work(t + 3); });
     for (std::thread& thread : threads)
         thread.join();
-    for (bool exact : results)
-        EXPECT_TRUE(exact);
+    for (int count : wrong)
+        EXPECT_EQ(count, 0);
     EXPECT_EQ(allocator.GetLiveBlockCount(), 0);
     EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
+}
+
+TEST(MemoryZelvoDefaultAllocator, StatisticsStayExactWhenMoreThreadsThanSlotsHoldBlocks)
+{
+    // More live threads than statistics slots: the later ones share one.
+    constexpr int kThreads = ZelvoDefaultAllocator::kStatisticsSlots + 8;
+    ZelvoDefaultAllocator allocator("test");
+    std::barrier allHolding(kThreads + 1);
+    std::barrier mayFree(kThreads + 1);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back([&, t] {
+            void* block = allocator.Allocate(100 + t, 16);
+            allHolding.arrive_and_wait();
+            mayFree.arrive_and_wait();
+            allocator.Deallocate(block);
+        });
+    }
+    allHolding.arrive_and_wait();
+    size_t expected = 0;
+    for (int t = 0; t < kThreads; ++t)
+        expected += 100 + t;
+    EXPECT_EQ(allocator.GetLiveBlockCount(), kThreads);
+    EXPECT_EQ(allocator.GetAllocatedBytes(), expected);
+    EXPECT_EQ(allocator.GetReservedBytes(), expected + kThreads * ZelvoDefaultAllocator::kBlockOverhead);
+    EXPECT_GE(allocator.GetPeakAllocatedBytes(), expected);
+    mayFree.arrive_and_wait();
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(allocator.GetLiveBlockCount(), 0);
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
+    EXPECT_GE(allocator.GetPeakAllocatedBytes(), expected);
+
+    // A block freed on another thread than its own still balances the counts.
+    void* block = allocator.Allocate(64, 16);
+    std::thread([&] { allocator.Deallocate(block); }).join();
+    EXPECT_EQ(allocator.GetLiveBlockCount(), 0);
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
+}
+
+TEST(MemoryZelvoDefaultAllocator, PeakFollowsOneThreadExactly)
+{
+    ZelvoDefaultAllocator allocator("test");
+    std::vector<void*> blocks;
+    // Up past the distance at which a slot folds its peak, down, and up again lower.
+    for (int i = 0; i < 100; ++i)
+        blocks.push_back(allocator.Allocate(1000, 16));
+    EXPECT_EQ(allocator.GetPeakAllocatedBytes(), 100000u);
+    for (void* block : blocks)
+        allocator.Deallocate(block);
+    EXPECT_EQ(allocator.GetPeakAllocatedBytes(), 100000u);
+    void* small = allocator.Allocate(500, 16);
+    EXPECT_EQ(allocator.GetPeakAllocatedBytes(), 100000u);
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 500u);
+    allocator.Deallocate(small);
+}
+
+TEST(MemoryOwnershipBitmap, ConcurrentMarksAndClearsInSharedWordsStayExact)
+{
+    OwnershipBitmap bitmap;
+    // Four threads own interleaved granules of the same words and leaves.
+    constexpr int kThreads = 4;
+    constexpr int kGranules = 2048;  // four 8 KiB leaves
+    auto granule = [](int index) { return FakeAddress(0x200000 + uint64_t(index) * 16); };
+    std::atomic<int> wrongAnswers{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round)
+            {
+                for (int i = t; i < kGranules; i += kThreads)
+                    wrongAnswers += bitmap.Mark(granule(i)) ? 0 : 1;
+                for (int i = t; i < kGranules; i += kThreads)
+                    wrongAnswers += bitmap.IsMarked(granule(i)) ? 0 : 1;
+                // Clear all but every eighth of this thread's own granules.
+                for (int i = t; i < kGranules; i += kThreads)
+                {
+                    if ((i / kThreads) % 8 != 0 || round == 19)
+                        wrongAnswers += bitmap.Clear(granule(i)) ? 0 : 1;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrongAnswers.load(), 0);
+    for (int i = 0; i < kGranules; ++i)
+        ASSERT_FALSE(bitmap.IsMarked(granule(i))) << i;
+    // Tables stay, emptied leaves no longer count.
+    size_t tablesOnly = bitmap.GetOverheadBytes();
+    EXPECT_EQ(tablesOnly, 2 * OwnershipBitmap::kUpperTableOverhead + OwnershipBitmap::kThirdTableOverhead);
+
+    // Two threads clearing the same marks: each mark is cleared exactly once.
+    for (int i = 0; i < kGranules; ++i)
+        ASSERT_TRUE(bitmap.Mark(granule(i)));
+    EXPECT_EQ(bitmap.GetOverheadBytes(), tablesOnly + 4 * OwnershipBitmap::kLeafOverhead);
+    std::atomic<int> cleared{0};
+    std::vector<std::thread> clearers;
+    for (int t = 0; t < 2; ++t)
+    {
+        clearers.emplace_back([&] {
+            for (int i = 0; i < kGranules; ++i)
+                cleared += bitmap.Clear(granule(i)) ? 1 : 0;
+        });
+    }
+    for (std::thread& thread : clearers)
+        thread.join();
+    EXPECT_EQ(cleared.load(), kGranules);
+    EXPECT_EQ(bitmap.GetOverheadBytes(), tablesOnly);
 }
 
 TEST(MemoryOwnershipBitmap, TracksAddressesInManyRegionsExactly)
 {
     OwnershipBitmap bitmap;
-    size_t overhead = 0;
     // Seven 4 GiB regions: two past the built-in entries.
     std::vector<const void*> marked;
     for (uint64_t region = 1; region <= 7; ++region)
     {
         const void* address = FakeAddress((region << 32) | 0x12340);
-        ASSERT_TRUE(bitmap.Mark(address, overhead));
+        ASSERT_TRUE(bitmap.Mark(address));
         marked.push_back(address);
     }
     EXPECT_TRUE(bitmap.TakeOverflowNotice());
@@ -241,50 +360,49 @@ TEST(MemoryOwnershipBitmap, TracksAddressesInManyRegionsExactly)
     }
     // A low address is not confused with a region claimed by a high one.
     EXPECT_FALSE(bitmap.IsMarked(FakeAddress(0x12340)));
-    ASSERT_TRUE(bitmap.Mark(FakeAddress(0x12340), overhead));
+    ASSERT_TRUE(bitmap.Mark(FakeAddress(0x12340)));
     EXPECT_TRUE(bitmap.IsMarked(FakeAddress(0x12340)));
 
     for (const void* address : marked)
-        EXPECT_TRUE(bitmap.Clear(address, overhead));
+        EXPECT_TRUE(bitmap.Clear(address));
     for (const void* address : marked)
     {
         EXPECT_FALSE(bitmap.IsMarked(address));
-        EXPECT_FALSE(bitmap.Clear(address, overhead));
+        EXPECT_FALSE(bitmap.Clear(address));
     }
-    EXPECT_FALSE(bitmap.Mark(FakeAddress(0x12348), overhead));
+    EXPECT_FALSE(bitmap.Mark(FakeAddress(0x12348)));
 }
 
-TEST(MemoryOwnershipBitmap, EmptiedLeavesAreReleasedAndRebuiltWithoutLosingMarks)
+TEST(MemoryOwnershipBitmap, EmptiedLeavesDropTheirOverheadAndFillAgainWithoutLosingMarks)
 {
     OwnershipBitmap bitmap;
-    size_t overhead = 0;
     // Three 8 KiB leaves under one third-level table.
     const void* a = FakeAddress(0x100000);
     const void* b = FakeAddress(0x102000);
     const void* c = FakeAddress(0x104000);
     const void* aNeighbour = FakeAddress(0x100010);
     for (const void* address : {a, aNeighbour, b, c})
-        ASSERT_TRUE(bitmap.Mark(address, overhead));
-    size_t allMarked = overhead;
+        ASSERT_TRUE(bitmap.Mark(address));
+    size_t allMarked = bitmap.GetOverheadBytes();
 
     // Emptying leaves one after another, in and out of the cached leaf.
-    EXPECT_TRUE(bitmap.Clear(a, overhead));
-    EXPECT_EQ(overhead, allMarked);
-    EXPECT_TRUE(bitmap.Clear(b, overhead));
-    EXPECT_EQ(overhead, allMarked - OwnershipBitmap::kLeafOverhead);
+    EXPECT_TRUE(bitmap.Clear(a));
+    EXPECT_EQ(bitmap.GetOverheadBytes(), allMarked);
+    EXPECT_TRUE(bitmap.Clear(b));
+    EXPECT_EQ(bitmap.GetOverheadBytes(), allMarked - OwnershipBitmap::kLeafOverhead);
     EXPECT_TRUE(bitmap.IsMarked(aNeighbour));
-    EXPECT_TRUE(bitmap.Clear(aNeighbour, overhead));
-    EXPECT_TRUE(bitmap.Clear(c, overhead));
-    EXPECT_EQ(overhead, allMarked - 3 * OwnershipBitmap::kLeafOverhead);
+    EXPECT_TRUE(bitmap.Clear(aNeighbour));
+    EXPECT_TRUE(bitmap.Clear(c));
+    EXPECT_EQ(bitmap.GetOverheadBytes(), allMarked - 3 * OwnershipBitmap::kLeafOverhead);
     for (const void* address : {a, aNeighbour, b, c})
         EXPECT_FALSE(bitmap.IsMarked(address));
 
-    ASSERT_TRUE(bitmap.Mark(b, overhead));
-    ASSERT_TRUE(bitmap.Mark(c, overhead));
+    ASSERT_TRUE(bitmap.Mark(b));
+    ASSERT_TRUE(bitmap.Mark(c));
     EXPECT_TRUE(bitmap.IsMarked(b));
     EXPECT_TRUE(bitmap.IsMarked(c));
     EXPECT_FALSE(bitmap.IsMarked(a));
-    EXPECT_EQ(overhead, allMarked - OwnershipBitmap::kLeafOverhead);
+    EXPECT_EQ(bitmap.GetOverheadBytes(), allMarked - OwnershipBitmap::kLeafOverhead);
 }
 
 TEST(MemoryIphoneNewLabelAllocator, OwnsExactlyItsLiveBlocks)

@@ -308,6 +308,74 @@ TEST_F(MemoryManagerTest, TempAllocUsesTheThreadStackOrFallsBackToDefault)
     EXPECT_TRUE(returned);
 }
 
+TEST_F(MemoryManagerTest, TempBlocksStackUpAndComeOffInOrderWithExactStatistics)
+{
+    StackAllocator* stack = CallingThreadStack();
+    ASSERT_NE(stack, nullptr);
+    ASSERT_TRUE(stack->IsEmpty());
+    size_t requestedBefore = stack->GetAllocatedBytes();
+    LogCapture capture;
+    for (int round = 0; round < 3; ++round)
+    {
+        // Sizes that are and are not multiples of 16, in and out of order.
+        const size_t sizes[] = {16, 100, 1, 256, 48, 17, 0, 240};
+        void* blocks[8];
+        uintptr_t expected = reinterpret_cast<uintptr_t>(stack->GetBufferStart()) + 16;
+        size_t total = 0;
+        for (int i = 0; i < 8; ++i)
+        {
+            blocks[i] = AllocateWithLabel(sizes[i], i % 2 == 0 ? 16 : 4, kMemTempAlloc);
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(blocks[i]), expected) << i;
+            std::memset(blocks[i], 0xab, sizes[i]);
+            expected = ((expected + sizes[i] + 15) & ~uintptr_t(15)) + 16;
+            total += sizes[i];
+        }
+        EXPECT_EQ(stack->GetAllocatedBytes(), requestedBefore + total);
+        EXPECT_EQ(stack->GetLiveBlockCount(), 8);
+        EXPECT_EQ(stack->GetTop(), blocks[7]);
+        // Freed out of order below the top: marked, then swept with the top.
+        FreeWithLabel(blocks[5], kMemTempAlloc);
+        FreeTempAlloc(blocks[6]);
+        EXPECT_EQ(stack->GetTop(), blocks[7]);
+        FreeTempAlloc(blocks[7]);
+        EXPECT_EQ(stack->GetTop(), blocks[4]);
+        void* again = AllocateWithLabel(8, 16, kMemTempAlloc);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(again),
+                  ((reinterpret_cast<uintptr_t>(blocks[4]) + 48 + 15) & ~uintptr_t(15)) + 16);
+        FreeTempAlloc(again);
+        for (int i = 4; i >= 0; --i)
+            FreeTempAlloc(blocks[i]);
+        EXPECT_TRUE(stack->IsEmpty());
+        EXPECT_EQ(stack->GetAllocatedBytes(), requestedBefore);
+        EXPECT_EQ(stack->GetLiveBlockCount(), 0);
+    }
+    EXPECT_FALSE(capture.Contains("no allocator owns it"));
+}
+
+TEST_F(MemoryManagerTest, TempBlocksThatDoNotFitOrNeedWideAlignmentTakeTheFullPath)
+{
+    StackAllocator* stack = CallingThreadStack();
+    ASSERT_NE(stack, nullptr);
+    // Wider alignment: still on the stack, at the aligned place.
+    void* wide = AllocateWithLabel(40, 64, kMemTempAlloc);
+    EXPECT_TRUE(stack->IsInBuffer(wide));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(wide) % 64, 0u);
+    // Fill the stack to within a few bytes of its end: the next block overflows.
+    size_t room = stack->GetBufferSize() - (static_cast<const char*>(wide) + 40 - stack->GetBufferStart());
+    size_t filler = ((room - 64) & ~size_t(15));
+    void* fill = AllocateWithLabel(filler, 16, kMemTempAlloc);
+    ASSERT_TRUE(stack->IsInBuffer(fill));
+    void* overflow = AllocateWithLabel(64, 16, kMemTempAlloc);
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_FALSE(stack->IsInBuffer(overflow));
+    EXPECT_GT(stack->GetOverflowBytes(), 0);
+    FreeTempAlloc(overflow);
+    EXPECT_EQ(stack->GetOverflowBytes(), 0);
+    FreeTempAlloc(fill);
+    FreeTempAlloc(wide);
+    EXPECT_TRUE(stack->IsEmpty());
+}
+
 TEST_F(MemoryManagerTest, AttachedThreadsGetTheirOwnStackAndCanResizeIt)
 {
     size_t stackSize = 0, resized = 0;
