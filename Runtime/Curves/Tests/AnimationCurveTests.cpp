@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Core/Log.h"
+#include "TestSupport/Log/LogMessageCapture.h"
 #include "Runtime/Curves/AnimationCurve.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -38,21 +39,6 @@ AnimationCurve MakeCurve(const std::vector<Keyframe>& keys, int preWrap = kWrapM
 // Hermite values by hand: f(0.5) = 0.90625, f(1.5) = 3.46875.
 std::vector<Keyframe> AsymmetricKeys() { return {Key(0.0f, 0.0f, 0.0f, 1.0f), Key(2.0f, 4.0f)}; }
 
-class CurveLogCapture
-{
-public:
-    CurveLogCapture() { SetLogCallback(&CurveLogCapture::Collect, true); Count() = 0; }
-    ~CurveLogCapture() { SetLogCallback(nullptr, false); }
-    int GetCount() const { return Count(); }
-
-private:
-    static int& Count()
-    {
-        static int count = 0;
-        return count;
-    }
-    static void Collect(const std::string&, const std::string&, int) { ++Count(); }
-};
 }  // namespace
 
 TEST(AnimationCurve, HermiteSegmentMatchesHandValuesOnEveryPath)
@@ -320,7 +306,7 @@ TEST(AnimationCurveTransfer, RoundTripAndTypeTree)
 TEST(AnimationCurveTransfer, CorruptKeyCountLoadsNoKeys)
 {
     std::vector<uint8_t> bytes = {0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3, 4};
-    CurveLogCapture log;
+    LogMessageCapture log;
     AnimationCurve loaded;
     MemoryCacheReader source(bytes);
     BinaryReadTransfer reader;
@@ -328,6 +314,6 @@ TEST(AnimationCurveTransfer, CorruptKeyCountLoadsNoKeys)
     loaded.TransferRead(reader);
     reader.GetCachedReader().End();
     EXPECT_EQ(loaded.GetKeyCount(), 0);
-    EXPECT_GT(log.GetCount(), 0);
+    EXPECT_GT(log.Count(), 0);
     EXPECT_EQ(loaded.Evaluate(1.0f), 0.0f);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Core/Log.h"
+#include "TestSupport/Log/LogMessageCapture.h"
 #include "Runtime/Curves/GradientNEW.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -35,17 +36,6 @@ GradientNEW ReadGradient(const std::vector<uint8_t>& bytes)
     return gradient;
 }
 
-struct GradientLogCapture
-{
-    GradientLogCapture() { Messages().clear(); SetLogCallback(&Collect, true); }
-    ~GradientLogCapture() { SetLogCallback(nullptr, false); }
-    static std::vector<std::string>& Messages()
-    {
-        static std::vector<std::string> messages;
-        return messages;
-    }
-    static void Collect(const std::string& message, const std::string&, int) { Messages().push_back(message); }
-};
 
 const size_t kCountOffset = 8 * 4 + 16 * 2;
 }  // namespace
@@ -95,7 +85,7 @@ TEST(Gradient, ReadingRepairsKeyCounts)
     // More keys than slots would index past the arrays.
     std::vector<uint8_t> bytes = WriteGradient(GradientNEW());
     bytes[kCountOffset] = 200;
-    GradientLogCapture log;
+    LogMessageCapture log;
     GradientNEW clamped = ReadGradient(bytes);
     EXPECT_EQ(clamped.m_NumColorKeys, 8);
     EXPECT_EQ(log.Messages().size(), 1u);

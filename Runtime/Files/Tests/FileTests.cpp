@@ -2,7 +2,7 @@
 
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/FileUtilities.h"
-#include "Runtime/Files/Tests/LogCapture.h"
+#include "TestSupport/Log/LogMessageCapture.h"
 #include "Runtime/Files/WorkingDirectory.h"
 #include "TestSupport/TempDirectory.h"
 
@@ -35,20 +35,20 @@ TEST_F(FileTest, OpenMissingFileRetriesSilentlyOnlyWhenAsked)
 {
     std::string missing = m_Temp.File("missing.bin");
     {
-        FilesLogCapture log;
+        LogMessageCapture log;
         File file;
         EXPECT_FALSE(file.Open(missing, kReadPermission, kSilentReturnOnOpenFail | kRetryOnOpenFail));
         EXPECT_EQ(gSleeps, std::vector<double>({0.2, 0.2, 0.2, 0.2}));
-        EXPECT_TRUE(log.GetMessages().empty());
+        EXPECT_TRUE(log.Messages().empty());
     }
     gSleeps.clear();
     {
-        FilesLogCapture log;
+        LogMessageCapture log;
         File file;
         EXPECT_FALSE(file.Open(missing, kReadPermission, kNormalBehavior));
         EXPECT_TRUE(gSleeps.empty());
-        ASSERT_EQ(log.GetMessages().size(), 1u);
-        EXPECT_EQ(log.GetMessages()[0], "Failed to open file at path: " + missing);
+        ASSERT_EQ(log.Messages().size(), 1u);
+        EXPECT_EQ(log.Messages()[0], "Failed to open file at path: " + missing);
     }
 }
 
@@ -74,13 +74,13 @@ TEST_F(FileTest, ReadSeeksOnlyWhenNeededAndStopsAtTheEnd)
 
 TEST_F(FileTest, ReadAndWriteWithoutAnOpenStreamFailWithTheirMessages)
 {
-    FilesLogCapture log;
+    LogMessageCapture log;
     File file;
     char byte = 0;
     EXPECT_EQ(file.Read(0, &byte, 1), 0u);
     EXPECT_FALSE(file.Write(&byte, 1));
     EXPECT_FALSE(file.WriteAt(0, &byte, 1));
-    EXPECT_EQ(log.GetMessages(), std::vector<std::string>({"Reading failed because the file was not opened",
+    EXPECT_EQ(log.Messages(), std::vector<std::string>({"Reading failed because the file was not opened",
                                                            "Writing failed because the file was not opened",
                                                            "Writing failed because the file was not opened"}));
 }
@@ -138,11 +138,11 @@ TEST_F(FileTest, AppendStartsAtTheEndAndBadModesFail)
     ASSERT_TRUE(ReadWholeFileToString(contents, path));
     EXPECT_EQ(contents, "hello you");
 
-    FilesLogCapture log;
+    LogMessageCapture log;
     EXPECT_FALSE(file.Open(path, 4));
     EXPECT_FALSE(file.IsOpen());
-    ASSERT_EQ(log.GetMessages().size(), 1u);
-    EXPECT_EQ(log.GetMessages()[0], "Failed to open file at path: " + path);
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0], "Failed to open file at path: " + path);
 }
 
 TEST_F(FileTest, RelativePathsResolveAgainstTheWorkingDirectory)
@@ -175,9 +175,9 @@ TEST_F(FileTest, WholeFileHelpersFailCleanlyOnMissingOrShortFiles)
     // A directory opens with stdio on Linux but cannot be read.
     EXPECT_FALSE(ReadWholeFileToString(contents, m_Temp.Path()));
 
-    FilesLogCapture log;
+    LogMessageCapture log;
     EXPECT_FALSE(WriteWholeFile("abc", 3, m_Temp.File("no/such/folder/f")));
-    EXPECT_EQ(log.GetMessages().size(), 1u);
+    EXPECT_EQ(log.Messages().size(), 1u);
 }
 
 TEST_F(FileTest, EmptyWholeFileIsWrittenWithoutData)

@@ -5,44 +5,24 @@
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "TestSupport/Log/LogMessageCapture.h"
 
 namespace monobehaviourtests_detail
 {
-std::vector<std::string>& LoggedMessages()
-{
-    static std::vector<std::string> messages;
-    return messages;
-}
-
-void RecordLoggedMessage(const std::string& message, const std::string&, int)
-{
-    LoggedMessages().push_back(message);
-}
-
 class MonoBehaviourDestroyTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        LoggedMessages().clear();
-        SetLogCallback(&RecordLoggedMessage, true);
         void* memory = AllocateObjectMemory(sizeof(MonoBehaviour), alignof(MonoBehaviour), kMemBaseObject);
         m_Behaviour = new (memory) MonoBehaviour(kMemBaseObject);
     }
     void TearDown() override
     {
         DeleteObjectMemory(m_Behaviour);
-        SetLogCallback(nullptr, true);
     }
 
-    int CountLogged(const std::string& text) const
-    {
-        int count = 0;
-        for (const std::string& message : LoggedMessages())
-            count += message.find(text) != std::string::npos ? 1 : 0;
-        return count;
-    }
-
+    LogMessageCapture m_Log;
     MonoBehaviour* m_Behaviour = nullptr;
 };
 
@@ -56,11 +36,11 @@ TEST_F(MonoBehaviourDestroyTest, WillDestroySetsTheFlagAndASecondCallIsReported)
 
     component.OnWillDestroy();
     EXPECT_TRUE(component.IsBeingDestroyed());
-    EXPECT_EQ(CountLogged(again), 0);
+    EXPECT_EQ(m_Log.CountContaining(again), 0u);
 
     component.OnWillDestroy();
     component.OnWillDestroy();
     EXPECT_TRUE(component.IsBeingDestroyed());
-    EXPECT_EQ(CountLogged(again), 2);
+    EXPECT_EQ(m_Log.CountContaining(again), 2u);
 }
 }  // namespace monobehaviourtests_detail

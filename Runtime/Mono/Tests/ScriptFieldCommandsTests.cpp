@@ -35,13 +35,13 @@ protected:
 
 TEST_F(ScriptFieldCommandsTest, FieldRulesChooseTheSerializedFields)
 {
-    LogRecorder log;
+    LogMessageCapture log;
     std::vector<std::string> names = CommandNames(FieldRules::StaticClass(), &BuildWriteCommands);
     // Statics, read-only, not-serialized, dotted names, the six list-only numbers and arrays of
     // them, delegates, unsupported enums and non-serializable classes are out. A field of the
     // class's own type stays when the class is an engine object (m_Self), else it is dropped.
     EXPECT_EQ(names, (std::vector<std::string>{"m_Public", "m_Private", "m_LongList", "m_Self", "m_SelfHolder", "m_Value"}));
-    EXPECT_EQ(log.CountContaining("Unsupported enum type 'LongEnum' used for field 'm_LongEnum' in class 'FieldRules'"), 1);
+    EXPECT_EQ(log.CountContaining("Unsupported enum type 'LongEnum' used for field 'm_LongEnum' in class 'FieldRules'"), 1u);
 
     EXPECT_EQ(CommandNames(PrivateVariables::StaticClass(), &BuildWriteCommands), std::vector<std::string>{"m_Private"});
 }
@@ -84,7 +84,7 @@ TEST_F(ScriptFieldCommandsTest, RemapListsKeepOnlyWhatCanReachReferences)
 
 TEST_F(ScriptFieldCommandsTest, DepthLimitCutsCyclesAndIsLoggedOncePerList)
 {
-    LogRecorder log;
+    LogMessageCapture log;
     std::vector<std::string> names = CommandNames(Cycle::StaticClass(), &BuildWriteCommands);
     // Cycle.m_Start is at depth 0; Ping and Pong alternate down to depth 7, where the class
     // field is the last one kept; value fields go on at depth 8.
@@ -97,7 +97,7 @@ TEST_F(ScriptFieldCommandsTest, DepthLimitCutsCyclesAndIsLoggedOncePerList)
     }
     EXPECT_EQ(pings, 8);
     EXPECT_EQ(depths, 8);
-    EXPECT_EQ(log.CountContaining("Serialization depth limit exceeded at 'Game::"), 1);
+    EXPECT_EQ(log.CountContaining("Serialization depth limit exceeded at 'Game::"), 1u);
 }
 
 TEST_F(ScriptFieldCommandsTest, TablesArePublishedOnceAndShared)

@@ -83,7 +83,7 @@ TEST_F(ScriptFieldReadTest, ExistingArraysAreReusedOnlyWhenTheCountMatches)
 
 TEST_F(ScriptFieldReadTest, CountsAreCheckedAgainstTheRemainingBytes)
 {
-    LogRecorder log;
+    LogMessageCapture log;
     for (int32_t count : {1 << 28, -5, 3})  // 3 elements promised, only 1 present
     {
         Ref<Small> small = New<Small>();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Core/Log.h"
+#include "TestSupport/Log/LogMessageCapture.h"
 #include "Runtime/Mono/ScriptFieldCommands.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Tests/ScriptFieldTestClasses.h"
@@ -101,27 +102,4 @@ private:
     std::vector<Object*> m_Objects;
 };
 
-// Collects the messages logged while it lives.
-class LogRecorder
-{
-public:
-    LogRecorder()
-    {
-        s_Messages.clear();
-        SetLogCallback(&Record, true);
-    }
-    ~LogRecorder() { SetLogCallback(nullptr, true); }
-    const std::vector<std::string>& Messages() const { return s_Messages; }
-    int CountContaining(const std::string& text) const
-    {
-        int count = 0;
-        for (const std::string& message : s_Messages)
-            count += message.find(text) != std::string::npos ? 1 : 0;
-        return count;
-    }
-
-private:
-    static void Record(const std::string& message, const std::string&, int) { s_Messages.push_back(message); }
-    static inline std::vector<std::string> s_Messages;
-};
 }  // namespace sftest

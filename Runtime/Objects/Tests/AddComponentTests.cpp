@@ -171,7 +171,7 @@ TEST_F(AddComponentTest, ByNameAcceptsTheEnginePrefixAndReportsUnknownNames)
     EXPECT_EQ(AddComponentByName(gameObject, "Material", &error), nullptr);
     EXPECT_EQ(error, "Can't add component because 'Material' is not derived from Component.");
 
-    LogCapture log;
+    LogMessageCapture log;
     AddComponentsByNames(gameObject, {"MeshFilter", "Spaceship", nullptr, "MeshRenderer"});
     EXPECT_TRUE(log.Contains("Can't add component because class 'Spaceship' doesn't exist!"));
     EXPECT_EQ(ClassesOf(gameObject), (std::vector<int>{kTransformClassID, kCameraClassID, kMeshFilterClassID}));

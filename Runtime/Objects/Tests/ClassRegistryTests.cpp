@@ -108,7 +108,7 @@ void InitLate() { gCallbackLog.push_back("init"); }
 
 TEST_F(ClassRegistryTest, SecondCallbackRegistrationIsLoggedAndWins)
 {
-    LogCapture log;
+    LogMessageCapture log;
     gCallbackLog.clear();
     RegisterClassCallbacks(kUnregisteredTestClassID, nullptr, InitLate, nullptr, nullptr);
     EXPECT_FALSE(log.Contains("is already registered"));

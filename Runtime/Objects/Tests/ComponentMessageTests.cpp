@@ -125,7 +125,7 @@ TEST(MessageHandlerBuild, ConflictingDefinitionsAndMismatchedHandlersAreLogged)
     auto& global = const_cast<std::vector<ComponentMessage*>&>(GetRegisteredComponentMessages());
     global.resize(global.size() - 3);
 
-    LogCapture log;
+    LogMessageCapture log;
     MessageHandler table;
     table.Initialize(registered);
     EXPECT_TRUE(log.Contains("There are conflicting definitions of the message: OnJointBreak. The parameter of one "

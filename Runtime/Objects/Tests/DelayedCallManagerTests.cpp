@@ -247,7 +247,7 @@ TEST_F(DelayedCallManagerTest, DelayedDestructionRunsInTheNextMatchingPass)
     GameObject& doomed = MakeGameObject("Doomed");
     const int id = doomed.GetInstanceID();
     SetDisableImmediateDestruction(true);
-    LogCapture log;
+    LogMessageCapture log;
     DestroyObjectHighLevel(&doomed, false);
     EXPECT_TRUE(IsAlive(id));
     DestroyObjectDelayed(&doomed, 0.0f);

@@ -141,7 +141,7 @@ TEST_F(DestroyObjectTest, RefusedDestructionsLeaveEverythingInPlace)
     Component* rigidbody = AddComponent(gameObject, kRigidbodyClassID, nullptr, nullptr);
     Component* hinge = AddComponent(gameObject, kHingeJointClassID, nullptr, nullptr);
     ASSERT_NE(hinge, nullptr);
-    LogCapture log;
+    LogMessageCapture log;
 
     DestroyObjectHighLevel(&transform, false);
     EXPECT_TRUE(log.Contains("Can't destroy Transform component of 'Body'. If you want to destroy the game object, "
@@ -207,7 +207,7 @@ TEST_F(DestroyObjectTest, RectTransformAndAssetBundleAreRefused)
     m_Created.push_back(ui.GetInstanceID());
     Component* rect = AddComponent(ui, kRectTransformClassID, nullptr, nullptr);
     ASSERT_NE(rect, nullptr);
-    LogCapture log;
+    LogMessageCapture log;
     DestroyObjectHighLevel(rect, true);
     EXPECT_TRUE(log.Contains("Can't destroy RectTransform component of 'UI'. If you want to destroy the game object, "
                              "please call 'Destroy' on the game object instead. Destroying the RectTransform "
@@ -221,7 +221,7 @@ TEST_F(DestroyObjectTest, ScriptsDestroyingTheirOwnObjectsFromTheirStepsAreRefus
     GameObject& gameObject = MakeGameObject("Self");
     HookComponent& hook = *static_cast<HookComponent*>(AddComponent(gameObject, kHookComponentClassID, nullptr, nullptr));
     gameObject.Activate();
-    LogCapture log;
+    LogMessageCapture log;
 
     // From the disable step of the deactivation walk.
     hook.onDeactivate = [&] { DestroyObjectHighLevel(&gameObject, false); };
@@ -263,7 +263,7 @@ TEST_F(DestroyObjectTest, ComponentThatDestroysItselfInItsDestroyStep)
 
     // While the game object activates, its components cannot be destroyed.
     HookComponent& second = *static_cast<HookComponent*>(AddComponent(gameObject, kHookComponentClassID, nullptr, nullptr));
-    LogCapture log;
+    LogMessageCapture log;
     second.onDeactivate = [&] { DestroyObjectHighLevel(&second, false); };
     gameObject.Deactivate(kNormalDeactivate);
     EXPECT_TRUE(log.Contains("Cannot destroy Component while GameObject is being activated or deactivated."));
@@ -279,7 +279,7 @@ TEST_F(DestroyObjectTest, ScriptComponentBeingDestroyedIsNotDestroyedAgain)
     auto& script = *static_cast<FakeScriptComponent*>(
         AddComponent(gameObject, kFakeScriptComponentClassID, nullptr, nullptr));
     const int scriptID = script.GetInstanceID();
-    LogCapture log;
+    LogMessageCapture log;
 
     // The script destroys itself immediately from its destroy step: refused, and
     // the outer destruction still removes it once.

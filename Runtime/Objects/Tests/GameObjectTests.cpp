@@ -164,7 +164,7 @@ TEST_F(GameObjectTest, LayerOutOfRangeIsRefused)
     GameObject& gameObject = Make("layer");
     AddTestComponent(gameObject, kTestReceiverClassID);
     TestReceiver::Log().clear();
-    LogCapture log;
+    LogMessageCapture log;
     gameObject.SetLayer(32);
     EXPECT_TRUE(log.Contains("A game object can only be in one layer. The layer needs to be in the range [0...31]"));
     EXPECT_EQ(gameObject.GetLayer(), 0u);
@@ -247,7 +247,7 @@ TEST_F(GameObjectTest, ReactivationDuringADeactivationWalkIsRefused)
     Object::AllocateInstanceID(reactivator);
     gameObject.AddComponentInternal(reactivator);
 
-    LogCapture log;
+    LogMessageCapture log;
     TestBehaviour::Log().clear();
     gameObject.SetActive(false);
     EXPECT_TRUE(log.Contains("GameObject is already being activated or deactivated."));
@@ -292,7 +292,7 @@ TEST_F(GameObjectTest, ConsistencyCheckDropsMissingAndForeignComponentsAndFixesL
     twice.component.SetInstanceID(orphan.GetInstanceID());
     list.push_back(twice);
 
-    LogCapture log;
+    LogMessageCapture log;
     gameObject.CheckConsistency();
     EXPECT_TRUE(log.Contains("Component MeshRenderer could not be loaded when loading game object. Cleaning up!"));
     EXPECT_TRUE(log.Contains("Component (TestReceiver) has a broken GameObject reference. Fixing!"));
@@ -315,7 +315,7 @@ TEST_F(GameObjectTest, StoredEntryNamingAnotherClassIsDropped)
     entry.component.SetInstanceID(filter.GetInstanceID());
     EXPECT_EQ(gameObject.QueryTransform(), nullptr);
 
-    LogCapture log;
+    LogMessageCapture log;
     gameObject.CheckConsistency();
     EXPECT_TRUE(log.Contains("Component Transform could not be loaded when loading game object. Cleaning up!"));
     ASSERT_EQ(gameObject.GetComponentCount(), 1);
@@ -330,7 +330,7 @@ TEST_F(GameObjectTest, ComponentConsistencyCheckRelinksItself)
     GameObject& gameObject = Make("relink");
     Component& component = AddTestComponent(gameObject, kMeshFilterClassID);
     gameObject.GetComponentContainerInternal().pop_back(); // the game object forgot it
-    LogCapture log;
+    LogMessageCapture log;
     component.CheckConsistency();
     EXPECT_TRUE(log.Contains("CheckConsistency: GameObject does not reference component MeshFilter. Fixing."));
     EXPECT_EQ(gameObject.GetComponentIndex(&component), 1);
@@ -360,7 +360,7 @@ TEST_F(GameObjectTest, ConsistencyCheckAddsAMissingTransformAsFirstEntry)
     GameObject& gameObject = Make("no transform", false);
     Component& first = AddTestComponent(gameObject, kTestReceiverClassID);
     Component& second = AddTestComponent(gameObject, kMeshFilterClassID);
-    LogCapture log;
+    LogMessageCapture log;
     gameObject.CheckConsistency();
     EXPECT_TRUE(log.Contains("Transform component could not be found on game object. Adding one!"));
     ASSERT_EQ(gameObject.GetComponentCount(), 3);
@@ -478,7 +478,7 @@ TEST_F(GameObjectTest, CorruptComponentCountReadsAsEmptyList)
     std::memcpy(bytes.data(), &hostile, sizeof(hostile));
 
     GameObject& copy = Make("copy", false);
-    LogCapture log;
+    LogMessageCapture log;
     Read(copy, bytes, 0);
     EXPECT_EQ(copy.GetComponentCount(), 0);
     EXPECT_FALSE(log.Messages().empty());

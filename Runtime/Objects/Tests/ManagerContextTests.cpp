@@ -121,7 +121,7 @@ TEST_F(ManagerContextTest, PreloadStopsAtTheFirstMissingManager)
 
 TEST_F(ManagerContextTest, LevelManagersAreCollectedCreatedAndDestroyed)
 {
-    LogCapture log;
+    LogMessageCapture log;
     Object* loadedScene = CreateManagerFromCode(kSceneSettingsClassID);
     Object* lightmapsA = CreateManagerFromCode(kLightmapSettingsClassID);
     Object* lightmapsB = CreateManagerFromCode(kLightmapSettingsClassID);

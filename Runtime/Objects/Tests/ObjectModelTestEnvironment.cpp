@@ -138,16 +138,6 @@ void RegisterTestHandlers()
     RegisterAllMessagesHandler(kTestScriptLikeClassID, ScriptLikeHandler, ScriptLikeCanHandle);
 }
 
-std::vector<std::string>& CapturedLog()
-{
-    static std::vector<std::string> messages;
-    return messages;
-}
-
-void CaptureLogMessage(const std::string& message, const std::string&, int)
-{
-    CapturedLog().push_back(message);
-}
 }
 
 using namespace testenvironment_detail;
@@ -239,37 +229,6 @@ void TestBehaviour::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Log().push_back(name + ".Awake" + std::to_string(static_cast<int>(mode)));
     Behaviour::AwakeFromLoad(mode);
-}
-
-// ---- log capture ----
-
-LogCapture::LogCapture()
-{
-    CapturedLog().clear();
-    SetLogCallback(CaptureLogMessage, true);
-}
-
-LogCapture::~LogCapture()
-{
-    SetLogCallback(nullptr, false);
-}
-
-const std::vector<std::string>& LogCapture::Messages() const
-{
-    return CapturedLog();
-}
-
-bool LogCapture::Contains(const std::string& text) const
-{
-    for (const std::string& message : CapturedLog())
-        if (message.find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
-void LogCapture::Clear()
-{
-    CapturedLog().clear();
 }
 
 // ---- helpers ----

@@ -12,6 +12,7 @@
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/Transform.h"
+#include "TestSupport/Log/LogMessageCapture.h"
 
 // Unused class IDs that the tests use for their own classes; 7 stays unregistered.
 enum TestClassIDs
@@ -121,17 +122,6 @@ private:
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedNode;
     BehaviourListNode m_LateNode;
-};
-
-// Captures error log lines while alive.
-class LogCapture
-{
-public:
-    LogCapture();
-    ~LogCapture();
-    const std::vector<std::string>& Messages() const;
-    bool Contains(const std::string& text) const;
-    void Clear();
 };
 
 class GameObject;

@@ -79,7 +79,7 @@ TEST_F(TagManagerTest, BuiltInTagsAndLayers)
     EXPECT_EQ(LayerNameToIndex("Nothing"), -1);
     EXPECT_EQ(LayerIndexToName(4), "Water");
 
-    LogCapture log;
+    LogMessageCapture log;
     EXPECT_EQ(LayerIndexToName(31), "");
     EXPECT_TRUE(log.Messages().empty());
     EXPECT_EQ(LayerIndexToName(32), "");
@@ -89,7 +89,7 @@ TEST_F(TagManagerTest, BuiltInTagsAndLayers)
 TEST_F(TagManagerTest, FirstRegistrationWins)
 {
     RegisterDefaultTagsAndLayers();
-    LogCapture log;
+    LogMessageCapture log;
     RegisterDefaultLayer(9, "Water");
     EXPECT_TRUE(log.Contains("Default GameObject BitMask: Water already registered"));
     EXPECT_EQ(LayerIndexToName(9), "Water");
@@ -109,7 +109,7 @@ TEST_F(TagManagerTest, FirstRegistrationWins)
 
 TEST_F(TagManagerTest, LoadingAddsTheProjectsTagsAndLayers)
 {
-    LogCapture log;
+    LogMessageCapture log;
     Load(StoredTagManager({"Enemy", "Pickup", ""}, {{2, "Renamed"}, {8, "Water"}, {9, "Props"}},
                           {Layer("Back", 7, 70), Layer("Default", 0, 0), Layer("Front", 9, 90)}));
     EXPECT_EQ(StringToTagValue("Enemy"), 20000);
@@ -178,7 +178,7 @@ TEST_F(TagManagerTest, CorruptSortingLayerCountIsRefused)
     // The count of sorting layers sits in the last entry's place: overwrite it with a huge count.
     const size_t countOffset = bytes.size() - (4 + 8 + 8);
     bytes[countOffset + 3] = 0x7F;
-    LogCapture log;
+    LogMessageCapture log;
     Load(bytes);
     ASSERT_EQ(GetTagManager()->GetSortingLayers().size(), 1u);
     EXPECT_EQ(GetTagManager()->GetSortingLayers()[0].userID, 0u);

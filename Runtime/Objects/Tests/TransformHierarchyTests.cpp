@@ -221,7 +221,7 @@ TEST_F(TransformTest, CheckConsistencyRepairsLinks)
     children.insert(children.begin(), missing);
     orphan.SetParentInternal(&father); // father does not list it
 
-    LogCapture log;
+    LogMessageCapture log;
     father.CheckConsistency();
     orphan.CheckConsistency();
     ASSERT_EQ(2, father.GetChildCount());
@@ -281,7 +281,7 @@ TEST_F(TransformTest, CorruptChildCountReadsNoChildren)
 
         Transform* t = static_cast<Transform*>(Object::CreateByClassID(kTransformClassID, 0, kMemBaseObject, kCreateObjectDefault));
         {
-            LogCapture log;
+            LogMessageCapture log;
             ReadTransform(*t, bytes, 0);
         }
         EXPECT_EQ(0, t->GetChildCount()) << count;

@@ -153,7 +153,7 @@ TEST(BinaryTransfer, RoundTripOverEverySourceCrossingBlocks)
     }
     MemoryCacherReadBlocks blockReader(paddedSink.GetBlocks(), paddedSink.GetSize(), 8);
 
-    SerializeLogCapture log;
+    LogMessageCapture log;
     CacheReaderBase* sources[] = {&memoryReader, &fileReader, &blockReader};
     for (CacheReaderBase* source : sources)
     {
@@ -162,7 +162,7 @@ TEST(BinaryTransfer, RoundTripOverEverySourceCrossingBlocks)
         EXPECT_EQ(end, 20 + bytes.size()) << source->GetPathName();
         EXPECT_TRUE(copy == original) << source->GetPathName();
     }
-    EXPECT_TRUE(log.GetMessages().empty());
+    EXPECT_TRUE(log.Messages().empty());
     EXPECT_LE(fileReader.GetCachedBlockCount(), 2u);
     EXPECT_EQ(memoryReader.GetLockCount(), 0);
 }
@@ -264,7 +264,7 @@ TEST(BlockReader, RangeEndInsideTheFirstBlock)
         bytes[i] = static_cast<uint8_t>(i);
     MemoryCacheReader reader(bytes);
 
-    SerializeLogCapture log;
+    LogMessageCapture log;
     BinaryReadTransfer transfer(0);
     CacheBlockReader& blockReader = transfer.GetCachedReader();
     blockReader.Init(reader, 10, 6);
@@ -272,13 +272,13 @@ TEST(BlockReader, RangeEndInsideTheFirstBlock)
     blockReader.Skip(5);
     blockReader.ReadByte(&lastByte);
     EXPECT_EQ(lastByte, 15);
-    EXPECT_TRUE(log.GetMessages().empty());
+    EXPECT_TRUE(log.Messages().empty());
 
     int32_t beyond = -1;
     blockReader.Read(&beyond, 4);
     EXPECT_EQ(beyond, 0);
-    ASSERT_EQ(log.GetMessages().size(), 1u);
-    EXPECT_NE(log.GetMessages()[0].find("The file 'MemoryStream' is corrupted! Remove it and launch zelvo again!\n"
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_NE(log.Messages()[0].find("The file 'MemoryStream' is corrupted! Remove it and launch zelvo again!\n"
                                         "[Position out of bounds! 20 > 16]"),
               std::string::npos);
 
@@ -287,7 +287,7 @@ TEST(BlockReader, RangeEndInsideTheFirstBlock)
     uint8_t again = 0xFF;
     blockReader.ReadByte(&again);
     EXPECT_EQ(again, 0);
-    EXPECT_EQ(log.GetMessages().size(), 1u);
+    EXPECT_EQ(log.Messages().size(), 1u);
     blockReader.End();
     EXPECT_EQ(reader.GetLockCount(), 0);
 }
@@ -297,13 +297,13 @@ TEST(BlockReader, RangeEndInsideALaterBlockStopsTheFastPathToo)
     std::vector<uint8_t> bytes(32, 0x55);
     uint8_t* blocks[] = {bytes.data(), bytes.data() + 8, bytes.data() + 16, bytes.data() + 24};
     MemoryCacherReadBlocks reader(blocks, bytes.size(), 8);
-    SerializeLogCapture log;
+    LogMessageCapture log;
     uint8_t values[13] = {};
     ReadFromSource(reader, 0, 12, [&](BinaryReadTransfer& t) {
         t.ReadDirect(values, 8);
         t.ReadDirect(values + 8, 2);
         t.ReadDirect(values + 10, 2);
-        EXPECT_TRUE(log.GetMessages().empty());
+        EXPECT_TRUE(log.Messages().empty());
         // The next object's bytes lie in the same block but outside the range.
         t.ReadDirect(values + 12, 1);
     });
@@ -318,18 +318,18 @@ TEST(BlockReader, OutOfRangeReportsEveryLimitOnce)
     MemoryCacheReader reader(bytes);
     {
         // The range ends at the end of the data: both limits are named.
-        SerializeLogCapture log;
+        LogMessageCapture log;
         ReadFromSource(reader, 60, 4, [](BinaryReadTransfer& t) {
             int64_t value = 0;
             t.Transfer(value);
             EXPECT_EQ(value, 0);
         });
-        ASSERT_EQ(log.GetMessages().size(), 2u);
+        ASSERT_EQ(log.Messages().size(), 2u);
         EXPECT_EQ(log.CountContaining("[Position out of bounds! 68 > 64]"), 2u);
     }
     {
         // A position before the range.
-        SerializeLogCapture log;
+        LogMessageCapture log;
         BinaryReadTransfer transfer(0);
         transfer.GetCachedReader().Init(reader, 16, 16);
         transfer.GetCachedReader().SetPosition(8);
@@ -338,14 +338,14 @@ TEST(BlockReader, OutOfRangeReportsEveryLimitOnce)
     }
     {
         // Skips are 64-bit: a skip of more than 4 GiB must not wrap back into the range.
-        SerializeLogCapture log;
+        LogMessageCapture log;
         uint8_t value = 0xFF;
         ReadFromSource(reader, 0, 64, [&](BinaryReadTransfer& t) {
             t.GetCachedReader().Skip((uint64_t(1) << 32) + 1);
             t.Transfer(value);
         });
         EXPECT_EQ(value, 0);
-        EXPECT_EQ(log.GetMessages().size(), 2u);
+        EXPECT_EQ(log.Messages().size(), 2u);
     }
 }
 
@@ -365,7 +365,7 @@ TEST(BlockReader, CorruptCountsNeverSizeContainers)
     {
         MemoryCacheReader reader(c.bytes);
         {
-            SerializeLogCapture log;
+            LogMessageCapture log;
             std::vector<float> values;
             ReadFromSource(reader, 0, c.bytes.size(), [&](BinaryReadTransfer& t) {
                 EXPECT_FALSE(t.TransferVectorOfValues(values));
@@ -375,7 +375,7 @@ TEST(BlockReader, CorruptCountsNeverSizeContainers)
             EXPECT_EQ(log.CountContaining("is corrupted!"), 2u) << c.what;
         }
         {
-            SerializeLogCapture log;
+            LogMessageCapture log;
             std::string text = "old";
             std::vector<std::string> strings = {"old"};
             ReadFromSource(reader, 0, c.bytes.size(), [&](BinaryReadTransfer& t) { t.TransferStringVector(strings); });
@@ -410,7 +410,7 @@ TEST(BlockReader, TruncatedStreamsReadAsZerosFromEverySource)
     CacheReaderBase* sources[] = {&memoryReader, &fileReader, &blockReader};
     for (CacheReaderBase* source : sources)
     {
-        SerializeLogCapture log;
+        LogMessageCapture log;
         SampleRecord copy;
         // The caller believes the record is whole.
         ReadFromSource(*source, 0, bytes.size(), [&](BinaryReadTransfer& t) { copy.Read(t); });
@@ -444,7 +444,7 @@ TEST(BlockReader, LargeReadsBypassTheCacheAndFileThatShrankReadsAsCorrupt)
     {
         FileCacherRead cacher(path, 16, 2);
         ASSERT_EQ(truncate(path.c_str(), 40), 0);
-        SerializeLogCapture log;
+        LogMessageCapture log;
         std::vector<uint8_t> out(64, 0xFF);
         ReadFromSource(cacher, 32, 64, [&](BinaryReadTransfer& t) {
             t.ReadDirect(out.data(), 4);
@@ -498,7 +498,7 @@ TEST(FileCacherRead, MissingFileIsReportedAndReadsFailCleanly)
 {
     SetFileRetrySleepFunction(NoSleep);
     testsupport::TempDirectory temp;
-    SerializeLogCapture log;
+    LogMessageCapture log;
     FileCacherRead cacher(temp.File("missing.bin"), 16, 2);
     EXPECT_EQ(log.CountContaining("Could not open file " + temp.File("missing.bin") + " for read"), 1u);
     int32_t value = 7;
@@ -533,14 +533,14 @@ TEST(MemorySources, BlocksOutsideTheDataAreEmpty)
     uint8_t* exactBlocks[] = {exact.data(), exact.data() + 16};
     MemoryCacherReadBlocks exactReader(exactBlocks, exact.size(), 16);
     std::vector<uint8_t> out(32);
-    SerializeLogCapture log;
+    LogMessageCapture log;
     uint64_t endPosition = ReadFromSource(exactReader, 0, 32, [&](BinaryReadTransfer& t) {
         t.ReadDirect(out.data(), 12);
         t.ReadDirect(out.data() + 12, 20);
     });
     EXPECT_EQ(endPosition, 32u);
     EXPECT_EQ(out, exact);
-    EXPECT_TRUE(log.GetMessages().empty());
+    EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST(BinaryTransfer, StoredBoolBytesOtherThanZeroOrOneReadAsValidBools)

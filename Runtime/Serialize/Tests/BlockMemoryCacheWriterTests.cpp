@@ -90,7 +90,7 @@ TEST(BlockMemoryCacheWriter, NamesAndUnsupportedQueries)
     EXPECT_EQ(sink.GetPathName(), "MemoryStream");
     EXPECT_EQ(sink.GetCacheSize(), 256);
     EXPECT_FALSE(sink.IsFileBacked());
-    SerializeLogCapture log;
+    LogMessageCapture log;
     EXPECT_EQ(sink.GetAddressOfMemory(), nullptr);
     EXPECT_EQ(log.CountContaining("GetAddressOfMemory called on CacheWriterBase which does not support it"), 1u);
 }

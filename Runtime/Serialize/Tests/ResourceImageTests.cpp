@@ -23,7 +23,7 @@ TEST(ResourceImage, ArraysInTheImageAreCheckedAgainstItsSize)
             t.Transfer(value);
     });
     MemoryCacheReader reader(stream);
-    SerializeLogCapture log;
+    LogMessageCapture log;
     ReadFromSource(reader, 0, stream.size(), [&](BinaryReadTransfer& t) {
         CacheBlockReader& blockReader = t.GetCachedReader();
         blockReader.SetResourceImage(kResourceImage, &image);
@@ -46,7 +46,7 @@ TEST(ResourceImage, ArraysInTheImageAreCheckedAgainstItsSize)
     });
     EXPECT_EQ(log.CountContaining("Resource image for 'MemoryStream' is corrupted!"), 2u);
 
-    SerializeLogCapture noImage;
+    LogMessageCapture noImage;
     ReadFromSource(reader, 0, 8, [&](BinaryReadTransfer& t) {
         int32_t count = 0;
         EXPECT_EQ(t.ReadResourceImageArray(4, count), nullptr);
@@ -84,7 +84,7 @@ TEST(ResourceImage, StreamedImageRecordsWhereTheBytesLie)
 TEST(ResourceImage, UnreadableSideFileIsReported)
 {
     testsupport::TempDirectory temp;
-    SerializeLogCapture log;
+    LogMessageCapture log;
     ResourceImage missing(temp.File("missing.res"), false);
     EXPECT_EQ(missing.GetData(), nullptr);
     EXPECT_EQ(missing.GetSize(), 0u);

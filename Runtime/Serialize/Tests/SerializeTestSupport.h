@@ -8,39 +8,12 @@
 #include <vector>
 
 #include "Runtime/Core/Log.h"
+#include "TestSupport/Log/LogMessageCapture.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/CacheReaderBase.h"
 #include "Runtime/Serialize/CacheWriterBase.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
-
-class SerializeLogCapture
-{
-public:
-    SerializeLogCapture()
-    {
-        Messages().clear();
-        SetLogCallback(&SerializeLogCapture::Collect, true);
-    }
-    ~SerializeLogCapture() { SetLogCallback(nullptr, false); }
-
-    const std::vector<std::string>& GetMessages() const { return Messages(); }
-    size_t CountContaining(const std::string& text) const
-    {
-        size_t count = 0;
-        for (const std::string& message : Messages())
-            count += message.find(text) != std::string::npos ? 1 : 0;
-        return count;
-    }
-
-private:
-    static std::vector<std::string>& Messages()
-    {
-        static std::vector<std::string> messages;
-        return messages;
-    }
-    static void Collect(const std::string& message, const std::string&, int) { Messages().push_back(message); }
-};
 
 // A block sink of separately allocated blocks of any size; records the locks.
 class SmallBlockWriter : public CacheWriterBase

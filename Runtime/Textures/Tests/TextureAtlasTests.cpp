@@ -5,6 +5,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureAtlas.h"
 #include "Runtime/Textures/TextureFormat.h"
+#include "TestSupport/Log/LogMessageCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -79,12 +80,6 @@ bool Overlap(const PixelRect& a, const PixelRect& b)
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-std::vector<std::string> g_Logged;
-void CollectLog(const std::string& message, const std::string&, int)
-{
-    g_Logged.push_back(message);
-}
-
 int g_Uploads = 0;
 void CountUpload(Texture2D&)
 {
@@ -100,20 +95,18 @@ protected:
     {
         m_SavedCaps = GetGraphicsCaps();
         GetGraphicsCaps().maxTextureSize = 4096;
-        g_Logged.clear();
-        SetLogCallback(CollectLog, true);
     }
     void TearDown() override
     {
-        SetLogCallback(nullptr, false);
         SetTextureUploadCallback(nullptr);
         GetGraphicsCaps() = m_SavedCaps;
     }
     bool Logged(const std::string& text) const
     {
-        return std::any_of(g_Logged.begin(), g_Logged.end(), [&](const std::string& m) { return m.find(text) != std::string::npos; });
+        return m_Log.Contains(text);
     }
     GraphicsCaps m_SavedCaps;
+    LogMessageCapture m_Log;
 };
 
 TEST_F(TextureAtlas, FourEqualTexturesFillASquareAtlas)
