@@ -122,7 +122,9 @@ TEST_F(ScriptFieldReadTest, ReferencesOfAnotherClassOrToNothingReadAsNull)
         ReadFields(SmallBytes(0, {}, test.instanceID), small.Get());
         EXPECT_EQ(small->m_Texture.IsNull(), test.expectNull) << test.instanceID;
         if (!test.expectNull)
+        {
             EXPECT_EQ(ScriptingWrapperToInstanceID(small->m_Texture.Get()), texture);
+        }
     }
 }
 
