@@ -5,21 +5,11 @@
 
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ENGINE_TESTS_HAVE_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ENGINE_TESTS_HAVE_ADDRESS_SANITIZER 1
-#endif
-#endif
-
-#if defined(ENGINE_TESTS_HAVE_ADDRESS_SANITIZER)
-#include <sanitizer/asan_interface.h>
-#endif
+#include "Runtime/Core/AddressPoisoning.h"
 
 namespace addresssanitizerqueries
 {
-#if defined(ENGINE_TESTS_HAVE_ADDRESS_SANITIZER)
+#if defined(ENGINE_ADDRESS_POISONING)
 constexpr bool kAvailable = true;
 
 // Every byte of the range is poisoned.
