@@ -17,6 +17,7 @@
 
 #include "Platform/Physics3D/Actor.h"
 #include "Platform/Physics3D/CCDSkeleton.h"
+#include "Platform/Physics3D/GroupCollisionMatrix.h"
 #include "Platform/Physics3D/Joint.h"
 #include "Platform/Physics3D/Material.h"
 #include "Platform/Physics3D/PhysicsSDK.h"
@@ -373,7 +374,7 @@ private:
     std::vector<std::unique_ptr<BulletJoint>> m_Joints;
     std::map<MaterialIndex, std::unique_ptr<BulletMaterial>> m_Materials;
     std::map<std::pair<uint16_t, uint16_t>, uint32_t> m_ActorGroupPairFlags;
-    uint32_t m_GroupCollision[32];
+    GroupCollisionMatrix m_GroupCollision;
     std::set<std::pair<uint64_t, uint64_t>> m_IgnoredShapePairs;
     UserTriggerReport* m_TriggerReport = nullptr;
     UserContactReport* m_ContactReport = nullptr;

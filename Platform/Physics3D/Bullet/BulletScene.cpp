@@ -113,8 +113,6 @@ void InstallGlobalCallbacks()
 BulletScene::BulletScene(BulletPhysicsSDK& sdk, const SceneDesc& desc) : m_SDK(sdk), m_Desc(desc)
 {
     InstallGlobalCallbacks();
-    for (uint32_t& row : m_GroupCollision)
-        row = 0xFFFFFFFFu;
     m_Configuration = std::make_unique<btDefaultCollisionConfiguration>();
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Configuration.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
@@ -309,24 +307,13 @@ void BulletScene::setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool e
         m_SDK.ReportError(1, "Scene::setGroupCollisionFlag: groups must be below 32");
         return;
     }
-    uint32_t before = m_GroupCollision[group1];
-    if (enable)
-    {
-        m_GroupCollision[group1] |= 1u << group2;
-        m_GroupCollision[group2] |= 1u << group1;
-    }
-    else
-    {
-        m_GroupCollision[group1] &= ~(1u << group2);
-        m_GroupCollision[group2] &= ~(1u << group1);
-    }
-    if (before != m_GroupCollision[group1])
+    if (m_GroupCollision.Set(group1, group2, enable))
         RefreshAllFiltering();
 }
 
 bool BulletScene::getGroupCollisionFlag(uint16_t group1, uint16_t group2) const
 {
-    return group1 < 32 && group2 < 32 && ((m_GroupCollision[group1] >> group2) & 1u) != 0;
+    return m_GroupCollision.Get(group1, group2);
 }
 
 void BulletScene::setShapePairFlags(Shape& shapeA, Shape& shapeB, uint32_t flags)
@@ -599,6 +586,20 @@ bool BulletScene::PassesQueryFilter(const BulletShape* shape, int shapesType, ui
 
 namespace
 {
+// A query hit names the compound child it found in its shape info.
+BulletShape* ShapeOfQueryHit(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info)
+{
+    if (object->getUserIndex() == kBulletTriggerObject)
+        return static_cast<BulletShape*>(object->getUserPointer());
+    if (object->getUserIndex() != kBulletActorObject || info == nullptr)
+        return nullptr;
+    const btCompoundShape* compound = static_cast<BulletActor*>(object->getUserPointer())->GetCompound();
+    int child = info->m_triangleIndex;
+    if (child < 0 || child >= compound->getNumChildShapes())
+        return nullptr;
+    return static_cast<BulletShape*>(compound->getChildShape(child)->getUserPointer());
+}
+
 struct ShapeRayCallback : btCollisionWorld::RayResultCallback
 {
     ShapeRayCallback(const BulletScene& scene, const btVector3& from, const btVector3& to, int shapesType,
@@ -612,16 +613,7 @@ struct ShapeRayCallback : btCollisionWorld::RayResultCallback
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
     {
         const btCollisionObject* object = result.m_collisionObject;
-        BulletShape* shape = nullptr;
-        if (object->getUserIndex() == kBulletTriggerObject)
-            shape = static_cast<BulletShape*>(object->getUserPointer());
-        else if (object->getUserIndex() == kBulletActorObject && result.m_localShapeInfo)
-        {
-            const btCompoundShape* compound = static_cast<BulletActor*>(object->getUserPointer())->GetCompound();
-            int child = result.m_localShapeInfo->m_triangleIndex;
-            if (child >= 0 && child < compound->getNumChildShapes())
-                shape = static_cast<BulletShape*>(compound->getChildShape(child)->getUserPointer());
-        }
+        BulletShape* shape = ShapeOfQueryHit(object, result.m_localShapeInfo);
         if (!(m_Scene.*m_Filter)(shape, m_ShapesType, m_Groups, true))
             return m_closestHitFraction;
         RaycastHit hit;
@@ -769,16 +761,7 @@ uint32_t BulletScene::linearCapsuleSweep(const Capsule& capsule, const Vec3& mot
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
         {
             const btCollisionObject* object = result.m_hitCollisionObject;
-            BulletShape* shape = nullptr;
-            if (object->getUserIndex() == kBulletTriggerObject)
-                shape = static_cast<BulletShape*>(object->getUserPointer());
-            else if (object->getUserIndex() == kBulletActorObject && result.m_localShapeInfo)
-            {
-                const btCompoundShape* compound = static_cast<BulletActor*>(object->getUserPointer())->GetCompound();
-                int child = result.m_localShapeInfo->m_triangleIndex;
-                if (child >= 0 && child < compound->getNumChildShapes())
-                    shape = static_cast<BulletShape*>(compound->getChildShape(child)->getUserPointer());
-            }
+            BulletShape* shape = ShapeOfQueryHit(object, result.m_localShapeInfo);
             if (!scene->PassesQueryFilterPublic(shape, shapesType, groups))
                 return m_closestHitFraction;
             best.t = float(result.m_hitFraction);

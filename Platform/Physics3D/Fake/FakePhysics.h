@@ -12,6 +12,7 @@
 #include "Platform/Physics3D/Actor.h"
 #include "Platform/Physics3D/CCDSkeleton.h"
 #include "Platform/Physics3D/Fake/CallLog.h"
+#include "Platform/Physics3D/GroupCollisionMatrix.h"
 #include "Platform/Physics3D/Joint.h"
 #include "Platform/Physics3D/Material.h"
 #include "Platform/Physics3D/PhysicsSDK.h"
@@ -271,7 +272,7 @@ private:
     std::vector<std::unique_ptr<FakeJoint>> m_Joints;
     std::map<MaterialIndex, std::unique_ptr<FakeMaterial>> m_Materials;
     std::map<std::pair<uint16_t, uint16_t>, uint32_t> m_ActorGroupPairFlags;
-    uint32_t m_GroupCollision[32];
+    GroupCollisionMatrix m_GroupCollision;
     std::map<std::pair<const Shape*, const Shape*>, uint32_t> m_ShapePairFlags;
     UserTriggerReport* m_TriggerReport = nullptr;
     UserContactReport* m_ContactReport = nullptr;

@@ -21,8 +21,6 @@ std::pair<const Shape*, const Shape*> ShapeKey(const Shape* a, const Shape* b)
 FakeScene::FakeScene(FakePhysicsSDK& sdk, const SceneDesc& desc) : m_SDK(sdk), m_Desc(desc)
 {
     m_Name = sdk.Log().NextName("scene");
-    for (uint32_t& row : m_GroupCollision)
-        row = 0xFFFFFFFFu;
     MaterialDesc defaults;
     defaults.dynamicFriction = 0.5f;
     defaults.staticFriction = 0.5f;
@@ -173,23 +171,12 @@ void FakeScene::setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool ena
 {
     Log().Add(m_Name, "setGroupCollisionFlag",
               std::to_string(group1) + ", " + std::to_string(group2) + ", " + (enable ? "true" : "false"));
-    if (group1 >= 32 || group2 >= 32)
-        return;
-    if (enable)
-    {
-        m_GroupCollision[group1] |= 1u << group2;
-        m_GroupCollision[group2] |= 1u << group1;
-    }
-    else
-    {
-        m_GroupCollision[group1] &= ~(1u << group2);
-        m_GroupCollision[group2] &= ~(1u << group1);
-    }
+    m_GroupCollision.Set(group1, group2, enable);
 }
 
 bool FakeScene::getGroupCollisionFlag(uint16_t group1, uint16_t group2) const
 {
-    return group1 < 32 && group2 < 32 && (m_GroupCollision[group1] >> group2) & 1u;
+    return m_GroupCollision.Get(group1, group2);
 }
 
 void FakeScene::setShapePairFlags(Shape& shapeA, Shape& shapeB, uint32_t flags)
