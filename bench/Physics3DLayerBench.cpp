@@ -95,6 +95,8 @@ void ThroughLayer(benchmark::State& state)
     {
         BodyDesc body;
         body.solverIterationCount = 6;
+        body.sleepLinearVelocity = 0.0f;
+        body.sleepAngularVelocity = 0.0f;
         BoxShapeDesc box;
         box.dimensions = Vec3(kHalf, kHalf, kHalf);
         ActorDesc desc;
@@ -127,6 +129,7 @@ void ThroughLayer(benchmark::State& state)
         scene->simulate(kStep);
         scene->fetchResults(kRigidBodyFinished, true);
     }
+    state.counters["sleeping"] = double(std::count_if(actors.begin(), actors.end(), [](Actor* a) { return a->isSleeping(); }));
     sdk->release();
 }
 
@@ -149,6 +152,9 @@ void RawBullet(benchmark::State& state)
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &box, inertia);
         info.m_startWorldTransform.setOrigin(ToBt(BodyPosition(i)));
         bodies.push_back(std::make_unique<btRigidBody>(info));
+        // No body sleeps: every step solves the whole net.
+        bodies.back()->setSleepingThresholds(0.0f, 0.0f);
+        bodies.back()->setDamping(0.0f, 0.05f);
         world.addRigidBody(bodies.back().get());
     }
     std::vector<std::unique_ptr<btGeneric6DofSpring2Constraint>> joints;
@@ -174,6 +180,7 @@ void RawBullet(benchmark::State& state)
         world.stepSimulation(kStep, 0, kStep);
     for (auto _ : state)
         world.stepSimulation(kStep, 0, kStep);
+    state.counters["sleeping"] = double(std::count_if(bodies.begin(), bodies.end(), [](const std::unique_ptr<btRigidBody>& b) { return b->getActivationState() == ISLAND_SLEEPING; }));
     for (auto& joint : joints)
         world.removeConstraint(joint.get());
     for (auto& body : bodies)
