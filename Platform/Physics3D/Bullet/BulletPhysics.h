@@ -1,0 +1,439 @@
+#pragma once
+// The physics kit over Bullet. Every actor is one rigid body whose collision
+// shape is a compound with one child per solid shape; the body's frame is the
+// actor's centre of mass, so poses are converted on every get and set.
+// Trigger shapes are separate non-responding objects that follow their actor.
+// Reports are built after each step from the contact manifolds, compared with
+// those of the step before; joints break from their feedback after the step.
+// Internal to the backend: callers use the interface headers.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "Platform/Physics3D/Actor.h"
+#include "Platform/Physics3D/CCDSkeleton.h"
+#include "Platform/Physics3D/GroupCollisionMatrix.h"
+#include "Platform/Physics3D/Joint.h"
+#include "Platform/Physics3D/Material.h"
+#include "Platform/Physics3D/PhysicsSDK.h"
+#include "Platform/Physics3D/Reports.h"
+#include "Platform/Physics3D/Scene.h"
+#include "Platform/Physics3D/Shape.h"
+
+namespace physics3d
+{
+class BulletActor;
+class BulletJoint;
+class BulletPhysicsSDK;
+class BulletScene;
+
+inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 FromBt(const btVector3& v) { return Vec3(float(v.x()), float(v.y()), float(v.z())); }
+btTransform ToBt(const Mat34& pose);
+Mat34 FromBt(const btTransform& transform);
+inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+
+// User index of the collision objects the backend makes.
+enum BulletObjectKind
+{
+    kBulletActorObject = 1,
+    kBulletTriggerObject = 2,
+};
+
+class BulletMaterial : public Material
+{
+public:
+    BulletMaterial(MaterialIndex index, const MaterialDesc& desc) : m_Index(index), m_Desc(desc) {}
+    MaterialIndex getMaterialIndex() const override { return m_Index; }
+    void loadFromDesc(const MaterialDesc& desc) override;
+    void saveToDesc(MaterialDesc& desc) const override { desc = m_Desc; }
+    void setDirOfAnisotropy(const Vec3& direction) override { m_Desc.dirOfAnisotropy = direction; }
+    Vec3 getDirOfAnisotropy() const override { return m_Desc.dirOfAnisotropy; }
+    void setFlags(uint32_t flags) override { m_Desc.flags = flags; }
+    uint32_t getFlags() const override { return m_Desc.flags; }
+    const MaterialDesc& Desc() const { return m_Desc; }
+
+private:
+    MaterialIndex m_Index;
+    MaterialDesc m_Desc;
+};
+
+class BulletShape : public Shape
+{
+public:
+    BulletShape(BulletActor& actor, const ShapeDesc& desc, uint64_t serial);
+    ~BulletShape() override;
+
+    ShapeType getType() const override { return m_Type; }
+    Actor& getActor() const override;
+    void setFlag(uint32_t flag, bool value) override;
+    bool getFlag(uint32_t flag) const override { return (m_Flags & flag) == flag; }
+    uint32_t getFlags() const override { return m_Flags; }
+    void setGroup(uint16_t group) override;
+    uint16_t getGroup() const override { return m_Group; }
+    void setMaterial(MaterialIndex index) override { m_Material = index; }
+    MaterialIndex getMaterial() const override { return m_Material; }
+    void setLocalPose(const Mat34& pose) override;
+    Mat34 getLocalPose() const override { return m_LocalPose; }
+    void setGlobalPose(const Mat34& pose) override;
+    Mat34 getGlobalPose() const override;
+    Bounds3 getWorldBounds() const override;
+    void setCCDSkeleton(CCDSkeleton* skeleton) override;
+    CCDSkeleton* getCCDSkeleton() const override { return m_Skeleton; }
+    bool raycast(const Ray& ray, float maxDistance, uint32_t hintFlags, RaycastHit& hit,
+                 bool firstHit) const override;
+    void setDimensions(const Vec3& halfExtents) override;
+    Vec3 getDimensions() const override { return m_Dimensions; }
+    void setRadius(float radius) override;
+    float getRadius() const override { return m_Radius; }
+    void setHeight(float height) override;
+    float getHeight() const override { return m_Height; }
+
+    bool IsTrigger() const { return (m_Flags & kShapeTriggerEnable) != 0; }
+    btCollisionShape* GetBtShape() const { return m_BtShape.get(); }
+    // The separate object of a trigger shape; null for a solid shape.
+    btCollisionObject* GetTriggerObject() const { return m_TriggerObject.get(); }
+    uint64_t Serial() const { return m_Serial; }
+    BulletActor& Owner() const { return m_Actor; }
+    // Volume for the mass distribution.
+    float Volume() const;
+    // Puts the shape into its actor's compound or into its own trigger object.
+    void Attach();
+    void Detach();
+    void UpdateTriggerTransform();
+
+private:
+    void RebuildBtShape();
+
+    BulletActor& m_Actor;
+    uint64_t m_Serial;
+    ShapeType m_Type;
+    uint32_t m_Flags;
+    uint16_t m_Group;
+    MaterialIndex m_Material;
+    Mat34 m_LocalPose;
+    CCDSkeleton* m_Skeleton;
+    Vec3 m_Dimensions;
+    float m_Radius = 0.0f;
+    float m_Height = 0.0f;
+    std::unique_ptr<btCollisionShape> m_BtShape;
+    std::unique_ptr<btCollisionObject> m_TriggerObject;
+    bool m_Attached = false;
+};
+
+class BulletActor : public Actor
+{
+public:
+    BulletActor(BulletScene& scene, const ActorDesc& desc, uint64_t serial);
+    ~BulletActor() override;
+
+    Scene& getScene() const override;
+    bool isDynamic() const override { return m_IsDynamic; }
+    uint32_t getNbShapes() const override { return static_cast<uint32_t>(m_ShapeList.size()); }
+    Shape* const* getShapes() const override { return m_ShapeList.data(); }
+    Shape* createShape(const ShapeDesc& desc) override;
+    void releaseShape(Shape& shape) override;
+    void setGlobalPose(const Mat34& pose) override;
+    void setGlobalPosition(const Vec3& position) override;
+    void setGlobalOrientation(const Mat33& orientation) override;
+    void setGlobalOrientationQuat(const Quat& orientation) override;
+    Mat34 getGlobalPose() const override;
+    Vec3 getGlobalPosition() const override { return getGlobalPose().t; }
+    Quat getGlobalOrientationQuat() const override { return getGlobalPose().M.ToQuat(); }
+    void moveGlobalPose(const Mat34& pose) override;
+    void moveGlobalPosition(const Vec3& position) override;
+    void moveGlobalOrientationQuat(const Quat& orientation) override;
+    void setGroup(uint16_t group) override { m_Group = group; }
+    uint16_t getGroup() const override { return m_Group; }
+    void raiseActorFlag(uint32_t flag) override;
+    void clearActorFlag(uint32_t flag) override;
+    bool readActorFlag(uint32_t flag) const override { return (m_ActorFlags & flag) != 0; }
+    void raiseBodyFlag(uint32_t flag) override;
+    void clearBodyFlag(uint32_t flag) override;
+    bool readBodyFlag(uint32_t flag) const override { return m_IsDynamic && (m_BodyFlags & flag) != 0; }
+    void setMass(float mass) override;
+    float getMass() const override { return m_IsDynamic ? m_Mass : 0.0f; }
+    void setCMassOffsetLocalPosition(const Vec3& position) override;
+    Mat34 getCMassLocalPose() const override { return m_CMassLocal; }
+    Vec3 getCMassGlobalPosition() const override;
+    void setMassSpaceInertiaTensor(const Vec3& inertia) override;
+    Vec3 getMassSpaceInertiaTensor() const override { return m_Inertia; }
+    bool updateMassFromShapes(float density, float totalMass) override;
+    void setLinearDamping(float damping) override;
+    float getLinearDamping() const override { return m_LinearDamping; }
+    void setAngularDamping(float damping) override;
+    float getAngularDamping() const override { return m_AngularDamping; }
+    void setLinearVelocity(const Vec3& velocity) override;
+    Vec3 getLinearVelocity() const override;
+    void setAngularVelocity(const Vec3& velocity) override;
+    Vec3 getAngularVelocity() const override;
+    Vec3 getPointVelocity(const Vec3& worldPoint) const override;
+    void setMaxAngularVelocity(float maximum) override { m_MaxAngularVelocity = maximum; }
+    void setSolverIterationCount(uint32_t count) override;
+    uint32_t getSolverIterationCount() const override { return m_SolverIterations; }
+    bool isSleeping() const override;
+    void putToSleep() override;
+    void wakeUp(float wakeCounter) override;
+    void addForce(const Vec3& force, int mode, bool wakeup) override;
+    void addLocalForce(const Vec3& force, int mode, bool wakeup) override;
+    void addTorque(const Vec3& torque, int mode, bool wakeup) override;
+    void addLocalTorque(const Vec3& torque, int mode, bool wakeup) override;
+    void addForceAtPos(const Vec3& force, const Vec3& worldPosition, int mode, bool wakeup) override;
+    bool saveBodyToDesc(BodyDesc& desc) const override;
+
+    btRigidBody* GetBody() const { return m_Body.get(); }
+    btCompoundShape* GetCompound() const { return m_Compound.get(); }
+    BulletScene& OwnerScene() const { return m_Scene; }
+    uint64_t Serial() const { return m_Serial; }
+    bool IsKinematic() const { return m_IsDynamic && (m_BodyFlags & kBodyKinematic) != 0; }
+    // Static, or kinematic: never pushed by contacts.
+    bool IsFixed() const { return !m_IsDynamic || IsKinematic(); }
+    // The compound child transform of a shape with the given local pose.
+    btTransform ChildTransform(const Mat34& localPose) const;
+    void ShapeGeometryChanged();
+    void RefreshChildTransforms();
+    // Before a step: kinematic targets, velocity limits, sleep thresholds.
+    void PrepareStep(float elapsedTime);
+    void AfterStep();
+    float SleepLinearThreshold() const;
+    float SleepAngularThreshold() const;
+    void UpdateCCD();
+
+private:
+    void ApplyMassProperties();
+    void ApplyFactors();
+    void SetBodyTransformFromPose(const Mat34& actorPose);
+    Vec3 WorldInertiaTimes(const Vec3& vector) const;
+
+    BulletScene& m_Scene;
+    uint64_t m_Serial;
+    bool m_IsDynamic;
+    uint16_t m_Group;
+    uint32_t m_ActorFlags;
+    uint32_t m_BodyFlags = 0;
+    float m_Mass = 1.0f;
+    Vec3 m_Inertia = Vec3(1, 1, 1);
+    Mat34 m_CMassLocal;
+    float m_LinearDamping = 0.0f;
+    float m_AngularDamping = 0.0f;
+    float m_MaxAngularVelocity = -1.0f;
+    float m_SleepLinearVelocity = -1.0f;
+    float m_SleepAngularVelocity = -1.0f;
+    uint32_t m_SolverIterations = 4;
+    bool m_HasMoveTarget = false;
+    Mat34 m_MoveTarget;
+    std::unique_ptr<btCompoundShape> m_Compound;
+    std::unique_ptr<btRigidBody> m_Body;
+    std::vector<std::unique_ptr<BulletShape>> m_Shapes;
+    std::vector<Shape*> m_ShapeList;
+};
+
+class BulletJoint : public Joint
+{
+public:
+    BulletJoint(BulletScene& scene, const D6JointDesc& desc);
+    ~BulletJoint() override;
+
+    JointType getType() const override { return kJointD6; }
+    Scene& getScene() const override;
+    JointState getState() const override { return m_State; }
+    void getActors(Actor** actor0, Actor** actor1) const override;
+    void setBreakable(float maxForce, float maxTorque) override;
+    void getBreakable(float& maxForce, float& maxTorque) const override;
+    bool saveToDesc(JointDesc& desc) const override;
+    bool loadFromDesc(const JointDesc& desc) override;
+    void setDrivePosition(const Vec3& position) override;
+    void setDriveOrientation(const Quat& orientation) override;
+    void setDriveLinearVelocity(const Vec3& velocity) override;
+    void setDriveAngularVelocity(const Vec3& velocity) override;
+
+    bool Involves(const Actor* actor) const { return m_Desc.actor[0] == actor || m_Desc.actor[1] == actor; }
+    bool CollisionEnabled() const { return (m_Desc.jointFlags & kJointCollisionEnabled) != 0; }
+    // Marks the joint broken and takes its constraint out of the world.
+    void Break();
+    // Reads the feedback of the last step; true when a maximum was exceeded.
+    bool ExceedsBreakLimits(float& force) const;
+    void ClearFeedback();
+    // The actors' centre-of-mass frames changed: rebuild the constraint frames.
+    void RefreshFrames();
+
+private:
+    void BuildConstraint();
+    void DestroyConstraint();
+    void ApplyDrives();
+
+    BulletScene& m_Scene;
+    D6JointDesc m_Desc;
+    JointState m_State = kJointSimulating;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> m_Constraint;
+    btJointFeedback m_Feedback;
+};
+
+class BulletScene : public Scene
+{
+public:
+    BulletScene(BulletPhysicsSDK& sdk, const SceneDesc& desc);
+    ~BulletScene() override;
+
+    void saveToDesc(SceneDesc& desc) const override { desc = m_Desc; }
+    void setGravity(const Vec3& gravity) override;
+    Vec3 getGravity() const override { return m_Desc.gravity; }
+    void setTiming(float maxTimestep, uint32_t maxIter, int method) override;
+    Actor* createActor(const ActorDesc& desc) override;
+    void releaseActor(Actor& actor) override;
+    uint32_t getNbActors() const override { return static_cast<uint32_t>(m_Actors.size()); }
+    uint32_t getNbStaticShapes() const override;
+    uint32_t getNbDynamicShapes() const override;
+    Material* createMaterial(const MaterialDesc& desc) override;
+    void releaseMaterial(Material& material) override;
+    Material* getMaterialFromIndex(MaterialIndex index) const override;
+    Joint* createJoint(const JointDesc& desc) override;
+    void releaseJoint(Joint& joint) override;
+    uint32_t getNbJoints() const override { return static_cast<uint32_t>(m_Joints.size()); }
+    void setActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags) override;
+    uint32_t getActorGroupPairFlags(uint16_t group1, uint16_t group2) const override;
+    void setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool enable) override;
+    bool getGroupCollisionFlag(uint16_t group1, uint16_t group2) const override;
+    void setShapePairFlags(Shape& shapeA, Shape& shapeB, uint32_t flags) override;
+    uint32_t getShapePairFlags(Shape& shapeA, Shape& shapeB) const override;
+    void setUserTriggerReport(UserTriggerReport* report) override { m_TriggerReport = report; }
+    UserTriggerReport* getUserTriggerReport() const override { return m_TriggerReport; }
+    void setUserContactReport(UserContactReport* report) override { m_ContactReport = report; }
+    UserContactReport* getUserContactReport() const override { return m_ContactReport; }
+    void setUserNotify(UserNotify* notify) override { m_Notify = notify; }
+    UserNotify* getUserNotify() const override { return m_Notify; }
+    void simulate(float elapsedTime) override;
+    void flushStream() override {}
+    void flushCaches() override {}
+    bool fetchResults(uint32_t status, bool block) override;
+    Shape* raycastClosestShape(const Ray& ray, int shapesType, RaycastHit& hit, uint32_t groups, float maxDistance,
+                               uint32_t hintFlags) const override;
+    uint32_t raycastAllShapes(const Ray& ray, UserRaycastReport& report, int shapesType, uint32_t groups,
+                              float maxDistance, uint32_t hintFlags) const override;
+    uint32_t overlapSphereShapes(const Sphere& sphere, int shapesType, UserEntityReport& report,
+                                 uint32_t groups) const override;
+    bool checkOverlapSphere(const Sphere& sphere, int shapesType, uint32_t groups) const override;
+    uint32_t linearCapsuleSweep(const Capsule& capsule, const Vec3& motion, uint32_t sweepFlags,
+                                SweepQueryHit& hit, uint32_t groups) const override;
+
+    btDiscreteDynamicsWorld& World() { return *m_World; }
+    BulletPhysicsSDK& SDK() const { return m_SDK; }
+    uint64_t NextSerial() { return m_NextSerial++; }
+    // Whether two shapes may touch: groups, ignored pairs, triggers.
+    bool ShapesMayCollide(const BulletShape& a, const BulletShape& b) const;
+    bool ActorsMayCollide(const BulletActor& a, const BulletActor& b) const;
+    // Drops the cached pairs of an actor so that new filter settings apply.
+    void RefreshFiltering(BulletActor& actor);
+    void RefreshAllFiltering();
+    void ForgetShape(const BulletShape& shape);
+    float SkinWidth() const;
+    void RefreshJointFramesOf(const BulletActor& actor);
+    bool PassesQueryFilterPublic(const BulletShape* shape, int shapesType, uint32_t groups) const
+    {
+        return PassesQueryFilter(shape, shapesType, groups, false);
+    }
+
+private:
+    struct TouchKey
+    {
+        uint64_t first, second;
+        bool operator<(const TouchKey& o) const { return first != o.first ? first < o.first : second < o.second; }
+    };
+    struct TriggerTouch
+    {
+        BulletShape* trigger;
+        BulletShape* other;
+    };
+    struct ActorTouch
+    {
+        BulletActor* actors[2];
+        ContactPair pair;
+    };
+
+    void CollectTouches(std::map<TouchKey, TriggerTouch>& triggers, std::map<TouchKey, ActorTouch>& actors);
+    void ReportTriggers(std::map<TouchKey, TriggerTouch>& current);
+    void ReportContacts(std::map<TouchKey, ActorTouch>& current);
+    void ReportJointBreaks();
+    BulletShape* ShapeOf(const btCollisionObject* object, int childIndex) const;
+    bool PassesQueryFilter(const BulletShape* shape, int shapesType, uint32_t groups, bool forRaycast) const;
+
+    BulletPhysicsSDK& m_SDK;
+    SceneDesc m_Desc;
+    std::unique_ptr<btDefaultCollisionConfiguration> m_Configuration;
+    std::unique_ptr<btCollisionDispatcher> m_Dispatcher;
+    std::unique_ptr<btBroadphaseInterface> m_Broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
+    std::unique_ptr<btOverlapFilterCallback> m_Filter;
+    std::unique_ptr<btDiscreteDynamicsWorld> m_World;
+    std::vector<std::unique_ptr<BulletActor>> m_Actors;
+    std::vector<std::unique_ptr<BulletJoint>> m_Joints;
+    std::map<MaterialIndex, std::unique_ptr<BulletMaterial>> m_Materials;
+    std::map<std::pair<uint16_t, uint16_t>, uint32_t> m_ActorGroupPairFlags;
+    GroupCollisionMatrix m_GroupCollision;
+    std::set<std::pair<uint64_t, uint64_t>> m_IgnoredShapePairs;
+    UserTriggerReport* m_TriggerReport = nullptr;
+    UserContactReport* m_ContactReport = nullptr;
+    UserNotify* m_Notify = nullptr;
+    std::map<TouchKey, TriggerTouch> m_PreviousTriggers;
+    std::set<TouchKey> m_PreviousActorTouches;
+    std::map<TouchKey, ActorTouch> m_PendingEnds;
+    float m_LastStep = 0.0f;
+    bool m_Stepped = false;
+    uint64_t m_NextSerial = 1;
+};
+
+class BulletCCDSkeleton : public CCDSkeleton
+{
+public:
+    explicit BulletCCDSkeleton(const SimpleTriangleMesh& mesh);
+    uint32_t getNbVertices() const override { return m_VertexCount; }
+    uint32_t getNbTriangles() const override { return m_TriangleCount; }
+    float getBoundingRadius() const override { return m_Radius; }
+
+private:
+    uint32_t m_VertexCount;
+    uint32_t m_TriangleCount;
+    float m_Radius = 0.0f;
+};
+
+class BulletPhysicsSDK : public PhysicsSDK
+{
+public:
+    BulletPhysicsSDK(UserAllocator* allocator, UserOutputStream* output);
+    ~BulletPhysicsSDK() override;
+
+    bool setParameter(int parameter, float value) override;
+    float getParameter(int parameter) const override;
+    Scene* createScene(const SceneDesc& desc) override;
+    void releaseScene(Scene& scene) override;
+    uint32_t getNbScenes() const override { return static_cast<uint32_t>(m_Scenes.size()); }
+    CCDSkeleton* createCCDSkeleton(const SimpleTriangleMesh& mesh) override;
+    void releaseCCDSkeleton(CCDSkeleton& skeleton) override;
+    void release() override;
+
+    void ReportError(int code, const char* message) const;
+    UserAllocator* Allocator() const { return m_Allocator; }
+
+private:
+    UserAllocator* m_Allocator;
+    UserOutputStream* m_Output;
+    float m_Parameters[kParameterCount];
+    std::vector<std::unique_ptr<BulletScene>> m_Scenes;
+    std::vector<std::unique_ptr<BulletCCDSkeleton>> m_Skeletons;
+};
+
+// The factory for SetPhysicsSDKFactory.
+PhysicsSDK* CreateBulletPhysicsSDK(uint32_t version, UserAllocator* allocator, UserOutputStream* output,
+                                   const PhysicsSDKDesc& desc);
+
+// Routes Bullet's allocations to the allocator of the most recently created
+// live SDK (or to the C heap when there is none). Each block remembers where
+// it came from, so it is freed there.
+void InstallBulletAllocator(UserAllocator* allocator);
+void UninstallBulletAllocator(UserAllocator* allocator);
+}

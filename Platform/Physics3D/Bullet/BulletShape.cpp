@@ -1,0 +1,255 @@
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/Physics3D/Bullet/BulletPhysics.h"
+
+namespace physics3d
+{
+namespace
+{
+constexpr float kPi = 3.14159265f;
+// Keeps a zero-sized box a valid convex shape.
+constexpr float kMinimumBoxMargin = 1e-4f;
+}
+
+BulletShape::BulletShape(BulletActor& actor, const ShapeDesc& desc, uint64_t serial)
+    : m_Actor(actor), m_Serial(serial), m_Type(desc.type), m_Flags(desc.shapeFlags), m_Group(desc.group),
+      m_Material(desc.materialIndex), m_LocalPose(desc.localPose), m_Skeleton(desc.ccdSkeleton)
+{
+    userData = desc.userData;
+    if (desc.type == kShapeBox)
+        m_Dimensions = static_cast<const BoxShapeDesc&>(desc).dimensions;
+    else if (desc.type == kShapeSphere)
+        m_Radius = static_cast<const SphereShapeDesc&>(desc).radius;
+    else
+    {
+        m_Radius = static_cast<const CapsuleShapeDesc&>(desc).radius;
+        m_Height = static_cast<const CapsuleShapeDesc&>(desc).height;
+    }
+    RebuildBtShape();
+}
+
+BulletShape::~BulletShape()
+{
+    Detach();
+}
+
+Actor& BulletShape::getActor() const
+{
+    return m_Actor;
+}
+
+void BulletShape::RebuildBtShape()
+{
+    if (m_Type == kShapeBox)
+    {
+        float smallest = std::min(m_Dimensions.x, std::min(m_Dimensions.y, m_Dimensions.z));
+        float margin = std::max(kMinimumBoxMargin, std::min(m_Actor.OwnerScene().SkinWidth(), smallest));
+        btVector3 halfExtents(std::max(m_Dimensions.x, margin), std::max(m_Dimensions.y, margin),
+                              std::max(m_Dimensions.z, margin));
+        auto box = std::make_unique<btBoxShape>(halfExtents);
+        box->setMargin(margin);
+        m_BtShape = std::move(box);
+    }
+    else if (m_Type == kShapeSphere)
+        m_BtShape = std::make_unique<btSphereShape>(m_Radius);
+    else
+        m_BtShape = std::make_unique<btCapsuleShape>(m_Radius, m_Height);
+    m_BtShape->setUserPointer(this);
+}
+
+float BulletShape::Volume() const
+{
+    if (m_Type == kShapeBox)
+        return 8.0f * m_Dimensions.x * m_Dimensions.y * m_Dimensions.z;
+    float sphere = 4.0f / 3.0f * kPi * m_Radius * m_Radius * m_Radius;
+    if (m_Type == kShapeSphere)
+        return sphere;
+    return sphere + kPi * m_Radius * m_Radius * m_Height;
+}
+
+void BulletShape::Attach()
+{
+    if (m_Attached)
+        return;
+    m_Attached = true;
+    if (IsTrigger())
+    {
+        m_TriggerObject = std::make_unique<btCollisionObject>();
+        m_TriggerObject->setCollisionShape(m_BtShape.get());
+        m_TriggerObject->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                           (m_Actor.IsFixed() ? btCollisionObject::CF_STATIC_OBJECT : 0));
+        m_TriggerObject->setUserIndex(kBulletTriggerObject);
+        m_TriggerObject->setUserPointer(this);
+        m_TriggerObject->setWorldTransform(ToBt(getGlobalPose()));
+        m_Actor.OwnerScene().World().addCollisionObject(m_TriggerObject.get());
+    }
+    else
+    {
+        m_Actor.GetCompound()->addChildShape(m_Actor.ChildTransform(m_LocalPose), m_BtShape.get());
+        m_Actor.ShapeGeometryChanged();
+    }
+}
+
+void BulletShape::Detach()
+{
+    if (!m_Attached)
+        return;
+    m_Attached = false;
+    if (m_TriggerObject)
+    {
+        btCollisionWorld& world = m_Actor.OwnerScene().World();
+        world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(m_TriggerObject->getBroadphaseHandle(),
+                                                                            world.getDispatcher());
+        world.removeCollisionObject(m_TriggerObject.get());
+        m_TriggerObject.reset();
+    }
+    else
+    {
+        m_Actor.GetCompound()->removeChildShape(m_BtShape.get());
+        m_Actor.ShapeGeometryChanged();
+    }
+}
+
+void BulletShape::UpdateTriggerTransform()
+{
+    if (m_TriggerObject)
+        m_TriggerObject->setWorldTransform(ToBt(getGlobalPose()));
+}
+
+void BulletShape::setFlag(uint32_t flag, bool value)
+{
+    uint32_t flags = value ? (m_Flags | flag) : (m_Flags & ~flag);
+    bool triggerChanged = ((flags ^ m_Flags) & kShapeTriggerEnable) != 0 &&
+                          ((flags & kShapeTriggerEnable) != 0) != IsTrigger();
+    if (!triggerChanged)
+    {
+        m_Flags = flags;
+        return;
+    }
+    Detach();
+    m_Flags = flags;
+    Attach();
+}
+
+void BulletShape::setGroup(uint16_t group)
+{
+    if (group >= 32)
+    {
+        m_Actor.OwnerScene().SDK().ReportError(1, "Shape::setGroup: group must be below 32");
+        return;
+    }
+    m_Group = group;
+    m_Actor.OwnerScene().RefreshFiltering(m_Actor);
+}
+
+void BulletShape::setLocalPose(const Mat34& pose)
+{
+    if (!IsFinite(pose))
+    {
+        m_Actor.OwnerScene().SDK().ReportError(1, "Shape::setLocalPose: pose not finite");
+        return;
+    }
+    m_LocalPose = pose;
+    if (!m_Attached)
+        return;
+    if (m_TriggerObject)
+        UpdateTriggerTransform();
+    else
+        m_Actor.RefreshChildTransforms();
+}
+
+void BulletShape::setGlobalPose(const Mat34& pose)
+{
+    setLocalPose(m_Actor.getGlobalPose().Inverse() * pose);
+}
+
+Mat34 BulletShape::getGlobalPose() const
+{
+    return m_Actor.getGlobalPose() * m_LocalPose;
+}
+
+Bounds3 BulletShape::getWorldBounds() const
+{
+    btVector3 minimum, maximum;
+    m_BtShape->getAabb(ToBt(getGlobalPose()), minimum, maximum);
+    return Bounds3{FromBt(minimum), FromBt(maximum)};
+}
+
+void BulletShape::setCCDSkeleton(CCDSkeleton* skeleton)
+{
+    m_Skeleton = skeleton;
+    m_Actor.UpdateCCD();
+}
+
+bool BulletShape::raycast(const Ray& ray, float maxDistance, uint32_t, RaycastHit& hit, bool) const
+{
+    btVector3 from = ToBt(ray.orig);
+    btVector3 to = ToBt(ray.orig + ray.dir * maxDistance);
+    btCollisionWorld::ClosestRayResultCallback callback(from, to);
+    btCollisionObject* object = m_TriggerObject ? m_TriggerObject.get() : m_Actor.GetBody();
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to), object, m_BtShape.get(),
+                                    ToBt(getGlobalPose()), callback);
+    if (!callback.hasHit())
+        return false;
+    hit.shape = const_cast<BulletShape*>(this);
+    hit.worldImpact = FromBt(callback.m_hitPointWorld);
+    hit.worldNormal = FromBt(callback.m_hitNormalWorld);
+    hit.distance = float(callback.m_closestHitFraction) * maxDistance;
+    hit.faceID = 0;
+    hit.u = hit.v = 0.0f;
+    return true;
+}
+
+void BulletShape::setDimensions(const Vec3& halfExtents)
+{
+    if (m_Type != kShapeBox)
+        return;
+    if (!IsFinite(halfExtents) || halfExtents.x < 0.0f || halfExtents.y < 0.0f || halfExtents.z < 0.0f)
+    {
+        m_Actor.OwnerScene().SDK().ReportError(1, "BoxShape::setDimensions: invalid dimensions");
+        return;
+    }
+    bool attached = m_Attached;
+    Detach();
+    m_Dimensions = halfExtents;
+    RebuildBtShape();
+    if (attached)
+        Attach();
+}
+
+void BulletShape::setRadius(float radius)
+{
+    if (m_Type == kShapeBox)
+        return;
+    if (!std::isfinite(radius) || radius <= 0.0f)
+    {
+        m_Actor.OwnerScene().SDK().ReportError(1, "Shape::setRadius: radius must be positive");
+        return;
+    }
+    bool attached = m_Attached;
+    Detach();
+    m_Radius = radius;
+    RebuildBtShape();
+    if (attached)
+        Attach();
+}
+
+void BulletShape::setHeight(float height)
+{
+    if (m_Type != kShapeCapsule)
+        return;
+    if (!std::isfinite(height) || height < 0.0f)
+    {
+        m_Actor.OwnerScene().SDK().ReportError(1, "CapsuleShape::setHeight: height must not be negative");
+        return;
+    }
+    bool attached = m_Attached;
+    Detach();
+    m_Height = height;
+    RebuildBtShape();
+    if (attached)
+        Attach();
+}
+}

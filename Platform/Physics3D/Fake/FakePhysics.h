@@ -1,0 +1,338 @@
+#pragma once
+// A recording stand-in for the physics kit, for tests that check exact call
+// sequences and descriptors. It keeps the state that calls set (so getters
+// answer what was set), applies the kit's validity rules, never simulates,
+// and delivers at fetchResults the reports a test queued.
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "Platform/Physics3D/Actor.h"
+#include "Platform/Physics3D/CCDSkeleton.h"
+#include "Platform/Physics3D/Fake/CallLog.h"
+#include "Platform/Physics3D/GroupCollisionMatrix.h"
+#include "Platform/Physics3D/Joint.h"
+#include "Platform/Physics3D/Material.h"
+#include "Platform/Physics3D/PhysicsSDK.h"
+#include "Platform/Physics3D/Reports.h"
+#include "Platform/Physics3D/Scene.h"
+#include "Platform/Physics3D/Shape.h"
+
+namespace physics3d
+{
+class FakeScene;
+class FakeActor;
+
+class FakeMaterial : public Material
+{
+public:
+    FakeMaterial(FakeScene& scene, MaterialIndex index, const MaterialDesc& desc);
+    MaterialIndex getMaterialIndex() const override { return m_Index; }
+    void loadFromDesc(const MaterialDesc& desc) override;
+    void saveToDesc(MaterialDesc& desc) const override { desc = m_Desc; }
+    void setDirOfAnisotropy(const Vec3& direction) override;
+    Vec3 getDirOfAnisotropy() const override { return m_Desc.dirOfAnisotropy; }
+    void setFlags(uint32_t flags) override;
+    uint32_t getFlags() const override { return m_Desc.flags; }
+
+    const std::string& Name() const { return m_Name; }
+
+private:
+    FakeScene& m_Scene;
+    MaterialIndex m_Index;
+    MaterialDesc m_Desc;
+    std::string m_Name;
+};
+
+class FakeShape : public Shape
+{
+public:
+    FakeShape(FakeActor& actor, const ShapeDesc& desc);
+    ShapeType getType() const override { return m_Type; }
+    Actor& getActor() const override;
+    void setFlag(uint32_t flag, bool value) override;
+    bool getFlag(uint32_t flag) const override { return (m_Flags & flag) == flag; }
+    uint32_t getFlags() const override { return m_Flags; }
+    void setGroup(uint16_t group) override;
+    uint16_t getGroup() const override { return m_Group; }
+    void setMaterial(MaterialIndex index) override;
+    MaterialIndex getMaterial() const override { return m_Material; }
+    void setLocalPose(const Mat34& pose) override;
+    Mat34 getLocalPose() const override { return m_LocalPose; }
+    void setGlobalPose(const Mat34& pose) override;
+    Mat34 getGlobalPose() const override;
+    Bounds3 getWorldBounds() const override;
+    void setCCDSkeleton(CCDSkeleton* skeleton) override;
+    CCDSkeleton* getCCDSkeleton() const override { return m_Skeleton; }
+    bool raycast(const Ray& ray, float maxDistance, uint32_t hintFlags, RaycastHit& hit,
+                 bool firstHit) const override;
+    void setDimensions(const Vec3& halfExtents) override;
+    Vec3 getDimensions() const override { return m_Dimensions; }
+    void setRadius(float radius) override;
+    float getRadius() const override { return m_Radius; }
+    void setHeight(float height) override;
+    float getHeight() const override { return m_Height; }
+
+    const std::string& Name() const { return m_Name; }
+
+private:
+    FakeActor& m_Actor;
+    std::string m_Name;
+    ShapeType m_Type;
+    uint32_t m_Flags;
+    uint16_t m_Group;
+    MaterialIndex m_Material;
+    Mat34 m_LocalPose;
+    CCDSkeleton* m_Skeleton;
+    Vec3 m_Dimensions;
+    float m_Radius = 0.0f;
+    float m_Height = 0.0f;
+};
+
+class FakeActor : public Actor
+{
+public:
+    FakeActor(FakeScene& scene, const ActorDesc& desc);
+    ~FakeActor() override;
+
+    Scene& getScene() const override;
+    bool isDynamic() const override { return m_IsDynamic; }
+    uint32_t getNbShapes() const override { return static_cast<uint32_t>(m_ShapeList.size()); }
+    Shape* const* getShapes() const override { return m_ShapeList.data(); }
+    Shape* createShape(const ShapeDesc& desc) override;
+    void releaseShape(Shape& shape) override;
+    void setGlobalPose(const Mat34& pose) override;
+    void setGlobalPosition(const Vec3& position) override;
+    void setGlobalOrientation(const Mat33& orientation) override;
+    void setGlobalOrientationQuat(const Quat& orientation) override;
+    Mat34 getGlobalPose() const override { return m_Pose; }
+    Vec3 getGlobalPosition() const override { return m_Pose.t; }
+    Quat getGlobalOrientationQuat() const override { return m_Pose.M.ToQuat(); }
+    void moveGlobalPose(const Mat34& pose) override;
+    void moveGlobalPosition(const Vec3& position) override;
+    void moveGlobalOrientationQuat(const Quat& orientation) override;
+    void setGroup(uint16_t group) override;
+    uint16_t getGroup() const override { return m_Group; }
+    void raiseActorFlag(uint32_t flag) override;
+    void clearActorFlag(uint32_t flag) override;
+    bool readActorFlag(uint32_t flag) const override { return (m_ActorFlags & flag) != 0; }
+    void raiseBodyFlag(uint32_t flag) override;
+    void clearBodyFlag(uint32_t flag) override;
+    bool readBodyFlag(uint32_t flag) const override { return m_IsDynamic && (m_Body.flags & flag) != 0; }
+    void setMass(float mass) override;
+    float getMass() const override { return m_IsDynamic ? m_Body.mass : 0.0f; }
+    void setCMassOffsetLocalPosition(const Vec3& position) override;
+    Mat34 getCMassLocalPose() const override { return m_Body.massLocalPose; }
+    Vec3 getCMassGlobalPosition() const override { return m_Pose.Transform(m_Body.massLocalPose.t); }
+    void setMassSpaceInertiaTensor(const Vec3& inertia) override;
+    Vec3 getMassSpaceInertiaTensor() const override { return m_Body.massSpaceInertia; }
+    bool updateMassFromShapes(float density, float totalMass) override;
+    void setLinearDamping(float damping) override;
+    float getLinearDamping() const override { return m_Body.linearDamping; }
+    void setAngularDamping(float damping) override;
+    float getAngularDamping() const override { return m_Body.angularDamping; }
+    void setLinearVelocity(const Vec3& velocity) override;
+    Vec3 getLinearVelocity() const override { return m_Body.linearVelocity; }
+    void setAngularVelocity(const Vec3& velocity) override;
+    Vec3 getAngularVelocity() const override { return m_Body.angularVelocity; }
+    Vec3 getPointVelocity(const Vec3& worldPoint) const override;
+    void setMaxAngularVelocity(float maximum) override;
+    void setSolverIterationCount(uint32_t count) override;
+    uint32_t getSolverIterationCount() const override { return m_Body.solverIterationCount; }
+    bool isSleeping() const override { return m_Sleeping; }
+    void putToSleep() override;
+    void wakeUp(float wakeCounter) override;
+    void addForce(const Vec3& force, int mode, bool wakeup) override;
+    void addLocalForce(const Vec3& force, int mode, bool wakeup) override;
+    void addTorque(const Vec3& torque, int mode, bool wakeup) override;
+    void addLocalTorque(const Vec3& torque, int mode, bool wakeup) override;
+    void addForceAtPos(const Vec3& force, const Vec3& worldPosition, int mode, bool wakeup) override;
+    bool saveBodyToDesc(BodyDesc& desc) const override;
+
+    const std::string& Name() const { return m_Name; }
+    CallLog& Log() const;
+    // For tests: the sleep state without a logged call.
+    void SetSleepingForTest(bool sleeping) { m_Sleeping = sleeping; }
+    const ActorDesc& CreationDesc() const { return m_CreationDesc; }
+
+private:
+    void AddForceCall(const char* operation, const Vec3& vector, int mode, bool wakeup);
+
+    FakeScene& m_Scene;
+    std::string m_Name;
+    bool m_IsDynamic;
+    Mat34 m_Pose;
+    BodyDesc m_Body;
+    ActorDesc m_CreationDesc;
+    uint16_t m_Group;
+    uint32_t m_ActorFlags;
+    bool m_Sleeping = false;
+    std::vector<std::unique_ptr<FakeShape>> m_Shapes;
+    std::vector<Shape*> m_ShapeList;
+};
+
+class FakeJoint : public Joint
+{
+public:
+    FakeJoint(FakeScene& scene, const D6JointDesc& desc);
+    JointType getType() const override { return kJointD6; }
+    Scene& getScene() const override;
+    JointState getState() const override { return m_State; }
+    void getActors(Actor** actor0, Actor** actor1) const override;
+    void setBreakable(float maxForce, float maxTorque) override;
+    void getBreakable(float& maxForce, float& maxTorque) const override;
+    bool saveToDesc(JointDesc& desc) const override;
+    bool loadFromDesc(const JointDesc& desc) override;
+    void setDrivePosition(const Vec3& position) override;
+    void setDriveOrientation(const Quat& orientation) override;
+    void setDriveLinearVelocity(const Vec3& velocity) override;
+    void setDriveAngularVelocity(const Vec3& velocity) override;
+
+    const std::string& Name() const { return m_Name; }
+    const D6JointDesc& Desc() const { return m_Desc; }
+    void SetStateForTest(JointState state) { m_State = state; }
+
+private:
+    FakeScene& m_Scene;
+    std::string m_Name;
+    D6JointDesc m_Desc;
+    JointState m_State = kJointSimulating;
+};
+
+class FakeScene : public Scene
+{
+public:
+    FakeScene(class FakePhysicsSDK& sdk, const SceneDesc& desc);
+    ~FakeScene() override;
+
+    void saveToDesc(SceneDesc& desc) const override { desc = m_Desc; }
+    void setGravity(const Vec3& gravity) override;
+    Vec3 getGravity() const override { return m_Desc.gravity; }
+    void setTiming(float maxTimestep, uint32_t maxIter, int method) override;
+    Actor* createActor(const ActorDesc& desc) override;
+    void releaseActor(Actor& actor) override;
+    uint32_t getNbActors() const override { return static_cast<uint32_t>(m_Actors.size()); }
+    uint32_t getNbStaticShapes() const override;
+    uint32_t getNbDynamicShapes() const override;
+    Material* createMaterial(const MaterialDesc& desc) override;
+    void releaseMaterial(Material& material) override;
+    Material* getMaterialFromIndex(MaterialIndex index) const override;
+    Joint* createJoint(const JointDesc& desc) override;
+    void releaseJoint(Joint& joint) override;
+    uint32_t getNbJoints() const override { return static_cast<uint32_t>(m_Joints.size()); }
+    void setActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags) override;
+    uint32_t getActorGroupPairFlags(uint16_t group1, uint16_t group2) const override;
+    void setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool enable) override;
+    bool getGroupCollisionFlag(uint16_t group1, uint16_t group2) const override;
+    void setShapePairFlags(Shape& shapeA, Shape& shapeB, uint32_t flags) override;
+    uint32_t getShapePairFlags(Shape& shapeA, Shape& shapeB) const override;
+    void setUserTriggerReport(UserTriggerReport* report) override;
+    UserTriggerReport* getUserTriggerReport() const override { return m_TriggerReport; }
+    void setUserContactReport(UserContactReport* report) override;
+    UserContactReport* getUserContactReport() const override { return m_ContactReport; }
+    void setUserNotify(UserNotify* notify) override;
+    UserNotify* getUserNotify() const override { return m_Notify; }
+    void simulate(float elapsedTime) override;
+    void flushStream() override;
+    void flushCaches() override;
+    bool fetchResults(uint32_t status, bool block) override;
+    Shape* raycastClosestShape(const Ray& ray, int shapesType, RaycastHit& hit, uint32_t groups, float maxDistance,
+                               uint32_t hintFlags) const override;
+    uint32_t raycastAllShapes(const Ray& ray, UserRaycastReport& report, int shapesType, uint32_t groups,
+                              float maxDistance, uint32_t hintFlags) const override;
+    uint32_t overlapSphereShapes(const Sphere& sphere, int shapesType, UserEntityReport& report,
+                                 uint32_t groups) const override;
+    bool checkOverlapSphere(const Sphere& sphere, int shapesType, uint32_t groups) const override;
+    uint32_t linearCapsuleSweep(const Capsule& capsule, const Vec3& motion, uint32_t sweepFlags,
+                                SweepQueryHit& hit, uint32_t groups) const override;
+
+    // ---- for tests ----
+    const std::string& Name() const { return m_Name; }
+    CallLog& Log() const;
+    // Delivered, in this order and kind by kind, at the next fetchResults.
+    void QueueTrigger(Shape& trigger, Shape& other, uint32_t status);
+    void QueueContact(const ContactPair& pair, uint32_t events);
+    void QueueJointBreak(Joint& joint, float force);
+    // What the next queries answer: the ray hit (none when shape is null) and
+    // the shapes an overlap finds.
+    void SetQueryResults(const RaycastHit& rayHit, std::vector<Shape*> overlapShapes);
+    const std::vector<std::unique_ptr<FakeActor>>& Actors() const { return m_Actors; }
+    const std::vector<std::unique_ptr<FakeJoint>>& Joints() const { return m_Joints; }
+    int SimulateCount() const { return m_SimulateCount; }
+
+private:
+    void ReleaseJointsOf(Actor& actor);
+
+    FakePhysicsSDK& m_SDK;
+    std::string m_Name;
+    SceneDesc m_Desc;
+    std::vector<std::unique_ptr<FakeActor>> m_Actors;
+    std::vector<std::unique_ptr<FakeJoint>> m_Joints;
+    std::map<MaterialIndex, std::unique_ptr<FakeMaterial>> m_Materials;
+    std::map<std::pair<uint16_t, uint16_t>, uint32_t> m_ActorGroupPairFlags;
+    GroupCollisionMatrix m_GroupCollision;
+    std::map<std::pair<const Shape*, const Shape*>, uint32_t> m_ShapePairFlags;
+    UserTriggerReport* m_TriggerReport = nullptr;
+    UserContactReport* m_ContactReport = nullptr;
+    UserNotify* m_Notify = nullptr;
+    struct QueuedTrigger
+    {
+        Shape* trigger;
+        Shape* other;
+        uint32_t status;
+    };
+    std::vector<QueuedTrigger> m_QueuedTriggers;
+    std::vector<std::pair<ContactPair, uint32_t>> m_QueuedContacts;
+    std::vector<std::pair<Joint*, float>> m_QueuedBreaks;
+    RaycastHit m_RayHit;
+    std::vector<Shape*> m_OverlapShapes;
+    int m_SimulateCount = 0;
+};
+
+class FakeCCDSkeleton : public CCDSkeleton
+{
+public:
+    explicit FakeCCDSkeleton(const SimpleTriangleMesh& mesh);
+    uint32_t getNbVertices() const override { return static_cast<uint32_t>(m_Points.size()); }
+    uint32_t getNbTriangles() const override { return m_TriangleCount; }
+    float getBoundingRadius() const override;
+    const std::vector<Vec3>& Points() const { return m_Points; }
+
+private:
+    std::vector<Vec3> m_Points;
+    uint32_t m_TriangleCount;
+};
+
+class FakePhysicsSDK : public PhysicsSDK
+{
+public:
+    FakePhysicsSDK();
+    ~FakePhysicsSDK() override;
+
+    bool setParameter(int parameter, float value) override;
+    float getParameter(int parameter) const override;
+    Scene* createScene(const SceneDesc& desc) override;
+    void releaseScene(Scene& scene) override;
+    uint32_t getNbScenes() const override { return static_cast<uint32_t>(m_Scenes.size()); }
+    CCDSkeleton* createCCDSkeleton(const SimpleTriangleMesh& mesh) override;
+    void releaseCCDSkeleton(CCDSkeleton& skeleton) override;
+    void release() override;
+
+    CallLog& Log() { return m_Log; }
+    const std::vector<std::unique_ptr<FakeScene>>& Scenes() const { return m_Scenes; }
+
+    // The factory for SetPhysicsSDKFactory: creates one SDK and remembers it
+    // as the last one made (null after it is released).
+    static PhysicsSDK* Create(uint32_t version, UserAllocator* allocator, UserOutputStream* output,
+                              const PhysicsSDKDesc& desc);
+    static FakePhysicsSDK* Last();
+
+private:
+    CallLog m_Log;
+    float m_Parameters[kParameterCount];
+    std::vector<std::unique_ptr<FakeScene>> m_Scenes;
+    std::vector<std::unique_ptr<FakeCCDSkeleton>> m_Skeletons;
+};
+}

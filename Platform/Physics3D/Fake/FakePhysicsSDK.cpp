@@ -1,0 +1,118 @@
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/Physics3D/Fake/FakePhysics.h"
+#include "Platform/Physics3D/SceneDesc.h"
+
+namespace physics3d
+{
+namespace
+{
+FakePhysicsSDK* gLastSDK = nullptr;
+}
+
+FakePhysicsSDK::FakePhysicsSDK()
+{
+    for (int i = 0; i < kParameterCount; ++i)
+        m_Parameters[i] = DefaultSDKParameter(i);
+}
+
+FakePhysicsSDK::~FakePhysicsSDK()
+{
+    if (gLastSDK == this)
+        gLastSDK = nullptr;
+}
+
+PhysicsSDK* FakePhysicsSDK::Create(uint32_t version, UserAllocator*, UserOutputStream*, const PhysicsSDKDesc& desc)
+{
+    if (version != kSDKVersion)
+        return nullptr;
+    FakePhysicsSDK* sdk = new FakePhysicsSDK();
+    sdk->m_Log.Add("sdk", "create", std::to_string(desc.flags));
+    gLastSDK = sdk;
+    return sdk;
+}
+
+FakePhysicsSDK* FakePhysicsSDK::Last()
+{
+    return gLastSDK;
+}
+
+bool FakePhysicsSDK::setParameter(int parameter, float value)
+{
+    m_Log.Add("sdk", "setParameter", std::to_string(parameter) + ", " + FormatArg(value));
+    if (parameter < 0 || parameter >= kParameterCount || std::isnan(value))
+        return false;
+    m_Parameters[parameter] = value;
+    return true;
+}
+
+float FakePhysicsSDK::getParameter(int parameter) const
+{
+    if (parameter < 0 || parameter >= kParameterCount)
+        return 0.0f;
+    return m_Parameters[parameter];
+}
+
+Scene* FakePhysicsSDK::createScene(const SceneDesc& desc)
+{
+    m_Log.Add("sdk", "createScene");
+    if (!desc.isValid())
+        return nullptr;
+    m_Scenes.push_back(std::make_unique<FakeScene>(*this, desc));
+    return m_Scenes.back().get();
+}
+
+void FakePhysicsSDK::releaseScene(Scene& scene)
+{
+    FakeScene& fake = static_cast<FakeScene&>(scene);
+    m_Log.Add("sdk", "releaseScene", fake.Name());
+    auto found = std::find_if(m_Scenes.begin(), m_Scenes.end(),
+                              [&](const std::unique_ptr<FakeScene>& s) { return s.get() == &scene; });
+    if (found != m_Scenes.end())
+        m_Scenes.erase(found);
+}
+
+CCDSkeleton* FakePhysicsSDK::createCCDSkeleton(const SimpleTriangleMesh& mesh)
+{
+    m_Log.Add("sdk", "createCCDSkeleton",
+              std::to_string(mesh.numVertices) + ", " + std::to_string(mesh.numTriangles));
+    if (!mesh.isValid())
+        return nullptr;
+    m_Skeletons.push_back(std::make_unique<FakeCCDSkeleton>(mesh));
+    return m_Skeletons.back().get();
+}
+
+void FakePhysicsSDK::releaseCCDSkeleton(CCDSkeleton& skeleton)
+{
+    m_Log.Add("sdk", "releaseCCDSkeleton");
+    auto found = std::find_if(m_Skeletons.begin(), m_Skeletons.end(),
+                              [&](const std::unique_ptr<FakeCCDSkeleton>& s) { return s.get() == &skeleton; });
+    if (found != m_Skeletons.end())
+        m_Skeletons.erase(found);
+}
+
+void FakePhysicsSDK::release()
+{
+    m_Scenes.clear();
+    delete this;
+}
+
+FakeCCDSkeleton::FakeCCDSkeleton(const SimpleTriangleMesh& mesh) : m_TriangleCount(mesh.numTriangles)
+{
+    const uint8_t* bytes = static_cast<const uint8_t*>(mesh.points);
+    for (uint32_t i = 0; i < mesh.numVertices; ++i)
+    {
+        const float* p = reinterpret_cast<const float*>(bytes + size_t(i) * mesh.pointStrideBytes);
+        m_Points.push_back(Vec3(p[0], p[1], p[2]));
+    }
+}
+
+float FakeCCDSkeleton::getBoundingRadius() const
+{
+    float radius = 0.0f;
+    for (const Vec3& p : m_Points)
+        radius = std::max(radius, Length(p));
+    return radius;
+}
+}

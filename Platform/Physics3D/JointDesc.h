@@ -1,0 +1,126 @@
+#pragma once
+// Joint descriptions: the part every joint kind shares, and the six-degree-of-
+// freedom (D6) joint with per-axis motions, soft limits and drives. Frames are
+// given per end (index 0 and 1) in the frame of that end's actor, or in world
+// space for an end without an actor.
+
+#include <cstdint>
+
+#include "Platform/Physics3D/PhysicsMath.h"
+
+namespace physics3d
+{
+class Actor;
+
+enum JointType
+{
+    kJointD6 = 9,
+};
+
+// Joint flags.
+enum JointFlag
+{
+    kJointCollisionEnabled = 1,
+    kJointVisualization = 2,
+};
+
+struct JointDesc
+{
+    explicit JointDesc(JointType jointType) : type(jointType) {}
+    virtual ~JointDesc() = default;
+
+    JointType type;
+    Actor* actor[2] = {nullptr, nullptr};
+    Vec3 localNormal[2] = {Vec3(0, 1, 0), Vec3(0, 1, 0)};
+    Vec3 localAxis[2] = {Vec3(0, 0, 1), Vec3(0, 0, 1)};
+    Vec3 localAnchor[2];
+    float maxForce = kMaxFloat;
+    float maxTorque = kMaxFloat;
+    float solverExtrapolationFactor = 1.0f;
+    void* userData = nullptr;
+    uint32_t jointFlags = kJointVisualization;
+
+    // Two different actors (or one and the world), every actor present dynamic,
+    // unit axes and normals (squared length within 0.1 of 1) that are nearly
+    // perpendicular (|dot| at most 0.1), finite frames and break maxima above 0.
+    virtual bool isValid() const;
+};
+
+// D6 motion of one degree of freedom.
+enum D6JointMotion
+{
+    kD6MotionLocked = 0,
+    kD6MotionLimited = 1,
+    kD6MotionFree = 2,
+};
+
+// Drive type bits.
+enum D6JointDriveType
+{
+    kD6DrivePosition = 1,
+    kD6DriveVelocity = 2,
+};
+
+enum D6JointFlag
+{
+    kD6SlerpDrive = 1,
+    kD6GearEnabled = 2,
+};
+
+enum JointProjectionMode
+{
+    kJointProjectionNone = 0,
+    kJointProjectionPointDistance = 1,
+    kJointProjectionLinearDistance = 2,
+};
+
+struct JointLimitSoftDesc
+{
+    float value = 0.0f;       // distance, or angle in radians
+    float restitution = 0.0f;
+    float spring = 0.0f;
+    float damping = 0.0f;
+};
+
+struct JointLimitSoftPairDesc
+{
+    JointLimitSoftDesc low;
+    JointLimitSoftDesc high;
+};
+
+struct JointDriveDesc
+{
+    uint32_t driveType = 0;
+    float spring = 0.0f;
+    float damping = 0.0f;
+    float forceLimit = kMaxFloat;
+};
+
+struct D6JointDesc : JointDesc
+{
+    D6JointDesc() : JointDesc(kJointD6) {}
+
+    int xMotion = kD6MotionFree, yMotion = kD6MotionFree, zMotion = kD6MotionFree;
+    int swing1Motion = kD6MotionFree, swing2Motion = kD6MotionFree, twistMotion = kD6MotionFree;
+    JointLimitSoftDesc linearLimit;
+    JointLimitSoftDesc swing1Limit;
+    JointLimitSoftDesc swing2Limit;
+    JointLimitSoftPairDesc twistLimit;
+    JointDriveDesc xDrive, yDrive, zDrive;
+    JointDriveDesc swingDrive, twistDrive, slerpDrive;
+    Vec3 drivePosition;
+    Quat driveOrientation;
+    Vec3 driveLinearVelocity;
+    Vec3 driveAngularVelocity;
+    int projectionMode = kJointProjectionNone;
+    float projectionDistance = 0.1f;
+    float projectionAngle = 0.0872f;
+    float gearRatio = 1.0f;
+    uint32_t flags = 0;
+
+    // The shared rules, plus: no slerp drive with a locked angular motion;
+    // limited swings within 0..pi, and within pi/2 when the other swing is free;
+    // a limited twist within -pi..pi with low not above high; finite values.
+    bool isValid() const override;
+};
+}

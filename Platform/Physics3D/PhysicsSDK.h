@@ -1,0 +1,76 @@
+#pragma once
+// The physics kit's root: SDK parameters, scenes and continuous-collision
+// skeletons. A backend is installed as the factory behind CreatePhysicsSDK.
+
+#include <cstdint>
+
+namespace physics3d
+{
+class CCDSkeleton;
+class Scene;
+class UserAllocator;
+class UserOutputStream;
+struct SceneDesc;
+struct SimpleTriangleMesh;
+
+constexpr uint32_t kSDKVersion = 0x02080300;
+
+// SDK parameters by index.
+enum SDKParameter
+{
+    kSkinWidth = 1,
+    kDefaultSleepLinVelSquared = 2,
+    kDefaultSleepAngVelSquared = 3,
+    kBounceThreshold = 4,
+    kMaxAngularVelocity = 7,
+    kContinuousCD = 8,
+    kCCDEpsilon = 73,
+    kAdaptiveForce = 98,
+    kParameterCount = 128,
+};
+
+struct PhysicsSDKDesc
+{
+    uint32_t hwPageSize = 65536;
+    uint32_t hwPageMax = 256;
+    uint32_t hwConvexMax = 2048;
+    uint32_t cookerThreadMask = 0;
+    uint32_t flags = 0;
+    uint32_t gpuHeapSize = 128;
+    uint32_t meshCacheSize = 0xFFFFFFFF;
+};
+
+class PhysicsSDK
+{
+public:
+    virtual ~PhysicsSDK() = default;
+
+    // Unknown parameters, and values the parameter cannot take, are refused (false).
+    virtual bool setParameter(int parameter, float value) = 0;
+    virtual float getParameter(int parameter) const = 0;
+
+    // Null when the description is invalid.
+    virtual Scene* createScene(const SceneDesc& desc) = 0;
+    virtual void releaseScene(Scene& scene) = 0;
+    virtual uint32_t getNbScenes() const = 0;
+
+    virtual CCDSkeleton* createCCDSkeleton(const SimpleTriangleMesh& mesh) = 0;
+    virtual void releaseCCDSkeleton(CCDSkeleton& skeleton) = 0;
+
+    // Releases every scene still alive and the SDK itself.
+    virtual void release() = 0;
+};
+
+// Makes an SDK; null on failure (for example an unknown version).
+typedef PhysicsSDK* (*PhysicsSDKFactory)(uint32_t version, UserAllocator* allocator, UserOutputStream* output,
+                                         const PhysicsSDKDesc& desc);
+
+// Null uninstalls. Without a factory CreatePhysicsSDK returns null.
+void SetPhysicsSDKFactory(PhysicsSDKFactory factory);
+PhysicsSDKFactory GetPhysicsSDKFactory();
+PhysicsSDK* CreatePhysicsSDK(uint32_t version, UserAllocator* allocator, UserOutputStream* output,
+                             const PhysicsSDKDesc& desc);
+
+// The default values of the SDK parameters, shared by the backends.
+float DefaultSDKParameter(int parameter);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Descriptions of the shapes an actor carries: box, sphere and capsule.
+
+#include <cstdint>
+
+#include "Platform/Physics3D/Material.h"
+#include "Platform/Physics3D/PhysicsMath.h"
+
+namespace physics3d
+{
+class CCDSkeleton;
+
+enum ShapeType
+{
+    kShapeSphere = 1,
+    kShapeBox = 2,
+    kShapeCapsule = 3,
+};
+
+// Shape flags.
+enum ShapeFlag
+{
+    kShapeTriggerOnEnter = 1,
+    kShapeTriggerOnLeave = 2,
+    kShapeTriggerOnStay = 4,
+    kShapeTriggerEnable = 7,
+    kShapeDisableRaycasting = 0x40,
+    kShapeDynamicDynamicCCD = 0x2000,
+};
+
+// Capsule flags.
+enum CapsuleFlag
+{
+    kCapsuleSweptShape = 1,
+};
+
+struct ShapeDesc
+{
+    explicit ShapeDesc(ShapeType shapeType) : type(shapeType) {}
+    virtual ~ShapeDesc() = default;
+
+    ShapeType type;
+    Mat34 localPose;      // relative to the actor
+    uint32_t shapeFlags = 0;
+    uint16_t group = 0;   // collision group, 0..31
+    MaterialIndex materialIndex = 0;
+    CCDSkeleton* ccdSkeleton = nullptr;
+    void* userData = nullptr;
+
+    // A finite pose with a rotation, a group below 32, and the shape's sizes.
+    virtual bool isValid() const;
+};
+
+struct BoxShapeDesc : ShapeDesc
+{
+    BoxShapeDesc() : ShapeDesc(kShapeBox) {}
+    Vec3 dimensions; // half extents, none negative
+    bool isValid() const override;
+};
+
+struct SphereShapeDesc : ShapeDesc
+{
+    SphereShapeDesc() : ShapeDesc(kShapeSphere) {}
+    float radius = 1.0f; // positive
+    bool isValid() const override;
+};
+
+// Along the local Y axis; height is the distance between the cap centres.
+struct CapsuleShapeDesc : ShapeDesc
+{
+    CapsuleShapeDesc() : ShapeDesc(kShapeCapsule) {}
+    float radius = 1.0f; // positive
+    float height = 1.0f; // not negative
+    uint32_t flags = 0;
+    bool isValid() const override;
+};
+}

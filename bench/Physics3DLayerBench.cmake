@@ -1,0 +1,1 @@
+engine_benchmark(Physics3DLayerBench DEPS platform_physics3d_bullet)
