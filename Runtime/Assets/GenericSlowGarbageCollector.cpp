@@ -68,21 +68,6 @@ int32_t GenericSlowGarbageCollector::GenerateInstanceID(int32_t instanceID, int3
     return instanceID;
 }
 
-void GenericSlowGarbageCollector::ListObjects()
-{
-    m_CountAtStart = GetObjectTable().GetLiveCount();
-    m_Entries.reserve(static_cast<size_t>(m_CountAtStart));
-    m_MarkStack.reserve(static_cast<size_t>(m_CountAtStart));
-    GetObjectTable().ForEach([this](int, Object* object) {
-        if (object == nullptr)
-            return;
-        uint32_t flags = static_cast<uint32_t>(object->GetClassID()) & kClassIDMask;
-        if (object->IsPersistent())
-            flags |= kPersistentBit;
-        m_Entries.push_back(Entry{object, flags});
-    });
-}
-
 void GenericSlowGarbageCollector::MarkEntry(int index)
 {
     Entry& entry = m_Entries[static_cast<size_t>(index)];
@@ -91,36 +76,51 @@ void GenericSlowGarbageCollector::MarkEntry(int index)
         m_MarkStack.push_back(index);
 }
 
-void GenericSlowGarbageCollector::MarkRoots()
+bool GenericSlowGarbageCollector::IsRoot(const Entry& entry)
 {
     using namespace genericslowgarbagecollector_detail;
-    size_t count = m_Entries.size();
-    for (size_t j = 0; j < count;)
+    Object& object = *entry.object;
+    const int classID = static_cast<int>(entry.flags & kClassIDMask);
+    bool root;
+    if ((entry.flags & kPersistentBit) != 0)
+        root = classID == kAssetBundleClassID;
+    else if (classID == kMonoBehaviourClassID)
+        root = static_cast<Component&>(object).GetGameObjectPtr() != nullptr;
+    else
+        root = IsDerivedFromClassID(classID, kComponentClassID) || classID == kAssetBundleClassID;
+    return root || (object.GetHideFlags() & kDontUnloadHideFlag) != 0;
+}
+
+void GenericSlowGarbageCollector::ListObjectsAndMarkRoots()
+{
+    m_CountAtStart = GetObjectTable().GetLiveCount();
+    m_Entries.reserve(static_cast<size_t>(m_CountAtStart));
+    m_MarkStack.reserve(static_cast<size_t>(m_CountAtStart));
+    GetObjectTable().ForEach([this](int instanceID, Object* object) {
+        if (object != nullptr)
+            m_Entries.push_back(Entry{object, 0, instanceID});
+    });
+
+    // Objects lie in table order, not memory order: each is fetched a few entries ahead.
+    constexpr size_t kPrefetchDistance = 8;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_Entries.size(); ++i)
     {
-        Object& object = *m_Entries[j].object;
-        const uint32_t flags = m_Entries[j].flags;
-        const int classID = static_cast<int>(flags & kClassIDMask);
-        bool root;
-        if ((flags & kPersistentBit) != 0)
-            root = classID == kAssetBundleClassID;
-        else if (classID == kGameObjectClassID || classID == kTransformClassID)
-        {
-            // Scene objects made at run time are neither roots nor candidates.
-            m_Entries[j] = m_Entries[count - 1];
-            --count;
+        if (i + kPrefetchDistance < m_Entries.size())
+            __builtin_prefetch(m_Entries[i + kPrefetchDistance].object);
+        Entry entry = m_Entries[i];
+        const int classID = entry.object->GetClassID();
+        const bool persistent = entry.object->IsPersistent();
+        // Scene objects made at run time are neither roots nor candidates.
+        if (!persistent && (classID == kGameObjectClassID || classID == kTransformClassID))
             continue;
-        }
-        else if (classID == kMonoBehaviourClassID)
-            root = static_cast<Component&>(object).GetGameObjectPtr() != nullptr;
-        else
-            root = IsDerivedFromClassID(classID, kComponentClassID) || classID == kAssetBundleClassID;
-        if (!root)
-            root = (object.GetHideFlags() & kDontUnloadHideFlag) != 0;
-        if (root)
-            MarkEntry(static_cast<int>(j));
-        ++j;
+        entry.flags = (static_cast<uint32_t>(classID) & kClassIDMask) | (persistent ? kPersistentBit : 0u);
+        m_Entries[kept] = entry;
+        if (IsRoot(entry))
+            MarkEntry(static_cast<int>(kept));
+        ++kept;
     }
-    m_Entries.resize(count);
+    m_Entries.resize(kept);
 }
 
 void GenericSlowGarbageCollector::MapCandidates()
@@ -128,25 +128,25 @@ void GenericSlowGarbageCollector::MapCandidates()
     m_IDToIndex.set_empty_key(-1);
     m_IDToIndex.set_deleted_key(-2);
     int32_t largest = 0;
-    for (size_t i = 0; i < m_Entries.size(); ++i)
+    size_t mapped = 0;
+    for (const Entry& entry : m_Entries)
     {
-        if ((m_Entries[i].flags & kMarkedBit) != 0)
+        if ((entry.flags & kMarkedBit) != 0)
             continue;
-        const int32_t id = m_Entries[i].object->GetInstanceID();
-        if (id <= 0)
-            m_IDToIndex[id] = static_cast<int32_t>(i);
-        else
-            largest = std::max(largest, id);
+        largest = std::max(largest, entry.instanceID);
+        ++mapped;
     }
     const bool direct = largest < kDirectIndexLimit;
     if (direct)
         m_DirectIndex.assign(static_cast<size_t>(largest) + 1, -1);
+    // Sized once, so inserting never rehashes.
+    m_IDToIndex.resize(mapped);
     for (size_t i = 0; i < m_Entries.size(); ++i)
     {
-        const int32_t id = m_Entries[i].object->GetInstanceID();
-        if ((m_Entries[i].flags & kMarkedBit) != 0 || id <= 0)
+        if ((m_Entries[i].flags & kMarkedBit) != 0)
             continue;
-        if (direct)
+        const int32_t id = m_Entries[i].instanceID;
+        if (direct && id > 0)
             m_DirectIndex[static_cast<size_t>(id)] = static_cast<int32_t>(i);
         else
             m_IDToIndex[id] = static_cast<int32_t>(i);
@@ -206,10 +206,14 @@ void GenericSlowGarbageCollector::MarkReachable()
             ScriptingLivenessFromStatics(m_Liveness);
     }
 
+    constexpr size_t kPrefetchDistance = 4;
     while (!m_MarkStack.empty())
     {
         const int index = m_MarkStack.back();
         m_MarkStack.pop_back();
+        // The objects popped next are fetched while this one is followed.
+        if (m_MarkStack.size() >= kPrefetchDistance)
+            __builtin_prefetch(m_Entries[static_cast<size_t>(m_MarkStack[m_MarkStack.size() - kPrefetchDistance])].object);
         TraverseObject(index);
     }
 
@@ -294,7 +298,7 @@ void GenericSlowGarbageCollector::CollectUnmarked(std::vector<int32_t>& all,
     {
         if ((entry.flags & kMarkedBit) != 0)
             continue;
-        const int32_t id = entry.object->GetInstanceID();
+        const int32_t id = entry.instanceID;
         all.push_back(id);
         if ((entry.flags & kClassIDMask) == static_cast<uint32_t>(kMonoBehaviourClassID))
             scriptComponents.push_back(id);

@@ -33,6 +33,8 @@ public:
     {
         Object* object;
         uint32_t flags;
+        // Kept here so that mapping and collecting never touch the object again.
+        int32_t instanceID;
     };
 
     explicit GenericSlowGarbageCollector(bool includeManagedHeap);
@@ -41,10 +43,9 @@ public:
     // How the remap transfer reports each reference: marks it, changes nothing.
     int32_t GenerateInstanceID(int32_t instanceID, int32_t fieldFlags) override;
 
-    // Lists the objects of the object table; the first count is kept.
-    void ListObjects();
-    // Marks the roots; non-persistent game objects and transforms leave the list.
-    void MarkRoots();
+    // Lists the objects of the object table and marks the roots; game objects and
+    // transforms made at run time are left out. The table's count is kept.
+    void ListObjectsAndMarkRoots();
     // Maps the candidates by instance ID.
     void MapCandidates();
     void MarkInstanceID(int32_t instanceID);
@@ -66,6 +67,7 @@ private:
     };
 
     static bool IsLeafClass(int classID);
+    static bool IsRoot(const Entry& entry);
     static void MarkManagedBatch(managed::Object** wrappers, int32_t count, void* collector);
     int FindCandidate(int32_t instanceID) const;
     void MarkEntry(int index);

@@ -44,8 +44,7 @@ int UnloadUnusedAssets(bool includeManagedHeap)
     const int countBefore = LiveObjectCount();
     GenericSlowGarbageCollector collector(includeManagedHeap);
     const uint64_t t1 = GetClockTicks();
-    collector.ListObjects();
-    collector.MarkRoots();
+    collector.ListObjectsAndMarkRoots();
     const uint64_t t2 = GetClockTicks();
 
     const uint64_t t3 = GetClockTicks();

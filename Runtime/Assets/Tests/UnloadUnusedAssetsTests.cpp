@@ -174,8 +174,7 @@ TEST_F(UnloadUnusedAssetsTest, CandidatesAreFoundByArrayBelow64000AndByMapAbove)
         static_cast<TestLinkAsset*>(referenced)->m_Reference = runtime->GetInstanceID();
 
         GenericSlowGarbageCollector collector(false);
-        collector.ListObjects();
-        collector.MarkRoots();
+        collector.ListObjectsAndMarkRoots();
         collector.MapCandidates();
         EXPECT_EQ(collector.UsesDirectIndex(), largest < 64000) << largest;
         collector.MarkReachable();
