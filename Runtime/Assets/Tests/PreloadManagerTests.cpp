@@ -12,6 +12,11 @@
 #include "Runtime/Assets/PreloadManagerOperation.h"
 #include "Runtime/Assets/Tests/AssetsTestSupport.h"
 #include "Runtime/Assets/UnloadUnusedAssetsOperation.h"
+#include "Runtime/Persistent/LoadProgress.h"
+#include "Runtime/Persistent/PersistentManager.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "TestSupport/TempDirectory.h"
 
 using namespace assetstest;
 
@@ -85,6 +90,27 @@ private:
     std::string m_Name;
     EventLog& m_Log;
     Options m_Options;
+};
+
+// Reads objects on the loading thread and waits until the main thread has integrated them.
+class ReadAheadOperation : public PreloadManagerOperation
+{
+public:
+    explicit ReadAheadOperation(std::vector<int32_t> instanceIDs) : m_InstanceIDs(std::move(instanceIDs)) {}
+    void RunOnLoadingThread() override
+    {
+        LoadProgress progress;
+        GetPersistentManager()->LoadObjectsThreaded(m_InstanceIDs.data(), static_cast<int32_t>(m_InstanceIDs.size()),
+                                                    &progress);
+        GetPersistentManager()->WaitForIntegration();
+        SetComplete(1.0f);
+    }
+    void FinishOnMainThread() override {}
+    bool NeedsMainThreadFinish() const override { return false; }
+    bool RequiresImmediateCompletion() const override { return false; }
+
+private:
+    std::vector<int32_t> m_InstanceIDs;
 };
 
 struct Completion
@@ -315,4 +341,45 @@ TEST_F(PreloadManagerTest, CompletionCallbacksNeedTheirObject)
     operation->Release();
     EXPECT_EQ(operation->GetRetainCount(), 1);
     operation->Release();
+}
+
+TEST_F(PreloadManagerTest, ObjectsReadAheadOnTheLoadingThreadAreIntegratedByTheServiceSteps)
+{
+    testsupport::TempDirectory directory;
+    CreatePersistentManager();
+    TestSerializedFileDescription description;
+    for (int64_t localID = 1; localID <= 50; ++localID)
+    {
+        TestObjectEntry entry;
+        entry.localID = localID;
+        entry.classID = kMaterialClassID;
+        entry.typeID = kMaterialClassID;
+        entry.data = SerializeObjectData([&](BinaryWriteTransfer& transfer) {
+            TestLinkAsset asset(kMemBaseObject, kMaterialClassID);
+            asset.SetName(("Material " + std::to_string(localID)).c_str());
+            asset.TransferWrite(transfer);
+        });
+        description.objects.push_back(entry);
+    }
+    const std::string path = directory.File("sharedassets0.assets");
+    ASSERT_TRUE(WriteSerializedFile(description, path));
+    std::vector<int32_t> ids;
+    for (int32_t localID = 1; localID <= 50; ++localID)
+        ids.push_back(GetPersistentManager()->InstanceIDForPathAndLocalID(path, localID));
+
+    auto* operation = new ReadAheadOperation(ids);
+    m_Manager.QueueOperation(operation);
+    ASSERT_TRUE(ServiceUntil([&] { return operation->IsComplete(); }));
+    for (int32_t id : ids)
+    {
+        Object* object = Object::IDToPointer(id);
+        ASSERT_NE(object, nullptr);
+        EXPECT_TRUE(object->IsPersistent());
+    }
+    EXPECT_STREQ(Object::IDToPointer(ids[49])->GetName(), "Material 50");
+    ASSERT_TRUE(ServiceUntil([&] { return !m_Manager.HasPendingWork(); }));
+    operation->Release();
+    m_Manager.StopLoadingThread();
+    TearDown();
+    DestroyPersistentManager();
 }
