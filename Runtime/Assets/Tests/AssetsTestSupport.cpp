@@ -117,6 +117,20 @@ TestRenderer* NewRenderer(int32_t material)
     return renderer;
 }
 
+TestObjectEntry TestLinkAssetEntry(int64_t localID, int classID, const std::string& name)
+{
+    TestObjectEntry entry;
+    entry.localID = localID;
+    entry.classID = classID;
+    entry.typeID = classID;
+    entry.data = SerializeObjectData([&](BinaryWriteTransfer& transfer) {
+        TestLinkAsset asset(kMemBaseObject, classID);
+        asset.SetName(name.c_str());
+        asset.TransferWrite(transfer);
+    });
+    return entry;
+}
+
 bool IsAlive(int instanceID) { return Object::IDToPointer(instanceID) != nullptr; }
 
 ConsoleCapture::ConsoleCapture()

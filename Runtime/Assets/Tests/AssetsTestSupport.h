@@ -14,6 +14,7 @@
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "TestSupport/Log/LogMessageCapture.h"
+#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
 
 namespace assetstest
 {
@@ -76,6 +77,8 @@ void StartAssetClasses();
 // A new run-time object of the class (registered with the table).
 TestLinkAsset* NewAsset(int classID, int32_t reference = 0);
 TestRenderer* NewRenderer(int32_t material);
+// The stored entry of a TestLinkAsset, written by the engine's own writer.
+TestObjectEntry TestLinkAssetEntry(int64_t localID, int classID, const std::string& name);
 bool IsAlive(int instanceID);
 
 // Console lines printed while an instance lives.

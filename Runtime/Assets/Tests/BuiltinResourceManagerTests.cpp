@@ -12,20 +12,6 @@ using namespace assetstest;
 
 namespace builtinresourcemanagertests_detail
 {
-TestObjectEntry ResourceEntry(int64_t localID, int classID, const char* name)
-{
-    TestObjectEntry entry;
-    entry.localID = localID;
-    entry.classID = classID;
-    entry.typeID = classID;
-    entry.data = SerializeObjectData([&](BinaryWriteTransfer& transfer) {
-        TestLinkAsset asset(kMemBaseObject, classID);
-        asset.SetName(name);
-        asset.TransferWrite(transfer);
-    });
-    return entry;
-}
-
 // A default resources file with some of the table's objects, written by the engine's own writer.
 class BuiltinResourceManagerTest : public AssetsTest
 {
@@ -34,12 +20,12 @@ protected:
     {
         CreatePersistentManager();
         TestSerializedFileDescription description;
-        description.objects.push_back(ResourceEntry(17, kShaderClassID, "Internal-ErrorShader"));
-        description.objects.push_back(ResourceEntry(10100, kMaterialClassID, "Font Material"));
-        description.objects.push_back(ResourceEntry(10102, kFontClassID, "Arial"));
-        description.objects.push_back(ResourceEntry(10103, kTexture2DClassID, "Font Texture"));
+        description.objects.push_back(TestLinkAssetEntry(17, kShaderClassID, "Internal-ErrorShader"));
+        description.objects.push_back(TestLinkAssetEntry(10100, kMaterialClassID, "Font Material"));
+        description.objects.push_back(TestLinkAssetEntry(10102, kFontClassID, "Arial"));
+        description.objects.push_back(TestLinkAssetEntry(10103, kTexture2DClassID, "Font Texture"));
         // The cube's slot holds an object of another class.
-        description.objects.push_back(ResourceEntry(10202, kMaterialClassID, "Not a mesh"));
+        description.objects.push_back(TestLinkAssetEntry(10202, kMaterialClassID, "Not a mesh"));
         m_Path = m_Directory.File("default resources");
         EXPECT_TRUE(WriteSerializedFile(description, m_Path));
         GetPersistentManager()->SetPathRemap(BuiltinResourceManager::kResourcePath, m_Path);

@@ -349,18 +349,7 @@ TEST_F(PreloadManagerTest, ObjectsReadAheadOnTheLoadingThreadAreIntegratedByTheS
     CreatePersistentManager();
     TestSerializedFileDescription description;
     for (int64_t localID = 1; localID <= 50; ++localID)
-    {
-        TestObjectEntry entry;
-        entry.localID = localID;
-        entry.classID = kMaterialClassID;
-        entry.typeID = kMaterialClassID;
-        entry.data = SerializeObjectData([&](BinaryWriteTransfer& transfer) {
-            TestLinkAsset asset(kMemBaseObject, kMaterialClassID);
-            asset.SetName(("Material " + std::to_string(localID)).c_str());
-            asset.TransferWrite(transfer);
-        });
-        description.objects.push_back(entry);
-    }
+        description.objects.push_back(TestLinkAssetEntry(localID, kMaterialClassID, "Material " + std::to_string(localID)));
     const std::string path = directory.File("sharedassets0.assets");
     ASSERT_TRUE(WriteSerializedFile(description, path));
     std::vector<int32_t> ids;

@@ -193,16 +193,7 @@ TEST_F(UnloadUnusedAssetsTest, AnUnloadedAssetLoadsAgainFromItsFile)
     testsupport::TempDirectory directory;
     CreatePersistentManager();
     TestSerializedFileDescription description;
-    TestObjectEntry entry;
-    entry.localID = 3;
-    entry.classID = kMaterialClassID;
-    entry.typeID = kMaterialClassID;
-    entry.data = SerializeObjectData([](BinaryWriteTransfer& transfer) {
-        TestLinkAsset asset(kMemBaseObject, kMaterialClassID);
-        asset.SetName("Stone");
-        asset.TransferWrite(transfer);
-    });
-    description.objects.push_back(entry);
+    description.objects.push_back(TestLinkAssetEntry(3, kMaterialClassID, "Stone"));
     const std::string path = directory.File("shared.assets");
     ASSERT_TRUE(WriteSerializedFile(description, path));
 
