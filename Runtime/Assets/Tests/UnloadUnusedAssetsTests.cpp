@@ -130,6 +130,17 @@ TEST_F(UnloadUnusedAssetsTest, ScriptReferencesKeepObjectsOnlyWithTheManagedScan
     EXPECT_TRUE(m_Hooks.prepared.empty());
 }
 
+TEST_F(UnloadUnusedAssetsTest, AWrapperNothingReferencesDoesNotKeepItsObject)
+{
+    // The engine object holds its wrapper through a strong handle; that handle is not a root.
+    TestLinkAsset* material = NewAsset(kMaterialClassID);
+    const int materialID = material->GetInstanceID();
+    ASSERT_NE(ObjectToScriptingWrapper(material), nullptr);
+    EXPECT_NE(material->GetManagedHandle(), 0u);
+    EXPECT_EQ(UnloadUnusedAssets(true), 1);
+    EXPECT_FALSE(IsAlive(materialID));
+}
+
 TEST_F(UnloadUnusedAssetsTest, RunningCoroutinesAreRootsOfTheScan)
 {
     TestLinkAsset* material = NewAsset(kMaterialClassID);
