@@ -89,8 +89,10 @@ void ScreenManager::SetCursorInsideWindow(bool inside)
 
 void ScreenManager::SetSize(float width, float height)
 {
-    m_Width = static_cast<int>(static_cast<unsigned>(width + 0.5f));
-    m_Height = static_cast<int>(static_cast<unsigned>(height + 0.5f));
+    // Rounded half up; a negative or unusable size becomes 0 rather than an out-of-range conversion.
+    auto round = [](float value) { return value > 0.0f && value < 2.0e9f ? static_cast<int>(value + 0.5f) : 0; };
+    m_Width = round(width);
+    m_Height = round(height);
 }
 
 void ScreenManager::SetAllowedOrientation(int orientationBit, bool allowed)

@@ -131,6 +131,10 @@ TEST_F(ScreenManagerTest, PendingRequestsApplyOnceInTheNextFrame)
     EXPECT_TRUE(screen.UpdatePendingResolution());
     ASSERT_EQ(screen.calls.size(), 2u);
     EXPECT_EQ(screen.calls[1], (std::vector<int>{1024, 767, 1, 0}));
+    screen.SetSize(-3.0f, 2.4f);
+    EXPECT_EQ(screen.GetWidth(), 0);
+    EXPECT_EQ(screen.GetHeight(), 2);
+    screen.SetSize(1023.6f, 767.2f);
     // A size missing one value is not applied.
     screen.RequestResolution(-1, 600, -1, -1);
     EXPECT_FALSE(screen.UpdatePendingResolution());
