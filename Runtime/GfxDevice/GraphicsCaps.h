@@ -14,6 +14,8 @@ struct GraphicsCaps
     uint8_t supportsTextureFormat[kTextureFormatCodeCount] = {};
     // Largest number of varying vectors a shader program may pass between stages.
     uint32_t maxVaryings = 0;
+    // The device reads and writes sRGB textures (linear colour space); the OpenGL ES devices do not.
+    bool hasSRGBReadWrite = false;
 };
 
 GraphicsCaps& GetGraphicsCaps();
