@@ -25,8 +25,8 @@ class Object
 public:
     Object() : m_refCount(0), m_weakBlock(nullptr) {}
     // Copies are new objects: they start unshared and without a weak block.
-    Object(const Object&) : m_refCount(0), m_weakBlock(nullptr) {}
-    Object& operator=(const Object&) { return *this; }
+    Object(const Object&) noexcept : m_refCount(0), m_weakBlock(nullptr) {}
+    Object& operator=(const Object&) noexcept { return *this; }
     virtual ~Object();
 
     int32_t getRefCount() const { return m_refCount; }
