@@ -55,7 +55,10 @@ RegistryFile::Decoded RegistryFile::decode(const std::vector<unsigned char>& byt
 std::vector<unsigned char> RegistryFile::encode(const JSON& value, const std::vector<unsigned char>& key)
 {
     WipedText plain;
-    plain.text = value.toString(false);
+    // A Null registry (from an empty file) is written as an empty file: "null"
+    // is no registry text and would be taken for a damaged file.
+    if (!value.isNull())
+        plain.text = value.toString(false);
     plain.bytes.assign(plain.text.begin(), plain.text.end());
     AES aes(key, AES::KEY_LENGTH_BITS_FROM_KEY, AES::PAD_MODE_ISO10126);
     std::vector<unsigned char> cipher;

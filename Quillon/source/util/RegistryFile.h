@@ -1,6 +1,7 @@
 #pragma once
 // The registry file's format: the AES-256-CBC encryption (zero vector, random
-// ISO 10126 padding) of the registry's compact JSON text, and nothing else.
+// ISO 10126 padding) of the registry's compact JSON text, and nothing else. A
+// Null registry is an empty file.
 
 #include <string>
 #include <vector>

@@ -203,11 +203,12 @@ TEST_F(UtilRegistry, EmptyAndMissingFilesAreSilent)
 {
     testsupport::LogCollector log;
     writeFile(Bytes());
+    for (int run = 0; run < 2; ++run)
     {
         RegistryAccessor accessor;
         EXPECT_TRUE(RegistryAccessor::getRegistry().isNull());
     }
-    EXPECT_EQ(fileText(), "null");
+    EXPECT_TRUE(fileBytes(registryPath()).empty());  // written back as it was, and read again without complaint
     ::unlink(registryPath().c_str());
     {
         RegistryAccessor accessor;
