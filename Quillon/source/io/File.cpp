@@ -26,6 +26,17 @@ bool makeFolder(const std::string& path)
     return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
+// The path's type bits; 0 for a missing path.
+mode_t fileType(const std::string& path, const char* failure)
+{
+    struct ::stat status;
+    if (::stat(path.c_str(), &status) == 0)
+        return status.st_mode & S_IFMT;
+    if (errno != ENOENT)
+        throwError(failure, path, errno);
+    return 0;
+}
+
 int removeEntry(const char* path, const struct ::stat*, int, struct FTW*)
 {
     return ::remove(path);
@@ -73,26 +84,12 @@ void touch(const std::string& path)
 
 bool isDirectory(const std::string& path)
 {
-    struct ::stat status;
-    if (::stat(path.c_str(), &status) != 0)
-    {
-        if (errno == ENOENT)
-            return false;
-        throwError("Failed to check if {0} is a directory with errno {1} ({2})", path, errno);
-    }
-    return S_ISDIR(status.st_mode);
+    return S_ISDIR(fileType(path, "Failed to check if {0} is a directory with errno {1} ({2})"));
 }
 
 bool isFile(const std::string& path)
 {
-    struct ::stat status;
-    if (::stat(path.c_str(), &status) != 0)
-    {
-        if (errno == ENOENT)
-            return false;
-        throwError("Failed to check if {0} is a file with errno {1} ({2})", path, errno);
-    }
-    return S_ISREG(status.st_mode);
+    return S_ISREG(fileType(path, "Failed to check if {0} is a file with errno {1} ({2})"));
 }
 
 void createDirectory(const std::string& path, bool parents)
