@@ -31,10 +31,14 @@ std::string ThrownMessage(Body body) {
 
 }  // namespace testsupport
 
-// Expects `body` to throw a script-level exception of class E or a class derived from it.
-#define EXPECT_MANAGED_THROW(body, E)                                                             \
-    do {                                                                                          \
-        ::managed::Class* thrownClass_ = ::testsupport::ThrownClass([&] { body; });               \
-        EXPECT_TRUE(thrownClass_ != nullptr && thrownClass_->IsSubclassOf(E::StaticClass()))     \
-            << #body << " threw " << (thrownClass_ ? thrownClass_->GetFullName() : "nothing");   \
-    } while (false)
+// Expects `body` to throw a script-level exception of class E or a class derived from it;
+// more text may be streamed in, as with EXPECT_TRUE.
+#define EXPECT_MANAGED_THROW(body, E)                                                              \
+    switch (0)                                                                                     \
+    case 0:                                                                                        \
+    default:                                                                                       \
+        if (::managed::Class* thrownClass_ = ::testsupport::ThrownClass([&] { body; });            \
+            thrownClass_ != nullptr && thrownClass_->IsSubclassOf(E::StaticClass()))               \
+            ;                                                                                      \
+        else                                                                                       \
+            ADD_FAILURE() << #body << " threw " << (thrownClass_ ? thrownClass_->GetFullName() : "nothing") << ". "
