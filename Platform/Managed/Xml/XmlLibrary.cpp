@@ -1,6 +1,7 @@
 #include "Platform/Managed/Xml/XmlLibrary.h"
 
 #include "Platform/Managed/Xml/XmlDocument.h"
+#include "Platform/Managed/Xml/XmlWriter.h"
 
 namespace managed {
 
@@ -9,6 +10,7 @@ void RegisterXmlLibrary() {
     XmlText::StaticClass();
     XmlElement::StaticClass();
     XmlDocument::StaticClass();
+    XmlWriter::StaticClass();
 }
 
 }  // namespace managed

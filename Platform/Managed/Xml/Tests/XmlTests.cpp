@@ -2,6 +2,7 @@
 
 #include "Platform/Managed/Managed.h"
 #include "Platform/Managed/Xml/XmlDocument.h"
+#include "Platform/Managed/Xml/XmlWriter.h"
 #include "TestSupport/ManagedExceptions.h"
 
 using namespace managed;
@@ -102,4 +103,55 @@ TEST(XmlTest, ErrorsAndTreeRules) {
     EXPECT_MANAGED_THROW(a->RemoveChild(b), ArgumentException);
     document->AppendChild(a);
     EXPECT_MANAGED_THROW(document->AppendChild(b), InvalidOperationException);
+}
+
+TEST(XmlWriterTest, WritesIndentedEscapedDocumentsToAStream) {
+    Ref<MemoryStream> stream = New<MemoryStream>();
+    Ref<XmlWriterSettings> settings = New<XmlWriterSettings>();
+    settings->set_Indent(true);
+    Ref<XmlWriter> writer = XmlWriter::Create(stream, settings);
+    writer->WriteStartDocument();
+    writer->WriteStartElement(S("data"));
+    writer->WriteStartElement(S("int"));
+    writer->WriteAttributeString(S("key"), S("best \"score\" & <more>"));
+    writer->WriteAttributeString(S("value"), S("12"));
+    writer->WriteEndElement();
+    writer->WriteElementString(S("note"), S("a < b\nc"));
+    writer->WriteStartElement(S("group"));
+    writer->WriteStartElement(S("empty"));
+    writer->WriteEndDocument();
+    writer->Flush();
+    std::string expected =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<data>\n"
+        "  <int key=\"best &quot;score&quot; &amp; &lt;more&gt;\" value=\"12\" />\n"
+        "  <note>a &lt; b\nc</note>\n"
+        "  <group>\n"
+        "    <empty />\n"
+        "  </group>\n"
+        "</data>";
+    EXPECT_EQ(std::string(BytesOf(stream->ToArray())), expected);
+
+    Ref<XmlDocument> read = New<XmlDocument>();
+    read->Load(stream->ToArray());
+    EXPECT_EQ(U(read->get_DocumentElement()->SelectSingleNode(S("int"))->GetAttribute(S("key"))), "best \"score\" & <more>");
+
+    Ref<MemoryStream> plain = New<MemoryStream>();
+    Ref<XmlWriter> compact = XmlWriter::Create(plain, nullptr);
+    compact->WriteStartElement(S("a"));
+    compact->WriteElementString(S("b"), S("1"));
+    compact->Close();
+    EXPECT_EQ(std::string(BytesOf(plain->ToArray())), "<a><b>1</b></a>") << "Close ends what is open";
+
+    EXPECT_MANAGED_THROW(compact->WriteStartElement(S("c")), InvalidOperationException) << "closed";
+    Ref<XmlWriter> bad = XmlWriter::Create(New<MemoryStream>(), nullptr);
+    EXPECT_MANAGED_THROW(bad->WriteEndElement(), InvalidOperationException);
+    EXPECT_MANAGED_THROW(bad->WriteString(S("x")), InvalidOperationException);
+    EXPECT_MANAGED_THROW(bad->WriteStartElement(S("no space")), ArgumentException);
+    bad->WriteStartElement(S("root"));
+    bad->WriteString(S("text"));
+    EXPECT_MANAGED_THROW(bad->WriteAttributeString(S("late"), S("x")), InvalidOperationException);
+    bad->WriteEndElement();
+    EXPECT_MANAGED_THROW(bad->WriteStartElement(S("second")), InvalidOperationException) << "one root";
+    EXPECT_MANAGED_THROW(XmlWriter::Create(nullptr, nullptr), ArgumentNullException);
 }
