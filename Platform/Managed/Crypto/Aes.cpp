@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Platform/Managed/StandardExceptions.h"
+#include "Platform/Managed/Text/Enum.h"
 
 MANAGED_REGISTER(managed::Aes, ::managed::kCorlibImageName, "System.Security.Cryptography", "Aes")
 {
@@ -47,6 +48,8 @@ namespace managed {
 
 MANAGED_ENUM(CipherMode, kCorlibImageName, "System.Security.Cryptography", "CipherMode")
 MANAGED_ENUM(PaddingMode, kCorlibImageName, "System.Security.Cryptography", "PaddingMode")
+MANAGED_ENUM_NAMES(CipherMode, {"CBC", CipherMode::CBC}, {"ECB", CipherMode::ECB})
+MANAGED_ENUM_NAMES(PaddingMode, {"None", PaddingMode::None}, {"PKCS7", PaddingMode::PKCS7})
 
 namespace {
 constexpr int kBlockSize = 16;

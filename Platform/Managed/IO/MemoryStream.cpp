@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Platform/Managed/StandardExceptions.h"
+#include "Platform/Managed/Text/Enum.h"
 
 MANAGED_REGISTER(managed::Stream, ::managed::kCorlibImageName, "System.IO", "Stream")
 {
@@ -34,6 +35,7 @@ MANAGED_REGISTER(managed::MemoryStream, ::managed::kCorlibImageName, "System.IO"
 namespace managed {
 
 MANAGED_ENUM(SeekOrigin, kCorlibImageName, "System.IO", "SeekOrigin")
+MANAGED_ENUM_NAMES(SeekOrigin, {"Begin", SeekOrigin::Begin}, {"Current", SeekOrigin::Current}, {"End", SeekOrigin::End})
 
 namespace {
 [[noreturn]] void ThrowClosed() { Throw<ObjectDisposedException>("Cannot access a closed Stream."); }

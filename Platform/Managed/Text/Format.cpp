@@ -6,6 +6,7 @@
 #include "Platform/Managed/Boxing.h"
 #include "Platform/Managed/StandardExceptions.h"
 #include "Platform/Managed/Text/ClassExtension.h"
+#include "Platform/Managed/Text/Enum.h"
 #include "Platform/Managed/Text/NumberFormatter.h"
 #include "Platform/Managed/Utf.h"
 
@@ -15,7 +16,6 @@ namespace {
 struct FormatterRegistry {
     std::mutex mutex;
     std::map<const Class*, ObjectFormatter> byClass;
-    ObjectFormatter enums = nullptr;
 };
 
 FormatterRegistry& Formatters() {
@@ -52,9 +52,9 @@ void AppendObject(std::u16string& out, Object* object, std::u16string_view forma
         std::lock_guard<std::mutex> lock(registry.mutex);
         auto found = registry.byClass.find(klass);
         if (found != registry.byClass.end()) formatter = found->second;
-        else if (klass->IsEnum()) formatter = registry.enums;
     }
     if (formatter != nullptr) { out += formatter(object, format); return; }
+    if (klass->IsEnum()) { out += Enum::NameOf(klass, Enum::ValueOf(klass, Class::Unbox(object))); return; }
     Ref<String> text = object->ToString();
     if (!text.IsNull()) out += text->View();
 }
@@ -145,12 +145,6 @@ void RegisterFormatter(Class* klass, ObjectFormatter formatter) {
     FormatterRegistry& registry = Formatters();
     std::lock_guard<std::mutex> lock(registry.mutex);
     registry.byClass[klass] = formatter;
-}
-
-void SetEnumFormatter(ObjectFormatter formatter) {
-    FormatterRegistry& registry = Formatters();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    registry.enums = formatter;
 }
 
 namespace {

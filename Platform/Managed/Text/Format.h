@@ -75,10 +75,9 @@ Ref<String> Format(const Ref<String>& format, const A&... args) {
 }
 
 // How an object of one class is written with a format (value types whose text is not their
-// ToString(), such as TimeSpan and DateTime). Enums use the enum formatter when one is set.
+// ToString(), such as TimeSpan and DateTime). Enums write their names.
 using ObjectFormatter = std::u16string (*)(Object* object, std::u16string_view format);
 void RegisterFormatter(Class* klass, ObjectFormatter formatter);
-void SetEnumFormatter(ObjectFormatter formatter);
 
 // Registers String.Format (with one to three objects, or an object array) on System.String.
 void RegisterFormatFunctions();

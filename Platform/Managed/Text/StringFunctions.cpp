@@ -10,11 +10,18 @@
 #include "Platform/Managed/Exception.h"
 #include "Platform/Managed/Text/Char.h"
 #include "Platform/Managed/Text/ClassExtension.h"
+#include "Platform/Managed/Text/Enum.h"
 
 namespace managed {
 
 MANAGED_ENUM(StringSplitOptions, kCorlibImageName, "System", "StringSplitOptions")
+MANAGED_ENUM_NAMES(StringSplitOptions, {"None", StringSplitOptions::None}, {"RemoveEmptyEntries", StringSplitOptions::RemoveEmptyEntries})
 MANAGED_ENUM(StringComparison, kCorlibImageName, "System", "StringComparison")
+MANAGED_ENUM_NAMES(StringComparison, {"CurrentCulture", StringComparison::CurrentCulture},
+                   {"CurrentCultureIgnoreCase", StringComparison::CurrentCultureIgnoreCase},
+                   {"InvariantCulture", StringComparison::InvariantCulture},
+                   {"InvariantCultureIgnoreCase", StringComparison::InvariantCultureIgnoreCase},
+                   {"Ordinal", StringComparison::Ordinal}, {"OrdinalIgnoreCase", StringComparison::OrdinalIgnoreCase})
 
 namespace {
 using View = std::u16string_view;

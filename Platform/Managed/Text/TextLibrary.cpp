@@ -5,6 +5,7 @@
 #include "Platform/Managed/Text/Char.h"
 #include "Platform/Managed/Text/Convert.h"
 #include "Platform/Managed/Text/Encoding.h"
+#include "Platform/Managed/Text/Enum.h"
 #include "Platform/Managed/Text/Format.h"
 #include "Platform/Managed/Text/Numbers.h"
 #include "Platform/Managed/Text/StringBuilder.h"
@@ -18,6 +19,7 @@ void RegisterTextLibrary() {
     RegisterCharFunctions();
     RegisterNumberFunctions();
     RegisterFormatFunctions();
+    RegisterEnumFunctions();
     StringBuilder::StaticClass();
     UTF8Encoding::StaticClass();
     UnicodeEncoding::StaticClass();

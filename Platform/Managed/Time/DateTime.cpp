@@ -11,6 +11,7 @@
 
 #include "Platform/Managed/Boxing.h"
 #include "Platform/Managed/StandardExceptions.h"
+#include "Platform/Managed/Text/Enum.h"
 #include "Platform/Managed/Text/Format.h"
 #include "Platform/Managed/Utf.h"
 
@@ -32,6 +33,10 @@ namespace managed {
 
 MANAGED_ENUM(DateTimeKind, kCorlibImageName, "System", "DateTimeKind")
 MANAGED_ENUM(DayOfWeek, kCorlibImageName, "System", "DayOfWeek")
+MANAGED_ENUM_NAMES(DateTimeKind, {"Unspecified", DateTimeKind::Unspecified}, {"Utc", DateTimeKind::Utc}, {"Local", DateTimeKind::Local})
+MANAGED_ENUM_NAMES(DayOfWeek, {"Sunday", DayOfWeek::Sunday}, {"Monday", DayOfWeek::Monday}, {"Tuesday", DayOfWeek::Tuesday},
+                   {"Wednesday", DayOfWeek::Wednesday}, {"Thursday", DayOfWeek::Thursday}, {"Friday", DayOfWeek::Friday},
+                   {"Saturday", DayOfWeek::Saturday})
 
 namespace {
 std::atomic<DateTime::Clock> g_UtcClock{nullptr};
