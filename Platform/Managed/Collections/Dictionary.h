@@ -1,0 +1,169 @@
+#pragma once
+// System.Collections.Generic.Dictionary<K, V>. K and V are Ref<X> for objects, values otherwise.
+// Enumeration (C++ range-for or GetEnumerator) gives the entries in insertion order while
+// nothing was removed; changing the dictionary during an enumeration throws
+// InvalidOperationException at the next step.
+#include <utility>
+
+#include "Platform/Managed/Collections/HashTable.h"
+#include "Platform/Managed/Collections/KeyValuePair.h"
+#include "Platform/Managed/Enumerator.h"
+#include "Platform/Managed/List.h"
+#include "Platform/Managed/Registration.h"
+
+namespace managed {
+
+template <class K, class V>
+class Dictionary final : public Object {
+public:
+    using Self = Dictionary;
+    using Super = Object;
+    using Pair = KeyValuePair<K, V>;
+    static Class* StaticClass() {
+        static ClassSlot s_Slot;
+        return s_Slot.Get<Dictionary>(kCorlibImageName, "System.Collections.Generic", "Dictionary`2", TypeCode::GenericInstance, false);
+    }
+    Class* GetClass() const override { return StaticClass(); }
+    static void RegisterMembers(ClassBuilder<Dictionary>& builder) {
+        builder.Serializable();
+        if constexpr (detail::kMayHoldReferences<K> || detail::kMayHoldReferences<V>) builder.HiddenReferences();
+        MANAGED_METHOD(Add);
+        MANAGED_METHOD(get_Item);
+        MANAGED_METHOD(set_Item);
+        MANAGED_METHOD(TryGetValue);
+        MANAGED_METHOD(ContainsKey);
+        MANAGED_METHOD(ContainsValue);
+        MANAGED_METHOD(Remove);
+        MANAGED_METHOD(Clear);
+        MANAGED_METHOD(get_Count);
+        MANAGED_METHOD(get_Keys);
+        MANAGED_METHOD(get_Values);
+        MANAGED_METHOD(GetEnumerator);
+    }
+
+    int32_t get_Count() const { return m_Table.Count(); }
+
+    // ArgumentNullException for a null key; ArgumentException when the key is there already.
+    void Add(K key, V value) {
+        detail::CheckKey(key);
+        bool added = false;
+        m_Table.Insert(key, value, added);
+        if (!added) Throw<ArgumentException>("An item with the same key has already been added.");
+        ++m_Version;
+    }
+    // KeyNotFoundException when the key is not there.
+    V get_Item(K key) const {
+        detail::CheckKey(key);
+        int32_t index = m_Table.Find(key);
+        if (index < 0) detail::ThrowKeyNotFound();
+        return m_Table.Entries()[index].value;
+    }
+    // Adds the key or replaces its value.
+    void set_Item(K key, V value) {
+        detail::CheckKey(key);
+        bool added = false;
+        int32_t index = m_Table.Insert(key, value, added);
+        if (!added) m_Table.Entries()[index].value = std::move(value);
+        ++m_Version;
+    }
+    bool TryGetValue(K key, V& value) const {
+        detail::CheckKey(key);
+        int32_t index = m_Table.Find(key);
+        value = index < 0 ? V() : m_Table.Entries()[index].value;
+        return index >= 0;
+    }
+    bool ContainsKey(K key) const {
+        detail::CheckKey(key);
+        return m_Table.Find(key) >= 0;
+    }
+    bool ContainsValue(V value) const {
+        for (const auto& entry : m_Table.Entries())
+            if (entry.hash >= 0 && detail::SameElement(entry.value, value)) return true;
+        return false;
+    }
+    bool Remove(K key) {
+        detail::CheckKey(key);
+        if (!m_Table.Remove(key)) return false;
+        ++m_Version;
+        return true;
+    }
+    void Clear() {
+        if (m_Table.Count() == 0) return;
+        m_Table.Clear();
+        ++m_Version;
+    }
+    // Snapshots in enumeration order.
+    Ref<List<K>> get_Keys() const {
+        Ref<List<K>> keys = New<List<K>>();
+        for (const auto& entry : m_Table.Entries())
+            if (entry.hash >= 0) keys->Add(entry.key);
+        return keys;
+    }
+    Ref<List<V>> get_Values() const {
+        Ref<List<V>> values = New<List<V>>();
+        for (const auto& entry : m_Table.Entries())
+            if (entry.hash >= 0) values->Add(entry.value);
+        return values;
+    }
+    // Yields each entry as a boxed KeyValuePair.
+    // The walk holds the collection through its parameter, so it stays alive while walked.
+    IEnumerator GetEnumerator() { return Walk(Ref<Dictionary>(this)); }
+
+private:
+    static IEnumerator Walk(Ref<Dictionary> self) {
+        int32_t version = self->m_Version;
+        for (std::size_t i = 0; i < self->m_Table.Entries().size(); ++i) {
+            if (version != self->m_Version) detail::ThrowCollectionModified();
+            const auto& entry = self->m_Table.Entries()[i];
+            if (entry.hash < 0) continue;
+            // Built before the yield: a temporary inside a co_yield expression is destroyed
+            // twice by this compiler.
+            Ref<Object> item = Box(Pair{entry.key, entry.value});
+            co_yield std::move(item);
+        }
+        if (version != self->m_Version) detail::ThrowCollectionModified();
+    }
+
+public:
+
+    void VisitReferences(ReferenceVisitor visit, void* context) const override {
+        Object::VisitReferences(visit, context);
+        m_Table.Visit(visit, context);
+    }
+
+    class Iterator {
+    public:
+        Iterator(const Dictionary* owner, std::size_t index) : m_Owner(owner), m_Index(index), m_Version(owner->m_Version) { Skip(); }
+        Pair operator*() const {
+            const auto& entry = m_Owner->m_Table.Entries()[m_Index];
+            return Pair{entry.key, entry.value};
+        }
+        Iterator& operator++() {
+            if (m_Version != m_Owner->m_Version) detail::ThrowCollectionModified();
+            ++m_Index;
+            Skip();
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const {
+            if (m_Version != m_Owner->m_Version) detail::ThrowCollectionModified();
+            return m_Index != other.m_Index;
+        }
+
+    private:
+        void Skip() {
+            const auto& entries = m_Owner->m_Table.Entries();
+            while (m_Index < entries.size() && entries[m_Index].hash < 0) ++m_Index;
+        }
+        const Dictionary* m_Owner;
+        std::size_t m_Index;
+        int32_t m_Version;
+    };
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, m_Table.Entries().size()); }
+
+private:
+    detail::HashTable<K, V> m_Table;  // reported through VisitReferences
+    int32_t m_Version = 0;
+};
+
+}  // namespace managed

@@ -1,0 +1,112 @@
+#pragma once
+// System.Collections.Generic.HashSet<T>, in insertion order while nothing was removed.
+#include "Platform/Managed/Collections/HashTable.h"
+#include "Platform/Managed/Enumerator.h"
+#include "Platform/Managed/List.h"
+#include "Platform/Managed/Registration.h"
+
+namespace managed {
+
+template <class T>
+class HashSet final : public Object {
+public:
+    using Self = HashSet;
+    using Super = Object;
+    static Class* StaticClass() {
+        static ClassSlot s_Slot;
+        return s_Slot.Get<HashSet>(kCorlibImageName, "System.Collections.Generic", "HashSet`1", TypeCode::GenericInstance, false);
+    }
+    Class* GetClass() const override { return StaticClass(); }
+    static void RegisterMembers(ClassBuilder<HashSet>& builder) {
+        builder.Serializable();
+        if constexpr (detail::kMayHoldReferences<T>) builder.HiddenReferences();
+        MANAGED_METHOD(Add);
+        MANAGED_METHOD(Remove);
+        MANAGED_METHOD(Contains);
+        MANAGED_METHOD(Clear);
+        MANAGED_METHOD(get_Count);
+        MANAGED_METHOD(GetEnumerator);
+    }
+
+    int32_t get_Count() const { return m_Table.Count(); }
+    // False when the item was there already. Null is an item like any other.
+    bool Add(T item) {
+        bool added = false;
+        m_Table.Insert(item, Unit{}, added);
+        if (added) ++m_Version;
+        return added;
+    }
+    bool Remove(T item) {
+        if (!m_Table.Remove(item)) return false;
+        ++m_Version;
+        return true;
+    }
+    bool Contains(T item) const { return m_Table.Find(item) >= 0; }
+    void Clear() {
+        if (m_Table.Count() == 0) return;
+        m_Table.Clear();
+        ++m_Version;
+    }
+    void UnionWith(const Ref<List<T>>& items) {
+        if (items.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: other");
+        for (const T& item : *items) Add(item);
+    }
+    // The walk holds the collection through its parameter, so it stays alive while walked.
+    IEnumerator GetEnumerator() { return Walk(Ref<HashSet>(this)); }
+
+private:
+    static IEnumerator Walk(Ref<HashSet> self) {
+        int32_t version = self->m_Version;
+        for (std::size_t i = 0; i < self->m_Table.Entries().size(); ++i) {
+            if (version != self->m_Version) detail::ThrowCollectionModified();
+            const auto& entry = self->m_Table.Entries()[i];
+            if (entry.hash < 0) continue;
+            Ref<Object> item = detail::BoxElement(entry.key);  // not a temporary across the yield
+            co_yield std::move(item);
+        }
+        if (version != self->m_Version) detail::ThrowCollectionModified();
+    }
+
+public:
+
+    void VisitReferences(ReferenceVisitor visit, void* context) const override {
+        Object::VisitReferences(visit, context);
+        m_Table.Visit(visit, context);
+    }
+
+    class Iterator {
+    public:
+        Iterator(const HashSet* owner, std::size_t index) : m_Owner(owner), m_Index(index), m_Version(owner->m_Version) { Skip(); }
+        const T& operator*() const { return m_Owner->m_Table.Entries()[m_Index].key; }
+        Iterator& operator++() {
+            if (m_Version != m_Owner->m_Version) detail::ThrowCollectionModified();
+            ++m_Index;
+            Skip();
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const {
+            if (m_Version != m_Owner->m_Version) detail::ThrowCollectionModified();
+            return m_Index != other.m_Index;
+        }
+
+    private:
+        void Skip() {
+            const auto& entries = m_Owner->m_Table.Entries();
+            while (m_Index < entries.size() && entries[m_Index].hash < 0) ++m_Index;
+        }
+        const HashSet* m_Owner;
+        std::size_t m_Index;
+        int32_t m_Version;
+    };
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, m_Table.Entries().size()); }
+
+private:
+    struct Unit {
+        bool operator==(const Unit&) const { return true; }
+    };
+    detail::HashTable<T, Unit> m_Table;  // reported through VisitReferences
+    int32_t m_Version = 0;
+};
+
+}  // namespace managed
