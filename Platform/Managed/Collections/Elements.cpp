@@ -15,14 +15,3 @@ void ThrowNullKey() { Throw<ArgumentNullException>("Value cannot be null.\nParam
 namespace managed::detail {
 void ThrowEmpty(const char* what) { Throw<InvalidOperationException>(what); }
 }  // namespace managed::detail
-
-#include "Platform/Managed/Collections/Comparer.h"
-#include "Platform/Managed/Collections/Sort.h"
-
-namespace managed::detail {
-void ThrowNotComparable() { Throw<ArgumentException>("At least one object must implement IComparable."); }
-
-void ThrowComparisonFailed(const Ref<Exception>& inner) {
-    Throw(Ref<Exception>(New<InvalidOperationException>(String::FromUtf8("Failed to compare two elements in the array."), inner)));
-}
-}  // namespace managed::detail

@@ -1,5 +1,6 @@
 #include "Platform/Managed/Collections/Enumerable.h"
 
+#include "Platform/Managed/Array.h"
 #include "Platform/Managed/Exception.h"
 
 MANAGED_REGISTER(managed::Enumerable, ::managed::kCorlibImageName, "", "<Enumerable>")

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Platform/Managed/Exception.h"
+#include "Platform/Managed/Sort.h"
 #include "Platform/Managed/Text/Char.h"
 #include "Platform/Managed/Text/ClassExtension.h"
 #include "Platform/Managed/Text/Enum.h"
@@ -397,9 +398,16 @@ Ref<String> PadRightSpaces(const Ref<String>& text, int32_t width) { return PadR
 Ref<StringArray> SplitChars(const Ref<String>& text, const Ref<Array<char16_t>>& separators) { return Split(text, separators); }
 }  // namespace
 
+namespace {
+int32_t CultureOrder(const String* a, const String* b) { return CompareCulture(a->View(), b->View(), false); }
+// Default sorts of strings use culture-aware order as soon as this library is linked in.
+[[maybe_unused]] const bool s_StringOrderInstalled = (SetStringOrder(&CultureOrder), true);
+}  // namespace
+
 void RegisterStringFunctions() {
     static std::once_flag s_Once;
     std::call_once(s_Once, [] {
+        SetStringOrder(&CultureOrder);
         ClassOf<StringSplitOptions>();
         ClassOf<StringComparison>();
         using S = const Ref<String>&;

@@ -8,7 +8,7 @@
 #include "Platform/Managed/Collections/Enumerable.h"
 #include "Platform/Managed/Collections/HashSet.h"
 #include "Platform/Managed/Collections/Queue.h"
-#include "Platform/Managed/Collections/Sort.h"
+#include "Platform/Managed/Sort.h"
 #include "Platform/Managed/Managed.h"
 #include "TestSupport/ManagedExceptions.h"
 
@@ -185,6 +185,48 @@ TEST(SortTest, OrdersDeterministicallyAndSurvivesBadComparisons) {
 
     EXPECT_MANAGED_THROW(IntroSort(values.data(), 100, [](int32_t, int32_t) -> int32_t { Throw<FormatException>("bad"); }),
                          InvalidOperationException);
+}
+
+TEST(ListTest, SearchRemoveReverseAndSort) {
+    auto list = New<List<int32_t>>();
+    for (int32_t value : {5, 3, 8, 1, 9, 2}) list->Add(value);
+    auto isEven = Predicate<int32_t>::FromFunction([](int32_t v) { return v % 2 == 0; });
+    auto isBig = Predicate<int32_t>::FromFunction([](int32_t v) { return v > 100; });
+    EXPECT_EQ(list->Find(isEven), 8);
+    EXPECT_EQ(list->Find(isBig), 0) << "the default value when nothing matches";
+    EXPECT_EQ(list->FindIndex(isEven), 2);
+    EXPECT_EQ(list->FindAll(isEven)->get_Count(), 2);
+    EXPECT_TRUE(list->Exists(isEven));
+    EXPECT_FALSE(list->Exists(isBig));
+    list->AddRange(list);
+    EXPECT_EQ(list->get_Count(), 12) << "adding a list to itself doubles it once";
+    EXPECT_EQ(list->RemoveAll(isEven), 4);
+    std::string order;
+    for (int32_t v : *list) order += std::to_string(v);
+    EXPECT_EQ(order, "53195319") << "the rest keep their order";
+    list->Reverse();
+    EXPECT_EQ((*list)[0], 9);
+    list->Sort();
+    order.clear();
+    for (int32_t v : *list) order += std::to_string(v);
+    EXPECT_EQ(order, "11335599");
+    list->Sort(Comparison<int32_t>::FromFunction([](int32_t a, int32_t b) { return b - a; }));
+    EXPECT_EQ((*list)[0], 9) << "descending by the comparison";
+
+    auto names = New<List<Ref<String>>>();
+    for (const char* name : {"bob", "Alice", "alice", "Carl"}) names->Add(S(name));
+    names->Sort();
+    std::string sorted;
+    for (const Ref<String>& name : *names) sorted += name->ToUtf8() + " ";
+    EXPECT_EQ(sorted, "alice Alice bob Carl ") << "culture order by default";
+    names->Sort(Comparer<Ref<String>>::get_Default());
+    EXPECT_EQ((*names)[3]->ToUtf8(), "Carl");
+
+    EXPECT_MANAGED_THROW(list->Find(nullptr), ArgumentNullException);
+    EXPECT_MANAGED_THROW(list->Sort(Ref<Comparison<int32_t>>()), ArgumentNullException);
+    EXPECT_MANAGED_THROW(list->Sort(Comparison<int32_t>::FromFunction([](int32_t, int32_t) -> int32_t { Throw<FormatException>("no"); })),
+                         InvalidOperationException);
+    EXPECT_NE(List<int32_t>::StaticClass()->FindMethod("RemoveAll"), nullptr);
 }
 
 TEST(SortTest, DefaultComparers) {

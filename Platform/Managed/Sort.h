@@ -4,15 +4,50 @@
 // not stable, and like it it is deterministic: the same input and comparison give the same order.
 // A comparison that throws ends the sort with InvalidOperationException around what it threw;
 // an inconsistent one cannot take the sort outside the range.
+//
+// DefaultCompare is the order of Comparer<T>.Default and of List.Sort() without a comparison:
+// numbers by value (NaN first), enums by their numbers, strings by the installed string order
+// (the text library installs culture-aware comparison; ordinal until then), objects and values
+// with a CompareTo member by it; null before everything.
+#include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
-#include "Platform/Managed/StandardExceptions.h"
+#include "Platform/Managed/Exception.h"
 
 namespace managed {
 
+using StringOrder = int32_t (*)(const String* a, const String* b);
+// Installed by the text library at start-up.
+void SetStringOrder(StringOrder order);
+
 namespace detail {
 [[noreturn]] void ThrowComparisonFailed(const Ref<Exception>& inner);
+[[noreturn]] void ThrowNotComparable();
+int32_t CompareStrings(const String* a, const String* b);
+
+template <class T>
+int32_t DefaultCompare(const T& a, const T& b) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (std::isnan(a) || std::isnan(b)) return std::isnan(a) ? (std::isnan(b) ? 0 : -1) : 1;
+        return (a > b) - (a < b);
+    } else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
+        return (a > b) - (a < b);
+    } else if constexpr (IsRef<T>::value) {
+        if (a.IsNull() || b.IsNull()) return a.IsNull() ? (b.IsNull() ? 0 : -1) : 1;
+        if constexpr (std::is_same_v<T, Ref<String>>) return CompareStrings(a.Get(), b.Get());
+        else if constexpr (requires { a->CompareTo(b); }) return a->CompareTo(b);
+        else if (a.Get() == b.Get()) return 0;
+        else ThrowNotComparable();
+    } else if constexpr (requires { a.CompareTo(b); }) {
+        return a.CompareTo(b);
+    } else {
+        static_assert(requires { a < b; }, "the type has no order");
+        return (b < a) - (a < b);
+    }
+}
 
 template <class T, class Compare>
 class IntroSorter {
