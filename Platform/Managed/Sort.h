@@ -8,7 +8,7 @@
 // DefaultCompare is the order of Comparer<T>.Default and of List.Sort() without a comparison:
 // numbers by value (NaN first), enums by their numbers, strings by the installed string order
 // (the text library installs culture-aware comparison; ordinal until then), objects and values
-// with a CompareTo member by it; null before everything.
+// with a CompareTo member by it; null before everything. Other types throw ArgumentException.
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -43,9 +43,10 @@ int32_t DefaultCompare(const T& a, const T& b) {
         else ThrowNotComparable();
     } else if constexpr (requires { a.CompareTo(b); }) {
         return a.CompareTo(b);
-    } else {
-        static_assert(requires { a < b; }, "the type has no order");
+    } else if constexpr (requires { a < b; }) {
         return (b < a) - (a < b);
+    } else {
+        ThrowNotComparable();  // a value type without an order, as the platform finds out when sorting
     }
 }
 
