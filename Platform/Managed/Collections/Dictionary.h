@@ -131,38 +131,14 @@ public:
         m_Table.Visit(visit, context);
     }
 
-    class Iterator {
-    public:
-        Iterator(const Dictionary* owner, std::size_t index) : m_Owner(owner), m_Index(index), m_Version(owner->m_Version) { Skip(); }
-        Pair operator*() const {
-            const auto& entry = m_Owner->m_Table.Entries()[m_Index];
-            return Pair{entry.key, entry.value};
-        }
-        Iterator& operator++() {
-            if (m_Version != m_Owner->m_Version) detail::ThrowCollectionModified();
-            ++m_Index;
-            Skip();
-            return *this;
-        }
-        bool operator!=(const Iterator& other) const {
-            if (m_Version != m_Owner->m_Version) detail::ThrowCollectionModified();
-            return m_Index != other.m_Index;
-        }
-
-    private:
-        void Skip() {
-            const auto& entries = m_Owner->m_Table.Entries();
-            while (m_Index < entries.size() && entries[m_Index].hash < 0) ++m_Index;
-        }
-        const Dictionary* m_Owner;
-        std::size_t m_Index;
-        int32_t m_Version;
-    };
-    Iterator begin() const { return Iterator(this, 0); }
-    Iterator end() const { return Iterator(this, m_Table.Entries().size()); }
+    using Table = detail::HashTable<K, V>;
+    static Pair ItemOf(const typename Table::Entry& entry) { return Pair{entry.key, entry.value}; }
+    using Iterator = detail::HashTableIterator<Table, Pair, &ItemOf>;
+    Iterator begin() const { return Iterator(&m_Table, &m_Version, 0); }
+    Iterator end() const { return Iterator(&m_Table, &m_Version, m_Table.Entries().size()); }
 
 private:
-    detail::HashTable<K, V> m_Table;  // reported through VisitReferences
+    Table m_Table;  // reported through VisitReferences
     int32_t m_Version = 0;
 };
 

@@ -59,6 +59,18 @@ Ref<Object> BoxElement(const T& value) {
     return ResultToObject(value);
 }
 
+template <class Container, class T>
+bool ContainsElement(const Container& items, const T& item) {
+    for (const T& existing : items)
+        if (SameElement(existing, item)) return true;
+    return false;
+}
+
+template <class Container>
+void VisitElements(const Container& items, ReferenceVisitor visit, void* context) {
+    for (const auto& item : items) VisitElement(item, visit, context);
+}
+
 [[noreturn]] void ThrowCollectionModified();
 [[noreturn]] void ThrowKeyNotFound();
 [[noreturn]] void ThrowNullKey();

@@ -74,38 +74,17 @@ public:
         m_Table.Visit(visit, context);
     }
 
-    class Iterator {
-    public:
-        Iterator(const HashSet* owner, std::size_t index) : m_Owner(owner), m_Index(index), m_Version(owner->m_Version) { Skip(); }
-        const T& operator*() const { return m_Owner->m_Table.Entries()[m_Index].key; }
-        Iterator& operator++() {
-            if (m_Version != m_Owner->m_Version) detail::ThrowCollectionModified();
-            ++m_Index;
-            Skip();
-            return *this;
-        }
-        bool operator!=(const Iterator& other) const {
-            if (m_Version != m_Owner->m_Version) detail::ThrowCollectionModified();
-            return m_Index != other.m_Index;
-        }
-
-    private:
-        void Skip() {
-            const auto& entries = m_Owner->m_Table.Entries();
-            while (m_Index < entries.size() && entries[m_Index].hash < 0) ++m_Index;
-        }
-        const HashSet* m_Owner;
-        std::size_t m_Index;
-        int32_t m_Version;
-    };
-    Iterator begin() const { return Iterator(this, 0); }
-    Iterator end() const { return Iterator(this, m_Table.Entries().size()); }
-
-private:
     struct Unit {
         bool operator==(const Unit&) const { return true; }
     };
-    detail::HashTable<T, Unit> m_Table;  // reported through VisitReferences
+    using Table = detail::HashTable<T, Unit>;
+    static const T& ItemOf(const typename Table::Entry& entry) { return entry.key; }
+    using Iterator = detail::HashTableIterator<Table, const T&, &ItemOf>;
+    Iterator begin() const { return Iterator(&m_Table, &m_Version, 0); }
+    Iterator end() const { return Iterator(&m_Table, &m_Version, m_Table.Entries().size()); }
+
+private:
+    Table m_Table;  // reported through VisitReferences
     int32_t m_Version = 0;
 };
 

@@ -105,4 +105,36 @@ private:
     int32_t m_FreeCount = 0;
 };
 
+// Walks the live entries of a table, giving make(entry) for each; a change of the owner's version
+// count during the walk throws InvalidOperationException at the next step.
+template <class Table, class Item, Item (*Make)(const typename Table::Entry&)>
+class HashTableIterator {
+public:
+    HashTableIterator(const Table* table, const int32_t* version, std::size_t index)
+        : m_Table(table), m_Version(version), m_Seen(*version), m_Index(index) { Skip(); }
+    Item operator*() const { return Make(m_Table->Entries()[m_Index]); }
+    HashTableIterator& operator++() {
+        CheckVersion();
+        ++m_Index;
+        Skip();
+        return *this;
+    }
+    bool operator!=(const HashTableIterator& other) const {
+        CheckVersion();
+        return m_Index != other.m_Index;
+    }
+
+private:
+    void CheckVersion() const {
+        if (*m_Version != m_Seen) ThrowCollectionModified();
+    }
+    void Skip() {
+        while (m_Index < m_Table->Entries().size() && m_Table->Entries()[m_Index].hash < 0) ++m_Index;
+    }
+    const Table* m_Table;
+    const int32_t* m_Version;
+    int32_t m_Seen;
+    std::size_t m_Index;
+};
+
 }  // namespace managed::detail

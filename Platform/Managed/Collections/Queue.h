@@ -50,11 +50,7 @@ public:
         if (m_Items.empty()) detail::ThrowEmpty("Queue empty.");
         return m_Items.front();
     }
-    bool Contains(T item) const {
-        for (const T& existing : m_Items)
-            if (detail::SameElement(existing, item)) return true;
-        return false;
-    }
+    bool Contains(T item) const { return detail::ContainsElement(m_Items, item); }
     void Clear() {
         m_Items.clear();
         ++m_Version;
@@ -84,7 +80,7 @@ public:
 
     void VisitReferences(ReferenceVisitor visit, void* context) const override {
         Object::VisitReferences(visit, context);
-        for (const T& item : m_Items) detail::VisitElement(item, visit, context);
+        detail::VisitElements(m_Items, visit, context);
     }
 
 private:
@@ -131,11 +127,7 @@ public:
         if (m_Items.empty()) detail::ThrowEmpty("Stack empty.");
         return m_Items.back();
     }
-    bool Contains(T item) const {
-        for (const T& existing : m_Items)
-            if (detail::SameElement(existing, item)) return true;
-        return false;
-    }
+    bool Contains(T item) const { return detail::ContainsElement(m_Items, item); }
     void Clear() {
         m_Items.clear();
         ++m_Version;
@@ -166,7 +158,7 @@ public:
 
     void VisitReferences(ReferenceVisitor visit, void* context) const override {
         Object::VisitReferences(visit, context);
-        for (const T& item : m_Items) detail::VisitElement(item, visit, context);
+        detail::VisitElements(m_Items, visit, context);
     }
 
 private:
