@@ -106,25 +106,9 @@ public:
         return values;
     }
     // Yields each entry as a boxed KeyValuePair.
-    // The walk holds the collection through its parameter, so it stays alive while walked.
-    IEnumerator GetEnumerator() { return Walk(Ref<Dictionary>(this)); }
-
-private:
-    static IEnumerator Walk(Ref<Dictionary> self) {
-        int32_t version = self->m_Version;
-        for (std::size_t i = 0; i < self->m_Table.Entries().size(); ++i) {
-            if (version != self->m_Version) detail::ThrowCollectionModified();
-            const auto& entry = self->m_Table.Entries()[i];
-            if (entry.hash < 0) continue;
-            // Built before the yield: a temporary inside a co_yield expression is destroyed
-            // twice by this compiler.
-            Ref<Object> item = Box(Pair{entry.key, entry.value});
-            co_yield std::move(item);
-        }
-        if (version != self->m_Version) detail::ThrowCollectionModified();
+    IEnumerator GetEnumerator() {
+        return detail::WalkTable<Table, &BoxedItemOf>(Ref<Object>(this), &m_Table, &m_Version);
     }
-
-public:
 
     void VisitReferences(ReferenceVisitor visit, void* context) const override {
         Object::VisitReferences(visit, context);
@@ -133,6 +117,7 @@ public:
 
     using Table = detail::HashTable<K, V>;
     static Pair ItemOf(const typename Table::Entry& entry) { return Pair{entry.key, entry.value}; }
+    static Ref<Object> BoxedItemOf(const typename Table::Entry& entry) { return Box(Pair{entry.key, entry.value}); }
     using Iterator = detail::HashTableIterator<Table, Pair, &ItemOf>;
     Iterator begin() const { return Iterator(&m_Table, &m_Version, 0); }
     Iterator end() const { return Iterator(&m_Table, &m_Version, m_Table.Entries().size()); }

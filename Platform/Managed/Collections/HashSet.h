@@ -51,23 +51,9 @@ public:
         if (items.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: other");
         for (const T& item : *items) Add(item);
     }
-    // The walk holds the collection through its parameter, so it stays alive while walked.
-    IEnumerator GetEnumerator() { return Walk(Ref<HashSet>(this)); }
-
-private:
-    static IEnumerator Walk(Ref<HashSet> self) {
-        int32_t version = self->m_Version;
-        for (std::size_t i = 0; i < self->m_Table.Entries().size(); ++i) {
-            if (version != self->m_Version) detail::ThrowCollectionModified();
-            const auto& entry = self->m_Table.Entries()[i];
-            if (entry.hash < 0) continue;
-            Ref<Object> item = detail::BoxElement(entry.key);  // not a temporary across the yield
-            co_yield std::move(item);
-        }
-        if (version != self->m_Version) detail::ThrowCollectionModified();
+    IEnumerator GetEnumerator() {
+        return detail::WalkTable<Table, &BoxedItemOf>(Ref<Object>(this), &m_Table, &m_Version);
     }
-
-public:
 
     void VisitReferences(ReferenceVisitor visit, void* context) const override {
         Object::VisitReferences(visit, context);
@@ -79,6 +65,7 @@ public:
     };
     using Table = detail::HashTable<T, Unit>;
     static const T& ItemOf(const typename Table::Entry& entry) { return entry.key; }
+    static Ref<Object> BoxedItemOf(const typename Table::Entry& entry) { return detail::BoxElement(entry.key); }
     using Iterator = detail::HashTableIterator<Table, const T&, &ItemOf>;
     Iterator begin() const { return Iterator(&m_Table, &m_Version, 0); }
     Iterator end() const { return Iterator(&m_Table, &m_Version, m_Table.Entries().size()); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Platform/Managed/Collections/Elements.h"
+#include "Platform/Managed/Enumerator.h"
 
 namespace managed::detail {
 
@@ -136,5 +137,22 @@ private:
     int32_t m_Seen;
     std::size_t m_Index;
 };
+
+// The script-level walk of a table: each live entry as Make(entry). `owner` keeps the table's
+// object alive while the walk lasts.
+template <class Table, Ref<Object> (*Make)(const typename Table::Entry&)>
+IEnumerator WalkTable(Ref<Object> owner, const Table* table, const int32_t* version) {
+    int32_t seen = *version;
+    for (std::size_t i = 0; i < table->Entries().size(); ++i) {
+        if (*version != seen) ThrowCollectionModified();
+        const auto& entry = table->Entries()[i];
+        if (entry.hash < 0) continue;
+        // Built before the yield: a temporary inside a co_yield expression is destroyed twice
+        // by this compiler.
+        Ref<Object> item = Make(entry);
+        co_yield std::move(item);
+    }
+    if (*version != seen) ThrowCollectionModified();
+}
 
 }  // namespace managed::detail
