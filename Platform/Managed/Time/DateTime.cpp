@@ -89,11 +89,6 @@ int64_t LocalOffsetAt(int64_t utcTicks) {
     return static_cast<int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond;
 }
 
-DateTime Checked(int64_t ticks, DateTimeKind kind) {
-    if (ticks < 0 || ticks > DateTime::MaxTicks) ThrowUnrepresentable();
-    return DateTime{ticks, kind};
-}
-
 DateTime AddUnits(const DateTime& date, double value, int64_t scale) {
     if (std::isnan(value)) ThrowUnrepresentable();
     double milliseconds = value * (static_cast<double>(scale) / TimeSpan::TicksPerMillisecond);
