@@ -426,7 +426,10 @@ const Matrix4x4f& GfxDeviceGLES20::GetViewMatrix() const
 
 void GfxDeviceGLES20::SetViewport(int x, int y, int width, int height)
 {
+    // The shadow is reset by InvalidateState, so a repeat is skipped only while GL still holds it.
     const int32_t rect[4] = { x, y, width, height };
+    if (std::equal(rect, rect + 4, m_Cache.viewport))
+        return;
     std::copy(rect, rect + 4, m_Cache.viewport);
     m_RenderTargets.SetViewport(rect);
 }
@@ -444,6 +447,8 @@ void GfxDeviceGLES20::SetScissorRect(int x, int y, int width, int height)
         m_Cache.scissorEnabled = 1;
     }
     const int32_t rect[4] = { x, y, width, height };
+    if (std::equal(rect, rect + 4, m_Cache.scissorRect))
+        return;
     std::copy(rect, rect + 4, m_Cache.scissorRect);
     m_RenderTargets.SetScissorRect(rect);
 }

@@ -1,0 +1,135 @@
+#pragma once
+// Fixtures of the OpenGL ES device tests: a device over the recording GL, and
+// a device over Mesa's headless context drawing into an offscreen framebuffer
+// that stands for the display's. Both restore the process-wide state they
+// touch (capabilities, device slots, shell hooks, folders).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Files/ApplicationFolders.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GlesEntryPoints.h"
+#include "Runtime/GfxDevice/GfxDeviceShellHooks.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "TestSupport/GL/HeadlessGLContext.h"
+#include "TestSupport/GL/RecordingGL.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace glestests
+{
+inline int SelectGLES20()
+{
+    return kRenderingAPIGLES20;
+}
+
+// Capabilities, slots, hooks and folders as a test found them.
+class GfxStateGuard
+{
+public:
+    GfxStateGuard() : m_Caps(GetDeviceCaps())
+    {
+        GfxDeviceShellHooks hooks;
+        hooks.getSelectedRenderingAPI = &SelectGLES20;
+        SetGfxDeviceShellHooks(hooks);
+        SetUserFoldersRoot(m_Folder.Path());
+    }
+    ~GfxStateGuard()
+    {
+        SetGfxDevice(nullptr);
+        SetGfxDeviceShellHooks(GfxDeviceShellHooks());
+        SetUserFoldersRoot("");
+        GetDeviceCaps() = m_Caps;
+    }
+    const std::string& Folder() const { return m_Folder.Path(); }
+
+private:
+    DeviceCaps m_Caps;
+    testsupport::TempDirectory m_Folder;
+};
+
+inline void DestroyDevice(GfxDevice*& device)
+{
+    if (GetGfxDevice() == device)
+        SetGfxDevice(nullptr);
+    DeleteObject(device, kMemGfxDevice);
+    device = nullptr;
+}
+
+// A device whose GL is the recording GL, with a typical OpenGL ES 2.0 script.
+class RecordingDeviceTest : public ::testing::Test
+{
+public:
+    static void ScriptTypicalGL(testsupport::RecordingGL& gl)
+    {
+        gl.extensions = "GL_OES_packed_depth_stencil GL_EXT_blend_minmax GL_OES_depth_texture";
+        gl.integers[GL_MAX_VERTEX_ATTRIBS] = 16;
+        gl.integers[GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS] = 8;
+        gl.integers[GL_MAX_TEXTURE_SIZE] = 4096;
+        gl.integers[GL_MAX_VARYING_VECTORS] = 8;
+        gl.integers[GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS] = 4;
+        gl.integers[GL_RED_BITS] = gl.integers[GL_GREEN_BITS] = gl.integers[GL_BLUE_BITS] = 8;
+        gl.integers[GL_ALPHA_BITS] = 8;
+        gl.integers[GL_DEPTH_BITS] = 24;
+    }
+
+protected:
+    void SetUp() override
+    {
+        ScriptTypicalGL(m_GL);
+        m_Device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
+        ASSERT_NE(m_Device, nullptr);
+        SetGfxDevice(m_Device);
+        m_GL.ClearCalls();
+    }
+    void TearDown() override
+    {
+        GfxDevice* device = m_Device;
+        DestroyDevice(device);
+    }
+
+    GfxStateGuard m_State;
+    testsupport::RecordingGL m_GL;
+    GfxDeviceGLES20* m_Device = nullptr;
+};
+
+// A device over Mesa drawing into a kSize x kSize offscreen framebuffer.
+class MesaDeviceTest : public ::testing::Test
+{
+protected:
+    static const int kSize = 32;
+
+    void SetUp() override
+    {
+        testsupport::HeadlessGLContext::Options options;
+        options.clientVersion = 2;
+        options.width = options.height = kSize;
+        m_Context = std::make_unique<testsupport::HeadlessGLContext>(options);
+        if (!m_Context->IsValid())
+            GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
+        m_Device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
+        ASSERT_NE(m_Device, nullptr);
+        SetGfxDevice(m_Device);
+        m_Device->SetViewport(0, 0, kSize, kSize);
+    }
+    void TearDown() override
+    {
+        GfxDevice* device = m_Device;
+        if (device != nullptr)
+            DestroyDevice(device);
+        m_Context.reset();
+    }
+
+    // RGBA of one pixel of the offscreen framebuffer (origin bottom left).
+    std::vector<uint8_t> Pixel(int x, int y) { return m_Context->ReadPixels(x, y, 1, 1); }
+
+    GfxStateGuard m_State;
+    std::unique_ptr<testsupport::HeadlessGLContext> m_Context;
+    GfxDeviceGLES20* m_Device = nullptr;
+};
+}
