@@ -141,6 +141,8 @@ public:
     bool AnyTexGenUsesNormal() const override { return false; }
     void ResetDynamicResources() override {}
 
+    void SetRenderer(int code) { m_Renderer = code; }
+
     NullDynamicVBO dynamicVBO;
     std::vector<ImmediateCall> immediate;
     int invalidateCount = 0;

@@ -133,3 +133,49 @@ protected:
     GfxDeviceGLES20* m_Device = nullptr;
 };
 }
+
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/GpuProgramHeaders.h"
+#include "Runtime/GfxDevice/Programs/ProgramCreateResult.h"
+#include "Runtime/Shaders/PropertySheet.h"
+
+namespace glestests
+{
+// A program made through the header dispatch, with its create result and value buffer.
+struct TestProgram
+{
+    explicit TestProgram(const std::string& source)
+    {
+        program.reset(static_cast<GlslGpuProgramGLES*>(CreateGpuProgramFromSource(source.c_str(), result)));
+    }
+    ProgramParamSet& Params() { return *result.params; }
+    // Prepares the value buffer from the sheet.
+    const uint8_t* Values(const Tintforge::PropertySheet& sheet)
+    {
+        ProgramParamSet& params = Params();
+        values.assign(size_t(params.GetValueBufferSize()) / 4 + 1, 0);
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(values.data());
+        params.PrepareValues(&sheet, bytes, bytes, nullptr, nullptr);
+        return bytes;
+    }
+
+    ProgramCreateResult result;
+    std::unique_ptr<GlslGpuProgramGLES> program;
+    std::vector<uint32_t> values;
+};
+
+// Triangles of clip-space positions (x, y, z, w) from a client array at attribute 0.
+inline void DrawPositions(const std::vector<float>& positions)
+{
+    GL().EnableVertexAttribArray(0);
+    GL().VertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, positions.data());
+    GL().DrawArrays(GL_TRIANGLES, 0, GLsizei(positions.size() / 4));
+    GL().DisableVertexAttribArray(0);
+}
+
+// Two triangles covering the clip rectangle [x0, x1] x [y0, y1] at depth z.
+inline std::vector<float> Rectangle(float x0, float y0, float x1, float y1, float z)
+{
+    return { x0, y0, z, 1, x1, y0, z, 1, x1, y1, z, 1, x0, y0, z, 1, x1, y1, z, 1, x0, y1, z, 1 };
+}
+}
