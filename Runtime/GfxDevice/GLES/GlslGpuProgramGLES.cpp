@@ -240,13 +240,18 @@ bool BindVertexAttributes(const std::string& vertexText, VertexChannelBinding& c
     const size_t firstTangent = vertexText.find("TANGENT");
     if (firstTangent != std::string::npos && vertexText.find("TANGENT", firstTangent + 1) != std::string::npos)
     {
-        for (int input = kFirstTangentInput; input <= kLastTangentInput; ++input)
+        // A second binding (after a missed program binary) keeps the tangent where the first put it.
+        int tangentInput = -1;
+        for (int input = kFirstTangentInput; input <= kLastTangentInput && tangentInput < 0; ++input)
+            if (channels.GetChannelOfInput(input) == kVertexChannelTangent)
+                tangentInput = input;
+        for (int input = kFirstTangentInput; input <= kLastTangentInput && tangentInput < 0; ++input)
+            if (channels.GetChannelOfInput(input) == -1)
+                tangentInput = input;
+        if (tangentInput >= 0)
         {
-            if (channels.GetChannelOfInput(input) != -1)
-                continue;
-            channels.Bind(kVertexChannelTangent, input);
-            GL().BindAttribLocation(program, GLuint(input - kTangentLocationOffset), kTangentAttribute);
-            break;
+            channels.Bind(kVertexChannelTangent, tangentInput);
+            GL().BindAttribLocation(program, GLuint(tangentInput - kTangentLocationOffset), kTangentAttribute);
         }
     }
     return true;
