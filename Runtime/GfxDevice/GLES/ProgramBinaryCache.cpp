@@ -90,7 +90,9 @@ std::string MakeProgramBinaryEntryName(const std::string& vertexText, const std:
     unsigned char digest[SHA256_DIGEST_LENGTH];
     SHA256(reinterpret_cast<const unsigned char*>(key.data()), key.size(), digest);
     // 128 bits of the digest: "p" and 32 hex digits.
-    return "p" + BytesToHex(digest, 16);
+    std::string name(1, 'p');
+    name += BytesToHex(digest, 16);
+    return name;
 }
 
 bool LoadProgramBinary(uint32_t program, const std::string& entryName)
