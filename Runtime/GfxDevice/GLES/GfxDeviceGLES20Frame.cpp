@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES/GlesEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDeviceShellHooks.h"
+#include "Runtime/GfxDevice/ReloadGraphicsResources.h"
 
 bool GfxDeviceGLES20::SetRenderTargets(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
                                        int mipLevel, int cubeFace)
@@ -135,6 +136,7 @@ void GfxDeviceGLES20::ResetDynamicResources()
 {
     MarkAllVBOsLost();
     GetDynamicVBO().RecreateBuffers();
+    ReloadGraphicsResources(kReloadAllGraphicsResources);
     m_RenderTargets.ForgetFramebuffers();
     m_FogParams.mode = 0;
     InvalidateState();

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/PrimitiveType.h"
+#include "Runtime/GfxDevice/ReloadGraphicsResources.h"
 #include "Runtime/GfxDevice/Tests/NullGfxDevice.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
 #include "Runtime/GfxDevice/VertexBufferUtility.h"
@@ -467,5 +468,30 @@ TEST(DeviceCaps, ResetValuesAndFinishCaps)
     FinishCaps();
     EXPECT_FALSE(live.prePassCapable);
     GetDeviceCaps() = saved;
+}
+}
+
+namespace gfxdevicebasetests
+{
+std::string g_Reloads;
+void ReuploadTextures() { g_Reloads += "textures "; }
+void ReloadShaders() { g_Reloads += "shaders "; }
+void RecreateRenderTextures() { g_Reloads += "render-textures "; }
+
+TEST(ReloadGraphicsResources, FlagsReachTheInstalledOwnersInOrder)
+{
+    GraphicsResourceReloadHooks hooks;
+    hooks.reuploadAllTextures = &ReuploadTextures;
+    hooks.reloadAllShaders = &ReloadShaders;
+    hooks.recreateAllRenderTextures = &RecreateRenderTextures;
+    SetGraphicsResourceReloadHooks(hooks);
+    ReloadGraphicsResources(kReloadAllGraphicsResources);
+    EXPECT_EQ(g_Reloads, "textures shaders render-textures ");
+    g_Reloads.clear();
+    ReloadGraphicsResources(kReloadShaders);
+    EXPECT_EQ(g_Reloads, "shaders ");
+    SetGraphicsResourceReloadHooks(GraphicsResourceReloadHooks());
+    ReloadGraphicsResources(kReloadAllGraphicsResources); // nobody installed: nothing happens
+    EXPECT_EQ(g_Reloads, "shaders ");
 }
 }
