@@ -119,23 +119,33 @@ bool PropertySheet::HasProperty(FastPropertyName id) const
         || m_Buffers.count(id);
 }
 
+// The value of the ID in the sheet's map (source 0), else in the global sheet's (1), else the default (4).
+template <class Value>
+const Value& FindInSheets(const std::map<FastPropertyName, Value> PropertySheet::*map, const PropertySheet* sheet,
+                          FastPropertyName id, const Value& fallback, int& outSource)
+{
+    const PropertySheet* sheets[2] = { sheet, &GetGlobalProperties() };
+    for (int source = kSourceSheet; source <= kSourceGlobal; ++source)
+    {
+        if (sheets[source] == nullptr)
+            continue;
+        const std::map<FastPropertyName, Value>& values = sheets[source]->*map;
+        auto it = values.find(id);
+        if (it != values.end())
+        {
+            outSource = source;
+            return it->second;
+        }
+    }
+    outSource = kSourceDefault;
+    return fallback;
+}
+
 const float& PropertySheet::FindFloat(const PropertySheet* sheet, FastPropertyName id, int& outSource)
 {
     if (!id.IsValid() || id.IsBuiltin())
         return FindVector(sheet, id, outSource).x;
-    if (sheet != nullptr && sheet->m_Floats.count(id))
-    {
-        outSource = kSourceSheet;
-        return sheet->m_Floats.find(id)->second;
-    }
-    const PropertySheet& global = GetGlobalProperties();
-    if (global.m_Floats.count(id))
-    {
-        outSource = kSourceGlobal;
-        return global.m_Floats.find(id)->second;
-    }
-    outSource = kSourceDefault;
-    return kZeroFloat;
+    return FindInSheets(&PropertySheet::m_Floats, sheet, id, kZeroFloat, outSource);
 }
 
 const Vector4f& PropertySheet::FindVector(const PropertySheet* sheet, FastPropertyName id, int& outSource)
@@ -153,19 +163,7 @@ const Vector4f& PropertySheet::FindVector(const PropertySheet* sheet, FastProper
             return kZeroVector;
         return values->GetVectorParam(id.BuiltinIndex());
     }
-    if (sheet != nullptr && sheet->m_Vectors.count(id))
-    {
-        outSource = kSourceSheet;
-        return sheet->m_Vectors.find(id)->second;
-    }
-    const PropertySheet& global = GetGlobalProperties();
-    if (global.m_Vectors.count(id))
-    {
-        outSource = kSourceGlobal;
-        return global.m_Vectors.find(id)->second;
-    }
-    outSource = kSourceDefault;
-    return kZeroVector;
+    return FindInSheets(&PropertySheet::m_Vectors, sheet, id, kZeroVector, outSource);
 }
 
 const float* PropertySheet::FindFloatArray(const PropertySheet* sheet, FastPropertyName id, uint32_t wanted,

@@ -62,6 +62,11 @@ public:
     static const uint64_t& FindBuffer(const PropertySheet* sheet, FastPropertyName id, int& outSource);
 
 private:
+    template <class Value>
+    friend const Value& FindInSheets(const std::map<FastPropertyName, Value> PropertySheet::*map,
+                                     const PropertySheet* sheet, FastPropertyName id, const Value& fallback,
+                                     int& outSource);
+
     struct ArrayEntry
     {
         uint32_t offset = 0;

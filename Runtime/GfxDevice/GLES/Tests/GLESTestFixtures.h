@@ -141,6 +141,18 @@ protected:
 
 namespace glestests
 {
+// Clip-space positions at attribute 0 and one colour uniform.
+inline const char kFlatColorProgram[] =
+    "!!GLES\n"
+    "#ifdef VERTEX\n"
+    "attribute vec4 _glesVertex;\n"
+    "void main() { gl_Position = _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "uniform lowp vec4 _Color;\n"
+    "void main() { gl_FragColor = _Color; }\n"
+    "#endif\n";
+
 // A program made through the header dispatch, with its create result and value buffer.
 struct TestProgram
 {

@@ -8,17 +8,6 @@ namespace gles20pixeltests
 using glestests::MesaDeviceTest;
 using glestests::TestProgram;
 
-const char kFlatColorProgram[] =
-    "!!GLES\n"
-    "#ifdef VERTEX\n"
-    "attribute vec4 _glesVertex;\n"
-    "void main() { gl_Position = _glesVertex; }\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "uniform lowp vec4 _Color;\n"
-    "void main() { gl_FragColor = _Color; }\n"
-    "#endif\n";
-
 // The device's state, pixels read back from the offscreen framebuffer.
 class GLES20Pixels : public MesaDeviceTest
 {
@@ -28,7 +17,7 @@ protected:
         MesaDeviceTest::SetUp();
         if (IsSkipped())
             return;
-        m_Program = std::make_unique<TestProgram>(kFlatColorProgram);
+        m_Program = std::make_unique<TestProgram>(glestests::kFlatColorProgram);
         ASSERT_TRUE(m_Program->program && m_Program->program->IsSupported());
         m_Device->Clear(kClearAll, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
         SetDepth(kFuncDisabled, false);

@@ -120,6 +120,7 @@ TEST_F(HeaderDispatch, MessagesForTextsWithoutAProgram)
 // A program whose stages come from one text, with attributes of every kind.
 const char kAttributeProgram[] =
     "!!GLES\n"
+    "#version 100\n"
     "varying lowp vec4 vColor;\n"
     "#ifdef VERTEX\n"
     "attribute vec4 _glesVertex;\nattribute vec4 _glesColor;\nattribute vec4 _glesMultiTexCoord0;\n"
@@ -130,17 +131,6 @@ const char kAttributeProgram[] =
     "#endif\n"
     "#ifdef FRAGMENT\n"
     "void main() { gl_FragColor = vColor; }\n"
-    "#endif\n";
-
-const char kColorProgram[] =
-    "!!GLES\n"
-    "#ifdef VERTEX\n"
-    "attribute vec4 _glesVertex;\n"
-    "void main() { gl_Position = _glesVertex; }\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "uniform lowp vec4 _Color;\n"
-    "void main() { gl_FragColor = _Color; }\n"
     "#endif\n";
 
 class GlslOnMesa : public MesaDeviceTest
@@ -172,6 +162,8 @@ TEST_F(GlslOnMesa, StagesSplitAndAttributesBindToFixedLocations)
     EXPECT_EQ(vertexText.find("gl_FragColor"), std::string::npos);
     EXPECT_EQ(program.program->GetSourceText().find("gl_Position"), std::string::npos);
     EXPECT_EQ(program.program->GetSourceText().find("precision"), std::string::npos);
+    // The fragment stage compiled with its precision line after the version line, or it would not have.
+    EXPECT_EQ(program.program->GetSourceText().find("\n#version 100\n"), 0u);
 
     const GLuint gl = program.program->GetGLProgram(0);
     EXPECT_EQ(GL().GetAttribLocation(gl, "_glesVertex"), 0);
@@ -253,7 +245,7 @@ TEST_F(GlslOnMesa, UniformsArraysSamplersAndBuiltinNames)
 
 TEST_F(GlslOnMesa, DrawsWithItsUniforms)
 {
-    TestProgram program(kColorProgram);
+    TestProgram program(glestests::kFlatColorProgram);
     ASSERT_TRUE(program.program && program.program->IsSupported());
     Tintforge::PropertySheet sheet;
     sheet.SetVector(Tintforge::GetPropertyID("_Color"), Vector4f(0.0f, 1.0f, 0.0f, 1.0f));
@@ -266,7 +258,7 @@ TEST_F(GlslOnMesa, DrawsWithItsUniforms)
 
 TEST_F(GlslOnMesa, FogVariantsAreBuiltOnFirstUseAndDrawFoggedColours)
 {
-    TestProgram program(kColorProgram);
+    TestProgram program(glestests::kFlatColorProgram);
     ASSERT_TRUE(program.program && program.program->IsSupported());
     Tintforge::PropertySheet sheet;
     sheet.SetVector(Tintforge::GetPropertyID("_Color"), Vector4f(1.0f, 0.0f, 0.0f, 1.0f));
@@ -302,7 +294,7 @@ TEST_F(GlslOnMesa, FogVariantsAreBuiltOnFirstUseAndDrawFoggedColours)
 TEST_F(GlslOnMesa, AFogModeWithoutAProgramDrawsWithoutFog)
 {
     // The variant cannot compile: its fog varying is declared already.
-    std::string source = kColorProgram;
+    std::string source = glestests::kFlatColorProgram;
     source.replace(source.find("uniform lowp vec4 _Color;"), 0, "varying lowp vec4 _zelvo_FogVar;\n");
     TestProgram program(source);
     ASSERT_TRUE(program.program && program.program->IsSupported());

@@ -11,17 +11,6 @@ namespace knownframetests
 using glestests::MesaDeviceTest;
 using glestests::TestProgram;
 
-const char kFlatProgram[] =
-    "!!GLES\n"
-    "#ifdef VERTEX\n"
-    "attribute vec4 _glesVertex;\n"
-    "void main() { gl_Position = _glesVertex; }\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "uniform lowp vec4 _Color;\n"
-    "void main() { gl_FragColor = _Color; }\n"
-    "#endif\n";
-
 const char kTintedProgram[] =
     "!!GLES\n"
     "varying lowp vec4 vTint;\n"
@@ -75,7 +64,7 @@ protected:
 
 TEST_F(KnownFrame, MatchesTheImageComputedByHand)
 {
-    TestProgram flat(kFlatProgram);
+    TestProgram flat(glestests::kFlatColorProgram);
     TestProgram tinted(kTintedProgram);
     ASSERT_TRUE(flat.program && flat.program->IsSupported() && tinted.program && tinted.program->IsSupported());
     ProgramParamSet fogParams;

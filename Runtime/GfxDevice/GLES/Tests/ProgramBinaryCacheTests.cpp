@@ -24,17 +24,6 @@ public:
 };
 ::testing::Environment* const g_MesaProgramBinaries = ::testing::AddGlobalTestEnvironment(new MesaProgramBinaries);
 
-const char kProgram[] =
-    "!!GLES\n"
-    "#ifdef VERTEX\n"
-    "attribute vec4 _glesVertex;\n"
-    "void main() { gl_Position = _glesVertex; }\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "uniform lowp vec4 _Color;\n"
-    "void main() { gl_FragColor = _Color; }\n"
-    "#endif\n";
-
 std::vector<std::string> EntryFiles(const std::string& folder)
 {
     std::vector<std::string> files;
@@ -117,7 +106,7 @@ TEST(ProgramBinaryCache, AProgramBuiltAgainInANewDeviceLoadsItsBinary)
         EXPECT_EQ(folder, state.Folder() + "/Caches/ZelvoShaderCache/");
         CountCompiles();
         {
-            TestProgram program(kProgram);
+            TestProgram program(glestests::kFlatColorProgram);
             ASSERT_TRUE(program.program && program.program->IsSupported());
             ProgramParamSet fogParams;
             EXPECT_EQ(program.program->CreateFogVariant(kFogLinear, fogParams, *program.result.channels), kFogLinear);
@@ -178,7 +167,7 @@ protected:
     bool BuildCompiles()
     {
         m_GL.ClearCalls();
-        TestProgram program(kProgram);
+        TestProgram program(glestests::kFlatColorProgram);
         EXPECT_TRUE(program.program && program.program->IsSupported());
         return m_GL.Count("glCompileShader") > 0;
     }
