@@ -57,9 +57,8 @@ void GfxDeviceGLES20::InvalidateState()
 
     m_Cache.Reset();
     ApplyFrontFace();
-    if (g_CurrentGlesEntryPoints != nullptr)
-        for (int attribute = 0; attribute < GetDeviceCaps().maxVertexAttribs; ++attribute)
-            GL().DisableVertexAttribArray(GLuint(attribute));
+    for (int attribute = 0; attribute < GetDeviceCaps().maxVertexAttribs; ++attribute)
+        GL().DisableVertexAttribArray(GLuint(attribute));
     m_Cache.matrixDirtyBits = kAllMatricesDirty;
 
     if (m_RenderTargets.IsInitialized())

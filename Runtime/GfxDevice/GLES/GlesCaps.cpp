@@ -248,7 +248,6 @@ void SetUpCapsGLES20(DeviceCaps& caps)
     caps.maxLights = 4;
     caps.hasAnisotropicFilter = Has("GL_EXT_texture_filter_anisotropic");
     caps.maxAnisotropy = caps.hasAnisotropicFilter ? GetGLInteger(kMaxAnisotropyQuery) : 1;
-    caps.maxTextureUnits = kMaxTextureUnits;
     caps.maxTextureUnits = std::clamp(GetGLInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS), 1, kMaxTextureUnits);
     caps.maxTexCoords = caps.maxTextureUnits;
     caps.maxTextureStages = caps.maxTextureUnits;
