@@ -53,6 +53,19 @@ private:
     testsupport::TempDirectory m_Folder;
 };
 
+// An OpenGL ES 2 context with a size x size framebuffer standing for the display's.
+inline std::unique_ptr<testsupport::HeadlessGLContext> MakeDisplayContext(int size)
+{
+    testsupport::HeadlessGLContext::Options options;
+    options.clientVersion = 2;
+    options.width = options.height = size;
+    return std::make_unique<testsupport::HeadlessGLContext>(options);
+}
+
+#define SKIP_WITHOUT_CONTEXT(context)                                                                           \
+    if (!(context)->IsValid())                                                                                 \
+    GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << (context)->Error()
+
 inline void DestroyDevice(GfxDevice*& device)
 {
     if (GetGfxDevice() == device)
@@ -106,12 +119,8 @@ protected:
 
     void SetUp() override
     {
-        testsupport::HeadlessGLContext::Options options;
-        options.clientVersion = 2;
-        options.width = options.height = kSize;
-        m_Context = std::make_unique<testsupport::HeadlessGLContext>(options);
-        if (!m_Context->IsValid())
-            GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
+        m_Context = MakeDisplayContext(kSize);
+        SKIP_WITHOUT_CONTEXT(m_Context);
         m_Device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
         ASSERT_NE(m_Device, nullptr);
         SetGfxDevice(m_Device);

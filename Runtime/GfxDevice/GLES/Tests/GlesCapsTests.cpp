@@ -256,12 +256,8 @@ protected:
 
 TEST_F(CapsOnMesa, SetUpFromTheLiveContext)
 {
-    testsupport::HeadlessGLContext::Options options;
-    options.clientVersion = 2;
-    options.width = options.height = 8;
-    testsupport::HeadlessGLContext context(options);
-    if (!context.IsValid())
-        GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << context.Error();
+    std::unique_ptr<testsupport::HeadlessGLContext> context = glestests::MakeDisplayContext(8);
+    SKIP_WITHOUT_CONTEXT(context);
     DeviceCaps caps;
     ResetDeviceCaps(caps);
     SetUpCapsGLES20(caps);
@@ -284,7 +280,7 @@ TEST_F(CapsOnMesa, SetUpFromTheLiveContext)
     EXPECT_TRUE(caps.renderTargetFormatSupported[kRTFormatARGB4444]);
     EXPECT_TRUE(caps.renderTargetFormatSupported[kRTFormatARGB1555]);
     // The probe leaves the display's framebuffer bound.
-    EXPECT_EQ(GetGLInteger(GL_FRAMEBUFFER_BINDING), int(context.Framebuffer()));
+    EXPECT_EQ(GetGLInteger(GL_FRAMEBUFFER_BINDING), int(context->Framebuffer()));
     EXPECT_NE(GL().GetProgramBinary, nullptr);
 }
 }

@@ -93,12 +93,8 @@ TEST(ProgramBinaryCache, AProgramBuiltAgainInANewDeviceLoadsItsBinary)
     std::string entryBytes;
     for (int run = 0; run < 2; ++run)
     {
-        testsupport::HeadlessGLContext::Options options;
-        options.clientVersion = 2;
-        options.width = options.height = 8;
-        testsupport::HeadlessGLContext context(options);
-        if (!context.IsValid())
-            GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << context.Error();
+        std::unique_ptr<testsupport::HeadlessGLContext> context = glestests::MakeDisplayContext(8);
+        SKIP_WITHOUT_CONTEXT(context);
         GfxDevice* device = CreateGfxDeviceGLES20();
         SetGfxDevice(device);
         ASSERT_TRUE(GetDeviceCaps().hasProgramBinaryCache) << "Mesa lists binary formats with its cache on";
@@ -136,7 +132,7 @@ TEST(ProgramBinaryCache, AProgramBuiltAgainInANewDeviceLoadsItsBinary)
                 static_cast<GfxDeviceGLES20*>(device)->ApplyRenderTargets();
                 program.program->ApplyGpuProgramGLES(program.Params(), program.Values(sheet));
                 glestests::DrawPositions(glestests::Rectangle(-1, -1, 1, 1, 0));
-                EXPECT_EQ(context.ReadPixels(4, 4, 1, 1), (std::vector<uint8_t>{ 0, 0, 255, 255 }));
+                EXPECT_EQ(context->ReadPixels(4, 4, 1, 1), (std::vector<uint8_t>{ 0, 0, 255, 255 }));
             }
         }
         glestests::DestroyDevice(device);
