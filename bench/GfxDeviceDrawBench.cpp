@@ -187,15 +187,18 @@ void BM_MesaFrameThroughDevice(benchmark::State& state)
         DeviceScene scene;
         scene.Device().ApplyRenderTargets();
         EnableTriangle();
-        for (auto _ : state)
-        {
+        auto drawFrame = [&] {
             for (const DrawStep& step : frame)
             {
                 scene.Apply(step);
                 GL().DrawArrays(GL_TRIANGLES, 0, 3);
             }
             GL().Finish();
-        }
+        };
+        // The software rasteriser compiles a variant per program and state on first use.
+        drawFrame();
+        for (auto _ : state)
+            drawFrame();
         GL().DisableVertexAttribArray(0);
     }
     state.SetItemsProcessed(state.iterations() * kDraws);
@@ -215,8 +218,7 @@ void BM_MesaFrameRawGL(benchmark::State& state)
         glEnable(GL_DEPTH_TEST);
         glBlendEquation(GL_FUNC_ADD);
         EnableTriangle();
-        for (auto _ : state)
-        {
+        auto drawFrame = [&] {
             int program = -1, blend = -1, depth = -1;
             float sent[kPrograms][4];
             std::memset(sent, 0xFF, sizeof(sent));
@@ -239,7 +241,10 @@ void BM_MesaFrameRawGL(benchmark::State& state)
                 glDrawArrays(GL_TRIANGLES, 0, 3);
             }
             glFinish();
-        }
+        };
+        drawFrame();
+        for (auto _ : state)
+            drawFrame();
         glDisableVertexAttribArray(0);
     }
     state.SetItemsProcessed(state.iterations() * kDraws);
