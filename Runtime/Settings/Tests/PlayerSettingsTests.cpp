@@ -4,7 +4,7 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Objects/CursorRecord.h"
 #include "Runtime/Serialize/RenamedFieldRegistry.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -175,9 +175,9 @@ TEST_F(PlayerSettingsTest, RenderingPathAndColourSpaceAreKeptInRange)
     EXPECT_TRUE(m_Log.Contains("stored m_ActiveColorSpace 7 is out of range"));
 
     EXPECT_EQ(loaded->GetValidatedColorSpace(), 0);
-    GetGraphicsCaps().hasSRGBReadWrite = true;
+    GetDeviceCaps().hasSRGB = true;
     EXPECT_EQ(loaded->GetValidatedColorSpace(), 1);
-    GetGraphicsCaps().hasSRGBReadWrite = false;
+    GetDeviceCaps().hasSRGB = false;
 }
 
 TEST_F(PlayerSettingsTest, DefaultCursorReachesTheCursorRegistryOnceADeviceExists)
