@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -13,8 +14,10 @@ namespace persistentmanagerthreadedtests_detail
 {
 // Each reading advances one millisecond.
 double gFakeNow = 0.0;
+int gClockReads = 0;
 double FakeClock()
 {
+    ++gClockReads;
     gFakeNow += 0.001;
     return gFakeNow;
 }
@@ -73,13 +76,17 @@ using namespace persistentmanagerthreadedtests_detail;
 
 TEST_F(PersistentManagerTest, LoadingThreadObjectsArriveAcrossFramesWithinTheBudget)
 {
+    // The clock advances 1 ms per reading, taken at the start of a frame and after each
+    // object, and the first object always goes through: a budget of 0 lets one object in
+    // per frame, 2.5 ms three. A frame also ends at once when the waiting loading thread
+    // holds the integration lock as the frame tries it; such a frame makes no reading after
+    // its last object, which is how the test tells it apart without depending on timing.
     struct Case
     {
         float budget;
-        std::vector<size_t> perFrame;
+        size_t perFullFrame;
     };
-    // The budget is checked after each object, and the first always goes through.
-    const Case cases[] = {{0.0f, {1, 1, 1, 1, 1, 1, 1, 1}}, {0.0025f, {3, 3, 2}}};
+    const Case cases[] = {{0.0f, 1}, {0.0025f, 3}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.budget);
@@ -88,26 +95,35 @@ TEST_F(PersistentManagerTest, LoadingThreadObjectsArriveAcrossFramesWithinTheBud
         TestAsset::AwakeLog().clear();
         LoadJob job;
         job.manager = &pm;
-        job.path = WriteFile("shared" + std::to_string(c.perFrame.size()), AssetFile(8));
+        job.path = WriteFile("shared" + std::to_string(c.perFullFrame), AssetFile(8));
         job.progress.target = &job.progressValue;
 
         Thread loader;
         ASSERT_TRUE(loader.Run(LoadFileAndWaitForIntegration, &job));
-        std::vector<size_t> perFrame;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!job.done.load() && std::chrono::steady_clock::now() < deadline)
         {
-            size_t before = TestAsset::AwakeLog().size();
+            const size_t before = TestAsset::AwakeLog().size();
+            const int readsBefore = gClockReads;
             pm.IntegrateThreadedObjects(c.budget);
-            if (size_t arrived = TestAsset::AwakeLog().size() - before)
-                perFrame.push_back(arrived);
+            const size_t arrived = TestAsset::AwakeLog().size() - before;
+            if (arrived == 0)
+                continue;
+            const size_t reads = static_cast<size_t>(gClockReads - readsBefore);
+            const bool cutShort = reads == arrived;
+            ASSERT_TRUE(cutShort || reads == arrived + 1) << reads << " readings for " << arrived;
+            const size_t pendingBefore = 8 - before;
+            if (cutShort)
+                EXPECT_LE(arrived, c.perFullFrame);
+            else
+                EXPECT_EQ(arrived, std::min(c.perFullFrame, pendingBefore));
         }
         loader.WaitForExit();
         ASSERT_TRUE(job.done.load());
-        EXPECT_EQ(perFrame, c.perFrame);
         EXPECT_FLOAT_EQ(job.progressValue, 1.0f);
         EXPECT_EQ(job.progress.total, 8.0f);
         ASSERT_EQ(job.instanceIDs.size(), 8u);
+        ASSERT_EQ(TestAsset::AwakeLog().size(), 8u);
         for (size_t i = 0; i < job.instanceIDs.size(); ++i)
         {
             TestAsset* asset = static_cast<TestAsset*>(Object::IDToPointer(job.instanceIDs[i]));
