@@ -78,6 +78,9 @@ public:
     // must outlive the file; the file occupies [readOffset, readOffset + size).
     bool InitializeReadFromMemory(uint8_t* const* blocks, uint64_t size, uint32_t readOffset, uint32_t options);
 
+    // The object of a live entry, made but not yet read; null (nothing logged) for a
+    // missing or destroyed entry, null with a message when the class cannot be made.
+    Object* CreateObject(int32_t localID, int32_t instanceID, ObjectCreationMode mode) const;
     // Creates the object when object is null (logs when its class cannot be made),
     // then fills it from its stored bytes. Nothing happens for a missing or destroyed entry.
     void ReadObject(int32_t localID, int32_t instanceID, ObjectCreationMode mode, bool persistent,

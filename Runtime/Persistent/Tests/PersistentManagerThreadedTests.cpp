@@ -63,6 +63,13 @@ void* LoadOneObjectThreaded(void* userData)
     return nullptr;
 }
 
+// What each read resolved its reference to, through the thread-safe lookup.
+std::vector<std::pair<TestAsset*, Object*>> gResolvedDuringRead;
+void ResolveReferenceDuringRead(TestAsset& asset)
+{
+    gResolvedDuringRead.emplace_back(&asset, InstanceIDToObjectThreadSafe(asset.m_Reference));
+}
+
 TestSerializedFileDescription AssetFile(int count)
 {
     TestSerializedFileDescription d;
@@ -297,4 +304,73 @@ TEST_F(PersistentManagerTest, AnObjectStillBeingReadIsNotTakenOver)
     Object* taken = pm.TakeThreadLoadedObject(load.instanceID);
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ(Object::IDToPointer(load.instanceID), taken);
+}
+
+TEST_F(PersistentManagerTest, CyclicReferencesResolveDuringALoadingThreadRead)
+{
+    // A refers to B and B back to A; each read resolves its reference at once, so
+    // reading A reads B, and B meets A while A is still being read.
+    PersistentManager& pm = *GetPersistentManager();
+    TestSerializedFileDescription d;
+    d.objects.push_back(TestAssetEntry(1, 10, "A", LocalFileReference{0, 2}));
+    d.objects.push_back(TestAssetEntry(2, 20, "B", LocalFileReference{0, 1}));
+    for (bool onLoadingThread : {false, true})
+    {
+        SCOPED_TRACE(onLoadingThread ? "loading thread" : "main thread");
+        std::string path = WriteFile(onLoadingThread ? "cycle-thread" : "cycle-main", d);
+        const int32_t idA = pm.InstanceIDForPathAndLocalID(path, 1);
+        gResolvedDuringRead.clear();
+        TestAsset::s_OnRead = ResolveReferenceDuringRead;
+        SingleLoad load{&pm, idA};
+        if (onLoadingThread)
+        {
+            Thread loader;
+            ASSERT_TRUE(loader.Run(LoadOneObjectThreaded, &load));
+            loader.WaitForExit();
+        }
+        else
+        {
+            ResolveInstanceID(idA);
+        }
+        TestAsset::s_OnRead = nullptr;
+        pm.IntegrateAllThreadedObjects();
+
+        TestAsset* a = static_cast<TestAsset*>(Object::IDToPointer(idA));
+        ASSERT_NE(a, nullptr);
+        TestAsset* b = static_cast<TestAsset*>(Object::IDToPointer(a->m_Reference));
+        ASSERT_NE(b, nullptr);
+        // B is read inside A's read, so it finishes first.
+        ASSERT_EQ(gResolvedDuringRead.size(), 2u);
+        EXPECT_EQ(gResolvedDuringRead[0], std::make_pair(b, static_cast<Object*>(a)));
+        EXPECT_EQ(gResolvedDuringRead[1], std::make_pair(a, static_cast<Object*>(b)));
+    }
+}
+
+TEST_F(PersistentManagerTest, LoadingThreadTakesAnObjectTheMainThreadLoadedMeanwhile)
+{
+    PersistentManager& pm = *GetPersistentManager();
+    std::string path = WriteFile("raced.assets", AssetFile(2));
+    const int32_t id = pm.InstanceIDForPathAndLocalID(path, 1);
+    Object* mainThreadCopy = ResolveInstanceID(id);
+    ASSERT_NE(mainThreadCopy, nullptr);
+
+    // As if the loading thread had looked the ID up just before the main thread loaded it.
+    struct Call
+    {
+        PersistentManager* manager;
+        int32_t instanceID;
+        Object* result;
+    } call{&pm, id, nullptr};
+    Thread loader;
+    ASSERT_TRUE(loader.Run(
+        [](void* userData) -> void* {
+            Call& c = *static_cast<Call*>(userData);
+            c.result = c.manager->LoadObjectThreaded(c.instanceID);
+            return nullptr;
+        },
+        &call));
+    loader.WaitForExit();
+    EXPECT_EQ(call.result, mainThreadCopy);
+    EXPECT_FALSE(pm.HasObjectsToIntegrate());
+    EXPECT_EQ(TestAsset::s_ThreadedAwakeCount.load(), 0);
 }

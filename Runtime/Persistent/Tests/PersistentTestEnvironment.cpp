@@ -48,6 +48,7 @@ std::vector<TestAsset::AwakeCall>& TestAsset::AwakeLog()
 std::atomic<int> TestAsset::s_ThreadedAwakeCount{0};
 void (*TestAsset::s_OnAwake)(TestAsset& asset) = nullptr;
 void (*TestAsset::s_OnAwakeThreaded)(TestAsset& asset) = nullptr;
+void (*TestAsset::s_OnRead)(TestAsset& asset) = nullptr;
 
 void TestAsset::AwakeFromLoad(AwakeFromLoadMode mode)
 {
@@ -77,6 +78,8 @@ void TestAsset::TransferWrite(BinaryWriteTransfer& transfer)
 void TestAsset::TransferRead(BinaryReadTransfer& transfer)
 {
     TransferFields(transfer);
+    if (s_OnRead)
+        s_OnRead(*this);
 }
 
 void TestAsset::TransferTypeTree(TypeTreeTransfer& transfer)
@@ -172,6 +175,7 @@ void PersistentManagerTest::SetUp()
     TestAsset::s_ThreadedAwakeCount = 0;
     TestAsset::s_OnAwake = nullptr;
     TestAsset::s_OnAwakeThreaded = nullptr;
+    TestAsset::s_OnRead = nullptr;
     ClearCapturedLog();
 }
 
