@@ -8,6 +8,7 @@
 #include "Runtime/Objects/IDToObjectMap.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/ObjectTable.h"
+#include "Runtime/Objects/SceneServicesRegistration.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -103,6 +104,7 @@ void StartPersistentTestEnvironment()
     SetLogCallback(CaptureLog, true);
     SetConsolePrintHook(QuietConsolePrint);
     RegisterObjectModelClasses();
+    RegisterSceneServiceClasses();
     CallClassRegisterCallbacks();
     RegisterIfMissing(kGameManagerClassID, kObjectClassID, "GameManager", nullptr);
     RegisterIfMissing(kTestAssetClassID, kObjectClassID, "TestAsset", ProduceTestAsset<kTestAssetClassID>);
