@@ -24,7 +24,7 @@ void* AllocateDictionaryBuffer(size_t size)
     return AllocateWithLabel(size, 16, kMemFile, kAllocateOptionReturnNullIfOutOfMemory);
 }
 
-const bool g_Registered = RegisterStaticInitAndCleanup(nullptr, nullptr, ReleaseLzmaSharedDictionary, 0);
+const bool g_SharedDictionaryRegistered = RegisterStaticInitAndCleanup(nullptr, nullptr, ReleaseLzmaSharedDictionary, 0);
 }
 
 void* LzmaDictionaryAllocate(size_t size)

@@ -85,7 +85,7 @@ std::vector<uint8_t> CompressLzmaAlone(const std::vector<uint8_t>& bytes, uint32
 std::vector<uint8_t> WriteWebStream(const WebStreamBody& body, const WebStreamWriterOptions& options)
 {
     std::vector<std::pair<uint32_t, uint32_t>> levels = options.levels;
-    if (levels.empty())
+    if (levels.empty() && options.wholeBodyLevel)
         levels.emplace_back(0u, static_cast<uint32_t>(body.bytes.size()));
     std::vector<uint8_t> stored = options.compressed
                                       ? CompressLzmaAlone(body.bytes, options.dictionarySize, options.compressionLevel)

@@ -28,9 +28,10 @@ struct WebStreamWriterOptions
     uint32_t formatVersion = 3;
     std::string firstText = "fixture";
     std::string secondText = "4.6.9f1";
-    // Level records (unused value, body bytes when complete). Empty: one level
-    // that is complete with the whole body.
+    // Level records (unused value, body bytes when complete).
     std::vector<std::pair<uint32_t, uint32_t>> levels;
+    // With no levels given: one level that is complete with the whole body.
+    bool wholeBodyLevel = true;
     // -1: every level is required.
     int64_t levelsRequired = -1;
     // Zero bytes between the last header field and the body.
