@@ -33,10 +33,7 @@ bool StreamBlockTable::Write(uint64_t offset, const uint8_t* data, size_t length
 {
     if (m_Blocks == nullptr || offset > GetCapacity() || length > GetCapacity() - offset)
         return false;
-    while (length > 0)
-    {
-        uint64_t index = offset / kWebStreamBlockSize;
-        uint32_t within = static_cast<uint32_t>(offset % kWebStreamBlockSize);
+    return VisitStreamBlockPieces(offset, length, [&](uint64_t index, uint32_t within, size_t count) {
         if (m_Blocks[index] == nullptr)
         {
             void* block = AllocateWithLabel(kWebStreamBlockSize, 16, kMemFile, kAllocateOptionReturnNullIfOutOfMemory);
@@ -49,30 +46,18 @@ bool StreamBlockTable::Write(uint64_t offset, const uint8_t* data, size_t length
             memset(block, 0, kWebStreamBlockSize);
             m_Blocks[index] = static_cast<uint8_t*>(block);
         }
-        size_t count = kWebStreamBlockSize - within;
-        if (count > length)
-            count = length;
         memcpy(m_Blocks[index] + within, data, count);
         data += count;
-        offset += count;
-        length -= count;
-    }
-    return true;
+        return true;
+    });
 }
 
 void ReadStreamBlocks(uint8_t* const* blocks, uint64_t offset, void* destination, size_t length)
 {
     uint8_t* out = static_cast<uint8_t*>(destination);
-    while (length > 0)
-    {
-        uint64_t index = offset / kWebStreamBlockSize;
-        uint32_t within = static_cast<uint32_t>(offset % kWebStreamBlockSize);
-        size_t count = kWebStreamBlockSize - within;
-        if (count > length)
-            count = length;
+    VisitStreamBlockPieces(offset, length, [&](uint64_t index, uint32_t within, size_t count) {
         memcpy(out, blocks[index] + within, count);
         out += count;
-        offset += count;
-        length -= count;
-    }
+        return true;
+    });
 }

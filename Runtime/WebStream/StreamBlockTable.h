@@ -8,6 +8,26 @@
 
 inline constexpr uint32_t kWebStreamBlockSize = 102400;
 
+// Splits the body range [offset, offset + length) at block borders and calls
+// visit(block index, offset within the block, byte count) for each piece in
+// order; stops early (returning false) when visit returns false.
+template <class Visit>
+bool VisitStreamBlockPieces(uint64_t offset, uint64_t length, Visit visit)
+{
+    while (length > 0)
+    {
+        uint32_t within = static_cast<uint32_t>(offset % kWebStreamBlockSize);
+        uint64_t count = kWebStreamBlockSize - within;
+        if (count > length)
+            count = length;
+        if (!visit(offset / kWebStreamBlockSize, within, static_cast<size_t>(count)))
+            return false;
+        offset += count;
+        length -= count;
+    }
+    return true;
+}
+
 // Copies body bytes out of a block table; the range must lie below what was stored.
 void ReadStreamBlocks(uint8_t* const* blocks, uint64_t offset, void* destination, size_t length);
 

@@ -5,24 +5,6 @@
 #include "Runtime/WebStream/FileStream.h"
 #include "Runtime/WebStream/StreamBlockTable.h"
 
-namespace
-{
-uint32_t UpdateCrcOverBlocks(uint32_t crc, uint8_t* const* blocks, uint64_t start, uint64_t end)
-{
-    while (start < end)
-    {
-        uint64_t index = start / kWebStreamBlockSize;
-        uint32_t within = static_cast<uint32_t>(start % kWebStreamBlockSize);
-        uint64_t count = kWebStreamBlockSize - within;
-        if (count > end - start)
-            count = end - start;
-        crc = Crc32Update(crc, blocks[index] + within, static_cast<size_t>(count));
-        start += count;
-    }
-    return crc;
-}
-}
-
 void VerifyWebStreamCrc(FileStream& stream)
 {
     uint32_t expected = stream.GetExpectedCrc();
@@ -34,7 +16,13 @@ void VerifyWebStreamCrc(FileStream& stream)
         for (const FileStreamEntry& entry : stream.GetDirectory())
         {
             if (entry.blocks != nullptr && entry.start < entry.end)
-                crc = UpdateCrcOverBlocks(crc, entry.blocks, entry.start, entry.end);
+            {
+                VisitStreamBlockPieces(entry.start, entry.end - entry.start,
+                                       [&](uint64_t index, uint32_t within, size_t count) {
+                                           crc = Crc32Update(crc, entry.blocks[index] + within, count);
+                                           return true;
+                                       });
+            }
         }
     }
     crc = ~crc;
