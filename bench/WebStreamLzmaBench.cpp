@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -144,8 +145,21 @@ void LzmaSdkOneCallDecode(benchmark::State& state)
 }
 }
 
-BENCHMARK(WebStreamMemoryDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(XzLiblzmaDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(LzmaSdkOneCallDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
+double Minimum(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+#define LZMA_DECODE_BENCHMARK(function)                                                                        \
+    BENCHMARK(function)                                                                                        \
+        ->Unit(benchmark::kMillisecond)                                                                        \
+        ->MinTime(2.0)                                                                                         \
+        ->Repetitions(5)                                                                                       \
+        ->ComputeStatistics("min", Minimum)                                                                    \
+        ->ReportAggregatesOnly(true)
+
+LZMA_DECODE_BENCHMARK(WebStreamMemoryDecode);
+LZMA_DECODE_BENCHMARK(XzLiblzmaDecode);
+LZMA_DECODE_BENCHMARK(LzmaSdkOneCallDecode);
 
 BENCHMARK_MAIN();
