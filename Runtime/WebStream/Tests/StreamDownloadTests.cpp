@@ -347,3 +347,19 @@ TEST(DownloadChunkPoolTest, InFlightLimitAndPoolSize)
     EXPECT_EQ(inFlight.load(), 0);
     EXPECT_EQ(pool.GetFreeCount(), kMaxPooledDownloadChunks);
 }
+
+TEST(StreamDownloadTest, StopAllDownloadsEndsEveryDecoderAndEmptiesTheList)
+{
+    TwoLevelStream stream(true);
+    DownloadHandle first;
+    DownloadHandle second;
+    Queue(*first, stream.bytes, 0, kDownloadChunkSize + 10, false);
+    ASSERT_TRUE(IsInDownloadList(*first));
+    ASSERT_TRUE(IsInDownloadList(*second));
+    StopAllDownloads();
+    EXPECT_FALSE(IsInDownloadList(*first));
+    EXPECT_FALSE(IsInDownloadList(*second));
+    // Both decoder threads have ended: nothing more is waited for.
+    EXPECT_TRUE(first->WaitForDecoder(UINT64_MAX, 0.0));
+    EXPECT_TRUE(second->WaitForDecoder(UINT64_MAX, 0.0));
+}
