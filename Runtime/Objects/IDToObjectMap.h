@@ -23,6 +23,9 @@ public:
     // False (and the existing entry kept) when the ID is already present.
     bool Insert(int instanceID, Object* object);
     bool Erase(int instanceID);
+    // Makes room for that many live entries: inserting up to them rebuilds
+    // nothing, and a pending shrink check does not take the room away again.
+    void Reserve(int64_t liveCount);
 
     int GetLiveCount() const { return m_LiveCount; }
     int GetBucketCount() const { return m_BucketMask + 1; }
@@ -46,8 +49,11 @@ private:
         Object* object;
     };
 
+    // The smallest bucket count that keeps liveCount plus one under half of it.
+    static int BucketCountFor(int64_t liveCount);
     void Rebuild(int bucketCount);
-    void ShrinkIfSparse();
+    // Never below floorCount buckets.
+    void ShrinkIfSparse(int floorCount = kMinBucketCount);
     void GrowIfNeeded();
     int FindBucket(int instanceID) const;
 

@@ -75,6 +75,7 @@ void AwakeFromLoadQueue::Add(Object& object)
 void AwakeFromLoadQueue::RegisterInObjectTable()
 {
     Mutex::AutoLock lock(GetObjectTableLock());
+    ReserveObjectTable(static_cast<int64_t>(GetSize()));
     for (std::vector<AwakeFromLoadRecord>& bucket : m_Buckets)
         for (AwakeFromLoadRecord& record : bucket)
         {
@@ -98,10 +99,12 @@ void AwakeFromLoadQueue::AwakeFromLoad(AwakeFromLoadMode mode)
 void AwakeFromLoadQueue::AwakeBucket(int bucket, AwakeFromLoadMode mode)
 {
     std::vector<AwakeFromLoadRecord>& records = m_Buckets[bucket];
-    std::stable_sort(records.begin(), records.end(),
-                     [](const AwakeFromLoadRecord& a, const AwakeFromLoadRecord& b) {
-                         return a.instanceID < b.instanceID;
-                     });
+    auto byInstanceID = [](const AwakeFromLoadRecord& a, const AwakeFromLoadRecord& b) {
+        return a.instanceID < b.instanceID;
+    };
+    // Loads mostly queue objects in ID order already.
+    if (!std::is_sorted(records.begin(), records.end(), byInstanceID))
+        std::stable_sort(records.begin(), records.end(), byInstanceID);
     // By index: an awake may load objects, but never adds to this queue.
     for (size_t i = 0; i < records.size(); ++i)
         AwakeRecord(records[i], mode);

@@ -11,29 +11,13 @@ namespace instanceidremapper_detail
 // The largest even int32: the last instance ID that can be handed out.
 constexpr int64_t kHighestInstanceID = INT32_MAX - 1;
 constexpr int32_t kReservedManagerIDs = 10000;
-
-// Bound instance IDs are positive: these two keys are never among them.
-constexpr int32_t kEmptyID = 0;
-constexpr int32_t kDeletedID = -1;
-
-// Instance IDs are even and handed out in increasing order: halving them puts
-// consecutive IDs in consecutive buckets.
-struct InstanceIDHash
-{
-    size_t operator()(int32_t instanceID) const { return static_cast<uint32_t>(instanceID) >> 1; }
-};
 }
 
 using namespace instanceidremapper_detail;
 
-class InstanceIDRemapper::IDMap : public LabelledDenseHashMap<int32_t, FileAndLocalID, InstanceIDHash, kMemSerialization>
+// Bound instance IDs are positive.
+class InstanceIDRemapper::IDMap : public InstanceIDHashMap<FileAndLocalID, kMemSerialization>
 {
-public:
-    IDMap()
-    {
-        set_empty_key(kEmptyID);
-        set_deleted_key(kDeletedID);
-    }
 };
 
 InstanceIDRemapper::InstanceIDRemapper() : m_ByID(std::make_unique<IDMap>())

@@ -14,7 +14,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,21 +24,13 @@
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Persistent/FileAndLocalID.h"
 #include "Runtime/Persistent/InstanceIDRemapper.h"
+#include "Runtime/Persistent/PendingThreadLoads.h"
 #include "Runtime/Persistent/SortedIntMap.h"
 
 class AwakeFromLoadQueue;
 class Object;
 class SerializedFile;
 struct LoadProgress;
-
-// One object read on the loading thread, waiting for the main thread.
-struct ThreadLoadedEntry
-{
-    int32_t instanceID = 0;
-    Object* object = nullptr;
-    // Set by the loading thread once the read and the object's threaded awake finished.
-    std::atomic<bool> completed{false};
-};
 
 // Seconds since start-up; the integration budget is measured with it.
 typedef double (*TimeSinceStartupFunction)();
@@ -136,8 +127,6 @@ protected:
     void AddFileSlot();
 
 private:
-    typedef std::list<ThreadLoadedEntry> PendingList;
-
     void ClearFileTables(int32_t fileIndex);
     bool IsBuiltinResourcesFile(const std::string& path) const;
     bool IsValidFileIndex(int32_t fileIndex) const;
@@ -154,7 +143,7 @@ private:
     bool IsInBatch(int32_t instanceID);
     void ClearBatch();
     // Takes the entry out of the pending list; the integration mutex is held.
-    void UnlinkEntry(PendingList::iterator entry, int32_t& instanceID, Object*& object);
+    void UnlinkEntry(ThreadLoadedEntry& entry, int32_t& instanceID, Object*& object);
     // Enters the object into the object table, releases the integration mutex, awakes it.
     void IntegrateEntry(Object* object);
     void NotifyIfPendingEmpty();
@@ -175,8 +164,7 @@ private:
 
     // Read by the main thread without the integration mutex.
     std::atomic<bool> m_AllowIntegration{false};
-    PendingList m_Pending;
-    std::map<int32_t, PendingList::iterator> m_PendingByID;
+    PendingThreadLoads m_Pending;
     std::set<int32_t> m_Batch;
 
     // Wakes WaitForIntegration when the pending list empties. A member, so the

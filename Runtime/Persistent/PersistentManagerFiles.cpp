@@ -8,6 +8,7 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectTable.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Persistent/SerializedFile.h"
 
@@ -199,15 +200,22 @@ Object* PersistentManager::LoadObjectByInstanceID(int32_t instanceID)
     bool pending = false;
     {
         Mutex::AutoLock integrationLock(m_IntegrationMutex);
-        pending = m_PendingByID.count(instanceID) != 0;
+        pending = m_Pending.Find(instanceID) != nullptr;
     }
     if (pending)
         return TakeThreadLoadedObject(instanceID);
 
     FileAndLocalID pair;
-    SerializedFile* file = OpenFileOfObject(instanceID, pair);
+    if (!InstanceIDToFileAndLocalID(instanceID, pair))
+        return nullptr;
+    bool opening = GetFileIfOpen(pair.fileIndex) == nullptr;
+    SerializedFile* file = OpenObjectFile(pair.fileIndex);
     if (file == nullptr)
         return nullptr;
+    // A file opened for one object usually gives many more: the object table
+    // makes room for all of them once instead of rebuilding as they arrive.
+    if (opening)
+        ReserveObjectTable(static_cast<int64_t>(file->GetObjects().size()));
 
     Object* object = nullptr;
     bool typeTreeChanged = false;

@@ -32,25 +32,20 @@ using namespace persistentmanagerthreaded_detail;
 ThreadLoadedEntry& PersistentManager::AddThreadLoadedEntry(int32_t instanceID)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    m_Pending.emplace_back();
-    PendingList::iterator entry = std::prev(m_Pending.end());
-    entry->instanceID = instanceID;
-    m_PendingByID[instanceID] = entry;
-    return *entry;
+    return m_Pending.Add(instanceID);
 }
 
-void PersistentManager::UnlinkEntry(PendingList::iterator entry, int32_t& instanceID, Object*& object)
+void PersistentManager::UnlinkEntry(ThreadLoadedEntry& entry, int32_t& instanceID, Object*& object)
 {
-    instanceID = entry->instanceID;
-    object = entry->object;
-    m_PendingByID.erase(instanceID);
-    m_Pending.erase(entry);
+    instanceID = entry.instanceID;
+    object = entry.object;
+    m_Pending.Remove(entry);
     NotifyIfPendingEmpty();
 }
 
 void PersistentManager::NotifyIfPendingEmpty()
 {
-    if (!m_Pending.empty())
+    if (!m_Pending.IsEmpty())
         return;
     std::lock_guard<std::mutex> lock(m_DrainedMutex);
     ++m_DrainedGeneration;
@@ -74,7 +69,7 @@ void PersistentManager::IntegrateEntry(Object* object)
 bool PersistentManager::IsInBatch(int32_t instanceID)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    return m_Batch.count(instanceID) != 0 || m_PendingByID.count(instanceID) != 0;
+    return m_Batch.count(instanceID) != 0 || m_Pending.Find(instanceID) != nullptr;
 }
 
 void PersistentManager::ClearBatch()
@@ -88,7 +83,7 @@ void PersistentManager::DropLoadedInstanceIDs(std::vector<int32_t>& instanceIDs)
     {
         Mutex::AutoLock lock(m_IntegrationMutex);
         for (int32_t& id : instanceIDs)
-            if (m_PendingByID.count(id) != 0)
+            if (m_Pending.Find(id) != nullptr)
                 id = 0;
     }
     Mutex::AutoLock lock(GetObjectTableLock());
@@ -130,9 +125,8 @@ Object* PersistentManager::LoadObjectThreaded(int32_t instanceID)
         return loaded;
     {
         Mutex::AutoLock integrationLock(m_IntegrationMutex);
-        auto pending = m_PendingByID.find(instanceID);
-        if (pending != m_PendingByID.end())
-            return pending->second->object;
+        if (ThreadLoadedEntry* pending = m_Pending.Find(instanceID))
+            return pending->object;
     }
     FileAndLocalID pair;
     SerializedFile* file = OpenFileOfObject(instanceID, pair);
@@ -246,7 +240,7 @@ void PersistentManager::WaitForIntegration()
         }
         {
             Mutex::AutoLock lock(m_IntegrationMutex);
-            if (m_Pending.empty())
+            if (m_Pending.IsEmpty())
                 break;
         }
         std::unique_lock<std::mutex> drainedLock(m_DrainedMutex);
@@ -262,12 +256,12 @@ void PersistentManager::ExtractThreadLoadedObjects(AwakeFromLoadQueue& queue)
     // The main mutex keeps loading-thread reads out while their entries are freed.
     Mutex::AutoLock lock(m_MainMutex);
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
-    queue.Reserve(m_Pending.size());
-    for (ThreadLoadedEntry& entry : m_Pending)
+    queue.Reserve(m_Pending.GetCount());
+    m_Pending.ForEach([&](ThreadLoadedEntry& entry) {
         if (entry.object != nullptr)
             queue.Add(*entry.object);
-    m_Pending.clear();
-    m_PendingByID.clear();
+    });
+    m_Pending.Clear();
     NotifyIfPendingEmpty();
 }
 
@@ -277,16 +271,17 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
 {
     if (!m_AllowIntegration.load() || !m_IntegrationMutex.TryLock())
         return;
-    if (m_Pending.empty() || !m_AllowIntegration.load())
+    if (m_Pending.IsEmpty() || !m_AllowIntegration.load())
     {
         m_IntegrationMutex.Unlock();
         return;
     }
+    ReserveObjectTable(static_cast<int64_t>(m_Pending.GetCount()));
     double start = m_TimeSinceStartup();
     for (;;)
     {
-        PendingList::iterator first = m_Pending.begin();
-        if (!first->completed.load(std::memory_order_acquire))
+        ThreadLoadedEntry& first = *m_Pending.GetFirst();
+        if (!first.completed.load(std::memory_order_acquire))
         {
             ErrorString("Stalling Integration because ThreadAwake for object is not completed");
             m_IntegrationMutex.Unlock();
@@ -299,7 +294,7 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
         if (!m_AllowIntegration.load() || !m_IntegrationMutex.TryLock())
             return;
         double now = m_TimeSinceStartup();
-        if (m_Pending.empty() || now - start > budgetSeconds)
+        if (m_Pending.IsEmpty() || now - start > budgetSeconds)
         {
             m_IntegrationMutex.Unlock();
             return;
@@ -310,13 +305,13 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
 Object* PersistentManager::TakeThreadLoadedObject(int32_t instanceID)
 {
     m_IntegrationMutex.Lock();
-    auto found = m_PendingByID.find(instanceID);
-    if (found == m_PendingByID.end())
+    ThreadLoadedEntry* found = m_Pending.Find(instanceID);
+    if (found == nullptr)
     {
         m_IntegrationMutex.Unlock();
         return nullptr;
     }
-    if (!found->second->completed.load(std::memory_order_acquire))
+    if (!found->completed.load(std::memory_order_acquire))
     {
         ErrorString("Internal thread activation error. Activating object that has not been fully thread loaded.");
         m_IntegrationMutex.Unlock();
@@ -324,7 +319,7 @@ Object* PersistentManager::TakeThreadLoadedObject(int32_t instanceID)
     }
     int32_t id = 0;
     Object* object = nullptr;
-    UnlinkEntry(found->second, id, object);
+    UnlinkEntry(*found, id, object);
     IntegrateEntry(object);
     return object;
 }
@@ -347,18 +342,18 @@ void PersistentManager::AwakeQueuedObjects(AwakeFromLoadQueue& queue)
 bool PersistentManager::HasObjectsToIntegrate()
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    return !m_Pending.empty();
+    return !m_Pending.IsEmpty();
 }
 
 bool PersistentManager::IsThreadLoadPending(int32_t instanceID)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    return m_PendingByID.count(instanceID) != 0 || m_Batch.count(instanceID) != 0;
+    return m_Pending.Find(instanceID) != nullptr || m_Batch.count(instanceID) != 0;
 }
 
 Object* PersistentManager::FindThreadLoadedObject(int32_t instanceID)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    auto found = m_PendingByID.find(instanceID);
-    return found != m_PendingByID.end() ? found->second->object : nullptr;
+    ThreadLoadedEntry* found = m_Pending.Find(instanceID);
+    return found != nullptr ? found->object : nullptr;
 }
