@@ -1,0 +1,38 @@
+// The slots through which subsystems that sit beside or above the player
+// reach its frame. Main thread.
+
+#include "Runtime/Player/GUIServices.h"
+#include "Runtime/Player/GraphicsDeviceServices.h"
+#include "Runtime/Player/InputServices.h"
+#include "Runtime/Player/ParticleServices.h"
+#include "Runtime/Player/RenderingServices.h"
+#include "Runtime/Player/ShellServices.h"
+#include "Runtime/Player/StreamDownloadStep.h"
+
+namespace playerserviceslots_detail
+{
+GraphicsDeviceServices* g_Device = nullptr;
+RenderingServices* g_Rendering = nullptr;
+GUIServices* g_GUI = nullptr;
+ParticleServices* g_Particles = nullptr;
+ShellServices* g_Shell = nullptr;
+InputServices* g_Input = nullptr;
+StreamDownloadStep g_StreamDownloadStep = nullptr;
+}  // namespace playerserviceslots_detail
+
+using namespace playerserviceslots_detail;
+
+void SetGraphicsDeviceServices(GraphicsDeviceServices* device) { g_Device = device; }
+GraphicsDeviceServices* GetGraphicsDeviceServices() { return g_Device; }
+void SetRenderingServices(RenderingServices* services) { g_Rendering = services; }
+RenderingServices* GetRenderingServices() { return g_Rendering; }
+void SetGUIServices(GUIServices* services) { g_GUI = services; }
+GUIServices* GetGUIServices() { return g_GUI; }
+void SetParticleServices(ParticleServices* services) { g_Particles = services; }
+ParticleServices* GetParticleServices() { return g_Particles; }
+void SetShellServices(ShellServices* services) { g_Shell = services; }
+ShellServices* GetShellServices() { return g_Shell; }
+void SetInputServices(InputServices* services) { g_Input = services; }
+InputServices* GetInputServices() { return g_Input; }
+void SetStreamDownloadStep(StreamDownloadStep step) { g_StreamDownloadStep = step; }
+StreamDownloadStep GetStreamDownloadStep() { return g_StreamDownloadStep; }
