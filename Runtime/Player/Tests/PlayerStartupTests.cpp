@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Persistent/PersistentManager.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerPause.h"
+#include "Runtime/Player/PlayerShutdown.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/PlayerState.h"
+#include "Runtime/Player/Tests/PlayerTestHarness.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/TimeManager.h"
+
+using namespace playertest;
+using testsupport::TestSceneFile;
+
+namespace playerstartuptests_detail
+{
+// Level 0: "Root" (probe 1) with the child "Child" (probe 2).
+TestSceneFile MainDataWithTwoProbes(const testsupport::TestGlobalSettings& settings = {})
+{
+    TestSceneFile mainData;
+    testsupport::AddGlobalManagers(mainData, settings);
+    const int64_t root = mainData.AddGameObject("Root");
+    mainData.AddComponent(root, kProbeClassID, ProbeFields(1));
+    const int64_t child = mainData.AddGameObject("Child", root);
+    mainData.AddComponent(child, kProbeClassID, ProbeFields(2));
+    return mainData;
+}
+}  // namespace playerstartuptests_detail
+
+using namespace playerstartuptests_detail;
+
+TEST_F(PlayerTest, StartsFromTheDataFolderRunsFramesAndShutsDownLeavingNothing)
+{
+    ASSERT_TRUE(MainDataWithTwoProbes().Write(DataFile("mainData")));
+    ASSERT_TRUE(StartPlayer());
+
+    EXPECT_EQ(GetLoadedLevelIndex(), 0);
+    EXPECT_EQ(GetLoadedLevelName(), "Main");
+    ASSERT_NE(FindProbe(1), 0);
+    ASSERT_NE(FindProbe(2), 0);
+    EXPECT_EQ(CountLiveObjects(kGameObjectClassID), 2);
+    // The main data file is closed once level 0 is in; its managers stay.
+    EXPECT_FALSE(GetPersistentManager()->IsFileLoaded("mainData"));
+    ASSERT_NE(GetBuildSettings(), nullptr);
+    EXPECT_EQ(GetTimeManager()->GetCurTime(), 0.0);
+    EXPECT_EQ(Events().front(), "CreateTemporaryRenderTexturePool");
+    EXPECT_EQ(CountEvents("HardwareStatsReport"), 1u);
+
+    RunFrames(10);
+    EXPECT_EQ(ProbeBehaviour::UpdateCounts()[1], 10);
+    EXPECT_EQ(ProbeBehaviour::LateUpdateCounts()[2], 10);
+    int fixedSteps = 0;
+    for (int count : m_Services.device.presentedFixedStepCounts)
+        fixedSteps += count;
+    EXPECT_GT(fixedSteps, 0);
+    EXPECT_EQ(ProbeBehaviour::FixedUpdateCounts()[1], fixedSteps);
+    EXPECT_EQ(GetGlobalFrameCount() > 0, true);
+
+    ShutDown();
+    EXPECT_EQ(CountEvents("1.OnApplicationQuit()"), 1u);
+    EXPECT_EQ(CountEvents("2.OnApplicationQuit()"), 1u);
+    EXPECT_TRUE(m_Services.input.quitRequested);
+    EXPECT_EQ(m_Services.shell.hardwareReportsOpen, 0);
+    EXPECT_EQ(CountLiveObjects(kObjectClassID), 0);
+    EXPECT_EQ(GetPersistentManager(), nullptr);
+    EXPECT_EQ(GetPlayerPause(), kPlayerPausedByShell);
+}
+
+TEST_F(PlayerTest, ABundleWithoutMainDataFailsBeforeAnythingIsCreated)
+{
+    EXPECT_FALSE(StartPlayer());
+    EXPECT_EQ(GetPersistentManager(), nullptr);
+    ASSERT_EQ(m_Console.size(), 1u);
+    EXPECT_EQ(m_Console[0], "No mainData file was found, quitting player!\n");
+}
+
+TEST_F(PlayerTest, AGpuTheDeviceRefusesStopsTheGraphicsStartUp)
+{
+    ASSERT_TRUE(MainDataWithTwoProbes().Write(DataFile("mainData")));
+    m_Services.device.gpuSupportMessage = "too old";
+    EXPECT_FALSE(StartPlayer());
+    EXPECT_TRUE(ConsoleContains("PlayerInitEngineGraphics: GPU not supported; too old\n"));
+    EXPECT_EQ(CountEvents("HardwareStatsReport"), 0u);
+}
+
+TEST_F(PlayerTest, TheGraphicsInitialisationRunsOncePerStartUp)
+{
+    ASSERT_TRUE(MainDataWithTwoProbes().Write(DataFile("mainData")));
+    ASSERT_TRUE(StartPlayer());
+    EXPECT_TRUE(InitializeEngineGraphics());
+    size_t banners = 0;
+    for (const std::string& line : m_Console)
+        banners += line == "Initialize engine version: 4.6.9f1 (44099fd26189)\n" ? 1 : 0;
+    EXPECT_EQ(banners, 1u);
+    EXPECT_EQ(CountEvents("LoadErrorShader"), 1u);
+}
+
+TEST_F(PlayerTest, PauseStatesChangeAsTheShellAsksAndTellScriptsOnlyWhenTheyShould)
+{
+    ASSERT_TRUE(MainDataWithTwoProbes().Write(DataFile("mainData")));
+    ASSERT_TRUE(StartPlayer());
+    struct Step
+    {
+        int state;
+        int expectedState;
+        const char* expectedMessage;  // to probe 1, or null for none
+    };
+    const Step steps[] = {
+        {2, 2, "1.OnApplicationPause(true)"},
+        {2, 2, nullptr},  // unchanged: nothing
+        {1, 2, nullptr},  // 2 -> 1 is ignored
+        {0, 0, "1.OnApplicationPause(false)"},
+        {1, 1, nullptr},  // silent pause
+        {0, 0, "1.OnApplicationPause(false)"},
+    };
+    for (const Step& step : steps)
+    {
+        Events().clear();
+        SetPlayerPause(step.state);
+        EXPECT_EQ(GetPlayerPause(), step.expectedState) << step.state;
+        std::vector<std::string> messages = EventsStartingWith("1.OnApplicationPause");
+        if (step.expectedMessage == nullptr)
+            EXPECT_TRUE(messages.empty()) << step.state;
+        else
+            EXPECT_EQ(messages, std::vector<std::string>{step.expectedMessage});
+    }
+
+    // Frames do not run while paused.
+    SetPlayerPause(2);
+    RunFrames(3);
+    EXPECT_EQ(ProbeBehaviour::UpdateCounts()[1], 0);
+}
+
+TEST_F(PlayerTest, FocusReachesScriptsOnlyForContentNewerThanTheFirstVersionThatHadIt)
+{
+    for (const char* version : {"2.6.1f3", "4.6.9f1"})
+    {
+        Events().clear();
+        testsupport::TestGlobalSettings settings;
+        settings.version = version;
+        ASSERT_TRUE(MainDataWithTwoProbes(settings).Write(DataFile("mainData")));
+        ASSERT_TRUE(StartPlayer());
+        SendApplicationFocus(false);
+        const bool newer = std::string(version) != "2.6.1f3";
+        EXPECT_EQ(CountEvents("1.OnApplicationFocus(false)"), newer ? 1u : 0u) << version;
+        ShutDown();
+        GetPlayerState() = PlayerState();
+    }
+}
