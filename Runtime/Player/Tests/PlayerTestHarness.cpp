@@ -29,6 +29,7 @@
 namespace playertest
 {
 void (*ProbeBehaviour::s_DuringUpdate)(ProbeBehaviour& probe) = nullptr;
+bool ProbeBehaviour::s_RecordUpdates = false;
 
 namespace
 {
@@ -174,6 +175,8 @@ size_t CountEvents(const std::string& event)
     return count;
 }
 
+void Record(const std::string& event) { Events().push_back(event); }
+
 // ---- probe ----
 
 ProbeBehaviour::ProbeBehaviour(MemoryLabel label)
@@ -206,12 +209,25 @@ void ProbeBehaviour::TransferRemapPPtrs(RemapPPtrTransfer& transfer)
 void ProbeBehaviour::Update()
 {
     ++UpdateCounts()[m_Probe];
+    if (s_RecordUpdates)
+        Record(std::to_string(m_Probe) + ".Update");
     if (s_DuringUpdate != nullptr)
         s_DuringUpdate(*this);
 }
 
-void ProbeBehaviour::FixedUpdate() { ++FixedUpdateCounts()[m_Probe]; }
-void ProbeBehaviour::LateUpdate() { ++LateUpdateCounts()[m_Probe]; }
+void ProbeBehaviour::FixedUpdate()
+{
+    ++FixedUpdateCounts()[m_Probe];
+    if (s_RecordUpdates)
+        Record(std::to_string(m_Probe) + ".FixedUpdate");
+}
+
+void ProbeBehaviour::LateUpdate()
+{
+    ++LateUpdateCounts()[m_Probe];
+    if (s_RecordUpdates)
+        Record(std::to_string(m_Probe) + ".LateUpdate");
+}
 
 void ProbeBehaviour::AddToManager()
 {
@@ -289,8 +305,6 @@ testsupport::FieldWriter AssetFields(const std::string& name)
 }
 
 // ---- recording services ----
-
-void Record(const std::string& event) { Events().push_back(event); }
 
 bool RecordingDevice::HandleInvalidState()
 {
@@ -406,6 +420,7 @@ PlayerTest::PlayerTest()
     ProbeBehaviour::FixedUpdateCounts().clear();
     ProbeBehaviour::LateUpdateCounts().clear();
     ProbeBehaviour::s_DuringUpdate = nullptr;
+    ProbeBehaviour::s_RecordUpdates = false;
     CreateDirectoryRecursive(DataFolder());
     SetTestClock(0.0);
     SetTimeManagerClock(ReadTestClock);
@@ -427,6 +442,7 @@ PlayerTest::~PlayerTest()
     g_ConsoleLines = nullptr;
     SetTimeManagerClock(nullptr);
     ProbeBehaviour::s_DuringUpdate = nullptr;
+    ProbeBehaviour::s_RecordUpdates = false;
 }
 
 std::string PlayerTest::DataFolder() const { return m_Bundle.File("Data"); }

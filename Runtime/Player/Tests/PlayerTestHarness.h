@@ -74,6 +74,8 @@ public:
     static std::map<int, int>& LateUpdateCounts();
     // Runs inside Update when set.
     static void (*s_DuringUpdate)(ProbeBehaviour& probe);
+    // Records "<id>.Update", "<id>.FixedUpdate" and "<id>.LateUpdate" as events while set.
+    static bool s_RecordUpdates;
 
 private:
     BehaviourListNode m_UpdateNode;
