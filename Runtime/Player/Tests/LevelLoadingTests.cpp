@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
 
 #include "Runtime/Assets/PreloadManager.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Persistent/SerializedFile.h"
@@ -20,6 +22,19 @@ using testsupport::TestSceneFile;
 
 namespace levelloadingtests_detail
 {
+void RecordPreviousLevelDestroyed() { Record("PreviousLevelDestroyed"); }
+void RecordLevelWasLoaded() { Record("LevelWasLoaded"); }
+
+// The recorded events that are among the names, in recorded order.
+std::vector<std::string> EventsMatching(const std::vector<std::string>& names)
+{
+    std::vector<std::string> found;
+    for (const std::string& event : Events())
+        if (std::find(names.begin(), names.end(), event) != names.end())
+            found.push_back(event);
+    return found;
+}
+
 // Level 0 ("Main", in mainData): "Keeper" (probe 10, holding the shared asset "Kept"),
 // "Doomed" (probe 11) with the child "DoomedChild" (probe 12), a level manager (marker 100),
 // dual lightmaps (3) and a renderer. Its shared assets: PreloadData listing the one
@@ -155,9 +170,18 @@ TEST_F(LevelLoadingTest, ASingleLoadByIndexReplacesTheLevelAndKeepsWhatWasKept)
     DontDestroyOnLoad(keeper);
     DontDestroyOnLoad(nullptr);
     const int keptAsset = static_cast<ProbeBehaviour*>(Object::IDToPointer(FindProbe(10)))->m_Reference;
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    callbacks.lists[GlobalCallbacks::kPreviousLevelDestroyed].Register(RecordPreviousLevelDestroyed);
+    callbacks.lists[GlobalCallbacks::kLevelWasLoaded].Register(RecordLevelWasLoaded);
     Events().clear();
 
     LoadLevel("", 1, false);
+    callbacks.lists[GlobalCallbacks::kPreviousLevelDestroyed].Unregister(RecordPreviousLevelDestroyed);
+    callbacks.lists[GlobalCallbacks::kLevelWasLoaded].Unregister(RecordLevelWasLoaded);
+    const std::vector<std::string> order = EventsMatching(
+        {"Audio.OnLevelLoad", "PreviousLevelDestroyed", "20.OnLevelWasLoaded(1)", "LevelWasLoaded"});
+    EXPECT_EQ(order, (std::vector<std::string>{"Audio.OnLevelLoad", "PreviousLevelDestroyed",
+                                               "20.OnLevelWasLoaded(1)", "LevelWasLoaded"}));
 
     EXPECT_EQ(GetLoadedLevelIndex(), 1);
     EXPECT_EQ(GetLoadedLevelName(), "Second");

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "Runtime/Core/BaseAllocator.h"
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/LevelLoading.h"
@@ -149,4 +153,75 @@ TEST_F(PlayerTest, FocusReachesScriptsOnlyForContentNewerThanTheFirstVersionThat
         ShutDown();
         GetPlayerState() = PlayerState();
     }
+}
+
+namespace playerstartuptests_detail
+{
+// The shell's display-link loop: frames until script code asks to quit, then
+// the shut-down, the runtime clean-up and the exit.
+[[noreturn]] void RunShellUntilQuit(RecordingInput& input)
+{
+    for (int frame = 0; frame < 100; ++frame)
+    {
+        AdvanceTestClock(0.02);
+        if (GetPlayerPause() == 0)
+            PlayerLoop();
+        if (frame == 5)
+            input.quitRequested = true;
+        if (input.GetQuitRequested())
+        {
+            ShutdownPlayer();
+            CleanupRuntime();
+            std::exit(0);
+        }
+    }
+    std::exit(1);
+}
+}  // namespace playerstartuptests_detail
+
+TEST_F(PlayerTest, AQuitRequestShutsDownCleansUpAndEndsTheProcessWithCodeZero)
+{
+    ASSERT_TRUE(MainDataWithTwoProbes().Write(DataFile("mainData")));
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            if (StartPlayer())
+                RunShellUntilQuit(m_Services.input);
+            std::exit(2);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+namespace playerstartuptests_detail
+{
+// Live blocks of each engine allocator but the one behind plain new and delete,
+// which the test's own containers use as well.
+std::vector<std::pair<std::string, int>> EngineLiveBlocks()
+{
+    std::vector<std::pair<std::string, int>> blocks;
+    MemoryManager& manager = GetMemoryManager();
+    for (int i = 0; i < manager.GetRegisteredAllocatorCount(); ++i)
+    {
+        BaseAllocator* allocator = manager.GetRegisteredAllocator(i);
+        if (std::string(allocator->GetName()) != "IOS new_delete")
+            blocks.push_back({allocator->GetName(), allocator->GetLiveBlockCount()});
+    }
+    return blocks;
+}
+}  // namespace playerstartuptests_detail
+
+TEST_F(PlayerTest, AStartUpAndShutDownGiveBackEveryBlockTheyTook)
+{
+    ASSERT_TRUE(MainDataWithTwoProbes().Write(DataFile("mainData")));
+    // The first cycle also creates what lives as long as the process.
+    ASSERT_TRUE(StartPlayer());
+    RunFrames(5);
+    ShutDown();
+    GetPlayerState() = PlayerState();
+
+    const std::vector<std::pair<std::string, int>> before = EngineLiveBlocks();
+    ASSERT_TRUE(StartPlayer());
+    RunFrames(5);
+    ShutDown();
+    EXPECT_EQ(EngineLiveBlocks(), before);
 }
