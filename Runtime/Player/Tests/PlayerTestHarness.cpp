@@ -13,7 +13,6 @@
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Persistent/PersistentManager.h"
-#include "Runtime/Persistent/SerializedFile.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Player/PlayerShutdown.h"
@@ -25,6 +24,7 @@
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "TestSupport/PlayerData/TestGlobalManagerSource.h"
 
 namespace playertest
 {
@@ -47,32 +47,7 @@ int CaptureConsole(int, const char* format, va_list args)
     return 0;
 }
 
-// Stands in for the persistent manager's listing of the managers stored in "mainData".
-class TestGlobalManagerSource : public GlobalManagerFileSource
-{
-public:
-    bool ListGlobalManagers(const std::string& path, std::vector<std::pair<int, int>>& classAndInstanceIDs) override
-    {
-        PersistentManager& persistent = *GetPersistentManager();
-        persistent.Lock();
-        SerializedFile* file = persistent.FindSerializedFile(path);
-        if (file != nullptr)
-        {
-            for (const ObjectInfo& info : file->GetObjects())
-                if (IsDerivedFromClassID(info.classID, kGlobalGameManagerClassID))
-                    classAndInstanceIDs.push_back(
-                        {info.classID, persistent.InstanceIDForPathAndLocalID(path, info.localID)});
-        }
-        persistent.Unlock();
-        return file != nullptr;
-    }
-    void ReserveLowInstanceIDs() override
-    {
-        GetPersistentManager()->ReserveManagerInstanceIDs();
-        ResetRuntimeInstanceIDCounter();
-    }
-};
-TestGlobalManagerSource g_ManagerSource;
+testsupport::TestGlobalManagerSource g_ManagerSource;
 
 void RecordMessage(Object* receiver, const char* message, const std::string& argument)
 {
