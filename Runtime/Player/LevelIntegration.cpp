@@ -8,6 +8,8 @@
 #include "Runtime/Core/Clock.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingCollection.h"
 #include "Runtime/Modules/IAudio.h"
@@ -25,7 +27,6 @@
 #include "Runtime/Persistent/AwakeFromLoadQueue.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/GUIServices.h"
-#include "Runtime/Player/GraphicsDeviceServices.h"
 #include "Runtime/Player/ParticleServices.h"
 #include "Runtime/Player/PlayerState.h"
 #include "Runtime/Player/RenderingServices.h"
@@ -140,8 +141,8 @@ void PostLevelLoadCleanup()
     }
     if (RenderingServices* rendering = GetRenderingServices())
         rendering->ReleaseStaleTemporaryRenderTextures(0);
-    if (GraphicsDeviceServices* device = GetGraphicsDeviceServices())
-        device->InvalidateState();
+    if (IsGfxDeviceCreated())
+        GetGfxDevice()->InvalidateState();
     ScriptingCollectGarbage();
     RunParticleWorkOnce();
     AwakePhysicsManager();

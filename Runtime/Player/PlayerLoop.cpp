@@ -8,6 +8,8 @@
 #include "Runtime/Core/Clock.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvoke.h"
@@ -19,7 +21,6 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/GUIServices.h"
-#include "Runtime/Player/GraphicsDeviceServices.h"
 #include "Runtime/Player/InputServices.h"
 #include "Runtime/Player/ParticleServices.h"
 #include "Runtime/Player/PlayerState.h"
@@ -62,10 +63,13 @@ public:
     InPlayerLoopScope& operator=(const InPlayerLoopScope&) = delete;
 };
 
-// Without a device (headless) the frame counts as valid.
+// Null while no device exists (a headless player).
+GfxDevice* GetDeviceIfCreated() { return IsGfxDeviceCreated() ? GetGfxDevice() : nullptr; }
+
+// Without a device the frame counts as valid.
 bool IsDeviceValid()
 {
-    GraphicsDeviceServices* device = GetGraphicsDeviceServices();
+    GfxDevice* device = GetDeviceIfCreated();
     return device == nullptr || device->IsValidState();
 }
 
@@ -151,7 +155,7 @@ const FrameTimings& GetFrameTimings() { return GetPlayerState().timings; }
 void PresentAndResetFrameTimings()
 {
     PlayerState& player = GetPlayerState();
-    if (GraphicsDeviceServices* device = GetGraphicsDeviceServices())
+    if (GfxDevice* device = GetDeviceIfCreated())
         device->PresentToScreen();
     player.frameRenderedNotPresented = false;
     player.timings = FrameTimings();
@@ -168,7 +172,7 @@ void PresentIfPending(bool presentAtFrameEnd)
 void RenderFrame(bool presentNow)
 {
     PlayerState& player = GetPlayerState();
-    GraphicsDeviceServices* device = GetGraphicsDeviceServices();
+    GfxDevice* device = GetDeviceIfCreated();
     while (device != nullptr)
     {
         if (!device->IsInsideFrame())
@@ -188,17 +192,9 @@ void RenderFrame(bool presentNow)
         rendering->RenderOnscreenCameras();
     }
     CallPlayerLoopHook(GetPlayerLoopHooks().canvasRenderWithViewHook);
+    // Screens of this platform are never stereoscopic: one pass.
     if (GUIServices* gui = GetGUIServices())
-    {
         gui->Repaint();
-        ScreenManager* screen = GetScreenManager();
-        if (screen != nullptr && screen->IsStereoscopic() && device != nullptr)
-        {
-            device->SetStereoEye(1);
-            gui->Repaint();
-            device->SetStereoEye(0);
-        }
-    }
     player.frameRenderedNotPresented = true;
 
     if (presentNow)
@@ -222,7 +218,7 @@ bool PlayerLoop()
     }
     InPlayerLoopScope inLoop;
 
-    GraphicsDeviceServices* device = GetGraphicsDeviceServices();
+    GfxDevice* device = GetDeviceIfCreated();
     if (device != nullptr && !device->IsValidState())
     {
         player.frameRenderedNotPresented = false;

@@ -2,7 +2,6 @@
 // reach its frame. Main thread.
 
 #include "Runtime/Player/GUIServices.h"
-#include "Runtime/Player/GraphicsDeviceServices.h"
 #include "Runtime/Player/InputServices.h"
 #include "Runtime/Player/ParticleServices.h"
 #include "Runtime/Player/RenderingServices.h"
@@ -11,7 +10,6 @@
 
 namespace playerserviceslots_detail
 {
-GraphicsDeviceServices* g_Device = nullptr;
 RenderingServices* g_Rendering = nullptr;
 GUIServices* g_GUI = nullptr;
 ParticleServices* g_Particles = nullptr;
@@ -22,8 +20,6 @@ StreamDownloadStep g_StreamDownloadStep = nullptr;
 
 using namespace playerserviceslots_detail;
 
-void SetGraphicsDeviceServices(GraphicsDeviceServices* device) { g_Device = device; }
-GraphicsDeviceServices* GetGraphicsDeviceServices() { return g_Device; }
 void SetRenderingServices(RenderingServices* services) { g_Rendering = services; }
 RenderingServices* GetRenderingServices() { return g_Rendering; }
 void SetGUIServices(GUIServices* services) { g_GUI = services; }

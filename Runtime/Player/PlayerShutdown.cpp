@@ -4,6 +4,8 @@
 
 #include "Runtime/Assets/PreloadManager.h"
 #include "Runtime/Core/Mutex.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Jobs/JobScheduler.h"
 #include "Runtime/Modules/IAudio.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
@@ -19,7 +21,6 @@
 #include "Runtime/Objects/ObjectTable.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/GUIServices.h"
-#include "Runtime/Player/GraphicsDeviceServices.h"
 #include "Runtime/Player/InputServices.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/PlayerState.h"
@@ -162,8 +163,8 @@ void DestroyAllObjectsAtShutdown()
 
 void CleanupEngine()
 {
-    if (GraphicsDeviceServices* device = GetGraphicsDeviceServices())
-        device->FinishRendering();
+    if (IsGfxDeviceCreated())
+        GetGfxDevice()->FinishRendering();
     GUIServices* gui = GetGUIServices();
     if (gui != nullptr)
         gui->FreeGUIStates();

@@ -12,6 +12,7 @@
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Files/WorkingDirectory.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Jobs/JobScheduler.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ComponentMessages.h"
@@ -21,7 +22,6 @@
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/ClassRegistration.h"
 #include "Runtime/Player/GUIServices.h"
-#include "Runtime/Player/GraphicsDeviceServices.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerState.h"
 #include "Runtime/Player/PreloadLevelOperation.h"
@@ -132,14 +132,11 @@ bool PlayerInitEngineGraphics()
         ConsolePrintf("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
         return false;
     }
-    if (GraphicsDeviceServices* device = GetGraphicsDeviceServices())
+    const std::string reason = GetGpuSupportMessage();
+    if (!reason.empty())
     {
-        const std::string reason = device->GetGpuSupportMessage();
-        if (!reason.empty())
-        {
-            ConsolePrintf("PlayerInitEngineGraphics: GPU not supported; %s\n", reason.c_str());
-            return false;
-        }
+        ConsolePrintf("PlayerInitEngineGraphics: GPU not supported; %s\n", reason.c_str());
+        return false;
     }
     if (ShellServices* shell = GetShellServices())
         GetPlayerState().hardwareReport = shell->HardwareStatsReport();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerState.h"
 #include "Runtime/Player/Tests/PlayerTestHarness.h"
@@ -137,8 +138,8 @@ TEST_F(PlayerLoopTest, ADeviceLostWhileRenderingSkipsTheDrawingButNotTheRestOfTh
 {
     // Valid at the frame's start, lost when rendering begins.
     ProbeBehaviour::s_DuringUpdate = [](ProbeBehaviour&) {
-        static_cast<RecordingDevice*>(GetGraphicsDeviceServices())->valid = false;
-        static_cast<RecordingDevice*>(GetGraphicsDeviceServices())->restorable = false;
+        static_cast<RecordingDevice*>(GetGfxDevice())->valid = false;
+        static_cast<RecordingDevice*>(GetGfxDevice())->restorable = false;
     };
     const std::vector<std::string> events = RunOneFrame(0.02);
     EXPECT_TRUE(m_Log.Contains("Skipped rendering frame because GfxDevice is in invalid state (device lost)"));

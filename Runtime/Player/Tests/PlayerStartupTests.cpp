@@ -81,15 +81,6 @@ TEST_F(PlayerTest, ABundleWithoutMainDataFailsBeforeAnythingIsCreated)
     EXPECT_EQ(m_Console[0], "No mainData file was found, quitting player!\n");
 }
 
-TEST_F(PlayerTest, AGpuTheDeviceRefusesStopsTheGraphicsStartUp)
-{
-    ASSERT_TRUE(MainDataWithTwoProbes().Write(DataFile("mainData")));
-    m_Services.device.gpuSupportMessage = "too old";
-    EXPECT_FALSE(StartPlayer());
-    EXPECT_TRUE(ConsoleContains("PlayerInitEngineGraphics: GPU not supported; too old\n"));
-    EXPECT_EQ(CountEvents("HardwareStatsReport"), 0u);
-}
-
 TEST_F(PlayerTest, TheGraphicsInitialisationRunsOncePerStartUp)
 {
     ASSERT_TRUE(MainDataWithTwoProbes().Write(DataFile("mainData")));

@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Files/DirectoryUtilities.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Modules/PlayerLoopHooks.h"
 #include "Runtime/Objects/BehaviourManager.h"
@@ -301,10 +302,16 @@ void RecordingDevice::EndFrame()
     m_InsideFrame = false;
 }
 
-void RecordingDevice::PresentToScreen()
+void RecordingDevice::PresentFrame()
 {
     Record("PresentToScreen");
     presentedFixedStepCounts.push_back(GetFrameTimings().fixedStepCount);
+}
+
+void RecordingDevice::ResetFrameStats()
+{
+    Record("ResetFrameStats");
+    NullGfxDevice::ResetFrameStats();
 }
 
 int RecordingRendering::GetLightmapIndex(Object& renderer) { return static_cast<TestRenderer&>(renderer).m_LightmapIndex; }
@@ -330,7 +337,7 @@ void RecordingShell::ReleaseStatsRequest(void* request)
 
 void RecordingServices::Install()
 {
-    SetGraphicsDeviceServices(&device);
+    SetGfxDevice(&device);
     SetRenderingServices(&rendering);
     SetGUIServices(&gui);
     SetParticleServices(&particles);
@@ -341,7 +348,7 @@ void RecordingServices::Install()
 
 void RecordingServices::Uninstall()
 {
-    SetGraphicsDeviceServices(nullptr);
+    SetGfxDevice(nullptr);
     SetRenderingServices(nullptr);
     SetGUIServices(nullptr);
     SetParticleServices(nullptr);

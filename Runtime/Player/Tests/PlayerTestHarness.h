@@ -21,7 +21,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Player/GUIServices.h"
-#include "Runtime/Player/GraphicsDeviceServices.h"
+#include "Runtime/GfxDevice/Tests/NullGfxDevice.h"
 #include "Runtime/Player/InputServices.h"
 #include "Runtime/Player/ParticleServices.h"
 #include "Runtime/Player/RenderingServices.h"
@@ -125,30 +125,22 @@ testsupport::FieldWriter AssetFields(const std::string& name);
 // Each stand-in records every call into its slot as an event.
 void Record(const std::string& event);
 
-class RecordingDevice : public GraphicsDeviceServices
+class RecordingDevice : public NullGfxDevice
 {
 public:
     bool IsValidState() override { return valid; }
     bool HandleInvalidState() override;
-    bool IsInsideFrame() override { return m_InsideFrame; }
     void BeginFrame() override;
     void EndFrame() override;
-    bool PresentAtEndOfFrame() override { return true; }
-    void PresentToScreen() override;
-    void ResetFrameStats() override { Record("ResetFrameStats"); }
+    void PresentFrame() override;
+    void ResetFrameStats() override;
     void FinishRendering() override { Record("FinishRendering"); }
     void InvalidateState() override { Record("InvalidateState"); }
-    void SetStereoEye(int eye) override { Record("SetStereoEye(" + std::to_string(eye) + ")"); }
-    std::string GetGpuSupportMessage() override { return gpuSupportMessage; }
 
     bool valid = true;
     bool restorable = true;
-    std::string gpuSupportMessage;
     // The fixed-step count the present step read, one entry per present.
     std::vector<int> presentedFixedStepCounts;
-
-private:
-    bool m_InsideFrame = false;
 };
 
 class RecordingRendering : public RenderingServices
