@@ -99,11 +99,13 @@ void RegisterLevelManagerClass()
                           sizeof(TestLevelManager), ProduceObject<TestLevelManager>, false);
 }
 
-void RegisterAssetClass()
+void RegisterAssetClasses()
 {
     RegisterBaseClassIfMissing(kNamedObjectClassID);
     Object::RegisterClass(kTestAssetClassID, kNamedObjectClassID, "TextAsset", sizeof(TestAsset),
                           ProduceObject<TestAsset>, false);
+    Object::RegisterClass(kMeshClassID, kNamedObjectClassID, "Mesh", sizeof(TestMesh), ProduceObject<TestMesh>,
+                          false);
 }
 
 // The shell's program entry adds its classes to the engine's list the same way.
@@ -112,7 +114,7 @@ void RegisterTestClassCallbacks()
     RegisterClassCallbacks(kProbeClassID, RegisterProbeClass, InitProbeClass, nullptr, nullptr);
     RegisterClassCallbacks(kTestRendererClassID, RegisterRendererClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(kTestLevelManagerClassID, RegisterLevelManagerClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(kTestAssetClassID, RegisterAssetClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kTestAssetClassID, RegisterAssetClasses, nullptr, nullptr, nullptr);
 }
 
 template <int Slot>

@@ -108,13 +108,17 @@ public:
     int32_t m_Marker = 0;
 };
 
-class TestAsset : public NamedObject
+// An asset with a name, stored under the class ID it is made for.
+template <int ClassID>
+class TestAssetOf : public NamedObject
 {
 public:
-    static constexpr int kClassID = kTestAssetClassID;
-    explicit TestAsset(MemoryLabel label) : NamedObject(label) {}
+    static constexpr int kClassID = ClassID;
+    explicit TestAssetOf(MemoryLabel label) : NamedObject(label) {}
     int GetClassIDVirtual() const override { return kClassID; }
 };
+typedef TestAssetOf<kTestAssetClassID> TestAsset;
+typedef TestAssetOf<kMeshClassID> TestMesh;
 
 // Stored field writers for the data folder.
 testsupport::FieldWriter ProbeFields(int probe, int32_t referenceFile = 0, int64_t referenceLocalID = 0);
