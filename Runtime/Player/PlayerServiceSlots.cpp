@@ -1,5 +1,6 @@
-// The slots through which subsystems that sit beside or above the player
-// reach its frame. Main thread.
+// The slots through which the player reaches the subsystems it drives but
+// does not link: the shell above it, and the parts of the engine that install
+// themselves when they are present. Main thread.
 
 #include "Runtime/Player/GUIServices.h"
 #include "Runtime/Player/InputServices.h"
