@@ -24,7 +24,6 @@
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/PlayerState.h"
-#include "TestSupport/PlayerData/TestGlobalManagerSource.h"
 #include "TestSupport/PlayerData/TestPlayerData.h"
 
 namespace
@@ -33,8 +32,6 @@ constexpr int kRoots = 50;
 constexpr int kChildrenPerRoot = 49;
 // The level's objects again, without managers, in a file of their own.
 constexpr const char* kFloorFile = "floorlevel";
-
-testsupport::TestGlobalManagerSource g_ManagerSource;
 
 int Quiet(int, const char*, va_list) { return 0; }
 
@@ -72,7 +69,6 @@ void StartRuntime()
     static const bool started = [] {
         SetConsolePrintHook(Quiet);
         InitializeRuntimeOnce();
-        SetGlobalManagerFileSource(&g_ManagerSource);
         return true;
     }();
     (void)started;

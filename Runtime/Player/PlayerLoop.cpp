@@ -26,10 +26,10 @@
 #include "Runtime/Player/PlayerState.h"
 #include "Runtime/Player/RenderingServices.h"
 #include "Runtime/Player/ShellServices.h"
-#include "Runtime/Player/StreamDownloadStep.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/WebStream/StreamDownloadList.h"
 
 namespace playerloop_detail
 {
@@ -244,8 +244,7 @@ bool PlayerLoop()
     if (time != nullptr)
         time->Update();
     CallPlayerLoopHook(hooks.timeUpdatedHook);
-    if (StreamDownloadStep downloads = GetStreamDownloadStep())
-        downloads();
+    UpdateStreamingDownloads();
     GetPreloadManager().UpdatePreloading();
     if (rendering != nullptr)
     {

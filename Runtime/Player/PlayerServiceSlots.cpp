@@ -7,7 +7,6 @@
 #include "Runtime/Player/ParticleServices.h"
 #include "Runtime/Player/RenderingServices.h"
 #include "Runtime/Player/ShellServices.h"
-#include "Runtime/Player/StreamDownloadStep.h"
 
 namespace playerserviceslots_detail
 {
@@ -16,7 +15,6 @@ GUIServices* g_GUI = nullptr;
 ParticleServices* g_Particles = nullptr;
 ShellServices* g_Shell = nullptr;
 InputServices* g_Input = nullptr;
-StreamDownloadStep g_StreamDownloadStep = nullptr;
 }  // namespace playerserviceslots_detail
 
 using namespace playerserviceslots_detail;
@@ -31,5 +29,3 @@ void SetShellServices(ShellServices* services) { g_Shell = services; }
 ShellServices* GetShellServices() { return g_Shell; }
 void SetInputServices(InputServices* services) { g_Input = services; }
 InputServices* GetInputServices() { return g_Input; }
-void SetStreamDownloadStep(StreamDownloadStep step) { g_StreamDownloadStep = step; }
-StreamDownloadStep GetStreamDownloadStep() { return g_StreamDownloadStep; }

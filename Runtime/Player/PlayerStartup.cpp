@@ -37,6 +37,9 @@ constexpr const char* kMainDataFile = "mainData";
 constexpr int kRuntimePlatform = 8;
 bool g_EngineGraphicsInitialized = false;
 
+// The managers are listed from the open file; a file that cannot be opened lists none.
+void OpenMainDataFile() { GetPersistentManager()->FindSerializedFile(kMainDataFile); }
+
 void RunStaticInitializersOfThePlayer()
 {
     RegisterBuiltinResourceManagerStatics();
@@ -95,6 +98,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         ConsolePrintf("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
         return false;
     }
+    OpenMainDataFile();
     const std::string error = PreloadGlobalManagers(kMainDataFile);
     if (!error.empty())
     {
@@ -140,6 +144,7 @@ bool PlayerInitEngineGraphics()
     }
     if (ShellServices* shell = GetShellServices())
         GetPlayerState().hardwareReport = shell->HardwareStatsReport();
+    OpenMainDataFile();
     const std::string error = PlayerLoadGlobalManagers(kMainDataFile);
     if (!error.empty())
     {

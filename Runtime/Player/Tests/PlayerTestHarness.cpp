@@ -19,13 +19,11 @@
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/PlayerState.h"
-#include "Runtime/Player/StreamDownloadStep.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Settings/TimeManager.h"
-#include "TestSupport/PlayerData/TestGlobalManagerSource.h"
 
 namespace playertest
 {
@@ -48,7 +46,7 @@ int CaptureConsole(int, const char* format, va_list args)
     return 0;
 }
 
-testsupport::TestGlobalManagerSource g_ManagerSource;
+
 
 void RecordMessage(Object* receiver, const char* message, const std::string& argument)
 {
@@ -410,7 +408,6 @@ PlayerTest::PlayerTest()
     SetTimeManagerClock(ReadTestClock);
     g_ConsoleLines = &m_Console;
     SetConsolePrintHook(CaptureConsole);
-    SetGlobalManagerFileSource(&g_ManagerSource);
     m_Services.Install();
     GetPlayerState() = PlayerState();
 }
@@ -421,7 +418,6 @@ PlayerTest::~PlayerTest()
         ShutDown();
     m_Services.Uninstall();
     ClearHooks();
-    SetGlobalManagerFileSource(nullptr);
     SetConsolePrintHook(nullptr);
     g_ConsoleLines = nullptr;
     SetTimeManagerClock(nullptr);
