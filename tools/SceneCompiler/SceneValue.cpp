@@ -8,6 +8,9 @@
 
 namespace scenevalue_detail
 {
+// Deeper nesting is refused: the value tree is walked, copied and freed recursively.
+constexpr size_t kMaximumDepth = 200;
+
 // Where the parser has read up to. Shared by the copies of one iterator.
 struct ReadPosition
 {
@@ -89,6 +92,8 @@ public:
     bool binary(binary_t&) override { return Fail("binary values are not JSON"); }
     bool start_object(std::size_t) override
     {
+        if (m_Stack.size() >= kMaximumDepth)
+            return TooDeep();
         m_Stack.push_back(Add(SceneValue::kObject));
         return true;
     }
@@ -107,6 +112,8 @@ public:
     }
     bool start_array(std::size_t) override
     {
+        if (m_Stack.size() >= kMaximumDepth)
+            return TooDeep();
         m_Stack.push_back(Add(SceneValue::kArray));
         return true;
     }
@@ -148,6 +155,8 @@ private:
         value->line = m_Position.tokenLine;
         return value;
     }
+
+    bool TooDeep() { return Fail(FormatString("lists and objects nest deeper than %zu levels", kMaximumDepth)); }
 
     bool Fail(const std::string& message)
     {

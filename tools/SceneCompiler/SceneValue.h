@@ -52,7 +52,7 @@ struct SceneMember
 };
 
 // Parses JSON text. On failure returns false with "source:line: message".
-// A key given twice in one object is an error.
+// A key given twice in one object, and nesting deeper than 200 levels, are errors.
 bool ParseSceneValue(const std::string& text, const std::string& sourceName, SceneValue& root, std::string& error);
 
 // Bytes written as a list of numbers 0 to 255, a string of hexadecimal digits

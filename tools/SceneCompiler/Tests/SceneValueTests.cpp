@@ -69,6 +69,7 @@ TEST(SceneValueTest, ErrorsNameTheSourceAndLine)
         {"[1, 2", "test.json:1: "},
         {"", "test.json:1: "},
         {"{\"a\": 1}\n\n x", "test.json:3: "},
+        {std::string(201, '[') + std::string(201, ']'), "test.json:1: lists and objects nest deeper than 200 levels"},
     };
     for (const auto& [text, expected] : cases)
     {
@@ -76,6 +77,19 @@ TEST(SceneValueTest, ErrorsNameTheSourceAndLine)
         EXPECT_EQ(error.compare(0, expected.size(), expected), 0) << error;
         EXPECT_EQ(error.find("[json.exception"), std::string::npos) << error;
     }
+}
+
+TEST(SceneValueTest, NestingUpToTheLimitIsRead)
+{
+    SceneValue root = Parse(std::string(200, '[') + std::string(200, ']'));
+    const SceneValue* inner = &root;
+    int depth = 1;
+    while (!inner->items.empty())
+    {
+        inner = &inner->items[0];
+        ++depth;
+    }
+    EXPECT_EQ(depth, 200);
 }
 
 TEST(SceneValueTest, BytesFromListsHexAndText)
