@@ -3,7 +3,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/CursorRecord.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -222,7 +222,7 @@ bool PlayerSettings::GetAutorotationAllowed(int orientation) const
 
 int PlayerSettings::GetValidatedColorSpace() const
 {
-    return GetGraphicsCaps().hasSRGBReadWrite ? m_ActiveColorSpace : 0;
+    return GetDeviceCaps().hasSRGB ? m_ActiveColorSpace : 0;
 }
 
 void PlayerSettings::ApplyDefaultCursor()

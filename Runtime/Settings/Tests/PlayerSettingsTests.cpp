@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Tests/NullGfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Objects/CursorRecord.h"
 #include "Runtime/Serialize/RenamedFieldRegistry.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -15,17 +16,6 @@ using namespace settingstest;
 
 namespace playersettingstests_detail
 {
-// A device that exists and draws nothing: the settings only ask whether one exists.
-class IdleGfxDevice : public GfxDevice
-{
-public:
-    void SetWorldMatrix(const Matrix4x4f&) override {}
-    void SetNormalizationBackface(int, bool) override {}
-    void SetTexture(ShaderType, int, int, TextureID, TextureDimension, float) override {}
-    void SetTextureTransform(int, TextureDimension, TexGenMode, bool, const Matrix4x4f&) override {}
-    bool AnyTexGenUsesPosition() const override { return false; }
-    bool AnyTexGenUsesNormal() const override { return false; }
-};
 
 class PlayerSettingsTest : public SettingsTest
 {
@@ -175,9 +165,9 @@ TEST_F(PlayerSettingsTest, RenderingPathAndColourSpaceAreKeptInRange)
     EXPECT_TRUE(m_Log.Contains("stored m_ActiveColorSpace 7 is out of range"));
 
     EXPECT_EQ(loaded->GetValidatedColorSpace(), 0);
-    GetGraphicsCaps().hasSRGBReadWrite = true;
+    GetDeviceCaps().hasSRGB = true;
     EXPECT_EQ(loaded->GetValidatedColorSpace(), 1);
-    GetGraphicsCaps().hasSRGBReadWrite = false;
+    GetDeviceCaps().hasSRGB = false;
 }
 
 TEST_F(PlayerSettingsTest, DefaultCursorReachesTheCursorRegistryOnceADeviceExists)
@@ -198,7 +188,7 @@ TEST_F(PlayerSettingsTest, DefaultCursorReachesTheCursorRegistryOnceADeviceExist
     SetManagerInContext(ManagerContext::kPlayerSettings, nullptr);
 
     CleanupObjectModel();
-    IdleGfxDevice device;
+    NullGfxDevice device; // the settings only ask whether a device exists
     SetGfxDevice(&device);
     m_Settings->AwakeFromLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(GetCursorRecord(), nullptr);
