@@ -175,19 +175,20 @@ bool InputManager::GetKeyUp(KeyCode code) const
 
 float InputManager::GetAxis(const std::string& name) const
 {
-    float value = 0.0f;
-    for (const InputAxis& axis : m_Axes)
-        if (axis.m_Name == name)
-            value = LargerMagnitude(value, axis.GetValue());
-    return value;
+    return LargestAxisValue(name, &InputAxis::GetValue);
 }
 
 float InputManager::GetAxisRaw(const std::string& name) const
 {
+    return LargestAxisValue(name, &InputAxis::GetValueRaw);
+}
+
+float InputManager::LargestAxisValue(const std::string& name, float (InputAxis::*read)() const) const
+{
     float value = 0.0f;
     for (const InputAxis& axis : m_Axes)
         if (axis.m_Name == name)
-            value = LargerMagnitude(value, axis.GetValueRaw());
+            value = LargerMagnitude(value, (axis.*read)());
     return value;
 }
 

@@ -94,6 +94,7 @@ private:
 
     static bool IsValidKeyCode(KeyCode code) { return code >= 0 && code < kKeyCodeCount; }
     void CombineJoysticks();
+    float LargestAxisValue(const std::string& name, float (InputAxis::*read)() const) const;
 
     std::vector<InputAxis> m_Axes;
     KeyBits m_KeyHeld;

@@ -1,5 +1,6 @@
 #include "tools/SceneCompiler/SceneValue.h"
 
+#include <cctype>
 #include <iterator>
 
 #include <nlohmann/json.hpp>
@@ -241,17 +242,6 @@ bool ParseSceneValue(const std::string& text, const std::string& sourceName, Sce
 
 namespace scenevalue_detail
 {
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool DecodeHex(const std::string& text, std::vector<uint8_t>& bytes, std::string& message)
 {
     if (text.size() % 2 != 0)
@@ -260,16 +250,13 @@ bool DecodeHex(const std::string& text, std::vector<uint8_t>& bytes, std::string
         return false;
     }
     for (size_t i = 0; i < text.size(); i += 2)
-    {
-        int high = HexDigitValue(text[i]);
-        int low = HexDigitValue(text[i + 1]);
-        if (high < 0 || low < 0)
+        if (!std::isxdigit(static_cast<unsigned char>(text[i])) || !std::isxdigit(static_cast<unsigned char>(text[i + 1])))
         {
             message = FormatString("'%c%c' is not a hexadecimal byte", text[i], text[i + 1]);
             return false;
         }
-        bytes.push_back(static_cast<uint8_t>(high * 16 + low));
-    }
+    bytes.resize(text.size() / 2);
+    HexToBytes(text.data(), bytes.size(), bytes.data());
     return true;
 }
 }  // namespace scenevalue_detail

@@ -8,9 +8,9 @@
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
+#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
 
 namespace inputmanagertests_detail
 {
@@ -44,13 +44,7 @@ protected:
 
     std::vector<uint8_t> Write()
     {
-        std::vector<uint8_t> bytes;
-        MemoryCacheWriter sink(bytes);
-        BinaryWriteTransfer transfer;
-        transfer.GetCachedWriter().Init(sink);
-        Input().TransferWrite(transfer);
-        transfer.GetCachedWriter().CompleteWriting();
-        return bytes;
+        return SerializeObjectData([&](BinaryWriteTransfer& transfer) { Input().TransferWrite(transfer); });
     }
 
     void Read(const std::vector<uint8_t>& bytes)

@@ -7,7 +7,7 @@
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
 #include "tools/SceneCompiler/SceneDiagnostics.h"
 #include "tools/SceneCompiler/SceneValue.h"
 #include "tools/SceneCompiler/StoredClassLayout.h"
@@ -52,13 +52,7 @@ struct FreshObject
 
 std::vector<uint8_t> Write(Object& object)
 {
-    std::vector<uint8_t> bytes;
-    MemoryCacheWriter sink(bytes);
-    BinaryWriteTransfer transfer(kReadWriteFromSerializedFile);
-    transfer.GetCachedWriter().Init(sink);
-    object.TransferWrite(transfer);
-    transfer.GetCachedWriter().CompleteWriting();
-    return bytes;
+    return SerializeObjectData([&](BinaryWriteTransfer& transfer) { object.TransferWrite(transfer); });
 }
 
 // The bytes the read consumed.
