@@ -24,40 +24,51 @@
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/PlayerState.h"
-#include "TestSupport/PlayerData/TestPlayerData.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Player/ClassRegistration.h"
+#include "tools/SceneCompiler/SceneCompiler.h"
 
 namespace
 {
 constexpr int kRoots = 50;
 constexpr int kChildrenPerRoot = 49;
 // The level's objects again, without managers, in a file of their own.
-constexpr const char* kFloorFile = "floorlevel";
+constexpr const char* kFloorFile = "level0";
 
 int Quiet(int, const char*, va_list) { return 0; }
 
-void AddLevelObjects(testsupport::TestSceneFile& file)
+// 50 roots of 49 children each, as a description's "gameObjects" list.
+std::string LevelObjects()
 {
+    std::string list = "[";
     for (int root = 0; root < kRoots; ++root)
     {
-        const int64_t rootObject = file.AddGameObject("Root " + std::to_string(root));
+        list += std::string(root == 0 ? "" : ",") + R"({"name": "Root", "children": [)";
         for (int child = 0; child < kChildrenPerRoot; ++child)
-            file.AddGameObject("Child " + std::to_string(child), rootObject);
+            list += std::string(child == 0 ? "" : ",") + R"({"name": "Child"})";
+        list += "]}";
     }
+    return list + "]";
 }
 
-// The application bundle: <bundle>/Data/mainData and the floor's file beside it.
+// The application bundle: <bundle>/Data with mainData (managers and level 0) and
+// level0, the same objects again without managers (the floor's file).
 const std::string& Bundle()
 {
     static const std::string bundle = [] {
         const std::string path = "/tmp/player-startup-bench-" + std::to_string(getpid());
-        CreateDirectoryRecursive(path + "/Data");
-        testsupport::TestSceneFile mainData;
-        testsupport::AddGlobalManagers(mainData, testsupport::TestGlobalSettings());
-        AddLevelObjects(mainData);
-        mainData.Write(path + "/Data/mainData");
-        testsupport::TestSceneFile floor;
-        AddLevelObjects(floor);
-        floor.Write(path + "/Data/" + kFloorFile);
+        const std::string description = R"({"mainData": {"name": "Main", "objects": [
+              {"class": "PlayerSettings"}, {"class": "InputManager"}, {"class": "TimeManager"},
+              {"class": "QualitySettings"}, {"class": "BuildSettings", "fields": {"usesOnMouseEvents": false}}],
+            "gameObjects": )" + LevelObjects() + R"(},
+          "levels": [{"name": "Floor", "gameObjects": )" + LevelObjects() + "}]}";
+        RegisterAllClasses();
+        CallClassRegisterCallbacks();
+        CallClassInitCallbacks();
+        std::string error;
+        if (!CompileScene(description, "bench.json", path + "/Data", error))
+            std::fprintf(stderr, "%s\n", error.c_str());
+        CallClassCleanupCallbacks();
         std::atexit([] { DeleteFileOrDirectory(Bundle()); });
         return path;
     }();
@@ -69,6 +80,7 @@ void StartRuntime()
     static const bool started = [] {
         SetConsolePrintHook(Quiet);
         InitializeRuntimeOnce();
+        Bundle();
         return true;
     }();
     (void)started;

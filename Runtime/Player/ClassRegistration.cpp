@@ -1,5 +1,6 @@
 #include "Runtime/Player/ClassRegistration.h"
 
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
 #include "Runtime/Player/PreloadData.h"
@@ -10,5 +11,6 @@ void RegisterAllClasses()
     RegisterObjectModelClasses();
     RegisterSceneServiceClasses();
     RegisterSettingsClasses();
+    RegisterInputManagerClass();
     RegisterPreloadDataClass();
 }

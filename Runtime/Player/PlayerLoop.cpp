@@ -10,6 +10,7 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvoke.h"
@@ -21,7 +22,6 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/GUIServices.h"
-#include "Runtime/Player/InputServices.h"
 #include "Runtime/Player/ParticleServices.h"
 #include "Runtime/Player/PlayerState.h"
 #include "Runtime/Player/RenderingServices.h"
@@ -143,8 +143,11 @@ void UpdatePointerInsideScreen()
         return;
     float x = 0.0f;
     float y = 0.0f;
-    if (InputServices* input = GetInputServices())
-        input->GetMousePosition(x, y);
+    if (InputManager* input = GetInputManager())
+    {
+        x = input->GetMousePosition().x;
+        y = input->GetMousePosition().y;
+    }
     const bool inside = x >= 0.0f && x <= static_cast<float>(screen->GetWidth()) && y >= 0.0f &&
                         y <= static_cast<float>(screen->GetHeight());
     screen->SetCursorInsideWindow(inside);
@@ -234,7 +237,7 @@ bool PlayerLoop()
     GUIServices* gui = GetGUIServices();
     ParticleServices* particles = GetParticleServices();
     ShellServices* shell = GetShellServices();
-    InputServices* input = GetInputServices();
+    InputManager* input = GetInputManager();
     TimeManager* time = GetTimeManager();
     FrameTimings& timings = player.timings;
 

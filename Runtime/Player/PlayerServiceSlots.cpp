@@ -3,7 +3,6 @@
 // themselves when they are present. Main thread.
 
 #include "Runtime/Player/GUIServices.h"
-#include "Runtime/Player/InputServices.h"
 #include "Runtime/Player/ParticleServices.h"
 #include "Runtime/Player/RenderingServices.h"
 #include "Runtime/Player/ShellServices.h"
@@ -14,7 +13,6 @@ RenderingServices* g_Rendering = nullptr;
 GUIServices* g_GUI = nullptr;
 ParticleServices* g_Particles = nullptr;
 ShellServices* g_Shell = nullptr;
-InputServices* g_Input = nullptr;
 }  // namespace playerserviceslots_detail
 
 using namespace playerserviceslots_detail;
@@ -27,5 +25,3 @@ void SetParticleServices(ParticleServices* services) { g_Particles = services; }
 ParticleServices* GetParticleServices() { return g_Particles; }
 void SetShellServices(ShellServices* services) { g_Shell = services; }
 ShellServices* GetShellServices() { return g_Shell; }
-void SetInputServices(InputServices* services) { g_Input = services; }
-InputServices* GetInputServices() { return g_Input; }

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Jobs/JobScheduler.h"
 #include "Runtime/Modules/IAudio.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
@@ -21,7 +22,6 @@
 #include "Runtime/Objects/ObjectTable.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/GUIServices.h"
-#include "Runtime/Player/InputServices.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/PlayerState.h"
 #include "Runtime/Player/RenderingServices.h"
@@ -99,7 +99,7 @@ void SendQuitAndStopServices()
 {
     if (GetPlayerSettings() == nullptr)
         return;
-    if (InputServices* input = GetInputServices())
+    if (InputManager* input = GetInputManager())
         input->SetQuitRequested();
     if (HasMessageHandlerTable())
     {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Files/DirectoryUtilities.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -12,7 +13,6 @@
 #include "TestSupport/ManagedExceptions.h"
 
 using namespace playertest;
-using testsupport::TestSceneFile;
 
 namespace builtinresourcebytypetests_detail
 {
@@ -42,18 +42,13 @@ class BuiltinResourceByTypeTest : public PlayerTest
 protected:
     void SetUp() override
     {
-        TestSceneFile mainData;
-        testsupport::AddGlobalManagers(mainData, testsupport::TestGlobalSettings());
-        ASSERT_TRUE(mainData.Write(DataFile("mainData")));
+        CompileDataFolder(R"({"mainData": {"objects": [)" + GlobalManagerObjects() + "]}}");
         // The default resources with the cube mesh at its fixed local ID.
-        TestSerializedFileDescription resources;
-        TestObjectEntry cube;
-        cube.localID = kCubeLocalID;
-        cube.classID = kMeshClassID;
-        cube.typeID = kMeshClassID;
-        cube.data = SerializeObjectData(AssetFields("Cube.fbx"));
-        resources.objects.push_back(cube);
-        ASSERT_TRUE(WriteSerializedFile(resources, DataFile("zelvo default resources")));
+        CompileDataFolder(R"({"sharedAssets": [{"objects": [
+            {"class": "Mesh", "localID": 10202, "fields": {"m_Name": "Cube.fbx"}}]}]})",
+                          m_Bundle.File("Resources"));
+        ASSERT_TRUE(RenamePath(m_Bundle.File("Resources/sharedassets0.assets"),
+                                        DataFile("zelvo default resources")));
 
         InstallScriptingWrapperHooks();
         GetMonoManager().SetScriptingClassForClassID(kObjectClassID, EngineObjectProxy::StaticClass());

@@ -18,7 +18,6 @@
 #include "Runtime/Settings/LightmapSettings.h"
 
 using namespace playertest;
-using testsupport::TestSceneFile;
 
 namespace levelloadingtests_detail
 {
@@ -36,9 +35,9 @@ std::vector<std::string> EventsMatching(const std::vector<std::string>& names)
 }
 
 // Level 0 ("Main", in mainData): "Keeper" (probe 10, holding the shared asset "Kept"),
-// "Doomed" (probe 11) with the child "DoomedChild" (probe 12), a level manager (marker 100),
-// dual lightmaps (3) and a renderer. Its shared assets: PreloadData listing the one
-// object of "extra.assets", then "Kept".
+// "Doomed" (probe 11) with the child "DoomedChild" (probe 12), a level manager (marker 100)
+// and dual lightmaps (3). Its shared assets: PreloadData listing the one object of
+// "sharedassets3.assets" (which no level uses), then "Kept".
 // Level 1 ("Second"): probe 20, level manager 200, dual lightmaps (2), renderers with
 // lightmap indices 0 and 255.
 // Level 2 ("Third"): probe 30, single lightmaps (2), a renderer with index 1.
@@ -47,45 +46,40 @@ class LevelLoadingTest : public PlayerTest
 protected:
     void SetUp() override
     {
-        testsupport::TestGlobalSettings settings;
-        settings.levels = {"Assets/Main.scene", "Assets/Second.scene", "Assets/Third.scene"};
-        TestSceneFile mainData;
-        testsupport::AddGlobalManagers(mainData, settings);
-        const int32_t shared = mainData.AddExternal("sharedassets0.assets");
-        const int64_t keeper = mainData.AddGameObject("Keeper");
-        mainData.AddComponent(keeper, kProbeClassID, ProbeFields(10, shared, 2));
-        const int64_t doomed = mainData.AddGameObject("Doomed");
-        mainData.AddComponent(doomed, kProbeClassID, ProbeFields(11));
-        mainData.AddComponent(mainData.AddGameObject("DoomedChild", doomed), kProbeClassID, ProbeFields(12));
-        mainData.AddObject(kTestLevelManagerClassID, LevelManagerFields(100));
-        testsupport::AddLightmapSettings(mainData, 3, kDualLightmapsMode);
-        ASSERT_TRUE(mainData.Write(DataFile("mainData")));
-
-        TestSceneFile shared0;
-        const int32_t extra = shared0.AddExternal("extra.assets");
-        testsupport::AddPreloadData(shared0, {{extra, 1}});
-        shared0.AddObject(kTestAssetClassID, AssetFields("Kept"));
-        ASSERT_TRUE(shared0.Write(DataFile("sharedassets0.assets")));
-        TestSceneFile extraAssets;
-        extraAssets.AddObject(kTestAssetClassID, AssetFields("Preloaded"));
-        ASSERT_TRUE(extraAssets.Write(DataFile("extra.assets")));
-
-        TestSceneFile second;
-        const int64_t secondRoot = second.AddGameObject("Second");
-        second.AddComponent(secondRoot, kProbeClassID, ProbeFields(20));
-        second.AddComponent(secondRoot, kTestRendererClassID, RendererFields(0));
-        second.AddComponent(second.AddGameObject("Unlit"), kTestRendererClassID, RendererFields(255));
-        second.AddObject(kTestLevelManagerClassID, LevelManagerFields(200));
-        testsupport::AddLightmapSettings(second, 2, kDualLightmapsMode);
-        ASSERT_TRUE(second.Write(DataFile("level0")));
-
-        TestSceneFile third;
-        const int64_t thirdRoot = third.AddGameObject("Third");
-        third.AddComponent(thirdRoot, kProbeClassID, ProbeFields(30));
-        third.AddComponent(thirdRoot, kTestRendererClassID, RendererFields(1));
-        testsupport::AddLightmapSettings(third, 2, kSingleLightmapsMode);
-        ASSERT_TRUE(third.Write(DataFile("level1")));
-
+        CompileDataFolder(R"({
+          "mainData": {"name": "Main",
+            "objects": [)" + GlobalManagerObjects() + R"(,
+              {"class": "RenderSettings", "fields": {"m_Marker": 100}},
+              {"class": "LightmapSettings", "fields": {"m_Lightmaps": [{}, {}, {}], "m_LightmapsMode": 1}}],
+            "gameObjects": [
+              {"name": "Keeper", "components": [{"class": "ProbeBehaviour",
+                                                 "fields": {"m_Probe": 10, "m_Reference": {"ref": "kept"}}}]},
+              {"name": "Doomed", "components": [{"class": "ProbeBehaviour", "fields": {"m_Probe": 11}}],
+               "children": [{"name": "DoomedChild",
+                             "components": [{"class": "ProbeBehaviour", "fields": {"m_Probe": 12}}]}]}]},
+          "levels": [
+            {"name": "Second",
+             "objects": [{"class": "RenderSettings", "fields": {"m_Marker": 200}},
+                         {"class": "LightmapSettings", "fields": {"m_Lightmaps": [{}, {}], "m_LightmapsMode": 1}}],
+             "gameObjects": [
+               {"name": "Second", "components": [{"class": "ProbeBehaviour", "fields": {"m_Probe": 20}},
+                                                 {"class": "Renderer", "fields": {"m_LightmapIndex": 0}}]},
+               {"name": "Unlit", "components": [{"class": "Renderer", "fields": {"m_LightmapIndex": 255}}]}]},
+            {"name": "Third",
+             "objects": [{"class": "LightmapSettings", "fields": {"m_Lightmaps": [{}, {}], "m_LightmapsMode": 0}}],
+             "gameObjects": [
+               {"name": "Third", "components": [{"class": "ProbeBehaviour", "fields": {"m_Probe": 30}},
+                                                {"class": "Renderer", "fields": {"m_LightmapIndex": 1}}]}]}],
+          "sharedAssets": [
+            {"objects": [{"class": "PreloadData", "localID": 1, "fields": {"m_Assets": [{"ref": "preloaded"}]}},
+                         {"class": "TextAsset", "id": "kept", "localID": 2, "fields": {"m_Name": "Kept"}}]},
+            {}, {},
+            {"objects": [{"class": "TextAsset", "id": "preloaded", "localID": 1, "fields": {"m_Name": "Preloaded"}}]}]
+        })");
+        // A level held in memory for a streamed bundle, compiled on its own.
+        CompileDataFolder(R"({"mainData": {"gameObjects": [
+            {"name": "Bundled", "components": [{"class": "ProbeBehaviour", "fields": {"m_Probe": 40}}]}]}})",
+                          m_Bundle.File("Streamed"));
         ASSERT_TRUE(StartPlayer());
         RunFrames(2);
     }
@@ -154,7 +148,7 @@ TEST_F(LevelLoadingTest, TheFirstLevelBringsItsObjectsManagersAndPreloadedAssets
     ASSERT_NE(GetLightmapSettings(), nullptr);
     EXPECT_EQ(GetLightmapSettings()->GetLightmaps().size(), 3u);
     // Listed only by the PreloadData of the shared assets.
-    EXPECT_TRUE(IsAssetLoaded("extra.assets", 1));
+    EXPECT_TRUE(IsAssetLoaded("sharedassets3.assets", 1));
     EXPECT_TRUE(IsAssetLoaded("sharedassets0.assets", 2));
     // The probe's reference resolves to the shared asset.
     ProbeBehaviour* keeper = static_cast<ProbeBehaviour*>(Object::IDToPointer(FindProbe(10)));
@@ -268,15 +262,14 @@ TEST_F(LevelLoadingTest, ALevelTheBuildDoesNotHaveIsRefusedWithItsNameAndIndex)
 
 TEST_F(LevelLoadingTest, ALevelHeldInMemoryForABundleLoadsByItsName)
 {
-    TestSceneFile bundled;
-    bundled.AddComponent(bundled.AddGameObject("Bundled"), kProbeClassID, ProbeFields(40));
-    std::vector<uint8_t> bytes = BuildSerializedFile(bundled.Describe());
-    bytes.resize(kMemoryFileCacheBlockSize);
-    std::unique_ptr<uint8_t[]> block(new uint8_t[bytes.size()]);
+    std::string bytes;
+    ASSERT_TRUE(testsupport::ReadFileBytes(m_Bundle.File("Streamed/mainData"), bytes));
+    ASSERT_LE(bytes.size(), static_cast<size_t>(kMemoryFileCacheBlockSize));
+    std::unique_ptr<uint8_t[]> block(new uint8_t[kMemoryFileCacheBlockSize]());
     std::copy(bytes.begin(), bytes.end(), block.get());
     uint8_t* blocks[] = {block.get()};
     ASSERT_TRUE(GetPersistentManager()->LoadFileFromMemory("BuildPlayer-Streamed", blocks, 0,
-                                                           static_cast<int32_t>(BuildSerializedFile(bundled.Describe()).size())));
+                                                           static_cast<int32_t>(bytes.size())));
     EXPECT_TRUE(IsStreamedLevel("Streamed"));
 
     LoadLevel("Streamed", -1, false);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerState.h"
 #include "Runtime/Player/Tests/PlayerTestHarness.h"
@@ -9,7 +10,6 @@
 #include "Runtime/Settings/TimeManager.h"
 
 using namespace playertest;
-using testsupport::TestSceneFile;
 
 namespace playerlooptests_detail
 {
@@ -18,10 +18,9 @@ class PlayerLoopTest : public PlayerTest
 protected:
     void SetUp() override
     {
-        TestSceneFile mainData;
-        testsupport::AddGlobalManagers(mainData, testsupport::TestGlobalSettings());
-        mainData.AddComponent(mainData.AddGameObject("Probe"), kProbeClassID, ProbeFields(1));
-        ASSERT_TRUE(mainData.Write(DataFile("mainData")));
+        CompileDataFolder(R"({"mainData": {"objects": [)" + GlobalManagerObjects() + R"(],
+            "gameObjects": [{"name": "Probe",
+                             "components": [{"class": "ProbeBehaviour", "fields": {"m_Probe": 1}}]}]}})");
         ASSERT_TRUE(StartPlayer());
         InstallRecordingHooks();
         // Past the frames that follow a time reset.
@@ -64,8 +63,7 @@ TEST_F(PlayerLoopTest, AFrameRunsItsStepsInTheLoopOrder)
 
     std::vector<std::string> expected = {
         "UpdateProceduralMaterials", "Hook.TimeUpdated", "NotifyInvisible", "ReleaseStaleTemporaryRenderTextures(15)",
-        "FreeStaleGUIStates", "CollectUnusedTextMeshes", "Hook.CanvasFrameStart", "UpdateAxes",
-        "ProcessDeferredPlatformEvents"};
+        "FreeStaleGUIStates", "CollectUnusedTextMeshes", "Hook.CanvasFrameStart", "ProcessDeferredPlatformEvents"};
     for (int step = 0; step < steps; ++step)
         for (const std::string& event : FixedStepEvents(step == 0))
             expected.push_back(event);
@@ -77,7 +75,7 @@ TEST_F(PlayerLoopTest, AFrameRunsItsStepsInTheLoopOrder)
           "Audio.UpdateVideoTextures", "Hook.CanvasPrepare", "Hook.CanvasWillRender", "Hook.CanvasRender",
           "Hook.CanvasRenderOverlay", "BeginFrame", "RenderOffscreenCameras", "RenderOnscreenCameras",
           "Hook.CanvasRenderWithView", "Repaint", "Device.EndFrame", "PresentToScreen", "ClearIntermediateRenderers",
-          "Input.EndFrame", "ClearEventQueue", "ApplyFallbacks", "ProcessGameCenterCallbacks", "ResetFrameStats"})
+          "ClearEventQueue", "ApplyFallbacks", "ProcessGameCenterCallbacks", "ResetFrameStats"})
         expected.push_back(event);
     EXPECT_EQ(events, expected);
 }
@@ -173,8 +171,7 @@ TEST_F(PlayerLoopTest, ThePointerIsInsideTheScreenUpToItsEdges)
     const Case cases[] = {{10, 10, true}, {0, 0, true}, {100, 50, true}, {-0.5f, 10, false}, {10, 50.5f, false}};
     for (const Case& c : cases)
     {
-        m_Services.input.mouseX = c.x;
-        m_Services.input.mouseY = c.y;
+        GetInputManager()->SetMousePosition(Vector2f(c.x, c.y));
         UpdatePointerInsideScreen();
         EXPECT_EQ(GetScreenManager()->GetCursorInsideWindow(), c.inside) << c.x << "," << c.y;
     }
@@ -188,4 +185,33 @@ TEST_F(PlayerLoopTest, TheTargetFrameRateGoesToTheShell)
     EXPECT_EQ(GetTargetFrameRate(), 45);
     EXPECT_EQ(CountEvents("FramerateChanged(45)"), 1u);
     SetTargetFrameRate(-1);
+}
+
+TEST_F(PlayerLoopTest, FramesMoveTheInputAxesAndEndEachFramesKeyPresses)
+{
+    InputManager& input = *GetInputManager();
+    const KeyCode right = KeyNameToCode("right");
+    static bool s_DownDuringUpdate = false;
+    ProbeBehaviour::s_DuringUpdate = [](ProbeBehaviour&) {
+        s_DownDuringUpdate = GetInputManager()->GetKeyDown(KeyNameToCode("right"));
+    };
+
+    input.SetKeyState(right, true);
+    RunOneFrame(0.02);
+    EXPECT_TRUE(s_DownDuringUpdate);
+    EXPECT_FALSE(input.GetKeyDown(right));
+    EXPECT_TRUE(input.GetKey(right));
+    const float afterOneFrame = input.GetAxis("Horizontal");
+    EXPECT_GT(afterOneFrame, 0.0f);
+
+    RunOneFrame(0.02);
+    EXPECT_FALSE(s_DownDuringUpdate);
+    const float afterTwoFrames = input.GetAxis("Horizontal");
+    EXPECT_GT(afterTwoFrames, afterOneFrame);
+
+    // Released: gravity pulls the axis back.
+    input.SetKeyState(right, false);
+    RunOneFrame(0.02);
+    EXPECT_LT(input.GetAxis("Horizontal"), afterTwoFrames);
+    EXPECT_TRUE(input.GetKeyUp(right) == false);
 }

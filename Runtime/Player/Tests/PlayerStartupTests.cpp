@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/BaseAllocator.h"
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/LevelLoading.h"
@@ -17,20 +18,16 @@
 #include "Runtime/Settings/TimeManager.h"
 
 using namespace playertest;
-using testsupport::TestSceneFile;
 
 namespace playerstartuptests_detail
 {
 // Level 0: "Root" (probe 1) with the child "Child" (probe 2).
-TestSceneFile MainDataWithTwoProbes(const testsupport::TestGlobalSettings& settings = {})
+std::string MainDataWithTwoProbes(const std::string& version = "4.6.9f1")
 {
-    TestSceneFile mainData;
-    testsupport::AddGlobalManagers(mainData, settings);
-    const int64_t root = mainData.AddGameObject("Root");
-    mainData.AddComponent(root, kProbeClassID, ProbeFields(1));
-    const int64_t child = mainData.AddGameObject("Child", root);
-    mainData.AddComponent(child, kProbeClassID, ProbeFields(2));
-    return mainData;
+    return R"({"mainData": {"name": "Main", "objects": [)" + GlobalManagerObjects(version) + R"(],
+        "gameObjects": [{"name": "Root", "components": [{"class": "ProbeBehaviour", "fields": {"m_Probe": 1}}],
+                         "children": [{"name": "Child",
+                                       "components": [{"class": "ProbeBehaviour", "fields": {"m_Probe": 2}}]}]}]}})";
 }
 }  // namespace playerstartuptests_detail
 
@@ -38,7 +35,7 @@ using namespace playerstartuptests_detail;
 
 TEST_F(PlayerTest, StartsFromTheDataFolderRunsFramesAndShutsDownLeavingNothing)
 {
-    ASSERT_TRUE(MainDataWithTwoProbes().Write(DataFile("mainData")));
+    CompileDataFolder(MainDataWithTwoProbes());
     ASSERT_TRUE(StartPlayer());
 
     EXPECT_EQ(GetLoadedLevelIndex(), 0);
@@ -51,6 +48,7 @@ TEST_F(PlayerTest, StartsFromTheDataFolderRunsFramesAndShutsDownLeavingNothing)
     ASSERT_NE(GetBuildSettings(), nullptr);
     EXPECT_EQ(GetTimeManager()->GetCurTime(), 0.0);
     EXPECT_EQ(Events().front(), "CreateTemporaryRenderTexturePool");
+    ASSERT_NE(GetInputManager(), nullptr);
     EXPECT_EQ(CountEvents("HardwareStatsReport"), 1u);
 
     RunFrames(10);
@@ -64,9 +62,10 @@ TEST_F(PlayerTest, StartsFromTheDataFolderRunsFramesAndShutsDownLeavingNothing)
     EXPECT_EQ(GetGlobalFrameCount() > 0, true);
 
     ShutDown();
-    EXPECT_EQ(CountEvents("1.OnApplicationQuit()"), 1u);
-    EXPECT_EQ(CountEvents("2.OnApplicationQuit()"), 1u);
-    EXPECT_TRUE(m_Services.input.quitRequested);
+    // The input manager carried the quit request when scripts heard of it.
+    EXPECT_EQ(CountEvents("1.OnApplicationQuit(quit requested)"), 1u);
+    EXPECT_EQ(CountEvents("2.OnApplicationQuit(quit requested)"), 1u);
+
     EXPECT_EQ(m_Services.shell.hardwareReportsOpen, 0);
     EXPECT_EQ(CountLiveObjects(kObjectClassID), 0);
     EXPECT_EQ(GetPersistentManager(), nullptr);
@@ -83,7 +82,7 @@ TEST_F(PlayerTest, ABundleWithoutMainDataFailsBeforeAnythingIsCreated)
 
 TEST_F(PlayerTest, TheGraphicsInitialisationRunsOncePerStartUp)
 {
-    ASSERT_TRUE(MainDataWithTwoProbes().Write(DataFile("mainData")));
+    CompileDataFolder(MainDataWithTwoProbes());
     ASSERT_TRUE(StartPlayer());
     EXPECT_TRUE(InitializeEngineGraphics());
     size_t banners = 0;
@@ -95,7 +94,7 @@ TEST_F(PlayerTest, TheGraphicsInitialisationRunsOncePerStartUp)
 
 TEST_F(PlayerTest, PauseStatesChangeAsTheShellAsksAndTellScriptsOnlyWhenTheyShould)
 {
-    ASSERT_TRUE(MainDataWithTwoProbes().Write(DataFile("mainData")));
+    CompileDataFolder(MainDataWithTwoProbes());
     ASSERT_TRUE(StartPlayer());
     struct Step
     {
@@ -134,9 +133,7 @@ TEST_F(PlayerTest, FocusReachesScriptsOnlyForContentNewerThanTheFirstVersionThat
     for (const char* version : {"2.6.1f3", "4.6.9f1"})
     {
         Events().clear();
-        testsupport::TestGlobalSettings settings;
-        settings.version = version;
-        ASSERT_TRUE(MainDataWithTwoProbes(settings).Write(DataFile("mainData")));
+        CompileDataFolder(MainDataWithTwoProbes(version));
         ASSERT_TRUE(StartPlayer());
         SendApplicationFocus(false);
         const bool newer = std::string(version) != "2.6.1f3";
@@ -150,16 +147,17 @@ namespace playerstartuptests_detail
 {
 // The shell's display-link loop: frames until script code asks to quit, then
 // the shut-down, the runtime clean-up and the exit.
-[[noreturn]] void RunShellUntilQuit(RecordingInput& input)
+[[noreturn]] void RunShellUntilQuit()
 {
     for (int frame = 0; frame < 100; ++frame)
     {
         AdvanceTestClock(0.02);
         if (GetPlayerPause() == 0)
             PlayerLoop();
+        // Script code asks to quit in the sixth frame.
         if (frame == 5)
-            input.quitRequested = true;
-        if (input.GetQuitRequested())
+            GetInputManager()->SetQuitRequested();
+        if (GetInputManager()->GetQuitRequested())
         {
             ShutdownPlayer();
             CleanupRuntime();
@@ -172,12 +170,12 @@ namespace playerstartuptests_detail
 
 TEST_F(PlayerTest, AQuitRequestShutsDownCleansUpAndEndsTheProcessWithCodeZero)
 {
-    ASSERT_TRUE(MainDataWithTwoProbes().Write(DataFile("mainData")));
+    CompileDataFolder(MainDataWithTwoProbes());
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
             if (StartPlayer())
-                RunShellUntilQuit(m_Services.input);
+                RunShellUntilQuit();
             std::exit(2);
         },
         ::testing::ExitedWithCode(0), "");
@@ -203,7 +201,7 @@ std::vector<std::pair<std::string, int>> EngineLiveBlocks()
 
 TEST_F(PlayerTest, AStartUpAndShutDownGiveBackEveryBlockTheyTook)
 {
-    ASSERT_TRUE(MainDataWithTwoProbes().Write(DataFile("mainData")));
+    CompileDataFolder(MainDataWithTwoProbes());
     // The first cycle also creates what lives as long as the process.
     ASSERT_TRUE(StartPlayer());
     RunFrames(5);

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Files/DirectoryUtilities.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Modules/PlayerLoopHooks.h"
 #include "Runtime/Objects/BehaviourManager.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Persistent/PersistentManager.h"
+#include "Runtime/Player/ClassRegistration.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Player/PlayerShutdown.h"
@@ -22,8 +24,10 @@
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "tools/SceneCompiler/SceneCompiler.h"
 
 namespace playertest
 {
@@ -66,7 +70,11 @@ void OnApplicationFocus(Object* receiver, int, MessageData& data)
 {
     RecordMessage(receiver, "OnApplicationFocus", data.GetBool() ? "true" : "false");
 }
-void OnApplicationQuit(Object* receiver, int, MessageData&) { RecordMessage(receiver, "OnApplicationQuit", ""); }
+void OnApplicationQuit(Object* receiver, int, MessageData&)
+{
+    InputManager* input = GetInputManager();
+    RecordMessage(receiver, "OnApplicationQuit", input != nullptr && input->GetQuitRequested() ? "quit requested" : "");
+}
 
 void RegisterProbeClass()
 {
@@ -176,6 +184,15 @@ void ProbeBehaviour::TransferRead(BinaryReadTransfer& transfer)
     transfer.TransferPPtr(m_Reference);
 }
 
+void ProbeBehaviour::TransferTypeTree(TypeTreeTransfer& transfer)
+{
+    transfer.BeginTransfer("Base", "ProbeBehaviour", this, kNoFieldFlags);
+    Behaviour::Transfer(transfer);
+    transfer.Transfer(m_Probe, "m_Probe");
+    transfer.TransferPPtr(m_Reference, "m_Reference", "PPtr<Object>", kNoFieldFlags);
+    transfer.EndTransfer();
+}
+
 void ProbeBehaviour::TransferRemapPPtrs(RemapPPtrTransfer& transfer)
 {
     Behaviour::TransferRemapPPtrs(transfer);
@@ -249,35 +266,22 @@ void TestRenderer::TransferRead(BinaryReadTransfer& transfer)
     transfer.Transfer(m_LightmapIndex);
 }
 
+void TestRenderer::TransferTypeTree(TypeTreeTransfer& transfer)
+{
+    transfer.BeginTransfer("Base", "Renderer", this, kNoFieldFlags);
+    Component::Transfer(transfer);
+    transfer.Transfer(m_LightmapIndex, "m_LightmapIndex");
+    transfer.EndTransfer();
+}
+
 void TestLevelManager::TransferWrite(BinaryWriteTransfer& transfer) { transfer.Transfer(m_Marker); }
 void TestLevelManager::TransferRead(BinaryReadTransfer& transfer) { transfer.Transfer(m_Marker); }
 
-testsupport::FieldWriter ProbeFields(int probe, int32_t referenceFile, int64_t referenceLocalID)
+void TestLevelManager::TransferTypeTree(TypeTreeTransfer& transfer)
 {
-    return [=](BinaryWriteTransfer& transfer) {
-        transfer.Transfer(uint8_t(1));
-        transfer.Align();
-        transfer.Transfer(static_cast<int32_t>(probe));
-        testsupport::WriteStoredReference(transfer, referenceFile, referenceLocalID);
-    };
-}
-
-testsupport::FieldWriter RendererFields(int lightmapIndex)
-{
-    return [=](BinaryWriteTransfer& transfer) { transfer.Transfer(static_cast<int32_t>(lightmapIndex)); };
-}
-
-testsupport::FieldWriter LevelManagerFields(int marker)
-{
-    return [=](BinaryWriteTransfer& transfer) { transfer.Transfer(static_cast<int32_t>(marker)); };
-}
-
-testsupport::FieldWriter AssetFields(const std::string& name)
-{
-    return [=](BinaryWriteTransfer& transfer) {
-        transfer.TransferString(name);
-        transfer.Align();
-    };
+    transfer.BeginTransfer("Base", "RenderSettings", this, kNoFieldFlags);
+    transfer.Transfer(m_Marker, "m_Marker");
+    transfer.EndTransfer();
 }
 
 // ---- recording services ----
@@ -342,7 +346,6 @@ void RecordingServices::Install()
     SetGUIServices(&gui);
     SetParticleServices(&particles);
     SetShellServices(&shell);
-    SetInputServices(&input);
     SetIAudio(&audio);
 }
 
@@ -353,7 +356,6 @@ void RecordingServices::Uninstall()
     SetGUIServices(nullptr);
     SetParticleServices(nullptr);
     SetShellServices(nullptr);
-    SetInputServices(nullptr);
     SetIAudio(nullptr);
 }
 
@@ -436,6 +438,19 @@ bool PlayerTest::ConsoleContains(const std::string& text) const
     return false;
 }
 
+void PlayerTest::CompileDataFolder(const std::string& description, const std::string& folder)
+{
+    ASSERT_FALSE(m_Started);
+    RegisterAllClasses();
+    RegisterTestClassCallbacks();
+    CallClassRegisterCallbacks();
+    CallClassInitCallbacks();
+    std::string error;
+    const bool compiled = CompileScene(description, "scene.json", folder.empty() ? DataFolder() : folder, error);
+    CallClassCleanupCallbacks();
+    ASSERT_TRUE(compiled) << error;
+}
+
 bool PlayerTest::StartPlayer()
 {
     RegisterTestClassCallbacks();
@@ -461,6 +476,14 @@ void PlayerTest::ShutDown()
 {
     ShutdownPlayer();
     m_Started = false;
+}
+
+std::string GlobalManagerObjects(const std::string& version)
+{
+    return R"({"class": "PlayerSettings"}, {"class": "InputManager"}, {"class": "TimeManager"},
+              {"class": "QualitySettings"},
+              {"class": "BuildSettings", "fields": {"m_Version": ")" +
+           version + R"(", "usesOnMouseEvents": false}})";
 }
 
 int FindProbe(int probe)

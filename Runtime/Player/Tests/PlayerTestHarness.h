@@ -1,11 +1,11 @@
 #pragma once
 // Drives the player as the shell would, without graphics: a data folder
-// written with the test data writer, recording stand-ins for the subsystems
-// the player reaches through its slots (device, rendering, GUI, particles,
-// shell, input, audio and the module hooks), a clock the test advances, and
-// small engine classes for level content: a probe behaviour that counts its
-// updates and messages, a renderer with a lightmap index, a level manager and
-// an asset.
+// compiled from a scene description, recording stand-ins for what the player
+// reaches through its slots (a null graphics device, rendering, GUI,
+// particles, shell, audio and the module hooks), a clock the test advances,
+// and small engine classes for level content: a probe behaviour that counts
+// its updates and messages, a renderer with a lightmap index, a level manager
+// and assets.
 
 #include <cstdint>
 #include <map>
@@ -20,14 +20,13 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Player/GUIServices.h"
 #include "Runtime/GfxDevice/Tests/NullGfxDevice.h"
-#include "Runtime/Player/InputServices.h"
 #include "Runtime/Player/ParticleServices.h"
 #include "Runtime/Player/RenderingServices.h"
 #include "Runtime/Player/ShellServices.h"
 #include "TestSupport/Log/LogMessageCapture.h"
-#include "TestSupport/PlayerData/TestPlayerData.h"
 #include "TestSupport/TempDirectory.h"
 
 namespace playertest
@@ -58,6 +57,7 @@ public:
     void TransferWrite(BinaryWriteTransfer& transfer) override;
     void TransferRead(BinaryReadTransfer& transfer) override;
     void TransferRemapPPtrs(RemapPPtrTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;
     void Update() override;
     void FixedUpdate() override;
     void LateUpdate() override;
@@ -92,6 +92,7 @@ public:
     int GetClassIDVirtual() const override { return kClassID; }
     void TransferWrite(BinaryWriteTransfer& transfer) override;
     void TransferRead(BinaryReadTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;
 
     int32_t m_LightmapIndex = 255;
 };
@@ -104,6 +105,7 @@ public:
     int GetClassIDVirtual() const override { return kClassID; }
     void TransferWrite(BinaryWriteTransfer& transfer) override;
     void TransferRead(BinaryReadTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;
 
     int32_t m_Marker = 0;
 };
@@ -116,15 +118,15 @@ public:
     static constexpr int kClassID = ClassID;
     explicit TestAssetOf(MemoryLabel label) : NamedObject(label) {}
     int GetClassIDVirtual() const override { return kClassID; }
+    void TransferTypeTree(TypeTreeTransfer& transfer) override
+    {
+        transfer.BeginTransfer("Base", GetClassName(), this, kNoFieldFlags);
+        TransferName(transfer);
+        transfer.EndTransfer();
+    }
 };
 typedef TestAssetOf<kTestAssetClassID> TestAsset;
 typedef TestAssetOf<kMeshClassID> TestMesh;
-
-// Stored field writers for the data folder.
-testsupport::FieldWriter ProbeFields(int probe, int32_t referenceFile = 0, int64_t referenceLocalID = 0);
-testsupport::FieldWriter RendererFields(int lightmapIndex);
-testsupport::FieldWriter LevelManagerFields(int marker);
-testsupport::FieldWriter AssetFields(const std::string& name);
 
 // Each stand-in records every call into its slot as an event.
 void Record(const std::string& event);
@@ -226,28 +228,6 @@ private:
     int m_HardwareReport = 0;
 };
 
-class RecordingInput : public InputServices
-{
-public:
-    void UpdateAxes() override { Record("UpdateAxes"); }
-    void EndFrame() override { Record("Input.EndFrame"); }
-    void GetMousePosition(float& x, float& y) override
-    {
-        x = mouseX;
-        y = mouseY;
-    }
-    void SetQuitRequested() override
-    {
-        Record("SetQuitRequested");
-        quitRequested = true;
-    }
-    bool GetQuitRequested() override { return quitRequested; }
-
-    float mouseX = 0.0f;
-    float mouseY = 0.0f;
-    bool quitRequested = false;
-};
-
 class RecordingAudio : public IAudio
 {
 public:
@@ -266,7 +246,6 @@ struct RecordingServices
     RecordingGUI gui;
     RecordingParticles particles;
     RecordingShell shell;
-    RecordingInput input;
     RecordingAudio audio;
 
     void Install();
@@ -290,6 +269,10 @@ protected:
 
     std::string DataFolder() const;
     std::string DataFile(const std::string& name) const;
+    // Compiles the scene description into the folder (the data folder by
+    // default), with the classes registered and their callbacks run around it
+    // as the scene compiler program does; never while the player runs.
+    void CompileDataFolder(const std::string& description, const std::string& folder = std::string());
     bool ConsoleContains(const std::string& text) const;
 
     // The shell's start-up: both phases and the first level.
@@ -303,6 +286,9 @@ protected:
     std::vector<std::string> m_Console;
     bool m_Started = false;
 };
+
+// The global managers "mainData" holds, as entries of a description's "objects" list.
+std::string GlobalManagerObjects(const std::string& version = "4.6.9f1");
 
 // Instance ID of the live probe with that ID, 0 when none.
 int FindProbe(int probe);
