@@ -213,5 +213,6 @@ TEST_F(PlayerLoopTest, FramesMoveTheInputAxesAndEndEachFramesKeyPresses)
     input.SetKeyState(right, false);
     RunOneFrame(0.02);
     EXPECT_LT(input.GetAxis("Horizontal"), afterTwoFrames);
-    EXPECT_TRUE(input.GetKeyUp(right) == false);
+    // The release was this frame's and ended with it.
+    EXPECT_FALSE(input.GetKeyUp(right));
 }

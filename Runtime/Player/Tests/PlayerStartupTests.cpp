@@ -51,7 +51,9 @@ TEST_F(PlayerTest, StartsFromTheDataFolderRunsFramesAndShutsDownLeavingNothing)
     ASSERT_NE(GetInputManager(), nullptr);
     EXPECT_EQ(CountEvents("HardwareStatsReport"), 1u);
 
+    const int framesBefore = GetGlobalFrameCount();
     RunFrames(10);
+    EXPECT_EQ(GetGlobalFrameCount(), framesBefore + 10);
     EXPECT_EQ(ProbeBehaviour::UpdateCounts()[1], 10);
     EXPECT_EQ(ProbeBehaviour::LateUpdateCounts()[2], 10);
     int fixedSteps = 0;
@@ -59,7 +61,6 @@ TEST_F(PlayerTest, StartsFromTheDataFolderRunsFramesAndShutsDownLeavingNothing)
         fixedSteps += count;
     EXPECT_GT(fixedSteps, 0);
     EXPECT_EQ(ProbeBehaviour::FixedUpdateCounts()[1], fixedSteps);
-    EXPECT_EQ(GetGlobalFrameCount() > 0, true);
 
     ShutDown();
     // The input manager carried the quit request when scripts heard of it.
