@@ -23,7 +23,7 @@ PACKAGES=(
   # networking, data and crypto
   libprotobuf-dev protobuf-compiler libenet-dev libsparsehash-dev
   libssl-dev libcurl4-openssl-dev libpugixml-dev libfmt-dev
-  # UUIDs of the cloud client; the JSON baseline of its benchmark
+  # UUIDs of the cloud client; JSON for the scene compiler and the baseline of the client JSON benchmark
   uuid-dev nlohmann-json3-dev
 )
 
