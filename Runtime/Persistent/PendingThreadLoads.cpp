@@ -18,7 +18,8 @@ ThreadLoadedEntry& PendingThreadLoads::Add(int32_t instanceID)
     entry.instanceID = instanceID;
     if (instanceID > 0)
         (*m_ByID)[instanceID] = &entry;
-    ++m_Count;
+    // Changed only under the lock: plain stores, no read-modify-write.
+    m_Count.store(GetCount() + 1, std::memory_order_relaxed);
     return entry;
 }
 
@@ -41,7 +42,7 @@ void PendingThreadLoads::Remove(ThreadLoadedEntry& entry)
     if (entry.removed)
         return;
     entry.removed = true;
-    --m_Count;
+    m_Count.store(GetCount() - 1, std::memory_order_relaxed);
     if (entry.instanceID > 0)
     {
         auto found = m_ByID->find(entry.instanceID);
@@ -63,5 +64,5 @@ void PendingThreadLoads::Clear()
 {
     m_Entries.clear();
     m_ByID->clear();
-    m_Count = 0;
+    m_Count.store(0, std::memory_order_relaxed);
 }

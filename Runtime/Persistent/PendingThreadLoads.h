@@ -40,8 +40,10 @@ public:
     ThreadLoadedEntry* GetFirst();
     // The entry is no longer pending and may be freed at once: read it first.
     void Remove(ThreadLoadedEntry& entry);
-    bool IsEmpty() const { return m_Count == 0; }
-    size_t GetCount() const { return m_Count; }
+    // May be read without the lock; it is exact for a thread that keeps
+    // entries from being added or removed meanwhile.
+    bool IsEmpty() const { return GetCount() == 0; }
+    size_t GetCount() const { return m_Count.load(std::memory_order_relaxed); }
     void Clear();
 
     // Visits every waiting entry, oldest first.
@@ -60,5 +62,5 @@ private:
 
     std::deque<ThreadLoadedEntry> m_Entries;
     std::unique_ptr<IDMap> m_ByID;
-    size_t m_Count = 0;
+    std::atomic<size_t> m_Count{0};
 };

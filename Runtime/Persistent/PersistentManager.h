@@ -12,6 +12,7 @@
 // main, then integration, then the object-table lock.
 
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -138,8 +139,9 @@ private:
     // Loading-thread read of one object: the main mutex is held and the file pushed.
     Object* ReadObjectThreaded(SerializedFile& file, int32_t localID, int32_t instanceID, bool persistent,
                                LoadProgress* progress);
-    ThreadLoadedEntry& AddThreadLoadedEntry(int32_t instanceID);
-    void DropLoadedInstanceIDs(std::vector<int32_t>& instanceIDs);
+    ThreadLoadedEntry& AddThreadLoadedEntry(int32_t instanceID, Object* object);
+    // Zeroes the IDs that are pending or live; only IDs up to highestOldID can be.
+    void DropLoadedInstanceIDs(std::vector<int32_t>& instanceIDs, int32_t highestOldID = INT32_MAX);
     bool IsInBatch(int32_t instanceID);
     void ClearBatch();
     // Takes the entry out of the pending list; the integration mutex is held.

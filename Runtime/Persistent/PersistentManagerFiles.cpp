@@ -197,7 +197,10 @@ Object* PersistentManager::LoadObjectByInstanceID(int32_t instanceID)
     Mutex::AutoLock lock(m_MainMutex);
     // An object the loading thread read is taken over, never read a second time.
     // An entry not yet completed yields null (reported) rather than a second read.
+    // Entries are added only under the main mutex, held here: an empty list
+    // stays empty without the integration mutex.
     bool pending = false;
+    if (!m_Pending.IsEmpty())
     {
         Mutex::AutoLock integrationLock(m_IntegrationMutex);
         pending = m_Pending.Find(instanceID) != nullptr;

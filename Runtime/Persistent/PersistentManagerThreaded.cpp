@@ -2,6 +2,7 @@
 // thread wait in the pending list, outside the object table, until the main
 // thread integrates them (enters them into the table and awakes them).
 
+#include <algorithm>
 #include <chrono>
 
 #include "Runtime/Core/Log.h"
@@ -29,10 +30,12 @@ using namespace persistentmanagerthreaded_detail;
 
 // ---- the pending list ----
 
-ThreadLoadedEntry& PersistentManager::AddThreadLoadedEntry(int32_t instanceID)
+ThreadLoadedEntry& PersistentManager::AddThreadLoadedEntry(int32_t instanceID, Object* object)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    return m_Pending.Add(instanceID);
+    ThreadLoadedEntry& entry = m_Pending.Add(instanceID);
+    entry.object = object;
+    return entry;
 }
 
 void PersistentManager::UnlinkEntry(ThreadLoadedEntry& entry, int32_t& instanceID, Object*& object)
@@ -78,16 +81,22 @@ void PersistentManager::ClearBatch()
     m_Batch.clear();
 }
 
-void PersistentManager::DropLoadedInstanceIDs(std::vector<int32_t>& instanceIDs)
+void PersistentManager::DropLoadedInstanceIDs(std::vector<int32_t>& instanceIDs, int32_t highestOldID)
 {
+    // IDs handed out after highestOldID are new: no object, pending or live, has them yet.
+    auto isOld = [highestOldID](int32_t id) { return id != 0 && id <= highestOldID; };
+    if (std::none_of(instanceIDs.begin(), instanceIDs.end(), isOld))
+        return;
     {
         Mutex::AutoLock lock(m_IntegrationMutex);
         for (int32_t& id : instanceIDs)
-            if (m_Pending.Find(id) != nullptr)
+            if (isOld(id) && m_Pending.Find(id) != nullptr)
                 id = 0;
     }
     Mutex::AutoLock lock(GetObjectTableLock());
-    Object::ClearLiveInstanceIDs(instanceIDs.data(), static_cast<int>(instanceIDs.size()));
+    for (int32_t& id : instanceIDs)
+        if (isOld(id) && Object::IDToPointer(id) != nullptr)
+            id = 0;
 }
 
 // ---- loading thread ----
@@ -95,14 +104,10 @@ void PersistentManager::DropLoadedInstanceIDs(std::vector<int32_t>& instanceIDs)
 Object* PersistentManager::ReadObjectThreaded(SerializedFile& file, int32_t localID, int32_t instanceID,
                                               bool persistent, LoadProgress* progress)
 {
-    ThreadLoadedEntry& entry = AddThreadLoadedEntry(instanceID);
     // Published before its fields are read: a reference back to it met during
     // the read (its own, or of an object it loads) must find it.
     Object* object = file.CreateObject(localID, instanceID, kCreateObjectFromNonMainThread);
-    {
-        Mutex::AutoLock lock(m_IntegrationMutex);
-        entry.object = object;
-    }
+    ThreadLoadedEntry& entry = AddThreadLoadedEntry(instanceID, object);
     if (object != nullptr)
     {
         bool typeTreeChanged = false;
@@ -205,9 +210,10 @@ bool PersistentManager::LoadFileThreaded(const std::string& path, const int32_t*
     }
     else
     {
+        int32_t highestOldID = m_Remapper->GetHighestID();
         for (size_t i = 0; i < locals.size(); ++i)
             instanceIDs[i] = FileAndLocalIDToInstanceID(FileAndLocalID{index, locals[i]});
-        DropLoadedInstanceIDs(instanceIDs);
+        DropLoadedInstanceIDs(instanceIDs, highestOldID);
     }
 
     PushActiveFile(index);

@@ -213,6 +213,29 @@ TEST_F(PersistentManagerTest, BatchesSkipLoadedPendingAndUnknownIDsButStepForEac
     // The pending objects are left for the manager's destruction to free.
 }
 
+TEST_F(PersistentManagerTest, AWholeFileBatchSkipsObjectsLoadedOrPendingBeforeIt)
+{
+    PersistentManager& pm = *GetPersistentManager();
+    std::string path = WriteFile("partly.assets", AssetFile(5));
+    // Bound before the batch: one live, one pending, one only handed out.
+    int32_t live = pm.InstanceIDForPathAndLocalID(path, 4);
+    int32_t pending = pm.InstanceIDForPathAndLocalID(path, 2);
+    int32_t bound = pm.InstanceIDForPathAndLocalID(path, 5);
+    ASSERT_NE(ResolveInstanceID(live), nullptr);
+    ASSERT_NE(pm.LoadObjectThreaded(pending), nullptr);
+    TestAsset::s_ThreadedAwakeCount = 0;
+
+    std::vector<int32_t> ids;
+    ASSERT_FALSE(pm.LoadFileThreaded(path, nullptr, ids, -1, false, nullptr));
+    ASSERT_EQ(ids.size(), 5u);
+    EXPECT_EQ(ids[1], 0);
+    EXPECT_EQ(ids[3], 0);
+    EXPECT_EQ(ids[4], bound);
+    EXPECT_EQ(TestAsset::s_ThreadedAwakeCount.load(), 3);
+    EXPECT_NE(pm.FindThreadLoadedObject(bound), nullptr);
+    EXPECT_NE(pm.FindThreadLoadedObject(ids[0]), nullptr);
+}
+
 TEST_F(PersistentManagerTest, LevelFileReadWithTheRangeIsExtractedIntoAQueue)
 {
     PersistentManager& pm = *GetPersistentManager();
