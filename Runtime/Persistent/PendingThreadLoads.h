@@ -17,6 +17,8 @@ struct ThreadLoadedEntry
 {
     int32_t instanceID = 0;
     Object* object = nullptr;
+    // The object's class ID, kept so that the main thread need not read the object to queue it.
+    int32_t classID = 0;
     // Set by the loading thread once the read and the object's threaded awake finished.
     std::atomic<bool> completed{false};
     // Taken before its turn: it stays as a hole until it reaches the front.

@@ -35,6 +35,7 @@ ThreadLoadedEntry& PersistentManager::AddThreadLoadedEntry(int32_t instanceID, O
     Mutex::AutoLock lock(m_IntegrationMutex);
     ThreadLoadedEntry& entry = m_Pending.Add(instanceID);
     entry.object = object;
+    entry.classID = object != nullptr ? object->GetClassID() : 0;
     return entry;
 }
 
@@ -265,7 +266,7 @@ void PersistentManager::ExtractThreadLoadedObjects(AwakeFromLoadQueue& queue)
     queue.Reserve(m_Pending.GetCount());
     m_Pending.ForEach([&](ThreadLoadedEntry& entry) {
         if (entry.object != nullptr)
-            queue.Add(*entry.object);
+            queue.Add(*entry.object, entry.instanceID, entry.classID);
     });
     m_Pending.Clear();
     NotifyIfPendingEmpty();
