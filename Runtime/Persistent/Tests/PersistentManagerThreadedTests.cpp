@@ -182,6 +182,7 @@ TEST_F(PersistentManagerTest, BatchesSkipLoadedPendingAndUnknownIDsButStepForEac
     int32_t pending = pm.InstanceIDForPathAndLocalID(path, 2);
     int32_t fresh = pm.InstanceIDForPathAndLocalID(path, 3);
     int32_t missing = pm.InstanceIDForPathAndLocalID(path, 40);
+    int32_t bound = pm.InstanceIDForPathAndLocalID(path, 5);
     ASSERT_NE(ResolveInstanceID(inTable), nullptr);
     ASSERT_NE(pm.LoadObjectThreaded(pending), nullptr);
     TestAsset::s_ThreadedAwakeCount = 0;
@@ -197,6 +198,18 @@ TEST_F(PersistentManagerTest, BatchesSkipLoadedPendingAndUnknownIDsButStepForEac
     EXPECT_TRUE(pm.IsThreadLoadPending(missing));
     EXPECT_EQ(pm.FindThreadLoadedObject(missing), nullptr);
 
+    // A whole-file batch reads what is neither live nor pending: an ID bound
+    // before it but never loaded, and one it hands out itself.
+    TestAsset::s_ThreadedAwakeCount = 0;
+    std::vector<int32_t> fileIDs;
+    ASSERT_FALSE(pm.LoadFileThreaded(path, nullptr, fileIDs, -1, false, nullptr));
+    ASSERT_EQ(fileIDs.size(), 5u);
+    EXPECT_EQ(fileIDs[0] | fileIDs[1] | fileIDs[2], 0);
+    EXPECT_GT(fileIDs[3], bound);
+    EXPECT_EQ(fileIDs[4], bound);
+    EXPECT_EQ(TestAsset::s_ThreadedAwakeCount.load(), 2);
+    EXPECT_NE(pm.FindThreadLoadedObject(bound), nullptr);
+
     // A missing file reads nothing; a whole file reads its live objects only.
     std::vector<int32_t> out;
     EXPECT_TRUE(pm.LoadFileThreaded(m_Directory.File("none"), nullptr, out, -1, false, nullptr));
@@ -211,29 +224,6 @@ TEST_F(PersistentManagerTest, BatchesSkipLoadedPendingAndUnknownIDsButStepForEac
     EXPECT_EQ(out.size(), 5u);
     EXPECT_EQ(TestAsset::s_ThreadedAwakeCount.load(), 5);
     // The pending objects are left for the manager's destruction to free.
-}
-
-TEST_F(PersistentManagerTest, AWholeFileBatchSkipsObjectsLoadedOrPendingBeforeIt)
-{
-    PersistentManager& pm = *GetPersistentManager();
-    std::string path = WriteFile("partly.assets", AssetFile(5));
-    // Bound before the batch: one live, one pending, one only handed out.
-    int32_t live = pm.InstanceIDForPathAndLocalID(path, 4);
-    int32_t pending = pm.InstanceIDForPathAndLocalID(path, 2);
-    int32_t bound = pm.InstanceIDForPathAndLocalID(path, 5);
-    ASSERT_NE(ResolveInstanceID(live), nullptr);
-    ASSERT_NE(pm.LoadObjectThreaded(pending), nullptr);
-    TestAsset::s_ThreadedAwakeCount = 0;
-
-    std::vector<int32_t> ids;
-    ASSERT_FALSE(pm.LoadFileThreaded(path, nullptr, ids, -1, false, nullptr));
-    ASSERT_EQ(ids.size(), 5u);
-    EXPECT_EQ(ids[1], 0);
-    EXPECT_EQ(ids[3], 0);
-    EXPECT_EQ(ids[4], bound);
-    EXPECT_EQ(TestAsset::s_ThreadedAwakeCount.load(), 3);
-    EXPECT_NE(pm.FindThreadLoadedObject(bound), nullptr);
-    EXPECT_NE(pm.FindThreadLoadedObject(ids[0]), nullptr);
 }
 
 TEST_F(PersistentManagerTest, LevelFileReadWithTheRangeIsExtractedIntoAQueue)
