@@ -18,6 +18,7 @@
 
 #include "Runtime/Core/EngineRuntime.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/StaticInitializers.h"
 #include "Runtime/Core/Thread.h"
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -246,6 +247,9 @@ BENCHMARK(BM_LoadFileThreadedAndIntegrate)
 
 int main(int argc, char** argv)
 {
+    // As the program starts: the modules' static initialisers run once the
+    // main thread has attached to the memory manager.
+    SetEngineRuntimeSteps(RunStaticInitializers, RunStaticCleanups, nullptr);
     StartEngineRuntime();
     RegisterBenchClasses();
     benchmark::Initialize(&argc, argv);
