@@ -4,7 +4,7 @@
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Persistent/LabelledDenseHashMap.h"
+#include "Runtime/Persistent/InstanceIDHashMap.h"
 
 namespace instanceidremapper_detail
 {

@@ -4,7 +4,6 @@
 // types, max_size) that LabelledStlAllocator leaves out.
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -43,23 +42,3 @@ public:
 template <class Key, class Value, class Hash, MemoryLabel Label>
 using LabelledDenseHashMap =
     google::dense_hash_map<Key, Value, Hash, std::equal_to<Key>, DenseHashAllocator<std::pair<const Key, Value>, Label>>;
-
-// A hash for instance IDs that are even and handed out in increasing order:
-// halving them puts consecutive IDs in consecutive buckets.
-struct InstanceIDHash
-{
-    size_t operator()(int32_t instanceID) const { return static_cast<uint32_t>(instanceID) >> 1; }
-};
-
-// A map keyed by positive instance IDs. 0 and -1 are its reserved keys: they
-// must not be inserted, erased or looked up.
-template <class Value, MemoryLabel Label>
-class InstanceIDHashMap : public LabelledDenseHashMap<int32_t, Value, InstanceIDHash, Label>
-{
-public:
-    InstanceIDHashMap()
-    {
-        this->set_empty_key(0);
-        this->set_deleted_key(-1);
-    }
-};

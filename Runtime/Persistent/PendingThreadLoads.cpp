@@ -1,6 +1,6 @@
 #include "Runtime/Persistent/PendingThreadLoads.h"
 
-#include "Runtime/Persistent/LabelledDenseHashMap.h"
+#include "Runtime/Persistent/InstanceIDHashMap.h"
 
 class PendingThreadLoads::IDMap : public InstanceIDHashMap<ThreadLoadedEntry*, kMemSerialization>
 {
