@@ -1,0 +1,118 @@
+// The physics manager: the kit it makes, its stored settings and the fixed
+// step's write-back and interpolation.
+
+#include <cmath>
+
+#include "Platform/Physics3D/Actor.h"
+#include "Platform/Physics3D/PhysicsSDK.h"
+#include "Platform/Physics3D/Scene.h"
+#include "Runtime/Objects/ComponentMessages.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/PhysicsConversions.h"
+#include "Runtime/Physics/PhysicsKit.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Physics/Tests/PhysicsTestEnvironment.h"
+#include "Runtime/Serialize/RenamedFieldRegistry.h"
+
+using namespace physics3d;
+
+namespace
+{
+class PhysicsManagerTest : public FakeKitTest
+{
+};
+
+TEST_F(PhysicsManagerTest, ClassInitialisationMakesBothScenesWithTheirSettings)
+{
+    // A fresh kit, so the whole start-up sequence is in the log.
+    TearDown();
+    SetUp();
+    const std::vector<std::string>& calls = FakeSDK().Log().Calls();
+    auto position = [&](const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) - calls.begin();
+    };
+    EXPECT_LT(position("sdk.setParameter(98, 0)"), position("sdk.createScene()"));
+    EXPECT_EQ(CallsMatching("sdk.createScene()").size(), 2u);
+    // The second scene is the main scene.
+    EXPECT_EQ(FakeMainScene().Name(), "scene2");
+    for (const char* expected :
+         {"scene2.setGravity((0, -9.81, 0))", "scene2.setTiming(1, 8, 1)", "scene2.setActorGroupPairFlags(0, 0, 0)",
+          "scene2.setActorGroupPairFlags(1, 0, 6)", "scene2.setActorGroupPairFlags(1, 2, 14)",
+          "scene2.setActorGroupPairFlags(2, 2, 14)", "scene2.setGroupCollisionFlag(3, 3, false)",
+          "sdk.setParameter(1, 0.01)", "sdk.setParameter(8, 1)", "sdk.setParameter(73, 0.01)"})
+        EXPECT_NE(position(expected), static_cast<long>(calls.size())) << expected;
+    EXPECT_TRUE(CallsMatching("scene1.setGravity").empty()) << "the inactive-body scene keeps no gravity";
+
+    Material* plain = FakeMainScene().getMaterialFromIndex(1);
+    Material* frictionless = FakeMainScene().getMaterialFromIndex(2);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(frictionless, nullptr);
+    EXPECT_EQ(frictionless->getFlags(), uint32_t(kMaterialDisableFriction));
+    MaterialDesc defaults;
+    FakeMainScene().getMaterialFromIndex(0)->saveToDesc(defaults);
+    EXPECT_FLOAT_EQ(defaults.dynamicFriction, 0.6f);
+    EXPECT_FLOAT_EQ(defaults.staticFriction, 0.6f);
+}
+
+TEST_F(PhysicsManagerTest, WithoutAKitPhysicsStaysUnavailableAndQuiet)
+{
+    TearDown();
+    StartPhysicsForTests();
+    SetPhysicsSDKFactory(nullptr);
+    LogMessageCapture log;
+    PhysicsManager::InitializeClass();
+    EXPECT_TRUE(log.Contains("Couldn't load physics"));
+    EXPECT_EQ(GetPhysicsSDK(), nullptr);
+    // Bodies, colliders and steps do nothing rather than fail.
+    GameObject& body = Create("body", {"Rigidbody", "SphereCollider"});
+    EXPECT_EQ(Get<Rigidbody>(body).GetActor(), nullptr);
+    EXPECT_EQ(Get<SphereCollider>(body).GetShape(), nullptr);
+    SetUp();
+}
+
+TEST_F(PhysicsManagerTest, LayerMatrixReadsTheUpperTriangleOnly)
+{
+    std::vector<uint32_t> matrix(32, 0xFFFFFFFFu);
+    matrix[2] &= ~(1u << 5); // layer 2 ignores 5...
+    matrix[5] |= 1u << 2;    // ...whatever word 5 says
+    matrix[7] &= ~(1u << 3); // the lower triangle alone changes nothing
+    matrix.resize(10);       // a short matrix: missing layers collide with all
+    Manager().SetLayerCollisionMatrix(matrix);
+    EXPECT_FALSE(FakeMainScene().getGroupCollisionFlag(2, 5));
+    EXPECT_TRUE(FakeMainScene().getGroupCollisionFlag(3, 7));
+    EXPECT_TRUE(FakeMainScene().getGroupCollisionFlag(20, 31));
+}
+
+TEST_F(PhysicsManagerTest, StoredSettingsRoundTripThroughTheKit)
+{
+    Manager().SetGravity(Vector3f(0, -3, 1));
+    Manager().SetBounceThreshold(1.5f);
+    Manager().SetSleepVelocity(0.3f);
+    Manager().SetSleepAngularVelocity(0.2f);
+    Manager().SetMaxAngularVelocity(9.0f);
+    Manager().SetMinPenetrationForPenalty(0.02f);
+    Manager().SetSolverIterationCount(12);
+    // Kept in the kit: the bounce threshold as its negative, sleep velocities squared.
+    EXPECT_FLOAT_EQ(GetPhysicsSDK()->getParameter(kBounceThreshold), -1.5f);
+    EXPECT_FLOAT_EQ(GetPhysicsSDK()->getParameter(kDefaultSleepLinVelSquared), 0.09f);
+    std::vector<uint8_t> stored = WriteObject(Manager());
+
+    Manager().Reset();
+    Manager().SetBounceThreshold(0.0f);
+    Manager().SetSleepVelocity(0.0f);
+    ReadObject(Manager(), stored);
+    EXPECT_EQ(Manager().GetGravity(), Vector3f(0, -3, 1));
+    EXPECT_FLOAT_EQ(Manager().GetBounceThreshold(), 1.5f);
+    EXPECT_FLOAT_EQ(Manager().GetSleepVelocity(), 0.3f);
+    EXPECT_FLOAT_EQ(Manager().GetSleepAngularVelocity(), 0.2f);
+    EXPECT_FLOAT_EQ(Manager().GetMaxAngularVelocity(), 9.0f);
+    EXPECT_FLOAT_EQ(Manager().GetMinPenetrationForPenalty(), 0.02f);
+    EXPECT_EQ(Manager().GetSolverIterationCount(), 12);
+    EXPECT_FALSE(GetRenamedFieldOldNames("PhysicsManager", "m_BounceThreshold").empty());
+}
+}
