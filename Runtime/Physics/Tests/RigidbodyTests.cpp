@@ -3,6 +3,7 @@
 // and dynamics under the Bullet kit.
 
 #include <cmath>
+#include <cstring>
 
 #include "Platform/Physics3D/Actor.h"
 #include "Platform/Physics3D/ActorDesc.h"
@@ -10,6 +11,7 @@
 #include "Platform/Physics3D/Shape.h"
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Objects/AnimatorMoveData.h"
+#include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
