@@ -206,7 +206,8 @@ TEST_F(MaterialSimulationTest, SlidingBodyFollowsEachFrictionCombineMode)
         body.SetVelocity(Vector3f(5, 0, 0));
         Step(10);
         const float slowedBy = 5.0f - body.GetVelocity().x;
-        EXPECT_NEAR(slowedBy, c.friction * 9.81f * 0.2f, 0.12f) << "combine mode " << c.mode;
+        const float expected = c.friction * 9.81f * 0.2f;
+        EXPECT_NEAR(slowedBy, expected, expected * 0.1f) << "combine mode " << c.mode;
     }
 }
 
