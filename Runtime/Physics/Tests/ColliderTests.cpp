@@ -28,13 +28,6 @@ class ColliderTest : public FakeKitTest
 {
 };
 
-void ExpectNear(const Vec3& expected, const Vec3& actual, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
-
 TEST_F(ColliderTest, ShapeHangsOnTheNearestBodyUpTheHierarchyWithoutScale)
 {
     GameObject& parent = Create("parent", {"Rigidbody"});

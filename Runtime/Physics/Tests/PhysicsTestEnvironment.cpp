@@ -15,6 +15,7 @@
 #include "Runtime/Objects/SceneServicesRegistration.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/PhysicsClasses.h"
+#include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsKit.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
@@ -208,4 +209,16 @@ void ReadObject(Object& object, const std::vector<uint8_t>& bytes)
     BinaryReadTransfer transfer;
     transfer.GetCachedReader().Init(source, 0, bytes.size());
     object.TransferRead(transfer);
+}
+
+void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance)
+{
+    EXPECT_NEAR(expected.x, actual.x, tolerance);
+    EXPECT_NEAR(expected.y, actual.y, tolerance);
+    EXPECT_NEAR(expected.z, actual.z, tolerance);
+}
+
+void ExpectNear(const physics3d::Vec3& expected, const physics3d::Vec3& actual, float tolerance)
+{
+    ExpectNear(FromKit(expected), FromKit(actual), tolerance);
 }

@@ -56,6 +56,9 @@ public:
 
 void StartPhysicsForTests();
 
+void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5f);
+void ExpectNear(const physics3d::Vec3& expected, const physics3d::Vec3& actual, float tolerance = 1e-5f);
+
 // The object's stored bytes, and reading them back into an object.
 std::vector<uint8_t> WriteObject(Object& object);
 void ReadObject(Object& object, const std::vector<uint8_t>& bytes);

@@ -38,13 +38,6 @@ BodyDesc SavedBody(Rigidbody& body)
     return desc;
 }
 
-void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
-
 class RigidbodyTest : public FakeKitTest
 {
 };
