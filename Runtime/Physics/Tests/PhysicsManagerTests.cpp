@@ -2,6 +2,7 @@
 // step's write-back and interpolation.
 
 #include <cmath>
+#include <cstring>
 
 #include "Platform/Physics3D/Actor.h"
 #include "Platform/Physics3D/PhysicsSDK.h"
@@ -114,5 +115,74 @@ TEST_F(PhysicsManagerTest, StoredSettingsRoundTripThroughTheKit)
     EXPECT_FLOAT_EQ(Manager().GetMinPenetrationForPenalty(), 0.02f);
     EXPECT_EQ(Manager().GetSolverIterationCount(), 12);
     EXPECT_FALSE(GetRenamedFieldOldNames("PhysicsManager", "m_BounceThreshold").empty());
+}
+}
+
+namespace
+{
+TEST_F(PhysicsManagerTest, StoredSettingsOutOfRangeAreClampedOrRefused)
+{
+    Manager().SetGravity(Vector3f(0, -5, 0));
+    std::vector<uint8_t> stored = WriteObject(Manager());
+    const float nan = NAN;
+    const int32_t iterations = 500;
+    std::memcpy(&stored[0], &nan, 4);          // gravity x
+    std::memcpy(&stored[8 + 8 + 4], &nan, 4);  // the bounce threshold
+    std::memcpy(&stored[12 + 8 + 20], &iterations, 4);
+    const float before = Manager().GetBounceThreshold();
+    ReadObject(Manager(), stored);
+    EXPECT_EQ(Manager().GetGravity(), Vector3f(0, -5, 0));
+    EXPECT_EQ(Manager().GetBounceThreshold(), before);
+    EXPECT_EQ(Manager().GetSolverIterationCount(), 100);
+    EXPECT_TRUE(m_Log.Contains("PhysicsManager: gravity must be a finite number"));
+    EXPECT_TRUE(m_Log.Contains("PhysicsManager: bounce threshold must be a finite number"));
+    EXPECT_TRUE(m_Log.Contains("solver iteration count 500 is out of range"));
+}
+
+TEST_F(PhysicsManagerTest, CollidersIgnoreTransformChangesWhileTheManagerWritesPoses)
+{
+    GameObject& gameObject = Create("wall", {"BoxCollider"});
+    BoxCollider& box = Get<BoxCollider>(gameObject);
+    Manager().EnableTransformMessages(false);
+    TransformOf(gameObject).SetPosition(Vector3f(0, 3, 0));
+    EXPECT_EQ(box.GetShape()->getGlobalPose().t, Vec3(0, 0, 0));
+    Manager().EnableTransformMessages(true);
+    TransformOf(gameObject).SetPosition(Vector3f(0, 4, 0));
+    EXPECT_EQ(box.GetShape()->getGlobalPose().t, Vec3(0, 4, 0));
+}
+
+TEST_F(PhysicsManagerTest, IgnoredPairsNeedBothShapes)
+{
+    BoxCollider& a = Get<BoxCollider>(Create("a", {"BoxCollider"}));
+    BoxCollider& b = Get<BoxCollider>(Create("b", {"BoxCollider"}));
+    Manager().IgnoreCollision(a, b, true);
+    EXPECT_EQ(FakeMainScene().getShapePairFlags(*a.GetShape(), *b.GetShape()), uint32_t(kIgnorePair));
+    Manager().IgnoreCollision(a, b, false);
+    EXPECT_EQ(FakeMainScene().getShapePairFlags(*a.GetShape(), *b.GetShape()), 0u);
+    b.SetEnabled(false);
+    Manager().IgnoreCollision(a, b, true);
+    EXPECT_TRUE(m_Log.Contains("Ignore collision failed. Both colliders need to be activated"));
+}
+
+class LayerSimulationTest : public BulletKitTest
+{
+};
+
+TEST_F(LayerSimulationTest, LayersThatDoNotCollideLetBodiesPass)
+{
+    std::vector<uint32_t> matrix(32, 0xFFFFFFFFu);
+    matrix[8] &= ~(1u << 9);
+    Manager().SetLayerCollisionMatrix(matrix);
+    GameObject& ground = Create("ground", {"BoxCollider"});
+    Get<BoxCollider>(ground).SetSize(Vector3f(10, 1, 10));
+    ground.SetLayer(9);
+    GameObject& ghost = Create("ghost", {"Rigidbody", "SphereCollider"});
+    ghost.SetLayer(8);
+    GameObject& ball = Create("ball", {"Rigidbody", "SphereCollider"});
+    TransformOf(ghost).SetPosition(Vector3f(-2, 2, 0));
+    TransformOf(ball).SetPosition(Vector3f(2, 2, 0));
+    Step(60);
+    EXPECT_LT(TransformOf(ghost).GetPosition().y, -2.0f);
+    EXPECT_NEAR(TransformOf(ball).GetPosition().y, 1.0f, 0.05f);
 }
 }
