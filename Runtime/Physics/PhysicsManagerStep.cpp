@@ -35,6 +35,14 @@ void SetRigidbodyTransformMessages(bool enable)
         GetMessageHandlerTable().SetSupportBit(kRigidbodyClassID, kOnTransformChanged.messageIndex, enable);
 }
 
+// One pose read per body: the kit computes the actor's frame from its centre of mass.
+void ReadPose(const physics3d::Actor& actor, Vector3f& position, Quaternionf& rotation)
+{
+    physics3d::Mat34 pose = actor.getGlobalPose();
+    position = FromKit(pose.t);
+    rotation = FromKit(pose.M.ToQuat());
+}
+
 Quaternionf ExtrapolatedRotation(const Quaternionf& rotation, const Vector3f& angularVelocity, float elapsed)
 {
     float speed = Magnitude(angularVelocity);
@@ -64,10 +72,7 @@ void PhysicsManager::FixedUpdate(float fixedDeltaTime)
         node.skip = 0;
         physics3d::Actor* actor = node.body->GetActor();
         if (node.body->GetInterpolation() == Rigidbody::kInterpolate && actor != nullptr)
-        {
-            node.previousPosition = FromKit(actor->getGlobalPosition());
-            node.previousRotation = FromKit(actor->getGlobalOrientationQuat());
-        }
+            ReadPose(*actor, node.previousPosition, node.previousRotation);
     }
 
     if (kit.inactiveScene != nullptr)
@@ -96,8 +101,10 @@ void PhysicsManager::WriteBackBodies()
             Transform* transform = BodyTransform(body);
             if (actor != nullptr && transform != nullptr && !actor->isSleeping() && !body.IsTransformDriven())
             {
-                transform->SetPositionAndRotation(FromKit(actor->getGlobalPosition()),
-                                                  FromKit(actor->getGlobalOrientationQuat()));
+                Vector3f position;
+                Quaternionf rotation;
+                ReadPose(*actor, position, rotation);
+                transform->SetPositionAndRotation(position, rotation);
                 GameObject& gameObject = body.GetGameObject();
                 if (gameObject.GetSupportedMessages() & kVelocityChangeMessageBit)
                 {
@@ -120,8 +127,10 @@ void PhysicsManager::ResetInterpolatedTransforms()
         Transform* transform = BodyTransform(body);
         if (actor == nullptr || transform == nullptr || actor->isSleeping())
             continue;
-        transform->SetPositionAndRotationWithoutNotification(FromKit(actor->getGlobalPosition()),
-                                                             FromKit(actor->getGlobalOrientationQuat()));
+        Vector3f position;
+        Quaternionf rotation;
+        ReadPose(*actor, position, rotation);
+        transform->SetPositionAndRotationWithoutNotification(position, rotation);
         transform->InvalidateCachedMatrices();
     }
 }
@@ -146,8 +155,9 @@ void PhysicsManager::InterpolateTransforms(double currentTime, double lastFixedS
         Transform* transform = BodyTransform(body);
         if (node.skip != 0 || actor == nullptr || transform == nullptr || actor->isSleeping())
             continue;
-        Vector3f position = FromKit(actor->getGlobalPosition());
-        Quaternionf rotation = FromKit(actor->getGlobalOrientationQuat());
+        Vector3f position;
+        Quaternionf rotation;
+        ReadPose(*actor, position, rotation);
         if (body.GetInterpolation() == Rigidbody::kExtrapolate)
         {
             position = position + FromKit(actor->getLinearVelocity()) * elapsed;

@@ -20,16 +20,19 @@ void DescribeFloats(TypeTreeTransfer& transfer, const char* name, const char* ty
 
 using namespace physicstransfer_detail;
 
+// Field by field: indexing from the first member is beyond what the optimiser can follow.
 void TransferVector3(BinaryReadTransfer& transfer, Vector3f& value, const char*, int32_t)
 {
-    for (int i = 0; i < 3; ++i)
-        transfer.Transfer(value[i]);
+    transfer.Transfer(value.x);
+    transfer.Transfer(value.y);
+    transfer.Transfer(value.z);
 }
 
 void TransferVector3(BinaryWriteTransfer& transfer, Vector3f& value, const char*, int32_t)
 {
-    for (int i = 0; i < 3; ++i)
-        transfer.Transfer(value[i]);
+    transfer.Transfer(value.x);
+    transfer.Transfer(value.y);
+    transfer.Transfer(value.z);
 }
 
 void TransferVector3(TypeTreeTransfer& transfer, Vector3f& value, const char* name, int32_t fieldFlags)
@@ -39,14 +42,18 @@ void TransferVector3(TypeTreeTransfer& transfer, Vector3f& value, const char* na
 
 void TransferQuaternion(BinaryReadTransfer& transfer, Quaternionf& value, const char*, int32_t)
 {
-    for (int i = 0; i < 4; ++i)
-        transfer.Transfer(value[i]);
+    transfer.Transfer(value.x);
+    transfer.Transfer(value.y);
+    transfer.Transfer(value.z);
+    transfer.Transfer(value.w);
 }
 
 void TransferQuaternion(BinaryWriteTransfer& transfer, Quaternionf& value, const char*, int32_t)
 {
-    for (int i = 0; i < 4; ++i)
-        transfer.Transfer(value[i]);
+    transfer.Transfer(value.x);
+    transfer.Transfer(value.y);
+    transfer.Transfer(value.z);
+    transfer.Transfer(value.w);
 }
 
 void TransferQuaternion(TypeTreeTransfer& transfer, Quaternionf& value, const char* name, int32_t fieldFlags)
