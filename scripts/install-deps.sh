@@ -21,6 +21,8 @@ PACKAGES=(
   # networking, data and crypto
   libprotobuf-dev protobuf-compiler libenet-dev libsparsehash-dev
   libssl-dev libcurl4-openssl-dev libpugixml-dev libfmt-dev
+  # UUIDs of the cloud client; the JSON baseline of its benchmark
+  uuid-dev nlohmann-json3-dev
 )
 
 missing=()

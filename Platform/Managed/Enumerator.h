@@ -62,7 +62,7 @@ struct IEnumerator::promise_type {
     // Member coroutines receive their object first: hold it like the enumerator of a closure would.
     template <class First, class... Rest>
     explicit promise_type(First& first, Rest&...) {
-        if constexpr (std::is_base_of_v<Object, First>) owner = Ref<Object>(&first);
+        if constexpr (std::is_base_of_v<Object, std::remove_cvref_t<First>>) owner = Ref<Object>(&first);  // g++ deduces First as a reference
     }
 
     IEnumerator get_return_object() {

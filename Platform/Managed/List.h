@@ -2,14 +2,23 @@
 // System.Collections.Generic.List<T>. T is Ref<X> for lists of objects, the value otherwise.
 // Layout relied on by the engine: the items array is the second declared field (after the
 // shared empty array) and the 32-bit count directly follows it.
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
 #include "Platform/Managed/Array.h"
+#include "Platform/Managed/Delegate.h"
 #include "Platform/Managed/Exception.h"
 #include "Platform/Managed/Registration.h"
+#include "Platform/Managed/Sort.h"
 
 namespace managed {
+
+// The delegate forms of an order of two items (<0, 0, >0) and of a test of one item.
+template <class T>
+using Comparison = Delegate<int32_t(T, T)>;
+template <class T>
+using Predicate = Delegate<bool(T)>;
 
 template <class T>
 class List final : public Object {
@@ -39,6 +48,15 @@ public:
         MANAGED_METHOD(get_Item);
         MANAGED_METHOD(set_Item);
         MANAGED_METHOD(ToArray);
+        MANAGED_METHOD(AddRange);
+        MANAGED_METHOD(Find);
+        MANAGED_METHOD(FindIndex);
+        MANAGED_METHOD(FindAll);
+        MANAGED_METHOD(Exists);
+        MANAGED_METHOD(RemoveAll);
+        MANAGED_METHOD(Reverse);
+        builder.template Method<static_cast<void (List::*)()>(&List::Sort)>("Sort");
+        builder.template Method<static_cast<void (List::*)(const Ref<Comparison<T>>&)>(&List::Sort)>("Sort");
     }
 
     List() : m_Items(EmptyArray()) {}
@@ -88,6 +106,70 @@ public:
         return copy;
     }
 
+    // ArgumentNullException for a null list.
+    void AddRange(const Ref<List>& items) {
+        if (items.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: collection");
+        int32_t count = items->m_Size;  // the list may be this one
+        for (int32_t i = 0; i < count; ++i) Add(items->m_Items->Data()[i]);
+    }
+    // The first item that matches, or the default value; ArgumentNullException for a null match.
+    T Find(const Ref<Predicate<T>>& match) const {
+        int32_t index = FindIndex(match);
+        return index < 0 ? T() : m_Items->Data()[index];
+    }
+    int32_t FindIndex(const Ref<Predicate<T>>& match) const {
+        CheckMatch(match);
+        for (int32_t i = 0; i < m_Size; ++i)
+            if (match->Invoke(m_Items->Data()[i])) return i;
+        return -1;
+    }
+    Ref<List> FindAll(const Ref<Predicate<T>>& match) const {
+        CheckMatch(match);
+        Ref<List> found = New<List>();
+        for (int32_t i = 0; i < m_Size; ++i)
+            if (match->Invoke(m_Items->Data()[i])) found->Add(m_Items->Data()[i]);
+        return found;
+    }
+    bool Exists(const Ref<Predicate<T>>& match) const { return FindIndex(match) >= 0; }
+    // Removes every item that matches, keeping the order of the rest; gives how many went.
+    int32_t RemoveAll(const Ref<Predicate<T>>& match) {
+        CheckMatch(match);
+        T* items = m_Items->Data();
+        int32_t kept = 0;
+        for (int32_t i = 0; i < m_Size; ++i) {
+            if (match->Invoke(items[i])) continue;
+            if (kept != i) items[kept] = std::move(items[i]);
+            ++kept;
+        }
+        int32_t removed = m_Size - kept;
+        for (int32_t i = kept; i < m_Size; ++i) items[i] = T();
+        m_Size = kept;
+        if (removed > 0) ++m_Version;
+        return removed;
+    }
+    void Reverse() {
+        std::reverse(m_Items->Data(), m_Items->Data() + m_Size);
+        ++m_Version;
+    }
+    // Unstable and deterministic (Sort.h); what the comparison throws arrives wrapped in
+    // InvalidOperationException.
+    void Sort() {
+        IntroSort(m_Items->Data(), m_Size, [](const T& a, const T& b) { return detail::DefaultCompare(a, b); });
+        ++m_Version;
+    }
+    void Sort(const Ref<Comparison<T>>& comparison) {
+        if (comparison.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: comparison");
+        IntroSort(m_Items->Data(), m_Size, [&](const T& a, const T& b) { return comparison->Invoke(a, b); });
+        ++m_Version;
+    }
+    // Any object with an `int32_t Compare(T, T)` member (a Comparer<T>); null is the default order.
+    template <class C>
+    void Sort(const Ref<C>& comparer) {
+        if (comparer.IsNull()) return Sort();
+        IntroSort(m_Items->Data(), m_Size, [&](const T& a, const T& b) { return comparer->Compare(a, b); });
+        ++m_Version;
+    }
+
     T* begin() { return m_Items->Data(); }
     T* end() { return m_Items->Data() + m_Size; }
 
@@ -97,6 +179,9 @@ private:
         return s_EmptyArray;
     }
     int32_t Capacity() const { return m_Items->GetLength(); }
+    static void CheckMatch(const Ref<Predicate<T>>& match) {
+        if (match.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: match");
+    }
     void CheckIndex(int32_t index) const {
         if (index < 0 || index >= m_Size) Throw<ArgumentOutOfRangeException>("Index was out of range.");
     }

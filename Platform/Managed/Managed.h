@@ -41,6 +41,32 @@
 // layout stays) and the same registration block; enums use MANAGED_ENUM_DECL beside the enum and
 // MANAGED_ENUM in the .cpp, inside the enum's namespace.
 //
+// ---- Strings, collections and formatting (the class library) ----------------------------
+//
+// The class library lives in Platform/Managed/<Area> (Text, Time, Collections, Xml, Crypto, IO,
+// Reflection); ClassLibrary/ClassLibrary.h registers all of it. Script code reads like this:
+//
+//     #include "Platform/Managed/Collections/Dictionary.h"
+//     #include "Platform/Managed/Text/Format.h"
+//     #include "Platform/Managed/Text/StringFunctions.h"
+//
+//     managed::Ref<managed::String> Scoreboard::Describe() {
+//         using namespace managed;
+//         Ref<String> title = MANAGED_STR("Best times");             // made once, kept
+//         auto best = New<Dictionary<Ref<String>, float>>();
+//         best->Add(MANAGED_STR("level_1"), 12.5f);                  // a second Add of a key throws
+//         best->set_Item(MANAGED_STR("level_2"), 9.25f);
+//         float time = 0;
+//         if (best->TryGetValue(MANAGED_STR("level_1"), time)) { ... }
+//         Ref<String> line = title + MANAGED_STR(": ");
+//         for (const auto& [level, seconds] : *best)               // insertion order
+//             line = line + Format("{0} {1:F2} s; ", ToUpper(level), seconds);
+//         return TrimEnd(line);                                      // -> "Best times: LEVEL_1 12.50 s; ..."
+//     }
+//
+// Numbers parse and print in the invariant culture (Int32::Parse, Single::ToString(v, "R")); a
+// missing key throws KeyNotFoundException, a bad format FormatException, like the platform's.
+//
 // ---- Rules ------------------------------------------------------------------------------
 //
 // - Register every field. The collector and the reachability walk follow the registered Ref

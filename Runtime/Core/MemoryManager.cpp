@@ -257,9 +257,12 @@ void MemoryManager::DeallocateByOwner(void* block)
         owner->Deallocate(block);
         return;
     }
-    // No allocator owns it: handing it to the system heap could corrupt it.
-    if (m_Initialized)
-        ErrorString(FormatString("Could not free %p: no allocator owns it; the block was left alone", block));
+    // No allocator of ours owns it, so it came from the system heap (plain
+    // malloc): that is where it goes back. Before set-up such frees are ignored.
+    if (!m_Initialized)
+        return;
+    ErrorString(FormatString("Freeing %p with the system allocator: no allocator owns it", block));
+    std::free(block);
 }
 
 void* MemoryManager::Reallocate(void* block, size_t size, size_t alignment, MemoryLabel label, int options,

@@ -111,6 +111,9 @@ public:
     // (unless the may-fail option is set), and null.
     void* FailAllocation(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
     BaseAllocator* FindOwningAllocator(const void* pointer) const;
+    // Frees through the allocator that owns the block. A block none owns came
+    // from plain malloc: it is reported and given to the system free (ignored
+    // before set-up).
     void DeallocateByOwner(void* block);
 
     void SetupAllocators();

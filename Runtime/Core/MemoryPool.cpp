@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "Runtime/Core/AddressPoisoning.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/StaticInitializers.h"
@@ -57,6 +58,7 @@ void* MemoryPool::Allocate(size_t size)
             return nullptr;
     }
     void* block = m_FreeHead;
+    UnpoisonAddressRange(block, m_BlockSize);
     m_FreeHead = NextOf(block);
     return block;
 }
@@ -67,6 +69,7 @@ void MemoryPool::Deallocate(void* block)
         return;
     SetNext(block, m_FreeHead);
     m_FreeHead = block;
+    PoisonAddressRange(block, m_BlockSize);
 }
 
 bool MemoryPool::GrowBubbleList()
@@ -102,12 +105,16 @@ void MemoryPool::AllocNewBubble()
         SetNext(bubble + i * m_BlockSize, bubble + (i + 1) * m_BlockSize);
     SetNext(bubble + (m_BlocksPerBubble - 1) * m_BlockSize, m_FreeHead);
     m_FreeHead = bubble;
+    PoisonAddressRange(bubble, m_BubbleSize);
 }
 
 void MemoryPool::DeallocateAll()
 {
     for (size_t i = 0; i < m_BubbleCount; ++i)
+    {
+        UnpoisonAddressRange(m_Bubbles[i], m_BubbleSize);
         FreeWithLabel(m_Bubbles[i], m_Label);
+    }
     FreeWithLabel(m_Bubbles, m_Label);
     m_Bubbles = nullptr;
     m_BubbleCount = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Fixed-size blocks handed out from large chunks ("bubbles") taken from the
 // memory manager, with the free list threaded through the free blocks. A pool
-// is used by one thread at a time.
+// is used by one thread at a time. Under AddressSanitizer free blocks are
+// poisoned, so a read of a freed block is reported.
 
 #include <cstddef>
 #include <cstdint>

@@ -83,6 +83,7 @@ void Thread::Sleep(double seconds)
 void* Thread::ThreadEntry(void* argument)
 {
     Thread* thread = static_cast<Thread*>(argument);
+    thread->m_HandlePublished.wait(false, std::memory_order_acquire);
     AttachThreadToMemoryManager();
     // Affinity hook: nothing to do on this platform.
     void* result = thread->m_Entry(thread->m_UserData);
@@ -109,6 +110,7 @@ bool NativeThread::Create(Thread& thread, size_t stackSize, int processor)
     }
 
     pthread_t handle;
+    thread.m_HandlePublished.store(false, std::memory_order_relaxed);
     int result = pthread_create(&handle, attributesToUse, Thread::ThreadEntry, &thread);
     if (attributesToUse != nullptr)
         pthread_attr_destroy(attributesToUse);
@@ -117,6 +119,7 @@ bool NativeThread::Create(Thread& thread, size_t stackSize, int processor)
         ErrorString(FormatString("Failed to create thread '%s' (error: %d)", thread.m_Name ? thread.m_Name : "",
                                  result));
         native.handle = 0;
+        thread.m_HandlePublished.store(true, std::memory_order_relaxed);
         return false;
     }
     native.handle = handle;
@@ -128,6 +131,9 @@ bool NativeThread::Create(Thread& thread, size_t stackSize, int processor)
 
     if (thread.m_Priority != kNormalPriority)
         UpdatePriority(thread);
+    // Last: once open, the thread may join itself and clear the handle.
+    thread.m_HandlePublished.store(true, std::memory_order_release);
+    thread.m_HandlePublished.notify_one();
     return true;
 }
 

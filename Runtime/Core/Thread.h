@@ -80,6 +80,9 @@ private:
     void* m_UserData = nullptr;
     EntryFunction m_Entry = nullptr;
     std::atomic<bool> m_Running{false};
+    // Closed while Create publishes the handle; the new thread waits here
+    // before it runs anything, so it always sees its own handle.
+    std::atomic<bool> m_HandlePublished{true};
     std::atomic<bool> m_QuitRequested{false};
     int m_Priority = kNormalPriority;
     const char* m_Name = nullptr;

@@ -1,8 +1,14 @@
 #include "Runtime/Core/TlsfHeap.h"
 
+#include "Runtime/Core/AddressPoisoning.h"
+
 #include <cstdio>
 #include <cstring>
 #include <new>
+
+// The heap tells the address sanitizer that everything in its region but the
+// payloads of used blocks is off limits; its own headers and free-list links
+// lie there, so every function that touches blocks is left unchecked.
 
 static_assert(sizeof(TlsfHeap) == TlsfHeap::kControlSize, "control structure size is part of the pool overhead");
 
@@ -21,12 +27,12 @@ constexpr int kFirstLevelShift = 7;
 // A block this much larger than needed is split.
 constexpr size_t kSplitThreshold = 32;
 
-inline int FloorLog2(size_t value)
+ENGINE_NO_ADDRESS_CHECKS inline int FloorLog2(size_t value)
 {
     return 63 - __builtin_clzll(value);
 }
 
-inline void MapSize(size_t size, int* firstLevel, int* secondLevel)
+ENGINE_NO_ADDRESS_CHECKS inline void MapSize(size_t size, int* firstLevel, int* secondLevel)
 {
     if (size < kSmallSizeLimit)
     {
@@ -41,7 +47,7 @@ inline void MapSize(size_t size, int* firstLevel, int* secondLevel)
 
 // Rounds a request up to the next list boundary, so that any block of the
 // first non-empty list at or above it fits.
-inline size_t RoundForSearch(size_t size)
+ENGINE_NO_ADDRESS_CHECKS inline size_t RoundForSearch(size_t size)
 {
     if (size >= 32)
         size += (size_t(1) << (FloorLog2(size) - kSecondLevelLog2)) - 1;
@@ -49,7 +55,7 @@ inline size_t RoundForSearch(size_t size)
 }
 
 // 0 when the request cannot be served by any block.
-inline size_t AdjustRequest(size_t size)
+ENGINE_NO_ADDRESS_CHECKS inline size_t AdjustRequest(size_t size)
 {
     if (size >= TlsfHeap::kMaxBlockSize)
         return 0;
@@ -63,31 +69,31 @@ using namespace tlsf_detail;
 namespace tlsf_block
 {
 template <class B>
-inline size_t SizeOf(const B* block)
+ENGINE_NO_ADDRESS_CHECKS inline size_t SizeOf(const B* block)
 {
     return block->sizeAndFlags & ~kFlagBits;
 }
 
 template <class B>
-inline void SetSize(B* block, size_t size)
+ENGINE_NO_ADDRESS_CHECKS inline void SetSize(B* block, size_t size)
 {
     block->sizeAndFlags = size | (block->sizeAndFlags & kFlagBits);
 }
 
 template <class B>
-inline bool IsFree(const B* block)
+ENGINE_NO_ADDRESS_CHECKS inline bool IsFree(const B* block)
 {
     return (block->sizeAndFlags & kFreeBit) != 0;
 }
 
 template <class B>
-inline bool IsPreviousFree(const B* block)
+ENGINE_NO_ADDRESS_CHECKS inline bool IsPreviousFree(const B* block)
 {
     return (block->sizeAndFlags & kPreviousFreeBit) != 0;
 }
 
 template <class B>
-inline void SetFlag(B* block, size_t flag, bool on)
+ENGINE_NO_ADDRESS_CHECKS inline void SetFlag(B* block, size_t flag, bool on)
 {
     if (on)
         block->sizeAndFlags |= flag;
@@ -96,26 +102,26 @@ inline void SetFlag(B* block, size_t flag, bool on)
 }
 
 template <class B>
-inline char* PayloadOf(B* block)
+ENGINE_NO_ADDRESS_CHECKS inline char* PayloadOf(B* block)
 {
     return reinterpret_cast<char*>(block) + kPayloadOffset;
 }
 
 template <class B>
-inline B* BlockOf(const void* payload)
+ENGINE_NO_ADDRESS_CHECKS inline B* BlockOf(const void* payload)
 {
     return reinterpret_cast<B*>(const_cast<char*>(static_cast<const char*>(payload)) - kPayloadOffset);
 }
 
 template <class B>
-inline B* NextOf(B* block)
+ENGINE_NO_ADDRESS_CHECKS inline B* NextOf(B* block)
 {
     return reinterpret_cast<B*>(PayloadOf(block) + SizeOf(block) - kLinkBytes);
 }
 
 // Returns the next block after pointing its back link here.
 template <class B>
-inline B* LinkNext(B* block)
+ENGINE_NO_ADDRESS_CHECKS inline B* LinkNext(B* block)
 {
     B* next = NextOf(block);
     next->previousPhysical = block;
@@ -125,7 +131,7 @@ inline B* LinkNext(B* block)
 
 using namespace tlsf_block;
 
-TlsfHeap::TlsfHeap()
+ENGINE_NO_ADDRESS_CHECKS TlsfHeap::TlsfHeap()
 {
     m_Sentinel.previousPhysical = nullptr;
     m_Sentinel.sizeAndFlags = 0;
@@ -140,7 +146,7 @@ TlsfHeap::TlsfHeap()
     }
 }
 
-TlsfHeap* TlsfHeap::Create(void* region, size_t bytes)
+ENGINE_NO_ADDRESS_CHECKS TlsfHeap* TlsfHeap::Create(void* region, size_t bytes)
 {
     if (bytes < kMinRegionSize)
     {
@@ -165,16 +171,31 @@ TlsfHeap* TlsfHeap::Create(void* region, size_t bytes)
     heap->InsertFree(first);
     Block* end = LinkNext(first);
     end->sizeAndFlags = kPreviousFreeBit;
+    PoisonAddressRange(region, heap->RegionEnd() - static_cast<char*>(region));
     return heap;
 }
 
-TlsfHeap::Block* TlsfHeap::FirstBlock() const
+ENGINE_NO_ADDRESS_CHECKS void TlsfHeap::Destroy()
+{
+    UnpoisonAddressRange(this, RegionEnd() - reinterpret_cast<char*>(this));
+}
+
+// Just past the end sentinel's header.
+ENGINE_NO_ADDRESS_CHECKS char* TlsfHeap::RegionEnd()
+{
+    Block* block = FirstBlock();
+    while (SizeOf(block) != 0)
+        block = NextOf(block);
+    return PayloadOf(block);
+}
+
+ENGINE_NO_ADDRESS_CHECKS TlsfHeap::Block* TlsfHeap::FirstBlock() const
 {
     const char* poolStart = reinterpret_cast<const char*>(this) + kControlSize;
     return reinterpret_cast<Block*>(const_cast<char*>(poolStart) - kLinkBytes);
 }
 
-void TlsfHeap::InsertFree(Block* block)
+ENGINE_NO_ADDRESS_CHECKS void TlsfHeap::InsertFree(Block* block)
 {
     int firstLevel, secondLevel;
     MapSize(SizeOf(block), &firstLevel, &secondLevel);
@@ -187,7 +208,7 @@ void TlsfHeap::InsertFree(Block* block)
     m_SecondLevelBitmaps[firstLevel] |= 1u << secondLevel;
 }
 
-void TlsfHeap::RemoveFreeFromList(Block* block, int firstLevel, int secondLevel)
+ENGINE_NO_ADDRESS_CHECKS void TlsfHeap::RemoveFreeFromList(Block* block, int firstLevel, int secondLevel)
 {
     Block* previous = block->previousFree;
     Block* next = block->nextFree;
@@ -203,7 +224,7 @@ void TlsfHeap::RemoveFreeFromList(Block* block, int firstLevel, int secondLevel)
         m_FirstLevelBitmap &= ~(1u << firstLevel);
 }
 
-void TlsfHeap::RemoveFree(Block* block)
+ENGINE_NO_ADDRESS_CHECKS void TlsfHeap::RemoveFree(Block* block)
 {
     int firstLevel, secondLevel;
     MapSize(SizeOf(block), &firstLevel, &secondLevel);
@@ -211,7 +232,7 @@ void TlsfHeap::RemoveFree(Block* block)
 }
 
 // The head of the first non-empty list that fits, left in its list.
-TlsfHeap::Block* TlsfHeap::FindFreeBlock(size_t size, int* firstLevel, int* secondLevel)
+ENGINE_NO_ADDRESS_CHECKS TlsfHeap::Block* TlsfHeap::FindFreeBlock(size_t size, int* firstLevel, int* secondLevel)
 {
     MapSize(RoundForSearch(size), firstLevel, secondLevel);
     if (*firstLevel >= kFirstLevelCount)
@@ -233,7 +254,7 @@ TlsfHeap::Block* TlsfHeap::FindFreeBlock(size_t size, int* firstLevel, int* seco
 // Changes the size of a free block in place. It changes lists only when its
 // new size maps to another one, which spares touching list neighbours (cold
 // memory) in the common case of a large free block growing or shrinking a bit.
-void TlsfHeap::ResizeFree(Block* block, size_t size)
+ENGINE_NO_ADDRESS_CHECKS void TlsfHeap::ResizeFree(Block* block, size_t size)
 {
     int oldFirst, oldSecond, newFirst, newSecond;
     MapSize(SizeOf(block), &oldFirst, &oldSecond);
@@ -251,7 +272,7 @@ void TlsfHeap::ResizeFree(Block* block, size_t size)
 // Cuts a used block of the given size off the front of a free block, the
 // head of the given list. The rest stays free and takes the block's place as
 // head when its size still maps to that list.
-TlsfHeap::Block* TlsfHeap::TakeFromFront(Block* block, size_t size, int firstLevel, int secondLevel)
+ENGINE_NO_ADDRESS_CHECKS TlsfHeap::Block* TlsfHeap::TakeFromFront(Block* block, size_t size, int firstLevel, int secondLevel)
 {
     size_t remaining = SizeOf(block) - size - kLinkBytes;
     Block* remainder = reinterpret_cast<Block*>(PayloadOf(block) + size - kLinkBytes);
@@ -272,7 +293,7 @@ TlsfHeap::Block* TlsfHeap::TakeFromFront(Block* block, size_t size, int firstLev
     return block;
 }
 
-void TlsfHeap::ReplaceListHead(Block* head, Block* replacement, int firstLevel, int secondLevel)
+ENGINE_NO_ADDRESS_CHECKS void TlsfHeap::ReplaceListHead(Block* head, Block* replacement, int firstLevel, int secondLevel)
 {
     Block* next = head->nextFree;
     replacement->nextFree = next;
@@ -281,7 +302,7 @@ void TlsfHeap::ReplaceListHead(Block* head, Block* replacement, int firstLevel, 
     m_FreeLists[firstLevel][secondLevel] = replacement;
 }
 
-TlsfHeap::Block* TlsfHeap::MergeWithNext(Block* block)
+ENGINE_NO_ADDRESS_CHECKS TlsfHeap::Block* TlsfHeap::MergeWithNext(Block* block)
 {
     Block* next = NextOf(block);
     if (!IsFree(next))
@@ -294,7 +315,7 @@ TlsfHeap::Block* TlsfHeap::MergeWithNext(Block* block)
 
 // Cuts the block to size; the rest becomes a free block (merged with a free
 // successor). The block itself is in use.
-void TlsfHeap::SplitOffRemainder(Block* block, size_t size)
+ENGINE_NO_ADDRESS_CHECKS void TlsfHeap::SplitOffRemainder(Block* block, size_t size)
 {
     Block* remainder = reinterpret_cast<Block*>(PayloadOf(block) + size - kLinkBytes);
     remainder->sizeAndFlags = (SizeOf(block) - size - kLinkBytes) | kFreeBit;
@@ -305,13 +326,13 @@ void TlsfHeap::SplitOffRemainder(Block* block, size_t size)
     InsertFree(remainder);
 }
 
-void TlsfHeap::MarkUsed(Block* block)
+ENGINE_NO_ADDRESS_CHECKS void TlsfHeap::MarkUsed(Block* block)
 {
     SetFlag(block, kFreeBit, false);
     SetFlag(NextOf(block), kPreviousFreeBit, false);
 }
 
-void* TlsfHeap::Allocate(size_t size)
+ENGINE_NO_ADDRESS_CHECKS void* TlsfHeap::Allocate(size_t size)
 {
     size_t adjusted = AdjustRequest(size);
     if (adjusted == 0)
@@ -321,17 +342,22 @@ void* TlsfHeap::Allocate(size_t size)
     if (block == nullptr)
         return nullptr;
     if (SizeOf(block) - adjusted >= kSplitThreshold)
-        return PayloadOf(TakeFromFront(block, adjusted, firstLevel, secondLevel));
-    RemoveFreeFromList(block, firstLevel, secondLevel);
-    MarkUsed(block);
+        block = TakeFromFront(block, adjusted, firstLevel, secondLevel);
+    else
+    {
+        RemoveFreeFromList(block, firstLevel, secondLevel);
+        MarkUsed(block);
+    }
+    UnpoisonAddressRange(PayloadOf(block), SizeOf(block));
     return PayloadOf(block);
 }
 
-void TlsfHeap::Free(void* payload)
+ENGINE_NO_ADDRESS_CHECKS void TlsfHeap::Free(void* payload)
 {
     if (payload == nullptr)
         return;
     Block* block = BlockOf<Block>(payload);
+    PoisonAddressRange(payload, SizeOf(block));
     block = MergeWithNext(block);
     if (IsPreviousFree(block))
     {
@@ -349,7 +375,7 @@ void TlsfHeap::Free(void* payload)
     SetFlag(next, kPreviousFreeBit, true);
 }
 
-void* TlsfHeap::Reallocate(void* payload, size_t size)
+ENGINE_NO_ADDRESS_CHECKS void* TlsfHeap::Reallocate(void* payload, size_t size)
 {
     if (payload == nullptr)
         return Allocate(size);
@@ -378,21 +404,25 @@ void* TlsfHeap::Reallocate(void* payload, size_t size)
     }
     if (SizeOf(block) - adjusted >= kSplitThreshold)
         SplitOffRemainder(block, adjusted);
+    size_t newSize = SizeOf(block);
+    UnpoisonAddressRange(payload, newSize);
+    if (newSize < current)
+        PoisonAddressRange(static_cast<char*>(payload) + newSize, current - newSize);
     return payload;
 }
 
-size_t TlsfHeap::GetBlockSize(const void* payload)
+ENGINE_NO_ADDRESS_CHECKS size_t TlsfHeap::GetBlockSize(const void* payload)
 {
     return SizeOf(BlockOf<Block>(payload));
 }
 
-void TlsfHeap::Walk(Visitor visitor, void* user)
+ENGINE_NO_ADDRESS_CHECKS void TlsfHeap::Walk(Visitor visitor, void* user)
 {
     for (Block* block = FirstBlock(); SizeOf(block) != 0; block = NextOf(block))
         visitor(PayloadOf(block), SizeOf(block), !IsFree(block), user);
 }
 
-int TlsfHeap::CheckFreeLists()
+ENGINE_NO_ADDRESS_CHECKS int TlsfHeap::CheckFreeLists()
 {
     int errors = 0;
     for (int i = 0; i < kFirstLevelCount; ++i)
@@ -421,7 +451,7 @@ int TlsfHeap::CheckFreeLists()
     return errors;
 }
 
-int TlsfHeap::CheckPhysicalBlocks()
+ENGINE_NO_ADDRESS_CHECKS int TlsfHeap::CheckPhysicalBlocks()
 {
     int errors = 0;
     bool previousFree = false;
@@ -441,7 +471,7 @@ int TlsfHeap::CheckPhysicalBlocks()
     return errors;
 }
 
-int TlsfHeap::Check()
+ENGINE_NO_ADDRESS_CHECKS int TlsfHeap::Check()
 {
     return CheckFreeLists() + CheckPhysicalBlocks();
 }

@@ -7,6 +7,9 @@
 // 8-byte aligned and carry an 8-byte size word whose two low bits flag "this
 // block is free" and "the previous block is free". Sizes below 256 bytes have
 // one list per 8 bytes; larger sizes have 32 lists per power of two.
+//
+// Under AddressSanitizer everything in the region but the payloads of used
+// blocks is poisoned, so a read of a freed block is reported.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,8 +30,8 @@ public:
     // Builds a heap in an 8-byte aligned region. Too small a region (or one
     // whose pool would exceed the largest block) prints a message and yields null.
     static TlsfHeap* Create(void* region, size_t bytes);
-    // Nothing to release: the region belongs to the caller.
-    void Destroy() {}
+    // The region belongs to the caller; it gets it back as plain memory.
+    void Destroy();
 
     // Null when no free block is large enough.
     void* Allocate(size_t size);
@@ -61,6 +64,7 @@ private:
     TlsfHeap();
 
     Block* FirstBlock() const;
+    char* RegionEnd();
     Block* FindFreeBlock(size_t size, int* firstLevel, int* secondLevel);
     Block* TakeFromFront(Block* block, size_t size, int firstLevel, int secondLevel);
     void ReplaceListHead(Block* head, Block* replacement, int firstLevel, int secondLevel);

@@ -195,7 +195,12 @@ void* ZelvoDefaultAllocator::Reallocate(void* block, size_t size, size_t alignme
     uint32_t oldPad = HeapBlockHeader::GetPad(block);
     void* raw = HeapBlockHeader::GetRawStart(block);
 
-    char* newRaw = static_cast<char*>(LowLevelAllocator::Realloc(raw, rawSize));
+    // The kept bytes still sit at the old pad until they are moved, so the
+    // region must not be cut below them (a smaller alignment can shrink the
+    // region under a large old pad).
+    size_t kept = std::min(oldSize, size);
+    size_t keptEnd = HeapBlockHeader::kSizeWordBytes + oldPad + kept;
+    char* newRaw = static_cast<char*>(LowLevelAllocator::Realloc(raw, std::max(rawSize, keptEnd)));
     if (newRaw == nullptr)
     {
         RegisterBlock(block);
@@ -203,7 +208,8 @@ void* ZelvoDefaultAllocator::Reallocate(void* block, size_t size, size_t alignme
     }
     uint32_t newPad = HeapBlockHeader::ComputePad(newRaw, alignment);
     if (newPad != oldPad)
-        std::memmove(newRaw + 4 + newPad, newRaw + 4 + oldPad, std::min(oldSize, size));
+        std::memmove(newRaw + HeapBlockHeader::kSizeWordBytes + newPad,
+                     newRaw + HeapBlockHeader::kSizeWordBytes + oldPad, kept);
     void* newBlock = HeapBlockHeader::Place(newRaw, size, alignment);
     // The old block is gone now; when the bitmap has no room to track the new
     // one, it is still handed back (it will leak on free, never be misused).

@@ -6,23 +6,6 @@ char FoldAsciiCase(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
-
-bool IsAsciiLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
-// Drops everything before the given position (kept when out of range).
-void DropBefore(std::string& path, size_t position)
-{
-    if (position <= path.size())
-        path.erase(0, position);
-}
 }
 
 std::string AppendPathName(const std::string& a, const std::string& b)
@@ -125,23 +108,10 @@ size_t SkipPathSeparators(const std::string& path, size_t start, int n)
 
 std::string RemovePathRoot(const std::string& original)
 {
+    // POSIX paths carry no drive, device or server-share prefix: "//data/x"
+    // names "/data/x" and "a:b/c" is a relative name, so nothing is dropped.
     std::string path = original;
     ConvertBackslashesToSlashes(path);
-
-    if (StartsWith(path, "//?/"))
-    {
-        size_t start = path.compare(4, 4, "UNC/") == 0 ? 9 : 5;
-        int count = path.find(':', 4) != std::string::npos ? 1 : 2;
-        DropBefore(path, SkipPathSeparators(path, start, count) - 1);
-    }
-    if (StartsWith(path, "//./"))
-        DropBefore(path, SkipPathSeparators(path, 5, 1) - 1);
-    if (StartsWith(path, "//"))
-        DropBefore(path, SkipPathSeparators(path, 3, 2) - 1);
-
-    // Only a drive letter is a root: a ':' elsewhere is part of a file name.
-    if (path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':')
-        path.erase(0, 2);
     return path;
 }
 

@@ -20,11 +20,12 @@ std::string DeleteLastPathNameComponent(const std::string& path);
 // The pieces between separators; empty pieces are left out.
 std::vector<std::string> SplitPathComponents(const char* text, size_t length, char separator);
 void ConvertBackslashesToSlashes(std::string& path);
-// Drops device, server-share and drive prefixes ("//?/", "//./", "//server/share", "C:").
+// The path with backslashes turned into slashes. POSIX paths have no drive,
+// device or share prefix to drop: "//data/x" and "a:b/c" keep their names.
 std::string RemovePathRoot(const std::string& path);
 // Position just after the n-th '/' from start (after the last one found when fewer exist).
 size_t SkipPathSeparators(const std::string& path, size_t start, int n);
-// Removes roots, doubled slashes, "." and resolvable ".." components. With relative
+// Removes doubled slashes, "." and resolvable ".." components. With relative
 // true, leading ".." components and the leading '/' are dropped.
 std::string SimplifyPath(const std::string& path, bool relative);
 // The path lies in the folder (ASCII case folded, matching ends on a component boundary).

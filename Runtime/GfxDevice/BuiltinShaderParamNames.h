@@ -19,7 +19,16 @@ enum
     kBuiltinVectorLightPosition0 = 8,
     kBuiltinVectorSpotDirection0 = 16,
     kBuiltinVectorLightAtten0 = 24,
+    kBuiltinVectorLightModelAmbient = 32,
+    kBuiltinVectorProjectionParams = 36, // x: -1 while the projection is flipped, else +1
     kBuiltinVectorTime = 63,
+};
+
+enum
+{
+    kBuiltinMatrixView = 0,
+    kBuiltinMatrixProjection = 1,
+    kBuiltinMatrixViewProjection = 2,
 };
 
 // Shader property IDs of built-in names carry their group in the top two bits and

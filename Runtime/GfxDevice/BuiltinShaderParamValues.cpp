@@ -2,8 +2,6 @@
 
 BuiltinShaderParamValues::BuiltinShaderParamValues()
 {
-    m_Reserved[0] = 0;
-    m_Reserved[1] = 0;
     for (Vector4f& vector : m_Vectors)
         vector = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
     for (Matrix4x4f& matrix : m_Matrices)

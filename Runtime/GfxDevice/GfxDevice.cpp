@@ -1,7 +1,340 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include <atomic>
+#include <cmath>
+
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/PlatformInfo.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/PrimitiveType.h"
+#include "Runtime/GfxDevice/TextureNameMap.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/GfxDevice/VertexLight.h"
+#include "Runtime/Math/Matrix4x4f.h"
+
+namespace gfxdevice_detail
+{
+std::atomic<uint32_t> g_TextureIDCounter{0};
+std::atomic<int32_t> g_RenderSurfaceIDCounter{0};
+GpuProgramFactory g_GpuProgramFactory = nullptr;
+FrameTimingClock g_FrameTimingClock = &GetTimeSinceStartup;
+PluginRenderEventDispatcher g_PluginRenderEventDispatcher = nullptr;
+
+const int kMaxStaticBatchIndices = 49152;
+
+void LogNoRecording()
+{
+    ErrorString("GfxDevice does not support recording");
+}
+}
+
+using namespace gfxdevice_detail;
+
+GfxDevice::GfxDevice()
+{
+    m_Stats.ResetCounters();
+    m_SavedStats.ResetCounters();
+    InitializeBase();
+}
+
+GfxDevice::~GfxDevice()
+{
+    m_MaterialPropertyIDs.clear();
+    m_MaterialPropertyIDs.shrink_to_fit();
+    m_MaterialPropertyValues.clear();
+    m_MaterialPropertyValues.shrink_to_fit();
+    if (m_VBOList != nullptr)
+    {
+        // The buffers' owners delete them through DeleteVBO; here they only leave the list.
+        while (m_VBOList->GetNext() != m_VBOList)
+            m_VBOList->GetNext()->RemoveFromList();
+        m_VBOList->RemoveFromList();
+        delete m_VBOList;
+        m_VBOList = nullptr;
+    }
+    TextureNameMap::Cleanup();
+}
+
+void GfxDevice::InitializeBase()
+{
+    m_Stats.ResetCounters();
+    m_SavedStats.ResetCounters();
+    m_InsideFrame = false;
+    m_IsRecording = false;
+    m_InvertProjectionMatrix = false;
+    for (void*& texture : m_ActiveRenderTextures)
+        texture = nullptr;
+    m_ActiveExtraRenderTexture = nullptr;
+    for (const BuiltinProgramParams*& params : m_BuiltinParamsByShaderType)
+        params = &m_EmptyBuiltinParams;
+    if (m_VBOList == nullptr)
+    {
+        m_VBOList = new ListElement();
+        m_VBOList->MakeEmptyHead();
+    }
+    TextureNameMap::Initialize();
+}
+
+void GfxDevice::RestoreBuiltinParamDefaults()
+{
+    m_BuiltinParamValues.GetWritableVectorParam(kBuiltinVectorProjectionParams).x = m_InvertProjectionMatrix ? -1.0f : 1.0f;
+}
+
+void GfxDevice::BeforePluginRenderEvent()
+{
+    InvalidateState();
+}
+
+void GfxDevice::AfterPluginRenderEvent()
+{
+    InvalidateState();
+}
+
+void GfxDevice::SetInvertProjectionMatrix(bool invert)
+{
+    if (invert == m_InvertProjectionMatrix)
+        return;
+    m_InvertProjectionMatrix = invert;
+    m_BuiltinParamValues.GetWritableVectorParam(kBuiltinVectorProjectionParams).x = invert ? -1.0f : 1.0f;
+    Matrix4x4f& projection = m_BuiltinParamValues.GetWritableMatrixParam(kBuiltinMatrixProjection);
+    projection[5] = -projection[5];
+    projection[13] = -projection[13];
+}
+
+void GfxDevice::RecordSetBlendState(const DeviceBlendState*, const void*, const Tintforge::PropertySheet*)
+{
+    LogNoRecording();
+}
+
+void GfxDevice::RecordSetMaterial(const void*, const void*, const void*, const void*, const void*)
+{
+    LogNoRecording();
+}
+
+void GfxDevice::RecordSetColor(const void*)
+{
+    LogNoRecording();
+}
+
+void GfxDevice::RecordSetFog(const void*)
+{
+    LogNoRecording();
+}
+
 void GfxDevice::SetWorldMatrixAndType(const Matrix4x4f& matrix, int transformType)
 {
     SetWorldMatrix(matrix);
     SetNormalizationBackface(transformType & 3, ((transformType >> 2) & 1) != 0);
+}
+
+void GfxDevice::SetInverseScale(float scale)
+{
+    m_BuiltinParamValues.SetInverseScale(Vector4f(0.0f, 0.0f, 0.0f, scale));
+}
+
+void GfxDevice::SetMaterialProperties(const MaterialPropertyOverrides& properties)
+{
+    m_MaterialPropertyIDs.assign(properties.ids, properties.ids + properties.idCount);
+    m_MaterialPropertyValues.assign(properties.values, properties.values + properties.valueCount);
+}
+
+GpuProgram* GfxDevice::CreateGpuProgram(const char* source, ProgramCreateResult& result)
+{
+    return g_GpuProgramFactory != nullptr ? g_GpuProgramFactory(source, result) : nullptr;
+}
+
+void GfxDevice::DestroyGpuProgram(GpuProgram*& program)
+{
+    delete program;
+    program = nullptr;
+}
+
+bool GfxDevice::SetRenderTarget(RenderSurfaceHandle color, RenderSurfaceHandle depth, int mipLevel, int cubeFace)
+{
+    return SetRenderTargets(1, &color, depth, mipLevel, cubeFace);
+}
+
+bool GfxDevice::IsRenderTargetSizeSupported(int width, int height) const
+{
+    const int maxSize = GetDeviceCaps().maxRenderBufferSize;
+    return width <= maxSize && height <= maxSize;
+}
+
+TextureID GfxDevice::CreateTextureID()
+{
+    return g_TextureIDCounter.fetch_add(1, std::memory_order_seq_cst) + 1;
+}
+
+int32_t GfxDevice::CreateRenderSurfaceID()
+{
+    return g_RenderSurfaceIDCounter.fetch_add(1, std::memory_order_seq_cst) + 1;
+}
+
+void GfxDevice::RegisterNativeTexture(TextureID texture, uint64_t nativeObject)
+{
+    TextureNameMap::Register(texture, nativeObject);
+}
+
+uint32_t GfxDevice::GetNativeTextureID(TextureID texture)
+{
+    return uint32_t(TextureNameMap::Lookup(texture));
+}
+
+void GfxDevice::IssuePluginRenderEvent(int eventID)
+{
+    if (g_PluginRenderEventDispatcher != nullptr)
+        g_PluginRenderEventDispatcher(eventID);
+}
+
+void GfxDevice::ResetFrameStats()
+{
+    m_Stats.ResetCounters();
+}
+
+void GfxDevice::BeginFrameTiming()
+{
+    m_Stats.timingActive = true;
+    m_Stats.timingStart = g_FrameTimingClock();
+}
+
+void GfxDevice::EndFrameTiming()
+{
+    m_Stats.timingActive = false;
+    m_Stats.frameTime += float(g_FrameTimingClock() - m_Stats.timingStart);
+}
+
+void GfxDevice::SaveFrameStats()
+{
+    m_SavedStats.CopyCountersFrom(m_Stats);
+}
+
+void GfxDevice::RestoreFrameStats()
+{
+    m_Stats.CopyCountersFrom(m_SavedStats);
+}
+
+void GfxDevice::AddBatchingStats(int batchedTriangles, int batchedVertices, int batchedDrawCalls)
+{
+    GfxDeviceStats::Counters& counters = m_Stats.counters;
+    counters.batches += 1;
+    counters.batchedDrawCalls += batchedDrawCalls;
+    counters.batchedPrimitives += batchedTriangles;
+    counters.batchedVertices += batchedVertices;
+}
+
+void GfxDevice::SetupLightParams(int index, const VertexLight& light)
+{
+    const Matrix4x4f& view = m_BuiltinParamValues.GetMatrixParam(kBuiltinMatrixView);
+    m_BuiltinParamValues.SetVectorParam(kBuiltinVectorLightColor0 + index,
+                                        Vector4f(light.color.r, light.color.g, light.color.b, light.color.a));
+    Vector4f position;
+    if (light.type == kVertexLightDirectional)
+    {
+        const Vector3f direction = view.MultiplyVector3(light.position);
+        position = Vector4f(-direction.x, -direction.y, -direction.z, 0.0f);
+    }
+    else
+        position = Vector4f(view.MultiplyPoint3(light.position), 1.0f);
+    m_BuiltinParamValues.SetVectorParam(kBuiltinVectorLightPosition0 + index, position);
+
+    const float rangeSquared = light.range * light.range;
+    if (light.spotAngle > 0.0f)
+    {
+        const Vector3f direction = view.MultiplyVector3(light.spotDirection);
+        m_BuiltinParamValues.SetVectorParam(kBuiltinVectorSpotDirection0 + index,
+                                            Vector4f(-direction.x, -direction.y, -direction.z, 0.0f));
+        const float angle = light.spotAngle / 360.0f * 2.0f * 3.1415927f;
+        const float cosQuarter = std::cos(0.25f * angle);
+        const float cosHalf = std::cos(0.5f * angle);
+        const float difference = cosQuarter - cosHalf;
+        const float inverse = difference == 0.0f ? 1.0f : 1.0f / difference;
+        m_BuiltinParamValues.SetVectorParam(kBuiltinVectorLightAtten0 + index,
+                                            Vector4f(cosHalf, inverse, light.quadraticAttenuation, rangeSquared));
+    }
+    else
+    {
+        m_BuiltinParamValues.SetVectorParam(kBuiltinVectorSpotDirection0 + index, Vector4f(0.0f, 0.0f, 1.0f, 0.0f));
+        m_BuiltinParamValues.SetVectorParam(kBuiltinVectorLightAtten0 + index,
+                                            Vector4f(-1.0f, 1.0f, light.quadraticAttenuation, rangeSquared));
+    }
+}
+
+void GfxDevice::RegisterVBO(VBO* vbo)
+{
+    if (vbo == nullptr || static_cast<ListElement*>(vbo) == m_VBOList)
+        return;
+    vbo->InsertAfter(*m_VBOList);
+}
+
+void GfxDevice::UnregisterVBO(VBO* vbo)
+{
+    if (vbo != nullptr)
+        vbo->RemoveFromList();
+}
+
+void GfxDevice::RecreateAllBuffers()
+{
+    for (ListElement* element = m_VBOList->GetNext(); element != m_VBOList; element = element->GetNext())
+        static_cast<VBO*>(element)->RecreateBuffers();
+    GetDynamicVBO().RecreateBuffers();
+}
+
+void GfxDevice::MarkAllVBOsLost()
+{
+    for (ListElement* element = m_VBOList->GetNext(); element != m_VBOList; element = element->GetNext())
+        static_cast<VBO*>(element)->MarkBuffersLost();
+}
+
+void GfxThreadableDevice::SetShadersMainThread(GpuProgram* const[kShaderTypeCount], const Tintforge::PropertySheet*)
+{
+    ErrorString("Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead");
+}
+
+void MakeDeviceProjectionMatrix(Matrix4x4f& matrix, bool openGLConvention, bool invertY)
+{
+    if (openGLConvention)
+        return;
+    if (invertY)
+    {
+        matrix[1] = -matrix[1];
+        matrix[5] = -matrix[5];
+        matrix[9] = -matrix[9];
+        matrix[13] = -matrix[13];
+    }
+    for (int column = 0; column < 4; ++column)
+        matrix.Get(2, column) = 0.5f * matrix.Get(2, column) + 0.5f * matrix.Get(3, column);
+}
+
+bool GetInvertProjectionMatrix()
+{
+    const GfxDevice* device = GetGfxDevice();
+    return device != nullptr && device->GetInvertProjectionMatrix();
+}
+
+int GetMaxStaticBatchIndices()
+{
+    return kMaxStaticBatchIndices;
+}
+
+const char* GetGpuSupportMessage()
+{
+    return "";
+}
+
+void SetGpuProgramFactory(GpuProgramFactory factory)
+{
+    g_GpuProgramFactory = factory;
+}
+
+void SetPluginRenderEventDispatcher(PluginRenderEventDispatcher dispatcher)
+{
+    g_PluginRenderEventDispatcher = dispatcher;
+}
+
+void SetFrameTimingClock(FrameTimingClock clock)
+{
+    g_FrameTimingClock = clock != nullptr ? clock : &GetTimeSinceStartup;
 }

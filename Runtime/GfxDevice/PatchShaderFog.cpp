@@ -1,7 +1,7 @@
 #include "Runtime/GfxDevice/PatchShaderFog.h"
 
 #include "Runtime/GfxDevice/GLSLSource.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 
 namespace patchfog_detail
 {
@@ -145,5 +145,5 @@ bool CanUsePerVertexFog(const std::string& vertexSource)
         ++count;
         pos = vertexSource.find(kVarying, pos + kResumeOffset);
     }
-    return GetGraphicsCaps().maxVaryings >= count + 2;
+    return int64_t(GetDeviceCaps().maxVaryingVectors) >= int64_t(count) + 2;
 }

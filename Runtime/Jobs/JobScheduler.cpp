@@ -49,9 +49,10 @@ JobScheduler::~JobScheduler()
     delete[] m_Groups;
 }
 
-void JobScheduler::LockScheduler()
+bool JobScheduler::LockScheduler()
 {
-    m_Lock.WaitForSignal();
+    // A failed wait has been reported and its claim withdrawn: the lock is not held.
+    return m_Lock.WaitForSignal();
 }
 
 void JobScheduler::UnlockScheduler()
@@ -62,16 +63,17 @@ void JobScheduler::UnlockScheduler()
 int JobScheduler::BeginGroup(int maxJobCount)
 {
     int group = TryBeginGroup(maxJobCount, false);
-    if (group < 0)
+    if (group == kNoFreeGroup)
         group = TryBeginGroup(maxJobCount, true);
-    if (group < 0)
+    if (group == kNoFreeGroup)
         ErrorString("JobScheduler: too many job groups");
-    return group;
+    return group < 0 ? -1 : group;
 }
 
 int JobScheduler::TryBeginGroup(int maxJobCount, bool relaxed)
 {
-    LockScheduler();
+    if (!LockScheduler())
+        return kLockFailed;
     int found = -1;
     for (int i = 0; i < m_GroupCount; ++i)
     {
@@ -85,7 +87,7 @@ int JobScheduler::TryBeginGroup(int maxJobCount, bool relaxed)
     if (found < 0)
     {
         UnlockScheduler();
-        return -1;
+        return kNoFreeGroup;
     }
 
     JobGroup& group = m_Groups[found];
@@ -95,7 +97,11 @@ int JobScheduler::TryBeginGroup(int maxJobCount, bool relaxed)
     {
         UnlockScheduler();
         sched_yield();
-        LockScheduler();
+        if (!LockScheduler())
+        {
+            group.pending.store(-1);
+            return kLockFailed;
+        }
     }
     group.nextJobIndex.store(0);
     group.jobCount.store(0);
@@ -202,7 +208,10 @@ bool JobScheduler::TakeNextJob(int& currentGroup, JobEntry& job)
         ClaimJobInGroup(m_Groups[currentGroup], job))
         return true;
 
-    LockScheduler();
+    // Without the lock the worker keeps its group and finds no job; the
+    // waiter runs whatever is left.
+    if (!LockScheduler())
+        return false;
     if (currentGroup >= 0)
         m_Groups[currentGroup].attachedWorkers--;
 

@@ -63,6 +63,10 @@ public:
     int GetWorkerCount() const { return m_WorkerCount; }
 
 private:
+    // What TryBeginGroup returns when it reserves nothing.
+    static constexpr int kNoFreeGroup = -1;
+    static constexpr int kLockFailed = -2;
+
     int TryBeginGroup(int maxJobCount, bool relaxed);
     void ReserveJobArray(JobGroup& group, int maxJobCount);
     void WakeIdleWorkers(int count);
@@ -71,10 +75,14 @@ private:
     bool TakeNextJob(int& currentGroup, JobEntry& job);
     void RunJob(const JobEntry& job, JobGroup& group);
     bool IsValidGroupID(int groupID) const { return groupID >= 0 && groupID < m_GroupCount; }
-    void LockScheduler();
+    // False when the wait failed: the lock is then not held.
+    bool LockScheduler();
     void UnlockScheduler();
 
     static void* WorkerLoop(void* scheduler);
+
+    // Tests hold the lock to make the scheduler wait on it.
+    friend struct JobSchedulerLockProbe;
 
     JobGroup* m_Groups;
     int32_t m_GroupCount;

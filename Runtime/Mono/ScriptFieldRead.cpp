@@ -6,6 +6,8 @@
 
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/Class.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtility.h"
 #include "Runtime/Curves/AnimationCurve.h"
 #include "Runtime/Curves/GradientNEW.h"
 #include "Runtime/Mono/ScriptFieldInstances.h"
@@ -21,6 +23,9 @@ constexpr size_t kStoredStringMinimumSize = 4;
 constexpr size_t kStoredReferenceSize = 8;
 constexpr size_t kStoredCurveMinimumSize = 12;
 constexpr size_t kStoredRectOffsetSize = 16;
+// Elements that store no fields take no bytes, so the data cannot bound their count; this
+// keeps a corrupt count from making millions of instances.
+constexpr int32_t kMaxElementsThatStoreNothing = 1 << 20;
 
 BinaryReadTransfer& ReaderOf(CommandRunContext& context)
 {
@@ -115,6 +120,14 @@ void StoreNativeValueInWrapper(managed::Class* klass, ScriptFieldKind kind, cons
 
 void ReadNestedClassArray(const ScriptFieldCommand& command, CommandRunContext& context);
 
+// A stored Boolean is true for any non-zero byte; the managed bool must hold exactly 0 or 1.
+void NormalizeBooleans(void* values, size_t count)
+{
+    uint8_t* bytes = static_cast<uint8_t*>(values);
+    for (size_t i = 0; i < count; ++i)
+        bytes[i] = bytes[i] != 0 ? 1 : 0;
+}
+
 // The fewest bytes that one value of the commands [first, last) takes in the stream.
 size_t MinimumStoredSize(const ScriptFieldCommand* first, const ScriptFieldCommand* last)
 {
@@ -151,6 +164,8 @@ void ReadPrimitiveField(const ScriptFieldCommand& command, CommandRunContext& co
     if (size == 1)
     {
         transfer.GetCachedReader().ReadByte(destination);
+        if (command.record.valueKind == kFieldKindBoolean)
+            NormalizeBooleans(destination, 1);
         transfer.Align();
         return;
     }
@@ -225,6 +240,8 @@ void ReadValueArray(const ScriptFieldCommand& command, CommandRunContext& contex
         else if (array->GetElementSize() == size)
         {
             transfer.ReadDirect(array->GetData(), static_cast<size_t>(count) * size);
+            if (command.record.valueKind == kFieldKindBoolean)
+                NormalizeBooleans(array->GetData(), static_cast<size_t>(count));
         }
         else
         {
@@ -289,10 +306,15 @@ void ReadNestedClassArray(const ScriptFieldCommand& command, CommandRunContext& 
     if (hasField)
         holder = info.GetArray();
 
-    // Elements that store nothing still count one byte, so a corrupt count cannot size a huge array.
     size_t elementSize = MinimumStoredSize(first, last);
     int32_t count = 0;
-    ReaderOf(context).ReadArraySize(count, elementSize > 0 ? elementSize : 1);
+    ReaderOf(context).ReadArraySize(count, elementSize);
+    if (elementSize == 0 && count > kMaxElementsThatStoreNothing)
+    {
+        ErrorString(FormatString("A stored array of %d elements that store no fields is too long; it reads as empty",
+                                 count));
+        count = 0;
+    }
     ResizeScriptArray(holder, command.record.valueClass, count);
     for (int32_t i = 0; i < count; ++i)
     {

@@ -106,9 +106,9 @@ void CopyFields(Object& source, Object& clone, BlockMemoryCacheWriter& memory, R
     source.TransferWrite(write);
     write.GetCachedWriter().CompleteWriting();
 
-    MemoryCacherReadBlocks blocks(memory.GetCacheBlocks(), memory.GetFileLength(), memory.GetCacheSize());
+    MemoryCacherReadBlocks blocks(memory.GetCacheBlocks(), memory.GetWrittenLength(), memory.GetBlockSize());
     BinaryReadTransfer read(kCloneTransferFlag);
-    read.GetCachedReader().Init(blocks, 0, memory.GetFileLength());
+    read.GetCachedReader().Init(blocks, 0, memory.GetWrittenLength());
     clone.TransferRead(read);
     read.GetCachedReader().End();
 

@@ -1,6 +1,9 @@
 #include "Runtime/ProcessState/PreferenceStore.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 
 namespace preference_detail
 {
@@ -53,3 +56,21 @@ bool GetPreferenceBool(const std::string& key, bool defaultValue)
 }
 
 void SetPreferenceBool(const std::string& key, bool value) { SetPreferenceString(key, value ? "yes" : "no"); }
+
+int GetPreferenceInt(const std::string& key, int defaultValue)
+{
+    const std::string value = GetPreferenceString(key);
+    size_t position = (!value.empty() && (value[0] == '-' || value[0] == '+')) ? 1 : 0;
+    if (position == value.size())
+        return defaultValue;
+    for (size_t i = position; i < value.size(); ++i)
+        if (value[i] < '0' || value[i] > '9')
+            return defaultValue;
+    errno = 0;
+    const long long number = std::strtoll(value.c_str(), nullptr, 10);
+    if (errno != 0 || number < INT32_MIN || number > INT32_MAX)
+        return defaultValue;
+    return static_cast<int>(number);
+}
+
+void SetPreferenceInt(const std::string& key, int value) { SetPreferenceString(key, std::to_string(value)); }

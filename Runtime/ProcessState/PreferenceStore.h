@@ -37,3 +37,7 @@ void SetPreferenceString(const std::string& key, const std::string& value);
 // True for exactly "yes", false for exactly "no", else the default.
 bool GetPreferenceBool(const std::string& key, bool defaultValue);
 void SetPreferenceBool(const std::string& key, bool value);
+// The stored whole number (optional sign, decimal digits, within 32 bits), else
+// the default: also for text, a fraction or a missing key.
+int GetPreferenceInt(const std::string& key, int defaultValue);
+void SetPreferenceInt(const std::string& key, int value);

@@ -12,14 +12,14 @@ BlockMemoryCacheWriter::~BlockMemoryCacheWriter()
     ResizeBlocks(0);
 }
 
-bool BlockMemoryCacheWriter::CompleteWriting(size_t size)
+bool BlockMemoryCacheWriter::FinishWriting(size_t size)
 {
     m_Size = size;
     ResizeBlocks(size / kBlockSize + 1);
     return true;
 }
 
-void BlockMemoryCacheWriter::LockCacheBlock(int32_t block, uint8_t*& start, uint8_t*& end)
+void BlockMemoryCacheWriter::LockBlock(int32_t block, uint8_t*& start, uint8_t*& end)
 {
     start = nullptr;
     end = nullptr;

@@ -4,7 +4,7 @@
 // the blocks can be handed straight to a MemoryCacherReadBlocks.
 //
 // A writer may be reused: a new block writer starts again at block 0 and the
-// next CompleteWriting trims the list to the blocks still needed. The blocks
+// next FinishWriting trims the list to the blocks still needed. The blocks
 // stay valid until the next resize or the writer's destruction.
 
 #include <vector>
@@ -24,13 +24,13 @@ public:
 
     // Keeps size / 256 + 1 blocks, so a size that is a multiple of 256 keeps
     // one empty block after the data.
-    bool CompleteWriting(size_t size) override;
+    bool FinishWriting(size_t size) override;
     // Grows the list to hold the block; null bounds when a block cannot be allocated.
-    void LockCacheBlock(int32_t block, uint8_t*& start, uint8_t*& end) override;
-    void UnlockCacheBlock(int32_t) override { --m_LockCount; }
-    int32_t GetCacheSize() const override { return kBlockSize; }
+    void LockBlock(int32_t block, uint8_t*& start, uint8_t*& end) override;
+    void UnlockBlock(int32_t) override { --m_LockCount; }
+    int32_t GetBlockSize() const override { return kBlockSize; }
     std::string GetPathName() const override { return "MemoryStream"; }
-    size_t GetFileLength() const override { return m_Size; }
+    size_t GetWrittenLength() const override { return m_Size; }
 
     uint8_t* const* GetCacheBlocks() const { return m_Blocks.data(); }
     size_t GetBlockCount() const { return m_Blocks.size(); }

@@ -7,15 +7,15 @@
 CacheBlockWriter::~CacheBlockWriter()
 {
     if (m_Cacher != nullptr && m_Block >= 0)
-        m_Cacher->UnlockCacheBlock(m_Block);
+        m_Cacher->UnlockBlock(m_Block);
 }
 
 void CacheBlockWriter::Init(CacheWriterBase& cacher)
 {
     if (m_Cacher != nullptr && m_Block >= 0)
-        m_Cacher->UnlockCacheBlock(m_Block);
+        m_Cacher->UnlockBlock(m_Block);
     m_Cacher = &cacher;
-    int32_t cacheSize = cacher.GetCacheSize();
+    int32_t cacheSize = cacher.GetBlockSize();
     m_BlockSize = cacheSize > 0 ? static_cast<uint64_t>(cacheSize) : 1;
     m_Failed = false;
     LockBlock(0);
@@ -26,7 +26,7 @@ void CacheBlockWriter::LockBlock(int32_t block)
     m_Block = block;
     uint8_t* start = nullptr;
     uint8_t* end = nullptr;
-    m_Cacher->LockCacheBlock(block, start, end);
+    m_Cacher->LockBlock(block, start, end);
     if (start == nullptr || static_cast<uint64_t>(end - start) < m_BlockSize)
     {
         // Nothing more can be written; the cursor stays put so the position is kept.
@@ -53,7 +53,7 @@ void CacheBlockWriter::SetPosition(uint64_t position)
     }
     if (static_cast<int32_t>(block) != m_Block)
     {
-        m_Cacher->UnlockCacheBlock(m_Block);
+        m_Cacher->UnlockBlock(m_Block);
         LockBlock(static_cast<int32_t>(block));
     }
     if (m_BlockStart != nullptr)
@@ -98,9 +98,9 @@ void CacheBlockWriter::Align()
 bool CacheBlockWriter::CompleteWriting()
 {
     uint64_t size = GetPosition();
-    m_Cacher->UnlockCacheBlock(m_Block);
+    m_Cacher->UnlockBlock(m_Block);
     m_Block = -1;
-    bool completed = m_Cacher->CompleteWriting(static_cast<size_t>(size));
+    bool completed = m_Cacher->FinishWriting(static_cast<size_t>(size));
     m_Cursor = m_BlockStart = m_BlockEnd = nullptr;
     return completed && !m_Failed;
 }

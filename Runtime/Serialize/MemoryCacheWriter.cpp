@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void MemoryCacheWriter::LockCacheBlock(int32_t block, uint8_t*& start, uint8_t*& end)
+void MemoryCacheWriter::LockBlock(int32_t block, uint8_t*& start, uint8_t*& end)
 {
     start = nullptr;
     end = nullptr;
@@ -18,7 +18,7 @@ void MemoryCacheWriter::LockCacheBlock(int32_t block, uint8_t*& start, uint8_t*&
     ++m_LockCount;
 }
 
-bool MemoryCacheWriter::CompleteWriting(size_t size)
+bool MemoryCacheWriter::FinishWriting(size_t size)
 {
     m_Bytes.resize(size);
     m_Bytes.shrink_to_fit();

@@ -1,6 +1,6 @@
 #pragma once
 // A block sink over one growable byte array (not owned), in blocks of 256
-// bytes; CompleteWriting trims the array to the bytes written.
+// bytes; FinishWriting trims the array to the bytes written.
 
 #include <vector>
 
@@ -13,12 +13,12 @@ public:
 
     explicit MemoryCacheWriter(std::vector<uint8_t>& bytes) : m_Bytes(bytes) {}
 
-    bool CompleteWriting(size_t size) override;
-    void LockCacheBlock(int32_t block, uint8_t*& start, uint8_t*& end) override;
-    void UnlockCacheBlock(int32_t) override { --m_LockCount; }
-    int32_t GetCacheSize() const override { return kBlockSize; }
+    bool FinishWriting(size_t size) override;
+    void LockBlock(int32_t block, uint8_t*& start, uint8_t*& end) override;
+    void UnlockBlock(int32_t) override { --m_LockCount; }
+    int32_t GetBlockSize() const override { return kBlockSize; }
     std::string GetPathName() const override { return "MemoryStream"; }
-    size_t GetFileLength() const override { return m_Bytes.size(); }
+    size_t GetWrittenLength() const override { return m_Bytes.size(); }
 
     int32_t GetLockCount() const { return m_LockCount; }
 

@@ -1,7 +1,7 @@
 #include "Runtime/Textures/TextureAtlas.h"
 
 #include "Runtime/Core/Log.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Math/Rectf.h"
 #include "Runtime/Textures/AtlasNode.h"
 #include "Runtime/Textures/CompressedBlocks.h"
@@ -74,10 +74,10 @@ int ChooseAtlasFormat(int copyMode, bool all16Bit)
         return kTexFormatDXT1;
     if (copyMode == kCopyDXT5Blocks)
         return kTexFormatDXT5;
-    const GraphicsCaps& caps = GetGraphicsCaps();
-    if (all16Bit && caps.supportsTextureFormat[kTexFormatARGB4444])
+    const DeviceCaps& caps = GetDeviceCaps();
+    if (all16Bit && caps.textureFormatSupported[kTexFormatARGB4444])
         return kTexFormatARGB4444;
-    if (all16Bit && caps.supportsTextureFormat[kTexFormatRGBA4444])
+    if (all16Bit && caps.textureFormatSupported[kTexFormatRGBA4444])
         return kTexFormatRGBA4444;
     return kTexFormatARGB32;
 }
@@ -282,7 +282,7 @@ bool PackUniqueTexturesIntoAtlas(Texture2D* atlas, int maxSize, int count, Textu
 bool PackTextureAtlas(Texture2D* atlas, int maxSize, int count, Texture2D* const* textures, Rectf* outRects,
                       int padding, bool upload, bool markNoLongerReadable)
 {
-    maxSize = std::min(maxSize, GetGraphicsCaps().maxTextureSize);
+    maxSize = std::min(maxSize, GetDeviceCaps().maxTextureSize);
 
     std::vector<Texture2D*> distinct;
     std::vector<int> distinctIndex(std::max(count, 0), -1);

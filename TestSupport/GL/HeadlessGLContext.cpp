@@ -3,12 +3,45 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace testsupport {
 
 namespace {
+
+bool g_ProgramBinaries = false;
+std::string g_MesaCacheFolder;
+
+void RemoveMesaCacheFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(g_MesaCacheFolder, ignored);
+}
+
+// Runs before the process's first EGL display: the driver reads these once.
+void PrepareMesaEnvironment()
+{
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    if (!g_ProgramBinaries)
+    {
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+        return;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "zelvo-mesa-cache-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return;
+    g_MesaCacheFolder = pattern;
+    std::atexit(&RemoveMesaCacheFolder);
+    setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
+    setenv("MESA_SHADER_CACHE_DIR", g_MesaCacheFolder.c_str(), 1);
+}
 
 std::string EGLErrorText(const char* what)
 {
@@ -63,10 +96,55 @@ std::string ProgramLog(GLuint program)
 
 }
 
-HeadlessGLContext::HeadlessGLContext()
+HeadlessGLContext::HeadlessGLContext() : HeadlessGLContext(Options())
 {
+}
+
+HeadlessGLContext::HeadlessGLContext(const Options& options) : m_ClientVersion(options.clientVersion)
+{
+    PrepareMesaEnvironment();
     if (!InitSurfaceless() && !InitPbuffer())
+    {
         Release();
+        return;
+    }
+    if (options.width > 0 && options.height > 0 && !CreateFramebuffer(options.width, options.height))
+        Release();
+}
+
+void HeadlessGLContext::EnableProgramBinaries()
+{
+    g_ProgramBinaries = true;
+}
+
+bool HeadlessGLContext::CreateFramebuffer(int width, int height)
+{
+    glGenRenderbuffers(2, m_Renderbuffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &m_Framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Renderbuffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_Renderbuffers[1]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_Renderbuffers[1]);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        m_Error = "the offscreen framebuffer is not complete";
+        return false;
+    }
+    glViewport(0, 0, width, height);
+    return true;
+}
+
+std::vector<uint8_t> HeadlessGLContext::ReadPixels(int x, int y, int width, int height) const
+{
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
 }
 
 HeadlessGLContext::~HeadlessGLContext()
@@ -79,6 +157,13 @@ void HeadlessGLContext::Release()
     if (m_Display == nullptr)
         return;
     EGLDisplay display = static_cast<EGLDisplay>(m_Display);
+    if (m_Framebuffer != 0 && m_Context != nullptr)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &m_Framebuffer);
+        glDeleteRenderbuffers(2, m_Renderbuffers);
+        m_Framebuffer = 0;
+    }
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (m_Context)
         eglDestroyContext(display, static_cast<EGLContext>(m_Context));
@@ -180,8 +265,10 @@ bool HeadlessGLContext::CreateContext(void* config)
         m_Error = EGLErrorText("eglBindAPI");
         return false;
     }
-    // OpenGL ES 3 compiles both "#version 100" and "#version 300 es" sources; fall back to 2.
-    for (EGLint version : { 3, 2 })
+    // OpenGL ES 3 compiles both "#version 100" and "#version 300 es" sources; without a
+    // version asked for, 3 is tried first and 2 after it.
+    const EGLint versions[2] = { m_ClientVersion != 0 ? m_ClientVersion : 3, 2 };
+    for (EGLint version : versions)
     {
         const EGLint attributes[] = { EGL_CONTEXT_CLIENT_VERSION, version, EGL_NONE };
         EGLContext context = eglCreateContext(display, config ? static_cast<EGLConfig>(config) : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);

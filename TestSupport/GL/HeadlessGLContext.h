@@ -3,15 +3,42 @@
 // off-screen. Tries Mesa's surfaceless platform first, then the default display
 // with a small pbuffer. When no EGL display can be had, IsValid() is false and
 // Error() says why, so a test can skip.
+//
+// A surfaceless context has no complete default framebuffer: with a size
+// given, the context binds an offscreen RGBA8 colour and depth-stencil
+// framebuffer that stands for the display's.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
 class HeadlessGLContext {
 public:
+    struct Options
+    {
+        // 2 or 3; 0 asks for 3 and falls back to 2.
+        int clientVersion = 0;
+        // With both above 0, the offscreen framebuffer of that size is made and bound.
+        int width = 0;
+        int height = 0;
+    };
+
     HeadlessGLContext();
+    explicit HeadlessGLContext(const Options& options);
     ~HeadlessGLContext();
+
+    // Mesa's shader cache is switched off for tests, which also leaves its GL
+    // without program binary formats. A test program that needs program
+    // binaries calls this before its first context: Mesa's cache then goes to a
+    // temporary folder of the process, removed at exit.
+    static void EnableProgramBinaries();
+
+    // The offscreen framebuffer (0 without one).
+    unsigned Framebuffer() const { return m_Framebuffer; }
+    // RGBA8 pixels of the bound framebuffer, bottom row first.
+    std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) const;
     HeadlessGLContext(const HeadlessGLContext&) = delete;
     HeadlessGLContext& operator=(const HeadlessGLContext&) = delete;
 
@@ -27,11 +54,15 @@ private:
     bool InitSurfaceless();
     bool InitPbuffer();
     bool CreateContext(void* config);
+    bool CreateFramebuffer(int width, int height);
     void Release();
 
     void* m_Display = nullptr;
     void* m_Surface = nullptr;
     void* m_Context = nullptr;
+    int m_ClientVersion = 0;
+    unsigned m_Framebuffer = 0;
+    unsigned m_Renderbuffers[2] = {0, 0};
     std::string m_Error;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Core/DynamicHeapAllocator.h"
+#include "Runtime/Core/Tests/AddressSanitizerQueries.h"
 #include "Runtime/Core/Tests/LogCapture.h"
 
 namespace dynamicheaptests
@@ -329,7 +330,9 @@ TEST(DynamicHeapAllocator, RandomisedMixedWorkloadKeepsEveryBlockIntact)
             fill(changed);
         }
         if (step % 1000 == 0)
+        {
             ASSERT_EQ(heap.CountHeapErrors(), 0) << "step " << step;
+        }
     }
 
     size_t expectedBytes = 0;
@@ -386,4 +389,33 @@ TEST(DynamicHeapAllocator, LockedHeapServesSeveralThreads)
         EXPECT_TRUE(result);
     EXPECT_EQ(heap.GetLiveBlockCount(), 0);
     EXPECT_EQ(heap.GetPoolCount(), 0);
+}
+
+TEST(DynamicHeapAllocatorDeathTest, ReadOfAFreedObjectInAPoolIsReported)
+{
+    if (!addresssanitizerqueries::kAvailable)
+        GTEST_SKIP() << "needs AddressSanitizer";
+    struct EngineObject
+    {
+        int instanceID;
+        float position[3];
+    };
+    DynamicHeapAllocator heap(64 * 1024, 0, true, "objects");
+    // A live block keeps the pool; freeing the object must not release it.
+    void* keeper = heap.Allocate(32, 16);
+    EngineObject* object = new (heap.Allocate(sizeof(EngineObject), 16)) EngineObject{12, {1, 2, 3}};
+    ASSERT_TRUE(heap.IsInFrontPool(object, DynamicHeapAllocator::GetPaddedSize(sizeof(EngineObject), 16)));
+    heap.Deallocate(object);
+    EXPECT_TRUE(addresssanitizerqueries::IsWhollyPoisoned(object, sizeof(EngineObject)));
+    EXPECT_DEATH(
+        {
+            volatile int id = object->instanceID;
+            (void)id;
+        },
+        "use-after-poison");
+
+    void* reused = heap.Allocate(sizeof(EngineObject), 16);
+    EXPECT_TRUE(addresssanitizerqueries::IsAddressable(reused, sizeof(EngineObject)));
+    heap.Deallocate(reused);
+    heap.Deallocate(keeper);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/Tests/AddressSanitizerQueries.h"
 #include "Runtime/Core/TlsfHeap.h"
 
 namespace tlsftests
@@ -189,4 +190,41 @@ TEST_F(TlsfHeapTest, SplitRemainderKeepsItsListWithOtherBlocksIntact)
         m_Heap->Free(block);
     EXPECT_EQ(m_Heap->Check(), 0);
     EXPECT_EQ(Walk(m_Heap).size(), 1u);
+}
+
+TEST_F(TlsfHeapTest, OnlyPayloadsOfUsedBlocksAreAddressable)
+{
+    using namespace addresssanitizerqueries;
+    if (!kAvailable)
+        GTEST_SKIP() << "needs AddressSanitizer";
+    char* region = static_cast<char*>(m_Region);
+    EXPECT_TRUE(IsWhollyPoisoned(region + TlsfHeap::kControlSize, 4096));
+
+    char* block = static_cast<char*>(m_Heap->Allocate(100));
+    char* neighbour = static_cast<char*>(m_Heap->Allocate(64));
+    EXPECT_TRUE(IsAddressable(block, 100));
+    EXPECT_TRUE(IsWhollyPoisoned(block - 8, 8));  // its header
+    m_Heap->Free(block);
+    EXPECT_TRUE(IsWhollyPoisoned(block, 100));
+    EXPECT_TRUE(IsAddressable(neighbour, 64));
+
+    // Growing in place into the free tail, shrinking back, moving.
+    char* grown = static_cast<char*>(m_Heap->Reallocate(neighbour, 3000));
+    ASSERT_EQ(grown, neighbour);
+    EXPECT_TRUE(IsAddressable(grown, 3000));
+    ASSERT_EQ(m_Heap->Reallocate(grown, 200), grown);
+    EXPECT_TRUE(IsAddressable(grown, 200));
+    EXPECT_TRUE(IsWhollyPoisoned(grown + TlsfHeap::GetBlockSize(grown), 2000));
+    // Too large for the hole the first block left: it lands right after.
+    char* fence = static_cast<char*>(m_Heap->Allocate(200));
+    char* moved = static_cast<char*>(m_Heap->Reallocate(grown, 5000));
+    ASSERT_NE(moved, grown);
+    EXPECT_TRUE(IsAddressable(moved, 5000));
+    EXPECT_TRUE(IsWhollyPoisoned(grown, 200));
+    m_Heap->Free(moved);
+    m_Heap->Free(fence);
+
+    // The owner gets its region back as plain memory.
+    m_Heap->Destroy();
+    EXPECT_TRUE(IsAddressable(m_Region, kRegionSize));
 }

@@ -160,6 +160,47 @@ TEST(MemoryZelvoDefaultAllocator, ReallocateKeepsContentAcrossPadChangesAndSizes
     EXPECT_EQ(allocator.GetLiveBlockCount(), 0);
 }
 
+TEST(MemoryZelvoDefaultAllocator, ReallocateKeepsContentBetweenEveryPairOfAlignments)
+{
+    // A block at a large alignment sits far above its raw start; moving it to
+    // a smaller alignment must not read past the shrunken region.
+    const size_t alignments[] = {16, 32, 64, 128, 256, 1024, 4096};
+    struct Resize
+    {
+        size_t from, to;
+    };
+    const Resize resizes[] = {{100, 3000}, {3000, 100}, {300, 200}, {64, 64}};
+    ZelvoDefaultAllocator allocator("test");
+    for (size_t fromAlignment : alignments)
+    {
+        for (size_t toAlignment : alignments)
+        {
+            for (Resize resize : resizes)
+            {
+                unsigned char* block = static_cast<unsigned char*>(allocator.Allocate(resize.from, fromAlignment));
+                ASSERT_NE(block, nullptr);
+                for (size_t i = 0; i < resize.from; ++i)
+                    block[i] = static_cast<unsigned char>(i * 13 + 5);
+                unsigned char* moved = static_cast<unsigned char*>(allocator.Reallocate(block, resize.to, toAlignment));
+                ASSERT_NE(moved, nullptr);
+                EXPECT_EQ(reinterpret_cast<uintptr_t>(moved) % toAlignment, 0u);
+                EXPECT_EQ(allocator.GetBlockSize(moved), resize.to);
+                size_t kept = std::min(resize.from, resize.to);
+                for (size_t i = 0; i < kept; ++i)
+                    ASSERT_EQ(moved[i], static_cast<unsigned char>(i * 13 + 5))
+                        << fromAlignment << " -> " << toAlignment << ", " << resize.from << " -> " << resize.to
+                        << " at " << i;
+                // The whole new block is usable.
+                std::memset(moved, 0xEE, resize.to);
+                EXPECT_TRUE(allocator.Contains(moved));
+                allocator.Deallocate(moved);
+            }
+        }
+    }
+    EXPECT_EQ(allocator.GetLiveBlockCount(), 0);
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
+}
+
 TEST(MemoryZelvoDefaultAllocator, HugeRequestsFailAndLeaveTheOldBlockIntact)
 {
     ZelvoDefaultAllocator allocator("test");

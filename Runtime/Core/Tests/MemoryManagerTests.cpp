@@ -17,6 +17,7 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/StackAllocator.h"
 #include "Runtime/Core/TLSAllocator.h"
+#include "Runtime/Core/Tests/AddressSanitizerQueries.h"
 #include "Runtime/Core/Tests/LogCapture.h"
 
 namespace memorymanagertests_detail
@@ -216,21 +217,31 @@ TEST_F(MemoryManagerTest, WrongLabelFreeReturnsTheBlockToItsOwner)
     FreeWithLabel(nullptr, kMemTempAlloc);
 }
 
-TEST_F(MemoryManagerTest, PointersNoAllocatorOwnsAreNeverFreed)
+TEST_F(MemoryManagerTest, SystemBlocksNoAllocatorOwnsAreReportedAndFreedBySystem)
+{
+    if (!addresssanitizerqueries::kAvailable)
+        GTEST_SKIP() << "needs AddressSanitizer to see that a block was freed";
+    for (MemoryLabel label : {kMemDefault, kMemNewDelete, kMemTexture, kMemTempAlloc, kMemStaticString})
+    {
+        LogCapture capture;
+        char* systemBlock = static_cast<char*>(std::malloc(64));
+        ASSERT_NE(systemBlock, nullptr);
+        BaseAllocator* allocator = GetMemoryManager().GetAllocatorForLabel(label);
+        EXPECT_FALSE(allocator->Contains(systemBlock)) << label;
+        EXPECT_EQ(GetMemoryManager().FindOwningAllocator(systemBlock), nullptr);
+        FreeWithLabel(systemBlock, label);
+        EXPECT_TRUE(capture.Contains("no allocator owns it")) << label;
+        EXPECT_TRUE(addresssanitizerqueries::IsWhollyPoisoned(systemBlock, 64)) << label;
+    }
+}
+
+TEST_F(MemoryManagerTest, PointersNoAllocatorOwnsAreNotReallocated)
 {
     LogCapture capture;
-    char* systemBlock = static_cast<char*>(std::malloc(64));
-    std::strcpy(systemBlock, "mine");
     char onStack[32] = "stack";
-    FreeWithLabel(systemBlock, kMemDefault);
-    FreeWithLabel(systemBlock + 16, kMemNewDelete);
-    FreeWithLabel(onStack, kMemTempAlloc);
     EXPECT_EQ(ReallocateWithLabel(onStack, 100, 16, kMemTexture), nullptr);
     EXPECT_TRUE(capture.Contains("no allocator owns it"));
-    // Still ours: a system free of these would have been caught by the sanitizer.
-    EXPECT_STREQ(systemBlock, "mine");
     EXPECT_STREQ(onStack, "stack");
-    std::free(systemBlock);
 }
 
 TEST_F(MemoryManagerTest, ReallocateAcrossAllocatorsMovesTheBlock)

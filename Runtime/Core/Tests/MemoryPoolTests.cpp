@@ -7,6 +7,7 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/MemoryPool.h"
 #include "Runtime/Core/StaticInitializers.h"
+#include "Runtime/Core/Tests/AddressSanitizerQueries.h"
 #include "Runtime/Core/Tests/LogCapture.h"
 
 TEST(MemoryPool, BlockSizeIsRaisedToHoldTheFreeListLink)
@@ -131,4 +132,37 @@ TEST(MemoryPool, RegisteredPoolsAreDestroyedByTheCleanups)
     // A pool registered after the clean-ups starts a new list.
     RegisterMemoryPool(new MemoryPool(true, "mempoolalloc", 32, 32768, kMemPoolAlloc));
     RunStaticCleanups();
+}
+
+TEST(MemoryPool, FreeBlocksAreOffLimitsAndLiveOnesUsable)
+{
+    using namespace addresssanitizerqueries;
+    if (!kAvailable)
+        GTEST_SKIP() << "needs AddressSanitizer";
+    // Blocks on 8-byte granules are poisoned whole when free; odd sizes share
+    // granules, and then a live block must never be caught in a neighbour's poison.
+    for (int blockSize : {32, 12})
+    {
+        MemoryPool pool(true, "poison", blockSize, 1024, kMemPoolAlloc);
+        std::vector<char*> blocks;
+        for (int i = 0; i < 20; ++i)
+            blocks.push_back(static_cast<char*>(pool.Allocate()));
+        EXPECT_TRUE(IsWhollyPoisoned(blocks.back() + blockSize, blockSize)) << "never handed out";
+        for (size_t i = 0; i < blocks.size(); i += 2)
+            pool.Deallocate(blocks[i]);
+        for (size_t i = 0; i < blocks.size(); ++i)
+        {
+            if (i % 2 == 1)
+            {
+                EXPECT_TRUE(IsAddressable(blocks[i], blockSize)) << blockSize << " live " << i;
+            }
+            else if (blockSize % 8 == 0)
+            {
+                EXPECT_TRUE(IsWhollyPoisoned(blocks[i], blockSize)) << blockSize << " freed " << i;
+            }
+        }
+        char* reused = static_cast<char*>(pool.Allocate());
+        EXPECT_TRUE(IsAddressable(reused, blockSize));
+        std::memset(reused, 0x7E, blockSize);
+    }
 }

@@ -185,6 +185,32 @@ TEST(ThreadTest, SelfJoinIsReported)
     EXPECT_TRUE(capture.Contains("Error joining threads: "));
 }
 
+TEST(ThreadTest, NewThreadSeesItsOwnHandleFromItsFirstInstruction)
+{
+    // Self-join detection compares the handle with the calling thread, so
+    // the handle must be there before the entry runs, not only once Run returns.
+    struct Probe
+    {
+        Thread thread;
+        std::atomic<bool> sawOwnHandle{false};
+    };
+    int mismatches = 0;
+    for (int round = 0; round < 200; ++round)
+    {
+        Probe probe;
+        ASSERT_TRUE(probe.thread.Run(
+            [](void* userData) -> void* {
+                Probe* probe = static_cast<Probe*>(userData);
+                probe->sawOwnHandle = pthread_equal(probe->thread.GetThreadID(), pthread_self()) != 0;
+                return nullptr;
+            },
+            &probe));
+        probe.thread.WaitForExit();
+        mismatches += probe.sawOwnHandle ? 0 : 1;
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 TEST(ThreadTest, RefusedThreadIsReportedAndNotRunning)
 {
     LogCapture capture;

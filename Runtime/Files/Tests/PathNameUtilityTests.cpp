@@ -31,18 +31,21 @@ TEST(PathNameUtility, JoinsAndTakesApart)
     EXPECT_EQ(SkipPathSeparators("abc", 1, 1), 1u);
 }
 
-TEST(PathNameUtility, RemovePathRootKeepsColonsInPosixNames)
+TEST(PathNameUtility, RemovePathRootLeavesPosixNamesAlone)
 {
     struct Case
     {
         const char* input;
         const char* expected;
     };
+    // Leading doubled slashes, '?', '.' and a letter before ':' are ordinary
+    // names here; only backslashes change.
     const Case cases[] = {
-        {"C:\\dir\\file", "/dir/file"},
-        {"//server/share/dir", "/dir"},
-        {"//?/C:/dir/file", "/dir/file"},
-        {"//./device/dir", "/dir"},
+        {"//data/x/y", "//data/x/y"},
+        {"a:b/c", "a:b/c"},
+        {"C:\\dir\\file", "C:/dir/file"},
+        {"//?/C:/dir/file", "//?/C:/dir/file"},
+        {"//./device/dir", "//./device/dir"},
         {"/data/12:30 notes.txt", "/data/12:30 notes.txt"},
         {"logs/a:b", "logs/a:b"},
     };
@@ -69,6 +72,10 @@ TEST(PathNameUtility, SimplifyPath)
         {"/a/b", true, "a/b"},
         {"", false, ""},
         {"/time/12:30/x", false, "/time/12:30/x"},
+        {"//data/x/y", false, "/data/x/y"},
+        {"//data/x/../y", true, "data/y"},
+        {"a:b/c", false, "a:b/c"},
+        {"a:b/../c", true, "c"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SimplifyPath(c.input, c.relative), c.expected) << c.input << " relative " << c.relative;

@@ -1,4 +1,4 @@
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/PatchShaderFog.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
 
@@ -118,16 +118,16 @@ TEST(PatchShaderFog, FailsWithoutPositionStatementOrColourOutput)
 
 TEST(PatchShaderFog, CanUsePerVertexFogCountsVaryings)
 {
-    GraphicsCaps saved = GetGraphicsCaps();
+    DeviceCaps saved = GetDeviceCaps();
     std::string source;
     for (int i = 0; i < 6; ++i)
         source += "varying lowp vec4 v" + std::to_string(i) + ";\n";
     source += "// varyingless\n";
-    GetGraphicsCaps().maxVaryings = 8;
+    GetDeviceCaps().maxVaryingVectors = 8;
     EXPECT_TRUE(CanUsePerVertexFog(source));
-    GetGraphicsCaps().maxVaryings = 7;
+    GetDeviceCaps().maxVaryingVectors = 7;
     EXPECT_FALSE(CanUsePerVertexFog(source));
-    GetGraphicsCaps() = saved;
+    GetDeviceCaps() = saved;
 }
 
 class PatchShaderFogCompile : public ::testing::Test

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Tests/NullGfxDevice.h"
 #include "Runtime/Math/Matrix4x4f.h"
 
-class RecordingGfxDevice : public GfxDevice
+class RecordingGfxDevice : public NullGfxDevice
 {
 public:
     struct Call

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Runtime/Mono/Tests/ScriptFieldTestSupport.h"
 
 using namespace sftest;
@@ -105,6 +107,82 @@ TEST_F(ScriptFieldReadTest, CountsAreCheckedAgainstTheRemainingBytes)
     EXPECT_EQ(arrays->m_Points->GetLength(), 0);
     EXPECT_EQ(arrays->m_NestedList->get_Count(), 0);
     EXPECT_EQ(arrays->m_Strings->GetLength(), 0);
+}
+
+// The byte a managed bool holds; reading it as a bool would be undefined for other values than 0 and 1.
+uint8_t StoredByte(const bool& value)
+{
+    uint8_t byte;
+    std::memcpy(&byte, &value, 1);
+    return byte;
+}
+
+TEST_F(ScriptFieldReadTest, AnyNonZeroStoredByteReadsAsTrue)
+{
+    // Markers: m_Enabled (1 byte, padded), m_Count, then two empty collections.
+    for (uint8_t stored : {0, 1, 2, 0x80, 0xFF})
+    {
+        std::vector<uint8_t> bytes = {stored, 0, 0, 0};
+        Append<int32_t>(bytes, 5);
+        Append<int32_t>(bytes, 0);
+        Append<int32_t>(bytes, 0);
+        Ref<Markers> markers = New<Markers>();
+        EXPECT_EQ(ReadFields(bytes, markers.Get()), bytes.size());
+        EXPECT_EQ(StoredByte(markers->m_Enabled), stored != 0 ? 1 : 0) << int(stored);
+        EXPECT_EQ(markers->m_Count, 5);
+    }
+
+    // A bool array (the first field of AllArrays), read into a new array and over an existing one.
+    Ref<AllArrays> source = New<AllArrays>();
+    source->m_Bools = Array<bool>::New(5);
+    std::vector<uint8_t> bytes = WriteFields(source.Get());
+    const uint8_t stored[5] = {2, 0, 0xFF, 1, 0x40};
+    std::memcpy(bytes.data() + 4, stored, sizeof(stored));
+    for (bool reuse : {false, true})
+    {
+        Ref<AllArrays> arrays = New<AllArrays>();
+        if (reuse)
+            arrays->m_Bools = Array<bool>::New(5);
+        ReadFields(bytes, arrays.Get());
+        ASSERT_EQ(arrays->m_Bools->GetLength(), 5);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(StoredByte((*arrays->m_Bools)[i]), stored[i] != 0 ? 1 : 0) << i;
+    }
+}
+
+TEST_F(ScriptFieldReadTest, ElementsThatStoreNothingMayEndTheData)
+{
+    Ref<Markers> source = New<Markers>();
+    source->m_Count = 7;
+    source->m_MarkerArray = Array<Ref<Marker>>::New(3);
+    source->m_MarkerList = New<managed::List<Ref<Marker>>>();
+    for (int i = 0; i < 2; ++i)
+        source->m_MarkerList->Add(New<Marker>());
+    std::vector<uint8_t> bytes = WriteFields(source.Get());
+    ASSERT_EQ(bytes.size(), 16u);  // the flag, the int and the two counts: nothing per element
+
+    LogMessageCapture log;
+    Ref<Markers> copy = New<Markers>();
+    EXPECT_EQ(ReadFields(bytes, copy.Get()), bytes.size());
+    EXPECT_TRUE(log.Messages().empty());
+    EXPECT_EQ(copy->m_Count, 7);
+    ASSERT_EQ(copy->m_MarkerArray->GetLength(), 3);
+    ASSERT_EQ(copy->m_MarkerList->get_Count(), 2);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE((*copy->m_MarkerArray)[i].IsNull()) << i;
+    EXPECT_FALSE((*copy->m_MarkerList)[1].IsNull());
+
+    // A count that no data bounds is still refused beyond reason, and a negative one always.
+    for (int32_t count : {0x7FFFFFFF, -1})
+    {
+        std::vector<uint8_t> corrupt = bytes;
+        std::memcpy(corrupt.data() + 12, &count, sizeof(count));
+        log.Clear();
+        Ref<Markers> read = New<Markers>();
+        ReadFields(corrupt, read.Get());
+        EXPECT_EQ(read->m_MarkerList->get_Count(), 0) << count;
+        EXPECT_FALSE(log.Messages().empty()) << count;
+    }
 }
 
 TEST_F(ScriptFieldReadTest, ReferencesOfAnotherClassOrToNothingReadAsNull)

@@ -237,6 +237,16 @@ MANAGED_REGISTER(sftest::Segments, kScriptImage, "", "Segments")
     MANAGED_FIELD(m_Segments);
 }
 
+MANAGED_REGISTER(sftest::Marker, kScriptImage, "", "Marker") { builder.Serializable(); }
+
+MANAGED_REGISTER(sftest::Markers, kScriptImage, "", "Markers")
+{
+    MANAGED_FIELD(m_Enabled);
+    MANAGED_FIELD(m_Count);
+    MANAGED_FIELD(m_MarkerArray);
+    MANAGED_FIELD(m_MarkerList);
+}
+
 MANAGED_REGISTER(sftest::Mixed20, kScriptImage, "", "Mixed20")
 {
     MANAGED_FIELD(m_I0);

@@ -352,6 +352,22 @@ public:
     managed::Ref<managed::Array<Segment>> m_Segments;
 };
 
+// A serializable class that stores nothing, in an array and a list that end the data.
+class Marker : public managed::Object
+{
+    MANAGED_CLASS(Marker, managed::Object)
+};
+
+class Markers : public MonoBehaviourBase
+{
+    MANAGED_CLASS(Markers, MonoBehaviourBase)
+public:
+    bool m_Enabled = false;
+    int32_t m_Count = 0;
+    managed::Ref<managed::Array<managed::Ref<Marker>>> m_MarkerArray;
+    managed::Ref<managed::List<managed::Ref<Marker>>> m_MarkerList;
+};
+
 // A class of 20 mixed fields, for the benchmark.
 class Mixed20 : public MonoBehaviourBase
 {

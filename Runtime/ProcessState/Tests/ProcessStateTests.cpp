@@ -84,6 +84,23 @@ TEST(Preferences, WordsAndInstalledStore)
     EXPECT_TRUE(GetPreferenceBool("odd", true));
 }
 
+TEST(Preferences, IntegersOnlyFromWholeNumbers)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"9", 9}, {"-2", -2}, {"+4", 4}, {"2147483647", 2147483647},
+        // Anything that is not a whole number within 32 bits gives the default.
+        {"2.5", 77}, {"high", 77}, {"", 77}, {"-", 77}, {"3x", 77}, {"2147483648", 77},
+    };
+    for (const auto& entry : cases)
+    {
+        SetPreferenceString("level", entry.first);
+        EXPECT_EQ(GetPreferenceInt("level", 77), entry.second) << entry.first;
+    }
+    SetPreferenceInt("level", -15);
+    EXPECT_EQ(GetPreferenceString("level"), "-15");
+    EXPECT_EQ(GetPreferenceInt("missing", 3), 3);
+}
+
 TEST(ProcessState, CopyBufferAndAuthorizationReplies)
 {
     EXPECT_EQ(GetCopyBuffer(), "");

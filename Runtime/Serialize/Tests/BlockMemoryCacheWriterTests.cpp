@@ -29,7 +29,7 @@ TEST(BlockMemoryCacheWriter, FinishingKeepsOneBlockPastTheData)
     {
         BlockMemoryCacheWriter sink(kMemSerialization);
         WriteBytes(sink, c.bytes, 0);
-        EXPECT_EQ(sink.GetFileLength(), c.bytes);
+        EXPECT_EQ(sink.GetWrittenLength(), c.bytes);
         EXPECT_EQ(sink.GetBlockCount(), c.blocks) << c.bytes;
         EXPECT_EQ(sink.GetLockCount(), 0);
     }
@@ -40,20 +40,20 @@ TEST(BlockMemoryCacheWriter, LockingABlockCreatesEveryBlockBeforeIt)
     BlockMemoryCacheWriter sink(kMemSerialization);
     uint8_t* start = nullptr;
     uint8_t* end = nullptr;
-    sink.LockCacheBlock(5, start, end);
+    sink.LockBlock(5, start, end);
     EXPECT_EQ(sink.GetBlockCount(), 6u);
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(start, sink.GetCacheBlocks()[5]);
     EXPECT_EQ(end - start, 256);
     EXPECT_EQ(sink.GetLockCount(), 1);
     // Locking a lower block never shrinks the list.
-    sink.LockCacheBlock(1, start, end);
+    sink.LockBlock(1, start, end);
     EXPECT_EQ(sink.GetBlockCount(), 6u);
-    sink.UnlockCacheBlock(1);
-    sink.UnlockCacheBlock(5);
+    sink.UnlockBlock(1);
+    sink.UnlockBlock(5);
     EXPECT_EQ(sink.GetLockCount(), 0);
 
-    sink.LockCacheBlock(-1, start, end);
+    sink.LockBlock(-1, start, end);
     EXPECT_EQ(start, nullptr);
     EXPECT_EQ(sink.GetLockCount(), 0);
 }
@@ -71,15 +71,15 @@ TEST(BlockMemoryCacheWriter, BlocksReadBackThroughTheBlockReaderAcrossReuse)
         writer.TransferString(text);
         writer.Align();
         writer.GetCachedWriter().CompleteWriting();
-        EXPECT_EQ(sink.GetBlockCount(), sink.GetFileLength() / 256 + 1);
+        EXPECT_EQ(sink.GetBlockCount(), sink.GetWrittenLength() / 256 + 1);
 
-        MemoryCacherReadBlocks source(sink.GetCacheBlocks(), sink.GetFileLength(), sink.GetCacheSize());
+        MemoryCacherReadBlocks source(sink.GetCacheBlocks(), sink.GetWrittenLength(), sink.GetBlockSize());
         BinaryReadTransfer reader;
-        reader.GetCachedReader().Init(source, 0, sink.GetFileLength());
+        reader.GetCachedReader().Init(source, 0, sink.GetWrittenLength());
         std::string loaded;
         reader.TransferString(loaded);
         reader.Align();
-        EXPECT_EQ(reader.GetCachedReader().End(), sink.GetFileLength());
+        EXPECT_EQ(reader.GetCachedReader().End(), sink.GetWrittenLength());
         EXPECT_EQ(loaded, text);
     }
 }
@@ -88,7 +88,7 @@ TEST(BlockMemoryCacheWriter, NamesAndUnsupportedQueries)
 {
     BlockMemoryCacheWriter sink(kMemSerialization);
     EXPECT_EQ(sink.GetPathName(), "MemoryStream");
-    EXPECT_EQ(sink.GetCacheSize(), 256);
+    EXPECT_EQ(sink.GetBlockSize(), 256);
     EXPECT_FALSE(sink.IsFileBacked());
     LogMessageCapture log;
     EXPECT_EQ(sink.GetAddressOfMemory(), nullptr);

@@ -21,12 +21,12 @@ class SmallBlockWriter : public CacheWriterBase
 public:
     explicit SmallBlockWriter(int32_t blockSize) : m_BlockSize(blockSize) {}
 
-    bool CompleteWriting(size_t size) override
+    bool FinishWriting(size_t size) override
     {
         m_Size = size;
         return true;
     }
-    void LockCacheBlock(int32_t block, uint8_t*& start, uint8_t*& end) override
+    void LockBlock(int32_t block, uint8_t*& start, uint8_t*& end) override
     {
         while (static_cast<int32_t>(m_Storage.size()) <= block)
         {
@@ -38,10 +38,10 @@ public:
         m_LockedBlocks.push_back(block);
         ++m_LockCount;
     }
-    void UnlockCacheBlock(int32_t) override { --m_LockCount; }
-    int32_t GetCacheSize() const override { return m_BlockSize; }
+    void UnlockBlock(int32_t) override { --m_LockCount; }
+    int32_t GetBlockSize() const override { return m_BlockSize; }
     std::string GetPathName() const override { return "SmallBlocks"; }
-    size_t GetFileLength() const override { return m_Size; }
+    size_t GetWrittenLength() const override { return m_Size; }
 
     uint8_t* const* GetBlocks() const { return m_Pointers.data(); }
     size_t GetSize() const { return m_Size; }

@@ -1,5 +1,5 @@
 #include "Runtime/Core/Log.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Math/Rectf.h"
 #include "Runtime/Textures/ImageBuffer.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -93,19 +93,19 @@ class TextureAtlas : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_SavedCaps = GetGraphicsCaps();
-        GetGraphicsCaps().maxTextureSize = 4096;
+        m_SavedCaps = GetDeviceCaps();
+        GetDeviceCaps().maxTextureSize = 4096;
     }
     void TearDown() override
     {
         SetTextureUploadCallback(nullptr);
-        GetGraphicsCaps() = m_SavedCaps;
+        GetDeviceCaps() = m_SavedCaps;
     }
     bool Logged(const std::string& text) const
     {
         return m_Log.Contains(text);
     }
-    GraphicsCaps m_SavedCaps;
+    DeviceCaps m_SavedCaps;
     LogMessageCapture m_Log;
 };
 
@@ -228,7 +228,7 @@ TEST_F(TextureAtlas, SizeLimits)
 
     // The device limit caps the requested maximum; a 300 x 300 texture over a
     // maximum of 256 is halved to 150 x 150 before packing.
-    GetGraphicsCaps().maxTextureSize = 256;
+    GetDeviceCaps().maxTextureSize = 256;
     auto large = MakeTexture(300, 300, kTexFormatRGBA32, { 9, 8, 7, 255 });
     Texture2D* one[1] = { large.get() };
     ASSERT_TRUE(PackTextureAtlas(&atlas, 4096, 1, one, rects, 0, false, false));
@@ -324,8 +324,8 @@ TEST_F(TextureAtlas, SixteenBitSourcesKeepASixteenBitAtlasTheDeviceSupports)
     };
     for (const Case& c : cases)
     {
-        GetGraphicsCaps().supportsTextureFormat[kTexFormatARGB4444] = c.supportsARGB;
-        GetGraphicsCaps().supportsTextureFormat[kTexFormatRGBA4444] = c.supportsRGBA;
+        GetDeviceCaps().textureFormatSupported[kTexFormatARGB4444] = c.supportsARGB;
+        GetDeviceCaps().textureFormatSupported[kTexFormatRGBA4444] = c.supportsRGBA;
         Texture2D* textures[2] = { argb.get(), c.second };
         Rectf rects[2];
         Texture2D atlas;

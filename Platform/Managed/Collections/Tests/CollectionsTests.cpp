@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Platform/Managed/Collections/Comparer.h"
+#include "Platform/Managed/Collections/Dictionary.h"
+#include "Platform/Managed/Collections/Enumerable.h"
+#include "Platform/Managed/Collections/HashSet.h"
+#include "Platform/Managed/Collections/Queue.h"
+#include "Platform/Managed/Sort.h"
+#include "Platform/Managed/Managed.h"
+#include "TestSupport/ManagedExceptions.h"
+
+using namespace managed;
+
+namespace collectionstest {
+Ref<String> S(const char* text) { return String::FromUtf8(text); }
+
+// Counts live instances, so tests can see the collector free cycles through collections.
+class Holder : public Object {
+    MANAGED_CLASS(Holder, Object)
+public:
+    Holder() { ++s_Live; }
+    ~Holder() override { --s_Live; }
+    Ref<Dictionary<int32_t, Ref<Holder>>> m_Map;
+    static inline int s_Live = 0;
+};
+
+std::string Keys(const Ref<Dictionary<Ref<String>, int32_t>>& map) {
+    std::string keys;
+    for (const auto& [key, value] : *map) keys += key->ToUtf8() + "=" + std::to_string(value) + " ";
+    return keys;
+}
+}  // namespace collectionstest
+
+MANAGED_REGISTER(collectionstest::Holder, "CollectionsTests", "Test", "Holder") { MANAGED_FIELD(m_Map); }
+
+using namespace collectionstest;
+
+TEST(DictionaryTest, AddLookupRemoveAndOrder) {
+    auto map = New<Dictionary<Ref<String>, int32_t>>();
+    map->Add(S("b"), 2);
+    map->Add(S("a"), 1);
+    map->Add(S("c"), 3);
+    EXPECT_EQ(Keys(map), "b=2 a=1 c=3 ") << "insertion order";
+    EXPECT_EQ(map->get_Item(S("a")), 1) << "keys compare by value, not identity";
+    map->set_Item(S("a"), 10);
+    map->set_Item(S("d"), 4);
+    EXPECT_EQ(Keys(map), "b=2 a=10 c=3 d=4 ");
+    int32_t value = -1;
+    EXPECT_TRUE(map->TryGetValue(S("c"), value));
+    EXPECT_EQ(value, 3);
+    EXPECT_FALSE(map->TryGetValue(S("zz"), value));
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(map->ContainsKey(S("d")));
+    EXPECT_TRUE(map->ContainsValue(10));
+    EXPECT_TRUE(map->Remove(S("a")));
+    EXPECT_FALSE(map->Remove(S("a")));
+    map->Add(S("e"), 5);
+    EXPECT_EQ(Keys(map), "b=2 e=5 c=3 d=4 ") << "a freed slot is filled first";
+    EXPECT_EQ(map->get_Count(), 4);
+    EXPECT_EQ(map->get_Keys()->get_Count(), 4);
+    EXPECT_EQ((*map->get_Values())[1], 5);
+
+    EXPECT_MANAGED_THROW(map->Add(S("b"), 0), ArgumentException) << "duplicate key";
+    EXPECT_MANAGED_THROW(map->get_Item(S("missing")), KeyNotFoundException);
+    EXPECT_MANAGED_THROW(map->Add(nullptr, 0), ArgumentNullException);
+    EXPECT_MANAGED_THROW(map->ContainsKey(nullptr), ArgumentNullException);
+    EXPECT_MANAGED_THROW(for (const auto& entry : *map) map->set_Item(entry.Key, 0), InvalidOperationException)
+        << "changed while enumerating";
+    map->Clear();
+    EXPECT_EQ(map->get_Count(), 0);
+}
+
+TEST(DictionaryTest, ManyIntKeysAndTheScriptEnumerator) {
+    auto map = New<Dictionary<int32_t, int32_t>>();
+    for (int32_t i = 0; i < 5000; ++i) map->Add(i * 7919, i);
+    for (int32_t i = 0; i < 5000; i += 2) map->Remove(i * 7919);
+    EXPECT_EQ(map->get_Count(), 2500);
+    for (int32_t i = 1; i < 5000; i += 2) ASSERT_EQ(map->get_Item(i * 7919), i);
+
+    auto small = New<Dictionary<int32_t, Ref<String>>>();
+    small->Add(1, S("one"));
+    small->Add(2, S("two"));
+    IEnumerator walk = small->GetEnumerator();
+    ASSERT_TRUE(walk->MoveNext());
+    auto first = Unbox<KeyValuePair<int32_t, Ref<String>>>(walk->get_Current().Get());
+    EXPECT_EQ(first.Key, 1);
+    EXPECT_EQ(first.Value->ToUtf8(), "one");
+    small->Remove(2);
+    EXPECT_MANAGED_THROW(walk->MoveNext(), InvalidOperationException);
+
+    Class* klass = Dictionary<int32_t, Ref<String>>::StaticClass();
+    EXPECT_TRUE(klass->IsGenericInstance());
+    EXPECT_NE(klass->FindMethod("TryGetValue"), nullptr);
+    const Method* getItem = klass->FindMethod("get_Item");
+    int32_t key = 1;
+    void* arguments[] = {&key};
+    Ref<Exception> exception;
+    EXPECT_EQ(Cast<String>(Invoke(getItem, small.Get(), arguments, &exception))->ToUtf8(), "one");
+    key = 9;
+    Invoke(getItem, small.Get(), arguments, &exception);
+    ASSERT_FALSE(exception.IsNull());
+    EXPECT_TRUE(exception->IsInstanceOf(KeyNotFoundException::StaticClass()));
+}
+
+TEST(DictionaryTest, TheCollectorSeesReferencesHeldInCollections) {
+    Collector::Collect();
+    int before = Holder::s_Live;
+    {
+        Ref<Holder> a = New<Holder>();
+        Ref<Holder> b = New<Holder>();
+        a->m_Map = New<Dictionary<int32_t, Ref<Holder>>>();
+        b->m_Map = New<Dictionary<int32_t, Ref<Holder>>>();
+        a->m_Map->Add(1, b);
+        b->m_Map->Add(1, a);  // a cycle through two dictionaries
+    }
+    EXPECT_EQ(Holder::s_Live, before + 2);
+    Collector::Collect();
+    EXPECT_EQ(Holder::s_Live, before) << "the cycle is found through the dictionaries' entries";
+}
+
+TEST(HashSetQueueStackTest, Basics) {
+    auto set = New<HashSet<Ref<String>>>();
+    EXPECT_TRUE(set->Add(S("x")));
+    EXPECT_FALSE(set->Add(S("x")));
+    EXPECT_TRUE(set->Add(nullptr)) << "null is an item";
+    EXPECT_TRUE(set->Contains(nullptr));
+    EXPECT_TRUE(set->Remove(S("x")));
+    EXPECT_FALSE(set->Contains(S("x")));
+    EXPECT_EQ(set->get_Count(), 1);
+
+    auto queue = New<Queue<int32_t>>();
+    for (int32_t i = 1; i <= 3; ++i) queue->Enqueue(i);
+    EXPECT_EQ(queue->Peek(), 1);
+    EXPECT_EQ(queue->Dequeue(), 1);
+    EXPECT_EQ(queue->ToArray()->GetLength(), 2);
+    EXPECT_TRUE(queue->Contains(3));
+    queue->Clear();
+    EXPECT_MANAGED_THROW(queue->Dequeue(), InvalidOperationException);
+    EXPECT_MANAGED_THROW(queue->Peek(), InvalidOperationException);
+
+    auto stack = New<Stack<Ref<String>>>();
+    stack->Push(S("bottom"));
+    stack->Push(S("top"));
+    EXPECT_EQ((*stack->ToArray())[0]->ToUtf8(), "top") << "top first";
+    std::string order;
+    for (const Ref<String>& item : *stack) order += item->ToUtf8() + " ";
+    EXPECT_EQ(order, "top bottom ");
+    EXPECT_EQ(stack->Pop()->ToUtf8(), "top");
+    EXPECT_EQ(stack->Peek()->ToUtf8(), "bottom");
+    stack->Pop();
+    EXPECT_MANAGED_THROW(stack->Pop(), InvalidOperationException);
+    IEnumerator walk = New<Queue<int32_t>>()->GetEnumerator();
+    EXPECT_FALSE(walk->MoveNext());
+}
+
+TEST(SortTest, OrdersDeterministicallyAndSurvivesBadComparisons) {
+    std::vector<int32_t> values;
+    uint32_t state = 12345;
+    for (int i = 0; i < 1000; ++i) values.push_back(static_cast<int32_t>((state = state * 1103515245u + 12345u) >> 20) % 100);
+    std::vector<int32_t> sorted = values;
+    IntroSort(sorted.data(), static_cast<int32_t>(sorted.size()), [](int32_t a, int32_t b) { return (a > b) - (a < b); });
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+
+    struct Item {
+        int32_t key;
+        int32_t id;
+    };
+    std::vector<Item> first, second;
+    for (int32_t i = 0; i < 300; ++i) first.push_back({values[static_cast<std::size_t>(i)] % 5, i});
+    second = first;
+    auto byKey = [](const Item& a, const Item& b) { return (a.key > b.key) - (a.key < b.key); };
+    IntroSort(first.data(), 300, byKey);
+    IntroSort(second.data(), 300, byKey);
+    for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i].id, second[i].id) << "same input, same order";
+
+    std::vector<int32_t> liar = values;
+    IntroSort(liar.data(), static_cast<int32_t>(liar.size()), [](int32_t, int32_t) { return -1; });  // stays in bounds
+    std::vector<int32_t> copy = values;
+    std::sort(copy.begin(), copy.end());
+    std::sort(liar.begin(), liar.end());
+    EXPECT_EQ(liar, copy) << "an inconsistent comparison only reorders";
+
+    EXPECT_MANAGED_THROW(IntroSort(values.data(), 100, [](int32_t, int32_t) -> int32_t { Throw<FormatException>("bad"); }),
+                         InvalidOperationException);
+}
+
+TEST(ListTest, SearchRemoveReverseAndSort) {
+    auto list = New<List<int32_t>>();
+    for (int32_t value : {5, 3, 8, 1, 9, 2}) list->Add(value);
+    auto isEven = Predicate<int32_t>::FromFunction([](int32_t v) { return v % 2 == 0; });
+    auto isBig = Predicate<int32_t>::FromFunction([](int32_t v) { return v > 100; });
+    EXPECT_EQ(list->Find(isEven), 8);
+    EXPECT_EQ(list->Find(isBig), 0) << "the default value when nothing matches";
+    EXPECT_EQ(list->FindIndex(isEven), 2);
+    EXPECT_EQ(list->FindAll(isEven)->get_Count(), 2);
+    EXPECT_TRUE(list->Exists(isEven));
+    EXPECT_FALSE(list->Exists(isBig));
+    list->AddRange(list);
+    EXPECT_EQ(list->get_Count(), 12) << "adding a list to itself doubles it once";
+    EXPECT_EQ(list->RemoveAll(isEven), 4);
+    std::string order;
+    for (int32_t v : *list) order += std::to_string(v);
+    EXPECT_EQ(order, "53195319") << "the rest keep their order";
+    list->Reverse();
+    EXPECT_EQ((*list)[0], 9);
+    list->Sort();
+    order.clear();
+    for (int32_t v : *list) order += std::to_string(v);
+    EXPECT_EQ(order, "11335599");
+    list->Sort(Comparison<int32_t>::FromFunction([](int32_t a, int32_t b) { return b - a; }));
+    EXPECT_EQ((*list)[0], 9) << "descending by the comparison";
+
+    auto names = New<List<Ref<String>>>();
+    for (const char* name : {"bob", "Alice", "alice", "Carl"}) names->Add(S(name));
+    names->Sort();
+    std::string sorted;
+    for (const Ref<String>& name : *names) sorted += name->ToUtf8() + " ";
+    EXPECT_EQ(sorted, "alice Alice bob Carl ") << "culture order by default";
+    names->Sort(Comparer<Ref<String>>::get_Default());
+    EXPECT_EQ((*names)[3]->ToUtf8(), "Carl");
+
+    EXPECT_MANAGED_THROW(list->Find(nullptr), ArgumentNullException);
+    EXPECT_MANAGED_THROW(list->Sort(Ref<Comparison<int32_t>>()), ArgumentNullException);
+    EXPECT_MANAGED_THROW(list->Sort(Comparison<int32_t>::FromFunction([](int32_t, int32_t) -> int32_t { Throw<FormatException>("no"); })),
+                         InvalidOperationException);
+    EXPECT_NE(List<int32_t>::StaticClass()->FindMethod("RemoveAll"), nullptr);
+}
+
+TEST(SortTest, DefaultComparers) {
+    EXPECT_LT(Comparer<int32_t>::get_Default()->Compare(1, 2), 0);
+    EXPECT_LT(Comparer<float>::get_Default()->Compare(std::nanf(""), -1e30f), 0) << "NaN first";
+    EXPECT_LT(Comparer<Ref<String>>::get_Default()->Compare(S("apple"), S("Banana")), 0) << "culture order";
+    EXPECT_LT(Comparer<Ref<String>>::get_Default()->Compare(nullptr, S("")), 0);
+    EXPECT_MANAGED_THROW(Comparer<Ref<Object>>::get_Default()->Compare(S("a"), S("b")), ArgumentException);
+}
+
+TEST(EnumerableTest, LazyBodiesRestartAndKeepTheirCaptures) {
+    int32_t runs = 0;
+    Ref<Enumerable> evens;
+    {
+        Ref<String> label = S("even");
+        evens = MakeEnumerable([label, &runs]() -> IEnumerator {
+            ++runs;
+            for (int32_t i = 0; i < 6; i += 2) co_yield i;
+            co_yield label;
+        });
+    }
+    EXPECT_EQ(runs, 0) << "nothing runs until walked";
+    for (int pass = 0; pass < 2; ++pass) {
+        std::string seen;
+        for (const Ref<Object>& item : Each(evens->GetEnumerator()))
+            seen += item->GetClass() == String::StaticClass() ? static_cast<String*>(item.Get())->ToUtf8()
+                                                             : std::to_string(Unbox<int32_t>(item.Get())) + ",";
+        EXPECT_EQ(seen, "0,2,4,even");
+    }
+    EXPECT_EQ(runs, 2) << "each walk starts the body anew";
+
+    IEnumerator walk = evens->GetEnumerator();
+    evens.Reset();  // the walk keeps the enumerable and its captures alive
+    ASSERT_TRUE(walk->MoveNext());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(walk->MoveNext());
+    EXPECT_EQ(static_cast<String*>(walk->get_Current().Get())->ToUtf8(), "even");
+}

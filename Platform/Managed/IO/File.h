@@ -1,0 +1,43 @@
+#pragma once
+// System.IO.File and System.IO.Directory. Failures throw the script-level I/O exceptions:
+// FileNotFoundException, DirectoryNotFoundException, or IOException with the system's reason.
+// Whole-file writes go to a temporary file beside the target that is renamed over it, so a
+// crash leaves the old file or the new one, never a part.
+#include "Platform/Managed/Registration.h"
+#include "Platform/Managed/StandardExceptions.h"
+#include "Platform/Managed/Text/Encoding.h"
+
+namespace managed {
+
+class File final : public Object {
+    MANAGED_CLASS(File, Object)
+public:
+    static bool Exists(const Ref<String>& path);  // false for null, directories and bad paths
+    static Ref<ByteArray> ReadAllBytes(const Ref<String>& path);
+    // Decodes by the byte-order mark (UTF-8 or UTF-16), UTF-8 without one.
+    static Ref<String> ReadAllText(const Ref<String>& path);
+    static Ref<Array<Ref<String>>> ReadAllLines(const Ref<String>& path);
+    static void WriteAllBytes(const Ref<String>& path, const Ref<ByteArray>& bytes);
+    static void WriteAllText(const Ref<String>& path, const Ref<String>& text);  // UTF-8 without a mark
+    static void AppendAllText(const Ref<String>& path, const Ref<String>& text);
+    static void Delete(const Ref<String>& path);  // nothing happens when the file does not exist
+    static void Copy(const Ref<String>& source, const Ref<String>& destination, bool overwrite = false);
+    static void Move(const Ref<String>& source, const Ref<String>& destination);  // IOException when the destination exists
+};
+
+class Directory final : public Object {
+    MANAGED_CLASS(Directory, Object)
+public:
+    static bool Exists(const Ref<String>& path);
+    static void CreateDirectory(const Ref<String>& path);  // with every missing parent
+    static void Delete(const Ref<String>& path, bool recursive = false);
+    // Full paths, sorted by name. The pattern matches names with '*' and '?'.
+    static Ref<Array<Ref<String>>> GetFiles(const Ref<String>& path, const Ref<String>& searchPattern = {});
+    static Ref<Array<Ref<String>>> GetDirectories(const Ref<String>& path, const Ref<String>& searchPattern = {});
+};
+
+// The C++ side of a whole-file write: `bytes` lands at `path` by temporary file and rename.
+// Throws the script-level I/O exceptions.
+void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace managed

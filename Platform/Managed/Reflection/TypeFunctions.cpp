@@ -1,0 +1,201 @@
+#include "Platform/Managed/Reflection/TypeFunctions.h"
+
+#include <mutex>
+
+#include "Platform/Managed/Image.h"
+#include "Platform/Managed/RuntimeType.h"
+#include "Platform/Managed/Text/ClassExtension.h"
+#include "Platform/Managed/Text/Enum.h"
+#include "Platform/Managed/Text/StringFunctions.h"
+
+namespace managed {
+
+MANAGED_ENUM(BindingFlags, kCorlibImageName, "System.Reflection", "BindingFlags")
+MANAGED_ENUM_NAMES(BindingFlags, {"Default", BindingFlags::Default}, {"IgnoreCase", BindingFlags::IgnoreCase},
+                   {"DeclaredOnly", BindingFlags::DeclaredOnly}, {"Instance", BindingFlags::Instance},
+                   {"Static", BindingFlags::Static}, {"Public", BindingFlags::Public}, {"NonPublic", BindingFlags::NonPublic})
+
+class Activator final : public Object {
+    MANAGED_CLASS(Activator, Object)
+};
+
+namespace {
+bool Has(BindingFlags flags, BindingFlags bit) { return (static_cast<int32_t>(flags) & static_cast<int32_t>(bit)) != 0; }
+
+Class* ClassOfType(Object* type) {
+    if (type == nullptr) Throw<NullReferenceException>("Object reference not set to an instance of an object");
+    Class* klass = Class::FromSystemType(type);
+    if (klass == nullptr) Throw<ArgumentException>("The object is not a System.Type.");
+    return klass;
+}
+
+std::string NameOf(const Ref<String>& name) {
+    if (name.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: name");
+    return name->ToUtf8();
+}
+
+bool SameName(std::string_view a, std::string_view b, bool ignoreCase) {
+    if (!ignoreCase) return a == b;
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
+           });
+}
+
+bool Matches(bool isStatic, bool isPublic, BindingFlags flags) {
+    bool scope = isStatic ? Has(flags, BindingFlags::Static) : Has(flags, BindingFlags::Instance);
+    bool access = isPublic ? Has(flags, BindingFlags::Public) : Has(flags, BindingFlags::NonPublic);
+    return scope && access;
+}
+
+Class* FindInImage(Image* image, std::string_view fullName) {
+    if (image == nullptr) return nullptr;
+    std::size_t point = fullName.rfind('.');
+    if (point == std::string_view::npos) return image->FindClass("", fullName);
+    return image->FindClass(fullName.substr(0, point), fullName.substr(point + 1));
+}
+
+const Method* FindAccessor(Class* klass, const std::string& name, bool ignoreCase, bool getter, BindingFlags flags) {
+    std::string accessor = (getter ? "get_" : "set_") + name;
+    for (Class* current = klass; current != nullptr; current = current->GetParent()) {
+        for (const Method* method : current->GetMethods()) {
+            if (!SameName(method->name, accessor, ignoreCase) || !Matches(method->IsStatic(), true, flags)) continue;
+            if (method->GetParameterCount() == (getter ? 0 : 1)) return method;
+        }
+        if (Has(flags, BindingFlags::DeclaredOnly)) break;
+    }
+    return nullptr;
+}
+}  // namespace
+
+Class* FindClassByName(std::string_view fullName, Image* image) {
+    if (Class* found = FindInImage(image, fullName)) return found;
+    if (Class* found = FindInImage(GetCorlibImage(), fullName)) return found;
+    for (Image* other : Image::GetAll())
+        if (Class* found = FindInImage(other, fullName)) return found;
+    return nullptr;
+}
+
+Object* GetTypeByName(const Ref<String>& fullName) {
+    Class* klass = FindClassByName(NameOf(fullName));
+    return klass == nullptr ? nullptr : klass->GetSystemType();
+}
+
+Ref<FieldInfo> GetField(Object* type, const Ref<String>& name, BindingFlags flags) {
+    Class* klass = ClassOfType(type);
+    std::string wanted = NameOf(name);
+    bool ignoreCase = Has(flags, BindingFlags::IgnoreCase);
+    for (Class* current = klass; current != nullptr; current = current->GetParent()) {
+        for (const Field* field : current->GetFields()) {
+            bool isPublic = (field->attributes & kFieldAccessMask) == kFieldPublic;
+            if (current != klass && (field->attributes & kFieldAccessMask) == kFieldPrivate) continue;
+            if (SameName(field->name, wanted, ignoreCase) && Matches(field->IsStatic(), isPublic, flags))
+                return New<FieldInfo>(field);
+        }
+        if (Has(flags, BindingFlags::DeclaredOnly)) break;
+    }
+    return {};
+}
+
+Ref<PropertyInfo> GetProperty(Object* type, const Ref<String>& name, BindingFlags flags) {
+    Class* klass = ClassOfType(type);
+    std::string wanted = NameOf(name);
+    bool ignoreCase = Has(flags, BindingFlags::IgnoreCase);
+    const Method* getter = FindAccessor(klass, wanted, ignoreCase, true, flags);
+    const Method* setter = FindAccessor(klass, wanted, ignoreCase, false, flags);
+    if (getter == nullptr && setter == nullptr) return {};
+    std::string declared = (getter != nullptr ? getter->name : setter->name) + 4;  // without "get_"
+    return New<PropertyInfo>(String::FromUtf8(declared), getter, setter);
+}
+
+Ref<MethodInfo> GetMethod(Object* type, const Ref<String>& name) {
+    Class* klass = ClassOfType(type);
+    const Method* method = klass->FindMethod(NameOf(name));
+    return method == nullptr ? Ref<MethodInfo>() : New<MethodInfo>(method);
+}
+
+Ref<MethodInfo> GetMethod(Object* type, const Ref<String>& name, const Ref<Array<Ref<Object>>>& parameterTypes) {
+    if (parameterTypes.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: types");
+    Class* klass = ClassOfType(type);
+    std::string wanted = NameOf(name);
+    for (Class* current = klass; current != nullptr; current = current->GetParent()) {
+        for (const Method* method : current->GetMethods()) {
+            if (wanted != method->name || method->GetParameterCount() != parameterTypes->GetLength()) continue;
+            bool same = true;
+            for (int32_t i = 0; i < parameterTypes->GetLength() && same; ++i)
+                same = method->parameters[static_cast<std::size_t>(i)]->klass == Class::FromSystemType(parameterTypes->Data()[i].Get());
+            if (same) return New<MethodInfo>(method);
+        }
+    }
+    return {};
+}
+
+Ref<Array<Ref<ConstructorInfo>>> GetConstructors(Object* type) {
+    Class* klass = ClassOfType(type);
+    bool creatable = !klass->IsValueType() && !klass->IsAbstract() && !klass->CreateInstance().IsNull();
+    Ref<Array<Ref<ConstructorInfo>>> constructors = Array<Ref<ConstructorInfo>>::New(creatable ? 1 : 0);
+    if (creatable) constructors->Data()[0] = New<ConstructorInfo>(klass);
+    return constructors;
+}
+
+Ref<ConstructorInfo> GetConstructor(Object* type, const Ref<Array<Ref<Object>>>& parameterTypes) {
+    if (parameterTypes.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: types");
+    Ref<Array<Ref<ConstructorInfo>>> constructors = GetConstructors(type);
+    if (parameterTypes->GetLength() != 0 || constructors->GetLength() == 0) return {};
+    return constructors->Data()[0];
+}
+
+Ref<String> GetTypeName(Object* type) { return String::FromUtf8(ClassOfType(type)->GetName()); }
+Ref<String> GetTypeFullName(Object* type) { return String::FromUtf8(ClassOfType(type)->GetFullName()); }
+bool IsValueType(Object* type) { return ClassOfType(type)->IsValueType(); }
+
+bool IsAssignableFrom(Object* type, Object* other) {
+    if (other == nullptr) return false;
+    return ClassOfType(other)->IsSubclassOf(ClassOfType(type));
+}
+
+Ref<Object> CreateInstance(Object* type) {
+    Class* klass = ClassOfType(type);
+    if (klass->IsValueType()) return klass->CreateInstance();  // a boxed zero
+    Ref<Array<Ref<ConstructorInfo>>> constructors = GetConstructors(type);
+    if (constructors->GetLength() == 0)
+        Throw<MissingMethodException>("Cannot create an instance of '" + klass->GetFullName() + "'.");
+    return constructors->Data()[0]->Invoke({});
+}
+
+namespace {
+using O = Object*;
+using S = const Ref<String>&;
+using Types = const Ref<Array<Ref<Object>>>&;
+Ref<FieldInfo> FieldByName(O type, S name) { return GetField(type, name); }
+Ref<PropertyInfo> PropertyByName(O type, S name) { return GetProperty(type, name); }
+}  // namespace
+
+void RegisterReflectionLibrary() {
+    static std::once_flag s_Once;
+    std::call_once(s_Once, [] {
+        ClassOf<BindingFlags>();
+        TargetException::StaticClass();
+        TargetInvocationException::StaticClass();
+        MissingMethodException::StaticClass();
+        FieldAccessException::StaticClass();
+        ClassExtension(RuntimeType::StaticClass())
+            .Static<&GetTypeByName>("GetType")
+            .Instance<&FieldByName>("GetField")
+            .Instance<static_cast<Ref<FieldInfo> (*)(O, S, BindingFlags)>(&GetField)>("GetField")
+            .Instance<&PropertyByName>("GetProperty")
+            .Instance<static_cast<Ref<PropertyInfo> (*)(O, S, BindingFlags)>(&GetProperty)>("GetProperty")
+            .Instance<static_cast<Ref<MethodInfo> (*)(O, S)>(&GetMethod)>("GetMethod")
+            .Instance<static_cast<Ref<MethodInfo> (*)(O, S, Types)>(&GetMethod)>("GetMethod")
+            .Instance<&GetConstructors>("GetConstructors")
+            .Instance<&GetConstructor>("GetConstructor")
+            .Instance<&GetTypeName>("get_Name")
+            .Instance<&GetTypeFullName>("get_FullName")
+            .Instance<&IsValueType>("get_IsValueType")
+            .Instance<&IsAssignableFrom>("IsAssignableFrom");
+        ClassExtension(Activator::StaticClass()).Static<&CreateInstance>("CreateInstance");
+    });
+}
+
+}  // namespace managed
+
+MANAGED_REGISTER(managed::Activator, ::managed::kCorlibImageName, "System", "Activator") { builder.Abstract().Sealed(); }

@@ -1,0 +1,57 @@
+#pragma once
+// System.Type's reflection members and lookups by name, registered on System.Type; the C++
+// forms take the System.Type object (ClassOf<T>()->GetSystemType(), or what GetType returned).
+#include <cstdint>
+#include <string_view>
+
+#include "Platform/Managed/Reflection/MemberInfo.h"
+
+namespace managed {
+
+class Image;
+
+enum class BindingFlags : int32_t {
+    Default = 0,
+    IgnoreCase = 1,
+    DeclaredOnly = 2,
+    Instance = 4,
+    Static = 8,
+    Public = 16,
+    NonPublic = 32,
+};
+MANAGED_ENUM_DECL(BindingFlags)
+constexpr BindingFlags operator|(BindingFlags a, BindingFlags b) {
+    return static_cast<BindingFlags>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
+}
+constexpr BindingFlags kDefaultLookup = BindingFlags::Public | BindingFlags::Instance | BindingFlags::Static;
+
+// A class by its full name ("Namespace.Name", or "Name" without a namespace): in `image` first
+// when one is given, then in the class library, then in every other image. Null when none has it.
+Class* FindClassByName(std::string_view fullName, Image* image = nullptr);
+// System.Type.GetType(name): the System.Type object, or null.
+Object* GetTypeByName(const Ref<String>& fullName);
+
+// A field by name, declared on the class or inherited (private fields of base classes are not
+// seen, as on the platform). Null when there is none.
+Ref<FieldInfo> GetField(Object* type, const Ref<String>& name, BindingFlags flags = kDefaultLookup);
+// The property whose get_Name / set_Name methods the class (or a base) registers; null if neither.
+Ref<PropertyInfo> GetProperty(Object* type, const Ref<String>& name, BindingFlags flags = kDefaultLookup);
+// A method by name; with parameter types (System.Type objects) only the exact signature.
+Ref<MethodInfo> GetMethod(Object* type, const Ref<String>& name);
+Ref<MethodInfo> GetMethod(Object* type, const Ref<String>& name, const Ref<Array<Ref<Object>>>& parameterTypes);
+// The public constructors: the parameterless one, for classes that can be created.
+Ref<Array<Ref<ConstructorInfo>>> GetConstructors(Object* type);
+Ref<ConstructorInfo> GetConstructor(Object* type, const Ref<Array<Ref<Object>>>& parameterTypes);
+Ref<String> GetTypeName(Object* type);
+Ref<String> GetTypeFullName(Object* type);
+bool IsValueType(Object* type);
+bool IsAssignableFrom(Object* type, Object* other);
+
+// System.Activator.CreateInstance: a new object with its script-level constructor run;
+// MissingMethodException for abstract classes and interfaces.
+Ref<Object> CreateInstance(Object* type);
+
+// Registers the reflection classes and System.Type's members.
+void RegisterReflectionLibrary();
+
+}  // namespace managed

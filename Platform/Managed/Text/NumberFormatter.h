@@ -1,0 +1,19 @@
+#pragma once
+// Numbers to text in the invariant culture, with the standard format strings
+// ("D2", "X8", "F2", "N0", "E3", "G", "P1", "R") and simple custom ones ("0.00", "#,##0", "00 m").
+// Floating-point values round half away from zero on their shortest round-trip digits, so
+// 0.125f formats as "0.13" with "F2". An invalid format throws FormatException.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace managed {
+
+// `bits` is the width of the value's type, for hexadecimal output of negative values.
+std::u16string FormatInteger(int64_t value, std::u16string_view format, int bits = 32);
+std::u16string FormatUnsigned(uint64_t value, std::u16string_view format, int bits = 32);
+// Without a format: "G" (7 significant digits for single precision, 15 for double).
+std::u16string FormatDouble(double value, std::u16string_view format);
+std::u16string FormatSingle(float value, std::u16string_view format);
+
+}  // namespace managed

@@ -1,0 +1,166 @@
+#include "Platform/Managed/Xml/XmlWriter.h"
+
+#include "Platform/Managed/Xml/XmlNode.h"
+
+MANAGED_REGISTER(managed::XmlWriterSettings, ::managed::kCorlibImageName, "System.Xml", "XmlWriterSettings")
+{
+    MANAGED_FIELD(m_Indent).Private();
+    MANAGED_FIELD(m_IndentChars).Private();
+    MANAGED_FIELD(m_OmitXmlDeclaration).Private();
+    MANAGED_METHOD(get_Indent);
+    MANAGED_METHOD(set_Indent);
+    MANAGED_METHOD(get_IndentChars);
+    MANAGED_METHOD(set_IndentChars);
+    MANAGED_METHOD(get_OmitXmlDeclaration);
+    MANAGED_METHOD(set_OmitXmlDeclaration);
+}
+
+MANAGED_REGISTER(managed::XmlWriter, ::managed::kCorlibImageName, "System.Xml", "XmlWriter")
+{
+    MANAGED_FIELD(m_Output).Private();
+    MANAGED_FIELD(m_Settings).Private();
+    MANAGED_METHOD(Create);
+    MANAGED_METHOD(WriteStartDocument);
+    MANAGED_METHOD(WriteStartElement);
+    MANAGED_METHOD(WriteAttributeString);
+    MANAGED_METHOD(WriteString);
+    MANAGED_METHOD(WriteElementString);
+    MANAGED_METHOD(WriteEndElement);
+    MANAGED_METHOD(WriteEndDocument);
+    MANAGED_METHOD(Flush);
+    MANAGED_METHOD(Close);
+}
+
+namespace managed {
+
+namespace {
+std::string CheckedName(const Ref<String>& name) {
+    if (name.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: localName");
+    if (!IsXmlName(name->View())) Throw<ArgumentException>("Invalid name character in '" + name->ToUtf8() + "'.");
+    return name->ToUtf8();
+}
+
+void AppendEscaped(std::string& out, const Ref<String>& text, bool attribute) {
+    if (text.IsNull()) return;
+    for (char c : text->ToUtf8()) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += attribute ? "&quot;" : "\""; break;
+        case '\n': out += attribute ? "&#xA;" : "\n"; break;
+        case '\r': out += "&#xD;"; break;
+        default: out += c;
+        }
+    }
+}
+}  // namespace
+
+Ref<XmlWriter> XmlWriter::Create(const Ref<Stream>& output, const Ref<XmlWriterSettings>& settings) {
+    if (output.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: output");
+    Ref<XmlWriter> writer = New<XmlWriter>();
+    writer->m_Output = output;
+    writer->m_Settings = settings.IsNull() ? New<XmlWriterSettings>() : settings;
+    return writer;
+}
+
+void XmlWriter::CheckOpen() const {
+    if (m_Closed) Throw<InvalidOperationException>("The Writer is closed or in error state.");
+}
+
+void XmlWriter::NewLine(std::size_t depth) {
+    if (!m_Settings->m_Indent) return;
+    m_Pending += '\n';
+    std::string indent = m_Settings->m_IndentChars.IsNull() ? "  " : m_Settings->m_IndentChars->ToUtf8();
+    for (std::size_t i = 0; i < depth; ++i) m_Pending += indent;
+}
+
+void XmlWriter::CloseStartTag() {
+    if (m_StartTagOpen) m_Pending += '>';
+    m_StartTagOpen = false;
+}
+
+void XmlWriter::WriteStartDocument() {
+    CheckOpen();
+    if (m_Started || m_RootWritten) Throw<InvalidOperationException>("WriteStartDocument must be the first call.");
+    m_Started = true;
+    if (!m_Settings->m_OmitXmlDeclaration) m_Pending += "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+}
+
+void XmlWriter::WriteStartElement(const Ref<String>& name) {
+    CheckOpen();
+    std::string tag = CheckedName(name);
+    if (m_Open.empty() && m_RootWritten) Throw<InvalidOperationException>("Token StartElement in state Epilog would result in an invalid XML document.");
+    CloseStartTag();
+    if (!m_Open.empty()) m_HasChildElements.back() = true;
+    if (!m_Pending.empty() || !m_Open.empty()) {
+        if (m_Open.empty() || !m_HasText.back()) NewLine(m_Open.size());
+    }
+    m_Pending += '<' + tag;
+    m_Open.push_back(tag);
+    m_HasChildElements.push_back(false);
+    m_HasText.push_back(false);
+    m_StartTagOpen = true;
+    m_RootWritten = true;
+}
+
+void XmlWriter::WriteAttributeString(const Ref<String>& name, const Ref<String>& value) {
+    CheckOpen();
+    std::string attribute = CheckedName(name);
+    if (!m_StartTagOpen) Throw<InvalidOperationException>("Token StartAttribute in state Content would result in an invalid XML document.");
+    m_Pending += ' ' + attribute + "=\"";
+    AppendEscaped(m_Pending, value, true);
+    m_Pending += '"';
+}
+
+void XmlWriter::WriteString(const Ref<String>& text) {
+    CheckOpen();
+    if (m_Open.empty()) Throw<InvalidOperationException>("Token Text in state Start would result in an invalid XML document.");
+    CloseStartTag();
+    m_HasText.back() = true;
+    AppendEscaped(m_Pending, text, false);
+}
+
+void XmlWriter::WriteElementString(const Ref<String>& name, const Ref<String>& value) {
+    WriteStartElement(name);
+    if (!value.IsNull()) WriteString(value);
+    WriteEndElement();
+}
+
+void XmlWriter::WriteEndElement() {
+    CheckOpen();
+    if (m_Open.empty()) Throw<InvalidOperationException>("There was no XML start tag open.");
+    if (m_StartTagOpen) {
+        m_Pending += " />";
+        m_StartTagOpen = false;
+    } else {
+        if (m_HasChildElements.back() && !m_HasText.back()) NewLine(m_Open.size() - 1);
+        m_Pending += "</" + m_Open.back() + '>';
+    }
+    m_Open.pop_back();
+    m_HasChildElements.pop_back();
+    m_HasText.pop_back();
+}
+
+void XmlWriter::WriteEndDocument() {
+    CheckOpen();
+    if (!m_RootWritten) Throw<ArgumentException>("Document does not have a root element.");
+    while (!m_Open.empty()) WriteEndElement();
+}
+
+void XmlWriter::Flush() {
+    CheckOpen();
+    if (m_Pending.empty()) return;
+    m_Output->WriteBytes(m_Pending);
+    m_Output->Flush();
+    m_Pending.clear();
+}
+
+void XmlWriter::Close() {
+    if (m_Closed) return;
+    while (!m_Open.empty()) WriteEndElement();
+    Flush();
+    m_Closed = true;
+}
+
+}  // namespace managed

@@ -1,0 +1,53 @@
+#pragma once
+// The framework's log: print hands one record to every registered listener on
+// the calling thread. Without listeners nothing is formatted. Listeners are
+// added before, and removed after, the period in which other threads log.
+
+#include <cstdint>
+#include <string>
+
+namespace lang {
+namespace log {
+
+enum Level : int32_t
+{
+    Audit = 0,
+    Error = 1,
+    Warning = 2,
+    Info = 3,
+    Debug = 4,
+    Verbose = 5,
+};
+
+// Valid only during the listener's call.
+struct Record
+{
+    int64_t time;  // milliseconds since 1970 on the monotonic base
+    const char* file;
+    const char* function;
+    int32_t line;
+    int32_t level;
+    std::string message;
+    std::string tag;
+};
+
+// Listeners are called concurrently when several threads log.
+class Listener
+{
+public:
+    virtual void onLog(const Record& record) = 0;
+    virtual ~Listener() = default;
+};
+
+void print(const std::string& tag, const char* file, const char* function, int32_t line, int32_t level,
+           const char* format, ...) __attribute__((format(printf, 6, 7)));
+
+// A listener is registered at most once; removing the last one frees the
+// registry and its message buffer.
+void addListener(Listener* listener);
+void removeListener(Listener* listener);
+
+const char* levelName(int32_t level);
+
+}
+}

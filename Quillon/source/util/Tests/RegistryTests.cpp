@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "Quillon/source/io/DataFolders.h"
+#include "Quillon/source/io/File.h"
+#include "Quillon/source/lang/Signal.h"
+#include "Quillon/source/util/AES.h"
+#include "Quillon/source/util/RegistryAccessor.h"
+#include "Quillon/source/util/RegistryFile.h"
+#include "Quillon/source/util/RegistryKey.h"
+#include "TestSupport/QuillonLog/LogCollector.h"
+#include "TestSupport/TempDirectory.h"
+
+using util::JSON;
+using util::RegistryAccessor;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+const uint32_t kLongWait = 10000;
+
+Bytes testKey(unsigned char seed)
+{
+    Bytes key(32);
+    for (size_t i = 0; i < key.size(); ++i)
+        key[i] = static_cast<unsigned char>(seed + i * 13);
+    return key;
+}
+
+}
+
+class UtilRegistry : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        io::setAppDataPath(temp.Path());
+        util::setRegistryKey(testKey(1));
+    }
+    void TearDown() override
+    {
+        util::setRegistryKey({});
+        io::setAppDataPath(".");
+    }
+
+    std::string registryPath() const { return temp.File("quillon.registry"); }
+
+    Bytes fileBytes(const std::string& path) const
+    {
+        std::string contents;
+        EXPECT_TRUE(testsupport::ReadFileBytes(path, contents)) << path;
+        return Bytes(contents.begin(), contents.end());
+    }
+
+    // The registry text of the file, decrypted with the test key.
+    std::string fileText() const
+    {
+        util::AES aes(testKey(1), util::AES::KEY_LENGTH_BITS_FROM_KEY, util::AES::PAD_MODE_ISO10126);
+        Bytes plain;
+        EXPECT_TRUE(aes.decrypt(fileBytes(registryPath()), plain));
+        return std::string(plain.begin(), plain.end());
+    }
+
+    void writeFile(const Bytes& bytes) const
+    {
+        ASSERT_TRUE(testsupport::WriteFileBytes(registryPath(), bytes.data(), bytes.size()));
+    }
+
+    void writeEncrypted(const std::string& text, const Bytes& key) const
+    {
+        util::AES aes(key, util::AES::KEY_LENGTH_BITS_FROM_KEY, util::AES::PAD_MODE_ISO10126);
+        Bytes cipher;
+        aes.encrypt(Bytes(text.begin(), text.end()), cipher);
+        writeFile(cipher);
+    }
+
+    testsupport::TempDirectory temp;
+};
+
+TEST_F(UtilRegistry, FirstAccessorWritesTheEncryptionOfAnEmptyObject)
+{
+    testsupport::LogCollector log;
+    {
+        RegistryAccessor accessor;
+        EXPECT_TRUE(RegistryAccessor::getRegistry().isObject());
+    }
+    EXPECT_EQ(fileBytes(registryPath()).size(), 16u);
+    EXPECT_EQ(fileText(), "{}");
+    struct stat status;
+    ASSERT_EQ(::stat(registryPath().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_FALSE(io::file::exists(registryPath() + ".tmp"));
+    EXPECT_TRUE(log.records().empty());
+}
+
+TEST_F(UtilRegistry, OutermostAccessorReloadsTheFile)
+{
+    {
+        RegistryAccessor accessor;
+        RegistryAccessor::getRegistry()["session"] = "abc";
+    }
+    EXPECT_EQ(fileText(), "{\"session\":\"abc\"}");
+    {
+        RegistryAccessor accessor;
+        EXPECT_EQ(RegistryAccessor::getRegistry().getString("session"), "abc");
+    }
+    // What is in memory is discarded: the file holds the truth.
+    writeEncrypted("{\"other\":1}", testKey(1));
+    {
+        RegistryAccessor accessor;
+        EXPECT_FALSE(RegistryAccessor::getRegistry().hasKey("session"));
+        EXPECT_EQ(RegistryAccessor::getRegistry().getInt("other"), 1);
+    }
+}
+
+TEST_F(UtilRegistry, NestedAccessorsShareUnsavedChangesAndEachCloseWrites)
+{
+    {
+        RegistryAccessor outer;
+        RegistryAccessor::getRegistry()["a"] = 1;
+        {
+            RegistryAccessor inner;
+            EXPECT_EQ(RegistryAccessor::getRegistry().getInt("a"), 1);
+            RegistryAccessor::getRegistry()["b"] = 2;
+        }
+        EXPECT_EQ(fileText(), "{\"a\":1,\"b\":2}");
+        RegistryAccessor::getRegistry()["c"] = 3;
+        EXPECT_EQ(fileText(), "{\"a\":1,\"b\":2}");
+    }
+    EXPECT_EQ(fileText(), "{\"a\":1,\"b\":2,\"c\":3}");
+}
+
+TEST_F(UtilRegistry, SecondThreadWaitsForTheOutermostAccessor)
+{
+    lang::Signal started;
+    lang::Signal opened;
+    std::atomic<bool> passedConstructor{false};
+    std::string seen;
+    std::thread second;
+    {
+        RegistryAccessor outer;
+        RegistryAccessor::getRegistry()["first"] = "done";
+        second = std::thread([&] {
+            started.set();
+            RegistryAccessor accessor;
+            passedConstructor = true;
+            seen = RegistryAccessor::getRegistry().getString("first");
+            opened.set();
+        });
+        ASSERT_TRUE(started.wait(kLongWait));
+        {
+            RegistryAccessor inner;  // the holder may still nest
+        }
+        EXPECT_FALSE(passedConstructor);  // cannot be past it: the lock is held
+    }
+    EXPECT_TRUE(opened.wait(kLongWait));
+    second.join();
+    EXPECT_EQ(seen, "done");
+}
+
+TEST_F(UtilRegistry, SameValueWrittenTwiceDiffersInTheLastBlockAndBothLoad)
+{
+    {
+        RegistryAccessor accessor;
+        RegistryAccessor::getRegistry()["key"] = "same value, longer than a block";
+    }
+    const Bytes first = fileBytes(registryPath());
+    {
+        RegistryAccessor accessor;
+    }
+    const Bytes second = fileBytes(registryPath());
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_TRUE(std::equal(first.begin(), first.end() - 16, second.begin()));
+    EXPECT_FALSE(std::equal(first.end() - 16, first.end(), second.end() - 16));
+
+    for (const Bytes& bytes : {first, second})
+    {
+        writeFile(bytes);
+        RegistryAccessor accessor;
+        EXPECT_EQ(RegistryAccessor::getRegistry().getString("key"), "same value, longer than a block");
+    }
+}
+
+TEST_F(UtilRegistry, RoundTripFollowsTheWriterAndParser)
+{
+    {
+        RegistryAccessor accessor;
+        RegistryAccessor::getRegistry()["emoji"] = "\xF0\x9F\x98\x80";
+        RegistryAccessor::getRegistry()["big"] = 9007199254740993LL;
+    }
+    RegistryAccessor accessor;
+    EXPECT_EQ(RegistryAccessor::getRegistry().getString("emoji"), "\xED\xA0\xBD\xED\xB8\x80");
+    EXPECT_EQ(RegistryAccessor::getRegistry().getLong("big"), 9007199254740992LL);
+}
+
+TEST_F(UtilRegistry, EmptyAndMissingFilesAreSilent)
+{
+    testsupport::LogCollector log;
+    writeFile(Bytes());
+    for (int run = 0; run < 2; ++run)
+    {
+        RegistryAccessor accessor;
+        EXPECT_TRUE(RegistryAccessor::getRegistry().isNull());
+    }
+    EXPECT_TRUE(fileBytes(registryPath()).empty());  // written back as it was, and read again without complaint
+    ::unlink(registryPath().c_str());
+    {
+        RegistryAccessor accessor;
+        EXPECT_TRUE(RegistryAccessor::getRegistry().isObject());
+    }
+    EXPECT_EQ(fileText(), "{}");
+    EXPECT_TRUE(log.records().empty());
+}
+
+TEST_F(UtilRegistry, UndecodableFilesAreKeptAsideAndReplaced)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        const char* logged;
+    };
+    Bytes otherKeyFile;
+    {
+        // The encryption of a secret with another key whose last decrypted byte exceeds 16.
+        const std::string secret = "{\"token\":\"secret-token-value\"}";
+        util::AES other(testKey(77), util::AES::KEY_LENGTH_BITS_FROM_KEY, util::AES::PAD_MODE_NOPAD);
+        util::AES ours(testKey(1), util::AES::KEY_LENGTH_BITS_FROM_KEY, util::AES::PAD_MODE_NOPAD);
+        for (unsigned char salt = 0;; ++salt)
+        {
+            Bytes plain(secret.begin(), secret.end());
+            plain.resize(48, salt);
+            other.encrypt(plain, otherKeyFile);
+            Bytes decrypted;
+            ours.decrypt(otherKeyFile, decrypted);
+            if (decrypted.back() > 16)
+                break;
+        }
+    }
+    Bytes notJson;
+    {
+        const std::string text = "secret-token-value is not JSON";
+        util::AES aes(testKey(1), util::AES::KEY_LENGTH_BITS_FROM_KEY, util::AES::PAD_MODE_ISO10126);
+        aes.encrypt(Bytes(text.begin(), text.end()), notJson);
+    }
+    const Case cases[] = {
+        {"17 bytes", Bytes(17, 0x5A), "Registry load failed because the file seems to be corrupted"},
+        {"another key", otherKeyFile, "Registry load failed because the file seems to be corrupted"},
+        {"not JSON",
+         notJson,
+         "Registry load failed because the file seems to be corrupted: Parsing JSON failed!\nReason: Unexpected character\nLine: 1"},
+    };
+    for (const Case& c : cases)
+    {
+        writeFile(c.bytes);
+        testsupport::LogCollector log;
+        {
+            RegistryAccessor accessor;
+            EXPECT_TRUE(RegistryAccessor::getRegistry().isObject()) << c.name;
+            EXPECT_TRUE(RegistryAccessor::getRegistry().getObject().empty()) << c.name;
+            RegistryAccessor::getRegistry()["fresh"] = true;
+        }
+        ASSERT_EQ(log.records().size(), 1u) << c.name;
+        EXPECT_EQ(log.records()[0].message, c.logged) << c.name;
+        EXPECT_EQ(log.records()[0].function, "RegistryAccessor");
+        EXPECT_FALSE(log.contains("secret")) << c.name;
+        EXPECT_EQ(fileBytes(temp.File("quillon.registry.bad")), c.bytes) << c.name;
+        EXPECT_EQ(fileText(), "{\"fresh\":true}") << c.name;
+    }
+}
+
+TEST_F(UtilRegistry, UnreadableFileIsLoggedAndNotOverwritten)
+{
+    io::file::createDirectory(registryPath() + "/inside", true);
+    testsupport::LogCollector log;
+    {
+        RegistryAccessor accessor;
+        RegistryAccessor::getRegistry()["lost"] = 1;
+        RegistryAccessor inner;
+    }
+    ASSERT_EQ(log.records().size(), 1u);
+    EXPECT_EQ(log.records()[0].message.rfind("Registry load failed: ", 0), 0u);
+    EXPECT_TRUE(io::file::isDirectory(registryPath() + "/inside"));
+    EXPECT_FALSE(io::file::exists(registryPath() + ".tmp"));
+    EXPECT_FALSE(io::file::exists(temp.File("quillon.registry.bad")));
+
+    if (::geteuid() != 0)  // permissions do not stop the superuser
+    {
+        io::file::remove(registryPath());
+        writeEncrypted("{\"kept\":1}", testKey(1));
+        ::chmod(registryPath().c_str(), 0);
+        {
+            RegistryAccessor accessor;
+        }
+        ::chmod(registryPath().c_str(), 0600);
+        EXPECT_EQ(fileText(), "{\"kept\":1}");
+    }
+}
+
+TEST_F(UtilRegistry, FailedFlushIsLoggedAndTheOldFileStays)
+{
+    {
+        RegistryAccessor accessor;
+        RegistryAccessor::getRegistry()["v"] = 1;
+    }
+    ASSERT_EQ(::symlink("/dev/full", (registryPath() + ".tmp").c_str()), 0);
+    testsupport::LogCollector log;
+    {
+        RegistryAccessor accessor;
+        RegistryAccessor::getRegistry()["v"] = 2;
+    }
+    ASSERT_EQ(log.records().size(), 1u);
+    EXPECT_EQ(log.records()[0].function, "~RegistryAccessor");
+    EXPECT_EQ(log.records()[0].message, "Registry flush failed: Failed flushing, not saving " + registryPath() +
+                                            ": No space left on device");
+    EXPECT_EQ(fileText(), "{\"v\":1}");
+}
+
+TEST_F(UtilRegistry, WithoutAConfiguredKeyTheInstallationKeepsItsOwn)
+{
+    util::setRegistryKey({});
+    {
+        RegistryAccessor accessor;
+        RegistryAccessor::getRegistry()["id"] = "x";
+    }
+    const std::string keyPath = temp.File("quillon.registry.key");
+    const Bytes key = fileBytes(keyPath);
+    ASSERT_EQ(key.size(), 32u);
+    struct stat status;
+    ASSERT_EQ(::stat(keyPath.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    {
+        RegistryAccessor accessor;
+        EXPECT_EQ(RegistryAccessor::getRegistry().getString("id"), "x");
+    }
+    EXPECT_EQ(fileBytes(keyPath), key);
+
+    // A damaged key file makes the registry unreadable, not replaceable.
+    const Bytes registryBefore = fileBytes(registryPath());
+    ASSERT_TRUE(testsupport::WriteFileText(keyPath, "short"));
+    testsupport::LogCollector log;
+    {
+        RegistryAccessor accessor;
+    }
+    EXPECT_TRUE(log.contains("Registry load failed: Registry key file"));
+    EXPECT_EQ(fileBytes(registryPath()), registryBefore);
+}
+
+TEST(UtilRegistryKey, MustBeThirtyTwoBytes)
+{
+    EXPECT_THROW(util::setRegistryKey(Bytes(16, 1)), lang::Exception);
+    EXPECT_NO_THROW(util::setRegistryKey(Bytes(32, 1)));
+    EXPECT_NO_THROW(util::setRegistryKey({}));
+}

@@ -1,0 +1,40 @@
+#include "Runtime/GfxDevice/GLES/GfxDeviceCreation.h"
+
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GfxDeviceShellHooks.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+
+int RendererCodeFromRenderingAPI(int api)
+{
+    switch (api)
+    {
+    case kRenderingAPIGLES20: return kGfxRendererOpenGLES20;
+    case kRenderingAPIGLES30: return kGfxRendererOpenGLES30;
+    case kRenderingAPIMetal: return kGfxRendererMetal;
+    default: return kGfxRendererUnknown;
+    }
+}
+
+GfxDevice* CreateGfxDeviceMetal()
+{
+    return nullptr;
+}
+
+GfxDevice* CreateGfxDevice(int rendererCode)
+{
+    switch (rendererCode)
+    {
+    case kGfxRendererOpenGLES20: return CreateGfxDeviceGLES20();
+    case kGfxRendererMetal: return CreateGfxDeviceMetal();
+    default: return nullptr; // the OpenGL ES 3.0 device is not built yet
+    }
+}
+
+bool InitializeGfxDevice()
+{
+    GfxDevice* device = CreateGfxDevice(RendererCodeFromRenderingAPI(GetSelectedRenderingAPI()));
+    SetGfxDevice(device);
+    FinishCaps();
+    return device != nullptr;
+}

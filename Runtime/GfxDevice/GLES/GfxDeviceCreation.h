@@ -1,0 +1,15 @@
+#pragma once
+// Device choice at start-up: the rendering interface the shell selected gives
+// a renderer code, and the device of that code is made and installed.
+
+class GfxDevice;
+
+// 2 (OpenGL ES 2.0) -> 8, 3 (OpenGL ES 3.0) -> 11, 4 (Metal) -> 16, else 4.
+int RendererCodeFromRenderingAPI(int api);
+// Makes the device of a renderer code on the calling thread; null for codes without one.
+GfxDevice* CreateGfxDevice(int rendererCode);
+// Chooses, makes and installs the device, then completes the capabilities;
+// false when no device was made.
+bool InitializeGfxDevice();
+// There is no Metal on this platform: never a device.
+GfxDevice* CreateGfxDeviceMetal();

@@ -1,0 +1,202 @@
+#pragma once
+// Fixtures of the OpenGL ES device tests: a device over the recording GL, and
+// a device over Mesa's headless context drawing into an offscreen framebuffer
+// that stands for the display's. Both restore the process-wide state they
+// touch (capabilities, device slots, shell hooks, folders).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Files/ApplicationFolders.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GlesEntryPoints.h"
+#include "Runtime/GfxDevice/GfxDeviceShellHooks.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "TestSupport/GL/HeadlessGLContext.h"
+#include "TestSupport/GL/RecordingGL.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace glestests
+{
+inline int SelectGLES20()
+{
+    return kRenderingAPIGLES20;
+}
+
+// Capabilities, slots, hooks and folders as a test found them.
+class GfxStateGuard
+{
+public:
+    GfxStateGuard() : m_Caps(GetDeviceCaps())
+    {
+        GfxDeviceShellHooks hooks;
+        hooks.getSelectedRenderingAPI = &SelectGLES20;
+        SetGfxDeviceShellHooks(hooks);
+        SetUserFoldersRoot(m_Folder.Path());
+    }
+    ~GfxStateGuard()
+    {
+        SetGfxDevice(nullptr);
+        SetGfxDeviceShellHooks(GfxDeviceShellHooks());
+        SetUserFoldersRoot("");
+        GetDeviceCaps() = m_Caps;
+    }
+    const std::string& Folder() const { return m_Folder.Path(); }
+
+private:
+    DeviceCaps m_Caps;
+    testsupport::TempDirectory m_Folder;
+};
+
+// An OpenGL ES 2 context with a size x size framebuffer standing for the display's.
+inline std::unique_ptr<testsupport::HeadlessGLContext> MakeDisplayContext(int size)
+{
+    testsupport::HeadlessGLContext::Options options;
+    options.clientVersion = 2;
+    options.width = options.height = size;
+    return std::make_unique<testsupport::HeadlessGLContext>(options);
+}
+
+#define SKIP_WITHOUT_CONTEXT(context)                                                                           \
+    if (!(context)->IsValid())                                                                                 \
+    GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << (context)->Error()
+
+inline void DestroyDevice(GfxDevice*& device)
+{
+    if (GetGfxDevice() == device)
+        SetGfxDevice(nullptr);
+    DeleteObject(device, kMemGfxDevice);
+    device = nullptr;
+}
+
+// A device whose GL is the recording GL, with a typical OpenGL ES 2.0 script.
+class RecordingDeviceTest : public ::testing::Test
+{
+public:
+    static void ScriptTypicalGL(testsupport::RecordingGL& gl)
+    {
+        gl.extensions = "GL_OES_packed_depth_stencil GL_EXT_blend_minmax GL_OES_depth_texture";
+        gl.integers[GL_MAX_VERTEX_ATTRIBS] = 16;
+        gl.integers[GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS] = 8;
+        gl.integers[GL_MAX_TEXTURE_SIZE] = 4096;
+        gl.integers[GL_MAX_VARYING_VECTORS] = 8;
+        gl.integers[GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS] = 4;
+        gl.integers[GL_RED_BITS] = gl.integers[GL_GREEN_BITS] = gl.integers[GL_BLUE_BITS] = 8;
+        gl.integers[GL_ALPHA_BITS] = 8;
+        gl.integers[GL_DEPTH_BITS] = 24;
+    }
+
+protected:
+    void SetUp() override
+    {
+        ScriptTypicalGL(m_GL);
+        m_Device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
+        ASSERT_NE(m_Device, nullptr);
+        SetGfxDevice(m_Device);
+        m_GL.ClearCalls();
+    }
+    void TearDown() override
+    {
+        GfxDevice* device = m_Device;
+        DestroyDevice(device);
+    }
+
+    GfxStateGuard m_State;
+    testsupport::RecordingGL m_GL;
+    GfxDeviceGLES20* m_Device = nullptr;
+};
+
+// A device over Mesa drawing into a kSize x kSize offscreen framebuffer.
+class MesaDeviceTest : public ::testing::Test
+{
+protected:
+    static const int kSize = 32;
+
+    void SetUp() override
+    {
+        m_Context = MakeDisplayContext(kSize);
+        SKIP_WITHOUT_CONTEXT(m_Context);
+        m_Device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
+        ASSERT_NE(m_Device, nullptr);
+        SetGfxDevice(m_Device);
+        m_Device->SetViewport(0, 0, kSize, kSize);
+    }
+    void TearDown() override
+    {
+        GfxDevice* device = m_Device;
+        if (device != nullptr)
+            DestroyDevice(device);
+        m_Context.reset();
+    }
+
+    // RGBA of one pixel of the offscreen framebuffer (origin bottom left).
+    std::vector<uint8_t> Pixel(int x, int y) { return m_Context->ReadPixels(x, y, 1, 1); }
+
+    GfxStateGuard m_State;
+    std::unique_ptr<testsupport::HeadlessGLContext> m_Context;
+    GfxDeviceGLES20* m_Device = nullptr;
+};
+}
+
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/GpuProgramHeaders.h"
+#include "Runtime/GfxDevice/Programs/ProgramCreateResult.h"
+#include "Runtime/Shaders/PropertySheet.h"
+
+namespace glestests
+{
+// Clip-space positions at attribute 0 and one colour uniform.
+inline const char kFlatColorProgram[] =
+    "!!GLES\n"
+    "#ifdef VERTEX\n"
+    "attribute vec4 _glesVertex;\n"
+    "void main() { gl_Position = _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "uniform lowp vec4 _Color;\n"
+    "void main() { gl_FragColor = _Color; }\n"
+    "#endif\n";
+
+// A program made through the header dispatch, with its create result and value buffer.
+struct TestProgram
+{
+    explicit TestProgram(const std::string& source)
+    {
+        program.reset(static_cast<GlslGpuProgramGLES*>(CreateGpuProgramFromSource(source.c_str(), result)));
+    }
+    ProgramParamSet& Params() { return *result.params; }
+    // Prepares the value buffer from the sheet.
+    const uint8_t* Values(const Tintforge::PropertySheet& sheet)
+    {
+        ProgramParamSet& params = Params();
+        values.assign(size_t(params.GetValueBufferSize()) / 4 + 1, 0);
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(values.data());
+        params.PrepareValues(&sheet, bytes, bytes, nullptr, nullptr);
+        return bytes;
+    }
+
+    ProgramCreateResult result;
+    std::unique_ptr<GlslGpuProgramGLES> program;
+    std::vector<uint32_t> values;
+};
+
+// Triangles of clip-space positions (x, y, z, w) from a client array at attribute 0.
+inline void DrawPositions(const std::vector<float>& positions)
+{
+    GL().EnableVertexAttribArray(0);
+    GL().VertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, positions.data());
+    GL().DrawArrays(GL_TRIANGLES, 0, GLsizei(positions.size() / 4));
+    GL().DisableVertexAttribArray(0);
+}
+
+// Two triangles covering the clip rectangle [x0, x1] x [y0, y1] at depth z.
+inline std::vector<float> Rectangle(float x0, float y0, float x1, float y1, float z)
+{
+    return { x0, y0, z, 1, x1, y0, z, 1, x1, y1, z, 1, x0, y0, z, 1, x1, y1, z, 1, x0, y1, z, 1 };
+}
+}

@@ -1,7 +1,0 @@
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-
-GraphicsCaps& GetGraphicsCaps()
-{
-    static GraphicsCaps caps;
-    return caps;
-}

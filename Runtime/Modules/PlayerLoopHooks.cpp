@@ -1,0 +1,7 @@
+#include "Runtime/Modules/PlayerLoopHooks.h"
+
+PlayerLoopHooks& GetPlayerLoopHooks()
+{
+    static PlayerLoopHooks hooks;
+    return hooks;
+}

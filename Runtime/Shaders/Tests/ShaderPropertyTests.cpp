@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/GfxDevice/TexturePropertyRecord.h"
+#include "Runtime/GfxDevice/Tests/NullGfxDevice.h"
+#include "Runtime/Shaders/CurrentShaderName.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderErrorList.h"
+#include "Runtime/Shaders/SortedIntSet.h"
+
+namespace shaderpropertytests
+{
+using Tintforge::GetPropertyID;
+
+TEST(FastPropertyName, BuiltinTagsPlainSequenceAndNames)
+{
+    Tintforge::CleanupPropertyNames();
+    const FastPropertyName first = GetPropertyID("_MyFirstPlain");
+    const FastPropertyName second = GetPropertyID("_MySecondPlain");
+    EXPECT_EQ(second.index, first.index + 1);
+    EXPECT_EQ(GetPropertyID("_MyFirstPlain").index, first.index);
+    EXPECT_STREQ(first.GetName(), "_MyFirstPlain");
+
+    EXPECT_EQ(uint32_t(GetPropertyID("white").index), 0xC0000000u);
+    EXPECT_FALSE(GetPropertyID("White").IsBuiltin());
+    const FastPropertyName alias = GetPropertyID("glstate_light0_diffuse");
+    EXPECT_EQ(uint32_t(alias.index), 0x40000000u);
+    EXPECT_STREQ(alias.GetName(), "zelvo_LightColor0");
+    for (const char* name : { "_World2Shadow", "zelvo_World2Shadow", "zelvo_World2Shadow0" })
+        EXPECT_EQ(uint32_t(GetPropertyID(name).index), 0x80000005u) << name;
+    // Per-draw state matrices and the per-object vector are bound by the device, not tagged.
+    EXPECT_FALSE(GetPropertyID("glstate_matrix_mvp").IsBuiltin());
+    EXPECT_FALSE(GetPropertyID("zelvo_Scale").IsBuiltin());
+    EXPECT_TRUE(GetPropertyID("").IsValid());
+
+    EXPECT_STREQ(FastPropertyName(-1).GetName(), "<noninit>");
+    EXPECT_STREQ(FastPropertyName(0x3FFFFFF0).GetName(), "<noninit>");
+    EXPECT_EQ(Tintforge::FindPropertyIDByHash(Tintforge::GetPropertyNameHash("_MySecondPlain")).index,
+              second.index);
+    EXPECT_EQ(Tintforge::FindPropertyIDByHash(Tintforge::GetPropertyNameHash("black")).index, -1);
+
+    // After clean-up plain names continue the sequence; built-in IDs stay.
+    Tintforge::CleanupPropertyNames();
+    EXPECT_GT(GetPropertyID("_MyFirstPlain").index, second.index);
+    EXPECT_EQ(uint32_t(GetPropertyID("white").index), 0xC0000000u);
+}
+
+class PropertySheetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetGfxDevice(&m_Device); }
+    void TearDown() override { SetGfxDevice(nullptr); }
+    NullGfxDevice m_Device;
+};
+
+TEST_F(PropertySheetTest, LookupOrderAndSources)
+{
+    Tintforge::PropertySheet sheet;
+    const FastPropertyName own = GetPropertyID("_OwnValue");
+    const FastPropertyName global = GetPropertyID("_GlobalValue");
+    const FastPropertyName missing = GetPropertyID("_MissingValue");
+    const FastPropertyName builtin = GetPropertyID("zelvo_LightColor2");
+    sheet.SetFloat(own, 2.5f);
+    sheet.SetVector(own, Vector4f(1, 2, 3, 4));
+    Tintforge::GetGlobalProperties().SetFloat(global, 7.0f);
+    m_Device.GetBuiltinParamValues().SetVectorParam(2, Vector4f(9, 8, 7, 6));
+
+    struct Case { FastPropertyName id; float value; int source; };
+    const Case cases[] = { { own, 2.5f, Tintforge::kSourceSheet },
+                           { global, 7.0f, Tintforge::kSourceGlobal },
+                           { missing, 0.0f, Tintforge::kSourceDefault },
+                           { FastPropertyName(), 0.0f, Tintforge::kSourceNoName },
+                           { builtin, 9.0f, Tintforge::kSourceBuiltin } };
+    for (const Case& c : cases)
+    {
+        int source = -1;
+        EXPECT_EQ(Tintforge::PropertySheet::FindFloat(&sheet, c.id, source), c.value) << c.id.index;
+        EXPECT_EQ(source, c.source) << c.id.index;
+    }
+    int source = -1;
+    EXPECT_EQ(Tintforge::PropertySheet::FindVector(&sheet, own, source), Vector4f(1, 2, 3, 4));
+    EXPECT_EQ(Tintforge::PropertySheet::FindVector(&sheet, builtin, source).w, 6.0f);
+    EXPECT_EQ(source, Tintforge::kSourceBuiltin);
+    EXPECT_FALSE(sheet.HasProperty(missing));
+    EXPECT_EQ(sheet.GetFloat(missing), 0.0f);
+    EXPECT_FALSE(sheet.HasProperty(missing)) << "reading creates nothing";
+}
+
+TEST_F(PropertySheetTest, FloatArraysPoolAndMatrixDefaults)
+{
+    Tintforge::PropertySheet sheet;
+    const FastPropertyName id = GetPropertyID("_SomeArray");
+    float values[20];
+    for (int i = 0; i < 20; ++i)
+        values[i] = float(i);
+    sheet.SetFloatArray(id, values, 16);
+    uint32_t count = 0;
+    const float* first = sheet.GetFloatArray(id, count);
+    sheet.SetFloatArray(id, values + 1, 4); // smaller: in place
+    EXPECT_EQ(sheet.GetFloatArray(id, count), first);
+    EXPECT_EQ(count, 4u);
+    EXPECT_EQ(first[0], 1.0f);
+
+    int source = -1;
+    // 16 wanted but only 4 held: the identity matrix.
+    const float* found = Tintforge::PropertySheet::FindFloatArray(&sheet, id, 16, count, source);
+    EXPECT_EQ(source, Tintforge::kSourceDefault);
+    EXPECT_EQ(count, 16u);
+    EXPECT_EQ(found[0], 1.0f);
+    EXPECT_EQ(found[1], 0.0f);
+    found = Tintforge::PropertySheet::FindFloatArray(&sheet, id, 3, count, source);
+    EXPECT_EQ(source, Tintforge::kSourceSheet);
+    EXPECT_EQ(count, 3u);
+
+    sheet.SetFloatArray(id, values, 20); // larger: moves to the end of the pool
+    const float* moved = sheet.GetFloatArray(id, count);
+    EXPECT_NE(moved, first);
+    EXPECT_EQ(count, 20u);
+    EXPECT_EQ(moved[19], 19.0f);
+
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(1, 2, 3));
+    m_Device.GetBuiltinParamValues().SetMatrixParam(0, view);
+    found = Tintforge::PropertySheet::FindFloatArray(&sheet, GetPropertyID("zelvo_MatrixV"), 32, count, source);
+    EXPECT_EQ(source, Tintforge::kSourceBuiltin);
+    EXPECT_EQ(count, 16u);
+    EXPECT_EQ(found[12], 1.0f);
+}
+
+TEST_F(PropertySheetTest, TexturesByDimensionAndBindingSlots)
+{
+    Tintforge::PropertySheet sheet;
+    const FastPropertyName id = GetPropertyID("_MainTex");
+    const FastPropertyName matrixID = GetPropertyID("_MainTexMatrix");
+    Tintforge::TexEnv& texEnv = sheet.GetOrCreateTexEnv(id);
+    texEnv.texture = 42;
+    texEnv.dimension = Tintforge::kTexEnvDimension2D;
+    texEnv.texGenMode = 3;
+    texEnv.mipBias = -0.5f;
+
+    int source = -1;
+    EXPECT_EQ(Tintforge::PropertySheet::FindTexEnv(&sheet, id, 2, source).texture, 42u);
+    EXPECT_EQ(source, Tintforge::kSourceSheet);
+    EXPECT_EQ(Tintforge::PropertySheet::FindTexEnv(&sheet, id, 5, source).texture, 42u);
+    const Tintforge::TexEnv& cube = Tintforge::PropertySheet::FindTexEnv(&sheet, id, 4, source);
+    EXPECT_EQ(source, Tintforge::kSourceDefault);
+    EXPECT_EQ(cube.texture, 0u);
+    EXPECT_EQ(cube.dimension, 4);
+
+    TexturePropertyRecord slot;
+    Tintforge::FillTextureBindingSlot(texEnv, FastPropertyName(), &sheet, slot);
+    EXPECT_EQ(slot.textureID, 42u);
+    EXPECT_EQ(slot.mipBias, -0.5f);
+    EXPECT_EQ(slot.GetDimension(), 2);
+    EXPECT_EQ(slot.GetTexGenMode(), 3);
+    EXPECT_TRUE(slot.IsIdentityMatrix());
+
+    Matrix4x4f scale;
+    scale.SetScale(Vector3f(2, 2, 1));
+    sheet.SetFloatArray(matrixID, scale.GetPtr(), 16);
+    Tintforge::FillTextureBindingSlot(texEnv, matrixID, &sheet, slot);
+    EXPECT_FALSE(slot.IsIdentityMatrix());
+    EXPECT_EQ(slot.matrix[0], 2.0f);
+
+    int bufferSource = -1;
+    EXPECT_EQ(Tintforge::PropertySheet::FindBuffer(&sheet, id, bufferSource), 0u);
+    EXPECT_EQ(bufferSource, Tintforge::kSourceDefault);
+}
+
+TEST(ShaderErrorList, OrderedErrorsFirstAndKeptOnce)
+{
+    ShaderErrorList errors;
+    errors.Add("late warning", 1, true, false);
+    errors.Add("second", 9, false, true);
+    errors.Add("first", 2, false, false);
+    errors.Add("first", 2, false, false);
+    ASSERT_EQ(errors.Size(), 3u);
+    auto it = errors.GetEntries().begin();
+    EXPECT_EQ(it->message, "first");
+    EXPECT_EQ((++it)->message, "second");
+    EXPECT_EQ((++it)->message, "late warning");
+    EXPECT_TRUE(errors.HasErrors());
+    errors.ClearTransient();
+    ASSERT_EQ(errors.Size(), 1u);
+    EXPECT_EQ(errors.GetEntries().begin()->message, "second");
+}
+
+TEST(SortedIntSet, InsertKeepsOrderAndReportsPosition)
+{
+    SortedIntSet set;
+    EXPECT_EQ(set.Insert(5), std::make_pair(size_t(0), true));
+    EXPECT_EQ(set.Insert(-1), std::make_pair(size_t(0), true));
+    EXPECT_EQ(set.Insert(7), std::make_pair(size_t(2), true));
+    EXPECT_EQ(set.Insert(5), std::make_pair(size_t(1), false));
+    EXPECT_EQ(set.GetValues(), (std::vector<int32_t>{ -1, 5, 7 }));
+
+    Tintforge::SetCurrentShaderName("Custom/Thing");
+    EXPECT_EQ(Tintforge::GetCurrentShaderName(), "Custom/Thing");
+    Tintforge::SetCurrentShaderName("");
+}
+}

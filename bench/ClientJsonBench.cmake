@@ -1,0 +1,2 @@
+find_package(nlohmann_json REQUIRED)
+engine_benchmark(ClientJsonBench DEPS quillon_source_util nlohmann_json::nlohmann_json)

@@ -1,0 +1,1 @@
+engine_benchmark(UnloadUnusedAssetsBench DEPS runtime_assets)
