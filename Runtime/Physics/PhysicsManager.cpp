@@ -20,6 +20,9 @@
 #include "Runtime/Physics/PhysicsAllocator.h"
 #include "Runtime/Physics/PhysicsErrorStream.h"
 #include "Runtime/Physics/PhysicsKit.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/PhysicsPlayerLoop.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Serialize/RenamedFieldRegistry.h"
 
@@ -27,6 +30,7 @@ namespace physicsmanager_detail
 {
 PhysicsAllocator gAllocator;
 PhysicsErrorStream gErrorStream;
+PhysicsModule* gModule = nullptr;
 
 constexpr int kLoadFailureMode = 0x8011;
 constexpr uint32_t kSDKDescFlags = 0x80000000u;
@@ -61,6 +65,11 @@ using namespace physicsmanager_detail;
 void PhysicsManager::InitializeClass()
 {
     RegisterRenamedField("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
+    if (gModule == nullptr)
+    {
+        gModule = new PhysicsModule();
+        SetIPhysics(gModule);
+    }
     PhysicsKit& kit = GetPhysicsKit();
     if (kit.sdk != nullptr)
         return;
@@ -74,10 +83,15 @@ void PhysicsManager::InitializeClass()
     }
     kit.sdk->setParameter(physics3d::kAdaptiveForce, 0.0f);
     CreateScene();
+    InstallPhysicsPlayerLoopHooks();
 }
 
 void PhysicsManager::CleanupClass()
 {
+    SetIPhysics(nullptr);
+    delete gModule;
+    gModule = nullptr;
+    UninstallPhysicsPlayerLoopHooks();
     PhysicsKit& kit = GetPhysicsKit();
     if (kit.sdk == nullptr)
         return;

@@ -21,6 +21,7 @@
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsKit.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Settings/TimeManager.h"
 
 namespace rigidbody_detail
 {
@@ -37,6 +38,14 @@ Transform* TransformOf(const Component& component)
 void RigidbodyTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody*>(receiver)->TransformChanged(data.GetInt());
+}
+
+void RigidbodyRootMotion(Object* receiver, int, MessageData& data)
+{
+    // The animator's record travels by pointer; the handled flag is written back.
+    AnimatorMoveData& move = *static_cast<AnimatorMoveData*>(const_cast<void*>(data.GetPointer()));
+    TimeManager* time = GetTimeManager();
+    static_cast<Rigidbody*>(receiver)->ApplyRootMotion(move, time != nullptr ? time->GetInvDeltaTime() : 0.0f);
 }
 
 // The colliders whose shapes hang on the actor.
@@ -65,6 +74,8 @@ Rigidbody::~Rigidbody()
 void Rigidbody::InitializeClass()
 {
     RegisterMessageHandler(kRigidbodyClassID, kOnTransformChanged, RigidbodyTransformChanged, kIntMessageParameter);
+    RegisterMessageHandler(kRigidbodyClassID, kOnAnimatorMoveBuiltin, RigidbodyRootMotion,
+                           kAnimatorMoveMessageParameter);
 }
 
 void Rigidbody::LogNonFinite(const char* what) const

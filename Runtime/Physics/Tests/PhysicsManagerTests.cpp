@@ -18,6 +18,15 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/Tests/PhysicsTestEnvironment.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
+#include "Runtime/Modules/PlayerLoopHooks.h"
+#include "Runtime/Objects/AnimatorMoveData.h"
+#include "Runtime/Objects/ComponentMessages.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageData.h"
+#include "Runtime/Physics/IPhysics.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Serialize/RenamedFieldRegistry.h"
 
 using namespace physics3d;
@@ -184,5 +193,50 @@ TEST_F(LayerSimulationTest, LayersThatDoNotCollideLetBodiesPass)
     Step(60);
     EXPECT_LT(TransformOf(ghost).GetPosition().y, -2.0f);
     EXPECT_NEAR(TransformOf(ball).GetPosition().y, 1.0f, 0.05f);
+}
+}
+
+namespace
+{
+TEST_F(PhysicsManagerTest, HooksStepWithTheTimeManagersClocksAndTheModuleIsPublished)
+{
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    ASSERT_NE(hooks.fixedStepPhysicsHook, nullptr);
+    ASSERT_NE(hooks.framePhysicsHook, nullptr);
+    ASSERT_NE(hooks.fixedStepPhysicsPreStepHook, nullptr);
+    ASSERT_NE(hooks.timeScaleZeroPhysicsHook, nullptr);
+    ASSERT_NE(GetIPhysics(), nullptr);
+    Manager().SetGravity(Vector3f(0, -2, 0));
+    EXPECT_EQ(GetIPhysics()->GetGravity(), Vector3f(0, -2, 0));
+
+    // Without a time manager the fixed step waits; with one it steps by its fixed delta.
+    ClearCalls();
+    CallPlayerLoopHook(hooks.fixedStepPhysicsHook);
+    EXPECT_TRUE(CallsMatching("simulate").empty());
+    TimeManager* time = static_cast<TimeManager*>(CreateManagerFromCode(kTimeManagerClassID));
+    SetManagerInContext(ManagerContext::kTimeManager, time);
+    time->SetFixedDeltaTime(0.025f);
+    CallPlayerLoopHook(hooks.fixedStepPhysicsHook);
+    EXPECT_EQ(CallsMatching("simulate(0.025)").size(), 1u);
+    CallPlayerLoopHook(hooks.timeScaleZeroPhysicsHook);
+    EXPECT_EQ(CallsMatching("simulate(0)").size(), 1u);
+    DestroySingleObject(time);
+
+    PhysicsManager::CleanupClass();
+    EXPECT_EQ(hooks.fixedStepPhysicsHook, nullptr);
+    EXPECT_EQ(GetIPhysics(), nullptr);
+    PhysicsManager::InitializeClass();
+}
+
+TEST_F(PhysicsManagerTest, RootMotionMessageMovesTheBodyOnce)
+{
+    GameObject& gameObject = Create("walker", {"Rigidbody"});
+    Get<Rigidbody>(gameObject).SetIsKinematic(true);
+    AnimatorMoveData move;
+    move.deltaPosition = Vector3f(0, 0, 1);
+    MessageData data = MessageData::FromPointer(&move, kAnimatorMoveMessageParameter);
+    gameObject.SendMessageAny(kOnAnimatorMoveBuiltin, data);
+    EXPECT_TRUE(move.handled);
+    EXPECT_EQ(Get<Rigidbody>(gameObject).GetPosition(), Vector3f(0, 0, 1));
 }
 }

@@ -18,6 +18,7 @@
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsKit.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
@@ -92,6 +93,7 @@ void StartPhysicsForTests()
     RegisterObjectModelClasses();
     RegisterSceneServiceClasses();
     RegisterPhysicsClasses();
+    RegisterTimeManagerClass();
     RegisterClassCallbacks(kMessageRecorderClassID, RegisterRecorderClass, InitializeRecorderClass, nullptr, nullptr);
     CallClassRegisterCallbacks();
     GetManagerContext().InitializeClassIDs();
