@@ -101,7 +101,7 @@ void BoxCollider::SetCenter(const Vector3f& center)
         TransformChanged(kColliderGeometryChanged | kPositionChanged | kRotationChanged);
 }
 
-void BoxCollider::GetWorldPose(Vector3f& position, Quaternionf& rotation) const
+void BoxCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const
 {
     Transform* transform = GetTransformPtr();
     position = transform != nullptr ? transform->TransformPoint(m_Center) : m_Center;
@@ -110,20 +110,12 @@ void BoxCollider::GetWorldPose(Vector3f& position, Quaternionf& rotation) const
 
 bool BoxCollider::GetRelativeToParentPose(const Transform&, const Transform& body, physics3d::Mat34& pose) const
 {
-    Vector3f position;
-    Quaternionf rotation;
-    GetWorldPose(position, rotation);
-    return RelativePose(body, position, rotation, pose);
+    return ShapePoseRelativeTo(body, pose);
 }
 
 void BoxCollider::SetPoseOnStaticActor()
 {
-    if (m_Shape == nullptr || GetTransformPtr() == nullptr)
-        return;
-    Vector3f position;
-    Quaternionf rotation;
-    GetWorldPose(position, rotation);
-    m_Shape->setGlobalPose(ToKitPose(position, rotation));
+    PlaceShapeOnStaticActor();
 }
 
 void BoxCollider::TransformChanged(int changeMask)

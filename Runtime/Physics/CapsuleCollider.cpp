@@ -164,7 +164,7 @@ void CapsuleCollider::SetCenter(const Vector3f& center)
         TransformChanged(kColliderGeometryChanged | kPositionChanged | kRotationChanged);
 }
 
-void CapsuleCollider::GetWorldPose(Vector3f& position, Quaternionf& rotation) const
+void CapsuleCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const
 {
     Transform* transform = GetTransformPtr();
     position = transform != nullptr ? transform->TransformPoint(m_Center) : m_Center;
@@ -178,7 +178,7 @@ AABB CapsuleCollider::GetBounds() const
         return Collider::GetBounds();
     Vector3f position;
     Quaternionf rotation;
-    GetWorldPose(position, rotation);
+    GetShapeWorldPose(position, rotation);
     const float halfHeight = GetScaledHeight() * 0.5f;
     Vector3f top = position + RotateVectorByQuat(rotation, Vector3f(0, halfHeight, 0));
     Vector3f bottom = position + RotateVectorByQuat(rotation, Vector3f(0, -halfHeight, 0));
@@ -191,22 +191,12 @@ AABB CapsuleCollider::GetBounds() const
 
 bool CapsuleCollider::GetRelativeToParentPose(const Transform&, const Transform& body, physics3d::Mat34& pose) const
 {
-    Vector3f position;
-    Quaternionf rotation;
-    GetWorldPose(position, rotation);
-    return RelativePose(body, position, rotation, pose);
+    return ShapePoseRelativeTo(body, pose);
 }
 
 void CapsuleCollider::SetPoseOnStaticActor()
 {
-    if (m_Shape == nullptr || GetTransformPtr() == nullptr)
-        return;
-    Vector3f position;
-    Quaternionf rotation;
-    GetWorldPose(position, rotation);
-    physics3d::Actor& actor = m_Shape->getActor();
-    actor.setGlobalPosition(ToKit(position));
-    actor.setGlobalOrientationQuat(ToKit(rotation));
+    MoveStaticActorToShapePose();
 }
 
 void CapsuleCollider::TransformChanged(int changeMask)

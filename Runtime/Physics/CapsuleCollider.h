@@ -47,8 +47,10 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
+protected:
+    void GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const override;
+
 private:
-    void GetWorldPose(Vector3f& position, Quaternionf& rotation) const;
 
     float m_Radius = 0.5f;
     float m_Height = 1.0f;

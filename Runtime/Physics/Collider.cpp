@@ -325,6 +325,43 @@ bool Collider::GetRelativeToParentPose(const Transform& own, const Transform& bo
     return RelativePose(body, position, rotation, pose);
 }
 
+void Collider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const
+{
+    Transform* transform = GetTransformPtr();
+    position = transform != nullptr ? transform->GetPosition() : Vector3f(0, 0, 0);
+    rotation = transform != nullptr ? transform->GetRotation() : Quaternionf::identity();
+}
+
+bool Collider::ShapePoseRelativeTo(const Transform& body, physics3d::Mat34& pose) const
+{
+    Vector3f position;
+    Quaternionf rotation;
+    GetShapeWorldPose(position, rotation);
+    return RelativePose(body, position, rotation, pose);
+}
+
+void Collider::PlaceShapeOnStaticActor()
+{
+    if (m_Shape == nullptr || GetTransformPtr() == nullptr)
+        return;
+    Vector3f position;
+    Quaternionf rotation;
+    GetShapeWorldPose(position, rotation);
+    m_Shape->setGlobalPose(ToKitPose(position, rotation));
+}
+
+void Collider::MoveStaticActorToShapePose()
+{
+    if (m_Shape == nullptr || GetTransformPtr() == nullptr)
+        return;
+    Vector3f position;
+    Quaternionf rotation;
+    GetShapeWorldPose(position, rotation);
+    physics3d::Actor& actor = m_Shape->getActor();
+    actor.setGlobalPosition(ToKit(position));
+    actor.setGlobalOrientationQuat(ToKit(rotation));
+}
+
 void Collider::TransformChanged(int changeMask)
 {
     if (m_Shape == nullptr || (changeMask & kParentChanged) == 0)
@@ -359,13 +396,7 @@ void Collider::FollowTransform(int changeMask, bool updateMass)
 
 void Collider::SetPoseOnStaticActor()
 {
-    Transform* transform = GetTransformPtr();
-    if (m_Shape == nullptr || transform == nullptr)
-        return;
-    Vector3f position;
-    Quaternionf rotation;
-    transform->GetPositionAndRotation(position, rotation);
-    m_Shape->setGlobalPose(ToKitPose(position, rotation));
+    PlaceShapeOnStaticActor();
 }
 
 physics3d::CCDSkeleton* Collider::CreateCCDSkeleton(float) const

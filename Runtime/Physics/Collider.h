@@ -93,6 +93,14 @@ protected:
     // worldPosition and worldRotation relative to the body transform's position and rotation.
     static bool RelativePose(const Transform& body, const Vector3f& worldPosition, const Quaternionf& worldRotation,
                              physics3d::Mat34& pose);
+    // Where a subclass's shape sits in the world (its centre, its axis); the
+    // transform's own pose here.
+    virtual void GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const;
+    // GetShapeWorldPose relative to the body's transform, for GetRelativeToParentPose.
+    bool ShapePoseRelativeTo(const Transform& body, physics3d::Mat34& pose) const;
+    // Static shapes: the shape is placed on its actor, or the actor is moved.
+    void PlaceShapeOnStaticActor();
+    void MoveStaticActorToShapePose();
     // A closed skeleton mesh of 32-bit points and indices, made by the SDK.
     static physics3d::CCDSkeleton* MakeSkeleton(const float* points, int pointCount, const uint32_t* triangles,
                                                 int triangleCount);

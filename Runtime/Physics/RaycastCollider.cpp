@@ -103,7 +103,7 @@ void RaycastCollider::SetCenter(const Vector3f& center)
         TransformChanged(kPositionChanged | kRotationChanged);
 }
 
-void RaycastCollider::GetWorldPose(Vector3f& position, Quaternionf& rotation) const
+void RaycastCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const
 {
     Transform* transform = GetTransformPtr();
     Vector3f local(m_Center.x, m_Center.y - m_Length * 0.5f, m_Center.z);
@@ -114,22 +114,12 @@ void RaycastCollider::GetWorldPose(Vector3f& position, Quaternionf& rotation) co
 
 bool RaycastCollider::GetRelativeToParentPose(const Transform&, const Transform& body, physics3d::Mat34& pose) const
 {
-    Vector3f position;
-    Quaternionf rotation;
-    GetWorldPose(position, rotation);
-    return RelativePose(body, position, rotation, pose);
+    return ShapePoseRelativeTo(body, pose);
 }
 
 void RaycastCollider::SetPoseOnStaticActor()
 {
-    if (m_Shape == nullptr || GetTransformPtr() == nullptr)
-        return;
-    Vector3f position;
-    Quaternionf rotation;
-    GetWorldPose(position, rotation);
-    physics3d::Actor& actor = m_Shape->getActor();
-    actor.setGlobalPosition(ToKit(position));
-    actor.setGlobalOrientationQuat(ToKit(rotation));
+    MoveStaticActorToShapePose();
 }
 
 void RaycastCollider::TransformChanged(int changeMask)

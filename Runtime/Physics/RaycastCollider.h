@@ -37,8 +37,10 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
+protected:
+    void GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const override;
+
 private:
-    void GetWorldPose(Vector3f& position, Quaternionf& rotation) const;
 
     Vector3f m_Center;
     float m_Length = 0.0f;

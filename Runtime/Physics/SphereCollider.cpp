@@ -105,7 +105,7 @@ void SphereCollider::SetCenter(const Vector3f& center)
         TransformChanged(kColliderGeometryChanged | kPositionChanged | kRotationChanged);
 }
 
-void SphereCollider::GetWorldPose(Vector3f& position, Quaternionf& rotation) const
+void SphereCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const
 {
     Transform* transform = GetTransformPtr();
     position = transform != nullptr ? transform->TransformPoint(m_Center) : m_Center;
@@ -118,27 +118,19 @@ AABB SphereCollider::GetBounds() const
         return Collider::GetBounds();
     Vector3f position;
     Quaternionf rotation;
-    GetWorldPose(position, rotation);
+    GetShapeWorldPose(position, rotation);
     float radius = GetScaledRadius();
     return AABB(position, Vector3f(radius, radius, radius));
 }
 
 bool SphereCollider::GetRelativeToParentPose(const Transform&, const Transform& body, physics3d::Mat34& pose) const
 {
-    Vector3f position;
-    Quaternionf rotation;
-    GetWorldPose(position, rotation);
-    return RelativePose(body, position, rotation, pose);
+    return ShapePoseRelativeTo(body, pose);
 }
 
 void SphereCollider::SetPoseOnStaticActor()
 {
-    if (m_Shape == nullptr || GetTransformPtr() == nullptr)
-        return;
-    Vector3f position;
-    Quaternionf rotation;
-    GetWorldPose(position, rotation);
-    m_Shape->setGlobalPose(ToKitPose(position, rotation));
+    PlaceShapeOnStaticActor();
 }
 
 void SphereCollider::TransformChanged(int changeMask)
