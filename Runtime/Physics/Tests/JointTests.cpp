@@ -324,4 +324,38 @@ TEST_F(JointSimulationTest, JointOverItsBreakForceBreaksAndTheBodyFalls)
     Step(10);
     EXPECT_LT(TransformOf(weight).GetPosition().y, 4.5f);
 }
+
+TEST_F(JointSimulationTest, SoftLimitsAndDrivesHoldTheBody)
+{
+    // Two bodies hung from the world, free to drop along Y: one caught by a
+    // linear limit of 0.5, one held up by a position drive towards the anchor.
+    GameObject& limited = Create("limited", {"Rigidbody", "BoxCollider"});
+    GameObject& driven = Create("driven", {"Rigidbody", "BoxCollider"});
+    TransformOf(limited).SetPosition(Vector3f(-3, 5, 0));
+    TransformOf(driven).SetPosition(Vector3f(3, 5, 0));
+    ConfigurableJoint& limit = *static_cast<ConfigurableJoint*>(AddComponentByName(limited, "ConfigurableJoint", nullptr));
+    ConfigurableJoint& drive = *static_cast<ConfigurableJoint*>(AddComponentByName(driven, "ConfigurableJoint", nullptr));
+    for (ConfigurableJoint* joint : {&limit, &drive})
+    {
+        joint->SetXMotion(ConfigurableJoint::kLocked);
+        joint->SetZMotion(ConfigurableJoint::kLocked);
+        joint->SetAngularXMotion(ConfigurableJoint::kLocked);
+        joint->SetAngularYMotion(ConfigurableJoint::kLocked);
+        joint->SetAngularZMotion(ConfigurableJoint::kLocked);
+    }
+    SoftJointLimit reach;
+    reach.limit = 0.5f;
+    limit.SetLinearLimit(reach);
+    limit.SetYMotion(ConfigurableJoint::kLimited);
+    JointDrive spring;
+    spring.mode = 1; // towards the target position
+    spring.positionSpring = 1000.0f;
+    spring.positionDamper = 100.0f;
+    drive.SetYDrive(spring);
+    Step(100);
+    EXPECT_NEAR(TransformOf(limited).GetPosition().y, 4.5f, 0.05f);
+    // Held near the anchor: the kit limits a drive's stiffness to what its step keeps stable.
+    EXPECT_NEAR(TransformOf(driven).GetPosition().y, 5.0f, 0.1f);
+    EXPECT_LT(Magnitude(Get<Rigidbody>(driven).GetVelocity()), 0.05f);
+}
 }
