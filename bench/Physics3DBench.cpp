@@ -53,14 +53,14 @@ constexpr int kWarmUpSteps = 50;
 constexpr float kSwingLimit = 0.5f;
 constexpr float kTwistLimit = 0.3f;
 
-struct JointSpec
+struct NetLink
 {
     int a, b; // b < 0: the world
 };
 
-std::vector<JointSpec> NetJoints()
+std::vector<NetLink> NetJoints()
 {
-    std::vector<JointSpec> joints;
+    std::vector<NetLink> joints;
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c)
         {
@@ -114,13 +114,13 @@ public:
             m_Bodies.back()->setDamping(0.0f, 0.05f);
             m_World.addRigidBody(m_Bodies.back().get());
         }
-        for (const JointSpec& spec : NetJoints())
+        for (const NetLink& link : NetJoints())
         {
-            Vec3 anchor = AnchorBetween(spec.a, spec.b);
-            btTransform frameA(btQuaternion::getIdentity(), ToBt(anchor - BodyPosition(spec.a)));
-            btRigidBody& bodyB = spec.b < 0 ? btTypedConstraint::getFixedBody() : *m_Bodies[spec.b];
-            btTransform frameB(btQuaternion::getIdentity(), ToBt(spec.b < 0 ? anchor : anchor - BodyPosition(spec.b)));
-            auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(*m_Bodies[spec.a], bodyB, frameA, frameB);
+            Vec3 anchor = AnchorBetween(link.a, link.b);
+            btTransform frameA(btQuaternion::getIdentity(), ToBt(anchor - BodyPosition(link.a)));
+            btRigidBody& bodyB = link.b < 0 ? btTypedConstraint::getFixedBody() : *m_Bodies[link.b];
+            btTransform frameB(btQuaternion::getIdentity(), ToBt(link.b < 0 ? anchor : anchor - BodyPosition(link.b)));
+            auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(*m_Bodies[link.a], bodyB, frameA, frameB);
             for (int axis = 0; axis < 3; ++axis)
                 joint->setLimit(axis, 0, 0);
             joint->setLimit(3, -kTwistLimit, kTwistLimit);
@@ -128,7 +128,7 @@ public:
             joint->setLimit(5, -kSwingLimit, kSwingLimit);
             for (int axis = 0; axis < 6; ++axis)
                 joint->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
-            m_World.addConstraint(joint.get(), spec.b >= 0);
+            m_World.addConstraint(joint.get(), link.b >= 0);
             m_Joints.push_back(std::move(joint));
         }
         for (int i = 0; i < kWarmUpSteps; ++i)
@@ -199,16 +199,16 @@ public:
             m_Actors.push_back(m_Scene->createActor(desc));
             m_Actors.back()->updateMassFromShapes(0.0f, 1.0f);
         }
-        for (const JointSpec& spec : NetJoints())
+        for (const NetLink& link : NetJoints())
         {
             D6JointDesc desc;
-            Vec3 anchor = AnchorBetween(spec.a, spec.b);
-            desc.actor[0] = m_Actors[spec.a];
-            desc.actor[1] = spec.b < 0 ? nullptr : m_Actors[spec.b];
+            Vec3 anchor = AnchorBetween(link.a, link.b);
+            desc.actor[0] = m_Actors[link.a];
+            desc.actor[1] = link.b < 0 ? nullptr : m_Actors[link.b];
             desc.localAxis[0] = desc.localAxis[1] = Vec3(1, 0, 0);
             desc.localNormal[0] = desc.localNormal[1] = Vec3(0, 1, 0);
-            desc.localAnchor[0] = anchor - BodyPosition(spec.a);
-            desc.localAnchor[1] = spec.b < 0 ? anchor : anchor - BodyPosition(spec.b);
+            desc.localAnchor[0] = anchor - BodyPosition(link.a);
+            desc.localAnchor[1] = link.b < 0 ? anchor : anchor - BodyPosition(link.b);
             desc.xMotion = desc.yMotion = desc.zMotion = kD6MotionLocked;
             desc.swing1Motion = desc.swing2Motion = desc.twistMotion = kD6MotionLimited;
             desc.swing1Limit.value = desc.swing2Limit.value = kSwingLimit;
@@ -288,8 +288,8 @@ public:
                 ->SetSize(Vector3f(2 * kHalf, 2 * kHalf, 2 * kHalf));
             m_Bodies.push_back(&body);
         }
-        for (const JointSpec& spec : NetJoints())
-            AddJoint(spec);
+        for (const NetLink& link : NetJoints())
+            AddJoint(link);
         // Joints connect to bodies of higher index, which wake first.
         for (auto body = m_Bodies.rbegin(); body != m_Bodies.rend(); ++body)
             (*body)->SetActive(true);
@@ -315,11 +315,11 @@ public:
     }
 
 private:
-    void AddJoint(const JointSpec& spec)
+    void AddJoint(const NetLink& link)
     {
-        Vec3 anchor = AnchorBetween(spec.a, spec.b) - BodyPosition(spec.a);
+        Vec3 anchor = AnchorBetween(link.a, link.b) - BodyPosition(link.a);
         ConfigurableJoint& joint =
-            *static_cast<ConfigurableJoint*>(AddComponentByName(*m_Bodies[spec.a], "ConfigurableJoint", nullptr));
+            *static_cast<ConfigurableJoint*>(AddComponentByName(*m_Bodies[link.a], "ConfigurableJoint", nullptr));
         joint.SetAnchor(Vector3f(anchor.x, anchor.y, anchor.z));
         joint.SetLowAngularXLimit(AngularLimit(-kTwistLimit));
         joint.SetHighAngularXLimit(AngularLimit(kTwistLimit));
@@ -331,9 +331,9 @@ private:
         joint.SetAngularXMotion(ConfigurableJoint::kLimited);
         joint.SetAngularYMotion(ConfigurableJoint::kLimited);
         joint.SetAngularZMotion(ConfigurableJoint::kLimited);
-        if (spec.b >= 0)
+        if (link.b >= 0)
             joint.SetConnectedBody(
-                static_cast<Rigidbody*>(m_Bodies[spec.b]->QueryComponentExactClass(kRigidbodyClassID)));
+                static_cast<Rigidbody*>(m_Bodies[link.b]->QueryComponentExactClass(kRigidbodyClassID)));
     }
 
     PhysicsManager* m_Manager = nullptr;

@@ -80,6 +80,20 @@ void ReadFuzzedFields(Object& object, size_t prefixSize, const uint8_t* data, si
     object.TransferRead(reader);
 }
 
+// Each input starts from the same world: what a fuzzed manager stored is undone.
+void RestoreSettings(PhysicsManager& manager)
+{
+    manager.Reset();
+    manager.SetGravity(Vector3f(0, -9.81f, 0));
+    manager.SetDefaultMaterial(PPtr<PhysicMaterial>());
+    manager.SetRaycastsHitTriggers(true);
+    manager.SetLayerCollisionMatrix(std::vector<uint32_t>(32, 0xFFFFFFFFu));
+    manager.SetBounceThreshold(2.0f);
+    manager.SetSleepVelocity(0.15f);
+    manager.SetSleepAngularVelocity(0.14f);
+    manager.SetMaxAngularVelocity(7.0f);
+}
+
 bool IsFinitePose(GameObject& gameObject)
 {
     Transform& transform = *static_cast<Transform*>(gameObject.QueryTransform());
@@ -134,7 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DestroyGameObjectHierarchy(subject);
     if (material != nullptr)
         DestroySingleObject(material);
-    manager->Reset();
-    manager->SetDefaultMaterial(PPtr<PhysicMaterial>());
+    RestoreSettings(*manager);
     return 0;
 }

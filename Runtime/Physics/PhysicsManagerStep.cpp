@@ -7,6 +7,7 @@
 #include "Platform/Physics3D/Actor.h"
 #include "Platform/Physics3D/PhysicsSDK.h"
 #include "Platform/Physics3D/Scene.h"
+#include "Runtime/Core/Log.h"
 #include "Runtime/Math/Rotation.h"
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/GameObject.h"
@@ -41,6 +42,24 @@ void ReadPose(const physics3d::Actor& actor, Vector3f& position, Quaternionf& ro
     physics3d::Mat34 pose = actor.getGlobalPose();
     position = FromKit(pose.t);
     rotation = FromKit(pose.M.ToQuat());
+}
+
+bool IsFinitePose(const Vector3f& position, const Quaternionf& rotation)
+{
+    return IsFiniteVector(position) && IsFiniteQuaternion(rotation);
+}
+
+// A body whose simulation ran off to infinity goes back to its transform's
+// last valid pose, at rest, rather than spreading the NaN into the scene.
+void RecoverDivergedBody(Rigidbody& body)
+{
+    ErrorStringObject(std::string("Rigidbody on '") + body.GetGameObject().GetName() +
+                          "': the simulation gave a pose of infinity or nan; the body is put back at its last "
+                          "valid pose and stopped.",
+                      body.GetInstanceID());
+    body.SetPoseFromTransform();
+    body.SetVelocity(Vector3f(0, 0, 0));
+    body.SetAngularVelocity(Vector3f(0, 0, 0));
 }
 
 Quaternionf ExtrapolatedRotation(const Quaternionf& rotation, const Vector3f& angularVelocity, float elapsed)
@@ -104,6 +123,12 @@ void PhysicsManager::WriteBackBodies()
                 Vector3f position;
                 Quaternionf rotation;
                 ReadPose(*actor, position, rotation);
+                if (!IsFinitePose(position, rotation))
+                {
+                    RecoverDivergedBody(body);
+                    link = next;
+                    continue;
+                }
                 transform->SetPositionAndRotation(position, rotation);
                 GameObject& gameObject = body.GetGameObject();
                 if (gameObject.GetSupportedMessages() & kVelocityChangeMessageBit)
@@ -168,7 +193,8 @@ void PhysicsManager::InterpolateTransforms(double currentTime, double lastFixedS
             position = position * t + node.previousPosition * (1.0f - t);
             rotation = QuaternionSlerp(node.previousRotation, rotation, t);
         }
-        transform->SetPositionAndRotation(position, rotation);
+        if (IsFinitePose(position, rotation))
+            transform->SetPositionAndRotation(position, rotation);
     }
 
     EnableTransformMessages(true);

@@ -276,6 +276,21 @@ TEST_F(RigidbodyTest, StoredValuesOutOfRangeAreReplacedWhenRead)
     EXPECT_FLOAT_EQ(body.GetMass(), 1e-7f);
 }
 
+TEST_F(RigidbodyTest, BodyWhoseSimulationDivergedIsPutBackAndStopped)
+{
+    GameObject& gameObject = Create("runaway", {"Rigidbody"});
+    TransformOf(gameObject).SetPosition(Vector3f(0, 3, 0));
+    Rigidbody& body = Get<Rigidbody>(gameObject);
+    body.GetActor()->setLinearVelocity(Vec3(5, 0, 0));
+    // Where a diverged simulation would leave it.
+    body.GetActor()->setGlobalPosition(Vec3(INFINITY, 0, 0));
+    Step();
+    EXPECT_TRUE(m_Log.Contains("Rigidbody on 'runaway': the simulation gave a pose of infinity or nan"));
+    EXPECT_EQ(TransformOf(gameObject).GetPosition(), Vector3f(0, 3, 0));
+    EXPECT_EQ(body.GetPosition(), Vector3f(0, 3, 0));
+    EXPECT_EQ(body.GetVelocity(), Vector3f(0, 0, 0));
+}
+
 // ---- interpolation ----
 
 class InterpolationTest : public FakeKitTest
