@@ -156,7 +156,7 @@ void ConfigurableJoint::SetupD6Desc(physics3d::D6JointDesc& desc) const
     desc.projectionMode = m_ProjectionMode;
     desc.projectionDistance = m_ProjectionDistance;
     desc.projectionAngle = ToRadians(m_ProjectionAngle);
-    desc.flags = m_RotationDriveMode != 0 ? physics3d::kD6SlerpDrive : 0u;
+    desc.flags = m_RotationDriveMode != 0 ? uint32_t(physics3d::kD6SlerpDrive) : 0u;
 }
 
 void ConfigurableJoint::CalculateWorldFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) const

@@ -333,7 +333,7 @@ void PhysicsManager::IgnoreCollision(Collider& a, Collider& b, bool ignore)
         ErrorString("Ignore collision failed. Both colliders need to be activated when calling this IgnoreCollision");
         return;
     }
-    scene->setShapePairFlags(*a.GetShape(), *b.GetShape(), ignore ? physics3d::kIgnorePair : 0u);
+    scene->setShapePairFlags(*a.GetShape(), *b.GetShape(), ignore ? uint32_t(physics3d::kIgnorePair) : 0u);
 }
 
 void PhysicsManager::SetRigidbodyDepth(int depth, RigidbodyDepthLink& link)
