@@ -132,14 +132,18 @@ uint64_t MurmurHash64A(const void* bytes, size_t length, uint64_t seed)
     return h;
 }
 
-uint32_t CRC32(const void* bytes, size_t length)
+uint32_t Crc32Update(uint32_t crc, const void* bytes, size_t length)
 {
     const uint32_t* table = hashdetail::GetCRC32Table().entries;
     const uint8_t* data = static_cast<const uint8_t*>(bytes);
-    uint32_t crc = 0xFFFFFFFFu;
     for (size_t i = 0; i < length; ++i)
         crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return crc;
+}
+
+uint32_t CRC32(const void* bytes, size_t length)
+{
+    return Crc32Update(0xFFFFFFFFu, bytes, length) ^ 0xFFFFFFFFu;
 }
 
 uint32_t CRC32(const char* text)

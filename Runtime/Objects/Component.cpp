@@ -21,18 +21,50 @@ void Component::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     EditorExtension::AwakeFromLoad(mode);
     m_GameObject.Get();
+    // A component its game object does not list would outlive it with a
+    // dangling link: loaded components join the game object they name.
+    if ((int(mode) & 1) == 0)
+        return;
+    RelinkToGameObject(false);
+    // What the component does next may walk its transform's father chain.
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->EnsureTransformLinksChecked();
 }
 
 void Component::CheckConsistency()
 {
     EditorExtension::CheckConsistency();
+    RelinkToGameObject(true);
+}
+
+void Component::RelinkToGameObject(bool addWithAwake)
+{
     GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject == nullptr || gameObject->GetComponentIndex(this) >= 0)
+    if (gameObject == nullptr)
         return;
-    std::string message = std::string("CheckConsistency: GameObject does not reference component ") +
-                          Object::ClassIDToString(GetClassIDVirtual()) + ". Fixing.";
-    ErrorStringObject(message, gameObject->GetInstanceID());
-    gameObject->AddComponentInternal(this);
+    gameObject->EnsureComponentsChecked();
+    if (gameObject->GetComponentIndex(this) >= 0)
+        return;
+    const std::string& className = Object::ClassIDToString(GetClassIDVirtual());
+    if (IsDerivedFrom(kTransformClassID) && gameObject->QueryTransform() != nullptr)
+    {
+        // A second transform would leave one of the two out of every hierarchy walk.
+        ErrorStringObject("CheckConsistency: GameObject does not reference component " + className +
+                              " and has a transform already. Detaching it.",
+                          gameObject->GetInstanceID());
+        SetGameObjectInternal(nullptr);
+        return;
+    }
+    ErrorStringObject("CheckConsistency: GameObject does not reference component " + className + ". Fixing.",
+                      gameObject->GetInstanceID());
+    if (addWithAwake)
+    {
+        gameObject->AddComponentInternal(this);
+        return;
+    }
+    // Loading awakes the component already.
+    gameObject->AppendComponentInternal(this);
+    gameObject->UpdateMessageMask();
 }
 
 const char* Component::GetName() const

@@ -65,6 +65,12 @@ public:
     void SetGameObjectInternal(GameObject* gameObject) { m_GameObject.SetObject(gameObject); }
     void SetGameObjectInstanceIDInternal(int instanceID) { m_GameObject.SetInstanceID(instanceID); }
 
+protected:
+    // When the game object does not list this component, it joins it (with an
+    // awake when addWithAwake) - except a transform while the game object has
+    // one: that transform is detached instead. Both are logged.
+    void RelinkToGameObject(bool addWithAwake);
+
 private:
     LazyPtr<GameObject> m_GameObject;
 };

@@ -99,6 +99,10 @@ void DelayedCallManager::Update(int mask)
             else if (entry.repeat)
             {
                 DelayedCall next = entry;
+                // A repeat rate below the float step of the game time leaves the
+                // time where it was: the copy waits for the next pass, or the pass
+                // would visit it (and any other such entry) without end.
+                next.passStamp = m_PassCounter;
                 if (entry.mode & kWaitNextFrame)
                     next.frame = GetCurrentFrameCount() + 1;
                 const float nextTime = it->first + entry.repeatRate;

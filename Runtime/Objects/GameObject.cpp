@@ -47,19 +47,6 @@ bool IsTransformClass(int classID)
     return classID == kTransformClassID || classID == kRectTransformClassID;
 }
 
-// Resolves an entry of the component list. Callers cast what they get to the
-// entry's class, so a stored entry whose class ID disagrees with the object it
-// names (a corrupt file) resolves to null and is dropped by the load repair.
-Component* ResolveEntry(const ComponentPair& pair)
-{
-    if (!pair.component.IsTagged())
-        return pair.component.Get();
-    Component* component = pair.component.Get();
-    if (component == nullptr || component->GetClassID() == pair.classID)
-        return component;
-    const_cast<ComponentPair&>(pair).component.SetObject(nullptr);
-    return nullptr;
-}
 }
 
 using namespace gameobject_detail;
@@ -124,23 +111,50 @@ void GameObject::SetHideFlags(int flags)
 void GameObject::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     EditorExtension::AwakeFromLoad(mode);
+    // The activity of a game object is read through its transform's father chain.
+    EnsureComponentsChecked();
+    EnsureTransformLinksChecked();
     UpdateMessageMask();
     UpdateActiveGameObjectNode();
 }
 
 // ---- queries ----
 
+// Callers cast what they get to the entry's class, so a stored entry whose
+// class ID disagrees with the object it names (a corrupt file) resolves to
+// null and is dropped by the load repair. The load runs on a copy of the
+// entry: what it loads may relink itself and so grow the list meanwhile.
+Component* GameObject::ResolveEntryAt(int index) const
+{
+    ComponentContainer& entries = const_cast<ComponentContainer&>(m_Component);
+    for (;;)
+    {
+        if (index < 0 || index >= GetComponentCount())
+            return nullptr;
+        const ComponentPair original = entries[size_t(index)];
+        if (!original.component.IsTagged())
+            return original.component.Get();
+        LazyPtr<Component> copy = original.component;
+        Component* component = copy.Get();
+        if (component != nullptr && component->GetClassID() != original.classID)
+            component = nullptr;
+        if (index < GetComponentCount() && entries[size_t(index)].component.IsSameAs(original.component))
+        {
+            entries[size_t(index)].component.SetObject(component);
+            return component;
+        }
+    }
+}
+
 Component* GameObject::GetComponentPtrAtIndex(int index) const
 {
-    if (index < 0 || index >= GetComponentCount())
-        return nullptr;
-    return ResolveEntry(m_Component[index]);
+    return ResolveEntryAt(index);
 }
 
 int GameObject::GetComponentIndex(const Component* component) const
 {
     for (int i = 0; i < GetComponentCount(); ++i)
-        if (ResolveEntry(m_Component[i]) == component)
+        if (ResolveEntryAt(i) == component)
             return i;
     return -1;
 }
@@ -161,17 +175,17 @@ int GameObject::FindTransformIndex() const
 
 Component* GameObject::QueryComponentExactClass(int classID) const
 {
-    for (const ComponentPair& pair : m_Component)
-        if (pair.classID == classID)
-            return ResolveEntry(pair);
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (m_Component[size_t(i)].classID == classID)
+            return ResolveEntryAt(i);
     return nullptr;
 }
 
 Component* GameObject::QueryComponentDerivedFrom(int classID) const
 {
-    for (const ComponentPair& pair : m_Component)
-        if (IsDerivedFromClassID(pair.classID, classID))
-            return ResolveEntry(pair);
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (IsDerivedFromClassID(m_Component[size_t(i)].classID, classID))
+            return ResolveEntryAt(i);
     return nullptr;
 }
 
@@ -187,10 +201,10 @@ int GameObject::CountDerivedComponents(int classID) const
 Component* GameObject::FindConflictingComponent(int classID) const
 {
     const std::vector<int>& conflicts = GetConflictingComponentClasses(classID);
-    for (const ComponentPair& pair : m_Component)
+    for (int i = 0; i < GetComponentCount(); ++i)
         for (int conflicting : conflicts)
-            if (IsDerivedFromClassID(pair.classID, conflicting))
-                return ResolveEntry(pair);
+            if (IsDerivedFromClassID(m_Component[size_t(i)].classID, conflicting))
+                return ResolveEntryAt(i);
     return nullptr;
 }
 
@@ -219,7 +233,9 @@ void GameObject::RemoveComponentAtIndex(int index)
 {
     if (index < 0 || index >= GetComponentCount())
         return;
-    Component* component = ResolveEntry(m_Component[index]);
+    Component* component = ResolveEntryAt(index);
+    if (index >= GetComponentCount())
+        return;
     m_Component.erase(m_Component.begin() + index);
     if (component != nullptr)
         component->SetGameObjectInternal(nullptr);
@@ -468,12 +484,38 @@ bool GameObject::CalculateLocalAABB(Vector3f& center, Vector3f& extents) const
 void GameObject::CheckConsistency()
 {
     EditorExtension::CheckConsistency();
+    // The list is checked again, whatever was checked before.
+    if (m_ComponentCheck == kComponentsChecked)
+        m_ComponentCheck = kComponentsUnchecked;
+    EnsureComponentsChecked();
+    // Merging transforms moves their links: only checked links may move.
+    const TransformHierarchyHooks& hooks = gHierarchyHooks;
+    for (int i = 0; i < GetComponentCount() && hooks.ensureLinksChecked != nullptr; ++i)
+        if (IsTransformClass(m_Component[size_t(i)].classID))
+            if (Component* transform = ResolveEntryAt(i))
+                hooks.ensureLinksChecked(*transform);
+    EnsureUniqueTransform(false, false);
+}
+
+void GameObject::EnsureComponentsChecked()
+{
+    if (m_ComponentCheck != kComponentsUnchecked)
+        return;
+    m_ComponentCheck = kCheckingComponents;
     RemoveUnloadableComponents();
     // Resolving loads the components.
     for (int i = 0; i < GetComponentCount(); ++i)
-        ResolveEntry(m_Component[i]);
+        ResolveEntryAt(i);
     RemoveBrokenComponents();
-    EnsureUniqueTransform(false, false);
+    m_ComponentCheck = kComponentsChecked;
+}
+
+void GameObject::EnsureTransformLinksChecked()
+{
+    if (gHierarchyHooks.ensureLinksChecked == nullptr)
+        return;
+    if (Component* transform = QueryTransform())
+        gHierarchyHooks.ensureLinksChecked(*transform);
 }
 
 void GameObject::RemoveUnloadableComponents()
@@ -496,7 +538,9 @@ void GameObject::RemoveBrokenComponents()
 {
     for (int i = 0; i < GetComponentCount();)
     {
-        Component* component = ResolveEntry(m_Component[i]);
+        Component* component = ResolveEntryAt(i);
+        if (i >= GetComponentCount())
+            break;
         if (component == nullptr)
         {
             ErrorStringObject("Failed to load component (" + Object::ClassIDToString(m_Component[i].classID) +
@@ -533,7 +577,7 @@ void GameObject::RemoveBrokenComponents()
 
 void GameObject::RemoveEntryAndDestroy(int index)
 {
-    Component* component = ResolveEntry(m_Component[index]);
+    Component* component = ResolveEntryAt(index);
     m_Component.erase(m_Component.begin() + index);
     if (component != nullptr)
         component->SetGameObjectInternal(nullptr);
@@ -565,8 +609,8 @@ void GameObject::EnsureUniqueTransform(bool preferPlainTransform, bool fixPersis
         if (!fixPersistent && IsPersistent())
             return;
 
-        Component* keptTransform = ResolveEntry(m_Component[kept]);
-        Component* laterTransform = ResolveEntry(m_Component[i]);
+        Component* keptTransform = ResolveEntryAt(kept);
+        Component* laterTransform = ResolveEntryAt(i);
         if (classID == m_Component[kept].classID || mismatchHandled)
         {
             transferHierarchy(laterTransform, keptTransform, false);

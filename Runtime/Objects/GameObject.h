@@ -125,6 +125,15 @@ public:
     // adds one when there is none.
     void EnsureUniqueTransform(bool preferPlainTransform, bool fixPersistent);
 
+    // A read component list is checked once, before the game object is used:
+    // entries that cannot be loaded, that name an object of another class, that
+    // repeat or that belong to another game object are dropped, and components
+    // without a game object are claimed (the first three steps of
+    // CheckConsistency). Nothing when checked already or being checked.
+    void EnsureComponentsChecked();
+    // Checks the read links of the game object's transform (Transform::EnsureLinksChecked).
+    void EnsureTransformLinksChecked();
+
     void UpdateActiveGameObjectNode();
     const ActiveGameObjectNode& GetActiveGameObjectNode() const { return m_ActiveNode; }
 
@@ -140,6 +149,16 @@ private:
     void RemoveBrokenComponents();
     void RemoveEntryAndDestroy(int index);
     int FindTransformIndex() const;
+    // Resolves the entry in place; null for an entry whose object is of
+    // another class than the entry says.
+    Component* ResolveEntryAt(int index) const;
+
+    enum ComponentCheck : uint8_t
+    {
+        kComponentsChecked,
+        kComponentsUnchecked,
+        kCheckingComponents,
+    };
 
     ComponentContainer m_Component;
     uint32_t m_Layer = 0;
@@ -148,6 +167,8 @@ private:
     mutable uint8_t m_ActiveCache = kActiveNotComputed;
     bool m_IsDestroying = false;
     bool m_IsActivating = false;
+    // Lists built at run time are sound; a read list waits for its check.
+    ComponentCheck m_ComponentCheck = kComponentsChecked;
     uint32_t m_SupportedMessages = 0;
     std::string m_Name;
     ActiveGameObjectNode m_ActiveNode;

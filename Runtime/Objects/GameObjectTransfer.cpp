@@ -43,6 +43,7 @@ void GameObject::TransferRead(BinaryReadTransfer& transfer)
         int32_t count = 0;
         transfer.ReadArraySize(count, kStoredComponentPairSize);
         m_Component.resize(static_cast<size_t>(count));
+        m_ComponentCheck = kComponentsUnchecked;
         for (ComponentPair& pair : m_Component)
         {
             int32_t classID = 0;

@@ -60,18 +60,25 @@ public:
     bool IsTagged() const { return (m_Word & 1u) != 0; }
     bool IsNull() const { return m_Word == 0; }
 
-    // Resolves a tagged ID (loading if needed) and keeps the pointer.
+    // Resolves a tagged ID (loading if needed) and keeps the pointer. A load
+    // may repair the links of what it loads and so set this reference itself:
+    // what the repair stored wins over the resolved object.
     T* Get() const
     {
-        if (IsTagged())
+        while (IsTagged())
         {
-            int instanceID = TaggedInstanceID();
-            m_Word = reinterpret_cast<uintptr_t>(CastResolvedObject<T>(ResolveInstanceID(instanceID)));
+            const uintptr_t tagged = m_Word;
+            T* resolved = CastResolvedObject<T>(ResolveInstanceID(TaggedInstanceID()));
+            if (m_Word == tagged)
+                m_Word = reinterpret_cast<uintptr_t>(resolved);
         }
         return reinterpret_cast<T*>(m_Word);
     }
     operator T*() const { return Get(); }
     T* operator->() const { return Get(); }
+
+    // Both hold the same word (the same object, or the same unresolved ID).
+    bool IsSameAs(const LazyPtr& other) const { return m_Word == other.m_Word; }
 
     // The referenced instance ID without resolving.
     int GetInstanceID() const
@@ -87,3 +94,27 @@ private:
 
     mutable uintptr_t m_Word = 0;
 };
+
+// Resolves the reference at `index` of a container of LazyPtr<T> and keeps
+// the pointer there. The load runs on a copy: what it loads may repair its
+// links and so grow or shrink the very container, which must not be written
+// through a stale reference. Null when the index is past the end by then.
+template <class T, class Container>
+T* ResolveInContainer(Container& container, size_t index)
+{
+    for (;;)
+    {
+        if (index >= container.size())
+            return nullptr;
+        const LazyPtr<T> original = container[index];
+        if (!original.IsTagged())
+            return original.Get();
+        LazyPtr<T> copy = original;
+        T* resolved = copy.Get();
+        if (index < container.size() && container[index].IsSameAs(original))
+        {
+            container[index].SetObject(resolved);
+            return resolved;
+        }
+    }
+}

@@ -144,7 +144,7 @@ void Transform::SendPendingChanges()
         return;
     }
     for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = m_Children[i].Get())
+        if (Transform* child = GetChild(static_cast<int>(i)))
             child->SendPendingChanges();
 }
 
@@ -180,7 +180,7 @@ void Transform::SendTransformChanged(int flags)
     }
 
     for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = m_Children[i].Get())
+        if (Transform* child = GetCheckedChild(static_cast<int>(i)))
             child->SendTransformChanged(childFlags);
 }
 
@@ -189,8 +189,14 @@ void Transform::InvalidateCachedMatrices()
     m_MatrixValid = 0;
     m_HasChanged = 1;
     for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = m_Children[i].Get())
+        if (Transform* child = GetCheckedChild(static_cast<int>(i)))
             child->InvalidateCachedMatrices();
+}
+
+Transform* Transform::GetCheckedChild(int index) const
+{
+    Transform* child = GetChild(index);
+    return child != nullptr && child->m_LinkCheck == kLinksChecked ? child : nullptr;
 }
 
 void Transform::SendToGameObject(const ComponentMessage& message, MessageData& data)
@@ -226,7 +232,7 @@ GameObject* GetChildGameObject(Component& component, int index)
     Transform* transform = AsTransform(component);
     if (transform == nullptr || index < 0 || index >= transform->GetChildCount())
         return nullptr;
-    Transform* child = transform->GetChild(index);
+    Transform* child = transform->GetCheckedChild(index);
     return child ? child->GetGameObjectPtr() : nullptr;
 }
 
@@ -242,31 +248,45 @@ void TransferTransformHierarchy(Component& fromComponent, Component& toComponent
         to->SetLocalTRS(from->GetLocalPosition(), from->GetLocalRotation(), from->GetLocalScale());
 
     Transform* father = from->GetParent();
-    if (Transform* oldFather = to->GetParent())
-        oldFather->RemoveChildEntry(to);
-    if (father != nullptr)
+    if (father != nullptr && father->IsChildOrSameTransform(to))
     {
-        Transform::ChildList& siblings = father->GetChildrenInternal();
-        int slot = father->FindChildSlot(from);
-        if (slot < father->GetChildCount())
-            siblings[slot].SetObject(to);
-        else
-            siblings.push_back(LazyPtr<Transform>(to));
+        // Taking from's place there would make `to` its own ancestor: it stays where it is.
+        father->RemoveChildEntry(from);
     }
-    to->SetParentInternal(father);
+    else
+    {
+        if (Transform* oldFather = to->GetParent())
+            oldFather->RemoveChildEntry(to);
+        if (father != nullptr)
+        {
+            Transform::ChildList& siblings = father->GetChildrenInternal();
+            int slot = father->FindChildSlot(from);
+            if (slot < father->GetChildCount())
+                siblings[slot].SetObject(to);
+            else
+                siblings.push_back(LazyPtr<Transform>(to));
+        }
+        to->SetParentInternal(father);
+    }
     from->SetParentInternal(nullptr);
 
-    Transform::ChildList& children = from->GetChildrenInternal();
-    for (size_t i = 0; i < children.size(); ++i)
+    for (int i = 0; i < from->GetChildCount(); ++i)
     {
-        Transform* child = children[i].Get();
-        if (child == nullptr)
+        Transform* child = from->GetChild(i);
+        if (child == nullptr || child == to)
             continue;
         child->SetParentInternal(to);
-        to->GetChildrenInternal().push_back(LazyPtr<Transform>(child));
+        if (to->FindChildSlot(child) == to->GetChildCount())
+            to->GetChildrenInternal().push_back(LazyPtr<Transform>(child));
     }
-    children.clear();
+    from->GetChildrenInternal().clear();
     to->InvalidateCachedMatrices();
+}
+
+void EnsureLinksChecked(Component& component)
+{
+    if (Transform* transform = AsTransform(component))
+        transform->EnsureLinksChecked();
 }
 
 void RegisterTransformClassRecord()
@@ -279,6 +299,7 @@ void RegisterTransformClassRecord()
     hooks.getChildCount = GetChildCount;
     hooks.getChildGameObject = GetChildGameObject;
     hooks.transferTransformHierarchy = TransferTransformHierarchy;
+    hooks.ensureLinksChecked = EnsureLinksChecked;
     SetTransformHierarchyHooks(hooks);
 }
 }

@@ -139,7 +139,16 @@ public:
     // ---- hierarchy ----
     Transform* GetParent() const { return m_Father.Get(); }
     int GetChildCount() const { return static_cast<int>(m_Children.size()); }
-    Transform* GetChild(int index) const { return m_Children[index].Get(); }
+    // Null past the end (a child's first load may repair this transform's children).
+    Transform* GetChild(int index) const
+    {
+        // Resolving only caches the pointer, as LazyPtr::Get does.
+        return ResolveInContainer<Transform>(const_cast<ChildList&>(m_Children), size_t(index));
+    }
+    // The child at the index when its read links are checked (null otherwise):
+    // walks down the hierarchy enter no other while a scene loads, as its own
+    // children may not be sound yet.
+    Transform* GetCheckedChild(int index) const;
     ChildList& GetChildrenInternal() { return m_Children; }
     void SetParentInternal(Transform* father) { m_Father.SetObject(father); }
 
@@ -166,14 +175,43 @@ public:
     // Registers the class (with Component when missing) and installs the hierarchy hooks.
     static void RegisterClass();
 
+    // The transform its game object answers with (first transform entry).
+    bool IsTransformOfGameObject() const;
+    // Stored links are checked once, before the transform is used after its
+    // read: the father chain has no cycle and ends in transforms that are their
+    // game object's transform and list their child; every child lists this
+    // transform as father, once, and is its game object's transform; a
+    // transform that is not its game object's transform is cut out of the
+    // hierarchy. Checking one transform checks its ancestors and descendants.
+    // Once checked, nothing more; while its check runs further up the stack
+    // (loads nest), only its father chain is made sound.
+    void EnsureLinksChecked();
+
 private:
     static Transform* MatchSceneRootPath(GameObject& candidate, const char* path, size_t segmentLength, bool rootsOnly);
     void SendBeforeParentChanged();
     void ComputeLocalToWorldFromAncestors();
     void MarkScaleKindDirty() { m_ScaleKind = ComputeScaleKind(m_LocalScale); }
     void SendToGameObject(const ComponentMessage& message, MessageData& data);
-    void CheckChildrenConsistency();
+    void CheckFatherLink();
+    void CheckChildLinks();
+    // Breaks a cycle of the father chain at the father that closes it. The walk
+    // stops at a father whose chain is known to be sound when trusted.
+    void EnsureFatherChainSound(bool trustSoundChains);
+    // Clears the father link and takes this transform out of the father's children.
+    void DropFather(const char* message);
+    void CutOutOfHierarchy();
+    // Erases the child's entries without resolving any entry.
+    void EraseChildEntries(const Transform& child);
     void ReadHierarchyLinks(BinaryReadTransfer& transfer);
+
+    enum LinkCheck : uint8_t
+    {
+        kLinksChecked,
+        kLinksUnchecked,
+        kCheckingFather,
+        kCheckingChildren,
+    };
 
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
@@ -185,6 +223,9 @@ private:
     uint8_t m_PendingChanges = 0;
     uint8_t m_ScaleKind = 0;
     uint8_t m_WantsChangeMessage = 0;
+    // Links built at run time are sound; read links wait for their check.
+    LinkCheck m_LinkCheck = kLinksChecked;
+    bool m_FatherChainSound = true;
     ChildList m_Children;
     LazyPtr<Transform> m_Father;
 };

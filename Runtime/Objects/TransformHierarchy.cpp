@@ -140,7 +140,7 @@ void Transform::SendBeforeParentChanged()
 {
     transform_hierarchy_detail::SendToGameObjectOf(this, kOnBeforeTransformParentChanged);
     for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = m_Children[i].Get())
+        if (Transform* child = GetChild(static_cast<int>(i)))
             child->SendBeforeParentChanged();
 }
 
@@ -189,9 +189,14 @@ void Transform::RemoveChildEntry(Transform* child)
 
 int Transform::FindChildSlot(Transform* child) const
 {
+    // By instance ID, so that looking for one child loads no other.
     for (size_t i = 0; i < m_Children.size(); ++i)
-        if (m_Children[i].Get() == child)
+    {
+        const bool found = child != nullptr ? m_Children[i].GetInstanceID() == child->GetInstanceID()
+                                            : GetChild(static_cast<int>(i)) == nullptr;
+        if (found)
             return static_cast<int>(i);
+    }
     return GetChildCount();
 }
 
@@ -245,7 +250,7 @@ Transform* Transform::FindDescendant(const char* path)
     size_t length = slash ? size_t(slash - path) : std::strlen(path);
     for (size_t i = 0; i < m_Children.size(); ++i)
     {
-        Transform* child = m_Children[i].Get();
+        Transform* child = GetChild(static_cast<int>(i));
         if (child == nullptr || !NameMatches(child->GetGameObjectPtr(), path, length))
             continue;
         if (slash == nullptr)
@@ -306,6 +311,6 @@ void Transform::BroadcastMessageInHierarchy(const ComponentMessage& message, Mes
 {
     SendToGameObject(message, data);
     for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = m_Children[i].Get())
+        if (Transform* child = GetChild(static_cast<int>(i)))
             child->BroadcastMessageInHierarchy(message, data);
 }

@@ -16,6 +16,8 @@ struct TransformHierarchyHooks
     // Moves from's father link and children over to `to`; with copyLocalValues
     // `to` also takes from's local position, rotation and scale.
     void (*transferTransformHierarchy)(Component& from, Component& to, bool copyLocalValues) = nullptr;
+    // Checks the read hierarchy links of the transform (Transform::EnsureLinksChecked).
+    void (*ensureLinksChecked)(Component& transform) = nullptr;
 };
 
 void SetTransformHierarchyHooks(const TransformHierarchyHooks& hooks);

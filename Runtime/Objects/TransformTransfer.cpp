@@ -74,6 +74,8 @@ void Transform::TransferRead(BinaryReadTransfer& transfer)
 void Transform::ReadHierarchyLinks(BinaryReadTransfer& transfer)
 {
     m_Children.clear();
+    m_LinkCheck = kLinksUnchecked;
+    m_FatherChainSound = false;
     if (transfer.GetCachedReader().HasActiveResourceImage())
     {
         int32_t count = 0;

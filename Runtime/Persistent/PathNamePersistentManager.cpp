@@ -4,6 +4,7 @@
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Objects/PersistentObjectSource.h"
 #include "Runtime/Persistent/AwakeFromLoadQueue.h"
+#include "Runtime/Persistent/PersistentGlobalManagerSource.h"
 #include "Runtime/Serialize/PersistentReferences.h"
 
 PathNamePersistentManager::PathNamePersistentManager(int32_t cacheBlockCount) : PersistentManager(cacheBlockCount)
@@ -39,6 +40,7 @@ std::string PathNamePersistentManager::PathForIndex(int32_t index)
 namespace pathnamepersistentmanager_detail
 {
 PersistentManager* gPersistentManager = nullptr;
+PersistentGlobalManagerSource* gGlobalManagerSource = nullptr;
 
 // The object model's loader, forwarding to the manager.
 class ManagerObjectSource : public PersistentObjectSource
@@ -81,6 +83,8 @@ void CreatePersistentManager(int32_t cacheBlockCount)
     functions.instanceIDToLocalFileReference = InstanceIDToReference;
     SetPersistentReferenceFunctions(functions);
     SetPersistentObjectSource(&gObjectSource);
+    gGlobalManagerSource = NewObject<PersistentGlobalManagerSource>(kMemManager, *gPersistentManager);
+    SetGlobalManagerFileSource(gGlobalManagerSource);
     InstallAwakeFromLoadInScriptOrder();
 }
 
@@ -94,6 +98,9 @@ void DestroyPersistentManager()
     if (gPersistentManager == nullptr)
         return;
     SetPersistentObjectSource(nullptr);
+    SetGlobalManagerFileSource(nullptr);
+    DeleteObject(gGlobalManagerSource, kMemManager);
+    gGlobalManagerSource = nullptr;
     SetPersistentReferenceFunctions(PersistentReferenceFunctions());
     DeleteObject(gPersistentManager, kMemManager);
     gPersistentManager = nullptr;

@@ -101,12 +101,17 @@ Object* PersistentManager::ReadObjectThreaded(SerializedFile& file, int32_t loca
                                               bool persistent, LoadProgress* progress)
 {
     ThreadLoadedEntry& entry = AddThreadLoadedEntry(instanceID);
-    Object* object = nullptr;
-    bool typeTreeChanged = false;
-    file.ReadObject(localID, instanceID, kCreateObjectFromNonMainThread, persistent, typeTreeChanged, object);
+    // Published before its fields are read: a reference back to it met during
+    // the read (its own, or of an object it loads) must find it.
+    Object* object = file.CreateObject(localID, instanceID, kCreateObjectFromNonMainThread);
     {
         Mutex::AutoLock lock(m_IntegrationMutex);
         entry.object = object;
+    }
+    if (object != nullptr)
+    {
+        bool typeTreeChanged = false;
+        file.ReadObject(localID, instanceID, kCreateObjectFromNonMainThread, persistent, typeTreeChanged, object);
     }
     StepProgress(progress);
     if (object != nullptr)
@@ -119,6 +124,10 @@ Object* PersistentManager::ReadObjectThreaded(SerializedFile& file, int32_t loca
 Object* PersistentManager::LoadObjectThreaded(int32_t instanceID)
 {
     Mutex::AutoLock lock(m_MainMutex);
+    // The main thread may have loaded it since the caller looked; a second read
+    // would make a second object with the same ID.
+    if (Object* loaded = Object::IDToPointerLocked(instanceID))
+        return loaded;
     {
         Mutex::AutoLock integrationLock(m_IntegrationMutex);
         auto pending = m_PendingByID.find(instanceID);

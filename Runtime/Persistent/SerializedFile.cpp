@@ -158,6 +158,17 @@ const ObjectInfo* SerializedFile::FindObjectInfo(int32_t localID) const
     return &*found;
 }
 
+Object* SerializedFile::CreateObject(int32_t localID, int32_t instanceID, ObjectCreationMode mode) const
+{
+    const ObjectInfo* info = FindObjectInfo(localID);
+    if (info == nullptr || info->isDestroyed != 0)
+        return nullptr;
+    Object* object = Object::CreateByClassID(info->classID, instanceID, kMemBaseObject, mode);
+    if (object == nullptr)
+        ErrorString("Could not produce class with ID " + IntToString(info->classID));
+    return object;
+}
+
 void SerializedFile::ReadObject(int32_t localID, int32_t instanceID, ObjectCreationMode mode, bool persistent,
                                 bool& typeTreeChanged, Object*& object)
 {
@@ -166,14 +177,9 @@ void SerializedFile::ReadObject(int32_t localID, int32_t instanceID, ObjectCreat
         return;
 
     if (object == nullptr)
-    {
-        object = Object::CreateByClassID(info->classID, instanceID, kMemBaseObject, mode);
-        if (object == nullptr)
-        {
-            ErrorString("Could not produce class with ID " + IntToString(info->classID));
-            return;
-        }
-    }
+        object = CreateObject(localID, instanceID, mode);
+    if (object == nullptr)
+        return;
     object->SetIsPersistent(persistent);
 
     // Big-endian object data cannot be read by the little-endian transfer: the

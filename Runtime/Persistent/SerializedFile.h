@@ -10,14 +10,12 @@
 //     metadata; object starts count from the file's start.
 // Metadata, in its own byte order:
 //   [v7+] engine version (NUL-terminated)   [v8+] int32 target platform (must be 9)
-//   int32 type-tree count, then the type trees (see below; they are skipped)
+//   int32 type-tree count (must be 0: a file with type trees is refused)
 //   [v7+] int32 long-local-ID flag   int32 object count, object entries
 //   int32 external count, external entries   [v5+] one more string
 // Object entry: local ID (4 bytes, or 8 with the long flag: low 32 bits used),
 //   uint32 byteStart, uint32 byteSize, int32 typeID, int16 classID, uint16 isDestroyed.
 // External entry: [v6+] string   [v5+] 16-byte GUID (four words), int32 type   path string.
-// Stored type tree: int32 classID, then nodes depth first, each: type string,
-//   name string, int32 byteSize, index, isArray, version, metaFlag, childCount.
 //
 // Every count, offset and size is checked against the metadata or the source
 // before use: a corrupt file fails to open, it is never read out of bounds.
@@ -80,6 +78,9 @@ public:
     // must outlive the file; the file occupies [readOffset, readOffset + size).
     bool InitializeReadFromMemory(uint8_t* const* blocks, uint64_t size, uint32_t readOffset, uint32_t options);
 
+    // The object of a live entry, made but not yet read; null (nothing logged) for a
+    // missing or destroyed entry, null with a message when the class cannot be made.
+    Object* CreateObject(int32_t localID, int32_t instanceID, ObjectCreationMode mode) const;
     // Creates the object when object is null (logs when its class cannot be made),
     // then fills it from its stored bytes. Nothing happens for a missing or destroyed entry.
     void ReadObject(int32_t localID, int32_t instanceID, ObjectCreationMode mode, bool persistent,

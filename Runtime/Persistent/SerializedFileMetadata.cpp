@@ -1,5 +1,5 @@
 // Reading a serialized file's metadata: engine version, target platform,
-// type trees (skipped), object table and external references.
+// type-tree count, object table and external references.
 
 #include <cstring>
 
@@ -10,45 +10,9 @@
 
 namespace serializedfilemetadata_detail
 {
-// Two empty strings and six int32 fields.
-constexpr uint64_t kMinimumStoredTypeTreeNodeSize = 2 + 6 * 4;
 constexpr uint64_t kObjectEntryTailSize = 4 + 4 + 4 + 2 + 2;
 constexpr int32_t kObsoleteClassID = 1012;
 constexpr int32_t kReplacementClassID = 1011;
-
-// Walks one stored type tree without building it; false when it does not fit.
-bool SkipStoredTypeTree(MetadataCursor& cursor)
-{
-    int32_t classID = 0;
-    if (!cursor.ReadInt32(classID))
-        return false;
-    uint64_t pendingNodes = 1;
-    while (pendingNodes > 0)
-    {
-        cursor.SkipNullTerminatedString();
-        cursor.SkipNullTerminatedString();
-        int32_t fields[6];
-        for (int32_t& field : fields)
-            if (!cursor.ReadInt32(field))
-                return false;
-        int32_t childCount = fields[5];
-        // Each child needs its own bytes, so a hostile count cannot make the walk run long.
-        if (!cursor.CanHold(childCount, kMinimumStoredTypeTreeNodeSize))
-            return false;
-        pendingNodes = pendingNodes - 1 + static_cast<uint64_t>(childCount);
-    }
-    return true;
-}
-
-bool SkipStoredTypeTrees(MetadataCursor& cursor, int32_t count)
-{
-    if (!cursor.CanHold(count, 4 + kMinimumStoredTypeTreeNodeSize))
-        return false;
-    for (int32_t i = 0; i < count; ++i)
-        if (!SkipStoredTypeTree(cursor))
-            return false;
-    return true;
-}
 
 bool IsExpectedEngineVersion(const std::string& version)
 {
@@ -129,10 +93,10 @@ bool SerializedFile::ReadMetadata(uint32_t version, uint64_t dataOffset, const u
         return false;
     if (typeTreeCount != 0)
     {
+        // Files for this system carry no type trees and nothing says how stored
+        // ones would be laid out, so the fields after the count cannot be found.
         ErrorString("Serialized file contains typetrees but the target can't use them. Will ignore typetrees.");
-        // Their bytes are skipped so that the fields after them are read where they stand.
-        if (!SkipStoredTypeTrees(cursor, typeTreeCount))
-            return false;
+        return false;
     }
 
     int32_t longLocalIDs = 0;
@@ -165,8 +129,6 @@ bool SerializedFile::ReadMetadata(uint32_t version, uint64_t dataOffset, const u
         m_Objects.push_back(info);
     }
 
-    // Type trees do not make up for a different engine version: this system
-    // reads every object by its own layout, so the check runs for them too.
     if (!m_Objects.empty() && (m_Options & kBuiltinResourceFileOption) == 0 && !IsExpectedEngineVersion(engineVersion))
     {
         ErrorString(FormatString("Invalid serialized file version. File: \"%s\". Expected version: %s. Actual "

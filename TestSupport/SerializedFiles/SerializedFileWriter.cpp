@@ -51,20 +51,6 @@ private:
     bool m_BigEndian;
 };
 
-void EncodeNode(OrderedWriter& writer, const TypeTree& node)
-{
-    writer.String(node.m_Type);
-    writer.String(node.m_Name);
-    writer.Value<int32_t>(node.m_ByteSize);
-    writer.Value<int32_t>(node.m_Index);
-    writer.Value<int32_t>(node.m_IsArray);
-    writer.Value<int32_t>(node.m_Version);
-    writer.Value<int32_t>(node.m_MetaFlag);
-    writer.Value<int32_t>(static_cast<int32_t>(node.m_Children.size()));
-    for (const TypeTree* child : node.m_Children)
-        EncodeNode(writer, *child);
-}
-
 struct ObjectPlacement
 {
     uint32_t start = 0;
@@ -79,13 +65,7 @@ std::vector<uint8_t> BuildMetadata(const TestSerializedFileDescription& d, const
         writer.String(d.engineVersion);
     if (d.version >= 8)
         writer.Value<int32_t>(d.targetPlatform);
-    writer.Value<int32_t>(d.typeTreeCountOverride.value_or(static_cast<int32_t>(d.typeTrees.size())));
-    for (const TestTypeTreeEntry& entry : d.typeTrees)
-    {
-        std::vector<uint8_t> encoded =
-            entry.rawBytes.empty() ? EncodeStoredTypeTree(entry.classID, entry.tree, d.bigEndian) : entry.rawBytes;
-        writer.Bytes(encoded.data(), encoded.size());
-    }
+    writer.Value<int32_t>(d.typeTreeCountOverride.value_or(0));
     if (d.version >= 7)
         writer.Value<int32_t>(d.longLocalIDs ? 1 : 0);
     writer.Value<int32_t>(d.objectCountOverride.value_or(static_cast<int32_t>(d.objects.size())));
@@ -164,16 +144,6 @@ void WriteHeader(OrderedWriter& writer, const TestSerializedFileDescription& d, 
 }
 
 using namespace serializedfilewriter_detail;
-
-std::vector<uint8_t> EncodeStoredTypeTree(int32_t classID, const TypeTree& tree, bool bigEndian)
-{
-    std::vector<uint8_t> bytes;
-    OrderedWriter writer(bytes, bigEndian);
-    writer.Value<int32_t>(classID);
-    EncodeNode(writer, tree);
-    writer.Finish();
-    return bytes;
-}
 
 std::vector<uint8_t> BuildSerializedFile(const TestSerializedFileDescription& d, TestSerializedFileLayout* layout)
 {

@@ -1,7 +1,6 @@
 #pragma once
 // Writes serialized object files for tests and benchmarks from a small
-// description: either byte order, any format version, type trees, object
-// tables, external references, and fields that can be set to corrupt values.
+// description: either byte order, any format version, object tables, external references, and fields that can be set to corrupt values.
 // Everything goes through the engine's own block writer and binary write
 // transfer, so a test that reads the result also proves the two agree.
 
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "Runtime/Serialize/TransferFlags.h"
-#include "Runtime/Serialize/TypeTree.h"
 
 class BinaryWriteTransfer;
 
@@ -37,14 +35,6 @@ struct TestExternalEntry
     std::string assetPath;
 };
 
-struct TestTypeTreeEntry
-{
-    int32_t classID = 0;
-    TypeTree tree;
-    // When not empty, stored instead of the encoded tree (class ID included).
-    std::vector<uint8_t> rawBytes;
-};
-
 struct TestSerializedFileDescription
 {
     uint32_t version = 9;
@@ -52,13 +42,12 @@ struct TestSerializedFileDescription
     std::string engineVersion = "4.6.9f1";
     int32_t targetPlatform = 9;
     bool longLocalIDs = false;
-    std::vector<TestTypeTreeEntry> typeTrees;
     // Stored in this order: keep them sorted by local ID unless a test wants otherwise.
     std::vector<TestObjectEntry> objects;
     std::vector<TestExternalEntry> externals;
     std::string trailingString;
 
-    // Corrupting overrides.
+    // Corrupting overrides. Files of this system store a type-tree count of 0.
     std::optional<int32_t> typeTreeCountOverride;
     std::optional<int32_t> objectCountOverride;
     std::optional<int32_t> externalCountOverride;
@@ -84,6 +73,3 @@ bool WriteBytesToFile(const std::vector<uint8_t>& bytes, const std::string& path
 // An object's stored bytes as its write function produces them.
 std::vector<uint8_t> SerializeObjectData(const std::function<void(BinaryWriteTransfer&)>& write,
                                          uint32_t flags = kReadWriteFromSerializedFile);
-
-// A type tree in the stored form the metadata holds.
-std::vector<uint8_t> EncodeStoredTypeTree(int32_t classID, const TypeTree& tree, bool bigEndian);

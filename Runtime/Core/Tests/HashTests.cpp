@@ -103,6 +103,10 @@ TEST(HashTest, CRC32CheckValues)
     EXPECT_EQ(CRC32("123456789"), 0xCBF43926u);
     EXPECT_EQ(CRC32(""), 0u);
     EXPECT_EQ(CRC32("a", 1), 0xE8B7BE43u);
+    // Split over ranges, the steps give the same check value.
+    uint32_t crc = Crc32Update(0xFFFFFFFFu, "1234", 4);
+    crc = Crc32Update(crc, "56789", 5);
+    EXPECT_EQ(~crc, 0xCBF43926u);
 }
 
 TEST(ClockTest, IsMonotonicInNanoseconds)

@@ -161,6 +161,22 @@ TEST_F(DelayedCallManagerTest, EqualTimesRunInInsertionOrderAlsoWhenRepeating)
     EXPECT_EQ(TakeLog(), (Names{"a", "b", "c", "d", "b"}));
 }
 
+TEST_F(DelayedCallManagerTest, RepeatsBelowTheTimeStepRunOncePerPass)
+{
+    // At a game time of 1,000,000 a float cannot hold a step of 0.01 s: the
+    // repeats keep their time, and a pass must still visit each only once.
+    RecordedCall& a = Call("a");
+    RecordedCall& b = Call("b");
+    m_Clock.time = 1000000.0;
+    Schedule(a, kRunAfterUpdate, 0.0f, 0.01f);
+    Schedule(b, kRunAfterUpdate, 0.0f, 0.01f);
+    m_Manager->Update(kRunAfterUpdate);
+    EXPECT_EQ(TakeLog(), (Names{"a", "b"}));
+    m_Manager->Update(kRunAfterUpdate);
+    EXPECT_EQ(TakeLog(), (Names{"a", "b"}));
+    EXPECT_EQ(m_Manager->GetPendingCount(), 2u);
+}
+
 TEST_F(DelayedCallManagerTest, CallsOfDestroyedObjectsAreDroppedWithTheirCleanup)
 {
     GameObject& doomed = MakeGameObject("Doomed");

@@ -237,6 +237,42 @@ TEST_F(TransformTest, CheckConsistencyRepairsLinks)
     father.RemoveChildEntry(&orphan);
 }
 
+TEST_F(TransformTest, CheckConsistencyBreaksFatherChainCycles)
+{
+    // A transform that is its own father, and two that name each other: the
+    // repair drops the father that closes each cycle, and nothing lists itself.
+    Transform& self = MakeNode("self");
+    self.SetParentInternal(&self);
+    Transform& a = MakeNode("a");
+    Transform& b = MakeNode("b");
+    a.SetLocalPosition(Vector3f(1, 0, 0));
+    b.SetLocalPosition(Vector3f(0, 2, 0));
+    a.SetParentInternal(&b);
+    b.SetParentInternal(&a);
+    b.GetChildrenInternal().push_back(LazyPtr<Transform>(&a));
+    a.GetChildrenInternal().push_back(LazyPtr<Transform>(&b));
+
+    LogMessageCapture log;
+    for (Transform* t : {&self, &a, &b})
+        t->CheckConsistency();
+    for (Transform* t : {&self, &a, &b})
+        t->AwakeFromLoad(kPersistentManagerAwakeFromLoad);
+    EXPECT_EQ(self.GetParent(), nullptr);
+    EXPECT_EQ(self.GetChildCount(), 0);
+    EXPECT_EQ(self.GetPosition(), Vector3f(0, 0, 0));
+    // a's check walks a, b and meets a again: b's father link closes the cycle.
+    EXPECT_EQ(b.GetParent(), nullptr);
+    EXPECT_EQ(a.GetParent(), &b);
+    ASSERT_EQ(b.GetChildCount(), 1);
+    EXPECT_EQ(b.GetChild(0), &a);
+    EXPECT_EQ(a.GetChildCount(), 0);
+    EXPECT_EQ(a.GetPosition(), Vector3f(1, 2, 0));
+    int cycles = 0;
+    for (const std::string& message : log.Messages())
+        cycles += message.find("Transform father chain is a cycle") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(cycles, 2);
+}
+
 TEST_F(TransformTest, TransferRoundTripAndClone)
 {
     Transform& father = MakeNode("father");

@@ -4,6 +4,8 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Files/WorkingDirectory.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Persistent/SerializedFile.h"
@@ -360,4 +362,50 @@ TEST_F(PersistentManagerTest, MakeObjectUnpersistentAndReload)
     ASSERT_TRUE(pm.InstanceIDToFileAndLocalID(three, pair));
     EXPECT_EQ(pair.localID, 3);
     EXPECT_EQ(pm.ClassIDForPathAndLocalID(path, 3), kTestAssetClassID);
+}
+
+TEST_F(PersistentManagerTest, GlobalManagersLoadFromTheOpenedDataFile)
+{
+    // A data file holding two global managers among other objects, written by
+    // the managers' own transfers.
+    auto storedBytes = [](int classID) {
+        Object* manager = Object::CreateByClassID(classID, 0, kMemBaseObject, kCreateObjectDefault);
+        manager->Reset();
+        std::vector<uint8_t> bytes =
+            SerializeObjectData([&](BinaryWriteTransfer& transfer) { manager->TransferWrite(transfer); });
+        DestroySingleObject(manager);
+        return bytes;
+    };
+    TestSerializedFileDescription d;
+    d.objects.push_back(TestAssetEntry(1, 10, "not a manager"));
+    d.objects.push_back(TestObjectEntry{2, kDelayedCallManagerClassID, kDelayedCallManagerClassID, 0,
+                                        storedBytes(kDelayedCallManagerClassID)});
+    d.objects.push_back(TestAssetEntry(3, 30, "a manager, but not a global one", {}, kTestManagerClassID));
+    d.objects.push_back(
+        TestObjectEntry{4, kTagManagerClassID, kTagManagerClassID, 0, storedBytes(kTagManagerClassID)});
+    PersistentManager& pm = *GetPersistentManager();
+    const std::string path = WriteFile("mainData", d);
+    ManagerContext& context = GetManagerContext();
+    context.InitializeClassIDs();
+
+    ASSERT_NE(pm.FindSerializedFile(path), nullptr);
+
+    EXPECT_EQ(PlayerLoadGlobalManagers(path), "");
+    Object* delayed = GetManagerFromContext(ManagerContext::kDelayedCallManager);
+    Object* tags = GetManagerFromContext(ManagerContext::kTagManager);
+    ASSERT_NE(delayed, nullptr);
+    ASSERT_NE(tags, nullptr);
+    EXPECT_EQ(delayed->GetInstanceID(), pm.InstanceIDForPathAndLocalID(path, 2));
+    EXPECT_EQ(tags->GetInstanceID(), pm.InstanceIDForPathAndLocalID(path, 4));
+    EXPECT_TRUE(delayed->IsPersistent());
+    EXPECT_EQ(delayed->GetClassID(), kDelayedCallManagerClassID);
+    EXPECT_EQ(tags->GetClassID(), kTagManagerClassID);
+
+    // The low instance IDs are reserved: files count from 10000 on, run-time objects below -10000.
+    EXPECT_GE(pm.InstanceIDForPathAndLocalID(m_Directory.File("later.assets"), 1), 10000);
+    Object* runtimeObject = Object::CreateByClassID(kTestAssetClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    EXPECT_LE(runtimeObject->GetInstanceID(), -10002);
+    DestroySingleObject(runtimeObject);
+    for (Object*& slot : context.m_Managers)
+        slot = nullptr;
 }

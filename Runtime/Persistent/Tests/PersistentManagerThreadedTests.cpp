@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -13,8 +14,10 @@ namespace persistentmanagerthreadedtests_detail
 {
 // Each reading advances one millisecond.
 double gFakeNow = 0.0;
+int gClockReads = 0;
 double FakeClock()
 {
+    ++gClockReads;
     gFakeNow += 0.001;
     return gFakeNow;
 }
@@ -60,6 +63,13 @@ void* LoadOneObjectThreaded(void* userData)
     return nullptr;
 }
 
+// What each read resolved its reference to, through the thread-safe lookup.
+std::vector<std::pair<TestAsset*, Object*>> gResolvedDuringRead;
+void ResolveReferenceDuringRead(TestAsset& asset)
+{
+    gResolvedDuringRead.emplace_back(&asset, InstanceIDToObjectThreadSafe(asset.m_Reference));
+}
+
 TestSerializedFileDescription AssetFile(int count)
 {
     TestSerializedFileDescription d;
@@ -73,13 +83,17 @@ using namespace persistentmanagerthreadedtests_detail;
 
 TEST_F(PersistentManagerTest, LoadingThreadObjectsArriveAcrossFramesWithinTheBudget)
 {
+    // The clock advances 1 ms per reading, taken at the start of a frame and after each
+    // object, and the first object always goes through: a budget of 0 lets one object in
+    // per frame, 2.5 ms three. A frame also ends at once when the waiting loading thread
+    // holds the integration lock as the frame tries it; such a frame makes no reading after
+    // its last object, which is how the test tells it apart without depending on timing.
     struct Case
     {
         float budget;
-        std::vector<size_t> perFrame;
+        size_t perFullFrame;
     };
-    // The budget is checked after each object, and the first always goes through.
-    const Case cases[] = {{0.0f, {1, 1, 1, 1, 1, 1, 1, 1}}, {0.0025f, {3, 3, 2}}};
+    const Case cases[] = {{0.0f, 1}, {0.0025f, 3}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.budget);
@@ -88,26 +102,35 @@ TEST_F(PersistentManagerTest, LoadingThreadObjectsArriveAcrossFramesWithinTheBud
         TestAsset::AwakeLog().clear();
         LoadJob job;
         job.manager = &pm;
-        job.path = WriteFile("shared" + std::to_string(c.perFrame.size()), AssetFile(8));
+        job.path = WriteFile("shared" + std::to_string(c.perFullFrame), AssetFile(8));
         job.progress.target = &job.progressValue;
 
         Thread loader;
         ASSERT_TRUE(loader.Run(LoadFileAndWaitForIntegration, &job));
-        std::vector<size_t> perFrame;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!job.done.load() && std::chrono::steady_clock::now() < deadline)
         {
-            size_t before = TestAsset::AwakeLog().size();
+            const size_t before = TestAsset::AwakeLog().size();
+            const int readsBefore = gClockReads;
             pm.IntegrateThreadedObjects(c.budget);
-            if (size_t arrived = TestAsset::AwakeLog().size() - before)
-                perFrame.push_back(arrived);
+            const size_t arrived = TestAsset::AwakeLog().size() - before;
+            if (arrived == 0)
+                continue;
+            const size_t reads = static_cast<size_t>(gClockReads - readsBefore);
+            const bool cutShort = reads == arrived;
+            ASSERT_TRUE(cutShort || reads == arrived + 1) << reads << " readings for " << arrived;
+            const size_t pendingBefore = 8 - before;
+            if (cutShort)
+                EXPECT_LE(arrived, c.perFullFrame);
+            else
+                EXPECT_EQ(arrived, std::min(c.perFullFrame, pendingBefore));
         }
         loader.WaitForExit();
         ASSERT_TRUE(job.done.load());
-        EXPECT_EQ(perFrame, c.perFrame);
         EXPECT_FLOAT_EQ(job.progressValue, 1.0f);
         EXPECT_EQ(job.progress.total, 8.0f);
         ASSERT_EQ(job.instanceIDs.size(), 8u);
+        ASSERT_EQ(TestAsset::AwakeLog().size(), 8u);
         for (size_t i = 0; i < job.instanceIDs.size(); ++i)
         {
             TestAsset* asset = static_cast<TestAsset*>(Object::IDToPointer(job.instanceIDs[i]));
@@ -281,4 +304,73 @@ TEST_F(PersistentManagerTest, AnObjectStillBeingReadIsNotTakenOver)
     Object* taken = pm.TakeThreadLoadedObject(load.instanceID);
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ(Object::IDToPointer(load.instanceID), taken);
+}
+
+TEST_F(PersistentManagerTest, CyclicReferencesResolveDuringALoadingThreadRead)
+{
+    // A refers to B and B back to A; each read resolves its reference at once, so
+    // reading A reads B, and B meets A while A is still being read.
+    PersistentManager& pm = *GetPersistentManager();
+    TestSerializedFileDescription d;
+    d.objects.push_back(TestAssetEntry(1, 10, "A", LocalFileReference{0, 2}));
+    d.objects.push_back(TestAssetEntry(2, 20, "B", LocalFileReference{0, 1}));
+    for (bool onLoadingThread : {false, true})
+    {
+        SCOPED_TRACE(onLoadingThread ? "loading thread" : "main thread");
+        std::string path = WriteFile(onLoadingThread ? "cycle-thread" : "cycle-main", d);
+        const int32_t idA = pm.InstanceIDForPathAndLocalID(path, 1);
+        gResolvedDuringRead.clear();
+        TestAsset::s_OnRead = ResolveReferenceDuringRead;
+        SingleLoad load{&pm, idA};
+        if (onLoadingThread)
+        {
+            Thread loader;
+            ASSERT_TRUE(loader.Run(LoadOneObjectThreaded, &load));
+            loader.WaitForExit();
+        }
+        else
+        {
+            ResolveInstanceID(idA);
+        }
+        TestAsset::s_OnRead = nullptr;
+        pm.IntegrateAllThreadedObjects();
+
+        TestAsset* a = static_cast<TestAsset*>(Object::IDToPointer(idA));
+        ASSERT_NE(a, nullptr);
+        TestAsset* b = static_cast<TestAsset*>(Object::IDToPointer(a->m_Reference));
+        ASSERT_NE(b, nullptr);
+        // B is read inside A's read, so it finishes first.
+        ASSERT_EQ(gResolvedDuringRead.size(), 2u);
+        EXPECT_EQ(gResolvedDuringRead[0], std::make_pair(b, static_cast<Object*>(a)));
+        EXPECT_EQ(gResolvedDuringRead[1], std::make_pair(a, static_cast<Object*>(b)));
+    }
+}
+
+TEST_F(PersistentManagerTest, LoadingThreadTakesAnObjectTheMainThreadLoadedMeanwhile)
+{
+    PersistentManager& pm = *GetPersistentManager();
+    std::string path = WriteFile("raced.assets", AssetFile(2));
+    const int32_t id = pm.InstanceIDForPathAndLocalID(path, 1);
+    Object* mainThreadCopy = ResolveInstanceID(id);
+    ASSERT_NE(mainThreadCopy, nullptr);
+
+    // As if the loading thread had looked the ID up just before the main thread loaded it.
+    struct Call
+    {
+        PersistentManager* manager;
+        int32_t instanceID;
+        Object* result;
+    } call{&pm, id, nullptr};
+    Thread loader;
+    ASSERT_TRUE(loader.Run(
+        [](void* userData) -> void* {
+            Call& c = *static_cast<Call*>(userData);
+            c.result = c.manager->LoadObjectThreaded(c.instanceID);
+            return nullptr;
+        },
+        &call));
+    loader.WaitForExit();
+    EXPECT_EQ(call.result, mainThreadCopy);
+    EXPECT_FALSE(pm.HasObjectsToIntegrate());
+    EXPECT_EQ(TestAsset::s_ThreadedAwakeCount.load(), 0);
 }

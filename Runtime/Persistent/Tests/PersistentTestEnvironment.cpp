@@ -8,6 +8,7 @@
 #include "Runtime/Objects/IDToObjectMap.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/ObjectTable.h"
+#include "Runtime/Objects/SceneServicesRegistration.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -48,6 +49,7 @@ std::vector<TestAsset::AwakeCall>& TestAsset::AwakeLog()
 std::atomic<int> TestAsset::s_ThreadedAwakeCount{0};
 void (*TestAsset::s_OnAwake)(TestAsset& asset) = nullptr;
 void (*TestAsset::s_OnAwakeThreaded)(TestAsset& asset) = nullptr;
+void (*TestAsset::s_OnRead)(TestAsset& asset) = nullptr;
 
 void TestAsset::AwakeFromLoad(AwakeFromLoadMode mode)
 {
@@ -77,6 +79,8 @@ void TestAsset::TransferWrite(BinaryWriteTransfer& transfer)
 void TestAsset::TransferRead(BinaryReadTransfer& transfer)
 {
     TransferFields(transfer);
+    if (s_OnRead)
+        s_OnRead(*this);
 }
 
 void TestAsset::TransferTypeTree(TypeTreeTransfer& transfer)
@@ -100,6 +104,7 @@ void StartPersistentTestEnvironment()
     SetLogCallback(CaptureLog, true);
     SetConsolePrintHook(QuietConsolePrint);
     RegisterObjectModelClasses();
+    RegisterSceneServiceClasses();
     CallClassRegisterCallbacks();
     RegisterIfMissing(kGameManagerClassID, kObjectClassID, "GameManager", nullptr);
     RegisterIfMissing(kTestAssetClassID, kObjectClassID, "TestAsset", ProduceTestAsset<kTestAssetClassID>);
@@ -172,6 +177,7 @@ void PersistentManagerTest::SetUp()
     TestAsset::s_ThreadedAwakeCount = 0;
     TestAsset::s_OnAwake = nullptr;
     TestAsset::s_OnAwakeThreaded = nullptr;
+    TestAsset::s_OnRead = nullptr;
     ClearCapturedLog();
 }
 

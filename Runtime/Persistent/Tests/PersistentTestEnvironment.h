@@ -66,6 +66,8 @@ public:
     static void (*s_OnAwake)(TestAsset& asset);
     // Called on the loading thread from AwakeFromLoadThreaded when set.
     static void (*s_OnAwakeThreaded)(TestAsset& asset);
+    // Called at the end of every read when set, on the reading thread.
+    static void (*s_OnRead)(TestAsset& asset);
 };
 
 void StartPersistentTestEnvironment();

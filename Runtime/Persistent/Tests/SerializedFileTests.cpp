@@ -1,9 +1,7 @@
-#include <cstring>
 
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Persistent/SerializedFile.h"
 #include "Runtime/Persistent/Tests/PersistentTestEnvironment.h"
-#include "Runtime/Serialize/TypeTreeTransfer.h"
 
 namespace serializedfiletests_detail
 {
@@ -209,21 +207,10 @@ TEST_F(SerializedFileTest, RefusesBadMetadataWithItsMessage)
         {"object count one more", [](TestSerializedFileDescription& d) { d.objectCountOverride = 5; }, nullptr},
         {"external count huge", [](TestSerializedFileDescription& d) { d.externalCountOverride = 0x7FFFFFFF; }, nullptr},
         {"external count one more", [](TestSerializedFileDescription& d) { d.externalCountOverride = 3; }, nullptr},
-        {"type tree count huge", [](TestSerializedFileDescription& d) { d.typeTreeCountOverride = 0x7FFFFFFF; },
-         nullptr},
-        {"type tree child count huge",
-         [](TestSerializedFileDescription& d) {
-             TestTypeTreeEntry entry;
-             entry.classID = kTestAssetClassID;
-             entry.tree.m_Type = "T";
-             entry.tree.m_Name = "Base";
-             entry.rawBytes = EncodeStoredTypeTree(kTestAssetClassID, entry.tree, false);
-             // The last field of the root node is its child count.
-             int32_t children = 0x10000000;
-             std::memcpy(entry.rawBytes.data() + entry.rawBytes.size() - 4, &children, 4);
-             d.typeTrees.push_back(entry);
-         },
-         nullptr},
+        {"type trees", [](TestSerializedFileDescription& d) { d.typeTreeCountOverride = 2; },
+         "Serialized file contains typetrees but the target can't use them. Will ignore typetrees."},
+        {"type tree count negative", [](TestSerializedFileDescription& d) { d.typeTreeCountOverride = -1; },
+         "Will ignore typetrees."},
     };
     for (const Case& c : cases)
     {
@@ -295,40 +282,33 @@ TEST_F(SerializedFileTest, ObjectRangeMayEndExactlyAtTheDataLimit)
     }
 }
 
-TEST_F(SerializedFileTest, TypeTreesAreSkippedAndTheRestIsReadWhereItStands)
+TEST_F(SerializedFileTest, FileWithTypeTreesIsRefused)
 {
-    TestAsset prototype(kMemBaseObject, kTestAssetClassID);
-    TestTypeTreeEntry entry;
-    entry.classID = kTestAssetClassID;
-    GenerateTypeTree(prototype, entry.tree, 0, sizeof(TestAsset));
-    ASSERT_FALSE(entry.tree.m_Children.empty());
-
-    for (bool bigEndian : {false, true})
+    // A version 8 file whose type-tree count is 1, followed by the bytes of one
+    // plausible tree node (class ID, type, name, six numbers): whatever those bytes
+    // are, the fields after the count cannot be found, so the file must not open.
+    TestSerializedFileDescription d = ThreeObjectFile(8, false);
+    d.typeTreeCountOverride = 1;
+    TestSerializedFileLayout layout;
+    std::vector<uint8_t> bytes = BuildSerializedFile(d, &layout);
+    const std::vector<uint8_t> node = {10, 0, 0, 0, 'T', 0, 'B', 'a', 's', 'e', 0, 4, 0, 0, 0, 0, 0, 0, 0,
+                                       0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    // Engine version with its NUL, target platform, then the count.
+    const size_t afterCount = layout.metadataOffset + sizeof("4.6.9f1") + 4 + 4;
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(afterCount), node.begin(), node.end());
+    for (size_t field : {0u, 4u}) // metadataSize and fileSize, big-endian
     {
-        SCOPED_TRACE(bigEndian ? "big" : "little");
-        ClearCapturedLog();
-        TestSerializedFileDescription d = ThreeObjectFile(9, bigEndian);
-        d.typeTrees.push_back(entry);
-        d.typeTrees.push_back(entry);
-        SerializedFile* file = OpenBytes(BuildSerializedFile(d));
-        ASSERT_TRUE(m_Opened);
-        EXPECT_TRUE(LogContains("Serialized file contains typetrees but the target can't use them."));
-        EXPECT_EQ(file->GetObjects().size(), 4u);
-        ASSERT_EQ(file->GetExternalRefs().size(), 2u);
-        EXPECT_EQ(file->GetExternalRefs()[0].pathName, "shared/other.assets");
-
-        // The engine-version check still applies to a file with type trees.
-        d.engineVersion = "4.6.9f2";
-        OpenBytes(BuildSerializedFile(d));
-        EXPECT_FALSE(m_Opened);
-        EXPECT_TRUE(LogContains("Invalid serialized file version."));
-
-        // Metadata that ends inside a type tree fails the file.
-        d.engineVersion = "4.6.9f1";
-        d.metadataSizeOverride = 40;
-        OpenBytes(BuildSerializedFile(d));
-        EXPECT_FALSE(m_Opened);
+        uint32_t value = uint32_t(bytes[field]) << 24 | uint32_t(bytes[field + 1]) << 16 |
+                         uint32_t(bytes[field + 2]) << 8 | bytes[field + 3];
+        value += static_cast<uint32_t>(node.size());
+        for (int i = 0; i < 4; ++i)
+            bytes[field + size_t(i)] = static_cast<uint8_t>(value >> (24 - 8 * i));
     }
+    ClearCapturedLog();
+    OpenBytes(bytes);
+    EXPECT_FALSE(m_Opened);
+    EXPECT_TRUE(LogContains("Serialized file contains typetrees but the target can't use them. Will ignore typetrees."));
+    EXPECT_TRUE(LogContains("because it is corrupted."));
 }
 
 TEST_F(SerializedFileTest, ReadObjectReportsSizeMismatchesAndUnknownClasses)

@@ -177,3 +177,30 @@ TEST(RenamedFieldRegistry, KeepsEachOldNameOnce)
     EXPECT_STREQ(oldNames[1], "bouncyness");
     EXPECT_TRUE(GetRenamedFieldOldNames("Camera", "bounciness").empty());
 }
+
+TEST(RenamedFieldRegistry, HoldsTheEngineClassesRenames)
+{
+    struct Row
+    {
+        const char* className;
+        const char* newName;
+        const char* oldName;
+    };
+    const Row rows[] = {
+        {"MonoBehaviour", "m_ScriptingClassIdentifier", "m_EditorClassIdentifier"},
+        {"SkinnedMeshRenderer", "m_Mesh", "m_LodMesh"},
+        {"SkinnedMeshRenderer", "m_DisableAnimationWhenOffscreen", "m_Animation"},
+        {"Camera", "orthographic", "is ortho graphic"},
+        {"PhysicsManager", "m_BounceThreshold", "m_BounceTreshold"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.className) + "." + row.newName);
+        std::vector<const char*> oldNames = GetRenamedFieldOldNames(row.className, row.newName);
+        ASSERT_EQ(oldNames.size(), 1u);
+        EXPECT_STREQ(oldNames[0], row.oldName);
+    }
+    // Keys are (class, new name): the same new name under another class is another key.
+    EXPECT_STREQ(GetRenamedFieldOldNames("MeshFilter", "m_Mesh").at(0), "m_LodMesh");
+    EXPECT_TRUE(GetRenamedFieldOldNames("MonoBehaviour", "m_Mesh").empty());
+}

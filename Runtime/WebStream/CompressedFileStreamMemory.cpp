@@ -1,0 +1,28 @@
+#include "Runtime/WebStream/CompressedFileStreamMemory.h"
+
+#include "Runtime/WebStream/WebStreamCrc.h"
+#include "Runtime/WebStream/WebStreamDirectory.h"
+
+void CompressedFileStreamMemory::AddFile(const std::string& name, uint64_t start, uint64_t end)
+{
+    if (GetProcessedSize() >= end)
+        m_Directory.push_back(FileStreamEntry{name, end, m_Blocks.GetBlocks(), start});
+}
+
+void CompressedFileStreamMemory::ConsumeOutput(size_t length)
+{
+    if (!m_Blocks.IsCreated() && !m_Blocks.Create(GetTotalSize()))
+    {
+        SetError(kWebStreamBlockAllocationError);
+        return;
+    }
+    if (!m_Blocks.Write(GetProcessedSize(), GetOutputBuffer(), length))
+        SetError(kWebStreamBlockAllocationError);
+}
+
+void CompressedFileStreamMemory::Finish()
+{
+    ReadDirectoryFromBlocks(*this, false);
+    VerifyWebStreamCrc(*this);
+    CompressedFileStream::Finish();
+}

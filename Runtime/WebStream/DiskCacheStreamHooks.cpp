@@ -1,0 +1,16 @@
+#include "Runtime/WebStream/DiskCacheStreamHooks.h"
+
+namespace
+{
+DiskCacheStreamHooks g_Hooks;
+}
+
+void SetDiskCacheStreamHooks(const DiskCacheStreamHooks& hooks)
+{
+    g_Hooks = hooks;
+}
+
+const DiskCacheStreamHooks& GetDiskCacheStreamHooks()
+{
+    return g_Hooks;
+}
