@@ -1,6 +1,7 @@
 #include "Runtime/Physics/PhysicsPlayerLoop.h"
 
 #include "Runtime/Modules/PlayerLoopHooks.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Settings/TimeManager.h"
 
@@ -33,6 +34,12 @@ void FramePhysics()
                                        time->GetFixedDeltaTime());
 }
 
+void ResetPhysicsSceneAfterUnload()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->ResetSceneAfterUnload();
+}
+
 void InstallPhysicsPlayerLoopHooks()
 {
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
@@ -40,6 +47,7 @@ void InstallPhysicsPlayerLoopHooks()
     hooks.fixedStepPhysicsPreStepHook = FixedStepPhysicsPreStep;
     hooks.fixedStepPhysicsHook = FixedStepPhysics;
     hooks.framePhysicsHook = FramePhysics;
+    GetGlobalCallbacks().lists[GlobalCallbacks::kPreviousLevelDestroyed].Register(ResetPhysicsSceneAfterUnload);
 }
 
 void UninstallPhysicsPlayerLoopHooks()
@@ -49,4 +57,5 @@ void UninstallPhysicsPlayerLoopHooks()
     hooks.fixedStepPhysicsPreStepHook = nullptr;
     hooks.fixedStepPhysicsHook = nullptr;
     hooks.framePhysicsHook = nullptr;
+    GetGlobalCallbacks().lists[GlobalCallbacks::kPreviousLevelDestroyed].Unregister(ResetPhysicsSceneAfterUnload);
 }

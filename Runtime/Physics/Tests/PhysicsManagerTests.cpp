@@ -23,6 +23,7 @@
 #include "Runtime/Objects/AnimatorMoveData.h"
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Physics/IPhysics.h"
@@ -238,5 +239,19 @@ TEST_F(PhysicsManagerTest, RootMotionMessageMovesTheBodyOnce)
     gameObject.SendMessageAny(kOnAnimatorMoveBuiltin, data);
     EXPECT_TRUE(move.handled);
     EXPECT_EQ(Get<Rigidbody>(gameObject).GetPosition(), Vector3f(0, 0, 1));
+}
+
+TEST_F(PhysicsManagerTest, LevelUnloadResetsTheSceneOnlyWhenNothingIsLeftInIt)
+{
+    const std::string first = FakeMainScene().Name();
+    GameObject& wall = Create("wall", {"BoxCollider"});
+    InvokeGlobalCallbackList(GlobalCallbacks::kPreviousLevelDestroyed);
+    EXPECT_EQ(FakeMainScene().Name(), first) << "a collider is still in the scene";
+    Get<BoxCollider>(wall).SetEnabled(false);
+    InvokeGlobalCallbackList(GlobalCallbacks::kPreviousLevelDestroyed);
+    EXPECT_NE(FakeMainScene().Name(), first);
+    // The new scene has the reports and the manager's settings again.
+    EXPECT_NE(GetPhysicsScene()->getUserTriggerReport(), nullptr);
+    EXPECT_EQ(GetPhysicsScene()->getGravity(), Vec3(0, -9.81f, 0));
 }
 }
