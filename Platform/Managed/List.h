@@ -161,8 +161,10 @@ private:
     }
     static bool SameValue(const T& a, const T& b) {
         if constexpr (IsRef<T>::value) {
-            if (a.Get() == nullptr || b.Get() == nullptr) return a.Get() == b.Get();
-            return a->Equals(b.Get());
+            Object* first = a.GetObject();
+            Object* second = b.GetObject();
+            if (first == nullptr || second == nullptr) return first == second;
+            return first->Equals(second);
         } else {
             return a == b;
         }

@@ -169,16 +169,20 @@ public:
     ClassBuilder& HiddenReferences() { m_Class->SetHiddenReferences(); return *this; }
 
     // Declares an interface (MANAGED_INTERFACE) that T derives from as an extra C++ base; on an
-    // interface, an interface it extends.
+    // interface, an interface it extends (and derives from virtually, so that one class may
+    // implement two interfaces that extend the same one).
     template <class I>
     ClassBuilder& Implements() {
         static_assert(detail::kIsManagedInterface<I>, "an implemented interface is declared with MANAGED_INTERFACE");
         static_assert(std::is_base_of_v<I, T>, "a class implements an interface by deriving from it");
         Class* interfaceClass = ClassOf<I>();
         m_Class->AddInterface(interfaceClass);
-        if constexpr (detail::kIsManagedObject<T>)
+        if constexpr (detail::kIsManagedObject<T>) {
+            static_assert(requires(I* implementation) { static_cast<T*>(implementation); },
+                          "a class implements an interface as a plain (non-virtual) base");
             AddStorage(StorageRange::kInterface, interfaceClass->GetName(), detail::BaseOffset<T, I>(), sizeof(I), alignof(I),
                        false);
+        }
         return *this;
     }
 
@@ -320,7 +324,8 @@ public:                                                                         
 private:
 
 // In the body of an interface: a C++ class with pure virtual methods and nothing else, which
-// classes implement as an extra base after their object root.
+// classes implement as an extra base after their object root. The virtual destructor makes even
+// a marker interface polymorphic, so that objects can be cast to it.
 #define MANAGED_INTERFACE(Type)                                                       \
 public:                                                                               \
     using Self = Type;                                                                \
@@ -329,7 +334,7 @@ public:                                                                         
     static void RegisterMembers(::managed::ClassBuilder<Type>& builder);              \
                                                                                       \
 protected:                                                                            \
-    ~Type() = default;                                                                \
+    virtual ~Type() = default;                                                        \
                                                                                       \
 public:
 
