@@ -72,6 +72,12 @@ struct GenericArguments<G<A...>> {
 
 template <class T>
 constexpr bool kHasFinalizer = kIsManagedObject<T> && !std::is_same_v<decltype(&T::Finalize), void (Object::*)()>;
+
+template <class M> struct MemberPointerClass;
+template <class M, class C> struct MemberPointerClass<M C::*> { using type = C; };
+// Whether a member pointer names a member that C declares itself (not one it inherits).
+template <class MemberPointer, class C>
+constexpr bool kDeclaredIn = std::is_same_v<typename MemberPointerClass<MemberPointer>::type, C>;
 }  // namespace detail
 
 // Chained modifiers of one registered field.
@@ -379,6 +385,14 @@ public:
     }                                                                                        \
     static const bool MANAGED_CONCAT(s_ManagedEnumRegistered, __COUNTER__) =                 \
         (ManagedEnumClass(static_cast<const Type*>(nullptr)) != nullptr);
+
+// Inside ListDeclaredEngineMethods<Derived>(declared) of a base whose methods the engine calls
+// by name: lists `name` when Derived itself declares one method of that name.
+#define MANAGED_LIST_IF_DECLARED(Derived, name, declared)                                      \
+    if constexpr (requires { &Derived::name; }) {                                              \
+        if constexpr (::managed::detail::kDeclaredIn<decltype(&Derived::name), Derived>)       \
+            (declared).push_back(#name);                                                       \
+    }
 
 // Members inside a registration block.
 #define MANAGED_FIELD(name)                                                                                 \
