@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Platform/Managed/Managed.h"
+#include "Runtime/Mono/ScriptMessageMethods.h"
 #include "Runtime/Curves/AnimationCurve.h"
 #include "Runtime/Curves/GradientNEW.h"
 
@@ -26,6 +27,12 @@ public:
 class MonoBehaviourBase : public EngineObject
 {
     MANAGED_CLASS(MonoBehaviourBase, EngineObject)
+public:
+    template <class Derived>
+    static void ListDeclaredEngineMethods(std::vector<const char*>& declared)
+    {
+        ListDeclaredScriptMessages<Derived>(declared);
+    }
 };
 
 class Texture2D : public EngineObject
