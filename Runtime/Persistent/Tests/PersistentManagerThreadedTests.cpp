@@ -1,6 +1,10 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <thread>
+
+#include "Platform/Managed/Collector.h"
+#include "Platform/Managed/SafePoint.h"
 
 #include "Runtime/Core/Thread.h"
 #include "Runtime/Persistent/AwakeFromLoadQueue.h"
@@ -281,4 +285,45 @@ TEST_F(PersistentManagerTest, AnObjectStillBeingReadIsNotTakenOver)
     Object* taken = pm.TakeThreadLoadedObject(load.instanceID);
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ(Object::IDToPointer(load.instanceID), taken);
+}
+
+namespace persistentmanagerthreadedtests_detail
+{
+// Seen inside a loading-thread read: whether the read holds collections back, and whether one finished.
+std::atomic<bool> gReadHeldCollections{false};
+std::atomic<bool> gCollectedDuringRead{false};
+std::atomic<bool> gCollectionDone{false};
+void RecordReadScope(TestAsset& asset)
+{
+    gReadHeldCollections = managed::ObjectReadScope::IsInside();
+    BlockInThreadedAwake(asset);
+    gCollectedDuringRead = gCollectionDone.load();
+}
+}
+
+TEST_F(PersistentManagerTest, CollectionsWaitForTheLoadingThreadsObjectRead)
+{
+    PersistentManager& pm = *GetPersistentManager();
+    std::string path = WriteFile("scripted.assets", AssetFile(1));
+    SingleLoad load{&pm, pm.InstanceIDForPathAndLocalID(path, 1)};
+    std::promise<void> entered;
+    std::promise<void> release;
+    gEnteredThreadedAwake = &entered;
+    gReleaseThreadedAwake = release.get_future().share();
+    gCollectionDone = false;
+    TestAsset::s_OnAwakeThreaded = RecordReadScope;
+
+    Thread loader;
+    ASSERT_TRUE(loader.Run(LoadOneObjectThreaded, &load));
+    ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    std::thread collector([] {
+        managed::Collector::Collect();
+        gCollectionDone = true;
+    });
+    release.set_value();
+    loader.WaitForExit();
+    collector.join();
+    EXPECT_TRUE(gReadHeldCollections);
+    EXPECT_FALSE(gCollectedDuringRead);
+    EXPECT_NE(pm.TakeThreadLoadedObject(load.instanceID), nullptr);
 }
