@@ -88,6 +88,30 @@ static void BM_InvokeParameterlessMethod(benchmark::State& state) {
 }
 BENCHMARK(BM_InvokeParameterlessMethod);
 
+// The null check of a reference: reading a field through Ref<T> against a raw pointer.
+static void BM_DereferenceRawPointer(benchmark::State& state) {
+    Ref<Small> object = New<Small>();
+    Small* raw = object.Get();
+    int64_t sum = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(raw);
+        sum += raw->m_Value;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_DereferenceRawPointer);
+
+static void BM_DereferenceRef(benchmark::State& state) {
+    Ref<Small> object = New<Small>();
+    int64_t sum = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(object);
+        sum += object->m_Value;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_DereferenceRef);
+
 static void BM_NewDelete(benchmark::State& state) {
     for (auto _ : state) {
         PlainSmall* object = new PlainSmall();

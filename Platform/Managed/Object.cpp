@@ -97,8 +97,10 @@ void InitializeObjectHeader(Object* object, Class* klass) {
     uint32_t flags = ObjectRegistry::Add(object) << kObjectRegistryShift;
     if (klass->IsAcyclic()) flags |= kObjectAcyclic;
     if (klass->HasFinalizer()) flags |= kObjectFinalizable;
-    // Or-ed in: the constructor may already have listed the object as a cycle candidate.
-    ObjectAccess::Flags(object).fetch_or(flags, std::memory_order_relaxed);
+    // Or-ed in: the constructor may already have listed the object as a cycle candidate. No other
+    // thread can reach the object yet, so no atomic read-modify-write is needed.
+    std::atomic<uint32_t>& header = ObjectAccess::Flags(object);
+    header.store(header.load(std::memory_order_relaxed) | flags, std::memory_order_relaxed);
 }
 }  // namespace detail
 

@@ -96,10 +96,15 @@ private:
 static_assert(sizeof(Object) == 16, "the object header is 16 bytes");
 
 inline void Object::Release() const noexcept {
+    uint32_t flags = m_Flags.load(std::memory_order_relaxed);
     // A possible cycle root is listed while this reference still keeps the object alive.
-    if ((m_Flags.load(std::memory_order_relaxed) & (kObjectBuffered | kObjectAcyclic)) == 0) [[unlikely]]
+    if ((flags & (kObjectBuffered | kObjectAcyclic)) == 0) [[unlikely]]
         BufferBeforeRelease();
-    if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    // The only reference, with no weak one that could revive it: nobody else can change the
+    // count, so the last release needs no atomic decrement.
+    if ((flags & kObjectHasWeak) == 0 && m_RefCount.load(std::memory_order_acquire) == 1)
+        OnLastRelease();
+    else if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
         OnLastRelease();
 }
 
