@@ -51,12 +51,17 @@ struct Argument {
     }
 };
 
+template <class U>
+constexpr bool kIsInterfaceRef = false;
+template <class T>
+constexpr bool kIsInterfaceRef<Ref<T>> = kIsManagedInterface<T>;
+
 template <class R>
 Ref<Object> ResultToObject(R&& result) {
     using U = std::remove_cvref_t<R>;
-    if constexpr (IsRef<U>::value)
+    if constexpr (kIsInterfaceRef<U>)
         return Ref<Object>(result.GetObject());
-    else if constexpr (std::is_convertible_v<U, Ref<Object>>)  // object pointers, enumerators
+    else if constexpr (std::is_convertible_v<U, Ref<Object>>)  // references, object pointers, enumerators
         return Ref<Object>(std::forward<R>(result));
     else
         return Box<U>(result);

@@ -136,7 +136,9 @@ TEST(InterfaceTest, ImplementationIsAnsweredThroughBasesAndExtendedInterfaces) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.klass->GetName()) + " / " + c.interfaceClass->GetName());
         EXPECT_EQ(c.klass->Implements(c.interfaceClass), c.implements);
-        if (c.implements) EXPECT_TRUE(c.klass->IsSubclassOf(c.interfaceClass));
+        if (c.implements) {
+            EXPECT_TRUE(c.klass->IsSubclassOf(c.interfaceClass));
+        }
     }
     EXPECT_TRUE(New<CountingHandle>()->IsInstanceOf(IEventSystemHandler::StaticClass()));
 }
