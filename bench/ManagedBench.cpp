@@ -151,4 +151,21 @@ static void BM_CollectOver100000LiveObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectOver100000LiveObjects)->Unit(benchmark::kMillisecond);
 
+// The reachability walk's search for objects held from unseen places: a census of every live
+// object (100,000 here, held by one list in a C++ local).
+static void BM_WalkFindingHiddenHoldersOver100000Objects(benchmark::State& state) {
+    constexpr int kCount = 100000;
+    Ref<List<Ref<Linked>>> live = New<List<Ref<Linked>>>();
+    for (int i = 0; i < kCount; ++i) live->Add(New<Linked>());
+    int32_t reported = 0;
+    for (auto _ : state) {
+        LivenessWalk walk(Linked::StaticClass(), 1024, [](Object**, int32_t count, void* total) { *static_cast<int32_t*>(total) += count; },
+                          &reported, nullptr, nullptr);
+        walk.FromHiddenHolders();
+    }
+    if (reported != kCount * static_cast<int32_t>(state.iterations())) state.SkipWithError("not every object was found");
+    state.counters["objects"] = kCount;
+}
+BENCHMARK(BM_WalkFindingHiddenHoldersOver100000Objects)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();
