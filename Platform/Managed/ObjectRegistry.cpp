@@ -1,6 +1,5 @@
 #include "Platform/Managed/ObjectRegistry.h"
 
-#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <unordered_set>
