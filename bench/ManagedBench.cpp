@@ -88,6 +88,30 @@ static void BM_InvokeParameterlessMethod(benchmark::State& state) {
 }
 BENCHMARK(BM_InvokeParameterlessMethod);
 
+// The null check of a reference: reading a field through Ref<T> against a raw pointer.
+static void BM_DereferenceRawPointer(benchmark::State& state) {
+    Ref<Small> object = New<Small>();
+    Small* raw = object.Get();
+    int64_t sum = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(raw);
+        sum += raw->m_Value;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_DereferenceRawPointer);
+
+static void BM_DereferenceRef(benchmark::State& state) {
+    Ref<Small> object = New<Small>();
+    int64_t sum = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(object);
+        sum += object->m_Value;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_DereferenceRef);
+
 static void BM_NewDelete(benchmark::State& state) {
     for (auto _ : state) {
         PlainSmall* object = new PlainSmall();
@@ -126,5 +150,22 @@ static void BM_CollectOver100000LiveObjects(benchmark::State& state) {
     state.counters["objects"] = kCount;
 }
 BENCHMARK(BM_CollectOver100000LiveObjects)->Unit(benchmark::kMillisecond);
+
+// The reachability walk's search for objects held from unseen places: a census of every live
+// object (100,000 here, held by one list in a C++ local).
+static void BM_WalkFindingHiddenHoldersOver100000Objects(benchmark::State& state) {
+    constexpr int kCount = 100000;
+    Ref<List<Ref<Linked>>> live = New<List<Ref<Linked>>>();
+    for (int i = 0; i < kCount; ++i) live->Add(New<Linked>());
+    int32_t reported = 0;
+    for (auto _ : state) {
+        LivenessWalk walk(Linked::StaticClass(), 1024, [](Object**, int32_t count, void* total) { *static_cast<int32_t*>(total) += count; },
+                          &reported, nullptr, nullptr);
+        walk.FromHiddenHolders();
+    }
+    if (reported != kCount * static_cast<int32_t>(state.iterations())) state.SkipWithError("not every object was found");
+    state.counters["objects"] = kCount;
+}
+BENCHMARK(BM_WalkFindingHiddenHoldersOver100000Objects)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

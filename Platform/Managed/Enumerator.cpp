@@ -13,6 +13,11 @@ MANAGED_REGISTER(managed::Enumerator, ::managed::kCorlibImageName, "System.Colle
 MANAGED_REGISTER(managed::CoroutineEnumerator, ::managed::kCorlibImageName, "", "<Iterator>")
 {
     builder.Sealed().HiddenReferences();
+    MANAGED_NATIVE_FIELD(m_Body);
+    MANAGED_NATIVE_FIELD(m_Owner);
+    MANAGED_NATIVE_FIELD(m_Current);
+    MANAGED_NATIVE_FIELD(m_Exception);
+    MANAGED_NATIVE_FIELD(m_Running);
 }
 
 namespace managed {

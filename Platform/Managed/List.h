@@ -2,7 +2,13 @@
 // System.Collections.Generic.List<T>. T is Ref<X> for lists of objects, the value otherwise.
 // Layout relied on by the engine: the items array is the second declared field (after the
 // shared empty array) and the 32-bit count directly follows it.
+// Every change counts up the version: a range-for over the list whose body changes it throws
+// InvalidOperationException at its next step instead of reading freed items.
+// Contains, IndexOf and Remove compare with ==, so a value type needs one only when they are used.
 #include <algorithm>
+#include <concepts>
+#include <cstddef>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 
@@ -20,14 +26,21 @@ using Comparison = Delegate<int32_t(T, T)>;
 template <class T>
 using Predicate = Delegate<bool(T)>;
 
+namespace detail {
+template <class T>
+constexpr bool kComparable = IsRef<T>::value || requires(const T& a, const T& b) { { a == b } -> std::convertible_to<bool>; };
+}  // namespace detail
+
 template <class T>
 class List final : public Object {
 public:
     using Self = List;
     using Super = Object;
+    static constexpr bool kManagedGenericArguments = true;
     static Class* StaticClass() {
         static ClassSlot s_Slot;
-        return s_Slot.Get<List>(kCorlibImageName, "System.Collections.Generic", "List`1", TypeCode::GenericInstance, false);
+        return s_Slot.Get<List>(kCorlibImageName, "System.Collections.Generic", "List`1", TypeCode::GenericInstance, false,
+                                __FILE__);
     }
     Class* GetClass() const override { return StaticClass(); }
     static void RegisterMembers(ClassBuilder<List>& builder) {
@@ -40,10 +53,12 @@ public:
         MANAGED_METHOD(Add);
         MANAGED_METHOD(Insert);
         MANAGED_METHOD(RemoveAt);
-        MANAGED_METHOD(Remove);
         MANAGED_METHOD(Clear);
-        MANAGED_METHOD(IndexOf);
-        MANAGED_METHOD(Contains);
+        if constexpr (detail::kComparable<T>) {
+            MANAGED_METHOD(Remove);
+            MANAGED_METHOD(IndexOf);
+            MANAGED_METHOD(Contains);
+        }
         MANAGED_METHOD(get_Count);
         MANAGED_METHOD(get_Item);
         MANAGED_METHOD(set_Item);
@@ -170,8 +185,44 @@ public:
         ++m_Version;
     }
 
-    T* begin() { return m_Items->Data(); }
-    T* end() { return m_Items->Data() + m_Size; }
+    // The enumerator behind range-for (a forward iterator): each step checks that the list has
+    // not changed since the enumeration began.
+    class Enumerator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = T*;
+        using reference = T&;
+
+        Enumerator() = default;
+        Enumerator(List* list, int32_t index) : m_List(list), m_Index(index), m_Version(list->m_Version) {}
+        T& operator*() const { return m_List->m_Items->Data()[m_Index]; }
+        T* operator->() const { return &**this; }
+        Enumerator& operator++() {
+            if (m_Version != m_List->m_Version) [[unlikely]] detail::ThrowCollectionModified();
+            ++m_Index;
+            return *this;
+        }
+        Enumerator operator++(int) {
+            Enumerator before = *this;
+            ++*this;
+            return before;
+        }
+        // Every enumerator past the last item equals end(), wherever the list ends now.
+        bool operator==(const Enumerator& other) const {
+            return AtEnd() == other.AtEnd() && (AtEnd() || m_Index == other.m_Index);
+        }
+
+    private:
+        bool AtEnd() const { return m_List == nullptr || m_Index >= m_List->m_Size; }
+
+        List* m_List = nullptr;
+        int32_t m_Index = 0;
+        int32_t m_Version = 0;
+    };
+    Enumerator begin() { return Enumerator(this, 0); }
+    Enumerator end() { return Enumerator(this, m_Size); }
 
 private:
     static Ref<Array<T>> EmptyArray() {
@@ -193,8 +244,10 @@ private:
     }
     static bool SameValue(const T& a, const T& b) {
         if constexpr (IsRef<T>::value) {
-            if (a.Get() == nullptr || b.Get() == nullptr) return a.Get() == b.Get();
-            return a->Equals(b.Get());
+            Object* first = a.GetObject();
+            Object* second = b.GetObject();
+            if (first == nullptr || second == nullptr) return first == second;
+            return first->Equals(second);
         } else {
             return a == b;
         }

@@ -41,6 +41,61 @@
 // layout stays) and the same registration block; enums use MANAGED_ENUM_DECL beside the enum and
 // MANAGED_ENUM in the .cpp, inside the enum's namespace.
 //
+// C++ state that script code does not see (a container, a native handle) is registered with
+// MANAGED_NATIVE_FIELD(m_Entries): not a field of the metadata, but the checks below know that
+// its bytes are accounted for.
+//
+// ---- Interfaces -------------------------------------------------------------------------
+//
+// An interface is a stateless C++ class with pure virtual methods. An interface that extends
+// another derives from it virtually, so that one class can implement two of them.
+//
+//     class IPointerClickHandler : public virtual IEventSystemHandler {
+//         MANAGED_INTERFACE(IPointerClickHandler)
+//         virtual void OnPointerClick(managed::Ref<PointerEventData> eventData) = 0;
+//     };
+//     MANAGED_REGISTER(IPointerClickHandler, "UI", "ZelvoEngine.EventSystems", "IPointerClickHandler")
+//     {
+//         builder.Implements<IEventSystemHandler>();
+//         MANAGED_METHOD(OnPointerClick);                    // dispatched to the implementation
+//     }
+//
+// A class implements it as an extra C++ base after its object root and declares it:
+//
+//     class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
+//         MANAGED_CLASS(Button, Selectable)
+//         ...
+//     };
+//     MANAGED_REGISTER(Button, ...) { builder.Implements<IPointerClickHandler>().Implements<ISubmitHandler>(); ... }
+//
+// Class::Implements and IsSubclassOf answer through bases and extended interfaces;
+// Class::FindInterfaceImplementation gives the method to invoke for an interface method.
+// Ref<IPointerClickHandler> holds the implementing object like any other reference.
+//
+// ---- Class templates --------------------------------------------------------------------
+//
+// Every instance of a class template is a class of its own, registered on first use with the
+// template's name ("SingletonBehaviour`1") and the instance's type arguments:
+//
+//     template <class T>
+//     class SingletonBehaviour : public MonoBehaviour {
+//         MANAGED_GENERIC_CLASS(SingletonBehaviour, MonoBehaviour, "GameScripts", "", "SingletonBehaviour`1")
+//     public:
+//         static managed::Ref<T> s_Instance;
+//         static managed::Ref<T> get_Instance();
+//     };
+//     template <class T> managed::Ref<T> SingletonBehaviour<T>::s_Instance;
+//     template <class T>
+//     MANAGED_REGISTER_GENERIC(SingletonBehaviour<T>)    // in the header, after the class
+//     {
+//         MANAGED_STATIC_FIELD(s_Instance);
+//         MANAGED_METHOD(get_Instance);
+//     }
+//
+// A class deriving from an instance (class SoundPlayer : public SingletonBehaviour<SoundPlayer>,
+// MANAGED_CLASS(SoundPlayer, SingletonBehaviour<SoundPlayer>)) is an ordinary class. A parent
+// whose name holds a comma needs an alias.
+//
 // ---- Strings, collections and formatting (the class library) ----------------------------
 //
 // The class library lives in Platform/Managed/<Area> (Text, Time, Collections, Xml, Crypto, IO,
@@ -72,19 +127,33 @@
 // - Register every field. The collector and the reachability walk follow the registered Ref
 //   fields; a reference kept anywhere else must be reported by overriding VisitReferences and
 //   registering the class with builder.HiddenReferences().
+// - Registration is checked when a class registers (RegistrationCheck.h): fields in declaration
+//   order that, with native fields and interfaces, cover the class's storage; message methods
+//   that a base names (ListDeclaredEngineMethods, with MANAGED_LIST_IF_DECLARED) registered. A
+//   problem ends the test build at once.
 // - Create objects with managed::New<T>(args...), never with new or on the stack. New<T>() with
 //   no arguments also runs Construct() when the class (or a base) has one. The C++ default
 //   constructor only initialises the object's own fields: the engine creates objects through it
 //   without running any script constructor (Class::CreateInstance).
-// - Object is the first base of every class, so its header stays at offset 0. Interfaces that
-//   carry no state may be extra C++ bases, listed after, and declared with builder.Implements<I>().
+// - Object is the first base of every class, so its header stays at offset 0. Interfaces are
+//   extra bases after it (see above).
 // - `if (ref)`, == and != are the script-level tests (engine-object proxies count as null once
 //   their engine object is gone); ref.IsNull() and ReferenceEquals ask about the pointer only.
+//   Dereferencing a null Ref throws NullReferenceException; RequireAlive(ref) also throws for a
+//   gone engine object (Object::CreateMissingReferenceException says what).
 // - Throw script-level exceptions with managed::Throw<ArgumentException>("text"); the invocation
 //   that called into script code catches them, so no C++ exception reaches engine code.
-// - Each library that defines script-level classes registers them at start-up through their
-//   MANAGED_REGISTER blocks; a library linked only for classes nobody names in C++ should offer
-//   one function that calls their StaticClass(), so that lookups by name find them.
+// - A List changed while a range-for runs over it throws InvalidOperationException at the next step.
+// - Finalize() overrides run on the main thread after a collection (Finalizer.h);
+//   Finalizers::Suppress is GC.SuppressFinalize.
+// - Engine code holds script objects through GC handles; a Ref held in C++ (a local, a coroutine
+//   frame, a lambda) makes its object a root of the reachability walk.
+// - Threads other than the main one touch script objects only inside an ObjectReadScope
+//   (SafePoint.h), which holds collections back.
+// - Each library that defines script-level classes offers one function that registers them all
+//   and returns them (RegisterCorlibClasses here), called at start-up: a class that nothing in
+//   C++ names would otherwise be left out of a static library's link. A test linking the
+//   library whole proves it complete with FindClassesLeftOut.
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/Attribute.h"
 #include "Platform/Managed/Boxing.h"
@@ -93,6 +162,7 @@
 #include "Platform/Managed/Delegate.h"
 #include "Platform/Managed/Enumerator.h"
 #include "Platform/Managed/Exception.h"
+#include "Platform/Managed/Finalizer.h"
 #include "Platform/Managed/GCHandle.h"
 #include "Platform/Managed/Image.h"
 #include "Platform/Managed/Invocation.h"
@@ -100,7 +170,9 @@
 #include "Platform/Managed/Liveness.h"
 #include "Platform/Managed/Ref.h"
 #include "Platform/Managed/Registration.h"
+#include "Platform/Managed/RegistrationCheck.h"
 #include "Platform/Managed/RuntimeType.h"
+#include "Platform/Managed/SafePoint.h"
 #include "Platform/Managed/String.h"
 #include "Platform/Managed/Thread.h"
 #include "Platform/Managed/Utf.h"

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "Platform/Managed/SafePoint.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Objects/Object.h"
@@ -103,14 +104,22 @@ Object* PersistentManager::ReadObjectThreaded(SerializedFile& file, int32_t loca
     ThreadLoadedEntry& entry = AddThreadLoadedEntry(instanceID);
     Object* object = nullptr;
     bool typeTreeChanged = false;
-    file.ReadObject(localID, instanceID, kCreateObjectFromNonMainThread, persistent, typeTreeChanged, object);
+    {
+        // Script objects made by the read are linked up before the object holding them is
+        // published: a collection waits meanwhile.
+        managed::ObjectReadScope scriptObjects;
+        file.ReadObject(localID, instanceID, kCreateObjectFromNonMainThread, persistent, typeTreeChanged, object);
+    }
     {
         Mutex::AutoLock lock(m_IntegrationMutex);
         entry.object = object;
     }
     StepProgress(progress);
     if (object != nullptr)
+    {
+        managed::ObjectReadScope scriptObjects;
         object->AwakeFromLoadThreaded();
+    }
     // Published last: the main thread takes only completed entries.
     entry.completed.store(true, std::memory_order_release);
     return object;

@@ -71,7 +71,6 @@ void VisitElements(const Container& items, ReferenceVisitor visit, void* context
     for (const auto& item : items) VisitElement(item, visit, context);
 }
 
-[[noreturn]] void ThrowCollectionModified();
 [[noreturn]] void ThrowKeyNotFound();
 [[noreturn]] void ThrowNullKey();
 [[noreturn]] void ThrowEmpty(const char* what);

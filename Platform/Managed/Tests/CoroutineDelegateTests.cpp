@@ -15,7 +15,11 @@ public:
 };
 }  // namespace
 
-MANAGED_REGISTER(Counter, managedtest::kTestImage, "Test", "Counter") { MANAGED_FIELD(m_Total); }
+MANAGED_REGISTER(Counter, managedtest::kTestImage, "Test", "Counter")
+{
+    MANAGED_FIELD(m_Total);
+    MANAGED_NATIVE_FIELD(m_Log);
+}
 
 TEST(CoroutineTest, StepsThroughMoveNextAndCurrent) {
     RegisterTestClasses();
