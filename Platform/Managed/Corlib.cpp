@@ -9,6 +9,7 @@
 #include "Platform/Managed/Enumerator.h"
 #include "Platform/Managed/Exception.h"
 #include "Platform/Managed/RuntimeType.h"
+#include "Platform/Managed/StandardExceptions.h"
 #include "Platform/Managed/String.h"
 
 MANAGED_REGISTER(managed::RuntimeType, ::managed::kCorlibImageName, "System", "Type") { MANAGED_NATIVE_FIELD(m_Class); }
@@ -95,6 +96,17 @@ const std::vector<Class*>& RegisterCorlibClasses() {
         NotSupportedException::StaticClass(),
         OutOfMemoryException::StaticClass(),
         SecurityException::StaticClass(),
+        FormatException::StaticClass(),
+        ArithmeticException::StaticClass(),
+        OverflowException::StaticClass(),
+        NotImplementedException::StaticClass(),
+        KeyNotFoundException::StaticClass(),
+        ObjectDisposedException::StaticClass(),
+        IOException::StaticClass(),
+        FileNotFoundException::StaticClass(),
+        DirectoryNotFoundException::StaticClass(),
+        EndOfStreamException::StaticClass(),
+        CryptographicException::StaticClass(),
         MulticastDelegate::StaticClass(),
         Enumerator::StaticClass(),
         CoroutineEnumerator::StaticClass(),

@@ -27,6 +27,8 @@ public:
     static void RegisterMembers(ClassBuilder<Dictionary>& builder) {
         builder.Serializable();
         if constexpr (detail::kMayHoldReferences<K> || detail::kMayHoldReferences<V>) builder.HiddenReferences();
+        MANAGED_NATIVE_FIELD(m_Table);
+        MANAGED_FIELD(m_Version).Private();
         MANAGED_METHOD(Add);
         MANAGED_METHOD(get_Item);
         MANAGED_METHOD(set_Item);

@@ -11,6 +11,7 @@ MANAGED_REGISTER(managed::Enumerable, ::managed::kCorlibImageName, "", "<Enumera
 MANAGED_REGISTER(managed::LazyEnumerable, ::managed::kCorlibImageName, "", "<LazyEnumerable>")
 {
     builder.Sealed();
+    MANAGED_NATIVE_FIELD(m_Body);
     MANAGED_METHOD(GetEnumerator).Virtual();
 }
 

@@ -20,6 +20,8 @@ public:
     static void RegisterMembers(ClassBuilder<HashSet>& builder) {
         builder.Serializable();
         if constexpr (detail::kMayHoldReferences<T>) builder.HiddenReferences();
+        MANAGED_NATIVE_FIELD(m_Table);
+        MANAGED_FIELD(m_Version).Private();
         MANAGED_METHOD(Add);
         MANAGED_METHOD(Remove);
         MANAGED_METHOD(Contains);

@@ -24,6 +24,8 @@ public:
     static void RegisterMembers(ClassBuilder<Queue>& builder) {
         builder.Serializable();
         if constexpr (detail::kMayHoldReferences<T>) builder.HiddenReferences();
+        MANAGED_NATIVE_FIELD(m_Items);
+        MANAGED_FIELD(m_Version).Private();
         MANAGED_METHOD(Enqueue);
         MANAGED_METHOD(Dequeue);
         MANAGED_METHOD(Peek);
@@ -101,6 +103,8 @@ public:
     static void RegisterMembers(ClassBuilder<Stack>& builder) {
         builder.Serializable();
         if constexpr (detail::kMayHoldReferences<T>) builder.HiddenReferences();
+        MANAGED_NATIVE_FIELD(m_Items);
+        MANAGED_FIELD(m_Version).Private();
         MANAGED_METHOD(Push);
         MANAGED_METHOD(Pop);
         MANAGED_METHOD(Peek);

@@ -19,6 +19,14 @@ MANAGED_REGISTER(managed::XmlWriter, ::managed::kCorlibImageName, "System.Xml", 
 {
     MANAGED_FIELD(m_Output).Private();
     MANAGED_FIELD(m_Settings).Private();
+    MANAGED_NATIVE_FIELD(m_Pending);
+    MANAGED_NATIVE_FIELD(m_Open);
+    MANAGED_NATIVE_FIELD(m_HasChildElements);
+    MANAGED_NATIVE_FIELD(m_HasText);
+    MANAGED_FIELD(m_StartTagOpen).Private();
+    MANAGED_FIELD(m_Started).Private();
+    MANAGED_FIELD(m_RootWritten).Private();
+    MANAGED_FIELD(m_Closed).Private();
     MANAGED_METHOD(Create);
     MANAGED_METHOD(WriteStartDocument);
     MANAGED_METHOD(WriteStartElement);
