@@ -77,6 +77,8 @@ public:
 
     // Generic instances (List<int32_t>, SingletonBehaviour<GameManager>): the type arguments.
     std::vector<Class*> GetGenericArguments() const;
+    // Whether the class is an instance of a class template (value type templates included).
+    bool IsTemplateInstance() const { return !m_GenericArguments.empty(); }
 
     // Declared members, in declaration order (static fields included).
     const std::vector<Field*>& GetFields() const { return m_Fields; }

@@ -8,6 +8,8 @@
 #include "Platform/Managed/Delegate.h"
 #include "Platform/Managed/Enumerator.h"
 #include "Platform/Managed/Exception.h"
+#include "Platform/Managed/IDisposable.h"
+#include "Platform/Managed/IEnumerable.h"
 #include "Platform/Managed/RuntimeType.h"
 #include "Platform/Managed/StandardExceptions.h"
 #include "Platform/Managed/String.h"
@@ -108,7 +110,9 @@ const std::vector<Class*>& RegisterCorlibClasses() {
         EndOfStreamException::StaticClass(),
         CryptographicException::StaticClass(),
         MulticastDelegate::StaticClass(),
+        IDisposable::StaticClass(),
         Enumerator::StaticClass(),
+        IEnumerable::StaticClass(),
         CoroutineEnumerator::StaticClass(),
     };
     return s_Classes;

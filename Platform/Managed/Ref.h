@@ -37,6 +37,9 @@ public:
     Ref(const Ref<U>& other) noexcept : Ref(other.Get()) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(Ref<U>&& other) noexcept : m_Object(Store(other.Detach())) {}
+    // Every interface reference is an object reference, as in script code.
+    template <class U, std::enable_if_t<std::is_same_v<T, Object> && detail::kIsManagedInterface<U>, int> = 0>
+    Ref(const Ref<U>& other) noexcept : Ref(other.GetObject()) {}
     ~Ref() { if (m_Object) Root()->Release(); }
 
     Ref& operator=(Ref other) noexcept { std::swap(m_Object, other.m_Object); return *this; }

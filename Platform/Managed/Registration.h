@@ -167,9 +167,6 @@ public:
     ClassBuilder& Serializable() { m_Class->AddFlags(kClassSerializable); return *this; }
     ClassBuilder& Sealed() { m_Class->AddFlags(kClassSealed); return *this; }
     ClassBuilder& Abstract() { m_Class->AddFlags(kClassAbstract); return *this; }
-    // An abstract object class that script code treats as an interface (System.Collections.IEnumerator).
-    // Interfaces proper are declared with MANAGED_INTERFACE and flagged without this.
-    ClassBuilder& Interface() { m_Class->AddFlags(kClassInterface | kClassAbstract); return *this; }
     // The class keeps counted references outside its registered fields and reports them
     // through an override of Object::VisitReferences.
     ClassBuilder& HiddenReferences() { m_Class->SetHiddenReferences(); return *this; }
@@ -343,6 +340,35 @@ protected:                                                                      
     virtual ~Type() = default;                                                        \
                                                                                       \
 public:
+
+// In the body of an interface template (first line): every instance is an interface of its own,
+// named `Name` (as "IComparer`1") with the instance's type arguments, registered on first use.
+#define MANAGED_GENERIC_INTERFACE(Type, ImageName, Namespace, Name)                                       \
+public:                                                                                                   \
+    using Self = Type;                                                                                    \
+    static constexpr bool kManagedInterface = true;                                                       \
+    static constexpr bool kManagedGenericArguments = true;                                                \
+    static ::managed::Class* StaticClass() {                                                              \
+        static ::managed::ClassSlot s_Slot;                                                               \
+        return s_Slot.Get<Type>(ImageName, Namespace, Name, ::managed::TypeCode::GenericInstance, false, __FILE__); \
+    }                                                                                                     \
+    static void RegisterMembers(::managed::ClassBuilder<Type>& builder);                                  \
+                                                                                                          \
+protected:                                                                                                \
+    virtual ~Type() = default;                                                                            \
+                                                                                                          \
+public:
+
+// In the body of a value type template (first line); like MANAGED_VALUE_TYPE, and every instance
+// is a value type of its own, named `Name` with the instance's type arguments.
+#define MANAGED_GENERIC_VALUE_TYPE(Type, ImageName, Namespace, Name)                                      \
+    using Self = Type;                                                                                    \
+    static constexpr bool kManagedGenericArguments = true;                                                \
+    static ::managed::Class* StaticClass() {                                                              \
+        static ::managed::ClassSlot s_Slot;                                                               \
+        return s_Slot.Get<Type>(ImageName, Namespace, Name, ::managed::TypeCode::GenericInstance, false, __FILE__); \
+    }                                                                                                     \
+    static void RegisterMembers(::managed::ClassBuilder<Type>& builder);
 
 // In the body of a value type (a plain struct); adds no data and keeps the layout.
 #define MANAGED_VALUE_TYPE(Type)                                                      \

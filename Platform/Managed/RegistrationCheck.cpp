@@ -152,7 +152,7 @@ std::vector<std::string> GetRegistrationProblems() {
 std::vector<Class*> FindClassesLeftOut(const std::vector<Class*>& registered, std::string_view directory) {
     std::vector<Class*> leftOut;
     for (Class* klass : GetAllClasses()) {
-        if (klass->IsGenericInstance() || !LiesDirectlyIn(klass->GetRegistrationSource(), directory)) continue;
+        if (klass->IsGenericInstance() || klass->IsTemplateInstance() || !LiesDirectlyIn(klass->GetRegistrationSource(), directory)) continue;
         if (std::find(registered.begin(), registered.end(), klass) == registered.end()) leftOut.push_back(klass);
     }
     return leftOut;

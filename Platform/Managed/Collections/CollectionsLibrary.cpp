@@ -8,7 +8,7 @@ namespace managed {
 const std::vector<Class*>& RegisterCollectionsLibrary() {
     static const std::vector<Class*> s_Classes = [] {
         RegisterTextLibrary();
-        return std::vector<Class*>{Enumerable::StaticClass(), LazyEnumerable::StaticClass()};
+        return std::vector<Class*>{LazyEnumerable::StaticClass()};
     }();
     return s_Classes;
 }

@@ -14,7 +14,7 @@ const std::vector<Class*>& RegisterCryptoLibrary() {
             HashAlgorithm::StaticClass(), MD5::StaticClass(),        SHA1::StaticClass(),
             SHA256::StaticClass(),        HMAC::StaticClass(),       HMACSHA1::StaticClass(),
             HMACSHA256::StaticClass(),    Rfc2898DeriveBytes::StaticClass(), ClassOf<CipherMode>(),
-            ClassOf<PaddingMode>(),       Aes::StaticClass(),        CryptoTransform::StaticClass(),
+            ClassOf<PaddingMode>(),       ICryptoTransform::StaticClass(), Aes::StaticClass(), AesTransform::StaticClass(),
         };
     }();
     return s_Classes;

@@ -7,7 +7,7 @@
 
 MANAGED_REGISTER(managed::Stream, ::managed::kCorlibImageName, "System.IO", "Stream")
 {
-    builder.Abstract();
+    builder.Abstract().Implements<managed::IDisposable>();
     MANAGED_METHOD(get_CanRead).Virtual();
     MANAGED_METHOD(get_CanWrite).Virtual();
     MANAGED_METHOD(get_CanSeek).Virtual();

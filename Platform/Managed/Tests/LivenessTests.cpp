@@ -126,8 +126,8 @@ std::vector<int32_t> FindHeldAssets() {
 TEST(LivenessTest, AnAssetHeldOnlyByACoroutineLocalStaysUntilTheCoroutineEnds) {
     const int liveBefore = Asset::s_Live;
     Ref<Loader> loader = New<Loader>();
-    uint32_t coroutine = GCHandles::New(loader->HoldAsset(42).Get());  // the engine holds coroutines by handle
-    ASSERT_TRUE(static_cast<Enumerator*>(GCHandles::GetTarget(coroutine).Get())->MoveNext());
+    uint32_t coroutine = GCHandles::New(loader->HoldAsset(42).GetObject());  // the engine holds coroutines by handle
+    ASSERT_TRUE(As<Enumerator>(GCHandles::GetTarget(coroutine))->MoveNext());
 
     Ref<Asset> inLocal = New<Asset>();
     inLocal->m_InstanceID = 7;
@@ -139,7 +139,7 @@ TEST(LivenessTest, AnAssetHeldOnlyByACoroutineLocalStaysUntilTheCoroutineEnds) {
     EXPECT_EQ(FindHeldAssets(), (std::vector<int32_t>{7, 42}))
         << "held from a coroutine frame and a C++ local; a GC handle alone is no root";
 
-    auto step = [coroutine] { return static_cast<Enumerator*>(GCHandles::GetTarget(coroutine).Get())->MoveNext(); };
+    auto step = [coroutine] { return As<Enumerator>(GCHandles::GetTarget(coroutine))->MoveNext(); };
     EXPECT_TRUE(step());
     EXPECT_EQ(FindHeldAssets(), (std::vector<int32_t>{7, 42}));
     EXPECT_FALSE(step());

@@ -17,6 +17,7 @@ MANAGED_REGISTER(managed::XmlWriterSettings, ::managed::kCorlibImageName, "Syste
 
 MANAGED_REGISTER(managed::XmlWriter, ::managed::kCorlibImageName, "System.Xml", "XmlWriter")
 {
+    builder.Implements<managed::IDisposable>();
     MANAGED_FIELD(m_Output).Private();
     MANAGED_FIELD(m_Settings).Private();
     MANAGED_NATIVE_FIELD(m_Pending);
@@ -37,6 +38,7 @@ MANAGED_REGISTER(managed::XmlWriter, ::managed::kCorlibImageName, "System.Xml", 
     MANAGED_METHOD(WriteEndDocument);
     MANAGED_METHOD(Flush);
     MANAGED_METHOD(Close);
+    MANAGED_METHOD(Dispose);
 }
 
 namespace managed {
