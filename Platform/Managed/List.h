@@ -2,8 +2,9 @@
 // System.Collections.Generic.List<T>. T is Ref<X> for lists of objects, the value otherwise.
 // Layout relied on by the engine: the items array is the second declared field (after the
 // shared empty array) and the 32-bit count directly follows it.
-// Every change counts up the version: a range-for over the list whose body changes it throws
-// InvalidOperationException at its next step instead of reading freed items.
+// Every change counts up the version: a range-for over the list (or a script-level walk through
+// IEnumerable.GetEnumerator) whose body changes it throws InvalidOperationException at its next
+// step instead of reading freed items.
 // Contains, IndexOf and Remove compare with ==, so a value type needs one only when they are used.
 #include <algorithm>
 #include <concepts>

@@ -45,82 +45,88 @@
 // MANAGED_NATIVE_FIELD(m_Entries): not a field of the metadata, but the checks below know that
 // its bytes are accounted for.
 //
-// ---- Interfaces -------------------------------------------------------------------------
+// ---- Interfaces, class templates and the class library: one class in the whole form ----
 //
-// An interface is a stateless C++ class with pure virtual methods. An interface that extends
-// another derives from it virtually, so that one class can implement two of them.
+// An interface is a stateless C++ class of pure virtual methods (MANAGED_INTERFACE), registered
+// like a class. An interface that extends another derives from it virtually (and declares it with
+// builder.Implements<I>()), so that one class can implement two of them.
 //
-//     class IPointerClickHandler : public virtual IEventSystemHandler {
-//         MANAGED_INTERFACE(IPointerClickHandler)
-//         virtual void OnPointerClick(managed::Ref<PointerEventData> eventData) = 0;
+//     class IScoreListener {
+//         MANAGED_INTERFACE(IScoreListener)
+//         virtual void OnLevelCompleted(managed::Ref<managed::String> level, float seconds) = 0;
 //     };
-//     MANAGED_REGISTER(IPointerClickHandler, "UI", "ZelvoEngine.EventSystems", "IPointerClickHandler")
+//     MANAGED_REGISTER(Game::IScoreListener, "GameScripts", "", "IScoreListener")
 //     {
-//         builder.Implements<IEventSystemHandler>();
-//         MANAGED_METHOD(OnPointerClick);                    // dispatched to the implementation
+//         MANAGED_METHOD(OnLevelCompleted);                  // dispatched to the implementation
 //     }
 //
-// A class implements it as an extra C++ base after its object root and declares it:
-//
-//     class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
-//         MANAGED_CLASS(Button, Selectable)
-//         ...
-//     };
-//     MANAGED_REGISTER(Button, ...) { builder.Implements<IPointerClickHandler>().Implements<ISubmitHandler>(); ... }
-//
-// Class::Implements and IsSubclassOf answer through bases and extended interfaces;
-// Class::FindInterfaceImplementation gives the method to invoke for an interface method.
-// Ref<IPointerClickHandler> holds the implementing object like any other reference.
-//
-// ---- Class templates --------------------------------------------------------------------
-//
 // Every instance of a class template is a class of its own, registered on first use with the
-// template's name ("SingletonBehaviour`1") and the instance's type arguments:
+// template's name ("SingletonBehaviour`1") and the instance's type arguments. Its registration
+// block is in the header, after the class:
 //
 //     template <class T>
 //     class SingletonBehaviour : public MonoBehaviour {
 //         MANAGED_GENERIC_CLASS(SingletonBehaviour, MonoBehaviour, "GameScripts", "", "SingletonBehaviour`1")
 //     public:
 //         static managed::Ref<T> s_Instance;
-//         static managed::Ref<T> get_Instance();
+//         static managed::Ref<T> get_Instance() { return s_Instance; }
 //     };
 //     template <class T> managed::Ref<T> SingletonBehaviour<T>::s_Instance;
 //     template <class T>
-//     MANAGED_REGISTER_GENERIC(SingletonBehaviour<T>)    // in the header, after the class
+//     MANAGED_REGISTER_GENERIC(SingletonBehaviour<T>)
 //     {
 //         MANAGED_STATIC_FIELD(s_Instance);
 //         MANAGED_METHOD(get_Instance);
 //     }
 //
-// A class deriving from an instance (class SoundPlayer : public SingletonBehaviour<SoundPlayer>,
-// MANAGED_CLASS(SoundPlayer, SingletonBehaviour<SoundPlayer>)) is an ordinary class. A parent
-// whose name holds a comma needs an alias.
+// A class deriving from an instance is an ordinary class (a parent whose name holds a comma needs
+// an alias); it implements an interface as an extra C++ base after its object root and declares
+// it. Strings, collections and formatting come from the class library (Platform/Managed/<Area>:
+// Text, Time, Collections, Xml, Crypto, IO, Reflection; ClassLibrary/ClassLibrary.h registers it):
 //
-// ---- Strings, collections and formatting (the class library) ----------------------------
+//     class Scoreboard : public SingletonBehaviour<Scoreboard>, public IScoreListener {
+//         MANAGED_CLASS(Scoreboard, SingletonBehaviour<Scoreboard>)
+//     public:
+//         managed::Ref<managed::Dictionary<managed::Ref<managed::String>, float>> m_BestTimes;
+//         void Awake();
+//         void OnLevelCompleted(managed::Ref<managed::String> level, float seconds) override;
+//         managed::Ref<managed::String> Describe();
+//     };
 //
-// The class library lives in Platform/Managed/<Area> (Text, Time, Collections, Xml, Crypto, IO,
-// Reflection); ClassLibrary/ClassLibrary.h registers all of it. Script code reads like this:
-//
-//     #include "Platform/Managed/Collections/Dictionary.h"
-//     #include "Platform/Managed/Text/Format.h"
-//     #include "Platform/Managed/Text/StringFunctions.h"
-//
-//     managed::Ref<managed::String> Scoreboard::Describe() {
-//         using namespace managed;
-//         Ref<String> title = MANAGED_STR("Best times");             // made once, kept
-//         auto best = New<Dictionary<Ref<String>, float>>();
-//         best->Add(MANAGED_STR("level_1"), 12.5f);                  // a second Add of a key throws
-//         best->set_Item(MANAGED_STR("level_2"), 9.25f);
-//         float time = 0;
-//         if (best->TryGetValue(MANAGED_STR("level_1"), time)) { ... }
-//         Ref<String> line = title + MANAGED_STR(": ");
-//         for (const auto& [level, seconds] : *best)               // insertion order
-//             line = line + Format("{0} {1:F2} s; ", ToUpper(level), seconds);
-//         return TrimEnd(line);                                      // -> "Best times: LEVEL_1 12.50 s; ..."
+//     MANAGED_REGISTER(Game::Scoreboard, "GameScripts", "", "Scoreboard")
+//     {
+//         builder.Implements<Game::IScoreListener>();
+//         MANAGED_FIELD(m_BestTimes);
+//         MANAGED_METHOD(Awake);
+//         MANAGED_METHOD(OnLevelCompleted);
+//         MANAGED_METHOD(Describe);
 //     }
 //
-// Numbers parse and print in the invariant culture (Int32::Parse, Single::ToString(v, "R")); a
-// missing key throws KeyNotFoundException, a bad format FormatException, like the platform's.
+//     void Scoreboard::Awake() {
+//         s_Instance = managed::Ref<Scoreboard>(this);
+//         m_BestTimes = managed::New<managed::Dictionary<managed::Ref<managed::String>, float>>();
+//     }
+//     void Scoreboard::OnLevelCompleted(managed::Ref<managed::String> level, float seconds) {
+//         float best = 0;                                      // Add would throw for a key that is there
+//         if (!m_BestTimes->TryGetValue(level, best) || seconds < best) m_BestTimes->set_Item(level, seconds);
+//     }
+//     managed::Ref<managed::String> Scoreboard::Describe() {
+//         using namespace managed;
+//         auto parts = New<List<Ref<String>>>();
+//         for (const auto& [level, seconds] : *m_BestTimes)    // insertion order
+//             parts->Add(Format("{0} {1:F2} s", ToUpper(level), seconds));
+//         return MANAGED_STR("Best: ") + Join(MANAGED_STR(", "), parts->ToArray());  // "Best: LEVEL_1 9.25 s, ..."
+//     }
+//
+// Class::Implements and IsSubclassOf answer through bases and extended interfaces;
+// Class::FindInterfaceImplementation gives the method to invoke for an interface method.
+// Ref<IScoreListener> holds the implementing object like any other reference (and converts to
+// Ref<Object>). The platform's interfaces have the same form: IEnumerable, IDisposable,
+// IComparer<T> and the IEnumerator interface, whose C++ class is Enumerator (IEnumerator, the
+// return type of iterator methods, is a reference to one).
+// MANAGED_STR makes a string once; numbers parse and print in the invariant culture
+// (Int32::Parse, Single::ToString(v, "R")); a missing key throws KeyNotFoundException, a bad
+// format FormatException, like the platform's.
 //
 // ---- Rules ------------------------------------------------------------------------------
 //
@@ -151,9 +157,10 @@
 // - Threads other than the main one touch script objects only inside an ObjectReadScope
 //   (SafePoint.h), which holds collections back.
 // - Each library that defines script-level classes offers one function that registers them all
-//   and returns them (RegisterCorlibClasses here), called at start-up: a class that nothing in
-//   C++ names would otherwise be left out of a static library's link. A test linking the
-//   library whole proves it complete with FindClassesLeftOut.
+//   and returns them (RegisterCorlibClasses here, Register<Area>Library in the class library,
+//   RegisterClassLibrary for all of it), called at start-up: a class that nothing in C++ names
+//   would otherwise be left out of a static library's link. A test linking the library whole
+//   proves it complete with FindClassesLeftOut.
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/Attribute.h"
 #include "Platform/Managed/Boxing.h"
