@@ -42,6 +42,18 @@ struct OtherPlainBehaviour : PlainBehaviourBase {
     void Update() override { frames += 2; }
 };
 
+// A handler interface in the shape the UI code uses, implemented by a behaviour.
+class IClickHandler {
+    MANAGED_INTERFACE(IClickHandler)
+    virtual void OnClick() = 0;
+};
+
+class Button : public Behaviour, public IClickHandler {
+    MANAGED_CLASS(Button, Behaviour)
+public:
+    void OnClick() override { ++m_Frames; }
+};
+
 struct PlainSmall {
     virtual ~PlainSmall() = default;
     int32_t value = 0;
@@ -50,6 +62,8 @@ struct PlainSmall {
 }  // namespace benchclasses
 
 MANAGED_REGISTER(benchclasses::Behaviour, "Bench", "", "Behaviour") { MANAGED_FIELD(m_Frames); MANAGED_METHOD(Update).Virtual(); }
+MANAGED_REGISTER(benchclasses::IClickHandler, "Bench", "", "IClickHandler") { MANAGED_METHOD(OnClick); }
+MANAGED_REGISTER(benchclasses::Button, "Bench", "", "Button") { builder.Implements<benchclasses::IClickHandler>(); }
 MANAGED_REGISTER(benchclasses::Small, "Bench", "", "Small") { MANAGED_FIELD(m_Value); }
 MANAGED_REGISTER(benchclasses::Linked, "Bench", "", "Linked") { MANAGED_FIELD(m_Next); }
 
@@ -87,6 +101,23 @@ static void BM_InvokeParameterlessMethod(benchmark::State& state) {
     if (behaviour->m_Frames == 0 || !exception.IsNull()) state.SkipWithError("Update did not run");
 }
 BENCHMARK(BM_InvokeParameterlessMethod);
+
+// The same for a method of an interface: the runtime finds the interface on the object first.
+static void BM_InvokeInterfaceMethod(benchmark::State& state) {
+    Ref<Button> button = New<Button>();
+    const Method* onClick = Button::StaticClass()->FindInterfaceImplementation(IClickHandler::StaticClass()->FindMethod("OnClick"));
+    if (onClick == nullptr) return state.SkipWithError("OnClick is not found");
+    Object* self = button.Get();
+    Ref<Exception> exception;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(onClick);
+        benchmark::DoNotOptimize(self);
+        Ref<Object> result = Invoke(onClick, self, nullptr, &exception);
+        benchmark::DoNotOptimize(result.Get());
+    }
+    if (button->m_Frames == 0 || !exception.IsNull()) state.SkipWithError("OnClick did not run");
+}
+BENCHMARK(BM_InvokeInterfaceMethod);
 
 // The null check of a reference: reading a field through Ref<T> against a raw pointer.
 static void BM_DereferenceRawPointer(benchmark::State& state) {
@@ -167,5 +198,27 @@ static void BM_WalkFindingHiddenHoldersOver100000Objects(benchmark::State& state
     state.counters["objects"] = kCount;
 }
 BENCHMARK(BM_WalkFindingHiddenHoldersOver100000Objects)->Unit(benchmark::kMillisecond);
+
+namespace {
+IEnumerator Forever() {
+    for (int32_t step = 0;; ++step) co_yield Ref<Object>();
+}
+}  // namespace
+
+// One step of a coroutine as the scheduler takes it, through the IEnumerator interface
+// reference (which finds the interface on the object at each use) ...
+static void BM_CoroutineStepThroughInterface(benchmark::State& state) {
+    IEnumerator walk = Forever();
+    for (auto _ : state) benchmark::DoNotOptimize(walk->MoveNext());
+}
+BENCHMARK(BM_CoroutineStepThroughInterface);
+
+// ... and through the enumerator's own class, the floor of a step.
+static void BM_CoroutineStepDirect(benchmark::State& state) {
+    IEnumerator walk = Forever();
+    CoroutineEnumerator* direct = static_cast<CoroutineEnumerator*>(walk.GetObject());
+    for (auto _ : state) benchmark::DoNotOptimize(direct->MoveNext());
+}
+BENCHMARK(BM_CoroutineStepDirect);
 
 BENCHMARK_MAIN();

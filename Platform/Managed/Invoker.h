@@ -74,7 +74,7 @@ Receiver* ReceiverFrom(Object* self) {
         return static_cast<Receiver*>(self);
     } else {
         // An interface: the object's class implements it as an extra C++ base.
-        Receiver* implementation = dynamic_cast<Receiver*>(self);
+        Receiver* implementation = FindInterface<std::remove_const_t<Receiver>>(self);
         if (implementation == nullptr) ThrowNotImplemented(self, ClassOf<Receiver>());
         return implementation;
     }

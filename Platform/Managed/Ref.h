@@ -18,6 +18,24 @@ constexpr bool kIsManagedObject = std::is_base_of_v<Object, T>;
 // An interface: a stateless C++ abstract class (MANAGED_INTERFACE), never an object itself.
 template <class T>
 constexpr bool kIsManagedInterface = !kIsManagedObject<T> && requires { T::kManagedInterface; };
+
+// The interface I of an object (null when its class does not implement it). A cross cast costs
+// tens of nanoseconds, which a coroutine step or an interface call would pay each time, so the
+// place of I in the class last seen (by its vtable, which names the object's class) is kept per
+// thread.
+template <class I>
+I* FindInterface(Object* object) {
+    struct Last {
+        const void* vtable = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    static thread_local Last t_Last;
+    const void* vtable = *reinterpret_cast<const void* const*>(object);
+    if (vtable == t_Last.vtable) return reinterpret_cast<I*>(reinterpret_cast<char*>(object) + t_Last.offset);
+    I* found = dynamic_cast<I*>(object);
+    if (found != nullptr) t_Last = {vtable, reinterpret_cast<char*>(found) - reinterpret_cast<char*>(object)};
+    return found;
+}
 }  // namespace detail
 
 // A reference to an interface (Ref<IClickHandler>) holds the implementing object's root like any
@@ -78,7 +96,7 @@ private:
     }
     static T* Load(T* stored) noexcept {
         if constexpr (detail::kIsManagedInterface<T>)
-            return dynamic_cast<T*>(reinterpret_cast<Object*>(stored));
+            return stored != nullptr ? detail::FindInterface<T>(reinterpret_cast<Object*>(stored)) : nullptr;
         else
             return stored;
     }

@@ -58,6 +58,14 @@ class Label : public Object {
     MANAGED_CLASS(Label, Object)
 };
 
+// Drags only: IDragHandler sits elsewhere in a Slider than in a Handle.
+class Slider : public Object, public IDragHandler {
+    MANAGED_CLASS(Slider, Object)
+public:
+    float m_Value = 0;
+    void OnDrag(Ref<PointerEventData> eventData) override { m_Value -= eventData->m_Delta; }
+};
+
 }  // namespace interfacetest
 
 using namespace interfacetest;
@@ -88,6 +96,11 @@ MANAGED_REGISTER(interfacetest::Handle, kTestImage, "Test", "Handle")
 }
 MANAGED_REGISTER(interfacetest::CountingHandle, kTestImage, "Test", "CountingHandle") { MANAGED_METHOD(OnPointerClick).Virtual(); }
 MANAGED_REGISTER(interfacetest::Label, kTestImage, "Test", "Label") {}
+MANAGED_REGISTER(interfacetest::Slider, kTestImage, "Test", "Slider")
+{
+    builder.Implements<IDragHandler>();
+    MANAGED_FIELD(m_Value);
+}
 
 namespace {
 const Method* InterfaceMethod(Class* interfaceClass) { return interfaceClass->GetMethods().at(0); }
@@ -202,6 +215,32 @@ TEST(InterfaceTest, InterfaceReferencesCountAndHoldTheObjectItself) {
     EXPECT_TRUE(handlers->Contains(Ref<IEventSystemHandler>(static_cast<IPointerClickHandler*>(handle.Get()))));
     Ref<IPointerClickHandler> empty;
     EXPECT_THROW(empty->OnPointerClick(Click(1)), ManagedException);
+}
+
+TEST(InterfaceTest, InterfaceReferencesFindTheInterfaceInEachClassInTurn) {
+    Ref<Handle> handle = New<Handle>();
+    Ref<Slider> slider = New<Slider>();
+    ASSERT_NE(reinterpret_cast<char*>(static_cast<IDragHandler*>(handle.Get())) - reinterpret_cast<char*>(handle.Get()),
+              reinterpret_cast<char*>(static_cast<IDragHandler*>(slider.Get())) - reinterpret_cast<char*>(slider.Get()));
+    Ref<IDragHandler> handlers[] = {Ref<IDragHandler>(handle.Get()), Ref<IDragHandler>(slider.Get()),
+                                    Ref<IDragHandler>(handle.Get()), Ref<IDragHandler>(slider.Get())};
+    for (const Ref<IDragHandler>& handler : handlers) {
+        EXPECT_EQ(dynamic_cast<Object*>(handler.Get()), handler.GetObject());
+        handler->OnDrag(Click(1));
+    }
+    EXPECT_EQ(handle->m_Dragged, 1.0f);
+    EXPECT_EQ(slider->m_Value, -1.0f);
+    const Method* onDrag = InterfaceMethod(IDragHandler::StaticClass());
+    Ref<PointerEventData> data = Click(1);
+    void* arguments[] = {data.Get()};
+    Ref<Exception> exception;
+    Ref<Label> label = New<Label>();
+    for (Object* target : {static_cast<Object*>(slider.Get()), static_cast<Object*>(handle.Get()), static_cast<Object*>(label.Get())})
+        Invoke(onDrag, target, arguments, &exception);
+    EXPECT_EQ(handle->m_Dragged, 1.5f);
+    EXPECT_EQ(slider->m_Value, -1.5f);
+    EXPECT_FALSE(exception.IsNull()) << "the class without the interface is still refused";
+    EXPECT_TRUE(As<IDragHandler>(Ref<Object>(label)).IsNull());
 }
 
 TEST(InterfaceTest, CyclesThroughInterfaceFieldsAreCollected) {
