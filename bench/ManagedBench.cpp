@@ -84,21 +84,25 @@ static void BM_VirtualCall(benchmark::State& state) {
 }
 BENCHMARK(BM_VirtualCall);
 
-// What the engine does for Update: the method looked up once, then invoked on the behaviour
-// with an empty argument block and an exception out-slot, and the (null) result dropped.
+// What the engine does for a message: the method looked up once, then invoked on the object with
+// an empty argument block and an exception out-slot, and the (null) result dropped.
+static void InvokeEachIteration(benchmark::State& state, const Method* method, Object* self) {
+    Ref<Exception> exception;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(method);
+        benchmark::DoNotOptimize(self);
+        Ref<Object> result = Invoke(method, self, nullptr, &exception);
+        benchmark::DoNotOptimize(result.Get());
+    }
+    if (!exception.IsNull()) state.SkipWithError("the method threw");
+}
+
 static void BM_InvokeParameterlessMethod(benchmark::State& state) {
     Ref<Behaviour> behaviour = New<Behaviour>();
     const Method* update = Behaviour::StaticClass()->FindMethod("Update");
     if (update == nullptr) return state.SkipWithError("Update is not registered");
-    Object* self = behaviour.Get();
-    Ref<Exception> exception;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(update);
-        benchmark::DoNotOptimize(self);
-        Ref<Object> result = Invoke(update, self, nullptr, &exception);
-        benchmark::DoNotOptimize(result.Get());
-    }
-    if (behaviour->m_Frames == 0 || !exception.IsNull()) state.SkipWithError("Update did not run");
+    InvokeEachIteration(state, update, behaviour.Get());
+    if (behaviour->m_Frames == 0) state.SkipWithError("Update did not run");
 }
 BENCHMARK(BM_InvokeParameterlessMethod);
 
@@ -107,15 +111,8 @@ static void BM_InvokeInterfaceMethod(benchmark::State& state) {
     Ref<Button> button = New<Button>();
     const Method* onClick = Button::StaticClass()->FindInterfaceImplementation(IClickHandler::StaticClass()->FindMethod("OnClick"));
     if (onClick == nullptr) return state.SkipWithError("OnClick is not found");
-    Object* self = button.Get();
-    Ref<Exception> exception;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(onClick);
-        benchmark::DoNotOptimize(self);
-        Ref<Object> result = Invoke(onClick, self, nullptr, &exception);
-        benchmark::DoNotOptimize(result.Get());
-    }
-    if (button->m_Frames == 0 || !exception.IsNull()) state.SkipWithError("OnClick did not run");
+    InvokeEachIteration(state, onClick, button.Get());
+    if (button->m_Frames == 0) state.SkipWithError("OnClick did not run");
 }
 BENCHMARK(BM_InvokeInterfaceMethod);
 

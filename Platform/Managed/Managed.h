@@ -61,8 +61,9 @@
 //     }
 //
 // Every instance of a class template is a class of its own, registered on first use with the
-// template's name ("SingletonBehaviour`1") and the instance's type arguments. Its registration
-// block is in the header, after the class:
+// template's name ("SingletonBehaviour`1") and the instance's type arguments (value type and
+// interface templates use MANAGED_GENERIC_VALUE_TYPE and MANAGED_GENERIC_INTERFACE, as
+// KeyValuePair and IComparer do). Its registration block is in the header, after the class:
 //
 //     template <class T>
 //     class SingletonBehaviour : public MonoBehaviour {
