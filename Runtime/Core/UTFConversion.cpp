@@ -48,31 +48,13 @@ bool IsLegalUTF8(const UTF8* bytes, int length)
     }
     if (length >= 2)
     {
+        // Every trailing byte is 0x80-0xBF; some leads narrow the second one further.
         const UTF8 second = bytes[1];
-        if (second > 0xBF)
+        if (second < 0x80 || second > 0xBF)
             return false;
-        switch (lead)
-        {
-        case 0xE0:
-            if (second < 0xA0)
-                return false;
-            break;
-        case 0xED:
-            if (second > 0x9F)
-                return false;
-            break;
-        case 0xF0:
-            if (second < 0x90)
-                return false;
-            break;
-        case 0xF4:
-            if (second > 0x8F)
-                return false;
-            break;
-        default:
-            if (second < 0x80)
-                return false;
-        }
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+            (lead == 0xF4 && second > 0x8F))
+            return false;
     }
     if (lead >= 0x80 && lead < 0xC2)
         return false;

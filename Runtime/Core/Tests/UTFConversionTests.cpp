@@ -64,6 +64,8 @@ TEST(UTFConversionTest, MalformedUTF8FailsWithNothingWritten)
         "\xF4\x90\x80\x80", // past U+10FFFF
         "\xF5\x80\x80\x80", // lead byte past 0xF4
         "\xF8\x80\x80\x80\x80", "\x80", "a\xC3(",
+        "\xED\x0A\x80",     // a second byte that is no trailing byte, after each lead with its own range
+        "\xF4\x0A\x90\x90", "\xE0\x41\x80", "\xF0\x7F\x80\x80",
     };
     for (const char* text : cases)
     {
