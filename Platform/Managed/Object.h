@@ -22,9 +22,11 @@ enum ObjectHeaderFlags : uint32_t {
     kObjectHasWeak = 1u << 5,    // a weak reference block exists for it
 };
 
+class Object;
+
 // Called once for every non-null counted reference an object holds, with the address of the
 // slot that holds it (a Ref<T> is one pointer to the object's header).
-using ReferenceVisitor = void (*)(class Object** slot, void* context);
+using ReferenceVisitor = void (*)(Object** slot, void* context);
 
 class Object {
 public:
