@@ -71,13 +71,13 @@ managed::Ref<managed::ArrayBase> CreateEngineObjectArray(const std::vector<int32
 
 using namespace resourceloading_detail;
 
-managed::Object* ResourcesLoad(managed::String* path, managed::Object* systemType)
+managed::Object* ResourcesLoad(const std::string& path, managed::Object* systemType)
 {
     managed::Class* klass = RequiredClassOfType(systemType);
     ResourceManager* resources = GetResourceManager();
     if (resources == nullptr)
         return nullptr;
-    ResourceManager::Range range = resources->GetPathRange(ScriptingStringToCpp(path));
+    ResourceManager::Range range = resources->GetPathRange(path);
     for (auto entry = range.first; entry != range.second; ++entry)
     {
         if (Object* found = ResolveEntryOfClass(*resources, entry->second, klass))
@@ -86,13 +86,13 @@ managed::Object* ResourcesLoad(managed::String* path, managed::Object* systemTyp
     return nullptr;
 }
 
-managed::Ref<managed::ArrayBase> ResourcesLoadAll(managed::String* path, managed::Object* systemType)
+managed::Ref<managed::ArrayBase> ResourcesLoadAll(const std::string& path, managed::Object* systemType)
 {
     managed::Class* klass = RequiredClassOfType(systemType);
     std::vector<int32_t> collected;
     if (ResourceManager* resources = GetResourceManager())
     {
-        const std::string folder = ToLowerCopy(ScriptingStringToCpp(path));
+        const std::string folder = ToLowerCopy(path);
         ResourceManager::Range range = resources->GetAll();
         for (auto entry = range.first; entry != range.second; ++entry)
         {

@@ -4,7 +4,10 @@
 // These are the bodies of the internal calls
 //   "ZelvoEngine.Resources::Load(System.String,System.Type)" and
 //   "ZelvoEngine.Resources::LoadAll(System.String,System.Type)",
-// which the scripting bridge registers under those names. Main thread only.
+// which the scripting bridge registers under those names after converting the
+// path to UTF-8. Main thread only.
+
+#include <string>
 
 #include "Platform/Managed/Ref.h"
 
@@ -12,16 +15,15 @@ namespace managed
 {
 class ArrayBase;
 class Object;
-class String;
 }
 
 // The wrapper of the first entry of the path (ASCII case ignored) that is of the
 // type or derives from it, or of that type's first component when the entry is a
 // game object; null when none qualifies. A null type raises the script
 // null-reference error "(null)".
-managed::Object* ResourcesLoad(managed::String* path, managed::Object* systemType);
+managed::Object* ResourcesLoad(const std::string& path, managed::Object* systemType);
 
 // Every such object of the entries at or below the path (a whole path component
 // must match; an empty path takes every entry), in key order, as an array of
 // engine objects. A null type raises as above.
-managed::Ref<managed::ArrayBase> ResourcesLoadAll(managed::String* path, managed::Object* systemType);
+managed::Ref<managed::ArrayBase> ResourcesLoadAll(const std::string& path, managed::Object* systemType);

@@ -133,12 +133,12 @@ protected:
 
     static managed::Object* Load(const char* path, managed::Class* klass)
     {
-        return ResourcesLoad(managed::String::FromUtf8(path).Get(), TypeOf(klass));
+        return ResourcesLoad(path, TypeOf(klass));
     }
 
     static std::vector<int32_t> LoadAll(const char* path, managed::Class* klass)
     {
-        managed::Ref<managed::ArrayBase> array = ResourcesLoadAll(managed::String::FromUtf8(path).Get(), TypeOf(klass));
+        managed::Ref<managed::ArrayBase> array = ResourcesLoadAll(path, TypeOf(klass));
         std::vector<int32_t> ids;
         EXPECT_NE(array, nullptr);
         if (array == nullptr)
@@ -213,9 +213,8 @@ TEST_F(ResourceManagerTest, AllUnderAPathKeepsWholeComponentsInKeyOrder)
 
 TEST_F(ResourceManagerTest, ANullTypeRaisesAndNoManagerFindsNothing)
 {
-    managed::Ref<managed::String> path = managed::String::FromUtf8("a");
-    EXPECT_EQ(testsupport::ThrownMessage([&] { ResourcesLoad(path.Get(), nullptr); }), "(null)");
-    EXPECT_MANAGED_THROW(ResourcesLoadAll(path.Get(), nullptr), managed::NullReferenceException);
+    EXPECT_EQ(testsupport::ThrownMessage([&] { ResourcesLoad("a", nullptr); }), "(null)");
+    EXPECT_MANAGED_THROW(ResourcesLoadAll("a", nullptr), managed::NullReferenceException);
 
     EXPECT_EQ(GetResourceManager(), nullptr);
     EXPECT_EQ(Load("a", TextureProxy::StaticClass()), nullptr);
