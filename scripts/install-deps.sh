@@ -16,6 +16,8 @@ PACKAGES=(
   libbullet-dev libbox2d-dev
   # images, fonts, compression
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev lzma-dev
+  # ASTC texture decoding (and the encoder that makes the test images)
+  libastcenc-dev
   # tessellation (library only: our own header declares its calls)
   libtess2-tulip-5.4
   # networking, data and crypto
