@@ -165,6 +165,9 @@ public:
                               const uint8_t* const buffers[kShaderTypeCount]) override;
     void PatchFogForProgram(GpuProgram* program, int fogMode) override;
 
+    // glActiveTexture through the cache.
+    void SetActiveTextureUnit(int unit);
+
     // Makes the pending render targets current (before draws, clears and readbacks).
     void ApplyRenderTargets() { m_RenderTargets.Apply(); }
     // The display's depth bits as a depth format, recorded by the first look at the back buffer.
@@ -182,11 +185,14 @@ private:
     void ApplyAlphaTest(int function, float alphaRef);
     void MakeDepthStateCurrentForReset(bool depthWrite);
     void RefreshTexGenMasks(int unit);
+    // Waits for the GPU once per frame before a texture is specified again, where drivers need it.
+    void FinishBeforeReupload(TextureID texture);
 
     GLES20StateCache m_Cache;
     RenderTargetsGLES20 m_RenderTargets;
     UnavailableDynamicVBO m_UnavailableDynamicVBO;
     int32_t m_BackBufferDepthFormat = kDepthFormatNone;
+    bool m_FinishedForReupload = false;
 };
 
 // Initialises the shell's context, sets up the OpenGL ES 2.0 capabilities and
