@@ -2,6 +2,7 @@
 // readback of the OpenGL ES 2.0 device.
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GLES/FixedFunctionProgram.h"
 #include "Runtime/GfxDevice/GLES/GLES2TextureUpload.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES/GlesEntryPoints.h"
@@ -144,6 +145,7 @@ void GfxDeviceGLES20::ResetDynamicResources()
     MarkAllVBOsLost();
     GetDynamicVBO().RecreateBuffers();
     ReloadGraphicsResources(kReloadAllGraphicsResources);
+    ClearFixedFunctionCaches();
     m_RenderTargets.ForgetFramebuffers();
     m_FogParams.mode = 0;
     InvalidateState();
