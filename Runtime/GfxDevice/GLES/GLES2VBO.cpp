@@ -285,7 +285,7 @@ void GLES2VBO::DrawCustomIndexed(const VertexChannelBinding& channels, const uin
 void GLES2VBO::DrawBuffer(const VertexChannelBinding& binding, uint32_t indexBuffer, const void* indexAddress,
                           uint32_t indexCount, int primitiveType, uint32_t vertexCount)
 {
-    const uint32_t vertexBuffer = m_VertexBuffers[m_CurrentRing];
+    const uint32_t vertexBuffer = m_UsesVertexBuffer ? m_VertexBuffers[m_CurrentRing] : 0;
     // A lost buffer draws nothing until the mesh sends its data again.
     if (m_UsesVertexBuffer && vertexBuffer == 0)
         return;
