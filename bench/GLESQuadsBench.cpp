@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -31,6 +32,11 @@
 namespace
 {
 const int kViewport = 512;
+
+double Minimum(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
 const int kQuads = 10000;
 const int kChunks = 100;
 const int kQuadsPerChunk = kQuads / kChunks;
@@ -150,7 +156,13 @@ void BM_MesaQuadsThroughDevice(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kQuads);
 }
-BENCHMARK(BM_MesaQuadsThroughDevice)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MesaQuadsThroughDevice)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Minimum)
+    ->UseRealTime()
+    ->ReportAggregatesOnly(true);
 
 const char kRawVertex[] = "attribute vec4 position;\nattribute vec4 color;\nattribute vec2 uv;\n"
                           "varying lowp vec4 vColor;\nvarying mediump vec2 vUV;\n"
@@ -217,7 +229,13 @@ void BM_MesaQuadsRaw(benchmark::State& state)
     glDeleteTextures(1, &texture);
     glDeleteProgram(program);
 }
-BENCHMARK(BM_MesaQuadsRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MesaQuadsRaw)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Minimum)
+    ->UseRealTime()
+    ->ReportAggregatesOnly(true);
 
 // A pass of 64 draws alternating two render targets (every 8 draws) and eight textures.
 void BM_RecordedPassCalls(benchmark::State& state)
@@ -293,6 +311,8 @@ void BM_RecordedPassCalls(benchmark::State& state)
             pass();
             calls = double(gl.Calls().size());
         }
+        RenderSurfaceHandle back = device.GetBackBufferColorSurface();
+        device.SetRenderTargets(1, &back, device.GetBackBufferDepthSurface(), 0, -1);
         for (int t = 0; t < 2; ++t)
         {
             device.DestroyRenderSurface(colors[t]);

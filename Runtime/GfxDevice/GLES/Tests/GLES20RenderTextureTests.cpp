@@ -209,6 +209,28 @@ TEST_F(GLES20RenderTextures, GrabCopiesARectangleIntoTheTexture)
     Destroy(target);
 }
 
+TEST_F(GLES20RenderTextures, TheDisplayHandsOverItsSurfacesAndFramebuffer)
+{
+    RenderColorSurfaceGLES20* color = CreateDisplayColorSurfaceGLES2(nullptr, 21, 22, 320, 480, false, 1, true);
+    RenderDepthSurfaceGLES20* depth = CreateDisplayDepthSurfaceGLES2(nullptr, 0, 23, 320, 480, true, 1, true);
+    ASSERT_NE(color, nullptr);
+    ASSERT_NE(depth, nullptr);
+    EXPECT_EQ(color->format, kRTFormatRGB565);
+    EXPECT_EQ(depth->depthFormat, kDepthFormat24);
+    EXPECT_EQ(TextureNameMap::Lookup(color->textureID), 21u);
+    RegisterDisplayFramebufferGLES2(color, depth, 77);
+    SetBackBufferGLES2(color, depth);
+    EXPECT_TRUE(m_GL.Calls().empty()) << "adopting the display's surfaces makes no GL objects";
+    m_Device->ApplyRenderTargets();
+    EXPECT_TRUE(Has("glBindFramebuffer(36160, 77)"));
+    EXPECT_EQ(m_GL.Count("glClear"), 1u) << "the adopted back buffer is cleared on first use";
+    RenderSurfaceHandle back = m_Device->GetBackBufferColorSurface();
+    m_Device->DestroyRenderSurface(back);
+    EXPECT_NE(back, nullptr) << "back-buffer surfaces are the display's";
+    FreeDisplaySurfaceGLES2(color);
+    FreeDisplaySurfaceGLES2(depth);
+}
+
 class GLES20RenderTexturePixels : public MesaDeviceTest
 {
 };

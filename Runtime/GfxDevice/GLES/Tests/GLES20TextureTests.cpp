@@ -183,6 +183,29 @@ TEST_F(GLES20Textures, BadUploadsAreRefusedWithTheirErrors)
     EXPECT_EQ(m_GL.Count("glTexImage2D") + m_GL.Count("glCompressedTexImage2D"), 0u);
 }
 
+TEST_F(GLES20Textures, ReuploadsWaitForTheGPUOncePerFrameWhereDriversNeedIt)
+{
+    std::vector<uint8_t> pixels(64, 0);
+    const TextureID texture = m_Device->CreateTextureID();
+    auto upload = [&] { m_Device->UploadTexture2D(texture, kTexDim2D, pixels.data(), 64, 2, 2, kTexFormatRGBA32, 1, 0, 0, 0, 0); };
+    upload();
+    upload();
+    EXPECT_EQ(m_GL.Count("glFinish"), 0u) << "only where the workaround is on";
+    GetDeviceCaps().adrenoES2Workaround = true;
+    m_Device->BeginFrame();
+    m_GL.ClearCalls();
+    const TextureID fresh = m_Device->CreateTextureID();
+    m_Device->UploadTexture2D(fresh, kTexDim2D, pixels.data(), 64, 2, 2, kTexFormatRGBA32, 1, 0, 0, 0, 0);
+    EXPECT_EQ(m_GL.Count("glFinish"), 0u) << "a first upload waits for nothing";
+    upload();
+    upload();
+    EXPECT_EQ(m_GL.Count("glFinish"), 1u) << "once per frame";
+    m_Device->EndFrame();
+    m_Device->BeginFrame();
+    upload();
+    EXPECT_EQ(m_GL.Count("glFinish"), 2u);
+}
+
 TEST_F(GLES20Textures, CompressedLevelsUploadNativelyWithTheirSizes)
 {
     GetDeviceCaps().textureFormatSupported[kTexFormatDXT1] = true;
