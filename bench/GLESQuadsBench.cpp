@@ -37,6 +37,17 @@ double Minimum(const std::vector<double>& values)
 {
     return *std::min_element(values.begin(), values.end());
 }
+
+// Frames on Mesa: wall time over repetitions, with their minimum and median.
+void TimedFrames(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0)
+        ->Repetitions(5)
+        ->ComputeStatistics("min", Minimum)
+        ->UseRealTime()
+        ->ReportAggregatesOnly(true);
+}
 const int kQuads = 10000;
 const int kChunks = 100;
 const int kQuadsPerChunk = kQuads / kChunks;
@@ -156,13 +167,7 @@ void BM_MesaQuadsThroughDevice(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kQuads);
 }
-BENCHMARK(BM_MesaQuadsThroughDevice)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Minimum)
-    ->UseRealTime()
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MesaQuadsThroughDevice)->Apply(TimedFrames);
 
 const char kRawVertex[] = "attribute vec4 position;\nattribute vec4 color;\nattribute vec2 uv;\n"
                           "varying lowp vec4 vColor;\nvarying mediump vec2 vUV;\n"
@@ -229,13 +234,7 @@ void BM_MesaQuadsRaw(benchmark::State& state)
     glDeleteTextures(1, &texture);
     glDeleteProgram(program);
 }
-BENCHMARK(BM_MesaQuadsRaw)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Minimum)
-    ->UseRealTime()
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MesaQuadsRaw)->Apply(TimedFrames);
 
 // A pass of 64 draws alternating two render targets (every 8 draws) and eight textures.
 void BM_RecordedPassCalls(benchmark::State& state)

@@ -196,17 +196,7 @@ void DynamicGLES2VBO::MakeQuadIndexBuffer()
     if (m_QuadIndices == nullptr)
     {
         m_QuadIndices = static_cast<uint16_t*>(AllocateWithLabel(kQuadCount * 12, 16, kMemGfxDevice));
-        for (uint32_t q = 0; q < kQuadCount; ++q)
-        {
-            const uint16_t v = uint16_t(q * 4);
-            uint16_t* quad = m_QuadIndices + q * 6;
-            quad[0] = uint16_t(v + 1);
-            quad[1] = uint16_t(v + 2);
-            quad[2] = v;
-            quad[3] = uint16_t(v + 2);
-            quad[4] = uint16_t(v + 3);
-            quad[5] = v;
-        }
+        WriteQuadIndexArray(m_QuadIndices, kQuadCount);
     }
     GL().GenBuffers(1, &m_QuadIndexBuffer);
     GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);

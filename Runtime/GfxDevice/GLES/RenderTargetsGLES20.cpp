@@ -685,9 +685,12 @@ void RenderTargetsGLES20::GrabIntoTexture(RenderSurfaceHandle surface, int x, in
     DestroyResolvedCopy(previous, copy);
 }
 
-RenderColorSurfaceGLES20* CreateDisplayColorSurfaceGLES2(RenderColorSurfaceGLES20* surface, uint32_t glTexture,
-                                                         uint32_t renderbuffer, int width, int height, bool is32Bit,
-                                                         int samples, bool isBackBuffer)
+namespace rendertargets_detail
+{
+// A fresh record of the display's (the given one, or a new one) with its texture ID named.
+template <class Surface>
+Surface* MakeDisplaySurface(Surface* surface, uint32_t glTexture, uint32_t renderbuffer, int width, int height,
+                            int samples, bool isBackBuffer)
 {
     RenderTargetsGLES20* targets = GetRenderTargetsGLES2();
     if (targets == nullptr)
@@ -695,18 +698,30 @@ RenderColorSurfaceGLES20* CreateDisplayColorSurfaceGLES2(RenderColorSurfaceGLES2
     const TextureID texture = surface != nullptr && surface->textureID != 0 ? surface->textureID
                                                                              : targets->CreateTextureIDForDisplay();
     if (surface == nullptr)
-        surface = NewObject<RenderColorSurfaceGLES20>(kMemGfxDevice);
-    *surface = RenderColorSurfaceGLES20();
+        surface = NewObject<Surface>(kMemGfxDevice);
+    *surface = Surface();
     TextureNameMap::Register(texture, glTexture);
     surface->textureID = texture;
     surface->width = width;
     surface->height = height;
     surface->samples = samples;
-    surface->isColor = true;
     surface->backBuffer = isBackBuffer;
     surface->renderbuffer = renderbuffer;
-    surface->format = is32Bit ? kRTFormatARGB32 : kRTFormatRGB565;
-    surface->dimension = kTexDim2D;
+    return surface;
+}
+}
+
+RenderColorSurfaceGLES20* CreateDisplayColorSurfaceGLES2(RenderColorSurfaceGLES20* surface, uint32_t glTexture,
+                                                         uint32_t renderbuffer, int width, int height, bool is32Bit,
+                                                         int samples, bool isBackBuffer)
+{
+    surface = MakeDisplaySurface(surface, glTexture, renderbuffer, width, height, samples, isBackBuffer);
+    if (surface != nullptr)
+    {
+        surface->isColor = true;
+        surface->format = is32Bit ? kRTFormatARGB32 : kRTFormatRGB565;
+        surface->dimension = kTexDim2D;
+    }
     return surface;
 }
 
@@ -714,22 +729,9 @@ RenderDepthSurfaceGLES20* CreateDisplayDepthSurfaceGLES2(RenderDepthSurfaceGLES2
                                                          uint32_t renderbuffer, int width, int height, bool is32Bit,
                                                          int samples, bool isBackBuffer)
 {
-    RenderTargetsGLES20* targets = GetRenderTargetsGLES2();
-    if (targets == nullptr)
-        return nullptr;
-    const TextureID texture = surface != nullptr && surface->textureID != 0 ? surface->textureID
-                                                                             : targets->CreateTextureIDForDisplay();
-    if (surface == nullptr)
-        surface = NewObject<RenderDepthSurfaceGLES20>(kMemGfxDevice);
-    *surface = RenderDepthSurfaceGLES20();
-    TextureNameMap::Register(texture, glTexture);
-    surface->textureID = texture;
-    surface->width = width;
-    surface->height = height;
-    surface->samples = samples;
-    surface->backBuffer = isBackBuffer;
-    surface->renderbuffer = renderbuffer;
-    surface->depthFormat = is32Bit ? kDepthFormat24 : kDepthFormat16;
+    surface = MakeDisplaySurface(surface, glTexture, renderbuffer, width, height, samples, isBackBuffer);
+    if (surface != nullptr)
+        surface->depthFormat = is32Bit ? kDepthFormat24 : kDepthFormat16;
     return surface;
 }
 

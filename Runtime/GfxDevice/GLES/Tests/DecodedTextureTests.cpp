@@ -66,10 +66,7 @@ protected:
         MesaDeviceTest::SetUp();
         if (m_Device == nullptr)
             return;
-        const Matrix4x4f identity;
-        m_Device->SetViewMatrix(identity);
-        m_Device->SetProjectionMatrix(identity);
-        m_Device->SetBlendState(m_Device->CreateBlendState(GfxBlendState()), 0.0f);
+        UseClipSpace();
         m_Stage.textureProperty = Tintforge::GetPropertyID("_Decoded");
         m_Stage.colorCombiner = m_Stage.alphaCombiner = 0x01010000u; // the texture alone
     }

@@ -93,10 +93,7 @@ protected:
         MesaDeviceTest::SetUp();
         if (m_Device == nullptr)
             return;
-        const Matrix4x4f identity;
-        m_Device->SetViewMatrix(identity);
-        m_Device->SetProjectionMatrix(identity);
-        m_Device->SetBlendState(m_Device->CreateBlendState(GfxBlendState()), 0.0f);
+        UseClipSpace();
         m_Device->BeginFrame();
         m_Device->Clear(kClearColor | kClearDepth, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
     }

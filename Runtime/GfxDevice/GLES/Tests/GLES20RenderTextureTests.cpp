@@ -237,10 +237,7 @@ class GLES20RenderTexturePixels : public MesaDeviceTest
 
 TEST_F(GLES20RenderTexturePixels, RenderIntoATextureSampleItAndReadBack)
 {
-    const Matrix4x4f identity;
-    m_Device->SetViewMatrix(identity);
-    m_Device->SetProjectionMatrix(identity);
-    m_Device->SetBlendState(m_Device->CreateBlendState(GfxBlendState()), 0.0f);
+    UseClipSpace();
     const TextureID texture = m_Device->CreateTextureID();
     RenderSurfaceHandle color = m_Device->CreateRenderColorSurface(texture, 16, 16, 1, 0, kTexDim2D, kRTFormatARGB32, 0);
     RenderSurfaceHandle depth = m_Device->CreateRenderDepthSurface(0, 16, 16, 1, kTexDim2D, kDepthFormat24, 0);

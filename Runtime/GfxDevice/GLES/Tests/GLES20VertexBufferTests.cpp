@@ -209,10 +209,7 @@ TEST_P(DynamicBufferPixels, ClientMemoryAndRingsDrawTheSame)
         GetDeviceCaps().clientIndicesForQuads = false;
         GetDeviceCaps().clientIndices = false;
     }
-    const Matrix4x4f identity;
-    m_Device->SetViewMatrix(identity);
-    m_Device->SetProjectionMatrix(identity);
-    m_Device->SetBlendState(m_Device->CreateBlendState(GfxBlendState()), 0.0f);
+    UseClipSpace();
     m_Device->Clear(kClearColor, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
     DynamicGLES2VBO& dynamic = m_Device->GetDynamicGLES2VBO();
     EXPECT_EQ(dynamic.HasRings(), GetParam());
@@ -234,10 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, DynamicBufferPixels, ::testing::Bool());
 
 TEST_F(MesaDeviceTest, MeshesDrawFromStaticAndDynamicStreamsAndAfterALoss)
 {
-    const Matrix4x4f identity;
-    m_Device->SetViewMatrix(identity);
-    m_Device->SetProjectionMatrix(identity);
-    m_Device->SetBlendState(m_Device->CreateBlendState(GfxBlendState()), 0.0f);
+    UseClipSpace();
     const std::vector<Vertex> vertices = { { -1, -1, 0, 0, 255, 0, 255 }, { -1, 1, 0, 0, 255, 0, 255 },
                                            { 1, 1, 0, 0, 255, 0, 255 },   { 1, -1, 0, 0, 255, 0, 255 } };
     const uint16_t quad[4] = { 0, 1, 2, 3 };
@@ -262,8 +256,7 @@ TEST_F(MesaDeviceTest, MeshesDrawFromStaticAndDynamicStreamsAndAfterALoss)
     ASSERT_TRUE(vbo->IsVertexBufferLost());
     vbo->UpdateVertexData(MakeVertexData(vertices));
     vbo->UpdateIndexData({ quad, 4 });
-    m_Device->SetViewMatrix(identity);
-    m_Device->SetBlendState(m_Device->CreateBlendState(GfxBlendState()), 0.0f);
+    UseClipSpace();
     m_Device->Clear(kClearColor, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
     vbo->DrawVBO(PositionAndColor(), 0, 4, kPrimitiveQuads, 0, 4);
     EXPECT_EQ(Pixel(16, 16), (std::vector<uint8_t>{ 0, 255, 0, 255 })) << "after the loss";

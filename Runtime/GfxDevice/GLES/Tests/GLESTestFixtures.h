@@ -136,6 +136,15 @@ protected:
         m_Context.reset();
     }
 
+    // Positions are clip coordinates (identity view and projection) and blending is off.
+    void UseClipSpace()
+    {
+        const Matrix4x4f identity;
+        m_Device->SetViewMatrix(identity);
+        m_Device->SetProjectionMatrix(identity);
+        m_Device->SetBlendState(m_Device->CreateBlendState(GfxBlendState()), 0.0f);
+    }
+
     // RGBA of one pixel of the offscreen framebuffer (origin bottom left).
     std::vector<uint8_t> Pixel(int x, int y) { return m_Context->ReadPixels(x, y, 1, 1); }
 

@@ -109,10 +109,7 @@ protected:
 
 TEST_F(KnownImage, MatchesTheImageComputedByHand)
 {
-    const Matrix4x4f identity;
-    m_Device->SetViewMatrix(identity);
-    m_Device->SetProjectionMatrix(identity);
-    m_Device->SetBlendState(m_Device->CreateBlendState(GfxBlendState()), 0.0f);
+    UseClipSpace();
     m_Device->BeginFrame();
 
     const int formats[3] = { kTexFormatRGBA32, kTexFormatRGB565, kTexFormatRGBA4444 };
