@@ -114,15 +114,16 @@ Object* PersistentManager::ReadObjectThreaded(SerializedFile& file, int32_t loca
     {
         // Script objects made by the read are linked up before a collection may run:
         // it waits meanwhile. The integration mutex above stays outside this scope.
+        // One scope spans the read and the threaded awake: entering it costs locks.
         managed::ObjectReadScope scriptObjects;
         bool typeTreeChanged = false;
         file.ReadObject(localID, instanceID, kCreateObjectFromNonMainThread, persistent, typeTreeChanged, object);
-    }
-    StepProgress(progress);
-    if (object != nullptr)
-    {
-        managed::ObjectReadScope scriptObjects;
+        StepProgress(progress);
         object->AwakeFromLoadThreaded();
+    }
+    else
+    {
+        StepProgress(progress);
     }
     // Published last: the main thread takes only completed entries.
     entry.completed.store(true, std::memory_order_release);
