@@ -25,6 +25,8 @@ PACKAGES=(
   libssl-dev libcurl4-openssl-dev libpugixml-dev libfmt-dev
   # UUIDs of the cloud client; the JSON baseline of its benchmark
   uuid-dev nlohmann-json3-dev
+  # loopback HTTP(S) servers of the networked tests
+  libcpp-httplib-dev
 )
 
 missing=()
