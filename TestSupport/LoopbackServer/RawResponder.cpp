@@ -200,6 +200,17 @@ std::vector<std::string> RawResponder::requestHeads() const
     return m_impl->heads;
 }
 
+std::vector<std::string> RawResponder::headerLines(size_t request) const
+{
+    const std::string head = requestHeads().at(request);
+    std::vector<std::string> lines;
+    size_t start = head.find("\r\n") + 2;
+    for (size_t end = head.find("\r\n", start); end != std::string::npos && end > start;
+         start = end + 2, end = head.find("\r\n", start))
+        lines.push_back(head.substr(start, end - start));
+    return lines;
+}
+
 bool RawResponder::waitForRequests(size_t count, uint32_t timeoutMillis) const
 {
     std::unique_lock<std::mutex> lock(m_impl->mutex);

@@ -45,6 +45,8 @@ public:
 
     // The request heads received so far, up to and including the empty line.
     std::vector<std::string> requestHeads() const;
+    // The header lines of one request head, without the request line and the breaks.
+    std::vector<std::string> headerLines(size_t request) const;
     bool waitForRequests(size_t count, uint32_t timeoutMillis) const;
 
 private:

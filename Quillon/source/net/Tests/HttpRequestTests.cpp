@@ -29,17 +29,6 @@ bool contains(const std::vector<std::string>& lines, const std::string& line)
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-// The lines of a raw request head after the request line, without their breaks.
-std::vector<std::string> headLines(const std::string& head)
-{
-    std::vector<std::string> lines;
-    size_t start = head.find("\r\n") + 2;
-    for (size_t end = head.find("\r\n", start); end != std::string::npos && end > start;
-         start = end + 2, end = head.find("\r\n", start))
-        lines.push_back(head.substr(start, end - start));
-    return lines;
-}
-
 }
 
 class NetHttpRequest : public ::testing::TestWithParam<LoopbackServer::Scheme>
@@ -290,7 +279,7 @@ TEST(NetHttpRequestWire, TheServerSeesOneLinePerNameInNameOrder)
 
     ASSERT_EQ(responder.requestHeads().size(), 1u);
     std::vector<std::string> ours;
-    for (const std::string& line : headLines(responder.requestHeads()[0]))
+    for (const std::string& line : responder.headerLines(0))
         if (line.rfind("alpha", 0) == 0 || line.rfind("empty", 0) == 0 || line.rfind("mid", 0) == 0 ||
             line.rfind("zeta", 0) == 0)
             ours.push_back(line);
