@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "Quillon/source/lang/StringUtil.h"
@@ -36,15 +37,15 @@ bool pathMatches(const std::string& cookiePath, const std::string& requestPath)
            requestPath[cookiePath.size()] == '/';
 }
 
-// Whole seconds; false for anything but digits.
+// Whole seconds; false for anything but digits and for more than 64 bits hold.
 bool readExpiry(const std::string& text, int64_t& seconds)
 {
-    if (text.empty() || text.size() > 19)
+    if (text.empty())
         return false;
     seconds = 0;
     for (char c : text)
     {
-        if (c < '0' || c > '9')
+        if (c < '0' || c > '9' || seconds > (std::numeric_limits<int64_t>::max() - (c - '0')) / 10)
             return false;
         seconds = seconds * 10 + (c - '0');
     }

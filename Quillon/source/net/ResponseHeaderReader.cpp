@@ -21,6 +21,17 @@ std::string trimmed(const char* begin, const char* end)
     return std::string(begin, end);
 }
 
+// A field name: not empty, no control characters.
+bool isFieldName(const char* begin, const char* end)
+{
+    if (begin == end)
+        return false;
+    for (const char* c = begin; c < end; ++c)
+        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F)
+            return false;
+    return true;
+}
+
 bool startsWith(const char* data, size_t length, const char* prefix)
 {
     const size_t prefixLength = std::strlen(prefix);
@@ -55,9 +66,12 @@ ResponseHeaderReader::Kind ResponseHeaderReader::take(const char* data, size_t l
     }
 
     const char* colon = static_cast<const char*>(std::memchr(data, ':', length));
-    if (colon == nullptr)
+    const char* nameEnd = colon;
+    while (nameEnd != nullptr && nameEnd > data && isBlank(nameEnd[-1]))
+        --nameEnd;
+    if (colon == nullptr || !isFieldName(data, nameEnd))
         return Ignored;
-    m_lines.push_back(trimmed(data, colon) + ": " + trimmed(colon + 1, end));
+    m_lines.push_back(std::string(data, nameEnd) + ": " + trimmed(colon + 1, end));
     m_bytes += length;
     return HeaderLine;
 }

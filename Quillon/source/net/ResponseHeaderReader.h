@@ -20,7 +20,7 @@ public:
         StatusLine,     // a new response begins; the lines were emptied
         HeaderLine,     // a field was added, or continued a folded one
         EndOfHeaders,   // the empty line
-        Ignored,        // no colon, or a continuation with nothing before it
+        Ignored,        // no colon, a name with control characters, or a continuation with nothing before it
         TooLarge,       // the response's header lines would pass MaxHeaderBytes
     };
 

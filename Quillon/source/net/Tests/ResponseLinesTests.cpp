@@ -32,6 +32,8 @@ TEST(NetResponseHeaderReader, LinesRestartWithEachResponseAndLoseTheirBlanks)
     EXPECT_EQ(take(reader, "\t two\r\n"), ResponseHeaderReader::HeaderLine);
     EXPECT_EQ(take(reader, "Empty:\r\n"), ResponseHeaderReader::HeaderLine);
     EXPECT_EQ(take(reader, "garbage without colon\r\n"), ResponseHeaderReader::Ignored);
+    EXPECT_EQ(take(reader, "\rHTTP/1.1 200: x\r\n"), ResponseHeaderReader::Ignored);
+    EXPECT_EQ(take(reader, ": no name\r\n"), ResponseHeaderReader::Ignored);
     EXPECT_EQ(take(reader, "\n"), ResponseHeaderReader::EndOfHeaders);
     EXPECT_EQ(reader.getLines(), (std::vector<std::string>{"Content-Type: text/plain", "X-Folded: one two", "Empty: "}));
 
@@ -87,6 +89,9 @@ TEST(NetCookieLine, StoreLinesBecomeSevenFieldsForTheUrlTheyApplyTo)
         {"api.example.com\tFALSE\t/\tFALSE\t1600000000\told\t1", &plain, nullptr},
         {"api.example.com\tFALSE\t/\tFALSE\t0\tempty\t", &plain, "api.example.com\tTRUE\t/\tFALSE\t\tempty\t"},
         {"api.example.com\tFALSE\t/\tFALSE\t12x\tbad\texpiry", &plain, nullptr},
+        {"api.example.com\tFALSE\t/\tFALSE\t9223372036854775807\tfar\t1", &plain,
+         "api.example.com\tTRUE\t/\tFALSE\t9223372036854775808\tfar\t1"},
+        {"api.example.com\tFALSE\t/\tFALSE\t9223372036854775808\ttoo\tfar", &plain, nullptr},
         {"api.example.com\tFALSE\t/\tFALSE\t0\ttoo\tmany\tfields", &plain, nullptr},
         {"api.example.com\tFALSE\t/", &plain, nullptr},
         {"", &plain, nullptr},
