@@ -162,6 +162,8 @@ public:
         server->Options(".*", handler);
         server->new_task_queue = []() { return new httplib::ThreadPool(ServerThreads); };
         server->set_keep_alive_timeout(KeepAliveSeconds);
+        // Head and body go out in separate writes; without this each answer waits for a delayed ack.
+        server->set_tcp_nodelay(true);
         server->set_keep_alive_max_count(1000000);
         server->set_read_timeout(2, 0);
 

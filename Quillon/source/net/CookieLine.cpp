@@ -75,7 +75,7 @@ bool cookieTargetFromUrl(const std::string& url, CookieTarget& target)
         target.host = lang::toLower(urlPart(parsed, CURLUPART_HOST));
         target.path = urlPart(parsed, CURLUPART_PATH);
         if (target.path.empty())
-            target.path = "/";
+            target.path.assign(1, '/');
         target.secure = lang::toLower(urlPart(parsed, CURLUPART_SCHEME)) == "https";
     }
     curl_url_cleanup(parsed);
