@@ -1,0 +1,21 @@
+#pragma once
+// The per-frame particle work. The particle subsystem installs it; each call
+// does nothing for a frame whose delta time is below 1e-4, and nothing at all
+// while the slot is empty.
+
+class ParticleServices
+{
+public:
+    virtual ~ParticleServices() = default;
+
+    // Starts one update job per particle system.
+    virtual void BeginUpdateAll() = 0;
+    // Waits for the jobs and finishes their work on the main thread.
+    virtual void EndUpdateAll() = 0;
+    // The legacy particle emitters.
+    virtual void UpdateAllEmitters() = 0;
+};
+
+// Null uninstalls. Not owned.
+void SetParticleServices(ParticleServices* services);
+ParticleServices* GetParticleServices();

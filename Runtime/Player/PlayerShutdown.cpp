@@ -1,0 +1,185 @@
+#include "Runtime/Player/PlayerShutdown.h"
+
+#include <vector>
+
+#include "Runtime/Assets/PreloadManager.h"
+#include "Runtime/Core/Mutex.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Jobs/JobScheduler.h"
+#include "Runtime/Modules/IAudio.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ComponentMessages.h"
+#include "Runtime/Objects/CursorRecord.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/GameObjectQueries.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageData.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectTable.h"
+#include "Runtime/Persistent/PersistentManager.h"
+#include "Runtime/Player/GUIServices.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/PlayerState.h"
+#include "Runtime/Player/RenderingServices.h"
+#include "Runtime/Player/ShellServices.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/ScreenManager.h"
+
+namespace playershutdown_detail
+{
+// The temporary do-not-unload mark of level loading (hide flag 4).
+constexpr int kDoNotUnloadMark = 4;
+
+bool IsMarked(const Object& object) { return (object.GetHideFlags() & kDoNotUnloadMark) != 0; }
+
+std::vector<int> LiveInstanceIDs()
+{
+    std::vector<int> ids;
+    Object::FindInstanceIDsOfType(kObjectClassID, &ids, false);
+    return ids;
+}
+
+void DestroyGameObjects(bool skipMarked)
+{
+    for (int id : LiveInstanceIDs())
+    {
+        Object* object = Object::IDToPointer(id);
+        if (object == nullptr || object->IsPersistent() || !object->IsDerivedFrom(kGameObjectClassID))
+            continue;
+        if (skipMarked && IsMarked(*object))
+            continue;
+        DestroyObjectHighLevel(object, false);
+    }
+}
+
+// The caller holds the object-table lock.
+void DeleteNonManagers(bool skipMarked)
+{
+    for (int id : LiveInstanceIDs())
+    {
+        Object* object = Object::IDToPointer(id);
+        if (object == nullptr || object->IsDerivedFrom(kGameManagerClassID))
+            continue;
+        if (skipMarked && IsMarked(*object))
+            continue;
+        DeleteObjectUnlocked(object);
+    }
+}
+
+// Index 0, the player settings, goes with the last pass.
+void DeleteContextManagers()
+{
+    PersistentManager* persistent = GetPersistentManager();
+    for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot)
+    {
+        Object* manager = GetManagerFromContext(slot);
+        if (manager == nullptr)
+            continue;
+        if (persistent != nullptr)
+            persistent->MakeObjectUnpersistent(manager->GetInstanceID(), 0);
+        DeleteObjectUnlocked(manager);
+        SetManagerInContext(slot, nullptr);
+    }
+}
+
+void StopNetworkManager(int slot)
+{
+    if (Object* manager = GetManagerPtrFromContext(slot))
+        static_cast<GameManager*>(manager)->NetworkShutdown();
+}
+}  // namespace playershutdown_detail
+
+using namespace playershutdown_detail;
+
+void SendQuitAndStopServices()
+{
+    if (GetPlayerSettings() == nullptr)
+        return;
+    if (InputManager* input = GetInputManager())
+        input->SetQuitRequested();
+    if (HasMessageHandlerTable())
+    {
+        MessageData none;
+        SendMessageToEveryone(kOnApplicationQuit, none);
+    }
+    if (IAudio* audio = GetIAudio())
+        audio->StopVideoTextures();
+    StopNetworkManager(ManagerContext::kNetworkManager);
+    StopNetworkManager(ManagerContext::kMasterServerInterface);
+    if (ScreenManager* screen = GetScreenManager())
+    {
+        screen->SetShowCursor(true);
+        screen->SetCursorInsideWindow(false);
+        screen->SetLockCursor(false);
+        screen->SetAllowCursorLock(false);
+    }
+    StopPreloadManager();
+}
+
+void ShutdownPlayer()
+{
+    PlayerState& player = GetPlayerState();
+    player.pauseState = kPlayerPausedByShell;
+    SendQuitAndStopServices();
+    DestroyPreloadManager();
+    ShellServices* shell = GetShellServices();
+    if (shell != nullptr)
+    {
+        shell->SynchronizeUserDefaults();
+        shell->ShellCleanup();
+    }
+    CleanupEngine();
+    DestroyPersistentManager();
+    if (shell != nullptr && player.hardwareReport != nullptr)
+        shell->ReleaseStatsRequest(player.hardwareReport);
+    player.hardwareReport = nullptr;
+}
+
+void DestroyAllObjectsAtShutdown()
+{
+    DestroyGameObjects(true);
+    DestroyGameObjects(false);
+
+    if (GUIServices* gui = GetGUIServices())
+        gui->FreeGUIStates();
+    RenderingServices* rendering = GetRenderingServices();
+    if (rendering != nullptr)
+        rendering->ReleaseStaleTemporaryRenderTextures(0);
+
+    Mutex::AutoLock lock(GetObjectTableLock());
+    DeleteNonManagers(true);
+    DeleteNonManagers(false);
+    DeleteContextManagers();
+    for (int id : LiveInstanceIDs())
+        if (Object* object = Object::IDToPointer(id))
+            DeleteObjectUnlocked(object);
+    if (rendering != nullptr)
+        rendering->DropAllPropertySheets();
+}
+
+void CleanupEngine()
+{
+    if (IsGfxDeviceCreated())
+        GetGfxDevice()->FinishRendering();
+    GUIServices* gui = GetGUIServices();
+    if (gui != nullptr)
+        gui->FreeGUIStates();
+    DestroyAllObjectsAtShutdown();
+    CleanupComponentMessages();
+    CallClassCleanupCallbacks();
+    if (RenderingServices* rendering = GetRenderingServices())
+    {
+        rendering->CleanupShaders();
+        rendering->DestroyTemporaryRenderTexturePool();
+    }
+    if (gui != nullptr)
+        gui->DestroyGUIManager();
+    DestroyJobScheduler();
+    CleanupObjectModel();
+    ReleaseScreenManager();
+    ResetEngineGraphicsInitialized();
+}

@@ -1,0 +1,7 @@
+#include "Runtime/Player/PlayerState.h"
+
+PlayerState& GetPlayerState()
+{
+    static PlayerState state;
+    return state;
+}

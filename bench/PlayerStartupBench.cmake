@@ -1,0 +1,1 @@
+engine_benchmark(PlayerStartupBench DEPS runtime_player tools_scenecompiler)

@@ -1,0 +1,159 @@
+// Start-up of the player to its first frame, from a data folder whose level 0
+// holds 5,000 objects (2,500 game objects with their transforms, 50 roots of 49
+// children each), against the floor: loading the same level's objects from
+// their file alone (read on the loading thread, entered into the object table
+// and awoken). Both run without graphics; the files are in the page cache.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "Runtime/Core/Log.h"
+#include "Runtime/Files/DirectoryUtilities.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Persistent/AwakeFromLoadQueue.h"
+#include "Runtime/Persistent/PersistentManager.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerShutdown.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/PlayerState.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Player/ClassRegistration.h"
+#include "tools/SceneCompiler/SceneCompiler.h"
+
+namespace
+{
+constexpr int kRoots = 50;
+constexpr int kChildrenPerRoot = 49;
+// The level's objects again, without managers, in a file of their own.
+constexpr const char* kFloorFile = "level0";
+
+int Quiet(int, const char*, va_list) { return 0; }
+
+// 50 roots of 49 children each, as a description's "gameObjects" list.
+std::string LevelObjects()
+{
+    std::string list = "[";
+    for (int root = 0; root < kRoots; ++root)
+    {
+        list += std::string(root == 0 ? "" : ",") + R"({"name": "Root", "children": [)";
+        for (int child = 0; child < kChildrenPerRoot; ++child)
+            list += std::string(child == 0 ? "" : ",") + R"({"name": "Child"})";
+        list += "]}";
+    }
+    return list + "]";
+}
+
+// The application bundle: <bundle>/Data with mainData (managers and level 0) and
+// level0, the same objects again without managers (the floor's file).
+const std::string& Bundle()
+{
+    static const std::string bundle = [] {
+        const std::string path = "/tmp/player-startup-bench-" + std::to_string(getpid());
+        const std::string description = R"({"mainData": {"name": "Main", "objects": [
+              {"class": "PlayerSettings"}, {"class": "InputManager"}, {"class": "TimeManager"},
+              {"class": "QualitySettings"}, {"class": "BuildSettings", "fields": {"usesOnMouseEvents": false}}],
+            "gameObjects": )" + LevelObjects() + R"(},
+          "levels": [{"name": "Floor", "gameObjects": )" + LevelObjects() + "}]}";
+        RegisterAllClasses();
+        CallClassRegisterCallbacks();
+        CallClassInitCallbacks();
+        std::string error;
+        if (!CompileScene(description, "bench.json", path + "/Data", error))
+            std::fprintf(stderr, "%s\n", error.c_str());
+        CallClassCleanupCallbacks();
+        std::atexit([] { DeleteFileOrDirectory(Bundle()); });
+        return path;
+    }();
+    return bundle;
+}
+
+void StartRuntime()
+{
+    static const bool started = [] {
+        SetConsolePrintHook(Quiet);
+        InitializeRuntimeOnce();
+        Bundle();
+        return true;
+    }();
+    (void)started;
+}
+
+bool StartEngine()
+{
+    GetPlayerState() = PlayerState();
+    return PlayerInitEngineNoGraphics(Bundle() + "/Data", Bundle()) && PlayerInitEngineGraphics();
+}
+
+void BM_StartUpToFirstFrame(benchmark::State& state)
+{
+    StartRuntime();
+    for (auto _ : state)
+    {
+        if (!StartEngine())
+        {
+            state.SkipWithError("start-up failed");
+            break;
+        }
+        PlayerStartFirstLevel();
+        PlayerLoop();
+        state.PauseTiming();
+        ShutdownPlayer();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRoots * (kChildrenPerRoot + 1) * 2);
+}
+
+void BM_LoadLevelFileAlone(benchmark::State& state)
+{
+    StartRuntime();
+    if (!StartEngine())
+    {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    PersistentManager& persistent = *GetPersistentManager();
+    std::vector<int32_t> instanceIDs;
+    for (auto _ : state)
+    {
+        AwakeFromLoadQueue queue;
+        persistent.Lock();
+        persistent.LoadFileThreaded(kFloorFile, nullptr, instanceIDs, -1, true, nullptr);
+        persistent.ExtractThreadLoadedObjects(queue);
+        persistent.Unlock();
+        queue.RegisterInObjectTable();
+        queue.AwakeFromLoad(kThreadedLoadAwakeFromLoadMode);
+        state.PauseTiming();
+        std::vector<int> gameObjects;
+        Object::FindInstanceIDsOfType(kGameObjectClassID, &gameObjects, false);
+        for (int id : gameObjects)
+            DestroyObjectHighLevel(Object::IDToPointer(id), false);
+        persistent.UnloadSerializedFile(kFloorFile);
+        state.ResumeTiming();
+    }
+    ShutdownPlayer();
+    state.SetItemsProcessed(state.iterations() * kRoots * (kChildrenPerRoot + 1) * 2);
+}
+
+double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+}  // namespace
+
+BENCHMARK(BM_LoadLevelFileAlone)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Minimum)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartUpToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Minimum)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,329 @@
+#include "tools/SceneCompiler/SceneCompiler.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "Runtime/Core/StringUtility.h"
+#include "Runtime/Files/DirectoryUtilities.h"
+#include "Runtime/Files/FileUtilities.h"
+#include "Runtime/Files/PathNameUtility.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/SceneCompiler/SceneDescription.h"
+#include "tools/SceneCompiler/SceneDiagnostics.h"
+#include "tools/SceneCompiler/StoredClassLayout.h"
+#include "tools/SceneCompiler/StoredFieldEncoder.h"
+
+namespace scenecompiler_detail
+{
+const char* const kResourceExtensions[] = {"resG", "res", "resS"};
+
+// A finished file, ready to be written.
+struct OutputFile
+{
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+// References from the objects of one file: to its own objects by local ID,
+// to any other file through its list of external files.
+class FileReferences : public SceneReferenceResolver
+{
+public:
+    FileReferences(const SceneDescription& description, int fileIndex)
+        : m_Description(description), m_FileIndex(fileIndex)
+    {
+    }
+
+    bool Resolve(const SceneValue& value, int32_t& fileID, int32_t& pathID, std::string& message) override
+    {
+        if (value.kind == SceneValue::kObjectLink)
+            return ToObject(static_cast<int>(value.integer), fileID, pathID);
+        const SceneValue* label = value.Find("ref");
+        if (label != nullptr && value.members.size() == 1 && label->kind == SceneValue::kString)
+        {
+            auto found = m_Description.labels.find(label->text);
+            if (found == m_Description.labels.end())
+            {
+                message = FormatString("no object has the id '%s'", label->text.c_str());
+                return false;
+            }
+            return ToObject(found->second, fileID, pathID);
+        }
+        const SceneValue* file = value.Find("file");
+        const SceneValue* localID = value.Find("localID");
+        if (file != nullptr && localID != nullptr && value.members.size() == 2 && file->kind == SceneValue::kString &&
+            !file->text.empty() && localID->kind == SceneValue::kInteger && localID->integer >= 0 &&
+            localID->integer <= INT32_MAX)
+        {
+            fileID = ExternalFileID(file->text);
+            pathID = static_cast<int32_t>(localID->integer);
+            return true;
+        }
+        message = "expected a reference: null, {\"ref\": id} or {\"file\": path, \"localID\": number}";
+        return false;
+    }
+
+    const std::vector<std::string>& GetExternals() const { return m_Externals; }
+
+private:
+    bool ToObject(int objectIndex, int32_t& fileID, int32_t& pathID)
+    {
+        const SceneObject& target = m_Description.objects[static_cast<size_t>(objectIndex)];
+        fileID = target.fileIndex == m_FileIndex
+                     ? 0
+                     : ExternalFileID(m_Description.files[static_cast<size_t>(target.fileIndex)].name);
+        pathID = target.localID;
+        return true;
+    }
+
+    // External files are numbered from 1 in the order they are first referenced.
+    int32_t ExternalFileID(const std::string& path)
+    {
+        auto found = std::find(m_Externals.begin(), m_Externals.end(), path);
+        if (found != m_Externals.end())
+            return static_cast<int32_t>(found - m_Externals.begin()) + 1;
+        m_Externals.push_back(path);
+        return static_cast<int32_t>(m_Externals.size());
+    }
+
+    const SceneDescription& m_Description;
+    int m_FileIndex;
+    std::vector<std::string> m_Externals;
+};
+
+class Compiler
+{
+public:
+    explicit Compiler(SceneDiagnostics& diagnostics) : m_Diagnostics(diagnostics) {}
+
+    bool Compile(const SceneValue& root, std::vector<OutputFile>& outputs)
+    {
+        if (!ReadSceneDescription(root, m_Diagnostics, m_Description))
+            return false;
+        for (SceneFile& file : m_Description.files)
+            if (!AssignLocalIDs(file))
+                return false;
+        FillLevelList();
+        for (size_t i = 0; i < m_Description.files.size(); ++i)
+            if (!BuildFile(static_cast<int>(i), outputs))
+                return false;
+        return true;
+    }
+
+private:
+    // Given local IDs stay; the others count up from 1 in description order, past the given ones.
+    bool AssignLocalIDs(SceneFile& file)
+    {
+        std::set<int32_t> taken;
+        for (int index : file.objects)
+        {
+            SceneObject& object = m_Description.objects[static_cast<size_t>(index)];
+            if (object.localID != 0 && !taken.insert(object.localID).second)
+                return m_Diagnostics.Fail(object.line, FormatString("local ID %d is given twice in %s",
+                                                                    object.localID, file.name.c_str()));
+        }
+        int32_t next = 1;
+        for (int index : file.objects)
+        {
+            SceneObject& object = m_Description.objects[static_cast<size_t>(index)];
+            if (object.localID != 0)
+                continue;
+            while (taken.count(next) != 0)
+                ++next;
+            object.localID = next++;
+        }
+        return true;
+    }
+
+    // Build settings that do not list their levels get the levels of the description.
+    void FillLevelList()
+    {
+        for (SceneObject& object : m_Description.objects)
+        {
+            if (object.classID != kBuildSettingsClassID)
+                continue;
+            SceneValue levels;
+            levels.kind = SceneValue::kArray;
+            levels.line = object.line;
+            for (const SceneFile& file : m_Description.files)
+            {
+                if (!file.isLevel)
+                    continue;
+                SceneValue name;
+                name.kind = SceneValue::kString;
+                name.text = file.levelName;
+                name.line = file.line;
+                levels.items.push_back(name);
+            }
+            object.defaultFields.push_back(SceneMember{"levels", levels});
+        }
+    }
+
+    bool BuildFile(int fileIndex, std::vector<OutputFile>& outputs)
+    {
+        const SceneFile& file = m_Description.files[static_cast<size_t>(fileIndex)];
+        FileReferences references(m_Description, fileIndex);
+        TestSerializedFileDescription stored;
+        for (int index : file.objects)
+        {
+            const SceneObject& object = m_Description.objects[static_cast<size_t>(index)];
+            TestObjectEntry entry;
+            entry.localID = object.localID;
+            entry.classID = object.classID;
+            entry.typeID = object.classID;
+            if (!EncodeObject(object, references, entry.data))
+                return false;
+            stored.objects.push_back(std::move(entry));
+        }
+        std::sort(stored.objects.begin(), stored.objects.end(),
+                  [](const TestObjectEntry& a, const TestObjectEntry& b) { return a.localID < b.localID; });
+        for (const std::string& path : references.GetExternals())
+        {
+            TestExternalEntry external;
+            external.pathName = path;
+            stored.externals.push_back(external);
+        }
+        outputs.push_back(OutputFile{file.name, BuildSerializedFile(stored)});
+        return BuildResources(file, outputs);
+    }
+
+    bool EncodeObject(const SceneObject& object, FileReferences& references, std::vector<uint8_t>& data)
+    {
+        const StoredClassLayout* layout = GetLayout(object);
+        if (layout == nullptr)
+            return false;
+        SceneValue fields;
+        if (!MergeFields(object, fields))
+            return false;
+        StoredObjectSource source;
+        source.tree = &layout->tree;
+        source.defaults = &layout->defaults;
+        source.fields = &fields;
+        source.line = object.line;
+        source.objectName = object.displayName;
+        return EncodeStoredFields(source, references, m_Diagnostics, data);
+    }
+
+    // The description's fields, the compiler's defaults it does not replace, and the fields the
+    // compiler fills in, which it may not give.
+    bool MergeFields(const SceneObject& object, SceneValue& fields)
+    {
+        fields.kind = SceneValue::kObject;
+        fields.line = object.fields != nullptr ? object.fields->line : object.line;
+        if (object.fields != nullptr)
+            fields.members = object.fields->members;
+        for (const SceneMember& chosen : object.defaultFields)
+            if (fields.Find(chosen.key) == nullptr)
+                fields.members.push_back(chosen);
+        for (const SceneMember& filled : object.filledFields)
+        {
+            if (const SceneValue* given = fields.Find(filled.key))
+                return m_Diagnostics.Fail(given->line, FormatString("field '%s' of %s is filled in by the compiler",
+                                                                    filled.key.c_str(),
+                                                                    object.displayName.c_str()));
+            fields.members.push_back(filled);
+        }
+        return true;
+    }
+
+    const StoredClassLayout* GetLayout(const SceneObject& object)
+    {
+        auto found = m_Layouts.find(object.classID);
+        if (found != m_Layouts.end())
+            return found->second.get();
+        auto layout = std::make_unique<StoredClassLayout>();
+        std::string message;
+        if (!DescribeStoredClass(object.classID, *layout, message))
+        {
+            m_Diagnostics.Fail(object.line, message);
+            return nullptr;
+        }
+        return (m_Layouts[object.classID] = std::move(layout)).get();
+    }
+
+    // Side files: "resources": {"resS": bytes, ...} beside the file.
+    bool BuildResources(const SceneFile& file, std::vector<OutputFile>& outputs)
+    {
+        if (file.resources == nullptr)
+            return true;
+        if (file.resources->kind != SceneValue::kObject)
+            return m_Diagnostics.Fail(file.resources->line, "\"resources\" must be an object of side files");
+        for (const SceneMember& member : file.resources->members)
+        {
+            const char* const* extension = std::find(std::begin(kResourceExtensions), std::end(kResourceExtensions),
+                                                     member.key);
+            if (extension == std::end(kResourceExtensions))
+                return m_Diagnostics.Fail(member.value.line, FormatString("unknown resource side file \"%s\" (use "
+                                                                          "resG, res or resS)",
+                                                                          member.key.c_str()));
+            OutputFile side;
+            side.name = AppendPathNameExtension(file.name, member.key);
+            std::string message;
+            if (!GetSceneBytes(member.value, side.bytes, message))
+                return m_Diagnostics.Fail(member.value.line, FormatString("%s: %s", side.name.c_str(),
+                                                                          message.c_str()));
+            outputs.push_back(std::move(side));
+        }
+        return true;
+    }
+
+    SceneDiagnostics& m_Diagnostics;
+    SceneDescription m_Description;
+    std::map<int, std::unique_ptr<StoredClassLayout>> m_Layouts;
+};
+
+// Each file goes to a temporary name first, so that no half-written file is left in place.
+bool WriteOutputs(const std::vector<OutputFile>& outputs, const std::string& folder, std::string& error)
+{
+    if (!CreateDirectoryRecursive(folder))
+    {
+        error = FormatString("the folder %s could not be created", folder.c_str());
+        return false;
+    }
+    for (const OutputFile& output : outputs)
+    {
+        std::string path = AppendPathName(folder, output.name);
+        std::string temporary = path + ".tmp";
+        if (!WriteBytesToFile(output.bytes, temporary) || !RenamePath(temporary, path))
+        {
+            DeleteFileOrDirectory(temporary);
+            error = FormatString("%s could not be written", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace scenecompiler_detail
+
+using namespace scenecompiler_detail;
+
+bool CompileScene(const std::string& descriptionText, const std::string& sourceName,
+                  const std::string& outputFolder, std::string& error)
+{
+    SceneValue root;
+    if (!ParseSceneValue(descriptionText, sourceName, root, error))
+        return false;
+    SceneDiagnostics diagnostics(sourceName);
+    Compiler compiler(diagnostics);
+    std::vector<OutputFile> outputs;
+    if (!compiler.Compile(root, outputs))
+    {
+        error = diagnostics.GetError();
+        return false;
+    }
+    return WriteOutputs(outputs, outputFolder, error);
+}
+
+bool CompileSceneFile(const std::string& descriptionPath, const std::string& outputFolder, std::string& error)
+{
+    std::string text;
+    if (!ReadWholeFileToString(text, descriptionPath))
+    {
+        error = FormatString("%s could not be read", descriptionPath.c_str());
+        return false;
+    }
+    return CompileScene(text, descriptionPath, outputFolder, error);
+}

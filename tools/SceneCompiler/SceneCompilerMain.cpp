@@ -1,0 +1,53 @@
+// scenecompiler <description.json> <output folder>: writes the data folder a
+// scene description describes, with every engine class this program links.
+
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/ThreadID.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Objects/SceneServicesRegistration.h"
+#include "Runtime/Settings/SettingsRegistration.h"
+#include "tools/SceneCompiler/SceneCompiler.h"
+
+namespace scenecompilermain_detail
+{
+void RegisterEngineClasses()
+{
+    SetMainThreadID();
+    RegisterObjectModelClasses();
+    RegisterSceneServiceClasses();
+    RegisterSettingsClasses();
+    RegisterInputManagerClass();
+    CallClassRegisterCallbacks();
+    // The init callbacks build what default objects need, such as the key names of the default input axes.
+    CallClassInitCallbacks();
+}
+}  // namespace scenecompilermain_detail
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: %s <description.json> <output folder>\n", argv[0]);
+        return 2;
+    }
+    scenecompilermain_detail::RegisterEngineClasses();
+    // The engine resolves relative paths against its own working directory, not the shell's.
+    std::error_code ignored;
+    std::string description = std::filesystem::absolute(argv[1], ignored).string();
+    std::string output = std::filesystem::absolute(argv[2], ignored).string();
+    std::string error;
+    bool compiled = CompileSceneFile(description, output, error);
+    CallClassCleanupCallbacks();
+    if (!compiled)
+    {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,36 @@
+#include "tools/SceneCompiler/StoredClassLayout.h"
+
+#include "Runtime/Core/StringUtility.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
+
+bool DescribeStoredClass(int classID, StoredClassLayout& layout, std::string& message)
+{
+    const TypeRecord* record = Object::GetTypeRecord(classID);
+    if (record == nullptr || record->factory == nullptr || record->isAbstract)
+    {
+        message = FormatString("class %d (%s) cannot be created", classID, Object::ClassIDToString(classID).c_str());
+        return false;
+    }
+    // Made outside the object table: it is only looked at, never loaded or found.
+    Object* object = record->factory(kMemBaseObject, kCreateObjectFromNonMainThread);
+    if (object == nullptr)
+    {
+        message = FormatString("class %s could not be constructed", record->name.c_str());
+        return false;
+    }
+    // The values an object created from code starts with.
+    object->Reset();
+    layout.classID = classID;
+    GenerateTypeTree(*object, layout.tree, kNoTransferInstructionFlags, record->size);
+    layout.defaults.clear();
+    MemoryCacheWriter sink(layout.defaults);
+    BinaryWriteTransfer transfer(kReadWriteFromSerializedFile);
+    transfer.GetCachedWriter().Init(sink);
+    object->TransferWrite(transfer);
+    transfer.GetCachedWriter().CompleteWriting();
+    DeleteObjectMemory(object);
+    return true;
+}

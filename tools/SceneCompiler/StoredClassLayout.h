@@ -1,0 +1,20 @@
+#pragma once
+// What the compiler needs of a class to write its objects: the type tree that
+// names its stored fields, and the stream of a default-constructed object that
+// supplies every field a description leaves out.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Runtime/Serialize/TypeTree.h"
+
+struct StoredClassLayout
+{
+    int classID = -1;
+    TypeTree tree;
+    std::vector<uint8_t> defaults;
+};
+
+// False with a message for a class that is not registered or cannot be created.
+bool DescribeStoredClass(int classID, StoredClassLayout& layout, std::string& message);

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Files/WorkingDirectory.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Persistent/PersistentManager.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/TimeManager.h"
+#include "TestSupport/TempDirectory.h"
+#include "tools/SceneCompiler/SceneCompiler.h"
+#include "tools/SceneCompiler/Tests/SceneCompilerTestSupport.h"
+
+namespace scenecompilertests_detail
+{
+// Local IDs follow description order: managers, then each game object before its components and children.
+const char* const kScene = R"({
+  "mainData": {
+    "name": "Menu",
+    "objects": [
+      {"class": "BuildSettings"},
+      {"class": "TimeManager", "fields": {"Fixed Timestep": 0.01}},
+      {"class": "InputManager", "fields": {"m_Axes": [
+        {"m_Name": "Fire", "positiveButton": "space", "altNegativeButton": "mouse 1", "gravity": 1000,
+         "sensitivity": 2.5, "snap": true}
+      ]}}
+    ],
+    "gameObjects": [
+      {"name": "Player", "fields": {"m_Layer": 8}, "components": [
+         {"class": "Transform", "fields": {"m_LocalPosition": {"x": 1, "y": 2, "z": 3}}}
+       ],
+       "children": [
+         {"name": "Hand", "components": [{"class": "Transform", "fields": {"m_LocalScale": [2, 2, 2]}}]},
+         {"name": "Foot", "fields": {"m_IsActive": false}}
+       ]}
+    ],
+    "resources": {"resS": {"text": "streamed"}, "res": "0001ff"}
+  },
+  "levels": [
+    {"name": "Arena", "objects": [
+      {"class": "SceneTestAsset", "id": "arena", "fields": {"m_Target": {"ref": "shared"}}}
+    ]}
+  ],
+  "sharedAssets": [
+    {},
+    {"objects": [
+      {"class": "SceneTestAsset", "id": "shared", "localID": 5, "fields": {
+        "m_Number": -40, "m_Ratio": 0.25, "m_Flag": false, "m_Big": -5000000000, "m_Small": 65535,
+        "m_Label": "shared asset", "m_Values": [], "m_Bytes": "c0ffee",
+        "m_Points": [{"x": 1, "y": 2, "tag": "a"}, {"tag": "b"}],
+        "m_Target": {"ref": "arena"}}}
+    ]}
+  ]
+})";
+
+class SceneCompilerTest : public ::testing::Test
+{
+protected:
+    SceneCompilerTest() { scenecompilertest::StartSceneClasses(); }
+    ~SceneCompilerTest() override
+    {
+        scenecompilertest::DeleteAllObjects();
+        if (GetPersistentManager() != nullptr)
+            DestroyPersistentManager();
+        ResetWorkingDirectory();
+    }
+
+    void Compile(const std::string& text, const std::string& folder)
+    {
+        std::string error;
+        ASSERT_TRUE(CompileScene(text, "scene.json", folder, error)) << error;
+    }
+
+    // Loads from the compiled folder through the persistent manager.
+    template <class T>
+    T* Load(const std::string& file, int32_t localID)
+    {
+        if (GetPersistentManager() == nullptr)
+        {
+            SetWorkingDirectory(m_Directory.Path());
+            CreatePersistentManager();
+        }
+        int32_t instanceID = GetPersistentManager()->InstanceIDForPathAndLocalID(file, localID);
+        Object* object = LoadObjectByInstanceID(instanceID);
+        EXPECT_NE(object, nullptr) << file << " " << localID;
+        EXPECT_TRUE(object == nullptr || object->IsDerivedFrom(T::kClassID)) << file << " " << localID;
+        return static_cast<T*>(object);
+    }
+
+    std::string ReadFile(const std::string& name)
+    {
+        std::string bytes;
+        EXPECT_TRUE(testsupport::ReadFileBytes(m_Directory.File(name), bytes)) << name;
+        return bytes;
+    }
+
+    testsupport::TempDirectory m_Directory;
+};
+
+std::string CompileError(const std::string& text, const std::string& folder)
+{
+    std::string error;
+    EXPECT_FALSE(CompileScene(text, "scene.json", folder, error));
+    return error;
+}
+}  // namespace scenecompilertests_detail
+
+using namespace scenecompilertests_detail;
+
+TEST_F(SceneCompilerTest, ManagersLoadWithTheGivenFieldsAndTheLevelList)
+{
+    Compile(kScene, m_Directory.Path());
+    BuildSettings* build = Load<BuildSettings>("mainData", 1);
+    ASSERT_NE(build, nullptr);
+    EXPECT_EQ(build->levels, (std::vector<std::string>{"Menu", "Arena"}));
+    TimeManager* time = Load<TimeManager>("mainData", 2);
+    ASSERT_NE(time, nullptr);
+    EXPECT_FLOAT_EQ(time->GetFixedDeltaTime(), 0.01f);
+    // Fields left out keep the values of a manager made from code.
+    EXPECT_FLOAT_EQ(time->GetTimeScale(), 1.0f);
+    InputManager* input = Load<InputManager>("mainData", 3);
+    ASSERT_NE(input, nullptr);
+    ASSERT_EQ(input->GetAxes().size(), 1u);
+    const InputAxis& axis = input->GetAxes()[0];
+    EXPECT_EQ(axis.m_Name, "Fire");
+    EXPECT_EQ(axis.positiveButton, 32);
+    EXPECT_EQ(axis.altNegativeButton, 324);
+    EXPECT_EQ(axis.negativeButton, 0);
+    EXPECT_EQ(axis.gravity, 1000.0f);
+    EXPECT_EQ(axis.sensitivity, 2.5f);
+    // List elements start from zero values.
+    EXPECT_EQ(axis.dead, 0.0f);
+    EXPECT_TRUE(axis.snap);
+}
+
+TEST_F(SceneCompilerTest, GameObjectsLoadWithTheirComponentsAndHierarchy)
+{
+    Compile(kScene, m_Directory.Path());
+    GameObject* player = Load<GameObject>("mainData", 4);
+    ASSERT_NE(player, nullptr);
+    EXPECT_STREQ(player->GetName(), "Player");
+    EXPECT_EQ(player->GetLayer(), 8u);
+    EXPECT_TRUE(player->IsActive());
+    ASSERT_EQ(player->GetComponentCount(), 1);
+    auto* transform = static_cast<Transform*>(player->QueryTransform());
+    ASSERT_NE(transform, nullptr);
+    EXPECT_EQ(&transform->GetGameObject(), player);
+    EXPECT_EQ(transform->GetLocalPosition(), Vector3f(1, 2, 3));
+    EXPECT_EQ(transform->GetLocalScale(), Vector3f(1, 1, 1));
+    EXPECT_EQ(transform->GetParent(), nullptr);
+    ASSERT_EQ(transform->GetChildCount(), 2);
+
+    Transform* hand = transform->GetChild(0);
+    ASSERT_NE(hand, nullptr);
+    EXPECT_STREQ(hand->GetGameObject().GetName(), "Hand");
+    EXPECT_EQ(hand->GetParent(), transform);
+    EXPECT_EQ(hand->GetLocalScale(), Vector3f(2, 2, 2));
+    // A game object without a listed transform gets a default one.
+    Transform* foot = transform->GetChild(1);
+    ASSERT_NE(foot, nullptr);
+    EXPECT_STREQ(foot->GetGameObject().GetName(), "Foot");
+    EXPECT_FALSE(foot->GetGameObject().IsActive());
+    EXPECT_EQ(foot->GetParent(), transform);
+    EXPECT_EQ(foot->GetLocalScale(), Vector3f(1, 1, 1));
+}
+
+TEST_F(SceneCompilerTest, FieldsOfEveryKindAndReferencesAcrossFiles)
+{
+    Compile(kScene, m_Directory.Path());
+    SceneTestAsset* arena = Load<SceneTestAsset>("level0", 1);
+    ASSERT_NE(arena, nullptr);
+    // Nothing given: the class's own values.
+    EXPECT_EQ(arena->m_Number, 7);
+    EXPECT_EQ(arena->m_Label, "start");
+    EXPECT_EQ(arena->m_Values, (std::vector<float>{1.0f, 2.0f}));
+
+    SceneTestAsset* shared = static_cast<SceneTestAsset*>(ResolveInstanceID(arena->m_Target));
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->GetInstanceID(), GetPersistentManager()->InstanceIDForPathAndLocalID("sharedassets1.assets", 5));
+    EXPECT_EQ(shared->m_Number, -40);
+    EXPECT_EQ(shared->m_Ratio, 0.25f);
+    EXPECT_FALSE(shared->m_Flag);
+    EXPECT_EQ(shared->m_Big, -5000000000);
+    EXPECT_EQ(shared->m_Small, 65535);
+    EXPECT_EQ(shared->m_Label, "shared asset");
+    EXPECT_TRUE(shared->m_Values.empty());
+    EXPECT_EQ(shared->m_Bytes, (std::vector<uint8_t>{0xc0, 0xff, 0xee}));
+    ASSERT_EQ(shared->m_Points.size(), 2u);
+    EXPECT_EQ(shared->m_Points[0].x, 1.0f);
+    EXPECT_EQ(shared->m_Points[0].y, 2.0f);
+    EXPECT_EQ(shared->m_Points[0].tag, "a");
+    EXPECT_EQ(shared->m_Points[1].x, 0.0f);
+    EXPECT_EQ(shared->m_Points[1].tag, "b");
+    EXPECT_EQ(shared->m_Target, arena->GetInstanceID());
+}
+
+TEST_F(SceneCompilerTest, EveryLevelGetsItsFilesAndResourcesSitBesideTheirFile)
+{
+    Compile(kScene, m_Directory.Path());
+    for (const char* name : {"mainData", "level0", "sharedassets0.assets", "sharedassets1.assets"})
+        EXPECT_FALSE(ReadFile(name).empty()) << name;
+    EXPECT_EQ(ReadFile("mainData.resS"), "streamed");
+    EXPECT_EQ(ReadFile("mainData.res"), std::string("\x00\x01\xff", 3));
+
+    // The same description gives the same bytes.
+    testsupport::TempDirectory again;
+    Compile(kScene, again.Path());
+    for (const char* name : {"mainData", "level0", "sharedassets1.assets"})
+    {
+        std::string bytes;
+        ASSERT_TRUE(testsupport::ReadFileBytes(again.File(name), bytes));
+        EXPECT_EQ(bytes, ReadFile(name)) << name;
+    }
+}
+
+TEST_F(SceneCompilerTest, ErrorsNameTheLineAndTheFieldAndNothingIsWritten)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"{\"mainData\": {},\n \"extra\": 1}", "scene.json:2: unknown key \"extra\" in the description"},
+        {"{\"levels\": {}}", "scene.json:1: \"levels\" must be a list"},
+        {"{\"mainData\": {\"objects\": [\n {\"class\": \"Nothing\"}]}}", "scene.json:2: unknown class 'Nothing'"},
+        {"{\"mainData\": {\"objects\": [\n {\"class\": \"GameManager\"}]}}", "scene.json:2: class 'GameManager' is abstract"},
+        {"{\"mainData\": {\"objects\": [{\"class\": \"TimeManager\", \"fields\": {\n\"Nope\": 1}}]}}",
+         "scene.json:2: field 'Nope' of TimeManager: no such field"},
+        {"{\"mainData\": {\"objects\": [{\"class\": \"SceneTestAsset\", \"id\": \"a\", \"fields\": {\n\"m_Number\": \"x\"}}]}}",
+         "scene.json:2: field 'm_Number' of SceneTestAsset 'a': expected an integer, found a string"},
+        {"{\"mainData\": {\"objects\": [{\"class\": \"SceneTestAsset\", \"fields\": {\"m_Number\": 1.5}}]}}",
+         "scene.json:1: field 'm_Number' of SceneTestAsset: expected an integer, found a number"},
+        {"{\"mainData\": {\"objects\": [{\"class\": \"SceneTestAsset\", \"fields\": {\"m_Small\": 65536}}]}}",
+         "field 'm_Small' of SceneTestAsset: the value does not fit a field of type 'UInt16'"},
+        {"{\"mainData\": {\"objects\": [{\"class\": \"SceneTestAsset\", \"fields\": {\"m_Flag\": 1}}]}}",
+         "field 'm_Flag' of SceneTestAsset: expected true or false, found an integer"},
+        {"{\"mainData\": {\"objects\": [{\"class\": \"SceneTestAsset\", \"fields\": {\"m_Values\": 3}}]}}",
+         "field 'm_Values' of SceneTestAsset: expected a list, found an integer"},
+        {"{\"mainData\": {\"objects\": [{\"class\": \"SceneTestAsset\", \"fields\": {\"m_Points\": [{},\n{\"x\": true}]}}]}}",
+         "scene.json:2: field 'm_Points[1].x' of SceneTestAsset: expected a number, found true or false"},
+        {"{\"mainData\": {\"objects\": [{\"class\": \"SceneTestAsset\", \"fields\": {\"m_Bytes\": \"0g\"}}]}}",
+         "field 'm_Bytes' of SceneTestAsset: '0g' is not a hexadecimal byte"},
+        {"{\"mainData\": {\"objects\": [{\"class\": \"SceneTestAsset\", \"fields\": {\"m_Target\": {\"ref\": \"none\"}}}]}}",
+         "field 'm_Target' of SceneTestAsset: no object has the id 'none'"},
+        {"{\"mainData\": {\"objects\": [{\"class\": \"SceneTestAsset\", \"fields\": {\"m_Target\": 12}}]}}",
+         "field 'm_Target' of SceneTestAsset: expected a reference"},
+        {"{\"mainData\": {\"gameObjects\": [{\"components\": [{\"class\": \"Transform\", \"fields\": {\n"
+         "\"m_LocalPosition\": [1, 2]}}]}]}}",
+         "scene.json:2: field 'm_LocalPosition' of Transform: expected 3 values in field order, found 2"},
+        {"{\"mainData\": {\"gameObjects\": [{\"name\": \"A\", \"components\": [{\"class\": \"Transform\", \"fields\": {\n"
+         "\"m_Father\": null}}]}]}}",
+         "scene.json:2: field 'm_Father' of Transform of 'A' is filled in by the compiler"},
+        {"{\"mainData\": {\"gameObjects\": [{\"components\": [\n{\"class\": \"TimeManager\"}]}]}}",
+         "scene.json:2: TimeManager is not a component"},
+        {"{\"mainData\": {\"gameObjects\": [{\"components\": [{\"class\": \"Transform\"},\n{\"class\": \"Transform\"}]}]}}",
+         "scene.json:2: a game object has one transform only"},
+        {"{\"mainData\": {\"objects\": [\n{\"class\": \"Transform\"}]}}",
+         "scene.json:2: Transform: game objects and their components go under \"gameObjects\""},
+        {"{\"mainData\": {\"objects\": [{\"class\": \"TimeManager\", \"id\": \"t\"},\n{\"class\": \"BuildSettings\", \"id\": \"t\"}]}}",
+         "scene.json:2: the id 't' is given twice"},
+        {"{\"mainData\": {\"objects\": [{\"class\": \"TimeManager\", \"localID\": 3},\n{\"class\": \"BuildSettings\", \"localID\": 3}]}}",
+         "scene.json:2: local ID 3 is given twice in mainData"},
+        {"{\"mainData\": {\"objects\": [{\"class\": \"TimeManager\", \"localID\": 0}]}}",
+         "\"localID\" must be an integer from 1 to 2147483647"},
+        {"{\"mainData\": {\"resources\": {\n\"resX\": \"00\"}}}", "scene.json:2: unknown resource side file \"resX\""},
+        {"{\"sharedAssets\": [{\"name\": \"x\"}]}", "unknown key \"name\" in sharedassets0.assets"},
+    };
+    for (const auto& [text, expected] : cases)
+    {
+        std::string error = CompileError(text, m_Directory.Path());
+        EXPECT_NE(error.find(expected), std::string::npos) << "got: " << error << "\nwanted: " << expected;
+    }
+    std::string bytes;
+    EXPECT_FALSE(testsupport::ReadFileBytes(m_Directory.File("mainData"), bytes));
+}
+
+TEST_F(SceneCompilerTest, GivenLocalIDsStayAndReferencesToOtherFilesNameThem)
+{
+    Compile(R"({
+      "mainData": {"objects": [
+        {"class": "SceneTestAsset", "localID": 1, "fields": {"m_Number": 1}},
+        {"class": "SceneTestAsset", "fields": {"m_Number": 2}},
+        {"class": "SceneTestAsset", "localID": 2, "fields": {"m_Target": {"file": "library/extra", "localID": 9}}}
+      ]}})",
+            m_Directory.Path());
+    EXPECT_EQ(Load<SceneTestAsset>("mainData", 1)->m_Number, 1);
+    EXPECT_EQ(Load<SceneTestAsset>("mainData", 3)->m_Number, 2);
+    SceneTestAsset* pointing = Load<SceneTestAsset>("mainData", 2);
+    EXPECT_EQ(pointing->m_Target, GetPersistentManager()->InstanceIDForPathAndLocalID("library/extra", 9));
+}
+
+TEST_F(SceneCompilerTest, TheFileFormOfTheCompilerReportsAMissingDescription)
+{
+    std::string error;
+    EXPECT_FALSE(CompileSceneFile(m_Directory.File("missing.json"), m_Directory.Path(), error));
+    EXPECT_NE(error.find("missing.json could not be read"), std::string::npos) << error;
+    ASSERT_TRUE(testsupport::WriteFileText(m_Directory.File("scene.json"), "{\"mainData\": {}}"));
+    EXPECT_TRUE(CompileSceneFile(m_Directory.File("scene.json"), m_Directory.File("out/data"), error)) << error;
+    std::string bytes;
+    EXPECT_TRUE(testsupport::ReadFileBytes(m_Directory.File("out/data/mainData"), bytes));
+}
