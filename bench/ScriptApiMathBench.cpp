@@ -30,6 +30,19 @@ void BM_DirectCall(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectCall);
 
+// The same call through a plain function pointer read from memory each time: what an indirect call
+// costs by itself, without the slot's empty test.
+int32_t (*volatile s_AddOnePointer)(int32_t) = &AddOne;
+
+void BM_FunctionPointerCall(benchmark::State& state) {
+    int32_t value = 0;
+    for (auto _ : state) {
+        value = s_AddOnePointer(value);
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(BM_FunctionPointerCall);
+
 void BM_InternalCallWrapper(benchmark::State& state) {
     ZelvoEngine::SetInternalCallResolver(&ResolveAddOne);
     int32_t value = 0;
