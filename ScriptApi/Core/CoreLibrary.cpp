@@ -6,6 +6,7 @@
 #include "ScriptApi/Core/EngineReferenceException.h"
 #include "ScriptApi/Core/SetupCoroutine.h"
 #include "ScriptApi/Core/StackTraceUtility.h"
+#include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/ZelvoException.h"
 
 namespace ZelvoEngine {
@@ -16,6 +17,7 @@ const std::vector<managed::Class*>& RegisterCoreLibrary() {
         EngineReferenceException::StaticClass(),
         StackTraceUtility::StaticClass(),
         SetupCoroutine::StaticClass(),
+        Time::StaticClass(),
         WaitInstruction::StaticClass(),
         WaitForSeconds::StaticClass(),
         WaitForFixedUpdate::StaticClass(),
