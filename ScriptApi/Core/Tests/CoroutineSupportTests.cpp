@@ -49,7 +49,7 @@ void InternalDestroy(managed::Object* operation) {
     if (self == nullptr || self->nativeOperation == reinterpret_cast<void*>(0xBAD)) RaiseNullReferenceExceptionFormat("GetRef");
     ++s_Releases;
 }
-const bool s_Registered = InternalCallTable::Get().Register("ZelvoEngine.Coroutine::ReleaseCoroutine", &ReleaseCoroutine) &&
+const bool s_FinalizerCallsRegistered = InternalCallTable::Get().Register("ZelvoEngine.Coroutine::ReleaseCoroutine", &ReleaseCoroutine) &&
                           InternalCallTable::Get().Register("ZelvoEngine.AsyncOperation::InternalDestroy", &InternalDestroy);
 
 int32_t Int(const Ref<managed::Object>& boxed) { return managed::Unbox<int32_t>(boxed.Get()); }
@@ -81,7 +81,7 @@ TEST(YieldInstructionTest, TheEngineFindsTheClassesByName) {
 }
 
 TEST(FinalizerTest, FinalizersReleaseOnlyARecordTheyHoldAndLogWhatFails) {
-    ASSERT_TRUE(s_Registered);
+    ASSERT_TRUE(s_FinalizerCallsRegistered);
     LogMessageCapture log;
     s_Releases = 0;
     Ref<AsyncOperation> madeByScript = managed::New<AsyncOperation>();

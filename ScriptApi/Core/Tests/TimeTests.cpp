@@ -8,20 +8,20 @@ using namespace ZelvoEngine;
 using testsupport::InternalCallTable;
 
 namespace {
-float s_Scale = 1;
-float GetDeltaTime() { return 0.25f; }
-float GetTimeScale() { return s_Scale; }
-void SetTimeScale(float value) { s_Scale = value; }
-int32_t GetFrameCount() { return 42; }
+float s_FakeScale = 1;
+float FakeDeltaTime() { return 0.25f; }
+float FakeTimeScale() { return s_FakeScale; }
+void FakeSetTimeScale(float value) { s_FakeScale = value; }
+int32_t FakeFrameCount() { return 42; }
 
-const bool s_Registered = InternalCallTable::Get().Register("ZelvoEngine.Time::get_deltaTime", &GetDeltaTime) &&
-                          InternalCallTable::Get().Register("ZelvoEngine.Time::get_timeScale", &GetTimeScale) &&
-                          InternalCallTable::Get().Register("ZelvoEngine.Time::set_timeScale", &SetTimeScale) &&
-                          InternalCallTable::Get().Register("ZelvoEngine.Time::get_frameCount", &GetFrameCount);
+const bool s_TimeCallsRegistered = InternalCallTable::Get().Register("ZelvoEngine.Time::get_deltaTime", &FakeDeltaTime) &&
+                          InternalCallTable::Get().Register("ZelvoEngine.Time::get_timeScale", &FakeTimeScale) &&
+                          InternalCallTable::Get().Register("ZelvoEngine.Time::set_timeScale", &FakeSetTimeScale) &&
+                          InternalCallTable::Get().Register("ZelvoEngine.Time::get_frameCount", &FakeFrameCount);
 }  // namespace
 
 TEST(TimeTest, PropertiesForwardAndDeltaTimeSharesItsSlotWithTheDampingFunctions) {
-    ASSERT_TRUE(s_Registered);
+    ASSERT_TRUE(s_TimeCallsRegistered);
     EXPECT_EQ(Time::get_deltaTime(), 0.25f);
     float velocity = 0;
     float expectedVelocity = 0;
