@@ -4,7 +4,10 @@
 #include "ScriptApi/Core/Coroutine.h"
 #include "ScriptApi/Core/EngineAttributes.h"
 #include "ScriptApi/Core/EngineReferenceException.h"
+#include "ScriptApi/Core/HideFlags.h"
+#include "ScriptApi/Core/SendMessageOptions.h"
 #include "ScriptApi/Core/SetupCoroutine.h"
+#include "ScriptApi/Core/Space.h"
 #include "ScriptApi/Core/StackTraceUtility.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/ZelvoException.h"
@@ -13,6 +16,9 @@ namespace ZelvoEngine {
 
 const std::vector<managed::Class*>& RegisterCoreLibrary() {
     static const std::vector<managed::Class*> classes = {
+        managed::ClassOf<HideFlags>(),
+        managed::ClassOf<SendMessageOptions>(),
+        managed::ClassOf<Space>(),
         ZelvoException::StaticClass(),
         EngineReferenceException::StaticClass(),
         StackTraceUtility::StaticClass(),
