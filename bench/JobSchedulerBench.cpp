@@ -1,5 +1,10 @@
-// Cost of an empty job, and the speed-up of a parallel loop with the machine's cores.
+// Cost of an empty job, and the speed-up of a parallel loop with the
+// machine's cores, each beside the peer: oneTBB's task_group in an arena of
+// the same number of threads (the workers plus the thread that waits).
 #include <benchmark/benchmark.h>
+
+#include <oneapi/tbb/task_arena.h>
+#include <oneapi/tbb/task_group.h>
 
 #include <cmath>
 #include <vector>
@@ -27,6 +32,25 @@ void BM_EmptyJobs(benchmark::State& state)
             scheduler.SubmitJob(group, &EmptyJob, nullptr, nullptr);
         scheduler.WaitForGroup(group);
     }
+    state.SetItemsProcessed(state.iterations() * jobsPerGroup);
+    state.counters["ns_per_job"] = benchmark::Counter((double)state.iterations() * jobsPerGroup,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_TaskGroupEmptyJobs(benchmark::State& state)
+{
+    const int workers = (int)state.range(0);
+    const int jobsPerGroup = (int)state.range(1);
+    tbb::task_arena arena(workers + 1);
+    arena.execute([&] {
+        tbb::task_group group;
+        for (auto _ : state)
+        {
+            for (int i = 0; i < jobsPerGroup; ++i)
+                group.run([] { benchmark::ClobberMemory(); });
+            group.wait();
+        }
+    });
     state.SetItemsProcessed(state.iterations() * jobsPerGroup);
     state.counters["ns_per_job"] = benchmark::Counter((double)state.iterations() * jobsPerGroup,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -78,6 +102,32 @@ void BM_ParallelLoop(benchmark::State& state)
     state.counters["workers"] = workers;
 }
 
+void BM_TaskGroupParallelLoop(benchmark::State& state)
+{
+    const int workers = (int)state.range(0);
+    const int count = 1 << 18;
+    const int slices = 64;
+    std::vector<float> input(count), output(count);
+    for (int i = 0; i < count; ++i)
+        input[i] = (float)i * 0.001f;
+    std::vector<Slice> work(slices);
+    for (int s = 0; s < slices; ++s)
+        work[s] = Slice{input.data(), output.data(), s * count / slices, (s + 1) * count / slices};
+
+    tbb::task_arena arena(workers + 1);
+    arena.execute([&] {
+        tbb::task_group group;
+        for (auto _ : state)
+        {
+            for (Slice& slice : work)
+                group.run([&slice] { RunSlice(&slice); });
+            group.wait();
+            benchmark::DoNotOptimize(output.data());
+        }
+    });
+    state.counters["workers"] = workers;
+}
+
 void ParallelLoopArguments(benchmark::internal::Benchmark* benchmark)
 {
     // 0 workers: everything inline on the calling thread, the baseline.
@@ -90,7 +140,14 @@ void ParallelLoopArguments(benchmark::internal::Benchmark* benchmark)
 }
 }
 
-BENCHMARK(BM_EmptyJobs)->Args({0, 256})->Args({1, 256})->Args({3, 256})->Args({7, 256})->Args({7, 16});
-BENCHMARK(BM_ParallelLoop)->Apply(ParallelLoopArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmptyJobs)->Args({0, 256})->Args({1, 256})->Args({3, 256})->Args({7, 256})->Args({7, 16})->UseRealTime();
+BENCHMARK(BM_TaskGroupEmptyJobs)->Args({1, 256})->Args({3, 256})->Args({7, 256})->Args({7, 16})->UseRealTime();
+// A pass takes tens of milliseconds: a floor of iterations keeps it from being timed once, cold.
+BENCHMARK(BM_ParallelLoop)->Apply(ParallelLoopArguments)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_TaskGroupParallelLoop)
+    ->Apply(ParallelLoopArguments)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 
 BENCHMARK_MAIN();
