@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <vector>
 #include <ctime>
 #include <thread>
 
+#include "Runtime/Core/AdaptiveMutex.h"
 #include "Runtime/Core/CountingSemaphore.h"
+#include "Runtime/Core/LightweightSemaphore.h"
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/Semaphore.h"
 #include "Runtime/Core/Tests/LogCapture.h"
@@ -177,6 +183,91 @@ TEST(CountingSemaphoreTest, FailedOperationsAreReportedNotTakenAsSignals)
     semaphore.Reset();
     semaphore.Signal();
     EXPECT_TRUE(semaphore.WaitForSignal());
+}
+
+TEST(LightweightSemaphoreTest, CountsGivenBeforehandAreTakenWithoutWaiting)
+{
+    LightweightSemaphore semaphore;
+    EXPECT_FALSE(semaphore.TryWait());
+    semaphore.Signal(3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(semaphore.TryWait()) << i;
+    EXPECT_FALSE(semaphore.TryWait());
+    semaphore.Signal(2);
+    semaphore.Wait();
+    semaphore.Wait(10);
+    EXPECT_FALSE(semaphore.TryWait());
+}
+
+TEST(LightweightSemaphoreTest, OneSignalWakesExactlyAsManySleepersAsItCounts)
+{
+    LightweightSemaphore semaphore;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int passed = 0;
+    std::vector<std::thread> sleepers;
+    for (int i = 0; i < 4; ++i)
+    {
+        sleepers.emplace_back([&] {
+            semaphore.Wait();
+            std::lock_guard<std::mutex> lock(mutex);
+            ++passed;
+            changed.notify_all();
+        });
+    }
+    auto passedReaches = [&](int count) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(20), [&] { return passed >= count; });
+    };
+    semaphore.Signal(3);
+    EXPECT_TRUE(passedReaches(3));
+    // The fourth still waits: no count is left for it.
+    EXPECT_FALSE(semaphore.TryWait());
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(passed, 3);
+    }
+    semaphore.Signal(1);
+    EXPECT_TRUE(passedReaches(4));
+    for (std::thread& sleeper : sleepers)
+        sleeper.join();
+    EXPECT_FALSE(semaphore.TryWait());
+}
+
+TEST(LightweightSemaphoreTest, InterruptedSleepKeepsWaitingForSignal)
+{
+    LightweightSemaphore semaphore;
+    std::atomic<bool> passed{false};
+    std::thread waiter([&] {
+        semaphore.Wait();
+        passed = true;
+    });
+    InterruptRepeatedly(waiter, passed);
+    EXPECT_FALSE(passed.load());
+    semaphore.Signal();
+    waiter.join();
+    EXPECT_TRUE(passed.load());
+}
+
+TEST(AdaptiveMutexTest, ExcludesOtherThreads)
+{
+    AdaptiveMutex mutex;
+    long counter = 0;
+    auto work = [&] {
+        for (int i = 0; i < 20000; ++i)
+        {
+            AdaptiveMutex::AutoLock lock(mutex);
+            counter = counter + 1;
+        }
+    };
+    std::thread a(work), b(work), c(work);
+    a.join();
+    b.join();
+    c.join();
+    EXPECT_EQ(counter, 60000);
+    EXPECT_TRUE(mutex.TryLock());
+    std::thread([&] { EXPECT_FALSE(mutex.TryLock()); }).join();
+    mutex.Unlock();
 }
 
 } // namespace locktests

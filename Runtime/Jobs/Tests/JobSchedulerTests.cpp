@@ -156,6 +156,30 @@ TEST(JobSchedulerTest, ManyGroupsFromSeveralThreadsRunEachJobOnce)
         ASSERT_EQ(runs[i].load(), 1) << i;
 }
 
+TEST(JobSchedulerTest, RepeatedGroupsRunEveryJobOnceWhileWorkersAndWaiterMeet)
+{
+    // Short jobs in quick succession: the waiter and the workers take jobs
+    // from the two ends of each group and meet somewhere in it.
+    LogCapture capture;
+    for (int workers : {1, 3, 7})
+    {
+        JobScheduler scheduler(workers, JobScheduler::kGroupCount, -1);
+        std::vector<std::atomic<int>> runs(256);
+        for (int round = 0; round < 1000; ++round)
+        {
+            int jobs = 1 + (round * 37) % 256;
+            int group = scheduler.BeginGroup(jobs);
+            ASSERT_GE(group, 0) << workers << " workers, round " << round;
+            for (int i = 0; i < jobs; ++i)
+                scheduler.SubmitJob(group, &CountRun, &runs[i], nullptr);
+            scheduler.WaitForGroup(group);
+            for (int i = 0; i < jobs; ++i)
+                ASSERT_EQ(runs[i].exchange(0), 1) << workers << " workers, round " << round << ", job " << i;
+        }
+    }
+    EXPECT_TRUE(capture.Lines().empty());
+}
+
 TEST(JobSchedulerTest, WaitingThreadRunsJobsTheWorkersCannotTake)
 {
     JobScheduler scheduler(1, JobScheduler::kGroupCount, -1);
