@@ -29,7 +29,7 @@ struct ZelvoDefaultAllocator::ThreadCache
         }
     };
 
-    Statistics statistics;
+    AllocatorStatistics::Counts statistics;
     OwnershipBitmap::LeafHint leafHint;
     ThreadCache* next = nullptr;
     std::atomic<bool> inUse{true};
@@ -62,15 +62,6 @@ struct RegionLimits
     }
 };
 constexpr RegionLimits kRegionLimits;
-
-// A slot whose peak ran this far ahead of its current count folds the peak
-// into the allocator's, so that idle slots keep the peak's error small.
-constexpr int64_t kPeakFoldDistance = 64 * 1024;
-
-int64_t Relaxed(const std::atomic<int64_t>& value)
-{
-    return value.load(std::memory_order_relaxed);
-}
 
 void* NextCachedRegion(const void* raw)
 {
@@ -109,6 +100,7 @@ void* ZelvoDefaultAllocator::CreateThreadState()
     if (memory == nullptr)
         return nullptr;
     ThreadCache* cache = new (memory) ThreadCache();
+    m_Statistics.Link(cache->statistics);
     ThreadCache* head = m_Caches.load(std::memory_order_relaxed);
     do
         cache->next = head;
@@ -153,48 +145,7 @@ int ZelvoDefaultAllocator::GetCachedRegionCount() const
 
 inline void ZelvoDefaultAllocator::CountBlock(ThreadCache* cache, int64_t size, int64_t blocks)
 {
-    if (cache != nullptr)
-    {
-        // Only this thread writes its counts: no atomic read-modify-write needed.
-        Statistics& own = cache->statistics;
-        int64_t requested = Relaxed(own.requestedBytes) + size;
-        own.requestedBytes.store(requested, std::memory_order_relaxed);
-        own.liveBlocks.store(Relaxed(own.liveBlocks) + blocks, std::memory_order_relaxed);
-        int64_t highest = Relaxed(own.highestRequested);
-        if (requested > highest)
-            own.highestRequested.store(requested, std::memory_order_relaxed);
-        else if (highest - requested > kPeakFoldDistance)
-            FoldPeak(own, requested);
-        return;
-    }
-    int64_t requested = m_Shared.requestedBytes.fetch_add(size, std::memory_order_relaxed) + size;
-    m_Shared.liveBlocks.fetch_add(blocks, std::memory_order_relaxed);
-    int64_t highest = Relaxed(m_Shared.highestRequested);
-    while (requested > highest &&
-           !m_Shared.highestRequested.compare_exchange_weak(highest, requested, std::memory_order_relaxed))
-    {
-    }
-    if (highest - requested > kPeakFoldDistance)
-        FoldPeak(m_Shared, requested);
-}
-
-void ZelvoDefaultAllocator::FoldPeak(Statistics& statistics, int64_t requested)
-{
-    int64_t sum = SumOverThreads([](const Statistics& each) { return Relaxed(each.highestRequested); });
-    int64_t folded = Relaxed(m_FoldedPeak);
-    while (sum > folded && !m_FoldedPeak.compare_exchange_weak(folded, sum, std::memory_order_relaxed))
-    {
-    }
-    statistics.highestRequested.store(requested, std::memory_order_relaxed);
-}
-
-template <class Figure>
-int64_t ZelvoDefaultAllocator::SumOverThreads(Figure figure) const
-{
-    int64_t sum = figure(m_Shared);
-    for (const ThreadCache* cache = m_Caches.load(std::memory_order_acquire); cache != nullptr; cache = cache->next)
-        sum += figure(cache->statistics);
-    return sum;
+    m_Statistics.Count(cache != nullptr ? &cache->statistics : nullptr, size, blocks);
 }
 
 bool ZelvoDefaultAllocator::RegisterBlock(ThreadCache* cache, void* block)
@@ -445,14 +396,12 @@ void ZelvoDefaultAllocator::FrameMaintenance(bool)
 
 size_t ZelvoDefaultAllocator::GetAllocatedBytes() const
 {
-    int64_t sum = SumOverThreads([](const Statistics& each) { return Relaxed(each.requestedBytes); });
-    return static_cast<size_t>(sum > 0 ? sum : 0);
+    return static_cast<size_t>(m_Statistics.GetRequestedBytes());
 }
 
 int ZelvoDefaultAllocator::GetLiveBlockCount() const
 {
-    int64_t sum = SumOverThreads([](const Statistics& each) { return Relaxed(each.liveBlocks); });
-    return static_cast<int>(sum > 0 ? sum : 0);
+    return static_cast<int>(m_Statistics.GetLiveBlocks());
 }
 
 size_t ZelvoDefaultAllocator::GetUsedBytesWithOverhead() const
@@ -467,8 +416,7 @@ size_t ZelvoDefaultAllocator::GetReservedBytes() const
 
 size_t ZelvoDefaultAllocator::GetPeakAllocatedBytes() const
 {
-    int64_t sum = SumOverThreads([](const Statistics& each) { return Relaxed(each.highestRequested); });
-    return static_cast<size_t>(std::max(sum, Relaxed(m_FoldedPeak)));
+    return static_cast<size_t>(m_Statistics.GetPeakRequestedBytes());
 }
 
 size_t ZelvoDefaultAllocator::GetOverheadBytes() const

@@ -11,11 +11,10 @@
 // thread ends, or when it is full. A block may be freed on any thread.
 // Marking and unmarking ownership are plain stores (a concurrent double free
 // of one block on two threads is not caught, as with the system heap; one
-// on a single thread is). The statistics are kept per thread, each written
-// by its thread only, and summed when read. They are exact once the threads
-// that allocate have settled; the peak may then read slightly high after
-// several threads allocated at once.
+// on a single thread is). The statistics are kept per thread
+// (AllocatorStatistics).
 
+#include "Runtime/Core/AllocatorStatistics.h"
 #include "Runtime/Core/BaseAllocator.h"
 #include "Runtime/Core/OwnershipBitmap.h"
 #include "Runtime/Core/ThreadStateOwner.h"
@@ -56,16 +55,6 @@ public:
     int GetCachedRegionCount() const;
 
 private:
-    // One thread's statistics and cache. Its thread writes the statistics
-    // with plain loads and stores; only the shared set is changed with
-    // atomic adds.
-    struct Statistics
-    {
-        std::atomic<int64_t> requestedBytes{0};
-        std::atomic<int64_t> liveBlocks{0};
-        // The highest requestedBytes reached since the peak was last folded in.
-        std::atomic<int64_t> highestRequested{0};
-    };
     struct ThreadCache;
 
     void* CreateThreadState() override;
@@ -81,15 +70,10 @@ private:
     bool RegisterBlock(ThreadCache* cache, void* block);
     bool UnregisterBlock(ThreadCache* cache, void* block);
     void CountBlock(ThreadCache* cache, int64_t size, int64_t blocks);
-    void FoldPeak(Statistics& statistics, int64_t requested);
-    template <class Figure>
-    int64_t SumOverThreads(Figure figure) const;
 
     OwnershipBitmap m_Owned;
+    AllocatorStatistics m_Statistics;
     // Every cache made, in use or waiting for a thread to take it over; a
     // cache is freed only with the allocator, so that its counts stay in the sums.
     std::atomic<ThreadCache*> m_Caches{nullptr};
-    // For threads without a cache.
-    alignas(64) Statistics m_Shared;
-    std::atomic<int64_t> m_FoldedPeak{0};
 };
