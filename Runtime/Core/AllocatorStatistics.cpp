@@ -12,8 +12,9 @@ void AllocatorStatistics::Link(Counts& counts)
 
 void AllocatorStatistics::CountShared(int64_t size, int64_t blocks)
 {
-    int64_t requested = m_Shared.requestedBytes.fetch_add(size, std::memory_order_relaxed) + size;
-    m_Shared.liveBlocks.fetch_add(blocks, std::memory_order_relaxed);
+    // The shared set keeps its running figures in the added counts.
+    int64_t requested = m_Shared.addedBytes.fetch_add(size, std::memory_order_relaxed) + size;
+    m_Shared.addedBlocks.fetch_add(blocks, std::memory_order_relaxed);
     int64_t highest = Relaxed(m_Shared.highestRequested);
     while (requested > highest &&
            !m_Shared.highestRequested.compare_exchange_weak(highest, requested, std::memory_order_relaxed))
@@ -44,13 +45,13 @@ int64_t AllocatorStatistics::Sum(Figure figure) const
 
 int64_t AllocatorStatistics::GetRequestedBytes() const
 {
-    int64_t sum = Sum([](const Counts& each) { return Relaxed(each.requestedBytes); });
+    int64_t sum = Sum([](const Counts& each) { return each.RequestedBytes(); });
     return sum > 0 ? sum : 0;
 }
 
 int64_t AllocatorStatistics::GetLiveBlocks() const
 {
-    int64_t sum = Sum([](const Counts& each) { return Relaxed(each.liveBlocks); });
+    int64_t sum = Sum([](const Counts& each) { return each.LiveBlocks(); });
     return sum > 0 ? sum : 0;
 }
 

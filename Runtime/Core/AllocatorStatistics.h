@@ -16,13 +16,22 @@
 class AllocatorStatistics
 {
 public:
+    // What was added and what was taken out are counted apart: an
+    // allocation then only waits for the last allocation's counts, and a
+    // free for the last free's, not each for the other.
     struct Counts
     {
-        std::atomic<int64_t> requestedBytes{0};
-        std::atomic<int64_t> liveBlocks{0};
-        // The highest requestedBytes reached since the peak was last folded in.
+        std::atomic<int64_t> addedBytes{0};
+        std::atomic<int64_t> addedBlocks{0};
+        std::atomic<int64_t> takenBytes{0};
+        std::atomic<int64_t> takenBlocks{0};
+        // The highest requested bytes (added less taken) reached since the
+        // peak was last folded in.
         std::atomic<int64_t> highestRequested{0};
         Counts* next = nullptr;
+
+        int64_t RequestedBytes() const { return Relaxed(addedBytes) - Relaxed(takenBytes); }
+        int64_t LiveBlocks() const { return Relaxed(addedBlocks) - Relaxed(takenBlocks); }
     };
 
     AllocatorStatistics() = default;
@@ -32,24 +41,48 @@ public:
     // Links a thread's set in.
     void Link(Counts& counts);
 
-    // Adds a block (positive figures) or takes one out; own is the calling
+    // Adds a block of the given size, or takes one out; own is the calling
     // thread's set, or null for the shared one.
-    void Count(Counts* own, int64_t size, int64_t blocks)
+    void Add(Counts* own, int64_t size)
     {
         if (own == nullptr)
         {
-            CountShared(size, blocks);
+            CountShared(size, 1);
             return;
         }
-        int64_t requested = Relaxed(own->requestedBytes) + size;
-        own->requestedBytes.store(requested, std::memory_order_relaxed);
-        own->liveBlocks.store(Relaxed(own->liveBlocks) + blocks, std::memory_order_relaxed);
-        int64_t highest = Relaxed(own->highestRequested);
-        if (requested > highest)
+        int64_t added = Relaxed(own->addedBytes) + size;
+        own->addedBytes.store(added, std::memory_order_relaxed);
+        own->addedBlocks.store(Relaxed(own->addedBlocks) + 1, std::memory_order_relaxed);
+        int64_t requested = added - Relaxed(own->takenBytes);
+        if (requested > Relaxed(own->highestRequested))
             own->highestRequested.store(requested, std::memory_order_relaxed);
-        else if (highest - requested > kPeakFoldDistance)
+    }
+
+    void Take(Counts* own, int64_t size)
+    {
+        if (own == nullptr)
+        {
+            CountShared(-size, -1);
+            return;
+        }
+        int64_t taken = Relaxed(own->takenBytes) + size;
+        own->takenBytes.store(taken, std::memory_order_relaxed);
+        own->takenBlocks.store(Relaxed(own->takenBlocks) + 1, std::memory_order_relaxed);
+        int64_t requested = Relaxed(own->addedBytes) - taken;
+        if (Relaxed(own->highestRequested) - requested > kPeakFoldDistance)
             FoldPeak(*own, requested);
     }
+
+    // Either of the two by the sign of the size.
+    void Count(Counts* own, int64_t size, int64_t blocks)
+    {
+        if (blocks > 0)
+            Add(own, size);
+        else
+            Take(own, -size);
+    }
+
+    static int64_t Relaxed(const std::atomic<int64_t>& value) { return value.load(std::memory_order_relaxed); }
 
     int64_t GetRequestedBytes() const;
     int64_t GetLiveBlocks() const;
@@ -59,8 +92,6 @@ private:
     // A set whose peak ran this far ahead of its current count folds the
     // peak into the allocator's, so that idle sets keep the peak's error small.
     static constexpr int64_t kPeakFoldDistance = 64 * 1024;
-
-    static int64_t Relaxed(const std::atomic<int64_t>& value) { return value.load(std::memory_order_relaxed); }
 
     void CountShared(int64_t size, int64_t blocks);
     void FoldPeak(Counts& counts, int64_t requested);
