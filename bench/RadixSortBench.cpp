@@ -1,4 +1,6 @@
-// Radix sort of one million random 32-bit keys against std::sort.
+// Radix sort of one million random 32-bit keys against std::sort. A pass
+// takes tens of milliseconds: each runs for a second, so that none is timed
+// once, cold.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,7 +42,7 @@ void BM_RadixSortRanks(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kKeyCount);
 }
-BENCHMARK(BM_RadixSortRanks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RadixSortRanks)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_RadixSortReusedSorter(benchmark::State& state)
 {
@@ -58,7 +60,7 @@ void BM_RadixSortReusedSorter(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kKeyCount);
 }
-BENCHMARK(BM_RadixSortReusedSorter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RadixSortReusedSorter)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The same result as the radix sort: indices ordered by key.
 void BM_StdSortIndices(benchmark::State& state)
@@ -73,7 +75,7 @@ void BM_StdSortIndices(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kKeyCount);
 }
-BENCHMARK(BM_StdSortIndices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdSortIndices)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Sorting the keys themselves, the cheapest thing std::sort can do here.
 void BM_StdSortValues(benchmark::State& state)
@@ -90,7 +92,7 @@ void BM_StdSortValues(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kKeyCount);
 }
-BENCHMARK(BM_StdSortValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdSortValues)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }
 
 BENCHMARK_MAIN();
