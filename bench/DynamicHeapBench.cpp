@@ -97,22 +97,24 @@ BENCHMARK(BM_SystemMalloc_FillDrain)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_DynamicHeapLocked_FillDrain)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 BENCHMARK(BM_DynamicHeapUnlocked_FillDrain)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 
+namespace
+{
 // Four threads, each with its own trace: wall time per operation of all four.
-BENCHMARK(BM_SystemMalloc_Steady)->Unit(benchmark::kMillisecond)->Iterations(kIterations)->Threads(4)->UseRealTime();
-BENCHMARK(BM_DynamicHeapShared_Steady)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(kIterations)
-    ->Threads(4)
-    ->UseRealTime()
-    ->Setup(CreateSharedHeap)
-    ->Teardown(DestroySharedHeap);
-BENCHMARK(BM_SystemMalloc_FillDrain)->Unit(benchmark::kMillisecond)->Iterations(kIterations)->Threads(4)->UseRealTime();
-BENCHMARK(BM_DynamicHeapShared_FillDrain)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(kIterations)
-    ->Threads(4)
-    ->UseRealTime()
-    ->Setup(CreateSharedHeap)
-    ->Teardown(DestroySharedHeap);
+void FourThreads(benchmark::internal::Benchmark* run)
+{
+    run->Unit(benchmark::kMillisecond)->Iterations(kIterations)->Threads(4)->UseRealTime();
+}
+
+void FourThreadsOnOneHeap(benchmark::internal::Benchmark* run)
+{
+    FourThreads(run);
+    run->Setup(CreateSharedHeap)->Teardown(DestroySharedHeap);
+}
+}
+
+BENCHMARK(BM_SystemMalloc_Steady)->Apply(FourThreads);
+BENCHMARK(BM_DynamicHeapShared_Steady)->Apply(FourThreadsOnOneHeap);
+BENCHMARK(BM_SystemMalloc_FillDrain)->Apply(FourThreads);
+BENCHMARK(BM_DynamicHeapShared_FillDrain)->Apply(FourThreadsOnOneHeap);
 
 BENCHMARK_MAIN();

@@ -78,26 +78,36 @@ void* RunSlice(void* userData)
     return nullptr;
 }
 
+// The loop's data: 2^18 values in 64 slices.
+struct ParallelLoopWork
+{
+    static constexpr int kCount = 1 << 18;
+    static constexpr int kSlices = 64;
+
+    ParallelLoopWork() : input(kCount), output(kCount), slices(kSlices)
+    {
+        for (int i = 0; i < kCount; ++i)
+            input[i] = (float)i * 0.001f;
+        for (int s = 0; s < kSlices; ++s)
+            slices[s] = Slice{input.data(), output.data(), s * kCount / kSlices, (s + 1) * kCount / kSlices};
+    }
+
+    std::vector<float> input, output;
+    std::vector<Slice> slices;
+};
+
 void BM_ParallelLoop(benchmark::State& state)
 {
     const int workers = (int)state.range(0);
-    const int count = 1 << 18;
-    const int slices = 64;
-    std::vector<float> input(count), output(count);
-    for (int i = 0; i < count; ++i)
-        input[i] = (float)i * 0.001f;
-    std::vector<Slice> work(slices);
-    for (int s = 0; s < slices; ++s)
-        work[s] = Slice{input.data(), output.data(), s * count / slices, (s + 1) * count / slices};
-
+    ParallelLoopWork work;
     JobScheduler scheduler(workers, JobScheduler::kGroupCount, -1);
     for (auto _ : state)
     {
-        int group = scheduler.BeginGroup(slices);
-        for (Slice& slice : work)
+        int group = scheduler.BeginGroup(ParallelLoopWork::kSlices);
+        for (Slice& slice : work.slices)
             scheduler.SubmitJob(group, &RunSlice, &slice, nullptr);
         scheduler.WaitForGroup(group);
-        benchmark::DoNotOptimize(output.data());
+        benchmark::DoNotOptimize(work.output.data());
     }
     state.counters["workers"] = workers;
 }
@@ -105,24 +115,16 @@ void BM_ParallelLoop(benchmark::State& state)
 void BM_TaskGroupParallelLoop(benchmark::State& state)
 {
     const int workers = (int)state.range(0);
-    const int count = 1 << 18;
-    const int slices = 64;
-    std::vector<float> input(count), output(count);
-    for (int i = 0; i < count; ++i)
-        input[i] = (float)i * 0.001f;
-    std::vector<Slice> work(slices);
-    for (int s = 0; s < slices; ++s)
-        work[s] = Slice{input.data(), output.data(), s * count / slices, (s + 1) * count / slices};
-
+    ParallelLoopWork work;
     tbb::task_arena arena(workers + 1);
     arena.execute([&] {
         tbb::task_group group;
         for (auto _ : state)
         {
-            for (Slice& slice : work)
+            for (Slice& slice : work.slices)
                 group.run([&slice] { RunSlice(&slice); });
             group.wait();
-            benchmark::DoNotOptimize(output.data());
+            benchmark::DoNotOptimize(work.output.data());
         }
     });
     state.counters["workers"] = workers;

@@ -52,6 +52,22 @@ inline size_t CapacityOf(int sizeClass)
     return kCapacities.values[sizeClass];
 }
 
+// How many blocks a cache keeps of each class: no more than the given
+// bytes' worth and the given count, and at least two.
+struct CacheLimits
+{
+    uint32_t values[kClassCount];
+    constexpr CacheLimits(size_t bytesPerClass, uint32_t mostPerClass) : values()
+    {
+        for (int sizeClass = 0; sizeClass < kClassCount; ++sizeClass)
+        {
+            size_t byBytes = bytesPerClass / ComputeCapacity(sizeClass);
+            size_t limit = byBytes < mostPerClass ? byBytes : mostPerClass;
+            values[sizeClass] = static_cast<uint32_t>(limit < 2 ? 2 : limit);
+        }
+    }
+};
+
 // The largest class whose capacity a block of this size covers, or -1.
 inline int ClassCoveredBy(size_t blockSize)
 {

@@ -51,23 +51,8 @@ namespace dynamicheap_detail
 constexpr size_t kBlockOverhead = 19;
 constexpr size_t kMarkSpan = 32;
 
-// A class keeps at most this many blocks, and no more than about 64 KiB of them.
-constexpr uint32_t kMaxBlocksPerClass = 64;
-
-struct BlockLimits
-{
-    uint32_t values[kClassCount];
-    constexpr BlockLimits() : values()
-    {
-        for (int sizeClass = 0; sizeClass < kClassCount; ++sizeClass)
-        {
-            size_t byBytes = (64 * 1024) / ComputeCapacity(sizeClass);
-            values[sizeClass] = byBytes < kMaxBlocksPerClass ? static_cast<uint32_t>(byBytes < 2 ? 2 : byBytes)
-                                                             : kMaxBlocksPerClass;
-        }
-    }
-};
-constexpr BlockLimits kBlockLimits;
+// A class keeps at most 64 blocks, and no more than about 64 KiB of them.
+constexpr CacheLimits kBlockLimits(64 * 1024, 64);
 
 // What a cached block holds at its start: the next cached block of its class
 // and its pool. A block freed on another thread holds the record that hands

@@ -45,23 +45,8 @@ size_t EffectiveAlignment(size_t alignment)
     return alignment < 16 ? 16 : alignment;
 }
 
-// A class keeps at most this many regions, and no more than about 128 KiB of them.
-constexpr uint32_t kMaxRegionsPerClass = 128;
-
-struct RegionLimits
-{
-    uint32_t values[kClassCount];
-    constexpr RegionLimits() : values()
-    {
-        for (int sizeClass = 0; sizeClass < kClassCount; ++sizeClass)
-        {
-            size_t byBytes = (128 * 1024) / ComputeCapacity(sizeClass);
-            values[sizeClass] = byBytes < kMaxRegionsPerClass ? static_cast<uint32_t>(byBytes < 2 ? 2 : byBytes)
-                                                              : kMaxRegionsPerClass;
-        }
-    }
-};
-constexpr RegionLimits kRegionLimits;
+// A class keeps at most 128 regions, and no more than about 128 KiB of them.
+constexpr CacheLimits kRegionLimits(128 * 1024, 128);
 
 void* NextCachedRegion(const void* raw)
 {

@@ -77,14 +77,16 @@ TEST(MutexTest, IsRecursiveAndIsLockedIgnoresOwnHolds)
     EXPECT_FALSE(otherSawLocked);
 }
 
-TEST(MutexTest, AutoLockExcludesOtherThreads)
+// Three threads count under the lock; any count lost shows a lock that let
+// two in at once.
+template <class Lock>
+long CountUnderLock(Lock& mutex)
 {
-    Mutex mutex;
     long counter = 0;
     auto work = [&] {
         for (int i = 0; i < 20000; ++i)
         {
-            Mutex::AutoLock lock(mutex);
+            typename Lock::AutoLock lock(mutex);
             counter = counter + 1;
         }
     };
@@ -92,7 +94,13 @@ TEST(MutexTest, AutoLockExcludesOtherThreads)
     a.join();
     b.join();
     c.join();
-    EXPECT_EQ(counter, 60000);
+    return counter;
+}
+
+TEST(MutexTest, AutoLockExcludesOtherThreads)
+{
+    Mutex mutex;
+    EXPECT_EQ(CountUnderLock(mutex), 60000);
 }
 
 TEST(SemaphoreTest, PairsActAsLock)
@@ -252,19 +260,7 @@ TEST(LightweightSemaphoreTest, InterruptedSleepKeepsWaitingForSignal)
 TEST(AdaptiveMutexTest, ExcludesOtherThreads)
 {
     AdaptiveMutex mutex;
-    long counter = 0;
-    auto work = [&] {
-        for (int i = 0; i < 20000; ++i)
-        {
-            AdaptiveMutex::AutoLock lock(mutex);
-            counter = counter + 1;
-        }
-    };
-    std::thread a(work), b(work), c(work);
-    a.join();
-    b.join();
-    c.join();
-    EXPECT_EQ(counter, 60000);
+    EXPECT_EQ(CountUnderLock(mutex), 60000);
     EXPECT_TRUE(mutex.TryLock());
     std::thread([&] { EXPECT_FALSE(mutex.TryLock()); }).join();
     mutex.Unlock();
