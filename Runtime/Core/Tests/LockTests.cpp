@@ -161,19 +161,26 @@ TEST(CountingSemaphoreTest, EverySignalAdmitsOneWait)
     EXPECT_EQ(consumed.load(), 1000);
 }
 
-TEST(CountingSemaphoreTest, InterruptedWaitKeepsWaitingForSignal)
+// A wait that signals interrupt goes on; only the signal ends it.
+template <class Wait, class Signal>
+void ExpectInterruptedWaitKeepsWaiting(Wait wait, Signal signal)
 {
-    CountingSemaphore semaphore;
     std::atomic<bool> passed{false};
     std::thread waiter([&] {
-        EXPECT_TRUE(semaphore.WaitForSignal());
+        wait();
         passed = true;
     });
     InterruptRepeatedly(waiter, passed);
     EXPECT_FALSE(passed.load());
-    semaphore.Signal();
+    signal();
     waiter.join();
     EXPECT_TRUE(passed.load());
+}
+
+TEST(CountingSemaphoreTest, InterruptedWaitKeepsWaitingForSignal)
+{
+    CountingSemaphore semaphore;
+    ExpectInterruptedWaitKeepsWaiting([&] { EXPECT_TRUE(semaphore.WaitForSignal()); }, [&] { semaphore.Signal(); });
 }
 
 TEST(CountingSemaphoreTest, FailedOperationsAreReportedNotTakenAsSignals)
@@ -245,16 +252,7 @@ TEST(LightweightSemaphoreTest, OneSignalWakesExactlyAsManySleepersAsItCounts)
 TEST(LightweightSemaphoreTest, InterruptedSleepKeepsWaitingForSignal)
 {
     LightweightSemaphore semaphore;
-    std::atomic<bool> passed{false};
-    std::thread waiter([&] {
-        semaphore.Wait();
-        passed = true;
-    });
-    InterruptRepeatedly(waiter, passed);
-    EXPECT_FALSE(passed.load());
-    semaphore.Signal();
-    waiter.join();
-    EXPECT_TRUE(passed.load());
+    ExpectInterruptedWaitKeepsWaiting([&] { semaphore.Wait(); }, [&] { semaphore.Signal(); });
 }
 
 TEST(AdaptiveMutexTest, ExcludesOtherThreads)
