@@ -16,6 +16,7 @@
 #include "Runtime/Core/IphoneNewLabelAllocator.h"
 #include "Runtime/Core/LowLevelAllocator.h"
 #include "Runtime/Core/OwnershipBitmap.h"
+#include "Runtime/Core/Tests/AddressSanitizerQueries.h"
 #include "Runtime/Core/Tests/LogCapture.h"
 #include "Runtime/Core/ZelvoDefaultAllocator.h"
 
@@ -342,6 +343,31 @@ TEST(MemoryZelvoDefaultAllocator, FreedRegionsServeTheFreeingThreadAgainUntilItE
     EXPECT_EQ(allocator.GetCachedRegionCount(), 0);
     EXPECT_EQ(allocator.GetLiveBlockCount(), 0);
     EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
+}
+
+TEST(MemoryZelvoDefaultAllocatorDeathTest, ReadOfACachedBlockIsReported)
+{
+    if (!addresssanitizerqueries::kAvailable)
+        GTEST_SKIP() << "needs AddressSanitizer";
+    ZelvoDefaultAllocator allocator("poison");
+    // 100 bytes in a 128-byte class: the rest of the region is off limits
+    // while the block lives, and all of it once the block is cached.
+    char* block = static_cast<char*>(allocator.Allocate(100, 16));
+    EXPECT_TRUE(addresssanitizerqueries::IsAddressable(block, 100));
+    EXPECT_TRUE(addresssanitizerqueries::IsWhollyPoisoned(block + 104, 8));
+    allocator.Deallocate(block);
+    ASSERT_EQ(allocator.GetCachedRegionCount(), 1);
+    EXPECT_TRUE(addresssanitizerqueries::IsWhollyPoisoned(block, 100));
+    EXPECT_DEATH(
+        {
+            volatile char first = block[0];
+            (void)first;
+        },
+        "use-after-poison");
+    char* again = static_cast<char*>(allocator.Allocate(105, 16));
+    ASSERT_EQ(again, block);
+    EXPECT_TRUE(addresssanitizerqueries::IsAddressable(again, 105));
+    allocator.Deallocate(again);
 }
 
 TEST(MemoryZelvoDefaultAllocator, ThreadCacheKeepsToItsLimit)
