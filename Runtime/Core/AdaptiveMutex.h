@@ -1,21 +1,42 @@
 #pragma once
-// A plain (not recursive) lock for short critical sections: a thread that
-// finds it taken spins a little before it sleeps, since the holder is
-// likely to let go within a few hundred cycles.
+// A plain (not recursive) lock for short critical sections. A thread that
+// finds it taken keeps trying for a while (up to kSpinMicroseconds) before
+// it sleeps, since the holder is likely to let go within a few hundred
+// cycles; so the kernel is asked to sleep or wake a thread only when a
+// holder keeps the lock for long (or is preempted).
 
-#include <pthread.h>
+#include <atomic>
+#include <cstdint>
 
 class AdaptiveMutex
 {
 public:
-    AdaptiveMutex();
-    ~AdaptiveMutex();
+    static constexpr uint32_t kSpinMicroseconds = 20;
+
+    AdaptiveMutex() = default;
     AdaptiveMutex(const AdaptiveMutex&) = delete;
     AdaptiveMutex& operator=(const AdaptiveMutex&) = delete;
 
-    void Lock() { pthread_mutex_lock(&m_Mutex); }
-    void Unlock() { pthread_mutex_unlock(&m_Mutex); }
-    bool TryLock() { return pthread_mutex_trylock(&m_Mutex) == 0; }
+    void Lock()
+    {
+        int32_t expected = kUnlocked;
+        if (!m_State.compare_exchange_strong(expected, kLocked, std::memory_order_acquire,
+                                             std::memory_order_relaxed))
+            LockContended();
+    }
+
+    void Unlock()
+    {
+        if (m_State.exchange(kUnlocked, std::memory_order_release) == kLockedWithSleepers)
+            WakeOne();
+    }
+
+    bool TryLock()
+    {
+        int32_t expected = kUnlocked;
+        return m_State.compare_exchange_strong(expected, kLocked, std::memory_order_acquire,
+                                               std::memory_order_relaxed);
+    }
 
     class AutoLock
     {
@@ -30,5 +51,12 @@ public:
     };
 
 private:
-    pthread_mutex_t m_Mutex;
+    static constexpr int32_t kUnlocked = 0;
+    static constexpr int32_t kLocked = 1;
+    static constexpr int32_t kLockedWithSleepers = 2;
+
+    void LockContended();
+    void WakeOne();
+
+    std::atomic<int32_t> m_State{kUnlocked};
 };

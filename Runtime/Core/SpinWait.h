@@ -4,6 +4,7 @@
 // a sleep and a wake-up through the kernel.
 
 #include <cstdint>
+#include <sched.h>
 
 #include "Runtime/Core/Clock.h"
 
@@ -20,9 +21,14 @@ inline void CpuRelax()
 class SpinWait
 {
 public:
-    explicit SpinWait(uint32_t budgetMicroseconds)
-        : m_Deadline(GetClockTicks() + uint64_t(budgetMicroseconds) * 1000)
+    // After yieldAfterMicroseconds of plain spinning, each turn also offers
+    // the processor to another thread: on a busy machine a spinning thread
+    // must not keep the thread it waits for from running.
+    explicit SpinWait(uint32_t budgetMicroseconds, uint32_t yieldAfterMicroseconds = UINT32_MAX)
     {
+        uint64_t now = GetClockTicks();
+        m_Deadline = now + uint64_t(budgetMicroseconds) * 1000;
+        m_YieldFrom = yieldAfterMicroseconds == UINT32_MAX ? UINT64_MAX : now + uint64_t(yieldAfterMicroseconds) * 1000;
     }
 
     // Relaxes the processor the given number of times; false when the
@@ -37,10 +43,14 @@ public:
         if (m_Count < 64)
             return true;
         m_Count = 0;
-        return GetClockTicks() < m_Deadline;
+        uint64_t now = GetClockTicks();
+        if (now >= m_YieldFrom)
+            sched_yield();
+        return now < m_Deadline;
     }
 
 private:
     uint64_t m_Deadline;
+    uint64_t m_YieldFrom;
     uint32_t m_Count = 0;
 };

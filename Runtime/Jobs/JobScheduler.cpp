@@ -18,7 +18,7 @@ const int kJobArrayGranularity = 256;
 
 int32_t Unclaimed(const JobGroup& group)
 {
-    return group.jobCount.load(std::memory_order_relaxed) - group.nextJobIndex.load(std::memory_order_relaxed);
+    return group.jobCount.load(std::memory_order_relaxed) - group.NextJobIndex();
 }
 }
 
@@ -74,7 +74,7 @@ int JobScheduler::TryBeginGroup(int maxJobCount, bool relaxed)
     for (int i = 0; i < m_GroupCount; ++i)
     {
         JobGroup& group = m_Groups[i];
-        if (group.pending.load() == -1 && (relaxed || group.attachedWorkers == 0))
+        if (group.pending.load() == -1 && (relaxed || group.attachedWorkers.load() == 0))
         {
             found = i;
             break;
@@ -89,14 +89,17 @@ int JobScheduler::TryBeginGroup(int maxJobCount, bool relaxed)
     JobGroup& group = m_Groups[found];
     group.pending.store(1);
     // Let workers that still point at this group move on before it is reset.
-    while (group.attachedWorkers != 0)
+    while (group.attachedWorkers.load() != 0)
     {
         m_Lock.Unlock();
         sched_yield();
         m_Lock.Lock();
     }
-    group.nextJobIndex.store(0);
+    // The count goes first: a worker taking a job of the active group
+    // without the lock must never see the new front with the old count.
     group.jobCount.store(0);
+    uint64_t reservation = (group.nextClaim.load() >> 32) + 1;
+    group.nextClaim.store(reservation << 32);
     ReserveJobArray(group, maxJobCount);
     // Every reserved job counts until it has finished, or until the wait
     // finds it was never submitted.
@@ -162,7 +165,7 @@ bool JobScheduler::SubmitJob(int groupID, JobFunction function, void* userData, 
     // worker going to sleep looks for jobs for a little while after it
     // announced itself instead (and the waiter runs whatever is left).
     if (m_IdleWorkers.load(std::memory_order_relaxed) > 0 && m_SpinningWorkers.load(std::memory_order_relaxed) == 0)
-        WakeIdleWorkers(index + 1 - group.nextJobIndex.load(std::memory_order_relaxed));
+        WakeIdleWorkers(index + 1 - group.NextJobIndex());
     return true;
 }
 
@@ -210,7 +213,7 @@ bool JobScheduler::HasUnclaimedJob() const
 
 bool JobScheduler::SpinUntilJobAppears(uint32_t microseconds) const
 {
-    SpinWait spin(microseconds);
+    SpinWait spin(microseconds, kYieldAfterMicroseconds);
     while (spin.Spin(kPausesBetweenLooks))
     {
         if (m_Quit.load(std::memory_order_relaxed) || HasUnclaimedJob())
@@ -223,12 +226,13 @@ bool JobScheduler::ClaimJobInGroup(JobGroup& group, JobEntry& job)
 {
     for (;;)
     {
-        int index = group.nextJobIndex.load(std::memory_order_acquire);
+        uint64_t claim = group.nextClaim.load(std::memory_order_acquire);
+        int32_t index = static_cast<int32_t>(claim);
         // Pairs with the fence of the waiter taking jobs from the other end.
         std::atomic_thread_fence(std::memory_order_seq_cst);
         if (index >= group.jobCount.load(std::memory_order_acquire))
             return false;
-        if (group.nextJobIndex.compare_exchange_strong(index, index + 1))
+        if (group.nextClaim.compare_exchange_strong(claim, claim + 1))
         {
             job = group.jobs[index];
             return true;
@@ -246,7 +250,8 @@ int32_t JobScheduler::ClaimLastJobsInGroup(JobGroup& group, int32_t wanted, int3
     int32_t start = end - wanted;
     group.jobCount.store(start, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_seq_cst);
-    int32_t next = group.nextJobIndex.load(std::memory_order_relaxed);
+    uint64_t claim = group.nextClaim.load(std::memory_order_relaxed);
+    int32_t next = static_cast<int32_t>(claim);
     if (next < start)
     {
         first = start;
@@ -258,7 +263,7 @@ int32_t JobScheduler::ClaimLastJobsInGroup(JobGroup& group, int32_t wanted, int3
         return 0;
     }
     int32_t contended = next;
-    first = group.nextJobIndex.compare_exchange_strong(next, contended + 1) ? contended : contended + 1;
+    first = group.nextClaim.compare_exchange_strong(claim, claim + 1) ? contended : contended + 1;
     // Every job is claimed now: the end goes back to where the front stands.
     group.jobCount.store(contended + 1, std::memory_order_relaxed);
     return end - first;
@@ -274,7 +279,7 @@ bool JobScheduler::SearchForJob(int& currentGroup, JobEntry& job)
 {
     AdaptiveMutex::AutoLock lock(m_Lock);
     if (currentGroup >= 0)
-        m_Groups[currentGroup].attachedWorkers--;
+        m_Groups[currentGroup].attachedWorkers.fetch_sub(1, std::memory_order_relaxed);
 
     int start = m_ActiveGroup.load(std::memory_order_relaxed);
     int found = -1;
@@ -289,7 +294,7 @@ bool JobScheduler::SearchForJob(int& currentGroup, JobEntry& job)
     }
     if (found >= 0)
     {
-        m_Groups[found].attachedWorkers++;
+        m_Groups[found].attachedWorkers.fetch_add(1, std::memory_order_relaxed);
         m_ActiveGroup.store(found, std::memory_order_relaxed);
     }
     currentGroup = found;
@@ -379,40 +384,44 @@ void JobScheduler::RunWorker()
             FinishJobs(m_Groups[currentGroup], finished);
         finished = 0;
 
-        // While its submitter is still adding jobs, a group runs dry now and
-        // then: wait for more in it, without the lock.
-        if (currentGroup >= 0)
-        {
-            if (!spinning)
-            {
-                spinning = true;
-                m_SpinningWorkers.fetch_add(1, std::memory_order_relaxed);
-            }
-            if (WaitInCurrentGroup(currentGroup))
-                continue;
-        }
-
-        if (SearchForJob(currentGroup, job))
-        {
-            if (spinning)
-            {
-                // Found work: wake whom the rest of the group's jobs need.
-                spinning = false;
-                m_SpinningWorkers.fetch_sub(1, std::memory_order_relaxed);
-                WakeIdleWorkers(Unclaimed(m_Groups[currentGroup]));
-            }
-            RunJob(job);
-            finished = 1;
-            continue;
-        }
-
         if (!spinning)
         {
             spinning = true;
             m_SpinningWorkers.fetch_add(1, std::memory_order_relaxed);
         }
+        if (currentGroup >= 0)
+        {
+            // While its submitter is still adding jobs, a group runs dry now
+            // and then: wait for more in it, without the lock.
+            if (WaitInCurrentGroup(currentGroup))
+                continue;
+            // Moving on from a group needs no lock.
+            m_Groups[currentGroup].attachedWorkers.fetch_sub(1, std::memory_order_relaxed);
+            currentGroup = -1;
+        }
+
         if (SpinUntilJobAppears(kWorkerSpinMicroseconds))
+        {
+            // Jobs of the active group are taken one at a time without the
+            // lock or attaching to the group, so that workers that are merely
+            // looking do not queue at the lock for every small group; jobs
+            // elsewhere are searched for under the lock.
+            JobGroup& active = m_Groups[m_ActiveGroup.load(std::memory_order_relaxed)];
+            bool claimed = ClaimJobInGroup(active, job);
+            if (!claimed && !SearchForJob(currentGroup, job))
+                continue;
+            spinning = false;
+            m_SpinningWorkers.fetch_sub(1, std::memory_order_relaxed);
+            // Found work: wake whom the rest of the group's jobs need.
+            JobGroup& group = claimed ? active : m_Groups[currentGroup];
+            WakeIdleWorkers(Unclaimed(group));
+            RunJob(job);
+            if (claimed)
+                FinishJobs(active, 1);
+            else
+                finished = 1;
             continue;
+        }
         spinning = false;
         m_SpinningWorkers.fetch_sub(1, std::memory_order_relaxed);
 

@@ -9,11 +9,14 @@
 //
 // All three calls for one group come from the same thread.
 //
-// Workers that run out of jobs spin for a short while before they sleep, so
-// a stream of groups finds them awake. Sleeping workers are woken in
-// batches, only as many as there are unclaimed jobs: the submitter wakes
-// one when none is awake to look, and each worker that wakes and finds more
-// jobs than there are workers looking wakes the rest it needs in one call.
+// Workers that run out of jobs spin for a short while before they sleep
+// (yielding the processor now and then), so a stream of groups finds them
+// awake; a worker looking for jobs takes those of the active group without
+// the lock. Sleeping workers are woken in batches, only as many as there are
+// unclaimed jobs: the submitter wakes one when none is awake to look, and
+// each worker that wakes and finds more jobs than there are workers looking
+// wakes the rest it needs in one call. The waiter takes shares of its
+// group's jobs from the end while the workers claim from the front.
 
 #include <atomic>
 #include <cstdint>
@@ -44,17 +47,21 @@ struct JobGroup
     // Set while the waiter sleeps on pending.
     std::atomic<int32_t> waiterSleeping{0};
 
-    // The first job not yet claimed; each claim is a compare-and-swap here.
-    alignas(64) std::atomic<int32_t> nextJobIndex{0};
+    // The first job not yet claimed (low 32 bits) and the number of times
+    // the group was reserved (high 32 bits); each claim is a compare-and-swap
+    // here. A claim begun in one reservation cannot succeed in the next.
+    alignas(64) std::atomic<uint64_t> nextClaim{0};
     JobEntry* jobs = nullptr;
+
+    int32_t NextJobIndex() const { return static_cast<int32_t>(nextClaim.load(std::memory_order_relaxed)); }
 
     // Written by the submitting thread only.
     alignas(64) std::atomic<int32_t> jobCount{0};
     int32_t jobArraySize = 0;     // the maximum given to BeginGroup
     int32_t jobArrayCapacity = 0; // only grows
     // Workers that took their last job from this group on the searching
-    // path; under the scheduler lock.
-    int32_t attachedWorkers = 0;
+    // path: they attach under the scheduler lock, and may move on without it.
+    std::atomic<int32_t> attachedWorkers{0};
 };
 
 class JobScheduler
@@ -66,6 +73,9 @@ public:
     // waiter whose jobs run elsewhere before it sleeps.
     static constexpr uint32_t kWorkerSpinMicroseconds = 50;
     static constexpr uint32_t kWaiterSpinMicroseconds = 20;
+    // A worker without jobs that spins longer than this also yields the
+    // processor now and then.
+    static constexpr uint32_t kYieldAfterMicroseconds = 5;
     // How long a worker that announced it goes to sleep still looks.
     static constexpr uint32_t kAnnouncedSpinMicroseconds = 2;
     // A spinning worker looks at the groups after this many processor

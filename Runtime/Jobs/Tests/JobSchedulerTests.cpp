@@ -160,14 +160,21 @@ TEST(JobSchedulerTest, RepeatedGroupsRunEveryJobOnceWhileWorkersAndWaiterMeet)
 {
     // Short jobs in quick succession: the waiter and the workers take jobs
     // from the two ends of each group and meet somewhere in it.
-    LogCapture capture;
-    for (int workers : {1, 3, 7})
+    // Many small groups in a row let a worker that began a claim in one
+    // reservation of a group try to finish it in the next.
+    struct Case
     {
+        int workers, rounds, maxJobs;
+    };
+    LogCapture capture;
+    for (Case c : {Case{1, 1000, 256}, Case{3, 1000, 256}, Case{7, 1000, 256}, Case{7, 20000, 16}})
+    {
+        const int workers = c.workers;
         JobScheduler scheduler(workers, JobScheduler::kGroupCount, -1);
         std::vector<std::atomic<int>> runs(256);
-        for (int round = 0; round < 1000; ++round)
+        for (int round = 0; round < c.rounds; ++round)
         {
-            int jobs = 1 + (round * 37) % 256;
+            int jobs = 1 + (round * 37) % c.maxJobs;
             int group = scheduler.BeginGroup(jobs);
             ASSERT_GE(group, 0) << workers << " workers, round " << round;
             for (int i = 0; i < jobs; ++i)

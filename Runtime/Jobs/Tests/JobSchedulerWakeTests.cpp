@@ -89,8 +89,9 @@ TEST(JobSchedulerWakeTest, OneJobWakesOneSleepingWorker)
     ASSERT_TRUE(scheduler.SubmitJob(group, &Rendezvous::Run, &job, nullptr));
     // A worker runs it before anyone waits for the group.
     ASSERT_TRUE(job.WaitUntilAllArrived());
-    // Nothing else to do: the other two sleep on.
-    EXPECT_EQ(JobSchedulerProbe::IdleWorkers(scheduler), 2);
+    // Nothing else to do: the other two sleep (one woken in a race goes
+    // back to sleep after its spin).
+    EXPECT_TRUE(WaitForIdleWorkers(scheduler, 2));
     job.Release();
     scheduler.WaitForGroup(group);
 }
@@ -109,7 +110,7 @@ TEST(JobSchedulerWakeTest, WokenWorkersWakeAsManyMoreAsTheJobsNeed)
         for (int i = 0; i < jobs; ++i)
             ASSERT_TRUE(scheduler.SubmitJob(group, &Rendezvous::Run, &rendezvous, nullptr));
         EXPECT_TRUE(rendezvous.WaitUntilAllArrived()) << jobs << " jobs, " << rendezvous.Arrived() << " ran";
-        EXPECT_EQ(JobSchedulerProbe::IdleWorkers(scheduler), 3 - jobs);
+        EXPECT_TRUE(WaitForIdleWorkers(scheduler, 3 - jobs));
         rendezvous.Release();
         scheduler.WaitForGroup(group);
     }
