@@ -51,6 +51,9 @@ public:
     };
 
 private:
+    // Tests see whether a thread sleeps on the lock.
+    friend struct AdaptiveMutexProbe;
+
     static constexpr int32_t kUnlocked = 0;
     static constexpr int32_t kLocked = 1;
     static constexpr int32_t kLockedWithSleepers = 2;

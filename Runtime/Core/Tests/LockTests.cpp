@@ -16,6 +16,11 @@
 #include "Runtime/Core/Semaphore.h"
 #include "Runtime/Core/Tests/LogCapture.h"
 
+struct AdaptiveMutexProbe
+{
+    static bool HasSleepers(AdaptiveMutex& mutex) { return mutex.m_State.load() == AdaptiveMutex::kLockedWithSleepers; }
+};
+
 namespace locktests
 {
 std::atomic<int> g_InterruptsHandled{0};
@@ -253,6 +258,29 @@ TEST(LightweightSemaphoreTest, InterruptedSleepKeepsWaitingForSignal)
 {
     LightweightSemaphore semaphore;
     ExpectInterruptedWaitKeepsWaiting([&] { semaphore.Wait(); }, [&] { semaphore.Signal(); });
+}
+
+TEST(AdaptiveMutexTest, WaiterThatSleepsIsWokenByTheUnlock)
+{
+    AdaptiveMutex mutex;
+    mutex.Lock();
+    std::atomic<bool> acquired{false};
+    std::thread waiter([&] {
+        mutex.Lock();
+        acquired = true;
+        mutex.Unlock();
+    });
+    // Held past the waiter's spin: it goes to sleep and marks the lock.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!AdaptiveMutexProbe::HasSleepers(mutex) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_TRUE(AdaptiveMutexProbe::HasSleepers(mutex));
+    EXPECT_FALSE(acquired.load());
+    mutex.Unlock();
+    waiter.join();
+    EXPECT_TRUE(acquired.load());
+    EXPECT_TRUE(mutex.TryLock());
+    mutex.Unlock();
 }
 
 TEST(AdaptiveMutexTest, ExcludesOtherThreads)
