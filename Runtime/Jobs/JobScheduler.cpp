@@ -342,7 +342,7 @@ void JobScheduler::WaitUntilFinished(JobGroup& group)
 bool JobScheduler::WaitInCurrentGroup(int currentGroup) const
 {
     const JobGroup& group = m_Groups[currentGroup];
-    SpinWait spin(kWorkerSpinMicroseconds);
+    SpinWait spin(kWorkerSpinMicroseconds, kYieldAfterMicroseconds);
     while (spin.Spin(kPausesBetweenLooks))
     {
         if (m_Quit.load(std::memory_order_relaxed))
