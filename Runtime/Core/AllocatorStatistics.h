@@ -43,7 +43,7 @@ public:
 
     // Adds a block of the given size, or takes one out; own is the calling
     // thread's set, or null for the shared one.
-    void Add(Counts* own, int64_t size)
+    __attribute__((always_inline)) void Add(Counts* own, int64_t size)
     {
         if (own == nullptr)
         {
@@ -58,7 +58,7 @@ public:
             own->highestRequested.store(requested, std::memory_order_relaxed);
     }
 
-    void Take(Counts* own, int64_t size)
+    __attribute__((always_inline)) void Take(Counts* own, int64_t size)
     {
         if (own == nullptr)
         {
@@ -74,7 +74,7 @@ public:
     }
 
     // Either of the two by the sign of the size.
-    void Count(Counts* own, int64_t size, int64_t blocks)
+    __attribute__((always_inline)) void Count(Counts* own, int64_t size, int64_t blocks)
     {
         if (blocks > 0)
             Add(own, size);

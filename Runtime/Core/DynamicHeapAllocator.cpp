@@ -112,7 +112,8 @@ size_t LiveMarkBytes(uint32_t poolSize)
 }
 
 // The mark of a block address, or false when the address cannot be a block.
-__attribute__((always_inline)) inline bool MarkIndex(const DynamicHeapAllocator::HeapPool* pool, const void* block, size_t* index, uint8_t* value)
+__attribute__((always_inline)) inline bool MarkIndex(const DynamicHeapAllocator::HeapPool* pool, const void* block,
+                                                     size_t* index, uint8_t* value)
 {
     const char* address = static_cast<const char*>(block);
     if (address < pool->memory || address >= pool->memory + pool->size)

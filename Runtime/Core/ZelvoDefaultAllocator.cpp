@@ -23,7 +23,7 @@ struct ZelvoDefaultAllocator::ThreadCache
         // Written by the cache's thread only; read by GetCachedRegionCount.
         std::atomic<uint32_t> count;
 
-        void AddToCount(int32_t change)
+        __attribute__((always_inline)) void AddToCount(int32_t change)
         {
             count.store(count.load(std::memory_order_relaxed) + change, std::memory_order_relaxed);
         }
@@ -128,7 +128,8 @@ int ZelvoDefaultAllocator::GetCachedRegionCount() const
     return count;
 }
 
-inline void ZelvoDefaultAllocator::CountBlock(ThreadCache* cache, int64_t size, int64_t blocks)
+__attribute__((always_inline)) inline void ZelvoDefaultAllocator::CountBlock(ThreadCache* cache, int64_t size,
+                                                                            int64_t blocks)
 {
     m_Statistics.Count(cache != nullptr ? &cache->statistics : nullptr, size, blocks);
 }
