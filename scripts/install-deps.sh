@@ -18,6 +18,8 @@ PACKAGES=(
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev lzma-dev
   # xz's liblzma: only the LZMA decode benchmark measures against it
   liblzma-dev
+  # ASTC texture decoding (and the encoder that makes the test images)
+  libastcenc-dev
   # tessellation (library only: our own header declares its calls)
   libtess2-tulip-5.4
   # networking, data and crypto

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "Platform/Managed/SafePoint.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Objects/Object.h"
@@ -110,12 +111,18 @@ Object* PersistentManager::ReadObjectThreaded(SerializedFile& file, int32_t loca
     }
     if (object != nullptr)
     {
+        // Script objects made by the read are linked up before a collection may run:
+        // it waits meanwhile. The integration mutex above stays outside this scope.
+        managed::ObjectReadScope scriptObjects;
         bool typeTreeChanged = false;
         file.ReadObject(localID, instanceID, kCreateObjectFromNonMainThread, persistent, typeTreeChanged, object);
     }
     StepProgress(progress);
     if (object != nullptr)
+    {
+        managed::ObjectReadScope scriptObjects;
         object->AwakeFromLoadThreaded();
+    }
     // Published last: the main thread takes only completed entries.
     entry.completed.store(true, std::memory_order_release);
     return object;
