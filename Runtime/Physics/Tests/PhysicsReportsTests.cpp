@@ -179,7 +179,9 @@ TEST_F(SimulatedReportsTest, LandingBallReportsEnterStayAndExitWithUpwardNormals
     for (const ReceivedMessage& message : MessageRecorder::Received())
     {
         if (message.receiver == &ball && !message.collision.contacts.empty())
+        {
             EXPECT_GT(message.collision.contacts[0].normal.y, 0.9f) << "towards the ball";
+        }
     }
 
     MessageRecorder::Received().clear();
