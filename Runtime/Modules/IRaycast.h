@@ -40,7 +40,7 @@ public:
     virtual size_t CastSegments(const RaycastSegment* segments, size_t count, std::vector<RaycastSegmentHit>& hits,
                                 uint32_t layerMask, bool staticOnly) = 0;
     // The closest hit of a ray with a unit direction; main thread.
-    virtual bool Raycast(const Ray& ray, float distance, uint32_t layerMask, RaycastServiceHit& hit) = 0;
+    virtual bool Raycast(const ::Ray& ray, float distance, uint32_t layerMask, RaycastServiceHit& hit) = 0;
 
 protected:
     // The slot never owns the service.

@@ -109,9 +109,9 @@ public:
     // ---- queries of the main scene: static and dynamic shapes on the
     // layers of the mask; an infinite distance reaches as far as the kit can ----
     // The closest hit along a ray with a unit direction.
-    bool Raycast(const Ray& ray, RaycastHit& hit, float distance, uint32_t layerMask);
+    bool Raycast(const ::Ray& ray, RaycastHit& hit, float distance, uint32_t layerMask);
     // Every hit along the ray, in the kit's order; valid until the next call.
-    const std::vector<RaycastHit>& RaycastAll(const Ray& ray, float distance, uint32_t layerMask);
+    const std::vector<RaycastHit>& RaycastAll(const ::Ray& ray, float distance, uint32_t layerMask);
     // The first hit of a capsule (end points, radius) swept along a unit
     // direction; an infinite distance sweeps 1000000 units.
     bool CapsuleCast(const Vector3f& point1, const Vector3f& point2, float radius, const Vector3f& direction,

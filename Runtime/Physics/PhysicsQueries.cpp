@@ -21,7 +21,7 @@ float KitDistance(float distance)
     return distance == INFINITY ? physics3d::kMaxFloat : distance;
 }
 
-physics3d::Ray KitRay(const Ray& ray)
+physics3d::Ray KitRay(const ::Ray& ray)
 {
     return physics3d::Ray{ToKit(ray.origin), ToKit(ray.direction)};
 }
@@ -83,7 +83,7 @@ std::vector<RaycastHit>& SharedRaycastAllHits()
 
 using namespace physicsqueries_detail;
 
-bool PhysicsManager::Raycast(const Ray& ray, RaycastHit& hit, float distance, uint32_t layerMask)
+bool PhysicsManager::Raycast(const ::Ray& ray, RaycastHit& hit, float distance, uint32_t layerMask)
 {
     physics3d::Scene* scene = GetPhysicsScene();
     if (scene == nullptr)
@@ -97,7 +97,7 @@ bool PhysicsManager::Raycast(const Ray& ray, RaycastHit& hit, float distance, ui
     return true;
 }
 
-const std::vector<RaycastHit>& PhysicsManager::RaycastAll(const Ray& ray, float distance, uint32_t layerMask)
+const std::vector<RaycastHit>& PhysicsManager::RaycastAll(const ::Ray& ray, float distance, uint32_t layerMask)
 {
     std::vector<RaycastHit>& hits = SharedRaycastAllHits();
     hits.clear();

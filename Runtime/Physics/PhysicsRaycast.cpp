@@ -41,7 +41,7 @@ AABB KitBoundsToBox(const physics3d::Bounds3& bounds)
 
 using namespace physicsraycast_detail;
 
-bool PhysicsRaycast::Raycast(const Ray& ray, float distance, uint32_t layerMask, RaycastServiceHit& hit)
+bool PhysicsRaycast::Raycast(const ::Ray& ray, float distance, uint32_t layerMask, RaycastServiceHit& hit)
 {
     PhysicsManager* manager = GetPhysicsManagerPtr();
     RaycastHit found;

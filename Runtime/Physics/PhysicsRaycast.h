@@ -15,7 +15,7 @@ public:
 
     size_t CastSegments(const RaycastSegment* segments, size_t count, std::vector<RaycastSegmentHit>& hits,
                         uint32_t layerMask, bool staticOnly) override;
-    bool Raycast(const Ray& ray, float distance, uint32_t layerMask, RaycastServiceHit& hit) override;
+    bool Raycast(const ::Ray& ray, float distance, uint32_t layerMask, RaycastServiceHit& hit) override;
 
 private:
     Semaphore m_Lock;

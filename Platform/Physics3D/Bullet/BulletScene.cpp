@@ -675,20 +675,34 @@ struct ShapeRayCallback : btCollisionWorld::RayResultCallback
         hit.distance = float(result.m_hitFraction) * m_Length;
         if (shape->getType() == kShapeMesh)
             shape->FillTriangleHit(TriangleOfQueryHit(object, result.m_localShapeInfo), hit);
-        ++m_Count;
         if (m_All)
         {
-            if (m_Report && !m_Report->onHit(hit))
-                m_Stopped = true;
-            return m_Stopped ? btScalar(0) : m_closestHitFraction;
+            // A mesh reports every triangle the ray crosses; a shape has one hit, its nearest.
+            auto same = std::find_if(m_Hits.begin(), m_Hits.end(),
+                                     [&](const RaycastHit& other) { return other.shape == shape; });
+            if (same == m_Hits.end())
+                m_Hits.push_back(hit);
+            else if (hit.distance < same->distance)
+                *same = hit;
+            return m_closestHitFraction;
         }
+        ++m_Count;
         m_Closest = hit;
         m_collisionObject = object;
         m_closestHitFraction = result.m_hitFraction;
         return result.m_hitFraction;
     }
 
-    bool needsCollision(btBroadphaseProxy*) const override { return !m_Stopped; }
+    // All hits go to the report, nearest per shape, until it asks to stop.
+    void Report()
+    {
+        for (const RaycastHit& hit : m_Hits)
+        {
+            ++m_Count;
+            if (!m_Report->onHit(hit))
+                return;
+        }
+    }
 
     const BulletScene& m_Scene;
     btVector3 m_From, m_To;
@@ -698,8 +712,8 @@ struct ShapeRayCallback : btCollisionWorld::RayResultCallback
     UserRaycastReport* m_Report;
     float m_Length;
     RaycastHit m_Closest;
+    std::vector<RaycastHit> m_Hits;
     uint32_t m_Count = 0;
-    bool m_Stopped = false;
 };
 
 struct ObjectsInBoundsCallback : btBroadphaseAabbCallback
@@ -757,6 +771,7 @@ uint32_t BulletScene::raycastAllShapes(const Ray& ray, UserRaycastReport& report
     btVector3 from = ToBt(ray.orig), to = ToBt(ray.orig + ray.dir * length);
     ShapeRayCallback callback(*this, from, to, shapesType, groups, true, &report, length);
     m_World->rayTest(from, to, callback);
+    callback.Report();
     return callback.m_Count;
 }
 
