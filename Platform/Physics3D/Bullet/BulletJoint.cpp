@@ -23,7 +23,8 @@ Mat34 JointFrame(const Vec3& anchor, const Vec3& axis, const Vec3& normal)
     return Mat34(Mat33::FromColumns(x, y, z), anchor);
 }
 
-// Twist about x, swings about y and z, as XYZ Euler angles.
+// Twist about x, swings about y and z, in the constraint's rotation order
+// (z, then y, then x innermost).
 btVector3 EulerXYZ(const Quat& q)
 {
     btMatrix3x3 m(ToBt(q));
@@ -157,7 +158,10 @@ void BulletJoint::BuildSixDofConstraint(const D6JointDesc& desc)
 {
     btRigidBody* bodies[2];
     btTransform frames[2] = {BodyFrame(0, bodies[0]), BodyFrame(1, bodies[1])};
-    m_Constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*bodies[0], *bodies[1], frames[0], frames[1]);
+    // Twist innermost: the swings alone say where the twist axis points, as
+    // with a swing-and-twist split, and a twisted joint keeps its swing limits.
+    m_Constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*bodies[0], *bodies[1], frames[0], frames[1],
+                                                                    RO_ZYX);
 
     const int linearMotions[3] = {desc.xMotion, desc.yMotion, desc.zMotion};
     for (int i = 0; i < 3; ++i)
