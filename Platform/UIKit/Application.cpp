@@ -1,5 +1,6 @@
 #include "Platform/UIKit/Application.h"
 
+#include "Platform/UIKit/Device.h"
 #include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/UserDefaults.h"
@@ -36,6 +37,7 @@ void Application::Launch()
     m_Launched = true;
     Screen::Main().SetSize(m_Backend.GetScreenSize());
     Screen::Main().SetScale(m_Backend.GetScreenScale());
+    m_StatusBarOrientation = GetDeviceProfile().orientation;
     const std::vector<std::string> languages = PreferredLanguagesFromEnvironment();
     if (!languages.empty())
         UserDefaults::Standard().RegisterDefaults({{"AppleLanguages", languages}});

@@ -32,6 +32,7 @@ public:
 
     double GetNextFireTime(double now) override;
     void Fire(double now) override;
+    void RunLoopGone() override { m_Loop = nullptr; }
 
 private:
     // The first refresh at or after the time.

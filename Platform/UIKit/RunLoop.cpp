@@ -7,6 +7,12 @@ namespace uikit
 {
 RunLoop::RunLoop(Backend& backend) : m_Backend(backend) {}
 
+RunLoop::~RunLoop()
+{
+    for (RunLoopTimer* timer : std::vector<RunLoopTimer*>(m_Timers))
+        timer->RunLoopGone();
+}
+
 void RunLoop::Post(Task task)
 {
     {

@@ -22,6 +22,8 @@ public:
     // A time of the backend's clock; infinity while the timer sleeps.
     virtual double GetNextFireTime(double now) = 0;
     virtual void Fire(double now) = 0;
+    // The loop goes away before the timer: it must not reach the loop again.
+    virtual void RunLoopGone() = 0;
 };
 
 class RunLoop
@@ -31,6 +33,7 @@ public:
     typedef std::function<void(const BackendEvent&)> EventHandler;
 
     explicit RunLoop(Backend& backend);
+    ~RunLoop();
     RunLoop(const RunLoop&) = delete;
     RunLoop& operator=(const RunLoop&) = delete;
 

@@ -1,5 +1,6 @@
 #include "Platform/UIKit/ViewController.h"
 
+#include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/Device.h"
 #include "Platform/UIKit/Window.h"
 
@@ -13,7 +14,12 @@ ViewController::~ViewController()
 
 int ViewController::GetInterfaceOrientation() const
 {
-    return m_Window != nullptr ? m_Window->GetInterfaceOrientation() : kInterfaceOrientationPortrait;
+    if (m_Window != nullptr)
+        return m_Window->GetInterfaceOrientation();
+    // Outside a window: the orientation the application's interface has.
+    Application* application = Application::Shared();
+    const int orientation = application != nullptr ? application->GetStatusBarOrientation() : kInterfaceOrientationUnknown;
+    return orientation != kInterfaceOrientationUnknown ? orientation : kInterfaceOrientationPortrait;
 }
 
 bool ViewController::SupportsOrientation(int orientation) const

@@ -24,7 +24,8 @@ public:
     // Mask bits (InterfaceOrientationMask).
     virtual int SupportedInterfaceOrientations() const { return kInterfaceOrientationMaskAll; }
     virtual bool ShouldAutorotate() const { return true; }
-    // The orientation of the window it is the root of (portrait when none).
+    // The orientation of the window it is the root of; outside one the
+    // application's interface orientation (portrait when unknown).
     int GetInterfaceOrientation() const;
     bool SupportsOrientation(int orientation) const;
 

@@ -65,11 +65,21 @@ const std::vector<Window*>& Window::GetAllWindows() { return AllWindows(); }
 
 void Window::SetRootViewController(ViewController* controller)
 {
-    if (m_RootController != nullptr && m_RootController->m_Window == this)
-        m_RootController->m_Window = nullptr;
+    ViewController* previous = m_RootController;
+    if (previous == controller)
+        return;
+    const bool visible = !m_Hidden;
+    if (previous != nullptr && visible)
+        previous->ViewWillDisappear(false);
+    if (previous != nullptr && previous->m_Window == this)
+        previous->m_Window = nullptr;
     m_RootController = controller;
+    if (previous != nullptr && visible)
+        previous->ViewDidDisappear(false);
     if (controller == nullptr)
         return;
+    if (visible)
+        controller->ViewWillAppear(false);
     controller->m_Window = this;
     View* content = controller->GetView();
     if (content != nullptr && content->GetSuperview() != this)
@@ -83,11 +93,19 @@ void Window::SetRootViewController(ViewController* controller)
         if (orientation != kInterfaceOrientationUnknown)
             SetInterfaceOrientation(orientation);
     }
+    if (visible)
+        controller->ViewDidAppear(false);
 }
 
 void Window::MakeKeyAndVisible()
 {
+    const bool appearing = m_Hidden;
     m_Hidden = false;
+    if (appearing && m_RootController != nullptr)
+    {
+        m_RootController->ViewWillAppear(false);
+        m_RootController->ViewDidAppear(false);
+    }
     Application* application = Application::Shared();
     if (application == nullptr)
         return;
