@@ -17,6 +17,10 @@
 #include "Platform/UIKit/SDLBackend.h"
 #include "tools/RenderingStandIn/ClearScreenRendering.h"
 
+// Sanitizer builds: the session bus library keeps a buffer for the life of the
+// process that the window backend cannot give back.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace
 {
 // The controller that counts presented frames, writes them when asked and quits after the last one.

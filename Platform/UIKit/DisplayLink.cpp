@@ -27,7 +27,17 @@ void DisplayLink::Invalidate()
     m_Loop = nullptr;
 }
 
-void DisplayLink::SetFrameInterval(int interval) { m_FrameInterval = interval < 1 ? 1 : interval; }
+void DisplayLink::SetFrameInterval(int interval)
+{
+    m_FrameInterval = interval < 1 ? 1 : interval;
+    m_Scheduled = false;
+}
+
+void DisplayLink::SetPaused(bool paused)
+{
+    m_Paused = paused;
+    m_Scheduled = false;
+}
 
 double DisplayLink::RefreshAtOrAfter(double time) const
 {
@@ -41,16 +51,22 @@ double DisplayLink::GetNextFireTime(double now)
         return std::numeric_limits<double>::infinity();
     if (m_Period == 0.0)
         return now;
-    double earliest = now;
-    if (m_HasFired)
-        earliest = std::max(earliest, m_LastFire + m_FrameInterval * m_Period);
-    return RefreshAtOrAfter(earliest);
+    if (!m_Scheduled)
+    {
+        double earliest = now;
+        if (m_HasFired)
+            earliest = std::max(earliest, m_LastFire + m_FrameInterval * m_Period);
+        m_NextFire = RefreshAtOrAfter(earliest);
+        m_Scheduled = true;
+    }
+    return m_NextFire;
 }
 
 void DisplayLink::Fire(double now)
 {
     m_HasFired = true;
-    m_LastFire = m_Period == 0.0 ? now : std::floor(now / m_Period + 1e-9) * m_Period;
+    m_LastFire = m_Period == 0.0 ? now : m_NextFire;
+    m_Scheduled = false;
     ++m_FireCount;
     m_Action();
 }

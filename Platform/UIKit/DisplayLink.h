@@ -26,7 +26,7 @@ public:
     // Refreshes per firing, at least 1.
     void SetFrameInterval(int interval);
     int GetFrameInterval() const { return m_FrameInterval; }
-    void SetPaused(bool paused) { m_Paused = paused; }
+    void SetPaused(bool paused);
     bool IsPaused() const { return m_Paused; }
     int GetFireCount() const { return m_FireCount; }
 
@@ -45,6 +45,9 @@ private:
     bool m_Paused = false;
     bool m_HasFired = false;
     double m_LastFire = 0.0;
+    // The refresh the next firing waits for, once worked out.
+    bool m_Scheduled = false;
+    double m_NextFire = 0.0;
     int m_FireCount = 0;
 };
 }  // namespace uikit

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include "Platform/UIKit/Device.h"
 
 namespace uikit
 {
@@ -35,6 +38,10 @@ bool SDLBackend::Start(std::string& error)
         return true;
     // EGL draws on the X11 window; under Wayland sessions the X server serves too.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // The screen sleeps as the system decides until the application's idle timer says otherwise.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Gives back what the session bus connection holds when SDL quits.
+    SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {
         error = std::string("no display to open a window on: ") + SDL_GetError();
@@ -45,12 +52,14 @@ bool SDLBackend::Start(std::string& error)
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
     {
-        m_ScreenSize = Size{static_cast<double>(mode.w), static_cast<double>(mode.h)};
+        m_DesktopSize = Size{static_cast<double>(mode.w), static_cast<double>(mode.h)};
         if (mode.refresh_rate > 0)
             m_RefreshRate = mode.refresh_rate;
     }
     return true;
 }
+
+Size SDLBackend::GetScreenSize() const { return FitToDesktop(GetDeviceProfile().screenSize, m_DesktopSize); }
 
 void SDLBackend::Stop()
 {
@@ -65,7 +74,7 @@ bool SDLBackend::OpenWindow(Size size, const std::string& title)
 {
     if (!m_Started || m_Window != nullptr)
         return false;
-    const Size fitted = FitToDesktop(size, m_ScreenSize);
+    const Size fitted = FitToDesktop(size, m_DesktopSize);
     m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 static_cast<int>(fitted.width), static_cast<int>(fitted.height),
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);

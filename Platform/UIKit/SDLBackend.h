@@ -22,7 +22,8 @@ public:
     bool Start(std::string& error) override;
     void Stop() override;
     bool HasWindowSystem() const override { return m_Started; }
-    Size GetScreenSize() const override { return m_ScreenSize; }
+    // The device profile's screen, made to fit the desktop: the window's first size.
+    Size GetScreenSize() const override;
     double GetScreenScale() const override { return 1.0; }
     double GetRefreshRate() const override { return m_RefreshRate; }
     bool OpenWindow(Size size, const std::string& title) override;
@@ -38,7 +39,7 @@ private:
     bool m_Started = false;
     SDL_Window* m_Window = nullptr;
     NativeWindowHandle m_NativeWindow;
-    Size m_ScreenSize{960.0, 640.0};
+    Size m_DesktopSize;
     double m_RefreshRate = 60.0;
     unsigned m_WakeEvent = 0;
 };
