@@ -78,7 +78,8 @@ std::string FormatPropertyText(const PropertyMap& values)
     Json root = Json::object();
     for (const auto& entry : values)
         root[entry.first] = std::visit([](const auto& held) { return Json(held); }, entry.second);
-    return root.dump(2) + "\n";
+    // Texts that are not UTF-8 are written with replacement characters rather than refused.
+    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 bool ReadPropertyFile(const std::string& path, std::string& text, std::string& error)

@@ -66,6 +66,17 @@ TEST_F(UserDefaultsTest, ACorruptFileIsReportedAndReplacedByTheDefaults)
     }
 }
 
+TEST_F(UserDefaultsTest, TextsThatAreNotUTF8AreWrittenNotRefused)
+{
+    UserDefaults defaults;
+    ASSERT_TRUE(Open(defaults));
+    defaults.Set("name", std::string("caf\xe9"));
+    ASSERT_TRUE(defaults.Synchronize());
+    UserDefaults reread;
+    ASSERT_TRUE(Open(reread));
+    EXPECT_EQ(std::get<std::string>(*reread.Get("name")), "caf\xef\xbf\xbd") << "a replacement character";
+}
+
 TEST_F(UserDefaultsTest, EntriesOfOtherKindsAreDroppedWithAWarning)
 {
     std::filesystem::create_directories(std::filesystem::path(Path()).parent_path());
