@@ -40,24 +40,27 @@ void CameraStandIn::RemoveFromManager()
     cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
 }
 
+// The stored fields after the behaviour's, in the binary transfers.
+template <class TransferFunction>
+void TransferCameraFields(CameraStandIn& camera, TransferFunction& transfer)
+{
+    transfer.Transfer(camera.m_ClearFlags);
+    transfer.Transfer(camera.m_BackGroundColor.r);
+    transfer.Transfer(camera.m_BackGroundColor.g);
+    transfer.Transfer(camera.m_BackGroundColor.b);
+    transfer.Transfer(camera.m_BackGroundColor.a);
+}
+
 void CameraStandIn::TransferWrite(BinaryWriteTransfer& transfer)
 {
     Behaviour::TransferWrite(transfer);
-    transfer.Transfer(m_ClearFlags);
-    transfer.Transfer(m_BackGroundColor.r);
-    transfer.Transfer(m_BackGroundColor.g);
-    transfer.Transfer(m_BackGroundColor.b);
-    transfer.Transfer(m_BackGroundColor.a);
+    TransferCameraFields(*this, transfer);
 }
 
 void CameraStandIn::TransferRead(BinaryReadTransfer& transfer)
 {
     Behaviour::TransferRead(transfer);
-    transfer.Transfer(m_ClearFlags);
-    transfer.Transfer(m_BackGroundColor.r);
-    transfer.Transfer(m_BackGroundColor.g);
-    transfer.Transfer(m_BackGroundColor.b);
-    transfer.Transfer(m_BackGroundColor.a);
+    TransferCameraFields(*this, transfer);
 }
 
 void CameraStandIn::TransferTypeTree(TypeTreeTransfer& transfer)
