@@ -42,6 +42,18 @@ struct OtherPlainBehaviour : PlainBehaviourBase {
     void Update() override { frames += 2; }
 };
 
+// A handler interface in the shape the UI code uses, implemented by a behaviour.
+class IClickHandler {
+    MANAGED_INTERFACE(IClickHandler)
+    virtual void OnClick() = 0;
+};
+
+class Button : public Behaviour, public IClickHandler {
+    MANAGED_CLASS(Button, Behaviour)
+public:
+    void OnClick() override { ++m_Frames; }
+};
+
 struct PlainSmall {
     virtual ~PlainSmall() = default;
     int32_t value = 0;
@@ -50,6 +62,8 @@ struct PlainSmall {
 }  // namespace benchclasses
 
 MANAGED_REGISTER(benchclasses::Behaviour, "Bench", "", "Behaviour") { MANAGED_FIELD(m_Frames); MANAGED_METHOD(Update).Virtual(); }
+MANAGED_REGISTER(benchclasses::IClickHandler, "Bench", "", "IClickHandler") { MANAGED_METHOD(OnClick); }
+MANAGED_REGISTER(benchclasses::Button, "Bench", "", "Button") { builder.Implements<benchclasses::IClickHandler>(); }
 MANAGED_REGISTER(benchclasses::Small, "Bench", "", "Small") { MANAGED_FIELD(m_Value); }
 MANAGED_REGISTER(benchclasses::Linked, "Bench", "", "Linked") { MANAGED_FIELD(m_Next); }
 
@@ -70,23 +84,61 @@ static void BM_VirtualCall(benchmark::State& state) {
 }
 BENCHMARK(BM_VirtualCall);
 
-// What the engine does for Update: the method looked up once, then invoked on the behaviour
-// with an empty argument block and an exception out-slot, and the (null) result dropped.
+// What the engine does for a message: the method looked up once, then invoked on the object with
+// an empty argument block and an exception out-slot, and the (null) result dropped.
+static void InvokeEachIteration(benchmark::State& state, const Method* method, Object* self) {
+    Ref<Exception> exception;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(method);
+        benchmark::DoNotOptimize(self);
+        Ref<Object> result = Invoke(method, self, nullptr, &exception);
+        benchmark::DoNotOptimize(result.Get());
+    }
+    if (!exception.IsNull()) state.SkipWithError("the method threw");
+}
+
 static void BM_InvokeParameterlessMethod(benchmark::State& state) {
     Ref<Behaviour> behaviour = New<Behaviour>();
     const Method* update = Behaviour::StaticClass()->FindMethod("Update");
     if (update == nullptr) return state.SkipWithError("Update is not registered");
-    Object* self = behaviour.Get();
-    Ref<Exception> exception;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(update);
-        benchmark::DoNotOptimize(self);
-        Ref<Object> result = Invoke(update, self, nullptr, &exception);
-        benchmark::DoNotOptimize(result.Get());
-    }
-    if (behaviour->m_Frames == 0 || !exception.IsNull()) state.SkipWithError("Update did not run");
+    InvokeEachIteration(state, update, behaviour.Get());
+    if (behaviour->m_Frames == 0) state.SkipWithError("Update did not run");
 }
 BENCHMARK(BM_InvokeParameterlessMethod);
+
+// The same for a method of an interface: the runtime finds the interface on the object first.
+static void BM_InvokeInterfaceMethod(benchmark::State& state) {
+    Ref<Button> button = New<Button>();
+    const Method* onClick = Button::StaticClass()->FindInterfaceImplementation(IClickHandler::StaticClass()->FindMethod("OnClick"));
+    if (onClick == nullptr) return state.SkipWithError("OnClick is not found");
+    InvokeEachIteration(state, onClick, button.Get());
+    if (button->m_Frames == 0) state.SkipWithError("OnClick did not run");
+}
+BENCHMARK(BM_InvokeInterfaceMethod);
+
+// The null check of a reference: reading a field through Ref<T> against a raw pointer.
+static void BM_DereferenceRawPointer(benchmark::State& state) {
+    Ref<Small> object = New<Small>();
+    Small* raw = object.Get();
+    int64_t sum = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(raw);
+        sum += raw->m_Value;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_DereferenceRawPointer);
+
+static void BM_DereferenceRef(benchmark::State& state) {
+    Ref<Small> object = New<Small>();
+    int64_t sum = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(object);
+        sum += object->m_Value;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_DereferenceRef);
 
 static void BM_NewDelete(benchmark::State& state) {
     for (auto _ : state) {
@@ -126,5 +178,44 @@ static void BM_CollectOver100000LiveObjects(benchmark::State& state) {
     state.counters["objects"] = kCount;
 }
 BENCHMARK(BM_CollectOver100000LiveObjects)->Unit(benchmark::kMillisecond);
+
+// The reachability walk's search for objects held from unseen places: a census of every live
+// object (100,000 here, held by one list in a C++ local).
+static void BM_WalkFindingHiddenHoldersOver100000Objects(benchmark::State& state) {
+    constexpr int kCount = 100000;
+    Ref<List<Ref<Linked>>> live = New<List<Ref<Linked>>>();
+    for (int i = 0; i < kCount; ++i) live->Add(New<Linked>());
+    int32_t reported = 0;
+    for (auto _ : state) {
+        LivenessWalk walk(Linked::StaticClass(), 1024, [](Object**, int32_t count, void* total) { *static_cast<int32_t*>(total) += count; },
+                          &reported, nullptr, nullptr);
+        walk.FromHiddenHolders();
+    }
+    if (reported != kCount * static_cast<int32_t>(state.iterations())) state.SkipWithError("not every object was found");
+    state.counters["objects"] = kCount;
+}
+BENCHMARK(BM_WalkFindingHiddenHoldersOver100000Objects)->Unit(benchmark::kMillisecond);
+
+namespace {
+IEnumerator Forever() {
+    for (int32_t step = 0;; ++step) co_yield Ref<Object>();
+}
+}  // namespace
+
+// One step of a coroutine as the scheduler takes it, through the IEnumerator interface
+// reference (which finds the interface on the object at each use) ...
+static void BM_CoroutineStepThroughInterface(benchmark::State& state) {
+    IEnumerator walk = Forever();
+    for (auto _ : state) benchmark::DoNotOptimize(walk->MoveNext());
+}
+BENCHMARK(BM_CoroutineStepThroughInterface);
+
+// ... and through the enumerator's own class, the floor of a step.
+static void BM_CoroutineStepDirect(benchmark::State& state) {
+    IEnumerator walk = Forever();
+    CoroutineEnumerator* direct = static_cast<CoroutineEnumerator*>(walk.GetObject());
+    for (auto _ : state) benchmark::DoNotOptimize(direct->MoveNext());
+}
+BENCHMARK(BM_CoroutineStepDirect);
 
 BENCHMARK_MAIN();

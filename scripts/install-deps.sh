@@ -18,6 +18,8 @@ PACKAGES=(
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev lzma-dev
   # xz's liblzma: only the LZMA decode benchmark measures against it
   liblzma-dev
+  # ASTC texture decoding (and the encoder that makes the test images)
+  libastcenc-dev
   # tessellation (library only: our own header declares its calls)
   libtess2-tulip-5.4
   # networking, data and crypto
@@ -25,6 +27,8 @@ PACKAGES=(
   libssl-dev libcurl4-openssl-dev libpugixml-dev libfmt-dev
   # UUIDs of the cloud client; JSON for the scene compiler and the baseline of the client JSON benchmark
   uuid-dev nlohmann-json3-dev
+  # loopback HTTP(S) servers of the networked tests
+  libcpp-httplib-dev
 )
 
 missing=()

@@ -6,7 +6,7 @@ namespace managed {
 
 Class* ArrayBase::StaticClass() {
     static ClassSlot s_Slot;
-    return s_Slot.Get<ArrayBase>(kCorlibImageName, "System", "Array");
+    return s_Slot.Get<ArrayBase>(kCorlibImageName, "System", "Array", TypeCode::Class, true, __FILE__);
 }
 
 void ArrayBase::CheckIndex(int32_t index) const {

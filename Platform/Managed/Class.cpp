@@ -1,5 +1,7 @@
 #include "Platform/Managed/Class.h"
 
+#include <cstring>
+
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/Image.h"
 #include "Platform/Managed/Registration.h"
@@ -39,6 +41,30 @@ bool Class::IsSubclassOf(const Class* other) const {
             if (implemented->IsSubclassOf(other)) return true;
     }
     return false;
+}
+
+bool Class::Implements(const Class* interfaceClass) const {
+    return interfaceClass != nullptr && interfaceClass->IsInterface() && interfaceClass != this && IsSubclassOf(interfaceClass);
+}
+
+namespace {
+bool SameParameters(const Method* a, const Method* b) {
+    return std::strcmp(a->name, b->name) == 0 && a->parameters == b->parameters;
+}
+}  // namespace
+
+const Method* Class::FindInterfaceImplementation(const Method* interfaceMethod) const {
+    if (interfaceMethod == nullptr || !Implements(interfaceMethod->klass)) return nullptr;
+    for (const Class* klass = this; klass != nullptr; klass = klass->m_Parent)
+        for (const Method* method : klass->m_Methods)
+            if (!method->IsStatic() && SameParameters(method, interfaceMethod)) return method;
+    return interfaceMethod;
+}
+
+std::vector<Class*> Class::GetGenericArguments() const {
+    std::vector<Class*> arguments;
+    for (ClassFunction argument : m_GenericArguments) arguments.push_back(argument());
+    return arguments;
 }
 
 const Field* Class::FindField(std::string_view name) const {

@@ -25,6 +25,19 @@ enum ClassAttributes : uint32_t {
     kClassSerializable = 0x2000,
 };
 
+// What one registered member occupies of an instance (for the registration checks): offsets
+// from the start of the object, or of the value for value types.
+struct StorageRange {
+    enum Kind : uint8_t { kField, kNativeField, kInterface };
+    uint32_t offset;
+    uint32_t size;
+    uint32_t alignment;
+    const char* name;
+    Kind kind;
+    bool holdsReference;  // a native field that is a counted reference
+};
+
+using ClassFunction = Class* (*)();
 using ObjectFactory = Ref<Object> (*)();                 // a new instance; no script constructor runs
 using ObjectConstructor = void (*)(Object* object);     // the script-level parameterless constructor
 using BoxFactory = Ref<Object> (*)(const void* value);  // a boxed copy of a value
@@ -53,7 +66,19 @@ public:
 
     // A class counts as its own subclass; implemented interfaces count too.
     bool IsSubclassOf(const Class* other) const;
+    // Whether the class or one of its bases declares the interface (or one that extends it).
+    bool Implements(const Class* interfaceClass) const;
     const std::vector<Class*>& GetInterfaces() const { return m_Interfaces; }
+    // The method that runs for an interface method on instances of this class: the class's own
+    // registered implementation (nearest in the hierarchy, same name and parameter types), or the
+    // interface's method, whose invoker reaches the C++ override. Null when the class does not
+    // implement the interface.
+    const Method* FindInterfaceImplementation(const Method* interfaceMethod) const;
+
+    // Generic instances (List<int32_t>, SingletonBehaviour<GameManager>): the type arguments.
+    std::vector<Class*> GetGenericArguments() const;
+    // Whether the class is an instance of a class template (value type templates included).
+    bool IsTemplateInstance() const { return !m_GenericArguments.empty(); }
 
     // Declared members, in declaration order (static fields included).
     const std::vector<Field*>& GetFields() const { return m_Fields; }
@@ -68,6 +93,17 @@ public:
     Class* GetElementClass() const { return m_ElementClass; }  // arrays: the element; enums: the underlying type
     const Type* GetEnumBaseType() const { return m_EnumBaseType; }
     uint32_t GetInstanceSize() const { return m_InstanceSize; }
+    uint32_t GetAlignment() const { return m_Alignment; }
+    // Alignment of a value of this type where it is stored inline.
+    uint32_t GetValueAlignment() const { return m_IsValueType ? m_Alignment : alignof(void*); }
+    bool HasFinalizer() const { return m_HasFinalizer; }
+    bool HasHiddenReferences() const { return m_HasHiddenReferences; }
+    // Where the registration block is (a source path); empty for classes made on first use.
+    const char* GetRegistrationSource() const { return m_RegistrationSource; }
+    const std::vector<StorageRange>& GetStorage() const { return m_Storage; }
+    // Engine-called methods the class declares in C++ (see ClassBuilder).
+    const std::vector<const char*>& GetDeclaredEngineMethods() const { return m_DeclaredEngineMethods; }
+    bool HasRegisteredMembers() const { return m_HasRegisteredMembers; }
     // Size of a value of this type where it is stored inline: the value for value types, a reference otherwise.
     uint32_t GetValueSize() const { return m_IsValueType ? m_InstanceSize : sizeof(void*); }
     // The class of one-dimensional arrays of this class.
@@ -93,9 +129,23 @@ public:
     bool IsAcyclic();
 
     // --- Filled in by the registration templates (ClassBuilder) ---
+    void SetParent(Class* parent) { m_Parent = parent; }
     void AddFlags(uint32_t flags) { m_Flags |= flags; }
-    void SetValueType(uint32_t size) { m_IsValueType = true; m_InstanceSize = size; }
-    void SetInstanceSize(uint32_t size) { m_InstanceSize = size; }
+    void SetValueType(uint32_t size, uint32_t alignment) {
+        m_IsValueType = true;
+        m_InstanceSize = size;
+        m_Alignment = alignment;
+    }
+    void SetInstanceSize(uint32_t size, uint32_t alignment) {
+        m_InstanceSize = size;
+        m_Alignment = alignment;
+    }
+    void SetHasFinalizer() { m_HasFinalizer = true; }
+    void SetRegistrationSource(const char* source) { m_RegistrationSource = source; }
+    void SetHasRegisteredMembers() { m_HasRegisteredMembers = true; }
+    void AddStorage(StorageRange range) { m_Storage.push_back(range); }
+    void SetDeclaredEngineMethods(std::vector<const char*> names) { m_DeclaredEngineMethods = std::move(names); }
+    void SetGenericArguments(std::vector<ClassFunction> arguments) { m_GenericArguments = std::move(arguments); }
     void SetEnumBaseType(const Type* type);
     void SetElementClass(Class* element) { m_ElementClass = element; }
     void SetFactories(ObjectFactory create, BoxFactory box, ArrayFactory arrays);
@@ -118,7 +168,14 @@ private:
     uint32_t m_Flags = 0;
     bool m_IsValueType = false;
     bool m_HasHiddenReferences = false;
+    bool m_HasFinalizer = false;
+    bool m_HasRegisteredMembers = false;
     uint32_t m_InstanceSize = 0;
+    uint32_t m_Alignment = alignof(void*);
+    const char* m_RegistrationSource = "";
+    std::vector<StorageRange> m_Storage;
+    std::vector<const char*> m_DeclaredEngineMethods;
+    std::vector<ClassFunction> m_GenericArguments;
     const Type* m_EnumBaseType = nullptr;
     Class* m_ElementClass = nullptr;
     std::vector<Class*> m_Interfaces;

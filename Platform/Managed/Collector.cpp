@@ -4,8 +4,10 @@
 #include <atomic>
 #include <new>
 
+#include "Platform/Managed/Finalizer.h"
 #include "Platform/Managed/Object.h"
 #include "Platform/Managed/ObjectAccess.h"
+#include "Platform/Managed/SafePoint.h"
 #include "Platform/Managed/WeakRef.h"
 
 namespace managed {
@@ -115,6 +117,37 @@ void CollectWhite(Object* root, Stack& stack, std::vector<Object*>& garbage) {
     }
 }
 
+// Garbage objects whose finalizer has not run yet come back to life until it has, and so does
+// everything they reach (their finalizers may use it): their references count again, and the
+// finalizer queue holds each finalizable one. What is left is freed now.
+std::vector<Object*> KeepForFinalizers(const std::vector<Object*>& garbage, Stack& stack) {
+    bool anyFinalizable = false;
+    for (Object* object : garbage) {
+        SetColor(object, kWhite);
+        anyFinalizable = anyFinalizable || (ObjectAccess::Flags(object).load(std::memory_order_relaxed) & kObjectFinalizable);
+    }
+    if (!anyFinalizable) return garbage;
+    std::vector<Object*> finalizable;
+    for (Object* object : garbage) {
+        if (!(ObjectAccess::Flags(object).load(std::memory_order_relaxed) & kObjectFinalizable)) continue;
+        if (ColorOf(object) == kWhite) ScanBlack(object, stack);
+        finalizable.push_back(object);
+    }
+    std::vector<Object*> freed;
+    for (Object* object : garbage) {
+        if (ColorOf(object) == kWhite) {
+            freed.push_back(object);
+        } else if (ObjectAccess::Flags(object).load(std::memory_order_relaxed) & kObjectHasWeak) {
+            detail::ClearWeakTarget(object);  // unreachable: weak references let go before finalization
+        }
+    }
+    for (Object* object : finalizable) {
+        object->AddRef();
+        Finalizers::Enqueue(object);
+    }
+    return freed;
+}
+
 // Garbage objects are destroyed together: first every reference they hold is cut without
 // counting, so no destructor touches an object already destroyed. Trial deletion has already
 // taken each of these references off its target's count, live targets included, so releasing
@@ -171,6 +204,14 @@ std::size_t Collector::GetCandidateCount() {
 }
 
 CollectionStatistics Collector::Collect() {
+    CollectionStatistics statistics = CollectAtSafePoint();
+    Finalizers::RunPending();
+    return statistics;
+}
+
+CollectionStatistics Collector::CollectAtSafePoint() {
+    SafePoint safePoint;
+    if (!safePoint.IsHeld()) return {};
     std::vector<const Object*> candidates;
     {
         CandidateList& list = Candidates();
@@ -180,6 +221,7 @@ CollectionStatistics Collector::Collect() {
     }
     CollectionStatistics statistics;
     statistics.candidates = candidates.size();
+
     PurgeDestroyedCandidates(candidates);
 
     std::vector<Object*> roots;
@@ -195,8 +237,9 @@ CollectionStatistics Collector::Collect() {
         ObjectAccess::Flags(root).fetch_and(~kObjectBuffered, std::memory_order_relaxed);
         CollectWhite(root, stack, garbage);
     }
-    statistics.freed = garbage.size();
-    FreeGarbage(garbage);
+    std::vector<Object*> freed = KeepForFinalizers(garbage, stack);
+    statistics.freed = freed.size();
+    FreeGarbage(freed);
     return statistics;
 }
 

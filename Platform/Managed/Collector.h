@@ -4,7 +4,11 @@
 // collection runs trial deletion over the registered references reachable from the candidates
 // (subtract internal references, keep what is still referenced from outside, free the rest).
 //
-// A collection must not run while another thread changes references to script-level objects.
+// A collection runs at a safe point (SafePoint.h): no other thread may change references to
+// script-level objects meanwhile, apart from the loading thread, which waits outside its reads.
+// Objects held from anywhere the registered references do not show (C++ locals, coroutine
+// frames, captured lambdas) keep a count the trial deletion cannot take away, so they stay.
+// After the collection the pending finalizers run (Finalizer.h).
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -21,6 +25,7 @@ struct CollectionStatistics {
 
 class Collector {
 public:
+    // Main thread. Inside an object read of its own thread it does nothing (returns zeros).
     static CollectionStatistics Collect();
     static std::size_t GetCandidateCount();
 
@@ -29,6 +34,7 @@ public:
     static void DestroyBufferedObject(const Object* object) noexcept;
 
 private:
+    static CollectionStatistics CollectAtSafePoint();
     static void PurgeDestroyedCandidates(std::vector<const Object*>& candidates);
 };
 

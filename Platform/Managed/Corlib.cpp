@@ -1,5 +1,6 @@
 // The core library's built-in classes: the primitives, System.ValueType, System.Enum, System.Void,
-// System.IntPtr, System.Type, System.Attribute; and GetCorlibImage, which registers them all.
+// System.IntPtr, System.Type, System.Attribute; and RegisterCorlibClasses, which registers every
+// class of this library.
 #include <mutex>
 
 #include "Platform/Managed/Array.h"
@@ -7,10 +8,13 @@
 #include "Platform/Managed/Delegate.h"
 #include "Platform/Managed/Enumerator.h"
 #include "Platform/Managed/Exception.h"
+#include "Platform/Managed/IDisposable.h"
+#include "Platform/Managed/IEnumerable.h"
 #include "Platform/Managed/RuntimeType.h"
+#include "Platform/Managed/StandardExceptions.h"
 #include "Platform/Managed/String.h"
 
-MANAGED_REGISTER(managed::RuntimeType, ::managed::kCorlibImageName, "System", "Type") {}
+MANAGED_REGISTER(managed::RuntimeType, ::managed::kCorlibImageName, "System", "Type") { MANAGED_NATIVE_FIELD(m_Class); }
 MANAGED_REGISTER(managed::Attribute, ::managed::kCorlibImageName, "System", "Attribute") { builder.Abstract(); }
 
 namespace managed {
@@ -69,25 +73,53 @@ Class* ClassOfValue(const float*) { return PrimitiveClass<float>("Single", TypeC
 Class* ClassOfValue(const double*) { return PrimitiveClass<double>("Double", TypeCode::Double); }
 Class* IntPtrClass() { return PrimitiveClass<void*>("IntPtr", TypeCode::IntPtr); }
 
+const std::vector<Class*>& RegisterCorlibClasses() {
+    static const std::vector<Class*> s_Classes = {
+        Object::StaticClass(),
+        detail::ValueTypeBaseClass(),
+        detail::EnumBaseClass(),
+        VoidClass(),
+        ClassOf<bool>(), ClassOf<char16_t>(), ClassOf<int8_t>(), ClassOf<uint8_t>(), ClassOf<int16_t>(),
+        ClassOf<uint16_t>(), ClassOf<int32_t>(), ClassOf<uint32_t>(), ClassOf<int64_t>(), ClassOf<uint64_t>(),
+        ClassOf<float>(), ClassOf<double>(), IntPtrClass(),
+        String::StaticClass(),
+        ArrayBase::StaticClass(),
+        RuntimeType::StaticClass(),
+        Attribute::StaticClass(),
+        Exception::StaticClass(),
+        SystemException::StaticClass(),
+        ArgumentException::StaticClass(),
+        ArgumentNullException::StaticClass(),
+        ArgumentOutOfRangeException::StaticClass(),
+        NullReferenceException::StaticClass(),
+        IndexOutOfRangeException::StaticClass(),
+        InvalidCastException::StaticClass(),
+        InvalidOperationException::StaticClass(),
+        NotSupportedException::StaticClass(),
+        OutOfMemoryException::StaticClass(),
+        SecurityException::StaticClass(),
+        FormatException::StaticClass(),
+        ArithmeticException::StaticClass(),
+        OverflowException::StaticClass(),
+        NotImplementedException::StaticClass(),
+        KeyNotFoundException::StaticClass(),
+        ObjectDisposedException::StaticClass(),
+        IOException::StaticClass(),
+        FileNotFoundException::StaticClass(),
+        DirectoryNotFoundException::StaticClass(),
+        EndOfStreamException::StaticClass(),
+        CryptographicException::StaticClass(),
+        MulticastDelegate::StaticClass(),
+        IDisposable::StaticClass(),
+        Enumerator::StaticClass(),
+        IEnumerable::StaticClass(),
+        CoroutineEnumerator::StaticClass(),
+    };
+    return s_Classes;
+}
+
 Image* GetCorlibImage() {
-    static std::once_flag s_Once;
-    std::call_once(s_Once, [] {
-        Object::StaticClass();
-        detail::ValueTypeBaseClass();
-        detail::EnumBaseClass();
-        VoidClass();
-        ClassOf<bool>(), ClassOf<char16_t>(), ClassOf<int8_t>(), ClassOf<uint8_t>(), ClassOf<int16_t>();
-        ClassOf<uint16_t>(), ClassOf<int32_t>(), ClassOf<uint32_t>(), ClassOf<int64_t>(), ClassOf<uint64_t>();
-        ClassOf<float>(), ClassOf<double>(), IntPtrClass();
-        String::StaticClass();
-        ArrayBase::StaticClass();
-        RuntimeType::StaticClass();
-        Attribute::StaticClass();
-        Exception::StaticClass();
-        SecurityException::StaticClass();
-        MulticastDelegate::StaticClass();
-        Enumerator::StaticClass();
-    });
+    RegisterCorlibClasses();
     return Image::Get(kCorlibImageName);
 }
 

@@ -40,11 +40,12 @@ public:
     using Super = MulticastDelegate;
     static Class* StaticClass() {
         static ClassSlot s_Slot;
-        return s_Slot.Get<Delegate>(kCorlibImageName, "System", "Delegate`1", TypeCode::GenericInstance, false);
+        return s_Slot.Get<Delegate>(kCorlibImageName, "System", "Delegate`1", TypeCode::GenericInstance, false, __FILE__);
     }
     Class* GetClass() const override { return StaticClass(); }
     static void RegisterMembers(ClassBuilder<Delegate>& builder) {
         builder.HiddenReferences();
+        MANAGED_NATIVE_FIELD(m_Entries);
         builder.template Method<&Delegate::Invoke>("Invoke");
     }
 

@@ -4,20 +4,23 @@
 
 MANAGED_REGISTER(managed::Enumerator, ::managed::kCorlibImageName, "System.Collections", "IEnumerator")
 {
-    builder.Interface();
-    MANAGED_METHOD(MoveNext).Virtual();
-    MANAGED_METHOD(get_Current).Virtual();
-    MANAGED_METHOD(Reset).Virtual();
+    MANAGED_METHOD(MoveNext);
+    MANAGED_METHOD(get_Current);
+    MANAGED_METHOD(Reset);
 }
 
 MANAGED_REGISTER(managed::CoroutineEnumerator, ::managed::kCorlibImageName, "", "<Iterator>")
 {
-    builder.Sealed().HiddenReferences();
+    builder.Sealed().HiddenReferences().Implements<managed::Enumerator>().Implements<managed::IDisposable>();
+    MANAGED_NATIVE_FIELD(m_Body);
+    MANAGED_NATIVE_FIELD(m_Owner);
+    MANAGED_NATIVE_FIELD(m_Current);
+    MANAGED_NATIVE_FIELD(m_Exception);
+    MANAGED_NATIVE_FIELD(m_Running);
+    MANAGED_METHOD(Dispose);
 }
 
 namespace managed {
-
-void Enumerator::Reset() { Throw<NotSupportedException>("Specified method is not supported."); }
 
 CoroutineEnumerator::~CoroutineEnumerator() {
     if (m_Body) m_Body.destroy();
@@ -38,6 +41,17 @@ bool CoroutineEnumerator::MoveNext() {
         return false;
     }
     return true;
+}
+
+void CoroutineEnumerator::Reset() { Throw<NotSupportedException>("Specified method is not supported."); }
+
+void CoroutineEnumerator::Dispose() {
+    if (m_Running) Throw<InvalidOperationException>("The enumerator is running.");
+    // What the body's locals hold goes with the frame; the walk is over.
+    std::coroutine_handle<> body = std::exchange(m_Body, nullptr);
+    if (body) body.destroy();
+    m_Current.Reset();
+    m_Owner.Reset();
 }
 
 void CoroutineEnumerator::VisitReferences(ReferenceVisitor visit, void* context) const {

@@ -5,37 +5,32 @@
 //         for (int32_t i = 0; i < times; ++i) co_yield managed::New<WaitForSeconds>(0.5f);
 //     }
 //
-// MoveNext() runs the body to its next co_yield (true) or to its end (false); get_Current() is
-// the last yielded object. An exception thrown in the body leaves through MoveNext().
+// The interface is the C++ class Enumerator; IEnumerator, the return type of iterator methods, is
+// a reference to one. MoveNext() runs the body to its next co_yield (true) or to its end
+// (false); get_Current() is the last yielded object. An exception thrown in the body leaves
+// through MoveNext(). Dispose() ends the walk early, destroying the body's locals.
 // A member coroutine keeps its object alive while the enumerator lives.
 #include <coroutine>
 #include <exception>
 #include <type_traits>
 
 #include "Platform/Managed/Boxing.h"
+#include "Platform/Managed/IDisposable.h"
 #include "Platform/Managed/Registration.h"
 
 namespace managed {
 
-class Enumerator : public Object {
-    MANAGED_CLASS(Enumerator, Object)
-public:
+class Enumerator {
+    MANAGED_INTERFACE(Enumerator)
     virtual bool MoveNext() = 0;
     virtual Ref<Object> get_Current() = 0;
-    virtual void Reset();  // NotSupportedException unless a class says otherwise
+    virtual void Reset() = 0;
 };
 
-// The return type of iterator methods: a reference to the enumerator the coroutine runs in.
-class IEnumerator : public Ref<Enumerator> {
-public:
-    struct promise_type;
-    IEnumerator() = default;
-    IEnumerator(Ref<Enumerator> enumerator) : Ref<Enumerator>(std::move(enumerator)) {}
-    static Class* StaticClass() { return Enumerator::StaticClass(); }
-};
+using IEnumerator = Ref<Enumerator>;
 
-class CoroutineEnumerator final : public Enumerator {
-    MANAGED_CLASS(CoroutineEnumerator, Enumerator)
+class CoroutineEnumerator final : public Object, public Enumerator, public IDisposable {
+    MANAGED_CLASS(CoroutineEnumerator, Object)
 public:
     explicit CoroutineEnumerator(std::coroutine_handle<> body, Ref<Object> owner)
         : m_Body(body), m_Owner(std::move(owner)) {}
@@ -43,6 +38,8 @@ public:
 
     bool MoveNext() override;
     Ref<Object> get_Current() override { return m_Current; }
+    void Reset() override;  // NotSupportedException, as for every iterator method
+    void Dispose() override;
     void VisitReferences(ReferenceVisitor visit, void* context) const override;
 
     // Used by the promise while the body runs.
@@ -57,17 +54,18 @@ private:
     bool m_Running = false;
 };
 
-struct IEnumerator::promise_type {
-    promise_type() = default;
+namespace detail {
+struct EnumeratorPromise {
+    EnumeratorPromise() = default;
     // Member coroutines receive their object first: hold it like the enumerator of a closure would.
     template <class First, class... Rest>
-    explicit promise_type(First& first, Rest&...) {
+    explicit EnumeratorPromise(First& first, Rest&...) {
         if constexpr (std::is_base_of_v<Object, std::remove_cvref_t<First>>) owner = Ref<Object>(&first);  // g++ deduces First as a reference
     }
 
     IEnumerator get_return_object() {
         Ref<CoroutineEnumerator> created =
-            New<CoroutineEnumerator>(std::coroutine_handle<promise_type>::from_promise(*this), std::move(owner));
+            New<CoroutineEnumerator>(std::coroutine_handle<EnumeratorPromise>::from_promise(*this), std::move(owner));
         enumerator = created.Get();
         return IEnumerator(std::move(created));
     }
@@ -89,5 +87,12 @@ struct IEnumerator::promise_type {
     CoroutineEnumerator* enumerator = nullptr;  // owns the coroutine frame
     Ref<Object> owner;
 };
+}  // namespace detail
 
 }  // namespace managed
+
+// A function returning IEnumerator whose body uses co_yield is an iterator method.
+template <class... Args>
+struct std::coroutine_traits<managed::IEnumerator, Args...> {
+    using promise_type = managed::detail::EnumeratorPromise;
+};

@@ -2,6 +2,7 @@
 
 #include "Platform/Managed/Boxing.h"
 #include "Platform/Managed/Invocation.h"
+#include "Platform/Managed/List.h"
 
 MANAGED_REGISTER(managed::Exception, ::managed::kCorlibImageName, "System", "Exception")
 {
@@ -65,17 +66,36 @@ void ThrowInvalidCast(const Object* object, const Class* target) {
                                 target->GetFullName() + "'.");
 }
 
+namespace {
+constexpr const char* kNullReferenceMessage = "Object reference not set to an instance of an object";
+}
+
 void ThrowInvalidUnbox(const Object* boxed, const Class* expected) {
-    if (boxed == nullptr) Throw<NullReferenceException>("Object reference not set to an instance of an object");
+    if (boxed == nullptr) Throw<NullReferenceException>(kNullReferenceMessage);
     ThrowInvalidCast(boxed, expected);
 }
 
 namespace detail {
-void ThrowNullReceiver() { Throw<NullReferenceException>("Object reference not set to an instance of an object"); }
+void ThrowNullReceiver() { Throw<NullReferenceException>(kNullReferenceMessage); }
+void ThrowNullDereference() { Throw<NullReferenceException>(kNullReferenceMessage); }
+
+void ThrowMissingReference(const Object* object) {
+    Ref<Exception> exception = object->CreateMissingReferenceException();
+    if (exception.IsNull()) exception = New<NullReferenceException>(String::FromUtf8(""));
+    Throw(std::move(exception));
+}
+
+void ThrowNotImplemented(const Object* receiver, const Class* interfaceClass) {
+    ThrowInvalidCast(receiver, interfaceClass);
+}
 
 void ThrowArgumentTypeMismatch(const Object* argument, const Class* expected) {
     Throw<ArgumentException>("Object of type '" + argument->GetClass()->GetFullName() + "' cannot be converted to type '" +
                              expected->GetFullName() + "'.");
+}
+
+void ThrowCollectionModified() {
+    Throw<InvalidOperationException>("Collection was modified; enumeration operation may not execute.");
 }
 
 void ThrowNegativeArrayLength() { Throw<ArgumentOutOfRangeException>("Array length must be non-negative."); }

@@ -81,4 +81,9 @@ Ref<T> Cast(const Ref<U>& object) {
     return Ref<T>(typed);
 }
 
+namespace detail {
+// What a collection's enumerator throws when the collection changed under it.
+[[noreturn]] void ThrowCollectionModified();
+}  // namespace detail
+
 }  // namespace managed

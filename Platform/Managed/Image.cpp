@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "Platform/Managed/Class.h"
 #include "Platform/Managed/Registration.h"
+#include "Platform/Managed/RegistrationCheck.h"
 
 namespace managed {
 
@@ -30,6 +32,11 @@ std::recursive_mutex& ClassBuildingMutex() {
     static std::recursive_mutex* mutex = new std::recursive_mutex();
     return *mutex;
 }
+
+// Classes built inside the outermost lock of this thread, checked once it is released (a class's
+// parent may be completed only after the class itself).
+thread_local int t_BuildingDepth = 0;
+thread_local std::vector<Class*>* t_PendingChecks = nullptr;
 }  // namespace
 
 Image* Image::Get(std::string_view name) {
@@ -86,8 +93,24 @@ std::vector<Class*> GetAllClasses() {
 const Type* GetClassType(const Class* klass) { return &klass->GetType(); }
 
 namespace detail {
-void LockClassBuilding() { ClassBuildingMutex().lock(); }
-void UnlockClassBuilding() { ClassBuildingMutex().unlock(); }
+void LockClassBuilding() {
+    ClassBuildingMutex().lock();
+    ++t_BuildingDepth;
+}
+
+void UnlockClassBuilding() {
+    std::vector<Class*>* pending = nullptr;
+    if (--t_BuildingDepth == 0) pending = std::exchange(t_PendingChecks, nullptr);
+    ClassBuildingMutex().unlock();
+    if (pending == nullptr) return;
+    for (Class* klass : *pending) CheckRegisteredClass(klass);
+    delete pending;
+}
+
+void QueueRegistrationCheck(Class* klass) {
+    if (t_PendingChecks == nullptr) t_PendingChecks = new std::vector<Class*>();
+    t_PendingChecks->push_back(klass);
+}
 void RegisterClassInImage(Class* klass, bool findableByName) { klass->GetImage()->AddClass(klass, findableByName); }
 }  // namespace detail
 

@@ -34,6 +34,9 @@ private:
     std::map<std::string, Class*> m_ByName;  // key: namespace, '\x1f', name
 };
 
+// Registers every class of this library (the core library) and returns them; the first call
+// does the work. Start-up calls it, so that no class is missing from a link.
+const std::vector<Class*>& RegisterCorlibClasses();
 // The core library image; its classes are registered by the first call.
 Image* GetCorlibImage();
 inline constexpr const char* kCorlibImageName = "corlib";

@@ -14,6 +14,7 @@
 namespace managed::detail {
 
 [[noreturn]] void ThrowNullReceiver();
+[[noreturn]] void ThrowNotImplemented(const Object* receiver, const Class* interfaceClass);
 [[noreturn]] void ThrowArgumentTypeMismatch(const Object* argument, const Class* expected);
 
 template <class T>
@@ -50,10 +51,17 @@ struct Argument {
     }
 };
 
+template <class U>
+constexpr bool kIsInterfaceRef = false;
+template <class T>
+constexpr bool kIsInterfaceRef<Ref<T>> = kIsManagedInterface<T>;
+
 template <class R>
 Ref<Object> ResultToObject(R&& result) {
     using U = std::remove_cvref_t<R>;
-    if constexpr (std::is_convertible_v<U, Ref<Object>>)  // references, object pointers, enumerators
+    if constexpr (kIsInterfaceRef<U>)
+        return Ref<Object>(result.GetObject());
+    else if constexpr (std::is_convertible_v<U, Ref<Object>>)  // references, object pointers, enumerators
         return Ref<Object>(std::forward<R>(result));
     else
         return Box<U>(result);
@@ -62,10 +70,14 @@ Ref<Object> ResultToObject(R&& result) {
 template <class Receiver>
 Receiver* ReceiverFrom(Object* self) {
     if (self == nullptr) ThrowNullReceiver();
-    if constexpr (std::is_base_of_v<Object, Receiver>)
+    if constexpr (std::is_base_of_v<Object, Receiver>) {
         return static_cast<Receiver*>(self);
-    else
-        return dynamic_cast<Receiver*>(self);  // an interface implemented by the object's class
+    } else {
+        // An interface: the object's class implements it as an extra C++ base.
+        Receiver* implementation = FindInterface<std::remove_const_t<Receiver>>(self);
+        if (implementation == nullptr) ThrowNotImplemented(self, ClassOf<Receiver>());
+        return implementation;
+    }
 }
 
 template <class Receiver, class R, class... P>

@@ -2,13 +2,22 @@
 // System.Collections.Generic.List<T>. T is Ref<X> for lists of objects, the value otherwise.
 // Layout relied on by the engine: the items array is the second declared field (after the
 // shared empty array) and the 32-bit count directly follows it.
+// Every change counts up the version: a range-for over the list (or a script-level walk through
+// IEnumerable.GetEnumerator) whose body changes it throws InvalidOperationException at its next
+// step instead of reading freed items.
+// Contains, IndexOf and Remove compare with ==, so a value type needs one only when they are used.
 #include <algorithm>
+#include <concepts>
+#include <cstddef>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/Delegate.h"
 #include "Platform/Managed/Exception.h"
+#include "Platform/Managed/IComparer.h"
+#include "Platform/Managed/IEnumerable.h"
 #include "Platform/Managed/Registration.h"
 #include "Platform/Managed/Sort.h"
 
@@ -20,45 +29,15 @@ using Comparison = Delegate<int32_t(T, T)>;
 template <class T>
 using Predicate = Delegate<bool(T)>;
 
+namespace detail {
 template <class T>
-class List final : public Object {
-public:
-    using Self = List;
-    using Super = Object;
-    static Class* StaticClass() {
-        static ClassSlot s_Slot;
-        return s_Slot.Get<List>(kCorlibImageName, "System.Collections.Generic", "List`1", TypeCode::GenericInstance, false);
-    }
-    Class* GetClass() const override { return StaticClass(); }
-    static void RegisterMembers(ClassBuilder<List>& builder) {
-        static_assert(offsetof(List, m_Size) == offsetof(List, m_Items) + sizeof(void*), "the count follows the items");
-        builder.Serializable();
-        MANAGED_STATIC_FIELD(s_EmptyArray).Private();
-        MANAGED_FIELD(m_Items).Private();
-        MANAGED_FIELD(m_Size).Private();
-        MANAGED_FIELD(m_Version).Private();
-        MANAGED_METHOD(Add);
-        MANAGED_METHOD(Insert);
-        MANAGED_METHOD(RemoveAt);
-        MANAGED_METHOD(Remove);
-        MANAGED_METHOD(Clear);
-        MANAGED_METHOD(IndexOf);
-        MANAGED_METHOD(Contains);
-        MANAGED_METHOD(get_Count);
-        MANAGED_METHOD(get_Item);
-        MANAGED_METHOD(set_Item);
-        MANAGED_METHOD(ToArray);
-        MANAGED_METHOD(AddRange);
-        MANAGED_METHOD(Find);
-        MANAGED_METHOD(FindIndex);
-        MANAGED_METHOD(FindAll);
-        MANAGED_METHOD(Exists);
-        MANAGED_METHOD(RemoveAll);
-        MANAGED_METHOD(Reverse);
-        builder.template Method<static_cast<void (List::*)()>(&List::Sort)>("Sort");
-        builder.template Method<static_cast<void (List::*)(const Ref<Comparison<T>>&)>(&List::Sort)>("Sort");
-    }
+constexpr bool kComparable = IsRef<T>::value || requires(const T& a, const T& b) { { a == b } -> std::convertible_to<bool>; };
+}  // namespace detail
 
+template <class T>
+class List final : public Object, public IEnumerable {
+    MANAGED_GENERIC_CLASS(List, Object, kCorlibImageName, "System.Collections.Generic", "List`1")
+public:
     List() : m_Items(EmptyArray()) {}
 
     int32_t get_Count() const { return m_Size; }
@@ -162,18 +141,68 @@ public:
         IntroSort(m_Items->Data(), m_Size, [&](const T& a, const T& b) { return comparison->Invoke(a, b); });
         ++m_Version;
     }
-    // Any object with an `int32_t Compare(T, T)` member (a Comparer<T>); null is the default order.
-    template <class C>
-    void Sort(const Ref<C>& comparer) {
+    // A null comparer is the default order.
+    void Sort(const Ref<IComparer<T>>& comparer) {
         if (comparer.IsNull()) return Sort();
-        IntroSort(m_Items->Data(), m_Size, [&](const T& a, const T& b) { return comparer->Compare(a, b); });
+        IComparer<T>* order = comparer.Get();
+        IntroSort(m_Items->Data(), m_Size, [order](const T& a, const T& b) { return order->Compare(a, b); });
         ++m_Version;
     }
 
-    T* begin() { return m_Items->Data(); }
-    T* end() { return m_Items->Data() + m_Size; }
+    // The script-level walk: each item (boxed for values); a change of the list during the walk
+    // throws InvalidOperationException at the next step.
+    IEnumerator GetEnumerator() override { return Walk(Ref<List>(this)); }
+
+    // The enumerator behind range-for (a forward iterator): each step checks that the list has
+    // not changed since the enumeration began.
+    class Enumerator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = T*;
+        using reference = T&;
+
+        Enumerator() = default;
+        Enumerator(List* list, int32_t index) : m_List(list), m_Index(index), m_Version(list->m_Version) {}
+        T& operator*() const { return m_List->m_Items->Data()[m_Index]; }
+        T* operator->() const { return &**this; }
+        Enumerator& operator++() {
+            if (m_Version != m_List->m_Version) [[unlikely]] detail::ThrowCollectionModified();
+            ++m_Index;
+            return *this;
+        }
+        Enumerator operator++(int) {
+            Enumerator before = *this;
+            ++*this;
+            return before;
+        }
+        // Every enumerator past the last item equals end(), wherever the list ends now.
+        bool operator==(const Enumerator& other) const {
+            return AtEnd() == other.AtEnd() && (AtEnd() || m_Index == other.m_Index);
+        }
+
+    private:
+        bool AtEnd() const { return m_List == nullptr || m_Index >= m_List->m_Size; }
+
+        List* m_List = nullptr;
+        int32_t m_Index = 0;
+        int32_t m_Version = 0;
+    };
+    Enumerator begin() { return Enumerator(this, 0); }
+    Enumerator end() { return Enumerator(this, m_Size); }
 
 private:
+    // The walk holds the list through its parameter, so it stays alive while walked.
+    static IEnumerator Walk(Ref<List> self) {
+        const int32_t version = self->m_Version;
+        for (int32_t i = 0; i < self->m_Size; ++i) {
+            if (version != self->m_Version) detail::ThrowCollectionModified();
+            Ref<Object> item = detail::ResultToObject(self->m_Items->Data()[i]);  // not a temporary across the yield
+            co_yield std::move(item);
+        }
+        if (version != self->m_Version) detail::ThrowCollectionModified();
+    }
     static Ref<Array<T>> EmptyArray() {
         if (s_EmptyArray.IsNull()) s_EmptyArray = Array<T>::New(0);
         return s_EmptyArray;
@@ -193,8 +222,10 @@ private:
     }
     static bool SameValue(const T& a, const T& b) {
         if constexpr (IsRef<T>::value) {
-            if (a.Get() == nullptr || b.Get() == nullptr) return a.Get() == b.Get();
-            return a->Equals(b.Get());
+            Object* first = a.GetObject();
+            Object* second = b.GetObject();
+            if (first == nullptr || second == nullptr) return first == second;
+            return first->Equals(second);
         } else {
             return a == b;
         }
@@ -205,5 +236,40 @@ private:
     int32_t m_Size = 0;
     int32_t m_Version = 0;
 };
+
+template <class T>
+MANAGED_REGISTER_GENERIC(List<T>)
+{
+    static_assert(offsetof(List, m_Size) == offsetof(List, m_Items) + sizeof(void*), "the count follows the items");
+    builder.Serializable().template Implements<IEnumerable>();
+    MANAGED_STATIC_FIELD(s_EmptyArray).Private();
+    MANAGED_FIELD(m_Items).Private();
+    MANAGED_FIELD(m_Size).Private();
+    MANAGED_FIELD(m_Version).Private();
+    MANAGED_METHOD(Add);
+    MANAGED_METHOD(Insert);
+    MANAGED_METHOD(RemoveAt);
+    MANAGED_METHOD(Clear);
+    if constexpr (detail::kComparable<T>) {
+        MANAGED_METHOD(Remove);
+        MANAGED_METHOD(IndexOf);
+        MANAGED_METHOD(Contains);
+    }
+    MANAGED_METHOD(get_Count);
+    MANAGED_METHOD(get_Item);
+    MANAGED_METHOD(set_Item);
+    MANAGED_METHOD(ToArray);
+    MANAGED_METHOD(AddRange);
+    MANAGED_METHOD(Find);
+    MANAGED_METHOD(FindIndex);
+    MANAGED_METHOD(FindAll);
+    MANAGED_METHOD(Exists);
+    MANAGED_METHOD(RemoveAll);
+    MANAGED_METHOD(Reverse);
+    MANAGED_METHOD_OVERLOAD(Sort, void (Self::*)());
+    MANAGED_METHOD_OVERLOAD(Sort, void (Self::*)(const Ref<Comparison<T>>&));
+    MANAGED_METHOD_OVERLOAD(Sort, void (Self::*)(const Ref<IComparer<T>>&));
+    MANAGED_METHOD(GetEnumerator);
+}
 
 }  // namespace managed

@@ -1,13 +1,16 @@
 #pragma once
 // The reachability walk: finds the objects of a filter class that can be reached from given
-// roots (registered static fields, strong GC handles, single objects) over the same references
-// the collector follows. Found objects are reported in batches of at most `batchSize`.
-// One walk reports each object at most once, however many roots reach it.
+// roots (registered static fields, strong GC handles, objects held from unseen places, single
+// objects) over the same references the collector follows. Found objects are reported in batches
+// of at most `batchSize`. One walk reports each object at most once, however many roots reach it.
+// The walk holds the safe point (SafePoint.h) from its start to Finish.
 #include <cstdint>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
 #include "Platform/Managed/Object.h"
+#include "Platform/Managed/SafePoint.h"
 
 namespace managed {
 
@@ -23,6 +26,11 @@ public:
 
     void FromStatics();
     void FromStrongHandles();
+    // Objects held from places the walk cannot see (a C++ local, a coroutine frame, a lambda, the
+    // finalizer queue): those whose reference count exceeds the references held by registered
+    // fields, static fields and strong GC handles. They are roots too, so that nothing a running
+    // coroutine still uses is unloaded.
+    void FromHiddenHolders();
     void FromRoot(Object* root);
     // Reports what is left of the batch and restarts the world.
     void Finish();
@@ -31,6 +39,7 @@ private:
     void Walk(Object* root);
     void Flush();
 
+    std::unique_ptr<SafePoint> m_SafePoint;
     Class* m_Filter;
     std::size_t m_BatchSize;
     ReportBatch m_Report;

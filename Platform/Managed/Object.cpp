@@ -5,18 +5,23 @@
 
 #include "Platform/Managed/Class.h"
 #include "Platform/Managed/Collector.h"
+#include "Platform/Managed/Exception.h"
+#include "Platform/Managed/Finalizer.h"
 #include "Platform/Managed/ObjectAccess.h"
+#include "Platform/Managed/ObjectRegistry.h"
 #include "Platform/Managed/Registration.h"
 #include "Platform/Managed/String.h"
 #include "Platform/Managed/WeakRef.h"
 
 namespace managed {
 
-Object::~Object() = default;
+Object::~Object() {
+    ObjectRegistry::Remove(this, m_Flags.load(std::memory_order_relaxed) >> kObjectRegistryShift);
+}
 
 Class* Object::StaticClass() {
     static ClassSlot s_Slot;
-    return s_Slot.Get<Object>(kCorlibImageName, "System", "Object", TypeCode::Object);
+    return s_Slot.Get<Object>(kCorlibImageName, "System", "Object", TypeCode::Object, true, __FILE__);
 }
 
 void Object::RegisterMembers(ClassBuilder<Object>& builder) {
@@ -30,6 +35,10 @@ Class* Object::GetClass() const { return StaticClass(); }
 Ref<String> Object::ToString() { return String::FromUtf8(GetClass()->GetFullName()); }
 
 bool Object::Equals(Object* other) { return other == this; }
+
+Ref<Exception> Object::CreateMissingReferenceException() const {
+    return Ref<Exception>(New<NullReferenceException>(String::FromUtf8("")));
+}
 
 int32_t Object::GetHashCode() {
     auto bits = reinterpret_cast<std::uintptr_t>(this);
@@ -58,13 +67,22 @@ bool Object::IsInstanceOf(const Class* klass) const { return GetClass()->IsSubcl
 void Object::OnLastRelease() const noexcept {
     uint32_t flags = m_Flags.load(std::memory_order_acquire);
     if (flags & kObjectHasWeak) detail::ClearWeakTarget(this);
+    if (flags & kObjectFinalizable) {
+        // Nobody else holds it any more: the queue takes the one reference, until the finalizer ran.
+        m_RefCount.store(1, std::memory_order_relaxed);
+        Finalizers::Enqueue(this);
+        return;
+    }
     if (flags & kObjectBuffered)
         Collector::DestroyBufferedObject(this);  // the candidate list still points at the memory
     else
         delete this;
 }
 
-void Object::BecomeCycleCandidate() const noexcept { Collector::AddCandidate(this); }
+void Object::BufferBeforeRelease() const noexcept {
+    // Only an object that outlives this release can become a garbage cycle.
+    if (m_RefCount.load(std::memory_order_relaxed) > 1) Collector::AddCandidate(this);
+}
 
 bool ScriptEquals(const Object* lhs, const Object* rhs) {
     bool lhsNull = lhs == nullptr || !lhs->IsAliveForScript();
@@ -76,7 +94,13 @@ bool ScriptEquals(const Object* lhs, const Object* rhs) {
 
 namespace detail {
 void InitializeObjectHeader(Object* object, Class* klass) {
-    if (klass->IsAcyclic()) ObjectAccess::Flags(object).fetch_or(kObjectAcyclic, std::memory_order_relaxed);
+    uint32_t flags = ObjectRegistry::Add(object) << kObjectRegistryShift;
+    if (klass->IsAcyclic()) flags |= kObjectAcyclic;
+    if (klass->HasFinalizer()) flags |= kObjectFinalizable;
+    // Or-ed in: the constructor may already have listed the object as a cycle candidate. No other
+    // thread can reach the object yet, so no atomic read-modify-write is needed.
+    std::atomic<uint32_t>& header = ObjectAccess::Flags(object);
+    header.store(header.load(std::memory_order_relaxed) | flags, std::memory_order_relaxed);
 }
 }  // namespace detail
 

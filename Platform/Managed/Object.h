@@ -9,18 +9,22 @@
 namespace managed {
 
 class Class;
+class Exception;
 class String;
 template <class T> class Ref;
 template <class T> class ClassBuilder;
 
-// The 32 flag bits of the object header. The low byte belongs to the collector.
+// The 32 flag bits of the object header. The low byte belongs to the collector; the upper 24
+// bits hold the object's slot in the registry of live objects (0: none).
 enum ObjectHeaderFlags : uint32_t {
-    kObjectColorMask = 0x3,      // collector colour while a collection runs
-    kObjectBuffered = 1u << 2,   // listed as a possible cycle root
-    kObjectDestroyed = 1u << 3,  // destructor has run; the memory waits in the candidate list
-    kObjectAcyclic = 1u << 4,    // its class holds no references: it can never be part of a cycle
-    kObjectHasWeak = 1u << 5,    // a weak reference block exists for it
+    kObjectColorMask = 0x3,        // collector colour while a collection runs
+    kObjectBuffered = 1u << 2,     // listed as a possible cycle root
+    kObjectDestroyed = 1u << 3,    // destructor has run; the memory waits in the candidate list
+    kObjectAcyclic = 1u << 4,      // its class holds no references: it can never be part of a cycle
+    kObjectHasWeak = 1u << 5,      // a weak reference block exists for it
+    kObjectFinalizable = 1u << 6,  // its finalizer still has to run before it is freed
 };
+inline constexpr uint32_t kObjectRegistryShift = 8;
 
 class Object;
 
@@ -48,12 +52,21 @@ public:
     // Engine-object proxies override both; everything else is alive and equal only to itself.
     virtual bool IsAliveForScript() const { return true; }
     virtual bool HasSameScriptIdentity(const Object& other) const { return this == &other; }
+    // What script code gets for using an object that is gone (see RequireAlive in Ref.h):
+    // NullReferenceException with an empty message unless a class says otherwise.
+    virtual Ref<Exception> CreateMissingReferenceException() const;
+
+    // System.Object.Finalize: runs once on the main thread after the object has become
+    // unreachable, before it is freed (see Finalizer.h). A class that overrides it is finalizable.
+    virtual void Finalize() {}
 
     // Reports every counted reference the object holds: the registered reference fields of its
     // class by default; classes that keep references elsewhere (arrays, delegates) add theirs.
     virtual void VisitReferences(ReferenceVisitor visit, void* context) const;
 
     void AddRef() const noexcept { m_RefCount.fetch_add(1, std::memory_order_relaxed); }
+    // Safe when threads drop the last references at once: nothing of the object is touched after
+    // a decrement that does not reach zero.
     inline void Release() const noexcept;
     // Adds a reference only while the object is still alive (count above zero).
     bool TryAddRef() const noexcept;
@@ -75,7 +88,7 @@ private:
     friend class ObjectAccess;
 
     void OnLastRelease() const noexcept;
-    void BecomeCycleCandidate() const noexcept;
+    void BufferBeforeRelease() const noexcept;
 
     // A new object starts with the one reference that New<T>() hands out.
     mutable std::atomic<uint32_t> m_RefCount{1};
@@ -85,18 +98,23 @@ private:
 static_assert(sizeof(Object) == 16, "the object header is 16 bytes");
 
 inline void Object::Release() const noexcept {
-    uint32_t previous = m_RefCount.fetch_sub(1, std::memory_order_acq_rel);
-    if (previous == 1)
+    uint32_t flags = m_Flags.load(std::memory_order_relaxed);
+    // A possible cycle root is listed while this reference still keeps the object alive.
+    if ((flags & (kObjectBuffered | kObjectAcyclic)) == 0) [[unlikely]]
+        BufferBeforeRelease();
+    // The only reference, with no weak one that could revive it: nobody else can change the
+    // count, so the last release needs no atomic decrement.
+    if ((flags & kObjectHasWeak) == 0 && m_RefCount.load(std::memory_order_acquire) == 1)
         OnLastRelease();
-    else if ((m_Flags.load(std::memory_order_relaxed) & (kObjectBuffered | kObjectAcyclic)) == 0)
-        BecomeCycleCandidate();
+    else if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        OnLastRelease();
 }
 
 // Script-level equality: null and gone objects equal each other; live ones compare by identity.
 bool ScriptEquals(const Object* lhs, const Object* rhs);
 
 namespace detail {
-// Sets the header flags a new object of this class starts with.
+// Sets the header flags a new object of this class starts with and lists it among the live objects.
 void InitializeObjectHeader(Object* object, Class* klass);
 }
 

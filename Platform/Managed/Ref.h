@@ -8,6 +8,39 @@
 
 namespace managed {
 
+namespace detail {
+// Throws the script-level NullReferenceException (out of line: the check stays two instructions).
+[[noreturn, gnu::cold]] void ThrowNullDereference();
+[[noreturn, gnu::cold]] void ThrowMissingReference(const Object* object);
+
+template <class T>
+constexpr bool kIsManagedObject = std::is_base_of_v<Object, T>;
+// An interface: a stateless C++ abstract class (MANAGED_INTERFACE), never an object itself.
+template <class T>
+constexpr bool kIsManagedInterface = !kIsManagedObject<T> && requires { T::kManagedInterface; };
+
+// The interface I of an object (null when its class does not implement it). A cross cast costs
+// tens of nanoseconds, which a coroutine step or an interface call would pay each time, so the
+// place of I in the class last seen (by its vtable, which names the object's class) is kept per
+// thread.
+template <class I>
+I* FindInterface(Object* object) {
+    struct Last {
+        const void* vtable = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    static thread_local Last t_Last;
+    const void* vtable = *reinterpret_cast<const void* const*>(object);
+    if (vtable == t_Last.vtable) return reinterpret_cast<I*>(reinterpret_cast<char*>(object) + t_Last.offset);
+    I* found = dynamic_cast<I*>(object);
+    if (found != nullptr) t_Last = {vtable, reinterpret_cast<char*>(found) - reinterpret_cast<char*>(object)};
+    return found;
+}
+}  // namespace detail
+
+// A reference to an interface (Ref<IClickHandler>) holds the implementing object's root like any
+// other reference, so that fields of interface type are counted and followed the same way; it
+// finds the interface again (a cross cast) when used.
 template <class T>
 class Ref {
 public:
@@ -15,35 +48,65 @@ public:
 
     Ref() noexcept = default;
     Ref(std::nullptr_t) noexcept {}
-    Ref(T* object) noexcept : m_Object(object) { if (m_Object) m_Object->AddRef(); }
-    Ref(const Ref& other) noexcept : Ref(other.m_Object) {}
+    Ref(T* object) noexcept : m_Object(Store(object)) { if (m_Object) Root()->AddRef(); }
+    Ref(const Ref& other) noexcept : m_Object(other.m_Object) { if (m_Object) Root()->AddRef(); }
     Ref(Ref&& other) noexcept : m_Object(std::exchange(other.m_Object, nullptr)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) noexcept : Ref(other.Get()) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(Ref<U>&& other) noexcept : m_Object(other.Detach()) {}
-    ~Ref() { if (m_Object) m_Object->Release(); }
+    Ref(Ref<U>&& other) noexcept : m_Object(Store(other.Detach())) {}
+    // Every interface reference is an object reference, as in script code.
+    template <class U, std::enable_if_t<std::is_same_v<T, Object> && detail::kIsManagedInterface<U>, int> = 0>
+    Ref(const Ref<U>& other) noexcept : Ref(other.GetObject()) {}
+    ~Ref() { if (m_Object) Root()->Release(); }
 
     Ref& operator=(Ref other) noexcept { std::swap(m_Object, other.m_Object); return *this; }
 
     // Takes over a reference the caller already owns (a new object's first reference).
-    static Ref Adopt(T* object) noexcept { Ref ref; ref.m_Object = object; return ref; }
+    static Ref Adopt(T* object) noexcept { Ref ref; ref.m_Object = Store(object); return ref; }
     // Gives up the reference without releasing it; the caller now owns it.
-    T* Detach() noexcept { return std::exchange(m_Object, nullptr); }
+    T* Detach() noexcept { return Load(std::exchange(m_Object, nullptr)); }
     void Reset() noexcept { Ref().Swap(*this); }
     void Swap(Ref& other) noexcept { std::swap(m_Object, other.m_Object); }
 
-    T* Get() const noexcept { return m_Object; }
-    T* operator->() const noexcept { return m_Object; }
-    T& operator*() const noexcept { return *m_Object; }
+    T* Get() const noexcept { return Load(m_Object); }
+    // The object itself (for an interface reference: the implementing object).
+    Object* GetObject() const noexcept { return m_Object != nullptr ? Root() : nullptr; }
+    // Dereferencing null throws NullReferenceException, which the invocation that runs the
+    // script code catches: a script mistake is logged and the frame goes on.
+    T* operator->() const {
+        if (m_Object == nullptr) [[unlikely]] detail::ThrowNullDereference();
+        return Load(m_Object);
+    }
+    T& operator*() const { return *operator->(); }
 
     // The two questions a reference answers: is the pointer null, and (the script-level truth
     // test, which the bare `if (ref)` asks) is the object there and alive.
     bool IsNull() const noexcept { return m_Object == nullptr; }
-    bool IsAlive() const { return m_Object != nullptr && m_Object->IsAliveForScript(); }
+    bool IsAlive() const { return m_Object != nullptr && Root()->IsAliveForScript(); }
     explicit operator bool() const { return IsAlive(); }
 
 private:
+    // An interface reference keeps the root's address in its slot (a round trip through T*).
+    static T* Store(T* object) noexcept {
+        if constexpr (detail::kIsManagedInterface<T>)
+            return reinterpret_cast<T*>(dynamic_cast<Object*>(object));
+        else
+            return object;
+    }
+    static T* Load(T* stored) noexcept {
+        if constexpr (detail::kIsManagedInterface<T>)
+            return stored != nullptr ? detail::FindInterface<T>(reinterpret_cast<Object*>(stored)) : nullptr;
+        else
+            return stored;
+    }
+    Object* Root() const noexcept {
+        if constexpr (detail::kIsManagedInterface<T>)
+            return reinterpret_cast<Object*>(m_Object);
+        else
+            return const_cast<Object*>(static_cast<const Object*>(m_Object));
+    }
+
     T* m_Object = nullptr;
 };
 
@@ -51,15 +114,26 @@ static_assert(sizeof(Ref<Object>) == sizeof(void*), "a reference is one pointer 
 
 // == and != follow the script-level rule (ScriptEquals); ReferenceEquals compares pointers.
 template <class T, class U>
-bool operator==(const Ref<T>& lhs, const Ref<U>& rhs) { return ScriptEquals(lhs.Get(), rhs.Get()); }
+bool operator==(const Ref<T>& lhs, const Ref<U>& rhs) { return ScriptEquals(lhs.GetObject(), rhs.GetObject()); }
 template <class T>
-bool operator==(const Ref<T>& lhs, std::nullptr_t) { return ScriptEquals(lhs.Get(), nullptr); }
+bool operator==(const Ref<T>& lhs, std::nullptr_t) { return ScriptEquals(lhs.GetObject(), nullptr); }
 template <class T, class U>
-bool operator==(const Ref<T>& lhs, const U* rhs) { return ScriptEquals(lhs.Get(), rhs); }
+bool operator==(const Ref<T>& lhs, const U* rhs) { return ScriptEquals(lhs.GetObject(), rhs); }
 
 template <class T, class U>
 bool ReferenceEquals(const Ref<T>& lhs, const Ref<U>& rhs) {
-    return static_cast<const Object*>(lhs.Get()) == static_cast<const Object*>(rhs.Get());
+    return lhs.GetObject() == rhs.GetObject();
+}
+
+// The object for a call that needs it alive (where script code reaches the engine through an
+// engine-object proxy): null throws NullReferenceException; a gone object throws what its
+// class says (Object::CreateMissingReferenceException).
+template <class T>
+T* RequireAlive(const Ref<T>& object) {
+    T* pointer = object.operator->();
+    const Object* root = object.GetObject();
+    if (!root->IsAliveForScript()) [[unlikely]] detail::ThrowMissingReference(root);
+    return pointer;
 }
 
 // Soft cast: null when the object is not a T.

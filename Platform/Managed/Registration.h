@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cstddef>
 #include <type_traits>
+#include <vector>
 
+#include "Platform/Managed/Array.h"
 #include "Platform/Managed/Class.h"
 #include "Platform/Managed/Image.h"
 #include "Platform/Managed/Invoker.h"
@@ -12,7 +14,6 @@
 
 namespace managed {
 
-template <class T> class Array;
 template <class T> class ClassBuilder;
 
 namespace detail {
@@ -20,11 +21,10 @@ Class* ValueTypeBaseClass();
 Class* EnumBaseClass();
 void RegisterClassInImage(Class* klass, bool findableByName);
 // Serialises class building; recursive so that a class may name itself or its derived classes.
+// The outermost unlock runs the registration checks of the classes built meanwhile.
 void LockClassBuilding();
 void UnlockClassBuilding();
-
-template <class T>
-constexpr bool kIsManagedObject = std::is_base_of_v<Object, T>;
+void QueueRegistrationCheck(Class* klass);
 
 template <class T>
 Ref<Object> CreateUnconstructed() {
@@ -51,6 +51,33 @@ void RunConstruct(Object* object) {
 // Element storage of arrays of T: references for classes, the value itself otherwise.
 template <class T>
 using ArrayElement = std::conditional_t<kIsManagedObject<T>, Ref<T>, T>;
+
+// Where the base B sits inside a D (the address is never dereferenced).
+template <class D, class B>
+uint32_t BaseOffset() {
+    alignas(D) static unsigned char s_Layout[sizeof(D)];
+    D* derived = reinterpret_cast<D*>(s_Layout);
+    return static_cast<uint32_t>(reinterpret_cast<unsigned char*>(static_cast<B*>(derived)) - s_Layout);
+}
+
+// The type arguments of a class template instance (classes opt in with kManagedGenericArguments).
+template <class T>
+struct GenericArguments {
+    static std::vector<ClassFunction> Get() { return {}; }
+};
+template <template <class...> class G, class... A>
+struct GenericArguments<G<A...>> {
+    static std::vector<ClassFunction> Get() { return {&ClassOf<A>...}; }
+};
+
+template <class T>
+constexpr bool kHasFinalizer = kIsManagedObject<T> && !std::is_same_v<decltype(&T::Finalize), void (Object::*)()>;
+
+template <class M> struct MemberPointerClass;
+template <class M, class C> struct MemberPointerClass<M C::*> { using type = C; };
+// Whether a member pointer names a member that C declares itself (not one it inherits).
+template <class MemberPointer, class C>
+constexpr bool kDeclaredIn = std::is_same_v<typename MemberPointerClass<MemberPointer>::type, C>;
 }  // namespace detail
 
 // Chained modifiers of one registered field.
@@ -89,14 +116,26 @@ public:
     explicit ClassBuilder(Class* klass) : m_Class(klass) {}
     Class* GetClass() const { return m_Class; }
 
-    // The field at offset `rawOffset` of a T; value types report offsets as if boxed.
-    FieldBuilder Field(const char* name, std::size_t rawOffset, const Type* type) {
+    // The field at offset `rawOffset` of a T; value types report offsets as if boxed. Without a
+    // size and alignment the field type's own are taken.
+    FieldBuilder Field(const char* name, std::size_t rawOffset, const Type* type, std::size_t size = 0,
+                       std::size_t alignment = 0) {
         managed::Field field;
         field.name = name;
         field.type = type;
         field.parent = m_Class;
         field.offset = static_cast<uint32_t>(rawOffset + (detail::kIsManagedObject<T> ? 0 : sizeof(Object)));
+        Class* fieldClass = type->klass;
+        AddStorage(StorageRange::kField, name, rawOffset, size != 0 ? size : fieldClass->GetValueSize(),
+                   alignment != 0 ? alignment : fieldClass->GetValueAlignment(), false);
         return FieldBuilder(m_Class->AddField(std::move(field)));
+    }
+
+    // C++ state of the class that script code does not see (a container, a native handle): not a
+    // field of the metadata, but registered so that the checks know the storage is accounted for.
+    // A counted reference kept this way needs HiddenReferences() and a VisitReferences override.
+    void NativeField(const char* name, std::size_t rawOffset, std::size_t size, std::size_t alignment, bool holdsReference) {
+        AddStorage(StorageRange::kNativeField, name, rawOffset, size, alignment, holdsReference);
     }
 
     FieldBuilder StaticField(const char* name, void* address, const Type* type) {
@@ -118,6 +157,7 @@ public:
         method.parameters = Traits::ParameterTypes();
         method.returnType = Traits::ReturnType();
         method.flags = Traits::kStatic ? static_cast<uint32_t>(kMethodStatic) : 0u;
+        if constexpr (detail::kIsManagedInterface<T>) method.flags |= kMethodVirtual;  // dispatched to the implementation
         method.invoker = &Traits::template Invoke<F>;
         method.voidInvoker = Traits::template VoidInvoker<F>();
         return MethodBuilder(m_Class->AddMethod(std::move(method)));
@@ -127,49 +167,103 @@ public:
     ClassBuilder& Serializable() { m_Class->AddFlags(kClassSerializable); return *this; }
     ClassBuilder& Sealed() { m_Class->AddFlags(kClassSealed); return *this; }
     ClassBuilder& Abstract() { m_Class->AddFlags(kClassAbstract); return *this; }
-    ClassBuilder& Interface() { m_Class->AddFlags(kClassInterface | kClassAbstract); return *this; }
     // The class keeps counted references outside its registered fields and reports them
     // through an override of Object::VisitReferences.
     ClassBuilder& HiddenReferences() { m_Class->SetHiddenReferences(); return *this; }
-    template <class I>
-    ClassBuilder& Implements() { m_Class->AddInterface(ClassOf<I>()); return *this; }
 
-    // The class without its members: enough for other classes to name it.
+    // Declares an interface (MANAGED_INTERFACE) that T derives from as an extra C++ base; on an
+    // interface, an interface it extends (and derives from virtually, so that one class may
+    // implement two interfaces that extend the same one).
+    template <class I>
+    ClassBuilder& Implements() {
+        static_assert(detail::kIsManagedInterface<I>, "an implemented interface is declared with MANAGED_INTERFACE");
+        static_assert(std::is_base_of_v<I, T>, "a class implements an interface by deriving from it");
+        Class* interfaceClass = ClassOf<I>();
+        m_Class->AddInterface(interfaceClass);
+        if constexpr (detail::kIsManagedObject<T>) {
+            static_assert(requires(I* implementation) { static_cast<T*>(implementation); },
+                          "a class implements an interface as a plain (non-virtual) base");
+            AddStorage(StorageRange::kInterface, interfaceClass->GetName(), detail::BaseOffset<T, I>(), sizeof(I), alignof(I),
+                       false);
+        }
+        return *this;
+    }
+
+    // The class without parent and members: enough for other classes to name it.
     static Class* CreateShell(const char* imageName, const char* nameSpace, const char* name, TypeCode code) {
-        Class* parent = nullptr;
-        if constexpr (std::is_enum_v<T>)
-            parent = detail::EnumBaseClass();
-        else if constexpr (!detail::kIsManagedObject<T>)
-            parent = detail::ValueTypeBaseClass();
-        else if constexpr (!std::is_same_v<T, Object>)
-            parent = ClassOf<typename T::Super>();
-        if constexpr ((std::is_class_v<T> || std::is_enum_v<T>) && !detail::kIsManagedObject<T>)
+        if constexpr ((std::is_class_v<T> || std::is_enum_v<T>) && !detail::kIsManagedObject<T> &&
+                      !detail::kIsManagedInterface<T>)
             code = TypeCode::ValueType;
-        Class* klass = new Class(Image::Get(imageName), nameSpace, name, parent, code);
+        return new Class(Image::Get(imageName), nameSpace, name, nullptr, code);
+    }
+
+    // Everything else; the class may be named (through its shell) while this runs.
+    static void Complete(Class* klass, bool findableByName, const char* source) {
+        klass->SetParent(ParentClass());
         Describe(klass);
-        return klass;
+        klass->SetRegistrationSource(source);
+        if constexpr (requires(ClassBuilder<T>& b) { T::RegisterMembers(b); }) {
+            klass->SetHasRegisteredMembers();
+            ClassBuilder<T> builder(klass);
+            T::RegisterMembers(builder);
+        }
+        if constexpr (requires(std::vector<const char*>& names) { T::template ListDeclaredEngineMethods<T>(names); }) {
+            std::vector<const char*> declared;
+            T::template ListDeclaredEngineMethods<T>(declared);
+            klass->SetDeclaredEngineMethods(std::move(declared));
+        }
+        if constexpr (requires { T::kManagedGenericArguments; }) klass->SetGenericArguments(detail::GenericArguments<T>::Get());
+        detail::RegisterClassInImage(klass, findableByName);
+        detail::QueueRegistrationCheck(klass);
     }
 
 private:
+    static Class* ParentClass() {
+        if constexpr (std::is_enum_v<T>)
+            return detail::EnumBaseClass();
+        else if constexpr (detail::kIsManagedInterface<T>)
+            return nullptr;
+        else if constexpr (!detail::kIsManagedObject<T>)
+            return detail::ValueTypeBaseClass();
+        else if constexpr (!std::is_same_v<T, Object>)
+            return ClassOf<typename T::Super>();
+        else
+            return nullptr;
+    }
+
     static void Describe(Class* klass) {
         ObjectFactory create = nullptr;
         BoxFactory box = nullptr;
-        if constexpr (detail::kIsManagedObject<T>) {
-            klass->SetInstanceSize(sizeof(T));
+        ArrayFactory arrays = nullptr;
+        if constexpr (detail::kIsManagedInterface<T>) {
+            static_assert(sizeof(T) == sizeof(void*), "an interface carries no state");
+            klass->AddFlags(kClassInterface | kClassAbstract);
+        } else if constexpr (detail::kIsManagedObject<T>) {
+            klass->SetInstanceSize(sizeof(T), alignof(T));
             if constexpr (std::is_abstract_v<T>)
                 klass->AddFlags(kClassAbstract);
             else if constexpr (std::is_default_constructible_v<T>)
                 create = &detail::CreateUnconstructed<T>;
             if constexpr (requires(T& t) { t.Construct(); })
                 klass->SetConstructor(&detail::RunConstruct<T>);
+            if constexpr (detail::kHasFinalizer<T>)
+                klass->SetHasFinalizer();
+            arrays = &Array<detail::ArrayElement<T>>::CreateUntyped;
         } else {
-            klass->SetValueType(sizeof(T));
+            klass->SetValueType(sizeof(T), alignof(T));
             create = &detail::BoxDefault<T>;
             box = &detail::BoxValue<T>;
             if constexpr (std::is_enum_v<T>)
                 klass->SetEnumBaseType(TypeOf<std::underlying_type_t<T>>());
+            arrays = &Array<detail::ArrayElement<T>>::CreateUntyped;
         }
-        klass->SetFactories(create, box, &Array<detail::ArrayElement<T>>::CreateUntyped);
+        klass->SetFactories(create, box, arrays);
+    }
+
+    void AddStorage(StorageRange::Kind kind, const char* name, std::size_t offset, std::size_t size, std::size_t alignment,
+                    bool holdsReference) {
+        m_Class->AddStorage({static_cast<uint32_t>(offset), static_cast<uint32_t>(size), static_cast<uint32_t>(alignment), name,
+                             kind, holdsReference});
     }
 
     Class* m_Class;
@@ -179,17 +273,15 @@ private:
 class ClassSlot {
 public:
     template <class T>
-    Class* Get(const char* imageName, const char* nameSpace, const char* name,
-               TypeCode code = TypeCode::Class, bool findableByName = true) {
+    Class* Get(const char* imageName, const char* nameSpace, const char* name, TypeCode code = TypeCode::Class,
+               bool findableByName = true, const char* source = "") {
         if (Class* done = m_Complete.load(std::memory_order_acquire)) return done;
         detail::LockClassBuilding();
         if (m_Shell == nullptr) {
+            // The shell is visible before it is complete, so that a class reached again while its
+            // parent or members are registered (a base naming its derived class) is built once.
             m_Shell = ClassBuilder<T>::CreateShell(imageName, nameSpace, name, code);
-            if constexpr (requires(ClassBuilder<T>& b) { T::RegisterMembers(b); }) {
-                ClassBuilder<T> builder(m_Shell);
-                T::RegisterMembers(builder);
-            }
-            detail::RegisterClassInImage(m_Shell, findableByName);
+            ClassBuilder<T>::Complete(m_Shell, findableByName, source);
             m_Complete.store(m_Shell, std::memory_order_release);
         }
         Class* klass = m_Shell;  // on this thread it may still be under construction
@@ -218,6 +310,66 @@ public:                                                                         
                                                                                       \
 private:
 
+// In the body of a class template (first line): every instance is a class of its own, named
+// `Name` (as "List`1") with the instance's type arguments, registered on first use.
+#define MANAGED_GENERIC_CLASS(Type, Parent, ImageName, Namespace, Name)                                   \
+public:                                                                                                   \
+    using Self = Type;                                                                                    \
+    using Super = Parent;                                                                                 \
+    static constexpr bool kManagedGenericArguments = true;                                                \
+    static ::managed::Class* StaticClass() {                                                              \
+        static ::managed::ClassSlot s_Slot;                                                               \
+        return s_Slot.Get<Type>(ImageName, Namespace, Name, ::managed::TypeCode::GenericInstance, false, __FILE__); \
+    }                                                                                                     \
+    ::managed::Class* GetClass() const override { return StaticClass(); }                                 \
+    static void RegisterMembers(::managed::ClassBuilder<Type>& builder);                                  \
+                                                                                                          \
+private:
+
+// In the body of an interface: a C++ class with pure virtual methods and nothing else, which
+// classes implement as an extra base after their object root. The virtual destructor makes even
+// a marker interface polymorphic, so that objects can be cast to it.
+#define MANAGED_INTERFACE(Type)                                                       \
+public:                                                                               \
+    using Self = Type;                                                                \
+    static constexpr bool kManagedInterface = true;                                   \
+    static ::managed::Class* StaticClass();                                           \
+    static void RegisterMembers(::managed::ClassBuilder<Type>& builder);              \
+                                                                                      \
+protected:                                                                            \
+    virtual ~Type() = default;                                                        \
+                                                                                      \
+public:
+
+// In the body of an interface template (first line): every instance is an interface of its own,
+// named `Name` (as "IComparer`1") with the instance's type arguments, registered on first use.
+#define MANAGED_GENERIC_INTERFACE(Type, ImageName, Namespace, Name)                                       \
+public:                                                                                                   \
+    using Self = Type;                                                                                    \
+    static constexpr bool kManagedInterface = true;                                                       \
+    static constexpr bool kManagedGenericArguments = true;                                                \
+    static ::managed::Class* StaticClass() {                                                              \
+        static ::managed::ClassSlot s_Slot;                                                               \
+        return s_Slot.Get<Type>(ImageName, Namespace, Name, ::managed::TypeCode::GenericInstance, false, __FILE__); \
+    }                                                                                                     \
+    static void RegisterMembers(::managed::ClassBuilder<Type>& builder);                                  \
+                                                                                                          \
+protected:                                                                                                \
+    virtual ~Type() = default;                                                                            \
+                                                                                                          \
+public:
+
+// In the body of a value type template (first line); like MANAGED_VALUE_TYPE, and every instance
+// is a value type of its own, named `Name` with the instance's type arguments.
+#define MANAGED_GENERIC_VALUE_TYPE(Type, ImageName, Namespace, Name)                                      \
+    using Self = Type;                                                                                    \
+    static constexpr bool kManagedGenericArguments = true;                                                \
+    static ::managed::Class* StaticClass() {                                                              \
+        static ::managed::ClassSlot s_Slot;                                                               \
+        return s_Slot.Get<Type>(ImageName, Namespace, Name, ::managed::TypeCode::GenericInstance, false, __FILE__); \
+    }                                                                                                     \
+    static void RegisterMembers(::managed::ClassBuilder<Type>& builder);
+
 // In the body of a value type (a plain struct); adds no data and keeps the layout.
 #define MANAGED_VALUE_TYPE(Type)                                                      \
     using Self = Type;                                                                \
@@ -228,18 +380,24 @@ private:
 #define MANAGED_ENUM_DECL(Type) ::managed::Class* ManagedEnumClass(const Type*);
 
 // The registration block, in the class's .cpp at global scope: the braces that follow list the
-// fields and methods in declaration order. The class is also registered at start-up.
+// fields and methods in declaration order. The class is also registered at start-up. Works the
+// same for classes, value types and interfaces.
 #define MANAGED_REGISTER(Type, ImageName, Namespace, Name) \
     MANAGED_REGISTER_WITH_CODE(Type, ImageName, Namespace, Name, ::managed::TypeCode::Class)
 
 #define MANAGED_REGISTER_WITH_CODE(Type, ImageName, Namespace, Name, Code)                   \
     ::managed::Class* Type::StaticClass() {                                                  \
         static ::managed::ClassSlot s_Slot;                                                  \
-        return s_Slot.Get<Type>(ImageName, Namespace, Name, Code);                           \
+        return s_Slot.Get<Type>(ImageName, Namespace, Name, Code, true, __FILE__);            \
     }                                                                                        \
     static const bool MANAGED_CONCAT(s_ManagedClassRegistered, __COUNTER__) =                \
         (Type::StaticClass() != nullptr);                                                    \
     void Type::RegisterMembers([[maybe_unused]] ::managed::ClassBuilder<Type>& builder)
+
+// The registration block of a class template, in its header after the class, preceded by the
+// template head: `template <class T> MANAGED_REGISTER_GENERIC(SingletonBehaviour<T>) { ... }`.
+#define MANAGED_REGISTER_GENERIC(...) \
+    void __VA_ARGS__::RegisterMembers([[maybe_unused]] ::managed::ClassBuilder<__VA_ARGS__>& builder)
 
 // The core library's own classes.
 #define MANAGED_REGISTER_CORLIB(Type, Namespace, Name, Code) \
@@ -249,13 +407,27 @@ private:
 #define MANAGED_ENUM(Type, ImageName, Namespace, Name)                                       \
     ::managed::Class* ManagedEnumClass(const Type*) {                                        \
         static ::managed::ClassSlot s_Slot;                                                  \
-        return s_Slot.Get<Type>(ImageName, Namespace, Name);                                 \
+        return s_Slot.Get<Type>(ImageName, Namespace, Name, ::managed::TypeCode::Class, true, __FILE__); \
     }                                                                                        \
     static const bool MANAGED_CONCAT(s_ManagedEnumRegistered, __COUNTER__) =                 \
         (ManagedEnumClass(static_cast<const Type*>(nullptr)) != nullptr);
 
+// Inside ListDeclaredEngineMethods<Derived>(declared) of a base whose methods the engine calls
+// by name: lists `name` when Derived itself declares one method of that name.
+#define MANAGED_LIST_IF_DECLARED(Derived, name, declared)                                      \
+    if constexpr (requires { &Derived::name; }) {                                              \
+        if constexpr (::managed::detail::kDeclaredIn<decltype(&Derived::name), Derived>)       \
+            (declared).push_back(#name);                                                       \
+    }
+
 // Members inside a registration block.
-#define MANAGED_FIELD(name) builder.Field(#name, offsetof(Self, name), ::managed::FieldTypeOf<decltype(Self::name)>())
+#define MANAGED_FIELD(name)                                                                                 \
+    builder.Field(#name, offsetof(Self, name), ::managed::FieldTypeOf<decltype(Self::name)>(), sizeof(Self::name), \
+                  alignof(decltype(Self::name)))
+// C++ state that script code does not see (see ClassBuilder::NativeField).
+#define MANAGED_NATIVE_FIELD(name)                                                          \
+    builder.NativeField(#name, offsetof(Self, name), sizeof(Self::name), alignof(decltype(Self::name)), \
+                        ::managed::IsRef<std::remove_cv_t<decltype(Self::name)>>::value)
 #define MANAGED_STATIC_FIELD(name) builder.StaticField(#name, &Self::name, ::managed::FieldTypeOf<decltype(Self::name)>())
 #define MANAGED_METHOD(name) builder.template Method<&Self::name>(#name)
 // An overloaded method: Signature is the member-pointer type, e.g. void (Self::*)(int32_t).

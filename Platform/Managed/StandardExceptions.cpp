@@ -14,19 +14,3 @@ MANAGED_REGISTER_LIBRARY_EXCEPTION(FileNotFoundException, "System.IO")
 MANAGED_REGISTER_LIBRARY_EXCEPTION(DirectoryNotFoundException, "System.IO")
 MANAGED_REGISTER_LIBRARY_EXCEPTION(EndOfStreamException, "System.IO")
 MANAGED_REGISTER_LIBRARY_EXCEPTION(CryptographicException, "System.Security.Cryptography")
-
-namespace managed {
-
-void RegisterStandardExceptions() {
-    FormatException::StaticClass();
-    OverflowException::StaticClass();
-    NotImplementedException::StaticClass();
-    KeyNotFoundException::StaticClass();
-    ObjectDisposedException::StaticClass();
-    FileNotFoundException::StaticClass();
-    DirectoryNotFoundException::StaticClass();
-    EndOfStreamException::StaticClass();
-    CryptographicException::StaticClass();
-}
-
-}  // namespace managed

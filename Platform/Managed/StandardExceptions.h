@@ -17,7 +17,4 @@ MANAGED_DECLARE_EXCEPTION(DirectoryNotFoundException, IOException)
 MANAGED_DECLARE_EXCEPTION(EndOfStreamException, IOException)
 MANAGED_DECLARE_EXCEPTION(CryptographicException, SystemException)
 
-// Registers the classes above, so that lookups by name find them before first use.
-void RegisterStandardExceptions();
-
 }  // namespace managed

@@ -50,3 +50,18 @@ uint16_t* QuadsToTriangles(uint16_t* destination, size_t destinationBytes, const
     }
     return destination;
 }
+
+void WriteQuadIndexArray(uint16_t* destination, size_t quadCount)
+{
+    for (size_t q = 0; q < quadCount; ++q)
+    {
+        const uint16_t v = uint16_t(q * 4);
+        uint16_t* quad = destination + q * 6;
+        quad[0] = uint16_t(v + 1);
+        quad[1] = uint16_t(v + 2);
+        quad[2] = v;
+        quad[3] = uint16_t(v + 2);
+        quad[4] = uint16_t(v + 3);
+        quad[5] = v;
+    }
+}

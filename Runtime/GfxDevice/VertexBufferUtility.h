@@ -18,3 +18,7 @@ uint32_t DefaultVertexStride(uint32_t channelMask);
 // quads (a, b, c, d); returns the end of the written indices.
 uint16_t* QuadsToTriangles(uint16_t* destination, size_t destinationBytes, const uint16_t* quadIndices,
                            size_t quadCount);
+
+// Six indices per quad for quadCount quads of consecutive vertices: quad q
+// (first vertex v = 4q) becomes the triangles (v+1, v+2, v) and (v+2, v+3, v).
+void WriteQuadIndexArray(uint16_t* destination, size_t quadCount);

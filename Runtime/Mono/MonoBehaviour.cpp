@@ -3,6 +3,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptFieldCommands.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
@@ -10,7 +11,17 @@
 
 MonoBehaviour::MonoBehaviour(MemoryLabel label) : Behaviour(label) {}
 
-MonoBehaviour::~MonoBehaviour() = default;
+MonoBehaviour::~MonoBehaviour()
+{
+    ScriptingGCHandleFree(m_InstanceHandle);
+}
+
+void MonoBehaviour::SetInstance(managed::Ref<managed::Object> instance)
+{
+    ScriptingGCHandleFree(m_InstanceHandle);
+    m_Instance = instance.Get();
+    m_InstanceHandle = m_Instance != nullptr ? ScriptingGCHandleNew(m_Instance) : 0;
+}
 
 void MonoBehaviour::SetScript(MonoScript* script)
 {
@@ -52,8 +63,8 @@ void MonoBehaviour::TransferWrite(BinaryWriteTransfer& transfer)
     transfer.TransferPPtr(m_Script.GetInstanceID(), "m_Script", "PPtr<MonoScript>");
     transfer.TransferString(m_Name, "m_Name");
     transfer.Align();
-    if (m_Instance.Get() != nullptr)
-        TransferScriptFieldsWrite(transfer, m_Instance.Get(), m_ScriptClass, GetScriptCache());
+    if (m_Instance != nullptr)
+        TransferScriptFieldsWrite(transfer, m_Instance, m_ScriptClass, GetScriptCache());
 }
 
 void MonoBehaviour::TransferRead(BinaryReadTransfer& transfer)
@@ -64,8 +75,8 @@ void MonoBehaviour::TransferRead(BinaryReadTransfer& transfer)
     m_Script.SetInstanceID(scriptID);
     transfer.TransferString(m_Name, "m_Name");
     transfer.Align();
-    if (m_Instance.Get() != nullptr)
-        TransferScriptFieldsRead(transfer, m_Instance.Get(), m_ScriptClass, GetScriptCache());
+    if (m_Instance != nullptr)
+        TransferScriptFieldsRead(transfer, m_Instance, m_ScriptClass, GetScriptCache());
 }
 
 void MonoBehaviour::TransferRemapPPtrs(RemapPPtrTransfer& transfer)
@@ -74,8 +85,8 @@ void MonoBehaviour::TransferRemapPPtrs(RemapPPtrTransfer& transfer)
     int32_t scriptID = m_Script.GetInstanceID();
     transfer.RemapPPtr(scriptID);
     m_Script.SetInstanceID(scriptID);
-    if (m_Instance.Get() != nullptr)
-        TransferScriptFieldsRemap(transfer, m_Instance.Get(), m_ScriptClass, GetScriptCache());
+    if (m_Instance != nullptr)
+        TransferScriptFieldsRemap(transfer, m_Instance, m_ScriptClass, GetScriptCache());
 }
 
 void MonoBehaviour::TransferTypeTree(TypeTreeTransfer& transfer)
@@ -85,7 +96,7 @@ void MonoBehaviour::TransferTypeTree(TypeTreeTransfer& transfer)
     int32_t scriptID = m_Script.GetInstanceID();
     transfer.TransferPPtr(scriptID, "m_Script", "PPtr<MonoScript>");
     transfer.TransferString(m_Name, "m_Name");
-    if (m_Instance.Get() != nullptr)
-        TransferScriptFieldsTypeTree(transfer, m_Instance.Get(), m_ScriptClass, GetScriptCache());
+    if (m_Instance != nullptr)
+        TransferScriptFieldsTypeTree(transfer, m_Instance, m_ScriptClass, GetScriptCache());
     transfer.EndTransfer();
 }

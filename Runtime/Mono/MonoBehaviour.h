@@ -4,6 +4,7 @@
 // instance to the script-field transfer. What the scripting bridge adds later (messages,
 // coroutines, manager registration by the script's methods) extends this class.
 
+#include <cstdint>
 #include <string>
 
 #include "Platform/Managed/Ref.h"
@@ -49,9 +50,11 @@ public:
     void SetScriptClass(managed::Class* scriptClass);
     managed::Class* GetScriptingClass() const { return m_ScriptClass; }
 
-    // The managed instance whose fields are serialized; null when there is none.
-    managed::Object* GetInstance() const { return m_Instance.Get(); }
-    void SetInstance(managed::Ref<managed::Object> instance) { m_Instance = std::move(instance); }
+    // The managed instance whose fields are serialized; null when there is none. The behaviour
+    // holds it through a GC handle, as native code holds script objects, so that the reachability
+    // walk sees the hold and does not take the instance for a root.
+    managed::Object* GetInstance() const { return m_Instance; }
+    void SetInstance(managed::Ref<managed::Object> instance);
 
     const std::string& GetScriptName() const { return m_Name; }
     void SetScriptName(const std::string& name) { m_Name = name; }
@@ -64,6 +67,7 @@ private:
     PPtr<MonoScript> m_Script;
     std::string m_Name;
     managed::Class* m_ScriptClass = nullptr;
-    managed::Ref<managed::Object> m_Instance;
+    uint32_t m_InstanceHandle = 0;
+    managed::Object* m_Instance = nullptr;  // valid while the handle lives
     bool m_BeingDestroyed = false;
 };

@@ -317,8 +317,12 @@ const managed::Method* ScriptingObjectGetVirtualMethod(managed::Object* object, 
 {
     if (object == nullptr || method == nullptr)
         return method;
-    const bool fromInterface = method->klass->IsInterface();
-    if (!method->IsVirtual() && !fromInterface)
+    if (method->klass->IsInterface())
+    {
+        const managed::Method* implementation = object->GetClass()->FindInterfaceImplementation(method);
+        return implementation != nullptr ? implementation : method;
+    }
+    if (!method->IsVirtual())
         return method;
     // The nearest class of the object's hierarchy that declares the method with this signature.
     for (managed::Class* klass = object->GetClass(); klass != nullptr && klass != method->klass; klass = klass->GetParent())

@@ -24,6 +24,7 @@ void ScriptingLivenessFromStatics(ScriptingLivenessState* state)
 {
     // Not from GC handles: every engine object holds one on its wrapper, which would make all of them live.
     state->walk.FromStatics();
+    state->walk.FromHiddenHolders();
 }
 
 void ScriptingLivenessFromRoot(managed::Object* root, ScriptingLivenessState* state)

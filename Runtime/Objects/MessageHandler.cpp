@@ -123,6 +123,8 @@ void MessageHandler::Initialize(const std::vector<ComponentMessage*>& registered
 
 void MessageHandler::SetSupportBit(int classID, int messageIndex, bool value)
 {
+    if (classID < 0 || classID >= m_ClassCount || messageIndex < 0 || messageIndex >= m_MessageCount)
+        return;
     size_t bit = static_cast<size_t>(classID) + static_cast<size_t>(messageIndex) * m_ClassCount;
     if (value)
         m_SupportBits[bit >> 5] |= 1u << (bit & 31);

@@ -62,8 +62,12 @@ public:
     int MessageIDToParameter(int messageIndex) const;
     const ComponentMessage& MessageIDToComponentMessage(int messageIndex) const;
 
-private:
+    // Switches one class's support of a message on or off after the build, so
+    // that deliveries skip it for a while (the physics writes poses this way
+    // without colliders reacting). Out-of-range arguments do nothing.
     void SetSupportBit(int classID, int messageIndex, bool value);
+
+private:
 
     std::vector<uint32_t> m_SupportBits;
     std::vector<MessageForwarder> m_Forwarders;

@@ -1,6 +1,7 @@
 #include "Runtime/Textures/ImageBuffer.h"
 
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Textures/PixelFormat.h"
 #include "Runtime/Textures/TextureFormat.h"
 
 #include <algorithm>
@@ -32,6 +33,14 @@ Rgba ReadPixel(const uint8_t* p, int format)
     case kTexFormatRGB24: return { float(p[0]), float(p[1]), float(p[2]), 255 };
     case kTexFormatRGBA32: return { float(p[0]), float(p[1]), float(p[2]), float(p[3]) };
     case kTexFormatARGB32: return { float(p[1]), float(p[2]), float(p[3]), float(p[0]) };
+    case kTexFormatBGR24: return { float(p[2]), float(p[1]), float(p[0]), 255 };
+    case kTexFormatBGRA32: return { float(p[2]), float(p[1]), float(p[0]), float(p[3]) };
+    case kTexFormatRGB565:
+    {
+        const unsigned v = unsigned(p[0]) | (unsigned(p[1]) << 8);
+        return { float((v >> 11) & 31) * 255.0f / 31.0f, float((v >> 5) & 63) * 255.0f / 63.0f,
+                 float(v & 31) * 255.0f / 31.0f, 255 };
+    }
     case kTexFormatARGB4444:
     case kTexFormatRGBA4444:
     {
@@ -51,6 +60,16 @@ void WritePixel(uint8_t* p, int format, const Rgba& c)
     case kTexFormatRGB24: p[0] = ToByte(c.r); p[1] = ToByte(c.g); p[2] = ToByte(c.b); break;
     case kTexFormatRGBA32: p[0] = ToByte(c.r); p[1] = ToByte(c.g); p[2] = ToByte(c.b); p[3] = ToByte(c.a); break;
     case kTexFormatARGB32: p[0] = ToByte(c.a); p[1] = ToByte(c.r); p[2] = ToByte(c.g); p[3] = ToByte(c.b); break;
+    case kTexFormatBGR24: p[0] = ToByte(c.b); p[1] = ToByte(c.g); p[2] = ToByte(c.r); break;
+    case kTexFormatBGRA32: p[0] = ToByte(c.b); p[1] = ToByte(c.g); p[2] = ToByte(c.r); p[3] = ToByte(c.a); break;
+    case kTexFormatRGB565:
+    {
+        auto bits = [](float v, float top) { return unsigned(std::clamp(v * top / 255.0f + 0.5f, 0.0f, top)); };
+        const unsigned v = (bits(c.r, 31) << 11) | (bits(c.g, 63) << 5) | bits(c.b, 31);
+        p[0] = uint8_t(v & 0xFF);
+        p[1] = uint8_t(v >> 8);
+        break;
+    }
     case kTexFormatARGB4444:
     case kTexFormatRGBA4444:
     {
@@ -62,6 +81,12 @@ void WritePixel(uint8_t* p, int format, const Rgba& c)
     }
     default: break;
     }
+}
+
+// The formats whose conversions follow the channel-mask rule exactly.
+bool ConvertsByChannelMasks(int format)
+{
+    return format == kTexFormatRGB565 || format == kTexFormatBGR24 || format == kTexFormatBGRA32;
 }
 
 void CopyExact(ImageBuffer& destination, const ImageBuffer& source)
@@ -77,6 +102,12 @@ void CopyExact(ImageBuffer& destination, const ImageBuffer& source)
         if (destination.GetFormat() == source.GetFormat())
         {
             std::memcpy(dst, src, size_t(width) * size_t(dstBpp));
+            continue;
+        }
+        if (ConvertsByChannelMasks(destination.GetFormat()) || ConvertsByChannelMasks(source.GetFormat()))
+        {
+            ConvertPixelRow(dst, GetTextureFormatPixelFormat(destination.GetFormat()), src,
+                            GetTextureFormatPixelFormat(source.GetFormat()), width);
             continue;
         }
         for (int x = 0; x < width; ++x)
@@ -149,7 +180,8 @@ void ImageBuffer::BlitFrom(ImageBuffer& destination, const ImageBuffer& source, 
     using namespace imagebuffer_detail;
     if (!destination.HasPixels() || !source.HasPixels())
         return;
-    if (GetBytesPerPixel(destination.GetFormat()) == 0 || GetBytesPerPixel(source.GetFormat()) == 0)
+    if (GetTextureFormatPixelFormat(destination.GetFormat()).bytesPerPixel == 0
+        || GetTextureFormatPixelFormat(source.GetFormat()).bytesPerPixel == 0)
         return;
     const bool sameSize = destination.GetWidth() == source.GetWidth() && destination.GetHeight() == source.GetHeight();
     if (mode == kImageBlitBilinearScale && !sameSize)

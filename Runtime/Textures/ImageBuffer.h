@@ -32,7 +32,8 @@ public:
     // The rectangle clipped to the image; an empty view when the image has no pixels.
     static ImageBuffer GetSubImage(const ImageBuffer& image, int x, int y, int width, int height);
 
-    // Copies the source into the destination, converting the format: an exact copy of
+    // Copies the source into the destination, converting the format (formats 1 to 5,
+    // 7, 8, 13 and 14): an exact copy of
     // the overlapping size, or a bilinear scale to the destination size. Does nothing
     // when either has no pixels.
     static void BlitFrom(ImageBuffer& destination, const ImageBuffer& source, int mode);

@@ -1,5 +1,7 @@
 #include "Runtime/Textures/TextureFormat.h"
 
+#include <algorithm>
+
 bool IsCompressedTextureFormat(int format)
 {
     return (format >= 10 && format <= 12) || (format >= 30 && format <= 36) || (format >= 38 && format <= 59);
@@ -7,7 +9,18 @@ bool IsCompressedTextureFormat(int format)
 
 bool IsSupportedTextureFormat(int format)
 {
-    return GetBytesPerPixel(format) != 0 || format == kTexFormatDXT1 || format == kTexFormatDXT5;
+    switch (format)
+    {
+    case kTexFormatAlpha8:
+    case kTexFormatARGB4444:
+    case kTexFormatRGB24:
+    case kTexFormatRGBA32:
+    case kTexFormatARGB32:
+    case kTexFormatRGBA4444:
+    case kTexFormatDXT1:
+    case kTexFormatDXT5: return true;
+    default: return false;
+    }
 }
 
 int GetBytesPerPixel(int format)
@@ -16,10 +29,16 @@ int GetBytesPerPixel(int format)
     {
     case kTexFormatAlpha8: return 1;
     case kTexFormatARGB4444:
+    case kTexFormatRGB565:
+    case kTexFormatR16:
     case kTexFormatRGBA4444: return 2;
-    case kTexFormatRGB24: return 3;
+    case kTexFormatRGB24:
+    case kTexFormatBGR24: return 3;
     case kTexFormatRGBA32:
-    case kTexFormatARGB32: return 4;
+    case kTexFormatARGB32:
+    case kTexFormatBGRA32: return 4;
+    case kTexFormatRGBAHalf: return 8;
+    case kTexFormatARGBFloat: return 16;
     default: return 0;
     }
 }
@@ -28,10 +47,48 @@ size_t ComputeTextureImageSize(int width, int height, int format)
 {
     if (width <= 0 || height <= 0)
         return 0;
-    if (format == kTexFormatDXT1 || format == kTexFormatDXT5)
+    const size_t w = size_t(width), h = size_t(height);
+    const size_t blocks = ((w + 3) / 4) * ((h + 3) / 4);
+    auto astc = [&](size_t side) { return ((w + side - 1) / side) * ((h + side - 1) / side) * 16; };
+    switch (format)
     {
-        const size_t blockBytes = format == kTexFormatDXT1 ? 8 : 16;
-        return size_t((width + 3) / 4) * size_t((height + 3) / 4) * blockBytes;
+    case 10:
+    case 35: return blocks * 8;
+    case 11:
+    case 12:
+    case 36: return blocks * 16;
+    case 30:
+    case 31: return (std::max<size_t>(w, 16) * 2 * std::max<size_t>(h, 8) + 7) / 8;
+    case 32:
+    case 33: return (std::max<size_t>(w, 8) * 4 * std::max<size_t>(h, 8) + 7) / 8;
+    case 34:
+    case 41:
+    case 42:
+    case 45:
+    case 46: return (std::max<size_t>(w, 4) * 4 * std::max<size_t>(h, 4) + 7) / 8;
+    case 43:
+    case 44:
+    case 47: return (std::max<size_t>(w, 4) * 8 * std::max<size_t>(h, 4) + 7) / 8;
+    case 38:
+    case 39:
+    case 40: return 0;
+    case 48:
+    case 54: return astc(4);
+    case 49:
+    case 55: return astc(5);
+    case 50:
+    case 56: return astc(6);
+    case 51:
+    case 57: return astc(8);
+    case 52:
+    case 58: return astc(10);
+    case 53:
+    case 59: return astc(12);
+    default: return w * h * size_t(GetBytesPerPixel(format));
     }
-    return size_t(width) * size_t(height) * size_t(GetBytesPerPixel(format));
+}
+
+size_t ComputeTextureRowSize(int width, int format)
+{
+    return width > 0 ? size_t(width) * size_t(GetBytesPerPixel(format)) : 0;
 }

@@ -250,6 +250,28 @@ void ProgramBinary(GLuint program, GLenum format, const void* binary, GLint leng
     gl.SetProgramLinked(program, same && gl.programBinaryLinks);
 }
 
+void* MapBuffer(GLenum target, GLenum access)
+{
+    RecordingGL& gl = *g_Active;
+    gl.Record("glMapBufferOES", { double(target), double(access) });
+    return gl.mapSucceeds ? gl.mappedMemory.data() : nullptr;
+}
+
+void* MapBufferRange(GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access)
+{
+    RecordingGL& gl = *g_Active;
+    gl.Record("glMapBufferRangeEXT", { double(target), double(offset), double(length), double(access) });
+    if (!gl.mapSucceeds || size_t(length) > gl.mappedMemory.size())
+        return nullptr;
+    return gl.mappedMemory.data();
+}
+
+GLboolean UnmapBuffer(GLenum target)
+{
+    g_Active->Record("glUnmapBufferOES", { double(target) });
+    return GL_TRUE;
+}
+
 void LoadCore(GlesEntryPoints& table)
 {
 #define RECORDING_GL_SLOT(name) table.name = &Recorded<"gl" #name, decltype(&::gl##name)>::Call;
@@ -295,10 +317,9 @@ const OptionalFunction kOptionalFunctions[] = {
     { "glAlphaFuncQCOM", reinterpret_cast<void*>(&Recorded<"glAlphaFuncQCOM", PFNGLALPHAFUNCQCOMPROC>::Call) },
     { "glDiscardFramebufferEXT",
       reinterpret_cast<void*>(&Recorded<"glDiscardFramebufferEXT", PFNGLDISCARDFRAMEBUFFEREXTPROC>::Call) },
-    { "glMapBufferOES", reinterpret_cast<void*>(&Recorded<"glMapBufferOES", PFNGLMAPBUFFEROESPROC>::Call) },
-    { "glUnmapBufferOES", reinterpret_cast<void*>(&Recorded<"glUnmapBufferOES", PFNGLUNMAPBUFFEROESPROC>::Call) },
-    { "glMapBufferRangeEXT",
-      reinterpret_cast<void*>(&Recorded<"glMapBufferRangeEXT", PFNGLMAPBUFFERRANGEEXTPROC>::Call) },
+    { "glMapBufferOES", reinterpret_cast<void*>(&MapBuffer) },
+    { "glUnmapBufferOES", reinterpret_cast<void*>(&UnmapBuffer) },
+    { "glMapBufferRangeEXT", reinterpret_cast<void*>(&MapBufferRange) },
     { "glDrawBuffersNV", reinterpret_cast<void*>(&Recorded<"glDrawBuffersNV", PFNGLDRAWBUFFERSNVPROC>::Call) },
     { "glGetProgramBinaryOES", reinterpret_cast<void*>(&GetProgramBinary) },
     { "glProgramBinaryOES", reinterpret_cast<void*>(&ProgramBinary) },

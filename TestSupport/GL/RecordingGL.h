@@ -65,6 +65,8 @@ public:
     std::vector<uint8_t> programBinary;      // what glGetProgramBinaryOES hands out
     GLenum programBinaryFormat = 0x1234;
     bool programBinaryLinks = true;          // whether a loaded binary reports linked
+    bool mapSucceeds = true;                 // glMapBufferOES and glMapBufferRangeEXT hand out memory
+    std::vector<uint8_t> mappedMemory = std::vector<uint8_t>(1 << 20); // what a mapping points into
 
     const std::vector<GLCall>& Calls() const { return m_Calls; }
     void ClearCalls() { m_Calls.clear(); }

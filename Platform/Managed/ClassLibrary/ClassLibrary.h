@@ -1,7 +1,11 @@
 #pragma once
 // The whole class library at once: registers every area (text, time, XML, cryptography, files,
-// collections, reflection), so that lookups by name find its classes and methods. The program
-// calls it once at start-up, before the scripting bridge looks anything up.
+// collections, reflection), so that lookups by name find its classes and methods, and returns
+// the classes of all areas. The program calls it once at start-up, before the scripting bridge
+// looks anything up.
+#include <vector>
+
 namespace managed {
-void RegisterClassLibrary();
+class Class;
+const std::vector<Class*>& RegisterClassLibrary();
 }

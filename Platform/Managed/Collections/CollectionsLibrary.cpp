@@ -1,13 +1,16 @@
 #include "Platform/Managed/Collections/CollectionsLibrary.h"
 
 #include "Platform/Managed/Collections/Enumerable.h"
-#include "Platform/Managed/StandardExceptions.h"
+#include "Platform/Managed/Text/TextLibrary.h"
 
 namespace managed {
 
-void RegisterCollectionsLibrary() {
-    KeyNotFoundException::StaticClass();
-    LazyEnumerable::StaticClass();
+const std::vector<Class*>& RegisterCollectionsLibrary() {
+    static const std::vector<Class*> s_Classes = [] {
+        RegisterTextLibrary();
+        return std::vector<Class*>{LazyEnumerable::StaticClass()};
+    }();
+    return s_Classes;
 }
 
 }  // namespace managed

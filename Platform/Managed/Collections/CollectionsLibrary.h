@@ -1,6 +1,9 @@
 #pragma once
-// Registers the collections part of the class library: the non-generic classes and the
-// KeyNotFoundException they throw (generic instances register on first use, like List).
+// Registers the collections part of the class library and returns its classes; the first call
+// does the work. Class template instances (Dictionary<K, V>, Queue<T>...) register on first use.
+#include <vector>
+
 namespace managed {
-void RegisterCollectionsLibrary();
+class Class;
+const std::vector<Class*>& RegisterCollectionsLibrary();
 }

@@ -7,39 +7,17 @@
 
 #include "Platform/Managed/Collections/HashTable.h"
 #include "Platform/Managed/Collections/KeyValuePair.h"
-#include "Platform/Managed/Enumerator.h"
+#include "Platform/Managed/IEnumerable.h"
 #include "Platform/Managed/List.h"
 #include "Platform/Managed/Registration.h"
 
 namespace managed {
 
 template <class K, class V>
-class Dictionary final : public Object {
+class Dictionary final : public Object, public IEnumerable {
+    MANAGED_GENERIC_CLASS(Dictionary, Object, kCorlibImageName, "System.Collections.Generic", "Dictionary`2")
 public:
-    using Self = Dictionary;
-    using Super = Object;
     using Pair = KeyValuePair<K, V>;
-    static Class* StaticClass() {
-        static ClassSlot s_Slot;
-        return s_Slot.Get<Dictionary>(kCorlibImageName, "System.Collections.Generic", "Dictionary`2", TypeCode::GenericInstance, false);
-    }
-    Class* GetClass() const override { return StaticClass(); }
-    static void RegisterMembers(ClassBuilder<Dictionary>& builder) {
-        builder.Serializable();
-        if constexpr (detail::kMayHoldReferences<K> || detail::kMayHoldReferences<V>) builder.HiddenReferences();
-        MANAGED_METHOD(Add);
-        MANAGED_METHOD(get_Item);
-        MANAGED_METHOD(set_Item);
-        MANAGED_METHOD(TryGetValue);
-        MANAGED_METHOD(ContainsKey);
-        MANAGED_METHOD(ContainsValue);
-        MANAGED_METHOD(Remove);
-        MANAGED_METHOD(Clear);
-        MANAGED_METHOD(get_Count);
-        MANAGED_METHOD(get_Keys);
-        MANAGED_METHOD(get_Values);
-        MANAGED_METHOD(GetEnumerator);
-    }
 
     int32_t get_Count() const { return m_Table.Count(); }
 
@@ -106,7 +84,7 @@ public:
         return values;
     }
     // Yields each entry as a boxed KeyValuePair.
-    IEnumerator GetEnumerator() {
+    IEnumerator GetEnumerator() override {
         return detail::WalkTable<Table, &BoxedItemOf>(Ref<Object>(this), &m_Table, &m_Version);
     }
 
@@ -126,5 +104,26 @@ private:
     Table m_Table;  // reported through VisitReferences
     int32_t m_Version = 0;
 };
+
+template <class K, class V>
+MANAGED_REGISTER_GENERIC(Dictionary<K, V>)
+{
+    builder.Serializable().template Implements<IEnumerable>();
+    if constexpr (detail::kMayHoldReferences<K> || detail::kMayHoldReferences<V>) builder.HiddenReferences();
+    MANAGED_NATIVE_FIELD(m_Table);
+    MANAGED_FIELD(m_Version).Private();
+    MANAGED_METHOD(Add);
+    MANAGED_METHOD(get_Item);
+    MANAGED_METHOD(set_Item);
+    MANAGED_METHOD(TryGetValue);
+    MANAGED_METHOD(ContainsKey);
+    if constexpr (detail::kComparable<V>) MANAGED_METHOD(ContainsValue);
+    MANAGED_METHOD(Remove);
+    MANAGED_METHOD(Clear);
+    MANAGED_METHOD(get_Count);
+    MANAGED_METHOD(get_Keys);
+    MANAGED_METHOD(get_Values);
+    MANAGED_METHOD(GetEnumerator);
+}
 
 }  // namespace managed

@@ -2,10 +2,6 @@
 
 namespace managed::detail {
 
-void ThrowCollectionModified() {
-    Throw<InvalidOperationException>("Collection was modified; enumeration operation may not execute.");
-}
-
 void ThrowKeyNotFound() { Throw<KeyNotFoundException>("The given key was not present in the dictionary."); }
 
 void ThrowNullKey() { Throw<ArgumentNullException>("Value cannot be null.\nParameter name: key"); }

@@ -16,7 +16,7 @@ namespace managed::detail {
 template <class T>
 int32_t HashOf(const T& value) {
     if constexpr (IsRef<T>::value) {
-        return value.IsNull() ? 0 : value->GetHashCode();
+        return value.IsNull() ? 0 : value.GetObject()->GetHashCode();
     } else if constexpr (std::is_enum_v<T>) {
         return static_cast<int32_t>(std::hash<std::underlying_type_t<T>>()(static_cast<std::underlying_type_t<T>>(value)));
     } else {
@@ -28,7 +28,7 @@ template <class T>
 bool SameElement(const T& a, const T& b) {
     if constexpr (IsRef<T>::value) {
         if (a.IsNull() || b.IsNull()) return a.IsNull() && b.IsNull();
-        return a.Get() == b.Get() || a->Equals(b.Get());
+        return a.GetObject() == b.GetObject() || a.GetObject()->Equals(b.GetObject());
     } else {
         return a == b;
     }
@@ -71,7 +71,6 @@ void VisitElements(const Container& items, ReferenceVisitor visit, void* context
     for (const auto& item : items) VisitElement(item, visit, context);
 }
 
-[[noreturn]] void ThrowCollectionModified();
 [[noreturn]] void ThrowKeyNotFound();
 [[noreturn]] void ThrowNullKey();
 [[noreturn]] void ThrowEmpty(const char* what);

@@ -3,15 +3,11 @@
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/Exception.h"
 
-MANAGED_REGISTER(managed::Enumerable, ::managed::kCorlibImageName, "", "<Enumerable>")
-{
-    MANAGED_METHOD(GetEnumerator).Virtual();
-}
-
 MANAGED_REGISTER(managed::LazyEnumerable, ::managed::kCorlibImageName, "", "<LazyEnumerable>")
 {
-    builder.Sealed();
-    MANAGED_METHOD(GetEnumerator).Virtual();
+    builder.Sealed().Implements<managed::IEnumerable>();
+    MANAGED_NATIVE_FIELD(m_Body);
+    MANAGED_METHOD(GetEnumerator);
 }
 
 namespace managed {
@@ -24,6 +20,6 @@ IEnumerator LazyEnumerable::GetEnumerator() {
     while (inner->MoveNext()) co_yield inner->get_Current();
 }
 
-Ref<Enumerable> MakeEnumerable(std::function<IEnumerator()> body) { return New<LazyEnumerable>(std::move(body)); }
+Ref<IEnumerable> MakeEnumerable(std::function<IEnumerator()> body) { return New<LazyEnumerable>(std::move(body)); }
 
 }  // namespace managed

@@ -2,7 +2,7 @@
 // Lazy enumerables: a sequence written as a coroutine body that can be walked more than once,
 // each GetEnumerator() running the body anew from its start.
 //
-//     Ref<Enumerable> evens = MakeEnumerable([limit]() -> IEnumerator {
+//     Ref<IEnumerable> evens = MakeEnumerable([limit]() -> IEnumerator {
 //         for (int32_t i = 0; i < limit; i += 2) co_yield i;
 //     });
 //     for (const Ref<Object>& item : Each(evens->GetEnumerator())) ...
@@ -11,19 +11,13 @@
 // collector, so they stay alive as long as it does).
 #include <functional>
 
-#include "Platform/Managed/Enumerator.h"
+#include "Platform/Managed/IEnumerable.h"
 #include "Platform/Managed/Registration.h"
 
 namespace managed {
 
-class Enumerable : public Object {
-    MANAGED_CLASS(Enumerable, Object)
-public:
-    virtual IEnumerator GetEnumerator() = 0;
-};
-
-class LazyEnumerable final : public Enumerable {
-    MANAGED_CLASS(LazyEnumerable, Enumerable)
+class LazyEnumerable final : public Object, public IEnumerable {
+    MANAGED_CLASS(LazyEnumerable, Object)
 public:
     LazyEnumerable() = default;
     explicit LazyEnumerable(std::function<IEnumerator()> body) : m_Body(std::move(body)) {}
@@ -33,7 +27,7 @@ private:
     std::function<IEnumerator()> m_Body;
 };
 
-Ref<Enumerable> MakeEnumerable(std::function<IEnumerator()> body);
+Ref<IEnumerable> MakeEnumerable(std::function<IEnumerator()> body);
 
 // Range-for over an enumerator: MoveNext before each item, Current as the item.
 class EnumeratorRange {

@@ -1,33 +1,16 @@
 #pragma once
 // System.Collections.Generic.HashSet<T>, in insertion order while nothing was removed.
 #include "Platform/Managed/Collections/HashTable.h"
-#include "Platform/Managed/Enumerator.h"
+#include "Platform/Managed/IEnumerable.h"
 #include "Platform/Managed/List.h"
 #include "Platform/Managed/Registration.h"
 
 namespace managed {
 
 template <class T>
-class HashSet final : public Object {
+class HashSet final : public Object, public IEnumerable {
+    MANAGED_GENERIC_CLASS(HashSet, Object, kCorlibImageName, "System.Collections.Generic", "HashSet`1")
 public:
-    using Self = HashSet;
-    using Super = Object;
-    static Class* StaticClass() {
-        static ClassSlot s_Slot;
-        return s_Slot.Get<HashSet>(kCorlibImageName, "System.Collections.Generic", "HashSet`1", TypeCode::GenericInstance, false);
-    }
-    Class* GetClass() const override { return StaticClass(); }
-    static void RegisterMembers(ClassBuilder<HashSet>& builder) {
-        builder.Serializable();
-        if constexpr (detail::kMayHoldReferences<T>) builder.HiddenReferences();
-        MANAGED_METHOD(Add);
-        MANAGED_METHOD(Remove);
-        MANAGED_METHOD(Contains);
-        MANAGED_METHOD(Clear);
-        MANAGED_METHOD(get_Count);
-        MANAGED_METHOD(GetEnumerator);
-    }
-
     int32_t get_Count() const { return m_Table.Count(); }
     // False when the item was there already. Null is an item like any other.
     bool Add(T item) {
@@ -51,7 +34,7 @@ public:
         if (items.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: other");
         for (const T& item : *items) Add(item);
     }
-    IEnumerator GetEnumerator() {
+    IEnumerator GetEnumerator() override {
         return detail::WalkTable<Table, &BoxedItemOf>(Ref<Object>(this), &m_Table, &m_Version);
     }
 
@@ -74,5 +57,21 @@ private:
     Table m_Table;  // reported through VisitReferences
     int32_t m_Version = 0;
 };
+
+template <class T>
+MANAGED_REGISTER_GENERIC(HashSet<T>)
+{
+    builder.Serializable().template Implements<IEnumerable>();
+    if constexpr (detail::kMayHoldReferences<T>) builder.HiddenReferences();
+    MANAGED_NATIVE_FIELD(m_Table);
+    MANAGED_FIELD(m_Version).Private();
+    MANAGED_METHOD(Add);
+    MANAGED_METHOD(Remove);
+    MANAGED_METHOD(Contains);
+    MANAGED_METHOD(Clear);
+    MANAGED_METHOD(get_Count);
+    MANAGED_METHOD(UnionWith);
+    MANAGED_METHOD(GetEnumerator);
+}
 
 }  // namespace managed

@@ -7,17 +7,7 @@ namespace managed {
 
 template <class K, class V>
 struct KeyValuePair {
-    using Self = KeyValuePair;
-    static Class* StaticClass() {
-        static ClassSlot s_Slot;
-        return s_Slot.Get<KeyValuePair>(kCorlibImageName, "System.Collections.Generic", "KeyValuePair`2",
-                                        TypeCode::GenericInstance, false);
-    }
-    static void RegisterMembers(ClassBuilder<KeyValuePair>& builder) {
-        builder.Serializable();
-        builder.Field("key", offsetof(KeyValuePair, Key), FieldTypeOf<K>()).Private();
-        builder.Field("value", offsetof(KeyValuePair, Value), FieldTypeOf<V>()).Private();
-    }
+    MANAGED_GENERIC_VALUE_TYPE(KeyValuePair, kCorlibImageName, "System.Collections.Generic", "KeyValuePair`2")
 
     K Key;
     V Value;
@@ -25,5 +15,13 @@ struct KeyValuePair {
     K get_Key() const { return Key; }
     V get_Value() const { return Value; }
 };
+
+template <class K, class V>
+MANAGED_REGISTER_GENERIC(KeyValuePair<K, V>)
+{
+    builder.Serializable();
+    builder.Field("key", offsetof(KeyValuePair, Key), FieldTypeOf<K>()).Private();
+    builder.Field("value", offsetof(KeyValuePair, Value), FieldTypeOf<V>()).Private();
+}
 
 }  // namespace managed

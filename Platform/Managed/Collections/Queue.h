@@ -6,34 +6,16 @@
 
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/Collections/Elements.h"
-#include "Platform/Managed/Enumerator.h"
+#include "Platform/Managed/IEnumerable.h"
+#include "Platform/Managed/List.h"
 #include "Platform/Managed/Registration.h"
 
 namespace managed {
 
 template <class T>
-class Queue final : public Object {
+class Queue final : public Object, public IEnumerable {
+    MANAGED_GENERIC_CLASS(Queue, Object, kCorlibImageName, "System.Collections.Generic", "Queue`1")
 public:
-    using Self = Queue;
-    using Super = Object;
-    static Class* StaticClass() {
-        static ClassSlot s_Slot;
-        return s_Slot.Get<Queue>(kCorlibImageName, "System.Collections.Generic", "Queue`1", TypeCode::GenericInstance, false);
-    }
-    Class* GetClass() const override { return StaticClass(); }
-    static void RegisterMembers(ClassBuilder<Queue>& builder) {
-        builder.Serializable();
-        if constexpr (detail::kMayHoldReferences<T>) builder.HiddenReferences();
-        MANAGED_METHOD(Enqueue);
-        MANAGED_METHOD(Dequeue);
-        MANAGED_METHOD(Peek);
-        MANAGED_METHOD(Contains);
-        MANAGED_METHOD(Clear);
-        MANAGED_METHOD(get_Count);
-        MANAGED_METHOD(ToArray);
-        MANAGED_METHOD(GetEnumerator);
-    }
-
     int32_t get_Count() const { return static_cast<int32_t>(m_Items.size()); }
     void Enqueue(T item) {
         m_Items.push_back(std::move(item));
@@ -61,7 +43,7 @@ public:
         return array;
     }
     // The walk holds the collection through its parameter, so it stays alive while walked.
-    IEnumerator GetEnumerator() { return Walk(Ref<Queue>(this)); }
+    IEnumerator GetEnumerator() override { return Walk(Ref<Queue>(this)); }
 
 private:
     static IEnumerator Walk(Ref<Queue> self) {
@@ -89,28 +71,26 @@ private:
 };
 
 template <class T>
-class Stack final : public Object {
-public:
-    using Self = Stack;
-    using Super = Object;
-    static Class* StaticClass() {
-        static ClassSlot s_Slot;
-        return s_Slot.Get<Stack>(kCorlibImageName, "System.Collections.Generic", "Stack`1", TypeCode::GenericInstance, false);
-    }
-    Class* GetClass() const override { return StaticClass(); }
-    static void RegisterMembers(ClassBuilder<Stack>& builder) {
-        builder.Serializable();
-        if constexpr (detail::kMayHoldReferences<T>) builder.HiddenReferences();
-        MANAGED_METHOD(Push);
-        MANAGED_METHOD(Pop);
-        MANAGED_METHOD(Peek);
-        MANAGED_METHOD(Contains);
-        MANAGED_METHOD(Clear);
-        MANAGED_METHOD(get_Count);
-        MANAGED_METHOD(ToArray);
-        MANAGED_METHOD(GetEnumerator);
-    }
+MANAGED_REGISTER_GENERIC(Queue<T>)
+{
+    builder.Serializable().template Implements<IEnumerable>();
+    if constexpr (detail::kMayHoldReferences<T>) builder.HiddenReferences();
+    MANAGED_NATIVE_FIELD(m_Items);
+    MANAGED_FIELD(m_Version).Private();
+    MANAGED_METHOD(Enqueue);
+    MANAGED_METHOD(Dequeue);
+    MANAGED_METHOD(Peek);
+    if constexpr (detail::kComparable<T>) MANAGED_METHOD(Contains);
+    MANAGED_METHOD(Clear);
+    MANAGED_METHOD(get_Count);
+    MANAGED_METHOD(ToArray);
+    MANAGED_METHOD(GetEnumerator);
+}
 
+template <class T>
+class Stack final : public Object, public IEnumerable {
+    MANAGED_GENERIC_CLASS(Stack, Object, kCorlibImageName, "System.Collections.Generic", "Stack`1")
+public:
     int32_t get_Count() const { return static_cast<int32_t>(m_Items.size()); }
     void Push(T item) {
         m_Items.push_back(std::move(item));
@@ -139,7 +119,7 @@ public:
         return array;
     }
     // The walk holds the collection through its parameter, so it stays alive while walked.
-    IEnumerator GetEnumerator() { return Walk(Ref<Stack>(this)); }
+    IEnumerator GetEnumerator() override { return Walk(Ref<Stack>(this)); }
 
 private:
     static IEnumerator Walk(Ref<Stack> self) {
@@ -165,5 +145,22 @@ private:
     std::vector<T> m_Items;  // reported through VisitReferences
     int32_t m_Version = 0;
 };
+
+template <class T>
+MANAGED_REGISTER_GENERIC(Stack<T>)
+{
+    builder.Serializable().template Implements<IEnumerable>();
+    if constexpr (detail::kMayHoldReferences<T>) builder.HiddenReferences();
+    MANAGED_NATIVE_FIELD(m_Items);
+    MANAGED_FIELD(m_Version).Private();
+    MANAGED_METHOD(Push);
+    MANAGED_METHOD(Pop);
+    MANAGED_METHOD(Peek);
+    if constexpr (detail::kComparable<T>) MANAGED_METHOD(Contains);
+    MANAGED_METHOD(Clear);
+    MANAGED_METHOD(get_Count);
+    MANAGED_METHOD(ToArray);
+    MANAGED_METHOD(GetEnumerator);
+}
 
 }  // namespace managed

@@ -9,8 +9,17 @@
 #include "Platform/Managed/StandardExceptions.h"
 #include "Platform/Managed/Text/Enum.h"
 
+MANAGED_REGISTER(managed::ICryptoTransform, ::managed::kCorlibImageName, "System.Security.Cryptography", "ICryptoTransform")
+{
+    builder.Implements<managed::IDisposable>();
+    MANAGED_METHOD(TransformFinalBlock);
+    MANAGED_METHOD(get_InputBlockSize);
+    MANAGED_METHOD(get_OutputBlockSize);
+}
+
 MANAGED_REGISTER(managed::Aes, ::managed::kCorlibImageName, "System.Security.Cryptography", "Aes")
 {
+    builder.Implements<managed::IDisposable>();
     MANAGED_FIELD(m_Key).Private();
     MANAGED_FIELD(m_IV).Private();
     MANAGED_FIELD(m_Mode).Private();
@@ -29,10 +38,12 @@ MANAGED_REGISTER(managed::Aes, ::managed::kCorlibImageName, "System.Security.Cry
     MANAGED_METHOD(GenerateIV);
     MANAGED_METHOD(CreateEncryptor);
     MANAGED_METHOD(CreateDecryptor);
+    MANAGED_METHOD(Dispose);
 }
 
-MANAGED_REGISTER(managed::CryptoTransform, ::managed::kCorlibImageName, "System.Security.Cryptography", "ICryptoTransform")
+MANAGED_REGISTER(managed::AesTransform, ::managed::kCorlibImageName, "", "<AesTransform>")
 {
+    builder.Sealed().Implements<managed::ICryptoTransform>();
     MANAGED_FIELD(m_Key).Private();
     MANAGED_FIELD(m_IV).Private();
     MANAGED_FIELD(m_Mode).Private();
@@ -108,23 +119,20 @@ void Aes::set_Padding(PaddingMode padding) {
 void Aes::GenerateKey() { m_Key = RandomBytes(32); }
 void Aes::GenerateIV() { m_IV = RandomBytes(kBlockSize); }
 
-Ref<CryptoTransform> Aes::CreateEncryptor() {
-    Ref<CryptoTransform> transform = New<CryptoTransform>();
+Ref<ICryptoTransform> Aes::CreateEncryptor() { return CreateTransform(true); }
+Ref<ICryptoTransform> Aes::CreateDecryptor() { return CreateTransform(false); }
+
+Ref<AesTransform> Aes::CreateTransform(bool encrypt) {
+    Ref<AesTransform> transform = New<AesTransform>();
     transform->m_Key = Copy(m_Key);
     transform->m_IV = Copy(m_IV);
     transform->m_Mode = m_Mode;
     transform->m_Padding = m_Padding;
-    transform->m_Encrypt = true;
+    transform->m_Encrypt = encrypt;
     return transform;
 }
 
-Ref<CryptoTransform> Aes::CreateDecryptor() {
-    Ref<CryptoTransform> transform = CreateEncryptor();
-    transform->m_Encrypt = false;
-    return transform;
-}
-
-Ref<ByteArray> CryptoTransform::TransformFinalBlock(const Ref<ByteArray>& data, int32_t offset, int32_t count) {
+Ref<ByteArray> AesTransform::TransformFinalBlock(const Ref<ByteArray>& data, int32_t offset, int32_t count) {
     if (data.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: inputBuffer");
     if (offset < 0 || count < 0 || offset > data->GetLength() - count) Throw<ArgumentException>("Value was invalid.\nParameter name: inputCount");
     bool padded = m_Padding == PaddingMode::PKCS7;

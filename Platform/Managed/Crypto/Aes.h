@@ -5,8 +5,12 @@
 //     aes->set_Key(key); aes->set_IV(iv);
 //     Ref<ByteArray> cipher = aes->CreateEncryptor()->TransformFinalBlock(plain, 0, plain->GetLength());
 //
+// Both the algorithm and its transforms are IDisposable; they hold nothing outside the collected
+// heap, so Dispose has nothing to release.
+//
 // A wrong key, corrupt or truncated cipher text gives CryptographicException, never garbage
 // with success: decryption checks the whole padding.
+#include "Platform/Managed/IDisposable.h"
 #include "Platform/Managed/Registration.h"
 #include "Platform/Managed/Text/Encoding.h"
 
@@ -17,9 +21,19 @@ MANAGED_ENUM_DECL(CipherMode)
 enum class PaddingMode : int32_t { None = 1, PKCS7 = 2 };
 MANAGED_ENUM_DECL(PaddingMode)
 
-class CryptoTransform;
+// System.Security.Cryptography.ICryptoTransform: one direction of a cipher.
+class ICryptoTransform : public virtual IDisposable {
+    MANAGED_INTERFACE(ICryptoTransform)
+    // The whole of data[offset .. offset + count). ArgumentNullException, ArgumentException for
+    // a bad range, CryptographicException for a wrong length, a bad padding or a library error.
+    virtual Ref<ByteArray> TransformFinalBlock(const Ref<ByteArray>& data, int32_t offset, int32_t count) = 0;
+    virtual int32_t get_InputBlockSize() = 0;
+    virtual int32_t get_OutputBlockSize() = 0;
+};
 
-class Aes final : public Object {
+class AesTransform;
+
+class Aes final : public Object, public IDisposable {
     MANAGED_CLASS(Aes, Object)
 public:
     static Ref<Aes> Create() { return New<Aes>(); }
@@ -37,25 +51,28 @@ public:
     void GenerateKey();
     void GenerateIV();
 
-    Ref<CryptoTransform> CreateEncryptor();
-    Ref<CryptoTransform> CreateDecryptor();
+    Ref<ICryptoTransform> CreateEncryptor();
+    Ref<ICryptoTransform> CreateDecryptor();
+    void Dispose() override {}
 
     Ref<ByteArray> m_Key;
     Ref<ByteArray> m_IV;
     CipherMode m_Mode = CipherMode::CBC;
     PaddingMode m_Padding = PaddingMode::PKCS7;
+
+private:
+    Ref<AesTransform> CreateTransform(bool encrypt);
 };
 
-// ICryptoTransform: a snapshot of the algorithm's key, IV, mode and padding in one direction.
-class CryptoTransform final : public Object {
-    MANAGED_CLASS(CryptoTransform, Object)
+// What CreateEncryptor and CreateDecryptor give: a snapshot of the algorithm's key, IV, mode and
+// padding in one direction.
+class AesTransform final : public Object, public ICryptoTransform {
+    MANAGED_CLASS(AesTransform, Object)
 public:
-    // The whole of data[offset .. offset + count). ArgumentNullException, ArgumentException for
-    // a bad range, CryptographicException for a wrong length, a bad padding or a library error.
-    Ref<ByteArray> TransformFinalBlock(const Ref<ByteArray>& data, int32_t offset, int32_t count);
-    int32_t get_InputBlockSize() const { return 16; }
-    int32_t get_OutputBlockSize() const { return 16; }
-    void Dispose() {}
+    Ref<ByteArray> TransformFinalBlock(const Ref<ByteArray>& data, int32_t offset, int32_t count) override;
+    int32_t get_InputBlockSize() override { return 16; }
+    int32_t get_OutputBlockSize() override { return 16; }
+    void Dispose() override {}
 
     Ref<ByteArray> m_Key;
     Ref<ByteArray> m_IV;

@@ -7,12 +7,13 @@ MANAGED_REGISTER(managed::HashAlgorithm, ::managed::kCorlibImageName, "System.Se
 {
     using B = const ::managed::Ref<::managed::ByteArray>&;
     using R = ::managed::Ref<::managed::ByteArray>;
-    builder.Abstract();
+    builder.Abstract().Implements<managed::IDisposable>();
     MANAGED_FIELD(m_HashSizeBits).Private();
     builder.Method<static_cast<R (Self::*)(B)>(&Self::ComputeHash)>("ComputeHash");
     builder.Method<static_cast<R (Self::*)(B, int32_t, int32_t)>(&Self::ComputeHash)>("ComputeHash");
     MANAGED_METHOD(get_HashSize);
     MANAGED_METHOD(Clear);
+    MANAGED_METHOD(Dispose);
 }
 
 MANAGED_REGISTER(managed::MD5, ::managed::kCorlibImageName, "System.Security.Cryptography", "MD5") { MANAGED_METHOD(Create); }

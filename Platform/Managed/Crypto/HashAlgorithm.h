@@ -1,13 +1,15 @@
 #pragma once
 // System.Security.Cryptography's hashes over libcrypto: MD5, SHA1, SHA256, and HMAC with SHA-1
-// or SHA-256. One object may hash many inputs; it keeps no state between calls.
+// or SHA-256. One object may hash many inputs; it keeps no state between calls, so Dispose has
+// nothing to release.
+#include "Platform/Managed/IDisposable.h"
 #include "Platform/Managed/Registration.h"
 #include "Platform/Managed/StandardExceptions.h"
 #include "Platform/Managed/Text/Encoding.h"
 
 namespace managed {
 
-class HashAlgorithm : public Object {
+class HashAlgorithm : public Object, public IDisposable {
     MANAGED_CLASS(HashAlgorithm, Object)
 public:
     // ArgumentNullException; ArgumentException for a range outside the array.
@@ -15,6 +17,7 @@ public:
     Ref<ByteArray> ComputeHash(const Ref<ByteArray>& buffer, int32_t offset, int32_t count);
     int32_t get_HashSize() const { return m_HashSizeBits; }
     void Clear() {}
+    void Dispose() override {}
 
     // The digest of `data`; CryptographicException when the library refuses.
     virtual std::string Digest(std::string_view data) = 0;

@@ -8,6 +8,7 @@
 
 MANAGED_REGISTER(managed::Rfc2898DeriveBytes, ::managed::kCorlibImageName, "System.Security.Cryptography", "Rfc2898DeriveBytes")
 {
+    builder.Implements<managed::IDisposable>();
     MANAGED_FIELD(m_Password).Private();
     MANAGED_FIELD(m_Salt).Private();
     MANAGED_FIELD(m_Iterations).Private();
@@ -15,6 +16,7 @@ MANAGED_REGISTER(managed::Rfc2898DeriveBytes, ::managed::kCorlibImageName, "Syst
     MANAGED_METHOD(GetBytes);
     MANAGED_METHOD(Reset);
     MANAGED_METHOD(get_IterationCount);
+    MANAGED_METHOD(Dispose);
 }
 
 namespace managed {

@@ -1,12 +1,14 @@
 #pragma once
 // PBKDF2 with HMAC-SHA1 (RFC 2898). Successive GetBytes calls continue one output stream, so
-// GetBytes(32) then GetBytes(16) gives the same 48 bytes as GetBytes(48).
+// GetBytes(32) then GetBytes(16) gives the same 48 bytes as GetBytes(48). It holds nothing
+// outside the collected heap, so Dispose has nothing to release.
+#include "Platform/Managed/IDisposable.h"
 #include "Platform/Managed/Registration.h"
 #include "Platform/Managed/Text/Encoding.h"
 
 namespace managed {
 
-class Rfc2898DeriveBytes final : public Object {
+class Rfc2898DeriveBytes final : public Object, public IDisposable {
     MANAGED_CLASS(Rfc2898DeriveBytes, Object)
 public:
     Rfc2898DeriveBytes() = default;
@@ -18,6 +20,7 @@ public:
     Ref<ByteArray> GetBytes(int32_t count);  // ArgumentOutOfRangeException for count < 1
     void Reset() { m_Position = 0; }
     int32_t get_IterationCount() const { return m_Iterations; }
+    void Dispose() override {}
 
     Ref<ByteArray> m_Password;
     Ref<ByteArray> m_Salt;

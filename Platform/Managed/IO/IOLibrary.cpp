@@ -3,15 +3,19 @@
 #include "Platform/Managed/IO/File.h"
 #include "Platform/Managed/IO/MemoryStream.h"
 #include "Platform/Managed/IO/Path.h"
+#include "Platform/Managed/Text/TextLibrary.h"
 
 namespace managed {
 
-void RegisterIOLibrary() {
-    Path::StaticClass();
-    File::StaticClass();
-    Directory::StaticClass();
-    MemoryStream::StaticClass();
-    ClassOf<SeekOrigin>();
+const std::vector<Class*>& RegisterIOLibrary() {
+    static const std::vector<Class*> s_Classes = [] {
+        RegisterTextLibrary();
+        return std::vector<Class*>{
+            Path::StaticClass(),   File::StaticClass(),         Directory::StaticClass(),
+            Stream::StaticClass(), MemoryStream::StaticClass(), ClassOf<SeekOrigin>(),
+        };
+    }();
+    return s_Classes;
 }
 
 }  // namespace managed

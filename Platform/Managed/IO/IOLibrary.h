@@ -1,5 +1,9 @@
 #pragma once
-// Registers the files, paths and streams part of the class library.
+// Registers the files, paths and streams part of the class library and returns its classes; the
+// first call does the work.
+#include <vector>
+
 namespace managed {
-void RegisterIOLibrary();
+class Class;
+const std::vector<Class*>& RegisterIOLibrary();
 }

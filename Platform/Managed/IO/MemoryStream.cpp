@@ -7,7 +7,7 @@
 
 MANAGED_REGISTER(managed::Stream, ::managed::kCorlibImageName, "System.IO", "Stream")
 {
-    builder.Abstract();
+    builder.Abstract().Implements<managed::IDisposable>();
     MANAGED_METHOD(get_CanRead).Virtual();
     MANAGED_METHOD(get_CanWrite).Virtual();
     MANAGED_METHOD(get_CanSeek).Virtual();
@@ -28,6 +28,10 @@ MANAGED_REGISTER(managed::Stream, ::managed::kCorlibImageName, "System.IO", "Str
 MANAGED_REGISTER(managed::MemoryStream, ::managed::kCorlibImageName, "System.IO", "MemoryStream")
 {
     MANAGED_FIELD(m_Fixed).Private();
+    MANAGED_NATIVE_FIELD(m_Bytes);
+    MANAGED_FIELD(m_Length).Private();
+    MANAGED_FIELD(m_Position).Private();
+    MANAGED_FIELD(m_Closed).Private();
     MANAGED_METHOD(get_Capacity);
     MANAGED_METHOD(ToArray);
 }

@@ -3,6 +3,7 @@
 // existing array writes into that array and cannot grow past it.
 #include <vector>
 
+#include "Platform/Managed/IDisposable.h"
 #include "Platform/Managed/Registration.h"
 #include "Platform/Managed/StandardExceptions.h"
 #include "Platform/Managed/Text/Encoding.h"
@@ -12,7 +13,7 @@ namespace managed {
 enum class SeekOrigin : int32_t { Begin = 0, Current = 1, End = 2 };
 MANAGED_ENUM_DECL(SeekOrigin)
 
-class Stream : public Object {
+class Stream : public Object, public IDisposable {
     MANAGED_CLASS(Stream, Object)
 public:
     virtual bool get_CanRead() = 0;
@@ -28,7 +29,7 @@ public:
     virtual void SetLength(int64_t length) = 0;
     virtual void Flush() {}
     virtual void Close() {}
-    void Dispose() { Close(); }
+    void Dispose() override { Close(); }
     int32_t ReadByte();  // -1 at the end
     void WriteByte(uint8_t value);
 

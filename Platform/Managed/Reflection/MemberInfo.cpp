@@ -15,6 +15,7 @@ MANAGED_REGISTER(managed::MissingMethodException, ::managed::kCorlibImageName, "
 MANAGED_REGISTER(managed::FieldInfo, ::managed::kCorlibImageName, "System.Reflection", "FieldInfo")
 {
     builder.Sealed();
+    MANAGED_NATIVE_FIELD(m_Field);
     MANAGED_METHOD(get_Name);
     MANAGED_METHOD(get_FieldType);
     MANAGED_METHOD(get_DeclaringType);
@@ -28,6 +29,8 @@ MANAGED_REGISTER(managed::PropertyInfo, ::managed::kCorlibImageName, "System.Ref
 {
     builder.Sealed();
     MANAGED_FIELD(m_Name).Private();
+    MANAGED_NATIVE_FIELD(m_Getter);
+    MANAGED_NATIVE_FIELD(m_Setter);
     MANAGED_METHOD(get_Name);
     MANAGED_METHOD(get_PropertyType);
     MANAGED_METHOD(get_CanRead);
@@ -39,6 +42,7 @@ MANAGED_REGISTER(managed::PropertyInfo, ::managed::kCorlibImageName, "System.Ref
 MANAGED_REGISTER(managed::MethodInfo, ::managed::kCorlibImageName, "System.Reflection", "MethodInfo")
 {
     builder.Sealed();
+    MANAGED_NATIVE_FIELD(m_Method);
     MANAGED_METHOD(get_Name);
     MANAGED_METHOD(get_ReturnType);
     MANAGED_METHOD(get_DeclaringType);
@@ -51,6 +55,7 @@ MANAGED_REGISTER(managed::MethodInfo, ::managed::kCorlibImageName, "System.Refle
 MANAGED_REGISTER(managed::ConstructorInfo, ::managed::kCorlibImageName, "System.Reflection", "ConstructorInfo")
 {
     builder.Sealed();
+    MANAGED_NATIVE_FIELD(m_Class);
     MANAGED_METHOD(get_DeclaringType);
     MANAGED_METHOD(GetParameterCount);
     MANAGED_METHOD(Invoke);

@@ -1,12 +1,11 @@
 #include "Platform/Managed/Reflection/TypeFunctions.h"
 
-#include <mutex>
-
 #include "Platform/Managed/Image.h"
 #include "Platform/Managed/RuntimeType.h"
 #include "Platform/Managed/Text/ClassExtension.h"
 #include "Platform/Managed/Text/Enum.h"
 #include "Platform/Managed/Text/StringFunctions.h"
+#include "Platform/Managed/Text/TextLibrary.h"
 
 namespace managed {
 
@@ -170,14 +169,9 @@ Ref<FieldInfo> FieldByName(O type, S name) { return GetField(type, name); }
 Ref<PropertyInfo> PropertyByName(O type, S name) { return GetProperty(type, name); }
 }  // namespace
 
-void RegisterReflectionLibrary() {
-    static std::once_flag s_Once;
-    std::call_once(s_Once, [] {
-        ClassOf<BindingFlags>();
-        TargetException::StaticClass();
-        TargetInvocationException::StaticClass();
-        MissingMethodException::StaticClass();
-        FieldAccessException::StaticClass();
+const std::vector<Class*>& RegisterReflectionLibrary() {
+    static const std::vector<Class*> s_Classes = [] {
+        RegisterTextLibrary();
         ClassExtension(RuntimeType::StaticClass())
             .Static<&GetTypeByName>("GetType")
             .Instance<&FieldByName>("GetField")
@@ -193,7 +187,14 @@ void RegisterReflectionLibrary() {
             .Instance<&IsValueType>("get_IsValueType")
             .Instance<&IsAssignableFrom>("IsAssignableFrom");
         ClassExtension(Activator::StaticClass()).Static<&CreateInstance>("CreateInstance");
-    });
+        return std::vector<Class*>{
+            ClassOf<BindingFlags>(),         TargetException::StaticClass(),      TargetInvocationException::StaticClass(),
+            MissingMethodException::StaticClass(), FieldAccessException::StaticClass(), FieldInfo::StaticClass(),
+            PropertyInfo::StaticClass(),     MethodInfo::StaticClass(),           ConstructorInfo::StaticClass(),
+            Activator::StaticClass(),
+        };
+    }();
+    return s_Classes;
 }
 
 }  // namespace managed

@@ -3,6 +3,7 @@
 // forms take the System.Type object (ClassOf<T>()->GetSystemType(), or what GetType returned).
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "Platform/Managed/Reflection/MemberInfo.h"
 
@@ -52,6 +53,8 @@ bool IsAssignableFrom(Object* type, Object* other);
 Ref<Object> CreateInstance(Object* type);
 
 // Registers the reflection classes and System.Type's members.
-void RegisterReflectionLibrary();
+// Registers the reflection part of the class library and returns its classes; the first call
+// does the work.
+const std::vector<Class*>& RegisterReflectionLibrary();
 
 }  // namespace managed

@@ -126,6 +126,31 @@ TEST_F(CollectorTest, CyclesThroughListsArraysDelegatesAndCoroutines) {
     EXPECT_EQ(Created(), 0);
 }
 
+namespace {
+// Keeps the cycle through `member` in a local of its frame while it waits one step.
+IEnumerator HoldInFrame(Ref<Node> member) {
+    Ref<Node> local = std::move(member);
+    co_yield nullptr;
+    local->m_Value += 1;
+}
+}  // namespace
+
+TEST_F(CollectorTest, ACycleHeldByACoroutineLocalSurvivesUntilTheCoroutineEnds) {
+    Ref<Enumerator> coroutine;
+    {
+        Ref<Node> a = New<Node>();
+        a->m_Next = New<Node>();
+        a->m_Next->m_Next = a;
+        coroutine = HoldInFrame(a);
+        ASSERT_TRUE(coroutine->MoveNext());
+    }
+    Collector::Collect();
+    EXPECT_EQ(Created(), 2) << "the frame's reference is one the trial deletion cannot take away";
+    EXPECT_FALSE(coroutine->MoveNext());
+    Collector::Collect();
+    EXPECT_EQ(Created(), 0);
+}
+
 TEST_F(CollectorTest, LongChainsDoNotRecurse) {
     {
         Ref<Node> head = New<Node>();

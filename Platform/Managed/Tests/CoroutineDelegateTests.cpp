@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Managed/Tests/TestClasses.h"
+#include "TestSupport/ManagedExceptions.h"
 
 using namespace managed;
 using namespace managedtest;
@@ -15,7 +16,11 @@ public:
 };
 }  // namespace
 
-MANAGED_REGISTER(Counter, managedtest::kTestImage, "Test", "Counter") { MANAGED_FIELD(m_Total); }
+MANAGED_REGISTER(Counter, managedtest::kTestImage, "Test", "Counter")
+{
+    MANAGED_FIELD(m_Total);
+    MANAGED_NATIVE_FIELD(m_Log);
+}
 
 TEST(CoroutineTest, StepsThroughMoveNextAndCurrent) {
     RegisterTestClasses();
@@ -83,4 +88,37 @@ TEST(DelegateTest, CombineAndRemoveFollowTheUsualRules) {
     EXPECT_EQ(Handler::Remove(ab, Handler::Combine(b, a)).Get(), ab.Get());
     EXPECT_TRUE(Handler::Remove(a, Handler::FromMethod(counter, &Counter::Bump)).IsNull()) << "empty is null";
     EXPECT_EQ(Handler::Remove(a, nullptr).Get(), a.Get());
+}
+
+namespace {
+IEnumerator HoldWhileWalked(Ref<Counter> held) {
+    co_yield held->m_Total;
+    co_yield 2;
+}
+}  // namespace
+
+TEST(CoroutineTest, DisposeThroughTheInterfaceEndsTheWalkAndReleasesWhatTheBodyHolds) {
+    WeakRef<Counter> weak;
+    IEnumerator walk;
+    {
+        Ref<Counter> counter = New<Counter>();
+        weak = WeakRef<Counter>(counter);
+        walk = HoldWhileWalked(counter);
+    }
+    ASSERT_TRUE(walk->MoveNext());
+    EXPECT_FALSE(weak.Lock().IsNull()) << "the body's frame holds it";
+
+    Class* iteratorClass = walk.GetObject()->GetClass();
+    ASSERT_TRUE(iteratorClass->Implements(IDisposable::StaticClass()));
+    ASSERT_TRUE(iteratorClass->Implements(Enumerator::StaticClass()));
+    const Method* dispose = iteratorClass->FindInterfaceImplementation(IDisposable::StaticClass()->FindMethod("Dispose"));
+    ASSERT_NE(dispose, nullptr);
+    Ref<Exception> exception;
+    Invoke(dispose, walk.GetObject(), nullptr, &exception);
+    EXPECT_TRUE(exception.IsNull());
+    EXPECT_TRUE(weak.Lock().IsNull()) << "disposing destroys the frame and what its locals hold";
+    EXPECT_TRUE(walk->get_Current().IsNull());
+    EXPECT_FALSE(walk->MoveNext()) << "the walk is over";
+    As<IDisposable>(Ref<Object>(walk))->Dispose();  // a second Dispose changes nothing
+    EXPECT_MANAGED_THROW(walk->Reset(), NotSupportedException);
 }

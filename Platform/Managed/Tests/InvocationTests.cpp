@@ -36,6 +36,7 @@ void Ticker::Outer() {
 MANAGED_REGISTER(invocationtest::Ticker, "InvocationTests", "Test", "Ticker")
 {
     MANAGED_FIELD(m_Ticks);
+    MANAGED_NATIVE_FIELD(m_SeenFrames);
     MANAGED_METHOD(Tick).Virtual();
     MANAGED_METHOD(Outer);
     MANAGED_METHOD(Inner);

@@ -5,6 +5,7 @@
 MANAGED_REGISTER(managed::StringBuilder, ::managed::kCorlibImageName, "System.Text", "StringBuilder")
 {
     builder.Sealed();
+    MANAGED_NATIVE_FIELD(m_Text);
     using S = const ::managed::Ref<::managed::String>&;
     using R = ::managed::Ref<Self>;
     MANAGED_METHOD(get_Length);

@@ -1,6 +1,6 @@
 #include "Platform/Managed/Text/TextLibrary.h"
 
-#include "Platform/Managed/StandardExceptions.h"
+#include "Platform/Managed/Image.h"
 #include "Platform/Managed/Text/BitConverter.h"
 #include "Platform/Managed/Text/Char.h"
 #include "Platform/Managed/Text/Convert.h"
@@ -13,18 +13,21 @@
 
 namespace managed {
 
-void RegisterTextLibrary() {
-    RegisterStandardExceptions();
-    RegisterStringFunctions();
-    RegisterCharFunctions();
-    RegisterNumberFunctions();
-    RegisterFormatFunctions();
-    RegisterEnumFunctions();
-    StringBuilder::StaticClass();
-    UTF8Encoding::StaticClass();
-    UnicodeEncoding::StaticClass();
-    Convert::StaticClass();
-    BitConverter::StaticClass();
+const std::vector<Class*>& RegisterTextLibrary() {
+    static const std::vector<Class*> s_Classes = [] {
+        RegisterCorlibClasses();
+        RegisterStringFunctions();
+        RegisterCharFunctions();
+        RegisterNumberFunctions();
+        RegisterFormatFunctions();
+        RegisterEnumFunctions();
+        return std::vector<Class*>{
+            ClassOf<StringSplitOptions>(), ClassOf<StringComparison>(), StringBuilder::StaticClass(),
+            Encoding::StaticClass(),       UTF8Encoding::StaticClass(), UnicodeEncoding::StaticClass(),
+            Convert::StaticClass(),        BitConverter::StaticClass(),
+        };
+    }();
+    return s_Classes;
 }
 
 }  // namespace managed

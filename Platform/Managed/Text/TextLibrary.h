@@ -1,6 +1,10 @@
 #pragma once
 // Registers the text part of the class library (strings, characters, numbers, formatting,
-// StringBuilder, encodings, Base64, BitConverter), so that lookups by name find it.
+// StringBuilder, encodings, Base64, BitConverter), so that lookups by name find it, and returns
+// the classes it defines; the first call does the work.
+#include <vector>
+
 namespace managed {
-void RegisterTextLibrary();
+class Class;
+const std::vector<Class*>& RegisterTextLibrary();
 }

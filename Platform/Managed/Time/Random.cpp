@@ -9,6 +9,9 @@
 MANAGED_REGISTER(managed::Random, ::managed::kCorlibImageName, "System", "Random")
 {
     builder.Serializable();
+    MANAGED_NATIVE_FIELD(m_SeedArray);
+    MANAGED_FIELD(m_Next).Private();
+    MANAGED_FIELD(m_NextP).Private();
     builder.Method<static_cast<int32_t (Self::*)()>(&Self::Next)>("Next");
     builder.Method<static_cast<int32_t (Self::*)(int32_t)>(&Self::Next)>("Next");
     builder.Method<static_cast<int32_t (Self::*)(int32_t, int32_t)>(&Self::Next)>("Next");

@@ -1,5 +1,8 @@
 #pragma once
-// Registers the XML part of the class library.
+// Registers the XML part of the class library and returns its classes; the first call does the work.
+#include <vector>
+
 namespace managed {
-void RegisterXmlLibrary();
+class Class;
+const std::vector<Class*>& RegisterXmlLibrary();
 }

@@ -26,6 +26,8 @@ MANAGED_REGISTER(managed::XmlElement, ::managed::kCorlibImageName, "System.Xml",
 {
     builder.HiddenReferences();
     MANAGED_FIELD(m_Name).Private();
+    MANAGED_NATIVE_FIELD(m_Attributes);
+    MANAGED_NATIVE_FIELD(m_Children);
     MANAGED_METHOD(get_Name).Virtual();
     MANAGED_METHOD(get_InnerText).Virtual();
     MANAGED_METHOD(set_InnerText);

@@ -17,8 +17,17 @@ MANAGED_REGISTER(managed::XmlWriterSettings, ::managed::kCorlibImageName, "Syste
 
 MANAGED_REGISTER(managed::XmlWriter, ::managed::kCorlibImageName, "System.Xml", "XmlWriter")
 {
+    builder.Implements<managed::IDisposable>();
     MANAGED_FIELD(m_Output).Private();
     MANAGED_FIELD(m_Settings).Private();
+    MANAGED_NATIVE_FIELD(m_Pending);
+    MANAGED_NATIVE_FIELD(m_Open);
+    MANAGED_NATIVE_FIELD(m_HasChildElements);
+    MANAGED_NATIVE_FIELD(m_HasText);
+    MANAGED_FIELD(m_StartTagOpen).Private();
+    MANAGED_FIELD(m_Started).Private();
+    MANAGED_FIELD(m_RootWritten).Private();
+    MANAGED_FIELD(m_Closed).Private();
     MANAGED_METHOD(Create);
     MANAGED_METHOD(WriteStartDocument);
     MANAGED_METHOD(WriteStartElement);
@@ -29,6 +38,7 @@ MANAGED_REGISTER(managed::XmlWriter, ::managed::kCorlibImageName, "System.Xml", 
     MANAGED_METHOD(WriteEndDocument);
     MANAGED_METHOD(Flush);
     MANAGED_METHOD(Close);
+    MANAGED_METHOD(Dispose);
 }
 
 namespace managed {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Managed/IDisposable.h"
 #include "Platform/Managed/IO/MemoryStream.h"
 #include "Platform/Managed/Registration.h"
 
@@ -32,7 +33,7 @@ public:
     bool m_OmitXmlDeclaration = false;
 };
 
-class XmlWriter final : public Object {
+class XmlWriter final : public Object, public IDisposable {
     MANAGED_CLASS(XmlWriter, Object)
 public:
     static Ref<XmlWriter> Create(const Ref<Stream>& output, const Ref<XmlWriterSettings>& settings);
@@ -46,6 +47,7 @@ public:
     void WriteEndDocument();
     void Flush();  // hands what was written to the stream
     void Close();  // ends the open elements and flushes; later writes throw InvalidOperationException
+    void Dispose() override { Close(); }
 
     Ref<Stream> m_Output;
     Ref<XmlWriterSettings> m_Settings;

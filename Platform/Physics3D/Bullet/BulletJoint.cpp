@@ -74,9 +74,7 @@ void BulletJoint::BuildConstraint()
     }
     m_Constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*bodies[0], *bodies[1], frames[0], frames[1]);
     m_Constraint->setUserConstraintPtr(this);
-    m_Constraint->enableFeedback(true);
-    m_Constraint->setJointFeedback(&m_Feedback);
-    ClearFeedback();
+    UpdateFeedback();
 
     const int linearMotions[3] = {m_Desc.xMotion, m_Desc.yMotion, m_Desc.zMotion};
     for (int i = 0; i < 3; ++i)
@@ -182,6 +180,20 @@ void BulletJoint::Break()
     DestroyConstraint();
 }
 
+bool BulletJoint::IsBreakable() const
+{
+    return m_Desc.maxForce < kMaxFloat || m_Desc.maxTorque < kMaxFloat;
+}
+
+void BulletJoint::UpdateFeedback()
+{
+    // The solver's force feedback costs every step; only a breakable joint reads it.
+    const bool breakable = IsBreakable();
+    m_Constraint->enableFeedback(breakable);
+    m_Constraint->setJointFeedback(breakable ? &m_Feedback : nullptr);
+    ClearFeedback();
+}
+
 void BulletJoint::ClearFeedback()
 {
     m_Feedback.m_appliedForceBodyA.setZero();
@@ -192,7 +204,7 @@ void BulletJoint::ClearFeedback()
 
 bool BulletJoint::ExceedsBreakLimits(float& force) const
 {
-    if (!m_Constraint || (m_Desc.maxForce >= kMaxFloat && m_Desc.maxTorque >= kMaxFloat))
+    if (!m_Constraint || !IsBreakable())
         return false;
     float forceA = float(m_Feedback.m_appliedForceBodyA.length());
     float forceB = float(m_Feedback.m_appliedForceBodyB.length());
@@ -223,6 +235,8 @@ void BulletJoint::setBreakable(float maxForce, float maxTorque)
     }
     m_Desc.maxForce = maxForce;
     m_Desc.maxTorque = maxTorque;
+    if (m_Constraint)
+        UpdateFeedback();
 }
 
 void BulletJoint::getBreakable(float& maxForce, float& maxTorque) const

@@ -263,6 +263,10 @@ public:
     void RefreshFrames();
 
 private:
+    // Breakable: a break force or torque below the largest float.
+    bool IsBreakable() const;
+    // The solver reports forces to breakable joints only.
+    void UpdateFeedback();
     void BuildConstraint();
     void DestroyConstraint();
     void ApplyDrives();

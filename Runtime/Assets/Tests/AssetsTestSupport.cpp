@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Runtime/Assets/ResourceManager.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -78,6 +79,7 @@ void StartAssetClasses()
         SetMainThreadID();
         RegisterObjectModelClasses();
         RegisterSceneServiceClasses();
+        RegisterResourceManagerClass();
         CallClassRegisterCallbacks();
         const int size = static_cast<int>(sizeof(TestLinkAsset));
         RegisterIfMissing(kMaterialClassID, kNamedObjectClassID, "Material", size, ProduceLinkAsset<kMaterialClassID>);

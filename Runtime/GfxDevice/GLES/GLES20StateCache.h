@@ -68,6 +68,7 @@ struct GLES20StateCache
     bool lightingEnabled = false;
     bool separateSpecular = false;
     bool vertexColorFlag = true;
+    int32_t primitiveType = 0; // of the coming draw
     uint8_t alphaTestFunction = kUnsetByte;
     uint32_t spareFramebuffers[2] = {0, 0};
     int32_t blendEnabled = kUnsetInt;

@@ -5,10 +5,13 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GLES/DynamicGLES2VBO.h"
+#include "Runtime/GfxDevice/GLES/FixedFunctionProgram.h"
 #include "Runtime/GfxDevice/GLES/GlesCaps.h"
 #include "Runtime/GfxDevice/GLES/GlesEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GpuProgramHeaders.h"
 #include "Runtime/GfxDevice/GLES/UniformValueCache.h"
+#include "Runtime/GfxDevice/GLES/VertexAttributesGLES2.h"
 #include "Runtime/GfxDevice/GfxDeviceShellHooks.h"
 #include "Runtime/GfxDevice/VertexLight.h"
 
@@ -45,6 +48,9 @@ GfxDeviceGLES20::GfxDeviceGLES20() : m_RenderTargets(*this)
 
 GfxDeviceGLES20::~GfxDeviceGLES20()
 {
+    ClearFixedFunctionCaches();
+    ForgetImmediateQuadBuffer(true);
+    DeleteObject(m_DynamicVBO, kMemGfxDevice);
     if (&GetBoundProgramCache() == &m_Cache.boundProgram)
         SetBoundProgramCache(nullptr);
 }
@@ -57,8 +63,8 @@ void GfxDeviceGLES20::InvalidateState()
 
     m_Cache.Reset();
     ApplyFrontFace();
-    for (int attribute = 0; attribute < GetDeviceCaps().maxVertexAttribs; ++attribute)
-        GL().DisableVertexAttribArray(GLuint(attribute));
+    DisableAllVertexAttributes();
+    ForgetImmediateQuadBuffer(true);
     m_Cache.matrixDirtyBits = kAllMatricesDirty;
 
     if (m_RenderTargets.IsInitialized())

@@ -4,19 +4,15 @@
 // asks for the state already in place. Render targets bind lazily through
 // RenderTargetsGLES20. Runs on the thread that owns the GL context.
 
-#include "Runtime/GfxDevice/DynamicVBO.h"
+#include <vector>
+
 #include "Runtime/GfxDevice/GLES/GLES20StateCache.h"
+#include "Runtime/GfxDevice/GLES/ImmediateModeGLES.h"
 #include "Runtime/GfxDevice/GLES/RenderTargetsGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
-// The dynamic buffer until the OpenGL ES 2.0 buffers exist: it has no memory to hand out.
-class UnavailableDynamicVBO : public DynamicVBO
-{
-public:
-    bool GetChunk(uint32_t, uint32_t, uint32_t, int, void**, void**) override { return false; }
-    void ReleaseChunk(uint32_t, uint32_t) override {}
-    void DrawChunk(const VertexChannelBinding&) override {}
-};
+class DynamicGLES2VBO;
+struct UniformValueCache;
 
 class GfxDeviceGLES20 : public GfxThreadableDevice
 {
@@ -165,6 +161,14 @@ public:
                               const uint8_t* const buffers[kShaderTypeCount]) override;
     void PatchFogForProgram(GpuProgram* program, int fogMode) override;
 
+    // glActiveTexture through the cache.
+    void SetActiveTextureUnit(int unit);
+    // Whether the coming draw feeds vertex colours (else the constant colour stands in).
+    void SetVertexColorFlag(bool flag);
+    // The primitive type of the coming draw, for the fixed-function state.
+    void SetPrimitiveType(int primitiveType);
+    DynamicGLES2VBO& GetDynamicGLES2VBO();
+
     // Makes the pending render targets current (before draws, clears and readbacks).
     void ApplyRenderTargets() { m_RenderTargets.Apply(); }
     // The display's depth bits as a depth format, recorded by the first look at the back buffer.
@@ -182,11 +186,21 @@ private:
     void ApplyAlphaTest(int function, float alphaRef);
     void MakeDepthStateCurrentForReset(bool depthWrite);
     void RefreshTexGenMasks(int unit);
+    // Waits for the GPU once per frame before a texture is specified again, where drivers need it.
+    void FinishBeforeReupload(TextureID texture);
+    void UploadBuiltinMatrices(const BuiltinProgramParams& slots, UniformValueCache& uniforms,
+                               const Matrix4x4f& worldView);
+    // The texture matrix a stage's program gets, by its TexGen mode.
+    Matrix4x4f TexGenMatrix(int stage, const Matrix4x4f& worldView) const;
+    void ForgetImmediateQuadBuffer(bool deleteBuffer);
 
     GLES20StateCache m_Cache;
     RenderTargetsGLES20 m_RenderTargets;
-    UnavailableDynamicVBO m_UnavailableDynamicVBO;
+    DynamicGLES2VBO* m_DynamicVBO = nullptr;
+    ImmediateModeGLES m_Immediate;
+    std::vector<uint8_t> m_ProgramValues; // the GLSL program's value buffer, copied
     int32_t m_BackBufferDepthFormat = kDepthFormatNone;
+    bool m_FinishedForReupload = false;
 };
 
 // Initialises the shell's context, sets up the OpenGL ES 2.0 capabilities and

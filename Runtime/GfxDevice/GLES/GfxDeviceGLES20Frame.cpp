@@ -1,9 +1,9 @@
-// Render targets, frame, presentation, context ownership and readback of the
-// OpenGL ES 2.0 device. Render surfaces of render textures (creation,
-// destruction, resolve, grab) arrive with the render-texture code; until then
-// no surface is made.
+// Render targets, render surfaces, frame, presentation, context ownership and
+// readback of the OpenGL ES 2.0 device.
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GLES/FixedFunctionProgram.h"
+#include "Runtime/GfxDevice/GLES/GLES2TextureUpload.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES/GlesEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDeviceShellHooks.h"
@@ -44,33 +44,40 @@ int GfxDeviceGLES20::GetDefaultHDRRTFormat() const
     return GetDeviceCaps().renderTargetFormatSupported[kRTFormatARGBHalf] ? kRTFormatARGBHalf : GetDefaultRTFormat();
 }
 
-RenderSurfaceHandle GfxDeviceGLES20::CreateRenderColorSurface(TextureID, int, int, int, int, TextureDimension, int,
-                                                              uint32_t)
+RenderSurfaceHandle GfxDeviceGLES20::CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
+                                                              int, TextureDimension dimension, int colorFormat,
+                                                              uint32_t createFlags)
 {
-    return nullptr;
+    return m_RenderTargets.CreateColorSurface(texture, width, height, samples, dimension, colorFormat, createFlags);
 }
 
-RenderSurfaceHandle GfxDeviceGLES20::CreateRenderDepthSurface(TextureID, int, int, int, TextureDimension, int,
-                                                              uint32_t)
+RenderSurfaceHandle GfxDeviceGLES20::CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                              TextureDimension, int depthFormat, uint32_t createFlags)
 {
-    return nullptr;
+    return m_RenderTargets.CreateDepthSurface(texture, width, height, samples, depthFormat, createFlags);
 }
 
-void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceHandle&)
+void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceHandle& surface)
 {
+    if (m_RenderTargets.DestroySurface(surface))
+        InvalidateState();
 }
 
-void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceHandle)
+void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination)
 {
+    m_RenderTargets.ResolveColorSurface(source, destination);
 }
 
-void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int)
+void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle, int x, int y, int width,
+                                            int height)
 {
+    m_RenderTargets.GrabIntoTexture(color, x, y, width, height);
 }
 
-bool GfxDeviceGLES20::ReadbackImageBuffer(ImageBuffer&, int, int, int, int, int, int)
+bool GfxDeviceGLES20::ReadbackImageBuffer(ImageBuffer& image, int left, int bottom, int width, int height, int destX,
+                                          int destY)
 {
-    return false;
+    return ReadbackImageBufferGLES2(*this, image, left, bottom, width, height, destX, destY);
 }
 
 void GfxDeviceGLES20::BeginFrame()
@@ -82,6 +89,7 @@ void GfxDeviceGLES20::BeginFrame()
 void GfxDeviceGLES20::EndFrame()
 {
     m_RenderTargets.EndFrame();
+    m_FinishedForReupload = false;
     m_InsideFrame = false;
 }
 
@@ -137,6 +145,7 @@ void GfxDeviceGLES20::ResetDynamicResources()
     MarkAllVBOsLost();
     GetDynamicVBO().RecreateBuffers();
     ReloadGraphicsResources(kReloadAllGraphicsResources);
+    ClearFixedFunctionCaches();
     m_RenderTargets.ForgetFramebuffers();
     m_FogParams.mode = 0;
     InvalidateState();

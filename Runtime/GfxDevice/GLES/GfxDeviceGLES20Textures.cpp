@@ -1,17 +1,39 @@
-// Texture units, texture coordinate generation and texture objects of the
-// OpenGL ES 2.0 device. Sampler parameters, uploads and the fixed-function
-// combiner stages arrive with the texture code; until then they do nothing
-// and no combiners are made.
+// Texture units, sampler parameters, texture coordinate generation, texture
+// objects, uploads and the fixed-function combiner stages of the OpenGL ES 2.0
+// device.
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GLES/GLES2TextureUpload.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/TextureCombinersGLES.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/GfxDevice/TexturePropertyRecord.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/GfxDevice/GLES/GlesEntryPoints.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
 
 namespace gles20textures_detail
 {
+const GLenum kTextureMaxAnisotropy = 0x84FE;
+// Stage lists up to these sizes are built on the stack.
+const int kStackBindings = 22;
+const int kStackColors = 124;
+
+enum TextureFilter
+{
+    kFilterPoint = 0,
+    kFilterBilinear = 1,
+    kFilterTrilinear = 2,
+};
+
+enum TextureWrap
+{
+    kWrapRepeat = 0,
+    kWrapClamp = 1,
+};
+
 GLenum TextureTarget(int dimension)
 {
     switch (dimension)
@@ -124,43 +146,171 @@ uint64_t GfxDeviceGLES20::GetNativeTexturePointer(TextureID texture)
     return TextureNameMap::Lookup(texture);
 }
 
+void GfxDeviceGLES20::SetActiveTextureUnit(int unit)
+{
+    if (unit == m_Cache.activeTextureUnit)
+        return;
+    GL().ActiveTexture(GL_TEXTURE0 + GLenum(unit));
+    m_Cache.activeTextureUnit = unit;
+}
+
+void GfxDeviceGLES20::SetTextureParams(TextureID texture, TextureDimension dimension, int filter, int wrap,
+                                       int anisoLevel, bool hasMipmaps)
+{
+    const GLenum target = TextureTarget(dimension);
+    if (TextureNameMap::Lookup(texture) == 0)
+    {
+        GLuint name = 0;
+        GL().GenTextures(1, &name);
+        TextureNameMap::Register(texture, name);
+    }
+    SetTexture(kShaderFragment, 0, 0, texture, dimension, 0.0f);
+    if (target != 0)
+    {
+        const DeviceCaps& caps = GetDeviceCaps();
+        if (caps.hasAnisotropicFilter)
+            GL().TexParameteri(target, kTextureMaxAnisotropy, std::min(caps.maxAnisotropy, anisoLevel));
+        const GLint wrapMode = wrap == kWrapClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+        GL().TexParameteri(target, GL_TEXTURE_WRAP_S, wrapMode);
+        GL().TexParameteri(target, GL_TEXTURE_WRAP_T, wrapMode);
+        if (filter == kFilterTrilinear && !hasMipmaps)
+            filter = kFilterBilinear;
+        const GLint magnification = filter == kFilterPoint ? GL_NEAREST : GL_LINEAR;
+        static const GLint kMipmapMinification[3] = { GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST,
+                                                       GL_LINEAR_MIPMAP_LINEAR };
+        const GLint minification = hasMipmaps ? kMipmapMinification[std::clamp(filter, 0, 2)] : magnification;
+        GL().TexParameteri(target, GL_TEXTURE_MAG_FILTER, magnification);
+        GL().TexParameteri(target, GL_TEXTURE_MIN_FILTER, minification);
+    }
+    GfxDevice* real = GetRealGfxDevice();
+    (real != nullptr ? real : this)->SetTexture(kShaderFragment, 0, 0, 0, kTexDim2D, 0.0f);
+}
+
+void GfxDeviceGLES20::FinishBeforeReupload(TextureID texture)
+{
+    // Some drivers corrupt a texture that is re-specified while a draw still reads it.
+    if (!GetDeviceCaps().adrenoES2Workaround || m_FinishedForReupload)
+        return;
+    if (TextureNameMap::Lookup(texture) != 0)
+    {
+        GL().Finish();
+        m_FinishedForReupload = true;
+    }
+}
+
+void GfxDeviceGLES20::UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, int,
+                                      int width, int height, int format, int mipCount, uint32_t uploadFlags,
+                                      int skipMipLevels, int, int colorSpace)
+{
+    FinishBeforeReupload(texture);
+    UploadTexture2DGLES2(*this, texture, dimension, data, width, height, format, mipCount, uploadFlags, skipMipLevels,
+                         colorSpace);
+}
+
+void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int mipLevel, int x, int y,
+                                             int width, int height, int format, int colorSpace)
+{
+    FinishBeforeReupload(texture);
+    UploadTextureSubData2DGLES2(*this, texture, data, mipLevel, x, y, width, height, format, colorSpace);
+}
+
+void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, int faceDataSize, int size,
+                                        int format, int mipCount, uint32_t uploadFlags, int colorSpace)
+{
+    FinishBeforeReupload(texture);
+    UploadTextureCubeGLES2(*this, texture, data, faceDataSize, size, format, mipCount, uploadFlags, colorSpace);
+}
+
 void GfxDeviceGLES20::UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, uint32_t)
 {
     ErrorString("3D textures are not supported by OpenGLES!");
 }
 
-void GfxDeviceGLES20::SetTextureParams(TextureID, TextureDimension, int, int, int, bool)
-{
-}
-
-void GfxDeviceGLES20::UploadTexture2D(TextureID, TextureDimension, const uint8_t*, int, int, int, int, int, uint32_t,
-                                      int, int, int)
-{
-}
-
-void GfxDeviceGLES20::UploadTextureSubData2D(TextureID, const uint8_t*, int, int, int, int, int, int, int)
-{
-}
-
-void GfxDeviceGLES20::UploadTextureCube(TextureID, const uint8_t*, int, int, int, int, uint32_t, int)
-{
-}
-
-TextureCombiners* GfxDeviceGLES20::CreateTextureCombiners(int, const Tintforge::ParserTextureStage*,
+TextureCombiners* GfxDeviceGLES20::CreateTextureCombiners(int count, const Tintforge::ParserTextureStage* stages,
                                                           const Tintforge::PropertySheet*, bool, bool)
 {
-    return nullptr;
+    // Texture coordinates take the attributes from 3 on.
+    if (count < 0 || count + 3 >= GetDeviceCaps().maxVertexAttribs)
+        return nullptr;
+    TextureCombiners* combiners = NewObject<TextureCombiners>(kMemGfxDevice);
+    combiners->count = count;
+    combiners->stages.assign(stages, stages + count);
+    return combiners;
 }
 
 void GfxDeviceGLES20::DeleteTextureCombiners(TextureCombiners*& combiners)
 {
+    DeleteObject(combiners, kMemGfxDevice);
     combiners = nullptr;
 }
 
-void GfxDeviceGLES20::SetTextureCombiners(TextureCombiners*, const Tintforge::PropertySheet*)
+void GfxDeviceGLES20::SetTextureCombiners(TextureCombiners* combiners, const Tintforge::PropertySheet* properties)
 {
+    if (combiners == nullptr)
+        return;
+    using namespace Tintforge;
+    const int count = combiners->count;
+    TexturePropertyRecord stackBindings[kStackBindings];
+    ColorRGBA stackColors[kStackColors];
+    std::vector<TexturePropertyRecord> heapBindings;
+    std::vector<ColorRGBA> heapColors;
+    TexturePropertyRecord* bindings = stackBindings;
+    ColorRGBA* colors = stackColors;
+    if (count > kStackBindings)
+    {
+        heapBindings.resize(size_t(count));
+        bindings = heapBindings.data();
+    }
+    if (count > kStackColors)
+    {
+        heapColors.resize(size_t(count));
+        colors = heapColors.data();
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const ParserTextureStage& stage = combiners->stages[size_t(i)];
+        int source = 0;
+        const TexEnv& texture = PropertySheet::FindTexEnv(properties, stage.textureProperty, kTexEnvDimensionAny, source);
+        FillTextureBindingSlot(texture, stage.matrixProperty, properties, bindings[i]);
+        const ParserColorRef& color = stage.constantColor;
+        float values[4];
+        if (color.vectorProperty.IsValid())
+        {
+            const Vector4f& vector = PropertySheet::FindVector(properties, color.vectorProperty, source);
+            std::copy(vector.GetPtr(), vector.GetPtr() + 4, values);
+        }
+        else
+            for (int c = 0; c < 4; ++c)
+                values[c] = color.components[c].property.IsValid()
+                    ? PropertySheet::FindFloat(properties, color.components[c].property, source)
+                    : color.components[c].value;
+        colors[i] = ColorRGBA(values[0], values[1], values[2], values[3]);
+    }
+    SetTextureCombinersThreadable(combiners, bindings, colors);
 }
 
-void GfxDeviceGLES20::SetTextureCombinersThreadable(TextureCombiners*, const TexturePropertyRecord*, const ColorRGBA*)
+void GfxDeviceGLES20::SetTextureCombinersThreadable(TextureCombiners* combiners,
+                                                    const TexturePropertyRecord* bindings, const ColorRGBA* colors)
 {
+    if (combiners == nullptr)
+        return;
+    const int limit = std::min(GetDeviceCaps().maxTextureUnits, int(kGLESMaxTextureUnits));
+    const int count = std::clamp(combiners->count, 0, limit);
+    m_Cache.textureUnitCount = count;
+    for (int unit = 0; unit < count; ++unit)
+    {
+        BindTextureOnRealDevice(unit, unit, bindings[unit]);
+        TextureUnitCache& cache = m_Cache.textureUnits[unit];
+        std::copy(colors[unit].GetPtr(), colors[unit].GetPtr() + 4, cache.stageColor);
+        cache.colorCombiner = combiners->stages[size_t(unit)].colorCombiner;
+        cache.alphaCombiner = combiners->stages[size_t(unit)].alphaCombiner;
+    }
+    for (int unit = count; unit < limit; ++unit)
+    {
+        m_Cache.texGenPositionMask &= ~(1u << unit);
+        m_Cache.texGenNormalMask &= ~(1u << unit);
+    }
+    m_Cache.glslProgram = nullptr;
+    m_Cache.programParams = nullptr;
+    SetActiveTextureUnit(0);
 }

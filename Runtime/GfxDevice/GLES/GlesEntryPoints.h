@@ -11,7 +11,7 @@
 
 #define GLES_CORE_FUNCTIONS(X)                                                                               \
     X(ActiveTexture) X(AttachShader) X(BindAttribLocation) X(BindBuffer) X(BindFramebuffer)                 \
-    X(BindRenderbuffer) X(BindTexture) X(BlendEquationSeparate) X(BlendFuncSeparate) X(BufferData)          \
+    X(BindRenderbuffer) X(BindTexture) X(BlendEquationSeparate) X(BlendFuncSeparate) X(BufferData) X(BufferSubData)          \
     X(CheckFramebufferStatus) X(Clear) X(ClearColor) X(ClearDepthf) X(ClearStencil) X(ColorMask)            \
     X(CompileShader) X(CompressedTexImage2D) X(CopyTexSubImage2D) X(CreateProgram) X(CreateShader)          \
     X(CullFace) X(DeleteBuffers) X(DeleteFramebuffers) X(DeleteProgram) X(DeleteRenderbuffers)              \

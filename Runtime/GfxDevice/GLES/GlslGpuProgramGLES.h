@@ -34,6 +34,7 @@ public:
     void ApplyGpuProgram(const ProgramParamSet&, const uint8_t*) override {}
 
     const std::string& GetVertexText() const { return m_VertexText; }
+    UniformValueCache& GetUniformCache(int fogMode) { return m_UniformCaches[fogMode]; }
     uint32_t GetVertexShader(int fogMode) const { return m_VertexShaders[fogMode]; }
     uint32_t GetFragmentShader(int fogMode) const { return m_FragmentShaders[fogMode]; }
     bool HasFogFailed(int fogMode) const { return m_FogFailed[fogMode]; }

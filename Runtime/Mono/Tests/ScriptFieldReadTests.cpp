@@ -70,14 +70,14 @@ TEST_F(ScriptFieldReadTest, ExistingArraysAreReusedOnlyWhenTheCountMatches)
         arrays->m_Longs->Add(value);
     arrays->m_Longs->RemoveAt(4);
     arrays->m_Longs->RemoveAt(3);
-    int64_t* items = arrays->m_Longs->begin();
+    int64_t* items = &(*arrays->m_Longs)[0];
     items[3] = 4;
     Ref<AllArrays> source = New<AllArrays>();
     source->m_Longs = New<List<int64_t>>();
     for (int64_t value : {10, 20, 30})
         source->m_Longs->Add(value);
     ReadFields(WriteFields(source.Get()), arrays.Get());
-    EXPECT_EQ(arrays->m_Longs->begin(), items);
+    EXPECT_EQ(&(*arrays->m_Longs)[0], items);
     EXPECT_EQ(arrays->m_Longs->get_Count(), 3);
     EXPECT_EQ(items[2], 30);
     EXPECT_EQ(items[3], 4);  // beyond the count: untouched

@@ -14,16 +14,61 @@ MANAGED_REGISTER(sftest::EngineObject, kEngineImage, "ZelvoEngine", "Object")
 MANAGED_REGISTER(sftest::MonoBehaviourBase, kEngineImage, "ZelvoEngine", "MonoBehaviour") {}
 MANAGED_REGISTER(sftest::Texture2D, kEngineImage, "ZelvoEngine", "Texture2D") {}
 MANAGED_REGISTER(sftest::Mesh, kEngineImage, "ZelvoEngine", "Mesh") {}
-MANAGED_REGISTER(sftest::Vector2, kEngineImage, "ZelvoEngine", "Vector2") {}
-MANAGED_REGISTER(sftest::Vector3, kEngineImage, "ZelvoEngine", "Vector3") {}
-MANAGED_REGISTER(sftest::Vector4, kEngineImage, "ZelvoEngine", "Vector4") {}
-MANAGED_REGISTER(sftest::Rect, kEngineImage, "ZelvoEngine", "Rect") {}
-MANAGED_REGISTER(sftest::Quaternion, kEngineImage, "ZelvoEngine", "Quaternion") {}
-MANAGED_REGISTER(sftest::Matrix4x4, kEngineImage, "ZelvoEngine", "Matrix4x4") {}
-MANAGED_REGISTER(sftest::Bounds, kEngineImage, "ZelvoEngine", "Bounds") {}
-MANAGED_REGISTER(sftest::Color, kEngineImage, "ZelvoEngine", "Color") {}
-MANAGED_REGISTER(sftest::Color32, kEngineImage, "ZelvoEngine", "Color32") {}
-MANAGED_REGISTER(sftest::LayerMask, kEngineImage, "ZelvoEngine", "LayerMask") {}
+MANAGED_REGISTER(sftest::Vector2, kEngineImage, "ZelvoEngine", "Vector2")
+{
+    MANAGED_FIELD(x);
+    MANAGED_FIELD(y);
+}
+MANAGED_REGISTER(sftest::Vector3, kEngineImage, "ZelvoEngine", "Vector3")
+{
+    MANAGED_FIELD(x);
+    MANAGED_FIELD(y);
+    MANAGED_FIELD(z);
+}
+MANAGED_REGISTER(sftest::Vector4, kEngineImage, "ZelvoEngine", "Vector4")
+{
+    MANAGED_FIELD(x);
+    MANAGED_FIELD(y);
+    MANAGED_FIELD(z);
+    MANAGED_FIELD(w);
+}
+MANAGED_REGISTER(sftest::Rect, kEngineImage, "ZelvoEngine", "Rect")
+{
+    MANAGED_FIELD(x);
+    MANAGED_FIELD(y);
+    MANAGED_FIELD(width);
+    MANAGED_FIELD(height);
+}
+MANAGED_REGISTER(sftest::Quaternion, kEngineImage, "ZelvoEngine", "Quaternion")
+{
+    MANAGED_FIELD(x);
+    MANAGED_FIELD(y);
+    MANAGED_FIELD(z);
+    MANAGED_FIELD(w);
+}
+MANAGED_REGISTER(sftest::Matrix4x4, kEngineImage, "ZelvoEngine", "Matrix4x4")
+{ MANAGED_NATIVE_FIELD(m); }
+MANAGED_REGISTER(sftest::Bounds, kEngineImage, "ZelvoEngine", "Bounds")
+{
+    MANAGED_FIELD(center);
+    MANAGED_FIELD(extents);
+}
+MANAGED_REGISTER(sftest::Color, kEngineImage, "ZelvoEngine", "Color")
+{
+    MANAGED_FIELD(r);
+    MANAGED_FIELD(g);
+    MANAGED_FIELD(b);
+    MANAGED_FIELD(a);
+}
+MANAGED_REGISTER(sftest::Color32, kEngineImage, "ZelvoEngine", "Color32")
+{
+    MANAGED_FIELD(r);
+    MANAGED_FIELD(g);
+    MANAGED_FIELD(b);
+    MANAGED_FIELD(a);
+}
+MANAGED_REGISTER(sftest::LayerMask, kEngineImage, "ZelvoEngine", "LayerMask")
+{ MANAGED_FIELD(mask); }
 MANAGED_REGISTER(sftest::CurveWrapper, kEngineImage, "ZelvoEngine", "AnimationCurve") { MANAGED_FIELD(m_Ptr).Private(); }
 MANAGED_REGISTER(sftest::GradientWrapper, kEngineImage, "ZelvoEngine", "Gradient") { MANAGED_FIELD(m_Ptr).Private(); }
 MANAGED_REGISTER(sftest::RectOffsetWrapper, kEngineImage, "ZelvoEngine", "RectOffset") { MANAGED_FIELD(m_Ptr).Private(); }
@@ -31,7 +76,8 @@ MANAGED_REGISTER(sftest::SerializeField, kEngineImage, "ZelvoEngine", "Serialize
 MANAGED_REGISTER(sftest::SerializePrivateVariables, kEngineImage, "ZelvoEngine", "SerializePrivateVariables") {}
 MANAGED_REGISTER(sftest::ISerializationCallbackReceiver, kEngineImage, "ZelvoEngine", "ISerializationCallbackReceiver")
 {
-    builder.Interface();
+    MANAGED_METHOD(OnBeforeSerialize);
+    MANAGED_METHOD(OnAfterDeserialize);
 }
 
 namespace sftest
@@ -166,6 +212,7 @@ MANAGED_REGISTER(sftest::CallbackScript, kScriptImage, "", "CallbackScript")
 {
     builder.Implements<sftest::ISerializationCallbackReceiver>();
     MANAGED_FIELD(m_Value);
+    MANAGED_NATIVE_FIELD(m_Log);
     MANAGED_METHOD(OnBeforeSerialize);
     MANAGED_METHOD(OnAfterDeserialize);
 }

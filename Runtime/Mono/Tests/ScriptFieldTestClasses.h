@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Platform/Managed/Managed.h"
+#include "Runtime/Mono/ScriptMessageMethods.h"
 #include "Runtime/Curves/AnimationCurve.h"
 #include "Runtime/Curves/GradientNEW.h"
 
@@ -26,6 +27,12 @@ public:
 class MonoBehaviourBase : public EngineObject
 {
     MANAGED_CLASS(MonoBehaviourBase, EngineObject)
+public:
+    template <class Derived>
+    static void ListDeclaredEngineMethods(std::vector<const char*>& declared)
+    {
+        ListDeclaredScriptMessages<Derived>(declared);
+    }
 };
 
 class Texture2D : public EngineObject
@@ -93,9 +100,11 @@ class SerializePrivateVariables : public managed::Attribute
     MANAGED_CLASS(SerializePrivateVariables, managed::Attribute)
 };
 
-class ISerializationCallbackReceiver : public managed::Object
+class ISerializationCallbackReceiver
 {
-    MANAGED_CLASS(ISerializationCallbackReceiver, managed::Object)
+    MANAGED_INTERFACE(ISerializationCallbackReceiver)
+    virtual void OnBeforeSerialize() = 0;
+    virtual void OnAfterDeserialize() = 0;
 };
 
 // ---- Script classes ----
@@ -262,14 +271,14 @@ public:
 };
 
 // Records the order of callbacks and field writes.
-class CallbackScript : public MonoBehaviourBase
+class CallbackScript : public MonoBehaviourBase, public ISerializationCallbackReceiver
 {
     MANAGED_CLASS(CallbackScript, MonoBehaviourBase)
 public:
     int32_t m_Value = 0;
-    std::vector<std::string>* m_Log = nullptr;  // not registered as a field: test-side record
-    void OnBeforeSerialize();
-    void OnAfterDeserialize();
+    std::vector<std::string>* m_Log = nullptr;  // a native field: test-side record
+    void OnBeforeSerialize() override;
+    void OnAfterDeserialize() override;
 };
 
 // Two serializable classes that hold each other: cut by the depth limit.

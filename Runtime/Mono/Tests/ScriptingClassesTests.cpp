@@ -223,4 +223,13 @@ TEST(ScriptingClassesTest, VirtualMethodResolvesToTheObjectsOverride)
     managed::Ref<managed::Object> result = ScriptingInvokeMethodPlain(resolved, derived.Get(), nullptr, &exception);
     EXPECT_TRUE(exception.IsNull());
     EXPECT_EQ(static_cast<managed::String*>(result.Get())->ToUtf8(), "derived");
+
+    // An interface method resolves to the implementation the object's class uses.
+    ScriptingMethodRef greet = ScriptingFindMethodByName(IGreeter::StaticClass(), "Greet", 0);
+    ASSERT_TRUE(greet);
+    ScriptingMethodRef implementation = ScriptingObjectGetVirtualMethod(derived.Get(), greet);
+    EXPECT_EQ(implementation, greet);  // not registered by the class: the interface's invoker reaches the override
+    result = ScriptingInvokeMethodPlain(implementation, derived.Get(), nullptr, &exception);
+    ASSERT_TRUE(exception.IsNull());
+    EXPECT_EQ(static_cast<managed::String*>(result.Get())->ToUtf8(), "hello");
 }

@@ -48,38 +48,46 @@ void Report(managed::Object** objects, int32_t count, void* userData)
 }
 }  // namespace
 
-TEST(ScriptingCollectionTest, LivenessWalkFromStaticsAndRootsReportsFilterClassOnce)
+TEST(ScriptingCollectionTest, LivenessWalkFromStaticsHiddenHoldersAndRootsReportsFilterClassOnce)
 {
     g_Walk = WalkLog();
-    managed::Ref<EngineProxy> fromStatic = managed::New<EngineProxy>();
-    managed::Ref<ComponentProxy> fromRoot = managed::New<ComponentProxy>();
-    managed::Ref<EngineProxy> shared = managed::New<EngineProxy>();
+    // Engine code holds script objects through GC handles: seen by the walk, never roots.
     managed::Ref<EngineProxy> heldByHandleOnly = managed::New<EngineProxy>();
-    uint32_t handle = ScriptingGCHandleNew(heldByHandleOnly.Get());
+    uint32_t proxyHandle = ScriptingGCHandleNew(heldByHandleOnly.Get());
+    heldByHandleOnly.Reset();
 
     Link::s_Root = managed::New<Link>();
-    Link::s_Root->m_Target = fromStatic;
+    Link::s_Root->m_Target = managed::New<EngineProxy>();
     Link::s_Root->m_Next = managed::New<Link>();
-    Link::s_Root->m_Next->m_Target = shared;
-    managed::Ref<Link> root = managed::New<Link>();
-    root->m_Target = fromRoot;
+    Link::s_Root->m_Next->m_Target = managed::New<EngineProxy>();
+    managed::Object* fromStatic = Link::s_Root->m_Target.Get();
+    managed::Object* shared = Link::s_Root->m_Next->m_Target.Get();
+
+    managed::Ref<Link> root = managed::New<Link>();  // a behaviour's instance, held by its handle
+    root->m_Target = managed::New<ComponentProxy>();
     root->m_Next = managed::New<Link>();
-    root->m_Next->m_Target = shared;
+    root->m_Next->m_Target = Link::s_Root->m_Next->m_Target;
+    managed::Object* fromRoot = root->m_Target.Get();
+    uint32_t rootHandle = ScriptingGCHandleNew(root.Get());
+    root.Reset();
+
+    managed::Ref<EngineProxy> inLocal = managed::New<EngineProxy>();  // held where the walk cannot see
 
     ScriptingLivenessState* state = ScriptingLivenessBegin(
         EngineProxy::StaticClass(), 2, &Report, &g_Walk, [] { ++g_Walk.stops; }, [] { ++g_Walk.starts; });
     EXPECT_EQ(g_Walk.stops, 1);
     ScriptingLivenessFromStatics(state);
-    ScriptingLivenessFromRoot(root.Get(), state);
+    ScriptingLivenessFromRoot(ScriptingGCHandleGetTarget(rootHandle), state);
     ScriptingLivenessFromRoot(nullptr, state);
     EXPECT_EQ(g_Walk.starts, 0);
     ScriptingLivenessEnd(state);
     EXPECT_EQ(g_Walk.starts, 1);
 
-    EXPECT_EQ(g_Walk.found, (std::set<managed::Object*>{fromStatic.Get(), fromRoot.Get(), shared.Get()}));
+    EXPECT_EQ(g_Walk.found, (std::set<managed::Object*>{fromStatic, fromRoot, shared, inLocal.Get()}));
     for (int size : g_Walk.batchSizes)
         EXPECT_LE(size, 2);
 
     Link::s_Root.Reset();
-    ScriptingGCHandleFree(handle);
+    ScriptingGCHandleFree(rootHandle);
+    ScriptingGCHandleFree(proxyHandle);
 }

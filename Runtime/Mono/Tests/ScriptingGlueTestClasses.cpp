@@ -37,7 +37,7 @@ void Fragile::Construct()
 }  // namespace gluetest
 
 MANAGED_REGISTER(gluetest::MarkAttribute, kGlueTestImage, "GlueTest", "MarkAttribute") {}
-MANAGED_REGISTER(gluetest::IGreeter, kGlueTestImage, "GlueTest", "IGreeter") { builder.Interface(); }
+MANAGED_REGISTER(gluetest::IGreeter, kGlueTestImage, "GlueTest", "IGreeter") { MANAGED_METHOD(Greet); }
 
 MANAGED_REGISTER(gluetest::Part, kGlueTestImage, "GlueTest", "Part")
 {

@@ -26,9 +26,10 @@ class MarkAttribute : public managed::Attribute
     MANAGED_CLASS(MarkAttribute, managed::Attribute)
 };
 
-class IGreeter : public managed::Object
+class IGreeter
 {
-    MANAGED_CLASS(IGreeter, managed::Object)
+    MANAGED_INTERFACE(IGreeter)
+    virtual managed::Ref<managed::String> Greet() = 0;
 };
 
 // Constructed through its script constructor when the glue makes one for a field.
@@ -54,10 +55,11 @@ public:
     managed::Ref<managed::Array<managed::Ref<Part>>> m_Parts;
 };
 
-class Base : public managed::Object
+class Base : public managed::Object, public IGreeter
 {
     MANAGED_CLASS(Base, managed::Object)
 public:
+    managed::Ref<managed::String> Greet() override { return managed::String::FromUtf8("hello"); }
     int32_t Pick(int32_t a) { return a; }
     int32_t Pick(int32_t a, int32_t b) { return a + b; }
     static int32_t Make() { return 1; }

@@ -2,6 +2,10 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <thread>
+
+#include "Platform/Managed/Collector.h"
+#include "Platform/Managed/SafePoint.h"
 
 #include "Runtime/Core/Thread.h"
 #include "Runtime/Persistent/AwakeFromLoadQueue.h"
@@ -182,6 +186,7 @@ TEST_F(PersistentManagerTest, BatchesSkipLoadedPendingAndUnknownIDsButStepForEac
     int32_t pending = pm.InstanceIDForPathAndLocalID(path, 2);
     int32_t fresh = pm.InstanceIDForPathAndLocalID(path, 3);
     int32_t missing = pm.InstanceIDForPathAndLocalID(path, 40);
+    int32_t bound = pm.InstanceIDForPathAndLocalID(path, 5);
     ASSERT_NE(ResolveInstanceID(inTable), nullptr);
     ASSERT_NE(pm.LoadObjectThreaded(pending), nullptr);
     TestAsset::s_ThreadedAwakeCount = 0;
@@ -196,6 +201,18 @@ TEST_F(PersistentManagerTest, BatchesSkipLoadedPendingAndUnknownIDsButStepForEac
     // A local ID the file lacks still completes an entry, without an object.
     EXPECT_TRUE(pm.IsThreadLoadPending(missing));
     EXPECT_EQ(pm.FindThreadLoadedObject(missing), nullptr);
+
+    // A whole-file batch reads what is neither live nor pending: an ID bound
+    // before it but never loaded, and one it hands out itself.
+    TestAsset::s_ThreadedAwakeCount = 0;
+    std::vector<int32_t> fileIDs;
+    ASSERT_FALSE(pm.LoadFileThreaded(path, nullptr, fileIDs, -1, false, nullptr));
+    ASSERT_EQ(fileIDs.size(), 5u);
+    EXPECT_EQ(fileIDs[0] | fileIDs[1] | fileIDs[2], 0);
+    EXPECT_GT(fileIDs[3], bound);
+    EXPECT_EQ(fileIDs[4], bound);
+    EXPECT_EQ(TestAsset::s_ThreadedAwakeCount.load(), 2);
+    EXPECT_NE(pm.FindThreadLoadedObject(bound), nullptr);
 
     // A missing file reads nothing; a whole file reads its live objects only.
     std::vector<int32_t> out;
@@ -280,27 +297,50 @@ TEST_F(PersistentManagerTest, IntegrateAllThreadedObjectsAwakesInBucketOrder)
         EXPECT_NE(Object::IDToPointer(id), nullptr);
 }
 
+// One object read on a loading thread that stops inside its threaded awake until released.
+class BlockedThreadedLoad
+{
+public:
+    BlockedThreadedLoad(const std::string& path, void (*onAwake)(TestAsset&))
+        : m_Manager(*GetPersistentManager()), m_Load{&m_Manager, m_Manager.InstanceIDForPathAndLocalID(path, 1)}
+    {
+        gEnteredThreadedAwake = &m_Entered;
+        gReleaseThreadedAwake = m_Release.get_future().share();
+        TestAsset::s_OnAwakeThreaded = onAwake;
+    }
+    // True once the read has stopped in the awake.
+    bool Start()
+    {
+        return m_Loader.Run(LoadOneObjectThreaded, &m_Load) &&
+               m_Entered.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    }
+    void Finish()
+    {
+        m_Release.set_value();
+        m_Loader.WaitForExit();
+    }
+    int32_t GetInstanceID() const { return m_Load.instanceID; }
+
+private:
+    PersistentManager& m_Manager;
+    SingleLoad m_Load;
+    std::promise<void> m_Entered;
+    std::promise<void> m_Release;
+    Thread m_Loader;
+};
+
 TEST_F(PersistentManagerTest, AnObjectStillBeingReadIsNotTakenOver)
 {
     PersistentManager& pm = *GetPersistentManager();
-    std::string path = WriteFile("slow.assets", AssetFile(1));
-    SingleLoad load{&pm, pm.InstanceIDForPathAndLocalID(path, 1)};
-    std::promise<void> entered;
-    std::promise<void> release;
-    gEnteredThreadedAwake = &entered;
-    gReleaseThreadedAwake = release.get_future().share();
-    TestAsset::s_OnAwakeThreaded = BlockInThreadedAwake;
-
-    Thread loader;
-    ASSERT_TRUE(loader.Run(LoadOneObjectThreaded, &load));
-    ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    BlockedThreadedLoad blocked(WriteFile("slow.assets", AssetFile(1)), BlockInThreadedAwake);
+    SingleLoad load{&pm, blocked.GetInstanceID()};
+    ASSERT_TRUE(blocked.Start());
     EXPECT_TRUE(pm.HasObjectsToIntegrate());
     EXPECT_EQ(pm.TakeThreadLoadedObject(load.instanceID), nullptr);
     EXPECT_TRUE(LogContains("Internal thread activation error. Activating object that has not been fully thread loaded."));
     EXPECT_EQ(Object::IDToPointer(load.instanceID), nullptr);
 
-    release.set_value();
-    loader.WaitForExit();
+    blocked.Finish();
     Object* taken = pm.TakeThreadLoadedObject(load.instanceID);
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ(Object::IDToPointer(load.instanceID), taken);
@@ -373,4 +413,34 @@ TEST_F(PersistentManagerTest, LoadingThreadTakesAnObjectTheMainThreadLoadedMeanw
     EXPECT_EQ(call.result, mainThreadCopy);
     EXPECT_FALSE(pm.HasObjectsToIntegrate());
     EXPECT_EQ(TestAsset::s_ThreadedAwakeCount.load(), 0);
+}
+
+namespace persistentmanagerthreadedtests_detail
+{
+// Seen inside a loading-thread read: whether the read holds collections back, and whether one finished.
+std::atomic<bool> gReadHeldCollections{false};
+std::atomic<bool> gCollectedDuringRead{false};
+std::atomic<bool> gCollectionDone{false};
+void RecordReadScope(TestAsset& asset)
+{
+    gReadHeldCollections = managed::ObjectReadScope::IsInside();
+    BlockInThreadedAwake(asset);
+    gCollectedDuringRead = gCollectionDone.load();
+}
+}
+
+TEST_F(PersistentManagerTest, CollectionsWaitForTheLoadingThreadsObjectRead)
+{
+    gCollectionDone = false;
+    BlockedThreadedLoad blocked(WriteFile("scripted.assets", AssetFile(1)), RecordReadScope);
+    ASSERT_TRUE(blocked.Start());
+    std::thread collector([] {
+        managed::Collector::Collect();
+        gCollectionDone = true;
+    });
+    blocked.Finish();
+    collector.join();
+    EXPECT_TRUE(gReadHeldCollections);
+    EXPECT_FALSE(gCollectedDuringRead);
+    EXPECT_NE(GetPersistentManager()->TakeThreadLoadedObject(blocked.GetInstanceID()), nullptr);
 }

@@ -239,7 +239,7 @@ TEST(SortTest, DefaultComparers) {
 
 TEST(EnumerableTest, LazyBodiesRestartAndKeepTheirCaptures) {
     int32_t runs = 0;
-    Ref<Enumerable> evens;
+    Ref<IEnumerable> evens;
     {
         Ref<String> label = S("even");
         evens = MakeEnumerable([label, &runs]() -> IEnumerator {

@@ -27,7 +27,7 @@ Ref<ByteArray> FromHex(std::string_view hex) {
 
 Ref<ByteArray> Bytes(std::string_view text) { return NewByteArray(text); }
 
-Ref<ByteArray> Transform(const Ref<CryptoTransform>& transform, const Ref<ByteArray>& data) {
+Ref<ByteArray> Transform(const Ref<ICryptoTransform>& transform, const Ref<ByteArray>& data) {
     return transform->TransformFinalBlock(data, 0, data->GetLength());
 }
 }  // namespace cryptotest

@@ -129,7 +129,9 @@ TEST(NumberParseTest, InvariantParsingTable) {
     for (const FloatCase& c : doubles) {
         double value = -99;
         EXPECT_EQ(Double::TryParse(String::FromUtf8(c.text), value), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(value, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
     }
     float single = 0;
     ASSERT_TRUE(Single::TryParse(String::FromUtf8("0.1"), single));

@@ -95,6 +95,7 @@ protected:
     void SetUp() override
     {
         ScriptTypicalGL(m_GL);
+        m_GL.extensions += m_ExtraExtensions;
         m_Device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
         ASSERT_NE(m_Device, nullptr);
         SetGfxDevice(m_Device);
@@ -109,6 +110,7 @@ protected:
     GfxStateGuard m_State;
     testsupport::RecordingGL m_GL;
     GfxDeviceGLES20* m_Device = nullptr;
+    std::string m_ExtraExtensions; // added to the typical script by a fixture before SetUp
 };
 
 // A device over Mesa drawing into a kSize x kSize offscreen framebuffer.
@@ -132,6 +134,15 @@ protected:
         if (device != nullptr)
             DestroyDevice(device);
         m_Context.reset();
+    }
+
+    // Positions are clip coordinates (identity view and projection) and blending is off.
+    void UseClipSpace()
+    {
+        const Matrix4x4f identity;
+        m_Device->SetViewMatrix(identity);
+        m_Device->SetProjectionMatrix(identity);
+        m_Device->SetBlendState(m_Device->CreateBlendState(GfxBlendState()), 0.0f);
     }
 
     // RGBA of one pixel of the offscreen framebuffer (origin bottom left).

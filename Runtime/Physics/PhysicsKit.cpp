@@ -1,0 +1,7 @@
+#include "Runtime/Physics/PhysicsKit.h"
+
+PhysicsKit& GetPhysicsKit()
+{
+    static PhysicsKit kit;
+    return kit;
+}

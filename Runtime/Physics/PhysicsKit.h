@@ -1,0 +1,36 @@
+#pragma once
+// The physics kit objects of the process: the SDK, the main scene in which
+// every active body, collider and joint lives, and the never-stepped scene
+// that keeps the actors of bodies on inactive game objects. They are made by
+// the physics manager's class initialisation; every pointer is null while
+// physics is unavailable, and callers then do nothing.
+
+namespace physics3d
+{
+class PhysicsSDK;
+class Scene;
+}
+
+struct PhysicsKit
+{
+    physics3d::PhysicsSDK* sdk = nullptr;
+    physics3d::Scene* mainScene = nullptr;
+    physics3d::Scene* inactiveScene = nullptr;
+};
+
+PhysicsKit& GetPhysicsKit();
+
+inline physics3d::PhysicsSDK* GetPhysicsSDK()
+{
+    return GetPhysicsKit().sdk;
+}
+
+inline physics3d::Scene* GetPhysicsScene()
+{
+    return GetPhysicsKit().mainScene;
+}
+
+inline physics3d::Scene* GetInactivePhysicsScene()
+{
+    return GetPhysicsKit().inactiveScene;
+}

@@ -1,0 +1,75 @@
+#include "Runtime/Screenshot/ScreenshotStoreJob.h"
+
+#include <vector>
+
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/Thread.h"
+#include "Runtime/Files/DirectoryUtilities.h"
+#include "Runtime/Files/FileUtilities.h"
+#include "Runtime/Screenshot/Screenshot.h"
+#include "Runtime/Textures/ImageBuffer.h"
+#include "Runtime/Textures/PNGEncoding.h"
+#include "Runtime/Textures/TextureFormat.h"
+
+namespace screenshotstorejob_detail
+{
+// Passed with the thread and stored only.
+constexpr int kStoreThreadProcessor = -1;
+
+// Lives for the whole program; joined before every new store and at shut-down.
+Thread& StoreThread()
+{
+    static Thread thread;
+    return thread;
+}
+
+// Written next to the file and renamed over it, so a crash never leaves half a picture.
+bool WriteFileReplacing(const std::vector<uint8_t>& bytes, const std::string& path)
+{
+    const std::string temporary = path + ".tmp";
+    if (!WriteWholeFile(bytes.data(), bytes.size(), temporary))
+        return false;
+    if (RenamePath(temporary, path))
+        return true;
+    DeleteFileOrDirectory(temporary);
+    return false;
+}
+
+void* RunStoreJob(void* userData)
+{
+    std::unique_ptr<ScreenshotStoreJob> job(static_cast<ScreenshotStoreJob*>(userData));
+    StoreScreenshot(*job);
+    return nullptr;
+}
+}  // namespace screenshotstorejob_detail
+
+using namespace screenshotstorejob_detail;
+
+bool StoreScreenshot(const ScreenshotStoreJob& job)
+{
+    std::vector<uint8_t> png;
+    bool stored = false;
+    if (job.image != nullptr && job.image->HasPixels())
+    {
+        OwnedImageBuffer rgb(job.image->GetWidth(), job.image->GetHeight(), kTexFormatRGB24);
+        ImageBuffer::BlitFrom(rgb, *job.image, kImageBlitCopy);
+        stored = ConvertImageToPNG(rgb, png) && WriteFileReplacing(png, job.fileName);
+    }
+    if (!stored)
+        ErrorString("Failed to store screen shot");
+    return stored;
+}
+
+void StartScreenshotStore(std::unique_ptr<ScreenshotStoreJob> job)
+{
+    Thread& thread = StoreThread();
+    thread.WaitForExit();
+    ScreenshotStoreJob* handedOver = job.release();
+    if (!thread.Run(RunStoreJob, handedOver, 0, kStoreThreadProcessor))
+        RunStoreJob(handedOver);
+}
+
+void WaitForScreenshotStore()
+{
+    StoreThread().WaitForExit();
+}

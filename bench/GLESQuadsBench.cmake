@@ -1,0 +1,1 @@
+engine_benchmark(GLESQuadsBench DEPS runtime_gfxdevice_gles runtime_textures testsupport_gl)

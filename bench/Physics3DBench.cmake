@@ -1,0 +1,1 @@
+engine_benchmark(Physics3DBench DEPS runtime_physics platform_physics3d_bullet)

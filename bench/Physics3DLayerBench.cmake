@@ -1,1 +1,0 @@
-engine_benchmark(Physics3DLayerBench DEPS platform_physics3d_bullet)
