@@ -50,6 +50,8 @@ void DestroyGraphicsDevice()
     GfxDevice* device = GetGfxDevice();
     if (device == nullptr)
         return;
+    if (DisplayManager::Exists())
+        DisplayManager::Instance().ReleaseEngineWrappers();
     // The device frees its GL objects in its own context.
     device->AcquireThreadOwnership();
     SetGfxDevice(nullptr);

@@ -15,7 +15,14 @@
 #include "Platform/GLES/EGLConnection.h"
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/View.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Files/ApplicationFolders.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GfxDeviceShellHooks.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "TestSupport/TempDirectory.h"
 
 namespace
 {
@@ -36,6 +43,13 @@ protected:
     void TearDown() override
     {
         m_Display.reset();
+        if (m_Device != nullptr)
+        {
+            SetGfxDevice(nullptr);
+            DeleteObject(m_Device, kMemGfxDevice);
+            SetUserFoldersRoot("");
+            GetDeviceCaps() = m_SavedCaps;
+        }
         gles::Context::SetCurrent(nullptr);
         ZelvoRenderingView::InitializeForAPI(0);
         GetGLESCapabilities() = GLESCapabilities();
@@ -56,6 +70,13 @@ protected:
         m_Display = std::make_unique<DisplayConnection>(&m_Screen);
         m_Display->CreateView(true);
         m_Display->InitRendering();
+        // The engine's device on the display's context owns the buffers' wrappers.
+        m_SavedCaps = GetDeviceCaps();
+        SetUserFoldersRoot(m_Folder.Path());
+        SetGfxDeviceShellHooks(GfxDeviceShellHooks());
+        gles::Context::SetCurrent(Surface().context.get());
+        m_Device = CreateGfxDeviceGLES20();
+        SetGfxDevice(m_Device);
     }
 
     RenderingSurfaceParams Params(int samples = 0, int width = -1, int height = -1) const
@@ -93,6 +114,9 @@ protected:
     }
 
     uikit::Screen m_Screen;
+    testsupport::TempDirectory m_Folder;
+    DeviceCaps m_SavedCaps;
+    GfxDevice* m_Device = nullptr;
     std::unique_ptr<DisplayConnection> m_Display;
 };
 

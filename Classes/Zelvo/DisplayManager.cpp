@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/GLESContextHooks.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/Zelvo/GlesHelper.h"
 #include "Platform/GLES/Context.h"
@@ -44,7 +45,11 @@ DisplayManager& DisplayManager::Instance()
 
 bool DisplayManager::Exists() { return g_Manager != nullptr; }
 
-void DisplayManager::Destroy() { g_Manager.reset(); }
+void DisplayManager::Destroy()
+{
+    g_Manager.reset();
+    ResetGLESContextHooks();
+}
 
 DisplayManager::DisplayManager()
 {
@@ -125,6 +130,11 @@ void DisplayManager::ScreenDidDisconnect(uikit::Screen* screen)
 }
 
 void DisplayManager::UpdateDisplayListInZelvo() { UpdateDisplayListInEngine(); }
+
+void DisplayManager::ReleaseEngineWrappers()
+{
+    EnumerateDisplays([](DisplayConnection& display) { ReleaseEngineWrappersGLES(display.GetSurfaceGLES()); });
+}
 
 // ---- the engine's display functions ----
 

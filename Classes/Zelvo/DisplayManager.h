@@ -47,6 +47,8 @@ public:
     void ScreenDidConnect(uikit::Screen* screen);
     void ScreenDidDisconnect(uikit::Screen* screen);
     void UpdateDisplayListInZelvo();
+    // The engine's wrappers of every display go with the graphics device that owns them.
+    void ReleaseEngineWrappers();
 
 private:
     struct Entry

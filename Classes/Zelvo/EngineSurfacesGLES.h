@@ -1,19 +1,16 @@
 #pragma once
 // The engine's render-surface wrappers around the display's GL buffers, and
-// how the OpenGL ES device is told which of them is its back buffer.
-//
-// Until the OpenGL ES device makes display surfaces itself, the shell makes
-// the wrappers (the device's own surface records) and registers them through
-// the device's render targets: the framebuffer a colour and depth pair lives
-// in, and the pair that is the back buffer. Without a device the wrappers are
-// still made and nothing is told.
+// how the OpenGL ES device is told which of them is its back buffer: the
+// shell's surface calls, forwarded to the OpenGL ES 2.0 device's display
+// surfaces. The wrappers belong to the device (they exist only while it does);
+// the GL objects they name belong to the display.
 
 #include <cstdint>
 
 struct RenderSurfaceBase;
 
-// Created when surface is null, else updated in place. A texture name of 0
-// means the colour lives in the renderbuffer.
+// Made when surface is null, else updated in place; null without a device. A
+// texture name of 0 means the colour lives in the renderbuffer.
 RenderSurfaceBase* CreateColorSurfaceGLES(RenderSurfaceBase* surface, uint32_t texture, uint32_t renderbuffer,
                                           int width, int height, bool use32bitColor, int samples, bool backBuffer);
 // A renderbuffer of 0 stands for a screen's depth without storage.
