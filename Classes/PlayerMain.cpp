@@ -62,15 +62,20 @@ private:
     PngFrameWriter* m_Writer;
 };
 
+// Frames a run without a display stops after when no count was given, so that it ends.
+constexpr long kHeadlessFallbackFrames = 300;
+
 // The window backend when a display takes it, else the headless one.
-uikit::Backend* ChooseBackend(const PlayerOptions& options, uikit::SDLBackend& window, uikit::HeadlessBackend& headless)
+uikit::Backend* ChooseBackend(PlayerOptions& options, uikit::SDLBackend& window, uikit::HeadlessBackend& headless)
 {
     if (options.headless)
         return &headless;
     std::string reason;
     if (window.Start(reason))
         return &window;
-    std::fprintf(stderr, "Running headless: %s\n", reason.c_str());
+    if (options.frames == 0)
+        options.frames = kHeadlessFallbackFrames;
+    std::fprintf(stderr, "Running headless for %ld frames: %s\n", options.frames, reason.c_str());
     return &headless;
 }
 }  // namespace

@@ -268,6 +268,23 @@ TEST_F(AppControllerTest, AFixedOrientationRequestTurnsTheWindowAndReportsTheSur
     EXPECT_EQ(m_Controller->GetRootViewController(), root);
 }
 
+TEST_F(AppControllerTest, AResizedWindowReportsItsNewSurfaceAndAsksForARebuild)
+{
+    Start();
+    BackendEvent resized;
+    resized.type = BackendEvent::kWindowResized;
+    resized.size = uikit::Size{800, 600};
+    m_Backend.QueueEvent(resized);
+    m_Application->GetRunLoop().RunOnce();
+    EXPECT_EQ(m_Controller->GetWindow()->GetFrame().GetSize(), (uikit::Size{800, 600}));
+    EXPECT_EQ(m_Controller->GetZelvoView()->GetBounds().GetSize(), (uikit::Size{800, 600}));
+    int width = 0, height = 0;
+    GetSystemScreenSurfaceSize(&width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(GetShellScreenState().currentWidth, 800);
+}
+
 TEST_F(AppControllerTest, AutoRotationTakesTheAllowedOrientations)
 {
     InitScreenManager();

@@ -3,6 +3,7 @@
 // (optionally only for one sending object). An observer is any address that
 // identifies it for removal.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
