@@ -43,7 +43,11 @@ public:
         frameTimes.push_back(m_Backend.Now());
         return ++frames == quitAtFrame;
     }
-    void RunEngineFrameForced() override { calls.push_back("forced frame"); }
+    void RunEngineFrameForced() override
+    {
+        // The present of a forced frame is dropped while the application is inactive.
+        calls.push_back(GetShellState().applicationInactive ? "forced frame" : "forced frame (presented)");
+    }
     void UpdateInputForFrame() override {}
     void SetEngineFocus(bool focused) override { calls.push_back(focused ? "focus(true)" : "focus(false)"); }
     void SetEnginePaused(bool value) override
