@@ -55,6 +55,8 @@ MonoManager::~MonoManager()
 void MonoManager::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     ScriptingManager::AwakeFromLoad(mode);
+    // Lookups made while loading (the common classes) go through the context's manager.
+    SetManagerInContext(ManagerContext::kMonoManager, this);
     LoadAssemblies();
     FillCommonClasses();
     RebuildClassIDToScriptingClass();
