@@ -102,7 +102,11 @@ void MonoScript::Init(const std::string& scriptText, const std::string& classNam
 void MonoScript::InitFromClass(managed::Class* scriptClass)
 {
     managed::Image* image = scriptClass != nullptr ? ScriptingClassGetImage(scriptClass) : nullptr;
-    std::string assembly = AppendPathNameExtension(image != nullptr ? image->GetName() : "", "dll");
+    // Images of this runtime are named with their extension already.
+    std::string assembly = image != nullptr ? image->GetName() : "";
+    const std::string extension = ".dll";
+    if (assembly.size() < extension.size() || assembly.compare(assembly.size() - extension.size(), extension.size(), extension) != 0)
+        assembly = AppendPathNameExtension(assembly, "dll");
     Init(std::string(), scriptClass != nullptr ? ScriptingClassGetName(scriptClass) : "",
          scriptClass != nullptr ? ScriptingClassGetNamespace(scriptClass) : "", assembly, false);
 }

@@ -134,9 +134,12 @@ void ScriptingManager::RebuildClassIDToScriptingClass()
     {
         managed::Class* own = EngineClassNamed(Object::ClassIDToString(classID), engineObject);
         managed::Class* found = own;
-        for (int base = Object::GetSuperClassID(classID); found == nullptr && base > 0;
-             base = Object::GetSuperClassID(base))
+        // Up the base chain, Object (ID 0) included, which every engine class derives from.
+        for (int base = classID; found == nullptr && base != kObjectClassID;)
+        {
+            base = Object::GetSuperClassID(base);
             found = EngineClassNamed(Object::ClassIDToString(base), engineObject);
+        }
         table[static_cast<size_t>(classID)] = found;
         if (own != nullptr)
             byClass.emplace_back(own, classID);
