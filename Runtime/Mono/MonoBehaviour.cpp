@@ -11,6 +11,7 @@
 #include "Runtime/Mono/ScriptFieldCommands.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingInvoke.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/BehaviourManager.h"
@@ -538,11 +539,13 @@ void MonoBehaviour::CallUpdateMethod(int slot)
         if (!IsWrapperAlive(keep))
             return;
     }
+    // A behaviour is in the update managers exactly while it is enabled and its game object is
+    // active in the hierarchy, so the flag answers the activity test without touching the game
+    // object (a Start that deactivates it has taken the behaviour out already).
     ScriptingMethodRef method = GetMethod(slot);
-    GameObject* gameObject = GetGameObjectPtr();
-    if (method.IsNull() || gameObject == nullptr || !gameObject->IsActiveInHierarchy())
+    if (method.IsNull() || !IsAddedToManager())
         return;
-    CallMethodInactive(method);
+    InvokeScriptMethodLogged(method, instance, GetInstanceID());
 }
 
 // ---- Transfers ----

@@ -144,23 +144,25 @@ private:
     int GetExecutionOrder() const;
     void CancelDelayedStart();
 
-    PPtr<MonoScript> m_Script;
-    std::string m_Name;
-    MonoScriptCache* m_ScriptCache = nullptr;
+    // What every update reads comes first, beside the update nodes, so that a pass over many
+    // behaviours touches few cache lines of each.
     const ScriptingMethodRef* m_Methods = nullptr;
     int m_MethodCount = 0;
-    CoroutineList m_Coroutines;
-    BehaviourListNode m_UpdateNode;
-    BehaviourListNode m_FixedUpdateNode;
-    BehaviourListNode m_LateUpdateNode;
-    BehaviourListNode m_GUINode;
-    BehaviourListNode m_RenderObjectNode;
-    void* m_GUIState = nullptr;
     uint8_t m_DidAwake = 0;
     uint8_t m_DidStart = 0;
     uint8_t m_UseGUILayout = 1;
     uint8_t m_IsDestroying = 0;
+    BehaviourListNode m_UpdateNode;
+    BehaviourListNode m_FixedUpdateNode;
+    BehaviourListNode m_LateUpdateNode;
+    PPtr<MonoScript> m_Script;
+    MonoScriptCache* m_ScriptCache = nullptr;
+    CoroutineList m_Coroutines;
+    BehaviourListNode m_GUINode;
+    BehaviourListNode m_RenderObjectNode;
+    void* m_GUIState = nullptr;
     void* m_AudioFilter = nullptr;
+    std::string m_Name;
 };
 
 // The behaviours that have "OnGUI" and take part in the immediate-mode GUI pass, and those that have

@@ -123,12 +123,7 @@ bool MonoBehaviour::CallMethodInactive(ScriptingMethodRef method)
     managed::Object* instance = GetInstance();
     if (method.IsNull() || instance == nullptr)
         return true;
-    ScriptingInvocationNoArgs invocation(method);
-    invocation.SetObject(instance);
-    invocation.SetContextInstanceID(GetInstanceID());
-    managed::Ref<managed::Exception> exception;
-    invocation.InvokeChecked(&exception);
-    return exception.IsNull();
+    return InvokeScriptMethodLogged(method, instance, GetInstanceID());
 }
 
 managed::Ref<managed::Object> MonoBehaviour::CallMethodWithArgument(ScriptingMethodRef method,

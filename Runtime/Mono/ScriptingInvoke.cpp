@@ -52,6 +52,22 @@ ScriptingMethodRef FindMethodByClassNames(const char* assemblyName, const char* 
     return klass != nullptr ? FindMethodByName(klass, methodName, filterFlags) : ScriptingMethodRef();
 }
 
+bool InvokeScriptMethodLogged(ScriptingMethodRef method, managed::Object* object, int contextInstanceID)
+{
+    if (!CanCallScriptCodeOnThisThread())
+    {
+        RefuseOffMainThread(method);
+        return false;
+    }
+    managed::Ref<managed::Exception> exception;
+    managed::Invoke(method.method, object, nullptr, &exception);
+    if (exception.IsNull()) [[likely]]
+        return true;
+    LogScriptingException(exception.Get(), contextInstanceID);
+    ReportUnhandledScriptingException(exception.Get());
+    return false;
+}
+
 // ---- ScriptingInvocationNoArgs ----
 
 managed::Ref<managed::Object> ScriptingInvocationNoArgs::Call(void** arguments, managed::Ref<managed::Exception>* exception)

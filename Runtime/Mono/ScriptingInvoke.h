@@ -32,6 +32,11 @@ ScriptingMethodRef FindMethodByName(managed::Class* klass, const char* name, int
 ScriptingMethodRef FindMethodByClassNames(const char* assemblyName, const char* nameSpace, const char* className,
                                           const char* methodName, int filterFlags);
 
+// The call of a parameterless method that an invocation makes, without building one (the path of
+// every update of every behaviour): false when it threw; the exception was logged with the context
+// instance ID and reported.
+bool InvokeScriptMethodLogged(ScriptingMethodRef method, managed::Object* object, int contextInstanceID);
+
 class ScriptingInvocationNoArgs
 {
 public:

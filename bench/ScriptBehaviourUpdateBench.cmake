@@ -1,0 +1,1 @@
+engine_benchmark(ScriptBehaviourUpdateBench DEPS runtime_mono scriptapi_core runtime_objects)
