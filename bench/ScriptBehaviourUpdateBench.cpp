@@ -9,27 +9,16 @@
 #include <vector>
 
 #include "Runtime/Core/Log.h"
-#include "Runtime/Core/ThreadID.h"
-#include "Runtime/Mono/BridgeInternalCalls.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/MonoScriptComponentSupport.h"
-#include "Runtime/Mono/ScriptingWrappers.h"
-#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/BehaviourManager.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectModelRegistration.h"
-#include "Runtime/Objects/SceneServicesRegistration.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
-#include "ScriptApi/Core/ScriptApiCore.h"
+#include "TestSupport/Scripting/ScriptingEngine.h"
 
 namespace benchscripts
 {
@@ -70,31 +59,13 @@ void StartEngineOnce()
 {
     static bool s_Started = [] {
         SetConsolePrintHook(&QuietConsole);
-        SetMainThreadID();
-        RegisterObjectModelClasses();
-        RegisterSceneServiceClasses();
-        RegisterTextAssetClass();
-        RegisterMonoScriptClass();
-        RegisterMonoBehaviourClass();
-        RegisterMonoManagerClass();
-        CallClassRegisterCallbacks();
-        InitComponentMessages();
-        CreateMessageHandlerTable();
-        GetManagerContext().InitializeClassIDs();
-        CallClassInitCallbacks();
-        BuildMessageHandlerTable();
-        InstallScriptingWrapperHooks();
-        InstallScriptComponentSupport();
-        RegisterBridgeInternalCalls();
-        SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssembly);
+        StartScriptingEngineOnce();
         SetScriptAssemblyLoader("BenchScripts.dll", [] {
             benchscripts::EmptyScript::StaticClass();
             return managed::Image::Get("BenchScripts.dll");
         });
         SetManagerInContext(ManagerContext::kDelayedCallManager, CreateManagerFromCode(kDelayedCallManagerClassID));
-        auto* manager = static_cast<MonoManager*>(CreateManagerFromCode(kMonoManagerClassID));
-        manager->SetAssemblyNames({kEngineAssemblyName, "BenchScripts.dll"});
-        manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+        CreateScriptManager({kEngineAssemblyName, "BenchScripts.dll"});
         SetConsolePrintHook(nullptr);
         return true;
     }();

@@ -58,6 +58,11 @@ bool IsFoundByTypeSearch(Object& object)
 
 using namespace scriptobjectcreation_detail;
 
+GameObject* ToGameObject(Object* object)
+{
+    return object != nullptr && object->GetClassID() == kGameObjectClassID ? static_cast<GameObject*>(object) : nullptr;
+}
+
 managed::Object* CreateScriptableObjectFromType(managed::Object* systemType)
 {
     managed::Class* klass = ScriptingClassFromSystemType(systemType);

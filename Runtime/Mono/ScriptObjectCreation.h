@@ -6,7 +6,11 @@
 #include "Platform/Managed/Ref.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 
+class GameObject;
 class Object;
+
+// The object as a GameObject, or null when it is none.
+GameObject* ToGameObject(Object* object);
 
 // A new script object of the type's class; null for a null type or class.
 managed::Object* CreateScriptableObjectFromType(managed::Object* systemType);

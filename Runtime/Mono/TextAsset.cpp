@@ -35,7 +35,8 @@ const std::string& TextAsset::GetScriptClassName() const
     return s_Empty;
 }
 
-void TextAsset::TransferWrite(BinaryWriteTransfer& transfer)
+template <class TransferFunction>
+void TextAsset::TransferTextFields(TransferFunction& transfer)
 {
     TransferName(transfer);
     transfer.TransferString(m_Script, "m_Script", kTextFieldFlags);
@@ -44,13 +45,14 @@ void TextAsset::TransferWrite(BinaryWriteTransfer& transfer)
     transfer.Align();
 }
 
+void TextAsset::TransferWrite(BinaryWriteTransfer& transfer)
+{
+    TransferTextFields(transfer);
+}
+
 void TextAsset::TransferRead(BinaryReadTransfer& transfer)
 {
-    TransferName(transfer);
-    transfer.TransferString(m_Script, "m_Script", kTextFieldFlags);
-    transfer.Align();
-    transfer.TransferString(m_PathName, "m_PathName", kTextFieldFlags);
-    transfer.Align();
+    TransferTextFields(transfer);
 }
 
 void TextAsset::TransferTypeTree(TypeTreeTransfer& transfer)

@@ -32,6 +32,9 @@ public:
     void SetPathName(const std::string& path) { m_PathName = path; }
 
 private:
+    template <class TransferFunction>
+    void TransferTextFields(TransferFunction& transfer);
+
     std::string m_PathName;
     std::string m_Script;
 };

@@ -1,52 +1,20 @@
 #include "Runtime/Mono/Tests/BridgeTestSupport.h"
 
-#include "Runtime/Core/ThreadID.h"
-#include "Runtime/Mono/BridgeInternalCalls.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/MonoScriptComponentSupport.h"
-#include "Runtime/Mono/ScriptingThreads.h"
-#include "Runtime/Mono/ScriptingWrappers.h"
-#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Mono/Tests/BridgeTestScripts.h"
 #include "Runtime/Objects/AddComponent.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectModelRegistration.h"
-#include "Runtime/Objects/SceneServicesRegistration.h"
-#include "ScriptApi/Core/ScriptApiCore.h"
+#include "TestSupport/Scripting/ScriptingEngine.h"
 
 namespace bridgetest
 {
 void StartBridgeOnce()
 {
-    static bool s_Started = [] {
-        SetMainThreadID();
-        RegisterObjectModelClasses();
-        RegisterSceneServiceClasses();
-        RegisterTextAssetClass();
-        RegisterMonoScriptClass();
-        RegisterMonoBehaviourClass();
-        RegisterMonoManagerClass();
-        CallClassRegisterCallbacks();
-        InitComponentMessages();
-        CreateMessageHandlerTable();
-        GetManagerContext().InitializeClassIDs();
-        CallClassInitCallbacks();
-        BuildMessageHandlerTable();
-        InstallScriptingWrapperHooks();
-        InstallScriptComponentSupport();
-        RegisterBridgeInternalCalls();
-        SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssembly);
-        SetScriptAssemblyLoader(kBridgeTestAssembly, &OpenBridgeTestAssembly);
-        return true;
-    }();
-    (void)s_Started;
+    StartScriptingEngineOnce();
+    SetScriptAssemblyLoader(kBridgeTestAssembly, &OpenBridgeTestAssembly);
 }
 
 std::vector<std::string>& Events()
@@ -62,9 +30,7 @@ BridgeTest::BridgeTest()
     SetGameTimeSource(&m_Clock);
     m_DelayedCalls = CreateManagerFromCode(kDelayedCallManagerClassID);
     SetManagerInContext(ManagerContext::kDelayedCallManager, m_DelayedCalls);
-    m_Manager = static_cast<MonoManager*>(CreateManagerFromCode(kMonoManagerClassID));
-    m_Manager->SetAssemblyNames({kEngineAssemblyName, kBridgeTestAssembly});
-    m_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+    m_Manager = CreateScriptManager({kEngineAssemblyName, kBridgeTestAssembly});
     m_Log.Clear();
 }
 
