@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Mono/BridgeInternalCalls.h"
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -352,6 +353,7 @@ TEST_F(ScriptBehaviourLevelTest, EveryDeclaredInternalCallResolvesToItsDeclaredT
     EXPECT_NE(problems[0].find("ZelvoEngine.MonoBehaviour::StopAllCoroutines()"), std::string::npos) << problems[0];
     EXPECT_EQ(ResolveInternalCallChecked("ZelvoEngine.MonoBehaviour::StopAllCoroutines()", typeid(void(managed::Object*))),
               nullptr);
-    EXPECT_TRUE(m_Log.Contains("is registered as void (*)(managed::Object*, int)") ||
-                m_Log.Contains("is registered as void (managed::Object*, int)"));
+    EXPECT_TRUE(m_Log.Contains("is registered as void (managed::Object*, int)"));
+    RegisterBridgeInternalCalls();
+    EXPECT_TRUE(CheckScriptingInternalCalls().empty());
 }
