@@ -6,7 +6,7 @@
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/ManagedExceptions.h"
 
-namespace
+namespace internalcallstests_detail
 {
 int Twice(int value) { return 2 * value; }
 int Negate(int value) { return -value; }
@@ -27,7 +27,9 @@ protected:
         RegisterInternalCall("Tests.Numbers::Half", static_cast<float (*)(float)>(nullptr));
     }
 };
-}  // namespace
+}  // namespace internalcallstests_detail
+
+using namespace internalcallstests_detail;
 
 TEST_F(InternalCallsTest, AFullSignatureResolvesToTheShortNameAndUnknownNamesToNothing)
 {

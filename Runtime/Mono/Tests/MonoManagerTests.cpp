@@ -15,7 +15,7 @@
 
 using namespace bridgetest;
 
-namespace
+namespace monomanagertests_detail
 {
 class MonoManagerTest : public BridgeTest
 {
@@ -51,7 +51,9 @@ T* RoundTrip(T& source, std::vector<uint8_t>* written = nullptr)
     EXPECT_EQ(transfer.GetCachedReader().End(), bytes.size());
     return copy;
 }
-}  // namespace
+}  // namespace monomanagertests_detail
+
+using namespace monomanagertests_detail;
 
 TEST_F(MonoManagerTest, EngineClassesMapToTheScriptClassOfTheirNameOrOfTheirNearestBase)
 {

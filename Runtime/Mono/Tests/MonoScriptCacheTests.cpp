@@ -10,7 +10,7 @@
 
 using namespace bridgetest;
 
-namespace
+namespace monoscriptcachetests_detail
 {
 class MonoScriptCacheTest : public BridgeTest
 {
@@ -35,7 +35,9 @@ protected:
 
     std::vector<MonoScriptCache*> m_Held;
 };
-}  // namespace
+}  // namespace monoscriptcachetests_detail
+
+using namespace monoscriptcachetests_detail;
 
 TEST_F(MonoScriptCacheTest, ClassesAreClassifiedAndInvalidOnesGetAnEmptyTable)
 {

@@ -15,7 +15,7 @@
 
 using namespace bridgetest;
 
-namespace
+namespace scriptobjectcreationtests_detail
 {
 class ScriptObjectCreationTest : public BridgeTest
 {
@@ -27,7 +27,9 @@ void Parent(GameObject& child, GameObject& parent)
 {
     GetTransformOf(child)->SetParent(GetTransformOf(parent));
 }
-}  // namespace
+}  // namespace scriptobjectcreationtests_detail
+
+using namespace scriptobjectcreationtests_detail;
 
 TEST_F(ScriptObjectCreationTest, ScriptObjectsAreCreatedByNameOnlyForScriptableObjectScripts)
 {
