@@ -1,5 +1,6 @@
 #include "Runtime/Player/ClassRegistration.h"
 
+#include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
@@ -13,4 +14,5 @@ void RegisterAllClasses()
     RegisterSettingsClasses();
     RegisterInputManagerClass();
     RegisterPreloadDataClass();
+    RegisterAssetBundleClass();
 }

@@ -15,14 +15,14 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
-#include "Runtime/WebRequest/Tests/ScriptedWWW.h"
+#include "TestSupport/WebRequests/ScriptedWWW.h"
 #include "Runtime/WebRequest/WWW.h"
 #include "Runtime/WebStream/FileStream.h"
 #include "Runtime/WebStream/StreamDownload.h"
 #include "Runtime/WebStream/StreamDownloadList.h"
 #include "TestSupport/WebStreams/WebStreamWriter.h"
 
-using namespace webrequesttest;
+using namespace testsupport;
 
 namespace wwwtests_detail
 {

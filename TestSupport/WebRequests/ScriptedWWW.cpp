@@ -1,6 +1,6 @@
-#include "Runtime/WebRequest/Tests/ScriptedWWW.h"
+#include "TestSupport/WebRequests/ScriptedWWW.h"
 
-namespace webrequesttest
+namespace testsupport
 {
 namespace
 {
@@ -25,4 +25,4 @@ ScriptedWWW* ScriptedRequests::Create(const std::string& url, const WWW::HeaderM
 {
     return static_cast<ScriptedWWW*>(WWW::Create(url, nullptr, -1, headers, cached, 1, crc));
 }
-}  // namespace webrequesttest
+}  // namespace testsupport

@@ -2,13 +2,14 @@
 // A platform request whose bytes, end and own error text the test delivers by
 // hand, standing where the network request would.
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/WebRequest/WWW.h"
 
-namespace webrequesttest
+namespace testsupport
 {
 class ScriptedWWW : public WWW
 {
@@ -57,7 +58,7 @@ private:
     HeaderMap m_Headers;
     Mutex m_Mutex;
     std::vector<uint8_t> m_Data;
-    bool m_Done = false;
+    std::atomic<bool> m_Done{false};
 };
 
 // Installs a factory that makes ScriptedWWW requests while an instance lives.
@@ -70,4 +71,4 @@ public:
     ScriptedWWW* Create(const std::string& url, const WWW::HeaderMap& headers = {}, bool cached = false,
                         uint32_t crc = 0);
 };
-}  // namespace webrequesttest
+}  // namespace testsupport
