@@ -27,6 +27,8 @@ PACKAGES=(
   libssl-dev libcurl4-openssl-dev libpugixml-dev libfmt-dev
   # UUIDs of the cloud client; JSON for the scene compiler and the baseline of the client JSON benchmark
   uuid-dev nlohmann-json3-dev
+  # loopback HTTP(S) servers of the networked tests
+  libcpp-httplib-dev
 )
 
 missing=()
