@@ -23,10 +23,43 @@ std::string g_CertificateAuthorityFile;
 const size_t kMaximumReservation = 64u << 20;
 const long kMaximumRedirects = 10;
 
-void InitializeCurlOnce()
+// One share for every request, so that a request reuses the connection, the
+// resolved name and the TLS session an earlier one left open.
+class CurlShare
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+public:
+    CurlShare()
+    {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        m_Share = curl_share_init();
+        curl_share_setopt(m_Share, CURLSHOPT_LOCKFUNC, &CurlShare::Lock);
+        curl_share_setopt(m_Share, CURLSHOPT_UNLOCKFUNC, &CurlShare::Unlock);
+        curl_share_setopt(m_Share, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(m_Share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        curl_share_setopt(m_Share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(m_Share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    }
+    CURLSH* Get() const { return m_Share; }
+
+private:
+    static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* share)
+    {
+        static_cast<CurlShare*>(share)->m_Locks[data].lock();
+    }
+    static void Unlock(CURL*, curl_lock_data data, void* share)
+    {
+        static_cast<CurlShare*>(share)->m_Locks[data].unlock();
+    }
+
+    CURLSH* m_Share = nullptr;
+    std::mutex m_Locks[CURL_LOCK_DATA_LAST];
+};
+
+// Lives until the process ends: requests of any thread may still hold it.
+CURLSH* GetCurlShare()
+{
+    static CurlShare* share = new CurlShare();
+    return share->Get();
 }
 
 bool StartsWithWebScheme(const std::string& url)
@@ -167,7 +200,7 @@ void* CurlWWW::RequestThread(void* request)
 
 void CurlWWW::Perform()
 {
-    InitializeCurlOnce();
+    CURLSH* share = GetCurlShare();
     Transfer transfer;
     transfer.owner = this;
     transfer.webScheme = StartsWithWebScheme(m_Url);
@@ -178,6 +211,7 @@ void CurlWWW::Perform()
         return;
     }
     CURL* handle = transfer.handle;
+    curl_easy_setopt(handle, CURLOPT_SHARE, share);
     curl_easy_setopt(handle, CURLOPT_URL, m_Url.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
     // A server may send the request on to another server, never to a local file.
