@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Managed/Managed.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleLoading.h"
 #include "Runtime/AssetBundles/AssetBundleUnloading.h"
@@ -34,6 +33,7 @@
 #include "Runtime/WebRequest/WWW.h"
 #include "Runtime/WebStream/StreamDownload.h"
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
+#include "TestSupport/ScriptProxies/EngineObjectProxies.h"
 #include "TestSupport/SerializedFiles/SerializedFileWriter.h"
 #include "TestSupport/WebStreams/WebStreamWriter.h"
 
@@ -48,17 +48,8 @@ public:
     int GetClassIDVirtual() const override { return kTexture2DClassID; }
 };
 
-class EngineObjectProxy : public managed::Object
-{
-    MANAGED_CLASS(EngineObjectProxy, managed::Object)
-public:
-    int32_t m_InstanceID = 0;
-    void* m_CachedPtr = nullptr;
-};
-class TextureProxy : public EngineObjectProxy
-{
-    MANAGED_CLASS(TextureProxy, EngineObjectProxy)
-};
+using testsupport::EngineObjectProxy;
+using testsupport::TextureProxy;
 
 std::string AssetName(int i)
 {
@@ -242,9 +233,3 @@ BENCHMARK(bench_assetbundle::RequestOnly)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(bench_assetbundle::RawTransfer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();
 
-MANAGED_REGISTER(bench_assetbundle::EngineObjectProxy, "BenchAssembly", "Bench", "EngineObjectProxy")
-{
-    MANAGED_FIELD(m_InstanceID).Private();
-    MANAGED_FIELD(m_CachedPtr).Private();
-}
-MANAGED_REGISTER(bench_assetbundle::TextureProxy, "BenchAssembly", "Bench", "TextureProxy") {}

@@ -194,11 +194,5 @@ bool BundleTest::IsAlive(int32_t instanceID)
 }
 }  // namespace bundletest
 
-MANAGED_REGISTER(bundletest::EngineObjectProxy, "BundleTestAssembly", "BundleTest", "EngineObjectProxy")
-{
-    MANAGED_FIELD(m_InstanceID).Private();
-    MANAGED_FIELD(m_CachedPtr).Private();
-}
-MANAGED_REGISTER(bundletest::TextureProxy, "BundleTestAssembly", "BundleTest", "TextureProxy") {}
 MANAGED_REGISTER(bundletest::MaterialProxy, "BundleTestAssembly", "BundleTest", "MaterialProxy") {}
 MANAGED_REGISTER(bundletest::RendererProxy, "BundleTestAssembly", "BundleTest", "RendererProxy") {}

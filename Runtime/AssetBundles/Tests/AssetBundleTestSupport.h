@@ -14,6 +14,7 @@
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Objects/Component.h"
 #include "TestSupport/Log/LogMessageCapture.h"
+#include "TestSupport/ScriptProxies/EngineObjectProxies.h"
 #include "TestSupport/SerializedFiles/SerializedFileWriter.h"
 #include "TestSupport/WebRequests/ScriptedWWW.h"
 #include "TestSupport/WebStreams/WebStreamWriter.h"
@@ -34,18 +35,9 @@ public:
     int GetClassIDVirtual() const override { return kClassID; }
 };
 
-// The script side of engine objects: instance ID, then the cached pointer.
-class EngineObjectProxy : public managed::Object
-{
-    MANAGED_CLASS(EngineObjectProxy, managed::Object)
-public:
-    int32_t m_InstanceID = 0;
-    void* m_CachedPtr = nullptr;
-};
-class TextureProxy : public EngineObjectProxy
-{
-    MANAGED_CLASS(TextureProxy, EngineObjectProxy)
-};
+using testsupport::EngineObjectProxy;
+using testsupport::TextureProxy;
+
 class MaterialProxy : public EngineObjectProxy
 {
     MANAGED_CLASS(MaterialProxy, EngineObjectProxy)

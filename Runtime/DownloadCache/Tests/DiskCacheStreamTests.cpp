@@ -27,19 +27,6 @@ namespace diskcachestreamtests_detail
 const char kUrl[] = "http://127.0.0.1/bundles/level.zelvo3d";
 const int kVersion = 2;
 
-// Noise: LZMA cannot shrink it, so compressed bodies span several decode rounds.
-std::vector<uint8_t> Noise(size_t size, uint32_t seed)
-{
-    std::vector<uint8_t> bytes(size);
-    uint32_t state = seed * 2654435761u + 1;
-    for (size_t i = 0; i < size; ++i)
-    {
-        state = state * 1103515245u + 12345u;
-        bytes[i] = static_cast<uint8_t>(state >> 24);
-    }
-    return bytes;
-}
-
 std::vector<uint8_t> StreamOf(const std::vector<WebStreamFile>& files, bool compressed)
 {
     WebStreamWriterOptions options;
@@ -103,7 +90,7 @@ using namespace diskcachestreamtests_detail;
 TEST_F(DiskCacheStreamTest, BothKindsWriteTheContainedFilesIntoTheEntryOfTheUrl)
 {
     const std::vector<WebStreamFile> files = {
-        {"CAB-main", Noise(300000, 1)}, {"empty", {}}, {"CAB-main.resS", Noise(70000, 2)}};
+        {"CAB-main", NoiseBytes(300000, 1)}, {"empty", {}}, {"CAB-main.resS", NoiseBytes(70000, 2)}};
     for (bool compressed : {true, false})
     {
         SCOPED_TRACE(compressed ? "compressed" : "plain");
@@ -138,14 +125,14 @@ TEST_F(DiskCacheStreamTest, BothKindsWriteTheContainedFilesIntoTheEntryOfTheUrl)
 
 TEST_F(DiskCacheStreamTest, ANewDownloadReplacesTheEntryButAFailedOneLeavesItAlone)
 {
-    FinishedDownload first(StreamOf({{"CAB-a", Noise(1000, 1)}, {"old-only", Noise(10, 9)}}, true));
+    FinishedDownload first(StreamOf({{"CAB-a", NoiseBytes(1000, 1)}, {"old-only", NoiseBytes(10, 9)}}, true));
     ASSERT_FALSE(first->IsFailed()) << first->GetError();
 
     SetNow(1700000500);
-    FinishedDownload second(StreamOf({{"CAB-a", Noise(2000, 2)}}, true));
+    FinishedDownload second(StreamOf({{"CAB-a", NoiseBytes(2000, 2)}}, true));
     ASSERT_FALSE(second->IsFailed()) << second->GetError();
     std::string entry = EntryPath();
-    EXPECT_EQ(ReadFile(AppendPathName(entry, "CAB-a")), AsText(Noise(2000, 2)));
+    EXPECT_EQ(ReadFile(AppendPathName(entry, "CAB-a")), AsText(NoiseBytes(2000, 2)));
     EXPECT_FALSE(IsFileCreated(AppendPathName(entry, "old-only")));
     int64_t lastUse = 0;
     ASSERT_TRUE(ReadBundleCacheEntryInfo(entry, lastUse, nullptr));
@@ -155,11 +142,11 @@ TEST_F(DiskCacheStreamTest, ANewDownloadReplacesTheEntryButAFailedOneLeavesItAlo
     // The same URL and version cut short: its download fails, the good entry stays.
     for (bool compressed : {true, false})
     {
-        std::vector<uint8_t> cut = StreamOf({{"CAB-a", Noise(300000, 3)}}, compressed);
+        std::vector<uint8_t> cut = StreamOf({{"CAB-a", NoiseBytes(300000, 3)}}, compressed);
         cut.erase(cut.end() - 1000, cut.end());
         FinishedDownload failed(cut);
         EXPECT_TRUE(failed->IsFailed());
-        EXPECT_EQ(ReadFile(AppendPathName(entry, "CAB-a")), AsText(Noise(2000, 2)));
+        EXPECT_EQ(ReadFile(AppendPathName(entry, "CAB-a")), AsText(NoiseBytes(2000, 2)));
     }
     ExpectNoTemporaryFolders();
 }
@@ -181,7 +168,7 @@ TEST_F(DiskCacheStreamTest, NamesThatLeaveTheFlatFolderFailTheDownloadAndWriteNo
         {
             SCOPED_TRACE(std::string(c.name) + (compressed ? " compressed" : " plain"));
             // The odd name comes after the first piece, so the cache kind is already committed.
-            FinishedDownload download(StreamOf({{"CAB-big", Noise(300000, 4)}, {c.name, Noise(10, 5)}}, compressed));
+            FinishedDownload download(StreamOf({{"CAB-big", NoiseBytes(300000, 4)}, {c.name, NoiseBytes(10, 5)}}, compressed));
             if (c.keptAs == nullptr)
             {
                 EXPECT_TRUE(download->IsFailed());
@@ -190,7 +177,7 @@ TEST_F(DiskCacheStreamTest, NamesThatLeaveTheFlatFolderFailTheDownloadAndWriteNo
             else
             {
                 ASSERT_FALSE(download->IsFailed()) << download->GetError();
-                EXPECT_EQ(ReadFile(AppendPathName(EntryPath(), c.keptAs)), AsText(Noise(10, 5)));
+                EXPECT_EQ(ReadFile(AppendPathName(EntryPath(), c.keptAs)), AsText(NoiseBytes(10, 5)));
             }
             for (const std::string& file : ListFilesBelow(m_Directory.Path()))
                 EXPECT_EQ(file.rfind("Library/ZelvoCache/Shared/", 0), 0u) << file;
@@ -212,7 +199,7 @@ TEST_F(DiskCacheStreamTest, NoRoomOnTheFirstBytesKeepsTheDownloadInMemory)
 
     for (bool compressed : {true, false})
     {
-        std::vector<WebStreamFile> files = {{"CAB-a", Noise(3000, 6)}};
+        std::vector<WebStreamFile> files = {{"CAB-a", NoiseBytes(3000, 6)}};
         FinishedDownload download(StreamOf(files, compressed));
         ASSERT_FALSE(download->IsFailed()) << download->GetError();
         EXPECT_EQ(download->GetFileStream()->GetKind(),

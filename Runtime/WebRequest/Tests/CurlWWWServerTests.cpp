@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -13,6 +8,7 @@
 #include "Runtime/WebRequest/WWW.h"
 #include "Runtime/WebStream/FileStream.h"
 #include "Runtime/WebStream/StreamDownload.h"
+#include "TestSupport/LoopbackServer/ClosedPort.h"
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
 #include "TestSupport/LoopbackServer/RawResponder.h"
 #include "TestSupport/LoopbackServer/TestCertificates.h"
@@ -44,31 +40,6 @@ struct Exchange
         return data == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(data), request->GetSize());
     }
 };
-
-int ClosedPort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
-
-std::vector<uint8_t> Noise(size_t size, uint32_t seed)
-{
-    std::vector<uint8_t> bytes(size);
-    uint32_t state = seed * 2654435761u + 1;
-    for (size_t i = 0; i < size; ++i)
-    {
-        state = state * 1103515245u + 12345u;
-        bytes[i] = static_cast<uint8_t>(state >> 24);
-    }
-    return bytes;
-}
 
 std::string AsText(const std::vector<uint8_t>& bytes)
 {
@@ -170,7 +141,7 @@ TEST_F(CurlWWWServerTest, FailuresReachTheCallerAsErrors)
         EXPECT_EQ(moved.Data(), "moved here");
     }
     for (const std::string& url : {server.url("/to-file"), std::string("http://no-such-host.invalid/"),
-                                   "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/",
+                                   "http://127.0.0.1:" + std::to_string(testsupport::closedLoopbackPort()) + "/",
                                    shortBody.url("/short"), silent.url("/silent")})
     {
         SCOPED_TRACE(url);
@@ -194,7 +165,7 @@ TEST_F(CurlWWWServerTest, HeadersThatWouldBreakTheirLineAreLeftOut)
 
 TEST_F(CurlWWWServerTest, StreamFailuresAreTheRequestsErrors)
 {
-    std::vector<WebStreamFile> files = {{"CAB-a", Noise(200000, 1)}};
+    std::vector<WebStreamFile> files = {{"CAB-a", NoiseBytes(200000, 1)}};
     std::vector<uint8_t> good = WriteWebStream(BuildWebStreamBody(files), WebStreamWriterOptions());
     std::vector<uint8_t> corrupt = good;
     for (size_t i = corrupt.size() / 2; i < corrupt.size() / 2 + 64; ++i)

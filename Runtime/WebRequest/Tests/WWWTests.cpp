@@ -28,22 +28,9 @@ namespace wwwtests_detail
 {
 const double kTimeout = 20.0;
 
-// Noise: LZMA cannot shrink it, so a compressed stream stays as long as its files.
-std::vector<uint8_t> Pattern(size_t size, uint32_t seed)
-{
-    std::vector<uint8_t> bytes(size);
-    uint32_t state = seed * 2654435761u + 1;
-    for (size_t i = 0; i < size; ++i)
-    {
-        state = state * 1103515245u + 12345u;
-        bytes[i] = static_cast<uint8_t>(state >> 24);
-    }
-    return bytes;
-}
-
 struct TestStream
 {
-    std::vector<WebStreamFile> files = {{"CAB-one", Pattern(100000, 1)}, {"CAB-two", Pattern(200000, 2)}};
+    std::vector<WebStreamFile> files = {{"CAB-one", NoiseBytes(100000, 1)}, {"CAB-two", NoiseBytes(200000, 2)}};
     std::vector<uint8_t> bytes;
     uint64_t firstLevelEnd = 0;
 
