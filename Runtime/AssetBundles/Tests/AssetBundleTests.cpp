@@ -381,3 +381,43 @@ TEST_F(AssetBundleTest, StreamsWrittenToTheDiskCacheAreRefused)
     download->Release();
     GetBundleCacheManager().GetCurrentCache().Stop();
 }
+
+TEST_F(AssetBundleTest, CorruptBundleObjectsAreRefusedAndOutOfRangeSlicesSkipped)
+{
+    // Counts larger than the bytes left, and data cut short: the reader reports
+    // corruption and the bundle reads as one this runtime may not load.
+    StoredBundle stored = HeroBundle();
+    std::vector<uint8_t> good = StoredAssetBundleEntry(kBundleLocal, stored).data;
+    struct Case
+    {
+        const char* label;
+        size_t offset;   // where a count of 0x7fffffff goes; 0: cut the data in half instead
+    };
+    const size_t preloadCount = 12;                       // after the aligned name "bundle"
+    const size_t containerCount = preloadCount + 4 + 3 * 8;
+    for (const Case& c : {Case{"preload count", preloadCount}, Case{"container count", containerCount},
+                          Case{"cut short", 0}})
+    {
+        SCOPED_TRACE(c.label);
+        m_Log.Clear();
+        BundleFile file = HeroFile(stored);
+        std::vector<uint8_t>& data = file.description.objects[0].data;
+        data = good;
+        if (c.offset != 0)
+            data[c.offset] = 0xff, data[c.offset + 1] = 0xff, data[c.offset + 2] = 0xff, data[c.offset + 3] = 0x7f;
+        else
+            data.resize(data.size() / 2);
+        EXPECT_EQ(GetAssetBundleFromWebRequest(*FinishedRequest(BundleStream({file}), kUrl)), nullptr);
+        EXPECT_TRUE(m_Log.Contains("not compatible with this newer version"));
+        EXPECT_FALSE(IsFileOpen(kMainFile));
+    }
+
+    stored.container = {{"odd", -5, 100, kTextureLocal}, {"late", 7, 2, kMaterialLocal}};
+    stored.mainAsset = {"", 2, 1000000, kTextureLocal};
+    AssetBundle* bundle = GetAssetBundleFromWebRequest(*FinishedRequest(BundleStream({HeroFile(stored)}), kUrl));
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_NE(bundle->LoadNamedAsset("odd", TextureProxy::StaticClass()), nullptr);
+    EXPECT_TRUE(IsAlive(IdOf(kMaterialLocal)));
+    EXPECT_NE(bundle->LoadNamedAsset("late", MaterialProxy::StaticClass()), nullptr);
+    EXPECT_NE(bundle->LoadMainAsset(), nullptr);
+}
