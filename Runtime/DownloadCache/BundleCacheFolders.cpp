@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdint>
 #include <ctime>
-#include <sys/xattr.h>
 
 #include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Files/DirectoryUtilities.h"
@@ -28,14 +27,6 @@ std::string GetLibraryFolderPath()
         return std::string();
     std::string root = DeleteLastPathNameComponent(caches);
     return root.empty() ? std::string() : AppendPathName(root, "Library");
-}
-
-void ExcludeFromBackup(const std::string& path)
-{
-    // The shared desktop convention for "do not back this up"; file systems
-    // without user attributes simply keep everything.
-    static const char kValue[] = "false";
-    setxattr(path.c_str(), "user.xdg.robots.backup", kValue, sizeof(kValue) - 1, 0);
 }
 
 std::string GetBundleCacheRoot()

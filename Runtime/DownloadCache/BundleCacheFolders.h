@@ -10,8 +10,6 @@
 // The Library folder next to the user's Documents and Caches folders; empty
 // when the user folders are unknown.
 std::string GetLibraryFolderPath();
-// Marks a file or folder as one that backups should skip (best effort).
-void ExcludeFromBackup(const std::string& path);
 
 // Library/ZelvoCache, or empty.
 std::string GetBundleCacheRoot();
