@@ -1,5 +1,6 @@
 #include "Runtime/Player/ClassRegistration.h"
 
+#include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Assets/ResourceManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -18,6 +19,7 @@ void RegisterAllClasses()
     RegisterSettingsClasses();
     RegisterInputManagerClass();
     RegisterPreloadDataClass();
+    RegisterAssetBundleClass();
     RegisterResourceManagerClass();
     RegisterTextAssetClass();
     RegisterMonoScriptClass();

@@ -2,6 +2,7 @@
 
 #include "Platform/Managed/ClassLibrary/ClassLibrary.h"
 #include "Platform/Managed/Managed.h"
+#include "Runtime/AssetBundles/PlayerScriptLookup.h"
 #include "Runtime/Assets/AsyncOperation.h"
 #include "Runtime/Assets/ScriptUnloadHooks.h"
 #include "Runtime/Core/Log.h"
@@ -9,6 +10,8 @@
 #include "Runtime/Mono/BridgeInternalCalls.h"
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptComponentSupport.h"
 #include "Runtime/Mono/ScriptingRuntimeStartup.h"
 #include "Runtime/Mono/ScriptingThreads.h"
@@ -55,6 +58,18 @@ CoroutineAsyncOperationHooks MakeAsyncOperationHooks()
     return hooks;
 }
 
+// The bundle check's lookup of the player's scripts in the script registry.
+bool FindRegisteredScriptHash(const std::string& className, const std::string& nameSpace,
+                              const std::string& assemblyName, uint32_t& hash)
+{
+    MonoScript* script =
+        GetMonoManager().FindScriptByFullName(className.c_str(), nameSpace.c_str(), assemblyName.c_str());
+    if (script == nullptr)
+        return false;
+    hash = script->GetPropertiesHash();
+    return true;
+}
+
 void AttachMainThreadOnce()
 {
     static managed::Thread* s_MainThread = ScriptingThreadAttach(GetScriptingDomain());
@@ -68,6 +83,7 @@ void InstallBridgeServices()
     InstallScriptComponentSupport();
     SetScriptUnloadHooks(&s_UnloadHooks);
     SetCoroutineAsyncOperationHooks(MakeAsyncOperationHooks());
+    SetPlayerScriptLookup(&FindRegisteredScriptHash);
 }
 }  // namespace scriptingruntimeinitialization_detail
 

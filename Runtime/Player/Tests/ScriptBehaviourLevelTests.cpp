@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/AssetBundles/PlayerScriptLookup.h"
 #include "Runtime/Mono/BridgeInternalCalls.h"
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -65,7 +66,8 @@ std::string Scene(const std::string& gameObjects)
             "m_Scripts": [{"ref": "probe"}, {"ref": "early"}, {"ref": "late"}, {"ref": "thrower"},
                           {"ref": "coroutine"}, {"ref": "counting"}, {"ref": "needs"}]}},
         {"class": "MonoScript", "id": "probe", "fields": {"m_Name": "ScriptProbe", "m_ClassName": "ScriptProbe",
-                                                          "m_AssemblyName": "PlayerTestScripts.dll"}},
+                                                          "m_AssemblyName": "PlayerTestScripts.dll",
+                                                          "m_PropertiesHash": 4660}},
         {"class": "MonoScript", "id": "early", "fields": {"m_Name": "ScriptProbe", "m_ClassName": "ScriptProbe",
                                                           "m_AssemblyName": "PlayerTestScripts.dll",
                                                           "m_ExecutionOrder": -100}},
@@ -317,6 +319,15 @@ TEST_F(ScriptBehaviourLevelTest, ScriptComponentsAreAddedByNameAndByTheirClasses
 
     // A script object class cannot be a component.
     EXPECT_EQ(AddComponentByName(bare, "NoSuchScript", &error), nullptr);
+}
+
+TEST_F(ScriptBehaviourLevelTest, TheBundleCheckFindsThePlayersScriptsAndTheirHashes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLevel(""));
+    uint32_t hash = 0;
+    EXPECT_TRUE(FindPlayerScriptHash("ScriptProbe", "", "PlayerTestScripts.dll", hash));
+    EXPECT_EQ(hash, 0x1234u);
+    EXPECT_FALSE(FindPlayerScriptHash("ScriptProbe", "Other", "PlayerTestScripts.dll", hash));
 }
 
 TEST_F(ScriptBehaviourLevelTest, AClonedScriptComponentKeepsItsClassAndFieldValues)
