@@ -5,7 +5,7 @@
 
 #include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/Math/Quaternionf.h"
-#include "ScriptApi/Binding/InternalCall.h"
+#include "Runtime/Mono/InternalCalls.h"
 #include "ScriptApi/Math/Matrix4x4.h"
 
 namespace {
@@ -15,11 +15,7 @@ namespace {
     return value + 1;
 }
 
-ZelvoEngine::InternalCallLookup ResolveAddOne(const char*) {
-    return {reinterpret_cast<ZelvoEngine::InternalCallFunction>(&AddOne), &typeid(int32_t (*)(int32_t))};
-}
-
-INTERNAL_CALL(s_AddOne, "Bench.Calls::AddOne(System.Int32)", int32_t(int32_t));
+const InternalCall<int32_t(int32_t)> s_AddOne("Bench.Calls::AddOne(System.Int32)");
 
 void BM_DirectCall(benchmark::State& state) {
     int32_t value = 0;
@@ -44,7 +40,7 @@ void BM_FunctionPointerCall(benchmark::State& state) {
 BENCHMARK(BM_FunctionPointerCall);
 
 void BM_InternalCallWrapper(benchmark::State& state) {
-    ZelvoEngine::SetInternalCallResolver(&ResolveAddOne);
+    RegisterInternalCall("Bench.Calls::AddOne", &AddOne);
     int32_t value = 0;
     for (auto _ : state) {
         value = s_AddOne(value);

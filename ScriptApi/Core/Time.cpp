@@ -1,22 +1,22 @@
 #include "ScriptApi/Core/Time.h"
 
 #include "Runtime/Mono/MonoManager.h"
-#include "ScriptApi/Binding/SharedInternalCalls.h"
+#include "ScriptApi/Math/TimeDeltaCall.h"
 
 MANAGED_REGISTER(ZelvoEngine::Time, kEngineAssemblyName, "ZelvoEngine", "Time") { builder.Sealed(); }
 
 namespace ZelvoEngine {
 
 namespace {
-INTERNAL_CALL(s_GetTime, "ZelvoEngine.Time::get_time()", float());
-INTERNAL_CALL(s_GetUnscaledTime, "ZelvoEngine.Time::get_unscaledTime()", float());
-INTERNAL_CALL(s_GetUnscaledDeltaTime, "ZelvoEngine.Time::get_unscaledDeltaTime()", float());
-INTERNAL_CALL(s_GetFixedDeltaTime, "ZelvoEngine.Time::get_fixedDeltaTime()", float());
-INTERNAL_CALL(s_GetSmoothDeltaTime, "ZelvoEngine.Time::get_smoothDeltaTime()", float());
-INTERNAL_CALL(s_GetTimeScale, "ZelvoEngine.Time::get_timeScale()", float());
-INTERNAL_CALL(s_SetTimeScale, "ZelvoEngine.Time::set_timeScale(System.Single)", void(float));
-INTERNAL_CALL(s_GetFrameCount, "ZelvoEngine.Time::get_frameCount()", int32_t());
-INTERNAL_CALL(s_GetRealtimeSinceStartup, "ZelvoEngine.Time::get_realtimeSinceStartup()", float());
+const InternalCall<float()> s_GetTime("ZelvoEngine.Time::get_time()");
+const InternalCall<float()> s_GetUnscaledTime("ZelvoEngine.Time::get_unscaledTime()");
+const InternalCall<float()> s_GetUnscaledDeltaTime("ZelvoEngine.Time::get_unscaledDeltaTime()");
+const InternalCall<float()> s_GetFixedDeltaTime("ZelvoEngine.Time::get_fixedDeltaTime()");
+const InternalCall<float()> s_GetSmoothDeltaTime("ZelvoEngine.Time::get_smoothDeltaTime()");
+const InternalCall<float()> s_GetTimeScale("ZelvoEngine.Time::get_timeScale()");
+const InternalCall<void(float)> s_SetTimeScale("ZelvoEngine.Time::set_timeScale(System.Single)");
+const InternalCall<int32_t()> s_GetFrameCount("ZelvoEngine.Time::get_frameCount()");
+const InternalCall<float()> s_GetRealtimeSinceStartup("ZelvoEngine.Time::get_realtimeSinceStartup()");
 }  // namespace
 
 float Time::get_time() { return s_GetTime(); }

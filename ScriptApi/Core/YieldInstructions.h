@@ -1,30 +1,58 @@
 #pragma once
-// What a coroutine yields to make the engine wait. The engine knows these classes by their names:
-// a WaitForSeconds resumes after `seconds`, a WaitForFixedUpdate after the next fixed step, a
-// WaitForEndOfFrame at the end of the frame (see also Coroutine and AsyncOperation).
-#include "Platform/Managed/Registration.h"
+// What a coroutine yields to make the engine wait: the engine recognises these classes by their
+// names in namespace "ZelvoEngine" and reads their first field (seconds, the native coroutine,
+// the native operation).
+#include "Platform/Managed/Managed.h"
 
-namespace ZelvoEngine {
-
-class WaitInstruction : public managed::Object {
+namespace ZelvoEngine
+{
+class WaitInstruction : public managed::Object
+{
     MANAGED_CLASS(WaitInstruction, managed::Object)
 };
 
-class WaitForSeconds final : public WaitInstruction {
+class WaitForSeconds : public WaitInstruction
+{
     MANAGED_CLASS(WaitForSeconds, WaitInstruction)
 public:
     WaitForSeconds() = default;
-    explicit WaitForSeconds(float seconds_) : seconds(seconds_) {}
+    explicit WaitForSeconds(float waitSeconds) : seconds(waitSeconds) {}
 
     float seconds = 0;
 };
 
-class WaitForFixedUpdate final : public WaitInstruction {
+class WaitForFixedUpdate : public WaitInstruction
+{
     MANAGED_CLASS(WaitForFixedUpdate, WaitInstruction)
 };
 
-class WaitForEndOfFrame final : public WaitInstruction {
+class WaitForEndOfFrame : public WaitInstruction
+{
     MANAGED_CLASS(WaitForEndOfFrame, WaitInstruction)
 };
 
+// Made only by the engine, for a coroutine still running after its first step.
+class Coroutine : public WaitInstruction
+{
+    MANAGED_CLASS(Coroutine, WaitInstruction)
+public:
+    void* nativeCoroutine = nullptr;
+
+    void ReleaseCoroutine();
+    // Releases the engine's record when it holds one; an error is logged, never raised.
+    void Finalize() override;
+};
+
+// A running engine operation (loading, unloading); request classes derive from it. One made by
+// script code has no engine operation behind it.
+class AsyncOperation : public managed::Object
+{
+    MANAGED_CLASS(AsyncOperation, managed::Object)
+public:
+    void* nativeOperation = nullptr;
+
+    void InternalDestroy();
+    // Releases the engine's operation when it holds one; an error is logged, never raised.
+    void Finalize() override;
+};
 }  // namespace ZelvoEngine

@@ -5,7 +5,7 @@
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "ScriptApi/Binding/InternalCall.h"
+#include "Runtime/Mono/InternalCalls.h"
 #include "ScriptApi/Math/EngineValues.h"
 
 static_assert(std::is_standard_layout_v<ZelvoEngine::Bounds> && sizeof(ZelvoEngine::Bounds) == sizeof(AABB));
@@ -21,13 +21,9 @@ MANAGED_REGISTER(ZelvoEngine::Bounds, kEngineAssemblyName, "ZelvoEngine", "Bound
 namespace ZelvoEngine {
 
 namespace {
-INTERNAL_CALL(s_BoundsContains, "ZelvoEngine.Bounds::INTERNAL_CALL_Internal_Contains(ZelvoEngine.Bounds&,ZelvoEngine.Vector3&)",
-              bool(AABB*, Vector3f*));
-INTERNAL_CALL(s_BoundsSqrDistance, "ZelvoEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance(ZelvoEngine.Bounds&,ZelvoEngine.Vector3&)",
-              float(AABB*, Vector3f*));
-INTERNAL_CALL(s_BoundsIntersectRay,
-              "ZelvoEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay(ZelvoEngine.Ray&,ZelvoEngine.Bounds&,System.Single&)",
-              bool(::Ray*, AABB*, float*));
+const InternalCall<bool(AABB*, Vector3f*)> s_BoundsContains("ZelvoEngine.Bounds::INTERNAL_CALL_Internal_Contains(ZelvoEngine.Bounds&,ZelvoEngine.Vector3&)");
+const InternalCall<float(AABB*, Vector3f*)> s_BoundsSqrDistance("ZelvoEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance(ZelvoEngine.Bounds&,ZelvoEngine.Vector3&)");
+const InternalCall<bool(::Ray*, AABB*, float*)> s_BoundsIntersectRay("ZelvoEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay(ZelvoEngine.Ray&,ZelvoEngine.Bounds&,System.Single&)");
 }  // namespace
 
 void Bounds::Encapsulate(Vector3 point) {

@@ -1,7 +1,7 @@
 #include "ScriptApi/Math/LayerMask.h"
 
 #include "Runtime/Mono/MonoManager.h"
-#include "ScriptApi/Binding/InternalCall.h"
+#include "Runtime/Mono/InternalCalls.h"
 
 MANAGED_REGISTER(ZelvoEngine::LayerMask, kEngineAssemblyName, "ZelvoEngine", "LayerMask")
 {
@@ -11,8 +11,8 @@ MANAGED_REGISTER(ZelvoEngine::LayerMask, kEngineAssemblyName, "ZelvoEngine", "La
 namespace ZelvoEngine {
 
 namespace {
-INTERNAL_CALL(s_LayerToName, "ZelvoEngine.LayerMask::LayerToName(System.Int32)", managed::Ref<managed::String>(int32_t));
-INTERNAL_CALL(s_NameToLayer, "ZelvoEngine.LayerMask::NameToLayer(System.String)", int32_t(managed::String*));
+const InternalCall<managed::Ref<managed::String>(int32_t)> s_LayerToName("ZelvoEngine.LayerMask::LayerToName(System.Int32)");
+const InternalCall<int32_t(managed::String*)> s_NameToLayer("ZelvoEngine.LayerMask::NameToLayer(System.String)");
 }  // namespace
 
 managed::Ref<managed::String> LayerMask::LayerToName(int32_t layer) { return s_LayerToName(layer); }

@@ -3,16 +3,16 @@
 #include <limits>
 
 #include "Runtime/Mono/MonoManager.h"
-#include "ScriptApi/Binding/SharedInternalCalls.h"
+#include "ScriptApi/Math/TimeDeltaCall.h"
 
 MANAGED_REGISTER(ZelvoEngine::Mathf, kEngineAssemblyName, "ZelvoEngine", "Mathf") { builder.Sealed(); }
 
 namespace ZelvoEngine {
 
 namespace {
-INTERNAL_CALL(s_ClosestPowerOfTwo, "ZelvoEngine.Mathf::ClosestPowerOfTwo(System.Int32)", int32_t(int32_t));
-INTERNAL_CALL(s_NextPowerOfTwo, "ZelvoEngine.Mathf::NextPowerOfTwo(System.Int32)", int32_t(int32_t));
-INTERNAL_CALL(s_PerlinNoise, "ZelvoEngine.Mathf::PerlinNoise(System.Single,System.Single)", float(float, float));
+const InternalCall<int32_t(int32_t)> s_ClosestPowerOfTwo("ZelvoEngine.Mathf::ClosestPowerOfTwo(System.Int32)");
+const InternalCall<int32_t(int32_t)> s_NextPowerOfTwo("ZelvoEngine.Mathf::NextPowerOfTwo(System.Int32)");
+const InternalCall<float(float, float)> s_PerlinNoise("ZelvoEngine.Mathf::PerlinNoise(System.Single,System.Single)");
 
 constexpr float kApproximateFactor = 1e-6f;
 constexpr float kApproximateFloor = 9.40395481e-38f;  // eight times the smallest normal float

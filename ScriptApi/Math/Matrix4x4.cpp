@@ -5,7 +5,7 @@
 #include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "ScriptApi/Binding/InternalCall.h"
+#include "Runtime/Mono/InternalCalls.h"
 #include "ScriptApi/Math/EngineValues.h"
 #include "ScriptApi/Math/ValueText.h"
 
@@ -36,18 +36,13 @@ MANAGED_REGISTER(ZelvoEngine::Matrix4x4, kEngineAssemblyName, "ZelvoEngine", "Ma
 namespace ZelvoEngine {
 
 namespace {
-INTERNAL_CALL(s_MatrixInverse, "ZelvoEngine.Matrix4x4::INTERNAL_CALL_Inverse(ZelvoEngine.Matrix4x4&)", Matrix4x4f(Matrix4x4f*));
-INTERNAL_CALL(s_MatrixTranspose, "ZelvoEngine.Matrix4x4::INTERNAL_CALL_Transpose(ZelvoEngine.Matrix4x4&)", Matrix4x4f(Matrix4x4f*));
-INTERNAL_CALL(s_MatrixInvert, "ZelvoEngine.Matrix4x4::INTERNAL_CALL_Invert(ZelvoEngine.Matrix4x4&,ZelvoEngine.Matrix4x4&)",
-              bool(Matrix4x4f*, Matrix4x4f*));
-INTERNAL_CALL(s_MatrixIsIdentity, "ZelvoEngine.Matrix4x4::get_isIdentity()", bool(Matrix4x4f*));
-INTERNAL_CALL(s_MatrixTRS, "ZelvoEngine.Matrix4x4::INTERNAL_CALL_TRS(ZelvoEngine.Vector3&,ZelvoEngine.Quaternion&,ZelvoEngine.Vector3&)",
-              Matrix4x4f(Vector3f*, Quaternionf*, Vector3f*));
-INTERNAL_CALL(s_MatrixOrtho,
-              "ZelvoEngine.Matrix4x4::Ortho(System.Single,System.Single,System.Single,System.Single,System.Single,System.Single)",
-              Matrix4x4f(float, float, float, float, float, float));
-INTERNAL_CALL(s_MatrixPerspective, "ZelvoEngine.Matrix4x4::Perspective(System.Single,System.Single,System.Single,System.Single)",
-              Matrix4x4f(float, float, float, float));
+const InternalCall<Matrix4x4f(Matrix4x4f*)> s_MatrixInverse("ZelvoEngine.Matrix4x4::INTERNAL_CALL_Inverse(ZelvoEngine.Matrix4x4&)");
+const InternalCall<Matrix4x4f(Matrix4x4f*)> s_MatrixTranspose("ZelvoEngine.Matrix4x4::INTERNAL_CALL_Transpose(ZelvoEngine.Matrix4x4&)");
+const InternalCall<bool(Matrix4x4f*, Matrix4x4f*)> s_MatrixInvert("ZelvoEngine.Matrix4x4::INTERNAL_CALL_Invert(ZelvoEngine.Matrix4x4&,ZelvoEngine.Matrix4x4&)");
+const InternalCall<bool(Matrix4x4f*)> s_MatrixIsIdentity("ZelvoEngine.Matrix4x4::get_isIdentity()");
+const InternalCall<Matrix4x4f(Vector3f*, Quaternionf*, Vector3f*)> s_MatrixTRS("ZelvoEngine.Matrix4x4::INTERNAL_CALL_TRS(ZelvoEngine.Vector3&,ZelvoEngine.Quaternion&,ZelvoEngine.Vector3&)");
+const InternalCall<Matrix4x4f(float, float, float, float, float, float)> s_MatrixOrtho("ZelvoEngine.Matrix4x4::Ortho(System.Single,System.Single,System.Single,System.Single,System.Single,System.Single)");
+const InternalCall<Matrix4x4f(float, float, float, float)> s_MatrixPerspective("ZelvoEngine.Matrix4x4::Perspective(System.Single,System.Single,System.Single,System.Single)");
 
 // The elements in storage order, for the indexer.
 constexpr float Matrix4x4::* kMatrixElements[16] = {

@@ -3,7 +3,7 @@
 #include "Platform/Managed/Boxing.h"
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "ScriptApi/Binding/InternalCall.h"
+#include "Runtime/Mono/InternalCalls.h"
 #include "ScriptApi/Math/EngineValues.h"
 #include "ScriptApi/Math/ValueText.h"
 #include "ScriptApi/Math/Vector4.h"
@@ -23,20 +23,13 @@ MANAGED_REGISTER(ZelvoEngine::Quaternion, kEngineAssemblyName, "ZelvoEngine", "Q
 namespace ZelvoEngine {
 
 namespace {
-INTERNAL_CALL(s_QuaternionAngleAxis, "ZelvoEngine.Quaternion::INTERNAL_CALL_AngleAxis(System.Single,ZelvoEngine.Vector3&)",
-              Quaternionf(float, Vector3f*));
-INTERNAL_CALL(s_QuaternionFromToRotation, "ZelvoEngine.Quaternion::INTERNAL_CALL_FromToRotation(ZelvoEngine.Vector3&,ZelvoEngine.Vector3&)",
-              Quaternionf(Vector3f*, Vector3f*));
-INTERNAL_CALL(s_QuaternionLookRotation, "ZelvoEngine.Quaternion::INTERNAL_CALL_LookRotation(ZelvoEngine.Vector3&,ZelvoEngine.Vector3&)",
-              Quaternionf(Vector3f*, Vector3f*));
-INTERNAL_CALL(s_QuaternionUnclampedSlerp,
-              "ZelvoEngine.Quaternion::INTERNAL_CALL_UnclampedSlerp(ZelvoEngine.Quaternion&,ZelvoEngine.Quaternion&,System.Single)",
-              Quaternionf(Quaternionf*, Quaternionf*, float));
-INTERNAL_CALL(s_QuaternionInverse, "ZelvoEngine.Quaternion::INTERNAL_CALL_Inverse(ZelvoEngine.Quaternion&)", Quaternionf(Quaternionf*));
-INTERNAL_CALL(s_QuaternionToEulerRad, "ZelvoEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad(ZelvoEngine.Quaternion&)",
-              Vector3f(Quaternionf*));
-INTERNAL_CALL(s_QuaternionFromEulerRad, "ZelvoEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad(ZelvoEngine.Vector3&)",
-              Quaternionf(Vector3f*));
+const InternalCall<Quaternionf(float, Vector3f*)> s_QuaternionAngleAxis("ZelvoEngine.Quaternion::INTERNAL_CALL_AngleAxis(System.Single,ZelvoEngine.Vector3&)");
+const InternalCall<Quaternionf(Vector3f*, Vector3f*)> s_QuaternionFromToRotation("ZelvoEngine.Quaternion::INTERNAL_CALL_FromToRotation(ZelvoEngine.Vector3&,ZelvoEngine.Vector3&)");
+const InternalCall<Quaternionf(Vector3f*, Vector3f*)> s_QuaternionLookRotation("ZelvoEngine.Quaternion::INTERNAL_CALL_LookRotation(ZelvoEngine.Vector3&,ZelvoEngine.Vector3&)");
+const InternalCall<Quaternionf(Quaternionf*, Quaternionf*, float)> s_QuaternionUnclampedSlerp("ZelvoEngine.Quaternion::INTERNAL_CALL_UnclampedSlerp(ZelvoEngine.Quaternion&,ZelvoEngine.Quaternion&,System.Single)");
+const InternalCall<Quaternionf(Quaternionf*)> s_QuaternionInverse("ZelvoEngine.Quaternion::INTERNAL_CALL_Inverse(ZelvoEngine.Quaternion&)");
+const InternalCall<Vector3f(Quaternionf*)> s_QuaternionToEulerRad("ZelvoEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad(ZelvoEngine.Quaternion&)");
+const InternalCall<Quaternionf(Vector3f*)> s_QuaternionFromEulerRad("ZelvoEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad(ZelvoEngine.Vector3&)");
 }  // namespace
 
 Quaternion Quaternion::AngleAxis(float angle, Vector3 axis) { return INTERNAL_CALL_AngleAxis(angle, axis); }

@@ -2,7 +2,7 @@
 
 #include "Runtime/Math/Vector2f.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "ScriptApi/Binding/InternalCall.h"
+#include "Runtime/Mono/InternalCalls.h"
 #include "ScriptApi/Math/EngineValues.h"
 
 MANAGED_REGISTER(ZelvoEngine::Random, kEngineAssemblyName, "ZelvoEngine", "Random") { builder.Sealed(); }
@@ -10,11 +10,11 @@ MANAGED_REGISTER(ZelvoEngine::Random, kEngineAssemblyName, "ZelvoEngine", "Rando
 namespace ZelvoEngine {
 
 namespace {
-INTERNAL_CALL(s_SetSeed, "ZelvoEngine.Random::set_seed(System.Int32)", void(int32_t));
-INTERNAL_CALL(s_Range, "ZelvoEngine.Random::Range(System.Single,System.Single)", float(float, float));
-INTERNAL_CALL(s_RandomRangeInt, "ZelvoEngine.Random::RandomRangeInt(System.Int32,System.Int32)", int32_t(int32_t, int32_t));
-INTERNAL_CALL(s_GetValue, "ZelvoEngine.Random::get_value()", float());
-INTERNAL_CALL(s_GetRandomUnitCircle, "ZelvoEngine.Random::GetRandomUnitCircle(ZelvoEngine.Vector2&)", void(Vector2f*));
+const InternalCall<void(int32_t)> s_SetSeed("ZelvoEngine.Random::set_seed(System.Int32)");
+const InternalCall<float(float, float)> s_Range("ZelvoEngine.Random::Range(System.Single,System.Single)");
+const InternalCall<int32_t(int32_t, int32_t)> s_RandomRangeInt("ZelvoEngine.Random::RandomRangeInt(System.Int32,System.Int32)");
+const InternalCall<float()> s_GetValue("ZelvoEngine.Random::get_value()");
+const InternalCall<void(Vector2f*)> s_GetRandomUnitCircle("ZelvoEngine.Random::GetRandomUnitCircle(ZelvoEngine.Vector2&)");
 }  // namespace
 
 void Random::set_seed(int32_t seed) { s_SetSeed(seed); }

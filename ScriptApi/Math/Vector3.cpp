@@ -4,7 +4,7 @@
 #include "Platform/Managed/Exception.h"
 #include "Runtime/Math/Vector3f.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "ScriptApi/Binding/SharedInternalCalls.h"
+#include "ScriptApi/Math/TimeDeltaCall.h"
 #include "ScriptApi/Math/EngineValues.h"
 #include "ScriptApi/Math/ValueText.h"
 
@@ -22,8 +22,7 @@ MANAGED_REGISTER(ZelvoEngine::Vector3, kEngineAssemblyName, "ZelvoEngine", "Vect
 namespace ZelvoEngine {
 
 namespace {
-INTERNAL_CALL(s_Vector3Slerp, "ZelvoEngine.Vector3::INTERNAL_CALL_Slerp(ZelvoEngine.Vector3&,ZelvoEngine.Vector3&,System.Single)",
-              Vector3f(Vector3f*, Vector3f*, float));
+const InternalCall<Vector3f(Vector3f*, Vector3f*, float)> s_Vector3Slerp("ZelvoEngine.Vector3::INTERNAL_CALL_Slerp(ZelvoEngine.Vector3&,ZelvoEngine.Vector3&,System.Single)");
 
 constexpr float kSmallestNormal = 1.17549435e-38f;
 constexpr float kMinVectorSmoothTime = 1e-4f;

@@ -5,19 +5,17 @@
 
 #include "Platform/Managed/Managed.h"
 #include "Platform/Managed/Reflection/MemberInfo.h"
-#include "ScriptApi/Core/AsyncOperation.h"
-#include "ScriptApi/Core/Coroutine.h"
+#include "ScriptApi/Core/YieldInstructions.h"
 #include "ScriptApi/Core/SetupCoroutine.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
-#include "TestSupport/InternalCalls/InternalCallTable.h"
+#include "Runtime/Mono/InternalCalls.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/ManagedExceptions.h"
 
 using namespace ZelvoEngine;
 using managed::Ref;
 using managed::String;
-using testsupport::InternalCallTable;
 
 namespace coroutinetest {
 class Scripted : public managed::Object {
@@ -49,8 +47,11 @@ void InternalDestroy(managed::Object* operation) {
     if (self == nullptr || self->nativeOperation == reinterpret_cast<void*>(0xBAD)) RaiseNullReferenceExceptionFormat("GetRef");
     ++s_Releases;
 }
-const bool s_FinalizerCallsRegistered = InternalCallTable::Get().Register("ZelvoEngine.Coroutine::ReleaseCoroutine", &ReleaseCoroutine) &&
-                          InternalCallTable::Get().Register("ZelvoEngine.AsyncOperation::InternalDestroy", &InternalDestroy);
+const bool s_FinalizerCallsRegistered = [] {
+    RegisterInternalCall("ZelvoEngine.Coroutine::ReleaseCoroutine", &ReleaseCoroutine);
+    RegisterInternalCall("ZelvoEngine.AsyncOperation::InternalDestroy", &InternalDestroy);
+    return true;
+}();
 
 int32_t Int(const Ref<managed::Object>& boxed) { return managed::Unbox<int32_t>(boxed.Get()); }
 }  // namespace

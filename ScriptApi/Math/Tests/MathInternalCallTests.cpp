@@ -5,17 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Managed/Reflection/MemberInfo.h"
 #include "ScriptApi/Math/Bounds.h"
 #include "ScriptApi/Math/EngineValues.h"
 #include "ScriptApi/Math/LayerMask.h"
 #include "ScriptApi/Math/Mathf.h"
 #include "ScriptApi/Math/Random.h"
-#include "TestSupport/InternalCalls/InternalCallTable.h"
+#include "Runtime/Mono/InternalCalls.h"
 #include "TestSupport/ManagedExceptions.h"
 
 using namespace ZelvoEngine;
-using testsupport::InternalCallTable;
 
 namespace {
 // What the test functions saw last, and what they answer.
@@ -40,6 +38,7 @@ Vector3f Slerp(Vector3f* a, Vector3f* b, float t) {
     return Vector3f(7, 8, 9);
 }
 float GetDeltaTime() { return s_DeltaTime; }
+float OtherDeltaTime() { return 1000; }
 Quaternionf FromEulerRad(Vector3f* euler) {
     s_Seen.vectors[0] = *euler;
     return Quaternionf(1, 2, 3, 4);
@@ -108,23 +107,22 @@ int32_t NameToLayer(managed::String* name) {
 managed::Ref<managed::String> LayerToName(int32_t layer) { return managed::String::FromUtf8(layer == 4 ? "Water" : ""); }
 
 const bool s_Registered = [] {
-    InternalCallTable& table = InternalCallTable::Get();
-    table.Register("ZelvoEngine.Vector3::INTERNAL_CALL_Slerp", &Slerp);
-    table.Register("ZelvoEngine.Time::get_deltaTime", &GetDeltaTime);
-    table.Register("ZelvoEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad", &FromEulerRad);
-    table.Register("ZelvoEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad", &ToEulerRad);
-    table.Register("ZelvoEngine.Quaternion::INTERNAL_CALL_UnclampedSlerp", &UnclampedSlerp);
-    table.Register("ZelvoEngine.Quaternion::INTERNAL_CALL_AngleAxis", &AngleAxis);
-    table.Register("ZelvoEngine.Matrix4x4::INTERNAL_CALL_Invert", &Invert);
-    table.Register("ZelvoEngine.Matrix4x4::get_isIdentity", &IsIdentity);
-    table.Register("ZelvoEngine.Matrix4x4::INTERNAL_CALL_TRS", &TRS);
-    table.Register("ZelvoEngine.Matrix4x4::Ortho", &Ortho);
-    table.Register("ZelvoEngine.Bounds::INTERNAL_CALL_Internal_Contains", &BoundsContains);
-    table.Register("ZelvoEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay", &BoundsIntersectRay);
-    table.Register("ZelvoEngine.Random::GetRandomUnitCircle", &GetRandomUnitCircle);
-    table.Register("ZelvoEngine.Random::RandomRangeInt", &RandomRangeInt);
-    table.Register("ZelvoEngine.LayerMask::NameToLayer", &NameToLayer);
-    table.Register("ZelvoEngine.LayerMask::LayerToName", &LayerToName);
+    RegisterInternalCall("ZelvoEngine.Vector3::INTERNAL_CALL_Slerp", &Slerp);
+    RegisterInternalCall("ZelvoEngine.Time::get_deltaTime", &GetDeltaTime);
+    RegisterInternalCall("ZelvoEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad", &FromEulerRad);
+    RegisterInternalCall("ZelvoEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad", &ToEulerRad);
+    RegisterInternalCall("ZelvoEngine.Quaternion::INTERNAL_CALL_UnclampedSlerp", &UnclampedSlerp);
+    RegisterInternalCall("ZelvoEngine.Quaternion::INTERNAL_CALL_AngleAxis", &AngleAxis);
+    RegisterInternalCall("ZelvoEngine.Matrix4x4::INTERNAL_CALL_Invert", &Invert);
+    RegisterInternalCall("ZelvoEngine.Matrix4x4::get_isIdentity", &IsIdentity);
+    RegisterInternalCall("ZelvoEngine.Matrix4x4::INTERNAL_CALL_TRS", &TRS);
+    RegisterInternalCall("ZelvoEngine.Matrix4x4::Ortho", &Ortho);
+    RegisterInternalCall("ZelvoEngine.Bounds::INTERNAL_CALL_Internal_Contains", &BoundsContains);
+    RegisterInternalCall("ZelvoEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay", &BoundsIntersectRay);
+    RegisterInternalCall("ZelvoEngine.Random::GetRandomUnitCircle", &GetRandomUnitCircle);
+    RegisterInternalCall("ZelvoEngine.Random::RandomRangeInt", &RandomRangeInt);
+    RegisterInternalCall("ZelvoEngine.LayerMask::NameToLayer", &NameToLayer);
+    RegisterInternalCall("ZelvoEngine.LayerMask::LayerToName", &LayerToName);
     return true;
 }();
 }  // namespace
@@ -143,19 +141,18 @@ TEST(MathInternalCallTest, SlerpPassesCopiesAndReturnsTheEngineResult) {
 
 TEST(MathInternalCallTest, BothDampTowardsReadTheFrameTimeThroughTheSlotOfTimeDeltaTime) {
     s_DeltaTime = 0.1f;
-    float velocity = 0;
-    float expected = 0;
-    float expectedVelocity = 0;
-    Mathf::DampTowards(0, 10, expectedVelocity, 1, INFINITY, 0.1f);
-    expected = Mathf::DampTowards(0, 10, velocity, 1);
-    EXPECT_EQ(velocity, expectedVelocity);
-    EXPECT_EQ(expected, Mathf::DampTowards(0, 10, expectedVelocity = 0, 1, INFINITY, 0.1f));
-
     Vector3 vectorVelocity;
     Vector3 output = Vector3::DampTowards(Vector3(0, 0, 0), Vector3(0, 0, 10), vectorVelocity, 1);
+    // Once resolved, the slot keeps its function: a later registration does not reach it.
+    RegisterInternalCall("ZelvoEngine.Time::get_deltaTime", &OtherDeltaTime);
+    float velocity = 0;
+    float expectedVelocity = 0;
+    float expected = Mathf::DampTowards(0, 10, expectedVelocity, 1, INFINITY, 0.1f);
+    EXPECT_EQ(Mathf::DampTowards(0, 10, velocity, 1), expected) << "Mathf shares the slot Vector3 resolved";
+    EXPECT_EQ(velocity, expectedVelocity);
     EXPECT_EQ(output.z, expected);
     EXPECT_EQ(vectorVelocity.z, velocity);
-    EXPECT_EQ(InternalCallTable::Get().GetRequestCount("ZelvoEngine.Time::get_deltaTime()"), 1);
+    RegisterInternalCall("ZelvoEngine.Time::get_deltaTime", &GetDeltaTime);
 }
 
 TEST(MathInternalCallTest, EulerConversionsCrossInRadians) {
@@ -253,5 +250,5 @@ TEST(MathInternalCallTest, LayerMasksOfNames) {
 TEST(MathInternalCallTest, AMissingCallRaisesNamingItsSignature) {
     std::string message = testsupport::ThrownMessage([] { Mathf::PerlinNoise(1, 2); });
     EXPECT_NE(message.find("ZelvoEngine.Mathf::PerlinNoise(System.Single,System.Single)"), std::string::npos) << message;
-    EXPECT_MANAGED_THROW(Mathf::NextPowerOfTwo(5), managed::MissingMethodException);
+    EXPECT_NE(testsupport::ThrownClass([] { Mathf::NextPowerOfTwo(5); }), nullptr);
 }

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "Platform/Managed/Managed.h"
-#include "ScriptApi/Core/CoreLibrary.h"
+#include "ScriptApi/Core/ScriptApiCore.h"
 
 TEST(CoreLibraryRegistrationTest, TheRegistrationFunctionNamesEveryClassOfTheLibrary) {
-    std::vector<managed::Class*> leftOut = managed::FindClassesLeftOut(ZelvoEngine::RegisterCoreLibrary(), "ScriptApi/Core");
+    std::vector<managed::Class*> leftOut = managed::FindClassesLeftOut(RegisterScriptApiCoreClasses(), "ScriptApi/Core");
     std::string names;
     for (managed::Class* klass : leftOut) names += klass->GetFullName() + " ";
-    EXPECT_TRUE(leftOut.empty()) << "not named by RegisterCoreLibrary: " << names;
+    EXPECT_TRUE(leftOut.empty()) << "not named by RegisterScriptApiCoreClasses: " << names;
     EXPECT_TRUE(managed::GetRegistrationProblems().empty());
 }

@@ -1,7 +1,0 @@
-#include "ScriptApi/Binding/SharedInternalCalls.h"
-
-namespace ZelvoEngine {
-
-INTERNAL_CALL(gTimeGetDeltaTime, "ZelvoEngine.Time::get_deltaTime()", float());
-
-}  // namespace ZelvoEngine
