@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Platform/UIKit/Device.h"
+#include "Platform/UIKit/Touch.h"
 
 namespace uikit
 {
@@ -28,6 +29,32 @@ void AddEvent(std::vector<BackendEvent>& events, BackendEvent::Type type, Size s
     event.size = size;
     events.push_back(event);
 }
+
+void AddTouch(std::vector<BackendEvent>& events, int64_t source, int phase, Point location, double timestamp)
+{
+    BackendEvent event;
+    event.type = BackendEvent::kTouches;
+    event.timestamp = timestamp;
+    TouchInput input;
+    input.source = source;
+    input.phase = phase;
+    input.location = location;
+    event.touches.push_back(input);
+    events.push_back(event);
+}
+
+// Fingers of every touch device, told apart from each other and from the mouse.
+int64_t FingerSource(const SDL_TouchFingerEvent& finger)
+{
+    return (static_cast<int64_t>(finger.touchId) << 24) ^ static_cast<int64_t>(finger.fingerId);
+}
+
+int FingerPhase(Uint32 type)
+{
+    if (type == SDL_FINGERDOWN)
+        return kTouchPhaseBegan;
+    return type == SDL_FINGERUP ? kTouchPhaseEnded : kTouchPhaseMoved;
+}
 }  // namespace
 
 SDLBackend::~SDLBackend() { Stop(); }
@@ -42,6 +69,8 @@ bool SDLBackend::Start(std::string& error)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Gives back what the session bus connection holds when SDL quits.
     SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
+    // The left mouse button is made a touch here; SDL's own touches from the mouse would count it twice.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {
         error = std::string("no display to open a window on: ") + SDL_GetError();
@@ -115,6 +144,61 @@ void SDLBackend::CloseWindow()
     SDL_DestroyWindow(m_Window);
     m_Window = nullptr;
     m_NativeWindow = NativeWindowHandle();
+    m_MouseTouchDown = false;
+}
+
+void SDLBackend::AddInputEvent(const SDL_Event& event, std::vector<BackendEvent>& events)
+{
+    if (m_Window == nullptr)
+        return;
+    const double now = Now();
+    switch (event.type)
+    {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(m_Window, &width, &height);
+        const Point location{event.tfinger.x * width, event.tfinger.y * height};
+        AddTouch(events, FingerSource(event.tfinger), FingerPhase(event.type), location, now);
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    {
+        // Mouse events SDL made from touches: those fingers arrive as touches already.
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+            break;
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (down == m_MouseTouchDown)
+            break;
+        m_MouseTouchDown = down;
+        const Point location{static_cast<double>(event.button.x), static_cast<double>(event.button.y)};
+        AddTouch(events, kMouseTouchSource, down ? kTouchPhaseBegan : kTouchPhaseEnded, location, now);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID || !m_MouseTouchDown)
+            break;
+        AddTouch(events, kMouseTouchSource, kTouchPhaseMoved,
+                 Point{static_cast<double>(event.motion.x), static_cast<double>(event.motion.y)}, now);
+        break;
+    default: break;
+    }
+}
+
+void SDLBackend::CancelMouseTouch(std::vector<BackendEvent>& events)
+{
+    if (!m_MouseTouchDown)
+        return;
+    m_MouseTouchDown = false;
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    AddTouch(events, kMouseTouchSource, kTouchPhaseCancelled, Point{static_cast<double>(x), static_cast<double>(y)},
+             Now());
 }
 
 double SDLBackend::Now() const
@@ -160,7 +244,11 @@ void SDLBackend::WaitForEvents(double deadline, std::vector<BackendEvent>& event
             switch (event.window.event)
             {
             case SDL_WINDOWEVENT_FOCUS_GAINED: AddEvent(events, BackendEvent::kFocusGained); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: AddEvent(events, BackendEvent::kFocusLost); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                // The button's release may go to another window: the touch ends here.
+                CancelMouseTouch(events);
+                AddEvent(events, BackendEvent::kFocusLost);
+                break;
             case SDL_WINDOWEVENT_MINIMIZED: AddEvent(events, BackendEvent::kMinimized); break;
             case SDL_WINDOWEVENT_RESTORED: AddEvent(events, BackendEvent::kRestored); break;
             case SDL_WINDOWEVENT_CLOSE: AddEvent(events, BackendEvent::kQuitRequested); break;
@@ -171,6 +259,8 @@ void SDLBackend::WaitForEvents(double deadline, std::vector<BackendEvent>& event
             default: break;
             }
         }
+        else
+            AddInputEvent(event, events);
         have = SDL_PollEvent(&event) != 0;
     }
 }

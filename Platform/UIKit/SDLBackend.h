@@ -3,11 +3,16 @@
 // under Wayland sessions, through their X server): the main screen is the
 // desktop's, the native window is an SDL window whose X11 handles EGL draws
 // on, and window focus, minimising, resizing and closing (or SIGINT and
-// SIGTERM, which SDL turns into a quit) become system events.
+// SIGTERM, which SDL turns into a quit) become system events. Fingers of touch
+// screens become touches, and so does the left mouse button while it is held,
+// so that a game made for touches plays with a mouse.
+
+#include <cstdint>
 
 #include "Platform/UIKit/Backend.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace uikit
 {
@@ -36,7 +41,14 @@ public:
     void SetScreenSaverEnabled(bool enabled) override;
 
 private:
+    // The mouse's touch, apart from every finger's.
+    static constexpr int64_t kMouseTouchSource = INT64_MIN;
+
+    void AddInputEvent(const SDL_Event& event, std::vector<BackendEvent>& events);
+    void CancelMouseTouch(std::vector<BackendEvent>& events);
+
     bool m_Started = false;
+    bool m_MouseTouchDown = false;
     SDL_Window* m_Window = nullptr;
     NativeWindowHandle m_NativeWindow;
     Size m_DesktopSize;
