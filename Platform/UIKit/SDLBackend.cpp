@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "Platform/UIKit/Device.h"
-#include "Platform/UIKit/Touch.h"
 
 namespace uikit
 {
@@ -30,30 +29,13 @@ void AddEvent(std::vector<BackendEvent>& events, BackendEvent::Type type, Size s
     events.push_back(event);
 }
 
-void AddTouch(std::vector<BackendEvent>& events, int64_t source, int phase, Point location, double timestamp)
+void AddTouch(std::vector<BackendEvent>& events, const TouchInput& contact, double timestamp)
 {
     BackendEvent event;
     event.type = BackendEvent::kTouches;
     event.timestamp = timestamp;
-    TouchInput input;
-    input.source = source;
-    input.phase = phase;
-    input.location = location;
-    event.touches.push_back(input);
+    event.touches.push_back(contact);
     events.push_back(event);
-}
-
-// Fingers of every touch device, told apart from each other and from the mouse.
-int64_t FingerSource(const SDL_TouchFingerEvent& finger)
-{
-    return (static_cast<int64_t>(finger.touchId) << 24) ^ static_cast<int64_t>(finger.fingerId);
-}
-
-int FingerPhase(Uint32 type)
-{
-    if (type == SDL_FINGERDOWN)
-        return kTouchPhaseBegan;
-    return type == SDL_FINGERUP ? kTouchPhaseEnded : kTouchPhaseMoved;
 }
 }  // namespace
 
@@ -144,61 +126,29 @@ void SDLBackend::CloseWindow()
     SDL_DestroyWindow(m_Window);
     m_Window = nullptr;
     m_NativeWindow = NativeWindowHandle();
-    m_MouseTouchDown = false;
+    m_Touches = SDLTouchTranslator();
 }
 
 void SDLBackend::AddInputEvent(const SDL_Event& event, std::vector<BackendEvent>& events)
 {
     if (m_Window == nullptr)
         return;
-    const double now = Now();
-    switch (event.type)
-    {
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-    {
-        int width = 0;
-        int height = 0;
-        SDL_GetWindowSize(m_Window, &width, &height);
-        const Point location{event.tfinger.x * width, event.tfinger.y * height};
-        AddTouch(events, FingerSource(event.tfinger), FingerPhase(event.type), location, now);
-        break;
-    }
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    {
-        // Mouse events SDL made from touches: those fingers arrive as touches already.
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
-            break;
-        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        if (down == m_MouseTouchDown)
-            break;
-        m_MouseTouchDown = down;
-        const Point location{static_cast<double>(event.button.x), static_cast<double>(event.button.y)};
-        AddTouch(events, kMouseTouchSource, down ? kTouchPhaseBegan : kTouchPhaseEnded, location, now);
-        break;
-    }
-    case SDL_MOUSEMOTION:
-        if (event.motion.which == SDL_TOUCH_MOUSEID || !m_MouseTouchDown)
-            break;
-        AddTouch(events, kMouseTouchSource, kTouchPhaseMoved,
-                 Point{static_cast<double>(event.motion.x), static_cast<double>(event.motion.y)}, now);
-        break;
-    default: break;
-    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_Window, &width, &height);
+    TouchInput contact;
+    if (m_Touches.Translate(event, Size{static_cast<double>(width), static_cast<double>(height)}, contact))
+        AddTouch(events, contact, Now());
 }
 
 void SDLBackend::CancelMouseTouch(std::vector<BackendEvent>& events)
 {
-    if (!m_MouseTouchDown)
-        return;
-    m_MouseTouchDown = false;
     int x = 0;
     int y = 0;
     SDL_GetMouseState(&x, &y);
-    AddTouch(events, kMouseTouchSource, kTouchPhaseCancelled, Point{static_cast<double>(x), static_cast<double>(y)},
-             Now());
+    TouchInput contact;
+    if (m_Touches.CancelMouse(Point{static_cast<double>(x), static_cast<double>(y)}, contact))
+        AddTouch(events, contact, Now());
 }
 
 double SDLBackend::Now() const

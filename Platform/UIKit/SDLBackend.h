@@ -7,12 +7,10 @@
 // screens become touches, and so does the left mouse button while it is held,
 // so that a game made for touches plays with a mouse.
 
-#include <cstdint>
-
 #include "Platform/UIKit/Backend.h"
+#include "Platform/UIKit/SDLTouchTranslator.h"
 
 struct SDL_Window;
-union SDL_Event;
 
 namespace uikit
 {
@@ -41,14 +39,11 @@ public:
     void SetScreenSaverEnabled(bool enabled) override;
 
 private:
-    // The mouse's touch, apart from every finger's.
-    static constexpr int64_t kMouseTouchSource = INT64_MIN;
-
     void AddInputEvent(const SDL_Event& event, std::vector<BackendEvent>& events);
     void CancelMouseTouch(std::vector<BackendEvent>& events);
 
     bool m_Started = false;
-    bool m_MouseTouchDown = false;
+    SDLTouchTranslator m_Touches;
     SDL_Window* m_Window = nullptr;
     NativeWindowHandle m_NativeWindow;
     Size m_DesktopSize;
