@@ -67,6 +67,9 @@ std::unique_ptr<SDLControllerFramework> SDLControllerFramework::Start()
 
 SDLControllerFramework::~SDLControllerFramework()
 {
+    // After SDL_Quit (the window backend's end) the controllers are closed and freed already.
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0)
+        return;
     for (Entry& entry : m_Entries)
         SDL_GameControllerClose(entry.handle);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -141,6 +144,12 @@ void SDLControllerFramework::ReadElements(Entry& entry)
 
 void SDLControllerFramework::Update()
 {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0)
+    {
+        // SDL was shut down under the support: its controllers are gone.
+        m_Entries.clear();
+        return;
+    }
     SDL_GameControllerUpdate();
     SyncConnected();
     std::vector<Controller*> pressed;

@@ -29,10 +29,12 @@ SDLAccelerometer::SDLAccelerometer()
 SDLAccelerometer::~SDLAccelerometer()
 {
     Stop();
+    // After SDL_Quit the sensor is closed and freed already.
+    if (!m_SubsystemStarted || SDL_WasInit(SDL_INIT_SENSOR) == 0)
+        return;
     if (m_Sensor != nullptr)
         SDL_SensorClose(m_Sensor);
-    if (m_SubsystemStarted)
-        SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    SDL_QuitSubSystem(SDL_INIT_SENSOR);
 }
 
 void SDLAccelerometer::SetInterval(double seconds)

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <SDL.h>
+
 #include "Platform/GameController/ScriptedControllers.h"
 #include "Platform/GameController/SDLControllerFramework.h"
 
@@ -40,5 +42,11 @@ TEST(SDLControllerFramework, ThisMachinesControllersAreListedWithoutFailing)
     framework->Update();
     for (gamecontroller::Controller* controller : framework->GetControllers())
         EXPECT_TRUE(controller->GetExtendedGamepad() != nullptr || controller->GetGamepad() != nullptr);
+
+    // The window backend's end shuts all of SDL2 down under the support; it then lists nothing.
+    SDL_Quit();
+    framework->Update();
+    EXPECT_TRUE(framework->GetControllers().empty());
+    framework.reset();
 }
 }  // namespace
