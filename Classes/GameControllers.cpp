@@ -32,12 +32,9 @@ void ReportButton(InputManager& input, int joystick, int button, bool pressed)
     SetKey(input, name, pressed);
 }
 
-void ReportExtended(InputManager& input, int joystick, const gamecontroller::ExtendedGamepad& pad)
+// In the order the buttons are reported.
+void ReportButtons(InputManager& input, int joystick, const gamecontroller::Gamepad& pad)
 {
-    input.SetJoystickPosition(joystick, 0, pad.leftThumbstick.x);
-    input.SetJoystickPosition(joystick, 1, -pad.leftThumbstick.y);
-    input.SetJoystickPosition(joystick, 2, pad.rightThumbstick.x);
-    input.SetJoystickPosition(joystick, 3, -pad.rightThumbstick.y);
     ReportButton(input, joystick, 4, pad.dpad.up.pressed);
     ReportButton(input, joystick, 5, pad.dpad.right.pressed);
     ReportButton(input, joystick, 6, pad.dpad.down.pressed);
@@ -48,6 +45,16 @@ void ReportExtended(InputManager& input, int joystick, const gamecontroller::Ext
     ReportButton(input, joystick, 15, pad.buttonX.pressed);
     ReportButton(input, joystick, 8, pad.leftShoulder.pressed);
     ReportButton(input, joystick, 9, pad.rightShoulder.pressed);
+}
+
+// The input manager's y axes point down.
+void ReportExtended(InputManager& input, int joystick, const gamecontroller::ExtendedGamepad& pad)
+{
+    input.SetJoystickPosition(joystick, 0, pad.leftThumbstick.x);
+    input.SetJoystickPosition(joystick, 1, -pad.leftThumbstick.y);
+    input.SetJoystickPosition(joystick, 2, pad.rightThumbstick.x);
+    input.SetJoystickPosition(joystick, 3, -pad.rightThumbstick.y);
+    ReportButtons(input, joystick, pad);
     ReportButton(input, joystick, 10, pad.leftTrigger.pressed);
     ReportButton(input, joystick, 11, pad.rightTrigger.pressed);
 }
@@ -56,16 +63,7 @@ void ReportBasic(InputManager& input, int joystick, const gamecontroller::Gamepa
 {
     input.SetJoystickPosition(joystick, 0, pad.dpad.x);
     input.SetJoystickPosition(joystick, 1, -pad.dpad.y);
-    ReportButton(input, joystick, 4, pad.dpad.up.pressed);
-    ReportButton(input, joystick, 5, pad.dpad.right.pressed);
-    ReportButton(input, joystick, 6, pad.dpad.down.pressed);
-    ReportButton(input, joystick, 7, pad.dpad.left.pressed);
-    ReportButton(input, joystick, 14, pad.buttonA.pressed);
-    ReportButton(input, joystick, 13, pad.buttonB.pressed);
-    ReportButton(input, joystick, 12, pad.buttonY.pressed);
-    ReportButton(input, joystick, 15, pad.buttonX.pressed);
-    ReportButton(input, joystick, 8, pad.leftShoulder.pressed);
-    ReportButton(input, joystick, 9, pad.rightShoulder.pressed);
+    ReportButtons(input, joystick, pad);
 }
 
 void OnControllerPaused(gamecontroller::Controller& controller)

@@ -1,8 +1,8 @@
 #pragma once
-// One connected game controller: the values of its elements in the richest
-// profile it offers (the extended gamepad with two sticks and triggers, or the
-// basic gamepad with a direction pad, shoulders and four face buttons), and
-// the handler its pause button calls. Main thread.
+// One connected game controller: the values of its elements in the profiles
+// it offers (the basic gamepad with a direction pad, shoulders and four face
+// buttons; on richer controllers also the extended gamepad with two sticks and
+// triggers), and the handler its pause button calls. Main thread.
 
 #include <functional>
 #include <optional>
@@ -38,17 +38,11 @@ struct Gamepad
     ButtonInput rightShoulder;
 };
 
-struct ExtendedGamepad
+// The basic gamepad's elements and two sticks and triggers more.
+struct ExtendedGamepad : Gamepad
 {
-    DirectionPad dpad;
     DirectionPad leftThumbstick;
     DirectionPad rightThumbstick;
-    ButtonInput buttonA;
-    ButtonInput buttonB;
-    ButtonInput buttonX;
-    ButtonInput buttonY;
-    ButtonInput leftShoulder;
-    ButtonInput rightShoulder;
     ButtonInput leftTrigger;
     ButtonInput rightTrigger;
 };

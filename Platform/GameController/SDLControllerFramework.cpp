@@ -108,38 +108,29 @@ void SDLControllerFramework::ReadElements(Entry& entry)
 {
     SDL_GameController* handle = entry.handle;
     Controller& controller = *entry.controller;
+    Gamepad basic;
+    basic.dpad = DPad(handle);
+    basic.buttonA = Button(handle, SDL_CONTROLLER_BUTTON_A);
+    basic.buttonB = Button(handle, SDL_CONTROLLER_BUTTON_B);
+    basic.buttonX = Button(handle, SDL_CONTROLLER_BUTTON_X);
+    basic.buttonY = Button(handle, SDL_CONTROLLER_BUTTON_Y);
+    basic.leftShoulder = Button(handle, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    basic.rightShoulder = Button(handle, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    controller.SetGamepad(basic);
     const bool extended = SDL_GameControllerHasAxis(handle, SDL_CONTROLLER_AXIS_RIGHTX) &&
                           SDL_GameControllerHasAxis(handle, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
-    if (extended)
+    if (!extended)
     {
-        ExtendedGamepad profile;
-        profile.dpad = DPad(handle);
-        profile.leftThumbstick = Stick(handle, SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY);
-        profile.rightThumbstick = Stick(handle, SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY);
-        profile.buttonA = Button(handle, SDL_CONTROLLER_BUTTON_A);
-        profile.buttonB = Button(handle, SDL_CONTROLLER_BUTTON_B);
-        profile.buttonX = Button(handle, SDL_CONTROLLER_BUTTON_X);
-        profile.buttonY = Button(handle, SDL_CONTROLLER_BUTTON_Y);
-        profile.leftShoulder = Button(handle, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
-        profile.rightShoulder = Button(handle, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-        profile.leftTrigger = AnalogButton(AxisValue(handle, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
-        profile.rightTrigger = AnalogButton(AxisValue(handle, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
-        controller.SetExtendedGamepad(profile);
-        controller.SetGamepad(std::nullopt);
-    }
-    else
-    {
-        Gamepad profile;
-        profile.dpad = DPad(handle);
-        profile.buttonA = Button(handle, SDL_CONTROLLER_BUTTON_A);
-        profile.buttonB = Button(handle, SDL_CONTROLLER_BUTTON_B);
-        profile.buttonX = Button(handle, SDL_CONTROLLER_BUTTON_X);
-        profile.buttonY = Button(handle, SDL_CONTROLLER_BUTTON_Y);
-        profile.leftShoulder = Button(handle, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
-        profile.rightShoulder = Button(handle, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
         controller.SetExtendedGamepad(std::nullopt);
-        controller.SetGamepad(profile);
+        return;
     }
+    ExtendedGamepad profile;
+    static_cast<Gamepad&>(profile) = basic;
+    profile.leftThumbstick = Stick(handle, SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY);
+    profile.rightThumbstick = Stick(handle, SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY);
+    profile.leftTrigger = AnalogButton(AxisValue(handle, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+    profile.rightTrigger = AnalogButton(AxisValue(handle, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+    controller.SetExtendedGamepad(profile);
 }
 
 void SDLControllerFramework::Update()

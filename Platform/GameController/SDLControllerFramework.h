@@ -1,8 +1,8 @@
 #pragma once
 // Game controllers through SDL2: every joystick SDL2 knows as a game
-// controller, opened when it appears and closed when it goes. Controllers
-// with a right stick and triggers offer the extended profile, others the
-// basic one; the start button is the pause button.
+// controller, opened when it appears and closed when it goes. Every one offers
+// the basic profile, and those with a right stick and triggers the extended
+// one too; the start button is the pause button.
 
 #include <memory>
 #include <vector>

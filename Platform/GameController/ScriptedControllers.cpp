@@ -8,10 +8,9 @@ Controller& ScriptedControllers::Connect(bool extended)
 {
     m_Controllers.push_back(std::make_unique<Controller>());
     Controller& controller = *m_Controllers.back();
+    controller.SetGamepad(Gamepad());
     if (extended)
         controller.SetExtendedGamepad(ExtendedGamepad());
-    else
-        controller.SetGamepad(Gamepad());
     return controller;
 }
 

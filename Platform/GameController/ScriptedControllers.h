@@ -14,7 +14,7 @@ namespace gamecontroller
 class ScriptedControllers : public ControllerFramework
 {
 public:
-    // With the extended profile, or the basic one only.
+    // With the basic profile, and the extended one too when asked.
     Controller& Connect(bool extended);
     void Disconnect(size_t index);
     // Out-of-range indices are ignored.

@@ -17,6 +17,7 @@ TEST(ScriptedControllers, PausePressesReachTheirHandlersAtTheNextUpdate)
     EXPECT_NE(basic.GetGamepad(), nullptr);
     EXPECT_EQ(basic.GetExtendedGamepad(), nullptr);
     EXPECT_NE(extended.GetExtendedGamepad(), nullptr);
+    EXPECT_NE(extended.GetGamepad(), nullptr);
 
     std::vector<gamecontroller::Controller*> paused;
     extended.SetControllerPausedHandler([&](gamecontroller::Controller& which) { paused.push_back(&which); });
@@ -41,7 +42,7 @@ TEST(SDLControllerFramework, ThisMachinesControllersAreListedWithoutFailing)
         GTEST_SKIP() << "SDL2's game-controller subsystem does not start here";
     framework->Update();
     for (gamecontroller::Controller* controller : framework->GetControllers())
-        EXPECT_TRUE(controller->GetExtendedGamepad() != nullptr || controller->GetGamepad() != nullptr);
+        EXPECT_NE(controller->GetGamepad(), nullptr);
 
     // The window backend's end shuts all of SDL2 down under the support; it then lists nothing.
     SDL_Quit();
