@@ -4,25 +4,17 @@
 // the next frame, where each set flag calls its static script method once, in
 // that fixed order, before the fixed steps. Main thread.
 
-namespace managed
-{
-class Image;
-}
+struct CommonScriptingClasses;
 
 void PostDisplaysUpdatedEvent();
 void PostBannerClickedEvent();
 void PostBannerLoadedEvent();
 void PostInterstitialLoadedEvent();
 
-// Once per frame, from the player loop.
+// Once per frame, from the player loop: with the loaded script manager's common methods.
 void ProcessDeferredPlatformEvents();
-
-// Calls a static method without arguments of a class of namespace "ZelvoEngine";
-// nothing when either is missing. An exception is logged and goes no further.
-typedef void (*StaticScriptMethodCall)(const char* className, const char* methodName);
-// The call that looks the method up in the engine's script image; null restores it.
-void SetStaticScriptMethodCall(StaticScriptMethodCall call);
-// The lookup and call in a given image.
-void CallStaticScriptMethod(managed::Image* image, const char* className, const char* methodName);
+// With these methods; a missing one (or null) is not called. Every flag is cleared
+// after its turn, and an exception is logged and goes no further.
+void ProcessDeferredPlatformEvents(const CommonScriptingClasses* common);
 // All flags clear (tests).
 void ResetDeferredPlatformEvents();

@@ -4,7 +4,6 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/xattr.h>
 
 #include <cstdio>
 #include <exception>
@@ -18,6 +17,7 @@
 #include "Platform/UIKit/Device.h"
 #include "Platform/UIKit/UserDefaults.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Files/FileUtilities.h"
 
 namespace PlatformUtilities
 {
@@ -110,9 +110,7 @@ void ResetSystemLanguageCache() { g_SystemLanguage = -1; }
 
 void ExcludeFromBackup(const std::string& path)
 {
-    // Linux keeps attributes of programs in the "user." namespace.
-    const unsigned char one = 1;
-    setxattr(path.c_str(), "user.com.apple.MobileBackup", &one, sizeof(one), 0);
+    ::ExcludeFromBackup(path);
 }
 
 const char* GetLaunchStoryboardName()

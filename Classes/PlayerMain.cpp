@@ -9,12 +9,16 @@
 #include "Classes/PlayerOptions.h"
 #include "Classes/PngFrameWriter.h"
 #include "Classes/ShellMain.h"
+#include "Classes/ShellPartHooks.h"
 #include "Classes/UI/ZelvoView.h"
 #include "Classes/ZelvoAppController.h"
 #include "Platform/GLES/DrawableLayer.h"
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/SDLBackend.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Player/ScriptingRuntimeInitialization.h"
+#include "ScriptApi/Core/ScriptApiCore.h"
 #include "tools/RenderingStandIn/ClearScreenRendering.h"
 
 // Sanitizer builds: the session bus library keeps a buffer for the life of the
@@ -62,6 +66,16 @@ private:
     PngFrameWriter* m_Writer;
 };
 
+// The scripting side of the engine's start-up, with the engine's script classes as its assembly.
+void InstallScriptingStart()
+{
+    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssembly);
+    GetShellPartHooks().initializeScriptingRuntime = [](const std::string& managedFolder) {
+        const char* const noArguments[] = {""};
+        return InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, noArguments);
+    };
+}
+
 // Frames a run without a display stops after when no count was given, so that it ends.
 constexpr long kHeadlessFallbackFrames = 300;
 
@@ -108,6 +122,7 @@ int main(int argc, char** argv)
     uikit::Bundle::Main().SetPath(std::filesystem::absolute(options.bundle, ignored).lexically_normal().string());
 
     InstallRenderingStandIns();
+    InstallScriptingStart();
     if (!PrepareShellProcess(argc, argv))
         return -1;
 

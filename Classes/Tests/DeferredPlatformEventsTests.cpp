@@ -1,5 +1,5 @@
 // The four deferred platform events: one call per posted flag, in their fixed
-// order, once per frame; and the call of a static script method by name.
+// order, once per step, through the common script methods.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include "Classes/DeferredPlatformEvents.h"
 #include "Platform/Managed/Managed.h"
 #include "Platform/Managed/StandardExceptions.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingClasses.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
 namespace shellevents
@@ -27,13 +29,22 @@ class ADBannerView : public managed::Object
 {
     MANAGED_CLASS(ADBannerView, managed::Object)
 public:
+    // Posts a later event of the order and itself again, then fails.
     static void FireBannerWasClicked()
     {
         g_Calls.push_back("clicked");
+        PostInterstitialLoadedEvent();
+        PostBannerClickedEvent();
         managed::Throw<managed::InvalidOperationException>("banner failed");
     }
-    // Instance methods are not what the events call.
-    void FireBannerWasLoaded() { g_Calls.push_back("instance"); }
+    static void FireBannerWasLoaded() { g_Calls.push_back("loaded"); }
+};
+
+class ADInterstitialAd : public managed::Object
+{
+    MANAGED_CLASS(ADInterstitialAd, managed::Object)
+public:
+    static void FireInterstitialWasLoaded() { g_Calls.push_back("interstitial"); }
 };
 }  // namespace shellevents
 
@@ -50,20 +61,17 @@ MANAGED_REGISTER(shellevents::ADBannerView, shellevents::kImage, "ZelvoEngine", 
     MANAGED_METHOD(FireBannerWasLoaded);
 }
 
+MANAGED_REGISTER(shellevents::ADInterstitialAd, shellevents::kImage, "ZelvoEngine", "ADInterstitialAd")
+{
+    MANAGED_METHOD(FireInterstitialWasLoaded);
+}
+
 namespace
 {
-std::vector<std::string> g_Recorded;
-
-void Record(const char* className, const char* methodName)
+ScriptingMethodRef Method(const char* className, const char* methodName)
 {
-    g_Recorded.push_back(std::string(className) + "." + methodName);
-    // A later event of the order posted from inside an earlier one is delivered in the same step;
-    // the event itself posted again is lost.
-    if (std::string(methodName) == "FireBannerWasClicked")
-    {
-        PostInterstitialLoadedEvent();
-        PostBannerClickedEvent();
-    }
+    managed::Class* klass = ScriptingClassFromName(managed::Image::Find(shellevents::kImage), "ZelvoEngine", className);
+    return ScriptingFindMethod(klass, methodName, 0, kScriptingMethodStaticOnly);
 }
 
 class DeferredEventsTest : public ::testing::Test
@@ -72,44 +80,46 @@ protected:
     DeferredEventsTest()
     {
         ResetDeferredPlatformEvents();
-        g_Recorded.clear();
-        SetStaticScriptMethodCall(&Record);
+        shellevents::g_Calls.clear();
+        m_Common.fireDisplaysUpdated = Method("Display", "FireDisplaysUpdated");
+        m_Common.fireBannerWasClicked = Method("ADBannerView", "FireBannerWasClicked");
+        m_Common.fireBannerWasLoaded = Method("ADBannerView", "FireBannerWasLoaded");
+        m_Common.fireInterstitialWasLoaded = Method("ADInterstitialAd", "FireInterstitialWasLoaded");
     }
-    ~DeferredEventsTest() override
-    {
-        SetStaticScriptMethodCall(nullptr);
-        ResetDeferredPlatformEvents();
-    }
+    ~DeferredEventsTest() override { ResetDeferredPlatformEvents(); }
+
+    CommonScriptingClasses m_Common;
 };
 
 TEST_F(DeferredEventsTest, PostedEventsAreDeliveredOnceInTheirOrderInTheNextStep)
 {
+    LogMessageCapture log;
     PostBannerLoadedEvent();
     PostBannerClickedEvent();
     PostBannerClickedEvent();
     PostDisplaysUpdatedEvent();
-    EXPECT_TRUE(g_Recorded.empty()) << "posting only sets flags";
-    ProcessDeferredPlatformEvents();
-    EXPECT_EQ(g_Recorded, (std::vector<std::string>{"Display.FireDisplaysUpdated", "ADBannerView.FireBannerWasClicked",
-                                                    "ADBannerView.FireBannerWasLoaded",
-                                                    "ADInterstitialAd.FireInterstitialWasLoaded"}));
-    g_Recorded.clear();
-    ProcessDeferredPlatformEvents();
-    EXPECT_TRUE(g_Recorded.empty());
+    EXPECT_TRUE(shellevents::g_Calls.empty()) << "posting only sets flags";
+    ProcessDeferredPlatformEvents(&m_Common);
+    // The failing method is logged and the step goes on; the interstitial it posted comes in the same
+    // step, and its own event posted again is lost.
+    EXPECT_EQ(shellevents::g_Calls, (std::vector<std::string>{"displays", "clicked", "loaded", "interstitial"}));
+    EXPECT_TRUE(log.Contains("banner failed"));
+    shellevents::g_Calls.clear();
+    ProcessDeferredPlatformEvents(&m_Common);
+    EXPECT_TRUE(shellevents::g_Calls.empty());
 }
 
-TEST(StaticScriptMethodCall, FindsStaticMethodsByNameAndLogsWhatTheyThrow)
+TEST_F(DeferredEventsTest, MissingMethodsAreSkippedAndTheirFlagsStillCleared)
 {
-    managed::Image* image = managed::Image::Find(shellevents::kImage);
-    ASSERT_NE(image, nullptr);
-    shellevents::g_Calls.clear();
-    LogMessageCapture log;
-    CallStaticScriptMethod(image, "Display", "FireDisplaysUpdated");
-    CallStaticScriptMethod(image, "ADBannerView", "FireBannerWasClicked");
-    CallStaticScriptMethod(image, "ADBannerView", "FireBannerWasLoaded");
-    CallStaticScriptMethod(image, "ADInterstitialAd", "FireInterstitialWasLoaded");
-    CallStaticScriptMethod(nullptr, "Display", "FireDisplaysUpdated");
-    EXPECT_EQ(shellevents::g_Calls, (std::vector<std::string>{"displays", "clicked"}));
-    EXPECT_TRUE(log.Contains("banner failed"));
+    CommonScriptingClasses partial;
+    partial.fireBannerWasLoaded = m_Common.fireBannerWasLoaded;
+    PostDisplaysUpdatedEvent();
+    PostBannerLoadedEvent();
+    ProcessDeferredPlatformEvents(&partial);
+    EXPECT_EQ(shellevents::g_Calls, (std::vector<std::string>{"loaded"}));
+    PostBannerLoadedEvent();
+    ProcessDeferredPlatformEvents(nullptr);
+    ProcessDeferredPlatformEvents(&m_Common);
+    EXPECT_EQ(shellevents::g_Calls.size(), 1u);
 }
 }  // namespace

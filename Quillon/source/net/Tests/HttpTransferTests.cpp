@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <chrono>
-#include <netinet/in.h>
 #include <string>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <vector>
 
 #include "Quillon/source/net/HttpRequest.h"
 #include "Quillon/source/net/HttpRequestException.h"
 #include "Quillon/source/net/HttpRequestImpl.h"
+#include "TestSupport/LoopbackServer/ClosedPort.h"
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
 #include "TestSupport/LoopbackServer/RawResponder.h"
 
@@ -47,20 +44,6 @@ std::string failureOf(Call call)
         return e.what();
     }
     return "none";
-}
-
-// A port on 127.0.0.1 where nothing listens.
-int closedPort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
 }
 
 double millisSince(std::chrono::steady_clock::time_point start)
@@ -187,7 +170,7 @@ TEST(NetHttpTransfer, UnreachableServersThrow)
 {
     HttpRequest request;
     request.setTimeout(2000);
-    const std::string refused = failureOf([&]() { request.get("http://127.0.0.1:" + std::to_string(closedPort()) + "/"); });
+    const std::string refused = failureOf([&]() { request.get("http://127.0.0.1:" + std::to_string(testsupport::closedLoopbackPort()) + "/"); });
     EXPECT_NE(refused, "none");
     EXPECT_NE(failureOf([&]() { request.get("http://no-such-host.invalid/"); }), "none");
     EXPECT_NE(failureOf([&]() { request.get("not a url"); }), "none");
