@@ -7,7 +7,16 @@
 #include "ScriptApi/Core/ZelvoException.h"
 #include "TestSupport/ManagedExceptions.h"
 
-using namespace ZelvoEngine;
+using ZelvoEngine::Camera;
+using ZelvoEngine::Collider;
+using ZelvoEngine::GameObject;
+using ZelvoEngine::Quaternion;
+using ZelvoEngine::RectTransform;
+using ZelvoEngine::SendMessageOptions;
+using ZelvoEngine::Space;
+using ZelvoEngine::Transform;
+using ZelvoEngine::Vector3;
+using ZelvoEngine::ZelvoException;
 using fakeengine::AddChild;
 using fakeengine::Fake;
 using fakeengine::NewGameObject;
@@ -49,7 +58,7 @@ TEST_F(GameObjectTransformTest, TheChildWalkSkipsInactiveObjectsButDescendsThrou
     Fake().componentOf[below->instanceId] = belowCamera;
     Fake().componentOf[second->instanceId] = secondCamera;
 
-    managed::Object* type = TypeObjectOf<Camera>();
+    managed::Object* type = managed::TypeObjectOf<Camera>();
     EXPECT_EQ(root->GetComponentInChildren(type).Get(), belowCamera.Get()) << "depth first, in child order";
     EXPECT_EQ(inactive->GetComponentInChildren(type).Get(), belowCamera.Get());
     Fake().componentOf[inactive->instanceId] = NewProxy<Camera>();
@@ -75,7 +84,7 @@ TEST_F(GameObjectTransformTest, TheParentWalkSkipsInactiveAncestorsAndGoesOnAbov
     Fake().componentOf[top->instanceId] = topCamera;
     Fake().componentOf[middle->instanceId] = NewProxy<Camera>();
 
-    managed::Object* type = TypeObjectOf<Camera>();
+    managed::Object* type = managed::TypeObjectOf<Camera>();
     EXPECT_EQ(leaf->GetComponentInParent(type).Get(), topCamera.Get());
     managed::Ref<Camera> leafCamera = NewProxy<Camera>();
     Fake().componentOf[leaf->instanceId] = leafCamera;
@@ -96,8 +105,8 @@ TEST_F(GameObjectTransformTest, ConstructorsCreateTheEngineObjectThenAddComponen
     managed::Ref<GameObject> unnamed = managed::New<GameObject>();
     EXPECT_TRUE(unnamed);
     auto types = managed::Array<managed::Ref<managed::Object>>::New(2);
-    types->Data()[0] = managed::Ref<managed::Object>(TypeObjectOf<Camera>());
-    types->Data()[1] = managed::Ref<managed::Object>(TypeObjectOf<Collider>());
+    types->Data()[0] = managed::Ref<managed::Object>(managed::TypeObjectOf<Camera>());
+    types->Data()[1] = managed::Ref<managed::Object>(managed::TypeObjectOf<Collider>());
     GameObject::Create(managed::String::FromUtf8("Player"), types);
     GameObject::Create(managed::String::FromUtf8("Empty"), managed::Array<managed::Ref<managed::Object>>::New(0));
     EXPECT_MANAGED_THROW(GameObject::Create(managed::String::FromUtf8("NoList"), {}), managed::NullReferenceException);
