@@ -114,6 +114,30 @@ TEST_F(GameObjectTransformTest, ConstructorsCreateTheEngineObjectThenAddComponen
                                                       "Add ZelvoEngine.Collider", "Create Empty", "Create NoList"}));
 }
 
+TEST_F(GameObjectTransformTest, ArrayQueriesPassTheirFlagsAndCastTheWholeArray)
+{
+    managed::Ref<GameObject> target = NewGameObject();
+    auto cameras = managed::Array<managed::Ref<Camera>>::New(1);
+    cameras->Data()[0] = NewProxy<Camera>();
+    Fake().foundObjects = cameras;
+    managed::Ref<managed::Array<managed::Ref<Camera>>> own = target->GetComponents<Camera>();
+    ASSERT_EQ(own->GetLength(), 1);
+    EXPECT_EQ(own->Data()[0].Get(), cameras->Data()[0].Get());
+    target->GetComponentsInChildren<Camera>();
+    target->GetComponentsInChildren<Camera>(true);
+    EXPECT_EQ(Fake().calls, (std::vector<std::string>{"GetComponentsInternal typed inactive",
+                                                      "GetComponentsInternal typed recursive",
+                                                      "GetComponentsInternal typed recursive inactive"}));
+
+    // An array of a base class is no Camera array, even when every element is one.
+    auto components = managed::Array<managed::Ref<ZelvoEngine::Component>>::New(1);
+    components->Data()[0] = NewProxy<Camera>();
+    Fake().foundObjects = components;
+    EXPECT_MANAGED_THROW(target->GetComponents<Camera>(), managed::InvalidCastException);
+    Fake().foundObjects = {};
+    EXPECT_TRUE(target->GetComponents<Camera>().IsNull());
+}
+
 TEST_F(GameObjectTransformTest, MessagesAreSentWithTheirDefaultArguments)
 {
     managed::Ref<GameObject> target = NewGameObject();
