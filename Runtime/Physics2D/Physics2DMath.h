@@ -1,0 +1,45 @@
+#pragma once
+// Small helpers shared by the 2D physics classes: clamping of stored values,
+// the twist of a rotation about the world z axis, and rotations about z.
+
+#include <cmath>
+
+#include "Runtime/Math/Quaternionf.h"
+#include "Runtime/Math/Vector2f.h"
+#include "Runtime/Math/Vector3f.h"
+
+// Degrees to radians as the 2D components convert them.
+constexpr float kDegreesToRadians2D = 0.017453292f;
+// The bound of most stored 2D values.
+constexpr float kLargestStoredValue2D = 1000000.0f;
+
+// Keeps value within [low, high]; NaN, which no range holds, becomes fallback.
+inline float ClampStoredValue(float value, float low, float high, float fallback)
+{
+    if (std::isnan(value))
+        return fallback;
+    return value < low ? low : (value > high ? high : value);
+}
+
+inline bool IsFiniteVector2(const Vector2f& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// The angle in radians of the rotation's twist about the world z axis.
+inline float TwistAngle(const Quaternionf& rotation)
+{
+    return 2.0f * std::atan2(rotation.z, rotation.w);
+}
+
+// The rotation by angle radians about the world z axis.
+inline Quaternionf ZRotation(float angle)
+{
+    return Quaternionf(0.0f, 0.0f, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
+}
+
+// The rotation with its twist about z replaced by angle; tilts about x and y stay.
+inline Quaternionf ReplaceTwist(const Quaternionf& rotation, float angle)
+{
+    return ZRotation(angle - TwistAngle(rotation)) * rotation;
+}
