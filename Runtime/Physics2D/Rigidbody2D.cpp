@@ -168,7 +168,7 @@ void Rigidbody2D::SetSleepingMode(uint8_t mode)
     ApplyFields();
 }
 
-void Rigidbody2D::ApplyFields()
+void Rigidbody2D::ApplyFields(bool wake)
 {
     ClampFields();
     if (m_Body == nullptr)
@@ -178,7 +178,7 @@ void Rigidbody2D::ApplyFields()
     if (!m_AngularOverride)
         m_Body->SetAngularDamping(m_AngularDrag);
     m_Body->SetGravityScale(m_GravityScale);
-    if (m_GravityScale != 0.0f)
+    if (m_GravityScale != 0.0f && wake)
         m_Body->SetAwake(true);
 
     const b2BodyType type = m_IsKinematic ? b2_kinematicBody : b2_dynamicBody;
@@ -187,7 +187,8 @@ void Rigidbody2D::ApplyFields()
         m_Body->SetType(type);
         UpdateMass();
     }
-    m_Body->SetAwake(true);
+    if (wake)
+        m_Body->SetAwake(true);
     if (m_IsKinematic)
     {
         if (m_AngularOverride)
@@ -218,10 +219,12 @@ void Rigidbody2D::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Component::AwakeFromLoad(mode);
     GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject != nullptr && gameObject->IsActiveInHierarchy() && m_Body == nullptr)
+    const bool made = gameObject != nullptr && gameObject->IsActiveInHierarchy() && m_Body == nullptr;
+    if (made)
         CreateBody();
+    // A body made asleep ("start asleep") stays so until something wakes it.
     if ((mode & (kPersistentManagerAwakeFromLoad | kCreatedAwakeFromLoad)) == 0)
-        ApplyFields();
+        ApplyFields(!made);
     if ((mode & kCreatedAwakeFromLoad) != 0)
         RecreateColliders();
 }

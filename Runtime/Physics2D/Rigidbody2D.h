@@ -105,8 +105,9 @@ public:
     void RebuildJoints();
     // Sets the body's mass data from its fixtures and "m_Mass".
     void UpdateMass();
-    // Writes every field into the body.
-    void ApplyFields();
+    // Writes every field into the body; wake wakes it where a changed field
+    // asks for it (a body just made keeps the start its sleeping mode gave it).
+    void ApplyFields(bool wake = true);
 
     // Message handlers.
     void OnTransformChanged(int flags);
