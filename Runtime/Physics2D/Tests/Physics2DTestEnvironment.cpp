@@ -43,6 +43,12 @@ void RegisterRecorderClass()
                           ProduceObject<MessageRecorder2D>, false);
 }
 
+void RegisterSpriteRendererClass()
+{
+    Object::RegisterClass(kSpriteRendererClassID, kComponentClassID, "SpriteRenderer", sizeof(TestSpriteRenderer),
+                          ProduceObject<TestSpriteRenderer>, false);
+}
+
 void InitializeRecorderClass()
 {
     for (const ComponentMessage* message : {&kOnTriggerEnter2D, &kOnTriggerExit2D, &kOnTriggerStay2D,
@@ -78,6 +84,7 @@ void StartPhysics2DForTests()
     RegisterPhysics2DClasses();
     RegisterClassCallbacks(kMessageRecorder2DClassID, RegisterRecorderClass, InitializeRecorderClass, nullptr,
                            nullptr);
+    RegisterClassCallbacks(kSpriteRendererClassID, RegisterSpriteRendererClass, nullptr, nullptr, nullptr);
     CallClassRegisterCallbacks();
     GetManagerContext().InitializeClassIDs();
     CreateMessageHandlerTable();

@@ -50,6 +50,16 @@ public:
     static std::function<void(MessageRecorder2D&, const ReceivedMessage2D&)>& OnMessage();
 };
 
+// Stands in for the sprite renderer (its class ID), which this build does not have.
+class TestSpriteRenderer : public Component
+{
+public:
+    static constexpr int kClassID = kSpriteRendererClassID;
+    explicit TestSpriteRenderer(MemoryLabel label) : Component(label) {}
+    int GetClassIDVirtual() const override { return kClassID; }
+    Object* sprite = nullptr;
+};
+
 void StartPhysics2DForTests();
 
 // "<game object>:<message>" for each received message, in order.
