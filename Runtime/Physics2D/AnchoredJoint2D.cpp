@@ -71,8 +71,8 @@ bool AnchoredJoint2D::PrepareAnchors(b2Vec2& anchorA, b2Vec2& anchorB) const
     Rigidbody2D* connected = GetConnectedBody();
     const Vector3f connectedScale = connected != nullptr ? WorldScaleOf(*connected) : Vector3f(1, 1, 1);
     anchorB.Set(m_ConnectedAnchor.x * connectedScale.x, m_ConnectedAnchor.y * connectedScale.y);
-    // A scale of infinity would carry NaN into the solver.
-    return anchorA.IsValid() && anchorB.IsValid();
+    // Anchors scaled out of range would carry infinity or NaN into the solver.
+    return IsShapePointInRange2D(Vector2f(anchorA.x, anchorA.y)) && IsShapePointInRange2D(Vector2f(anchorB.x, anchorB.y));
 }
 
 template <class TransferFunction>

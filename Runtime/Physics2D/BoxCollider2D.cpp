@@ -94,6 +94,9 @@ void BoxCollider2D::Create(const Rigidbody2D* excluded)
         TransformPoint(matrix, Vector2f(m_Center.x + half.x, m_Center.y + half.y)),
         TransformPoint(matrix, Vector2f(m_Center.x - half.x, m_Center.y + half.y)),
     };
+    for (const Vector2f& corner : corners)
+        if (!IsShapePointInRange2D(corner))
+            return;
     if (!IsValidPolygon2D(corners, 4))
         return;
     b2PolygonShape shape;

@@ -89,8 +89,7 @@ void CircleCollider2D::Create(const Rigidbody2D* excluded)
     if (body == nullptr)
         return;
     const Vector2f center = TransformPoint(matrix, m_Center);
-    // A centre at infinity or NaN has no place in the world.
-    if (!IsFiniteVector2(center))
+    if (!IsShapePointInRange2D(center))
         return;
     const Vector3f scale = static_cast<Transform*>(GetGameObject().QueryTransform())->GetWorldScaleLossy();
     const float radius = ClampRadius(std::max(m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.y)), kMinimumRadius));

@@ -87,8 +87,8 @@ void Collider2D::AwakeFromLoad(AwakeFromLoadMode mode)
     Behaviour::AwakeFromLoad(mode);
     if (!IsGameObjectActive())
         return;
-    if (mode == kDefaultAwakeFromLoad || mode == kCreatedAwakeFromLoad || mode == 16)
-        Recreate(mode == 16, nullptr);
+    if (mode == kDefaultAwakeFromLoad || mode == kCreatedAwakeFromLoad)
+        Recreate(false, nullptr);
 }
 
 void Collider2D::AddToManager()

@@ -11,6 +11,7 @@ struct Vector2f;
 
 // The settings' linear slop.
 float GetShapeSkinRadius2D();
+
 // A polygon with the skin radius through the points (already valid for Box2D).
 void SetPolygonShape2D(b2PolygonShape& shape, const Vector2f* points, int count);
 

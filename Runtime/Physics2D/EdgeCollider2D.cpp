@@ -16,17 +16,10 @@
 namespace edgecollider2d_detail
 {
 constexpr float kWeldDistanceSquared = 5.0249997e-5f;
-// Points this far out (squared) are no place for a shape, as for polygon paths.
-constexpr float kFarthestPointSquared = 1e12f;
 
 void SetDefaultPoints(std::vector<Vector2f>& points)
 {
     points.assign({Vector2f(-0.5f, 0.0f), Vector2f(0.5f, 0.0f)});
-}
-
-bool IsUsablePoint(const Vector2f& point)
-{
-    return IsFiniteVector2(point) && SqrMagnitude(point) <= kFarthestPointSquared;
 }
 }
 
@@ -93,7 +86,7 @@ void EdgeCollider2D::Create(const Rigidbody2D* excluded)
         return;
     for (size_t i = 0; i < kept.size(); ++i)
     {
-        if (!IsUsablePoint(kept[i]))
+        if (!IsShapePointInRange2D(kept[i]))
             return;
         if (i > 0 && !(SqrMagnitude(kept[i] - kept[i - 1]) >= kWeldDistanceSquared))
             return;

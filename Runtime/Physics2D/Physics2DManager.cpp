@@ -49,7 +49,7 @@ void WritePose(Rigidbody2D& body, Transform& transform, const Pose2D& pose)
     body.SetWritingTransform(false);
 }
 
-// A body whose simulation ran off to infinity or NaN: at the origin, at rest.
+// A body whose simulation ran off to infinity, NaN or near the float limits: at the origin, at rest.
 void ResetDivergedBody(Rigidbody2D& body)
 {
     b2Body& simulated = *body.GetBody();
@@ -159,8 +159,8 @@ void Physics2DManager::WriteBackBody(Rigidbody2D& body)
     if (transform == nullptr)
         return;
     b2Body& simulated = *body.GetBody();
-    if (!std::isfinite(simulated.GetPosition().x) || !std::isfinite(simulated.GetPosition().y) ||
-        !std::isfinite(simulated.GetAngle()))
+    const b2Vec2 position = simulated.GetPosition();
+    if (!position.IsValid() || !IsBodyPositionInRange2D(position.x, position.y) || !std::isfinite(simulated.GetAngle()))
         ResetDivergedBody(body);
 
     Pose2D pose;

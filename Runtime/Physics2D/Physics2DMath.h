@@ -26,6 +26,22 @@ inline bool IsFiniteVector2(const Vector2f& v)
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+// A point of a shape or a joint anchor in its body's frame: finite, and
+// within 1000000 units (squared 1e12) of the body's origin, as polygon paths
+// must be. Farther out single precision cannot hold a shape for Box2D.
+inline bool IsShapePointInRange2D(const Vector2f& point)
+{
+    return IsFiniteVector2(point) && point.x * point.x + point.y * point.y <= 1e12f;
+}
+
+// Where a body may stand: Box2D's own sums and squares of world coordinates
+// overflow (and reach its assertions) for bodies placed near the float limits.
+inline bool IsBodyPositionInRange2D(float x, float y)
+{
+    const float kFarthestCoordinate = 1e15f;
+    return std::fabs(x) <= kFarthestCoordinate && std::fabs(y) <= kFarthestCoordinate;
+}
+
 // The angle in radians of the rotation's twist about the world z axis.
 inline float TwistAngle(const Quaternionf& rotation)
 {

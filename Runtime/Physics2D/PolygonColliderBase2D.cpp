@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -17,6 +18,9 @@ constexpr float kWeldDistanceSquared = 2.5e-5f;
 constexpr float kFarthestPointSquared = 1e12f;
 constexpr int kMaxPieceVertices = 8;
 constexpr TESSindex kUndefinedIndex = ~TESSindex(0);
+// Twice the area over the squared extent below which a contour is a line in single precision.
+constexpr double kCollinearAreaRatio = 1e-7;
+constexpr int kSnapBits = 20;
 
 struct TessellatorDeleter
 {
@@ -42,6 +46,56 @@ std::vector<Vector2f> TransformPath(const Polygon2D::Path& path, const Matrix4x4
     }
     return kept;
 }
+
+// The contours' points on a grid of 2^-20 of their joint extent (a power of
+// two): the packaged tessellator crashes on points that nearly, but not
+// quite, coincide, and on coordinates many orders of magnitude apart.
+// Snapping makes near points equal, which it handles; consecutive equal
+// points are merged.
+void SnapContours(std::vector<std::vector<Vector2f>>& contours)
+{
+    float extent = 0.0f;
+    for (const std::vector<Vector2f>& contour : contours)
+        for (const Vector2f& point : contour)
+            extent = std::max({extent, std::fabs(point.x), std::fabs(point.y)});
+    if (!(extent > 0.0f))
+        return;
+    const float grid = std::ldexp(1.0f, std::ilogb(extent) - kSnapBits);
+    for (std::vector<Vector2f>& contour : contours)
+    {
+        std::vector<Vector2f> snapped;
+        snapped.reserve(contour.size());
+        for (const Vector2f& point : contour)
+        {
+            const Vector2f onGrid(std::round(point.x / grid) * grid, std::round(point.y / grid) * grid);
+            if (snapped.empty() || onGrid != snapped.back())
+                snapped.push_back(onGrid);
+        }
+        while (snapped.size() > 1 && snapped.front() == snapped.back())
+            snapped.pop_back();
+        contour.swap(snapped);
+    }
+}
+
+// More than float noise of area for its extent: at least 3 points not all on one line.
+bool EnclosesArea(const std::vector<Vector2f>& contour)
+{
+    if (contour.size() < 3)
+        return false;
+    double twiceArea = 0.0, minX = contour[0].x, maxX = minX, minY = contour[0].y, maxY = minY;
+    for (size_t i = 0; i < contour.size(); ++i)
+    {
+        const Vector2f& a = contour[i];
+        const Vector2f& b = contour[i + 1 < contour.size() ? i + 1 : 0];
+        twiceArea += double(a.x) * b.y - double(b.x) * a.y;
+        minX = std::min<double>(minX, a.x);
+        maxX = std::max<double>(maxX, a.x);
+        minY = std::min<double>(minY, a.y);
+        maxY = std::max<double>(maxY, a.y);
+    }
+    const double extent = std::max(maxX - minX, maxY - minY);
+    return std::fabs(twiceArea) > kCollinearAreaRatio * extent * extent;
+}
 }
 
 using namespace polygoncolliderbase2d_detail;
@@ -52,13 +106,18 @@ std::vector<b2PolygonShape> PolygonColliderBase2D::Decompose(const Polygon2D& pa
     std::unique_ptr<TESStesselator, TessellatorDeleter> tessellator(tessNewTess(nullptr));
     if (tessellator == nullptr)
         return pieces;
-    bool anyContour = false;
+    std::vector<std::vector<Vector2f>> contours;
     for (int i = 0; i < paths.GetPathCount(); ++i)
+        if (paths.GetPath(i).size() >= 3)
+            contours.push_back(TransformPath(paths.GetPath(i), matrix));
+    SnapContours(contours);
+    bool anyContour = false;
+    for (const std::vector<Vector2f>& contour : contours)
     {
-        const Polygon2D::Path& path = paths.GetPath(i);
-        if (path.size() < 3)
+        // A contour that encloses nothing changes no winding; the packaged
+        // tessellator can crash on such degenerate contours.
+        if (!EnclosesArea(contour))
             continue;
-        const std::vector<Vector2f> contour = TransformPath(path, matrix);
         tessAddContour(tessellator.get(), 2, contour.data(), sizeof(Vector2f), static_cast<int>(contour.size()));
         anyContour = true;
     }

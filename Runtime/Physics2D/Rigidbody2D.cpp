@@ -260,8 +260,8 @@ void Rigidbody2D::CreateBody()
         transform->GetPositionAndRotation(m_CurrentPose.position, m_CurrentPose.rotation);
         const b2Vec2 position(m_CurrentPose.position.x, m_CurrentPose.position.y);
         const float angle = TwistAngle(m_CurrentPose.rotation);
-        // Box2D refuses a body placed at infinity or NaN.
-        if (position.IsValid())
+        // Box2D refuses a body placed at infinity or NaN, and cannot reckon with one near the float limits.
+        if (position.IsValid() && IsBodyPositionInRange2D(position.x, position.y))
             definition.position = position;
         if (std::isfinite(angle))
             definition.angle = angle;
@@ -400,7 +400,8 @@ void Rigidbody2D::OnTransformChanged(int flags)
         const b2Vec2 position = (flags & kPositionChanged) != 0 ? b2Vec2(pose.position.x, pose.position.y)
                                                                   : m_Body->GetPosition();
         const float angle = (flags & kRotationChanged) != 0 ? TwistAngle(pose.rotation) : m_Body->GetAngle();
-        if (((flags & kRotationChanged) != 0 || moved) && position.IsValid() && std::isfinite(angle))
+        if (((flags & kRotationChanged) != 0 || moved) && position.IsValid() &&
+            IsBodyPositionInRange2D(position.x, position.y) && std::isfinite(angle))
         {
             m_Body->SetTransform(position, angle);
             m_Body->SetAwake(true);
@@ -428,7 +429,7 @@ void Rigidbody2D::OnAnimatorMove(AnimatorMoveData& move)
     if (m_IsKinematic)
     {
         const b2Vec2 position = m_Body->GetPosition() + b2Vec2(move.deltaPosition.x, move.deltaPosition.y);
-        if (position.IsValid() && std::isfinite(targetAngle))
+        if (position.IsValid() && IsBodyPositionInRange2D(position.x, position.y) && std::isfinite(targetAngle))
             m_Body->SetTransform(position, targetAngle);
     }
     else
