@@ -3,6 +3,8 @@
 #include <box2d/box2d.h>
 #include <google/dense_hash_map>
 
+#include <iterator>
+
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageData.h"
@@ -70,30 +72,72 @@ bool IsAsleep(const Rigidbody2D* body)
     return body != nullptr && body->GetBody() != nullptr && !body->GetBody()->IsAwake();
 }
 
-void SendToGameObject(Component* receiver, const ComponentMessage& message, MessageData& data)
+GameObject* GameObjectOf(const Component* component)
 {
-    if (receiver == nullptr)
-        return;
-    if (GameObject* gameObject = receiver->GetGameObjectPtr())
-        gameObject->SendMessageAny(message, data);
+    return component != nullptr ? component->GetGameObjectPtr() : nullptr;
 }
 
-bool SharesGameObject(const Component* collider, const Component* body)
+bool HasCollider(const Collision2DRecord& record, const Collider2D& collider)
 {
-    return body != nullptr && collider != nullptr && collider->GetGameObjectPtr() == body->GetGameObjectPtr();
+    return record.colliderA == &collider || record.colliderB == &collider;
 }
+
+bool HasRigidbody(const Collision2DRecord& record, const Rigidbody2D& body)
+{
+    return record.rigidbodyA == &body || record.rigidbodyB == &body;
+}
+
 }
 
 using namespace collisionlistener2d_detail;
 
+// The records keyed by their pair. The table maps a pair to the slot of its
+// record, so that probing walks small entries; bucket order is the table's.
 struct CollisionListener2D::ContactMap
 {
-    google::dense_hash_map<ColliderPair, Collision2DRecord, ColliderPairHash> records;
+    typedef google::dense_hash_map<ColliderPair, uint32_t, ColliderPairHash> SlotTable;
+
+    SlotTable slots;
+    std::vector<Collision2DRecord> records;
+    std::vector<uint32_t> freeSlots;
 
     ContactMap()
     {
-        records.set_empty_key(ColliderPair{reinterpret_cast<Collider2D*>(&gEmptyMark), nullptr});
-        records.set_deleted_key(ColliderPair{reinterpret_cast<Collider2D*>(&gDeletedMark), nullptr});
+        slots.set_empty_key(ColliderPair{reinterpret_cast<Collider2D*>(&gEmptyMark), nullptr});
+        slots.set_deleted_key(ColliderPair{reinterpret_cast<Collider2D*>(&gDeletedMark), nullptr});
+    }
+    Collision2DRecord& RecordAt(SlotTable::iterator it) { return records[it->second]; }
+    // An absent pair gets a zeroed record.
+    Collision2DRecord& FindOrInsert(const ColliderPair& pair)
+    {
+        std::pair<SlotTable::iterator, bool> entry = slots.insert(std::make_pair(pair, 0u));
+        if (entry.second)
+        {
+            if (freeSlots.empty())
+            {
+                entry.first->second = static_cast<uint32_t>(records.size());
+                records.emplace_back();
+            }
+            else
+            {
+                entry.first->second = freeSlots.back();
+                freeSlots.pop_back();
+                records[entry.first->second] = Collision2DRecord();
+            }
+        }
+        return RecordAt(entry.first);
+    }
+    // Erasing leaves every other iterator valid.
+    void Erase(SlotTable::iterator it)
+    {
+        freeSlots.push_back(it->second);
+        slots.erase(it);
+    }
+    void Clear()
+    {
+        slots.clear();
+        records.clear();
+        freeSlots.clear();
     }
 };
 
@@ -108,7 +152,7 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
     bool swapped = false;
     const ColliderPair pair = PairOf(*contact, swapped);
     // Absent pairs start zeroed, in state None.
-    Collision2DRecord& record = m_Contacts->records[pair];
+    Collision2DRecord& record = m_Contacts->FindOrInsert(pair);
     if (record.state == kContact2DEnter || record.state == kContact2DStay)
     {
         ++record.touchCount;
@@ -133,10 +177,10 @@ void CollisionListener2D::EndContact(b2Contact* contact)
 {
     bool swapped = false;
     const ColliderPair pair = PairOf(*contact, swapped);
-    auto found = m_Contacts->records.find(pair);
-    if (found == m_Contacts->records.end())
+    auto found = m_Contacts->slots.find(pair);
+    if (found == m_Contacts->slots.end())
         return;
-    Collision2DRecord& record = found->second;
+    Collision2DRecord& record = m_Contacts->RecordAt(found);
     if (--record.touchCount > 0)
         return;
     if (!IsColliderLive(*pair.a) || !IsColliderLive(*pair.b))
@@ -149,17 +193,17 @@ void CollisionListener2D::EndContact(b2Contact* contact)
     if (record.reported)
         record.state = kContact2DExit;
     else
-        m_Contacts->records.erase(found);
+        m_Contacts->Erase(found);
 }
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 {
     bool swapped = false;
     const ColliderPair pair = PairOf(*contact, swapped);
-    auto found = m_Contacts->records.find(pair);
-    if (found == m_Contacts->records.end())
+    auto found = m_Contacts->slots.find(pair);
+    if (found == m_Contacts->slots.end())
         return;
-    Collision2DRecord& record = found->second;
+    Collision2DRecord& record = m_Contacts->RecordAt(found);
     if (record.state != kContact2DEnter && record.state != kContact2DStay && record.state != kContact2DSuspended)
         return;
 
@@ -185,50 +229,58 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 
 void CollisionListener2D::MarkColliderContacts(const Collider2D& collider, Collision2DState state)
 {
-    for (auto& entry : m_Contacts->records)
-        if ((entry.first.a == &collider || entry.first.b == &collider) && entry.second.state != kContact2DNone)
-            entry.second.state = state;
-    for (Collision2DRecord& record : m_ReportList)
-        if (record.colliderA == &collider || record.colliderB == &collider)
-            record.state = kContact2DNone;
+    for (auto it = m_Contacts->slots.begin(); it != m_Contacts->slots.end(); ++it)
+    {
+        Collision2DRecord& record = m_Contacts->RecordAt(it);
+        if (HasCollider(record, collider) && record.state != kContact2DNone)
+            record.state = state;
+    }
+    DropFromReportList([&collider](const Collision2DRecord& record) { return HasCollider(record, collider); });
 }
 
 void CollisionListener2D::RemoveColliderContacts(const Collider2D& collider)
 {
-    for (auto it = m_Contacts->records.begin(); it != m_Contacts->records.end(); ++it)
-        if (it->first.a == &collider || it->first.b == &collider)
-            m_Contacts->records.erase(it);
-    for (Collision2DRecord& record : m_ReportList)
-        if (record.colliderA == &collider || record.colliderB == &collider)
-            record.state = kContact2DNone;
+    EraseRecords([&collider](const Collision2DRecord& record) { return HasCollider(record, collider); });
 }
 
 void CollisionListener2D::RemoveRigidbodyContacts(const Rigidbody2D& body)
 {
-    for (auto it = m_Contacts->records.begin(); it != m_Contacts->records.end(); ++it)
-        if (it->second.rigidbodyA == &body || it->second.rigidbodyB == &body)
-            m_Contacts->records.erase(it);
+    EraseRecords([&body](const Collision2DRecord& record) { return HasRigidbody(record, body); });
+}
+
+template <class Predicate>
+void CollisionListener2D::EraseRecords(Predicate involves)
+{
+    for (auto it = m_Contacts->slots.begin(); it != m_Contacts->slots.end(); ++it)
+        if (involves(m_Contacts->RecordAt(it)))
+            m_Contacts->Erase(it);
+    DropFromReportList(involves);
+}
+
+template <class Predicate>
+void CollisionListener2D::DropFromReportList(Predicate involves)
+{
     for (Collision2DRecord& record : m_ReportList)
-        if (record.rigidbodyA == &body || record.rigidbodyB == &body)
+        if (involves(record))
             record.state = kContact2DNone;
 }
 
 void CollisionListener2D::ReportContacts(bool changeStopsCallbacks)
 {
-    for (auto it = m_Contacts->records.begin(); it != m_Contacts->records.end(); ++it)
+    for (auto it = m_Contacts->slots.begin(); it != m_Contacts->slots.end(); ++it)
     {
-        Collision2DRecord& record = it->second;
+        Collision2DRecord& record = m_Contacts->RecordAt(it);
         switch (record.state)
         {
         case kContact2DNone:
-            m_Contacts->records.erase(it);
+            m_Contacts->Erase(it);
             break;
         case kContact2DSuspended:
             record.state = kContact2DExit;
             [[fallthrough]];
         case kContact2DExit:
             m_ReportList.push_back(record);
-            m_Contacts->records.erase(it);
+            m_Contacts->Erase(it);
             break;
         default:
             record.reported = true;
@@ -247,60 +299,61 @@ void CollisionListener2D::ReportContacts(bool changeStopsCallbacks)
 
 void CollisionListener2D::DeliverRecord(Collision2DRecord& record, bool changeStopsCallbacks)
 {
-    Rigidbody2D* bodyA = record.rigidbodyA;
-    Rigidbody2D* bodyB = record.rigidbodyB;
-    Collider2D* colliderA = SharesGameObject(record.colliderA, bodyA) ? nullptr : record.colliderA;
-    Collider2D* colliderB = SharesGameObject(record.colliderB, bodyB) ? nullptr : record.colliderB;
     const int state = record.state;
-    // A receiver that removed, deactivated or rebuilt a part of the pair.
-    auto stop = [&]() { return changeStopsCallbacks && record.state == kContact2DNone; };
+    MessageData otherOfA, otherOfB;
+    const ComponentMessage* message = nullptr;
     if (record.isTrigger)
     {
-        const ComponentMessage& message =
-            state == kContact2DEnter ? kOnTriggerEnter2D : (state == kContact2DExit ? kOnTriggerExit2D : kOnTriggerStay2D);
-        MessageData otherOfA = MessageData::FromObject(record.colliderB, kCollider2DClassID);
-        MessageData otherOfB = MessageData::FromObject(record.colliderA, kCollider2DClassID);
-        SendToGameObject(bodyA, message, otherOfA);
-        if (stop())
-            return;
-        SendToGameObject(colliderA, message, otherOfA);
-        if (stop())
-            return;
-        SendToGameObject(bodyB, message, otherOfB);
-        if (stop())
-            return;
-        SendToGameObject(colliderB, message, otherOfB);
-        return;
+        message = state == kContact2DEnter ? &kOnTriggerEnter2D
+                                           : (state == kContact2DExit ? &kOnTriggerExit2D : &kOnTriggerStay2D);
+        otherOfA = MessageData::FromObject(record.colliderB, kCollider2DClassID);
+        otherOfB = MessageData::FromObject(record.colliderA, kCollider2DClassID);
     }
-    const ComponentMessage& message = state == kContact2DEnter
-                                          ? kOnCollisionEnter2D
-                                          : (state == kContact2DExit ? kOnCollisionExit2D : kOnCollisionStay2D);
-    MessageData data = MessageData::FromPointer(&record, kCollision2DMessageParameter);
-    record.deliveringToA = true;
-    SendToGameObject(bodyA, message, data);
-    if (stop())
-        return;
-    SendToGameObject(colliderA, message, data);
-    if (stop())
-        return;
-    record.deliveringToA = false;
-    SendToGameObject(bodyB, message, data);
-    if (stop())
-        return;
-    SendToGameObject(colliderB, message, data);
+    else
+    {
+        message = state == kContact2DEnter ? &kOnCollisionEnter2D
+                                           : (state == kContact2DExit ? &kOnCollisionExit2D : &kOnCollisionStay2D);
+        otherOfA = otherOfB = MessageData::FromPointer(&record, kCollision2DMessageParameter);
+    }
+    // A collider on its body's game object hears the body's message.
+    GameObject* const bodyA = GameObjectOf(record.rigidbodyA);
+    GameObject* const bodyB = GameObjectOf(record.rigidbodyB);
+    GameObject* const colliderA = GameObjectOf(record.colliderA);
+    GameObject* const colliderB = GameObjectOf(record.colliderB);
+    struct Send
+    {
+        GameObject* receiver;
+        MessageData* data;
+        bool toA;
+    };
+    const Send sends[] = {
+        {bodyA, &otherOfA, true},
+        {bodyA != nullptr && colliderA == bodyA ? nullptr : colliderA, &otherOfA, true},
+        {bodyB, &otherOfB, false},
+        {bodyB != nullptr && colliderB == bodyB ? nullptr : colliderB, &otherOfB, false},
+    };
+    for (size_t i = 0; i < std::size(sends); ++i)
+    {
+        // A receiver that removed, deactivated or rebuilt a part of the pair stops the rest.
+        if (i > 0 && changeStopsCallbacks && record.state == kContact2DNone)
+            return;
+        record.deliveringToA = sends[i].toA;
+        if (sends[i].receiver != nullptr)
+            sends[i].receiver->SendMessageAny(*message, *sends[i].data);
+    }
 }
 
 std::vector<Collision2DRecord> CollisionListener2D::GetRecords() const
 {
     std::vector<Collision2DRecord> records;
-    for (const auto& entry : m_Contacts->records)
-        records.push_back(entry.second);
+    for (auto it = m_Contacts->slots.begin(); it != m_Contacts->slots.end(); ++it)
+        records.push_back(m_Contacts->RecordAt(it));
     return records;
 }
 
 void CollisionListener2D::Clear()
 {
-    m_Contacts->records.clear();
+    m_Contacts->Clear();
     m_ReportList.clear();
 }
 

@@ -54,6 +54,11 @@ private:
     struct ContactMap;
 
     void DeliverRecord(Collision2DRecord& record, bool changeStopsCallbacks);
+    // Erases the map records the predicate picks; such report-list records become None.
+    template <class Predicate>
+    void EraseRecords(Predicate involves);
+    template <class Predicate>
+    void DropFromReportList(Predicate involves);
 
     std::unique_ptr<ContactMap> m_Contacts;
     std::vector<Collision2DRecord> m_ReportList;

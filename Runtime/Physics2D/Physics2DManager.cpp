@@ -168,7 +168,10 @@ void Physics2DManager::WriteBackBody(Rigidbody2D& body)
     transform->GetPositionAndRotation(pose.position, rotation);
     pose.position.x = simulated.GetPosition().x;
     pose.position.y = simulated.GetPosition().y;
-    pose.rotation = ReplaceTwist(rotation, simulated.GetAngle());
+    // Without a tilt the rotation is the body's turn alone.
+    const b2Rot& turn = simulated.GetTransform().q;
+    pose.rotation = rotation.x == 0.0f && rotation.y == 0.0f ? ZRotationFromCosSin(turn.c, turn.s)
+                                                             : ReplaceTwist(rotation, simulated.GetAngle());
     WritePose(body, *transform, pose);
     body.GetLastWrittenPose() = pose;
 }

@@ -54,6 +54,20 @@ inline Quaternionf ZRotation(float angle)
     return Quaternionf(0.0f, 0.0f, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
 }
 
+// The rotation about the world z axis by the angle whose cosine and sine are
+// given, by the half-angle formulas: no trigonometry for poses Box2D already
+// holds as a cosine and a sine.
+inline Quaternionf ZRotationFromCosSin(float cosine, float sine)
+{
+    if (cosine >= 0.0f)
+    {
+        const float w = std::sqrt(0.5f * (1.0f + cosine));
+        return Quaternionf(0.0f, 0.0f, sine / (2.0f * w), w);
+    }
+    const float z = std::copysign(std::sqrt(0.5f * (1.0f - cosine)), sine);
+    return Quaternionf(0.0f, 0.0f, z, sine / (2.0f * z));
+}
+
 // The rotation with its twist about z replaced by angle; tilts about x and y stay.
 inline Quaternionf ReplaceTwist(const Quaternionf& rotation, float angle)
 {

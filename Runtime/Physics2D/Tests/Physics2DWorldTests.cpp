@@ -67,6 +67,21 @@ TEST_F(Physics2DWorldTest, WriteBackKeepsTheWorldDepthAndTheTiltAboutXAndY)
     EXPECT_TRUE(CompareApproximately(untwisted, tilt, 1e-4f) || CompareApproximately(untwisted, -tilt, 1e-4f));
 }
 
+TEST_F(Physics2DWorldTest, WrittenRotationIsTheBodysAngleAllTheWayRound)
+{
+    GameObject& turning = Create("turning", {"Rigidbody2D"});
+    Get<Rigidbody2D>(turning).SetGravityScale(0.0f);
+    for (float angle : {0.0f, 0.3f, -1.2f, 1.5707964f, 2.9f, 3.1415925f, -3.1415925f, -2.5f, 7.0f})
+    {
+        BodyOf(turning).SetTransform(b2Vec2(0, 0), angle);
+        Step();
+        const Quaternionf written = TransformOf(turning).GetRotation();
+        EXPECT_NEAR(std::remainder(TwistAngle(written) - BodyOf(turning).GetAngle(), 2.0f * b2_pi), 0.0f, 1e-5f)
+            << angle;
+        EXPECT_NEAR(Magnitude(written), 1.0f, 1e-6f) << angle;
+    }
+}
+
 TEST_F(Physics2DWorldTest, SleepingBodiesAreNotWrittenBack)
 {
     GameObject& sleeper = Create("sleeper", {"Rigidbody2D"}, Vector3f(0, 1, 0));
