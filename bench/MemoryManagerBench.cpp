@@ -1,106 +1,89 @@
 // The labelled allocation path of the memory manager against the plain
-// system heap, for one block at a time and for a batch of live blocks.
+// system heap (glibc malloc and free, called directly), for one block at a
+// time and for a batch of live blocks. The jemalloc peer runs the same
+// workloads in bench_AllocatorPeerBench.
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <vector>
-
 #include "Runtime/Core/EngineRuntime.h"
 #include "Runtime/Core/MemoryManager.h"
+#include "bench/AllocationWorkloads.h"
 
 namespace
 {
-void EnsureRuntime()
+using namespace allocationworkloads;
+
+struct LabelledHeap
 {
-    StartEngineRuntime();
-}
+    LabelledHeap() { StartEngineRuntime(); }
+    void* Allocate(size_t size) { return AllocateWithLabel(size, 16, kMemDefault); }
+    void Free(void* block) { FreeWithLabel(block, kMemDefault); }
+};
+
+struct NewDeleteHeap
+{
+    NewDeleteHeap() { StartEngineRuntime(); }
+    void* Allocate(size_t size) { return ::operator new(size); }
+    void Free(void* block) { ::operator delete(block); }
+};
+
+struct TempHeap
+{
+    TempHeap() { StartEngineRuntime(); }
+    void* Allocate(size_t size) { return AllocateWithLabel(size, 16, kMemTempAlloc); }
+    void Free(void* block) { FreeTempAlloc(block); }
+};
 
 void BM_MallocFree(benchmark::State& state)
 {
-    size_t size = static_cast<size_t>(state.range(0));
-    for (auto _ : state)
-    {
-        void* block = std::malloc(size);
-        benchmark::DoNotOptimize(block);
-        std::free(block);
-    }
+    SystemHeap heap;
+    RunPairs(state, heap, static_cast<size_t>(state.range(0)));
 }
 
 void BM_LabelledAllocateFree(benchmark::State& state)
 {
-    EnsureRuntime();
-    size_t size = static_cast<size_t>(state.range(0));
-    for (auto _ : state)
-    {
-        void* block = AllocateWithLabel(size, 16, kMemDefault);
-        benchmark::DoNotOptimize(block);
-        FreeWithLabel(block, kMemDefault);
-    }
+    LabelledHeap heap;
+    RunPairs(state, heap, static_cast<size_t>(state.range(0)));
 }
 
 void BM_GlobalNewDelete(benchmark::State& state)
 {
-    EnsureRuntime();
-    size_t size = static_cast<size_t>(state.range(0));
-    for (auto _ : state)
-    {
-        void* block = ::operator new(size);
-        benchmark::DoNotOptimize(block);
-        ::operator delete(block);
-    }
+    NewDeleteHeap heap;
+    RunPairs(state, heap, static_cast<size_t>(state.range(0)));
 }
 
 void BM_TempAllocFree(benchmark::State& state)
 {
-    EnsureRuntime();
-    size_t size = static_cast<size_t>(state.range(0));
-    for (auto _ : state)
-    {
-        void* block = AllocateWithLabel(size, 16, kMemTempAlloc);
-        benchmark::DoNotOptimize(block);
-        FreeTempAlloc(block);
-    }
+    TempHeap heap;
+    RunPairs(state, heap, static_cast<size_t>(state.range(0)));
 }
-
-// 1,000 live blocks of mixed sizes, freed in allocation order.
-constexpr int kBatch = 1000;
 
 void BM_MallocBatch(benchmark::State& state)
 {
-    std::vector<void*> blocks(kBatch);
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kBatch; ++i)
-            blocks[i] = std::malloc(16 + (i * 37) % 1024);
-        for (int i = 0; i < kBatch; ++i)
-            std::free(blocks[i]);
-    }
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    SystemHeap heap;
+    RunMixedBatch(state, heap);
 }
 
 void BM_LabelledBatch(benchmark::State& state)
 {
-    EnsureRuntime();
-    std::vector<void*> blocks(kBatch);
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kBatch; ++i)
-            blocks[i] = AllocateWithLabel(16 + (i * 37) % 1024, 16, kMemDefault);
-        for (int i = 0; i < kBatch; ++i)
-            FreeWithLabel(blocks[i], kMemDefault);
-    }
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    LabelledHeap heap;
+    RunMixedBatch(state, heap);
+}
+
+void PairSizes(benchmark::internal::Benchmark* benchmark)
+{
+    for (int size : {16, 32, 256, 1024, 4096})
+        benchmark->Arg(size);
 }
 }
 
-BENCHMARK(BM_MallocFree)->Arg(32)->Arg(256)->Arg(4096);
-BENCHMARK(BM_LabelledAllocateFree)->Arg(32)->Arg(256)->Arg(4096);
+BENCHMARK(BM_MallocFree)->Apply(PairSizes);
+BENCHMARK(BM_LabelledAllocateFree)->Apply(PairSizes);
 BENCHMARK(BM_GlobalNewDelete)->Arg(32)->Arg(256)->Arg(4096);
 BENCHMARK(BM_TempAllocFree)->Arg(32)->Arg(256)->Arg(4096);
 BENCHMARK(BM_MallocBatch);
 BENCHMARK(BM_LabelledBatch);
-BENCHMARK(BM_MallocFree)->Arg(64)->Threads(4);
-BENCHMARK(BM_LabelledAllocateFree)->Arg(64)->Threads(4);
+BENCHMARK(BM_MallocFree)->Arg(64)->Threads(4)->UseRealTime();
+BENCHMARK(BM_LabelledAllocateFree)->Arg(64)->Threads(4)->UseRealTime();
 
 BENCHMARK_MAIN();

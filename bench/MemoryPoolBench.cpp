@@ -1,14 +1,16 @@
-// Small objects of one size: a memory pool against new and delete, for a
-// batch of live objects released in mixed order.
+// Small objects of one size: a memory pool against new and delete (through
+// the memory manager) and against the system heap (glibc malloc and free,
+// called directly), for a batch of live objects released in mixed order.
 
 #include <benchmark/benchmark.h>
 
 #include "Runtime/Core/EngineRuntime.h"
 #include "Runtime/Core/MemoryPool.h"
+#include "bench/AllocationWorkloads.h"
 
 namespace
 {
-constexpr int kBatch = 64;
+using namespace allocationworkloads;
 
 struct EventEntry
 {
@@ -16,48 +18,49 @@ struct EventEntry
     void* callback;
     int order;
 };
-static_assert(sizeof(EventEntry) == 24, "the event-list entry size");
+static_assert(sizeof(EventEntry) == kEntrySize, "the event-list entry size");
+
+struct NewDeleteHeap
+{
+    NewDeleteHeap() { StartEngineRuntime(); }
+    void* Allocate(size_t) { return new EventEntry{nullptr, nullptr, 0}; }
+    void Free(void* block) { delete static_cast<EventEntry*>(block); }
+};
+
+// Starts the runtime before the members that allocate are built.
+struct RuntimeStarted
+{
+    RuntimeStarted() { StartEngineRuntime(); }
+};
+
+struct PoolHeap : RuntimeStarted
+{
+    PoolHeap() : pool(true, "EventManager", sizeof(EventEntry), 4096, kMemPoolAlloc) {}
+    void* Allocate(size_t) { return new (pool.Allocate()) EventEntry{nullptr, nullptr, 0}; }
+    void Free(void* block) { pool.Deallocate(block); }
+    MemoryPool pool;
+};
+
+void BM_MallocFree(benchmark::State& state)
+{
+    SystemHeap heap;
+    RunEntryBatch(state, heap);
+}
 
 void BM_NewDelete(benchmark::State& state)
 {
-    StartEngineRuntime();
-    EventEntry* entries[kBatch];
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kBatch; ++i)
-        {
-            entries[i] = new EventEntry{nullptr, nullptr, i};
-            benchmark::DoNotOptimize(entries[i]);
-        }
-        for (int i = 0; i < kBatch; i += 2)
-            delete entries[i];
-        for (int i = 1; i < kBatch; i += 2)
-            delete entries[i];
-    }
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    NewDeleteHeap heap;
+    RunEntryBatch(state, heap);
 }
 
 void BM_MemoryPool(benchmark::State& state)
 {
-    StartEngineRuntime();
-    MemoryPool pool(true, "EventManager", sizeof(EventEntry), 4096, kMemPoolAlloc);
-    EventEntry* entries[kBatch];
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kBatch; ++i)
-        {
-            entries[i] = new (pool.Allocate()) EventEntry{nullptr, nullptr, i};
-            benchmark::DoNotOptimize(entries[i]);
-        }
-        for (int i = 0; i < kBatch; i += 2)
-            pool.Deallocate(entries[i]);
-        for (int i = 1; i < kBatch; i += 2)
-            pool.Deallocate(entries[i]);
-    }
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    PoolHeap heap;
+    RunEntryBatch(state, heap);
 }
 }
 
+BENCHMARK(BM_MallocFree);
 BENCHMARK(BM_NewDelete);
 BENCHMARK(BM_MemoryPool);
 

@@ -1,17 +1,25 @@
 // Loading a serialized file of many small objects (about 50 MB) through the
-// persistent manager, on demand one object at a time and as a loading-thread
-// batch integrated at once, against reading the same file into memory (the
-// limit). The file is in the page cache for all three.
+// persistent manager: on demand, one object at a time on the main thread, and
+// as a batch read on a loading thread then integrated on the main thread,
+// against reading the same file into memory (the limit). The engine runtime is
+// started as the program starts it, so objects come from the engine's
+// allocators; the file is in the page cache. Each load benchmark reports the
+// page faults of its timed part per iteration.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
+#include "Runtime/Core/EngineRuntime.h"
 #include "Runtime/Core/Log.h"
-#include "Runtime/Core/ThreadID.h"
+#include "Runtime/Core/StaticInitializers.h"
+#include "Runtime/Core/Thread.h"
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/IDToObjectMap.h"
@@ -26,6 +34,13 @@ namespace
 {
 constexpr int kBenchClassID = 10;
 constexpr int kObjectCount = 465000;
+// A load takes a few hundred milliseconds: enough time for several
+// iterations after the first, cold one that the library discards.
+constexpr double kLoadMinTime = 1.5;
+constexpr int kRepetitions = 5;
+
+// Built by main before the benchmarks run and removed by it afterwards.
+std::string g_BenchFile;
 
 // A small stored object: a few numbers, a name, a reference and a short array.
 class BenchObject : public Object
@@ -76,25 +91,19 @@ std::string BuildBenchFile()
         d.objects.push_back(std::move(entry));
     }
     std::string path = "/tmp/serialized-file-bench-" + std::to_string(getpid()) + ".assets";
-    WriteSerializedFile(d, path);
+    if (!WriteSerializedFile(d, path))
+        return std::string();
     return path;
 }
 
-const std::string& BenchFile()
+void RegisterBenchClasses()
 {
-    static const std::string path = [] {
-        SetMainThreadID();
-        SetConsolePrintHook(Quiet);
-        RegisterObjectModelClasses();
-        CallClassRegisterCallbacks();
-        Object::RegisterClass(kBenchClassID, kObjectClassID, "BenchObject", sizeof(BenchObject),
-                              ProduceObject<BenchObject>, false);
-        BuildDerivedFromBitset();
-        std::string built = BuildBenchFile();
-        std::atexit([] { std::remove(BenchFile().c_str()); });
-        return built;
-    }();
-    return path;
+    SetConsolePrintHook(Quiet);
+    RegisterObjectModelClasses();
+    CallClassRegisterCallbacks();
+    Object::RegisterClass(kBenchClassID, kObjectClassID, "BenchObject", sizeof(BenchObject),
+                          ProduceObject<BenchObject>, false);
+    BuildDerivedFromBitset();
 }
 
 void DeleteAllObjects()
@@ -105,21 +114,54 @@ void DeleteAllObjects()
         DeleteObject(object);
 }
 
+long PageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// Counts the page faults of the timed parts of a benchmark.
+class FaultCounter
+{
+public:
+    void Start() { m_Start = PageFaults(); }
+    void Stop() { m_Total += PageFaults() - m_Start; }
+    void Report(benchmark::State& state) const
+    {
+        state.counters["page_faults"] =
+            benchmark::Counter(static_cast<double>(m_Total), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    long m_Start = 0;
+    long m_Total = 0;
+};
+
 void ReportRates(benchmark::State& state, int64_t objects)
 {
-    int64_t bytes = GetFileLength(BenchFile());
+    int64_t bytes = GetFileLength(g_BenchFile);
     state.SetItemsProcessed(state.iterations() * objects);
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }
 
+// Frees what an iteration loaded, outside the timed part.
+void EndLoadIteration(benchmark::State& state, FaultCounter& faults)
+{
+    faults.Stop();
+    state.PauseTiming();
+    DeleteAllObjects();
+    DestroyPersistentManager();
+    state.ResumeTiming();
+}
+
 void BM_ReadFileIntoMemory(benchmark::State& state)
 {
-    const std::string& path = BenchFile();
     std::string contents;
     for (auto _ : state)
     {
-        ReadWholeFileToString(contents, path);
+        ReadWholeFileToString(contents, g_BenchFile);
         benchmark::DoNotOptimize(contents.data());
     }
     ReportRates(state, kObjectCount);
@@ -127,42 +169,101 @@ void BM_ReadFileIntoMemory(benchmark::State& state)
 
 void BM_LoadObjectsOnDemand(benchmark::State& state)
 {
-    const std::string& path = BenchFile();
+    FaultCounter faults;
     for (auto _ : state)
     {
+        faults.Start();
         CreatePersistentManager();
         PersistentManager& pm = *GetPersistentManager();
         for (int i = 1; i <= kObjectCount; ++i)
-            benchmark::DoNotOptimize(ResolveInstanceID(pm.InstanceIDForPathAndLocalID(path, i)));
-        state.PauseTiming();
-        DeleteAllObjects();
-        DestroyPersistentManager();
-        state.ResumeTiming();
+            benchmark::DoNotOptimize(ResolveInstanceID(pm.InstanceIDForPathAndLocalID(g_BenchFile, i)));
+        EndLoadIteration(state, faults);
     }
     ReportRates(state, kObjectCount);
+    faults.Report(state);
 }
 
+struct LoadingThreadJob
+{
+    std::vector<int32_t> ids;
+    double seconds = 0.0;
+};
+
+void* ReadWholeFileOnLoadingThread(void* userData)
+{
+    LoadingThreadJob& job = *static_cast<LoadingThreadJob*>(userData);
+    auto start = std::chrono::steady_clock::now();
+    GetPersistentManager()->LoadFileThreaded(g_BenchFile, nullptr, job.ids, -1, false, nullptr);
+    job.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return nullptr;
+}
+
+// The whole file read on a loading thread, then integrated at once on the main
+// thread. The loading thread's share is reported on its own.
 void BM_LoadFileThreadedAndIntegrate(benchmark::State& state)
 {
-    const std::string& path = BenchFile();
-    std::vector<int32_t> ids;
+    FaultCounter faults;
+    double loadingThreadSeconds = 0.0;
+    LoadingThreadJob job;
     for (auto _ : state)
     {
+        faults.Start();
         CreatePersistentManager();
-        PersistentManager& pm = *GetPersistentManager();
-        pm.LoadFileThreaded(path, nullptr, ids, -1, false, nullptr);
-        pm.IntegrateAllThreadedObjects();
-        state.PauseTiming();
-        DeleteAllObjects();
-        DestroyPersistentManager();
-        state.ResumeTiming();
+        Thread loadingThread;
+        loadingThread.Run(ReadWholeFileOnLoadingThread, &job);
+        loadingThread.WaitForExit();
+        GetPersistentManager()->IntegrateAllThreadedObjects();
+        loadingThreadSeconds += job.seconds;
+        EndLoadIteration(state, faults);
     }
     ReportRates(state, kObjectCount);
+    faults.Report(state);
+    state.counters["loading_thread_objects_per_second"] =
+        loadingThreadSeconds > 0.0 ? static_cast<double>(state.iterations()) * kObjectCount / loadingThreadSeconds
+                                   : 0.0;
+}
+
+double Minimum(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
 }
 }
 
-BENCHMARK(BM_ReadFileIntoMemory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadObjectsOnDemand)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFileThreadedAndIntegrate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFileIntoMemory)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_LoadObjectsOnDemand)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kLoadMinTime)
+    ->Repetitions(kRepetitions)
+    ->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_LoadFileThreadedAndIntegrate)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kLoadMinTime)
+    ->UseRealTime()
+    ->Repetitions(kRepetitions)
+    ->ComputeStatistics("min", Minimum);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // As the program starts: the modules' static initialisers run once the
+    // main thread has attached to the memory manager.
+    SetEngineRuntimeSteps(RunStaticInitializers, RunStaticCleanups, nullptr);
+    StartEngineRuntime();
+    RegisterBenchClasses();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    g_BenchFile = BuildBenchFile();
+    if (g_BenchFile.empty())
+    {
+        std::fprintf(stderr, "could not write the benchmark file\n");
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Removed here, while the path still lives: nothing is left behind.
+    std::remove(g_BenchFile.c_str());
+    return 0;
+}

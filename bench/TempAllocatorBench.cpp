@@ -1,85 +1,56 @@
 // Temporary blocks of 16 to 256 bytes, allocated and freed in stack order as
-// scratch memory is: the system heap against the calling thread's stack
-// allocator, both through the memory manager's "TempAlloc" label and directly.
+// scratch memory is: the system heap (glibc malloc and free, called directly)
+// against the calling thread's stack allocator, both through the memory
+// manager's "TempAlloc" label and directly.
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 #include "Runtime/Core/EngineRuntime.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/StackAllocator.h"
+#include "bench/AllocationWorkloads.h"
 
 namespace
 {
-constexpr int kBatch = 8;
+using namespace allocationworkloads;
 
-// Keeps a block the optimiser must not drop. The read-only form: with the
-// read-write form GCC 12 may keep the value in a temporary and never store
-// it into the array that the free loop reads.
-inline void KeepBlock(void* const& block)
+struct TempLabelHeap
 {
-    benchmark::DoNotOptimize(block);
-}
+    TempLabelHeap() { StartEngineRuntime(); }
+    void* Allocate(size_t size) { return AllocateWithLabel(size, 16, kMemTempAlloc); }
+    void Free(void* block) { FreeTempAlloc(block); }
+};
 
-size_t BlockSize(int index, size_t base)
+// Starts the runtime before the members that allocate are built.
+struct RuntimeStarted
 {
-    // 16 .. 256 bytes, varying within the batch.
-    return base + static_cast<size_t>(index) * 16 > 256 ? 16 : base + static_cast<size_t>(index) * 16;
-}
+    RuntimeStarted() { StartEngineRuntime(); }
+};
+
+struct StackHeap : RuntimeStarted
+{
+    StackHeap() : stack(64 * 1024, "bench") {}
+    void* Allocate(size_t size) { return stack.Allocate(size, 16); }
+    void Free(void* block) { stack.Deallocate(block); }
+    StackAllocator stack;
+};
 
 void BM_MallocFree(benchmark::State& state)
 {
-    size_t base = static_cast<size_t>(state.range(0));
-    void* blocks[kBatch];
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kBatch; ++i)
-        {
-            blocks[i] = std::malloc(BlockSize(i, base));
-            KeepBlock(blocks[i]);
-        }
-        for (int i = kBatch - 1; i >= 0; --i)
-            std::free(blocks[i]);
-    }
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    SystemHeap heap;
+    RunScratchBatch(state, heap, static_cast<size_t>(state.range(0)));
 }
 
 void BM_TempAllocLabel(benchmark::State& state)
 {
-    StartEngineRuntime();
-    size_t base = static_cast<size_t>(state.range(0));
-    void* blocks[kBatch];
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kBatch; ++i)
-        {
-            blocks[i] = AllocateWithLabel(BlockSize(i, base), 16, kMemTempAlloc);
-            KeepBlock(blocks[i]);
-        }
-        for (int i = kBatch - 1; i >= 0; --i)
-            FreeTempAlloc(blocks[i]);
-    }
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    TempLabelHeap heap;
+    RunScratchBatch(state, heap, static_cast<size_t>(state.range(0)));
 }
 
 void BM_StackAllocatorDirect(benchmark::State& state)
 {
-    StartEngineRuntime();
-    StackAllocator stack(64 * 1024, "bench");
-    size_t base = static_cast<size_t>(state.range(0));
-    void* blocks[kBatch];
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kBatch; ++i)
-        {
-            blocks[i] = stack.Allocate(BlockSize(i, base), 16);
-            KeepBlock(blocks[i]);
-        }
-        for (int i = kBatch - 1; i >= 0; --i)
-            stack.Deallocate(blocks[i]);
-    }
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    StackHeap heap;
+    RunScratchBatch(state, heap, static_cast<size_t>(state.range(0)));
 }
 }
 

@@ -6,8 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build ccache mold pkg-config clang
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks; oneTBB and jemalloc are the benchmarks' peers only
+  libgtest-dev libgmock-dev libbenchmark-dev libtbb-dev libjemalloc-dev
   # window, input, audio device
   libsdl2-dev xvfb xauth
   # OpenGL ES through EGL with Mesa's software renderer
@@ -27,6 +27,8 @@ PACKAGES=(
   libssl-dev libcurl4-openssl-dev libpugixml-dev libfmt-dev
   # UUIDs of the cloud client; JSON for the scene compiler and the baseline of the client JSON benchmark
   uuid-dev nlohmann-json3-dev
+  # loopback HTTP(S) servers of the networked tests
+  libcpp-httplib-dev
 )
 
 missing=()

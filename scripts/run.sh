@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the release configuration and starts the player.
+# Installs what is needed, builds the release player, compiles the demo data
+# folder and starts the player on it. Switches are passed to the player
+# (scripts/run.sh --help lists them). Without a display the player runs
+# headless and stops after 300 frames.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 BUILD_DIR="${BUILD_DIR:-build/release}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target player scenecompiler
 
-PLAYER="$BUILD_DIR/Classes/player"
-if [ ! -x "$PLAYER" ]; then
-  echo "The player program is not built yet (see README: What it does not do yet)." >&2
-  exit 1
-fi
-exec "$PLAYER" "$@"
+DEMO="$BUILD_DIR/Demo"
+"$BUILD_DIR/tools/SceneCompiler/scenecompiler" Data/Demo/demo.json "$DEMO/Data"
+
+args=("$@")
+bundle_given=no
+for a in "${args[@]}"; do [ "$a" = "--bundle" ] && bundle_given=yes; done
+[ "$bundle_given" = yes ] || args+=(--bundle "$DEMO")
+exec "$BUILD_DIR/Classes/player" "${args[@]}"

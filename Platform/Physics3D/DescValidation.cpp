@@ -89,6 +89,16 @@ bool CapsuleShapeDesc::isValid() const
     return ShapeDesc::isValid() && Finite(radius) && radius > 0.0f && Finite(height) && height >= 0.0f;
 }
 
+bool ConvexShapeDesc::isValid() const
+{
+    return ShapeDesc::isValid() && meshData != nullptr;
+}
+
+bool TriangleMeshShapeDesc::isValid() const
+{
+    return ShapeDesc::isValid() && meshData != nullptr;
+}
+
 bool SimpleTriangleMesh::isValid() const
 {
     if (points == nullptr || triangles == nullptr || numVertices == 0 || numTriangles == 0)
@@ -201,5 +211,45 @@ bool D6JointDesc::isValid() const
         (twistLimit.low.value < -kPi || twistLimit.high.value > kPi || twistLimit.low.value > twistLimit.high.value))
         return false;
     return true;
+}
+
+bool JointLimitDesc::isValid() const
+{
+    return Finite(value) && Finite(restitution) && Finite(hardness) && restitution >= 0.0f && restitution <= 1.0f &&
+           hardness >= 0.0f && hardness <= 1.0f;
+}
+
+bool JointLimitPairDesc::isValid() const
+{
+    return low.isValid() && high.isValid() && low.value <= high.value;
+}
+
+bool MotorDesc::isValid() const
+{
+    return !std::isnan(velTarget) && Finite(maxForce) && maxForce >= 0.0f;
+}
+
+bool SpringDesc::isValid() const
+{
+    return Finite(spring) && Finite(damper) && Finite(targetValue) && spring >= 0.0f && damper >= 0.0f;
+}
+
+bool RevoluteJointDesc::isValid() const
+{
+    if (!JointDesc::isValid() || !limit.isValid() || !motor.isValid() || !spring.isValid())
+        return false;
+    return Finite(projectionDistance) && Finite(projectionAngle) && projectionDistance >= 0.0f &&
+           projectionAngle >= 0.02f && projectionMode >= kJointProjectionNone &&
+           projectionMode <= kJointProjectionLinearDistance;
+}
+
+bool DistanceJointDesc::isValid() const
+{
+    if (!JointDesc::isValid() || !spring.isValid() || !Finite(maxDistance) || !Finite(minDistance))
+        return false;
+    if (maxDistance < 0.0f || minDistance < 0.0f)
+        return false;
+    const uint32_t both = kDistanceMaxEnabled | kDistanceMinEnabled;
+    return (flags & both) != both || maxDistance >= minDistance;
 }
 }

@@ -39,6 +39,20 @@ public:
     // ignored (false).
     virtual bool loadFromDesc(const JointDesc& desc) = 0;
 
+    // Revolute only (others ignore them; reads give the defaults). Values a
+    // description would refuse are refused.
+    virtual void setLimits(const JointLimitPairDesc& limits) = 0;
+    virtual JointLimitPairDesc getLimits() const = 0;
+    virtual void setMotor(const MotorDesc& motor) = 0;
+    virtual MotorDesc getMotor() const = 0;
+    virtual void setSpring(const SpringDesc& spring) = 0;
+    virtual SpringDesc getSpring() const = 0;
+    virtual void setFlags(uint32_t flags) = 0;
+    virtual uint32_t getFlags() const = 0;
+    // The angle about the axis in radians, -pi..pi, and its rate.
+    virtual float getAngle() const = 0;
+    virtual float getVelocity() const = 0;
+
     // D6 only: the drive targets alone.
     virtual void setDrivePosition(const Vec3& position) = 0;
     virtual void setDriveOrientation(const Quat& orientation) = 0;

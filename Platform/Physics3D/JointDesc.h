@@ -1,6 +1,9 @@
 #pragma once
-// Joint descriptions: the part every joint kind shares, and the six-degree-of-
-// freedom (D6) joint with per-axis motions, soft limits and drives. Frames are
+// Joint descriptions: the part every joint kind shares; the revolute joint
+// (a hinge about the local axis, with limits, a motor and a spring); the
+// distance joint (a range of distances between the anchors, hard or
+// springy); and the six-degree-of-freedom (D6) joint with per-axis motions,
+// soft limits and drives. Frames are
 // given per end (index 0 and 1) in the frame of that end's actor, or in world
 // space for an end without an actor.
 
@@ -14,6 +17,8 @@ class Actor;
 
 enum JointType
 {
+    kJointRevolute = 1,
+    kJointDistance = 6,
     kJointD6 = 9,
 };
 
@@ -44,6 +49,86 @@ struct JointDesc
     // unit axes and normals (squared length within 0.1 of 1) that are nearly
     // perpendicular (|dot| at most 0.1), finite frames and break maxima above 0.
     virtual bool isValid() const;
+};
+
+// A hard limit: angle in radians.
+struct JointLimitDesc
+{
+    float value = 0.0f;
+    float restitution = 0.0f; // 0..1
+    float hardness = 1.0f;    // 0..1
+    bool isValid() const;
+};
+
+struct JointLimitPairDesc
+{
+    JointLimitDesc low;
+    JointLimitDesc high;
+    // Both valid, low not above high.
+    bool isValid() const;
+};
+
+struct MotorDesc
+{
+    float velTarget = kMaxFloat; // radians per second
+    float maxForce = 0.0f;       // not negative
+    bool freeSpin = false;       // only drives, never brakes
+    bool isValid() const;
+};
+
+struct SpringDesc
+{
+    float spring = 0.0f;
+    float damper = 0.0f;
+    float targetValue = 0.0f;
+    // Spring and damper not negative; finite values.
+    bool isValid() const;
+};
+
+enum RevoluteJointFlag
+{
+    kRevoluteLimitEnabled = 1,
+    kRevoluteMotorEnabled = 2,
+    kRevoluteSpringEnabled = 4,
+};
+
+struct RevoluteJointDesc : JointDesc
+{
+    RevoluteJointDesc() : JointDesc(kJointRevolute) {}
+
+    JointLimitPairDesc limit;
+    MotorDesc motor;
+    SpringDesc spring;
+    float projectionDistance = 1.0f;
+    float projectionAngle = 0.0872f;
+    uint32_t flags = 0;
+    int projectionMode = 0;
+
+    // The shared rules, plus: limit restitutions and hardnesses within 0..1
+    // with low not above high, a motor force and a spring and damper not
+    // negative, a projection distance not negative and angle at least 0.02.
+    bool isValid() const override;
+};
+
+enum DistanceJointFlag
+{
+    kDistanceMaxEnabled = 1,
+    kDistanceMinEnabled = 2,
+    kDistanceSpringEnabled = 4,
+};
+
+struct DistanceJointDesc : JointDesc
+{
+    DistanceJointDesc() : JointDesc(kJointDistance) {}
+
+    float maxDistance = 0.0f;
+    float minDistance = 0.0f;
+    SpringDesc spring;
+    uint32_t flags = 0;
+
+    // The shared rules, plus: distances, spring and damper not negative, and
+    // the maximum not below the minimum when both are enabled.
+    bool isValid() const override;
 };
 
 // D6 motion of one degree of freedom.

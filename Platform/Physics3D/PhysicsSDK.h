@@ -7,7 +7,10 @@
 namespace physics3d
 {
 class CCDSkeleton;
+class ConvexMesh;
 class Scene;
+class Stream;
+class TriangleMesh;
 class UserAllocator;
 class UserOutputStream;
 struct SceneDesc;
@@ -56,6 +59,16 @@ public:
 
     virtual CCDSkeleton* createCCDSkeleton(const SimpleTriangleMesh& mesh) = 0;
     virtual void releaseCCDSkeleton(CCDSkeleton& skeleton) = 0;
+
+    // Collision meshes from a cooked stream, read from its current position;
+    // null for a stream that holds no valid cooked mesh of that kind. A mesh
+    // that a shape still uses is not released (an error is reported).
+    virtual TriangleMesh* createTriangleMesh(Stream& stream) = 0;
+    virtual void releaseTriangleMesh(TriangleMesh& mesh) = 0;
+    virtual uint32_t getNbTriangleMeshes() const = 0;
+    virtual ConvexMesh* createConvexMesh(Stream& stream) = 0;
+    virtual void releaseConvexMesh(ConvexMesh& mesh) = 0;
+    virtual uint32_t getNbConvexMeshes() const = 0;
 
     // Releases every scene still alive and the SDK itself.
     virtual void release() = 0;

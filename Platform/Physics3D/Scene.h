@@ -120,8 +120,18 @@ public:
                                        float maxDistance, uint32_t hintFlags) const = 0;
     virtual uint32_t raycastAllShapes(const Ray& ray, UserRaycastReport& report, int shapesType, uint32_t groups,
                                       float maxDistance, uint32_t hintFlags) const = 0;
-    virtual uint32_t overlapSphereShapes(const Sphere& sphere, int shapesType, UserEntityReport& report,
-                                         uint32_t groups) const = 0;
+    // Overlap queries find the shapes whose world bounds overlap the volume,
+    // or, with accurateCollision, the shapes themselves. Up to nbShapes of
+    // them go into shapes (when given) and all of them to the report (when
+    // given); the result is the number put into shapes, or found without an
+    // array.
+    virtual uint32_t overlapSphereShapes(const Sphere& sphere, int shapesType, uint32_t nbShapes, Shape** shapes,
+                                         UserEntityReport* report, uint32_t groups,
+                                         bool accurateCollision) const = 0;
+    virtual uint32_t overlapAABBShapes(const Bounds3& worldBounds, int shapesType, uint32_t nbShapes,
+                                       Shape** shapes, UserEntityReport* report, uint32_t groups,
+                                       bool accurateCollision) const = 0;
+    // Whether any shape reaches into the sphere.
     virtual bool checkOverlapSphere(const Sphere& sphere, int shapesType, uint32_t groups) const = 0;
     // At most one hit, the closest; returns the number of hits.
     virtual uint32_t linearCapsuleSweep(const Capsule& capsule, const Vec3& motion, uint32_t sweepFlags,

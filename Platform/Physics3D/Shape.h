@@ -11,6 +11,8 @@ namespace physics3d
 {
 class Actor;
 class CCDSkeleton;
+class ConvexMesh;
+class TriangleMesh;
 
 // Hints of a ray hit: which parts of the hit record to fill.
 enum RaycastBit
@@ -65,8 +67,11 @@ public:
     virtual CCDSkeleton* getCCDSkeleton() const = 0;
 
     // This shape alone against a ray; false without a hit closer than maxDistance.
+    // A mesh hit gives the triangle as face ID and its barycentric (u, v).
     virtual bool raycast(const Ray& ray, float maxDistance, uint32_t hintFlags, RaycastHit& hit,
                          bool firstHit) const = 0;
+    // Whether this shape itself (not its bounds) reaches into the sphere.
+    virtual bool checkOverlapSphere(const Sphere& sphere) const = 0;
 
     // Sizes; each applies to its own type only and is ignored on others.
     virtual void setDimensions(const Vec3& halfExtents) = 0; // box
@@ -75,5 +80,9 @@ public:
     virtual float getRadius() const = 0;
     virtual void setHeight(float height) = 0; // capsule
     virtual float getHeight() const = 0;
+    // Convex and triangle-mesh shapes; null and 0 on others.
+    virtual ConvexMesh* getConvexMesh() const = 0;
+    virtual TriangleMesh* getTriangleMesh() const = 0;
+    virtual uint32_t getMeshFlags() const = 0;
 };
 }

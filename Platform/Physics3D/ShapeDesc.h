@@ -1,5 +1,6 @@
 #pragma once
-// Descriptions of the shapes an actor carries: box, sphere and capsule.
+// Descriptions of the shapes an actor carries: box, sphere, capsule, and
+// convex or triangle-mesh shapes over a collision mesh.
 
 #include <cstdint>
 
@@ -9,12 +10,16 @@
 namespace physics3d
 {
 class CCDSkeleton;
+class ConvexMesh;
+class TriangleMesh;
 
 enum ShapeType
 {
     kShapeSphere = 1,
     kShapeBox = 2,
     kShapeCapsule = 3,
+    kShapeConvex = 5,
+    kShapeMesh = 6,
 };
 
 // Shape flags.
@@ -26,6 +31,12 @@ enum ShapeFlag
     kShapeTriggerEnable = 7,
     kShapeDisableRaycasting = 0x40,
     kShapeDynamicDynamicCCD = 0x2000,
+};
+
+// Mesh shape flags (convex and triangle-mesh shapes).
+enum MeshShapeFlag
+{
+    kMeshSmoothSphereCollisions = 1,
 };
 
 // Capsule flags.
@@ -72,6 +83,23 @@ struct CapsuleShapeDesc : ShapeDesc
     float radius = 1.0f; // positive
     float height = 1.0f; // not negative
     uint32_t flags = 0;
+    bool isValid() const override;
+};
+
+// The shapes share the mesh; it must outlive them.
+struct ConvexShapeDesc : ShapeDesc
+{
+    ConvexShapeDesc() : ShapeDesc(kShapeConvex) {}
+    ConvexMesh* meshData = nullptr;
+    uint32_t meshFlags = 0;
+    bool isValid() const override;
+};
+
+struct TriangleMeshShapeDesc : ShapeDesc
+{
+    TriangleMeshShapeDesc() : ShapeDesc(kShapeMesh) {}
+    TriangleMesh* meshData = nullptr;
+    uint32_t meshFlags = 0;
     bool isValid() const override;
 };
 }

@@ -5,6 +5,7 @@
 
 #include "Platform/Managed/Array.h"
 #include "Runtime/Assets/ResourceManager.h"
+#include "Runtime/Assets/ScriptTypeMatching.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -16,31 +17,6 @@
 
 namespace resourceloading_detail
 {
-managed::Class* RequiredClassOfType(managed::Object* systemType)
-{
-    managed::Class* klass = systemType != nullptr ? ScriptingClassFromSystemType(systemType) : nullptr;
-    if (klass == nullptr)
-        RaiseNullReferenceForNullValue();
-    return klass;
-}
-
-bool WrapperIsOfClass(managed::Object* wrapper, managed::Class* klass)
-{
-    return wrapper != nullptr && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), klass);
-}
-
-// The first component whose script class is the class or derives from it.
-Component* FindComponentOfScriptClass(GameObject& gameObject, managed::Class* klass)
-{
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        Component* component = gameObject.GetComponentPtrAtIndex(i);
-        if (component != nullptr && WrapperIsOfClass(ObjectToScriptingWrapper(component), klass))
-            return component;
-    }
-    return nullptr;
-}
-
 // The entry's object (dependencies loaded first) when it is of the class, or its
 // game object's component of that class; null otherwise.
 Object* ResolveEntryOfClass(ResourceManager& resources, int32_t instanceID, managed::Class* klass)
@@ -49,11 +25,7 @@ Object* ResolveEntryOfClass(ResourceManager& resources, int32_t instanceID, mana
     if (object == nullptr)
         return nullptr;
     resources.PreloadDependencies(object->GetInstanceID());
-    if (WrapperIsOfClass(ObjectToScriptingWrapper(object), klass))
-        return object;
-    if (object->IsDerivedFrom(kGameObjectClassID))
-        return FindComponentOfScriptClass(*static_cast<GameObject*>(object), klass);
-    return nullptr;
+    return MatchScriptClass(object, klass);
 }
 
 managed::Ref<managed::ArrayBase> CreateEngineObjectArray(const std::vector<int32_t>& instanceIDs)

@@ -4,21 +4,40 @@
 // a quarter of the pool size or more get a region of their own on the
 // large-allocation list. A pool goes back to the system when its last block
 // is freed.
+//
+// Each thread has a heap of its own inside the allocator: its own two pool
+// lists and a cache of the blocks it freed, by size class (blocks up to
+// 32 KiB), which it takes its next blocks from. Nothing on those paths takes
+// a lock or an atomic read-modify-write. A block freed on another thread
+// than the one whose pool holds it is handed to that thread through a
+// lock-free queue, which it empties on its next call; the heap of a thread
+// that ended is taken over by the next thread that starts, and until then
+// blocks freed into it are returned under the lock. Ownership is answered
+// from a byte per 32 bytes of each pool, set and cleared with plain stores.
+//
+// A pool's cached blocks are given back to it when its last live block is
+// freed (so that it is released at once), and every cached block is given
+// back before a new pool is made. The histograms and the heap check cover
+// the pools of the calling thread and of threads that ended; those of other
+// running threads change under them and are left out.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Core/AllocatorStatistics.h"
 #include "Runtime/Core/BaseAllocator.h"
 #include "Runtime/Core/Mutex.h"
+#include "Runtime/Core/ThreadStateOwner.h"
 
 class TlsfHeap;
 
-class DynamicHeapAllocator : public BaseAllocator
+class DynamicHeapAllocator : public BaseAllocator, private ThreadStateOwner
 {
 public:
     // Requests whose padded size is below smallRequestThreshold use the first
-    // pool list, all others the second. With useLocking off only list changes
-    // are locked, and the heap must then be used by one thread.
+    // pool list, all others the second. Every operation is thread-safe; the
+    // locking flag is kept for the callers that name it.
     DynamicHeapAllocator(uint32_t poolSize, size_t smallRequestThreshold, bool useLocking, const char* name);
     ~DynamicHeapAllocator() override;
 
@@ -30,22 +49,31 @@ public:
     // True only for the address of a live block of this heap.
     bool Contains(const void* pointer) override;
 
-    // Runs the consistency check of every pool; answers true.
+    // Runs the consistency check of every pool it may walk; answers true.
     bool VerifyHeap() override;
     void GetFreeBlockHistogram(int32_t* counts, int bucketCount) override;
     // Adds to the counts the caller passes.
     void GetUsedBlockHistogram(int32_t* counts, int bucketCount) override;
 
+    size_t GetAllocatedBytes() const override;
+    size_t GetUsedBytesWithOverhead() const override;
+    size_t GetReservedBytes() const override;
+    size_t GetPeakAllocatedBytes() const override;
+    size_t GetOverheadBytes() const override;
+    int GetLiveBlockCount() const override;
+
     size_t GetBlockSize(const void* block) const override;
     const void* FindBlockHeader(const void* pointer) const override;
 
-    // Number of consistency errors over all pools (0 for a sound heap).
+    // Number of consistency errors over the pools it may walk (0 for a sound heap).
     int CountHeapErrors();
     int GetPoolCount();
     int GetLargeAllocationCount();
-    // Whether the pointer lies in the memory of the first pool of the list
-    // that serves requests of this padded size.
+    // Whether the pointer lies in the memory of the first pool of the
+    // calling thread's list that serves requests of this padded size.
     bool IsInFrontPool(const void* pointer, size_t paddedSize);
+    // Blocks the calling thread's cache holds.
+    int GetCachedBlockCount();
 
     // The padded size a request of this size and alignment needs from a pool.
     static size_t GetPaddedSize(size_t size, size_t alignment);
@@ -53,7 +81,7 @@ public:
     struct HeapPool;
     struct LargeAllocation;
     // The pool whose memory holds the address, or null.
-    HeapPool* FindPool(const void* address);
+    HeapPool* FindPool(const void* address) const;
 
 private:
     struct PoolList
@@ -61,41 +89,57 @@ private:
         HeapPool* last = nullptr;
         HeapPool* first = nullptr;
     };
+    struct ThreadHeap;
+    struct PoolIndex;
 
-    // Where a pool's memory lies; the index keeps these sorted by address so
-    // that the pool of a pointer is found by binary search.
-    struct PoolRange
-    {
-        const char* begin;
-        const char* end;
-        HeapPool* pool;
-    };
+    void* CreateThreadState() override;
+    void ReleaseThreadState(void* state) override;
 
-    void* AllocateLocked(size_t size, size_t alignment);
-    bool DeallocateLocked(void* block);
-    PoolList& ListForPaddedSize(size_t paddedSize);
-    void* AllocateInPools(PoolList& list, size_t size, size_t paddedSize, HeapPool** servedBy);
-    HeapPool* CreatePool(PoolList& list, size_t size);
+    void* AllocateIn(ThreadHeap& heap, size_t size, size_t alignment);
+    void* AllocateFromCache(ThreadHeap& heap, size_t size, size_t alignment, size_t paddedSize);
+    void* AllocateInPools(ThreadHeap& heap, PoolList& list, size_t size, size_t paddedSize, HeapPool** servedBy);
+    void* TryPools(PoolList& list, size_t paddedSize, HeapPool** servedBy);
+    HeapPool* CreatePool(ThreadHeap& heap, PoolList& list, size_t size);
     void ReleasePool(HeapPool* pool);
-    void* AllocateLarge(size_t size, size_t alignment, size_t paddedSize);
+    void* AllocateLarge(size_t size, size_t alignment, size_t paddedSize, AllocatorStatistics::Counts* counts);
+    bool DeallocateLarge(void* block, AllocatorStatistics::Counts* counts);
     LargeAllocation* FindLargeAllocation(const void* block, LargeAllocation** previous);
-    void* PlaceInPool(HeapPool* pool, void* raw, size_t size, size_t alignment);
-    HeapPool* FindPoolOfLiveBlock(const void* block);
+
+    // The steps of a free once the block's live mark is cleared and its
+    // statistics counted: by the pool's thread, into its cache or pool.
+    void ReturnToPool(ThreadHeap& heap, HeapPool* pool, void* raw, size_t size, bool mayCache);
+    void HandToOwner(HeapPool* pool, void* raw, size_t size);
+    void TakeRemoteFrees(ThreadHeap& heap);
+    void GiveBackCachedBlocks(ThreadHeap& heap, HeapPool* onlyPool);
+    void RetireHeap(ThreadHeap& heap);
+
+    ThreadHeap* GetThreadHeap() { return static_cast<ThreadHeap*>(GetThreadState()); }
+    HeapPool* FindPoolFrom(ThreadHeap* heap, const void* address) const;
+    PoolList& ListForPaddedSize(ThreadHeap& heap, size_t paddedSize);
     bool AddToPoolIndex(HeapPool* pool);
     void RemoveFromPoolIndex(HeapPool* pool);
-    void MovePoolToFront(PoolList& list, HeapPool* pool);
-    void LinkAtFront(PoolList& list, HeapPool* pool);
-    void Unlink(PoolList& list, HeapPool* pool);
+    static void MovePoolToFront(PoolList& list, HeapPool* pool);
+    static void LinkAtFront(PoolList& list, HeapPool* pool);
+    static void Unlink(PoolList& list, HeapPool* pool);
     void CountBlocks(int32_t* counts, int bucketCount, bool used);
+    template <class Visit>
+    void ForEachWalkablePool(Visit visit);
 
     size_t m_SmallRequestThreshold;
-    PoolList m_SmallPools;
-    PoolList m_LargePools;
+    // Guards the pool index's changes, the large list, pool records, the
+    // heaps of ended threads and the shared heap.
     Mutex m_Mutex;
     bool m_UseLocking;
     uint32_t m_PoolSize;
     LargeAllocation* m_LargeAllocations = nullptr;
-    PoolRange* m_PoolIndex = nullptr;
-    uint32_t m_PoolIndexCount = 0;
-    uint32_t m_PoolIndexCapacity = 0;
+    PoolIndex* m_PoolIndex;
+    // Released pool records, kept for reuse: a thread may still be reading one.
+    HeapPool* m_FreePoolRecords = nullptr;
+    std::atomic<int32_t> m_PoolCount{0};
+    std::atomic<size_t> m_Reserved{0};
+    AllocatorStatistics m_Statistics;
+    // Every thread heap made; freed only with the allocator.
+    std::atomic<ThreadHeap*> m_Heaps{nullptr};
+    // For threads that have no heap of their own; used under the lock.
+    ThreadHeap* m_SharedHeap;
 };

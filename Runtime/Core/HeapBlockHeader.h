@@ -53,6 +53,16 @@ public:
         return block;
     }
 
+    // Place for a raw region that is itself 16-byte aligned (as the system
+    // heap's are) and a block of alignment 16: the pad is always 12.
+    static void* PlaceAligned16(void* raw, size_t size)
+    {
+        char* block = static_cast<char*>(raw) + 16;
+        WriteWord(block - 2 * kSizeWordBytes, 12);
+        WriteWord(block - kSizeWordBytes, (static_cast<uint32_t>(size) << 1) | 1);
+        return block;
+    }
+
     static size_t GetSize(const void* block) { return ReadWord(static_cast<const char*>(block) - kSizeWordBytes) >> 1; }
 
     // 0 when the block has no pad word.

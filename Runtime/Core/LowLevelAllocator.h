@@ -1,6 +1,7 @@
 #pragma once
 // The system heap as the heap allocators see it: every region carries a
-// 16-byte header holding its size, so results keep the system's 16-byte
+// 16-byte header holding its size and a spare word the owner of the region
+// may use (0 in a fresh region), so results keep the system's 16-byte
 // alignment.
 
 #include <cstddef>
@@ -33,15 +34,31 @@ public:
 
     // The size recorded for a region of this allocator.
     static size_t GetSize(const void* block);
+    // Records another size, for a region the owner reuses for a smaller request.
+    static void SetSize(void* block, size_t size) { WriteHeaderWord(block, 0, size); }
+
+    // The spare word of the header; a reallocated region starts again at 0.
+    static uint64_t GetSpareWord(const void* block)
+    {
+        uint64_t word;
+        std::memcpy(&word, static_cast<const char*>(block) - kHeaderSize + 8, sizeof(word));
+        return word;
+    }
+    static void SetSpareWord(void* block, uint64_t word) { WriteHeaderWord(block, 8, word); }
 
 private:
+    static void WriteHeaderWord(void* block, size_t offset, uint64_t word)
+    {
+        std::memcpy(static_cast<char*>(block) - kHeaderSize + offset, &word, sizeof(word));
+    }
+
     // Records the size in the region's header; returns the block after it.
     static void* Publish(void* region, size_t size)
     {
         if (region == nullptr)
             return nullptr;
-        uint64_t stored = size;
-        std::memcpy(region, &stored, sizeof(stored));
+        uint64_t header[2] = {size, 0};
+        std::memcpy(region, header, sizeof(header));
         return static_cast<char*>(region) + kHeaderSize;
     }
 };

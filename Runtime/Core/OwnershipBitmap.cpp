@@ -9,12 +9,12 @@ namespace ownership_detail
 {
 struct Path
 {
-    uint32_t top, second, third, word, bit;
+    uint32_t top, second, third, granule;
 };
 
 inline Path PathOf(uint32_t low)
 {
-    return Path{(low >> 25) & 127, (low >> 18) & 127, (low >> 13) & 31, (low >> 9) & 15, (low >> 4) & 31};
+    return Path{(low >> 25) & 127, (low >> 18) & 127, (low >> 13) & 31, (low >> 4) & 511};
 }
 
 // Tables come zero-filled; the atomics in them start out as zero.
@@ -183,6 +183,22 @@ OwnershipBitmap::Leaf* OwnershipBitmap::WalkToLeaf(const void* pointer) const
     return third->leaves[path.third].load(std::memory_order_acquire);
 }
 
+OwnershipBitmap::Leaf* OwnershipBitmap::LeafToMark(const void* block, LeafHint::Entry& hint)
+{
+    Leaf* leaf = FindOrCreateLeaf(block);
+    if (leaf != nullptr)
+        hint = LeafHint::Entry{SpanOf(block), leaf};
+    return leaf;
+}
+
+OwnershipBitmap::Leaf* OwnershipBitmap::LeafToLookUp(const void* block, LeafHint::Entry& hint) const
+{
+    Leaf* leaf = WalkToLeaf(block);
+    if (leaf != nullptr)
+        hint = LeafHint::Entry{SpanOf(block), leaf};
+    return leaf;
+}
+
 OwnershipBitmap::Leaf* OwnershipBitmap::FindOrCreateLeaf(const void* pointer)
 {
     if (Leaf* leaf = FindLeaf(pointer))
@@ -226,9 +242,9 @@ OwnershipBitmap::Leaf* OwnershipBitmap::FindOrCreateLeaf(const void* pointer)
 
 bool OwnershipBitmap::HoldsMark(const Leaf* leaf)
 {
-    for (const std::atomic<uint32_t>& word : leaf->words)
+    for (const std::atomic<uint8_t>& mark : leaf->marks)
     {
-        if (word.load(std::memory_order_relaxed) != 0)
+        if (mark.load(std::memory_order_relaxed) != 0)
             return true;
     }
     return false;
@@ -281,9 +297,7 @@ bool OwnershipBitmap::Mark(const void* block)
     Leaf* leaf = FindOrCreateLeaf(block);
     if (leaf == nullptr)
         return false;
-    Path path = PathOf(LowBitsOf(block));
-    uint32_t mask = 1u << path.bit;
-    leaf->words[path.word].fetch_or(mask, std::memory_order_acq_rel);
+    leaf->marks[PathOf(LowBitsOf(block)).granule].store(1, std::memory_order_release);
     return true;
 }
 
@@ -294,9 +308,21 @@ bool OwnershipBitmap::Clear(const void* block)
     Leaf* leaf = FindLeaf(block);
     if (leaf == nullptr)
         return false;
-    Path path = PathOf(LowBitsOf(block));
-    // A single bit test-and-reset: one atomic instruction, no retry loop.
-    return (leaf->words[path.word].fetch_and(~(1u << path.bit), std::memory_order_acq_rel) & (1u << path.bit)) != 0;
+    return leaf->marks[PathOf(LowBitsOf(block)).granule].exchange(0, std::memory_order_acq_rel) != 0;
+}
+
+bool OwnershipBitmap::Unmark(const void* block)
+{
+    if (!IsGranuleAligned(block))
+        return false;
+    Leaf* leaf = FindLeaf(block);
+    if (leaf == nullptr)
+        return false;
+    std::atomic<uint8_t>& mark = leaf->marks[PathOf(LowBitsOf(block)).granule];
+    if (mark.load(std::memory_order_acquire) == 0)
+        return false;
+    mark.store(0, std::memory_order_release);
+    return true;
 }
 
 bool OwnershipBitmap::IsMarked(const void* pointer) const
@@ -307,8 +333,7 @@ bool OwnershipBitmap::IsMarked(const void* pointer) const
     Leaf* leaf = FindLeaf(pointer);
     if (leaf == nullptr)
         return false;
-    Path path = PathOf(LowBitsOf(pointer));
-    return (leaf->words[path.word].load(std::memory_order_acquire) & (1u << path.bit)) != 0;
+    return leaf->marks[PathOf(LowBitsOf(pointer)).granule].load(std::memory_order_acquire) != 0;
 }
 
 bool OwnershipBitmap::TakeOverflowNotice()

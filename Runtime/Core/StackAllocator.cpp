@@ -66,7 +66,10 @@ void StackAllocator::UseBuffer(char* buffer, size_t size)
     m_Buffer = buffer;
     m_BufferSize = size;
     m_ReservedBytes = size;
-    m_BufferEnd = buffer != nullptr ? buffer + size : nullptr;
+    // The headers keep offsets of 32 bits: the inline path stays below 4 GiB.
+    size_t inlineSize = size < UINT32_MAX ? size : UINT32_MAX;
+    m_BufferEnd = buffer != nullptr ? buffer + inlineSize : nullptr;
+    m_MarkedFreed = 0;
     SetTop(nullptr);
 }
 
@@ -95,8 +98,9 @@ void* StackAllocator::Allocate(size_t size, size_t alignment)
         BlockHeader* header = HeaderOf(block);
         header->previousTop = m_Top;
         header->sizeWord = static_cast<uint32_t>(size) << 1;
+        header->freeStartBefore = static_cast<uint32_t>(m_FreeStart - m_Buffer);
         SetTop(block);
-        AddBlockToStatistics(size, kHeaderSize);
+        CountBufferBlock(size);
         return block;
     }
     return AllocateOverflow(size, alignment);
@@ -129,10 +133,8 @@ void StackAllocator::Deallocate(void* block)
     if (IsInBuffer(block))
     {
         BlockHeader* header = HeaderOf(block);
-        if ((header->sizeWord & kFreedBit) != 0)
-            return;
-        RemoveBlockFromStatistics(header->sizeWord >> 1, kHeaderSize);
-        header->sizeWord |= kFreedBit;
+        if ((header->sizeWord & kFreedBit) == 0)
+            MarkFreed(header);
         return;
     }
     BaseAllocator* overflow = GetOverflowAllocator();
@@ -146,7 +148,7 @@ void StackAllocator::Deallocate(void* block)
 void StackAllocator::ReleaseTop()
 {
     BlockHeader* header = HeaderOf(m_Top);
-    RemoveBlockFromStatistics(header->sizeWord >> 1, kHeaderSize);
+    UncountBufferBlock(header->sizeWord >> 1);
     SetTop(header->previousTop);
     SweepFreedBelowTop();
 }
@@ -155,7 +157,10 @@ void StackAllocator::SweepFreedBelowTop()
 {
     char* top = m_Top;
     while (top != nullptr && (HeaderOf(top)->sizeWord & kFreedBit) != 0)
+    {
         top = HeaderOf(top)->previousTop;
+        m_MarkedFreed -= 1;
+    }
     SetTop(top);
 }
 
@@ -319,9 +324,7 @@ void StackAllocator::ReclaimDeferredBlocks()
                 ReleaseTop();
             else
             {
-                BlockHeader* header = HeaderOf(block);
-                RemoveBlockFromStatistics(header->sizeWord >> 1, kHeaderSize);
-                header->sizeWord |= kFreedBit;
+                MarkFreed(HeaderOf(block));
             }
         }
     }

@@ -24,6 +24,10 @@ public:
     ~StackAllocator() override;
 
     void* Allocate(size_t size, size_t alignment) override;
+    // The header room of each live block in the buffer; not kept as a
+    // separate count, since it is always the header size per block.
+    size_t GetOverheadBytes() const override { return kHeaderSize * static_cast<size_t>(m_LiveBlocks); }
+    size_t GetUsedBytesWithOverhead() const override { return m_RequestedBytes + GetOverheadBytes(); }
     void* Reallocate(void* block, size_t size, size_t alignment) override;
     void Deallocate(void* block) override;
     // True for a live block in the buffer and for a block the overflow
@@ -68,7 +72,9 @@ public:
         char* previousTop;
         // Requested size shifted left by one; bit 0 set once freed out of order.
         uint32_t sizeWord;
-        uint32_t unused;
+        // Where the free room started before this block, from the buffer's
+        // start: where it starts again once the block is released.
+        uint32_t freeStartBefore;
     };
 
 private:
@@ -98,6 +104,24 @@ private:
             ReclaimDeferredBlocks();
     }
     bool CanResizeInPlace(char* block, size_t size, size_t alignment) const;
+    void CountBufferBlock(size_t size)
+    {
+        m_RequestedBytes += size;
+        if (m_RequestedBytes > m_PeakRequestedBytes)
+            m_PeakRequestedBytes = m_RequestedBytes;
+        m_LiveBlocks += 1;
+    }
+    void UncountBufferBlock(size_t size)
+    {
+        m_RequestedBytes -= size;
+        m_LiveBlocks -= 1;
+    }
+    void MarkFreed(BlockHeader* header)
+    {
+        UncountBufferBlock(header->sizeWord >> 1);
+        header->sizeWord |= kFreedBit;
+        m_MarkedFreed += 1;
+    }
 
     char* m_Buffer;
     // Where a block of alignment 16 would put its header: the stack's end
@@ -105,9 +129,12 @@ private:
     // wide store, the next allocation's load of it alone would stall.
     char* m_FreeStart = nullptr;
     size_t m_BufferSize;
-    // The buffer's end; null without a buffer, so that nothing fits.
+    // The buffer's end for the inline path (at most 4 GiB past its start);
+    // null without a buffer, so that nothing fits.
     char* m_BufferEnd = nullptr;
     char* m_Top = nullptr;
+    // Blocks freed out of order and not yet released with the blocks above them.
+    size_t m_MarkedFreed = 0;
     ptrdiff_t m_OverflowBytes = 0;
     ptrdiff_t m_PeakOverflowBytes = 0;
     BaseAllocator* m_OverflowAllocator;
@@ -134,9 +161,10 @@ inline void* StackAllocator::TryAllocateInBuffer(size_t size)
     BlockHeader* header = HeaderOf(block);
     header->previousTop = m_Top;
     header->sizeWord = static_cast<uint32_t>(size) << 1;
+    header->freeStartBefore = static_cast<uint32_t>(start - m_Buffer);
     m_Top = block;
     m_FreeStart = start + needed;
-    AddBlockToStatistics(size, kHeaderSize);
+    CountBufferBlock(size);
     return block;
 }
 
@@ -145,19 +173,11 @@ inline bool StackAllocator::TryReleaseTop(void* block)
     if (block != m_Top || block == nullptr || m_DeferredCount.load(std::memory_order_relaxed) != 0)
         return false;
     BlockHeader* header = HeaderOf(block);
-    RemoveBlockFromStatistics(header->sizeWord >> 1, kHeaderSize);
-    char* below = header->previousTop;
-    if (below == nullptr)
-    {
-        m_Top = nullptr;
-        m_FreeStart = m_Buffer;
-        return true;
-    }
-    uint32_t belowSizeWord = HeaderOf(below)->sizeWord;
-    m_Top = below;
-    m_FreeStart = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(below) + (belowSizeWord >> 1) + 15) &
-                                          ~uintptr_t(15));
-    if ((belowSizeWord & kFreedBit) != 0)
+    UncountBufferBlock(header->sizeWord >> 1);
+    m_Top = header->previousTop;
+    m_FreeStart = m_Buffer + header->freeStartBefore;
+    // Blocks below that were freed out of order go with it.
+    if (m_MarkedFreed != 0)
         SweepFreedBelowTop();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/AddressPoisoning.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -148,6 +149,8 @@ ENGINE_NO_ADDRESS_CHECKS TlsfHeap::TlsfHeap()
 
 ENGINE_NO_ADDRESS_CHECKS TlsfHeap* TlsfHeap::Create(void* region, size_t bytes)
 {
+    static_assert(kPayloadOffset - offsetof(Block, sizeAndFlags) == 8,
+                  "GetBlockSize reads the size word just below the payload");
     if (bytes < kMinRegionSize)
     {
         std::printf("tlsf_create: Pool size must be at least %d bytes.\n", static_cast<int>(kMinRegionSize));
@@ -409,11 +412,6 @@ ENGINE_NO_ADDRESS_CHECKS void* TlsfHeap::Reallocate(void* payload, size_t size)
     if (newSize < current)
         PoisonAddressRange(static_cast<char*>(payload) + newSize, current - newSize);
     return payload;
-}
-
-ENGINE_NO_ADDRESS_CHECKS size_t TlsfHeap::GetBlockSize(const void* payload)
-{
-    return SizeOf(BlockOf<Block>(payload));
 }
 
 ENGINE_NO_ADDRESS_CHECKS void TlsfHeap::Walk(Visitor visitor, void* user)

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Core/AddressPoisoning.h"
+
 class TlsfHeap
 {
 public:
@@ -46,8 +48,12 @@ public:
     // Number of inconsistencies found in the lists, bitmaps and block flags.
     int Check();
 
-    // The usable size of a block handed out by this heap.
-    static size_t GetBlockSize(const void* block);
+    // The usable size of a block handed out by this heap: its size word, just
+    // below it, without the flag bits. Inline for the heap allocator's cache.
+    ENGINE_NO_ADDRESS_CHECKS static size_t GetBlockSize(const void* block)
+    {
+        return *reinterpret_cast<const size_t*>(static_cast<const char*>(block) - 8) & ~size_t(3);
+    }
 
 private:
     // A block's header. The previous-block link lies in the last word of the

@@ -1,12 +1,41 @@
 #include "Runtime/Core/ZelvoDefaultAllocator.h"
 
+#include "Runtime/Core/AddressPoisoning.h"
+#include "Runtime/Core/AllocatorSizeClasses.h"
 #include "Runtime/Core/HeapBlockHeader.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/LowLevelAllocator.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
+#include <new>
+
+using namespace allocatorsizeclasses;
+
+// A cached region is linked to the next through the spare word of its
+// low-level header; a live region keeps its size class there (plus one, so
+// that 0 marks a region of no class: one that was reallocated).
+struct ZelvoDefaultAllocator::ThreadCache
+{
+    struct Bin
+    {
+        void* head;
+        // Written by the cache's thread only; read by GetCachedRegionCount.
+        std::atomic<uint32_t> count;
+
+        __attribute__((always_inline)) void AddToCount(int32_t change)
+        {
+            count.store(count.load(std::memory_order_relaxed) + change, std::memory_order_relaxed);
+        }
+    };
+
+    AllocatorStatistics::Counts statistics;
+    OwnershipBitmap::LeafHint leafHint;
+    ThreadCache* next = nullptr;
+    std::atomic<bool> inUse{true};
+    size_t cachedBytes = 0;
+    Bin bins[kClassCount] = {};
+};
 
 namespace zelvodefault_detail
 {
@@ -16,66 +45,12 @@ size_t EffectiveAlignment(size_t alignment)
     return alignment < 16 ? 16 : alignment;
 }
 
-// The calling thread's statistics slot, the same index in every default
-// allocator. Claimed on the thread's first block and given back when the
-// thread ends, so a later thread continues the counts where it left them.
-constexpr int kSlotUnclaimed = -1;
-constexpr int kSlotShared = -2;
-constinit thread_local int t_StatisticsSlot = kSlotUnclaimed;
-std::atomic<uint32_t> g_SlotsInUse{0};
-static_assert(ZelvoDefaultAllocator::kStatisticsSlots <= 32, "one bit per slot");
+// A class keeps at most 128 regions, and no more than about 128 KiB of them.
+constexpr CacheLimits kRegionLimits(128 * 1024, 128);
 
-struct StatisticsSlotReturn
+void* NextCachedRegion(const void* raw)
 {
-    int slot = kSlotShared;
-    ~StatisticsSlotReturn()
-    {
-        // Blocks freed by later thread_local destructors count in the shared slot.
-        t_StatisticsSlot = kSlotShared;
-        if (slot >= 0)
-            g_SlotsInUse.fetch_and(~(1u << slot), std::memory_order_release);
-    }
-};
-
-int ClaimStatisticsSlot()
-{
-    uint32_t used = g_SlotsInUse.load(std::memory_order_relaxed);
-    for (;;)
-    {
-        uint32_t free = ~used;
-        if (free == 0)
-            return kSlotShared;
-        int slot = std::countr_zero(free);
-        if (slot >= ZelvoDefaultAllocator::kStatisticsSlots)
-            return kSlotShared;
-        if (g_SlotsInUse.compare_exchange_weak(used, used | (1u << slot), std::memory_order_acquire,
-                                               std::memory_order_relaxed))
-            return slot;
-    }
-}
-
-int CurrentStatisticsSlot()
-{
-    int slot = t_StatisticsSlot;
-    if (slot != kSlotUnclaimed)
-        return slot;
-    slot = ClaimStatisticsSlot();
-    t_StatisticsSlot = slot;
-    if (slot >= 0)
-    {
-        static thread_local StatisticsSlotReturn slotReturn;
-        slotReturn.slot = slot;
-    }
-    return slot;
-}
-
-// A slot whose peak ran this far ahead of its current count folds the peak
-// into the allocator's, so that idle slots keep the peak's error small.
-constexpr int64_t kPeakFoldDistance = 64 * 1024;
-
-int64_t Relaxed(const std::atomic<int64_t>& value)
-{
-    return value.load(std::memory_order_relaxed);
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(LowLevelAllocator::GetSpareWord(raw)));
 }
 }
 
@@ -83,117 +58,241 @@ using namespace zelvodefault_detail;
 
 ZelvoDefaultAllocator::ZelvoDefaultAllocator(const char* name) : BaseAllocator(name) {}
 
-ZelvoDefaultAllocator::~ZelvoDefaultAllocator() = default;
-
-inline void ZelvoDefaultAllocator::CountBlock(int64_t size, int64_t blocks)
+ZelvoDefaultAllocator::~ZelvoDefaultAllocator()
 {
-    int index = t_StatisticsSlot;
-    if (index < 0)
-        index = CurrentStatisticsSlot();
-    if (index >= 0)
+    StopThreadStates();
+    ThreadCache* cache = m_Caches.exchange(nullptr);
+    while (cache != nullptr)
     {
-        // Only this thread writes its slot: no atomic read-modify-write needed.
-        StatisticsSlot& slot = m_Slots[index];
-        int64_t requested = Relaxed(slot.requestedBytes) + size;
-        slot.requestedBytes.store(requested, std::memory_order_relaxed);
-        slot.liveBlocks.store(Relaxed(slot.liveBlocks) + blocks, std::memory_order_relaxed);
-        int64_t highest = Relaxed(slot.highestRequested);
-        if (requested > highest)
-            slot.highestRequested.store(requested, std::memory_order_relaxed);
-        else if (highest - requested > kPeakFoldDistance)
-            FoldPeak(slot, requested);
-        return;
+        ThreadCache* next = cache->next;
+        FlushCache(*cache);
+        cache->~ThreadCache();
+        LowLevelAllocator::Free(cache);
+        cache = next;
     }
-    int64_t requested = m_SharedSlot.requestedBytes.fetch_add(size, std::memory_order_relaxed) + size;
-    m_SharedSlot.liveBlocks.fetch_add(blocks, std::memory_order_relaxed);
-    int64_t highest = Relaxed(m_SharedSlot.highestRequested);
-    while (requested > highest &&
-           !m_SharedSlot.highestRequested.compare_exchange_weak(highest, requested, std::memory_order_relaxed))
+}
+
+void* ZelvoDefaultAllocator::CreateThreadState()
+{
+    // A cache whose thread ended is taken over, with its counts.
+    for (ThreadCache* cache = m_Caches.load(std::memory_order_acquire); cache != nullptr; cache = cache->next)
     {
+        bool idle = false;
+        if (!cache->inUse.load(std::memory_order_relaxed) && cache->inUse.compare_exchange_strong(idle, true))
+            return cache;
     }
-    if (highest - requested > kPeakFoldDistance)
-        FoldPeak(m_SharedSlot, requested);
+    void* memory = LowLevelAllocator::Malloc(sizeof(ThreadCache));
+    if (memory == nullptr)
+        return nullptr;
+    ThreadCache* cache = new (memory) ThreadCache();
+    m_Statistics.Link(cache->statistics);
+    ThreadCache* head = m_Caches.load(std::memory_order_relaxed);
+    do
+        cache->next = head;
+    while (!m_Caches.compare_exchange_weak(head, cache, std::memory_order_release, std::memory_order_relaxed));
+    return cache;
 }
 
-void ZelvoDefaultAllocator::FoldPeak(StatisticsSlot& slot, int64_t requested)
+void ZelvoDefaultAllocator::ReleaseThreadState(void* state)
 {
-    int64_t sum = Relaxed(m_SharedSlot.highestRequested);
-    for (const StatisticsSlot& each : m_Slots)
-        sum += Relaxed(each.highestRequested);
-    int64_t folded = Relaxed(m_FoldedPeak);
-    while (sum > folded && !m_FoldedPeak.compare_exchange_weak(folded, sum, std::memory_order_relaxed))
+    ThreadCache* cache = static_cast<ThreadCache*>(state);
+    FlushCache(*cache);
+    cache->inUse.store(false, std::memory_order_release);
+}
+
+void ZelvoDefaultAllocator::FlushCache(ThreadCache& cache)
+{
+    for (int sizeClass = 0; sizeClass < kClassCount; ++sizeClass)
     {
+        ThreadCache::Bin& bin = cache.bins[sizeClass];
+        while (bin.head != nullptr)
+        {
+            void* raw = bin.head;
+            bin.head = NextCachedRegion(raw);
+            UnpoisonAddressRange(raw, CapacityOf(sizeClass));
+            LowLevelAllocator::Free(raw);
+        }
+        bin.count.store(0, std::memory_order_relaxed);
     }
-    slot.highestRequested.store(requested, std::memory_order_relaxed);
+    cache.cachedBytes = 0;
 }
 
-int64_t ZelvoDefaultAllocator::SumRequestedBytes() const
+int ZelvoDefaultAllocator::GetCachedRegionCount() const
 {
-    int64_t sum = Relaxed(m_SharedSlot.requestedBytes);
-    for (const StatisticsSlot& slot : m_Slots)
-        sum += Relaxed(slot.requestedBytes);
-    return sum > 0 ? sum : 0;
+    int count = 0;
+    for (const ThreadCache* cache = m_Caches.load(std::memory_order_acquire); cache != nullptr; cache = cache->next)
+    {
+        for (const ThreadCache::Bin& bin : cache->bins)
+            count += static_cast<int>(bin.count.load(std::memory_order_relaxed));
+    }
+    return count;
 }
 
-int64_t ZelvoDefaultAllocator::SumLiveBlocks() const
+__attribute__((always_inline)) inline void ZelvoDefaultAllocator::CountBlock(ThreadCache* cache, int64_t size,
+                                                                            int64_t blocks)
 {
-    int64_t sum = Relaxed(m_SharedSlot.liveBlocks);
-    for (const StatisticsSlot& slot : m_Slots)
-        sum += Relaxed(slot.liveBlocks);
-    return sum > 0 ? sum : 0;
+    m_Statistics.Count(cache != nullptr ? &cache->statistics : nullptr, size, blocks);
 }
 
-bool ZelvoDefaultAllocator::RegisterBlock(void* block)
+bool ZelvoDefaultAllocator::RegisterBlock(ThreadCache* cache, void* block)
 {
     if (!m_Owned.Mark(block))
         return false;
-    CountBlock(static_cast<int64_t>(HeapBlockHeader::GetSize(block)), 1);
+    CountBlock(cache, static_cast<int64_t>(HeapBlockHeader::GetSize(block)), 1);
     return true;
 }
 
-bool ZelvoDefaultAllocator::UnregisterBlock(void* block)
+bool ZelvoDefaultAllocator::UnregisterBlock(ThreadCache* cache, void* block)
 {
-    // Clearing the mark is what makes the block ours to free: of two
-    // threads freeing it, only one gets past here.
+    // Clearing the mark is what makes the block ours to reallocate: of two
+    // threads at it, only one gets past here.
     if (!m_Owned.Clear(block))
         return false;
-    CountBlock(-static_cast<int64_t>(HeapBlockHeader::GetSize(block)), -1);
+    CountBlock(cache, -static_cast<int64_t>(HeapBlockHeader::GetSize(block)), -1);
     return true;
 }
 
+// The common cases take no call and no lock: a block of alignment 16 whose
+// size class has a region in the calling thread's cache, and the free of a
+// block into that cache.
 void* ZelvoDefaultAllocator::Allocate(size_t size, size_t alignment)
 {
-    alignment = zelvodefault_detail::EffectiveAlignment(alignment);
+    if (alignment <= 16 && size <= kMaxCachedSize - kBlockOverhead)
+    {
+        if (ThreadCache* cache = static_cast<ThreadCache*>(PeekThreadState()))
+        {
+            size_t rawSize = size + kBlockOverhead;
+            int sizeClass = ClassOf(rawSize);
+            ThreadCache::Bin& bin = cache->bins[sizeClass];
+            void* raw = bin.head;
+            uintptr_t block = reinterpret_cast<uintptr_t>(raw) + 16;
+            OwnershipBitmap::LeafHint::Entry& hint = cache->leafHint.For(block >> 13);
+            if (raw != nullptr && hint.span == (block >> 13))
+            {
+                bin.head = NextCachedRegion(raw);
+                bin.AddToCount(-1);
+                cache->cachedBytes -= CapacityOf(sizeClass);
+                UnpoisonAddressRange(raw, rawSize);
+                LowLevelAllocator::SetSize(raw, rawSize);
+                LowLevelAllocator::SetSpareWord(raw, static_cast<uint64_t>(sizeClass) + 1);
+                HeapBlockHeader::PlaceAligned16(raw, size);
+                OwnershipBitmap::MarkInLeaf(hint.leaf, reinterpret_cast<void*>(block));
+                CountBlock(cache, static_cast<int64_t>(size), 1);
+                return reinterpret_cast<void*>(block);
+            }
+        }
+    }
+    return AllocateSlow(size, alignment);
+}
+
+__attribute__((noinline)) void* ZelvoDefaultAllocator::AllocateSlow(size_t size, size_t alignment)
+{
+    if (alignment <= 16 && size <= kMaxCachedSize - kBlockOverhead)
+    {
+        if (ThreadCache* cache = GetThreadCache())
+            return AllocateFromCache(*cache, size, size + kBlockOverhead);
+    }
+    alignment = EffectiveAlignment(alignment);
     size_t rawSize;
     if (!HeapBlockHeader::GetRawSize(size, alignment, &rawSize))
         return nullptr;
+    ThreadCache* cache = GetThreadCache();
+    if (cache != nullptr && alignment == 16 && rawSize <= kMaxCachedSize)
+        return AllocateFromCache(*cache, size, rawSize);
+    return AllocateUncached(cache, size, alignment, rawSize);
+}
+
+inline void* ZelvoDefaultAllocator::AllocateFromCache(ThreadCache& cache, size_t size, size_t rawSize)
+{
+    int sizeClass = ClassOf(rawSize);
+    size_t capacity = CapacityOf(sizeClass);
+    ThreadCache::Bin& bin = cache.bins[sizeClass];
+    void* raw = bin.head;
+    if (raw != nullptr)
+    {
+        bin.head = NextCachedRegion(raw);
+        bin.AddToCount(-1);
+        cache.cachedBytes -= capacity;
+        UnpoisonAddressRange(raw, rawSize);
+        LowLevelAllocator::SetSize(raw, rawSize);
+    }
+    else
+    {
+        // A new region holds any request of its class, so that it can be reused.
+        raw = LowLevelAllocator::Malloc(capacity);
+        if (raw == nullptr)
+            return nullptr;
+        LowLevelAllocator::SetSize(raw, rawSize);
+        PoisonAddressRange(static_cast<char*>(raw) + rawSize, capacity - rawSize);
+    }
+    LowLevelAllocator::SetSpareWord(raw, static_cast<uint64_t>(sizeClass) + 1);
+    void* block = HeapBlockHeader::PlaceAligned16(raw, size);
+    if (!m_Owned.Mark(block, cache.leafHint))
+    {
+        // A block the bitmap cannot track could never be freed safely.
+        UnpoisonAddressRange(raw, capacity);
+        LowLevelAllocator::Free(raw);
+        return nullptr;
+    }
+    CountBlock(&cache, static_cast<int64_t>(size), 1);
+    return block;
+}
+
+void* ZelvoDefaultAllocator::AllocateUncached(ThreadCache* cache, size_t size, size_t alignment, size_t rawSize)
+{
     void* raw = LowLevelAllocator::Malloc(rawSize);
     if (raw == nullptr)
         return nullptr;
     void* block = HeapBlockHeader::Place(raw, size, alignment);
-    if (!RegisterBlock(block))
+    if (!RegisterBlock(cache, block))
     {
-        // A block the bitmap cannot track could never be freed safely.
         LowLevelAllocator::Free(raw);
         return nullptr;
     }
     return block;
 }
 
+inline void ZelvoDefaultAllocator::FreeRegion(ThreadCache* cache, void* raw)
+{
+    uint64_t tag = LowLevelAllocator::GetSpareWord(raw);
+    if (cache != nullptr && tag != 0)
+    {
+        int sizeClass = static_cast<int>(tag - 1);
+        size_t capacity = CapacityOf(sizeClass);
+        ThreadCache::Bin& bin = cache->bins[sizeClass];
+        if (bin.count.load(std::memory_order_relaxed) < kRegionLimits.values[sizeClass] &&
+            cache->cachedBytes + capacity <= kThreadCacheBytes)
+        {
+            LowLevelAllocator::SetSpareWord(raw, reinterpret_cast<uintptr_t>(bin.head));
+            bin.head = raw;
+            bin.AddToCount(1);
+            cache->cachedBytes += capacity;
+            PoisonAddressRange(raw, capacity);
+            return;
+        }
+        UnpoisonAddressRange(raw, capacity);
+    }
+    LowLevelAllocator::Free(raw);
+}
+
 void* ZelvoDefaultAllocator::Reallocate(void* block, size_t size, size_t alignment)
 {
     if (block == nullptr)
         return Allocate(size, alignment);
-    alignment = zelvodefault_detail::EffectiveAlignment(alignment);
+    alignment = EffectiveAlignment(alignment);
     size_t rawSize;
     if (!HeapBlockHeader::GetRawSize(size, alignment, &rawSize))
         return nullptr;
 
-    if (!UnregisterBlock(block))
+    ThreadCache* cache = GetThreadCache();
+    if (!UnregisterBlock(cache, block))
         return nullptr;
     size_t oldSize = HeapBlockHeader::GetSize(block);
     uint32_t oldPad = HeapBlockHeader::GetPad(block);
     void* raw = HeapBlockHeader::GetRawStart(block);
+    // The system heap copies the whole region it moves.
+    if (uint64_t tag = LowLevelAllocator::GetSpareWord(raw))
+        UnpoisonAddressRange(raw, CapacityOf(static_cast<int>(tag - 1)));
 
     // The kept bytes still sit at the old pad until they are moved, so the
     // region must not be cut below them (a smaller alignment can shrink the
@@ -203,7 +302,7 @@ void* ZelvoDefaultAllocator::Reallocate(void* block, size_t size, size_t alignme
     char* newRaw = static_cast<char*>(LowLevelAllocator::Realloc(raw, std::max(rawSize, keptEnd)));
     if (newRaw == nullptr)
     {
-        RegisterBlock(block);
+        RegisterBlock(cache, block);
         return nullptr;
     }
     uint32_t newPad = HeapBlockHeader::ComputePad(newRaw, alignment);
@@ -213,7 +312,7 @@ void* ZelvoDefaultAllocator::Reallocate(void* block, size_t size, size_t alignme
     void* newBlock = HeapBlockHeader::Place(newRaw, size, alignment);
     // The old block is gone now; when the bitmap has no room to track the new
     // one, it is still handed back (it will leak on free, never be misused).
-    if (!RegisterBlock(newBlock))
+    if (!RegisterBlock(cache, newBlock))
         ErrorString("ZelvoDefaultAllocator could not track a reallocated block");
     return newBlock;
 }
@@ -226,9 +325,47 @@ void ZelvoDefaultAllocator::Deallocate(void* block)
 
 bool ZelvoDefaultAllocator::TryDeallocate(void* block)
 {
-    if (block == nullptr || !UnregisterBlock(block))
+    ThreadCache* cache = static_cast<ThreadCache*>(PeekThreadState());
+    uintptr_t address = reinterpret_cast<uintptr_t>(block);
+    if (cache != nullptr && (address & 15) == 0)
+    {
+        OwnershipBitmap::LeafHint::Entry& hint = cache->leafHint.For(address >> 13);
+        if (hint.span == (address >> 13) && OwnershipBitmap::IsMarkedInLeaf(hint.leaf, block))
+        {
+            char* raw = static_cast<char*>(HeapBlockHeader::GetRawStart(block));
+            uint64_t tag = LowLevelAllocator::GetSpareWord(raw);
+            if (tag != 0)
+            {
+                int sizeClass = static_cast<int>(tag - 1);
+                size_t capacity = CapacityOf(sizeClass);
+                ThreadCache::Bin& bin = cache->bins[sizeClass];
+                if (bin.count.load(std::memory_order_relaxed) < kRegionLimits.values[sizeClass] &&
+                    cache->cachedBytes + capacity <= kThreadCacheBytes)
+                {
+                    OwnershipBitmap::UnmarkInLeaf(hint.leaf, block);
+                    CountBlock(cache, -static_cast<int64_t>(HeapBlockHeader::GetSize(block)), -1);
+                    LowLevelAllocator::SetSpareWord(raw, reinterpret_cast<uintptr_t>(bin.head));
+                    bin.head = raw;
+                    bin.AddToCount(1);
+                    cache->cachedBytes += capacity;
+                    PoisonAddressRange(raw, capacity);
+                    return true;
+                }
+            }
+        }
+    }
+    return TryDeallocateSlow(block);
+}
+
+__attribute__((noinline)) bool ZelvoDefaultAllocator::TryDeallocateSlow(void* block)
+{
+    if (block == nullptr)
         return false;
-    LowLevelAllocator::Free(HeapBlockHeader::GetRawStart(block));
+    ThreadCache* cache = GetThreadCache();
+    if (!(cache != nullptr ? m_Owned.Unmark(block, cache->leafHint) : m_Owned.Unmark(block)))
+        return false;
+    CountBlock(cache, -static_cast<int64_t>(HeapBlockHeader::GetSize(block)), -1);
+    FreeRegion(cache, HeapBlockHeader::GetRawStart(block));
     return true;
 }
 
@@ -245,7 +382,12 @@ void ZelvoDefaultAllocator::FrameMaintenance(bool)
 
 size_t ZelvoDefaultAllocator::GetAllocatedBytes() const
 {
-    return static_cast<size_t>(SumRequestedBytes());
+    return static_cast<size_t>(m_Statistics.GetRequestedBytes());
+}
+
+int ZelvoDefaultAllocator::GetLiveBlockCount() const
+{
+    return static_cast<int>(m_Statistics.GetLiveBlocks());
 }
 
 size_t ZelvoDefaultAllocator::GetUsedBytesWithOverhead() const
@@ -255,25 +397,17 @@ size_t ZelvoDefaultAllocator::GetUsedBytesWithOverhead() const
 
 size_t ZelvoDefaultAllocator::GetReservedBytes() const
 {
-    return static_cast<size_t>(SumRequestedBytes() + SumLiveBlocks() * static_cast<int64_t>(kBlockOverhead));
+    return GetAllocatedBytes() + static_cast<size_t>(GetLiveBlockCount()) * kBlockOverhead;
 }
 
 size_t ZelvoDefaultAllocator::GetPeakAllocatedBytes() const
 {
-    int64_t sum = Relaxed(m_SharedSlot.highestRequested);
-    for (const StatisticsSlot& slot : m_Slots)
-        sum += Relaxed(slot.highestRequested);
-    return static_cast<size_t>(std::max(sum, Relaxed(m_FoldedPeak)));
+    return static_cast<size_t>(m_Statistics.GetPeakRequestedBytes());
 }
 
 size_t ZelvoDefaultAllocator::GetOverheadBytes() const
 {
-    return static_cast<size_t>(SumLiveBlocks()) * kBlockOverhead + m_Owned.GetOverheadBytes();
-}
-
-int ZelvoDefaultAllocator::GetLiveBlockCount() const
-{
-    return static_cast<int>(SumLiveBlocks());
+    return static_cast<size_t>(GetLiveBlockCount()) * kBlockOverhead + m_Owned.GetOverheadBytes();
 }
 
 size_t ZelvoDefaultAllocator::GetBlockSize(const void* block) const

@@ -4,25 +4,31 @@
 // from the system heap, and an ownership bitmap that answers exactly whether
 // a pointer is one of its live blocks.
 //
-// No lock on the allocate and free paths: the bitmap takes and gives up a
-// block with one atomic operation, and the statistics are kept in one slot
-// per thread (each written by its thread only) and summed when read. They
-// are exact once the threads that allocate have settled; the peak may then
-// read slightly high after several threads allocated at once.
+// No lock and no atomic read-modify-write on the common paths. Each thread
+// keeps the regions of the blocks it frees (of alignment 16, up to 32 KiB)
+// in a cache of its own, by size class, and takes its next blocks from
+// there; the cache gives its regions back to the system heap when the
+// thread ends, or when it is full. A block may be freed on any thread.
+// Marking and unmarking ownership are plain stores (a concurrent double free
+// of one block on two threads is not caught, as with the system heap; one
+// on a single thread is). The statistics are kept per thread
+// (AllocatorStatistics).
 
+#include "Runtime/Core/AllocatorStatistics.h"
 #include "Runtime/Core/BaseAllocator.h"
 #include "Runtime/Core/OwnershipBitmap.h"
+#include "Runtime/Core/ThreadStateOwner.h"
 
 #include <atomic>
 #include <cstdint>
 
-class ZelvoDefaultAllocator : public BaseAllocator
+class ZelvoDefaultAllocator : public BaseAllocator, private ThreadStateOwner
 {
 public:
     // Counted per block: the size word plus the worst-case pad at alignment 16.
     static constexpr size_t kBlockOverhead = 19;
-    // Threads that get a statistics slot of their own; later ones share one.
-    static constexpr int kStatisticsSlots = 32;
+    // The most a thread's cache keeps of freed regions.
+    static constexpr size_t kThreadCacheBytes = 1024 * 1024;
 
     explicit ZelvoDefaultAllocator(const char* name);
     ~ZelvoDefaultAllocator() override;
@@ -45,26 +51,29 @@ public:
     size_t GetBlockSize(const void* block) const override;
     const void* FindBlockHeader(const void* pointer) const override;
 
-private:
-    // One thread's share of the statistics. Its thread writes it with plain
-    // loads and stores; only the shared slot is changed with atomic adds.
-    struct alignas(64) StatisticsSlot
-    {
-        std::atomic<int64_t> requestedBytes{0};
-        std::atomic<int64_t> liveBlocks{0};
-        // The highest requestedBytes reached since the peak was last folded in.
-        std::atomic<int64_t> highestRequested{0};
-    };
+    // Freed regions the threads' caches hold, over all threads.
+    int GetCachedRegionCount() const;
 
-    bool RegisterBlock(void* block);
-    bool UnregisterBlock(void* block);
-    void CountBlock(int64_t size, int64_t blocks);
-    void FoldPeak(StatisticsSlot& slot, int64_t requested);
-    int64_t SumRequestedBytes() const;
-    int64_t SumLiveBlocks() const;
+private:
+    struct ThreadCache;
+
+    void* CreateThreadState() override;
+    void ReleaseThreadState(void* state) override;
+    ThreadCache* GetThreadCache() { return static_cast<ThreadCache*>(GetThreadState()); }
+
+    void* AllocateSlow(size_t size, size_t alignment);
+    bool TryDeallocateSlow(void* block);
+    void* AllocateFromCache(ThreadCache& cache, size_t size, size_t rawSize);
+    void* AllocateUncached(ThreadCache* cache, size_t size, size_t alignment, size_t rawSize);
+    void FreeRegion(ThreadCache* cache, void* raw);
+    static void FlushCache(ThreadCache& cache);
+    bool RegisterBlock(ThreadCache* cache, void* block);
+    bool UnregisterBlock(ThreadCache* cache, void* block);
+    void CountBlock(ThreadCache* cache, int64_t size, int64_t blocks);
 
     OwnershipBitmap m_Owned;
-    StatisticsSlot m_Slots[kStatisticsSlots];
-    StatisticsSlot m_SharedSlot;
-    std::atomic<int64_t> m_FoldedPeak{0};
+    AllocatorStatistics m_Statistics;
+    // Every cache made, in use or waiting for a thread to take it over; a
+    // cache is freed only with the allocator, so that its counts stay in the sums.
+    std::atomic<ThreadCache*> m_Caches{nullptr};
 };

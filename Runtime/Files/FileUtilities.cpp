@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/WorkingDirectory.h"
@@ -94,4 +95,10 @@ bool IsDirectoryCreated(const std::string& path)
 {
     struct stat info;
     return StatAbsolute(path, info) && S_ISDIR(info.st_mode);
+}
+
+void ExcludeFromBackup(const std::string& path)
+{
+    const unsigned char one = 1;
+    setxattr(path.c_str(), "user.com.apple.MobileBackup", &one, sizeof(one), 0);
 }

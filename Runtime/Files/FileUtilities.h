@@ -18,3 +18,9 @@ bool WriteWholeFile(const void* data, size_t size, const std::string& path);
 // The path is a regular file (links followed).
 bool IsFileCreated(const std::string& path);
 bool IsDirectoryCreated(const std::string& path);
+
+// Marks a file or folder as one that device backups skip: the attribute
+// "com.apple.MobileBackup" set to one byte 1, in the user attribute namespace
+// Linux keeps for programs. Best effort: file systems without user attributes
+// keep everything.
+void ExcludeFromBackup(const std::string& path);

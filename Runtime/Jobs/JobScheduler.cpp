@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <sched.h>
 
+#include "Runtime/Core/Futex.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/PlatformInfo.h"
+#include "Runtime/Core/SpinWait.h"
 #include "Runtime/Core/Thread.h"
 
 namespace jobschedulerdetail
@@ -13,7 +15,14 @@ namespace jobschedulerdetail
 JobScheduler* g_Scheduler = nullptr;
 
 const int kJobArrayGranularity = 256;
+
+int32_t Unclaimed(const JobGroup& group)
+{
+    return group.jobCount.load(std::memory_order_relaxed) - group.NextJobIndex();
 }
+}
+
+using namespace jobschedulerdetail;
 
 JobScheduler::JobScheduler(int workerCount, int groupCount, int baseProcessor)
     : m_Groups(nullptr), m_GroupCount(groupCount), m_WorkerCount(workerCount < 0 ? 0 : workerCount),
@@ -38,8 +47,7 @@ JobScheduler::~JobScheduler()
     {
         m_Quit.store(true);
         std::atomic_thread_fence(std::memory_order_seq_cst);
-        for (int i = 0; i < m_WorkerCount; ++i)
-            m_QueueSemaphore.Signal();
+        m_WakeSignal.Signal(m_WorkerCount);
         for (int i = 0; i < m_WorkerCount; ++i)
             m_Workers[i].WaitForExit(true);
         delete[] m_Workers;
@@ -49,17 +57,6 @@ JobScheduler::~JobScheduler()
     delete[] m_Groups;
 }
 
-bool JobScheduler::LockScheduler()
-{
-    // A failed wait has been reported and its claim withdrawn: the lock is not held.
-    return m_Lock.WaitForSignal();
-}
-
-void JobScheduler::UnlockScheduler()
-{
-    m_Lock.Signal();
-}
-
 int JobScheduler::BeginGroup(int maxJobCount)
 {
     int group = TryBeginGroup(maxJobCount, false);
@@ -67,18 +64,17 @@ int JobScheduler::BeginGroup(int maxJobCount)
         group = TryBeginGroup(maxJobCount, true);
     if (group == kNoFreeGroup)
         ErrorString("JobScheduler: too many job groups");
-    return group < 0 ? -1 : group;
+    return group;
 }
 
 int JobScheduler::TryBeginGroup(int maxJobCount, bool relaxed)
 {
-    if (!LockScheduler())
-        return kLockFailed;
+    m_Lock.Lock();
     int found = -1;
     for (int i = 0; i < m_GroupCount; ++i)
     {
         JobGroup& group = m_Groups[i];
-        if (group.pending.load() == -1 && (relaxed || group.attachedWorkers == 0))
+        if (group.pending.load() == -1 && (relaxed || group.attachedWorkers.load() == 0))
         {
             found = i;
             break;
@@ -86,27 +82,29 @@ int JobScheduler::TryBeginGroup(int maxJobCount, bool relaxed)
     }
     if (found < 0)
     {
-        UnlockScheduler();
+        m_Lock.Unlock();
         return kNoFreeGroup;
     }
 
     JobGroup& group = m_Groups[found];
     group.pending.store(1);
     // Let workers that still point at this group move on before it is reset.
-    while (group.attachedWorkers != 0)
+    while (group.attachedWorkers.load() != 0)
     {
-        UnlockScheduler();
+        m_Lock.Unlock();
         sched_yield();
-        if (!LockScheduler())
-        {
-            group.pending.store(-1);
-            return kLockFailed;
-        }
+        m_Lock.Lock();
     }
-    group.nextJobIndex.store(0);
+    // The count goes first: a worker taking a job of the active group
+    // without the lock must never see the new front with the old count.
     group.jobCount.store(0);
+    uint64_t reservation = (group.nextClaim.load() >> 32) + 1;
+    group.nextClaim.store(reservation << 32);
     ReserveJobArray(group, maxJobCount);
-    UnlockScheduler();
+    // Every reserved job counts until it has finished, or until the wait
+    // finds it was never submitted.
+    group.pending.store(1 + group.jobArraySize);
+    m_Lock.Unlock();
     return found;
 }
 
@@ -114,7 +112,7 @@ void JobScheduler::ReserveJobArray(JobGroup& group, int maxJobCount)
 {
     if (maxJobCount < 0)
         maxJobCount = 0;
-    const int64_t granularity = jobschedulerdetail::kJobArrayGranularity;
+    const int64_t granularity = kJobArrayGranularity;
     int64_t rounded = ((int64_t)maxJobCount + granularity - 1) / granularity * granularity;
     if (rounded > group.jobArrayCapacity && rounded <= INT32_MAX)
     {
@@ -139,7 +137,7 @@ bool JobScheduler::SubmitJob(int groupID, JobFunction function, void* userData, 
             *result = value;
         return true;
     }
-    if (!IsValidGroupID(groupID) || m_Groups[groupID].pending.load() < 1)
+    if (!IsValidGroupID(groupID) || m_Groups[groupID].pending.load(std::memory_order_relaxed) < 1)
     {
         ErrorString("Invalid job group ID");
         return false;
@@ -158,43 +156,83 @@ bool JobScheduler::SubmitJob(int groupID, JobFunction function, void* userData, 
         return true;
     }
 
-    group.pending.fetch_add(1);
     group.jobs[index] = JobEntry{function, userData, result};
-    int newCount = group.jobCount.fetch_add(1) + 1;
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    WakeIdleWorkers(newCount - group.nextJobIndex.load());
+    group.jobCount.store(index + 1, std::memory_order_release);
+    // A worker that is awake and looking takes the job, and wakes more
+    // workers itself when the group has more jobs than are looking: the
+    // submitter wakes one only when none is looking. No fence here: it would
+    // hold the submitter until the job's cache lines reach the workers. A
+    // worker going to sleep looks for jobs for a little while after it
+    // announced itself instead (and the waiter runs whatever is left).
+    if (m_IdleWorkers.load(std::memory_order_relaxed) > 0 && m_SpinningWorkers.load(std::memory_order_relaxed) == 0)
+        WakeIdleWorkers(index + 1 - group.NextJobIndex());
     return true;
 }
 
-void JobScheduler::WakeIdleWorkers(int count)
+void JobScheduler::WakeIdleWorkers(int unclaimedJobs)
 {
-    for (int i = 0; i < count && m_IdleWorkers.load() >= 1; ++i)
+    int32_t wanted = unclaimedJobs - m_SpinningWorkers.load(std::memory_order_relaxed);
+    if (wanted <= 0)
+        return;
+    int32_t idle = m_IdleWorkers.load(std::memory_order_relaxed);
+    int32_t taken;
+    do
     {
-        if (m_IdleWorkers.fetch_sub(1) - 1 < 0)
-        {
-            m_IdleWorkers.fetch_add(1);
+        taken = idle < wanted ? idle : wanted;
+        if (taken <= 0)
             return;
-        }
-        m_QueueSemaphore.Signal();
-    }
+    } while (!m_IdleWorkers.compare_exchange_weak(idle, idle - taken, std::memory_order_acq_rel,
+                                                  std::memory_order_relaxed));
+    // The woken count as looking from now on, so that the next submissions
+    // leave them the jobs instead of waking more.
+    m_SpinningWorkers.fetch_add(taken, std::memory_order_relaxed);
+    m_WakeSignal.Signal(taken);
 }
 
-void JobScheduler::WithdrawIdleAnnouncement()
+bool JobScheduler::WithdrawIdleAnnouncement()
 {
-    // When a submitter already took the announcement, its wake-up only costs
-    // one extra turn of the worker loop.
-    if (m_IdleWorkers.fetch_sub(1) - 1 < 0)
-        m_IdleWorkers.fetch_add(1);
+    int32_t idle = m_IdleWorkers.load(std::memory_order_relaxed);
+    while (idle > 0)
+    {
+        if (m_IdleWorkers.compare_exchange_weak(idle, idle - 1, std::memory_order_acq_rel,
+                                                std::memory_order_relaxed))
+            return true;
+    }
+    return false;
+}
+
+bool JobScheduler::HasUnclaimedJob() const
+{
+    for (int i = 0; i < m_GroupCount; ++i)
+    {
+        if (Unclaimed(m_Groups[i]) > 0)
+            return true;
+    }
+    return false;
+}
+
+bool JobScheduler::SpinUntilJobAppears(uint32_t microseconds) const
+{
+    SpinWait spin(microseconds, kYieldAfterMicroseconds);
+    while (spin.Spin(kPausesBetweenLooks))
+    {
+        if (m_Quit.load(std::memory_order_relaxed) || HasUnclaimedJob())
+            return true;
+    }
+    return false;
 }
 
 bool JobScheduler::ClaimJobInGroup(JobGroup& group, JobEntry& job)
 {
     for (;;)
     {
-        int index = group.nextJobIndex.load();
+        uint64_t claim = group.nextClaim.load(std::memory_order_acquire);
+        int32_t index = static_cast<int32_t>(claim);
+        // Pairs with the fence of the waiter taking jobs from the other end.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
         if (index >= group.jobCount.load(std::memory_order_acquire))
             return false;
-        if (group.nextJobIndex.compare_exchange_weak(index, index + 1))
+        if (group.nextClaim.compare_exchange_strong(claim, claim + 1))
         {
             job = group.jobs[index];
             return true;
@@ -202,18 +240,46 @@ bool JobScheduler::ClaimJobInGroup(JobGroup& group, JobEntry& job)
     }
 }
 
-bool JobScheduler::TakeNextJob(int& currentGroup, JobEntry& job)
+int32_t JobScheduler::ClaimLastJobsInGroup(JobGroup& group, int32_t wanted, int32_t& first)
 {
-    if (currentGroup >= 0 && currentGroup == m_ActiveGroup.load(std::memory_order_relaxed) &&
-        ClaimJobInGroup(m_Groups[currentGroup], job))
-        return true;
+    // Only the waiter moves the end back, and no job is submitted any more:
+    // the end is its own to lower. After the fence no claim from the front
+    // passes the new end, and a claim that read the old end can only take
+    // the job the front stood at: the compare-and-swap decides that one.
+    int32_t end = group.jobCount.load(std::memory_order_relaxed);
+    int32_t start = end - wanted;
+    group.jobCount.store(start, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    uint64_t claim = group.nextClaim.load(std::memory_order_relaxed);
+    int32_t next = static_cast<int32_t>(claim);
+    if (next < start)
+    {
+        first = start;
+        return wanted;
+    }
+    if (next >= end)
+    {
+        group.jobCount.store(end, std::memory_order_relaxed);
+        return 0;
+    }
+    int32_t contended = next;
+    first = group.nextClaim.compare_exchange_strong(claim, claim + 1) ? contended : contended + 1;
+    // Every job is claimed now: the end goes back to where the front stands.
+    group.jobCount.store(contended + 1, std::memory_order_relaxed);
+    return end - first;
+}
 
-    // Without the lock the worker keeps its group and finds no job; the
-    // waiter runs whatever is left.
-    if (!LockScheduler())
-        return false;
+bool JobScheduler::TakeFromCurrentGroup(int currentGroup, JobEntry& job)
+{
+    return currentGroup >= 0 && currentGroup == m_ActiveGroup.load(std::memory_order_relaxed) &&
+           ClaimJobInGroup(m_Groups[currentGroup], job);
+}
+
+bool JobScheduler::SearchForJob(int& currentGroup, JobEntry& job)
+{
+    AdaptiveMutex::AutoLock lock(m_Lock);
     if (currentGroup >= 0)
-        m_Groups[currentGroup].attachedWorkers--;
+        m_Groups[currentGroup].attachedWorkers.fetch_sub(1, std::memory_order_relaxed);
 
     int start = m_ActiveGroup.load(std::memory_order_relaxed);
     int found = -1;
@@ -228,15 +294,14 @@ bool JobScheduler::TakeNextJob(int& currentGroup, JobEntry& job)
     }
     if (found >= 0)
     {
-        m_Groups[found].attachedWorkers++;
+        m_Groups[found].attachedWorkers.fetch_add(1, std::memory_order_relaxed);
         m_ActiveGroup.store(found, std::memory_order_relaxed);
     }
     currentGroup = found;
-    UnlockScheduler();
     return found >= 0;
 }
 
-void JobScheduler::RunJob(const JobEntry& job, JobGroup& group)
+void JobScheduler::RunJob(const JobEntry& job)
 {
     void* value = job.function(job.userData);
     if (job.result != nullptr)
@@ -244,35 +309,139 @@ void JobScheduler::RunJob(const JobEntry& job, JobGroup& group)
         std::atomic_thread_fence(std::memory_order_seq_cst);
         *job.result = value;
     }
-    if (group.pending.fetch_sub(1) - 1 == 0)
-        group.completion.Signal();
+}
+
+void JobScheduler::FinishJobs(JobGroup& group, int32_t count)
+{
+    if (count == 0)
+        return;
+    // Release: the results are visible to the waiter that sees the count.
+    if (group.pending.fetch_sub(count) - count != 0)
+        return;
+    if (group.waiterSleeping.load() != 0)
+        FutexWake(group.pending, 1);
+}
+
+void JobScheduler::WaitUntilFinished(JobGroup& group)
+{
+    SpinWait spin(kWaiterSpinMicroseconds);
+    while (group.pending.load(std::memory_order_acquire) != 0)
+    {
+        if (spin.Spin())
+            continue;
+        // Announce the sleep, then look once more: the finisher that brings
+        // the count to 0 either sees the announcement or is seen here.
+        group.waiterSleeping.store(1);
+        int32_t pending = group.pending.load();
+        if (pending != 0 && !FutexWait(group.pending, pending))
+            sched_yield();
+        group.waiterSleeping.store(0, std::memory_order_relaxed);
+    }
+}
+
+bool JobScheduler::WaitInCurrentGroup(int currentGroup) const
+{
+    const JobGroup& group = m_Groups[currentGroup];
+    SpinWait spin(kWorkerSpinMicroseconds, kYieldAfterMicroseconds);
+    while (spin.Spin(kPausesBetweenLooks))
+    {
+        if (m_Quit.load(std::memory_order_relaxed))
+            return false;
+        // Done, or waited for: it will get no more jobs.
+        if (currentGroup != m_ActiveGroup.load(std::memory_order_relaxed) ||
+            group.pending.load(std::memory_order_relaxed) <= 0)
+            return false;
+        if (Unclaimed(group) > 0)
+            return true;
+        if (HasUnclaimedJob())
+            return false;
+    }
+    return false;
+}
+
+void JobScheduler::RunWorker()
+{
+    int currentGroup = -1;
+    // Jobs finished in a row in one group are counted off it together, before
+    // the worker waits for more or looks for work elsewhere.
+    int32_t finished = 0;
+    bool spinning = false;
+    JobEntry job;
+    while (!m_Quit.load(std::memory_order_relaxed))
+    {
+        if (TakeFromCurrentGroup(currentGroup, job))
+        {
+            if (spinning)
+            {
+                spinning = false;
+                m_SpinningWorkers.fetch_sub(1, std::memory_order_relaxed);
+            }
+            RunJob(job);
+            ++finished;
+            continue;
+        }
+        if (currentGroup >= 0)
+            FinishJobs(m_Groups[currentGroup], finished);
+        finished = 0;
+
+        if (!spinning)
+        {
+            spinning = true;
+            m_SpinningWorkers.fetch_add(1, std::memory_order_relaxed);
+        }
+        if (currentGroup >= 0)
+        {
+            // While its submitter is still adding jobs, a group runs dry now
+            // and then: wait for more in it, without the lock.
+            if (WaitInCurrentGroup(currentGroup))
+                continue;
+            // Moving on from a group needs no lock.
+            m_Groups[currentGroup].attachedWorkers.fetch_sub(1, std::memory_order_relaxed);
+            currentGroup = -1;
+        }
+
+        if (SpinUntilJobAppears(kWorkerSpinMicroseconds))
+        {
+            // Jobs of the active group are taken one at a time without the
+            // lock or attaching to the group, so that workers that are merely
+            // looking do not queue at the lock for every small group; jobs
+            // elsewhere are searched for under the lock.
+            JobGroup& active = m_Groups[m_ActiveGroup.load(std::memory_order_relaxed)];
+            bool claimed = ClaimJobInGroup(active, job);
+            if (!claimed && !SearchForJob(currentGroup, job))
+                continue;
+            spinning = false;
+            m_SpinningWorkers.fetch_sub(1, std::memory_order_relaxed);
+            // Found work: wake whom the rest of the group's jobs need.
+            JobGroup& group = claimed ? active : m_Groups[currentGroup];
+            WakeIdleWorkers(Unclaimed(group));
+            RunJob(job);
+            if (claimed)
+                FinishJobs(active, 1);
+            else
+                finished = 1;
+            continue;
+        }
+        spinning = false;
+        m_SpinningWorkers.fetch_sub(1, std::memory_order_relaxed);
+
+        // Announce the sleep, then keep looking a little longer: a job whose
+        // submitter did not see the announcement is seen here, once its
+        // stores have left the submitter's processor.
+        m_IdleWorkers.fetch_add(1);
+        if (SpinUntilJobAppears(kAnnouncedSpinMicroseconds) && WithdrawIdleAnnouncement())
+            continue;
+        m_WakeSignal.Wait();
+        // Whoever woke this worker counted it as looking.
+        spinning = true;
+    }
+    if (currentGroup >= 0)
+        FinishJobs(m_Groups[currentGroup], finished);
 }
 
 void* JobScheduler::WorkerLoop(void* argument)
 {
-    JobScheduler* scheduler = static_cast<JobScheduler*>(argument);
-    int currentGroup = -1;
-    JobEntry job;
-    while (!scheduler->m_Quit.load())
-    {
-        if (scheduler->TakeNextJob(currentGroup, job))
-        {
-            scheduler->RunJob(job, scheduler->m_Groups[currentGroup]);
-            continue;
-        }
-        // Announce idleness, then look once more: a job submitted before the
-        // announcement was visible would otherwise wait for the next submission.
-        scheduler->m_IdleWorkers.fetch_add(1);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        if (scheduler->TakeNextJob(currentGroup, job))
-        {
-            scheduler->WithdrawIdleAnnouncement();
-            scheduler->RunJob(job, scheduler->m_Groups[currentGroup]);
-            continue;
-        }
-        if (!scheduler->m_QueueSemaphore.WaitForSignal())
-            sched_yield();
-    }
+    static_cast<JobScheduler*>(argument)->RunWorker();
     return nullptr;
 }
 
@@ -286,43 +455,55 @@ void JobScheduler::WaitForGroup(int groupID)
         return;
     }
     JobGroup& group = m_Groups[groupID];
-    if (group.pending.fetch_sub(1) - 1 != 0)
+    // The waiter's own 1 and the reserved jobs that were never submitted.
+    int32_t unused = 1 + group.jobArraySize - group.jobCount.load(std::memory_order_relaxed);
+    if (group.pending.fetch_sub(unused) - unused != 0)
     {
         m_ActiveGroup.store(groupID, std::memory_order_relaxed);
-        JobEntry job;
-        while (ClaimJobInGroup(group, job))
-            RunJob(job, group);
-
-        // Only the job that brings the count to 0 posts, so a wait that
-        // failed must not be taken as the end of the group.
-        if (!group.completion.WaitForSignal())
+        // The waiter takes jobs from the end, the workers from the front, so
+        // that they meet only at the last job. It takes a share of what is
+        // left at a time, smaller as the group drains, so that reaching for
+        // the front (which the workers keep changing) is paid once per share.
+        int32_t ranHere = 0;
+        for (;;)
         {
-            while (group.pending.load() != 0)
-                sched_yield();
+            int32_t left = Unclaimed(group);
+            if (left <= 0)
+                break;
+            int32_t share = left / (2 * (m_WorkerCount + 1));
+            int32_t first = 0;
+            int32_t claimed = ClaimLastJobsInGroup(group, share < 1 ? 1 : share, first);
+            if (claimed == 0)
+                break;
+            for (int32_t index = first + claimed - 1; index >= first; --index)
+                RunJob(group.jobs[index]);
+            ranHere += claimed;
         }
+        if (group.pending.fetch_sub(ranHere) - ranHere != 0)
+            WaitUntilFinished(group);
     }
-    group.pending.fetch_sub(1);
+    group.pending.store(-1);
 }
 
 void CreateJobScheduler()
 {
-    if (jobschedulerdetail::g_Scheduler != nullptr)
+    if (g_Scheduler != nullptr)
         return;
     int workers = GetProcessorCount() - 1;
     if (workers > JobScheduler::kMaxWorkers)
         workers = JobScheduler::kMaxWorkers;
     if (workers < 0)
         workers = 0;
-    jobschedulerdetail::g_Scheduler = new JobScheduler(workers, JobScheduler::kGroupCount, -1);
+    g_Scheduler = new JobScheduler(workers, JobScheduler::kGroupCount, -1);
 }
 
 void DestroyJobScheduler()
 {
-    delete jobschedulerdetail::g_Scheduler;
-    jobschedulerdetail::g_Scheduler = nullptr;
+    delete g_Scheduler;
+    g_Scheduler = nullptr;
 }
 
 JobScheduler& GetJobScheduler()
 {
-    return *jobschedulerdetail::g_Scheduler;
+    return *g_Scheduler;
 }

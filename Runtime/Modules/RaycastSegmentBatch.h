@@ -1,6 +1,7 @@
 #pragma once
 // Batches of ray segments that the raycast implementation tests against
-// boxes: each segment carries an index the caller uses, then its two points.
+// boxes: each segment carries its two points, then an index the caller uses
+// (a particle's, for the particle systems) that the ray cast does not read.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +12,9 @@
 
 struct RaycastSegment
 {
-    int32_t index;
     Vector3f start;
     Vector3f end;
+    int32_t index;
 };
 static_assert(sizeof(RaycastSegment) == 28, "segments are 28 bytes");
 

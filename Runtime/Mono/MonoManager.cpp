@@ -1,131 +1,235 @@
 #include "Runtime/Mono/MonoManager.h"
 
 #include <algorithm>
-#include <cstring>
+#include <map>
 
 #include "Platform/Managed/Managed.h"
 #include "Runtime/Core/Log.h"
-#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Core/StringUtility.h"
 #include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingInvoke.h"
+#include "Runtime/Mono/ScriptingStackTrace.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
 
-namespace
+namespace monomanager_detail
 {
-managed::Class* FindCommonClass(const char* imageName, managed::Image* image, const char* nameSpace,
-                                const char* name)
+constexpr int32_t kMonoManagerVersion = 2;
+constexpr size_t kStoredReferenceSize = 8;
+constexpr const char* kScriptReferenceType = "PPtr<MonoScript>";
+
+std::mutex& LoaderMutex()
 {
-    managed::Class* klass = image != nullptr ? image->FindClass(nameSpace, name) : nullptr;
-    if (klass == nullptr)
-    {
-        std::string message = std::string("Unable to find type [") + imageName + "]" + nameSpace + "." + name;
-        ErrorString(message);
-    }
-    return klass;
+    static std::mutex s_Mutex;
+    return s_Mutex;
 }
-}  // namespace
 
-void CommonScriptClasses::Init()
+std::map<std::string, ScriptAssemblyLoader>& Loaders()
 {
-    managed::Image* engine = GetEngineImage();
-    auto engineClass = [engine](const char* name) {
-        return FindCommonClass(kEngineAssemblyName, engine, "ZelvoEngine", name);
-    };
-    monoBehaviour = engineClass("MonoBehaviour");
-    scriptableObject = engineClass("ScriptableObject");
-    engineObject = engineClass("Object");
-    vector2 = engineClass("Vector2");
-    vector3 = engineClass("Vector3");
-    vector4 = engineClass("Vector4");
-    rect = engineClass("Rect");
-    quaternion = engineClass("Quaternion");
-    matrix4x4 = engineClass("Matrix4x4");
-    bounds = engineClass("Bounds");
-    color = engineClass("Color");
-    color32 = engineClass("Color32");
-    layerMask = engineClass("LayerMask");
-    rectOffset = engineClass("RectOffset");
-    animationCurve = engineClass("AnimationCurve");
-    gradient = engineClass("Gradient");
-    guiStyle = engineClass("GUIStyle");
-    serializeField = engineClass("SerializeField");
-    serializePrivateVariables = engineClass("SerializePrivateVariables");
-    serializationCallbackReceiver = engineClass("ISerializationCallbackReceiver");
-    onBeforeSerialize = ScriptingFindMethodByName(serializationCallbackReceiver, "OnBeforeSerialize", 0).method;
-    onAfterDeserialize = ScriptingFindMethodByName(serializationCallbackReceiver, "OnAfterDeserialize", 0).method;
+    static std::map<std::string, ScriptAssemblyLoader> s_Loaders;
+    return s_Loaders;
+}
 
-    managed::Image* corlib = GetCorlibImage();
-    systemObject = FindCommonClass(managed::kCorlibImageName, corlib, "System", "Object");
-    multicastDelegate = FindCommonClass(managed::kCorlibImageName, corlib, "System", "MulticastDelegate");
+void RegisterMonoManagerClassRecord()
+{
+    RegisterBaseClassIfMissing(kGlobalGameManagerClassID);
+    Object::RegisterClass(kMonoManagerClassID, kGlobalGameManagerClassID, "MonoManager", sizeof(MonoManager),
+                          ProduceObject<MonoManager>, false);
+}
+}  // namespace monomanager_detail
+
+using namespace monomanager_detail;
+
+MonoManager::MonoManager(MemoryLabel label) : ScriptingManager(label) {}
+
+MonoManager::~MonoManager()
+{
+    if (HasLoadedMonoManager() && &GetMonoManager() == this)
+        SetLogMessageHook(nullptr);
+}
+
+void MonoManager::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    ScriptingManager::AwakeFromLoad(mode);
+    // Lookups made while loading (the common classes) go through the context's manager.
+    SetManagerInContext(ManagerContext::kMonoManager, this);
+    LoadAssemblies();
+    FillCommonClasses();
+    RebuildClassIDToScriptingClass();
+    SetLogMessageHook(&ScriptingStackTraceLogHook);
+}
+
+void MonoManager::LoadAssemblies()
+{
+    std::vector<managed::Image*> images(m_AssemblyNames.size(), nullptr);
+    for (size_t i = 0; i < m_AssemblyNames.size(); ++i)
+        if (!m_AssemblyNames[i].empty())
+            images[i] = OpenScriptAssembly(m_AssemblyNames[i]);
+    {
+        std::lock_guard<std::mutex> lock(m_AssemblyMutex);
+        m_AssemblyImages.swap(images);
+    }
+    ScriptingInvocation catcher(kEngineAssemblyName, "ZelvoEngine", "UnhandledExceptionHandler", "RegisterUECatcher");
+    if (!catcher.GetMethod().IsNull())
+        catcher.Invoke();
 }
 
 void MonoManager::AddScriptAssembly(managed::Image* image)
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    if (std::find(m_ScriptAssemblies.begin(), m_ScriptAssemblies.end(), image) == m_ScriptAssemblies.end())
-        m_ScriptAssemblies.push_back(image);
-}
-
-int MonoManager::GetScriptAssemblyIndex(const managed::Image* image) const
-{
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    auto found = std::find(m_ScriptAssemblies.begin(), m_ScriptAssemblies.end(), image);
-    return found == m_ScriptAssemblies.end() ? -1 : static_cast<int>(found - m_ScriptAssemblies.begin());
-}
-
-void MonoManager::RegisterMonoScript(MonoScript* script)
-{
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    if (std::find(m_Scripts.begin(), m_Scripts.end(), script) == m_Scripts.end())
-        m_Scripts.push_back(script);
-}
-
-void MonoManager::UnregisterMonoScript(MonoScript* script)
-{
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Scripts.erase(std::remove(m_Scripts.begin(), m_Scripts.end(), script), m_Scripts.end());
-}
-
-MonoScript* MonoManager::FindMonoScriptOfClass(const managed::Class* scriptClass) const
-{
-    if (scriptClass == nullptr)
-        return nullptr;
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    for (MonoScript* script : m_Scripts)
-        if (script->GetScriptClass() == scriptClass)
-            return script;
-    return nullptr;
-}
-
-MonoScript* MonoManager::FindMonoScriptByClassName(const char* className) const
-{
-    if (className == nullptr)
-        return nullptr;
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    for (MonoScript* script : m_Scripts)
-        if (script->GetScriptClassName() == className)
-            return script;
-    return nullptr;
-}
-
-void MonoManager::SetScriptingClassForClassID(int classID, managed::Class* scriptClass)
-{
-    if (classID < 0)
+    if (image == nullptr)
         return;
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    if (m_ClassForClassID.size() <= static_cast<size_t>(classID))
-        m_ClassForClassID.resize(static_cast<size_t>(classID) + 1, nullptr);
-    m_ClassForClassID[static_cast<size_t>(classID)] = scriptClass;
+    std::lock_guard<std::mutex> lock(m_AssemblyMutex);
+    if (std::find(m_AssemblyImages.begin(), m_AssemblyImages.end(), image) != m_AssemblyImages.end())
+        return;
+    m_AssemblyNames.resize(m_AssemblyImages.size());
+    m_AssemblyNames.push_back(image->GetName());
+    m_AssemblyImages.push_back(image);
 }
 
-managed::Class* MonoManager::GetScriptingClassForClassID(int classID) const
+managed::Image* MonoManager::GetAssemblyImage(int index) const
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    if (classID < 0 || static_cast<size_t>(classID) >= m_ClassForClassID.size())
+    std::lock_guard<std::mutex> lock(m_AssemblyMutex);
+    if (index < 0 || static_cast<size_t>(index) >= m_AssemblyImages.size())
         return nullptr;
-    return m_ClassForClassID[static_cast<size_t>(classID)];
+    return m_AssemblyImages[static_cast<size_t>(index)];
 }
+
+int MonoManager::GetAssemblyIndex(const managed::Image* image) const
+{
+    if (image == nullptr)
+        return -1;
+    std::lock_guard<std::mutex> lock(m_AssemblyMutex);
+    auto found = std::find(m_AssemblyImages.begin(), m_AssemblyImages.end(), image);
+    return found == m_AssemblyImages.end() ? -1 : static_cast<int>(found - m_AssemblyImages.begin());
+}
+
+managed::Class* MonoManager::FindClass(const char* assemblyName, const char* nameSpace, const char* className) const
+{
+    (void)assemblyName;
+    if (managed::Class* klass = ScriptingClassFromName(GetCorlibImage(), nameSpace, className))
+        return klass;
+    std::vector<managed::Image*> images;
+    {
+        std::lock_guard<std::mutex> lock(m_AssemblyMutex);
+        images = m_AssemblyImages;
+    }
+    for (managed::Image* image : images)
+        if (managed::Class* klass = ScriptingClassFromName(image, nameSpace, className))
+            return klass;
+    return nullptr;
+}
+
+managed::Class* MonoManager::GetEngineClass(const char* className, const char* nameSpace, bool optional) const
+{
+    managed::Class* klass = ScriptingClassFromName(GetAssemblyImage(0), nameSpace, className);
+    if (klass == nullptr && !optional)
+        ErrorString(FormatString("Mono Class %s couldn't be found! This might lead to random crashes later on!",
+                                 className));
+    return klass;
+}
+
+managed::Class* MonoManager::GetEngineClassByName(const char* className, bool optional) const
+{
+    return GetEngineClass(className, "ZelvoEngine", optional);
+}
+
+// ---- Transfers ----
+
+void MonoManager::TransferWrite(BinaryWriteTransfer& transfer)
+{
+    std::vector<int> scripts = GetScriptInstanceIDs();
+    transfer.WriteArraySize(static_cast<int32_t>(scripts.size()));
+    for (int instanceID : scripts)
+        transfer.TransferPPtr(instanceID);
+    transfer.TransferStringVector(m_AssemblyNames);
+}
+
+void MonoManager::TransferRead(BinaryReadTransfer& transfer)
+{
+    int32_t count = 0;
+    transfer.ReadArraySize(count, kStoredReferenceSize);
+    std::vector<int> scripts;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        int32_t instanceID = 0;
+        transfer.TransferPPtr(instanceID);
+        scripts.push_back(instanceID);
+    }
+    ReplaceScripts(scripts);
+    transfer.TransferStringVector(m_AssemblyNames);
+}
+
+void MonoManager::TransferRemapPPtrs(RemapPPtrTransfer& transfer)
+{
+    std::vector<int> scripts = GetScriptInstanceIDs();
+    for (int& instanceID : scripts)
+        transfer.TransferPPtr(instanceID);
+    ReplaceScripts(scripts);
+}
+
+void MonoManager::TransferTypeTree(TypeTreeTransfer& transfer)
+{
+    transfer.BeginTransfer("Base", "MonoManager", this, kNoFieldFlags);
+    transfer.SetVersion(kMonoManagerVersion);
+    int32_t instanceID = 0;
+    transfer.BeginTransfer("m_Scripts", "set", nullptr, kNoFieldFlags);
+    transfer.BeginArrayTransfer("Array", "Array", nullptr, kNoFieldFlags);
+    transfer.TransferPPtr(instanceID, "data", kScriptReferenceType);
+    transfer.EndArrayTransfer();
+    transfer.EndTransfer();
+    transfer.TransferStringVector(m_AssemblyNames, "m_AssemblyNames");
+    transfer.EndTransfer();
+}
+
+// ---- Free functions ----
 
 MonoManager& GetMonoManager()
 {
-    static MonoManager* s_Manager = new MonoManager();  // lives to the end of the process
-    return *s_Manager;
+    if (Object* loaded = GetManagerFromContext(ManagerContext::kMonoManager))
+        return *static_cast<MonoManager*>(loaded);
+    static MonoManager* s_Default = new MonoManager(kMemScriptManager);  // lives to the end of the process
+    return *s_Default;
+}
+
+bool HasLoadedMonoManager()
+{
+    return GetManagerFromContext(ManagerContext::kMonoManager) != nullptr;
+}
+
+managed::Class* FindClassInAssemblies(const char* assemblyName, const char* nameSpace, const char* className)
+{
+    return GetMonoManager().FindClass(assemblyName, nameSpace, className);
+}
+
+void SetScriptAssemblyLoader(const char* assemblyName, ScriptAssemblyLoader loader)
+{
+    std::lock_guard<std::mutex> lock(LoaderMutex());
+    if (loader != nullptr)
+        Loaders()[assemblyName] = loader;
+    else
+        Loaders().erase(assemblyName);
+}
+
+managed::Image* OpenScriptAssembly(const std::string& assemblyName)
+{
+    ScriptAssemblyLoader loader = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(LoaderMutex());
+        auto found = Loaders().find(assemblyName);
+        if (found != Loaders().end())
+            loader = found->second;
+    }
+    if (loader != nullptr)
+        return loader();
+    managed::Image* image = managed::Image::Find(assemblyName);
+    return image != nullptr && !image->GetClasses().empty() ? image : nullptr;
+}
+
+void RegisterMonoManagerClass()
+{
+    RegisterClassCallbacks(kMonoManagerClassID, RegisterMonoManagerClassRecord, nullptr, nullptr, nullptr);
 }

@@ -1,83 +1,74 @@
 #pragma once
-// The scripting manager, reduced to what script-field serialization needs so far: the table of
-// common script classes, the list of script assembly images and the set of script objects.
-// The scripting bridge grows it into the full game manager.
-
-#include <mutex>
+// The script manager (class 116, manager context index 5): a global manager stored in "mainData"
+// that names the script assemblies the game ships with. Loading it opens each assembly (registers
+// its classes through the loader installed for its name), subscribes the engine's catcher of
+// unhandled script exceptions, fills the common classes, builds the class tables and installs the
+// log hook that adds script stack traces.
+//
+// Before a script manager is loaded (and in tools and tests that load none) GetMonoManager gives a
+// default one that is no engine object.
 #include <string>
 #include <vector>
 
-namespace managed
-{
-class Class;
-class Image;
-struct Method;
-}
-class MonoScript;
+#include "Runtime/Mono/ScriptingManager.h"
 
 // Image that holds the engine's script-level classes (namespace "ZelvoEngine").
 inline constexpr const char* kEngineAssemblyName = "ZelvoEngine.dll";
 
-// Managed classes and methods found by name at start-up; a missing one stays null.
-struct CommonScriptClasses
-{
-    managed::Class* monoBehaviour = nullptr;
-    managed::Class* scriptableObject = nullptr;
-    managed::Class* engineObject = nullptr;  // "ZelvoEngine" "Object"
-    managed::Class* systemObject = nullptr;
-    managed::Class* multicastDelegate = nullptr;
-    managed::Class* vector2 = nullptr;
-    managed::Class* vector3 = nullptr;
-    managed::Class* vector4 = nullptr;
-    managed::Class* rect = nullptr;
-    managed::Class* quaternion = nullptr;
-    managed::Class* matrix4x4 = nullptr;
-    managed::Class* bounds = nullptr;
-    managed::Class* color = nullptr;
-    managed::Class* color32 = nullptr;
-    managed::Class* layerMask = nullptr;
-    managed::Class* rectOffset = nullptr;
-    managed::Class* animationCurve = nullptr;
-    managed::Class* gradient = nullptr;
-    managed::Class* guiStyle = nullptr;
-    managed::Class* serializeField = nullptr;
-    managed::Class* serializePrivateVariables = nullptr;
-    managed::Class* serializationCallbackReceiver = nullptr;
-    const managed::Method* onBeforeSerialize = nullptr;
-    const managed::Method* onAfterDeserialize = nullptr;
-
-    // Looks every entry up by name; logs "Unable to find type [%s]%s.%s" for a missing class.
-    void Init();
-};
-
-class MonoManager
+class MonoManager : public ScriptingManager
 {
 public:
-    CommonScriptClasses& GetCommonClasses() { return m_CommonClasses; }
-    const CommonScriptClasses& GetCommonClasses() const { return m_CommonClasses; }
+    static constexpr int kClassID = kMonoManagerClassID;
 
-    // Script assemblies: nested serializable classes must come from one of them.
+    explicit MonoManager(MemoryLabel label);
+    ~MonoManager() override;
+
+    int GetClassIDVirtual() const override { return kClassID; }
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void TransferWrite(BinaryWriteTransfer& transfer) override;
+    void TransferRead(BinaryReadTransfer& transfer) override;
+    void TransferRemapPPtrs(RemapPPtrTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;
+
+    // Opens every named assembly (empty names and unknown ones leave a null image), then runs the
+    // engine's "UnhandledExceptionHandler.RegisterUECatcher".
+    void LoadAssemblies();
+    const std::vector<std::string>& GetAssemblyNames() const { return m_AssemblyNames; }
+    void SetAssemblyNames(const std::vector<std::string>& names) { m_AssemblyNames = names; }
+    // Adds an assembly that is open already (tools and tests).
     void AddScriptAssembly(managed::Image* image);
-    // Index in the list of script assembly images, -1 when absent.
-    int GetScriptAssemblyIndex(const managed::Image* image) const;
+    managed::Image* GetAssemblyImage(int index) const;
+    // -1 for images that are no script assembly of this manager.
+    int GetAssemblyIndex(const managed::Image* image) const;
 
-    // The set of script objects. Not owned: a script removes itself when destroyed.
-    void RegisterMonoScript(MonoScript* script);
-    void UnregisterMonoScript(MonoScript* script);
-    // The script object whose class it is, or null (a null class gives null). Main thread only.
-    MonoScript* FindMonoScriptOfClass(const managed::Class* scriptClass) const;
-    MonoScript* FindMonoScriptByClassName(const char* className) const;
-
-    // The script class that stands for an engine class (for new wrappers), or null.
-    void SetScriptingClassForClassID(int classID, managed::Class* scriptClass);
-    managed::Class* GetScriptingClassForClassID(int classID) const;
+    // The core library first, then each loaded assembly in order; the assembly name is not used.
+    managed::Class* FindClass(const char* assemblyName, const char* nameSpace, const char* className) const;
+    // In the engine assembly (the first); logs "Mono Class %s couldn't be found! ..." unless optional.
+    managed::Class* GetEngineClass(const char* className, const char* nameSpace, bool optional) const;
+    managed::Class* GetEngineClassByName(const char* className, bool optional) const;
 
 private:
-    CommonScriptClasses m_CommonClasses;
-    std::vector<managed::Image*> m_ScriptAssemblies;
-    std::vector<MonoScript*> m_Scripts;
-    std::vector<managed::Class*> m_ClassForClassID;
-    mutable std::mutex m_Mutex;
+    std::vector<std::string> m_AssemblyNames;
+    std::vector<managed::Image*> m_AssemblyImages;
+    mutable std::mutex m_AssemblyMutex;
 };
 
 MonoManager& GetMonoManager();
+inline const CommonScriptingClasses& GetCommonScriptingClasses()
+{
+    return GetMonoManager().GetCommonClasses();
+}
+// Whether a script manager was loaded (or created) into the manager context.
+bool HasLoadedMonoManager();
+
+managed::Class* FindClassInAssemblies(const char* assemblyName, const char* nameSpace, const char* className);
+
+// Opening an assembly by name: the loader registers its classes and gives its image. The
+// application installs one loader per script assembly at start-up (script assemblies are
+// libraries of script-level classes compiled into the program); without one, an image of that
+// name that already has classes is taken as it is.
+typedef managed::Image* (*ScriptAssemblyLoader)();
+void SetScriptAssemblyLoader(const char* assemblyName, ScriptAssemblyLoader loader);
+managed::Image* OpenScriptAssembly(const std::string& assemblyName);
+
+void RegisterMonoManagerClass();

@@ -50,7 +50,7 @@ void ReportDepthLimit(ScriptFieldCommandList& list, managed::Class* declaringCla
     int instanceID = 0;
     if (CurrentThreadIsMainThread())
     {
-        MonoScript* script = GetMonoManager().FindMonoScriptOfClass(declaringClass);
+        MonoScript* script = GetMonoManager().FindScriptByClass(declaringClass);
         instanceID = script != nullptr ? script->GetInstanceID() : 0;
     }
     std::string message = "Serialization depth limit exceeded at '" + DeclaringClassDisplayName(declaringClass) +
@@ -99,7 +99,7 @@ ScriptFieldRecord MakeFieldRecord(const FieldWalkRecord& walk)
 
 void AddCallbackCommand(const FieldWalkState& state, ScriptFieldCommandList& target, CallbackPhase phase)
 {
-    const CommonScriptClasses& common = *state.common;
+    const CommonScriptingClasses& common = *state.common;
     managed::Class* receiver = common.serializationCallbackReceiver;
     if (receiver == nullptr || !ScriptingClassIsSubclassOf(state.currentClass, receiver) ||
         state.routines->callback == nullptr)
@@ -304,10 +304,10 @@ bool IsSerializableCustomClass(managed::Class* klass)
     managed::Image* image = ScriptingClassGetImage(klass);
     if (image == GetCorlibImage())
         return false;
-    return GetMonoManager().GetScriptAssemblyIndex(image) >= 0;
+    return GetMonoManager().GetAssemblyIndex(image) >= 0;
 }
 
-ScriptFieldKind SelectFieldKind(managed::Class* valueClass, uint8_t typeCode, const CommonScriptClasses& common,
+ScriptFieldKind SelectFieldKind(managed::Class* valueClass, uint8_t typeCode, const CommonScriptingClasses& common,
                                 const managed::Field* field, int32_t& metaFlags)
 {
     switch (static_cast<managed::TypeCode>(typeCode))
@@ -369,7 +369,7 @@ ScriptFieldKind SelectFieldKind(managed::Class* valueClass, uint8_t typeCode, co
 }
 
 bool IsSerializableScriptField(ScriptFieldCommandList& list, managed::Class* declaringClass, int32_t depth,
-                               FieldWalkRecord& record, const CommonScriptClasses& common)
+                               FieldWalkRecord& record, const CommonScriptingClasses& common)
 {
     record.metaFlags = kScriptFieldMetaFlag;
     if (record.attributes & (managed::kFieldStatic | managed::kFieldInitOnly | managed::kFieldNotSerialized))
@@ -408,7 +408,7 @@ bool IsSerializableScriptField(ScriptFieldCommandList& list, managed::Class* dec
 void BuildScriptFieldCommands(const FieldWalkState& state, ScriptFieldCommandList& target, bool skipCallbacks)
 {
     managed::Class* klass = state.currentClass;
-    const CommonScriptClasses& common = *state.common;
+    const CommonScriptingClasses& common = *state.common;
     if (!skipCallbacks)
         scriptfieldwalk_detail::AddCallbackCommand(state, target, kCallbackBeforeSerialize);
 

@@ -8,7 +8,7 @@
 
 #include "Runtime/Mono/ScriptFieldCommands.h"
 
-struct CommonScriptClasses;
+struct CommonScriptingClasses;
 
 struct ScriptFieldKindRoutines
 {
@@ -37,7 +37,7 @@ struct FieldWalkState
 {
     managed::Class* currentClass;
     managed::Class* rootClass;
-    const CommonScriptClasses* common;
+    const CommonScriptingClasses* common;
     int32_t depth;
     const ScriptFieldKindRoutines* routines;
 };
@@ -53,7 +53,7 @@ struct FieldWalkRecord
     uint16_t kindKey;
     int32_t metaFlags;
     int32_t depth;
-    const CommonScriptClasses* common;
+    const CommonScriptingClasses* common;
 };
 
 // Appends the commands of one class (its bases first) to the list.
@@ -64,7 +64,7 @@ void BuildTypeTreeCommands(const FieldWalkState& state, ScriptFieldCommandList& 
 void BuildRemapCommands(const FieldWalkState& state, ScriptFieldCommandList& target, bool skipCallbacks);
 
 bool IsSerializableScriptField(ScriptFieldCommandList& list, managed::Class* declaringClass, int32_t depth,
-                               FieldWalkRecord& record, const CommonScriptClasses& common);
+                               FieldWalkRecord& record, const CommonScriptingClasses& common);
 // Marked serializable, neither abstract nor an interface, from a script assembly (not the core library).
 bool IsSerializableCustomClass(managed::Class* klass);
 // A one-dimensional array class or the core library's generic list.
@@ -73,7 +73,7 @@ bool IsGenericListClass(managed::Class* klass);
 
 // Classifies a value class; logs and returns kFieldKindUnsupported for enums over other types.
 // For Boolean the record's meta flags gain kTreatIntegerAsBoolean.
-ScriptFieldKind SelectFieldKind(managed::Class* valueClass, uint8_t typeCode, const CommonScriptClasses& common,
+ScriptFieldKind SelectFieldKind(managed::Class* valueClass, uint8_t typeCode, const CommonScriptingClasses& common,
                                 const managed::Field* field, int32_t& metaFlags);
 
 // The routine tables of the four kinds.

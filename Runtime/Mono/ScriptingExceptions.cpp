@@ -1,12 +1,15 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
 
 #include "Platform/Managed/Managed.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingStackTrace.h"
 
 namespace scriptingexceptions_detail
 {
@@ -21,14 +24,13 @@ constexpr size_t kMessageBufferSize = 5120;
     RaiseScriptingException(image, nameSpace, name, message);
 }
 
-void DefaultLogScriptingException(managed::Exception* exception, int instanceID)
-{
-    managed::Ref<managed::String> text = exception->ToString();
-    std::string utf8 = text.IsNull() ? std::string() : text->ToUtf8();
-    LogMessage(utf8.c_str(), 0, "", 0, kLogModeScriptingException, instanceID, 0);
-}
+std::atomic<ScriptingExceptionLogObserver> g_LogObserver{nullptr};
 
-std::atomic<LogScriptingExceptionFunction> gLogScriptingException{nullptr};
+std::vector<ScriptingUnhandledExceptionHandler>& UnhandledHandlers()
+{
+    static std::vector<ScriptingUnhandledExceptionHandler> s_Handlers;
+    return s_Handlers;
+}
 }  // namespace scriptingexceptions_detail
 
 using namespace scriptingexceptions_detail;
@@ -84,15 +86,51 @@ void RaiseNullReferenceForNullValue()
     RaiseScriptingException(GetCorlibImage(), "System", "NullReferenceException", "(null)");
 }
 
-void LogScriptingException(managed::Exception* exception, int instanceID)
+void LogScriptingException(managed::Exception* exception, int instanceID, const char* prefix)
 {
     if (exception == nullptr)
         return;
-    LogScriptingExceptionFunction function = gLogScriptingException.load(std::memory_order_acquire);
-    (function != nullptr ? function : DefaultLogScriptingException)(exception, instanceID);
+    ScriptingExceptionStrings strings;
+    ExtractScriptingExceptionStrings(exception, strings);
+    std::string message = prefix != nullptr ? prefix : "";
+    message += strings.message;
+    PrintLogMessage(message.c_str(), strings.processedStackTrace.c_str(), strings.stackTrace.c_str(),
+                    strings.errorNumber, strings.file.c_str(), strings.line, kLogModeScriptingException, instanceID, 0);
+    if (ScriptingExceptionLogObserver observer = g_LogObserver.load(std::memory_order_acquire))
+        observer(exception, instanceID, message, strings.stackTrace);
 }
 
-void SetLogScriptingExceptionFunction(LogScriptingExceptionFunction function)
+void SetScriptingExceptionLogObserver(ScriptingExceptionLogObserver observer)
 {
-    gLogScriptingException.store(function, std::memory_order_release);
+    g_LogObserver.store(observer, std::memory_order_release);
+}
+
+void AddScriptingUnhandledExceptionHandler(ScriptingUnhandledExceptionHandler handler)
+{
+    if (handler != nullptr)
+        UnhandledHandlers().push_back(handler);
+}
+
+void RemoveScriptingUnhandledExceptionHandler(ScriptingUnhandledExceptionHandler handler)
+{
+    std::vector<ScriptingUnhandledExceptionHandler>& handlers = UnhandledHandlers();
+    handlers.erase(std::remove(handlers.begin(), handlers.end(), handler), handlers.end());
+}
+
+void ReportUnhandledScriptingException(managed::Exception* exception)
+{
+    if (exception == nullptr)
+        return;
+    // A copy: a handler may unsubscribe itself.
+    std::vector<ScriptingUnhandledExceptionHandler> handlers = UnhandledHandlers();
+    for (ScriptingUnhandledExceptionHandler handler : handlers)
+    {
+        try
+        {
+            handler(exception);
+        }
+        catch (...)
+        {
+        }
+    }
 }

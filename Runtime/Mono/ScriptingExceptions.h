@@ -3,6 +3,8 @@
 // the engine. Each Raise* builds the exception object and throws it into the calling script
 // code (a C++ throw that the invocation running that code catches); none returns.
 // Formatted messages are cut at 5,119 bytes.
+#include <string>
+
 #include "Runtime/Mono/ScriptingTypes.h"
 
 // "ZelvoEngine" "ZelvoException" of the engine assembly.
@@ -28,9 +30,20 @@ T* RaiseNullReferenceIfNull(T* value)
 [[noreturn]] void RaiseScriptingException(managed::Image* image, const char* nameSpace, const char* name,
                                           const char* message);
 
-// Logs a script-level exception that reached the engine, with the instance ID of the object
-// concerned. The invocation layer installs the full logger (stack trace, unhandled-exception
-// report); until then the message and the trace go to the log as an exception entry.
-using LogScriptingExceptionFunction = void (*)(managed::Exception* exception, int instanceID);
-void LogScriptingException(managed::Exception* exception, int instanceID);
-void SetLogScriptingExceptionFunction(LogScriptingExceptionFunction function);  // null: the default
+// Logs a script-level exception that reached the engine: its message and script-level stack
+// trace (through the engine's stack-trace utility), with the prefix in front of the message and
+// the instance ID of the engine object concerned, as an exception entry (mode 0x20104).
+void LogScriptingException(managed::Exception* exception, int instanceID, const char* prefix = "");
+
+// For tests: called after each LogScriptingException with what was logged; null removes it.
+using ScriptingExceptionLogObserver = void (*)(managed::Exception* exception, int instanceID, const std::string& message,
+                                               const std::string& stackTrace);
+void SetScriptingExceptionLogObserver(ScriptingExceptionLogObserver observer);
+
+// The runtime's unhandled-exception event: each invocation that caught a script exception
+// reports it here, after logging it. Script code subscribes handlers (the engine's catcher does so
+// at start-up); a handler that throws is ignored. Main thread.
+using ScriptingUnhandledExceptionHandler = void (*)(managed::Exception* exception);
+void AddScriptingUnhandledExceptionHandler(ScriptingUnhandledExceptionHandler handler);
+void RemoveScriptingUnhandledExceptionHandler(ScriptingUnhandledExceptionHandler handler);
+void ReportUnhandledScriptingException(managed::Exception* exception);

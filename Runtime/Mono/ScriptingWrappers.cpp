@@ -5,7 +5,9 @@
 #include "Platform/Managed/Managed.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Core/Mutex.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectTable.h"
 #include "Runtime/Objects/PersistentObjectSource.h"
 #include "Runtime/Objects/ScriptingWrapperHooks.h"
 #include "Runtime/Serialize/TransferFlags.h"
@@ -22,11 +24,7 @@ managed::Object* BindNewWrapper(Object* object)
     managed::Ref<managed::Object> wrapper = InstantiateScriptingWrapperForClassID(object->GetClassID());
     if (wrapper.IsNull())
         return nullptr;
-    ScriptingWrapperSetInstanceID(wrapper.Get(), object->GetInstanceID());
-    ScriptingWrapperSetCachedPtr(wrapper.Get(), object);
-    // The engine object's GC handle now keeps the wrapper alive.
-    object->SetManagedReference(ToScriptingObject(wrapper.Get()));
-    return wrapper.Get();
+    return CreateScriptingWrapper(wrapper.Get(), object);
 }
 }  // namespace scriptingwrappers_detail
 
@@ -109,7 +107,55 @@ managed::Object* ObjectToScriptingWrapper(Object* object)
         return nullptr;
     if (ScriptingObject* existing = object->GetManagedReference())
         return ToManagedObject(existing);
+    // A script behaviour's wrapper is its script instance, made only when it gets its script.
+    if (object->GetClassID() == kMonoBehaviourClassID)
+        return nullptr;
     return BindNewWrapper(object);
+}
+
+managed::Object* CreateScriptingWrapper(managed::Object* newWrapper, Object* object)
+{
+    if (newWrapper == nullptr || object == nullptr)
+        return nullptr;
+    Mutex::AutoLock lock(GetObjectTableLock());
+    if (ScriptingObject* existing = object->GetManagedReference())
+        return ToManagedObject(existing);
+    ScriptingWrapperSetCachedPtr(newWrapper, object);
+    ScriptingWrapperSetInstanceID(newWrapper, object->GetInstanceID());
+    // The engine object's GC handle now keeps the wrapper alive.
+    object->SetManagedReference(ToScriptingObject(newWrapper));
+    return newWrapper;
+}
+
+Object* ScriptingWrapperToObject(managed::Object* wrapper, int classID)
+{
+    int instanceID = ScriptingWrapperToInstanceID(wrapper);
+    if (instanceID == 0)
+        return nullptr;
+    if (void* cached = ScriptingWrapperToCachedPtr(wrapper))
+        return static_cast<Object*>(cached);
+    Object* object = ResolveInstanceID(instanceID);
+    return object != nullptr && object->IsDerivedFrom(classID) ? object : nullptr;
+}
+
+managed::Object* GetOrCreateHandleWrapper(void* record, managed::Class* klass)
+{
+    if (record == nullptr)
+        return nullptr;
+    uint32_t& handle = *static_cast<uint32_t*>(record);
+    if (handle != 0)
+    {
+        if (managed::Object* target = ScriptingGCHandleGetTarget(handle))
+            return target;
+        ScriptingGCHandleFree(handle);
+        handle = 0;
+    }
+    managed::Ref<managed::Object> wrapper = ScriptingObjectNew(klass);
+    if (wrapper.IsNull())
+        return nullptr;
+    std::memcpy(reinterpret_cast<char*>(wrapper.Get()) + kScriptingWrapperInstanceIDOffset, &record, sizeof(record));
+    handle = ScriptingGCHandleNew(wrapper.Get());
+    return wrapper.Get();
 }
 
 managed::Object* InstanceIDToScriptingWrapper(int instanceID)

@@ -20,6 +20,11 @@ void* ScriptingWrapperToCachedPtr(managed::Object* wrapper);    // null for null
 void ScriptingWrapperSetInstanceID(managed::Object* wrapper, int instanceID);
 void ScriptingWrapperSetCachedPtr(managed::Object* wrapper, void* nativeObject);
 void ScriptingWrapperClearCachedPtr(managed::Object* wrapper);  // null does nothing
+// Whether a held wrapper still stands for a live engine object (script code may have destroyed it).
+inline bool IsWrapperAlive(const managed::Ref<managed::Object>& wrapper)
+{
+    return !wrapper.IsNull() && ScriptingWrapperToCachedPtr(wrapper.Get()) != nullptr;
+}
 
 // ---- GC handles (any thread) ----
 uint32_t ScriptingGCHandleNew(managed::Object* object);  // strong
@@ -31,8 +36,19 @@ managed::Object* ScriptingGCHandleGetTarget(uint32_t handle);  // null when free
 // failing that, to its nearest base class ID that has one; null when none has.
 managed::Ref<managed::Object> InstantiateScriptingWrapperForClassID(int classID);
 // The object's wrapper: the one it has, or a new one bound to it (instance ID, cached pointer, GC
-// handle). Null for null or when no managed class stands for the object's class.
+// handle). Null for null, for a MonoBehaviour without script instance (its wrapper is its instance)
+// and when no managed class stands for the object's class.
 managed::Object* ObjectToScriptingWrapper(Object* object);
+// Binds a new managed object to the engine object under the object-table lock and returns the
+// wrapper that counts: the object's existing one (the new object is dropped) or the new one.
+managed::Object* CreateScriptingWrapper(managed::Object* newWrapper, Object* object);
+// The engine object behind a wrapper, as an internal call resolves `this`: null for null or ID 0;
+// the cached pointer when set (no class check); else the object the ID resolves to (loaded on
+// demand) when its class derives from classID.
+Object* ScriptingWrapperToObject(managed::Object* wrapper, int classID);
+// Native records that keep their wrapper by a GC handle in their first field: the live wrapper, or
+// a new object of the class whose first field points back at the record. Null for a null record.
+managed::Object* GetOrCreateHandleWrapper(void* record, managed::Class* klass);
 // The wrapper of the engine object with that instance ID (loaded on demand), or null for 0 and for
 // objects that cannot be found.
 managed::Object* InstanceIDToScriptingWrapper(int instanceID);

@@ -103,18 +103,23 @@ bool IDToObjectMap::Erase(int instanceID)
     return true;
 }
 
+int IDToObjectMap::BucketCountFor(int64_t liveCount)
+{
+    int newCount = kMinBucketCount;
+    while (liveCount + 1 >= newCount / 2)
+        newCount *= 2;
+    return newCount;
+}
+
 void IDToObjectMap::GrowIfNeeded()
 {
     int bucketCount = GetBucketCount();
     if (m_UsedCount + 1 <= bucketCount / 2)
         return;
-    int newCount = kMinBucketCount;
-    while (m_LiveCount + 1 >= newCount / 2)
-        newCount *= 2;
-    Rebuild(newCount);
+    Rebuild(BucketCountFor(m_LiveCount));
 }
 
-void IDToObjectMap::ShrinkIfSparse()
+void IDToObjectMap::ShrinkIfSparse(int floorCount)
 {
     if (!m_ShrinkCheckPending)
         return;
@@ -123,10 +128,25 @@ void IDToObjectMap::ShrinkIfSparse()
     if (bucketCount <= kMinBucketCount || m_LiveCount * 5 >= bucketCount)
         return;
     int newCount = bucketCount;
-    while (newCount / 2 > kMinBucketCount && m_LiveCount * 5 < newCount / 2)
+    while (newCount / 2 > kMinBucketCount && m_LiveCount * 5 < newCount / 2 && newCount / 2 >= floorCount)
         newCount /= 2;
     if (newCount != bucketCount)
         Rebuild(newCount);
+}
+
+void IDToObjectMap::Reserve(int64_t liveCount)
+{
+    // Beyond this the table is left to grow entry by entry.
+    constexpr int64_t kLargestReservation = int64_t(1) << 28;
+    if (liveCount <= m_LiveCount || liveCount > kLargestReservation)
+        return;
+    int needed = BucketCountFor(liveCount);
+    ShrinkIfSparse(needed);
+    int bucketCount = GetBucketCount();
+    // Deleted buckets count towards growth: drop them when the new entries would not fit beside them.
+    int64_t usedAfter = static_cast<int64_t>(m_UsedCount) + (liveCount - m_LiveCount);
+    if (needed > bucketCount || usedAfter + 1 > bucketCount / 2)
+        Rebuild(needed > bucketCount ? needed : bucketCount);
 }
 
 // Re-inserts the live entries into a fresh array; deleted buckets are dropped.

@@ -23,6 +23,15 @@ public:
     // False (and the existing entry kept) when the ID is already present.
     bool Insert(int instanceID, Object* object);
     bool Erase(int instanceID);
+    // Starts fetching the ID's home bucket into the cache; a walk over many IDs
+    // asks for a few ahead so that their misses overlap.
+    void Prefetch(int instanceID) const
+    {
+        __builtin_prefetch(&m_Buckets[HashKey(instanceID) & static_cast<uint32_t>(m_BucketMask)]);
+    }
+    // Makes room for that many live entries: inserting up to them rebuilds
+    // nothing, and a pending shrink check does not take the room away again.
+    void Reserve(int64_t liveCount);
 
     int GetLiveCount() const { return m_LiveCount; }
     int GetBucketCount() const { return m_BucketMask + 1; }
@@ -46,8 +55,11 @@ private:
         Object* object;
     };
 
+    // The smallest bucket count that keeps liveCount plus one under half of it.
+    static int BucketCountFor(int64_t liveCount);
     void Rebuild(int bucketCount);
-    void ShrinkIfSparse();
+    // Never below floorCount buckets.
+    void ShrinkIfSparse(int floorCount = kMinBucketCount);
     void GrowIfNeeded();
     int FindBucket(int instanceID) const;
 

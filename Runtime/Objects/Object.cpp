@@ -64,6 +64,13 @@ Mutex& GetObjectTableLock()
     return *lock;
 }
 
+void ReserveObjectTable(int64_t additionalObjects)
+{
+    Mutex::AutoLock lock(GetObjectTableLock());
+    IDToObjectMap& table = GetObjectTable();
+    table.Reserve(table.GetLiveCount() + additionalObjects);
+}
+
 void LockObjectCreation()
 {
     GetObjectTableLock().Lock();

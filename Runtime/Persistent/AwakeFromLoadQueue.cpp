@@ -4,11 +4,15 @@
 
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Objects/AwakeFromLoadInScriptOrder.h"
+#include "Runtime/Objects/IDToObjectMap.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectTable.h"
 
 namespace awakefromloadqueue_detail
 {
+// How many records ahead the walks start fetching objects and table buckets.
+constexpr size_t kPrefetchDistance = 8;
+
 ScriptExecutionOrderFunction gScriptExecutionOrder = nullptr;
 
 int ScriptExecutionOrder(Object* object)
@@ -65,19 +69,35 @@ void AwakeFromLoadQueue::Reserve(size_t count)
 
 void AwakeFromLoadQueue::Add(Object& object)
 {
+    Add(object, object.GetInstanceID(), object.GetClassID());
+}
+
+void AwakeFromLoadQueue::Add(Object& object, int32_t instanceID, int32_t classID)
+{
     AwakeFromLoadRecord record;
     record.object = &object;
-    record.instanceID = object.GetInstanceID();
-    record.classID = object.GetClassID();
-    m_Buckets[BucketForClassID(record.classID)].push_back(record);
+    record.instanceID = instanceID;
+    record.classID = classID;
+    m_Buckets[BucketForClassID(classID)].push_back(record);
 }
 
 void AwakeFromLoadQueue::RegisterInObjectTable()
 {
     Mutex::AutoLock lock(GetObjectTableLock());
+    ReserveObjectTable(static_cast<int64_t>(GetSize()));
+    IDToObjectMap& table = GetObjectTable();
     for (std::vector<AwakeFromLoadRecord>& bucket : m_Buckets)
-        for (AwakeFromLoadRecord& record : bucket)
+        for (size_t i = 0; i < bucket.size(); ++i)
         {
+            // Objects and their buckets lie scattered in memory: fetching a few
+            // ahead lets their cache misses overlap.
+            if (i + kPrefetchDistance < bucket.size())
+            {
+                const AwakeFromLoadRecord& ahead = bucket[i + kPrefetchDistance];
+                __builtin_prefetch(ahead.object, 1);
+                table.Prefetch(ahead.instanceID);
+            }
+            AwakeFromLoadRecord& record = bucket[i];
             record.object->SetInstanceIDAndClass(record.instanceID);
             Object::RegisterInObjectTable(record.object);
         }
@@ -98,13 +118,23 @@ void AwakeFromLoadQueue::AwakeFromLoad(AwakeFromLoadMode mode)
 void AwakeFromLoadQueue::AwakeBucket(int bucket, AwakeFromLoadMode mode)
 {
     std::vector<AwakeFromLoadRecord>& records = m_Buckets[bucket];
-    std::stable_sort(records.begin(), records.end(),
-                     [](const AwakeFromLoadRecord& a, const AwakeFromLoadRecord& b) {
-                         return a.instanceID < b.instanceID;
-                     });
+    auto byInstanceID = [](const AwakeFromLoadRecord& a, const AwakeFromLoadRecord& b) {
+        return a.instanceID < b.instanceID;
+    };
+    // Loads mostly queue objects in ID order already.
+    if (!std::is_sorted(records.begin(), records.end(), byInstanceID))
+        std::stable_sort(records.begin(), records.end(), byInstanceID);
     // By index: an awake may load objects, but never adds to this queue.
+    const IDToObjectMap& table = GetObjectTable();
     for (size_t i = 0; i < records.size(); ++i)
+    {
+        if (i + kPrefetchDistance < records.size())
+        {
+            table.Prefetch(records[i + kPrefetchDistance].instanceID);
+            __builtin_prefetch(records[i + kPrefetchDistance].object);
+        }
         AwakeRecord(records[i], mode);
+    }
 }
 
 void AwakeFromLoadQueue::AwakeFromLoadInScriptOrder(AwakeFromLoadMode mode)

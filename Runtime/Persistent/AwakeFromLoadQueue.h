@@ -36,6 +36,9 @@ public:
 
     void Reserve(size_t count);
     void Add(Object& object);
+    // For a caller that knows the object's instance and class IDs: the object
+    // itself is not read.
+    void Add(Object& object, int32_t instanceID, int32_t classID);
     // Under the object-table lock: stamps each object's class and enters it into the table.
     void RegisterInObjectTable();
     // Buckets 0 to 7, each sorted by ascending instance ID.

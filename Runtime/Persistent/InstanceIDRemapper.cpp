@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Persistent/InstanceIDHashMap.h"
 
 namespace instanceidremapper_detail
 {
@@ -14,9 +15,34 @@ constexpr int32_t kReservedManagerIDs = 10000;
 
 using namespace instanceidremapper_detail;
 
+// Bound instance IDs are positive.
+class InstanceIDRemapper::IDMap : public InstanceIDHashMap<FileAndLocalID, kMemSerialization>
+{
+};
+
+InstanceIDRemapper::InstanceIDRemapper() : m_ByID(std::make_unique<IDMap>())
+{
+}
+
+InstanceIDRemapper::~InstanceIDRemapper() = default;
+
+const LocalIDTable* InstanceIDRemapper::FindFileTable(int32_t fileIndex) const
+{
+    if (fileIndex < 0 || static_cast<size_t>(fileIndex) >= m_ByFile.size())
+        return nullptr;
+    return &m_ByFile[static_cast<size_t>(fileIndex)];
+}
+
+LocalIDTable& InstanceIDRemapper::FileTable(int32_t fileIndex)
+{
+    if (static_cast<size_t>(fileIndex) >= m_ByFile.size())
+        m_ByFile.resize(static_cast<size_t>(fileIndex) + 1);
+    return m_ByFile[static_cast<size_t>(fileIndex)];
+}
+
 int32_t InstanceIDRemapper::FileAndLocalIDToInstanceID(const FileAndLocalID& pair)
 {
-    if (pair.fileIndex == -1)
+    if (pair.fileIndex < 0)
         return 0;
     if (pair.fileIndex == m_RangeFile && pair.localID >= 0)
     {
@@ -26,18 +52,17 @@ int32_t InstanceIDRemapper::FileAndLocalIDToInstanceID(const FileAndLocalID& pai
         if (id <= m_RangeEnd)
             return static_cast<int32_t>(id);
     }
-    auto inserted = m_ByFile.emplace(pair, 0);
-    if (!inserted.second)
-        return inserted.first->second;
+    LocalIDTable& table = FileTable(pair.fileIndex);
+    if (int32_t bound = table.Find(pair.localID))
+        return bound;
     if (m_HighestID >= kHighestInstanceID)
     {
-        m_ByFile.erase(inserted.first);
         ErrorString("No more instance IDs for file objects");
         return 0;
     }
     m_HighestID += 2;
-    inserted.first->second = m_HighestID;
-    m_ByID.emplace(m_HighestID, pair);
+    table.Insert(pair.localID, m_HighestID);
+    (*m_ByID)[m_HighestID] = pair;
     return m_HighestID;
 }
 
@@ -49,14 +74,17 @@ bool InstanceIDRemapper::InstanceIDToFileAndLocalID(int32_t instanceID, FileAndL
         pair.localID = (instanceID - m_RangeStart) / 2;
         return true;
     }
-    auto found = m_ByID.find(instanceID);
-    if (found == m_ByID.end())
+    if (instanceID > 0)
     {
-        pair = FileAndLocalID();
-        return false;
+        auto found = m_ByID->find(instanceID);
+        if (found != m_ByID->end())
+        {
+            pair = found->second;
+            return true;
+        }
     }
-    pair = found->second;
-    return true;
+    pair = FileAndLocalID();
+    return false;
 }
 
 bool InstanceIDRemapper::IsInActiveRange(int32_t instanceID) const
@@ -66,34 +94,40 @@ bool InstanceIDRemapper::IsInActiveRange(int32_t instanceID) const
 
 void InstanceIDRemapper::RemoveFile(int32_t fileIndex, std::vector<int32_t>& removedIDs)
 {
-    auto begin = m_ByFile.lower_bound(FileAndLocalID{fileIndex, INT32_MIN});
-    auto end = m_ByFile.upper_bound(FileAndLocalID{fileIndex, INT32_MAX});
-    for (auto i = begin; i != end; ++i)
+    if (fileIndex < 0 || static_cast<size_t>(fileIndex) >= m_ByFile.size())
+        return;
+    LocalIDTable& table = m_ByFile[static_cast<size_t>(fileIndex)];
+    std::vector<std::pair<int32_t, int32_t>> entries;
+    table.GetEntries(entries);
+    for (const auto& entry : entries)
     {
-        if (i->first.fileIndex != fileIndex)
-            ErrorString("i->first.serializedFileIndex != serializedFileIndex");
-        m_ByID.erase(i->second);
-        removedIDs.push_back(i->second);
+        m_ByID->erase(entry.second);
+        removedIDs.push_back(entry.second);
     }
-    m_ByFile.erase(begin, end);
+    table.Clear();
 }
 
 void InstanceIDRemapper::RemoveInstanceID(int32_t instanceID)
 {
-    auto found = m_ByID.find(instanceID);
-    if (found == m_ByID.end())
+    if (instanceID <= 0)
         return;
-    m_ByFile.erase(found->second);
-    m_ByID.erase(found);
+    auto found = m_ByID->find(instanceID);
+    if (found == m_ByID->end())
+        return;
+    m_ByFile[static_cast<size_t>(found->second.fileIndex)].Erase(found->second.localID);
+    m_ByID->erase(found);
 }
 
 void InstanceIDRemapper::GetLoadedInstanceIDsOfFile(int32_t fileIndex, std::set<int32_t>& instanceIDs) const
 {
-    auto begin = m_ByFile.lower_bound(FileAndLocalID{fileIndex, INT32_MIN});
-    auto end = m_ByFile.upper_bound(FileAndLocalID{fileIndex, INT32_MAX});
-    for (auto i = begin; i != end; ++i)
-        if (Object::IDToPointerLocked(i->second) != nullptr)
-            instanceIDs.insert(i->second);
+    const LocalIDTable* table = FindFileTable(fileIndex);
+    if (table == nullptr)
+        return;
+    std::vector<std::pair<int32_t, int32_t>> entries;
+    table->GetEntries(entries);
+    for (const auto& entry : entries)
+        if (Object::IDToPointerLocked(entry.second) != nullptr)
+            instanceIDs.insert(entry.second);
 }
 
 void InstanceIDRemapper::ReserveManagerInstanceIDs()
@@ -126,5 +160,5 @@ void InstanceIDRemapper::CloseRange()
 void InstanceIDRemapper::Clear()
 {
     m_ByFile.clear();
-    m_ByID.clear();
+    m_ByID->clear();
 }

@@ -3,19 +3,28 @@
 // back. IDs are positive and even, handed out in increasing order. While one
 // level file is read on the loading thread, a pre-allocated range gives its
 // objects IDs arithmetically, without entries in the maps.
+// Both directions are hash lookups: a table per file indexed by local ID, and
+// one map from instance ID to its pair.
 // Not locked: the persistent manager's main mutex guards it.
 
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "Runtime/Persistent/FileAndLocalID.h"
+#include "Runtime/Persistent/LocalIDTable.h"
 
 class InstanceIDRemapper
 {
 public:
-    // 0 for file -1, and 0 (logged) once the IDs are exhausted.
+    InstanceIDRemapper();
+    ~InstanceIDRemapper();
+    InstanceIDRemapper(const InstanceIDRemapper&) = delete;
+    InstanceIDRemapper& operator=(const InstanceIDRemapper&) = delete;
+
+    // File indices are the manager's, counted from 0. 0 for file -1 (and any
+    // other negative index), and 0 (logged) once the IDs are exhausted.
     int32_t FileAndLocalIDToInstanceID(const FileAndLocalID& pair);
     // On failure the result is (-1, 0).
     bool InstanceIDToFileAndLocalID(int32_t instanceID, FileAndLocalID& pair) const;
@@ -40,8 +49,15 @@ public:
     void Clear();
 
 private:
-    std::map<FileAndLocalID, int32_t> m_ByFile;
-    std::map<int32_t, FileAndLocalID> m_ByID;
+    class IDMap;
+
+    // Null when the file has no table yet.
+    const LocalIDTable* FindFileTable(int32_t fileIndex) const;
+    LocalIDTable& FileTable(int32_t fileIndex);
+
+    // Index: file index.
+    std::vector<LocalIDTable> m_ByFile;
+    std::unique_ptr<IDMap> m_ByID;
     int32_t m_HighestID = 0;
     int32_t m_RangeStart = 0;
     int32_t m_RangeEnd = 0;

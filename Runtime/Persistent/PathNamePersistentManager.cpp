@@ -15,16 +15,28 @@ PathNamePersistentManager::~PathNamePersistentManager() = default;
 
 int32_t PathNamePersistentManager::FindOrAddPathIndex(const std::string& path, bool create)
 {
+    // Callers ask for one path many times in a row: the same spelling skips
+    // lower-casing and the look-up. Indices are never removed, so it stays valid.
+    if (m_LastIndex != -1 && path == m_LastPath)
+        return m_LastIndex;
     std::string key = ToLowerCopy(path);
     auto found = m_PathToIndex.find(key);
+    int32_t index = -1;
     if (found != m_PathToIndex.end())
-        return found->second;
-    if (!create)
-        return -1;
-    int32_t index = static_cast<int32_t>(m_Paths.size());
-    m_PathToIndex.emplace(std::move(key), index);
-    m_Paths.push_back(path);
-    AddFileSlot();
+    {
+        index = found->second;
+    }
+    else
+    {
+        if (!create)
+            return -1;
+        index = static_cast<int32_t>(m_Paths.size());
+        m_PathToIndex.emplace(std::move(key), index);
+        m_Paths.push_back(path);
+        AddFileSlot();
+    }
+    m_LastPath = path;
+    m_LastIndex = index;
     return index;
 }
 

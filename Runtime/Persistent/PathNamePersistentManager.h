@@ -21,4 +21,7 @@ public:
 private:
     std::map<std::string, int32_t> m_PathToIndex;
     std::vector<std::string> m_Paths;
+    // The spelling last looked up and its index (-1: none yet).
+    std::string m_LastPath;
+    int32_t m_LastIndex = -1;
 };

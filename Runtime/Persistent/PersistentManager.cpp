@@ -45,10 +45,8 @@ PersistentManager::~PersistentManager()
     }
     Mutex::AutoLock lock(m_IntegrationMutex);
     // Objects read on the loading thread never entered the object table.
-    for (ThreadLoadedEntry& entry : m_Pending)
-        DeleteObjectMemory(entry.object);
-    m_Pending.clear();
-    m_PendingByID.clear();
+    m_Pending.ForEach([](ThreadLoadedEntry& entry) { DeleteObjectMemory(entry.object); });
+    m_Pending.Clear();
 }
 
 void PersistentManager::AddFileSlot()

@@ -12,9 +12,9 @@
 // main, then integration, then the object-table lock.
 
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <cstdint>
-#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,21 +25,13 @@
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Persistent/FileAndLocalID.h"
 #include "Runtime/Persistent/InstanceIDRemapper.h"
+#include "Runtime/Persistent/PendingThreadLoads.h"
 #include "Runtime/Persistent/SortedIntMap.h"
 
 class AwakeFromLoadQueue;
 class Object;
 class SerializedFile;
 struct LoadProgress;
-
-// One object read on the loading thread, waiting for the main thread.
-struct ThreadLoadedEntry
-{
-    int32_t instanceID = 0;
-    Object* object = nullptr;
-    // Set by the loading thread once the read and the object's threaded awake finished.
-    std::atomic<bool> completed{false};
-};
 
 // Seconds since start-up; the integration budget is measured with it.
 typedef double (*TimeSinceStartupFunction)();
@@ -136,8 +128,6 @@ protected:
     void AddFileSlot();
 
 private:
-    typedef std::list<ThreadLoadedEntry> PendingList;
-
     void ClearFileTables(int32_t fileIndex);
     bool IsBuiltinResourcesFile(const std::string& path) const;
     bool IsValidFileIndex(int32_t fileIndex) const;
@@ -149,12 +139,13 @@ private:
     // Loading-thread read of one object: the main mutex is held and the file pushed.
     Object* ReadObjectThreaded(SerializedFile& file, int32_t localID, int32_t instanceID, bool persistent,
                                LoadProgress* progress);
-    ThreadLoadedEntry& AddThreadLoadedEntry(int32_t instanceID);
-    void DropLoadedInstanceIDs(std::vector<int32_t>& instanceIDs);
+    ThreadLoadedEntry& AddThreadLoadedEntry(int32_t instanceID, Object* object);
+    // Zeroes the IDs that are pending or live; only IDs up to highestOldID can be.
+    void DropLoadedInstanceIDs(std::vector<int32_t>& instanceIDs, int32_t highestOldID = INT32_MAX);
     bool IsInBatch(int32_t instanceID);
     void ClearBatch();
     // Takes the entry out of the pending list; the integration mutex is held.
-    void UnlinkEntry(PendingList::iterator entry, int32_t& instanceID, Object*& object);
+    void UnlinkEntry(ThreadLoadedEntry& entry, int32_t& instanceID, Object*& object);
     // Enters the object into the object table, releases the integration mutex, awakes it.
     void IntegrateEntry(Object* object);
     void NotifyIfPendingEmpty();
@@ -175,8 +166,7 @@ private:
 
     // Read by the main thread without the integration mutex.
     std::atomic<bool> m_AllowIntegration{false};
-    PendingList m_Pending;
-    std::map<int32_t, PendingList::iterator> m_PendingByID;
+    PendingThreadLoads m_Pending;
     std::set<int32_t> m_Batch;
 
     // Wakes WaitForIntegration when the pending list empties. A member, so the

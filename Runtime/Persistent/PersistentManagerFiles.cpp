@@ -8,6 +8,7 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectTable.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Persistent/SerializedFile.h"
 
@@ -196,18 +197,28 @@ Object* PersistentManager::LoadObjectByInstanceID(int32_t instanceID)
     Mutex::AutoLock lock(m_MainMutex);
     // An object the loading thread read is taken over, never read a second time.
     // An entry not yet completed yields null (reported) rather than a second read.
+    // Entries are added only under the main mutex, held here: an empty list
+    // stays empty without the integration mutex.
     bool pending = false;
+    if (!m_Pending.IsEmpty())
     {
         Mutex::AutoLock integrationLock(m_IntegrationMutex);
-        pending = m_PendingByID.count(instanceID) != 0;
+        pending = m_Pending.Find(instanceID) != nullptr;
     }
     if (pending)
         return TakeThreadLoadedObject(instanceID);
 
     FileAndLocalID pair;
-    SerializedFile* file = OpenFileOfObject(instanceID, pair);
+    if (!InstanceIDToFileAndLocalID(instanceID, pair))
+        return nullptr;
+    bool opening = GetFileIfOpen(pair.fileIndex) == nullptr;
+    SerializedFile* file = OpenObjectFile(pair.fileIndex);
     if (file == nullptr)
         return nullptr;
+    // A file opened for one object usually gives many more: the object table
+    // makes room for all of them once instead of rebuilding as they arrive.
+    if (opening)
+        ReserveObjectTable(static_cast<int64_t>(file->GetObjects().size()));
 
     Object* object = nullptr;
     bool typeTreeChanged = false;

@@ -2,6 +2,7 @@
 // thread wait in the pending list, outside the object table, until the main
 // thread integrates them (enters them into the table and awakes them).
 
+#include <algorithm>
 #include <chrono>
 
 #include "Platform/Managed/SafePoint.h"
@@ -30,28 +31,26 @@ using namespace persistentmanagerthreaded_detail;
 
 // ---- the pending list ----
 
-ThreadLoadedEntry& PersistentManager::AddThreadLoadedEntry(int32_t instanceID)
+ThreadLoadedEntry& PersistentManager::AddThreadLoadedEntry(int32_t instanceID, Object* object)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    m_Pending.emplace_back();
-    PendingList::iterator entry = std::prev(m_Pending.end());
-    entry->instanceID = instanceID;
-    m_PendingByID[instanceID] = entry;
-    return *entry;
+    ThreadLoadedEntry& entry = m_Pending.Add(instanceID);
+    entry.object = object;
+    entry.classID = object != nullptr ? object->GetClassID() : 0;
+    return entry;
 }
 
-void PersistentManager::UnlinkEntry(PendingList::iterator entry, int32_t& instanceID, Object*& object)
+void PersistentManager::UnlinkEntry(ThreadLoadedEntry& entry, int32_t& instanceID, Object*& object)
 {
-    instanceID = entry->instanceID;
-    object = entry->object;
-    m_PendingByID.erase(instanceID);
-    m_Pending.erase(entry);
+    instanceID = entry.instanceID;
+    object = entry.object;
+    m_Pending.Remove(entry);
     NotifyIfPendingEmpty();
 }
 
 void PersistentManager::NotifyIfPendingEmpty()
 {
-    if (!m_Pending.empty())
+    if (!m_Pending.IsEmpty())
         return;
     std::lock_guard<std::mutex> lock(m_DrainedMutex);
     ++m_DrainedGeneration;
@@ -75,7 +74,7 @@ void PersistentManager::IntegrateEntry(Object* object)
 bool PersistentManager::IsInBatch(int32_t instanceID)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    return m_Batch.count(instanceID) != 0 || m_PendingByID.count(instanceID) != 0;
+    return m_Batch.count(instanceID) != 0 || m_Pending.Find(instanceID) != nullptr;
 }
 
 void PersistentManager::ClearBatch()
@@ -84,16 +83,22 @@ void PersistentManager::ClearBatch()
     m_Batch.clear();
 }
 
-void PersistentManager::DropLoadedInstanceIDs(std::vector<int32_t>& instanceIDs)
+void PersistentManager::DropLoadedInstanceIDs(std::vector<int32_t>& instanceIDs, int32_t highestOldID)
 {
+    // IDs handed out after highestOldID are new: no object, pending or live, has them yet.
+    auto isOld = [highestOldID](int32_t id) { return id != 0 && id <= highestOldID; };
+    if (std::none_of(instanceIDs.begin(), instanceIDs.end(), isOld))
+        return;
     {
         Mutex::AutoLock lock(m_IntegrationMutex);
         for (int32_t& id : instanceIDs)
-            if (m_PendingByID.count(id) != 0)
+            if (isOld(id) && m_Pending.Find(id) != nullptr)
                 id = 0;
     }
     Mutex::AutoLock lock(GetObjectTableLock());
-    Object::ClearLiveInstanceIDs(instanceIDs.data(), static_cast<int>(instanceIDs.size()));
+    for (int32_t& id : instanceIDs)
+        if (isOld(id) && Object::IDToPointer(id) != nullptr)
+            id = 0;
 }
 
 // ---- loading thread ----
@@ -101,27 +106,24 @@ void PersistentManager::DropLoadedInstanceIDs(std::vector<int32_t>& instanceIDs)
 Object* PersistentManager::ReadObjectThreaded(SerializedFile& file, int32_t localID, int32_t instanceID,
                                               bool persistent, LoadProgress* progress)
 {
-    ThreadLoadedEntry& entry = AddThreadLoadedEntry(instanceID);
     // Published before its fields are read: a reference back to it met during
     // the read (its own, or of an object it loads) must find it.
     Object* object = file.CreateObject(localID, instanceID, kCreateObjectFromNonMainThread);
-    {
-        Mutex::AutoLock lock(m_IntegrationMutex);
-        entry.object = object;
-    }
+    ThreadLoadedEntry& entry = AddThreadLoadedEntry(instanceID, object);
     if (object != nullptr)
     {
         // Script objects made by the read are linked up before a collection may run:
         // it waits meanwhile. The integration mutex above stays outside this scope.
+        // One scope spans the read and the threaded awake: entering it costs locks.
         managed::ObjectReadScope scriptObjects;
         bool typeTreeChanged = false;
         file.ReadObject(localID, instanceID, kCreateObjectFromNonMainThread, persistent, typeTreeChanged, object);
-    }
-    StepProgress(progress);
-    if (object != nullptr)
-    {
-        managed::ObjectReadScope scriptObjects;
+        StepProgress(progress);
         object->AwakeFromLoadThreaded();
+    }
+    else
+    {
+        StepProgress(progress);
     }
     // Published last: the main thread takes only completed entries.
     entry.completed.store(true, std::memory_order_release);
@@ -137,9 +139,8 @@ Object* PersistentManager::LoadObjectThreaded(int32_t instanceID)
         return loaded;
     {
         Mutex::AutoLock integrationLock(m_IntegrationMutex);
-        auto pending = m_PendingByID.find(instanceID);
-        if (pending != m_PendingByID.end())
-            return pending->second->object;
+        if (ThreadLoadedEntry* pending = m_Pending.Find(instanceID))
+            return pending->object;
     }
     FileAndLocalID pair;
     SerializedFile* file = OpenFileOfObject(instanceID, pair);
@@ -218,9 +219,10 @@ bool PersistentManager::LoadFileThreaded(const std::string& path, const int32_t*
     }
     else
     {
+        int32_t highestOldID = m_Remapper->GetHighestID();
         for (size_t i = 0; i < locals.size(); ++i)
             instanceIDs[i] = FileAndLocalIDToInstanceID(FileAndLocalID{index, locals[i]});
-        DropLoadedInstanceIDs(instanceIDs);
+        DropLoadedInstanceIDs(instanceIDs, highestOldID);
     }
 
     PushActiveFile(index);
@@ -253,7 +255,7 @@ void PersistentManager::WaitForIntegration()
         }
         {
             Mutex::AutoLock lock(m_IntegrationMutex);
-            if (m_Pending.empty())
+            if (m_Pending.IsEmpty())
                 break;
         }
         std::unique_lock<std::mutex> drainedLock(m_DrainedMutex);
@@ -269,12 +271,12 @@ void PersistentManager::ExtractThreadLoadedObjects(AwakeFromLoadQueue& queue)
     // The main mutex keeps loading-thread reads out while their entries are freed.
     Mutex::AutoLock lock(m_MainMutex);
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
-    queue.Reserve(m_Pending.size());
-    for (ThreadLoadedEntry& entry : m_Pending)
+    queue.Reserve(m_Pending.GetCount());
+    m_Pending.ForEach([&](ThreadLoadedEntry& entry) {
         if (entry.object != nullptr)
-            queue.Add(*entry.object);
-    m_Pending.clear();
-    m_PendingByID.clear();
+            queue.Add(*entry.object, entry.instanceID, entry.classID);
+    });
+    m_Pending.Clear();
     NotifyIfPendingEmpty();
 }
 
@@ -284,16 +286,17 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
 {
     if (!m_AllowIntegration.load() || !m_IntegrationMutex.TryLock())
         return;
-    if (m_Pending.empty() || !m_AllowIntegration.load())
+    if (m_Pending.IsEmpty() || !m_AllowIntegration.load())
     {
         m_IntegrationMutex.Unlock();
         return;
     }
+    ReserveObjectTable(static_cast<int64_t>(m_Pending.GetCount()));
     double start = m_TimeSinceStartup();
     for (;;)
     {
-        PendingList::iterator first = m_Pending.begin();
-        if (!first->completed.load(std::memory_order_acquire))
+        ThreadLoadedEntry& first = *m_Pending.GetFirst();
+        if (!first.completed.load(std::memory_order_acquire))
         {
             ErrorString("Stalling Integration because ThreadAwake for object is not completed");
             m_IntegrationMutex.Unlock();
@@ -306,7 +309,7 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
         if (!m_AllowIntegration.load() || !m_IntegrationMutex.TryLock())
             return;
         double now = m_TimeSinceStartup();
-        if (m_Pending.empty() || now - start > budgetSeconds)
+        if (m_Pending.IsEmpty() || now - start > budgetSeconds)
         {
             m_IntegrationMutex.Unlock();
             return;
@@ -317,13 +320,13 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
 Object* PersistentManager::TakeThreadLoadedObject(int32_t instanceID)
 {
     m_IntegrationMutex.Lock();
-    auto found = m_PendingByID.find(instanceID);
-    if (found == m_PendingByID.end())
+    ThreadLoadedEntry* found = m_Pending.Find(instanceID);
+    if (found == nullptr)
     {
         m_IntegrationMutex.Unlock();
         return nullptr;
     }
-    if (!found->second->completed.load(std::memory_order_acquire))
+    if (!found->completed.load(std::memory_order_acquire))
     {
         ErrorString("Internal thread activation error. Activating object that has not been fully thread loaded.");
         m_IntegrationMutex.Unlock();
@@ -331,7 +334,7 @@ Object* PersistentManager::TakeThreadLoadedObject(int32_t instanceID)
     }
     int32_t id = 0;
     Object* object = nullptr;
-    UnlinkEntry(found->second, id, object);
+    UnlinkEntry(*found, id, object);
     IntegrateEntry(object);
     return object;
 }
@@ -354,18 +357,18 @@ void PersistentManager::AwakeQueuedObjects(AwakeFromLoadQueue& queue)
 bool PersistentManager::HasObjectsToIntegrate()
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    return !m_Pending.empty();
+    return !m_Pending.IsEmpty();
 }
 
 bool PersistentManager::IsThreadLoadPending(int32_t instanceID)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    return m_PendingByID.count(instanceID) != 0 || m_Batch.count(instanceID) != 0;
+    return m_Pending.Find(instanceID) != nullptr || m_Batch.count(instanceID) != 0;
 }
 
 Object* PersistentManager::FindThreadLoadedObject(int32_t instanceID)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    auto found = m_PendingByID.find(instanceID);
-    return found != m_PendingByID.end() ? found->second->object : nullptr;
+    ThreadLoadedEntry* found = m_Pending.Find(instanceID);
+    return found != nullptr ? found->object : nullptr;
 }

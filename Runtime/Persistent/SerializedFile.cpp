@@ -152,6 +152,19 @@ bool SerializedFile::ReadHeader()
 
 const ObjectInfo* SerializedFile::FindObjectInfo(int32_t localID) const
 {
+    // Files mostly number their objects consecutively: the entry as far from the
+    // first as the local ID is from its ID is tried before the bisection. In a
+    // table sorted by local ID it is taken only where the bisection would stop.
+    if (!m_Objects.empty())
+    {
+        int64_t guess = static_cast<int64_t>(localID) - m_Objects.front().localID;
+        if (guess >= 0 && guess < static_cast<int64_t>(m_Objects.size()))
+        {
+            const ObjectInfo& candidate = m_Objects[static_cast<size_t>(guess)];
+            if (candidate.localID == localID && (guess == 0 || m_Objects[static_cast<size_t>(guess) - 1].localID < localID))
+                return &candidate;
+        }
+    }
     auto found = std::lower_bound(m_Objects.begin(), m_Objects.end(), localID, LessByLocalID);
     if (found == m_Objects.end() || found->localID != localID)
         return nullptr;

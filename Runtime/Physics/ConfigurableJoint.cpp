@@ -1,4 +1,6 @@
 #include "Runtime/Physics/ConfigurableJoint.h"
+#include "Runtime/Physics/JointConversions.h"
+#include "Runtime/Physics/JointValueTransfer.h"
 #include "Runtime/Physics/PhysicsConstants.h"
 
 #include <cmath>
@@ -21,39 +23,6 @@
 
 namespace configurablejoint_detail
 {
-// Degrees to radians in single precision, in the kit's order of operations.
-float ToRadians(float degrees)
-{
-    return ((degrees / 360.0f) * 2.0f) * 3.1415927f;
-}
-
-physics3d::JointLimitSoftDesc LinearLimit(const SoftJointLimit& limit)
-{
-    physics3d::JointLimitSoftDesc desc;
-    desc.value = limit.limit;
-    desc.restitution = limit.bounciness;
-    desc.spring = limit.spring;
-    desc.damping = limit.damper;
-    return desc;
-}
-
-physics3d::JointLimitSoftDesc AngularLimit(const SoftJointLimit& limit)
-{
-    physics3d::JointLimitSoftDesc desc = LinearLimit(limit);
-    desc.value = ToRadians(limit.limit);
-    return desc;
-}
-
-physics3d::JointDriveDesc Drive(const JointDrive& drive)
-{
-    physics3d::JointDriveDesc desc;
-    desc.driveType = static_cast<uint32_t>(drive.mode);
-    desc.spring = drive.positionSpring;
-    desc.damping = drive.positionDamper;
-    desc.forceLimit = drive.maximumForce;
-    return desc;
-}
-
 bool IsFiniteLimit(const SoftJointLimit& limit)
 {
     return std::isfinite(limit.limit) && std::isfinite(limit.bounciness) && std::isfinite(limit.spring) &&
@@ -67,35 +36,6 @@ bool IsUsableDrive(const JointDrive& drive)
            !std::isnan(drive.maximumForce) && drive.maximumForce != -INFINITY;
 }
 
-JointDrive KitDrive(JointDrive drive)
-{
-    if (drive.maximumForce == INFINITY)
-        drive.maximumForce = physics3d::kMaxFloat;
-    return drive;
-}
-
-template <class TransferFunction>
-void TransferLimit(TransferFunction& transfer, SoftJointLimit& limit, const char* name)
-{
-    BeginStructTransfer(transfer, name, "SoftJointLimit", &limit);
-    transfer.Transfer(limit.limit, "limit");
-    transfer.Transfer(limit.bounciness, "bounciness");
-    transfer.Transfer(limit.spring, "spring");
-    transfer.Transfer(limit.damper, "damper");
-    EndStructTransfer(transfer);
-}
-
-template <class TransferFunction>
-void TransferDrive(TransferFunction& transfer, JointDrive& drive, const char* name)
-{
-    BeginStructTransfer(transfer, name, "JointDrive", &drive);
-    SetTransferVersion(transfer, 2);
-    transfer.Transfer(drive.mode, "mode");
-    transfer.Transfer(drive.positionSpring, "positionSpring");
-    transfer.Transfer(drive.positionDamper, "positionDamper");
-    transfer.Transfer(drive.maximumForce, "maximumForce");
-    EndStructTransfer(transfer);
-}
 }
 
 using namespace configurablejoint_detail;
@@ -136,26 +76,26 @@ void ConfigurableJoint::SetupD6Desc(physics3d::D6JointDesc& desc) const
     desc.twistMotion = m_AngularXMotion;
     desc.swing1Motion = m_AngularYMotion;
     desc.swing2Motion = m_AngularZMotion;
-    desc.linearLimit = LinearLimit(m_LinearLimit);
-    desc.swing1Limit = AngularLimit(m_AngularYLimit);
-    desc.swing2Limit = AngularLimit(m_AngularZLimit);
-    desc.twistLimit.low = AngularLimit(m_LowAngularXLimit);
-    desc.twistLimit.high = AngularLimit(m_HighAngularXLimit);
+    desc.linearLimit = ToKitLinearLimit(m_LinearLimit);
+    desc.swing1Limit = ToKitAngularLimit(m_AngularYLimit);
+    desc.swing2Limit = ToKitAngularLimit(m_AngularZLimit);
+    desc.twistLimit.low = ToKitAngularLimit(m_LowAngularXLimit);
+    desc.twistLimit.high = ToKitAngularLimit(m_HighAngularXLimit);
     if (desc.twistLimit.low.value > desc.twistLimit.high.value)
         std::swap(desc.twistLimit.low, desc.twistLimit.high);
-    desc.xDrive = Drive(KitDrive(m_XDrive));
-    desc.yDrive = Drive(KitDrive(m_YDrive));
-    desc.zDrive = Drive(KitDrive(m_ZDrive));
-    desc.twistDrive = Drive(KitDrive(m_AngularXDrive));
-    desc.swingDrive = Drive(KitDrive(m_AngularYZDrive));
-    desc.slerpDrive = Drive(KitDrive(m_SlerpDrive));
+    desc.xDrive = ToKitDrive(m_XDrive);
+    desc.yDrive = ToKitDrive(m_YDrive);
+    desc.zDrive = ToKitDrive(m_ZDrive);
+    desc.twistDrive = ToKitDrive(m_AngularXDrive);
+    desc.swingDrive = ToKitDrive(m_AngularYZDrive);
+    desc.slerpDrive = ToKitDrive(m_SlerpDrive);
     desc.drivePosition = ToKit(m_TargetPosition);
     desc.driveOrientation = ToKit(m_TargetRotation);
     desc.driveLinearVelocity = ToKit(m_TargetVelocity);
     desc.driveAngularVelocity = ToKit(m_TargetAngularVelocity);
     desc.projectionMode = m_ProjectionMode;
     desc.projectionDistance = m_ProjectionDistance;
-    desc.projectionAngle = ToRadians(m_ProjectionAngle);
+    desc.projectionAngle = ToKitAngle(m_ProjectionAngle);
     desc.flags = m_RotationDriveMode != 0 ? uint32_t(physics3d::kD6SlerpDrive) : 0u;
 }
 
@@ -181,8 +121,7 @@ void ConfigurableJoint::CalculateWorldFrame(Vector3f& anchor, Vector3f& axis, Ve
 
 void ConfigurableJoint::Create()
 {
-    physics3d::Scene* scene = GetPhysicsScene();
-    if (scene == nullptr)
+    if (GetPhysicsScene() == nullptr)
         return;
     physics3d::D6JointDesc desc;
     if (m_KitJoint != nullptr && m_KitJoint->getState() == physics3d::kJointSimulating)
@@ -191,29 +130,13 @@ void ConfigurableJoint::Create()
     // The own end is computed straight into its kit index (OwnEndIndex), so
     // swapped bodies need no exchange and read-back frames are never exchanged twice.
     SetupCommonDesc(desc, OwnEndIndex());
-    if (m_KitJoint != nullptr)
-    {
-        m_KitJoint->loadFromDesc(desc);
-        if (m_KitJoint->getState() == physics3d::kJointBroken)
-        {
-            scene->releaseJoint(*m_KitJoint);
-            m_KitJoint = scene->createJoint(desc);
-        }
-    }
-    else
-        m_KitJoint = scene->createJoint(desc);
-    if (m_KitJoint == nullptr)
-        ExplainRefusal();
+    LoadOrCreateKitJoint(desc);
 }
 
 void ConfigurableJoint::ApplyFrames(int flags)
 {
-    if (!IsActiveJoint() || m_KitJoint == nullptr)
-        return;
     physics3d::D6JointDesc desc;
-    m_KitJoint->saveToDesc(desc);
-    CalculateLocalFrames(desc, flags);
-    m_KitJoint->loadFromDesc(desc);
+    ReloadFrames(desc, flags);
 }
 
 void ConfigurableJoint::SetSecondaryAxis(const Vector3f& axis)
@@ -226,16 +149,8 @@ void ConfigurableJoint::SetSecondaryAxis(const Vector3f& axis)
 
 void ConfigurableJoint::SetEnableCollision(bool enable)
 {
-    if (m_KitJoint != nullptr)
-    {
-        physics3d::D6JointDesc desc;
-        m_KitJoint->saveToDesc(desc);
-        if (enable)
-            desc.jointFlags |= physics3d::kJointCollisionEnabled;
-        else
-            desc.jointFlags &= ~uint32_t(physics3d::kJointCollisionEnabled);
-        m_KitJoint->loadFromDesc(desc);
-    }
+    physics3d::D6JointDesc desc;
+    ReloadCollisionFlag(desc, enable);
     Zelvo::Joint::SetEnableCollision(enable);
 }
 
@@ -246,7 +161,8 @@ void ConfigurableJoint::ApplySettings()
     physics3d::D6JointDesc desc;
     m_KitJoint->saveToDesc(desc);
     SetupD6Desc(desc);
-    m_KitJoint->loadFromDesc(desc);
+    if (!m_KitJoint->loadFromDesc(desc))
+        ReportKitRefusal(false);
 }
 
 // ---- setters ----
@@ -353,22 +269,22 @@ void ConfigurableJoint::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_AngularXMotion, "m_AngularXMotion");
     transfer.Transfer(m_AngularYMotion, "m_AngularYMotion");
     transfer.Transfer(m_AngularZMotion, "m_AngularZMotion");
-    TransferLimit(transfer, m_LinearLimit, "m_LinearLimit");
-    TransferLimit(transfer, m_LowAngularXLimit, "m_LowAngularXLimit");
-    TransferLimit(transfer, m_HighAngularXLimit, "m_HighAngularXLimit");
-    TransferLimit(transfer, m_AngularYLimit, "m_AngularYLimit");
-    TransferLimit(transfer, m_AngularZLimit, "m_AngularZLimit");
+    TransferSoftJointLimit(transfer, m_LinearLimit, "m_LinearLimit");
+    TransferSoftJointLimit(transfer, m_LowAngularXLimit, "m_LowAngularXLimit");
+    TransferSoftJointLimit(transfer, m_HighAngularXLimit, "m_HighAngularXLimit");
+    TransferSoftJointLimit(transfer, m_AngularYLimit, "m_AngularYLimit");
+    TransferSoftJointLimit(transfer, m_AngularZLimit, "m_AngularZLimit");
     TransferVector3(transfer, m_TargetPosition, "m_TargetPosition");
     TransferVector3(transfer, m_TargetVelocity, "m_TargetVelocity");
-    TransferDrive(transfer, m_XDrive, "m_XDrive");
-    TransferDrive(transfer, m_YDrive, "m_YDrive");
-    TransferDrive(transfer, m_ZDrive, "m_ZDrive");
+    TransferJointDrive(transfer, m_XDrive, "m_XDrive");
+    TransferJointDrive(transfer, m_YDrive, "m_YDrive");
+    TransferJointDrive(transfer, m_ZDrive, "m_ZDrive");
     TransferQuaternion(transfer, m_TargetRotation, "m_TargetRotation");
     TransferVector3(transfer, m_TargetAngularVelocity, "m_TargetAngularVelocity");
     transfer.Transfer(m_RotationDriveMode, "m_RotationDriveMode");
-    TransferDrive(transfer, m_AngularXDrive, "m_AngularXDrive");
-    TransferDrive(transfer, m_AngularYZDrive, "m_AngularYZDrive");
-    TransferDrive(transfer, m_SlerpDrive, "m_SlerpDrive");
+    TransferJointDrive(transfer, m_AngularXDrive, "m_AngularXDrive");
+    TransferJointDrive(transfer, m_AngularYZDrive, "m_AngularYZDrive");
+    TransferJointDrive(transfer, m_SlerpDrive, "m_SlerpDrive");
     transfer.Transfer(m_ProjectionMode, "m_ProjectionMode");
     transfer.Transfer(m_ProjectionDistance, "m_ProjectionDistance");
     transfer.Transfer(m_ProjectionAngle, "m_ProjectionAngle");

@@ -219,6 +219,29 @@ void Joint::ExplainRefusal() const
                         GetInstanceID());
 }
 
+void Joint::ReportKitRefusal(bool created) const
+{
+    if (m_BreakForce <= 0.0f || m_BreakTorque <= 0.0f)
+    {
+        ExplainRefusal();
+        return;
+    }
+    GameObject* gameObject = GetGameObjectPtr();
+    const char* name = gameObject != nullptr ? gameObject->GetName() : "";
+    if (created)
+        WarningStringObject(FormatString("%s on '%s': the physics refused the joint's settings (a limit bounce or "
+                                         "hardness outside 0..1, or a negative motor force, spring, damper or "
+                                         "distance), so the joint does not hold.",
+                                         GetClassName(), name),
+                            GetInstanceID());
+    else
+        WarningStringObject(FormatString("%s on '%s': the physics refused the joint's new settings (a limit bounce "
+                                         "or hardness outside 0..1, or a negative motor force, spring, damper or "
+                                         "distance); the joint keeps its previous ones.",
+                                         GetClassName(), name),
+                            GetInstanceID());
+}
+
 // ---- frames ----
 
 void Joint::OrthoNormalize(Vector3f& a, Vector3f& n)
@@ -361,19 +384,67 @@ void Joint::SetupCommonDesc(physics3d::JointDesc& desc, int bodyIndex)
     }
 }
 
+void Joint::LoadOrCreateKitJoint(const physics3d::JointDesc& desc)
+{
+    physics3d::Scene* scene = GetPhysicsScene();
+    if (scene == nullptr)
+        return;
+    if (m_KitJoint != nullptr)
+    {
+        if (!m_KitJoint->loadFromDesc(desc))
+        {
+            ReportKitRefusal(false);
+            return;
+        }
+        if (m_KitJoint->getState() != physics3d::kJointBroken)
+            return;
+        scene->releaseJoint(*m_KitJoint);
+        m_KitJoint = nullptr;
+    }
+    m_KitJoint = scene->createJoint(desc);
+    if (m_KitJoint == nullptr)
+        ReportKitRefusal(true);
+}
+
+void Joint::ReloadFrames(physics3d::JointDesc& desc, int flags)
+{
+    if (!IsActiveJoint() || m_KitJoint == nullptr)
+        return;
+    m_KitJoint->saveToDesc(desc);
+    CalculateLocalFrames(desc, flags);
+    m_KitJoint->loadFromDesc(desc);
+}
+
+void Joint::ReloadCollisionFlag(physics3d::JointDesc& desc, bool enable)
+{
+    if (m_KitJoint == nullptr)
+        return;
+    m_KitJoint->saveToDesc(desc);
+    if (enable)
+        desc.jointFlags |= physics3d::kJointCollisionEnabled;
+    else
+        desc.jointFlags &= ~uint32_t(physics3d::kJointCollisionEnabled);
+    m_KitJoint->loadFromDesc(desc);
+}
+
 // ---- transfer ----
 
 template <class TransferFunction>
-void Joint::TransferLeadingFields(TransferFunction& transfer)
+void Joint::TransferLeadingFields(TransferFunction& transfer, int fields)
 {
     int32_t connected = m_ConnectedBody.GetInstanceID();
     transfer.TransferPPtr(connected, "m_ConnectedBody", "PPtr<Rigidbody>");
     m_ConnectedBody.SetInstanceID(connected);
-    TransferVector3(transfer, m_Anchor, "m_Anchor");
-    TransferVector3(transfer, m_Axis, "m_Axis");
-    transfer.Transfer(m_AutoConfigureConnectedAnchor, "m_AutoConfigureConnectedAnchor");
-    transfer.Align();
-    TransferVector3(transfer, m_ConnectedAnchor, "m_ConnectedAnchor");
+    if (fields & kAnchorFields)
+        TransferVector3(transfer, m_Anchor, "m_Anchor");
+    if (fields & kAxisField)
+        TransferVector3(transfer, m_Axis, "m_Axis");
+    if (fields & kAnchorFields)
+    {
+        transfer.Transfer(m_AutoConfigureConnectedAnchor, "m_AutoConfigureConnectedAnchor");
+        transfer.Align();
+        TransferVector3(transfer, m_ConnectedAnchor, "m_ConnectedAnchor");
+    }
 }
 
 template <class TransferFunction>
@@ -385,10 +456,10 @@ void Joint::TransferTrailingFields(TransferFunction& transfer)
     transfer.Align();
 }
 
-template void Joint::TransferLeadingFields(BinaryReadTransfer&);
-template void Joint::TransferLeadingFields(BinaryWriteTransfer&);
-template void Joint::TransferLeadingFields(RemapPPtrTransfer&);
-template void Joint::TransferLeadingFields(TypeTreeTransfer&);
+template void Joint::TransferLeadingFields(BinaryReadTransfer&, int);
+template void Joint::TransferLeadingFields(BinaryWriteTransfer&, int);
+template void Joint::TransferLeadingFields(RemapPPtrTransfer&, int);
+template void Joint::TransferLeadingFields(TypeTreeTransfer&, int);
 template void Joint::TransferTrailingFields(BinaryReadTransfer&);
 template void Joint::TransferTrailingFields(BinaryWriteTransfer&);
 template void Joint::TransferTrailingFields(RemapPPtrTransfer&);

@@ -85,6 +85,13 @@ public:
     // live joint keeps its own, fresh local frames. A change of actor releases
     // the live joint so that the caller creates a new one.
     void SetupCommonDesc(physics3d::JointDesc& desc, int bodyIndex);
+    // A complete description into the live joint (a broken one is made anew),
+    // or into a new kit joint; a refusal is reported.
+    void LoadOrCreateKitJoint(const physics3d::JointDesc& desc);
+    // A live joint's description read back into desc (of the joint's kind),
+    // with fresh frames or the collision flag, and loaded again.
+    void ReloadFrames(physics3d::JointDesc& desc, int flags);
+    void ReloadCollisionFlag(physics3d::JointDesc& desc, bool enable);
     // Frames of both ends in the frames of their actors (world space for the world end).
     void CalculateLocalFrames(physics3d::JointDesc& desc, int flags);
     // The connected end's point in world space; auto-configuration rewrites
@@ -94,8 +101,12 @@ public:
 protected:
     // The kit actor index of the own body's end.
     virtual int OwnEndIndex() const { return 0; }
-    // After the kit refused a description: explains refused break values.
+    // Explains refused break values.
     void ExplainRefusal() const;
+    // After the kit refused a new description (no kit joint) or a changed one
+    // (the live joint keeps its settings): says so, naming the joint.
+    void ReportKitRefusal(bool created) const;
+
     Transform* GetTransformPtr() const;
     Transform* GetConnectedTransform() const;
     // (a, n) made orthonormal: a unit (else (1, 0, 0)), n unit and perpendicular to it.
@@ -106,9 +117,17 @@ protected:
     bool CheckFinite(const Vector3f& value, const char* what) const;
     bool CheckFinite(float value, const char* what) const;
 
-    // Fields shared by the joint kinds, stored before and after the kind's own.
+    // The base fields a kind stores before its own: the connected body
+    // always, the others as the mask says.
+    enum LeadingFields
+    {
+        kConnectedBodyOnly = 0,
+        kAnchorFields = 1, // anchor, auto-configure flag, connected anchor
+        kAxisField = 2,
+        kAllLeadingFields = 3,
+    };
     template <class TransferFunction>
-    void TransferLeadingFields(TransferFunction& transfer);
+    void TransferLeadingFields(TransferFunction& transfer, int fields = kAllLeadingFields);
     template <class TransferFunction>
     void TransferTrailingFields(TransferFunction& transfer);
     // Replaces stored values that would put a NaN into the world.

@@ -1,12 +1,14 @@
 #pragma once
 // The physics kit objects of the process: the SDK, the main scene in which
-// every active body, collider and joint lives, and the never-stepped scene
-// that keeps the actors of bodies on inactive game objects. They are made by
-// the physics manager's class initialisation; every pointer is null while
+// every active body, collider and joint lives, the never-stepped scene that
+// keeps the actors of bodies on inactive game objects, and the cooking
+// library that turns meshes into collision meshes. They are made by the
+// physics manager's class initialisation; every pointer is null while
 // physics is unavailable, and callers then do nothing.
 
 namespace physics3d
 {
+class Cooking;
 class PhysicsSDK;
 class Scene;
 }
@@ -16,6 +18,7 @@ struct PhysicsKit
     physics3d::PhysicsSDK* sdk = nullptr;
     physics3d::Scene* mainScene = nullptr;
     physics3d::Scene* inactiveScene = nullptr;
+    physics3d::Cooking* cooking = nullptr;
 };
 
 PhysicsKit& GetPhysicsKit();
@@ -33,4 +36,9 @@ inline physics3d::Scene* GetPhysicsScene()
 inline physics3d::Scene* GetInactivePhysicsScene()
 {
     return GetPhysicsKit().inactiveScene;
+}
+
+inline physics3d::Cooking* GetPhysicsCooking()
+{
+    return GetPhysicsKit().cooking;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/Physics3D/Cooking.h"
 #include "Platform/Physics3D/Material.h"
 #include "Platform/Physics3D/PhysicsSDK.h"
 #include "Platform/Physics3D/Scene.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Physics/PhysicsErrorStream.h"
 #include "Runtime/Physics/PhysicsKit.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/PhysicsRaycast.h"
 #include "Runtime/Physics/PhysicsPlayerLoop.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Physics/PhysicsReports.h"
@@ -31,6 +33,7 @@ namespace physicsmanager_detail
 PhysicsAllocator gAllocator;
 PhysicsErrorStream gErrorStream;
 PhysicsModule* gModule = nullptr;
+PhysicsRaycast* gRaycast = nullptr;
 
 constexpr int kLoadFailureMode = 0x8011;
 constexpr uint32_t kSDKDescFlags = 0x80000000u;
@@ -65,6 +68,11 @@ using namespace physicsmanager_detail;
 void PhysicsManager::InitializeClass()
 {
     RegisterRenamedField("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
+    if (gRaycast == nullptr)
+    {
+        gRaycast = new PhysicsRaycast();
+        SetIRaycast(gRaycast);
+    }
     if (gModule == nullptr)
     {
         gModule = new PhysicsModule();
@@ -77,10 +85,12 @@ void PhysicsManager::InitializeClass()
     desc.flags = kSDKDescFlags;
     kit.sdk = physics3d::CreatePhysicsSDK(physics3d::kSDKVersion, &gAllocator, &gErrorStream, desc);
     if (kit.sdk == nullptr)
-    {
         LogMessage("Couldn't load physics", 0, "", __LINE__, kLoadFailureMode, 0, 0);
+    kit.cooking = physics3d::InitCooking(nullptr, &gErrorStream);
+    if (kit.cooking == nullptr)
+        LogMessage("Couldn't load physics ", 0, "", __LINE__, kLoadFailureMode, 0, 0);
+    if (kit.sdk == nullptr)
         return;
-    }
     kit.sdk->setParameter(physics3d::kAdaptiveForce, 0.0f);
     CreateScene();
     InstallPhysicsPlayerLoopHooks();
@@ -88,11 +98,17 @@ void PhysicsManager::InitializeClass()
 
 void PhysicsManager::CleanupClass()
 {
+    SetIRaycast(nullptr);
+    delete gRaycast;
+    gRaycast = nullptr;
     SetIPhysics(nullptr);
     delete gModule;
     gModule = nullptr;
     UninstallPhysicsPlayerLoopHooks();
     PhysicsKit& kit = GetPhysicsKit();
+    if (kit.cooking != nullptr)
+        kit.cooking->release();
+    kit.cooking = nullptr;
     if (kit.sdk == nullptr)
         return;
     std::vector<Object*> materials;

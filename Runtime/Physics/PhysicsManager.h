@@ -17,10 +17,12 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Physics/CollisionRecord.h"
 #include "Runtime/Physics/PhysicsList.h"
+#include "Runtime/Physics/RaycastHit.h"
 #include "Runtime/Physics/RigidbodyLinks.h"
 
 class Collider;
 class PhysicMaterial;
+struct Ray;
 class TriggerMessage;
 class ContactMessage;
 class BrokenJointMessage;
@@ -104,6 +106,21 @@ public:
     // After a level unload that left no physics objects: a clean main scene.
     void ResetSceneAfterUnload();
 
+    // ---- queries of the main scene: static and dynamic shapes on the
+    // layers of the mask; an infinite distance reaches as far as the kit can ----
+    // The closest hit along a ray with a unit direction.
+    bool Raycast(const ::Ray& ray, RaycastHit& hit, float distance, uint32_t layerMask);
+    // Every hit along the ray, in the kit's order; valid until the next call.
+    const std::vector<RaycastHit>& RaycastAll(const ::Ray& ray, float distance, uint32_t layerMask);
+    // The first hit of a capsule (end points, radius) swept along a unit
+    // direction; an infinite distance sweeps 1000000 units.
+    bool CapsuleCast(const Vector3f& point1, const Vector3f& point2, float radius, const Vector3f& direction,
+                     RaycastHit& hit, float distance, uint32_t layerMask);
+    // The colliders whose shapes (not only their bounds) reach into the
+    // sphere; valid until the next call.
+    const std::vector<Collider*>& OverlapSphere(const Vector3f& center, float radius, uint32_t layerMask);
+    bool CheckSphere(const Vector3f& center, float radius, uint32_t layerMask);
+
     // ---- reports ----
     void SetupReports();
     void CleanupReports();
@@ -126,6 +143,7 @@ private:
     std::vector<uint32_t> m_LayerCollisionMatrix;
     std::vector<int> m_ColliderClassIDs;
 
+    std::vector<Collider*> m_OverlapColliders;
     std::vector<TriggerRecord> m_TriggerRecords;
     std::vector<CollisionRecord> m_CollisionRecords;
     std::vector<JointBreakRecord> m_JointBreakRecords;

@@ -2,6 +2,7 @@
 
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 
@@ -40,4 +41,9 @@ void PhysicsModule::SetCapsuleHeight(CapsuleCollider& collider, float height)
 PPtr<PhysicMaterial> PhysicsModule::GetColliderMaterial(Collider& collider)
 {
     return collider.GetMaterial();
+}
+
+PPtr<Mesh> PhysicsModule::GetMeshColliderMesh(MeshCollider& collider)
+{
+    return collider.GetSharedMesh();
 }

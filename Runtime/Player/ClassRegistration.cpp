@@ -1,6 +1,12 @@
 #include "Runtime/Player/ClassRegistration.h"
 
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/Assets/ResourceManager.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
 #include "Runtime/Player/PreloadData.h"
@@ -13,4 +19,10 @@ void RegisterAllClasses()
     RegisterSettingsClasses();
     RegisterInputManagerClass();
     RegisterPreloadDataClass();
+    RegisterAssetBundleClass();
+    RegisterResourceManagerClass();
+    RegisterTextAssetClass();
+    RegisterMonoScriptClass();
+    RegisterMonoBehaviourClass();
+    RegisterMonoManagerClass();
 }

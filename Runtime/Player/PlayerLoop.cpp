@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Mono/MainThreadScriptCalls.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvoke.h"
@@ -267,6 +268,8 @@ bool PlayerLoop()
         CallPlayerLoopHook(hooks.timeScaleZeroPhysicsHook);
     if (shell != nullptr)
         shell->ProcessDeferredPlatformEvents();
+    // Calls into script code that native threads queued since the last frame.
+    RunQueuedScriptCalls();
 
     RunFixedSteps(time);
 

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Jobs/JobScheduler.h"
+#include "Runtime/Mono/MainThreadScriptCalls.h"
 #include "Runtime/Modules/IAudio.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -27,6 +28,7 @@
 #include "Runtime/Player/RenderingServices.h"
 #include "Runtime/Player/ShellServices.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Screenshot/Screenshot.h"
 #include "Runtime/Settings/ScreenManager.h"
 
 namespace playershutdown_detail
@@ -132,8 +134,11 @@ void ShutdownPlayer()
         shell->SynchronizeUserDefaults();
         shell->ShellCleanup();
     }
+    // The screenshot store thread writes its last file before the engine goes.
+    WaitForScreenshotStore();
     CleanupEngine();
     DestroyPersistentManager();
+    ClearQueuedScriptCalls();
     if (shell != nullptr && player.hardwareReport != nullptr)
         shell->ReleaseStatsRequest(player.hardwareReport);
     player.hardwareReport = nullptr;

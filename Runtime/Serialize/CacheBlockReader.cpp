@@ -225,7 +225,9 @@ void CacheBlockReader::Skip(uint64_t size)
 
 void CacheBlockReader::Align()
 {
-    uint64_t position = GetPosition();
+    // Relative to the range's start: a file held at any offset of a larger
+    // source (a stream's contained file) aligns its fields as when written.
+    uint64_t position = GetPosition() - m_MinimumPosition;
     m_Offset += (4 - (position & 3)) & 3;
 }
 

@@ -50,7 +50,7 @@ public:
     void ReadAcrossBlocks(void* destination, size_t size);
 
     void Skip(uint64_t size);
-    // To the next multiple of 4 of the absolute position.
+    // To the next multiple of 4 counted from the range's start.
     void Align();
     void SetPosition(uint64_t position);
     uint64_t GetPosition() const { return static_cast<uint64_t>(m_Block) * m_BlockSize + m_Offset; }

@@ -70,6 +70,9 @@ public:
 
     // Shutdown: sets abort and waits for the decoder thread.
     void StopDecoder();
+    // The priority the web request asks for; applies to a running decoder only.
+    void SetDecoderThreadPriority(int priority) { m_DecoderThread.SetPriority(priority); }
+    int GetDecoderThreadPriority() const { return m_DecoderThread.GetPriority(); }
 
     friend void QueueDownloadedBytes(StreamDownload& download, const uint8_t* bytes, size_t length, bool allReceived);
     friend void UpdateDownload(StreamDownload& download);

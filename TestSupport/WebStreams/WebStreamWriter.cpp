@@ -129,3 +129,15 @@ std::vector<uint8_t> WriteWebStream(const WebStreamBody& body, const WebStreamWr
     header.insert(header.end(), stored.begin(), stored.end());
     return header;
 }
+
+std::vector<uint8_t> NoiseBytes(size_t size, uint32_t seed)
+{
+    std::vector<uint8_t> bytes(size);
+    uint32_t state = seed * 2654435761u + 1;
+    for (size_t i = 0; i < size; ++i)
+    {
+        state = state * 1103515245u + 12345u;
+        bytes[i] = static_cast<uint8_t>(state >> 24);
+    }
+    return bytes;
+}

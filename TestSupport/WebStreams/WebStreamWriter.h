@@ -50,6 +50,10 @@ std::vector<uint8_t> CompressLzmaAlone(const std::vector<uint8_t>& bytes, uint32
 // The whole stream: header, then the body (compressed or plain).
 std::vector<uint8_t> WriteWebStream(const WebStreamBody& body, const WebStreamWriterOptions& options);
 
+// Pseudo-random bytes of a seed: LZMA cannot shrink them, so a compressed
+// stream stays about as long as its files.
+std::vector<uint8_t> NoiseBytes(size_t size, uint32_t seed);
+
 // Big-endian 32-bit append, for tests that hand-build headers and directories.
 void AppendBigEndian32(std::vector<uint8_t>& bytes, uint32_t value);
 void AppendCString(std::vector<uint8_t>& bytes, const std::string& text);

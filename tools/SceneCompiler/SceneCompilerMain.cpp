@@ -12,6 +12,7 @@
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
 #include "Runtime/Settings/SettingsRegistration.h"
+#include "tools/RenderingStandIn/CameraStandIn.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
 namespace scenecompilermain_detail
@@ -23,6 +24,7 @@ void RegisterEngineClasses()
     RegisterSceneServiceClasses();
     RegisterSettingsClasses();
     RegisterInputManagerClass();
+    RegisterCameraStandIn();
     CallClassRegisterCallbacks();
     // The init callbacks build what default objects need, such as the key names of the default input axes.
     CallClassInitCallbacks();

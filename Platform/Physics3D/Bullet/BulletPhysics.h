@@ -17,6 +17,9 @@
 
 #include "Platform/Physics3D/Actor.h"
 #include "Platform/Physics3D/CCDSkeleton.h"
+#include "Platform/Physics3D/CollisionMesh.h"
+#include "Platform/Physics3D/Cooking.h"
+#include "Platform/Physics3D/CookedMesh.h"
 #include "Platform/Physics3D/GroupCollisionMatrix.h"
 #include "Platform/Physics3D/Joint.h"
 #include "Platform/Physics3D/Material.h"
@@ -28,6 +31,7 @@
 namespace physics3d
 {
 class BulletActor;
+class BulletDistanceConstraint;
 class BulletJoint;
 class BulletPhysicsSDK;
 class BulletScene;
@@ -63,6 +67,49 @@ private:
     MaterialDesc m_Desc;
 };
 
+// A triangle mesh: the cooked points and triangles, and one shared BVH over
+// them that every shape using the mesh wraps.
+class BulletTriangleMesh : public TriangleMesh
+{
+public:
+    explicit BulletTriangleMesh(CookedMesh data);
+    ~BulletTriangleMesh() override;
+    uint32_t getNbVertices() const override { return static_cast<uint32_t>(m_Data.points.size()); }
+    uint32_t getNbTriangles() const override { return static_cast<uint32_t>(m_Data.indices.size() / 3); }
+    uint32_t getReferenceCount() const override { return m_References; }
+
+    btBvhTriangleMeshShape* BvhShape() const { return m_Shape.get(); }
+    const CookedMesh& Data() const { return m_Data; }
+    void AddReference() { ++m_References; }
+    void RemoveReference() { --m_References; }
+
+private:
+    CookedMesh m_Data;
+    std::vector<int> m_Indices;
+    std::unique_ptr<btTriangleIndexVertexArray> m_Array;
+    std::unique_ptr<btBvhTriangleMeshShape> m_Shape;
+    uint32_t m_References = 0;
+};
+
+// A convex mesh: the hull of the cooked points.
+class BulletConvexMesh : public ConvexMesh
+{
+public:
+    explicit BulletConvexMesh(const CookedMesh& data);
+    uint32_t getNbVertices() const override { return static_cast<uint32_t>(m_HullPoints.size()); }
+    uint32_t getNbTriangles() const override { return m_TriangleCount; }
+    uint32_t getReferenceCount() const override { return m_References; }
+
+    const std::vector<btVector3>& HullPoints() const { return m_HullPoints; }
+    void AddReference() { ++m_References; }
+    void RemoveReference() { --m_References; }
+
+private:
+    std::vector<btVector3> m_HullPoints;
+    uint32_t m_TriangleCount = 0;
+    uint32_t m_References = 0;
+};
+
 class BulletShape : public Shape
 {
 public:
@@ -87,13 +134,19 @@ public:
     CCDSkeleton* getCCDSkeleton() const override { return m_Skeleton; }
     bool raycast(const Ray& ray, float maxDistance, uint32_t hintFlags, RaycastHit& hit,
                  bool firstHit) const override;
+    bool checkOverlapSphere(const Sphere& sphere) const override;
     void setDimensions(const Vec3& halfExtents) override;
     Vec3 getDimensions() const override { return m_Dimensions; }
     void setRadius(float radius) override;
     float getRadius() const override { return m_Radius; }
     void setHeight(float height) override;
     float getHeight() const override { return m_Height; }
+    ConvexMesh* getConvexMesh() const override { return m_ConvexMesh; }
+    TriangleMesh* getTriangleMesh() const override { return m_TriangleMesh; }
+    uint32_t getMeshFlags() const override { return m_MeshFlags; }
 
+    // The face ID and barycentric coordinates of a hit on a triangle of a mesh shape.
+    void FillTriangleHit(int triangle, RaycastHit& hit) const;
     bool IsTrigger() const { return (m_Flags & kShapeTriggerEnable) != 0; }
     btCollisionShape* GetBtShape() const { return m_BtShape.get(); }
     // The separate object of a trigger shape; null for a solid shape.
@@ -121,6 +174,9 @@ private:
     Vec3 m_Dimensions;
     float m_Radius = 0.0f;
     float m_Height = 0.0f;
+    BulletConvexMesh* m_ConvexMesh = nullptr;
+    BulletTriangleMesh* m_TriangleMesh = nullptr;
+    uint32_t m_MeshFlags = 0;
     std::unique_ptr<btCollisionShape> m_BtShape;
     std::unique_ptr<btCollisionObject> m_TriggerObject;
     bool m_Attached = false;
@@ -233,13 +289,17 @@ private:
     std::vector<Shape*> m_ShapeList;
 };
 
+// A joint over one Bullet constraint: a six-degree-of-freedom spring
+// constraint for D6 and revolute joints (a revolute joint is a D6 joint free
+// or limited about its axis only, with a motor and a spring there), and a
+// constraint of our own for distance joints.
 class BulletJoint : public Joint
 {
 public:
-    BulletJoint(BulletScene& scene, const D6JointDesc& desc);
+    BulletJoint(BulletScene& scene, const JointDesc& desc);
     ~BulletJoint() override;
 
-    JointType getType() const override { return kJointD6; }
+    JointType getType() const override { return m_Type; }
     Scene& getScene() const override;
     JointState getState() const override { return m_State; }
     void getActors(Actor** actor0, Actor** actor1) const override;
@@ -247,15 +307,27 @@ public:
     void getBreakable(float& maxForce, float& maxTorque) const override;
     bool saveToDesc(JointDesc& desc) const override;
     bool loadFromDesc(const JointDesc& desc) override;
+    void setLimits(const JointLimitPairDesc& limits) override;
+    JointLimitPairDesc getLimits() const override { return m_Revolute.limit; }
+    void setMotor(const MotorDesc& motor) override;
+    MotorDesc getMotor() const override { return m_Revolute.motor; }
+    void setSpring(const SpringDesc& spring) override;
+    SpringDesc getSpring() const override { return m_Revolute.spring; }
+    void setFlags(uint32_t flags) override;
+    uint32_t getFlags() const override { return m_Revolute.flags; }
+    float getAngle() const override;
+    float getVelocity() const override;
     void setDrivePosition(const Vec3& position) override;
     void setDriveOrientation(const Quat& orientation) override;
     void setDriveLinearVelocity(const Vec3& velocity) override;
     void setDriveAngularVelocity(const Vec3& velocity) override;
 
-    bool Involves(const Actor* actor) const { return m_Desc.actor[0] == actor || m_Desc.actor[1] == actor; }
-    bool CollisionEnabled() const { return (m_Desc.jointFlags & kJointCollisionEnabled) != 0; }
+    bool Involves(const Actor* actor) const { return Common().actor[0] == actor || Common().actor[1] == actor; }
+    bool CollisionEnabled() const { return (Common().jointFlags & kJointCollisionEnabled) != 0; }
     // Marks the joint broken and takes its constraint out of the world.
     void Break();
+    // Before a step: the free-spinning motor and the distance spring.
+    void PrepareStep();
     // Reads the feedback of the last step; true when a maximum was exceeded.
     bool ExceedsBreakLimits(float& force) const;
     void ClearFeedback();
@@ -263,19 +335,32 @@ public:
     void RefreshFrames();
 
 private:
+    const JointDesc& Common() const;
     // Breakable: a break force or torque below the largest float.
     bool IsBreakable() const;
+    btTypedConstraint* Constraint() const;
     // The solver reports forces to breakable joints only.
     void UpdateFeedback();
     void BuildConstraint();
+    void BuildSixDofConstraint(const D6JointDesc& desc);
+    void BuildDistanceConstraint();
     void DestroyConstraint();
     void ApplyDrives();
+    void ApplyRevoluteDrive();
+    // The joint's frame at end i in the frame of that end's body (or the world).
+    btTransform BodyFrame(int i, btRigidBody*& body) const;
+    void AddToWorld(btTypedConstraint& constraint);
 
     BulletScene& m_Scene;
-    D6JointDesc m_Desc;
+    JointType m_Type;
+    D6JointDesc m_D6;
+    RevoluteJointDesc m_Revolute;
+    DistanceJointDesc m_Distance;
     JointState m_State = kJointSimulating;
     std::unique_ptr<btGeneric6DofSpring2Constraint> m_Constraint;
+    std::unique_ptr<BulletDistanceConstraint> m_DistanceConstraint;
     btJointFeedback m_Feedback;
+    float m_SpringForce = 0.0f;
 };
 
 class BulletScene : public Scene
@@ -319,8 +404,10 @@ public:
                                uint32_t hintFlags) const override;
     uint32_t raycastAllShapes(const Ray& ray, UserRaycastReport& report, int shapesType, uint32_t groups,
                               float maxDistance, uint32_t hintFlags) const override;
-    uint32_t overlapSphereShapes(const Sphere& sphere, int shapesType, UserEntityReport& report,
-                                 uint32_t groups) const override;
+    uint32_t overlapSphereShapes(const Sphere& sphere, int shapesType, uint32_t nbShapes, Shape** shapes,
+                                 UserEntityReport* report, uint32_t groups, bool accurateCollision) const override;
+    uint32_t overlapAABBShapes(const Bounds3& worldBounds, int shapesType, uint32_t nbShapes, Shape** shapes,
+                               UserEntityReport* report, uint32_t groups, bool accurateCollision) const override;
     bool checkOverlapSphere(const Sphere& sphere, int shapesType, uint32_t groups) const override;
     uint32_t linearCapsuleSweep(const Capsule& capsule, const Vec3& motion, uint32_t sweepFlags,
                                 SweepQueryHit& hit, uint32_t groups) const override;
@@ -341,6 +428,9 @@ public:
     {
         return PassesQueryFilter(shape, shapesType, groups, false);
     }
+    bool PassesRaycastFilter(const BulletShape* shape, int shapesType, uint32_t groups) const;
+    // The shapes that pass the filter and whose world bounds overlap the box.
+    std::vector<BulletShape*> ShapesInBounds(const Bounds3& bounds, int shapesType, uint32_t groups) const;
 
 private:
     struct TouchKey
@@ -363,7 +453,6 @@ private:
     void ReportTriggers(std::map<TouchKey, TriggerTouch>& current);
     void ReportContacts(std::map<TouchKey, ActorTouch>& current);
     void ReportJointBreaks();
-    BulletShape* ShapeOf(const btCollisionObject* object, int childIndex) const;
     bool PassesQueryFilter(const BulletShape* shape, int shapesType, uint32_t groups, bool forRaycast) const;
 
     BulletPhysicsSDK& m_SDK;
@@ -418,6 +507,12 @@ public:
     uint32_t getNbScenes() const override { return static_cast<uint32_t>(m_Scenes.size()); }
     CCDSkeleton* createCCDSkeleton(const SimpleTriangleMesh& mesh) override;
     void releaseCCDSkeleton(CCDSkeleton& skeleton) override;
+    TriangleMesh* createTriangleMesh(Stream& stream) override;
+    void releaseTriangleMesh(TriangleMesh& mesh) override;
+    uint32_t getNbTriangleMeshes() const override { return static_cast<uint32_t>(m_TriangleMeshes.size()); }
+    ConvexMesh* createConvexMesh(Stream& stream) override;
+    void releaseConvexMesh(ConvexMesh& mesh) override;
+    uint32_t getNbConvexMeshes() const override { return static_cast<uint32_t>(m_ConvexMeshes.size()); }
     void release() override;
 
     void ReportError(int code, const char* message) const;
@@ -429,11 +524,27 @@ private:
     float m_Parameters[kParameterCount];
     std::vector<std::unique_ptr<BulletScene>> m_Scenes;
     std::vector<std::unique_ptr<BulletCCDSkeleton>> m_Skeletons;
+    std::vector<std::unique_ptr<BulletTriangleMesh>> m_TriangleMeshes;
+    std::vector<std::unique_ptr<BulletConvexMesh>> m_ConvexMeshes;
 };
 
-// The factory for SetPhysicsSDKFactory.
+// The cooking library: the shared cooked form, nothing of Bullet's.
+class BulletCooking : public Cooking
+{
+public:
+    explicit BulletCooking(UserOutputStream* output) : m_Output(output) {}
+    bool cookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream) override;
+    bool cookConvexMesh(const ConvexMeshDesc& desc, Stream& stream) override;
+    void release() override { delete this; }
+
+private:
+    UserOutputStream* m_Output;
+};
+
+// The factories for SetPhysicsSDKFactory and SetCookingFactory.
 PhysicsSDK* CreateBulletPhysicsSDK(uint32_t version, UserAllocator* allocator, UserOutputStream* output,
                                    const PhysicsSDKDesc& desc);
+Cooking* CreateBulletCooking(UserAllocator* allocator, UserOutputStream* output);
 
 // Routes Bullet's allocations to the allocator of the most recently created
 // live SDK (or to the C heap when there is none). Each block remembers where

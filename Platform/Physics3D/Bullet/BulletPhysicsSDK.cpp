@@ -49,8 +49,11 @@ BulletPhysicsSDK::BulletPhysicsSDK(UserAllocator* allocator, UserOutputStream* o
 
 BulletPhysicsSDK::~BulletPhysicsSDK()
 {
+    // Shapes go before the meshes they use, and everything before the allocator.
     m_Scenes.clear();
     m_Skeletons.clear();
+    m_TriangleMeshes.clear();
+    m_ConvexMeshes.clear();
     UninstallBulletAllocator(m_Allocator);
 }
 

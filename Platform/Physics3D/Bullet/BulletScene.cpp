@@ -26,6 +26,50 @@ BulletActor* ActorOfObject(const btCollisionObject* object)
     return nullptr;
 }
 
+bool BoundsContain(const Bounds3& bounds, const Vec3& point, float tolerance)
+{
+    return point.x >= bounds.min.x - tolerance && point.x <= bounds.max.x + tolerance &&
+           point.y >= bounds.min.y - tolerance && point.y <= bounds.max.y + tolerance &&
+           point.z >= bounds.min.z - tolerance && point.z <= bounds.max.z + tolerance;
+}
+
+// The shape of a contact or query hit. An actor's compound names the child
+// by index with part -1; inside a mesh child the mesh names its own part and
+// triangle instead, and the child is then the actor's mesh shape that holds
+// the point.
+BulletShape* ResolveShape(const btCollisionObject* object, int part, int index, const Vec3& point)
+{
+    if (object->getUserIndex() == kBulletTriggerObject)
+        return static_cast<BulletShape*>(object->getUserPointer());
+    if (object->getUserIndex() != kBulletActorObject)
+        return nullptr;
+    const BulletActor& actor = *static_cast<BulletActor*>(object->getUserPointer());
+    const btCompoundShape* compound = actor.GetCompound();
+    if (part < 0)
+        return index >= 0 && index < compound->getNumChildShapes() ? ShapeOfBtShape(compound->getChildShape(index))
+                                                                    : nullptr;
+    BulletShape* found = nullptr;
+    for (uint32_t i = 0; i < actor.getNbShapes(); ++i)
+    {
+        BulletShape* shape = static_cast<BulletShape*>(actor.getShapes()[i]);
+        if (shape->getType() != kShapeMesh || shape->IsTrigger())
+            continue;
+        if (found == nullptr || BoundsContain(shape->getWorldBounds(), point, 1e-3f))
+            found = shape;
+    }
+    return found;
+}
+
+// The nearest wrapper up the chain whose shape is one of ours: a mesh's
+// triangles and a compound's children are wrapped in their parents'.
+BulletShape* ShapeOfWrapper(const btCollisionObjectWrapper* wrap)
+{
+    for (; wrap != nullptr; wrap = wrap->m_parent)
+        if (BulletShape* shape = ShapeOfBtShape(wrap->getCollisionShape()))
+            return shape;
+    return nullptr;
+}
+
 // Child shapes of two actors meet: groups, ignored pairs.
 bool ChildPairFilter(const btCollisionShape* a, const btCollisionShape* b)
 {
@@ -60,7 +104,7 @@ float Combine(int mode, float a, float b)
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
                       const btCollisionObjectWrapper* wrap1, int, int)
 {
-    BulletShape* shapes[2] = {ShapeOfBtShape(wrap0->getCollisionShape()), ShapeOfBtShape(wrap1->getCollisionShape())};
+    BulletShape* shapes[2] = {ShapeOfWrapper(wrap0), ShapeOfWrapper(wrap1)};
     if (shapes[0] == nullptr || shapes[1] == nullptr)
         return false;
     const MaterialDesc* materials[2];
@@ -251,12 +295,13 @@ Material* BulletScene::getMaterialFromIndex(MaterialIndex index) const
 
 Joint* BulletScene::createJoint(const JointDesc& desc)
 {
-    if (desc.type != kJointD6 || !desc.isValid())
+    const bool knownType = desc.type == kJointD6 || desc.type == kJointRevolute || desc.type == kJointDistance;
+    if (!knownType || !desc.isValid())
     {
         m_SDK.ReportError(1, "Scene::createJoint: invalid joint description");
         return nullptr;
     }
-    m_Joints.push_back(std::make_unique<BulletJoint>(*this, static_cast<const D6JointDesc&>(desc)));
+    m_Joints.push_back(std::make_unique<BulletJoint>(*this, desc));
     for (Actor* actor : desc.actor)
         if (actor != nullptr)
             RefreshFiltering(*static_cast<BulletActor*>(actor));
@@ -384,7 +429,10 @@ void BulletScene::simulate(float elapsedTime)
     }
     m_World->getSolverInfo().m_numIterations = static_cast<int>(iterations);
     for (const std::unique_ptr<BulletJoint>& joint : m_Joints)
+    {
         joint->ClearFeedback();
+        joint->PrepareStep();
+    }
     if (elapsedTime > 0.0f)
         m_World->stepSimulation(elapsedTime, 0, elapsedTime);
     else
@@ -393,18 +441,6 @@ void BulletScene::simulate(float elapsedTime)
         actor->AfterStep();
     m_LastStep = elapsedTime;
     m_Stepped = true;
-}
-
-BulletShape* BulletScene::ShapeOf(const btCollisionObject* object, int childIndex) const
-{
-    if (object->getUserIndex() == kBulletTriggerObject)
-        return static_cast<BulletShape*>(object->getUserPointer());
-    if (object->getUserIndex() != kBulletActorObject)
-        return nullptr;
-    const btCompoundShape* compound = static_cast<BulletActor*>(object->getUserPointer())->GetCompound();
-    if (childIndex < 0 || childIndex >= compound->getNumChildShapes())
-        return nullptr;
-    return ShapeOfBtShape(compound->getChildShape(childIndex));
 }
 
 void BulletScene::CollectTouches(std::map<TouchKey, TriggerTouch>& triggers, std::map<TouchKey, ActorTouch>& actors)
@@ -420,7 +456,9 @@ void BulletScene::CollectTouches(std::map<TouchKey, TriggerTouch>& triggers, std
         if (ActorOfObject(objects[0]) == nullptr || ActorOfObject(objects[1]) == nullptr)
             continue;
         const btManifoldPoint& first = manifold->getContactPoint(0);
-        BulletShape* shapes[2] = {ShapeOf(objects[0], first.m_index0), ShapeOf(objects[1], first.m_index1)};
+        BulletShape* shapes[2] = {
+            ResolveShape(objects[0], first.m_partId0, first.m_index0, FromBt(first.getPositionWorldOnA())),
+            ResolveShape(objects[1], first.m_partId1, first.m_index1, FromBt(first.getPositionWorldOnB()))};
         if (shapes[0] == nullptr || shapes[1] == nullptr)
             continue;
         bool trigger0 = objects[0]->getUserIndex() == kBulletTriggerObject;
@@ -586,57 +624,85 @@ bool BulletScene::PassesQueryFilter(const BulletShape* shape, int shapesType, ui
 
 namespace
 {
-// A query hit names the compound child it found in its shape info.
-BulletShape* ShapeOfQueryHit(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info)
+bool BoundsOverlap(const Bounds3& a, const Bounds3& b)
 {
-    if (object->getUserIndex() == kBulletTriggerObject)
-        return static_cast<BulletShape*>(object->getUserPointer());
-    if (object->getUserIndex() != kBulletActorObject || info == nullptr)
-        return nullptr;
-    const btCompoundShape* compound = static_cast<BulletActor*>(object->getUserPointer())->GetCompound();
-    int child = info->m_triangleIndex;
-    if (child < 0 || child >= compound->getNumChildShapes())
-        return nullptr;
-    return static_cast<BulletShape*>(compound->getChildShape(child)->getUserPointer());
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+           a.min.z <= b.max.z && b.min.z <= a.max.z;
+}
+
+BulletShape* ShapeOfQueryHit(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info,
+                             const Vec3& point)
+{
+    if (info == nullptr)
+        return object->getUserIndex() == kBulletTriggerObject ? static_cast<BulletShape*>(object->getUserPointer())
+                                                              : nullptr;
+    return ResolveShape(object, info->m_shapePart, info->m_triangleIndex, point);
+}
+
+// The triangle of a mesh hit, or -1.
+int TriangleOfQueryHit(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info)
+{
+    if (info == nullptr)
+        return -1;
+    // A trigger object holds the mesh itself; a compound tags mesh hits with the part.
+    if (object->getUserIndex() == kBulletTriggerObject || info->m_shapePart >= 0)
+        return info->m_triangleIndex;
+    return -1;
 }
 
 struct ShapeRayCallback : btCollisionWorld::RayResultCallback
 {
     ShapeRayCallback(const BulletScene& scene, const btVector3& from, const btVector3& to, int shapesType,
-                     uint32_t groups, bool all, UserRaycastReport* report, float length,
-                     bool (BulletScene::*filter)(const BulletShape*, int, uint32_t, bool) const)
+                     uint32_t groups, bool all, UserRaycastReport* report, float length)
         : m_Scene(scene), m_From(from), m_To(to), m_ShapesType(shapesType), m_Groups(groups), m_All(all),
-          m_Report(report), m_Length(length), m_Filter(filter)
+          m_Report(report), m_Length(length)
     {
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
     {
         const btCollisionObject* object = result.m_collisionObject;
-        BulletShape* shape = ShapeOfQueryHit(object, result.m_localShapeInfo);
-        if (!(m_Scene.*m_Filter)(shape, m_ShapesType, m_Groups, true))
+        const Vec3 point = FromBt(m_From.lerp(m_To, result.m_hitFraction));
+        BulletShape* shape = ShapeOfQueryHit(object, result.m_localShapeInfo, point);
+        if (!m_Scene.PassesRaycastFilter(shape, m_ShapesType, m_Groups))
             return m_closestHitFraction;
         RaycastHit hit;
         hit.shape = shape;
         btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
                                               : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         hit.worldNormal = FromBt(normal);
-        hit.worldImpact = FromBt(m_From.lerp(m_To, result.m_hitFraction));
+        hit.worldImpact = point;
         hit.distance = float(result.m_hitFraction) * m_Length;
-        ++m_Count;
+        if (shape->getType() == kShapeMesh)
+            shape->FillTriangleHit(TriangleOfQueryHit(object, result.m_localShapeInfo), hit);
         if (m_All)
         {
-            if (m_Report && !m_Report->onHit(hit))
-                m_Stopped = true;
-            return m_Stopped ? btScalar(0) : m_closestHitFraction;
+            // A mesh reports every triangle the ray crosses; a shape has one hit, its nearest.
+            auto same = std::find_if(m_Hits.begin(), m_Hits.end(),
+                                     [&](const RaycastHit& other) { return other.shape == shape; });
+            if (same == m_Hits.end())
+                m_Hits.push_back(hit);
+            else if (hit.distance < same->distance)
+                *same = hit;
+            return m_closestHitFraction;
         }
+        ++m_Count;
         m_Closest = hit;
         m_collisionObject = object;
         m_closestHitFraction = result.m_hitFraction;
         return result.m_hitFraction;
     }
 
-    bool needsCollision(btBroadphaseProxy*) const override { return !m_Stopped; }
+    // All hits go to the report, nearest per shape, until it asks to stop.
+    void Report()
+    {
+        for (const RaycastHit& hit : m_Hits)
+        {
+            ++m_Count;
+            if (!m_Report->onHit(hit))
+                return;
+        }
+    }
 
     const BulletScene& m_Scene;
     btVector3 m_From, m_To;
@@ -645,29 +711,40 @@ struct ShapeRayCallback : btCollisionWorld::RayResultCallback
     bool m_All;
     UserRaycastReport* m_Report;
     float m_Length;
-    bool (BulletScene::*m_Filter)(const BulletShape*, int, uint32_t, bool) const;
     RaycastHit m_Closest;
+    std::vector<RaycastHit> m_Hits;
     uint32_t m_Count = 0;
-    bool m_Stopped = false;
 };
 
-struct ShapeContactCallback : btCollisionWorld::ContactResultCallback
+struct ObjectsInBoundsCallback : btBroadphaseAabbCallback
 {
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
-                             const btCollisionObjectWrapper* wrap1, int, int) override
+    bool process(const btBroadphaseProxy* proxy) override
     {
-        if (point.getDistance() > 0.0f)
-            return 0;
-        for (const btCollisionObjectWrapper* wrap : {wrap0, wrap1})
-        {
-            BulletShape* shape = ShapeOfBtShape(wrap->getCollisionShape());
-            if (shape != nullptr && std::find(found.begin(), found.end(), shape) == found.end())
-                found.push_back(shape);
-        }
-        return 0;
+        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
     }
-    std::vector<BulletShape*> found;
+    std::vector<const btCollisionObject*> objects;
 };
+
+// Hands the found shapes to the caller's array (up to its size) and report.
+uint32_t DeliverOverlaps(std::vector<BulletShape*>& found, uint32_t nbShapes, Shape** shapes, UserEntityReport* report)
+{
+    uint32_t stored = 0;
+    if (shapes != nullptr)
+        for (; stored < nbShapes && stored < found.size(); ++stored)
+            shapes[stored] = found[stored];
+    if (report != nullptr && !found.empty())
+    {
+        std::vector<Shape*> batch(found.begin(), found.end());
+        report->onEvent(static_cast<uint32_t>(batch.size()), batch.data());
+    }
+    return shapes != nullptr ? stored : static_cast<uint32_t>(found.size());
+}
+}
+
+bool BulletScene::PassesRaycastFilter(const BulletShape* shape, int shapesType, uint32_t groups) const
+{
+    return PassesQueryFilter(shape, shapesType, groups, true);
 }
 
 Shape* BulletScene::raycastClosestShape(const Ray& ray, int shapesType, RaycastHit& hit, uint32_t groups,
@@ -677,8 +754,7 @@ Shape* BulletScene::raycastClosestShape(const Ray& ray, int shapesType, RaycastH
         return nullptr;
     float length = std::min(maxDistance, 1e18f);
     btVector3 from = ToBt(ray.orig), to = ToBt(ray.orig + ray.dir * length);
-    ShapeRayCallback callback(*this, from, to, shapesType, groups, false, nullptr, length,
-                              &BulletScene::PassesQueryFilter);
+    ShapeRayCallback callback(*this, from, to, shapesType, groups, false, nullptr, length);
     m_World->rayTest(from, to, callback);
     if (callback.m_collisionObject == nullptr)
         return nullptr;
@@ -693,39 +769,97 @@ uint32_t BulletScene::raycastAllShapes(const Ray& ray, UserRaycastReport& report
         return 0;
     float length = std::min(maxDistance, 1e18f);
     btVector3 from = ToBt(ray.orig), to = ToBt(ray.orig + ray.dir * length);
-    ShapeRayCallback callback(*this, from, to, shapesType, groups, true, &report, length,
-                              &BulletScene::PassesQueryFilter);
+    ShapeRayCallback callback(*this, from, to, shapesType, groups, true, &report, length);
     m_World->rayTest(from, to, callback);
+    callback.Report();
     return callback.m_Count;
 }
 
-uint32_t BulletScene::overlapSphereShapes(const Sphere& sphere, int shapesType, UserEntityReport& report,
-                                         uint32_t groups) const
+std::vector<BulletShape*> BulletScene::ShapesInBounds(const Bounds3& bounds, int shapesType, uint32_t groups) const
 {
-    if (!IsFinite(sphere.center) || !std::isfinite(sphere.radius) || sphere.radius <= 0.0f)
+    ObjectsInBoundsCallback callback;
+    m_World->getBroadphase()->aabbTest(ToBt(bounds.min), ToBt(bounds.max), callback);
+    std::vector<BulletShape*> found;
+    for (const btCollisionObject* object : callback.objects)
+    {
+        if (object->getUserIndex() == kBulletTriggerObject)
+        {
+            BulletShape* shape = static_cast<BulletShape*>(object->getUserPointer());
+            if (PassesQueryFilter(shape, shapesType, groups, false) && BoundsOverlap(shape->getWorldBounds(), bounds))
+                found.push_back(shape);
+            continue;
+        }
+        if (object->getUserIndex() != kBulletActorObject)
+            continue;
+        const BulletActor& actor = *static_cast<BulletActor*>(object->getUserPointer());
+        for (uint32_t i = 0; i < actor.getNbShapes(); ++i)
+        {
+            BulletShape* shape = static_cast<BulletShape*>(actor.getShapes()[i]);
+            // Trigger shapes have objects of their own, found above.
+            if (!shape->IsTrigger() && PassesQueryFilter(shape, shapesType, groups, false) &&
+                BoundsOverlap(shape->getWorldBounds(), bounds))
+                found.push_back(shape);
+        }
+    }
+    return found;
+}
+
+uint32_t BulletScene::overlapSphereShapes(const Sphere& sphere, int shapesType, uint32_t nbShapes, Shape** shapes,
+                                         UserEntityReport* report, uint32_t groups, bool accurateCollision) const
+{
+    if (!IsFinite(sphere.center) || !std::isfinite(sphere.radius) || sphere.radius < 0.0f)
         return 0;
-    btSphereShape shape(sphere.radius);
-    btCollisionObject probe;
-    probe.setCollisionShape(&shape);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(sphere.center)));
-    ShapeContactCallback callback;
-    m_World->contactTest(&probe, callback);
-    std::vector<Shape*> shapes;
-    for (BulletShape* found : callback.found)
-        if (PassesQueryFilter(found, shapesType, groups, false))
-            shapes.push_back(found);
-    if (!shapes.empty())
-        report.onEvent(static_cast<uint32_t>(shapes.size()), shapes.data());
-    return static_cast<uint32_t>(shapes.size());
+    const Vec3 extent(sphere.radius, sphere.radius, sphere.radius);
+    std::vector<BulletShape*> found = ShapesInBounds(Bounds3{sphere.center - extent, sphere.center + extent},
+                                                     shapesType, groups);
+    if (accurateCollision)
+        found.erase(std::remove_if(found.begin(), found.end(),
+                                   [&](BulletShape* shape) { return !shape->checkOverlapSphere(sphere); }),
+                    found.end());
+    return DeliverOverlaps(found, nbShapes, shapes, report);
+}
+
+uint32_t BulletScene::overlapAABBShapes(const Bounds3& worldBounds, int shapesType, uint32_t nbShapes, Shape** shapes,
+                                       UserEntityReport* report, uint32_t groups, bool accurateCollision) const
+{
+    if (!IsFinite(worldBounds.min) || !IsFinite(worldBounds.max))
+        return 0;
+    std::vector<BulletShape*> found = ShapesInBounds(worldBounds, shapesType, groups);
+    if (accurateCollision)
+    {
+        const Vec3 halfExtents = (worldBounds.max - worldBounds.min) * 0.5f;
+        btBoxShape boxShape(ToBt(halfExtents));
+        btCollisionObject box;
+        box.setCollisionShape(&boxShape);
+        box.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt((worldBounds.max + worldBounds.min) * 0.5f)));
+        found.erase(std::remove_if(found.begin(), found.end(),
+                                   [&](BulletShape* shape)
+                                   {
+                                       btCollisionObject object;
+                                       object.setCollisionShape(shape->GetBtShape());
+                                       object.setWorldTransform(ToBt(shape->getGlobalPose()));
+                                       struct Touch : btCollisionWorld::ContactResultCallback
+                                       {
+                                           btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper*,
+                                                                    int, int, const btCollisionObjectWrapper*, int,
+                                                                    int) override
+                                           {
+                                               touching = touching || p.getDistance() <= 0.0f;
+                                               return 0;
+                                           }
+                                           bool touching = false;
+                                       } touch;
+                                       m_World->contactPairTest(&box, &object, touch);
+                                       return !touch.touching;
+                                   }),
+                    found.end());
+    }
+    return DeliverOverlaps(found, nbShapes, shapes, report);
 }
 
 bool BulletScene::checkOverlapSphere(const Sphere& sphere, int shapesType, uint32_t groups) const
 {
-    struct Counter : UserEntityReport
-    {
-        bool onEvent(uint32_t, Shape**) override { return true; }
-    } counter;
-    return overlapSphereShapes(sphere, shapesType, counter, groups) > 0;
+    return overlapSphereShapes(sphere, shapesType, 0, nullptr, nullptr, groups, true) > 0;
 }
 
 uint32_t BulletScene::linearCapsuleSweep(const Capsule& capsule, const Vec3& motion, uint32_t sweepFlags,
@@ -761,12 +895,15 @@ uint32_t BulletScene::linearCapsuleSweep(const Capsule& capsule, const Vec3& mot
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
         {
             const btCollisionObject* object = result.m_hitCollisionObject;
-            BulletShape* shape = ShapeOfQueryHit(object, result.m_localShapeInfo);
+            const Vec3 point = FromBt(result.m_hitPointLocal);
+            BulletShape* shape = ShapeOfQueryHit(object, result.m_localShapeInfo, point);
             if (!scene->PassesQueryFilterPublic(shape, shapesType, groups))
                 return m_closestHitFraction;
             best.t = float(result.m_hitFraction);
             best.hitShape = shape;
-            best.point = FromBt(result.m_hitPointLocal);
+            best.point = point;
+            const int triangle = TriangleOfQueryHit(object, result.m_localShapeInfo);
+            best.faceID = triangle >= 0 ? static_cast<uint32_t>(triangle) : 0;
             btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
                                                   : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
             best.normal = FromBt(normal);

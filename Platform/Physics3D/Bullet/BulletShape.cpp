@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+
 #include "Platform/Physics3D/Bullet/BulletPhysics.h"
 
 namespace physics3d
@@ -21,10 +23,24 @@ BulletShape::BulletShape(BulletActor& actor, const ShapeDesc& desc, uint64_t ser
         m_Dimensions = static_cast<const BoxShapeDesc&>(desc).dimensions;
     else if (desc.type == kShapeSphere)
         m_Radius = static_cast<const SphereShapeDesc&>(desc).radius;
-    else
+    else if (desc.type == kShapeCapsule)
     {
         m_Radius = static_cast<const CapsuleShapeDesc&>(desc).radius;
         m_Height = static_cast<const CapsuleShapeDesc&>(desc).height;
+    }
+    else if (desc.type == kShapeConvex)
+    {
+        const ConvexShapeDesc& convex = static_cast<const ConvexShapeDesc&>(desc);
+        m_ConvexMesh = static_cast<BulletConvexMesh*>(convex.meshData);
+        m_MeshFlags = convex.meshFlags;
+        m_ConvexMesh->AddReference();
+    }
+    else
+    {
+        const TriangleMeshShapeDesc& mesh = static_cast<const TriangleMeshShapeDesc&>(desc);
+        m_TriangleMesh = static_cast<BulletTriangleMesh*>(mesh.meshData);
+        m_MeshFlags = mesh.meshFlags;
+        m_TriangleMesh->AddReference();
     }
     RebuildBtShape();
 }
@@ -32,6 +48,11 @@ BulletShape::BulletShape(BulletActor& actor, const ShapeDesc& desc, uint64_t ser
 BulletShape::~BulletShape()
 {
     Detach();
+    m_BtShape.reset();
+    if (m_ConvexMesh != nullptr)
+        m_ConvexMesh->RemoveReference();
+    if (m_TriangleMesh != nullptr)
+        m_TriangleMesh->RemoveReference();
 }
 
 Actor& BulletShape::getActor() const
@@ -53,8 +74,18 @@ void BulletShape::RebuildBtShape()
     }
     else if (m_Type == kShapeSphere)
         m_BtShape = std::make_unique<btSphereShape>(m_Radius);
-    else
+    else if (m_Type == kShapeCapsule)
         m_BtShape = std::make_unique<btCapsuleShape>(m_Radius, m_Height);
+    else if (m_Type == kShapeConvex)
+    {
+        const std::vector<btVector3>& points = m_ConvexMesh->HullPoints();
+        auto hull = std::make_unique<btConvexHullShape>(&points[0].x(), static_cast<int>(points.size()),
+                                                        static_cast<int>(sizeof(btVector3)));
+        hull->setMargin(std::max(kMinimumBoxMargin, m_Actor.OwnerScene().SkinWidth()));
+        m_BtShape = std::move(hull);
+    }
+    else
+        m_BtShape = std::make_unique<btScaledBvhTriangleMeshShape>(m_TriangleMesh->BvhShape(), btVector3(1, 1, 1));
     m_BtShape->setUserPointer(this);
 }
 
@@ -62,6 +93,16 @@ float BulletShape::Volume() const
 {
     if (m_Type == kShapeBox)
         return 8.0f * m_Dimensions.x * m_Dimensions.y * m_Dimensions.z;
+    // A surface has no volume; a hull is taken by its box.
+    if (m_Type == kShapeMesh)
+        return 0.0f;
+    if (m_Type == kShapeConvex)
+    {
+        btVector3 minimum, maximum;
+        m_BtShape->getAabb(btTransform::getIdentity(), minimum, maximum);
+        btVector3 size = maximum - minimum;
+        return float(size.x() * size.y() * size.z());
+    }
     float sphere = 4.0f / 3.0f * kPi * m_Radius * m_Radius * m_Radius;
     if (m_Type == kShapeSphere)
         return sphere;
@@ -182,24 +223,83 @@ void BulletShape::setCCDSkeleton(CCDSkeleton* skeleton)
     m_Actor.UpdateCCD();
 }
 
+namespace
+{
+// The closest hit of one shape, with the triangle of a mesh hit.
+struct SingleShapeRayCallback : btCollisionWorld::ClosestRayResultCallback
+{
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+    {
+        triangle = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    int triangle = -1;
+};
+
+struct AnyContactCallback : btCollisionWorld::ContactResultCallback
+{
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override
+    {
+        if (point.getDistance() <= 0.0f)
+            touching = true;
+        return 0;
+    }
+    bool touching = false;
+};
+}
+
 bool BulletShape::raycast(const Ray& ray, float maxDistance, uint32_t, RaycastHit& hit, bool) const
 {
+    if (!IsFinite(ray.orig) || !IsFinite(ray.dir) || !std::isfinite(maxDistance) || maxDistance <= 0.0f)
+        return false;
     btVector3 from = ToBt(ray.orig);
     btVector3 to = ToBt(ray.orig + ray.dir * maxDistance);
-    btCollisionWorld::ClosestRayResultCallback callback(from, to);
+    SingleShapeRayCallback callback(from, to);
     btCollisionObject* object = m_TriggerObject ? m_TriggerObject.get() : m_Actor.GetBody();
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                     btTransform(btQuaternion::getIdentity(), to), object, m_BtShape.get(),
                                     ToBt(getGlobalPose()), callback);
     if (!callback.hasHit())
         return false;
+    hit = RaycastHit();
     hit.shape = const_cast<BulletShape*>(this);
     hit.worldImpact = FromBt(callback.m_hitPointWorld);
     hit.worldNormal = FromBt(callback.m_hitNormalWorld);
     hit.distance = float(callback.m_closestHitFraction) * maxDistance;
-    hit.faceID = 0;
-    hit.u = hit.v = 0.0f;
+    if (m_Type == kShapeMesh)
+        FillTriangleHit(callback.triangle, hit);
     return true;
+}
+
+void BulletShape::FillTriangleHit(int triangle, RaycastHit& hit) const
+{
+    if (m_TriangleMesh == nullptr || triangle < 0 || size_t(triangle) * 3 + 2 >= m_TriangleMesh->Data().indices.size())
+        return;
+    const CookedMesh& data = m_TriangleMesh->Data();
+    const Mat34 pose = getGlobalPose();
+    const Vec3 a = pose.Transform(data.points[data.indices[size_t(triangle) * 3]]);
+    const Vec3 b = pose.Transform(data.points[data.indices[size_t(triangle) * 3 + 1]]);
+    const Vec3 c = pose.Transform(data.points[data.indices[size_t(triangle) * 3 + 2]]);
+    hit.faceID = static_cast<uint32_t>(triangle);
+    Barycentric(a, b, c, hit.worldImpact, hit.u, hit.v);
+}
+
+bool BulletShape::checkOverlapSphere(const Sphere& sphere) const
+{
+    if (!IsFinite(sphere.center) || !std::isfinite(sphere.radius) || sphere.radius <= 0.0f)
+        return false;
+    btSphereShape probeShape(sphere.radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&probeShape);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(sphere.center)));
+    btCollisionObject self;
+    self.setCollisionShape(m_BtShape.get());
+    self.setWorldTransform(ToBt(getGlobalPose()));
+    AnyContactCallback callback;
+    m_Actor.OwnerScene().World().contactPairTest(&probe, &self, callback);
+    return callback.touching;
 }
 
 void BulletShape::setDimensions(const Vec3& halfExtents)
@@ -221,7 +321,7 @@ void BulletShape::setDimensions(const Vec3& halfExtents)
 
 void BulletShape::setRadius(float radius)
 {
-    if (m_Type == kShapeBox)
+    if (m_Type != kShapeSphere && m_Type != kShapeCapsule)
         return;
     if (!std::isfinite(radius) || radius <= 0.0f)
     {

@@ -258,6 +258,28 @@ FakeShape::FakeShape(FakeActor& actor, const ShapeDesc& desc)
         m_Radius = static_cast<const CapsuleShapeDesc&>(desc).radius;
         m_Height = static_cast<const CapsuleShapeDesc&>(desc).height;
     }
+    else if (desc.type == kShapeConvex)
+    {
+        const ConvexShapeDesc& convex = static_cast<const ConvexShapeDesc&>(desc);
+        m_ConvexMesh = convex.meshData;
+        m_MeshFlags = convex.meshFlags;
+        static_cast<FakeConvexMesh*>(m_ConvexMesh)->AddReference();
+    }
+    else if (desc.type == kShapeMesh)
+    {
+        const TriangleMeshShapeDesc& mesh = static_cast<const TriangleMeshShapeDesc&>(desc);
+        m_TriangleMesh = mesh.meshData;
+        m_MeshFlags = mesh.meshFlags;
+        static_cast<FakeTriangleMesh*>(m_TriangleMesh)->AddReference();
+    }
+}
+
+FakeShape::~FakeShape()
+{
+    if (m_ConvexMesh != nullptr)
+        static_cast<FakeConvexMesh*>(m_ConvexMesh)->RemoveReference();
+    if (m_TriangleMesh != nullptr)
+        static_cast<FakeTriangleMesh*>(m_TriangleMesh)->RemoveReference();
 }
 
 Actor& FakeShape::getActor() const
@@ -313,10 +335,25 @@ void FakeShape::setCCDSkeleton(CCDSkeleton* skeleton)
     m_Skeleton = skeleton;
 }
 
-bool FakeShape::raycast(const Ray&, float, uint32_t, RaycastHit&, bool) const
+bool FakeShape::raycast(const Ray& ray, float maxDistance, uint32_t hintFlags, RaycastHit& hit, bool firstHit) const
 {
-    m_Actor.Log().Add(m_Name, "raycast");
-    return false;
+    m_Actor.Log().Add(m_Name, "raycast",
+                      FormatArg(ray.orig) + ", " + FormatArg(ray.dir) + ", " + FormatArg(maxDistance) + ", " +
+                          std::to_string(hintFlags) + ", " + (firstHit ? "true" : "false"));
+    if (m_RaycastDistance < 0.0f || m_RaycastDistance > maxDistance)
+        return false;
+    hit = RaycastHit();
+    hit.shape = const_cast<FakeShape*>(this);
+    hit.distance = m_RaycastDistance;
+    hit.worldImpact = ray.orig + ray.dir * m_RaycastDistance;
+    hit.worldNormal = -ray.dir;
+    return true;
+}
+
+bool FakeShape::checkOverlapSphere(const Sphere& sphere) const
+{
+    m_Actor.Log().Add(m_Name, "checkOverlapSphere", FormatArg(sphere.center) + ", " + FormatArg(sphere.radius));
+    return m_OverlapsSphere;
 }
 
 void FakeShape::setDimensions(const Vec3& halfExtents)
@@ -372,10 +409,16 @@ void FakeMaterial::setFlags(uint32_t flags)
 
 // ---- joint ----
 
-FakeJoint::FakeJoint(FakeScene& scene, const D6JointDesc& desc) : m_Scene(scene), m_Desc(desc)
+FakeJoint::FakeJoint(FakeScene& scene, const JointDesc& desc) : m_Scene(scene), m_Type(desc.type)
 {
     m_Name = scene.Log().NextName("joint");
     userData = desc.userData;
+    if (desc.type == kJointD6)
+        m_D6 = static_cast<const D6JointDesc&>(desc);
+    else if (desc.type == kJointRevolute)
+        m_Revolute = static_cast<const RevoluteJointDesc&>(desc);
+    else
+        m_Distance = static_cast<const DistanceJointDesc&>(desc);
 }
 
 Scene& FakeJoint::getScene() const
@@ -383,31 +426,49 @@ Scene& FakeJoint::getScene() const
     return m_Scene;
 }
 
+const JointDesc& FakeJoint::Common() const
+{
+    if (m_Type == kJointRevolute)
+        return m_Revolute;
+    if (m_Type == kJointDistance)
+        return m_Distance;
+    return m_D6;
+}
+
 void FakeJoint::getActors(Actor** actor0, Actor** actor1) const
 {
-    *actor0 = m_Desc.actor[0];
-    *actor1 = m_Desc.actor[1];
+    *actor0 = Common().actor[0];
+    *actor1 = Common().actor[1];
 }
 
 void FakeJoint::setBreakable(float maxForce, float maxTorque)
 {
     m_Scene.Log().Add(m_Name, "setBreakable", FormatArg(maxForce) + ", " + FormatArg(maxTorque));
-    m_Desc.maxForce = maxForce;
-    m_Desc.maxTorque = maxTorque;
+    for (JointDesc* desc : {static_cast<JointDesc*>(&m_D6), static_cast<JointDesc*>(&m_Revolute),
+                            static_cast<JointDesc*>(&m_Distance)})
+    {
+        desc->maxForce = maxForce;
+        desc->maxTorque = maxTorque;
+    }
 }
 
 void FakeJoint::getBreakable(float& maxForce, float& maxTorque) const
 {
-    maxForce = m_Desc.maxForce;
-    maxTorque = m_Desc.maxTorque;
+    maxForce = Common().maxForce;
+    maxTorque = Common().maxTorque;
 }
 
 bool FakeJoint::saveToDesc(JointDesc& desc) const
 {
     m_Scene.Log().Add(m_Name, "saveToDesc");
-    if (desc.type != kJointD6)
+    if (desc.type != m_Type)
         return false;
-    static_cast<D6JointDesc&>(desc) = m_Desc;
+    if (m_Type == kJointD6)
+        static_cast<D6JointDesc&>(desc) = m_D6;
+    else if (m_Type == kJointRevolute)
+        static_cast<RevoluteJointDesc&>(desc) = m_Revolute;
+    else
+        static_cast<DistanceJointDesc&>(desc) = m_Distance;
     desc.userData = userData;
     return true;
 }
@@ -415,34 +476,83 @@ bool FakeJoint::saveToDesc(JointDesc& desc) const
 bool FakeJoint::loadFromDesc(const JointDesc& desc)
 {
     m_Scene.Log().Add(m_Name, "loadFromDesc");
-    if (desc.type != kJointD6 || !desc.isValid())
+    if (desc.type != m_Type || !desc.isValid())
         return false;
-    m_Desc = static_cast<const D6JointDesc&>(desc);
+    if (m_Type == kJointD6)
+        m_D6 = static_cast<const D6JointDesc&>(desc);
+    else if (m_Type == kJointRevolute)
+        m_Revolute = static_cast<const RevoluteJointDesc&>(desc);
+    else
+        m_Distance = static_cast<const DistanceJointDesc&>(desc);
     userData = desc.userData;
     return true;
+}
+
+bool FakeJoint::IsRevolute() const
+{
+    return m_Type == kJointRevolute;
+}
+
+void FakeJoint::setLimits(const JointLimitPairDesc& limits)
+{
+    m_Scene.Log().Add(m_Name, "setLimits",
+                      FormatArg(limits.low.value) + ", " + FormatArg(limits.low.restitution) + ", " +
+                          FormatArg(limits.low.hardness) + ", " + FormatArg(limits.high.value) + ", " +
+                          FormatArg(limits.high.restitution) + ", " + FormatArg(limits.high.hardness));
+    if (IsRevolute() && limits.isValid())
+        m_Revolute.limit = limits;
+}
+
+void FakeJoint::setMotor(const MotorDesc& motor)
+{
+    m_Scene.Log().Add(m_Name, "setMotor", FormatArg(motor.velTarget) + ", " + FormatArg(motor.maxForce) + ", " +
+                                              (motor.freeSpin ? "true" : "false"));
+    if (IsRevolute() && motor.isValid())
+        m_Revolute.motor = motor;
+}
+
+void FakeJoint::setSpring(const SpringDesc& spring)
+{
+    m_Scene.Log().Add(m_Name, "setSpring", FormatArg(spring.spring) + ", " + FormatArg(spring.damper) + ", " +
+                                               FormatArg(spring.targetValue));
+    if (IsRevolute() && spring.isValid())
+        m_Revolute.spring = spring;
+}
+
+void FakeJoint::setFlags(uint32_t flags)
+{
+    m_Scene.Log().Add(m_Name, "setFlags", std::to_string(flags));
+    if (IsRevolute())
+        m_Revolute.flags = flags;
+}
+
+float FakeJoint::getAngle() const
+{
+    m_Scene.Log().Add(m_Name, "getAngle");
+    return m_Type == kJointRevolute ? m_Angle : 0.0f;
 }
 
 void FakeJoint::setDrivePosition(const Vec3& position)
 {
     m_Scene.Log().Add(m_Name, "setDrivePosition", FormatArg(position));
-    m_Desc.drivePosition = position;
+    m_D6.drivePosition = position;
 }
 
 void FakeJoint::setDriveOrientation(const Quat& orientation)
 {
     m_Scene.Log().Add(m_Name, "setDriveOrientation", FormatArg(orientation));
-    m_Desc.driveOrientation = orientation;
+    m_D6.driveOrientation = orientation;
 }
 
 void FakeJoint::setDriveLinearVelocity(const Vec3& velocity)
 {
     m_Scene.Log().Add(m_Name, "setDriveLinearVelocity", FormatArg(velocity));
-    m_Desc.driveLinearVelocity = velocity;
+    m_D6.driveLinearVelocity = velocity;
 }
 
 void FakeJoint::setDriveAngularVelocity(const Vec3& velocity)
 {
     m_Scene.Log().Add(m_Name, "setDriveAngularVelocity", FormatArg(velocity));
-    m_Desc.driveAngularVelocity = velocity;
+    m_D6.driveAngularVelocity = velocity;
 }
 }

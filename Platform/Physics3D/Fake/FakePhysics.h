@@ -6,11 +6,15 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "Platform/Physics3D/Actor.h"
 #include "Platform/Physics3D/CCDSkeleton.h"
+#include "Platform/Physics3D/CollisionMesh.h"
+#include "Platform/Physics3D/Cooking.h"
+#include "Platform/Physics3D/CookedMesh.h"
 #include "Platform/Physics3D/Fake/CallLog.h"
 #include "Platform/Physics3D/GroupCollisionMatrix.h"
 #include "Platform/Physics3D/Joint.h"
@@ -50,6 +54,7 @@ class FakeShape : public Shape
 {
 public:
     FakeShape(FakeActor& actor, const ShapeDesc& desc);
+    ~FakeShape() override;
     ShapeType getType() const override { return m_Type; }
     Actor& getActor() const override;
     void setFlag(uint32_t flag, bool value) override;
@@ -68,14 +73,22 @@ public:
     CCDSkeleton* getCCDSkeleton() const override { return m_Skeleton; }
     bool raycast(const Ray& ray, float maxDistance, uint32_t hintFlags, RaycastHit& hit,
                  bool firstHit) const override;
+    bool checkOverlapSphere(const Sphere& sphere) const override;
     void setDimensions(const Vec3& halfExtents) override;
     Vec3 getDimensions() const override { return m_Dimensions; }
     void setRadius(float radius) override;
     float getRadius() const override { return m_Radius; }
     void setHeight(float height) override;
     float getHeight() const override { return m_Height; }
+    ConvexMesh* getConvexMesh() const override { return m_ConvexMesh; }
+    TriangleMesh* getTriangleMesh() const override { return m_TriangleMesh; }
+    uint32_t getMeshFlags() const override { return m_MeshFlags; }
 
     const std::string& Name() const { return m_Name; }
+    // What raycast answers: a hit at the given distance (normal and point
+    // from the ray), or none with a negative distance.
+    void SetRaycastDistanceForTest(float distance) { m_RaycastDistance = distance; }
+    void SetOverlapsSphereForTest(bool overlaps) { m_OverlapsSphere = overlaps; }
 
 private:
     FakeActor& m_Actor;
@@ -89,6 +102,11 @@ private:
     Vec3 m_Dimensions;
     float m_Radius = 0.0f;
     float m_Height = 0.0f;
+    ConvexMesh* m_ConvexMesh = nullptr;
+    TriangleMesh* m_TriangleMesh = nullptr;
+    uint32_t m_MeshFlags = 0;
+    float m_RaycastDistance = -1.0f;
+    bool m_OverlapsSphere = true;
 };
 
 class FakeActor : public Actor
@@ -176,8 +194,8 @@ private:
 class FakeJoint : public Joint
 {
 public:
-    FakeJoint(FakeScene& scene, const D6JointDesc& desc);
-    JointType getType() const override { return kJointD6; }
+    FakeJoint(FakeScene& scene, const JointDesc& desc);
+    JointType getType() const override { return m_Type; }
     Scene& getScene() const override;
     JointState getState() const override { return m_State; }
     void getActors(Actor** actor0, Actor** actor1) const override;
@@ -185,20 +203,42 @@ public:
     void getBreakable(float& maxForce, float& maxTorque) const override;
     bool saveToDesc(JointDesc& desc) const override;
     bool loadFromDesc(const JointDesc& desc) override;
+    void setLimits(const JointLimitPairDesc& limits) override;
+    JointLimitPairDesc getLimits() const override { return m_Revolute.limit; }
+    void setMotor(const MotorDesc& motor) override;
+    MotorDesc getMotor() const override { return m_Revolute.motor; }
+    void setSpring(const SpringDesc& spring) override;
+    SpringDesc getSpring() const override { return m_Revolute.spring; }
+    void setFlags(uint32_t flags) override;
+    uint32_t getFlags() const override { return m_Revolute.flags; }
+    float getAngle() const override;
+    float getVelocity() const override { return 0.0f; }
     void setDrivePosition(const Vec3& position) override;
     void setDriveOrientation(const Quat& orientation) override;
     void setDriveLinearVelocity(const Vec3& velocity) override;
     void setDriveAngularVelocity(const Vec3& velocity) override;
 
     const std::string& Name() const { return m_Name; }
-    const D6JointDesc& Desc() const { return m_Desc; }
+    // The description of the joint's kind, as last created or loaded.
+    const D6JointDesc& Desc() const { return m_D6; }
+    const RevoluteJointDesc& RevoluteDesc() const { return m_Revolute; }
+    const DistanceJointDesc& DistanceDesc() const { return m_Distance; }
     void SetStateForTest(JointState state) { m_State = state; }
+    void SetAngleForTest(float radians) { m_Angle = radians; }
 
 private:
+    // The common part of the description of the joint's kind.
+    const JointDesc& Common() const;
+    bool IsRevolute() const;
+
     FakeScene& m_Scene;
     std::string m_Name;
-    D6JointDesc m_Desc;
+    JointType m_Type;
+    D6JointDesc m_D6;
+    RevoluteJointDesc m_Revolute;
+    DistanceJointDesc m_Distance;
     JointState m_State = kJointSimulating;
+    float m_Angle = 0.0f;
 };
 
 class FakeScene : public Scene
@@ -242,8 +282,10 @@ public:
                                uint32_t hintFlags) const override;
     uint32_t raycastAllShapes(const Ray& ray, UserRaycastReport& report, int shapesType, uint32_t groups,
                               float maxDistance, uint32_t hintFlags) const override;
-    uint32_t overlapSphereShapes(const Sphere& sphere, int shapesType, UserEntityReport& report,
-                                 uint32_t groups) const override;
+    uint32_t overlapSphereShapes(const Sphere& sphere, int shapesType, uint32_t nbShapes, Shape** shapes,
+                                 UserEntityReport* report, uint32_t groups, bool accurateCollision) const override;
+    uint32_t overlapAABBShapes(const Bounds3& worldBounds, int shapesType, uint32_t nbShapes, Shape** shapes,
+                               UserEntityReport* report, uint32_t groups, bool accurateCollision) const override;
     bool checkOverlapSphere(const Sphere& sphere, int shapesType, uint32_t groups) const override;
     uint32_t linearCapsuleSweep(const Capsule& capsule, const Vec3& motion, uint32_t sweepFlags,
                                 SweepQueryHit& hit, uint32_t groups) const override;
@@ -264,6 +306,7 @@ public:
 
 private:
     void ReleaseJointsOf(Actor& actor);
+    uint32_t ReportOverlaps(uint32_t nbShapes, Shape** shapes, UserEntityReport* report) const;
 
     FakePhysicsSDK& m_SDK;
     std::string m_Name;
@@ -305,6 +348,29 @@ private:
     uint32_t m_TriangleCount;
 };
 
+// A collision mesh as the fake made it from a cooked stream.
+template <class Base>
+class FakeCollisionMesh : public Base
+{
+public:
+    FakeCollisionMesh(std::string name, CookedMesh data) : m_Name(std::move(name)), m_Data(std::move(data)) {}
+    uint32_t getNbVertices() const override { return static_cast<uint32_t>(m_Data.points.size()); }
+    uint32_t getNbTriangles() const override { return static_cast<uint32_t>(m_Data.indices.size() / 3); }
+    uint32_t getReferenceCount() const override { return m_References; }
+
+    const std::string& Name() const { return m_Name; }
+    const CookedMesh& Data() const { return m_Data; }
+    void AddReference() { ++m_References; }
+    void RemoveReference() { --m_References; }
+
+private:
+    std::string m_Name;
+    CookedMesh m_Data;
+    uint32_t m_References = 0;
+};
+typedef FakeCollisionMesh<TriangleMesh> FakeTriangleMesh;
+typedef FakeCollisionMesh<ConvexMesh> FakeConvexMesh;
+
 class FakePhysicsSDK : public PhysicsSDK
 {
 public:
@@ -318,6 +384,12 @@ public:
     uint32_t getNbScenes() const override { return static_cast<uint32_t>(m_Scenes.size()); }
     CCDSkeleton* createCCDSkeleton(const SimpleTriangleMesh& mesh) override;
     void releaseCCDSkeleton(CCDSkeleton& skeleton) override;
+    TriangleMesh* createTriangleMesh(Stream& stream) override;
+    void releaseTriangleMesh(TriangleMesh& mesh) override;
+    uint32_t getNbTriangleMeshes() const override { return static_cast<uint32_t>(m_TriangleMeshes.size()); }
+    ConvexMesh* createConvexMesh(Stream& stream) override;
+    void releaseConvexMesh(ConvexMesh& mesh) override;
+    uint32_t getNbConvexMeshes() const override { return static_cast<uint32_t>(m_ConvexMeshes.size()); }
     void release() override;
 
     CallLog& Log() { return m_Log; }
@@ -334,5 +406,42 @@ private:
     float m_Parameters[kParameterCount];
     std::vector<std::unique_ptr<FakeScene>> m_Scenes;
     std::vector<std::unique_ptr<FakeCCDSkeleton>> m_Skeletons;
+    std::vector<std::unique_ptr<FakeTriangleMesh>> m_TriangleMeshes;
+    std::vector<std::unique_ptr<FakeConvexMesh>> m_ConvexMeshes;
+};
+
+// The recording stand-in of the cooking library: it records each cooking
+// with the description's values, keeps copies of the last description's
+// points and indices, and writes the same cooked form as every backend. Its
+// calls may come from any thread.
+class FakeCooking : public Cooking
+{
+public:
+    explicit FakeCooking(UserOutputStream* output) : m_Output(output) {}
+    ~FakeCooking() override;
+    bool cookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream) override;
+    bool cookConvexMesh(const ConvexMeshDesc& desc, Stream& stream) override;
+    void release() override;
+
+    std::vector<std::string> Calls() const;
+    void ClearCalls();
+    // The points and the indices of the last description, as given.
+    std::vector<Vec3> LastPoints() const;
+    std::vector<uint32_t> LastIndices() const;
+
+    // The factory for SetCookingFactory, and the last cooking it made (null
+    // after it is released).
+    static Cooking* Create(UserAllocator* allocator, UserOutputStream* output);
+    static FakeCooking* Last();
+
+private:
+    void Record(const std::string& call, bool valid, const void* points, uint32_t pointCount, uint32_t pointStride,
+                const void* triangles, uint32_t triangleCount, uint32_t triangleStride, bool sixteenBit);
+
+    UserOutputStream* m_Output;
+    mutable std::mutex m_Mutex;
+    std::vector<std::string> m_Calls;
+    std::vector<Vec3> m_LastPoints;
+    std::vector<uint32_t> m_LastIndices;
 };
 }

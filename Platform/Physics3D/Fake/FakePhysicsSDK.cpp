@@ -19,6 +19,8 @@ FakePhysicsSDK::FakePhysicsSDK()
 
 FakePhysicsSDK::~FakePhysicsSDK()
 {
+    // Shapes go before the meshes they use.
+    m_Scenes.clear();
     if (gLastSDK == this)
         gLastSDK = nullptr;
 }
@@ -90,6 +92,56 @@ void FakePhysicsSDK::releaseCCDSkeleton(CCDSkeleton& skeleton)
                               [&](const std::unique_ptr<FakeCCDSkeleton>& s) { return s.get() == &skeleton; });
     if (found != m_Skeletons.end())
         m_Skeletons.erase(found);
+}
+
+namespace
+{
+template <class Mesh>
+Mesh* CreateMesh(CallLog& log, const char* operation, CookedMeshKind kind, Stream& stream,
+                 std::vector<std::unique_ptr<Mesh>>& meshes)
+{
+    CookedMesh data;
+    const bool read = ReadCookedMesh(stream, kind, data);
+    log.Add("sdk", operation, read ? std::to_string(data.points.size()) + ", " + std::to_string(data.indices.size() / 3)
+                                   : "invalid");
+    if (!read)
+        return nullptr;
+    meshes.push_back(std::make_unique<Mesh>(log.NextName(kind == kCookedConvexMesh ? "convexMesh" : "triangleMesh"),
+                                            std::move(data)));
+    return meshes.back().get();
+}
+
+template <class Mesh, class Base>
+void ReleaseMesh(CallLog& log, const char* operation, Base& mesh, std::vector<std::unique_ptr<Mesh>>& meshes)
+{
+    Mesh& fake = static_cast<Mesh&>(mesh);
+    log.Add("sdk", operation, fake.Name());
+    if (fake.getReferenceCount() != 0)
+        return;
+    auto found = std::find_if(meshes.begin(), meshes.end(), [&](const std::unique_ptr<Mesh>& m) { return m.get() == &fake; });
+    if (found != meshes.end())
+        meshes.erase(found);
+}
+}
+
+TriangleMesh* FakePhysicsSDK::createTriangleMesh(Stream& stream)
+{
+    return CreateMesh(m_Log, "createTriangleMesh", kCookedTriangleMesh, stream, m_TriangleMeshes);
+}
+
+void FakePhysicsSDK::releaseTriangleMesh(TriangleMesh& mesh)
+{
+    ReleaseMesh(m_Log, "releaseTriangleMesh", mesh, m_TriangleMeshes);
+}
+
+ConvexMesh* FakePhysicsSDK::createConvexMesh(Stream& stream)
+{
+    return CreateMesh(m_Log, "createConvexMesh", kCookedConvexMesh, stream, m_ConvexMeshes);
+}
+
+void FakePhysicsSDK::releaseConvexMesh(ConvexMesh& mesh)
+{
+    ReleaseMesh(m_Log, "releaseConvexMesh", mesh, m_ConvexMeshes);
 }
 
 void FakePhysicsSDK::release()

@@ -138,10 +138,11 @@ Material* FakeScene::getMaterialFromIndex(MaterialIndex index) const
 
 Joint* FakeScene::createJoint(const JointDesc& desc)
 {
-    Log().Add(m_Name, "createJoint");
-    if (desc.type != kJointD6 || !desc.isValid())
+    Log().Add(m_Name, "createJoint", std::to_string(desc.type));
+    const bool knownType = desc.type == kJointD6 || desc.type == kJointRevolute || desc.type == kJointDistance;
+    if (!knownType || !desc.isValid())
         return nullptr;
-    m_Joints.push_back(std::make_unique<FakeJoint>(*this, static_cast<const D6JointDesc&>(desc)));
+    m_Joints.push_back(std::make_unique<FakeJoint>(*this, desc));
     return m_Joints.back().get();
 }
 
@@ -273,15 +274,38 @@ uint32_t FakeScene::raycastAllShapes(const Ray& ray, UserRaycastReport& report, 
     return 1;
 }
 
-uint32_t FakeScene::overlapSphereShapes(const Sphere& sphere, int shapesType, UserEntityReport& report,
-                                        uint32_t groups) const
+uint32_t FakeScene::ReportOverlaps(uint32_t nbShapes, Shape** shapes, UserEntityReport* report) const
 {
-    Log().Add(m_Name, "overlapSphereShapes", FormatArg(sphere.center) + ", " + FormatArg(sphere.radius) + ", " +
-                                                 std::to_string(shapesType) + ", " + std::to_string(groups));
-    std::vector<Shape*> shapes = m_OverlapShapes;
-    if (!shapes.empty())
-        report.onEvent(static_cast<uint32_t>(shapes.size()), shapes.data());
-    return static_cast<uint32_t>(shapes.size());
+    std::vector<Shape*> found = m_OverlapShapes;
+    uint32_t stored = 0;
+    if (shapes != nullptr)
+        for (; stored < nbShapes && stored < found.size(); ++stored)
+            shapes[stored] = found[stored];
+    if (report != nullptr && !found.empty())
+        report->onEvent(static_cast<uint32_t>(found.size()), found.data());
+    return shapes != nullptr ? stored : static_cast<uint32_t>(found.size());
+}
+
+uint32_t FakeScene::overlapSphereShapes(const Sphere& sphere, int shapesType, uint32_t nbShapes, Shape** shapes,
+                                        UserEntityReport* report, uint32_t groups, bool accurateCollision) const
+{
+    Log().Add(m_Name, "overlapSphereShapes",
+              FormatArg(sphere.center) + ", " + FormatArg(sphere.radius) + ", " + std::to_string(shapesType) + ", " +
+                  std::to_string(nbShapes) + ", " + (shapes ? "array" : "null") + ", " +
+                  (report ? "report" : "null") + ", " + std::to_string(groups) + ", " +
+                  (accurateCollision ? "true" : "false"));
+    return ReportOverlaps(nbShapes, shapes, report);
+}
+
+uint32_t FakeScene::overlapAABBShapes(const Bounds3& worldBounds, int shapesType, uint32_t nbShapes, Shape** shapes,
+                                      UserEntityReport* report, uint32_t groups, bool accurateCollision) const
+{
+    Log().Add(m_Name, "overlapAABBShapes",
+              FormatArg(worldBounds.min) + ", " + FormatArg(worldBounds.max) + ", " + std::to_string(shapesType) +
+                  ", " + std::to_string(nbShapes) + ", " + (shapes ? "array" : "null") + ", " +
+                  (report ? "report" : "null") + ", " + std::to_string(groups) + ", " +
+                  (accurateCollision ? "true" : "false"));
+    return ReportOverlaps(nbShapes, shapes, report);
 }
 
 bool FakeScene::checkOverlapSphere(const Sphere& sphere, int shapesType, uint32_t groups) const

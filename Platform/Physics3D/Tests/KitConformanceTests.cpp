@@ -132,6 +132,87 @@ TEST_P(KitConformance, RefusesInvalidJointDescriptions)
     EXPECT_NE(scene->createJoint(edges), nullptr);
 }
 
+TEST_P(KitConformance, HingeAndDistanceKindsKeepTheirOwnRules)
+{
+    Actor* a = MakeBody(Vec3(0, 0, 0));
+    Actor* b = MakeBody(Vec3(2, 0, 0));
+    auto hinge = [&]
+    {
+        RevoluteJointDesc desc;
+        static_cast<JointDesc&>(desc) = ValidJoint(a, b);
+        desc.type = kJointRevolute;
+        return desc;
+    };
+    struct HingeCase
+    {
+        const char* what;
+        void (*change)(RevoluteJointDesc&);
+    };
+    const HingeCase hingeCases[] = {
+        {"bounce above 1", [](RevoluteJointDesc& d) { d.limit.low.restitution = 1.5f; }},
+        {"hardness below 0", [](RevoluteJointDesc& d) { d.limit.high.hardness = -0.1f; }},
+        {"low above high", [](RevoluteJointDesc& d) { d.limit.low.value = 1.0f; }},
+        {"negative motor force", [](RevoluteJointDesc& d) { d.motor.maxForce = -1.0f; }},
+        {"negative spring", [](RevoluteJointDesc& d) { d.spring.spring = -1.0f; }},
+        {"negative damper", [](RevoluteJointDesc& d) { d.spring.damper = -1.0f; }},
+        {"projection angle below 0.02", [](RevoluteJointDesc& d) { d.projectionAngle = 0.01f; }},
+        {"zero break force", [](RevoluteJointDesc& d) { d.maxForce = 0.0f; }},
+    };
+    for (const HingeCase& c : hingeCases)
+    {
+        RevoluteJointDesc desc = hinge();
+        c.change(desc);
+        EXPECT_EQ(scene->createJoint(desc), nullptr) << c.what;
+    }
+    struct DistanceCase
+    {
+        const char* what;
+        void (*change)(DistanceJointDesc&);
+    };
+    const DistanceCase distanceCases[] = {
+        {"negative distance", [](DistanceJointDesc& d) { d.minDistance = -1.0f; }},
+        {"negative spring", [](DistanceJointDesc& d) { d.spring.spring = -1.0f; }},
+        {"negative damper", [](DistanceJointDesc& d) { d.spring.damper = -0.5f; }},
+        {"maximum below minimum", [](DistanceJointDesc& d) { d.minDistance = 2.0f; d.maxDistance = 1.0f; }},
+    };
+    for (const DistanceCase& c : distanceCases)
+    {
+        DistanceJointDesc desc;
+        static_cast<JointDesc&>(desc) = ValidJoint(a, b);
+        desc.type = kJointDistance;
+        desc.flags = kDistanceMaxEnabled | kDistanceMinEnabled | kDistanceSpringEnabled;
+        c.change(desc);
+        EXPECT_EQ(scene->createJoint(desc), nullptr) << c.what;
+    }
+    EXPECT_EQ(scene->getNbJoints(), 0u);
+
+    // The kit's defaults make a valid hinge whose live values read back as set.
+    Joint* joint = scene->createJoint(hinge());
+    ASSERT_NE(joint, nullptr);
+    EXPECT_EQ(joint->getType(), kJointRevolute);
+    MotorDesc motor;
+    motor.velTarget = 2.0f;
+    motor.maxForce = 5.0f;
+    motor.freeSpin = true;
+    joint->setMotor(motor);
+    joint->setFlags(kRevoluteMotorEnabled | kRevoluteSpringEnabled);
+    motor.maxForce = -1.0f;
+    joint->setMotor(motor);
+    EXPECT_FLOAT_EQ(joint->getMotor().maxForce, 5.0f) << "a refused motor changes nothing";
+    EXPECT_TRUE(joint->getMotor().freeSpin);
+    EXPECT_EQ(joint->getFlags(), uint32_t(kRevoluteMotorEnabled | kRevoluteSpringEnabled));
+    JointLimitPairDesc reversed;
+    reversed.low.value = 1.0f;
+    joint->setLimits(reversed);
+    EXPECT_EQ(joint->getLimits().low.value, 0.0f);
+    RevoluteJointDesc saved;
+    ASSERT_TRUE(joint->saveToDesc(saved));
+    EXPECT_FLOAT_EQ(saved.motor.velTarget, 2.0f);
+    D6JointDesc otherKind;
+    EXPECT_FALSE(joint->saveToDesc(otherKind));
+    EXPECT_FALSE(joint->loadFromDesc(ValidJoint(a, b)));
+}
+
 TEST_P(KitConformance, JointSavesItsCompleteStateAndRefusesABadLoad)
 {
     Actor* a = MakeBody(Vec3(0, 0, 0));

@@ -61,10 +61,11 @@ public:
     void* m_CachedPtr = nullptr;
 };
 
-// Script code holding engine objects: through an instance field and a static field.
-class AssetHolder : public managed::Object
+// Script code holding engine objects: through an instance field and a static field. It has the
+// proxy layout, so that a script component can take an instance of it.
+class AssetHolder : public EngineObjectProxy
 {
-    MANAGED_CLASS(AssetHolder, managed::Object)
+    MANAGED_CLASS(AssetHolder, EngineObjectProxy)
 public:
     managed::Ref<EngineObjectProxy> m_Held;
     static managed::Ref<EngineObjectProxy> s_Held;

@@ -5,6 +5,7 @@
 #include "Runtime/Assets/Tests/AssetsTestSupport.h"
 #include "Runtime/Assets/UnloadUnusedAssets.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/GameObject.h"
@@ -115,7 +116,13 @@ TEST_F(UnloadUnusedAssetsTest, ScriptReferencesKeepObjectsOnlyWithTheManagedScan
     MonoBehaviour* behaviour = NewScriptComponent(4);
     managed::Ref<AssetHolder> instance = managed::New<AssetHolder>();
     instance->m_Held = WrapperOf(mesh);
-    behaviour->SetInstance(instance);
+    // Script components run classes derived from the script behaviour base; the proxy stands for it.
+    CommonScriptingClasses& common = GetMonoManager().GetCommonClasses();
+    managed::Class* previousBase = common.monoBehaviour;
+    common.monoBehaviour = EngineObjectProxy::StaticClass();
+    behaviour->SetScriptClass(AssetHolder::StaticClass(), instance.Get());
+    common.monoBehaviour = previousBase;
+    ASSERT_EQ(behaviour->GetInstance(), instance.Get());
 
     EXPECT_EQ(UnloadUnusedAssets(true), 0);
     EXPECT_TRUE(IsAlive(materialID));

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -389,6 +392,177 @@ TEST(DynamicHeapAllocator, LockedHeapServesSeveralThreads)
         EXPECT_TRUE(result);
     EXPECT_EQ(heap.GetLiveBlockCount(), 0);
     EXPECT_EQ(heap.GetPoolCount(), 0);
+}
+
+TEST(DynamicHeapAllocator, FreedBlocksAreReusedAndGoBackWithTheirPool)
+{
+    DynamicHeapAllocator heap(kFallbackPoolSize, 0, true, "cache");
+    void* a = heap.Allocate(100, 16);
+    void* b = heap.Allocate(100, 16);
+    void* c = heap.Allocate(3000, 16);
+    ASSERT_EQ(heap.GetPoolCount(), 1);
+
+    // A freed block waits in the thread's cache and serves the next request
+    // of its size class; it is not live meanwhile.
+    heap.Deallocate(a);
+    EXPECT_EQ(heap.GetCachedBlockCount(), 1);
+    EXPECT_FALSE(heap.Contains(a));
+    EXPECT_EQ(heap.GetLiveBlockCount(), 2);
+    EXPECT_EQ(heap.GetAllocatedBytes(), 3100u);
+    void* again = heap.Allocate(90, 16);
+    EXPECT_EQ(again, a);
+    EXPECT_EQ(heap.GetBlockSize(again), 90u);
+    EXPECT_EQ(heap.GetCachedBlockCount(), 0);
+    EXPECT_EQ(heap.CountHeapErrors(), 0);
+
+    // Freeing the pool's last live block gives its cached blocks back and
+    // releases it at once.
+    heap.Deallocate(again);
+    heap.Deallocate(c);
+    EXPECT_EQ(heap.GetCachedBlockCount(), 2);
+    EXPECT_EQ(heap.GetPoolCount(), 1);
+    heap.Deallocate(b);
+    EXPECT_EQ(heap.GetCachedBlockCount(), 0);
+    EXPECT_EQ(heap.GetPoolCount(), 0);
+    EXPECT_EQ(heap.GetReservedBytes(), 0u);
+    EXPECT_EQ(heap.GetAllocatedBytes(), 0u);
+}
+
+TEST(DynamicHeapAllocator, BlocksFreedOnAnotherThreadReturnToTheirPool)
+{
+    DynamicHeapAllocator heap(64 * 1024, 0, true, "handover");
+    std::vector<char*> blocks;
+    for (int i = 0; i < 30; ++i)
+    {
+        blocks.push_back(static_cast<char*>(heap.Allocate(200 + i, 16)));
+        std::memset(blocks.back(), i, 200 + i);
+    }
+    int pools = heap.GetPoolCount();
+    // Another thread frees them: each stops being live at once, and the
+    // statistics count it at once.
+    std::thread([&] {
+        for (char* block : blocks)
+        {
+            heap.Deallocate(block);
+            EXPECT_FALSE(heap.Contains(block));
+        }
+        EXPECT_EQ(heap.GetLiveBlockCount(), 0);
+        EXPECT_EQ(heap.GetAllocatedBytes(), 0u);
+    }).join();
+    // The pools belong to this thread: it takes the blocks back on its next
+    // call, and the emptied pools go.
+    EXPECT_EQ(heap.GetPoolCount(), pools);
+    void* next = heap.Allocate(50, 16);
+    EXPECT_EQ(heap.GetPoolCount(), 1);
+    heap.Deallocate(next);
+    EXPECT_EQ(heap.GetPoolCount(), 0);
+    EXPECT_EQ(heap.GetReservedBytes(), 0u);
+}
+
+TEST(DynamicHeapAllocator, HeapOfAnEndedThreadIsEmptiedAndTakenOver)
+{
+    DynamicHeapAllocator heap(64 * 1024, 0, true, "ended");
+    void* mine = heap.Allocate(100, 16);
+    std::vector<void*> left;
+    std::thread([&] {
+        for (int i = 0; i < 10; ++i)
+            left.push_back(heap.Allocate(1000, 16));
+        for (int i = 0; i < 5; ++i)
+            heap.Allocate(500, 16);
+        // Cached blocks go back to their pool when the thread ends.
+        heap.Deallocate(heap.Allocate(700, 16));
+        EXPECT_EQ(heap.GetCachedBlockCount(), 1);
+    }).join();
+    EXPECT_EQ(heap.GetPoolCount(), 2);
+    EXPECT_EQ(heap.GetLiveBlockCount(), 16);
+
+    // Freed here, after their thread ended: returned under the lock.
+    for (void* block : left)
+        heap.Deallocate(block);
+    EXPECT_EQ(heap.GetLiveBlockCount(), 6);
+    EXPECT_EQ(heap.GetPoolCount(), 2);
+    EXPECT_EQ(heap.CountHeapErrors(), 0);
+
+    // The next thread takes the ended thread's heap over, with its pool.
+    void* adopted = nullptr;
+    std::thread([&] { adopted = heap.Allocate(100, 16); }).join();
+    EXPECT_EQ(heap.GetPoolCount(), 2);
+    EXPECT_TRUE(heap.Contains(adopted));
+    heap.Deallocate(adopted);
+    heap.Deallocate(mine);
+    EXPECT_EQ(heap.GetLiveBlockCount(), 5);
+    EXPECT_EQ(heap.GetPoolCount(), 1);
+}
+
+TEST(DynamicHeapAllocator, BlocksPassedBetweenThreadsStayIntact)
+{
+    // Producers allocate and fill blocks, consumers on other threads check
+    // and free them, while the producers keep allocating.
+    DynamicHeapAllocator heap(256 * 1024, 0, true, "passing");
+    constexpr int kPairs = 3;
+    constexpr int kBlocks = 4000;
+    struct Mailbox
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<std::pair<unsigned char*, size_t>> blocks;
+        bool done = false;
+    };
+    Mailbox mailboxes[kPairs];
+    std::atomic<int> damaged{0};
+    std::vector<std::thread> threads;
+    for (int pair = 0; pair < kPairs; ++pair)
+    {
+        Mailbox& mailbox = mailboxes[pair];
+        threads.emplace_back([&heap, &mailbox, pair] {
+            std::mt19937 random(pair);
+            for (int i = 0; i < kBlocks; ++i)
+            {
+                size_t size = 16 + random() % (i % 50 == 0 ? 20000 : 600);
+                auto* block = static_cast<unsigned char*>(heap.Allocate(size, 16));
+                for (size_t j = 0; j < size; ++j)
+                    block[j] = static_cast<unsigned char>(size + j);
+                std::lock_guard<std::mutex> lock(mailbox.mutex);
+                mailbox.blocks.emplace_back(block, size);
+                mailbox.changed.notify_one();
+            }
+            std::lock_guard<std::mutex> lock(mailbox.mutex);
+            mailbox.done = true;
+            mailbox.changed.notify_one();
+        });
+        threads.emplace_back([&heap, &mailbox, &damaged] {
+            for (;;)
+            {
+                std::vector<std::pair<unsigned char*, size_t>> taken;
+                {
+                    std::unique_lock<std::mutex> lock(mailbox.mutex);
+                    mailbox.changed.wait(lock, [&] { return mailbox.done || !mailbox.blocks.empty(); });
+                    if (mailbox.blocks.empty() && mailbox.done)
+                        return;
+                    taken.swap(mailbox.blocks);
+                }
+                for (auto [block, size] : taken)
+                {
+                    for (size_t j = 0; j < size; ++j)
+                        if (block[j] != static_cast<unsigned char>(size + j))
+                        {
+                            damaged++;
+                            break;
+                        }
+                    heap.Deallocate(block);
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(damaged.load(), 0);
+    EXPECT_EQ(heap.GetLiveBlockCount(), 0);
+    EXPECT_EQ(heap.GetAllocatedBytes(), 0u);
+    // Every thread ended: the blocks handed over were taken back, and every
+    // pool went with its last block.
+    EXPECT_EQ(heap.GetPoolCount(), 0);
+    EXPECT_EQ(heap.GetReservedBytes(), 0u);
 }
 
 TEST(DynamicHeapAllocatorDeathTest, ReadOfAFreedObjectInAPoolIsReported)

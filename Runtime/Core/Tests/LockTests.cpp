@@ -1,14 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <vector>
 #include <ctime>
 #include <thread>
 
+#include "Runtime/Core/AdaptiveMutex.h"
 #include "Runtime/Core/CountingSemaphore.h"
+#include "Runtime/Core/LightweightSemaphore.h"
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/Semaphore.h"
 #include "Runtime/Core/Tests/LogCapture.h"
+
+struct AdaptiveMutexProbe
+{
+    static bool HasSleepers(AdaptiveMutex& mutex) { return mutex.m_State.load() == AdaptiveMutex::kLockedWithSleepers; }
+};
 
 namespace locktests
 {
@@ -71,14 +82,16 @@ TEST(MutexTest, IsRecursiveAndIsLockedIgnoresOwnHolds)
     EXPECT_FALSE(otherSawLocked);
 }
 
-TEST(MutexTest, AutoLockExcludesOtherThreads)
+// Three threads count under the lock; any count lost shows a lock that let
+// two in at once.
+template <class Lock>
+long CountUnderLock(Lock& mutex)
 {
-    Mutex mutex;
     long counter = 0;
     auto work = [&] {
         for (int i = 0; i < 20000; ++i)
         {
-            Mutex::AutoLock lock(mutex);
+            typename Lock::AutoLock lock(mutex);
             counter = counter + 1;
         }
     };
@@ -86,7 +99,13 @@ TEST(MutexTest, AutoLockExcludesOtherThreads)
     a.join();
     b.join();
     c.join();
-    EXPECT_EQ(counter, 60000);
+    return counter;
+}
+
+TEST(MutexTest, AutoLockExcludesOtherThreads)
+{
+    Mutex mutex;
+    EXPECT_EQ(CountUnderLock(mutex), 60000);
 }
 
 TEST(SemaphoreTest, PairsActAsLock)
@@ -147,19 +166,26 @@ TEST(CountingSemaphoreTest, EverySignalAdmitsOneWait)
     EXPECT_EQ(consumed.load(), 1000);
 }
 
-TEST(CountingSemaphoreTest, InterruptedWaitKeepsWaitingForSignal)
+// A wait that signals interrupt goes on; only the signal ends it.
+template <class Wait, class Signal>
+void ExpectInterruptedWaitKeepsWaiting(Wait wait, Signal signal)
 {
-    CountingSemaphore semaphore;
     std::atomic<bool> passed{false};
     std::thread waiter([&] {
-        EXPECT_TRUE(semaphore.WaitForSignal());
+        wait();
         passed = true;
     });
     InterruptRepeatedly(waiter, passed);
     EXPECT_FALSE(passed.load());
-    semaphore.Signal();
+    signal();
     waiter.join();
     EXPECT_TRUE(passed.load());
+}
+
+TEST(CountingSemaphoreTest, InterruptedWaitKeepsWaitingForSignal)
+{
+    CountingSemaphore semaphore;
+    ExpectInterruptedWaitKeepsWaiting([&] { EXPECT_TRUE(semaphore.WaitForSignal()); }, [&] { semaphore.Signal(); });
 }
 
 TEST(CountingSemaphoreTest, FailedOperationsAreReportedNotTakenAsSignals)
@@ -177,6 +203,93 @@ TEST(CountingSemaphoreTest, FailedOperationsAreReportedNotTakenAsSignals)
     semaphore.Reset();
     semaphore.Signal();
     EXPECT_TRUE(semaphore.WaitForSignal());
+}
+
+TEST(LightweightSemaphoreTest, CountsGivenBeforehandAreTakenWithoutWaiting)
+{
+    LightweightSemaphore semaphore;
+    EXPECT_FALSE(semaphore.TryWait());
+    semaphore.Signal(3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(semaphore.TryWait()) << i;
+    EXPECT_FALSE(semaphore.TryWait());
+    semaphore.Signal(2);
+    semaphore.Wait();
+    semaphore.Wait(10);
+    EXPECT_FALSE(semaphore.TryWait());
+}
+
+TEST(LightweightSemaphoreTest, OneSignalWakesExactlyAsManySleepersAsItCounts)
+{
+    LightweightSemaphore semaphore;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int passed = 0;
+    std::vector<std::thread> sleepers;
+    for (int i = 0; i < 4; ++i)
+    {
+        sleepers.emplace_back([&] {
+            semaphore.Wait();
+            std::lock_guard<std::mutex> lock(mutex);
+            ++passed;
+            changed.notify_all();
+        });
+    }
+    auto passedReaches = [&](int count) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(20), [&] { return passed >= count; });
+    };
+    semaphore.Signal(3);
+    EXPECT_TRUE(passedReaches(3));
+    // The fourth still waits: no count is left for it.
+    EXPECT_FALSE(semaphore.TryWait());
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(passed, 3);
+    }
+    semaphore.Signal(1);
+    EXPECT_TRUE(passedReaches(4));
+    for (std::thread& sleeper : sleepers)
+        sleeper.join();
+    EXPECT_FALSE(semaphore.TryWait());
+}
+
+TEST(LightweightSemaphoreTest, InterruptedSleepKeepsWaitingForSignal)
+{
+    LightweightSemaphore semaphore;
+    ExpectInterruptedWaitKeepsWaiting([&] { semaphore.Wait(); }, [&] { semaphore.Signal(); });
+}
+
+TEST(AdaptiveMutexTest, WaiterThatSleepsIsWokenByTheUnlock)
+{
+    AdaptiveMutex mutex;
+    mutex.Lock();
+    std::atomic<bool> acquired{false};
+    std::thread waiter([&] {
+        mutex.Lock();
+        acquired = true;
+        mutex.Unlock();
+    });
+    // Held past the waiter's spin: it goes to sleep and marks the lock.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!AdaptiveMutexProbe::HasSleepers(mutex) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_TRUE(AdaptiveMutexProbe::HasSleepers(mutex));
+    EXPECT_FALSE(acquired.load());
+    mutex.Unlock();
+    waiter.join();
+    EXPECT_TRUE(acquired.load());
+    EXPECT_TRUE(mutex.TryLock());
+    mutex.Unlock();
+}
+
+TEST(AdaptiveMutexTest, ExcludesOtherThreads)
+{
+    AdaptiveMutex mutex;
+    EXPECT_EQ(CountUnderLock(mutex), 60000);
+    EXPECT_TRUE(mutex.TryLock());
+    std::thread([&] { EXPECT_FALSE(mutex.TryLock()); }).join();
+    mutex.Unlock();
 }
 
 } // namespace locktests

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "Runtime/Core/IphoneNewLabelAllocator.h"
 #include "Runtime/Core/LowLevelAllocator.h"
 #include "Runtime/Core/OwnershipBitmap.h"
+#include "Runtime/Core/Tests/AddressSanitizerQueries.h"
 #include "Runtime/Core/Tests/LogCapture.h"
 #include "Runtime/Core/ZelvoDefaultAllocator.h"
 
@@ -266,10 +268,10 @@ TEST(MemoryZelvoDefaultAllocator, ManyBlocksFromSeveralThreadsStayExact)
     EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
 }
 
-TEST(MemoryZelvoDefaultAllocator, StatisticsStayExactWhenMoreThreadsThanSlotsHoldBlocks)
+TEST(MemoryZelvoDefaultAllocator, StatisticsStayExactWhenManyThreadsHoldBlocks)
 {
-    // More live threads than statistics slots: the later ones share one.
-    constexpr int kThreads = ZelvoDefaultAllocator::kStatisticsSlots + 8;
+    // Forty live threads at once, each counting in its own cache.
+    constexpr int kThreads = 40;
     ZelvoDefaultAllocator allocator("test");
     std::barrier allHolding(kThreads + 1);
     std::barrier mayFree(kThreads + 1);
@@ -303,6 +305,106 @@ TEST(MemoryZelvoDefaultAllocator, StatisticsStayExactWhenMoreThreadsThanSlotsHol
     std::thread([&] { allocator.Deallocate(block); }).join();
     EXPECT_EQ(allocator.GetLiveBlockCount(), 0);
     EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
+}
+
+TEST(MemoryZelvoDefaultAllocator, FreedRegionsServeTheFreeingThreadAgainUntilItEnds)
+{
+    ZelvoDefaultAllocator allocator("test");
+    // A freed block's region comes back for the next request of its size class.
+    void* first = allocator.Allocate(100, 16);
+    allocator.Deallocate(first);
+    EXPECT_EQ(allocator.GetCachedRegionCount(), 1);
+    EXPECT_FALSE(allocator.Contains(first));
+    void* again = allocator.Allocate(105, 16);  // the same 16-byte size class
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(allocator.GetCachedRegionCount(), 0);
+    EXPECT_EQ(allocator.GetBlockSize(again), 105u);
+    EXPECT_EQ(LowLevelAllocator::GetSize(static_cast<char*>(again) - 16), 124u);
+
+    // Wider alignments and blocks past the largest class are not cached.
+    void* wide = allocator.Allocate(100, 64);
+    void* huge = allocator.Allocate(40000, 16);
+    allocator.Deallocate(wide);
+    allocator.Deallocate(huge);
+    EXPECT_EQ(allocator.GetCachedRegionCount(), 0);
+
+    // A block freed on another thread goes to that thread's cache, and the
+    // cache gives everything back when its thread ends.
+    std::thread([&] {
+        allocator.Deallocate(again);
+        EXPECT_EQ(allocator.GetCachedRegionCount(), 1);
+        std::vector<void*> blocks;
+        for (size_t size = 16; size <= 20000; size += 97)
+            blocks.push_back(allocator.Allocate(size, 16));
+        for (void* block : blocks)
+            allocator.Deallocate(block);
+        EXPECT_GT(allocator.GetCachedRegionCount(), 50);
+    }).join();
+    EXPECT_EQ(allocator.GetCachedRegionCount(), 0);
+    EXPECT_EQ(allocator.GetLiveBlockCount(), 0);
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
+}
+
+TEST(MemoryZelvoDefaultAllocatorDeathTest, ReadOfACachedBlockIsReported)
+{
+    if (!addresssanitizerqueries::kAvailable)
+        GTEST_SKIP() << "needs AddressSanitizer";
+    ZelvoDefaultAllocator allocator("poison");
+    // 100 bytes in a 128-byte class: the rest of the region is off limits
+    // while the block lives, and all of it once the block is cached.
+    char* block = static_cast<char*>(allocator.Allocate(100, 16));
+    EXPECT_TRUE(addresssanitizerqueries::IsAddressable(block, 100));
+    EXPECT_TRUE(addresssanitizerqueries::IsWhollyPoisoned(block + 104, 8));
+    allocator.Deallocate(block);
+    ASSERT_EQ(allocator.GetCachedRegionCount(), 1);
+    EXPECT_TRUE(addresssanitizerqueries::IsWhollyPoisoned(block, 100));
+    EXPECT_DEATH(
+        {
+            volatile char first = block[0];
+            (void)first;
+        },
+        "use-after-poison");
+    char* again = static_cast<char*>(allocator.Allocate(105, 16));
+    ASSERT_EQ(again, block);
+    EXPECT_TRUE(addresssanitizerqueries::IsAddressable(again, 105));
+    allocator.Deallocate(again);
+}
+
+TEST(MemoryZelvoDefaultAllocator, ThreadCacheKeepsToItsLimit)
+{
+    ZelvoDefaultAllocator allocator("test");
+    // Four MiB of 16 KiB blocks freed at once: the cache keeps only its share.
+    std::vector<void*> blocks;
+    for (int i = 0; i < 256; ++i)
+        blocks.push_back(allocator.Allocate(16 * 1024 - 100, 16));
+    for (void* block : blocks)
+        allocator.Deallocate(block);
+    int cached = allocator.GetCachedRegionCount();
+    EXPECT_GT(cached, 0);
+    EXPECT_LE(static_cast<size_t>(cached) * 16 * 1024, ZelvoDefaultAllocator::kThreadCacheBytes);
+    EXPECT_LE(cached, 8);  // about 128 KiB per size class
+}
+
+TEST(MemoryZelvoDefaultAllocator, AllocatorsBeyondThePerThreadSlotsStayExact)
+{
+    // More allocators than there are per-thread slots: the later ones count
+    // on their shared path, without a cache.
+    std::vector<std::unique_ptr<ZelvoDefaultAllocator>> allocators;
+    for (int i = 0; i < 80; ++i)
+        allocators.push_back(std::make_unique<ZelvoDefaultAllocator>("many"));
+    for (auto& allocator : allocators)
+    {
+        void* a = allocator->Allocate(100, 16);
+        void* b = allocator->Allocate(200, 16);
+        EXPECT_TRUE(allocator->Contains(a));
+        allocator->Deallocate(a);
+        EXPECT_FALSE(allocator->Contains(a));
+        EXPECT_EQ(allocator->GetAllocatedBytes(), 200u);
+        EXPECT_EQ(allocator->GetLiveBlockCount(), 1);
+        allocator->Deallocate(b);
+        EXPECT_EQ(allocator->GetAllocatedBytes(), 0u);
+        EXPECT_EQ(allocator->GetPeakAllocatedBytes(), 300u);
+    }
 }
 
 TEST(MemoryZelvoDefaultAllocator, PeakFollowsOneThreadExactly)

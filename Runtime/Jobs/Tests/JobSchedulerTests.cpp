@@ -156,6 +156,37 @@ TEST(JobSchedulerTest, ManyGroupsFromSeveralThreadsRunEachJobOnce)
         ASSERT_EQ(runs[i].load(), 1) << i;
 }
 
+TEST(JobSchedulerTest, RepeatedGroupsRunEveryJobOnceWhileWorkersAndWaiterMeet)
+{
+    // Short jobs in quick succession: the waiter and the workers take jobs
+    // from the two ends of each group and meet somewhere in it.
+    // Many small groups in a row let a worker that began a claim in one
+    // reservation of a group try to finish it in the next.
+    struct Case
+    {
+        int workers, rounds, maxJobs;
+    };
+    LogCapture capture;
+    for (Case c : {Case{1, 1000, 256}, Case{3, 1000, 256}, Case{7, 1000, 256}, Case{7, 20000, 16}})
+    {
+        const int workers = c.workers;
+        JobScheduler scheduler(workers, JobScheduler::kGroupCount, -1);
+        std::vector<std::atomic<int>> runs(256);
+        for (int round = 0; round < c.rounds; ++round)
+        {
+            int jobs = 1 + (round * 37) % c.maxJobs;
+            int group = scheduler.BeginGroup(jobs);
+            ASSERT_GE(group, 0) << workers << " workers, round " << round;
+            for (int i = 0; i < jobs; ++i)
+                scheduler.SubmitJob(group, &CountRun, &runs[i], nullptr);
+            scheduler.WaitForGroup(group);
+            for (int i = 0; i < jobs; ++i)
+                ASSERT_EQ(runs[i].exchange(0), 1) << workers << " workers, round " << round << ", job " << i;
+        }
+    }
+    EXPECT_TRUE(capture.Lines().empty());
+}
+
 TEST(JobSchedulerTest, WaitingThreadRunsJobsTheWorkersCannotTake)
 {
     JobScheduler scheduler(1, JobScheduler::kGroupCount, -1);

@@ -144,7 +144,7 @@ TEST_F(ModulesTest, ColourSpaceIsMinusOneWithoutPlayerSettings)
 
 TEST(RaycastSegmentBatch, BoundsAndOverlaps)
 {
-    const RaycastSegment one{7, Vector3f(1, 2, 3), Vector3f(-1, 5, 0)};
+    const RaycastSegment one{Vector3f(1, 2, 3), Vector3f(-1, 5, 0), 7};
     const MinMaxAABB bounds = BatchBounds(&one, 1);
     EXPECT_EQ(bounds.min, Vector3f(-1, 2, 0));
     EXPECT_EQ(bounds.max, Vector3f(1, 5, 3));

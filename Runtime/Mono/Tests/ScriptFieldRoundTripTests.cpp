@@ -293,15 +293,15 @@ TEST_F(ScriptFieldRoundTripTest, MonoBehaviourTransfersItsOwnFieldsThenTheScript
 {
     void* memory = AllocateObjectMemory(sizeof(MonoBehaviour), alignof(MonoBehaviour), kMemBaseObject);
     auto* behaviour = new (memory) MonoBehaviour(kMemBaseObject);
-    behaviour->SetScriptClass(VersionOne::StaticClass());
-    behaviour->SetScriptName("Named");
     Ref<VersionOne> instance = New<VersionOne>();
     instance->m_Kept = 17;
-    behaviour->SetInstance(instance);
+    behaviour->SetScriptClass(VersionOne::StaticClass(), instance.Get());
+    behaviour->SetName("Named");
+    ASSERT_EQ(behaviour->GetInstance(), instance.Get());
 
     std::vector<uint8_t> bytes = WriteObject(*behaviour);
     instance->m_Kept = 0;
-    behaviour->SetScriptName("");
+    behaviour->SetName("");
     {
         MemoryCacheReader source(bytes);
         BinaryReadTransfer transfer;
@@ -309,7 +309,7 @@ TEST_F(ScriptFieldRoundTripTest, MonoBehaviourTransfersItsOwnFieldsThenTheScript
         behaviour->TransferRead(transfer);
         EXPECT_EQ(transfer.GetCachedReader().End(), bytes.size());
     }
-    EXPECT_EQ(behaviour->GetScriptName(), "Named");
+    EXPECT_STREQ(behaviour->GetName(), "Named");
     EXPECT_EQ(instance->m_Kept, 17);
     DeleteObjectMemory(behaviour);
 }
@@ -319,19 +319,20 @@ TEST_F(ScriptFieldRoundTripTest, BehavioursOfAScriptShareTheCommandsPublishedInI
     void* scriptMemory = AllocateObjectMemory(sizeof(MonoScript), alignof(MonoScript), kMemBaseObject);
     auto* script = new (scriptMemory) MonoScript(kMemBaseObject);
     Object::AllocateInstanceID(script);
-    script->SetScriptClass(VersionOne::StaticClass());
-    EXPECT_EQ(GetMonoManager().FindMonoScriptOfClass(VersionOne::StaticClass()), script);
+    script->InitFromClass(VersionOne::StaticClass());
+    script->Rebuild(VersionOne::StaticClass());
+    EXPECT_EQ(GetMonoManager().FindScriptByClass(VersionOne::StaticClass()), script);
 
     void* memory = AllocateObjectMemory(sizeof(MonoBehaviour), alignof(MonoBehaviour), kMemBaseObject);
     auto* behaviour = new (memory) MonoBehaviour(kMemBaseObject);
     behaviour->SetScript(script);
-    behaviour->SetInstance(New<VersionOne>());
+    ASSERT_NE(behaviour->GetInstance(), nullptr);
     EXPECT_EQ(script->GetScriptCache()->GetCommandTableSlot().load(), nullptr);
     WriteObject(*behaviour);
     EXPECT_NE(script->GetScriptCache()->GetCommandTableSlot().load(), nullptr);
 
     DeleteObjectMemory(behaviour);
     DeleteObject(script);
-    EXPECT_EQ(GetMonoManager().FindMonoScriptOfClass(VersionOne::StaticClass()), nullptr);
+    EXPECT_EQ(GetMonoManager().FindScriptByClass(VersionOne::StaticClass()), nullptr);
 }
 }  // namespace

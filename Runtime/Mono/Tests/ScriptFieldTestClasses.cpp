@@ -320,7 +320,7 @@ MANAGED_REGISTER(sftest::Mixed20, kScriptImage, "", "Mixed20")
 
 void sftest::SetUpScriptFieldClasses()
 {
-    CommonScriptClasses& common = GetMonoManager().GetCommonClasses();
+    CommonScriptingClasses& common = GetMonoManager().GetCommonClasses();
     common.monoBehaviour = MonoBehaviourBase::StaticClass();
     common.scriptableObject = nullptr;
     common.engineObject = EngineObject::StaticClass();

@@ -20,7 +20,7 @@ struct LoggedException
 };
 LoggedException g_Logged;
 
-void RecordException(managed::Exception* exception, int instanceID)
+void RecordException(managed::Exception* exception, int instanceID, const std::string&, const std::string&)
 {
     g_Logged.className = exception->GetClass()->GetFullName();
     g_Logged.message = exception->get_Message()->ToUtf8();
@@ -34,9 +34,9 @@ protected:
     void SetUp() override
     {
         g_Logged = LoggedException();
-        SetLogScriptingExceptionFunction(&RecordException);
+        SetScriptingExceptionLogObserver(&RecordException);
     }
-    void TearDown() override { SetLogScriptingExceptionFunction(nullptr); }
+    void TearDown() override { SetScriptingExceptionLogObserver(nullptr); }
 };
 
 // Runs f and returns the script-level exception it raised.
@@ -139,7 +139,7 @@ TEST_F(ScriptingObjectsTest, ExceptionsRaisedInScriptCodeReachTheInvocationsOutS
     // Without arguments the exception is logged with the invocation's instance ID.
     ScriptingInvocationNoArgs invocation(FindScriptMethodByName(Raiser::StaticClass(), "Fail", 0));
     invocation.SetObject(raiser.Get());
-    invocation.SetLogInstanceID(42);
+    invocation.SetContextInstanceID(42);
     EXPECT_TRUE(invocation.Invoke().IsNull());
     EXPECT_EQ(g_Logged.count, 1);
     EXPECT_EQ(g_Logged.className, "ZelvoEngine.ZelvoException");

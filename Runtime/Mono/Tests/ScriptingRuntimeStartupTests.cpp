@@ -92,7 +92,7 @@ TEST(ScriptingRuntimeStartupTest, ANullDereferenceInScriptCodeIsLoggedAndTheNext
     managed::Finalizers::Suppress(leaky.Get());
     ScriptingInvocationNoArgs length(startuptest::Leaky::StaticClass()->FindMethod("Length"));
     length.SetObject(leaky.Get());
-    length.SetLogInstanceID(5);
+    length.SetContextInstanceID(5);
     EXPECT_TRUE(length.Invoke().IsNull());
     EXPECT_TRUE(log.Contains("NullReferenceException"));
 

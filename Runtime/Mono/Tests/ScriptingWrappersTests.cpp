@@ -6,6 +6,7 @@
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Tests/BridgeTestSupport.h"
 #include "Runtime/Mono/Tests/ScriptingGlueTestClasses.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
@@ -18,14 +19,7 @@ namespace
 {
 void StartObjectModelOnce()
 {
-    static bool s_Started = [] {
-        SetMainThreadID();
-        RegisterObjectModelClasses();
-        CallClassRegisterCallbacks();
-        InstallScriptingWrapperHooks();
-        return true;
-    }();
-    (void)s_Started;
+    bridgetest::StartBridgeOnce();
 }
 
 // Stands in for the persistent manager: "reads" one prepared object on the calling thread.

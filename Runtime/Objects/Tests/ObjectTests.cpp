@@ -86,6 +86,29 @@ TEST(IDToObjectMap, GrowsPastHalfFullAndShrinksWhenSparse)
     EXPECT_EQ(map.Find(4), FakeObject(16));
 }
 
+TEST(IDToObjectMap, ReservedRoomSurvivesAPendingShrinkAndTheInsertions)
+{
+    IDToObjectMap map;
+    for (int i = 1; i <= 40; ++i)
+        map.Insert(2 * i, FakeObject(16 * i));
+    for (int i = 1; i <= 38; ++i)
+        map.Erase(2 * i);
+    // A shrink check is pending: the reservation must not be undone by it.
+    map.Reserve(map.GetLiveCount() + 1000);
+    int buckets = map.GetBucketCount();
+    EXPECT_GE(buckets, 2048);
+    for (int i = 1; i <= 1000; ++i)
+        ASSERT_TRUE(map.Insert(1000 + 2 * i, FakeObject(16 * i)));
+    EXPECT_EQ(map.GetBucketCount(), buckets);
+    EXPECT_EQ(map.GetLiveCount(), 1002);
+    EXPECT_EQ(map.Find(78), FakeObject(16 * 39));
+    EXPECT_EQ(map.Find(3000), FakeObject(16 * 1000));
+
+    // Asking for less than is live changes nothing.
+    map.Reserve(10);
+    EXPECT_EQ(map.GetBucketCount(), buckets);
+}
+
 class ObjectTest : public ::testing::Test
 {
 protected:

@@ -186,6 +186,7 @@ TEST_F(PersistentManagerTest, BatchesSkipLoadedPendingAndUnknownIDsButStepForEac
     int32_t pending = pm.InstanceIDForPathAndLocalID(path, 2);
     int32_t fresh = pm.InstanceIDForPathAndLocalID(path, 3);
     int32_t missing = pm.InstanceIDForPathAndLocalID(path, 40);
+    int32_t bound = pm.InstanceIDForPathAndLocalID(path, 5);
     ASSERT_NE(ResolveInstanceID(inTable), nullptr);
     ASSERT_NE(pm.LoadObjectThreaded(pending), nullptr);
     TestAsset::s_ThreadedAwakeCount = 0;
@@ -200,6 +201,18 @@ TEST_F(PersistentManagerTest, BatchesSkipLoadedPendingAndUnknownIDsButStepForEac
     // A local ID the file lacks still completes an entry, without an object.
     EXPECT_TRUE(pm.IsThreadLoadPending(missing));
     EXPECT_EQ(pm.FindThreadLoadedObject(missing), nullptr);
+
+    // A whole-file batch reads what is neither live nor pending: an ID bound
+    // before it but never loaded, and one it hands out itself.
+    TestAsset::s_ThreadedAwakeCount = 0;
+    std::vector<int32_t> fileIDs;
+    ASSERT_FALSE(pm.LoadFileThreaded(path, nullptr, fileIDs, -1, false, nullptr));
+    ASSERT_EQ(fileIDs.size(), 5u);
+    EXPECT_EQ(fileIDs[0] | fileIDs[1] | fileIDs[2], 0);
+    EXPECT_GT(fileIDs[3], bound);
+    EXPECT_EQ(fileIDs[4], bound);
+    EXPECT_EQ(TestAsset::s_ThreadedAwakeCount.load(), 2);
+    EXPECT_NE(pm.FindThreadLoadedObject(bound), nullptr);
 
     // A missing file reads nothing; a whole file reads its live objects only.
     std::vector<int32_t> out;

@@ -1,3 +1,4 @@
+#include <climits>
 
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Persistent/SerializedFile.h"
@@ -348,6 +349,30 @@ TEST_F(SerializedFileTest, ReadObjectReportsSizeMismatchesAndUnknownClasses)
 
     ASSERT_NE(Read(5, 2008), nullptr);
     EXPECT_TRUE(LogContains("A script behaviour has a different serialization layout when loading."));
+}
+
+TEST_F(SerializedFileTest, EntriesAreFoundWhateverTheNumbering)
+{
+    // Gaps, a negative first ID and a repeated ID: the consecutive-numbering
+    // shortcut must find what the bisection finds (the first of equal IDs).
+    TestSerializedFileDescription d;
+    const int64_t locals[] = {-2, -1, 1, 1, 2, 9};
+    for (size_t i = 0; i < sizeof(locals) / sizeof(locals[0]); ++i)
+        d.objects.push_back(TestAssetEntry(locals[i], static_cast<int32_t>(i), "o", {}, kTestAssetClassID));
+    d.objects[3].classID = kTestUnregisteredClassID;
+    SerializedFile* file = Open(WriteFile("numbering", d));
+    ASSERT_TRUE(m_Opened);
+    for (size_t i = 0; i < sizeof(locals) / sizeof(locals[0]); ++i)
+    {
+        int32_t local = static_cast<int32_t>(locals[i]);
+        const ObjectInfo* info = file->FindObjectInfo(local);
+        ASSERT_NE(info, nullptr) << local;
+        EXPECT_EQ(info->localID, local);
+        EXPECT_EQ(file->GetClassIDForLocalID(local), kTestAssetClassID) << local;
+    }
+    for (int32_t absent : {-3, 0, 3, 8, 10, INT32_MIN, INT32_MAX})
+        EXPECT_EQ(file->FindObjectInfo(absent), nullptr) << absent;
+    EXPECT_EQ(Read(1)->m_Value, 2);
 }
 
 TEST_F(SerializedFileTest, MarkObjectDestroyedKeepsTheTableSorted)

@@ -26,7 +26,11 @@
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageData.h"
-#include "Runtime/Physics/IPhysics.h"
+#include "Platform/Physics3D/Cooking.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Modules/IPhysics.h"
+#include "Runtime/Modules/IRaycast.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Serialize/RenamedFieldRegistry.h"
 
@@ -227,6 +231,56 @@ TEST_F(PhysicsManagerTest, HooksStepWithTheTimeManagersClocksAndTheModuleIsPubli
     EXPECT_EQ(hooks.fixedStepPhysicsHook, nullptr);
     EXPECT_EQ(GetIPhysics(), nullptr);
     PhysicsManager::InitializeClass();
+}
+
+TEST_F(PhysicsManagerTest, ModuleRegistersItsClassesAndPublishesItsServices)
+{
+    struct Registered
+    {
+        int classID;
+        int baseClassID;
+        const char* name;
+    };
+    const Registered classes[] = {
+        {kRigidbodyClassID, kComponentClassID, "Rigidbody"},
+        {kPhysicsManagerClassID, kGlobalGameManagerClassID, "PhysicsManager"},
+        {kColliderClassID, kComponentClassID, "Collider"},
+        {kJointClassID, kComponentClassID, "Joint"},
+        {kHingeJointClassID, kJointClassID, "HingeJoint"},
+        {kMeshColliderClassID, kColliderClassID, "MeshCollider"},
+        {kBoxColliderClassID, kColliderClassID, "BoxCollider"},
+        {kConstantForceClassID, kBehaviourClassID, "ConstantForce"},
+        {kPhysicMaterialClassID, kNamedObjectClassID, "PhysicMaterial"},
+        {kSphereColliderClassID, kColliderClassID, "SphereCollider"},
+        {kCapsuleColliderClassID, kColliderClassID, "CapsuleCollider"},
+        {kFixedJointClassID, kJointClassID, "FixedJoint"},
+        {kRaycastColliderClassID, kColliderClassID, "RaycastCollider"},
+        {kCharacterJointClassID, kJointClassID, "CharacterJoint"},
+        {kSpringJointClassID, kJointClassID, "SpringJoint"},
+        {kConfigurableJointClassID, kJointClassID, "ConfigurableJoint"},
+    };
+    for (const Registered& c : classes)
+    {
+        const TypeRecord* record = Object::GetTypeRecord(c.classID);
+        ASSERT_NE(record, nullptr) << c.name;
+        EXPECT_EQ(record->name, c.name);
+        ASSERT_NE(record->base, nullptr) << c.name;
+        EXPECT_EQ(record->base->classID, c.baseClassID) << c.name;
+    }
+    ASSERT_NE(GetIRaycast(), nullptr);
+    PhysicsManager::CleanupClass();
+    EXPECT_EQ(GetIRaycast(), nullptr);
+
+    // Without the cooking library, meshes make no collision meshes; the rest works.
+    SetCookingFactory(nullptr);
+    LogMessageCapture log;
+    PhysicsManager::InitializeClass();
+    EXPECT_TRUE(log.Contains("Couldn't load physics "));
+    EXPECT_NE(GetPhysicsSDK(), nullptr);
+    EXPECT_EQ(GetPhysicsCooking(), nullptr);
+    Mesh& mesh = MakeMesh({Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1)}, {0, 1, 2});
+    EXPECT_EQ(mesh.GetSharedTriangleMesh(), nullptr);
+    EXPECT_NE(GetIRaycast(), nullptr);
 }
 
 TEST_F(PhysicsManagerTest, RootMotionMessageMovesTheBodyOnce)

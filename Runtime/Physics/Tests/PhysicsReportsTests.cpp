@@ -177,8 +177,12 @@ TEST_F(SimulatedReportsTest, LandingBallReportsEnterStayAndExitWithUpwardNormals
     EXPECT_EQ(ballMessages.back(), "OnCollisionStay");
     EXPECT_EQ(Get<MessageRecorder>(ground).Names().front(), "OnCollisionEnter");
     for (const ReceivedMessage& message : MessageRecorder::Received())
+    {
         if (message.receiver == &ball && !message.collision.contacts.empty())
+        {
             EXPECT_GT(message.collision.contacts[0].normal.y, 0.9f) << "towards the ball";
+        }
+    }
 
     MessageRecorder::Received().clear();
     Manager().StepZeroTime();

@@ -2,7 +2,10 @@
 
 #include "Platform/Physics3D/Bullet/BulletPhysics.h"
 #include "Platform/Physics3D/PhysicsSDK.h"
+#include "Platform/Physics3D/Cooking.h"
 #include "Runtime/Core/ThreadID.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshClasses.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -92,6 +95,7 @@ void StartPhysicsForTests()
     SetMainThreadID();
     RegisterObjectModelClasses();
     RegisterSceneServiceClasses();
+    RegisterMeshClasses();
     RegisterPhysicsClasses();
     RegisterTimeManagerClass();
     RegisterClassCallbacks(kMessageRecorderClassID, RegisterRecorderClass, InitializeRecorderClass, nullptr, nullptr);
@@ -114,6 +118,8 @@ void PhysicsTest::SetUp()
     MessageRecorder::OnMessage() = nullptr;
     physics3d::SetPhysicsSDKFactory(m_Kit == TestKit::kFake ? physics3d::FakePhysicsSDK::Create
                                                             : physics3d::CreateBulletPhysicsSDK);
+    physics3d::SetCookingFactory(m_Kit == TestKit::kFake ? physics3d::FakeCooking::Create
+                                                         : physics3d::CreateBulletCooking);
     PhysicsManager::InitializeClass();
     m_Manager = static_cast<PhysicsManager*>(CreateManagerFromCode(kPhysicsManagerClassID));
     SetManagerInContext(ManagerContext::kPhysicsManager, m_Manager);
@@ -133,10 +139,15 @@ void PhysicsTest::TearDown()
                 DestroyGameObjectHierarchy(gameObject);
         }
     m_GameObjects.clear();
+    for (int instanceID : m_Meshes)
+        if (Object* mesh = Object::IDToPointer(instanceID))
+            DestroySingleObject(mesh);
+    m_Meshes.clear();
     DestroySingleObject(m_Manager);
     m_Manager = nullptr;
     PhysicsManager::CleanupClass();
     physics3d::SetPhysicsSDKFactory(nullptr);
+    physics3d::SetCookingFactory(nullptr);
 }
 
 GameObject& PhysicsTest::Create(const char* name, std::initializer_list<const char*> components)
@@ -173,6 +184,22 @@ physics3d::FakePhysicsSDK& PhysicsTest::FakeSDK()
 physics3d::FakeScene& PhysicsTest::FakeMainScene()
 {
     return *static_cast<physics3d::FakeScene*>(GetPhysicsScene());
+}
+
+physics3d::FakeCooking& PhysicsTest::FakeCooker()
+{
+    return *static_cast<physics3d::FakeCooking*>(GetPhysicsCooking());
+}
+
+Mesh& PhysicsTest::MakeMesh(const std::vector<Vector3f>& positions, const std::vector<uint16_t>& indices,
+                            int topology)
+{
+    Mesh* mesh = CreateMeshObject();
+    mesh->SetVertices(positions.data(), positions.size());
+    EXPECT_TRUE(mesh->SetTriangles(indices.data(), static_cast<uint32_t>(indices.size()), 0, topology,
+                                   kSetTriangles16BitIndices));
+    m_Meshes.push_back(mesh->GetInstanceID());
+    return *mesh;
 }
 
 std::vector<std::string> PhysicsTest::CallsMatching(const std::string& text)

@@ -17,6 +17,7 @@
 #include "TestSupport/Log/LogMessageCapture.h"
 
 class GameObject;
+class Mesh;
 class PhysicsManager;
 class Transform;
 
@@ -89,6 +90,11 @@ protected:
     PhysicsManager& Manager() { return *m_Manager; }
     physics3d::FakePhysicsSDK& FakeSDK();
     physics3d::FakeScene& FakeMainScene();
+    physics3d::FakeCooking& FakeCooker();
+    // A mesh of these positions with one submesh of the indices, destroyed
+    // after the test (unless the test destroyed it).
+    Mesh& MakeMesh(const std::vector<Vector3f>& positions, const std::vector<uint16_t>& indices,
+                   int topology = 0);
     // Calls recorded by the fake from now on.
     std::vector<std::string> CallsMatching(const std::string& text);
     void ClearCalls();
@@ -99,6 +105,7 @@ private:
     TestKit m_Kit;
     PhysicsManager* m_Manager = nullptr;
     std::vector<int> m_GameObjects;
+    std::vector<int> m_Meshes;
 };
 
 class FakeKitTest : public PhysicsTest

@@ -50,10 +50,10 @@ protected:
         ASSERT_TRUE(RenamePath(m_Bundle.File("Resources/sharedassets0.assets"),
                                         DataFile("zelvo default resources")));
 
-        InstallScriptingWrapperHooks();
+        ASSERT_TRUE(StartPlayer());
+        // The started player's script manager maps these engine classes by hand.
         GetMonoManager().SetScriptingClassForClassID(kObjectClassID, EngineObjectProxy::StaticClass());
         GetMonoManager().SetScriptingClassForClassID(kMeshClassID, MeshProxy::StaticClass());
-        ASSERT_TRUE(StartPlayer());
     }
 
     void TearDown() override

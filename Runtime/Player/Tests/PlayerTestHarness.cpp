@@ -21,6 +21,7 @@
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/PlayerState.h"
+#include "Runtime/Player/ScriptingRuntimeInitialization.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
@@ -108,8 +109,6 @@ void RegisterLevelManagerClass()
 void RegisterAssetClasses()
 {
     RegisterBaseClassIfMissing(kNamedObjectClassID);
-    Object::RegisterClass(kTestAssetClassID, kNamedObjectClassID, "TextAsset", sizeof(TestAsset),
-                          ProduceObject<TestAsset>, false);
     Object::RegisterClass(kMeshClassID, kNamedObjectClassID, "Mesh", sizeof(TestMesh), ProduceObject<TestMesh>,
                           false);
 }
@@ -120,7 +119,7 @@ void RegisterTestClassCallbacks()
     RegisterClassCallbacks(kProbeClassID, RegisterProbeClass, InitProbeClass, nullptr, nullptr);
     RegisterClassCallbacks(kTestRendererClassID, RegisterRendererClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(kTestLevelManagerClassID, RegisterLevelManagerClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(kTestAssetClassID, RegisterAssetClasses, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kMeshClassID, RegisterAssetClasses, nullptr, nullptr, nullptr);
 }
 
 template <int Slot>
@@ -441,6 +440,7 @@ bool PlayerTest::ConsoleContains(const std::string& text) const
 void PlayerTest::CompileDataFolder(const std::string& description, const std::string& folder)
 {
     ASSERT_FALSE(m_Started);
+    StartScripting();
     RegisterAllClasses();
     RegisterTestClassCallbacks();
     CallClassRegisterCallbacks();
@@ -451,8 +451,15 @@ void PlayerTest::CompileDataFolder(const std::string& description, const std::st
     ASSERT_TRUE(compiled) << error;
 }
 
+void PlayerTest::StartScripting()
+{
+    const char* noArguments[] = {""};
+    InitializeScriptingRuntime(DataFile("Managed").c_str(), DataFile("Managed").c_str(), 1, noArguments);
+}
+
 bool PlayerTest::StartPlayer()
 {
+    StartScripting();
     RegisterTestClassCallbacks();
     const bool started = PlayerInitEngineNoGraphics(DataFolder(), m_Bundle.Path());
     m_Started = GetPersistentManager() != nullptr;

@@ -35,7 +35,6 @@ enum
 {
     kProbeClassID = 201,
     // Class IDs the engine gives these kinds; the test classes stand in for them.
-    kTestAssetClassID = kTextAssetClassID,
     kTestRendererClassID = kRendererClassID,
     kTestLevelManagerClassID = kRenderSettingsClassID,
 };
@@ -125,7 +124,6 @@ public:
         transfer.EndTransfer();
     }
 };
-typedef TestAssetOf<kTestAssetClassID> TestAsset;
 typedef TestAssetOf<kMeshClassID> TestMesh;
 
 // Each stand-in records every call into its slot as an event.
@@ -275,8 +273,10 @@ protected:
     void CompileDataFolder(const std::string& description, const std::string& folder = std::string());
     bool ConsoleContains(const std::string& text) const;
 
-    // The shell's start-up: both phases and the first level.
+    // The shell's start-up: the scripting side, both phases and the first level.
     bool StartPlayer();
+    // The scripting side alone, as the shell runs it before the engine starts.
+    void StartScripting();
     void RunFrames(int count, double secondsPerFrame = 0.02);
     void ShutDown();
 

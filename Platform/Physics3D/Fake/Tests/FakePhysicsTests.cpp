@@ -6,6 +6,7 @@
 #include "Platform/Physics3D/ActorDesc.h"
 #include "Platform/Physics3D/Fake/FakePhysics.h"
 #include "Platform/Physics3D/SceneDesc.h"
+#include "TestSupport/Physics3D/ByteStream.h"
 
 using namespace physics3d;
 
@@ -86,5 +87,65 @@ TEST(FakePhysics, DeliversQueuedReportsAtTheNextFetchOnly)
     scene.fetchResults(kRigidBodyFinished, true);
     EXPECT_EQ(recorder.log.size(), 3u);
     sdk->release();
+}
+
+TEST(FakePhysics, RecordsCookingMeshesAndHingeOperations)
+{
+    Cooking* cooking = FakeCooking::Create(nullptr, nullptr);
+    FakeCooking& fakeCooking = *FakeCooking::Last();
+    const float points[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    const uint16_t indices[3] = {0, 2, 1};
+    TriangleMeshDesc mesh;
+    mesh.numVertices = 3;
+    mesh.numTriangles = 1;
+    mesh.triangleStrideBytes = 6;
+    mesh.points = points;
+    mesh.triangles = indices;
+    mesh.flags = kMesh16BitIndices | kMeshFlipNormals;
+    ByteStream stream;
+    ASSERT_TRUE(cooking->cookTriangleMesh(mesh, stream));
+    EXPECT_EQ(fakeCooking.Calls(),
+              std::vector<std::string>{"cookTriangleMesh(3, 1, 12, 6, 3, 0, false, 255, 0, false, 0.001)"});
+    EXPECT_EQ(fakeCooking.LastIndices(), (std::vector<uint32_t>{0, 2, 1}));
+
+    PhysicsSDK* sdk = FakePhysicsSDK::Create(kSDKVersion, nullptr, nullptr, PhysicsSDKDesc());
+    FakePhysicsSDK& fake = *FakePhysicsSDK::Last();
+    FakeTriangleMesh* made = static_cast<FakeTriangleMesh*>(sdk->createTriangleMesh(stream));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Data().indices, (std::vector<uint32_t>{0, 1, 2})) << "cooked with the winding flipped";
+
+    Scene* scene = sdk->createScene(SceneDesc());
+    BodyDesc body;
+    BoxShapeDesc box;
+    ActorDesc desc;
+    desc.body = &body;
+    desc.shapes.push_back(&box);
+    RevoluteJointDesc hinge;
+    hinge.actor[0] = scene->createActor(desc);
+    hinge.localAxis[0] = hinge.localAxis[1] = Vec3(1, 0, 0);
+    Joint* joint = scene->createJoint(hinge);
+    ASSERT_NE(joint, nullptr);
+    fake.Log().Clear();
+    MotorDesc motor;
+    motor.velTarget = 1.5f;
+    motor.maxForce = 2.0f;
+    joint->setMotor(motor);
+    joint->setFlags(kRevoluteMotorEnabled | kRevoluteLimitEnabled);
+    JointLimitPairDesc limits;
+    limits.low = {-0.5f, 0.25f, 0.5f};
+    limits.high = {0.5f, 0.0f, 1.0f};
+    joint->setLimits(limits);
+    static_cast<FakeJoint*>(joint)->SetAngleForTest(0.75f);
+    EXPECT_EQ(joint->getAngle(), 0.75f);
+    const std::vector<std::string> expected = {
+        "joint5.setMotor(1.5, 2, false)",
+        "joint5.setFlags(3)",
+        "joint5.setLimits(-0.5, 0.25, 0.5, 0.5, 0, 1)",
+        "joint5.getAngle()",
+    };
+    EXPECT_EQ(fake.Log().Calls(), expected);
+    sdk->release();
+    cooking->release();
+    EXPECT_EQ(FakeCooking::Last(), nullptr);
 }
 }

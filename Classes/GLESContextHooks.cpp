@@ -1,0 +1,76 @@
+#include "Classes/GLESContextHooks.h"
+
+#include "Classes/DeviceInfo.h"
+#include "Classes/EngineEntryPoints.h"
+#include "Classes/PlatformUtilities.h"
+#include "Classes/Zelvo/DisplayManager.h"
+#include "Platform/GLES/Context.h"
+#include "Platform/UIKit/Device.h"
+#include "Runtime/GfxDevice/GfxDeviceShellHooks.h"
+
+namespace
+{
+gles::Context* g_MainContext = nullptr;
+gles::Context* g_SurfaceContext = nullptr;
+
+// Two attempts, as the surface may be made by the first.
+gles::Context* LookUpSurfaceContext()
+{
+    if (g_SurfaceContext == nullptr)
+        g_SurfaceContext = GetMainContextGLES();
+    if (g_SurfaceContext == nullptr)
+        g_SurfaceContext = GetMainContextGLES();
+    return g_SurfaceContext;
+}
+
+int PhysicalMemoryMB() { return static_cast<int>(uikit::GetDeviceProfile().physicalMemoryBytes >> 20); }
+int DeviceGeneration() { return DeviceInfo::GetDeviceGeneration(); }
+}  // namespace
+
+bool InitializeGLESContext()
+{
+    g_MainContext = GetSelectionContextGLES();
+    int width = 0;
+    int height = 0;
+    PrepareMainDisplayForGraphics(&width, &height);
+    g_SurfaceContext = nullptr;
+    gles::Context::SetCurrent(LookUpSurfaceContext());
+    // The camera manager's window rectangle becomes (0, 0, width, height) once cameras exist.
+    return g_MainContext != nullptr;
+}
+
+bool IsGLESDeviceStateValid() { return true; }
+
+bool HandleGLESDeviceInvalidState(bool& needsReset)
+{
+    needsReset = false;
+    return true;
+}
+
+void AcquireGLESContext() { gles::Context::SetCurrent(LookUpSurfaceContext()); }
+
+void ReleaseGLESContext() { gles::Context::SetCurrent(nullptr); }
+
+void DestroyGLESContext() {}
+
+void ResetGLESContextHooks()
+{
+    g_MainContext = nullptr;
+    g_SurfaceContext = nullptr;
+}
+
+void InstallGfxDeviceShellHooks()
+{
+    GfxDeviceShellHooks hooks;
+    hooks.getSelectedRenderingAPI = &ZelvoSelectedRenderingAPI;
+    hooks.initializeGLESContext = &InitializeGLESContext;
+    hooks.isGLESDeviceStateValid = &IsGLESDeviceStateValid;
+    hooks.handleGLESDeviceInvalidState = &HandleGLESDeviceInvalidState;
+    hooks.acquireGLESContext = &AcquireGLESContext;
+    hooks.releaseGLESContext = &ReleaseGLESContext;
+    hooks.getPhysicalMemoryMB = &PhysicalMemoryMB;
+    hooks.getDeviceGeneration = &DeviceGeneration;
+    hooks.isSystemVersionInRange = &PlatformUtilities::IsSystemVersionInRange;
+    hooks.presentFrame = &PresentFrame;
+    SetGfxDeviceShellHooks(hooks);
+}

@@ -1,0 +1,141 @@
+// The player program: the shell on a window when a display is there (headless
+// otherwise), running the game of the bundle folder given on the command line.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "Classes/EngineCalls.h"
+#include "Classes/PlayerOptions.h"
+#include "Classes/PngFrameWriter.h"
+#include "Classes/ShellMain.h"
+#include "Classes/ShellPartHooks.h"
+#include "Classes/UI/ZelvoView.h"
+#include "Classes/ZelvoAppController.h"
+#include "Platform/GLES/DrawableLayer.h"
+#include "Platform/UIKit/Bundle.h"
+#include "Platform/UIKit/HeadlessBackend.h"
+#include "Platform/UIKit/SDLBackend.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Player/ScriptingRuntimeInitialization.h"
+#include "ScriptApi/Core/ScriptApiCore.h"
+#include "tools/RenderingStandIn/ClearScreenRendering.h"
+
+// Sanitizer builds: the session bus library keeps a buffer for the life of the
+// process that the window backend cannot give back.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace
+{
+// The controller that counts presented frames, writes them when asked and quits after the last one.
+class PlayerProgramController : public ZelvoAppController
+{
+public:
+    PlayerProgramController(EngineCalls& engine, const PlayerOptions& options, PngFrameWriter* writer)
+        : ZelvoAppController(engine), m_Options(options), m_Writer(writer)
+    {
+    }
+
+    void PreStartZelvo() override
+    {
+        if (m_Options.frames == 0 && m_Writer == nullptr)
+            return;
+        ZelvoView* view = GetZelvoView();
+        auto* layer = view != nullptr ? dynamic_cast<gles::DrawableLayer*>(&view->GetLayer()) : nullptr;
+        if (layer != nullptr)
+            layer->SetPresentObserver(
+                [this](const gles::DrawableLayer::Image& image, uint64_t frame) { OnPresented(image, frame); });
+    }
+
+private:
+    void OnPresented(const gles::DrawableLayer::Image& image, uint64_t frame)
+    {
+        std::string error;
+        if (m_Writer != nullptr && !m_Writer->Write(frame, image.rgba.data(), image.width, image.height, error))
+            std::fprintf(stderr, "%s\n", error.c_str());
+        if (m_Options.frames > 0 && static_cast<long>(frame) == m_Options.frames)
+        {
+            // Not from inside the frame: the quit runs the engine's clean-up.
+            uikit::Application* application = uikit::Application::Shared();
+            if (application != nullptr)
+                application->GetRunLoop().Post([application] { application->Terminate(); });
+        }
+    }
+
+    const PlayerOptions& m_Options;
+    PngFrameWriter* m_Writer;
+};
+
+// The scripting side of the engine's start-up, with the engine's script classes as its assembly.
+void InstallScriptingStart()
+{
+    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssembly);
+    GetShellPartHooks().initializeScriptingRuntime = [](const std::string& managedFolder) {
+        const char* const noArguments[] = {""};
+        return InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, noArguments);
+    };
+}
+
+// Frames a run without a display stops after when no count was given, so that it ends.
+constexpr long kHeadlessFallbackFrames = 300;
+
+// The window backend when a display takes it, else the headless one.
+uikit::Backend* ChooseBackend(PlayerOptions& options, uikit::SDLBackend& window, uikit::HeadlessBackend& headless)
+{
+    if (options.headless)
+        return &headless;
+    std::string reason;
+    if (window.Start(reason))
+        return &window;
+    if (options.frames == 0)
+        options.frames = kHeadlessFallbackFrames;
+    std::fprintf(stderr, "Running headless for %ld frames: %s\n", options.frames, reason.c_str());
+    return &headless;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    PlayerOptions options;
+    std::string error;
+    if (!ParsePlayerOptions(argc, argv, options, error))
+    {
+        std::fprintf(stderr, "player: %s\n\n%s", error.c_str(), PlayerUsage());
+        return 2;
+    }
+    if (options.help)
+    {
+        std::fputs(PlayerUsage(), stdout);
+        return 0;
+    }
+    std::unique_ptr<PngFrameWriter> writer;
+    if (!options.pngFolder.empty())
+    {
+        writer = std::make_unique<PngFrameWriter>();
+        if (!writer->Open(options.pngFolder, error))
+        {
+            std::fprintf(stderr, "player: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    std::error_code ignored;
+    uikit::Bundle::Main().SetPath(std::filesystem::absolute(options.bundle, ignored).lexically_normal().string());
+
+    InstallRenderingStandIns();
+    InstallScriptingStart();
+    if (!PrepareShellProcess(argc, argv))
+        return -1;
+
+    uikit::SDLBackend window;
+    uikit::HeadlessBackend headless;
+    uikit::Backend* backend = ChooseBackend(options, window, headless);
+    int code = 0;
+    {
+        PlayerEngineCalls engine;
+        PlayerProgramController controller(engine, options, writer.get());
+        code = RunShellApplication(*backend, controller);
+    }
+    // The window goes once nothing draws on it any more.
+    backend->Stop();
+    return code;
+}

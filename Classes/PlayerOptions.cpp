@@ -1,0 +1,86 @@
+#include "Classes/PlayerOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+bool TakeValue(int argc, const char* const* argv, int& index, std::string& value, std::string& error)
+{
+    if (index + 1 >= argc)
+    {
+        error = std::string(argv[index]) + " needs a value";
+        return false;
+    }
+    value = argv[++index];
+    return true;
+}
+}  // namespace
+
+const char* PlayerUsage()
+{
+    return "Usage: player --bundle <folder> [switches] [engine options]\n"
+           "\n"
+           "Runs the game whose data folder is <folder>/Data (compiled by scenecompiler).\n"
+           "A window opens when a display is there; otherwise the player runs headless\n"
+           "and stops after 300 frames unless --frames says otherwise.\n"
+           "\n"
+           "  --bundle <folder>   the folder that holds the data folder \"Data\"\n"
+           "  --headless          no window, even with a display (runs until stopped)\n"
+           "  --frames <n>        quit after n presented frames\n"
+           "  --png <folder>      write every presented frame as <folder>/frame-000001.png, ...\n"
+           "  --help              this text\n"
+           "\n"
+           "Engine options (one dash) pass through, for example:\n"
+           "  -fixedDeltaTime <seconds>   every frame advances time by exactly this step\n"
+           "  -batchmode                  a run without interaction\n";
+}
+
+bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h")
+            options.help = true;
+        else if (argument == "--headless")
+            options.headless = true;
+        else if (argument == "--bundle")
+        {
+            if (!TakeValue(argc, argv, i, options.bundle, error))
+                return false;
+        }
+        else if (argument == "--png")
+        {
+            if (!TakeValue(argc, argv, i, options.pngFolder, error))
+                return false;
+        }
+        else if (argument == "--frames")
+        {
+            std::string value;
+            if (!TakeValue(argc, argv, i, value, error))
+                return false;
+            char* end = nullptr;
+            errno = 0;
+            const long frames = std::strtol(value.c_str(), &end, 10);
+            if (errno != 0 || end == value.c_str() || *end != '\0' || frames < 1)
+            {
+                error = "--frames needs a whole number above 0, not \"" + value + "\"";
+                return false;
+            }
+            options.frames = frames;
+        }
+        else if (argument.compare(0, 2, "--") == 0)
+        {
+            error = "unknown switch " + argument;
+            return false;
+        }
+    }
+    if (!options.help && options.bundle.empty())
+    {
+        error = "no bundle folder given (--bundle <folder>)";
+        return false;
+    }
+    return true;
+}

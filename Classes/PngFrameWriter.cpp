@@ -1,0 +1,104 @@
+#include "Classes/PngFrameWriter.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace
+{
+struct PngFailure
+{
+    std::string message;
+};
+
+void OnPngError(png_structp png, png_const_charp message)
+{
+    static_cast<PngFailure*>(png_get_error_ptr(png))->message = message;
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Kept apart from locals with destructors: the error path returns by a long jump.
+bool WriteRows(FILE* file, png_bytep* rows, int width, int height, PngFailure& failure)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
+    if (png == nullptr)
+    {
+        failure.message = "out of memory";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+        if (failure.message.empty())
+            failure.message = "out of memory";
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+}  // namespace
+
+bool WritePngFile(const std::string& path, const uint8_t* rgba, int width, int height, std::string& error)
+{
+    if (width <= 0 || height <= 0 || rgba == nullptr)
+    {
+        error = "no image to write to " + path;
+        return false;
+    }
+    const std::string temporary = path + ".part";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr)
+    {
+        error = "cannot write " + path;
+        return false;
+    }
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<size_t>(y)] = const_cast<png_bytep>(rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4);
+    PngFailure failure;
+    const bool written = WriteRows(file, rows.data(), width, height, failure);
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        error = "cannot write " + path + (failure.message.empty() ? "" : ": " + failure.message);
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool PngFrameWriter::Open(const std::string& folder, std::string& error)
+{
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    if (failure || !std::filesystem::is_directory(folder))
+    {
+        error = "cannot make the folder " + folder + (failure ? ": " + failure.message() : "");
+        return false;
+    }
+    m_Folder = folder;
+    return true;
+}
+
+std::string PngFrameWriter::PathOf(uint64_t frameNumber) const
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "frame-%06llu.png", static_cast<unsigned long long>(frameNumber));
+    return (std::filesystem::path(m_Folder) / name).string();
+}
+
+bool PngFrameWriter::Write(uint64_t frameNumber, const uint8_t* rgba, int width, int height, std::string& error)
+{
+    return WritePngFile(PathOf(frameNumber), rgba, width, height, error);
+}

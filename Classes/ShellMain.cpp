@@ -1,0 +1,102 @@
+#include "Classes/ShellMain.h"
+
+#include <signal.h>
+#include <syslog.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Classes/EngineEntryPoints.h"
+#include "Classes/EnginePreferenceStore.h"
+#include "Classes/GLESContextHooks.h"
+#include "Classes/PlatformUtilities.h"
+#include "Classes/ShellPartHooks.h"
+#include "Classes/ShellServicesLinux.h"
+#include "Classes/ShellState.h"
+#include "Classes/ZelvoAppController.h"
+#include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/ApplicationFolders.h"
+#include "Platform/UIKit/UserDefaults.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Files/ApplicationFolders.h"
+#include "Runtime/Player/ShellServices.h"
+#include "Runtime/ProcessState/PreferenceStore.h"
+
+// The end of the program's code, where its constant data begins (from the linker).
+extern "C" char etext;
+
+namespace
+{
+// Every console line also goes to the system log when standard output goes nowhere one can seek.
+int LogLineToSystemConsole(int, const char* format, va_list args)
+{
+    va_list copy;
+    va_copy(copy, args);
+    vsyslog(LOG_INFO, format, copy);
+    va_end(copy);
+    return 1;
+}
+
+void OpenUserDefaults()
+{
+    std::string error;
+    std::vector<std::string> warnings;
+    if (!uikit::UserDefaults::Standard().Open(uikit::GetUserDefaultsPath(), error, &warnings))
+        ConsolePrintf("%s\n", error.c_str());
+    for (const std::string& warning : warnings)
+        ConsolePrintf("%s\n", warning.c_str());
+}
+
+void InstallEngineServices()
+{
+    static EnginePreferenceStore preferences(uikit::UserDefaults::Standard());
+    static ShellServicesLinux shell;
+    static ShellScreenServicesLinux screen;
+    SetPreferenceStore(&preferences);
+    SetShellServices(&shell);
+    SetShellScreenServices(&screen);
+    SetUserFoldersRoot(uikit::GetApplicationHome());
+    InstallGfxDeviceShellHooks();
+}
+}  // namespace
+
+void InitShellEnvironment()
+{
+    PlatformUtilities::InstallUncaughtExceptionHandler();
+    ComputeSystemVersionFlags();
+    std::fputc('\n', stdout);
+    if (std::ftell(stdout) < 0)
+        SetConsolePrintHook(&LogLineToSystemConsole);
+    setenv("XDG_CONFIG_HOME", uikit::GetUserDirectory(uikit::kDocumentDirectory).c_str(), 1);
+    CallShellPart(GetShellPartHooks().loadGameControllerSupport);
+    OpenUserDefaults();
+    InstallEngineServices();
+}
+
+void RegisterScriptModules()
+{
+    std::fprintf(stderr, "-> registered script modules %p\n", static_cast<void*>(&etext));
+}
+
+bool PrepareShellProcess(int argc, const char* const* argv)
+{
+    InitShellEnvironment();
+    if (!ParseEngineCommandLine(argc, argv))
+        return false;
+    RegisterScriptModules();
+    CallShellPart(GetShellPartHooks().disableGyroscopeAndDeviceMotion);
+    signal(SIGPIPE, SIG_IGN);
+    return true;
+}
+
+int RunShellApplication(uikit::Backend& backend, ZelvoAppController& controller)
+{
+    std::string error;
+    const int code = uikit::ApplicationMain(backend, controller, error);
+    if (code == -1)
+        std::fprintf(stderr, "%s\n", error.c_str());
+    return code;
+}

@@ -1,0 +1,7 @@
+#include "Classes/ShellPartHooks.h"
+
+ShellPartHooks& GetShellPartHooks()
+{
+    static ShellPartHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,28 @@
+#include "Classes/ShellServicesLinux.h"
+
+#include "Classes/DeviceInfo.h"
+#include "Classes/EngineEntryPoints.h"
+#include "Classes/PlatformUtilities.h"
+#include "Platform/UIKit/UserDefaults.h"
+#include "Platform/UIKit/ViewController.h"
+#include "Runtime/Core/Log.h"
+
+void ShellServicesLinux::SynchronizeUserDefaults()
+{
+    std::string error;
+    if (!uikit::UserDefaults::Standard().Synchronize(&error))
+        ConsolePrintf("Preferences were not saved: %s\n", error.c_str());
+}
+
+void ShellServicesLinux::FramerateChanged(int targetFrameRate) { CallbackFramerateChange(targetFrameRate); }
+
+bool ShellScreenServicesLinux::IsScreenSleepAllowed() { return PlatformUtilities::IsScreenSleepAllowed(); }
+
+void ShellScreenServicesLinux::SetScreenSleepAllowed(bool allowed) { PlatformUtilities::SetScreenSleepAllowed(allowed); }
+
+float ShellScreenServicesLinux::GetScreenDPI() { return DeviceInfo::GetScreenDpi(); }
+
+void ShellScreenServicesLinux::AttemptRotationToDeviceOrientation()
+{
+    uikit::ViewController::AttemptRotationToDeviceOrientation();
+}

@@ -1,0 +1,155 @@
+// The player program end to end: the demo description compiled by the scene
+// compiler, the player run headless for 60 frames, and a presented frame's
+// pixels (read back through OpenGL ES and written as PNG) checked.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Classes/EngineEntryPoints.h"
+#include "Runtime/ProcessState/CommandLine.h"
+#include "TestSupport/TempDirectory.h"
+
+extern char** environ;
+
+namespace
+{
+struct ProgramRun
+{
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the program to its end with its output in a file; the environment gets extra entries.
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& folder,
+               const std::vector<std::string>& extraEnvironment)
+{
+    ProgramRun run;
+    const std::string outputPath = folder + "/output.txt";
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> environment(extraEnvironment);
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        if (std::string(*entry).rfind("DISPLAY=", 0) != 0)
+            environment.push_back(*entry);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return run;
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    testsupport::ReadFileBytes(outputPath, run.output);
+    return run;
+}
+
+struct Image
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+bool ReadPng(const std::string& path, Image& image)
+{
+    png_image reader = {};
+    reader.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&reader, path.c_str()))
+        return false;
+    reader.format = PNG_FORMAT_RGBA;
+    image.width = static_cast<int>(reader.width);
+    image.height = static_cast<int>(reader.height);
+    image.rgba.resize(PNG_IMAGE_SIZE(reader));
+    const bool read = png_image_finish_read(&reader, nullptr, image.rgba.data(), 0, nullptr) != 0;
+    png_image_free(&reader);
+    return read;
+}
+
+class PlayerProgramTest : public ::testing::Test
+{
+protected:
+    std::string Bundle() const { return m_Folder.File("Demo"); }
+    std::vector<std::string> Environment() const
+    {
+        return {"XDG_DATA_HOME=" + m_Folder.File("home"), "HOME=" + m_Folder.Path()};
+    }
+
+    testsupport::TempDirectory m_Folder;
+};
+
+TEST_F(PlayerProgramTest, SixtyHeadlessFramesOfTheDemoShowTheCameraColour)
+{
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, DEMO_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+
+    const std::string frames = m_Folder.File("frames");
+    const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "60", "--png", frames, "--bundle",
+                                   Bundle(), "-fixedDeltaTime", "0.02"},
+                                  m_Folder.Path(), Environment());
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    EXPECT_NE(played.output.find("-> applicationWillTerminate()"), std::string::npos) << "the clean-up ran";
+
+    EXPECT_TRUE(std::filesystem::exists(frames + "/frame-000060.png"));
+    EXPECT_FALSE(std::filesystem::exists(frames + "/frame-000061.png")) << "it stops after 60 frames";
+    Image image;
+    ASSERT_TRUE(ReadPng(frames + "/frame-000060.png", image));
+    EXPECT_EQ(image.width, 960);
+    EXPECT_EQ(image.height, 640);
+    // The demo camera's background colour (0.2, 0.45, 0.8, 1), in every corner and the middle.
+    for (const auto& at : {std::pair<int, int>{0, 0}, {959, 0}, {0, 639}, {959, 639}, {480, 320}})
+    {
+        const uint8_t* pixel = image.rgba.data() + (static_cast<size_t>(at.second) * image.width + at.first) * 4;
+        EXPECT_NEAR(pixel[0], 51, 1);
+        EXPECT_NEAR(pixel[1], 115, 1);
+        EXPECT_NEAR(pixel[2], 204, 1);
+        EXPECT_EQ(pixel[3], 255);
+    }
+}
+
+TEST_F(PlayerProgramTest, HelpListsTheSwitchesAndBadSwitchesAreRefused)
+{
+    const ProgramRun help = RunProgram({PLAYER_PROGRAM, "--help"}, m_Folder.Path(), Environment());
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* text : {"--bundle", "--headless", "--frames", "--png", "-fixedDeltaTime"})
+        EXPECT_NE(help.output.find(text), std::string::npos) << text;
+    const ProgramRun bad = RunProgram({PLAYER_PROGRAM, "--frames", "none", "--bundle", Bundle()}, m_Folder.Path(), Environment());
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.output.find("--frames needs a whole number"), std::string::npos) << bad.output;
+}
+
+TEST_F(PlayerProgramTest, AMissingDataFolderEndsTheStartWithOne)
+{
+    const ProgramRun run = RunProgram({PLAYER_PROGRAM, "--headless", "--bundle", m_Folder.File("nothing")}, m_Folder.Path(),
+                               Environment());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("   engine intialization failed"), std::string::npos) << run.output;
+}
+
+TEST(EngineCommandLine, TheEnginesOptionsPassThrough)
+{
+    static const char* const kArguments[] = {"player", "--headless", "-fixedDeltaTime", "0.05", "--bundle", "b"};
+    ASSERT_TRUE(ParseEngineCommandLine(6, kArguments));
+    EXPECT_EQ(GetFirstCommandLineValue("fixedDeltaTime"), "0.05");
+}
+}  // namespace

@@ -1,0 +1,175 @@
+// The shell's decision rules, each a pure function of its inputs.
+
+#include <gtest/gtest.h>
+
+#include "Classes/DeviceInfo.h"
+#include "Classes/FrameInterval.h"
+#include "Classes/PlatformUtilities.h"
+#include "Classes/RenderingAPIChoice.h"
+#include "Classes/UI/OrientationRules.h"
+#include "Classes/VersionCompare.h"
+
+namespace
+{
+TEST(VersionCompare, DigitRunsCompareByValue)
+{
+    EXPECT_EQ(CompareVersionNumeric("7.1.2", "8.0"), -1);
+    EXPECT_EQ(CompareVersionNumeric("7.10", "7.9"), 1);
+    EXPECT_EQ(CompareVersionNumeric("8.0", "8.0"), 0);
+    EXPECT_EQ(CompareVersionNumeric("8.0.1", "8.0"), 1);
+    EXPECT_EQ(CompareVersionNumeric("08.1", "8.1"), 0);
+    EXPECT_TRUE(IsVersionAtLeast("9.0", "8.2"));
+    EXPECT_FALSE(IsVersionAtLeast("6.1", "7.0"));
+}
+
+TEST(FrameInterval, SixtyOverTheRateTruncated)
+{
+    const struct
+    {
+        int rate;
+        int interval;
+    } startup[] = {{60, 1}, {45, 1}, {40, 1}, {31, 1}, {30, 2}, {25, 2}, {21, 2}, {20, 3}, {1, 60}};
+    for (const auto& c : startup)
+    {
+        EXPECT_EQ(FrameIntervalForStartup(c.rate), c.interval) << c.rate;
+        EXPECT_EQ(FrameIntervalForRateChange(c.rate), c.interval) << c.rate;
+    }
+    // A rate of none (below 1) set later means every refresh, unlike at start-up where it means 30.
+    EXPECT_EQ(FrameIntervalForRateChange(0), 1);
+    EXPECT_EQ(FrameIntervalForRateChange(-1), 1);
+    EXPECT_EQ(FrameIntervalForRateChange(120), 1);
+}
+
+// The interfaces tried, in order, for the version flags and "targetIOSGraphics".
+std::vector<int> TriedInterfaces(bool at70, bool at80, int targetIOSGraphics, int succeeding)
+{
+    std::vector<int> tried;
+    RenderingAPIChoice choice;
+    choice.systemVersionAtLeast70 = at70;
+    choice.systemVersionAtLeast80 = at80;
+    choice.isAllowed = [=](int api) { return targetIOSGraphics == -1 || targetIOSGraphics >= api; };
+    choice.initialize = [&](int api) {
+        tried.push_back(api);
+        return api == succeeding;
+    };
+    tried.push_back(-ChooseRenderingAPI(choice));
+    return tried;
+}
+
+TEST(RenderingAPIChoice, TriesEachAllowedCandidateUntilOneSucceeds)
+{
+    // The last entry is the choice, negated.
+    EXPECT_EQ(TriedInterfaces(true, true, -1, 2), (std::vector<int>{4, 3, 2, -2}));
+    EXPECT_EQ(TriedInterfaces(true, false, -1, 3), (std::vector<int>{3, -3})) << "Metal needs 8.0";
+    EXPECT_EQ(TriedInterfaces(true, true, 3, 2), (std::vector<int>{3, 2, -2})) << "3 allows 3 and 2";
+    EXPECT_EQ(TriedInterfaces(true, true, 2, 2), (std::vector<int>{2, -2}));
+    EXPECT_EQ(TriedInterfaces(false, false, -1, 0), (std::vector<int>{2, 0})) << "nothing succeeds";
+}
+
+TEST(DeviceGeneration, ModelTextsGiveGenerationsAndDensities)
+{
+    const struct
+    {
+        const char* model;
+        int generation;
+        float dpi;
+    } cases[] = {
+        {"iPhone2,1", 3, 163}, {"iPhone5,2", 13, 326}, {"iPhone5,3", 17, 326}, {"iPhone7,1", 22, 401},
+        {"iPhone7,2", 21, 326}, {"iPod4,1", 9, 326},  {"iPad1,1", 7, 132},    {"iPad2,5", 15, 163},
+        {"iPad4,1", 19, 264},  {"iPad4,4", 20, 326}, {"iPad4,7", 23, 326},   {"iPad5,1", 10002, 264},
+        {"iPad5,3", 24, 264},  {"iPad6,8", 27, 264}, {"iPad6,3", 28, 326},   {"iPad6,5", 10002, 264},
+        {"iPhone9,1", 10001, 326}, {"iPod9,1", 10003, 326}, {"x86_64", 0, -1}, {"", 0, -1},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(DeviceInfo::DeviceGenerationFromModel(c.model), c.generation) << c.model;
+        EXPECT_EQ(DeviceInfo::ScreenDpiForGeneration(c.generation), c.dpi) << c.model;
+    }
+}
+
+TEST(DeviceGeneration, TargetResolutionBySetting)
+{
+    const struct
+    {
+        int setting;
+        int generation;
+        int width;
+        int height;
+    } cases[] = {
+        {3, 8, 384, 576},    // 0.6 as a float widened: 640 * 0.6000000238 truncates to 384
+        {3, 7, 320, 480},    {3, 0, 480, 720}, {4, 8, 512, 768},  {4, 7, 480, 720},
+        {4, 21, 640, 960},   {5, 0, 320, 480}, {6, 0, 640, 960},  {7, 0, 768, 1024},
+        {0, 0, 640, 960},    {9, 8, 640, 960},
+    };
+    for (const auto& c : cases)
+    {
+        int width = 0;
+        int height = 0;
+        DeviceInfo::TargetResolutionFor(c.setting, c.generation, 640, 960, width, height);
+        EXPECT_EQ(width, c.width) << c.setting << "/" << c.generation;
+        EXPECT_EQ(height, c.height) << c.setting << "/" << c.generation;
+    }
+}
+
+TEST(Orientation, RequestsGiveMasksAndRotationAnswers)
+{
+    EXPECT_EQ(SupportedOrientationsForRequest(5, 4 | 8), 24) << "only the two landscape rotations";
+    EXPECT_EQ(SupportedOrientationsForRequest(5, 1 | 2 | 4 | 8), 30);
+    EXPECT_EQ(SupportedOrientationsForRequest(3, 0), 8);
+    EXPECT_EQ(SupportedOrientationsForRequest(4, 0), 16);
+    EXPECT_EQ(SupportedOrientationsForRequest(0, 15), 2);
+    EXPECT_TRUE(ShouldAutorotateForRequest(5, 4, 3));
+    EXPECT_FALSE(ShouldAutorotateForRequest(5, 4, 4));
+    EXPECT_TRUE(ShouldAutorotateForRequest(2, 0, 2));
+    EXPECT_FALSE(ShouldAutorotateForRequest(2, 15, 1));
+    EXPECT_EQ(ConvertToEngineOrientation(4).orientation, 4);
+    EXPECT_EQ(ConvertToEngineOrientation(4).bit, 8);
+    EXPECT_EQ(ConvertToEngineOrientation(0).orientation, 1);
+    EXPECT_EQ(ConvertToEngineOrientation(7).bit, 1);
+    EXPECT_EQ(ToInterfaceOrientation(5), 1);
+}
+
+TEST(Orientation, StatusBarFromTheInformationDictionary)
+{
+    EXPECT_TRUE(StatusBarHiddenFromInfo(std::nullopt));
+    EXPECT_FALSE(StatusBarHiddenFromInfo(uikit::PropertyValue(false)));
+    EXPECT_EQ(StatusBarStyleFromInfo(std::nullopt), 0);
+    EXPECT_EQ(StatusBarStyleFromInfo(uikit::PropertyValue(std::string("UIStatusBarStyleBlackTranslucent"))), 1);
+    EXPECT_EQ(StatusBarStyleFromInfo(uikit::PropertyValue(std::string("UIStatusBarStyleLightContent"))), 0);
+}
+
+TEST(PlatformUtilities, LanguageCodesGiveTheEngineNumbers)
+{
+    const struct
+    {
+        const char* code;
+        int language;
+    } cases[] = {{"pt-BR", 28}, {"zh-Hans", 6}, {"nb", 26}, {"no", 26}, {"hr", 31}, {"sr", 31}, {"iw", 17},
+                 {"in", 20},    {"en-GB", 10}, {"gsw", 40}, {"x", 40},  {"", 40}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PlatformUtilities::SystemLanguageFromCode(c.code), c.language) << c.code;
+}
+
+TEST(PlatformUtilities, ReachabilityFollowsTheUsableInterfaces)
+{
+    using PlatformUtilities::NetworkInterface;
+    auto usable = [](const char* name) {
+        NetworkInterface entry;
+        entry.name = name;
+        entry.up = entry.running = entry.hasInternetAddress = true;
+        return entry;
+    };
+    NetworkInterface loopback = usable("lo");
+    loopback.loopback = true;
+    NetworkInterface down = usable("eth0");
+    down.running = false;
+    NetworkInterface noAddress = usable("wlan0");
+    noAddress.hasInternetAddress = false;
+
+    EXPECT_EQ(PlatformUtilities::InternetReachabilityFromInterfaces({}), 0);
+    EXPECT_EQ(PlatformUtilities::InternetReachabilityFromInterfaces({loopback, down, noAddress}), 0);
+    EXPECT_EQ(PlatformUtilities::InternetReachabilityFromInterfaces({loopback, usable("wwan0")}), 1);
+    EXPECT_EQ(PlatformUtilities::InternetReachabilityFromInterfaces({usable("wwan0"), usable("wlan0")}), 2);
+    EXPECT_EQ(PlatformUtilities::InternetReachabilityFromInterfaces({usable("enp3s0")}), 2);
+}
+}  // namespace

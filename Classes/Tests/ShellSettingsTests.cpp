@@ -1,0 +1,163 @@
+// The shell's state around the engine: the screen size and orientation it
+// reports, the engine's preference store over the user defaults, and the
+// main program's switches.
+
+#include <gtest/gtest.h>
+
+#include "Classes/EngineEntryPoints.h"
+#include "Classes/EnginePreferenceStore.h"
+#include "Classes/PlayerOptions.h"
+#include "Classes/ShellScreen.h"
+#include "Platform/UIKit/UserDefaults.h"
+#include "Runtime/ProcessState/PreferenceStore.h"
+#include "Runtime/Settings/ShellScreenState.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace
+{
+class ShellScreenTest : public ::testing::Test
+{
+protected:
+    ShellScreenTest() { ResetShellScreen(); }
+    ~ShellScreenTest() override { ResetShellScreen(); }
+    ShellScreenState& State() { return GetShellScreenState(); }
+};
+
+TEST_F(ShellScreenTest, TheSurfaceShapeCorrectsTheOrientation)
+{
+    const struct
+    {
+        int width, height, orientation, corrected;
+    } cases[] = {{1024, 768, 1, 3}, {1024, 768, 2, 4}, {768, 1024, 4, 1}, {768, 1024, 3, 2},
+                 {768, 1024, 1, 1}, {1024, 768, 0, 0}, {768, 1024, 5, 5}};
+    for (const auto& c : cases)
+    {
+        SetSystemScreenSize(c.width, c.height, c.orientation);
+        EXPECT_EQ(State().currentOrientation, c.corrected) << c.width << "x" << c.height << " " << c.orientation;
+    }
+}
+
+TEST_F(ShellScreenTest, ARequestFollowsTheOrientationAndOverridesTheScreenSize)
+{
+    State().requestedWidth = 1024;
+    State().requestedHeight = 768;
+    SetSystemScreenSize(768, 1024, 1);
+    EXPECT_EQ(State().requestedWidth, 768);
+    EXPECT_EQ(State().requestedHeight, 1024);
+    EXPECT_EQ(State().currentWidth, 768);
+    EXPECT_EQ(State().currentHeight, 1024);
+    int width = 0, height = 0;
+    GetMainViewSurfaceSize(&width, &height);
+    EXPECT_EQ(width, 768);
+
+    // No request: the screen follows the surface, and the requested rendering size is the screen's.
+    State().requestedWidth = 0;
+    State().requestedHeight = 0;
+    SetSystemScreenSize(640, 480, 3);
+    GetRequestedRenderingSize(&width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    SetRenderingScreenSize(320, 240);
+    GetRequestedRenderingSize(&width, &height);
+    EXPECT_EQ(width, 320) << "the back buffer's size is the screen's";
+}
+
+TEST(EngineSettings, AnswersWithoutSettingsAreThoseOfFreshSettings)
+{
+    EXPECT_EQ(GetDisplayMSAASamples(8), 4);
+    EXPECT_EQ(GetDisplayMSAASamples(-1), 0);
+    EXPECT_EQ(GetDisplayMSAASamples(2), 2);
+    EXPECT_TRUE(IsRenderingAPIAllowed(4));
+    EXPECT_TRUE(Use32BitDisplayBuffer());
+    EXPECT_EQ(GetDisplayLinkTargetFrameRate(), 30) << "no target frame rate set: 30 per second";
+}
+
+class PreferenceStoreTest : public ::testing::Test
+{
+protected:
+    std::string Path() const { return m_Folder.File("defaults.json"); }
+
+    testsupport::TempDirectory m_Folder;
+};
+
+TEST_F(PreferenceStoreTest, KeysWithAtSignsAndKindsOfValues)
+{
+    uikit::UserDefaults defaults;
+    std::string error;
+    ASSERT_TRUE(defaults.Open(Path(), error));
+    EnginePreferenceStore store(defaults);
+    store.WritePreference("player@level", "7");
+    EXPECT_EQ(store.ReadPreference("player_level", ""), "7") << "the at sign is stored as an underscore";
+    EXPECT_TRUE(defaults.Get("player_level").has_value());
+    EXPECT_FALSE(defaults.Get("player@level").has_value());
+
+    defaults.Set("count", int64_t(12));
+    defaults.Set("scale", 1.5);
+    defaults.Set("flag", true);
+    EXPECT_EQ(store.GetPreferenceInt("count", -1), 12);
+    EXPECT_EQ(store.GetPreferenceInt("scale", -1), -1) << "a number with a fraction is not an integer";
+    EXPECT_EQ(store.GetPreferenceInt("flag", -1), 1);
+    EXPECT_EQ(store.GetPreferenceInt("player_level", -1), -1) << "a text is not a number";
+    EXPECT_EQ(store.ReadPreference("count", "default"), "default") << "a number is not a text";
+    EXPECT_EQ(store.ReadPreference("never written", "default"), "default");
+}
+
+TEST_F(PreferenceStoreTest, PreferencesWrittenThroughTheEngineSurviveARestart)
+{
+    {
+        uikit::UserDefaults defaults;
+        std::string error;
+        ASSERT_TRUE(defaults.Open(Path(), error));
+        EnginePreferenceStore store(defaults);
+        SetPreferenceStore(&store);
+        SetPreferenceBool("StatsDone", true);
+        SetPreferenceInt("ZelvoGraphicsQuality", 3);
+        store.SynchronizePreferences();
+        SetPreferenceStore(nullptr);
+    }
+    uikit::UserDefaults reopened;
+    std::string error;
+    ASSERT_TRUE(reopened.Open(Path(), error));
+    EnginePreferenceStore store(reopened);
+    SetPreferenceStore(&store);
+    EXPECT_TRUE(GetPreferenceBool("StatsDone", false));
+    EXPECT_EQ(GetPreferenceInt("ZelvoGraphicsQuality", 0), 3);
+    SetPreferenceStore(nullptr);
+}
+
+TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
+{
+    const char* const arguments[] = {"player", "--headless", "--frames", "60", "-fixedDeltaTime", "0.02",
+                                     "--png", "out", "--bundle", "Demo"};
+    PlayerOptions options;
+    std::string error;
+    ASSERT_TRUE(ParsePlayerOptions(10, arguments, options, error)) << error;
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.frames, 60);
+    EXPECT_EQ(options.pngFolder, "out");
+    EXPECT_EQ(options.bundle, "Demo");
+
+    const struct
+    {
+        std::vector<const char*> arguments;
+        const char* reason;
+    } refused[] = {
+        {{"player", "--frames", "0", "--bundle", "b"}, "above 0"},
+        {{"player", "--frames", "12x", "--bundle", "b"}, "above 0"},
+        {{"player", "--frames"}, "needs a value"},
+        {{"player", "--window", "--bundle", "b"}, "unknown switch"},
+        {{"player", "-fixedDeltaTime", "0.1"}, "no bundle folder"},
+    };
+    for (const auto& c : refused)
+    {
+        PlayerOptions refusedOptions;
+        error.clear();
+        EXPECT_FALSE(ParsePlayerOptions(static_cast<int>(c.arguments.size()), c.arguments.data(), refusedOptions, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    const char* const help[] = {"player", "--help"};
+    PlayerOptions helpOptions;
+    EXPECT_TRUE(ParsePlayerOptions(2, help, helpOptions, error));
+    EXPECT_TRUE(helpOptions.help);
+}
+}  // namespace

@@ -1,0 +1,171 @@
+#include "Classes/Zelvo/DisplayConnection.h"
+
+#include "Classes/EngineEntryPoints.h"
+#include "Classes/ShellAssert.h"
+#include "Classes/ShellState.h"
+#include "Classes/UI/ZelvoView.h"
+#include "Classes/ZelvoAppController.h"
+#include "Classes/Zelvo/GlesHelper.h"
+#include "Classes/Zelvo/SurfaceRebuildRules.h"
+#include "Platform/GLES/Context.h"
+#include "Platform/GLES/DrawableLayer.h"
+#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/Window.h"
+
+namespace
+{
+constexpr const char* kDisplayManagerFile = "Classes/Zelvo/DisplayManager";
+}
+
+ZelvoDisplaySurfaceGLES::ZelvoDisplaySurfaceGLES() = default;
+ZelvoDisplaySurfaceGLES::~ZelvoDisplaySurfaceGLES() = default;
+
+DisplayConnection::DisplayConnection(uikit::Screen* screen) : m_Screen(screen)
+{
+    // This machine's screens have one mode and nothing to compensate.
+    screen->SetOverscanCompensation(2);
+    m_ScreenSize = screen->GetCurrentModeSize();
+}
+
+DisplayConnection::~DisplayConnection()
+{
+    if (m_Surface)
+    {
+        ZelvoDisplaySurfaceGLES* surface = m_Surface.get();
+        DestroyScreenBuffersGLES(surface);
+        DestroyOffscreenTargetGLES(surface);
+        DestroyDepthBufferGLES(surface);
+        ReleaseEngineWrappersGLES(surface);
+        if (surface->copyBlitProgram != 0)
+        {
+            CurrentContextGuard guard(surface->context.get());
+            DeleteCopyBlitProgramGLES(surface->copyBlitProgram);
+        }
+        surface->layer = nullptr;
+        m_Surface.reset();
+    }
+    if (m_View != nullptr)
+        m_View->RemoveFromSuperview();
+    m_OwnedView.reset();
+    m_Window.reset();
+}
+
+ZelvoDisplaySurfaceGLES* DisplayConnection::GetSurfaceGLES() const
+{
+    if (m_Surface && m_Surface->api == kAPIMetal)
+        ReportShellAssertion("-[DisplayConnection surfaceGLES]", kDisplayManagerFile, 0, "_surface->api != apiMetal");
+    return m_Surface.get();
+}
+
+bool DisplayConnection::HasScreenBuffers() const { return m_Surface && m_Surface->systemFB != 0; }
+
+DisplayConnection* DisplayConnection::CreateView(bool asEngineView, bool showRightAway)
+{
+    if (m_View != nullptr)
+        return this;
+    m_Window = std::make_unique<uikit::Window>(m_Screen->GetBounds());
+    m_Window->SetScreen(m_Screen);
+    if (m_Screen == &uikit::Screen::Main())
+    {
+        ZelvoAppController* controller = GetAppController();
+        m_View = controller != nullptr ? controller->InitZelvoView() : nullptr;
+        if (m_View == nullptr)
+        {
+            ReportShellAssertion("-[DisplayConnection createView:showRightAway:]", kDisplayManagerFile, 92,
+                                 "You MUST use ZelvoView subclass as zelvo view");
+            m_OwnedView = std::make_unique<ZelvoView>(m_Screen->GetBounds(), m_Screen->GetNativeScale());
+            m_View = m_OwnedView.get();
+        }
+    }
+    else
+    {
+        if (asEngineView)
+            m_OwnedView = std::make_unique<ZelvoRenderingView>(m_Screen->GetBounds());
+        else
+            m_OwnedView = std::make_unique<uikit::View>(m_Screen->GetBounds());
+        m_View = m_OwnedView.get();
+    }
+    m_View->SetContentScaleFactor(m_Screen->GetNativeScale());
+    UpdateScreenSize();
+    if (showRightAway)
+    {
+        m_Window->AddSubview(m_View);
+        m_Window->MakeKeyAndVisible();
+    }
+    return this;
+}
+
+void DisplayConnection::ShouldShowWindow(bool show)
+{
+    if (!m_Window)
+        return;
+    m_Window->SetHidden(!show);
+    m_Window->SetScreen(show ? m_Screen : nullptr);
+}
+
+void DisplayConnection::UpdateScreenSize()
+{
+    if (m_View == nullptr)
+        return;
+    const uikit::Size points = m_View->GetBounds().GetSize();
+    const double scale = m_Screen->GetNativeScale();
+    m_ScreenSize = uikit::Size{points.width * scale, points.height * scale};
+}
+
+void DisplayConnection::InitRendering()
+{
+    if (m_Surface || m_View == nullptr)
+        return;
+    m_Surface = std::make_unique<ZelvoDisplaySurfaceGLES>();
+    m_Surface->layer = dynamic_cast<gles::DrawableLayer*>(&m_View->GetLayer());
+    m_Surface->context = CreateContextGLES(GetSelectionContextGLES());
+    m_Surface->api = ZelvoSelectedRenderingAPI();
+}
+
+void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
+{
+    InitRendering();
+    UpdateScreenSize();
+    if (!m_Surface || !m_Surface->context)
+        return;
+    ZelvoDisplaySurfaceGLES* surface = m_Surface.get();
+    const SurfaceRebuildPlan plan = PlanSurfaceRebuild(*surface, HasScreenBuffers(), m_ScreenSize.width,
+                                                       m_ScreenSize.height, params,
+                                                       GetGLESCapabilities().multisampleSupported);
+    ApplySurfacePlan(*surface, plan, params);
+    if (plan.rebuildScreen)
+        CreateScreenBuffersGLES(surface);
+    if (plan.rebuildTarget)
+        CreateOffscreenTargetGLES(surface);
+    if (plan.rebuildDepth)
+        CreateDepthBufferGLES(surface);
+    if (plan.rewrapForEngine)
+        WrapBuffersForEngineGLES(surface);
+}
+
+void DisplayConnection::RequestRenderingResolution(uikit::Size size)
+{
+    m_RequestedRenderingSize = size;
+    m_NeedRecreateSurface = true;
+}
+
+void DisplayConnection::Present()
+{
+    if (!m_Surface)
+        return;
+    PreparePresentGLES(m_Surface.get());
+    PresentScreenGLES(m_Surface.get());
+    if (!m_NeedRecreateSurface)
+        return;
+    RenderingSurfaceParams params;
+    params.msaaSampleCount = m_Surface->msaaSamples;
+    params.renderW = static_cast<int32_t>(m_RequestedRenderingSize.width);
+    params.renderH = static_cast<int32_t>(m_RequestedRenderingSize.height);
+    params.use32bitColor = m_Surface->use32bitColor != 0;
+    params.use24bitDepth = m_Surface->use24bitDepth != 0;
+    params.useCVTextureCache = m_Surface->textureCache != nullptr;
+    RecreateSurface(params);
+    m_NeedRecreateSurface = false;
+    m_RequestedRenderingSize = uikit::Size{static_cast<double>(m_Surface->targetWidth),
+                                           static_cast<double>(m_Surface->targetHeight)};
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The layer of a view rendered by OpenGL ES. A context gives one renderbuffer
+// the layer's storage (its pixel size: the view's bounds times its scale, in
+// the layer's colour format) and presents it: on a window system the layer
+// has an EGL window surface on its view's native window, and the renderbuffer
+// is blitted to it and swapped; without one (or while an observer listens)
+// the frame is read back into the layer's presented image.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "Platform/UIKit/Layer.h"
+
+namespace gles
+{
+class Context;
+class Sharegroup;
+
+class DrawableLayer : public uikit::Layer
+{
+public:
+    enum ColorFormat
+    {
+        kColorFormatRGBA8,
+        kColorFormatRGB565,
+    };
+
+    // A presented frame: RGBA8, top row first.
+    struct Image
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> rgba;
+    };
+    typedef std::function<void(const Image& image, uint64_t frameNumber)> PresentObserver;
+
+    explicit DrawableLayer(uikit::View& view);
+    ~DrawableLayer() override;
+    // The layer factory of views rendered by OpenGL ES.
+    static std::unique_ptr<uikit::Layer> Make(uikit::View& view);
+
+    void SetRetainedBacking(bool retained) { m_RetainedBacking = retained; }
+    bool GetRetainedBacking() const { return m_RetainedBacking; }
+    void SetColorFormat(ColorFormat format) { m_ColorFormat = format; }
+    ColorFormat GetColorFormat() const { return m_ColorFormat; }
+
+    // The view's bounds times its scale, truncated.
+    int GetDrawableWidth() const;
+    int GetDrawableHeight() const;
+
+    // Whether a renderbuffer holds this layer's storage.
+    bool HasStorage() const { return m_StorageRenderbuffer != 0; }
+    bool HoldsStorage(const Sharegroup* sharegroup, unsigned renderbuffer) const
+    {
+        return renderbuffer != 0 && m_StorageSharegroup == sharegroup && m_StorageRenderbuffer == renderbuffer;
+    }
+    uint64_t GetPresentCount() const { return m_PresentCount; }
+    // The last frame read back (empty until one was).
+    const Image& GetPresentedImage() const { return m_Presented; }
+    // Hears every presented frame; a window's frames are then read back too.
+    void SetPresentObserver(PresentObserver observer) { m_Observer = std::move(observer); }
+
+private:
+    friend class Context;
+    bool AttachStorage(Context& context, unsigned renderbuffer);
+    void DetachStorage();
+    bool Present(Context& context);
+    void* WindowSurface();
+    void ReadBack(unsigned framebuffer, int width, int height);
+
+    bool m_RetainedBacking = false;
+    ColorFormat m_ColorFormat = kColorFormatRGBA8;
+    const Sharegroup* m_StorageSharegroup = nullptr;
+    unsigned m_StorageRenderbuffer = 0;
+    int m_StorageWidth = 0;
+    int m_StorageHeight = 0;
+    void* m_WindowSurface = nullptr;
+    unsigned long m_SurfaceWindow = 0;
+    uint64_t m_PresentCount = 0;
+    Image m_Presented;
+    Image m_ReadBuffer;
+    PresentObserver m_Observer;
+};
+
+// The layer whose storage the renderbuffer of that sharegroup holds, or null.
+DrawableLayer* FindLayerWithStorage(const Sharegroup* sharegroup, unsigned renderbuffer);
+}  // namespace gles

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <GLES3/gl3.h>
+
+#include "Platform/GLES/Context.h"
+#include "Platform/GLES/DrawableLayer.h"
+#include "Platform/GLES/EGLConnection.h"
+#include "Platform/UIKit/View.h"
+
+namespace
+{
+#define SKIP_WITHOUT_EGL()                                                                                         \
+    if (!gles::GetEGLConnection().IsValid())                                                                       \
+    GTEST_SKIP() << "no EGL display: " << gles::GetEGLConnection().error
+
+class RenderingView : public uikit::View
+{
+public:
+    using uikit::View::View;
+    uikit::LayerFactory GetLayerFactory() const override { return &gles::DrawableLayer::Make; }
+};
+
+class ContextTest : public ::testing::Test
+{
+protected:
+    ~ContextTest() override { gles::Context::SetCurrent(nullptr); }
+};
+
+TEST_F(ContextTest, OnlyTheTwoOpenGLESInterfacesMakeContexts)
+{
+    SKIP_WITHOUT_EGL();
+    for (int api : {0, 1, 4})
+    {
+        EXPECT_EQ(gles::Context::Create(api), nullptr) << api;
+        EXPECT_FALSE(gles::Context::LastError().empty());
+    }
+    for (int api : {2, 3})
+    {
+        std::unique_ptr<gles::Context> context = gles::Context::Create(api);
+        ASSERT_NE(context, nullptr) << gles::Context::LastError();
+        EXPECT_EQ(context->GetAPI(), api);
+    }
+}
+
+TEST_F(ContextTest, MembersOfASharegroupShareObjectsAndOthersDoNot)
+{
+    SKIP_WITHOUT_EGL();
+    std::unique_ptr<gles::Context> first = gles::Context::Create(2);
+    std::unique_ptr<gles::Context> member = gles::Context::Create(2, first->GetSharegroup());
+    std::unique_ptr<gles::Context> stranger = gles::Context::Create(2);
+    ASSERT_TRUE(first && member && stranger);
+    ASSERT_TRUE(gles::Context::SetCurrent(first.get()));
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    ASSERT_TRUE(gles::Context::SetCurrent(member.get()));
+    EXPECT_EQ(gles::Context::GetCurrent(), member.get());
+    EXPECT_TRUE(glIsTexture(texture));
+    ASSERT_TRUE(gles::Context::SetCurrent(stranger.get()));
+    EXPECT_FALSE(glIsTexture(texture));
+    // The first member may go; the group lives on in the others.
+    gles::Context::SetCurrent(nullptr);
+    EXPECT_EQ(gles::Context::GetCurrent(), nullptr);
+    first.reset();
+    std::unique_ptr<gles::Context> late = gles::Context::Create(2, member->GetSharegroup());
+    ASSERT_TRUE(gles::Context::SetCurrent(late.get()));
+    EXPECT_TRUE(glIsTexture(texture));
+}
+
+class DrawableTest : public ContextTest
+{
+protected:
+    DrawableTest() : m_View(uikit::Rect{0, 0, 4, 3})
+    {
+        m_View.SetContentScaleFactor(2.0);
+        m_Layer = dynamic_cast<gles::DrawableLayer*>(&m_View.GetLayer());
+    }
+
+    // A renderbuffer with the layer's storage on a framebuffer of its own, cleared to the colour.
+    bool MakeScreen(float r, float g, float b)
+    {
+        m_Context = gles::Context::Create(2);
+        if (!m_Context || !gles::Context::SetCurrent(m_Context.get()))
+            return false;
+        glGenRenderbuffers(1, &m_Renderbuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffer);
+        if (!m_Context->RenderbufferStorageFromDrawable(GL_RENDERBUFFER, m_Layer))
+            return false;
+        glGenFramebuffers(1, &m_Framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Renderbuffer);
+        glClearColor(r, g, b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+
+    RenderingView m_View;
+    gles::DrawableLayer* m_Layer = nullptr;
+    std::unique_ptr<gles::Context> m_Context;
+    GLuint m_Renderbuffer = 0;
+    GLuint m_Framebuffer = 0;
+};
+
+TEST_F(DrawableTest, StorageTakesTheViewsPixelSizeAndFormat)
+{
+    SKIP_WITHOUT_EGL();
+    ASSERT_NE(m_Layer, nullptr) << "the view's factory makes a drawable layer";
+    for (gles::DrawableLayer::ColorFormat format : {gles::DrawableLayer::kColorFormatRGB565,
+                                                    gles::DrawableLayer::kColorFormatRGBA8})
+    {
+        m_Layer->SetColorFormat(format);
+        ASSERT_TRUE(MakeScreen(0, 0, 0));
+        GLint width = 0, height = 0, internalFormat = 0;
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_INTERNAL_FORMAT, &internalFormat);
+        EXPECT_EQ(width, 8);
+        EXPECT_EQ(height, 6);
+        EXPECT_EQ(internalFormat, format == gles::DrawableLayer::kColorFormatRGBA8 ? GL_RGBA8 : GL_RGB565);
+        EXPECT_EQ(gles::FindLayerWithStorage(m_Context->GetSharegroup().get(), m_Renderbuffer), m_Layer);
+    }
+}
+
+TEST_F(DrawableTest, AnEmptyViewGivesNoStorageAndNoPresent)
+{
+    SKIP_WITHOUT_EGL();
+    m_View.SetFrame(uikit::Rect{0, 0, 0, 3});
+    EXPECT_FALSE(MakeScreen(0, 0, 0));
+    EXPECT_FALSE(m_Layer->HasStorage());
+    EXPECT_FALSE(m_Context->PresentRenderbuffer(GL_RENDERBUFFER));
+}
+
+TEST_F(DrawableTest, PresentReadsTheFrameBackTopRowFirstAndRestoresTheCallersState)
+{
+    SKIP_WITHOUT_EGL();
+    ASSERT_TRUE(MakeScreen(1.0f, 0.0f, 0.0f));
+    // The top row (GL's last) green, the rest red.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 5, 8, 1);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    GLuint other = 0;
+    glGenFramebuffers(1, &other);
+    glBindFramebuffer(GL_FRAMEBUFFER, other);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+
+    uint64_t heard = 0;
+    m_Layer->SetPresentObserver([&](const gles::DrawableLayer::Image&, uint64_t frame) { heard = frame; });
+    glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffer);
+    ASSERT_TRUE(m_Context->PresentRenderbuffer(GL_RENDERBUFFER));
+    EXPECT_EQ(heard, 1u);
+    const gles::DrawableLayer::Image& image = m_Layer->GetPresentedImage();
+    ASSERT_EQ(image.width, 8);
+    ASSERT_EQ(image.height, 6);
+    EXPECT_EQ(image.rgba[1], 255) << "top row green";
+    EXPECT_EQ(image.rgba[0], 0);
+    const size_t lastRow = static_cast<size_t>(5 * 8 * 4);
+    EXPECT_EQ(image.rgba[lastRow + 0], 255) << "bottom row red";
+    EXPECT_EQ(image.rgba[lastRow + 1], 0);
+
+    GLint binding = 0, alignment = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &binding);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(static_cast<GLuint>(binding), other);
+    EXPECT_EQ(alignment, 1);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(DrawableTest, ReleasingTheStorageTakesTheRenderbufferOffTheLayer)
+{
+    SKIP_WITHOUT_EGL();
+    ASSERT_TRUE(MakeScreen(0, 0, 0));
+    glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffer);
+    EXPECT_TRUE(m_Context->RenderbufferStorageFromDrawable(GL_RENDERBUFFER, nullptr));
+    EXPECT_FALSE(m_Layer->HasStorage());
+    EXPECT_FALSE(m_Context->PresentRenderbuffer(GL_RENDERBUFFER));
+}
+}  // namespace

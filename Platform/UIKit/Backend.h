@@ -1,0 +1,74 @@
+#pragma once
+// What the application layer needs of the machine: the screen, one native
+// window, system events, a clock and a way to wait for either. Two backends
+// exist: SDL2 for a real window on a display, and a headless one for tests,
+// servers and CI.
+
+#include <string>
+#include <vector>
+
+#include "Platform/UIKit/Geometry.h"
+
+namespace uikit
+{
+// What EGL needs to put a surface on the window (an X11 window of the
+// default display); empty without a window system.
+struct NativeWindowHandle
+{
+    unsigned long x11Window = 0;
+
+    bool IsValid() const { return x11Window != 0; }
+};
+
+struct BackendEvent
+{
+    enum Type
+    {
+        kFocusGained,
+        kFocusLost,
+        kMinimized,
+        kRestored,
+        // Window closed, SIGINT or SIGTERM.
+        kQuitRequested,
+        // The native window's new size in points is in size.
+        kWindowResized,
+        kMemoryWarning,
+    };
+    Type type = kQuitRequested;
+    Size size;
+};
+
+class Backend
+{
+public:
+    virtual ~Backend() = default;
+
+    // False with the reason when the machine cannot serve this backend.
+    virtual bool Start(std::string& error) = 0;
+    virtual void Stop() = 0;
+
+    // Whether windows go to a window system (the X11 server of $DISPLAY), where
+    // EGL must then make its display; false when headless.
+    virtual bool HasWindowSystem() const = 0;
+    // The main screen in points, its pixels per point and its refresh rate (0: as fast as asked).
+    virtual Size GetScreenSize() const = 0;
+    virtual double GetScreenScale() const = 0;
+    virtual double GetRefreshRate() const = 0;
+
+    // At most one native window; false where there is no window system.
+    virtual bool OpenWindow(Size size, const std::string& title) = 0;
+    virtual void ResizeWindow(Size size) = 0;
+    virtual void CloseWindow() = 0;
+    virtual NativeWindowHandle GetNativeWindow() const = 0;
+
+    // Seconds of a monotonic clock.
+    virtual double Now() const = 0;
+    // Collects system events, waiting until the deadline (a time of Now()) when
+    // none is ready; returns early after Wake.
+    virtual void WaitForEvents(double deadline, std::vector<BackendEvent>& events) = 0;
+    // Any thread: ends the current or the next wait at once.
+    virtual void Wake() = 0;
+
+    virtual void SetScreenSaverEnabled(bool enabled) = 0;
+};
+}  // namespace uikit

@@ -1,0 +1,64 @@
+#pragma once
+// The backend without a window system: the screen comes from the device
+// profile, no native window exists, and SIGINT or SIGTERM ask the application
+// to quit. Tests queue system events themselves and may run on virtual time,
+// where waiting advances the clock instead of sleeping.
+
+#include <atomic>
+#include <mutex>
+
+#include "Platform/UIKit/Backend.h"
+
+namespace uikit
+{
+class HeadlessBackend : public Backend
+{
+public:
+    struct Options
+    {
+        // 0: the display link fires as often as the loop asks.
+        double refreshRate = 0.0;
+        // Waiting never blocks: the clock moves to the deadline at once.
+        bool virtualTime = false;
+        // Signals are left to the process (tests that must not catch them).
+        bool handleSignals = true;
+    };
+
+    HeadlessBackend();
+    explicit HeadlessBackend(const Options& options);
+    ~HeadlessBackend() override;
+    HeadlessBackend(const HeadlessBackend&) = delete;
+    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
+    bool Start(std::string& error) override;
+    void Stop() override;
+    bool HasWindowSystem() const override { return false; }
+    Size GetScreenSize() const override;
+    double GetScreenScale() const override;
+    double GetRefreshRate() const override { return m_Options.refreshRate; }
+    bool OpenWindow(Size, const std::string&) override { return false; }
+    void ResizeWindow(Size) override {}
+    void CloseWindow() override {}
+    NativeWindowHandle GetNativeWindow() const override { return NativeWindowHandle(); }
+    double Now() const override;
+    void WaitForEvents(double deadline, std::vector<BackendEvent>& events) override;
+    void Wake() override;
+    void SetScreenSaverEnabled(bool enabled) override { m_ScreenSaverEnabled = enabled; }
+
+    // Any thread: the event arrives with the next wait.
+    void QueueEvent(const BackendEvent& event);
+    bool IsScreenSaverEnabled() const { return m_ScreenSaverEnabled; }
+
+private:
+    bool TakeQueued(std::vector<BackendEvent>& events);
+    void DrainWakeups();
+
+    Options m_Options;
+    int m_WakeFd = -1;
+    bool m_SignalsInstalled = false;
+    bool m_ScreenSaverEnabled = true;
+    std::atomic<double> m_VirtualNow{0.0};
+    std::mutex m_Mutex;
+    std::vector<BackendEvent> m_Queued;
+};
+}  // namespace uikit

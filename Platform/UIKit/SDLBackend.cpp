@@ -1,0 +1,177 @@
+#include "Platform/UIKit/SDLBackend.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/UIKit/Device.h"
+
+namespace uikit
+{
+namespace
+{
+// The window a fresh start opens: at most the desktop's size.
+Size FitToDesktop(Size wanted, Size desktop)
+{
+    if (desktop.width <= 0.0 || desktop.height <= 0.0)
+        return wanted;
+    const double scale = std::min({1.0, desktop.width / wanted.width, desktop.height / wanted.height});
+    return Size{std::floor(wanted.width * scale), std::floor(wanted.height * scale)};
+}
+
+void AddEvent(std::vector<BackendEvent>& events, BackendEvent::Type type, Size size = Size())
+{
+    BackendEvent event;
+    event.type = type;
+    event.size = size;
+    events.push_back(event);
+}
+}  // namespace
+
+SDLBackend::~SDLBackend() { Stop(); }
+
+bool SDLBackend::Start(std::string& error)
+{
+    if (m_Started)
+        return true;
+    // EGL draws on the X11 window; under Wayland sessions the X server serves too.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // The screen sleeps as the system decides until the application's idle timer says otherwise.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Gives back what the session bus connection holds when SDL quits.
+    SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    {
+        error = std::string("no display to open a window on: ") + SDL_GetError();
+        return false;
+    }
+    m_Started = true;
+    m_WakeEvent = SDL_RegisterEvents(1);
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
+    {
+        m_DesktopSize = Size{static_cast<double>(mode.w), static_cast<double>(mode.h)};
+        if (mode.refresh_rate > 0)
+            m_RefreshRate = mode.refresh_rate;
+    }
+    return true;
+}
+
+Size SDLBackend::GetScreenSize() const { return FitToDesktop(GetDeviceProfile().screenSize, m_DesktopSize); }
+
+void SDLBackend::Stop()
+{
+    if (!m_Started)
+        return;
+    CloseWindow();
+    SDL_Quit();
+    m_Started = false;
+}
+
+bool SDLBackend::OpenWindow(Size size, const std::string& title)
+{
+    if (!m_Started || m_Window != nullptr)
+        return false;
+    const Size fitted = FitToDesktop(size, m_DesktopSize);
+    m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                static_cast<int>(fitted.width), static_cast<int>(fitted.height),
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (m_Window == nullptr)
+        return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(m_Window, &info) || info.subsystem != SDL_SYSWM_X11)
+    {
+        SDL_DestroyWindow(m_Window);
+        m_Window = nullptr;
+        return false;
+    }
+    m_NativeWindow.x11Window = info.info.x11.window;
+    if (fitted != size)
+    {
+        // The interface learns the size the desktop allowed.
+        SDL_Event resized = {};
+        resized.type = SDL_WINDOWEVENT;
+        resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        resized.window.data1 = static_cast<int>(fitted.width);
+        resized.window.data2 = static_cast<int>(fitted.height);
+        SDL_PushEvent(&resized);
+    }
+    return true;
+}
+
+void SDLBackend::ResizeWindow(Size size)
+{
+    if (m_Window != nullptr)
+        SDL_SetWindowSize(m_Window, static_cast<int>(size.width), static_cast<int>(size.height));
+}
+
+void SDLBackend::CloseWindow()
+{
+    if (m_Window == nullptr)
+        return;
+    SDL_DestroyWindow(m_Window);
+    m_Window = nullptr;
+    m_NativeWindow = NativeWindowHandle();
+}
+
+double SDLBackend::Now() const
+{
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SDLBackend::Wake()
+{
+    if (!m_Started)
+        return;
+    SDL_Event event = {};
+    event.type = m_WakeEvent;
+    SDL_PushEvent(&event);
+}
+
+void SDLBackend::SetScreenSaverEnabled(bool enabled)
+{
+    if (enabled)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
+void SDLBackend::WaitForEvents(double deadline, std::vector<BackendEvent>& events)
+{
+    SDL_Event event;
+    int timeoutMs = -1;
+    if (!std::isinf(deadline))
+    {
+        const double seconds = deadline - Now();
+        timeoutMs = seconds <= 0.0 ? 0 : static_cast<int>(std::ceil(std::min(seconds, 3600.0) * 1000.0));
+    }
+    bool have = timeoutMs == 0 ? SDL_PollEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+    while (have)
+    {
+        if (event.type == SDL_QUIT)
+            AddEvent(events, BackendEvent::kQuitRequested);
+        else if (event.type == SDL_APP_LOWMEMORY)
+            AddEvent(events, BackendEvent::kMemoryWarning);
+        else if (event.type == SDL_WINDOWEVENT)
+        {
+            switch (event.window.event)
+            {
+            case SDL_WINDOWEVENT_FOCUS_GAINED: AddEvent(events, BackendEvent::kFocusGained); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: AddEvent(events, BackendEvent::kFocusLost); break;
+            case SDL_WINDOWEVENT_MINIMIZED: AddEvent(events, BackendEvent::kMinimized); break;
+            case SDL_WINDOWEVENT_RESTORED: AddEvent(events, BackendEvent::kRestored); break;
+            case SDL_WINDOWEVENT_CLOSE: AddEvent(events, BackendEvent::kQuitRequested); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                AddEvent(events, BackendEvent::kWindowResized,
+                         Size{static_cast<double>(event.window.data1), static_cast<double>(event.window.data2)});
+                break;
+            default: break;
+            }
+        }
+        have = SDL_PollEvent(&event) != 0;
+    }
+}
+}  // namespace uikit

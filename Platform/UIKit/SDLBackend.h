@@ -1,0 +1,46 @@
+#pragma once
+// The backend on a real display through SDL2 and its X11 video driver (also
+// under Wayland sessions, through their X server): the main screen is the
+// desktop's, the native window is an SDL window whose X11 handles EGL draws
+// on, and window focus, minimising, resizing and closing (or SIGINT and
+// SIGTERM, which SDL turns into a quit) become system events.
+
+#include "Platform/UIKit/Backend.h"
+
+struct SDL_Window;
+
+namespace uikit
+{
+class SDLBackend : public Backend
+{
+public:
+    SDLBackend() = default;
+    ~SDLBackend() override;
+    SDLBackend(const SDLBackend&) = delete;
+    SDLBackend& operator=(const SDLBackend&) = delete;
+
+    bool Start(std::string& error) override;
+    void Stop() override;
+    bool HasWindowSystem() const override { return m_Started; }
+    // The device profile's screen, made to fit the desktop: the window's first size.
+    Size GetScreenSize() const override;
+    double GetScreenScale() const override { return 1.0; }
+    double GetRefreshRate() const override { return m_RefreshRate; }
+    bool OpenWindow(Size size, const std::string& title) override;
+    void ResizeWindow(Size size) override;
+    void CloseWindow() override;
+    NativeWindowHandle GetNativeWindow() const override { return m_NativeWindow; }
+    double Now() const override;
+    void WaitForEvents(double deadline, std::vector<BackendEvent>& events) override;
+    void Wake() override;
+    void SetScreenSaverEnabled(bool enabled) override;
+
+private:
+    bool m_Started = false;
+    SDL_Window* m_Window = nullptr;
+    NativeWindowHandle m_NativeWindow;
+    Size m_DesktopSize;
+    double m_RefreshRate = 60.0;
+    unsigned m_WakeEvent = 0;
+};
+}  // namespace uikit

@@ -1,0 +1,91 @@
+#include "Platform/UIKit/View.h"
+
+#include <algorithm>
+
+namespace uikit
+{
+namespace
+{
+bool g_AnimationsEnabled = true;
+
+std::unique_ptr<Layer> MakePlainLayer(View& view) { return std::make_unique<Layer>(view); }
+}  // namespace
+
+Size Layer::GetBoundsSize() const { return m_View.GetBounds().GetSize(); }
+
+double Layer::GetContentsScale() const { return m_View.GetContentScaleFactor(); }
+
+View::View(Rect frame) : m_Frame(frame) {}
+
+View::~View()
+{
+    RemoveFromSuperview();
+    for (View* subview : m_Subviews)
+        subview->m_Superview = nullptr;
+    // The layer goes before the rest of the view it may still look at.
+    m_Layer.reset();
+}
+
+void View::SetFrame(Rect frame)
+{
+    const Size oldSize = m_Frame.GetSize();
+    m_Frame = frame;
+    const Size newSize = frame.GetSize();
+    if (oldSize == newSize)
+        return;
+    const double grownWidth = newSize.width - oldSize.width;
+    const double grownHeight = newSize.height - oldSize.height;
+    for (View* subview : std::vector<View*>(m_Subviews))
+    {
+        Rect child = subview->GetFrame();
+        if (subview->m_AutoresizingMask & kAutoresizingFlexibleWidth)
+            child.width = std::max(0.0, child.width + grownWidth);
+        if (subview->m_AutoresizingMask & kAutoresizingFlexibleHeight)
+            child.height = std::max(0.0, child.height + grownHeight);
+        subview->SetFrame(child);
+    }
+    LayoutSubviews();
+}
+
+Layer& View::GetLayer()
+{
+    if (!m_Layer)
+        m_Layer = GetLayerFactory()(*this);
+    return *m_Layer;
+}
+
+LayerFactory View::GetLayerFactory() const { return &MakePlainLayer; }
+
+void View::AddSubview(View* view)
+{
+    if (view == nullptr || view == this)
+        return;
+    view->RemoveFromSuperview();
+    view->m_Superview = this;
+    m_Subviews.push_back(view);
+}
+
+void View::RemoveFromSuperview()
+{
+    if (m_Superview == nullptr)
+        return;
+    std::vector<View*>& siblings = m_Superview->m_Subviews;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    m_Superview = nullptr;
+}
+
+void View::BringSubviewToFront(View* view)
+{
+    auto found = std::find(m_Subviews.begin(), m_Subviews.end(), view);
+    if (found == m_Subviews.end())
+        return;
+    m_Subviews.erase(found);
+    m_Subviews.push_back(view);
+}
+
+Window* View::GetWindow() const { return m_Superview != nullptr ? m_Superview->GetWindow() : nullptr; }
+
+void View::SetAnimationsEnabled(bool enabled) { g_AnimationsEnabled = enabled; }
+
+bool View::AreAnimationsEnabled() { return g_AnimationsEnabled; }
+}  // namespace uikit

@@ -1,0 +1,75 @@
+#pragma once
+// A rectangle of the interface: a frame in its superview's points, subviews,
+// a scale from points to pixels and a layer that shows its content. When its
+// size changes, subviews that stretch with it (autoresizing mask) follow and
+// LayoutSubviews runs.
+
+#include <memory>
+#include <vector>
+
+#include "Platform/UIKit/Geometry.h"
+#include "Platform/UIKit/Layer.h"
+
+namespace uikit
+{
+class Window;
+
+enum AutoresizingMask
+{
+    kAutoresizingNone = 0,
+    kAutoresizingFlexibleWidth = 2,
+    kAutoresizingFlexibleHeight = 16,
+};
+
+class View
+{
+public:
+    explicit View(Rect frame = Rect());
+    virtual ~View();
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    Rect GetFrame() const { return m_Frame; }
+    Rect GetBounds() const { return Rect{0.0, 0.0, m_Frame.width, m_Frame.height}; }
+    void SetFrame(Rect frame);
+
+    double GetContentScaleFactor() const { return m_ContentScaleFactor; }
+    void SetContentScaleFactor(double scale) { m_ContentScaleFactor = scale > 0.0 ? scale : 1.0; }
+    int GetAutoresizingMask() const { return m_AutoresizingMask; }
+    void SetAutoresizingMask(int mask) { m_AutoresizingMask = mask; }
+    bool IsMultipleTouchEnabled() const { return m_MultipleTouch; }
+    void SetMultipleTouchEnabled(bool enabled) { m_MultipleTouch = enabled; }
+    bool IsExclusiveTouch() const { return m_ExclusiveTouch; }
+    void SetExclusiveTouch(bool exclusive) { m_ExclusiveTouch = exclusive; }
+
+    // Made on first use by the view's layer factory.
+    Layer& GetLayer();
+    // The factory of this view's layer; the plain layer by default.
+    virtual LayerFactory GetLayerFactory() const;
+
+    // Not owned; a view has at most one superview.
+    void AddSubview(View* view);
+    void RemoveFromSuperview();
+    void BringSubviewToFront(View* view);
+    View* GetSuperview() const { return m_Superview; }
+    const std::vector<View*>& GetSubviews() const { return m_Subviews; }
+    // The window the view is in, or null.
+    virtual Window* GetWindow() const;
+
+    virtual void LayoutSubviews() {}
+
+    // Whether changes are animated (a process-wide switch).
+    static void SetAnimationsEnabled(bool enabled);
+    static bool AreAnimationsEnabled();
+
+private:
+    Rect m_Frame;
+    double m_ContentScaleFactor = 1.0;
+    int m_AutoresizingMask = kAutoresizingNone;
+    bool m_MultipleTouch = false;
+    bool m_ExclusiveTouch = false;
+    std::unique_ptr<Layer> m_Layer;
+    View* m_Superview = nullptr;
+    std::vector<View*> m_Subviews;
+};
+}  // namespace uikit

@@ -1,0 +1,130 @@
+#include "Quillon/source/net/CurlSession.h"
+
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <string>
+
+#include "Quillon/source/net/HttpRequest.h"
+
+namespace net {
+
+namespace {
+
+const size_t MaxIdleHandles = 16;
+const long MaxRedirects = 16;
+
+std::mutex g_trustLock;
+std::string g_extraCAFile;
+
+CURLcode addExtraCAs(CURL*, void* sslContext, void*)
+{
+    const std::string file = getExtraTrustedCAFile();
+    if (!file.empty())
+    {
+        // A file that does not load leaves the system's store alone; the
+        // certificate check then reports the failure.
+        X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+        X509_STORE_load_file(store, file.c_str());
+    }
+    return CURLE_OK;
+}
+
+}
+
+void setExtraTrustedCAFile(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_trustLock);
+    g_extraCAFile = path;
+}
+
+std::string getExtraTrustedCAFile()
+{
+    std::lock_guard<std::mutex> lock(g_trustLock);
+    return g_extraCAFile;
+}
+
+CurlSession& CurlSession::instance()
+{
+    static CurlSession* session = new CurlSession();
+    return *session;
+}
+
+CurlSession::CurlSession()
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    m_share = curl_share_init();
+    if (m_share == nullptr)
+        return;
+    curl_share_setopt(m_share, CURLSHOPT_LOCKFUNC, &CurlSession::lockShare);
+    curl_share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, &CurlSession::unlockShare);
+    curl_share_setopt(m_share, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+}
+
+void CurlSession::lockShare(CURL*, curl_lock_data data, curl_lock_access, void* self)
+{
+    static_cast<CurlSession*>(self)->m_shareLocks[data].lock();
+}
+
+void CurlSession::unlockShare(CURL*, curl_lock_data data, void* self)
+{
+    static_cast<CurlSession*>(self)->m_shareLocks[data].unlock();
+}
+
+CURL* CurlSession::acquireHandle()
+{
+    CURL* handle = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_poolLock);
+        if (!m_idle.empty())
+        {
+            handle = m_idle.back();
+            m_idle.pop_back();
+        }
+    }
+    if (handle == nullptr)
+        handle = curl_easy_init();
+    if (handle == nullptr)
+        return nullptr;
+    // The cookie engine needs its (empty) file named once per exchange; the
+    // share, set after it, makes the engine use the process-wide store.
+    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
+    if (m_share != nullptr)
+        curl_easy_setopt(handle, CURLOPT_SHARE, m_share);
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, MaxRedirects);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    return handle;
+}
+
+void CurlSession::releaseHandle(CURL* handle)
+{
+    // A reset forgets the finished exchange's options and callbacks and keeps
+    // the open connections. The cookie file list is released first: a reset
+    // would drop it without freeing it.
+    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, nullptr);
+    curl_easy_reset(handle);
+    {
+        std::lock_guard<std::mutex> lock(m_poolLock);
+        if (m_idle.size() < MaxIdleHandles)
+        {
+            m_idle.push_back(handle);
+            return;
+        }
+    }
+    curl_easy_cleanup(handle);
+}
+
+void CurlSession::applyTrust(CURL* handle)
+{
+    curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, getExtraTrustedCAFile().empty() ? nullptr : &addExtraCAs);
+}
+
+}

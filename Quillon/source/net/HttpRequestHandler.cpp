@@ -1,0 +1,255 @@
+#include "Quillon/source/net/HttpRequestHandler.h"
+
+#include <cmath>
+#include <ctime>
+
+#include "Quillon/source/net/CookieLine.h"
+#include "Quillon/source/net/CurlSession.h"
+
+namespace net {
+
+namespace {
+
+const char AbortedByCallback[] = "Operation was aborted by a call-back function";
+const char TimedOut[] = "HTTP request did timeout";
+const char ConnectionFailed[] = "The HTTP connection failed";
+const char NoConnection[] = "Unable to create a URL Connection";
+const char HeadersTooLarge[] = "HTTP response headers too large";
+
+bool isBlankText(const std::string& text)
+{
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+std::vector<std::string> cookieLines(CURL* handle, const std::string& url)
+{
+    std::vector<std::string> lines;
+    CookieTarget target;
+    curl_slist* stored = nullptr;
+    if (!cookieTargetFromUrl(url, target) || curl_easy_getinfo(handle, CURLINFO_COOKIELIST, &stored) != CURLE_OK)
+        return lines;
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    for (curl_slist* item = stored; item != nullptr; item = item->next)
+    {
+        std::string line;
+        if (item->data != nullptr && cookieLineForTarget(item->data, target, now, line))
+            lines.push_back(line);
+    }
+    curl_slist_free_all(stored);
+    return lines;
+}
+
+}
+
+HttpRequestHandler::HttpRequestHandler(HttpResponse& response) : m_response(response)
+{
+    m_errorBuffer[0] = '\0';
+}
+
+void HttpRequestHandler::start()
+{
+    m_response.statusCode = 0;
+    m_handle = CurlSession::instance().acquireHandle();
+    if (m_handle == nullptr)
+    {
+        m_errorMessage = NoConnection;
+        return;
+    }
+    curl_slist* lines = headerList();
+    configure(m_handle, lines);
+    finish(curl_easy_perform(m_handle));
+    CurlSession::instance().releaseHandle(m_handle);
+    m_handle = nullptr;
+    curl_slist_free_all(lines);
+    if (m_callbackException)
+        std::rethrow_exception(m_callbackException);
+}
+
+curl_slist* HttpRequestHandler::headerList() const
+{
+    curl_slist* lines = nullptr;
+    for (const auto& header : headers)
+    {
+        // libcurl drops "name:" with nothing after it; "name;" sends it empty.
+        const std::string line = isBlankText(header.second) ? header.first + ";" : header.first + ":" + header.second;
+        lines = curl_slist_append(lines, line.c_str());
+    }
+    if (!cookies.empty())
+    {
+        std::string text;
+        for (const auto& cookie : cookies)
+            text += cookie.first + "=" + cookie.second + "; ";
+        lines = curl_slist_append(lines, ("Cookie: " + text).c_str());
+    }
+    if (headers.count("expect") == 0)
+        lines = curl_slist_append(lines, "Expect:");  // no 100-continue round trip
+    return lines;
+}
+
+void HttpRequestHandler::configure(CURL* handle, curl_slist* lines)
+{
+    // Every option that differs between exchanges is set here, since pooled
+    // handles keep what the last exchange set.
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(timeoutMilliseconds)));
+    CurlSession::applyTrust(handle);
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, lines);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, m_errorBuffer);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &HttpRequestHandler::onHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &HttpRequestHandler::onData);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+
+    const bool withBody = (requestType == 1 || requestType == 2) && data != nullptr;
+    if (withBody)
+    {
+        curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(data->size()));
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, data->data());
+    }
+    else
+    {
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    }
+    const char* method = requestType == 2 ? "PUT" : requestType == 3 ? "DELETE" : nullptr;
+    curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method);
+}
+
+size_t HttpRequestHandler::onHeader(char* data, size_t size, size_t count, void* self)
+{
+    HttpRequestHandler& handler = *static_cast<HttpRequestHandler*>(self);
+    const size_t length = size * count;
+    try
+    {
+        switch (handler.m_headerReader.take(data, length))
+        {
+        case ResponseHeaderReader::StatusLine:
+            handler.beginResponse();
+            break;
+        case ResponseHeaderReader::TooLarge:
+            handler.abort(HeadersTooLarge);
+            return 0;
+        default:
+            break;
+        }
+        return length;
+    }
+    catch (...)
+    {
+        handler.m_callbackException = std::current_exception();
+        handler.abort(AbortedByCallback);
+        return 0;
+    }
+}
+
+size_t HttpRequestHandler::onData(char* data, size_t size, size_t count, void* self)
+{
+    HttpRequestHandler& handler = *static_cast<HttpRequestHandler*>(self);
+    try
+    {
+        return handler.takeData(data, size * count);
+    }
+    catch (...)
+    {
+        handler.m_callbackException = std::current_exception();
+        handler.abort(AbortedByCallback);
+        return 0;
+    }
+}
+
+void HttpRequestHandler::beginResponse()
+{
+    m_responsePending = true;
+    m_downloadedSize = 0;
+    m_response.body.clear();
+}
+
+bool HttpRequestHandler::deliverResponse()
+{
+    m_responsePending = false;
+    long code = 0;
+    char* effectiveUrl = nullptr;
+    curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &code);
+    curl_easy_getinfo(m_handle, CURLINFO_EFFECTIVE_URL, &effectiveUrl);
+    m_response.statusCode = static_cast<int32_t>(code);
+    m_response.url = effectiveUrl != nullptr ? effectiveUrl : url;
+    m_response.headers = m_headerReader.getLines();
+    m_response.cookies = cookieLines(m_handle, m_response.url);
+    if (!writeHeaderFunction)
+        return true;
+    for (const std::string& line : m_headerReader.takeLines())
+    {
+        if (writeHeaderFunction(line.data(), line.size()) != line.size())
+        {
+            abort(AbortedByCallback);
+            return false;
+        }
+    }
+    m_response.headers.clear();
+    return true;
+}
+
+size_t HttpRequestHandler::takeData(const char* bytes, size_t length)
+{
+    if (length == 0)
+        return 0;
+    if (m_responsePending && !deliverResponse())
+        return 0;
+    m_downloadedSize += length;
+    if (writeFunction)
+    {
+        if (writeFunction(bytes, length) != length)
+        {
+            abort(AbortedByCallback);
+            return 0;
+        }
+    }
+    else
+    {
+        m_response.body.append(bytes, length);
+    }
+    const double received = static_cast<double>(m_downloadedSize);
+    const double chunk = static_cast<double>(length);
+    if (progressFunction && !progressFunction(received, received, chunk, chunk))
+    {
+        abort(AbortedByCallback);
+        return 0;
+    }
+    return length;
+}
+
+void HttpRequestHandler::abort(const std::string& message)
+{
+    if (m_abortMessage.empty())
+        m_abortMessage = message;
+}
+
+void HttpRequestHandler::finish(CURLcode code)
+{
+    if (m_abortMessage.empty() && code == CURLE_OK && m_responsePending)
+    {
+        try
+        {
+            deliverResponse();
+        }
+        catch (...)
+        {
+            m_callbackException = std::current_exception();
+            abort(AbortedByCallback);
+        }
+    }
+    if (!m_abortMessage.empty())
+        m_errorMessage = m_abortMessage;
+    else if (code == CURLE_OPERATION_TIMEDOUT)
+        m_errorMessage = TimedOut;
+    else if (code != CURLE_OK && m_errorBuffer[0] != '\0')
+        m_errorMessage = m_errorBuffer;
+    else if (code != CURLE_OK)
+        m_errorMessage = curl_easy_strerror(code);
+    if (!m_errorMessage.empty())
+        m_response.statusCode = 0;
+    else if (m_response.statusCode == 0)
+        m_errorMessage = ConnectionFailed;
+}
+
+}

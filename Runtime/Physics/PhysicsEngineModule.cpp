@@ -1,0 +1,21 @@
+#include "Runtime/Physics/PhysicsEngineModule.h"
+
+#include "Platform/Physics3D/Bullet/BulletPhysics.h"
+#include "Platform/Physics3D/PhysicsSDK.h"
+#include "Runtime/Physics/PhysicsClasses.h"
+
+namespace physicsenginemodule_detail
+{
+void RegisterPhysicsModuleClasses()
+{
+    if (physics3d::GetPhysicsSDKFactory() == nullptr)
+        physics3d::SetPhysicsSDKFactory(&physics3d::CreateBulletPhysicsSDK);
+    RegisterPhysicsClasses();
+}
+}  // namespace physicsenginemodule_detail
+
+const EngineModule& GetPhysicsEngineModule()
+{
+    static const EngineModule s_Module{"Physics", &physicsenginemodule_detail::RegisterPhysicsModuleClasses, nullptr};
+    return s_Module;
+}

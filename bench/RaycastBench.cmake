@@ -1,0 +1,1 @@
+engine_benchmark(RaycastBench DEPS runtime_physics platform_physics3d_bullet)

@@ -1,0 +1,122 @@
+// One Update pass over 10,000 script behaviours whose Update is empty, each on its own game object,
+// against the same pass over 10,000 engine behaviours whose Update is an empty C++ virtual, made
+// between game objects in the same way (so that both walk objects spread alike in memory): the
+// cost of calling script code.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdarg>
+#include <vector>
+
+#include "Runtime/Core/Log.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "ScriptApi/Core/MonoBehaviour.h"
+#include "TestSupport/Scripting/ScriptingEngine.h"
+
+namespace benchscripts
+{
+class EmptyScript : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(EmptyScript, ZelvoEngine::MonoBehaviour)
+public:
+    void Update() { benchmark::ClobberMemory(); }
+};
+}  // namespace benchscripts
+
+MANAGED_REGISTER(benchscripts::EmptyScript, "BenchScripts.dll", "", "EmptyScript")
+{
+    MANAGED_METHOD(Update);
+}
+
+namespace
+{
+constexpr int kBehaviourCount = 10000;
+
+class EmptyBehaviour : public Behaviour
+{
+public:
+    explicit EmptyBehaviour(MemoryLabel label) : Behaviour(label), node(this) {}
+    void Update() override { benchmark::ClobberMemory(); }
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+    BehaviourListNode node;
+};
+
+int QuietConsole(int, const char*, va_list)
+{
+    return 0;
+}
+
+// The engine as far as script behaviours need it, with the bench's script assembly loaded.
+void StartEngineOnce()
+{
+    static bool s_Started = [] {
+        SetConsolePrintHook(&QuietConsole);
+        StartScriptingEngineOnce();
+        SetScriptAssemblyLoader("BenchScripts.dll", [] {
+            benchscripts::EmptyScript::StaticClass();
+            return managed::Image::Get("BenchScripts.dll");
+        });
+        SetManagerInContext(ManagerContext::kDelayedCallManager, CreateManagerFromCode(kDelayedCallManagerClassID));
+        CreateScriptManager({kEngineAssemblyName, "BenchScripts.dll"});
+        SetConsolePrintHook(nullptr);
+        return true;
+    }();
+    (void)s_Started;
+}
+
+void BM_ScriptBehaviourUpdatePass(benchmark::State& state)
+{
+    StartEngineOnce();
+    std::vector<int> gameObjects;
+    for (int i = 0; i < kBehaviourCount; ++i)
+    {
+        GameObject& gameObject = CreateGameObjectWithComponents("Script", {"Transform"});
+        AddComponentByScriptClass(gameObject, kMonoBehaviourClassID, ToScriptingClass(benchscripts::EmptyScript::StaticClass()),
+                                  nullptr);
+        gameObjects.push_back(gameObject.GetInstanceID());
+    }
+    BehaviourManager& manager = GetBehaviourManager();
+    manager.Update();  // each behaviour's Start runs before its first update
+    for (auto _ : state)
+        manager.Update();
+    state.SetItemsProcessed(state.iterations() * kBehaviourCount);
+    for (int id : gameObjects)
+        DestroyObjectHighLevel(Object::IDToPointer(id), true);
+}
+
+void BM_NativeBehaviourUpdatePass(benchmark::State& state)
+{
+    StartEngineOnce();
+    BehaviourManager manager;
+    std::vector<EmptyBehaviour*> behaviours;
+    std::vector<int> gameObjects;
+    for (int i = 0; i < kBehaviourCount; ++i)
+    {
+        gameObjects.push_back(CreateGameObjectWithComponents("Native", {"Transform"}).GetInstanceID());
+        EmptyBehaviour* behaviour = NewObjectOfClass<EmptyBehaviour>(kMemBaseObject);
+        manager.AddBehaviour(behaviour->node, 0);
+        behaviours.push_back(behaviour);
+    }
+    manager.Update();
+    for (auto _ : state)
+        manager.Update();
+    state.SetItemsProcessed(state.iterations() * kBehaviourCount);
+    for (EmptyBehaviour* behaviour : behaviours)
+        DeleteObjectMemory(behaviour);
+    for (int id : gameObjects)
+        DestroyObjectHighLevel(Object::IDToPointer(id), true);
+}
+
+BENCHMARK(BM_NativeBehaviourUpdatePass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptBehaviourUpdatePass)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+BENCHMARK_MAIN();

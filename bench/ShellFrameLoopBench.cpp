@@ -1,0 +1,246 @@
+// Frames per second of the shell's empty frame loop, headless: the demo level
+// (a camera that clears the screen) run by the application, its display link
+// unpaced, each frame a whole player loop presented through the drawable layer
+// (read back, as headless presents are). Against the floor: a bare EGL loop
+// that clears a pbuffer of the same size, swaps and waits for the renderer,
+// and the same loop with the read-back a headless present makes. Times are
+// wall-clock: the software renderer works on threads of its own.
+
+#include <benchmark/benchmark.h>
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/EngineCalls.h"
+#include "Classes/ShellMain.h"
+#include "Classes/ShellState.h"
+#include "Classes/UI/ZelvoView.h"
+#include "Classes/ZelvoAppController.h"
+#include "Platform/GLES/DrawableLayer.h"
+#include "Platform/UIKit/ApplicationFolders.h"
+#include "Platform/UIKit/Bundle.h"
+#include "Platform/UIKit/HeadlessBackend.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Files/DirectoryUtilities.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Player/ClassRegistration.h"
+#include "tools/RenderingStandIn/ClearScreenRendering.h"
+#include "tools/SceneCompiler/SceneCompiler.h"
+
+namespace
+{
+constexpr int kWidth = 960;
+constexpr int kHeight = 640;
+
+int Quiet(int, const char*, va_list) { return 0; }
+
+double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+// The demo's bundle, compiled once into a temporary folder.
+std::string MakeBundle()
+{
+    const std::string path = "/tmp/shell-frame-loop-bench-" + std::to_string(getpid());
+    RegisterAllClasses();
+    CallClassRegisterCallbacks();
+    CallClassInitCallbacks();
+    std::string error;
+    if (!CompileSceneFile(DEMO_DESCRIPTION, path + "/Data", error))
+        std::fprintf(stderr, "%s\n", error.c_str());
+    CallClassCleanupCallbacks();
+    return path;
+}
+
+// The player started headless on the demo, its frames driven by the benchmark.
+class HeadlessShell
+{
+public:
+    HeadlessShell() : m_Backend(Options())
+    {
+        static const char* const kArguments[] = {"bench"};
+        InstallRenderingStandIns();
+        uikit::SetApplicationHome(m_Home);
+        PrepareShellProcess(1, kArguments);
+        SetConsolePrintHook(Quiet);
+        m_Bundle = MakeBundle();
+        uikit::Bundle::Main().SetPath(m_Bundle);
+        std::string error;
+        m_Backend.Start(error);
+        m_Controller = std::make_unique<ZelvoAppController>(m_Engine);
+        m_Application = std::make_unique<uikit::Application>(m_Backend, *m_Controller);
+        m_Application->Launch();
+        while (!GetShellState().engineReady && !m_Application->HasEnded())
+            m_Application->GetRunLoop().RunOnce();
+        m_Layer = dynamic_cast<gles::DrawableLayer*>(&m_Controller->GetZelvoView()->GetLayer());
+    }
+
+    ~HeadlessShell()
+    {
+        m_Application->Terminate();
+        m_Application.reset();
+        m_Controller.reset();
+        m_Backend.Stop();
+        DeleteFileOrDirectory(m_Bundle);
+        DeleteFileOrDirectory(m_Home);
+    }
+
+    bool IsRunning() const { return m_Layer != nullptr && !m_Application->HasEnded(); }
+
+    // Turns the run loop until one more frame was presented.
+    void PresentOneFrame()
+    {
+        const uint64_t target = m_Layer->GetPresentCount() + 1;
+        while (m_Layer->GetPresentCount() < target && !m_Application->HasEnded())
+            m_Application->GetRunLoop().RunOnce();
+    }
+
+    int Width() const { return m_Layer->GetDrawableWidth(); }
+
+private:
+    static uikit::HeadlessBackend::Options Options()
+    {
+        uikit::HeadlessBackend::Options options;
+        options.handleSignals = false;
+        return options;
+    }
+
+    std::string m_Home = "/tmp/shell-frame-loop-bench-home-" + std::to_string(getpid());
+    std::string m_Bundle;
+    uikit::HeadlessBackend m_Backend;
+    PlayerEngineCalls m_Engine;
+    std::unique_ptr<ZelvoAppController> m_Controller;
+    std::unique_ptr<uikit::Application> m_Application;
+    gles::DrawableLayer* m_Layer = nullptr;
+};
+
+// Started on the first run of its benchmark, ended after the last.
+std::unique_ptr<HeadlessShell>& Shell()
+{
+    static std::unique_ptr<HeadlessShell> shell;
+    return shell;
+}
+
+void BM_ShellEmptyFrameLoop(benchmark::State& state)
+{
+    if (!Shell())
+        Shell() = std::make_unique<HeadlessShell>();
+    HeadlessShell& shell = *Shell();
+    if (!shell.IsRunning() || shell.Width() != kWidth)
+    {
+        state.SkipWithError("the headless player did not start at 960 by 640");
+        return;
+    }
+    for (auto _ : state)
+        shell.PresentOneFrame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// A bare EGL pbuffer of the frame's size with a context on it.
+class BareEGL
+{
+public:
+    BareEGL()
+    {
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        m_Display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (m_Display == EGL_NO_DISPLAY || !eglInitialize(m_Display, nullptr, nullptr))
+            return;
+        eglBindAPI(EGL_OPENGL_ES_API);
+        const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+                                           EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                                           EGL_NONE};
+        EGLConfig config = nullptr;
+        EGLint count = 0;
+        if (!eglChooseConfig(m_Display, configAttributes, &config, 1, &count) || count < 1)
+            return;
+        const EGLint size[] = {EGL_WIDTH, kWidth, EGL_HEIGHT, kHeight, EGL_NONE};
+        m_Surface = eglCreatePbufferSurface(m_Display, config, size);
+        const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+        m_Context = eglCreateContext(m_Display, config, EGL_NO_CONTEXT, contextAttributes);
+    }
+    ~BareEGL()
+    {
+        eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (m_Context != EGL_NO_CONTEXT)
+            eglDestroyContext(m_Display, m_Context);
+        if (m_Surface != EGL_NO_SURFACE)
+            eglDestroySurface(m_Display, m_Surface);
+    }
+    bool MakeCurrent()
+    {
+        return m_Surface != EGL_NO_SURFACE && m_Context != EGL_NO_CONTEXT &&
+               eglMakeCurrent(m_Display, m_Surface, m_Surface, m_Context);
+    }
+    void Swap() { eglSwapBuffers(m_Display, m_Surface); }
+
+private:
+    EGLDisplay m_Display = EGL_NO_DISPLAY;
+    EGLSurface m_Surface = EGL_NO_SURFACE;
+    EGLContext m_Context = EGL_NO_CONTEXT;
+};
+
+void RunBareLoop(benchmark::State& state, bool readBack)
+{
+    BareEGL egl;
+    if (!egl.MakeCurrent())
+    {
+        state.SkipWithError("no EGL pbuffer");
+        return;
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+    int frame = 0;
+    for (auto _ : state)
+    {
+        glClearColor(0.2f, 0.45f, (frame++ & 1) ? 0.8f : 0.7f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (readBack)
+            glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        egl.Swap();
+        // A frame counts once the renderer has done it, as the shell's read-back waits for it.
+        glFinish();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_BareEGLClearAndSwap(benchmark::State& state) { RunBareLoop(state, false); }
+void BM_BareEGLClearReadBackAndSwap(benchmark::State& state) { RunBareLoop(state, true); }
+}  // namespace
+
+BENCHMARK(BM_BareEGLClearAndSwap)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Minimum)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareEGLClearReadBackAndSwap)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Minimum)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ShellEmptyFrameLoop)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Minimum)
+    ->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    Shell().reset();
+    benchmark::Shutdown();
+    return 0;
+}
