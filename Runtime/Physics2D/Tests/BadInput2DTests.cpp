@@ -22,17 +22,6 @@ namespace
 {
 class BadInput2DTest : public Physics2DTest
 {
-protected:
-    PolygonCollider2D& PolygonWithPaths(const std::vector<std::vector<Vector2f>>& paths)
-    {
-        GameObject& gameObject = Create("polygon", {"PolygonCollider2D"});
-        PolygonCollider2D& collider = Get<PolygonCollider2D>(gameObject);
-        collider.GetPolygon().SetPathCount(static_cast<int>(paths.size()));
-        for (size_t i = 0; i < paths.size(); ++i)
-            collider.GetPolygon().SetPath(static_cast<int>(i), paths[i].data(), static_cast<int>(paths[i].size()));
-        collider.AwakeFromLoad(kDefaultAwakeFromLoad);
-        return collider;
-    }
 };
 
 TEST_F(BadInput2DTest, PolygonTestRefusesWhatBox2DWouldLoseAndKeepsTheRest)

@@ -74,16 +74,6 @@ protected:
         TransformOf(child).SetLocalPosition(localPosition);
         return child;
     }
-    PolygonCollider2D& PolygonWithPaths(const std::vector<std::vector<Vector2f>>& paths)
-    {
-        GameObject& gameObject = Create("polygon", {"PolygonCollider2D"});
-        PolygonCollider2D& collider = Get<PolygonCollider2D>(gameObject);
-        collider.GetPolygon().SetPathCount(static_cast<int>(paths.size()));
-        for (size_t i = 0; i < paths.size(); ++i)
-            collider.GetPolygon().SetPath(static_cast<int>(i), paths[i].data(), static_cast<int>(paths[i].size()));
-        collider.AwakeFromLoad(kDefaultAwakeFromLoad);
-        return collider;
-    }
 };
 
 TEST_F(Collider2DTest, ColliderWithoutABodyLiesOnTheGroundInWorldSpace)

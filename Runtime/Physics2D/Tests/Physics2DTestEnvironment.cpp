@@ -17,6 +17,7 @@
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DState.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Serialize/MemorySerialization.h"
 #include "Runtime/Settings/TimeManager.h"
 
@@ -168,6 +169,17 @@ GameObject& Physics2DTest::Create(const char* name, std::initializer_list<const 
 Transform& Physics2DTest::TransformOf(GameObject& gameObject)
 {
     return *static_cast<Transform*>(gameObject.QueryTransform());
+}
+
+PolygonCollider2D& Physics2DTest::PolygonWithPaths(const std::vector<std::vector<Vector2f>>& paths)
+{
+    GameObject& gameObject = Create("polygon", {"PolygonCollider2D"});
+    PolygonCollider2D& collider = Get<PolygonCollider2D>(gameObject);
+    collider.GetPolygon().SetPathCount(static_cast<int>(paths.size()));
+    for (size_t i = 0; i < paths.size(); ++i)
+        collider.GetPolygon().SetPath(static_cast<int>(i), paths[i].data(), static_cast<int>(paths[i].size()));
+    collider.AwakeFromLoad(kDefaultAwakeFromLoad);
+    return collider;
 }
 
 void Physics2DTest::Step(int count, float fixedDeltaTime)

@@ -19,6 +19,7 @@
 
 class GameObject;
 class Physics2DManager;
+class PolygonCollider2D;
 class Physics2DSettings;
 class Transform;
 class b2World;
@@ -86,6 +87,8 @@ protected:
         return *static_cast<T*>(gameObject.QueryComponentDerivedFrom(T::kClassID));
     }
     static Transform& TransformOf(GameObject& gameObject);
+    // A polygon collider on a new game object at the origin with these paths.
+    PolygonCollider2D& PolygonWithPaths(const std::vector<std::vector<Vector2f>>& paths);
     // Fixed steps of the manager.
     void Step(int count = 1, float fixedDeltaTime = 0.02f);
     Physics2DManager& Manager();
