@@ -1,25 +1,77 @@
 #include "ScriptApi/Core/ScriptApiCore.h"
 
+#include "ScriptApi/Core/AttributeHelperEngine.h"
 #include "ScriptApi/Core/Component.h"
+#include "ScriptApi/Core/ComponentClasses.h"
+#include "ScriptApi/Core/EngineAttributes.h"
+#include "ScriptApi/Core/EngineReferenceException.h"
+#include "ScriptApi/Core/HideFlags.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Core/ScriptableObject.h"
+#include "ScriptApi/Core/SendMessageOptions.h"
+#include "ScriptApi/Core/SetupCoroutine.h"
+#include "ScriptApi/Core/Space.h"
+#include "ScriptApi/Core/StackTraceUtility.h"
+#include "ScriptApi/Core/RectTransform.h"
+#include "ScriptApi/Core/Time.h"
+#include "ScriptApi/Core/TransformChildEnumerator.h"
 #include "ScriptApi/Core/YieldInstructions.h"
+#include "ScriptApi/Core/ZelvoException.h"
+#include "ScriptApi/Math/MathLibrary.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiCoreClasses()
 {
+    using namespace ZelvoEngine;
     static const std::vector<managed::Class*> s_Classes = {
-        ZelvoEngine::Object::StaticClass(),           ZelvoEngine::Component::StaticClass(),
-        ZelvoEngine::Behaviour::StaticClass(),        ZelvoEngine::MonoBehaviour::StaticClass(),
-        ZelvoEngine::ScriptableObject::StaticClass(), ZelvoEngine::WaitInstruction::StaticClass(),
-        ZelvoEngine::WaitForSeconds::StaticClass(),   ZelvoEngine::WaitForFixedUpdate::StaticClass(),
-        ZelvoEngine::WaitForEndOfFrame::StaticClass(), ZelvoEngine::Coroutine::StaticClass(),
-        ZelvoEngine::AsyncOperation::StaticClass(),
+        ZelvoEngine::Object::StaticClass(),
+        Component::StaticClass(),
+        Behaviour::StaticClass(),
+        GameObject::StaticClass(),
+        Transform::StaticClass(),
+        TransformChildEnumerator::StaticClass(),
+        RectTransform::StaticClass(),
+        Rigidbody::StaticClass(),
+        Camera::StaticClass(),
+        Animation::StaticClass(),
+        Renderer::StaticClass(),
+        AudioSource::StaticClass(),
+        GUIElement::StaticClass(),
+        GUIText::StaticClass(),
+        GUITexture::StaticClass(),
+        Collider::StaticClass(),
+        ParticleSystem::StaticClass(),
+        MonoBehaviour::StaticClass(),
+        ScriptableObject::StaticClass(),
+        WaitInstruction::StaticClass(),
+        WaitForSeconds::StaticClass(),
+        WaitForFixedUpdate::StaticClass(),
+        WaitForEndOfFrame::StaticClass(),
+        Coroutine::StaticClass(),
+        AsyncOperation::StaticClass(),
+        managed::ClassOf<HideFlags>(),
+        managed::ClassOf<SendMessageOptions>(),
+        managed::ClassOf<Space>(),
+        ZelvoException::StaticClass(),
+        EngineReferenceException::StaticClass(),
+        StackTraceUtility::StaticClass(),
+        SetupCoroutine::StaticClass(),
+        AttributeHelperEngine::StaticClass(),
+        Time::StaticClass(),
+        DisallowMultipleInclusionAttribute::StaticClass(),
+        RequiredComponentsAttribute::StaticClass(),
+        EditorScriptAttribute::StaticClass(),
+        ComponentMenuPathAttribute::StaticClass(),
+        ActionMenuLabelAttribute::StaticClass(),
+        InternalCallMemberAttribute::StaticClass(),
+        HiddenFromDocumentationAttribute::StaticClass(),
+        WrittenByHandAttribute::StaticClass(),
     };
     return s_Classes;
 }
 
 managed::Image* OpenEngineAssembly()
 {
+    ZelvoEngine::RegisterMathLibrary();
     RegisterScriptApiCoreClasses();
     return managed::Image::Get(ZelvoEngine::kEngineImage);
 }

@@ -12,6 +12,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "ScriptApi/Core/Component.h"
 #include "ScriptApi/Core/ScriptableObject.h"
+#include "ScriptApi/Core/Transform.h"
 
 using namespace bridgetest;
 
@@ -60,10 +61,11 @@ TEST_F(MonoManagerTest, EngineClassesMapToTheScriptClassOfTheirNameOrOfTheirNear
     MonoManager& manager = GetMonoManager();
     ASSERT_EQ(&manager, m_Manager);
     EXPECT_EQ(manager.GetScriptingClassForClassID(kMonoBehaviourClassID), ZelvoEngine::MonoBehaviour::StaticClass());
-    // No script class of its own: the nearest base's, and it is no key of the reverse table.
-    EXPECT_EQ(manager.GetScriptingClassForClassID(kTransformClassID), ZelvoEngine::Component::StaticClass());
+    EXPECT_EQ(manager.GetScriptingClassForClassID(kTransformClassID), ZelvoEngine::Transform::StaticClass());
     EXPECT_EQ(manager.GetClassIDForScriptingClass(ZelvoEngine::Component::StaticClass()), kComponentClassID);
+    // No script class of its own: the nearest base's, and it is no key of the reverse table.
     EXPECT_EQ(manager.GetScriptingClassForClassID(kDelayedCallManagerClassID), ZelvoEngine::Object::StaticClass());
+    EXPECT_EQ(manager.GetClassIDForScriptingClass(ZelvoEngine::Object::StaticClass()), kObjectClassID);
     // Found in "ZelvoEngine.Audio"; a class of an engine name that is no engine object is passed over.
     EXPECT_EQ(manager.GetScriptingClassForClassID(kTextAssetClassID), AudioTextAsset::StaticClass());
     EXPECT_EQ(manager.GetScriptingClassForClassID(kMonoScriptClassID), AudioTextAsset::StaticClass());
@@ -79,9 +81,32 @@ TEST_F(MonoManagerTest, EngineClassesMapToTheScriptClassOfTheirNameOrOfTheirNear
 TEST_F(MonoManagerTest, CommonClassesLogWhatIsMissingUnlessItIsSilent)
 {
     m_Manager->FillCommonClasses();
-    EXPECT_EQ(m_Log.CountContaining("Unable to find type [ZelvoEngine.dll]ZelvoEngine.Vector2"), 1u);
+    // The engine image grows as script classes land: what it lacks is logged once, what it has is not.
+    managed::Image* engine = managed::Image::Get(kEngineAssemblyName);
+    struct Wanted
+    {
+        const char* className;
+        const char* method;  // null: the class itself
+    };
+    const Wanted wanted[] = {{"Vector2", nullptr},
+                             {"Display", nullptr},
+                             {"Camera", nullptr},
+                             {"StackTraceUtility", "SetProjectFolder"},
+                             {"Application", "CallLogCallback"},
+                             {"Event", "Internal_MakeMasterEventCurrent"}};
+    for (const Wanted& w : wanted)
+    {
+        managed::Class* klass = engine->FindClass("ZelvoEngine", w.className);
+        std::string text = std::string("Unable to find type [ZelvoEngine.dll]ZelvoEngine.") + w.className;
+        bool present = klass != nullptr;
+        if (w.method != nullptr)
+        {
+            text = std::string("Unable to find method ") + w.method + " in [ZelvoEngine.dll]ZelvoEngine." + w.className;
+            present = present && klass->FindMethod(w.method) != nullptr;
+        }
+        EXPECT_EQ(m_Log.CountContaining(text), present ? 0u : 1u) << text;
+    }
     EXPECT_FALSE(m_Log.Contains("RaycastHit"));
-    EXPECT_TRUE(m_Log.Contains("Unable to find method SetProjectFolder in [ZelvoEngine.dll]ZelvoEngine.StackTraceUtility"));
     const CommonScriptingClasses& common = m_Manager->GetCommonClasses();
     EXPECT_EQ(common.monoBehaviour, ZelvoEngine::MonoBehaviour::StaticClass());
     EXPECT_EQ(common.waitForSeconds, ZelvoEngine::WaitForSeconds::StaticClass());
