@@ -1,4 +1,3 @@
 #include "ScriptApi/Core/Component.h"
 
 MANAGED_REGISTER(ZelvoEngine::Component, ZelvoEngine::kEngineImage, "ZelvoEngine", "Component") {}
-MANAGED_REGISTER(ZelvoEngine::Behaviour, ZelvoEngine::kEngineImage, "ZelvoEngine", "Behaviour") {}

@@ -1,6 +1,6 @@
 #pragma once
-// ZelvoEngine.Component and ZelvoEngine.Behaviour: proxies of engine components; the engine
-// scripting API adds their members.
+// ZelvoEngine.Component: the proxy of an engine component; the engine scripting API adds its
+// members.
 #include "ScriptApi/Core/Object.h"
 
 namespace ZelvoEngine
@@ -8,10 +8,5 @@ namespace ZelvoEngine
 class Component : public Object
 {
     MANAGED_CLASS(Component, Object)
-};
-
-class Behaviour : public Component
-{
-    MANAGED_CLASS(Behaviour, Component)
 };
 }  // namespace ZelvoEngine

@@ -1,6 +1,9 @@
 #include "ScriptApi/Core/ScriptApiCore.h"
 
+#include "ScriptApi/Core/AttributeHelperEngine.h"
+#include "ScriptApi/Core/Behaviour.h"
 #include "ScriptApi/Core/Component.h"
+#include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/EngineAttributes.h"
 #include "ScriptApi/Core/EngineReferenceException.h"
 #include "ScriptApi/Core/HideFlags.h"
@@ -37,6 +40,8 @@ const std::vector<managed::Class*>& RegisterScriptApiCoreClasses()
         EngineReferenceException::StaticClass(),
         StackTraceUtility::StaticClass(),
         SetupCoroutine::StaticClass(),
+        AttributeHelperEngine::StaticClass(),
+        Debug::StaticClass(),
         Time::StaticClass(),
         DisallowMultipleInclusionAttribute::StaticClass(),
         RequiredComponentsAttribute::StaticClass(),
