@@ -2,7 +2,7 @@
 // Component classes that the accessors of GameObject and Component return. They are declared here,
 // registered under the engine's class names, so that the accessors are typed; the classes' own
 // members come with the parts of the API that use them.
-#include "ScriptApi/Core/Component.h"
+#include "ScriptApi/Core/Behaviour.h"
 
 namespace ZelvoEngine
 {

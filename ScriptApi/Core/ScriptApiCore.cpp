@@ -3,6 +3,8 @@
 #include "ScriptApi/Core/AttributeHelperEngine.h"
 #include "ScriptApi/Core/Component.h"
 #include "ScriptApi/Core/ComponentClasses.h"
+#include "ScriptApi/Core/Behaviour.h"
+#include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/EngineAttributes.h"
 #include "ScriptApi/Core/EngineReferenceException.h"
 #include "ScriptApi/Core/HideFlags.h"
@@ -56,6 +58,7 @@ const std::vector<managed::Class*>& RegisterScriptApiCoreClasses()
         StackTraceUtility::StaticClass(),
         SetupCoroutine::StaticClass(),
         AttributeHelperEngine::StaticClass(),
+        Debug::StaticClass(),
         Time::StaticClass(),
         DisallowMultipleInclusionAttribute::StaticClass(),
         RequiredComponentsAttribute::StaticClass(),
