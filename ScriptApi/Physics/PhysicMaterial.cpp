@@ -1,0 +1,3 @@
+#include "ScriptApi/Physics/PhysicMaterial.h"
+
+MANAGED_REGISTER(ZelvoEngine::PhysicMaterial, ZelvoEngine::kEngineImage, "ZelvoEngine", "PhysicMaterial") {}

@@ -1,0 +1,28 @@
+#include "ScriptApi/Physics/RaycastHit.h"
+
+#include "Runtime/Mono/MonoManager.h"
+#include "ScriptApi/Physics/Collider.h"
+#include "ScriptApi/Physics/Rigidbody.h"
+
+MANAGED_REGISTER(ZelvoEngine::RaycastHit, kEngineAssemblyName, "ZelvoEngine", "RaycastHit")
+{
+    MANAGED_FIELD(m_Point).Private();
+    MANAGED_FIELD(m_Normal).Private();
+    MANAGED_FIELD(m_FaceID).Private();
+    MANAGED_FIELD(m_Distance).Private();
+    MANAGED_FIELD(m_UV).Private();
+    MANAGED_FIELD(m_Collider).Private();
+    MANAGED_METHOD(get_point);
+    MANAGED_METHOD(get_normal);
+    MANAGED_METHOD(get_distance);
+    MANAGED_METHOD(get_collider);
+    MANAGED_METHOD(get_rigidbody);
+}
+
+namespace ZelvoEngine
+{
+managed::Ref<Rigidbody> RaycastHit::get_rigidbody() const
+{
+    return m_Collider ? m_Collider->get_attachedRigidbody() : managed::Ref<Rigidbody>();
+}
+}  // namespace ZelvoEngine
