@@ -22,7 +22,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "ScriptApi/Core/ScriptApiCore.h"
-#include "ScriptApi/Physics/Rigidbody.h"
+#include "ScriptApi/Core/Rigidbody.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 

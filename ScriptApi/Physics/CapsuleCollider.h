@@ -3,7 +3,7 @@
 // Every member is an internal call into the engine collider.
 #include <cstdint>
 
-#include "ScriptApi/Physics/Collider.h"
+#include "ScriptApi/Core/Collider.h"
 
 namespace ZelvoEngine
 {

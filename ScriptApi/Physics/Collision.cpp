@@ -2,8 +2,8 @@
 
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Physics/ScriptingPhysicsRecords.h"
-#include "ScriptApi/Physics/Collider.h"
-#include "ScriptApi/Physics/Rigidbody.h"
+#include "ScriptApi/Core/Collider.h"
+#include "ScriptApi/Core/Rigidbody.h"
 
 
 MANAGED_REGISTER(ZelvoEngine::Collision, kEngineAssemblyName, "ZelvoEngine", "Collision")

@@ -4,7 +4,7 @@
 // change one and assign it back.
 #include "ScriptApi/Physics/Joint.h"
 #include "ScriptApi/Physics/JointValues.h"
-#include "ScriptApi/Physics/PhysicsEnums.h"
+#include "ScriptApi/Core/PhysicsEnums.h"
 
 namespace ZelvoEngine
 {

@@ -4,7 +4,7 @@
 
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Physics/ScriptingPhysicsRecords.h"
-#include "ScriptApi/Physics/Collider.h"
+#include "ScriptApi/Core/Collider.h"
 
 static_assert(sizeof(ZelvoEngine::ContactPoint) == sizeof(ScriptingContactPoint) &&
               offsetof(ZelvoEngine::ContactPoint, m_ThisCollider) == offsetof(ScriptingContactPoint, thisCollider) &&

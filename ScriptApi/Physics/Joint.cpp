@@ -2,7 +2,7 @@
 
 #include "Runtime/Mono/InternalCalls.h"
 #include "ScriptApi/Math/EngineValues.h"
-#include "ScriptApi/Physics/Rigidbody.h"
+#include "ScriptApi/Core/Rigidbody.h"
 
 namespace joint_calls
 {

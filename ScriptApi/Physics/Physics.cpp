@@ -5,7 +5,7 @@
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Physics/ScriptingPhysicsRecords.h"
 #include "ScriptApi/Math/EngineValues.h"
-#include "ScriptApi/Physics/Collider.h"
+#include "ScriptApi/Core/Collider.h"
 
 static_assert(sizeof(ZelvoEngine::RaycastHit) == sizeof(ScriptingRaycastHit) &&
               offsetof(ZelvoEngine::RaycastHit, m_FaceID) == offsetof(ScriptingRaycastHit, faceID) &&

@@ -1,8 +1,8 @@
 #include "ScriptApi/Physics/RaycastHit.h"
 
 #include "Runtime/Mono/MonoManager.h"
-#include "ScriptApi/Physics/Collider.h"
-#include "ScriptApi/Physics/Rigidbody.h"
+#include "ScriptApi/Core/Collider.h"
+#include "ScriptApi/Core/Rigidbody.h"
 
 MANAGED_REGISTER(ZelvoEngine::RaycastHit, kEngineAssemblyName, "ZelvoEngine", "RaycastHit")
 {

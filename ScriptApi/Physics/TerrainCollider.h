@@ -1,7 +1,7 @@
 #pragma once
 // ZelvoEngine.TerrainCollider: the collider of a terrain. Its one member, the
 // terrain data setter, is an internal call that the terrain registers.
-#include "ScriptApi/Physics/Collider.h"
+#include "ScriptApi/Core/Collider.h"
 #include "ScriptApi/Physics/TerrainData.h"
 
 namespace ZelvoEngine

@@ -8,7 +8,7 @@
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Physics/Collision.h"
 #include "ScriptApi/Physics/HingeJoint.h"
-#include "ScriptApi/Physics/Rigidbody.h"
+#include "ScriptApi/Core/Rigidbody.h"
 
 namespace scriptphysicstest
 {

@@ -18,7 +18,7 @@
 #include "ScriptApi/Physics/Collision.h"
 #include "ScriptApi/Physics/FixedJoint.h"
 #include "ScriptApi/Physics/HingeJoint.h"
-#include "ScriptApi/Physics/Rigidbody.h"
+#include "ScriptApi/Core/Rigidbody.h"
 #include "ScriptApi/Physics/SphereCollider.h"
 #include "ScriptApi/Physics/Tests/PhysicsTestScripts.h"
 #include "ScriptApi/Physics/Tests/ScriptPhysicsTest.h"

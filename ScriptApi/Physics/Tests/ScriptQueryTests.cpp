@@ -12,7 +12,7 @@
 #include "Runtime/Physics/SphereCollider.h"
 #include "ScriptApi/Physics/BoxCollider.h"
 #include "ScriptApi/Physics/Physics.h"
-#include "ScriptApi/Physics/Rigidbody.h"
+#include "ScriptApi/Core/Rigidbody.h"
 #include "ScriptApi/Physics/SphereCollider.h"
 #include "ScriptApi/Physics/Tests/ScriptPhysicsTest.h"
 

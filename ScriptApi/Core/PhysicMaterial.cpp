@@ -1,3 +1,3 @@
-#include "ScriptApi/Physics/PhysicMaterial.h"
+#include "ScriptApi/Core/PhysicMaterial.h"
 
 MANAGED_REGISTER(ZelvoEngine::PhysicMaterial, ZelvoEngine::kEngineImage, "ZelvoEngine", "PhysicMaterial") {}

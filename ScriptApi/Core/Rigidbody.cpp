@@ -1,4 +1,4 @@
-#include "ScriptApi/Physics/Rigidbody.h"
+#include "ScriptApi/Core/Rigidbody.h"
 
 #include "Runtime/Mono/InternalCalls.h"
 #include "ScriptApi/Math/EngineValues.h"

@@ -1,4 +1,4 @@
-#include "ScriptApi/Physics/PhysicsEnums.h"
+#include "ScriptApi/Core/PhysicsEnums.h"
 
 #include "Platform/Managed/Text/Enum.h"
 #include "Runtime/Mono/MonoManager.h"

@@ -4,7 +4,7 @@
 // use ForceMode.Force.
 #include "ScriptApi/Core/Component.h"
 #include "ScriptApi/Math/Vector3.h"
-#include "ScriptApi/Physics/PhysicsEnums.h"
+#include "ScriptApi/Core/PhysicsEnums.h"
 
 namespace ZelvoEngine
 {

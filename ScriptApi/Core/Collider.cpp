@@ -1,9 +1,9 @@
-#include "ScriptApi/Physics/Collider.h"
+#include "ScriptApi/Core/Collider.h"
 
 #include "Runtime/Mono/InternalCalls.h"
 #include "ScriptApi/Math/EngineValues.h"
-#include "ScriptApi/Physics/PhysicMaterial.h"
-#include "ScriptApi/Physics/Rigidbody.h"
+#include "ScriptApi/Core/PhysicMaterial.h"
+#include "ScriptApi/Core/Rigidbody.h"
 
 namespace collider_calls
 {
