@@ -127,7 +127,7 @@ void Component::GetComponentsForListInternal(managed::Object* searchType, manage
 
 void Component::GetComponentsIntoList(managed::Object* type, managed::Ref<managed::List<managed::Ref<Component>>> results)
 {
-    GetComponentsForListInternal(type, TypeObjectOf<Component>(), false, true, results.Get());
+    GetComponentsForListInternal(type, managed::TypeObjectOf<Component>(), false, true, results.Get());
 }
 
 managed::Ref<managed::String> Component::get_tag() { return s_ComponentGetTag(this); }

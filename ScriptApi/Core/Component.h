@@ -4,6 +4,7 @@
 // missing component is null, never an exception. Every engine call on a component without a game
 // object raises ZelvoException. ZelvoEngine.Behaviour is the base of components that can be enabled.
 #include "Platform/Managed/List.h"
+#include "Platform/Managed/RuntimeType.h"
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Core/SendMessageOptions.h"
 
@@ -20,13 +21,6 @@ class GUIText;
 class GUITexture;
 class Collider;
 class ParticleSystem;
-
-// The System.Type of a script-level class.
-template <class T>
-managed::Object* TypeObjectOf()
-{
-    return managed::ClassOf<T>()->GetSystemType();
-}
 
 class Component : public Object
 {
@@ -72,27 +66,27 @@ public:
     template <class T>
     managed::Ref<T> GetComponent()
     {
-        return managed::As<T>(GetComponent(TypeObjectOf<T>()));  // the strict cast after it cannot fail
+        return managed::As<T>(GetComponent(managed::TypeObjectOf<T>()));  // the strict cast after it cannot fail
     }
     template <class T>
     managed::Ref<T> GetComponentInChildren()
     {
-        return managed::Cast<T>(GetComponentInChildren(TypeObjectOf<T>()));
+        return managed::Cast<T>(GetComponentInChildren(managed::TypeObjectOf<T>()));
     }
     template <class T>
     managed::Ref<T> GetComponentInParent()
     {
-        return managed::Cast<T>(GetComponentInParent(TypeObjectOf<T>()));
+        return managed::Cast<T>(GetComponentInParent(managed::TypeObjectOf<T>()));
     }
     template <class T>
     managed::Ref<managed::Array<managed::Ref<T>>> GetComponents()
     {
-        return CastArray<T>(GetComponentsWithCorrectReturnType(TypeObjectOf<T>()));
+        return CastArray<T>(GetComponentsWithCorrectReturnType(managed::TypeObjectOf<T>()));
     }
     template <class T>
     void GetComponentsIntoList(managed::Ref<managed::List<managed::Ref<T>>> results)
     {
-        GetComponentsForListInternal(TypeObjectOf<T>(), TypeObjectOf<T>(), false, true, results.Get());
+        GetComponentsForListInternal(managed::TypeObjectOf<T>(), managed::TypeObjectOf<T>(), false, true, results.Get());
     }
     // Forwarded to the game object (GameObject.h).
     template <class T>

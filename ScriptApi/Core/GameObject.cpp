@@ -64,7 +64,6 @@ using GameObjectSendWithOptions = void (ZelvoEngine::GameObject::*)(GameObjectRe
 
 MANAGED_REGISTER(ZelvoEngine::GameObject, ZelvoEngine::kEngineImage, "ZelvoEngine", "GameObject")
 {
-    builder.Sealed();
     MANAGED_METHOD(Internal_CreateGameObject);
     MANAGED_METHOD_OVERLOAD(GetComponent, GameObjectGetByType);
     MANAGED_METHOD_OVERLOAD(GetComponent, GameObjectGetByName);

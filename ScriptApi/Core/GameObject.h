@@ -78,42 +78,42 @@ public:
     template <class T>
     managed::Ref<T> GetComponent()
     {
-        return managed::As<T>(GetComponent(TypeObjectOf<T>()));
+        return managed::As<T>(GetComponent(managed::TypeObjectOf<T>()));
     }
     template <class T>
     managed::Ref<T> AddComponent()
     {
-        return managed::As<T>(AddComponent(TypeObjectOf<T>()));
+        return managed::As<T>(AddComponent(managed::TypeObjectOf<T>()));
     }
     template <class T>
     managed::Ref<T> GetComponentInChildren()
     {
-        return managed::As<T>(GetComponentInChildren(TypeObjectOf<T>()));
+        return managed::As<T>(GetComponentInChildren(managed::TypeObjectOf<T>()));
     }
     template <class T>
     managed::Ref<managed::Array<managed::Ref<T>>> GetComponents()
     {
-        return CastArray<T>(GetComponentsInternal(TypeObjectOf<T>(), true, false, true, false));
+        return CastArray<T>(GetComponentsInternal(managed::TypeObjectOf<T>(), true, false, true, false));
     }
     template <class T>
     managed::Ref<managed::Array<managed::Ref<T>>> GetComponentsInChildren(bool includeInactive = false)
     {
-        return CastArray<T>(GetComponentsInternal(TypeObjectOf<T>(), true, true, includeInactive, false));
+        return CastArray<T>(GetComponentsInternal(managed::TypeObjectOf<T>(), true, true, includeInactive, false));
     }
     template <class T>
     void GetComponentsInChildren(bool includeInactive, managed::Ref<managed::List<managed::Ref<T>>> results)
     {
-        GetComponentsForListInternal(TypeObjectOf<T>(), TypeObjectOf<T>(), true, includeInactive, false, results.Get());
+        GetComponentsForListInternal(managed::TypeObjectOf<T>(), managed::TypeObjectOf<T>(), true, includeInactive, false, results.Get());
     }
     template <class T>
     void GetComponentsInParent(bool includeInactive, managed::Ref<managed::List<managed::Ref<T>>> results)
     {
-        GetComponentsForListInternal(TypeObjectOf<T>(), TypeObjectOf<T>(), true, includeInactive, true, results.Get());
+        GetComponentsForListInternal(managed::TypeObjectOf<T>(), managed::TypeObjectOf<T>(), true, includeInactive, true, results.Get());
     }
     template <class T>
     void GetComponentsIntoList(managed::Ref<managed::List<managed::Ref<T>>> results)
     {
-        GetComponentsForListInternal(TypeObjectOf<T>(), TypeObjectOf<T>(), false, true, false, results.Get());
+        GetComponentsForListInternal(managed::TypeObjectOf<T>(), managed::TypeObjectOf<T>(), false, true, false, results.Get());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "ScriptApi/Core/ScriptApiCore.h"
 
+#include "ScriptApi/Core/AttributeHelperEngine.h"
 #include "ScriptApi/Core/Component.h"
 #include "ScriptApi/Core/ComponentClasses.h"
 #include "ScriptApi/Core/PhysicMaterial.h"
@@ -63,6 +64,7 @@ const std::vector<managed::Class*>& RegisterScriptApiCoreClasses()
         EngineReferenceException::StaticClass(),
         StackTraceUtility::StaticClass(),
         SetupCoroutine::StaticClass(),
+        AttributeHelperEngine::StaticClass(),
         Time::StaticClass(),
         DisallowMultipleInclusionAttribute::StaticClass(),
         RequiredComponentsAttribute::StaticClass(),

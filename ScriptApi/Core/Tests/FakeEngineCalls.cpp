@@ -133,6 +133,14 @@ ObjectRef GetComponent(Object* self, Object*)
 }
 ObjectRef ComponentGetComponent(Object* self, Object* type) { return GetComponent(self, type); }
 ObjectRef GetTransform(Object* self) { return Fake().transformOf[Require(self)]; }
+managed::Ref<managed::ArrayBase> GetComponentsInternal(Object* self, Object*, bool useSearchType, bool recursive,
+                                                       bool includeInactive, bool upwards)
+{
+    Require(self);
+    Fake().calls.push_back(std::string("GetComponentsInternal") + (useSearchType ? " typed" : "") +
+                           (recursive ? " recursive" : "") + (includeInactive ? " inactive" : "") + (upwards ? " upwards" : ""));
+    return Fake().foundObjects;
+}
 void CreateGameObject(Object* self, managed::String* name)
 {
     auto* proxy = dynamic_cast<ZelvoEngine::Object*>(self);
@@ -197,6 +205,7 @@ void RegisterOnce()
         RegisterInternalCall("ZelvoEngine.GameObject::GetComponent", &GetComponent);
         RegisterInternalCall("ZelvoEngine.GameObject::get_transform", &GetTransform);
         RegisterInternalCall("ZelvoEngine.GameObject::Internal_CreateGameObject", &CreateGameObject);
+        RegisterInternalCall("ZelvoEngine.GameObject::GetComponentsInternal", &GetComponentsInternal);
         RegisterInternalCall("ZelvoEngine.GameObject::Internal_AddComponentWithType", &AddComponentWithType);
         RegisterInternalCall("ZelvoEngine.GameObject::SendMessage", &SendMessage);
         RegisterInternalCall("ZelvoEngine.Quaternion::INTERNAL_CALL_Inverse", &Inverse);

@@ -7,7 +7,16 @@
 #include "ScriptApi/Core/ZelvoException.h"
 #include "TestSupport/ManagedExceptions.h"
 
-using namespace ZelvoEngine;
+using ZelvoEngine::Camera;
+using ZelvoEngine::Collider;
+using ZelvoEngine::GameObject;
+using ZelvoEngine::Quaternion;
+using ZelvoEngine::RectTransform;
+using ZelvoEngine::SendMessageOptions;
+using ZelvoEngine::Space;
+using ZelvoEngine::Transform;
+using ZelvoEngine::Vector3;
+using ZelvoEngine::ZelvoException;
 using fakeengine::AddChild;
 using fakeengine::Fake;
 using fakeengine::NewGameObject;
@@ -49,7 +58,7 @@ TEST_F(GameObjectTransformTest, TheChildWalkSkipsInactiveObjectsButDescendsThrou
     Fake().componentOf[below->instanceId] = belowCamera;
     Fake().componentOf[second->instanceId] = secondCamera;
 
-    managed::Object* type = TypeObjectOf<Camera>();
+    managed::Object* type = managed::TypeObjectOf<Camera>();
     EXPECT_EQ(root->GetComponentInChildren(type).Get(), belowCamera.Get()) << "depth first, in child order";
     EXPECT_EQ(inactive->GetComponentInChildren(type).Get(), belowCamera.Get());
     Fake().componentOf[inactive->instanceId] = NewProxy<Camera>();
@@ -75,7 +84,7 @@ TEST_F(GameObjectTransformTest, TheParentWalkSkipsInactiveAncestorsAndGoesOnAbov
     Fake().componentOf[top->instanceId] = topCamera;
     Fake().componentOf[middle->instanceId] = NewProxy<Camera>();
 
-    managed::Object* type = TypeObjectOf<Camera>();
+    managed::Object* type = managed::TypeObjectOf<Camera>();
     EXPECT_EQ(leaf->GetComponentInParent(type).Get(), topCamera.Get());
     managed::Ref<Camera> leafCamera = NewProxy<Camera>();
     Fake().componentOf[leaf->instanceId] = leafCamera;
@@ -96,13 +105,37 @@ TEST_F(GameObjectTransformTest, ConstructorsCreateTheEngineObjectThenAddComponen
     managed::Ref<GameObject> unnamed = managed::New<GameObject>();
     EXPECT_TRUE(unnamed);
     auto types = managed::Array<managed::Ref<managed::Object>>::New(2);
-    types->Data()[0] = managed::Ref<managed::Object>(TypeObjectOf<Camera>());
-    types->Data()[1] = managed::Ref<managed::Object>(TypeObjectOf<Collider>());
+    types->Data()[0] = managed::Ref<managed::Object>(managed::TypeObjectOf<Camera>());
+    types->Data()[1] = managed::Ref<managed::Object>(managed::TypeObjectOf<Collider>());
     GameObject::Create(managed::String::FromUtf8("Player"), types);
     GameObject::Create(managed::String::FromUtf8("Empty"), managed::Array<managed::Ref<managed::Object>>::New(0));
     EXPECT_MANAGED_THROW(GameObject::Create(managed::String::FromUtf8("NoList"), {}), managed::NullReferenceException);
     EXPECT_EQ(Fake().calls, (std::vector<std::string>{"Create <null>", "Create Player", "Add ZelvoEngine.Camera",
                                                       "Add ZelvoEngine.Collider", "Create Empty", "Create NoList"}));
+}
+
+TEST_F(GameObjectTransformTest, ArrayQueriesPassTheirFlagsAndCastTheWholeArray)
+{
+    managed::Ref<GameObject> target = NewGameObject();
+    auto cameras = managed::Array<managed::Ref<Camera>>::New(1);
+    cameras->Data()[0] = NewProxy<Camera>();
+    Fake().foundObjects = cameras;
+    managed::Ref<managed::Array<managed::Ref<Camera>>> own = target->GetComponents<Camera>();
+    ASSERT_EQ(own->GetLength(), 1);
+    EXPECT_EQ(own->Data()[0].Get(), cameras->Data()[0].Get());
+    target->GetComponentsInChildren<Camera>();
+    target->GetComponentsInChildren<Camera>(true);
+    EXPECT_EQ(Fake().calls, (std::vector<std::string>{"GetComponentsInternal typed inactive",
+                                                      "GetComponentsInternal typed recursive",
+                                                      "GetComponentsInternal typed recursive inactive"}));
+
+    // An array of a base class is no Camera array, even when every element is one.
+    auto components = managed::Array<managed::Ref<ZelvoEngine::Component>>::New(1);
+    components->Data()[0] = NewProxy<Camera>();
+    Fake().foundObjects = components;
+    EXPECT_MANAGED_THROW(target->GetComponents<Camera>(), managed::InvalidCastException);
+    Fake().foundObjects = {};
+    EXPECT_TRUE(target->GetComponents<Camera>().IsNull());
 }
 
 TEST_F(GameObjectTransformTest, MessagesAreSentWithTheirDefaultArguments)

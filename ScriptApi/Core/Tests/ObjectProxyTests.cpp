@@ -5,7 +5,11 @@
 #include "ScriptApi/Core/Tests/FakeEngineCalls.h"
 #include "TestSupport/ManagedExceptions.h"
 
-using namespace ZelvoEngine;
+using ZelvoEngine::Camera;
+using ZelvoEngine::Collider;
+using ZelvoEngine::GameObject;
+using ZelvoEngine::Quaternion;
+using ZelvoEngine::Vector3;
 using fakeengine::Fake;
 using fakeengine::NewProxy;
 
