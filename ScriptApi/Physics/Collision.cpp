@@ -3,8 +3,9 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Physics/ScriptingPhysicsRecords.h"
 #include "ScriptApi/Core/Collider.h"
+#include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Rigidbody.h"
-
+#include "ScriptApi/Core/Transform.h"
 
 MANAGED_REGISTER(ZelvoEngine::Collision, kEngineAssemblyName, "ZelvoEngine", "Collision")
 {
@@ -18,11 +19,23 @@ MANAGED_REGISTER(ZelvoEngine::Collision, kEngineAssemblyName, "ZelvoEngine", "Co
     MANAGED_METHOD(get_rigidbody);
     MANAGED_METHOD(get_collider);
     MANAGED_METHOD(get_contacts);
+    MANAGED_METHOD(get_transform);
+    MANAGED_METHOD(get_gameObject);
     MANAGED_METHOD(GetEnumerator);
 }
 
 namespace ZelvoEngine
 {
+managed::Ref<Transform> Collision::get_transform() const
+{
+    return m_Rigidbody ? m_Rigidbody->get_transform() : m_Collider->get_transform();
+}
+
+managed::Ref<GameObject> Collision::get_gameObject() const
+{
+    return m_Rigidbody ? m_Rigidbody->get_gameObject() : m_Collider->get_gameObject();
+}
+
 managed::IEnumerator Collision::GetEnumerator()
 {
     managed::Ref<managed::Array<ContactPoint>> contacts = m_Contacts;

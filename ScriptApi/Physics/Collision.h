@@ -9,7 +9,9 @@
 namespace ZelvoEngine
 {
 class Collider;
+class GameObject;
 class Rigidbody;
+class Transform;
 
 class Collision : public managed::Object, public managed::IEnumerable
 {
@@ -27,6 +29,9 @@ public:
     managed::Ref<Collider> get_collider() const { return m_Collider; }
     // The stored array itself, not a copy.
     managed::Ref<managed::Array<ContactPoint>> get_contacts() const { return m_Contacts; }
+    // Of the other object's body while it lives, else of its collider.
+    managed::Ref<Transform> get_transform() const;
+    managed::Ref<GameObject> get_gameObject() const;
     // Boxed contact points, in order.
     managed::IEnumerator GetEnumerator() override;
 };

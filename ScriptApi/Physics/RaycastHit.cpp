@@ -3,6 +3,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "ScriptApi/Core/Collider.h"
 #include "ScriptApi/Core/Rigidbody.h"
+#include "ScriptApi/Core/Transform.h"
 
 MANAGED_REGISTER(ZelvoEngine::RaycastHit, kEngineAssemblyName, "ZelvoEngine", "RaycastHit")
 {
@@ -17,6 +18,7 @@ MANAGED_REGISTER(ZelvoEngine::RaycastHit, kEngineAssemblyName, "ZelvoEngine", "R
     MANAGED_METHOD(get_distance);
     MANAGED_METHOD(get_collider);
     MANAGED_METHOD(get_rigidbody);
+    MANAGED_METHOD(get_transform);
 }
 
 namespace ZelvoEngine
@@ -24,5 +26,14 @@ namespace ZelvoEngine
 managed::Ref<Rigidbody> RaycastHit::get_rigidbody() const
 {
     return m_Collider ? m_Collider->get_attachedRigidbody() : managed::Ref<Rigidbody>();
+}
+
+managed::Ref<Transform> RaycastHit::get_transform() const
+{
+    if (managed::Ref<Rigidbody> body = get_rigidbody())
+        return body->get_transform();
+    if (m_Collider)
+        return m_Collider->get_transform();
+    return {};
 }
 }  // namespace ZelvoEngine

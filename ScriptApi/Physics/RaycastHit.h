@@ -11,6 +11,7 @@ namespace ZelvoEngine
 {
 class Collider;
 class Rigidbody;
+class Transform;
 
 struct RaycastHit
 {
@@ -28,5 +29,7 @@ struct RaycastHit
     managed::Ref<Collider> get_collider() const { return m_Collider; }
     // The collider's body when the collider is live, else null.
     managed::Ref<Rigidbody> get_rigidbody() const;
+    // The body's transform, else the collider's, else null (gone objects count as null).
+    managed::Ref<Transform> get_transform() const;
 };
 }  // namespace ZelvoEngine

@@ -7,8 +7,10 @@
 #include "Platform/Physics3D/Fake/FakePhysics.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/FixedJoint.h"
 #include "Runtime/Physics/HingeJoint.h"
@@ -19,6 +21,7 @@
 #include "ScriptApi/Physics/FixedJoint.h"
 #include "ScriptApi/Physics/HingeJoint.h"
 #include "ScriptApi/Core/Rigidbody.h"
+#include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Physics/SphereCollider.h"
 #include "ScriptApi/Physics/Tests/PhysicsTestScripts.h"
 #include "ScriptApi/Physics/Tests/ScriptPhysicsTest.h"
@@ -235,6 +238,8 @@ TEST_F(ScriptSimulationTest, ACollisionMessageCarriesAScriptCollision)
     EXPECT_TRUE(collision->get_rigidbody().IsNull()) << "the floor has no body";
     EXPECT_EQ(collision->get_collider(), Script<ze::Collider>(floor, ::BoxCollider::kClassID));
     EXPECT_GT(collision->get_relativeVelocity().y, 0.0f) << "the floor comes up towards the falling ball";
+    EXPECT_EQ(collision->get_transform(), Script<ze::Transform>(floor, ::Transform::kClassID)) << "the collider's";
+    EXPECT_EQ(collision->get_gameObject(), Wrapper(&floor));
     auto contacts = collision->get_contacts();
     ASSERT_GT(contacts->GetLength(), 0);
     EXPECT_EQ(collision->get_contacts().Get(), contacts.Get()) << "the stored array, not a copy";
@@ -249,6 +254,32 @@ TEST_F(ScriptSimulationTest, ACollisionMessageCarriesAScriptCollision)
         ++walked;
     }
     EXPECT_EQ(walked, contacts->GetLength());
+}
+
+TEST_F(ScriptSimulationTest, ACollisionNamesTheOtherBodysObjectWhileTheBodyLives)
+{
+    GameObject& floor = Create("floor", {"BoxCollider"}, Vector3f(0, -0.5f, 0));
+    Get<::BoxCollider>(floor).SetSize(Vector3f(10, 1, 10));
+    AddScript(floor, CollisionListener::StaticClass());
+    // The body's only collider sits on a child.
+    GameObject& cart = Create("cart", {"Rigidbody"}, Vector3f(0, 1, 0));
+    GameObject& wheel = Create("wheel", {}, Vector3f(0, 1, 0));
+    TransformOf(wheel).SetParent(&TransformOf(cart));
+    std::string error;
+    ASSERT_NE(AddComponentByName(wheel, "SphereCollider", &error), nullptr) << error;
+    Get<::Rigidbody>(cart).SetVelocity(Vector3f(0, -5, 0));
+    for (int i = 0; i < 50 && PhysicsTestScripts::Collisions().empty(); ++i)
+        Step();
+    ASSERT_FALSE(PhysicsTestScripts::Collisions().empty());
+    managed::Ref<ze::Collision> collision = PhysicsTestScripts::Collisions().front();
+    ASSERT_EQ(collision->get_rigidbody(), Script<ze::Rigidbody>(cart, ::Rigidbody::kClassID));
+    ASSERT_EQ(collision->get_collider(), Script<ze::Collider>(wheel, ::SphereCollider::kClassID));
+    EXPECT_EQ(collision->get_transform(), Script<ze::Transform>(cart, ::Transform::kClassID));
+    EXPECT_EQ(collision->get_gameObject(), Wrapper(&cart));
+
+    DestroyObjectHighLevel(&Get<::Rigidbody>(cart), true);
+    EXPECT_EQ(collision->get_transform(), Script<ze::Transform>(wheel, ::Transform::kClassID)) << "the body is gone";
+    EXPECT_EQ(collision->get_gameObject(), Wrapper(&wheel));
 }
 
 TEST_F(ScriptSimulationTest, ABrokenJointReachesTheScript)

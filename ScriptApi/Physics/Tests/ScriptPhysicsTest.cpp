@@ -33,6 +33,7 @@
 #include "Runtime/Settings/TimeManager.h"
 #include "ScriptApi/Core/ScriptApiCore.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
+#include "ScriptApi/Physics/Tests/ComponentCallsStandIn.h"
 #include "ScriptApi/Physics/Tests/PhysicsTestScripts.h"
 
 namespace scriptphysicstest
@@ -79,6 +80,7 @@ void StartOnce()
         InstallScriptComponentSupport();
         RegisterBridgeInternalCalls();
         registerInternalCalls();
+        RegisterComponentCallsWhereMissing();
         SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssemblyWithPhysics);
         SetScriptAssemblyLoader(kTestScriptAssembly, &OpenPhysicsTestScripts);
         return true;

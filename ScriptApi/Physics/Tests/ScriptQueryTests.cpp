@@ -6,13 +6,17 @@
 #include <string>
 
 #include "Runtime/Mono/InternalCalls.h"
+#include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "ScriptApi/Physics/BoxCollider.h"
 #include "ScriptApi/Physics/Physics.h"
 #include "ScriptApi/Core/Rigidbody.h"
+#include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Physics/SphereCollider.h"
 #include "ScriptApi/Physics/Tests/ScriptPhysicsTest.h"
 
@@ -115,4 +119,30 @@ TEST_F(ScriptQueryTest, SphereCastsOverlapsAndChecks)
     EXPECT_FALSE(ze::Physics::CheckSphere(ze::Vector3(5, 0, 2), 0.5f, -1));
 }
 
+TEST_F(ScriptQueryTest, AHitsTransformIsItsBodysElseItsCollidersElseNull)
+{
+    // A body whose only collider sits on a child.
+    GameObject& cart = Create("cart", {"Rigidbody"}, Vector3f(0, 5, 0));
+    Get<::Rigidbody>(cart).SetUseGravity(false);
+    GameObject& panel = Create("panel", {}, Vector3f(0, 5, 2));
+    TransformOf(panel).SetParent(&TransformOf(cart));
+    std::string error;
+    ASSERT_NE(AddComponentByName(panel, "BoxCollider", &error), nullptr) << error;
+    Step();
+    auto transformOf = [](GameObject& gameObject) { return Script<ze::Transform>(gameObject, ::Transform::kClassID); };
+
+    ze::RaycastHit hit;
+    ASSERT_TRUE(ze::Physics::Raycast(ze::Vector3(0, 5, 0), ze::Vector3(0, 0, 1), hit));
+    ASSERT_EQ(hit.get_collider(), Script<ze::BoxCollider>(panel, ::BoxCollider::kClassID));
+    EXPECT_EQ(hit.get_transform(), transformOf(cart)) << "the body's, not the collider's";
+    DestroyObjectHighLevel(&Get<::Rigidbody>(cart), true);
+    EXPECT_EQ(hit.get_transform(), transformOf(panel)) << "a gone body falls back to the collider";
+    DestroyObjectHighLevel(&Get<::BoxCollider>(panel), true);
+    EXPECT_TRUE(hit.get_transform().IsNull()) << "a gone collider gives null, not an exception";
+
+    ASSERT_TRUE(ze::Physics::Raycast(ze::Vector3(0, 0, 0), ze::Vector3(0, 0, 1), hit, 10.0f, -1));
+    EXPECT_EQ(hit.get_transform(), transformOf(*near)) << "a static collider's own";
+    EXPECT_FALSE(ze::Physics::Raycast(ze::Vector3(0, 0, 0), ze::Vector3(0, 0, -1), hit));
+    EXPECT_TRUE(hit.get_transform().IsNull());
+}
 }  // namespace
