@@ -7,7 +7,9 @@
 #include "ScriptApi/Math/EngineValues.h"
 
 namespace {
-using namespace ZelvoEngine;
+using ZelvoEngine::Color;
+using ZelvoEngine::Debug;
+using ZelvoEngine::Vector3;
 using DrawLineShort = void (*)(Vector3, Vector3);
 using DrawLineFull = void (*)(Vector3, Vector3, Color, float, bool);
 using LogShort = void (*)(Debug::Message);

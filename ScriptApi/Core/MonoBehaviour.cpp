@@ -20,7 +20,8 @@ const InternalCall<void(managed::Object*, managed::Object*)> s_StopCoroutineAuto
     "ZelvoEngine.MonoBehaviour::StopCoroutine_Auto(ZelvoEngine.Coroutine)");
 const InternalCall<void(managed::Object*)> s_StopAllCoroutines("ZelvoEngine.MonoBehaviour::StopAllCoroutines()");
 
-using namespace ZelvoEngine;
+using ZelvoEngine::Coroutine;
+using ZelvoEngine::MonoBehaviour;
 using StartByEnumerator = managed::Ref<Coroutine> (MonoBehaviour::*)(managed::IEnumerator);
 using StartByName = managed::Ref<Coroutine> (MonoBehaviour::*)(managed::Ref<managed::String>, managed::Ref<managed::Object>);
 using StopByName = void (MonoBehaviour::*)(managed::Ref<managed::String>);
