@@ -1,16 +1,39 @@
 #pragma once
 // Boxed values: an object of a value type's class holding one value right after the header.
+#include <concepts>
+
 #include "Platform/Managed/Class.h"
 #include "Platform/Managed/TypeOf.h"
 
 namespace managed {
 
+// A boxed value answers ToString, Equals and GetHashCode with the value type's own members when
+// it has them (so that composite formatting writes a boxed Vector3 as the Vector3 does).
 template <class T>
 class Boxed final : public Object {
 public:
     explicit Boxed(const T& value = T()) : m_Value(value) {}
     static Class* StaticClass() { return ClassOf<T>(); }
     Class* GetClass() const override { return ClassOf<T>(); }
+
+    Ref<String> ToString() override {
+        if constexpr (requires(const T& value) { { value.ToString() } -> std::same_as<Ref<String>>; })
+            return m_Value.ToString();
+        else
+            return Object::ToString();
+    }
+    bool Equals(Object* other) override {
+        if constexpr (requires(const T& value, Object* object) { { value.Equals(object) } -> std::same_as<bool>; })
+            return m_Value.Equals(other);
+        else
+            return Object::Equals(other);
+    }
+    int32_t GetHashCode() override {
+        if constexpr (requires(const T& value) { { value.GetHashCode() } -> std::same_as<int32_t>; })
+            return m_Value.GetHashCode();
+        else
+            return Object::GetHashCode();
+    }
 
     T m_Value;
 };

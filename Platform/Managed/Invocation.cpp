@@ -82,10 +82,15 @@ Ref<Object> InvokeConverting(const Method* method, Object* self, void** argument
 }
 }  // namespace detail
 
-std::vector<const Method*> CaptureStackFrames() {
+std::vector<const Method*> CaptureStackFrames(int skipFrames) {
     std::vector<const Method*> frames;
-    for (const InvocationFrame* frame = detail::t_TopInvocationFrame; frame != nullptr; frame = frame->caller)
+    for (const InvocationFrame* frame = detail::t_TopInvocationFrame; frame != nullptr; frame = frame->caller) {
+        if (skipFrames > 0) {
+            --skipFrames;
+            continue;
+        }
         frames.push_back(frame->method);
+    }
     return frames;
 }
 

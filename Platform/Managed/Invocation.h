@@ -64,8 +64,9 @@ inline Ref<Object> Invoke(const Method* method, Object* self, void** arguments, 
     return result;
 }
 
-// The methods of the invocations running on this thread, innermost first.
-std::vector<const Method*> CaptureStackFrames();
+// The methods of the invocations running on this thread, innermost first; the innermost
+// `skipFrames` are left out. The records carry no file names or line numbers.
+std::vector<const Method*> CaptureStackFrames(int skipFrames = 0);
 // One line per frame: "Namespace.Class:Method(ParameterType,...)".
 std::string FormatStackFrames(const std::vector<const Method*>& frames);
 

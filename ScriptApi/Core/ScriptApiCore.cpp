@@ -1,25 +1,58 @@
 #include "ScriptApi/Core/ScriptApiCore.h"
 
 #include "ScriptApi/Core/Component.h"
+#include "ScriptApi/Core/EngineAttributes.h"
+#include "ScriptApi/Core/EngineReferenceException.h"
+#include "ScriptApi/Core/HideFlags.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Core/ScriptableObject.h"
+#include "ScriptApi/Core/SendMessageOptions.h"
+#include "ScriptApi/Core/SetupCoroutine.h"
+#include "ScriptApi/Core/Space.h"
+#include "ScriptApi/Core/StackTraceUtility.h"
+#include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/YieldInstructions.h"
+#include "ScriptApi/Core/ZelvoException.h"
+#include "ScriptApi/Math/MathLibrary.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiCoreClasses()
 {
+    using namespace ZelvoEngine;
     static const std::vector<managed::Class*> s_Classes = {
-        ZelvoEngine::Object::StaticClass(),           ZelvoEngine::Component::StaticClass(),
-        ZelvoEngine::Behaviour::StaticClass(),        ZelvoEngine::MonoBehaviour::StaticClass(),
-        ZelvoEngine::ScriptableObject::StaticClass(), ZelvoEngine::WaitInstruction::StaticClass(),
-        ZelvoEngine::WaitForSeconds::StaticClass(),   ZelvoEngine::WaitForFixedUpdate::StaticClass(),
-        ZelvoEngine::WaitForEndOfFrame::StaticClass(), ZelvoEngine::Coroutine::StaticClass(),
-        ZelvoEngine::AsyncOperation::StaticClass(),
+        ZelvoEngine::Object::StaticClass(),
+        Component::StaticClass(),
+        Behaviour::StaticClass(),
+        MonoBehaviour::StaticClass(),
+        ScriptableObject::StaticClass(),
+        WaitInstruction::StaticClass(),
+        WaitForSeconds::StaticClass(),
+        WaitForFixedUpdate::StaticClass(),
+        WaitForEndOfFrame::StaticClass(),
+        Coroutine::StaticClass(),
+        AsyncOperation::StaticClass(),
+        managed::ClassOf<HideFlags>(),
+        managed::ClassOf<SendMessageOptions>(),
+        managed::ClassOf<Space>(),
+        ZelvoException::StaticClass(),
+        EngineReferenceException::StaticClass(),
+        StackTraceUtility::StaticClass(),
+        SetupCoroutine::StaticClass(),
+        Time::StaticClass(),
+        DisallowMultipleInclusionAttribute::StaticClass(),
+        RequiredComponentsAttribute::StaticClass(),
+        EditorScriptAttribute::StaticClass(),
+        ComponentMenuPathAttribute::StaticClass(),
+        ActionMenuLabelAttribute::StaticClass(),
+        InternalCallMemberAttribute::StaticClass(),
+        HiddenFromDocumentationAttribute::StaticClass(),
+        WrittenByHandAttribute::StaticClass(),
     };
     return s_Classes;
 }
 
 managed::Image* OpenEngineAssembly()
 {
+    ZelvoEngine::RegisterMathLibrary();
     RegisterScriptApiCoreClasses();
     return managed::Image::Get(ZelvoEngine::kEngineImage);
 }

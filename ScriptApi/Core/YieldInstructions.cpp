@@ -1,6 +1,7 @@
 #include "ScriptApi/Core/YieldInstructions.h"
 
 #include "Runtime/Mono/InternalCalls.h"
+#include "ScriptApi/Core/FinalizerRelease.h"
 
 namespace
 {
@@ -22,26 +23,39 @@ MANAGED_REGISTER(ZelvoEngine::WaitForEndOfFrame, ZelvoEngine::kEngineImage, "Zel
 MANAGED_REGISTER(ZelvoEngine::Coroutine, ZelvoEngine::kEngineImage, "ZelvoEngine", "Coroutine")
 {
     MANAGED_FIELD(nativeCoroutine).Private();
+    MANAGED_METHOD(ReleaseCoroutine);
 }
 
 MANAGED_REGISTER(ZelvoEngine::AsyncOperation, ZelvoEngine::kEngineImage, "ZelvoEngine", "AsyncOperation")
 {
     MANAGED_FIELD(nativeOperation).Private();
+    MANAGED_METHOD(InternalDestroy);
 }
 
 namespace ZelvoEngine
 {
+void Coroutine::ReleaseCoroutine()
+{
+    s_ReleaseCoroutine(this);
+}
+
 void Coroutine::Finalize()
 {
     if (nativeCoroutine != nullptr)
-        s_ReleaseCoroutine(this);
+        detail::ReleaseInFinalizer([this] { ReleaseCoroutine(); });
     WaitInstruction::Finalize();
+}
+
+void AsyncOperation::InternalDestroy()
+{
+    s_InternalDestroy(this);
 }
 
 void AsyncOperation::Finalize()
 {
+    // One made by script code holds nothing: the engine would refuse to release it.
     if (nativeOperation != nullptr)
-        s_InternalDestroy(this);
+        detail::ReleaseInFinalizer([this] { InternalDestroy(); });
     managed::Object::Finalize();
 }
 }  // namespace ZelvoEngine

@@ -38,18 +38,21 @@ class Coroutine : public WaitInstruction
 public:
     void* nativeCoroutine = nullptr;
 
-    // Releases the engine's record.
+    void ReleaseCoroutine();
+    // Releases the engine's record when it holds one; an error is logged, never raised.
     void Finalize() override;
 };
 
-// A running engine operation (loading, unloading); request classes derive from it.
+// A running engine operation (loading, unloading); request classes derive from it. One made by
+// script code has no engine operation behind it.
 class AsyncOperation : public managed::Object
 {
     MANAGED_CLASS(AsyncOperation, managed::Object)
 public:
     void* nativeOperation = nullptr;
 
-    // Releases the engine's operation.
+    void InternalDestroy();
+    // Releases the engine's operation when it holds one; an error is logged, never raised.
     void Finalize() override;
 };
 }  // namespace ZelvoEngine

@@ -12,7 +12,8 @@ namespace managed {
 MANAGED_ENUM(BindingFlags, kCorlibImageName, "System.Reflection", "BindingFlags")
 MANAGED_ENUM_NAMES(BindingFlags, {"Default", BindingFlags::Default}, {"IgnoreCase", BindingFlags::IgnoreCase},
                    {"DeclaredOnly", BindingFlags::DeclaredOnly}, {"Instance", BindingFlags::Instance},
-                   {"Static", BindingFlags::Static}, {"Public", BindingFlags::Public}, {"NonPublic", BindingFlags::NonPublic})
+                   {"Static", BindingFlags::Static}, {"Public", BindingFlags::Public}, {"NonPublic", BindingFlags::NonPublic},
+                   {"InvokeMethod", BindingFlags::InvokeMethod})
 
 class Activator final : public Object {
     MANAGED_CLASS(Activator, Object)
@@ -152,6 +153,71 @@ bool IsAssignableFrom(Object* type, Object* other) {
     return ClassOfType(other)->IsSubclassOf(ClassOfType(type));
 }
 
+Object* GetBaseType(Object* type) {
+    Class* parent = ClassOfType(type)->GetParent();
+    return parent == nullptr ? nullptr : parent->GetSystemType();
+}
+
+Ref<Array<Ref<Object>>> GetCustomAttributes(Object* type, Object* attributeType, bool inherit) {
+    Class* klass = ClassOfType(type);
+    if (attributeType == nullptr) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: attributeType");
+    Class* attributeClass = ClassOfType(attributeType);
+    std::vector<Object*> found;
+    for (Class* current = klass; current != nullptr; current = inherit ? current->GetParent() : nullptr)
+        for (const Ref<Object>& attribute : current->GetCustomAttributes())
+            if (attribute->IsInstanceOf(attributeClass)) found.push_back(attribute.Get());
+    Ref<Array<Ref<Object>>> attributes = Array<Ref<Object>>::New(static_cast<int32_t>(found.size()));
+    for (std::size_t i = 0; i < found.size(); ++i) attributes->Data()[i] = Ref<Object>(found[i]);
+    return attributes;
+}
+
+namespace {
+// Whether an argument can be passed to a parameter of that class as it is (a value type's box,
+// or null for its zero value; an object of the class).
+bool Accepts(const Class* parameter, Object* argument) {
+    if (argument == nullptr) return true;
+    if (parameter->IsValueType()) return argument->GetClass() == parameter;
+    return argument->IsInstanceOf(parameter);
+}
+
+const Method* FindInvocable(Class* klass, const std::string& name, BindingFlags flags, const Ref<Array<Ref<Object>>>& args) {
+    int32_t count = args.IsNull() ? 0 : args->GetLength();
+    bool ignoreCase = Has(flags, BindingFlags::IgnoreCase);
+    for (Class* current = klass; current != nullptr; current = current->GetParent()) {
+        for (const Method* method : current->GetMethods()) {
+            if ((method->flags & kMethodGenericDefinition) != 0 || !SameName(method->name, name, ignoreCase)) continue;
+            if (!Matches(method->IsStatic(), true, flags) || method->GetParameterCount() != count) continue;
+            bool fits = true;
+            for (int32_t i = 0; i < count && fits; ++i)
+                fits = Accepts(method->parameters[static_cast<std::size_t>(i)]->klass, args->Data()[i].Get());
+            if (fits) return method;
+        }
+        if (Has(flags, BindingFlags::DeclaredOnly)) break;
+    }
+    return nullptr;
+}
+}  // namespace
+
+Ref<Object> InvokeMember(Object* type, const Ref<String>& name, BindingFlags flags, Object* binder, Object* target,
+                         const Ref<Array<Ref<Object>>>& args, Object* modifiers, Object* culture, Object* namedParameters) {
+    Class* klass = ClassOfType(type);
+    std::string wanted = NameOf(name);
+    if (!Has(flags, BindingFlags::InvokeMethod))
+        Throw<ArgumentException>("Must specify binding flags describing the invoke operation required.");
+    if (binder != nullptr || modifiers != nullptr || culture != nullptr || namedParameters != nullptr)
+        Throw<NotSupportedException>("Binders, modifiers, cultures and named parameters are not supported.");
+    const Method* method = FindInvocable(klass, wanted, flags, args);
+    if (method == nullptr) Throw<MissingMethodException>("Method '" + klass->GetFullName() + "." + wanted + "' not found.");
+    if (!method->IsStatic()) {
+        if (target == nullptr) Throw<TargetException>("Non-static method requires a target.");
+        if (!target->IsInstanceOf(method->klass)) Throw<TargetException>("Object does not match target type.");
+    }
+    std::vector<void*> slots;
+    if (!args.IsNull())
+        for (const Ref<Object>& argument : *args) slots.push_back(argument.Get());
+    return InvokeWrapped(method, method->IsStatic() ? nullptr : target, slots.data());
+}
+
 Ref<Object> CreateInstance(Object* type) {
     Class* klass = ClassOfType(type);
     if (klass->IsValueType()) return klass->CreateInstance();  // a boxed zero
@@ -167,6 +233,10 @@ using S = const Ref<String>&;
 using Types = const Ref<Array<Ref<Object>>>&;
 Ref<FieldInfo> FieldByName(O type, S name) { return GetField(type, name); }
 Ref<PropertyInfo> PropertyByName(O type, S name) { return GetProperty(type, name); }
+Ref<Object> InvokeMemberOfType(O type, S name, BindingFlags flags, O binder, O target, Types args, O modifiers, O culture,
+                               O namedParameters) {
+    return InvokeMember(type, name, flags, binder, target, args, modifiers, culture, namedParameters);
+}
 }  // namespace
 
 const std::vector<Class*>& RegisterReflectionLibrary() {
@@ -185,7 +255,10 @@ const std::vector<Class*>& RegisterReflectionLibrary() {
             .Instance<&GetTypeName>("get_Name")
             .Instance<&GetTypeFullName>("get_FullName")
             .Instance<&IsValueType>("get_IsValueType")
-            .Instance<&IsAssignableFrom>("IsAssignableFrom");
+            .Instance<&IsAssignableFrom>("IsAssignableFrom")
+            .Instance<&GetBaseType>("get_BaseType")
+            .Instance<&GetCustomAttributes>("GetCustomAttributes")
+            .Instance<&InvokeMemberOfType>("InvokeMember");
         ClassExtension(Activator::StaticClass()).Static<&CreateInstance>("CreateInstance");
         return std::vector<Class*>{
             ClassOf<BindingFlags>(),         TargetException::StaticClass(),      TargetInvocationException::StaticClass(),

@@ -19,6 +19,7 @@ enum class BindingFlags : int32_t {
     Static = 8,
     Public = 16,
     NonPublic = 32,
+    InvokeMethod = 256,
 };
 MANAGED_ENUM_DECL(BindingFlags)
 constexpr BindingFlags operator|(BindingFlags a, BindingFlags b) {
@@ -47,6 +48,21 @@ Ref<String> GetTypeName(Object* type);
 Ref<String> GetTypeFullName(Object* type);
 bool IsValueType(Object* type);
 bool IsAssignableFrom(Object* type, Object* other);
+// The System.Type of the class's parent; null for System.Object and interfaces.
+Object* GetBaseType(Object* type);
+// The attributes of attributeType's class (or derived ones) attached to the class, in registration
+// order; with inherit, then those of its bases, nearest first.
+Ref<Array<Ref<Object>>> GetCustomAttributes(Object* type, Object* attributeType, bool inherit);
+
+// System.Type.InvokeMember for methods: calls the method `name` (searched through the bases unless
+// DeclaredOnly) whose parameters take `args` (null for none), on `target` for instance methods.
+// Flags need InvokeMethod and select static or instance methods; registered methods count as
+// public. No binder, modifiers, culture or named parameters are supported: pass null.
+// MissingMethodException when no method fits; what the method throws arrives wrapped in
+// TargetInvocationException.
+Ref<Object> InvokeMember(Object* type, const Ref<String>& name, BindingFlags flags, Object* binder, Object* target,
+                         const Ref<Array<Ref<Object>>>& args, Object* modifiers = nullptr, Object* culture = nullptr,
+                         Object* namedParameters = nullptr);
 
 // System.Activator.CreateInstance: a new object with its script-level constructor run;
 // MissingMethodException for abstract classes and interfaces.

@@ -13,11 +13,17 @@ class Ticker : public Object {
 public:
     virtual void Tick() { m_Ticks += 1; }
     void Outer();  // invokes Inner through the runtime
-    void Inner() { m_SeenFrames = CaptureStackFrames(); }
+    void Inner() {
+        m_SeenFrames = CaptureStackFrames();
+        m_CallerFrames = CaptureStackFrames(1);
+        m_NoFrames = CaptureStackFrames(5);
+    }
     void FailNative() { throw std::runtime_error("native void failure"); }
 
     int32_t m_Ticks = 0;
     std::vector<const Method*> m_SeenFrames;
+    std::vector<const Method*> m_CallerFrames;
+    std::vector<const Method*> m_NoFrames;
 };
 
 class FastTicker : public Ticker {
@@ -37,6 +43,8 @@ MANAGED_REGISTER(invocationtest::Ticker, "InvocationTests", "Test", "Ticker")
 {
     MANAGED_FIELD(m_Ticks);
     MANAGED_NATIVE_FIELD(m_SeenFrames);
+    MANAGED_NATIVE_FIELD(m_CallerFrames);
+    MANAGED_NATIVE_FIELD(m_NoFrames);
     MANAGED_METHOD(Tick).Virtual();
     MANAGED_METHOD(Outer);
     MANAGED_METHOD(Inner);
@@ -159,6 +167,8 @@ TEST_F(InvocationTest, VoidMethodsReachOverridesRecordNestedFramesAndReportFailu
     Invoke(Ticker::StaticClass()->FindMethod("Outer"), fast.Get(), nullptr, &exception);
     ASSERT_EQ(fast->m_SeenFrames.size(), 2u);
     EXPECT_EQ(FormatStackFrames(fast->m_SeenFrames), "Test.Ticker:Inner()\nTest.Ticker:Outer()\n");
+    EXPECT_EQ(FormatStackFrames(fast->m_CallerFrames), "Test.Ticker:Outer()\n") << "the innermost frame skipped";
+    EXPECT_TRUE(fast->m_NoFrames.empty());
     EXPECT_TRUE(CaptureStackFrames().empty());
 
     Invoke(Ticker::StaticClass()->FindMethod("FailNative"), fast.Get(), nullptr, &exception);

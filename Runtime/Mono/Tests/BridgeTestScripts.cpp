@@ -79,22 +79,13 @@ void Checked::OnRenderImage(managed::Ref<ZelvoEngine::Component>) {}
 
 void DerivedRecorder::Update() { Events().push_back("DerivedRecorder.Update"); }
 
-managed::Ref<managed::Object> SetupCoroutine::InvokeMember(managed::Ref<managed::Object> behaviour,
-                                                           managed::Ref<managed::String> name,
-                                                           managed::Ref<managed::Object> value)
-{
-    Events().push_back("InvokeMember(" + name->ToUtf8() + ", " + value->GetClass()->GetName() + ")");
-    return {};
-}
-
 managed::Image* OpenBridgeTestAssembly()
 {
     for (managed::Class* klass : {Recorder::StaticClass(), CoroutineStarter::StaticClass(), Asset::StaticClass(),
                                   AbstractScript::StaticClass(), Plain::StaticClass(), Checked::StaticClass(),
                                   DerivedRecorder::StaticClass(), Collide49718::StaticClass(),
                                   Collide55601::StaticClass(), TransformNamedScript::StaticClass(),
-                                  NotAnEngineObject::StaticClass(), AudioTextAsset::StaticClass(),
-                                  SetupCoroutine::StaticClass()})
+                                  NotAnEngineObject::StaticClass(), AudioTextAsset::StaticClass()})
         (void)klass;
     return managed::Image::Get(kBridgeTestAssembly);
 }
@@ -172,7 +163,3 @@ MANAGED_REGISTER(bridgetest::Collide55601, bridgetest::kBridgeTestAssembly, "", 
 MANAGED_REGISTER(bridgetest::TransformNamedScript, bridgetest::kBridgeTestAssembly, "", "Transform") {}
 MANAGED_REGISTER(bridgetest::NotAnEngineObject, bridgetest::kBridgeTestAssembly, "ZelvoEngine", "MonoScript") {}
 MANAGED_REGISTER(bridgetest::AudioTextAsset, bridgetest::kBridgeTestAssembly, "ZelvoEngine.Audio", "TextAsset") {}
-MANAGED_REGISTER(bridgetest::SetupCoroutine, bridgetest::kBridgeTestAssembly, "ZelvoEngine", "SetupCoroutine")
-{
-    MANAGED_METHOD(InvokeMember);
-}

@@ -124,14 +124,4 @@ class AudioTextAsset : public ZelvoEngine::Object
 {
     MANAGED_CLASS(AudioTextAsset, ZelvoEngine::Object)
 };
-
-// The engine's by-name invocation, as a stand-in (namespace "ZelvoEngine").
-class SetupCoroutine : public managed::Object
-{
-    MANAGED_CLASS(SetupCoroutine, managed::Object)
-public:
-    static managed::Ref<managed::Object> InvokeMember(managed::Ref<managed::Object> behaviour,
-                                                      managed::Ref<managed::String> name,
-                                                      managed::Ref<managed::Object> value);
-};
 }  // namespace bridgetest

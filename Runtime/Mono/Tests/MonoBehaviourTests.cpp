@@ -146,18 +146,25 @@ TEST_F(MonoBehaviourTest, OneArgumentIsConvertedToTheParameterOrPassedByName)
     call("TakeDouble", managed::Box<float>(1.5f));
     call("TakeInt", managed::Box<double>(-2.7));
     call("TakeString", managed::String::FromUtf8("text"));
-    call("TakeString", managed::Box<int32_t>(5));
     call("Awake", managed::Box<int32_t>(5));
     EXPECT_EQ(Events(), (std::vector<std::string>{"Recorder.TakeFloat(3.000000)", "Recorder.TakeDouble(1.500000)",
                                                   "Recorder.TakeInt(-2)", "Recorder.TakeString(text)",
-                                                  "InvokeMember(TakeString, Int32)", "Recorder.Awake"}));
+                                                  "Recorder.Awake"}));
+
+    // No conversion fits: the engine's by-name invocation looks for a TakeString taking an Int32.
+    managed::Ref<managed::Exception> byName;
+    behaviour->CallMethodWithArgument(behaviour->FindMethodForMessage("TakeString"), managed::Box<int32_t>(5).Get(),
+                                      &byName);
+    ASSERT_FALSE(byName.IsNull());
+    EXPECT_EQ(byName->GetClass()->GetFullName(), "System.MissingMethodException");
+    EXPECT_EQ(byName->get_Message()->ToUtf8(), "Method 'Recorder.TakeString' not found.");
 
     call("TakeTwo", managed::Box<int32_t>(1));
     call("TakeInt", nullptr);
     EXPECT_TRUE(m_Log.Contains("Failed to call function TakeTwo of class Recorder\nCalling function TakeTwo with 1 "
                                "parameter but the function requires 2."));
     EXPECT_TRUE(m_Log.Contains("Calling function TakeInt with no parameters but the function requires 1."));
-    EXPECT_EQ(Events().size(), 6u);
+    EXPECT_EQ(Events().size(), 5u);
     // A returned object that is no enumerator starts nothing.
     EXPECT_EQ(behaviour->InvokeMethodOrCoroutineChecked(behaviour->FindMethodForMessage("ReturnsSomething"), nullptr),
               nullptr);

@@ -79,9 +79,32 @@ TEST_F(MonoManagerTest, EngineClassesMapToTheScriptClassOfTheirNameOrOfTheirNear
 TEST_F(MonoManagerTest, CommonClassesLogWhatIsMissingUnlessItIsSilent)
 {
     m_Manager->FillCommonClasses();
-    EXPECT_EQ(m_Log.CountContaining("Unable to find type [ZelvoEngine.dll]ZelvoEngine.Vector2"), 1u);
+    // The engine image grows as script classes land: what it lacks is logged once, what it has is not.
+    managed::Image* engine = managed::Image::Get(kEngineAssemblyName);
+    struct Wanted
+    {
+        const char* className;
+        const char* method;  // null: the class itself
+    };
+    const Wanted wanted[] = {{"Vector2", nullptr},
+                             {"Display", nullptr},
+                             {"Camera", nullptr},
+                             {"StackTraceUtility", "SetProjectFolder"},
+                             {"Application", "CallLogCallback"},
+                             {"Event", "Internal_MakeMasterEventCurrent"}};
+    for (const Wanted& w : wanted)
+    {
+        managed::Class* klass = engine->FindClass("ZelvoEngine", w.className);
+        std::string text = std::string("Unable to find type [ZelvoEngine.dll]ZelvoEngine.") + w.className;
+        bool present = klass != nullptr;
+        if (w.method != nullptr)
+        {
+            text = std::string("Unable to find method ") + w.method + " in [ZelvoEngine.dll]ZelvoEngine." + w.className;
+            present = present && klass->FindMethod(w.method) != nullptr;
+        }
+        EXPECT_EQ(m_Log.CountContaining(text), present ? 0u : 1u) << text;
+    }
     EXPECT_FALSE(m_Log.Contains("RaycastHit"));
-    EXPECT_TRUE(m_Log.Contains("Unable to find method SetProjectFolder in [ZelvoEngine.dll]ZelvoEngine.StackTraceUtility"));
     const CommonScriptingClasses& common = m_Manager->GetCommonClasses();
     EXPECT_EQ(common.monoBehaviour, ZelvoEngine::MonoBehaviour::StaticClass());
     EXPECT_EQ(common.waitForSeconds, ZelvoEngine::WaitForSeconds::StaticClass());

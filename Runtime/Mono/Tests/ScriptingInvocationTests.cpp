@@ -13,6 +13,7 @@
 #include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/Mono/Tests/BridgeTestScripts.h"
 #include "Runtime/Mono/Tests/BridgeTestSupport.h"
+#include "ScriptApi/Core/StackTraceUtility.h"
 
 using namespace bridgetest;
 
@@ -39,15 +40,13 @@ public:
         message = managed::String::FromUtf8("extracted: " + managed::Cast<managed::Exception>(exception)->get_Message()->ToUtf8());
         stackTrace = managed::String::FromUtf8("Script:Frame()");
     }
-    static void SetProjectFolder(managed::Ref<managed::String> folder) { s_Folder = folder->ToUtf8(); }
+    static void SetProjectFolder(managed::Ref<managed::String>) {}
 
     static std::string s_Trace;
-    static std::string s_Folder;
     static bool s_FailPostprocess;
     static bool s_FailExtract;
 };
 std::string StackTraceUtility::s_Trace;
-std::string StackTraceUtility::s_Folder;
 bool StackTraceUtility::s_FailPostprocess = false;
 bool StackTraceUtility::s_FailExtract = false;
 
@@ -154,23 +153,33 @@ TEST_F(ScriptingInvocationTest, ArgumentsAreTrimmedToTheMethodAndCountsMustMatch
 
 TEST_F(ScriptingInvocationTest, AnExceptionIsLoggedOnceStoredAndReportedUnlessLoggingIsOff)
 {
+    // Described by the engine's own stack-trace utility, which got the project folder first.
     ScriptingInvocationNoArgs fail(MethodOf(Thrower::StaticClass(), "Fail"));
     fail.SetContextInstanceID(77);
     EXPECT_TRUE(fail.Invoke().IsNull());
     ASSERT_EQ(g_InvocationLogged.size(), 1u);
     EXPECT_EQ(g_InvocationLogged[0].instanceID, 77);
-    EXPECT_EQ(g_InvocationLogged[0].message, "System.ArgumentException: broken");
+    EXPECT_EQ(g_InvocationLogged[0].message, "ArgumentException: broken");
     EXPECT_NE(g_InvocationLogged[0].trace.find("Tests.Thrower:Fail()"), std::string::npos) << g_InvocationLogged[0].trace;
+    EXPECT_EQ(ZelvoEngine::StackTraceUtility::s_ProjectFolder->ToUtf8(), kScriptingProjectFolderPlaceholder);
     EXPECT_FALSE(fail.GetLastException().IsNull());
     EXPECT_EQ(g_Unhandled, 1);
+
+    // Without the utility the runtime's own texts describe it.
+    m_Manager->GetCommonClasses().extractStringFromExceptionInternal = ScriptingMethodRef();
+    fail.Invoke();
+    ASSERT_EQ(g_InvocationLogged.size(), 2u);
+    EXPECT_EQ(g_InvocationLogged[1].message, "System.ArgumentException: broken");
+    EXPECT_NE(g_InvocationLogged[1].trace.find("Tests.Thrower:Fail()"), std::string::npos) << g_InvocationLogged[1].trace;
+    EXPECT_EQ(g_Unhandled, 2);
 
     ScriptingInvocationNoArgs quiet(MethodOf(Thrower::StaticClass(), "Fail"));
     quiet.SetLogException(false);
     managed::Ref<managed::Exception> thrown;
     quiet.InvokeChecked(&thrown);
     EXPECT_FALSE(thrown.IsNull());
-    EXPECT_EQ(g_InvocationLogged.size(), 1u);
-    EXPECT_EQ(g_Unhandled, 2);
+    EXPECT_EQ(g_InvocationLogged.size(), 2u);
+    EXPECT_EQ(g_Unhandled, 3);
 }
 
 TEST_F(ScriptingInvocationTest, AnExceptionIsDescribedByTheStackTraceUtility)
@@ -181,7 +190,6 @@ TEST_F(ScriptingInvocationTest, AnExceptionIsDescribedByTheStackTraceUtility)
     ASSERT_EQ(g_InvocationLogged.size(), 1u);
     EXPECT_EQ(g_InvocationLogged[0].message, "extracted: broken");
     EXPECT_EQ(g_InvocationLogged[0].trace, "Script:Frame()");
-    EXPECT_EQ(StackTraceUtility::s_Folder, kScriptingProjectFolderPlaceholder);
 
     // An extraction that throws is reported and leaves the record as it was.
     StackTraceUtility::s_FailExtract = true;

@@ -42,6 +42,35 @@ public:
     Ref<String> Describe() override { return String::FromUtf8("champion"); }
 };
 
+// Attributes attached in registration order, and methods that InvokeMember finds by name.
+class Marker : public Attribute {
+    MANAGED_CLASS(Marker, Attribute)
+public:
+    Marker() = default;
+    explicit Marker(int32_t id) : m_Id(id) {}
+    int32_t m_Id = 0;
+};
+
+class Note : public Attribute {
+    MANAGED_CLASS(Note, Attribute)
+};
+
+class Greeter : public Object {
+    MANAGED_CLASS(Greeter, Object)
+public:
+    virtual Ref<String> Hello() { return String::FromUtf8("hello"); }
+    Ref<String> Say(Ref<String> text) { return text; }
+    Ref<String> Say(int32_t number) { return String::FromUtf8(number == 2 ? "two" : "a number"); }
+    static int32_t Twice(int32_t value) { return value * 2; }
+    void Fail() { Throw<InvalidOperationException>("failed on purpose"); }
+};
+
+class LoudGreeter : public Greeter {
+    MANAGED_CLASS(LoudGreeter, Greeter)
+public:
+    Ref<String> Hello() override { return String::FromUtf8("HELLO"); }
+};
+
 class Shape : public Object {
     MANAGED_CLASS(Shape, Object)
 public:
@@ -73,6 +102,24 @@ MANAGED_REGISTER(reflectiontest::Player, reflectiontest::kImage, "Game", "Player
 }
 MANAGED_REGISTER(reflectiontest::Champion, reflectiontest::kImage, "Game", "Champion") { MANAGED_METHOD(Describe).Virtual(); }
 MANAGED_REGISTER(reflectiontest::Shape, reflectiontest::kImage, "Game", "Shape") {}
+MANAGED_REGISTER(reflectiontest::Marker, reflectiontest::kImage, "Game", "Marker") { MANAGED_FIELD(m_Id); }
+MANAGED_REGISTER(reflectiontest::Note, reflectiontest::kImage, "Game", "Note") {}
+MANAGED_REGISTER(reflectiontest::Greeter, reflectiontest::kImage, "Game", "Greeter")
+{
+    builder.Attribute(managed::New<reflectiontest::Marker>(1));
+    builder.Attribute(managed::New<reflectiontest::Note>());
+    builder.Attribute(managed::New<reflectiontest::Marker>(2));
+    MANAGED_METHOD(Hello).Virtual();
+    MANAGED_METHOD_OVERLOAD(Say, managed::Ref<managed::String> (Self::*)(managed::Ref<managed::String>));
+    MANAGED_METHOD_OVERLOAD(Say, managed::Ref<managed::String> (Self::*)(int32_t));
+    MANAGED_METHOD(Twice);
+    MANAGED_METHOD(Fail);
+}
+MANAGED_REGISTER(reflectiontest::LoudGreeter, reflectiontest::kImage, "Game", "LoudGreeter")
+{
+    builder.Attribute(managed::New<reflectiontest::Marker>(3));
+    MANAGED_METHOD(Hello).Virtual();
+}
 
 using namespace managed;
 using reflectiontest::Champion;
@@ -197,4 +244,60 @@ TEST(ReflectionTest, PropertiesMethodsAndConstructors) {
     EXPECT_EQ(Cast<Player>(CreateInstance(TypeOfPlayer()))->m_Score, 100);
     EXPECT_EQ(GetConstructors(reflectiontest::Shape::StaticClass()->GetSystemType())->GetLength(), 0);
     EXPECT_MANAGED_THROW(CreateInstance(reflectiontest::Shape::StaticClass()->GetSystemType()), MissingMethodException);
+}
+
+TEST(ReflectionTest, CustomAttributesDeclaredOnOneClassOrInherited) {
+    using reflectiontest::LoudGreeter;
+    Object* loud = LoudGreeter::StaticClass()->GetSystemType();
+    Object* marker = reflectiontest::Marker::StaticClass()->GetSystemType();
+    auto ids = [](const Ref<Array<Ref<Object>>>& attributes) {
+        std::vector<int32_t> found;
+        for (const Ref<Object>& attribute : *attributes) found.push_back(static_cast<reflectiontest::Marker*>(attribute.Get())->m_Id);
+        return found;
+    };
+    EXPECT_EQ(ids(GetCustomAttributes(loud, marker, false)), (std::vector<int32_t>{3}));
+    EXPECT_EQ(ids(GetCustomAttributes(loud, marker, true)), (std::vector<int32_t>{3, 1, 2}));
+    Object* greeter = reflectiontest::Greeter::StaticClass()->GetSystemType();
+    EXPECT_EQ(ids(GetCustomAttributes(greeter, marker, false)), (std::vector<int32_t>{1, 2})) << "registration order";
+    EXPECT_EQ(GetCustomAttributes(greeter, Attribute::StaticClass()->GetSystemType(), false)->GetLength(), 3);
+    EXPECT_EQ(GetCustomAttributes(TypeOfPlayer(), marker, true)->GetLength(), 0);
+    EXPECT_MANAGED_THROW(GetCustomAttributes(greeter, nullptr, false), ArgumentNullException);
+
+    EXPECT_EQ(GetBaseType(loud), greeter);
+    EXPECT_EQ(GetBaseType(greeter), Object::StaticClass()->GetSystemType());
+    EXPECT_EQ(GetBaseType(Object::StaticClass()->GetSystemType()), nullptr);
+}
+
+TEST(ReflectionTest, InvokeMemberCallsMethodsByNameWithTheirArguments) {
+    using reflectiontest::Greeter;
+    using reflectiontest::LoudGreeter;
+    const auto instance = BindingFlags::InvokeMethod | BindingFlags::Public | BindingFlags::NonPublic | BindingFlags::Instance;
+    const auto statics = BindingFlags::InvokeMethod | BindingFlags::Public | BindingFlags::NonPublic | BindingFlags::Static;
+    EXPECT_EQ(static_cast<int32_t>(instance), 0x134);
+    EXPECT_EQ(static_cast<int32_t>(statics), 0x138);
+    Ref<LoudGreeter> loud = New<LoudGreeter>();
+    Object* type = loud->GetClass()->GetSystemType();
+
+    auto text = [](const Ref<Object>& result) { return static_cast<String*>(result.Get())->ToUtf8(); };
+    EXPECT_EQ(text(InvokeMember(type, S("Hello"), instance, nullptr, loud.Get(), {})), "HELLO") << "the override runs";
+    EXPECT_EQ(text(InvokeMember(type, S("Say"), instance, nullptr, loud.Get(), Arguments({S("hi")}))), "hi");
+    EXPECT_EQ(text(InvokeMember(type, S("Say"), instance, nullptr, loud.Get(), Arguments({Box<int32_t>(2)}))), "two")
+        << "the overload whose parameter takes the argument";
+    EXPECT_EQ(Unbox<int32_t>(InvokeMember(type, S("Twice"), statics, nullptr, nullptr, Arguments({Box<int32_t>(21)})).Get()), 42);
+
+    EXPECT_MANAGED_THROW(InvokeMember(type, S("Twice"), instance, nullptr, loud.Get(), Arguments({Box<int32_t>(1)})),
+                         MissingMethodException) << "a static method is not an instance member";
+    EXPECT_MANAGED_THROW(InvokeMember(type, S("Hello"), statics, nullptr, nullptr, {}), MissingMethodException);
+    EXPECT_MANAGED_THROW(InvokeMember(type, S("Hello"), instance, nullptr, loud.Get(), Arguments({S("extra")})),
+                         MissingMethodException);
+    EXPECT_MANAGED_THROW(InvokeMember(type, S("Hello"), instance, nullptr, nullptr, {}), TargetException);
+    EXPECT_MANAGED_THROW(InvokeMember(type, S("Hello"), BindingFlags::Public | BindingFlags::Instance, nullptr, loud.Get(), {}),
+                         ArgumentException);
+    try {
+        InvokeMember(type, S("Fail"), instance, nullptr, loud.Get(), {});
+        ADD_FAILURE() << "no exception";
+    } catch (const ManagedException& thrown) {
+        EXPECT_EQ(thrown.GetException()->GetClass(), TargetInvocationException::StaticClass());
+        EXPECT_EQ(thrown.GetException()->get_InnerException()->get_Message()->ToUtf8(), "failed on purpose");
+    }
 }

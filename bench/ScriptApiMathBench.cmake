@@ -1,0 +1,1 @@
+engine_benchmark(ScriptApiMathBench DEPS scriptapi_math)
