@@ -4,6 +4,7 @@
 
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Physics2D/ScriptingRaycastHit2D.h"
+#include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Physics/Rigidbody2D.h"
 
 // The engine writes hits through its own view of this value.
@@ -31,6 +32,7 @@ MANAGED_REGISTER(ZelvoEngine::RaycastHit2D, kEngineAssemblyName, "ZelvoEngine", 
     MANAGED_METHOD(get_fraction);
     MANAGED_METHOD(get_collider);
     MANAGED_METHOD(get_rigidbody);
+    MANAGED_METHOD(get_transform);
 }
 
 namespace ZelvoEngine
@@ -40,5 +42,14 @@ managed::Ref<Rigidbody2D> RaycastHit2D::get_rigidbody() const
     if (!m_Collider)
         return nullptr;
     return m_Collider->get_attachedRigidbody();
+}
+
+managed::Ref<Transform> RaycastHit2D::get_transform() const
+{
+    if (managed::Ref<Rigidbody2D> body = get_rigidbody())
+        return body->get_transform();
+    if (m_Collider)
+        return m_Collider->get_transform();
+    return nullptr;
 }
 }  // namespace ZelvoEngine

@@ -7,8 +7,8 @@
 
 namespace ZelvoEngine
 {
-class Component;
 class Rigidbody2D;
+class Transform;
 
 struct RaycastHit2D
 {
@@ -28,5 +28,8 @@ struct RaycastHit2D
     managed::Ref<Collider2D> get_collider() const { return m_Collider; }
     // The collider's attached body while the collider is alive, else null.
     managed::Ref<Rigidbody2D> get_rigidbody() const;
+    // The body's transform while the body is alive, else the collider's while
+    // the collider is alive, else null.
+    managed::Ref<Transform> get_transform() const;
 };
 }  // namespace ZelvoEngine

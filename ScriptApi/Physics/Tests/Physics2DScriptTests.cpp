@@ -27,6 +27,7 @@
 #include "Runtime/Physics2D/Physics2DState.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Physics/Collision2D.h"
 #include "ScriptApi/Physics/Physics2D.h"
 #include "ScriptApi/Physics/Physics2DScriptClasses.h"
@@ -71,12 +72,23 @@ using namespace physics2dscripttests;
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+// Stands in for the engine side of Component.transform, which the script API's
+// engine calls provide.
+Ref<managed::Object> ComponentTransform(managed::Object* self)
+{
+    Object* component = ScriptingWrapperToObject(self, kComponentClassID);
+    if (component == nullptr)
+        return nullptr;
+    return Ref<managed::Object>(ObjectToScriptingWrapper(static_cast<Component*>(component)->GetGameObject().QueryTransform()));
+}
+
 void StartOnce()
 {
     static const bool s_Started = [] {
         RegisterModule(GetPhysics2DEngineModule());
         RunEngineModuleCallbacks();
         StartScriptingEngineOnce();
+        RegisterInternalCall("ZelvoEngine.Component::InternalGetTransform", &ComponentTransform);
         RegisterPhysics2DScriptClasses();
         ZelvoEngine::InstallCollision2DMessageHook();
         // The engine assembly here holds only the core and the 2D physics classes.
@@ -160,6 +172,7 @@ TEST_F(Physics2DScriptTest, RaycastFindsTheNearestColliderAtAnyDepthAndAMissIsAl
     EXPECT_NEAR(hit.get_distance(), 4.5f, 0.02f);
     EXPECT_NEAR(hit.get_fraction(), 0.045f, 0.0002f);
     EXPECT_TRUE(hit.get_rigidbody().IsNull()) << "a collider without a body";
+    EXPECT_TRUE(ReferenceEquals(hit.get_transform(), WrapperOf(near.QueryTransform()))) << "the collider's transform";
 
     // A depth range that leaves the near box out finds the far one and its body.
     const ZelvoEngine::RaycastHit2D deep = Physics2D::Raycast(Vector2(0, 0), Vector2(1, 0), 100.0f, -1, -10.0f, 0.0f);
@@ -169,6 +182,7 @@ TEST_F(Physics2DScriptTest, RaycastFindsTheNearestColliderAtAnyDepthAndAMissIsAl
     const ZelvoEngine::RaycastHit2D miss = Physics2D::Raycast(Vector2(0, 0), Vector2(-1, 0), 100.0f, -1);
     EXPECT_TRUE(miss.m_Collider.IsNull());
     EXPECT_TRUE(miss.get_rigidbody().IsNull());
+    EXPECT_TRUE(miss.get_transform().IsNull());
     for (float value : {miss.m_Centroid.x, miss.m_Centroid.y, miss.m_Point.x, miss.m_Point.y, miss.m_Normal.x,
                         miss.m_Normal.y, miss.m_Distance, miss.m_Fraction})
         EXPECT_EQ(value, 0.0f);
@@ -239,6 +253,17 @@ TEST_F(Physics2DScriptTest, AttachedRigidbodyIsTheCarryingBodyNullWithoutFixture
     Ref<ZelvoEngine::Rigidbody2D> body = carriedCollider->get_attachedRigidbody();
     EXPECT_TRUE(ReferenceEquals(body, WrapperOf(BodyOf(carried))));
     EXPECT_TRUE(groundedCollider->get_attachedRigidbody().IsNull()) << "the ground body is static";
+
+    // A collider on a child of a body: the hit shows the body and its transform.
+    GameObject& parent = CreateGameObjectWithComponents("Parent", {"Transform", "Rigidbody2D"});
+    m_Created.push_back(parent.GetInstanceID());
+    static_cast<Transform*>(parent.QueryTransform())->SetPosition(Vector3f(0.0f, 10.0f, 0.0f));
+    GameObject& child = Box("Child", 3.0f, 10.0f, 0.0f);
+    static_cast<Transform*>(child.QueryTransform())->SetParent(static_cast<Transform*>(parent.QueryTransform()));
+    const ZelvoEngine::RaycastHit2D hit = Physics2D::Raycast(Vector2(0, 10), Vector2(1, 0), 100.0f, -1);
+    ASSERT_TRUE(ReferenceEquals(hit.m_Collider, WrapperOf(ColliderOf(child))));
+    EXPECT_TRUE(ReferenceEquals(hit.get_rigidbody(), WrapperOf(BodyOf(parent))));
+    EXPECT_TRUE(ReferenceEquals(hit.get_transform(), WrapperOf(parent.QueryTransform()))) << "the body's transform";
 
     ColliderOf(carried)->SetEnabled(false);
     EXPECT_TRUE(carriedCollider->get_attachedRigidbody().IsNull()) << "a disabled collider has no fixtures";
