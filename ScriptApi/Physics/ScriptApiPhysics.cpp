@@ -15,6 +15,7 @@
 #include "ScriptApi/Physics/MeshCollider.h"
 #include "ScriptApi/Core/PhysicMaterial.h"
 #include "ScriptApi/Physics/Physics.h"
+#include "ScriptApi/Physics/Physics2DScriptClasses.h"
 #include "ScriptApi/Core/PhysicsEnums.h"
 #include "ScriptApi/Physics/RaycastHit.h"
 #include "ScriptApi/Core/Rigidbody.h"
@@ -23,9 +24,11 @@
 #include "ScriptApi/Physics/TerrainCollider.h"
 #include "ScriptApi/Physics/TerrainData.h"
 
-const std::vector<managed::Class*>& RegisterScriptApiPhysicsClasses()
+namespace
 {
-    static const std::vector<managed::Class*> s_Classes = {
+std::vector<managed::Class*> PhysicsClasses3D()
+{
+    return {
         managed::ClassOf<ZelvoEngine::RaycastHit>(),
         managed::ClassOf<ZelvoEngine::ContactPoint>(),
         ZelvoEngine::Collision::StaticClass(),
@@ -49,5 +52,16 @@ const std::vector<managed::Class*>& RegisterScriptApiPhysicsClasses()
         ZelvoEngine::FixedJoint::StaticClass(),
         ZelvoEngine::CharacterJoint::StaticClass(),
     };
+}
+}  // namespace
+
+const std::vector<managed::Class*>& RegisterScriptApiPhysicsClasses()
+{
+    static const std::vector<managed::Class*> s_Classes = [] {
+        std::vector<managed::Class*> classes = PhysicsClasses3D();
+        const std::vector<managed::Class*>& classes2D = RegisterPhysics2DScriptClasses();
+        classes.insert(classes.end(), classes2D.begin(), classes2D.end());
+        return classes;
+    }();
     return s_Classes;
 }

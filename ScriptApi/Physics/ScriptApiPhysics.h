@@ -1,5 +1,5 @@
 #pragma once
-// The engine assembly's physics classes: RegisterScriptApiPhysicsClasses
+// The engine assembly's physics classes, 3D and 2D: RegisterScriptApiPhysicsClasses
 // registers them all (a class that nothing in C++ names would otherwise be
 // left out of the link) and returns them.
 #include <vector>
