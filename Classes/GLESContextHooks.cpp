@@ -3,9 +3,9 @@
 #include "Classes/DeviceInfo.h"
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/PlatformUtilities.h"
+#include "Classes/SystemInformation.h"
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Platform/GLES/Context.h"
-#include "Platform/UIKit/Device.h"
 #include "Runtime/GfxDevice/GfxDeviceShellHooks.h"
 
 namespace
@@ -23,7 +23,6 @@ gles::Context* LookUpSurfaceContext()
     return g_SurfaceContext;
 }
 
-int PhysicalMemoryMB() { return static_cast<int>(uikit::GetDeviceProfile().physicalMemoryBytes >> 20); }
 int DeviceGeneration() { return DeviceInfo::GetDeviceGeneration(); }
 }  // namespace
 
@@ -68,7 +67,7 @@ void InstallGfxDeviceShellHooks()
     hooks.handleGLESDeviceInvalidState = &HandleGLESDeviceInvalidState;
     hooks.acquireGLESContext = &AcquireGLESContext;
     hooks.releaseGLESContext = &ReleaseGLESContext;
-    hooks.getPhysicalMemoryMB = &PhysicalMemoryMB;
+    hooks.getPhysicalMemoryMB = &SystemInformation::GetPhysicalMemoryMB;
     hooks.getDeviceGeneration = &DeviceGeneration;
     hooks.isSystemVersionInRange = &PlatformUtilities::IsSystemVersionInRange;
     hooks.presentFrame = &PresentFrame;

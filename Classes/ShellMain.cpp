@@ -13,6 +13,7 @@
 #include "Classes/EnginePreferenceStore.h"
 #include "Classes/GLESContextHooks.h"
 #include "Classes/PlatformUtilities.h"
+#include "Classes/ShellInputParts.h"
 #include "Classes/ShellPartHooks.h"
 #include "Classes/ShellServicesLinux.h"
 #include "Classes/ShellState.h"
@@ -65,6 +66,7 @@ void InstallEngineServices()
 
 void InitShellEnvironment()
 {
+    InstallShellInputParts();
     PlatformUtilities::InstallUncaughtExceptionHandler();
     ComputeSystemVersionFlags();
     std::fputc('\n', stdout);

@@ -1,9 +1,10 @@
 #pragma once
 // The calls the shell's start-up, frame and rotation steps make into shell
-// parts that this program does not have yet: the scripting runtime's start,
-// motion sensors and game controllers, touch input, the on-screen keyboard,
-// the splash screen and its activity indicator, and the full-screen movie
-// player. Each is skipped while left empty; tests fill them to see the order.
+// parts: the scripting runtime's start, motion sensors and game controllers,
+// touch input, the on-screen keyboard, the splash screen and its activity
+// indicator, and the full-screen movie player. The input parts are installed
+// at start-up (InstallShellInputParts); the others do not exist yet. Each is
+// skipped while left empty; tests fill them to see the order.
 
 #include <functional>
 #include <string>

@@ -1,11 +1,17 @@
 #include "Classes/ShellServicesLinux.h"
 
+#include "Classes/DeferredPlatformEvents.h"
 #include "Classes/DeviceInfo.h"
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/PlatformUtilities.h"
+#include "Classes/TouchInput.h"
 #include "Platform/UIKit/UserDefaults.h"
 #include "Platform/UIKit/ViewController.h"
 #include "Runtime/Core/Log.h"
+
+void ShellServicesLinux::ProcessDeferredPlatformEvents() { ::ProcessDeferredPlatformEvents(); }
+
+void ShellServicesLinux::ShellCleanup() { TouchInput::InputShutdown(); }
 
 void ShellServicesLinux::SynchronizeUserDefaults()
 {

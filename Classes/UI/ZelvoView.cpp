@@ -4,6 +4,7 @@
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/RenderingAPIChoice.h"
 #include "Classes/ShellState.h"
+#include "Classes/TouchInput.h"
 #include "Classes/UI/OrientationRules.h"
 #include "Classes/ZelvoAppController.h"
 #include "Classes/Zelvo/DisplayManager.h"
@@ -61,6 +62,26 @@ void ZelvoView::LayoutSubviews()
     if (bounds.width != m_SurfaceSize.width || bounds.height != m_SurfaceSize.height)
         m_RecreateView = true;
     OnUpdateSurfaceSize(bounds);
+}
+
+void ZelvoView::TouchesBegan(const uikit::TouchList& touches, const uikit::TouchEvent& event)
+{
+    TouchInput::ProcessTouchEvents(touches, event);
+}
+
+void ZelvoView::TouchesMoved(const uikit::TouchList& touches, const uikit::TouchEvent& event)
+{
+    TouchInput::ProcessTouchEvents(touches, event);
+}
+
+void ZelvoView::TouchesEnded(const uikit::TouchList& touches, const uikit::TouchEvent& event)
+{
+    TouchInput::ProcessTouchEvents(touches, event);
+}
+
+void ZelvoView::TouchesCancelled(const uikit::TouchList& touches, const uikit::TouchEvent& event)
+{
+    TouchInput::ProcessTouchEvents(touches, event);
 }
 
 void ZelvoView::WillRotateTo(int orientation)

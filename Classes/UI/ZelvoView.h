@@ -31,6 +31,10 @@ public:
     // Points; reported in pixels with the content orientation.
     void OnUpdateSurfaceSize(uikit::Size size);
     void LayoutSubviews() override;
+    void TouchesBegan(const uikit::TouchList& touches, const uikit::TouchEvent& event) override;
+    void TouchesMoved(const uikit::TouchList& touches, const uikit::TouchEvent& event) override;
+    void TouchesEnded(const uikit::TouchList& touches, const uikit::TouchEvent& event) override;
+    void TouchesCancelled(const uikit::TouchList& touches, const uikit::TouchEvent& event) override;
     void WillRotateTo(int orientation);
     void DidRotate();
     int ContentOrientation() const { return m_CurrentOrientation; }

@@ -1,10 +1,12 @@
 #include "Classes/Zelvo/DisplayConnection.h"
 
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/RenderingAPIChoice.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/ShellState.h"
 #include "Classes/UI/ZelvoView.h"
 #include "Classes/ZelvoAppController.h"
+#include "Classes/Zelvo/CopyBlitGLES.h"
 #include "Classes/Zelvo/GlesHelper.h"
 #include "Classes/Zelvo/SurfaceRebuildRules.h"
 #include "Platform/GLES/Context.h"

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include "Classes/DeferredPlatformEvents.h"
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/GLESContextHooks.h"
 #include "Classes/ShellAssert.h"
@@ -213,6 +214,7 @@ int ActivateDisplay() { return 0; }
 
 void UpdateDisplayListInEngine()
 {
+    PostDisplaysUpdatedEvent();
     managed::Image* engineImage = GetEngineImage();
     managed::Image* corlib = GetCorlibImage();
     if (engineImage == nullptr || corlib == nullptr || !DisplayManager::Exists())

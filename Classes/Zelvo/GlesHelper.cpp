@@ -7,6 +7,7 @@
 
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/RenderPluginDelegate.h"
+#include "Classes/RenderingAPIChoice.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/ShellState.h"
 #include "Classes/Zelvo/CopyBlitGLES.h"

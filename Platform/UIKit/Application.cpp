@@ -3,6 +3,7 @@
 #include "Platform/UIKit/Device.h"
 #include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/URLOpener.h"
 #include "Platform/UIKit/UserDefaults.h"
 #include "Platform/UIKit/Window.h"
 
@@ -118,8 +119,11 @@ void Application::HandleEvent(const BackendEvent& event)
         m_Delegate.DidReceiveMemoryWarning(*this);
         Post(kApplicationDidReceiveMemoryWarningNotification);
         break;
+    case BackendEvent::kTouches: m_Touches.Dispatch(event.touches, event.timestamp, m_KeyWindow); break;
     }
 }
+
+bool Application::OpenURL(const std::string& url) { return URLOpener::Open(url, m_Backend.HasWindowSystem()); }
 
 void Application::Terminate()
 {

@@ -9,6 +9,8 @@
 //   DidBecomeActive; quit (window closed, SIGINT, SIGTERM) -> (resign,
 //   background,) WillTerminate, and the loop ends with exit code 0.
 //
+// Touch batches go to the key window's views (TouchDispatcher).
+//
 // Exit ends the loop at once with a code and calls the delegate no more.
 
 #include <memory>
@@ -16,6 +18,7 @@
 
 #include "Platform/UIKit/Backend.h"
 #include "Platform/UIKit/RunLoop.h"
+#include "Platform/UIKit/TouchDispatcher.h"
 
 namespace uikit
 {
@@ -58,6 +61,8 @@ public:
     // Launches and becomes active without running the loop (tests drive it).
     void Launch();
     void HandleEvent(const BackendEvent& event);
+    // Opens the URL with the system's handler; false when none could be started.
+    bool OpenURL(const std::string& url);
     // The end of the life cycle, as when the user quits.
     void Terminate();
     void Exit(int code);
@@ -91,6 +96,7 @@ private:
     Backend& m_Backend;
     ApplicationDelegate& m_Delegate;
     RunLoop m_RunLoop;
+    TouchDispatcher m_Touches;
     State m_State = kStateInactive;
     Window* m_KeyWindow = nullptr;
     std::string m_WindowTitle = "Zelvo";

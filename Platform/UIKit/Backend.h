@@ -1,9 +1,11 @@
 #pragma once
 // What the application layer needs of the machine: the screen, one native
-// window, system events, a clock and a way to wait for either. Two backends
+// window, system events (touches among them), a clock and a way to wait for
+// either. Two backends
 // exist: SDL2 for a real window on a display, and a headless one for tests,
 // servers and CI.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,17 @@ struct NativeWindowHandle
     bool IsValid() const { return x11Window != 0; }
 };
 
+// One contact's change within a touch batch of the backend.
+struct TouchInput
+{
+    // Which finger (or the mouse) it is; stays the same from down to up.
+    int64_t source = 0;
+    // Began, moved, ended or cancelled (TouchPhase).
+    int phase = 0;
+    // In the key window's points.
+    Point location;
+};
+
 struct BackendEvent
 {
     enum Type
@@ -33,9 +46,14 @@ struct BackendEvent
         // The native window's new size in points is in size.
         kWindowResized,
         kMemoryWarning,
+        // Contacts that changed together, in touches, at timestamp.
+        kTouches,
     };
     Type type = kQuitRequested;
     Size size;
+    std::vector<TouchInput> touches;
+    // Seconds of the backend's clock.
+    double timestamp = 0.0;
 };
 
 class Backend

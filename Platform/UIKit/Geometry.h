@@ -4,6 +4,14 @@
 
 namespace uikit
 {
+struct Point
+{
+    double x = 0.0;
+    double y = 0.0;
+
+    bool operator==(const Point& other) const { return x == other.x && y == other.y; }
+};
+
 struct Size
 {
     double width = 0.0;
@@ -21,6 +29,11 @@ struct Rect
     double height = 0.0;
 
     Size GetSize() const { return Size{width, height}; }
+    // Left and top edges inclusive, right and bottom exclusive.
+    bool Contains(Point point) const
+    {
+        return point.x >= x && point.y >= y && point.x < x + width && point.y < y + height;
+    }
     bool operator==(const Rect& other) const
     {
         return x == other.x && y == other.y && width == other.width && height == other.height;

@@ -105,6 +105,15 @@ void HeadlessBackend::QueueEvent(const BackendEvent& event)
     Wake();
 }
 
+void HeadlessBackend::InjectTouches(const std::vector<TouchInput>& touches, double timestamp)
+{
+    BackendEvent event;
+    event.type = BackendEvent::kTouches;
+    event.touches = touches;
+    event.timestamp = timestamp >= 0.0 ? timestamp : Now();
+    QueueEvent(event);
+}
+
 void HeadlessBackend::Wake()
 {
     if (m_WakeFd < 0)

@@ -1,8 +1,8 @@
 #pragma once
 // The backend without a window system: the screen comes from the device
 // profile, no native window exists, and SIGINT or SIGTERM ask the application
-// to quit. Tests queue system events themselves and may run on virtual time,
-// where waiting advances the clock instead of sleeping.
+// to quit. Tests queue system events and script touch batches themselves and
+// may run on virtual time, where waiting advances the clock instead of sleeping.
 
 #include <atomic>
 #include <mutex>
@@ -47,6 +47,9 @@ public:
 
     // Any thread: the event arrives with the next wait.
     void QueueEvent(const BackendEvent& event);
+    // Any thread: one touch batch, arriving with the next wait, stamped with the
+    // clock now unless a timestamp (0 or more) is given.
+    void InjectTouches(const std::vector<TouchInput>& touches, double timestamp = -1.0);
     bool IsScreenSaverEnabled() const { return m_ScreenSaverEnabled; }
 
 private:

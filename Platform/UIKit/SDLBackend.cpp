@@ -28,6 +28,15 @@ void AddEvent(std::vector<BackendEvent>& events, BackendEvent::Type type, Size s
     event.size = size;
     events.push_back(event);
 }
+
+void AddTouch(std::vector<BackendEvent>& events, const TouchInput& contact, double timestamp)
+{
+    BackendEvent event;
+    event.type = BackendEvent::kTouches;
+    event.timestamp = timestamp;
+    event.touches.push_back(contact);
+    events.push_back(event);
+}
 }  // namespace
 
 SDLBackend::~SDLBackend() { Stop(); }
@@ -42,6 +51,8 @@ bool SDLBackend::Start(std::string& error)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Gives back what the session bus connection holds when SDL quits.
     SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
+    // The left mouse button is made a touch here; SDL's own touches from the mouse would count it twice.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {
         error = std::string("no display to open a window on: ") + SDL_GetError();
@@ -115,6 +126,29 @@ void SDLBackend::CloseWindow()
     SDL_DestroyWindow(m_Window);
     m_Window = nullptr;
     m_NativeWindow = NativeWindowHandle();
+    m_Touches = SDLTouchTranslator();
+}
+
+void SDLBackend::AddInputEvent(const SDL_Event& event, std::vector<BackendEvent>& events)
+{
+    if (m_Window == nullptr)
+        return;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_Window, &width, &height);
+    TouchInput contact;
+    if (m_Touches.Translate(event, Size{static_cast<double>(width), static_cast<double>(height)}, contact))
+        AddTouch(events, contact, Now());
+}
+
+void SDLBackend::CancelMouseTouch(std::vector<BackendEvent>& events)
+{
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    TouchInput contact;
+    if (m_Touches.CancelMouse(Point{static_cast<double>(x), static_cast<double>(y)}, contact))
+        AddTouch(events, contact, Now());
 }
 
 double SDLBackend::Now() const
@@ -160,7 +194,11 @@ void SDLBackend::WaitForEvents(double deadline, std::vector<BackendEvent>& event
             switch (event.window.event)
             {
             case SDL_WINDOWEVENT_FOCUS_GAINED: AddEvent(events, BackendEvent::kFocusGained); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: AddEvent(events, BackendEvent::kFocusLost); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                // The button's release may go to another window: the touch ends here.
+                CancelMouseTouch(events);
+                AddEvent(events, BackendEvent::kFocusLost);
+                break;
             case SDL_WINDOWEVENT_MINIMIZED: AddEvent(events, BackendEvent::kMinimized); break;
             case SDL_WINDOWEVENT_RESTORED: AddEvent(events, BackendEvent::kRestored); break;
             case SDL_WINDOWEVENT_CLOSE: AddEvent(events, BackendEvent::kQuitRequested); break;
@@ -171,6 +209,8 @@ void SDLBackend::WaitForEvents(double deadline, std::vector<BackendEvent>& event
             default: break;
             }
         }
+        else
+            AddInputEvent(event, events);
         have = SDL_PollEvent(&event) != 0;
     }
 }

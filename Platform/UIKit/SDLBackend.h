@@ -3,9 +3,12 @@
 // under Wayland sessions, through their X server): the main screen is the
 // desktop's, the native window is an SDL window whose X11 handles EGL draws
 // on, and window focus, minimising, resizing and closing (or SIGINT and
-// SIGTERM, which SDL turns into a quit) become system events.
+// SIGTERM, which SDL turns into a quit) become system events. Fingers of touch
+// screens become touches, and so does the left mouse button while it is held,
+// so that a game made for touches plays with a mouse.
 
 #include "Platform/UIKit/Backend.h"
+#include "Platform/UIKit/SDLTouchTranslator.h"
 
 struct SDL_Window;
 
@@ -36,7 +39,11 @@ public:
     void SetScreenSaverEnabled(bool enabled) override;
 
 private:
+    void AddInputEvent(const SDL_Event& event, std::vector<BackendEvent>& events);
+    void CancelMouseTouch(std::vector<BackendEvent>& events);
+
     bool m_Started = false;
+    SDLTouchTranslator m_Touches;
     SDL_Window* m_Window = nullptr;
     NativeWindowHandle m_NativeWindow;
     Size m_DesktopSize;

@@ -83,6 +83,51 @@ void View::BringSubviewToFront(View* view)
     m_Subviews.push_back(view);
 }
 
+View* View::HitTest(Point point)
+{
+    if (!GetBounds().Contains(point))
+        return nullptr;
+    for (auto subview = m_Subviews.rbegin(); subview != m_Subviews.rend(); ++subview)
+    {
+        const Rect frame = (*subview)->GetFrame();
+        if (View* hit = (*subview)->HitTest(Point{point.x - frame.x, point.y - frame.y}))
+            return hit;
+    }
+    return this;
+}
+
+bool View::IsDescendantOf(const View* ancestor) const
+{
+    for (const View* current = this; current != nullptr; current = current->m_Superview)
+        if (current == ancestor)
+            return true;
+    return false;
+}
+
+void View::TouchesBegan(const TouchList& touches, const TouchEvent& event)
+{
+    if (m_Superview != nullptr)
+        m_Superview->TouchesBegan(touches, event);
+}
+
+void View::TouchesMoved(const TouchList& touches, const TouchEvent& event)
+{
+    if (m_Superview != nullptr)
+        m_Superview->TouchesMoved(touches, event);
+}
+
+void View::TouchesEnded(const TouchList& touches, const TouchEvent& event)
+{
+    if (m_Superview != nullptr)
+        m_Superview->TouchesEnded(touches, event);
+}
+
+void View::TouchesCancelled(const TouchList& touches, const TouchEvent& event)
+{
+    if (m_Superview != nullptr)
+        m_Superview->TouchesCancelled(touches, event);
+}
+
 Window* View::GetWindow() const { return m_Superview != nullptr ? m_Superview->GetWindow() : nullptr; }
 
 void View::SetAnimationsEnabled(bool enabled) { g_AnimationsEnabled = enabled; }

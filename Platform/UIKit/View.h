@@ -2,13 +2,15 @@
 // A rectangle of the interface: a frame in its superview's points, subviews,
 // a scale from points to pixels and a layer that shows its content. When its
 // size changes, subviews that stretch with it (autoresizing mask) follow and
-// LayoutSubviews runs.
+// LayoutSubviews runs. Touch batches go to the view a touch began in; a view
+// that does not handle them passes them on to its superview.
 
 #include <memory>
 #include <vector>
 
 #include "Platform/UIKit/Geometry.h"
 #include "Platform/UIKit/Layer.h"
+#include "Platform/UIKit/Touch.h"
 
 namespace uikit
 {
@@ -57,6 +59,18 @@ public:
     virtual Window* GetWindow() const;
 
     virtual void LayoutSubviews() {}
+
+    // The frontmost view under the point (in this view's coordinates): a
+    // subview's, else this view when the point is inside its bounds, else null.
+    View* HitTest(Point point);
+    // Whether the view is this one or lies below it.
+    bool IsDescendantOf(const View* ancestor) const;
+
+    // One call per batch; each passes the batch on to the superview.
+    virtual void TouchesBegan(const TouchList& touches, const TouchEvent& event);
+    virtual void TouchesMoved(const TouchList& touches, const TouchEvent& event);
+    virtual void TouchesEnded(const TouchList& touches, const TouchEvent& event);
+    virtual void TouchesCancelled(const TouchList& touches, const TouchEvent& event);
 
     // Whether changes are animated (a process-wide switch).
     static void SetAnimationsEnabled(bool enabled);

@@ -1,6 +1,7 @@
 #include "Runtime/Physics/PhysicsEngineModule.h"
 
 #include "Platform/Physics3D/Bullet/BulletPhysics.h"
+#include "Platform/Physics3D/Cooking.h"
 #include "Platform/Physics3D/PhysicsSDK.h"
 #include "Runtime/Physics/PhysicsClasses.h"
 
@@ -10,6 +11,8 @@ void RegisterPhysicsModuleClasses()
 {
     if (physics3d::GetPhysicsSDKFactory() == nullptr)
         physics3d::SetPhysicsSDKFactory(&physics3d::CreateBulletPhysicsSDK);
+    if (physics3d::GetCookingFactory() == nullptr)
+        physics3d::SetCookingFactory(&physics3d::CreateBulletCooking);
     RegisterPhysicsClasses();
 }
 }  // namespace physicsenginemodule_detail

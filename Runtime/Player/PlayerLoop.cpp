@@ -30,6 +30,7 @@
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Utilities/GUIEventQueue.h"
 #include "Runtime/WebStream/StreamDownloadList.h"
 
 namespace playerloop_detail
@@ -348,6 +349,8 @@ bool PlayerLoop()
         input->EndFrame();
     if (gui != nullptr)
         gui->ClearEventQueue();
+    // Emptied here too, so that the shell's mouse events never pile up without a GUI.
+    GetGUIEventQueue().Clear();
     ++g_GlobalFrameCount;
     if (rendering != nullptr)
         rendering->ApplyFallbacks();

@@ -1,5 +1,5 @@
 // scenecompiler <description.json> <output folder>: writes the data folder a
-// scene description describes, with every engine class this program links.
+// scene description describes, with every engine class the player registers.
 
 #include <cstdarg>
 #include <cstdio>
@@ -7,11 +7,10 @@
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/ThreadID.h"
-#include "Runtime/Input/InputManager.h"
+#include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ObjectModelRegistration.h"
-#include "Runtime/Objects/SceneServicesRegistration.h"
-#include "Runtime/Settings/SettingsRegistration.h"
+#include "Runtime/Player/BuiltinModules.h"
+#include "Runtime/Player/ClassRegistration.h"
 #include "tools/RenderingStandIn/CameraStandIn.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
@@ -20,10 +19,12 @@ namespace scenecompilermain_detail
 void RegisterEngineClasses()
 {
     SetMainThreadID();
-    RegisterObjectModelClasses();
-    RegisterSceneServiceClasses();
-    RegisterSettingsClasses();
-    RegisterInputManagerClass();
+    // The player's classes: its own list and the classes of its modules.
+    RegisterAllClasses();
+    RegisterBuiltinModules();
+    for (int i = 0; i < GetEngineModuleCount(); ++i)
+        if (GetEngineModule(i).registerClasses != nullptr)
+            GetEngineModule(i).registerClasses();
     RegisterCameraStandIn();
     CallClassRegisterCallbacks();
     // The init callbacks build what default objects need, such as the key names of the default input axes.

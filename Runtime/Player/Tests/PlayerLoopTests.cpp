@@ -8,6 +8,7 @@
 #include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Settings/ShellScreenState.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Utilities/GUIEventQueue.h"
 
 using namespace playertest;
 
@@ -215,4 +216,17 @@ TEST_F(PlayerLoopTest, FramesMoveTheInputAxesAndEndEachFramesKeyPresses)
     EXPECT_LT(input.GetAxis("Horizontal"), afterTwoFrames);
     // The release was this frame's and ended with it.
     EXPECT_FALSE(input.GetKeyUp(right));
+}
+
+TEST_F(PlayerLoopTest, GUIEventsQueuedBeforeAFrameAreThereDuringItAndGoneAfterIt)
+{
+    static int s_CountDuringUpdate = -1;
+    ProbeBehaviour::s_DuringUpdate = [](ProbeBehaviour&) { s_CountDuringUpdate = GetGUIEventQueue().GetEventCount(); };
+    InputEvent down;
+    down.SetType(0);
+    GetGUIEventQueue().QueueEvent(down);
+    RunOneFrame(0.02);
+    ProbeBehaviour::s_DuringUpdate = nullptr;
+    EXPECT_EQ(s_CountDuringUpdate, 1);
+    EXPECT_EQ(GetGUIEventQueue().GetEventCount(), 0);
 }

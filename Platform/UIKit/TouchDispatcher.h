@@ -1,0 +1,48 @@
+#pragma once
+// Turns the backend's touch batches into touch objects and delivers them: a
+// touch that comes down is given to the frontmost view of the key window under
+// it and counted as a tap, later changes update it, touches that did not
+// change are stationary, and each batch goes to the views in the order began,
+// moved, ended, cancelled with the event of all touches. A touch is forgotten
+// once its end was delivered. Main thread.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Platform/UIKit/Backend.h"
+#include "Platform/UIKit/TapCounter.h"
+#include "Platform/UIKit/Touch.h"
+
+namespace uikit
+{
+class Window;
+
+class TouchDispatcher
+{
+public:
+    // More contacts than any screen reports; further ones are dropped.
+    static constexpr size_t kMaxActiveTouches = 256;
+
+    // Null window: every touch is forgotten and nothing is delivered.
+    void Dispatch(const std::vector<TouchInput>& inputs, double timestamp, Window* window);
+    size_t GetActiveTouchCount() const { return m_Active.size(); }
+
+private:
+    struct ActiveTouch
+    {
+        int64_t source = 0;
+        Point start;
+        std::shared_ptr<Touch> touch;
+    };
+
+    ActiveTouch* Find(int64_t source);
+    // The touch the input changes, or null when the input is dropped.
+    Touch* Apply(const TouchInput& input, double timestamp, Window& window);
+    void Deliver(const std::vector<std::shared_ptr<Touch>>& changed, const TouchEvent& event, Window& window);
+    void ForgetFinished();
+
+    std::vector<ActiveTouch> m_Active;
+    TapCounter m_Taps;
+};
+}  // namespace uikit

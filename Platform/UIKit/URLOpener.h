@@ -1,0 +1,24 @@
+#pragma once
+// Opening a URL with the system's handler. On a desktop the handler program
+// ("xdg-open") is started directly with the URL as its one argument, never
+// through a shell; without a window system nothing is started and the URL is
+// recorded instead, so that tests and servers can see what was asked.
+
+#include <string>
+#include <vector>
+
+namespace uikit
+{
+class URLOpener
+{
+public:
+    // False for an empty URL, one that the handler would read as an option
+    // (a leading '-'), or when the handler could not be started.
+    static bool Open(const std::string& url, bool hasWindowSystem);
+    // The URLs recorded without a window system, oldest first.
+    static std::vector<std::string> GetRecordedURLs();
+    static void ClearRecordedURLs();
+    // The program started for a URL; "xdg-open" unless a test changed it (empty restores it).
+    static void SetHandlerProgram(const std::string& program);
+};
+}  // namespace uikit
