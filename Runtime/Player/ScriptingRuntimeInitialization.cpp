@@ -9,6 +9,7 @@
 #include "Runtime/Mono/BehaviourHooks.h"
 #include "Runtime/Mono/BridgeInternalCalls.h"
 #include "Runtime/Mono/InternalCalls.h"
+#include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -97,6 +98,7 @@ bool InitializeScriptingRuntime(const char* managedFolder, const char* dataFolde
     (void)argumentCount;
     (void)arguments;
     RegisterBridgeInternalCalls();
+    RegisterScriptingCalls();
     if (GetEngineModuleCount() == 0)
         RegisterBuiltinModules();
     RunEngineModuleCallbacks();

@@ -1,0 +1,8 @@
+#include "Runtime/ScriptingCalls/ScriptingCalls.h"
+
+void RegisterScriptingCalls()
+{
+    RegisterMathCalls();
+    RegisterRandomCalls();
+    RegisterTimeCalls();
+}
