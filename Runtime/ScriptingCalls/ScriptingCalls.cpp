@@ -5,4 +5,9 @@ void RegisterScriptingCalls()
     RegisterMathCalls();
     RegisterRandomCalls();
     RegisterTimeCalls();
+    RegisterInputCalls();
+    RegisterObjectCalls();
+    RegisterComponentCalls();
+    RegisterGameObjectCalls();
+    RegisterTransformCalls();
 }

@@ -9,3 +9,8 @@ void RegisterScriptingCalls();
 void RegisterMathCalls();
 void RegisterRandomCalls();
 void RegisterTimeCalls();
+void RegisterInputCalls();
+void RegisterObjectCalls();
+void RegisterComponentCalls();
+void RegisterGameObjectCalls();
+void RegisterTransformCalls();

@@ -1,0 +1,12 @@
+#pragma once
+// Pieces of the game-object calls that the component calls share.
+#include "Platform/Managed/Ref.h"
+#include "Runtime/Mono/ScriptingTypes.h"
+
+class Component;
+class GameObject;
+
+// The tag's name; ZelvoException "GameObject has undefined tag!" for a value without one.
+managed::Ref<managed::String> GameObjectTagName(GameObject& gameObject);
+// The script instance of a script component, the wrapper of any other; null for null.
+managed::Ref<managed::Object> WrapComponent(Component* component);
