@@ -13,7 +13,7 @@
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObjectQueries.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/ScriptingCalls/PlayerServicesForScripts.h"
+#include "Runtime/ScriptingCalls/ScriptCallServices.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "Runtime/ScriptingCalls/ScriptingCallsCommon.h"
 
@@ -66,8 +66,8 @@ void Object_SetName(managed::Object* self, managed::String* name)
 void Object_DontDestroyOnLoad(managed::Object* object)
 {
     Object* live = ResolveQuietly(object);
-    if (live != nullptr && GetPlayerServicesForScripts().dontDestroyOnLoad != nullptr)
-        GetPlayerServicesForScripts().dontDestroyOnLoad(live);
+    if (live != nullptr && GetScriptCallServices().dontDestroyOnLoad != nullptr)
+        GetScriptCallServices().dontDestroyOnLoad(live);
 }
 
 int32_t Object_GetHideFlags(managed::Object* self)

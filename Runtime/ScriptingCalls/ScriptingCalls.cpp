@@ -10,4 +10,5 @@ void RegisterScriptingCalls()
     RegisterComponentCalls();
     RegisterGameObjectCalls();
     RegisterTransformCalls();
+    RegisterApplicationCalls();
 }

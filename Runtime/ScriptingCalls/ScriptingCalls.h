@@ -14,3 +14,4 @@ void RegisterObjectCalls();
 void RegisterComponentCalls();
 void RegisterGameObjectCalls();
 void RegisterTransformCalls();
+void RegisterApplicationCalls();
