@@ -1,6 +1,9 @@
 #include "Runtime/ScriptingCalls/Tests/CallsTestScripts.h"
 
 #include "Runtime/Core/Log.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -43,6 +46,14 @@ managed::Image* OpenTestScriptAssembly()
 
 CallsTest::CallsTest()
 {
+    // The managers the calls read are registered before the engine's classes are set up.
+    static bool s_Classes = [] {
+        RegisterInputManagerClass();
+        RegisterTimeManagerClass();
+        RegisterBuildSettingsClass();
+        return true;
+    }();
+    (void)s_Classes;
     StartScriptingEngineOnce();
     static bool s_Ready = [] {
         SetConsolePrintHook([](int, const char*, va_list) { return 0; });
