@@ -1,0 +1,249 @@
+// A compiled level whose script-level behaviours run game logic through the engine's internal calls:
+// finding by path, adding, listing, messages, clones, destruction, moving, re-parenting and coroutines. The
+// checks read the engine's own objects.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Runtime/Math/Quaternionf.h"
+#include "Runtime/Math/Vector3f.h"
+#include "Runtime/Mono/InternalCalls.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/Tests/PlayerTestHarness.h"
+#include "Runtime/Player/Tests/ScriptProbes.h"
+#include "ScriptApi/Core/ScriptApiCore.h"
+
+using namespace playertest;
+
+namespace scriptcallsleveltests_detail
+{
+using ObjectRef = managed::Ref<managed::Object>;
+using StringRef = managed::Ref<managed::String>;
+
+// The calls as the script API's wrappers declare them.
+const InternalCall<ObjectRef(managed::String*)> s_Find("ZelvoEngine.GameObject::Find(System.String)");
+const InternalCall<ObjectRef(managed::Object*)> s_GetTransform("ZelvoEngine.GameObject::get_transform()");
+const InternalCall<ObjectRef(managed::Object*)> s_GetGameObject("ZelvoEngine.Component::InternalGetGameObject()");
+const InternalCall<ObjectRef(managed::Object*, managed::String*)> s_AddComponent("ZelvoEngine.GameObject::AddComponent(System.String)");
+const InternalCall<ObjectRef(managed::Object*, managed::Object*)> s_GetComponent("ZelvoEngine.GameObject::GetComponent(System.Type)");
+const InternalCall<managed::Ref<managed::ArrayBase>(managed::Object*, managed::Object*, bool, bool, bool, bool)> s_GetComponents(
+    "ZelvoEngine.GameObject::GetComponentsInternal(System.Type,System.Boolean,System.Boolean,System.Boolean,System.Boolean)");
+const InternalCall<void(managed::Object*, managed::String*, managed::Object*, int32_t)> s_Broadcast(
+    "ZelvoEngine.GameObject::BroadcastMessage(System.String,System.Object,ZelvoEngine.SendMessageOptions)");
+const InternalCall<void(managed::Object*, managed::String*, managed::Object*, int32_t)> s_SendUpwards(
+    "ZelvoEngine.Component::SendMessageUpwards(System.String,System.Object,ZelvoEngine.SendMessageOptions)");
+const InternalCall<ObjectRef(managed::Object*, Vector3f*, Quaternionf*)> s_Instantiate(
+    "ZelvoEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle(ZelvoEngine.Object,ZelvoEngine.Vector3&,ZelvoEngine.Quaternion&)");
+const InternalCall<void(managed::Object*, float)> s_Destroy("ZelvoEngine.Object::Destroy(ZelvoEngine.Object,System.Single)");
+const InternalCall<void(managed::Object*, bool)> s_DestroyImmediate(
+    "ZelvoEngine.Object::DestroyImmediate(ZelvoEngine.Object,System.Boolean)");
+const InternalCall<bool(managed::Object*, managed::Object*)> s_Compare(
+    "ZelvoEngine.Object::CompareBaseObjectsInternal(ZelvoEngine.Object,ZelvoEngine.Object)");
+const InternalCall<StringRef(managed::Object*)> s_GetName("ZelvoEngine.Object::get_name()");
+const InternalCall<void(managed::Object*, Vector3f*)> s_SetPosition("ZelvoEngine.Transform::INTERNAL_set_position(ZelvoEngine.Vector3&)");
+const InternalCall<void(managed::Object*, Vector3f*)> s_SetEuler(
+    "ZelvoEngine.Transform::INTERNAL_set_localEulerAngles(ZelvoEngine.Vector3&)");
+const InternalCall<void(managed::Object*, managed::Object*, bool)> s_SetParent(
+    "ZelvoEngine.Transform::SetParent(ZelvoEngine.Transform,System.Boolean)");
+const InternalCall<ObjectRef(managed::Object*, managed::String*)> s_TransformFind("ZelvoEngine.Transform::Find(System.String)");
+const InternalCall<void(managed::Object*, managed::String*)> s_StopCoroutine("ZelvoEngine.MonoBehaviour::StopCoroutine(System.String)");
+
+StringRef Text(const char* text)
+{
+    return CreateScriptingString(text);
+}
+
+// Runs the level's logic once, from Start; records what script code saw as "Director.<fact>".
+class Director : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(Director, ZelvoEngine::MonoBehaviour)
+public:
+    void Start();
+    void Hit(ObjectRef value);
+    managed::IEnumerator Tick();
+
+    static int s_Ticks;
+};
+int Director::s_Ticks = 0;
+
+void Director::Hit(ObjectRef value)
+{
+    Record("Hit:" + ScriptingStringToCpp(value.Get()));
+}
+
+managed::IEnumerator Director::Tick()
+{
+    for (;;)
+    {
+        ++s_Ticks;
+        co_yield ObjectRef();
+    }
+}
+
+void Director::Start()
+{
+    ObjectRef crate = s_Find(Text("World/Crate").Get());
+    ObjectRef shelf = s_Find(Text("/Shelf").Get());
+    ObjectRef player = s_Find(Text("Hero").Get());
+    Record(std::string("found:") + ScriptingStringToCpp(s_GetName(crate.Get()).Get()) + "," +
+           ScriptingStringToCpp(s_GetName(shelf.Get()).Get()) + "," + ScriptingStringToCpp(s_GetName(player.Get()).Get()));
+
+    // Move, turn and re-parent the crate onto the shelf, keeping its world position.
+    ObjectRef crateTransform = s_GetTransform(crate.Get());
+    Vector3f position(1, 2, 3);
+    s_SetPosition(crateTransform.Get(), &position);
+    Vector3f turn(0, 90, 0);
+    s_SetEuler(crateTransform.Get(), &turn);
+    s_SetParent(crateTransform.Get(), s_GetTransform(shelf.Get()).Get(), true);
+
+    // Add a script by name and list the scripts below the world.
+    ObjectRef world = s_Find(Text("World").Get());
+    s_AddComponent(world.Get(), Text("CountingProbe").Get());
+    ObjectRef added = s_GetComponent(world.Get(), CountingProbe::StaticClass()->GetSystemType());
+    Record(std::string("added:") + (added.IsNull() ? "no" : "yes"));
+
+    // Messages: down from the shelf (this director lives there too), and upwards from a component.
+    s_Broadcast(shelf.Get(), Text("Hit").Get(), Text("down").Get(), 0);
+    s_SendUpwards(this, Text("Hit").Get(), Text("up").Get(), 0);
+
+    // A clone at a place of its own, destroyed after a delay; another object destroyed at once.
+    Vector3f at(10, 0, 0);
+    Quaternionf identity(0, 0, 0, 1);
+    ObjectRef clone = s_Instantiate(s_Find(Text("Bullet").Get()).Get(), &at, &identity);
+    Record("clone:" + ScriptingStringToCpp(s_GetName(clone.Get()).Get()));
+    s_Destroy(clone.Get(), 0.1f);
+    ObjectRef doomed = s_Find(Text("Doomed").Get());
+    s_DestroyImmediate(doomed.Get(), false);
+    Record(std::string("doomedIsNull:") + (s_Compare(doomed.Get(), nullptr) ? "yes" : "no"));
+
+    ObjectRef grip = s_TransformFind(crateTransform.Get(), Text("../Crate/Grip").Get());
+    Record(std::string("grip:") + (grip.IsNull() ? "missing" : "found"));
+
+    StartCoroutine(Text("Tick"));
+}
+}  // namespace scriptcallsleveltests_detail
+
+MANAGED_REGISTER(scriptcallsleveltests_detail::Director, playertest::kTestScriptAssembly, "", "Director")
+{
+    MANAGED_METHOD(Start);
+    MANAGED_METHOD(Hit);
+    MANAGED_METHOD(Tick);
+}
+
+namespace scriptcallsleveltests_detail
+{
+std::string Scene()
+{
+    return R"({"mainData": {"objects": [)" + GlobalManagerObjects() + R"(,
+        {"class": "MonoManager", "fields": {"m_AssemblyNames": ["ZelvoEngine.dll", "PlayerTestScripts.dll"],
+            "m_Scripts": [{"ref": "director"}, {"ref": "counting"}]}},
+        {"class": "MonoScript", "id": "director", "fields": {"m_Name": "Director", "m_ClassName": "Director",
+                                                             "m_AssemblyName": "PlayerTestScripts.dll"}},
+        {"class": "MonoScript", "id": "counting", "fields": {"m_Name": "CountingProbe", "m_ClassName": "CountingProbe",
+                                                             "m_AssemblyName": "PlayerTestScripts.dll"}}],
+        "gameObjects": [
+          {"name": "World", "children": [{"name": "Crate", "children": [{"name": "Grip"}]}]},
+          {"name": "Shelf", "components": [{"class": "Transform", "fields": {"m_LocalPosition": [0, 1, 0]}},
+                                          {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "director"}}}],
+           "children": [{"name": "Board", "components": [{"class": "MonoBehaviour",
+                                                          "fields": {"m_Script": {"ref": "director"}, "m_Enabled": 0}}]}]},
+          {"name": "Hero"},
+          {"name": "Bullet"},
+          {"name": "Doomed"}]}})";
+}
+
+GameObject* FindGameObject(const std::string& name)
+{
+    std::vector<Object*> objects;
+    Object::FindObjectsOfType(kGameObjectClassID, &objects, false);
+    for (Object* object : objects)
+        if (name == object->GetName())
+            return static_cast<GameObject*>(object);
+    return nullptr;
+}
+
+Transform& TransformOf(GameObject* gameObject)
+{
+    return *static_cast<Transform*>(gameObject->QueryTransform());
+}
+
+class ScriptCallsLevelTest : public PlayerTest
+{
+protected:
+    ScriptCallsLevelTest()
+    {
+        Director::StaticClass();
+        Director::s_Ticks = 0;
+        SetScriptAssemblyLoader("ZelvoEngine.dll", &OpenEngineAssembly);
+        SetScriptAssemblyLoader(kTestScriptAssembly, &OpenTestScriptAssembly);
+    }
+    ~ScriptCallsLevelTest() override
+    {
+        if (HasFailure())
+            for (const std::string& message : m_Log.Messages())
+                std::printf("log: %s\n", message.c_str());
+        if (m_Started)
+            ShutDown();
+        SetScriptAssemblyLoader("ZelvoEngine.dll", nullptr);
+        SetScriptAssemblyLoader(kTestScriptAssembly, nullptr);
+    }
+};
+
+TEST_F(ScriptCallsLevelTest, ScriptBehavioursDriveTheLevelThroughTheEngineCalls)
+{
+    CompileDataFolder(Scene());
+    ASSERT_TRUE(StartPlayer());
+    RunFrames(1);
+
+    EXPECT_EQ(EventsStartingWith("found:"), std::vector<std::string>{"found:Crate,Shelf,Hero"});
+    // The crate sits on the shelf, where the script put it in the world.
+    GameObject* crate = FindGameObject("Crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(TransformOf(crate).GetParent(), &TransformOf(FindGameObject("Shelf")));
+    Vector3f world = TransformOf(crate).GetPosition();
+    EXPECT_NEAR(world.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(world.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(world.z, 3.0f, 1e-5f);
+    EXPECT_NEAR(TransformOf(crate).GetLocalPosition().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(TransformOf(crate).GetRotation().y, std::sqrt(0.5f), 1e-5f);
+    EXPECT_EQ(CountEvents("grip:found"), 1u);
+
+    // The added script is on the world object.
+    EXPECT_NE(FindGameObject("World")->QueryComponentExactClass(kMonoBehaviourClassID), nullptr);
+    EXPECT_EQ(CountEvents("added:yes"), 1u);
+
+    // The broadcast reached the shelf's director and the disabled one on the board (messages do not
+    // look at the enabled flag); the upward message the shelf's director alone.
+    EXPECT_EQ(CountEvents("Hit:down"), 2u);
+    EXPECT_EQ(CountEvents("Hit:up"), 1u);
+
+    // The clone exists until its delay has passed; the doomed object is gone and its proxy is null.
+    EXPECT_EQ(CountEvents("clone:Bullet(Clone)"), 1u);
+    GameObject* clone = FindGameObject("Bullet(Clone)");
+    ASSERT_NE(clone, nullptr);
+    EXPECT_NEAR(TransformOf(clone).GetPosition().x, 10.0f, 1e-5f);
+    EXPECT_EQ(FindGameObject("Doomed"), nullptr);
+    EXPECT_EQ(CountEvents("doomedIsNull:yes"), 1u);
+
+    RunFrames(10, 0.02);
+    EXPECT_EQ(FindGameObject("Bullet(Clone)"), nullptr);
+
+    // The coroutine ticks once a frame until the script stops it by name.
+    int ticks = Director::s_Ticks;
+    EXPECT_GE(ticks, 10);
+    GameObject* shelf = FindGameObject("Shelf");
+    auto* director = ToMonoBehaviour(shelf->QueryComponentExactClass(kMonoBehaviourClassID));
+    ASSERT_NE(director, nullptr);
+    s_StopCoroutine(director->GetInstance(), Text("Tick").Get());
+    RunFrames(3);
+    EXPECT_EQ(Director::s_Ticks, ticks);
+}
+}  // namespace scriptcallsleveltests_detail
