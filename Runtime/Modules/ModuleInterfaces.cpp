@@ -21,6 +21,7 @@ IRaycast* GetIRaycast() { return g_Raycast; }
 void SetIRaycast(IRaycast* raycast) { g_Raycast = raycast; }
 ITerrainManager* GetITerrainManager() { return g_Terrain; }
 void SetITerrainManager(ITerrainManager* terrain) { g_Terrain = terrain; }
+IPhysics2D* GetIPhysics2D() { return g_Physics2D; }
 void SetIPhysics2D(IPhysics2D* physics2D) { g_Physics2D = physics2D; }
 IAnimation* GetIAnimation() { return g_Animation; }
 void SetIAnimation(IAnimation* animation) { g_Animation = animation; }

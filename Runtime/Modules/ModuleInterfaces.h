@@ -22,7 +22,7 @@ IRaycast* GetIRaycast();
 void SetIRaycast(IRaycast* raycast);
 ITerrainManager* GetITerrainManager();
 void SetITerrainManager(ITerrainManager* terrain);
-// Nothing reads the 2D physics slot in this build.
+IPhysics2D* GetIPhysics2D();
 void SetIPhysics2D(IPhysics2D* physics2D);
 IAnimation* GetIAnimation();
 void SetIAnimation(IAnimation* animation);

@@ -2,8 +2,10 @@
 
 #include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Physics/PhysicsEngineModule.h"
+#include "Runtime/Physics2D/Physics2DEngineModule.h"
 
 void RegisterBuiltinModules()
 {
     RegisterModule(GetPhysicsEngineModule());
+    RegisterModule(GetPhysics2DEngineModule());
 }

@@ -1,0 +1,41 @@
+#pragma once
+// BoxCollider2D: one convex quadrilateral, a box of "m_Size" around
+// "m_Center" in the game object's local space, carried into the body's frame
+// (so it may come out turned, sheared or squeezed).
+
+#include "Runtime/Physics2D/Collider2D.h"
+
+class BoxCollider2D : public Collider2D
+{
+public:
+    static constexpr int kClassID = kBoxCollider2DClassID;
+
+    explicit BoxCollider2D(MemoryLabel label);
+
+    void CheckConsistency() override;
+    void Reset() override;
+    void ResetToContextDefaults() override;
+    int GetClassIDVirtual() const override { return kClassID; }
+    void TransferWrite(BinaryWriteTransfer& transfer) override;
+    void TransferRead(BinaryReadTransfer& transfer) override;
+    void TransferRemapPPtrs(RemapPPtrTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    void Create(const Rigidbody2D* excluded) override;
+
+    const Vector2f& GetSize() const { return m_Size; }
+    const Vector2f& GetCenter() const { return m_Center; }
+    // Stored as CheckConsistency keeps them; the collider is rebuilt as after a load.
+    void SetSize(const Vector2f& size);
+    void SetCenter(const Vector2f& center);
+
+private:
+    void ClampFields();
+
+    Vector2f m_Size;
+    Vector2f m_Center;
+};
+
+void RegisterBoxCollider2DClass();

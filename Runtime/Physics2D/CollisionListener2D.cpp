@@ -1,0 +1,373 @@
+#include "Runtime/Physics2D/CollisionListener2D.h"
+
+#include <box2d/box2d.h>
+#include <google/dense_hash_map>
+
+#include <iterator>
+
+#include "Runtime/Objects/ComponentMessages.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageData.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Physics2DUserData.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+
+uint32_t HashCollider2DPair(int32_t instanceIDA, int32_t instanceIDB)
+{
+    const uint32_t a = static_cast<uint32_t>(instanceIDA);
+    const uint32_t b = static_cast<uint32_t>(instanceIDB);
+    uint32_t h = a + (a << 12) + 0x7ed55d16u;
+    h = h ^ b ^ (h >> 19) ^ 0xc761c23cu;
+    h = h + (h << 5);
+    return (h + 0xe9f8cc1du) ^ ((h + 0x165667b1u) << 9);
+}
+
+namespace collisionlistener2d_detail
+{
+struct ColliderPair
+{
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    bool operator==(const ColliderPair& other) const { return a == other.a && b == other.b; }
+};
+
+struct ColliderPairHash
+{
+    size_t operator()(const ColliderPair& pair) const
+    {
+        return HashCollider2DPair(pair.a->GetInstanceID(), pair.b->GetInstanceID());
+    }
+};
+
+// The map's two reserved keys: never the address of a collider.
+char gEmptyMark;
+char gDeletedMark;
+
+// The key of a contact; swapped when the record's A is Box2D's fixture B.
+ColliderPair PairOf(b2Contact& contact, bool& swapped)
+{
+    Collider2D* first = ColliderOfFixture(*contact.GetFixtureA());
+    Collider2D* second = ColliderOfFixture(*contact.GetFixtureB());
+    swapped = second->GetInstanceID() < first->GetInstanceID();
+    return swapped ? ColliderPair{second, first} : ColliderPair{first, second};
+}
+
+bool IsColliderLive(const Collider2D& collider)
+{
+    GameObject* gameObject = collider.GetGameObjectPtr();
+    return gameObject != nullptr && gameObject->IsActiveInHierarchy() && collider.GetEnabled();
+}
+
+// The velocity of the body at a world point.
+Vector2f PointVelocity(const b2Body& body, const b2Vec2& point)
+{
+    const b2Vec2 v = body.GetLinearVelocity();
+    const float w = body.GetAngularVelocity();
+    const b2Vec2 c = body.GetWorldCenter();
+    return Vector2f(v.x - w * (point.y - c.y), v.y + w * (point.x - c.x));
+}
+
+bool IsAsleep(const Rigidbody2D* body)
+{
+    return body != nullptr && body->GetBody() != nullptr && !body->GetBody()->IsAwake();
+}
+
+GameObject* GameObjectOf(const Component* component)
+{
+    return component != nullptr ? component->GetGameObjectPtr() : nullptr;
+}
+
+bool HasCollider(const Collision2DRecord& record, const Collider2D& collider)
+{
+    return record.colliderA == &collider || record.colliderB == &collider;
+}
+
+bool HasRigidbody(const Collision2DRecord& record, const Rigidbody2D& body)
+{
+    return record.rigidbodyA == &body || record.rigidbodyB == &body;
+}
+
+}
+
+using namespace collisionlistener2d_detail;
+
+// The records keyed by their pair. The table maps a pair to the slot of its
+// record, so that probing walks small entries; bucket order is the table's.
+struct CollisionListener2D::ContactMap
+{
+    typedef google::dense_hash_map<ColliderPair, uint32_t, ColliderPairHash> SlotTable;
+
+    SlotTable slots;
+    std::vector<Collision2DRecord> records;
+    std::vector<uint32_t> freeSlots;
+
+    ContactMap()
+    {
+        slots.set_empty_key(ColliderPair{reinterpret_cast<Collider2D*>(&gEmptyMark), nullptr});
+        slots.set_deleted_key(ColliderPair{reinterpret_cast<Collider2D*>(&gDeletedMark), nullptr});
+    }
+    Collision2DRecord& RecordAt(SlotTable::iterator it) { return records[it->second]; }
+    // An absent pair gets a zeroed record.
+    Collision2DRecord& FindOrInsert(const ColliderPair& pair)
+    {
+        std::pair<SlotTable::iterator, bool> entry = slots.insert(std::make_pair(pair, 0u));
+        if (entry.second)
+        {
+            if (freeSlots.empty())
+            {
+                entry.first->second = static_cast<uint32_t>(records.size());
+                records.emplace_back();
+            }
+            else
+            {
+                entry.first->second = freeSlots.back();
+                freeSlots.pop_back();
+                records[entry.first->second] = Collision2DRecord();
+            }
+        }
+        return RecordAt(entry.first);
+    }
+    // Erasing leaves every other iterator valid.
+    void Erase(SlotTable::iterator it)
+    {
+        freeSlots.push_back(it->second);
+        slots.erase(it);
+    }
+    void Clear()
+    {
+        slots.clear();
+        records.clear();
+        freeSlots.clear();
+    }
+};
+
+CollisionListener2D::CollisionListener2D() : m_Contacts(new ContactMap())
+{
+}
+
+CollisionListener2D::~CollisionListener2D() = default;
+
+void CollisionListener2D::BeginContact(b2Contact* contact)
+{
+    bool swapped = false;
+    const ColliderPair pair = PairOf(*contact, swapped);
+    // Absent pairs start zeroed, in state None.
+    Collision2DRecord& record = m_Contacts->FindOrInsert(pair);
+    if (record.state == kContact2DEnter || record.state == kContact2DStay)
+    {
+        ++record.touchCount;
+        return;
+    }
+    const bool suspended = record.state == kContact2DSuspended;
+    if (!suspended)
+        record.reported = false;
+    record.touchCount = 1;
+    record.colliderA = pair.a;
+    record.colliderB = pair.b;
+    record.rigidbodyA = pair.a->GetAttachedRigidbody();
+    record.rigidbodyB = pair.b->GetAttachedRigidbody();
+    record.deliveringToA = false;
+    record.state = suspended ? kContact2DStay : kContact2DEnter;
+    record.isTrigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    record.pointCount = 0;
+    record.relativeVelocity = Vector2f(0, 0);
+}
+
+void CollisionListener2D::EndContact(b2Contact* contact)
+{
+    bool swapped = false;
+    const ColliderPair pair = PairOf(*contact, swapped);
+    auto found = m_Contacts->slots.find(pair);
+    if (found == m_Contacts->slots.end())
+        return;
+    Collision2DRecord& record = m_Contacts->RecordAt(found);
+    if (--record.touchCount > 0)
+        return;
+    if (!IsColliderLive(*pair.a) || !IsColliderLive(*pair.b))
+    {
+        record.state = kContact2DNone;
+        return;
+    }
+    if (record.state == kContact2DNone || record.state == kContact2DSuspended)
+        return;
+    if (record.reported)
+        record.state = kContact2DExit;
+    else
+        m_Contacts->Erase(found);
+}
+
+void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
+{
+    bool swapped = false;
+    const ColliderPair pair = PairOf(*contact, swapped);
+    auto found = m_Contacts->slots.find(pair);
+    if (found == m_Contacts->slots.end())
+        return;
+    Collision2DRecord& record = m_Contacts->RecordAt(found);
+    if (record.state != kContact2DEnter && record.state != kContact2DStay && record.state != kContact2DSuspended)
+        return;
+
+    const b2Fixture* fixtureA = contact->GetFixtureA();
+    const b2Fixture* fixtureB = contact->GetFixtureB();
+    const b2Manifold* manifold = contact->GetManifold();
+    b2WorldManifold world;
+    world.Initialize(manifold, fixtureA->GetBody()->GetTransform(), fixtureA->GetShape()->m_radius,
+                     fixtureB->GetBody()->GetTransform(), fixtureB->GetShape()->m_radius);
+    record.pointCount = manifold->pointCount;
+    // Box2D's normal points from its fixture A to its fixture B; the record's from its A to its B.
+    const float sign = swapped ? -1.0f : 1.0f;
+    record.normal = Vector2f(world.normal.x * sign, world.normal.y * sign);
+    for (int i = 0; i < b2_maxManifoldPoints; ++i)
+    {
+        record.points[i] = Vector2f(world.points[i].x, world.points[i].y);
+        record.separations[i] = world.separations[i];
+    }
+    const b2Body& bodyOfA = *(swapped ? fixtureB : fixtureA)->GetBody();
+    const b2Body& bodyOfB = *(swapped ? fixtureA : fixtureB)->GetBody();
+    record.relativeVelocity = PointVelocity(bodyOfB, world.points[0]) - PointVelocity(bodyOfA, world.points[0]);
+}
+
+void CollisionListener2D::MarkColliderContacts(const Collider2D& collider, Collision2DState state)
+{
+    for (auto it = m_Contacts->slots.begin(); it != m_Contacts->slots.end(); ++it)
+    {
+        Collision2DRecord& record = m_Contacts->RecordAt(it);
+        if (HasCollider(record, collider) && record.state != kContact2DNone)
+            record.state = state;
+    }
+    DropFromReportList([&collider](const Collision2DRecord& record) { return HasCollider(record, collider); });
+}
+
+void CollisionListener2D::RemoveColliderContacts(const Collider2D& collider)
+{
+    EraseRecords([&collider](const Collision2DRecord& record) { return HasCollider(record, collider); });
+}
+
+void CollisionListener2D::RemoveRigidbodyContacts(const Rigidbody2D& body)
+{
+    EraseRecords([&body](const Collision2DRecord& record) { return HasRigidbody(record, body); });
+}
+
+template <class Predicate>
+void CollisionListener2D::EraseRecords(Predicate involves)
+{
+    for (auto it = m_Contacts->slots.begin(); it != m_Contacts->slots.end(); ++it)
+        if (involves(m_Contacts->RecordAt(it)))
+            m_Contacts->Erase(it);
+    DropFromReportList(involves);
+}
+
+template <class Predicate>
+void CollisionListener2D::DropFromReportList(Predicate involves)
+{
+    for (Collision2DRecord& record : m_ReportList)
+        if (involves(record))
+            record.state = kContact2DNone;
+}
+
+void CollisionListener2D::ReportContacts(bool changeStopsCallbacks)
+{
+    for (auto it = m_Contacts->slots.begin(); it != m_Contacts->slots.end(); ++it)
+    {
+        Collision2DRecord& record = m_Contacts->RecordAt(it);
+        switch (record.state)
+        {
+        case kContact2DNone:
+            m_Contacts->Erase(it);
+            break;
+        case kContact2DSuspended:
+            record.state = kContact2DExit;
+            [[fallthrough]];
+        case kContact2DExit:
+            m_ReportList.push_back(record);
+            m_Contacts->Erase(it);
+            break;
+        default:
+            record.reported = true;
+            // Two bodies asleep on each other say nothing until one wakes.
+            if (record.state != kContact2DStay || !IsAsleep(record.rigidbodyA) || !IsAsleep(record.rigidbodyB))
+                m_ReportList.push_back(record);
+            record.state = kContact2DStay;
+            break;
+        }
+    }
+    // Receivers may mark records of the list, never add or remove them.
+    for (size_t i = 0; i < m_ReportList.size(); ++i)
+        DeliverRecord(m_ReportList[i], changeStopsCallbacks);
+    m_ReportList.clear();
+}
+
+void CollisionListener2D::DeliverRecord(Collision2DRecord& record, bool changeStopsCallbacks)
+{
+    const int state = record.state;
+    MessageData otherOfA, otherOfB;
+    const ComponentMessage* message = nullptr;
+    if (record.isTrigger)
+    {
+        message = state == kContact2DEnter ? &kOnTriggerEnter2D
+                                           : (state == kContact2DExit ? &kOnTriggerExit2D : &kOnTriggerStay2D);
+        otherOfA = MessageData::FromObject(record.colliderB, kCollider2DClassID);
+        otherOfB = MessageData::FromObject(record.colliderA, kCollider2DClassID);
+    }
+    else
+    {
+        message = state == kContact2DEnter ? &kOnCollisionEnter2D
+                                           : (state == kContact2DExit ? &kOnCollisionExit2D : &kOnCollisionStay2D);
+        otherOfA = otherOfB = MessageData::FromPointer(&record, kCollision2DMessageParameter);
+    }
+    // A collider on its body's game object hears the body's message.
+    GameObject* const bodyA = GameObjectOf(record.rigidbodyA);
+    GameObject* const bodyB = GameObjectOf(record.rigidbodyB);
+    GameObject* const colliderA = GameObjectOf(record.colliderA);
+    GameObject* const colliderB = GameObjectOf(record.colliderB);
+    struct Send
+    {
+        GameObject* receiver;
+        MessageData* data;
+        bool toA;
+    };
+    const Send sends[] = {
+        {bodyA, &otherOfA, true},
+        {bodyA != nullptr && colliderA == bodyA ? nullptr : colliderA, &otherOfA, true},
+        {bodyB, &otherOfB, false},
+        {bodyB != nullptr && colliderB == bodyB ? nullptr : colliderB, &otherOfB, false},
+    };
+    for (size_t i = 0; i < std::size(sends); ++i)
+    {
+        // A receiver that removed, deactivated or rebuilt a part of the pair stops the rest.
+        if (i > 0 && changeStopsCallbacks && record.state == kContact2DNone)
+            return;
+        record.deliveringToA = sends[i].toA;
+        if (sends[i].receiver != nullptr)
+            sends[i].receiver->SendMessageAny(*message, *sends[i].data);
+    }
+}
+
+std::vector<Collision2DRecord> CollisionListener2D::GetRecords() const
+{
+    std::vector<Collision2DRecord> records;
+    for (auto it = m_Contacts->slots.begin(); it != m_Contacts->slots.end(); ++it)
+        records.push_back(m_Contacts->RecordAt(it));
+    return records;
+}
+
+void CollisionListener2D::Clear()
+{
+    m_Contacts->Clear();
+    m_ReportList.clear();
+}
+
+ReceivedCollision2D GetReceivedCollision2D(const Collision2DRecord& record)
+{
+    ReceivedCollision2D received;
+    const bool toA = record.deliveringToA;
+    received.rigidbody = toA ? record.rigidbodyB : record.rigidbodyA;
+    received.collider = toA ? record.colliderB : record.colliderA;
+    Collider2D* own = toA ? record.colliderA : record.colliderB;
+    const float sign = toA ? -1.0f : 1.0f;
+    const Vector2f normal = record.normal * sign;
+    received.relativeVelocity = record.relativeVelocity * sign;
+    for (int i = 0; i < record.pointCount && i < 2; ++i)
+        received.contacts.push_back(ReceivedContactPoint2D{record.points[i], normal, received.collider, own});
+    return received;
+}

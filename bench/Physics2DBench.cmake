@@ -1,0 +1,1 @@
+engine_benchmark(Physics2DBench DEPS runtime_physics2d)

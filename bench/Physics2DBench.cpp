@@ -1,0 +1,265 @@
+// One fixed step (0.02 s) of 1,000 dynamic 2D bodies (boxes and circles)
+// piled on edge colliders in a box-shaped pit, built twice in one run:
+// - through the engine: game objects with rigid bodies, colliders and an
+//   empty receiver of the six 2D contact messages, stepped by the 2D manager,
+//   which writes every pose back into its transform and delivers the step's
+//   contact messages;
+// - as the same bodies and fixtures in a bare Box2D world, stepped by
+//   b2World::Step alone.
+// No body sleeps, so every step solves the whole pile. EngineAgainstRawBox2D
+// alternates an engine step and a raw step in every iteration, so that the
+// load of a shared machine weighs on both alike, and reports the overhead.
+
+#include <benchmark/benchmark.h>
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "Runtime/Core/ThreadID.h"
+#include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ComponentMessages.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Objects/SceneServicesRegistration.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Physics2D/Physics2DState.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+
+namespace
+{
+constexpr int kColumns = 25;
+constexpr int kRows = 40;
+constexpr int kBodies = kColumns * kRows;
+constexpr float kSpacing = 1.1f;
+constexpr float kStep = 0.02f;
+constexpr int kWarmUpSteps = 150;
+constexpr float kPitHalfWidth = 15.0f;
+constexpr float kPitHeight = 60.0f;
+constexpr float kFriction = 0.4f;
+constexpr int kReceiverClassID = 10;
+
+// The pit: a floor and two walls.
+const b2Vec2 kPit[] = {{-kPitHalfWidth, kPitHeight}, {-kPitHalfWidth, 0}, {kPitHalfWidth, 0},
+                       {kPitHalfWidth, kPitHeight}};
+
+b2Vec2 BodyPosition(int i)
+{
+    return b2Vec2((float(i % kColumns) - kColumns / 2) * kSpacing, 1.0f + float(i / kColumns) * kSpacing);
+}
+
+bool IsCircle(int i)
+{
+    return (i + i / kColumns) % 2 == 1;
+}
+
+// ---- a bare Box2D world ----
+
+class RawPile
+{
+public:
+    RawPile() : m_World(b2Vec2(0.0f, -9.81f))
+    {
+        const b2BodyDef groundDefinition;
+        b2Body* ground = m_World.CreateBody(&groundDefinition);
+        for (int i = 0; i + 1 < int(std::size(kPit)); ++i)
+        {
+            b2EdgeShape edge;
+            edge.SetTwoSided(kPit[i], kPit[i + 1]);
+            edge.m_radius = 0.01f;
+            b2FixtureDef fixture;
+            fixture.shape = &edge;
+            fixture.friction = kFriction;
+            ground->CreateFixture(&fixture);
+        }
+        b2PolygonShape box;
+        box.SetAsBox(0.5f, 0.5f);
+        box.m_radius = 0.01f;
+        b2CircleShape circle;
+        circle.m_radius = 0.5f;
+        for (int i = 0; i < kBodies; ++i)
+        {
+            b2BodyDef definition;
+            definition.type = b2_dynamicBody;
+            definition.position = BodyPosition(i);
+            definition.allowSleep = false;
+            definition.angularDamping = 0.05f;
+            b2Body* body = m_World.CreateBody(&definition);
+            b2FixtureDef fixture;
+            fixture.shape = IsCircle(i) ? static_cast<b2Shape*>(&circle) : &box;
+            // Unit mass, like the engine's bodies.
+            fixture.density = IsCircle(i) ? 1.0f / (b2_pi * 0.25f) : 1.0f;
+            fixture.friction = kFriction;
+            body->CreateFixture(&fixture);
+        }
+        for (int i = 0; i < kWarmUpSteps; ++i)
+            Step();
+    }
+    void Step() { m_World.Step(kStep, 8, 3); }
+    int Contacts() const { return m_World.GetContactCount(); }
+
+private:
+    b2World m_World;
+};
+
+// ---- the engine ----
+
+class EmptyReceiver : public Component
+{
+public:
+    static constexpr int kClassID = kReceiverClassID;
+    explicit EmptyReceiver(MemoryLabel label) : Component(label) {}
+    int GetClassIDVirtual() const override { return kClassID; }
+};
+
+void Receive(Object*, int, MessageData&)
+{
+}
+
+void RegisterReceiverClass()
+{
+    Object::RegisterClass(kReceiverClassID, kComponentClassID, "EmptyReceiver", sizeof(EmptyReceiver),
+                          ProduceObject<EmptyReceiver>, false);
+}
+
+void InitializeReceiverClass()
+{
+    for (const ComponentMessage* message : {&kOnTriggerEnter2D, &kOnTriggerExit2D, &kOnTriggerStay2D,
+                                            &kOnCollisionEnter2D, &kOnCollisionExit2D, &kOnCollisionStay2D})
+        RegisterMessageHandler(kReceiverClassID, *message, Receive, message->parameterKind);
+}
+
+void StartEngine()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    SetMainThreadID();
+    RegisterObjectModelClasses();
+    RegisterSceneServiceClasses();
+    RegisterPhysics2DClasses();
+    RegisterClassCallbacks(kReceiverClassID, RegisterReceiverClass, InitializeReceiverClass, nullptr, nullptr);
+    CallClassRegisterCallbacks();
+    GetManagerContext().InitializeClassIDs();
+    CreateMessageHandlerTable();
+    CallClassInitCallbacks();
+    CallClassPostInitCallbacks();
+    BuildMessageHandlerTable();
+    SetManagerInContext(ManagerContext::kPhysics2DSettings, CreateManagerFromCode(kPhysics2DSettingsClassID));
+}
+
+class EnginePile
+{
+public:
+    EnginePile()
+    {
+        StartEngine();
+        m_Pit = &CreateGameObjectWithComponents("pit", {"Transform", "EdgeCollider2D"});
+        std::vector<Vector2f> pit;
+        for (const b2Vec2& point : kPit)
+            pit.emplace_back(point.x, point.y);
+        static_cast<EdgeCollider2D*>(m_Pit->QueryComponentExactClass(kEdgeCollider2DClassID))
+            ->SetPoints(pit.data(), int(pit.size()));
+        for (int i = 0; i < kBodies; ++i)
+        {
+            GameObject& body = CreateGameObjectWithComponents("body", {"Transform"});
+            const b2Vec2 position = BodyPosition(i);
+            static_cast<Transform*>(body.QueryTransform())->SetPosition(Vector3f(position.x, position.y, 0.0f));
+            AddComponentsByNames(body, {"Rigidbody2D", IsCircle(i) ? "CircleCollider2D" : "BoxCollider2D",
+                                        "EmptyReceiver"});
+            static_cast<Rigidbody2D*>(body.QueryComponentExactClass(kRigidbody2DClassID))
+                ->SetSleepingMode(Rigidbody2D::kNeverSleep);
+            m_Bodies.push_back(&body);
+        }
+        for (int i = 0; i < kWarmUpSteps; ++i)
+            Step();
+    }
+    ~EnginePile()
+    {
+        for (GameObject* body : m_Bodies)
+            DestroyGameObjectHierarchy(*body);
+        DestroyGameObjectHierarchy(*m_Pit);
+    }
+    void Step() { GetPhysics2DManager()->Step(kStep); }
+    int Contacts() const { return GetPhysics2DWorld()->GetContactCount(); }
+
+private:
+    GameObject* m_Pit = nullptr;
+    std::vector<GameObject*> m_Bodies;
+};
+
+// ---- benchmarks ----
+
+template <class Pile>
+void SteppedAlone(benchmark::State& state)
+{
+    StartEngine(); // the same process state for both kinds
+    Pile pile;
+    for (auto _ : state)
+        pile.Step();
+    state.counters["contacts"] = pile.Contacts();
+}
+
+void EngineAgainstRawBox2D(benchmark::State& state)
+{
+    StartEngine();
+    EnginePile engine;
+    RawPile raw;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engineTime{}, rawTime{};
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        engine.Step();
+        const Clock::time_point middle = Clock::now();
+        raw.Step();
+        const Clock::time_point end = Clock::now();
+        engineTime += middle - start;
+        rawTime += end - middle;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    const double steps = double(state.iterations());
+    const double engineMicroseconds = std::chrono::duration<double, std::micro>(engineTime).count() / steps;
+    const double rawMicroseconds = std::chrono::duration<double, std::micro>(rawTime).count() / steps;
+    state.counters["engine_us"] = engineMicroseconds;
+    state.counters["raw_us"] = rawMicroseconds;
+    state.counters["overhead_pct"] = (engineMicroseconds / rawMicroseconds - 1.0) * 100.0;
+    state.counters["contacts"] = engine.Contacts();
+    state.counters["raw_contacts"] = raw.Contacts();
+}
+
+double Minimum(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+}
+
+BENCHMARK(EngineAgainstRawBox2D)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", Minimum);
+BENCHMARK_TEMPLATE(SteppedAlone, EnginePile)
+    ->Name("ThroughEngine")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", Minimum);
+BENCHMARK_TEMPLATE(SteppedAlone, RawPile)
+    ->Name("RawBox2D")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", Minimum);
+
+BENCHMARK_MAIN();
