@@ -11,4 +11,5 @@ void RegisterScriptingCalls()
     RegisterGameObjectCalls();
     RegisterTransformCalls();
     RegisterApplicationCalls();
+    RegisterDisplayCalls();
 }

@@ -15,3 +15,4 @@ void RegisterComponentCalls();
 void RegisterGameObjectCalls();
 void RegisterTransformCalls();
 void RegisterApplicationCalls();
+void RegisterDisplayCalls();

@@ -18,6 +18,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/ScriptingCalls/LogForwarder.h"
 #include "Runtime/ScriptingCalls/ScriptCallServices.h"
+#include "Runtime/ScriptingCalls/ScriptDisplayHooks.h"
 #include "Runtime/ScriptingCalls/Tests/CallResolution.h"
 #include "Runtime/ScriptingCalls/Tests/CallsTestScripts.h"
 #include "TestSupport/TempDirectory.h"
@@ -174,6 +175,38 @@ TEST_F(ApplicationCallsTest, LevelLoadsHandTheirOperationToTheScriptObject)
     EXPECT_EQ(s_Operation->GetRetainCount(), 1);
     // The finaliser's call releases the one reference.
     ResolveCall<void(managed::Object*)>("ZelvoEngine.AsyncOperation::InternalDestroy()")(operation.Get());
+}
+TEST_F(ApplicationCallsTest, DisplaysAnswerTheShellsSurfacesOrNothing)
+{
+    auto* size = ResolveCall<void(void*, int32_t*, int32_t*)>(
+        "ZelvoEngine.Display::GetRenderingExtImpl(System.IntPtr,System.Int32&,System.Int32&)");
+    auto* buffers = ResolveCall<void(void*, ScriptRenderBuffer*, ScriptRenderBuffer*)>(
+        "ZelvoEngine.Display::GetRenderingBuffersImpl(System.IntPtr,ZelvoEngine.RenderBuffer&,ZelvoEngine.RenderBuffer&)");
+    int32_t width = -1, height = -1;
+    size(nullptr, &width, &height);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+
+    static int s_Screen = 0, s_Color = 0, s_Depth = 0;
+    ScriptDisplayHooks hooks;
+    hooks.getRenderingSize = [](void* screen, int* w, int* h) {
+        *w = screen == &s_Screen ? 640 : 1;
+        *h = 480;
+    };
+    hooks.getRenderBuffers = [](void*, void** color, void** depth) {
+        *color = &s_Color;
+        *depth = &s_Depth;
+    };
+    SetScriptDisplayHooks(hooks);
+    size(&s_Screen, &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    ScriptRenderBuffer color{7, nullptr}, depth{8, nullptr};
+    buffers(&s_Screen, &color, &depth);
+    EXPECT_EQ(color.buffer, &s_Color);
+    EXPECT_EQ(depth.buffer, &s_Depth);
+    EXPECT_EQ(color.renderTextureInstanceID, 7);
+    SetScriptDisplayHooks({});
 }
 }  // namespace applicationcallstests_detail
 
