@@ -9,6 +9,8 @@
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -37,8 +39,42 @@ void Receiver::Ping(managed::Ref<managed::Object> value)
             DestroyObjectHighLevel(gameObject, false);
 }
 
+namespace
+{
+template <int ClassID>
+class StandInComponent : public ::Component
+{
+public:
+    explicit StandInComponent(MemoryLabel label) : ::Component(label) {}
+    int GetClassIDVirtual() const override { return ClassID; }
+};
+
+template <int ClassID>
+void RegisterStandIn(int baseClassID, const char* name)
+{
+    RegisterBaseClassIfMissing(baseClassID);
+    Object::RegisterClass(ClassID, baseClassID, name, sizeof(StandInComponent<ClassID>),
+                          ProduceObject<StandInComponent<ClassID>>, false);
+}
+
+void RegisterStandInClasses()
+{
+    RegisterClassCallbacks(kCameraClassID, [] { RegisterStandIn<kCameraClassID>(kBehaviourClassID, "Camera"); },
+                           nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kDerivedCameraClassID,
+                           [] { RegisterStandIn<kDerivedCameraClassID>(kCameraClassID, "FlareCamera"); }, nullptr,
+                           nullptr, nullptr);
+    RegisterClassCallbacks(kRendererClassID, [] { RegisterStandIn<kRendererClassID>(kComponentClassID, "Renderer"); },
+                           nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kDerivedRendererClassID,
+                           [] { RegisterStandIn<kDerivedRendererClassID>(kRendererClassID, "StripeRenderer"); },
+                           nullptr, nullptr, nullptr);
+}
+}  // namespace
+
 managed::Image* OpenTestScriptAssembly()
 {
+    CameraProxy::StaticClass();
     Receiver::StaticClass();
     OtherReceiver::StaticClass();
     return managed::Image::Get(kTestScriptAssembly);
@@ -51,6 +87,7 @@ CallsTest::CallsTest()
         RegisterInputManagerClass();
         RegisterTimeManagerClass();
         RegisterBuildSettingsClass();
+        RegisterStandInClasses();
         return true;
     }();
     (void)s_Classes;
@@ -115,5 +152,7 @@ MANAGED_REGISTER(callstest::Receiver, callstest::kTestScriptAssembly, "", "Recei
 {
     MANAGED_METHOD(Ping);
 }
+
+MANAGED_REGISTER(callstest::CameraProxy, callstest::kTestScriptAssembly, "ZelvoEngine", "Camera") {}
 
 MANAGED_REGISTER(callstest::OtherReceiver, callstest::kTestScriptAssembly, "", "OtherReceiver") {}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/Managed/Managed.h"
+#include "ScriptApi/Core/Component.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
@@ -36,6 +37,20 @@ public:
 class OtherReceiver : public Receiver
 {
     MANAGED_CLASS(OtherReceiver, Receiver)
+};
+
+// The script-level face of the stand-in camera class below (the script API has none yet).
+class CameraProxy : public ZelvoEngine::Behaviour
+{
+    MANAGED_CLASS(CameraProxy, ZelvoEngine::Behaviour)
+};
+
+// Engine classes for the shortcut getters: "Camera" and a class derived from it, "Renderer" and one
+// derived from it.
+enum
+{
+    kDerivedCameraClassID = 177,
+    kDerivedRendererClassID = 178,
 };
 
 managed::Image* OpenTestScriptAssembly();

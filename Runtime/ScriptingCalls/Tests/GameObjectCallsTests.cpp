@@ -8,6 +8,7 @@
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
@@ -286,5 +287,36 @@ TEST_F(GameObjectCallsTest, MessagesReachActiveReceiversAndStopWhenTheObjectDies
     send(Wrap(&child), ping.Get(), value.Get(), 0);
     EXPECT_EQ(Received(), (std::vector<std::string>{"Child.Ping(v)"}));
     EXPECT_EQ(Object::IDToPointer(childID), nullptr);
+}
+TEST_F(GameObjectCallsTest, ShortcutsAndTypeSearchesMatchCamerasExactlyAndRenderersByKind)
+{
+    GameObject& gameObject = Make("Viewer");
+    gameObject.SetActive(false);
+    std::string error;
+    ASSERT_NE(AddComponentByName(gameObject, "FlareCamera", &error), nullptr) << error;
+    ASSERT_NE(AddComponentByName(gameObject, "StripeRenderer", nullptr), nullptr);
+    Component* flare = gameObject.GetComponentPtrAtIndex(1);
+    Component* stripe = gameObject.GetComponentPtrAtIndex(2);
+
+    auto* camera = ResolveCall<ObjectRef(managed::Object*)>("ZelvoEngine.GameObject::get_camera()");
+    auto* renderer = ResolveCall<ObjectRef(managed::Object*)>("ZelvoEngine.GameObject::get_renderer()");
+    auto* componentCamera = ResolveCall<ObjectRef(managed::Object*)>("ZelvoEngine.Component::get_camera()");
+    auto* getComponent = ResolveCall<ObjectRef(managed::Object*, managed::Object*)>(
+        "ZelvoEngine.GameObject::GetComponent(System.Type)");
+    managed::Object* cameraType = Type(CameraProxy::StaticClass());
+
+    // Only the exact class is a camera; any kind of renderer is a renderer; inactive objects count.
+    EXPECT_TRUE(camera(Wrap(&gameObject)).IsNull());
+    EXPECT_TRUE(getComponent(Wrap(&gameObject), cameraType).IsNull());
+    EXPECT_EQ(Native(renderer(Wrap(&gameObject))), stripe);
+    GameObject& eye = Make("Eye");
+    ASSERT_NE(AddComponentByName(eye, "Camera", &error), nullptr) << error;
+    Component* exact = eye.GetComponentPtrAtIndex(1);
+    EXPECT_EQ(Native(camera(Wrap(&eye))), exact);
+    EXPECT_EQ(Native(componentCamera(Wrap(eye.QueryTransform()))), exact);
+    EXPECT_EQ(Native(getComponent(Wrap(&eye), cameraType)), exact);
+
+    auto* componentGameObject = ResolveCall<ObjectRef(managed::Object*)>("ZelvoEngine.Component::InternalGetGameObject()");
+    EXPECT_EQ(Native(componentGameObject(Wrap(flare))), &gameObject);
 }
 }  // namespace gameobjectcallstests_detail
