@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Math/Vector3f.h"
 #include "Runtime/Mono/InternalCalls.h"
@@ -54,6 +55,9 @@ const InternalCall<void(managed::Object*, Vector3f*)> s_SetEuler(
 const InternalCall<void(managed::Object*, managed::Object*, bool)> s_SetParent(
     "ZelvoEngine.Transform::SetParent(ZelvoEngine.Transform,System.Boolean)");
 const InternalCall<ObjectRef(managed::Object*, managed::String*)> s_TransformFind("ZelvoEngine.Transform::Find(System.String)");
+const InternalCall<ObjectRef(managed::String*, int32_t, bool, bool)> s_LoadLevelAsync(
+    "ZelvoEngine.Application::LoadLevelAsync(System.String,System.Int32,System.Boolean,System.Boolean)");
+const InternalCall<void()> s_Quit("ZelvoEngine.Application::Quit()");
 const InternalCall<void(managed::Object*, managed::String*)> s_StopCoroutine("ZelvoEngine.MonoBehaviour::StopCoroutine(System.String)");
 
 StringRef Text(const char* text)
@@ -128,6 +132,10 @@ void Director::Start()
     Record(std::string("grip:") + (grip.IsNull() ? "missing" : "found"));
 
     StartCoroutine(Text("Tick"));
+
+    ObjectRef load = s_LoadLevelAsync(Text("Nowhere").Get(), -1, false, false);
+    Record(std::string("load:") + (load.IsNull() ? "null" : "operation"));
+    s_Quit();
 }
 }  // namespace scriptcallsleveltests_detail
 
@@ -232,6 +240,12 @@ TEST_F(ScriptCallsLevelTest, ScriptBehavioursDriveTheLevelThroughTheEngineCalls)
     EXPECT_NEAR(TransformOf(clone).GetPosition().x, 10.0f, 1e-5f);
     EXPECT_EQ(FindGameObject("Doomed"), nullptr);
     EXPECT_EQ(CountEvents("doomedIsNull:yes"), 1u);
+
+    // An unknown level gives no operation and the build-settings error; a quit is requested of the shell.
+    EXPECT_EQ(CountEvents("load:null"), 1u);
+    EXPECT_TRUE(m_Log.Contains("Level 'Nowhere' (-1) couldn't be loaded because it has not been added to the build settings."));
+    ASSERT_NE(GetInputManager(), nullptr);
+    EXPECT_TRUE(GetInputManager()->GetQuitRequested());
 
     RunFrames(10, 0.02);
     EXPECT_EQ(FindGameObject("Bullet(Clone)"), nullptr);
