@@ -1,6 +1,8 @@
 #include "ScriptApi/Core/ScriptApiCore.h"
 
+#include "ScriptApi/Core/AttributeHelperEngine.h"
 #include "ScriptApi/Core/Component.h"
+#include "ScriptApi/Core/ComponentClasses.h"
 #include "ScriptApi/Core/EngineAttributes.h"
 #include "ScriptApi/Core/EngineReferenceException.h"
 #include "ScriptApi/Core/HideFlags.h"
@@ -10,7 +12,9 @@
 #include "ScriptApi/Core/SetupCoroutine.h"
 #include "ScriptApi/Core/Space.h"
 #include "ScriptApi/Core/StackTraceUtility.h"
+#include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Core/Time.h"
+#include "ScriptApi/Core/TransformChildEnumerator.h"
 #include "ScriptApi/Core/YieldInstructions.h"
 #include "ScriptApi/Core/ZelvoException.h"
 #include "ScriptApi/Math/MathLibrary.h"
@@ -22,6 +26,20 @@ const std::vector<managed::Class*>& RegisterScriptApiCoreClasses()
         ZelvoEngine::Object::StaticClass(),
         Component::StaticClass(),
         Behaviour::StaticClass(),
+        GameObject::StaticClass(),
+        Transform::StaticClass(),
+        TransformChildEnumerator::StaticClass(),
+        RectTransform::StaticClass(),
+        Rigidbody::StaticClass(),
+        Camera::StaticClass(),
+        Animation::StaticClass(),
+        Renderer::StaticClass(),
+        AudioSource::StaticClass(),
+        GUIElement::StaticClass(),
+        GUIText::StaticClass(),
+        GUITexture::StaticClass(),
+        Collider::StaticClass(),
+        ParticleSystem::StaticClass(),
         MonoBehaviour::StaticClass(),
         ScriptableObject::StaticClass(),
         WaitInstruction::StaticClass(),
@@ -37,6 +55,7 @@ const std::vector<managed::Class*>& RegisterScriptApiCoreClasses()
         EngineReferenceException::StaticClass(),
         StackTraceUtility::StaticClass(),
         SetupCoroutine::StaticClass(),
+        AttributeHelperEngine::StaticClass(),
         Time::StaticClass(),
         DisallowMultipleInclusionAttribute::StaticClass(),
         RequiredComponentsAttribute::StaticClass(),

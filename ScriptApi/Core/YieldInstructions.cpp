@@ -2,6 +2,7 @@
 
 #include "Runtime/Mono/InternalCalls.h"
 #include "ScriptApi/Core/FinalizerRelease.h"
+#include "ScriptApi/Core/Object.h"
 
 namespace
 {

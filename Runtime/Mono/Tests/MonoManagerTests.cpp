@@ -12,6 +12,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "ScriptApi/Core/Component.h"
 #include "ScriptApi/Core/ScriptableObject.h"
+#include "ScriptApi/Core/Transform.h"
 
 using namespace bridgetest;
 
@@ -60,10 +61,11 @@ TEST_F(MonoManagerTest, EngineClassesMapToTheScriptClassOfTheirNameOrOfTheirNear
     MonoManager& manager = GetMonoManager();
     ASSERT_EQ(&manager, m_Manager);
     EXPECT_EQ(manager.GetScriptingClassForClassID(kMonoBehaviourClassID), ZelvoEngine::MonoBehaviour::StaticClass());
-    // No script class of its own: the nearest base's, and it is no key of the reverse table.
-    EXPECT_EQ(manager.GetScriptingClassForClassID(kTransformClassID), ZelvoEngine::Component::StaticClass());
+    EXPECT_EQ(manager.GetScriptingClassForClassID(kTransformClassID), ZelvoEngine::Transform::StaticClass());
     EXPECT_EQ(manager.GetClassIDForScriptingClass(ZelvoEngine::Component::StaticClass()), kComponentClassID);
+    // No script class of its own: the nearest base's, and it is no key of the reverse table.
     EXPECT_EQ(manager.GetScriptingClassForClassID(kDelayedCallManagerClassID), ZelvoEngine::Object::StaticClass());
+    EXPECT_EQ(manager.GetClassIDForScriptingClass(ZelvoEngine::Object::StaticClass()), kObjectClassID);
     // Found in "ZelvoEngine.Audio"; a class of an engine name that is no engine object is passed over.
     EXPECT_EQ(manager.GetScriptingClassForClassID(kTextAssetClassID), AudioTextAsset::StaticClass());
     EXPECT_EQ(manager.GetScriptingClassForClassID(kMonoScriptClassID), AudioTextAsset::StaticClass());

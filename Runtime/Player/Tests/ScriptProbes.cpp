@@ -3,6 +3,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/Tests/PlayerTestHarness.h"
 #include "Runtime/Objects/Object.h"
+#include "ScriptApi/Core/EngineAttributes.h"
 
 namespace playertest
 {
@@ -63,28 +64,10 @@ managed::IEnumerator CoroutineProbe::Start()
 void CoroutineProbe::Update() { Record("Coroutine.Update@" + std::to_string(GetGlobalFrameCount())); }
 void CoroutineProbe::LateUpdate() { Record("Coroutine.LateUpdate@" + std::to_string(GetGlobalFrameCount())); }
 
-managed::Ref<managed::Array<managed::Ref<managed::Object>>> AttributeHelperEngine::GetRequiredComponents(
-    managed::Ref<managed::Object> type)
-{
-    if (managed::Class::FromSystemType(type.Get()) != NeedsProbe::StaticClass())
-        return {};
-    auto types = managed::Array<managed::Ref<managed::Object>>::New(1);
-    (*types)[0] = managed::Ref<managed::Object>(ScriptProbe::StaticClass()->GetSystemType());
-    return types;
-}
-
-managed::Ref<managed::Object> AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion(
-    managed::Ref<managed::Object> type)
-{
-    managed::Class* klass = managed::Class::FromSystemType(type.Get());
-    return klass == NeedsProbe::StaticClass() ? type : managed::Ref<managed::Object>();
-}
-
 managed::Image* OpenTestScriptAssembly()
 {
     CountingProbe::StaticClass();
     NeedsProbe::StaticClass();
-    AttributeHelperEngine::StaticClass();
     ScriptProbe::StaticClass();
     ThrowingProbe::StaticClass();
     CoroutineProbe::StaticClass();
@@ -124,10 +107,8 @@ MANAGED_REGISTER(playertest::CountingProbe, playertest::kTestScriptAssembly, "",
     MANAGED_FIELD(m_Count);
 }
 
-MANAGED_REGISTER(playertest::NeedsProbe, playertest::kTestScriptAssembly, "", "NeedsProbe") {}
-
-MANAGED_REGISTER(playertest::AttributeHelperEngine, playertest::kTestScriptAssembly, "ZelvoEngine", "AttributeHelperEngine")
+MANAGED_REGISTER(playertest::NeedsProbe, playertest::kTestScriptAssembly, "", "NeedsProbe")
 {
-    MANAGED_METHOD(GetRequiredComponents);
-    MANAGED_METHOD(GetParentTypeDisallowingMultipleInclusion);
+    builder.Attribute(managed::New<ZelvoEngine::RequiredComponentsAttribute>(managed::TypeObjectOf<playertest::ScriptProbe>()));
+    builder.Attribute(managed::New<ZelvoEngine::DisallowMultipleInclusionAttribute>());
 }

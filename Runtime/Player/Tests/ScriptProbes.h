@@ -61,19 +61,10 @@ public:
     int32_t m_Count = 0;
 };
 
-// Needs a ScriptProbe on its game object and may be there only once (through the stand-in below).
+// Needs a ScriptProbe on its game object and may be there only once (its attributes).
 class NeedsProbe : public ZelvoEngine::MonoBehaviour
 {
     MANAGED_CLASS(NeedsProbe, ZelvoEngine::MonoBehaviour)
-};
-
-// A stand-in for the engine's attribute helper (namespace "ZelvoEngine"): the rules of NeedsProbe.
-class AttributeHelperEngine : public managed::Object
-{
-    MANAGED_CLASS(AttributeHelperEngine, managed::Object)
-public:
-    static managed::Ref<managed::Array<managed::Ref<managed::Object>>> GetRequiredComponents(managed::Ref<managed::Object> type);
-    static managed::Ref<managed::Object> GetParentTypeDisallowingMultipleInclusion(managed::Ref<managed::Object> type);
 };
 
 // Registers the test classes and gives their image.

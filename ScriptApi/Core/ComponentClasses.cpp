@@ -1,0 +1,12 @@
+#include "ScriptApi/Core/ComponentClasses.h"
+
+MANAGED_REGISTER(ZelvoEngine::Rigidbody, ZelvoEngine::kEngineImage, "ZelvoEngine", "Rigidbody") {}
+MANAGED_REGISTER(ZelvoEngine::Camera, ZelvoEngine::kEngineImage, "ZelvoEngine", "Camera") {}
+MANAGED_REGISTER(ZelvoEngine::Animation, ZelvoEngine::kEngineImage, "ZelvoEngine", "Animation") {}
+MANAGED_REGISTER(ZelvoEngine::Renderer, ZelvoEngine::kEngineImage, "ZelvoEngine", "Renderer") {}
+MANAGED_REGISTER(ZelvoEngine::AudioSource, ZelvoEngine::kEngineImage, "ZelvoEngine", "AudioSource") {}
+MANAGED_REGISTER(ZelvoEngine::GUIElement, ZelvoEngine::kEngineImage, "ZelvoEngine", "GUIElement") {}
+MANAGED_REGISTER(ZelvoEngine::GUIText, ZelvoEngine::kEngineImage, "ZelvoEngine", "GUIText") {}
+MANAGED_REGISTER(ZelvoEngine::GUITexture, ZelvoEngine::kEngineImage, "ZelvoEngine", "GUITexture") {}
+MANAGED_REGISTER(ZelvoEngine::Collider, ZelvoEngine::kEngineImage, "ZelvoEngine", "Collider") {}
+MANAGED_REGISTER(ZelvoEngine::ParticleSystem, ZelvoEngine::kEngineImage, "ZelvoEngine", "ParticleSystem") {}

@@ -1,0 +1,58 @@
+#pragma once
+// Component classes that the accessors of GameObject and Component return. They are declared here,
+// registered under the engine's class names, so that the accessors are typed; the classes' own
+// members come with the parts of the API that use them.
+#include "ScriptApi/Core/Component.h"
+
+namespace ZelvoEngine
+{
+class Rigidbody : public Component
+{
+    MANAGED_CLASS(Rigidbody, Component)
+};
+
+class Camera : public Behaviour
+{
+    MANAGED_CLASS(Camera, Behaviour)
+};
+
+class Animation : public Behaviour
+{
+    MANAGED_CLASS(Animation, Behaviour)
+};
+
+class Renderer : public Component
+{
+    MANAGED_CLASS(Renderer, Component)
+};
+
+class AudioSource : public Behaviour
+{
+    MANAGED_CLASS(AudioSource, Behaviour)
+};
+
+class GUIElement : public Behaviour
+{
+    MANAGED_CLASS(GUIElement, Behaviour)
+};
+
+class GUIText : public GUIElement
+{
+    MANAGED_CLASS(GUIText, GUIElement)
+};
+
+class GUITexture : public GUIElement
+{
+    MANAGED_CLASS(GUITexture, GUIElement)
+};
+
+class Collider : public Component
+{
+    MANAGED_CLASS(Collider, Component)
+};
+
+class ParticleSystem : public Component
+{
+    MANAGED_CLASS(ParticleSystem, Component)
+};
+}  // namespace ZelvoEngine
