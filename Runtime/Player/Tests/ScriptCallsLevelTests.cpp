@@ -1,4 +1,5 @@
-// A compiled level whose script-level behaviours run game logic through the engine's internal calls:
+// A compiled level whose script-level behaviours, written over the script API, run game logic through
+// the engine's internal calls:
 // finding by path, adding, listing, messages, clones, destruction, moving, re-parenting and coroutines. The
 // checks read the engine's own objects.
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/Tests/PlayerTestHarness.h"
 #include "Runtime/Player/Tests/ScriptProbes.h"
+#include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/ScriptApiCore.h"
+#include "ScriptApi/Core/Transform.h"
 
 using namespace playertest;
 
@@ -29,36 +32,10 @@ namespace scriptcallsleveltests_detail
 using ObjectRef = managed::Ref<managed::Object>;
 using StringRef = managed::Ref<managed::String>;
 
-// The calls as the script API's wrappers declare them.
-const InternalCall<ObjectRef(managed::String*)> s_Find("ZelvoEngine.GameObject::Find(System.String)");
-const InternalCall<ObjectRef(managed::Object*)> s_GetTransform("ZelvoEngine.GameObject::get_transform()");
-const InternalCall<ObjectRef(managed::Object*)> s_GetGameObject("ZelvoEngine.Component::InternalGetGameObject()");
-const InternalCall<ObjectRef(managed::Object*, managed::String*)> s_AddComponent("ZelvoEngine.GameObject::AddComponent(System.String)");
-const InternalCall<ObjectRef(managed::Object*, managed::Object*)> s_GetComponent("ZelvoEngine.GameObject::GetComponent(System.Type)");
-const InternalCall<managed::Ref<managed::ArrayBase>(managed::Object*, managed::Object*, bool, bool, bool, bool)> s_GetComponents(
-    "ZelvoEngine.GameObject::GetComponentsInternal(System.Type,System.Boolean,System.Boolean,System.Boolean,System.Boolean)");
-const InternalCall<void(managed::Object*, managed::String*, managed::Object*, int32_t)> s_Broadcast(
-    "ZelvoEngine.GameObject::BroadcastMessage(System.String,System.Object,ZelvoEngine.SendMessageOptions)");
-const InternalCall<void(managed::Object*, managed::String*, managed::Object*, int32_t)> s_SendUpwards(
-    "ZelvoEngine.Component::SendMessageUpwards(System.String,System.Object,ZelvoEngine.SendMessageOptions)");
-const InternalCall<ObjectRef(managed::Object*, Vector3f*, Quaternionf*)> s_Instantiate(
-    "ZelvoEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle(ZelvoEngine.Object,ZelvoEngine.Vector3&,ZelvoEngine.Quaternion&)");
-const InternalCall<void(managed::Object*, float)> s_Destroy("ZelvoEngine.Object::Destroy(ZelvoEngine.Object,System.Single)");
-const InternalCall<void(managed::Object*, bool)> s_DestroyImmediate(
-    "ZelvoEngine.Object::DestroyImmediate(ZelvoEngine.Object,System.Boolean)");
-const InternalCall<bool(managed::Object*, managed::Object*)> s_Compare(
-    "ZelvoEngine.Object::CompareBaseObjectsInternal(ZelvoEngine.Object,ZelvoEngine.Object)");
-const InternalCall<StringRef(managed::Object*)> s_GetName("ZelvoEngine.Object::get_name()");
-const InternalCall<void(managed::Object*, Vector3f*)> s_SetPosition("ZelvoEngine.Transform::INTERNAL_set_position(ZelvoEngine.Vector3&)");
-const InternalCall<void(managed::Object*, Vector3f*)> s_SetEuler(
-    "ZelvoEngine.Transform::INTERNAL_set_localEulerAngles(ZelvoEngine.Vector3&)");
-const InternalCall<void(managed::Object*, managed::Object*, bool)> s_SetParent(
-    "ZelvoEngine.Transform::SetParent(ZelvoEngine.Transform,System.Boolean)");
-const InternalCall<ObjectRef(managed::Object*, managed::String*)> s_TransformFind("ZelvoEngine.Transform::Find(System.String)");
+// Application has no script-level class yet: its calls are declared as its wrapper will declare them.
 const InternalCall<ObjectRef(managed::String*, int32_t, bool, bool)> s_LoadLevelAsync(
     "ZelvoEngine.Application::LoadLevelAsync(System.String,System.Int32,System.Boolean,System.Boolean)");
 const InternalCall<void()> s_Quit("ZelvoEngine.Application::Quit()");
-const InternalCall<void(managed::Object*, managed::String*)> s_StopCoroutine("ZelvoEngine.MonoBehaviour::StopCoroutine(System.String)");
 
 StringRef Text(const char* text)
 {
@@ -94,42 +71,38 @@ managed::IEnumerator Director::Tick()
 
 void Director::Start()
 {
-    ObjectRef crate = s_Find(Text("World/Crate").Get());
-    ObjectRef shelf = s_Find(Text("/Shelf").Get());
-    ObjectRef player = s_Find(Text("Hero").Get());
-    Record(std::string("found:") + ScriptingStringToCpp(s_GetName(crate.Get()).Get()) + "," +
-           ScriptingStringToCpp(s_GetName(shelf.Get()).Get()) + "," + ScriptingStringToCpp(s_GetName(player.Get()).Get()));
+    namespace ze = ZelvoEngine;
+    managed::Ref<ze::GameObject> crate = ze::GameObject::Find(Text("World/Crate"));
+    managed::Ref<ze::GameObject> shelf = ze::GameObject::Find(Text("/Shelf"));
+    managed::Ref<ze::GameObject> hero = ze::GameObject::Find(Text("Hero"));
+    Record("found:" + crate->get_name()->ToUtf8() + "," + shelf->get_name()->ToUtf8() + "," + hero->get_name()->ToUtf8());
 
     // Move, turn and re-parent the crate onto the shelf, keeping its world position.
-    ObjectRef crateTransform = s_GetTransform(crate.Get());
-    Vector3f position(1, 2, 3);
-    s_SetPosition(crateTransform.Get(), &position);
-    Vector3f turn(0, 90, 0);
-    s_SetEuler(crateTransform.Get(), &turn);
-    s_SetParent(crateTransform.Get(), s_GetTransform(shelf.Get()).Get(), true);
+    managed::Ref<ze::Transform> crateTransform = crate->get_transform();
+    crateTransform->set_position(ze::Vector3(1, 2, 3));
+    crateTransform->set_localEulerAngles(ze::Vector3(0, 90, 0));
+    crateTransform->SetParent(shelf->get_transform(), true);
 
-    // Add a script by name and list the scripts below the world.
-    ObjectRef world = s_Find(Text("World").Get());
-    s_AddComponent(world.Get(), Text("CountingProbe").Get());
-    ObjectRef added = s_GetComponent(world.Get(), CountingProbe::StaticClass()->GetSystemType());
-    Record(std::string("added:") + (added.IsNull() ? "no" : "yes"));
+    // Add a script by name and find it again by type.
+    managed::Ref<ze::GameObject> world = ze::GameObject::Find(Text("World"));
+    world->AddComponent(Text("CountingProbe"));
+    Record(std::string("added:") + (world->GetComponent<CountingProbe>().IsNull() ? "no" : "yes"));
 
-    // Messages: down from the shelf (this director lives there too), and upwards from a component.
-    s_Broadcast(shelf.Get(), Text("Hit").Get(), Text("down").Get(), 0);
-    s_SendUpwards(this, Text("Hit").Get(), Text("up").Get(), 0);
+    // Messages: down from the shelf (this director lives there too), and upwards from this component.
+    shelf->BroadcastMessage(Text("Hit"), Text("down"));
+    SendMessageUpwards(Text("Hit"), Text("up"));
 
     // A clone at a place of its own, destroyed after a delay; another object destroyed at once.
-    Vector3f at(10, 0, 0);
-    Quaternionf identity(0, 0, 0, 1);
-    ObjectRef clone = s_Instantiate(s_Find(Text("Bullet").Get()).Get(), &at, &identity);
-    Record("clone:" + ScriptingStringToCpp(s_GetName(clone.Get()).Get()));
-    s_Destroy(clone.Get(), 0.1f);
-    ObjectRef doomed = s_Find(Text("Doomed").Get());
-    s_DestroyImmediate(doomed.Get(), false);
-    Record(std::string("doomedIsNull:") + (s_Compare(doomed.Get(), nullptr) ? "yes" : "no"));
+    managed::Ref<ze::Object> clone = ze::Object::Instantiate(ze::GameObject::Find(Text("Bullet")).Get(), ze::Vector3(10, 0, 0),
+                                                     ze::Quaternion(0, 0, 0, 1));
+    Record("clone:" + clone->get_name()->ToUtf8());
+    ze::Object::Destroy(clone.Get(), 0.1f);
+    managed::Ref<ze::GameObject> doomed = ze::GameObject::Find(Text("Doomed"));
+    ze::Object::DestroyImmediate(doomed.Get());
+    Record(std::string("doomedIsNull:") + (ze::Object::op_Equality(doomed.Get(), nullptr) ? "yes" : "no"));
 
-    ObjectRef grip = s_TransformFind(crateTransform.Get(), Text("../Crate/Grip").Get());
-    Record(std::string("grip:") + (grip.IsNull() ? "missing" : "found"));
+    managed::Ref<ze::Transform> grip = crateTransform->Find(Text("../Crate/Grip"));
+    Record(std::string("grip:") + (ze::Object::op_Implicit(grip.Get()) ? "found" : "missing"));
 
     StartCoroutine(Text("Tick"));
 
@@ -256,7 +229,7 @@ TEST_F(ScriptCallsLevelTest, ScriptBehavioursDriveTheLevelThroughTheEngineCalls)
     GameObject* shelf = FindGameObject("Shelf");
     auto* director = ToMonoBehaviour(shelf->QueryComponentExactClass(kMonoBehaviourClassID));
     ASSERT_NE(director, nullptr);
-    s_StopCoroutine(director->GetInstance(), Text("Tick").Get());
+    static_cast<Director*>(director->GetInstance())->StopCoroutine(Text("Tick"));
     RunFrames(3);
     EXPECT_EQ(Director::s_Ticks, ticks);
 }

@@ -74,7 +74,6 @@ void RegisterStandInClasses()
 
 managed::Image* OpenTestScriptAssembly()
 {
-    CameraProxy::StaticClass();
     Receiver::StaticClass();
     OtherReceiver::StaticClass();
     return managed::Image::Get(kTestScriptAssembly);
@@ -152,7 +151,5 @@ MANAGED_REGISTER(callstest::Receiver, callstest::kTestScriptAssembly, "", "Recei
 {
     MANAGED_METHOD(Ping);
 }
-
-MANAGED_REGISTER(callstest::CameraProxy, callstest::kTestScriptAssembly, "ZelvoEngine", "Camera") {}
 
 MANAGED_REGISTER(callstest::OtherReceiver, callstest::kTestScriptAssembly, "", "OtherReceiver") {}

@@ -39,12 +39,6 @@ class OtherReceiver : public Receiver
     MANAGED_CLASS(OtherReceiver, Receiver)
 };
 
-// The script-level face of the stand-in camera class below (the script API has none yet).
-class CameraProxy : public ZelvoEngine::Behaviour
-{
-    MANAGED_CLASS(CameraProxy, ZelvoEngine::Behaviour)
-};
-
 // Engine classes for the shortcut getters: "Camera" and a class derived from it, "Renderer" and one
 // derived from it.
 enum

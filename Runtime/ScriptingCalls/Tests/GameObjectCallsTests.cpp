@@ -16,6 +16,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/ScriptingCalls/Tests/CallResolution.h"
 #include "Runtime/ScriptingCalls/Tests/CallsTestScripts.h"
+#include "ScriptApi/Core/ComponentClasses.h"
 
 namespace gameobjectcallstests_detail
 {
@@ -303,7 +304,7 @@ TEST_F(GameObjectCallsTest, ShortcutsAndTypeSearchesMatchCamerasExactlyAndRender
     auto* componentCamera = ResolveCall<ObjectRef(managed::Object*)>("ZelvoEngine.Component::get_camera()");
     auto* getComponent = ResolveCall<ObjectRef(managed::Object*, managed::Object*)>(
         "ZelvoEngine.GameObject::GetComponent(System.Type)");
-    managed::Object* cameraType = Type(CameraProxy::StaticClass());
+    managed::Object* cameraType = Type(ZelvoEngine::Camera::StaticClass());
 
     // Only the exact class is a camera; any kind of renderer is a renderer; inactive objects count.
     EXPECT_TRUE(camera(Wrap(&gameObject)).IsNull());
