@@ -23,13 +23,30 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "ScriptApi/Core/Component.h"
+#include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 
 namespace benchscripts
 {
-using ObjectRef = managed::Ref<managed::Object>;
+class MovingScript : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(MovingScript, ZelvoEngine::MonoBehaviour)
+public:
+    void Update()
+    {
+        managed::Ref<ZelvoEngine::Transform> transform = get_transform();
+        ZelvoEngine::Vector3 position = transform->get_position();
+        position.x += 0.001f;
+        transform->set_position(position);
+        managed::Ref<ZelvoEngine::Behaviour> found = GetComponent<ZelvoEngine::Behaviour>();
+        benchmark::DoNotOptimize(found.Get());
+    }
+};
 
+// The same work calling the internal calls as declared, without the script API's wrappers: what the
+// engine side costs by itself.
+using ObjectRef = managed::Ref<managed::Object>;
 const InternalCall<ObjectRef(managed::Object*)> s_GetTransform("ZelvoEngine.Component::InternalGetTransform()");
 const InternalCall<void(managed::Object*, Vector3f*)> s_GetPosition(
     "ZelvoEngine.Transform::INTERNAL_get_position(ZelvoEngine.Vector3&)");
@@ -38,9 +55,9 @@ const InternalCall<void(managed::Object*, Vector3f*)> s_SetPosition(
 const InternalCall<ObjectRef(managed::Object*, managed::Object*)> s_GetComponent(
     "ZelvoEngine.Component::GetComponent(System.Type)");
 
-class MovingScript : public ZelvoEngine::MonoBehaviour
+class MovingScriptRawCalls : public ZelvoEngine::MonoBehaviour
 {
-    MANAGED_CLASS(MovingScript, ZelvoEngine::MonoBehaviour)
+    MANAGED_CLASS(MovingScriptRawCalls, ZelvoEngine::MonoBehaviour)
 public:
     void Update()
     {
@@ -54,10 +71,15 @@ public:
     }
     static managed::Object* s_BehaviourType;
 };
-managed::Object* MovingScript::s_BehaviourType = nullptr;
+managed::Object* MovingScriptRawCalls::s_BehaviourType = nullptr;
 }  // namespace benchscripts
 
 MANAGED_REGISTER(benchscripts::MovingScript, "BenchScripts.dll", "", "MovingScript")
+{
+    MANAGED_METHOD(Update);
+}
+
+MANAGED_REGISTER(benchscripts::MovingScriptRawCalls, "BenchScripts.dll", "", "MovingScriptRawCalls")
 {
     MANAGED_METHOD(Update);
 }
@@ -96,12 +118,13 @@ void StartEngineOnce()
         StartScriptingEngineOnce();
         SetScriptAssemblyLoader("BenchScripts.dll", [] {
             benchscripts::MovingScript::StaticClass();
+            benchscripts::MovingScriptRawCalls::StaticClass();
             return managed::Image::Get("BenchScripts.dll");
         });
         SetManagerInContext(ManagerContext::kDelayedCallManager, CreateManagerFromCode(kDelayedCallManagerClassID));
         CreateScriptManager({kEngineAssemblyName, "BenchScripts.dll"});
         RegisterScriptingCalls();
-        benchscripts::MovingScript::s_BehaviourType = ZelvoEngine::Behaviour::StaticClass()->GetSystemType();
+        benchscripts::MovingScriptRawCalls::s_BehaviourType = ZelvoEngine::Behaviour::StaticClass()->GetSystemType();
         SetConsolePrintHook(nullptr);
         return true;
     }();
@@ -120,13 +143,13 @@ GameObject& MakeObject(const char* name, std::vector<int>& made)
     return gameObject;
 }
 
-void BM_ScriptBehavioursThroughCalls(benchmark::State& state)
+void RunScriptPass(benchmark::State& state, managed::Class* scriptClass)
 {
     StartEngineOnce();
     std::vector<int> made;
     for (int i = 0; i < kBehaviourCount; ++i)
-        AddComponentByScriptClass(MakeObject("Script", made), kMonoBehaviourClassID,
-                                  ToScriptingClass(benchscripts::MovingScript::StaticClass()), nullptr);
+        AddComponentByScriptClass(MakeObject("Script", made), kMonoBehaviourClassID, ToScriptingClass(scriptClass),
+                                  nullptr);
     BehaviourManager& manager = GetBehaviourManager();
     manager.Update();
     for (auto _ : state)
@@ -134,6 +157,16 @@ void BM_ScriptBehavioursThroughCalls(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBehaviourCount);
     for (int id : made)
         DestroyObjectHighLevel(Object::IDToPointer(id), true);
+}
+
+void BM_ScriptBehavioursThroughCalls(benchmark::State& state)
+{
+    RunScriptPass(state, benchscripts::MovingScript::StaticClass());
+}
+
+void BM_ScriptBehavioursRawCalls(benchmark::State& state)
+{
+    RunScriptPass(state, benchscripts::MovingScriptRawCalls::StaticClass());
 }
 
 void BM_EngineBehavioursDirect(benchmark::State& state)
@@ -162,6 +195,7 @@ void BM_EngineBehavioursDirect(benchmark::State& state)
 
 BENCHMARK(BM_EngineBehavioursDirect)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(false);
 BENCHMARK(BM_ScriptBehavioursThroughCalls)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(false);
+BENCHMARK(BM_ScriptBehavioursRawCalls)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(false);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -20,11 +20,9 @@ bool IsExactOnlyClass(int classID)
     return classID == kCameraClassID || classID == kAnimationClassID;
 }
 
-// The managed object a match stands for: the script instance of a script component, else the wrapper.
+// The managed object a match stands for: the wrapper, which for a script component is its instance.
 managed::Ref<managed::Object> MatchOf(Component& component)
 {
-    if (MonoBehaviour* behaviour = ToMonoBehaviour(&component))
-        return managed::Ref<managed::Object>(behaviour->GetInstance());
     return WrapObject(&component);
 }
 
@@ -39,7 +37,8 @@ bool Matches(GameObject& gameObject, int index, const ComponentSearchType& type)
     }
     if (componentClassID != kMonoBehaviourClassID)
         return false;
-    MonoBehaviour* behaviour = ToMonoBehaviour(gameObject.GetComponentPtrAtIndex(index));
+    // The class ID says what it is: no dynamic cast on this hot path.
+    auto* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(index));
     if (behaviour == nullptr || behaviour->GetInstance() == nullptr)
         return false;
     return ScriptingClassIsSubclassOf(ScriptingObjectGetClass(behaviour->GetInstance()), type.klass);

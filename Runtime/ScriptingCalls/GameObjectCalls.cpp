@@ -200,13 +200,13 @@ void GameObject_BroadcastMessage(managed::Object* self, managed::String* method,
 managed::Ref<managed::Object> GameObject_AddComponent(managed::Object* self, managed::String* className)
 {
     GameObject& gameObject = ResolveGameObject(self);
-    return WrapComponent(ScriptingAddComponentByName(gameObject, ScriptingStringToCpp(className).c_str()));
+    return WrapObject(ScriptingAddComponentByName(gameObject, ScriptingStringToCpp(className).c_str()));
 }
 
 managed::Ref<managed::Object> GameObject_AddComponentWithType(managed::Object* self, managed::Object* type)
 {
     GameObject& gameObject = ResolveGameObject(self);
-    return WrapComponent(ScriptingAddComponentByType(gameObject, type));
+    return WrapObject(ScriptingAddComponentByType(gameObject, type));
 }
 
 void GameObject_CreateGameObject(managed::Object* self, managed::String* name)
@@ -233,12 +233,6 @@ managed::Ref<managed::String> GameObjectTagName(GameObject& gameObject)
     return CreateScriptingString(name);
 }
 
-managed::Ref<managed::Object> WrapComponent(Component* component)
-{
-    if (MonoBehaviour* behaviour = ToMonoBehaviour(component))
-        return managed::Ref<managed::Object>(behaviour->GetInstance());
-    return WrapObject(component);
-}
 
 void RegisterGameObjectCalls()
 {

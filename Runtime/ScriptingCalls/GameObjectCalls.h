@@ -8,5 +8,3 @@ class GameObject;
 
 // The tag's name; ZelvoException "GameObject has undefined tag!" for a value without one.
 managed::Ref<managed::String> GameObjectTagName(GameObject& gameObject);
-// The script instance of a script component, the wrapper of any other; null for null.
-managed::Ref<managed::Object> WrapComponent(Component* component);

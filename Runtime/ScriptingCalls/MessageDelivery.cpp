@@ -35,7 +35,7 @@ void SendScriptMessage(GameObject& gameObject, const char* method, managed::Obje
     {
         if (gameObject.GetComponentClassIDAtIndex(i) != kMonoBehaviourClassID)
             continue;
-        MonoBehaviour* behaviour = ToMonoBehaviour(gameObject.GetComponentPtrAtIndex(i));
+        auto* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(i));
         if (behaviour == nullptr || behaviour->GetInstance() == nullptr)
             continue;
         ScriptingMethodRef receiver = behaviour->FindMethodForMessage(method);
