@@ -4,7 +4,7 @@
 // interface slot (ModuleInterfaces.h). They include only this header and call
 // through the slot; an empty slot means no physics. The operations are listed
 // in the module's slot order; the height-field and skinned-cloth slots come
-// with the terrain and the cloth, the script collision with the script level.
+// with the terrain and the cloth.
 
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Math/Vector3f.h"
@@ -14,6 +14,13 @@ namespace physics3d
 {
 class CollisionMesh;
 }
+namespace managed
+{
+class Object;
+template <class T>
+class Ref;
+}
+struct CollisionRecord;
 class CapsuleCollider;
 class Collider;
 class Matrix4x4f;
@@ -45,6 +52,9 @@ public:
     virtual void ReleaseTriangleMesh(physics3d::CollisionMesh* mesh) = 0;
     virtual void ReleaseConvexMesh(physics3d::CollisionMesh* mesh) = 0;
     virtual void SetCapsuleHeight(CapsuleCollider& collider, float height) = 0;
+    // The script-level collision of a collision message, as the body on the
+    // record's side sees it; null without the script classes.
+    virtual managed::Ref<managed::Object> CreateScriptCollision(const CollisionRecord& record) = 0;
     virtual PPtr<PhysicMaterial> GetColliderMaterial(Collider& collider) = 0;
     virtual PPtr<Mesh> GetMeshColliderMesh(MeshCollider& collider) = 0;
     // The mesh's collision data, with its points multiplied by the matrix

@@ -4,6 +4,8 @@
 #include "Platform/Physics3D/Cooking.h"
 #include "Platform/Physics3D/PhysicsSDK.h"
 #include "Runtime/Physics/PhysicsClasses.h"
+#include "Runtime/Physics/PhysicsInternalCalls.h"
+#include "Runtime/Physics/ScriptCollision.h"
 
 namespace physicsenginemodule_detail
 {
@@ -15,10 +17,17 @@ void RegisterPhysicsModuleClasses()
         physics3d::SetCookingFactory(&physics3d::CreateBulletCooking);
     RegisterPhysicsClasses();
 }
+
+void RegisterPhysicsModuleInternalCalls()
+{
+    RegisterPhysicsInternalCalls();
+    InstallScriptCollisionHook();
+}
 }  // namespace physicsenginemodule_detail
 
 const EngineModule& GetPhysicsEngineModule()
 {
-    static const EngineModule s_Module{"Physics", &physicsenginemodule_detail::RegisterPhysicsModuleClasses, nullptr};
+    static const EngineModule s_Module{"Physics", &physicsenginemodule_detail::RegisterPhysicsModuleClasses,
+                                         &physicsenginemodule_detail::RegisterPhysicsModuleInternalCalls};
     return s_Module;
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/ScriptCollision.h"
 
 void PhysicsModule::SetBodyState(Rigidbody& body, const RigidbodyState& state)
 {
@@ -36,6 +37,11 @@ Vector3f PhysicsModule::GetGravity()
 void PhysicsModule::SetCapsuleHeight(CapsuleCollider& collider, float height)
 {
     collider.SetHeight(height);
+}
+
+managed::Ref<managed::Object> PhysicsModule::CreateScriptCollision(const CollisionRecord& record)
+{
+    return ::CreateScriptCollision(record);
 }
 
 PPtr<PhysicMaterial> PhysicsModule::GetColliderMaterial(Collider& collider)

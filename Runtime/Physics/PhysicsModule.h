@@ -16,6 +16,7 @@ public:
     void ReleaseTriangleMesh(physics3d::CollisionMesh* mesh) override;
     void ReleaseConvexMesh(physics3d::CollisionMesh* mesh) override;
     void SetCapsuleHeight(CapsuleCollider& collider, float height) override;
+    managed::Ref<managed::Object> CreateScriptCollision(const CollisionRecord& record) override;
     PPtr<PhysicMaterial> GetColliderMaterial(Collider& collider) override;
     PPtr<Mesh> GetMeshColliderMesh(MeshCollider& collider) override;
     bool CookMesh(const Mesh& mesh, bool convex, const Matrix4x4f& transform, int transformKind,

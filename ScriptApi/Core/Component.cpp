@@ -69,7 +69,6 @@ MANAGED_REGISTER(ZelvoEngine::Component, ZelvoEngine::kEngineImage, "ZelvoEngine
     MANAGED_METHOD_OVERLOAD(SendMessage, ComponentSendFull);
     MANAGED_METHOD_OVERLOAD(SendMessage, ComponentSendWithOptions);
 }
-MANAGED_REGISTER(ZelvoEngine::Behaviour, ZelvoEngine::kEngineImage, "ZelvoEngine", "Behaviour") {}
 
 namespace ZelvoEngine
 {

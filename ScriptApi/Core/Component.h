@@ -2,7 +2,7 @@
 // ZelvoEngine.Component: the proxy of an engine component. Its members reach the component's game
 // object through the engine; the generic lookups only add a cast to the engine's answer, so a
 // missing component is null, never an exception. Every engine call on a component without a game
-// object raises ZelvoException. ZelvoEngine.Behaviour is the base of components that can be enabled.
+// object raises ZelvoException. ZelvoEngine.Behaviour (Behaviour.h) is the base of components that can be enabled.
 #include "Platform/Managed/List.h"
 #include "Platform/Managed/RuntimeType.h"
 #include "ScriptApi/Core/Object.h"
@@ -100,10 +100,6 @@ public:
     }
 };
 
-class Behaviour : public Component
-{
-    MANAGED_CLASS(Behaviour, Component)
-};
 }  // namespace ZelvoEngine
 
 #include "ScriptApi/Core/GameObject.h"

@@ -1,6 +1,5 @@
 #include "ScriptApi/Core/ComponentClasses.h"
 
-MANAGED_REGISTER(ZelvoEngine::Rigidbody, ZelvoEngine::kEngineImage, "ZelvoEngine", "Rigidbody") {}
 MANAGED_REGISTER(ZelvoEngine::Camera, ZelvoEngine::kEngineImage, "ZelvoEngine", "Camera") {}
 MANAGED_REGISTER(ZelvoEngine::Animation, ZelvoEngine::kEngineImage, "ZelvoEngine", "Animation") {}
 MANAGED_REGISTER(ZelvoEngine::Renderer, ZelvoEngine::kEngineImage, "ZelvoEngine", "Renderer") {}
@@ -8,5 +7,4 @@ MANAGED_REGISTER(ZelvoEngine::AudioSource, ZelvoEngine::kEngineImage, "ZelvoEngi
 MANAGED_REGISTER(ZelvoEngine::GUIElement, ZelvoEngine::kEngineImage, "ZelvoEngine", "GUIElement") {}
 MANAGED_REGISTER(ZelvoEngine::GUIText, ZelvoEngine::kEngineImage, "ZelvoEngine", "GUIText") {}
 MANAGED_REGISTER(ZelvoEngine::GUITexture, ZelvoEngine::kEngineImage, "ZelvoEngine", "GUITexture") {}
-MANAGED_REGISTER(ZelvoEngine::Collider, ZelvoEngine::kEngineImage, "ZelvoEngine", "Collider") {}
 MANAGED_REGISTER(ZelvoEngine::ParticleSystem, ZelvoEngine::kEngineImage, "ZelvoEngine", "ParticleSystem") {}

@@ -1,16 +1,14 @@
 #pragma once
 // Component classes that the accessors of GameObject and Component return. They are declared here,
 // registered under the engine's class names, so that the accessors are typed; the classes' own
-// members come with the parts of the API that use them.
-#include "ScriptApi/Core/Component.h"
+// members come with the parts of the API that use them. The physics classes that the accessors
+// return, Rigidbody and Collider, live in their own files here with their members.
+#include "ScriptApi/Core/Collider.h"
+#include "ScriptApi/Core/Behaviour.h"
+#include "ScriptApi/Core/Rigidbody.h"
 
 namespace ZelvoEngine
 {
-class Rigidbody : public Component
-{
-    MANAGED_CLASS(Rigidbody, Component)
-};
-
 class Camera : public Behaviour
 {
     MANAGED_CLASS(Camera, Behaviour)
@@ -44,11 +42,6 @@ class GUIText : public GUIElement
 class GUITexture : public GUIElement
 {
     MANAGED_CLASS(GUITexture, GUIElement)
-};
-
-class Collider : public Component
-{
-    MANAGED_CLASS(Collider, Component)
 };
 
 class ParticleSystem : public Component

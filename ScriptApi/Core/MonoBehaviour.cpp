@@ -1,11 +1,13 @@
 #include "ScriptApi/Core/MonoBehaviour.h"
 
 #include "Runtime/Mono/InternalCalls.h"
+#include "ScriptApi/Core/Debug.h"
 
 namespace
 {
 using ObjectResult = managed::Ref<managed::Object>;
 
+const InternalCall<void(managed::Object*)> s_Constructor("ZelvoEngine.MonoBehaviour::.ctor()");
 const InternalCall<ObjectResult(managed::Object*, managed::Object*)> s_StartCoroutineAuto(
     "ZelvoEngine.MonoBehaviour::StartCoroutine_Auto(System.Collections.IEnumerator)");
 const InternalCall<ObjectResult(managed::Object*, managed::String*, managed::Object*)> s_StartCoroutine(
@@ -18,7 +20,8 @@ const InternalCall<void(managed::Object*, managed::Object*)> s_StopCoroutineAuto
     "ZelvoEngine.MonoBehaviour::StopCoroutine_Auto(ZelvoEngine.Coroutine)");
 const InternalCall<void(managed::Object*)> s_StopAllCoroutines("ZelvoEngine.MonoBehaviour::StopAllCoroutines()");
 
-using namespace ZelvoEngine;
+using ZelvoEngine::Coroutine;
+using ZelvoEngine::MonoBehaviour;
 using StartByEnumerator = managed::Ref<Coroutine> (MonoBehaviour::*)(managed::IEnumerator);
 using StartByName = managed::Ref<Coroutine> (MonoBehaviour::*)(managed::Ref<managed::String>, managed::Ref<managed::Object>);
 using StopByName = void (MonoBehaviour::*)(managed::Ref<managed::String>);
@@ -28,6 +31,10 @@ using StopByCoroutine = void (MonoBehaviour::*)(managed::Ref<Coroutine>);
 
 MANAGED_REGISTER(ZelvoEngine::MonoBehaviour, ZelvoEngine::kEngineImage, "ZelvoEngine", "MonoBehaviour")
 {
+    MANAGED_METHOD(Print);
+    MANAGED_METHOD(StartCoroutine_Auto);
+    MANAGED_METHOD(StopCoroutineViaEnumerator_Auto);
+    MANAGED_METHOD(StopCoroutine_Auto);
     MANAGED_METHOD_OVERLOAD(StartCoroutine, StartByEnumerator);
     MANAGED_METHOD_OVERLOAD(StartCoroutine, StartByName);
     MANAGED_METHOD_OVERLOAD(StopCoroutine, StopByName);
@@ -38,9 +45,34 @@ MANAGED_REGISTER(ZelvoEngine::MonoBehaviour, ZelvoEngine::kEngineImage, "ZelvoEn
 
 namespace ZelvoEngine
 {
-managed::Ref<Coroutine> MonoBehaviour::StartCoroutine(managed::IEnumerator routine)
+void MonoBehaviour::Construct()
+{
+    s_Constructor(this);
+}
+
+void MonoBehaviour::Print(managed::Ref<managed::Object> message)
+{
+    Debug::Log(std::move(message));
+}
+
+managed::Ref<Coroutine> MonoBehaviour::StartCoroutine_Auto(managed::IEnumerator routine)
 {
     return managed::Cast<Coroutine>(s_StartCoroutineAuto(this, routine.GetObject()));
+}
+
+void MonoBehaviour::StopCoroutineViaEnumerator_Auto(managed::IEnumerator routine)
+{
+    s_StopCoroutineViaEnumerator(this, routine.GetObject());
+}
+
+void MonoBehaviour::StopCoroutine_Auto(managed::Ref<Coroutine> routine)
+{
+    s_StopCoroutineAuto(this, routine.Get());
+}
+
+managed::Ref<Coroutine> MonoBehaviour::StartCoroutine(managed::IEnumerator routine)
+{
+    return StartCoroutine_Auto(std::move(routine));
 }
 
 managed::Ref<Coroutine> MonoBehaviour::StartCoroutine(managed::Ref<managed::String> methodName,
@@ -56,12 +88,12 @@ void MonoBehaviour::StopCoroutine(managed::Ref<managed::String> methodName)
 
 void MonoBehaviour::StopCoroutine(managed::IEnumerator routine)
 {
-    s_StopCoroutineViaEnumerator(this, routine.GetObject());
+    StopCoroutineViaEnumerator_Auto(std::move(routine));
 }
 
 void MonoBehaviour::StopCoroutine(managed::Ref<Coroutine> routine)
 {
-    s_StopCoroutineAuto(this, routine.Get());
+    StopCoroutine_Auto(std::move(routine));
 }
 
 void MonoBehaviour::StopAllCoroutines()

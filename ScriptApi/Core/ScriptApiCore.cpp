@@ -3,6 +3,10 @@
 #include "ScriptApi/Core/AttributeHelperEngine.h"
 #include "ScriptApi/Core/Component.h"
 #include "ScriptApi/Core/ComponentClasses.h"
+#include "ScriptApi/Core/Behaviour.h"
+#include "ScriptApi/Core/Debug.h"
+#include "ScriptApi/Core/PhysicMaterial.h"
+#include "ScriptApi/Core/PhysicsEnums.h"
 #include "ScriptApi/Core/EngineAttributes.h"
 #include "ScriptApi/Core/EngineReferenceException.h"
 #include "ScriptApi/Core/HideFlags.h"
@@ -39,6 +43,13 @@ const std::vector<managed::Class*>& RegisterScriptApiCoreClasses()
         GUIText::StaticClass(),
         GUITexture::StaticClass(),
         Collider::StaticClass(),
+        PhysicMaterial::StaticClass(),
+        managed::ClassOf<ForceMode>(),
+        managed::ClassOf<RigidbodyConstraints>(),
+        managed::ClassOf<CollisionDetectionMode>(),
+        managed::ClassOf<RigidbodyInterpolation>(),
+        managed::ClassOf<ConfigurableJointMotion>(),
+        managed::ClassOf<JointProjectionMode>(),
         ParticleSystem::StaticClass(),
         MonoBehaviour::StaticClass(),
         ScriptableObject::StaticClass(),
@@ -56,6 +67,7 @@ const std::vector<managed::Class*>& RegisterScriptApiCoreClasses()
         StackTraceUtility::StaticClass(),
         SetupCoroutine::StaticClass(),
         AttributeHelperEngine::StaticClass(),
+        Debug::StaticClass(),
         Time::StaticClass(),
         DisallowMultipleInclusionAttribute::StaticClass(),
         RequiredComponentsAttribute::StaticClass(),

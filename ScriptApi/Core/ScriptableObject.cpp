@@ -13,9 +13,8 @@ const InternalCall<ObjectResult(managed::String*)> s_CreateInstance(
 const InternalCall<ObjectResult(managed::Object*)> s_CreateInstanceFromType(
     "ZelvoEngine.ScriptableObject::CreateInstanceFromType(System.Type)");
 
-using namespace ZelvoEngine;
-using CreateByName = managed::Ref<ScriptableObject> (*)(managed::Ref<managed::String>);
-using CreateByType = managed::Ref<ScriptableObject> (*)(managed::Ref<managed::Object>);
+using CreateByName = managed::Ref<ZelvoEngine::ScriptableObject> (*)(managed::Ref<managed::String>);
+using CreateByType = managed::Ref<ZelvoEngine::ScriptableObject> (*)(managed::Ref<managed::Object>);
 }  // namespace
 
 MANAGED_REGISTER(ZelvoEngine::ScriptableObject, ZelvoEngine::kEngineImage, "ZelvoEngine", "ScriptableObject")

@@ -1,6 +1,7 @@
 #include "ScriptApi/Core/Transform.h"
 
 #include "Runtime/Mono/InternalCalls.h"
+#include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Core/TransformChildEnumerator.h"
 #include "ScriptApi/Math/EngineValues.h"
@@ -42,11 +43,6 @@ const InternalCall<int32_t(managed::Object*)> s_TransformGetChildCount("ZelvoEng
 const InternalCall<void(managed::Object*)> s_TransformSetAsFirstSibling("ZelvoEngine.Transform::SetAsFirstSibling()");
 const InternalCall<managed::Ref<managed::Object>(managed::Object*, managed::String*)> s_TransformFind("ZelvoEngine.Transform::Find(System.String)");
 const InternalCall<managed::Ref<managed::Object>(managed::Object*, int32_t)> s_TransformGetChild("ZelvoEngine.Transform::GetChild(System.Int32)");
-// The slot of Debug.LogWarning's engine call, level 1.
-const InternalCall<void(int32_t, managed::String*, managed::Object*)> s_TransformDebugLog(
-    "ZelvoEngine.Debug::Internal_Log(System.Int32,System.String,ZelvoEngine.Object)");
-
-constexpr int32_t kLogLevelWarning = 1;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr const char* kRectTransformParentWarning =
     "The parent of a RectTransform was set through the parent property, which keeps its world position, rotation "
@@ -176,8 +172,7 @@ void Transform::set_parent(managed::Ref<Transform> value)
     // Exactly RectTransform: a subclass does not count.
     if (GetClass() == RectTransform::StaticClass())
     {
-        managed::Ref<managed::String> warning = managed::String::FromUtf8(kRectTransformParentWarning);
-        s_TransformDebugLog(kLogLevelWarning, warning.Get(), this);
+        Debug::LogWarning(managed::String::FromUtf8(kRectTransformParentWarning), managed::Ref<Object>(this));
     }
     set_parentInternal(std::move(value));
 }

@@ -13,7 +13,10 @@
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/ManagedExceptions.h"
 
-using namespace ZelvoEngine;
+using ZelvoEngine::AsyncOperation;
+using ZelvoEngine::Coroutine;
+using ZelvoEngine::SetupCoroutine;
+using ZelvoEngine::WaitForSeconds;
 using managed::Ref;
 using managed::String;
 

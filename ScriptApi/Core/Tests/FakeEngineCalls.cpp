@@ -2,6 +2,7 @@
 
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "ScriptApi/Core/Tests/DebugLogSink.h"
 
 namespace fakeengine
 {
@@ -197,7 +198,6 @@ void RegisterOnce()
         RegisterInternalCall("ZelvoEngine.Transform::SetParent", &SetParent);
         RegisterInternalCall("ZelvoEngine.Transform::get_childCount", &GetChildCount);
         RegisterInternalCall("ZelvoEngine.Transform::GetChild", &GetChild);
-        RegisterInternalCall("ZelvoEngine.Debug::Internal_Log", &DebugLog);
         RegisterInternalCall("ZelvoEngine.Component::InternalGetGameObject", &InternalGetGameObject);
         RegisterInternalCall("ZelvoEngine.Component::GetComponent", &ComponentGetComponent);
         RegisterInternalCall("ZelvoEngine.Component::SendMessageUpwards", &ComponentSendMessageUpwards);
@@ -225,6 +225,7 @@ State& Fake()
 void Reset()
 {
     RegisterOnce();
+    SetDebugLogSink(&DebugLog);
     Fake() = State();
 }
 

@@ -1,0 +1,3 @@
+#include "ScriptApi/Core/PhysicMaterial.h"
+
+MANAGED_REGISTER(ZelvoEngine::PhysicMaterial, ZelvoEngine::kEngineImage, "ZelvoEngine", "PhysicMaterial") {}

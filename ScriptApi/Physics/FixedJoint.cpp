@@ -1,0 +1,3 @@
+#include "ScriptApi/Physics/FixedJoint.h"
+
+MANAGED_REGISTER(ZelvoEngine::FixedJoint, ZelvoEngine::kEngineImage, "ZelvoEngine", "FixedJoint") {}

@@ -1,0 +1,3 @@
+#include "ScriptApi/Physics/Mesh.h"
+
+MANAGED_REGISTER(ZelvoEngine::Mesh, ZelvoEngine::kEngineImage, "ZelvoEngine", "Mesh") {}

@@ -1,0 +1,3 @@
+#include "ScriptApi/Physics/TerrainData.h"
+
+MANAGED_REGISTER(ZelvoEngine::TerrainData, ZelvoEngine::kEngineImage, "ZelvoEngine", "TerrainData") {}

@@ -1,0 +1,69 @@
+#include "ScriptApi/Physics/Tests/PhysicsTestScripts.h"
+
+#include "ScriptApi/Physics/Tests/ScriptPhysicsTest.h"
+
+MANAGED_REGISTER(scriptphysicstest::CollisionListener, scriptphysicstest::kTestScriptAssembly, "", "CollisionListener")
+{
+    MANAGED_METHOD(OnCollisionEnter);
+    MANAGED_METHOD(OnJointBreak);
+}
+
+MANAGED_REGISTER(scriptphysicstest::HingeDriver, scriptphysicstest::kTestScriptAssembly, "", "HingeDriver")
+{
+    MANAGED_FIELD(m_Hinge);
+    MANAGED_FIELD(m_Connected);
+    MANAGED_FIELD(m_TargetVelocity);
+    MANAGED_FIELD(m_Angle);
+    MANAGED_FIELD(m_Joined);
+    MANAGED_METHOD(FixedUpdate);
+}
+
+namespace scriptphysicstest
+{
+managed::Image* OpenPhysicsTestScripts()
+{
+    (void)CollisionListener::StaticClass();
+    (void)HingeDriver::StaticClass();
+    return managed::Image::Get(kTestScriptAssembly);
+}
+
+std::vector<managed::Ref<ZelvoEngine::Collision>>& PhysicsTestScripts::Collisions()
+{
+    static std::vector<managed::Ref<ZelvoEngine::Collision>> s_Collisions;
+    return s_Collisions;
+}
+
+std::vector<float>& PhysicsTestScripts::JointBreaks()
+{
+    static std::vector<float> s_Breaks;
+    return s_Breaks;
+}
+
+void PhysicsTestScripts::Reset()
+{
+    Collisions().clear();
+    JointBreaks().clear();
+}
+
+void CollisionListener::OnCollisionEnter(managed::Ref<ZelvoEngine::Collision> collision)
+{
+    PhysicsTestScripts::Collisions().push_back(collision);
+}
+
+void CollisionListener::OnJointBreak(float breakForce) { PhysicsTestScripts::JointBreaks().push_back(breakForce); }
+
+void HingeDriver::FixedUpdate()
+{
+    if (!m_Joined)
+    {
+        m_Hinge->set_connectedBody(m_Connected);
+        ZelvoEngine::JointMotor motor = m_Hinge->get_motor();
+        motor.targetVelocity = m_TargetVelocity;
+        motor.force = 1000.0f;
+        m_Hinge->set_motor(motor);
+        m_Hinge->set_useMotor(true);
+        m_Joined = true;
+    }
+    m_Angle = m_Hinge->get_angle();
+}
+}  // namespace scriptphysicstest

@@ -1,0 +1,47 @@
+#pragma once
+// Script behaviours of the physics tests, written as game scripts are: they
+// receive collision and joint-break messages, and drive a hinge motor from
+// their fixed step.
+#include <vector>
+
+#include "Platform/Managed/Managed.h"
+#include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Physics/Collision.h"
+#include "ScriptApi/Physics/HingeJoint.h"
+#include "ScriptApi/Core/Rigidbody.h"
+
+namespace scriptphysicstest
+{
+managed::Image* OpenPhysicsTestScripts();
+
+struct PhysicsTestScripts
+{
+    // What the listeners received, in order.
+    static std::vector<managed::Ref<ZelvoEngine::Collision>>& Collisions();
+    static std::vector<float>& JointBreaks();
+    static void Reset();
+};
+
+class CollisionListener : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(CollisionListener, ZelvoEngine::MonoBehaviour)
+public:
+    void OnCollisionEnter(managed::Ref<ZelvoEngine::Collision> collision);
+    void OnJointBreak(float breakForce);
+};
+
+// Joins its body to m_Connected with m_Hinge on its first fixed step and drives
+// the motor; keeps the hinge angle of every fixed step.
+class HingeDriver : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(HingeDriver, ZelvoEngine::MonoBehaviour)
+public:
+    managed::Ref<ZelvoEngine::HingeJoint> m_Hinge;
+    managed::Ref<ZelvoEngine::Rigidbody> m_Connected;
+    float m_TargetVelocity = 0.0f;
+    float m_Angle = 0.0f;
+    bool m_Joined = false;
+
+    void FixedUpdate();
+};
+}  // namespace scriptphysicstest
