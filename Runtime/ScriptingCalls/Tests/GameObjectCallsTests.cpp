@@ -126,7 +126,8 @@ TEST_F(GameObjectCallsTest, PathLookupsStopAtTheNestingLimit)
         current = &Make("Link", current);
         path += i == 0 ? "Link" : "/Link";
     }
-    EXPECT_EQ(Native(FindBelow(top, path.substr(0, 5 * 100 - 1).c_str())) != nullptr, true);
+    // 1990 steps stay within the limit; 2100 go past it.
+    EXPECT_NE(Native(FindBelow(top, path.substr(0, 5 * 1990 - 1).c_str())), nullptr);
     EXPECT_EQ(Native(FindBelow(top, path.c_str())), nullptr);
 }
 
