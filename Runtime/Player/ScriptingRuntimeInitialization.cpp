@@ -9,6 +9,11 @@
 #include "Runtime/Mono/BehaviourHooks.h"
 #include "Runtime/Mono/BridgeInternalCalls.h"
 #include "Runtime/Mono/InternalCalls.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PreloadLevelOperation.h"
+#include "Runtime/ScriptingCalls/ScriptCallServices.h"
+#include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -21,6 +26,24 @@
 
 namespace scriptingruntimeinitialization_detail
 {
+AsyncOperation* QueueLevelLoadForScripts(const std::string& name, int index, bool additive, bool completeNextFrame)
+{
+    return QueueLevelLoad(name, index, additive, completeNextFrame);
+}
+
+// The player's side of the script API's level, frame-rate and keep-across-loads calls.
+void InstallScriptCallServices()
+{
+    ScriptCallServices services;
+    services.dontDestroyOnLoad = &DontDestroyOnLoad;
+    services.getLoadedLevelIndex = &GetLoadedLevelIndex;
+    services.getLoadedLevelName = &GetLoadedLevelName;
+    services.queueLevelLoad = &QueueLevelLoadForScripts;
+    services.getTargetFrameRate = &GetTargetFrameRate;
+    services.setTargetFrameRate = &SetTargetFrameRate;
+    SetScriptCallServices(services);
+}
+
 // What unloading unused assets asks of script components.
 class BehaviourUnloadHooks final : public ScriptUnloadHooks
 {
@@ -84,6 +107,7 @@ void InstallBridgeServices()
     SetScriptUnloadHooks(&s_UnloadHooks);
     SetCoroutineAsyncOperationHooks(MakeAsyncOperationHooks());
     SetPlayerScriptLookup(&FindRegisteredScriptHash);
+    InstallScriptCallServices();
 }
 }  // namespace scriptingruntimeinitialization_detail
 
@@ -97,6 +121,7 @@ bool InitializeScriptingRuntime(const char* managedFolder, const char* dataFolde
     (void)argumentCount;
     (void)arguments;
     RegisterBridgeInternalCalls();
+    RegisterScriptingCalls();
     if (GetEngineModuleCount() == 0)
         RegisterBuiltinModules();
     RunEngineModuleCallbacks();

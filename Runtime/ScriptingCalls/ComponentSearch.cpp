@@ -1,0 +1,171 @@
+#include "Runtime/ScriptingCalls/ComponentSearch.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/ScriptingCalls/ScriptingCallsCommon.h"
+
+namespace componentsearch_detail
+{
+bool IsExactOnlyClass(int classID)
+{
+    return classID == kCameraClassID || classID == kAnimationClassID;
+}
+
+// The managed object a match stands for: the wrapper, which for a script component is its instance.
+managed::Ref<managed::Object> MatchOf(Component& component)
+{
+    return WrapObject(&component);
+}
+
+bool Matches(GameObject& gameObject, int index, const ComponentSearchType& type)
+{
+    int componentClassID = gameObject.GetComponentClassIDAtIndex(index);
+    if (type.classID >= 0)
+    {
+        if (componentClassID == type.classID)
+            return true;
+        return !IsExactOnlyClass(type.classID) && IsDerivedFromClassID(componentClassID, type.classID);
+    }
+    if (componentClassID != kMonoBehaviourClassID)
+        return false;
+    // The class ID says what it is: no dynamic cast on this hot path.
+    auto* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(index));
+    if (behaviour == nullptr || behaviour->GetInstance() == nullptr)
+        return false;
+    return ScriptingClassIsSubclassOf(ScriptingObjectGetClass(behaviour->GetInstance()), type.klass);
+}
+
+void CollectOnGameObject(GameObject& gameObject, const ComponentSearchType& type, bool includeInactive,
+                         std::vector<managed::Ref<managed::Object>>& output)
+{
+    if (!includeInactive && !gameObject.IsActiveInHierarchy())
+        return;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (Matches(gameObject, i, type))
+            if (Component* component = gameObject.GetComponentPtrAtIndex(i))
+                output.push_back(MatchOf(*component));
+}
+
+void CollectDepthFirst(GameObject& gameObject, const ComponentSearchType& type, bool includeInactive,
+                       std::vector<managed::Ref<managed::Object>>& output)
+{
+    CollectOnGameObject(gameObject, type, includeInactive, output);
+    auto* transform = static_cast<Transform*>(gameObject.QueryTransform());
+    if (transform == nullptr)
+        return;
+    for (int i = 0; i < transform->GetChildCount(); ++i)
+        if (Transform* child = transform->GetChild(i))
+            if (GameObject* childObject = child->GetGameObjectPtr())
+                CollectDepthFirst(*childObject, type, includeInactive, output);
+}
+
+// Field offsets of List<T> found by name (the header is counted in the offsets).
+template <class T>
+T* ListField(managed::Object* list, const char* name)
+{
+    const managed::Field* field = ScriptingClassGetField(ScriptingObjectGetClass(list), name);
+    if (field == nullptr)
+        return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(list) + ScriptingFieldGetOffset(field));
+}
+}  // namespace componentsearch_detail
+
+using namespace componentsearch_detail;
+
+ComponentSearchType GetComponentSearchType(managed::Object* systemType)
+{
+    if (systemType == nullptr)
+        RaiseArgumentException("Type cannot be null.");
+    ComponentSearchType type;
+    type.klass = ScriptingClassFromSystemType(systemType);
+    type.classID = type.klass != nullptr ? GetMonoManager().GetClassIDForScriptingClass(type.klass) : -1;
+    return type;
+}
+
+managed::Ref<managed::Object> FindFirstComponent(GameObject& gameObject, const ComponentSearchType& type)
+{
+    if (type.klass == nullptr)
+        return {};
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (Matches(gameObject, i, type))
+            if (Component* component = gameObject.GetComponentPtrAtIndex(i))
+                return MatchOf(*component);
+    return {};
+}
+
+managed::Ref<managed::Object> FindFirstComponentDerivedFrom(GameObject& gameObject, int classID)
+{
+    return WrapObject(gameObject.QueryComponentDerivedFrom(classID));
+}
+
+managed::Ref<managed::Object> FindFirstComponentOfExactClass(GameObject& gameObject, int classID)
+{
+    return WrapObject(gameObject.QueryComponentExactClass(classID));
+}
+
+void CollectComponents(GameObject& gameObject, const ComponentSearchType& type, const ComponentSearchOptions& options,
+                       std::vector<managed::Ref<managed::Object>>& output)
+{
+    if (type.klass == nullptr)
+        return;
+    if (!options.recursive)
+    {
+        CollectOnGameObject(gameObject, type, options.includeInactive, output);
+        return;
+    }
+    if (!options.reverse)
+    {
+        CollectDepthFirst(gameObject, type, options.includeInactive, output);
+        return;
+    }
+    for (GameObject* current = &gameObject; current != nullptr;)
+    {
+        CollectOnGameObject(*current, type, options.includeInactive, output);
+        auto* transform = static_cast<Transform*>(current->QueryTransform());
+        Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+        current = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+    }
+}
+
+managed::Ref<managed::ArrayBase> ComponentsToArray(const std::vector<managed::Ref<managed::Object>>& matches,
+                                                   managed::Class* elementClass)
+{
+    managed::Ref<managed::ArrayBase> array =
+        CreateScriptingArray(elementClass, sizeof(void*), static_cast<int>(matches.size()));
+    for (size_t i = 0; i < matches.size() && !array.IsNull(); ++i)
+        ScriptingArraySetObject(array.Get(), static_cast<int>(i), matches[i].Get());
+    return array;
+}
+
+void FillComponentList(managed::Object* list, managed::Class* elementClass,
+                       const std::vector<managed::Ref<managed::Object>>& matches)
+{
+    auto* itemsSlot = ListField<managed::ArrayBase*>(list, "m_Items");
+    auto* size = ListField<int32_t>(list, "m_Size");
+    auto* version = ListField<int32_t>(list, "m_Version");
+    if (itemsSlot == nullptr || size == nullptr || version == nullptr)
+        RaiseArgumentException("The results list cannot be null");
+
+    int count = static_cast<int>(matches.size());
+    managed::ArrayBase* items = *itemsSlot;
+    if (ScriptingArrayLength(items) < count)
+    {
+        managed::Ref<managed::ArrayBase> replacement = CreateScriptingArray(elementClass, sizeof(void*), count);
+        ScriptingSetReferenceField(itemsSlot, replacement.Get());
+        items = *itemsSlot;
+    }
+    int length = ScriptingArrayLength(items);
+    for (int i = 0; i < length; ++i)
+        ScriptingArraySetObject(items, i, i < count ? matches[i].Get() : nullptr);
+    *size = count;
+    *version += 1;
+}

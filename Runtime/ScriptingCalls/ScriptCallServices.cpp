@@ -1,0 +1,27 @@
+#include "Runtime/ScriptingCalls/ScriptCallServices.h"
+
+namespace
+{
+ScriptCallServices g_Services;
+int (*g_Reachability)() = nullptr;
+}  // namespace
+
+void SetScriptCallServices(const ScriptCallServices& services)
+{
+    g_Services = services;
+}
+
+const ScriptCallServices& GetScriptCallServices()
+{
+    return g_Services;
+}
+
+void SetInternetReachabilityHook(int (*hook)())
+{
+    g_Reachability = hook;
+}
+
+int GetInternetReachabilityForScripts()
+{
+    return g_Reachability != nullptr ? g_Reachability() : 0;
+}

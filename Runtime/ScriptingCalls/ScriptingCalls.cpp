@@ -1,0 +1,15 @@
+#include "Runtime/ScriptingCalls/ScriptingCalls.h"
+
+void RegisterScriptingCalls()
+{
+    RegisterMathCalls();
+    RegisterRandomCalls();
+    RegisterTimeCalls();
+    RegisterInputCalls();
+    RegisterObjectCalls();
+    RegisterComponentCalls();
+    RegisterGameObjectCalls();
+    RegisterTransformCalls();
+    RegisterApplicationCalls();
+    RegisterDisplayCalls();
+}

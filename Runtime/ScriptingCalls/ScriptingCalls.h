@@ -1,0 +1,18 @@
+#pragma once
+// The engine side of the script API's internal calls for objects, components, game objects,
+// transforms, behaviours, input, time, random numbers, the application, the log and math.
+// Scripting start-up registers them, with the bridge's own, before the runtime starts.
+
+// Registers every call of this library (each group in its own unit). Main thread.
+void RegisterScriptingCalls();
+
+void RegisterMathCalls();
+void RegisterRandomCalls();
+void RegisterTimeCalls();
+void RegisterInputCalls();
+void RegisterObjectCalls();
+void RegisterComponentCalls();
+void RegisterGameObjectCalls();
+void RegisterTransformCalls();
+void RegisterApplicationCalls();
+void RegisterDisplayCalls();
