@@ -2,12 +2,13 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <typeinfo>
 
 #include "Classes/VersionCompare.h"
@@ -46,7 +47,16 @@ constexpr LanguageCode kLanguages[] = {
     {"sk", 32}, {"sl", 33}, {"es", 34}, {"sv", 35}, {"th", 36}, {"tr", 37}, {"uk", 38}, {"vi", 39},
 };
 
-bool IsCellularInterface(const std::string& name) { return name.compare(0, 2, "ww") == 0; }
+// The whole file, or empty when it cannot be read.
+std::string ReadWholeTextFile(const char* path)
+{
+    std::ifstream file(path);
+    if (!file)
+        return {};
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 void LogUncaughtException()
 {
@@ -127,21 +137,50 @@ const char* GetLaunchStoryboardName()
 
 int InternetReachabilityFromInterfaces(const std::vector<NetworkInterface>& interfaces)
 {
-    bool cellular = false;
     for (const NetworkInterface& entry : interfaces)
-    {
-        if (!entry.up || !entry.running || entry.loopback || !entry.hasInternetAddress)
-            continue;
-        if (!IsCellularInterface(entry.name))
+        if (entry.up && !entry.loopback && entry.hasDefaultRoute)
             return kReachableViaLocalAreaNetwork;
-        cellular = true;
+    return kNotReachable;
+}
+
+std::vector<std::string> DefaultRouteInterfaces(const std::string& ipv4Routes, const std::string& ipv6Routes)
+{
+    std::vector<std::string> names;
+    auto add = [&names](const std::string& name) {
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    };
+    // IPv4: "Iface Destination Gateway Flags ...", a header line, destination and mask in hex.
+    std::istringstream v4(ipv4Routes);
+    std::string line;
+    std::getline(v4, line);
+    while (std::getline(v4, line))
+    {
+        std::istringstream fields(line);
+        std::string name, destination, gateway, flags, refCount, use, metric, mask;
+        if (fields >> name >> destination >> gateway >> flags >> refCount >> use >> metric >> mask &&
+            destination == "00000000" && mask == "00000000")
+            add(name);
     }
-    return cellular ? kReachableViaCarrierDataNetwork : kNotReachable;
+    // IPv6: destination, prefix length, source, source prefix, next hop, metric, counts, flags, name.
+    std::istringstream v6(ipv6Routes);
+    while (std::getline(v6, line))
+    {
+        std::istringstream fields(line);
+        std::string destination, prefix, source, sourcePrefix, nextHop, metric, refCount, use, flags, name;
+        if (fields >> destination >> prefix >> source >> sourcePrefix >> nextHop >> metric >> refCount >> use >> flags >>
+                name &&
+            destination == std::string(32, '0') && prefix == "00" && name != "lo")
+            add(name);
+    }
+    return names;
 }
 
 std::vector<NetworkInterface> ListNetworkInterfaces()
 {
     std::vector<NetworkInterface> interfaces;
+    const std::vector<std::string> routed =
+        DefaultRouteInterfaces(ReadWholeTextFile("/proc/net/route"), ReadWholeTextFile("/proc/net/ipv6_route"));
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
         return interfaces;
@@ -154,8 +193,7 @@ std::vector<NetworkInterface> ListNetworkInterfaces()
         item.up = (entry->ifa_flags & IFF_UP) != 0;
         item.running = (entry->ifa_flags & IFF_RUNNING) != 0;
         item.loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
-        item.hasInternetAddress = entry->ifa_addr != nullptr &&
-                                  (entry->ifa_addr->sa_family == AF_INET || entry->ifa_addr->sa_family == AF_INET6);
+        item.hasDefaultRoute = std::find(routed.begin(), routed.end(), item.name) != routed.end();
         interfaces.push_back(item);
     }
     freeifaddrs(list);

@@ -25,8 +25,8 @@ struct NetworkInterface
     bool up = false;
     bool running = false;
     bool loopback = false;
-    // It has an IPv4 or IPv6 address.
-    bool hasInternetAddress = false;
+    // An IPv4 or IPv6 default route leaves through it.
+    bool hasDefaultRoute = false;
 };
 
 // The bundle's path, read once; a copy on every call.
@@ -45,9 +45,13 @@ void ExcludeFromBackup(const std::string& path);
 // The information dictionary's "UILaunchStoryboardName", read once; null when missing.
 const char* GetLaunchStoryboardName();
 
-// Reachability over the interfaces (pure): none usable 0; only cellular ones 1; else 2.
+// Reachability over the interfaces (pure): 2 when a non-loopback interface is up with a default
+// route, else 0. A link's carrier says nothing about reaching the internet, so 1 is never answered.
 int InternetReachabilityFromInterfaces(const std::vector<NetworkInterface>& interfaces);
-// The machine's interfaces (getifaddrs); never probes the network.
+// The names of the interfaces that default routes leave through, from the kernel's IPv4 and IPv6
+// route tables in the text forms of /proc/net/route and /proc/net/ipv6_route (pure).
+std::vector<std::string> DefaultRouteInterfaces(const std::string& ipv4Routes, const std::string& ipv6Routes);
+// The machine's interfaces (getifaddrs and the route tables); never probes the network.
 std::vector<NetworkInterface> ListNetworkInterfaces();
 int GetInternetReachability();
 

@@ -13,6 +13,7 @@
 #include "Classes/EnginePreferenceStore.h"
 #include "Classes/GLESContextHooks.h"
 #include "Classes/PlatformUtilities.h"
+#include "Classes/ScriptCallHooks.h"
 #include "Classes/ShellInputParts.h"
 #include "Classes/ShellPartHooks.h"
 #include "Classes/ShellServicesLinux.h"
@@ -67,6 +68,7 @@ void InstallEngineServices()
 void InitShellEnvironment()
 {
     InstallShellInputParts();
+    InstallScriptCallHooks();
     PlatformUtilities::InstallUncaughtExceptionHandler();
     ComputeSystemVersionFlags();
     std::fputc('\n', stdout);

@@ -150,26 +150,43 @@ TEST(PlatformUtilities, LanguageCodesGiveTheEngineNumbers)
         EXPECT_EQ(PlatformUtilities::SystemLanguageFromCode(c.code), c.language) << c.code;
 }
 
-TEST(PlatformUtilities, ReachabilityFollowsTheUsableInterfaces)
+TEST(PlatformUtilities, ReachabilityNeedsAnInterfaceThatIsUpWithADefaultRoute)
 {
     using PlatformUtilities::NetworkInterface;
-    auto usable = [](const char* name) {
+    auto routed = [](const char* name) {
         NetworkInterface entry;
         entry.name = name;
-        entry.up = entry.running = entry.hasInternetAddress = true;
+        entry.up = entry.running = entry.hasDefaultRoute = true;
         return entry;
     };
-    NetworkInterface loopback = usable("lo");
+    NetworkInterface loopback = routed("lo");
     loopback.loopback = true;
-    NetworkInterface down = usable("eth0");
-    down.running = false;
-    NetworkInterface noAddress = usable("wlan0");
-    noAddress.hasInternetAddress = false;
+    NetworkInterface down = routed("eth0");
+    down.up = false;
+    NetworkInterface noRoute = routed("wlan0");
+    noRoute.hasDefaultRoute = false;
+    NetworkInterface noCarrier = routed("wwan0");
+    noCarrier.running = false;
 
     EXPECT_EQ(PlatformUtilities::InternetReachabilityFromInterfaces({}), 0);
-    EXPECT_EQ(PlatformUtilities::InternetReachabilityFromInterfaces({loopback, down, noAddress}), 0);
-    EXPECT_EQ(PlatformUtilities::InternetReachabilityFromInterfaces({loopback, usable("wwan0")}), 1);
-    EXPECT_EQ(PlatformUtilities::InternetReachabilityFromInterfaces({usable("wwan0"), usable("wlan0")}), 2);
-    EXPECT_EQ(PlatformUtilities::InternetReachabilityFromInterfaces({usable("enp3s0")}), 2);
+    EXPECT_EQ(PlatformUtilities::InternetReachabilityFromInterfaces({loopback, down, noRoute}), 0);
+    EXPECT_EQ(PlatformUtilities::InternetReachabilityFromInterfaces({noRoute, routed("wwan0")}), 2) << "never 1";
+    EXPECT_EQ(PlatformUtilities::InternetReachabilityFromInterfaces({noCarrier}), 2) << "the carrier flag is not read";
+}
+
+TEST(PlatformUtilities, DefaultRoutesAreReadFromBothRouteTables)
+{
+    const std::string ipv4 =
+        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+        "eth0\t0001A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n"
+        "eth0\t00000000\t0101A8C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
+    const std::string zero(32, '0');
+    const std::string ipv6 = zero + " 00 " + zero + " 00 fe800000000000000000000000000001 00000400 00000001 00000000 00000003 wlan0\n" +
+                             zero + " 00 " + zero + " 00 " + zero + " ffffffff 00000001 00000000 00200200 lo\n" +
+                             "fe800000000000000000000000000000 40 " + zero + " 00 " + zero +
+                             " 00000100 00000001 00000000 00000001 eth1\n";
+    EXPECT_EQ(PlatformUtilities::DefaultRouteInterfaces(ipv4, ipv6), (std::vector<std::string>{"eth0", "wlan0"}));
+    EXPECT_TRUE(PlatformUtilities::DefaultRouteInterfaces("", "").empty());
+    EXPECT_TRUE(PlatformUtilities::DefaultRouteInterfaces("Iface Destination\nbroken line\n", "short\n").empty());
 }
 }  // namespace

@@ -1,0 +1,43 @@
+#include "Classes/ScriptCallHooks.h"
+
+#include "Classes/PlatformUtilities.h"
+#include "Classes/Zelvo/DisplayManager.h"
+#include "Runtime/ScriptingCalls/ScriptCallServices.h"
+#include "Runtime/ScriptingCalls/ScriptDisplayHooks.h"
+
+namespace
+{
+uikit::Screen* ToScreen(void* screen)
+{
+    return static_cast<uikit::Screen*>(screen);
+}
+
+void GetRenderingSize(void* screen, int* width, int* height)
+{
+    GetDisplayRenderingSize(ToScreen(screen), width, height);
+}
+
+void GetRenderBuffers(void* screen, void** color, void** depth)
+{
+    RenderSurfaceBase* colorSurface = nullptr;
+    RenderSurfaceBase* depthSurface = nullptr;
+    GetDisplayRenderBuffers(ToScreen(screen), &colorSurface, &depthSurface);
+    *color = colorSurface;
+    *depth = depthSurface;
+}
+
+void SetRenderingResolution(void* screen, int width, int height)
+{
+    SetDisplayRenderingResolution(ToScreen(screen), width, height);
+}
+}  // namespace
+
+void InstallScriptCallHooks()
+{
+    SetInternetReachabilityHook(&PlatformUtilities::GetInternetReachability);
+    ScriptDisplayHooks hooks;
+    hooks.getRenderingSize = &GetRenderingSize;
+    hooks.getRenderBuffers = &GetRenderBuffers;
+    hooks.setRenderingResolution = &SetRenderingResolution;
+    SetScriptDisplayHooks(hooks);
+}
