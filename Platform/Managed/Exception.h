@@ -76,9 +76,18 @@ Ref<Exception> CreateException(Class* exceptionClass, std::string_view message);
 template <class T, class U>
 Ref<T> Cast(const Ref<U>& object) {
     if (object.IsNull()) return {};
-    T* typed = dynamic_cast<T*>(object.Get());
+    T* typed = detail::DynamicCast<T>(object.Get());
     if (typed == nullptr) ThrowInvalidCast(object.Get(), ClassOf<T>());
     return Ref<T>(typed);
+}
+// From a temporary (an internal call's result): the reference moves over.
+template <class T, class U>
+Ref<T> Cast(Ref<U>&& object) {
+    if (object.IsNull()) return {};
+    T* typed = detail::DynamicCast<T>(object.Get());
+    if (typed == nullptr) ThrowInvalidCast(object.Get(), ClassOf<T>());
+    object.Detach();
+    return Ref<T>::Adopt(typed);
 }
 
 namespace detail {

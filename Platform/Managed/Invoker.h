@@ -24,7 +24,7 @@ T* ObjectArgument(void* slot) {
         return object;
     } else {
         if (object == nullptr) return nullptr;
-        T* typed = dynamic_cast<T*>(object);
+        T* typed = DynamicCast<T>(object);
         if (typed == nullptr) ThrowArgumentTypeMismatch(object, ClassOf<T>());
         return typed;
     }

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "Platform/Managed/DynamicCast.h"
 #include "Platform/Managed/Object.h"
 
 namespace managed {
@@ -19,22 +20,10 @@ constexpr bool kIsManagedObject = std::is_base_of_v<Object, T>;
 template <class T>
 constexpr bool kIsManagedInterface = !kIsManagedObject<T> && requires { T::kManagedInterface; };
 
-// The interface I of an object (null when its class does not implement it). A cross cast costs
-// tens of nanoseconds, which a coroutine step or an interface call would pay each time, so the
-// place of I in the class last seen (by its vtable, which names the object's class) is kept per
-// thread.
+// The interface I of an object (null when its class does not implement it).
 template <class I>
 I* FindInterface(Object* object) {
-    struct Last {
-        const void* vtable = nullptr;
-        std::ptrdiff_t offset = 0;
-    };
-    static thread_local Last t_Last;
-    const void* vtable = *reinterpret_cast<const void* const*>(object);
-    if (vtable == t_Last.vtable) return reinterpret_cast<I*>(reinterpret_cast<char*>(object) + t_Last.offset);
-    I* found = dynamic_cast<I*>(object);
-    if (found != nullptr) t_Last = {vtable, reinterpret_cast<char*>(found) - reinterpret_cast<char*>(object)};
-    return found;
+    return DynamicCast<I>(object);
 }
 }  // namespace detail
 
@@ -90,7 +79,7 @@ private:
     // An interface reference keeps the root's address in its slot (a round trip through T*).
     static T* Store(T* object) noexcept {
         if constexpr (detail::kIsManagedInterface<T>)
-            return reinterpret_cast<T*>(dynamic_cast<Object*>(object));
+            return reinterpret_cast<T*>(detail::DynamicCast<Object>(object));
         else
             return object;
     }
@@ -138,9 +127,17 @@ T* RequireAlive(const Ref<T>& object) {
 
 // Soft cast: null when the object is not a T.
 template <class T, class U>
-Ref<T> As(const Ref<U>& object) { return Ref<T>(dynamic_cast<T*>(object.Get())); }
+Ref<T> As(const Ref<U>& object) { return Ref<T>(detail::DynamicCast<T>(object.Get())); }
+// From a temporary: the reference moves over instead of being counted again.
+template <class T, class U>
+Ref<T> As(Ref<U>&& object) {
+    T* typed = detail::DynamicCast<T>(object.Get());
+    if (typed == nullptr) return {};
+    object.Detach();
+    return Ref<T>::Adopt(typed);
+}
 template <class T>
-T* As(Object* object) { return dynamic_cast<T*>(object); }
+T* As(Object* object) { return detail::DynamicCast<T>(object); }
 
 }  // namespace managed
 

@@ -32,24 +32,6 @@ using namespace scriptingwrappers_detail;
 
 // ---- Wrapper fields ----
 
-int ScriptingWrapperToInstanceID(managed::Object* wrapper)
-{
-    if (wrapper == nullptr)
-        return 0;
-    int32_t instanceID;
-    std::memcpy(&instanceID, WrapperBytes(wrapper) + kScriptingWrapperInstanceIDOffset, sizeof(instanceID));
-    return instanceID;
-}
-
-void* ScriptingWrapperToCachedPtr(managed::Object* wrapper)
-{
-    if (wrapper == nullptr)
-        return nullptr;
-    void* cached;
-    std::memcpy(&cached, WrapperBytes(wrapper) + kScriptingWrapperCachedPtrOffset, sizeof(cached));
-    return cached;
-}
-
 void ScriptingWrapperSetInstanceID(managed::Object* wrapper, int instanceID)
 {
     int32_t value = instanceID;
@@ -127,13 +109,8 @@ managed::Object* CreateScriptingWrapper(managed::Object* newWrapper, Object* obj
     return newWrapper;
 }
 
-Object* ScriptingWrapperToObject(managed::Object* wrapper, int classID)
+Object* ResolveScriptingWrapperInstanceID(int instanceID, int classID)
 {
-    int instanceID = ScriptingWrapperToInstanceID(wrapper);
-    if (instanceID == 0)
-        return nullptr;
-    if (void* cached = ScriptingWrapperToCachedPtr(wrapper))
-        return static_cast<Object*>(cached);
     Object* object = ResolveInstanceID(instanceID);
     return object != nullptr && object->IsDerivedFrom(classID) ? object : nullptr;
 }

@@ -5,6 +5,7 @@
 // 16-byte object header it holds the engine object's 32-bit instance ID and then the cached native
 // pointer (null when not cached). The engine object keeps its wrapper alive through a GC handle.
 #include <cstdint>
+#include <cstring>
 
 #include "Platform/Managed/Ref.h"
 #include "Runtime/Mono/ScriptingTypes.h"
@@ -15,8 +16,23 @@ inline constexpr int kScriptingWrapperInstanceIDOffset = 16;
 inline constexpr int kScriptingWrapperCachedPtrOffset = 24;
 
 // ---- Wrapper fields (null wrappers tolerated by the getters) ----
-int ScriptingWrapperToInstanceID(managed::Object* wrapper);     // 0 for null
-void* ScriptingWrapperToCachedPtr(managed::Object* wrapper);    // null for null
+// Inline: every internal call on an engine object reads them to find its `this`.
+inline int ScriptingWrapperToInstanceID(managed::Object* wrapper)  // 0 for null
+{
+    if (wrapper == nullptr)
+        return 0;
+    int32_t instanceID;
+    std::memcpy(&instanceID, reinterpret_cast<const char*>(wrapper) + kScriptingWrapperInstanceIDOffset, sizeof(instanceID));
+    return instanceID;
+}
+inline void* ScriptingWrapperToCachedPtr(managed::Object* wrapper)  // null for null
+{
+    if (wrapper == nullptr)
+        return nullptr;
+    void* cached;
+    std::memcpy(&cached, reinterpret_cast<const char*>(wrapper) + kScriptingWrapperCachedPtrOffset, sizeof(cached));
+    return cached;
+}
 void ScriptingWrapperSetInstanceID(managed::Object* wrapper, int instanceID);
 void ScriptingWrapperSetCachedPtr(managed::Object* wrapper, void* nativeObject);
 void ScriptingWrapperClearCachedPtr(managed::Object* wrapper);  // null does nothing
@@ -45,7 +61,16 @@ managed::Object* CreateScriptingWrapper(managed::Object* newWrapper, Object* obj
 // The engine object behind a wrapper, as an internal call resolves `this`: null for null or ID 0;
 // the cached pointer when set (no class check); else the object the ID resolves to (loaded on
 // demand) when its class derives from classID.
-Object* ScriptingWrapperToObject(managed::Object* wrapper, int classID);
+Object* ResolveScriptingWrapperInstanceID(int instanceID, int classID);  // the last case
+inline Object* ScriptingWrapperToObject(managed::Object* wrapper, int classID)
+{
+    int instanceID = ScriptingWrapperToInstanceID(wrapper);
+    if (instanceID == 0)
+        return nullptr;
+    if (void* cached = ScriptingWrapperToCachedPtr(wrapper))
+        return static_cast<Object*>(cached);
+    return ResolveScriptingWrapperInstanceID(instanceID, classID);
+}
 // Native records that keep their wrapper by a GC handle in their first field: the live wrapper, or
 // a new object of the class whose first field points back at the record. Null for a null record.
 managed::Object* GetOrCreateHandleWrapper(void* record, managed::Class* klass);
