@@ -39,7 +39,8 @@ template <class T>
 T& Self(Object* wrapper)
 {
     ::Object* object = ScriptingWrapperToObject(wrapper, T::kClassID);
-    if (object == nullptr || !object->IsDerivedFrom(T::kClassID))
+    // The exact class first: it spares the class table on the common path.
+    if (object == nullptr || (object->GetClassID() != T::kClassID && !object->IsDerivedFrom(T::kClassID)))
         RaiseNullReferenceException();
     return *static_cast<T*>(object);
 }
