@@ -1,5 +1,6 @@
 #include "Classes/UI/ZelvoView.h"
 
+#include "Classes/EngineCalls.h"
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/RenderingAPIChoice.h"

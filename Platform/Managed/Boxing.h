@@ -1,14 +1,26 @@
 #pragma once
 // Boxed values: an object of a value type's class holding one value right after the header.
 #include <concepts>
+#include <cstdint>
+#include <type_traits>
 
 #include "Platform/Managed/Class.h"
 #include "Platform/Managed/TypeOf.h"
 
 namespace managed {
 
+// A primitive's text as composite formatting writes it for "{0}": "True"/"False", the char
+// itself, integers in decimal, floating-point values in the general form.
+Ref<String> PrimitiveToString(bool value);
+Ref<String> PrimitiveToString(char16_t value);
+Ref<String> PrimitiveToString(int64_t value);
+Ref<String> PrimitiveToString(uint64_t value);
+Ref<String> PrimitiveToString(float value);
+Ref<String> PrimitiveToString(double value);
+
 // A boxed value answers ToString, Equals and GetHashCode with the value type's own members when
-// it has them (so that composite formatting writes a boxed Vector3 as the Vector3 does).
+// it has them (so that composite formatting writes a boxed Vector3 as the Vector3 does); a boxed
+// primitive answers ToString with its value's text.
 template <class T>
 class Boxed final : public Object {
 public:
@@ -19,6 +31,12 @@ public:
     Ref<String> ToString() override {
         if constexpr (requires(const T& value) { { value.ToString() } -> std::same_as<Ref<String>>; })
             return m_Value.ToString();
+        else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, char16_t> || std::is_floating_point_v<T>)
+            return PrimitiveToString(m_Value);
+        else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>)
+            return PrimitiveToString(static_cast<int64_t>(m_Value));
+        else if constexpr (std::is_integral_v<T>)
+            return PrimitiveToString(static_cast<uint64_t>(m_Value));
         else
             return Object::ToString();
     }

@@ -9,6 +9,7 @@
 // removal is a swap with the last record and one repaired back reference. Both
 // sides unlink when their owner goes.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -9,6 +9,7 @@
 // other thread is refused with an error and queues its call instead (MainThreadScriptCalls.h).
 #include <cstdint>
 
+#include "Platform/Managed/Exception.h"
 #include "Platform/Managed/Ref.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 

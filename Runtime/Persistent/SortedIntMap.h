@@ -3,6 +3,7 @@
 // per-file reference tables are searched on every stored reference, and a
 // bisection over 8-byte pairs beats a node-based map there.
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>

@@ -2,6 +2,7 @@
 // joint-break messages, sent after the step with immediate destruction
 // disabled, so the records' raw pointers stay valid while handlers run.
 
+#include "Platform/Physics3D/Reports.h"
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"

@@ -9,6 +9,7 @@
 
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 
 class b2Body;
 class b2Joint;

@@ -21,6 +21,10 @@
 #include "Runtime/Physics2D/Physics2DState.h"
 #include "Runtime/Physics2D/Physics2DUserData.h"
 #include "Runtime/Physics2D/Rigidbody2DMass.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Settings/TimeManager.h"
 
 namespace rigidbody2d_detail

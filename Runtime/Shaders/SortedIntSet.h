@@ -2,6 +2,7 @@
 // A sorted set of property IDs kept in a vector, with a byte counter that
 // program creation raises for every ID it adds.
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "Runtime/Sprites/OutlineCollinearPoints.h"
 
+#include <cstddef>
+
 #include "Runtime/Sprites/OutlineSpan.h"
 
 bool IsPointNearSegment(const OutlinePoint& q, const OutlinePoint& a, const OutlinePoint& b)

@@ -1,5 +1,7 @@
 #include "Runtime/Utilities/TriangleAdjacency.h"
 
+#include <cstddef>
+
 #include "Runtime/Utilities/RadixSort.h"
 
 bool TriangleAdjacency::Build(const uint32_t* indices, uint32_t triangleCount)

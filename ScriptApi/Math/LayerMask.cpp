@@ -1,5 +1,6 @@
 #include "ScriptApi/Math/LayerMask.h"
 
+#include "Platform/Managed/String.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/InternalCalls.h"
 

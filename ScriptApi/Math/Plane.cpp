@@ -1,5 +1,6 @@
 #include "ScriptApi/Math/Plane.h"
 
+#include "Platform/Managed/String.h"
 #include "Runtime/Geometry/Plane.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "ScriptApi/Math/Mathf.h"

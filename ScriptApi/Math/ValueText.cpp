@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Platform/Managed/Boxing.h"
+#include "Platform/Managed/NumberFormatter.h"
 #include "Platform/Managed/Text/Format.h"
-#include "Platform/Managed/Text/NumberFormatter.h"
 #include "Platform/Managed/Utf.h"
 
 namespace ZelvoEngine::detail {

@@ -2,6 +2,7 @@
 // ZelvoEngine.ContactPoint: one contact of a collision as the receiving
 // object sees it, filled in place by the engine (the layout is shared with it).
 #include "Platform/Managed/Managed.h"
+#include "ScriptApi/Core/Collider.h"
 #include "ScriptApi/Math/Vector3.h"
 
 namespace ZelvoEngine

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "Platform/Managed/String.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Physics/JointLimits.h"
 

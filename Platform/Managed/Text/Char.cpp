@@ -8,6 +8,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "Platform/Managed/String.h"
 #include "Platform/Managed/Text/ClassExtension.h"
 
 namespace managed {

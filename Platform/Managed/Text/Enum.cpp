@@ -7,9 +7,9 @@
 
 #include "Platform/Managed/Boxing.h"
 #include "Platform/Managed/Exception.h"
+#include "Platform/Managed/NumberFormatter.h"
 #include "Platform/Managed/Text/Char.h"
 #include "Platform/Managed/Text/ClassExtension.h"
-#include "Platform/Managed/Text/NumberFormatter.h"
 #include "Platform/Managed/Text/NumberParser.h"
 #include "Platform/Managed/Utf.h"
 

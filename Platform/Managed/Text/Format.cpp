@@ -4,10 +4,10 @@
 #include <mutex>
 
 #include "Platform/Managed/Boxing.h"
+#include "Platform/Managed/NumberFormatter.h"
 #include "Platform/Managed/StandardExceptions.h"
 #include "Platform/Managed/Text/ClassExtension.h"
 #include "Platform/Managed/Text/Enum.h"
-#include "Platform/Managed/Text/NumberFormatter.h"
 #include "Platform/Managed/Utf.h"
 
 namespace managed {

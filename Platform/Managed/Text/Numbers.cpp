@@ -3,10 +3,10 @@
 #include <limits>
 #include <mutex>
 
+#include "Platform/Managed/NumberFormatter.h"
 #include "Platform/Managed/StandardExceptions.h"
 #include "Platform/Managed/Text/Char.h"
 #include "Platform/Managed/Text/ClassExtension.h"
-#include "Platform/Managed/Text/NumberFormatter.h"
 #include "Platform/Managed/Text/NumberParser.h"
 
 namespace managed {

@@ -1,5 +1,7 @@
 #include "Quillon/source/lang/UTFConverter.h"
 
+#include <cstddef>
+
 namespace lang {
 
 namespace {

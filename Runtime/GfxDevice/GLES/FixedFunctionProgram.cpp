@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GLES/FixedFunctionProgram.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 

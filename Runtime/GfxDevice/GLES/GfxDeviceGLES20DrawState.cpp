@@ -3,6 +3,7 @@
 // GLSL program handed over, or one generated for the fixed-function state)
 // and the built-in matrices every program may declare.
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Core/Log.h"

@@ -2,6 +2,7 @@
 // readback of the OpenGL ES 2.0 device.
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GLES/FixedFunctionProgram.h"
 #include "Runtime/GfxDevice/GLES/GLES2TextureUpload.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"

@@ -2,6 +2,8 @@
 // objects, uploads and the fixed-function combiner stages of the OpenGL ES 2.0
 // device.
 
+#include <algorithm>
+
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GLES/RenderTargetsGLES20.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "Runtime/Core/Log.h"

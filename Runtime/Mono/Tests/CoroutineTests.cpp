@@ -7,6 +7,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Tests/BridgeTestScripts.h"
 #include "Runtime/Mono/Tests/BridgeTestSupport.h"
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "ScriptApi/Core/YieldInstructions.h"
 

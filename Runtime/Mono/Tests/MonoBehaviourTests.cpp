@@ -54,6 +54,7 @@ TEST_F(MonoBehaviourDestroyTest, WillDestroySetsTheFlagAndASecondCallIsReported)
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Tests/BridgeTestScripts.h"
 #include "Runtime/Mono/Tests/BridgeTestSupport.h"
+#include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageData.h"

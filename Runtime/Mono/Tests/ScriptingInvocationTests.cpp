@@ -7,6 +7,7 @@
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/Mono/MainThreadScriptCalls.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvoke.h"
 #include "Runtime/Mono/ScriptingStackTrace.h"

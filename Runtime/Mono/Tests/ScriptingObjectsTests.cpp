@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvoke.h"
 #include "Runtime/Mono/ScriptingObjects.h"

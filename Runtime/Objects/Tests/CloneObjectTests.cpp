@@ -1,6 +1,7 @@
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/CloneObject.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectQueries.h"
 #include "Runtime/Objects/TempRemapTable.h"
 #include "Runtime/Objects/Tests/SceneServicesTestSupport.h"

@@ -1,5 +1,6 @@
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/ComponentMessages.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectQueries.h"
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/TagManager.h"

@@ -3,6 +3,7 @@
 // and jointed bodies in the simulation.
 
 #include <cmath>
+#include <cstring>
 
 #include "Platform/Physics3D/Actor.h"
 #include "Platform/Physics3D/Joint.h"

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Platform/Managed/Boxing.h"
+#include "Platform/Managed/String.h"
 #include "ScriptApi/Math/Bounds.h"
 #include "ScriptApi/Math/Color32.h"
 #include "ScriptApi/Math/Plane.h"

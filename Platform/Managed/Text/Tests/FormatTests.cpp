@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "Platform/Managed/Managed.h"
+#include "Platform/Managed/NumberFormatter.h"
 #include "Platform/Managed/StandardExceptions.h"
 #include "Platform/Managed/Text/Format.h"
-#include "Platform/Managed/Text/NumberFormatter.h"
 #include "Platform/Managed/Text/Numbers.h"
 #include "Platform/Managed/Text/StringBuilder.h"
 #include "Platform/Managed/Text/Tests/TextTestHelpers.h"
@@ -189,6 +189,59 @@ TEST(CompositeFormatTest, ItemsAlignmentEscapesAndArguments) {
         } catch (const ManagedException& thrown) {
             EXPECT_TRUE(thrown.GetException()->IsInstanceOf(FormatException::StaticClass())) << format;
         }
+    }
+}
+
+// A boxed primitive's ToString is the text "{0}" writes for the value, boxed or not.
+TEST(CompositeFormatTest, BoxedPrimitivesToStringAsTheirDefaultFormat) {
+    struct Case {
+        Ref<Object> boxed;
+        std::string formatted;
+        const char* text;
+    };
+    auto of = [](auto value, const char* text) {
+        return Case{Box(value), U(Format("{0}", value)), text};
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        of(int32_t{12}, "12"),
+        of(int32_t{-12}, "-12"),
+        of(int32_t{0}, "0"),
+        of(std::numeric_limits<int32_t>::min(), "-2147483648"),
+        of(std::numeric_limits<int64_t>::min(), "-9223372036854775808"),
+        of(std::numeric_limits<uint64_t>::max(), "18446744073709551615"),
+        of(std::numeric_limits<uint32_t>::max(), "4294967295"),
+        of(int16_t{-300}, "-300"),
+        of(uint16_t{65535}, "65535"),
+        of(int8_t{-128}, "-128"),
+        of(uint8_t{255}, "255"),
+        of(true, "True"),
+        of(false, "False"),
+        of(u'x', "x"),
+        of(1.5f, "1.5"),
+        of(-0.0f, "0"),
+        of(0.1f, "0.1"),
+        of(nan, "NaN"),
+        of(infinity, "Infinity"),
+        of(-infinity, "-Infinity"),
+        of(1e30f, "1E+30"),
+        of(123456789.0f, "1.234568E+08"),
+        of(1e-10f, "1E-10"),
+        of(16777216.0f, "1.677722E+07"),
+        of(-2.5, "-2.5"),
+        of(-0.0, "0"),
+        of(0.1 + 0.2, "0.3"),
+        of(std::numeric_limits<double>::quiet_NaN(), "NaN"),
+        of(-std::numeric_limits<double>::infinity(), "-Infinity"),
+        of(1e20, "1E+20"),
+        of(1.5e-7, "1.5E-07"),
+        of(std::numeric_limits<double>::max(), "1.79769313486232E+308"),
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.formatted, c.text);
+        EXPECT_EQ(U(c.boxed->ToString()), c.text) << c.boxed->GetClass()->GetFullName();
+        EXPECT_EQ(U(Format("{0}", c.boxed)), c.text) << c.boxed->GetClass()->GetFullName();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "Platform/Managed/Text/NumberFormatter.h"
+#include "Platform/Managed/NumberFormatter.h"
 
 #include <charconv>
 #include <cmath>
