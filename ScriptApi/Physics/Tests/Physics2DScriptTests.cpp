@@ -26,6 +26,7 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DState.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Physics/Collision2D.h"
@@ -72,23 +73,13 @@ using namespace physics2dscripttests;
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-// Stands in for the engine side of Component.transform, which the script API's
-// engine calls provide.
-Ref<managed::Object> ComponentTransform(managed::Object* self)
-{
-    Object* component = ScriptingWrapperToObject(self, kComponentClassID);
-    if (component == nullptr)
-        return nullptr;
-    return Ref<managed::Object>(ObjectToScriptingWrapper(static_cast<Component*>(component)->GetGameObject().QueryTransform()));
-}
-
 void StartOnce()
 {
     static const bool s_Started = [] {
         RegisterModule(GetPhysics2DEngineModule());
         RunEngineModuleCallbacks();
         StartScriptingEngineOnce();
-        RegisterInternalCall("ZelvoEngine.Component::InternalGetTransform", &ComponentTransform);
+        RegisterScriptingCalls();
         RegisterPhysics2DScriptClasses();
         ZelvoEngine::InstallCollision2DMessageHook();
         // The engine assembly here holds only the core and the 2D physics classes.

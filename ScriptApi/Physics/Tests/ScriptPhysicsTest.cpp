@@ -31,9 +31,9 @@
 #include "Runtime/Physics/PhysicsEngineModule.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "ScriptApi/Core/ScriptApiCore.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
-#include "ScriptApi/Physics/Tests/ComponentCallsStandIn.h"
 #include "ScriptApi/Physics/Tests/PhysicsTestScripts.h"
 
 namespace scriptphysicstest
@@ -80,7 +80,7 @@ void StartOnce()
         InstallScriptComponentSupport();
         RegisterBridgeInternalCalls();
         registerInternalCalls();
-        RegisterComponentCallsWhereMissing();
+        RegisterScriptingCalls();
         SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssemblyWithPhysics);
         SetScriptAssemblyLoader(kTestScriptAssembly, &OpenPhysicsTestScripts);
         return true;
