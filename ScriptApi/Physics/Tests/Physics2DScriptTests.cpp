@@ -82,9 +82,6 @@ void StartOnce()
         RegisterScriptingCalls();
         RegisterPhysics2DScriptClasses();
         ZelvoEngine::InstallCollision2DMessageHook();
-        // The engine assembly here holds only the core and the 2D physics classes.
-        LogMessageCapture missingClasses;
-        CreateScriptManager({kEngineAssemblyName});
         return true;
     }();
     (void)s_Started;
@@ -96,6 +93,12 @@ protected:
     void SetUp() override
     {
         StartOnce();
+        // A script manager per test, as the other physics fixtures of this binary make and delete
+        // theirs. The engine assembly here holds only the core and the 2D physics classes.
+        {
+            LogMessageCapture missingClasses;
+            m_ScriptManager = CreateScriptManager({kEngineAssemblyName});
+        }
         g_Seen.clear();
         m_Settings = static_cast<Physics2DSettings*>(CreateManagerFromCode(kPhysics2DSettingsClassID));
         SetManagerInContext(ManagerContext::kPhysics2DSettings, m_Settings);
@@ -108,6 +111,7 @@ protected:
                 DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
         SetManagerInContext(ManagerContext::kPhysics2DSettings, nullptr);
         DestroySingleObject(m_Settings);
+        DeleteObject(m_ScriptManager);
     }
 
     // A 1 x 1 box collider at (x, y, z), with a dynamic body when asked.
@@ -131,6 +135,7 @@ protected:
     }
 
     Physics2DSettings* m_Settings = nullptr;
+    MonoManager* m_ScriptManager = nullptr;
     std::vector<int> m_Created;
 };
 
