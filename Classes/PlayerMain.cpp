@@ -18,8 +18,6 @@
 #include "Platform/UIKit/SDLBackend.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
-#include "ScriptApi/Core/ScriptApiCore.h"
-#include "ScriptApi/Physics/Collision2D.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
 #include "tools/RenderingStandIn/ClearScreenRendering.h"
 
@@ -68,20 +66,10 @@ private:
     PngFrameWriter* m_Writer;
 };
 
-// The engine assembly of the player: the core and math classes, the physics classes, and the
-// 2D collision messages as script objects.
-managed::Image* OpenPlayerEngineAssembly()
-{
-    managed::Image* image = OpenEngineAssembly();
-    RegisterScriptApiPhysicsClasses();
-    ZelvoEngine::InstallCollision2DMessageHook();
-    return image;
-}
-
 // The scripting side of the engine's start-up, with the engine's script classes as its assembly.
 void InstallScriptingStart()
 {
-    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
+    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssemblyWithPhysics);
     GetShellPartHooks().initializeScriptingRuntime = [](const std::string& managedFolder) {
         const char* const noArguments[] = {""};
         return InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, noArguments);

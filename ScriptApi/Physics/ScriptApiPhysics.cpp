@@ -1,5 +1,8 @@
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
 
+#include "ScriptApi/Core/ScriptApiCore.h"
+#include "ScriptApi/Physics/Collision2D.h"
+
 #include "ScriptApi/Physics/BoxCollider.h"
 #include "ScriptApi/Physics/CapsuleCollider.h"
 #include "ScriptApi/Physics/CharacterJoint.h"
@@ -64,4 +67,11 @@ const std::vector<managed::Class*>& RegisterScriptApiPhysicsClasses()
         return classes;
     }();
     return s_Classes;
+}
+
+managed::Image* OpenEngineAssemblyWithPhysics()
+{
+    RegisterScriptApiPhysicsClasses();
+    ZelvoEngine::InstallCollision2DMessageHook();
+    return OpenEngineAssembly();
 }

@@ -40,12 +40,6 @@ namespace scriptphysicstest
 {
 namespace
 {
-managed::Image* OpenEngineAssemblyWithPhysics()
-{
-    RegisterScriptApiPhysicsClasses();
-    return OpenEngineAssembly();
-}
-
 void StartOnce()
 {
     static bool s_Started = [] {
