@@ -276,4 +276,11 @@ TEST(CompositeFormatTest, StringBuilderAppendsAndEdits) {
     EXPECT_THROW(sb->Remove(1, 5), ManagedException);
     EXPECT_THROW(sb->AppendFormat(String::FromUtf8("{1}"), 0), ManagedException);
     EXPECT_EQ(U(sb->ToString()), ">w") << "a failed format appends nothing";
+
+    // Reading out of range is an index fault, writing one an argument fault.
+    EXPECT_EQ(sb->get_Chars(1), u'w');
+    for (int32_t index : {-1, 2}) {
+        EXPECT_EQ(testsupport::ThrownClass([&] { sb->get_Chars(index); }), IndexOutOfRangeException::StaticClass()) << index;
+        EXPECT_EQ(testsupport::ThrownClass([&] { sb->set_Chars(index, u'x'); }), ArgumentOutOfRangeException::StaticClass()) << index;
+    }
 }
