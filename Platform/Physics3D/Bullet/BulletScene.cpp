@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include "Platform/Physics3D/ActorDesc.h"
+#include "Platform/Physics3D/Bullet/BulletContactSolver.h"
 #include "Platform/Physics3D/Bullet/BulletPhysics.h"
 #include "Platform/Physics3D/JointDesc.h"
 
@@ -160,7 +161,7 @@ BulletScene::BulletScene(BulletPhysicsSDK& sdk, const SceneDesc& desc) : m_SDK(s
     m_Configuration = std::make_unique<btDefaultCollisionConfiguration>();
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Configuration.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
-    m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    m_Solver = std::make_unique<BulletContactSolver>();
     m_Filter = std::make_unique<PairFilter>();
     m_Broadphase->getOverlappingPairCache()->setOverlapFilterCallback(m_Filter.get());
     m_World = std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
