@@ -694,7 +694,8 @@ struct ShapeRayCallback : btCollisionWorld::RayResultCallback
                 continue;
             }
             RaycastHit hit;
-            if (m_Scene.PassesRaycastFilter(shape, m_ShapesType, m_Groups) && shape->RaycastExactly(m_Ray, m_Length, hit))
+            if (m_Scene.PassesRaycastFilter(shape, m_ShapesType, m_Groups) &&
+                shape->RaycastExactly(m_Ray, m_Length, hit))
                 m_Hits.push_back(hit);
         }
         return othersLeft;

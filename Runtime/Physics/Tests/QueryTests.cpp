@@ -196,6 +196,7 @@ TEST_F(BulletQueryTest, SphereAndCapsuleHitsAreExact)
         {"capsule side", &capsule, {17, 5.3f, 50.3f}, {1, 0, 0}, {19.6f, 5.3f, 50.3f}, {-0.8f, 0.6f, 0}, 2.6f},
         {"capsule cap", &capsule, {20.3f, 10, 51.2f}, {0, -1, 0}, {20.3f, 5 + capRoot, 51.2f},
          {0.6f, 2 * capRoot, 0.4f}, 5 - capRoot},
+        {"capsule end on", &capsule, {20, 5, 60}, {0, 0, -1}, {20, 5, 51.5f}, {0, 0, 1}, 8.5f},
     };
     for (const auto& c : cases)
     {

@@ -71,7 +71,10 @@ class CollisionProbe : public ZelvoEngine::MonoBehaviour
 {
     MANAGED_CLASS(CollisionProbe, ZelvoEngine::MonoBehaviour)
 public:
-    void OnCollisionEnter2D(Ref<ZelvoEngine::Collision2D> collision) { g_Seen.push_back({ReceiverName(this), collision}); }
+    void OnCollisionEnter2D(Ref<ZelvoEngine::Collision2D> collision)
+    {
+        g_Seen.push_back({ReceiverName(this), collision});
+    }
     void OnTriggerEnter2D(Ref<ZelvoEngine::Collider2D> other) { Record("OnTriggerEnter2D", other); }
     void OnTriggerStay2D(Ref<ZelvoEngine::Collider2D> other) { Record("OnTriggerStay2D", other); }
     void OnTriggerExit2D(Ref<ZelvoEngine::Collider2D> other) { Record("OnTriggerExit2D", other); }

@@ -72,7 +72,8 @@ void CollisionListener::OnTriggerExit(managed::Ref<ZelvoEngine::Collider> other)
 void CollisionListener::Record(const char* message, managed::Ref<ZelvoEngine::Collider> other)
 {
     auto* native = static_cast<::MonoBehaviour*>(ScriptingWrapperToCachedPtr(this));
-    PhysicsTestScripts::Triggers().push_back({message, native != nullptr ? native->GetGameObject().GetName() : "", other});
+    const std::string receiver = native != nullptr ? native->GetGameObject().GetName() : "";
+    PhysicsTestScripts::Triggers().push_back({message, receiver, other});
 }
 
 void CollisionListener::OnJointBreak(float breakForce) { PhysicsTestScripts::JointBreaks().push_back(breakForce); }
