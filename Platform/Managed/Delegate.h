@@ -104,6 +104,15 @@ public:
 
     int32_t GetInvocationCount() const { return static_cast<int32_t>(m_Entries.size()); }
 
+    // One single-entry delegate per entry, in invocation order.
+    Ref<Array<Ref<Delegate>>> GetInvocationList() const {
+        Ref<Array<Ref<Delegate>>> list = Array<Ref<Delegate>>::New(GetInvocationCount());
+        for (std::size_t i = 0; i < m_Entries.size(); ++i) list->Data()[i] = Single(m_Entries[i]);
+        return list;
+    }
+    // The object of the last entry's instance method; null for functions and function objects.
+    Ref<Object> get_Target() const { return m_Entries.empty() ? Ref<Object>() : m_Entries.back().target; }
+
     bool Equals(Object* other) override {
         auto* delegate = dynamic_cast<Delegate*>(other);
         return delegate != nullptr && delegate->m_Entries.size() == m_Entries.size() && SameEntries(m_Entries.begin(), delegate->m_Entries);
