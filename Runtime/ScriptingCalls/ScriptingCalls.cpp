@@ -12,4 +12,6 @@ void RegisterScriptingCalls()
     RegisterTransformCalls();
     RegisterApplicationCalls();
     RegisterDisplayCalls();
+    RegisterScreenCalls();
+    RegisterLayerMaskCalls();
 }

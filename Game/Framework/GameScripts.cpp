@@ -1,0 +1,69 @@
+#include "Game/Framework/GameScripts.h"
+
+#include "Game/Contraption/LevelObjects/NoiseCritter.h"
+#include "Game/Framework/BaseBehaviour.h"
+#include "Game/Framework/EffectSpawner.h"
+#include "Game/Framework/GameCameraController.h"
+#include "Game/Framework/GameDataRegistry.h"
+#include "Game/Framework/GameEvents.h"
+#include "Game/Framework/GameplayDirector.h"
+#include "Game/Framework/LevelContext.h"
+#include "Game/Framework/SceneRefs.h"
+#include "Game/Framework/Util.h"
+#include "Game/Levels/CollectibleItem.h"
+#include "Game/Levels/PartBox.h"
+#include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
+#include "ScriptApi/Platform/ScriptApiPlatform.h"
+#include "ScriptApi/Rendering/ScriptApiRendering.h"
+
+namespace
+{
+std::vector<managed::Class*> FrameworkClasses()
+{
+    using namespace Game;
+    std::vector<managed::Class*> classes = {
+        BaseBehaviour::StaticClass(),
+        SceneRefs::StaticClass(),
+        Util::StaticClass(),
+        GameCameraController::StaticClass(),
+        GameplayDirector::StaticClass(),
+        GameDataRegistry::StaticClass(),
+        LevelContext::StaticClass(),
+        EffectSpawner::StaticClass(),
+    };
+    const std::vector<managed::Class*>& events = GameEventClasses();
+    classes.insert(classes.end(), events.begin(), events.end());
+    return classes;
+}
+
+std::vector<managed::Class*> LevelClasses()
+{
+    using namespace Game;
+    return {
+        CollectibleItem::StaticClass(),
+        PartBox::StaticClass(),
+        NoiseCritter::StaticClass(),
+    };
+}
+}  // namespace
+
+const std::vector<managed::Class*>& RegisterGameClasses()
+{
+    static const std::vector<managed::Class*> s_Classes = [] {
+        std::vector<managed::Class*> classes = FrameworkClasses();
+        for (const std::vector<managed::Class*>& group : {LevelClasses()})
+            classes.insert(classes.end(), group.begin(), group.end());
+        return classes;
+    }();
+    return s_Classes;
+}
+
+managed::Image* OpenGameAssembly()
+{
+    // The engine classes the game uses beyond those of the engine assembly's own loader.
+    RegisterScriptApiPlatformClasses();
+    RegisterScriptApiIMGUIClasses();
+    RegisterScriptApiRenderingClasses();
+    RegisterGameClasses();
+    return managed::Image::Get(Game::kGameImage);
+}
