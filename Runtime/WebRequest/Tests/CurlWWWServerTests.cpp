@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Runtime/Core/Hash.h"
@@ -14,12 +12,14 @@
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
 #include "TestSupport/LoopbackServer/RawResponder.h"
 #include "TestSupport/LoopbackServer/TestCertificates.h"
+#include "TestSupport/WaitFor.h"
 #include "TestSupport/WebStreams/WebStreamWriter.h"
 
 using testsupport::LoopbackReply;
 using testsupport::LoopbackServer;
 using testsupport::RawAnswer;
 using testsupport::RawResponder;
+using testsupport::WaitFor;
 
 namespace curlwwwservertests_detail
 {
@@ -42,20 +42,6 @@ struct Exchange
         return data == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(data), request->GetSize());
     }
 };
-
-// Spins on the condition until it holds; false after the timeout.
-template <class Condition>
-bool WaitFor(Condition condition, double timeoutSeconds = 20.0)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
 
 std::string AsText(const std::vector<uint8_t>& bytes)
 {
