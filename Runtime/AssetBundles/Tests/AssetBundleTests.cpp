@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -384,31 +385,36 @@ TEST_F(AssetBundleTest, StreamsWrittenToTheDiskCacheAreRefused)
 
 TEST_F(AssetBundleTest, CorruptBundleObjectsAreRefusedAndOutOfRangeSlicesSkipped)
 {
-    // Counts larger than the bytes left, and data cut short: the reader reports
-    // corruption and the bundle reads as one this runtime may not load.
+    // Every bundle object whose read does not end exactly at its stored size is
+    // refused, also when its last word still reads as a loadable runtime.
     StoredBundle stored = HeroBundle();
     std::vector<uint8_t> good = StoredAssetBundleEntry(kBundleLocal, stored).data;
-    struct Case
-    {
-        const char* label;
-        size_t offset;   // where a count of 0x7fffffff goes; 0: cut the data in half instead
-    };
     const size_t preloadCount = 12;                       // after the aligned name "bundle"
     const size_t containerCount = preloadCount + 4 + 3 * 8;
-    for (const Case& c : {Case{"preload count", preloadCount}, Case{"container count", containerCount},
-                          Case{"cut short", 0}})
+    auto withCount = [&](size_t offset, uint32_t count) {
+        std::vector<uint8_t> data = good;
+        memcpy(data.data() + offset, &count, 4);
+        return data;
+    };
+    std::vector<uint8_t> cutShort(good.begin(), good.begin() + good.size() / 2);
+    std::vector<uint8_t> trailing = good;
+    trailing.insert(trailing.end(), {1, 0, 0, 0, 1, 0, 0, 0});
+    const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+        {"preload count past the bytes", withCount(preloadCount, 0x7fffffff)},
+        {"container count past the bytes", withCount(containerCount, 0x7fffffff)},
+        {"cut short", cutShort},
+        {"bytes left after the last field", trailing},
+        {"preload count one short", withCount(preloadCount, 2)},
+    };
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.label);
+        SCOPED_TRACE(c.first);
         m_Log.Clear();
         BundleFile file = HeroFile(stored);
-        std::vector<uint8_t>& data = file.description.objects[0].data;
-        data = good;
-        if (c.offset != 0)
-            data[c.offset] = 0xff, data[c.offset + 1] = 0xff, data[c.offset + 2] = 0xff, data[c.offset + 3] = 0x7f;
-        else
-            data.resize(data.size() / 2);
+        file.description.objects[0].data = c.second;
         EXPECT_EQ(GetAssetBundleFromWebRequest(*FinishedRequest(BundleStream({file}), kUrl)), nullptr);
-        EXPECT_TRUE(m_Log.Contains("not compatible with this newer version"));
+        EXPECT_TRUE(m_Log.Contains("The asset bundle 'http://127.0.0.1/hero.zelvo3d' could not be loaded because its "
+                                   "bundle object is corrupt."));
         EXPECT_FALSE(IsFileOpen(kMainFile));
     }
 
