@@ -16,10 +16,13 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/WebRequest/CurlWWW.h"
 #include "Runtime/WebStream/StreamDownload.h"
 #include "Runtime/WebStream/StreamDownloadList.h"
+#include "TestSupport/LoopbackServer/LoopbackServer.h"
 #include "TestSupport/SerializedFiles/StoredSceneWriter.h"
 #include "TestSupport/TempDirectory.h"
+#include "TestSupport/WaitFor.h"
 
 using namespace bundletest;
 
@@ -361,6 +364,31 @@ TEST_F(AssetBundleTest, ABundleIsNotOpenedWhileItsDownloadStillRuns)
     request->Deliver(stream, stream.size(), stream.size(), true);
     WaitForDownload(download);
     EXPECT_NE(GetAssetBundleFromWebRequest(*request), nullptr);
+}
+
+TEST_F(AssetBundleTest, ABundleDownloadedFromTheLoopbackServerOpensOnceTheDownloadEnds)
+{
+    std::vector<uint8_t> stream = BundleStream({HeroFile()});
+    testsupport::LoopbackServer server;
+    server.route("GET", "/hero.zelvo3d", {testsupport::LoopbackReply::text(200, std::string(stream.begin(), stream.end()))
+                                              .chunkedFraming()
+                                              .heldAfter(stream.size() / 2)});
+    WWW* request = new CurlWWW(server.url("/hero.zelvo3d"), nullptr, -1, {}, false, 0, 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return request->GetSize() >= stream.size() / 2; }));
+    EXPECT_FALSE(request->IsDone());
+    EXPECT_EQ(GetAssetBundleFromWebRequest(*request), nullptr);
+
+    server.releaseHeldReplies();
+    request->BlockUntilDone();
+    ASSERT_EQ(request->GetError(), "");
+    AssetBundle* bundle = GetAssetBundleFromWebRequest(*request);
+    ASSERT_NE(bundle, nullptr) << (m_Log.Count() ? m_Log.Messages()[0] : "");
+    EXPECT_EQ(bundle->GetStreamDownload(), request->GetStreamDownload());
+    Object* texture = bundle->LoadNamedAsset("stone", TextureProxy::StaticClass());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetInstanceID(), IdOf(kTextureLocal));
+    EXPECT_EQ(m_Log.Count(), 0u);
+    request->Release();
 }
 
 TEST_F(AssetBundleTest, StreamsWrittenToTheDiskCacheAreRefused)
