@@ -213,6 +213,8 @@ void* CurlWWW::RequestThread(void* request)
 
 void CurlWWW::Perform()
 {
+    // First: it also runs libcurl's global set-up.
+    CURLSH* share = GetCurlShare();
     Transfer transfer;
     transfer.owner = this;
     transfer.webScheme = StartsWithWebScheme(m_Url);
@@ -222,6 +224,7 @@ void CurlWWW::Perform()
         Finish("Could not start the web request.");
         return;
     }
+    curl_easy_setopt(transfer.handle, CURLOPT_SHARE, share);
     SetUpTransfer(transfer);
     int result = PerformWithRedirects(transfer);
     Finish(GetTransferError(transfer, result));
@@ -230,7 +233,6 @@ void CurlWWW::Perform()
 void CurlWWW::SetUpTransfer(Transfer& transfer)
 {
     CURL* handle = transfer.handle;
-    curl_easy_setopt(handle, CURLOPT_SHARE, GetCurlShare());
     // Redirects are followed here, one exchange at a time, so that each one
     // decides which headers and credentials go along.
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
