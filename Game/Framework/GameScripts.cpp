@@ -12,6 +12,9 @@
 #include "Game/Framework/Util.h"
 #include "Game/Levels/CollectibleItem.h"
 #include "Game/Levels/PartBox.h"
+#include "Game/Utility/SaveFileCipher.h"
+#include "Game/Utility/SaveFileStore.h"
+#include "Game/Utility/SaveFileStoreHost.h"
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 #include "ScriptApi/Platform/ScriptApiPlatform.h"
 #include "ScriptApi/Rendering/ScriptApiRendering.h"
@@ -36,6 +39,16 @@ std::vector<managed::Class*> FrameworkClasses()
     return classes;
 }
 
+std::vector<managed::Class*> UtilityClasses()
+{
+    using namespace Game;
+    return {
+        SaveFileCipher::StaticClass(),
+        SaveFileStore::StaticClass(),
+        SaveFileStoreHost::StaticClass(),
+    };
+}
+
 std::vector<managed::Class*> LevelClasses()
 {
     using namespace Game;
@@ -51,7 +64,7 @@ const std::vector<managed::Class*>& RegisterGameClasses()
 {
     static const std::vector<managed::Class*> s_Classes = [] {
         std::vector<managed::Class*> classes = FrameworkClasses();
-        for (const std::vector<managed::Class*>& group : {LevelClasses()})
+        for (const std::vector<managed::Class*>& group : {UtilityClasses(), LevelClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();

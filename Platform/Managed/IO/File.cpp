@@ -32,6 +32,15 @@ MANAGED_REGISTER(managed::File, ::managed::kCorlibImageName, "System.IO", "File"
     MANAGED_METHOD(Replace);
 }
 
+MANAGED_REGISTER(managed::FileInfo, ::managed::kCorlibImageName, "System.IO", "FileInfo")
+{
+    builder.Sealed();
+    MANAGED_FIELD(m_Path).Private();
+    MANAGED_METHOD(get_Exists);
+    MANAGED_METHOD(get_Length);
+    MANAGED_METHOD(get_FullName);
+}
+
 MANAGED_REGISTER(managed::Directory, ::managed::kCorlibImageName, "System.IO", "Directory")
 {
     builder.Abstract().Sealed();
@@ -290,6 +299,21 @@ void File::Replace(const Ref<String>& source, const Ref<String>& destination, co
     if (!backup.IsNull()) KeepAsBackup(to, NativePath(backup, "destinationBackupFileName"));
     if (::rename(from.c_str(), to.c_str()) != 0) ThrowIOError(to, errno);
     SyncFolderOf(to);
+}
+
+FileInfo::FileInfo(const Ref<String>& path) {
+    NativePath(path);
+    m_Path = path;
+}
+
+bool FileInfo::get_Exists() { return File::Exists(m_Path); }
+
+int64_t FileInfo::get_Length() {
+    std::string target = NativePath(m_Path);
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0) ThrowIOError(target, errno);
+    if (S_ISDIR(info.st_mode)) ThrowIOError(target, ENOENT);
+    return static_cast<int64_t>(info.st_size);
 }
 
 bool Directory::Exists(const Ref<String>& path) {

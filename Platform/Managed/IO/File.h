@@ -32,6 +32,20 @@ public:
     static void Replace(const Ref<String>& source, const Ref<String>& destination, const Ref<String>& backup);
 };
 
+// System.IO.FileInfo: what a path names, asked when read (nothing is cached).
+class FileInfo final : public Object {
+    MANAGED_CLASS(FileInfo, Object)
+public:
+    FileInfo() = default;
+    explicit FileInfo(const Ref<String>& path);  // ArgumentNullException, ArgumentException as File's calls
+
+    bool get_Exists();              // a regular file (not a directory)
+    int64_t get_Length();           // FileNotFoundException when there is no such file
+    Ref<String> get_FullName() { return m_Path; }
+
+    Ref<String> m_Path;
+};
+
 class Directory final : public Object {
     MANAGED_CLASS(Directory, Object)
 public:

@@ -125,6 +125,9 @@ TEST_F(FileTest, ReplaceKeepsTheOldFileAsTheBackupAndLeavesNothingElse) {
     File::WriteAllText(saved, S("changed"));
     EXPECT_EQ(File::ReadAllText(backup)->ToUtf8(), "fourth");
 
+    EXPECT_EQ(New<FileInfo>(saved)->get_Length(), 7);
+    EXPECT_FALSE(New<FileInfo>(In("missing"))->get_Exists());
+    EXPECT_MANAGED_THROW(New<FileInfo>(In("missing"))->get_Length(), FileNotFoundException);
     EXPECT_MANAGED_THROW(File::Replace(In("missing"), saved, backup), FileNotFoundException);
     File::WriteAllText(pending, S("orphan"));
     EXPECT_MANAGED_THROW(File::Replace(pending, In("absent.xml"), backup), FileNotFoundException);
