@@ -15,6 +15,9 @@
 #include "Game/Utility/SaveFileCipher.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "Game/Utility/SaveFileStoreHost.h"
+#include "Game/Utility/TimeScaleControl.h"
+#include "Game/Utility/UiEventHub.h"
+#include "ScriptApi/Animation/ScriptApiAnimation.h"
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 #include "ScriptApi/Platform/ScriptApiPlatform.h"
 #include "ScriptApi/Rendering/ScriptApiRendering.h"
@@ -46,6 +49,8 @@ std::vector<managed::Class*> UtilityClasses()
         SaveFileCipher::StaticClass(),
         SaveFileStore::StaticClass(),
         SaveFileStoreHost::StaticClass(),
+        TimeScaleControl::StaticClass(),
+        UiEventHub::StaticClass(),
     };
 }
 
@@ -77,6 +82,7 @@ managed::Image* OpenGameAssembly()
     RegisterScriptApiPlatformClasses();
     RegisterScriptApiIMGUIClasses();
     RegisterScriptApiRenderingClasses();
+    RegisterScriptApiAnimationClasses();
     RegisterGameClasses();
     return managed::Image::Get(Game::kGameImage);
 }
