@@ -1,0 +1,109 @@
+// The framework base in the player: singletons found once and kept across level loads, scene
+// references that follow the scene by themselves, and the deferred send of the typed event hub.
+#include <gtest/gtest.h>
+
+#include "Game/Framework/GameEvents.h"
+#include "Game/Framework/GameScripts.h"
+#include "Game/Framework/GameplayDirector.h"
+#include "Game/Framework/LevelContext.h"
+#include "Game/Framework/SceneRefs.h"
+#include "Game/Framework/SingletonBehaviour.h"
+#include "Game/Framework/TypedEventHub.h"
+#include "Game/Tests/GamePlayer.h"
+#include "Runtime/Objects/GameObject.h"
+#include "ScriptApi/Core/GameObject.h"
+
+namespace frameworkplayertests
+{
+// A manager that does not make itself persistent.
+class SceneManagerProbe : public Game::SingletonBehaviour<SceneManagerProbe>
+{
+    MANAGED_CLASS(SceneManagerProbe, Game::SingletonBehaviour<SceneManagerProbe>)
+};
+
+using gametest::ScriptObject;
+using HintHub = Game::TypedEventHub<Game::TutorialHint>;
+
+class FrameworkPlayerTest : public gametest::GamePlayerTest
+{
+protected:
+    ~FrameworkPlayerTest() override
+    {
+        HintHub::handlers = nullptr;
+        SceneManagerProbe::instance = nullptr;
+        Game::LevelContext::instance = nullptr;
+    }
+};
+}  // namespace frameworkplayertests
+
+using namespace frameworkplayertests;
+
+MANAGED_REGISTER(frameworkplayertests::SceneManagerProbe, Game::kGameImage, "", "SceneManagerProbe") {}
+
+TEST_F(FrameworkPlayerTest, SingletonsAreFoundOnceAndPersistentOnesSurviveLevelLoads)
+{
+    ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
+        {"SceneManagerProbe", "LevelContext", "GameplayDirector"},
+        ScriptObject("Probe", "SceneManagerProbe") + "," + ScriptObject("Context A", "LevelContext") + "," +
+            ScriptObject("Context B", "LevelContext") + "," + ScriptObject("Director 1", "GameplayDirector"),
+        {ScriptObject("Director 2", "GameplayDirector")})));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    RunFrames(1);
+
+    // Not registered by its own Awake: nothing is there until the first lookup.
+    EXPECT_FALSE(SceneManagerProbe::get_IsInstantiated());
+    managed::Ref<SceneManagerProbe> probe = SceneManagerProbe::get_Instance();
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe.Get(), Find<SceneManagerProbe>("Probe").Get());
+    EXPECT_TRUE(SceneManagerProbe::get_IsInstantiated());
+
+    // Both contexts woke; the one that woke last is the instance.
+    managed::Ref<Game::LevelContext> last = Game::LevelContext::get_Instance();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->get_gameObject()->get_name()->ToUtf8(), "Context B");
+
+    managed::Ref<Game::GameplayDirector> first = Game::SceneRefs::GetGameplayDirector();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->get_gameObject()->get_name()->ToUtf8(), "Director 1");
+
+    LoadLevel(1);
+    RunFrames(1);
+    EXPECT_EQ(CountObjectsNamed("Context A"), 1) << "both persistent managers survive the load";
+    EXPECT_EQ(CountObjectsNamed("Context B"), 1);
+    EXPECT_EQ(Game::LevelContext::get_Instance().Get(), last.Get());
+    EXPECT_FALSE(SceneManagerProbe::get_IsInstantiated()) << "the scene's manager went with its scene";
+    EXPECT_FALSE(SceneManagerProbe::get_Instance()) << "absent, without a message, when the scene has none";
+
+    managed::Ref<Game::GameplayDirector> second = Game::SceneRefs::GetGameplayDirector();
+    ASSERT_TRUE(second) << "the slot follows the new scene without a reset";
+    EXPECT_EQ(second->get_gameObject()->get_name()->ToUtf8(), "Director 2");
+}
+
+TEST_F(FrameworkPlayerTest, ADeferredSendArrivesOneFrameLaterUnlessItsHostStopped)
+{
+    ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
+        {"SceneManagerProbe"}, ScriptObject("Host", "SceneManagerProbe") + "," + ScriptObject("Other", "SceneManagerProbe"))));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    RunFrames(1);
+    std::vector<int32_t> received;
+    static const int kKey = 0;
+    HintHub::AddListener(HintHub::Handler::FromCallable(&kKey, [&](Game::TutorialHint hint) {
+        received.push_back(hint.hintId);
+    }));
+
+    managed::Ref<SceneManagerProbe> host = Find<SceneManagerProbe>("Host");
+    HintHub::SendNextFrame(host, Game::TutorialHint(31, false));
+    EXPECT_TRUE(received.empty()) << "not at once";
+    RunFrames(1);
+    EXPECT_EQ(received, std::vector<int32_t>{31});
+    RunFrames(2);
+    EXPECT_EQ(received.size(), 1u) << "once";
+
+    HintHub::SendNextFrame(host, Game::TutorialHint(32, false));
+    host->get_gameObject()->SetActive(false);
+    managed::Ref<SceneManagerProbe> other = Find<SceneManagerProbe>("Other");
+    HintHub::SendNextFrame(other, Game::TutorialHint(33, false));
+    ZelvoEngine::Object::Destroy(other->get_gameObject().Get());
+    RunFrames(3);
+    EXPECT_EQ(received, std::vector<int32_t>{31}) << "a deactivated or destroyed host ends its coroutine";
+}
