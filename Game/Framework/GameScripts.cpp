@@ -12,11 +12,15 @@
 #include "Game/Framework/Util.h"
 #include "Game/Levels/CollectibleItem.h"
 #include "Game/Levels/PartBox.h"
+#include "Game/Utility/AudioLoudness.h"
+#include "Game/Utility/LoopSoundGroup.h"
 #include "Game/Utility/SaveFileCipher.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "Game/Utility/SaveFileStoreHost.h"
+#include "Game/Utility/SoundPlayer.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Game/Utility/UiEventHub.h"
+#include "Game/Utility/VolumeFader.h"
 #include "ScriptApi/Animation/ScriptApiAnimation.h"
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 #include "ScriptApi/Platform/ScriptApiPlatform.h"
@@ -51,6 +55,10 @@ std::vector<managed::Class*> UtilityClasses()
         SaveFileStoreHost::StaticClass(),
         TimeScaleControl::StaticClass(),
         UiEventHub::StaticClass(),
+        SoundPlayer::StaticClass(),
+        LoopSoundGroup::StaticClass(),
+        VolumeFader::StaticClass(),
+        AudioLoudness::StaticClass(),
     };
 }
 

@@ -126,14 +126,19 @@ std::string ScriptObject(const std::string& name, const std::string& scriptClass
 }
 
 std::string GameDescription(const std::vector<std::string>& scriptClasses, const std::string& firstLevel,
-                            const std::vector<std::string>& levels, const std::string& assets)
+                            const std::vector<std::string>& levels, const std::string& assets,
+                            const std::string& prefabs)
 {
     std::string scripts;
     std::string scriptRefs;
-    for (const std::string& name : scriptClasses)
+    for (const std::string& entry : scriptClasses)
     {
+        const size_t at = entry.find('@');
+        const std::string name = entry.substr(0, at);
+        const std::string order = at == std::string::npos ? "0" : entry.substr(at + 1);
         scripts += R"(, {"class": "MonoScript", "id": ")" + name + R"(.script", "fields": {"m_Name": ")" + name +
-                   R"(", "m_ClassName": ")" + name + R"(", "m_AssemblyName": ")" + Game::kGameAssemblyName + "\"}}";
+                   R"(", "m_ClassName": ")" + name + R"(", "m_AssemblyName": ")" + Game::kGameAssemblyName +
+                   R"(", "m_ExecutionOrder": )" + order + "}}";
         scriptRefs += (scriptRefs.empty() ? "" : ", ") + std::string(R"({"ref": ")") + name + ".script\"}";
     }
     std::string tags;
@@ -145,7 +150,7 @@ std::string GameDescription(const std::vector<std::string>& scriptClasses, const
         {"class": "TagManager", "fields": {"tags": [)" + tags + R"(]}},
         {"class": "MonoManager", "fields": {"m_AssemblyNames": ["ZelvoEngine.dll", ")" +
                               std::string(Game::kGameAssemblyName) + R"("], "m_Scripts": [)" + scriptRefs + "]}}" +
-                              scripts + (assets.empty() ? "" : ", " + assets) + R"(],
+                              scripts + R"(],
         "gameObjects": [)" + firstLevel + "]}";
     if (!levels.empty())
     {
@@ -154,6 +159,8 @@ std::string GameDescription(const std::vector<std::string>& scriptClasses, const
             description += (i == 0 ? "" : ", ") + std::string(R"({"gameObjects": [)") + levels[i] + "]}";
         description += "]";
     }
+    if (!assets.empty() || !prefabs.empty())
+        description += R"(, "sharedAssets": [{"objects": [)" + assets + R"(], "gameObjects": [)" + prefabs + "]}]";
     return description + "}";
 }
 

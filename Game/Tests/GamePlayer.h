@@ -33,11 +33,13 @@ namespace gametest
 std::string ScriptObject(const std::string& name, const std::string& scriptClass, const std::string& fields = "",
                          const std::string& components = "", const std::string& gameObjectFields = "");
 // The whole description: mainData with the global managers, the script manager over the engine's
-// and the game's assemblies with one script per class listed, the game's tags, and the first level's
-// game objects; every further entry of `levels` is one more level's game objects. `assets` are extra
-// entries of mainData's objects (clips, prefabs' parts made elsewhere).
+// and the game's assemblies with one script per class listed ("Name", or "Name@order" with an
+// execution order), the game's tags, and the first level's game objects; every further entry of
+// `levels` is one more level's game objects. `assets` are objects of the first level's shared assets
+// (clips) and `prefabs` its game objects (prefabs).
 std::string GameDescription(const std::vector<std::string>& scriptClasses, const std::string& firstLevel,
-                            const std::vector<std::string>& levels = {}, const std::string& assets = "");
+                            const std::vector<std::string>& levels = {}, const std::string& assets = "",
+                            const std::string& prefabs = "");
 // The value of a game tag on a game object ("m_Tag").
 int TagValue(const char* tag);
 

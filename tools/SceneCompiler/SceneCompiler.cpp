@@ -13,6 +13,7 @@
 #include "tools/SceneCompiler/SceneDescription.h"
 #include "tools/SceneCompiler/SceneDiagnostics.h"
 #include "tools/SceneCompiler/SceneOutputFolder.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "tools/SceneCompiler/ScriptComponentLayout.h"
 #include "tools/SceneCompiler/StoredClassLayout.h"
 #include "tools/SceneCompiler/StoredFieldEncoder.h"
@@ -284,7 +285,28 @@ private:
             const SceneValue* value = scriptObject.fields->Find(name);
             return value != nullptr && value->kind == SceneValue::kString ? value->text : std::string();
         };
+        if (m_ScriptManager == nullptr)
+            m_ScriptManager = std::make_unique<ScriptManagerForCompile>(DescribedAssemblyNames(text("m_AssemblyName")));
         return FindScriptClassForScene(text("m_AssemblyName"), text("m_Namespace"), text("m_ClassName"));
+    }
+
+    // The assemblies of the description's script manager, or the engine's and the script's.
+    std::vector<std::string> DescribedAssemblyNames(const std::string& scriptAssembly) const
+    {
+        std::vector<std::string> names;
+        for (const SceneObject& object : m_Description.objects)
+        {
+            const SceneValue* assemblies = object.classID == kMonoManagerClassID && object.fields != nullptr
+                                               ? object.fields->Find("m_AssemblyNames")
+                                               : nullptr;
+            if (assemblies != nullptr)
+                for (const SceneValue& name : assemblies->items)
+                    if (name.kind == SceneValue::kString)
+                        names.push_back(name.text);
+        }
+        if (names.empty())
+            names = {kEngineAssemblyName, scriptAssembly};
+        return names;
     }
 
     // Side files: "resources": {"resS": bytes, ...} beside the file.
@@ -317,6 +339,8 @@ private:
     SceneDescription m_Description;
     std::map<int, std::unique_ptr<StoredClassLayout>> m_Layouts;
     std::map<managed::Class*, std::unique_ptr<StoredClassLayout>> m_ScriptLayouts;
+    // Made when the first script component is laid out; mutable as the lookup that needs it is.
+    mutable std::unique_ptr<ScriptManagerForCompile> m_ScriptManager;
 };
 
 }  // namespace scenecompiler_detail

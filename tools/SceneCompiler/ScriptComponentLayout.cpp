@@ -4,9 +4,33 @@
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptFieldCommands.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
+
+ScriptManagerForCompile::ScriptManagerForCompile(const std::vector<std::string>& assemblyNames)
+{
+    if (HasLoadedMonoManager())
+        return;
+    m_Manager = static_cast<MonoManager*>(CreateManagerFromCode(kMonoManagerClassID));
+    if (m_Manager == nullptr)
+        return;
+    m_Manager->SetAssemblyNames(assemblyNames);
+    m_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+}
+
+ScriptManagerForCompile::~ScriptManagerForCompile()
+{
+    if (m_Manager == nullptr)
+        return;
+    const bool inContext = GetManagerFromContext(ManagerContext::kMonoManager) == m_Manager;
+    DestroySingleObject(m_Manager);
+    if (inContext)
+        SetManagerInContext(ManagerContext::kMonoManager, nullptr);
+}
 
 managed::Class* FindScriptClassForScene(const std::string& assemblyName, const std::string& nameSpace,
                                         const std::string& className)
