@@ -18,6 +18,8 @@
 #include "Game/Utility/SaveFileStore.h"
 #include "Game/Utility/SaveFileStoreHost.h"
 #include "Game/Utility/SoundPlayer.h"
+#include "Game/Utility/SpawnEntry.h"
+#include "Game/Utility/StartupSpawner.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Game/Utility/UiEventHub.h"
 #include "Game/Utility/VolumeFader.h"
@@ -59,6 +61,8 @@ std::vector<managed::Class*> UtilityClasses()
         LoopSoundGroup::StaticClass(),
         VolumeFader::StaticClass(),
         AudioLoudness::StaticClass(),
+        SpawnEntry::StaticClass(),
+        StartupSpawner::StaticClass(),
     };
 }
 
