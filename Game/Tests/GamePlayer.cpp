@@ -6,7 +6,17 @@
 #include "Classes/TouchInput.h"
 #include "Classes/ZelvoAppController.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Framework/EffectSpawner.h"
+#include "Game/Framework/GameCameraController.h"
 #include "Game/Framework/GameTags.h"
+#include "Game/Framework/GameplayDirector.h"
+#include "Game/Framework/LevelContext.h"
+#include "Game/Framework/SceneRefs.h"
+#include "Game/Utility/SaveFileStoreHost.h"
+#include "Game/Utility/SoundPlayer.h"
+#include "Game/Utility/StartupSpawner.h"
+#include "Game/Utility/TimeScaleControl.h"
+#include "Game/Utility/UiEventHub.h"
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/Device.h"
@@ -51,6 +61,23 @@ void StartScriptingSide(const std::string& dataFolder)
     const std::string managed = dataFolder + "/Managed";
     const char* const noArguments[] = {""};
     InitializeScriptingRuntime(managed.c_str(), managed.c_str(), 1, noArguments);
+}
+
+// Static script state lives on from one run of the engine to the next in one process, where instance
+// IDs start again: a reference kept from an earlier run could name an object of this one.
+void ForgetGameStatics()
+{
+    Game::LevelContext::instance = nullptr;
+    Game::SoundPlayer::instance = nullptr;
+    Game::UiEventHub::instance = nullptr;
+    Game::TimeScaleControl::instance = nullptr;
+    Game::SaveFileStoreHost::sharedStore = nullptr;
+    Game::StartupSpawner::started = false;
+    Game::SceneRefs::cameraController = nullptr;
+    Game::SceneRefs::taggedCamera = nullptr;
+    Game::SceneRefs::gameplayDirector = nullptr;
+    Game::SceneRefs::gameData = nullptr;
+    Game::SceneRefs::effectSpawner = nullptr;
 }
 
 uikit::HeadlessBackend::Options VirtualSixtyHertz()
@@ -191,6 +218,7 @@ GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std:
         return true;
     }();
     (void)s_Process;
+    ForgetGameStatics();
     g_Clock = 0.0;
     SetTimeManagerClock(&ReadClock);
     SetUserFoldersRoot(m_Bundle.File("home"));
@@ -212,6 +240,7 @@ GamePlayerTest::~GamePlayerTest()
     m_Application.reset();
     m_Controller.reset();
     m_Engine->CleanupEngine();
+    ForgetGameStatics();
     m_Backend.Stop();
     ReleaseScreenManager();
     ResetShellScreen();
