@@ -24,6 +24,7 @@
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
 #include "Runtime/Player/Tests/PlayerTestHarness.h"
 #include "Runtime/Player/Tests/ScriptProbes.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "ScriptApi/Core/ScriptApiCore.h"
 
 using namespace playertest;
@@ -64,7 +65,7 @@ std::string Scene(const std::string& gameObjects)
     return R"({"mainData": {"objects": [)" + GlobalManagerObjects() + R"(,
         {"class": "MonoManager", "fields": {"m_AssemblyNames": ["ZelvoEngine.dll", "PlayerTestScripts.dll"],
             "m_Scripts": [{"ref": "probe"}, {"ref": "early"}, {"ref": "late"}, {"ref": "thrower"},
-                          {"ref": "coroutine"}, {"ref": "counting"}, {"ref": "needs"}]}},
+                          {"ref": "coroutine"}, {"ref": "counting"}, {"ref": "needs"}, {"ref": "seconds"}]}},
         {"class": "MonoScript", "id": "probe", "fields": {"m_Name": "ScriptProbe", "m_ClassName": "ScriptProbe",
                                                           "m_AssemblyName": "PlayerTestScripts.dll",
                                                           "m_PropertiesHash": 4660}},
@@ -84,7 +85,9 @@ std::string Scene(const std::string& gameObjects)
                                                              "m_ClassName": "CountingProbe",
                                                              "m_AssemblyName": "PlayerTestScripts.dll"}},
         {"class": "MonoScript", "id": "needs", "fields": {"m_Name": "NeedsProbe", "m_ClassName": "NeedsProbe",
-                                                          "m_AssemblyName": "PlayerTestScripts.dll"}}],
+                                                          "m_AssemblyName": "PlayerTestScripts.dll"}},
+        {"class": "MonoScript", "id": "seconds", "fields": {"m_Name": "SecondsProbe", "m_ClassName": "SecondsProbe",
+                                                            "m_AssemblyName": "PlayerTestScripts.dll"}}],
         "gameObjects": [)" +
            gameObjects + "]}}";
 }
@@ -297,6 +300,53 @@ TEST_F(ScriptBehaviourLevelTest, ACoroutineWaitsForFramesFixedStepsTheEndOfTheFr
     EXPECT_EQ(frameOf("Coroutine.afterSeconds@"), afterFixed + 3);
     // Finished: nothing is left in the behaviour's list.
     EXPECT_TRUE(BehaviourOf("Runner")->GetCoroutineList().IsEmpty());
+}
+
+namespace scriptbehaviourleveltests_detail
+{
+// The frame of the first event that starts with the prefix ("<prefix><frame>"), or -1.
+int FrameOf(const std::string& prefix)
+{
+    std::vector<std::string> found = EventsStartingWith(prefix);
+    return found.empty() ? -1 : std::stoi(found.front().substr(prefix.size()));
+}
+}  // namespace scriptbehaviourleveltests_detail
+
+TEST_F(ScriptBehaviourLevelTest, WaitForSecondsCountsGameTimeAtTheTimeScale)
+{
+    struct Case
+    {
+        float timeScale;
+        int frames;  // until 0.05 s of game time have passed at 0.02 s of real time per frame
+    };
+    const Case cases[] = {{1.0f, 3}, {2.0f, 2}, {0.4f, 7}};
+    for (const Case& c : cases)
+    {
+        Events().clear();
+        SecondsProbe::s_TimeScale = c.timeScale;
+        SecondsProbe::s_Seconds = 0.05f;
+        ASSERT_NO_FATAL_FAILURE(StartLevel(ScriptObject("Waiter", "seconds")));
+        RunFrames(10);
+        const int waiting = FrameOf("Seconds.waiting@");
+        ASSERT_GE(waiting, 0) << c.timeScale;
+        EXPECT_EQ(FrameOf("Seconds.resumed@") - waiting, c.frames) << c.timeScale;
+        ShutDown();
+        GetPlayerState() = PlayerState();
+    }
+
+    // Stopped time: the wait lasts until time runs again, and then for its whole length.
+    Events().clear();
+    SecondsProbe::s_TimeScale = 0.0f;
+    ASSERT_NO_FATAL_FAILURE(StartLevel(ScriptObject("Waiter", "seconds")));
+    RunFrames(20);
+    ASSERT_GE(FrameOf("Seconds.waiting@"), 0);
+    EXPECT_EQ(FrameOf("Seconds.resumed@"), -1);
+    GetTimeManager()->SetTimeScale(1.0f);
+    int framesRun = 0;
+    for (; FrameOf("Seconds.resumed@") < 0 && framesRun < 10; ++framesRun)
+        RunFrames(1);
+    EXPECT_EQ(framesRun, 3);
+    SecondsProbe::s_TimeScale = 1.0f;
 }
 
 TEST_F(ScriptBehaviourLevelTest, ScriptComponentsAreAddedByNameAndByTheirClassesRules)
