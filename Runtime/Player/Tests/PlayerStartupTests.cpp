@@ -129,13 +129,8 @@ TEST_F(PlayerTest, ABundleWithoutMainDataFailsBeforeAnythingIsCreated)
 {
     EXPECT_FALSE(StartPlayer());
     EXPECT_EQ(GetPersistentManager(), nullptr);
-    // The scripting start-up lists internal calls whose engine side is not built yet; nothing else is said.
-    std::vector<std::string> said;
-    for (const std::string& line : m_Console)
-        if (line.rfind("Internal call ", 0) != 0)
-            said.push_back(line);
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0], "No mainData file was found, quitting player!\n");
+    // Nothing else is said: every internal call the scripting start-up checks resolves.
+    EXPECT_EQ(m_Console, std::vector<std::string>{"No mainData file was found, quitting player!\n"});
 }
 
 TEST_F(PlayerTest, TheGraphicsInitialisationRunsOncePerStartUp)

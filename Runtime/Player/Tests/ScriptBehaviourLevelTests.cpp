@@ -404,27 +404,34 @@ TEST_F(ScriptBehaviourLevelTest, EveryDeclaredInternalCallResolvesToItsDeclaredT
     ASSERT_NO_FATAL_FAILURE(StartLevel(""));
     RegisterScriptApiCoreClasses();
     EXPECT_FALSE(GetDeclaredInternalCalls().empty());
-    // Calls whose engine side is not built yet are listed as missing; none resolves to another type,
-    // and every call of the bridge resolves.
-    const std::vector<std::string> missing = CheckScriptingInternalCalls();
-    for (const std::string& problem : missing)
-    {
-        EXPECT_NE(problem.find(" is not registered"), std::string::npos) << problem;
-        EXPECT_EQ(problem.find("ZelvoEngine.MonoBehaviour::"), std::string::npos) << problem;
-    }
+    // Every declared call resolves to its type, but those awaiting the later work that registers
+    // them; each of these is still unregistered (else it leaves the list).
+    EXPECT_EQ(CheckScriptingInternalCalls(), std::vector<std::string>{});
+    for (const AwaitedInternalCall& awaited : GetAwaitedInternalCalls())
+        EXPECT_EQ(ResolveInternalCall(awaited.signature), nullptr) << awaited.signature << " is registered by now";
 
     // A function registered with another type is refused by name and type, loudly.
     RegisterInternalCall("ZelvoEngine.MonoBehaviour::StopAllCoroutines", +[](managed::Object*, int) {});
     std::vector<std::string> problems = CheckScriptingInternalCalls();
-    ASSERT_EQ(problems.size(), missing.size() + 1);
-    std::string found;
-    for (const std::string& problem : problems)
-        if (problem.find("ZelvoEngine.MonoBehaviour::StopAllCoroutines()") != std::string::npos)
-            found = problem;
-    EXPECT_NE(found.find("registered as"), std::string::npos) << found;
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("ZelvoEngine.MonoBehaviour::StopAllCoroutines() is registered as"), std::string::npos)
+        << problems[0];
     EXPECT_EQ(ResolveInternalCallChecked("ZelvoEngine.MonoBehaviour::StopAllCoroutines()", typeid(void(managed::Object*))),
               nullptr);
     EXPECT_TRUE(m_Log.Contains("is registered as void (managed::Object*, int)"));
     RegisterBridgeInternalCalls();
-    EXPECT_EQ(CheckScriptingInternalCalls(), missing);
+    EXPECT_EQ(CheckScriptingInternalCalls(), std::vector<std::string>{});
 }
+
+#ifndef NDEBUG
+TEST_F(ScriptBehaviourLevelTest, StartUpOfATestBuildEndsOnADeclaredCallThatNothingRegisters)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            static const InternalCall<void()> unregistered("PlayerTests.Pending::Unregistered()");
+            StartScripting();
+        },
+        "Scripting start-up: Internal call PlayerTests\\.Pending::Unregistered\\(\\) is not registered");
+}
+#endif
