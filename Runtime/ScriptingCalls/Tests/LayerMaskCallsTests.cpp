@@ -17,19 +17,23 @@ using Names = managed::Array<managed::Ref<managed::String>>;
 class LayerMaskCallsTest : public ::testing::Test
 {
 protected:
+    // The name tables are the process's: other tests' tags are put back afterwards.
     void SetUp() override
     {
+        m_Saved = GetLayerAndTagNames();
         RegisterLayerMaskCalls();
         RegisterDefaultTagsAndLayers();
         RegisterDefaultLayer(9, "Props");
     }
-    void TearDown() override { GetLayerAndTagNames().Clear(); }
+    void TearDown() override { GetLayerAndTagNames() = m_Saved; }
 
     static std::string NameOf(int32_t layer) { return ZelvoEngine::LayerMask::LayerToName(layer)->ToUtf8(); }
     static int32_t LayerOf(const char* name)
     {
         return ZelvoEngine::LayerMask::NameToLayer(managed::String::FromUtf8(name));
     }
+
+    LayerAndTagNames m_Saved;
 };
 
 TEST_F(LayerMaskCallsTest, NamesAndLayersAreLookedUpInTheLayerTable)
