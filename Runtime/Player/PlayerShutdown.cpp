@@ -24,6 +24,7 @@
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/GUIServices.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/PlayerScreenshotRenderer.h"
 #include "Runtime/Player/PlayerState.h"
 #include "Runtime/Player/RenderingServices.h"
 #include "Runtime/Player/ShellServices.h"
@@ -185,6 +186,7 @@ void CleanupEngine()
         gui->DestroyGUIManager();
     DestroyJobScheduler();
     CleanupObjectModel();
+    RemovePlayerScreenshotRenderer();
     ReleaseScreenManager();
     ResetEngineGraphicsInitialized();
 }
