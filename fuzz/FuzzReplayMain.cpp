@@ -9,12 +9,14 @@
 // report ends the run with the file's name printed first. A missing folder, an
 // unreadable file or no input at all fails the run.
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,31 +26,46 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** arg
 
 namespace
 {
-bool CollectInputs(const std::filesystem::path& folder, std::vector<std::filesystem::path>& inputs)
+bool IsRegularFile(const std::string& path)
 {
-    std::error_code error;
-    std::filesystem::directory_iterator entries(folder, error);
-    if (error)
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool CollectInputs(const std::string& folder, std::vector<std::string>& inputs)
+{
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr)
     {
-        std::fprintf(stderr, "cannot list %s: %s\n", folder.c_str(), error.message().c_str());
+        std::fprintf(stderr, "cannot list %s: %s\n", folder.c_str(), std::strerror(errno));
         return false;
     }
-    std::vector<std::filesystem::path> found;
-    for (const std::filesystem::directory_entry& entry : entries)
-        if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
-            found.push_back(entry.path());
+    std::vector<std::string> found;
+    while (const dirent* entry = readdir(directory))
+    {
+        const std::string path = folder + "/" + entry->d_name;
+        if (entry->d_name[0] != '.' && IsRegularFile(path))
+            found.push_back(path);
+    }
+    closedir(directory);
     std::sort(found.begin(), found.end());
     inputs.insert(inputs.end(), found.begin(), found.end());
     return true;
 }
 
-bool ReadInput(const std::filesystem::path& path, std::vector<uint8_t>& bytes)
+bool ReadInput(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    bytes.clear();
+    uint8_t buffer[65536];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + read);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
 }
 }  // namespace
 
@@ -62,7 +79,7 @@ int main(int argc, char** argv)
     if (LLVMFuzzerInitialize != nullptr)
         LLVMFuzzerInitialize(&argc, &argv);
 
-    std::vector<std::filesystem::path> inputs;
+    std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i)
         if (!CollectInputs(argv[i], inputs))
             return 1;
@@ -72,7 +89,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    for (const std::filesystem::path& path : inputs)
+    for (const std::string& path : inputs)
     {
         std::vector<uint8_t> bytes;
         if (!ReadInput(path, bytes))
