@@ -1,7 +1,6 @@
-// LayerMask: the layer names of the tag manager's tables.
+// LayerMask: layer names and indices, over the tag manager's layer-name table.
 #include <cstdint>
 
-#include "Platform/Managed/Managed.h"
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Objects/LayerAndTagNames.h"
@@ -16,7 +15,7 @@ managed::Ref<managed::String> LayerMask_LayerToName(int32_t layer)
 
 int32_t LayerMask_NameToLayer(managed::String* name)
 {
-    return name != nullptr ? LayerNameToIndex(ScriptingStringToCpp(name)) : -1;
+    return LayerNameToIndex(ScriptingStringToCpp(name));
 }
 }  // namespace layermaskcalls_detail
 
