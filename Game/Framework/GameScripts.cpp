@@ -13,7 +13,14 @@
 #include "Game/Levels/CollectibleItem.h"
 #include "Game/Levels/PartBox.h"
 #include "Game/Utility/AudioLoudness.h"
+#include "Game/Utility/CameraUtil.h"
+#include "Game/Utility/IButtonListener.h"
+#include "Game/Utility/InputEvent.h"
+#include "Game/Utility/InputReceiver.h"
+#include "Game/Utility/InputRouter.h"
+#include "Game/Utility/InputState.h"
 #include "Game/Utility/LoopSoundGroup.h"
+#include "Game/Utility/ModalDialog.h"
 #include "Game/Utility/SaveFileCipher.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "Game/Utility/SaveFileStoreHost.h"
@@ -21,6 +28,7 @@
 #include "Game/Utility/SpawnEntry.h"
 #include "Game/Utility/StartupSpawner.h"
 #include "Game/Utility/TimeScaleControl.h"
+#include "Game/Utility/TouchTracker.h"
 #include "Game/Utility/UiEventHub.h"
 #include "Game/Utility/VolumeFader.h"
 #include "ScriptApi/Animation/ScriptApiAnimation.h"
@@ -63,6 +71,14 @@ std::vector<managed::Class*> UtilityClasses()
         AudioLoudness::StaticClass(),
         SpawnEntry::StaticClass(),
         StartupSpawner::StaticClass(),
+        managed::ClassOf<InputEvent>(),
+        IButtonListener::StaticClass(),
+        InputReceiver::StaticClass(),
+        InputState::StaticClass(),
+        TouchTracker::StaticClass(),
+        ModalDialog::StaticClass(),
+        CameraUtil::StaticClass(),
+        InputRouter::StaticClass(),
     };
 }
 

@@ -5,6 +5,7 @@
 #include "Game/Framework/GameTags.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/LevelContext.h"
+#include "Game/Utility/CameraUtil.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/Screen.h"
@@ -68,7 +69,7 @@ managed::Ref<GameCameraController> SceneRefs::GetCameraController() { return Ref
 managed::Ref<Camera> SceneRefs::GetTaggedCamera()
 {
     if (!taggedCamera)
-        if (managed::Ref<Camera> found = CameraWithTag(kInterfaceCameraTag))
+        if (managed::Ref<Camera> found = CameraUtil::FindTaggedCamera())
             taggedCamera = found;
     return taggedCamera;
 }
