@@ -23,7 +23,8 @@ public:
     static void RemoveListener(managed::Ref<Handler> handler) { handlers = Handler::Remove(handlers, handler); }
     static void Send(T value)
     {
-        if (managed::Ref<Handler> current = handlers)
+        // Invoke keeps the delegate alive while a handler replaces the hub's list.
+        if (Handler* current = handlers.Get())
             current->Invoke(value);
     }
     // Sends the value one frame later from a coroutine on the host, so not at all when the host is

@@ -62,20 +62,39 @@ const char* const kUnreadableSuffix = ".unreadable";
 Ref<String> Text(const char* text) { return String::FromUtf8(text); }
 Ref<String> WithSuffix(const Ref<String>& path, const char* suffix) { return path + Text(suffix); }
 
-// The tag and the text an entry's value is written with; a null string is written empty.
-std::pair<const char*, Ref<String>> TaggedText(const Ref<managed::Object>& value)
+// The file's names as script strings, made once.
+struct FileNames
 {
+    Ref<String> root = Text(kRootName);
+    Ref<String> key = Text(kKeyAttribute);
+    Ref<String> value = Text(kValueAttribute);
+    Ref<String> intTag = Text(kIntTag);
+    Ref<String> floatTag = Text(kFloatTag);
+    Ref<String> boolTag = Text(kBoolTag);
+    Ref<String> stringTag = Text(kStringTag);
+};
+
+const FileNames& Names()
+{
+    static const FileNames s_Names;
+    return s_Names;
+}
+
+// The tag and the text an entry's value is written with; a null string is written empty.
+std::pair<Ref<String>, Ref<String>> TaggedText(const Ref<managed::Object>& value)
+{
+    const FileNames& names = Names();
     if (value.IsNull())
-        return {kStringTag, String::Empty()};
+        return {names.stringTag, String::Empty()};
     managed::Class* klass = value->GetClass();
     if (klass == managed::ClassOf<int32_t>())
-        return {kIntTag, managed::Int32::ToString(managed::Unbox<int32_t>(value.Get()))};
+        return {names.intTag, managed::Int32::ToString(managed::Unbox<int32_t>(value.Get()))};
     if (klass == managed::ClassOf<float>())
-        return {kFloatTag, managed::Single::ToString(managed::Unbox<float>(value.Get()))};
+        return {names.floatTag, managed::Single::ToString(managed::Unbox<float>(value.Get()))};
     if (klass == managed::ClassOf<bool>())
-        return {kBoolTag, managed::Boolean::ToString(managed::Unbox<bool>(value.Get()))};
+        return {names.boolTag, managed::Boolean::ToString(managed::Unbox<bool>(value.Get()))};
     if (Ref<String> text = managed::As<String>(value))
-        return {kStringTag, text};
+        return {names.stringTag, text};
     managed::Throw<managed::InvalidOperationException>("A save file entry holds a value of type '" + klass->GetFullName() +
                                                        "', which the file cannot hold.");
 }
@@ -84,23 +103,24 @@ std::pair<const char*, Ref<String>> TaggedText(const Ref<managed::Object>& value
 // text does not parse.
 Ref<managed::Object> ParsedValue(const Ref<String>& tag, const Ref<String>& text)
 {
-    std::string name = tag->ToUtf8();
-    if (name == kIntTag)
+    const FileNames& names = Names();
+    const std::u16string_view name = tag->View();
+    if (name == names.intTag->View())
     {
         int32_t value = 0;
         return managed::Int32::TryParse(text, value) ? managed::Box(value) : nullptr;
     }
-    if (name == kFloatTag)
+    if (name == names.floatTag->View())
     {
         float value = 0;
         return managed::Single::TryParse(text, value) ? managed::Box(value) : nullptr;
     }
-    if (name == kBoolTag)
+    if (name == names.boolTag->View())
     {
         bool value = false;
         return managed::Boolean::TryParse(text, value) ? managed::Box(value) : nullptr;
     }
-    if (name == kStringTag)
+    if (name == names.stringTag->View())
         return text;
     return nullptr;
 }
@@ -186,14 +206,15 @@ Ref<ByteArray> SaveFileStore::WriteDocument()
     settings->set_Indent(true);
     settings->set_IndentChars(Text(kIndent));
     Ref<managed::XmlWriter> writer = managed::XmlWriter::Create(stream, settings);
+    const FileNames& names = Names();
     writer->WriteStartDocument();
-    writer->WriteStartElement(Text(kRootName));
+    writer->WriteStartElement(names.root);
     for (const auto& [key, value] : *entries)
     {
         auto [tag, text] = TaggedText(value);
-        writer->WriteStartElement(Text(tag));
-        writer->WriteAttributeString(Text(kKeyAttribute), key);
-        writer->WriteAttributeString(Text(kValueAttribute), text);
+        writer->WriteStartElement(tag);
+        writer->WriteAttributeString(names.key, key);
+        writer->WriteAttributeString(names.value, text);
         writer->WriteEndElement();
     }
     writer->WriteEndElement();
@@ -289,12 +310,13 @@ Ref<SaveFileStore::Entries> SaveFileStore::ReadFileBytes(const Ref<ByteArray>& b
         }
         Ref<managed::XmlDocument> xml = managed::New<managed::XmlDocument>();
         xml->Load(document);
+        const FileNames& names = Names();
         Ref<managed::XmlElement> root = xml->get_DocumentElement();
-        if (root.IsNull() || root->get_Name()->ToUtf8() != kRootName)
+        if (root.IsNull() || root->get_Name()->View() != names.root->View())
             return nullptr;
         Ref<Entries> read = managed::New<Entries>();
-        const Ref<String> keyName = Text(kKeyAttribute);
-        const Ref<String> valueName = Text(kValueAttribute);
+        const Ref<String>& keyName = names.key;
+        const Ref<String>& valueName = names.value;
         Ref<managed::Array<Ref<managed::XmlElement>>> elements = root->GetChildElements();
         for (const Ref<managed::XmlElement>& element : *elements)
         {

@@ -90,14 +90,16 @@ public:
         return source;
     }
 
-    // Calls every entry in order; the result is the last entry's.
+    // Calls every entry in order; the result is the last entry's. A delegate's entries never change
+    // (combining and removing make new delegates), so a callee that changes what refers to this one
+    // only needs it kept alive for the rest of the call.
     R Invoke(A... args) {
-        std::vector<Entry> entries = m_Entries;  // a callee may change what refers to this delegate
+        Ref<Delegate> keepAlive(this);
         if constexpr (std::is_void_v<R>) {
-            for (Entry& entry : entries) entry.call(args...);
+            for (const Entry& entry : m_Entries) entry.call(args...);
         } else {
             R result{};
-            for (Entry& entry : entries) result = entry.call(args...);
+            for (const Entry& entry : m_Entries) result = entry.call(args...);
             return result;
         }
     }
