@@ -15,7 +15,7 @@
 // Batched and skinned geometry drawn for real through the device.
 namespace batchingpixeltests
 {
-using glestests::MesaDeviceTest;
+using glestests::MesaDeviceTestByVersion;
 
 using glestests::kPositionAndColorMask;
 using glestests::MakeVertexData;
@@ -36,12 +36,12 @@ const std::vector<uint8_t> kGreen = {0, 255, 0, 255};
 const std::vector<uint8_t> kBlue = {0, 0, 255, 255};
 const std::vector<uint8_t> kBlack = {0, 0, 0, 255};
 
-class BatchingPixels : public MesaDeviceTest
+class BatchingPixels : public MesaDeviceTestByVersion
 {
 protected:
     void SetUp() override
     {
-        MesaDeviceTest::SetUp();
+        MesaDeviceTestByVersion::SetUp();
         if (m_Device == nullptr)
             return;
         UseClipSpace();
@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(BatchingPixels, AStaticBatchDrawsTwoSubmeshesWithOneCall)
+TEST_P(BatchingPixels, AStaticBatchDrawsTwoSubmeshesWithOneCall)
 {
     std::vector<Vertex> vertices;
     AddRectangle(vertices, -1, -1, 0, 0, 255, 0, 0);
@@ -74,7 +74,7 @@ TEST_F(BatchingPixels, AStaticBatchDrawsTwoSubmeshesWithOneCall)
     m_Device->DeleteVBO(vbo);
 }
 
-TEST_F(BatchingPixels, DynamicMeshesAndSpritesDrawUnderTheirOwnMatrices)
+TEST_P(BatchingPixels, DynamicMeshesAndSpritesDrawUnderTheirOwnMatrices)
 {
     std::vector<Vertex> unit;
     AddRectangle(unit, 0, 0, 1, 1, 0, 0, 255);
@@ -121,7 +121,7 @@ void* SkinPositionsAndKeepColours(void* data)
     return nullptr;
 }
 
-TEST_F(BatchingPixels, ASkinnedStreamIsUploadedAtTheEndOfThePass)
+TEST_P(BatchingPixels, ASkinnedStreamIsUploadedAtTheEndOfThePass)
 {
     std::vector<Vertex> vertices;
     AddRectangle(vertices, -1, -1, 0, 1, 255, 0, 0);
@@ -155,4 +155,6 @@ TEST_F(BatchingPixels, ASkinnedStreamIsUploadedAtTheEndOfThePass)
     EXPECT_EQ(Pixel(24, 16), kRed);
     m_Device->DeleteVBO(vbo);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, BatchingPixels, ::testing::Values(2, 3), glestests::VersionName);
 }
