@@ -170,7 +170,7 @@ public:
     DynamicGLES2VBO& GetDynamicGLES2VBO();
 
     // Makes the pending render targets current (before draws, clears and readbacks).
-    void ApplyRenderTargets() { m_RenderTargets.Apply(); }
+    void ApplyRenderTargets() { PrepareTargetsForDraw(); }
     // The display's depth bits as a depth format, recorded by the first look at the back buffer.
     void RecordBackBufferDepthFormat();
     int GetBackBufferDepthFormat() const { return m_BackBufferDepthFormat; }

@@ -707,7 +707,7 @@ void GfxDeviceGLES30::ImmediateEnd()
         vertexBuffer = AcquireDataBuffer(bytes, kDataBufferDynamicVertices);
         vertexBuffer->Upload(0, bytes, vertices.data());
     }
-    if (mode == kImmediateQuadCount3 && m_ImmediateQuadBuffer == nullptr)
+    if (mode == kImmediateQuads && m_ImmediateQuadBuffer == nullptr)
     {
         m_ImmediateQuadBuffer = AcquireDataBuffer(kImmediateQuadCount3 * 12, kDataBufferStaticIndices);
         m_ImmediateQuadBuffer->Upload(0, kImmediateQuadCount3 * 12, m_Immediate.quadIndices.data());

@@ -191,11 +191,15 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
     if (destination->surfaceType == kSurfaceDummy)
         return;
 
-    const bool system = m_ActiveFramebuffer == nullptr || m_ActiveFramebuffer->name == 0;
-    RenderSurfaceGLES30* source = system ? nullptr : m_ActiveFramebuffer->FirstColor();
+    // The display's own framebuffer counts as the system one, whether the
+    // display is framebuffer 0 or a framebuffer object of its own.
+    const FramebufferGLES30* bound = m_ActiveFramebuffer != nullptr ? m_ActiveFramebuffer : m_DefaultFramebuffer;
+    const bool fromDisplay = m_ActiveFramebuffer == nullptr || m_ActiveFramebuffer == m_DefaultFramebuffer;
+    const bool boundIsObject = bound != nullptr && bound->name != 0;
+    RenderSurfaceGLES30* source = bound != nullptr ? bound->FirstColor() : nullptr;
     uint32_t sourceFormat = 0;
     bool sourceMultisampled = false;
-    if (!system)
+    if (boundIsObject)
     {
         sourceFormat = source != nullptr ? source->internalFormat : 0;
         sourceMultisampled = source != nullptr && source->samples > 1;
@@ -212,7 +216,7 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
         return;
     }
 
-    if (destination->surfaceType == kSurfaceRenderTexture2D && system && !sourceMultisampled)
+    if (destination->surfaceType == kSurfaceRenderTexture2D && fromDisplay && !sourceMultisampled)
     {
         const ChannelClass from = ClassifyFormat(sourceFormat), to = ClassifyFormat(destination->internalFormat);
         if (from.channels != 0 && to.channels != 0 && from.channels >= to.channels && (from.alpha || !to.alpha))
@@ -225,10 +229,10 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
 
     FramebufferGLES30* target = GetFramebufferManager().GetFramebuffer(MakeSetup(destination, nullptr));
     const GLenum drawBuffer = GL_COLOR_ATTACHMENT0;
-    const int sourceIndex = system || source == nullptr ? 0 : std::max(m_ActiveFramebuffer->ColorIndexOf(source), 0);
-    const GLenum readBuffer = system ? GL_BACK : GL_COLOR_ATTACHMENT0 + GLenum(sourceIndex);
-    const int sourceWidth = system || source == nullptr ? x + width : source->width;
-    const int sourceHeight = system || source == nullptr ? y + height : source->height;
+    const int sourceIndex = !boundIsObject || source == nullptr ? 0 : std::max(bound->ColorIndexOf(source), 0);
+    const GLenum readBuffer = boundIsObject ? GL_COLOR_ATTACHMENT0 + GLenum(sourceIndex) : GL_BACK;
+    const int sourceWidth = !boundIsObject || source == nullptr ? x + width : source->width;
+    const int sourceHeight = !boundIsObject || source == nullptr ? y + height : source->height;
     if (sourceMultisampled && (sourceFormat != destination->internalFormat || x != 0 || y != 0))
     {
         FramebufferGLES30* resolve =
@@ -251,5 +255,5 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
     }
     GL().BlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     RebindActive();
-    GL().ReadBuffer(system ? GL_BACK : GL_COLOR_ATTACHMENT0);
+    GL().ReadBuffer(boundIsObject ? GL_COLOR_ATTACHMENT0 : GL_BACK);
 }

@@ -124,10 +124,14 @@ protected:
 class DisplaySurfacesGLES3
 {
 public:
+    // Makes the surfaces on the first call; later calls register them again (after a context loss).
     void Register(const testsupport::HeadlessGLContext& context, int size)
     {
-        m_Color = CreateDisplayColorSurfaceGLES3(nullptr, 0, context.ColorRenderbuffer(), size, size, true, 1, true);
-        m_Depth = CreateDisplayDepthSurfaceGLES3(nullptr, 0, context.DepthRenderbuffer(), size, size, true, 1, true);
+        if (m_Color == nullptr)
+        {
+            m_Color = CreateDisplayColorSurfaceGLES3(nullptr, 0, context.ColorRenderbuffer(), size, size, true, 1, true);
+            m_Depth = CreateDisplayDepthSurfaceGLES3(nullptr, 0, context.DepthRenderbuffer(), size, size, true, 1, true);
+        }
         RegisterDisplayFramebufferGLES3(m_Color, m_Depth, context.Framebuffer());
         SetBackBufferGLES3(m_Color, m_Depth, true);
     }
