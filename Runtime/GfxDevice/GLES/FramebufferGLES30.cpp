@@ -33,7 +33,7 @@ bool IsDummy(const RenderSurfaceGLES30* surface)
 
 void DeleteFramebuffer(FramebufferGLES30* framebuffer)
 {
-    if (framebuffer->name != 0)
+    if (framebuffer->name != 0 && framebuffer->ownsName)
         GL().DeleteFramebuffers(1, &framebuffer->name);
     DeleteObject(framebuffer, kMemGfxDevice);
 }
@@ -124,7 +124,10 @@ FramebufferGLES30* FramebufferManagerGLES30::GetFramebuffer(const FramebufferSet
     for (int i = record->setup.colorCount; i < 4; ++i)
         record->setup.colors[i] = nullptr;
     if (existingName != -1)
+    {
         record->name = uint32_t(existingName);
+        record->ownsName = false;
+    }
     else
     {
         const GLuint previous = GLuint(GetGLInteger(GL_FRAMEBUFFER_BINDING));
@@ -252,6 +255,10 @@ RenderSurfaceBase* CreateDisplayDepthSurfaceGLES3(RenderSurfaceBase* previous, u
 void FreeDisplaySurfaceGLES3(RenderSurfaceBase* surface)
 {
     RenderSurfaceGLES30* owned = static_cast<RenderSurfaceGLES30*>(surface);
+    if (owned == nullptr)
+        return;
+    if (GfxDeviceGLES30* device = InstalledDeviceGLES3())
+        device->ForgetDisplaySurface(owned);
     DeleteObject(owned, kMemGfxDevice);
 }
 

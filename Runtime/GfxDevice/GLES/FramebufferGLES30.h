@@ -29,6 +29,7 @@ struct FramebufferGLES30
 {
     uint32_t name = 0; // 0: the system framebuffer
     FramebufferSetupGLES30 setup;
+    bool ownsName = true; // false for the display's framebuffer, entered under its own name
 
     // Index of the surface among the used colour attachments, -1 when not one.
     int ColorIndexOf(const RenderSurfaceGLES30* surface) const;
@@ -74,6 +75,7 @@ RenderSurfaceBase* CreateDisplayColorSurfaceGLES3(RenderSurfaceBase* previous, u
 RenderSurfaceBase* CreateDisplayDepthSurfaceGLES3(RenderSurfaceBase* previous, uint32_t glTexture,
                                                   uint32_t renderbuffer, int width, int height, bool is32Bit,
                                                   int samples, bool isBackBuffer);
+// The installed 3.0 device forgets every framebuffer that used it; the display's GL objects stay.
 void FreeDisplaySurfaceGLES3(RenderSurfaceBase* surface);
 // Enters the display's framebuffer into the installed 3.0 device's cache under its name.
 void RegisterDisplayFramebufferGLES3(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer);

@@ -434,6 +434,16 @@ void GfxDeviceGLES30::SetDefaultFramebuffer(RenderSurfaceGLES30* color, RenderSu
         BindDefaultFramebuffer();
 }
 
+void GfxDeviceGLES30::ForgetDisplaySurface(RenderSurfaceGLES30* surface)
+{
+    if (m_ActiveFramebuffer != nullptr && m_ActiveFramebuffer->setup.Uses(surface))
+        m_ActiveFramebuffer = nullptr;
+    if (m_DefaultFramebuffer != nullptr && m_DefaultFramebuffer->setup.Uses(surface))
+        m_DefaultFramebuffer = nullptr;
+    if (m_Framebuffers != nullptr)
+        m_Framebuffers->InvalidateSurface(surface);
+}
+
 void GfxDeviceGLES30::BindDefaultFramebuffer()
 {
     const GLenum drawBuffer = GL_COLOR_ATTACHMENT0;

@@ -91,6 +91,8 @@ public:
     void SetDefaultFramebuffer(RenderSurfaceGLES30* color, RenderSurfaceGLES30* depth, bool bind);
     FramebufferGLES30* GetDefaultFramebuffer() const { return m_DefaultFramebuffer; }
     FramebufferGLES30* GetActiveFramebuffer() const { return m_ActiveFramebuffer; }
+    // A display surface about to be freed leaves the cache, the default and the active framebuffer.
+    void ForgetDisplaySurface(RenderSurfaceGLES30* surface);
     // Binds the default framebuffer (the system one without a display record) and makes it active.
     void BindDefaultFramebuffer();
 

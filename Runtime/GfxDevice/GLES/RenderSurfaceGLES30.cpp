@@ -125,7 +125,7 @@ RenderSurfaceGLES30::RenderSurfaceGLES30(int type, uint32_t format, int surfaceW
 
 RenderTexture2DGLES30::RenderTexture2DGLES30(TextureID texture, uint32_t format, int surfaceWidth,
                                              int surfaceHeight, bool noStorage)
-    : RenderSurfaceGLES30(kSurfaceRenderTexture2D, format, surfaceWidth, surfaceHeight, 1)
+    : RenderSurfaceGLES30(kSurfaceRenderTexture2D, format, surfaceWidth, surfaceHeight, 1), m_OwnsTexture(!noStorage)
 {
     textureID = texture;
     if (noStorage)
@@ -138,7 +138,7 @@ RenderTexture2DGLES30::RenderTexture2DGLES30(TextureID texture, uint32_t format,
 
 RenderTexture2DGLES30::~RenderTexture2DGLES30()
 {
-    if (GfxDevice* device = GetRealGfxDevice(); device != nullptr && textureID != 0)
+    if (GfxDevice* device = GetRealGfxDevice(); device != nullptr && textureID != 0 && m_OwnsTexture)
         device->DeleteTexture(textureID);
 }
 
@@ -188,6 +188,7 @@ RenderBufferGLES30::RenderBufferGLES30(uint32_t format, int surfaceWidth, int su
     if (existingName != 0)
     {
         renderbuffer = existingName;
+        m_OwnsRenderbuffer = false;
         return;
     }
     GL().GenRenderbuffers(1, &renderbuffer);
@@ -200,7 +201,7 @@ RenderBufferGLES30::RenderBufferGLES30(uint32_t format, int surfaceWidth, int su
 
 RenderBufferGLES30::~RenderBufferGLES30()
 {
-    if (renderbuffer != 0)
+    if (renderbuffer != 0 && m_OwnsRenderbuffer)
         GL().DeleteRenderbuffers(1, &renderbuffer);
 }
 

@@ -37,11 +37,14 @@ enum { kSurfaceInvalidateOnBind = 1 };
 class RenderTexture2DGLES30 : public RenderSurfaceGLES30
 {
 public:
-    // Without storage the GL texture is the display's own.
+    // Without storage the GL texture is the display's own, and stays when the surface goes.
     RenderTexture2DGLES30(TextureID texture, uint32_t format, int width, int height, bool noStorage);
     ~RenderTexture2DGLES30() override;
     void AttachColor(int attachment, int cubeFace) override;
     void AttachDepth(int cubeFace) override;
+
+private:
+    bool m_OwnsTexture;
 };
 
 class RenderTextureCubeGLES30 : public RenderSurfaceGLES30
@@ -55,7 +58,7 @@ public:
 class RenderBufferGLES30 : public RenderSurfaceGLES30
 {
 public:
-    // A non-zero name is wrapped (the display's); else a renderbuffer is made.
+    // A non-zero name is wrapped (the display's, which keeps it); else a renderbuffer is made.
     RenderBufferGLES30(uint32_t format, int width, int height, int samples, uint32_t existingName);
     ~RenderBufferGLES30() override;
     void AttachColor(int attachment, int cubeFace) override;
@@ -64,6 +67,9 @@ public:
     void Forget() { renderbuffer = 0; }
 
     uint32_t renderbuffer = 0;
+
+private:
+    bool m_OwnsRenderbuffer = true;
 };
 
 class RenderBufferCubeGLES30 : public RenderSurfaceGLES30
