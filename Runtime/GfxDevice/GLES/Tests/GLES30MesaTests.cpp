@@ -4,7 +4,11 @@
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES30.h"
+#include "Runtime/GfxDevice/GLES/Tests/ColoredVertex.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLESTestFixtures.h"
+#include "Runtime/GfxDevice/PrimitiveType.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Textures/TextureFormat.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
@@ -132,5 +136,54 @@ TEST_F(GLES30Mesa, AContextLossRebuildsTheDisplayTargetsFromTheShell)
     Display();
     m_Device->Clear(kClearColor, ColorRGBA(0, 0, 1, 1), 1.0f, 0);
     EXPECT_EQ(Pixel(1, 1), (std::vector<uint8_t>{ 0, 0, 255, 255 }));
+}
+
+// A version-300 program whose colour lives in a uniform block of its own.
+const char kBlockColorProgram[] =
+    "!!GLES3\n"
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "in highp vec4 _glesVertex;\n"
+    "void main() { gl_Position = _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "layout(std140) uniform MaterialValues { lowp vec4 _Pad; lowp vec4 _BlockColor; };\n"
+    "out lowp vec4 _glesFragColor;\n"
+    "void main() { _glesFragColor = _BlockColor; }\n"
+    "#endif\n";
+
+TEST_F(GLES30Mesa, AProgramReadsItsValuesFromAUniformBlock)
+{
+    glestests::TestProgram program(kBlockColorProgram);
+    ASSERT_TRUE(program.program && program.program->IsSupported());
+    ASSERT_EQ(program.Params().GetConstantBuffers().size(), 1u);
+    EXPECT_NE(Device().FindUniformBuffer(program.Params().GetConstantBuffers()[0].bindIndex,
+                                         program.Params().GetConstantBuffers()[0].size),
+              nullptr) << "the program announced its block";
+
+    std::vector<glestests::Vertex> quad = { { -1, -1, 0, 0, 0, 0, 255 }, { -1, 1, 0, 0, 0, 0, 255 },
+                                            { 1, 1, 0, 0, 0, 0, 255 }, { 1, -1, 0, 0, 0, 0, 255 } };
+    const uint16_t indices[6] = { 0, 1, 2, 0, 2, 3 };
+    VBO* vbo = m_Device->CreateVBO();
+    vbo->UpdateVertexData(glestests::MakeVertexData(quad));
+    vbo->UpdateIndexData({ indices, 6 });
+    m_Device->SetBlendState(m_Device->CreateBlendState(GfxBlendState()), 0.0f);
+
+    for (const Vector4f& color : { Vector4f(0, 1, 0, 1), Vector4f(1, 0, 1, 1) })
+    {
+        Tintforge::PropertySheet sheet;
+        sheet.SetVector(Tintforge::GetPropertyID("_BlockColor"), color);
+        GpuProgram* programs[kShaderTypeCount] = {};
+        const ProgramParamSet* params[kShaderTypeCount] = {};
+        const uint8_t* buffers[kShaderTypeCount] = {};
+        programs[kShaderVertex] = program.program.get();
+        params[kShaderVertex] = &program.Params();
+        buffers[kShaderVertex] = program.Values(sheet);
+        m_Device->SetShadersThreadable(programs, params, buffers);
+        vbo->DrawVBO(*program.result.channels, 0, 6, kPrimitiveTriangles, 0, 4);
+        EXPECT_EQ(Pixel(16, 16), (std::vector<uint8_t>{ uint8_t(color.x * 255), uint8_t(color.y * 255),
+                                                        uint8_t(color.z * 255), 255 }));
+    }
+    m_Device->DeleteVBO(vbo);
 }
 }
