@@ -7,9 +7,9 @@
 #include "Runtime/Files/DirectoryUtilities.h"
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Screenshot/Screenshot.h"
-#include "Runtime/Textures/ImageBuffer.h"
-#include "Runtime/Textures/PNGEncoding.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
+#include "Runtime/Textures/Image/PNGEncoding.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace screenshotstorejob_detail
 {

@@ -2,9 +2,9 @@
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
-#include "Runtime/Textures/CompressedBlocks.h"
-#include "Runtime/Textures/ImageBuffer.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/CompressedBlocks.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,10 +4,10 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Math/Rectf.h"
 #include "Runtime/Textures/AtlasNode.h"
-#include "Runtime/Textures/CompressedBlocks.h"
-#include "Runtime/Textures/ImageBuffer.h"
+#include "Runtime/Textures/Image/CompressedBlocks.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
 #include "Runtime/Textures/Texture2D.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,9 +12,9 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES/GlesEntryPoints.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
-#include "Runtime/Textures/ImageBuffer.h"
-#include "Runtime/Textures/TextureDecompression.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
+#include "Runtime/Textures/Image/TextureDecompression.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace gles2upload_detail
 {

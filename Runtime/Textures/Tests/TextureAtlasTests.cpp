@@ -1,10 +1,10 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Math/Rectf.h"
-#include "Runtime/Textures/ImageBuffer.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureAtlas.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
 #include <gtest/gtest.h>

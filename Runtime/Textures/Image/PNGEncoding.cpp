@@ -1,10 +1,10 @@
-#include "Runtime/Textures/PNGEncoding.h"
+#include "Runtime/Textures/Image/PNGEncoding.h"
 
 #include <csetjmp>
 #include <png.h>
 
-#include "Runtime/Textures/ImageBuffer.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace pngencoding_detail
 {

@@ -1,4 +1,4 @@
-#include "Runtime/Textures/ASTCDecoder.h"
+#include "Runtime/Textures/Image/ASTCDecoder.h"
 
 #include <astcenc.h>
 
@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace astc_detail
 {

@@ -1,4 +1,4 @@
-#include "Runtime/Textures/PVRTCDecoder.h"
+#include "Runtime/Textures/Image/PVRTCDecoder.h"
 
 #include <cstring>
 

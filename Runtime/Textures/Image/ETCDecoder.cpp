@@ -1,4 +1,4 @@
-#include "Runtime/Textures/ETCDecoder.h"
+#include "Runtime/Textures/Image/ETCDecoder.h"
 
 #include <algorithm>
 #include <cstring>

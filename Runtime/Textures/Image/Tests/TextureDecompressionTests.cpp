@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Textures/ETCDecoder.h"
-#include "Runtime/Textures/TextureDecompression.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/ETCDecoder.h"
+#include "Runtime/Textures/Image/TextureDecompression.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace decompressiontests
 {

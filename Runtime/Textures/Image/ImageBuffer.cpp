@@ -1,8 +1,8 @@
-#include "Runtime/Textures/ImageBuffer.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
 
 #include "Runtime/Core/MemoryManager.h"
-#include "Runtime/Textures/PixelFormat.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/PixelFormat.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "Runtime/Textures/CompressedBlocks.h"
+#include "Runtime/Textures/Image/CompressedBlocks.h"
 
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "Runtime/Textures/ImageBuffer.h"
-#include "Runtime/Textures/PNGEncoding.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
+#include "Runtime/Textures/Image/PNGEncoding.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 
 namespace

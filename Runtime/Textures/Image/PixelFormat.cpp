@@ -1,6 +1,6 @@
-#include "Runtime/Textures/PixelFormat.h"
+#include "Runtime/Textures/Image/PixelFormat.h"
 
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace pixelformat_detail
 {

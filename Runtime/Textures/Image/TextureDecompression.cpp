@@ -1,9 +1,9 @@
-#include "Runtime/Textures/TextureDecompression.h"
+#include "Runtime/Textures/Image/TextureDecompression.h"
 
-#include "Runtime/Textures/ASTCDecoder.h"
-#include "Runtime/Textures/ETCDecoder.h"
-#include "Runtime/Textures/PVRTCDecoder.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/ASTCDecoder.h"
+#include "Runtime/Textures/Image/ETCDecoder.h"
+#include "Runtime/Textures/Image/PVRTCDecoder.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace decompression_detail
 {
