@@ -52,7 +52,7 @@ bool StoreScreenshot(const ScreenshotStoreJob& job)
     if (job.image != nullptr && job.image->HasPixels())
     {
         OwnedImageBuffer rgb(job.image->GetWidth(), job.image->GetHeight(), kTexFormatRGB24);
-        ImageBuffer::BlitFrom(rgb, *job.image, kImageBlitCopy);
+        rgb.BlitFrom(*job.image, kBlitNone);
         stored = ConvertImageToPNG(rgb, png) && WriteFileReplacing(png, job.fileName);
     }
     if (!stored)

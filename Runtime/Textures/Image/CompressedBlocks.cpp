@@ -12,6 +12,21 @@ int BlocksAcross(int pixels)
     return (pixels + 3) / 4;
 }
 
+bool IsEightByteBlockFormat(int format)
+{
+    switch (format)
+    {
+    case kTexFormatDXT1:
+    case kTexFormatETC_RGB4:
+    case kTexFormatATC_RGB4:
+    case kTexFormatEAC_R:
+    case kTexFormatEAC_R_SIGNED:
+    case kTexFormatETC2_RGB:
+    case kTexFormatETC2_RGBA1: return true;
+    default: return false;
+    }
+}
+
 void Expand565(unsigned v, uint8_t rgb[3])
 {
     const unsigned r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
@@ -65,32 +80,38 @@ void DecodeAlphaBlock(const uint8_t* block, uint8_t out[16][4])
 }
 }
 
-void CopyCompressedBlocks(int format, const uint8_t* source, int sourceWidth, int sourceHeight,
-                          uint8_t* destination, int destinationWidth, int destinationHeight, int reserved)
+void CopyCompressedBlocksPadded(int format, const uint8_t* source, int sourceWidth, int sourceHeight,
+                                uint8_t* destination, int destinationWidth, int destinationHeight, bool zeroFill)
 {
     using namespace blocks_detail;
-    const size_t blockBytes = format == kTexFormatDXT1 ? 8 : 16;
-    const int across = BlocksAcross(sourceWidth), down = BlocksAcross(sourceHeight);
-    const size_t sourceRow = size_t(across) * blockBytes;
-    const size_t destinationRow = size_t(BlocksAcross(destinationWidth)) * blockBytes;
-    for (int row = 0; row < down; ++row)
-        std::memcpy(destination + row * destinationRow, source + row * sourceRow, sourceRow);
+    const size_t blockBytes = IsEightByteBlockFormat(format) ? 8 : 16;
+    const size_t sourceRow = blockBytes * size_t(BlocksAcross(sourceWidth));
+    const size_t destinationRow = blockBytes * size_t(BlocksAcross(destinationWidth));
+    const int sourceRows = BlocksAcross(sourceHeight), destinationRows = BlocksAcross(destinationHeight);
+    for (int row = 0; row < sourceRows; ++row)
+    {
+        uint8_t* to = destination + size_t(row) * destinationRow;
+        std::memcpy(to, source + size_t(row) * sourceRow, sourceRow);
+        if (zeroFill && destinationRow > sourceRow)
+            std::memset(to + sourceRow, 0, destinationRow - sourceRow);
+    }
+    if (zeroFill && destinationRows > sourceRows)
+        std::memset(destination + size_t(sourceRows) * destinationRow, 0,
+                    size_t(destinationRows - sourceRows) * destinationRow);
 }
 
-void CopyDXT1BlocksAsDXT5(const uint8_t* source, int sourceWidth, int sourceHeight,
-                          uint8_t* destination, int destinationWidth, int destinationHeight)
+void ExpandDXT1Blocks(const uint8_t* source, int width, int height, uint8_t* destination, int destinationWidth)
 {
     using namespace blocks_detail;
-    static const uint8_t kOpaqueAlphaBlock[8] = { 255, 255, 0, 0, 0, 0, 0, 0 };
-    const int across = BlocksAcross(sourceWidth), down = BlocksAcross(sourceHeight);
+    const int across = BlocksAcross(width), down = BlocksAcross(height);
     const size_t destinationRow = size_t(BlocksAcross(destinationWidth)) * 16;
     for (int row = 0; row < down; ++row)
         for (int column = 0; column < across; ++column)
         {
-            const uint8_t* from = source + (size_t(row) * across + column) * 8;
-            uint8_t* to = destination + row * destinationRow + size_t(column) * 16;
-            std::memcpy(to, kOpaqueAlphaBlock, 8);
-            std::memcpy(to + 8, from, 8);
+            uint8_t* to = destination + size_t(row) * destinationRow + size_t(column) * 16;
+            std::memset(to, 0xFF, 8);
+            std::memcpy(to + 8, source, 8);
+            source += 8;
         }
 }
 

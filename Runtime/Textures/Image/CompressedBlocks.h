@@ -1,17 +1,19 @@
 #pragma once
-// Copying and decoding the 4 x 4 blocks of DXT1 (8 bytes) and DXT5 (16 bytes) images.
+// Laying out compressed block images for upload and packing, and the DXT
+// decoder that atlas packing uses to place DXT images in uncompressed atlases.
 
 #include <cstdint>
 
-// Copies every block of the source into the destination image of the same format,
-// starting at the destination pointer, row of blocks by row of blocks. The last
-// argument is reserved and must be 0.
-void CopyCompressedBlocks(int format, const uint8_t* source, int sourceWidth, int sourceHeight,
-                          uint8_t* destination, int destinationWidth, int destinationHeight, int reserved);
+// Copies the block rows of a compressed image to the start of the block rows
+// of a wider and taller destination grid. With zeroFill the rest of each
+// destination row and the block rows below are cleared; otherwise untouched.
+void CopyCompressedBlocksPadded(int format, const uint8_t* source, int sourceWidth, int sourceHeight,
+                                uint8_t* destination, int destinationWidth, int destinationHeight, bool zeroFill);
 
-// The same for a DXT1 source into a DXT5 destination: each block gets an opaque alpha block.
-void CopyDXT1BlocksAsDXT5(const uint8_t* source, int sourceWidth, int sourceHeight,
-                          uint8_t* destination, int destinationWidth, int destinationHeight);
+// Rewrites DXT1 blocks as 16-byte blocks: 8 bytes of 0xFF (opaque alpha in
+// both the DXT3 and the DXT5 layout), then the colour block. Destination
+// block rows are 16 x blocks across destinationWidth apart.
+void ExpandDXT1Blocks(const uint8_t* source, int width, int height, uint8_t* destination, int destinationWidth);
 
 // Decodes a DXT1 or DXT5 image into 4-byte RGBA pixels (width x height, rows without gaps).
 void DecodeDXTImage(int format, const uint8_t* blocks, int width, int height, uint8_t* rgba);

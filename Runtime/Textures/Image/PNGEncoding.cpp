@@ -46,11 +46,11 @@ using namespace pngencoding_detail;
 
 bool ConvertImageToPNG(const ImageBuffer& image, std::vector<uint8_t>& out)
 {
-    if (!image.HasPixels() || GetBytesPerPixel(image.GetFormat()) == 0)
+    if (!image.HasPixels() || GetBytesFromTextureFormat(image.GetFormat()) == 0)
         return false;
     const bool rgb = IsRGBFormat(image.GetFormat());
     OwnedImageBuffer converted(image.GetWidth(), image.GetHeight(), rgb ? kTexFormatRGB24 : kTexFormatRGBA32);
-    ImageBuffer::BlitFrom(converted, image, kImageBlitCopy);
+    converted.BlitFrom(image, kBlitNone);
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr)

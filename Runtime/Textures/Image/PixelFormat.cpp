@@ -1,117 +1,115 @@
 #include "Runtime/Textures/Image/PixelFormat.h"
 
+#include <bit>
+
 #include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace pixelformat_detail
 {
-PixelFormat Make(int bytes, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha, bool luminance = false)
+// Luminance layouts carry derived bytes for the grey and alpha slots only.
+PixelFormat MakeLuminanceFormat(uint32_t luminanceMask, uint32_t alphaMask)
 {
     PixelFormat format;
-    format.redMask = red;
-    format.greenMask = green;
-    format.blueMask = blue;
-    format.alphaMask = alpha;
-    format.bytesPerPixel = bytes;
-    format.luminance = luminance;
+    format.flags = 8 | kPixelFormatLuminance | kPixelFormatInteger;
+    format.blueMask = luminanceMask;
+    format.alphaMask = alphaMask;
+    ComputeMaskBits(luminanceMask, format.blueBits, format.blueTop);
+    ComputeMaskBits(alphaMask, format.alphaBits, format.alphaTop);
     return format;
 }
 
-int TopBit(uint32_t mask)
+PixelFormat MakeInteger(int bits, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha)
 {
-    return 31 - __builtin_clz(mask);
+    return MakePixelFormat(bits, red, green, blue, alpha, kPixelFormatInteger);
 }
 
-uint32_t ReadPixel(const uint8_t* p, int bytes)
+struct StandardFormats
 {
-    uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value |= uint32_t(p[i]) << (8 * i);
-    return value;
-}
+    PixelFormat formats[kStandardPixelFormatCount];
 
-void WritePixel(uint8_t* p, int bytes, uint32_t value)
-{
-    for (int i = 0; i < bytes; ++i)
-        p[i] = uint8_t(value >> (8 * i));
-}
-
-struct ChannelShift
-{
-    int left = 0;
-    int right = 0;
-    uint32_t mask = 0;
-
-    uint32_t Apply(uint32_t pixel) const { return ((pixel >> right) << left) & mask; }
+    StandardFormats()
+    {
+        formats[kStandardL8] = MakeLuminanceFormat(0xFF, 0);
+        formats[kStandardRGB332] = MakeInteger(8, 0xE0, 0x1C, 0x03, 0);
+        formats[kStandardRGB565] = MakeInteger(16, 0xF800, 0x07E0, 0x001F, 0);
+        formats[kStandardBGR24] = MakeInteger(24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+        formats[kStandardARGB1555] = MakeInteger(16, 0x7C00, 0x03E0, 0x001F, 0x8000);
+        formats[kStandardARGB4444] = MakeInteger(16, 0x0F00, 0x00F0, 0x000F, 0xF000);
+        formats[kStandardBGRA32] = MakeInteger(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u);
+    }
 };
 
-// Moves the source channel's top bit onto the destination channel's top bit.
-ChannelShift MakeShift(uint32_t sourceMask, uint32_t destinationMask)
+const StandardFormats& GetStandardFormats()
 {
-    ChannelShift shift;
-    if (sourceMask == 0 || destinationMask == 0)
-        return shift;
-    const int d = TopBit(destinationMask) - TopBit(sourceMask);
-    shift.left = d >= 1 ? d : 0;
-    shift.right = d >= 1 ? 0 : -d;
-    shift.mask = destinationMask & ((sourceMask >> shift.right) << shift.left);
-    return shift;
-}
-
-// Integer greyscale weights, as in the table of the luminance conversion.
-uint32_t Luminance(uint32_t r8, uint32_t g8, uint32_t b8)
-{
-    return uint32_t(float(r8) * 0.299f) + uint32_t(float(g8) * 0.587f) + uint32_t(float(b8) * 0.114f);
+    static const StandardFormats formats;
+    return formats;
 }
 }
 
 using namespace pixelformat_detail;
 
+void ComputeMaskBits(uint32_t mask, uint8_t& bits, uint8_t& top)
+{
+    if (mask == 0)
+    {
+        bits = 0;
+        top = 0xFF;
+        return;
+    }
+    top = uint8_t(31 - std::countl_zero(mask));
+    bits = uint8_t(top - std::countr_zero(mask) + 1);
+}
+
+PixelFormat MakePixelFormat(int bitsPerPixel, uint32_t redMask, uint32_t greenMask, uint32_t blueMask,
+                            uint32_t alphaMask, uint32_t kind)
+{
+    PixelFormat format;
+    format.flags = uint32_t(bitsPerPixel) | kind | kPixelFormatRGB;
+    format.redMask = redMask;
+    format.greenMask = greenMask;
+    format.blueMask = blueMask;
+    format.alphaMask = alphaMask;
+    ComputeMaskBits(redMask, format.redBits, format.redTop);
+    ComputeMaskBits(greenMask, format.greenBits, format.greenTop);
+    ComputeMaskBits(blueMask, format.blueBits, format.blueTop);
+    ComputeMaskBits(alphaMask, format.alphaBits, format.alphaTop);
+    return format;
+}
+
+bool PixelFormatsEqual(const PixelFormat& a, const PixelFormat& b)
+{
+    return a.flags == b.flags && a.redMask == b.redMask && a.greenMask == b.greenMask && a.blueMask == b.blueMask
+        && a.alphaMask == b.alphaMask;
+}
+
 PixelFormat GetTextureFormatPixelFormat(int textureFormat)
 {
     switch (textureFormat)
     {
-    case kTexFormatAlpha8: return Make(1, 0, 0, 0, 0xFF, true);
-    case kTexFormatARGB4444: return Make(2, 0x0F00, 0x00F0, 0x000F, 0xF000);
-    case kTexFormatRGB24: return Make(3, 0xFF, 0xFF00, 0xFF0000, 0);
-    case kTexFormatRGBA32: return Make(4, 0xFF, 0xFF00, 0xFF0000, 0xFF000000u);
-    case kTexFormatARGB32: return Make(4, 0xFF00, 0xFF0000, 0xFF000000u, 0xFF);
-    case kTexFormatRGB565: return Make(2, 0xF800, 0x07E0, 0x001F, 0);
-    case kTexFormatBGR24: return Make(3, 0xFF0000, 0xFF00, 0xFF, 0);
-    case kTexFormatRGBA4444: return Make(2, 0xF000, 0x0F00, 0x00F0, 0x000F);
-    case kTexFormatBGRA32: return Make(4, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u);
+    case kTexFormatAlpha8: return MakeLuminanceFormat(0, 0xFF);
+    case kTexFormatARGB4444: return MakeInteger(16, 0x0F00, 0x00F0, 0x000F, 0xF000);
+    case kTexFormatRGB24: return MakeInteger(24, 0xFF, 0xFF00, 0xFF0000, 0);
+    case kTexFormatRGBA32: return MakeInteger(32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000u);
+    case kTexFormatARGB32: return MakeInteger(32, 0xFF00, 0xFF0000, 0xFF000000u, 0xFF);
+    case kTexFormatARGBFloat: return MakePixelFormat(128, 2, 4, 8, 1, kPixelFormatFloat);
+    case kTexFormatRGB565: return MakeInteger(16, 0xF800, 0x07E0, 0x001F, 0);
+    case kTexFormatBGR24: return MakeInteger(24, 0xFF0000, 0xFF00, 0xFF, 0);
+    case kTexFormatRGBA4444: return MakeInteger(16, 0xF000, 0x0F00, 0x00F0, 0x000F);
+    case kTexFormatBGRA32: return MakeInteger(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u);
+    case kTexFormatRGBAHalf: return MakePixelFormat(64, 1, 2, 4, 8, kPixelFormatHalf);
     default: return PixelFormat();
     }
 }
 
-void ConvertPixelRow(uint8_t* destination, const PixelFormat& to, const uint8_t* source, const PixelFormat& from,
-                     int count)
+const PixelFormat& GetStandardPixelFormat(int index)
 {
-    const bool greySource = from.luminance;
-    const ChannelShift alpha = MakeShift(from.alphaMask, to.alphaMask);
-    const uint32_t alphaFill = from.alphaMask == 0 ? to.alphaMask : 0;
-    if (to.luminance)
-    {
-        // Each colour channel to 8 bits, then the weights, then to the grey bits.
-        const ChannelShift red8 = MakeShift(greySource ? from.blueMask : from.redMask, 0xFF);
-        const ChannelShift green8 = MakeShift(greySource ? from.blueMask : from.greenMask, 0xFF);
-        const ChannelShift blue8 = MakeShift(from.blueMask, 0xFF);
-        const ChannelShift grey = MakeShift(0xFF, to.blueMask);
-        for (int i = 0; i < count; ++i)
-        {
-            const uint32_t pixel = ReadPixel(source + i * from.bytesPerPixel, from.bytesPerPixel);
-            const uint32_t lum = Luminance(red8.Apply(pixel), green8.Apply(pixel), blue8.Apply(pixel));
-            WritePixel(destination + i * to.bytesPerPixel, to.bytesPerPixel,
-                       grey.Apply(lum) | alpha.Apply(pixel) | alphaFill);
-        }
-        return;
-    }
-    const ChannelShift red = MakeShift(greySource ? from.blueMask : from.redMask, to.redMask);
-    const ChannelShift green = MakeShift(greySource ? from.blueMask : from.greenMask, to.greenMask);
-    const ChannelShift blue = MakeShift(from.blueMask, to.blueMask);
-    for (int i = 0; i < count; ++i)
-    {
-        const uint32_t pixel = ReadPixel(source + i * from.bytesPerPixel, from.bytesPerPixel);
-        const uint32_t out = red.Apply(pixel) | green.Apply(pixel) | blue.Apply(pixel) | alpha.Apply(pixel) | alphaFill;
-        WritePixel(destination + i * to.bytesPerPixel, to.bytesPerPixel, out);
-    }
+    return GetStandardFormats().formats[index];
+}
+
+int FindStandardPixelFormat(const PixelFormat& format)
+{
+    for (int i = 0; i < kStandardPixelFormatCount; ++i)
+        if (PixelFormatsEqual(GetStandardPixelFormat(i), format))
+            return i;
+    return -1;
 }

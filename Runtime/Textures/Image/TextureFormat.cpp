@@ -23,7 +23,7 @@ bool IsSupportedTextureFormat(int format)
     }
 }
 
-int GetBytesPerPixel(int format)
+int GetBytesFromTextureFormat(int format)
 {
     switch (format)
     {
@@ -84,11 +84,87 @@ size_t ComputeTextureImageSize(int width, int height, int format)
     case 58: return astc(10);
     case 53:
     case 59: return astc(12);
-    default: return w * h * size_t(GetBytesPerPixel(format));
+    default: return w * h * size_t(GetBytesFromTextureFormat(format));
     }
 }
 
 size_t ComputeTextureRowSize(int width, int format)
 {
-    return width > 0 ? size_t(width) * size_t(GetBytesPerPixel(format)) : 0;
+    return width > 0 ? size_t(width) * size_t(GetBytesFromTextureFormat(format)) : 0;
+}
+
+bool IsValidTextureFormat(int format)
+{
+    return (format >= 1 && format <= 14) || format == 17 || (format >= 30 && format <= 36)
+        || (format >= 38 && format <= 59);
+}
+
+bool IsImageTextureFormat(int format)
+{
+    return (format >= 1 && format <= 8) || format == 13 || format == 14 || format == 17;
+}
+
+int GetTextureSizeAlignment(int format)
+{
+    const bool blocks4x4 = (format >= 10 && format <= 12) || (format >= 34 && format <= 36) || (format >= 41 && format <= 47);
+    return blocks4x4 ? 4 : 1;
+}
+
+int GetMinimumTextureMipSizeForFormat(int format)
+{
+    if (format == kTexFormatPVRTC_RGB2 || format == kTexFormatPVRTC_RGBA2)
+        return 16;
+    if (format == kTexFormatPVRTC_RGB4 || format == kTexFormatPVRTC_RGBA4)
+        return 8;
+    return GetTextureSizeAlignment(format);
+}
+
+bool IsDepthRTFormat(int renderTextureFormat)
+{
+    return renderTextureFormat == 1 || renderTextureFormat == 3;
+}
+
+bool IsFilterRestrictedRTFormat(int renderTextureFormat)
+{
+    switch (renderTextureFormat)
+    {
+    case 1:
+    case 2:
+    case 3:
+    case 13:
+    case 15: return true;
+    default: return false;
+    }
+}
+
+size_t ComputeTextureUploadSize(int width, int height, int format)
+{
+    const bool widened = format == kTexFormatRGB24 || format == kTexFormatBGR24;
+    return ComputeTextureImageSize(width, height, widened ? kTexFormatARGB32 : format);
+}
+
+int CalculateMipMapCount3D(int width, int height, int depth)
+{
+    int count = 1;
+    for (int size = std::max({ width, height, depth }); size > 1; size >>= 1)
+        ++count;
+    return count;
+}
+
+size_t ComputeMipmapSize(int width, int height, int format, int levelCount)
+{
+    if (width <= 0 || height <= 0 || levelCount <= 0)
+        return 0;
+    size_t total = 0;
+    for (int level = 0; level < levelCount; ++level)
+    {
+        const int shift = std::min(level, 31);
+        total += ComputeTextureImageSize(std::max(1, width >> shift), std::max(1, height >> shift), format);
+    }
+    return total;
+}
+
+size_t ComputeFullMipmapSize(int width, int height, int format)
+{
+    return ComputeMipmapSize(width, height, format, CalculateMipMapCount3D(width, height, 1));
 }

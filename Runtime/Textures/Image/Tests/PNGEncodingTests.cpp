@@ -11,7 +11,7 @@ namespace
 {
 void SetPixel(ImageBuffer& image, int x, int y, std::vector<uint8_t> value)
 {
-    const int size = GetBytesPerPixel(image.GetFormat());
+    const int size = GetBytesFromTextureFormat(image.GetFormat());
     for (int i = 0; i < size; ++i)
         image.GetRow(y)[x * size + i] = value[size_t(i)];
 }

@@ -16,14 +16,14 @@ struct Conversion
     std::vector<uint8_t> expected;
 };
 
-// One pixel through ImageBuffer::BlitFrom.
+// One pixel through BlitFrom.
 std::vector<uint8_t> Convert(const Conversion& c)
 {
     std::vector<uint8_t> source = c.source;
     std::vector<uint8_t> destination(c.expected.size(), 0xCD);
     ImageBuffer from(1, 1, int(source.size()), c.from, source.data());
     ImageBuffer to(1, 1, int(destination.size()), c.to, destination.data());
-    ImageBuffer::BlitFrom(to, from, kImageBlitCopy);
+    to.BlitFrom(from, kBlitNone);
     return destination;
 }
 
@@ -59,7 +59,7 @@ TEST(PixelConversion, RowsHonourTheirOwnRowBytes)
     std::vector<uint8_t> destination(8, 0);
     ImageBuffer from(2, 2, 12, kTexFormatRGBA32, source.data());
     ImageBuffer to(2, 2, 4, kTexFormatRGB565, destination.data());
-    ImageBuffer::BlitFrom(to, from, kImageBlitCopy);
+    to.BlitFrom(from, kBlitNone);
     const std::vector<uint8_t> expected = { 0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF };
     EXPECT_EQ(destination, expected);
 }
