@@ -48,10 +48,11 @@ int ElementBytes(const PixelFormat& f)
     return f.Has(kPixelFormatHalf) ? 2 : 4;
 }
 
+// The pixel size, not row bytes / width: rows of sub-views and padded rows
+// are longer than their pixels, and stepping by that quotient reads past them.
 int FloatPixelStep(const PixelSurface& s)
 {
-    const int element = ElementBytes(s.format);
-    return s.width > 0 ? (s.rowBytes / s.width) / element * element : 0;
+    return s.format.BytesPerPixel();
 }
 
 float ReadElement(const uint8_t* p, bool half)

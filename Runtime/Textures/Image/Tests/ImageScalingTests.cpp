@@ -170,6 +170,15 @@ TEST(FloatPixelFormats, IntegerAndFloatConversions)
                 PixelSurface(1, 1, 2, GetTextureFormatPixelFormat(kTexFormatRGBA4444), word), kBlitNone);
     EXPECT_EQ(out.g, 240.0f * scale);
 
+    // Padded rows (or a sub-view's rows) step by the pixel size, not by row bytes / width.
+    std::vector<float> padded(2 * 4 + 8, 9.0f);
+    padded[4] = 1.0f;  // second pixel: alpha 1, red, green, blue 0
+    padded[5] = padded[6] = padded[7] = 0.0f;
+    uint8_t two[8] = {};
+    BlitSurface(PixelSurface(2, 1, 8, GetTextureFormatPixelFormat(kTexFormatRGBA32), two),
+                PixelSurface(2, 1, 64, argbFloat, reinterpret_cast<uint8_t*>(padded.data())), kBlitNone);
+    EXPECT_EQ(std::vector<uint8_t>(two + 4, two + 8), std::vector<uint8_t>({ 0, 0, 0, 255 }));
+
     // Float to half reorders channels by colour.
     uint16_t halves[4] = {};
     in = { 1.0f, 0.5f, 0.25f, 2.0f };
