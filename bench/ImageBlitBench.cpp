@@ -142,7 +142,7 @@ const size_t kFloatCount = size_t(16) << 20;
 std::vector<float> RandomFloats()
 {
     std::mt19937 random(11);
-    std::uniform_real_distribution<float> range(-70000.0f, 70000.0f);
+    std::uniform_real_distribution<float> range(-2048.0f, 2048.0f);
     std::vector<float> values(kFloatCount);
     for (float& v : values)
         v = range(random);

@@ -1,6 +1,10 @@
 #include "Runtime/Textures/Image/BlitRoutines.h"
 #include "Runtime/Textures/Image/PixelAccess.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Bilinear resampling within one integer layout. Per output pixel the four
 // samples around the source position are blended horizontally and then
 // vertically, truncating after each pass. The dedicated routines weigh with p
@@ -139,12 +143,39 @@ inline uint32_t Average8888(uint32_t a, uint32_t b)
     return low | (high << 8);
 }
 
+#if defined(__SSE2__)
+// Truncated byte averages, (a AND b) + ((a XOR b) >> 1), four pixels per
+// step; the even and odd pixels of each row are split apart first.
+int HalveBGRA32Wide(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, int count)
+{
+    const __m128i low7 = _mm_set1_epi8(0x7F);
+    auto average = [&](__m128i a, __m128i b) {
+        return _mm_add_epi8(_mm_and_si128(a, b), _mm_and_si128(_mm_srli_epi16(_mm_xor_si128(a, b), 1), low7));
+    };
+    auto pairs = [&](const uint8_t* row) {
+        const __m128 a = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)));
+        const __m128 b = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16)));
+        const __m128i even = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i odd = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+        return average(even, odd);
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), average(pairs(top + i * 8), pairs(bottom + i * 8)));
+    return i;
+}
+#endif
+
 // A 2:1 reduction samples every pixel pair's midpoint: weights 128 everywhere.
 void HalveBGRA32(const BlitSpan& span)
 {
     const uint8_t* top = span.source + (span.xStart >> 16) * 4;
     const uint8_t* bottom = span.nextSource + (span.xStart >> 16) * 4;
-    for (int i = 0; i < span.count; ++i)
+    int i = 0;
+#if defined(__SSE2__)
+    i = HalveBGRA32Wide(span.destination, top, bottom, span.count);
+#endif
+    for (; i < span.count; ++i)
     {
         const uint32_t t = Average8888(LoadPixel<4>(top + i * 8), LoadPixel<4>(top + i * 8 + 4));
         const uint32_t b = Average8888(LoadPixel<4>(bottom + i * 8), LoadPixel<4>(bottom + i * 8 + 4));

@@ -4,6 +4,10 @@
 #include "Runtime/Textures/Image/BlitRoutines.h"
 #include "Runtime/Textures/Image/PixelAccess.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The conversion routines: point copies, the 42 dedicated conversions between
 // standard layouts (and their point-sampling twins), and the generic channel
 // rule by pixel sizes. The dedicated ones compute the generic rule with
@@ -144,9 +148,41 @@ void ConvertPairedRow(uint8_t* dst, const uint8_t* src, int count)
         ConvertPixels<S, D>(dst + i * 2, src + i * 2, 1);
 }
 
+#if defined(__SSE2__)
+// BGRA32 to RGB565, eight pixels at a time: the same shifts and masks on
+// 32-bit lanes, then the lanes sign-extended from 16 bits so that the
+// saturating pack keeps them exactly. Returns the pixels it converted.
+int ConvertBGRA32ToRGB565Wide(uint8_t* dst, const uint8_t* src, int count)
+{
+    const __m128i red = _mm_set1_epi32(0xF800), green = _mm_set1_epi32(0x07E0), blue = _mm_set1_epi32(0x001F);
+    auto convert = [&](__m128i p) {
+        const __m128i v = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 8), red),
+                                                    _mm_and_si128(_mm_srli_epi32(p, 5), green)),
+                                       _mm_and_si128(_mm_srli_epi32(p, 3), blue));
+        return _mm_srai_epi32(_mm_slli_epi32(v, 16), 16);
+    };
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        const __m128i a = convert(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4)));
+        const __m128i b = convert(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4 + 16)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 2), _mm_packs_epi32(a, b));
+    }
+    return i;
+}
+#endif
+
 template <int S, int D, bool Point>
 void StandardRow(const PixelConverter&, const BlitSpan& span)
 {
+#if defined(__SSE2__)
+    if constexpr (S == kStandardBGRA32 && D == kStandardRGB565 && !Point)
+    {
+        const int done = ConvertBGRA32ToRGB565Wide(span.destination, span.source, span.count);
+        ConvertPixels<S, D>(span.destination + done * 2, span.source + done * 4, span.count - done);
+        return;
+    }
+#endif
     constexpr int sb = kLayouts[S].bytes, db = kLayouts[D].bytes;
     if constexpr (Point)
     {

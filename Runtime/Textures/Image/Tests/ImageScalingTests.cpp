@@ -114,6 +114,27 @@ TEST(ImageScaling, DedicatedBilinearRoutinesFollowTheFormulaAtTheirPrecision)
     }
 }
 
+// Halving a BGRA32 image averages each 2 x 2 square, rows first, truncating: the wide path included.
+TEST(ImageScaling, HalvingBGRA32AveragesSquares)
+{
+    const int width = 38, height = 4;
+    std::vector<uint8_t> source(size_t(width) * height * 4), halved(size_t(width / 2) * (height / 2) * 4);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = uint8_t((i * 97 + (i >> 3) * 31) & 0xFF);
+    const PixelFormat bgra = GetStandardPixelFormat(kStandardBGRA32);
+    BlitSurface(PixelSurface(width / 2, height / 2, width * 2, bgra, halved.data()),
+                PixelSurface(width, height, width * 4, bgra, source.data()), kBlitBilinear);
+    for (int y = 0; y < height / 2; ++y)
+        for (int x = 0; x < width / 2; ++x)
+            for (int k = 0; k < 4; ++k)
+            {
+                auto at = [&](int sx, int sy) { return int(source[(size_t(sy) * width + sx) * 4 + k]); };
+                const int top = (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y)) >> 1;
+                const int bottom = (at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1)) >> 1;
+                ASSERT_EQ(halved[(size_t(y) * (width / 2) + x) * 4 + k], (top + bottom) >> 1) << x << "," << y;
+            }
+}
+
 TEST(HalfFloat, EveryHalfRoundTripsAndTheVectorsHold)
 {
     for (uint32_t h = 0; h < 65536; ++h)
