@@ -1,8 +1,8 @@
 // Continuous collision on Bullet: a body thrown at a thin plate faster than
-// the plate is thick per step stops on it when its shapes carry skeletons,
-// each shape along its own path, and only things its shapes collide with stop
-// it: not triggers, not filtered groups, and moving bodies only for shapes
-// that ask for it.
+// the plate is thick per step stops on it when its shapes carry skeletons
+// (also one replaced after creation), each shape along its own path, and only
+// things its shapes collide with stop it: not triggers, not filtered groups,
+// and moving bodies only for shapes that ask for it.
 
 #include <gtest/gtest.h>
 
@@ -126,6 +126,14 @@ protected:
         desc.globalPose.t = Vec3(x - 1.5f, 20.6f, 0);
         Actor* actor = scene->createActor(desc);
         actor->updateMassFromShapes(0.0f, 1.0f);
+        // As after a resize: the second ball takes a new skeleton and the old
+        // one is released at once.
+        Shape& second = *actor->getShapes()[1];
+        if (CCDSkeleton* old = second.getCCDSkeleton())
+        {
+            second.setCCDSkeleton(Skeleton(0.5f));
+            sdk->releaseCCDSkeleton(*old);
+        }
         return actor;
     }
 
