@@ -17,7 +17,7 @@
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/Math/Matrix4x4f.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 #include "TestSupport/GL/RecordingGL.h"
 
 namespace

@@ -13,9 +13,9 @@
 #include "Runtime/GfxDevice/GLES/GLES2TextureUpload.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES/GlesEntryPoints.h"
-#include "Runtime/Textures/ImageBuffer.h"
-#include "Runtime/Textures/TextureDecompression.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
+#include "Runtime/Textures/Image/TextureDecompression.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace gles3upload_detail
 {
@@ -172,7 +172,7 @@ void ConvertRows(uint8_t* destination, int destinationFormat, const uint8_t* sou
     ImageBuffer from(width, rows, int(ComputeTextureRowSize(width, sourceFormat)), sourceFormat,
                      const_cast<uint8_t*>(source));
     ImageBuffer to(width, rows, int(ComputeTextureRowSize(width, destinationFormat)), destinationFormat, destination);
-    ImageBuffer::BlitFrom(to, from, kImageBlitCopy);
+    to.BlitFrom(from, kBlitNone);
 }
 
 uint64_t UploadLevelsDirect(GLenum target, int format, bool sRGB, int width, int height, int levels,

@@ -13,8 +13,8 @@
 #include "Runtime/GfxDevice/GLES/GlesEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES30.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
-#include "Runtime/Textures/ImageBuffer.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace gfxdevicegles30pixels_detail
 {
@@ -171,8 +171,7 @@ bool GfxDeviceGLES30::ReadbackImageBuffer(ImageBuffer& image, int left, int bott
     if (read)
     {
         ImageBuffer source(width, height, width * 4, kTexFormatRGBA32, block.data());
-        ImageBuffer destination = ImageBuffer::GetSubImage(image, destX, destY, width, height);
-        ImageBuffer::BlitFrom(destination, source, kImageBlitCopy);
+        image.BlitAt(destX, destY, source);
     }
     return read;
 }

@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/PrimitiveType.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Shaders/FastPropertyName.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
 // The OpenGL ES 3.0 device on Mesa's version-3 context: what the live context

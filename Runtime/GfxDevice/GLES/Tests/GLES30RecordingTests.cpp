@@ -16,7 +16,7 @@
 #include "Runtime/GfxDevice/GLES/Tests/ColoredVertex.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLESTestFixtures.h"
 #include "Runtime/GfxDevice/PrimitiveType.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
 // The OpenGL ES 3.0 device over the recording GL: the call sequences, the
