@@ -6,7 +6,7 @@
 #include "Runtime/Batching/RendererBatchFunctions.h"
 #include "Runtime/Batching/RendererBatchQueue.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
-#include "Runtime/GfxDevice/Tests/RecordingGfxDevice.h"
+#include "TestSupport/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
 
