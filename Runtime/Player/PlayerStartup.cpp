@@ -123,7 +123,7 @@ bool InitializeEngineGraphics()
     if (rendering != nullptr)
         rendering->LoadErrorShader();
     g_EngineGraphicsInitialized = true;
-    InvokeGlobalCallbackList(GlobalCallbacks::kGraphicsInitialized);
+    GetGlobalCallbacks().graphicsInitialized.Invoke();
     return true;
 }
 
