@@ -29,6 +29,10 @@ public:
         m_Device.calls.push_back(call);
         lastChannels = &channels;
     }
+    void UpdateTransformInfo() override {}
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 1; }
+    int32_t GetMaterial(int) const override { return 0; }
 
     int id;
     int particleRenderMode;

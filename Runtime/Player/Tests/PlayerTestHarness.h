@@ -202,6 +202,7 @@ public:
     void BeginUpdateAll() override { Record("BeginUpdateAll"); }
     void EndUpdateAll() override { Record("EndUpdateAll"); }
     void UpdateAllEmitters() override { Record("UpdateAllEmitters"); }
+    void SyncJobs() override { Record("SyncJobs"); }
 };
 
 class RecordingShell : public ShellServices
