@@ -231,6 +231,9 @@ void Camera::CustomCull(const CullingRequest& request, CameraCullOutput& output)
     if (!IsValidToRender())
         return;
     const int instanceID = GetInstanceID();
+    // Already culling while "OnPreCull" runs, so that a script culling this camera from there
+    // is refused instead of recursing without end.
+    m_IsCulling = true;
     MessageData data;
     SendMessage(kOnPreCull, data);
     // The script may have destroyed the camera.
@@ -239,9 +242,11 @@ void Camera::CustomCull(const CullingRequest& request, CameraCullOutput& output)
     GameObject* gameObject = GetGameObjectPtr();
     const bool active = gameObject != nullptr && gameObject->IsActiveInHierarchy() && GetEnabled();
     if (!active && (request.flags & kCullEvenWhenDisabled) == 0)
+    {
+        m_IsCulling = false;
         return;
+    }
 
-    m_IsCulling = true;
     if (m_CullingMask != 0)
         if (ITerrainManager* terrain = GetITerrainManager())
             terrain->CullTerrains(m_CullingMask);

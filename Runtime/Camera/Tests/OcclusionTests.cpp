@@ -13,7 +13,12 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/ResourceImage.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/CameraManager.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "TestSupport/Occlusion/ScriptedOcclusionRuntime.h"
+#include "TestSupport/TempDirectory.h"
 
 namespace occlusiontests
 {
@@ -26,15 +31,15 @@ protected:
     {
         SetOcclusionRuntime(&m_Runtime);
         m_Settings = static_cast<SceneSettings*>(CreateManagerFromCode(kSceneSettingsClassID));
+        m_SettingsID = m_Settings->GetInstanceID();
         SetManagerInContext(ManagerContext::kSceneSettings, m_Settings);
     }
     ~OcclusionTest() override
     {
-        if (Object::IDToPointer(m_SettingsID()) != nullptr)
-            DestroySingleObject(m_Settings);
+        if (Object* settings = Object::IDToPointer(m_SettingsID))
+            DestroySingleObject(settings);
         SetManagerInContext(ManagerContext::kSceneSettings, nullptr);
     }
-    int m_SettingsID() const { return m_Settings->GetInstanceID(); }
 
     // Occlusion data whose objects name these renderer table entries.
     void LoadTome(const std::vector<int32_t>& objectTableIndices, const std::vector<int32_t>& gates = {})
@@ -62,6 +67,7 @@ protected:
 
     ScriptedOcclusionRuntime m_Runtime;
     SceneSettings* m_Settings = nullptr;
+    int m_SettingsID = 0;
 };
 
 TEST_F(OcclusionTest, TheNamedRenderersTakeTheFirstNodesInTheDataOrderWithPlaceholders)
@@ -215,4 +221,125 @@ TEST_F(OcclusionTest, ADynamicCasterAtTheStartOfList3LandsThereAtIndexZero)
     EXPECT_EQ(casters.visibleLists[kCameraIntermediateGroup].indices[0], 0);
 }
 
+std::vector<uint8_t> StoredSceneSettings(const std::vector<uint8_t>& data, const std::vector<int32_t>& renderers)
+{
+    std::vector<uint8_t> bytes;
+    AppendInt(bytes, static_cast<int32_t>(data.size()));
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    AlignBytes(bytes);
+    AppendInt(bytes, static_cast<int32_t>(renderers.size()));
+    for (int32_t instanceID : renderers)
+    {
+        AppendInt(bytes, instanceID);
+        AppendInt(bytes, 0);
+    }
+    AppendInt(bytes, 0);
+    return bytes;
+}
+
+TEST_F(OcclusionTest, StoredDataLoadsATomeAndLoadingTwiceReleasesTheFirst)
+{
+    const std::vector<uint8_t> stored = StoredSceneSettings({9, 8, 7, 6, 5}, {77});
+    ReadObjectFromBytes(*m_Settings, stored);
+    EXPECT_EQ(m_Runtime.loadedTomes, 1);
+    EXPECT_NE(m_Settings->GetOcclusionData(), nullptr);
+    EXPECT_EQ(m_Settings->GetRendererTable(), std::vector<int32_t>{77});
+    EXPECT_EQ(WriteObjectToBytes(*m_Settings), stored);
+    ReadObjectFromBytes(*m_Settings, stored);
+    EXPECT_EQ(m_Runtime.loadedTomes, 2);
+    EXPECT_EQ(m_Runtime.releasedTomes, 1);
+
+    TypeTree tree = TypeTreeOf(*m_Settings);
+    ASSERT_EQ(tree.m_Children.size(), 3u);
+    EXPECT_EQ(tree.m_Children[0]->m_Name, "m_PVSData");
+    EXPECT_EQ(tree.m_Children[0]->m_MetaFlag & 0x4000, 0x4000);
+    EXPECT_EQ(tree.m_Children[1]->m_Children[0]->m_Children[1]->m_Type, "PPtr<Renderer>");
+    EXPECT_EQ(tree.m_Children[2]->m_Children[0]->m_Children[1]->m_Type, "PPtr<OcclusionPortal>");
+}
+
+TEST_F(OcclusionTest, ATomeTheRuntimeCannotUseIsReleasedWithAnError)
+{
+    m_Runtime.tomeStatus = 3;
+    ReadObjectFromBytes(*m_Settings, StoredSceneSettings({1, 2, 3, 4}, {}));
+    EXPECT_TRUE(m_Log.Contains(
+        "Loading deprecated Occlusion Culling is not supported. Please rebake the occlusion culling data."));
+    EXPECT_EQ(m_Settings->GetOcclusionData(), nullptr);
+    EXPECT_EQ(m_Runtime.releasedTomes, 1);
+}
+
+TEST_F(OcclusionTest, ALevelWithoutDataOrRuntimeIsCulledWithPlanes)
+{
+    Registered("a");
+    ReadObjectFromBytes(*m_Settings, StoredSceneSettings({}, {}));
+    m_Settings->AwakeFromLoad(kCreatedAwakeFromLoad);
+    Camera& camera = MakeCamera("eye");
+    GetRendererScene()->BeginCameraRender();
+    CameraCullOutput output;
+    camera.Cull(output);
+    EXPECT_FALSE(output.sceneCullParameters.useOcclusion);
+    EXPECT_EQ(NamesOf(output), std::vector<std::string>{"a"});
+    EXPECT_EQ(m_Runtime.loadedTomes, 0);
+
+    SetOcclusionRuntime(nullptr);
+    ReadObjectFromBytes(*m_Settings, StoredSceneSettings({1, 2, 3, 4}, {}));
+    EXPECT_EQ(m_Settings->GetOcclusionData(), nullptr);
+}
+
+TEST_F(OcclusionTest, OcclusionBytesPastTheResourceImageAreRefused)
+{
+    testsupport::TempDirectory temp;
+    const std::string path = temp.File("level0.res");
+    const uint8_t image[16] = {};
+    ASSERT_TRUE(testsupport::WriteFileBytes(path, image, sizeof image));
+    ResourceImage resources(path, false);
+    for (int32_t offset : {8, 12})
+    {
+        std::vector<uint8_t> stream;
+        AppendInt(stream, 6);
+        AppendInt(stream, offset);
+        AppendInt(stream, 0);
+        AppendInt(stream, 0);
+        MemoryCacheReader source(stream);
+        BinaryReadTransfer transfer(kCloneTransferFlag);
+        transfer.GetCachedReader().Init(source, 0, stream.size());
+        transfer.GetCachedReader().SetResourceImage(kResourceImage, &resources);
+        transfer.GetCachedReader().SetActiveResourceImage(kResourceImage);
+        m_Log.Clear();
+        m_Settings->TransferRead(transfer);
+        EXPECT_EQ(m_Settings->GetOcclusionData() != nullptr, offset == 8) << offset;
+        EXPECT_EQ(m_Log.Contains("is corrupted"), offset == 12) << offset;
+    }
+}
+
+TEST_F(OcclusionTest, DestroyingTheSettingsThatHoldTheScenesDataDropsThePlaceholders)
+{
+    TestRenderer& a = Registered("a");
+    m_Settings->GetRendererTable() = {a.GetInstanceID()};
+    LoadTome({0, 1});
+    ASSERT_EQ(GetRendererScene()->GetNodeCount(), 2);
+    DestroySingleObject(m_Settings);
+    EXPECT_EQ(GetRendererScene()->GetNodeCount(), 1);
+    EXPECT_EQ(GetRendererScene()->GetOcclusionData(), nullptr);
+    EXPECT_EQ(m_Runtime.destroyedQueries, 1);
+    EXPECT_EQ(m_Runtime.releasedTomes, 1);
+}
+
+TEST_F(OcclusionTest, GraphicsSettingsStoreTheirShaderListAndCreateTheCameraManager)
+{
+    auto* settings = static_cast<GraphicsSettings*>(CreateManagerFromCode(kGraphicsSettingsClassID));
+    EXPECT_EQ(WriteObjectToBytes(*settings), (std::vector<uint8_t>{0, 0, 0, 0}));
+    settings->GetAlwaysIncludedShaders() = {5, 6};
+    std::vector<uint8_t> expected;
+    for (int32_t value : {2, 5, 0, 6, 0})
+        AppendInt(expected, value);
+    EXPECT_EQ(WriteObjectToBytes(*settings), expected);
+    EXPECT_EQ(TypeTreeOf(*settings).m_Version, 2);
+    DestroySingleObject(settings);
+
+    ASSERT_NE(GetCameraManager(), nullptr);
+    StopCameraServices();
+    EXPECT_EQ(GetCameraManager(), nullptr);
+    StartCameraServices();
+    EXPECT_NE(GetCameraManager(), nullptr);
+}
 }  // namespace occlusiontests
