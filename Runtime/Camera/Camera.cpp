@@ -149,7 +149,7 @@ void Camera::AddToManager()
         ResetAspect();
     m_LastPosition = GetPosition();
     m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);
-    if (m_TargetDisplay >= static_cast<uint32_t>(GetDisplayCount()))
+    if (m_TargetDisplay >= static_cast<uint32_t>(GetTargetDisplayCount()))
         SetEnabled(false);
 }
 
@@ -477,7 +477,7 @@ void SetDisplayCountProvider(DisplayCountProvider provider)
     g_DisplayCount = provider;
 }
 
-int GetDisplayCount()
+int GetTargetDisplayCount()
 {
     return g_DisplayCount != nullptr ? std::max(1, g_DisplayCount()) : 1;
 }

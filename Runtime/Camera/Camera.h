@@ -233,6 +233,6 @@ void SetCameraRenderStep(CameraRenderStep step);
 // The number of connected displays (at least 1); the shell installs its count.
 typedef int (*DisplayCountProvider)();
 void SetDisplayCountProvider(DisplayCountProvider provider);
-int GetDisplayCount();
+int GetTargetDisplayCount();
 
 void RegisterCameraClass();

@@ -7,6 +7,9 @@
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/GfxDevice/CurrentCameraSource.h"
 #include "Runtime/GfxDevice/PixelRects.h"
+#include "Runtime/Mono/BehaviourHooks.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Settings/ScreenManager.h"
 
 namespace cameraservices_detail
@@ -36,6 +39,12 @@ public:
 
 ManagerCameraSource g_CameraSource;
 
+Component* FindCamera(MonoBehaviour& behaviour)
+{
+    GameObject* gameObject = behaviour.GetGameObjectPtr();
+    return gameObject != nullptr ? gameObject->QueryComponentExactClass(kCameraClassID) : nullptr;
+}
+
 int ScreenHeight()
 {
     ScreenManager* screen = GetScreenManager();
@@ -50,10 +59,17 @@ void StartCameraServices()
     CreateCameraManager();
     SetCurrentCameraSource(&g_CameraSource);
     SetScreenHeightProvider(ScreenHeight);
+    // The image-filter hooks come with the image filters.
+    BehaviourCameraHooks hooks = GetBehaviourCameraHooks();
+    hooks.findCamera = FindCamera;
+    SetBehaviourCameraHooks(hooks);
 }
 
 void StopCameraServices()
 {
+    BehaviourCameraHooks hooks = GetBehaviourCameraHooks();
+    hooks.findCamera = nullptr;
+    SetBehaviourCameraHooks(hooks);
     SetScreenHeightProvider(nullptr);
     if (GetCurrentCameraSource() == &g_CameraSource)
         SetCurrentCameraSource(nullptr);

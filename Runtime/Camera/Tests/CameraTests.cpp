@@ -7,9 +7,14 @@
 #include "Runtime/Camera/CameraManager.h"
 #include "Runtime/Camera/Tests/CameraTestEnvironment.h"
 #include "Runtime/Camera/Tests/StoredObjects.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Files/WorkingDirectory.h"
+#include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "TestSupport/TempDirectory.h"
+#include "tools/SceneCompiler/SceneCompiler.h"
 
 namespace cameratests
 {
@@ -272,5 +277,39 @@ TEST_F(CameraFixture, DegenerateCamerasAreNotValidToRender)
         ReadObjectFromBytes(camera, StoredCameraData(stored));
         EXPECT_EQ(camera.IsValidToRender(), c.valid) << c.rect.x << " " << c.rect.width << " " << c.fieldOfView;
     }
+}
+}  // namespace cameratests
+
+namespace cameratests
+{
+TEST_F(CameraFixture, ACompiledLevelLoadsItsCamerasRepaired)
+{
+    testsupport::TempDirectory folder;
+    const std::string description = R"({"mainData": {"gameObjects": [
+        {"name": "Compiled", "components": [{"class": "Camera", "localID": 50, "fields": {
+            "m_ClearFlags": 2, "m_BackGroundColor": [0.1, 0.2, 0.3, 1.0], "near clip plane": 0.001,
+            "far clip plane": 0.005, "m_RenderingPath": 7, "m_CullingMask": {"m_Bits": 8},
+            "m_NormalizedViewPortRect": {"x": 0.5, "y": 0, "width": 0.5, "height": 1}}}]}]}})";
+    std::string error;
+    ASSERT_TRUE(CompileScene(description, "cameras.json", folder.Path(), error)) << error;
+    SetWorkingDirectory(folder.Path());
+    CreatePersistentManager();
+    const int32_t instanceID = GetPersistentManager()->InstanceIDForPathAndLocalID("mainData", 50);
+    auto* camera = static_cast<Camera*>(LoadObjectByInstanceID(instanceID));
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->GetClassIDVirtual(), kCameraClassID);
+    EXPECT_EQ(camera->GetClearFlags(), 2u);
+    EXPECT_FLOAT_EQ(camera->GetBackgroundColor().g, 0.2f);
+    EXPECT_FLOAT_EQ(camera->GetNear(), 0.01f);
+    EXPECT_FLOAT_EQ(camera->GetFar(), 0.02f);
+    EXPECT_EQ(camera->GetRenderingPath(), 2);
+    EXPECT_EQ(camera->GetCullingMask(), 8u);
+    EXPECT_EQ(camera->GetNormalizedViewportRect(), Rectf(0.5f, 0, 0.5f, 1));
+    ASSERT_NE(camera->GetGameObjectPtr(), nullptr);
+    EXPECT_STREQ(camera->GetGameObjectPtr()->GetName(), "Compiled");
+    m_Made.push_back(camera->GetGameObjectPtr()->GetInstanceID());
+    DestroyObjectHighLevel(camera->GetGameObjectPtr(), false);
+    DestroyPersistentManager();
+    ResetWorkingDirectory();
 }
 }  // namespace cameratests
