@@ -14,6 +14,13 @@ struct Digits {
     std::string digits;
     int point = 0;
     bool negative = false;
+    // A floating-point value whose shortest digits are longer than its type's precision also
+    // carries the exact value rounded to that precision. Rounding to at most that many digits
+    // starts from these: rounding the shortest digits again would round 3.4028235E+38 (the
+    // largest single) up to 3.402824E+38, past what the value is.
+    int precision = 0;  // 0 when `digits` are exact
+    std::string digitsAtPrecision;
+    int pointAtPrecision = 0;
 
     bool IsZero() const { return digits.empty(); }
     char At(int index) const { return index >= 0 && index < static_cast<int>(digits.size()) ? digits[index] : '0'; }
@@ -26,8 +33,19 @@ struct Digits {
         point -= static_cast<int>(lead);
     }
 
+    // Multiplies by 10^powers (a percentage is 2).
+    void Scale(int powers) {
+        if (IsZero()) return;
+        point += powers;
+        pointAtPrecision += powers;
+    }
+
     // Keeps `count` leading digits, rounding half away from zero.
     void RoundTo(int count) {
+        if (precision > 0 && count <= precision && static_cast<int>(digits.size()) > precision) {
+            digits = digitsAtPrecision;
+            point = pointAtPrecision;
+        }
         if (count >= static_cast<int>(digits.size())) return;
         if (count < 0) { digits.clear(); point = 0; return; }
         bool up = digits[count] >= '5';
@@ -51,13 +69,9 @@ Digits FromUnsigned(uint64_t magnitude, bool negative) {
     return d;
 }
 
-template <class F>
-Digits FromFloating(F value) {
+// Digits of "-d.ddde+xx" text.
+Digits FromScientific(std::string_view text) {
     Digits d;
-    if (value == 0) return d;
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific);
-    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     if (text.front() == '-') { d.negative = true; text.remove_prefix(1); }
     std::size_t e = text.find('e');
     for (char c : text.substr(0, e))
@@ -68,6 +82,29 @@ Digits FromFloating(F value) {
     std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
     d.point = exponent + 1;
     d.Trim();
+    return d;
+}
+
+// Every significant digit of a double or single fits in this many (at most 767, and 112).
+template <class F>
+constexpr int kExactDigits = sizeof(F) == sizeof(double) ? 770 : 115;
+
+// The shortest digits that read back as `value`; with more than `precision` of them, also the
+// exact value rounded half away from zero to `precision` digits.
+template <class F>
+Digits FromFloating(F value, int precision) {
+    if (value == 0) return {};
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific);
+    Digits d = FromScientific(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    if (static_cast<int>(d.digits.size()) <= precision) return d;
+    char exact[kExactDigits<F> + 16];
+    auto [exactEnd, exactError] = std::to_chars(exact, exact + sizeof(exact), value, std::chars_format::scientific, kExactDigits<F>);
+    Digits rounded = FromScientific(std::string_view(exact, static_cast<std::size_t>(exactEnd - exact)));
+    rounded.RoundTo(precision);
+    d.precision = precision;
+    d.digitsAtPrecision = std::move(rounded.digits);
+    d.pointAtPrecision = rounded.point;
     return d;
 }
 
@@ -124,14 +161,14 @@ void AppendSign(std::u16string& out, const Digits& d) {
     if (d.negative && !d.IsZero()) out += u'-';
 }
 
-// Fixed notation unless the exponent is below -5 or reaches `threshold`.
+// Fixed notation unless the exponent is -5 or below, or reaches `threshold`.
 std::u16string FormatGeneral(Digits d, int precision, int threshold, char16_t exponentLetter) {
     d.RoundTo(precision);
     std::u16string out;
     AppendSign(out, d);
     if (d.IsZero()) return u"0";
     int exponent = d.point - 1;
-    if (exponent >= -5 && exponent < threshold) {
+    if (exponent > -5 && exponent < threshold) {
         AppendFixed(out, d, std::max(0, static_cast<int>(d.digits.size()) - d.point), false);
         return out;
     }
@@ -219,7 +256,7 @@ CustomPattern ParseCustom(std::u16string_view format) {
 
 std::u16string FormatCustom(Digits d, std::u16string_view format, bool hasSections) {
     CustomPattern pattern = ParseCustom(PickSection(format, d));
-    if (pattern.percent && !d.IsZero()) d.point += 2;
+    if (pattern.percent) d.Scale(2);
     d.RoundTo(d.point + pattern.maxDecimals);
     std::string integer;
     for (int i = 0; i < d.point; ++i) integer += d.At(i);
@@ -253,7 +290,7 @@ std::optional<std::u16string> FormatDecimal(const Digits& d, const Standard& sta
         return FormatScientific(d, standard.precision < 0 ? 6 : standard.precision, standard.letter);
     case u'P': case u'p': {
         Digits percent = d;
-        if (!percent.IsZero()) percent.point += 2;
+        percent.Scale(2);
         return FormatFixed(percent, standard.precision < 0 ? 2 : standard.precision, true, u" %");
     }
     default: return std::nullopt;
@@ -300,7 +337,7 @@ template <class F>
 std::u16string FormatFloating(F value, std::u16string_view format, int defaultPrecision) {
     if (std::isnan(value)) return u"NaN";
     if (std::isinf(value)) return value > 0 ? u"Infinity" : u"-Infinity";
-    Digits d = FromFloating(value);
+    Digits d = FromFloating(value, defaultPrecision);
     std::optional<Standard> standard = ParseStandard(format);
     if (!standard) return FormatCustom(d, format, HasSections(format));
     switch (standard->letter) {

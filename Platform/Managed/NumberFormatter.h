@@ -2,7 +2,10 @@
 // Numbers to text in the invariant culture, with the standard format strings
 // ("D2", "X8", "F2", "N0", "E3", "G", "P1", "R") and simple custom ones ("0.00", "#,##0", "00 m").
 // Floating-point values round half away from zero on their shortest round-trip digits, so
-// 0.125f formats as "0.13" with "F2". An invalid format throws FormatException.
+// 0.125f formats as "0.13" with "F2"; where those digits are longer than the type's precision
+// (7 significant digits for single, 15 for double) and fewer are shown, the value is first
+// rounded to that precision, so the largest single is "3.402823E+38". "G" writes an exponent
+// of -5 or below in scientific notation ("1E-05"). An invalid format throws FormatException.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -38,9 +38,10 @@ void AppendUtf16(std::u16string& out, uint32_t code) {
         out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
     }
 }
-}  // namespace
 
-std::string Utf16ToUtf8(std::u16string_view text) {
+bool IsSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+
+std::string EncodeUtf8(std::u16string_view text, bool keepLoneSurrogates) {
     std::string out;
     out.reserve(text.size() * 3);
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -49,13 +50,13 @@ std::string Utf16ToUtf8(std::u16string_view text) {
             uint32_t low = text[++i];
             AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         } else {
-            AppendUtf8(out, unit);
+            AppendUtf8(out, IsSurrogate(unit) && !keepLoneSurrogates ? kReplacement : unit);
         }
     }
     return out;
 }
 
-std::u16string Utf8ToUtf16(std::string_view text) {
+std::u16string DecodeUtf8(std::string_view text, bool acceptSurrogates) {
     std::u16string out;
     out.reserve(text.size());
     std::size_t i = 0;
@@ -75,7 +76,7 @@ std::u16string Utf8ToUtf16(std::string_view text) {
             code = (code << 6) | (byte & 0x3F);
         }
         static constexpr uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!valid || code < kSmallest[length] || code > 0x10FFFF) {
+        if (!valid || code < kSmallest[length] || code > 0x10FFFF || (IsSurrogate(code) && !acceptSurrogates)) {
             out += kReplacement;
             ++i;
             continue;
@@ -84,6 +85,19 @@ std::u16string Utf8ToUtf16(std::string_view text) {
         i += length;
     }
     return out;
+}
+}  // namespace
+
+std::string Utf16ToUtf8(std::u16string_view text) { return EncodeUtf8(text, true); }
+std::u16string Utf8ToUtf16(std::string_view text) { return DecodeUtf8(text, true); }
+std::string Utf16ToUtf8Replacing(std::u16string_view text) { return EncodeUtf8(text, false); }
+std::u16string Utf8ToUtf16Replacing(std::string_view text) { return DecodeUtf8(text, false); }
+
+void ReplaceLoneSurrogates(std::u16string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
+        else if (IsSurrogate(text[i])) text[i] = kReplacement;
+    }
 }
 
 }  // namespace managed

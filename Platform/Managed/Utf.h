@@ -12,4 +12,12 @@ namespace managed {
 std::string Utf16ToUtf8(std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view text);
 
+// The class library's text encodings are strict about surrogates instead: a lone surrogate is
+// written as U+FFFD (EF BF BD), and a three-byte sequence of a surrogate value is malformed
+// (ED A0 80 reads as three U+FFFD, one per byte that cannot start or continue a sequence).
+std::string Utf16ToUtf8Replacing(std::u16string_view text);
+std::u16string Utf8ToUtf16Replacing(std::string_view text);
+// Replaces every surrogate that is not part of a pair with U+FFFD.
+void ReplaceLoneSurrogates(std::u16string& text);
+
 }  // namespace managed

@@ -210,14 +210,14 @@ void File::WriteAllBytes(const Ref<String>& path, const Ref<ByteArray>& bytes) {
 
 void File::WriteAllText(const Ref<String>& path, const Ref<String>& text) {
     std::string target = NativePath(path);
-    WriteFileAtomically(target, text.IsNull() ? std::string() : text->ToUtf8());
+    WriteFileAtomically(target, text.IsNull() ? std::string() : Utf16ToUtf8Replacing(text->View()));
 }
 
 void File::AppendAllText(const Ref<String>& path, const Ref<String>& text) {
     std::string target = NativePath(path);
     FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
     if (file.Get() < 0) ThrowIOError(target, errno);
-    if (!text.IsNull()) WriteAll(file.Get(), text->ToUtf8(), target);
+    if (!text.IsNull()) WriteAll(file.Get(), Utf16ToUtf8Replacing(text->View()), target);
 }
 
 void File::Delete(const Ref<String>& path) {

@@ -18,7 +18,8 @@ public:
     static Ref<String> ReadAllText(const Ref<String>& path);
     static Ref<Array<Ref<String>>> ReadAllLines(const Ref<String>& path);
     static void WriteAllBytes(const Ref<String>& path, const Ref<ByteArray>& bytes);
-    static void WriteAllText(const Ref<String>& path, const Ref<String>& text);  // UTF-8 without a mark
+    // UTF-8 without a mark; a lone surrogate is written as U+FFFD.
+    static void WriteAllText(const Ref<String>& path, const Ref<String>& text);
     static void AppendAllText(const Ref<String>& path, const Ref<String>& text);
     static void Delete(const Ref<String>& path);  // nothing happens when the file does not exist
     static void Copy(const Ref<String>& source, const Ref<String>& destination, bool overwrite = false);

@@ -48,6 +48,7 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
         text += static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
     }
     if (bytes.size() % 2 != 0) text += u'\uFFFD';
+    ReplaceLoneSurrogates(text);
     return text;
 }
 }  // namespace
@@ -100,23 +101,25 @@ Ref<String> Encoding::GetString(const Ref<ByteArray>& bytes, int32_t index, int3
 Ref<ByteArray> Encoding::GetPreamble() { return NewByteArray(Preamble()); }
 
 std::u16string Encoding::DetectAndDecode(std::string_view bytes) {
-    if (bytes.substr(0, 3) == kUtf8Mark) return Utf8ToUtf16(bytes.substr(3));
+    if (bytes.substr(0, 3) == kUtf8Mark) return Utf8ToUtf16Replacing(bytes.substr(3));
     if (bytes.substr(0, 2) == kUtf16LittleMark) return DecodeUtf16(bytes.substr(2), false);
     if (bytes.substr(0, 2) == kUtf16BigMark) return DecodeUtf16(bytes.substr(2), true);
-    return Utf8ToUtf16(bytes);
+    return Utf8ToUtf16Replacing(bytes);
 }
 
 Ref<String> UTF8Encoding::get_WebName() { return String::FromUtf8("utf-8"); }
-std::string UTF8Encoding::Encode(std::u16string_view text) const { return Utf16ToUtf8(text); }
-std::u16string UTF8Encoding::Decode(std::string_view bytes) const { return Utf8ToUtf16(bytes); }
+std::string UTF8Encoding::Encode(std::u16string_view text) const { return Utf16ToUtf8Replacing(text); }
+std::u16string UTF8Encoding::Decode(std::string_view bytes) const { return Utf8ToUtf16Replacing(bytes); }
 std::string_view UTF8Encoding::Preamble() const { return m_EmitIdentifier ? kUtf8Mark : std::string_view(); }
 
 Ref<String> UnicodeEncoding::get_WebName() { return String::FromUtf8(m_BigEndian ? "utf-16BE" : "utf-16"); }
 
 std::string UnicodeEncoding::Encode(std::u16string_view text) const {
+    std::u16string units(text);
+    ReplaceLoneSurrogates(units);
     std::string bytes;
-    bytes.reserve(text.size() * 2);
-    for (char16_t unit : text) {
+    bytes.reserve(units.size() * 2);
+    for (char16_t unit : units) {
         char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
         bytes += m_BigEndian ? high : low;
         bytes += m_BigEndian ? low : high;

@@ -1,6 +1,8 @@
 #pragma once
 // System.Text.Encoding: UTF-8 and UTF-16 (little- and big-endian) between strings and bytes.
-// Decoding is lenient (malformed input becomes U+FFFD) and keeps a byte-order mark as U+FEFF;
+// Both directions replace what is malformed with U+FFFD: a lone surrogate in a string, a byte
+// sequence that is not UTF-8 (including one of a surrogate value), a lone surrogate in UTF-16.
+// Decoding keeps a byte-order mark as U+FEFF;
 // DetectAndDecode is what reading a text file uses: it takes a leading mark as the encoding and
 // drops it, and reads UTF-8 otherwise.
 #include <cstdint>

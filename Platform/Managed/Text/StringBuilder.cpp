@@ -46,7 +46,7 @@ void StringBuilder::set_Length(int32_t length) {
 }
 
 char16_t StringBuilder::get_Chars(int32_t index) const {
-    if (index < 0 || index >= get_Length()) ThrowOutOfRange("index");
+    if (index < 0 || index >= get_Length()) Throw<IndexOutOfRangeException>("Index was outside the bounds of the array.");
     return m_Text[index];
 }
 

@@ -16,8 +16,8 @@ public:
 
     int32_t get_Length() const { return static_cast<int32_t>(m_Text.size()); }
     void set_Length(int32_t length);  // pads with NUL or cuts
-    char16_t get_Chars(int32_t index) const;
-    void set_Chars(int32_t index, char16_t value);
+    char16_t get_Chars(int32_t index) const;        // IndexOutOfRangeException out of range
+    void set_Chars(int32_t index, char16_t value);  // ArgumentOutOfRangeException out of range
 
     Ref<StringBuilder> Append(const Ref<String>& text);
     Ref<StringBuilder> Append(char16_t c);

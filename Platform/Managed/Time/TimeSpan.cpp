@@ -41,52 +41,67 @@ std::u16string Two(int64_t value) {
     return std::u16string{static_cast<char16_t>(u'0' + value / 10), static_cast<char16_t>(u'0' + value % 10)};
 }
 
-bool ReadNumber(std::u16string_view text, std::size_t& i, int64_t max, int64_t& value, int* digits = nullptr) {
+enum class SpanText { Valid, Malformed, OutOfRange };
+
+// Reads a run of digits (at least one). A value above `max` marks `outOfRange` and still
+// consumes its digits, so that malformed text is told apart from a component out of range.
+bool ReadNumber(std::u16string_view text, std::size_t& i, int64_t max, int64_t& value, bool& outOfRange, int* digits = nullptr) {
     std::size_t start = i;
     value = 0;
     while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
-        value = value * 10 + (text[i++] - u'0');
-        if (value > max) return false;
+        if (value <= max) value = value * 10 + (text[i] - u'0');
+        ++i;
     }
+    if (value > max) outOfRange = true;
     if (digits != nullptr) *digits = static_cast<int>(i - start);
     return i > start;
 }
 
-// "[-][d.]hh:mm[:ss[.fffffff]]" or "[-]d"; false for anything else or out of range.
-bool ParseSpan(std::u16string_view text, TimeSpan& result) {
+// "[-][d.]hh:mm[:ss[.fffffff]]" or "[-]d". A component past its range (hours past 23, minutes
+// or seconds past 59, more than seven fraction digits, a total beyond the range of ticks) is
+// out of range; anything else that does not fit the form is malformed.
+SpanText ParseSpan(std::u16string_view text, TimeSpan& result) {
     while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
     std::size_t i = 0;
     bool negative = i < text.size() && text[i] == u'-';
     if (negative) ++i;
+    constexpr int64_t kMaxDays = 10675199;
     int64_t first = 0, days = 0, hours = 0, minutes = 0, seconds = 0, fraction = 0;
-    if (!ReadNumber(text, i, 10675199, first)) return false;
+    bool outOfRange = false;
+    if (!ReadNumber(text, i, kMaxDays, first, outOfRange)) return SpanText::Malformed;
     if (i == text.size()) {
         days = first;
     } else {
         if (text[i] == u'.') {
             days = first;
             ++i;
-            if (!ReadNumber(text, i, 23, hours)) return false;
+            if (!ReadNumber(text, i, 23, hours, outOfRange)) return SpanText::Malformed;
         } else {
-            if (first > 23) return false;
+            if (first > 23) outOfRange = true;
             hours = first;
         }
-        if (i >= text.size() || text[i++] != u':' || !ReadNumber(text, i, 59, minutes)) return false;
+        if (i >= text.size() || text[i++] != u':' || !ReadNumber(text, i, 59, minutes, outOfRange)) return SpanText::Malformed;
         if (i < text.size()) {
-            if (text[i++] != u':' || !ReadNumber(text, i, 59, seconds)) return false;
+            if (text[i++] != u':' || !ReadNumber(text, i, 59, seconds, outOfRange)) return SpanText::Malformed;
             if (i < text.size()) {
                 int digits = 0;
-                if (text[i++] != u'.' || !ReadNumber(text, i, 9999999, fraction, &digits) || digits > 7) return false;
+                if (text[i++] != u'.' || !ReadNumber(text, i, 9999999, fraction, outOfRange, &digits)) return SpanText::Malformed;
+                if (digits > 7) outOfRange = true;
                 for (int d = digits; d < 7; ++d) fraction *= 10;
             }
         }
-        if (i != text.size()) return false;
+        if (i != text.size()) return SpanText::Malformed;
     }
-    int64_t ticks = days * TimeSpan::TicksPerDay + hours * TimeSpan::TicksPerHour + minutes * TimeSpan::TicksPerMinute +
-                    seconds * TimeSpan::TicksPerSecond + fraction;
-    result = TimeSpan{negative ? -ticks : ticks};
-    return true;
+    if (outOfRange) return SpanText::OutOfRange;
+    // Each component is in range, so the magnitude fits unsigned; the negative side holds one more tick.
+    uint64_t magnitude = static_cast<uint64_t>(days * TimeSpan::TicksPerDay) + static_cast<uint64_t>(hours * TimeSpan::TicksPerHour) +
+                         static_cast<uint64_t>(minutes * TimeSpan::TicksPerMinute) +
+                         static_cast<uint64_t>(seconds * TimeSpan::TicksPerSecond) + static_cast<uint64_t>(fraction);
+    constexpr uint64_t kMaxTicks = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    if (magnitude > kMaxTicks + (negative ? 1 : 0)) return SpanText::OutOfRange;
+    result = TimeSpan{negative ? static_cast<int64_t>(~magnitude + 1) : static_cast<int64_t>(magnitude)};
+    return SpanText::Valid;
 }
 
 std::u16string FormatSpan(Object* boxed, std::u16string_view) { return std::u16string(Unbox<TimeSpan>(boxed).ToString()->View()); }
@@ -101,15 +116,20 @@ TimeSpan TimeSpan::FromDays(double value) { return FromUnits(value, TicksPerDay)
 TimeSpan TimeSpan::Parse(const Ref<String>& text) {
     if (text.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: s");
     TimeSpan result;
-    if (!ParseSpan(text->View(), result)) Throw<FormatException>("String was not recognized as a valid TimeSpan.");
-    return result;
+    switch (ParseSpan(text->View(), result)) {
+    case SpanText::Valid: return result;
+    case SpanText::OutOfRange:
+        Throw<OverflowException>("The TimeSpan could not be parsed because at least one of the numeric components is out of range or contains too many digits.");
+    case SpanText::Malformed: break;
+    }
+    Throw<FormatException>("String was not recognized as a valid TimeSpan.");
 }
 
 bool TimeSpan::TryParse(const Ref<String>& text, TimeSpan& result) {
     result = TimeSpan{};
     if (text.IsNull()) return false;
     TimeSpan parsed;
-    if (!ParseSpan(text->View(), parsed)) return false;
+    if (ParseSpan(text->View(), parsed) != SpanText::Valid) return false;
     result = parsed;
     return true;
 }

@@ -26,7 +26,10 @@ struct TimeSpan {
     static TimeSpan FromMinutes(double value);
     static TimeSpan FromHours(double value);
     static TimeSpan FromDays(double value);
-    static TimeSpan Parse(const Ref<String>& text);  // FormatException, OverflowException
+    // FormatException for text of another form; OverflowException for a component out of its
+    // range (hours past 23, minutes or seconds past 59, more than seven fraction digits) or a
+    // value beyond the range of ticks.
+    static TimeSpan Parse(const Ref<String>& text);
     static bool TryParse(const Ref<String>& text, TimeSpan& result);
 
     int64_t get_Ticks() const { return m_Ticks; }

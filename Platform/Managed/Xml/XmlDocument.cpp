@@ -1,8 +1,13 @@
 #include "Platform/Managed/Xml/XmlDocument.h"
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+
 #include <pugixml.hpp>
 
 #include "Platform/Managed/Utf.h"
+#include "Platform/Managed/Xml/XmlEscaping.h"
 
 MANAGED_REGISTER(managed::XmlDocument, ::managed::kCorlibImageName, "System.Xml", "XmlDocument")
 {
@@ -20,33 +25,88 @@ MANAGED_REGISTER(managed::XmlDocument, ::managed::kCorlibImageName, "System.Xml"
 namespace managed {
 
 namespace {
+// References are resolved here rather than by the parser, which keeps an unknown one as text;
+// a fragment keeps text beside the root element, so that it can be refused.
+constexpr unsigned kParseOptions = (pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment) & ~pugi::parse_escapes;
+
+std::u16string Resolved(const char* raw, std::ptrdiff_t offset) { return Utf8ToUtf16(ResolveXmlReferences(raw, offset)); }
+
+// A name from the document for a message, cut short.
+std::string QuotedName(std::string_view name) { return "'" + std::string(name.substr(0, 32)) + "'"; }
+
+void ReadAttributes(const pugi::xml_node& node, XmlElement& element) {
+    std::unordered_set<std::string_view> names;
+    for (const pugi::xml_attribute& attribute : node.attributes()) {
+        if (!names.insert(attribute.name()).second)
+            ThrowXmlException(QuotedName(attribute.name()) + " is a duplicate attribute name", node.offset_debug());
+        std::u16string name = Utf8ToUtf16(attribute.name());
+        if (!IsXmlName(name)) ThrowXmlException(QuotedName(attribute.name()) + " is not a valid XML name", node.offset_debug());
+        element.AppendAttribute(std::move(name), Resolved(attribute.value(), node.offset_debug()));
+    }
+}
+
 Ref<XmlElement> ReadElement(const pugi::xml_node& node, int depth) {
     if (depth > XmlDocument::kMaxDepth) Throw<XmlException>("The document nests elements too deeply.");
     Ref<XmlElement> element = New<XmlElement>(String::FromUtf8(node.name()));
-    for (const pugi::xml_attribute& attribute : node.attributes())
-        element->SetAttribute(String::FromUtf8(attribute.name()), String::FromUtf8(attribute.value()));
+    ReadAttributes(node, *element);
     for (const pugi::xml_node& child : node.children()) {
         if (child.type() == pugi::node_element) element->AppendChild(ReadElement(child, depth + 1));
-        else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            element->AppendChild(New<XmlText>(String::FromUtf8(child.value())));
+        else if (child.type() == pugi::node_pcdata) element->AppendChild(New<XmlText>(String::New(Resolved(child.value(), child.offset_debug()))));
+        else if (child.type() == pugi::node_cdata) element->AppendChild(New<XmlText>(String::FromUtf8(child.value())));
     }
     return element;
 }
 
-void WriteElement(pugi::xml_node parent, const XmlElement& element) {
-    pugi::xml_node node = parent.append_child(element.m_Name->ToUtf8().c_str());
-    for (const auto& [name, value] : element.Attributes())
-        node.append_attribute(Utf16ToUtf8(name).c_str()) = Utf16ToUtf8(value).c_str();
-    for (const Ref<XmlNode>& child : element.Children()) {
-        if (auto* childElement = dynamic_cast<const XmlElement*>(child.Get())) WriteElement(node, *childElement);
-        else node.append_child(pugi::node_pcdata).set_value(child->get_InnerText()->ToUtf8().c_str());
+// The one element at the top of the document; beside it only the declaration, comments and
+// processing instructions.
+pugi::xml_node RootElementOf(const pugi::xml_document& parsed) {
+    pugi::xml_node root;
+    for (const pugi::xml_node& node : parsed.children()) {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            ThrowXmlException("Data at the root level is invalid", node.offset_debug());
+        if (node.type() != pugi::node_element) continue;
+        if (root) ThrowXmlException("There are multiple root elements", node.offset_debug());
+        root = node;
     }
+    if (!root) Throw<XmlException>("Root element is missing.");
+    return root;
 }
 
-struct StringWriter final : pugi::xml_writer {
-    std::string text;
-    void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
-};
+bool HoldsText(const XmlElement& element) {
+    return std::any_of(element.Children().begin(), element.Children().end(),
+                       [](const Ref<XmlNode>& child) { return dynamic_cast<const XmlText*>(child.Get()) != nullptr; });
+}
+
+void NewLine(std::string& out, std::string_view indent, int depth) {
+    out += '\n';
+    for (int i = 0; i < depth; ++i) out += indent;
+}
+
+// With an indent, the children of an element that holds only elements go on lines of their
+// own; an element that holds text is written as it is, down to its last descendant, so that
+// mixed content keeps its text exactly.
+void WriteElement(std::string& out, const XmlElement& element, std::string_view indent, int depth) {
+    std::string name = Utf16ToUtf8(element.m_Name->View());
+    out += '<' + name;
+    for (const auto& [attribute, value] : element.Attributes()) {
+        out += ' ' + Utf16ToUtf8(attribute) + "=\"";
+        AppendXmlEscaped(out, value, true);
+        out += '"';
+    }
+    if (element.Children().empty()) {
+        out += " />";
+        return;
+    }
+    out += '>';
+    std::string_view childIndent = HoldsText(element) ? std::string_view() : indent;
+    for (const Ref<XmlNode>& child : element.Children()) {
+        if (!childIndent.empty()) NewLine(out, childIndent, depth + 1);
+        if (auto* childElement = dynamic_cast<const XmlElement*>(child.Get())) WriteElement(out, *childElement, childIndent, depth + 1);
+        else AppendXmlEscaped(out, child->get_InnerText()->View(), false);
+    }
+    if (!childIndent.empty()) NewLine(out, childIndent, depth);
+    out += "</" + name + '>';
+}
 }  // namespace
 
 void XmlDocument::LoadXml(const Ref<String>& text) {
@@ -63,12 +123,9 @@ void XmlDocument::Load(const Ref<ByteArray>& bytes) {
 
 void XmlDocument::LoadBuffer(const void* data, std::size_t size) {
     pugi::xml_document parsed;
-    pugi::xml_parse_result result = parsed.load_buffer(data, size, pugi::parse_default | pugi::parse_declaration);
-    if (!result)
-        Throw<XmlException>(std::string(result.description()) + " at offset " + std::to_string(result.offset) + ".");
-    pugi::xml_node root = parsed.document_element();
-    if (!root) Throw<XmlException>("Root element is missing.");
-    m_DocumentElement = ReadElement(root, 1);  // replaced only once the whole document has been read
+    pugi::xml_parse_result result = parsed.load_buffer(data, size, kParseOptions);
+    if (!result) ThrowXmlException(result.description(), result.offset);
+    m_DocumentElement = ReadElement(RootElementOf(parsed), 1);  // replaced only once the whole document has been read
 }
 
 Ref<XmlElement> XmlDocument::CreateElement(const Ref<String>& name) {
@@ -88,19 +145,16 @@ Ref<XmlNode> XmlDocument::AppendChild(const Ref<XmlNode>& node) {
     return node;
 }
 
-std::string XmlDocument::Write() {
-    pugi::xml_document out;
-    pugi::xml_node declaration = out.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "utf-8";
-    if (!m_DocumentElement.IsNull()) WriteElement(out, *m_DocumentElement);
-    StringWriter writer;
-    out.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
-    return writer.text;
+std::string XmlDocument::Write(bool declarationAndIndent) {
+    std::string out;
+    if (declarationAndIndent) out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    if (!m_DocumentElement.IsNull()) WriteElement(out, *m_DocumentElement, declarationAndIndent ? "  " : "", 0);
+    if (declarationAndIndent && !m_DocumentElement.IsNull()) out += '\n';
+    return out;
 }
 
-Ref<ByteArray> XmlDocument::Save() { return NewByteArray(Write()); }
+Ref<ByteArray> XmlDocument::Save() { return NewByteArray(Write(true)); }
 
-Ref<String> XmlDocument::get_OuterXml() { return String::FromUtf8(Write()); }
+Ref<String> XmlDocument::get_OuterXml() { return String::FromUtf8(Write(false)); }
 
 }  // namespace managed

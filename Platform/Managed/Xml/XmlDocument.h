@@ -1,8 +1,11 @@
 #pragma once
 // System.Xml.XmlDocument: reads a document from text or bytes (UTF-8 or UTF-16 with a byte-order
-// mark) into a tree of script-level nodes, and writes one as UTF-8 with the declaration
-// '<?xml version="1.0" encoding="utf-8"?>', two-space indentation and escaped text.
-// Malformed input throws XmlException with the parser's reason and the byte offset.
+// mark) into a tree of script-level nodes. Save writes it as UTF-8 with the declaration
+// '<?xml version="1.0" encoding="utf-8"?>', two-space indentation (never inside an element that
+// holds text) and escaped text; OuterXml is the tree alone, with neither.
+// Input that is not well formed throws XmlException with the reason and the byte offset: among
+// others a duplicate attribute, an entity other than the five predefined ones (no document type
+// is read), and a second root element or text beside the root.
 #include "Platform/Managed/Text/Encoding.h"
 #include "Platform/Managed/Xml/XmlNode.h"
 
@@ -22,13 +25,13 @@ public:
     // Makes the element the document element; InvalidOperationException when there is one.
     Ref<XmlNode> AppendChild(const Ref<XmlNode>& node);
     Ref<ByteArray> Save();        // UTF-8, no byte-order mark
-    Ref<String> get_OuterXml();   // the same text as a string
+    Ref<String> get_OuterXml();   // "<r k=\"v\"><e />t</r>"
 
     Ref<XmlElement> m_DocumentElement;
 
 private:
     void LoadBuffer(const void* data, std::size_t size);
-    std::string Write();
+    std::string Write(bool declarationAndIndent);
 };
 
 }  // namespace managed

@@ -46,6 +46,10 @@ MANAGED_REGISTER(managed::XmlElement, ::managed::kCorlibImageName, "System.Xml",
 
 namespace managed {
 
+void ThrowXmlException(const std::string& reason, std::ptrdiff_t offset) {
+    Throw<XmlException>(reason + " at offset " + std::to_string(offset) + ".");
+}
+
 // The characters of an XML name (letters, digits and "_-.:"; not starting with a digit, "-" or ".").
 bool IsXmlName(std::u16string_view name) {
     if (name.empty()) return false;

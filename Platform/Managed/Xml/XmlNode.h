@@ -14,6 +14,9 @@ namespace managed {
 
 MANAGED_DECLARE_EXCEPTION(XmlException, SystemException)
 
+// Throws XmlException "<reason> at offset <offset>." for a fault at that byte of what is read.
+[[noreturn]] void ThrowXmlException(const std::string& reason, std::ptrdiff_t offset);
+
 // Letters, digits and "_-.:", not starting with a digit, "-" or ".".
 bool IsXmlName(std::u16string_view name);
 
@@ -73,7 +76,8 @@ public:
 
     void VisitReferences(ReferenceVisitor visit, void* context) const override;
 
-    // C++ access for the reader and writer.
+    // C++ access for the reader and writer. The reader has checked that the name is new.
+    void AppendAttribute(std::u16string name, std::u16string value) { m_Attributes.emplace_back(std::move(name), std::move(value)); }
     const std::vector<std::pair<std::u16string, std::u16string>>& Attributes() const { return m_Attributes; }
     const std::vector<Ref<XmlNode>>& Children() const { return m_Children; }
 

@@ -1,5 +1,6 @@
 #include "Platform/Managed/Xml/XmlWriter.h"
 
+#include "Platform/Managed/Xml/XmlEscaping.h"
 #include "Platform/Managed/Xml/XmlNode.h"
 
 MANAGED_REGISTER(managed::XmlWriterSettings, ::managed::kCorlibImageName, "System.Xml", "XmlWriterSettings")
@@ -51,18 +52,7 @@ std::string CheckedName(const Ref<String>& name) {
 }
 
 void AppendEscaped(std::string& out, const Ref<String>& text, bool attribute) {
-    if (text.IsNull()) return;
-    for (char c : text->ToUtf8()) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += attribute ? "&quot;" : "\""; break;
-        case '\n': out += attribute ? "&#xA;" : "\n"; break;
-        case '\r': out += "&#xD;"; break;
-        default: out += c;
-        }
-    }
+    if (!text.IsNull()) AppendXmlEscaped(out, text->View(), attribute);
 }
 }  // namespace
 

@@ -42,6 +42,12 @@ TEST_F(FileTest, WholeFileReadsAndWrites) {
     EXPECT_EQ(File::ReadAllText(path)->ToUtf8(), "caf\xc3\xa9\nline two\r\nthree");
     EXPECT_EQ(Names(File::ReadAllLines(path)).size(), 3u);
 
+    File::WriteAllText(path, String::New(u"a\xD800"));
+    File::AppendAllText(path, String::New(u"\xDC00" "b"));
+    ASSERT_TRUE(testsupport::ReadFileBytes(m_Folder.File("save.dat"), raw));
+    EXPECT_EQ(raw, "a\xEF\xBF\xBD\xEF\xBF\xBD" "b") << "lone surrogates are written as U+FFFD, never as invalid UTF-8";
+    EXPECT_EQ(File::ReadAllText(path)->View(), u"a\uFFFD\uFFFD" "b");
+
     ASSERT_TRUE(testsupport::WriteFileText(m_Folder.File("marked.txt"), "\xEF\xBB\xBFmarked"));
     EXPECT_EQ(File::ReadAllText(In("marked.txt"))->ToUtf8(), "marked");
     ASSERT_TRUE(testsupport::WriteFileBytes(m_Folder.File("wide.txt"), "\xFF\xFEh\0i\0", 6));

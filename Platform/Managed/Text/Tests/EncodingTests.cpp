@@ -31,6 +31,36 @@ TEST(EncodingTest, Utf8AndUtf16BothWays) {
         << "an odd last byte";
 }
 
+TEST(EncodingTest, LoneSurrogatesBecomeTheReplacementCharacter) {
+    struct Encoded {
+        Ref<Encoding> encoding;
+        std::u16string text;
+        std::string bytes;
+    };
+    const Encoded encoded[] = {
+        {Encoding::get_UTF8(), u"\xD800", "\xEF\xBF\xBD"},
+        {Encoding::get_UTF8(), u"a\xDC00" "b", "a\xEF\xBF\xBD" "b"},
+        {Encoding::get_UTF8(), u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // a pair in the wrong order
+        {Encoding::get_Unicode(), u"\xD800" "A", std::string("\xFD\xFF" "A\0", 4)},
+        {Encoding::get_BigEndianUnicode(), u"A\xDFFF", std::string("\0" "A\xFF\xFD", 4)},
+    };
+    for (const Encoded& c : encoded)
+        EXPECT_EQ(Bytes(c.encoding->GetBytes(String::New(c.text))), c.bytes) << c.encoding->GetClass()->GetName();
+
+    const Encoded decoded[] = {
+        {Encoding::get_UTF8(), u"\uFFFD\uFFFD\uFFFD", "\xED\xA0\x80"},  // the three bytes of U+D800
+        {Encoding::get_UTF8(), u"x\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD", "x\xED\xA0\xBD\xED\xB8\x80"},  // a pair as two sequences
+        {Encoding::get_Unicode(), u"\uFFFD" "A", std::string("\x00\xD8\x41\x00", 4)},
+        {Encoding::get_Unicode(), u"A\uFFFD", std::string("\x41\x00\x00\xDC", 4)},
+        {Encoding::get_Unicode(), u"\xD83D\xDE00", std::string("\x3D\xD8\x00\xDE", 4)},  // a pair stays
+        {Encoding::get_BigEndianUnicode(), u"\uFFFD" "A", std::string("\xD8\x00\x00\x41", 4)},
+    };
+    for (const Encoded& c : decoded)
+        EXPECT_EQ(c.encoding->GetString(NewByteArray(c.bytes))->View(), c.text) << c.encoding->GetClass()->GetName();
+    EXPECT_EQ(Encoding::DetectAndDecode("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD") << "reading a text file";
+    EXPECT_EQ(Encoding::DetectAndDecode(std::string("\xFF\xFE\x00\xD8", 4)), u"\uFFFD");
+}
+
 TEST(EncodingTest, MarksAreDetectedWhenReadingText) {
     struct Case {
         std::string bytes;

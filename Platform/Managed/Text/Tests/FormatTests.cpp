@@ -83,11 +83,29 @@ TEST(NumberFormatTest, FloatingPointRoundsOnItsShortestDigits) {
         {std::numeric_limits<double>::quiet_NaN(), false, "F2", "NaN"},
         {-std::numeric_limits<double>::infinity(), false, "", "-Infinity"},
         {3.4028235e38f, true, "R", "3.4028235E+38"},
+        // General format: an exponent of -5 or below is written in scientific notation.
+        {0.00001, false, "G", "1E-05"},
+        {0.000012345, false, "", "1.2345E-05"},
+        {-0.00001f, true, "", "-1E-05"},
+        {0.00001, false, "F5", "0.00001"},
+        // Shortest digits longer than the type's precision whose last digit is a 5: the exact
+        // value lies below the half, so it rounds down.
+        {3.4028235e38f, true, "", "3.402823E+38"},
+        {3.5644875f, true, "", "3.564487"},
+        {3.5644875f, true, "F6", "3.564487"},
+        {3.5644875f, true, "P4", "356.4487 %"},
+        {3.5644875f, true, "G3", "3.56"},
+        {3.5644875f, true, "R", "3.5644875"},
+        {0.5081991205131875, false, "", "0.508199120513187"},
+        {0.5081991205131875, false, "G17", "0.5081991205131875"},
     };
     for (const Case& c : cases) {
         std::u16string text = c.single ? FormatSingle(static_cast<float>(c.value), W(c.format)) : FormatDouble(c.value, W(c.format));
         EXPECT_EQ(U(text), c.text) << c.value << " " << c.format;
     }
+    float largest = 0;
+    EXPECT_TRUE(Single::TryParse(String::New(FormatSingle(std::numeric_limits<float>::max(), u"")), largest));
+    EXPECT_EQ(largest, 3.402823e38f) << "the default format of the largest single reads back";
 }
 
 TEST(NumberFormatTest, BadFormatsThrow) {
@@ -258,4 +276,11 @@ TEST(CompositeFormatTest, StringBuilderAppendsAndEdits) {
     EXPECT_THROW(sb->Remove(1, 5), ManagedException);
     EXPECT_THROW(sb->AppendFormat(String::FromUtf8("{1}"), 0), ManagedException);
     EXPECT_EQ(U(sb->ToString()), ">w") << "a failed format appends nothing";
+
+    // Reading out of range is an index fault, writing one an argument fault.
+    EXPECT_EQ(sb->get_Chars(1), u'w');
+    for (int32_t index : {-1, 2}) {
+        EXPECT_EQ(testsupport::ThrownClass([&] { sb->get_Chars(index); }), IndexOutOfRangeException::StaticClass()) << index;
+        EXPECT_EQ(testsupport::ThrownClass([&] { sb->set_Chars(index, u'x'); }), ArgumentOutOfRangeException::StaticClass()) << index;
+    }
 }

@@ -46,11 +46,36 @@ TEST(TimeSpanTest, UnitsTextAndParsing) {
     EXPECT_EQ(TimeSpan::Parse(S("5")), TimeSpan::FromDays(5));
     EXPECT_EQ(TimeSpan::Parse(S("12:30")), TimeSpan::FromMinutes(750));
 
-    for (const char* bad : {"", "1:2:3:4", "24:00", "00:60:00", "1.2.3", "00:00:00.12345678", "abc", "-"}) {
+    EXPECT_EQ(TimeSpan::Parse(S("10675199.02:48:05.4775807")), TimeSpan::FromTicks(INT64_MAX));
+    EXPECT_EQ(TimeSpan::Parse(S("-10675199.02:48:05.4775808")), TimeSpan::FromTicks(INT64_MIN));
+
+    struct Bad {
+        const char* text;
+        Class* thrown;
+    };
+    const Bad bad[] = {
+        {"", FormatException::StaticClass()},
+        {"1:2:3:4", FormatException::StaticClass()},
+        {"1.2.3", FormatException::StaticClass()},
+        {"abc", FormatException::StaticClass()},
+        {"-", FormatException::StaticClass()},
+        {"25:00:xx", FormatException::StaticClass()},  // malformed, though the hours are out of range too
+        {"24:00", OverflowException::StaticClass()},
+        {"25:00:00", OverflowException::StaticClass()},
+        {"00:60:00", OverflowException::StaticClass()},
+        {"00:00:60", OverflowException::StaticClass()},
+        {"1.24:00:00", OverflowException::StaticClass()},
+        {"00:00:00.12345678", OverflowException::StaticClass()},
+        {"10675200", OverflowException::StaticClass()},
+        {"99999999999999999999999", OverflowException::StaticClass()},
+        {"10675199.23:00:00", OverflowException::StaticClass()},  // beyond the range of ticks
+        {"10675199.02:48:05.4775808", OverflowException::StaticClass()},
+    };
+    for (const Bad& c : bad) {
         TimeSpan out = TimeSpan::FromSeconds(9);
-        EXPECT_FALSE(TimeSpan::TryParse(S(bad), out)) << bad;
-        EXPECT_EQ(out, TimeSpan{}) << bad;
-        EXPECT_MANAGED_THROW(TimeSpan::Parse(S(bad)), FormatException);
+        EXPECT_FALSE(TimeSpan::TryParse(S(c.text), out)) << c.text;
+        EXPECT_EQ(out, TimeSpan{}) << c.text;
+        EXPECT_EQ(testsupport::ThrownClass([&] { TimeSpan::Parse(S(c.text)); }), c.thrown) << c.text;
     }
     EXPECT_MANAGED_THROW(TimeSpan::FromDays(1e20), OverflowException);
     EXPECT_MANAGED_THROW(TimeSpan::FromTicks(INT64_MAX).Add(TimeSpan::FromTicks(1)), OverflowException);

@@ -6,6 +6,7 @@
 #include "TestSupport/ManagedExceptions.h"
 
 using namespace managed;
+using namespace std::string_literals;
 
 namespace xmltest {
 Ref<String> S(const char* text) { return String::FromUtf8(text); }
@@ -54,17 +55,105 @@ TEST(XmlTest, WritesDeclarationIndentationAndEscapes) {
     std::string expected =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
         "<config>\n"
-        "  <entry key=\"a&lt;&quot;b&quot;>&amp;\">1 &lt; 2 &amp; \xc3\xa9</entry>\n"
+        "  <entry key=\"a&lt;&quot;b&quot;&gt;&amp;\">1 &lt; 2 &amp; \xc3\xa9</entry>\n"
         "  <empty />\n"
         "</config>\n";
     EXPECT_EQ(std::string(BytesOf(document->Save())), expected);
-    EXPECT_EQ(U(document->get_OuterXml()), expected);
+    EXPECT_EQ(U(document->get_OuterXml()),
+              "<config><entry key=\"a&lt;&quot;b&quot;&gt;&amp;\">1 &lt; 2 &amp; \xc3\xa9</entry><empty /></config>")
+        << "the tree alone: no declaration, no indentation";
 
     Ref<XmlDocument> again = New<XmlDocument>();
     again->Load(document->Save());
     Ref<XmlElement> read = again->get_DocumentElement()->SelectSingleNode(S("entry"));
     EXPECT_EQ(U(read->GetAttribute(S("key"))), "a<\"b\">&");
     EXPECT_EQ(U(read->get_InnerText()), "1 < 2 & \xc3\xa9");
+}
+
+TEST(XmlTest, OuterXmlIsTheLoadedTreeAsItIs) {
+    struct Case {
+        const char* text;
+        const char* outerXml;
+    };
+    const Case cases[] = {
+        {"<r k=\"v\"><e/>t</r>", "<r k=\"v\"><e />t</r>"},
+        {"<?xml version=\"1.0\"?>\n<r>\n  <a><b/></a>\n</r>\n", "<r><a><b /></a></r>"},
+        {"<r a=\"1&#10;2\" b='&quot;&apos;'>&lt;&#x41;&#66;&amp;&gt;</r>", "<r a=\"1&#xA;2\" b=\"&quot;'\">&lt;AB&amp;&gt;</r>"},
+        {"<r><![CDATA[a&b<]]>x</r>", "<r>a&amp;b&lt;x</r>"},
+    };
+    for (const Case& c : cases) {
+        Ref<XmlDocument> document = New<XmlDocument>();
+        document->LoadXml(S(c.text));
+        EXPECT_EQ(U(document->get_OuterXml()), c.outerXml) << c.text;
+    }
+}
+
+TEST(XmlTest, SavedDocumentsReadBackUnchanged) {
+    Ref<XmlDocument> mixed = New<XmlDocument>();
+    mixed->LoadXml(S("<r><list><a/><b/></list><p>one <i>two</i> three<x><y/></x></p></r>"));
+    EXPECT_EQ(std::string(BytesOf(mixed->Save())),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+              "<r>\n"
+              "  <list>\n"
+              "    <a />\n"
+              "    <b />\n"
+              "  </list>\n"
+              "  <p>one <i>two</i> three<x><y /></x></p>\n"
+              "</r>\n")
+        << "no indentation inside an element that holds text";
+
+    // Values that the reader would change if they were written as they are.
+    const std::u16string values[] = {u"tab\tnew\nline"s, u"cr\r\nlf"s, u"bell\x07 nul\0!"s, u"  spaced  "s, u"&amp; <b>"s};
+    Ref<XmlDocument> document = New<XmlDocument>();
+    Ref<XmlElement> root = document->CreateElement(S("save"));
+    document->AppendChild(root);
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        Ref<XmlElement> entry = document->CreateElement(S("entry"));
+        entry->SetAttribute(S("value"), String::New(values[i]));
+        entry->set_InnerText(String::New(values[i]));
+        root->AppendChild(entry);
+    }
+    Ref<XmlElement> odd = document->CreateElement(S("odd"));
+    odd->SetAttribute(S("value"), String::New(u"a\xD800"));
+    root->AppendChild(odd);
+
+    Ref<XmlDocument> again = New<XmlDocument>();
+    again->Load(document->Save());
+    Ref<Array<Ref<XmlElement>>> entries = again->get_DocumentElement()->GetElementsByTagName(S("entry"));
+    ASSERT_EQ(entries->GetLength(), static_cast<int32_t>(std::size(values)));
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        Ref<XmlElement> entry = (*entries)[static_cast<int32_t>(i)];
+        EXPECT_EQ(entry->GetAttribute(S("value"))->View(), values[i]) << i;
+        EXPECT_EQ(entry->get_InnerText()->View(), values[i]) << i;
+    }
+    EXPECT_EQ(again->get_DocumentElement()->SelectSingleNode(S("odd"))->GetAttribute(S("value"))->View(), u"a\uFFFD")
+        << "a lone surrogate is saved as U+FFFD, so the file stays UTF-8";
+}
+
+TEST(XmlTest, DocumentsThatAreNotWellFormedAreRefused) {
+    const char* bad[] = {
+        "<r k=\"1\" k=\"2\"/>",
+        "<r><e a='x' b='y' a='x'/></r>",
+        "<r>&bogus;</r>",
+        "<r a=\"&nbsp;\"/>",
+        "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>",  // no document type is read
+        "<r>a & b</r>",
+        "<r>&;</r>",
+        "<r>&#xD800;</r>",
+        "<r>&#x110000;</r>",
+        "<r>&#12a;</r>",
+        "<a/><b/>",
+        "<a/>text after",
+        "<a/><![CDATA[x]]>",
+    };
+    for (const char* text : bad) {
+        Ref<XmlDocument> document = New<XmlDocument>();
+        document->LoadXml(S("<kept/>"));
+        EXPECT_MANAGED_THROW(document->LoadXml(S(text)), XmlException);
+        EXPECT_EQ(U(document->get_OuterXml()), "<kept />") << text << ": the document is left as it was";
+    }
+    EXPECT_NE(testsupport::ThrownMessage([] { New<XmlDocument>()->LoadXml(S("<r>\n&bogus;</r>")); }).find("'&bogus;' at offset 3"),
+              std::string::npos);
 }
 
 TEST(XmlTest, ErrorsAndTreeRules) {
