@@ -67,5 +67,9 @@ void CameraCullOutput::Release()
     lodMasks.clear();
     terrainNodes.clear();
     terrainBounds.clear();
+    sceneCullParameters = SceneCullingParameters();
+    replacementShader = 0;
+    replacementTag = 0;
+    hasReplacementTag = false;
     isCulled = false;
 }

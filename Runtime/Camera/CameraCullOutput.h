@@ -1,8 +1,9 @@
 #pragma once
 // One camera's culling result for one pass: five lists of visible node indices
 // (parallel to the node groups), one entry per visible renderer, the LOD masks,
-// the terrain's nodes and the culling parameters. Everything uses the temporary
-// memory label and lives until the pass has rendered.
+// the terrain's nodes and the culling parameters. It lives until the pass has
+// rendered; Release empties it for the next pass (the visible lists go back to
+// the temporary stack, the arrays keep their storage).
 
 #include <cstdint>
 #include <vector>
@@ -20,8 +21,13 @@ struct VisibleNodeList
     int32_t capacity = 0;
 };
 
+// Scratch arrays of one culling call, on the calling thread's temporary stack.
 template <class T>
-using CullingArray = std::vector<T, LabelledStlAllocator<T, kMemTempAlloc>>;
+using TempArray = std::vector<T, LabelledStlAllocator<T, kMemTempAlloc>>;
+// The output's own arrays: they keep their storage when an output is released and culls again,
+// so that a steady frame allocates nothing (the entries of a busy frame outgrow the temporary stack).
+template <class T>
+using CullingArray = std::vector<T, LabelledStlAllocator<T, kMemDynamicArray>>;
 
 class CameraCullOutput
 {
@@ -35,7 +41,7 @@ public:
     void AllocateVisibleLists(const NodeGroup groups[kCullingNodeGroupCount]);
     // The runtime's visibility of this pass: its object list writes into visible list 0.
     void CreateOcclusionVisibility(OcclusionRuntime& runtime, int clusterCount);
-    // Frees the visibility, the visible lists and the arrays, so the output can cull again.
+    // Frees the visibility and the visible lists and empties the arrays, so the output can cull again.
     void Release();
 
     VisibleNodeList visibleLists[kCullingNodeGroupCount];

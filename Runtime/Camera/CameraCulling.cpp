@@ -28,6 +28,7 @@ namespace cameraculling_detail
 // Culled renderers are drawn at a single LOD level: no fading.
 constexpr float kNoLODFade = 0.999f;
 constexpr float kMinimumAxisLength = 1e-5f;
+constexpr int kPrefetchDistance = 4;
 
 void SetGroup(NodeGroup& group, const AABB* bounds, const SceneNode* nodes, int count)
 {
@@ -71,23 +72,29 @@ void DropRemovedNodes(CameraCullOutput& output)
 
 using namespace cameraculling_detail;
 
+CulledRendererEntry::CulledRendererEntry(const BaseRenderer& source, float fade)
+    : worldMatrix(source.GetWorldMatrix()),
+      worldBounds(source.GetWorldBounds()),
+      localBounds(source.GetLocalBounds()),
+      inverseScale(source.GetInverseScale()),
+      transformType(source.GetTransformType()),
+      renderer(const_cast<BaseRenderer*>(&source)),
+      lodFade(fade)
+{
+}
+
 void FillCulledRendererEntries(CullingArray<CulledRendererEntry>& entries)
 {
     for (CulledRendererEntry& entry : entries)
     {
-        BaseRenderer& renderer = *entry.renderer;
-        renderer.RefreshTransformInfo();
-        entry.worldMatrix = renderer.GetWorldMatrix();
-        entry.worldBounds = renderer.GetWorldBounds();
-        entry.localBounds = renderer.GetLocalBounds();
-        entry.inverseScale = renderer.GetInverseScale();
-        entry.transformType = renderer.GetTransformType();
+        entry.renderer->RefreshTransformInfo();
+        entry = CulledRendererEntry(*entry.renderer, entry.lodFade);
     }
 }
 
 // "OnWillRenderObject" to each renderer's game object, by instance ID: a renderer destroyed by
 // an earlier call is skipped. The scene defers removals meanwhile.
-void SendWillRenderObject(const CullingArray<int32_t>& renderers)
+void SendWillRenderObject(const TempArray<int32_t>& renderers)
 {
     RendererScene* scene = GetRendererScene();
     if (scene != nullptr)
@@ -114,32 +121,41 @@ void CullRendererScene(SceneCullingParameters& parameters, CameraCullOutput& out
     else
         CullNodeListsWithPlanes(parameters, results);
 
-    CullingArray<int32_t> wantsWillRenderObject;
+    TempArray<int32_t> wantsWillRenderObject;
     int total = 0;
     for (const VisibleNodeList& list : output.visibleLists)
         total += list.count;
+    output.visibleEntries.clear();
     output.visibleEntries.reserve(static_cast<size_t>(total));
+    // Each entry takes its renderer's refreshed transform information at once.
+    const uint32_t changesBeforeScripts = Renderer::GetBoundsChangeCount();
     for (int group = 0; group < kCullingNodeGroupCount; ++group)
     {
         const VisibleNodeList& list = output.visibleLists[group];
         const SceneNode* nodes = parameters.nodeGroups[group].nodes;
         for (int32_t i = 0; i < list.count; ++i)
         {
+            // The renderers lie apart in memory: ask for the next ones early.
+            if (i + kPrefetchDistance < list.count)
+                __builtin_prefetch(nodes[list.indices[i + kPrefetchDistance]].renderer);
             const SceneNode& node = nodes[list.indices[i]];
             if (node.wantsWillRenderObject)
                 wantsWillRenderObject.push_back(static_cast<Renderer*>(node.renderer)->GetInstanceID());
-            CulledRendererEntry entry;
-            entry.renderer = node.renderer;
-            entry.lodFade = kNoLODFade;
-            output.visibleEntries.push_back(entry);
+            node.renderer->RefreshTransformInfo();
+            output.visibleEntries.emplace_back(*node.renderer, kNoLODFade);
         }
     }
 
-    if (RendererScene* scene = GetRendererScene())
+    RendererScene* scene = GetRendererScene();
+    if (scene != nullptr)
         scene->NotifyVisible(output);
     SendWillRenderObject(wantsWillRenderObject);
-    DropRemovedNodes(output);
-    FillCulledRendererEntries(output.visibleEntries);
+    if (scene != nullptr && scene->GetPendingRemovalCount() > 0)
+        DropRemovedNodes(output);
+    // Scripts that moved or changed a renderer marked its bounds dirty: then every entry is
+    // taken again, as the scripts left them.
+    if (Renderer::GetBoundsChangeCount() != changesBeforeScripts)
+        FillCulledRendererEntries(output.visibleEntries);
 }
 
 // ---- Camera ----

@@ -31,9 +31,12 @@ constexpr int kRenderSetTargetAndViewport = 2;
 
 using namespace cameramanager_detail;
 
+CameraManager::CameraManager() : m_ReusedOutput(NewObject<CameraCullOutput>(kMemRenderer)) {}
+
 CameraManager::~CameraManager()
 {
     GetRenderObjectBehaviourList().Clear();
+    DeleteObject(m_ReusedOutput, kMemRenderer);
 }
 
 void CameraManager::AddCamera(Camera& camera)
@@ -82,16 +85,27 @@ void CameraManager::RemoveCameraID(int32_t instanceID)
         m_CurrentCamera = m_OnscreenCameras.empty() ? 0 : m_OnscreenCameras.front();
 }
 
-void CameraManager::RenderCamera(int32_t instanceID, bool onscreen)
+void CameraManager::RenderCamera(int32_t instanceID)
 {
     Camera* camera = ResolveCamera(instanceID);
     m_CurrentCamera = camera != nullptr ? instanceID : 0;
-    if (camera == nullptr)
+    if (camera == nullptr || !camera->GetEnabled())
         return;
-    (void)onscreen;
-    CameraCullOutput output;
-    if (!camera->GetEnabled())
+    if (m_ReusedOutputInUse)
+    {
+        CameraCullOutput output;
+        CullAndRender(instanceID, output);
         return;
+    }
+    m_ReusedOutputInUse = true;
+    CullAndRender(instanceID, *m_ReusedOutput);
+    m_ReusedOutput->Release();
+    m_ReusedOutputInUse = false;
+}
+
+void CameraManager::CullAndRender(int32_t instanceID, CameraCullOutput& output)
+{
+    Camera* camera = ResolveCamera(instanceID);
     camera->Cull(output);
     // Scripts run by culling may have disabled or destroyed the camera.
     camera = ResolveCamera(instanceID);
@@ -104,7 +118,7 @@ void CameraManager::RenderOffscreenCameras()
     m_Rendering = true;
     const RectInt savedViewport = m_Viewport;
     for (int32_t instanceID : m_OffscreenCameras)
-        RenderCamera(instanceID, false);
+        RenderCamera(instanceID);
     m_Viewport = savedViewport;
     m_Rendering = false;
     ProcessPendingChanges();
@@ -118,7 +132,7 @@ void CameraManager::RenderOnscreenCameras()
     {
         if (scene != nullptr)
             scene->BeginCameraRender();
-        RenderCamera(instanceID, true);
+        RenderCamera(instanceID);
         if (scene != nullptr)
             scene->EndCameraRender();
     }

@@ -32,7 +32,7 @@ public:
     typedef std::list<int32_t> CameraList;
     typedef std::multimap<int32_t, CustomRenderable*> CustomRenderables;
 
-    CameraManager() = default;
+    CameraManager();
     ~CameraManager();
     CameraManager(const CameraManager&) = delete;
     CameraManager& operator=(const CameraManager&) = delete;
@@ -73,7 +73,8 @@ public:
 private:
     void RemoveCameraID(int32_t instanceID);
     void ProcessPendingChanges();
-    void RenderCamera(int32_t instanceID, bool onscreen);
+    void RenderCamera(int32_t instanceID);
+    void CullAndRender(int32_t instanceID, CameraCullOutput& output);
 
     int32_t m_CurrentCamera = 0;
     CameraList m_OnscreenCameras;
@@ -84,6 +85,10 @@ private:
     Rectf m_WindowRect{0.0f, 0.0f, 128.0f, 128.0f};
     RectInt m_Viewport{0, 0, 128, 128};
     CustomRenderables m_CustomRenderables;
+    // One output serves every camera in turn, keeping its storage between frames; a pass
+    // started while it is in use (a camera rendered from a script) culls into one of its own.
+    CameraCullOutput* m_ReusedOutput = nullptr;
+    bool m_ReusedOutputInUse = false;
 };
 
 // Null before graphics settings' class start-up created it and after shutdown.

@@ -11,6 +11,10 @@ class BaseRenderer;
 
 struct CulledRendererEntry
 {
+    CulledRendererEntry() = default;
+    // A copy of the renderer's transform information as it stands.
+    CulledRendererEntry(const BaseRenderer& source, float fade);
+
     Matrix4x4f worldMatrix;
     AABB worldBounds;
     AABB localBounds;

@@ -39,18 +39,21 @@ private:
     int32_t* m_Heap = nullptr;
 };
 
+// The planes, then the node filter, in one pass over the group.
 void CullGroupWithPlanes(const NodeGroup& group, const SceneCullingParameters& parameters, VisibleNodeList& list)
 {
+    const bool passedFarPlane = parameters.cullingPlaneCount > 5;
     for (int k = 0; k < group.count; ++k)
-        if (IntersectAABBPlaneBounds(group.bounds[k], parameters.cullingPlanes, parameters.cullingPlaneCount))
+        if (IntersectAABBPlaneBounds(group.bounds[k], parameters.cullingPlanes, parameters.cullingPlaneCount) &&
+            IsNodeVisible(group.nodes[k], group.bounds[k], parameters, passedFarPlane))
             list.indices[list.count++] = k;
-    FilterVisibleNodes(list, group.nodes, group.bounds, parameters);
 }
 }  // namespace cullingqueries_detail
 
 using namespace cullingqueries_detail;
 
-bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const SceneCullingParameters& parameters)
+bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const SceneCullingParameters& parameters,
+                   bool passedFarPlane)
 {
     const uint32_t layer = static_cast<uint32_t>(node.layer) & 31u;
     if ((parameters.cullingMask & (1u << layer)) == 0 || node.renderer == nullptr || node.removalPending)
@@ -68,6 +71,9 @@ bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const SceneCulling
         return distance == 0.0f || SqrMagnitude(bounds.center - parameters.cameraPosition) <= distance * distance;
     if (parameters.layerCullMode == kLayerCullPlanar)
     {
+        // The same plane as the far plane the node passed already.
+        if (passedFarPlane && distance == parameters.cullingPlanes[5].distance)
+            return true;
         const Plane layerFar(parameters.cullingPlanes[5].normal, distance);
         return IntersectAABBPlaneBounds(bounds, &layerFar, 1);
     }
@@ -75,13 +81,13 @@ bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const SceneCulling
 }
 
 void FilterVisibleNodes(VisibleNodeList& list, const SceneNode* nodes, const AABB* bounds,
-                        const SceneCullingParameters& parameters)
+                        const SceneCullingParameters& parameters, bool passedFarPlane)
 {
     int32_t kept = 0;
     for (int32_t i = 0; i < list.count; ++i)
     {
         const int32_t index = list.indices[i];
-        if (IsNodeVisible(nodes[index], bounds[index], parameters))
+        if (IsNodeVisible(nodes[index], bounds[index], parameters, passedFarPlane))
             list.indices[kept++] = index;
     }
     list.count = kept;
@@ -173,7 +179,7 @@ void CullShadowCastersWithOcclusion(const SceneCullingParameters& parameters, Cu
         cameraVisibleCount += camera->visibleLists[group].count;
     }
     ScratchIndices cameraVisible(cameraVisibleCount);
-    CullingArray<OcclusionBox> boxes;
+    TempArray<OcclusionBox> boxes;
     boxes.reserve(static_cast<size_t>(boxCount));
     int visibleWritten = 0;
     int start = 0;

@@ -23,7 +23,10 @@ void CullNodeListsWithOcclusion(SceneCullingParameters& parameters, CullingResul
 // results come from parameters.cullOutput.
 void CullShadowCastersWithOcclusion(const SceneCullingParameters& parameters, CullingResults& results);
 void SetupOcclusionCamera(const SceneCullingParameters& parameters, OcclusionCamera& camera);
-// Keeps, in order, the indices whose nodes pass IsNodeVisible.
+// Keeps, in order, the indices whose nodes pass IsNodeVisible. passedFarPlane tells that the
+// nodes were already tested against the culling planes, so that a layer distance equal to the
+// far plane's need not be tested again.
 void FilterVisibleNodes(VisibleNodeList& list, const SceneNode* nodes, const AABB* bounds,
-                        const SceneCullingParameters& parameters);
-bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const SceneCullingParameters& parameters);
+                        const SceneCullingParameters& parameters, bool passedFarPlane = false);
+bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const SceneCullingParameters& parameters,
+                   bool passedFarPlane = false);

@@ -45,6 +45,7 @@ void PushBack(RendererListNode& node)
 
 // The identity transform static-batched renderers draw with when their root is gone.
 int32_t g_HiddenIdentityTransform = 0;
+uint32_t g_BoundsChangeCount = 0;
 
 // "OnWillRenderObject" in the game object's supported-message mask.
 constexpr uint32_t kWillRenderObjectMessageBit = 16;
@@ -155,9 +156,18 @@ int Renderer::GetSubsetIndex(int materialIndex) const
 
 void Renderer::UpdateTransformInfo()
 {
-    Transform* transform = GetTransformForRendering();
-    if (transform == nullptr)
-        return;
+    // With non-uniform scale the stored world matrix lacks the scale: new local bounds need the
+    // whole matrix again, or the world bounds would lose the scale.
+    if (m_BoundsDirty && (m_TransformType & kNonUniformScaleTransform))
+        m_TransformDirty = true;
+    // The transform is looked up only when the matrix or the scale split needs it.
+    Transform* transform = nullptr;
+    if (m_TransformDirty || m_TransformType != 0)
+    {
+        transform = GetTransformForRendering();
+        if (transform == nullptr)
+            return;
+    }
     if (m_TransformDirty)
     {
         m_InverseScale = 1.0f;
@@ -285,8 +295,14 @@ void Renderer::UpdateSceneNodeLOD()
 
 // ---- bounds ----
 
+uint32_t Renderer::GetBoundsChangeCount()
+{
+    return g_BoundsChangeCount;
+}
+
 void Renderer::MarkBoundsDirty()
 {
+    ++g_BoundsChangeCount;
     m_BoundsDirty = true;
     RendererScene* scene = GetRendererScene();
     if (scene != nullptr && m_SceneHandle != -1)

@@ -84,6 +84,9 @@ public:
 
     // ---- bounds ----
     void MarkBoundsDirty();
+    // Counts every MarkBoundsDirty of any renderer: unchanged means no renderer's transform
+    // information can have changed since it was read.
+    static uint32_t GetBoundsChangeCount();
     void SetBoundsDirtyForSkinning();
 
     // ---- materials and subsets ----

@@ -17,6 +17,6 @@ public:
     // Culls the terrains of those layers for the camera being culled.
     virtual void CullTerrains(uint32_t layerMask) = 0;
     // Appends the terrains' tree renderer nodes and their world bounds.
-    virtual void CollectTreeCullingEntries(std::vector<SceneNode, LabelledStlAllocator<SceneNode, kMemTempAlloc>>& nodes,
-                                           std::vector<AABB, LabelledStlAllocator<AABB, kMemTempAlloc>>& bounds) = 0;
+    virtual void CollectTreeCullingEntries(std::vector<SceneNode, LabelledStlAllocator<SceneNode, kMemDynamicArray>>& nodes,
+                                           std::vector<AABB, LabelledStlAllocator<AABB, kMemDynamicArray>>& bounds) = 0;
 };

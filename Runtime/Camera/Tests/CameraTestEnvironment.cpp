@@ -31,6 +31,7 @@ std::string RenderObjectScript::s_DestroySelfOn;
 bool CameraScript::s_DisableCamera = false;
 bool CameraScript::s_CullAgain = false;
 std::string RendererScript::s_DestroyRendererOn;
+float RendererScript::s_MoveToZ = 0.0f;
 
 std::vector<std::string>& Events()
 {
@@ -154,6 +155,9 @@ void RendererScript::OnBecameInvisible()
 void RendererScript::OnWillRenderObject()
 {
     Record(NativeOf(*this), "OnWillRenderObject(script)");
+    if (s_MoveToZ != 0.0f)
+        if (GameObject* gameObject = NativeOf(*this)->GetGameObjectPtr())
+            static_cast<Transform*>(gameObject->QueryTransform())->SetPosition(Vector3f(0, 0, s_MoveToZ));
     if (s_DestroyRendererOn == "OnWillRenderObject")
         if (GameObject* gameObject = NativeOf(*this)->GetGameObjectPtr())
             DestroyObjectHighLevel(gameObject->QueryComponentDerivedFrom(kRendererClassID), false);
@@ -178,6 +182,7 @@ CameraTest::CameraTest()
     CameraScript::s_DisableCamera = false;
     CameraScript::s_CullAgain = false;
     RendererScript::s_DestroyRendererOn.clear();
+    RendererScript::s_MoveToZ = 0.0f;
     m_Log.Clear();
 }
 

@@ -99,6 +99,8 @@ public:
     void OnWillRenderObject();
     // Destroys the renderer of its game object from that message.
     static std::string s_DestroyRendererOn;
+    // When not 0, "OnWillRenderObject" moves its game object to this z.
+    static float s_MoveToZ;
 };
 
 class CameraTest : public ::testing::Test

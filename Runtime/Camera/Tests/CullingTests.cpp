@@ -88,6 +88,24 @@ TEST_F(CullingTest, MessagesComeInOrderAndEntriesCarryFreshTransformsWithoutLODF
     EXPECT_TRUE(output.isCulled);
 }
 
+TEST_F(CullingTest, EntriesShowWhatOnWillRenderObjectChanged)
+{
+    Camera& camera = MakeCamera("eye");
+    GameObject& mover = Make("mover", Vector3f(0, 0, 10));
+    AddRenderer(mover);
+    AddScript(mover, RendererScript::StaticClass());
+    GameObject& still = Make("still", Vector3f(0, 0, 20));
+    AddRenderer(still);
+    Renderer::ProcessPendingRegistrations();
+    RendererScript::s_MoveToZ = 42.0f;
+    CameraCullOutput output;
+    camera.Cull(output);
+    ASSERT_EQ(NamesOf(output), (std::vector<std::string>{"mover", "still"}));
+    EXPECT_FLOAT_EQ(output.visibleEntries[0].worldMatrix.Get(2, 3), 42.0f);
+    EXPECT_FLOAT_EQ(output.visibleEntries[0].worldBounds.center.z, 42.0f);
+    EXPECT_FLOAT_EQ(output.visibleEntries[1].worldBounds.center.z, 20.0f);
+}
+
 TEST_F(CullingTest, CullingACameraInsideItsOwnCullingIsRefused)
 {
     Camera& camera = MakeCamera("eye");

@@ -210,5 +210,11 @@ TEST_F(RendererTest, TransformInformationFollowsTheTransformLazily)
     EXPECT_EQ(bounds.extents, Vector3f(1, 3, 1));
     EXPECT_FLOAT_EQ(renderer.GetLocalBounds().extents.y, 3.0f);
     EXPECT_FLOAT_EQ(renderer.GetInverseScale(), 1.0f);
+    // New local bounds alone keep the scale in the world bounds.
+    renderer.localBounds = AABB(Vector3f(0, 0, 0), Vector3f(2, 2, 2));
+    renderer.MarkBoundsDirty();
+    renderer.GetWorldAABB(bounds);
+    EXPECT_EQ(bounds.extents, Vector3f(2, 6, 2));
+    EXPECT_EQ(bounds.center, Vector3f(1, 2, 3));
 }
 }  // namespace renderertests
