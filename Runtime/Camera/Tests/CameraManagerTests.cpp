@@ -5,6 +5,9 @@
 #include "Runtime/Camera/Tests/CameraTestEnvironment.h"
 #include "Runtime/Camera/Tests/StoredObjects.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/Mono/BehaviourHooks.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Player/ParticleServices.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
@@ -180,6 +183,37 @@ TEST_F(CameraManagerTest, OnRenderObjectReachesTheBehavioursInOrderAndASelfDestr
     Events().clear();
     GetCameraManager()->InvokeOnRenderObject();
     EXPECT_EQ(Events(), (std::vector<std::string>{"a.OnRenderObject", "c.OnRenderObject"}));
+}
+
+class RecordingParticles : public ParticleServices
+{
+public:
+    void BeginUpdateAll() override {}
+    void EndUpdateAll() override {}
+    void UpdateAllEmitters() override {}
+    void SyncJobs() override { Events().push_back("SyncJobs"); }
+};
+
+TEST_F(CameraManagerTest, RegistrationsWaitForTheParticleJobsFirst)
+{
+    RecordingParticles particles;
+    SetParticleServices(&particles);
+    GameObject& box = Make("box", Vector3f(0, 0, 10));
+    TestRenderer& renderer = AddRenderer(box);
+    GetCameraManager()->UpdateRendererRegistrations();
+    SetParticleServices(nullptr);
+    EXPECT_EQ(Events(), std::vector<std::string>{"SyncJobs"});
+    EXPECT_EQ(renderer.GetSceneHandle(), 0);
+}
+
+TEST_F(CameraManagerTest, ScriptBehavioursFindTheCameraOfTheirGameObject)
+{
+    Camera& camera = MakeCamera("eye");
+    AddScript(camera.GetGameObject(), CameraScript::StaticClass());
+    auto* behaviour = static_cast<MonoBehaviour*>(camera.GetGameObject().QueryComponentExactClass(kMonoBehaviourClassID));
+    ASSERT_NE(behaviour, nullptr);
+    ASSERT_NE(GetBehaviourCameraHooks().findCamera, nullptr);
+    EXPECT_EQ(GetBehaviourCameraHooks().findCamera(*behaviour), &camera);
 }
 
 TEST_F(CameraManagerTest, SetWindowRectReDerivesTheAspectOfOnscreenCamerasWithAnImplicitOne)

@@ -15,6 +15,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
 
 namespace cullingtests
 {
@@ -241,6 +242,21 @@ TEST_F(CullingTest, NodesOfALODGroupAreKeptOnlyAtTheSelectedLevel)
     scene.GetNode(1).lodGroupIndex = record;
     scene.GetNode(1).lodMask = 1;
     EXPECT_EQ(CulledNames(camera), (std::vector<std::string>{"coarse", "plain"}));
+}
+
+TEST_F(CullingTest, ApplyingAQualityLevelSetsTheLODBiasAndMaximumLevel)
+{
+    auto* quality = static_cast<QualitySettings*>(CreateManagerFromCode(kQualitySettingsClassID));
+    QualitySetting level;
+    level.lodBias = 2.5f;
+    level.maximumLODLevel = 1;
+    quality->SetLevels({level});
+    quality->SetCurrentIndexUnchecked(0);
+    quality->SetStrippedMaximumLODLevel(3);
+    quality->ApplySettings(-1, false);
+    EXPECT_FLOAT_EQ(GetLODGroupManager()->GetLODBias(), 2.5f);
+    EXPECT_EQ(GetLODGroupManager()->GetMaximumLODLevel(), 3);
+    DestroySingleObject(quality);
 }
 
 TEST_F(CullingTest, TheLODSettingsSlotReachesTheManager)
