@@ -171,6 +171,11 @@ void AssetBundle::TransferRead(BinaryReadTransfer& transfer)
         transfer.Transfer(pair.second);
     }
     transfer.Transfer(m_RuntimeCompatibility);
+
+    // Whatever its last word happens to hold, an object read short of its
+    // stored size, or past it, is not the bundle that was written.
+    CacheBlockReader& reader = transfer.GetCachedReader();
+    m_Corrupt = reader.IsOutOfBounds() || reader.GetRemainingBytes() != 0;
 }
 
 void AssetBundle::TransferRemapPPtrs(RemapPPtrTransfer& transfer)
@@ -283,6 +288,12 @@ bool AssetBundle::CheckClasses(const std::string& bundleName, std::string& error
 bool AssetBundle::CheckCompatibility(const std::string& bundleName, std::string& error) const
 {
     error.clear();
+    if (m_Corrupt)
+    {
+        error = FormatString("The asset bundle '%s' could not be loaded because its bundle object is corrupt.",
+                             bundleName.c_str());
+        return false;
+    }
     if (!CheckScripts(bundleName, error) || !CheckClasses(bundleName, error))
         return false;
     if (m_RuntimeCompatibility != 0)

@@ -57,9 +57,12 @@ public:
     void TransferRemapPPtrs(RemapPPtrTransfer& transfer) override;
     void TransferTypeTree(TypeTreeTransfer& transfer) override;
 
-    // Scripts, engine classes, then the runtime flag; the first that fails ends
-    // the check with the error text (each mismatch is also logged as a warning).
+    // A corrupt object, scripts, engine classes, then the runtime flag; the
+    // first that fails ends the check with the error text (each mismatch is
+    // also logged as a warning).
     bool CheckCompatibility(const std::string& bundleName, std::string& error) const;
+    // The stored object was not read to exactly its stored size.
+    bool IsCorrupt() const { return m_Corrupt; }
     // The entries of the name with ASCII letters lowered.
     Range FindAssetRange(const std::string& name) const;
     // The first entry of the name whose asset is of the class (or a game object
@@ -88,6 +91,7 @@ private:
     bool CheckClasses(const std::string& bundleName, std::string& error) const;
 
     StreamDownload* m_StreamDownload = nullptr;
+    bool m_Corrupt = false;
 };
 
 void RegisterAssetBundleClass();

@@ -161,7 +161,8 @@ AssetBundle* CreateAssetBundleForFiles(const std::string& bundleName, const std:
     bundle->SetStreamDownload(download);
 
     std::string error;
-    if (checkCompatibility && !bundle->CheckCompatibility(bundleName, error))
+    // A corrupt bundle object is refused even where compatibility is not checked.
+    if ((checkCompatibility || bundle->IsCorrupt()) && !bundle->CheckCompatibility(bundleName, error))
     {
         ErrorString(error);
         UnloadAssetBundleFiles(*bundle, true);

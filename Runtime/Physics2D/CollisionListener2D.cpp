@@ -101,10 +101,11 @@ struct CollisionListener2D::ContactMap
     std::vector<Collision2DRecord> records;
     std::vector<uint32_t> freeSlots;
 
-    ContactMap()
+    ContactMap() { SetReservedKeys(slots); }
+    static void SetReservedKeys(SlotTable& table)
     {
-        slots.set_empty_key(ColliderPair{reinterpret_cast<Collider2D*>(&gEmptyMark), nullptr});
-        slots.set_deleted_key(ColliderPair{reinterpret_cast<Collider2D*>(&gDeletedMark), nullptr});
+        table.set_empty_key(ColliderPair{reinterpret_cast<Collider2D*>(&gEmptyMark), nullptr});
+        table.set_deleted_key(ColliderPair{reinterpret_cast<Collider2D*>(&gDeletedMark), nullptr});
     }
     Collision2DRecord& RecordAt(SlotTable::iterator it) { return records[it->second]; }
     // An absent pair gets a zeroed record.
@@ -135,7 +136,11 @@ struct CollisionListener2D::ContactMap
     }
     void Clear()
     {
-        slots.clear();
+        // A new table starts with 32 buckets; clearing one in place would
+        // leave it with 4, and bucket order would follow fewer bits of the hash.
+        SlotTable fresh;
+        SetReservedKeys(fresh);
+        slots.swap(fresh);
         records.clear();
         freeSlots.clear();
     }

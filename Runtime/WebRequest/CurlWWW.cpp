@@ -10,11 +10,13 @@
 #include "Runtime/Core/PlatformInfo.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/WebRequest/HttpStatusText.h"
+#include "Runtime/WebRequest/WebRequestUrl.h"
 #include "Runtime/WebStream/StreamDownload.h"
 
 namespace
 {
 std::atomic<double> g_TimeoutSeconds{60.0};
+std::atomic<uint64_t> g_BodyLimit{kDefaultWebRequestBodyLimit};
 std::mutex g_CertificateMutex;
 std::string g_CertificateAuthorityFile;
 
@@ -22,6 +24,7 @@ std::string g_CertificateAuthorityFile;
 // server's word alone.
 const size_t kMaximumReservation = 64u << 20;
 const long kMaximumRedirects = 10;
+const char kAbortedError[] = "aborted";
 
 // One share for every request, so that a request reuses the connection, the
 // resolved name and the TLS session an earlier one left open.
@@ -97,44 +100,52 @@ void SetWebRequestTimeout(double seconds)
     g_TimeoutSeconds.store(seconds > 0.0 ? seconds : 60.0);
 }
 
+void SetWebRequestBodyLimit(uint64_t bytes)
+{
+    g_BodyLimit.store(bytes > 0 ? bytes : kDefaultWebRequestBodyLimit);
+}
+
 void SetWebRequestCertificateAuthorityFile(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(g_CertificateMutex);
     g_CertificateAuthorityFile = path;
 }
 
-std::string RemoveUserInfoFromUrl(const std::string& url)
-{
-    size_t scheme = url.find("://");
-    if (scheme == std::string::npos)
-        return url;
-    size_t hostStart = scheme + 3;
-    size_t authorityEnd = url.find_first_of("/?#", hostStart);
-    if (authorityEnd == std::string::npos)
-        authorityEnd = url.size();
-    size_t at = url.rfind('@', authorityEnd - 1);
-    if (at == std::string::npos || at < hostStart || authorityEnd == hostStart)
-        return url;
-    return url.substr(0, hostStart) + url.substr(at + 1);
-}
-
 struct CurlWWW::Transfer
 {
     CurlWWW* owner = nullptr;
     CURL* handle = nullptr;
+    // Every header of the caller, and those that may go to another origin.
     curl_slist* headerList = nullptr;
+    curl_slist* crossOriginHeaderList = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     bool webScheme = false;
     bool firstBody = true;
+    uint64_t bodyLimit = 0;
+    // The URL's user name and password, when it has both.
+    bool hasCredentials = false;
+    std::string user;
+    std::string password;
+    // This exchange may answer a challenge with them; it has answered one.
+    bool credentialsOffered = false;
+    bool challengeAnswered = false;
     // The lines of the response being received; a redirect starts a new one.
     std::string headerBlock;
     bool blockHasLocation = false;
+    bool blockHasChallenge = false;
+    // The response being received is not the final one: its body is dropped.
+    bool skipBody = false;
+    // The exchange ended in a redirect to follow.
+    bool redirectPending = false;
+    std::string redirectError;
     // The final response's status failed the request.
     bool statusRefused = false;
+    bool bodyTooLarge = false;
 
     ~Transfer()
     {
         curl_slist_free_all(headerList);
+        curl_slist_free_all(crossOriginHeaderList);
         if (handle != nullptr)
             curl_easy_cleanup(handle);
     }
@@ -148,6 +159,8 @@ struct CurlWWW::Transfer
     static size_t OnBody(char* bytes, size_t size, size_t count, void* transfer)
     {
         Transfer* self = static_cast<Transfer*>(transfer);
+        if (self->skipBody)
+            return size * count;
         if (self->firstBody)
         {
             self->firstBody = false;
@@ -158,7 +171,7 @@ struct CurlWWW::Transfer
             self->owner->m_ResponseReceived.store(true, std::memory_order_release);
         }
         // Returning a short count makes libcurl stop the transfer.
-        return self->owner->OnBody(bytes, size * count) ? size * count : 0;
+        return self->owner->OnBody(*self, bytes, size * count) ? size * count : 0;
     }
 
     static int OnProgress(void* transfer, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded)
@@ -200,6 +213,7 @@ void* CurlWWW::RequestThread(void* request)
 
 void CurlWWW::Perform()
 {
+    // First: it also runs libcurl's global set-up.
     CURLSH* share = GetCurlShare();
     Transfer transfer;
     transfer.owner = this;
@@ -210,14 +224,21 @@ void CurlWWW::Perform()
         Finish("Could not start the web request.");
         return;
     }
+    curl_easy_setopt(transfer.handle, CURLOPT_SHARE, share);
+    SetUpTransfer(transfer);
+    int result = PerformWithRedirects(transfer);
+    Finish(GetTransferError(transfer, result));
+}
+
+void CurlWWW::SetUpTransfer(Transfer& transfer)
+{
     CURL* handle = transfer.handle;
-    curl_easy_setopt(handle, CURLOPT_SHARE, share);
-    curl_easy_setopt(handle, CURLOPT_URL, m_Url.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    // A server may send the request on to another server, never to a local file.
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaximumRedirects);
+    // Redirects are followed here, one exchange at a time, so that each one
+    // decides which headers and credentials go along.
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    // Credentials come from ReadUrlCredentials alone: a URL that still holds
+    // any is refused rather than sent with them unasked.
+    curl_easy_setopt(handle, CURLOPT_DISALLOW_USERNAME_IN_URL, 1L);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
@@ -237,6 +258,7 @@ void CurlWWW::Perform()
         if (!g_CertificateAuthorityFile.empty())
             curl_easy_setopt(handle, CURLOPT_CAINFO, g_CertificateAuthorityFile.c_str());
     }
+    transfer.bodyLimit = g_BodyLimit.load();
 
     for (const auto& header : m_Headers)
     {
@@ -248,39 +270,104 @@ void CurlWWW::Perform()
         // "Name;" is libcurl's way of sending a header with an empty value.
         std::string line = header.second.empty() ? header.first + ";" : header.first + ": " + header.second;
         transfer.headerList = curl_slist_append(transfer.headerList, line.c_str());
+        if (IsHeaderKeptAcrossOrigins(header.first))
+            transfer.crossOriginHeaderList = curl_slist_append(transfer.crossOriginHeaderList, line.c_str());
     }
-    if (transfer.headerList != nullptr)
-        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, transfer.headerList);
-    if (m_IsPost)
+
+    if (ReadUrlCredentials(m_Url, transfer.user, transfer.password))
+    {
+        transfer.hasCredentials = !transfer.user.empty() && !transfer.password.empty();
+        if (transfer.hasCredentials && GetUrlScheme(m_Url) != "https")
+            WarningString("The user name and password of the URL " + m_DisplayUrl +
+                          " were left out: they are sent over https only.");
+    }
+}
+
+int CurlWWW::PerformWithRedirects(Transfer& transfer)
+{
+    std::string url = RemoveUserInfoFromUrl(m_Url);
+    const std::string requestOrigin = GetUrlOrigin(url);
+    bool post = m_IsPost;
+    bool sameOrigin = true;
+    for (long redirects = 0;; ++redirects)
+    {
+        PrepareExchange(transfer, url, post, sameOrigin, redirects == 0);
+        CURLcode result = curl_easy_perform(transfer.handle);
+        if (result != CURLE_OK || !transfer.redirectPending)
+            return result;
+        if (redirects == kMaximumRedirects)
+        {
+            transfer.redirectError = FormatString("Maximum (%ld) redirects followed", kMaximumRedirects);
+            return CURLE_TOO_MANY_REDIRECTS;
+        }
+        char* location = nullptr;
+        curl_easy_getinfo(transfer.handle, CURLINFO_REDIRECT_URL, &location);
+        std::string next = location != nullptr ? RemoveUserInfoFromUrl(location) : std::string();
+        std::string scheme = GetUrlScheme(next);
+        if (scheme != "http" && scheme != "https")
+        {
+            transfer.redirectError = "A redirect to a URL other than http or https was refused.";
+            return CURLE_UNSUPPORTED_PROTOCOL;
+        }
+        long status = 0;
+        curl_easy_getinfo(transfer.handle, CURLINFO_RESPONSE_CODE, &status);
+        if (status == 303 || ((status == 301 || status == 302) && post))
+            post = false;
+        // Once the request has left its origin, its credentials stay behind for good.
+        sameOrigin = sameOrigin && GetUrlOrigin(next) == requestOrigin;
+        url = next;
+    }
+}
+
+void CurlWWW::PrepareExchange(Transfer& transfer, const std::string& url, bool post, bool sameOrigin, bool first)
+{
+    CURL* handle = transfer.handle;
+    transfer.redirectPending = false;
+    transfer.challengeAnswered = false;
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    // Only the caller's URL may name a local file, never a server's redirect.
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, first ? "http,https,file" : "http,https");
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, sameOrigin ? transfer.headerList : transfer.crossOriginHeaderList);
+    if (post)
     {
         curl_easy_setopt(handle, CURLOPT_POST, 1L);
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_PostData.size()));
         curl_easy_setopt(handle, CURLOPT_POSTFIELDS, m_PostData.data());
     }
+    else
+    {
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    }
+    // The URL's credentials answer a server's challenge (with more than one
+    // method allowed, libcurl sends nothing until it is asked), over https,
+    // to the request's own origin only.
+    transfer.credentialsOffered = transfer.hasCredentials && sameOrigin && GetUrlScheme(url) == "https";
+    const char* user = transfer.credentialsOffered ? transfer.user.c_str() : nullptr;
+    const char* password = transfer.credentialsOffered ? transfer.password.c_str() : nullptr;
+    curl_easy_setopt(handle, CURLOPT_USERNAME, user);
+    curl_easy_setopt(handle, CURLOPT_PASSWORD, password);
+    curl_easy_setopt(handle, CURLOPT_HTTPAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST);
+}
 
-    CURLcode result = curl_easy_perform(handle);
-    // Cancelled (or destroyed): the request stops where it is.
-    if (m_Abort.load(std::memory_order_acquire) && !transfer.statusRefused)
-        return;
-
-    std::string error;
+std::string CurlWWW::GetTransferError(Transfer& transfer, int result)
+{
     if (transfer.statusRefused)
-    {
-        error = StatusError(GetStatus());
-    }
-    else if (result != CURLE_OK)
-    {
-        error = transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(result);
-    }
-    else if (transfer.webScheme)
-    {
-        long status = 0;
-        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-        m_Status.store(static_cast<int>(status), std::memory_order_release);
-        if (status < 200 || status > 299)
-            error = StatusError(static_cast<int>(status));
-    }
-    Finish(error);
+        return StatusError(GetStatus());
+    if (transfer.bodyTooLarge)
+        return FormatString("The response is larger than the limit of %llu bytes.",
+                            static_cast<unsigned long long>(transfer.bodyLimit));
+    if (m_Abort.load(std::memory_order_acquire) && result != CURLE_OK)
+        return kAbortedError;
+    if (!transfer.redirectError.empty())
+        return transfer.redirectError;
+    if (result != CURLE_OK)
+        return transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(static_cast<CURLcode>(result));
+    if (!transfer.webScheme)
+        return std::string();
+    long status = 0;
+    curl_easy_getinfo(transfer.handle, CURLINFO_RESPONSE_CODE, &status);
+    m_Status.store(static_cast<int>(status), std::memory_order_release);
+    return status < 200 || status > 299 ? StatusError(static_cast<int>(status)) : std::string();
 }
 
 bool CurlWWW::OnHeaderLine(Transfer& transfer, const char* line, size_t length)
@@ -292,6 +379,8 @@ bool CurlWWW::OnHeaderLine(Transfer& transfer, const char* line, size_t length)
     {
         transfer.headerBlock.clear();
         transfer.blockHasLocation = false;
+        transfer.blockHasChallenge = false;
+        transfer.skipBody = false;
         return true;
     }
     if (!text.empty())
@@ -305,15 +394,33 @@ bool CurlWWW::OnHeaderLine(Transfer& transfer, const char* line, size_t length)
         transfer.headerBlock += name + ": " + value + "\n";
         if (StrICmp(name.c_str(), "location") == 0)
             transfer.blockHasLocation = true;
+        if (StrICmp(name.c_str(), "www-authenticate") == 0)
+            transfer.blockHasChallenge = true;
+        return true;
+    }
+    return OnHeadersEnd(transfer);
+}
+
+bool CurlWWW::OnHeadersEnd(Transfer& transfer)
+{
+    long status = 0;
+    curl_easy_getinfo(transfer.handle, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200)
+        return true;
+    if (status >= 300 && status < 400 && transfer.blockHasLocation)
+    {
+        transfer.redirectPending = true;
+        transfer.skipBody = true;
+        return true;
+    }
+    // libcurl answers the first challenge with the URL's credentials and asks again.
+    if (status == 401 && transfer.credentialsOffered && transfer.blockHasChallenge && !transfer.challengeAnswered)
+    {
+        transfer.challengeAnswered = true;
+        transfer.skipBody = true;
         return true;
     }
 
-    // The blank line ending a response's headers.
-    long status = 0;
-    curl_easy_getinfo(transfer.handle, CURLINFO_RESPONSE_CODE, &status);
-    bool interim = status < 200 || (status >= 300 && status < 400 && transfer.blockHasLocation);
-    if (interim)
-        return true;
     m_Status.store(static_cast<int>(status), std::memory_order_release);
     curl_off_t announced = -1;
     curl_easy_getinfo(transfer.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
@@ -328,18 +435,31 @@ bool CurlWWW::OnHeaderLine(Transfer& transfer, const char* line, size_t length)
         transfer.statusRefused = true;
         return false;
     }
+    if (announced > 0 && static_cast<uint64_t>(announced) > transfer.bodyLimit)
+    {
+        transfer.bodyTooLarge = true;
+        return false;
+    }
     return true;
 }
 
-bool CurlWWW::OnBody(const char* bytes, size_t length)
+bool CurlWWW::OnBody(Transfer& transfer, const char* bytes, size_t length)
 {
     if (m_Abort.load(std::memory_order_acquire))
         return false;
     size_t received = 0;
     {
         Mutex::AutoLock lock(m_DataMutex);
+        if (length > transfer.bodyLimit - std::min<uint64_t>(m_Data.size(), transfer.bodyLimit))
+        {
+            transfer.bodyTooLarge = true;
+            return false;
+        }
         if (m_Data.empty())
-            m_Data.reserve(std::min<uint64_t>(std::max<uint64_t>(m_ExpectedLength.load(), 1024), kMaximumReservation));
+        {
+            uint64_t reservation = std::max<uint64_t>(m_ExpectedLength.load(), 1024);
+            m_Data.reserve(std::min<uint64_t>({reservation, kMaximumReservation, transfer.bodyLimit}));
+        }
         m_Data.insert(m_Data.end(), bytes, bytes + length);
         received = m_Data.size();
     }
@@ -418,7 +538,6 @@ uint64_t CurlWWW::GetExpectedSize()
 void CurlWWW::BlockUntilDone()
 {
     m_Thread.WaitForExit();
-    // A cancelled request never delivered its end, so its download would never finish.
     StreamDownload* download = GetStreamDownload();
     if (download != nullptr && IsRequestDone())
         WaitForDownload(*download);

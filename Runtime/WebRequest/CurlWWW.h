@@ -10,6 +10,7 @@
 // libcurl's description. A cancelled transfer stops without becoming done.
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,9 +56,15 @@ private:
 
     static void* RequestThread(void* request);
     void Perform();
+    void SetUpTransfer(Transfer& transfer);
+    // Performs the exchange and each redirect that follows it.
+    int PerformWithRedirects(Transfer& transfer);
+    void PrepareExchange(Transfer& transfer, const std::string& url, bool post, bool sameOrigin, bool first);
+    std::string GetTransferError(Transfer& transfer, int result);
     void Finish(const std::string& error);
     bool OnHeaderLine(Transfer& transfer, const char* line, size_t length);
-    bool OnBody(const char* bytes, size_t length);
+    bool OnHeadersEnd(Transfer& transfer);
+    bool OnBody(Transfer& transfer, const char* bytes, size_t length);
 
     std::string m_Url;
     std::string m_DisplayUrl;
@@ -84,8 +91,9 @@ private:
 // Seconds a connection may take to open, and a transfer may go without a byte,
 // before the request fails (60 by default).
 void SetWebRequestTimeout(double seconds);
+// The largest response body a request takes; past it the request fails. 0
+// restores the default.
+inline constexpr uint64_t kDefaultWebRequestBodyLimit = 1ull << 30;
+void SetWebRequestBodyLimit(uint64_t bytes);
 // A file of extra trusted authorities (PEM) for https; empty uses the system's only.
 void SetWebRequestCertificateAuthorityFile(const std::string& path);
-
-// The URL without "user:password@" before its host.
-std::string RemoveUserInfoFromUrl(const std::string& url);

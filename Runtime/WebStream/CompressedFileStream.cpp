@@ -1,5 +1,6 @@
 #include "Runtime/WebStream/CompressedFileStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <lzma/LzmaDec.h>
@@ -7,6 +8,7 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/WebStream/LzmaDictionaryAllocator.h"
+#include "Runtime/WebStream/WebStreamDirectory.h"
 
 namespace
 {
@@ -151,7 +153,39 @@ void CompressedFileStream::Decode(const uint8_t* data, size_t length)
         if (HasError())
             return;
         m_Processed.store(processed + capacity, std::memory_order_release);
+        if (!CheckDirectoryBound(processed, capacity))
+            return;
         data += consumed;
         length -= consumed;
     }
+}
+
+bool CompressedFileStream::CheckDirectoryBound(uint64_t offset, size_t length)
+{
+    if (m_DirectoryChecked)
+        return true;
+    uint64_t total = GetTotalSize();
+    uint64_t wanted = std::min<uint64_t>(total, kWebStreamDirectoryMaxSize);
+    if (offset < wanted)
+    {
+        size_t count = static_cast<size_t>(std::min<uint64_t>(length, wanted - offset));
+        m_DirectoryBytes.insert(m_DirectoryBytes.end(), m_OutputBuffer, m_OutputBuffer + count);
+    }
+    uint64_t extent = 0;
+    bool read = ReadWebStreamDirectoryExtent(m_DirectoryBytes.data(), m_DirectoryBytes.size(), extent);
+    if (!read && m_DirectoryBytes.size() < wanted)
+        return true;
+    m_DirectoryChecked = true;
+    std::vector<uint8_t>().swap(m_DirectoryBytes);
+    if (!read)
+    {
+        SetError(kWebStreamDirectoryError);
+        return false;
+    }
+    if (total <= extent)
+        return true;
+    SetError(FormatString("Invalid Zelvo Web File (LZMA body of %llu bytes is larger than the %llu bytes its "
+                          "directory declares).",
+                          (unsigned long long)total, (unsigned long long)extent));
+    return false;
 }

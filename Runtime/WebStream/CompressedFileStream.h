@@ -3,8 +3,14 @@
 // little-endian uncompressed size (only its low 32 bits count), then the data.
 // Each decode round lands in a fixed 256 KiB output buffer, which the kind's
 // ConsumeOutput empties.
+//
+// The body may expand to the size the LZMA header declares, and no further
+// than the directory at its start accounts for: once the directory is decoded,
+// a declared size past its last file, or a directory that cannot be read
+// within its limit, fails the stream before the rest is expanded.
 
 #include <atomic>
+#include <vector>
 
 #include "Runtime/WebStream/FileStream.h"
 
@@ -36,6 +42,9 @@ private:
 
     bool StartDecoder(const uint8_t* data, size_t length);
     void Decode(const uint8_t* data, size_t length);
+    // Collects the body's first bytes until the directory reads; false (error
+    // set) when the declared size passes what the directory accounts for.
+    bool CheckDirectoryBound(uint64_t offset, size_t length);
 
     bool m_DecoderReady = false;
     Decoder* m_Decoder = nullptr;
@@ -44,4 +53,7 @@ private:
     // never look past stored bytes.
     std::atomic<uint64_t> m_Processed{0};
     uint8_t* m_OutputBuffer = nullptr;
+    // The body's first bytes while the directory is not complete yet.
+    std::vector<uint8_t> m_DirectoryBytes;
+    bool m_DirectoryChecked = false;
 };

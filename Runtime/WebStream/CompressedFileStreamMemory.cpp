@@ -1,7 +1,13 @@
 #include "Runtime/WebStream/CompressedFileStreamMemory.h"
 
+#include "Runtime/WebStream/LzmaStreamMemoryBudget.h"
 #include "Runtime/WebStream/WebStreamCrc.h"
 #include "Runtime/WebStream/WebStreamDirectory.h"
+
+CompressedFileStreamMemory::~CompressedFileStreamMemory()
+{
+    ReleaseLzmaStreamMemory(m_ReservedBytes);
+}
 
 void CompressedFileStreamMemory::AddFile(const std::string& name, uint64_t start, uint64_t end)
 {
@@ -11,6 +17,12 @@ void CompressedFileStreamMemory::AddFile(const std::string& name, uint64_t start
 
 void CompressedFileStreamMemory::ConsumeOutput(size_t length)
 {
+    if (!ReserveLzmaStreamMemory(length))
+    {
+        SetError(LzmaStreamMemoryLimitError());
+        return;
+    }
+    m_ReservedBytes += length;
     if (!m_Blocks.IsCreated() && !m_Blocks.Create(GetTotalSize()))
     {
         SetError(kWebStreamBlockAllocationError);

@@ -7,25 +7,23 @@
 namespace
 {
 const std::chrono::milliseconds kWaitForReturnedChunk(50);
-
-std::atomic<DownloadChunkPool*> g_Pool{nullptr};
-std::mutex g_PoolCreation;
 }
 
 DownloadChunkPool::~DownloadChunkPool()
 {
-    for (uint8_t* buffer : m_Free)
-        FreeWithLabel(buffer, kMemFile);
+    FreeKeptBuffers();
 }
 
-uint8_t* DownloadChunkPool::Acquire(std::atomic<int>& inFlight, const std::atomic<bool>& failed)
+uint8_t* DownloadChunkPool::Acquire(std::atomic<int>& inFlight, const std::atomic<bool>& failed,
+                                    const std::atomic<bool>& stopping)
 {
+    auto givenUp = [&] { return failed.load(std::memory_order_acquire) || stopping.load(std::memory_order_acquire); };
     while (inFlight.fetch_add(1) + 1 > kMaxDownloadChunksInFlight)
     {
         inFlight.fetch_sub(1);
-        if (failed.load(std::memory_order_acquire))
-            return nullptr;
         std::unique_lock<std::mutex> lock(m_Mutex);
+        if (givenUp())
+            return nullptr;
         m_Returned.wait_for(lock, kWaitForReturnedChunk);
     }
 
@@ -59,6 +57,24 @@ void DownloadChunkPool::Release(std::atomic<int>& inFlight, uint8_t* buffer)
     m_Returned.notify_all();
 }
 
+void DownloadChunkPool::WakeWaiters()
+{
+    // Taking the lock orders the wake-up after a waiter's look at its flags.
+    { std::lock_guard<std::mutex> lock(m_Mutex); }
+    m_Returned.notify_all();
+}
+
+void DownloadChunkPool::FreeKeptBuffers()
+{
+    std::vector<uint8_t*> kept;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        kept.swap(m_Free);
+    }
+    for (uint8_t* buffer : kept)
+        FreeWithLabel(buffer, kMemFile);
+}
+
 size_t DownloadChunkPool::GetFreeCount()
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -67,21 +83,11 @@ size_t DownloadChunkPool::GetFreeCount()
 
 DownloadChunkPool& GetDownloadChunkPool()
 {
-    DownloadChunkPool* pool = g_Pool.load(std::memory_order_acquire);
-    if (pool != nullptr)
-        return *pool;
-    std::lock_guard<std::mutex> lock(g_PoolCreation);
-    pool = g_Pool.load(std::memory_order_relaxed);
-    if (pool == nullptr)
-    {
-        pool = new DownloadChunkPool();
-        g_Pool.store(pool, std::memory_order_release);
-    }
+    static DownloadChunkPool* pool = new DownloadChunkPool();
     return *pool;
 }
 
 void DestroyDownloadChunkPool()
 {
-    std::lock_guard<std::mutex> lock(g_PoolCreation);
-    delete g_Pool.exchange(nullptr);
+    GetDownloadChunkPool().FreeKeptBuffers();
 }

@@ -25,9 +25,14 @@ public:
 
     // Counts the buffer in the download's in-flight count; while that would pass
     // the limit, waits (50 ms at a time) for a buffer to come back. Null once
-    // the download has failed, or when memory runs out.
-    uint8_t* Acquire(std::atomic<int>& inFlight, const std::atomic<bool>& failed);
+    // the download has failed or is stopping (its decoder will take no more),
+    // or when memory runs out.
+    uint8_t* Acquire(std::atomic<int>& inFlight, const std::atomic<bool>& failed, const std::atomic<bool>& stopping);
     void Release(std::atomic<int>& inFlight, uint8_t* buffer);
+    // Lets every waiting Acquire look at its flags again at once.
+    void WakeWaiters();
+    // Frees the buffers kept for reuse.
+    void FreeKeptBuffers();
 
     size_t GetFreeCount();
 
@@ -37,6 +42,8 @@ private:
     std::vector<uint8_t*> m_Free;
 };
 
-// Created on first use; destroyed at shutdown.
+// Created on first use and never deleted: a request thread may still hand over
+// bytes while the engine shuts down.
 DownloadChunkPool& GetDownloadChunkPool();
+// Shutdown: frees the kept buffers; the pool stays usable.
 void DestroyDownloadChunkPool();

@@ -39,6 +39,8 @@ void StreamDownload::StopDecoder()
 {
     m_Abort.store(true, std::memory_order_release);
     WakeDecoder();
+    // A delivering thread waiting for a buffer would wait for this decoder for ever.
+    GetDownloadChunkPool().WakeWaiters();
     m_DecoderThread.WaitForExit();
 }
 
@@ -120,7 +122,7 @@ void QueueDownloadedBytes(StreamDownload& download, const uint8_t* bytes, size_t
         if (download.m_ChunkQueue.empty() || download.m_ChunkQueue.back().length == kDownloadChunkSize)
         {
             download.m_QueueMutex.Unlock();
-            chunk.buffer = GetDownloadChunkPool().Acquire(download.m_ChunksInFlight, download.m_Failed);
+            chunk.buffer = GetDownloadChunkPool().Acquire(download.m_ChunksInFlight, download.m_Failed, download.m_Abort);
             if (chunk.buffer == nullptr)
                 break;
         }

@@ -68,7 +68,8 @@ public:
     // for the decoder without a frame loop (tools, tests).
     bool WaitForDecoder(uint64_t processedBytes, double timeoutSeconds);
 
-    // Shutdown: sets abort and waits for the decoder thread.
+    // Shutdown: sets abort and waits for the decoder thread. Bytes delivered
+    // from then on are dropped, so the delivering thread never waits for it.
     void StopDecoder();
     // The priority the web request asks for; applies to a running decoder only.
     void SetDecoderThreadPriority(int priority) { m_DecoderThread.SetPriority(priority); }
@@ -124,7 +125,8 @@ private:
 
 // Called by the request for every new run of bytes, from the first byte of the
 // stream on; length may be 0 with allReceived set. Waits while the download
-// holds its limit of chunk buffers; drops the rest once the download failed.
+// holds its limit of chunk buffers; drops the rest once the download failed or
+// its decoder was stopped.
 void QueueDownloadedBytes(StreamDownload& download, const uint8_t* bytes, size_t length, bool allReceived);
 // One main-thread update: counts complete levels and rebuilds the directory.
 void UpdateDownload(StreamDownload& download);

@@ -89,7 +89,8 @@ void StopAllDownloads()
 {
     // Unlinked under the mutex, stopped outside it: a decoder thread may be
     // waiting for this mutex to create its stream, and must not be joined while
-    // it waits.
+    // it waits. The reference taken here keeps a download that its owners
+    // release meanwhile alive until it is stopped.
     std::vector<StreamDownload*> stopping;
     {
         DownloadList& list = GetDownloadList();
@@ -98,9 +99,13 @@ void StopAllDownloads()
         {
             StreamDownload* download = static_cast<StreamDownload*>(list.sentinel.next);
             RemoveFromDownloadList(*download);
+            download->Retain();
             stopping.push_back(download);
         }
     }
     for (StreamDownload* download : stopping)
+    {
         download->StopDecoder();
+        download->Release();
+    }
 }

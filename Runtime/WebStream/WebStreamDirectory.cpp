@@ -1,5 +1,6 @@
 #include "Runtime/WebStream/WebStreamDirectory.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -21,18 +22,17 @@ bool ReadBigEndian32(const uint8_t*& position, const uint8_t* end, uint32_t& val
     return true;
 }
 
-// Rebuilds the directory without touching the stream's error.
-bool ParseDirectory(FileStream& stream, const uint8_t* data, size_t length)
+// Walks the entries, calling visit(name, offset, end) for each; false when a
+// field is missing or visit refuses an entry. The directory's own size comes
+// back in directoryEnd.
+template <class Visit>
+bool WalkDirectory(const uint8_t* data, size_t length, uint64_t& directoryEnd, Visit visit)
 {
-    Mutex::AutoLock lock(stream.GetDirectoryMutex());
-    stream.GetDirectory().clear();
-
     const uint8_t* position = data;
     const uint8_t* end = data + length;
     uint32_t count = 0;
     if (!ReadBigEndian32(position, end, count))
         return false;
-    uint64_t total = stream.GetTotalSize();
     for (uint32_t i = 0; i < count; ++i)
     {
         const void* nul = position < end ? memchr(position, 0, static_cast<size_t>(end - position)) : nullptr;
@@ -46,13 +46,39 @@ bool ParseDirectory(FileStream& stream, const uint8_t* data, size_t length)
             return false;
         // In 64 bits, so that an end cannot wrap below its start and admit a
         // file whose bytes are not there.
-        uint64_t fileEnd = (uint64_t)offset + size;
-        if (fileEnd > total)
+        if (!visit(name, offset, (uint64_t)offset + size))
             return false;
-        stream.AddFile(SimplifyPath(name, true), offset, fileEnd);
     }
+    directoryEnd = static_cast<uint64_t>(position - data);
     return true;
 }
+
+// Rebuilds the directory without touching the stream's error.
+bool ParseDirectory(FileStream& stream, const uint8_t* data, size_t length)
+{
+    Mutex::AutoLock lock(stream.GetDirectoryMutex());
+    stream.GetDirectory().clear();
+    uint64_t total = stream.GetTotalSize();
+    uint64_t directoryEnd = 0;
+    return WalkDirectory(data, length, directoryEnd, [&](const std::string& name, uint64_t start, uint64_t fileEnd) {
+        if (fileEnd > total)
+            return false;
+        stream.AddFile(SimplifyPath(name, true), start, fileEnd);
+        return true;
+    });
+}
+}
+
+bool ReadWebStreamDirectoryExtent(const uint8_t* data, size_t length, uint64_t& extent)
+{
+    uint64_t filesEnd = 0;
+    uint64_t directoryEnd = 0;
+    bool parsed = WalkDirectory(data, length, directoryEnd, [&](const std::string&, uint64_t, uint64_t fileEnd) {
+        filesEnd = std::max(filesEnd, fileEnd);
+        return true;
+    });
+    extent = std::max(filesEnd, directoryEnd);
+    return parsed;
 }
 
 bool ReadWebStreamDirectory(FileStream& stream, const uint8_t* data, size_t length)

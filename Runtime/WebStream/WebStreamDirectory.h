@@ -20,3 +20,7 @@ bool ReadWebStreamDirectory(FileStream& stream, const uint8_t* data, size_t leng
 // leaves the directory alone. In tolerant mode a failure (often a directory not
 // complete yet) leaves the stream's error alone.
 bool ReadDirectoryFromBlocks(FileStream& stream, bool tolerant);
+
+// The body bytes the directory at data accounts for: the end of its last
+// file, or of the directory itself. False while the directory is incomplete.
+bool ReadWebStreamDirectoryExtent(const uint8_t* data, size_t length, uint64_t& extent);

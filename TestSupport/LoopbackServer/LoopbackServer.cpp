@@ -127,6 +127,12 @@ LoopbackReply& LoopbackReply::chunkedFraming()
     return *this;
 }
 
+LoopbackReply& LoopbackReply::heldAfter(size_t bodyBytes)
+{
+    holdAfterBytes = bodyBytes;
+    return *this;
+}
+
 class LoopbackServer::Impl
 {
 public:
@@ -254,12 +260,23 @@ public:
         return changed.wait_for(lock, duration, [this]() { return stopping; });
     }
 
+    // False when the server began stopping while the body was held.
+    bool waitAtHold(size_t offset, size_t holdAfter)
+    {
+        if (offset < holdAfter)
+            return true;
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this]() { return stopping || released; });
+        return !stopping;
+    }
+
     void fill(const LoopbackReply& reply, httplib::Response& response)
     {
         response.status = reply.status;
         for (const auto& line : reply.headers)
             response.headers.emplace(line.first, line.second);
-        if (reply.trickleMillis == 0 && !reply.chunked)
+        const bool held = reply.holdAfterBytes < reply.body.size();
+        if (reply.trickleMillis == 0 && !reply.chunked && !held)
         {
             response.set_content(reply.body, reply.contentType.c_str());
             return;
@@ -267,26 +284,34 @@ public:
         auto body = std::make_shared<std::string>(reply.body);
         const uint32_t pause = reply.trickleMillis;
         const size_t piece = pause > 0 ? 1 : ChunkSize;
+        const size_t holdAfter = reply.holdAfterBytes;
+        // The next piece from the offset: it ends at the hold until the hold is released.
+        auto writePiece = [this, body, pause, piece, holdAfter](size_t offset, httplib::DataSink& sink) {
+            if (!waitAtHold(offset, holdAfter))
+                return false;
+            if (pause > 0 && waitUntilStopping(std::chrono::milliseconds(pause)))
+                return false;
+            size_t count = std::min(piece, body->size() - offset);
+            if (offset < holdAfter)
+                count = std::min(count, holdAfter - offset);
+            return sink.write(body->data() + offset, count);
+        };
         if (reply.chunked)
         {
-            response.set_chunked_content_provider(reply.contentType, [this, body, pause, piece](size_t offset,
-                                                                                              httplib::DataSink& sink) {
+            response.set_chunked_content_provider(reply.contentType, [body, writePiece](size_t offset,
+                                                                                      httplib::DataSink& sink) {
                 if (offset >= body->size())
                 {
                     sink.done();
                     return true;
                 }
-                if (pause > 0 && waitUntilStopping(std::chrono::milliseconds(pause)))
-                    return false;
-                return sink.write(body->data() + offset, std::min(piece, body->size() - offset));
+                return writePiece(offset, sink);
             });
             return;
         }
         response.set_content_provider(body->size(), reply.contentType,
-                                      [this, body, pause](size_t offset, size_t length, httplib::DataSink& sink) {
-                                          if (waitUntilStopping(std::chrono::milliseconds(pause)))
-                                              return false;
-                                          return sink.write(body->data() + offset, 1);
+                                      [writePiece](size_t offset, size_t, httplib::DataSink& sink) {
+                                          return writePiece(offset, sink);
                                       });
     }
 
@@ -298,6 +323,7 @@ public:
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     bool stopping = false;
+    bool released = false;
     std::map<std::pair<std::string, std::string>, Route> routes;
     std::vector<RecordedRequest> recordedRequests;
 };
@@ -364,6 +390,15 @@ bool LoopbackServer::waitForRequests(size_t count, uint32_t timeoutMillis) const
     std::unique_lock<std::mutex> lock(m_impl->mutex);
     return m_impl->changed.wait_for(lock, std::chrono::milliseconds(timeoutMillis),
                                     [this, count]() { return m_impl->recordedRequests.size() >= count; });
+}
+
+void LoopbackServer::releaseHeldReplies()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        m_impl->released = true;
+    }
+    m_impl->changed.notify_all();
 }
 
 }

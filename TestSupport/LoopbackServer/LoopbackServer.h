@@ -22,7 +22,8 @@
 // lines byte for byte (their order, empty values) use RawResponder.
 //
 // Replies can be delayed, stalled until the server stops, trickled one byte at
-// a time, sent with chunked framing, carry any extra header lines (Set-Cookie
+// a time, held after the first bytes of their body until the test releases
+// them (releaseHeldReplies) or the server stops, sent with chunked framing, carry any extra header lines (Set-Cookie
 // with or without Expires, Location for redirects) and bodies of any size.
 //
 // HTTPS uses the certificate of TestCertificates: clients trust
@@ -67,6 +68,7 @@ struct LoopbackReply
     bool stall = false;          // answer only when the server stops
     uint32_t trickleMillis = 0;  // send the body one byte at a time, pausing this long before each
     bool chunked = false;        // chunked framing instead of a Content-Length
+    size_t holdAfterBytes = SIZE_MAX;  // send this much of the body, then wait for releaseHeldReplies
 
     static LoopbackReply text(int status, const std::string& body);
     static LoopbackReply json(int status, const std::string& body);
@@ -77,6 +79,7 @@ struct LoopbackReply
     LoopbackReply& stalled();
     LoopbackReply& trickled(uint32_t millisPerByte);
     LoopbackReply& chunkedFraming();
+    LoopbackReply& heldAfter(size_t bodyBytes);
 };
 
 using LoopbackHandler = std::function<LoopbackReply(const RecordedRequest&)>;
@@ -110,6 +113,9 @@ public:
     size_t requestCount(const std::string& path) const;
     // True once at least `count` requests were recorded; false after the timeout.
     bool waitForRequests(size_t count, uint32_t timeoutMillis) const;
+
+    // Lets every held reply, now and later, send the rest of its body.
+    void releaseHeldReplies();
 
 private:
     class Impl;

@@ -6,26 +6,19 @@
 #include <set>
 
 #include "Runtime/Core/StringUtility.h"
-#include "Runtime/Files/DirectoryUtilities.h"
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "TestSupport/SerializedFiles/SerializedFileWriter.h"
 #include "tools/SceneCompiler/SceneDescription.h"
 #include "tools/SceneCompiler/SceneDiagnostics.h"
+#include "tools/SceneCompiler/SceneOutputFolder.h"
 #include "tools/SceneCompiler/StoredClassLayout.h"
 #include "tools/SceneCompiler/StoredFieldEncoder.h"
 
 namespace scenecompiler_detail
 {
 const char* const kResourceExtensions[] = {"resG", "res", "resS"};
-
-// A finished file, ready to be written.
-struct OutputFile
-{
-    std::string name;
-    std::vector<uint8_t> bytes;
-};
 
 // References from the objects of one file: to its own objects by local ID,
 // to any other file through its list of external files.
@@ -99,7 +92,7 @@ class Compiler
 public:
     explicit Compiler(SceneDiagnostics& diagnostics) : m_Diagnostics(diagnostics) {}
 
-    bool Compile(const SceneValue& root, std::vector<OutputFile>& outputs)
+    bool Compile(const SceneValue& root, std::vector<SceneOutputFile>& outputs)
     {
         if (!ReadSceneDescription(root, m_Diagnostics, m_Description))
             return false;
@@ -162,7 +155,7 @@ private:
         }
     }
 
-    bool BuildFile(int fileIndex, std::vector<OutputFile>& outputs)
+    bool BuildFile(int fileIndex, std::vector<SceneOutputFile>& outputs)
     {
         const SceneFile& file = m_Description.files[static_cast<size_t>(fileIndex)];
         FileReferences references(m_Description, fileIndex);
@@ -186,7 +179,7 @@ private:
             external.pathName = path;
             stored.externals.push_back(external);
         }
-        outputs.push_back(OutputFile{file.name, BuildSerializedFile(stored)});
+        outputs.push_back(SceneOutputFile{file.name, BuildSerializedFile(stored)});
         return BuildResources(file, outputs);
     }
 
@@ -245,7 +238,7 @@ private:
     }
 
     // Side files: "resources": {"resS": bytes, ...} beside the file.
-    bool BuildResources(const SceneFile& file, std::vector<OutputFile>& outputs)
+    bool BuildResources(const SceneFile& file, std::vector<SceneOutputFile>& outputs)
     {
         if (file.resources == nullptr)
             return true;
@@ -259,7 +252,7 @@ private:
                 return m_Diagnostics.Fail(member.value.line, FormatString("unknown resource side file \"%s\" (use "
                                                                           "resG, res or resS)",
                                                                           member.key.c_str()));
-            OutputFile side;
+            SceneOutputFile side;
             side.name = AppendPathNameExtension(file.name, member.key);
             std::string message;
             if (!GetSceneBytes(member.value, side.bytes, message))
@@ -275,27 +268,6 @@ private:
     std::map<int, std::unique_ptr<StoredClassLayout>> m_Layouts;
 };
 
-// Each file goes to a temporary name first, so that no half-written file is left in place.
-bool WriteOutputs(const std::vector<OutputFile>& outputs, const std::string& folder, std::string& error)
-{
-    if (!CreateDirectoryRecursive(folder))
-    {
-        error = FormatString("the folder %s could not be created", folder.c_str());
-        return false;
-    }
-    for (const OutputFile& output : outputs)
-    {
-        std::string path = AppendPathName(folder, output.name);
-        std::string temporary = path + ".tmp";
-        if (!WriteBytesToFile(output.bytes, temporary) || !RenamePath(temporary, path))
-        {
-            DeleteFileOrDirectory(temporary);
-            error = FormatString("%s could not be written", path.c_str());
-            return false;
-        }
-    }
-    return true;
-}
 }  // namespace scenecompiler_detail
 
 using namespace scenecompiler_detail;
@@ -308,13 +280,13 @@ bool CompileScene(const std::string& descriptionText, const std::string& sourceN
         return false;
     SceneDiagnostics diagnostics(sourceName);
     Compiler compiler(diagnostics);
-    std::vector<OutputFile> outputs;
+    std::vector<SceneOutputFile> outputs;
     if (!compiler.Compile(root, outputs))
     {
         error = diagnostics.GetError();
         return false;
     }
-    return WriteOutputs(outputs, outputFolder, error);
+    return WriteSceneOutputFolder(outputs, outputFolder, error);
 }
 
 bool CompileSceneFile(const std::string& descriptionPath, const std::string& outputFolder, std::string& error)

@@ -9,7 +9,9 @@
 //
 // The caller registers the classes a description names (and runs their class
 // callbacks) before compiling. Nothing is written unless the whole
-// description compiles; each file is written beside its place and renamed.
+// description compiles, and the folder changes in one step or not at all:
+// the output is written to a new folder beside it that takes its place at the
+// end, keeping the files of the folder that the description does not make.
 
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <iterator>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -96,19 +97,20 @@ public:
         if (m_Stack.size() >= kMaximumDepth)
             return TooDeep();
         m_Stack.push_back(Add(SceneValue::kObject));
+        m_KeysOfOpenObjects.emplace_back();
         return true;
     }
     bool key(string_t& key) override
     {
-        SceneValue* object = m_Stack.back();
-        if (object->Find(key) != nullptr)
+        if (!m_KeysOfOpenObjects.back().insert(key).second)
             return Fail(FormatString("the key \"%s\" is given twice", key.c_str()));
-        object->members.push_back(SceneMember{key, SceneValue()});
+        m_Stack.back()->members.push_back(SceneMember{key, SceneValue()});
         return true;
     }
     bool end_object() override
     {
         m_Stack.pop_back();
+        m_KeysOfOpenObjects.pop_back();
         return true;
     }
     bool start_array(std::size_t) override
@@ -171,6 +173,8 @@ private:
     // The open arrays and objects. Only the innermost one grows, so the
     // addresses of the outer ones stay valid.
     std::vector<SceneValue*> m_Stack;
+    // The keys given so far in each open object, innermost last.
+    std::vector<std::unordered_set<std::string>> m_KeysOfOpenObjects;
     std::string m_Error;
 };
 }  // namespace scenevalue_detail

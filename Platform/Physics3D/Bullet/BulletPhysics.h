@@ -147,6 +147,9 @@ public:
 
     // The face ID and barycentric coordinates of a hit on a triangle of a mesh shape.
     void FillTriangleHit(int triangle, RaycastHit& hit) const;
+    // Spheres and capsules answer rays in closed form rather than through Bullet.
+    bool HasExactRaycast() const { return m_Type == kShapeSphere || m_Type == kShapeCapsule; }
+    bool RaycastExactly(const Ray& ray, float maxDistance, RaycastHit& hit) const;
     bool IsTrigger() const { return (m_Flags & kShapeTriggerEnable) != 0; }
     btCollisionShape* GetBtShape() const { return m_BtShape.get(); }
     // The separate object of a trigger shape; null for a solid shape.

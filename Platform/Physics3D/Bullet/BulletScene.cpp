@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include "Platform/Physics3D/ActorDesc.h"
+#include "Platform/Physics3D/Bullet/BulletContactSolver.h"
 #include "Platform/Physics3D/Bullet/BulletPhysics.h"
 #include "Platform/Physics3D/JointDesc.h"
 
@@ -160,7 +161,7 @@ BulletScene::BulletScene(BulletPhysicsSDK& sdk, const SceneDesc& desc) : m_SDK(s
     m_Configuration = std::make_unique<btDefaultCollisionConfiguration>();
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Configuration.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
-    m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    m_Solver = std::make_unique<BulletContactSolver>();
     m_Filter = std::make_unique<PairFilter>();
     m_Broadphase->getOverlappingPairCache()->setOverlapFilterCallback(m_Filter.get());
     m_World = std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
@@ -650,13 +651,54 @@ int TriangleOfQueryHit(const btCollisionObject* object, const btCollisionWorld::
     return -1;
 }
 
+// The solid shapes of an actor's object, or the shape of a trigger object.
+std::vector<BulletShape*> ShapesOfObject(const btCollisionObject* object)
+{
+    if (object->getUserIndex() == kBulletTriggerObject)
+        return {static_cast<BulletShape*>(object->getUserPointer())};
+    std::vector<BulletShape*> shapes;
+    if (object->getUserIndex() != kBulletActorObject)
+        return shapes;
+    const BulletActor& actor = *static_cast<BulletActor*>(object->getUserPointer());
+    for (uint32_t i = 0; i < actor.getNbShapes(); ++i)
+    {
+        BulletShape* shape = static_cast<BulletShape*>(actor.getShapes()[i]);
+        if (!shape->IsTrigger())
+            shapes.push_back(shape);
+    }
+    return shapes;
+}
+
 struct ShapeRayCallback : btCollisionWorld::RayResultCallback
 {
-    ShapeRayCallback(const BulletScene& scene, const btVector3& from, const btVector3& to, int shapesType,
-                     uint32_t groups, bool all, UserRaycastReport* report, float length)
-        : m_Scene(scene), m_From(from), m_To(to), m_ShapesType(shapesType), m_Groups(groups), m_All(all),
-          m_Report(report), m_Length(length)
+    ShapeRayCallback(const BulletScene& scene, const Ray& ray, float length, int shapesType, uint32_t groups,
+                     bool all, UserRaycastReport* report)
+        : m_Scene(scene), m_Ray(ray), m_From(ToBt(ray.orig)), m_To(ToBt(ray.orig + ray.dir * length)),
+          m_ShapesType(shapesType), m_Groups(groups), m_All(all), m_Report(report), m_Length(length)
     {
+    }
+
+    // Bullet's ray test of spheres and capsules is iterative and off by up to
+    // a degree; they are answered here, exactly, as the ray reaches their
+    // objects, and Bullet tests only the other shapes.
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        if (!RayResultCallback::needsCollision(proxy))
+            return false;
+        bool othersLeft = false;
+        for (BulletShape* shape : ShapesOfObject(static_cast<const btCollisionObject*>(proxy->m_clientObject)))
+        {
+            if (!shape->HasExactRaycast())
+            {
+                othersLeft = true;
+                continue;
+            }
+            RaycastHit hit;
+            if (m_Scene.PassesRaycastFilter(shape, m_ShapesType, m_Groups) &&
+                shape->RaycastExactly(m_Ray, m_Length, hit))
+                m_Hits.push_back(hit);
+        }
+        return othersLeft;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
@@ -664,7 +706,7 @@ struct ShapeRayCallback : btCollisionWorld::RayResultCallback
         const btCollisionObject* object = result.m_collisionObject;
         const Vec3 point = FromBt(m_From.lerp(m_To, result.m_hitFraction));
         BulletShape* shape = ShapeOfQueryHit(object, result.m_localShapeInfo, point);
-        if (!m_Scene.PassesRaycastFilter(shape, m_ShapesType, m_Groups))
+        if (!m_Scene.PassesRaycastFilter(shape, m_ShapesType, m_Groups) || shape->HasExactRaycast())
             return m_closestHitFraction;
         RaycastHit hit;
         hit.shape = shape;
@@ -686,11 +728,20 @@ struct ShapeRayCallback : btCollisionWorld::RayResultCallback
                 *same = hit;
             return m_closestHitFraction;
         }
-        ++m_Count;
         m_Closest = hit;
         m_collisionObject = object;
         m_closestHitFraction = result.m_hitFraction;
         return result.m_hitFraction;
+    }
+
+    // The nearest of Bullet's closest hit and the exact hits, or null.
+    const RaycastHit* Closest() const
+    {
+        const RaycastHit* closest = m_collisionObject != nullptr ? &m_Closest : nullptr;
+        for (const RaycastHit& hit : m_Hits)
+            if (closest == nullptr || hit.distance < closest->distance)
+                closest = &hit;
+        return closest;
     }
 
     // All hits go to the report, nearest per shape, until it asks to stop.
@@ -705,6 +756,7 @@ struct ShapeRayCallback : btCollisionWorld::RayResultCallback
     }
 
     const BulletScene& m_Scene;
+    Ray m_Ray;
     btVector3 m_From, m_To;
     int m_ShapesType;
     uint32_t m_Groups;
@@ -712,7 +764,9 @@ struct ShapeRayCallback : btCollisionWorld::RayResultCallback
     UserRaycastReport* m_Report;
     float m_Length;
     RaycastHit m_Closest;
-    std::vector<RaycastHit> m_Hits;
+    // Every hit when reporting all; the exact hits otherwise. Filled while
+    // Bullet asks which objects to test, hence mutable.
+    mutable std::vector<RaycastHit> m_Hits;
     uint32_t m_Count = 0;
 };
 
@@ -752,13 +806,12 @@ Shape* BulletScene::raycastClosestShape(const Ray& ray, int shapesType, RaycastH
 {
     if (!IsFinite(ray.orig) || !IsFinite(ray.dir) || std::isnan(maxDistance) || maxDistance <= 0.0f)
         return nullptr;
-    float length = std::min(maxDistance, 1e18f);
-    btVector3 from = ToBt(ray.orig), to = ToBt(ray.orig + ray.dir * length);
-    ShapeRayCallback callback(*this, from, to, shapesType, groups, false, nullptr, length);
-    m_World->rayTest(from, to, callback);
-    if (callback.m_collisionObject == nullptr)
+    ShapeRayCallback callback(*this, ray, std::min(maxDistance, 1e18f), shapesType, groups, false, nullptr);
+    m_World->rayTest(callback.m_From, callback.m_To, callback);
+    const RaycastHit* closest = callback.Closest();
+    if (closest == nullptr)
         return nullptr;
-    hit = callback.m_Closest;
+    hit = *closest;
     return hit.shape;
 }
 
@@ -767,10 +820,8 @@ uint32_t BulletScene::raycastAllShapes(const Ray& ray, UserRaycastReport& report
 {
     if (!IsFinite(ray.orig) || !IsFinite(ray.dir) || std::isnan(maxDistance) || maxDistance <= 0.0f)
         return 0;
-    float length = std::min(maxDistance, 1e18f);
-    btVector3 from = ToBt(ray.orig), to = ToBt(ray.orig + ray.dir * length);
-    ShapeRayCallback callback(*this, from, to, shapesType, groups, true, &report, length);
-    m_World->rayTest(from, to, callback);
+    ShapeRayCallback callback(*this, ray, std::min(maxDistance, 1e18f), shapesType, groups, true, &report);
+    m_World->rayTest(callback.m_From, callback.m_To, callback);
     callback.Report();
     return callback.m_Count;
 }

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include "Platform/Physics3D/Bullet/BulletPhysics.h"
+#include "Platform/Physics3D/RayShapeIntersection.h"
 
 namespace physics3d
 {
@@ -250,10 +251,32 @@ struct AnyContactCallback : btCollisionWorld::ContactResultCallback
 };
 }
 
+bool BulletShape::RaycastExactly(const Ray& ray, float maxDistance, RaycastHit& hit) const
+{
+    const Mat34 pose = getGlobalPose();
+    RaycastHit found;
+    bool hitShape = false;
+    if (m_Type == kShapeSphere)
+        hitShape = IntersectRaySphere(ray, Sphere{pose.t, m_Radius}, maxDistance, found);
+    else if (m_Type == kShapeCapsule)
+    {
+        const float half = m_Height * 0.5f;
+        const Capsule capsule{pose.Transform(Vec3(0, -half, 0)), pose.Transform(Vec3(0, half, 0)), m_Radius};
+        hitShape = IntersectRayCapsule(ray, capsule, maxDistance, found);
+    }
+    if (!hitShape)
+        return false;
+    found.shape = const_cast<BulletShape*>(this);
+    hit = found;
+    return true;
+}
+
 bool BulletShape::raycast(const Ray& ray, float maxDistance, uint32_t, RaycastHit& hit, bool) const
 {
     if (!IsFinite(ray.orig) || !IsFinite(ray.dir) || !std::isfinite(maxDistance) || maxDistance <= 0.0f)
         return false;
+    if (HasExactRaycast())
+        return RaycastExactly(ray, maxDistance, hit);
     btVector3 from = ToBt(ray.orig);
     btVector3 to = ToBt(ray.orig + ray.dir * maxDistance);
     SingleShapeRayCallback callback(from, to);

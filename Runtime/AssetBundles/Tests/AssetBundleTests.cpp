@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,13 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/WebRequest/CurlWWW.h"
 #include "Runtime/WebStream/StreamDownload.h"
 #include "Runtime/WebStream/StreamDownloadList.h"
+#include "TestSupport/LoopbackServer/LoopbackServer.h"
 #include "TestSupport/SerializedFiles/StoredSceneWriter.h"
 #include "TestSupport/TempDirectory.h"
+#include "TestSupport/WaitFor.h"
 
 using namespace bundletest;
 
@@ -362,6 +366,31 @@ TEST_F(AssetBundleTest, ABundleIsNotOpenedWhileItsDownloadStillRuns)
     EXPECT_NE(GetAssetBundleFromWebRequest(*request), nullptr);
 }
 
+TEST_F(AssetBundleTest, ABundleDownloadedFromTheLoopbackServerOpensOnceTheDownloadEnds)
+{
+    std::vector<uint8_t> stream = BundleStream({HeroFile()});
+    testsupport::LoopbackServer server;
+    server.route("GET", "/hero.zelvo3d", {testsupport::LoopbackReply::text(200, std::string(stream.begin(), stream.end()))
+                                              .chunkedFraming()
+                                              .heldAfter(stream.size() / 2)});
+    WWW* request = new CurlWWW(server.url("/hero.zelvo3d"), nullptr, -1, {}, false, 0, 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return request->GetSize() >= stream.size() / 2; }));
+    EXPECT_FALSE(request->IsDone());
+    EXPECT_EQ(GetAssetBundleFromWebRequest(*request), nullptr);
+
+    server.releaseHeldReplies();
+    request->BlockUntilDone();
+    ASSERT_EQ(request->GetError(), "");
+    AssetBundle* bundle = GetAssetBundleFromWebRequest(*request);
+    ASSERT_NE(bundle, nullptr) << (m_Log.Count() ? m_Log.Messages()[0] : "");
+    EXPECT_EQ(bundle->GetStreamDownload(), request->GetStreamDownload());
+    Object* texture = bundle->LoadNamedAsset("stone", TextureProxy::StaticClass());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetInstanceID(), IdOf(kTextureLocal));
+    EXPECT_EQ(m_Log.Count(), 0u);
+    request->Release();
+}
+
 TEST_F(AssetBundleTest, StreamsWrittenToTheDiskCacheAreRefused)
 {
     testsupport::TempDirectory folders;
@@ -384,31 +413,36 @@ TEST_F(AssetBundleTest, StreamsWrittenToTheDiskCacheAreRefused)
 
 TEST_F(AssetBundleTest, CorruptBundleObjectsAreRefusedAndOutOfRangeSlicesSkipped)
 {
-    // Counts larger than the bytes left, and data cut short: the reader reports
-    // corruption and the bundle reads as one this runtime may not load.
+    // Every bundle object whose read does not end exactly at its stored size is
+    // refused, also when its last word still reads as a loadable runtime.
     StoredBundle stored = HeroBundle();
     std::vector<uint8_t> good = StoredAssetBundleEntry(kBundleLocal, stored).data;
-    struct Case
-    {
-        const char* label;
-        size_t offset;   // where a count of 0x7fffffff goes; 0: cut the data in half instead
-    };
     const size_t preloadCount = 12;                       // after the aligned name "bundle"
     const size_t containerCount = preloadCount + 4 + 3 * 8;
-    for (const Case& c : {Case{"preload count", preloadCount}, Case{"container count", containerCount},
-                          Case{"cut short", 0}})
+    auto withCount = [&](size_t offset, uint32_t count) {
+        std::vector<uint8_t> data = good;
+        memcpy(data.data() + offset, &count, 4);
+        return data;
+    };
+    std::vector<uint8_t> cutShort(good.begin(), good.begin() + good.size() / 2);
+    std::vector<uint8_t> trailing = good;
+    trailing.insert(trailing.end(), {1, 0, 0, 0, 1, 0, 0, 0});
+    const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+        {"preload count past the bytes", withCount(preloadCount, 0x7fffffff)},
+        {"container count past the bytes", withCount(containerCount, 0x7fffffff)},
+        {"cut short", cutShort},
+        {"bytes left after the last field", trailing},
+        {"preload count one short", withCount(preloadCount, 2)},
+    };
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.label);
+        SCOPED_TRACE(c.first);
         m_Log.Clear();
         BundleFile file = HeroFile(stored);
-        std::vector<uint8_t>& data = file.description.objects[0].data;
-        data = good;
-        if (c.offset != 0)
-            data[c.offset] = 0xff, data[c.offset + 1] = 0xff, data[c.offset + 2] = 0xff, data[c.offset + 3] = 0x7f;
-        else
-            data.resize(data.size() / 2);
+        file.description.objects[0].data = c.second;
         EXPECT_EQ(GetAssetBundleFromWebRequest(*FinishedRequest(BundleStream({file}), kUrl)), nullptr);
-        EXPECT_TRUE(m_Log.Contains("not compatible with this newer version"));
+        EXPECT_TRUE(m_Log.Contains("The asset bundle 'http://127.0.0.1/hero.zelvo3d' could not be loaded because its "
+                                   "bundle object is corrupt."));
         EXPECT_FALSE(IsFileOpen(kMainFile));
     }
 

@@ -178,6 +178,51 @@ protected:
         Get<BoxCollider>(floor).SetMaterial(&floorMaterial);
         return floor;
     }
+
+    PhysicMaterial& Bouncy(float bounciness, int combine)
+    {
+        PhysicMaterial& material = m_Materials.Make("bouncy");
+        material.SetBounciness(bounciness);
+        material.SetBounceCombine(combine);
+        material.AwakeFromLoad(kDefaultAwakeFromLoad);
+        return material;
+    }
+
+    struct Drop
+    {
+        float highestAfterBounce = 0.0f; // centre height
+        float lowest = 1e9f;
+        float last = 0.0f;
+    };
+
+    // A ball of radius 0.5 dropped from 4 m above the top of a floor at 0.5,
+    // so that it rests with its centre at 1.
+    Drop DropBall(PhysicMaterial& ballMaterial, PhysicMaterial& floorMaterial, float fixedStep, int detection,
+                  float seconds)
+    {
+        GameObject& floor = Create("floor", {"BoxCollider"});
+        Get<BoxCollider>(floor).SetSize(Vector3f(200, 1, 200));
+        Get<BoxCollider>(floor).SetMaterial(&floorMaterial);
+        GameObject& ball = Create("ball", {"Rigidbody", "SphereCollider"});
+        TransformOf(ball).SetPosition(Vector3f(0, 5, 0));
+        Get<SphereCollider>(ball).SetMaterial(&ballMaterial);
+        Get<Rigidbody>(ball).SetCollisionDetectionMode(detection);
+        Drop drop;
+        bool bounced = false;
+        for (int i = 0; i < int(seconds / fixedStep); ++i)
+        {
+            Step(1, fixedStep);
+            const float y = TransformOf(ball).GetPosition().y;
+            bounced = bounced || Get<Rigidbody>(ball).GetVelocity().y > 0.0f;
+            if (bounced)
+                drop.highestAfterBounce = std::max(drop.highestAfterBounce, y);
+            drop.lowest = std::min(drop.lowest, y);
+            drop.last = y;
+        }
+        DestroyGameObjectHierarchy(ball);
+        DestroyGameObjectHierarchy(floor);
+        return drop;
+    }
 };
 
 TEST_F(MaterialSimulationTest, SlidingBodyFollowsEachFrictionCombineMode)
@@ -235,5 +280,51 @@ TEST_F(MaterialSimulationTest, BouncingBodyKeepsItsSpeedOnlyWithBounce)
     // Dropped from 2.5 m above contact: it hits at about 7 m/s.
     EXPECT_GT(highestBounce, 6.0f);
     EXPECT_LT(dullBounce, 0.5f);
+}
+
+TEST_F(MaterialSimulationTest, BounceReturnsRestitutionSquaredOfTheDropAtEveryFixedStep)
+{
+    for (float bounciness : {1.0f, 0.5f})
+    {
+        PhysicMaterial& material = Bouncy(bounciness, kCombineAverage);
+        for (int detection : {int(Rigidbody::kDiscrete), int(Rigidbody::kContinuous)})
+            for (float fixedStep : {0.005f, 0.01f, 0.0125f, 0.02f})
+            {
+                SCOPED_TRACE(testing::Message() << "bounciness " << bounciness << ", detection " << detection
+                                                << ", fixed step " << fixedStep);
+                const Drop drop = DropBall(material, material, fixedStep, detection, 4.0f);
+                const float rise = bounciness * bounciness * 4.0f;
+                EXPECT_LT(drop.highestAfterBounce - 1.0f, rise * 1.03f);
+                EXPECT_GT(drop.highestAfterBounce - 1.0f, rise * 0.97f);
+                // Discrete steps may overlap the floor by one step's fall at
+                // the impact speed (8.86 m/s), never more.
+                EXPECT_GT(drop.lowest, 1.0f - 8.86f * fixedStep);
+                if (bounciness < 1.0f)
+                {
+                    EXPECT_NEAR(drop.last, 1.0f, 0.01f) << "comes to rest on the floor";
+                }
+            }
+    }
+}
+
+TEST_F(MaterialSimulationTest, BounceFollowsEachCombineModeAndTheLargerModeWins)
+{
+    // A ball of bounciness 0.9 on a floor of 0.6.
+    const struct
+    {
+        int ballMode, floorMode;
+        float bounce;
+    } cases[] = {{kCombineAverage, kCombineAverage, 0.75f},
+                 {kCombineMin, kCombineAverage, 0.6f},
+                 {kCombineMultiply, kCombineAverage, 0.54f},
+                 {kCombineMax, kCombineAverage, 0.9f},
+                 {kCombineMin, kCombineMultiply, 0.54f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "modes " << c.ballMode << " on " << c.floorMode);
+        const Drop drop = DropBall(Bouncy(0.9f, c.ballMode), Bouncy(0.6f, c.floorMode), 0.02f, Rigidbody::kDiscrete,
+                                   3.0f);
+        EXPECT_NEAR(drop.highestAfterBounce - 1.0f, c.bounce * c.bounce * 4.0f, c.bounce * c.bounce * 4.0f * 0.03f);
+    }
 }
 }

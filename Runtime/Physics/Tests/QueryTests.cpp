@@ -1,5 +1,6 @@
 // Queries of the main scene: the exact kit calls on the fake, and hits,
-// sets, sweeps and overlaps on Bullet among boxes, balls and a mesh floor.
+// sets, sweeps and overlaps on Bullet among boxes, balls, a capsule and a
+// mesh floor.
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -165,5 +167,67 @@ TEST_F(BulletQueryTest, CapsuleCastsAndSphereOverlaps)
     EXPECT_EQ(touching, std::vector<Collider*>{&Get<SphereCollider>(*ball)});
     EXPECT_TRUE(Manager().CheckSphere(Vector3f(5, 1, 0.6f), 0.2f, kAllLayers));
     EXPECT_FALSE(Manager().CheckSphere(Vector3f(5, 1, 0.6f), 0.2f, kAllButLayer2 & ~1u)) << "the ball is on layer 0";
+}
+
+TEST_F(BulletQueryTest, SphereAndCapsuleHitsAreExact)
+{
+    GameObject& sphere = Create("sphere", {"SphereCollider"});
+    TransformOf(sphere).SetPosition(Vector3f(10, 0, 30));
+    Get<SphereCollider>(sphere).SetRadius(1.0f);
+    // Lies along z: its cap centres are (20, 5, 49) and (20, 5, 51).
+    GameObject& capsule = Create("capsule", {"CapsuleCollider"});
+    TransformOf(capsule).SetPosition(Vector3f(20, 5, 50));
+    Get<CapsuleCollider>(capsule).SetRadius(0.5f);
+    Get<CapsuleCollider>(capsule).SetHeight(3.0f);
+    Get<CapsuleCollider>(capsule).SetDirection(2);
+
+    const float root = std::sqrt(0.6912f); // 1 - 0.28^2 - 0.48^2
+    const float capRoot = std::sqrt(0.12f); // 0.25 - 0.3^2 - 0.2^2
+    const struct
+    {
+        const char* what;
+        GameObject* target;
+        Vector3f origin, direction, point, normal;
+        float distance;
+    } cases[] = {
+        {"sphere, off centre", &sphere, {5, 0.6f, 30}, {1, 0, 0}, {9.2f, 0.6f, 30}, {-0.8f, 0.6f, 0}, 4.2f},
+        {"sphere, oblique", &sphere, {9.72f, 0.48f, 35}, {0, 0, -1}, {9.72f, 0.48f, 30 + root},
+         {-0.28f, 0.48f, root}, 5 - root},
+        {"capsule side", &capsule, {17, 5.3f, 50.3f}, {1, 0, 0}, {19.6f, 5.3f, 50.3f}, {-0.8f, 0.6f, 0}, 2.6f},
+        {"capsule cap", &capsule, {20.3f, 10, 51.2f}, {0, -1, 0}, {20.3f, 5 + capRoot, 51.2f},
+         {0.6f, 2 * capRoot, 0.4f}, 5 - capRoot},
+        {"capsule end on", &capsule, {20, 5, 60}, {0, 0, -1}, {20, 5, 51.5f}, {0, 0, 1}, 8.5f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Collider& collider = *static_cast<Collider*>(c.target->QueryComponentDerivedFrom(kColliderClassID));
+        const ::Ray ray(c.origin, c.direction);
+        ::RaycastHit hit;
+        ASSERT_TRUE(Manager().Raycast(ray, hit, 100.0f, kAllLayers));
+        EXPECT_EQ(hit.collider, &collider);
+        ExpectNear(c.point, hit.point, 1e-5f);
+        ExpectNear(c.normal, hit.normal, 1e-5f);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-5f);
+
+        const std::vector<::RaycastHit>& all = Manager().RaycastAll(ray, 100.0f, kAllLayers);
+        ASSERT_EQ(all.size(), 1u);
+        ExpectNear(c.point, all[0].point, 1e-5f);
+        ExpectNear(c.normal, all[0].normal, 1e-5f);
+
+        // The shape's own test, which batched segment casts use.
+        physics3d::RaycastHit shapeHit;
+        ASSERT_TRUE(collider.GetShape()->raycast(physics3d::Ray{Vec3(c.origin.x, c.origin.y, c.origin.z),
+                                                                Vec3(c.direction.x, c.direction.y, c.direction.z)},
+                                                 100.0f, 6, shapeHit, false));
+        ExpectNear(Vec3(c.normal.x, c.normal.y, c.normal.z), shapeHit.worldNormal, 1e-5f);
+        EXPECT_NEAR(shapeHit.distance, c.distance, 1e-5f);
+    }
+
+    // Just past the sphere's top, and from inside either shape: no hit.
+    ::RaycastHit hit;
+    EXPECT_FALSE(Manager().Raycast(::Ray(Vector3f(5, 1.0005f, 30), Vector3f(1, 0, 0)), hit, 100.0f, kAllLayers));
+    EXPECT_FALSE(Manager().Raycast(::Ray(Vector3f(10, 0.5f, 30), Vector3f(1, 0, 0)), hit, 100.0f, kAllLayers));
+    EXPECT_FALSE(Manager().Raycast(::Ray(Vector3f(20, 5, 50.8f), Vector3f(0, 0, 1)), hit, 100.0f, kAllLayers));
 }
 }

@@ -214,18 +214,32 @@ TEST_F(Contact2DTest, PairsAreDeliveredInTheBucketOrderOfTheirHash)
     GameObject* left = &FallingBox("left", -4.0f, 1.0f);
     GameObject* right = &FallingBox("right", 4.0f, 1.0f);
     const int groundID = Get<BoxCollider2D>(ground).GetInstanceID();
-    auto bucket = [groundID](GameObject& box) {
+    auto hash = [groundID](GameObject& box) {
         const int id = Get<BoxCollider2D>(box).GetInstanceID();
-        return HashCollider2DPair(std::min(id, groundID), std::max(id, groundID)) & 31u;
+        return HashCollider2DPair(std::min(id, groundID), std::max(id, groundID));
     };
-    // Pairs sharing a bucket would be ordered by probing; make them differ.
-    while (bucket(*left) == bucket(*right))
+    // Pairs whose order by 32 buckets is reversed in a table of 4, 8, 16 or
+    // 64 buckets, so that only the map's own size delivers them as expected.
+    auto onlyThirtyTwoBucketsOrderThem = [&]() {
+        const uint32_t l = hash(*left), r = hash(*right);
+        if ((l & 31u) == (r & 31u))
+            return false;
+        const bool leftFirst = (l & 31u) < (r & 31u);
+        for (uint32_t mask : {3u, 7u, 15u, 63u})
+            if ((l & mask) == (r & mask) || ((l & mask) < (r & mask)) == leftFirst)
+                return false;
+        return true;
+    };
+    for (int attempt = 0; attempt < 2000 && !onlyThirtyTwoBucketsOrderThem(); ++attempt)
     {
-        DestroyObjectHighLevel(right, false);
-        right = &FallingBox("right", 4.0f, 1.0f);
+        const bool replaceRight = attempt % 2 == 0;
+        GameObject*& box = replaceRight ? right : left;
+        DestroyObjectHighLevel(box, false);
+        box = &FallingBox(replaceRight ? "right" : "left", replaceRight ? 4.0f : -4.0f, 1.0f);
     }
+    ASSERT_TRUE(onlyThirtyTwoBucketsOrderThem());
     Step(5);
-    GameObject* first = bucket(*left) < bucket(*right) ? left : right;
+    GameObject* first = (hash(*left) & 31u) < (hash(*right) & 31u) ? left : right;
     GameObject* second = first == left ? right : left;
     std::vector<GameObject*> enters;
     for (const ReceivedMessage2D& message : MessageRecorder2D::Received())

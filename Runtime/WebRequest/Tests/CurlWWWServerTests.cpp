@@ -12,12 +12,14 @@
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
 #include "TestSupport/LoopbackServer/RawResponder.h"
 #include "TestSupport/LoopbackServer/TestCertificates.h"
+#include "TestSupport/WaitFor.h"
 #include "TestSupport/WebStreams/WebStreamWriter.h"
 
 using testsupport::LoopbackReply;
 using testsupport::LoopbackServer;
 using testsupport::RawAnswer;
 using testsupport::RawResponder;
+using testsupport::WaitFor;
 
 namespace curlwwwservertests_detail
 {
@@ -54,6 +56,7 @@ protected:
     {
         SetWebRequestCertificateAuthorityFile("");
         SetWebRequestTimeout(60.0);
+        SetWebRequestBodyLimit(0);
     }
 };
 }  // namespace curlwwwservertests_detail
@@ -207,7 +210,7 @@ TEST_F(CurlWWWServerTest, StreamFailuresAreTheRequestsErrors)
     }
 }
 
-TEST_F(CurlWWWServerTest, ACancelledRequestStopsWithoutBecomingDone)
+TEST_F(CurlWWWServerTest, ACancelledRequestEndsDoneWithTheErrorAborted)
 {
     LoopbackServer server;
     server.route("GET", "/slow", {LoopbackReply::text(200, std::string(100000, 'x')).trickled(5)});
@@ -215,18 +218,147 @@ TEST_F(CurlWWWServerTest, ACancelledRequestStopsWithoutBecomingDone)
     ASSERT_TRUE(server.waitForRequests(1, 10000));
     request->Cancel();
     request->BlockUntilDone();
-    EXPECT_FALSE(request->IsDone());
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->GetError(), "aborted");
     EXPECT_LT(request->GetSize(), 100000u);
     request->Release();
 }
 
-TEST_F(CurlWWWServerTest, UserInformationStaysOutOfTheUrlThatMessagesShow)
+TEST_F(CurlWWWServerTest, ProgressGrowsWhileTheBodyArrives)
+{
+    const size_t total = 100000;
+    const size_t held = 40000;
+    LoopbackServer server;
+    server.route("GET", "/big", {LoopbackReply::text(200, std::string(total, 'p')).heldAfter(held)});
+    WWW* request = WWW::Create(server.url("/big"), nullptr, -1, {}, false, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return request->GetSize() >= held; })) << request->GetSize();
+    EXPECT_FALSE(request->IsDone());
+    EXPECT_FLOAT_EQ(request->GetProgress(), 0.4f);
+    EXPECT_GT(request->GetETA(), 0.0);
+    EXPECT_FLOAT_EQ(request->GetUploadProgress(), 1.0f);
+    server.releaseHeldReplies();
+    request->BlockUntilDone();
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->GetSize(), total);
+    EXPECT_FLOAT_EQ(request->GetProgress(), 1.0f);
+    request->Release();
+}
+
+TEST_F(CurlWWWServerTest, ABodyPastTheLimitFailsTheRequest)
 {
     LoopbackServer server;
-    server.route("GET", "/private", {LoopbackReply::text(200, "in")});
-    std::string url = server.url("/private");
+    const std::string body(5000, 'b');
+    server.route("GET", "/announced", {LoopbackReply::text(200, body)});
+    server.route("GET", "/chunked", {LoopbackReply::text(200, body).chunkedFraming()});
+    server.route("GET", "/fits", {LoopbackReply::text(200, body.substr(0, 1000))});
+    SetWebRequestBodyLimit(1000);
+    for (const char* path : {"/announced", "/chunked"})
+    {
+        SCOPED_TRACE(path);
+        Exchange exchange(server.url(path));
+        EXPECT_TRUE(exchange->IsDone());
+        EXPECT_EQ(exchange->GetError(), "The response is larger than the limit of 1000 bytes.");
+        EXPECT_LE(exchange->GetSize(), 1000u);
+    }
+    Exchange fits(server.url("/fits"));
+    EXPECT_EQ(fits->GetError(), "");
+    EXPECT_EQ(fits->GetSize(), 1000u);
+}
+
+TEST_F(CurlWWWServerTest, UrlCredentialsAnswerTheFirstChallengeOverHttpsOnly)
+{
+    const std::string expected = "Basic dXNlcjpzZWNyZXQ=";   // user:secret
+    auto challenge = [] { return LoopbackReply::text(401, "who?").withHeader("WWW-Authenticate", "Basic realm=\"r\""); };
+    auto guarded = [&](const testsupport::RecordedRequest& request) {
+        return request.header("Authorization") == expected ? LoopbackReply::text(200, "in") : challenge();
+    };
+    struct Case
+    {
+        LoopbackServer::Scheme scheme;
+        const char* userInfo;
+        bool alwaysChallenge;
+        const char* error;
+        std::vector<bool> authorizationSent;   // per request that reached the server
+    };
+    const Case cases[] = {
+        {LoopbackServer::Https, "user:secret@", false, "", {false, true}},
+        {LoopbackServer::Https, "user:secret@", true, "401: unauthorized", {false, true}},
+        {LoopbackServer::Https, "user:@", false, "401: unauthorized", {false}},
+        {LoopbackServer::Http, "user:secret@", false, "401: unauthorized", {false}},
+    };
+    for (const Case& c : cases)
+    {
+        LoopbackServer server(c.scheme);
+        if (c.alwaysChallenge)
+            server.route("GET", "/private", {challenge()});
+        else
+            server.route("GET", "/private", guarded);
+        std::string url = server.url("/private");
+        url.insert(url.find("://") + 3, c.userInfo);
+        SCOPED_TRACE(url);
+        Exchange exchange(url);
+        EXPECT_EQ(exchange->GetUrl(), server.url("/private"));
+        EXPECT_EQ(exchange->GetError(), c.error);
+        EXPECT_EQ(exchange.Data(), c.error[0] == '\0' ? "in" : "");
+        std::vector<testsupport::RecordedRequest> requests = server.requests();
+        ASSERT_EQ(requests.size(), c.authorizationSent.size());
+        for (size_t i = 0; i < requests.size(); ++i)
+            EXPECT_EQ(requests[i].header("Authorization") == expected, c.authorizationSent[i]) << i;
+    }
+}
+
+TEST_F(CurlWWWServerTest, CredentialsStayWithTheirOriginAcrossRedirects)
+{
+    LoopbackServer secure(LoopbackServer::Https);
+    LoopbackServer plain;
+    LoopbackServer other;
+    for (LoopbackServer* server : {&secure, &plain, &other})
+        server->route("GET", "/land", {LoopbackReply::text(200, "landed")});
+    other.route("POST", "/land", {LoopbackReply::text(200, "posted")});
+    const WWW::HeaderMap headers = {{"Authorization", "Bearer t"}, {"X-Access-Token", "tok"}, {"Cookie", "c=1"},
+                                    {"Accept", "text/plain"}};
+    const char* const credentialHeaders[] = {"Authorization", "X-Access-Token", "Cookie"};
+
+    struct Case
+    {
+        LoopbackServer* from;
+        LoopbackServer* to;
+        int status;
+        bool post;
+        const char* landedMethod;
+    };
+    const Case cases[] = {
+        {&secure, &plain, 301, false, "GET"}, {&secure, &plain, 302, false, "GET"},
+        {&secure, &plain, 303, false, "GET"}, {&secure, &plain, 307, false, "GET"},
+        {&plain, &other, 302, true, "GET"},   {&plain, &other, 303, true, "GET"},
+        {&plain, &other, 307, true, "POST"},  {&plain, &other, 308, true, "POST"},
+    };
+    const std::string form = "a=1";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.from->baseUrl() + " -> " + c.to->baseUrl() + " " + std::to_string(c.status));
+        c.from->route(c.post ? "POST" : "GET", "/start", {LoopbackReply::redirect(c.to->url("/land"), c.status)});
+        size_t landedBefore = c.to->requestCount("/land");
+        Exchange exchange(c.from->url("/start"), headers, c.post ? &form : nullptr);
+        EXPECT_EQ(exchange->GetError(), "");
+        ASSERT_EQ(c.to->requestCount("/land"), landedBefore + 1);
+        testsupport::RecordedRequest landed = c.to->requests().back();
+        EXPECT_EQ(landed.method, c.landedMethod);
+        EXPECT_EQ(landed.body, landed.method == "POST" ? form : "");
+        for (const char* name : credentialHeaders)
+            EXPECT_FALSE(landed.hasHeader(name)) << name;
+        EXPECT_EQ(landed.header("Accept"), "text/plain");
+        EXPECT_EQ(landed.header("X-Zelvo-Version"), "4.6.9f1");
+    }
+
+    // Within its origin a request keeps everything it was given.
+    secure.route("GET", "/here", {LoopbackReply::redirect("/land", 307)});
+    std::string url = secure.url("/here");
     url.insert(url.find("://") + 3, "user:secret@");
-    Exchange exchange(url);
-    EXPECT_EQ(exchange->GetUrl(), server.url("/private"));
-    EXPECT_EQ(exchange.Data(), "in");
+    secure.route("GET", "/land", [](const testsupport::RecordedRequest& request) {
+        return request.header("X-Access-Token") == "tok" ? LoopbackReply::text(200, "same origin")
+                                                         : LoopbackReply::text(403, "");
+    });
+    Exchange same(url, headers);
+    EXPECT_EQ(same.Data(), "same origin");
 }

@@ -6,6 +6,7 @@
 #include "Runtime/WebRequest/CurlWWW.h"
 #include "Runtime/WebRequest/HttpStatusText.h"
 #include "Runtime/WebRequest/WWW.h"
+#include "Runtime/WebRequest/WebRequestUrl.h"
 #include "Runtime/WebStream/FileStream.h"
 #include "Runtime/WebStream/StreamDownload.h"
 #include "TestSupport/TempDirectory.h"

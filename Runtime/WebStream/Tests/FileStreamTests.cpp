@@ -7,6 +7,7 @@
 #include "Runtime/Core/Hash.h"
 #include "Runtime/WebStream/CompressedFileStreamMemory.h"
 #include "Runtime/WebStream/LzmaDictionaryAllocator.h"
+#include "Runtime/WebStream/LzmaStreamMemoryBudget.h"
 #include "Runtime/WebStream/UncompressedFileStream.h"
 #include "Runtime/WebStream/WebStreamDirectory.h"
 #include "TestSupport/Log/LogMessageCapture.h"
@@ -283,6 +284,61 @@ TEST(FileStreamTest, UncompressedSizeUsesOnlyItsLow32BitsAndIsCapped)
     EXPECT_NE(plain.GetError().find("is larger than the limit"), std::string::npos);
     plain.Feed(stored.data(), stored.size());
     EXPECT_FALSE(plain.GetBlockTable()->IsCreated());
+}
+
+TEST(FileStreamTest, AnLzmaBodyExpandsNoFurtherThanItsDirectoryAccountsFor)
+{
+    // A few compressed bytes of zeros declare megabytes that no file claims.
+    const size_t undeclared = 8u << 20;
+    WebStreamBody declared = BuildWebStreamBody({{"f", Pattern(1000, 9)}});
+    std::vector<uint8_t> padded = declared.bytes;
+    padded.resize(padded.size() + undeclared, 0);
+    // No directory in the first 102,400 bytes at all.
+    std::vector<uint8_t> noDirectory(3 * kWebStreamDirectoryMaxSize, 'x');
+    char tooLarge[160];
+    snprintf(tooLarge, sizeof(tooLarge),
+             "Invalid Zelvo Web File (LZMA body of %zu bytes is larger than the %zu bytes its directory declares).",
+             padded.size(), declared.bytes.size());
+    const std::pair<const std::vector<uint8_t>*, std::string> cases[] = {
+        {&padded, tooLarge}, {&noDirectory, "Invalid Zelvo Web File (Can't read Directory)."}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.second);
+        std::vector<uint8_t> stored = CompressLzmaAlone(*c.first, 1u << 16, 5);
+        CompressedFileStreamMemory stream;
+        FeedInPieces(stream, stored, 4096);
+        EXPECT_EQ(stream.GetError(), c.second);
+        EXPECT_LE(stream.GetProcessedSize(), kLzmaOutputBufferSize);
+    }
+}
+
+TEST(FileStreamTest, LiveLzmaStreamsTogetherStayWithinTheMemoryLimit)
+{
+    WebStreamBody body = BuildWebStreamBody({{"f", Pattern(300000, 10)}});
+    std::vector<uint8_t> stored = CompressLzmaAlone(body.bytes, 1u << 16, 5);
+    const uint64_t inUseBefore = GetLzmaStreamMemoryInUse();
+    SetLzmaStreamMemoryLimit(inUseBefore + body.bytes.size() + body.bytes.size() / 2);
+    {
+        auto first = std::make_unique<CompressedFileStreamMemory>();
+        FeedInPieces(*first, stored, 65536);
+        first->Finish();
+        EXPECT_EQ(first->GetError(), "");
+        EXPECT_EQ(GetLzmaStreamMemoryInUse(), inUseBefore + body.bytes.size());
+
+        CompressedFileStreamMemory second;
+        FeedInPieces(second, stored, 65536);
+        EXPECT_EQ(second.GetError(), LzmaStreamMemoryLimitError());
+        EXPECT_LT(second.GetProcessedSize(), body.bytes.size());
+
+        // Once the first stream is gone, its bytes count no more.
+        first.reset();
+        CompressedFileStreamMemory third;
+        FeedInPieces(third, stored, 65536);
+        third.Finish();
+        EXPECT_EQ(third.GetError(), "");
+    }
+    EXPECT_EQ(GetLzmaStreamMemoryInUse(), inUseBefore);
+    SetLzmaStreamMemoryLimit(0);
 }
 
 TEST(FileStreamTest, AnOversizedDictionaryInTheHeaderStillDecodes)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <thread>
 
 #include "Runtime/Core/Hash.h"
 #include "Runtime/WebStream/CompressedFileStream.h"
@@ -8,6 +9,7 @@
 #include "Runtime/WebStream/DownloadChunkPool.h"
 #include "Runtime/WebStream/FileStream.h"
 #include "Runtime/WebStream/StreamDownload.h"
+#include "Runtime/WebStream/StreamDownloadList.h"
 #include "TestSupport/WebStreams/WebStreamWriter.h"
 
 namespace
@@ -323,13 +325,15 @@ TEST(DownloadChunkPoolTest, InFlightLimitAndPoolSize)
     DownloadChunkPool pool;
     std::atomic<int> inFlight{0};
     std::atomic<bool> failed{false};
+    std::atomic<bool> stopping{false};
     std::vector<uint8_t*> held;
     for (int i = 0; i < kMaxDownloadChunksInFlight; ++i)
-        held.push_back(pool.Acquire(inFlight, failed));
+        held.push_back(pool.Acquire(inFlight, failed, stopping));
     EXPECT_EQ(inFlight.load(), kMaxDownloadChunksInFlight);
 
     // The tenth waits until one comes back.
-    std::future<uint8_t*> waiting = std::async(std::launch::async, [&] { return pool.Acquire(inFlight, failed); });
+    std::future<uint8_t*> waiting =
+        std::async(std::launch::async, [&] { return pool.Acquire(inFlight, failed, stopping); });
     EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(120)), std::future_status::timeout);
     pool.Release(inFlight, held.back());
     held.pop_back();
@@ -337,9 +341,16 @@ TEST(DownloadChunkPoolTest, InFlightLimitAndPoolSize)
     held.push_back(waiting.get());
     EXPECT_EQ(inFlight.load(), kMaxDownloadChunksInFlight);
 
-    // A failed download gets no buffer instead of waiting for ever.
+    // A failed or stopping download gets no buffer instead of waiting for ever;
+    // one already waiting is woken.
+    waiting = std::async(std::launch::async, [&] { return pool.Acquire(inFlight, failed, stopping); });
+    stopping = true;
+    pool.WakeWaiters();
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(waiting.get(), nullptr);
+    stopping = false;
     failed = true;
-    EXPECT_EQ(pool.Acquire(inFlight, failed), nullptr);
+    EXPECT_EQ(pool.Acquire(inFlight, failed, stopping), nullptr);
     EXPECT_EQ(inFlight.load(), kMaxDownloadChunksInFlight);
 
     for (uint8_t* buffer : held)
@@ -362,4 +373,29 @@ TEST(StreamDownloadTest, StopAllDownloadsEndsEveryDecoderAndEmptiesTheList)
     // Both decoder threads have ended: nothing more is waited for.
     EXPECT_TRUE(first->WaitForDecoder(UINT64_MAX, 0.0));
     EXPECT_TRUE(second->WaitForDecoder(UINT64_MAX, 0.0));
+}
+
+TEST(StreamDownloadTest, BytesDeliveredAfterStopAllDownloadsAreDroppedInsteadOfWaitedFor)
+{
+    StreamDownload* download = new StreamDownload(std::string(), 0, 0);
+    download->Retain();
+    StopAllDownloads();
+    DestroyDownloadChunkPool();
+    // More chunks than a download may hold, with no decoder left to take them.
+    std::vector<uint8_t> bytes((kMaxDownloadChunksInFlight + 3) * kDownloadChunkSize, 0x5a);
+    std::promise<void> delivered;
+    std::thread delivering([&] {
+        QueueDownloadedBytes(*download, bytes.data(), bytes.size(), true);
+        delivered.set_value();
+    });
+    if (delivered.get_future().wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+    {
+        // The thread would wait for ever: leave it and the download behind.
+        delivering.detach();
+        FAIL() << "the delivering thread still waits for a chunk buffer";
+    }
+    delivering.join();
+    EXPECT_TRUE(download->IsAllDataReceived());
+    EXPECT_EQ(download->GetChunksInFlight(), kMaxDownloadChunksInFlight);
+    download->Release();
 }

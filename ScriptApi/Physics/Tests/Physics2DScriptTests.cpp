@@ -1,6 +1,7 @@
 // The script-level 2D physics against a real 2D world: the queries through the
 // engine's internal calls (registered by the 2D module's record), the attached
-// body of a collider, and 2D collision messages reaching a script behaviour.
+// body of a collider, and 2D collision and trigger messages reaching script
+// behaviours.
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Physics/Collider2D.h"
 #include "ScriptApi/Physics/Collision2D.h"
 #include "ScriptApi/Physics/Physics2D.h"
 #include "ScriptApi/Physics/Physics2DScriptClasses.h"
@@ -50,14 +52,37 @@ struct SeenCollision
 };
 std::vector<SeenCollision> g_Seen;
 
+// What a trigger message showed its receiver.
+struct SeenTrigger
+{
+    std::string message;
+    std::string receiver;
+    Ref<ZelvoEngine::Collider2D> other;
+};
+std::vector<SeenTrigger> g_Triggers;
+
+std::string ReceiverName(managed::Object* script)
+{
+    auto* native = static_cast<::MonoBehaviour*>(ScriptingWrapperToCachedPtr(script));
+    return native != nullptr ? native->GetGameObject().GetName() : "";
+}
+
 class CollisionProbe : public ZelvoEngine::MonoBehaviour
 {
     MANAGED_CLASS(CollisionProbe, ZelvoEngine::MonoBehaviour)
 public:
     void OnCollisionEnter2D(Ref<ZelvoEngine::Collision2D> collision)
     {
-        auto* native = static_cast<::MonoBehaviour*>(ScriptingWrapperToCachedPtr(this));
-        g_Seen.push_back({native != nullptr ? native->GetGameObject().GetName() : "", collision});
+        g_Seen.push_back({ReceiverName(this), collision});
+    }
+    void OnTriggerEnter2D(Ref<ZelvoEngine::Collider2D> other) { Record("OnTriggerEnter2D", other); }
+    void OnTriggerStay2D(Ref<ZelvoEngine::Collider2D> other) { Record("OnTriggerStay2D", other); }
+    void OnTriggerExit2D(Ref<ZelvoEngine::Collider2D> other) { Record("OnTriggerExit2D", other); }
+
+private:
+    void Record(const char* message, Ref<ZelvoEngine::Collider2D> other)
+    {
+        g_Triggers.push_back({message, ReceiverName(this), other});
     }
 };
 }  // namespace physics2dscripttests
@@ -65,6 +90,9 @@ public:
 MANAGED_REGISTER(physics2dscripttests::CollisionProbe, "Physics2DScriptTests", "", "CollisionProbe")
 {
     MANAGED_METHOD(OnCollisionEnter2D);
+    MANAGED_METHOD(OnTriggerEnter2D);
+    MANAGED_METHOD(OnTriggerStay2D);
+    MANAGED_METHOD(OnTriggerExit2D);
 }
 
 namespace
@@ -100,12 +128,14 @@ protected:
             m_ScriptManager = CreateScriptManager({kEngineAssemblyName});
         }
         g_Seen.clear();
+        g_Triggers.clear();
         m_Settings = static_cast<Physics2DSettings*>(CreateManagerFromCode(kPhysics2DSettingsClassID));
         SetManagerInContext(ManagerContext::kPhysics2DSettings, m_Settings);
     }
     void TearDown() override
     {
         g_Seen.clear();
+        g_Triggers.clear();
         for (int id : m_Created)
             if (Object* object = Object::IDToPointer(id))
                 DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
@@ -124,6 +154,14 @@ protected:
         return gameObject;
     }
 
+    static void AddProbe(GameObject& gameObject)
+    {
+        std::string error;
+        EXPECT_NE(AddComponentByScriptClass(gameObject, kMonoBehaviourClassID,
+                                            ToScriptingClass(CollisionProbe::StaticClass()), &error),
+                  nullptr)
+            << error;
+    }
     static Ref<managed::Object> WrapperOf(Object* object) { return Ref<managed::Object>(ObjectToScriptingWrapper(object)); }
     static BoxCollider2D* ColliderOf(GameObject& gameObject)
     {
@@ -276,12 +314,8 @@ TEST_F(Physics2DScriptTest, CollisionMessagesShowEachScriptThePairFromItsOwnSide
     ColliderOf(floor)->SetSize(Vector2f(20.0f, 1.0f));
     GameObject& falling = Box("Falling", 0.0f, 1.2f, 0.0f, true);
     BodyOf(falling)->GetBody()->SetLinearVelocity(b2Vec2(0.0f, -5.0f));
-    std::string error;
-    for (GameObject* gameObject : {&floor, &falling})
-        ASSERT_NE(AddComponentByScriptClass(*gameObject, kMonoBehaviourClassID,
-                                            ToScriptingClass(CollisionProbe::StaticClass()), &error),
-                  nullptr)
-            << error;
+    AddProbe(floor);
+    AddProbe(falling);
 
     for (int step = 0; step < 20 && g_Seen.empty(); ++step)
         GetPhysics2DManager()->Step(0.02f);
@@ -310,6 +344,42 @@ TEST_F(Physics2DScriptTest, CollisionMessagesShowEachScriptThePairFromItsOwnSide
             EXPECT_NEAR(contact.get_normal().y, isFalling ? 1.0f : -1.0f, 1e-3f) << "from the other towards the receiver";
             EXPECT_NEAR(contact.get_point().y, 0.5f, 0.05f);
         }
+    }
+}
+TEST_F(Physics2DScriptTest, TriggerMessagesReachTheScriptsOfBothSidesWithTheOtherCollider)
+{
+    GameObject& zone = Box("Zone", 0.0f, 0.0f, 0.0f);
+    ColliderOf(zone)->SetIsTrigger(true);
+    ColliderOf(zone)->SetSize(Vector2f(2.0f, 2.0f));
+    GameObject& falling = Box("Falling", 0.0f, 3.0f, 0.0f, true);
+    BodyOf(falling)->GetBody()->SetLinearVelocity(b2Vec2(0.0f, -5.0f));
+    AddProbe(zone);
+    AddProbe(falling);
+    // Falls through the zone within 0.6 s.
+    for (int step = 0; step < 60; ++step)
+        GetPhysics2DManager()->Step(0.02f);
+
+    EXPECT_TRUE(g_Seen.empty()) << "a trigger does not collide";
+    const struct
+    {
+        const char* receiver;
+        Ref<managed::Object> other;
+    } sides[] = {{"Zone", WrapperOf(ColliderOf(falling))}, {"Falling", WrapperOf(ColliderOf(zone))}};
+    for (const auto& side : sides)
+    {
+        SCOPED_TRACE(side.receiver);
+        std::vector<std::string> messages;
+        for (const SeenTrigger& seen : g_Triggers)
+            if (seen.receiver == side.receiver)
+            {
+                messages.push_back(seen.message);
+                EXPECT_TRUE(ReferenceEquals(seen.other, side.other));
+            }
+        ASSERT_GE(messages.size(), 3u);
+        EXPECT_EQ(messages.front(), "OnTriggerEnter2D");
+        EXPECT_EQ(messages.back(), "OnTriggerExit2D");
+        for (size_t i = 1; i + 1 < messages.size(); ++i)
+            EXPECT_EQ(messages[i], "OnTriggerStay2D");
     }
 }
 }  // namespace

@@ -1,10 +1,16 @@
 #include "ScriptApi/Physics/Tests/PhysicsTestScripts.h"
 
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/GameObject.h"
 #include "ScriptApi/Physics/Tests/ScriptPhysicsTest.h"
 
 MANAGED_REGISTER(scriptphysicstest::CollisionListener, scriptphysicstest::kTestScriptAssembly, "", "CollisionListener")
 {
     MANAGED_METHOD(OnCollisionEnter);
+    MANAGED_METHOD(OnTriggerEnter);
+    MANAGED_METHOD(OnTriggerStay);
+    MANAGED_METHOD(OnTriggerExit);
     MANAGED_METHOD(OnJointBreak);
 }
 
@@ -33,6 +39,12 @@ std::vector<managed::Ref<ZelvoEngine::Collision>>& PhysicsTestScripts::Collision
     return s_Collisions;
 }
 
+std::vector<TriggerSeen>& PhysicsTestScripts::Triggers()
+{
+    static std::vector<TriggerSeen> s_Triggers;
+    return s_Triggers;
+}
+
 std::vector<float>& PhysicsTestScripts::JointBreaks()
 {
     static std::vector<float> s_Breaks;
@@ -42,12 +54,26 @@ std::vector<float>& PhysicsTestScripts::JointBreaks()
 void PhysicsTestScripts::Reset()
 {
     Collisions().clear();
+    Triggers().clear();
     JointBreaks().clear();
 }
 
 void CollisionListener::OnCollisionEnter(managed::Ref<ZelvoEngine::Collision> collision)
 {
     PhysicsTestScripts::Collisions().push_back(collision);
+}
+
+void CollisionListener::OnTriggerEnter(managed::Ref<ZelvoEngine::Collider> other) { Record("OnTriggerEnter", other); }
+
+void CollisionListener::OnTriggerStay(managed::Ref<ZelvoEngine::Collider> other) { Record("OnTriggerStay", other); }
+
+void CollisionListener::OnTriggerExit(managed::Ref<ZelvoEngine::Collider> other) { Record("OnTriggerExit", other); }
+
+void CollisionListener::Record(const char* message, managed::Ref<ZelvoEngine::Collider> other)
+{
+    auto* native = static_cast<::MonoBehaviour*>(ScriptingWrapperToCachedPtr(this));
+    const std::string receiver = native != nullptr ? native->GetGameObject().GetName() : "";
+    PhysicsTestScripts::Triggers().push_back({message, receiver, other});
 }
 
 void CollisionListener::OnJointBreak(float breakForce) { PhysicsTestScripts::JointBreaks().push_back(breakForce); }

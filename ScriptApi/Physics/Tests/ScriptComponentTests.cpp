@@ -1,5 +1,5 @@
-// Bodies, colliders and joints driven from script code, collision messages
-// received by script behaviours, and calls on destroyed components.
+// Bodies, colliders and joints driven from script code, collision and trigger
+// messages received by script behaviours, and calls on destroyed components.
 #include <cmath>
 #include <set>
 #include <string>
@@ -280,6 +280,44 @@ TEST_F(ScriptSimulationTest, ACollisionNamesTheOtherBodysObjectWhileTheBodyLives
     DestroyObjectHighLevel(&Get<::Rigidbody>(cart), true);
     EXPECT_EQ(collision->get_transform(), Script<ze::Transform>(wheel, ::Transform::kClassID)) << "the body is gone";
     EXPECT_EQ(collision->get_gameObject(), Wrapper(&wheel));
+}
+
+TEST_F(ScriptSimulationTest, TriggerMessagesReachTheScriptsOfBothSidesWithTheOtherCollider)
+{
+    GameObject& zone = Create("zone", {"BoxCollider"});
+    Get<::BoxCollider>(zone).SetSize(Vector3f(2, 2, 2));
+    Get<::BoxCollider>(zone).SetIsTrigger(true);
+    AddScript(zone, CollisionListener::StaticClass());
+    // Passes through the zone: in from 0.3 s, out after 0.9 s.
+    GameObject& ball = Create("ball", {"SphereCollider", "Rigidbody"}, Vector3f(0, 3, 0));
+    Get<::Rigidbody>(ball).SetUseGravity(false);
+    Get<::Rigidbody>(ball).SetVelocity(Vector3f(0, -5, 0));
+    AddScript(ball, CollisionListener::StaticClass());
+    Step(60);
+
+    EXPECT_TRUE(PhysicsTestScripts::Collisions().empty()) << "a trigger does not collide";
+    const struct
+    {
+        const char* receiver;
+        managed::Ref<ze::Collider> other;
+    } sides[] = {{"zone", Script<ze::Collider>(ball, ::SphereCollider::kClassID)},
+                 {"ball", Script<ze::Collider>(zone, ::BoxCollider::kClassID)}};
+    for (const auto& side : sides)
+    {
+        SCOPED_TRACE(side.receiver);
+        std::vector<std::string> messages;
+        for (const TriggerSeen& seen : PhysicsTestScripts::Triggers())
+            if (seen.receiver == side.receiver)
+            {
+                messages.push_back(seen.message);
+                EXPECT_EQ(seen.other, side.other);
+            }
+        ASSERT_GE(messages.size(), 3u);
+        EXPECT_EQ(messages.front(), "OnTriggerEnter");
+        EXPECT_EQ(messages.back(), "OnTriggerExit");
+        for (size_t i = 1; i + 1 < messages.size(); ++i)
+            EXPECT_EQ(messages[i], "OnTriggerStay");
+    }
 }
 
 TEST_F(ScriptSimulationTest, ABrokenJointReachesTheScript)

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "Runtime/Files/WorkingDirectory.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/GameObject.h"
@@ -294,4 +302,50 @@ TEST_F(SceneCompilerTest, TheFileFormOfTheCompilerReportsAMissingDescription)
     EXPECT_TRUE(CompileSceneFile(m_Directory.File("scene.json"), m_Directory.File("out/data"), error)) << error;
     std::string bytes;
     EXPECT_TRUE(testsupport::ReadFileBytes(m_Directory.File("out/data/mainData"), bytes));
+}
+
+TEST_F(SceneCompilerTest, AWriteThatFailsMidwayLeavesTheFolderAsItWas)
+{
+    auto description = [](double timestep, const std::string& streamed) {
+        return R"({"mainData": {"objects": [{"class": "TimeManager", "fields": {"Fixed Timestep": )" +
+               std::to_string(timestep) + R"(}}], "resources": {"resS": {"text": ")" + streamed + R"("}}}})";
+    };
+    const std::string folder = m_Directory.File("Data");
+    Compile(description(0.01, "old"), folder);
+    ASSERT_TRUE(testsupport::WriteFileText(folder + "/keep.txt", "kept"));
+    auto contents = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            testsupport::ReadFileBytes(entry.path().string(), files[entry.path().filename().string()]);
+        return files;
+    };
+    const std::map<std::string, std::string> before = contents();
+
+    // The new mainData is small; its side file passes the file-size limit.
+    rlimit limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    rlimit lowered = limit;
+    lowered.rlim_cur = 100000;
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+    std::string error;
+    const bool compiled = CompileScene(description(0.02, std::string(200000, 'n')), "scene.json", folder, error);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(compiled);
+    EXPECT_EQ(error, folder + "/mainData.resS could not be written");
+    EXPECT_EQ(contents(), before);
+    std::vector<std::string> beside;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Directory.Path()))
+        beside.push_back(entry.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"Data"});
+
+    // Without the limit the new output takes the folder's place, with the file it did not make.
+    Compile(description(0.02, "new"), folder);
+    std::map<std::string, std::string> after = contents();
+    EXPECT_EQ(after["mainData.resS"], "new");
+    EXPECT_NE(after["mainData"], before.at("mainData"));
+    EXPECT_EQ(after["keep.txt"], "kept");
+    EXPECT_EQ(after.size(), before.size());
 }

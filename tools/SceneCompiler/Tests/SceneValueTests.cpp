@@ -115,3 +115,22 @@ TEST(SceneValueTest, BytesFromListsHexAndText)
         EXPECT_FALSE(message.empty()) << text;
     }
 }
+
+TEST(SceneValueTest, KeysAreUniquePerObjectHoweverManyThereAre)
+{
+    // The same key in a nested object, in a sibling and in the parent is no repeat.
+    SceneValue root;
+    std::string error;
+    ASSERT_TRUE(ParseSceneValue("{\"k\": {\"k\": {\"k\": 1}}, \"b\": [{\"k\": 1}, {\"k\": 2}]}", "test.json", root,
+                                error))
+        << error;
+
+    // 80,000 keys, the first of them given again on the last line.
+    std::string text = "{\n";
+    for (int i = 0; i < 80000; ++i)
+        text += "\"m_Field" + std::to_string(i) + "\": " + std::to_string(i) + ",\n";
+    std::string unique = text.substr(0, text.size() - 2) + "\n}";
+    ASSERT_TRUE(ParseSceneValue(unique, "test.json", root, error)) << error;
+    EXPECT_EQ(root.members.size(), 80000u);
+    EXPECT_EQ(ParseError(text + "\"m_Field0\": 1\n}"), "test.json:80002: the key \"m_Field0\" is given twice");
+}

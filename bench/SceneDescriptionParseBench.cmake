@@ -1,0 +1,1 @@
+engine_benchmark(SceneDescriptionParseBench DEPS tools_scenecompiler)
