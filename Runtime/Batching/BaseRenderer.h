@@ -40,8 +40,6 @@ class BaseRenderer
 public:
     explicit BaseRenderer(uint8_t rendererType);
     virtual ~BaseRenderer() = default;
-    BaseRenderer(const BaseRenderer&) = delete;
-    BaseRenderer& operator=(const BaseRenderer&) = delete;
 
     // ---- the dispatch table the loops call ----
     // Draws one subset with the current shader pass.

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraManager.h"
 #include "Runtime/Camera/Tests/CameraTestEnvironment.h"
 #include "Runtime/Camera/Tests/StoredObjects.h"
+#include "Runtime/GfxDevice/CurrentCameraSource.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/Mono/BehaviourHooks.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -214,6 +215,23 @@ TEST_F(CameraManagerTest, ScriptBehavioursFindTheCameraOfTheirGameObject)
     ASSERT_NE(behaviour, nullptr);
     ASSERT_NE(GetBehaviourCameraHooks().findCamera, nullptr);
     EXPECT_EQ(GetBehaviourCameraHooks().findCamera(*behaviour), &camera);
+}
+
+TEST_F(CameraManagerTest, TheCurrentCameraReachesTheCodeBelowThroughItsSource)
+{
+    CurrentCameraSource* source = GetCurrentCameraSource();
+    ASSERT_NE(source, nullptr);
+    CurrentCameraState state;
+    EXPECT_FALSE(source->GetCurrentCamera(state));
+    Camera& camera = MakeCamera("eye", Vector3f(0, 0, -5));
+    Frame();
+    ASSERT_TRUE(source->GetCurrentCamera(state));
+    EXPECT_EQ(state.pixelRect, Rectf(0, 0, 100, 100));
+    EXPECT_TRUE(state.projection.CompareApproximately(camera.GetProjectionMatrix(), 1e-9f));
+    EXPECT_FLOAT_EQ(state.worldToCamera.Get(2, 3), -5.0f);
+    EXPECT_FALSE(state.hdr);
+    GetCameraManager()->SetViewport(RectInt(1, 2, 3, 4));
+    EXPECT_EQ(source->GetWindowViewport(), RectInt(1, 2, 3, 4));
 }
 
 TEST_F(CameraManagerTest, SetWindowRectReDerivesTheAspectOfOnscreenCamerasWithAnImplicitOne)
