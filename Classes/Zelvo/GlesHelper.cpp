@@ -21,8 +21,10 @@
 #include "Runtime/GfxDevice/DeviceStateObjects.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/GfxDevice/GLES/RenderTargetsGLES20.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
 #include "Runtime/Settings/LowerResBlitTexture.h"
+#include "Runtime/Screenshot/Screenshot.h"
 #include "Runtime/Settings/ScreenManager.h"
 
 #define GLES_CHK(call)                                                                                               \
@@ -114,11 +116,24 @@ void InvalidateDeviceState()
         device->InvalidateState();
 }
 
+<<<<<<< HEAD
 // The cameras' window rectangle and the viewport made from it, for a blit to another size.
 void SetCameraWindow(CameraManager& cameras, const Rectf& window)
 {
     cameras.SetWindowRect(window);
     cameras.SetViewport(RoundRectToInt(window));
+=======
+// Reads the resolved frame: the offscreen target when there is one, else the
+// screen buffer. The device binds what it still has pending first, so that its
+// readback finds the framebuffer bound here.
+void CaptureScreenshotGLES(const ZelvoDisplaySurfaceGLES& surface)
+{
+    if (RenderTargetsGLES20* targets = GetRenderTargetsGLES2())
+        targets->Apply();
+    GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface.targetFB != 0 ? surface.targetFB : surface.systemFB));
+    CaptureScreenshot();
+    InvalidateDeviceState();
+>>>>>>> main
 }
 
 void BlitToScreenGLES(ZelvoDisplaySurfaceGLES& surface)
@@ -428,7 +443,8 @@ void PreparePresentGLES(ZelvoDisplaySurfaceGLES* surface)
             GLES_CHK(Extensions().resolveMultisampleFramebuffer());
     }
 
-    // Screenshots are taken here once the engine can capture them; until then none is ever requested.
+    if (surface->screenshotAllowed != 0 && IsScreenshotRequested())
+        CaptureScreenshotGLES(*surface);
 
     if (RenderPluginDelegate* delegate = GetRenderDelegate())
         delegate->OnFrameResolved();

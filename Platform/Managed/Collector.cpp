@@ -182,10 +182,14 @@ void Collector::AddCandidate(const Object* object) noexcept {
 }
 
 void Collector::DestroyBufferedObject(const Object* object) noexcept {
-    void* memory = const_cast<Object*>(object);
+    const void* memory = object;
     object->~Object();
-    // The memory stays allocated until the candidate list lets go of it.
-    new (static_cast<char*>(memory) + ObjectAccess::kFlagsOffset) std::atomic<uint32_t>(kObjectDestroyed | kObjectBuffered);
+    // The memory stays allocated until the candidate list lets go of it. A purge on another thread
+    // may free it as soon as it sees the flag: the release store orders every write of the
+    // destructor before that free (IsDestroyed reads with acquire). The flags word outlives the
+    // destructor (an atomic integer has nothing to destroy), so it is stored to, not constructed
+    // again, which would be a plain write racing with the purge's read.
+    ObjectAccess::FlagsAt(memory).store(kObjectDestroyed | kObjectBuffered, std::memory_order_release);
 }
 
 void Collector::PurgeDestroyedCandidates(std::vector<const Object*>& candidates) {

@@ -158,15 +158,19 @@ std::vector<Class*> FindClassesLeftOut(const std::vector<Class*>& registered, st
     return leftOut;
 }
 
-namespace detail {
-void CheckRegisteredClass(Class* klass) {
-    if (!klass->HasRegisteredMembers()) return;
+std::vector<std::string> FindRegistrationProblems(const Class* klass) {
     std::vector<std::string> problems;
+    if (!klass->HasRegisteredMembers()) return problems;
     CheckOrder(klass, problems);
     if (!klass->IsInterface() && !klass->IsEnum()) CheckCoverage(klass, problems);
     CheckNativeReferences(klass, problems);
     CheckEngineMethods(klass, problems);
-    for (const std::string& problem : problems) Report(problem);
+    return problems;
+}
+
+namespace detail {
+void CheckRegisteredClass(Class* klass) {
+    for (const std::string& problem : FindRegistrationProblems(klass)) Report(problem);
 }
 }  // namespace detail
 

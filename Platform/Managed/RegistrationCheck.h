@@ -31,6 +31,9 @@ void SetRegistrationProblemsFatal(bool fatal);
 bool AreRegistrationProblemsFatal();
 // Every problem found so far, in order (the engine logs them at start-up).
 std::vector<std::string> GetRegistrationProblems();
+// The problems of one registered class, found again from its metadata: the same texts its
+// registration reported (once), at any time after.
+std::vector<std::string> FindRegistrationProblems(const Class* klass);
 
 // The registered classes whose registration block lies directly in `directory` (a path such as
 // "Platform/Managed") and that `registered` does not contain. Class template instances are

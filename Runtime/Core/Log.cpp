@@ -1,5 +1,6 @@
 #include "Runtime/Core/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -7,10 +8,52 @@
 
 namespace logdetail
 {
-LogMessageHook g_LogMessageHook = nullptr;
-LogCallback g_LogCallback = nullptr;
-bool g_LogCallbackAllThreads = false;
-ConsolePrintHook g_ConsolePrintHook = nullptr;
+// Switched by script code while the loading thread, decoders and workers log.
+std::atomic<LogMessageHook> g_LogMessageHook{nullptr};
+std::atomic<LogCallback> g_LogCallback{nullptr};
+std::atomic<bool> g_LogCallbackAllThreads{false};
+std::atomic<ConsolePrintHook> g_ConsolePrintHook{nullptr};
+// The callback and its thread rule change together: odd while SetLogCallback writes them, so that
+// a reader never pairs one callback with another's rule (a main-thread-only callback called from
+// a worker).
+std::atomic<unsigned> g_LogCallbackVersion{0};
+
+struct LogCallbackSetting
+{
+    LogCallback callback;
+    bool allThreads;
+};
+
+LogCallbackSetting ReadLogCallback()
+{
+    for (;;)
+    {
+        const unsigned before = g_LogCallbackVersion.load(std::memory_order_acquire);
+        if (before & 1u)
+            continue;
+        LogCallbackSetting setting{g_LogCallback.load(std::memory_order_relaxed),
+                                   g_LogCallbackAllThreads.load(std::memory_order_relaxed)};
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (g_LogCallbackVersion.load(std::memory_order_relaxed) == before)
+            return setting;
+    }
+}
+
+void WriteLogCallback(LogCallback callback, bool allThreads)
+{
+    unsigned version = g_LogCallbackVersion.load(std::memory_order_relaxed);
+    for (;;)
+    {
+        version &= ~1u;
+        if (g_LogCallbackVersion.compare_exchange_weak(version, version + 1, std::memory_order_acquire,
+                                                       std::memory_order_relaxed))
+            break;
+    }
+    std::atomic_thread_fence(std::memory_order_release);
+    g_LogCallback.store(callback, std::memory_order_relaxed);
+    g_LogCallbackAllThreads.store(allThreads, std::memory_order_relaxed);
+    g_LogCallbackVersion.store(version + 2, std::memory_order_release);
+}
 
 // Set while this thread is inside the callback or the console: a message
 // logged from there is dropped rather than recursing.
@@ -33,18 +76,17 @@ void PrintOnLevel(int level, const char* format, ...)
 
 void SetLogMessageHook(LogMessageHook hook)
 {
-    logdetail::g_LogMessageHook = hook;
+    logdetail::g_LogMessageHook.store(hook, std::memory_order_release);
 }
 
 void SetLogCallback(LogCallback callback, bool allThreads)
 {
-    logdetail::g_LogCallback = callback;
-    logdetail::g_LogCallbackAllThreads = allThreads;
+    logdetail::WriteLogCallback(callback, allThreads);
 }
 
 void SetConsolePrintHook(ConsolePrintHook hook)
 {
-    logdetail::g_ConsolePrintHook = hook;
+    logdetail::g_ConsolePrintHook.store(hook, std::memory_order_release);
 }
 
 LogKind LogKindFromMode(int mode)
@@ -79,7 +121,7 @@ void LogMessage(const char* message, int errorNumber, const char* file, int line
     if (file == nullptr)
         file = "";
 
-    LogMessageHook hook = logdetail::g_LogMessageHook;
+    LogMessageHook hook = logdetail::g_LogMessageHook.load(std::memory_order_acquire);
     if (hook == nullptr)
     {
         PrintLogMessage(message, "", "", errorNumber, file, line, mode, instanceID, identifier);
@@ -105,9 +147,9 @@ void PrintLogMessage(const char* message, const char* secondTrace, const char* t
         return;
     logdetail::t_InsideLogger = true;
 
-    LogCallback callback = logdetail::g_LogCallback;
-    if (callback != nullptr && (logdetail::g_LogCallbackAllThreads || CurrentThreadIsMainThread()))
-        callback(std::string(message ? message : ""), std::string(secondTrace ? secondTrace : ""), kind);
+    const logdetail::LogCallbackSetting setting = logdetail::ReadLogCallback();
+    if (setting.callback != nullptr && (setting.allThreads || CurrentThreadIsMainThread()))
+        setting.callback(std::string(message ? message : ""), std::string(secondTrace ? secondTrace : ""), kind);
 
     std::string text(message ? message : "");
     text += '\n';
@@ -125,7 +167,7 @@ void PrintLogMessage(const char* message, const char* secondTrace, const char* t
 
 void ConsolePrintfV(int level, const char* format, va_list args)
 {
-    ConsolePrintHook hook = logdetail::g_ConsolePrintHook;
+    ConsolePrintHook hook = logdetail::g_ConsolePrintHook.load(std::memory_order_acquire);
     if (hook != nullptr)
     {
         va_list hookArgs;

@@ -5,31 +5,36 @@
 
 namespace
 {
-// Set during start-up but read from the loading thread, so guarded.
+// Set during start-up but read from the loading thread, so guarded. Both live to the end of the
+// process: the engine's exit handler resets the directory after static destructors have run.
 Mutex& WorkingDirectoryMutex()
 {
-    static Mutex mutex;
-    return mutex;
+    static Mutex* mutex = new Mutex();
+    return *mutex;
 }
-std::string gWorkingDirectory;
+std::string& WorkingDirectory()
+{
+    static std::string* directory = new std::string();
+    return *directory;
+}
 }
 
 void SetWorkingDirectory(const std::string& path)
 {
     Mutex::AutoLock lock(WorkingDirectoryMutex());
-    gWorkingDirectory = path;
+    WorkingDirectory() = path;
 }
 
 void ResetWorkingDirectory()
 {
     Mutex::AutoLock lock(WorkingDirectoryMutex());
-    gWorkingDirectory.clear();
+    WorkingDirectory().clear();
 }
 
 std::string GetWorkingDirectory()
 {
     Mutex::AutoLock lock(WorkingDirectoryMutex());
-    return gWorkingDirectory;
+    return WorkingDirectory();
 }
 
 std::string MakeAbsolutePath(const std::string& path)

@@ -52,6 +52,14 @@ const Entry* Find(const char* signature)
     return found != table.end() ? &found->second : nullptr;
 }
 
+bool IsAwaited(const char* signature)
+{
+    for (const AwaitedInternalCall& awaited : GetAwaitedInternalCalls())
+        if (std::strcmp(awaited.signature, signature) == 0)
+            return true;
+    return false;
+}
+
 std::string TypeName(const std::type_info& type)
 {
     int status = 0;
@@ -133,12 +141,23 @@ void DeclareInternalCall(const char* signature, const std::type_info& type)
     Declared().push_back(DeclaredInternalCall{signature, &type});
 }
 
+const std::vector<AwaitedInternalCall>& GetAwaitedInternalCalls()
+{
+    static const std::vector<AwaitedInternalCall> s_Awaited = {
+        {"ZelvoEngine.TerrainCollider::set_terrainData(ZelvoEngine.TerrainData)",
+         "the terrain module, which is not built yet"},
+    };
+    return s_Awaited;
+}
+
 std::vector<std::string> CheckDeclaredInternalCalls()
 {
     std::vector<std::string> problems;
     for (const DeclaredInternalCall& declared : Declared())
     {
         const std::type_info* registered = ResolveInternalCallType(declared.signature);
+        if (registered == nullptr && IsAwaited(declared.signature))
+            continue;
         if (registered == nullptr)
             problems.push_back(std::string("Internal call ") + declared.signature + " is not registered");
         else if (*registered != *declared.type)

@@ -51,7 +51,17 @@ struct DeclaredInternalCall
 // Every call declared so far, in declaration order.
 const std::vector<DeclaredInternalCall>& GetDeclaredInternalCalls();
 void DeclareInternalCall(const char* signature, const std::type_info& type);
-// One text per declared call that does not resolve, or resolves to a function of another type.
+
+// Declared calls whose engine side comes with later work, each with the work that registers it.
+struct AwaitedInternalCall
+{
+    const char* signature;
+    const char* registeredBy;
+};
+const std::vector<AwaitedInternalCall>& GetAwaitedInternalCalls();
+
+// One text per declared call that does not resolve (unless it is awaited), or resolves to a
+// function of another type.
 std::vector<std::string> CheckDeclaredInternalCalls();
 
 // Raises "ZelvoException" naming the call (a wrapper never calls through a missing function).

@@ -13,7 +13,9 @@
 
 namespace scriptingstacktrace_detail
 {
-std::atomic<bool> g_ProjectFolderSet{false};
+// The stack-trace utility method that was given the project folder: each utility gets it once
+// (a later start of the scripting runtime, or another engine assembly, brings its own).
+std::atomic<const managed::Method*> g_ProjectFolderGivenTo{nullptr};
 
 // The string a method returned; empty for null or a non-string.
 std::string ResultText(const managed::Ref<managed::Object>& result)
@@ -24,10 +26,8 @@ std::string ResultText(const managed::Ref<managed::Object>& result)
 
 void SetProjectFolderOnce()
 {
-    if (g_ProjectFolderSet.exchange(true))
-        return;
     ScriptingMethodRef method = GetCommonScriptingClasses().setProjectFolder;
-    if (!method)
+    if (!method || g_ProjectFolderGivenTo.exchange(method.method) == method.method)
         return;
     managed::Ref<managed::String> folder = CreateScriptingString(kScriptingProjectFolderPlaceholder);
     void* arguments[] = {folder.Get()};

@@ -21,9 +21,11 @@
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectTable.h"
+#include "Runtime/Objects/PersistentObjectSource.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/GUIServices.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/PlayerScreenshotRenderer.h"
 #include "Runtime/Player/PlayerState.h"
 #include "Runtime/Player/RenderingServices.h"
 #include "Runtime/Player/ShellServices.h"
@@ -72,17 +74,26 @@ void DeleteNonManagers(bool skipMarked)
     }
 }
 
-// Index 0, the player settings, goes with the last pass.
+// Before the object-table lock is taken: the persistent manager takes its own lock and then the
+// table's, as the loading thread does, never the other way round.
+void MakeContextManagersUnpersistent()
+{
+    PersistentObjectSource* persistent = GetPersistentObjectSource();
+    if (persistent == nullptr)
+        return;
+    for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot)
+        if (Object* manager = GetManagerFromContext(slot))
+            persistent->MakeObjectUnpersistent(manager->GetInstanceID(), 0);
+}
+
+// Index 0, the player settings, goes with the last pass. The caller holds the object-table lock.
 void DeleteContextManagers()
 {
-    PersistentManager* persistent = GetPersistentManager();
     for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot)
     {
         Object* manager = GetManagerFromContext(slot);
         if (manager == nullptr)
             continue;
-        if (persistent != nullptr)
-            persistent->MakeObjectUnpersistent(manager->GetInstanceID(), 0);
         DeleteObjectUnlocked(manager);
         SetManagerInContext(slot, nullptr);
     }
@@ -155,6 +166,7 @@ void DestroyAllObjectsAtShutdown()
     if (rendering != nullptr)
         rendering->ReleaseStaleTemporaryRenderTextures(0);
 
+    MakeContextManagersUnpersistent();
     Mutex::AutoLock lock(GetObjectTableLock());
     DeleteNonManagers(true);
     DeleteNonManagers(false);
@@ -185,6 +197,7 @@ void CleanupEngine()
         gui->DestroyGUIManager();
     DestroyJobScheduler();
     CleanupObjectModel();
+    RemovePlayerScreenshotRenderer();
     ReleaseScreenManager();
     ResetEngineGraphicsInitialized();
 }

@@ -1,5 +1,8 @@
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "Platform/Managed/ClassLibrary/ClassLibrary.h"
 #include "Platform/Managed/Managed.h"
 #include "Runtime/AssetBundles/PlayerScriptLookup.h"
@@ -132,8 +135,18 @@ bool InitializeScriptingRuntime(const char* managedFolder, const char* dataFolde
     AttachMainThreadOnce();
     InstallBridgeServices();
 
-    for (const std::string& problem : CheckScriptingInternalCalls())
+    const std::vector<std::string> problems = CheckScriptingInternalCalls();
+    for (const std::string& problem : problems)
         ErrorString(problem);
+#ifndef NDEBUG
+    // A test or debug build stops here: a script calling such a function would only fail later.
+    if (!problems.empty())
+    {
+        for (const std::string& problem : problems)
+            std::fprintf(stderr, "Scripting start-up: %s\n", problem.c_str());
+        std::abort();
+    }
+#endif
     return true;
 }
 

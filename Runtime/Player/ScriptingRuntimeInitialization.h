@@ -8,9 +8,10 @@
 // internal calls; the module list is filled first when empty), starts the managed runtime (core and
 // class library classes, the runtime's reports to the log, the main thread attached), installs the
 // bridge's answers to the object model and the asset unloading, and checks that every internal call
-// the linked script-level classes declare resolves to a function of the declared type (each problem
-// is logged as an error). The folders and the command line are what the shell passes; this runtime
-// needs neither. Always true.
+// the linked script-level classes declare resolves to a function of the declared type, unless the
+// later work that registers it is awaited (each problem is logged as an error; a build with
+// assertions then ends the program). The folders and the command line are what the shell passes;
+// this runtime needs neither. Always true.
 bool InitializeScriptingRuntime(const char* managedFolder, const char* dataFolder, int argumentCount,
                                 const char* const* arguments);
 

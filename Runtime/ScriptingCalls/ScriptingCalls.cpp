@@ -12,4 +12,5 @@ void RegisterScriptingCalls()
     RegisterTransformCalls();
     RegisterApplicationCalls();
     RegisterDisplayCalls();
+    RegisterLayerMaskCalls();
 }

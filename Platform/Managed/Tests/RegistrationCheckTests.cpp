@@ -2,6 +2,7 @@
 // problems made non-fatal, so that the checks can be watched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,8 +139,7 @@ CHECKED_ON_FIRST_USE(Inheriting, "Inheriting") {}
 CHECKED_ON_FIRST_USE(FatalCase, "FatalCase") {}
 
 namespace {
-std::vector<std::string> g_ReportedProblems;
-void Capture(const char* problem) { g_ReportedProblems.push_back(problem); }
+void Quiet(const char*) {}
 }  // namespace
 
 class RegistrationCheckTest : public ::testing::Test {
@@ -148,19 +148,21 @@ protected:
         RegisterTestClasses();
         m_WasFatal = AreRegistrationProblemsFatal();
         SetRegistrationProblemsFatal(false);
-        SetRegistrationProblemReporter(&Capture);
-        g_ReportedProblems.clear();
+        SetRegistrationProblemReporter(&Quiet);
     }
     void TearDown() override {
         SetRegistrationProblemReporter(nullptr);
         SetRegistrationProblemsFatal(m_WasFatal);
     }
-    // What registering the class reported.
+    // The class's problems, each reported and kept when it was registered (in this test or an
+    // earlier one: a class is registered once per process).
     template <class T>
     static std::vector<std::string> Problems() {
-        g_ReportedProblems.clear();
-        ClassOf<T>();
-        return g_ReportedProblems;
+        std::vector<std::string> found = FindRegistrationProblems(ClassOf<T>());
+        std::vector<std::string> kept = GetRegistrationProblems();
+        for (const std::string& problem : found)
+            EXPECT_NE(std::find(kept.begin(), kept.end(), problem), kept.end()) << "not reported: " << problem;
+        return found;
     }
 
     bool m_WasFatal = false;
@@ -183,7 +185,6 @@ TEST_F(RegistrationCheckTest, FieldsLeftOutOrOutOfOrderAreReported) {
     std::vector<std::string> native = Problems<NativeReference>();
     ASSERT_EQ(native.size(), 1u);
     EXPECT_NE(native[0].find("native field 'm_Kept' holds a counted reference"), std::string::npos) << native[0];
-    EXPECT_EQ(GetRegistrationProblems().back(), native[0]) << "every problem is kept for the start-up log";
 }
 
 TEST_F(RegistrationCheckTest, ACompleteRegistrationThroughBasesInterfacesAndNativeFieldsPasses) {

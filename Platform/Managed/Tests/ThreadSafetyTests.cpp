@@ -117,3 +117,47 @@ TEST(ThreadSafetyTest, CollectionsRunWhileTheLoadingThreadReadsObjects) {
     Collector::Collect();
     EXPECT_EQ(Node::s_Live, liveBefore);
 }
+
+// The loading thread lists candidates (and so purges the list at its thresholds) while the main
+// thread drops the last references to objects already listed: a purge may free such an object
+// only after its destructor has finished on the other thread.
+TEST(ThreadSafetyTest, PurgesOfTheCandidateListWhileAnotherThreadDestroysListedObjects) {
+    RegisterTestClasses();
+    Collector::Collect();
+    const int liveBefore = Node::s_Live;
+    constexpr int kListed = 2000;
+    constexpr int kAdded = 40000;  // about ten purges
+
+    std::vector<Ref<Node>> listed;
+    for (int i = 0; i < kListed; ++i) {
+        Ref<Node> node = New<Node>();
+        node->m_Children = New<List<Ref<Node>>>();  // the destructor has writes of its own to order
+        Ref<Node> copy = node;
+        copy.Reset();  // a release above zero lists the node
+        ASSERT_NE(node->GetHeaderFlags() & kObjectBuffered, 0u);
+        listed.push_back(std::move(node));
+    }
+
+    std::atomic<bool> go{false};
+    std::thread adder([&] {
+        while (!go.load(std::memory_order_acquire)) {
+        }
+        for (int i = 0; i < kAdded; ++i) {
+            Ref<Animal> animal = New<Animal>();  // a class with references: its releases list it
+            Ref<Animal> copy = animal;
+        }
+    });
+    std::thread dropper([&] {
+        while (!go.load(std::memory_order_acquire)) {
+        }
+        for (Ref<Node>& node : listed) node.Reset();
+    });
+    go.store(true, std::memory_order_release);
+    dropper.join();
+    adder.join();
+
+    EXPECT_EQ(Node::s_Live, liveBefore);
+    EXPECT_LT(Collector::GetCandidateCount(), static_cast<std::size_t>(kListed + kAdded)) << "the list was purged";
+    Collector::Collect();
+    EXPECT_EQ(Collector::GetCandidateCount(), 0u);
+}

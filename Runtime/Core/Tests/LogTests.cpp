@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/Tests/LogCapture.h"
+#include "Runtime/Core/ThreadID.h"
 
 namespace logtests
 {
@@ -146,6 +149,46 @@ TEST_F(LogTest, PrintConsoleLinesSkipsEmptyLinesAndCutsAtWidth)
     LogCapture narrow;
     PrintConsoleLines("\n\nab\r\n\ncd", 1);
     EXPECT_EQ(narrow.All(), "a\nb\nc\nd\n");
+}
+
+std::atomic<int> g_MainOnlyCallsOffTheMainThread{0};
+std::atomic<int> g_AllThreadsCalls{0};
+void MainOnlyCallback(const std::string&, const std::string&, int)
+{
+    if (!CurrentThreadIsMainThread())
+        ++g_MainOnlyCallsOffTheMainThread;
+}
+void AllThreadsCallback(const std::string&, const std::string&, int) { ++g_AllThreadsCalls; }
+
+// Script code switches the callback and the console while workers log: a worker never pairs one
+// callback with another's thread rule.
+TEST_F(LogTest, SwitchingTheCallbackWhileWorkersLogKeepsEachCallbackWithItsThreadRule)
+{
+    g_MainOnlyCallsOffTheMainThread = 0;
+    g_AllThreadsCalls = 0;
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 2; ++i)
+        workers.emplace_back([&stop] {
+            while (!stop.load(std::memory_order_relaxed))
+                LogMessage("from worker", 0, "", 1, kLogModeLog, 0, 0);
+        });
+    for (int round = 0; round < 5000; ++round)
+    {
+        SetConsolePrintHook([](int, const char*, va_list) { return 0; });
+        SetLogCallback(&AllThreadsCallback, true);
+        // Wait for a worker's message under this setting, so the switches overlap the workers' logging.
+        for (const int before = g_AllThreadsCalls.load(); g_AllThreadsCalls.load() == before;)
+        {
+        }
+        SetConsolePrintHook([](int, const char*, va_list) { return 0; });
+        SetLogCallback(&MainOnlyCallback, false);
+    }
+    stop = true;
+    for (std::thread& worker : workers)
+        worker.join();
+    SetConsolePrintHook(nullptr);
+    EXPECT_EQ(g_MainOnlyCallsOffTheMainThread.load(), 0);
 }
 
 TEST(LogConsoleTest, HookDecidesWhetherStandardOutputIsWritten)

@@ -65,3 +65,21 @@ TEST_F(InternalCallsTest, ACallResolvesOnceAndATypeMismatchOrAMissingCallFailsLo
         reported = reported || problem == "Internal call Tests.Numbers::Missing() is not registered";
     EXPECT_TRUE(reported);
 }
+
+TEST_F(InternalCallsTest, AnAwaitedCallIsPassedOverOnlyWhileNothingIsRegisteredForIt)
+{
+    ASSERT_FALSE(GetAwaitedInternalCalls().empty());
+    const AwaitedInternalCall& awaited = GetAwaitedInternalCalls().front();
+    EXPECT_NE(std::string(awaited.registeredBy), "");
+    static const InternalCall<void(int)> call(awaited.signature);
+    auto reported = [&awaited] {
+        for (const std::string& problem : CheckDeclaredInternalCalls())
+            if (problem.find(awaited.signature) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(reported());
+    RegisterInternalCall(awaited.signature, &Half);
+    EXPECT_TRUE(reported()) << "registered with another type";
+    RegisterInternalCall(awaited.signature, static_cast<void (*)(int)>(nullptr));
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "Runtime/Objects/ClassRegistry.h"
@@ -119,28 +122,40 @@ protected:
         return static_cast<EditorExtension*>(
             Object::CreateByClassID(kEditorExtensionClassID, 0, kMemBaseObject, kCreateObjectDefault));
     }
+    static std::string DescribeRunTimeInstanceIDsOfANewProcess();
 };
 
 TEST_F(ObjectTest, RunTimeInstanceIDsCountDownByTwoAndResetOnce)
 {
-    // Runs before any other test of this suite creates many objects: the
-    // counter is still above -9999.
+    // The counter is the process's: only a new process shows it before other tests have moved it
+    // below -9999. The child describes what it saw; a difference shows in the message.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::fprintf(stderr, "%s\n", DescribeRunTimeInstanceIDsOfANewProcess().c_str());
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "first below -10 and even, step -2, after a reset -10002, after a second reset -10004\n");
+}
+
+std::string ObjectTest::DescribeRunTimeInstanceIDsOfANewProcess()
+{
     EditorExtension* first = NewObject();
     EditorExtension* second = NewObject();
-    EXPECT_LT(first->GetInstanceID(), -10);
-    EXPECT_EQ(first->GetInstanceID() % 2, 0);
-    EXPECT_EQ(second->GetInstanceID(), first->GetInstanceID() - 2);
-
     ResetRuntimeInstanceIDCounter();
     EditorExtension* afterReset = NewObject();
-    EXPECT_EQ(afterReset->GetInstanceID(), -10002);
     ResetRuntimeInstanceIDCounter();
     EditorExtension* afterSecondReset = NewObject();
-    EXPECT_EQ(afterSecondReset->GetInstanceID(), -10004);
 
+    const int firstID = first->GetInstanceID();
+    std::string seen = firstID < -10 && firstID % 2 == 0 ? "first below -10 and even" : "first " + std::to_string(firstID);
+    seen += ", step " + std::to_string(second->GetInstanceID() - firstID);
+    seen += ", after a reset " + std::to_string(afterReset->GetInstanceID());
+    seen += ", after a second reset " + std::to_string(afterSecondReset->GetInstanceID());
     for (Object* object : {static_cast<Object*>(first), static_cast<Object*>(second),
                            static_cast<Object*>(afterReset), static_cast<Object*>(afterSecondReset)})
         DeleteObject(object);
+    return seen;
 }
 
 TEST_F(ObjectTest, FlagsWordPacksLabelHideFlagsPersistenceAndClass)

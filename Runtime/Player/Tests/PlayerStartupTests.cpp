@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "Runtime/Core/BaseAllocator.h"
+#include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectTable.h"
+#include "Runtime/Objects/PersistentObjectSource.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -73,17 +77,60 @@ TEST_F(PlayerTest, StartsFromTheDataFolderRunsFramesAndShutsDownLeavingNothing)
     EXPECT_EQ(GetPlayerPause(), kPlayerPausedByShell);
 }
 
+namespace playerstartuptests_detail
+{
+// Forwards to the persistent manager and records whether the object-table lock was held while it
+// was asked: the loading thread takes the manager's lock and then the table's, so asking it with
+// the table's lock held could deadlock.
+class TableLockWatchingSource final : public PersistentObjectSource
+{
+public:
+    explicit TableLockWatchingSource(PersistentObjectSource& inner) : m_Inner(inner) {}
+
+    Object* LoadObjectByInstanceID(int instanceID) override { return m_Inner.LoadObjectByInstanceID(instanceID); }
+    Object* LoadObjectThreaded(int instanceID) override { return m_Inner.LoadObjectThreaded(instanceID); }
+    bool IsInstanceIDLoadable(int instanceID) override { return m_Inner.IsInstanceIDLoadable(instanceID); }
+    void MakeObjectUnpersistent(int instanceID, int mode) override
+    {
+        bool tableLocked = false;
+        std::thread other([&tableLocked] { tableLocked = GetObjectTableLock().IsLocked(); });
+        other.join();
+        ++unpersistentCalls;
+        if (tableLocked)
+            ++callsUnderTableLock;
+        m_Inner.MakeObjectUnpersistent(instanceID, mode);
+    }
+
+    int unpersistentCalls = 0;
+    int callsUnderTableLock = 0;
+
+private:
+    PersistentObjectSource& m_Inner;
+};
+}  // namespace playerstartuptests_detail
+
+TEST_F(PlayerTest, ShutDownMakesObjectsUnpersistentWithoutHoldingTheObjectTableLock)
+{
+    CompileDataFolder(MainDataWithTwoProbes());
+    ASSERT_TRUE(StartPlayer());
+    ASSERT_NE(GetPersistentObjectSource(), nullptr);
+    TableLockWatchingSource watching(*GetPersistentObjectSource());
+    SetPersistentObjectSource(&watching);
+    const int managers = CountLiveObjects(kGameManagerClassID);
+    ASSERT_GT(managers, 1);
+
+    ShutDown();
+    EXPECT_GE(watching.unpersistentCalls, managers - 1) << "every manager but the player settings";
+    EXPECT_EQ(watching.callsUnderTableLock, 0);
+    EXPECT_EQ(CountLiveObjects(kObjectClassID), 0);
+}
+
 TEST_F(PlayerTest, ABundleWithoutMainDataFailsBeforeAnythingIsCreated)
 {
     EXPECT_FALSE(StartPlayer());
     EXPECT_EQ(GetPersistentManager(), nullptr);
-    // The scripting start-up lists internal calls whose engine side is not built yet; nothing else is said.
-    std::vector<std::string> said;
-    for (const std::string& line : m_Console)
-        if (line.rfind("Internal call ", 0) != 0)
-            said.push_back(line);
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0], "No mainData file was found, quitting player!\n");
+    // Nothing else is said: every internal call the scripting start-up checks resolves.
+    EXPECT_EQ(m_Console, std::vector<std::string>{"No mainData file was found, quitting player!\n"});
 }
 
 TEST_F(PlayerTest, TheGraphicsInitialisationRunsOncePerStartUp)

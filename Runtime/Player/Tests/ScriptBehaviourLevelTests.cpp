@@ -24,6 +24,7 @@
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
 #include "Runtime/Player/Tests/PlayerTestHarness.h"
 #include "Runtime/Player/Tests/ScriptProbes.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "ScriptApi/Core/ScriptApiCore.h"
 
 using namespace playertest;
@@ -64,7 +65,7 @@ std::string Scene(const std::string& gameObjects)
     return R"({"mainData": {"objects": [)" + GlobalManagerObjects() + R"(,
         {"class": "MonoManager", "fields": {"m_AssemblyNames": ["ZelvoEngine.dll", "PlayerTestScripts.dll"],
             "m_Scripts": [{"ref": "probe"}, {"ref": "early"}, {"ref": "late"}, {"ref": "thrower"},
-                          {"ref": "coroutine"}, {"ref": "counting"}, {"ref": "needs"}]}},
+                          {"ref": "coroutine"}, {"ref": "counting"}, {"ref": "needs"}, {"ref": "seconds"}]}},
         {"class": "MonoScript", "id": "probe", "fields": {"m_Name": "ScriptProbe", "m_ClassName": "ScriptProbe",
                                                           "m_AssemblyName": "PlayerTestScripts.dll",
                                                           "m_PropertiesHash": 4660}},
@@ -84,7 +85,9 @@ std::string Scene(const std::string& gameObjects)
                                                              "m_ClassName": "CountingProbe",
                                                              "m_AssemblyName": "PlayerTestScripts.dll"}},
         {"class": "MonoScript", "id": "needs", "fields": {"m_Name": "NeedsProbe", "m_ClassName": "NeedsProbe",
-                                                          "m_AssemblyName": "PlayerTestScripts.dll"}}],
+                                                          "m_AssemblyName": "PlayerTestScripts.dll"}},
+        {"class": "MonoScript", "id": "seconds", "fields": {"m_Name": "SecondsProbe", "m_ClassName": "SecondsProbe",
+                                                            "m_AssemblyName": "PlayerTestScripts.dll"}}],
         "gameObjects": [)" +
            gameObjects + "]}}";
 }
@@ -299,6 +302,53 @@ TEST_F(ScriptBehaviourLevelTest, ACoroutineWaitsForFramesFixedStepsTheEndOfTheFr
     EXPECT_TRUE(BehaviourOf("Runner")->GetCoroutineList().IsEmpty());
 }
 
+namespace scriptbehaviourleveltests_detail
+{
+// The frame of the first event that starts with the prefix ("<prefix><frame>"), or -1.
+int FrameOf(const std::string& prefix)
+{
+    std::vector<std::string> found = EventsStartingWith(prefix);
+    return found.empty() ? -1 : std::stoi(found.front().substr(prefix.size()));
+}
+}  // namespace scriptbehaviourleveltests_detail
+
+TEST_F(ScriptBehaviourLevelTest, WaitForSecondsCountsGameTimeAtTheTimeScale)
+{
+    struct Case
+    {
+        float timeScale;
+        int frames;  // until 0.05 s of game time have passed at 0.02 s of real time per frame
+    };
+    const Case cases[] = {{1.0f, 3}, {2.0f, 2}, {0.4f, 7}};
+    for (const Case& c : cases)
+    {
+        Events().clear();
+        SecondsProbe::s_TimeScale = c.timeScale;
+        SecondsProbe::s_Seconds = 0.05f;
+        ASSERT_NO_FATAL_FAILURE(StartLevel(ScriptObject("Waiter", "seconds")));
+        RunFrames(10);
+        const int waiting = FrameOf("Seconds.waiting@");
+        ASSERT_GE(waiting, 0) << c.timeScale;
+        EXPECT_EQ(FrameOf("Seconds.resumed@") - waiting, c.frames) << c.timeScale;
+        ShutDown();
+        GetPlayerState() = PlayerState();
+    }
+
+    // Stopped time: the wait lasts until time runs again, and then for its whole length.
+    Events().clear();
+    SecondsProbe::s_TimeScale = 0.0f;
+    ASSERT_NO_FATAL_FAILURE(StartLevel(ScriptObject("Waiter", "seconds")));
+    RunFrames(20);
+    ASSERT_GE(FrameOf("Seconds.waiting@"), 0);
+    EXPECT_EQ(FrameOf("Seconds.resumed@"), -1);
+    GetTimeManager()->SetTimeScale(1.0f);
+    int framesRun = 0;
+    for (; FrameOf("Seconds.resumed@") < 0 && framesRun < 10; ++framesRun)
+        RunFrames(1);
+    EXPECT_EQ(framesRun, 3);
+    SecondsProbe::s_TimeScale = 1.0f;
+}
+
 TEST_F(ScriptBehaviourLevelTest, ScriptComponentsAreAddedByNameAndByTheirClassesRules)
 {
     ASSERT_NO_FATAL_FAILURE(StartLevel(R"({"name": "Host"})"));
@@ -354,27 +404,34 @@ TEST_F(ScriptBehaviourLevelTest, EveryDeclaredInternalCallResolvesToItsDeclaredT
     ASSERT_NO_FATAL_FAILURE(StartLevel(""));
     RegisterScriptApiCoreClasses();
     EXPECT_FALSE(GetDeclaredInternalCalls().empty());
-    // Calls whose engine side is not built yet are listed as missing; none resolves to another type,
-    // and every call of the bridge resolves.
-    const std::vector<std::string> missing = CheckScriptingInternalCalls();
-    for (const std::string& problem : missing)
-    {
-        EXPECT_NE(problem.find(" is not registered"), std::string::npos) << problem;
-        EXPECT_EQ(problem.find("ZelvoEngine.MonoBehaviour::"), std::string::npos) << problem;
-    }
+    // Every declared call resolves to its type, but those awaiting the later work that registers
+    // them; each of these is still unregistered (else it leaves the list).
+    EXPECT_EQ(CheckScriptingInternalCalls(), std::vector<std::string>{});
+    for (const AwaitedInternalCall& awaited : GetAwaitedInternalCalls())
+        EXPECT_EQ(ResolveInternalCall(awaited.signature), nullptr) << awaited.signature << " is registered by now";
 
     // A function registered with another type is refused by name and type, loudly.
     RegisterInternalCall("ZelvoEngine.MonoBehaviour::StopAllCoroutines", +[](managed::Object*, int) {});
     std::vector<std::string> problems = CheckScriptingInternalCalls();
-    ASSERT_EQ(problems.size(), missing.size() + 1);
-    std::string found;
-    for (const std::string& problem : problems)
-        if (problem.find("ZelvoEngine.MonoBehaviour::StopAllCoroutines()") != std::string::npos)
-            found = problem;
-    EXPECT_NE(found.find("registered as"), std::string::npos) << found;
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("ZelvoEngine.MonoBehaviour::StopAllCoroutines() is registered as"), std::string::npos)
+        << problems[0];
     EXPECT_EQ(ResolveInternalCallChecked("ZelvoEngine.MonoBehaviour::StopAllCoroutines()", typeid(void(managed::Object*))),
               nullptr);
     EXPECT_TRUE(m_Log.Contains("is registered as void (managed::Object*, int)"));
     RegisterBridgeInternalCalls();
-    EXPECT_EQ(CheckScriptingInternalCalls(), missing);
+    EXPECT_EQ(CheckScriptingInternalCalls(), std::vector<std::string>{});
 }
+
+#ifndef NDEBUG
+TEST_F(ScriptBehaviourLevelTest, StartUpOfATestBuildEndsOnADeclaredCallThatNothingRegisters)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            static const InternalCall<void()> unregistered("PlayerTests.Pending::Unregistered()");
+            StartScripting();
+        },
+        "Scripting start-up: Internal call PlayerTests\\.Pending::Unregistered\\(\\) is not registered");
+}
+#endif

@@ -4,6 +4,7 @@
 #include "Runtime/Player/Tests/PlayerTestHarness.h"
 #include "Runtime/Objects/Object.h"
 #include "ScriptApi/Core/EngineAttributes.h"
+#include "ScriptApi/Core/Time.h"
 
 namespace playertest
 {
@@ -61,6 +62,17 @@ managed::IEnumerator CoroutineProbe::Start()
     Record("Coroutine.afterSeconds@" + std::to_string(GetGlobalFrameCount()));
 }
 
+float SecondsProbe::s_TimeScale = 1.0f;
+float SecondsProbe::s_Seconds = 0.0f;
+
+managed::IEnumerator SecondsProbe::Start()
+{
+    ZelvoEngine::Time::set_timeScale(s_TimeScale);
+    Record("Seconds.waiting@" + std::to_string(GetGlobalFrameCount()));
+    co_yield managed::New<ZelvoEngine::WaitForSeconds>(s_Seconds);
+    Record("Seconds.resumed@" + std::to_string(GetGlobalFrameCount()));
+}
+
 void CoroutineProbe::Update() { Record("Coroutine.Update@" + std::to_string(GetGlobalFrameCount())); }
 void CoroutineProbe::LateUpdate() { Record("Coroutine.LateUpdate@" + std::to_string(GetGlobalFrameCount())); }
 
@@ -71,6 +83,7 @@ managed::Image* OpenTestScriptAssembly()
     ScriptProbe::StaticClass();
     ThrowingProbe::StaticClass();
     CoroutineProbe::StaticClass();
+    SecondsProbe::StaticClass();
     return managed::Image::Get(kTestScriptAssembly);
 }
 }  // namespace playertest
@@ -100,6 +113,11 @@ MANAGED_REGISTER(playertest::CoroutineProbe, playertest::kTestScriptAssembly, ""
     MANAGED_METHOD(Start);
     MANAGED_METHOD(Update);
     MANAGED_METHOD(LateUpdate);
+}
+
+MANAGED_REGISTER(playertest::SecondsProbe, playertest::kTestScriptAssembly, "", "SecondsProbe")
+{
+    MANAGED_METHOD(Start);
 }
 
 MANAGED_REGISTER(playertest::CountingProbe, playertest::kTestScriptAssembly, "", "CountingProbe")

@@ -53,6 +53,17 @@ public:
     void LateUpdate();
 };
 
+// Sets the time scale from Start, then waits in a coroutine for some seconds of game time.
+class SecondsProbe : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(SecondsProbe, ZelvoEngine::MonoBehaviour)
+public:
+    managed::IEnumerator Start();
+
+    static float s_TimeScale;
+    static float s_Seconds;
+};
+
 // A serialized count, for clones.
 class CountingProbe : public ZelvoEngine::MonoBehaviour
 {

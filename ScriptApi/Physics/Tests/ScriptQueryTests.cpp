@@ -27,7 +27,7 @@ namespace
 {
 // Every script wrapper of these classes resolves its full signature to a
 // registered function of the same C++ type; only the terrain's own call waits
-// for the terrain.
+// for the terrain, on the list of awaited calls.
 class PhysicsInternalCallTest : public FakeKitScriptTest
 {
 };
@@ -38,7 +38,7 @@ TEST_F(PhysicsInternalCallTest, EveryWrapperResolvesToItsEngineFunction)
     std::vector<std::string> physicsProblems;
     for (const std::string& problem : problems)
         for (const char* owner : {"Physics::", "Rigidbody::", "Joint::", "Collider::"})
-            if (problem.find(owner) != std::string::npos && problem.find("TerrainCollider::") == std::string::npos)
+            if (problem.find(owner) != std::string::npos)
                 physicsProblems.push_back(problem);
     EXPECT_TRUE(physicsProblems.empty()) << (physicsProblems.empty() ? "" : physicsProblems.front());
     EXPECT_EQ(ResolveInternalCall("ZelvoEngine.TerrainCollider::set_terrainData(ZelvoEngine.TerrainData)"), nullptr);
