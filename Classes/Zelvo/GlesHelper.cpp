@@ -116,13 +116,13 @@ void InvalidateDeviceState()
         device->InvalidateState();
 }
 
-<<<<<<< HEAD
 // The cameras' window rectangle and the viewport made from it, for a blit to another size.
 void SetCameraWindow(CameraManager& cameras, const Rectf& window)
 {
     cameras.SetWindowRect(window);
     cameras.SetViewport(RoundRectToInt(window));
-=======
+}
+
 // Reads the resolved frame: the offscreen target when there is one, else the
 // screen buffer. The device binds what it still has pending first, so that its
 // readback finds the framebuffer bound here.
@@ -133,7 +133,6 @@ void CaptureScreenshotGLES(const ZelvoDisplaySurfaceGLES& surface)
     GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface.targetFB != 0 ? surface.targetFB : surface.systemFB));
     CaptureScreenshot();
     InvalidateDeviceState();
->>>>>>> main
 }
 
 void BlitToScreenGLES(ZelvoDisplaySurfaceGLES& surface)
