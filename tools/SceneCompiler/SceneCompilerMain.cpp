@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/ThreadID.h"
 #include "Game/Framework/GameScripts.h"
@@ -14,7 +15,6 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ClassRegistration.h"
-#include "tools/RenderingStandIn/CameraStandIn.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
@@ -29,7 +29,7 @@ void RegisterEngineClasses()
     for (int i = 0; i < GetEngineModuleCount(); ++i)
         if (GetEngineModule(i).registerClasses != nullptr)
             GetEngineModule(i).registerClasses();
-    RegisterCameraStandIn();
+    RegisterCameraClasses();
     // Script components take the fields of their classes, from the engine's and the game's assemblies.
     SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssemblyWithPhysics);
     SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
