@@ -23,7 +23,7 @@
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
-#include "Runtime/GfxDevice/Tests/NullGfxDevice.h"
+#include "TestSupport/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -41,6 +41,7 @@
 #include "Runtime/Settings/ShellScreenState.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
+#include "tools/RenderingStandIn/ClearScreenRendering.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
 namespace gametest
@@ -173,6 +174,7 @@ std::string GameDescription(const std::vector<std::string>& scriptClasses, const
         tags += (tags.empty() ? "\"" : ", \"") + std::string(tag) + "\"";
     std::string description = R"({"mainData": {"objects": [
         {"class": "PlayerSettings"}, {"class": "InputManager"}, {"class": "TimeManager"}, {"class": "QualitySettings"},
+        {"class": "GraphicsSettings"},
         {"class": "BuildSettings", "fields": {"m_Version": "4.6.9f1"}}, {"class": "PhysicsManager"},
         {"class": "TagManager", "fields": {"tags": [)" + tags + R"(]}},
         {"class": "MonoManager", "fields": {"m_AssemblyNames": ["ZelvoEngine.dll", ")" +
@@ -212,6 +214,7 @@ GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std:
 {
     static const bool s_Process = [] {
         InitializeRuntimeOnce();
+        InstallRenderingStandIns();
         SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssemblyWithPhysics);
         SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
         InstallShellInputParts();

@@ -143,17 +143,9 @@ void DeclareInternalCall(const char* signature, const std::type_info& type)
 
 const std::vector<AwaitedInternalCall>& GetAwaitedInternalCalls()
 {
-    static const char* const kCamerasAwaited = "the engine's cameras, which are not built yet";
     static const std::vector<AwaitedInternalCall> s_Awaited = {
         {"ZelvoEngine.TerrainCollider::set_terrainData(ZelvoEngine.TerrainData)",
          "the terrain module, which is not built yet"},
-        {"ZelvoEngine.Camera::get_farClipPlane()", kCamerasAwaited},
-        {"ZelvoEngine.Camera::INTERNAL_CALL_WorldToScreenPoint(ZelvoEngine.Camera,ZelvoEngine.Vector3&)", kCamerasAwaited},
-        {"ZelvoEngine.Camera::INTERNAL_CALL_WorldToViewportPoint(ZelvoEngine.Camera,ZelvoEngine.Vector3&)", kCamerasAwaited},
-        {"ZelvoEngine.Camera::INTERNAL_CALL_ViewportToWorldPoint(ZelvoEngine.Camera,ZelvoEngine.Vector3&)", kCamerasAwaited},
-        {"ZelvoEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint(ZelvoEngine.Camera,ZelvoEngine.Vector3&)", kCamerasAwaited},
-        {"ZelvoEngine.Camera::INTERNAL_CALL_ScreenPointToRay(ZelvoEngine.Camera,ZelvoEngine.Vector3&)", kCamerasAwaited},
-        {"ZelvoEngine.Camera::get_main()", kCamerasAwaited},
     };
     return s_Awaited;
 }
