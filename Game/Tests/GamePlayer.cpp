@@ -21,6 +21,7 @@
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/Device.h"
 #include "Runtime/Audio/AudioPlayback.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "TestSupport/GfxDevice/NullGfxDevice.h"
@@ -56,6 +57,10 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // The first user tag's value; the game's tags follow in this order.
 const char* const kGameTags[] = {Game::kInterfaceCameraTag, Game::kWorldCameraTag, Game::kSoundListenerTag};
 constexpr int kFirstUserTagValue = 20000;
+
+// Every clean-up of the classes empties their callback list; the cameras come from no engine module,
+// so they go back on it by hand, for the next start to make the camera manager.
+void PutCamerasBackOnTheClassList() { RegisterCameraClasses(); }
 
 void StartScriptingSide(const std::string& dataFolder)
 {
@@ -112,7 +117,10 @@ public:
     void CleanupEngine() override
     {
         if (started)
+        {
             ShutdownPlayer();
+            PutCamerasBackOnTheClassList();
+        }
         started = false;
         SetGfxDevice(nullptr);
     }
@@ -267,6 +275,7 @@ void GamePlayerTest::Compile(const std::string& description)
     std::string error;
     const bool compiled = CompileScene(description, "game.json", m_Bundle.File("Data"), error);
     CallClassCleanupCallbacks();
+    PutCamerasBackOnTheClassList();
     ASSERT_TRUE(compiled) << error;
 }
 
@@ -276,8 +285,13 @@ void GamePlayerTest::Start()
     m_Application = std::make_unique<uikit::Application>(m_Backend, *m_Controller);
     m_Application->Launch();
     m_Application->GetRunLoop().RunOnce();
+    // The display link's first frame is due at once: it runs here, not with the first touches.
+    m_Application->GetRunLoop().RunOnce();
     ASSERT_TRUE(m_Engine->started) << "the engine did not start";
     ASSERT_TRUE(m_Engine->graphics) << "the engine's graphics did not start";
+    // What the display surface tells the cameras on a device: the null device has none.
+    const ShellScreenState& screen = GetShellScreenState();
+    SetRenderingScreenSize(screen.currentWidth, screen.currentHeight);
     ASSERT_TRUE(GetShellState().engineReady);
 }
 

@@ -256,6 +256,15 @@ void InputRouter::PollTouches()
 int32_t InputRouter::FindTouchForSlot(int32_t slot)
 {
     const int32_t held = slotFingerIds->get_Item(slot);
+    const int32_t index = FindTouchOfFinger(slot, held);
+    // A slot whose finger has gone is free in the same frame, so the next finger moves down at once.
+    if (index == -1 && held != kFreeFinger && !IsFingerDown(held))
+        return FindTouchOfFinger(slot, kFreeFinger);
+    return index;
+}
+
+int32_t InputRouter::FindTouchOfFinger(int32_t slot, int32_t held)
+{
     const int32_t count = Input::get_touchCount();
     for (int32_t index = 0; index < count; ++index)
     {
@@ -269,6 +278,15 @@ int32_t InputRouter::FindTouchForSlot(int32_t slot)
             return index;
     }
     return -1;
+}
+
+bool InputRouter::IsFingerDown(int32_t finger)
+{
+    const int32_t count = Input::get_touchCount();
+    for (int32_t index = 0; index < count; ++index)
+        if (Input::GetTouch(index).get_fingerId() == finger)
+            return true;
+    return false;
 }
 
 Ref<TouchTracker> InputRouter::TrackerForFinger(int32_t fingerId)

@@ -77,6 +77,9 @@ private:
     void PollMouse();
     void PollTouches();
     int32_t FindTouchForSlot(int32_t slot);
+    // The first touch of that finger (any finger for -1) that no lower slot holds, or -1.
+    int32_t FindTouchOfFinger(int32_t slot, int32_t held);
+    static bool IsFingerDown(int32_t finger);
     managed::Ref<TouchTracker> TrackerForFinger(int32_t fingerId);
     managed::Ref<InputReceiver> PickReceiver(ZelvoEngine::Vector3 position);
     void ProcessPointer(bool active, bool down, bool up, bool held, int32_t fingerId,
