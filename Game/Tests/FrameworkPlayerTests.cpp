@@ -2,8 +2,11 @@
 // references that follow the scene by themselves, and the deferred send of the typed event hub.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Framework/GameTags.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneRefs.h"
@@ -11,7 +14,9 @@
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/TagManager.h"
 #include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Rendering/Screen.h"
 
 namespace frameworkplayertests
 {
@@ -106,4 +111,55 @@ TEST_F(FrameworkPlayerTest, ADeferredSendArrivesOneFrameLaterUnlessItsHostStoppe
     ZelvoEngine::Object::Destroy(other->get_gameObject().Get());
     RunFrames(3);
     EXPECT_EQ(received, std::vector<int32_t>{31}) << "a deactivated or destroyed host ends its coroutine";
+}
+
+namespace frameworkplayertests
+{
+// A camera looking along +z from (x, y, -10), with that tag value: orthographic and 10 units high, or
+// in perspective with a field of view of 60 degrees.
+std::string TaggedCamera(const std::string& name, int tag, float x, float y, bool orthographic)
+{
+    return R"({"name": ")" + name + R"(", "fields": {"m_Tag": )" + std::to_string(tag) +
+           R"(}, "components": [{"class": "Transform", "fields": {"m_LocalPosition": {"x": )" + std::to_string(x) +
+           R"(, "y": )" + std::to_string(y) + R"(, "z": -10}}},
+           {"class": "Camera", "fields": {"orthographic": )" + (orthographic ? "true" : "false") +
+           R"(, "orthographic size": 5, "field of view": 60, "near clip plane": 0.3, "far clip plane": 1000}}]})";
+}
+
+void ExpectNear(ZelvoEngine::Vector3 actual, ZelvoEngine::Vector3 expected, const char* what)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-3f) << what;
+}
+}  // namespace frameworkplayertests
+
+TEST_F(FrameworkPlayerTest, PointConversionsGoThroughTheMainAndTheWorldCamera)
+{
+    ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
+        {"SceneManagerProbe"},
+        TaggedCamera("Main Camera", kMainCameraTagValue, 0, 0, false) + "," +
+            TaggedCamera("World Camera", gametest::TagValue(Game::kWorldCameraTag), 1, 2, true))));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    RunFrames(1);
+    using Game::SceneRefs;
+    using ZelvoEngine::Vector3;
+    const float width = static_cast<float>(ZelvoEngine::Screen::get_width());
+    const float height = static_cast<float>(ZelvoEngine::Screen::get_height());
+    // The main camera's view of the plane z 0, 10 units in front of it.
+    const float halfHeight = 10.0f * std::tan(30.0f * 3.14159265f / 180.0f);
+    const float halfWidth = halfHeight * width / height;
+
+    ExpectNear(SceneRefs::ClampWorldSegmentToViewport(Vector3(1, 1, 0), Vector3(-1, -2, 0)), Vector3(-1, -2, 0),
+               "inside the view: the second point");
+    ExpectNear(SceneRefs::ClampWorldSegmentToViewport(Vector3(0, 0, 0), Vector3(20, 0, 0)), Vector3(halfWidth, 0, 0),
+               "leaving to the right: the exit point");
+    ExpectNear(SceneRefs::ClampWorldSegmentToViewport(Vector3(0, 1, 0), Vector3(0, -19, 0)), Vector3(0, -halfHeight, 0),
+               "leaving downwards");
+    ExpectNear(SceneRefs::ClampWorldSegmentToViewport(Vector3(0, 0, 0), Vector3(-2 * halfWidth, 2 * halfHeight, 0)),
+               Vector3(-halfWidth, halfHeight, 0), "through the corner");
+
+    ExpectNear(SceneRefs::ViewportToWorldOnPlane(0.5f, 1.0f), Vector3(0, halfHeight, 0), "the plane z 0 at the top centre");
+    ExpectNear(SceneRefs::ScreenToWorldWithTaggedCamera(width / 2, height / 2), Vector3(1, 2, 0), "the world camera's centre");
+    ExpectNear(SceneRefs::GuiToWorld(width / 2, 0), Vector3(1, 7, 0), "a GUI point counts from the top");
 }
