@@ -254,6 +254,18 @@ TEST_F(SaveFileStoreTest, DamagedFilesFallBackToTheBackupThenTheCopyThenAnEmptyS
     }
 }
 
+TEST_F(SaveFileStoreTest, AFileAboveTheSizeLimitIsNotReadAndTheBackupIs)
+{
+    Write("progress.xml.bak", SavedWithLevel(false, 2));
+    // A file that would read, but for its length: the limit and one byte more.
+    std::string huge = SavedWithLevel(false, 3);
+    huge.resize(static_cast<size_t>(SaveFileStore::kMaxFileSize) + 1, ' ');
+    Write("progress.xml", huge);
+    Ref<SaveFileStore> store = Store(false);
+    store->Load();
+    EXPECT_EQ(store->GetInt(S("level"), 0), 2);
+}
+
 TEST_F(SaveFileStoreTest, ACandidateIsTakenWholeOrNotAtAll)
 {
     // Unknown tags and values that do not parse are skipped; a later key wins.
