@@ -3,6 +3,7 @@
 #include "Classes/DeferredPlatformEvents.h"
 #include "Classes/DeviceInfo.h"
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/NativeMessageQueue.h"
 #include "Classes/PlatformUtilities.h"
 #include "Classes/TouchInput.h"
 #include "Platform/UIKit/UserDefaults.h"
@@ -10,6 +11,8 @@
 #include "Runtime/Core/Log.h"
 
 void ShellServicesLinux::ProcessDeferredPlatformEvents() { ::ProcessDeferredPlatformEvents(); }
+
+void ShellServicesLinux::ProcessSendMessageQueue() { ::ProcessSendMessageQueue(GetNativeMessageQueue()); }
 
 void ShellServicesLinux::ShellCleanup() { TouchInput::InputShutdown(); }
 

@@ -14,7 +14,7 @@ class ShellServicesLinux : public ShellServices
 public:
     void ProcessDeferredPlatformEvents() override;
     void ProcessGameCenterCallbacks() override {}
-    void ProcessSendMessageQueue() override {}
+    void ProcessSendMessageQueue() override;
     void KeyboardHide() override {}
     void* HardwareStatsReport() override { return nullptr; }
     void ReleaseStatsRequest(void*) override {}

@@ -12,6 +12,9 @@ class PlayerSettings;
 
 namespace shellinputtest
 {
+// The object model, the settings, the input manager and the scripting side, once per process.
+void RegisterShellTestClassesOnce();
+
 // The object model, the settings and the input manager's classes registered once, then a
 // fresh input manager at its context index; removed again by the destructor.
 class InputManagerScope
