@@ -3,6 +3,7 @@
 #include "Classes/DeferredPlatformEvents.h"
 #include "Classes/DeviceInfo.h"
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/HardwareStatsReport.h"
 #include "Classes/NativeMessageQueue.h"
 #include "Classes/PlatformUtilities.h"
 #include "Classes/TouchInput.h"
@@ -13,6 +14,15 @@
 void ShellServicesLinux::ProcessDeferredPlatformEvents() { ::ProcessDeferredPlatformEvents(); }
 
 void ShellServicesLinux::ProcessSendMessageQueue() { ::ProcessSendMessageQueue(GetNativeMessageQueue()); }
+
+void* ShellServicesLinux::HardwareStatsReport()
+{
+    void* request = nullptr;
+    ::HardwareStatsReport(&request);
+    return request;
+}
+
+void ShellServicesLinux::ReleaseStatsRequest(void* request) { ::ReleaseStatsRequest(&request); }
 
 void ShellServicesLinux::ShellCleanup() { TouchInput::InputShutdown(); }
 

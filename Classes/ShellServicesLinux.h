@@ -16,8 +16,8 @@ public:
     void ProcessGameCenterCallbacks() override {}
     void ProcessSendMessageQueue() override;
     void KeyboardHide() override {}
-    void* HardwareStatsReport() override { return nullptr; }
-    void ReleaseStatsRequest(void*) override {}
+    void* HardwareStatsReport() override;
+    void ReleaseStatsRequest(void* request) override;
     void SynchronizeUserDefaults() override;
     void ShellCleanup() override;
     void FramerateChanged(int targetFrameRate) override;
