@@ -22,7 +22,7 @@
 #include "Runtime/WebRequest/CurlWWW.h"
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
 
-namespace
+namespace hardwarereporttests
 {
 TEST(FormEscape, EscapesTheReservedCharactersAndControlBytesAndKeepsTheRest)
 {

@@ -16,7 +16,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Objects/GameObject.h"
 
-namespace
+namespace nativemessagetests
 {
 using shelltestscripts::NativeReceiver;
 using shelltestscripts::Received;
