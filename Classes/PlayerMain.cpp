@@ -18,6 +18,7 @@
 #include "Platform/UIKit/SDLBackend.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
+#include "Runtime/Screenshot/Screenshot.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
 #include "tools/RenderingStandIn/ClearScreenRendering.h"
 
@@ -27,7 +28,8 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 namespace
 {
-// The controller that counts presented frames, writes them when asked and quits after the last one.
+// The controller that counts presented frames, writes them when asked, asks for
+// the screenshot of the frame named, and quits after the last one.
 class PlayerProgramController : public ZelvoAppController
 {
 public:
@@ -38,7 +40,9 @@ public:
 
     void PreStartZelvo() override
     {
-        if (m_Options.frames == 0 && m_Writer == nullptr)
+        if (m_Options.screenshotFrame == 1)
+            RequestScreenshot(m_Options.screenshotFile.c_str(), 1);
+        if (m_Options.frames == 0 && m_Writer == nullptr && m_Options.screenshotFrame == 0)
             return;
         ZelvoView* view = GetZelvoView();
         auto* layer = view != nullptr ? dynamic_cast<gles::DrawableLayer*>(&view->GetLayer()) : nullptr;
@@ -53,6 +57,9 @@ private:
         std::string error;
         if (m_Writer != nullptr && !m_Writer->Write(frame, image.rgba.data(), image.width, image.height, error))
             std::fprintf(stderr, "%s\n", error.c_str());
+        // Taken while the next frame is presented.
+        if (m_Options.screenshotFrame > 1 && static_cast<long>(frame) + 1 == m_Options.screenshotFrame)
+            RequestScreenshot(m_Options.screenshotFile.c_str(), 1);
         if (m_Options.frames > 0 && static_cast<long>(frame) == m_Options.frames)
         {
             // Not from inside the frame: the quit runs the engine's clean-up.

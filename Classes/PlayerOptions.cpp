@@ -16,6 +16,24 @@ bool TakeValue(int argc, const char* const* argv, int& index, std::string& value
     value = argv[++index];
     return true;
 }
+
+bool TakeFrameNumber(int argc, const char* const* argv, int& index, long& frame, std::string& error)
+{
+    const std::string argument = argv[index];
+    std::string value;
+    if (!TakeValue(argc, argv, index, value, error))
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(value.c_str(), &end, 10);
+    if (errno != 0 || end == value.c_str() || *end != '\0' || number < 1)
+    {
+        error = argument + " needs a whole number above 0, not \"" + value + "\"";
+        return false;
+    }
+    frame = number;
+    return true;
+}
 }  // namespace
 
 const char* PlayerUsage()
@@ -30,6 +48,8 @@ const char* PlayerUsage()
            "  --headless          no window, even with a display (runs until stopped)\n"
            "  --frames <n>        quit after n presented frames\n"
            "  --png <folder>      write every presented frame as <folder>/frame-000001.png, ...\n"
+           "  --screenshot <n> <file>\n"
+           "                      take a screenshot of presented frame n into the PNG file\n"
            "  --help              this text\n"
            "\n"
            "Engine options (one dash) pass through, for example:\n"
@@ -58,18 +78,19 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
         }
         else if (argument == "--frames")
         {
-            std::string value;
-            if (!TakeValue(argc, argv, i, value, error))
+            if (!TakeFrameNumber(argc, argv, i, options.frames, error))
                 return false;
-            char* end = nullptr;
-            errno = 0;
-            const long frames = std::strtol(value.c_str(), &end, 10);
-            if (errno != 0 || end == value.c_str() || *end != '\0' || frames < 1)
+        }
+        else if (argument == "--screenshot")
+        {
+            if (i + 2 >= argc)
             {
-                error = "--frames needs a whole number above 0, not \"" + value + "\"";
+                error = "--screenshot needs a frame number and a file";
                 return false;
             }
-            options.frames = frames;
+            if (!TakeFrameNumber(argc, argv, i, options.screenshotFrame, error))
+                return false;
+            options.screenshotFile = argv[++i];
         }
         else if (argument.compare(0, 2, "--") == 0)
         {

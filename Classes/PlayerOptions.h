@@ -15,6 +15,9 @@ struct PlayerOptions
     long frames = 0;
     // Empty: presented frames are not written.
     std::string pngFolder;
+    // A screenshot of presented frame screenshotFrame into screenshotFile; 0: none.
+    long screenshotFrame = 0;
+    std::string screenshotFile;
 };
 
 // False with the reason when a switch of ours is unknown or lacks its value.

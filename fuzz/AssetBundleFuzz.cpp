@@ -3,13 +3,18 @@
 // its preload slice and the main asset, and unloads the bundle. Any crash,
 // hang, sanitizer report or leak is a finding.
 //
-// Input: one control byte, then records [kind][length: 2 bytes, little-endian]
-// [length bytes]. Record i is the object with local ID i + 1 of the bundle's
-// file; kind % 5 picks its class (asset bundle, named asset, game object,
-// transform, component) and the bytes are its stored data, with references
-// as (file 0, local ID) pairs. Control byte: bit 0 runs the compatibility
-// checks, bit 1 unloads with every loaded object, bit 2 names the file as a
-// streamed level instead of a bundle file.
+// Input: one control byte, then the stream. Control byte: bit 0 runs the
+// compatibility checks, bit 1 unloads with every loaded object, bit 2 names
+// the file as a streamed level instead of a bundle file, bit 3 takes the rest
+// of the input as the whole stream file (header, directory and files as they
+// arrive), so the opener meets malformed wrappers too.
+//
+// Without bit 3 the rest is records [kind][length: 2 bytes, little-endian]
+// [length bytes], wrapped in a valid serialized file inside a valid stream.
+// Record i is the object with local ID i + 1 of the bundle's file; kind % 5
+// picks its class (asset bundle, named asset, game object, transform,
+// component) and the bytes are its stored data, with references as (file 0,
+// local ID) pairs.
 
 #include <cstdint>
 #include <string>
@@ -29,7 +34,9 @@
 #include "Runtime/Objects/ObjectTable.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
 #include "Runtime/Persistent/PersistentManager.h"
+#include "Runtime/WebStream/FileStream.h"
 #include "Runtime/WebStream/StreamDownload.h"
+#include "Runtime/WebStream/StreamDownloadList.h"
 #include "TestSupport/SerializedFiles/SerializedFileWriter.h"
 #include "TestSupport/WebStreams/WebStreamWriter.h"
 
@@ -89,6 +96,13 @@ TestSerializedFileDescription ReadRecords(const uint8_t* data, size_t size)
     return description;
 }
 
+std::vector<uint8_t> WrapRecords(const std::string& fileName, const uint8_t* data, size_t size)
+{
+    WebStreamWriterOptions options;
+    options.compressed = false;
+    return WriteWebStream(BuildWebStreamBody({{fileName, BuildSerializedFile(ReadRecords(data, size))}}), options);
+}
+
 void LoadEverything(AssetBundle& bundle)
 {
     // Copies: loading may touch the bundle's own tables.
@@ -120,10 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const uint8_t control = data[0];
     const std::string fileName = (control & 4) != 0 ? "BuildPlayer-fuzz" : "CAB-fuzz";
-    WebStreamWriterOptions options;
-    options.compressed = false;
-    std::vector<uint8_t> stream = WriteWebStream(
-        BuildWebStreamBody({{fileName, BuildSerializedFile(ReadRecords(data + 1, size - 1))}}), options);
+    const std::vector<uint8_t> stream = (control & 8) != 0 ? std::vector<uint8_t>(data + 1, data + size)
+                                                           : WrapRecords(fileName, data + 1, size - 1);
 
     StreamDownload* download = new StreamDownload(std::string(), 0, 0);
     download->Retain();
@@ -134,10 +146,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         LoadEverything(*bundle);
         UnloadAssetBundleFiles(*bundle, (control & 2) != 0);
     }
+    // A raw stream names its files itself.
+    std::vector<std::string> fileNames = {fileName};
+    {
+        Mutex::AutoLock lock(GetDownloadListMutex());
+        if (FileStream* files = download->GetFileStream())
+            for (const FileStreamEntry& entry : files->CopyDirectory())
+                fileNames.push_back(entry.name);
+    }
     PersistentManager& pm = *GetPersistentManager();
-    pm.UnloadSerializedFile(fileName);
+    for (const std::string& name : fileNames)
+        pm.UnloadSerializedFile(name);
     DeleteAllObjects();
-    pm.ForgetFileInstanceIDs(fileName);
+    for (const std::string& name : fileNames)
+        pm.ForgetFileInstanceIDs(name);
     download->Release();
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,18 @@ bool IsFuzzObject(PersistentManager& pm, int32_t instanceID)
     return fuzzClass;
 }
 
-void DeleteAllObjects()
+// Deletes the objects loaded from the input. Walking the whole object table
+// (over a hundred thousand buckets) would cost more than the read itself, so
+// that happens only when something else was left alive.
+void DeleteLoadedObjects(PersistentManager& pm, int liveBefore)
 {
+    std::set<int32_t> loaded;
+    pm.GetLoadedInstanceIDsOfFile(kFuzzPath, loaded);
+    for (int32_t instanceID : loaded)
+        if (Object* object = Object::IDToPointer(instanceID))
+            DeleteObject(object);
+    if (GetObjectTable().GetLiveCount() <= liveBefore)
+        return;
     std::vector<Object*> live;
     GetObjectTable().ForEach([&](int, Object* object) { live.push_back(object); });
     for (Object* object : live)
@@ -103,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         blocks.push_back(bytes.data() + at);
 
     PersistentManager& pm = *GetPersistentManager();
+    const int liveBefore = GetObjectTable().GetLiveCount();
     if (pm.LoadFileFromMemory(kFuzzPath, blocks.data(), 0, static_cast<int32_t>(size)))
     {
         std::vector<int32_t> localIDs;
@@ -124,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         pm.UnloadSerializedFile(kFuzzPath);
     }
-    DeleteAllObjects();
+    DeleteLoadedObjects(pm, liveBefore);
     pm.ForgetFileInstanceIDs(kFuzzPath);
     return 0;
 }

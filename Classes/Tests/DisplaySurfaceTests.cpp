@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 
 #include "Classes/RenderingAPIChoice.h"
+#include "Classes/ShellScreen.h"
 #include "Classes/ShellState.h"
 #include "Classes/UI/ZelvoView.h"
 #include "Classes/Zelvo/DisplayConnection.h"
@@ -22,6 +23,10 @@
 #include "Runtime/GfxDevice/GfxDeviceShellHooks.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/Player/PlayerScreenshotRenderer.h"
+#include "Runtime/Screenshot/Screenshot.h"
+#include "Runtime/Settings/ScreenManager.h"
+#include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/TempDirectory.h"
 
 namespace
@@ -42,6 +47,11 @@ protected:
 
     void TearDown() override
     {
+        WaitForScreenshotStore();
+        RequestScreenshot(nullptr, 0);
+        RemovePlayerScreenshotRenderer();
+        ReleaseScreenManager();
+        ResetShellScreen();
         m_Display.reset();
         if (m_Device != nullptr)
         {
@@ -111,6 +121,25 @@ protected:
     static const uint8_t* Pixel(const gles::DrawableLayer::Image& image, int x, int y)
     {
         return image.rgba.data() + (static_cast<size_t>(y) * image.width + x) * 4;
+    }
+
+    // A screenshot requested before the present, with the player's renderer
+    // and a screen of the engine's rendering size.
+    testsupport::DecodedPNG ScreenshotOfThePresent(int width, int height)
+    {
+        InitScreenManager();
+        SetRenderingScreenSize(width, height);
+        InstallPlayerScreenshotRenderer();
+        Surface().screenshotAllowed = 1;
+        const std::string path = m_Folder.File("shot.png");
+        RequestScreenshot(path.c_str(), 1);
+        m_Display->Present();
+        EXPECT_FALSE(IsScreenshotRequested());
+        WaitForScreenshotStore();
+        testsupport::DecodedPNG png;
+        std::string error;
+        EXPECT_TRUE(testsupport::DecodePNGFile(path, png, &error)) << error;
+        return png;
     }
 
     uikit::Screen m_Screen;
@@ -199,6 +228,47 @@ TEST_F(DisplaySurfaceTest, MultisampledFramesAreResolvedBeforeThePresent)
     ASSERT_EQ(image.width, 8);
     EXPECT_EQ(Pixel(image, 5, 3)[2], 255);
     EXPECT_EQ(Pixel(image, 5, 3)[0], 0);
+}
+
+TEST_F(DisplaySurfaceTest, AScreenshotAtPresentReadsTheOffscreenTargetAtItsOwnSize)
+{
+    MakeDisplay(kAPIOpenGLES2, false, true);
+    m_Display->RecreateSurface(Params(0, 4, 2));
+    ASSERT_NE(Surface().targetFB, 0u);
+    // Left half red, right half green, and a white bottom-left pixel.
+    ClearEngineTarget(0, 0, 2, 2, 1.0f, 0.0f, 0.0f);
+    ClearEngineTarget(2, 0, 2, 2, 0.0f, 1.0f, 0.0f);
+    ClearEngineTarget(0, 0, 1, 1, 1.0f, 1.0f, 1.0f);
+
+    const testsupport::DecodedPNG png = ScreenshotOfThePresent(4, 2);
+    ASSERT_EQ(png.width, 4);
+    ASSERT_EQ(png.height, 2);
+    EXPECT_EQ(png.Pixel(0, 1), (std::vector<uint8_t>{255, 255, 255, 255}));
+    EXPECT_EQ(png.Pixel(0, 0), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(png.Pixel(1, 1), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(png.Pixel(3, 0), (std::vector<uint8_t>{0, 255, 0, 255}));
+}
+
+TEST_F(DisplaySurfaceTest, AScreenshotOfAMultisampledFrameShowsTheResolvedPixelsThatArePresented)
+{
+    MakeDisplay(kAPIOpenGLES3, true, true);
+    m_Display->RecreateSurface(Params(4));
+    ASSERT_NE(Surface().msaaFB, 0u);
+    ClearEngineTarget(0, 0, 8, 4, 0.0f, 0.0f, 1.0f);
+    ClearEngineTarget(6, 2, 2, 2, 1.0f, 1.0f, 0.0f);
+
+    const testsupport::DecodedPNG png = ScreenshotOfThePresent(8, 4);
+    const gles::DrawableLayer::Image& presented =
+        static_cast<gles::DrawableLayer&>(m_Display->GetView()->GetLayer()).GetPresentedImage();
+    ASSERT_EQ(png.width, presented.width);
+    ASSERT_EQ(png.height, presented.height);
+    EXPECT_EQ(png.Pixel(7, 0), (std::vector<uint8_t>{255, 255, 0, 255}));
+    EXPECT_EQ(png.Pixel(0, 3), (std::vector<uint8_t>{0, 0, 255, 255}));
+    // Both top row first.
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x)
+            ASSERT_EQ(png.Pixel(x, y), std::vector<uint8_t>(Pixel(presented, x, y), Pixel(presented, x, y) + 4))
+                << x << "," << y;
 }
 
 TEST_F(DisplaySurfaceTest, WithoutMultisamplingTheSampleCountIsStoredAsZero)

@@ -127,11 +127,36 @@ TEST_F(PlayerProgramTest, SixtyHeadlessFramesOfTheDemoShowTheCameraColour)
     }
 }
 
+TEST_F(PlayerProgramTest, AScreenshotOfAPresentedFrameIsThatFrame)
+{
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, DEMO_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+
+    const std::string frames = m_Folder.File("frames");
+    const std::string shot = m_Folder.File("shot.png");
+    const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "3", "--png", frames,
+                                          "--screenshot", "2", shot, "--bundle", Bundle(), "-fixedDeltaTime", "0.02"},
+                                         m_Folder.Path(), Environment());
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    EXPECT_EQ(played.output.find("screen shot"), std::string::npos) << played.output;
+
+    Image screenshot, frame;
+    ASSERT_TRUE(ReadPng(shot, screenshot)) << played.output;
+    ASSERT_TRUE(ReadPng(frames + "/frame-000002.png", frame));
+    ASSERT_EQ(screenshot.width, frame.width);
+    ASSERT_EQ(screenshot.height, frame.height);
+    EXPECT_EQ(screenshot.rgba, frame.rgba);
+    // The demo camera's background colour, not an empty buffer.
+    EXPECT_NEAR(screenshot.rgba[0], 51, 1);
+    EXPECT_NEAR(screenshot.rgba[2], 204, 1);
+}
+
 TEST_F(PlayerProgramTest, HelpListsTheSwitchesAndBadSwitchesAreRefused)
 {
     const ProgramRun help = RunProgram({PLAYER_PROGRAM, "--help"}, m_Folder.Path(), Environment());
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* text : {"--bundle", "--headless", "--frames", "--png", "-fixedDeltaTime"})
+    for (const char* text : {"--bundle", "--headless", "--frames", "--png", "--screenshot", "-fixedDeltaTime"})
         EXPECT_NE(help.output.find(text), std::string::npos) << text;
     const ProgramRun bad = RunProgram({PLAYER_PROGRAM, "--frames", "none", "--bundle", Bundle()}, m_Folder.Path(), Environment());
     EXPECT_EQ(bad.exitCode, 2);

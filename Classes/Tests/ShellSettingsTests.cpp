@@ -128,13 +128,15 @@ TEST_F(PreferenceStoreTest, PreferencesWrittenThroughTheEngineSurviveARestart)
 TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
 {
     const char* const arguments[] = {"player", "--headless", "--frames", "60", "-fixedDeltaTime", "0.02",
-                                     "--png", "out", "--bundle", "Demo"};
+                                     "--png", "out", "--screenshot", "7", "shot.png", "--bundle", "Demo"};
     PlayerOptions options;
     std::string error;
-    ASSERT_TRUE(ParsePlayerOptions(10, arguments, options, error)) << error;
+    ASSERT_TRUE(ParsePlayerOptions(13, arguments, options, error)) << error;
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.frames, 60);
     EXPECT_EQ(options.pngFolder, "out");
+    EXPECT_EQ(options.screenshotFrame, 7);
+    EXPECT_EQ(options.screenshotFile, "shot.png");
     EXPECT_EQ(options.bundle, "Demo");
 
     const struct
@@ -145,6 +147,8 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
         {{"player", "--frames", "0", "--bundle", "b"}, "above 0"},
         {{"player", "--frames", "12x", "--bundle", "b"}, "above 0"},
         {{"player", "--frames"}, "needs a value"},
+        {{"player", "--screenshot", "0", "shot.png", "--bundle", "b"}, "--screenshot needs a whole number above 0"},
+        {{"player", "--screenshot", "3"}, "--screenshot needs a frame number and a file"},
         {{"player", "--window", "--bundle", "b"}, "unknown switch"},
         {{"player", "-fixedDeltaTime", "0.1"}, "no bundle folder"},
     };

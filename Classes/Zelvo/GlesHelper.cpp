@@ -19,8 +19,10 @@
 #include "Runtime/GfxDevice/DeviceStateObjects.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/GfxDevice/GLES/RenderTargetsGLES20.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
 #include "Runtime/Settings/LowerResBlitTexture.h"
+#include "Runtime/Screenshot/Screenshot.h"
 #include "Runtime/Settings/ScreenManager.h"
 
 #define GLES_CHK(call)                                                                                               \
@@ -110,6 +112,18 @@ void InvalidateDeviceState()
 {
     if (GfxDevice* device = GetGfxDevice())
         device->InvalidateState();
+}
+
+// Reads the resolved frame: the offscreen target when there is one, else the
+// screen buffer. The device binds what it still has pending first, so that its
+// readback finds the framebuffer bound here.
+void CaptureScreenshotGLES(const ZelvoDisplaySurfaceGLES& surface)
+{
+    if (RenderTargetsGLES20* targets = GetRenderTargetsGLES2())
+        targets->Apply();
+    GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface.targetFB != 0 ? surface.targetFB : surface.systemFB));
+    CaptureScreenshot();
+    InvalidateDeviceState();
 }
 
 void BlitToScreenGLES(ZelvoDisplaySurfaceGLES& surface)
@@ -413,7 +427,8 @@ void PreparePresentGLES(ZelvoDisplaySurfaceGLES* surface)
             GLES_CHK(Extensions().resolveMultisampleFramebuffer());
     }
 
-    // Screenshots are taken here once the engine can capture them; until then none is ever requested.
+    if (surface->screenshotAllowed != 0 && IsScreenshotRequested())
+        CaptureScreenshotGLES(*surface);
 
     if (RenderPluginDelegate* delegate = GetRenderDelegate())
         delegate->OnFrameResolved();

@@ -16,6 +16,8 @@ void CloudRegistry::setValue(const std::string& key, const std::string& value) c
     // Member access makes a missing (or null) registry and "cloud" objects, and
     // throws BadType for anything else before changing a thing.
     util::RegistryAccessor::getRegistry()[CloudMember][key] = value;
+    // A value that did not reach the file (a refresh token, say) must not look saved.
+    access.save();
 }
 
 std::string CloudRegistry::getValue(const std::string& key) const

@@ -1,6 +1,8 @@
 #include "Platform/UIKit/UserDefaults.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace uikit
@@ -16,6 +18,65 @@ std::string LanguageTagFromLocale(const std::string& locale)
             c = '-';
     return tag;
 }
+
+// Well-formed UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF.
+bool IsUtf8(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        size_t length = 0;
+        uint32_t point = 0;
+        if (lead < 0x80)
+            length = 1, point = lead;
+        else if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2, point = lead & 0x1F;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            length = 3, point = lead & 0x0F;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            length = 4, point = lead & 0x07;
+        else
+            return false;
+        if (text.size() - i < length)
+            return false;
+        for (size_t k = 1; k < length; ++k)
+        {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            point = (point << 6) | (next & 0x3F);
+        }
+        const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (point < smallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+bool HoldsOnlyUtf8(const PropertyValue& value)
+{
+    if (const std::string* text = std::get_if<std::string>(&value))
+        return IsUtf8(*text);
+    if (const std::vector<std::string>* texts = std::get_if<std::vector<std::string>>(&value))
+    {
+        for (const std::string& text : *texts)
+            if (!IsUtf8(text))
+                return false;
+    }
+    return true;
+}
+
+// Moves a file that could not be read out of the way, replacing an older one;
+// the system's reason when it cannot.
+bool SetAside(const std::string& path, const std::string& keptAs, std::string& reason)
+{
+    if (std::rename(path.c_str(), keptAs.c_str()) == 0)
+        return true;
+    reason = std::strerror(errno);
+    return false;
+}
 }  // namespace
 
 UserDefaults& UserDefaults::Standard()
@@ -30,6 +91,7 @@ bool UserDefaults::Open(const std::string& path, std::string& error, std::vector
     m_Path = path;
     m_Values.clear();
     m_Dirty = false;
+    m_KeepFile = false;
     std::error_code missing;
     if (!std::filesystem::exists(path, missing))
         return true;
@@ -40,9 +102,16 @@ bool UserDefaults::Open(const std::string& path, std::string& error, std::vector
     if (!ReadPropertyFile(path, text, reason) || !ParsePropertyText(text, m_Values, reason, &dropped))
     {
         m_Values.clear();
-        // Rewritten at the next synchronize, even when nothing else changes.
-        m_Dirty = true;
-        error = path + " is corrupt (" + reason + "); starting from the defaults";
+        const std::string keptAs = path + ".bad";
+        std::string notMoved;
+        if (SetAside(path, keptAs, notMoved))
+        {
+            error = path + " is corrupt (" + reason + "); kept as " + keptAs + ", starting from the defaults";
+            return false;
+        }
+        m_KeepFile = true;
+        error = path + " is corrupt (" + reason + ") and could not be set aside (" + notMoved +
+                "); starting from the defaults, and it is not written over";
         return false;
     }
     if (warnings != nullptr)
@@ -58,6 +127,7 @@ void UserDefaults::Close()
     m_Values.clear();
     m_Registered.clear();
     m_Dirty = false;
+    m_KeepFile = false;
 }
 
 std::string UserDefaults::GetPath() const
@@ -78,11 +148,20 @@ std::optional<UserDefaults::Value> UserDefaults::Get(const std::string& key) con
     return std::nullopt;
 }
 
-void UserDefaults::Set(const std::string& key, const Value& value)
+bool UserDefaults::Set(const std::string& key, const Value& value, std::string* error)
 {
+    if (!IsUtf8(key) || !HoldsOnlyUtf8(value))
+    {
+        // The text itself stays out of the message: it may be anything the user typed.
+        if (error != nullptr)
+            *error = IsUtf8(key) ? "the text of \"" + key + "\" is not UTF-8; not stored"
+                                 : std::string("a key that is not UTF-8; not stored");
+        return false;
+    }
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Values[key] = value;
     m_Dirty = true;
+    return true;
 }
 
 void UserDefaults::Remove(const std::string& key)
@@ -120,7 +199,21 @@ bool UserDefaults::Synchronize(std::string* error)
                 *error = "the user defaults have no file";
             return false;
         }
+        if (m_KeepFile)
+        {
+            if (error != nullptr)
+                *error = m_Path + " could not be read nor set aside; not written over";
+            return false;
+        }
         text = FormatPropertyText(m_Values);
+        // Reading refuses larger files: writing one would lose every value at the next start.
+        if (text.size() > kMaxPropertyFileSize)
+        {
+            if (error != nullptr)
+                *error = m_Path + " not written: the values take " + std::to_string(text.size()) +
+                         " bytes, more than the " + std::to_string(kMaxPropertyFileSize) + " a file may hold";
+            return false;
+        }
         path = m_Path;
         m_Dirty = false;
     }

@@ -2,7 +2,8 @@
 // The user's defaults: named values kept in one file of the application's
 // folders, over a domain of registered defaults that is never written. Writes
 // go to a temporary file that is renamed into place, so the file is always
-// either the old or the new version. Any thread.
+// either the old or the new version; a file that could not be read is set aside
+// before anything replaces it. Texts are UTF-8: other bytes are refused. Any thread.
 
 #include <mutex>
 #include <optional>
@@ -22,9 +23,11 @@ public:
     static UserDefaults& Standard();
 
     // Binds the store to its file and reads it. A missing file gives an empty
-    // store. An unreadable or corrupt file gives an empty store too, false and
-    // the reason; the next Synchronize replaces it. Entries of a kind the store
-    // does not hold are dropped and named in warnings.
+    // store. An unreadable, corrupt or too large file gives an empty store too,
+    // false and the reason: it is set aside as "<path>.bad" (replacing an older
+    // one) and nothing counts as changed, so only a later change is written.
+    // When it cannot be set aside, no write replaces it. Entries of a kind the
+    // store does not hold are dropped and named in warnings.
     bool Open(const std::string& path, std::string& error, std::vector<std::string>* warnings = nullptr);
     // Forgets the file and every value (the registered defaults too).
     void Close();
@@ -32,12 +35,16 @@ public:
 
     // The stored value, else the registered default, else nothing.
     std::optional<Value> Get(const std::string& key) const;
-    void Set(const std::string& key, const Value& value);
+    // False, with the reason and nothing changed, for a key or text that is not
+    // UTF-8: the file form could not give it back as it was.
+    bool Set(const std::string& key, const Value& value, std::string* error = nullptr);
     void Remove(const std::string& key);
     // Values answered for keys that hold nothing; never written to the file.
     void RegisterDefaults(const PropertyMap& defaults);
 
     // Writes the changes since the last write; true when the file holds them.
+    // A store whose file form would be larger than a readable file
+    // (kMaxPropertyFileSize) is not written: false, and the file stays as it was.
     bool Synchronize(std::string* error = nullptr);
     bool HasUnsavedChanges() const;
 
@@ -49,6 +56,8 @@ private:
     PropertyMap m_Values;
     PropertyMap m_Registered;
     bool m_Dirty = false;
+    // A bad file that could not be set aside: writing would destroy it.
+    bool m_KeepFile = false;
 };
 
 // The languages the user prefers ("pt-BR", ...), from LC_ALL, LC_MESSAGES or

@@ -25,6 +25,7 @@
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/GUIServices.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/PlayerScreenshotRenderer.h"
 #include "Runtime/Player/PlayerState.h"
 #include "Runtime/Player/RenderingServices.h"
 #include "Runtime/Player/ShellServices.h"
@@ -196,6 +197,7 @@ void CleanupEngine()
         gui->DestroyGUIManager();
     DestroyJobScheduler();
     CleanupObjectModel();
+    RemovePlayerScreenshotRenderer();
     ReleaseScreenManager();
     ResetEngineGraphicsInitialized();
 }

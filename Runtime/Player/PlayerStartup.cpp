@@ -23,6 +23,7 @@
 #include "Runtime/Player/ClassRegistration.h"
 #include "Runtime/Player/GUIServices.h"
 #include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PlayerScreenshotRenderer.h"
 #include "Runtime/Player/PlayerState.h"
 #include "Runtime/Player/PreloadLevelOperation.h"
 #include "Runtime/Player/RenderingServices.h"
@@ -122,6 +123,7 @@ bool InitializeEngineGraphics()
     InitializeBuiltinResources();
     if (rendering != nullptr)
         rendering->LoadErrorShader();
+    InstallPlayerScreenshotRenderer();
     g_EngineGraphicsInitialized = true;
     InvokeGlobalCallbackList(GlobalCallbacks::kGraphicsInitialized);
     return true;

@@ -29,6 +29,7 @@ bool sameName(const std::string& a, const std::string& b)
 const size_t ChunkSize = 16 * 1024;
 const size_t ServerThreads = 64;
 const time_t KeepAliveSeconds = 5;
+const time_t ReadTimeoutSeconds = 120;
 
 // Shuts down every connection this process accepted on the port, so that the
 // server's threads stop waiting for requests on idle keep-alive connections.
@@ -171,7 +172,11 @@ public:
         // Head and body go out in separate writes; without this each answer waits for a delayed ack.
         server->set_tcp_nodelay(true);
         server->set_keep_alive_max_count(1000000);
-        server->set_read_timeout(2, 0);
+        // Longer than any test client waits: a server that gives up on a slow
+        // TLS handshake (sanitizers, a loaded machine) closes a connection the
+        // client still takes for open, and its request then fails to send.
+        // Stopping releases every blocked read at once.
+        server->set_read_timeout(ReadTimeoutSeconds, 0);
 
         port = server->bind_to_any_port("127.0.0.1");
         if (port <= 0)

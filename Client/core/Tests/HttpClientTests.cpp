@@ -122,6 +122,39 @@ TEST_F(ClientHttp, EmptyTokenAndSegmentsStillGoOut)
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "tamber-sgs:"), 1);
 }
 
+TEST_F(ClientHttp, TokenAndSegmentsGoOnlyToTheServiceOrigin)
+{
+    LoopbackServer elsewhere;
+    elsewhere.route("GET", "/landing", {LoopbackReply::json(200, "{\"where\":\"elsewhere\"}")});
+    server.route("GET", "/landing", {LoopbackReply::json(200, "{\"where\":\"here\"}")});
+    server.route("GET", "/items/1.0/near", {LoopbackReply::redirect(server.url("/landing"), 302)});
+    server.route("GET", "/items/1.0/away", {LoopbackReply::redirect(elsewhere.url("/landing"), 307)});
+
+    EXPECT_EQ(scope.sendRequestWithRetry(identity, serviceRequest("near"), IdentityBase::OwnTokenOnly).body,
+              "{\"where\":\"here\"}");
+    const RecordedRequest near = server.requests().back();
+    EXPECT_EQ(near.path, "/landing");
+    EXPECT_EQ(near.header("X-Access-Token"), "token-1");
+    EXPECT_EQ(near.header("Tamber-Sgs"), "3, 7");
+
+    EXPECT_EQ(scope.sendRequestWithRetry(identity, serviceRequest("away"), IdentityBase::OwnTokenOnly).body,
+              "{\"where\":\"elsewhere\"}");
+    ASSERT_EQ(elsewhere.requestCount(), 1u);
+    EXPECT_FALSE(elsewhere.requests()[0].hasHeader("X-Access-Token"));
+    EXPECT_FALSE(elsewhere.requests()[0].hasHeader("Tamber-Sgs"));
+}
+
+TEST_F(ClientHttp, ATokenThatBreaksItsLineIsRefusedWithoutShowingIt)
+{
+    TestIdentity broken(server.baseUrl(), "");
+    broken.nextTokens = svc::Tokens("secret\r\nX-Injected: 1", "", 0, "");
+    const svc::Exception failure = clientFailureOf(
+        [&]() { scope.sendRequestWithRetry(broken, serviceRequest("x"), IdentityBase::OwnTokenOnly); });
+    EXPECT_STREQ(failure.what(), "HTTP Exception: Malformed header X-Access-Token");
+    EXPECT_EQ(failure.getErrorCode(), -1);
+    EXPECT_EQ(server.requestCount("/items/1.0/x"), 0u);
+}
+
 TEST_F(ClientHttp, A401IsAnsweredOnceWithRenewedTokens)
 {
     server.route("GET", "/items/1.0/data", {LoopbackReply::json(401, "expired"), LoopbackReply::json(200, "fresh")});

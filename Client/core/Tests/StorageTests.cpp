@@ -12,6 +12,7 @@
 #include "Quillon/source/net/HttpRequestException.h"
 #include "Quillon/source/util/RegistryAccessor.h"
 #include "Quillon/source/util/RegistryKey.h"
+#include "TestSupport/FileSizeLimit.h"
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
 #include "TestSupport/QuillonLog/LogCollector.h"
 #include "TestSupport/TempDirectory.h"
@@ -113,6 +114,16 @@ TEST_F(ClientStorage, OtherMembersAndKindsAreLeftAlone)
     EXPECT_THROW(registry.setValue("k", "v"), JSON::BadType);
     EXPECT_EQ(registryText(), before);
     EXPECT_EQ(registry.getValue("k"), "");
+}
+
+TEST_F(ClientStorage, AValueThatWasNotSavedIsReportedToTheCaller)
+{
+    registry.setValue("refresh", "old-token");
+    {
+        testsupport::FileSizeLimit limit(0);
+        EXPECT_THROW(registry.setValue("refresh", "new-token"), io::IOException);
+    }
+    EXPECT_EQ(registry.getValue("refresh"), "old-token");
 }
 
 TEST_F(ClientStorage, ADownloadLandsInAnAppDataFileThroughTheWriter)

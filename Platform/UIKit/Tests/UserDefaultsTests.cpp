@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "Platform/UIKit/UserDefaults.h"
 #include "TestSupport/TempDirectory.h"
@@ -48,33 +49,113 @@ TEST_F(UserDefaultsTest, ValuesOfEveryKindSurviveAReopen)
     EXPECT_FALSE(reopened.Get("missing").has_value());
 }
 
-TEST_F(UserDefaultsTest, ACorruptFileIsReportedAndReplacedByTheDefaults)
+TEST_F(UserDefaultsTest, ABadFileIsSetAsideAndOnlyAChangeIsWritten)
 {
-    for (const std::string& text : {std::string("{\"a\": 1"), std::string("[1, 2]"), std::string("\x01\xff garbage")})
+    const struct
+    {
+        const char* name;
+        std::string text;
+        uintmax_t size;  // the file's size: larger than the text for a file grown past the limit
+    } files[] = {
+        {"cut short", "{\"a\": 1", 7},
+        {"not an object", "[1, 2]", 6},
+        {"not text", "\x01\xff garbage", 10},
+        {"too large", "{\"a\": 1}", uikit::kMaxPropertyFileSize + 1},
+    };
+    for (const auto& file : files)
     {
         std::filesystem::create_directories(std::filesystem::path(Path()).parent_path());
-        ASSERT_TRUE(testsupport::WriteFileText(Path(), text));
+        ASSERT_TRUE(testsupport::WriteFileText(Path(), file.text));
+        std::filesystem::resize_file(Path(), file.size);
         UserDefaults defaults;
         defaults.RegisterDefaults({{"a", int64_t(7)}});
-        EXPECT_FALSE(Open(defaults)) << text;
+        EXPECT_FALSE(Open(defaults)) << file.name;
         EXPECT_NE(m_Error.find("corrupt"), std::string::npos) << m_Error;
+        EXPECT_NE(m_Error.find(Path() + ".bad"), std::string::npos) << m_Error;
         EXPECT_EQ(std::get<int64_t>(*defaults.Get("a")), 7) << "the registered default answers";
-        // The next write replaces the corrupt file even with nothing changed.
-        ASSERT_TRUE(defaults.Synchronize());
+        EXPECT_FALSE(defaults.HasUnsavedChanges()) << file.name;
+        ASSERT_TRUE(defaults.Synchronize()) << file.name;
+        EXPECT_FALSE(std::filesystem::exists(Path())) << file.name << ": nothing to write, nothing written";
+        ASSERT_EQ(std::filesystem::file_size(Path() + ".bad"), file.size) << file.name;
+        std::ifstream kept(Path() + ".bad", std::ios::binary);
+        std::string start(file.text.size(), '\0');
+        kept.read(start.data(), static_cast<std::streamsize>(start.size()));
+        EXPECT_EQ(start, file.text) << file.name;
+
+        ASSERT_TRUE(defaults.Set("b", int64_t(1)));
+        ASSERT_TRUE(defaults.Synchronize()) << file.name;
         UserDefaults reread;
         EXPECT_TRUE(Open(reread)) << m_Error;
+        EXPECT_EQ(std::get<int64_t>(*reread.Get("b")), 1) << file.name;
     }
 }
 
-TEST_F(UserDefaultsTest, TextsThatAreNotUTF8AreWrittenNotRefused)
+TEST_F(UserDefaultsTest, ABadFileThatCannotBeSetAsideIsNeverWrittenOver)
+{
+    std::filesystem::create_directories(Path() + ".bad/occupied");  // a rename cannot replace it
+    ASSERT_TRUE(testsupport::WriteFileText(Path(), "not json"));
+    UserDefaults defaults;
+    EXPECT_FALSE(Open(defaults));
+    EXPECT_NE(m_Error.find("could not be set aside"), std::string::npos) << m_Error;
+    ASSERT_TRUE(defaults.Set("level", int64_t(2)));
+    std::string error;
+    EXPECT_FALSE(defaults.Synchronize(&error));
+    EXPECT_NE(error.find("not written over"), std::string::npos) << error;
+    std::string text;
+    ASSERT_TRUE(testsupport::ReadFileBytes(Path(), text));
+    EXPECT_EQ(text, "not json");
+}
+
+TEST_F(UserDefaultsTest, AStoreLargerThanAReadableFileIsNotWritten)
 {
     UserDefaults defaults;
     ASSERT_TRUE(Open(defaults));
-    defaults.Set("name", std::string("caf\xe9"));
+    ASSERT_TRUE(defaults.Set("small", int64_t(1)));
+    ASSERT_TRUE(defaults.Synchronize());
+    std::string before;
+    ASSERT_TRUE(testsupport::ReadFileBytes(Path(), before));
+
+    ASSERT_TRUE(defaults.Set("huge", std::string(uikit::kMaxPropertyFileSize, 'x')));
+    std::string error;
+    EXPECT_FALSE(defaults.Synchronize(&error));
+    EXPECT_NE(error.find("more than the " + std::to_string(uikit::kMaxPropertyFileSize)), std::string::npos) << error;
+    EXPECT_TRUE(defaults.HasUnsavedChanges());
+    std::string after;
+    ASSERT_TRUE(testsupport::ReadFileBytes(Path(), after));
+    EXPECT_EQ(after, before);
+
+    defaults.Remove("huge");
+    ASSERT_TRUE(defaults.Synchronize());
+    UserDefaults reread;
+    ASSERT_TRUE(Open(reread)) << m_Error;
+    EXPECT_EQ(std::get<int64_t>(*reread.Get("small")), 1);
+}
+
+TEST_F(UserDefaultsTest, TextsThatAreNotUTF8AreRefusedAndTheRestComeBackByteForByte)
+{
+    UserDefaults defaults;
+    ASSERT_TRUE(Open(defaults));
+    const std::string refusedTexts[] = {
+        "\xff\xfe\x01z", "caf\xe9", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "cut \xe2\x82",
+    };
+    for (const std::string& text : refusedTexts)
+    {
+        std::string error;
+        EXPECT_FALSE(defaults.Set("name", text, &error)) << text;
+        EXPECT_EQ(error, "the text of \"name\" is not UTF-8; not stored");
+        EXPECT_FALSE(defaults.Set("names", std::vector<std::string>{"ok", text})) << text;
+        EXPECT_FALSE(defaults.Set(text, std::string("ok"), &error)) << text;
+        EXPECT_EQ(error, "a key that is not UTF-8; not stored");
+    }
+    EXPECT_FALSE(defaults.Get("name").has_value());
+    EXPECT_FALSE(defaults.HasUnsavedChanges());
+
+    const std::string kept = "caf\xc3\xa9 \xf0\x9f\x98\x80 \xef\xbf\xbd";
+    ASSERT_TRUE(defaults.Set("name", kept));
     ASSERT_TRUE(defaults.Synchronize());
     UserDefaults reread;
     ASSERT_TRUE(Open(reread));
-    EXPECT_EQ(std::get<std::string>(*reread.Get("name")), "caf\xef\xbf\xbd") << "a replacement character";
+    EXPECT_EQ(std::get<std::string>(*reread.Get("name")), kept);
 }
 
 TEST_F(UserDefaultsTest, EntriesOfOtherKindsAreDroppedWithAWarning)

@@ -2,32 +2,51 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "Quillon/source/io/DataFolders.h"
 #include "Quillon/source/io/IOException.h"
 #include "Quillon/source/io/SystemError.h"
-#include "Quillon/source/lang/Log.h"
 
 namespace io {
 
 namespace {
 
-const char* const kTag = "AppDataOutputStream";
-
-FILE* openTemporary(const std::string& path, bool ownerOnly)
+// The process's file-creation mask, read without changing it (umask() would
+// change it for every thread for a moment).
+mode_t currentUmask()
 {
-    const mode_t mode = ownerOnly ? 0600 : 0666;
-    int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    while (status >> field)
+    {
+        if (field == "Umask:")
+        {
+            std::string octal;
+            status >> octal;
+            return static_cast<mode_t>(std::strtoul(octal.c_str(), nullptr, 8));
+        }
+    }
+    return 077;  // unknown: the strictest
+}
+
+// Makes a new temporary file from the template (its last six characters are
+// replaced); the name is unique, so no other writer can share or truncate it.
+FILE* openTemporary(std::string& temporaryPath, bool ownerOnly)
+{
+    int descriptor = ::mkostemp(temporaryPath.data(), O_CLOEXEC);
     if (descriptor < 0)
         return nullptr;
-    // A temporary file left by an earlier failed save keeps its old mode.
-    if (ownerOnly && ::fchmod(descriptor, 0600) != 0)
+    // mkostemp makes the file readable by the owner alone; others keep the usual mode.
+    if (!ownerOnly && ::fchmod(descriptor, 0666 & ~currentUmask()) != 0)
     {
         const int error = errno;
         ::close(descriptor);
+        ::unlink(temporaryPath.c_str());
         errno = error;
         return nullptr;
     }
@@ -36,6 +55,7 @@ FILE* openTemporary(const std::string& path, bool ownerOnly)
     {
         const int error = errno;
         ::close(descriptor);
+        ::unlink(temporaryPath.c_str());
         errno = error;
     }
     return file;
@@ -63,7 +83,7 @@ public:
     };
 
     Impl(const std::string& name, bool ownerOnly)
-        : path(constructPath(name)), temporaryPath(path + ".tmp"), broken(false), closed(false), file(nullptr)
+        : path(constructPath(name)), temporaryPath(path + ".tmp.XXXXXX"), broken(false), closed(false), file(nullptr)
     {
         file = openTemporary(temporaryPath, ownerOnly);
         if (file == nullptr)
@@ -77,59 +97,45 @@ public:
     ~Impl() override
     {
         if (!closed)
-            finish(true);
+            discard();
     }
 
     static std::string constructPath(const std::string& name) { return pathBelow(getAppDataPath(), name).getFullPath(); }
 
-    // Flushes, syncs, closes and renames into place; reports the first failure
-    // and, when `logFailures`, logs each one.
-    Outcome finish(bool logFailures)
+    void discard()
     {
         closed = true;
-        Outcome outcome;
+        std::fclose(file);
+        ::unlink(temporaryPath.c_str());
+    }
+
+    // Flushes, syncs, closes and renames into place; reports the first
+    // failure, after which the temporary file is gone.
+    Outcome finish()
+    {
         if (broken)
         {
-            std::fclose(file);
-            outcome.failedStep = WriteFailed;
-            return outcome;
+            discard();
+            return Outcome{WriteFailed, 0};
         }
-        auto fail = [&outcome, this](Step step, int error) {
-            broken = true;
+        closed = true;
+        Outcome outcome;
+        auto fail = [&outcome](Step step, int error) {
             if (outcome.failedStep == None)
                 outcome = Outcome{step, error};
         };
         if (std::fflush(file) != 0)
-        {
-            const int error = errno;
-            if (logFailures)
-                lang::log::print(kTag, __FILE__, "~Impl", __LINE__, lang::log::Error, "Failed flushing, not saving %s: %s",
-                                 path.c_str(), systemErrorText(error).c_str());
-            fail(Flush, error);
-        }
+            fail(Flush, errno);
         if (::fsync(fileno(file)) != 0)
-        {
-            const int error = errno;
-            if (logFailures)
-                lang::log::print(kTag, __FILE__, "~Impl", __LINE__, lang::log::Error, "Failed syncing, not saving %s: %s",
-                                 path.c_str(), systemErrorText(error).c_str());
-            fail(Sync, error);
-        }
+            fail(Sync, errno);
         if (std::fclose(file) != 0)
+            fail(Close, errno);
+        if (outcome.failedStep == None && ::rename(temporaryPath.c_str(), path.c_str()) != 0)
+            fail(Rename, errno);
+        if (outcome.failedStep != None)
         {
-            const int error = errno;
-            if (logFailures)
-                lang::log::print(kTag, __FILE__, "~Impl", __LINE__, lang::log::Error,
-                                 "Cannot close file, not saving %s: %s", path.c_str(), systemErrorText(error).c_str());
-            fail(Close, error);
-        }
-        if (!broken && ::rename(temporaryPath.c_str(), path.c_str()) != 0)
-        {
-            const int error = errno;
-            if (logFailures)
-                lang::log::print(kTag, __FILE__, "~Impl", __LINE__, lang::log::Error, "Failed renaming, not saving %s: %s",
-                                 path.c_str(), systemErrorText(error).c_str());
-            fail(Rename, error);
+            broken = true;
+            ::unlink(temporaryPath.c_str());
         }
         return outcome;
     }
@@ -188,7 +194,7 @@ void AppDataOutputStream::close()
     Impl& impl = *m_impl;
     if (impl.closed)
         return;
-    const Impl::Outcome outcome = impl.finish(false);
+    const Impl::Outcome outcome = impl.finish();
     if (outcome.failedStep != Impl::None)
         impl.throwFailure(outcome);
 }

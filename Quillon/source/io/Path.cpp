@@ -86,18 +86,11 @@ void Path::build(const std::string& first, const std::string* second)
     std::replace(full.begin(), full.end(), '\\', '/');
     full = normalise(full);
 
-    size_t colon = full.find(':');
-    size_t afterDrive = 0;
-    if (colon != std::string::npos)
-    {
-        if (full[0] >= 'a' && full[0] <= 'z')
-            full[0] = static_cast<char>(full[0] - 'a' + 'A');
-        afterDrive = colon + 1;
-    }
-    const std::string drive = full.substr(0, afterDrive);
+    // Paths here have no drive letters: a ':' is part of a name ("avatar:42.png").
+    const std::string drive;
     size_t lastSlash = full.rfind('/');
-    size_t nameStart = (lastSlash == std::string::npos || lastSlash < afterDrive) ? afterDrive : lastSlash + 1;
-    const std::string directory = full.substr(afterDrive, nameStart - afterDrive);
+    size_t nameStart = lastSlash == std::string::npos ? 0 : lastSlash + 1;
+    const std::string directory = full.substr(0, nameStart);
     const std::string fileName = full.substr(nameStart);
     size_t dot = fileName.rfind('.');
     const std::string name = dot == std::string::npos ? fileName : fileName.substr(0, dot);

@@ -1,7 +1,8 @@
 #pragma once
 // A path joined from one or two texts and normalised: backslashes become
 // slashes, "./" and "dir/../" segments are removed, and the text is split into
-// drive, directory, name and extension. All parts together must fit in 1024
+// directory, name and extension. There are no drive letters: the drive is
+// always empty and a ':' is an ordinary character of a name. All parts together must fit in 1024
 // bytes (terminators included), else io::IOException.
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <atomic>
 #include <string>
 
 #include "Quillon/source/net/HttpRequest.h"
@@ -12,10 +13,11 @@ namespace net {
 namespace {
 
 const size_t MaxIdleHandles = 16;
-const long MaxRedirects = 16;
 
 std::mutex g_trustLock;
 std::string g_extraCAFile;
+// Counts trust settings: a handle's cached store belongs to the one it was taken under.
+std::atomic<uint64_t> g_trustGeneration(0);
 
 CURLcode addExtraCAs(CURL*, void* sslContext, void*)
 {
@@ -36,6 +38,7 @@ void setExtraTrustedCAFile(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(g_trustLock);
     g_extraCAFile = path;
+    ++g_trustGeneration;
 }
 
 std::string getExtraTrustedCAFile()
@@ -61,7 +64,6 @@ CurlSession::CurlSession()
     curl_share_setopt(m_share, CURLSHOPT_USERDATA, this);
     curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
 }
 
 void CurlSession::lockShare(CURL*, curl_lock_data data, curl_lock_access, void* self)
@@ -74,48 +76,62 @@ void CurlSession::unlockShare(CURL*, curl_lock_data data, void* self)
     static_cast<CurlSession*>(self)->m_shareLocks[data].unlock();
 }
 
-CURL* CurlSession::acquireHandle()
+CurlSession::PooledHandle CurlSession::acquireHandle()
 {
-    CURL* handle = nullptr;
+    PooledHandle pooled;
+    pooled.trustGeneration = g_trustGeneration;
+    while (pooled.handle == nullptr)
     {
-        std::lock_guard<std::mutex> lock(m_poolLock);
-        if (!m_idle.empty())
+        CURL* idle = nullptr;
         {
-            handle = m_idle.back();
+            std::lock_guard<std::mutex> lock(m_poolLock);
+            if (m_idle.empty())
+                break;
+            const PooledHandle last = m_idle.back();
             m_idle.pop_back();
+            if (last.trustGeneration == pooled.trustGeneration)
+                pooled.handle = last.handle;
+            else
+                idle = last.handle;
         }
+        if (idle != nullptr)
+            curl_easy_cleanup(idle);
     }
-    if (handle == nullptr)
-        handle = curl_easy_init();
-    if (handle == nullptr)
-        return nullptr;
+    if (pooled.handle == nullptr)
+        pooled.handle = curl_easy_init();
+    if (pooled.handle == nullptr)
+        return pooled;
+    CURL* handle = pooled.handle;
     // The cookie engine needs its (empty) file named once per exchange; the
     // share, set after it, makes the engine use the process-wide store.
     curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
     if (m_share != nullptr)
         curl_easy_setopt(handle, CURLOPT_SHARE, m_share);
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, MaxRedirects);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    return handle;
+    // The authorities come from the system's bundle file alone (the folder
+    // holds the same certificates): with a folder named, libcurl parses the
+    // whole bundle again for every connection instead of keeping it parsed.
+    curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr);
+    return pooled;
 }
 
-void CurlSession::releaseHandle(CURL* handle)
+void CurlSession::releaseHandle(const PooledHandle& pooled)
 {
+    CURL* handle = pooled.handle;
     // A reset forgets the finished exchange's options and callbacks and keeps
     // the open connections. The cookie file list is released first: a reset
     // would drop it without freeing it.
     curl_easy_setopt(handle, CURLOPT_COOKIEFILE, nullptr);
     curl_easy_reset(handle);
+    if (pooled.trustGeneration == g_trustGeneration)
     {
         std::lock_guard<std::mutex> lock(m_poolLock);
         if (m_idle.size() < MaxIdleHandles)
         {
-            m_idle.push_back(handle);
+            m_idle.push_back(pooled);
             return;
         }
     }

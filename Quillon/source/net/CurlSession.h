@@ -1,13 +1,17 @@
 #pragma once
-// The process-wide libcurl state: global set-up, one share (cookie store, name
-// cache and TLS sessions, locked for use from many threads) and a pool of idle
-// easy handles, each keeping its open connections, so that requests reuse
-// connections without two threads ever using one connection cache at once.
+// The process-wide libcurl state: global set-up, one share (cookie store and
+// name cache, locked for use from many threads) and a pool of idle easy
+// handles, each keeping its open connections, TLS sessions and parsed store of
+// trusted authorities, so that requests reuse them without two threads ever
+// using one handle at once. A handle taken under an earlier trust setting
+// (setExtraTrustedCAFile) is never used again, and its TLS sessions go with it:
+// a resumed session skips the certificate check.
 // Made on first use and never torn down: a detached worker may still be
 // inside a request when the process exits.
 
 #include <curl/curl.h>
 
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -18,11 +22,18 @@ class CurlSession
 public:
     static CurlSession& instance();
 
-    // A handle with the share, the cookie engine, web schemes only, bounded
-    // redirects and certificate checks; null when none can be made.
-    CURL* acquireHandle();
-    // Back to the pool with its connections, or cleaned up when the pool is full.
-    void releaseHandle(CURL* handle);
+    struct PooledHandle
+    {
+        CURL* handle = nullptr;
+        uint64_t trustGeneration = 0;  // the trust setting it was taken under
+    };
+
+    // A handle with the share, the cookie engine, web schemes only, no
+    // redirects of its own and certificate checks; a null handle when none can be made.
+    PooledHandle acquireHandle();
+    // Back to the pool with its connections, or cleaned up when the pool is
+    // full or the trust setting changed since it was taken.
+    void releaseHandle(const PooledHandle& pooled);
 
     // Sets or clears the TLS set-up callback that adds the extra trusted CAs.
     static void applyTrust(CURL* handle);
@@ -36,7 +47,7 @@ private:
     CURLSH* m_share;
     std::mutex m_shareLocks[CURL_LOCK_DATA_LAST];
     std::mutex m_poolLock;
-    std::vector<CURL*> m_idle;
+    std::vector<PooledHandle> m_idle;
 };
 
 }

@@ -2,7 +2,25 @@
 
 #include "Quillon/source/net/HttpRequestImpl.h"
 
+#include <atomic>
+
 namespace net {
+
+namespace {
+
+std::atomic<uint64_t> g_bodySizeLimit(uint64_t(256) * 1024 * 1024);
+
+}
+
+void setBodySizeLimit(uint64_t bytes)
+{
+    g_bodySizeLimit = bytes;
+}
+
+uint64_t getBodySizeLimit()
+{
+    return g_bodySizeLimit;
+}
 
 HttpRequest::HttpRequest() : m_impl(new Impl()) {}
 

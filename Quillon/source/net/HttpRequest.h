@@ -36,7 +36,8 @@ public:
     // "Name: value": the name is kept in lower case, the value exactly as it
     // stands after the colon; a later line of the same name replaces it. Throws
     // net::HttpRequestException "Malformed header {0}" for a line without a
-    // colon or one that holds a line break.
+    // colon or one that holds a line break; {0} is the name (the text before the
+    // first colon or line break), never the value, which may be a credential.
     void setHeader(const std::string& line);
     // With a write function the body goes to it and the response's body stays empty.
     void setProgressFunction(const ProgressFunction& function);
@@ -50,6 +51,11 @@ public:
 private:
     lang::Ptr<Impl> m_impl;
 };
+
+// The most body bytes one exchange may bring, redirects included (256 MiB at
+// first); past it the request fails with "HTTP response body larger than {0} bytes".
+void setBodySizeLimit(uint64_t bytes);
+uint64_t getBodySizeLimit();
 
 // A PEM file of certificate authorities trusted besides the system's store;
 // empty for none. Certificate and host checks stay on either way.

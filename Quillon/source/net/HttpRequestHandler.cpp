@@ -1,10 +1,16 @@
 #include "Quillon/source/net/HttpRequestHandler.h"
 
+#include <strings.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 #include "Quillon/source/net/CookieLine.h"
 #include "Quillon/source/net/CurlSession.h"
+#include "Quillon/source/net/RedirectRules.h"
 
 namespace net {
 
@@ -15,6 +21,33 @@ const char TimedOut[] = "HTTP request did timeout";
 const char ConnectionFailed[] = "The HTTP connection failed";
 const char NoConnection[] = "Unable to create a URL Connection";
 const char HeadersTooLarge[] = "HTTP response headers too large";
+const char TooManyRedirects[] = "Maximum (16) redirects followed";
+const char UnreadableRedirect[] = "HTTP redirect to a location that cannot be read";
+const int MaxRedirects = 16;
+
+using Clock = std::chrono::steady_clock;
+
+std::string bodyTooLarge(uint64_t limit)
+{
+    return "HTTP response body larger than " + std::to_string(limit) + " bytes";
+}
+
+bool hasLocation(const std::vector<std::string>& lines)
+{
+    const char prefix[] = "location: ";
+    const size_t prefixLength = sizeof(prefix) - 1;
+    for (const std::string& line : lines)
+        if (line.size() > prefixLength && ::strncasecmp(line.c_str(), prefix, prefixLength) == 0)
+            return true;
+    return false;
+}
+
+// Whole milliseconds until the deadline, rounded up; 0 or less once it passed.
+long millisecondsLeft(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+    return left <= 0 ? 0 : static_cast<long>((left + 999) / 1000);
+}
 
 bool isBlankText(const std::string& text)
 {
@@ -49,32 +82,58 @@ HttpRequestHandler::HttpRequestHandler(HttpResponse& response) : m_response(resp
 void HttpRequestHandler::start()
 {
     m_response.statusCode = 0;
-    m_handle = CurlSession::instance().acquireHandle();
+    const CurlSession::PooledHandle pooled = CurlSession::instance().acquireHandle();
+    m_handle = pooled.handle;
     if (m_handle == nullptr)
     {
         m_errorMessage = NoConnection;
         return;
     }
-    curl_slist* lines = headerList();
-    configure(m_handle, lines);
-    finish(curl_easy_perform(m_handle));
-    CurlSession::instance().releaseHandle(m_handle);
+    const auto limit = std::chrono::microseconds(static_cast<int64_t>(std::ceil(timeoutMilliseconds * 1000.0f)));
+    const Clock::time_point deadline = Clock::now() + limit;
+    Hop hop;
+    hop.url = url;
+    hop.requestType = requestType;
+    CURLcode code = CURLE_OK;
+    // Once a hop left the first origin, credentials stay behind even when a
+    // later hop comes back: the other origin chose where that hop goes.
+    bool firstOrigin = true;
+    for (int redirects = 0;; ++redirects)
+    {
+        const long left = millisecondsLeft(deadline);
+        if (left <= 0)
+        {
+            code = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+        firstOrigin = firstOrigin && (redirects == 0 || sameOrigin(hop.url, url));
+        curl_slist* lines = headerList(firstOrigin);
+        configure(m_handle, lines, hop, left);
+        code = curl_easy_perform(m_handle);
+        curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, nullptr);
+        curl_slist_free_all(lines);
+        if (!followRedirect(code, redirects, hop))
+            break;
+    }
+    finish(code);
+    CurlSession::instance().releaseHandle(pooled);
     m_handle = nullptr;
-    curl_slist_free_all(lines);
     if (m_callbackException)
         std::rethrow_exception(m_callbackException);
 }
 
-curl_slist* HttpRequestHandler::headerList() const
+curl_slist* HttpRequestHandler::headerList(bool firstOrigin) const
 {
     curl_slist* lines = nullptr;
     for (const auto& header : headers)
     {
+        if (!firstOrigin && !mayCrossOrigins(header.first))
+            continue;
         // libcurl drops "name:" with nothing after it; "name;" sends it empty.
         const std::string line = isBlankText(header.second) ? header.first + ";" : header.first + ":" + header.second;
         lines = curl_slist_append(lines, line.c_str());
     }
-    if (!cookies.empty())
+    if (firstOrigin && !cookies.empty())
     {
         std::string text;
         for (const auto& cookie : cookies)
@@ -86,12 +145,39 @@ curl_slist* HttpRequestHandler::headerList() const
     return lines;
 }
 
-void HttpRequestHandler::configure(CURL* handle, curl_slist* lines)
+bool HttpRequestHandler::followRedirect(CURLcode code, int redirects, Hop& hop)
+{
+    if (code != CURLE_OK || !m_abortMessage.empty() || !m_redirecting)
+        return false;
+    if (redirects >= MaxRedirects)
+    {
+        abort(TooManyRedirects);
+        return false;
+    }
+    char* location = nullptr;
+    long status = 0;
+    curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &status);
+    if (curl_easy_getinfo(m_handle, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || location == nullptr)
+    {
+        abort(UnreadableRedirect);
+        return false;
+    }
+    // Other schemes are refused by the handle's protocol list when the hop starts.
+    hop.url = location;
+    hop.requestType = requestTypeAfterRedirect(hop.requestType, status);
+    m_redirecting = false;
+    return true;
+}
+
+void HttpRequestHandler::configure(CURL* handle, curl_slist* lines, const Hop& hop, long timeout)
 {
     // Every option that differs between exchanges is set here, since pooled
     // handles keep what the last exchange set.
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(timeoutMilliseconds)));
+    curl_easy_setopt(handle, CURLOPT_URL, hop.url.c_str());
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeout);
+    // Refuses a declared length past the budget before any of the body arrives.
+    const uint64_t declaredLimit = std::min<uint64_t>(bodySizeLimit, std::numeric_limits<curl_off_t>::max());
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(declaredLimit));
     CurlSession::applyTrust(handle);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, lines);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, m_errorBuffer);
@@ -100,7 +186,7 @@ void HttpRequestHandler::configure(CURL* handle, curl_slist* lines)
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &HttpRequestHandler::onData);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
 
-    const bool withBody = (requestType == 1 || requestType == 2) && data != nullptr;
+    const bool withBody = (hop.requestType == 1 || hop.requestType == 2) && data != nullptr;
     if (withBody)
     {
         curl_easy_setopt(handle, CURLOPT_POST, 1L);
@@ -111,7 +197,7 @@ void HttpRequestHandler::configure(CURL* handle, curl_slist* lines)
     {
         curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     }
-    const char* method = requestType == 2 ? "PUT" : requestType == 3 ? "DELETE" : nullptr;
+    const char* method = hop.requestType == 2 ? "PUT" : hop.requestType == 3 ? "DELETE" : nullptr;
     curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method);
 }
 
@@ -125,6 +211,9 @@ size_t HttpRequestHandler::onHeader(char* data, size_t size, size_t count, void*
         {
         case ResponseHeaderReader::StatusLine:
             handler.beginResponse();
+            break;
+        case ResponseHeaderReader::EndOfHeaders:
+            handler.endHeaders();
             break;
         case ResponseHeaderReader::TooLarge:
             handler.abort(HeadersTooLarge);
@@ -160,8 +249,18 @@ size_t HttpRequestHandler::onData(char* data, size_t size, size_t count, void* s
 void HttpRequestHandler::beginResponse()
 {
     m_responsePending = true;
+    m_redirecting = false;
     m_downloadedSize = 0;
     m_response.body.clear();
+}
+
+void HttpRequestHandler::endHeaders()
+{
+    long status = 0;
+    curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &status);
+    m_redirecting = isFollowedRedirect(status) && hasLocation(m_headerReader.getLines());
+    if (m_redirecting)
+        m_responsePending = false;
 }
 
 bool HttpRequestHandler::deliverResponse()
@@ -193,6 +292,14 @@ size_t HttpRequestHandler::takeData(const char* bytes, size_t length)
 {
     if (length == 0)
         return 0;
+    if (length > bodySizeLimit - std::min(m_exchangeBodyBytes, bodySizeLimit))
+    {
+        abort(bodyTooLarge(bodySizeLimit));
+        return 0;
+    }
+    m_exchangeBodyBytes += length;
+    if (m_redirecting)
+        return length;
     if (m_responsePending && !deliverResponse())
         return 0;
     m_downloadedSize += length;
@@ -242,6 +349,8 @@ void HttpRequestHandler::finish(CURLcode code)
         m_errorMessage = m_abortMessage;
     else if (code == CURLE_OPERATION_TIMEDOUT)
         m_errorMessage = TimedOut;
+    else if (code == CURLE_FILESIZE_EXCEEDED)
+        m_errorMessage = bodyTooLarge(bodySizeLimit);
     else if (code != CURLE_OK && m_errorBuffer[0] != '\0')
         m_errorMessage = m_errorBuffer;
     else if (code != CURLE_OK)

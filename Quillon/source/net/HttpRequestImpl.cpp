@@ -13,7 +13,11 @@ void HttpRequest::Impl::setHeader(const std::string& line)
     const size_t colon = line.find(':');
     // A line break would let the value add header lines of its own.
     if (colon == std::string::npos || line.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
-        throw HttpRequestException(lang::Format("Malformed header {0}", line));
+    {
+        // The value may be a token: the message reaches callbacks and logs, so it names the header only.
+        const std::string name = line.substr(0, line.find_first_of(std::string(":\r\n\0", 4)));
+        throw HttpRequestException(lang::Format("Malformed header {0}", name));
+    }
     headerMap[lang::toLower(line.substr(0, colon))] = line.substr(colon + 1);
 }
 
@@ -35,6 +39,7 @@ void HttpRequest::Impl::executeRequestSynchronously(const std::string& url, int3
     if (type == Post || type == Put)
         handler.data = &body;
     handler.timeoutMilliseconds = exchangeTimeoutMilliseconds();
+    handler.bodySizeLimit = getBodySizeLimit();
     handler.headers = headerMap;
     handler.cookies = cookieMap;
     handler.progressFunction = progressFunction;

@@ -9,7 +9,9 @@
 #include "Quillon/source/io/File.h"
 #include "Quillon/source/lang/Log.h"
 #include "Quillon/source/lang/Mutex.h"
+#include "Quillon/source/lang/Throwable.h"
 #include "Quillon/source/util/RegistryFile.h"
+#include "Quillon/source/util/RegistryFileLock.h"
 #include "Quillon/source/util/RegistryKey.h"
 
 namespace util {
@@ -23,6 +25,7 @@ struct Registry
     JSON value;
     // False after a load that could not read the file: writing would destroy it.
     bool writable = true;
+    RegistryFileLock fileLock;
 };
 
 Registry& registry()
@@ -128,18 +131,26 @@ void load(Registry& state)
     state.writable = keepAside(path);
 }
 
+// Throws when the registry was not written.
+void write(const Registry& state)
+{
+    if (!state.writable)
+        throw lang::Exception(lang::Format("Registry not saved: its file could not be read and is left alone"));
+    const RegistryKey key = RegistryKey::obtain();
+    const std::vector<unsigned char> cipher = RegistryFile::encode(state.value, key.bytes());
+    io::AppDataOutputStream out(RegistryFile::FileName, true);
+    if (!cipher.empty())
+        out.write(cipher.data(), static_cast<int32_t>(cipher.size()));
+    out.close();
+}
+
 void flush(const Registry& state)
 {
     if (!state.writable)
         return;
     try
     {
-        const RegistryKey key = RegistryKey::obtain();
-        const std::vector<unsigned char> cipher = RegistryFile::encode(state.value, key.bytes());
-        io::AppDataOutputStream out(RegistryFile::FileName, true);
-        if (!cipher.empty())
-            out.write(cipher.data(), static_cast<int32_t>(cipher.size()));
-        out.close();
+        write(state);
     }
     catch (const std::exception& e)
     {
@@ -148,9 +159,18 @@ void flush(const Registry& state)
     }
 }
 
+void lockFile(Registry& state)
+{
+    std::string problem;
+    // Without the file lock the registry still serves this process.
+    if (!state.fileLock.acquire(problem))
+        lang::log::print("", __FILE__, "RegistryAccessor", __LINE__, lang::log::Error, "Registry lock failed: %s",
+                         problem.c_str());
 }
 
-RegistryAccessor::RegistryAccessor() : m_lock(&registry().lock)
+}
+
+RegistryAccessor::RegistryAccessor() : m_lock(&registry().lock), m_saved(false)
 {
     m_lock->lock();
     Registry& state = registry();
@@ -158,6 +178,7 @@ RegistryAccessor::RegistryAccessor() : m_lock(&registry().lock)
     {
         try
         {
+            lockFile(state);
             load(state);
         }
         catch (...)
@@ -172,13 +193,21 @@ RegistryAccessor::~RegistryAccessor()
     Registry& state = registry();
     try
     {
-        flush(state);
+        if (!m_saved)
+            flush(state);
     }
     catch (...)
     {
     }
-    --state.depth;
+    if (--state.depth == 0)
+        state.fileLock.release();
     m_lock->unlock();
+}
+
+void RegistryAccessor::save()
+{
+    m_saved = true;
+    write(registry());
 }
 
 JSON& RegistryAccessor::getRegistry()

@@ -1,9 +1,10 @@
 #pragma once
 // Scoped access to the process-wide registry: one JSON Object kept encrypted in
 // "quillon.registry" in the application-data folder. An accessor holds the
-// registry's recursive lock for its whole life; the outermost one loads the
-// file, and every one writes it back when it closes. Nothing reaches the
-// caller: load and write failures are logged.
+// registry's recursive lock for its whole life; the outermost one also locks
+// the file against other processes (RegistryFileLock), loads it, and every
+// accessor writes it back when it closes. Load and write failures are logged;
+// a caller that must know whether its change was saved calls save.
 //
 // A missing file starts an empty registry. A file that cannot be read is left
 // alone: the accessors of that load do not write. A file that cannot be decoded
@@ -25,11 +26,17 @@ public:
     RegistryAccessor(const RegistryAccessor&) = delete;
     RegistryAccessor& operator=(const RegistryAccessor&) = delete;
 
+    // Writes the registry now and throws (io::IOException, lang::Exception)
+    // when it was not saved, also when a file that could not be read is being
+    // left alone. Call it last: the accessor's end then writes nothing more.
+    void save();
+
     // Use only while holding an accessor.
     static JSON& getRegistry();
 
 private:
     lang::Mutex* m_lock;
+    bool m_saved;
 };
 
 }

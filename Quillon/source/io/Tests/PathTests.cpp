@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Quillon/source/io/DataFolders.h"
 #include "Quillon/source/io/IOException.h"
 #include "Quillon/source/io/Path.h"
 
@@ -53,12 +54,32 @@ TEST(IoPath, SplitsIntoParts)
     EXPECT_EQ(archive.getExtension(), ".gz");
     EXPECT_EQ(archive.getDirectory(), "");
 
-    const Path drive("c:\\data\\f");
-    EXPECT_EQ(drive.getDrive(), "C:");
-    EXPECT_EQ(drive.getFullPath(), "C:/data/f");
-    EXPECT_EQ(drive.getDirectory(), "/data/");
-    EXPECT_EQ(drive.getName(), "f");
-    EXPECT_EQ(drive.getExtension(), "");
+}
+
+TEST(IoPath, AColonIsPartOfANameNotADrive)
+{
+    const struct
+    {
+        std::string first;
+        std::string second;
+        const char* full;
+        const char* directory;
+        const char* name;
+    } cases[] = {
+        {"profiles", "avatar:42.png", "profiles/avatar:42.png", "profiles/", "avatar:42"},
+        {"c:\\data\\f", "", "c:/data/f", "c:/data/", "f"},
+        {"a:b/c:d/e", "", "a:b/c:d/e", "a:b/c:d/", "e"},
+        {"x", "y:", "x/y:", "x/", "y:"},
+    };
+    for (const auto& c : cases)
+    {
+        const Path path = c.second.empty() ? Path(c.first) : Path(c.first, c.second);
+        EXPECT_EQ(path.getFullPath(), c.full) << c.first;
+        EXPECT_EQ(path.getDrive(), "") << c.first;
+        EXPECT_EQ(path.getDirectory(), c.directory) << c.first;
+        EXPECT_EQ(path.getName(), c.name) << c.first;
+    }
+    EXPECT_EQ(io::pathBelow("profiles", "avatar:42.png").getFullPath(), "profiles/avatar:42.png");
 }
 
 TEST(IoPath, Parent)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <dirent.h>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include "Quillon/source/io/FileInputStream.h"
 #include "Quillon/source/io/FileOutputStream.h"
 #include "Quillon/source/io/IOException.h"
+#include "TestSupport/FileSizeLimit.h"
 #include "TestSupport/QuillonLog/LogCollector.h"
 #include "TestSupport/TempDirectory.h"
 
@@ -39,10 +42,21 @@ protected:
         return contents;
     }
 
-    // Points "<name>.tmp" at a device that refuses every write.
-    void makeTemporaryFileFull(const std::string& name) const
+    // The names in the folder that begin with "<name>.tmp": temporary files.
+    std::vector<std::string> temporariesOf(const std::string& name) const { return temporariesIn(temp.Path(), name); }
+
+    static std::vector<std::string> temporariesIn(const std::string& path, const std::string& name)
     {
-        ASSERT_EQ(::symlink("/dev/full", temp.File(name + ".tmp").c_str()), 0);
+        std::vector<std::string> found;
+        DIR* folder = ::opendir(path.c_str());
+        if (folder == nullptr)
+            return found;
+        const std::string prefix = name + ".tmp";
+        while (dirent* entry = ::readdir(folder))
+            if (std::string(entry->d_name).rfind(prefix, 0) == 0)
+                found.push_back(entry->d_name);
+        ::closedir(folder);
+        return found;
     }
 
     testsupport::TempDirectory temp;
@@ -74,7 +88,7 @@ private:
 
 }
 
-TEST_F(AppDataFolder, OutputStreamPublishesOnlyWhenItEnds)
+TEST_F(AppDataFolder, OutputStreamPublishesOnlyOnClose)
 {
     ASSERT_TRUE(testsupport::WriteFileText(temp.File("save.dat"), "old"));
     {
@@ -82,34 +96,71 @@ TEST_F(AppDataFolder, OutputStreamPublishesOnlyWhenItEnds)
         EXPECT_EQ(stream->getName(), temp.File("save.dat"));
         EXPECT_EQ(stream->write("0123456789", 10), 10);
         EXPECT_EQ(contentsOf("save.dat"), "old");
-        EXPECT_TRUE(io::file::exists(temp.File("save.dat.tmp")));
+        EXPECT_EQ(temporariesOf("save.dat").size(), 1u);
+        stream->close();
+        EXPECT_THROW(stream->write("n", 1), io::IOException);
     }
     EXPECT_EQ(contentsOf("save.dat"), "0123456789");
-    EXPECT_FALSE(io::file::exists(temp.File("save.dat.tmp")));
+    EXPECT_TRUE(temporariesOf("save.dat").empty());
 
     lang::Ptr<io::AppDataOutputStream> nested = io::appdata::openOutputStream("a/b/c.dat", true);
     nested->write("n", 1);
     nested->close();
     EXPECT_EQ(contentsOf("a/b/c.dat"), "n");
-    EXPECT_THROW(nested->write("n", 1), io::IOException);
+}
+
+TEST_F(AppDataFolder, AStreamEndedWithoutCloseLeavesTheOldFile)
+{
+    ASSERT_TRUE(testsupport::WriteFileText(temp.File("save.dat"), "old"));
+    try
+    {
+        io::AppDataOutputStream stream("save.dat");
+        const std::vector<char> part(30000, 'p');  // beyond the stdio buffer: part of it reaches the file
+        stream.write(part.data(), static_cast<int32_t>(part.size()));
+        throw std::runtime_error("transfer closed with 70000 bytes remaining");
+    }
+    catch (const std::runtime_error&)
+    {
+    }
+    EXPECT_EQ(contentsOf("save.dat"), "old");
+    EXPECT_TRUE(temporariesOf("save.dat").empty());
+}
+
+TEST_F(AppDataFolder, WritersOfOneFileNeverShareATemporaryAndTheLastCloseWins)
+{
+    const std::string first(20000, 'a');
+    const std::string second(20000, 'b');
+    io::AppDataOutputStream one("shared.dat");
+    one.write(first.data(), static_cast<int32_t>(first.size()));
+    io::AppDataOutputStream two("shared.dat");
+    two.write(second.data(), static_cast<int32_t>(second.size()));
+    EXPECT_EQ(temporariesOf("shared.dat").size(), 2u);
+
+    one.close();
+    EXPECT_TRUE(contentsOf("shared.dat") == first);
+    two.close();
+    EXPECT_TRUE(contentsOf("shared.dat") == second);
+    EXPECT_TRUE(temporariesOf("shared.dat").empty());
 }
 
 TEST_F(AppDataFolder, FailedWriteBreaksTheStreamAndKeepsTheOldFile)
 {
     ASSERT_TRUE(testsupport::WriteFileText(temp.File("save.dat"), "old"));
-    makeTemporaryFileFull("save.dat");
     testsupport::LogCollector log;
     {
         io::AppDataOutputStream stream("save.dat");
-        const std::vector<char> large(100000, 'x');  // beyond the stdio buffer: the write reaches the device
-        try
+        const std::vector<char> large(100000, 'x');  // beyond the stdio buffer: the write reaches the disk
         {
-            stream.write(large.data(), static_cast<int32_t>(large.size()));
-            FAIL() << "the write succeeded";
-        }
-        catch (const io::IOException& e)
-        {
-            EXPECT_EQ(std::string(e.what()), "Failed to write 100000 bytes to " + temp.File("save.dat"));
+            testsupport::FileSizeLimit limit(1000);
+            try
+            {
+                stream.write(large.data(), static_cast<int32_t>(large.size()));
+                FAIL() << "the write succeeded";
+            }
+            catch (const io::IOException& e)
+            {
+                EXPECT_EQ(std::string(e.what()), "Failed to write 100000 bytes to " + temp.File("save.dat"));
+            }
         }
         for (int i = 0; i < 2; ++i)
         {
@@ -123,67 +174,65 @@ TEST_F(AppDataFolder, FailedWriteBreaksTheStreamAndKeepsTheOldFile)
                 EXPECT_EQ(std::string(e.what()), "Writing to " + temp.File("save.dat") + " failed, stream state broken");
             }
         }
+        EXPECT_THROW(stream.close(), io::IOException);
     }
     EXPECT_EQ(contentsOf("save.dat"), "old");
+    EXPECT_TRUE(temporariesOf("save.dat").empty());
     EXPECT_TRUE(log.records().empty());
 }
 
-TEST_F(AppDataFolder, FailedFlushIsLoggedAndNothingIsSaved)
+TEST_F(AppDataFolder, AFailedFlushIsThrownByCloseAndNothingIsSaved)
 {
     ASSERT_TRUE(testsupport::WriteFileText(temp.File("save.dat"), "old"));
-    makeTemporaryFileFull("save.dat");
-    testsupport::LogCollector log;
+    io::AppDataOutputStream stream("save.dat");
+    EXPECT_EQ(stream.write("small", 5), 5);  // buffered
     {
-        io::AppDataOutputStream stream("save.dat");
-        EXPECT_EQ(stream.write("small", 5), 5);  // buffered
+        testsupport::FileSizeLimit limit(0);
+        try
+        {
+            stream.close();
+            FAIL() << "close passed a failed flush for done";
+        }
+        catch (const io::IOException& e)
+        {
+            EXPECT_EQ(std::string(e.what()), "Failed flushing, not saving " + temp.File("save.dat") + ": File too large");
+        }
     }
     EXPECT_EQ(contentsOf("save.dat"), "old");
-    ASSERT_FALSE(log.records().empty());
-    EXPECT_EQ(log.records()[0].tag, "AppDataOutputStream");
-    EXPECT_EQ(log.records()[0].function, "~Impl");
-    EXPECT_EQ(log.records()[0].message, "Failed flushing, not saving " + temp.File("save.dat") + ": No space left on device");
-
-    io::AppDataOutputStream closing("save.dat");
-    closing.write("small", 5);
-    EXPECT_THROW(closing.close(), io::IOException);
+    EXPECT_TRUE(temporariesOf("save.dat").empty());
 }
 
 TEST_F(AppDataFolder, FailedRenameIsReportedNotPassedForDone)
 {
     io::file::createDirectory(temp.File("taken/inside"), true);  // a non-empty folder cannot be replaced
+    io::AppDataOutputStream stream("taken");
+    stream.write("data", 4);
+    try
     {
-        io::AppDataOutputStream stream("taken");
-        stream.write("data", 4);
-        try
-        {
-            stream.close();
-            FAIL() << "close passed a failed rename for done";
-        }
-        catch (const io::IOException& e)
-        {
-            EXPECT_EQ(std::string(e.what()).rfind("Failed renaming, not saving " + temp.File("taken") + ": ", 0), 0u);
-        }
+        stream.close();
+        FAIL() << "close passed a failed rename for done";
     }
-    testsupport::LogCollector log;
+    catch (const io::IOException& e)
     {
-        io::AppDataOutputStream stream("taken");
-        stream.write("data", 4);
+        EXPECT_EQ(std::string(e.what()).rfind("Failed renaming, not saving " + temp.File("taken") + ": ", 0), 0u);
     }
-    EXPECT_TRUE(log.contains("Failed renaming, not saving " + temp.File("taken")));
     EXPECT_TRUE(io::file::isDirectory(temp.File("taken")));
+    EXPECT_TRUE(temporariesOf("taken").empty());
 }
 
 TEST_F(AppDataFolder, OwnerOnlyFilesAreNotReadableByOthers)
 {
-    ASSERT_TRUE(testsupport::WriteFileText(temp.File("secret.tmp"), "left by an earlier failed save"));
-    ::chmod(temp.File("secret.tmp").c_str(), 0644);
+    const mode_t savedMask = ::umask(022);
+    for (const bool ownerOnly : {true, false})
     {
-        io::AppDataOutputStream stream("secret", true);
+        io::AppDataOutputStream stream("file", ownerOnly);
         stream.write("k", 1);
+        stream.close();
+        struct stat status;
+        ASSERT_EQ(::stat(temp.File("file").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, ownerOnly ? 0600u : 0644u) << ownerOnly;
     }
-    struct stat status;
-    ASSERT_EQ(::stat(temp.File("secret").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    ::umask(savedMask);
 }
 
 TEST_F(AppDataFolder, NamesLeavingTheirFolderAreRefusedBeforeTouchingTheDisk)
@@ -202,7 +251,7 @@ TEST_F(AppDataFolder, NamesLeavingTheirFolderAreRefusedBeforeTouchingTheDisk)
         EXPECT_THROW(io::cache::remove(name), io::IOException) << name;
     }
     EXPECT_FALSE(io::file::exists(temp.File("cache")));  // not even the cache folder was made
-    EXPECT_FALSE(io::file::exists(temp.Path() + "/../x.tmp"));
+    EXPECT_TRUE(temporariesIn(temp.Path() + "/..", "x").empty());
 
     // Names that stay inside are fine.
     io::AppDataOutputStream inside("a/../b");

@@ -29,6 +29,15 @@ bool contains(const std::vector<std::string>& lines, const std::string& line)
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// Whether any of the request's Cookie lines (the store's and our own) holds the text.
+bool cookiesHold(const RecordedRequest& request, const std::string& text)
+{
+    for (const auto& line : request.headers)
+        if (line.first == "Cookie" && line.second.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
 }
 
 class NetHttpRequest : public ::testing::TestWithParam<LoopbackServer::Scheme>
@@ -60,19 +69,29 @@ TEST(NetHttpRequestHeaders, NamesAreLowerCaseAndValuesStayAsWritten)
     EXPECT_EQ(impl->headerMap.size(), 3u);
 }
 
-TEST(NetHttpRequestHeaders, LinesWithoutAColonOrWithABreakAreRefused)
+TEST(NetHttpRequestHeaders, RefusedLinesAreNamedWithoutTheirValue)
 {
+    const struct
+    {
+        std::string line;
+        const char* message;
+    } cases[] = {
+        {"NoColonHere", "Malformed header NoColonHere"},
+        {"X-Access-Token: secret-1\r\nX-Injected: 2", "Malformed header X-Access-Token"},
+        {"X-B: secret-2\n", "Malformed header X-B"},
+        {std::string("X-C: secret-3\0", 14), "Malformed header X-C"},
+    };
     HttpRequest request;
-    for (const std::string line : {"NoColonHere", "X-A: 1\r\nX-Injected: 2", "X-B: 1\n"})
+    for (const auto& c : cases)
     {
         try
         {
-            request.setHeader(line);
-            ADD_FAILURE() << line;
+            request.setHeader(c.line);
+            ADD_FAILURE() << c.line;
         }
         catch (const net::HttpRequestException& e)
         {
-            EXPECT_EQ(std::string(e.what()), "Malformed header " + line);
+            EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
 }
@@ -228,25 +247,91 @@ TEST_P(NetHttpRequest, HeaderValuesReachTheServerAsWritten)
     EXPECT_EQ(server.requests().at(0).header("X-Value"), "7");
 }
 
+TEST_P(NetHttpRequest, CredentialLinesStayWithTheirOrigin)
+{
+    LoopbackServer otherPort(GetParam());
+    LoopbackServer plain(LoopbackServer::Http);
+    std::string otherHost = server.baseUrl();
+    otherHost.replace(otherHost.find("127.0.0.1"), 9, "localhost");
+    for (const char* method : {"GET", "POST"})
+        otherPort.route(method, "/bounce", {LoopbackReply::redirect(server.url("/landing"), 307)});
+    for (LoopbackServer* target : {&server, &otherPort, &plain})
+        for (const char* method : {"GET", "POST"})
+            target->route(method, "/landing", {LoopbackReply::text(200, "landed")});
+
+    const struct
+    {
+        const char* name;
+        std::string location;
+        LoopbackServer* landsOn;
+        bool keepsCredentials;
+    } targets[] = {
+        {"same origin", server.url("/landing"), &server, true},
+        {"another port", otherPort.url("/landing"), &otherPort, false},
+        {"another host", otherHost + "/landing", &server, false},
+        {"plain http", plain.url("/landing"), &plain, false},
+        {"back from another port", otherPort.url("/bounce"), &server, false},
+    };
+    for (int status : {301, 302, 303, 307, 308})
+    {
+        for (const auto& target : targets)
+        {
+            const std::string what = std::to_string(status) + " to " + target.name;
+            server.route("POST", "/go", {LoopbackReply::redirect(target.location, status)});
+            const size_t landedBefore = target.landsOn->requestCount("/landing");
+            lang::Ptr<HttpRequest::Impl> impl = new HttpRequest::Impl();
+            impl->timeoutMilliseconds = kRequestLimit;
+            impl->setHeader("X-Access-Token: secret-token");
+            impl->setHeader("Tamber-Sgs: 3, 7");
+            impl->setHeader("Content-Type: text/plain");
+            impl->cookieMap["session"] = "secret-cookie";
+            HttpResponse response = impl->executeRequest(server.url("/go"), HttpRequest::Impl::Post, "payload");
+            EXPECT_EQ(response.body, "landed") << what;
+
+            ASSERT_EQ(target.landsOn->requestCount("/landing"), landedBefore + 1) << what;
+            const RecordedRequest landed = target.landsOn->requests().back();
+            EXPECT_EQ(landed.hasHeader("X-Access-Token"), target.keepsCredentials) << what;
+            EXPECT_EQ(landed.hasHeader("Tamber-Sgs"), target.keepsCredentials) << what;
+            EXPECT_EQ(cookiesHold(landed, "secret-cookie"), target.keepsCredentials) << what;
+            const bool keepsBody = status == 307 || status == 308;
+            EXPECT_EQ(landed.method, keepsBody ? "POST" : "GET") << what;
+            EXPECT_EQ(landed.body, keepsBody ? "payload" : "") << what;
+            if (keepsBody)
+            {
+                EXPECT_EQ(landed.header("Content-Type"), "text/plain") << what;
+            }
+        }
+    }
+}
+
 TEST_P(NetHttpRequest, ConcurrentRequestsFromManyThreads)
 {
     server.route("GET", "/c", [](const RecordedRequest& r) { return LoopbackReply::text(200, "echo " + r.query); });
     std::vector<std::thread> threads;
-    std::vector<int> failures(6, 0);
+    std::vector<std::string> failures(6);
     for (int t = 0; t < 6; ++t)
         threads.emplace_back([this, t, &failures]() {
-            for (int i = 0; i < 10; ++i)
+            // An exception must not leave the thread: it would end the whole test program.
+            try
             {
-                HttpRequest own;
-                own.setTimeout(kRequestLimit);
-                const std::string query = std::to_string(t) + "-" + std::to_string(i);
-                if (own.get(server.url("/c?" + query)).body != "echo " + query)
-                    ++failures[t];
+                for (int i = 0; i < 10; ++i)
+                {
+                    HttpRequest own;
+                    own.setTimeout(kRequestLimit);
+                    const std::string query = std::to_string(t) + "-" + std::to_string(i);
+                    const std::string body = own.get(server.url("/c?" + query)).body;
+                    if (body != "echo " + query)
+                        failures[t] += query + " answered \"" + body + "\"; ";
+                }
+            }
+            catch (const std::exception& e)
+            {
+                failures[t] += std::string("threw: ") + e.what();
             }
         });
     for (std::thread& thread : threads)
         thread.join();
-    EXPECT_EQ(failures, std::vector<int>(6, 0));
+    EXPECT_EQ(failures, std::vector<std::string>(6));
     EXPECT_EQ(server.requestCount("/c"), 60u);
 }
 
@@ -262,6 +347,27 @@ TEST(NetHttpRequestTls, AServerOutsideTheTrustedAuthoritiesIsRefused)
     request.setTimeout(kRequestLimit);
     EXPECT_THROW(request.get(server.url("/x")), net::HttpRequestException);
     EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST(NetHttpRequestTls, AChangeOfTheTrustedAuthoritiesHoldsForTheNextRequest)
+{
+    LoopbackServer server(LoopbackServer::Https);
+    server.route("GET", "/x", {LoopbackReply::text(200, "secret")});
+    const std::string caFile = testsupport::TestCertificates::instance().caFile();
+    for (int round = 0; round < 2; ++round)
+    {
+        net::setExtraTrustedCAFile(caFile);
+        HttpRequest trusted;
+        trusted.setTimeout(kRequestLimit);
+        EXPECT_EQ(trusted.get(server.url("/x")).body, "secret") << round;
+
+        // Neither a kept connection nor a kept store may carry the old trust over.
+        net::setExtraTrustedCAFile("");
+        HttpRequest untrusted;
+        untrusted.setTimeout(kRequestLimit);
+        EXPECT_THROW(untrusted.get(server.url("/x")), net::HttpRequestException) << round;
+    }
+    EXPECT_EQ(server.requestCount(), 2u);
 }
 
 TEST(NetHttpRequestWire, TheServerSeesOneLinePerNameInNameOrder)

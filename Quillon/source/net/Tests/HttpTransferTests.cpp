@@ -115,6 +115,49 @@ TEST(NetHttpTransfer, CallbacksThatRefuseEndTheRequest)
     EXPECT_EQ(failureOf([&]() { impl->executeRequest(server.url("/data"), HttpRequest::Impl::Get, ""); }), kAborted);
 }
 
+TEST(NetHttpTransfer, ABodyPastTheBudgetFailsTheRequest)
+{
+    struct BudgetOf1000
+    {
+        BudgetOf1000() : saved(net::getBodySizeLimit()) { net::setBodySizeLimit(1000); }
+        ~BudgetOf1000() { net::setBodySizeLimit(saved); }
+        uint64_t saved;
+    } budget;
+    const std::string tooLarge = "HTTP response body larger than 1000 bytes";
+    LoopbackServer server;
+    server.route("GET", "/exact", {LoopbackReply::text(200, patterned(1000))});
+    server.route("GET", "/declared", {LoopbackReply::text(200, patterned(1001))});
+    server.route("GET", "/chunked", {LoopbackReply::text(200, patterned(100000)).chunkedFraming()});
+    server.route("GET", "/redirect", {LoopbackReply::text(302, patterned(600)).withHeader("Location", "/exact")});
+
+    const struct
+    {
+        const char* path;
+        const char* failure;
+    } cases[] = {
+        {"/exact", "none"},
+        {"/declared", tooLarge.c_str()},
+        {"/chunked", tooLarge.c_str()},
+        {"/redirect", tooLarge.c_str()},  // the redirect's own body counts too
+    };
+    for (const auto& c : cases)
+    {
+        HttpRequest kept;
+        kept.setTimeout(kTransferLimit);
+        EXPECT_EQ(failureOf([&]() { kept.get(server.url(c.path)); }), c.failure) << c.path;
+
+        HttpRequest written;
+        written.setTimeout(kTransferLimit);
+        size_t taken = 0;
+        written.setWriteFunction([&taken](const char*, unsigned long length) {
+            taken += length;
+            return length;
+        });
+        EXPECT_EQ(failureOf([&]() { written.get(server.url(c.path)); }), c.failure) << c.path;
+        EXPECT_LE(taken, 1000u) << c.path;
+    }
+}
+
 TEST(NetHttpTransfer, ACallbackThatThrowsEndsTheTransferAndTheErrorReachesTheCaller)
 {
     LoopbackServer server;

@@ -1,19 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <dirent.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "Quillon/source/io/DataFolders.h"
 #include "Quillon/source/io/File.h"
+#include "Quillon/source/io/IOException.h"
 #include "Quillon/source/lang/Signal.h"
 #include "Quillon/source/util/AES.h"
 #include "Quillon/source/util/RegistryAccessor.h"
 #include "Quillon/source/util/RegistryFile.h"
 #include "Quillon/source/util/RegistryKey.h"
+#include "TestSupport/FileSizeLimit.h"
 #include "TestSupport/QuillonLog/LogCollector.h"
 #include "TestSupport/TempDirectory.h"
 
@@ -50,6 +54,18 @@ protected:
     }
 
     std::string registryPath() const { return temp.File("quillon.registry"); }
+
+    // Whether a temporary file of a registry write was left in the folder.
+    bool temporaryLeft() const
+    {
+        DIR* folder = ::opendir(temp.Path().c_str());
+        bool found = false;
+        while (dirent* entry = folder != nullptr ? ::readdir(folder) : nullptr)
+            found = found || std::string(entry->d_name).rfind("quillon.registry.tmp", 0) == 0;
+        if (folder != nullptr)
+            ::closedir(folder);
+        return found;
+    }
 
     Bytes fileBytes(const std::string& path) const
     {
@@ -95,7 +111,7 @@ TEST_F(UtilRegistry, FirstAccessorWritesTheEncryptionOfAnEmptyObject)
     struct stat status;
     ASSERT_EQ(::stat(registryPath().c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
-    EXPECT_FALSE(io::file::exists(registryPath() + ".tmp"));
+    EXPECT_FALSE(temporaryLeft());
     EXPECT_TRUE(log.records().empty());
 }
 
@@ -287,8 +303,12 @@ TEST_F(UtilRegistry, UnreadableFileIsLoggedAndNotOverwritten)
     ASSERT_EQ(log.records().size(), 1u);
     EXPECT_EQ(log.records()[0].message.rfind("Registry load failed: ", 0), 0u);
     EXPECT_TRUE(io::file::isDirectory(registryPath() + "/inside"));
-    EXPECT_FALSE(io::file::exists(registryPath() + ".tmp"));
     EXPECT_FALSE(io::file::exists(temp.File("quillon.registry.bad")));
+    {
+        RegistryAccessor accessor;
+        EXPECT_THROW(accessor.save(), lang::Exception);  // a change cannot look saved
+    }
+    EXPECT_TRUE(io::file::isDirectory(registryPath() + "/inside"));
 
     if (::geteuid() != 0)  // permissions do not stop the superuser
     {
@@ -303,23 +323,89 @@ TEST_F(UtilRegistry, UnreadableFileIsLoggedAndNotOverwritten)
     }
 }
 
-TEST_F(UtilRegistry, FailedFlushIsLoggedAndTheOldFileStays)
+TEST_F(UtilRegistry, AFailedWriteIsLoggedAtTheEndOrThrownBySaveAndTheOldFileStays)
 {
     {
         RegistryAccessor accessor;
         RegistryAccessor::getRegistry()["v"] = 1;
     }
-    ASSERT_EQ(::symlink("/dev/full", (registryPath() + ".tmp").c_str()), 0);
     testsupport::LogCollector log;
     {
+        testsupport::FileSizeLimit limit(0);
+        {
+            RegistryAccessor accessor;
+            RegistryAccessor::getRegistry()["v"] = 2;
+        }
         RegistryAccessor accessor;
-        RegistryAccessor::getRegistry()["v"] = 2;
+        RegistryAccessor::getRegistry()["v"] = 3;
+        try
+        {
+            accessor.save();
+            ADD_FAILURE() << "save passed a failed write for done";
+        }
+        catch (const io::IOException& e)
+        {
+            EXPECT_EQ(std::string(e.what()), "Failed flushing, not saving " + registryPath() + ": File too large");
+        }
     }
-    ASSERT_EQ(log.records().size(), 1u);
+    ASSERT_EQ(log.records().size(), 1u);  // the end of a saved accessor writes nothing more
     EXPECT_EQ(log.records()[0].function, "~RegistryAccessor");
-    EXPECT_EQ(log.records()[0].message, "Registry flush failed: Failed flushing, not saving " + registryPath() +
-                                            ": No space left on device");
+    EXPECT_EQ(log.records()[0].message,
+              "Registry flush failed: Failed flushing, not saving " + registryPath() + ": File too large");
     EXPECT_EQ(fileText(), "{\"v\":1}");
+    EXPECT_FALSE(temporaryLeft());
+}
+
+TEST_F(UtilRegistry, TwoProcessesWritingAtOnceLoseNothing)
+{
+    {
+        RegistryAccessor accessor;
+        RegistryAccessor::getRegistry()["installationID"] = "kept";
+    }
+    const int writes = 20;
+    std::vector<pid_t> children;
+    for (const char* name : {"first", "second"})
+    {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            bool saved = true;
+            for (int i = 1; i <= writes; ++i)
+            {
+                RegistryAccessor accessor;
+                RegistryAccessor::getRegistry()[name] = i;
+                RegistryAccessor::getRegistry()["last"] = name;
+                try
+                {
+                    accessor.save();
+                }
+                catch (...)
+                {
+                    saved = false;
+                }
+            }
+            ::_exit(saved ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children)
+    {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+
+    testsupport::LogCollector log;
+    RegistryAccessor accessor;
+    const JSON& registry = RegistryAccessor::getRegistry();
+    EXPECT_EQ(registry.getString("installationID"), "kept");
+    EXPECT_EQ(registry.getInt("first"), writes);
+    EXPECT_EQ(registry.getInt("second"), writes);
+    const std::string last = registry.getString("last");
+    EXPECT_TRUE(last == "first" || last == "second") << last;
+    EXPECT_TRUE(log.records().empty());
+    EXPECT_FALSE(io::file::exists(temp.File("quillon.registry.bad")));
 }
 
 TEST_F(UtilRegistry, WithoutAConfiguredKeyTheInstallationKeepsItsOwn)
