@@ -53,6 +53,11 @@ void NativeReceiver::OnNative(managed::Ref<managed::String> text)
 
 void NativeReceiver::Bare() { Received().push_back(OwnerName(this) + ":(bare)"); }
 
+void NativeReceiver::OnButtonPressed(managed::Ref<managed::String> text)
+{
+    Received().push_back(OwnerName(this) + ":pressed " + Text(text));
+}
+
 void NativeReceiver::DestroySelf(managed::Ref<managed::String> text)
 {
     Received().push_back(OwnerName(this) + ":" + Text(text));
@@ -112,6 +117,7 @@ MANAGED_REGISTER(shelltestscripts::NativeReceiver, shelltestscripts::kAssembly, 
 {
     MANAGED_METHOD(OnNative);
     MANAGED_METHOD(Bare);
+    MANAGED_METHOD(OnButtonPressed);
     MANAGED_METHOD(DestroySelf);
     MANAGED_METHOD(Resend);
 }

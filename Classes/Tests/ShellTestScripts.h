@@ -25,6 +25,8 @@ class NativeReceiver : public ZelvoEngine::MonoBehaviour
 public:
     void OnNative(managed::Ref<managed::String> text);
     void Bare();
+    // Records as "<name>:pressed <text>".
+    void OnButtonPressed(managed::Ref<managed::String> text);
     // Records, then destroys its game object.
     void DestroySelf(managed::Ref<managed::String> text);
     // Records, then sends "OnNative" with the text and "+" to its own game object.
