@@ -18,6 +18,7 @@
 #include "Classes/ShellPartHooks.h"
 #include "Classes/ShellServicesLinux.h"
 #include "Classes/ShellState.h"
+#include "Classes/SystemFontConfig.h"
 #include "Classes/ZelvoAppController.h"
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/ApplicationFolders.h"
@@ -26,6 +27,7 @@
 #include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Player/ShellServices.h"
 #include "Runtime/ProcessState/PreferenceStore.h"
+#include "Runtime/SystemFonts/SystemFontTable.h"
 
 // The end of the program's code, where its constant data begins (from the linker).
 extern "C" char etext;
@@ -62,6 +64,7 @@ void InstallEngineServices()
     SetShellScreenServices(&screen);
     SetUserFoldersRoot(uikit::GetApplicationHome());
     InstallGfxDeviceShellHooks();
+    SetSystemFontTableFiller(&FillSystemFontTable);
 }
 }  // namespace
 

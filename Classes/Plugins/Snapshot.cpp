@@ -21,8 +21,8 @@ std::string Environment(const char* name)
 // XDG_PICTURES_DIR of the user-dirs file, with "$HOME" put in; empty when it names none.
 std::string PicturesFromUserDirs(const std::string& home)
 {
-    const std::string config = Environment("XDG_CONFIG_HOME");
-    std::ifstream file((config.empty() ? home + "/.config" : config) + "/user-dirs.dirs");
+    // The shell points XDG_CONFIG_HOME at the application's own folder, so the user's is read from home.
+    std::ifstream file(home + "/.config/user-dirs.dirs");
     std::string line;
     const std::string key = "XDG_PICTURES_DIR=\"";
     while (std::getline(file, line))
