@@ -18,6 +18,7 @@
 #include "Classes/ShellPartHooks.h"
 #include "Classes/ShellServicesLinux.h"
 #include "Classes/ShellState.h"
+#include "Classes/ShellUIParts.h"
 #include "Classes/SystemFontConfig.h"
 #include "Classes/ZelvoAppController.h"
 #include "Platform/UIKit/Application.h"
@@ -71,6 +72,7 @@ void InstallEngineServices()
 void InitShellEnvironment()
 {
     InstallShellInputParts();
+    InstallShellUIParts();
     InstallScriptCallHooks();
     PlatformUtilities::InstallUncaughtExceptionHandler();
     ComputeSystemVersionFlags();

@@ -7,6 +7,7 @@
 #include "Classes/NativeMessageQueue.h"
 #include "Classes/PlatformUtilities.h"
 #include "Classes/TouchInput.h"
+#include "Classes/UI/Keyboard.h"
 #include "Platform/UIKit/UserDefaults.h"
 #include "Platform/UIKit/ViewController.h"
 #include "Runtime/Core/Log.h"
@@ -14,6 +15,8 @@
 void ShellServicesLinux::ProcessDeferredPlatformEvents() { ::ProcessDeferredPlatformEvents(); }
 
 void ShellServicesLinux::ProcessSendMessageQueue() { ::ProcessSendMessageQueue(GetNativeMessageQueue()); }
+
+void ShellServicesLinux::KeyboardHide() { ::KeyboardHide(); }
 
 void* ShellServicesLinux::HardwareStatsReport()
 {
