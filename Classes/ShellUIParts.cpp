@@ -3,7 +3,11 @@
 #include <optional>
 
 #include "Classes/ShellPartHooks.h"
+#include "Classes/UI/ActivityIndicator.h"
 #include "Classes/UI/Keyboard.h"
+#include "Classes/UI/SplashScreen.h"
+#include "Classes/UI/ZelvoView.h"
+#include "Classes/ZelvoAppController.h"
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/SystemKeyboard.h"
 #include "Runtime/Input/OnScreenKeyboard.h"
@@ -32,4 +36,12 @@ void InstallShellUIParts()
     parts.startReorientation = &KeyboardDelegate::StartReorientation;
     parts.finishReorientation = &KeyboardDelegate::FinishReorientation;
     SetKeyboardShell(&GetShellKeyboard());
+
+    parts.createSplashScreen = [] {
+        ZelvoAppController* controller = GetAppController();
+        CreateSplashScreen(controller != nullptr ? controller->GetWindow() : nullptr);
+    };
+    parts.showActivityIndicator = [](int style) { ShowActivityIndicator(GetMainView(), style); };
+    parts.hideActivityIndicator = &HideActivityIndicator;
+    parts.destroySplashScreen = &DestroySplashScreen;
 }

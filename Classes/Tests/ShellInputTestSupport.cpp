@@ -32,6 +32,15 @@ void RegisterShellTestClassesOnce()
     (void)s_Registered;
 }
 
+uikit::HeadlessBackend::Options VirtualSixtyHertz()
+{
+    uikit::HeadlessBackend::Options options;
+    options.virtualTime = true;
+    options.refreshRate = 60.0;
+    options.handleSignals = false;
+    return options;
+}
+
 InputManagerScope::InputManagerScope()
 {
     RegisterShellTestClassesOnce();
