@@ -481,6 +481,7 @@ void RecreateRenderTextures() { g_Reloads += "render-textures "; }
 
 TEST(ReloadGraphicsResources, FlagsReachTheInstalledOwnersInOrder)
 {
+    g_Reloads.clear();
     GraphicsResourceReloadHooks hooks;
     hooks.reuploadAllTextures = &ReuploadTextures;
     hooks.reloadAllShaders = &ReloadShaders;
