@@ -21,9 +21,11 @@
 #include "Classes/ShellUIParts.h"
 #include "Classes/SystemFontConfig.h"
 #include "Classes/ZelvoAppController.h"
+#include "Classes/Zelvo/DisplayManager.h"
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/ApplicationFolders.h"
 #include "Platform/UIKit/UserDefaults.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Player/ShellServices.h"
@@ -66,6 +68,7 @@ void InstallEngineServices()
     SetUserFoldersRoot(uikit::GetApplicationHome());
     InstallGfxDeviceShellHooks();
     SetSystemFontTableFiller(&FillSystemFontTable);
+    SetDisplayCountProvider(&GetDisplayCount);
 }
 }  // namespace
 
