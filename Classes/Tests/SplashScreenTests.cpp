@@ -27,9 +27,11 @@
 #include "Platform/GLES/Context.h"
 #include "Platform/GLES/DrawableLayer.h"
 #include "Platform/GLES/EGLConnection.h"
+#include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/Device.h"
 #include "Platform/UIKit/HeadlessBackend.h"
+#include "Platform/UIKit/Screen.h"
 #include "Runtime/Core/Hash.h"
 #include "Runtime/Input/OnScreenKeyboard.h"
 #include "Runtime/Settings/ScreenManager.h"
@@ -72,6 +74,63 @@ TEST(SplashOrientations, ASplashThatDoesNotTurnOffersOnlyPortraitWhenPortraitIsD
     EXPECT_EQ(SplashQuarterTurns(3, 1, true), 3);
     EXPECT_EQ(SplashQuarterTurns(3, 1, false), 0);
     EXPECT_EQ(SplashQuarterTurns(1, 1, true), 0);
+}
+
+class NoDelegate : public uikit::ApplicationDelegate
+{
+public:
+    bool DidFinishLaunching(uikit::Application&) override { return true; }
+};
+
+// The same rules reached from whole device profiles: the screen the application measures, the
+// idiom, the system version and the orientation the device is held in.
+TEST(LaunchImageName, ComesOutOfTheDeviceProfile)
+{
+    const struct
+    {
+        int idiom;
+        double width;
+        double height;
+        double scale;
+        const char* system;
+        int orientation;
+        std::vector<std::string> declared;
+        const char* name;
+    } cases[] = {
+        {0, 320, 568, 2, "8.0", uikit::kInterfaceOrientationPortrait, {"UIInterfaceOrientationPortrait"},
+         "LaunchImage-700-568h@2x"},
+        {0, 375, 667, 3, "8.4", uikit::kInterfaceOrientationPortrait, {"UIInterfaceOrientationPortrait"},
+         "LaunchImage-800-667h@2x"},
+        {0, 414, 736, 3, "8.4", uikit::kInterfaceOrientationPortrait,
+         {"UIInterfaceOrientationPortrait", "UIInterfaceOrientationLandscapeLeft"}, "LaunchImage-800-Portrait-736h@3x"},
+        {1, 1024, 768, 2, "7.0", uikit::kInterfaceOrientationLandscapeRight, {"UIInterfaceOrientationLandscapeRight"},
+         "LaunchImage-700-Landscape@2x~ipad"},
+        {0, 320, 480, 1, "6.1", uikit::kInterfaceOrientationPortrait, {"UIInterfaceOrientationPortrait"},
+         "LaunchImage"},
+    };
+    for (const auto& c : cases)
+    {
+        uikit::DeviceProfile profile = uikit::MakeDefaultDeviceProfile();
+        profile.userInterfaceIdiom = c.idiom;
+        profile.screenSize = uikit::Size{c.width, c.height};
+        profile.scale = c.scale;
+        profile.systemVersion = c.system;
+        profile.orientation = c.orientation;
+        uikit::SetDeviceProfile(profile);
+        uikit::Bundle::Main().SetInfoValue("UISupportedInterfaceOrientations", c.declared);
+        uikit::HeadlessBackend backend;
+        NoDelegate delegate;
+        uikit::Application application(backend, delegate);
+        application.Launch();
+        CreateSplashScreen(nullptr);
+        ASSERT_NE(SplashScreen::Instance(), nullptr);
+        EXPECT_EQ(SplashScreen::Instance()->GetImageName(), c.name);
+        DestroySplashScreen();
+    }
+    uikit::SetDeviceProfile(uikit::MakeDefaultDeviceProfile());
+    uikit::Screen::Main().SetSize(uikit::GetDeviceProfile().screenSize);
+    uikit::Screen::Main().SetScale(uikit::GetDeviceProfile().scale);
+    uikit::Bundle::Main().SetPath("/nonexistent-bundle");
 }
 
 // Presents one colour on the main view's layer from a renderbuffer of its own, as an engine frame would.
