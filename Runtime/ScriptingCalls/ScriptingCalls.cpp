@@ -14,4 +14,5 @@ void RegisterScriptingCalls()
     RegisterDisplayCalls();
     RegisterScreenCalls();
     RegisterLayerMaskCalls();
+    RegisterTouchScreenKeyboardCalls();
 }
