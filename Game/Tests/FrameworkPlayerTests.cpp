@@ -77,7 +77,9 @@ TEST_F(FrameworkPlayerTest, SingletonsAreFoundOnceAndPersistentOnesSurviveLevelL
     EXPECT_EQ(CountObjectsNamed("Context B"), 1);
     EXPECT_EQ(Game::LevelContext::get_Instance().Get(), last.Get());
     EXPECT_FALSE(SceneManagerProbe::get_IsInstantiated()) << "the scene's manager went with its scene";
-    EXPECT_FALSE(SceneManagerProbe::get_Instance()) << "absent, without a message, when the scene has none";
+    const size_t logged = m_Log.Messages().size();
+    EXPECT_FALSE(SceneManagerProbe::get_Instance()) << "absent when the scene has none";
+    EXPECT_EQ(m_Log.Messages().size(), logged) << "and without a message";
 
     managed::Ref<Game::GameplayDirector> second = Game::SceneRefs::GetGameplayDirector();
     ASSERT_TRUE(second) << "the slot follows the new scene without a reset";
