@@ -78,7 +78,8 @@ const char* BonesDeclaration(int methodKind)
     switch (methodKind)
     {
     case TFMethod::kUniformBuffer: return "uniform MtxBlock { vec4 bones[max_bone_count*3]; } Matrices;\n";
-    case TFMethod::kTexture: return "uniform sampler2D bones;\n";
+    // A sampler is lowp by default in vertex programs, which would fetch the bones at half precision.
+    case TFMethod::kTexture: return "uniform highp sampler2D bones;\n";
     default: return "uniform vec4 bones[max_bone_count*3];\n";
     }
 }
