@@ -18,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -36,6 +35,7 @@
 #include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/Math/SkinVertices.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
+#include "bench/SteadyHeap.h"
 
 namespace
 {
@@ -348,13 +348,7 @@ BENCHMARK(BM_SkinningPlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    // Mesa frees and allocates large blocks every frame; with glibc's default
-    // trimming, whether such a block sits at the top of the heap (and goes back
-    // to the kernel each frame, to be faulted in again) depends on start-up
-    // order, and either side's frame time jumped tenfold between runs. Keeping
-    // the heap makes both sides steady.
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    KeepHeapForSteadyFrames();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
