@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,9 +15,12 @@
 #include "Runtime/GfxDevice/GLES/TransformFeedbackPrograms.h"
 #include "Runtime/GfxDevice/GLES/TransformFeedbackSkinning.h"
 #include "Runtime/GfxDevice/GLES/TransformFeedbackSkinningInfo.h"
+#include "Runtime/GfxDevice/PrimitiveType.h"
+#include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
 #include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/Math/SkinVertices.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
 // Skinning on the GPU through transform feedback: the choice of bone-matrix
@@ -304,6 +308,28 @@ TEST_F(TFSkinningRecording, TheTextureMethodGrowsOnlyAndRotatesItsThreeTextures)
     EXPECT_EQ(static_cast<const TextureTFMethod*>(info.GetMethod())->GetCurrentIndex(), 0);
 }
 
+TEST_F(TFSkinningRecording, AfterAContextLossAMeshRebuildsItsObjectsFromTheNextUpdates)
+{
+    TransformFeedbackSkinningInfo& info = Info();
+    Pose(info, 8);
+    info.Skin(false);
+    m_Device->ResetDynamicResources();
+    EXPECT_EQ(info.GetSourceBuffer(), 0u);
+    EXPECT_EQ(info.GetProgram(), nullptr);
+    EXPECT_EQ(m_Device->GetTransformFeedbackSkinning().GetPendingCount(), 0u) << "queued objects died with the context";
+    m_GL.ClearCalls();
+    info.Skin(true);
+    EXPECT_EQ(m_GL.Count("glDrawArrays"), 0u) << "nothing to skin from until the mesh sends its data again";
+
+    m_Device->UpdateSkinSourceData(&info, m_Positions, m_Influences, false);
+    Pose(info, 8);
+    EXPECT_NE(info.GetSourceBuffer(), 0u);
+    EXPECT_EQ(m_GL.Count("glDeleteBuffers"), 0u) << "names of the lost context are not deleted";
+    info.Skin(true);
+    EXPECT_EQ(m_GL.Count("glDrawArrays"), 1u);
+    EXPECT_EQ(m_GL.Count("glCreateProgram"), 1u);
+}
+
 TEST_F(TFSkinningRecording, TheTwoPointZeroDeviceHasNoGPUSkinning)
 {
     GfxDevice* device2 = CreateGfxDeviceGLES20();
@@ -455,6 +481,102 @@ TEST_P(TFSkinningMesa, SkinnedChannelsMatchTheCPUKernel)
         m_Device->DeleteGPUSkinningInfo(info);
         m_Device->DeleteVBO(destination);
     }
+}
+
+// A frame into a 4-sample target: a quad skinned by transform feedback and a
+// batched sprite, resolved into a texture, against the image made by hand.
+class TFSkinningKnownImage : public glestests::MesaDeviceTest
+{
+protected:
+    TFSkinningKnownImage() : MesaDeviceTest(3) {}
+};
+
+TEST_F(TFSkinningKnownImage, ASkinnedQuadAndASpriteResolveToTheHandMadeImage)
+{
+    const int kTarget = 16;
+    RenderSurfaceHandle multisampled =
+        m_Device->CreateRenderColorSurface(0, kTarget, kTarget, 4, 0, kTexDim2D, kRTFormatARGB32, 0);
+    RenderSurfaceHandle resolved = m_Device->CreateRenderColorSurface(m_Device->CreateTextureID(), kTarget, kTarget, 1,
+                                                                      0, kTexDim2D, kRTFormatARGB32, 0);
+    ASSERT_NE(multisampled, nullptr);
+    ASSERT_NE(resolved, nullptr);
+    m_Device->SetRenderTargets(1, &multisampled, nullptr, 0, -1);
+    m_Device->SetViewport(0, 0, kTarget, kTarget);
+    UseClipSpace();
+    // Vertex colours alone: no texture stage reads the resolve texture bound when it was made.
+    Tintforge::PropertySheet sheet;
+    TextureCombiners* noStages = m_Device->CreateTextureCombiners(0, nullptr, &sheet, true, false);
+    m_Device->SetTextureCombiners(noStages, &sheet);
+    m_Device->Clear(kClearColor, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+
+    // The bottom-left quadrant's quad, moved by its bone to the top right;
+    // skinned positions in stream 0, red in stream 1.
+    struct Mesh
+    {
+        float positions[12] = { -1, -1, 0, -1, 0, 0, 0, 0, 0, 0, -1, 0 };
+        uint8_t colours[16] = { 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255 };
+    } mesh;
+    VertexData data;
+    data.channels[kVertexChannelVertex] = { 0, 0, kChannelFormatFloat, 3 };
+    data.channels[kVertexChannelColor] = { 1, 0, kChannelFormatColor, 4 };
+    data.streams[0] = { kPosition, 0, 12 };
+    data.streams[1] = { 1u << kVertexChannelColor, uint32_t(offsetof(Mesh, colours)), 4 };
+    data.data = reinterpret_cast<const uint8_t*>(&mesh);
+    data.vertexCount = 4;
+    const uint16_t quad[6] = { 0, 1, 2, 0, 2, 3 };
+    VBO* vbo = m_Device->CreateVBO();
+    vbo->SetVertexStreamMode(0, kStreamModeDynamic);
+    vbo->UpdateVertexData(data);
+    vbo->UpdateIndexData({ quad, 6 });
+
+    auto* info = static_cast<TransformFeedbackSkinningInfo*>(m_Device->CreateGPUSkinningInfo());
+    info->SetVertexCount(4);
+    info->SetChannelMask(kPosition);
+    info->SetStride(12);
+    info->SetDestVBO(vbo);
+    info->SetBonesPerVertex(1);
+    const int32_t influences[4] = { 0, 0, 0, 0 };
+    m_Device->UpdateSkinSourceData(info, mesh.positions, influences, true);
+    Matrix4x4f bone;
+    bone[12] = 1.0f;
+    bone[13] = 1.0f;
+    m_Device->UpdateSkinBonePoses(info, 1, &bone);
+    m_Device->SkinOnGPU(info, true);
+    VertexChannelBinding binding;
+    binding.Bind(kVertexChannelVertex, 1);
+    binding.Bind(kVertexChannelColor, 2);
+    vbo->DrawVBO(binding, 0, 6, kPrimitiveTriangles, 0, 4);
+
+    // A green sprite batched into the bottom-left quadrant.
+    const float sprite[4][5] = { { 0, 0, 0, 0, 0 }, { 0, 1, 0, 0, 1 }, { 1, 1, 0, 1, 1 }, { 1, 0, 0, 1, 0 } };
+    Matrix4x4f bottomLeft;
+    bottomLeft[12] = -1.0f;
+    bottomLeft[13] = -1.0f;
+    m_Device->BeginDynamicBatching(binding, kPosition | (1u << kVertexChannelColor) | (1u << kVertexChannelTexCoord0),
+                                   4, 6, kPrimitiveTriangles);
+    m_Device->DynamicBatchSprite(&bottomLeft, sprite, 4, quad, 6, 0xFF00FF00u);
+    m_Device->EndDynamicBatching(0);
+
+    m_Device->ResolveColorSurface(multisampled, resolved);
+    m_Device->SetRenderTargets(1, &resolved, nullptr, 0, -1);
+    std::vector<uint8_t> image(size_t(kTarget * kTarget * 4), 0);
+    ASSERT_TRUE(m_Device->ReadbackImage(0, 0, kTarget, kTarget, image.data()));
+    std::vector<uint8_t> expected;
+    for (int y = 0; y < kTarget; ++y)
+        for (int x = 0; x < kTarget; ++x)
+        {
+            const bool top = y >= kTarget / 2, right = x >= kTarget / 2;
+            const uint8_t red = top && right ? 255 : 0, green = !top && !right ? 255 : 0;
+            expected.insert(expected.end(), { red, green, 0, 255 });
+        }
+    EXPECT_EQ(image, expected);
+
+    m_Device->DeleteTextureCombiners(noStages);
+    m_Device->DeleteGPUSkinningInfo(info);
+    m_Device->DeleteVBO(vbo);
+    m_Device->SetRenderTargets(1, &multisampled, nullptr, 0, -1);
+    m_Device->DestroyRenderSurface(resolved);
+    m_Device->DestroyRenderSurface(multisampled);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<MesaCase>& info)
