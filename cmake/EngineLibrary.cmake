@@ -19,6 +19,13 @@ function(engine_target_name out dir)
   set(${out} "${rel}" PARENT_SCOPE)
 endfunction()
 
+# Test code (test executables and the TestSupport helpers) builds without optimisation in the
+# sanitized test build: compiling it at -O1 cost twice the CPU time for tests that run a few
+# seconds longer. The libraries under test keep the configuration's level.
+set(ENGINE_TEST_CODE_OPTIONS $<$<CONFIG:Debug>:-O0>)
+# Test sources batch fewer files per unit than libraries, so that no unit holds up the build.
+set(ENGINE_TEST_BATCH_SIZE 8)
+
 function(engine_library)
   cmake_parse_arguments(ARG "NO_BATCHING" "" "DEPS;TEST_DEPS;SOURCES;EXCLUDE" ${ARGN})
   engine_target_name(target "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -41,6 +48,9 @@ function(engine_library)
     if(ENGINE_UNITY_BUILD AND NOT ARG_NO_BATCHING)
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     endif()
+    if(target MATCHES "^testsupport")
+      target_compile_options(${target} PRIVATE ${ENGINE_TEST_CODE_OPTIONS})
+    endif()
   else()
     add_library(${target} INTERFACE ${headers})
     target_include_directories(${target} INTERFACE "${CMAKE_SOURCE_DIR}")
@@ -53,8 +63,9 @@ function(engine_library)
       set(test_target ${target}_tests)
       add_executable(${test_target} ${test_sources})
       target_link_libraries(${test_target} PRIVATE ${target} ${ARG_TEST_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+      target_compile_options(${test_target} PRIVATE ${ENGINE_TEST_CODE_OPTIONS})
       if(ENGINE_UNITY_BUILD AND NOT ARG_NO_BATCHING)
-        set_target_properties(${test_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+        set_target_properties(${test_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ENGINE_TEST_BATCH_SIZE})
       endif()
       add_test(NAME ${test_target} COMMAND ${test_target} --gtest_brief=1
                WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")

@@ -2,10 +2,22 @@
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  # A fresh clone in another folder still hits the cache: paths are made relative to the source root.
-  set(ENV{CCACHE_BASEDIR} "${CMAKE_SOURCE_DIR}")
-  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${CCACHE_PROGRAM})
+  # A fresh clone in another folder still hits the cache: ccache hashes paths relative to the
+  # source root, and the prefix map below keeps the folder out of what the compiler writes.
+  # Each build folder keeps a log of its own hits and misses (scripts/test.sh prints them).
+  set(ENGINE_CCACHE ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+                    CCACHE_STATSLOG=${CMAKE_BINARY_DIR}/ccache-stats.log ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${ENGINE_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ENGINE_CCACHE})
+endif()
+
+# __FILE__ (in every test assertion) and debug information name files relative to the source
+# root, so that objects do not depend on the folder the clone sits in. ccache leaves the map
+# itself out of the hash.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=./)
+cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${CMAKE_BINARY_DIR}" ENGINE_BUILD_IN_SOURCE)
+if(NOT ENGINE_BUILD_IN_SOURCE)
+  add_compile_options(-ffile-prefix-map=${CMAKE_BINARY_DIR}/=./)
 endif()
 
 find_program(MOLD_PROGRAM mold)

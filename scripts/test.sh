@@ -14,9 +14,21 @@ cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
   -DENGINE_SANITIZE=ON -DENGINE_TESTS=ON >/dev/null
+# The cache's hits and misses of this build alone, printed at the end.
+CCACHE_LOG="$BUILD_DIR/ccache-stats.log"
+rm -f "$CCACHE_LOG"
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
 # A sanitizer report fails the run.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+status=0
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" || status=$?
+
+if [ -s "$CCACHE_LOG" ]; then
+  echo "ccache, this build:"
+  CCACHE_STATSLOG="$CCACHE_LOG" ccache --show-log-stats | sed -n '/^Cacheable/,/^  Misses/p'
+elif command -v ccache >/dev/null; then
+  echo "ccache: no compile went through the cache in this build (all up to date, or CCACHE_DISABLE set)"
+fi
+exit "$status"

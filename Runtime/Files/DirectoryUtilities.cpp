@@ -75,7 +75,7 @@ bool CreateDirectoryRecursive(const std::string& path)
 {
     std::string parent = DeleteLastPathNameComponent(path);
     if (parent.empty() && !path.empty() && path[0] == '/')
-        parent = "/";
+        parent.assign(1, '/');  // not = "/": g++ 12 draws a false -Wrestrict from that at -O2
     if (IsDirectoryCreated(parent))
     {
         if (IsDirectoryCreated(path))

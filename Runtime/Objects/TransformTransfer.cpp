@@ -60,12 +60,12 @@ void Transform::TransferWrite(BinaryWriteTransfer& transfer)
 void Transform::TransferRead(BinaryReadTransfer& transfer)
 {
     Component::Transfer(transfer);
-    for (int i = 0; i < 4; ++i)
-        transfer.Transfer(m_LocalRotation[i]);
-    for (int i = 0; i < 3; ++i)
-        transfer.Transfer(m_LocalPosition[i]);
-    for (int i = 0; i < 3; ++i)
-        transfer.Transfer(m_LocalScale[i]);
+    // Each component by name: reading through operator[] writes past the member it starts at,
+    // which g++ reports as an overflow once the read is inlined.
+    for (float* component : {&m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w,
+                             &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z,
+                             &m_LocalScale.x, &m_LocalScale.y, &m_LocalScale.z})
+        transfer.Transfer(*component);
     MarkScaleKindDirty();
     if (!transfer.IsClone())
         ReadHierarchyLinks(transfer);

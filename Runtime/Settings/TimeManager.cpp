@@ -82,7 +82,9 @@ TimeManager::TimeManager(MemoryLabel label) : GlobalGameManager(label)
             step = std::strtod(value.c_str(), &end);
             if (end != value.c_str() + value.size() || !(step > 0.0) || !std::isfinite(step))
             {
-                ErrorString("-" + std::string(kFixedDeltaOption) + " needs a step above 0 in seconds; using the fixed timestep.");
+                // Appended to a string that starts with the dash: "-" + std::string draws a false
+                // -Wrestrict from g++ 12 at -O3.
+                ErrorString(std::string(1, '-') + kFixedDeltaOption + " needs a step above 0 in seconds; using the fixed timestep.");
                 step = -1.0;
             }
         }

@@ -32,7 +32,13 @@ constexpr unsigned kParseOptions = (pugi::parse_default | pugi::parse_declaratio
 std::u16string Resolved(const char* raw, std::ptrdiff_t offset) { return Utf8ToUtf16(ResolveXmlReferences(raw, offset)); }
 
 // A name from the document for a message, cut short.
-std::string QuotedName(std::string_view name) { return "'" + std::string(name.substr(0, 32)) + "'"; }
+std::string QuotedName(std::string_view name) {
+    // Appended piece by piece: "'" + std::string draws a false -Wrestrict from g++ 12 at -O2.
+    std::string quoted(1, '\'');
+    quoted.append(name.substr(0, 32));
+    quoted += '\'';
+    return quoted;
+}
 
 void ReadAttributes(const pugi::xml_node& node, XmlElement& element) {
     std::unordered_set<std::string_view> names;

@@ -29,7 +29,6 @@ protected:
     }
     testsupport::TempDirectory m_Temp;
 };
-}
 
 TEST_F(FileTest, OpenMissingFileRetriesSilentlyOnlyWhenAsked)
 {
@@ -187,3 +186,5 @@ TEST_F(FileTest, EmptyWholeFileIsWrittenWithoutData)
     EXPECT_TRUE(IsFileCreated(path));
     EXPECT_EQ(GetFileLength(path), 0);
 }
+
+}  // namespace

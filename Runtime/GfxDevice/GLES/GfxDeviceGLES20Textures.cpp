@@ -275,7 +275,7 @@ void GfxDeviceGLES20::SetTextureCombiners(TextureCombiners* combiners, const Tin
         const TexEnv& texture = PropertySheet::FindTexEnv(properties, stage.textureProperty, kTexEnvDimensionAny, source);
         FillTextureBindingSlot(texture, stage.matrixProperty, properties, bindings[i]);
         const ParserColorRef& color = stage.constantColor;
-        float values[4];
+        float values[4] = {};  // both branches fill it; g++ cannot see that through std::copy
         if (color.vectorProperty.IsValid())
         {
             const Vector4f& vector = PropertySheet::FindVector(properties, color.vectorProperty, source);

@@ -54,7 +54,6 @@ managed::Ref<managed::Exception> CaughtFrom(F f)
     }
     return {};
 }
-}  // namespace
 
 TEST_F(ScriptingObjectsTest, ObjectNewRunsNoConstructorAndDefaultConstructorIsSeparate)
 {
@@ -226,3 +225,5 @@ TEST_F(ScriptingObjectsTest, ReferenceArraysCountWhatTheyHold)
     ScriptingArraySetObject(links.Get(), 1, nullptr);
     EXPECT_EQ(Link::s_Live, liveBefore);  // and releases it when overwritten
 }
+
+}  // namespace

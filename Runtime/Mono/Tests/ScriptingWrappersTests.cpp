@@ -55,7 +55,6 @@ protected:
         return Object::CreateByClassID(kEditorExtensionClassID, 0, kMemBaseObject, kCreateObjectDefault);
     }
 };
-}  // namespace
 
 TEST_F(ScriptingWrappersTest, WrapperFieldsFollowTheHeaderAndToleratedNull)
 {
@@ -166,3 +165,5 @@ TEST_F(ScriptingWrappersTest, TransferLookupOnTheLoadingThread)
     DeleteObject(live);
     DeleteObject(loadable);
 }
+
+}  // namespace

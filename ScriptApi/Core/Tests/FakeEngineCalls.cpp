@@ -48,7 +48,6 @@ ObjectRef CloneSingle(Object* source)
 }
 
 void Destroy(Object* object, float t) { Fake().calls.push_back("Destroy " + std::to_string(IdOf(object)) + " " + std::to_string(t)); }
-void OtherDestroy(Object*, float) { Fake().calls.push_back("other Destroy"); }
 managed::Ref<managed::ArrayBase> FindObjectsOfType(Object*) { return Fake().foundObjects; }
 
 void GetPosition(Object* self, Vector3f* out)
