@@ -2,6 +2,23 @@
 
 namespace testsupport {
 
+namespace {
+
+// The scripted answer of the network, or a failure of it.
+template <class Answer>
+Answer scriptedOrFailure(const std::map<svc::Social::Service, Answer>& answers, svc::Social::Service service)
+{
+    const auto found = answers.find(service);
+    if (found != answers.end())
+        return found->second;
+    Answer failure;
+    failure.result = svc::Social::Response::FAILURE;
+    failure.service = service;
+    return failure;
+}
+
+}
+
 ScriptedSocial::ScriptedSocial() : m_thread([this]() { run(); }) {}
 
 ScriptedSocial::~ScriptedSocial()
@@ -142,16 +159,7 @@ void ScriptedSocial::getUserProfile(Service service, const GetUserProfileCallbac
     GetUserProfileResponse response;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const auto found = m_profiles.find(service);
-        if (found != m_profiles.end())
-        {
-            response = found->second;
-        }
-        else
-        {
-            response.result = Response::FAILURE;
-            response.service = service;
-        }
+        response = scriptedOrFailure(m_profiles, service);
     }
     if (callback)
         deliver([callback, response]() { callback(response); });
@@ -164,16 +172,7 @@ void ScriptedSocial::getFriends(const GetFriendsRequest& request, Service servic
     GetFriendsResponse response;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const auto found = m_friends.find(service);
-        if (found != m_friends.end())
-        {
-            response = found->second;
-        }
-        else
-        {
-            response.result = Response::FAILURE;
-            response.service = service;
-        }
+        response = scriptedOrFailure(m_friends, service);
     }
     if (callback)
         deliver([callback, response]() { callback(response); });
