@@ -2,15 +2,14 @@
 
 #include <atomic>
 #include <ctime>
-#include <map>
 
 #include "Client/core/CloudRegistry.h"
+#include "Client/core/ConfigurationResponse.h"
 #include "Client/core/Exception.h"
 #include "Client/core/HttpClientScope.h"
 #include "Client/core/IdentityBase.h"
 #include "Client/core/PostCallback.h"
 #include "Client/core/ServiceRequest.h"
-#include "Client/core/ValueText.h"
 #include "Quillon/source/lang/Clock.h"
 #include "Quillon/source/lang/Mutex.h"
 #include "Quillon/source/lang/Ptr.h"
@@ -24,40 +23,11 @@ namespace {
 const char CacheKey[] = "session_configuration";
 const char Unusable[] = "Unable to parse configuration response";
 
-using Table = std::map<std::string, std::string>;
+using Table = ConfigurationTable;
 
 time_t now()
 {
     return static_cast<time_t>(lang::getWallClockMillis() / 1000);
-}
-
-// The members of a "config" object as texts; svc::Exception for a refused kind.
-Table tableOf(const util::JSON& config)
-{
-    Table table;
-    for (const auto& member : config.getObject())
-    {
-        const util::JSON& value = member.second;
-        switch (value.getType())
-        {
-        case util::JSON::Type::Bool: table[member.first] = toString(value.getBool()); break;
-        case util::JSON::Type::Number: table[member.first] = toString(static_cast<uint64_t>(value.getLong())); break;
-        case util::JSON::Type::String: table[member.first] = value.getString(); break;
-        default:
-            throw Exception("JSON parse error when parsing session configuration: unsupported property value type");
-        }
-    }
-    return table;
-}
-
-// A configuration response: its "config" object, or an empty table without one.
-Table parseResponse(const std::string& text)
-{
-    util::JSON response;
-    response.parse(text);
-    if (!response.hasObject("config"))
-        return Table();
-    return tableOf(response.at("config"));
 }
 
 }
@@ -91,7 +61,7 @@ public:
         Table table;
         try
         {
-            table = parseResponse(response.body);
+            table = parseConfigurationResponse(response.body);
         }
         catch (const std::exception&)
         {
@@ -112,7 +82,7 @@ public:
             util::JSON response;
             response.parse(cached);
             if (response.isObject())
-                properties = parseResponse(cached);
+                properties = parseConfigurationResponse(cached);
         }
         catch (const std::exception&)
         {
@@ -122,7 +92,7 @@ public:
     void readConfiguration(const util::JSON& object)
     {
         lang::Mutex::Lock lock(mutex);
-        Table table = tableOf(object);
+        Table table = configurationTableOf(object);
         properties.swap(table);
         fetchedAt = now();
         util::JSON response;
