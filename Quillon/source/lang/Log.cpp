@@ -33,14 +33,26 @@ struct Registry
     std::shared_ptr<Formatter> formatter;
 };
 
-std::mutex g_publishLock;  // guards g_registry; held only to copy or swap it
-std::shared_ptr<const Registry> g_registry;
+// Never destroyed: listeners made and dropped by other statics may still come
+// and go while the process exits.
+struct Published
+{
+    std::mutex lock;  // guards `registry`; held only to copy or swap it
+    std::shared_ptr<const Registry> registry;
+};
+
+Published& published()
+{
+    static Published* state = new Published();
+    return *state;
+}
+
 std::atomic<bool> g_anyListener(false);
 
 std::shared_ptr<const Registry> currentRegistry()
 {
-    std::lock_guard<std::mutex> lock(g_publishLock);
-    return g_registry;
+    std::lock_guard<std::mutex> lock(published().lock);
+    return published().registry;
 }
 
 // Publishes the listeners as the new state (none: no registry) and returns the old one.
@@ -56,8 +68,8 @@ std::shared_ptr<const Registry> publish(const std::set<Listener*>& listeners,
         next = registry;
     }
     g_anyListener.store(next != nullptr, std::memory_order_release);
-    std::shared_ptr<const Registry> old = std::move(g_registry);
-    g_registry = std::move(next);
+    std::shared_ptr<const Registry> old = std::move(published().registry);
+    published().registry = std::move(next);
     return old;
 }
 
@@ -117,15 +129,16 @@ void print(const std::string& tag, const char* file, const char* function, int32
 
 void addListener(Listener* listener)
 {
-    std::lock_guard<std::mutex> lock(g_publishLock);
+    std::lock_guard<std::mutex> lock(published().lock);
+    const std::shared_ptr<const Registry>& current = published().registry;
     std::set<Listener*> listeners;
     std::shared_ptr<Formatter> formatter;
-    if (g_registry)
+    if (current)
     {
-        if (g_registry->listeners.count(listener) != 0)
+        if (current->listeners.count(listener) != 0)
             return;
-        listeners = g_registry->listeners;
-        formatter = g_registry->formatter;
+        listeners = current->listeners;
+        formatter = current->formatter;
     }
     listeners.insert(listener);
     // Nothing to wait for: the old state's listeners are all still listening.
@@ -136,12 +149,13 @@ void removeListener(Listener* listener)
 {
     std::shared_ptr<const Registry> retired;
     {
-        std::lock_guard<std::mutex> lock(g_publishLock);
-        if (!g_registry || g_registry->listeners.count(listener) == 0)
+        std::lock_guard<std::mutex> lock(published().lock);
+        const std::shared_ptr<const Registry>& current = published().registry;
+        if (!current || current->listeners.count(listener) == 0)
             return;
-        std::set<Listener*> listeners = g_registry->listeners;
+        std::set<Listener*> listeners = current->listeners;
         listeners.erase(listener);
-        retired = publish(listeners, g_registry->formatter);
+        retired = publish(listeners, current->formatter);
     }
     waitForDeliveries(retired);
 }

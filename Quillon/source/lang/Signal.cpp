@@ -103,6 +103,9 @@ Signal::~Signal()
 
 void Signal::set()
 {
+    // Already set: no waiter is blocked (the set that made it so woke them all).
+    if (m_impl->state.load(std::memory_order_acquire))
+        return;
     Impl::Lock lock(*m_impl, "set");
     m_impl->state.store(true, std::memory_order_release);
     pthread_cond_broadcast(&m_impl->condition);
