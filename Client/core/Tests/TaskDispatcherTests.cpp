@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -185,6 +186,7 @@ TEST(TaskDispatcher, DestroyingWithCancelDropsTheQueue)
 {
     lang::Signal started;
     lang::Signal gate;
+    lang::Signal dropped;
     std::atomic<int> ran(0);
     std::thread opener;
     {
@@ -194,9 +196,15 @@ TEST(TaskDispatcher, DestroyingWithCancelDropsTheQueue)
             gate.wait();
             ++ran;
         });
-        dispatcher->enqueue([&ran]() { ran += 10; });
+        // The queued job's capture goes when the job does: the gate opens only then.
+        std::shared_ptr<void> marker(nullptr, [&dropped](void*) { dropped.set(); });
+        dispatcher->enqueue([&ran, marker]() { ran += 10; });
+        marker.reset();
         ASSERT_TRUE(started.wait(kWaitMillis));
-        opener = std::thread([&gate]() { gate.set(); });
+        opener = std::thread([&]() {
+            EXPECT_TRUE(dropped.wait(kWaitMillis));
+            gate.set();
+        });
     }
     opener.join();
     EXPECT_EQ(ran, 1);
