@@ -63,10 +63,13 @@ TEST_F(IdentityAccount, AStoredRefreshTokenLogsInThroughTheDevice)
     EXPECT_EQ(account->getSegment(), "3, 7");
     EXPECT_EQ(account->getUser().getNickName(), "Player");
 
-    // A new start has the profile at once, from the cache.
+    // A new start has the profile at once, from the cache, before any request.
+    const size_t profileFetches = fake.requestCount(FakeIdentityService::ProfilePath);
     lang::Ptr<TestAccountIdentity> next = new TestAccountIdentity(device.get());
     EXPECT_EQ(next->getUser().getNickName(), "Player");
     EXPECT_FALSE(next->isLoggedIn());
+    EXPECT_EQ(fake.requestCount(FakeIdentityService::ProfilePath), profileFetches);
+    EXPECT_EQ(fake.requestCount(FakeIdentityService::RefreshPath), 1u);
 }
 
 TEST_F(IdentityAccount, ARefusedRefreshTokenIsForgottenAndALoginIsRequired)
