@@ -55,7 +55,13 @@ protected:
     std::string logsPath;
 };
 
-TEST(IdentityTestDevice, TheIdIsTheCrcOfTheIdentifierInBase64)
+// In the fixture's folders: the first ask reads the device identifier, which
+// makes the registry and the keychain.
+class IdentityTestDevice : public IdentityFixture
+{
+};
+
+TEST_F(IdentityTestDevice, TheIdIsTheCrcOfTheIdentifierInBase64)
 {
     EXPECT_EQ(svc::testDeviceIdOf("abc"), "wkEkNQ");
     EXPECT_EQ(svc::TestDevice::getTestDeviceId().size(), 6u);
