@@ -1,11 +1,13 @@
 #include "ScriptApi/Platform/ScriptApiPlatform.h"
 
 #include "ScriptApi/Platform/Application.h"
+#include "ScriptApi/Platform/iPhone.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiPlatformClasses()
 {
     static const std::vector<managed::Class*> s_Classes = {
         ZelvoEngine::Application::StaticClass(),
+        ZelvoEngine::iPhone::StaticClass(),
     };
     return s_Classes;
 }
