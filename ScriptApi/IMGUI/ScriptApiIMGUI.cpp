@@ -1,8 +1,10 @@
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 
+#include "ScriptApi/IMGUI/Display.h"
 #include "ScriptApi/IMGUI/Input.h"
 #include "ScriptApi/IMGUI/Touch.h"
 #include "ScriptApi/IMGUI/TouchPhase.h"
+#include "ScriptApi/IMGUI/TouchScreenKeyboard.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
 {
@@ -10,6 +12,10 @@ const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
         managed::ClassOf<ZelvoEngine::TouchPhase>(),
         managed::ClassOf<ZelvoEngine::Touch>(),
         ZelvoEngine::Input::StaticClass(),
+        managed::ClassOf<ZelvoEngine::TouchScreenKeyboard_InternalConstructorHelperArguments>(),
+        ZelvoEngine::TouchScreenKeyboard::StaticClass(),
+        managed::ClassOf<ZelvoEngine::RenderBuffer>(),
+        ZelvoEngine::Display::StaticClass(),
     };
     return s_Classes;
 }

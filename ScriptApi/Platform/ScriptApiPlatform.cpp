@@ -8,6 +8,8 @@ const std::vector<managed::Class*>& RegisterScriptApiPlatformClasses()
     static const std::vector<managed::Class*> s_Classes = {
         ZelvoEngine::Application::StaticClass(),
         ZelvoEngine::iPhone::StaticClass(),
+        ZelvoEngine::TextFormat::StaticClass(),
+        ZelvoEngine::CodeLoader::StaticClass(),
     };
     return s_Classes;
 }
