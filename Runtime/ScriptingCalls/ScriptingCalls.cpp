@@ -18,4 +18,5 @@ void RegisterScriptingCalls()
     RegisterSystemInfoCalls();
     RegisterResourcesCalls();
     RegisterAssetBundleCalls();
+    RegisterWWWCalls();
 }

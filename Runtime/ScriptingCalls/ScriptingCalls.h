@@ -1,7 +1,8 @@
 #pragma once
 // The engine side of the script API's internal calls for objects, components, game objects,
 // transforms, behaviours, input, time, random numbers, the application, the log, layer names, the
-// screen, the on-screen keyboard, math, resources, asset bundles and system information.
+// screen, the on-screen keyboard, math, resources, asset bundles, system
+// information and web requests.
 // Scripting start-up registers them, with the bridge's own, before the runtime starts.
 
 // Registers every call of this library (each group in its own unit). Main thread.
@@ -23,3 +24,5 @@ void RegisterTouchScreenKeyboardCalls();
 void RegisterSystemInfoCalls();
 void RegisterResourcesCalls();
 void RegisterAssetBundleCalls();
+// Also installs the coroutines' download hooks.
+void RegisterWWWCalls();

@@ -1,6 +1,8 @@
 #include "ScriptApi/Platform/ScriptApiPlatform.h"
 
 #include "ScriptApi/Platform/Application.h"
+#include "ScriptApi/Platform/WWW.h"
+#include "ScriptApi/Platform/WebForm.h"
 #include "ScriptApi/Platform/iPhone.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiPlatformClasses()
@@ -10,6 +12,9 @@ const std::vector<managed::Class*>& RegisterScriptApiPlatformClasses()
         ZelvoEngine::iPhone::StaticClass(),
         ZelvoEngine::TextFormat::StaticClass(),
         ZelvoEngine::CodeLoader::StaticClass(),
+        ZelvoEngine::WWW::StaticClass(),
+        ZelvoEngine::WebForm::StaticClass(),
+        ZelvoEngine::WebEncoding::StaticClass(),
     };
     return s_Classes;
 }
