@@ -19,4 +19,5 @@ void RegisterScriptingCalls()
     RegisterResourcesCalls();
     RegisterAssetBundleCalls();
     RegisterWWWCalls();
+    RegisterPingCalls();
 }

@@ -2,7 +2,7 @@
 // The engine side of the script API's internal calls for objects, components, game objects,
 // transforms, behaviours, input, time, random numbers, the application, the log, layer names, the
 // screen, the on-screen keyboard, math, resources, asset bundles, system
-// information and web requests.
+// information, web requests and pings.
 // Scripting start-up registers them, with the bridge's own, before the runtime starts.
 
 // Registers every call of this library (each group in its own unit). Main thread.
@@ -26,3 +26,4 @@ void RegisterResourcesCalls();
 void RegisterAssetBundleCalls();
 // Also installs the coroutines' download hooks.
 void RegisterWWWCalls();
+void RegisterPingCalls();

@@ -2,6 +2,7 @@
 
 #include "ScriptApi/Rendering/AssetBundle.h"
 #include "ScriptApi/Rendering/AssetRequests.h"
+#include "ScriptApi/Rendering/Ping.h"
 #include "ScriptApi/Rendering/Resolution.h"
 #include "ScriptApi/Rendering/Resources.h"
 #include "ScriptApi/Rendering/Screen.h"
@@ -18,6 +19,7 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         ZelvoEngine::AssetBundleRequest::StaticClass(),
         ZelvoEngine::ResourceRequest::StaticClass(),
         ZelvoEngine::SystemInfo::StaticClass(),
+        ZelvoEngine::Ping::StaticClass(),
     };
     return s_Classes;
 }
