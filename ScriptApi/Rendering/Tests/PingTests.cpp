@@ -9,7 +9,7 @@
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "ScriptApi/Rendering/Ping.h"
 #include "ScriptApi/Rendering/ScriptApiRendering.h"
-#include "TestSupport/Scripting/ScriptingEngine.h"
+#include "ScriptApi/Rendering/Tests/RenderingTestEngine.h"
 #include "TestSupport/WaitFor.h"
 
 namespace pingtests_detail
@@ -34,15 +34,7 @@ class PingTest : public ::testing::Test
 protected:
     PingTest()
     {
-        static bool s_Ready = [] {
-            RegisterNetworkManagerClass();
-            StartScriptingEngineOnce();
-            RegisterScriptApiRenderingClasses();
-            CreateScriptManager({"ZelvoEngine.dll"});
-            RegisterScriptingCalls();
-            return true;
-        }();
-        (void)s_Ready;
+        StartRenderingTestEngine();
     }
     ~PingTest() override
     {

@@ -24,7 +24,7 @@
 #include "ScriptApi/Rendering/SystemInfo.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/ManagedExceptions.h"
-#include "TestSupport/Scripting/ScriptingEngine.h"
+#include "ScriptApi/Rendering/Tests/RenderingTestEngine.h"
 
 namespace resourcestests_detail
 {
@@ -38,15 +38,7 @@ class ResourcesTest : public ::testing::Test
 protected:
     ResourcesTest()
     {
-        static bool s_Ready = [] {
-            RegisterResourceManagerClass();
-            StartScriptingEngineOnce();
-            RegisterScriptApiRenderingClasses();
-            CreateScriptManager({"ZelvoEngine.dll"});
-            RegisterScriptingCalls();
-            return true;
-        }();
-        (void)s_Ready;
+        StartRenderingTestEngine();
         m_Resources = static_cast<ResourceManager*>(
             ::Object::CreateByClassID(kResourceManagerClassID, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerInContext(ManagerContext::kResourceManager, m_Resources);
