@@ -2,11 +2,18 @@
 // classes and the engine's calls.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Runtime/Files/ApplicationFolders.h"
+#include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "ScriptApi/Core/YieldInstructions.h"
 #include "ScriptApi/Platform/Application.h"
+#include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
+#include "ScriptApi/Math/MathLibrary.h"
 #include "ScriptApi/Platform/ScriptApiPlatform.h"
+#include "ScriptApi/Rendering/ScriptApiRendering.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/ManagedExceptions.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
@@ -26,6 +33,9 @@ protected:
         static bool s_Ready = [] {
             StartScriptingEngineOnce();
             RegisterScriptApiPlatformClasses();
+            RegisterScriptApiRenderingClasses();
+            RegisterScriptApiIMGUIClasses();
+            RegisterMathLibrary();
             CreateScriptManager({"ZelvoEngine.dll"});
             RegisterScriptingCalls();
             return true;
@@ -60,5 +70,16 @@ TEST_F(ApplicationTest, TextFormatFormatsAsTheRuntimeAndCodeLoaderLoadsNothing)
     auto code = managed::Array<uint8_t>::New(3);
     EXPECT_TRUE(CodeLoader::LoadSignedAssembly(code, Text("signature")).IsNull());
     EXPECT_TRUE(CodeLoader::LoadSignedAssembly(nullptr, nullptr).IsNull());
+}
+TEST_F(ApplicationTest, EveryDeclaredCallOfTheseClassesResolvesToItsEngineFunction)
+{
+    std::vector<std::string> ours;
+    for (const std::string& problem : CheckDeclaredInternalCalls())
+        for (const char* owner : {"WWW::", "Ping::", "Resources::", "AssetBundle", "SystemInfo::", "iPhone::",
+                                  "Application::", "Display::", "TouchScreenKeyboard::", "Input::", "LayerMask::",
+                                  "Random::"})
+            if (problem.find(std::string("ZelvoEngine.") + owner) != std::string::npos)
+                ours.push_back(problem);
+    EXPECT_TRUE(ours.empty()) << (ours.empty() ? "" : ours.front());
 }
 }  // namespace applicationtests_detail
