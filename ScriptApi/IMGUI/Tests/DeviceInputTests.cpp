@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "Runtime/Input/ShellTouchHooks.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingInvoke.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/ScriptingCalls/ScriptDisplayHooks.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "ScriptApi/IMGUI/Display.h"
@@ -128,7 +131,14 @@ TEST_F(DeviceInputTest, DisplayListFollowsTheEngineAndListenersRunInOrder)
     auto handles = managed::Array<void*>::New(2);
     (*handles)[0] = &screens[0];
     (*handles)[1] = &screens[1];
-    Display::RecreateDisplayList(handles);
+    // As the shell calls it: by name, with an IntPtr array.
+    ScriptingMethodRef recreate =
+        ScriptingFindMethod(Display::StaticClass(), "RecreateDisplayList", 1, kScriptingMethodStaticOnly);
+    ASSERT_TRUE(recreate);
+    void* arguments[] = {handles.Get()};
+    managed::Ref<managed::Exception> exception;
+    ScriptingInvokeMethod(recreate, nullptr, arguments, &exception, 0);
+    ASSERT_TRUE(exception.IsNull());
     ASSERT_EQ(Display::displays->GetLength(), 2);
     EXPECT_TRUE(managed::ReferenceEquals(Display::get_main(), (*Display::displays)[0]));
     EXPECT_EQ(Display::get_main()->nativeDisplay, &screens[0]);

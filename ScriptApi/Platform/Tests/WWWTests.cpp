@@ -212,6 +212,7 @@ TEST_F(WWWTest, BytesTextAndErrorsFollowTheDownload)
     ASSERT_TRUE(m_Server.waitForRequests(1, 5000));
     EXPECT_FALSE(held->get_isDone());
     EXPECT_EQ(held->get_bytes()->GetLength(), 0);
+    EXPECT_TRUE(held->get_assetBundle().IsNull());
     EXPECT_EQ(testsupport::ThrownClass([&] { held->get_text(); })->GetName(), std::string("ZelvoException"));
     EXPECT_EQ(testsupport::ThrownClass([&] { held->get_responseHeaders(); })->GetName(), std::string("ZelvoException"));
     m_Server.releaseHeldReplies();
@@ -220,6 +221,8 @@ TEST_F(WWWTest, BytesTextAndErrorsFollowTheDownload)
     auto second = held->get_bytes();
     EXPECT_EQ(std::string(managed::BytesOf(first)), "later");
     EXPECT_NE(first.Get(), second.Get());
+    // A body that is no bundle gives none.
+    EXPECT_TRUE(held->get_assetBundle().IsNull());
 
     Ref<WWW> typed = WWW::New(Text(m_Server.url("/typed")));
     WaitUntilDone(typed);
