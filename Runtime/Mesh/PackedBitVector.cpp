@@ -192,24 +192,35 @@ bool PackedFloatVector::IsConsistent() const
     return m_BitSize <= kMaxBitSize && m_Data.size() >= DataBytes(m_NumItems, m_BitSize);
 }
 
+// The binary forms, the same fields both ways.
+template <class TransferFunction>
+void TransferFloatVector(TransferFunction& transfer, PackedFloatVector& vector)
+{
+    transfer.Transfer(vector.m_NumItems);
+    transfer.Transfer(vector.m_Range);
+    transfer.Transfer(vector.m_Start);
+    TransferBytes(transfer, vector.m_Data);
+    transfer.Transfer(vector.m_BitSize);
+    transfer.Align();
+}
+
+template <class TransferFunction>
+void TransferIntVector(TransferFunction& transfer, PackedIntVector& vector)
+{
+    transfer.Transfer(vector.m_NumItems);
+    TransferBytes(transfer, vector.m_Data);
+    transfer.Transfer(vector.m_BitSize);
+    transfer.Align();
+}
+
 void PackedFloatVector::Transfer(BinaryWriteTransfer& transfer)
 {
-    transfer.Transfer(m_NumItems);
-    transfer.Transfer(m_Range);
-    transfer.Transfer(m_Start);
-    TransferBytes(transfer, m_Data);
-    transfer.Transfer(m_BitSize);
-    transfer.Align();
+    TransferFloatVector(transfer, *this);
 }
 
 void PackedFloatVector::Transfer(BinaryReadTransfer& transfer)
 {
-    transfer.Transfer(m_NumItems);
-    transfer.Transfer(m_Range);
-    transfer.Transfer(m_Start);
-    TransferBytes(transfer, m_Data);
-    transfer.Transfer(m_BitSize);
-    transfer.Align();
+    TransferFloatVector(transfer, *this);
 }
 
 void PackedFloatVector::Transfer(TypeTreeTransfer& transfer, const char* name)
@@ -251,18 +262,12 @@ bool PackedIntVector::IsConsistent() const
 
 void PackedIntVector::Transfer(BinaryWriteTransfer& transfer)
 {
-    transfer.Transfer(m_NumItems);
-    TransferBytes(transfer, m_Data);
-    transfer.Transfer(m_BitSize);
-    transfer.Align();
+    TransferIntVector(transfer, *this);
 }
 
 void PackedIntVector::Transfer(BinaryReadTransfer& transfer)
 {
-    transfer.Transfer(m_NumItems);
-    TransferBytes(transfer, m_Data);
-    transfer.Transfer(m_BitSize);
-    transfer.Align();
+    TransferIntVector(transfer, *this);
 }
 
 void PackedIntVector::Transfer(TypeTreeTransfer& transfer, const char* name)
