@@ -18,6 +18,7 @@
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Textures/TriangleStrips.h"
 
 namespace mesh_detail
 {
@@ -429,18 +430,7 @@ void Mesh::GetTriangles(std::vector<uint32_t>& triangles, int submesh) const
             triangles.insert(triangles.end(), {index(i), index(i + 1), index(i + 2)});
     }
     else if (subMesh.topology == kPrimitiveTriangleStrip)
-    {
-        for (uint32_t j = 0; j + 2 < subMesh.indexCount; ++j)
-        {
-            const uint32_t a = index(j), b = index(j + 1), c = index(j + 2);
-            if (a == b || b == c || a == c)
-                continue;
-            if (j % 2 == 0)
-                triangles.insert(triangles.end(), {a, b, c});
-            else
-                triangles.insert(triangles.end(), {b, a, c});
-        }
-    }
+        Destripify(GetSubMeshIndexPointer(submesh), int(subMesh.indexCount), triangles);
     else if (subMesh.topology == kPrimitiveQuads)
     {
         for (uint32_t i = 0; i + 3 < subMesh.indexCount; i += 4)
