@@ -7,6 +7,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshDraw.h"
 #include "Runtime/Mesh/MeshFilter.h"
+#include "Runtime/MeshRenderer/MeshInternalCalls.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -115,6 +116,7 @@ void InitializeClass()
     hooks.setSharedMesh = HookSetSharedMesh;
     SetMeshRendererHooks(hooks);
     SetLocalAABBProvider(LocalAABBOfGameObject);
+    RegisterMeshInternalCalls();
 }
 }
 

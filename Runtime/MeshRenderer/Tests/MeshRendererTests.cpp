@@ -18,6 +18,7 @@
 #include "Runtime/Mesh/MeshClasses.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
+#include "Runtime/MeshRenderer/Tests/MeshRendererTestStart.h"
 #include "Runtime/Mesh/Tests/MeshTestSupport.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -83,37 +84,12 @@ public:
     }
 };
 
-void StartOnce()
-{
-    static bool started = []
-    {
-        SetMainThreadID();
-        SetConsolePrintHook([](int, const char*, va_list) { return 0; });
-        RegisterObjectModelClasses();
-        RegisterSceneServiceClasses();
-        RegisterCameraClasses();
-        RegisterMeshClasses();
-        RegisterMeshRendererClass();
-        RegisterBuildSettingsClass();
-        CallClassRegisterCallbacks();
-        CreateMessageHandlerTable();
-        CallClassInitCallbacks();
-        CallClassPostInitCallbacks();
-        BuildMessageHandlerTable();
-        GetManagerContext().InitializeClassIDs();
-        if (GetBuildSettings() == nullptr)
-            SetManagerInContext(ManagerContext::kBuildSettings, CreateManagerFromCode(kBuildSettingsClassID));
-        return true;
-    }();
-    (void)started;
-}
-
 class MeshRendererTest : public ::testing::Test
 {
 protected:
     MeshRendererTest()
     {
-        StartOnce();
+        meshrenderertests::StartOnce();
         DestroyRendererScene();
         CreateRendererScene();
         SetGfxDevice(&device);
