@@ -299,6 +299,23 @@ TEST_F(MeshRendererTest, DynamicRunsFollowTheSettingAndTheLimits)
     EXPECT_EQ(device.calls.front(), "BeginDynamic");
 }
 
+TEST_F(MeshRendererTest, DynamicRunsStopBeforeTheVertexLimit)
+{
+    GetBuildSettings()->enableDynamicBatching = true;
+    Mesh& mesh = MakeMesh(300, 1);
+    const int32_t spread[3] = {0, 150, 299}; // 300 vertices a submesh
+    ASSERT_TRUE(mesh.SetTrianglesInt32(spread, 3, 0, kPrimitiveTriangles));
+    MeshRenderer& renderer = RendererWith(mesh);
+    // 218 submeshes make 65,400 vertices; the 219th would reach 65,700.
+    const std::vector<BatchInstance> instances(219, Instance(renderer));
+    Draw(instances);
+    ASSERT_EQ(device.calls.size(), 1u + 218u + 1u + 1u);
+    EXPECT_EQ(device.calls[0], "BeginDynamic");
+    EXPECT_EQ(device.calls[218], "DynamicMesh");
+    EXPECT_EQ(device.calls[219], "EndDynamic");
+    EXPECT_EQ(device.calls[220], "Single");
+}
+
 TEST_F(MeshRendererTest, DynamicBatchingChecksVerticesAndChannelUnits)
 {
     Mesh& mesh = MakeMesh(300, 1);
