@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/SkinMeshInfo.h"
+#include "Runtime/Jobs/JobScheduler.h"
+#include "TestSupport/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Mesh/MeshSkinData.h"
@@ -153,5 +155,43 @@ TEST(MeshSkinningTest, CopiesBlendsAndLeavesTangentsWithoutNormals)
     SkinVerticesGeneric(positionsOnly);
     EXPECT_NE(out[0], -7.0f);
     EXPECT_EQ(out[6], -7.0f) << "tangents are not written";
+}
+
+// The device's skinning pass runs the installed job inline without workers
+// and on the scheduler with them; both give the kernels' results.
+TEST(MeshSkinningTest, TheDevicePassGivesTheKernelResultsOnAnyNumberOfWorkers)
+{
+    InstallSkinMeshJob();
+    SkinCase c;
+    std::vector<std::vector<float>> expected;
+    for (int bones : {1, 2, 4})
+    {
+        std::vector<float> out(c.source.size());
+        SkinMeshInfo info = c.Info(bones, true, true, c.source.data(), 40, out.data());
+        DeformSkinnedMesh(info);
+        expected.push_back(out);
+    }
+    for (bool workers : {false, true})
+    {
+        if (workers)
+            CreateJobScheduler();
+        NullGfxDevice device;
+        std::vector<std::vector<float>> outputs(3, std::vector<float>(c.source.size(), -1));
+        device.BeginSkinning(3);
+        const int counts[3] = {1, 2, 4};
+        for (int k = 0; k < 3; ++k)
+        {
+            SkinMeshInfo info = c.Info(counts[k], true, true, c.source.data(), 40, outputs[size_t(k)].data());
+            info.Allocate(); // the pass owns and frees the matrices
+            for (int b = 0; b < kBones; ++b)
+                info.boneMatrices[b] = c.bones[b];
+            EXPECT_TRUE(device.SkinMesh(info, nullptr));
+        }
+        device.EndSkinning();
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(outputs[size_t(k)], expected[size_t(k)]) << counts[k] << " bones, workers " << workers;
+        if (workers)
+            DestroyJobScheduler();
+    }
 }
 }
