@@ -144,6 +144,12 @@ void MeshRenderer::Deactivate(DeactivateOperation operation)
     FreeScaledMesh();
 }
 
+void MeshRenderer::SetSubsetIndex(int index, uint32_t value)
+{
+    Renderer::SetSubsetIndex(index, value);
+    FreeScaledMesh();
+}
+
 void MeshRenderer::SetSharedMesh(int meshInstanceID)
 {
     m_MeshID = meshInstanceID;

@@ -23,6 +23,8 @@ public:
     int GetClassIDVirtual() const override { return kClassID; }
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void Deactivate(DeactivateOperation operation) override;
+    // Static-batched renderers draw the combined mesh: the scaled copy goes.
+    void SetSubsetIndex(int index, uint32_t value) override;
 
     // ---- drawing ----
     void Render(int subsetIndex, const VertexChannelBinding& channels) override;

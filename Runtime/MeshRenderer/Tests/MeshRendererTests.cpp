@@ -207,6 +207,10 @@ TEST_F(MeshRendererTest, NonUniformScaleDrawsAPrivateCopyUntilTheScaleIsUniformA
     copy->GetVertices(positions);
     EXPECT_EQ(positions[3], Vector3f(3, 2, 0));
     EXPECT_EQ(renderer.GetMeshForRendering(), copy) << "unchanged scale reuses the copy";
+    renderer.SetSubsetIndex(0, 0);
+    EXPECT_FALSE(renderer.HasScaledMesh()) << "a static-batched renderer draws the combined mesh";
+    EXPECT_EQ(renderer.GetMeshForRendering(), &mesh);
+    renderer.ClearSubsetIndices();
     transform.SetLocalScale(Vector3f(2, 2, 2));
     EXPECT_EQ(renderer.GetMeshForRendering(), &mesh);
     EXPECT_FALSE(renderer.HasScaledMesh());
