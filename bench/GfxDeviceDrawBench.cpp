@@ -5,6 +5,10 @@
 // against raw GL issuing exactly the calls each draw needs. Under the
 // recording GL: the device's CPU time per draw and GL calls per frame against
 // a frame that sets every state and uniform before every draw.
+//
+// Mesa rasterises on threads of its own and the frame ends in glFinish: the
+// Mesa frames report real time (and their rate from it), the CPU time of this
+// thread beside it.
 
 #include <benchmark/benchmark.h>
 
@@ -203,7 +207,7 @@ void BM_MesaFrameThroughDevice(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kDraws);
 }
-BENCHMARK(BM_MesaFrameThroughDevice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MesaFrameThroughDevice)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MesaFrameRawGL(benchmark::State& state)
 {
@@ -249,7 +253,7 @@ void BM_MesaFrameRawGL(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kDraws);
 }
-BENCHMARK(BM_MesaFrameRawGL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MesaFrameRawGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ScriptRecordingGL(testsupport::RecordingGL& gl)
 {
