@@ -37,6 +37,7 @@ GfxDeviceGLES20::GfxDeviceGLES20() : m_RenderTargets(*this)
     SetBoundProgramCache(&m_Cache.boundProgram);
     InvalidateState();
     m_Renderer = kGfxRendererOpenGLES20;
+    m_UsesBottomLeftWindowOrigin = true;
     m_Cache.currentBlendState = nullptr;
     m_Cache.currentStencilState = nullptr;
     m_Cache.currentRasterState = nullptr;
