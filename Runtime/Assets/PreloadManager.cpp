@@ -202,8 +202,10 @@ void PreloadManager::CompleteAllNow()
         // Read before the step: a signal the loading thread gives after it ends the wait.
         const uint64_t seen = GetLoadingProgressCount();
         ServiceQueue(true);
+        // Objects the loading thread is still reading cannot be integrated yet:
+        // polling for them would only contend for its locks.
         PersistentManager* persistent = GetPersistentManager();
-        if (persistent == nullptr || !persistent->HasObjectsToIntegrate())
+        if (persistent == nullptr || !persistent->IsIntegrationAllowed() || !persistent->HasObjectsToIntegrate())
             WaitForLoadingProgress(seen, preloadmanager_detail::kCompleteAllNowIdleWait);
     }
 }
