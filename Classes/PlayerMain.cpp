@@ -13,6 +13,7 @@
 #include "Classes/ShellPartHooks.h"
 #include "Classes/UI/ZelvoView.h"
 #include "Classes/ZelvoAppController.h"
+#include "Game/Framework/GameScripts.h"
 #include "Platform/GLES/DrawableLayer.h"
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/HeadlessBackend.h"
@@ -49,7 +50,7 @@ public:
         auto* layer = view != nullptr ? dynamic_cast<gles::DrawableLayer*>(&view->GetLayer()) : nullptr;
         if (layer != nullptr)
             layer->SetPresentObserver(
-                [this](const gles::DrawableLayer::Image& image, uint64_t frame) { OnPresented(image, frame); });
+                [this](const gles::DrawableLayer::Image& image, uint64_t) { OnPresented(image, ++m_EngineFrames); });
     }
 
 private:
@@ -72,12 +73,16 @@ private:
 
     const PlayerOptions& m_Options;
     PngFrameWriter* m_Writer;
+    // The engine's presented frames; the splash screen presented before them.
+    uint64_t m_EngineFrames = 0;
 };
 
-// The scripting side of the engine's start-up, with the engine's script classes as its assembly.
+// The scripting side of the engine's start-up, with the engine's script classes as its assembly and
+// the game's classes as the game's.
 void InstallScriptingStart()
 {
     SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssemblyWithPhysics);
+    SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
     GetShellPartHooks().initializeScriptingRuntime = [](const std::string& managedFolder) {
         const char* const noArguments[] = {""};
         return InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, noArguments);
