@@ -10,7 +10,9 @@
 #include "ScriptApi/Core/EngineAttributes.h"
 #include "ScriptApi/Core/EngineReferenceException.h"
 #include "ScriptApi/Core/HideFlags.h"
+#include "ScriptApi/Core/ISerializationCallbackReceiver.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Core/NativeReference.h"
 #include "ScriptApi/Core/ScriptableObject.h"
 #include "ScriptApi/Core/SendMessageOptions.h"
 #include "ScriptApi/Core/SetupCoroutine.h"
@@ -77,6 +79,9 @@ const std::vector<managed::Class*>& RegisterScriptApiCoreClasses()
         InternalCallMemberAttribute::StaticClass(),
         HiddenFromDocumentationAttribute::StaticClass(),
         WrittenByHandAttribute::StaticClass(),
+        SerializeField::StaticClass(),
+        ISerializationCallbackReceiver::StaticClass(),
+        NativeReference::StaticClass(),
     };
     return s_Classes;
 }
