@@ -1,1 +1,1 @@
-engine_benchmark(GLESQuadsBench DEPS runtime_gfxdevice_gles runtime_textures testsupport_gl)
+engine_benchmark(GLESQuadsBench DEPS runtime_gfxdevice_gles runtime_textures_image testsupport_gl)

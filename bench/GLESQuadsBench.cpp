@@ -24,8 +24,8 @@
 #include "Runtime/GfxDevice/TextureNameMap.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Textures/TextureDecompression.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/TextureDecompression.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
 #include "TestSupport/GL/RecordingGL.h"
 

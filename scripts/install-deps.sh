@@ -6,8 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build ccache mold pkg-config clang
-  # tests and benchmarks; oneTBB and jemalloc are the benchmarks' peers only
-  libgtest-dev libgmock-dev libbenchmark-dev libtbb-dev libjemalloc-dev
+  # tests and benchmarks; oneTBB, jemalloc and pixman are the benchmarks' peers only
+  libgtest-dev libgmock-dev libbenchmark-dev libtbb-dev libjemalloc-dev libpixman-1-dev
   # window, input, audio device
   libsdl2-dev xvfb xauth
   # OpenGL ES through EGL with Mesa's software renderer

@@ -11,8 +11,8 @@
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Screenshot/ScreenshotRenderer.h"
 #include "Runtime/Screenshot/ScreenshotStoreJob.h"
-#include "Runtime/Textures/ImageBuffer.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace screenshot_detail
 {

@@ -7,9 +7,9 @@
 #include "Runtime/Files/DirectoryUtilities.h"
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Screenshot/Screenshot.h"
-#include "Runtime/Textures/ImageBuffer.h"
-#include "Runtime/Textures/PNGEncoding.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
+#include "Runtime/Textures/Image/PNGEncoding.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace screenshotstorejob_detail
 {
@@ -52,7 +52,7 @@ bool StoreScreenshot(const ScreenshotStoreJob& job)
     if (job.image != nullptr && job.image->HasPixels())
     {
         OwnedImageBuffer rgb(job.image->GetWidth(), job.image->GetHeight(), kTexFormatRGB24);
-        ImageBuffer::BlitFrom(rgb, *job.image, kImageBlitCopy);
+        rgb.BlitFrom(*job.image, kBlitNone);
         stored = ConvertImageToPNG(rgb, png) && WriteFileReplacing(png, job.fileName);
     }
     if (!stored)

@@ -2,9 +2,9 @@
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
-#include "Runtime/Textures/CompressedBlocks.h"
-#include "Runtime/Textures/ImageBuffer.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/CompressedBlocks.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -116,7 +116,7 @@ void Texture2D::RebuildMipMap()
             ImageBuffer larger, smaller;
             GetImageReference(*this, larger, image, level - 1);
             GetImageReference(*this, smaller, image, level);
-            ImageBuffer::BlitFrom(smaller, larger, kImageBlitBilinearScale);
+            smaller.BlitFrom(larger, kBlitBilinear);
         }
 }
 
@@ -136,7 +136,7 @@ bool Texture2D::GetImageReference(const Texture2D& texture, ImageBuffer& image, 
         return false;
     uint8_t* level = texture.m_Pixels + texture.m_ImageByteSize * size_t(imageIndex) + texture.GetMipLevelOffset(mipLevel);
     const int width = texture.GetMipLevelWidth(mipLevel);
-    image = ImageBuffer(width, texture.GetMipLevelHeight(mipLevel), width * GetBytesPerPixel(texture.m_Format), texture.m_Format, level);
+    image = ImageBuffer(width, texture.GetMipLevelHeight(mipLevel), width * GetBytesFromTextureFormat(texture.m_Format), texture.m_Format, level);
     return true;
 }
 
@@ -154,13 +154,13 @@ bool Texture2D::CopyPixelsToImage(ImageBuffer& image, int imageIndex) const
     while (level + 1 < m_MipCount && GetMipLevelWidth(level + 1) >= image.GetWidth() && GetMipLevelHeight(level + 1) >= image.GetHeight())
         ++level;
     const int width = GetMipLevelWidth(level), height = GetMipLevelHeight(level);
-    const int mode = (width == image.GetWidth() && height == image.GetHeight()) ? kImageBlitCopy : kImageBlitBilinearScale;
+    const int mode = (width == image.GetWidth() && height == image.GetHeight()) ? kBlitNone : kBlitBilinear;
 
     if (!IsCompressedTextureFormat(m_Format))
     {
         ImageBuffer source;
         GetImageReference(*this, source, imageIndex, level);
-        ImageBuffer::BlitFrom(image, source, mode);
+        image.BlitFrom(source, mode);
         return true;
     }
     if (m_Format != kTexFormatDXT1 && m_Format != kTexFormatDXT5)
@@ -170,6 +170,6 @@ bool Texture2D::CopyPixelsToImage(ImageBuffer& image, int imageIndex) const
         return false;
     const uint8_t* blocks = m_Pixels + m_ImageByteSize * size_t(imageIndex) + GetMipLevelOffset(level);
     DecodeDXTImage(m_Format, blocks, width, height, decoded.GetImageData());
-    ImageBuffer::BlitFrom(image, decoded, mode);
+    image.BlitFrom(decoded, mode);
     return true;
 }

@@ -4,10 +4,10 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Math/Rectf.h"
 #include "Runtime/Textures/AtlasNode.h"
-#include "Runtime/Textures/CompressedBlocks.h"
-#include "Runtime/Textures/ImageBuffer.h"
+#include "Runtime/Textures/Image/CompressedBlocks.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
 #include "Runtime/Textures/Texture2D.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,9 +116,9 @@ void CopyCompressed(Texture2D& atlas, const std::vector<PackedTexture>& packed, 
                              && y / 4 + (textureHeight + 3) / 4 <= (atlasHeight + 3) / 4;
             uint8_t* destination = destinationLevel + (size_t(atlasWidth) * size_t(y / 4) / 4 + size_t(x / 4)) * blockBytes;
             if (inside && textureFormat == atlasFormat)
-                CopyCompressedBlocks(atlasFormat, source, textureWidth, textureHeight, destination, atlasWidth, atlasHeight, 0);
+                CopyCompressedBlocksPadded(atlasFormat, source, textureWidth, textureHeight, destination, atlasWidth, atlasHeight, false);
             else if (inside && textureFormat == kTexFormatDXT1 && atlasFormat == kTexFormatDXT5)
-                CopyDXT1BlocksAsDXT5(source, textureWidth, textureHeight, destination, atlasWidth, atlasHeight);
+                ExpandDXT1Blocks(source, textureWidth, textureHeight, destination, atlasWidth);
 
             if ((x / 2) % 4 != 0 || (y / 2) % 4 != 0 || nodeWidth < 8 || nodeHeight < 8)
                 break;
@@ -153,18 +153,19 @@ void CopyUncompressed(Texture2D& atlas, const std::vector<PackedTexture>& packed
         {
             ImageBuffer atlasLevel;
             Texture2D::GetImageReference(atlas, atlasLevel, 0, level);
-            ImageBuffer destination = ImageBuffer::GetSubImage(atlasLevel, x, y, copyWidth, copyHeight);
+            ImageBuffer destination = atlasLevel.GetSubImage(x, y, copyWidth, copyHeight);
             ImageBuffer source;
             if (!Texture2D::GetImageReference(texture, source, 0, level))
             {
-                decoded.Reinit(textureWidth, textureHeight, kTexFormatRGBA32);
+                decoded.Reformat(textureWidth, textureHeight, kTexFormatRGBA32, false);
                 // A failed decode must leave transparent black, not what the buffer held before.
-                decoded.ClearToZero();
+                if (decoded.HasPixels())
+                    std::memset(decoded.GetImageData(), 0, size_t(decoded.GetRowBytes()) * size_t(textureHeight));
                 texture.CopyPixelsToImage(decoded, 0);
                 source = decoded;
             }
             const bool sameSize = copyWidth == source.GetWidth() && copyHeight == source.GetHeight();
-            ImageBuffer::BlitFrom(destination, source, sameSize ? kImageBlitCopy : kImageBlitBilinearScale);
+            destination.BlitFrom(source, sameSize ? kBlitNone : kBlitBilinear);
 
             x /= 2;
             y /= 2;

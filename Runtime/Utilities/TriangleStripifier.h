@@ -23,6 +23,8 @@ public:
     bool Init(const uint16_t* indices16, const uint32_t* indices32, uint32_t triangleCount);
     // One joined strip; false when Init did not succeed.
     bool Compute(TriangleStripResult& result);
+    // Strips the last Compute built before joining them into one.
+    uint32_t GetBuiltStripCount() const { return m_StripCount; }
 
 private:
     // One trial strip: vertices and the triangles between them.

@@ -94,7 +94,6 @@ Shape* BulletActor::createShape(const ShapeDesc& desc)
     BulletShape* shape = m_Shapes.back().get();
     m_ShapeList.push_back(shape);
     shape->Attach();
-    UpdateCCD();
     return shape;
 }
 
@@ -107,7 +106,6 @@ void BulletActor::releaseShape(Shape& shape)
     m_Scene.ForgetShape(**found);
     m_ShapeList.erase(std::remove(m_ShapeList.begin(), m_ShapeList.end(), &shape), m_ShapeList.end());
     m_Shapes.erase(found);
-    UpdateCCD();
 }
 
 void BulletActor::ShapeGeometryChanged()
@@ -567,18 +565,16 @@ float BulletActor::SleepAngularThreshold() const
                                           : std::sqrt(m_Scene.SDK().getParameter(kDefaultSleepAngVelSquared));
 }
 
-void BulletActor::UpdateCCD()
+float BulletActor::CCDMotionThreshold() const
 {
-    float radius = 0.0f;
-    if (m_Scene.SDK().getParameter(kContinuousCD) != 0.0f)
-        for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
-            if (shape->getCCDSkeleton() != nullptr)
-            {
-                float r = shape->getCCDSkeleton()->getBoundingRadius();
-                radius = radius == 0.0f ? r : std::min(radius, r);
-            }
-    m_Body->setCcdMotionThreshold(radius);
-    m_Body->setCcdSweptSphereRadius(radius);
+    float threshold = 0.0f;
+    for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
+    {
+        float radius = shape->SkeletonRadius();
+        if (!shape->IsTrigger() && radius > 0.0f)
+            threshold = threshold == 0.0f ? radius : std::min(threshold, radius);
+    }
+    return threshold;
 }
 
 void BulletActor::PrepareStep(float elapsedTime)

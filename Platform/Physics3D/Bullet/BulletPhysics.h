@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Platform/Physics3D/Actor.h"
+#include "Platform/Physics3D/Bullet/BulletDynamicsWorld.h"
 #include "Platform/Physics3D/CCDSkeleton.h"
 #include "Platform/Physics3D/CollisionMesh.h"
 #include "Platform/Physics3D/Cooking.h"
@@ -35,12 +36,17 @@ class BulletDistanceConstraint;
 class BulletJoint;
 class BulletPhysicsSDK;
 class BulletScene;
+class BulletShape;
 
 inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
 inline Vec3 FromBt(const btVector3& v) { return Vec3(float(v.x()), float(v.y()), float(v.z())); }
 btTransform ToBt(const Mat34& pose);
 Mat34 FromBt(const btTransform& transform);
 inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+
+// The shape of a contact or query hit on one of the backend's objects: a
+// trigger object's shape, or an actor's child shape by its part and index.
+BulletShape* ResolveShape(const btCollisionObject* object, int part, int index, const Vec3& point);
 
 // User index of the collision objects the backend makes.
 enum BulletObjectKind
@@ -152,6 +158,9 @@ public:
     bool RaycastExactly(const Ray& ray, float maxDistance, RaycastHit& hit) const;
     bool IsTrigger() const { return (m_Flags & kShapeTriggerEnable) != 0; }
     btCollisionShape* GetBtShape() const { return m_BtShape.get(); }
+    // The shape's continuous-collision skeleton as Bullet sweeps it; null without one.
+    const btConvexShape* SkeletonShape() const { return m_SkeletonShape.get(); }
+    float SkeletonRadius() const { return m_SkeletonRadius; }
     // The separate object of a trigger shape; null for a solid shape.
     btCollisionObject* GetTriggerObject() const { return m_TriggerObject.get(); }
     uint64_t Serial() const { return m_Serial; }
@@ -165,6 +174,7 @@ public:
 
 private:
     void RebuildBtShape();
+    void RebuildSkeletonShape();
 
     BulletActor& m_Actor;
     uint64_t m_Serial;
@@ -174,6 +184,9 @@ private:
     MaterialIndex m_Material;
     Mat34 m_LocalPose;
     CCDSkeleton* m_Skeleton;
+    // Copied from the skeleton, which its owner may release before the shape.
+    std::unique_ptr<btConvexHullShape> m_SkeletonShape;
+    float m_SkeletonRadius = 0.0f;
     Vec3 m_Dimensions;
     float m_Radius = 0.0f;
     float m_Height = 0.0f;
@@ -261,7 +274,10 @@ public:
     void AfterStep();
     float SleepLinearThreshold() const;
     float SleepAngularThreshold() const;
-    void UpdateCCD();
+    // The motion in a step above which the actor's skeletons are swept: the
+    // smallest radius among the skeletons of its solid shapes; 0 when none
+    // has one.
+    float CCDMotionThreshold() const;
 
 private:
     void ApplyMassProperties();
@@ -465,7 +481,7 @@ private:
     std::unique_ptr<btBroadphaseInterface> m_Broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
     std::unique_ptr<btOverlapFilterCallback> m_Filter;
-    std::unique_ptr<btDiscreteDynamicsWorld> m_World;
+    std::unique_ptr<BulletDynamicsWorld> m_World;
     std::vector<std::unique_ptr<BulletActor>> m_Actors;
     std::vector<std::unique_ptr<BulletJoint>> m_Joints;
     std::map<MaterialIndex, std::unique_ptr<BulletMaterial>> m_Materials;
@@ -490,8 +506,11 @@ public:
     uint32_t getNbVertices() const override { return m_VertexCount; }
     uint32_t getNbTriangles() const override { return m_TriangleCount; }
     float getBoundingRadius() const override { return m_Radius; }
+    // The finite points.
+    const std::vector<btVector3>& Points() const { return m_Points; }
 
 private:
+    std::vector<btVector3> m_Points;
     uint32_t m_VertexCount;
     uint32_t m_TriangleCount;
     float m_Radius = 0.0f;

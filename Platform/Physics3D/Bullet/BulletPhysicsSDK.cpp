@@ -141,8 +141,10 @@ BulletCCDSkeleton::BulletCCDSkeleton(const SimpleTriangleMesh& mesh)
     for (uint32_t i = 0; i < mesh.numVertices; ++i)
     {
         const float* p = reinterpret_cast<const float*>(bytes + size_t(i) * mesh.pointStrideBytes);
-        if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))
-            m_Radius = std::max(m_Radius, Length(Vec3(p[0], p[1], p[2])));
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+            continue;
+        m_Points.emplace_back(p[0], p[1], p[2]);
+        m_Radius = std::max(m_Radius, Length(Vec3(p[0], p[1], p[2])));
     }
 }
 

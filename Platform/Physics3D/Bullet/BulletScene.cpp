@@ -34,33 +34,6 @@ bool BoundsContain(const Bounds3& bounds, const Vec3& point, float tolerance)
            point.z >= bounds.min.z - tolerance && point.z <= bounds.max.z + tolerance;
 }
 
-// The shape of a contact or query hit. An actor's compound names the child
-// by index with part -1; inside a mesh child the mesh names its own part and
-// triangle instead, and the child is then the actor's mesh shape that holds
-// the point.
-BulletShape* ResolveShape(const btCollisionObject* object, int part, int index, const Vec3& point)
-{
-    if (object->getUserIndex() == kBulletTriggerObject)
-        return static_cast<BulletShape*>(object->getUserPointer());
-    if (object->getUserIndex() != kBulletActorObject)
-        return nullptr;
-    const BulletActor& actor = *static_cast<BulletActor*>(object->getUserPointer());
-    const btCompoundShape* compound = actor.GetCompound();
-    if (part < 0)
-        return index >= 0 && index < compound->getNumChildShapes() ? ShapeOfBtShape(compound->getChildShape(index))
-                                                                    : nullptr;
-    BulletShape* found = nullptr;
-    for (uint32_t i = 0; i < actor.getNbShapes(); ++i)
-    {
-        BulletShape* shape = static_cast<BulletShape*>(actor.getShapes()[i]);
-        if (shape->getType() != kShapeMesh || shape->IsTrigger())
-            continue;
-        if (found == nullptr || BoundsContain(shape->getWorldBounds(), point, 1e-3f))
-            found = shape;
-    }
-    return found;
-}
-
 // The nearest wrapper up the chain whose shape is one of ours: a mesh's
 // triangles and a compound's children are wrapped in their parents'.
 BulletShape* ShapeOfWrapper(const btCollisionObjectWrapper* wrap)
@@ -155,6 +128,32 @@ void InstallGlobalCallbacks()
 }
 }
 
+// An actor's compound names the child by index with part -1; inside a mesh
+// child the mesh names its own part and triangle instead, and the child is
+// then the actor's mesh shape that holds the point.
+BulletShape* ResolveShape(const btCollisionObject* object, int part, int index, const Vec3& point)
+{
+    if (object->getUserIndex() == kBulletTriggerObject)
+        return static_cast<BulletShape*>(object->getUserPointer());
+    if (object->getUserIndex() != kBulletActorObject)
+        return nullptr;
+    const BulletActor& actor = *static_cast<BulletActor*>(object->getUserPointer());
+    const btCompoundShape* compound = actor.GetCompound();
+    if (part < 0)
+        return index >= 0 && index < compound->getNumChildShapes() ? ShapeOfBtShape(compound->getChildShape(index))
+                                                                    : nullptr;
+    BulletShape* found = nullptr;
+    for (uint32_t i = 0; i < actor.getNbShapes(); ++i)
+    {
+        BulletShape* shape = static_cast<BulletShape*>(actor.getShapes()[i]);
+        if (shape->getType() != kShapeMesh || shape->IsTrigger())
+            continue;
+        if (found == nullptr || BoundsContain(shape->getWorldBounds(), point, 1e-3f))
+            found = shape;
+    }
+    return found;
+}
+
 BulletScene::BulletScene(BulletPhysicsSDK& sdk, const SceneDesc& desc) : m_SDK(sdk), m_Desc(desc)
 {
     InstallGlobalCallbacks();
@@ -164,8 +163,8 @@ BulletScene::BulletScene(BulletPhysicsSDK& sdk, const SceneDesc& desc) : m_SDK(s
     m_Solver = std::make_unique<BulletContactSolver>();
     m_Filter = std::make_unique<PairFilter>();
     m_Broadphase->getOverlappingPairCache()->setOverlapFilterCallback(m_Filter.get());
-    m_World = std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
-                                                        m_Configuration.get());
+    m_World = std::make_unique<BulletDynamicsWorld>(*this, m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
+                                                    m_Configuration.get());
     m_World->setGravity(ToBt(desc.gravity));
     m_World->getSolverInfo().m_numIterations = static_cast<int>(desc.maxIter);
     m_World->getSolverInfo().m_restitutionVelocityThreshold = -sdk.getParameter(kBounceThreshold);

@@ -44,6 +44,7 @@ BulletShape::BulletShape(BulletActor& actor, const ShapeDesc& desc, uint64_t ser
         m_TriangleMesh->AddReference();
     }
     RebuildBtShape();
+    RebuildSkeletonShape();
 }
 
 BulletShape::~BulletShape()
@@ -221,7 +222,25 @@ Bounds3 BulletShape::getWorldBounds() const
 void BulletShape::setCCDSkeleton(CCDSkeleton* skeleton)
 {
     m_Skeleton = skeleton;
-    m_Actor.UpdateCCD();
+    RebuildSkeletonShape();
+}
+
+void BulletShape::RebuildSkeletonShape()
+{
+    m_SkeletonShape.reset();
+    m_SkeletonRadius = 0.0f;
+    if (m_Skeleton == nullptr)
+        return;
+    const BulletCCDSkeleton& skeleton = *static_cast<const BulletCCDSkeleton*>(m_Skeleton);
+    if (skeleton.Points().empty())
+        return;
+    m_SkeletonShape = std::make_unique<btConvexHullShape>(&skeleton.Points()[0].x(),
+                                                          static_cast<int>(skeleton.Points().size()),
+                                                          static_cast<int>(sizeof(btVector3)));
+    // No margin: the skeleton stops where it touches, and it lies inside its
+    // shape, so the shape is then in contact.
+    m_SkeletonShape->setMargin(0.0f);
+    m_SkeletonRadius = skeleton.getBoundingRadius();
 }
 
 namespace

@@ -12,9 +12,9 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES/GlesEntryPoints.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
-#include "Runtime/Textures/ImageBuffer.h"
-#include "Runtime/Textures/TextureDecompression.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
+#include "Runtime/Textures/Image/TextureDecompression.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace gles2upload_detail
 {
@@ -119,7 +119,7 @@ const uint8_t* PrepareLevel(LevelBuffer& buffer, const uint8_t* level, int width
         uint8_t* converted = buffer.Get(ComputeTextureImageSize(width, height, uploadFormat));
         ImageBuffer source(width, height, int(ComputeTextureRowSize(width, format)), format, const_cast<uint8_t*>(level));
         ImageBuffer destination(width, height, int(ComputeTextureRowSize(width, uploadFormat)), uploadFormat, converted);
-        ImageBuffer::BlitFrom(destination, source, kImageBlitCopy);
+        destination.BlitFrom(source, kBlitNone);
         return converted;
     }
     return level;
@@ -382,7 +382,7 @@ bool ReadbackImageBufferGLES2(GfxDeviceGLES20& device, ImageBuffer& image, int x
         GL().ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         ImageBuffer source(width, height, width * 4, kTexFormatRGBA32, rgba);
         ImageBuffer target(width, height, image.GetRowBytes(), image.GetFormat(), destination);
-        ImageBuffer::BlitFrom(target, source, kImageBlitCopy);
+        target.BlitFrom(source, kBlitNone);
     }
     targets.DestroyResolvedCopy(previousFramebuffer, copy);
     return true;

@@ -1,6 +1,7 @@
 // Physic materials: what reaches the kit, the default material, and the
 // friction and bounce that two touching materials combine to.
 
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/Physics3D/Scene.h"
@@ -325,6 +326,39 @@ TEST_F(MaterialSimulationTest, BounceFollowsEachCombineModeAndTheLargerModeWins)
         const Drop drop = DropBall(Bouncy(0.9f, c.ballMode), Bouncy(0.6f, c.floorMode), 0.02f, Rigidbody::kDiscrete,
                                    3.0f);
         EXPECT_NEAR(drop.highestAfterBounce - 1.0f, c.bounce * c.bounce * 4.0f, c.bounce * c.bounce * 4.0f * 0.03f);
+    }
+}
+
+TEST_F(MaterialSimulationTest, FastContinuousBallBouncesOffAThinFloorWithItsRestitution)
+{
+    // Thrown at 400 m/s at a floor 0.2 thick: 2 m or 8 m a step, so only the
+    // continuous sweep keeps it above the floor; it leaves at half its speed.
+    PhysicMaterial& material = Bouncy(0.5f, kCombineAverage);
+    GameObject& floor = Create("floor", {"BoxCollider"});
+    Get<BoxCollider>(floor).SetSize(Vector3f(200, 0.2f, 200));
+    Get<BoxCollider>(floor).SetMaterial(&material);
+    TransformOf(floor).SetPosition(Vector3f(0, -0.1f, 0));
+    for (float fixedStep : {0.02f, 0.005f})
+    {
+        SCOPED_TRACE(testing::Message() << "fixed step " << fixedStep);
+        GameObject& ball = Create("ball", {"Rigidbody", "SphereCollider"});
+        Get<SphereCollider>(ball).SetMaterial(&material);
+        TransformOf(ball).SetPosition(Vector3f(0, 20.6f, 0));
+        Rigidbody& body = Get<Rigidbody>(ball);
+        body.SetCollisionDetectionMode(Rigidbody::kContinuous);
+        body.SetVelocity(Vector3f(0, -400, 0));
+        float impactSpeed = 0.0f, leavingSpeed = 0.0f, lowest = 1e9f;
+        for (int i = 0; i < int(0.2f / fixedStep); ++i)
+        {
+            Step(1, fixedStep);
+            impactSpeed = std::max(impactSpeed, -body.GetVelocity().y);
+            leavingSpeed = std::max(leavingSpeed, body.GetVelocity().y);
+            lowest = std::min(lowest, TransformOf(ball).GetPosition().y);
+        }
+        EXPECT_GT(lowest, 0.0f) << "never sinks more than half into the floor";
+        EXPECT_GT(leavingSpeed, impactSpeed * 0.5f * 0.97f);
+        EXPECT_LT(leavingSpeed, impactSpeed * 0.5f * 1.03f);
+        DestroyGameObjectHierarchy(ball);
     }
 }
 }

@@ -2,6 +2,7 @@
 // scenes, property and force calls, the pose write-back and interpolation,
 // and dynamics under the Bullet kit.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -428,5 +429,46 @@ TEST_F(RigidbodyDynamicsTest, RelativeForcesActInTheBodyFrame)
     body.AddRelativeForce(Vector3f(1, 0, 0), kVelocityChange);
     Step();
     ExpectNear(Vector3f(0, 0, -1), body.GetVelocity(), 1e-3f);
+}
+
+TEST_F(RigidbodyDynamicsTest, ContinuousBodiesStopOnAThinFloorThatDiscreteOnesPassThrough)
+{
+    // A floor 0.2 thick with its top at 0, and bodies thrown at it at 400 m/s:
+    // 2 m or 8 m a step, from a height at which no step of a discrete body
+    // touches the floor. A ball, and a box with a ball beside it on one body;
+    // both rest with their origin at 0.5.
+    GameObject& floor = Create("floor", {"BoxCollider"});
+    Get<BoxCollider>(floor).SetSize(Vector3f(200, 0.2f, 200));
+    TransformOf(floor).SetPosition(Vector3f(0, -0.1f, 0));
+    float x = -60.0f;
+    for (bool twoShapes : {false, true})
+        for (int detection : {int(Rigidbody::kDiscrete), int(Rigidbody::kContinuous)})
+            for (float fixedStep : {0.02f, 0.005f})
+            {
+                SCOPED_TRACE(testing::Message() << (twoShapes ? "box and ball" : "ball") << ", detection "
+                                                << detection << ", fixed step " << fixedStep);
+                GameObject& thrown = twoShapes ? Create("pair", {"Rigidbody", "BoxCollider", "SphereCollider"})
+                                               : Create("ball", {"Rigidbody", "SphereCollider"});
+                if (twoShapes)
+                    Get<SphereCollider>(thrown).SetCenter(Vector3f(1.5f, 0, 0));
+                TransformOf(thrown).SetPosition(Vector3f(x += 10.0f, 20.6f, 0));
+                Rigidbody& body = Get<Rigidbody>(thrown);
+                body.SetCollisionDetectionMode(detection);
+                body.SetVelocity(Vector3f(0, -400, 0));
+                float lowest = 1e9f;
+                for (int i = 0; i < int(0.5f / fixedStep); ++i)
+                {
+                    Step(1, fixedStep);
+                    lowest = std::min(lowest, TransformOf(thrown).GetPosition().y);
+                }
+                const float last = TransformOf(thrown).GetPosition().y;
+                if (detection == Rigidbody::kDiscrete)
+                {
+                    EXPECT_LT(last, -20.0f) << "passes through the floor";
+                    continue;
+                }
+                EXPECT_GT(lowest, 0.0f) << "never sinks more than half into the floor";
+                EXPECT_NEAR(last, 0.5f, 0.05f) << "rests on the floor";
+            }
 }
 }

@@ -11,6 +11,7 @@
 #include "Platform/Physics3D/Bullet/BulletPhysics.h"
 #include "Platform/Physics3D/SceneDesc.h"
 #include "TestSupport/Physics3D/ByteStream.h"
+#include "TestSupport/Physics3D/SquareMesh.h"
 
 using namespace physics3d;
 
@@ -58,19 +59,9 @@ protected:
     // A square floor of two triangles, size x size, at height 0 around the origin.
     TriangleMesh* Floor(float size)
     {
-        const float h = size * 0.5f;
-        const float points[4][3] = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
-        const uint16_t indices[6] = {0, 2, 1, 0, 3, 2};
-        TriangleMeshDesc desc;
-        desc.numVertices = 4;
-        desc.numTriangles = 2;
-        desc.triangleStrideBytes = 6;
-        desc.points = points;
-        desc.triangles = indices;
-        desc.flags = kMesh16BitIndices;
-        ByteStream stream;
-        EXPECT_TRUE(cooking->cookTriangleMesh(desc, stream));
-        return sdk->createTriangleMesh(stream);
+        TriangleMesh* mesh = CreateSquareMesh(*sdk, *cooking, size);
+        EXPECT_NE(mesh, nullptr);
+        return mesh;
     }
 
     Actor* StaticMeshes(std::initializer_list<Vec3> offsets, TriangleMesh* mesh)

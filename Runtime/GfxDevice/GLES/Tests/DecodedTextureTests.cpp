@@ -7,8 +7,8 @@
 #include "Runtime/GfxDevice/GLES/TextureCombinersGLES.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLESTestFixtures.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Textures/TextureDecompression.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/TextureDecompression.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace decodedtexturetests
 {

@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/GLES/Tests/GLESTestFixtures.h"
 #include "Runtime/GfxDevice/VertexLight.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
 namespace ffmesatests

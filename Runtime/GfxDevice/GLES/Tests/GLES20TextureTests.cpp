@@ -8,7 +8,7 @@
 #include "Runtime/GfxDevice/GLES/Tests/GLESTestFixtures.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
 namespace gles20texturetests

@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/GLES/Tests/GLESTestFixtures.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "Runtime/Textures/TextureFormat.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace knownimagetests
 {
