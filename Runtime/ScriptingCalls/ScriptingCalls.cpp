@@ -14,4 +14,6 @@ void RegisterScriptingCalls()
     RegisterDisplayCalls();
     RegisterLayerMaskCalls();
     RegisterAnimationCurveCalls();
+    RegisterEventCalls();
+    RegisterGizmoCalls();
 }
