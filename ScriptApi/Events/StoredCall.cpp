@@ -80,8 +80,9 @@ managed::Ref<EventCall> StoredCall::CreateObjectArgumentCall(managed::Ref<ZelvoE
         instance, ObjectArray({ZelvoEngine::Object::StaticClass()->GetSystemType(), managed::MethodInfo::StaticClass()->GetSystemType(),
                                type->GetSystemType()}));
     managed::Ref<ZelvoEngine::Object> value = arguments->get_objectValue();
-    // A live object that does not fit the parameter is passed as null; one that is gone as it is.
-    if (value && !value->IsInstanceOf(type))
+    // An object that does not fit the parameter is passed as null, also one that is gone (it
+    // would make the constructor refuse, and so break the event at every invocation).
+    if (!value.IsNull() && !value->IsInstanceOf(type))
         value = nullptr;
     return managed::As<EventCall>(constructor->Invoke(ObjectArray({target.Get(), method.Get(), value.Get()})));
 }

@@ -29,7 +29,7 @@ public:
     // method that cannot be found and a mode above 6.
     managed::Ref<EventCall> CreateRuntimeCall(managed::Ref<ScriptEventBase> owner);
     // A fixed-argument call that passes the stored object to a parameter of the stored type (null
-    // when the object is live and not of that type).
+    // when the object is not of that type).
     static managed::Ref<EventCall> CreateObjectArgumentCall(managed::Ref<ZelvoEngine::Object> target, managed::Ref<managed::MethodInfo> method,
                                                             managed::Ref<StoredCallArguments> arguments);
 

@@ -142,6 +142,10 @@ TEST_F(EventsTest, ObjectArgumentsGoToAParameterOfTheStoredType) {
     Ref<Listener> other = MakeListener("Other");
     Ref<ZelvoEngine::GameObject> otherObject = other->get_gameObject();
     Ref<ZelvoEngine::Transform> otherTransform = other->get_transform();
+    Ref<Listener> doomed = MakeListener("Doomed");
+    Ref<ZelvoEngine::GameObject> goneObject = doomed->get_gameObject();
+    Ref<ZelvoEngine::Transform> goneTransform = doomed->get_transform();
+    Destroy(*doomed);
     struct Case {
         const char* method;
         const char* typeName;
@@ -155,6 +159,9 @@ TEST_F(EventsTest, ObjectArgumentsGoToAParameterOfTheStoredType) {
         // A live object that does not fit the parameter is passed as null.
         {"TakeTransform", "ZelvoEngine.Transform", otherObject.Get(), "Live.TakeTransform(null)"},
         {"TakeGameObject", "ZelvoEngine.GameObject", otherObject.Get(), "Live.TakeGameObject(Other)"},
+        // One that is gone is passed as it is when it fits, and as null when it does not.
+        {"TakeTransform", "ZelvoEngine.Transform", goneTransform.Get(), "Live.TakeTransform((gone))"},
+        {"TakeTransform", "ZelvoEngine.Transform", goneObject.Get(), "Live.TakeTransform(null)"},
         // Names of no class, of value types, of other classes and of generic definitions look for
         // a method taking an engine object.
         {"TakeEngineObject", "No.Such.Type", otherObject.Get(), "Live.TakeEngineObject(Other)"},
