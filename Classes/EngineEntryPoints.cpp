@@ -160,8 +160,17 @@ bool IsEnginePaused() { return GetPlayerPause() == kPlayerPausedByShell; }
 
 int ZelvoSelectedRenderingAPI() { return GetShellState().renderingAPI; }
 
+namespace
+{
+int g_RenderingAPICap = 0;
+}
+
+void SetRenderingAPICap(int highestAPI) { g_RenderingAPICap = highestAPI; }
+
 bool IsRenderingAPIAllowed(int api)
 {
+    if (g_RenderingAPICap > 0 && api > g_RenderingAPICap)
+        return false;
     const PlayerSettings* settings = GetPlayerSettings();
     return settings == nullptr || settings->targetIOSGraphics == -1 || settings->targetIOSGraphics >= api;
 }

@@ -54,6 +54,8 @@ bool IsEnginePaused();
 int ZelvoSelectedRenderingAPI();
 // "targetIOSGraphics" is -1 or at least the interface.
 bool IsRenderingAPIAllowed(int api);
+// Interfaces above this one are refused for the rest of the run (0: no cap).
+void SetRenderingAPICap(int highestAPI);
 void PrepareMainDisplayForGraphics(int* width, int* height);
 void RequestMainRenderingResolution(int width, int height);
 void GetRequestedRenderingSize(int* width, int* height);

@@ -6,6 +6,7 @@
 #include "Classes/SystemInformation.h"
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Platform/GLES/Context.h"
+#include "Runtime/Camera/CameraManager.h"
 #include "Runtime/GfxDevice/GfxDeviceShellHooks.h"
 
 namespace
@@ -34,7 +35,8 @@ bool InitializeGLESContext()
     PrepareMainDisplayForGraphics(&width, &height);
     g_SurfaceContext = nullptr;
     gles::Context::SetCurrent(LookUpSurfaceContext());
-    // The camera manager's window rectangle becomes (0, 0, width, height) once cameras exist.
+    if (CameraManager* cameras = GetCameraManager())
+        cameras->SetWindowRect(Rectf(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)));
     return g_MainContext != nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Classes/EngineCalls.h"
+#include "Classes/EngineEntryPoints.h"
 #include "Classes/PlayerOptions.h"
 #include "Classes/PngFrameWriter.h"
 #include "Classes/ShellMain.h"
@@ -128,6 +129,8 @@ int main(int argc, char** argv)
     std::error_code ignored;
     uikit::Bundle::Main().SetPath(std::filesystem::absolute(options.bundle, ignored).lexically_normal().string());
 
+    if (options.gles2)
+        SetRenderingAPICap(2);
     InstallRenderingStandIns();
     InstallScriptingStart();
     if (!PrepareShellProcess(argc, argv))

@@ -19,9 +19,11 @@
 #include "Classes/ShellServicesLinux.h"
 #include "Classes/ShellState.h"
 #include "Classes/ZelvoAppController.h"
+#include "Classes/Zelvo/DisplayManager.h"
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/ApplicationFolders.h"
 #include "Platform/UIKit/UserDefaults.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Player/ShellServices.h"
@@ -62,6 +64,7 @@ void InstallEngineServices()
     SetShellScreenServices(&screen);
     SetUserFoldersRoot(uikit::GetApplicationHome());
     InstallGfxDeviceShellHooks();
+    SetDisplayCountProvider(&GetDisplayCount);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Runtime/Camera/CameraManager.h"
 #include "Runtime/Settings/ShellScreenState.h"
 
 namespace
@@ -44,7 +45,8 @@ void SetRenderingScreenSize(int width, int height)
     ShellScreenState& state = GetShellScreenState();
     state.currentWidth = width;
     state.currentHeight = height;
-    // The camera manager's window rectangle follows once cameras exist.
+    if (CameraManager* cameras = GetCameraManager())
+        cameras->SetWindowRect(Rectf(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)));
 }
 
 void GetSystemScreenSurfaceSize(int* width, int* height)

@@ -19,9 +19,6 @@
 namespace
 {
 constexpr const char* kRenderingFile = "Classes/ZelvoAppController+Rendering";
-
-// The engine makes an OpenGL ES 2.0 device only; an OpenGL ES 3 choice would leave it without one.
-constexpr bool kEngineHasGLES30Device = false;
 }  // namespace
 
 void ZelvoAppController::SelectRenderingAPI()
@@ -55,8 +52,6 @@ bool ZelvoAppController::InitMetalAPI()
 
 bool ZelvoAppController::InitGLESContextAPI(int api)
 {
-    if (api == kAPIOpenGLES3 && !kEngineHasGLES30Device)
-        return false;
     m_SelectionContext = gles::Context::Create(api);
     return m_SelectionContext != nullptr;
 }

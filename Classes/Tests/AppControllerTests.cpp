@@ -142,7 +142,7 @@ TEST_F(AppControllerTest, TheSecondPhaseRunsOnceOnALaterTurnAfterTheFirstActivat
 {
     m_Application->Launch();
     EXPECT_EQ(m_Engine.calls, (std::vector<std::string>{"init"})) << "graphics wait for a later turn";
-    EXPECT_NE(GetShellState().renderingAPI, 3) << "no OpenGL ES 3 device exists to choose";
+    EXPECT_EQ(GetShellState().renderingAPI, 3) << "a version-3 context is there: OpenGL ES 3.0 is chosen";
     // Resigning and becoming active again before the start schedules nothing more.
     Send(BackendEvent::kFocusLost);
     Send(BackendEvent::kFocusGained);

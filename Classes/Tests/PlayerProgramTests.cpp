@@ -97,34 +97,50 @@ protected:
     testsupport::TempDirectory m_Folder;
 };
 
-TEST_F(PlayerProgramTest, SixtyHeadlessFramesOfTheDemoShowTheCameraColour)
+TEST_F(PlayerProgramTest, SixtyHeadlessFramesOfTheDemoShowTheCameraColourOnBothDevices)
 {
     const ProgramRun compiled =
         RunProgram({SCENE_COMPILER_PROGRAM, DEMO_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
 
-    const std::string frames = m_Folder.File("frames");
-    const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "60", "--png", frames, "--bundle",
-                                   Bundle(), "-fixedDeltaTime", "0.02"},
-                                  m_Folder.Path(), Environment());
-    ASSERT_EQ(played.exitCode, 0) << played.output;
-    EXPECT_NE(played.output.find("-> applicationWillTerminate()"), std::string::npos) << "the clean-up ran";
-
-    EXPECT_TRUE(std::filesystem::exists(frames + "/frame-000060.png"));
-    EXPECT_FALSE(std::filesystem::exists(frames + "/frame-000061.png")) << "it stops after 60 frames";
-    Image image;
-    ASSERT_TRUE(ReadPng(frames + "/frame-000060.png", image));
-    EXPECT_EQ(image.width, 960);
-    EXPECT_EQ(image.height, 640);
-    // The demo camera's background colour (0.2, 0.45, 0.8, 1), in every corner and the middle.
-    for (const auto& at : {std::pair<int, int>{0, 0}, {959, 0}, {0, 639}, {959, 639}, {480, 320}})
+    // The demo allows every interface: OpenGL ES 3.0 by default, 2.0 with the switch.
+    const struct
     {
-        const uint8_t* pixel = image.rgba.data() + (static_cast<size_t>(at.second) * image.width + at.first) * 4;
-        EXPECT_NEAR(pixel[0], 51, 1);
-        EXPECT_NEAR(pixel[1], 115, 1);
-        EXPECT_NEAR(pixel[2], 204, 1);
-        EXPECT_EQ(pixel[3], 255);
+        const char* folder;
+        bool gles2;
+        const char* device;
+    } runs[] = {{"frames3", false, "Creating OpenGL ES 3.0 graphics device"},
+                {"frames2", true, "Creating OpenGLES2.0 graphics device"}};
+    Image last[2];
+    for (int r = 0; r < 2; ++r)
+    {
+        const std::string frames = m_Folder.File(runs[r].folder);
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", "60", "--png", frames,
+                                              "--bundle", Bundle(), "-fixedDeltaTime", "0.02"};
+        if (runs[r].gles2)
+            arguments.insert(arguments.begin() + 1, "--gles2");
+        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), Environment());
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_NE(played.output.find(runs[r].device), std::string::npos) << played.output;
+        EXPECT_NE(played.output.find("-> applicationWillTerminate()"), std::string::npos) << "the clean-up ran";
+
+        EXPECT_TRUE(std::filesystem::exists(frames + "/frame-000060.png"));
+        EXPECT_FALSE(std::filesystem::exists(frames + "/frame-000061.png")) << "it stops after 60 frames";
+        Image& image = last[r];
+        ASSERT_TRUE(ReadPng(frames + "/frame-000060.png", image));
+        EXPECT_EQ(image.width, 960);
+        EXPECT_EQ(image.height, 640);
+        // The demo camera's background colour (0.2, 0.45, 0.8, 1), in every corner and the middle.
+        for (const auto& at : {std::pair<int, int>{0, 0}, {959, 0}, {0, 639}, {959, 639}, {480, 320}})
+        {
+            const uint8_t* pixel = image.rgba.data() + (static_cast<size_t>(at.second) * image.width + at.first) * 4;
+            EXPECT_NEAR(pixel[0], 51, 1);
+            EXPECT_NEAR(pixel[1], 115, 1);
+            EXPECT_NEAR(pixel[2], 204, 1);
+            EXPECT_EQ(pixel[3], 255);
+        }
     }
+    EXPECT_TRUE(last[0].rgba == last[1].rgba) << "the same last frame on both devices";
 }
 
 TEST_F(PlayerProgramTest, AScreenshotOfAPresentedFrameIsThatFrame)
@@ -156,7 +172,7 @@ TEST_F(PlayerProgramTest, HelpListsTheSwitchesAndBadSwitchesAreRefused)
 {
     const ProgramRun help = RunProgram({PLAYER_PROGRAM, "--help"}, m_Folder.Path(), Environment());
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* text : {"--bundle", "--headless", "--frames", "--png", "--screenshot", "-fixedDeltaTime"})
+    for (const char* text : {"--bundle", "--headless", "--gles2", "--frames", "--png", "--screenshot", "-fixedDeltaTime"})
         EXPECT_NE(help.output.find(text), std::string::npos) << text;
     const ProgramRun bad = RunProgram({PLAYER_PROGRAM, "--frames", "none", "--bundle", Bundle()}, m_Folder.Path(), Environment());
     EXPECT_EQ(bad.exitCode, 2);

@@ -9,6 +9,8 @@
 #include "Classes/PlayerOptions.h"
 #include "Classes/ShellScreen.h"
 #include "Platform/UIKit/UserDefaults.h"
+#include "Runtime/Camera/CameraManager.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/ProcessState/PreferenceStore.h"
 #include "Runtime/Settings/ShellScreenState.h"
 #include "TestSupport/TempDirectory.h"
@@ -60,6 +62,17 @@ TEST_F(ShellScreenTest, ARequestFollowsTheOrientationAndOverridesTheScreenSize)
     SetRenderingScreenSize(320, 240);
     GetRequestedRenderingSize(&width, &height);
     EXPECT_EQ(width, 320) << "the back buffer's size is the screen's";
+}
+
+TEST(ShellScreen, TheRenderingSizeBecomesTheCamerasWindow)
+{
+    StartCameraServices();
+    SetRenderingScreenSize(320, 240);
+    EXPECT_EQ(GetCameraManager()->GetWindowRect(), Rectf(0, 0, 320, 240));
+    StopCameraServices();
+    // Without a camera manager the size is only stored.
+    SetRenderingScreenSize(640, 480);
+    EXPECT_EQ(GetCameraManager(), nullptr);
 }
 
 TEST(EngineSettings, AnswersWithoutSettingsAreThoseOfFreshSettings)

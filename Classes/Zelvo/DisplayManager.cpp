@@ -10,6 +10,7 @@
 #include "Platform/GLES/Context.h"
 #include "Platform/Managed/Managed.h"
 #include "Platform/UIKit/Screen.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -23,6 +24,22 @@ std::unique_ptr<DisplayManager> g_Manager;
 DisplayConnection* ConnectionOf(uikit::Screen* screen)
 {
     return DisplayManager::Exists() ? DisplayManager::Instance().GetDisplay(screen) : nullptr;
+}
+
+// Cameras that drew into a screen's buffers go back to the back buffer when the screen goes.
+void ResetCamerasTargetingDisplay(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    glFinish();
+    std::vector<int> cameras;
+    Object::FindInstanceIDsOfType(kCameraClassID, &cameras, false);
+    for (int instanceID : cameras)
+    {
+        auto* camera = static_cast<Camera*>(Object::IDToPointer(instanceID));
+        if (camera == nullptr)
+            continue;
+        if (camera->GetColorTargetSurface(0) == color || camera->GetDepthTargetSurface() == depth)
+            camera->SetTargetTexture(nullptr);
+    }
 }
 }  // namespace
 
@@ -117,11 +134,12 @@ void DisplayManager::ScreenDidConnect(uikit::Screen* screen)
 
 void DisplayManager::ScreenDidDisconnect(uikit::Screen* screen)
 {
-    // Cameras that drew into the screen's buffers go back to the back buffer once cameras exist.
     for (auto it = m_Connections.begin(); it != m_Connections.end(); ++it)
     {
         if (it->screen != screen)
             continue;
+        if (ZelvoDisplaySurfaceGLES* surface = it->connection->GetSurfaceGLES())
+            ResetCamerasTargetingDisplay(surface->engineColorBuffer, surface->engineDepthBuffer);
         if (m_MainDisplay == it->connection.get())
             m_MainDisplay = nullptr;
         m_Connections.erase(it);

@@ -15,7 +15,9 @@
 #include "Classes/Zelvo/EngineSurfacesGLES.h"
 #include "Platform/GLES/Context.h"
 #include "Platform/GLES/DrawableLayer.h"
+#include "Runtime/Camera/CameraManager.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/GfxDevice/PixelRects.h"
 #include "Runtime/GfxDevice/DeviceStateObjects.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
@@ -114,6 +116,13 @@ void InvalidateDeviceState()
         device->InvalidateState();
 }
 
+// The cameras' window rectangle and the viewport made from it, for a blit to another size.
+void SetCameraWindow(CameraManager& cameras, const Rectf& window)
+{
+    cameras.SetWindowRect(window);
+    cameras.SetViewport(RoundRectToInt(window));
+}
+
 // Reads the resolved frame: the offscreen target when there is one, else the
 // screen buffer. The device binds what it still has pending first, so that its
 // readback finds the framebuffer bound here.
@@ -130,6 +139,10 @@ void BlitToScreenGLES(ZelvoDisplaySurfaceGLES& surface)
 {
     const int systemWidth = static_cast<int>(surface.systemWidth);
     const int systemHeight = static_cast<int>(surface.systemHeight);
+    CameraManager* cameras = GetCameraManager();
+    const Rectf savedWindow = cameras != nullptr ? cameras->GetWindowRect() : Rectf();
+    if (cameras != nullptr)
+        SetCameraWindow(*cameras, Rectf(0.0f, 0.0f, static_cast<float>(systemWidth), static_cast<float>(systemHeight)));
     if (ScreenManager* screen = GetScreenManager())
     {
         LowerResBlitTexture& blit = screen->GetLowerResBlitTexture();
@@ -164,6 +177,8 @@ void BlitToScreenGLES(ZelvoDisplaySurfaceGLES& surface)
         DrawCopyBlitGLES(surface.copyBlitProgram, surface.targetColorRT, systemWidth, systemHeight);
     CheckGLESError(__FILE__, __LINE__);
     InvalidateDeviceState();
+    if (cameras != nullptr)
+        SetCameraWindow(*cameras, savedWindow);
 }
 }  // namespace
 

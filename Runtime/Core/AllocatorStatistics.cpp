@@ -49,6 +49,11 @@ int64_t AllocatorStatistics::GetRequestedBytes() const
     return sum > 0 ? sum : 0;
 }
 
+int64_t AllocatorStatistics::GetAddedBlocks() const
+{
+    return Sum([](const Counts& each) { return Relaxed(each.addedBlocks); });
+}
+
 int64_t AllocatorStatistics::GetLiveBlocks() const
 {
     int64_t sum = Sum([](const Counts& each) { return each.LiveBlocks(); });

@@ -86,6 +86,8 @@ public:
 
     int64_t GetRequestedBytes() const;
     int64_t GetLiveBlocks() const;
+    // Every block ever added.
+    int64_t GetAddedBlocks() const;
     int64_t GetPeakRequestedBytes() const;
 
 private:

@@ -52,6 +52,9 @@ public:
     virtual void FrameMaintenance(bool shuttingDown);
 
     virtual int GetLiveBlockCount() const;
+    // The blocks handed out since the allocator was made (frees do not count down);
+    // 0 for allocators that keep no such count.
+    virtual int64_t GetAllocationCount() const { return 0; }
     virtual size_t GetOverheadBytes() const;
 
 protected:

@@ -35,6 +35,7 @@ void* IphoneNewLabelAllocator::SystemAllocate(size_t size, size_t alignment)
     void* block = nullptr;
     if (posix_memalign(&block, alignment, size) != 0)
         return nullptr;
+    m_Allocations.fetch_add(1, std::memory_order_relaxed);
     if (!Track(block))
     {
         std::free(block);

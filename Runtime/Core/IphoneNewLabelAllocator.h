@@ -4,6 +4,9 @@
 // blocks answers Contains exactly (the system heap cannot be asked safely
 // about a pointer it did not hand out).
 
+#include <atomic>
+#include <cstdint>
+
 #include "Runtime/Core/BaseAllocator.h"
 #include "Runtime/Core/OwnershipBitmap.h"
 
@@ -26,6 +29,7 @@ public:
 
     // The usable size the system heap reports for one of its blocks.
     size_t GetMallocSize(const void* block) const;
+    int64_t GetAllocationCount() const override { return m_Allocations.load(std::memory_order_relaxed); }
 
 private:
     void* SystemAllocate(size_t size, size_t alignment);
@@ -34,4 +38,5 @@ private:
 
     // Safe to use from any thread without a lock of ours.
     OwnershipBitmap m_Owned;
+    std::atomic<int64_t> m_Allocations{0};
 };

@@ -440,6 +440,14 @@ bool MemoryManager::FindRegisteredAllocation(uint64_t key, RegisteredAllocation*
     return true;
 }
 
+int64_t MemoryManager::GetHeapAllocationCount() const
+{
+    int64_t count = 0;
+    for (int i = 0; i < m_AllocatorCount; ++i)
+        count += m_Allocators[i]->GetAllocationCount();
+    return count;
+}
+
 void* ReallocateWithLabel(void* block, size_t size, size_t alignment, MemoryLabel label, int options,
                           const char* file, int line)
 {

@@ -138,6 +138,9 @@ public:
     bool IsInitialized() const { return m_Initialized; }
     bool IsSetupDone() const { return m_SetupDone; }
     int GetRegisteredAllocatorCount() const { return m_AllocatorCount; }
+    // The heap blocks the registered allocators handed out so far (temporary blocks that fit the
+    // thread stacks do not count); a benchmark compares it before and after a piece of work.
+    int64_t GetHeapAllocationCount() const;
     BaseAllocator* GetRegisteredAllocator(int index) const { return m_Allocators[index]; }
     BaseAllocator* GetFallbackAllocator() const { return m_FallbackAllocator; }
     BaseAllocator* GetThreadLocalAllocator() const { return m_ThreadLocalAllocator; }

@@ -47,6 +47,7 @@ public:
     size_t GetPeakAllocatedBytes() const override;
     size_t GetOverheadBytes() const override;
     int GetLiveBlockCount() const override;
+    int64_t GetAllocationCount() const override { return m_Statistics.GetAddedBlocks(); }
 
     size_t GetBlockSize(const void* block) const override;
     const void* FindBlockHeader(const void* pointer) const override;

@@ -22,6 +22,7 @@ enum
     kBuiltinVectorLightModelAmbient = 32,
     kBuiltinVectorProjectionParams = 36, // x: -1 while the projection is flipped, else +1
     kBuiltinVectorTime = 63,
+    kBuiltinVectorCameraWorldClipPlanes0 = 79, // the six planes follow in frustum order
 };
 
 enum

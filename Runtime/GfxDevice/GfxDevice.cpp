@@ -7,6 +7,7 @@
 #include "Runtime/Core/PlatformInfo.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GfxDeviceBatching.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/PrimitiveType.h"
@@ -56,6 +57,7 @@ GfxDevice::~GfxDevice()
         m_VBOList = nullptr;
     }
     TextureNameMap::Cleanup();
+    FreeBatchingBuffers();
 }
 
 void GfxDevice::InitializeBase()

@@ -240,6 +240,9 @@ public:
     virtual RenderSurfaceHandle GetBackBufferDepthSurface() const { return m_BackBufferDepth; }
     virtual void SetBackBufferColorSurface(RenderSurfaceHandle surface) { m_BackBufferColor = surface; }
     virtual void SetBackBufferDepthSurface(RenderSurfaceHandle surface) { m_BackBufferDepth = surface; }
+    // The current drawable's height in pixels where the device knows it (Metal); 0 on the others,
+    // which go by the screen's height instead.
+    virtual int GetBackBufferHeight() const { return 0; }
     // Both sides at most maxRenderBufferSize.
     virtual bool IsRenderTargetSizeSupported(int width, int height) const;
     virtual void SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags, uint32_t keepMask) = 0;
@@ -339,6 +342,12 @@ public:
     bool IsInsideFrame() const { return m_InsideFrame; }
     bool IsRecording() const { return m_IsRecording; }
     bool GetInvertProjectionMatrix() const { return m_InvertProjectionMatrix; }
+    // Window coordinates count from the bottom-left corner (the OpenGL ES devices).
+    bool UsesBottomLeftWindowOrigin() const { return m_UsesBottomLeftWindowOrigin; }
+    // Pixel-exact drawing needs the projection shifted by half a texel (no device here does).
+    bool NeedsHalfTexelOffset() const { return m_NeedsHalfTexelOffset; }
+    // The render texture bound as the first colour target; null for the back buffer.
+    void* GetActiveRenderTexture() const { return m_ActiveRenderTextures[0]; }
     const GfxFogParams& GetFogParams() const { return m_FogParams; }
     GfxDeviceStats& GetFrameStats() { return m_Stats; }
     const GfxDeviceStats& GetFrameStats() const { return m_Stats; }
@@ -376,6 +385,8 @@ protected:
     std::vector<int32_t, LabelledStlAllocator<int32_t, kMemDynamicArray>> m_MaterialPropertyIDs;
     std::vector<float, LabelledStlAllocator<float, kMemDynamicArray>> m_MaterialPropertyValues;
     bool m_InvertProjectionMatrix = false;
+    bool m_UsesBottomLeftWindowOrigin = false;
+    bool m_NeedsHalfTexelOffset = false;
     int32_t m_Renderer = kGfxRendererNone;
     RenderSurfaceHandle m_BackBufferColor = nullptr;
     RenderSurfaceHandle m_BackBufferDepth = nullptr;

@@ -507,3 +507,8 @@ JobScheduler& GetJobScheduler()
 {
     return *g_Scheduler;
 }
+
+bool IsJobSchedulerCreated()
+{
+    return g_Scheduler != nullptr;
+}

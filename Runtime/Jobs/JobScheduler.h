@@ -161,3 +161,5 @@ private:
 void CreateJobScheduler();
 void DestroyJobScheduler();
 JobScheduler& GetJobScheduler();
+// Whether CreateJobScheduler has run (and DestroyJobScheduler not since).
+bool IsJobSchedulerCreated();

@@ -81,6 +81,7 @@ void ClearActiveGameObjectLists()
 GameObject::GameObject(MemoryLabel label) : EditorExtension(label)
 {
     m_ActiveNode.owner = this;
+    m_Name.SetEmpty();
 }
 
 GameObject::~GameObject()
@@ -97,7 +98,7 @@ void GameObject::Reset()
 
 void GameObject::SetName(const char* name)
 {
-    m_Name = name ? name : "";
+    m_Name.Set(name, GetMemoryLabel());
 }
 
 void GameObject::SetHideFlags(int flags)

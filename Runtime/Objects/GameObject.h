@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Core/LabelledStlAllocator.h"
+#include "Runtime/Core/SharedNameString.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/EditorExtension.h"
 #include "Runtime/Objects/PPtr.h"
@@ -170,7 +171,7 @@ private:
     // Lists built at run time are sound; a read list waits for its check.
     ComponentCheck m_ComponentCheck = kComponentsChecked;
     uint32_t m_SupportedMessages = 0;
-    std::string m_Name;
+    SharedNameString m_Name;
     ActiveGameObjectNode m_ActiveNode;
 };
 

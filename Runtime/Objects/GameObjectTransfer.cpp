@@ -28,7 +28,8 @@ void GameObject::TransferWrite(BinaryWriteTransfer& transfer)
         }
     }
     transfer.Transfer(m_Layer, "m_Layer");
-    transfer.TransferString(m_Name, "m_Name");
+    std::string name = m_Name.c_str();
+    transfer.TransferString(name, "m_Name");
     transfer.Align();
     transfer.Transfer(m_Tag, "m_Tag");
     transfer.Transfer(m_IsActive, "m_IsActive");
@@ -55,7 +56,9 @@ void GameObject::TransferRead(BinaryReadTransfer& transfer)
         }
     }
     transfer.Transfer(m_Layer, "m_Layer");
-    transfer.TransferString(m_Name, "m_Name");
+    std::string name;
+    transfer.TransferString(name, "m_Name");
+    m_Name.Set(name.c_str(), GetMemoryLabel());
     transfer.Align();
     transfer.Transfer(m_Tag, "m_Tag");
     transfer.Transfer(m_IsActive, "m_IsActive");

@@ -1,8 +1,8 @@
 #pragma once
-// Engine-wide lists of plain callbacks that subsystems register for points of
-// the level and start-up sequence (a level was loaded, the previous level was
-// destroyed, graphics came up). Each list holds at most six functions; a
-// seventh registration is ignored. Main thread.
+// Engine-wide arrays of plain callbacks through which classes and modules hook
+// into moments of the engine's life (a level was loaded, the previous scene was
+// unloaded, graphics came up). Each array has six slots; a registration takes the
+// first empty one and is dropped when none is left. Main thread.
 
 typedef void (*GlobalCallback)();
 
@@ -11,33 +11,33 @@ class CallbackArray
 public:
     static constexpr int kMaxCallbacks = 6;
 
-    // Null, and a registration beyond the sixth, are ignored.
+    // Into the first empty slot; nothing when all six are taken. Null is ignored.
     void Register(GlobalCallback callback);
-    // Removes the callback's first entry; the others keep their order.
+    // Empties every slot that holds the callback.
     void Unregister(GlobalCallback callback);
-    // In registration order.
+    // Every filled slot, slot 0 first.
     void Invoke() const;
-    int GetCount() const { return m_Count; }
+    GlobalCallback GetSlot(int index) const { return m_Callbacks[index]; }
 
 private:
     GlobalCallback m_Callbacks[kMaxCallbacks] = {};
-    int m_Count = 0;
 };
 
+// The eight arrays, in their index order; 3, 4, 6 and 7 are neither filled nor raised.
 struct GlobalCallbacks
 {
-    enum
-    {
-        kLevelWasLoaded = 0,
-        kBindingFlush = 1,
-        kPreviousLevelDestroyed = 2,
-        kGraphicsInitialized = 5,
-        kListCount = 6,
-    };
-
-    CallbackArray lists[kListCount];
+    // After a non-additive level load, once "OnLevelWasLoaded" has been sent.
+    CallbackArray levelLoaded;
+    // Frees cached script-binding records of the animation module; raised by nothing here.
+    CallbackArray animationBindingsRelease;
+    // Right after the objects of the old scene are destroyed by a non-additive load.
+    CallbackArray sceneUnloaded;
+    CallbackArray unused3;
+    CallbackArray unused4;
+    // At the end of graphics initialisation.
+    CallbackArray graphicsInitialized;
+    CallbackArray unused6;
+    CallbackArray unused7;
 };
 
 GlobalCallbacks& GetGlobalCallbacks();
-// Lists outside 0..5 do nothing.
-void InvokeGlobalCallbackList(int list);

@@ -1,6 +1,7 @@
 #include "Runtime/Objects/NamedObject.h"
 
 #include <cstring>
+#include <string>
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
@@ -12,19 +13,22 @@ void NamedObject::SetName(const char* name)
     if (name == nullptr)
         name = "";
     if (std::strcmp(m_Name.c_str(), name) != 0)
-        m_Name = name;
+        m_Name.Set(name, GetMemoryLabel());
 }
 
 void NamedObject::TransferName(BinaryWriteTransfer& transfer)
 {
-    transfer.TransferString(m_Name, "m_Name", kInternalFieldFlag);
+    std::string name = m_Name.c_str();
+    transfer.TransferString(name, "m_Name", kInternalFieldFlag);
     transfer.Align();
 }
 
 void NamedObject::TransferName(BinaryReadTransfer& transfer)
 {
-    transfer.TransferString(m_Name, "m_Name", kInternalFieldFlag);
+    std::string name;
+    transfer.TransferString(name, "m_Name", kInternalFieldFlag);
     transfer.Align();
+    m_Name.Set(name.c_str(), GetMemoryLabel());
 }
 
 void NamedObject::TransferName(TypeTreeTransfer& transfer)

@@ -2,8 +2,7 @@
 // NamedObject: the base of assets (textures, meshes, materials, clips, fonts,
 // ...), which carry a name. Stored as "m_Name".
 
-#include <string>
-
+#include "Runtime/Core/SharedNameString.h"
 #include "Runtime/Objects/EditorExtension.h"
 
 class NamedObject : public EditorExtension
@@ -14,7 +13,7 @@ public:
     explicit NamedObject(MemoryLabel label) : EditorExtension(label) {}
 
     const char* GetName() const override { return m_Name.c_str(); }
-    // Only a different name is stored.
+    // Only a different name is stored, shared through the name table or in the object's label.
     void SetName(const char* name) override;
     int GetClassIDVirtual() const override { return kClassID; }
     void TransferWrite(BinaryWriteTransfer& transfer) override;
@@ -28,7 +27,7 @@ protected:
     void TransferName(TypeTreeTransfer& transfer);
 
 private:
-    std::string m_Name;
+    SharedNameString m_Name;
 };
 
 void RegisterNamedObjectClass();

@@ -47,7 +47,7 @@ void InstallPhysicsPlayerLoopHooks()
     hooks.fixedStepPhysicsPreStepHook = FixedStepPhysicsPreStep;
     hooks.fixedStepPhysicsHook = FixedStepPhysics;
     hooks.framePhysicsHook = FramePhysics;
-    GetGlobalCallbacks().lists[GlobalCallbacks::kPreviousLevelDestroyed].Register(ResetPhysicsSceneAfterUnload);
+    GetGlobalCallbacks().sceneUnloaded.Register(ResetPhysicsSceneAfterUnload);
 }
 
 void UninstallPhysicsPlayerLoopHooks()
@@ -57,5 +57,5 @@ void UninstallPhysicsPlayerLoopHooks()
     hooks.fixedStepPhysicsPreStepHook = nullptr;
     hooks.fixedStepPhysicsHook = nullptr;
     hooks.framePhysicsHook = nullptr;
-    GetGlobalCallbacks().lists[GlobalCallbacks::kPreviousLevelDestroyed].Unregister(ResetPhysicsSceneAfterUnload);
+    GetGlobalCallbacks().sceneUnloaded.Unregister(ResetPhysicsSceneAfterUnload);
 }

@@ -36,7 +36,7 @@ void InitializePhysics2DModule()
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.fixedStepPhysics2DHook = FixedStepPhysics2D;
     hooks.framePhysics2DHook = FramePhysics2D;
-    GetGlobalCallbacks().lists[GlobalCallbacks::kPreviousLevelDestroyed].Register(ResetPhysics2DWorldAfterUnload);
+    GetGlobalCallbacks().sceneUnloaded.Register(ResetPhysics2DWorldAfterUnload);
 }
 
 void CleanupPhysics2DModule()
@@ -45,7 +45,7 @@ void CleanupPhysics2DModule()
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.fixedStepPhysics2DHook = nullptr;
     hooks.framePhysics2DHook = nullptr;
-    GetGlobalCallbacks().lists[GlobalCallbacks::kPreviousLevelDestroyed].Unregister(ResetPhysics2DWorldAfterUnload);
+    GetGlobalCallbacks().sceneUnloaded.Unregister(ResetPhysics2DWorldAfterUnload);
     state.DestroyWorld();
     state.listener.Clear();
     delete state.manager;

@@ -250,7 +250,7 @@ void DestroyPreviousLevelObjects()
             DestroyObjectHighLevel(object, false);
 
     DestroyLevelManagers();
-    InvokeGlobalCallbackList(GlobalCallbacks::kPreviousLevelDestroyed);
+    GetGlobalCallbacks().sceneUnloaded.Invoke();
 
     const double seconds = static_cast<double>(MachTicksToNanoseconds(GetClockTicks() - start)) * 1e-9;
     ConsolePrintf("UnloadTime: %f ms\n", static_cast<float>(seconds * 1000.0));
@@ -291,7 +291,7 @@ void IntegrateLoadedLevel(int levelIndex, const std::string& levelPath, AwakeFro
     MessageData data = MessageData::FromInt(info.levelIndex);
     if (HasMessageHandlerTable())
         SendMessageToEveryone(kOnLevelWasLoaded, data);
-    InvokeGlobalCallbackList(GlobalCallbacks::kLevelWasLoaded);
+    GetGlobalCallbacks().levelLoaded.Invoke();
     if (TimeManager* time = GetTimeManager())
         time->DidLoadLevel();
 }

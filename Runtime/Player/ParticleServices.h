@@ -14,6 +14,9 @@ public:
     virtual void EndUpdateAll() = 0;
     // The legacy particle emitters.
     virtual void UpdateAllEmitters() = 0;
+    // Waits until the particle systems' asynchronous updates have finished (before the
+    // renderers' registrations are brought up to date).
+    virtual void SyncJobs() = 0;
 };
 
 // Null uninstalls. Not owned.

@@ -125,7 +125,7 @@ bool InitializeEngineGraphics()
         rendering->LoadErrorShader();
     InstallPlayerScreenshotRenderer();
     g_EngineGraphicsInitialized = true;
-    InvokeGlobalCallbackList(GlobalCallbacks::kGraphicsInitialized);
+    GetGlobalCallbacks().graphicsInitialized.Invoke();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingCalls/PerlinNoise.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -20,9 +21,10 @@ const uint8_t kPermutation[256] = {
     181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114,
     67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
 
-int Permute(int i)
+// The permutation twice over, so that index + 1 never needs a wrap.
+int Permute(int index)
 {
-    return kPermutation[i & 255];
+    return kPermutation[index & 255];
 }
 
 float Fade(float t)
@@ -35,20 +37,21 @@ float Lerp(float t, float a, float b)
     return a + t * (b - a);
 }
 
-// The dot product of the offset with one of eight gradient directions.
+// The reference gradient with z = 0.
 float Gradient(int hash, float x, float y)
 {
-    switch (hash & 7)
-    {
-        case 0: return x + y;
-        case 1: return -x + y;
-        case 2: return x - y;
-        case 3: return -x - y;
-        case 4: return x;
-        case 5: return -x;
-        case 6: return y;
-        default: return -y;
-    }
+    const int h = hash & 15;
+    const float first = h < 8 ? x : y;
+    const float second = h < 4 ? y : (h == 12 || h == 14 ? x : 0.0f);
+    return ((h & 1) ? -first : first) + ((h & 2) ? -second : second);
+}
+
+// Truncation toward zero, saturating at the largest int (the input is never negative).
+int32_t TruncateSaturating(float value)
+{
+    if (!(value < 2147483647.0f))
+        return std::isnan(value) ? 0 : INT32_MAX;
+    return static_cast<int32_t>(value);
 }
 }  // namespace perlinnoise_detail
 
@@ -56,21 +59,22 @@ using namespace perlinnoise_detail;
 
 float PerlinNoise(float x, float y)
 {
-    float floorX = std::floor(x);
-    float floorY = std::floor(y);
-    // Values far outside the int range only need their position modulo the 256-unit period.
-    int cellX = static_cast<int>(std::fmod(floorX, 256.0f)) & 255;
-    int cellY = static_cast<int>(std::fmod(floorY, 256.0f)) & 255;
-    x -= floorX;
-    y -= floorY;
-    if (!std::isfinite(x) || !std::isfinite(y))
-        return 0.0f;
-    float u = Fade(x);
-    float v = Fade(y);
+    x = std::fabs(x);
+    y = std::fabs(y);
+    const int32_t xi = TruncateSaturating(x);
+    const int32_t yi = TruncateSaturating(y);
+    const float xf = x - static_cast<float>(xi);
+    const float yf = y - static_cast<float>(yi);
+    const float u = Fade(std::min(xf, 1.0f));
+    const float v = Fade(std::min(yf, 1.0f));
 
-    int a = Permute(cellX) + cellY;
-    int b = Permute(cellX + 1) + cellY;
-    float bottom = Lerp(u, Gradient(Permute(a), x, y), Gradient(Permute(b), x - 1.0f, y));
-    float top = Lerp(u, Gradient(Permute(a + 1), x, y - 1.0f), Gradient(Permute(b + 1), x - 1.0f, y - 1.0f));
-    return Lerp(v, bottom, top) * 0.5f;
+    const int cellX = xi & 255;
+    const int cellY = yi & 255;
+    const int a = Permute(cellX) + cellY;
+    const int b = Permute(cellX + 1) + cellY;
+    const float c00 = Gradient(Permute(Permute(a)), xf, yf);
+    const float c10 = Gradient(Permute(Permute(b)), xf - 1.0f, yf);
+    const float c01 = Gradient(Permute(Permute(a + 1)), xf, yf - 1.0f);
+    const float c11 = Gradient(Permute(Permute(b + 1)), xf - 1.0f, yf - 1.0f);
+    return Lerp(v, Lerp(u, c00, c10), Lerp(u, c01, c11));
 }

@@ -1,4 +1,4 @@
 #pragma once
-// Two-dimensional gradient noise over the integer lattice: smooth, repeating every 256 units,
-// 0 at every lattice point, roughly within [-0.7, 0.8].
+// Two-dimensional gradient noise: improved noise at (|x|, |y|, 0). Smooth, repeating every 256
+// units, 0 at every lattice point, the same for x and -x (and y and -y), roughly within [-1, 1].
 float PerlinNoise(float x, float y);

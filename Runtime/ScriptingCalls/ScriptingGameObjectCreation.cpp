@@ -12,10 +12,12 @@
 
 namespace scriptinggameobjectcreation_detail
 {
-Component* Reported(GameObject& gameObject, Component* added, const std::string& error)
+// A failure is logged as a plain message about the game object, or about no object when the
+// failed add destroyed it.
+Component* Reported(int gameObjectID, Component* added, const std::string& error)
 {
     if (added == nullptr && !error.empty())
-        LogStringObject(error, gameObject.GetInstanceID());
+        LogStringObject(error, Object::IDToPointer(gameObjectID) != nullptr ? gameObjectID : 0);
     return added;
 }
 }  // namespace scriptinggameobjectcreation_detail
@@ -29,8 +31,9 @@ GameObject& ScriptingCreateGameObject(const char* name)
 
 Component* ScriptingAddComponentByName(GameObject& gameObject, const char* className)
 {
+    const int gameObjectID = gameObject.GetInstanceID();
     std::string error;
-    return Reported(gameObject, AddComponentByName(gameObject, className, &error), error);
+    return Reported(gameObjectID, AddComponentByName(gameObject, className, &error), error);
 }
 
 Component* ScriptingAddComponentByType(GameObject& gameObject, managed::Object* systemType)
@@ -38,6 +41,7 @@ Component* ScriptingAddComponentByType(GameObject& gameObject, managed::Object* 
     managed::Class* klass = ScriptingClassFromSystemType(systemType);
     if (klass == nullptr)
         return nullptr;
+    const int gameObjectID = gameObject.GetInstanceID();
     std::string error;
     managed::Class* behaviourClass = GetCommonScriptingClasses().monoBehaviour;
     if (behaviourClass != nullptr && ScriptingClassIsSubclassOf(klass, behaviourClass))
@@ -45,7 +49,9 @@ Component* ScriptingAddComponentByType(GameObject& gameObject, managed::Object* 
         if (GetMonoManager().FindScriptByClass(klass) == nullptr)
             CreateMonoScriptForClass(klass);
         Component* added = AddComponent(gameObject, kMonoBehaviourClassID, ToScriptingClass(klass), &error);
-        return Reported(gameObject, added, error);
+        return Reported(gameObjectID, added, error);
     }
-    return Reported(gameObject, AddComponentByName(gameObject, ScriptingClassGetName(klass), &error), error);
+    // The engine class of the same name, if there is one.
+    const int classID = Object::StringToClassID(ScriptingClassGetName(klass));
+    return Reported(gameObjectID, AddComponent(gameObject, classID, nullptr, &error), error);
 }

@@ -103,7 +103,17 @@ void TypeTreeTransfer::AddActiveMetaFlags(int32_t fieldFlags)
 
 void TypeTreeTransfer::TransferString(const std::string& text, const char* name, int32_t fieldFlags)
 {
-    BeginTransfer(name, "string", &text, fieldFlags);
+    TransferStringField(&text, name, fieldFlags);
+}
+
+void TypeTreeTransfer::TransferString(const SharedNameString& text, const char* name, int32_t fieldFlags)
+{
+    TransferStringField(&text, name, fieldFlags);
+}
+
+void TypeTreeTransfer::TransferStringField(const void* field, const char* name, int32_t fieldFlags)
+{
+    BeginTransfer(name, "string", field, fieldFlags);
     BeginArrayTransfer("Array", "Array", nullptr, kInternalFieldFlag);
     BeginTransfer("data", "char", nullptr, kNoFieldFlags);
     SetActiveByteSize(1);

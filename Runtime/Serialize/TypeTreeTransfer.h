@@ -15,6 +15,8 @@
 #include "Runtime/Serialize/TransferBase.h"
 #include "Runtime/Serialize/TypeTree.h"
 
+class SharedNameString;
+
 class TypeTreeTransfer : public TransferBase
 {
 public:
@@ -58,6 +60,7 @@ public:
 
     // name "string" > "Array" (array, flags 1) > "size" int, "data" char; aligned after the array.
     void TransferString(const std::string& text, const char* name, int32_t fieldFlags = kNoFieldFlags);
+    void TransferString(const SharedNameString& text, const char* name, int32_t fieldFlags = kNoFieldFlags);
     // name "vector" > "Array" > "data" "string" > ...
     void TransferStringVector(const std::vector<std::string>& strings, const char* name,
                               int32_t fieldFlags = kNoFieldFlags);
@@ -74,6 +77,8 @@ public:
     void PopFieldFlags() {}
 
 private:
+    void TransferStringField(const void* field, const char* name, int32_t fieldFlags);
+
     TypeTree& m_Root;
     TypeTree* m_ActiveNode = nullptr;
     const uint8_t* m_Object;

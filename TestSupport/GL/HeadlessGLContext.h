@@ -37,6 +37,10 @@ public:
 
     // The offscreen framebuffer (0 without one).
     unsigned Framebuffer() const { return m_Framebuffer; }
+    // Its RGBA8 colour and depth-stencil renderbuffers (0 without one).
+    unsigned ColorRenderbuffer() const { return m_Renderbuffers[0]; }
+    unsigned DepthRenderbuffer() const { return m_Renderbuffers[1]; }
+    int ClientVersion() const { return m_ClientVersion; }
     // RGBA8 pixels of the bound framebuffer, bottom row first.
     std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) const;
     HeadlessGLContext(const HeadlessGLContext&) = delete;

@@ -307,6 +307,76 @@ void LoadCore(GlesEntryPoints& table)
     table.UniformMatrix4fv = &UniformMatrix<"glUniformMatrix4fv", 16>;
 }
 
+void* MapBufferRangeES3(GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access)
+{
+    RecordingGL& gl = *g_Active;
+    gl.Record("glMapBufferRange", { double(target), double(offset), double(length), double(access) });
+    if (!gl.mapSucceeds || size_t(length) > gl.mappedMemory.size())
+        return nullptr;
+    return gl.mappedMemory.data();
+}
+
+GLboolean UnmapBufferES3(GLenum target)
+{
+    g_Active->Record("glUnmapBuffer", { double(target) });
+    return GL_TRUE;
+}
+
+GLuint GetUniformBlockIndex(GLuint program, const GLchar* name)
+{
+    g_Active->Record("glGetUniformBlockIndex", { double(program) });
+    auto it = g_Active->uniformBlocks.find(name);
+    return it != g_Active->uniformBlocks.end() ? it->second.index : GL_INVALID_INDEX;
+}
+
+void GetActiveUniformBlockiv(GLuint program, GLuint block, GLenum name, GLint* out)
+{
+    g_Active->Record("glGetActiveUniformBlockiv", { double(program), double(block), double(name) });
+    *out = 0;
+    for (const auto& entry : g_Active->uniformBlocks)
+        if (entry.second.index == block && name == GL_UNIFORM_BLOCK_DATA_SIZE)
+            *out = entry.second.size;
+}
+
+void GetActiveUniformsiv(GLuint program, GLsizei count, const GLuint* indices, GLenum name, GLint* out)
+{
+    g_Active->Record("glGetActiveUniformsiv", { double(program), double(count), double(name) });
+    for (GLsizei i = 0; i < count; ++i)
+    {
+        const std::vector<RecordingGL::Uniform>& uniforms = g_Active->uniforms;
+        const RecordingGL::Uniform* uniform = indices[i] < uniforms.size() ? &uniforms[indices[i]] : nullptr;
+        if (name == GL_UNIFORM_BLOCK_INDEX)
+            out[i] = uniform != nullptr ? uniform->blockIndex : -1;
+        else if (name == GL_UNIFORM_OFFSET)
+            out[i] = uniform != nullptr ? uniform->blockOffset : -1;
+        else
+            out[i] = 0;
+    }
+}
+
+void LoadCoreES3(GlesEntryPoints& table)
+{
+#define RECORDING_GL_SLOT(name) table.name = &Recorded<"gl" #name, decltype(&::gl##name)>::Call;
+    GLES3_CORE_FUNCTIONS(RECORDING_GL_SLOT)
+    RECORDING_GL_SLOT(GenQueries)
+    RECORDING_GL_SLOT(DeleteQueries)
+    RECORDING_GL_SLOT(BeginQuery)
+    RECORDING_GL_SLOT(EndQuery)
+    RECORDING_GL_SLOT(GetQueryObjectuiv)
+    RECORDING_GL_SLOT(GetActiveUniformBlockName)
+    RECORDING_GL_SLOT(UniformBlockBinding)
+    RECORDING_GL_SLOT(BindBufferBase)
+    RECORDING_GL_SLOT(FlushMappedBufferRange)
+    RECORDING_GL_SLOT(RenderbufferStorageMultisample)
+#undef RECORDING_GL_SLOT
+    table.GenVertexArrays = &GenNames<"glGenVertexArrays">;
+    table.MapBufferRange = &MapBufferRangeES3;
+    table.UnmapBuffer = &UnmapBufferES3;
+    table.GetUniformBlockIndex = &GetUniformBlockIndex;
+    table.GetActiveUniformBlockiv = &GetActiveUniformBlockiv;
+    table.GetActiveUniformsiv = &GetActiveUniformsiv;
+}
+
 struct OptionalFunction
 {
     const char* name;
@@ -353,7 +423,7 @@ void* LookUp(const char* name)
     return nullptr;
 }
 
-const GlesLoader kLoader = { &LoadCore, &LookUp };
+const GlesLoader kLoader = { &LoadCore, &LoadCoreES3, &LookUp };
 
 } // namespace recordinggl_detail
 

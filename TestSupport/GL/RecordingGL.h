@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <GLES2/gl2.h>
+#include <GLES3/gl3.h>
 
 namespace testsupport {
 
@@ -33,6 +34,14 @@ public:
         GLint size = 1;
         GLenum type = GL_FLOAT_VEC4;
         GLint location = 0; // element i of an array is at location + i
+        GLint blockIndex = -1;  // the uniform block holding it, -1 for none
+        GLint blockOffset = -1; // its byte offset inside the block
+    };
+
+    struct UniformBlock
+    {
+        GLuint index = 0;
+        GLint size = 0;
     };
 
     struct Attribute
@@ -62,6 +71,7 @@ public:
     std::string infoLog;                     // shader and program info logs
     std::vector<Uniform> uniforms;           // active uniforms of every program
     std::vector<Attribute> attributes;       // active attributes of every program
+    std::map<std::string, UniformBlock> uniformBlocks; // uniform blocks of every program, by name
     std::vector<uint8_t> programBinary;      // what glGetProgramBinaryOES hands out
     GLenum programBinaryFormat = 0x1234;
     bool programBinaryLinks = true;          // whether a loaded binary reports linked

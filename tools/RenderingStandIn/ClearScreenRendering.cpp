@@ -1,26 +1,100 @@
 #include "tools/RenderingStandIn/ClearScreenRendering.h"
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraManager.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
-#include "tools/RenderingStandIn/CameraStandIn.h"
+#include "Runtime/GfxDevice/PixelRects.h"
 
-void ClearScreenRendering::RenderOnscreenCameras()
+namespace clearscreenrendering_detail
+{
+Renderer* AsRenderer(Object& object)
+{
+    return object.IsDerivedFrom(kRendererClassID) ? static_cast<Renderer*>(&object) : nullptr;
+}
+
+// Render flag 2: bind the target and set the viewport.
+constexpr int kRenderSetViewport = 2;
+
+void ClearCamera(Camera& camera, CameraCullOutput&, int renderFlags)
 {
     GfxDevice* device = GetGfxDevice();
     if (device == nullptr)
         return;
-    for (const CameraStandIn* camera : CameraStandIn::GetActiveCameras())
+    if (renderFlags & kRenderSetViewport)
     {
-        if (camera->m_ClearFlags == CameraStandIn::kClearDepthOnly || camera->m_ClearFlags == CameraStandIn::kClearNothing)
-            continue;
-        device->Clear(kClearAll, camera->m_BackGroundColor, 1.0f, 0);
-        return;
+        SetViewportFromRect(*device, camera.GetPixelRect(false));
+        if (CameraManager* manager = GetCameraManager())
+        {
+            int viewport[4];
+            device->GetViewport(viewport);
+            manager->SetViewport(RectInt(viewport[0], viewport[1], viewport[2], viewport[3]));
+        }
     }
+    switch (camera.GetClearFlags())
+    {
+        case Camera::kClearNothing:
+            return;
+        case Camera::kClearDepthOnly:
+            device->Clear(kClearDepth | kClearStencil, camera.GetBackgroundColor(), 1.0f, 0);
+            return;
+        default:
+            device->Clear(kClearAll, camera.GetBackgroundColor(), 1.0f, 0);
+    }
+}
+}  // namespace clearscreenrendering_detail
+
+using namespace clearscreenrendering_detail;
+
+void ClearScreenRendering::NotifyInvisible()
+{
+    if (RendererScene* scene = GetRendererScene())
+        scene->NotifyInvisible();
+}
+
+void ClearScreenRendering::UpdateRendererRegistrations()
+{
+    if (CameraManager* manager = GetCameraManager())
+        manager->UpdateRendererRegistrations();
+}
+
+void ClearScreenRendering::RenderOffscreenCameras()
+{
+    if (CameraManager* manager = GetCameraManager())
+        manager->RenderOffscreenCameras();
+}
+
+void ClearScreenRendering::RenderOnscreenCameras()
+{
+    if (CameraManager* manager = GetCameraManager())
+        manager->RenderOnscreenCameras();
+}
+
+void ClearScreenRendering::ClearIntermediateRenderers()
+{
+    if (RendererScene* scene = GetRendererScene())
+        scene->ClearIntermediateRenderers();
+}
+
+int ClearScreenRendering::GetLightmapIndex(Object& renderer)
+{
+    Renderer* asRenderer = AsRenderer(renderer);
+    return asRenderer != nullptr ? static_cast<int>(asRenderer->GetLightmapIndex()) : static_cast<int>(kNoLightmapIndex);
+}
+
+void ClearScreenRendering::SetLightmapIndex(Object& renderer, int index)
+{
+    if (Renderer* asRenderer = AsRenderer(renderer))
+        asRenderer->SetLightmapIndexInt(index);
 }
 
 void InstallRenderingStandIns()
 {
     static ClearScreenRendering rendering;
-    RegisterCameraStandIn();
+    RegisterCameraClasses();
+    SetCameraRenderStep(ClearCamera);
     SetRenderingServices(&rendering);
 }

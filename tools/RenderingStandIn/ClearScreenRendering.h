@@ -1,21 +1,23 @@
 #pragma once
-// The rendering side of the player until the camera and render loop exist:
-// each frame the back buffer is cleared in the background colour of the first
-// active camera that clears colour. Everything else it is asked does nothing.
+// The rendering side of the player until the render loops draw: the camera
+// manager culls and renders every camera, and a camera's render step clears its
+// viewport in its background colour (cameras that clear depth only or nothing
+// leave the colour). The frame's scene calls reach the renderer scene and the
+// renderers; the shader, texture and skinning calls do nothing.
 
 #include "Runtime/Player/RenderingServices.h"
 
 class ClearScreenRendering : public RenderingServices
 {
 public:
-    void NotifyInvisible() override {}
-    void UpdateRendererRegistrations() override {}
-    void RenderOffscreenCameras() override {}
+    void NotifyInvisible() override;
+    void UpdateRendererRegistrations() override;
+    void RenderOffscreenCameras() override;
     void RenderOnscreenCameras() override;
-    void ClearIntermediateRenderers() override {}
-    // 255: no lightmap.
-    int GetLightmapIndex(Object&) override { return 255; }
-    void SetLightmapIndex(Object&, int) override {}
+    void ClearIntermediateRenderers() override;
+    // 255 for an object that is no renderer.
+    int GetLightmapIndex(Object& renderer) override;
+    void SetLightmapIndex(Object& renderer, int index) override;
     void UpdateAllSkinnedMeshes() override {}
     void InitShaderLanguageRuntime() override {}
     void LoadErrorShader() override {}
@@ -30,5 +32,6 @@ public:
     void WaitForProceduralMaterials(LoadProgress*) override {}
 };
 
-// Registers the camera stand-in's class and installs the clearing renderer.
+// Adds the classes of the cameras and renderers to the engine's class list (before the
+// classes are registered), installs the clearing render step and the rendering services.
 void InstallRenderingStandIns();

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ClassRegistration.h"
-#include "tools/RenderingStandIn/CameraStandIn.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
 namespace scenecompilermain_detail
@@ -25,7 +25,7 @@ void RegisterEngineClasses()
     for (int i = 0; i < GetEngineModuleCount(); ++i)
         if (GetEngineModule(i).registerClasses != nullptr)
             GetEngineModule(i).registerClasses();
-    RegisterCameraStandIn();
+    RegisterCameraClasses();
     CallClassRegisterCallbacks();
     // The init callbacks build what default objects need, such as the key names of the default input axes.
     CallClassInitCallbacks();

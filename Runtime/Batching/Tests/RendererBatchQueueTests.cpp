@@ -6,7 +6,7 @@
 #include "Runtime/Batching/RendererBatchFunctions.h"
 #include "Runtime/Batching/RendererBatchQueue.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
-#include "Runtime/GfxDevice/Tests/RecordingGfxDevice.h"
+#include "TestSupport/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
 
@@ -29,6 +29,10 @@ public:
         m_Device.calls.push_back(call);
         lastChannels = &channels;
     }
+    void UpdateTransformInfo() override {}
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 1; }
+    int32_t GetMaterial(int) const override { return 0; }
 
     int id;
     int particleRenderMode;

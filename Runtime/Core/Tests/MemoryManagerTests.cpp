@@ -543,3 +543,19 @@ TEST(MemoryManagerLifecycle, FallbackBeforeSetUpRoutingAfterAndFallbackAgainAfte
         },
         ::testing::ExitedWithCode(0), "lifecycle ok");
 }
+
+TEST_F(MemoryManagerTest, HeapAllocationsAreCountedButTemporaryStackBlocksAreNot)
+{
+    MemoryManager& manager = GetMemoryManager();
+    const int64_t before = manager.GetHeapAllocationCount();
+    void* temporary = AllocateWithLabel(64, 16, kMemTempAlloc);
+    EXPECT_EQ(manager.GetHeapAllocationCount(), before);
+    void* labelled = AllocateWithLabel(64, 16, kMemRenderer);
+    int* fromNew = new int(5);
+    EXPECT_EQ(manager.GetHeapAllocationCount(), before + 2);
+    delete fromNew;
+    FreeWithLabel(labelled, kMemRenderer);
+    FreeWithLabel(temporary, kMemTempAlloc);
+    // Frees never count down.
+    EXPECT_EQ(manager.GetHeapAllocationCount(), before + 2);
+}

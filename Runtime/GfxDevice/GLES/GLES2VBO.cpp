@@ -23,17 +23,6 @@ const int kSmallIndexCount = 512;
 const GLbitfield kMapWriteInvalidateBuffer = 0x0A;
 const GLbitfield kMapWriteInvalidateRange = 0x06;
 
-GLenum DrawMode(int primitiveType)
-{
-    switch (primitiveType)
-    {
-    case kPrimitiveTriangleStrip: return GL_TRIANGLE_STRIP;
-    case kPrimitiveLines: return GL_LINES;
-    case kPrimitiveLineStrip: return GL_LINE_STRIP;
-    case kPrimitivePoints: return GL_POINTS;
-    default: return GL_TRIANGLES;
-    }
-}
 
 void CountUpload(GfxDevice& device, bool vertices, int bytes)
 {
@@ -59,6 +48,18 @@ void DeleteBuffer(uint32_t& name)
 }
 
 using namespace gles2vbo_detail;
+
+GLenum GLESDrawMode(int primitiveType)
+{
+    switch (primitiveType)
+    {
+    case kPrimitiveTriangleStrip: return GL_TRIANGLE_STRIP;
+    case kPrimitiveLines: return GL_LINES;
+    case kPrimitiveLineStrip: return GL_LINE_STRIP;
+    case kPrimitivePoints: return GL_POINTS;
+    default: return GL_TRIANGLES;
+    }
+}
 
 GLES2VBO::GLES2VBO(GfxDeviceGLES20& device)
     : m_Device(device), m_VertexUsage(GL_STATIC_DRAW), m_IndexUsage(GL_STATIC_DRAW)
@@ -329,7 +330,7 @@ void GLES2VBO::DrawBuffer(const VertexChannelBinding& binding, uint32_t indexBuf
     m_Device.SetupDrawState(false);
 
     const uint64_t start = GetClockTicks();
-    GL().DrawElements(DrawMode(primitiveType), GLsizei(indexCount), GL_UNSIGNED_SHORT, indexAddress);
+    GL().DrawElements(GLESDrawMode(primitiveType), GLsizei(indexCount), GL_UNSIGNED_SHORT, indexAddress);
     // Quads arrive converted to triangles.
     const int countedType = primitiveType == kPrimitiveQuads ? kPrimitiveTriangles : primitiveType;
     m_Device.GetFrameStats().AddDraw(countedType, int(indexCount), int(vertexCount), int64_t(GetClockTicks() - start));

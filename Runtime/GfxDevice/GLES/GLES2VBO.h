@@ -10,6 +10,9 @@
 
 class GfxDeviceGLES20;
 
+// The GL mode that draws a primitive type (quads are converted before).
+uint32_t GLESDrawMode(int primitiveType);
+
 class GLES2VBO : public BufferedVBO
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GfxDeviceShellHooks.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 
@@ -26,8 +27,9 @@ GfxDevice* CreateGfxDevice(int rendererCode)
     switch (rendererCode)
     {
     case kGfxRendererOpenGLES20: return CreateGfxDeviceGLES20();
+    case kGfxRendererOpenGLES30: return CreateGfxDeviceGLES30();
     case kGfxRendererMetal: return CreateGfxDeviceMetal();
-    default: return nullptr; // the OpenGL ES 3.0 device is not built yet
+    default: return nullptr;
     }
 }
 

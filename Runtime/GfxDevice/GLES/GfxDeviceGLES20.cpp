@@ -37,6 +37,7 @@ GfxDeviceGLES20::GfxDeviceGLES20() : m_RenderTargets(*this)
     SetBoundProgramCache(&m_Cache.boundProgram);
     InvalidateState();
     m_Renderer = kGfxRendererOpenGLES20;
+    m_UsesBottomLeftWindowOrigin = true;
     m_Cache.currentBlendState = nullptr;
     m_Cache.currentStencilState = nullptr;
     m_Cache.currentRasterState = nullptr;
@@ -44,6 +45,15 @@ GfxDeviceGLES20::GfxDeviceGLES20() : m_RenderTargets(*this)
     m_RenderTargets.Initialize();
     SetBackBufferColorSurface(m_RenderTargets.GetBackBufferColor());
     SetBackBufferDepthSurface(m_RenderTargets.GetBackBufferDepth());
+}
+
+GfxDeviceGLES20::GfxDeviceGLES20(SharedSetUp) : m_RenderTargets(*this)
+{
+    InitializeBase();
+    SetBoundProgramCache(&m_Cache.boundProgram);
+    m_Cache.currentBlendState = nullptr;
+    m_Cache.currentStencilState = nullptr;
+    m_Cache.currentRasterState = nullptr;
 }
 
 GfxDeviceGLES20::~GfxDeviceGLES20()
@@ -100,7 +110,11 @@ void GfxDeviceGLES20::Clear(int clearFlags, const ColorRGBA& color, float depth,
     m_RenderTargets.Apply();
     if (!m_RenderTargets.IsActiveColorTargetWritable())
         clearFlags &= ~kClearColor;
+    ClearBuffers(clearFlags, color, depth, stencil);
+}
 
+void GfxDeviceGLES20::ClearBuffers(int clearFlags, const ColorRGBA& color, float depth, int stencil)
+{
     GLbitfield mask = 0;
     if (clearFlags & kClearColor)
     {
@@ -262,18 +276,20 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
     {
         ApplyBlendFactors(src, dst, srcAlpha, dstAlpha);
         ApplyBlendEquations(op, opAlpha);
-        if (m_Cache.blendEnabled != 1)
-        {
-            GL().Enable(GL_BLEND);
-            m_Cache.blendEnabled = 1;
-        }
     }
-    else if (m_Cache.blendEnabled != 0)
-    {
-        GL().Disable(GL_BLEND);
-        m_Cache.blendEnabled = 0;
-    }
+    ApplyBlendEnabled(!blendOff);
     ApplyAlphaTest(desc.alphaTest, alphaRef);
+}
+
+void GfxDeviceGLES20::ApplyBlendEnabled(bool enabled)
+{
+    if (m_Cache.blendEnabled == int(enabled))
+        return;
+    if (enabled)
+        GL().Enable(GL_BLEND);
+    else
+        GL().Disable(GL_BLEND);
+    m_Cache.blendEnabled = int(enabled);
 }
 
 void GfxDeviceGLES20::SetDepthState(const DeviceDepthState* state)

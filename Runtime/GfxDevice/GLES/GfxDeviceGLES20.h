@@ -170,7 +170,7 @@ public:
     DynamicGLES2VBO& GetDynamicGLES2VBO();
 
     // Makes the pending render targets current (before draws, clears and readbacks).
-    void ApplyRenderTargets() { m_RenderTargets.Apply(); }
+    void ApplyRenderTargets() { PrepareTargetsForDraw(); }
     // The display's depth bits as a depth format, recorded by the first look at the back buffer.
     void RecordBackBufferDepthFormat();
     int GetBackBufferDepthFormat() const { return m_BackBufferDepthFormat; }
@@ -178,8 +178,25 @@ public:
     const GLES20StateCache& GetStateCache() const { return m_Cache; }
     RenderTargetsGLES20& GetRenderTargets() { return m_RenderTargets; }
 
-private:
+protected:
+    struct SharedSetUp
+    {
+    };
+    // The state shared with the OpenGL ES 3.0 device, which derives from this
+    // one: no log line, no render targets of the 2.0 kind.
+    explicit GfxDeviceGLES20(SharedSetUp);
+    // Makes pending render targets current before a draw.
+    virtual void PrepareTargetsForDraw() { m_RenderTargets.Apply(); }
+
+    // The colour, depth and stencil steps of Clear on the bound target.
+    void ClearBuffers(int clearFlags, const ColorRGBA& color, float depth, int stencil);
     void ApplyFrontFace();
+    void ApplyBlendEnabled(bool enabled);
+    // Records a unit's new texture binding in the cache (the GL binding is made).
+    void RecordTextureBinding(int unit, uint32_t name, int dimension);
+    // Draws the immediate list from the bound arrays (quads through the bound
+    // quad index buffer) and counts the draw.
+    void DrawImmediatePrimitives(int mode, int count);
     void ApplyColorMask(int mask);
     void ApplyBlendFactors(uint32_t src, uint32_t dst, uint32_t srcAlpha, uint32_t dstAlpha);
     void ApplyBlendEquations(uint32_t op, uint32_t opAlpha);
@@ -188,8 +205,15 @@ private:
     void RefreshTexGenMasks(int unit);
     // Waits for the GPU once per frame before a texture is specified again, where drivers need it.
     void FinishBeforeReupload(TextureID texture);
-    void UploadBuiltinMatrices(const BuiltinProgramParams& slots, UniformValueCache& uniforms,
+    void UploadBuiltinMatrices(const ProgramParamSet& params, UniformValueCache& uniforms,
                                const Matrix4x4f& worldView);
+    // One built-in matrix of the program: a uniform here; a block member on the 3.0 device.
+    virtual void SetBuiltinMatrix(const ProgramParamSet& params, const BuiltinProgramParams::Entry& entry,
+                                  const Matrix4x4f& matrix);
+    virtual void SetBuiltinNormalMatrix(const ProgramParamSet& params, const BuiltinProgramParams::Entry& entry,
+                                        const float upperLeft[9]);
+    // After the program's values: the 3.0 device sends and binds its uniform buffers.
+    virtual void FinishProgramUniforms(const ProgramParamSet&) {}
     // The texture matrix a stage's program gets, by its TexGen mode.
     Matrix4x4f TexGenMatrix(int stage, const Matrix4x4f& worldView) const;
     void ForgetImmediateQuadBuffer(bool deleteBuffer);
@@ -201,6 +225,7 @@ private:
     std::vector<uint8_t> m_ProgramValues; // the GLSL program's value buffer, copied
     int32_t m_BackBufferDepthFormat = kDepthFormatNone;
     bool m_FinishedForReupload = false;
+    int m_FixedFunctionVersion = 200; // GLSL ES version of generated programs
 };
 
 // Initialises the shell's context, sets up the OpenGL ES 2.0 capabilities and

@@ -73,7 +73,7 @@ using namespace gles20drawstate_detail;
 
 void GfxDeviceGLES20::SetupDrawState(bool)
 {
-    m_RenderTargets.Apply();
+    PrepareTargetsForDraw();
     const Matrix4x4f& worldView = GetWorldViewMatrix();
 
     if (m_Cache.lightingEnabled)
@@ -107,7 +107,7 @@ void GfxDeviceGLES20::SetupDrawState(bool)
     const float reference = m_Cache.alphaRef;
     m_BuiltinParamValues.SetVectorParam(kAlphaTestReference, Vector4f(reference, reference, reference, reference));
 
-    const BuiltinProgramParams* slots = nullptr;
+    const ProgramParamSet* programParams = nullptr;
     UniformValueCache* uniforms = nullptr;
     if (m_Cache.glslProgram != nullptr)
     {
@@ -115,7 +115,7 @@ void GfxDeviceGLES20::SetupDrawState(bool)
         static const ProgramParamSet kNoParams;
         const ProgramParamSet& params = m_Cache.programParams != nullptr ? *m_Cache.programParams : kNoParams;
         const int fogMode = program->ApplyGpuProgramGLES(params, m_ProgramValues.empty() ? nullptr : m_ProgramValues.data());
-        slots = &params.GetBuiltinParams();
+        programParams = &params;
         uniforms = &program->GetUniformCache(fogMode);
     }
     else
@@ -125,43 +125,57 @@ void GfxDeviceGLES20::SetupDrawState(bool)
             m_BuiltinParamValues.SetVectorParam(kTextureEnvColor0 + stage, FromArray(m_Cache.textureUnits[stage].stageColor));
         FixedFunctionKey key;
         BuildFixedFunctionKey(m_Cache, m_FogParams.mode, key);
-        FixedFunctionProgram* program = FindOrCreateFixedFunctionProgram(key, 200);
+        FixedFunctionProgram* program = FindOrCreateFixedFunctionProgram(key, m_FixedFunctionVersion);
         ApplyFixedFunctionProgram(*program, m_BuiltinParamValues);
-        slots = &program->params.GetBuiltinParams();
+        programParams = &program->params;
         uniforms = &program->uniformValues;
     }
-    UploadBuiltinMatrices(*slots, *uniforms, worldView);
+    UploadBuiltinMatrices(*programParams, *uniforms, worldView);
+    FinishProgramUniforms(*programParams);
 }
 
-void GfxDeviceGLES20::UploadBuiltinMatrices(const BuiltinProgramParams& slots, UniformValueCache& uniforms,
+void GfxDeviceGLES20::SetBuiltinMatrix(const ProgramParamSet&, const BuiltinProgramParams::Entry& entry,
+                                       const Matrix4x4f& matrix)
+{
+    Upload(entry.location, matrix);
+}
+
+void GfxDeviceGLES20::SetBuiltinNormalMatrix(const ProgramParamSet&, const BuiltinProgramParams::Entry& entry,
+                                             const float upperLeft[9])
+{
+    GL().UniformMatrix3fv(entry.location, 1, GL_FALSE, upperLeft);
+}
+
+void GfxDeviceGLES20::UploadBuiltinMatrices(const ProgramParamSet& params, UniformValueCache& uniforms,
                                             const Matrix4x4f& worldView)
 {
+    const BuiltinProgramParams& slots = params.GetBuiltinParams();
     const Vector4f& inverseScale = m_BuiltinParamValues.GetInverseScale();
     const int normalization = m_Cache.normalizationMode;
     auto location = [&](int slot) { return slots.entries[slot].location; };
 
     if (location(kSlotMVP) != -1)
-        Upload(location(kSlotMVP), m_Cache.projectionMatrix * worldView);
+        SetBuiltinMatrix(params, slots.entries[kSlotMVP], m_Cache.projectionMatrix * worldView);
     if (location(kSlotModelView) != -1)
-        Upload(location(kSlotModelView), worldView);
+        SetBuiltinMatrix(params, slots.entries[kSlotModelView], worldView);
     if (location(kSlotTransposeModelView) != -1)
     {
         Matrix4x4f transposed = worldView;
-        Upload(location(kSlotTransposeModelView), transposed.Transpose());
+        SetBuiltinMatrix(params, slots.entries[kSlotTransposeModelView], transposed.Transpose());
     }
     if (location(kSlotInverseTransposeModelView) != -1)
     {
         Matrix4x4f inverse;
         ScaledForNormals(worldView, normalization, inverseScale.w).InvertAffine(inverse);
-        Upload(location(kSlotInverseTransposeModelView), inverse.Transpose());
+        SetBuiltinMatrix(params, slots.entries[kSlotInverseTransposeModelView], inverse.Transpose());
     }
     if (location(kSlotObjectToWorld) != -1)
-        Upload(location(kSlotObjectToWorld), m_Cache.worldMatrix);
+        SetBuiltinMatrix(params, slots.entries[kSlotObjectToWorld], m_Cache.worldMatrix);
     if (location(kSlotWorldToObject) != -1)
     {
         Matrix4x4f inverse;
         ScaledForNormals(m_Cache.worldMatrix, normalization, inverseScale.w).InvertAffine(inverse);
-        Upload(location(kSlotWorldToObject), inverse);
+        SetBuiltinMatrix(params, slots.entries[kSlotWorldToObject], inverse);
     }
     if (location(kSlotNormalMatrix) != -1)
     {
@@ -170,7 +184,7 @@ void GfxDeviceGLES20::UploadBuiltinMatrices(const BuiltinProgramParams& slots, U
         const Matrix4x4f normal = ScaledForNormals(rotation, normalization, inverseScale.w);
         const float upperLeft[9] = { normal[0], normal[1], normal[2], normal[4], normal[5],
                                      normal[6], normal[8], normal[9], normal[10] };
-        GL().UniformMatrix3fv(location(kSlotNormalMatrix), 1, GL_FALSE, upperLeft);
+        SetBuiltinNormalMatrix(params, slots.entries[kSlotNormalMatrix], upperLeft);
     }
     const BuiltinProgramParams::Entry& scale = slots.entries[BuiltinProgramParams::kObjectVectorEntry];
     if (scale.location != -1)
@@ -182,7 +196,7 @@ void GfxDeviceGLES20::UploadBuiltinMatrices(const BuiltinProgramParams& slots, U
     }
     for (int stage = 0; stage < 8; ++stage)
         if (location(kSlotTexture0 + stage) != -1)
-            Upload(location(kSlotTexture0 + stage), TexGenMatrix(stage, worldView));
+            SetBuiltinMatrix(params, slots.entries[kSlotTexture0 + stage], TexGenMatrix(stage, worldView));
 }
 
 Matrix4x4f GfxDeviceGLES20::TexGenMatrix(int stage, const Matrix4x4f& worldView) const

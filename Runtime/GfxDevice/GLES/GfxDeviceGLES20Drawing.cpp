@@ -233,6 +233,16 @@ void GfxDeviceGLES20::ImmediateEnd()
                                                                                                     : kPrimitiveTriangles));
     SetupDrawState(true);
 
+    DrawImmediatePrimitives(mode, count);
+
+    GL().BindBuffer(GL_ARRAY_BUFFER, 0);
+    GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    DisableAllVertexAttributes();
+    vertices.clear();
+}
+
+void GfxDeviceGLES20::DrawImmediatePrimitives(int mode, int count)
+{
     const uint64_t start = GetClockTicks();
     int primitive = kPrimitiveTriangles;
     switch (mode)
@@ -252,11 +262,6 @@ void GfxDeviceGLES20::ImmediateEnd()
         break;
     }
     GetFrameStats().AddDraw(primitive, count, count, int64_t(GetClockTicks() - start));
-
-    GL().BindBuffer(GL_ARRAY_BUFFER, 0);
-    GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    DisableAllVertexAttributes();
-    vertices.clear();
 }
 
 void GfxDeviceGLES20::ForgetImmediateQuadBuffer(bool deleteBuffer)

@@ -81,6 +81,12 @@ void GfxDeviceGLES20::SetTexture(ShaderType, int unit, int, TextureID texture, T
         return;
     if (const GLenum target = TextureTarget(dimension))
         GL().BindTexture(target, name);
+    RecordTextureBinding(unit, name, dimension);
+}
+
+void GfxDeviceGLES20::RecordTextureBinding(int unit, uint32_t name, int dimension)
+{
+    TextureUnitCache& cache = m_Cache.textureUnits[unit];
     m_Cache.textureUnitCount = std::max(m_Cache.textureUnitCount, unit + 1);
     cache.textureName = name;
     cache.dimension = dimension;

@@ -21,6 +21,8 @@ const GLenum kMaxDrawBuffersNV = 0x8824;
 const GLenum kRedEXT = 0x1903;
 const GLenum kRGEXT = 0x8227;
 const int kMaxTextureUnits = 32;
+// The OpenGL ES 3.0 device's vertex layouts use attributes 0 to 10.
+const int kMaxVertexAttribsGLES30 = 11;
 
 std::string StringOrUnknown(GLenum name)
 {
@@ -57,6 +59,21 @@ void SetTextureFormats(DeviceCaps& caps)
         formats[format] = pvrtc;
     formats[34] = Has("GL_OES_compressed_ETC1_RGB8_texture");
     formats[35] = formats[36] = Has("GL_AMD_compressed_ATC_texture") || Has("GL_ATI_texture_compression_atitc");
+}
+
+// The limits both set-ups read the same way.
+void ReadLimits(DeviceCaps& caps)
+{
+    caps.shaderLevel = 30;
+    caps.maxLights = 4;
+    caps.hasAnisotropicFilter = Has("GL_EXT_texture_filter_anisotropic");
+    caps.maxAnisotropy = caps.hasAnisotropicFilter ? GetGLInteger(kMaxAnisotropyQuery) : 1;
+    caps.maxTextureUnits = std::clamp(GetGLInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS), 1, kMaxTextureUnits);
+    caps.maxTexCoords = caps.maxTextureUnits;
+    caps.maxTextureStages = caps.maxTextureUnits;
+    caps.maxTextureSize = GetGLInteger(GL_MAX_TEXTURE_SIZE);
+    caps.maxCubeMapSize = GetGLInteger(GL_MAX_CUBE_MAP_TEXTURE_SIZE);
+    caps.maxRenderBufferSize = GetGLInteger(GL_MAX_RENDERBUFFER_SIZE);
 }
 
 void SetRenderTargetFormats(DeviceCaps& caps)
@@ -244,16 +261,7 @@ void SetUpCapsGLES20(DeviceCaps& caps)
 {
     SetUpContextGLES20(caps);
 
-    caps.shaderLevel = 30;
-    caps.maxLights = 4;
-    caps.hasAnisotropicFilter = Has("GL_EXT_texture_filter_anisotropic");
-    caps.maxAnisotropy = caps.hasAnisotropicFilter ? GetGLInteger(kMaxAnisotropyQuery) : 1;
-    caps.maxTextureUnits = std::clamp(GetGLInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS), 1, kMaxTextureUnits);
-    caps.maxTexCoords = caps.maxTextureUnits;
-    caps.maxTextureStages = caps.maxTextureUnits;
-    caps.maxTextureSize = GetGLInteger(GL_MAX_TEXTURE_SIZE);
-    caps.maxCubeMapSize = GetGLInteger(GL_MAX_CUBE_MAP_TEXTURE_SIZE);
-    caps.maxRenderBufferSize = GetGLInteger(GL_MAX_RENDERBUFFER_SIZE);
+    ReadLimits(caps);
     SetMaxRenderTargets(caps);
 
     caps.hasMipLevelBias = Has("GL_EXT_texture_lod_bias");
@@ -304,4 +312,98 @@ void SetUpCapsGLES20(DeviceCaps& caps)
 
     SetTextureFormats(caps);
     SetRenderTargetFormats(caps);
+}
+
+namespace glescaps_detail
+{
+void SetTextureFormatsGLES30(DeviceCaps& caps)
+{
+    SetTextureFormats(caps);
+    bool* formats = caps.textureFormatSupported;
+    formats[5] = formats[8] = formats[9] = true;
+    formats[34] = true;
+    for (int format = 41; format <= 47; ++format)
+        formats[format] = true;
+    const bool astc = Has("GL_KHR_texture_compression_astc_ldr");
+    for (int format = 48; format <= 59; ++format)
+        formats[format] = astc;
+}
+
+void SetRenderTargetFormatsGLES30(DeviceCaps& caps)
+{
+    bool* targets = caps.renderTargetFormatSupported;
+    for (int format : { kRTFormatARGB32, kRTFormatDepth, kRTFormatShadowMap, kRTFormatRGB565, kRTFormatARGB4444,
+                        kRTFormatARGB1555, kRTFormatDefault, kRTFormatA2R10G10B10, kRTFormatDefaultHDR, kRTFormatR8,
+                        kRTFormatARGBInt, kRTFormatRGInt, kRTFormatRInt })
+        targets[format] = true;
+    targets[kRTFormatARGB64] = false;
+    const bool floatTargets = Has("GL_EXT_color_buffer_float");
+    const bool halfTargets = floatTargets || Has("GL_EXT_color_buffer_half_float");
+    targets[kRTFormatARGBHalf] = halfTargets;
+    targets[kRTFormatRGHalf] = halfTargets;
+    targets[kRTFormatRHalf] = halfTargets;
+    targets[kRTFormatARGBFloat] = floatTargets;
+    targets[kRTFormatRGFloat] = floatTargets;
+    targets[kRTFormatRFloat] = floatTargets;
+}
+}
+
+void SetUpContextGLES30(DeviceCaps& caps)
+{
+    LoadEntryPointsGLES30(GetGlesEntryPointsES3());
+    caps.hasMultisample = true;
+    caps.maxSamplesQueryEnum = kMaxSamplesQuery;
+    ReadRendererInfo(caps);
+    caps.maxVertexAttribs = std::min(caps.maxVertexAttribs, kMaxVertexAttribsGLES30);
+    caps.halfFloatType = GL_HALF_FLOAT;
+    caps.hasProgramBinaryCache = EnableProgramBinaryCache(caps);
+    caps.useUniformBlocks = true;
+    caps.highpFloatDefault = true;
+}
+
+void SetUpCapsGLES30(DeviceCaps& caps)
+{
+    SetUpContextGLES30(caps);
+
+    ReadLimits(caps);
+    caps.maxRenderTargets = std::min(GetGLInteger(GL_MAX_COLOR_ATTACHMENTS), 4);
+
+    caps.hasMipLevelBias = true;
+    caps.hasMaxMipLevel = true;
+    caps.hasBlendColorFactors = true;
+    caps.hasSeparateAlphaBlend = true;
+    caps.hasBlendSubtract = true;
+    caps.hasBlendMinMax = true;
+    caps.hasBlendLogicOps = false;
+    caps.compressImagesOnLoad = false;
+    caps.hasRenderTextureMipmaps = false;
+    caps.hasTexture3D = true;
+    caps.npotSupport = 2;
+    caps.npotRenderTextureSupport = 2;
+    caps.hasSRGB = false;
+    caps.hasRenderTextures = true;
+    caps.hasPointLightShadows = true;
+    caps.hasPackedDepthStencil = true;
+    caps.hasRenderTextureStencil = true;
+    caps.hasDepthTexture = true;
+    caps.hasStencilWithDepthTexture = true;
+    caps.hasNativeShadowMaps = true;
+    caps.renderLoopFlagA = false;
+    caps.useClearForDiscard = true;
+    caps.hasTwoSidedStencil = true;
+    caps.renderLoopFlagB = false;
+    caps.hasHalfFloatVertices = true;
+    caps.meshColorFlag = false;
+    caps.intermediateFlag = false;
+
+    caps.maxUniformBlockSize = GetGLInteger(GL_MAX_UNIFORM_BLOCK_SIZE);
+    caps.maxVertexUniformComponents = GetGLInteger(GL_MAX_VERTEX_UNIFORM_COMPONENTS);
+    caps.bufferUploadFlag = caps.isAdreno ? caps.orphanOnUpload : true;
+    caps.skinningInfoFlag = true;
+    caps.uniformBufferSkinningAllowed = !caps.isAdreno;
+    caps.dynamicBufferFlag = false;
+    caps.isMaliEmulator = caps.rendererString.find("Mali OpenGL ES Emulator") != std::string::npos;
+
+    SetTextureFormatsGLES30(caps);
+    SetRenderTargetFormatsGLES30(caps);
 }

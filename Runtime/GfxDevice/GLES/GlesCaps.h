@@ -11,6 +11,10 @@ struct DeviceCaps;
 void SetUpCapsGLES20(DeviceCaps& caps);
 // Its first step: entry points, multisampling, renderer information, program binary cache.
 void SetUpContextGLES20(DeviceCaps& caps);
+// The whole OpenGL ES 3.0 set-up; the context must be current.
+void SetUpCapsGLES30(DeviceCaps& caps);
+// Its first step: entry points, renderer information, program binary cache.
+void SetUpContextGLES30(DeviceCaps& caps);
 // Strings, limits, GPU families, console lines (shared by both APIs).
 void ReadRendererInfo(DeviceCaps& caps);
 // The multisample extension family: flags, the max-samples query and the table's slots.

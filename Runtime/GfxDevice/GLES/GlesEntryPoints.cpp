@@ -15,12 +15,33 @@ void LoadRealCore(GlesEntryPoints& table)
 #undef GLES_LOAD_CORE_SLOT
 }
 
+void LoadRealCoreES3(GlesEntryPoints& table)
+{
+#define GLES_LOAD_CORE_SLOT(name) table.name = &::gl##name;
+    GLES3_CORE_FUNCTIONS(GLES_LOAD_CORE_SLOT)
+#undef GLES_LOAD_CORE_SLOT
+    table.GenQueries = &::glGenQueries;
+    table.DeleteQueries = &::glDeleteQueries;
+    table.BeginQuery = &::glBeginQuery;
+    table.EndQuery = &::glEndQuery;
+    table.GetQueryObjectuiv = &::glGetQueryObjectuiv;
+    table.GetActiveUniformBlockiv = &::glGetActiveUniformBlockiv;
+    table.GetActiveUniformBlockName = &::glGetActiveUniformBlockName;
+    table.UniformBlockBinding = &::glUniformBlockBinding;
+    table.GetActiveUniformsiv = &::glGetActiveUniformsiv;
+    table.BindBufferBase = &::glBindBufferBase;
+    table.MapBufferRange = &::glMapBufferRange;
+    table.UnmapBuffer = &::glUnmapBuffer;
+    table.FlushMappedBufferRange = &::glFlushMappedBufferRange;
+    table.RenderbufferStorageMultisample = &::glRenderbufferStorageMultisample;
+}
+
 void* LookUpReal(const char* name)
 {
     return reinterpret_cast<void*>(eglGetProcAddress(name));
 }
 
-const GlesLoader kRealLoader = { &LoadRealCore, &LookUpReal };
+const GlesLoader kRealLoader = { &LoadRealCore, &LoadRealCoreES3, &LookUpReal };
 const GlesLoader* g_Loader = &kRealLoader;
 
 template <class Slot>
@@ -51,6 +72,12 @@ const GlesLoader& GetGlesLoader()
 }
 
 GlesEntryPoints& GetGlesEntryPointsES2()
+{
+    static GlesEntryPoints table;
+    return table;
+}
+
+GlesEntryPoints& GetGlesEntryPointsES3()
 {
     static GlesEntryPoints table;
     return table;
@@ -145,5 +172,19 @@ void LoadEntryPointsGLES20(GlesEntryPoints& table)
     table.RenderbufferStorageMultisample = nullptr;
     table.ResolveMultisampleFramebufferAPPLE = nullptr;
     table.FramebufferTexture2DMultisample = nullptr;
+    g_CurrentGlesEntryPoints = &table;
+}
+
+void LoadEntryPointsGLES30(GlesEntryPoints& table)
+{
+    table = GlesEntryPoints();
+    g_Loader->loadCore(table);
+    RefreshGLExtensions(table);
+    LoadOptionalEntryPoints(table);
+    if (g_Loader->loadCoreES3 != nullptr)
+        g_Loader->loadCoreES3(table);
+    // Program binaries are core in a version-3 context: no extension gate.
+    Assign(table.GetProgramBinary, LookUpGLFunction("glGetProgramBinaryOES"));
+    Assign(table.ProgramBinary, LookUpGLFunction("glProgramBinaryOES"));
     g_CurrentGlesEntryPoints = &table;
 }

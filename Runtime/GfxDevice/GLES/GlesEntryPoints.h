@@ -8,6 +8,7 @@
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
+#include <GLES3/gl3.h>
 
 #define GLES_CORE_FUNCTIONS(X)                                                                               \
     X(ActiveTexture) X(AttachShader) X(BindAttribLocation) X(BindBuffer) X(BindFramebuffer)                 \
@@ -25,12 +26,20 @@
     X(ShaderSource) X(StencilFunc) X(StencilFuncSeparate) X(StencilMask) X(StencilOp) X(StencilOpSeparate)  \
     X(TexImage2D) X(TexParameteri) X(TexSubImage2D) X(Uniform1fv) X(Uniform1i) X(Uniform1iv) X(Uniform2fv)  \
     X(Uniform2iv) X(Uniform3fv) X(Uniform3iv) X(Uniform4fv) X(Uniform4iv) X(UniformMatrix3fv)               \
-    X(UniformMatrix4fv) X(UseProgram) X(VertexAttribPointer) X(Viewport)
+    X(UniformMatrix4fv) X(UseProgram) X(VertexAttribPointer) X(Viewport) X(CompressedTexSubImage2D)
+
+// Core in a version-3 context: present by version, filled only in the OpenGL ES 3.0 table.
+#define GLES3_CORE_FUNCTIONS(X)                                                                              \
+    X(BlitFramebuffer) X(DrawBuffers) X(ReadBuffer) X(InvalidateFramebuffer) X(BindBufferRange)            \
+    X(BindVertexArray) X(GenVertexArrays) X(DeleteVertexArrays) X(VertexAttribIPointer)                    \
+    X(BeginTransformFeedback) X(EndTransformFeedback) X(TransformFeedbackVaryings) X(GetUniformBlockIndex) \
+    X(TexImage3D) X(TexSubImage3D)
 
 struct GlesEntryPoints
 {
 #define GLES_DECLARE_CORE_SLOT(name) decltype(&::gl##name) name = nullptr;
     GLES_CORE_FUNCTIONS(GLES_DECLARE_CORE_SLOT)
+    GLES3_CORE_FUNCTIONS(GLES_DECLARE_CORE_SLOT)
 #undef GLES_DECLARE_CORE_SLOT
 
     // Optional and extension functions; null when missing.
@@ -70,6 +79,10 @@ struct GlesLoader
 {
     // Fills every core slot.
     void (*loadCore)(GlesEntryPoints& table) = nullptr;
+    // Fills the slots a version-3 context has by version: the GLES3 core
+    // slots and the optional slots (uniform blocks, buffer bases, mapping,
+    // multisample storage, queries) that are core there.
+    void (*loadCoreES3)(GlesEntryPoints& table) = nullptr;
     // The address of a named function, or null.
     void* (*lookUp)(const char* name) = nullptr;
 };
@@ -94,6 +107,7 @@ inline int GetGLInteger(GLenum name)
 }
 
 GlesEntryPoints& GetGlesEntryPointsES2();
+GlesEntryPoints& GetGlesEntryPointsES3();
 
 void* LookUpGLFunction(const char* name);
 // The name, then the name with "KHR", "OES", "EXT" and "NV" appended; the first hit.
@@ -103,3 +117,6 @@ void LoadOptionalEntryPoints(GlesEntryPoints& table);
 // Core slots, optional slots and the 2.0 extension slots (multisampling is the
 // capability set-up's); the table becomes the current one.
 void LoadEntryPointsGLES20(GlesEntryPoints& table);
+// Core slots, the optional slots shared by both APIs and every function a
+// version-3 context has by version; the table becomes the current one.
+void LoadEntryPointsGLES30(GlesEntryPoints& table);

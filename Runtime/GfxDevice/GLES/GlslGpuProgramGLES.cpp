@@ -9,6 +9,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GLES/GlesEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GlslProgramText.h"
 #include "Runtime/GfxDevice/GLES/ProgramBinaryCache.h"
@@ -428,20 +429,36 @@ const uint8_t* ApplyValueParams(UniformValueCache& cache, const ProgramParamSet&
         else
             GL().UniformMatrix4fv(param.index, 1, GL_FALSE, matrix);
     }
-    // Constant-buffer values reach the GL through uniform buffers; step over them.
+    // Constant-buffer values reach the GL through the 3.0 device's uniform
+    // buffers (each value at its offset in the block); elsewhere they are stepped over.
+    GfxDevice* real = GetRealGfxDevice();
+    GfxDeviceGLES30* blocks = real != nullptr && real->GetRenderer() == kGfxRendererOpenGLES30
+        ? static_cast<GfxDeviceGLES30*>(real)
+        : nullptr;
     if (cursor != nullptr)
         for (const ProgramConstantBuffer& buffer : params.GetConstantBuffers())
+        {
+            GfxDeviceGLES30::UniformBuffer* target =
+                blocks != nullptr ? blocks->FindUniformBuffer(buffer.bindIndex, buffer.size) : nullptr;
             for (const ProgramValueParam& param : buffer.valueParams)
             {
                 if (param.IsVector())
                 {
+                    if (target != nullptr)
+                        blocks->WriteUniformBuffer(*target, param.index, cursor,
+                                                   std::clamp(int(param.columns), 1, 4) * int(sizeof(float)));
                     cursor += kProgramVectorBytes;
                     continue;
                 }
                 int32_t count = 0;
                 std::memcpy(&count, cursor, sizeof(count));
-                cursor += sizeof(count) + size_t(std::max(count, 0)) * sizeof(float);
+                count = std::max(count, 0);
+                if (target != nullptr)
+                    blocks->WriteUniformBuffer(*target, param.index, cursor + sizeof(count),
+                                               count * int(sizeof(float)));
+                cursor += sizeof(count) + size_t(count) * sizeof(float);
             }
+        }
     return cursor;
 }
 
@@ -588,8 +605,9 @@ void GlslGpuProgramGLES::FillParams(uint32_t program, ProgramParamSet& params, S
     GfxDevice* device = GetRealGfxDevice();
     if (device == nullptr)
         return;
+    // Buffers are keyed by the block's binding point, as the generated programs' are.
     for (const ProgramConstantBuffer& buffer : params.GetConstantBuffers())
-        device->RegisterConstantBuffer(buffer.nameID, buffer.size);
+        device->RegisterConstantBuffer(buffer.bindIndex, buffer.size);
 }
 
 int GlslGpuProgramGLES::CreateFogVariant(int fogMode, ProgramParamSet& params, const VertexChannelBinding& channels)

@@ -24,12 +24,10 @@ int AttributeOfTarget(int target)
 
 using namespace vertexattributes_detail;
 
-void SetupVertexAttributes(const VertexChannelBinding& binding, const VertexChannelArrays& arrays,
-                           uint32_t missingChannels)
+uint32_t ResolveVertexAttributeSources(const VertexChannelBinding& binding, uint32_t missingChannels,
+                                       int sources[kVertexAttributeTargetCount])
 {
-    // The channel each target reads, or -1.
-    int sources[13];
-    std::fill(sources, sources + 13, -1);
+    std::fill(sources, sources + kVertexAttributeTargetCount, -1);
     uint32_t targets = 0;
     for (int target : kTargets)
     {
@@ -60,6 +58,19 @@ void SetupVertexAttributes(const VertexChannelBinding& binding, const VertexChan
             targets |= 1u << target;
         }
     }
+    return targets;
+}
+
+int VertexAttributeOfTarget(int target)
+{
+    return AttributeOfTarget(target);
+}
+
+void SetupVertexAttributes(const VertexChannelBinding& binding, const VertexChannelArrays& arrays,
+                           uint32_t missingChannels)
+{
+    int sources[kVertexAttributeTargetCount];
+    const uint32_t targets = ResolveVertexAttributeSources(binding, missingChannels, sources);
 
     const int limit = GetDeviceCaps().maxVertexAttribs;
     for (int target : kTargets)

@@ -22,6 +22,16 @@ struct VertexChannelArrays
     GLenum types[kVertexChannelCount] = {};
 };
 
+enum { kVertexAttributeTargetCount = 13 };
+
+// The channel each shader input target (1 to 12) reads, -1 for none, and the
+// mask of targets fed: the binding's channels that are present, and the
+// position or normal for texture units that generate coordinates from them.
+uint32_t ResolveVertexAttributeSources(const VertexChannelBinding& binding, uint32_t missingChannels,
+                                       int sources[kVertexAttributeTargetCount]);
+// Target 1 is attribute 0, 2 is 1, 3 is 2, targets 5 to 12 attributes 3 to 10.
+int VertexAttributeOfTarget(int target);
+
 // Enables, points and disables the attributes for the binding. Targets whose
 // channel is missing stay disabled. Texture units that generate coordinates
 // from positions or normals (fixed-function TexGen) read that channel instead.

@@ -6,7 +6,7 @@
 #include "Runtime/GfxDevice/BuiltinProgramParams.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
-#include "Runtime/GfxDevice/Tests/RecordingGfxDevice.h"
+#include "TestSupport/GfxDevice/RecordingGfxDevice.h"
 
 namespace builtinshaderparamtests
 {

@@ -12,7 +12,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/PrimitiveType.h"
 #include "Runtime/GfxDevice/ReloadGraphicsResources.h"
-#include "Runtime/GfxDevice/Tests/NullGfxDevice.h"
+#include "TestSupport/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
 #include "Runtime/GfxDevice/VertexBufferUtility.h"
 #include "Runtime/GfxDevice/VertexLight.h"
@@ -481,6 +481,7 @@ void RecreateRenderTextures() { g_Reloads += "render-textures "; }
 
 TEST(ReloadGraphicsResources, FlagsReachTheInstalledOwnersInOrder)
 {
+    g_Reloads.clear();
     GraphicsResourceReloadHooks hooks;
     hooks.reuploadAllTextures = &ReuploadTextures;
     hooks.reloadAllShaders = &ReloadShaders;

@@ -5,7 +5,7 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/TexturePropertyRecord.h"
-#include "Runtime/GfxDevice/Tests/RecordingGfxDevice.h"
+#include "TestSupport/GfxDevice/RecordingGfxDevice.h"
 
 namespace gfxdeviceslotstests
 {

@@ -12,7 +12,6 @@ void Call()
 {
     g_Calls += Name;
 }
-void UnregisterSelf();
 CallbackArray* g_Array = nullptr;
 void UnregisterSelf()
 {
@@ -23,25 +22,42 @@ void UnregisterSelf()
 
 using namespace globalcallbackstests_detail;
 
-TEST(GlobalCallbacks, AListHoldsSixCallbacksInOrderAndIgnoresMore)
+TEST(GlobalCallbacks, AnArrayKeepsSixAndARegistrationFillsTheFirstGap)
 {
     CallbackArray array;
     g_Calls.clear();
     for (GlobalCallback callback : {Call<'a'>, Call<'b'>, Call<'c'>, Call<'d'>, Call<'e'>, Call<'f'>, Call<'g'>})
         array.Register(callback);
-    array.Register(nullptr);
-    EXPECT_EQ(array.GetCount(), 6);
     array.Invoke();
     EXPECT_EQ(g_Calls, "abcdef");
 
     g_Calls.clear();
     array.Unregister(Call<'b'>);
+    array.Invoke();
+    EXPECT_EQ(g_Calls, "acdef");
+
+    g_Calls.clear();
     array.Register(Call<'g'>);
     array.Invoke();
-    EXPECT_EQ(g_Calls, "acdefg");
+    EXPECT_EQ(g_Calls, "agcdef");
 }
 
-TEST(GlobalCallbacks, ACallbackMayUnregisterItselfWhileTheListRuns)
+TEST(GlobalCallbacks, UnregisteringClearsEverySlotOfTheFunction)
+{
+    CallbackArray array;
+    g_Calls.clear();
+    array.Register(Call<'a'>);
+    array.Register(Call<'b'>);
+    array.Register(Call<'a'>);
+    array.Unregister(Call<'a'>);
+    array.Unregister(Call<'z'>);
+    array.Invoke();
+    EXPECT_EQ(g_Calls, "b");
+    EXPECT_EQ(array.GetSlot(0), nullptr);
+    EXPECT_EQ(array.GetSlot(2), nullptr);
+}
+
+TEST(GlobalCallbacks, ACallbackMayUnregisterItselfWhileTheArrayRuns)
 {
     CallbackArray array;
     g_Array = &array;
@@ -51,15 +67,4 @@ TEST(GlobalCallbacks, ACallbackMayUnregisterItselfWhileTheListRuns)
     array.Invoke();
     array.Invoke();
     EXPECT_EQ(g_Calls, "sxx");
-}
-
-TEST(GlobalCallbacks, OnlyTheSixListsCanBeInvoked)
-{
-    g_Calls.clear();
-    GetGlobalCallbacks().lists[GlobalCallbacks::kGraphicsInitialized].Register(Call<'g'>);
-    InvokeGlobalCallbackList(GlobalCallbacks::kGraphicsInitialized);
-    InvokeGlobalCallbackList(6);
-    InvokeGlobalCallbackList(-1);
-    GetGlobalCallbacks().lists[GlobalCallbacks::kGraphicsInitialized].Unregister(Call<'g'>);
-    EXPECT_EQ(g_Calls, "g");
 }

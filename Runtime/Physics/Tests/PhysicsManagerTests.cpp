@@ -299,10 +299,10 @@ TEST_F(PhysicsManagerTest, LevelUnloadResetsTheSceneOnlyWhenNothingIsLeftInIt)
 {
     const std::string first = FakeMainScene().Name();
     GameObject& wall = Create("wall", {"BoxCollider"});
-    InvokeGlobalCallbackList(GlobalCallbacks::kPreviousLevelDestroyed);
+    GetGlobalCallbacks().sceneUnloaded.Invoke();
     EXPECT_EQ(FakeMainScene().Name(), first) << "a collider is still in the scene";
     Get<BoxCollider>(wall).SetEnabled(false);
-    InvokeGlobalCallbackList(GlobalCallbacks::kPreviousLevelDestroyed);
+    GetGlobalCallbacks().sceneUnloaded.Invoke();
     EXPECT_NE(FakeMainScene().Name(), first);
     // The new scene has the reports and the manager's settings again.
     EXPECT_NE(GetPhysicsScene()->getUserTriggerReport(), nullptr);

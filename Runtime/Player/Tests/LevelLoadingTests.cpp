@@ -165,13 +165,13 @@ TEST_F(LevelLoadingTest, ASingleLoadByIndexReplacesTheLevelAndKeepsWhatWasKept)
     DontDestroyOnLoad(nullptr);
     const int keptAsset = static_cast<ProbeBehaviour*>(Object::IDToPointer(FindProbe(10)))->m_Reference;
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
-    callbacks.lists[GlobalCallbacks::kPreviousLevelDestroyed].Register(RecordPreviousLevelDestroyed);
-    callbacks.lists[GlobalCallbacks::kLevelWasLoaded].Register(RecordLevelWasLoaded);
+    callbacks.sceneUnloaded.Register(RecordPreviousLevelDestroyed);
+    callbacks.levelLoaded.Register(RecordLevelWasLoaded);
     Events().clear();
 
     LoadLevel("", 1, false);
-    callbacks.lists[GlobalCallbacks::kPreviousLevelDestroyed].Unregister(RecordPreviousLevelDestroyed);
-    callbacks.lists[GlobalCallbacks::kLevelWasLoaded].Unregister(RecordLevelWasLoaded);
+    callbacks.sceneUnloaded.Unregister(RecordPreviousLevelDestroyed);
+    callbacks.levelLoaded.Unregister(RecordLevelWasLoaded);
     const std::vector<std::string> order = EventsMatching(
         {"Audio.OnLevelLoad", "PreviousLevelDestroyed", "20.OnLevelWasLoaded(1)", "LevelWasLoaded"});
     EXPECT_EQ(order, (std::vector<std::string>{"Audio.OnLevelLoad", "PreviousLevelDestroyed",

@@ -22,7 +22,7 @@
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Player/GUIServices.h"
-#include "Runtime/GfxDevice/Tests/NullGfxDevice.h"
+#include "TestSupport/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Player/ParticleServices.h"
 #include "Runtime/Player/RenderingServices.h"
 #include "Runtime/Player/ShellServices.h"
@@ -202,6 +202,7 @@ public:
     void BeginUpdateAll() override { Record("BeginUpdateAll"); }
     void EndUpdateAll() override { Record("EndUpdateAll"); }
     void UpdateAllEmitters() override { Record("UpdateAllEmitters"); }
+    void SyncJobs() override { Record("SyncJobs"); }
 };
 
 class RecordingShell : public ShellServices

@@ -8,6 +8,7 @@
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/Math/Quaternionf.h"
+#include "Runtime/ScriptingCalls/PerlinNoise.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "Runtime/ScriptingCalls/Tests/CallResolution.h"
 #include "TestSupport/Log/LogMessageCapture.h"
@@ -189,9 +190,32 @@ TEST_F(MathCallsTest, PerlinNoiseIsSmoothAndMapsTheLatticeToTheOffset)
         low = std::min(low, value);
         high = std::max(high, value);
         EXPECT_NEAR(value, noise(x + 0.001f, y), 0.01f) << x << ", " << y;
+        EXPECT_FLOAT_EQ(value, (PerlinNoise(x, y) + 0.69f) / 1.483f);
     }
-    EXPECT_GE(low, 0.0f);
-    EXPECT_LE(high, 1.0f);
+    EXPECT_GE(low, (-1.0f + 0.69f) / 1.483f);
+    EXPECT_LE(high, (1.0f + 0.69f) / 1.483f);
     EXPECT_GT(high - low, 0.3f);
+}
+TEST(PerlinNoise, IsZeroOnTheLatticeMirroredAndPeriodic)
+{
+    for (float x : {0.0f, 1.0f, 17.0f, 255.0f, 1000.0f})
+        for (float y : {0.0f, 3.0f, 256.0f})
+            EXPECT_EQ(PerlinNoise(x, y), 0.0f) << x << ", " << y;
+    bool varies = false;
+    for (int i = 0; i < 50; ++i)
+    {
+        const float x = 0.37f + static_cast<float>(i) * 1.13f;
+        const float y = 0.71f + static_cast<float>(i) * 0.59f;
+        const float value = PerlinNoise(x, y);
+        varies = varies || value != 0.0f;
+        EXPECT_EQ(value, PerlinNoise(-x, y));
+        EXPECT_EQ(value, PerlinNoise(x, -y));
+        // Fractions that survive the shift by 256 exactly.
+        const float gridX = static_cast<float>(i) + 0.25f;
+        EXPECT_EQ(PerlinNoise(gridX + 256.0f, y), PerlinNoise(gridX, y)) << gridX;
+        EXPECT_EQ(PerlinNoise(x, gridX + 256.0f), PerlinNoise(x, gridX)) << gridX;
+        EXPECT_LE(std::fabs(value), 1.0f);
+    }
+    EXPECT_TRUE(varies);
 }
 }  // namespace mathcallstests_detail

@@ -4,7 +4,7 @@
 
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/TexturePropertyRecord.h"
-#include "Runtime/GfxDevice/Tests/NullGfxDevice.h"
+#include "TestSupport/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Shaders/CurrentShaderName.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"

@@ -12,7 +12,6 @@
 
 namespace decodedtexturetests
 {
-using glestests::MesaDeviceTest;
 typedef std::vector<uint8_t> RGBA;
 
 // A 2 x 2 PVRTC 4-bit image (its 2 x 2 blocks) whose four pixels differ.
@@ -58,12 +57,12 @@ std::vector<uint8_t> AstcFlat()
     return block;
 }
 
-class DecodedTextures : public MesaDeviceTest
+class DecodedTextures : public glestests::MesaDeviceTestByVersion
 {
 protected:
     void SetUp() override
     {
-        MesaDeviceTest::SetUp();
+        MesaDeviceTestByVersion::SetUp();
         if (m_Device == nullptr)
             return;
         UseClipSpace();
@@ -74,7 +73,7 @@ protected:
     {
         if (m_Device != nullptr)
             m_Device->DeleteTextureCombiners(m_Combiners);
-        MesaDeviceTest::TearDown();
+        MesaDeviceTestByVersion::TearDown();
     }
     void Sample(TextureID texture, int dimension)
     {
@@ -110,7 +109,7 @@ protected:
     TextureCombiners* m_Combiners = nullptr;
 };
 
-TEST_F(DecodedTextures, NarrowPvrtcLevelsSampleTheDecodedPixelsIn2DAndCube)
+TEST_P(DecodedTextures, NarrowPvrtcLevelsSampleTheDecodedPixelsIn2DAndCube)
 {
     const std::vector<uint8_t> level = PvrtcTwoByTwo();
     std::vector<uint8_t> decoded(4 * 4 * 4);
@@ -148,7 +147,7 @@ TEST_F(DecodedTextures, NarrowPvrtcLevelsSampleTheDecodedPixelsIn2DAndCube)
     EXPECT_EQ(Draw(0, 0.5f, 0.5f, 0), (RGBA{ single[0], single[1], single[2], single[3] }));
 }
 
-TEST_F(DecodedTextures, Etc2AndAstcLevelsAreDecodedIn2DAndCube)
+TEST_P(DecodedTextures, Etc2AndAstcLevelsAreDecodedIn2DAndCube)
 {
     struct Case
     {
@@ -175,4 +174,6 @@ TEST_F(DecodedTextures, Etc2AndAstcLevelsAreDecodedIn2DAndCube)
         EXPECT_EQ(DrawTexel(1, 0, true), in2D) << "format " << c.format;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, DecodedTextures, ::testing::Values(2, 3), glestests::VersionName);
 }

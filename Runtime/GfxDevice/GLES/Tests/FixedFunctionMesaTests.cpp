@@ -14,7 +14,6 @@
 
 namespace ffmesatests
 {
-using glestests::MesaDeviceTest;
 
 typedef std::vector<int> RGBA;
 
@@ -85,12 +84,12 @@ TEST(FixedFunctionCompile, EveryKeyOfAWideTableCompilesAndLinks)
         }
 }
 
-class FixedFunctionDraws : public MesaDeviceTest
+class FixedFunctionDraws : public glestests::MesaDeviceTestByVersion
 {
 protected:
     void SetUp() override
     {
-        MesaDeviceTest::SetUp();
+        MesaDeviceTestByVersion::SetUp();
         if (m_Device == nullptr)
             return;
         UseClipSpace();
@@ -141,7 +140,7 @@ protected:
     }
 };
 
-TEST_F(FixedFunctionDraws, VertexColourAndLights)
+TEST_P(FixedFunctionDraws, VertexColourAndLights)
 {
     Quad(-1, -1, 1, 1, 0, ColorRGBA(1, 0.5f, 0, 1));
     ExpectNear(At(16, 16), { 255, 127, 0 }, 1, "vertex colour");
@@ -158,7 +157,7 @@ TEST_F(FixedFunctionDraws, VertexColourAndLights)
     ExpectNear(At(16, 16), { lit, lit, lit }, 1, "point light");
 }
 
-TEST_F(FixedFunctionDraws, TextureStageCombinerFogAndAlphaTest)
+TEST_P(FixedFunctionDraws, TextureStageCombinerFogAndAlphaTest)
 {
     // A 2 x 2 texture: red, green / blue, white (bottom row first), sampled with point filtering.
     const uint8_t texels[16] = { 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255 };
@@ -206,7 +205,7 @@ TEST_F(FixedFunctionDraws, TextureStageCombinerFogAndAlphaTest)
     m_Device->DeleteTextureCombiners(none);
 }
 
-TEST_F(FixedFunctionDraws, ImmediateBatchesSplitPast2043VerticesWithoutLosingPrimitives)
+TEST_P(FixedFunctionDraws, ImmediateBatchesSplitPast2043VerticesWithoutLosingPrimitives)
 {
     struct Case
     {
@@ -260,4 +259,6 @@ TEST_F(FixedFunctionDraws, ImmediateBatchesSplitPast2043VerticesWithoutLosingPri
     m_Device->ImmediateTexCoord(8, 0, 0, 0);
     EXPECT_TRUE(log.Contains("Invalid unit for texcoord"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, FixedFunctionDraws, ::testing::Values(2, 3), glestests::VersionName);
 }

@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GLES/DynamicBufferRing.h"
 #include "Runtime/GfxDevice/GLES/DynamicGLES2VBO.h"
 #include "Runtime/GfxDevice/GLES/GLES2VBO.h"
+#include "Runtime/GfxDevice/GLES/Tests/ColoredVertex.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLESTestFixtures.h"
 #include "Runtime/GfxDevice/GLES/VertexAttributesGLES2.h"
 #include "Runtime/GfxDevice/PrimitiveType.h"
@@ -17,32 +18,9 @@ namespace gles20vbotests
 using glestests::MesaDeviceTest;
 using glestests::RecordingDeviceTest;
 
-// Position (3 floats) and colour (4 bytes) in stream 0, 16 bytes a vertex.
-struct Vertex
-{
-    float x, y, z;
-    uint8_t r, g, b, a;
-};
-
-VertexData MakeVertexData(const std::vector<Vertex>& vertices)
-{
-    VertexData data;
-    data.channels[kVertexChannelVertex] = { 0, 0, kChannelFormatFloat, 3 };
-    data.channels[kVertexChannelColor] = { 0, 12, kChannelFormatColor, 4 };
-    data.streams[0].channelMask = (1u << kVertexChannelVertex) | (1u << kVertexChannelColor);
-    data.streams[0].stride = sizeof(Vertex);
-    data.data = reinterpret_cast<const uint8_t*>(vertices.data());
-    data.vertexCount = int32_t(vertices.size());
-    return data;
-}
-
-VertexChannelBinding PositionAndColor()
-{
-    VertexChannelBinding binding;
-    binding.Bind(kVertexChannelVertex, 1);
-    binding.Bind(kVertexChannelColor, 2);
-    return binding;
-}
+using glestests::MakeVertexData;
+using glestests::PositionAndColor;
+using glestests::Vertex;
 
 class GLES20Buffers : public RecordingDeviceTest
 {

@@ -13,7 +13,9 @@
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GLES/FramebufferGLES30.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GLES/GlesEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDeviceShellHooks.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
@@ -28,14 +30,19 @@ inline int SelectGLES20()
     return kRenderingAPIGLES20;
 }
 
+inline int SelectGLES30()
+{
+    return kRenderingAPIGLES30;
+}
+
 // Capabilities, slots, hooks and folders as a test found them.
 class GfxStateGuard
 {
 public:
-    GfxStateGuard() : m_Caps(GetDeviceCaps())
+    explicit GfxStateGuard(int version = 2) : m_Caps(GetDeviceCaps())
     {
         GfxDeviceShellHooks hooks;
-        hooks.getSelectedRenderingAPI = &SelectGLES20;
+        hooks.getSelectedRenderingAPI = version == 3 ? &SelectGLES30 : &SelectGLES20;
         SetGfxDeviceShellHooks(hooks);
         SetUserFoldersRoot(m_Folder.Path());
     }
@@ -53,11 +60,11 @@ private:
     testsupport::TempDirectory m_Folder;
 };
 
-// An OpenGL ES 2 context with a size x size framebuffer standing for the display's.
-inline std::unique_ptr<testsupport::HeadlessGLContext> MakeDisplayContext(int size)
+// An OpenGL ES context of that version with a size x size framebuffer standing for the display's.
+inline std::unique_ptr<testsupport::HeadlessGLContext> MakeDisplayContext(int size, int version = 2)
 {
     testsupport::HeadlessGLContext::Options options;
-    options.clientVersion = 2;
+    options.clientVersion = version;
     options.width = options.height = size;
     return std::make_unique<testsupport::HeadlessGLContext>(options);
 }
@@ -113,19 +120,51 @@ protected:
     std::string m_ExtraExtensions; // added to the typical script by a fixture before SetUp
 };
 
-// A device over Mesa drawing into a kSize x kSize offscreen framebuffer.
+// The offscreen framebuffer of a version-3 context handed to the 3.0 device as the display's.
+class DisplaySurfacesGLES3
+{
+public:
+    // Makes the surfaces on the first call; later calls register them again (after a context loss).
+    void Register(const testsupport::HeadlessGLContext& context, int size)
+    {
+        if (m_Color == nullptr)
+        {
+            m_Color = CreateDisplayColorSurfaceGLES3(nullptr, 0, context.ColorRenderbuffer(), size, size, true, 1, true);
+            m_Depth = CreateDisplayDepthSurfaceGLES3(nullptr, 0, context.DepthRenderbuffer(), size, size, true, 1, true);
+        }
+        RegisterDisplayFramebufferGLES3(m_Color, m_Depth, context.Framebuffer());
+        SetBackBufferGLES3(m_Color, m_Depth, true);
+    }
+    // After the device: the surfaces delete the context's renderbuffers with them.
+    void Free()
+    {
+        FreeDisplaySurfaceGLES3(m_Color);
+        FreeDisplaySurfaceGLES3(m_Depth);
+        m_Color = m_Depth = nullptr;
+    }
+
+private:
+    RenderSurfaceBase* m_Color = nullptr;
+    RenderSurfaceBase* m_Depth = nullptr;
+};
+
+// A device of the test's version over Mesa drawing into a kSize x kSize offscreen framebuffer.
 class MesaDeviceTest : public ::testing::Test
 {
 protected:
     static const int kSize = 32;
 
+    explicit MesaDeviceTest(int version = 2) : m_State(version), m_Version(version) {}
+
     void SetUp() override
     {
-        m_Context = MakeDisplayContext(kSize);
+        m_Context = MakeDisplayContext(kSize, m_Version);
         SKIP_WITHOUT_CONTEXT(m_Context);
-        m_Device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
+        m_Device = static_cast<GfxDeviceGLES20*>(m_Version == 3 ? CreateGfxDeviceGLES30() : CreateGfxDeviceGLES20());
         ASSERT_NE(m_Device, nullptr);
         SetGfxDevice(m_Device);
+        if (m_Version == 3)
+            m_Display.Register(*m_Context, kSize);
         m_Device->SetViewport(0, 0, kSize, kSize);
     }
     void TearDown() override
@@ -133,10 +172,11 @@ protected:
         GfxDevice* device = m_Device;
         if (device != nullptr)
             DestroyDevice(device);
+        m_Display.Free();
         m_Context.reset();
     }
 
-    // Positions are clip coordinates (identity view and projection) and blending is off.
+// Positions are clip coordinates (identity view and projection) and blending is off.
     void UseClipSpace()
     {
         const Matrix4x4f identity;
@@ -149,9 +189,23 @@ protected:
     std::vector<uint8_t> Pixel(int x, int y) { return m_Context->ReadPixels(x, y, 1, 1); }
 
     GfxStateGuard m_State;
+    int m_Version;
     std::unique_ptr<testsupport::HeadlessGLContext> m_Context;
+    DisplaySurfacesGLES3 m_Display;
     GfxDeviceGLES20* m_Device = nullptr;
 };
+
+// A Mesa device test run once per device: the parameter is the version, 2 or 3.
+class MesaDeviceTestByVersion : public MesaDeviceTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    MesaDeviceTestByVersion() : MesaDeviceTest(GetParam()) {}
+};
+
+inline std::string VersionName(const ::testing::TestParamInfo<int>& info)
+{
+    return info.param == 3 ? "GLES30" : "GLES20";
+}
 }
 
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"

@@ -196,7 +196,6 @@ TEST(DeviceChoice, RenderingInterfaceToRendererCode)
     EXPECT_EQ(RendererCodeFromRenderingAPI(4), 16);
     EXPECT_EQ(RendererCodeFromRenderingAPI(1), 4);
     EXPECT_EQ(CreateGfxDevice(16), nullptr) << "no Metal here";
-    EXPECT_EQ(CreateGfxDevice(11), nullptr);
     EXPECT_EQ(CreateGfxDevice(4), nullptr);
 }
 
@@ -215,12 +214,19 @@ TEST(DeviceChoice, InitializeMakesInstallsAndFinishes)
     hooks.getSelectedRenderingAPI = &SelectedAPI;
     SetGfxDeviceShellHooks(hooks);
 
-    for (int api : { 1, 3, 4 })
+    for (int api : { 1, 4 })
     {
         g_SelectedAPI = api;
         EXPECT_FALSE(InitializeGfxDevice()) << api;
         EXPECT_EQ(GetGfxDevice(), nullptr);
     }
+    g_SelectedAPI = 3;
+    ASSERT_TRUE(InitializeGfxDevice());
+    GfxDevice* device3 = GetGfxDevice();
+    ASSERT_NE(device3, nullptr);
+    EXPECT_EQ(device3->GetRenderer(), 11);
+    glestests::DestroyDevice(device3);
+
     g_SelectedAPI = 2;
     ASSERT_TRUE(InitializeGfxDevice());
     GfxDevice* device = GetGfxDevice();

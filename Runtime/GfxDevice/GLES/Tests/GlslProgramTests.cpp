@@ -8,7 +8,7 @@
 #include "Runtime/GfxDevice/VertexChannels.h"
 #include "Runtime/Shaders/SortedIntSet.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLESTestFixtures.h"
-#include "Runtime/GfxDevice/Tests/NullGfxDevice.h"
+#include "TestSupport/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 

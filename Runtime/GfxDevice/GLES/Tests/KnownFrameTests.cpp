@@ -8,7 +8,7 @@
 
 namespace knownframetests
 {
-using glestests::MesaDeviceTest;
+using glestests::MesaDeviceTestByVersion;
 using glestests::TestProgram;
 
 const char kTintedProgram[] =
@@ -21,6 +21,35 @@ const char kTintedProgram[] =
     "#endif\n"
     "#ifdef FRAGMENT\n"
     "void main() { gl_FragColor = vTint; }\n"
+    "#endif\n";
+
+// The same two programs as version-300 texts for the OpenGL ES 3.0 device.
+const char kFlatColorProgram3[] =
+    "!!GLES3\n"
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "in highp vec4 _glesVertex;\n"
+    "void main() { gl_Position = _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "uniform lowp vec4 _Color;\n"
+    "out lowp vec4 _glesFragColor;\n"
+    "void main() { _glesFragColor = _Color; }\n"
+    "#endif\n";
+
+const char kTintedProgram3[] =
+    "!!GLES3\n"
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "in highp vec4 _glesVertex;\n"
+    "uniform lowp vec4 _Tint;\n"
+    "out lowp vec4 vTint;\n"
+    "void main() { vTint = _Tint; gl_Position = _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "in lowp vec4 vTint;\n"
+    "out lowp vec4 _glesFragColor;\n"
+    "void main() { _glesFragColor = vTint; }\n"
     "#endif\n";
 
 // Clockwise on screen: the front face under the device's front-face rule.
@@ -48,7 +77,7 @@ RGB ExpectedPixel(int x, int y)
     return { 0, 0, 0 };
 }
 
-class KnownFrame : public MesaDeviceTest
+class KnownFrame : public MesaDeviceTestByVersion
 {
 protected:
     void Draw(TestProgram& program, const char* property, const Vector4f& value, const std::vector<float>& triangles,
@@ -62,10 +91,10 @@ protected:
     Tintforge::PropertySheet m_Sheet;
 };
 
-TEST_F(KnownFrame, MatchesTheImageComputedByHand)
+TEST_P(KnownFrame, MatchesTheImageComputedByHand)
 {
-    TestProgram flat(glestests::kFlatColorProgram);
-    TestProgram tinted(kTintedProgram);
+    TestProgram flat(GetParam() == 3 ? kFlatColorProgram3 : glestests::kFlatColorProgram);
+    TestProgram tinted(GetParam() == 3 ? kTintedProgram3 : kTintedProgram);
     ASSERT_TRUE(flat.program && flat.program->IsSupported() && tinted.program && tinted.program->IsSupported());
     ProgramParamSet fogParams;
     ASSERT_EQ(tinted.program->CreateFogVariant(kFogLinear, fogParams, *tinted.result.channels), kFogLinear);
@@ -121,4 +150,6 @@ TEST_F(KnownFrame, MatchesTheImageComputedByHand)
         }
     EXPECT_EQ(mismatches, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, KnownFrame, ::testing::Values(2, 3), glestests::VersionName);
 }

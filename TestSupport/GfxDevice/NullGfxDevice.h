@@ -1,7 +1,10 @@
 #pragma once
 // A device for tests of the device base and its callers: every operation the
-// base leaves to the concrete devices does nothing and answers neutrally.
-// Immediate-mode calls are recorded, so shapes can be checked.
+// base leaves to the concrete devices does nothing and answers neutrally, except
+// that matrices, viewport and scissor keep what was set. Immediate-mode calls are
+// recorded, so shapes can be checked. The device kind and the flags a device sets
+// for itself (window origin, half-texel offset, back-buffer height, a bound render
+// texture) are the test's to choose.
 
 #include <vector>
 
@@ -61,12 +64,34 @@ public:
     void SetLightingFlags(bool, bool, int) override {}
     void SetMaterial(const float[4], const float[4], const float[4], const float[4], float) override {}
     void SetColor(const float[4]) override {}
-    void SetViewport(int, int, int, int) override {}
-    void GetViewport(int out[4]) const override { out[0] = out[1] = out[2] = out[3] = 0; }
-    void SetScissorRect(int, int, int, int) override {}
-    void DisableScissor() override {}
-    bool IsScissorEnabled() const override { return false; }
-    void GetScissorRect(int out[4]) const override { out[0] = out[1] = out[2] = out[3] = 0; }
+    void SetViewport(int x, int y, int width, int height) override
+    {
+        m_Viewport[0] = x;
+        m_Viewport[1] = y;
+        m_Viewport[2] = width;
+        m_Viewport[3] = height;
+    }
+    void GetViewport(int out[4]) const override
+    {
+        for (int i = 0; i < 4; ++i)
+            out[i] = m_Viewport[i];
+    }
+    void SetScissorRect(int x, int y, int width, int height) override
+    {
+        m_ScissorEnabled = true;
+        m_Scissor[0] = x;
+        m_Scissor[1] = y;
+        m_Scissor[2] = width;
+        m_Scissor[3] = height;
+    }
+    void DisableScissor() override { m_ScissorEnabled = false; }
+    bool IsScissorEnabled() const override { return m_ScissorEnabled; }
+    void GetScissorRect(int out[4]) const override
+    {
+        for (int i = 0; i < 4; ++i)
+            out[i] = m_Scissor[i];
+    }
+    int GetBackBufferHeight() const override { return backBufferHeight; }
     TextureCombiners* CreateTextureCombiners(int, const Tintforge::ParserTextureStage*,
                                              const Tintforge::PropertySheet*, bool, bool) override
     {
@@ -142,8 +167,13 @@ public:
     void ResetDynamicResources() override {}
 
     void SetRenderer(int code) { m_Renderer = code; }
+    void SetUsesBottomLeftWindowOrigin(bool uses) { m_UsesBottomLeftWindowOrigin = uses; }
+    void SetNeedsHalfTexelOffset(bool needs) { m_NeedsHalfTexelOffset = needs; }
+    // Any non-null pointer stands for a bound render texture.
+    void SetActiveRenderTexture(void* texture) { m_ActiveRenderTextures[0] = texture; }
 
     NullDynamicVBO dynamicVBO;
+    int backBufferHeight = 0;
     std::vector<ImmediateCall> immediate;
     int invalidateCount = 0;
 
@@ -151,4 +181,7 @@ private:
     Matrix4x4f m_World;
     Matrix4x4f m_View;
     Matrix4x4f m_Projection;
+    int m_Viewport[4] = {};
+    int m_Scissor[4] = {};
+    bool m_ScissorEnabled = false;
 };

@@ -1,0 +1,26 @@
+#pragma once
+// One visible renderer of a culling pass, with a copy of its transform
+// information as it was when culling refreshed it.
+
+#include <cstdint>
+
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Math/Matrix4x4f.h"
+
+class BaseRenderer;
+
+struct CulledRendererEntry
+{
+    CulledRendererEntry() = default;
+    // A copy of the renderer's transform information as it stands.
+    CulledRendererEntry(const BaseRenderer& source, float fade);
+
+    Matrix4x4f worldMatrix;
+    AABB worldBounds;
+    AABB localBounds;
+    float inverseScale = 0.0f;
+    int32_t transformType = 0;
+    BaseRenderer* renderer = nullptr;
+    // 0.999 means not fading between two LOD levels.
+    float lodFade = 0.0f;
+};

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraManager.h"
+#include "Runtime/Camera/Tests/CameraTestEnvironment.h"
+#include "Runtime/Camera/Tests/StoredObjects.h"
+#include "Runtime/GfxDevice/CurrentCameraSource.h"
+#include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/Mono/BehaviourHooks.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Player/ParticleServices.h"
+#include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
+
+namespace cameramanagertests
+{
+using namespace cameratest;
+
+class CameraManagerTest : public CameraTest
+{
+protected:
+    Camera& MakeAtDepth(const char* name, float depth)
+    {
+        Camera& camera = MakeCamera(name);
+        StoredCamera stored;
+        stored.depth = depth;
+        ReadObjectFromBytes(camera, StoredCameraData(stored));
+        camera.AwakeFromLoad(kCreatedAwakeFromLoad);
+        return camera;
+    }
+
+    std::vector<std::string> Rendered() const
+    {
+        std::vector<std::string> rendered;
+        for (const std::string& event : Events())
+            if (event.size() > 7 && event.compare(event.size() - 7, 7, ".Render") == 0)
+                rendered.push_back(event.substr(0, event.size() - 7));
+        return rendered;
+    }
+
+    TestTexture& MakeTexture()
+    {
+        auto* texture = static_cast<TestTexture*>(Object::CreateByClassID(kTestTextureClassID, 0, kMemBaseObject,
+                                                                          kCreateObjectDefault));
+        m_Textures.push_back(texture->GetInstanceID());
+        return *texture;
+    }
+
+    ~CameraManagerTest() override
+    {
+        for (int instanceID : m_Textures)
+            if (Object* texture = Object::IDToPointer(instanceID))
+                DestroySingleObject(texture);
+    }
+
+    std::vector<int> m_Textures;
+    RenderSurfaceBase m_Surface;
+};
+
+TEST_F(CameraManagerTest, CamerasRenderInDepthOrderAndEqualDepthsInTheOrderTheyCame)
+{
+    MakeAtDepth("one", 1.0f);
+    MakeAtDepth("minus", -1.0f);
+    MakeAtDepth("zero", 0.0f);
+    MakeAtDepth("zero too", 0.0f);
+    Frame();
+    EXPECT_EQ(Rendered(), (std::vector<std::string>{"minus", "zero", "zero too", "one"}));
+
+    // Re-adding a camera (a new load) puts it after its equals.
+    Events().clear();
+    auto it = GetCameraManager()->GetOnscreenCameras().begin();
+    Camera& zero = *static_cast<Camera*>(Object::IDToPointer(*++it));
+    zero.AwakeFromLoad(kCreatedAwakeFromLoad);
+    Frame();
+    EXPECT_EQ(Rendered(), (std::vector<std::string>{"minus", "zero too", "zero", "one"}));
+}
+
+TEST_F(CameraManagerTest, ACameraWithATargetTextureRendersBeforeEveryOnscreenCamera)
+{
+    MakeAtDepth("screen", -10.0f);
+    Camera& target = MakeAtDepth("target", 10.0f);
+    TestTexture& texture = MakeTexture();
+    m_Surface.width = 64;
+    m_Surface.height = 32;
+    RenderSurfaceHandle surface = &m_Surface;
+    Object* textures[] = {&texture};
+    target.SetTargetBuffers(&texture, 1, &surface, nullptr, textures);
+    EXPECT_EQ(GetCameraManager()->GetOffscreenCameras().size(), 1u);
+    EXPECT_EQ(target.GetPixelRect(false), Rectf(0, 0, 64, 32));
+    EXPECT_FLOAT_EQ(target.GetAspect(), 2.0f);
+    Frame();
+    EXPECT_EQ(Rendered(), (std::vector<std::string>{"target", "screen"}));
+
+    // Back to the back buffer: on screen again, after the other by depth.
+    Events().clear();
+    target.SetTargetTexture(nullptr);
+    EXPECT_TRUE(GetCameraManager()->GetOffscreenCameras().empty());
+    Frame();
+    EXPECT_EQ(Rendered(), (std::vector<std::string>{"screen", "target"}));
+}
+
+TEST_F(CameraManagerTest, RemovingTheCurrentCameraMakesTheFirstOnscreenCameraCurrent)
+{
+    Camera& a = MakeAtDepth("a", 0.0f);
+    Camera& b = MakeAtDepth("b", 1.0f);
+    Frame();
+    EXPECT_EQ(GetCameraManager()->GetCurrentCamera(), &b);
+    b.SetEnabled(false);
+    EXPECT_EQ(GetCameraManager()->GetCurrentCamera(), &a);
+    a.SetEnabled(false);
+    EXPECT_EQ(GetCameraManager()->GetCurrentCamera(), nullptr);
+}
+
+TEST_F(CameraManagerTest, ACameraDisabledInItsOwnPreCullIsCulledNotRenderedAndLeavesAfterThePass)
+{
+    Camera& camera = MakeCamera("disabled");
+    MakeAtDepth("later", 5.0f);
+    AddScript(camera.GetGameObject(), CameraScript::StaticClass());
+    CameraScript::s_DisableCamera = true;
+    Frame();
+    EXPECT_EQ(Rendered(), (std::vector<std::string>{"later"}));
+    EXPECT_EQ(Events().front(), "disabled.OnPreCull(script)");
+    EXPECT_EQ(GetCameraManager()->GetOnscreenCameras().size(), 1u);
+}
+
+Camera* g_A = nullptr;
+Camera* g_B = nullptr;
+size_t g_ListSizeDuringPass = 0;
+
+TEST_F(CameraManagerTest, RequestsDuringAPassWaitAndTheLastOneWins)
+{
+    g_A = &MakeCamera("a");
+    g_B = &MakeCamera("b");
+    SetCameraRenderStep([](Camera& camera, CameraCullOutput&, int) {
+        Events().push_back(std::string(camera.GetGameObject().GetName()) + ".Render");
+        if (&camera != g_A)
+            return;
+        CameraManager& manager = *GetCameraManager();
+        manager.RemoveCamera(*g_A);
+        manager.AddCamera(*g_A);
+        manager.AddCamera(*g_B);
+        manager.RemoveCamera(*g_B);
+        g_ListSizeDuringPass = manager.GetOnscreenCameras().size();
+    });
+    GetCameraManager()->RenderOnscreenCameras();
+    EXPECT_EQ(g_ListSizeDuringPass, 2u);
+    EXPECT_EQ(Rendered(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(GetCameraManager()->GetOnscreenCameras(), CameraManager::CameraList{g_A->GetInstanceID()});
+}
+
+TEST_F(CameraManagerTest, CustomRenderablesKeepQueueOrderAndLeaveFromEveryQueue)
+{
+    struct Renderable : CustomRenderable
+    {
+        void RenderRenderable(const CameraCullOutput&) override {}
+    };
+    Renderable first, second, third;
+    CameraManager& manager = *GetCameraManager();
+    manager.AddCustomRenderable(&first, 3000);
+    manager.AddCustomRenderable(&second, 2000);
+    manager.AddCustomRenderable(&third, 3000);
+    manager.AddCustomRenderable(&first, 1000);
+    std::vector<CustomRenderable*> order;
+    for (const auto& entry : manager.GetCustomRenderables())
+        order.push_back(entry.second);
+    EXPECT_EQ(order, (std::vector<CustomRenderable*>{&first, &second, &first, &third}));
+    manager.RemoveCustomRenderable(&first);
+    ASSERT_EQ(manager.GetCustomRenderables().size(), 2u);
+    EXPECT_EQ(manager.GetCustomRenderables().begin()->second, &second);
+}
+
+TEST_F(CameraManagerTest, OnRenderObjectReachesTheBehavioursInOrderAndASelfDestroyingOneDisturbsNoOther)
+{
+    GameObject& a = Make("a");
+    GameObject& b = Make("b");
+    GameObject& c = Make("c");
+    AddScript(a, RenderObjectScript::StaticClass());
+    AddScript(b, RenderObjectScript::StaticClass());
+    AddScript(c, RenderObjectScript::StaticClass());
+    RenderObjectScript::s_DestroySelfOn = "b";
+    GetCameraManager()->InvokeOnRenderObject();
+    EXPECT_EQ(Events(), (std::vector<std::string>{"a.OnRenderObject", "b.OnRenderObject", "c.OnRenderObject"}));
+    Events().clear();
+    GetCameraManager()->InvokeOnRenderObject();
+    EXPECT_EQ(Events(), (std::vector<std::string>{"a.OnRenderObject", "c.OnRenderObject"}));
+}
+
+class RecordingParticles : public ParticleServices
+{
+public:
+    void BeginUpdateAll() override {}
+    void EndUpdateAll() override {}
+    void UpdateAllEmitters() override {}
+    void SyncJobs() override { Events().push_back("SyncJobs"); }
+};
+
+TEST_F(CameraManagerTest, RegistrationsWaitForTheParticleJobsFirst)
+{
+    RecordingParticles particles;
+    SetParticleServices(&particles);
+    GameObject& box = Make("box", Vector3f(0, 0, 10));
+    TestRenderer& renderer = AddRenderer(box);
+    GetCameraManager()->UpdateRendererRegistrations();
+    SetParticleServices(nullptr);
+    EXPECT_EQ(Events(), std::vector<std::string>{"SyncJobs"});
+    EXPECT_EQ(renderer.GetSceneHandle(), 0);
+}
+
+TEST_F(CameraManagerTest, ScriptBehavioursFindTheCameraOfTheirGameObject)
+{
+    Camera& camera = MakeCamera("eye");
+    AddScript(camera.GetGameObject(), CameraScript::StaticClass());
+    auto* behaviour = static_cast<MonoBehaviour*>(camera.GetGameObject().QueryComponentExactClass(kMonoBehaviourClassID));
+    ASSERT_NE(behaviour, nullptr);
+    ASSERT_NE(GetBehaviourCameraHooks().findCamera, nullptr);
+    EXPECT_EQ(GetBehaviourCameraHooks().findCamera(*behaviour), &camera);
+}
+
+TEST_F(CameraManagerTest, TheCurrentCameraReachesTheCodeBelowThroughItsSource)
+{
+    CurrentCameraSource* source = GetCurrentCameraSource();
+    ASSERT_NE(source, nullptr);
+    CurrentCameraState state;
+    EXPECT_FALSE(source->GetCurrentCamera(state));
+    Camera& camera = MakeCamera("eye", Vector3f(0, 0, -5));
+    Frame();
+    ASSERT_TRUE(source->GetCurrentCamera(state));
+    EXPECT_EQ(state.pixelRect, Rectf(0, 0, 100, 100));
+    EXPECT_TRUE(state.projection.CompareApproximately(camera.GetProjectionMatrix(), 1e-9f));
+    EXPECT_FLOAT_EQ(state.worldToCamera.Get(2, 3), -5.0f);
+    EXPECT_FALSE(state.hdr);
+    GetCameraManager()->SetViewport(RectInt(1, 2, 3, 4));
+    EXPECT_EQ(source->GetWindowViewport(), RectInt(1, 2, 3, 4));
+}
+
+TEST_F(CameraManagerTest, SetWindowRectReDerivesTheAspectOfOnscreenCamerasWithAnImplicitOne)
+{
+    Camera& implicit = MakeCamera("implicit");
+    Camera& fixed = MakeCamera("fixed");
+    fixed.SetAspect(0.5f);
+    GetCameraManager()->SetWindowRect(Rectf(0, 0, 300, 100));
+    EXPECT_FLOAT_EQ(implicit.GetAspect(), 3.0f);
+    EXPECT_FLOAT_EQ(fixed.GetAspect(), 0.5f);
+}
+}  // namespace cameramanagertests

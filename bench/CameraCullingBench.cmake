@@ -1,0 +1,1 @@
+engine_benchmark(CameraCullingBench DEPS runtime_camera)

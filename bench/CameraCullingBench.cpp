@@ -1,0 +1,238 @@
+// Culling 10,000 renderers in 5 layers (about half in view, the bounds of a
+// tenth of them dirty each frame) through Camera::Cull, against a bare loop in
+// the same run that tests the same world boxes against the camera's six planes
+// and the layer mask with the geometry helper. Counter "heapAllocations": heap
+// blocks the memory manager handed out per culled frame once warm. Also
+// SharedNameString copies against std::string copies of the same 24-character
+// names.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraCullOutput.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/LODGroupManager.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/EngineRuntime.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/SharedNameString.h"
+#include "Runtime/Core/SharedNameTable.h"
+#include "Runtime/Core/ThreadID.h"
+#include "Runtime/Geometry/Intersection.h"
+#include "Runtime/GfxDevice/ProjectionUtilities.h"
+#include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Objects/SceneServicesRegistration.h"
+#include "Runtime/Objects/Transform.h"
+
+namespace
+{
+constexpr int kBenchRendererClassID = 184;
+constexpr int kRendererCount = 10000;
+constexpr int kLayerCount = 5;
+constexpr int kDirtyPerFrame = kRendererCount / 10;
+
+class BenchRenderer : public Renderer
+{
+public:
+    explicit BenchRenderer(MemoryLabel label) : Renderer(kRendererTypeMesh, label) {}
+    int GetClassIDVirtual() const override { return kBenchRendererClassID; }
+    void Render(int, const VertexChannelBinding&) override {}
+    void UpdateLocalAABB() override { m_LocalBounds = AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f)); }
+};
+
+void RegisterBenchRenderer()
+{
+    RegisterBaseClassIfMissing(kRendererClassID);
+    Object::RegisterClass(kBenchRendererClassID, kRendererClassID, "BenchRenderer", sizeof(BenchRenderer),
+                          ProduceObject<BenchRenderer>, false);
+}
+
+struct World
+{
+    Camera* camera = nullptr;
+    std::vector<Renderer*> renderers;
+    // The bare loop's copy of the scene: the same world boxes and layers.
+    std::vector<AABB> boxes;
+    std::vector<int> layers;
+    Plane planes[6];
+    uint32_t layerMask = 0;
+};
+
+// Deterministic numbers in [0, 1).
+float Next(uint32_t& state)
+{
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / 16777216.0f;
+}
+
+World MakeWorld()
+{
+    StartEngineRuntime();
+    SetMainThreadID();
+    RegisterObjectModelClasses();
+    RegisterSceneServiceClasses();
+    RegisterCameraClasses();
+    RegisterClassCallbacks(kBenchRendererClassID, RegisterBenchRenderer, nullptr, nullptr, nullptr);
+    CallClassRegisterCallbacks();
+    GetManagerContext().InitializeClassIDs();
+    CreateMessageHandlerTable();
+    CallClassInitCallbacks();
+    CallClassPostInitCallbacks();
+    BuildMessageHandlerTable();
+    CreateLODGroupManager();
+
+    World world;
+    GameObject& eye = CreateGameObjectWithComponents("eye", {"Transform", "Camera"});
+    world.camera = static_cast<Camera*>(eye.QueryComponentExactClass(kCameraClassID));
+    uint32_t random = 12345u;
+    for (int i = 0; i < kRendererCount; ++i)
+    {
+        GameObject& gameObject = CreateGameObjectWithComponents("renderer", {"Transform"});
+        gameObject.SetLayer(i % kLayerCount);
+        // Every other renderer stands in front of the camera, inside its frustum; the rest behind it.
+        const float depth = 5.0f + 400.0f * Next(random);
+        const float spread = 0.5f * depth;
+        const float x = (Next(random) * 2.0f - 1.0f) * spread;
+        const float y = (Next(random) * 2.0f - 1.0f) * spread;
+        static_cast<Transform*>(gameObject.QueryTransform())->SetPosition(Vector3f(x, y, i % 2 == 0 ? depth : -depth));
+        world.renderers.push_back(
+            static_cast<Renderer*>(AddComponent(gameObject, kBenchRendererClassID, nullptr, nullptr)));
+    }
+    Renderer::ProcessPendingRegistrations();
+    RendererScene& scene = *GetRendererScene();
+    scene.UpdateDirtyBounds();
+    for (int i = 0; i < scene.GetNodeCount(); ++i)
+    {
+        world.boxes.push_back(scene.GetBounds(i));
+        world.layers.push_back(scene.GetNode(i).layer);
+    }
+    world.layerMask = world.camera->GetCullingMask();
+    float farBase = 0.0f;
+    world.camera->CalculateFrustumPlanes(world.planes, world.camera->GetWorldToClipMatrix(), farBase, false,
+                                         world.camera->GetFar());
+    return world;
+}
+
+World& GetWorld()
+{
+    static World world = MakeWorld();
+    return world;
+}
+
+// A tenth of the renderers change their bounds.
+void MarkTenthDirty(World& world, int& dirtyCursor)
+{
+    for (int i = 0; i < kDirtyPerFrame; ++i)
+    {
+        world.renderers[static_cast<size_t>(dirtyCursor)]->MarkBoundsDirty();
+        dirtyCursor = (dirtyCursor + 1) % kRendererCount;
+    }
+}
+
+// The culling of one frame as the camera manager runs it: into the output the manager reuses,
+// released after the camera.
+size_t CullFrame(World& world, CameraCullOutput& output)
+{
+    world.camera->Cull(output);
+    const size_t visible = output.visibleEntries.size();
+    output.Release();
+    GetMemoryManager().FrameMaintenance(false);
+    return visible;
+}
+
+void BM_CameraCull(benchmark::State& state)
+{
+    World& world = GetWorld();
+    static CameraCullOutput output;
+    int dirtyCursor = 0;
+    // A warm frame: the output's arrays grow to the frame's needs once.
+    MarkTenthDirty(world, dirtyCursor);
+    CullFrame(world, output);
+    const int64_t before = GetMemoryManager().GetHeapAllocationCount();
+    size_t visible = 0;
+    for (auto _ : state)
+    {
+        // Marking is the frame's other work; the refresh of the dirty bounds is the culling's.
+        state.PauseTiming();
+        MarkTenthDirty(world, dirtyCursor);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(visible = CullFrame(world, output));
+    }
+    const int64_t allocations = GetMemoryManager().GetHeapAllocationCount() - before;
+    state.counters["visible"] = static_cast<double>(visible);
+    state.counters["heapAllocations"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CameraCull)->Unit(benchmark::kMicrosecond);
+
+void BM_BarePlaneAndLayerLoop(benchmark::State& state)
+{
+    World& world = GetWorld();
+    size_t visible = 0;
+    for (auto _ : state)
+    {
+        visible = 0;
+        for (size_t i = 0; i < world.boxes.size(); ++i)
+            if ((world.layerMask & (1u << world.layers[i])) != 0 && IntersectAABBPlaneBounds(world.boxes[i], world.planes, 6))
+                ++visible;
+        benchmark::DoNotOptimize(visible);
+    }
+    state.counters["visible"] = static_cast<double>(visible);
+}
+BENCHMARK(BM_BarePlaneAndLayerLoop)->Unit(benchmark::kMicrosecond);
+
+// 64 different names of 24 characters.
+std::vector<std::string> Names()
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 64; ++i)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "Contraption Part %07d", i);
+        names.push_back(name);
+    }
+    return names;
+}
+
+void BM_SharedNameStringCopy(benchmark::State& state)
+{
+    StartEngineRuntime();
+    CreateSharedNameTable();
+    std::vector<SharedNameString> sources(64);
+    const std::vector<std::string> names = Names();
+    for (size_t i = 0; i < names.size(); ++i)
+        sources[i].Set(names[i].c_str(), kMemBaseObject);
+    size_t index = 0;
+    for (auto _ : state)
+    {
+        SharedNameString copy(sources[index++ & 63]);
+        benchmark::DoNotOptimize(copy.c_str());
+    }
+}
+BENCHMARK(BM_SharedNameStringCopy);
+
+void BM_StdStringCopy(benchmark::State& state)
+{
+    StartEngineRuntime();
+    const std::vector<std::string> names = Names();
+    size_t index = 0;
+    for (auto _ : state)
+    {
+        std::string copy(names[index++ & 63]);
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_StdStringCopy);
+}  // namespace
+
+BENCHMARK_MAIN();
