@@ -39,6 +39,7 @@ void ListenerBase::TakeInt(int32_t value)
 void ListenerBase::FromBase() { Heard().push_back(NameOf(this) + ".FromBase()"); }
 
 void Listener::Record(const std::string& call) { Heard().push_back(NameOf(this) + "." + call); }
+void Listener::Tally(float value) { tally += value > 0 ? 1 : 0; }
 void Listener::Ping() { Record("Ping()"); }
 void Listener::Pong() { Record("Pong()"); }
 void Listener::TakeFloat(float value) { Record("TakeFloat(" + std::to_string(value).substr(0, 4) + ")"); }
@@ -164,6 +165,8 @@ MANAGED_REGISTER(eventstest::ListenerBase, eventstest::kTestScriptAssembly, "", 
 MANAGED_REGISTER(eventstest::Listener, eventstest::kTestScriptAssembly, "", "Listener")
 {
     MANAGED_FIELD(label);
+    MANAGED_FIELD(tally);
+    MANAGED_METHOD(Tally);
     MANAGED_METHOD(Ping);
     MANAGED_METHOD(Pong);
     MANAGED_METHOD(TakeFloat);

@@ -33,7 +33,9 @@ class Listener : public ListenerBase {
     MANAGED_CLASS(Listener, ListenerBase)
 public:
     managed::Ref<managed::String> label;
+    int32_t tally = 0;
 
+    void Tally(float value);  // counts without allocating
     void Ping();
     void Pong();
     void TakeFloat(float value);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Platform/Managed/Reflection/GenericTypes.h"
+#include "Runtime/Core/MemoryManager.h"
 #include "Platform/Managed/Reflection/TypeFunctions.h"
 #include "ScriptApi/Events/FixedArgumentCall.h"
 #include "ScriptApi/Events/Tests/EventsTestScripts.h"
@@ -49,6 +50,22 @@ TEST_F(EventsTest, AFloatEventPassesItsArgumentOrAStoredValue) {
     EXPECT_EQ(handled, (std::vector<float>{0.5f, 0.75f}));
     EXPECT_EQ(Heard(), (std::vector<std::string>{"Live.TakeFloat(9.00)", "Live.TakeFloat(0.50)", "Live.TakeFloat(9.00)",
                                                  "Live.TakeFloat(0.75)"}));
+}
+
+TEST_F(EventsTest, ASteadyInvocationAllocatesNothing) {
+    Ref<Listener> live = MakeListener("Live");
+    Ref<FloatEvent> event = New<FloatEvent>();
+    float sum = 0;
+    event->AddHandler(EventAction<float>::FromCallable(&sum, [&sum](float value) { sum += value; }));
+    event->AddHandler(EventAction<float>::FromMethod(live, &Listener::Tally));
+    AddStored(*event, {.target = live.Get(), .method = "Tally", .mode = 4, .floatValue = 1});
+    AddStored(*event, {.target = live.Get(), .method = "Tally", .mode = 0});
+    event->Invoke(1);  // resolves the stored calls
+    int64_t before = GetMemoryManager().GetHeapAllocationCount();
+    for (int i = 0; i < 100; ++i) event->Invoke(2);
+    EXPECT_EQ(GetMemoryManager().GetHeapAllocationCount(), before);
+    EXPECT_EQ(sum, 201.0f);
+    EXPECT_EQ(live->tally, 303) << "three calls of the listener per invocation";
 }
 
 TEST_F(EventsTest, EventsOfOtherArgumentTypesFindMethodsOfThoseTypes) {
