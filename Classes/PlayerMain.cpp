@@ -20,6 +20,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
 #include "Runtime/Screenshot/Screenshot.h"
+#include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
 #include "tools/RenderingStandIn/ClearScreenRendering.h"
 
@@ -74,10 +75,18 @@ private:
     PngFrameWriter* m_Writer;
 };
 
+// The engine's script classes: the physics ones, and those of input and the GUI, which the engine
+// calls by name (the mouse messages, the catcher of exceptions no script code caught).
+managed::Image* OpenPlayerEngineAssembly()
+{
+    RegisterScriptApiIMGUIClasses();
+    return OpenEngineAssemblyWithPhysics();
+}
+
 // The scripting side of the engine's start-up, with the engine's script classes as its assembly.
 void InstallScriptingStart()
 {
-    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssemblyWithPhysics);
+    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
     GetShellPartHooks().initializeScriptingRuntime = [](const std::string& managedFolder) {
         const char* const noArguments[] = {""};
         return InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, noArguments);

@@ -1,6 +1,5 @@
 #include "ScriptApi/Core/ComponentClasses.h"
 
-MANAGED_REGISTER(ZelvoEngine::Camera, ZelvoEngine::kEngineImage, "ZelvoEngine", "Camera") {}
 MANAGED_REGISTER(ZelvoEngine::Animation, ZelvoEngine::kEngineImage, "ZelvoEngine", "Animation") {}
 MANAGED_REGISTER(ZelvoEngine::Renderer, ZelvoEngine::kEngineImage, "ZelvoEngine", "Renderer") {}
 MANAGED_REGISTER(ZelvoEngine::AudioSource, ZelvoEngine::kEngineImage, "ZelvoEngine", "AudioSource") {}

@@ -3,6 +3,7 @@
 #include "ScriptApi/Core/AttributeHelperEngine.h"
 #include "ScriptApi/Core/Component.h"
 #include "ScriptApi/Core/ComponentClasses.h"
+#include "ScriptApi/Core/GUILayer.h"
 #include "ScriptApi/Core/Behaviour.h"
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/PhysicMaterial.h"
@@ -38,12 +39,14 @@ const std::vector<managed::Class*>& RegisterScriptApiCoreClasses()
         RectTransform::StaticClass(),
         Rigidbody::StaticClass(),
         Camera::StaticClass(),
+        managed::ClassOf<CameraClearFlags>(),
         Animation::StaticClass(),
         Renderer::StaticClass(),
         AudioSource::StaticClass(),
         GUIElement::StaticClass(),
         GUIText::StaticClass(),
         GUITexture::StaticClass(),
+        GUILayer::StaticClass(),
         Collider::StaticClass(),
         PhysicMaterial::StaticClass(),
         managed::ClassOf<ForceMode>(),

@@ -1,6 +1,6 @@
 // Exceptions no script code caught reach the engine's catcher, subscribed once when the script
-// assemblies load: one error entry per exception of the chain, on the thread that reported it;
-// the engine goes on. Gizmo calls draw nothing.
+// assemblies load (the test engine makes two script managers): one error entry per exception of
+// the chain, on the thread that reported it; the engine goes on. Gizmo calls draw nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,13 +16,10 @@
 #include "Runtime/Mono/ScriptingInvoke.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "ScriptApi/IMGUI/Gizmos.h"
-#include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
+#include "ScriptApi/IMGUI/Tests/IMGUITestEngine.h"
 #include "TestSupport/Log/LogMessageCapture.h"
-#include "TestSupport/Scripting/ScriptingEngine.h"
 
 namespace unhandledexceptiontest {
-inline constexpr const char* kTestScriptAssembly = "IMGUITestScripts.dll";
-
 // Script code that throws an exception with an inner one.
 class Thrower : public managed::Object {
     MANAGED_CLASS(Thrower, managed::Object)
@@ -35,7 +32,7 @@ public:
 };
 }  // namespace unhandledexceptiontest
 
-MANAGED_REGISTER(unhandledexceptiontest::Thrower, unhandledexceptiontest::kTestScriptAssembly, "", "Thrower") { MANAGED_METHOD(Throw); }
+MANAGED_REGISTER(unhandledexceptiontest::Thrower, kIMGUITestScripts, "", "Thrower") { MANAGED_METHOD(Throw); }
 
 namespace unhandledexceptiontest {
 
@@ -50,18 +47,8 @@ class UnhandledExceptionTest : public ::testing::Test {
 protected:
     UnhandledExceptionTest() {
         static bool s_Ready = [] {
-            RegisterScriptApiIMGUIClasses();
-            StartScriptingEngineOnce();
-            SetConsolePrintHook([](int, const char*, va_list) { return 0; });
-            SetScriptAssemblyLoader(kTestScriptAssembly, [] {
-                Thrower::StaticClass();
-                return managed::Image::Get(kTestScriptAssembly);
-            });
-            RegisterScriptingCalls();
+            StartIMGUITestEngineOnce();
             RegisterInternalCall("ZelvoEngine.Gizmos::INTERNAL_CALL_DrawLine", &RecordLine);
-            // Two managers, as a test run makes them: the catcher is still subscribed once.
-            DeleteObject(CreateScriptManager({kEngineAssemblyName, kTestScriptAssembly}));
-            CreateScriptManager({kEngineAssemblyName, kTestScriptAssembly});
             return true;
         }();
         (void)s_Ready;

@@ -1,0 +1,75 @@
+#include "ScriptApi/Core/Camera.h"
+
+#include "Platform/Managed/Text/Enum.h"
+#include "Runtime/Mono/InternalCalls.h"
+#include "ScriptApi/Math/EngineValues.h"
+
+namespace
+{
+const InternalCall<float(managed::Object*)> s_CameraGetFarClipPlane("ZelvoEngine.Camera::get_farClipPlane()");
+const InternalCall<::Ray(managed::Object*, Vector3f*)> s_CameraScreenPointToRay(
+    "ZelvoEngine.Camera::INTERNAL_CALL_ScreenPointToRay(ZelvoEngine.Camera,ZelvoEngine.Vector3&)");
+const InternalCall<float(managed::Object*)> s_CameraGetNearClipPlane("ZelvoEngine.Camera::get_nearClipPlane()");
+const InternalCall<int32_t(managed::Object*)> s_CameraGetCullingMask("ZelvoEngine.Camera::get_cullingMask()");
+const InternalCall<int32_t(managed::Object*)> s_CameraGetEventMask("ZelvoEngine.Camera::get_eventMask()");
+const InternalCall<int32_t(managed::Object*)> s_CameraGetClearFlags("ZelvoEngine.Camera::get_clearFlags()");
+const InternalCall<void(managed::Object*, Rectf*)> s_CameraGetPixelRect(
+    "ZelvoEngine.Camera::INTERNAL_get_pixelRect(ZelvoEngine.Rect&)");
+const InternalCall<managed::Ref<managed::Object>(managed::Object*)> s_CameraGetTargetTexture(
+    "ZelvoEngine.Camera::get_targetTexture()");
+const InternalCall<int32_t()> s_CameraGetAllCamerasCount("ZelvoEngine.Camera::get_allCamerasCount()");
+const InternalCall<int32_t(managed::ArrayBase*)> s_CameraGetAllCameras(
+    "ZelvoEngine.Camera::GetAllCameras(ZelvoEngine.Camera[])");
+}  // namespace
+
+namespace ZelvoEngine
+{
+MANAGED_ENUM(CameraClearFlags, kEngineImage, "ZelvoEngine", "CameraClearFlags")
+MANAGED_ENUM_NAMES(CameraClearFlags, {"Skybox", CameraClearFlags::Skybox}, {"SolidColor", CameraClearFlags::SolidColor},
+                   {"Depth", CameraClearFlags::Depth}, {"Nothing", CameraClearFlags::Nothing})
+}  // namespace ZelvoEngine
+
+MANAGED_REGISTER(ZelvoEngine::Camera, ZelvoEngine::kEngineImage, "ZelvoEngine", "Camera")
+{
+    MANAGED_METHOD(get_farClipPlane);
+    MANAGED_METHOD(ScreenPointToRay);
+    MANAGED_METHOD(get_nearClipPlane);
+    MANAGED_METHOD(get_cullingMask);
+    MANAGED_METHOD(get_eventMask);
+    MANAGED_METHOD(get_clearFlags);
+    MANAGED_METHOD(get_pixelRect);
+    MANAGED_METHOD(get_targetTexture);
+    MANAGED_METHOD(get_allCamerasCount);
+    MANAGED_METHOD(GetAllCameras);
+}
+
+namespace ZelvoEngine
+{
+float Camera::get_farClipPlane() { return s_CameraGetFarClipPlane(this); }
+
+Ray Camera::ScreenPointToRay(Vector3 position)
+{
+    Vector3f point = ToEngine(position);
+    return detail::Reinterpret<Ray>(s_CameraScreenPointToRay(this, &point));
+}
+
+float Camera::get_nearClipPlane() { return s_CameraGetNearClipPlane(this); }
+int32_t Camera::get_cullingMask() { return s_CameraGetCullingMask(this); }
+int32_t Camera::get_eventMask() { return s_CameraGetEventMask(this); }
+CameraClearFlags Camera::get_clearFlags() { return static_cast<CameraClearFlags>(s_CameraGetClearFlags(this)); }
+
+Rect Camera::get_pixelRect()
+{
+    Rectf rect;
+    s_CameraGetPixelRect(this, &rect);
+    return FromEngine(rect);
+}
+
+managed::Ref<Object> Camera::get_targetTexture() { return managed::Cast<Object>(s_CameraGetTargetTexture(this)); }
+
+int32_t Camera::get_allCamerasCount() { return s_CameraGetAllCamerasCount(); }
+int32_t Camera::GetAllCameras(managed::Ref<managed::Array<managed::Ref<Camera>>> cameras)
+{
+    return s_CameraGetAllCameras(cameras.Get());
+}
+}  // namespace ZelvoEngine
