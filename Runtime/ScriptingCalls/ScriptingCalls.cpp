@@ -13,6 +13,7 @@ void RegisterScriptingCalls()
     RegisterApplicationCalls();
     RegisterDisplayCalls();
     RegisterLayerMaskCalls();
+    RegisterTouchScreenKeyboardCalls();
     RegisterAnimationCurveCalls();
     RegisterEventCalls();
     RegisterGizmoCalls();
