@@ -128,8 +128,9 @@ public:
         return source;
     }
 
-    // Calls every entry in order; the result is the last entry's. The entries never change after
-    // the delegate is made; a callee may drop what refers to it, so the call holds a reference.
+    // Calls every entry in order; the result is the last entry's. A delegate's entries never change
+    // (combining and removing make new delegates), so a callee that changes what refers to this one
+    // only needs it kept alive for the rest of the call.
     R Invoke(A... args) {
         Ref<Delegate> keepAlive(this);
         return InvokeHeld(args...);
@@ -137,10 +138,10 @@ public:
     // Invoke without the reference: for callers that hold one for the whole call.
     R InvokeHeld(A... args) {
         if constexpr (std::is_void_v<R>) {
-            for (Entry& entry : m_Entries) entry.call(args...);
+            for (const Entry& entry : m_Entries) entry.call(args...);
         } else {
             R result{};
-            for (Entry& entry : m_Entries) result = entry.call(args...);
+            for (const Entry& entry : m_Entries) result = entry.call(args...);
             return result;
         }
     }
@@ -153,6 +154,14 @@ public:
     // Whether the last entry can be called: a function, a function object, a static method, or an
     // instance method whose target reference is not null.
     bool HasCallableTarget() const { return !m_Entries.back().boundToInstance || !m_Entries.back().target.IsNull(); }
+    // One single-entry delegate per entry, in invocation order.
+    Ref<Array<Ref<Delegate>>> GetInvocationList() const {
+        Ref<Array<Ref<Delegate>>> list = Array<Ref<Delegate>>::New(GetInvocationCount());
+        for (std::size_t i = 0; i < m_Entries.size(); ++i) list->Data()[i] = Single(m_Entries[i]);
+        return list;
+    }
+    // The object of the last entry's instance method; null for functions and function objects.
+    Ref<Object> get_Target() const { return m_Entries.empty() ? Ref<Object>() : m_Entries.back().target; }
 
     bool Equals(Object* other) override {
         auto* delegate = dynamic_cast<Delegate*>(other);

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameObjectQueries.h"
 
 namespace camerascriptcalls_detail
 {
@@ -23,9 +24,34 @@ Camera& Self(managed::Object* wrapper)
 
 float Camera_GetFarClipPlane(managed::Object* self) { return Self(self).GetFar(); }
 
+Vector3f Camera_WorldToScreenPoint(managed::Object* self, Vector3f* position)
+{
+    return Self(self).WorldToScreenPoint(*position);
+}
+
+Vector3f Camera_WorldToViewportPoint(managed::Object* self, Vector3f* position)
+{
+    return Self(self).WorldToViewportPoint(*position);
+}
+
+Vector3f Camera_ViewportToWorldPoint(managed::Object* self, Vector3f* position)
+{
+    return Self(self).ViewportToWorldPoint(*position);
+}
+
+Vector3f Camera_ScreenToWorldPoint(managed::Object* self, Vector3f* position)
+{
+    return Self(self).ScreenToWorldPoint(*position);
+}
+
 Ray Camera_ScreenPointToRay(managed::Object* self, Vector3f* position)
 {
     return Self(self).ScreenPointToRay(Vector2f(position->x, position->y));
+}
+
+managed::Ref<managed::Object> Camera_GetMain()
+{
+    return managed::Ref<managed::Object>(ObjectToScriptingWrapper(FindMainCamera()));
 }
 
 float Camera_GetNearClipPlane(managed::Object* self) { return Self(self).GetNear(); }
@@ -77,7 +103,12 @@ using namespace camerascriptcalls_detail;
 void RegisterCameraScriptCalls()
 {
     RegisterInternalCall("ZelvoEngine.Camera::get_farClipPlane", &Camera_GetFarClipPlane);
+    RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_CALL_WorldToScreenPoint", &Camera_WorldToScreenPoint);
+    RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_CALL_WorldToViewportPoint", &Camera_WorldToViewportPoint);
+    RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_CALL_ViewportToWorldPoint", &Camera_ViewportToWorldPoint);
+    RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint", &Camera_ScreenToWorldPoint);
     RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_CALL_ScreenPointToRay", &Camera_ScreenPointToRay);
+    RegisterInternalCall("ZelvoEngine.Camera::get_main", &Camera_GetMain);
     RegisterInternalCall("ZelvoEngine.Camera::get_nearClipPlane", &Camera_GetNearClipPlane);
     RegisterInternalCall("ZelvoEngine.Camera::get_cullingMask", &Camera_GetCullingMask);
     RegisterInternalCall("ZelvoEngine.Camera::get_eventMask", &Camera_GetEventMask);

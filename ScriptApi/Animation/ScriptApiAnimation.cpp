@@ -1,6 +1,7 @@
 #include "ScriptApi/Animation/ScriptApiAnimation.h"
 
 #include "ScriptApi/Animation/AnimationCurve.h"
+#include "ScriptApi/Animation/AudioListener.h"
 #include "ScriptApi/Animation/Keyframe.h"
 #include "ScriptApi/Animation/WrapMode.h"
 
@@ -10,6 +11,7 @@ const std::vector<managed::Class*>& RegisterScriptApiAnimationClasses()
         managed::ClassOf<ZelvoEngine::WrapMode>(),
         ZelvoEngine::Keyframe::StaticClass(),
         ZelvoEngine::AnimationCurve::StaticClass(),
+        ZelvoEngine::AudioListener::StaticClass(),
     };
     return s_Classes;
 }

@@ -6,9 +6,20 @@
 
 namespace
 {
+using CameraPointConversion = InternalCall<Vector3f(managed::Object*, Vector3f*)>;
+
 const InternalCall<float(managed::Object*)> s_CameraGetFarClipPlane("ZelvoEngine.Camera::get_farClipPlane()");
+const CameraPointConversion s_CameraWorldToScreenPoint(
+    "ZelvoEngine.Camera::INTERNAL_CALL_WorldToScreenPoint(ZelvoEngine.Camera,ZelvoEngine.Vector3&)");
+const CameraPointConversion s_CameraWorldToViewportPoint(
+    "ZelvoEngine.Camera::INTERNAL_CALL_WorldToViewportPoint(ZelvoEngine.Camera,ZelvoEngine.Vector3&)");
+const CameraPointConversion s_CameraViewportToWorldPoint(
+    "ZelvoEngine.Camera::INTERNAL_CALL_ViewportToWorldPoint(ZelvoEngine.Camera,ZelvoEngine.Vector3&)");
+const CameraPointConversion s_CameraScreenToWorldPoint(
+    "ZelvoEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint(ZelvoEngine.Camera,ZelvoEngine.Vector3&)");
 const InternalCall<::Ray(managed::Object*, Vector3f*)> s_CameraScreenPointToRay(
     "ZelvoEngine.Camera::INTERNAL_CALL_ScreenPointToRay(ZelvoEngine.Camera,ZelvoEngine.Vector3&)");
+const InternalCall<managed::Ref<managed::Object>()> s_CameraGetMain("ZelvoEngine.Camera::get_main()");
 const InternalCall<float(managed::Object*)> s_CameraGetNearClipPlane("ZelvoEngine.Camera::get_nearClipPlane()");
 const InternalCall<int32_t(managed::Object*)> s_CameraGetCullingMask("ZelvoEngine.Camera::get_cullingMask()");
 const InternalCall<int32_t(managed::Object*)> s_CameraGetEventMask("ZelvoEngine.Camera::get_eventMask()");
@@ -32,7 +43,12 @@ MANAGED_ENUM_NAMES(CameraClearFlags, {"Skybox", CameraClearFlags::Skybox}, {"Sol
 MANAGED_REGISTER(ZelvoEngine::Camera, ZelvoEngine::kEngineImage, "ZelvoEngine", "Camera")
 {
     MANAGED_METHOD(get_farClipPlane);
+    MANAGED_METHOD(WorldToScreenPoint);
+    MANAGED_METHOD(WorldToViewportPoint);
+    MANAGED_METHOD(ViewportToWorldPoint);
+    MANAGED_METHOD(ScreenToWorldPoint);
     MANAGED_METHOD(ScreenPointToRay);
+    MANAGED_METHOD(get_main);
     MANAGED_METHOD(get_nearClipPlane);
     MANAGED_METHOD(get_cullingMask);
     MANAGED_METHOD(get_eventMask);
@@ -47,11 +63,37 @@ namespace ZelvoEngine
 {
 float Camera::get_farClipPlane() { return s_CameraGetFarClipPlane(this); }
 
+Vector3 Camera::WorldToScreenPoint(Vector3 position)
+{
+    Vector3f point = ToEngine(position);
+    return FromEngine(s_CameraWorldToScreenPoint(this, &point));
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 position)
+{
+    Vector3f point = ToEngine(position);
+    return FromEngine(s_CameraWorldToViewportPoint(this, &point));
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 position)
+{
+    Vector3f point = ToEngine(position);
+    return FromEngine(s_CameraViewportToWorldPoint(this, &point));
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 position)
+{
+    Vector3f point = ToEngine(position);
+    return FromEngine(s_CameraScreenToWorldPoint(this, &point));
+}
+
 Ray Camera::ScreenPointToRay(Vector3 position)
 {
     Vector3f point = ToEngine(position);
     return detail::Reinterpret<Ray>(s_CameraScreenPointToRay(this, &point));
 }
+
+managed::Ref<Camera> Camera::get_main() { return managed::Cast<Camera>(s_CameraGetMain()); }
 
 float Camera::get_nearClipPlane() { return s_CameraGetNearClipPlane(this); }
 int32_t Camera::get_cullingMask() { return s_CameraGetCullingMask(this); }

@@ -3,14 +3,18 @@
 #include "ScriptApi/IMGUI/Gizmos.h"
 #include "ScriptApi/IMGUI/Input.h"
 #include "ScriptApi/IMGUI/SendMouseEvents.h"
+#include "ScriptApi/IMGUI/Touch.h"
+#include "ScriptApi/IMGUI/TouchPhase.h"
 #include "ScriptApi/IMGUI/UnhandledExceptionHandler.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
 {
     static const std::vector<managed::Class*> s_Classes = {
+        managed::ClassOf<ZelvoEngine::TouchPhase>(),
+        managed::ClassOf<ZelvoEngine::Touch>(),
+        ZelvoEngine::Input::StaticClass(),
         ZelvoEngine::Gizmos::StaticClass(),
         ZelvoEngine::UnhandledExceptionHandler::StaticClass(),
-        ZelvoEngine::Input::StaticClass(),
         managed::ClassOf<ZelvoEngine::SendMouseEvents::HitInfo>(),
         ZelvoEngine::SendMouseEvents::StaticClass(),
     };

@@ -454,7 +454,7 @@ void PlayerTest::CompileDataFolder(const std::string& description, const std::st
 
 void PlayerTest::StartScripting()
 {
-    // The cameras' script calls, which the player program registers with its rendering.
+    // The player registers the cameras' calls with its rendering, which these tests go without.
     RegisterCameraScriptCalls();
     const char* noArguments[] = {""};
     InitializeScriptingRuntime(DataFile("Managed").c_str(), DataFile("Managed").c_str(), 1, noArguments);
