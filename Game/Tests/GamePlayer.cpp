@@ -41,6 +41,7 @@
 #include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Settings/ShellScreenState.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
 #include "tools/RenderingStandIn/ClearScreenRendering.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
@@ -218,12 +219,23 @@ uikit::TouchInput Contact(int64_t finger, int phase, double x, double y)
     return input;
 }
 
+namespace
+{
+// As the player program: the physics classes, and those of input and the GUI that the engine calls
+// by name (the mouse messages, the catcher of exceptions no script code caught).
+managed::Image* OpenPlayerEngineAssembly()
+{
+    RegisterScriptApiIMGUIClasses();
+    return OpenEngineAssemblyWithPhysics();
+}
+}  // namespace
+
 GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std::make_unique<GameEngine>())
 {
     static const bool s_Process = [] {
         InitializeRuntimeOnce();
         InstallRenderingStandIns();
-        SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssemblyWithPhysics);
+        SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
         SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
         InstallShellInputParts();
         return true;
