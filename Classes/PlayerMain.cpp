@@ -22,7 +22,6 @@
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
 #include "Runtime/Screenshot/Screenshot.h"
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
-#include "ScriptApi/Physics/ScriptApiPhysics.h"
 #include "tools/RenderingStandIn/ClearScreenRendering.h"
 
 // Sanitizer builds: the session bus library keeps a buffer for the life of the
@@ -77,14 +76,6 @@ private:
     // The engine's presented frames; the splash screen presented before them.
     uint64_t m_EngineFrames = 0;
 };
-
-// The engine's script classes: the physics ones, and those of input and the GUI, which the engine
-// calls by name (the mouse messages, the catcher of exceptions no script code caught).
-managed::Image* OpenPlayerEngineAssembly()
-{
-    RegisterScriptApiIMGUIClasses();
-    return OpenEngineAssemblyWithPhysics();
-}
 
 // The scripting side of the engine's start-up, with the engine's script classes as its assembly and
 // the game's classes as the game's.

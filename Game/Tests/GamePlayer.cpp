@@ -42,7 +42,6 @@
 #include "Runtime/Settings/ShellScreenState.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
-#include "ScriptApi/Physics/ScriptApiPhysics.h"
 #include "tools/RenderingStandIn/ClearScreenRendering.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
@@ -218,17 +217,6 @@ uikit::TouchInput Contact(int64_t finger, int phase, double x, double y)
     input.location = uikit::Point{x, y};
     return input;
 }
-
-namespace
-{
-// As the player program: the physics classes, and those of input and the GUI that the engine calls
-// by name (the mouse messages, the catcher of exceptions no script code caught).
-managed::Image* OpenPlayerEngineAssembly()
-{
-    RegisterScriptApiIMGUIClasses();
-    return OpenEngineAssemblyWithPhysics();
-}
-}  // namespace
 
 GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std::make_unique<GameEngine>())
 {

@@ -6,6 +6,7 @@
 #include "ScriptApi/IMGUI/Touch.h"
 #include "ScriptApi/IMGUI/TouchPhase.h"
 #include "ScriptApi/IMGUI/UnhandledExceptionHandler.h"
+#include "ScriptApi/Physics/ScriptApiPhysics.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
 {
@@ -19,4 +20,10 @@ const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
         ZelvoEngine::SendMouseEvents::StaticClass(),
     };
     return s_Classes;
+}
+
+managed::Image* OpenPlayerEngineAssembly()
+{
+    RegisterScriptApiIMGUIClasses();
+    return OpenEngineAssemblyWithPhysics();
 }
