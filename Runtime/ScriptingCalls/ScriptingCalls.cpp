@@ -20,4 +20,7 @@ void RegisterScriptingCalls()
     RegisterAssetBundleCalls();
     RegisterWWWCalls();
     RegisterPingCalls();
+    RegisterAnimationCurveCalls();
+    RegisterEventCalls();
+    RegisterGizmoCalls();
 }

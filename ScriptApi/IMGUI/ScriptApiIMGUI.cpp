@@ -1,10 +1,14 @@
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 
 #include "ScriptApi/IMGUI/Display.h"
+#include "ScriptApi/IMGUI/Gizmos.h"
 #include "ScriptApi/IMGUI/Input.h"
+#include "ScriptApi/IMGUI/SendMouseEvents.h"
 #include "ScriptApi/IMGUI/Touch.h"
 #include "ScriptApi/IMGUI/TouchPhase.h"
 #include "ScriptApi/IMGUI/TouchScreenKeyboard.h"
+#include "ScriptApi/IMGUI/UnhandledExceptionHandler.h"
+#include "ScriptApi/Physics/ScriptApiPhysics.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
 {
@@ -16,6 +20,16 @@ const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
         ZelvoEngine::TouchScreenKeyboard::StaticClass(),
         managed::ClassOf<ZelvoEngine::RenderBuffer>(),
         ZelvoEngine::Display::StaticClass(),
+        ZelvoEngine::Gizmos::StaticClass(),
+        ZelvoEngine::UnhandledExceptionHandler::StaticClass(),
+        managed::ClassOf<ZelvoEngine::SendMouseEvents::HitInfo>(),
+        ZelvoEngine::SendMouseEvents::StaticClass(),
     };
     return s_Classes;
+}
+
+managed::Image* OpenPlayerEngineAssembly()
+{
+    RegisterScriptApiIMGUIClasses();
+    return OpenEngineAssemblyWithPhysics();
 }
