@@ -9,14 +9,12 @@
 #include "Runtime/Mono/ScriptingInvoke.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/ScriptingCalls/ScriptDisplayHooks.h"
-#include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "ScriptApi/IMGUI/Display.h"
 #include "ScriptApi/IMGUI/Input.h"
-#include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 #include "ScriptApi/IMGUI/TouchScreenKeyboard.h"
+#include "ScriptApi/IMGUI/Tests/IMGUITestEngine.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/ManagedExceptions.h"
-#include "TestSupport/Scripting/ScriptingEngine.h"
 
 namespace deviceinputtests_detail
 {
@@ -38,14 +36,7 @@ class DeviceInputTest : public ::testing::Test
 protected:
     DeviceInputTest()
     {
-        static bool s_Ready = [] {
-            StartScriptingEngineOnce();
-            RegisterScriptApiIMGUIClasses();
-            CreateScriptManager({"ZelvoEngine.dll"});
-            RegisterScriptingCalls();
-            return true;
-        }();
-        (void)s_Ready;
+        StartIMGUITestEngineOnce();
         Table().clear();
         g_TouchReads = 0;
         ShellTouchHooks hooks;
