@@ -1,24 +1,22 @@
 #include "Client/flow/FlowFrame.h"
 
+#include <cstring>
+
 namespace svc {
 namespace flow {
 
 Bytes buildFrame(uint8_t type, const unsigned char* payload, size_t length)
 {
-    Bytes frame;
-    frame.reserve(FrameHeaderSize + length);
+    Bytes frame(FrameHeaderSize + length, 0);
     const uint32_t size = static_cast<uint32_t>(length);
-    const unsigned char header[FrameHeaderSize] = {1,
-                                                   type,
-                                                   0,
-                                                   0,
-                                                   static_cast<unsigned char>(size >> 24),
-                                                   static_cast<unsigned char>(size >> 16),
-                                                   static_cast<unsigned char>(size >> 8),
-                                                   static_cast<unsigned char>(size)};
-    frame.insert(frame.end(), header, header + FrameHeaderSize);
+    frame[0] = 1;
+    frame[1] = type;
+    frame[4] = static_cast<unsigned char>(size >> 24);
+    frame[5] = static_cast<unsigned char>(size >> 16);
+    frame[6] = static_cast<unsigned char>(size >> 8);
+    frame[7] = static_cast<unsigned char>(size);
     if (length > 0)
-        frame.insert(frame.end(), payload, payload + length);
+        std::memcpy(frame.data() + FrameHeaderSize, payload, length);
     return frame;
 }
 

@@ -194,6 +194,14 @@ std::string FakeFlowRouter::addFlow(const std::vector<std::string>& participants
     return flowId;
 }
 
+std::string FakeFlowRouter::addSession(const std::string& flowId, const std::string& participant)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::string sessionId = "session-" + std::to_string(m_nextSession++);
+    m_sessions[sessionId] = {flowId, participant};
+    return sessionId;
+}
+
 int FakeFlowRouter::port() const
 {
     return m_first->port();
@@ -209,6 +217,12 @@ void FakeFlowRouter::setHandshakeStatus(int32_t status, const std::string& messa
     std::lock_guard<std::mutex> lock(m_mutex);
     m_handshakeStatus = status;
     m_handshakeMessage = message;
+}
+
+void FakeFlowRouter::setCloseOnHandshake(bool close)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_closeOnHandshake = close;
 }
 
 void FakeFlowRouter::setPingsAnswered(bool answered)
@@ -379,6 +393,11 @@ void FakeFlowRouter::handle(const std::shared_ptr<Connection>& connection, int t
     {
     case HandshakeType:
     {
+        if (m_closeOnHandshake)
+        {
+            ::shutdown(connection->descriptor, SHUT_RDWR);
+            break;
+        }
         const auto session = m_sessions.find(textField(payload));
         int32_t status = m_handshakeStatus;
         if (session == m_sessions.end() && status == 0)

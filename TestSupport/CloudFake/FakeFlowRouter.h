@@ -53,11 +53,15 @@ public:
 
     // Registers a flow with its participants (public account ids) and answers its id.
     std::string addFlow(const std::vector<std::string>& participants, int32_t ttl = 60);
+    // A session id for a client that connects without the HTTP side.
+    std::string addSession(const std::string& flowId, const std::string& participant);
     int port() const;
     int secondPort() const;
 
     void setHandshakeStatus(int32_t status, const std::string& message = "");
     void setPingsAnswered(bool answered);
+    // Closes each connection when its handshake arrives, without an answer.
+    void setCloseOnHandshake(bool close);
 
     // Connections whose handshake was accepted, at either port.
     size_t openConnections() const;
@@ -103,6 +107,7 @@ private:
     int32_t m_handshakeStatus = 0;
     std::string m_handshakeMessage;
     bool m_pingsAnswered = true;
+    bool m_closeOnHandshake = false;
     int32_t m_nextFlow = 1;
     int32_t m_nextSession = 1;
 };

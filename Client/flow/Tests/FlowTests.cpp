@@ -209,13 +209,28 @@ TEST_F(FlowSession, ARefusedHandshakeEndsAtItsDeadline)
               "again. Create a new instance to connect to another flow.");
 }
 
+TEST_F(FlowSession, TheRouterClosingDuringTheHandshakeAnswersTheJoinAtOnce)
+{
+    router.setCloseOnHandshake(true);
+    Flow flow(account.get());
+    FlowHeard heard;
+    heard.listenTo(flow);
+    const Flow::Response response = joinAndWait(flow, heard, flowId);
+    EXPECT_EQ(response.code, Flow::NetworkError);
+    EXPECT_FALSE(response.message.empty());
+    ASSERT_TRUE(pumpUntil([&]() { return heard.states.size() == 2; }));
+    EXPECT_EQ(heard.states, (std::vector<int>{1, 3}));
+    EXPECT_EQ(flow.getConnectionState(), Flow::Ended);
+}
+
 TEST_F(FlowSession, WithoutPingAnswersTheConnectionEndsPastTenSeconds)
 {
+    // Before the join: an answer to the first ping would come in real time, late on the pump's time.
+    router.setPingsAnswered(false);
     Flow flow(account.get());
     FlowHeard heard;
     heard.listenTo(flow);
     ASSERT_EQ(joinAndWait(flow, heard, flowId).code, Flow::Success);
-    router.setPingsAnswered(false);
     pumpFor(9.8);
     EXPECT_EQ(flow.getConnectionState(), Flow::Established);
     for (int step = 0; step < 10 && flow.getConnectionState() != Flow::Ended; ++step)
