@@ -107,6 +107,7 @@ struct FakeFlowRouter::Connection
     std::string flowId;
     int32_t index = -1;
     std::vector<int32_t> recipients;
+    std::string heldAnswer;
 };
 
 FakeFlowRouter::FakeFlowRouter(CloudFake& fake)
@@ -223,6 +224,29 @@ void FakeFlowRouter::setCloseOnHandshake(bool close)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_closeOnHandshake = close;
+}
+
+void FakeFlowRouter::setHoldHandshakeAnswers(bool hold)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_holdHandshakeAnswers = hold;
+}
+
+void FakeFlowRouter::releaseHandshakeAnswers()
+{
+    std::vector<std::pair<std::shared_ptr<Connection>, std::string>> held;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_holdHandshakeAnswers = false;
+        for (const auto& connection : m_connections)
+            if (!connection->heldAnswer.empty())
+            {
+                held.emplace_back(connection, connection->heldAnswer);
+                connection->heldAnswer.clear();
+            }
+    }
+    for (const auto& answer : held)
+        answer.first->write(answer.second);
 }
 
 void FakeFlowRouter::setPingsAnswered(bool answered)
@@ -412,6 +436,12 @@ void FakeFlowRouter::handle(const std::shared_ptr<Connection>& connection, int t
             connection->open = true;
         }
         const std::string answer = frame(ResponseType, response(status, 0, m_handshakeMessage));
+        if (m_holdHandshakeAnswers)
+        {
+            connection->open = true;
+            connection->heldAnswer = answer;
+            break;
+        }
         lock.unlock();
         connection->write(answer);
         break;

@@ -62,6 +62,9 @@ public:
     void setPingsAnswered(bool answered);
     // Closes each connection when its handshake arrives, without an answer.
     void setCloseOnHandshake(bool close);
+    // Holds handshake answers (the connections already take raw bytes) until released.
+    void setHoldHandshakeAnswers(bool hold);
+    void releaseHandshakeAnswers();
 
     // Connections whose handshake was accepted, at either port.
     size_t openConnections() const;
@@ -108,6 +111,7 @@ private:
     std::string m_handshakeMessage;
     bool m_pingsAnswered = true;
     bool m_closeOnHandshake = false;
+    bool m_holdHandshakeAnswers = false;
     int32_t m_nextFlow = 1;
     int32_t m_nextSession = 1;
 };

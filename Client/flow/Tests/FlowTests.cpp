@@ -209,6 +209,24 @@ TEST_F(FlowSession, ARefusedHandshakeEndsAtItsDeadline)
               "again. Create a new instance to connect to another flow.");
 }
 
+TEST_F(FlowSession, DataAndPingAnswersWhileHandshakingAreDropped)
+{
+    router.setHoldHandshakeAnswers(true);
+    Flow flow(account.get());
+    FlowHeard heard;
+    heard.listenTo(flow);
+    flow.join(flowId, heard.onJoin());
+    ASSERT_TRUE(pumpUntil([&]() { return router.openConnections() == 1; }));
+    EXPECT_EQ(flow.getConnectionState(), Flow::Connecting);
+    router.sendRaw(FakeFlowRouter::frame(1, "too early") + FakeFlowRouter::frame(4, std::string("\x08\x00\x10\x05", 4)));
+    router.releaseHandshakeAnswers();
+    ASSERT_TRUE(pumpUntil([&]() { return heard.responses.size() == 1; }));
+    EXPECT_EQ(heard.responses[0].code, Flow::Success);
+    router.sendRaw(FakeFlowRouter::frame(1, "in time"));
+    ASSERT_TRUE(pumpUntil([&]() { return !heard.data.empty(); }));
+    EXPECT_EQ(heard.data, std::vector<std::string>{"in time"});
+}
+
 TEST_F(FlowSession, TheRouterClosingDuringTheHandshakeAnswersTheJoinAtOnce)
 {
     router.setCloseOnHandshake(true);
