@@ -1,9 +1,10 @@
 #pragma once
-// Mesa frees and allocates large blocks every frame; with glibc's default
-// trimming, whether such a block sits at the top of the heap (and goes back
-// to the kernel each frame, to be faulted in again) depends on start-up
-// order, and a benchmark's frame time jumped severalfold between runs and
-// between otherwise equal cases. Keeping the heap makes the cases steady.
+// Mesa frees and allocates large blocks every frame, and a parsed document
+// is freed whole after each parse; with glibc's default trimming, whether
+// such memory sits at the top of the heap (and goes back to the kernel each
+// time, to be faulted in again) depends on start-up order and block sizes,
+// and a benchmark's time jumped severalfold between runs and between
+// otherwise equal cases. Keeping the heap makes the cases steady.
 
 #include <malloc.h>
 
