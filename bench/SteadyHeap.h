@@ -6,10 +6,23 @@
 // and a benchmark's time jumped severalfold between runs and between
 // otherwise equal cases. Keeping the heap makes the cases steady.
 
+#include <benchmark/benchmark.h>
 #include <malloc.h>
 
 inline void KeepHeapForSteadyFrames()
 {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
+}
+
+// A benchmark program's main: the heap kept, then the benchmarks run.
+inline int RunBenchmarksOnSteadyHeap(int argc, char** argv)
+{
+    KeepHeapForSteadyFrames();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
