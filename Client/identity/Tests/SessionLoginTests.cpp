@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "Client/core/Cloud.h"
 #include "Client/core/Configuration.h"
 #include "Client/core/Tokens.h"
 #include "Client/identity/AccountUUID.h"
