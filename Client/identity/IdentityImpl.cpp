@@ -14,8 +14,8 @@
 #include "Client/core/Tokens.h"
 #include "Client/identity/DetachedWorker.h"
 #include "Client/identity/AccountUUID.h"
-#include "Client/identity/JsonUserProfileParser.h"
 #include "Client/identity/ServerLogger.h"
+#include "Client/identity/SessionAnswer.h"
 #include "Client/identity/SocialNetworkConversions.h"
 #include "Client/identity/SocialNetworkLoginProvider.h"
 #include "Client/identity/TamberDeviceIdentity.h"
@@ -186,7 +186,7 @@ void IdentityImpl::renewTokens()
     const int32_t status = response.statusCode;
     if (status == 200)
     {
-        readSessionAnswer(response.body);
+        takeSessionAnswer(response.body);
         lang::event::post(loggedIn);
         const std::string level = m_configuration->get("device.logLevel");
         if (!level.empty())
@@ -220,17 +220,12 @@ void IdentityImpl::renewTokens()
     throw Exception("Login failed: " + response.body, status);
 }
 
-void IdentityImpl::readSessionAnswer(const std::string& body)
+void IdentityImpl::takeSessionAnswer(const std::string& body)
 {
-    Tokens tokens;
-    UserProfile profile;
-    util::JSON answer;
+    SessionAnswer answer = readSessionAnswer(body);
     try
     {
-        answer.parse(body);
-        tokens = Tokens(answer);
-        profile = JsonUserProfileParser().parseUserProfile(answer.at("profile"));
-        m_configuration->readConfiguration(answer.at("config"));
+        m_configuration->readConfiguration(answer.config);
     }
     catch (const Exception&)
     {
@@ -240,10 +235,9 @@ void IdentityImpl::readSessionAnswer(const std::string& body)
     {
         throw Exception(InvalidResponse, -1);
     }
-    updateTokens(tokens);
-    CloudRegistry().setValue("CloudUserProfile_" + getProfileName(), answer.at("profile").toString(false));
-    UserProfile copy(profile);
-    getUser().swap(copy);
+    updateTokens(answer.tokens);
+    CloudRegistry().setValue("CloudUserProfile_" + getProfileName(), answer.profileText);
+    getUser().swap(answer.profile);
 }
 
 // ---- logins ----

@@ -94,7 +94,8 @@ private:
     void onViewsLoggedIn(const Attempt& attempt, Tokens* tokens, const Success& onSuccess, const Failure& onFailure);
     // Profile, tokens and the account UUID after a login that brought tokens.
     void completeLogin(const Tokens& tokens);
-    void readSessionAnswer(const std::string& body);
+    // Configuration, tokens, profile cache and own profile from a session answer.
+    void takeSessionAnswer(const std::string& body);
     void unregisterRequest(const Success& successStep, const Failure& onFailure);
     // Posts for the caller unless revoked.
     void post(const std::function<void()>& call);
