@@ -95,6 +95,7 @@ TEST_F(SessionLogin, A401ToANewInstallationIsReportedWithoutASecondRequest)
     EXPECT_EQ(outcome.code, 401);
     EXPECT_EQ(outcome.message, "Login failed: go away");
     EXPECT_EQ(fake.requestCount(kSession), 1u);
+    EXPECT_TRUE(pumpUntil([this]() { return !failedEvents.empty(); }));
     EXPECT_EQ(failedEvents, std::vector<int>{401});
 }
 
@@ -139,6 +140,8 @@ TEST_F(SessionLogin, RefusalsAreReportedWithTheIdentitysCodes)
         EXPECT_EQ(outcome.failures, 1) << c.status;
         EXPECT_EQ(outcome.code, c.code);
         EXPECT_EQ(outcome.message, c.message);
+        // The event follows the report.
+        EXPECT_TRUE(pumpUntil([this]() { return !failedEvents.empty(); }));
         EXPECT_EQ(failedEvents, std::vector<int>{c.status});
         EXPECT_FALSE(identity->isLoggedIn());
     }
