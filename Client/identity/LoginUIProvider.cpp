@@ -55,7 +55,7 @@ public:
     std::unique_ptr<VantorLoginUIImplWrapper> views;
 };
 
-LoginUIProvider::LoginUIProvider(VantorViewEventListener* listener) : m_listener(listener), m_impl(new Impl(listener))
+LoginUIProvider::LoginUIProvider(VantorViewEventListener* listener) : m_impl(new Impl(listener))
 {
 }
 

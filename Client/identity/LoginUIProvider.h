@@ -36,7 +36,6 @@ public:
     class Impl;
 
 private:
-    VantorViewEventListener* m_listener;
     std::unique_ptr<Impl> m_impl;
 };
 
