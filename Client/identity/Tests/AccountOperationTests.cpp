@@ -9,7 +9,7 @@
 #include "Client/identity/UserProfileRequest.h"
 
 using identitytest::LoginFixture;
-using identitytest::Outcome;
+using identitytest::LoginOutcome;
 using identitytest::TestIdentityImpl;
 using testsupport::FakeAnswer;
 using testsupport::FormFields;
@@ -39,7 +39,7 @@ protected:
 
     void logIn(int method = 0)
     {
-        Outcome outcome;
+        LoginOutcome outcome;
         identity->login(method, succeeded(outcome), failed(outcome));
         ASSERT_TRUE(settle(outcome));
         ASSERT_EQ(outcome.successes, 1) << outcome.message;
@@ -82,7 +82,7 @@ protected:
 TEST_F(AccountOperations, UnregisterWithoutANetworkSendsNothing)
 {
     logIn();
-    Outcome outcome;
+    LoginOutcome outcome;
     identity->unregister(succeeded(outcome), failed(outcome));
     ASSERT_TRUE(settle(outcome));
     EXPECT_EQ(outcome.successes, 1);
@@ -119,7 +119,7 @@ TEST_F(AccountOperations, UnregisterRefusalsMapToTheIdentitysCodes)
     for (const auto& c : {std::make_pair(403, 2), std::make_pair(412, 3), std::make_pair(500, 5)})
     {
         fake.queueAnswer("POST", kRemove, FakeAnswer::withStatus(c.first, "refused"));
-        Outcome outcome;
+        LoginOutcome outcome;
         identity->unregister(succeeded(outcome), failed(outcome));
         ASSERT_TRUE(settle(outcome));
         EXPECT_EQ(outcome.failures, 1);
@@ -175,7 +175,7 @@ TEST_F(AccountOperations, ProfileSearches)
     logIn();
     const std::string other = fake.logins().addEmailAccount("o@b.c", "password1");
     std::vector<svc::User> users;
-    Outcome outcome;
+    LoginOutcome outcome;
     identity->getUserProfiles(
         {"public-" + other, "public-nobody"},
         [&](const std::vector<svc::User>& found) {
@@ -190,7 +190,7 @@ TEST_F(AccountOperations, ProfileSearches)
               (FormFields{{"publicAccountId", "public-" + other}, {"publicAccountId", "public-nobody"}}));
 
     fake.queueAnswer("POST", kSearch, FakeAnswer::withStatus(404, "none"));
-    Outcome missing;
+    LoginOutcome missing;
     identity->getUserProfiles({"a"}, [](const std::vector<svc::User>&) {}, failed(missing));
     ASSERT_TRUE(settle(missing));
     EXPECT_EQ(missing.code, 404);

@@ -44,7 +44,7 @@ private:
 };
 
 // What a login reported, with the thread it arrived on.
-struct Outcome
+struct LoginOutcome
 {
     int successes = 0;
     int failures = 0;
@@ -78,7 +78,7 @@ protected:
         return new TestIdentityImpl(device.get(), &social);
     }
 
-    svc::identity::IdentityImpl::Success succeeded(Outcome& outcome)
+    svc::identity::IdentityImpl::Success succeeded(LoginOutcome& outcome)
     {
         return [&outcome]() {
             ++outcome.successes;
@@ -86,7 +86,7 @@ protected:
         };
     }
 
-    svc::identity::IdentityImpl::Failure failed(Outcome& outcome)
+    svc::identity::IdentityImpl::Failure failed(LoginOutcome& outcome)
     {
         return [&outcome](int32_t code, const std::string& message) {
             ++outcome.failures;
@@ -97,7 +97,7 @@ protected:
     }
 
     // Pumps until the outcome arrives, then a little longer for any second report.
-    bool settle(const Outcome& outcome)
+    bool settle(const LoginOutcome& outcome)
     {
         const bool done = pumpUntil([&outcome]() { return outcome.done(); });
         pumpFor(0.4);

@@ -17,7 +17,7 @@
 #include "Quillon/source/util/JSON.h"
 
 using identitytest::LoginFixture;
-using identitytest::Outcome;
+using identitytest::LoginOutcome;
 using svc::Identity;
 using testsupport::FakeAnswer;
 
@@ -123,7 +123,7 @@ TEST_F(PublicIdentity, FetchFailuresAreMappedAndAnEmptySuccessStartsNothing)
     }
 
     fake.queueAnswer("POST", kSession, FakeAnswer::withStatus(400, "no"));
-    Outcome outcome;
+    LoginOutcome outcome;
     identity->login(Identity::SessionLogin, succeeded(outcome), failed(outcome));
     ASSERT_TRUE(settle(outcome));
     EXPECT_EQ(outcome.code, 4);
@@ -143,7 +143,7 @@ TEST_F(PublicIdentity, ResultsForADestroyedIdentityAreDropped)
     std::unique_ptr<Identity> identity = makePublic();
     TokenAnswer answer;
     fetch(*identity, answer);
-    Outcome outcome;
+    LoginOutcome outcome;
     identity->login(Identity::SessionLogin, succeeded(outcome), failed(outcome));
     identity.reset();
     ASSERT_TRUE(fake.waitForRequests(kSession, 2, 10000));
@@ -163,7 +163,7 @@ TEST_F(PublicIdentity, TheRegistrationViewsUpgradeTheGuestAccount)
     const std::string uuid = svc::getAccountUUID();
     loggedInEvents = 0;
 
-    Outcome outcome;
+    LoginOutcome outcome;
     identity->loginWithUI(Identity::RegisterView, succeeded(outcome), failed(outcome));
     svc::VantorLoginUI* ui = identity->getImpl()->getLoginUI();
     ASSERT_NE(ui, nullptr);

@@ -13,7 +13,7 @@
 #include "Quillon/source/util/JSON.h"
 
 using identitytest::LoginFixture;
-using identitytest::Outcome;
+using identitytest::LoginOutcome;
 using identitytest::TestIdentityImpl;
 using svc::IdentityBase;
 using testsupport::FakeAnswer;
@@ -54,7 +54,7 @@ TEST_F(SessionLogin, ANewInstallationBecomesAGuestAccount)
     fake.logins().setSessionConfig("{\"greeting\":\"hello\",\"device.logLevel\":\"DEBUG\"}");
     lang::Ptr<TestIdentityImpl> identity = makeIdentity();
     EXPECT_EQ(identity->getAccountState(), 2);
-    Outcome outcome;
+    LoginOutcome outcome;
     identity->login(0, succeeded(outcome), failed(outcome));
     ASSERT_TRUE(settle(outcome));
     EXPECT_EQ(outcome.successes, 1);
@@ -88,7 +88,7 @@ TEST_F(SessionLogin, A401ToANewInstallationIsReportedWithoutASecondRequest)
 {
     fake.queueAnswer("POST", kSession, FakeAnswer::withStatus(401, "go away"));
     lang::Ptr<TestIdentityImpl> identity = makeIdentity();
-    Outcome outcome;
+    LoginOutcome outcome;
     identity->login(0, succeeded(outcome), failed(outcome));
     ASSERT_TRUE(settle(outcome));
     EXPECT_EQ(outcome.failures, 1);
@@ -105,7 +105,7 @@ TEST_F(SessionLogin, A401ToAStoredTokenForgetsItAndTriesOnceWithout)
     fake.queueAnswer("POST", kSession, FakeAnswer::withStatus(401, "stale"));
     fake.queueAnswer("POST", kSession, FakeAnswer::withStatus(401, "still no"));
     lang::Ptr<TestIdentityImpl> identity = makeIdentity();
-    Outcome outcome;
+    LoginOutcome outcome;
     identity->login(0, succeeded(outcome), failed(outcome));
     ASSERT_TRUE(settle(outcome));
     const auto sent = fake.requestsTo(kSession);
@@ -134,7 +134,7 @@ TEST_F(SessionLogin, RefusalsAreReportedWithTheIdentitysCodes)
     {
         failedEvents.clear();
         fake.queueAnswer("POST", kSession, FakeAnswer::withStatus(c.status, "forbidden body"));
-        Outcome outcome;
+        LoginOutcome outcome;
         identity->login(0, succeeded(outcome), failed(outcome));
         ASSERT_TRUE(settle(outcome));
         EXPECT_EQ(outcome.failures, 1) << c.status;
@@ -168,7 +168,7 @@ TEST_F(SessionLogin, AnswersThatCannotBeReadLeaveItLoggedOut)
     for (const char* body : bodies)
     {
         fake.queueAnswer("POST", kSession, FakeAnswer::withStatus(200, body));
-        Outcome outcome;
+        LoginOutcome outcome;
         identity->login(0, succeeded(outcome), failed(outcome));
         ASSERT_TRUE(settle(outcome));
         EXPECT_EQ(outcome.failures, 1) << std::string(body).substr(0, 60);
@@ -184,7 +184,7 @@ TEST_F(SessionLogin, NotJsonGivesTheInvalidResponseMessage)
 {
     fake.queueAnswer("POST", kSession, FakeAnswer::withStatus(200, "<html>"));
     lang::Ptr<TestIdentityImpl> identity = makeIdentity();
-    Outcome outcome;
+    LoginOutcome outcome;
     identity->login(0, succeeded(outcome), failed(outcome));
     ASSERT_TRUE(settle(outcome));
     EXPECT_EQ(outcome.message, "Login failed: Invalid response string");
@@ -193,7 +193,7 @@ TEST_F(SessionLogin, NotJsonGivesTheInvalidResponseMessage)
 TEST_F(SessionLogin, AFinishedLoginHearsNothingOfLaterSessionLogins)
 {
     lang::Ptr<TestIdentityImpl> identity = makeIdentity();
-    Outcome first;
+    LoginOutcome first;
     identity->login(0, succeeded(first), failed(first));
     ASSERT_TRUE(settle(first));
     ASSERT_EQ(first.successes, 1);
@@ -223,7 +223,7 @@ TEST_F(SessionLogin, ASocialLoginThatFailsSendsNoSessionRequest)
 {
     social.setLoginAnswer(svc::Social::FACEBOOK, false, "");
     lang::Ptr<TestIdentityImpl> identity = makeIdentity();
-    Outcome outcome;
+    LoginOutcome outcome;
     identity->login(3, succeeded(outcome), failed(outcome));
     ASSERT_TRUE(settle(outcome));
     EXPECT_EQ(outcome.code, 5);
@@ -234,7 +234,7 @@ TEST_F(SessionLogin, ASocialLoginThatFailsSendsNoSessionRequest)
 TEST_F(SessionLogin, AGuestThatKeepsItsAccountThroughASocialLoginGetsANewAccountUUID)
 {
     lang::Ptr<TestIdentityImpl> identity = makeIdentity();
-    Outcome guest;
+    LoginOutcome guest;
     identity->login(0, succeeded(guest), failed(guest));
     ASSERT_TRUE(settle(guest));
     const std::string uuid = svc::getAccountUUID();
@@ -242,7 +242,7 @@ TEST_F(SessionLogin, AGuestThatKeepsItsAccountThroughASocialLoginGetsANewAccount
 
     social.setLoggedIn(svc::Social::FACEBOOK, true);
     social.setUserProfile(svc::Social::FACEBOOK, facebookProfile("fb-1"));
-    Outcome outcome;
+    LoginOutcome outcome;
     identity->login(3, succeeded(outcome), failed(outcome));
     ASSERT_TRUE(settle(outcome));
     ASSERT_EQ(outcome.successes, 1) << outcome.message;
@@ -261,7 +261,7 @@ TEST_F(SessionLogin, AGuestThatKeepsItsAccountThroughASocialLoginGetsANewAccount
 
     // A registered account keeps its UUID.
     const std::string registeredUuid = svc::getAccountUUID();
-    Outcome again;
+    LoginOutcome again;
     identity->login(3, succeeded(again), failed(again));
     ASSERT_TRUE(settle(again));
     EXPECT_EQ(svc::getAccountUUID(), registeredUuid);
@@ -281,7 +281,7 @@ TEST_F(SessionLogin, ExternalAuthRefusedReportsFailedToLogin)
     fake.queueAnswer("POST", "/identity/2.0/external/auth", FakeAnswer::withStatus(401, "{}"));
     fake.queueAnswer("POST", "/identity/2.0/external/auth", FakeAnswer::withStatus(401, "{}"));
     lang::Ptr<TestIdentityImpl> identity = makeIdentity();
-    Outcome outcome;
+    LoginOutcome outcome;
     identity->login(3, succeeded(outcome), failed(outcome));
     ASSERT_TRUE(settle(outcome));
     EXPECT_EQ(outcome.failures, 1);
@@ -298,7 +298,7 @@ TEST_F(SessionLogin, ExternalAuthRefusedReportsFailedToLogin)
 TEST_F(SessionLogin, LoginWithTheViewsOpensTheRightViewAndReportsClosing)
 {
     lang::Ptr<TestIdentityImpl> identity = makeIdentity();
-    Outcome outcome;
+    LoginOutcome outcome;
     identity->loginWithUI(1, succeeded(outcome), failed(outcome));
     EXPECT_EQ(views.calls->back(), "showSignInView");
     identity->loginWithUI(0, succeeded(outcome), failed(outcome));
@@ -314,7 +314,7 @@ TEST_F(SessionLogin, LoginWithTheViewsOpensTheRightViewAndReportsClosing)
 TEST_F(SessionLogin, LogoutWithoutANetworkCallsNoSocialService)
 {
     lang::Ptr<TestIdentityImpl> identity = makeIdentity();
-    Outcome outcome;
+    LoginOutcome outcome;
     identity->login(0, succeeded(outcome), failed(outcome));
     ASSERT_TRUE(settle(outcome));
     identity->logout();
@@ -329,7 +329,7 @@ TEST_F(SessionLogin, NoSecretOrTokenIsLogged)
 {
     svc::Cloud::enableStdoutLogging();
     lang::Ptr<TestIdentityImpl> identity = makeIdentity();
-    Outcome outcome;
+    LoginOutcome outcome;
     identity->login(0, succeeded(outcome), failed(outcome));
     ASSERT_TRUE(settle(outcome));
     fake.logins().addEmailAccount("known@b.c", "secret-password");
