@@ -146,6 +146,37 @@ std::string FakeIdentityService::avatarPath(const std::string& fileName) const
     return "/avatars/" + fileName;
 }
 
+std::string FakeIdentityService::issueTokens(const std::string& accountId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Account& account = m_accounts[accountId];
+    const std::string generation = std::to_string(++account.generation);
+    account.refreshToken = "refresh-" + accountId + "-" + generation;
+    account.accessToken = "access-" + accountId + "-" + generation;
+    return tokensAnswer(account.accessToken, account.refreshToken);
+}
+
+std::string FakeIdentityService::accountOfRefreshToken(const std::string& token) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& account : m_accounts)
+        if (!token.empty() && account.second.refreshToken == token)
+            return account.first;
+    return "";
+}
+
+int32_t FakeIdentityService::expiresIn() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_expiresIn;
+}
+
+std::string FakeIdentityService::segment() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_segment;
+}
+
 std::vector<FormFields> FakeIdentityService::deviceLoginForms() const
 {
     std::vector<FormFields> forms;

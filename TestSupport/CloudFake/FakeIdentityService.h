@@ -69,6 +69,14 @@ public:
     AvatarImage addAvatarImage(const std::string& fileName, const std::string& bytes);
     std::string avatarPath(const std::string& fileName) const;
 
+    // New access and refresh tokens for the account, as a login gives them;
+    // answers the access-response text ("accessToken", "refreshToken",
+    // "expiresIn", "segment").
+    std::string issueTokens(const std::string& accountId);
+    // The account whose current refresh token this is; "" for none.
+    std::string accountOfRefreshToken(const std::string& token) const;
+    int32_t expiresIn() const;
+    std::string segment() const;
     // The time the time route answers (1700000000 at first).
     void setTime(int64_t seconds);
 
