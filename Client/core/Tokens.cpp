@@ -43,11 +43,16 @@ Tokens::Tokens(const util::JSON& answer) : m_expiresAt(0)
 
 bool Tokens::isExpired() const
 {
+    return isExpiredAt(wallClockSeconds());
+}
+
+bool Tokens::isExpiredAt(int64_t nowSeconds) const
+{
     if (m_accessToken.empty())
         return true;
     if (m_expiresAt == 0)
         return false;
-    return wallClockSeconds() >= m_expiresAt - EarlyExpirySeconds;
+    return nowSeconds >= m_expiresAt - EarlyExpirySeconds;
 }
 
 void Tokens::clear()

@@ -28,6 +28,8 @@ public:
     explicit Tokens(const util::JSON& answer);
 
     bool isExpired() const;
+    // As isExpired, at the given wall-clock time in seconds since 1970.
+    bool isExpiredAt(int64_t nowSeconds) const;
 
     std::string getAccessToken() const { return m_accessToken; }
     std::string getRefreshToken() const { return m_refreshToken; }

@@ -135,10 +135,32 @@ private:
     }
 };
 
+namespace {
+
+std::mutex g_instanceMutex;
+ServerLogger* g_instance = nullptr;
+
+}
+
 ServerLogger* ServerLogger::getInstance(IdentityLevel2* identity)
 {
-    static ServerLogger* instance = new ServerLogger(identity);
-    return instance;
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    if (g_instance == nullptr)
+        g_instance = new ServerLogger(identity);
+    return g_instance;
+}
+
+ServerLogger* ServerLogger::replaceInstance(ServerLogger* logger)
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    ServerLogger* previous = g_instance;
+    g_instance = logger;
+    return previous;
+}
+
+void ServerLogger::onLog(const lang::log::Record& record)
+{
+    m_impl->onLog(record);
 }
 
 ServerLogger::ServerLogger(IdentityLevel2* identity) : m_impl(std::make_shared<Impl>(identity)) {}

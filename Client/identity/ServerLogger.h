@@ -15,6 +15,12 @@
 #include <string>
 #include <vector>
 
+namespace lang {
+namespace log {
+struct Record;
+}
+}
+
 namespace util {
 class JSON;
 }
@@ -30,6 +36,10 @@ public:
     // arguments are ignored). The identity is held through lang::Ptr.
     static ServerLogger* getInstance(IdentityLevel2* identity);
 
+    // Puts another logger in the process's place and answers the one it had
+    // (null before the first getInstance); the caller owns both.
+    static ServerLogger* replaceInstance(ServerLogger* logger);
+
     explicit ServerLogger(IdentityLevel2* identity);
     ~ServerLogger();
     ServerLogger(const ServerLogger&) = delete;
@@ -39,6 +49,8 @@ public:
     // The upload path; empty without an identity.
     const std::string& getPath() const;
     void setLogLevel(const std::string& levelName);
+    // Takes one record as the framework's log hands it over, when at the level.
+    void onLog(const lang::log::Record& record);
     // Hands the buffered records to an upload thread; with `reschedule`, runs
     // again 5 seconds later while active.
     void flush(bool reschedule);

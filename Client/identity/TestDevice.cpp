@@ -1,15 +1,150 @@
 #include "Client/identity/TestDevice.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+#include "Client/core/Body.h"
 #include "Client/core/Crc32.h"
 #include "Client/core/DeviceIdentifier.h"
+#include "Client/core/Exception.h"
+#include "Client/core/HttpClientScope.h"
+#include "Client/core/PostCallback.h"
+#include "Client/core/ServiceRequest.h"
+#include "Client/core/ValueText.h"
+#include "Client/identity/Identity.h"
+#include "Client/identity/IdentityLevel2.h"
+#include "Client/identity/ServerLogger.h"
+#include "Quillon/source/lang/Clock.h"
+#include "Quillon/source/lang/Log.h"
+#include "Quillon/source/lang/Ptr.h"
+#include "Quillon/source/lang/Thread.h"
 #include "Quillon/source/util/BaseN.h"
+#include "Quillon/source/util/JSON.h"
 
 namespace svc {
+
+class TestDevice::Impl
+{
+public:
+    explicit Impl(Identity* identity) : identity(identity), alive(true) {}
+
+    Identity* identity;
+    // Read and cleared on the pumping thread only.
+    bool alive;
+};
+
+namespace {
+
+bool registerDevice(IdentityLevel2& identity, const std::string& name)
+{
+    try
+    {
+        util::JSON body;
+        body["name"] = name;
+        ServiceRequest request("session", "1", "apps/" + identity.getClientId() + "/test_devices");
+        request.setBody(JsonBody(body));
+        HttpClientScope().sendRequest(identity, request, IdentityBase::OwnTokenOnly, false);
+        return true;
+    }
+    catch (const Exception& e)
+    {
+        lang::log::print("Devhive", __FILE__, "register_device", __LINE__, lang::log::Warning,
+                         "Register %s device failed - %s", name.c_str(), e.what());
+        return false;
+    }
+}
+
+bool unregisterDevice(IdentityLevel2& identity, const std::string& name)
+{
+    try
+    {
+        ServiceRequest request("session", "1", "apps/" + identity.getClientId() + "/test_devices/" + urlEncode(name));
+        HttpClientScope().sendDeleteRequest(identity, request, IdentityBase::OwnTokenOnly);
+        return true;
+    }
+    catch (const Exception& e)
+    {
+        lang::log::print("Devhive", __FILE__, "unregister_device", __LINE__, lang::log::Warning,
+                         "UnRegister %s device failed - %s", name.c_str(), e.what());
+        return false;
+    }
+}
+
+void start(const std::shared_ptr<TestDevice::Impl>& owner, Identity* identity, const std::string& name, const TestDevice::Result& callback,
+           bool (*operation)(IdentityLevel2&, const std::string&))
+{
+    const lang::Ptr<IdentityLevel2> held(identity->getIdentityLevel2());
+    lang::Thread worker(lang::Functor([owner, held, name, callback, operation]() {
+                            const bool result = operation(*held, name);
+                            postCallback(owner.get(), [owner, callback, result]() {
+                                if (owner->alive && callback)
+                                    callback(result);
+                            });
+                        }),
+                        false);
+}
+
+std::mutex g_formatMutex;
+
+}
+
+TestDevice::TestDevice(Identity* identity) : m_impl(new Impl(identity)) {}
+
+TestDevice::~TestDevice()
+{
+    m_impl->alive = false;
+    removeCallbackOwner(m_impl.get());
+}
+
+void TestDevice::registerDevice(const std::string& name, const Result& callback)
+{
+    start(m_impl, m_impl->identity, name, callback, &svc::registerDevice);
+}
+
+void TestDevice::unregisterDevice(const std::string& name, const Result& callback)
+{
+    start(m_impl, m_impl->identity, name, callback, &svc::unregisterDevice);
+}
+
+void TestDevice::onDeviceResult(const Result*, bool) {}
 
 std::string TestDevice::getTestDeviceId()
 {
     static const std::string identifier = getDeviceId();
     return testDeviceIdOf(identifier);
+}
+
+void TestDevice::logMessage(const std::string& tag, int32_t level, const std::string& message)
+{
+    ServerLogger* logger = ServerLogger::getInstance(nullptr);
+    if (!logger->isActive())
+        return;
+    lang::log::Record record{lang::getEpochMillis(), "", "", 0, level, message, tag};
+    logger->onLog(record);
+}
+
+void TestDevice::log(const std::string& tag, int32_t level, const char* format, ...)
+{
+    std::string message;
+    {
+        std::lock_guard<std::mutex> lock(g_formatMutex);
+        static std::vector<char> buffer(512);
+        va_list arguments;
+        va_start(arguments, format);
+        int length = std::vsnprintf(buffer.data(), buffer.size(), format, arguments);
+        va_end(arguments);
+        if (length >= 0 && static_cast<size_t>(length) >= buffer.size())
+        {
+            buffer.resize(static_cast<size_t>(length) + 1);
+            va_start(arguments, format);
+            length = std::vsnprintf(buffer.data(), buffer.size(), format, arguments);
+            va_end(arguments);
+        }
+        message = length < 0 ? "encoding error" : std::string(buffer.data(), static_cast<size_t>(length));
+    }
+    logMessage(tag, level, message);
 }
 
 std::string testDeviceIdOf(const std::string& deviceIdentifier)

@@ -1,5 +1,7 @@
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 
+#include "ScriptApi/Animation/ScriptApiAnimation.h"
+#include "ScriptApi/Events/ScriptApiEvents.h"
 #include "ScriptApi/IMGUI/Display.h"
 #include "ScriptApi/IMGUI/Gizmos.h"
 #include "ScriptApi/IMGUI/Input.h"
@@ -31,5 +33,7 @@ const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
 managed::Image* OpenPlayerEngineAssembly()
 {
     RegisterScriptApiIMGUIClasses();
+    RegisterScriptApiEventsClasses();
+    RegisterScriptApiAnimationClasses();
     return OpenEngineAssemblyWithPhysics();
 }

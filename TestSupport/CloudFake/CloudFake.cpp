@@ -4,6 +4,7 @@
 
 #include "TestSupport/CloudFake/FakeConfigurationService.h"
 #include "TestSupport/CloudFake/FakeIdentityService.h"
+#include "TestSupport/CloudFake/FakeLoginService.h"
 #include "TestSupport/CloudFake/FakeSessionService.h"
 
 namespace testsupport {
@@ -112,6 +113,7 @@ CloudFake::CloudFake(LoopbackServer::Scheme scheme) : m_server(std::make_unique<
     m_identity = std::make_unique<FakeIdentityService>(*this);
     m_configuration = std::make_unique<FakeConfigurationService>(*this);
     m_session = std::make_unique<FakeSessionService>(*this);
+    m_logins = std::make_unique<FakeLoginService>(*this);
 }
 
 CloudFake::~CloudFake()
@@ -196,6 +198,11 @@ FakeConfigurationService& CloudFake::configuration()
 FakeSessionService& CloudFake::session()
 {
     return *m_session;
+}
+
+FakeLoginService& CloudFake::logins()
+{
+    return *m_logins;
 }
 
 }

@@ -35,6 +35,7 @@ namespace testsupport {
 
 class FakeConfigurationService;
 class FakeIdentityService;
+class FakeLoginService;
 class FakeSessionService;
 
 // An answer that replaces a route's own once.
@@ -85,6 +86,7 @@ public:
     FakeIdentityService& identity();
     FakeConfigurationService& configuration();
     FakeSessionService& session();
+    FakeLoginService& logins();
 
     LoopbackServer& server() { return *m_server; }
 
@@ -97,6 +99,7 @@ private:
     std::unique_ptr<FakeIdentityService> m_identity;
     std::unique_ptr<FakeConfigurationService> m_configuration;
     std::unique_ptr<FakeSessionService> m_session;
+    std::unique_ptr<FakeLoginService> m_logins;
 };
 
 }

@@ -15,6 +15,7 @@
 #include "TestSupport/CloudFake/CloudFake.h"
 #include "TestSupport/CloudFake/FakeConfigurationService.h"
 #include "TestSupport/CloudFake/FakeIdentityService.h"
+#include "TestSupport/CloudFake/FakeLoginService.h"
 #include "TestSupport/CloudFake/FakeSessionService.h"
 #include "TestSupport/QuillonLog/LogCollector.h"
 #include "TestSupport/TempDirectory.h"

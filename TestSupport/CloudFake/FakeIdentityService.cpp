@@ -30,6 +30,7 @@ LoopbackReply refused(int status, const std::string& why)
 
 const char* const FakeIdentityService::ClientId = "test-client";
 const char* const FakeIdentityService::ClientSecret = "test-client-secret";
+const char* const FakeIdentityService::TimePath = "/identity/2.0/time";
 const char* const FakeIdentityService::AccessPath = "/identity/2.0/access";
 const char* const FakeIdentityService::RefreshPath = "/identity/3.0/refresh";
 const char* const FakeIdentityService::ProfilePath = "/identity/3.0/profile/own";
@@ -40,6 +41,19 @@ FakeIdentityService::FakeIdentityService(CloudFake& fake) : m_fake(fake)
     fake.route("POST", RefreshPath, [this](const RecordedRequest& request) { return refresh(request); });
     fake.route("GET", ProfilePath, [this](const RecordedRequest& request) { return profileGet(request); });
     fake.route("POST", ProfilePath, [this](const RecordedRequest& request) { return profilePost(request); });
+    fake.route("GET", TimePath, [this](const RecordedRequest& request) {
+        const std::string token = request.header("X-Access-Token");
+        if (accountOfAccessToken(token).empty() && !isDeviceAccessToken(token))
+            return LoopbackReply::json(401, "{\"error\":\"access token required\"}");
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return LoopbackReply::json(200, "{\"time\":" + std::to_string(m_time) + "}");
+    });
+}
+
+void FakeIdentityService::setTime(int64_t seconds)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_time = seconds;
 }
 
 void FakeIdentityService::setExpiresIn(int32_t seconds)
@@ -130,6 +144,37 @@ FakeIdentityService::AvatarImage FakeIdentityService::addAvatarImage(const std::
 std::string FakeIdentityService::avatarPath(const std::string& fileName) const
 {
     return "/avatars/" + fileName;
+}
+
+std::string FakeIdentityService::issueTokens(const std::string& accountId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Account& account = m_accounts[accountId];
+    const std::string generation = std::to_string(++account.generation);
+    account.refreshToken = "refresh-" + accountId + "-" + generation;
+    account.accessToken = "access-" + accountId + "-" + generation;
+    return tokensAnswer(account.accessToken, account.refreshToken);
+}
+
+std::string FakeIdentityService::accountOfRefreshToken(const std::string& token) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& account : m_accounts)
+        if (!token.empty() && account.second.refreshToken == token)
+            return account.first;
+    return "";
+}
+
+int32_t FakeIdentityService::expiresIn() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_expiresIn;
+}
+
+std::string FakeIdentityService::segment() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_segment;
 }
 
 std::vector<FormFields> FakeIdentityService::deviceLoginForms() const

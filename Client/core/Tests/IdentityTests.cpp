@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,9 +18,12 @@ namespace {
 
 const int64_t kNow = 1700000000;
 
+// Seconds the clock has moved past kNow.
+std::atomic<int64_t> g_identityNow(0);
+
 int64_t identityClock()
 {
-    return kNow * 1000 + 250;
+    return (kNow + g_identityNow.load()) * 1000 + 250;
 }
 
 }
@@ -27,7 +31,11 @@ int64_t identityClock()
 class ClientIdentity : public ::testing::Test
 {
 protected:
-    ClientIdentity() { lang::setWallClockSource(&identityClock); }
+    ClientIdentity()
+    {
+        g_identityNow = 0;
+        lang::setWallClockSource(&identityClock);
+    }
     ~ClientIdentity() override { lang::setWallClockSource(nullptr); }
 };
 
@@ -105,6 +113,36 @@ TEST_F(ClientIdentity, AccessTokensRenewOnlyWhenExpired)
     EXPECT_FALSE(identity.isLoggedIn());
     EXPECT_EQ(identity.obtainRefreshToken(), "r2");
     EXPECT_EQ(identity.renewals, 3);
+}
+
+TEST_F(ClientIdentity, AThreadThatReadATokenSeesEveryLaterChange)
+{
+    TestIdentity identity("http://s", "");
+    identity.updateTokens(Tokens("first", "r", kNow + 3600, ""));
+    std::string seen[3];
+    std::thread reader([&]() { seen[0] = identity.obtainAccessToken(IdentityBase::OwnTokenOnly); });
+    reader.join();
+    // Two identities read on one thread keep apart.
+    TestIdentity other("http://s", "");
+    other.updateTokens(Tokens("other", "r", kNow + 3600, ""));
+    identity.updateTokens(Tokens("second", "r", kNow + 3600, ""));
+    std::thread again([&]() {
+        seen[1] = identity.obtainAccessToken(IdentityBase::OwnTokenOnly);
+        seen[2] = other.obtainAccessToken(IdentityBase::OwnTokenOnly);
+    });
+    again.join();
+    EXPECT_EQ(seen[0], "first");
+    EXPECT_EQ(seen[1], "second");
+    EXPECT_EQ(seen[2], "other");
+    EXPECT_EQ(identity.obtainAccessToken(IdentityBase::OwnTokenOnly), "second");
+
+    // Expiry is judged at every call, also on a token read before.
+    identity.updateTokens(Tokens("short", "r", kNow + 601, ""));
+    EXPECT_EQ(identity.obtainAccessToken(IdentityBase::OwnTokenOnly), "short");
+    identity.nextTokens = Tokens("renewed", "r", kNow + 3600, "");
+    g_identityNow += 2000;
+    EXPECT_EQ(identity.obtainAccessToken(IdentityBase::OwnTokenOnly), "renewed");
+    EXPECT_EQ(identity.renewals, 1);
 }
 
 TEST_F(ClientIdentity, UpdatesKeepOldSegmentsOnlyWhenTheNewHaveNone)

@@ -1,0 +1,1 @@
+engine_benchmark(IdentityTokenBench DEPS client_identity)
