@@ -8,7 +8,7 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/PrimitiveType.h"
 #include "Runtime/GfxDevice/SkinMeshInfo.h"
-#include "Runtime/GfxDevice/Tests/NullGfxDevice.h"
+#include "TestSupport/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/Jobs/JobScheduler.h"
