@@ -199,6 +199,13 @@ void RecordingGfxDevice::DeleteTexture(TextureID texture)
     calls.push_back(call);
 }
 
+void RecordingGfxDevice::WaitOnCPUFence(uint32_t fence)
+{
+    Call call{"WaitOnCPUFence"};
+    call.ints[0] = int(fence);
+    calls.push_back(call);
+}
+
 RenderSurfaceHandle RecordingGfxDevice::NewSurface(TextureID texture, int width, int height, int samples,
                                                    uint32_t flags, bool color)
 {

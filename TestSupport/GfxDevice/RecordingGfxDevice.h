@@ -73,6 +73,8 @@ public:
     void UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth, int format,
                          int mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
+    // ints: the fence.
+    void WaitOnCPUFence(uint32_t fence) override;
 
     // Render surfaces and targets.
     RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,

@@ -7,6 +7,7 @@
 #include "Runtime/Serialize/MemorySerialization.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Textures/Cubemap.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Sprite.h"

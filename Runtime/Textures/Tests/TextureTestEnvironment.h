@@ -14,6 +14,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
+#include "Runtime/Settings/SettingsRegistration.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/TextureSystem.h"
 #include "TestSupport/GfxDevice/RecordingGfxDevice.h"
@@ -31,6 +32,7 @@ protected:
             SetMainThreadID();
             RegisterObjectModelClasses();
             RegisterSceneServiceClasses();
+            RegisterSettingsClasses();
             RegisterTextureClasses();
             CallClassRegisterCallbacks();
             return true;
