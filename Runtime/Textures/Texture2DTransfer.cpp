@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
@@ -80,6 +81,11 @@ bool Texture2D::IsStoredDataConsistent(size_t byteCount) const
         return false;
     if (!IsValidTextureFormat(m_TextureFormat) || m_ImageCount < 0 || m_CompleteImageSize < 0)
         return false;
+    // A 2D texture's device dimension: 2, the old 1 (read as 2), or 0 while it holds no pixels.
+    const bool dimensionValid = m_TextureDimension == kTexDim2D || m_TextureDimension == kTexDimDeprecated1D ||
+                                (m_TextureDimension == kTexDimNone && byteCount == 0);
+    if (!dimensionValid)
+        return false;
     if (IsPVRTCFormat(m_TextureFormat) && m_Width > 0 && (!IsPowerOfTwoSize(m_Width) || !IsPowerOfTwoSize(m_Height)))
         return false;
     const size_t imageSize = m_MipMap ? ComputeFullMipmapSize(m_Width, m_Height, m_TextureFormat)
@@ -128,6 +134,7 @@ void Texture2D::TransferRead(BinaryReadTransfer& transfer)
         m_Width = m_Height = 0;
         m_ImageCount = 0;
         m_CompleteImageSize = 0;
+        m_TextureDimension = kTexDim2D;
         if (!IsValidTextureFormat(m_TextureFormat))
             m_TextureFormat = kTexFormatARGB32;
     }

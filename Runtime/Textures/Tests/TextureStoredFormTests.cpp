@@ -41,6 +41,7 @@ enum Texture2DOffsets
     kCompleteSizeOffset = 16,
     kFormatOffset = 20,
     kImageCountOffset = 28,
+    kDimensionOffset = 32,
     kByteCountOffset = 60,
 };
 }
@@ -115,6 +116,7 @@ TEST_F(TextureStoredForm, Texture2DWithDisagreeingFieldsKeepsNoPixels)
         {"invalid format", kFormatOffset, 15},
         {"PVRTC side not a power of two", kFormatOffset, kTexFormatPVRTC_RGB4},
         {"byte count past the stream", kByteCountOffset, 1 << 20},
+        {"device dimension of no 2D texture", kDimensionOffset, 512},
     };
     for (const Case& c : cases)
     {
@@ -131,6 +133,7 @@ TEST_F(TextureStoredForm, Texture2DWithDisagreeingFieldsKeepsNoPixels)
         EXPECT_FALSE(copy->ExtractImage(image, 0, 0)) << c.what;
         copy->UploadTexture(true);
         EXPECT_EQ(Count("UploadTexture2D"), 0u) << c.what;
+        EXPECT_EQ(copy->GetDimension(), 2) << c.what;
     }
 }
 
