@@ -163,6 +163,7 @@ void BM_UploadQueue(benchmark::State& state)
     }
     PreloadManager& preload = GetPreloadManager();
     double longestStep = 0.0;
+    int64_t uploaded = 0;
     for (auto _ : state)
     {
         LoadFileOperation* operation = new LoadFileOperation(scene.path);
@@ -179,10 +180,17 @@ void BM_UploadQueue(benchmark::State& state)
         state.PauseTiming();
         for (int32_t id : operation->instanceIDs)
             if (Object* object = Object::IDToPointer(id))
+            {
+                uploaded += static_cast<Texture2D*>(object)->IsUploaded() ? 1 : 0;
                 DestroySingleObject(object);
+            }
         operation->Release();
+        // Destroying marks the objects destroyed in the open file: close it so the next pass reads them again.
+        GetPersistentManager()->UnloadSerializedFile(scene.path);
+        GetPersistentManager()->ForgetFileInstanceIDs(scene.path);
         state.ResumeTiming();
     }
+    state.counters["uploaded_per_pass"] = double(uploaded) / double(state.iterations());
     state.SetBytesProcessed(int64_t(state.iterations()) * kTextureCount * int64_t(kPixelBytes));
     state.counters["longest_step_ms"] = longestStep;
 }

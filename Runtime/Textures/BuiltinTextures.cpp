@@ -113,6 +113,19 @@ int32_t IDOf(Object* object)
     return object != nullptr ? object->GetInstanceID() : 0;
 }
 
+// Made through the object model as created by code, hidden and never saved.
+template <class T>
+T* NewHiddenTexture()
+{
+    T* texture = static_cast<T*>(Object::CreateByClassID(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    if (texture == nullptr)
+        return nullptr;
+    texture->Reset();
+    texture->AwakeFromLoad(kCreatedAwakeFromLoad);
+    texture->SetHideFlags(kHideAndDontSave);
+    return texture;
+}
+
 Texture2D* BuildTextureWithStride(int width, int height, int format, TexturePixelGenerator generator, bool mipMaps,
                                   int stride)
 {
@@ -208,13 +221,9 @@ Texture2D* BuildTexture16(int width, int height, int format, TexturePixelGenerat
 
 Texture3D* BuildTexture3D(int width, int height, int depth, int format, VolumePixelGenerator generator)
 {
-    Texture3D* texture =
-        static_cast<Texture3D*>(Object::CreateByClassID(kTexture3DClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    Texture3D* texture = NewHiddenTexture<Texture3D>();
     if (texture == nullptr)
         return nullptr;
-    texture->Reset();
-    texture->AwakeFromLoad(kCreatedAwakeFromLoad);
-    texture->SetHideFlags(kHideAndDontSave);
     texture->InitTexture(width, height, depth, format, false);
     const int stride = GetBytesFromTextureFormat(format);
     uint8_t* pixel = texture->GetImageData();
@@ -228,13 +237,9 @@ Texture3D* BuildTexture3D(int width, int height, int depth, int format, VolumePi
 
 Cubemap* BuildCubeTexture(int size, int format, CubePixelGenerator generator)
 {
-    Cubemap* texture =
-        static_cast<Cubemap*>(Object::CreateByClassID(kCubemapClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    Cubemap* texture = NewHiddenTexture<Cubemap>();
     if (texture == nullptr)
         return nullptr;
-    texture->Reset();
-    texture->AwakeFromLoad(kCreatedAwakeFromLoad);
-    texture->SetHideFlags(kHideAndDontSave);
     texture->InitTexture(size, size, format, kTextureInitNone, Cubemap::kFaceCount, 0);
     const int stride = GetBytesFromTextureFormat(format);
     for (int face = 0; face < Cubemap::kFaceCount && texture->GetRawImageData() != nullptr; ++face)
@@ -257,13 +262,9 @@ Texture3D* CreateDitherMaskTexture()
 {
     static const uint8_t kPattern[16] = {0, 9, 3, 9, 9, 4, 9, 7, 2, 9, 1, 9, 9, 6, 9, 5};
     constexpr int kSize = 4, kSlices = 16;
-    Texture3D* texture =
-        static_cast<Texture3D*>(Object::CreateByClassID(kTexture3DClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    Texture3D* texture = NewHiddenTexture<Texture3D>();
     if (texture == nullptr)
         return nullptr;
-    texture->Reset();
-    texture->AwakeFromLoad(kCreatedAwakeFromLoad);
-    texture->SetHideFlags(kHideAndDontSave);
     texture->InitTexture(kSize, kSize, kSlices, kTexFormatAlpha8, false);
     texture->GetSettings().m_FilterMode = kTexFilterNearest;
     texture->GetSettings().m_Aniso = 0;

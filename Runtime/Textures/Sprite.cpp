@@ -1,6 +1,7 @@
 #include "Runtime/Textures/Sprite.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <type_traits>
 
 #include "Runtime/Core/Log.h"
@@ -31,22 +32,38 @@ const char* const kRectFields[4] = {"x", "y", "width", "height"};
 const char* const kVectorFields[4] = {"x", "y", "z", "w"};
 
 // A record of floats: a node of its own in the type tree, the floats alone in the stream.
+// Each float by its own member, so that no pointer walks past the member it was taken from.
 template <class TransferFunction>
-void TransferFloats(TransferFunction& transfer, const char* name, const char* typeName, float* values, int count,
-                    const char* const* fieldNames, int32_t fieldFlags, int32_t version)
+void TransferFloats(TransferFunction& transfer, const char* name, const char* typeName,
+                    std::initializer_list<float*> values, const char* const* fieldNames, int32_t fieldFlags,
+                    int32_t version)
 {
-    BeginTransferRecord(transfer, name, typeName, values, fieldFlags);
+    BeginTransferRecord(transfer, name, typeName, *values.begin(), fieldFlags);
     if (version != 0)
         SetTransferVersion(transfer, version);
-    for (int i = 0; i < count; ++i)
-        transfer.Transfer(values[i], fieldNames[i]);
+    const char* const* fieldName = fieldNames;
+    for (float* value : values)
+        transfer.Transfer(*value, *fieldName++);
     EndTransferRecord(transfer);
 }
 
 template <class TransferFunction>
 void TransferRect(TransferFunction& transfer, const char* name, Rectf& rect)
 {
-    TransferFloats(transfer, name, "Rectf", &rect.x, 4, kRectFields, kNoFieldFlags, kRecordVersion);
+    TransferFloats(transfer, name, "Rectf", {&rect.x, &rect.y, &rect.width, &rect.height}, kRectFields,
+                   kNoFieldFlags, kRecordVersion);
+}
+
+template <class TransferFunction>
+void TransferVector2(TransferFunction& transfer, const char* name, Vector2f& v)
+{
+    TransferFloats(transfer, name, "Vector2f", {&v.x, &v.y}, kVectorFields, kVectorFieldFlags, 0);
+}
+
+template <class TransferFunction>
+void TransferVector4(TransferFunction& transfer, const char* name, Vector4f& v)
+{
+    TransferFloats(transfer, name, "Vector4f", {&v.x, &v.y, &v.z, &v.w}, kVectorFields, kVectorFieldFlags, 0);
 }
 
 Texture* ResolveTexture(int32_t instanceID)
@@ -186,8 +203,8 @@ template <class TransferFunction>
 void Sprite::Transfer(TransferFunction& transfer)
 {
     TransferRect(transfer, "m_Rect", m_Rect);
-    TransferFloats(transfer, "m_Offset", "Vector2f", &m_Offset.x, 2, kVectorFields, kVectorFieldFlags, 0);
-    TransferFloats(transfer, "m_Border", "Vector4f", &m_Border.x, 4, kVectorFields, kVectorFieldFlags, 0);
+    TransferVector2(transfer, "m_Offset", m_Offset);
+    TransferVector4(transfer, "m_Border", m_Border);
     transfer.Transfer(m_PixelsToUnits, "m_PixelsToUnits");
     transfer.Transfer(m_Extrude, "m_Extrude");
 
@@ -197,16 +214,15 @@ void Sprite::Transfer(TransferFunction& transfer)
                          [](TransferFunction& t, SpriteVertex& vertex)
                          {
                              SetTransferVersion(t, kRecordVersion);
-                             TransferFloats(t, "pos", "Vector3f", &vertex.pos.x, 3, kVectorFields, kVectorFieldFlags,
-                                            0);
+                             TransferFloats(t, "pos", "Vector3f", {&vertex.pos.x, &vertex.pos.y, &vertex.pos.z},
+                                            kVectorFields, kVectorFieldFlags, 0);
                          });
     transfer.TransferVectorOfValues(m_RD.indices, "indices");
     transfer.Align();
     TransferRect(transfer, "textureRect", m_RD.textureRect);
-    TransferFloats(transfer, "textureRectOffset", "Vector2f", &m_RD.textureRectOffset.x, 2, kVectorFields,
-                   kVectorFieldFlags, 0);
+    TransferVector2(transfer, "textureRectOffset", m_RD.textureRectOffset);
     transfer.Transfer(m_RD.settingsRaw, "settingsRaw");
-    TransferFloats(transfer, "uvTransform", "Vector4f", &m_RD.uvTransform.x, 4, kVectorFields, kVectorFieldFlags, 0);
+    TransferVector4(transfer, "uvTransform", m_RD.uvTransform);
     EndTransferRecord(transfer);
     transfer.Align();
 }

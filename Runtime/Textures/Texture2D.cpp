@@ -253,7 +253,7 @@ void Texture2D::UploadTexture(bool forceFullUpload)
         ErrorString("No Texture memory available to upload");
         return;
     }
-    if (m_Width == 0 || m_Height == 0)
+    if (m_Width == 0 || m_Height == 0 || m_ImageCount < 1)
         return;
     if (m_TextureDimension == kTexDimDeprecated1D)
         m_TextureDimension = kTexDim2D;

@@ -92,6 +92,9 @@ bool Texture2D::IsStoredDataConsistent(size_t byteCount) const
                                       : ComputeTextureImageSize(m_Width, m_Height, m_TextureFormat);
     if (size_t(m_CompleteImageSize) < imageSize)
         return false;
+    // Pixels belong to at least one image.
+    if (byteCount > 0 && m_ImageCount < 1)
+        return false;
     return uint64_t(m_ImageCount) * uint64_t(m_CompleteImageSize) <= uint64_t(byteCount);
 }
 
@@ -113,12 +116,13 @@ void Texture2D::TransferRead(BinaryReadTransfer& transfer)
                             (byteCount == 0 || streamed != nullptr || !reader.HasActiveResourceImage());
     if (consistent && byteCount > 0)
         m_Pixels = AllocatePixels(size_t(byteCount));
+    const size_t bytes = byteCount > 0 ? size_t(byteCount) : 0;
     if (m_Pixels != nullptr)
     {
-        m_PixelBytes = size_t(byteCount);
+        m_PixelBytes = bytes;
         if (streamed != nullptr)
-            std::memcpy(m_Pixels, streamed, size_t(byteCount));
-        else if (!transfer.TransferTypelessData(byteCount, m_Pixels, size_t(byteCount)))
+            std::memcpy(m_Pixels, streamed, bytes);
+        else if (!transfer.TransferTypelessData(byteCount, m_Pixels, bytes))
             ReleasePixels();
     }
     else if (streamed == nullptr)

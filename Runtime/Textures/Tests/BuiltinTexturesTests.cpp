@@ -58,16 +58,28 @@ TEST_F(BuiltinTextures, AttenuationHoldsTheLightCurve)
     const uint8_t narrow[5] = {255, 249, 15, 4, 0};
     Texture2D* texture = GetAttenuationTexture();
     ASSERT_NE(texture, nullptr);
-    ASSERT_EQ(texture->GetTextureFormat(), kTexFormatR16);
+    // 16 bits where the device of the first initialisation took them, else 8.
+    const bool sixteen = texture->GetTextureFormat() == kTexFormatR16;
+    EXPECT_EQ(texture->GetTextureFormat(), sixteen ? kTexFormatR16 : kTexFormatAlpha8);
     EXPECT_EQ(texture->GetWrapMode(), kTexWrapClamp);
     for (int i = 0; i < 5; ++i)
     {
-        uint16_t stored = 0;
-        std::memcpy(&stored, texture->GetRawImageData() + xs[i] * 2, 2);
-        EXPECT_EQ(stored, wide[i]) << xs[i];
+        uint8_t generated16[2] = {};
+        GenerateAttenuation16(generated16, xs[i], 0, 1024, 1);
+        uint16_t value16 = 0;
+        std::memcpy(&value16, generated16, 2);
+        EXPECT_EQ(value16, wide[i]) << xs[i];
         uint8_t eight = 0;
         GenerateAttenuation8(&eight, xs[i], 0, 1024, 1);
         EXPECT_EQ(eight, narrow[i]) << xs[i];
+        if (sixteen)
+        {
+            uint16_t stored = 0;
+            std::memcpy(&stored, texture->GetRawImageData() + xs[i] * 2, 2);
+            EXPECT_EQ(stored, wide[i]) << xs[i];
+        }
+        else
+            EXPECT_EQ(texture->GetRawImageData()[xs[i]], narrow[i]) << xs[i];
     }
 }
 

@@ -75,6 +75,9 @@ protected:
     void SetUp() override
     {
         TextureTest::SetUp();
+        // The built-in textures live for the whole process: made (once) as the other tests make them.
+        GetDeviceCaps().hasTexture3D = false;
+        InitializeBuiltinTextures();
         testsupport::HeadlessGLContext::Options options;
         options.clientVersion = 2;
         options.width = options.height = knownframe::kSize;
@@ -90,8 +93,7 @@ protected:
         m_Device->SetViewMatrix(identity);
         m_Device->SetProjectionMatrix(identity);
         m_Device->SetBlendState(m_Device->CreateBlendState(GfxBlendState()), 0.0f);
-        // The built-in textures live for the whole process: onto this device with them.
-        InitializeBuiltinTextures();
+        // Onto this device with them.
         Texture::ReloadAll(true, true, false);
     }
     void TearDown() override

@@ -117,6 +117,7 @@ TEST_F(TextureStoredForm, Texture2DWithDisagreeingFieldsKeepsNoPixels)
         {"PVRTC side not a power of two", kFormatOffset, kTexFormatPVRTC_RGB4},
         {"byte count past the stream", kByteCountOffset, 1 << 20},
         {"device dimension of no 2D texture", kDimensionOffset, 512},
+        {"pixels without an image", kImageCountOffset, 0},
     };
     for (const Case& c : cases)
     {
