@@ -1,12 +1,15 @@
 #include "Classes/EngineEntryPoints.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "Classes/DeviceInfo.h"
 #include "Classes/RenderingAPIChoice.h"
 #include "Classes/ShellPartHooks.h"
 #include "Classes/ShellScreen.h"
 #include "Classes/ShellState.h"
+#include "Classes/SystemFontConfig.h"
 #include "Classes/ZelvoAppController.h"
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Classes/Zelvo/EngineSurfacesGLES.h"
@@ -325,9 +328,16 @@ bool IsAutorotationAllowed(int bit)
 
 const char* const* GetSystemFontFolders()
 {
-    // This machine keeps its font files there.
-    static const char* const kFolders[] = {"/usr/share/fonts", nullptr};
-    return kFolders;
+    // Fontconfig's folders, read once for the process.
+    static const std::vector<std::string> folders = GetFontConfigFolders();
+    static const std::vector<const char*> list = [] {
+        std::vector<const char*> pointers;
+        for (const std::string& folder : folders)
+            pointers.push_back(folder.c_str());
+        pointers.push_back(nullptr);
+        return pointers;
+    }();
+    return list.data();
 }
 
 const char* const* GetFallbackFontFamilies()

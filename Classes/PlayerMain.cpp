@@ -49,7 +49,7 @@ public:
         auto* layer = view != nullptr ? dynamic_cast<gles::DrawableLayer*>(&view->GetLayer()) : nullptr;
         if (layer != nullptr)
             layer->SetPresentObserver(
-                [this](const gles::DrawableLayer::Image& image, uint64_t frame) { OnPresented(image, frame); });
+                [this](const gles::DrawableLayer::Image& image, uint64_t) { OnPresented(image, ++m_EngineFrames); });
     }
 
 private:
@@ -72,6 +72,8 @@ private:
 
     const PlayerOptions& m_Options;
     PngFrameWriter* m_Writer;
+    // The engine's presented frames; the splash screen presented before them.
+    uint64_t m_EngineFrames = 0;
 };
 
 // The scripting side of the engine's start-up, with the engine's script classes as its assembly.

@@ -18,6 +18,8 @@
 #include "Classes/ShellPartHooks.h"
 #include "Classes/ShellServicesLinux.h"
 #include "Classes/ShellState.h"
+#include "Classes/ShellUIParts.h"
+#include "Classes/SystemFontConfig.h"
 #include "Classes/ZelvoAppController.h"
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Platform/UIKit/Application.h"
@@ -28,6 +30,7 @@
 #include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Player/ShellServices.h"
 #include "Runtime/ProcessState/PreferenceStore.h"
+#include "Runtime/SystemFonts/SystemFontTable.h"
 
 // The end of the program's code, where its constant data begins (from the linker).
 extern "C" char etext;
@@ -64,6 +67,7 @@ void InstallEngineServices()
     SetShellScreenServices(&screen);
     SetUserFoldersRoot(uikit::GetApplicationHome());
     InstallGfxDeviceShellHooks();
+    SetSystemFontTableFiller(&FillSystemFontTable);
     SetDisplayCountProvider(&GetDisplayCount);
 }
 }  // namespace
@@ -71,6 +75,7 @@ void InstallEngineServices()
 void InitShellEnvironment()
 {
     InstallShellInputParts();
+    InstallShellUIParts();
     InstallScriptCallHooks();
     PlatformUtilities::InstallUncaughtExceptionHandler();
     ComputeSystemVersionFlags();

@@ -21,6 +21,8 @@ struct ShellPartHooks
     std::function<void()> reportMotionState;
     std::function<void()> processInputFrame;
     std::function<void()> initializeKeyboard;
+    // When the application controller goes.
+    std::function<void()> releaseKeyboard;
     std::function<void()> startReorientation;
     std::function<void()> finishReorientation;
     std::function<void()> createSplashScreen;

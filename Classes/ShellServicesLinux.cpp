@@ -3,13 +3,29 @@
 #include "Classes/DeferredPlatformEvents.h"
 #include "Classes/DeviceInfo.h"
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/HardwareStatsReport.h"
+#include "Classes/NativeMessageQueue.h"
 #include "Classes/PlatformUtilities.h"
 #include "Classes/TouchInput.h"
+#include "Classes/UI/Keyboard.h"
 #include "Platform/UIKit/UserDefaults.h"
 #include "Platform/UIKit/ViewController.h"
 #include "Runtime/Core/Log.h"
 
 void ShellServicesLinux::ProcessDeferredPlatformEvents() { ::ProcessDeferredPlatformEvents(); }
+
+void ShellServicesLinux::ProcessSendMessageQueue() { ::ProcessSendMessageQueue(GetNativeMessageQueue()); }
+
+void ShellServicesLinux::KeyboardHide() { ::KeyboardHide(); }
+
+void* ShellServicesLinux::HardwareStatsReport()
+{
+    void* request = nullptr;
+    ::HardwareStatsReport(&request);
+    return request;
+}
+
+void ShellServicesLinux::ReleaseStatsRequest(void* request) { ::ReleaseStatsRequest(&request); }
 
 void ShellServicesLinux::ShellCleanup() { TouchInput::InputShutdown(); }
 

@@ -1,10 +1,10 @@
 #pragma once
 // What the engine asks of the shell through its slots: the deferred platform
-// events once per frame, the once-per-frame steps of shell parts not built
-// here (leaderboard results, plug-in messages, the keyboard, the hardware
-// report: each does nothing until its part exists), writing the user
-// defaults, shutting the input down, and following the target frame rate; and
-// the screen's sleep, density and rotation.
+// events once per frame, the native message queue's drain, hiding the
+// keyboard, the hardware report and its release, writing the user defaults,
+// shutting the input down, and following the target frame rate (leaderboard
+// results do nothing until their part exists); and the screen's sleep,
+// density and rotation.
 
 #include "Runtime/Player/ShellServices.h"
 #include "Runtime/Settings/ShellScreenState.h"
@@ -14,10 +14,10 @@ class ShellServicesLinux : public ShellServices
 public:
     void ProcessDeferredPlatformEvents() override;
     void ProcessGameCenterCallbacks() override {}
-    void ProcessSendMessageQueue() override {}
-    void KeyboardHide() override {}
-    void* HardwareStatsReport() override { return nullptr; }
-    void ReleaseStatsRequest(void*) override {}
+    void ProcessSendMessageQueue() override;
+    void KeyboardHide() override;
+    void* HardwareStatsReport() override;
+    void ReleaseStatsRequest(void* request) override;
     void SynchronizeUserDefaults() override;
     void ShellCleanup() override;
     void FramerateChanged(int targetFrameRate) override;

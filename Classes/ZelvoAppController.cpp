@@ -30,6 +30,7 @@ ZelvoAppController::ZelvoAppController(EngineCalls& engine) : m_Engine(engine) {
 ZelvoAppController::~ZelvoAppController()
 {
     CallShellPart(GetShellPartHooks().stopMotionSensors);
+    CallShellPart(GetShellPartHooks().releaseKeyboard);
     ReleaseViewHierarchy();
     m_DisplayLink.reset();
     if (m_Window != nullptr)

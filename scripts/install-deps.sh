@@ -14,8 +14,8 @@ PACKAGES=(
   libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   # physics
   libbullet-dev libbox2d-dev
-  # images, fonts, compression
-  libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev lzma-dev
+  # images, fonts, compression; fontconfig lists the system's fonts, the DejaVu fonts serve its tests
+  libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev lzma-dev libfontconfig-dev fonts-dejavu-core
   # xz's liblzma: only the LZMA decode benchmark measures against it
   liblzma-dev
   # ASTC texture decoding (and the encoder that makes the test images)

@@ -13,6 +13,8 @@ cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target player scenecompiler
 
 DEMO="$BUILD_DIR/Demo"
 "$BUILD_DIR/tools/SceneCompiler/scenecompiler" Data/Demo/demo.json "$DEMO/Data"
+# The bundle's settings and the launch image shown while the first level loads.
+cp Data/Demo/Info.json Data/Demo/LaunchImage-700.png "$DEMO/"
 
 args=("$@")
 bundle_given=no

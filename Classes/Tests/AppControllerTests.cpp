@@ -10,6 +10,7 @@
 #include "Classes/ShellAssert.h"
 #include "Classes/ShellScreen.h"
 #include "Classes/ShellState.h"
+#include "Classes/Tests/ShellInputTestSupport.h"
 #include "Classes/UI/ZelvoView.h"
 #include "Classes/UI/ZelvoViewControllers.h"
 #include "Classes/ZelvoAppController.h"
@@ -72,19 +73,10 @@ private:
 std::vector<std::string> g_Assertions;
 void RecordAssertion(const char*, const char*, int, const char* message) { g_Assertions.push_back(message); }
 
-uikit::HeadlessBackend::Options VirtualSixtyHertz()
-{
-    uikit::HeadlessBackend::Options options;
-    options.virtualTime = true;
-    options.refreshRate = 60.0;
-    options.handleSignals = false;
-    return options;
-}
-
 class AppControllerTest : public ::testing::Test
 {
 protected:
-    AppControllerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(m_Backend)
+    AppControllerTest() : m_Backend(shellinputtest::VirtualSixtyHertz()), m_Engine(m_Backend)
     {
         std::string error;
         EXPECT_TRUE(m_Backend.Start(error));

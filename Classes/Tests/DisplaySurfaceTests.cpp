@@ -5,6 +5,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "Classes/Plugins/Snapshot.h"
 #include "Classes/RenderingAPIChoice.h"
 #include "Classes/ShellScreen.h"
 #include "Classes/ShellState.h"
@@ -14,6 +15,7 @@
 #include "Platform/GLES/Context.h"
 #include "Platform/GLES/DrawableLayer.h"
 #include "Platform/GLES/EGLConnection.h"
+#include "Platform/UIKit/ApplicationFolders.h"
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/View.h"
 #include "Runtime/Core/MemoryManager.h"
@@ -269,6 +271,32 @@ TEST_F(DisplaySurfaceTest, AScreenshotOfAMultisampledFrameShowsTheResolvedPixels
         for (int x = 0; x < png.width; ++x)
             ASSERT_EQ(png.Pixel(x, y), std::vector<uint8_t>(Pixel(presented, x, y), Pixel(presented, x, y) + 4))
                 << x << "," << y;
+}
+
+TEST_F(DisplaySurfaceTest, ASnapshotIsTheFrameAtItsOwnSizeTopRowFirstInTheDocumentsFolderHeadless)
+{
+    MakeDisplay(kAPIOpenGLES2, false, true);
+    m_Display->RecreateSurface(Params());
+    ClearEngineTarget(0, 0, 8, 4, 0.0f, 0.0f, 1.0f);
+    // The top left pixel (the last row of the framebuffer).
+    ClearEngineTarget(0, 3, 1, 1, 1.0f, 1.0f, 1.0f);
+    InitScreenManager();
+    SetRenderingScreenSize(8, 4);
+    InstallPlayerScreenshotRenderer();
+    Surface().screenshotAllowed = 1;
+    uikit::SetApplicationHome(m_Folder.Path());
+    const std::string path = SaveSnapshotToCameraRoll(nullptr);
+    uikit::SetApplicationHome("");
+    EXPECT_EQ(path.rfind(m_Folder.File("Documents/Snapshot-"), 0), 0u) << path;
+    m_Display->Present();
+    WaitForScreenshotStore();
+    testsupport::DecodedPNG png;
+    std::string error;
+    ASSERT_TRUE(testsupport::DecodePNGFile(path, png, &error)) << error;
+    EXPECT_EQ(png.width, 8) << "the framebuffer's own width, not the view's height";
+    EXPECT_EQ(png.height, 4);
+    EXPECT_EQ(png.Pixel(0, 0), (std::vector<uint8_t>{255, 255, 255, 255}));
+    EXPECT_EQ(png.Pixel(0, 3), (std::vector<uint8_t>{0, 0, 255, 255}));
 }
 
 TEST_F(DisplaySurfaceTest, WithoutMultisamplingTheSampleCountIsStoredAsZero)

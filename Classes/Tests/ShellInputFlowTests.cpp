@@ -54,15 +54,6 @@ public:
     int frames = 0;
 };
 
-uikit::HeadlessBackend::Options VirtualTime()
-{
-    uikit::HeadlessBackend::Options options;
-    options.virtualTime = true;
-    options.refreshRate = 60.0;
-    options.handleSignals = false;
-    return options;
-}
-
 uikit::TouchInput Contact(int64_t source, int phase, double x, double y)
 {
     uikit::TouchInput input;
@@ -75,7 +66,7 @@ uikit::TouchInput Contact(int64_t source, int phase, double x, double y)
 class ShellInputFlowTest : public ::testing::Test
 {
 protected:
-    ShellInputFlowTest() : m_Backend(VirtualTime())
+    ShellInputFlowTest() : m_Backend(shellinputtest::VirtualSixtyHertz())
     {
         std::string error;
         EXPECT_TRUE(m_Backend.Start(error));

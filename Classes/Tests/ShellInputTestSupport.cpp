@@ -16,31 +16,34 @@
 #include "Runtime/Settings/SettingsRegistration.h"
 #include "Runtime/Settings/ShellScreenState.h"
 #include "Runtime/Utilities/GUIEventQueue.h"
+#include "TestSupport/Scripting/ScriptingEngine.h"
 
 namespace shellinputtest
 {
-namespace
+void RegisterShellTestClassesOnce()
 {
-void RegisterInputClassesOnce()
-{
+    // With the scripting side: the classes register once per process, and other shell tests need scripts.
     static bool s_Registered = [] {
-        SetMainThreadID();
-        RegisterObjectModelClasses();
-        RegisterSceneServiceClasses();
         RegisterSettingsClasses();
         RegisterInputManagerClass();
-        CallClassRegisterCallbacks();
-        CallClassInitCallbacks();
-        GetManagerContext().InitializeClassIDs();
+        StartScriptingEngineOnce();
         return true;
     }();
     (void)s_Registered;
 }
-}  // namespace
+
+uikit::HeadlessBackend::Options VirtualSixtyHertz()
+{
+    uikit::HeadlessBackend::Options options;
+    options.virtualTime = true;
+    options.refreshRate = 60.0;
+    options.handleSignals = false;
+    return options;
+}
 
 InputManagerScope::InputManagerScope()
 {
-    RegisterInputClassesOnce();
+    RegisterShellTestClassesOnce();
     m_Input = static_cast<InputManager*>(CreateManagerFromCode(kInputManagerClassID));
     SetManagerInContext(ManagerContext::kInputManager, m_Input);
 }
@@ -53,7 +56,7 @@ InputManagerScope::~InputManagerScope()
 
 PlayerSettingsScope::PlayerSettingsScope()
 {
-    RegisterInputClassesOnce();
+    RegisterShellTestClassesOnce();
     m_Settings = static_cast<PlayerSettings*>(CreateManagerFromCode(kPlayerSettingsClassID));
     SetManagerInContext(ManagerContext::kPlayerSettings, m_Settings);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/Touch.h"
 
 class InputManager;
@@ -12,6 +13,12 @@ class PlayerSettings;
 
 namespace shellinputtest
 {
+// The object model, the settings, the input manager and the scripting side, once per process.
+void RegisterShellTestClassesOnce();
+
+// A headless backend on virtual time, ticking at 60 Hz, that leaves signals to the process.
+uikit::HeadlessBackend::Options VirtualSixtyHertz();
+
 // The object model, the settings and the input manager's classes registered once, then a
 // fresh input manager at its context index; removed again by the destructor.
 class InputManagerScope

@@ -129,6 +129,9 @@ TEST(Orientation, RequestsGiveMasksAndRotationAnswers)
     EXPECT_EQ(ToInterfaceOrientation(5), 1);
 }
 
+// GCC 12 takes the vector alternative of a moved property value for uninitialised here (a false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST(Orientation, StatusBarFromTheInformationDictionary)
 {
     EXPECT_TRUE(StatusBarHiddenFromInfo(std::nullopt));
@@ -137,6 +140,7 @@ TEST(Orientation, StatusBarFromTheInformationDictionary)
     EXPECT_EQ(StatusBarStyleFromInfo(uikit::PropertyValue(std::string("UIStatusBarStyleBlackTranslucent"))), 1);
     EXPECT_EQ(StatusBarStyleFromInfo(uikit::PropertyValue(std::string("UIStatusBarStyleLightContent"))), 0);
 }
+#pragma GCC diagnostic pop
 
 TEST(PlatformUtilities, LanguageCodesGiveTheEngineNumbers)
 {

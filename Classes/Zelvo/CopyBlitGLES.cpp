@@ -28,10 +28,12 @@ GLuint CompileStage(GLenum stage, const char* source)
 }
 }  // namespace
 
-uint32_t MakeCopyBlitProgramGLES()
+uint32_t MakeCopyBlitProgramGLES() { return MakeProgramGLES(kVertexShader, kFragmentShader); }
+
+uint32_t MakeProgramGLES(const char* vertexShader, const char* fragmentShader)
 {
-    GLuint vertex = CompileStage(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, kFragmentShader);
+    GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexShader);
+    GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentShader);
     GLuint program = 0;
     if (vertex != 0 && fragment != 0)
     {

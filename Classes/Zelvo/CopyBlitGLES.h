@@ -8,6 +8,8 @@
 
 // The program for the current context (made on first use; 0 when it fails to build).
 uint32_t MakeCopyBlitProgramGLES();
+// A program of the two stages with "a_Position" at attribute 0, for the current context; 0 when it fails.
+uint32_t MakeProgramGLES(const char* vertexShader, const char* fragmentShader);
 void DeleteCopyBlitProgramGLES(uint32_t program);
 // Draws texture onto the viewport (0, 0, width, height) of the bound framebuffer.
 // Leaves the program, texture, buffer and attribute state changed: callers with

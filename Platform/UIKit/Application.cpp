@@ -3,6 +3,7 @@
 #include "Platform/UIKit/Device.h"
 #include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/SystemKeyboard.h"
 #include "Platform/UIKit/URLOpener.h"
 #include "Platform/UIKit/UserDefaults.h"
 #include "Platform/UIKit/Window.h"
@@ -120,7 +121,16 @@ void Application::HandleEvent(const BackendEvent& event)
         Post(kApplicationDidReceiveMemoryWarningNotification);
         break;
     case BackendEvent::kTouches: m_Touches.Dispatch(event.touches, event.timestamp, m_KeyWindow); break;
+    case BackendEvent::kTextInput: SystemKeyboard::Shared().InsertText(event.text); break;
+    case BackendEvent::kTextEditing: SystemKeyboard::Shared().SetComposition(event.text); break;
+    case BackendEvent::kEditingKey: SystemKeyboard::Shared().PressKey(event.key, event.control); break;
     }
+}
+
+void Application::SetWindowTitle(const std::string& title)
+{
+    m_WindowTitle = title;
+    m_Backend.SetWindowTitle(title);
 }
 
 bool Application::OpenURL(const std::string& url) { return URLOpener::Open(url, m_Backend.HasWindowSystem()); }

@@ -77,7 +77,7 @@ public:
     void SetKeyWindow(Window* window) { m_KeyWindow = window; }
     Window* GetKeyWindow() const { return m_KeyWindow; }
     // The native window's title.
-    void SetWindowTitle(const std::string& title) { m_WindowTitle = title; }
+    void SetWindowTitle(const std::string& title);
     const std::string& GetWindowTitle() const { return m_WindowTitle; }
 
     // While disabled the screen does not dim or sleep.

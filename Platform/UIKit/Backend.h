@@ -33,6 +33,14 @@ struct TouchInput
     Point location;
 };
 
+// The editing keys text input reports besides the typed text.
+enum EditingKey
+{
+    kEditingKeyReturn,
+    kEditingKeyEscape,
+    kEditingKeyBackspace,
+};
+
 struct BackendEvent
 {
     enum Type
@@ -48,10 +56,19 @@ struct BackendEvent
         kMemoryWarning,
         // Contacts that changed together, in touches, at timestamp.
         kTouches,
+        // While text input runs: typed text (UTF-8) in text.
+        kTextInput,
+        // While text input runs: the input method's composition text in text (empty when it ends).
+        kTextEditing,
+        // While text input runs: an editing key in key, with control held in control.
+        kEditingKey,
     };
     Type type = kQuitRequested;
     Size size;
     std::vector<TouchInput> touches;
+    std::string text;
+    EditingKey key = kEditingKeyReturn;
+    bool control = false;
     // Seconds of the backend's clock.
     double timestamp = 0.0;
 };
@@ -88,5 +105,16 @@ public:
     virtual void Wake() = 0;
 
     virtual void SetScreenSaverEnabled(bool enabled) = 0;
+
+    // The native window's title.
+    virtual void SetWindowTitle(const std::string& title) = 0;
+    // A modal box with the buttons, waiting for the user; the index of the
+    // button chosen, or -1 when no box could be shown.
+    virtual int ShowMessageBox(const std::string& title, const std::string& message,
+                               const std::vector<std::string>& buttons) = 0;
+    // While started, typed text, composition text and editing keys arrive as events.
+    virtual void StartTextInput() = 0;
+    virtual void StopTextInput() = 0;
+    virtual bool IsTextInputActive() const = 0;
 };
 }  // namespace uikit

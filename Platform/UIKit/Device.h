@@ -21,6 +21,8 @@ struct DeviceProfile
     std::string systemVersion;
     // Empty: the device has no vendor identifier.
     std::string identifierForVendor;
+    // 0 phone, 1 tablet.
+    int userInterfaceIdiom = 0;
     // The main screen in points, its scale and how it is held.
     Size screenSize{960.0, 640.0};
     double scale = 1.0;

@@ -179,4 +179,16 @@ void HeadlessBackend::WaitForEvents(double deadline, std::vector<BackendEvent>& 
     DrainWakeups();
     TakeQueued(events);
 }
+int HeadlessBackend::ShowMessageBox(const std::string& title, const std::string& message,
+                                    const std::vector<std::string>& buttons)
+{
+    m_MessageBoxes.push_back(MessageBoxRecord{title, message, buttons});
+    if (m_MessageBoxAnswers.empty())
+        return -1;
+    const int answer = m_MessageBoxAnswers.front();
+    m_MessageBoxAnswers.pop_front();
+    return answer;
+}
+
+void HeadlessBackend::QueueMessageBoxAnswer(int button) { m_MessageBoxAnswers.push_back(button); }
 }  // namespace uikit

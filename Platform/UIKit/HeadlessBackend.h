@@ -3,8 +3,11 @@
 // profile, no native window exists, and SIGINT or SIGTERM ask the application
 // to quit. Tests queue system events and script touch batches themselves and
 // may run on virtual time, where waiting advances the clock instead of sleeping.
+// Message boxes take scripted answers; text input is a switch tests read and
+// whose events they queue.
 
 #include <atomic>
+#include <deque>
 #include <mutex>
 
 #include "Platform/UIKit/Backend.h"
@@ -44,6 +47,24 @@ public:
     void WaitForEvents(double deadline, std::vector<BackendEvent>& events) override;
     void Wake() override;
     void SetScreenSaverEnabled(bool enabled) override { m_ScreenSaverEnabled = enabled; }
+    void SetWindowTitle(const std::string& title) override { m_WindowTitle = title; }
+    // The next scripted answer (-1 when none is left); the box is recorded.
+    int ShowMessageBox(const std::string& title, const std::string& message,
+                       const std::vector<std::string>& buttons) override;
+    void StartTextInput() override { m_TextInput = true; }
+    void StopTextInput() override { m_TextInput = false; }
+    bool IsTextInputActive() const override { return m_TextInput; }
+
+    struct MessageBoxRecord
+    {
+        std::string title;
+        std::string message;
+        std::vector<std::string> buttons;
+    };
+    // The button index the next message box answers with.
+    void QueueMessageBoxAnswer(int button);
+    const std::vector<MessageBoxRecord>& GetShownMessageBoxes() const { return m_MessageBoxes; }
+    const std::string& GetWindowTitle() const { return m_WindowTitle; }
 
     // Any thread: the event arrives with the next wait.
     void QueueEvent(const BackendEvent& event);
@@ -60,6 +81,10 @@ private:
     int m_WakeFd = -1;
     bool m_SignalsInstalled = false;
     bool m_ScreenSaverEnabled = true;
+    bool m_TextInput = false;
+    std::string m_WindowTitle;
+    std::deque<int> m_MessageBoxAnswers;
+    std::vector<MessageBoxRecord> m_MessageBoxes;
     std::atomic<double> m_VirtualNow{0.0};
     std::mutex m_Mutex;
     std::vector<BackendEvent> m_Queued;

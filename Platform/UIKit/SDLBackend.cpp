@@ -59,6 +59,8 @@ bool SDLBackend::Start(std::string& error)
         return false;
     }
     m_Started = true;
+    // Text input runs only while an editor asks for it.
+    SDL_StopTextInput();
     m_WakeEvent = SDL_RegisterEvents(1);
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
@@ -209,9 +211,89 @@ void SDLBackend::WaitForEvents(double deadline, std::vector<BackendEvent>& event
             default: break;
             }
         }
+        else if (event.type == SDL_TEXTINPUT || event.type == SDL_TEXTEDITING || event.type == SDL_KEYDOWN)
+            AddTextEvent(event, events);
         else
             AddInputEvent(event, events);
         have = SDL_PollEvent(&event) != 0;
     }
 }
+
+void SDLBackend::AddTextEvent(const SDL_Event& event, std::vector<BackendEvent>& events)
+{
+    if (!SDL_IsTextInputActive())
+        return;
+    BackendEvent added;
+    if (event.type == SDL_TEXTINPUT)
+    {
+        added.type = BackendEvent::kTextInput;
+        added.text = event.text.text;
+    }
+    else if (event.type == SDL_TEXTEDITING)
+    {
+        added.type = BackendEvent::kTextEditing;
+        added.text = event.edit.text;
+    }
+    else
+    {
+        switch (event.key.keysym.sym)
+        {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: added.key = kEditingKeyReturn; break;
+        case SDLK_ESCAPE: added.key = kEditingKeyEscape; break;
+        case SDLK_BACKSPACE: added.key = kEditingKeyBackspace; break;
+        default: return;
+        }
+        added.type = BackendEvent::kEditingKey;
+        added.control = (event.key.keysym.mod & KMOD_CTRL) != 0;
+    }
+    events.push_back(added);
+}
+
+void SDLBackend::SetWindowTitle(const std::string& title)
+{
+    if (m_Window != nullptr)
+        SDL_SetWindowTitle(m_Window, title.c_str());
+}
+
+int SDLBackend::ShowMessageBox(const std::string& title, const std::string& message,
+                               const std::vector<std::string>& buttons)
+{
+    if (!m_Started)
+        return -1;
+    std::vector<SDL_MessageBoxButtonData> data(buttons.size());
+    for (size_t i = 0; i < buttons.size(); ++i)
+    {
+        data[i].buttonid = static_cast<int>(i);
+        data[i].text = buttons[i].c_str();
+        // The first button answers Escape, the last one Return.
+        data[i].flags = (i == 0 ? SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT : 0) |
+                        (i + 1 == buttons.size() ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0);
+    }
+    SDL_MessageBoxData box = {};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.window = m_Window;
+    box.title = title.c_str();
+    box.message = message.c_str();
+    box.numbuttons = static_cast<int>(data.size());
+    box.buttons = data.data();
+    int chosen = -1;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0)
+        return -1;
+    return chosen;
+}
+
+void SDLBackend::StartTextInput()
+{
+    if (m_Started)
+        SDL_StartTextInput();
+}
+
+void SDLBackend::StopTextInput()
+{
+    if (m_Started)
+        SDL_StopTextInput();
+}
+
+bool SDLBackend::IsTextInputActive() const { return m_Started && SDL_IsTextInputActive(); }
 }  // namespace uikit

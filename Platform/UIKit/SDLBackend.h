@@ -37,10 +37,17 @@ public:
     void WaitForEvents(double deadline, std::vector<BackendEvent>& events) override;
     void Wake() override;
     void SetScreenSaverEnabled(bool enabled) override;
+    void SetWindowTitle(const std::string& title) override;
+    int ShowMessageBox(const std::string& title, const std::string& message,
+                       const std::vector<std::string>& buttons) override;
+    void StartTextInput() override;
+    void StopTextInput() override;
+    bool IsTextInputActive() const override;
 
 private:
     void AddInputEvent(const SDL_Event& event, std::vector<BackendEvent>& events);
     void CancelMouseTouch(std::vector<BackendEvent>& events);
+    void AddTextEvent(const SDL_Event& event, std::vector<BackendEvent>& events);
 
     bool m_Started = false;
     SDLTouchTranslator m_Touches;

@@ -2,7 +2,10 @@
 // Opening a URL with the system's handler. On a desktop the handler program
 // ("xdg-open") is started directly with the URL as its one argument, never
 // through a shell; without a window system nothing is started and the URL is
-// recorded instead, so that tests and servers can see what was asked.
+// recorded instead, so that tests and servers can see what was asked. Whether
+// a URL can be opened is the desktop's answer for its scheme ("xdg-mime query
+// default x-scheme-handler/<scheme>"), or without a window system the scripted
+// schemes' (the question is recorded then).
 
 #include <string>
 #include <vector>
@@ -20,5 +23,13 @@ public:
     static void ClearRecordedURLs();
     // The program started for a URL; "xdg-open" unless a test changed it (empty restores it).
     static void SetHandlerProgram(const std::string& program);
+
+    // False for a URL without a well-formed scheme.
+    static bool CanOpen(const std::string& url, bool hasWindowSystem);
+    // The scheme of "scheme:..." when it is well formed (a letter, then letters, digits, '+', '-', '.').
+    static bool SchemeOf(const std::string& url, std::string& scheme);
+    static std::vector<std::string> GetRecordedQueries();
+    // The schemes that have a handler without a window system; clears the recorded questions.
+    static void SetScriptedSchemes(const std::vector<std::string>& schemes);
 };
 }  // namespace uikit

@@ -43,6 +43,9 @@ public:
     void SetMultipleTouchEnabled(bool enabled) { m_MultipleTouch = enabled; }
     bool IsExclusiveTouch() const { return m_ExclusiveTouch; }
     void SetExclusiveTouch(bool exclusive) { m_ExclusiveTouch = exclusive; }
+    // A hidden view shows nothing; windows start hidden.
+    bool IsHidden() const { return m_Hidden; }
+    void SetHidden(bool hidden) { m_Hidden = hidden; }
 
     // Made on first use by the view's layer factory.
     Layer& GetLayer();
@@ -82,6 +85,7 @@ private:
     int m_AutoresizingMask = kAutoresizingNone;
     bool m_MultipleTouch = false;
     bool m_ExclusiveTouch = false;
+    bool m_Hidden = false;
     std::unique_ptr<Layer> m_Layer;
     View* m_Superview = nullptr;
     std::vector<View*> m_Subviews;

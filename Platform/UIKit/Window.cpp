@@ -42,6 +42,7 @@ int PreferredOrientationFor(const ViewController& controller)
 
 Window::Window(Rect frame) : View(frame), m_Orientation(OrientationOfShape(frame.GetSize()))
 {
+    SetHidden(true);
     AllWindows().push_back(this);
 }
 
@@ -68,7 +69,7 @@ void Window::SetRootViewController(ViewController* controller)
     ViewController* previous = m_RootController;
     if (previous == controller)
         return;
-    const bool visible = !m_Hidden;
+    const bool visible = !IsHidden();
     if (previous != nullptr && visible)
         previous->ViewWillDisappear(false);
     if (previous != nullptr && previous->m_Window == this)
@@ -99,8 +100,8 @@ void Window::SetRootViewController(ViewController* controller)
 
 void Window::MakeKeyAndVisible()
 {
-    const bool appearing = m_Hidden;
-    m_Hidden = false;
+    const bool appearing = IsHidden();
+    SetHidden(false);
     if (appearing && m_RootController != nullptr)
     {
         m_RootController->ViewWillAppear(false);

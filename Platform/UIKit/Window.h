@@ -27,8 +27,6 @@ public:
     Screen* GetScreen() const { return m_Screen; }
     // Null takes the window off every screen.
     void SetScreen(Screen* screen) { m_Screen = screen; }
-    bool IsHidden() const { return m_Hidden; }
-    void SetHidden(bool hidden) { m_Hidden = hidden; }
 
     // Not owned. The controller's view becomes the window's content (filling
     // it), and the window turns to an orientation the controller supports when
@@ -57,7 +55,6 @@ public:
 private:
     Screen* m_Screen = nullptr;
     ViewController* m_RootController = nullptr;
-    bool m_Hidden = true;
     bool m_OwnsNativeWindow = false;
     int m_Orientation = kInterfaceOrientationUnknown;
 };

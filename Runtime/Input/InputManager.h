@@ -82,6 +82,8 @@ public:
     void SetCompositionCursorPos(const Vector2f& position) { m_CompositionCursorPos = position; }
     const Vector2f& GetCompositionCursorPos() const { return m_CompositionCursorPos; }
     const std::string& GetCompositionString() const { return m_CompositionString; }
+    // The input method's text being composed (the shell's keyboard writes it).
+    void SetCompositionString(const std::string& text) { m_CompositionString = text; }
 
     bool GetMouseFromTouches() const { return m_MouseFromTouches; }
 

@@ -25,10 +25,11 @@ GameObject* LiveGameObject(int instanceID)
 
 using namespace messagedelivery_detail;
 
-void SendScriptMessage(GameObject& gameObject, const char* method, managed::Object* value)
+bool SendScriptMessage(GameObject& gameObject, const char* method, managed::Object* value)
 {
     if (!gameObject.IsActiveInHierarchy())
-        return;
+        return false;
+    bool received = false;
     int id = gameObject.GetInstanceID();
     // The list is read afresh at each step: a component added by a receiver is reached too.
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
@@ -41,10 +42,12 @@ void SendScriptMessage(GameObject& gameObject, const char* method, managed::Obje
         ScriptingMethodRef receiver = behaviour->FindMethodForMessage(method);
         if (receiver.IsNull())
             continue;
+        received = true;
         behaviour->InvokeMethodOrCoroutineChecked(receiver, value);
         if (LiveGameObject(id) != &gameObject)
-            return;
+            return true;
     }
+    return received;
 }
 
 void SendScriptMessageUpwards(GameObject& gameObject, const char* method, managed::Object* value)

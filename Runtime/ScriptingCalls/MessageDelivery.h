@@ -6,8 +6,8 @@
 class GameObject;
 
 // To the game object alone; nothing when it is not active in the hierarchy. Ends when a receiver
-// destroys the game object.
-void SendScriptMessage(GameObject& gameObject, const char* method, managed::Object* value);
+// destroys the game object. Whether a script component had the method.
+bool SendScriptMessage(GameObject& gameObject, const char* method, managed::Object* value);
 // To the game object, then to each parent up to the root.
 void SendScriptMessageUpwards(GameObject& gameObject, const char* method, managed::Object* value);
 // To the game object, then depth first to its children.

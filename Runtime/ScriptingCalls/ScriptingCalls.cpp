@@ -13,4 +13,5 @@ void RegisterScriptingCalls()
     RegisterApplicationCalls();
     RegisterDisplayCalls();
     RegisterLayerMaskCalls();
+    RegisterTouchScreenKeyboardCalls();
 }

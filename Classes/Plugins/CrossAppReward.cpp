@@ -1,0 +1,143 @@
+#include "Classes/Plugins/CrossAppReward.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "Classes/NativeMessageQueue.h"
+#include "Classes/Plugins/PluginSupport.h"
+#include "Classes/VersionCompare.h"
+#include "Platform/UIKit/Device.h"
+#include "Runtime/Core/Log.h"
+
+namespace
+{
+using nlohmann::json;
+constexpr char kDefaultGroup[] = "group.com.tamber.crankle";
+
+// Holds the group file's lock (a file beside it) for its lifetime.
+class FileLock
+{
+public:
+    explicit FileLock(const std::string& path) : m_Fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        if (m_Fd >= 0)
+            flock(m_Fd, LOCK_EX);
+    }
+    ~FileLock()
+    {
+        if (m_Fd >= 0)
+            close(m_Fd);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int m_Fd;
+};
+
+// The stored object; an empty one for a missing file, and for a damaged one after reporting it.
+json ReadGroupDefaults(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return json::object();
+    std::stringstream text;
+    text << file.rdbuf();
+    json document = json::parse(text.str(), nullptr, false);
+    if (!document.is_object())
+    {
+        ErrorString(("App group defaults could not be read and count as empty: " + path).c_str());
+        return json::object();
+    }
+    return document;
+}
+
+bool WriteGroupDefaults(const std::string& path, const json& document)
+{
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    const std::string text = document.dump(2, ' ', false, json::error_handler_t::replace);
+    bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    written = fsync(fd) == 0 && written;
+    written = close(fd) == 0 && written;
+    if (written && std::rename(temporary.c_str(), path.c_str()) == 0)
+        return true;
+    std::remove(temporary.c_str());
+    return false;
+}
+
+// What the value says as text: whole numbers without a fraction, texts as they are.
+std::string Description(const json& value)
+{
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_boolean())
+        return value.get<bool>() ? "1" : "0";
+    if (value.is_number_integer())
+        return std::to_string(value.get<int64_t>());
+    if (value.is_number_unsigned())
+        return std::to_string(value.get<uint64_t>());
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// The reward index, taken out of the file; none when there is no entry.
+std::optional<std::string> TakeRewardIndex(const std::string& path)
+{
+    FileLock lock(path + ".lock");
+    json document = ReadGroupDefaults(path);
+    const auto entry = document.find("rewardDict");
+    if (entry == document.end() || !entry->is_object())
+        return std::nullopt;
+    const auto index = entry->find("rewardIndex");
+    if (index == entry->end())
+        return std::nullopt;
+    const std::string text = Description(*index);
+    document.erase("rewardDict");
+    if (!WriteGroupDefaults(path, document))
+        ErrorString(("App group defaults could not be written: " + path).c_str());
+    return text;
+}
+}  // namespace
+
+std::string GetAppGroupDefaultsPath()
+{
+    const std::string group = pluginsupport::SettingText("Zelvo_AppGroupIdentifier", kDefaultGroup);
+    if (group.empty() || group == "." || group == ".." || group.find('/') != std::string::npos)
+        return {};
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string data = dataHome != nullptr && dataHome[0] == '/' ? std::string(dataHome)
+                                                                        : std::string(home != nullptr ? home : "") +
+                                                                              "/.local/share";
+    return data + "/" + group + "/defaults.json";
+}
+
+void CheckCrossAppReward(const char* receiverObject, const char* method)
+{
+    if (!IsVersionAtLeast(uikit::GetDeviceProfile().systemVersion, "7.0"))
+    {
+        SendMessage(receiverObject, method, "0,0");
+        return;
+    }
+    const std::string path = GetAppGroupDefaultsPath();
+    if (path.empty())
+    {
+        ErrorString("The app group identifier cannot name a folder");
+        return;
+    }
+    if (const std::optional<std::string> index = TakeRewardIndex(path))
+        SendMessage(receiverObject, method, (*index + ",1").c_str());
+}

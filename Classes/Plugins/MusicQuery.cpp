@@ -1,0 +1,9 @@
+#include "Classes/Plugins/MusicQuery.h"
+
+#include "Runtime/Core/Log.h"
+
+bool IsMusicPlaying()
+{
+    LogString("Music is off.");
+    return false;
+}

@@ -1,0 +1,1 @@
+engine_benchmark(SystemFontListBench DEPS classes runtime_systemfonts)
