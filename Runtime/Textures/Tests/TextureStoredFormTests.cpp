@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/MemorySerialization.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Textures/Cubemap.h"
@@ -14,6 +15,8 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture3D.h"
 #include "Runtime/Textures/Tests/TextureTestEnvironment.h"
+#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "TestSupport/TempDirectory.h"
 
 namespace texturetest
 {
@@ -92,6 +95,51 @@ TEST_F(TextureStoredForm, Texture2DRoundTripsWithItsPixels)
     EXPECT_EQ(Child(tree, "m_TextureSettings")->m_Type, "GLTextureSettings");
     ASSERT_NE(Child(tree, "image data"), nullptr);
     EXPECT_EQ(Child(tree, "image data")->m_Type, "TypelessData");
+}
+
+TEST_F(TextureStoredForm, AnUnreadableTextureLoadsFromItsFileAndIsReloadedFromIt)
+{
+    // First, so that the objects made here take their IDs from it.
+    CreatePersistentManager();
+    Texture2D* source = Make<Texture2D>();
+    source->SetName("Stored");
+    ASSERT_TRUE(source->InitTexture(8, 4, kTexFormatRGBA32, kTextureInitMipMaps, 1, 0));
+    for (size_t i = 0; i < source->GetRawImageDataSize(); ++i)
+        source->GetRawImageData()[i] = uint8_t(i * 7);
+    source->SetIsReadable(false);
+    const std::vector<uint8_t> stored =
+        SerializeObjectData([&](BinaryWriteTransfer& transfer) { source->TransferWrite(transfer); });
+    testsupport::TempDirectory folder;
+    TestSerializedFileDescription file;
+    TestObjectEntry entry;
+    entry.localID = 3;
+    entry.classID = entry.typeID = kTexture2DClassID;
+    entry.data = stored;
+    file.objects.push_back(entry);
+    const std::string path = folder.File("textureData");
+    ASSERT_TRUE(WriteSerializedFile(file, path));
+    Object* object = LoadObjectByInstanceID(GetPersistentManager()->InstanceIDForPathAndLocalID(path, 3));
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->GetClassID(), kTexture2DClassID);
+    Texture2D* loaded = static_cast<Texture2D*>(object);
+    EXPECT_STREQ(loaded->GetName(), "Stored");
+    EXPECT_EQ(loaded->GetDataWidth(), 8);
+    // Uploaded with the stored pixels, which it then drops.
+    ASSERT_EQ(CountFor("UploadTexture2D", *loaded), 1u);
+    const std::vector<uint8_t> sent = device.CallsNamed("UploadTexture2D").back().data;
+    ASSERT_EQ(sent.size(), source->GetRawImageDataSize());
+    EXPECT_EQ(std::memcmp(sent.data(), source->GetRawImageData(), sent.size()), 0);
+    EXPECT_EQ(loaded->GetRawImageData(), nullptr);
+
+    // A device reset: unloaded, then read again from its file and uploaded with the same pixels.
+    loaded->UnloadFromGfxDevice(false);
+    device.calls.clear();
+    loaded->UploadToGfxDevice();
+    ASSERT_EQ(CountFor("UploadTexture2D", *loaded), 1u);
+    EXPECT_EQ(device.CallsNamed("UploadTexture2D").back().data, sent);
+    EXPECT_EQ(loaded->GetRawImageData(), nullptr);
+    DestroySingleObject(loaded);
+    DestroyPersistentManager();
 }
 
 TEST_F(TextureStoredForm, Texture2DWithDisagreeingFieldsKeepsNoPixels)
