@@ -8,6 +8,7 @@
 // RenderTexture, Sprite) and byte 1 the device's non-power-of-two support
 // (modulo 3); the rest is the object's stored bytes.
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <vector>
@@ -85,7 +86,9 @@ void ExerciseTexture2D(Texture2D& texture)
     const ColorRGBA colors[4] = {};
     texture.SetPixels(0, 0, 2, 2, 4, colors, 0, 0);
     texture.RebuildMipMap();
-    std::vector<uint8_t> rgba(size_t(texture.GetDataWidth()) * size_t(texture.GetDataHeight()) * 4 + 4);
+    // Level 0 by the size rules: a side of 0 still makes one pixel.
+    std::vector<uint8_t> rgba(size_t(std::max(texture.GetDataWidth(), 1)) * size_t(std::max(texture.GetDataHeight(), 1)) *
+                              4);
     if (rgba.size() <= (size_t(1) << 26))
         texture.DecodeMipToRGBA32(0, rgba.data());
     texture.UploadTexture(true);
