@@ -99,6 +99,9 @@ protected:
     void TearDown() override
     {
         m_Pool.DestroyAll();
+        // Loaded objects go with their manager: the next manager hands out the same IDs again.
+        if (Object* loaded = Object::IDToPointer(m_LoadedID))
+            DestroySingleObject(loaded);
         if (GetPersistentManager() != nullptr)
             DestroyPersistentManager();
         if (m_Device != nullptr)
@@ -129,6 +132,7 @@ protected:
         CreatePersistentManager();
         const int32_t id = GetPersistentManager()->InstanceIDForPathAndLocalID(m_Folder.Path() + "/mainData", 7);
         Object* object = LoadObjectByInstanceID(id);
+        m_LoadedID = id;
         return object != nullptr && object->IsDerivedFrom(kTexture2DClassID) ? static_cast<Texture2D*>(object)
                                                                             : nullptr;
     }
@@ -159,6 +163,7 @@ protected:
     Tintforge::PropertySheet m_Sheet;
     TemporaryRenderTexturePool m_Pool;
     testsupport::TempDirectory m_Folder;
+    int32_t m_LoadedID = 0;
 };
 
 TEST_F(KnownTextureFrame, MatchesTheFrameComputedByHand)

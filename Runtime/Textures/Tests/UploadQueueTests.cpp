@@ -8,9 +8,14 @@
 #include <thread>
 #include <utility>
 
+#include "Runtime/Assets/BackgroundLoadingServices.h"
+#include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/TextureSystem.h"
 #include "Runtime/Textures/Tests/TextureTestEnvironment.h"
+#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "TestSupport/TempDirectory.h"
 
 namespace texturetest
 {
@@ -140,5 +145,52 @@ TEST_F(UploadQueue, ABatchOfExactlyHalfAMegabyteReleasesTheQueueFirst)
     Texture2D::UploadQueuedTextures();
     EXPECT_TRUE(m_AppendingDevice.appendedWhileUploading);
     EXPECT_EQ(Texture2D::GetUploadQueueSize(), 1u);
+}
+
+TEST_F(UploadQueue, TexturesReadOnTheLoadingThreadUploadInThePreloadStep)
+{
+    // First, so that the objects made here take their IDs from it too.
+    CreatePersistentManager();
+    InstallTextureSystem();
+    Texture2D* source = Make<Texture2D>();
+    ASSERT_TRUE(source->InitTexture(8, 8, kTexFormatRGBA32, 0, 1, 0));
+    source->SetIsReadable(false);
+    TestSerializedFileDescription file;
+    for (int localID = 1; localID <= 2; ++localID)
+    {
+        TestObjectEntry entry;
+        entry.localID = localID;
+        entry.classID = entry.typeID = kTexture2DClassID;
+        entry.data = SerializeObjectData([&](BinaryWriteTransfer& transfer) { source->TransferWrite(transfer); });
+        file.objects.push_back(entry);
+    }
+    testsupport::TempDirectory folder;
+    const std::string path = folder.File("sharedassets0.assets");
+    ASSERT_TRUE(WriteSerializedFile(file, path));
+
+    std::vector<int32_t> ids;
+    std::thread loading([&] { GetPersistentManager()->LoadFileThreaded(path, nullptr, ids, -1, false, nullptr); });
+    loading.join();
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(Texture2D::GetUploadQueueSize(), 2u);
+    EXPECT_EQ(m_AppendingDevice.CallsNamed("UploadTexture2D").size(), 0u);
+
+    // The preload step's texture uploads, then the integration of what the thread read.
+    GetBackgroundLoadingServices()->UploadTexturesLoadedInBackground();
+    EXPECT_EQ(Texture2D::GetUploadQueueSize(), 0u);
+    EXPECT_EQ(m_AppendingDevice.CallsNamed("UploadTexture2D").size(), 2u);
+    GetPersistentManager()->IntegrateAllThreadedObjects();
+    for (int32_t id : ids)
+    {
+        Texture2D* loaded = static_cast<Texture2D*>(Object::IDToPointer(id));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_TRUE(loaded->IsUploaded());
+        EXPECT_EQ(loaded->GetRawImageData(), nullptr);
+        DestroySingleObject(loaded);
+    }
+    // Awakened after their upload: not uploaded again.
+    EXPECT_EQ(m_AppendingDevice.CallsNamed("UploadTexture2D").size(), 2u);
+    UninstallTextureSystem();
+    DestroyPersistentManager();
 }
 }
