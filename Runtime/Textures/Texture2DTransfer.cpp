@@ -1,6 +1,7 @@
 // The stored form of Texture2D and the checks a read makes before it keeps
 // any pixels: stored data may come from downloaded bundles.
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Core/Log.h"
@@ -88,8 +89,11 @@ bool Texture2D::IsStoredDataConsistent(size_t byteCount) const
         return false;
     if (IsPVRTCFormat(m_TextureFormat) && m_Width > 0 && (!IsPowerOfTwoSize(m_Width) || !IsPowerOfTwoSize(m_Height)))
         return false;
-    const size_t imageSize = m_MipMap ? ComputeFullMipmapSize(m_Width, m_Height, m_TextureFormat)
-                                      : ComputeTextureImageSize(m_Width, m_Height, m_TextureFormat);
+    // Pixels are read with every side at least 1, so stored pixels are checked by that rule too.
+    const int width = byteCount > 0 ? std::max(m_Width, 1) : m_Width;
+    const int height = byteCount > 0 ? std::max(m_Height, 1) : m_Height;
+    const size_t imageSize = m_MipMap ? ComputeFullMipmapSize(width, height, m_TextureFormat)
+                                      : ComputeTextureImageSize(width, height, m_TextureFormat);
     if (size_t(m_CompleteImageSize) < imageSize)
         return false;
     // Pixels belong to at least one image.

@@ -151,28 +151,32 @@ TEST_F(TextureStoredForm, Texture2DWithDisagreeingFieldsKeepsNoPixels)
     ASSERT_TRUE(WriteObjectToVector(*source, stored, 0));
     ASSERT_EQ(stored.size(), size_t(kByteCountOffset + 4 + 64));
 
+    // A second field set with the first, where one alone would still agree.
     struct Case
     {
         const char* what;
         size_t offset;
         int32_t value;
+        size_t otherOffset = 0;
+        int32_t otherValue = 0;
     } cases[] = {
         {"image count beyond the bytes", kImageCountOffset, 2},
         {"complete size below the size rules", kCompleteSizeOffset, 32},
         {"width past the limit", kWidthOffset, 10001},
         {"negative height", kHeightOffset, -4},
         {"invalid format", kFormatOffset, 15},
-        {"PVRTC side not a power of two", kFormatOffset, kTexFormatPVRTC_RGB4},
+        {"PVRTC side not a power of two", kFormatOffset, kTexFormatPVRTC_RGB4, kWidthOffset, 6},
         {"byte count past the stream", kByteCountOffset, 1 << 20},
         {"device dimension of no 2D texture", kDimensionOffset, 512},
         {"pixels without an image", kImageCountOffset, 0},
+        {"a side of 0 read as 1 pixel", kWidthOffset, 0, kHeightOffset, 100},
     };
     for (const Case& c : cases)
     {
         std::vector<uint8_t> bytes = stored;
         Poke32(bytes, c.offset, c.value);
-        if (c.value == kTexFormatPVRTC_RGB4)
-            Poke32(bytes, kWidthOffset, 6);
+        if (c.otherOffset != 0)
+            Poke32(bytes, c.otherOffset, c.otherValue);
         Texture2D* copy = Make<Texture2D>();
         log.Clear();
         ReadObjectFromVector(*copy, bytes, 0);
