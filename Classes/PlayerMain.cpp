@@ -13,6 +13,7 @@
 #include "Classes/ShellPartHooks.h"
 #include "Classes/UI/ZelvoView.h"
 #include "Classes/ZelvoAppController.h"
+#include "Game/Framework/GameScripts.h"
 #include "Platform/GLES/DrawableLayer.h"
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/HeadlessBackend.h"
@@ -76,10 +77,12 @@ private:
     uint64_t m_EngineFrames = 0;
 };
 
-// The scripting side of the engine's start-up, with the engine's script classes as its assembly.
+// The scripting side of the engine's start-up, with the engine's script classes as its assembly and
+// the game's classes as the game's.
 void InstallScriptingStart()
 {
     SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssemblyWithPhysics);
+    SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
     GetShellPartHooks().initializeScriptingRuntime = [](const std::string& managedFolder) {
         const char* const noArguments[] = {""};
         return InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, noArguments);

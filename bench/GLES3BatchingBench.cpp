@@ -10,6 +10,10 @@
 // CPU skinning: a pass of 200 meshes of 2,000 vertices with 4 bones through
 // the device's skinning pass on the job scheduler, against the same kernel in
 // a plain loop on one thread.
+//
+// Both batching sides draw a checked frame first: each must light pixels, and
+// the raw side must give the device's image, so that neither is timed doing
+// less work than the other.
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +35,7 @@
 #include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/Math/SkinVertices.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
+#include "bench/SteadyHeap.h"
 
 namespace
 {
@@ -97,6 +102,37 @@ std::unique_ptr<testsupport::HeadlessGLContext> MakeContext(benchmark::State& st
     return context;
 }
 
+// The device's checked frame, which the raw side must match.
+std::vector<uint8_t> g_DeviceImage;
+
+// Clears, draws one frame and reads it back; false (and the benchmark stops
+// with an error) when the frame lit no pixel or differs from the device's.
+template <class Frame>
+bool DrawCheckedFrame(benchmark::State& state, const testsupport::HeadlessGLContext& context, Frame frame,
+                      bool isDevice)
+{
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    frame();
+    std::vector<uint8_t> image = context.ReadPixels(0, 0, kSize, kSize);
+    bool lit = false;
+    for (size_t i = 0; i < image.size(); i += 4)
+        lit = lit || image[i] != 0 || image[i + 1] != 0 || image[i + 2] != 0;
+    if (!lit)
+    {
+        state.SkipWithError("the frame drew nothing");
+        return false;
+    }
+    if (isDevice)
+        g_DeviceImage = image;
+    else if (!g_DeviceImage.empty() && image != g_DeviceImage)
+    {
+        state.SkipWithError("the raw frame differs from the device's");
+        return false;
+    }
+    return true;
+}
+
 VertexChannelBinding PositionAndColor()
 {
     VertexChannelBinding binding;
@@ -142,9 +178,9 @@ void BM_DynamicBatchesThroughTheDevice(benchmark::State& state)
         device->EndFrame();
         GL().Finish();
     };
-    frame();
-    for (auto _ : state)
-        frame();
+    if (DrawCheckedFrame(state, *context, frame, true))
+        for (auto _ : state)
+            frame();
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 
     SetGfxDevice(nullptr);
@@ -164,17 +200,13 @@ void BM_DynamicBatchesRawGL(benchmark::State& state)
     if (!context)
         return;
     std::string log;
-    if (!context->CompileAndLink(kRawVertex, kRawFragment, log))
+    const GLuint program = context->LinkProgram(kRawVertex, kRawFragment, { "p", "c" }, log);
+    if (program == 0)
     {
         state.SkipWithError(log.c_str());
         return;
     }
-    GLint program = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    glBindAttribLocation(GLuint(program), 0, "p");
-    glBindAttribLocation(GLuint(program), 1, "c");
-    glLinkProgram(GLuint(program));
-    glUseProgram(GLuint(program));
+    glUseProgram(program);
     glViewport(0, 0, kSize, kSize);
 
     const SmallMesh mesh;
@@ -217,11 +249,13 @@ void BM_DynamicBatchesRawGL(benchmark::State& state)
         }
         glFinish();
     };
-    frame();
-    for (auto _ : state)
-        frame();
+    if (DrawCheckedFrame(state, *context, frame, false))
+        for (auto _ : state)
+            frame();
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     glDeleteBuffers(2, buffers);
+    glUseProgram(0);
+    glDeleteProgram(program);
 }
 BENCHMARK(BM_DynamicBatchesRawGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -312,4 +346,13 @@ void BM_SkinningPlainLoop(benchmark::State& state)
 BENCHMARK(BM_SkinningPlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    KeepHeapForSteadyFrames();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,21 +1,27 @@
 // A frame of 2,000 one-triangle draws that switches among 4 GLSL programs, 3
 // blend and 2 depth state objects and changes a colour uniform every 3 draws.
-// On Mesa's headless context: through the OpenGL ES 2.0 device (state objects,
-// uniform value cache, cached program binding; the draw a raw glDrawArrays)
-// against raw GL issuing exactly the calls each draw needs. Under the
-// recording GL: the device's CPU time per draw and GL calls per frame against
-// a frame that sets every state and uniform before every draw.
+// On Mesa's headless context: through the OpenGL ES 2.0 and 3.0 devices (the
+// argument is the version: state objects, uniform value cache, cached program
+// binding; the draw a raw glDrawArrays) against raw GL issuing exactly the
+// calls each draw needs. Under the recording GL: each device's CPU time per
+// draw and GL calls per frame against a frame that sets every state and
+// uniform before every draw. Aim: the 3.0 device at least 0.9 times the 2.0
+// device's rate.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/GfxDevice/GLES/FramebufferGLES30.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GLES/GlesEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GpuProgramHeaders.h"
@@ -25,6 +31,7 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
 #include "TestSupport/GL/RecordingGL.h"
+#include "bench/SteadyHeap.h"
 
 namespace
 {
@@ -59,21 +66,35 @@ std::vector<DrawStep> MakeFrame()
     return steps;
 }
 
-std::string ProgramText(int index)
+// The version-300 text of the 3.0 device has the same plain uniform, so both devices draw alike.
+std::string ProgramText(int index, int version)
 {
-    return "!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex * "
-           + std::to_string(1.0 + index * 0.01) + "; }\n#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color;\n"
-           + "void main() { gl_FragColor = _Color * " + std::to_string(1.0 - index * 0.1) + "; }\n#endif\n";
+    const std::string scale = std::to_string(1.0 + index * 0.01), tint = std::to_string(1.0 - index * 0.1);
+    if (version == 3)
+        return "!!GLES3\n#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex;\nvoid main() { gl_Position = "
+               "_glesVertex * " + scale + "; }\n#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color;\n"
+               "out lowp vec4 _glesFragColor;\nvoid main() { _glesFragColor = _Color * " + tint + "; }\n#endif\n";
+    return "!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex * " + scale +
+           "; }\n#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color;\n" + "void main() { gl_FragColor = _Color * " +
+           tint + "; }\n#endif\n";
 }
 
-// A device, its programs with prepared value buffers and its state objects.
+// A device of the version, its programs with prepared value buffers and its
+// state objects. Given a context, the 3.0 device takes its framebuffer as the display's.
 class DeviceScene
 {
 public:
-    DeviceScene()
+    explicit DeviceScene(int version, const testsupport::HeadlessGLContext* context = nullptr)
     {
-        m_Device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
+        m_Device = static_cast<GfxDeviceGLES20*>(version == 3 ? CreateGfxDeviceGLES30() : CreateGfxDeviceGLES20());
         SetGfxDevice(m_Device);
+        if (version == 3 && context != nullptr)
+        {
+            m_DisplayColor = CreateDisplayColorSurfaceGLES3(nullptr, 0, context->ColorRenderbuffer(), 64, 64, true, 1, true);
+            m_DisplayDepth = CreateDisplayDepthSurfaceGLES3(nullptr, 0, context->DepthRenderbuffer(), 64, 64, true, 1, true);
+            RegisterDisplayFramebufferGLES3(m_DisplayColor, m_DisplayDepth, context->Framebuffer());
+            SetBackBufferGLES3(m_DisplayColor, m_DisplayDepth, true);
+        }
         m_Device->SetViewport(0, 0, 64, 64);
         Tintforge::PropertySheet sheet;
         sheet.SetVector(Tintforge::GetPropertyID("_Color"), Vector4f(1, 1, 1, 1));
@@ -82,7 +103,12 @@ public:
             Program& program = m_Programs[p];
             program.result = std::make_unique<ProgramCreateResult>();
             program.program.reset(static_cast<GlslGpuProgramGLES*>(
-                CreateGpuProgramFromSource(ProgramText(p).c_str(), *program.result)));
+                CreateGpuProgramFromSource(ProgramText(p, version).c_str(), *program.result)));
+            if (program.program == nullptr || program.result->params == nullptr)
+            {
+                std::fprintf(stderr, "program %d did not build on the %d.0 device\n", p, version);
+                std::abort();
+            }
             ProgramParamSet& params = *program.result->params;
             program.values.assign(size_t(params.GetValueBufferSize()) / 4 + 1, 0);
             uint8_t* bytes = reinterpret_cast<uint8_t*>(program.values.data());
@@ -105,6 +131,8 @@ public:
             program.program.reset();
         SetGfxDevice(nullptr);
         DeleteObject(m_Device, kMemGfxDevice);
+        FreeDisplaySurfaceGLES3(m_DisplayColor);
+        FreeDisplaySurfaceGLES3(m_DisplayDepth);
     }
 
     // One draw's state through the device.
@@ -131,6 +159,8 @@ private:
     };
 
     GfxDeviceGLES20* m_Device = nullptr;
+    RenderSurfaceBase* m_DisplayColor = nullptr;
+    RenderSurfaceBase* m_DisplayDepth = nullptr;
     std::array<Program, kPrograms> m_Programs;
     std::array<const DeviceBlendState*, kBlends> m_Blends {};
     std::array<const DeviceDepthState*, kDepths> m_Depths {};
@@ -168,7 +198,7 @@ void EnableTriangle()
 bool MakeContext(benchmark::State& state, std::unique_ptr<testsupport::HeadlessGLContext>& context)
 {
     testsupport::HeadlessGLContext::Options options;
-    options.clientVersion = 2;
+    options.clientVersion = int(state.range(0));
     options.width = options.height = 64;
     context = std::make_unique<testsupport::HeadlessGLContext>(options);
     if (context->IsValid())
@@ -184,7 +214,7 @@ void BM_MesaFrameThroughDevice(benchmark::State& state)
         return;
     const std::vector<DrawStep> frame = MakeFrame();
     {
-        DeviceScene scene;
+        DeviceScene scene(int(state.range(0)), context.get());
         scene.Device().ApplyRenderTargets();
         EnableTriangle();
         auto drawFrame = [&] {
@@ -203,7 +233,7 @@ void BM_MesaFrameThroughDevice(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kDraws);
 }
-BENCHMARK(BM_MesaFrameThroughDevice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MesaFrameThroughDevice)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_MesaFrameRawGL(benchmark::State& state)
 {
@@ -213,7 +243,7 @@ void BM_MesaFrameRawGL(benchmark::State& state)
     const std::vector<DrawStep> frame = MakeFrame();
     {
         // The same programs, made through the device, driven by hand.
-        DeviceScene scene;
+        DeviceScene scene(int(state.range(0)), context.get());
         scene.Device().ApplyRenderTargets();
         glEnable(GL_DEPTH_TEST);
         glBlendEquation(GL_FUNC_ADD);
@@ -249,10 +279,17 @@ void BM_MesaFrameRawGL(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kDraws);
 }
-BENCHMARK(BM_MesaFrameRawGL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MesaFrameRawGL)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
-void ScriptRecordingGL(testsupport::RecordingGL& gl)
+void ScriptRecordingGL(testsupport::RecordingGL& gl, int version)
 {
+    if (version == 3)
+    {
+        gl.version = "OpenGL ES 3.0 Recording 1.0";
+        gl.integers[GL_MAX_UNIFORM_BLOCK_SIZE] = 16384;
+        gl.integers[GL_MAX_VERTEX_UNIFORM_COMPONENTS] = 1024;
+        gl.integers[GL_MAX_SAMPLES] = 4;
+    }
     gl.integers[GL_MAX_VERTEX_ATTRIBS] = 16;
     gl.integers[GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS] = 8;
     gl.integers[GL_MAX_VARYING_VECTORS] = 8;
@@ -263,11 +300,11 @@ void ScriptRecordingGL(testsupport::RecordingGL& gl)
 void BM_RecordingFrameThroughDevice(benchmark::State& state)
 {
     testsupport::RecordingGL gl;
-    ScriptRecordingGL(gl);
+    ScriptRecordingGL(gl, int(state.range(0)));
     const std::vector<DrawStep> frame = MakeFrame();
     size_t calls = 0;
     {
-        DeviceScene scene;
+        DeviceScene scene(int(state.range(0)));
         scene.Device().ApplyRenderTargets();
         for (auto _ : state)
         {
@@ -283,16 +320,16 @@ void BM_RecordingFrameThroughDevice(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kDraws);
     state.counters["gl_calls_per_frame"] = double(calls);
 }
-BENCHMARK(BM_RecordingFrameThroughDevice)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordingFrameThroughDevice)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 void BM_RecordingFrameEveryStateEveryDraw(benchmark::State& state)
 {
     testsupport::RecordingGL gl;
-    ScriptRecordingGL(gl);
+    ScriptRecordingGL(gl, 2);
     const std::vector<DrawStep> frame = MakeFrame();
     size_t calls = 0;
     {
-        DeviceScene scene;
+        DeviceScene scene(2);
         const GlesEntryPoints& table = GL();
         for (auto _ : state)
         {
@@ -326,4 +363,13 @@ void BM_RecordingFrameEveryStateEveryDraw(benchmark::State& state)
 BENCHMARK(BM_RecordingFrameEveryStateEveryDraw)->Unit(benchmark::kMicrosecond);
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    KeepHeapForSteadyFrames();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

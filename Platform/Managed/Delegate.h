@@ -90,19 +90,30 @@ public:
         return source;
     }
 
-    // Calls every entry in order; the result is the last entry's.
+    // Calls every entry in order; the result is the last entry's. A delegate's entries never change
+    // (combining and removing make new delegates), so a callee that changes what refers to this one
+    // only needs it kept alive for the rest of the call.
     R Invoke(A... args) {
-        std::vector<Entry> entries = m_Entries;  // a callee may change what refers to this delegate
+        Ref<Delegate> keepAlive(this);
         if constexpr (std::is_void_v<R>) {
-            for (Entry& entry : entries) entry.call(args...);
+            for (const Entry& entry : m_Entries) entry.call(args...);
         } else {
             R result{};
-            for (Entry& entry : entries) result = entry.call(args...);
+            for (const Entry& entry : m_Entries) result = entry.call(args...);
             return result;
         }
     }
 
     int32_t GetInvocationCount() const { return static_cast<int32_t>(m_Entries.size()); }
+
+    // One single-entry delegate per entry, in invocation order.
+    Ref<Array<Ref<Delegate>>> GetInvocationList() const {
+        Ref<Array<Ref<Delegate>>> list = Array<Ref<Delegate>>::New(GetInvocationCount());
+        for (std::size_t i = 0; i < m_Entries.size(); ++i) list->Data()[i] = Single(m_Entries[i]);
+        return list;
+    }
+    // The object of the last entry's instance method; null for functions and function objects.
+    Ref<Object> get_Target() const { return m_Entries.empty() ? Ref<Object>() : m_Entries.back().target; }
 
     bool Equals(Object* other) override {
         auto* delegate = dynamic_cast<Delegate*>(other);

@@ -41,10 +41,20 @@ void AppendUtf16(std::u16string& out, uint32_t code) {
 
 bool IsSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
+// How many code units from the start are plain ASCII.
+template <class Unit>
+std::size_t AsciiPrefix(std::basic_string_view<Unit> text) {
+    std::size_t length = 0;
+    while (length < text.size() && static_cast<uint32_t>(text[length]) < 0x80) ++length;
+    return length;
+}
+
 std::string EncodeUtf8(std::u16string_view text, bool keepLoneSurrogates) {
     std::string out;
-    out.reserve(text.size() * 3);
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t ascii = AsciiPrefix(text);
+    out.reserve(ascii + (text.size() - ascii) * 3);
+    out.assign(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii));
+    for (std::size_t i = ascii; i < text.size(); ++i) {
         uint32_t unit = text[i];
         if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
             uint32_t low = text[++i];
@@ -58,8 +68,10 @@ std::string EncodeUtf8(std::u16string_view text, bool keepLoneSurrogates) {
 
 std::u16string DecodeUtf8(std::string_view text, bool acceptSurrogates) {
     std::u16string out;
+    const std::size_t ascii = AsciiPrefix(text);
     out.reserve(text.size());
-    std::size_t i = 0;
+    out.assign(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii));
+    std::size_t i = ascii;
     while (i < text.size()) {
         auto lead = static_cast<unsigned char>(text[i]);
         std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;

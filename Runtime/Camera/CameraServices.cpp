@@ -1,5 +1,7 @@
 #include "Runtime/Camera/CameraServices.h"
 
+#include "Runtime/Camera/CameraScriptCalls.h"
+
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraManager.h"
 #include "Runtime/Camera/GraphicsSettings.h"
@@ -78,6 +80,7 @@ void StopCameraServices()
 
 void RegisterCameraClasses()
 {
+    RegisterCameraScriptCalls();
     RegisterCameraClass();
     RegisterRendererClass();
     RegisterSceneSettingsClass();

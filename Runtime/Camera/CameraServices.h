@@ -7,5 +7,5 @@ void StartCameraServices();
 void StopCameraServices();
 
 // The class callbacks of every class of the cameras and renderers: Camera, Renderer,
-// SceneSettings and GraphicsSettings.
+// SceneSettings and GraphicsSettings; and the script-level Camera's internal calls.
 void RegisterCameraClasses();

@@ -90,7 +90,7 @@ struct MaterialPropertyOverrides
 // Optional output of program value preparation, kept by a recording device.
 class ParamPropertyRefs;
 struct SkinMeshInfo;
-struct GPUSkinningInfo;
+class GPUSkinningInfo;
 
 class GfxDevice
 {

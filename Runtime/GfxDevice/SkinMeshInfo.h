@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class Matrix4x4f;
-struct GPUSkinningInfo;
+class GPUSkinningInfo;
 
 struct SkinMeshInfo
 {

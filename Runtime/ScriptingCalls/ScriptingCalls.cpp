@@ -12,6 +12,7 @@ void RegisterScriptingCalls()
     RegisterTransformCalls();
     RegisterApplicationCalls();
     RegisterDisplayCalls();
+    RegisterScreenCalls();
     RegisterLayerMaskCalls();
     RegisterTouchScreenKeyboardCalls();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The engine side of the script API's internal calls for objects, components, game objects,
 // transforms, behaviours, input, time, random numbers, the application, the log, layer names, the
-// on-screen keyboard and math.
+// screen, the on-screen keyboard and math.
 // Scripting start-up registers them, with the bridge's own, before the runtime starts.
 
 // Registers every call of this library (each group in its own unit). Main thread.
@@ -17,5 +17,6 @@ void RegisterGameObjectCalls();
 void RegisterTransformCalls();
 void RegisterApplicationCalls();
 void RegisterDisplayCalls();
+void RegisterScreenCalls();
 void RegisterLayerMaskCalls();
 void RegisterTouchScreenKeyboardCalls();

@@ -1,19 +1,16 @@
 #pragma once
 // Component classes that the accessors of GameObject and Component return. They are declared here,
 // registered under the engine's class names, so that the accessors are typed; the classes' own
-// members come with the parts of the API that use them. The physics classes that the accessors
-// return, Rigidbody and Collider, live in their own files here with their members.
-#include "ScriptApi/Core/Collider.h"
+// members come with the parts of the API that use them. The classes that the accessors return and
+// that have members already, Rigidbody, Collider, Camera and AudioSource, live in their own files here.
+#include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/Behaviour.h"
+#include "ScriptApi/Core/Camera.h"
+#include "ScriptApi/Core/Collider.h"
 #include "ScriptApi/Core/Rigidbody.h"
 
 namespace ZelvoEngine
 {
-class Camera : public Behaviour
-{
-    MANAGED_CLASS(Camera, Behaviour)
-};
-
 class Animation : public Behaviour
 {
     MANAGED_CLASS(Animation, Behaviour)
@@ -22,11 +19,6 @@ class Animation : public Behaviour
 class Renderer : public Component
 {
     MANAGED_CLASS(Renderer, Component)
-};
-
-class AudioSource : public Behaviour
-{
-    MANAGED_CLASS(AudioSource, Behaviour)
 };
 
 class GUIElement : public Behaviour

@@ -39,6 +39,7 @@ const std::vector<managed::Class*>& RegisterScriptApiCoreClasses()
         Animation::StaticClass(),
         Renderer::StaticClass(),
         AudioSource::StaticClass(),
+        AudioClip::StaticClass(),
         GUIElement::StaticClass(),
         GUIText::StaticClass(),
         GUITexture::StaticClass(),

@@ -289,32 +289,47 @@ bool HeadlessGLContext::CompileShader(unsigned stage, const std::string& source,
     return shader != 0;
 }
 
-bool HeadlessGLContext::CompileAndLink(const std::string& vertexSource, const std::string& fragmentSource, std::string& log)
+unsigned HeadlessGLContext::LinkProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                                        const std::vector<std::string>& attributes, std::string& log)
 {
     GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexSource, log);
     if (vertex == 0)
     {
         log = "vertex: " + log;
-        return false;
+        return 0;
     }
     GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, log);
     if (fragment == 0)
     {
         glDeleteShader(vertex);
         log = "fragment: " + log;
-        return false;
+        return 0;
     }
     GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
+    for (size_t location = 0; location < attributes.size(); ++location)
+        glBindAttribLocation(program, GLuint(location), attributes[location].c_str());
     glLinkProgram(program);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    log = linked == GL_TRUE ? std::string() : "link: " + ProgramLog(program);
-    glDeleteProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
-    return linked == GL_TRUE;
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == GL_TRUE)
+    {
+        log.clear();
+        return program;
+    }
+    log = "link: " + ProgramLog(program);
+    glDeleteProgram(program);
+    return 0;
+}
+
+bool HeadlessGLContext::CompileAndLink(const std::string& vertexSource, const std::string& fragmentSource, std::string& log)
+{
+    const GLuint program = LinkProgram(vertexSource, fragmentSource, {}, log);
+    glDeleteProgram(program);
+    return program != 0;
 }
 
 }

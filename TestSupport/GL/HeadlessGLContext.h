@@ -53,6 +53,10 @@ public:
     bool CompileShader(unsigned stage, const std::string& source, std::string& log);
     // Compiles both stages and links them into a program; the first failure's log goes to log.
     bool CompileAndLink(const std::string& vertexSource, const std::string& fragmentSource, std::string& log);
+    // Compiles and links a program that the caller keeps (and deletes), with
+    // attribute i bound to location i; 0 on failure, the log in log.
+    unsigned LinkProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                         const std::vector<std::string>& attributes, std::string& log);
 
 private:
     bool InitSurfaceless();

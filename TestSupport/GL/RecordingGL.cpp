@@ -370,6 +370,7 @@ void LoadCoreES3(GlesEntryPoints& table)
     RECORDING_GL_SLOT(RenderbufferStorageMultisample)
 #undef RECORDING_GL_SLOT
     table.GenVertexArrays = &GenNames<"glGenVertexArrays">;
+    table.GenTransformFeedbacks = &GenNames<"glGenTransformFeedbacks">;
     table.MapBufferRange = &MapBufferRangeES3;
     table.UnmapBuffer = &UnmapBufferES3;
     table.GetUniformBlockIndex = &GetUniformBlockIndex;

@@ -134,6 +134,12 @@ LoopbackReply& LoopbackReply::heldAfter(size_t bodyBytes)
     return *this;
 }
 
+LoopbackReply& LoopbackReply::closedAfterHead()
+{
+    closeConnection = true;
+    return *this;
+}
+
 class LoopbackServer::Impl
 {
 public:
@@ -280,6 +286,13 @@ public:
         response.status = reply.status;
         for (const auto& line : reply.headers)
             response.headers.emplace(line.first, line.second);
+        if (reply.closeConnection)
+        {
+            // The head promises a body that never comes: the provider's refusal closes the connection.
+            response.set_content_provider(reply.body.size() + 1, reply.contentType,
+                                          [](size_t, size_t, httplib::DataSink&) { return false; });
+            return;
+        }
         const bool held = reply.holdAfterBytes < reply.body.size();
         if (reply.trickleMillis == 0 && !reply.chunked && !held)
         {

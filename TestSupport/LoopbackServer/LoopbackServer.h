@@ -23,7 +23,8 @@
 //
 // Replies can be delayed, stalled until the server stops, trickled one byte at
 // a time, held after the first bytes of their body until the test releases
-// them (releaseHeldReplies) or the server stops, sent with chunked framing, carry any extra header lines (Set-Cookie
+// them (releaseHeldReplies) or the server stops, end with a closed connection
+// after the head, sent with chunked framing, carry any extra header lines (Set-Cookie
 // with or without Expires, Location for redirects) and bodies of any size.
 //
 // HTTPS uses the certificate of TestCertificates: clients trust
@@ -69,6 +70,7 @@ struct LoopbackReply
     uint32_t trickleMillis = 0;  // send the body one byte at a time, pausing this long before each
     bool chunked = false;        // chunked framing instead of a Content-Length
     size_t holdAfterBytes = SIZE_MAX;  // send this much of the body, then wait for releaseHeldReplies
+    bool closeConnection = false;  // send the head, then close the connection without the body
 
     static LoopbackReply text(int status, const std::string& body);
     static LoopbackReply json(int status, const std::string& body);
@@ -80,6 +82,7 @@ struct LoopbackReply
     LoopbackReply& trickled(uint32_t millisPerByte);
     LoopbackReply& chunkedFraming();
     LoopbackReply& heldAfter(size_t bodyBytes);
+    LoopbackReply& closedAfterHead();
 };
 
 using LoopbackHandler = std::function<LoopbackReply(const RecordedRequest&)>;

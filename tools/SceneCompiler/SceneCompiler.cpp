@@ -13,6 +13,8 @@
 #include "tools/SceneCompiler/SceneDescription.h"
 #include "tools/SceneCompiler/SceneDiagnostics.h"
 #include "tools/SceneCompiler/SceneOutputFolder.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "tools/SceneCompiler/ScriptComponentLayout.h"
 #include "tools/SceneCompiler/StoredClassLayout.h"
 #include "tools/SceneCompiler/StoredFieldEncoder.h"
 
@@ -224,6 +226,14 @@ private:
 
     const StoredClassLayout* GetLayout(const SceneObject& object)
     {
+        if (object.classID == kMonoBehaviourClassID)
+            if (managed::Class* scriptClass = FindScriptClassOf(object))
+                return GetScriptComponentLayout(object, scriptClass);
+        return GetClassLayout(object);
+    }
+
+    const StoredClassLayout* GetClassLayout(const SceneObject& object)
+    {
         auto found = m_Layouts.find(object.classID);
         if (found != m_Layouts.end())
             return found->second.get();
@@ -235,6 +245,68 @@ private:
             return nullptr;
         }
         return (m_Layouts[object.classID] = std::move(layout)).get();
+    }
+
+    // A script component's layout holds its script's fields, so that a description can set them.
+    const StoredClassLayout* GetScriptComponentLayout(const SceneObject& object, managed::Class* scriptClass)
+    {
+        auto found = m_ScriptLayouts.find(scriptClass);
+        if (found != m_ScriptLayouts.end())
+            return found->second.get();
+        const StoredClassLayout* behaviour = GetClassLayout(object);
+        if (behaviour == nullptr)
+            return nullptr;
+        auto layout = std::make_unique<StoredClassLayout>();
+        std::string message;
+        if (!DescribeScriptComponent(*behaviour, scriptClass, *layout, message))
+        {
+            m_Diagnostics.Fail(object.line, message);
+            return nullptr;
+        }
+        return (m_ScriptLayouts[scriptClass] = std::move(layout)).get();
+    }
+
+    // The class of the MonoScript in the description that the behaviour's "m_Script" names; null
+    // when it names none or the program has no loader for its assembly (the behaviour's own
+    // fields can then still be given).
+    managed::Class* FindScriptClassOf(const SceneObject& object) const
+    {
+        const SceneValue* script = object.fields != nullptr ? object.fields->Find("m_Script") : nullptr;
+        const SceneValue* label = script != nullptr ? script->Find("ref") : nullptr;
+        if (label == nullptr || label->kind != SceneValue::kString)
+            return nullptr;
+        auto target = m_Description.labels.find(label->text);
+        if (target == m_Description.labels.end())
+            return nullptr;
+        const SceneObject& scriptObject = m_Description.objects[static_cast<size_t>(target->second)];
+        if (scriptObject.classID != kMonoScriptClassID || scriptObject.fields == nullptr)
+            return nullptr;
+        auto text = [&scriptObject](const char* name) {
+            const SceneValue* value = scriptObject.fields->Find(name);
+            return value != nullptr && value->kind == SceneValue::kString ? value->text : std::string();
+        };
+        if (m_ScriptManager == nullptr)
+            m_ScriptManager = std::make_unique<ScriptManagerForCompile>(DescribedAssemblyNames(text("m_AssemblyName")));
+        return FindScriptClassForScene(text("m_AssemblyName"), text("m_Namespace"), text("m_ClassName"));
+    }
+
+    // The assemblies of the description's script manager, or the engine's and the script's.
+    std::vector<std::string> DescribedAssemblyNames(const std::string& scriptAssembly) const
+    {
+        std::vector<std::string> names;
+        for (const SceneObject& object : m_Description.objects)
+        {
+            const SceneValue* assemblies = object.classID == kMonoManagerClassID && object.fields != nullptr
+                                               ? object.fields->Find("m_AssemblyNames")
+                                               : nullptr;
+            if (assemblies != nullptr)
+                for (const SceneValue& name : assemblies->items)
+                    if (name.kind == SceneValue::kString)
+                        names.push_back(name.text);
+        }
+        if (names.empty())
+            names = {kEngineAssemblyName, scriptAssembly};
+        return names;
     }
 
     // Side files: "resources": {"resS": bytes, ...} beside the file.
@@ -266,6 +338,9 @@ private:
     SceneDiagnostics& m_Diagnostics;
     SceneDescription m_Description;
     std::map<int, std::unique_ptr<StoredClassLayout>> m_Layouts;
+    std::map<managed::Class*, std::unique_ptr<StoredClassLayout>> m_ScriptLayouts;
+    // Made when the first script component is laid out; mutable as the lookup that needs it is.
+    mutable std::unique_ptr<ScriptManagerForCompile> m_ScriptManager;
 };
 
 }  // namespace scenecompiler_detail

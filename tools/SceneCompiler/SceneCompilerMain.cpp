@@ -1,5 +1,6 @@
 // scenecompiler <description.json> <output folder>: writes the data folder a
-// scene description describes, with every engine class the player registers.
+// scene description describes, with every engine class the player registers and the
+// script classes of the engine's and the game's assemblies.
 
 #include <cstdarg>
 #include <cstdio>
@@ -8,10 +9,13 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/ThreadID.h"
+#include "Game/Framework/GameScripts.h"
 #include "Runtime/Modules/EngineModules.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ClassRegistration.h"
+#include "ScriptApi/Physics/ScriptApiPhysics.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
 namespace scenecompilermain_detail
@@ -26,6 +30,9 @@ void RegisterEngineClasses()
         if (GetEngineModule(i).registerClasses != nullptr)
             GetEngineModule(i).registerClasses();
     RegisterCameraClasses();
+    // Script components take the fields of their classes, from the engine's and the game's assemblies.
+    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssemblyWithPhysics);
+    SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
     CallClassRegisterCallbacks();
     // The init callbacks build what default objects need, such as the key names of the default input axes.
     CallClassInitCallbacks();

@@ -29,6 +29,16 @@ MANAGED_REGISTER(managed::File, ::managed::kCorlibImageName, "System.IO", "File"
     MANAGED_METHOD(Delete);
     MANAGED_METHOD(Copy);
     MANAGED_METHOD(Move);
+    MANAGED_METHOD(Replace);
+}
+
+MANAGED_REGISTER(managed::FileInfo, ::managed::kCorlibImageName, "System.IO", "FileInfo")
+{
+    builder.Sealed();
+    MANAGED_FIELD(m_Path).Private();
+    MANAGED_METHOD(get_Exists);
+    MANAGED_METHOD(get_Length);
+    MANAGED_METHOD(get_FullName);
 }
 
 MANAGED_REGISTER(managed::Directory, ::managed::kCorlibImageName, "System.IO", "Directory")
@@ -159,11 +169,43 @@ Ref<Array<Ref<String>>> ListEntries(const Ref<String>& path, const Ref<String>& 
 }
 
 std::atomic<uint32_t> g_TemporaryCounter{0};
+
+std::string TemporaryNameBeside(const std::string& path) {
+    return path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(g_TemporaryCounter.fetch_add(1));
+}
+
+void SyncFile(const std::string& path) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0 || ::fsync(file.Get()) != 0) ThrowIOError(path, errno);
+}
+
+// Makes the directory entries of the folder durable (renames and links inside it).
+void SyncFolderOf(const std::string& path) {
+    std::string folder = ParentOf(path);
+    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.Get() < 0 || ::fsync(directory.Get()) != 0) ThrowIOError(folder, errno, false);
+}
+
+// The old content gets the backup name while the destination still holds it: a second link, or a
+// whole copy where the file system has no links. The name is taken by rename, so an older backup is
+// replaced in one step.
+void KeepAsBackup(const std::string& destination, const std::string& backup) {
+    std::string temporary = TemporaryNameBeside(backup);
+    if (::link(destination.c_str(), temporary.c_str()) != 0) {
+        if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != ENOTSUP) ThrowIOError(backup, errno);
+        WriteFileAtomically(temporary, ReadWhole(destination));
+    }
+    if (::rename(temporary.c_str(), backup.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temporary.c_str());
+        ThrowIOError(backup, error);
+    }
+}
 }  // namespace
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (IsDirectory(path)) ThrowIOError(path, EISDIR);
-    std::string temporary = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(g_TemporaryCounter.fetch_add(1));
+    std::string temporary = TemporaryNameBeside(path);
     FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (file.Get() < 0) ThrowIOError(path, errno);
     try {
@@ -246,6 +288,32 @@ void File::Move(const Ref<String>& source, const Ref<String>& destination) {
     if (errno != EXDEV) ThrowIOError(to, errno);
     CopyContents(from, to);  // across file systems: copy, then remove the source
     if (::unlink(from.c_str()) != 0) ThrowIOError(from, errno);
+}
+
+void File::Replace(const Ref<String>& source, const Ref<String>& destination, const Ref<String>& backup) {
+    std::string from = NativePath(source, "sourceFileName");
+    std::string to = NativePath(destination, "destinationFileName");
+    if (!IsRegularFile(from)) ThrowIOError(from, ENOENT);
+    if (!IsRegularFile(to)) ThrowIOError(to, ENOENT);
+    SyncFile(from);
+    if (!backup.IsNull()) KeepAsBackup(to, NativePath(backup, "destinationBackupFileName"));
+    if (::rename(from.c_str(), to.c_str()) != 0) ThrowIOError(to, errno);
+    SyncFolderOf(to);
+}
+
+FileInfo::FileInfo(const Ref<String>& path) {
+    NativePath(path);
+    m_Path = path;
+}
+
+bool FileInfo::get_Exists() { return File::Exists(m_Path); }
+
+int64_t FileInfo::get_Length() {
+    std::string target = NativePath(m_Path);
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0) ThrowIOError(target, errno);
+    if (S_ISDIR(info.st_mode)) ThrowIOError(target, ENOENT);
+    return static_cast<int64_t>(info.st_size);
 }
 
 bool Directory::Exists(const Ref<String>& path) {

@@ -24,6 +24,26 @@ public:
     static void Delete(const Ref<String>& path);  // nothing happens when the file does not exist
     static void Copy(const Ref<String>& source, const Ref<String>& destination, bool overwrite = false);
     static void Move(const Ref<String>& source, const Ref<String>& destination);  // IOException when the destination exists
+    // Puts the source in the destination's place and keeps the destination's old content as the
+    // backup (none when the backup is null); the source name is gone afterwards. The source is
+    // synced first, the backup is a second name of the old file made before the rename, and the
+    // folder is synced last, so a crash at any point leaves the old or the new file whole at the
+    // destination. FileNotFoundException when the source or the destination is missing.
+    static void Replace(const Ref<String>& source, const Ref<String>& destination, const Ref<String>& backup);
+};
+
+// System.IO.FileInfo: what a path names, asked when read (nothing is cached).
+class FileInfo final : public Object {
+    MANAGED_CLASS(FileInfo, Object)
+public:
+    FileInfo() = default;
+    explicit FileInfo(const Ref<String>& path);  // ArgumentNullException, ArgumentException as File's calls
+
+    bool get_Exists();              // a regular file (not a directory)
+    int64_t get_Length();           // FileNotFoundException when there is no such file
+    Ref<String> get_FullName() { return m_Path; }
+
+    Ref<String> m_Path;
 };
 
 class Directory final : public Object {

@@ -11,7 +11,7 @@ const std::vector<Class*>& RegisterIOLibrary() {
     static const std::vector<Class*> s_Classes = [] {
         RegisterTextLibrary();
         return std::vector<Class*>{
-            Path::StaticClass(),   File::StaticClass(),         Directory::StaticClass(),
+            Path::StaticClass(),   File::StaticClass(),         FileInfo::StaticClass(),     Directory::StaticClass(),
             Stream::StaticClass(), MemoryStream::StaticClass(), ClassOf<SeekOrigin>(),
         };
     }();

@@ -90,6 +90,28 @@ TEST(DelegateTest, CombineAndRemoveFollowTheUsualRules) {
     EXPECT_EQ(Handler::Remove(a, nullptr).Get(), a.Get());
 }
 
+TEST(DelegateTest, TheInvocationListGivesEachEntryWithItsTarget) {
+    using Handler = Delegate<void(int32_t)>;
+    Ref<Counter> first = New<Counter>();
+    Ref<Counter> second = New<Counter>();
+    std::string log;
+    Ref<Handler> callable = Handler::FromCallable(&log, [&log](int32_t) { log += 'c'; });
+    Ref<Handler> all = Handler::Combine(Handler::Combine(Handler::FromMethod(first, &Counter::Bump), callable),
+                                        Handler::FromMethod(second, &Counter::Bump));
+    EXPECT_EQ(all->get_Target().Get(), second.Get()) << "the last entry's object";
+    EXPECT_TRUE(callable->get_Target().IsNull());
+
+    Ref<Array<Ref<Handler>>> list = all->GetInvocationList();
+    ASSERT_EQ(list->GetLength(), 3);
+    EXPECT_EQ(list->Data()[0]->get_Target().Get(), first.Get());
+    EXPECT_TRUE(list->Data()[1]->get_Target().IsNull());
+    EXPECT_EQ(list->Data()[2]->get_Target().Get(), second.Get());
+    list->Data()[2]->Invoke(5);
+    EXPECT_EQ(second->m_Total, 5);
+    EXPECT_EQ(first->m_Total, 0) << "one entry alone runs";
+    EXPECT_TRUE(list->Data()[1]->Equals(callable.Get()));
+}
+
 namespace {
 IEnumerator HoldWhileWalked(Ref<Counter> held) {
     co_yield held->m_Total;

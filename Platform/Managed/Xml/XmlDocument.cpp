@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -29,7 +31,11 @@ namespace {
 // a fragment keeps text beside the root element, so that it can be refused.
 constexpr unsigned kParseOptions = (pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment) & ~pugi::parse_escapes;
 
-std::u16string Resolved(const char* raw, std::ptrdiff_t offset) { return Utf8ToUtf16(ResolveXmlReferences(raw, offset)); }
+std::u16string Resolved(const char* raw, std::ptrdiff_t offset) {
+    std::string_view text = raw;
+    if (text.find('&') == std::string_view::npos) return Utf8ToUtf16(text);
+    return Utf8ToUtf16(ResolveXmlReferences(text, offset));
+}
 
 // A name from the document for a message, cut short.
 std::string QuotedName(std::string_view name) {
@@ -40,10 +46,33 @@ std::string QuotedName(std::string_view name) {
     return quoted;
 }
 
+// Elements with more attributes than this look duplicates up in a set; the usual few are compared.
+constexpr std::size_t kAttributesComparedInPlace = 8;
+
+bool IsDuplicateAttribute(const pugi::xml_node& node, const pugi::xml_attribute& attribute, std::size_t index,
+                          std::unordered_set<std::string_view>& seen) {
+    std::string_view name = attribute.name();
+    if (index == kAttributesComparedInPlace)
+        for (const pugi::xml_attribute& earlier : node.attributes()) {
+            if (seen.size() == index) break;
+            seen.insert(earlier.name());
+        }
+    if (index >= kAttributesComparedInPlace) return !seen.insert(name).second;
+    for (const pugi::xml_attribute& earlier : node.attributes()) {
+        if (earlier == attribute) break;
+        if (name == earlier.name()) return true;
+    }
+    return false;
+}
+
 void ReadAttributes(const pugi::xml_node& node, XmlElement& element) {
-    std::unordered_set<std::string_view> names;
+    std::unordered_set<std::string_view> seen;
+    std::size_t count = 0;
+    for (auto attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) ++count;
+    element.ReserveAttributes(count);
+    std::size_t index = 0;
     for (const pugi::xml_attribute& attribute : node.attributes()) {
-        if (!names.insert(attribute.name()).second)
+        if (IsDuplicateAttribute(node, attribute, index++, seen))
             ThrowXmlException(QuotedName(attribute.name()) + " is a duplicate attribute name", node.offset_debug());
         std::u16string name = Utf8ToUtf16(attribute.name());
         if (!IsXmlName(name)) ThrowXmlException(QuotedName(attribute.name()) + " is not a valid XML name", node.offset_debug());
@@ -51,12 +80,29 @@ void ReadAttributes(const pugi::xml_node& node, XmlElement& element) {
     }
 }
 
-Ref<XmlElement> ReadElement(const pugi::xml_node& node, int depth) {
+// The element names of one document: a name met before is the same string again.
+class ElementNames {
+public:
+    Ref<String> Of(const char* name) {
+        std::string_view view = name;
+        for (const auto& [known, text] : m_Names)
+            if (known == view) return text;
+        Ref<String> text = String::FromUtf8(view);
+        if (m_Names.size() < kKept) m_Names.emplace_back(view, text);
+        return text;
+    }
+
+private:
+    static constexpr std::size_t kKept = 16;
+    std::vector<std::pair<std::string_view, Ref<String>>> m_Names;
+};
+
+Ref<XmlElement> ReadElement(const pugi::xml_node& node, int depth, ElementNames& names) {
     if (depth > XmlDocument::kMaxDepth) Throw<XmlException>("The document nests elements too deeply.");
-    Ref<XmlElement> element = New<XmlElement>(String::FromUtf8(node.name()));
+    Ref<XmlElement> element = New<XmlElement>(names.Of(node.name()));
     ReadAttributes(node, *element);
     for (const pugi::xml_node& child : node.children()) {
-        if (child.type() == pugi::node_element) element->AppendChild(ReadElement(child, depth + 1));
+        if (child.type() == pugi::node_element) element->AppendChild(ReadElement(child, depth + 1, names));
         else if (child.type() == pugi::node_pcdata) element->AppendChild(New<XmlText>(String::New(Resolved(child.value(), child.offset_debug()))));
         else if (child.type() == pugi::node_cdata) element->AppendChild(New<XmlText>(String::FromUtf8(child.value())));
     }
@@ -131,7 +177,8 @@ void XmlDocument::LoadBuffer(const void* data, std::size_t size) {
     pugi::xml_document parsed;
     pugi::xml_parse_result result = parsed.load_buffer(data, size, kParseOptions);
     if (!result) ThrowXmlException(result.description(), result.offset);
-    m_DocumentElement = ReadElement(RootElementOf(parsed), 1);  // replaced only once the whole document has been read
+    ElementNames names;
+    m_DocumentElement = ReadElement(RootElementOf(parsed), 1, names);  // replaced only once the whole document has been read
 }
 
 Ref<XmlElement> XmlDocument::CreateElement(const Ref<String>& name) {

@@ -73,20 +73,46 @@ void AppendResolved(std::string& out, std::string_view reference, std::ptrdiff_t
 }
 }  // namespace
 
+namespace {
+// An ASCII character written as it is.
+bool IsPlain(char16_t unit, bool attribute) {
+    if (unit >= 0x80 || unit == u'&' || unit == u'<' || unit == u'>' || (unit == u'"' && attribute)) return false;
+    return unit >= 0x20 || ((unit == u'\n' || unit == u'\t') && !attribute);
+}
+}  // namespace
+
 void AppendXmlEscaped(std::string& out, std::u16string_view text, bool attribute) {
-    for (char c : Utf16ToUtf8Replacing(text)) {
-        auto byte = static_cast<unsigned char>(c);
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '"' && attribute) out += "&quot;";
-        else if ((c == '\n' || c == '\t') && !attribute) out += c;
-        else if (byte < 0x20) AppendCharacterReference(out, byte);
-        else out += c;
+    out.reserve(out.size() + text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t end = i;
+        while (end < text.size() && IsPlain(text[end], attribute)) ++end;
+        if (end > i) {
+            std::size_t at = out.size();
+            out.resize(at + (end - i));
+            for (std::size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<char>(text[k]);
+            i = end;
+            continue;
+        }
+        char16_t unit = text[i];
+        if (unit >= 0x80) {
+            // A run of other characters, encoded in one go.
+            while (end < text.size() && text[end] >= 0x80) ++end;
+            out += Utf16ToUtf8Replacing(text.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        if (unit == u'&') out += "&amp;";
+        else if (unit == u'<') out += "&lt;";
+        else if (unit == u'>') out += "&gt;";
+        else if (unit == u'"') out += "&quot;";
+        else AppendCharacterReference(out, static_cast<unsigned char>(unit));
+        ++i;
     }
 }
 
 std::string ResolveXmlReferences(std::string_view raw, std::ptrdiff_t offset) {
+    if (raw.find('&') == std::string_view::npos) return std::string(raw);
     std::string out;
     out.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {

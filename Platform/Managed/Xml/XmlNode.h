@@ -78,6 +78,7 @@ public:
 
     // C++ access for the reader and writer. The reader has checked that the name is new.
     void AppendAttribute(std::u16string name, std::u16string value) { m_Attributes.emplace_back(std::move(name), std::move(value)); }
+    void ReserveAttributes(std::size_t count) { m_Attributes.reserve(count); }
     const std::vector<std::pair<std::u16string, std::u16string>>& Attributes() const { return m_Attributes; }
     const std::vector<Ref<XmlNode>>& Children() const { return m_Children; }
 

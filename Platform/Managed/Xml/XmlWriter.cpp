@@ -1,5 +1,6 @@
 #include "Platform/Managed/Xml/XmlWriter.h"
 
+#include "Platform/Managed/Utf.h"
 #include "Platform/Managed/Xml/XmlEscaping.h"
 #include "Platform/Managed/Xml/XmlNode.h"
 
@@ -45,10 +46,24 @@ MANAGED_REGISTER(managed::XmlWriter, ::managed::kCorlibImageName, "System.Xml", 
 namespace managed {
 
 namespace {
+// Text as UTF-8, without a detour for plain ASCII.
+void AppendUtf8(std::string& out, std::u16string_view text) {
+    for (char16_t unit : text)
+        if (unit >= 0x80) {
+            out += Utf16ToUtf8(text);
+            return;
+        }
+    std::size_t at = out.size();
+    out.resize(at + text.size());
+    for (char16_t unit : text) out[at++] = static_cast<char>(unit);
+}
+
 std::string CheckedName(const Ref<String>& name) {
     if (name.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: localName");
     if (!IsXmlName(name->View())) Throw<ArgumentException>("Invalid name character in '" + name->ToUtf8() + "'.");
-    return name->ToUtf8();
+    std::string text;
+    AppendUtf8(text, name->View());
+    return text;
 }
 
 void AppendEscaped(std::string& out, const Ref<String>& text, bool attribute) {
@@ -71,8 +86,8 @@ void XmlWriter::CheckOpen() const {
 void XmlWriter::NewLine(std::size_t depth) {
     if (!m_Settings->m_Indent) return;
     m_Pending += '\n';
-    std::string indent = m_Settings->m_IndentChars.IsNull() ? "  " : m_Settings->m_IndentChars->ToUtf8();
-    for (std::size_t i = 0; i < depth; ++i) m_Pending += indent;
+    std::u16string_view indent = m_Settings->m_IndentChars.IsNull() ? std::u16string_view(u"  ") : m_Settings->m_IndentChars->View();
+    for (std::size_t i = 0; i < depth; ++i) AppendUtf8(m_Pending, indent);
 }
 
 void XmlWriter::CloseStartTag() {
@@ -96,8 +111,9 @@ void XmlWriter::WriteStartElement(const Ref<String>& name) {
     if (!m_Pending.empty() || !m_Open.empty()) {
         if (m_Open.empty() || !m_HasText.back()) NewLine(m_Open.size());
     }
-    m_Pending += '<' + tag;
-    m_Open.push_back(tag);
+    m_Pending += '<';
+    m_Pending += tag;
+    m_Open.push_back(std::move(tag));
     m_HasChildElements.push_back(false);
     m_HasText.push_back(false);
     m_StartTagOpen = true;
@@ -108,7 +124,9 @@ void XmlWriter::WriteAttributeString(const Ref<String>& name, const Ref<String>&
     CheckOpen();
     std::string attribute = CheckedName(name);
     if (!m_StartTagOpen) Throw<InvalidOperationException>("Token StartAttribute in state Content would result in an invalid XML document.");
-    m_Pending += ' ' + attribute + "=\"";
+    m_Pending += ' ';
+    m_Pending += attribute;
+    m_Pending += "=\"";
     AppendEscaped(m_Pending, value, true);
     m_Pending += '"';
 }
@@ -135,7 +153,9 @@ void XmlWriter::WriteEndElement() {
         m_StartTagOpen = false;
     } else {
         if (m_HasChildElements.back() && !m_HasText.back()) NewLine(m_Open.size() - 1);
-        m_Pending += "</" + m_Open.back() + '>';
+        m_Pending += "</";
+        m_Pending += m_Open.back();
+        m_Pending += '>';
     }
     m_Open.pop_back();
     m_HasChildElements.pop_back();

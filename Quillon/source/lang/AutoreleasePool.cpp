@@ -6,7 +6,8 @@ class AutoreleasePool::Impl : public Object
 {
 };
 
-AutoreleasePool::AutoreleasePool() : m_impl(new Impl()) {}
+// Nothing to make: a pool is taken once per job or thread, so it must cost nothing.
+AutoreleasePool::AutoreleasePool() = default;
 AutoreleasePool::~AutoreleasePool() = default;
 
 }

@@ -1,8 +1,12 @@
 #include "Quillon/source/lang/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "Quillon/source/lang/Clock.h"
@@ -13,16 +17,72 @@ namespace log {
 
 namespace {
 
-struct Registry
+struct Formatter
 {
-    std::set<Listener*> listeners;
     std::vector<char> buffer = std::vector<char>(512, 0);  // shared, only grows
     Mutex mutex;
 };
 
-Registry* g_registry = nullptr;
+// One state of the registry, never changed once published. A print delivers
+// to the state it took; adding or removing a listener publishes a new state,
+// and removal then waits until every print of the old state is over, so a
+// removed listener is never called again.
+struct Registry
+{
+    std::set<Listener*> listeners;
+    std::shared_ptr<Formatter> formatter;
+};
 
-std::string formatMessage(Registry& registry, const char* format, va_list arguments)
+// Never destroyed: listeners made and dropped by other statics may still come
+// and go while the process exits.
+struct Published
+{
+    std::mutex lock;  // guards `registry`; held only to copy or swap it
+    std::shared_ptr<const Registry> registry;
+};
+
+Published& published()
+{
+    static Published* state = new Published();
+    return *state;
+}
+
+std::atomic<bool> g_anyListener(false);
+
+std::shared_ptr<const Registry> currentRegistry()
+{
+    std::lock_guard<std::mutex> lock(published().lock);
+    return published().registry;
+}
+
+// Publishes the listeners as the new state (none: no registry) and returns the old one.
+std::shared_ptr<const Registry> publish(const std::set<Listener*>& listeners,
+                                        const std::shared_ptr<Formatter>& formatter)
+{
+    std::shared_ptr<const Registry> next;
+    if (!listeners.empty())
+    {
+        auto registry = std::make_shared<Registry>();
+        registry->listeners = listeners;
+        registry->formatter = formatter ? formatter : std::make_shared<Formatter>();
+        next = registry;
+    }
+    g_anyListener.store(next != nullptr, std::memory_order_release);
+    std::shared_ptr<const Registry> old = std::move(published().registry);
+    published().registry = std::move(next);
+    return old;
+}
+
+// Waits until no print holds the retired state (this holds the last copy).
+void waitForDeliveries(std::shared_ptr<const Registry>& retired)
+{
+    while (retired && retired.use_count() > 1)
+        std::this_thread::yield();
+    std::atomic_thread_fence(std::memory_order_acquire);
+    retired.reset();
+}
+
+std::string formatMessage(Formatter& registry, const char* format, va_list arguments)
 {
     Mutex::Lock lock(registry.mutex);
     va_list again;
@@ -47,7 +107,9 @@ std::string formatMessage(Registry& registry, const char* format, va_list argume
 void print(const std::string& tag, const char* file, const char* function, int32_t line, int32_t level,
            const char* format, ...)
 {
-    Registry* registry = g_registry;
+    if (!g_anyListener.load(std::memory_order_acquire))
+        return;
+    const std::shared_ptr<const Registry> registry = currentRegistry();
     if (registry == nullptr)
         return;
     Record record;
@@ -59,7 +121,7 @@ void print(const std::string& tag, const char* file, const char* function, int32
     record.tag = tag;
     va_list arguments;
     va_start(arguments, format);
-    record.message = formatMessage(*registry, format, arguments);
+    record.message = formatMessage(*registry->formatter, format, arguments);
     va_end(arguments);
     for (Listener* listener : registry->listeners)
         listener->onLog(record);
@@ -67,21 +129,35 @@ void print(const std::string& tag, const char* file, const char* function, int32
 
 void addListener(Listener* listener)
 {
-    if (g_registry == nullptr)
-        g_registry = new Registry();
-    g_registry->listeners.insert(listener);
+    std::lock_guard<std::mutex> lock(published().lock);
+    const std::shared_ptr<const Registry>& current = published().registry;
+    std::set<Listener*> listeners;
+    std::shared_ptr<Formatter> formatter;
+    if (current)
+    {
+        if (current->listeners.count(listener) != 0)
+            return;
+        listeners = current->listeners;
+        formatter = current->formatter;
+    }
+    listeners.insert(listener);
+    // Nothing to wait for: the old state's listeners are all still listening.
+    publish(listeners, formatter);
 }
 
 void removeListener(Listener* listener)
 {
-    if (g_registry == nullptr)
-        return;
-    g_registry->listeners.erase(listener);
-    if (g_registry->listeners.empty())
+    std::shared_ptr<const Registry> retired;
     {
-        delete g_registry;
-        g_registry = nullptr;
+        std::lock_guard<std::mutex> lock(published().lock);
+        const std::shared_ptr<const Registry>& current = published().registry;
+        if (!current || current->listeners.count(listener) == 0)
+            return;
+        std::set<Listener*> listeners = current->listeners;
+        listeners.erase(listener);
+        retired = publish(listeners, current->formatter);
     }
+    waitForDeliveries(retired);
 }
 
 const char* levelName(int32_t level)

@@ -1,7 +1,9 @@
 #pragma once
 // The framework's log: print hands one record to every registered listener on
-// the calling thread. Without listeners nothing is formatted. Listeners are
-// added before, and removed after, the period in which other threads log.
+// the calling thread. Without listeners nothing is formatted. Listeners may be
+// added and removed while other threads log: removal waits until no call of
+// any listener is under way, so a removed listener is never called again.
+// A listener must therefore not remove a listener from inside its onLog.
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,5 @@
 #pragma once
-// A recursive mutex. Copies share one underlying mutex; since reference counts
-// are not atomic, a mutex used by several threads is made once and reached
-// through one object rather than copied across threads.
+// A recursive mutex. Copies share one underlying mutex.
 
 #include "Quillon/source/lang/Ptr.h"
 

@@ -1,8 +1,10 @@
 #pragma once
 // Base of every shared framework object. The reference count lives in the
-// object and is a plain integer: a Ptr to one object is never copied or
-// released on two threads at once.
+// object and is atomic, so Ptrs to one object may be copied and released on
+// several threads at once (a worker keeps what it uses alive). Weak blocks are
+// counted plainly: weak holders of one object stay on one thread.
 
+#include <atomic>
 #include <cstdint>
 
 namespace lang {
@@ -29,22 +31,22 @@ public:
     Object& operator=(const Object&) noexcept { return *this; }
     virtual ~Object();
 
-    int32_t getRefCount() const { return m_refCount; }
+    int32_t getRefCount() const { return m_refCount.load(std::memory_order_acquire); }
 
     // Gives the caller one unit of the weak block, making the block if needed.
     WeakBlock* acquireWeakBlock();
     const WeakBlock* getWeakBlock() const { return m_weakBlock; }
 
     // Used by Ptr only.
-    void addRef() { ++m_refCount; }
+    void addRef() { m_refCount.fetch_add(1, std::memory_order_relaxed); }
     void releaseRef()
     {
-        if (--m_refCount == 0)
+        if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
             delete this;
     }
 
 private:
-    int32_t m_refCount;
+    std::atomic<int32_t> m_refCount;
     WeakBlock* m_weakBlock;
 };
 

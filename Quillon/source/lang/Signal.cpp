@@ -103,6 +103,9 @@ Signal::~Signal()
 
 void Signal::set()
 {
+    // Already set: no waiter is blocked (the set that made it so woke them all).
+    if (m_impl->state.load(std::memory_order_acquire))
+        return;
     Impl::Lock lock(*m_impl, "set");
     m_impl->state.store(true, std::memory_order_release);
     pthread_cond_broadcast(&m_impl->condition);
@@ -114,10 +117,10 @@ void Signal::reset()
     m_impl->state.store(false, std::memory_order_release);
 }
 
+// Both waits take the lock even when the state is set, so they return only after
+// the setter has let go of the signal: a waiter may destroy it at once.
 void Signal::wait()
 {
-    if (m_impl->state.load(std::memory_order_acquire))
-        return;
     Impl::Lock lock(*m_impl, "wait");
     while (!m_impl->state.load(std::memory_order_acquire))
     {
@@ -132,8 +135,6 @@ void Signal::wait()
 
 bool Signal::wait(uint32_t timeoutMillis)
 {
-    if (m_impl->state.load(std::memory_order_acquire))
-        return true;
     uint32_t remaining = timeoutMillis;
     const uint32_t start = monotonicMillis32();
     Impl::Lock lock(*m_impl, "wait(timeout)");

@@ -7,12 +7,15 @@
 #include "Runtime/Camera/CameraManager.h"
 #include "Runtime/Camera/Tests/CameraTestEnvironment.h"
 #include "Runtime/Camera/Tests/StoredObjects.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Files/WorkingDirectory.h"
 #include "Runtime/Persistent/PersistentManager.h"
+#include "Runtime/Objects/TagManager.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "ScriptApi/Core/Camera.h"
 #include "TestSupport/TempDirectory.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
@@ -229,6 +232,35 @@ TEST_F(CameraFixture, ProjectingAndUnprojectingPoints)
     EXPECT_NEAR(right.origin.x - left.origin.x, 8.0f, 1e-3f);
     ExpectNear(Vector3f(0, 0, 5), camera.ScreenToWorldPoint(Vector3f(50, 50, 15)));
     EXPECT_NEAR(camera.CalculateFarPlaneWorldSpaceLength(), 10.0f, 1e-3f);
+}
+
+TEST_F(CameraFixture, TheScriptLevelCameraConvertsThroughItsEngineCamera)
+{
+    GetCameraManager()->SetWindowRect(Rectf(0, 0, 100, 100));
+    EXPECT_EQ(ZelvoEngine::Camera::get_main(), nullptr);
+    Camera& camera = MakeCamera("Main", Vector3f(0, 0, -10));
+    EXPECT_EQ(ZelvoEngine::Camera::get_main(), nullptr);
+    camera.GetGameObject().SetTag(kMainCameraTagValue);
+    managed::Ref<ZelvoEngine::Camera> main = ZelvoEngine::Camera::get_main();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main.Get(), ObjectToScriptingWrapper(&camera));
+
+    EXPECT_FLOAT_EQ(main->get_farClipPlane(), camera.GetFar());
+    ZelvoEngine::Vector3 centre = main->WorldToScreenPoint(ZelvoEngine::Vector3(0, 0, 0));
+    ExpectNear(Vector3f(50, 50, 10), Vector3f(centre.x, centre.y, centre.z));
+    ZelvoEngine::Vector3 back = main->ScreenToWorldPoint(ZelvoEngine::Vector3(50, 50, 10));
+    ExpectNear(Vector3f(0, 0, 0), Vector3f(back.x, back.y, back.z));
+    ZelvoEngine::Vector3 viewport = main->WorldToViewportPoint(ZelvoEngine::Vector3(0, 0, 0));
+    ExpectNear(Vector3f(0.5f, 0.5f, 10), Vector3f(viewport.x, viewport.y, viewport.z));
+    ZelvoEngine::Vector3 corner = main->ViewportToWorldPoint(ZelvoEngine::Vector3(1, 1, 10));
+    ExpectNear(camera.ViewportToWorldPoint(Vector3f(1, 1, 10)), Vector3f(corner.x, corner.y, corner.z));
+    // The ray takes the point's x and y; its z is not used.
+    ZelvoEngine::Ray ray = main->ScreenPointToRay(ZelvoEngine::Vector3(50, 50, 99));
+    ExpectNear(Vector3f(0, 0, 1), Vector3f(ray.m_Direction.x, ray.m_Direction.y, ray.m_Direction.z));
+    ExpectNear(Vector3f(0, 0, -9.7f), Vector3f(ray.m_Origin.x, ray.m_Origin.y, ray.m_Origin.z));
+
+    camera.SetEnabled(false);
+    EXPECT_EQ(ZelvoEngine::Camera::get_main(), nullptr);
 }
 
 TEST_F(CameraFixture, ACameraOnAMissingDisplayDisablesItselfWhenEnabled)

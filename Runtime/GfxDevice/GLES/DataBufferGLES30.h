@@ -26,6 +26,7 @@ enum DataBufferUsageGLES30
 // glMapBufferRange access bits of the device's mappings.
 enum : uint32_t
 {
+    kMapWriteInvalidate = 0x0A,                       // write, invalidate buffer
     kMapWriteInvalidateUnsynchronized = 0x2A,         // write, invalidate buffer, unsynchronized
     kMapWriteInvalidateUnsynchronizedFlush = 0x3A,    // ... with explicit flushes
 };

@@ -19,6 +19,8 @@
 #include "Runtime/GfxDevice/GLES/GlesEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GpuProgramHeaders.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES30.h"
+#include "Runtime/GfxDevice/GLES/TransformFeedbackSkinning.h"
+#include "Runtime/GfxDevice/GLES/TransformFeedbackSkinningInfo.h"
 #include "Runtime/GfxDevice/GLES/VertexAttributesGLES3.h"
 #include "Runtime/GfxDevice/GLES/VertexAttributesGLES2.h"
 #include "Runtime/GfxDevice/GfxDeviceShellHooks.h"
@@ -92,10 +94,12 @@ GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES20(SharedSetUp())
     m_BackBufferDepthDummy->backBuffer = true;
     SetBackBufferColorSurface(m_BackBufferColorDummy);
     SetBackBufferDepthSurface(m_BackBufferDepthDummy);
+    m_TFSkinning = NewObject<TransformFeedbackSkinning>(kMemGfxDevice, *this);
 }
 
 GfxDeviceGLES30::~GfxDeviceGLES30()
 {
+    DeleteObject(m_TFSkinning, kMemGfxDevice);
     ClearFixedFunctionCaches();
     DeleteUniformBuffers(true);
     ReleaseImmediateQuadBuffer(false);
@@ -785,6 +789,7 @@ void GfxDeviceGLES30::ImmediateEnd()
 
 void GfxDeviceGLES30::ResetDynamicResources()
 {
+    m_TFSkinning->ForgetGLObjects();
     GetDataBufferPool().ForgetAll();
     ReleaseImmediateQuadBuffer(true);
     DeleteUniformBuffers(false);
@@ -798,6 +803,43 @@ void GfxDeviceGLES30::ResetDynamicResources()
     }
     m_FogParams.mode = 0;
     InvalidateState();
+}
+
+GPUSkinningInfo* GfxDeviceGLES30::CreateGPUSkinningInfo()
+{
+    if (!GetDeviceCaps().skinningInfoFlag)
+        return nullptr;
+    return NewObject<TransformFeedbackSkinningInfo>(kMemGfxDevice, *m_TFSkinning);
+}
+
+void GfxDeviceGLES30::DeleteGPUSkinningInfo(GPUSkinningInfo* info)
+{
+    DeleteObject(info, kMemGfxDevice);
+}
+
+void GfxDeviceGLES30::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame)
+{
+    if (info != nullptr)
+        info->Skin(lastThisFrame);
+}
+
+void GfxDeviceGLES30::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* skin, bool dirty)
+{
+    if (info != nullptr)
+        info->UpdateSourceData(vertices, skin, dirty);
+}
+
+void GfxDeviceGLES30::UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* poses)
+{
+    if (info != nullptr)
+        info->UpdateSourceBones(boneCount, poses);
+}
+
+void GfxDeviceGLES30::BindSkinningTexture(uint32_t name)
+{
+    SetActiveTextureUnit(0);
+    GL().BindTexture(GL_TEXTURE_2D, name);
+    RecordTextureBinding(0, name, kTexDim2D);
 }
 
 int GfxDeviceGLES30::GetDefaultHDRRTFormat() const

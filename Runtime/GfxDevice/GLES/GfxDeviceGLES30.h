@@ -16,6 +16,7 @@ class DataBufferGLES30;
 class DynamicGLES3VBO;
 class FramebufferManagerGLES30;
 class RenderSurfaceGLES30;
+class TransformFeedbackSkinning;
 struct FramebufferGLES30;
 struct FramebufferSetupGLES30;
 
@@ -43,6 +44,16 @@ public:
 
     VBO* CreateVBO() override;
     DynamicVBO& GetDynamicVBO() override;
+
+    // Skinning through transform feedback.
+    GPUSkinningInfo* CreateGPUSkinningInfo() override;
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
+    void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
+    void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* skin, bool dirty) override;
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* poses) override;
+    TransformFeedbackSkinning& GetTransformFeedbackSkinning() { return *m_TFSkinning; }
+    // Binds a bone texture of the skinning on unit 0 through the texture cache (0 unbinds).
+    void BindSkinningTexture(uint32_t name);
 
     RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
                                                  TextureDimension dimension, int colorFormat,
@@ -138,6 +149,7 @@ private:
     RenderSurfaceGLES30* m_BackBufferDepthDummy = nullptr;
     DynamicGLES3VBO* m_DynamicVBO3 = nullptr;
     DataBufferGLES30* m_ImmediateQuadBuffer = nullptr;
+    TransformFeedbackSkinning* m_TFSkinning = nullptr;
     std::vector<UniformBuffer> m_UniformBuffers;
     std::vector<uint32_t> m_BoundUniformBuffers; // by binding index
 };

@@ -33,7 +33,7 @@
     X(BlitFramebuffer) X(DrawBuffers) X(ReadBuffer) X(InvalidateFramebuffer) X(BindBufferRange)            \
     X(BindVertexArray) X(GenVertexArrays) X(DeleteVertexArrays) X(VertexAttribIPointer)                    \
     X(BeginTransformFeedback) X(EndTransformFeedback) X(TransformFeedbackVaryings) X(GetUniformBlockIndex) \
-    X(TexImage3D) X(TexSubImage3D)
+    X(TexImage3D) X(TexSubImage3D) X(GenTransformFeedbacks) X(BindTransformFeedback) X(DeleteTransformFeedbacks)
 
 struct GlesEntryPoints
 {

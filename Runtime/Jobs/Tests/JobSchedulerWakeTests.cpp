@@ -11,11 +11,7 @@
 #include <thread>
 
 #include "Runtime/Jobs/JobScheduler.h"
-
-struct JobSchedulerProbe
-{
-    static int IdleWorkers(JobScheduler& scheduler) { return scheduler.m_IdleWorkers.load(); }
-};
+#include "Runtime/Jobs/Tests/JobSchedulerProbe.h"
 
 namespace jobschedulerwaketests
 {

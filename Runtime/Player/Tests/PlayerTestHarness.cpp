@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "Runtime/Camera/CameraScriptCalls.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Files/DirectoryUtilities.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
@@ -453,6 +454,8 @@ void PlayerTest::CompileDataFolder(const std::string& description, const std::st
 
 void PlayerTest::StartScripting()
 {
+    // The player registers the cameras' calls with its rendering, which these tests go without.
+    RegisterCameraScriptCalls();
     const char* noArguments[] = {""};
     InitializeScriptingRuntime(DataFile("Managed").c_str(), DataFile("Managed").c_str(), 1, noArguments);
 }

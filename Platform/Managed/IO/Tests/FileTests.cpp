@@ -97,6 +97,45 @@ TEST_F(FileTest, CopyMoveDeleteAndTheirErrors) {
     EXPECT_FALSE(File::Exists(S(m_Folder.Path()))) << "a directory is not a file";
 }
 
+TEST_F(FileTest, ReplaceKeepsTheOldFileAsTheBackupAndLeavesNothingElse) {
+    Ref<String> saved = In("save.xml"), pending = In("save.xml.new"), backup = In("save.xml.bak");
+    File::WriteAllText(saved, S("first"));
+    File::WriteAllText(pending, S("second"));
+    File::Replace(pending, saved, backup);
+    EXPECT_EQ(File::ReadAllText(saved)->ToUtf8(), "second");
+    EXPECT_EQ(File::ReadAllText(backup)->ToUtf8(), "first");
+    EXPECT_FALSE(File::Exists(pending)) << "the source name is gone";
+
+    // A later replace rotates the backup: it holds the file that was replaced last.
+    File::WriteAllText(pending, S("third"));
+    File::Replace(pending, saved, backup);
+    EXPECT_EQ(File::ReadAllText(saved)->ToUtf8(), "third");
+    EXPECT_EQ(File::ReadAllText(backup)->ToUtf8(), "second");
+
+    // Without a backup name the old content goes.
+    File::WriteAllText(pending, S("fourth"));
+    File::Replace(pending, saved, nullptr);
+    EXPECT_EQ(File::ReadAllText(saved)->ToUtf8(), "fourth");
+    EXPECT_EQ(File::ReadAllText(backup)->ToUtf8(), "second");
+    EXPECT_EQ(Names(Directory::GetFiles(S(m_Folder.Path()))), (std::vector<std::string>{"save.xml", "save.xml.bak"}));
+
+    // The backup is a name of its own: writing the destination again leaves it as it was.
+    File::WriteAllText(pending, S("fifth"));
+    File::Replace(pending, saved, backup);
+    File::WriteAllText(saved, S("changed"));
+    EXPECT_EQ(File::ReadAllText(backup)->ToUtf8(), "fourth");
+
+    EXPECT_EQ(New<FileInfo>(saved)->get_Length(), 7);
+    EXPECT_FALSE(New<FileInfo>(In("missing"))->get_Exists());
+    EXPECT_MANAGED_THROW(New<FileInfo>(In("missing"))->get_Length(), FileNotFoundException);
+    EXPECT_MANAGED_THROW(File::Replace(In("missing"), saved, backup), FileNotFoundException);
+    File::WriteAllText(pending, S("orphan"));
+    EXPECT_MANAGED_THROW(File::Replace(pending, In("absent.xml"), backup), FileNotFoundException);
+    EXPECT_TRUE(File::Exists(pending)) << "a failed replace keeps the source";
+    EXPECT_EQ(File::ReadAllText(saved)->ToUtf8(), "changed");
+    EXPECT_MANAGED_THROW(File::Replace(nullptr, saved, backup), ArgumentNullException);
+}
+
 TEST_F(FileTest, DirectoriesCreateEnumerateDelete) {
     Directory::CreateDirectory(In("x/y/z"));
     EXPECT_TRUE(Directory::Exists(In("x/y/z")));

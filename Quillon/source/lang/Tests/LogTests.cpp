@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Quillon/source/lang/Analytics.h"
@@ -71,6 +73,46 @@ TEST(LangLog, DeliversWholeRecordsToEachListenerOnce)
     EXPECT_EQ(r.line, 12);
     EXPECT_EQ(r.level, lang::log::Warning);
     EXPECT_EQ(first.records[1].message, "short");
+}
+
+TEST(LangLog, ListenersComeAndGoWhileOtherThreadsLog)
+{
+    // A listener that counts its calls and notes any call after its removal.
+    class Counting : public lang::log::Listener
+    {
+    public:
+        void onLog(const lang::log::Record&) override
+        {
+            if (removed.load())
+                calledAfterRemoval = true;
+            calls.fetch_add(1);
+        }
+        std::atomic<bool> removed{false};
+        std::atomic<bool> calledAfterRemoval{false};
+        std::atomic<int> calls{0};
+    };
+
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> loggers;
+    for (int t = 0; t < 4; ++t)
+        loggers.emplace_back([&stop]() {
+            while (!stop.load())
+                lang::log::print("", "f", "g", 1, lang::log::Info, "busy");
+        });
+    for (int round = 0; round < 200; ++round)
+    {
+        // The last listener leaving frees the registry under the loggers' feet.
+        Counting listener;
+        lang::log::addListener(&listener);
+        while (listener.calls.load() == 0)
+            std::this_thread::yield();
+        lang::log::removeListener(&listener);
+        listener.removed = true;
+        EXPECT_FALSE(listener.calledAfterRemoval.load());
+    }
+    stop = true;
+    for (std::thread& logger : loggers)
+        logger.join();
 }
 
 TEST(LangLog, WithoutListenersNothingIsFormatted)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Quillon/source/lang/Functor.h"
@@ -187,4 +188,25 @@ TEST(LangFunctor, ClonedValuesAreNotShared)
     first.call();
     second.call();
     EXPECT_EQ(out, (std::vector<std::string>{"a!", "a!!", "a!"}));
+}
+
+TEST(LangPtr, CopiesOnManyThreadsKeepTheCount)
+{
+    DestructionLog log;
+    lang::Ptr<Base> shared = new Derived(&log);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([shared]() {
+            for (int i = 0; i < 20000; ++i)
+            {
+                lang::Ptr<Base> copy = shared;
+                lang::Ptr<Base> another = copy;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(shared->getRefCount(), 1);
+    EXPECT_TRUE(log.entries.empty());
+    shared = nullptr;
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"Derived", "Base"}));
 }

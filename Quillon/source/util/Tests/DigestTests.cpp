@@ -80,3 +80,19 @@ TEST(UtilDigest, Sha256AtOnceByteByByteAndReused)
         EXPECT_EQ(sha256Hex(context), b.second) << b.first;
     }
 }
+
+TEST(UtilDigest, Sha1InPiecesMatchesTheWholeAndTheContextIsReused)
+{
+    util::Sha1Context context;
+    for (int length : {0, 3, 64, 200})
+    {
+        const std::string bytes = counting(length);
+        for (size_t at = 0; at < bytes.size(); at += 7)
+            util::sha1Update(context, reinterpret_cast<const uint8_t*>(bytes.data()) + at,
+                             std::min<size_t>(7, bytes.size() - at));
+        uint8_t digest[20];
+        util::sha1Final(context, digest);
+        EXPECT_EQ(util::encodeHex(std::string(reinterpret_cast<const char*>(digest), 20)), util::sha1Encoded(bytes))
+            << length;
+    }
+}

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,51 +25,8 @@ using glestests::GfxStateGuard;
 using testsupport::GLCall;
 using testsupport::RecordingGL;
 
-// Console lines printed while an instance lives.
-class ConsoleCapture
-{
-public:
-    ConsoleCapture()
-    {
-        Lines().clear();
-        SetConsolePrintHook(&Collect);
-    }
-    ~ConsoleCapture() { SetConsolePrintHook(nullptr); }
-    static std::vector<std::string>& Lines()
-    {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-    size_t Count(const std::string& text) const
-    {
-        size_t count = 0;
-        for (const std::string& line : Lines())
-            count += line.find(text) != std::string::npos ? 1 : 0;
-        return count;
-    }
-
-private:
-    static int Collect(int, const char* format, va_list args)
-    {
-        char text[512];
-        std::vsnprintf(text, sizeof(text), format, args);
-        Lines().push_back(text);
-        return 0;
-    }
-};
-
-void ScriptES3(RecordingGL& gl)
-{
-    glestests::RecordingDeviceTest::ScriptTypicalGL(gl);
-    gl.version = "OpenGL ES 3.0 Recording 1.0";
-    gl.extensions += " GL_EXT_color_buffer_float GL_EXT_texture_compression_s3tc";
-    gl.integers[GL_MAX_VERTEX_ATTRIBS] = 16;
-    gl.integers[GL_MAX_COLOR_ATTACHMENTS] = 8;
-    gl.integers[GL_MAX_UNIFORM_BLOCK_SIZE] = 16384;
-    gl.integers[GL_MAX_VERTEX_UNIFORM_COMPONENTS] = 1024;
-    gl.integers[GL_MAX_SAMPLES] = 4;
-    gl.integers[GL_MAX_RENDERBUFFER_SIZE] = 4096;
-}
+using glestests::ConsoleCapture;
+using glestests::ScriptES3;
 
 class GLES30Recording : public ::testing::Test
 {

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
@@ -119,6 +122,53 @@ protected:
     GfxDeviceGLES20* m_Device = nullptr;
     std::string m_ExtraExtensions; // added to the typical script by a fixture before SetUp
 };
+
+// Console lines printed while an instance lives.
+class ConsoleCapture
+{
+public:
+    ConsoleCapture()
+    {
+        Lines().clear();
+        SetConsolePrintHook(&Collect);
+    }
+    ~ConsoleCapture() { SetConsolePrintHook(nullptr); }
+    static std::vector<std::string>& Lines()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    size_t Count(const std::string& text) const
+    {
+        size_t count = 0;
+        for (const std::string& line : Lines())
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+private:
+    static int Collect(int, const char* format, va_list args)
+    {
+        char text[512];
+        std::vsnprintf(text, sizeof(text), format, args);
+        Lines().push_back(text);
+        return 0;
+    }
+};
+
+// The typical script with a version-3 context's strings and limits.
+inline void ScriptES3(testsupport::RecordingGL& gl)
+{
+    RecordingDeviceTest::ScriptTypicalGL(gl);
+    gl.version = "OpenGL ES 3.0 Recording 1.0";
+    gl.extensions += " GL_EXT_color_buffer_float GL_EXT_texture_compression_s3tc";
+    gl.integers[GL_MAX_VERTEX_ATTRIBS] = 16;
+    gl.integers[GL_MAX_COLOR_ATTACHMENTS] = 8;
+    gl.integers[GL_MAX_UNIFORM_BLOCK_SIZE] = 16384;
+    gl.integers[GL_MAX_VERTEX_UNIFORM_COMPONENTS] = 1024;
+    gl.integers[GL_MAX_SAMPLES] = 4;
+    gl.integers[GL_MAX_RENDERBUFFER_SIZE] = 4096;
+}
 
 // The offscreen framebuffer of a version-3 context handed to the 3.0 device as the display's.
 class DisplaySurfacesGLES3

@@ -1,0 +1,20 @@
+#pragma once
+// The friends service. For now only the picture addresses of users on social
+// networks, which the friend list parser and the profile reader need.
+
+#include <string>
+
+#include "Client/identity/User.h"
+
+namespace svc {
+
+class Friends
+{
+public:
+    // Facebook: the graph base, the id, "/picture?type=normal"; Weibo: the
+    // avatar host, the id, "/180/0/1"; "" for other networks. The id is
+    // appended as it is.
+    static std::string getAvatarUrl(User::SocialNetwork network, const std::string& id);
+};
+
+}

@@ -1,0 +1,45 @@
+#include "Client/social/SocialDirector.h"
+
+#include <atomic>
+
+#include "Client/core/Cloud.h"
+#include "Client/social/Social.h"
+
+namespace svc {
+
+namespace {
+
+std::atomic<Social*> g_installed(nullptr);
+
+Social& standIn()
+{
+    static Social social;
+    return social;
+}
+
+void openUrl(const std::string& url, const std::string& sourceApplication)
+{
+    Social::AppLinkData linkData;
+    getSocialDirector()->onOpenUrl(url, &linkData, sourceApplication);
+}
+
+// Linked with the social service: opened URLs reach it from then on.
+struct OpenUrlHookInstaller
+{
+    OpenUrlHookInstaller() { Cloud::setOpenUrlHook(&openUrl); }
+} g_hookInstaller;
+
+}
+
+Social* getSocialDirector()
+{
+    Social* installed = g_installed.load();
+    return installed != nullptr ? installed : &standIn();
+}
+
+void setSocialDirector(Social* social)
+{
+    g_installed.store(social);
+}
+
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The process-wide social service that the client's modules and the bindings
+// share. Opened URLs reach it through the hook this library installs in the
+// cloud core (svc::Cloud::handleOpenUrl).
+
+namespace svc {
+
+class Social;
+
+// Made on first use; never null. Its first call comes before other threads use it.
+Social* getSocialDirector();
+// Replaces the process-wide instance (not owned; the caller keeps it alive
+// while it is installed); null restores the stand-in.
+void setSocialDirector(Social* social);
+
+}

@@ -1,0 +1,5 @@
+#include "Game/Framework/BaseBehaviour.h"
+
+#include "Game/Framework/GameScripts.h"
+
+MANAGED_REGISTER(Game::BaseBehaviour, Game::kGameImage, "", "BaseBehaviour") {}

@@ -1,0 +1,116 @@
+#include "Game/Framework/GameScripts.h"
+
+#include "Game/Contraption/LevelObjects/NoiseCritter.h"
+#include "Game/Framework/BaseBehaviour.h"
+#include "Game/Framework/EffectSpawner.h"
+#include "Game/Framework/GameCameraController.h"
+#include "Game/Framework/GameDataRegistry.h"
+#include "Game/Framework/GameEvents.h"
+#include "Game/Framework/GameplayDirector.h"
+#include "Game/Framework/LevelContext.h"
+#include "Game/Framework/SceneRefs.h"
+#include "Game/Framework/Util.h"
+#include "Game/Levels/CollectibleItem.h"
+#include "Game/Levels/PartBox.h"
+#include "Game/Utility/AudioLoudness.h"
+#include "Game/Utility/CameraUtil.h"
+#include "Game/Utility/IButtonListener.h"
+#include "Game/Utility/InputEvent.h"
+#include "Game/Utility/InputReceiver.h"
+#include "Game/Utility/InputRouter.h"
+#include "Game/Utility/InputState.h"
+#include "Game/Utility/LoopSoundGroup.h"
+#include "Game/Utility/ModalDialog.h"
+#include "Game/Utility/SaveFileCipher.h"
+#include "Game/Utility/SaveFileStore.h"
+#include "Game/Utility/SaveFileStoreHost.h"
+#include "Game/Utility/SoundPlayer.h"
+#include "Game/Utility/SpawnEntry.h"
+#include "Game/Utility/StartupSpawner.h"
+#include "Game/Utility/TimeScaleControl.h"
+#include "Game/Utility/TouchTracker.h"
+#include "Game/Utility/UiEventHub.h"
+#include "Game/Utility/VolumeFader.h"
+#include "ScriptApi/Animation/ScriptApiAnimation.h"
+#include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
+#include "ScriptApi/Platform/ScriptApiPlatform.h"
+#include "ScriptApi/Rendering/ScriptApiRendering.h"
+
+namespace
+{
+std::vector<managed::Class*> FrameworkClasses()
+{
+    using namespace Game;
+    std::vector<managed::Class*> classes = {
+        BaseBehaviour::StaticClass(),
+        SceneRefs::StaticClass(),
+        Util::StaticClass(),
+        GameCameraController::StaticClass(),
+        GameplayDirector::StaticClass(),
+        GameDataRegistry::StaticClass(),
+        LevelContext::StaticClass(),
+        EffectSpawner::StaticClass(),
+    };
+    const std::vector<managed::Class*>& events = GameEventClasses();
+    classes.insert(classes.end(), events.begin(), events.end());
+    return classes;
+}
+
+std::vector<managed::Class*> UtilityClasses()
+{
+    using namespace Game;
+    return {
+        SaveFileCipher::StaticClass(),
+        SaveFileStore::StaticClass(),
+        SaveFileStoreHost::StaticClass(),
+        TimeScaleControl::StaticClass(),
+        UiEventHub::StaticClass(),
+        SoundPlayer::StaticClass(),
+        LoopSoundGroup::StaticClass(),
+        VolumeFader::StaticClass(),
+        AudioLoudness::StaticClass(),
+        SpawnEntry::StaticClass(),
+        StartupSpawner::StaticClass(),
+        managed::ClassOf<InputEvent>(),
+        IButtonListener::StaticClass(),
+        InputReceiver::StaticClass(),
+        InputState::StaticClass(),
+        TouchTracker::StaticClass(),
+        ModalDialog::StaticClass(),
+        CameraUtil::StaticClass(),
+        InputRouter::StaticClass(),
+    };
+}
+
+std::vector<managed::Class*> LevelClasses()
+{
+    using namespace Game;
+    return {
+        CollectibleItem::StaticClass(),
+        PartBox::StaticClass(),
+        NoiseCritter::StaticClass(),
+    };
+}
+}  // namespace
+
+const std::vector<managed::Class*>& RegisterGameClasses()
+{
+    static const std::vector<managed::Class*> s_Classes = [] {
+        std::vector<managed::Class*> classes = FrameworkClasses();
+        for (const std::vector<managed::Class*>& group : {UtilityClasses(), LevelClasses()})
+            classes.insert(classes.end(), group.begin(), group.end());
+        return classes;
+    }();
+    return s_Classes;
+}
+
+managed::Image* OpenGameAssembly()
+{
+    // The engine classes the game uses beyond those of the engine assembly's own loader.
+    RegisterScriptApiPlatformClasses();
+    RegisterScriptApiIMGUIClasses();
+    RegisterScriptApiRenderingClasses();
+    RegisterScriptApiAnimationClasses();
+    RegisterGameClasses();
+    return managed::Image::Get(Game::kGameImage);
+}

@@ -1,0 +1,5 @@
+#include "Game/Framework/GameplayDirector.h"
+
+#include "Game/Framework/GameScripts.h"
+
+MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector") {}

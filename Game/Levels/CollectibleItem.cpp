@@ -1,0 +1,5 @@
+#include "Game/Levels/CollectibleItem.h"
+
+#include "Game/Framework/GameScripts.h"
+
+MANAGED_REGISTER(Game::CollectibleItem, Game::kGameImage, "", "CollectibleItem") {}

@@ -1,0 +1,5 @@
+#include "Game/Utility/IButtonListener.h"
+
+#include "Game/Framework/GameScripts.h"
+
+MANAGED_REGISTER(Game::IButtonListener, Game::kGameImage, "", "IButtonListener") {}

@@ -1,0 +1,26 @@
+#pragma once
+// InputState: one pointer slot as gameplay code polls it each frame. A fresh state has every flag
+// false, finger 0, no receiver and position 0.
+#include "Game/Utility/InputReceiver.h"
+
+namespace Game
+{
+class InputState final : public managed::Object
+{
+    MANAGED_CLASS(InputState, managed::Object)
+public:
+    bool active = false;
+    bool down = false;
+    bool up = false;
+    bool held = false;
+    bool rightDown = false;
+    bool rightUp = false;
+    bool rightHeld = false;
+    bool doubleTap = false;
+    bool hasHit = false;
+    bool pressOnObject = false;
+    int32_t fingerId = 0;
+    managed::Ref<InputReceiver> hit;
+    float x = 0, y = 0, z = 0;
+};
+}  // namespace Game

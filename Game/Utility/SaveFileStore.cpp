@@ -1,0 +1,348 @@
+#include "Game/Utility/SaveFileStore.h"
+
+#include "Game/Framework/GameScripts.h"
+#include "Platform/Managed/IO/File.h"
+#include "Platform/Managed/IO/MemoryStream.h"
+#include "Platform/Managed/Text/Numbers.h"
+#include "Platform/Managed/Text/StringFunctions.h"
+#include "Platform/Managed/Xml/XmlDocument.h"
+#include "Platform/Managed/Xml/XmlWriter.h"
+
+MANAGED_REGISTER(Game::SaveFileStore, Game::kGameImage, "", "SaveFileStore")
+{
+    builder.Sealed();
+    MANAGED_FIELD(path).Private();
+    MANAGED_FIELD(encrypted).Private();
+    MANAGED_FIELD(entries).Private();
+    MANAGED_FIELD(dirty).Private();
+    MANAGED_FIELD(cipher).Private();
+    MANAGED_METHOD(SetInt);
+    MANAGED_METHOD(SetFloat);
+    MANAGED_METHOD(SetBool);
+    MANAGED_METHOD(SetString);
+    MANAGED_METHOD(SetValue);
+    MANAGED_METHOD(GetInt);
+    MANAGED_METHOD(GetFloat);
+    MANAGED_METHOD(GetBool);
+    MANAGED_METHOD(GetString);
+    MANAGED_METHOD(AddInt);
+    MANAGED_METHOD(HasKey);
+    MANAGED_METHOD(DeleteKey);
+    MANAGED_METHOD(DeleteAll);
+    MANAGED_METHOD(Save);
+    MANAGED_METHOD(Load);
+    MANAGED_METHOD(MakeBackupCopy);
+    MANAGED_METHOD(IsDirty);
+    MANAGED_METHOD(get_Path);
+    MANAGED_METHOD(set_Path);
+}
+
+namespace Game
+{
+using managed::ByteArray;
+using managed::Ref;
+using managed::String;
+
+namespace
+{
+// The texts of the file. Readers accept exactly the type tags the writer produces.
+const char* const kRootName = "data";
+const char* const kKeyAttribute = "key";
+const char* const kValueAttribute = "value";
+const char* const kIntTag = "Int32";
+const char* const kFloatTag = "Single";
+const char* const kBoolTag = "Boolean";
+const char* const kStringTag = "String";
+const char* const kIndent = "\t";
+const char* const kTemporarySuffix = ".tmp";
+const char* const kBackupSuffix = ".bak";
+const char* const kCopySuffix = ".copy";
+const char* const kUnreadableSuffix = ".unreadable";
+
+Ref<String> Text(const char* text) { return String::FromUtf8(text); }
+Ref<String> WithSuffix(const Ref<String>& path, const char* suffix) { return path + Text(suffix); }
+
+// The file's names as script strings, made once.
+struct FileNames
+{
+    Ref<String> root = Text(kRootName);
+    Ref<String> key = Text(kKeyAttribute);
+    Ref<String> value = Text(kValueAttribute);
+    Ref<String> intTag = Text(kIntTag);
+    Ref<String> floatTag = Text(kFloatTag);
+    Ref<String> boolTag = Text(kBoolTag);
+    Ref<String> stringTag = Text(kStringTag);
+};
+
+const FileNames& Names()
+{
+    static const FileNames s_Names;
+    return s_Names;
+}
+
+// The tag and the text an entry's value is written with; a null string is written empty.
+std::pair<Ref<String>, Ref<String>> TaggedText(const Ref<managed::Object>& value)
+{
+    const FileNames& names = Names();
+    if (value.IsNull())
+        return {names.stringTag, String::Empty()};
+    managed::Class* klass = value->GetClass();
+    if (klass == managed::ClassOf<int32_t>())
+        return {names.intTag, managed::Int32::ToString(managed::Unbox<int32_t>(value.Get()))};
+    if (klass == managed::ClassOf<float>())
+        return {names.floatTag, managed::Single::ToString(managed::Unbox<float>(value.Get()))};
+    if (klass == managed::ClassOf<bool>())
+        return {names.boolTag, managed::Boolean::ToString(managed::Unbox<bool>(value.Get()))};
+    if (Ref<String> text = managed::As<String>(value))
+        return {names.stringTag, text};
+    managed::Throw<managed::InvalidOperationException>("A save file entry holds a value of type '" + klass->GetFullName() +
+                                                       "', which the file cannot hold.");
+}
+
+// The value an element stands for; null (the element is skipped) when its tag is unknown or its
+// text does not parse.
+Ref<managed::Object> ParsedValue(const Ref<String>& tag, const Ref<String>& text)
+{
+    const FileNames& names = Names();
+    const std::u16string_view name = tag->View();
+    if (name == names.intTag->View())
+    {
+        int32_t value = 0;
+        return managed::Int32::TryParse(text, value) ? managed::Box(value) : nullptr;
+    }
+    if (name == names.floatTag->View())
+    {
+        float value = 0;
+        return managed::Single::TryParse(text, value) ? managed::Box(value) : nullptr;
+    }
+    if (name == names.boolTag->View())
+    {
+        bool value = false;
+        return managed::Boolean::TryParse(text, value) ? managed::Box(value) : nullptr;
+    }
+    if (name == names.stringTag->View())
+        return text;
+    return nullptr;
+}
+
+Ref<ByteArray> Concatenate(const Ref<ByteArray>& first, const Ref<ByteArray>& second)
+{
+    std::string bytes(managed::BytesOf(first));
+    bytes.append(managed::BytesOf(second));
+    return managed::NewByteArray(bytes);
+}
+
+// Moves a file that did not read out of the way of later saves, replacing an older one.
+void SetAside(const Ref<String>& candidate)
+{
+    try
+    {
+        Ref<String> aside = WithSuffix(candidate, kUnreadableSuffix);
+        managed::File::Delete(aside);
+        managed::File::Move(candidate, aside);
+    }
+    catch (const managed::ManagedException&)
+    {
+    }
+}
+}  // namespace
+
+SaveFileStore::SaveFileStore(Ref<String> path, bool encrypted, const Ref<String>& password)
+    : path(std::move(path)), encrypted(encrypted), entries(managed::New<Entries>()),
+      cipher(managed::New<SaveFileCipher>(password))
+{
+}
+
+void SaveFileStore::SetInt(Ref<String> key, int32_t value) { SetValue(std::move(key), managed::Box(value)); }
+void SaveFileStore::SetFloat(Ref<String> key, float value) { SetValue(std::move(key), managed::Box(value)); }
+void SaveFileStore::SetBool(Ref<String> key, bool value) { SetValue(std::move(key), managed::Box(value)); }
+void SaveFileStore::SetString(Ref<String> key, Ref<String> value) { SetValue(std::move(key), std::move(value)); }
+
+void SaveFileStore::SetValue(Ref<String> key, Ref<managed::Object> value)
+{
+    entries->set_Item(std::move(key), std::move(value));
+    dirty = true;
+}
+
+int32_t SaveFileStore::GetInt(Ref<String> key, int32_t fallback) { return Get<int32_t>(key, fallback); }
+float SaveFileStore::GetFloat(Ref<String> key, float fallback) { return Get<float>(key, fallback); }
+bool SaveFileStore::GetBool(Ref<String> key, bool fallback) { return Get<bool>(key, fallback); }
+Ref<String> SaveFileStore::GetString(Ref<String> key, Ref<String> fallback) { return Get<Ref<String>>(key, fallback); }
+
+int32_t SaveFileStore::AddInt(Ref<String> key, int32_t delta, int32_t min, int32_t max)
+{
+    int32_t value = delta;
+    Ref<managed::Object> stored;
+    if (entries->TryGetValue(key, stored))
+    {
+        if (stored.IsNull())
+            managed::Throw<managed::InvalidCastException>("Specified cast is not valid.");
+        value = static_cast<int32_t>(static_cast<uint32_t>(managed::Unbox<int32_t>(stored.Get())) +
+                                     static_cast<uint32_t>(delta));
+    }
+    const int32_t clamped = value < min ? min : (value > max ? max : value);
+    SetInt(std::move(key), clamped);
+    return clamped;
+}
+
+bool SaveFileStore::HasKey(Ref<String> key) { return entries->ContainsKey(key); }
+
+void SaveFileStore::DeleteKey(Ref<String> key)
+{
+    entries->Remove(key);
+    dirty = true;
+}
+
+void SaveFileStore::DeleteAll()
+{
+    entries->Clear();
+    dirty = true;
+}
+
+Ref<ByteArray> SaveFileStore::WriteDocument()
+{
+    Ref<managed::MemoryStream> stream = managed::New<managed::MemoryStream>();
+    Ref<managed::XmlWriterSettings> settings = managed::New<managed::XmlWriterSettings>();
+    settings->set_Indent(true);
+    settings->set_IndentChars(Text(kIndent));
+    Ref<managed::XmlWriter> writer = managed::XmlWriter::Create(stream, settings);
+    const FileNames& names = Names();
+    writer->WriteStartDocument();
+    writer->WriteStartElement(names.root);
+    for (const auto& [key, value] : *entries)
+    {
+        auto [tag, text] = TaggedText(value);
+        writer->WriteStartElement(tag);
+        writer->WriteAttributeString(names.key, key);
+        writer->WriteAttributeString(names.value, text);
+        writer->WriteEndElement();
+    }
+    writer->WriteEndElement();
+    writer->WriteEndDocument();
+    writer->Flush();
+    return stream->ToArray();
+}
+
+bool SaveFileStore::Save()
+{
+    Ref<ByteArray> bytes = WriteDocument();
+    if (encrypted)
+    {
+        Ref<ByteArray> cipherText = cipher->Encrypt(bytes);
+        bytes = Concatenate(SaveFileCipher::ComputeDigest(cipherText), cipherText);
+    }
+    return WriteFileSafely(bytes);
+}
+
+bool SaveFileStore::WriteFileSafely(const Ref<ByteArray>& bytes)
+{
+    Ref<String> temporary = WithSuffix(path, kTemporarySuffix);
+    try
+    {
+        managed::File::WriteAllBytes(temporary, bytes);
+        if (managed::File::Exists(path))
+            managed::File::Replace(temporary, path, WithSuffix(path, kBackupSuffix));
+        else
+            managed::File::Move(temporary, path);
+    }
+    catch (const managed::ManagedException&)
+    {
+        try
+        {
+            managed::File::Delete(temporary);
+        }
+        catch (const managed::ManagedException&)
+        {
+        }
+        return false;
+    }
+    dirty = false;
+    return true;
+}
+
+void SaveFileStore::Load()
+{
+    for (const char* suffix : {"", kBackupSuffix, kCopySuffix})
+    {
+        Ref<String> candidate = WithSuffix(path, suffix);
+        if (!managed::File::Exists(candidate))
+            continue;
+        if (Ref<Entries> read = ReadCandidate(candidate))
+        {
+            entries = read;
+            dirty = true;
+            return;
+        }
+        SetAside(candidate);
+    }
+}
+
+Ref<SaveFileStore::Entries> SaveFileStore::ReadCandidate(const Ref<String>& candidate)
+{
+    try
+    {
+        if (managed::New<managed::FileInfo>(candidate)->get_Length() > kMaxFileSize)
+            return nullptr;
+        return ReadFileBytes(managed::File::ReadAllBytes(candidate));
+    }
+    catch (const managed::ManagedException&)
+    {
+        return nullptr;
+    }
+}
+
+Ref<SaveFileStore::Entries> SaveFileStore::ReadFileBytes(const Ref<ByteArray>& bytes)
+{
+    try
+    {
+        Ref<ByteArray> document = bytes;
+        if (encrypted)
+        {
+            const int32_t length = bytes->GetLength();
+            if (length < SaveFileCipher::kDigestSize)
+                managed::Throw<managed::IOException>("The save file is too short.");
+            Ref<ByteArray> digest = SaveFileCipher::ComputeDigest(bytes, SaveFileCipher::kDigestSize,
+                                                                 length - SaveFileCipher::kDigestSize);
+            for (int32_t i = 0; i < SaveFileCipher::kDigestSize; ++i)
+                if (digest->Data()[i] != bytes->Data()[i])
+                    managed::Throw<managed::IOException>("The save file does not match its digest.");
+            document = cipher->Decrypt(bytes, SaveFileCipher::kDigestSize);
+        }
+        Ref<managed::XmlDocument> xml = managed::New<managed::XmlDocument>();
+        xml->Load(document);
+        const FileNames& names = Names();
+        Ref<managed::XmlElement> root = xml->get_DocumentElement();
+        if (root.IsNull() || root->get_Name()->View() != names.root->View())
+            return nullptr;
+        Ref<Entries> read = managed::New<Entries>();
+        const Ref<String>& keyName = names.key;
+        const Ref<String>& valueName = names.value;
+        Ref<managed::Array<Ref<managed::XmlElement>>> elements = root->GetChildElements();
+        for (const Ref<managed::XmlElement>& element : *elements)
+        {
+            if (!element->HasAttribute(keyName) || !element->HasAttribute(valueName))
+                return nullptr;
+            if (Ref<managed::Object> value = ParsedValue(element->get_Name(), element->GetAttribute(valueName)))
+                read->set_Item(element->GetAttribute(keyName), value);
+        }
+        return read;
+    }
+    catch (const managed::ManagedException&)
+    {
+        return nullptr;
+    }
+}
+
+void SaveFileStore::MakeBackupCopy()
+{
+    try
+    {
+        Ref<managed::FileInfo> file = managed::New<managed::FileInfo>(path);
+        if (file->get_Exists() && file->get_Length() >= 1)
+            managed::File::Copy(path, WithSuffix(path, kCopySuffix), true);
+    }
+    catch (const managed::ManagedException&)
+    {
+    }
+}
+}  // namespace Game

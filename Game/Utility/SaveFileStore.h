@@ -1,0 +1,99 @@
+#pragma once
+// SaveFileStore: named values (int32, float, bool and string) kept in memory and written whole to one
+// XML file, optionally enciphered behind a digest (SaveFileCipher). A save goes to a temporary file
+// that replaces the old one, which stays as the backup; loading tries the file, then the backup,
+// then the copy MakeBackupCopy made, and takes the first that reads whole. Save files are outside
+// data: anything that does not read whole falls through to the next candidate and is set aside
+// under its own name with ".unreadable" added, so a later save never rotates it over a good backup.
+// Main thread only.
+#include "Game/Utility/SaveFileCipher.h"
+#include "Platform/Managed/Collections/Dictionary.h"
+
+namespace Game
+{
+class SaveFileStore final : public managed::Object
+{
+    MANAGED_CLASS(SaveFileStore, managed::Object)
+public:
+    using Entries = managed::Dictionary<managed::Ref<managed::String>, managed::Ref<managed::Object>>;
+
+    // Files longer than this are not read.
+    static constexpr int64_t kMaxFileSize = 32 * 1024 * 1024;
+
+    SaveFileStore() = default;
+    SaveFileStore(managed::Ref<managed::String> path, bool encrypted, const managed::Ref<managed::String>& password);
+
+    void SetInt(managed::Ref<managed::String> key, int32_t value);
+    void SetFloat(managed::Ref<managed::String> key, float value);
+    void SetBool(managed::Ref<managed::String> key, bool value);
+    void SetString(managed::Ref<managed::String> key, managed::Ref<managed::String> value);
+    // Replaces any earlier value of the key, whatever its type.
+    void SetValue(managed::Ref<managed::String> key, managed::Ref<managed::Object> value);
+
+    // The value under the key; the fallback when the key is absent. InvalidCastException, naming both
+    // types, for a value of another type (an int is not read as a float or a bool); a stored null
+    // gives the fallback for a value type and null for a string.
+    template <class T>
+    T Get(const managed::Ref<managed::String>& key, T fallback);
+    int32_t GetInt(managed::Ref<managed::String> key, int32_t fallback);
+    float GetFloat(managed::Ref<managed::String> key, float fallback);
+    bool GetBool(managed::Ref<managed::String> key, bool fallback);
+    managed::Ref<managed::String> GetString(managed::Ref<managed::String> key, managed::Ref<managed::String> fallback);
+
+    // old + delta (wrapping), or delta for an absent key, clamped to [min, max] with the lower bound
+    // tested first; stored and returned. InvalidCastException, changing nothing, for a non-integer.
+    int32_t AddInt(managed::Ref<managed::String> key, int32_t delta, int32_t min, int32_t max);
+    bool HasKey(managed::Ref<managed::String> key);
+    void DeleteKey(managed::Ref<managed::String> key);
+    void DeleteAll();
+
+    // True when the file was written; errors building the document reach the caller.
+    bool Save();
+    // Never reports an error; see the class comment.
+    void Load();
+    // Copies the file, when it holds something, to the copy fallback.
+    void MakeBackupCopy();
+
+    bool IsDirty() const { return dirty; }
+    managed::Ref<managed::String> get_Path() { return path; }
+    void set_Path(managed::Ref<managed::String> value) { path = std::move(value); }
+
+    managed::Ref<managed::String> path;
+    bool encrypted = false;
+    managed::Ref<Entries> entries;
+    bool dirty = false;
+    managed::Ref<SaveFileCipher> cipher;
+
+    // The document of the entries as it is written (before enciphering).
+    managed::Ref<managed::ByteArray> WriteDocument();
+    // The entries of a file's bytes; null when they do not read whole.
+    managed::Ref<Entries> ReadFileBytes(const managed::Ref<managed::ByteArray>& bytes);
+
+private:
+    managed::Ref<Entries> ReadCandidate(const managed::Ref<managed::String>& candidate);
+    bool WriteFileSafely(const managed::Ref<managed::ByteArray>& bytes);
+};
+
+template <class T>
+T SaveFileStore::Get(const managed::Ref<managed::String>& key, T fallback)
+{
+    managed::Ref<managed::Object> value;
+    if (!entries->TryGetValue(key, value))
+        return fallback;
+    if constexpr (std::is_same_v<T, managed::Ref<managed::String>>)
+    {
+        if (value.IsNull())
+            return nullptr;
+        managed::Ref<managed::String> text = managed::As<managed::String>(value);
+        if (text.IsNull())
+            managed::ThrowInvalidCast(value.Get(), managed::String::StaticClass());
+        return text;
+    }
+    else
+    {
+        if (value.IsNull())
+            return fallback;
+        return managed::Unbox<T>(value.Get());
+    }
+}
+}  // namespace Game

@@ -1,0 +1,30 @@
+#pragma once
+// Facts of the device for login and ad requests: the system's name and
+// version and the device model. New values on every call; any thread.
+
+#include <string>
+
+#include "Quillon/source/lang/Ptr.h"
+
+namespace pf {
+
+class DeviceInfo : public lang::Object
+{
+public:
+    class DeviceInfoImpl;
+
+    DeviceInfo();
+    ~DeviceInfo() override;
+
+    // "iOS": the system name the services know.
+    std::string getOSName();
+    // The kernel's release text.
+    std::string getOSVersion();
+    // The kernel's machine name; "" when it cannot be read.
+    std::string getModel();
+
+private:
+    lang::Ptr<DeviceInfoImpl> m_impl;
+};
+
+}

@@ -1,0 +1,31 @@
+#include "Runtime/Audio/AudioEngineModule.h"
+
+#include "Runtime/Audio/AudioBehaviour.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioInternalCalls.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/NullAudio.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
+
+namespace audioenginemodule_detail
+{
+void RegisterAudioModuleClasses()
+{
+    static NullAudio s_Audio;
+    RegisterAudioBehaviourClass();
+    RegisterAudioListenerClass();
+    RegisterAudioSourceClass();
+    RegisterAudioClipClass();
+    // Tests install a recorder of their own first.
+    if (GetIAudio() == nullptr)
+        SetIAudio(&s_Audio);
+}
+}  // namespace audioenginemodule_detail
+
+const EngineModule& GetAudioEngineModule()
+{
+    static const EngineModule s_Module{"Audio", &audioenginemodule_detail::RegisterAudioModuleClasses,
+                                         &RegisterAudioInternalCalls};
+    return s_Module;
+}

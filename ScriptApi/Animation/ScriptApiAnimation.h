@@ -1,0 +1,12 @@
+#pragma once
+// The engine assembly's animation and audio classes (so far the audio listener):
+// RegisterScriptApiAnimationClasses registers them all (a class that nothing in C++ names would
+// otherwise be left out of the link) and returns them.
+#include <vector>
+
+namespace managed
+{
+class Class;
+}
+
+const std::vector<managed::Class*>& RegisterScriptApiAnimationClasses();

@@ -1,0 +1,16 @@
+// Linked with the whole library: its registration function must name every class it registers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Platform/Managed/Managed.h"
+#include "ScriptApi/Animation/ScriptApiAnimation.h"
+
+TEST(AnimationLibraryRegistrationTest, TheRegistrationFunctionNamesEveryClassOfTheLibrary) {
+    std::vector<managed::Class*> leftOut =
+        managed::FindClassesLeftOut(RegisterScriptApiAnimationClasses(), "ScriptApi/Animation");
+    std::string names;
+    for (managed::Class* klass : leftOut) names += klass->GetFullName() + " ";
+    EXPECT_TRUE(leftOut.empty()) << "not named by RegisterScriptApiAnimationClasses: " << names;
+    EXPECT_TRUE(managed::GetRegistrationProblems().empty());
+}

@@ -1,0 +1,75 @@
+#include "tools/SceneCompiler/ScriptComponentLayout.h"
+
+#include "Platform/Managed/Managed.h"
+#include "Runtime/Core/StringUtility.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptFieldCommands.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
+
+ScriptManagerForCompile::ScriptManagerForCompile(const std::vector<std::string>& assemblyNames)
+{
+    if (HasLoadedMonoManager())
+        return;
+    m_Manager = static_cast<MonoManager*>(CreateManagerFromCode(kMonoManagerClassID));
+    if (m_Manager == nullptr)
+        return;
+    m_Manager->SetAssemblyNames(assemblyNames);
+    m_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+}
+
+ScriptManagerForCompile::~ScriptManagerForCompile()
+{
+    if (m_Manager == nullptr)
+        return;
+    const bool inContext = GetManagerFromContext(ManagerContext::kMonoManager) == m_Manager;
+    DestroySingleObject(m_Manager);
+    if (inContext)
+        SetManagerInContext(ManagerContext::kMonoManager, nullptr);
+}
+
+managed::Class* FindScriptClassForScene(const std::string& assemblyName, const std::string& nameSpace,
+                                        const std::string& className)
+{
+    managed::Image* image = OpenScriptAssembly(assemblyName);
+    return image != nullptr ? image->FindClass(nameSpace, className) : nullptr;
+}
+
+bool DescribeScriptComponent(const StoredClassLayout& behaviour, managed::Class* scriptClass,
+                             StoredClassLayout& layout, std::string& message)
+{
+    managed::Ref<managed::Object> instance = scriptClass->CreateInstance();
+    if (instance.IsNull())
+    {
+        message = FormatString("the script class %s cannot be made", scriptClass->GetFullName().c_str());
+        return false;
+    }
+    // The script's fields come after the behaviour's own, inside the same root.
+    TypeTree scriptFields;
+    {
+        TypeTreeTransfer transfer(scriptFields, kNoTransferInstructionFlags, nullptr, 0);
+        transfer.BeginTransfer("Base", "MonoBehaviour", nullptr, kNoFieldFlags);
+        TransferScriptFieldsTypeTree(transfer, instance.Get(), scriptClass, nullptr);
+        transfer.EndTransfer();
+    }
+    layout.classID = behaviour.classID;
+    layout.tree = behaviour.tree;
+    for (const TypeTree* field : scriptFields.m_Children)
+        layout.tree.AddChild() = *field;
+    layout.tree.m_ByteSize = -1;
+
+    // The behaviour's stream ends aligned, so the script's fields follow it as they would in one stream.
+    layout.defaults = behaviour.defaults;
+    std::vector<uint8_t> fields;
+    MemoryCacheWriter sink(fields);
+    BinaryWriteTransfer transfer(kReadWriteFromSerializedFile);
+    transfer.GetCachedWriter().Init(sink);
+    TransferScriptFieldsWrite(transfer, instance.Get(), scriptClass, nullptr);
+    transfer.GetCachedWriter().CompleteWriting();
+    layout.defaults.insert(layout.defaults.end(), fields.begin(), fields.end());
+    return true;
+}
