@@ -86,9 +86,10 @@ void ExerciseTexture2D(Texture2D& texture)
     const ColorRGBA colors[4] = {};
     texture.SetPixels(0, 0, 2, 2, 4, colors, 0, 0);
     texture.RebuildMipMap();
-    // Level 0 by the size rules: a side of 0 still makes one pixel.
-    std::vector<uint8_t> rgba(size_t(std::max(texture.GetDataWidth(), 1)) * size_t(std::max(texture.GetDataHeight(), 1)) *
-                              4);
+    // Level 0 as the decode writes it: each side at least the format's smallest level (and 1).
+    const int minimum = std::max(GetMinimumTextureMipSizeForFormat(texture.GetTextureFormat()), 1);
+    std::vector<uint8_t> rgba(size_t(std::max(texture.GetDataWidth(), minimum)) *
+                              size_t(std::max(texture.GetDataHeight(), minimum)) * 4);
     if (rgba.size() <= (size_t(1) << 26))
         texture.DecodeMipToRGBA32(0, rgba.data());
     texture.UploadTexture(true);
