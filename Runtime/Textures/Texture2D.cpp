@@ -13,7 +13,6 @@
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Persistent/PersistentManager.h"
-#include "Runtime/Textures/Image/CompressedBlocks.h"
 #include "Runtime/Textures/Image/ImageBuffer.h"
 #include "Runtime/Textures/Image/ImageOperations.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
@@ -367,7 +366,21 @@ void Texture2D::CopyCompressedLevelPadded(int imageIndex, uint8_t* target, int t
     const int level = PickSourceLevel(targetWidth, targetHeight);
     const int width = std::max(m_Width >> level, 1), height = std::max(m_Height >> level, 1);
     const uint8_t* source = m_Pixels + size_t(m_CompleteImageSize) * size_t(imageIndex) + GetMipLevelOffset(level);
-    CopyCompressedBlocksPadded(m_TextureFormat, source, width, height, target, targetWidth, targetHeight, true);
+    const size_t targetBytes = ComputeTextureImageSize(targetWidth, targetHeight, m_TextureFormat);
+    // The block copy lays out 4 x 4 blocks. Formats of other block shapes get a cleared
+    // image rather than rows read past their level or written past the target's.
+    const size_t blockBytes = ComputeTextureImageSize(4, 4, m_TextureFormat);
+    const auto blocks = [](int pixels) { return size_t((pixels + 3) / 4); };
+    const bool fourByFour = (blockBytes == 8 || blockBytes == 16) &&
+                            ComputeTextureImageSize(width, height, m_TextureFormat) ==
+                                blockBytes * blocks(width) * blocks(height) &&
+                            targetBytes == blockBytes * blocks(targetWidth) * blocks(targetHeight);
+    std::memset(target, 0, targetBytes);
+    if (!fourByFour)
+        return;
+    const size_t sourceRow = blockBytes * blocks(width), targetRow = blockBytes * blocks(targetWidth);
+    for (size_t row = 0; row < blocks(height) && row < blocks(targetHeight); ++row)
+        std::memcpy(target + row * targetRow, source + row * sourceRow, std::min(sourceRow, targetRow));
 }
 
 int Texture2D::PickSourceLevel(int destinationWidth, int destinationHeight) const
