@@ -8,7 +8,6 @@
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
-#include "Runtime/Mesh/VertexData.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/MessageData.h"
@@ -20,6 +19,7 @@
 #include "Runtime/Settings/TransferRecord.h"
 #include "Runtime/Textures/TextureSize.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/VertexData/VertexFormat.h"
 
 namespace sprite_detail
 {
