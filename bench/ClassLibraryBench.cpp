@@ -9,6 +9,7 @@
 #include "Platform/Managed/Collections/Dictionary.h"
 #include "Platform/Managed/Managed.h"
 #include "Platform/Managed/Text/Format.h"
+#include "bench/AlternatingPair.h"
 
 using namespace managed;
 
@@ -44,6 +45,37 @@ static void BM_FmtFormatThreeItems(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FmtFormatThreeItems);
+
+// The same two lines written alternately in one loop, a run of each side at a time so that
+// reading the clock weighs little beside a line.
+static void BM_StringFormatAgainstFmt(benchmark::State& state) {
+    constexpr int kLinesPerRun = 32;
+    Ref<String> name = String::FromUtf8("Ann");
+    Ref<String> format = String::FromUtf8("{0} scored {1} in {2:F2} s");
+    std::string fmtName = "Ann";
+    int32_t points = 12345;
+    double seconds = 9.876;
+    const alternatingpair::SideTimes times = alternatingpair::TimeAlternating(
+        state,
+        [&] {
+            for (int i = 0; i < kLinesPerRun; ++i) {
+                benchmark::DoNotOptimize(points);
+                Ref<String> line = Format(format, name, points, seconds);
+                benchmark::DoNotOptimize(line.Get());
+            }
+        },
+        [&] {
+            for (int i = 0; i < kLinesPerRun; ++i) {
+                benchmark::DoNotOptimize(points);
+                std::string line = fmt::format("{} scored {} in {:.2f} s", fmtName, points, seconds);
+                benchmark::DoNotOptimize(line.data());
+            }
+        });
+    state.counters["format_ns"] = times.first * 1e9 / kLinesPerRun;
+    state.counters["fmt_ns"] = times.second * 1e9 / kLinesPerRun;
+    state.counters["ratio"] = times.first / times.second;
+}
+BENCHMARK(BM_StringFormatAgainstFmt)->UseManualTime();
 
 static void BM_DictionaryInsertAndLookup(benchmark::State& state) {
     for (auto _ : state) {

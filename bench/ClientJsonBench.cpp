@@ -1,7 +1,16 @@
 // The client framework's JSON against nlohmann-json on the same text: a
 // 256 KiB document shaped like a service answer (nested objects and arrays,
 // strings with escapes and non-ASCII text, integers and floats), parsed into
-// each library's own value, and that value printed compactly.
+// each library's own value, and that value printed compactly. The two
+// parsers run alternately in one loop.
+//
+// The heap is kept (no trimming): the client's value tree takes about 5 MB
+// per parse in blocks too large for glibc's fast bins, so with the default
+// trimming every parse handed them back to the kernel when the value died
+// and faulted them in again on the next parse (about 1,300 page faults per
+// parse, 30 us each on a busy virtual machine: ten times the parse itself),
+// while the peer's smaller nodes stayed in fast bins. The engine's own heap,
+// which the client runs on inside the player, keeps its regions likewise.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +19,8 @@
 #include <string>
 
 #include "Quillon/source/util/JSON.h"
+#include "bench/AlternatingPair.h"
+#include "bench/SteadyHeap.h"
 
 namespace
 {
@@ -71,6 +82,26 @@ void BM_ParseNlohmann(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// Both parsers in one loop, each leading every other iteration.
+void BM_ParseClientAgainstNlohmann(benchmark::State& state)
+{
+    const std::string& text = document();
+    const alternatingpair::SideTimes times = alternatingpair::TimeAlternating(
+        state,
+        [&] {
+            util::JSON value;
+            value.parse(text);
+            benchmark::DoNotOptimize(value);
+        },
+        [&] {
+            nlohmann::json value = nlohmann::json::parse(text);
+            benchmark::DoNotOptimize(value);
+        });
+    state.counters["client_us"] = times.first * 1e6;
+    state.counters["nlohmann_us"] = times.second * 1e6;
+    state.counters["ratio"] = times.first / times.second;
+}
+
 void BM_PrintClientJSON(benchmark::State& state)
 {
     util::JSON value;
@@ -102,7 +133,11 @@ void BM_PrintNlohmann(benchmark::State& state)
 
 BENCHMARK(BM_ParseClientJSON)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseNlohmann)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseClientAgainstNlohmann)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrintClientJSON)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrintNlohmann)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksOnSteadyHeap(argc, argv);
+}

@@ -129,19 +129,21 @@ std::optional<Standard> ParseStandard(std::u16string_view format) {
     return Standard{letter, precision};
 }
 
-void Append(std::u16string& out, std::string_view ascii) { out.append(ascii.begin(), ascii.end()); }
-
-std::u16string Ascii(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+// Widens in place: append() from a char range would build a temporary string first.
+void Append(std::u16string& out, std::string_view ascii) {
+    const std::size_t at = out.size();
+    out.resize(at + ascii.size());
+    for (std::size_t i = 0; i < ascii.size(); ++i) out[at + i] = static_cast<char16_t>(ascii[i]);
+}
 
 // The integer digits of d (at least "0"), then its first `decimals` fraction digits.
 void AppendFixed(std::u16string& out, const Digits& d, int decimals, bool group) {
-    std::string integer;
-    for (int i = 0; i < d.point; ++i) integer += d.At(i);
-    if (integer.empty()) integer = "0";
-    if (group) {
-        for (int i = static_cast<int>(integer.size()) - 3; i > 0; i -= 3) integer.insert(static_cast<std::size_t>(i), ",");
+    if (d.point <= 0) out += u'0';
+    for (int i = 0; i < d.point; ++i) {
+        out += static_cast<char16_t>(d.At(i));
+        const int left = d.point - 1 - i;  // integer digits still to come
+        if (group && left > 0 && left % 3 == 0) out += u',';
     }
-    Append(out, integer);
     if (decimals > 0) {
         out += u'.';
         for (int i = 0; i < decimals; ++i) out += static_cast<char16_t>(d.At(d.point + i));
@@ -313,22 +315,27 @@ std::u16string FormatHex(uint64_t bits, int width, char16_t letter, int precisio
 
 std::u16string FormatWhole(uint64_t magnitude, bool negative, std::u16string_view format, int bits) {
     std::optional<Standard> standard = ParseStandard(format);
-    Digits d = FromUnsigned(magnitude, negative);
-    if (!standard) return FormatCustom(d, format, HasSections(format));
+    if (!standard) return FormatCustom(FromUnsigned(magnitude, negative), format, HasSections(format));
     switch (standard->letter) {
     case u'G': case u'g': case u'R': case u'r':
     case u'D': case u'd': {
-        std::string digits = std::to_string(magnitude);
+        char digits[20];
+        auto [end, error] = std::to_chars(digits, digits + sizeof(digits), magnitude);
+        const std::size_t count = static_cast<std::size_t>(end - digits);
         int precision = standard->letter == u'D' || standard->letter == u'd' ? standard->precision : -1;
-        if (static_cast<int>(digits.size()) < precision) digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
-        return Ascii((negative ? "-" : "") + digits);
+        std::u16string out;
+        if (negative) out += u'-';
+        if (static_cast<int>(count) < precision) out.append(static_cast<std::size_t>(precision) - count, u'0');
+        Append(out, std::string_view(digits, count));
+        return out;
     }
     case u'X': case u'x': {
         uint64_t raw = negative ? ~magnitude + 1 : magnitude;
         return FormatHex(raw, bits, standard->letter, standard->precision);
     }
     default:
-        if (std::optional<std::u16string> text = FormatDecimal(d, *standard)) return *text;
+        if (std::optional<std::u16string> text = FormatDecimal(FromUnsigned(magnitude, negative), *standard))
+            return std::move(*text);
         ThrowBadFormat();
     }
 }
@@ -348,7 +355,7 @@ std::u16string FormatFloating(F value, std::u16string_view format, int defaultPr
     case u'R': case u'r':  // every digit of the shortest form that reads back as the same value
         return FormatGeneral(d, static_cast<int>(d.digits.size()), defaultPrecision, u'E');
     default:
-        if (std::optional<std::u16string> text = FormatDecimal(d, *standard)) return *text;
+        if (std::optional<std::u16string> text = FormatDecimal(d, *standard)) return std::move(*text);
         ThrowBadFormat();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <typeinfo>
 
 #include "Platform/Managed/Boxing.h"
 #include "Platform/Managed/NumberFormatter.h"
@@ -30,7 +31,8 @@ bool IsBoxed(Object* object) { return object->GetClass() == ClassOf<T>(); }
 
 // Boxed primitives format as their numbers; registered classes through their formatter.
 void AppendObject(std::u16string& out, Object* object, std::u16string_view format) {
-    if (auto* text = dynamic_cast<String*>(object)) { out += text->View(); return; }
+    // String is final: a type compare finds it without a dynamic_cast's walk.
+    if (typeid(*object) == typeid(String)) { out += static_cast<String*>(object)->View(); return; }
     Class* klass = object->GetClass();
     if (klass->IsValueType()) {
         if (IsBoxed<int32_t>(object)) return FormatArg(Unbox<int32_t>(object)).AppendTo(out, format);
@@ -96,12 +98,17 @@ void FormatArg::AppendTo(std::u16string& out, std::u16string_view format) const 
 void AppendFormat(std::u16string& out, std::u16string_view format, const FormatArg* args, int32_t count) {
     std::size_t i = 0;
     while (i < format.size()) {
+        // Literal text up to the next brace goes in as one run.
+        std::size_t brace = i;
+        while (brace < format.size() && format[brace] != u'{' && format[brace] != u'}') ++brace;
+        out.append(format.substr(i, brace - i));
+        i = brace;
+        if (i == format.size()) break;
         char16_t c = format[i++];
         if (c == u'}') {
             if (i < format.size() && format[i] == u'}') { out += u'}'; ++i; continue; }
             ThrowBadComposite();
         }
-        if (c != u'{') { out += c; continue; }
         if (i < format.size() && format[i] == u'{') { out += u'{'; ++i; continue; }
         int32_t index = ReadNumber(format, i);
         SkipSpaces(format, i);
@@ -125,12 +132,13 @@ void AppendFormat(std::u16string& out, std::u16string_view format, const FormatA
         ++i;
         if (index >= count)
             Throw<FormatException>("Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
-        std::u16string item;
-        args[index].AppendTo(item, itemFormat);
+        // The item goes straight into the output; padding is inserted before or appended after it.
+        std::size_t start = out.size();
+        args[index].AppendTo(out, itemFormat);
+        std::size_t length = out.size() - start;
         std::size_t width = static_cast<std::size_t>(alignment < 0 ? -alignment : alignment);
-        if (alignment > 0 && item.size() < width) out.append(width - item.size(), u' ');
-        out += item;
-        if (alignment < 0 && item.size() < width) out.append(width - item.size(), u' ');
+        if (alignment > 0 && length < width) out.insert(start, width - length, u' ');
+        if (alignment < 0 && length < width) out.append(width - length, u' ');
     }
 }
 
@@ -139,6 +147,25 @@ std::u16string FormatToUtf16(std::u16string_view format, const FormatArg* args, 
     out.reserve(format.size() + 16 * static_cast<std::size_t>(count));
     AppendFormat(out, format, args, count);
     return out;
+}
+
+Ref<String> FormatToString(std::u16string_view format, const FormatArg* args, int32_t count) {
+    // Each thread formats into one buffer that it keeps, so a line costs no heap block of its
+    // own. An object's ToString() may format again while the buffer is in use: that nested
+    // call takes a buffer of its own.
+    thread_local std::u16string scratch;
+    thread_local bool inUse = false;
+    if (inUse) return String::New(FormatToUtf16(format, args, count));
+    struct Release {
+        ~Release() {
+            inUse = false;
+            if (scratch.capacity() > 4096) std::u16string().swap(scratch);  // a rare long line is not kept
+        }
+    } release;
+    inUse = true;
+    scratch.clear();
+    AppendFormat(scratch, format, args, count);
+    return String::New(scratch);
 }
 
 void RegisterFormatter(Class* klass, ObjectFormatter formatter) {
@@ -159,7 +186,7 @@ Ref<String> FormatArray(S format, const Ref<Array<Ref<Object>>>& args) {
     std::vector<FormatArg> list;
     list.reserve(static_cast<std::size_t>(args->GetLength()));
     for (const Ref<Object>& arg : *args) list.emplace_back(arg);
-    return String::New(FormatToUtf16(format->View(), list.data(), static_cast<int32_t>(list.size())));
+    return FormatToString(format->View(), list.data(), static_cast<int32_t>(list.size()));
 }
 }  // namespace
 

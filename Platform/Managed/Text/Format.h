@@ -60,18 +60,20 @@ namespace detail {
 // Appends the formatted text of `format` with the arguments to `out`.
 void AppendFormat(std::u16string& out, std::u16string_view format, const FormatArg* args, int32_t count);
 std::u16string FormatToUtf16(std::u16string_view format, const FormatArg* args, int32_t count);
+// The formatted text as a new String.
+Ref<String> FormatToString(std::u16string_view format, const FormatArg* args, int32_t count);
 
 template <class... A>
 Ref<String> Format(std::string_view utf8Format, const A&... args) {
     const FormatArg list[] = {FormatArg(args)..., FormatArg(nullptr)};
-    return String::New(FormatToUtf16(Utf8ToUtf16(utf8Format), list, static_cast<int32_t>(sizeof...(A))));
+    return FormatToString(Utf8ToUtf16(utf8Format), list, static_cast<int32_t>(sizeof...(A)));
 }
 
 template <class... A>
 Ref<String> Format(const Ref<String>& format, const A&... args) {
     if (format.IsNull()) detail::ThrowNullFormat();
     const FormatArg list[] = {FormatArg(args)..., FormatArg(nullptr)};
-    return String::New(FormatToUtf16(format->View(), list, static_cast<int32_t>(sizeof...(A))));
+    return FormatToString(format->View(), list, static_cast<int32_t>(sizeof...(A)));
 }
 
 // How an object of one class is written with a format (value types whose text is not their

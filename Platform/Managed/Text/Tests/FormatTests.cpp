@@ -187,6 +187,14 @@ TEST(NumberParseTest, FloatsRoundTripThroughTheirRoundTripText) {
     }
 }
 
+TEST(CompositeFormatTest, AnItemMayFormatAnotherLineWhileItsOwnIsWritten) {
+    RegisterFormatter(EndOfStreamException::StaticClass(), [](Object*, std::u16string_view format) {
+        return std::u16string(Format("<{0}|{1,3}>", format, 7)->View());
+    });
+    EXPECT_EQ(U(Format("a{0:inner}b{1,4}", New<EndOfStreamException>(), 2)), "a<inner|  7>b   2");
+    EXPECT_EQ(U(Format("{0}", 1)), "1") << "the outer line's buffer is free again";
+}
+
 TEST(CompositeFormatTest, ItemsAlignmentEscapesAndArguments) {
     EXPECT_EQ(U(Format("{0} scored {1:N0} in {2:F2} s", "Ann", 12345, 9.876)), "Ann scored 12,345 in 9.88 s");
     EXPECT_EQ(U(Format("[{0,5}|{0,-5}]", 42)), "[   42|42   ]");
@@ -198,6 +206,7 @@ TEST(CompositeFormatTest, ItemsAlignmentEscapesAndArguments) {
     EXPECT_EQ(U(Format("{0:F1}|{1}", Box<float>(2.25f), Box<int32_t>(-3))), "2.3|-3") << "boxed numbers keep their formats";
     EXPECT_EQ(U(Format("{0}", New<StringBuilder>(u"sb"))), "sb") << "other objects: ToString";
     EXPECT_EQ(U(Format(String::FromUtf8("{0}!"), String::FromUtf8("hi"))), "hi!");
+    EXPECT_EQ(U(Format("[{0,3}|{1,-2}|{2,12:N2}]", 12345, "abc", -1234567.891)), "[12345|abc|-1,234,567.89]");
 
     const char* bad[] = {"{", "}", "{0", "{a}", "{0:F2", "{1}", "{0,}", "x}y"};
     for (const char* format : bad) {
