@@ -15,6 +15,11 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v)
     for (int i = 0; i < 4; ++i)
         out.push_back(uint8_t(v >> (8 * i)));
 }
+void PutTag(std::vector<uint8_t>& out, const char* tag)
+{
+    for (; *tag != 0; ++tag)
+        out.push_back(uint8_t(*tag));
+}
 void PutU16(std::vector<uint8_t>& out, uint16_t v)
 {
     out.push_back(uint8_t(v));
@@ -30,9 +35,10 @@ std::vector<uint8_t> WavHeader(int format, int channels, int frequency, uint32_t
 {
     const int bits = BitsOfFormat(format);
     std::vector<uint8_t> out;
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    out.reserve(44);
+    PutTag(out, "RIFF");
     PutU32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutTag(out, "WAVEfmt ");
     PutU32(out, 16);
     PutU16(out, format == kFormatPCMFloat ? 3 : 1);
     PutU16(out, uint16_t(channels));
@@ -40,7 +46,7 @@ std::vector<uint8_t> WavHeader(int format, int channels, int frequency, uint32_t
     PutU32(out, uint32_t(frequency * channels * bits / 8));
     PutU16(out, uint16_t(channels * bits / 8));
     PutU16(out, uint16_t(bits));
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    PutTag(out, "data");
     PutU32(out, dataBytes);
     return out;
 }
