@@ -89,6 +89,7 @@ constexpr int kSpeakerModeMax = 7;
 constexpr uint32_t kTimeUnitMS = 1;
 constexpr uint32_t kTimeUnitPCM = 2;
 constexpr uint32_t kTimeUnitPCMBytes = 4;
+constexpr uint32_t kTimeUnitRawBytes = 8;
 
 // Effect types with a unit of our own.
 constexpr int kDSPTypeLowPass = 3;

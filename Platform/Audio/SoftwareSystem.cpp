@@ -236,6 +236,26 @@ Result SoftwareSystem::setDriver(int driver)
     return driver >= 0 ? kOk : kErrInvalidParam;
 }
 
+Result SoftwareSystem::getDriver(int* driver)
+{
+    LOCK;
+    if (driver == nullptr)
+        return kErrInvalidParam;
+    *driver = 0;  // the default device
+    return kOk;
+}
+
+// Streams decode whole when they open here; the size is the chunk user sounds are read in.
+Result SoftwareSystem::setStreamBufferSize(unsigned size, uint32_t timeUnit)
+{
+    LOCK;
+    if (size == 0 || (timeUnit != kTimeUnitMS && timeUnit != kTimeUnitPCM && timeUnit != kTimeUnitPCMBytes &&
+                      timeUnit != kTimeUnitRawBytes))
+        return kErrInvalidParam;
+    m_StreamBufferSize = size;
+    return kOk;
+}
+
 Result SoftwareSystem::getDriverCaps(int driver, int* caps, int* minFrequency, int* maxFrequency, int* speakerMode)
 {
     LOCK;
@@ -717,7 +737,7 @@ Result SoftwareSystem::createSound(const char* nameOrData, uint32_t mode, const 
     *sound = MakeHandle(index, record.generation);
     if ((mode & kModeOpenUser) && info->pcmReadCallback != nullptr)
     {
-        const size_t chunkSamples = std::max<size_t>(1, (info->decodeBufferSize ? info->decodeBufferSize : 16384) / 4);
+        const size_t chunkSamples = std::max<size_t>(1, (info->decodeBufferSize ? info->decodeBufferSize : m_StreamBufferSize) / 4);
         std::vector<float>& samples = record.audio.samples;
         for (size_t at = 0; at < samples.size(); at += chunkSamples)
         {

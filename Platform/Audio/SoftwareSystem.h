@@ -27,6 +27,7 @@ public:
     Result setOutputFile(const char* path) override;
     Result getNumDrivers(int* count) override;
     Result setDriver(int driver) override;
+    Result getDriver(int* driver) override;
     Result getDriverCaps(int driver, int* caps, int* minFrequency, int* maxFrequency, int* speakerMode) override;
     Result setSpeakerMode(int speakerMode) override;
     Result getSpeakerMode(int* speakerMode) override;
@@ -34,6 +35,7 @@ public:
     Result getDSPBufferSize(unsigned* length, int* count) override;
     Result setSoftwareFormat(int sampleRate, int format, int outputChannels) override;
     Result getSoftwareFormat(int* sampleRate, int* format, int* outputChannels) override;
+    Result setStreamBufferSize(unsigned size, uint32_t timeUnit) override;
     Result setCallback(SystemCallback callback) override;
     Result init(int maxChannels, uint32_t flags, const PlatformDriverData* driverData) override;
     Result close() override;
@@ -150,6 +152,7 @@ private:
     bool m_SDLAudioStarted = false;
     int m_KnownDeviceCount = -1;
     int m_SpeakerMode = kSpeakerModeStereo;
+    unsigned m_StreamBufferSize = 16384;
     unsigned m_BlockLength = 1024;
     int m_BlockCount = 4;
     int m_SampleRate = 48000;

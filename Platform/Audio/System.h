@@ -23,6 +23,7 @@ public:
     virtual Result setOutputFile(const char* path) = 0;
     virtual Result getNumDrivers(int* count) = 0;
     virtual Result setDriver(int driver) = 0;
+    virtual Result getDriver(int* driver) = 0;
     virtual Result getDriverCaps(int driver, int* caps, int* minFrequency, int* maxFrequency, int* speakerMode) = 0;
     virtual Result setSpeakerMode(int speakerMode) = 0;
     virtual Result getSpeakerMode(int* speakerMode) = 0;
@@ -30,6 +31,8 @@ public:
     virtual Result getDSPBufferSize(unsigned* length, int* count) = 0;
     virtual Result setSoftwareFormat(int sampleRate, int format, int outputChannels) = 0;
     virtual Result getSoftwareFormat(int* sampleRate, int* format, int* outputChannels) = 0;
+    // Bytes decoded ahead for streams; the unit is one of the time units.
+    virtual Result setStreamBufferSize(unsigned size, uint32_t timeUnit) = 0;
     virtual Result setCallback(SystemCallback callback) = 0;
     virtual Result init(int maxChannels, uint32_t flags, const PlatformDriverData* driverData) = 0;
     virtual Result close() = 0;
