@@ -2,7 +2,7 @@
 
 namespace audiokit
 {
-const char* ErrorString(Result result)
+const char* ResultText(Result result)
 {
     switch (result)
     {

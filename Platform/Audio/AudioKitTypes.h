@@ -23,7 +23,7 @@ constexpr Result kErrOutputInit = 60;
 constexpr Result kErrUnsupported = 77;
 
 // The text of a result code; codes above 95 (and below 0) give "Unknown error.".
-const char* ErrorString(Result result);
+const char* ResultText(Result result);
 
 // Mode flags of sounds and channels.
 constexpr uint32_t kModeLoopOff = 0x1;

@@ -33,7 +33,7 @@ std::string DescribeDriverData(const PlatformDriverData& d)
 std::vector<std::string> RecordingSystem::CallsTo(const std::string& name) const
 {
     std::vector<std::string> out;
-    for (const std::string& call : m_Calls)
+    for (const std::string& call : *m_Log)
         if (call.compare(0, name.size() + 1, name + "(") == 0)
             out.push_back(call);
     return out;
@@ -41,7 +41,7 @@ std::vector<std::string> RecordingSystem::CallsTo(const std::string& name) const
 
 Result RecordingSystem::Record(const char* name, const std::string& arguments)
 {
-    m_Calls.push_back(std::string(name) + "(" + arguments + ")");
+    m_Log->push_back(std::string(name) + "(" + arguments + ")");
     auto it = m_Failures.find(name);
     if (it == m_Failures.end() || it->second.empty())
         return kOk;

@@ -17,10 +17,14 @@ namespace audiokit
 class RecordingSystem final : public System
 {
 public:
-    const std::vector<std::string>& Calls() const { return m_Calls; }
+    RecordingSystem() = default;
+    // Logs into `log`, which outlives the kit (for code that releases the kit it was given).
+    explicit RecordingSystem(std::vector<std::string>* log) : m_Log(log) {}
+
+    const std::vector<std::string>& Calls() const { return *m_Log; }
     // The logged calls whose name is `name`, in order.
     std::vector<std::string> CallsTo(const std::string& name) const;
-    void ClearCalls() { m_Calls.clear(); }
+    void ClearCalls() { m_Log->clear(); }
     void FailNext(const std::string& name, Result result) { m_Failures[name].push_back(result); }
     void SetAnswer(const std::string& key, double value) { m_Answers[key] = value; }
 
@@ -123,6 +127,7 @@ private:
     uint64_t NextHandle() { return ++m_LastHandle; }
 
     std::vector<std::string> m_Calls;
+    std::vector<std::string>* m_Log = &m_Calls;
     std::map<std::string, std::deque<Result>> m_Failures;
     std::map<std::string, double> m_Answers;
     std::map<Channel, void*> m_UserData;

@@ -144,9 +144,9 @@ TEST(AudioKitCodec, BadDataGivesTheFormatErrorAndNoSamples)
     }
     DecodedAudio audio;
     EXPECT_EQ(kErrFormat, DecodeAudio(kSoundTypeHardwareCodec, good.data(), good.size(), nullptr, audio));
-    EXPECT_STREQ("Unsupported file or audio format.", ErrorString(kErrFormat));
-    EXPECT_STREQ("An invalid parameter was passed to this function. ", ErrorString(kErrInvalidParam));
-    EXPECT_STREQ("Unknown error.", ErrorString(96));
+    EXPECT_STREQ("Unsupported file or audio format.", ResultText(kErrFormat));
+    EXPECT_STREQ("An invalid parameter was passed to this function. ", ResultText(kErrInvalidParam));
+    EXPECT_STREQ("Unknown error.", ResultText(96));
 }
 
 TEST(AudioKitMixer, A2DChannelGivesItsSamplesThroughVolumePanAndGroupVolumes)
