@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -18,6 +19,14 @@ constexpr unsigned kMaxBlockLength = 16384;
 constexpr size_t kMaxSoundBytes = size_t(512) << 20;
 constexpr float kSpeedOfSound = 340.0f;
 constexpr int kDefaultPriority = 128;
+
+// Generations are unique in the process, so a handle never names an object of another system, or
+// one made after a close, even at the same slot.
+uint32_t NextGeneration()
+{
+    static std::atomic<uint32_t> s_Next{1};
+    return s_Next.fetch_add(1, std::memory_order_relaxed);
+}
 
 constexpr uint64_t MakeHandle(size_t index, uint32_t generation)
 {
@@ -67,7 +76,7 @@ void SDLCALL SDLPull(void* userData, Uint8* stream, int bytes)
 
 struct SoftwareSystem::SoundRecord
 {
-    uint32_t generation = 1;
+    uint32_t generation = NextGeneration();
     bool live = false;
     DecodedAudio audio;
     uint32_t mode = 0;
@@ -77,7 +86,7 @@ struct SoftwareSystem::SoundRecord
 
 struct SoftwareSystem::ChannelRecord
 {
-    uint32_t generation = 1;
+    uint32_t generation = NextGeneration();
     bool live = false;
     bool started = false;
     size_t sound = SIZE_MAX;
@@ -103,7 +112,7 @@ struct SoftwareSystem::ChannelRecord
 
 struct SoftwareSystem::GroupRecord
 {
-    uint32_t generation = 1;
+    uint32_t generation = NextGeneration();
     bool live = false;
     std::string name;
     size_t parent = SIZE_MAX;
@@ -116,7 +125,7 @@ struct SoftwareSystem::GroupRecord
 
 struct SoftwareSystem::UnitRecord
 {
-    uint32_t generation = 1;
+    uint32_t generation = NextGeneration();
     bool live = false;
     std::unique_ptr<EffectUnit> effect;
     DSPDescription custom;
@@ -756,7 +765,7 @@ Result SoftwareSystem::soundRelease(Sound sound)
         if (channel.live && channel.sound == index)
             FreeChannel(channel);
     record->live = false;
-    ++record->generation;
+    record->generation = NextGeneration();
     record->audio = DecodedAudio();
     return kOk;
 }
@@ -854,9 +863,7 @@ Result SoftwareSystem::AllocateChannel(int priority, size_t* index)
 
 void SoftwareSystem::FreeChannel(ChannelRecord& channel)
 {
-    const uint32_t generation = channel.generation + 1;
-    channel = ChannelRecord();
-    channel.generation = generation;
+    channel = ChannelRecord();  // a fresh generation
 }
 
 Result SoftwareSystem::playSound(Sound sound, bool paused, Channel* channel)
@@ -1239,7 +1246,7 @@ Result SoftwareSystem::groupRelease(ChannelGroup group)
         m_Units[unit]->group = SIZE_MAX;
     DetachGroup(index);
     g->live = false;
-    ++g->generation;
+    g->generation = NextGeneration();
     g->children.clear();
     g->chain.clear();
     return kOk;
@@ -1365,7 +1372,7 @@ Result SoftwareSystem::dspRelease(DSP unit)
         if (c.live && c.unit == index)
             FreeChannel(c);
     u->live = false;
-    ++u->generation;
+    u->generation = NextGeneration();
     u->effect.reset();
     u->custom = DSPDescription();
     return kOk;

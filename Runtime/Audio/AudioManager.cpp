@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -100,6 +101,7 @@ AudioManager::~AudioManager()
         m_System->release();
     m_System.reset();
     m_Listeners.clear();
+    m_Sources.clear();
 }
 
 // ---- stored form ----
@@ -331,6 +333,9 @@ void AudioManager::Update()
         return;
     for (AudioListener* listener : m_Listeners)
         listener->Update();
+    const std::vector<AudioSource*> sources = m_Sources;  // a source whose channel ended leaves
+    for (AudioSource* source : sources)
+        source->UpdateChannel();
     m_System->update();
 }
 
@@ -340,6 +345,67 @@ void AudioManager::FixedUpdate()
         return;
     for (AudioListener* listener : m_Listeners)
         listener->FixedUpdate();
+}
+
+// ---- sounds ----
+
+audiokit::Sound AudioManager::CreateSound(const char* nameOrData, audiokit::CreateSoundInfo info, uint32_t mode)
+{
+    if (!m_Running)
+        return 0;
+    if ((mode & audiokit::kModeCreateStream) && info.suggestedSoundType == audiokit::kSoundTypeMPEG)
+        info.suggestedSoundType = audiokit::kSoundTypeHardwareCodec;
+    audiokit::Sound sound = 0;
+    audiokit::Result result = m_System->createSound(nameOrData, mode, &info, &sound);
+    if (result == audiokit::kErrFormat && info.suggestedSoundType == audiokit::kSoundTypeHardwareCodec)
+    {
+        info.suggestedSoundType = audiokit::kSoundTypeMPEG;
+        result = m_System->createSound(nameOrData, mode, &info, &sound);
+    }
+    if (result != audiokit::kOk)
+    {
+        m_LastErrorText = audiokit::ResultText(result);
+        m_LastErrorCode = result;
+        return 0;
+    }
+    m_System->soundSetMode(sound, audiokit::kModeLoopOff);
+    return sound;
+}
+
+audiokit::Channel AudioManager::PlaySoundPaused(audiokit::Sound sound)
+{
+    if (!m_Running)
+        return 0;
+    audiokit::Channel channel = 0;
+    const audiokit::Result result = m_System->playSound(sound, true, &channel);
+    if (result != audiokit::kOk)
+    {
+        m_LastErrorText = audiokit::ResultText(result);
+        m_LastErrorCode = result;
+        return 0;
+    }
+    return channel;
+}
+
+uint64_t AudioManager::GetMixerClock() { return m_Running ? ReadMixerClock() : 0; }
+
+int AudioManager::GetOutputRate()
+{
+    int rate = 0;
+    if (m_Running)
+        m_System->getSoftwareFormat(&rate, nullptr, nullptr);
+    return rate;
+}
+
+void AudioManager::AddSource(AudioSource* source)
+{
+    if (std::find(m_Sources.begin(), m_Sources.end(), source) == m_Sources.end())
+        m_Sources.push_back(source);
+}
+
+void AudioManager::RemoveSource(AudioSource* source)
+{
+    m_Sources.erase(std::remove(m_Sources.begin(), m_Sources.end(), source), m_Sources.end());
 }
 
 // ---- listeners ----

@@ -17,6 +17,7 @@
 #include "Runtime/Objects/GameManager.h"
 
 class AudioListener;
+class AudioSource;
 
 // What a kit channel's user data points at: the object whose roll-off the kit asks for.
 class AudioRolloffOwner
@@ -57,12 +58,25 @@ public:
     void Update();
     void FixedUpdate();
 
+    // Sources with a kit channel; updated every frame after the listeners.
+    void AddSource(AudioSource* source);
+    void RemoveSource(AudioSource* source);
+
     void AddListener(AudioListener* listener);
     void RemoveListener(AudioListener* listener);
     // The most recently registered enabled listener, or null.
     AudioListener* GetAudioListener() const;
     void SetListenerAttributes(const audiokit::Vector& position, const audiokit::Vector& velocity,
                                const audiokit::Vector& up, const audiokit::Vector& forward);
+
+    // A kit sound, or 0 with the kit's error recorded (not logged). A sound the kit cannot open
+    // as the platform's hardware codec (type 24) is tried again as MPEG (13). Plays once by default.
+    audiokit::Sound CreateSound(const char* nameOrData, audiokit::CreateSoundInfo info, uint32_t mode);
+    // A paused channel of the sound, or 0 with the error recorded.
+    audiokit::Channel PlaySoundPaused(audiokit::Sound sound);
+    // The mixer clock in output frames and the output rate.
+    uint64_t GetMixerClock();
+    int GetOutputRate();
 
     // Success gives true; otherwise the kit's text and code are recorded and "prefix + text" logged.
     bool CheckError(audiokit::Result result, const char* prefix);
@@ -101,6 +115,7 @@ private:
     float m_CurrentVolume = 1.0f;
     bool m_Paused = false;
     std::vector<AudioListener*> m_Listeners;
+    std::vector<AudioSource*> m_Sources;
     audiokit::ChannelGroup m_MasterGroup = 0;
     audiokit::ChannelGroup m_FXIgnoreVolume = 0;
     audiokit::ChannelGroup m_FXUseVolume = 0;

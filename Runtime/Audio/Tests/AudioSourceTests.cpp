@@ -1,5 +1,5 @@
-// The audio classes until the audio engine exists: the source's stored form, and a playback that
-// keeps game time: playing for the clip's length, pausing, resuming, looping and stopping.
+// The source's stored form, and its playback of clips without a kit sound, which keeps game time:
+// playing for the clip's length, pausing, resuming, looping and stopping.
 #include <gtest/gtest.h>
 
 #include "Runtime/Audio/Tests/AudioClassesForTests.h"
