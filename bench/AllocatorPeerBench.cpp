@@ -1,8 +1,10 @@
 // The allocator peer: jemalloc, linked in as this program's malloc and free,
 // replays the workloads of the allocator benchmarks (bench_MemoryManagerBench,
 // bench_DynamicHeapBench, bench_TempAllocatorBench, bench_MemoryPoolBench),
-// so that their figures compare with it directly. Nothing of the engine is
-// linked here: the engine's own heaps sit on glibc, as in the program.
+// on the same operations. It is a separate process (jemalloc replaces malloc
+// for the whole program), so its figures come from another run than the
+// engine's. Nothing of the engine is linked here: the engine's own heaps sit
+// on glibc, as in the program.
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +83,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::AddCustomContext("jemalloc", JemallocVersion());
+    benchmark::AddCustomContext("process", "separate from the engine's allocator benchmarks");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -2,7 +2,8 @@
 // random order with a few thousand blocks live) on the system heap and on the
 // dynamic heap as the memory manager configures it (1 MiB pools), on one
 // thread and on four threads sharing one heap. The jemalloc peer replays the
-// same traces in bench_AllocatorPeerBench.
+// same traces in bench_AllocatorPeerBench: a separate process, so its figures
+// are not from this run.
 //
 // Steady: passes start from about 2,000 live blocks per thread, as in a
 //   running program; the heap never runs empty.

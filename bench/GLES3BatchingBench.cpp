@@ -29,7 +29,7 @@
 #include "Runtime/GfxDevice/PrimitiveType.h"
 #include "Runtime/GfxDevice/SkinMeshInfo.h"
 #include "Runtime/GfxDevice/VBO.h"
-#include "Runtime/GfxDevice/VertexData.h"
+#include "Runtime/VertexData/VertexData.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/Jobs/JobScheduler.h"
 #include "Runtime/Math/Matrix4x4f.h"
@@ -69,11 +69,13 @@ struct SmallMesh
             for (uint16_t index : { 0, 1, 2, 2, 1, 3 })
                 indices.push_back(uint16_t(base + index));
         }
-        data.channels[kVertexChannelVertex] = { 0, 0, kChannelFormatFloat, 3 };
-        data.channels[kVertexChannelColor] = { 0, 12, kChannelFormatColor, 4 };
-        data.streams[0] = { (1u << kVertexChannelVertex) | (1u << kVertexChannelColor), 0, sizeof(Vertex) };
-        data.data = reinterpret_cast<const uint8_t*>(vertices.data());
-        data.vertexCount = kMeshVertices;
+        ChannelInfo channels[kVertexChannelCount] = {};
+        channels[kVertexChannelVertex] = { 0, 0, kChannelFormatFloat, 3 };
+        channels[kVertexChannelColor] = { 0, 12, kChannelFormatColor, 4 };
+        StreamInfo streams[kMaxVertexStreams] = {};
+        streams[0].channelMask = (1u << kVertexChannelVertex) | (1u << kVertexChannelColor);
+        streams[0].stride = sizeof(Vertex);
+        data.SetView(channels, streams, kMeshVertices, reinterpret_cast<const uint8_t*>(vertices.data()));
     }
 };
 
@@ -163,7 +165,7 @@ void BM_DynamicBatchesThroughTheDevice(benchmark::State& state)
     const std::vector<Matrix4x4f> matrices = MeshMatrices();
     const IndexBufferData indices = { mesh.indices.data(), kMeshIndices };
     const VertexChannelBinding binding = PositionAndColor();
-    const uint32_t mask = mesh.data.streams[0].channelMask;
+    const uint32_t mask = mesh.data.GetStream(0).channelMask;
     const int perBatch = kMeshes / kBatches;
     auto frame = [&] {
         device->BeginFrame();

@@ -7,6 +7,10 @@
 // draw and GL calls per frame against a frame that sets every state and
 // uniform before every draw. Aim: the 3.0 device at least 0.9 times the 2.0
 // device's rate.
+//
+// Mesa rasterises on threads of its own and the frame ends in glFinish: the
+// Mesa frames report real time (and their rate from it), the CPU time of this
+// thread beside it.
 
 #include <benchmark/benchmark.h>
 
@@ -233,7 +237,7 @@ void BM_MesaFrameThroughDevice(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kDraws);
 }
-BENCHMARK(BM_MesaFrameThroughDevice)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MesaFrameThroughDevice)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MesaFrameRawGL(benchmark::State& state)
 {
@@ -279,7 +283,7 @@ void BM_MesaFrameRawGL(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kDraws);
 }
-BENCHMARK(BM_MesaFrameRawGL)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MesaFrameRawGL)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ScriptRecordingGL(testsupport::RecordingGL& gl, int version)
 {

@@ -1,7 +1,8 @@
 // The labelled allocation path of the memory manager against the plain
 // system heap (glibc malloc and free, called directly), for one block at a
 // time and for a batch of live blocks. The jemalloc peer runs the same
-// workloads in bench_AllocatorPeerBench.
+// workloads in bench_AllocatorPeerBench: a separate process, so its figures
+// are not from this run.
 
 #include <benchmark/benchmark.h>
 

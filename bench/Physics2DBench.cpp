@@ -7,15 +7,15 @@
 // - as the same bodies and fixtures in a bare Box2D world, stepped by
 //   b2World::Step alone.
 // No body sleeps, so every step solves the whole pile. EngineAgainstRawBox2D
-// alternates an engine step and a raw step in every iteration, so that the
-// load of a shared machine weighs on both alike, and reports the overhead.
+// steps both in every iteration, so that the load of a shared machine weighs
+// on both alike, the engine first in one iteration and the raw world first in
+// the next, and reports the overhead.
 
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -36,6 +36,7 @@
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DState.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "bench/AlternatingPair.h"
 
 namespace
 {
@@ -217,22 +218,10 @@ void EngineAgainstRawBox2D(benchmark::State& state)
     StartEngine();
     EnginePile engine;
     RawPile raw;
-    using Clock = std::chrono::steady_clock;
-    Clock::duration engineTime{}, rawTime{};
-    for (auto _ : state)
-    {
-        const Clock::time_point start = Clock::now();
-        engine.Step();
-        const Clock::time_point middle = Clock::now();
-        raw.Step();
-        const Clock::time_point end = Clock::now();
-        engineTime += middle - start;
-        rawTime += end - middle;
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
-    const double steps = double(state.iterations());
-    const double engineMicroseconds = std::chrono::duration<double, std::micro>(engineTime).count() / steps;
-    const double rawMicroseconds = std::chrono::duration<double, std::micro>(rawTime).count() / steps;
+    const alternatingpair::SideTimes times =
+        alternatingpair::TimeAlternating(state, [&] { engine.Step(); }, [&] { raw.Step(); });
+    const double engineMicroseconds = times.first * 1e6;
+    const double rawMicroseconds = times.second * 1e6;
     state.counters["engine_us"] = engineMicroseconds;
     state.counters["raw_us"] = rawMicroseconds;
     state.counters["overhead_pct"] = (engineMicroseconds / rawMicroseconds - 1.0) * 100.0;

@@ -145,13 +145,16 @@ void BM_LoadLevelFileAlone(benchmark::State& state)
 double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 }  // namespace
 
+// Wall time, and the rate from it: start-up waits on the loading thread.
 BENCHMARK(BM_LoadLevelFileAlone)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Repetitions(5)
     ->ComputeStatistics("min", Minimum)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_StartUpToFirstFrame)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Repetitions(5)
     ->ComputeStatistics("min", Minimum)
     ->ReportAggregatesOnly(true);

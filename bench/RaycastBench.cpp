@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "Runtime/Physics/PhysicsClasses.h"
 #include "Runtime/Physics/PhysicsKit.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "bench/AlternatingPair.h"
 
 namespace
 {
@@ -132,32 +132,26 @@ void EngineAgainstRawRaycasts(benchmark::State& state)
     (void)built;
     static const RaySet set = MakeRays();
     btDiscreteDynamicsWorld& world = static_cast<physics3d::BulletScene*>(GetPhysicsScene())->World();
-    using Clock = std::chrono::steady_clock;
-    Clock::duration engineTime{}, rawTime{};
     int engineHits = 0, rawHits = 0;
-    for (auto _ : state)
-    {
-        const Clock::time_point start = Clock::now();
+    auto engineSet = [&] {
         for (const Ray& ray : set.rays)
         {
             RaycastHit hit;
             engineHits += manager.Raycast(ray, hit, 100.0f, 0xFFFFFFFFu) ? 1 : 0;
         }
-        const Clock::time_point middle = Clock::now();
+    };
+    auto rawSet = [&] {
         for (int i = 0; i < kRays; ++i)
         {
             btCollisionWorld::ClosestRayResultCallback callback(set.from[i], set.to[i]);
             world.rayTest(set.from[i], set.to[i], callback);
             rawHits += callback.hasHit() ? 1 : 0;
         }
-        const Clock::time_point end = Clock::now();
-        engineTime += middle - start;
-        rawTime += end - middle;
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
+    };
+    const alternatingpair::SideTimes times = alternatingpair::TimeAlternating(state, engineSet, rawSet);
     const double runs = double(state.iterations());
-    const double engineMilliseconds = std::chrono::duration<double, std::milli>(engineTime).count() / runs;
-    const double rawMilliseconds = std::chrono::duration<double, std::milli>(rawTime).count() / runs;
+    const double engineMilliseconds = times.first * 1e3;
+    const double rawMilliseconds = times.second * 1e3;
     state.counters["engine_ms"] = engineMilliseconds;
     state.counters["raw_ms"] = rawMilliseconds;
     state.counters["ratio"] = engineMilliseconds / rawMilliseconds;

@@ -1,7 +1,8 @@
 // 10,000 behaviours, each on its own game object, that read their transform's position, write it back
 // moved, and look up a component of an engine class: script behaviours doing it through the internal
 // calls ("transform.position" and "GetComponent<Behaviour>()"), against engine behaviours doing it with
-// Transform::GetPosition/SetPosition and GameObject::QueryComponentDerivedFrom. Both run in an Update pass.
+// Transform::GetPosition/SetPosition and GameObject::QueryComponentDerivedFrom. Both run in an Update pass,
+// and both look-ups find a behaviour: each behaviour is a component of its game object.
 
 #include <benchmark/benchmark.h>
 
@@ -92,18 +93,20 @@ class MovingBehaviour : public Behaviour
 {
 public:
     explicit MovingBehaviour(MemoryLabel label) : Behaviour(label), node(this) {}
+    // The script's work: its transform through its game object, and the first
+    // behaviour of its game object (itself, as the script finds itself).
     void Update() override
     {
-        auto* transform = static_cast<Transform*>(gameObject->QueryTransform());
+        GameObject& gameObject = GetGameObject();
+        auto* transform = static_cast<Transform*>(gameObject.QueryTransform());
         Vector3f position = transform->GetPosition();
         position.x += 0.001f;
         transform->SetPosition(position);
-        benchmark::DoNotOptimize(gameObject->QueryComponentDerivedFrom(kBehaviourClassID));
+        benchmark::DoNotOptimize(gameObject.QueryComponentDerivedFrom(kBehaviourClassID));
     }
     void AddToManager() override {}
     void RemoveFromManager() override {}
     BehaviourListNode node;
-    GameObject* gameObject = nullptr;
 };
 
 int QuietConsole(int, const char*, va_list)
@@ -173,22 +176,21 @@ void BM_EngineBehavioursDirect(benchmark::State& state)
 {
     StartEngineOnce();
     BehaviourManager manager;
-    std::vector<MovingBehaviour*> behaviours;
     std::vector<int> made;
     for (int i = 0; i < kBehaviourCount; ++i)
     {
         GameObject& gameObject = MakeObject("Native", made);
+        // A component of its game object, as the script is: the look-up finds it.
         MovingBehaviour* behaviour = NewObjectOfClass<MovingBehaviour>(kMemBaseObject);
-        behaviour->gameObject = &gameObject;
+        Object::AllocateInstanceID(behaviour);
+        gameObject.AppendComponentInternal(behaviour);
         manager.AddBehaviour(behaviour->node, 0);
-        behaviours.push_back(behaviour);
     }
     manager.Update();
     for (auto _ : state)
         manager.Update();
     state.SetItemsProcessed(state.iterations() * kBehaviourCount);
-    for (MovingBehaviour* behaviour : behaviours)
-        DeleteObjectMemory(behaviour);
+    // The behaviours go with their game objects.
     for (int id : made)
         DestroyObjectHighLevel(Object::IDToPointer(id), true);
 }

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "Platform/Physics3D/Bullet/BulletPhysics.h"
@@ -25,6 +24,7 @@
 #include "ScriptApi/Core/Rigidbody.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
+#include "bench/AlternatingPair.h"
 
 namespace
 {
@@ -80,32 +80,25 @@ double Minimum(const std::vector<double>& values)
 void ScriptAgainstEngineBodies(benchmark::State& state)
 {
     const Bodies& bodies = StartEngine();
-    using Clock = std::chrono::steady_clock;
-    Clock::duration scriptTime{}, engineTime{};
     float sum = 0.0f;
-    for (auto _ : state)
-    {
-        const Clock::time_point start = Clock::now();
+    auto scriptPass = [&] {
         for (const auto& body : bodies.script)
         {
             body->AddForce(ZelvoEngine::Vector3(0, 0, 1e-6f), ZelvoEngine::ForceMode::Force);
             sum += body->get_velocity().z;
         }
-        const Clock::time_point middle = Clock::now();
+    };
+    auto enginePass = [&] {
         for (::Rigidbody* body : bodies.engine)
         {
             body->AddForce(Vector3f(0, 0, 1e-6f), 0);
             sum += body->GetVelocity().z;
         }
-        const Clock::time_point end = Clock::now();
-        scriptTime += middle - start;
-        engineTime += end - middle;
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
+    };
+    const alternatingpair::SideTimes times = alternatingpair::TimeAlternating(state, scriptPass, enginePass);
     benchmark::DoNotOptimize(sum);
-    const double runs = double(state.iterations());
-    const double scriptMicroseconds = std::chrono::duration<double, std::micro>(scriptTime).count() / runs;
-    const double engineMicroseconds = std::chrono::duration<double, std::micro>(engineTime).count() / runs;
+    const double scriptMicroseconds = times.first * 1e6;
+    const double engineMicroseconds = times.second * 1e6;
     state.counters["script_us"] = scriptMicroseconds;
     state.counters["engine_us"] = engineMicroseconds;
     state.counters["ratio"] = scriptMicroseconds / engineMicroseconds;

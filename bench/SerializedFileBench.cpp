@@ -158,9 +158,10 @@ void EndLoadIteration(benchmark::State& state, FaultCounter& faults)
 
 void BM_ReadFileIntoMemory(benchmark::State& state)
 {
-    std::string contents;
     for (auto _ : state)
     {
+        // A fresh buffer each time, as a load has.
+        std::string contents;
         ReadWholeFileToString(contents, g_BenchFile);
         benchmark::DoNotOptimize(contents.data());
     }

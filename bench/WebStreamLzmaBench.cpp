@@ -2,7 +2,8 @@
 // stream fed in 128 KiB download chunks (LZMA SDK decoder, 256 KiB output
 // rounds, copied into 102,400-byte blocks) against xz's liblzma decoding the
 // same stand-alone LZMA bytes into one buffer, and against the SDK's one-call
-// decoder (the floor of our path).
+// decoder (the floor of our path). WebStreamAgainstLiblzma runs the first two
+// side by side, alternating which goes first.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include "Runtime/WebStream/CompressedFileStreamMemory.h"
 #include "Runtime/WebStream/DownloadChunkPool.h"
 #include "TestSupport/WebStreams/WebStreamWriter.h"
+#include "bench/AlternatingPair.h"
 
 namespace
 {
@@ -71,18 +73,56 @@ uint64_t BodySizeOf(const std::vector<uint8_t>& compressed)
     return size;
 }
 
+// One decode through the engine's memory stream; false on a failed decode.
+bool DecodeThroughWebStream(const std::vector<uint8_t>& compressed, benchmark::State& state)
+{
+    CompressedFileStreamMemory stream;
+    for (size_t at = 0; at < compressed.size(); at += kDownloadChunkSize)
+        stream.Feed(compressed.data() + at, std::min(kDownloadChunkSize, compressed.size() - at));
+    stream.Finish();
+    if (stream.HasError() || stream.GetProcessedSize() != BodySizeOf(compressed))
+    {
+        state.SkipWithError(stream.GetError().c_str());
+        return false;
+    }
+    benchmark::DoNotOptimize(stream.GetProcessedSize());
+    return true;
+}
+
+bool DecodeThroughLiblzma(const std::vector<uint8_t>& compressed, std::vector<uint8_t>& out,
+                          benchmark::State& state)
+{
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_alone_decoder(&stream, UINT64_MAX) != LZMA_OK)
+    {
+        state.SkipWithError("lzma_alone_decoder failed");
+        return false;
+    }
+    stream.next_out = out.data();
+    stream.avail_out = out.size();
+    lzma_ret result = LZMA_OK;
+    for (size_t at = 0; at < compressed.size() && result == LZMA_OK; at += kDownloadChunkSize)
+    {
+        stream.next_in = compressed.data() + at;
+        stream.avail_in = std::min(kDownloadChunkSize, compressed.size() - at);
+        while (stream.avail_in > 0 && result == LZMA_OK)
+            result = lzma_code(&stream, LZMA_RUN);
+    }
+    const bool whole = stream.total_out == out.size();
+    lzma_end(&stream);
+    if (!whole)
+        state.SkipWithError("liblzma decoded the wrong size");
+    benchmark::DoNotOptimize(out.data());
+    return whole;
+}
+
 void WebStreamMemoryDecode(benchmark::State& state)
 {
     const std::vector<uint8_t>& compressed = CompressedBody();
     for (auto _ : state)
     {
-        CompressedFileStreamMemory stream;
-        for (size_t at = 0; at < compressed.size(); at += kDownloadChunkSize)
-            stream.Feed(compressed.data() + at, std::min(kDownloadChunkSize, compressed.size() - at));
-        stream.Finish();
-        if (stream.HasError() || stream.GetProcessedSize() != BodySizeOf(compressed))
-            state.SkipWithError(stream.GetError().c_str());
-        benchmark::DoNotOptimize(stream.GetProcessedSize());
+        if (!DecodeThroughWebStream(compressed, state))
+            break;
     }
     state.SetBytesProcessed(state.iterations() * BodySizeOf(compressed));
     state.counters["compressed_MB"] = compressed.size() / 1e6;
@@ -94,25 +134,25 @@ void XzLiblzmaDecode(benchmark::State& state)
     std::vector<uint8_t> out(BodySizeOf(compressed));
     for (auto _ : state)
     {
-        lzma_stream stream = LZMA_STREAM_INIT;
-        if (lzma_alone_decoder(&stream, UINT64_MAX) != LZMA_OK)
-            state.SkipWithError("lzma_alone_decoder failed");
-        stream.next_out = out.data();
-        stream.avail_out = out.size();
-        lzma_ret result = LZMA_OK;
-        for (size_t at = 0; at < compressed.size() && result == LZMA_OK; at += kDownloadChunkSize)
-        {
-            stream.next_in = compressed.data() + at;
-            stream.avail_in = std::min(kDownloadChunkSize, compressed.size() - at);
-            while (stream.avail_in > 0 && result == LZMA_OK)
-                result = lzma_code(&stream, LZMA_RUN);
-        }
-        if (stream.total_out != out.size())
-            state.SkipWithError("liblzma decoded the wrong size");
-        lzma_end(&stream);
-        benchmark::DoNotOptimize(out.data());
+        if (!DecodeThroughLiblzma(compressed, out, state))
+            break;
     }
     state.SetBytesProcessed(state.iterations() * out.size());
+}
+
+// Both decodes in one loop, each first in every other iteration.
+void WebStreamAgainstLiblzma(benchmark::State& state)
+{
+    const std::vector<uint8_t>& compressed = CompressedBody();
+    std::vector<uint8_t> out(BodySizeOf(compressed));
+    const alternatingpair::SideTimes times = alternatingpair::TimeAlternating(
+        state, [&] { DecodeThroughWebStream(compressed, state); },
+        [&] { DecodeThroughLiblzma(compressed, out, state); });
+    const double engineMilliseconds = times.first * 1e3;
+    const double liblzmaMilliseconds = times.second * 1e3;
+    state.counters["engine_ms"] = engineMilliseconds;
+    state.counters["liblzma_ms"] = liblzmaMilliseconds;
+    state.counters["ratio"] = engineMilliseconds / liblzmaMilliseconds;
 }
 
 void* AllocateForSdk(void*, size_t size)
@@ -161,5 +201,11 @@ double Minimum(const std::vector<double>& values)
 LZMA_DECODE_BENCHMARK(WebStreamMemoryDecode);
 LZMA_DECODE_BENCHMARK(XzLiblzmaDecode);
 LZMA_DECODE_BENCHMARK(LzmaSdkOneCallDecode);
+BENCHMARK(WebStreamAgainstLiblzma)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(4.0)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Minimum);
 
 BENCHMARK_MAIN();

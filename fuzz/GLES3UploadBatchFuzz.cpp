@@ -122,11 +122,13 @@ void Batch(GfxDeviceGLES30& device, Reader& input, bool dynamic)
     std::memcpy(indices.data(), input.Rest(), (indices.size() - 1) * 2);
     indices.pop_back();
     std::vector<float> positions(64 * 3, 1.0f);
+    ChannelInfo channels[kVertexChannelCount] = {};
+    channels[kVertexChannelVertex] = { 0, 0, kChannelFormatFloat, 3 };
+    StreamInfo streams[kMaxVertexStreams] = {};
+    streams[0].channelMask = 1u << kVertexChannelVertex;
+    streams[0].stride = 12;
     VertexData vertices;
-    vertices.channels[kVertexChannelVertex] = { 0, 0, kChannelFormatFloat, 3 };
-    vertices.streams[0] = { 1u << kVertexChannelVertex, 0, 12 };
-    vertices.data = reinterpret_cast<const uint8_t*>(positions.data());
-    vertices.vertexCount = 64;
+    vertices.SetView(channels, streams, 64, reinterpret_cast<const uint8_t*>(positions.data()));
     const IndexBufferData indexData = { indices.data(), int32_t(indices.size()) };
     VertexChannelBinding binding;
     binding.Bind(kVertexChannelVertex, 1);

@@ -5,10 +5,12 @@
 #
 # Each benchmark warms up before it is timed, and runs for at least the
 # minimum time; benchmarks whose single pass is long set a floor of their own
-# (MinTime or Iterations), so that none is timed once, cold. The peers
-# (oneTBB beside the job scheduler, jemalloc in bench_AllocatorPeerBench,
-# glibc's malloc called directly in every allocator benchmark) run in the
-# same invocation, so the ratios come from one run on one machine.
+# (MinTime or Iterations), so that none is timed once, cold. Most peers
+# (oneTBB beside the job scheduler, glibc's malloc called directly in every
+# allocator benchmark) run in the same invocation, so those ratios come from
+# one run on one machine. jemalloc cannot share a process with the engine's
+# heaps (it replaces malloc for the whole program): its figures come from a
+# separate process, bench_AllocatorPeerBench.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -7,13 +7,15 @@
 #include "Runtime/Assets/UnloadUnusedAssetsOperation.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Mono/ScriptingThreads.h"
+#include "Runtime/Persistent/LoadingProgressSignal.h"
 #include "Runtime/Persistent/PersistentManager.h"
 
 namespace preloadmanager_detail
 {
 PreloadManager* g_PreloadManager = nullptr;
 
-constexpr double kCompleteAllNowIdleSleep = 0.020;
+// The longest wait for the loading thread between two service steps.
+constexpr double kCompleteAllNowIdleWait = 0.020;
 constexpr double kSuspendRetrySleep = 0.004;
 constexpr double kStopRetrySleep = 0.010;
 }  // namespace preloadmanager_detail
@@ -104,6 +106,7 @@ void PreloadManager::RunLoadingThread()
         if (operation->NeedsMainThreadFinish())
         {
             m_AwaitingActivation.store(operation);
+            SignalLoadingProgress();
             m_LoadingLock.Unlock();
             m_IntegrationSemaphore.WaitForSignal();
             m_LoadingLock.Lock();
@@ -114,6 +117,7 @@ void PreloadManager::RunLoadingThread()
         m_Current = nullptr;
         m_QueueLock.Unlock();
         m_LoadingLock.Unlock();
+        SignalLoadingProgress();
     }
 
     if (scriptingThread != nullptr)
@@ -195,10 +199,14 @@ void PreloadManager::CompleteAllNow()
 {
     while (HasPendingWork())
     {
+        // Read before the step: a signal the loading thread gives after it ends the wait.
+        const uint64_t seen = GetLoadingProgressCount();
         ServiceQueue(true);
+        // Objects the loading thread is still reading cannot be integrated yet:
+        // polling for them would only contend for its locks.
         PersistentManager* persistent = GetPersistentManager();
-        if (persistent == nullptr || !persistent->HasObjectsToIntegrate())
-            Thread::Sleep(preloadmanager_detail::kCompleteAllNowIdleSleep);
+        if (persistent == nullptr || !persistent->IsIntegrationAllowed() || !persistent->HasObjectsToIntegrate())
+            WaitForLoadingProgress(seen, preloadmanager_detail::kCompleteAllNowIdleWait);
     }
 }
 

@@ -95,7 +95,7 @@ public:
     void SetMaterial(int32_t materialInstanceID, int index);
     const std::vector<int32_t, LabelledStlAllocator<int32_t, kMemRenderer>>& GetMaterials() const { return m_Materials; }
     // Fills the identity list first when empty; an index outside the list changes nothing.
-    void SetSubsetIndex(int index, uint32_t value);
+    virtual void SetSubsetIndex(int index, uint32_t value);
     void ClearSubsetIndices();
     void FixSubsetIndicesSize();
     const std::vector<uint32_t, LabelledStlAllocator<uint32_t, kMemRenderer>>& GetSubsetIndices() const

@@ -415,6 +415,7 @@ DynamicHeapAllocator::~DynamicHeapAllocator()
         LowLevelAllocator::Free(record->raw);
         LowLevelAllocator::Free(record);
     }
+    FreeSpareRegions();
     while (m_FreePoolRecords != nullptr)
     {
         HeapPool* record = m_FreePoolRecords;
@@ -611,7 +612,9 @@ void* DynamicHeapAllocator::TryPools(PoolList& list, size_t paddedSize, HeapPool
 DynamicHeapAllocator::HeapPool* DynamicHeapAllocator::CreatePool(ThreadHeap& heap, PoolList& list, size_t size)
 {
     uint32_t poolSize = m_PoolSize;
-    void* memory = LowLevelAllocator::Malloc(poolSize);
+    void* memory = TakeSpareRegion();
+    if (memory == nullptr)
+        memory = LowLevelAllocator::Malloc(poolSize);
     while (memory == nullptr && poolSize / 2 > 2 * size)
     {
         poolSize /= 2;
@@ -622,7 +625,8 @@ DynamicHeapAllocator::HeapPool* DynamicHeapAllocator::CreatePool(ThreadHeap& hea
     TlsfHeap* tlsf = TlsfHeap::Create(memory, poolSize);
     if (tlsf == nullptr)
     {
-        LowLevelAllocator::Free(memory);
+        Mutex::AutoLock lock(m_Mutex);
+        KeepOrFreeRegion(static_cast<char*>(memory), poolSize);
         return nullptr;
     }
 
@@ -640,7 +644,7 @@ DynamicHeapAllocator::HeapPool* DynamicHeapAllocator::CreatePool(ThreadHeap& hea
         {
             LowLevelAllocator::Free(pool);
             tlsf->Destroy();
-            LowLevelAllocator::Free(memory);
+            KeepOrFreeRegion(static_cast<char*>(memory), poolSize);
             return nullptr;
         }
         pool->liveMarks = static_cast<std::atomic<uint8_t>*>(marks);
@@ -652,7 +656,7 @@ DynamicHeapAllocator::HeapPool* DynamicHeapAllocator::CreatePool(ThreadHeap& hea
         pool->nextFreeRecord = m_FreePoolRecords;
         m_FreePoolRecords = pool;
         tlsf->Destroy();
-        LowLevelAllocator::Free(memory);
+        KeepOrFreeRegion(static_cast<char*>(memory), poolSize);
         return nullptr;
     }
     m_Reserved.fetch_add(poolSize, std::memory_order_relaxed);
@@ -669,11 +673,66 @@ void DynamicHeapAllocator::ReleasePool(HeapPool* pool)
     // Out of the index before its memory goes; the record stays for reuse.
     m_PoolIndex->Remove(pool);
     pool->heap->Destroy();
-    LowLevelAllocator::Free(pool->memory);
+    KeepOrFreeRegion(pool->memory, pool->size);
     m_Reserved.fetch_sub(pool->size, std::memory_order_relaxed);
     m_PoolCount.fetch_sub(1, std::memory_order_relaxed);
     pool->nextFreeRecord = m_FreePoolRecords;
     m_FreePoolRecords = pool;
+}
+
+void* DynamicHeapAllocator::TakeSpareRegion()
+{
+    if (m_SpareCount.load(std::memory_order_relaxed) == 0)
+        return nullptr;
+    Mutex::AutoLock lock(m_Mutex);
+    int count = m_SpareCount.load(std::memory_order_relaxed);
+    if (count == 0)
+        return nullptr;
+    char* memory = m_SpareRegions[count - 1];
+    m_SpareRegions[count - 1] = nullptr;
+    m_SpareCount.store(count - 1, std::memory_order_relaxed);
+    m_SpareTakenSinceMaintenance = true;
+    UnpoisonAddressRange(memory, m_PoolSize);
+    return memory;
+}
+
+void DynamicHeapAllocator::KeepOrFreeRegion(char* memory, uint32_t size)
+{
+    int count = m_SpareCount.load(std::memory_order_relaxed);
+    if (size != m_PoolSize || count == kMaxSpareRegions)
+    {
+        LowLevelAllocator::Free(memory);
+        return;
+    }
+    // Nothing may touch a spare until a pool takes it.
+    PoisonAddressRange(memory, size);
+    m_SpareRegions[count] = memory;
+    m_SpareCount.store(count + 1, std::memory_order_relaxed);
+}
+
+void DynamicHeapAllocator::FreeSpareRegions()
+{
+    int count = m_SpareCount.load(std::memory_order_relaxed);
+    for (int i = 0; i < count; ++i)
+    {
+        UnpoisonAddressRange(m_SpareRegions[i], m_PoolSize);
+        LowLevelAllocator::Free(m_SpareRegions[i]);
+        m_SpareRegions[i] = nullptr;
+    }
+    m_SpareCount.store(0, std::memory_order_relaxed);
+}
+
+void DynamicHeapAllocator::FrameMaintenance(bool shuttingDown)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    if (shuttingDown || !m_SpareTakenSinceMaintenance)
+        FreeSpareRegions();
+    m_SpareTakenSinceMaintenance = false;
+}
+
+int DynamicHeapAllocator::GetSpareRegionCount()
+{
+    return m_SpareCount.load(std::memory_order_relaxed);
 }
 
 void* DynamicHeapAllocator::AllocateLarge(size_t size, size_t alignment, size_t paddedSize,

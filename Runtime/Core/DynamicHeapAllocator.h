@@ -17,7 +17,11 @@
 //
 // A pool's cached blocks are given back to it when its last live block is
 // freed (so that it is released at once), and every cached block is given
-// back before a new pool is made. The histograms and the heap check cover
+// back before a new pool is made. A released pool leaves the statistics at
+// once, but a few released regions of the pool size are kept as spares for
+// the next pools, until a frame's maintenance finds them unused since the
+// last one: a heap that empties and fills again every frame does not hand
+// its memory back and fault it in anew each time. The histograms and the heap check cover
 // the pools of the calling thread and of threads that ended; those of other
 // running threads change under them and are left out.
 
@@ -74,6 +78,10 @@ public:
     bool IsInFrontPool(const void* pointer, size_t paddedSize);
     // Blocks the calling thread's cache holds.
     int GetCachedBlockCount();
+    // Released regions kept for the next pools; not part of the reserved bytes.
+    int GetSpareRegionCount();
+    // Gives back the spare regions that no pool took since the last call.
+    void FrameMaintenance(bool shuttingDown) override;
 
     // The padded size a request of this size and alignment needs from a pool.
     static size_t GetPaddedSize(size_t size, size_t alignment);
@@ -100,6 +108,11 @@ private:
     void* AllocateInPools(ThreadHeap& heap, PoolList& list, size_t size, size_t paddedSize, HeapPool** servedBy);
     void* TryPools(PoolList& list, size_t paddedSize, HeapPool** servedBy);
     HeapPool* CreatePool(ThreadHeap& heap, PoolList& list, size_t size);
+    // A kept region of the pool size, or null.
+    void* TakeSpareRegion();
+    // Under the lock: keeps the region of a released pool, or frees it.
+    void KeepOrFreeRegion(char* memory, uint32_t size);
+    void FreeSpareRegions();
     void ReleasePool(HeapPool* pool);
     void* AllocateLarge(size_t size, size_t alignment, size_t paddedSize, AllocatorStatistics::Counts* counts);
     bool DeallocateLarge(void* block, AllocatorStatistics::Counts* counts);
@@ -142,4 +155,10 @@ private:
     std::atomic<ThreadHeap*> m_Heaps{nullptr};
     // For threads that have no heap of their own; used under the lock.
     ThreadHeap* m_SharedHeap;
+    // Released regions of the pool size, kept under the lock; the count is
+    // read without it to skip the lock when there is none.
+    static constexpr int kMaxSpareRegions = 4;
+    char* m_SpareRegions[kMaxSpareRegions] = {};
+    std::atomic<int> m_SpareCount{0};
+    bool m_SpareTakenSinceMaintenance = false;
 };

@@ -363,6 +363,7 @@ void MemoryManager::FrameMaintenance(bool shuttingDown)
         m_ThreadLocalAllocator->FrameMaintenance(shuttingDown);
     for (int i = 0; i < m_AllocatorCount; ++i)
         m_Allocators[i]->FrameMaintenance(shuttingDown);
+    m_FallbackAllocator->FrameMaintenance(shuttingDown);
 }
 
 void MemoryManager::ReportOutOfMemory(size_t size, size_t alignment, MemoryLabel label, int line, const char* file)

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/BatchVertexTransforms.h"
-#include "Runtime/GfxDevice/VertexData.h"
+#include "Runtime/VertexData/VertexData.h"
 #include "Runtime/Math/Matrix4x4f.h"
 
 namespace batchbufferroutines
@@ -73,22 +73,22 @@ int AppendBatchIndicesWithOffset(uint16_t* destination, const uint16_t* sourceIn
 void TransformBatchVertices(void* destinationVertices, const Matrix4x4f& matrix, const VertexData& vertexData,
                             int firstVertex, int vertexCount, uint32_t channelMask)
 {
-    StridedVertexSource sources[kVertexChannelCount];
+    StrideIterator sources[kVertexChannelCount];
     bool multiStream = false;
     for (int channel = 0; channel < kVertexChannelCount; ++channel)
     {
         if ((channelMask & (1u << channel)) == 0)
             continue;
-        const ChannelInfo& info = vertexData.channels[channel];
-        if (info.stream >= VertexData::kMaxVertexStreams)
+        const ChannelInfo& info = vertexData.GetChannel(channel);
+        if (info.stream >= kMaxVertexStreams)
             continue;
-        const StreamInfo& stream = vertexData.streams[info.stream];
-        sources[channel].data = vertexData.data + stream.offset + info.offset + size_t(firstVertex) * stream.stride;
+        const StreamInfo& stream = vertexData.GetStream(info.stream);
+        sources[channel].pointer = vertexData.GetDataPtr() + stream.offset + info.offset + size_t(firstVertex) * stream.stride;
         sources[channel].stride = stream.stride;
         if (info.stream != 0)
             multiStream = true;
     }
-    TransformStridedVertices(sources, destinationVertices, matrix, vertexCount, multiStream);
+    TransformVertexChannels(sources, destinationVertices, matrix, vertexCount, multiStream);
 }
 
 void TransformSpriteBatchVertices(void* destinationVertices, uint16_t* destinationIndices, uint32_t channelMask,
@@ -98,8 +98,8 @@ void TransformSpriteBatchVertices(void* destinationVertices, uint16_t* destinati
 {
     bool withNormals = (channelMask & (1u << kVertexChannelNormal)) != 0;
     bool withTangents = (channelMask & (1u << kVertexChannelTangent)) != 0;
-    TransformSpriteStream(destinationVertices, sourceVertices, vertexCount * 20, matrix, color.AsUInt32(),
-                          withNormals, withTangents);
+    TransformSpriteVertices(matrix, sourceVertices, vertexCount * 20, destinationVertices, color.AsUInt32(),
+                            withNormals, withTangents);
     if (indexCount > 0)
         CopyIndicesWithOffset(destinationIndices, sourceIndices, indexCount, uint16_t(indexOffset));
 }

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/BatchVertexTransforms.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "Runtime/Math/Matrix4x4f.h"
@@ -28,19 +29,19 @@ uint8_t* WriteVector3(uint8_t* out, const Vector3f& v)
 
 // The vectorised kernels read the normal right after the position and copy colour and
 // texture coordinates as one block; any other layout takes the scalar path.
-bool FindKernel(const StridedVertexSource* sources, bool multiStream, int& kernelIndex, const uint8_t*& copySource)
+bool FindKernel(const StrideIterator* sources, bool multiStream, int& kernelIndex, const uint8_t*& copySource)
 {
-    const StridedVertexSource& position = sources[kVertexChannelVertex];
-    if (multiStream || position.data == nullptr || position.stride <= 0)
+    const StrideIterator& position = sources[kVertexChannelVertex];
+    if (multiStream || position.pointer == nullptr || position.stride <= 0)
         return false;
     for (int channel = 0; channel < kVertexChannelCount; ++channel)
     {
-        if (sources[channel].data != nullptr && sources[channel].stride != position.stride)
+        if (sources[channel].pointer != nullptr && sources[channel].stride != position.stride)
             return false;
     }
-    bool normals = sources[kVertexChannelNormal].data != nullptr;
-    bool tangents = sources[kVertexChannelTangent].data != nullptr;
-    if (normals && sources[kVertexChannelNormal].data != position.data + 12)
+    bool normals = sources[kVertexChannelNormal].pointer != nullptr;
+    bool tangents = sources[kVertexChannelTangent].pointer != nullptr;
+    if (normals && sources[kVertexChannelNormal].pointer != position.pointer + 12)
         return false;
     if (tangents && !normals)
         return false;
@@ -50,7 +51,7 @@ bool FindKernel(const StridedVertexSource* sources, bool multiStream, int& kerne
     int copiedBytes = 0;
     for (int channel = kVertexChannelColor; channel <= kVertexChannelTexCoord1; ++channel)
     {
-        const uint8_t* data = sources[channel].data;
+        const uint8_t* data = sources[channel].pointer;
         if (data == nullptr)
         {
             if (copySource != nullptr)
@@ -68,23 +69,36 @@ bool FindKernel(const StridedVertexSource* sources, bool multiStream, int& kerne
     return true;
 }
 
-void TransformScalar(const StridedVertexSource* sources, uint8_t* out, const Matrix4x4f& matrix, int vertexCount)
+// Normals and tangents lose the matrix's scale by the length of its first
+// column, so a uniformly scaled object keeps unit normals; no renormalising.
+Matrix4x4f DirectionMatrix(const Matrix4x4f& matrix)
 {
+    const float length = std::sqrt(matrix[0] * matrix[0] + matrix[1] * matrix[1] + matrix[2] * matrix[2]);
+    Matrix4x4f directions = matrix;
+    if (length > 0.000001f)
+        for (int i = 0; i < 12; ++i)
+            directions[i] = matrix[i] / length;
+    return directions;
+}
+
+void TransformScalar(const StrideIterator* sources, uint8_t* out, const Matrix4x4f& matrix, int vertexCount)
+{
+    const Matrix4x4f directions = DirectionMatrix(matrix);
     for (int v = 0; v < vertexCount; ++v)
     {
         for (int channel = 0; channel < kVertexChannelCount; ++channel)
         {
-            const StridedVertexSource& source = sources[channel];
-            if (source.data == nullptr)
+            const StrideIterator& source = sources[channel];
+            if (source.pointer == nullptr)
                 continue;
-            const uint8_t* in = source.data + size_t(v) * size_t(source.stride);
+            const uint8_t* in = source.pointer + size_t(v) * size_t(source.stride);
             if (channel == kVertexChannelVertex)
                 out = WriteVector3(out, matrix.MultiplyPoint3(ReadVector3(in)));
             else if (channel == kVertexChannelNormal)
-                out = WriteVector3(out, matrix.MultiplyVector3(ReadVector3(in)));
+                out = WriteVector3(out, directions.MultiplyVector3(ReadVector3(in)));
             else if (channel == kVertexChannelTangent)
             {
-                out = WriteVector3(out, matrix.MultiplyVector3(ReadVector3(in)));
+                out = WriteVector3(out, directions.MultiplyVector3(ReadVector3(in)));
                 std::memcpy(out, in + 12, 4);
                 out += 4;
             }
@@ -100,7 +114,7 @@ void TransformScalar(const StridedVertexSource* sources, uint8_t* out, const Mat
 
 using namespace batchvertextransforms;
 
-void TransformStridedVertices(const StridedVertexSource sources[kVertexChannelCount], void* destination,
+void TransformVertexChannels(const StrideIterator sources[kVertexChannelCount], void* destination,
                               const Matrix4x4f& matrix, int vertexCount, bool multiStream)
 {
     if (vertexCount <= 0)
@@ -109,17 +123,17 @@ void TransformStridedVertices(const StridedVertexSource sources[kVertexChannelCo
     const uint8_t* copySource = nullptr;
     if (FindKernel(sources, multiStream, kernelIndex, copySource))
     {
-        const StridedVertexSource& position = sources[kVertexChannelVertex];
-        const uint8_t* end = position.data + size_t(vertexCount) * size_t(position.stride);
-        TransformVertexKernels[kernelIndex](position.data, end, copySource, matrix, destination, position.stride,
-                                            sources[kVertexChannelTangent].data);
+        const StrideIterator& position = sources[kVertexChannelVertex];
+        const uint8_t* end = position.pointer + size_t(vertexCount) * size_t(position.stride);
+        TransformVertexKernels[kernelIndex](position.pointer, end, copySource, matrix, destination, position.stride,
+                                            sources[kVertexChannelTangent].pointer);
         return;
     }
     TransformScalar(sources, static_cast<uint8_t*>(destination), matrix, vertexCount);
 }
 
-void TransformSpriteStream(void* destination, const void* sourceVertices, int sourceByteCount,
-                           const Matrix4x4f& matrix, uint32_t color, bool withNormals, bool withTangents)
+void TransformSpriteVertices(const Matrix4x4f& matrix, const void* sourceVertices, int sourceByteCount, void* destination,
+                             uint32_t color, bool withNormals, bool withTangents)
 {
     if (sourceByteCount <= 0)
         return;

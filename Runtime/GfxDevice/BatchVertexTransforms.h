@@ -7,23 +7,20 @@
 
 #include <cstdint>
 
-#include "Runtime/GfxDevice/VertexChannels.h"
+#include "Runtime/VertexData/VertexData.h"
 
 class Matrix4x4f;
 
-struct StridedVertexSource
-{
-    const uint8_t* data = nullptr; // null: the channel is absent
-    int stride = 0;
-};
-
-// sources are in vertex-channel order. multiStream tells that some channel lies in a
-// stream other than stream 0 (the channels are then not one interleaved block).
-void TransformStridedVertices(const StridedVertexSource sources[kVertexChannelCount], void* destination,
-                              const Matrix4x4f& matrix, int vertexCount, bool multiStream);
+// sources are in vertex-channel order, null pointers for channels not wanted.
+// multiStream tells that some channel lies in a stream other than stream 0 (the
+// channels are then not one interleaved block). Interleaved layouts take the
+// vectorised kernels, which use the 3x3 part as it is for directions; the
+// general path divides it by the length of the matrix's first column.
+void TransformVertexChannels(const StrideIterator sources[kVertexChannelCount], void* destination,
+                             const Matrix4x4f& matrix, int vertexCount, bool multiStream);
 
 // Sprite vertices are 20 bytes (position, texture coordinate). Writes position, then a
 // normal when withNormals, the colour, the texture coordinate, then a tangent when both
 // options are set.
-void TransformSpriteStream(void* destination, const void* sourceVertices, int sourceByteCount,
-                           const Matrix4x4f& matrix, uint32_t color, bool withNormals, bool withTangents);
+void TransformSpriteVertices(const Matrix4x4f& matrix, const void* sourceVertices, int sourceByteCount, void* destination,
+                             uint32_t color, bool withNormals, bool withTangents);

@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/BufferedVBO.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "Runtime/Core/MemoryManager.h"
@@ -13,7 +15,7 @@ const int64_t kCopySlack = 16;
 
 bool HasStreamWithMode(const VBO& vbo, int mode)
 {
-    for (int stream = 0; stream < VertexData::kMaxVertexStreams; ++stream)
+    for (int stream = 0; stream < kMaxVertexStreams; ++stream)
         if (vbo.GetStream(stream).channelMask != 0 && vbo.GetVertexStreamMode(stream) == mode)
             return true;
     return false;
@@ -34,23 +36,23 @@ void BufferedVBO::FreeVertexCopy()
 void BufferedVBO::CopyVertexData(const VertexData& vertexData, const bool modeFilter[3])
 {
     using namespace bufferedvbo_detail;
-    std::memcpy(m_Channels, vertexData.channels, sizeof(m_Channels));
+    std::memcpy(m_Channels, vertexData.GetChannels(), sizeof(m_Channels));
     int64_t runningSize = 0;
-    for (int s = 0; s < VertexData::kMaxVertexStreams; ++s)
+    for (int s = 0; s < kMaxVertexStreams; ++s)
     {
-        const StreamInfo& source = vertexData.streams[s];
+        const StreamInfo& source = vertexData.GetStream(s);
         const int mode = m_StreamModes[s];
         if (mode <= kStreamModeDynamic && modeFilter[mode] && source.channelMask != 0)
         {
             m_PackedStreams[s].channelMask = source.channelMask;
             m_PackedStreams[s].stride = source.stride;
             m_PackedStreams[s].offset = uint32_t(runningSize);
-            runningSize = (runningSize + int64_t(source.stride) * vertexData.vertexCount + 15) & ~int64_t(15);
+            runningSize = (runningSize + int64_t(source.stride) * int64_t(vertexData.GetVertexCount()) + 15) & ~int64_t(15);
         }
         else
             m_PackedStreams[s] = StreamInfo();
     }
-    std::memcpy(m_Streams, vertexData.streams, sizeof(m_Streams));
+    std::memcpy(m_Streams, vertexData.GetStreams(), sizeof(m_Streams));
 
     const int64_t blockSize = runningSize + kCopySlack;
     if (blockSize != m_AllocationSize)
@@ -60,15 +62,15 @@ void BufferedVBO::CopyVertexData(const VertexData& vertexData, const bool modeFi
         m_AllocationSize = blockSize;
     }
     m_DataSize = int32_t(runningSize);
-    m_VertexCount = vertexData.vertexCount;
-    if (vertexData.data == nullptr)
+    m_VertexCount = int32_t(std::min<uint32_t>(vertexData.GetVertexCount(), INT32_MAX));
+    if (vertexData.GetDataPtr() == nullptr)
         return;
-    for (int s = 0; s < VertexData::kMaxVertexStreams; ++s)
+    for (int s = 0; s < kMaxVertexStreams; ++s)
     {
         const StreamInfo& packed = m_PackedStreams[s];
         if (packed.channelMask == 0)
             continue;
-        std::memcpy(m_VertexCopy + packed.offset, vertexData.data + vertexData.streams[s].offset,
+        std::memcpy(m_VertexCopy + packed.offset, vertexData.GetDataPtr() + vertexData.GetStream(s).offset,
                     size_t(packed.stride) * size_t(m_VertexCount));
     }
 }
@@ -101,7 +103,7 @@ void BufferedVBO::GetChannelPointers(const void* pointers[kVertexChannelCount], 
     for (int c = 0; c < kVertexChannelCount; ++c)
     {
         const ChannelInfo& channel = m_Channels[c];
-        if (channel.dimension == 0 || channel.stream >= VertexData::kMaxVertexStreams || m_VertexCopy == nullptr)
+        if (channel.dimension == 0 || channel.stream >= kMaxVertexStreams || m_VertexCopy == nullptr)
         {
             pointers[c] = nullptr;
             strides[c] = 0;
@@ -118,7 +120,7 @@ void BufferedVBO::GetChannelOffsets(uint32_t offsets[kVertexChannelCount], int s
     for (int c = 0; c < kVertexChannelCount; ++c)
     {
         const ChannelInfo& channel = m_Channels[c];
-        if (channel.stream >= VertexData::kMaxVertexStreams)
+        if (channel.stream >= kMaxVertexStreams)
         {
             offsets[c] = 0;
             strides[c] = 0;

@@ -35,7 +35,7 @@ protected:
     void GetChannelOffsets(uint32_t offsets[kVertexChannelCount], int strides[kVertexChannelCount]) const;
 
     ChannelInfo m_Channels[kVertexChannelCount];
-    StreamInfo m_PackedStreams[VertexData::kMaxVertexStreams];
+    StreamInfo m_PackedStreams[kMaxVertexStreams];
     uint8_t* m_VertexCopy = nullptr;
     int32_t m_DataSize = 0;
     int32_t m_VertexCount = 0;

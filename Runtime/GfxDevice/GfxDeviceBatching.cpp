@@ -394,11 +394,11 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexData& ver
                                   : StripAppendCount(indexCount, strip, batch.vertexCount > 0 && batch.indexCount > 0);
     if (!DynamicBatchHasRoom(vertexCount, needed, "a mesh"))
         return;
-    if (vertexCount > 0 && (vertices.data == nullptr || vertices.vertexCount < 0 ||
-                            uint64_t(firstVertex) + vertexCount > uint64_t(vertices.vertexCount)))
+    if (vertexCount > 0 && (vertices.GetDataPtr() == nullptr ||
+                            uint64_t(firstVertex) + vertexCount > uint64_t(vertices.GetVertexCount())))
     {
         ErrorString(FormatString("DynamicBatchMesh: vertices %u..%u lie outside the mesh's %d vertices", firstVertex,
-                           firstVertex + vertexCount, vertices.vertexCount));
+                           firstVertex + vertexCount, int(vertices.GetVertexCount())));
         return;
     }
     const uint16_t* source = SourceIndices(indices, firstIndexByte, indexCount, "DynamicBatchMesh");

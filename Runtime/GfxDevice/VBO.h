@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "Runtime/GfxDevice/ListElement.h"
-#include "Runtime/GfxDevice/VertexData.h"
+#include "Runtime/VertexData/VertexData.h"
 
 class VertexChannelBinding;
 
@@ -70,9 +70,9 @@ public:
     const StreamInfo& GetStream(int stream) const { return m_Streams[stream]; }
 
 protected:
-    StreamInfo m_Streams[VertexData::kMaxVertexStreams];
-    uint8_t m_StreamModes[VertexData::kMaxVertexStreams] = {};
-    bool m_StreamMapped[VertexData::kMaxVertexStreams] = {};
+    StreamInfo m_Streams[kMaxVertexStreams];
+    uint8_t m_StreamModes[kMaxVertexStreams] = {};
+    bool m_StreamMapped[kMaxVertexStreams] = {};
     bool m_IndicesDynamic = false;
 };
 

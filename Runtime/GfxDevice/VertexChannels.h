@@ -1,17 +1,7 @@
 #pragma once
 // The vertex channels a mesh can supply, in the order vertex data stores them.
 
-enum VertexChannel
-{
-    kVertexChannelNone = -1,
-    kVertexChannelVertex = 0,
-    kVertexChannelNormal = 1,
-    kVertexChannelColor = 2,
-    kVertexChannelTexCoord0 = 3,
-    kVertexChannelTexCoord1 = 4,
-    kVertexChannelTangent = 5,
-    kVertexChannelCount = 6,
-};
+#include "Runtime/VertexData/VertexFormat.h"
 
 // Channel names as shaders write them: "VERTEX", "NORMAL", "COLOR", "TEXCOORD", "TEXCOORD1", "TANGENT".
 const char* GetVertexChannelName(int channel);

@@ -54,6 +54,13 @@ Object* IDToObjectMap::Find(int instanceID) const
 {
     if (instanceID == kEmptyKey || instanceID == kDeletedKey)
         return nullptr;
+    if (m_PresenceComplete && !m_Present.IsSet(instanceID))
+    {
+        // An absent ID is mostly one about to be loaded and inserted: its
+        // bucket arrives while the object is read.
+        __builtin_prefetch(&m_Buckets[HashKey(instanceID) & static_cast<uint32_t>(m_BucketMask)], 1);
+        return nullptr;
+    }
     int bucket = FindBucket(instanceID);
     return bucket < 0 ? nullptr : m_Buckets[bucket].object;
 }
@@ -86,6 +93,8 @@ bool IDToObjectMap::Insert(int instanceID, Object* object)
     m_Buckets[index].key = instanceID;
     m_Buckets[index].object = object;
     ++m_LiveCount;
+    if (m_PresenceComplete && !m_Present.Set(instanceID))
+        m_PresenceComplete = false;
     return true;
 }
 
@@ -93,11 +102,14 @@ bool IDToObjectMap::Erase(int instanceID)
 {
     if (instanceID == kEmptyKey || instanceID == kDeletedKey)
         return false;
+    if (m_PresenceComplete && !m_Present.IsSet(instanceID))
+        return false;
     int bucket = FindBucket(instanceID);
     if (bucket < 0)
         return false;
     m_Buckets[bucket].key = kDeletedKey;
     m_Buckets[bucket].object = nullptr;
+    m_Present.Clear(instanceID);
     --m_LiveCount;
     m_ShrinkCheckPending = true;
     return true;

@@ -2,8 +2,12 @@
 // The object table: an open-addressing hash map from instance ID to the live
 // object. Keys -1 and -2 mark empty and deleted buckets, so they are never IDs
 // (every instance ID is even). Not thread-safe: ObjectTableLock guards it.
+// A bit per ID answers most look-ups of absent IDs without touching the
+// buckets.
 
 #include <cstdint>
+
+#include "Runtime/Objects/IDPresenceBits.h"
 
 class Object;
 
@@ -63,6 +67,9 @@ private:
     void GrowIfNeeded();
     int FindBucket(int instanceID) const;
 
+    IDPresenceBits m_Present;
+    // Cleared for good when a page of bits could not be had: every look-up then probes.
+    bool m_PresenceComplete = true;
     Bucket* m_Buckets = nullptr;
     int m_BucketMask = 0;
     int m_LiveCount = 0;

@@ -118,6 +118,8 @@ public:
 
     // ---- any thread ----
     bool HasObjectsToIntegrate();
+    // True while the loading thread waits for the main thread to integrate.
+    bool IsIntegrationAllowed() const { return m_AllowIntegration.load(); }
     bool IsThreadLoadPending(int32_t instanceID);
     Object* FindThreadLoadedObject(int32_t instanceID);
 

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectTable.h"
 #include "Runtime/Persistent/AwakeFromLoadQueue.h"
+#include "Runtime/Persistent/LoadingProgressSignal.h"
 #include "Runtime/Persistent/LoadProgress.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Persistent/SerializedFile.h"
@@ -246,6 +247,8 @@ void PersistentManager::WaitForIntegration()
         Mutex::AutoLock lock(m_IntegrationMutex);
         m_AllowIntegration.store(true);
     }
+    // A main thread finishing all loading now integrates at once.
+    SignalLoadingProgress();
     for (;;)
     {
         uint64_t generation = 0;

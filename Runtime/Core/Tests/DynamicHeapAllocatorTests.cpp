@@ -25,6 +25,53 @@ bool IsAligned(const void* block, size_t alignment)
 
 using namespace dynamicheaptests;
 
+TEST(DynamicHeapAllocator, ReleasedRegionsAreKeptForTheNextPoolsUntilAFrameLeavesThemUnused)
+{
+    DynamicHeapAllocator heap(kFallbackPoolSize, 0, true, "heap");
+    void* first = heap.Allocate(100, 16);
+    ASSERT_NE(first, nullptr);
+    heap.Deallocate(first);
+    // Released as far as the statistics go; the region stays as a spare.
+    EXPECT_EQ(heap.GetPoolCount(), 0);
+    EXPECT_EQ(heap.GetReservedBytes(), 0u);
+    EXPECT_EQ(heap.GetSpareRegionCount(), 1);
+
+    // The next pool is made in it.
+    void* second = heap.Allocate(100, 16);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(heap.GetSpareRegionCount(), 0);
+    EXPECT_EQ(heap.GetReservedBytes(), kFallbackPoolSize);
+    EXPECT_EQ(heap.CountHeapErrors(), 0);
+    heap.Deallocate(second);
+    EXPECT_EQ(heap.GetSpareRegionCount(), 1);
+
+    // A spare taken since the last maintenance is kept through the next one;
+    // one left unused through a whole frame goes back.
+    heap.FrameMaintenance(false);
+    EXPECT_EQ(heap.GetSpareRegionCount(), 1);
+    heap.FrameMaintenance(false);
+    EXPECT_EQ(heap.GetSpareRegionCount(), 0);
+
+    // No more than a few are kept; shutting down gives them all back.
+    // Blocks just under the large size: a few to a pool.
+    std::vector<void*> blocks;
+    while (heap.GetPoolCount() < 8 && blocks.size() < 64)
+    {
+        blocks.push_back(heap.Allocate(200 * 1024, 16));
+        ASSERT_NE(blocks.back(), nullptr);
+    }
+    ASSERT_EQ(heap.GetPoolCount(), 8);
+    for (void* block : blocks)
+        heap.Deallocate(block);
+    EXPECT_EQ(heap.GetPoolCount(), 0);
+    EXPECT_EQ(heap.GetReservedBytes(), 0u);
+    EXPECT_GT(heap.GetSpareRegionCount(), 0);
+    EXPECT_LT(heap.GetSpareRegionCount(), 8);
+    EXPECT_EQ(heap.CountHeapErrors(), 0);
+    heap.FrameMaintenance(true);
+    EXPECT_EQ(heap.GetSpareRegionCount(), 0);
+}
+
 TEST(DynamicHeapAllocator, PaddedSizeIsRoundedToListGranularity)
 {
     struct Case

@@ -12,7 +12,7 @@
 #include "Runtime/GfxDevice/PrimitiveType.h"
 #include "Runtime/GfxDevice/VertexBufferUtility.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
-#include "Runtime/GfxDevice/VertexData.h"
+#include "Runtime/VertexData/VertexData.h"
 
 namespace dynamicgles3vbo_detail
 {

@@ -291,7 +291,7 @@ void GLES2VBO::DrawBuffer(const VertexChannelBinding& binding, uint32_t indexBuf
     if (m_UsesVertexBuffer && vertexBuffer == 0)
         return;
     uint32_t present = 0;
-    for (int s = 0; s < VertexData::kMaxVertexStreams; ++s)
+    for (int s = 0; s < kMaxVertexStreams; ++s)
         present |= m_Streams[s].channelMask;
     const uint32_t missing = binding.GetSourceMask() & ~present;
     m_Device.SetVertexColorFlag(binding.GetChannelOfInput(2) == kVertexChannelColor);

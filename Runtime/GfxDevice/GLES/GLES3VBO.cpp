@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GLES/GLES3VBO.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "Runtime/Core/Clock.h"
@@ -74,10 +75,10 @@ void GLES3VBO::UpdateVertexData(const VertexData& vertexData)
         FreeWithLabel(stream.copy, kMemVertexData);
         stream = StreamBuffers();
     }
-    m_VertexCount = std::max(vertexData.vertexCount, 0);
-    for (int s = 0; s < VertexData::kMaxVertexStreams; ++s)
+    m_VertexCount = int(std::min<uint32_t>(vertexData.GetVertexCount(), INT32_MAX));
+    for (int s = 0; s < kMaxVertexStreams; ++s)
     {
-        const StreamInfo& info = vertexData.streams[s];
+        const StreamInfo& info = vertexData.GetStream(s);
         m_Streams[s] = info;
         if (info.channelMask == 0)
             continue;
@@ -85,7 +86,7 @@ void GLES3VBO::UpdateVertexData(const VertexData& vertexData)
         stream.channelMask = info.channelMask;
         stream.stride = info.stride;
         const int bytes = StreamBytes(s);
-        const uint8_t* source = vertexData.data != nullptr ? vertexData.data + info.offset : nullptr;
+        const uint8_t* source = vertexData.GetDataPtr() != nullptr ? vertexData.GetDataPtr() + info.offset : nullptr;
         DataBufferGLES30*& buffer = stream.buffers[stream.ringIndex];
         buffer = AcquireDataBuffer(bytes, StreamUsage(s));
         buffer->Recreate(bytes, source);
@@ -95,7 +96,7 @@ void GLES3VBO::UpdateVertexData(const VertexData& vertexData)
         else
             std::memset(stream.copy, 0, size_t(bytes));
     }
-    std::copy(vertexData.channels, vertexData.channels + kVertexChannelCount, m_Channels);
+    std::copy(vertexData.GetChannels(), vertexData.GetChannels() + kVertexChannelCount, m_Channels);
 }
 
 void GLES3VBO::UpdateIndexData(const IndexBufferData& indexData)
@@ -112,7 +113,7 @@ void GLES3VBO::UpdateIndexData(const IndexBufferData& indexData)
 
 bool GLES3VBO::MapVertexStream(VertexStreamMapping& out, int streamIndex)
 {
-    if (streamIndex < 0 || streamIndex >= VertexData::kMaxVertexStreams)
+    if (streamIndex < 0 || streamIndex >= kMaxVertexStreams)
         return false;
     StreamBuffers& stream = m_StreamBuffers[streamIndex];
     if (stream.channelMask == 0 || stream.copy == nullptr || GetVertexStreamMode(streamIndex) == kStreamModeStatic)
@@ -141,7 +142,7 @@ bool GLES3VBO::MapVertexStream(VertexStreamMapping& out, int streamIndex)
 
 void GLES3VBO::UnmapVertexStream(int streamIndex)
 {
-    if (streamIndex < 0 || streamIndex >= VertexData::kMaxVertexStreams || !m_StreamMapped[streamIndex])
+    if (streamIndex < 0 || streamIndex >= kMaxVertexStreams || !m_StreamMapped[streamIndex])
         return;
     m_StreamMapped[streamIndex] = false;
     DataBufferGLES30* buffer = GetStreamBuffer(streamIndex);
@@ -200,7 +201,7 @@ void GLES3VBO::DrawBuffer(const VertexChannelBinding& binding, DataBufferGLES30*
     for (int c = 0; c < kVertexChannelCount; ++c)
     {
         const ChannelInfo& channel = m_Channels[c];
-        if (channel.dimension == 0 || channel.stream >= VertexData::kMaxVertexStreams)
+        if (channel.dimension == 0 || channel.stream >= kMaxVertexStreams)
             continue;
         const StreamBuffers& stream = m_StreamBuffers[channel.stream];
         DataBufferGLES30* buffer = GetStreamBuffer(channel.stream);
@@ -225,7 +226,7 @@ void GLES3VBO::DrawBuffer(const VertexChannelBinding& binding, DataBufferGLES30*
     m_Device.GetFrameStats().AddDraw(primitiveType, int(indexCount), int(vertexCount),
                                      int64_t(GetClockTicks() - start));
     GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    for (int s = 0; s < VertexData::kMaxVertexStreams; ++s)
+    for (int s = 0; s < kMaxVertexStreams; ++s)
         if (DataBufferGLES30* buffer = GetStreamBuffer(s))
             buffer->RecordRender();
     indexBuffer->RecordRender();
@@ -266,7 +267,7 @@ void GLES3VBO::RecreateBuffers()
     m_IndexBuffer = AcquireDataBuffer(indexBytes, AreIndicesDynamic() ? kDataBufferDynamicIndices
                                                                       : kDataBufferStaticIndices);
     m_IndexBuffer->Recreate(indexBytes, m_IndexCopy.data());
-    for (int s = 0; s < VertexData::kMaxVertexStreams; ++s)
+    for (int s = 0; s < kMaxVertexStreams; ++s)
     {
         StreamBuffers& stream = m_StreamBuffers[s];
         for (DataBufferGLES30*& buffer : stream.buffers)

@@ -60,7 +60,7 @@ private:
                     uint32_t indexCount, uint32_t byteOffset, uint32_t vertexCount);
 
     GfxDeviceGLES20& m_Device;
-    StreamBuffers m_StreamBuffers[VertexData::kMaxVertexStreams];
+    StreamBuffers m_StreamBuffers[kMaxVertexStreams];
     ChannelInfo m_Channels[kVertexChannelCount];
     int32_t m_VertexCount = 0;
     std::vector<uint16_t, LabelledStlAllocator<uint16_t, kMemVertexData>> m_IndexCopy;

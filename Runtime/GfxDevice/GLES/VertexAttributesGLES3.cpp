@@ -4,7 +4,7 @@
 #include "Runtime/GfxDevice/GLES/GlesEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/VertexAttributesGLES2.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
-#include "Runtime/GfxDevice/VertexData.h"
+#include "Runtime/VertexData/VertexData.h"
 
 namespace vertexattributesgles3_detail
 {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/BatchBufferRoutines.h"
-#include "Runtime/GfxDevice/VertexData.h"
+#include "Runtime/VertexData/VertexData.h"
 #include "Runtime/Math/Matrix4x4f.h"
 
 namespace batchbufferroutinestests
@@ -99,11 +99,13 @@ struct BatchSource
                             {1, 0, f, -1}};
             vertices.push_back(v);
         }
-        data.data = reinterpret_cast<const uint8_t*>(vertices.data());
-        data.streams[0].stride = sizeof(FullVertex);
+        ChannelInfo channels[kVertexChannelCount] = {};
+        StreamInfo streams[kMaxVertexStreams] = {};
+        streams[0].stride = sizeof(FullVertex);
         const uint8_t offsets[6] = {0, 12, 24, 28, 36, 44};
         for (int c = 0; c < 6; ++c)
-            data.channels[c].offset = offsets[c];
+            channels[c].offset = offsets[c];
+        data.SetView(channels, streams, uint32_t(vertices.size()), reinterpret_cast<const uint8_t*>(vertices.data()));
     }
 };
 
@@ -127,8 +129,12 @@ void AppendFloats(std::vector<uint8_t>& out, std::initializer_list<float> values
 }
 
 // What the batch buffer must hold for vertices [first, first + count) under MakeScaleTranslate.
-std::vector<uint8_t> ExpectedVertices(const std::vector<FullVertex>& vertices, int first, int count, uint32_t mask)
+// directionScale is 2 on the vectorised path, which keeps the matrix's scale for
+// normals and tangents, and 1 on the general path, which divides it out.
+std::vector<uint8_t> ExpectedVertices(const std::vector<FullVertex>& vertices, int first, int count, uint32_t mask,
+                                      float directionScale = 2)
 {
+    const float d = directionScale;
     std::vector<uint8_t> out;
     for (int i = first; i < first + count; ++i)
     {
@@ -136,7 +142,7 @@ std::vector<uint8_t> ExpectedVertices(const std::vector<FullVertex>& vertices, i
         if (mask & 1)
             AppendFloats(out, {2 * v.position[0] + 1, 2 * v.position[1] + 2, 2 * v.position[2] + 3});
         if (mask & 2)
-            AppendFloats(out, {2 * v.normal[0], 2 * v.normal[1], 2 * v.normal[2]});
+            AppendFloats(out, {d * v.normal[0], d * v.normal[1], d * v.normal[2]});
         if (mask & 4)
             out.insert(out.end(), v.color, v.color + 4);
         if (mask & 8)
@@ -144,7 +150,7 @@ std::vector<uint8_t> ExpectedVertices(const std::vector<FullVertex>& vertices, i
         if (mask & 16)
             AppendFloats(out, {v.uv1[0], v.uv1[1]});
         if (mask & 32)
-            AppendFloats(out, {2 * v.tangent[0], 2 * v.tangent[1], 2 * v.tangent[2], v.tangent[3]});
+            AppendFloats(out, {d * v.tangent[0], d * v.tangent[1], d * v.tangent[2], v.tangent[3]});
     }
     return out;
 }
@@ -157,7 +163,9 @@ TEST(TransformBatchVertices, WritesTheDefaultLayoutOfTheMaskedChannels)
     const uint32_t masks[] = {0x01, 0x03, 0x0B, 0x1F, 0x3F, 0x19, 0x15, 0x21, 0x07, 0x33};
     for (uint32_t mask : masks)
     {
-        std::vector<uint8_t> expected = ExpectedVertices(source.vertices, 1, 2, mask);
+        // A tangent without a normal takes the general path.
+        const float directionScale = mask == 0x21 ? 1.0f : 2.0f;
+        std::vector<uint8_t> expected = ExpectedVertices(source.vertices, 1, 2, mask, directionScale);
         std::vector<uint8_t> out(expected.size() + 16, 0xCD);
         TransformBatchVertices(out.data(), matrix, source.data, 1, 2, mask);
         EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + expected.size()), expected) << "mask " << mask;
@@ -170,18 +178,41 @@ TEST(TransformBatchVertices, HandComputedPositionAndChannelsFromASecondStream)
 {
     // Positions in stream 0 (stride 12); texture coordinates in stream 1 after them.
     const float buffer[] = {0, 0, 0, 1, 1, 1, /* stream 1: */ 0.5f, 0.75f, 1.0f, 0.0f};
+    ChannelInfo channels[kVertexChannelCount] = {};
+    StreamInfo streams[kMaxVertexStreams] = {};
+    streams[0].stride = 12;
+    streams[1].offset = 24;
+    streams[1].stride = 8;
+    channels[kVertexChannelTexCoord0].stream = 1;
     VertexData data;
-    data.data = reinterpret_cast<const uint8_t*>(buffer);
-    data.streams[0].stride = 12;
-    data.streams[1].offset = 24;
-    data.streams[1].stride = 8;
-    data.channels[kVertexChannelTexCoord0].stream = 1;
+    data.SetView(channels, streams, 2, reinterpret_cast<const uint8_t*>(buffer));
 
     float out[10] = {};
     TransformBatchVertices(out, MakeScaleTranslate(), data, 0, 2, 0x09);
     const float expected[10] = {1, 2, 3, 0.5f, 0.75f, 3, 4, 5, 1.0f, 0.0f};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(out[i], expected[i]) << i;
+}
+
+TEST(TransformBatchVertices, GeneralPathDividesDirectionsByTheFirstColumnLength)
+{
+    // Normals in a second stream force the general path; scale (2, 3, 1).
+    const float buffer[] = {1, 1, 1, 0, 0, 0, 0, 0, /* stream 1 at byte 32: */ 0, 1, 0};
+    ChannelInfo channels[kVertexChannelCount] = {};
+    channels[kVertexChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+    channels[kVertexChannelNormal] = {1, 0, kChannelFormatFloat, 3};
+    StreamInfo streams[kMaxVertexStreams] = {};
+    streams[0] = {kPositionChannelMask, 0, 0, 12, 0};
+    streams[1] = {kNormalChannelMask, 32, 0, 12, 0};
+    VertexData data;
+    data.SetView(channels, streams, 1, reinterpret_cast<const uint8_t*>(buffer));
+    Matrix4x4f matrix;
+    matrix.Scale(Vector3f(2, 3, 1));
+    float out[6] = {};
+    TransformBatchVertices(out, matrix, data, 0, 1, 0x03);
+    const float expected[6] = {2, 3, 1, 0, 1.5f, 0};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(out[i], expected[i]) << i;
 }
 
 TEST(TransformSpriteBatchVertices, AddsNormalAndTangentOnlyWhenAsked)

@@ -306,14 +306,18 @@ TEST(BufferedVBO, StreamsAreAlignedAndTheBlockIsReused)
     std::vector<uint8_t> bytes(100 * 12 + 100 * 20);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = uint8_t(i * 7);
+    StreamInfo streams[kMaxVertexStreams] = {};
+    streams[0].channelMask = 1u << kVertexChannelVertex;
+    streams[0].stride = 12;
+    streams[1].channelMask = (1u << kVertexChannelNormal) | (1u << kVertexChannelTexCoord0);
+    streams[1].offset = 1200;
+    streams[1].stride = 20;
+    ChannelInfo channels[kVertexChannelCount] = {};
+    channels[kVertexChannelVertex] = { 0, 0, kChannelFormatFloat, 3 };
+    channels[kVertexChannelNormal] = { 1, 0, kChannelFormatFloat, 3 };
+    channels[kVertexChannelTexCoord0] = { 1, 12, kChannelFormatFloat, 2 };
     VertexData data;
-    data.vertexCount = 100;
-    data.data = bytes.data();
-    data.streams[0] = { 1u << kVertexChannelVertex, 0, 12 };
-    data.streams[1] = { (1u << kVertexChannelNormal) | (1u << kVertexChannelTexCoord0), 1200, 20 };
-    data.channels[kVertexChannelVertex] = { 0, 0, kChannelFormatFloat, 3 };
-    data.channels[kVertexChannelNormal] = { 1, 0, kChannelFormatFloat, 3 };
-    data.channels[kVertexChannelTexCoord0] = { 1, 12, kChannelFormatFloat, 2 };
+    data.SetView(channels, streams, 100, bytes.data());
 
     TestBufferedVBO vbo;
     vbo.SetVertexStreamMode(1, kStreamModeMappable);
@@ -328,8 +332,8 @@ TEST(BufferedVBO, StreamsAreAlignedAndTheBlockIsReused)
     EXPECT_EQ(vbo.GetVertexCopy(), block);
 
     // An odd stride pads the next stream to 16 bytes.
-    data.streams[0].stride = 13;
-    data.channels[kVertexChannelNormal].stream = 1;
+    streams[0].stride = 13;
+    data.SetView(channels, streams, 100, bytes.data());
     vbo.UpdateVertexData(data);
     EXPECT_EQ(vbo.GetPackedStream(1).offset, 1312u);
 

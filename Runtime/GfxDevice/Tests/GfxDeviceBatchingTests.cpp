@@ -118,11 +118,13 @@ public:
 
 VertexData PositionsOnly(const std::vector<float>& positions)
 {
+    ChannelInfo channels[kVertexChannelCount] = {};
+    channels[kVertexChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+    StreamInfo streams[kMaxVertexStreams] = {};
+    streams[0].channelMask = 1u << kVertexChannelVertex;
+    streams[0].stride = 12;
     VertexData data;
-    data.channels[kVertexChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
-    data.streams[0] = StreamInfo{1u << kVertexChannelVertex, 0, 12};
-    data.data = reinterpret_cast<const uint8_t*>(positions.data());
-    data.vertexCount = int32_t(positions.size() / 3);
+    data.SetView(channels, streams, uint32_t(positions.size() / 3), reinterpret_cast<const uint8_t*>(positions.data()));
     return data;
 }
 

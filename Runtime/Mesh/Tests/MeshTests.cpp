@@ -1,97 +1,20 @@
-// The mesh as physics reads it: vertex layouts, submeshes and their index
-// ranges, triangles out of lists, strips and quads, and the refusals of bad
-// edits.
+// The mesh in memory: submeshes and their index ranges, triangles out of
+// lists, strips and quads, the refusals of bad edits, clearing, lazy upload
+// to the device, instancing and mesh IDs.
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
-#include "Runtime/Core/ThreadID.h"
-#include "Runtime/Mesh/Mesh.h"
-#include "Runtime/Mesh/MeshClasses.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/DestroyObject.h"
-#include "Runtime/Objects/ObjectModelRegistration.h"
-#include "Runtime/Objects/SceneServicesRegistration.h"
-#include "TestSupport/Log/LogMessageCapture.h"
+#include "Runtime/Mesh/Tests/MeshTestSupport.h"
+
+using meshtests::MeshFixture;
+using meshtests::ScopedCountingDevice;
 
 namespace
 {
-class MeshTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        static bool started = []
-        {
-            SetMainThreadID();
-            RegisterObjectModelClasses();
-            RegisterSceneServiceClasses();
-            RegisterMeshClasses();
-            CallClassRegisterCallbacks();
-            return true;
-        }();
-        (void)started;
-        mesh = CreateMeshObject();
-        ASSERT_NE(mesh, nullptr);
-    }
-    void TearDown() override { DestroySingleObject(mesh); }
-
-    void Positions(uint32_t count)
-    {
-        std::vector<Vector3f> positions;
-        for (uint32_t i = 0; i < count; ++i)
-            positions.push_back(Vector3f(float(i), float(i * i), 1.0f));
-        mesh->SetVertices(positions.data(), positions.size());
-    }
-
-    Mesh* mesh = nullptr;
-    LogMessageCapture log;
-};
-
-TEST(VertexDataTest, LayoutsPackChannelsIntoAlignedStreams)
-{
-    VertexData single;
-    single.UpdateStreams(kPositionChannelMask, 3, kSingleStreamLayout, kFullPrecisionFormats);
-    EXPECT_EQ(single.GetStream(0).stride, 12);
-    EXPECT_EQ(single.GetDataSize(), 36u);
-
-    VertexData skinned;
-    skinned.UpdateStreams(kPositionChannelMask | kTexCoord0ChannelMask, 5, kSkinnedStreamLayout,
-                          kFullPrecisionFormats);
-    EXPECT_EQ(skinned.GetStream(0).stride, 12);
-    EXPECT_EQ(skinned.GetStream(1).stride, 8);
-    EXPECT_EQ(skinned.GetStream(1).offset, 64u) << "60 rounded up to 16";
-    EXPECT_EQ(skinned.GetDataSize(), 104u);
-
-    VertexData none;
-    none.UpdateStreams(0, 10, kSingleStreamLayout, kFullPrecisionFormats);
-    EXPECT_EQ(none.GetDataSize(), 0u);
-    EXPECT_FALSE(none.HasChannel(kShaderChannelVertex));
-}
-
-TEST(VertexDataTest, ResizingKeepsDataAndZeroesWhatIsNew)
-{
-    for (const VertexStreamsLayout* layout : {&kSingleStreamLayout, &kSkinnedStreamLayout})
-    {
-        VertexData data;
-        data.Resize(4, kPositionChannelMask | kTexCoord0ChannelMask, *layout, kFullPrecisionFormats);
-        StrideIterator it = data.MakeChannelIterator(kShaderChannelVertex);
-        for (int i = 0; i < 4; ++i)
-            reinterpret_cast<float*>(it.pointer + i * it.stride)[0] = float(i + 1);
-        data.Resize(6, kPositionChannelMask | kTexCoord0ChannelMask | kNormalChannelMask, *layout,
-                    kFullPrecisionFormats);
-        it = data.MakeChannelIterator(kShaderChannelVertex);
-        StrideIterator normal = data.MakeChannelIterator(kShaderChannelNormal);
-        for (int i = 0; i < 6; ++i)
-        {
-            EXPECT_EQ(reinterpret_cast<float*>(it.pointer + i * it.stride)[0], i < 4 ? float(i + 1) : 0.0f);
-            EXPECT_EQ(reinterpret_cast<float*>(normal.pointer + i * normal.stride)[1], 0.0f);
-        }
-        EXPECT_EQ(data.MakeEndIterator(kShaderChannelVertex), it.pointer + 6 * it.stride);
-        EXPECT_EQ(data.MakeChannelIterator(kShaderChannelTangent).pointer, nullptr);
-    }
-}
+using MeshTest = MeshFixture;
 
 TEST_F(MeshTest, SubmeshRangesFollowTheirPredecessors)
 {
@@ -177,5 +100,185 @@ TEST_F(MeshTest, TrianglesComeOutOfListsStripsAndQuads)
     mesh->GetTriangles(lines, 4);
     EXPECT_TRUE(lines.empty());
     EXPECT_TRUE(log.Contains("Submesh topology is lines or points"));
+}
+
+TEST_F(MeshTest, ClearKeepsBindPosesAndBoundsAndOptionallyTheLayout)
+{
+    Quad();
+    mesh->GetBindPosesForEditing().resize(2);
+    const AABB bounds = mesh->GetBounds();
+    for (bool keepLayout : {true, false})
+    {
+        Quad();
+        mesh->Clear(keepLayout);
+        EXPECT_EQ(mesh->GetVertexCount(), 0u);
+        EXPECT_EQ(mesh->GetAvailableChannels(), keepLayout ? uint32_t(kPositionChannelMask) : 0u);
+        ASSERT_EQ(mesh->GetSubMeshCount(), 1);
+        EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 0u);
+        EXPECT_EQ(mesh->GetTotalIndexCount(), 0u);
+        EXPECT_EQ(mesh->GetBindPoses().size(), 2u);
+        EXPECT_EQ(mesh->GetBounds().center.y, bounds.center.y);
+    }
+}
+
+TEST_F(MeshTest, NothingReachesTheDeviceUntilTheBufferIsAsked)
+{
+    ScopedCountingDevice scoped;
+    Quad();
+    EXPECT_TRUE(scoped.device.created.empty());
+    VBO* vbo = mesh->GetSharedVBO(kPositionChannelMask);
+    ASSERT_NE(vbo, nullptr);
+    meshtests::CountingVBO& counting = *scoped.device.Last();
+    EXPECT_EQ(counting.vertexUploads, 1);
+    EXPECT_EQ(counting.indexUploads, 1);
+    EXPECT_EQ(counting.indexCount, 6);
+
+    // Unchanged data and no new channels: nothing is sent again.
+    mesh->GetSharedVBO(kPositionChannelMask);
+    EXPECT_EQ(counting.vertexUploads, 1);
+    // More channels: vertices again, indices not; asking for colours adds white ones.
+    mesh->GetSharedVBO(kPositionChannelMask | kColorChannelMask);
+    EXPECT_EQ(counting.vertexUploads, 2);
+    EXPECT_EQ(counting.indexUploads, 1);
+    ASSERT_TRUE(mesh->IsAvailable(kVertexChannelColor));
+    const StrideIterator colors = mesh->GetVertexData().MakeChannelIterator(kVertexChannelColor);
+    for (int v = 0; v < 4; ++v)
+        EXPECT_EQ(0, std::memcmp(colors.pointer + v * colors.stride, "\xFF\xFF\xFF\xFF", 4));
+    // Changed indices: indices only.
+    const uint16_t other[3] = {3, 2, 1};
+    ASSERT_TRUE(mesh->SetTriangles(other, 3, 0, kPrimitiveTriangles, kSetTriangles16BitIndices));
+    mesh->GetSharedVBO(kPositionChannelMask);
+    EXPECT_EQ(counting.vertexUploads, 2);
+    EXPECT_EQ(counting.indexUploads, 2);
+
+    // A lost buffer is refilled only for dynamic meshes.
+    counting.lost = true;
+    mesh->GetSharedVBO(kPositionChannelMask);
+    EXPECT_EQ(counting.vertexUploads, 2);
+    mesh->MarkDynamic();
+    mesh->GetSharedVBO(kPositionChannelMask);
+    EXPECT_EQ(counting.vertexUploads, 3);
+    EXPECT_EQ(counting.GetVertexStreamMode(0), kStreamModeDynamic);
+    ASSERT_TRUE(mesh->SetTriangles(other, 3, 0, kPrimitiveTriangles, kSetTriangles16BitIndices));
+    mesh->GetSharedVBO(kPositionChannelMask);
+    EXPECT_TRUE(counting.AreIndicesDynamic());
+
+    // Without indices the buffer goes away.
+    mesh->SetSubMeshCount(0, false);
+    EXPECT_EQ(mesh->GetSharedVBO(0), nullptr);
+    EXPECT_EQ(scoped.device.deleted, 1);
+}
+
+TEST_F(MeshTest, SecondTextureSetReadsTheFirstInTheDeviceRecord)
+{
+    Quad();
+    mesh->FormatVertices(4, kPositionChannelMask | kTexCoord0ChannelMask);
+    VertexData record;
+    mesh->GetVertexBufferData(record, kPositionChannelMask | kTexCoord1ChannelMask);
+    EXPECT_EQ(record.GetChannel(kVertexChannelTexCoord1).offset, record.GetChannel(kVertexChannelTexCoord0).offset);
+    EXPECT_TRUE(record.GetStream(0).channelMask & kTexCoord1ChannelMask);
+    EXPECT_FALSE(mesh->IsAvailable(kVertexChannelTexCoord1)) << "the mesh itself is unchanged";
+    EXPECT_EQ(record.GetDataPtr(), mesh->GetVertexData().GetDataPtr());
+}
+
+TEST_F(MeshTest, UnreadableMeshesFreeTheirCopiesUnlessTheBufferDrawsFromThem)
+{
+    for (bool drawsFromSource : {false, true})
+    {
+        ScopedCountingDevice scoped;
+        scoped.device.nextDrawsFromSource = drawsFromSource;
+        Quad();
+        mesh->SetIsReadable(false);
+        mesh->AwakeFromLoad(kPersistentManagerAwakeFromLoad);
+        meshtests::CountingVBO* vbo = scoped.device.Last();
+        ASSERT_NE(vbo, nullptr);
+        EXPECT_EQ(mesh->HasVertexData(), drawsFromSource);
+        EXPECT_EQ(mesh->GetTotalIndexCount(), drawsFromSource ? 6u : 0u);
+        EXPECT_EQ(vbo->unloads, drawsFromSource ? 0 : 1);
+        EXPECT_TRUE(vbo->uploadedChannels & kColorChannelMask) << "white colours are uploaded";
+        // No CPU copy: the buffer is handed out as it is.
+        const int uploads = vbo->vertexUploads;
+        EXPECT_EQ(mesh->GetSharedVBO(kAllChannelsMask), vbo);
+        EXPECT_EQ(vbo->vertexUploads, uploads);
+        DestroySingleObject(mesh);
+        EXPECT_EQ(scoped.device.deleted, 1);
+        mesh = CreateMeshObject();
+    }
+}
+
+TEST_F(MeshTest, MeshIDsComeFromThePoolMostRecentlyReturnedFirst)
+{
+    Mesh* a = CreateMeshObject();
+    Mesh* b = CreateMeshObject();
+    ASSERT_NE(a->GetMeshID(), 0u);
+    ASSERT_NE(b->GetMeshID(), 0u);
+    EXPECT_NE(a->GetMeshID(), b->GetMeshID());
+    const uint32_t first = a->GetMeshID(), second = b->GetMeshID();
+    DestroySingleObject(a);
+    DestroySingleObject(b);
+    Mesh* c = CreateMeshObject();
+    Mesh* d = CreateMeshObject();
+    EXPECT_EQ(c->GetMeshID(), second);
+    EXPECT_EQ(d->GetMeshID(), first);
+    DestroySingleObject(c);
+    DestroySingleObject(d);
+}
+
+TEST_F(MeshTest, InstancesAreNamedAndMadeOncePerOwner)
+{
+    Quad();
+    mesh->SetName("Rock");
+    Mesh* owner = CreateMeshObject(); // any object serves as the owner
+    Mesh* instance = Mesh::InstantiateForOwner(mesh, *owner);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_NE(instance, mesh);
+    EXPECT_STREQ(instance->GetName(), "Rock Instance");
+    EXPECT_EQ(instance->GetVertexCount(), 4u);
+    EXPECT_EQ(instance->GetTotalIndexCount(), 6u);
+    EXPECT_EQ(Mesh::InstantiateForOwner(instance, *owner), instance);
+    DestroySingleObject(instance);
+    DestroySingleObject(owner);
+}
+
+TEST_F(MeshTest, IntermediateUsersHearOfBoundsAndTheEnd)
+{
+    struct User : IntermediateMeshUser
+    {
+        void OnMeshDeleted() override { ++deleted; }
+        void OnMeshChanged() override { ++changed; }
+        int deleted = 0;
+        int changed = 0;
+    } user;
+    Quad();
+    mesh->AddIntermediateUser(user);
+    mesh->RecalculateBounds();
+    EXPECT_EQ(user.changed, 1);
+    DestroySingleObject(mesh);
+    mesh = nullptr;
+    EXPECT_EQ(user.deleted, 1);
+}
+
+TEST_F(MeshTest, TransformedCopiesRenormaliseDirections)
+{
+    Quad();
+    mesh->FormatVertices(4, kPositionChannelMask | kNormalChannelMask);
+    const StrideIterator normals = mesh->GetVertexData().MakeChannelIterator(kVertexChannelNormal);
+    const float up[3] = {0, 1, 0};
+    for (int v = 0; v < 4; ++v)
+        std::memcpy(normals.pointer + v * normals.stride, up, sizeof up);
+    Mesh* copy = CreateMeshObject();
+    Matrix4x4f matrix;
+    matrix.Scale(Vector3f(2, 4, 1));
+    copy->CopyTransformed(*mesh, matrix);
+    std::vector<Vector3f> positions;
+    copy->GetVertices(positions);
+    ASSERT_EQ(positions.size(), 4u);
+    EXPECT_EQ(positions[2], Vector3f(4, 16, 1));
+    const StrideIterator copied = copy->GetVertexData().MakeChannelIterator(kVertexChannelNormal);
+    float normal[3];
+    std::memcpy(normal, copied.pointer, sizeof normal);
+    EXPECT_FLOAT_EQ(normal[1], 1.0f);
+    EXPECT_EQ(copy->GetTotalIndexCount(), 6u);
+    DestroySingleObject(copy);
 }
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -65,6 +67,33 @@ TEST(IDToObjectMap, FindsInsertsAndErasesThroughCollisions)
     EXPECT_EQ(map.GetBucketCount(), buckets);
     EXPECT_EQ(map.Find(-1), nullptr);
     EXPECT_EQ(map.Find(-2), nullptr);
+}
+
+TEST(IDToObjectMap, IDsThatShareAWordOrSitAtPageAndRangeEdgesAreTrackedApart)
+{
+    IDToObjectMap map;
+    const int ids[] = {2, 3, 4, 64, 65, (1 << 19) - 2, (1 << 19), INT32_MAX, INT32_MAX - 1,
+                       INT32_MIN, INT32_MIN + 1, -4, -3, -10000, 0};
+    for (size_t i = 0; i < std::size(ids); ++i)
+        EXPECT_TRUE(map.Insert(ids[i], FakeObject(16 * (i + 1)))) << ids[i];
+    // Absent neighbours of present IDs, in the same word and page.
+    for (int absent : {1, 5, 6, 63, 66, (1 << 19) - 1, (1 << 19) + 2, INT32_MIN + 2, -5, -10002})
+        EXPECT_EQ(map.Find(absent), nullptr) << absent;
+
+    // Erasing every other ID leaves the rest, even those sharing its word.
+    for (size_t i = 0; i < std::size(ids); i += 2)
+        EXPECT_TRUE(map.Erase(ids[i])) << ids[i];
+    for (size_t i = 0; i < std::size(ids); ++i)
+    {
+        Object* expected = i % 2 == 0 ? nullptr : FakeObject(16 * (i + 1));
+        EXPECT_EQ(map.Find(ids[i]), expected) << ids[i];
+        EXPECT_EQ(map.Erase(ids[i]), i % 2 == 1) << ids[i];
+    }
+    EXPECT_EQ(map.GetLiveCount(), 0);
+    // Back again after being erased.
+    EXPECT_TRUE(map.Insert(3, FakeObject(16)));
+    EXPECT_EQ(map.Find(3), FakeObject(16));
+    EXPECT_EQ(map.Find(2), nullptr);
 }
 
 TEST(IDToObjectMap, GrowsPastHalfFullAndShrinksWhenSparse)

@@ -223,6 +223,25 @@ TEST_F(MeshCookingTest, MeshKeepsItsSharedCollisionMeshesUntilItsEnd)
     EXPECT_EQ(FakeSDK().getNbTriangleMeshes() + FakeSDK().getNbConvexMeshes(), 0u);
 }
 
+TEST_F(MeshCookingTest, MeshesCookOnTheLoadingThreadWhatTheirUsageFlagsAsk)
+{
+    Mesh& mesh = MakeMesh(kSquarePoints, kSquareIndices);
+    mesh.SetMeshUsageFlags(kMeshUsageCookTriangles | kMeshUsageCookConvex);
+    const size_t before = FakeCooker().Calls().size();
+    mesh.AwakeFromLoadThreaded();
+    EXPECT_EQ(FakeCooker().Calls().size(), before + 2) << "both kinds cooked into streams";
+    mesh.AwakeFromLoad(kPersistentManagerAwakeFromLoad);
+    CollisionMesh* triangles = mesh.GetSharedTriangleMesh();
+    ASSERT_NE(triangles, nullptr);
+    EXPECT_NE(mesh.GetSharedConvexMesh(), nullptr);
+    EXPECT_FALSE(mesh.IsCollisionMeshDirty());
+    EXPECT_EQ(FakeCooker().Calls().size(), before + 2) << "nothing cooked again on the main thread";
+
+    Mesh& plain = MakeMesh(kSquarePoints, kSquareIndices);
+    plain.AwakeFromLoadThreaded();
+    EXPECT_EQ(FakeCooker().Calls().size(), before + 2) << "no usage flags, no cooking";
+}
+
 class BulletMeshCookingTest : public BulletKitTest
 {
 };

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
-#include "Runtime/GfxDevice/VertexData.h"
+#include "Runtime/VertexData/VertexData.h"
 
 namespace glestests
 {
@@ -20,13 +20,14 @@ const uint32_t kPositionAndColorMask = (1u << kVertexChannelVertex) | (1u << kVe
 
 inline VertexData MakeVertexData(const std::vector<Vertex>& vertices)
 {
+    ChannelInfo channels[kVertexChannelCount] = {};
+    channels[kVertexChannelVertex] = { 0, 0, kChannelFormatFloat, 3 };
+    channels[kVertexChannelColor] = { 0, 12, kChannelFormatColor, 4 };
+    StreamInfo streams[kMaxVertexStreams] = {};
+    streams[0].channelMask = kPositionAndColorMask;
+    streams[0].stride = sizeof(Vertex);
     VertexData data;
-    data.channels[kVertexChannelVertex] = { 0, 0, kChannelFormatFloat, 3 };
-    data.channels[kVertexChannelColor] = { 0, 12, kChannelFormatColor, 4 };
-    data.streams[0].channelMask = kPositionAndColorMask;
-    data.streams[0].stride = sizeof(Vertex);
-    data.data = reinterpret_cast<const uint8_t*>(vertices.data());
-    data.vertexCount = int32_t(vertices.size());
+    data.SetView(channels, streams, uint32_t(vertices.size()), reinterpret_cast<const uint8_t*>(vertices.data()));
     return data;
 }
 

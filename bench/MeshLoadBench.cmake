@@ -1,0 +1,1 @@
+engine_benchmark(MeshLoadBench DEPS runtime_mesh)
