@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "Platform/Audio/Codec.h"
@@ -438,4 +441,24 @@ TEST(AudioKitSounds, AUserSoundReadsItsSamplesThroughThePCMCallback)
     system->channelSetFrequency(channel, float(kRate));  // one sample per output frame
     const std::vector<float> out = Pump(*system, 3000);
     EXPECT_FLOAT_EQ(2999.0f, out[2 * 2999]);
+}
+
+TEST(AudioKitOutputs, TheDevicesCallbackPullsBlocksAndReleaseWaitsForIt)
+{
+    // SDL2's dummy driver stands for a device: its thread pulls blocks as a sound card's would.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto system = CreateSoftwareSystem();
+    ASSERT_EQ(kOk, system->setOutput(kOutputSDL));
+    ASSERT_EQ(kOk, system->init(8, kInitNormal, nullptr));
+    const Sound sound = MakeSound(*system, std::vector<float>(100, 0.5f));
+    Channel channel = 0;
+    ASSERT_EQ(kOk, system->playSound(sound, false, &channel));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool playing = true;
+    while (system->channelIsPlaying(channel, &playing) == kOk && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_EQ(kErrInvalidHandle, system->channelIsPlaying(channel, &playing));  // the device played it out
+    EXPECT_GT(Clock(*system), 100u);
+    EXPECT_EQ(kOk, system->release());
+    unsetenv("SDL_AUDIODRIVER");
 }
