@@ -22,7 +22,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
 #include "Runtime/Screenshot/Screenshot.h"
-#include "ScriptApi/Physics/ScriptApiPhysics.h"
+#include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 #include "tools/RenderingStandIn/ClearScreenRendering.h"
 
 // Sanitizer builds: the session bus library keeps a buffer for the life of the
@@ -82,7 +82,7 @@ private:
 // the game's classes as the game's.
 void InstallScriptingStart()
 {
-    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssemblyWithPhysics);
+    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
     SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
     GetShellPartHooks().initializeScriptingRuntime = [](const std::string& managedFolder) {
         const char* const noArguments[] = {""};

@@ -41,7 +41,7 @@
 #include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Settings/ShellScreenState.h"
 #include "Runtime/Settings/TimeManager.h"
-#include "ScriptApi/Physics/ScriptApiPhysics.h"
+#include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 #include "tools/RenderingStandIn/ClearScreenRendering.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
@@ -223,7 +223,7 @@ GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std:
     static const bool s_Process = [] {
         InitializeRuntimeOnce();
         InstallRenderingStandIns();
-        SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssemblyWithPhysics);
+        SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
         SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
         InstallShellInputParts();
         return true;

@@ -62,6 +62,7 @@ const Method* Class::FindInterfaceImplementation(const Method* interfaceMethod) 
 }
 
 std::vector<Class*> Class::GetGenericArguments() const {
+    if (!m_GenericArgumentClasses.empty()) return m_GenericArgumentClasses;
     std::vector<Class*> arguments;
     for (ClassFunction argument : m_GenericArguments) arguments.push_back(argument());
     return arguments;

@@ -78,7 +78,7 @@ public:
     // Generic instances (List<int32_t>, SingletonBehaviour<GameManager>): the type arguments.
     std::vector<Class*> GetGenericArguments() const;
     // Whether the class is an instance of a class template (value type templates included).
-    bool IsTemplateInstance() const { return !m_GenericArguments.empty(); }
+    bool IsTemplateInstance() const { return !m_GenericArguments.empty() || !m_GenericArgumentClasses.empty(); }
 
     // Declared members, in declaration order (static fields included).
     const std::vector<Field*>& GetFields() const { return m_Fields; }
@@ -146,6 +146,8 @@ public:
     void AddStorage(StorageRange range) { m_Storage.push_back(range); }
     void SetDeclaredEngineMethods(std::vector<const char*> names) { m_DeclaredEngineMethods = std::move(names); }
     void SetGenericArguments(std::vector<ClassFunction> arguments) { m_GenericArguments = std::move(arguments); }
+    // For instances made at run time (reflection's MakeGenericType).
+    void SetGenericArgumentClasses(std::vector<Class*> arguments) { m_GenericArgumentClasses = std::move(arguments); }
     void SetEnumBaseType(const Type* type);
     void SetElementClass(Class* element) { m_ElementClass = element; }
     void SetFactories(ObjectFactory create, BoxFactory box, ArrayFactory arrays);
@@ -176,6 +178,7 @@ private:
     std::vector<StorageRange> m_Storage;
     std::vector<const char*> m_DeclaredEngineMethods;
     std::vector<ClassFunction> m_GenericArguments;
+    std::vector<Class*> m_GenericArgumentClasses;
     const Type* m_EnumBaseType = nullptr;
     Class* m_ElementClass = nullptr;
     std::vector<Class*> m_Interfaces;

@@ -3,6 +3,7 @@
 // class of this library.
 #include <mutex>
 
+#include "Platform/Managed/AppDomain.h"
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/Attribute.h"
 #include "Platform/Managed/Delegate.h"
@@ -110,6 +111,8 @@ const std::vector<Class*>& RegisterCorlibClasses() {
         EndOfStreamException::StaticClass(),
         CryptographicException::StaticClass(),
         MulticastDelegate::StaticClass(),
+        UnhandledExceptionEventArgs::StaticClass(),
+        AppDomain::StaticClass(),
         IDisposable::StaticClass(),
         Enumerator::StaticClass(),
         IEnumerable::StaticClass(),

@@ -8,9 +8,27 @@
 #include <functional>
 #include <vector>
 
+#include "Platform/Managed/Invocation.h"
 #include "Platform/Managed/Registration.h"
 
 namespace managed {
+
+namespace detail {
+// Delegate.CreateDelegate's check of a registered method against the delegate's signature:
+// ArgumentException unless it returns `returnClass` and takes exactly `parameterClasses`, and for
+// an instance method unless the target is a live reference of its class.
+void CheckDelegateSignature(const Method* method, const Object* target, const Class* returnClass,
+                            const Class* const* parameterClasses, std::size_t parameterCount);
+
+// One argument of a call through an argument block: the object itself, or the value's address.
+template <class A>
+void* ArgumentSlot(A& argument) {
+    if constexpr (IsRef<std::remove_cv_t<A>>::value)
+        return argument.GetObject();
+    else
+        return &argument;
+}
+}  // namespace detail
 
 class MulticastDelegate : public Object {
     MANAGED_CLASS(MulticastDelegate, Object)
@@ -54,15 +72,35 @@ public:
     static Ref<Delegate> FromMethod(const Ref<C>& target, M method) {
         C* object = target.Get();
         return Single(Entry{Ref<Object>(object), MakeIdentity(object, method),
-                            [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); }});
+                            [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); }, true});
     }
     static Ref<Delegate> FromFunction(R (*function)(A...)) {
-        return Single(Entry{{}, MakeIdentity(nullptr, function), function});
+        return Single(Entry{{}, MakeIdentity(nullptr, function), function, false});
     }
     // A function object; delegates made with the same key compare equal.
     template <class F>
     static Ref<Delegate> FromCallable(const void* identityKey, F callable) {
-        return Single(Entry{{}, MakeIdentity(identityKey, 0), std::function<R(A...)>(std::move(callable))});
+        return Single(Entry{{}, MakeIdentity(identityKey, 0), std::function<R(A...)>(std::move(callable)), false});
+    }
+    // A registered method (Delegate.CreateDelegate with a MethodInfo): ArgumentException unless it
+    // takes exactly A... (or, when given, the classes `parameterClasses`, one per argument) and
+    // returns nothing; an instance method needs a target of its class, a static one ignores it.
+    // The call runs through the method's invoker; what the method throws leaves Invoke.
+    static Ref<Delegate> FromRegisteredMethod(const Ref<Object>& target, const Method* method,
+                                              const Class* const* parameterClasses = nullptr) {
+        static_assert(std::is_void_v<R>, "registered methods are bound to delegates without a result");
+        const Class* own[sizeof...(A) + 1] = {ClassOf<std::remove_cvref_t<A>>()..., nullptr};
+        detail::CheckDelegateSignature(method, target.Get(), VoidClass(), parameterClasses != nullptr ? parameterClasses : own,
+                                       sizeof...(A));
+        Object* object = method->IsStatic() ? nullptr : target.Get();
+        return Single(Entry{Ref<Object>(object), MakeIdentity(object, method),
+                            [object, method](A... args) {
+                                void* slots[sizeof...(A) + 1] = {detail::ArgumentSlot(args)..., nullptr};
+                                Ref<Exception> thrown;
+                                managed::Invoke(method, object, slots, &thrown);
+                                if (!thrown.IsNull()) Throw(std::move(thrown));
+                            },
+                            !method->IsStatic()});
     }
 
     static Ref<Delegate> Combine(const Ref<Delegate>& first, const Ref<Delegate>& second) {
@@ -95,6 +133,10 @@ public:
     // only needs it kept alive for the rest of the call.
     R Invoke(A... args) {
         Ref<Delegate> keepAlive(this);
+        return InvokeHeld(args...);
+    }
+    // Invoke without the reference: for callers that hold one for the whole call.
+    R InvokeHeld(A... args) {
         if constexpr (std::is_void_v<R>) {
             for (const Entry& entry : m_Entries) entry.call(args...);
         } else {
@@ -106,6 +148,12 @@ public:
 
     int32_t GetInvocationCount() const { return static_cast<int32_t>(m_Entries.size()); }
 
+    // The target and method of the last entry (Delegate.Target and Delegate.Method): what
+    // two delegates share when they call the same method of the same object.
+    const Identity& GetMethodIdentity() const { return m_Entries.back().identity; }
+    // Whether the last entry can be called: a function, a function object, a static method, or an
+    // instance method whose target reference is not null.
+    bool HasCallableTarget() const { return !m_Entries.back().boundToInstance || !m_Entries.back().target.IsNull(); }
     // One single-entry delegate per entry, in invocation order.
     Ref<Array<Ref<Delegate>>> GetInvocationList() const {
         Ref<Array<Ref<Delegate>>> list = Array<Ref<Delegate>>::New(GetInvocationCount());
@@ -130,6 +178,7 @@ private:
         Ref<Object> target;
         Identity identity;
         std::function<R(A...)> call;
+        bool boundToInstance;  // an instance method: calling it needs the target
     };
 
     static Ref<Delegate> Single(Entry entry) {

@@ -126,6 +126,35 @@ struct CallableTraits {
     }
 };
 
+// Invokers of constructors with parameters: the factory returns the new object. A factory whose
+// first parameter is `Class*` receives the class being built, which the invocation passes as its
+// System.Type in `self`; that parameter is not one of the constructor's.
+template <class F> struct ConstructorTraits;
+template <class R, class... P>
+struct ConstructorTraits<R (*)(P...)> {
+    static std::vector<const Type*> ParameterTypes() { return {TypeOf<P>()...}; }
+    template <auto F>
+    static Ref<Object> Invoke(Object*, void** arguments) {
+        return Call<F>(arguments, std::index_sequence_for<P...>());
+    }
+    template <auto F, std::size_t... I>
+    static Ref<Object> Call(void** arguments, std::index_sequence<I...>) {
+        return ResultToObject(F(Argument<P>::From(arguments[I])...));
+    }
+};
+template <class R, class... P>
+struct ConstructorTraits<R (*)(Class*, P...)> {
+    static std::vector<const Type*> ParameterTypes() { return {TypeOf<P>()...}; }
+    template <auto F>
+    static Ref<Object> Invoke(Object* self, void** arguments) {
+        return Call<F>(Class::FromSystemType(self), arguments, std::index_sequence_for<P...>());
+    }
+    template <auto F, std::size_t... I>
+    static Ref<Object> Call(Class* built, void** arguments, std::index_sequence<I...>) {
+        return ResultToObject(F(built, Argument<P>::From(arguments[I])...));
+    }
+};
+
 template <class F> struct FunctionTraits;
 template <class C, class R, class... P>
 struct FunctionTraits<R (C::*)(P...)> : CallableTraits<C, R, P...> {};

@@ -162,6 +162,7 @@
 //   RegisterClassLibrary for all of it), called at start-up: a class that nothing in C++ names
 //   would otherwise be left out of a static library's link. A test linking the library whole
 //   proves it complete with FindClassesLeftOut.
+#include "Platform/Managed/AppDomain.h"
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/Attribute.h"
 #include "Platform/Managed/Boxing.h"

@@ -19,8 +19,14 @@ using MethodInvoker = Ref<Object> (*)(Object* self, void** arguments);
 using VoidMethodInvoker = void (*)(Object* self, void** arguments);
 
 enum MethodFlags : uint32_t {
+    kMethodAccessMask = 0x0007,  // 0 (registered without access) counts as public
+    kMethodPrivate = 0x0001,
+    kMethodPublic = 0x0006,
     kMethodStatic = 0x0010,
     kMethodVirtual = 0x0040,
+    // A constructor with parameters (".ctor"): its invoker returns the new object and takes as
+    // `self` the System.Type of the class being built. Never matched by name lookups.
+    kMethodConstructor = 0x1800,
     kMethodGenericDefinition = 0x10000,  // open generic method: never matched by name lookups
 };
 
@@ -36,6 +42,8 @@ struct Method {
 
     bool IsStatic() const { return (flags & kMethodStatic) != 0; }
     bool IsVirtual() const { return (flags & kMethodVirtual) != 0; }
+    bool IsPublic() const { return (flags & kMethodAccessMask) == 0 || (flags & kMethodAccessMask) == kMethodPublic; }
+    bool IsConstructor() const { return (flags & kMethodConstructor) == kMethodConstructor; }
     int GetParameterCount() const { return static_cast<int>(parameters.size()); }
     bool HasAttribute(const Class* attributeClass) const;
 };

@@ -104,6 +104,11 @@ public:
     explicit MethodBuilder(Method& method) : m_Method(method) {}
     // Marks a C++ virtual member: the runtime then resolves it to the receiver's override.
     MethodBuilder& Virtual() { m_Method.flags |= kMethodVirtual; return *this; }
+    // Seen by reflection only with BindingFlags.NonPublic; the engine finds it by name as any other.
+    MethodBuilder& Private() {
+        m_Method.flags = (m_Method.flags & ~static_cast<uint32_t>(kMethodAccessMask)) | kMethodPrivate;
+        return *this;
+    }
     MethodBuilder& Attribute(Ref<Object> attribute) { m_Method.customAttributes.push_back(std::move(attribute)); return *this; }
 
 private:
@@ -160,6 +165,22 @@ public:
         if constexpr (detail::kIsManagedInterface<T>) method.flags |= kMethodVirtual;  // dispatched to the implementation
         method.invoker = &Traits::template Invoke<F>;
         method.voidInvoker = Traits::template VoidInvoker<F>();
+        return MethodBuilder(m_Class->AddMethod(std::move(method)));
+    }
+
+    // A constructor with parameters, for reflection (GetConstructor, ConstructorInfo.Invoke):
+    // `Factory` is a static function that returns the new object; a first parameter `Class*`
+    // receives the class being built and is not one of the constructor's parameters.
+    template <auto Factory>
+    MethodBuilder Constructor() {
+        using Traits = detail::ConstructorTraits<decltype(Factory)>;
+        managed::Method method;
+        method.name = ".ctor";
+        method.klass = m_Class;
+        method.parameters = Traits::ParameterTypes();
+        method.returnType = TypeOf<void>();
+        method.flags = kMethodConstructor | kMethodPublic;
+        method.invoker = &Traits::template Invoke<Factory>;
         return MethodBuilder(m_Class->AddMethod(std::move(method)));
     }
 
@@ -430,5 +451,7 @@ public:
                         ::managed::IsRef<std::remove_cv_t<decltype(Self::name)>>::value)
 #define MANAGED_STATIC_FIELD(name) builder.StaticField(#name, &Self::name, ::managed::FieldTypeOf<decltype(Self::name)>())
 #define MANAGED_METHOD(name) builder.template Method<&Self::name>(#name)
+// A constructor with parameters made by the static member `factory` (see ClassBuilder::Constructor).
+#define MANAGED_CONSTRUCTOR(factory) builder.template Constructor<&Self::factory>()
 // An overloaded method: Signature is the member-pointer type, e.g. void (Self::*)(int32_t).
 #define MANAGED_METHOD_OVERLOAD(name, Signature) builder.template Method<static_cast<Signature>(&Self::name)>(#name)

@@ -2,7 +2,9 @@
 
 #include "Platform/Managed/Managed.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraManager.h"
 #include "Runtime/Geometry/Ray.h"
+#include "Runtime/Math/Rectf.h"
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -51,6 +53,49 @@ managed::Ref<managed::Object> Camera_GetMain()
 {
     return managed::Ref<managed::Object>(ObjectToScriptingWrapper(FindMainCamera()));
 }
+
+float Camera_GetNearClipPlane(managed::Object* self) { return Self(self).GetNear(); }
+int32_t Camera_GetCullingMask(managed::Object* self) { return static_cast<int32_t>(Self(self).GetCullingMask()); }
+int32_t Camera_GetEventMask(managed::Object* self) { return static_cast<int32_t>(Self(self).GetEventMask()); }
+int32_t Camera_GetClearFlags(managed::Object* self) { return static_cast<int32_t>(Self(self).GetClearFlags()); }
+void Camera_GetPixelRect(managed::Object* self, Rectf* rect) { *rect = Self(self).GetPixelRect(true); }
+
+managed::Ref<managed::Object> Camera_GetTargetTexture(managed::Object* self)
+{
+    return managed::Ref<managed::Object>(ObjectToScriptingWrapper(Self(self).GetTargetTexture()));
+}
+
+int32_t CameraCount()
+{
+    CameraManager* manager = GetCameraManager();
+    if (manager == nullptr)
+        return 0;
+    return static_cast<int32_t>(manager->GetOnscreenCameras().size() + manager->GetOffscreenCameras().size());
+}
+
+int32_t Camera_GetAllCamerasCount() { return CameraCount(); }
+
+// The screen list, then the render-texture list; the rest of the array is cleared.
+int32_t Camera_GetAllCameras(managed::ArrayBase* cameras)
+{
+    RaiseNullReferenceIfNull(cameras);
+    const int32_t count = CameraCount();
+    if (cameras->GetLength() < count)
+        RaiseArgumentException("Passed in array to fill with cameras is to small to hold the number of cameras. "
+                               "Use Camera.allCamerasCount to get the needed size.");
+    // Every slot of a reference array holds one reference, whatever the element class.
+    auto slot = [cameras](int32_t index) -> managed::Ref<managed::Object>& {
+        return *static_cast<managed::Ref<managed::Object>*>(cameras->GetElementAddress(index));
+    };
+    int32_t index = 0;
+    if (CameraManager* manager = GetCameraManager())
+        for (const CameraManager::CameraList* list : {&manager->GetOnscreenCameras(), &manager->GetOffscreenCameras()})
+            for (int32_t instanceID : *list)
+                slot(index++) = managed::Ref<managed::Object>(ObjectToScriptingWrapper(Object::IDToPointer(instanceID)));
+    for (; index < cameras->GetLength(); ++index)
+        slot(index) = managed::Ref<managed::Object>();
+    return count;
+}
 }  // namespace camerascriptcalls_detail
 
 using namespace camerascriptcalls_detail;
@@ -64,4 +109,12 @@ void RegisterCameraScriptCalls()
     RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint", &Camera_ScreenToWorldPoint);
     RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_CALL_ScreenPointToRay", &Camera_ScreenPointToRay);
     RegisterInternalCall("ZelvoEngine.Camera::get_main", &Camera_GetMain);
+    RegisterInternalCall("ZelvoEngine.Camera::get_nearClipPlane", &Camera_GetNearClipPlane);
+    RegisterInternalCall("ZelvoEngine.Camera::get_cullingMask", &Camera_GetCullingMask);
+    RegisterInternalCall("ZelvoEngine.Camera::get_eventMask", &Camera_GetEventMask);
+    RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_get_pixelRect", &Camera_GetPixelRect);
+    RegisterInternalCall("ZelvoEngine.Camera::get_targetTexture", &Camera_GetTargetTexture);
+    RegisterInternalCall("ZelvoEngine.Camera::get_clearFlags", &Camera_GetClearFlags);
+    RegisterInternalCall("ZelvoEngine.Camera::get_allCamerasCount", &Camera_GetAllCamerasCount);
+    RegisterInternalCall("ZelvoEngine.Camera::GetAllCameras", &Camera_GetAllCameras);
 }

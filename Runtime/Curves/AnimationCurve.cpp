@@ -4,22 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Curves/CurveComponents.h"
+
 namespace curve_detail
 {
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // Segments shorter than this are treated as this long when building a cubic.
 inline constexpr float kMinimumSegmentLength = 0.0001f;
-
-inline int ComponentCount(const float&) { return 1; }
-inline int ComponentCount(const Vector3f&) { return 3; }
-inline int ComponentCount(const Quaternionf&) { return 4; }
-
-inline float* Components(float& v) { return &v; }
-inline float* Components(Vector3f& v) { return v.GetPtr(); }
-inline float* Components(Quaternionf& v) { return v.GetPtr(); }
-inline const float* Components(const float& v) { return &v; }
-inline const float* Components(const Vector3f& v) { return v.GetPtr(); }
-inline const float* Components(const Quaternionf& v) { return v.GetPtr(); }
 
 // A rotation's components only make sense together, so a stepped component
 // steps the whole value.

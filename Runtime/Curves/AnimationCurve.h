@@ -63,6 +63,24 @@ public:
 
     // Index of the new key, or -1 when a key with that time exists.
     int AddKey(const KeyframeType& key);
+    // AddKey with zero slopes, then SmoothTangents (weight 0) of the key before, the new key and
+    // the key after; -1 when a key with that time exists.
+    int AddSmoothedKey(float time, const T& value);
+    // Replaces key `index` (which must exist) and returns its index in time order. A new time
+    // strictly inside the remaining keys' range and within 0.00001 of a neighbouring key or the
+    // last key keeps the old time; a time that another key has leaves the key where it was (its
+    // index is returned).
+    int MoveKey(int index, const KeyframeType& key);
+    // Both slopes of key `index` (which must exist) become one slope, per component: at the ends
+    // the slope of the end segment, inside (1 + weight) / 2 of the incoming slope plus
+    // (1 - weight) / 2 of the outgoing one, a segment of 0.00001 or less counting as slope 0.
+    // Nothing for fewer than 2 keys.
+    void SmoothTangents(int index, float weight);
+    // The inside rule for every key, the neighbours wrapping round: the key before key 0 is key
+    // count - 2, the key after the last is key 1 (the last key repeats the first).
+    void SmoothTangentsLooped(int index, float weight);
+    // Replaces every key by a copy sorted by time (equal times in no set order, NaN times last).
+    void SetKeysSortingThem(const KeyframeType* first, const KeyframeType* last);
     // Erases the keys [first, last).
     void RemoveKeys(int first, int last);
     void ScaleTime(float factor);

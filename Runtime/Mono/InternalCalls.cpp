@@ -146,6 +146,8 @@ const std::vector<AwaitedInternalCall>& GetAwaitedInternalCalls()
     static const std::vector<AwaitedInternalCall> s_Awaited = {
         {"ZelvoEngine.TerrainCollider::set_terrainData(ZelvoEngine.TerrainData)",
          "the terrain module, which is not built yet"},
+        {"ZelvoEngine.GUILayer::INTERNAL_CALL_HitTest(ZelvoEngine.GUILayer,ZelvoEngine.Vector3&)",
+         "the GUI layer of the immediate-mode GUI, which is not built yet"},
     };
     return s_Awaited;
 }

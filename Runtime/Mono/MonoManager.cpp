@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 #include "Platform/Managed/Managed.h"
@@ -73,8 +74,12 @@ void MonoManager::LoadAssemblies()
         std::lock_guard<std::mutex> lock(m_AssemblyMutex);
         m_AssemblyImages.swap(images);
     }
+    // The catcher's subscription lasts for the process, so the engine makes it once.
+    static std::atomic<bool> s_CatcherRegistered{false};
+    if (s_CatcherRegistered.load())
+        return;
     ScriptingInvocation catcher(kEngineAssemblyName, "ZelvoEngine", "UnhandledExceptionHandler", "RegisterUECatcher");
-    if (!catcher.GetMethod().IsNull())
+    if (!catcher.GetMethod().IsNull() && !s_CatcherRegistered.exchange(true))
         catcher.Invoke();
 }
 

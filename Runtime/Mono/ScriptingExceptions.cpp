@@ -133,4 +133,12 @@ void ReportUnhandledScriptingException(managed::Exception* exception)
         {
         }
     }
+    // The runtime's last-chance event, which script code subscribes to. The engine goes on.
+    try
+    {
+        managed::AppDomain::get_CurrentDomain()->RaiseUnhandledException(managed::Ref<managed::Object>(exception), false);
+    }
+    catch (...)
+    {
+    }
 }

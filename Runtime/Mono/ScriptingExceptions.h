@@ -41,8 +41,10 @@ using ScriptingExceptionLogObserver = void (*)(managed::Exception* exception, in
 void SetScriptingExceptionLogObserver(ScriptingExceptionLogObserver observer);
 
 // The runtime's unhandled-exception event: each invocation that caught a script exception
-// reports it here, after logging it. Script code subscribes handlers (the engine's catcher does so
-// at start-up); a handler that throws is ignored. Main thread.
+// reports it here, after logging it, on the thread that ran the script code. The report calls the
+// native handlers added here, then raises the application domain's UnhandledException event,
+// which script code subscribes to (the engine's catcher does so at start-up); a handler that
+// throws is ignored. Handlers are added at start-up, before threads report.
 using ScriptingUnhandledExceptionHandler = void (*)(managed::Exception* exception);
 void AddScriptingUnhandledExceptionHandler(ScriptingUnhandledExceptionHandler handler);
 void RemoveScriptingUnhandledExceptionHandler(ScriptingUnhandledExceptionHandler handler);

@@ -15,4 +15,7 @@ void RegisterScriptingCalls()
     RegisterScreenCalls();
     RegisterLayerMaskCalls();
     RegisterTouchScreenKeyboardCalls();
+    RegisterAnimationCurveCalls();
+    RegisterEventCalls();
+    RegisterGizmoCalls();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The engine side of the script API's internal calls for objects, components, game objects,
 // transforms, behaviours, input, time, random numbers, the application, the log, layer names, the
-// screen, the on-screen keyboard and math.
+// screen, the on-screen keyboard, math, animation curves (until the animation module registers its
+// own), GUI events and gizmos.
 // Scripting start-up registers them, with the bridge's own, before the runtime starts.
 
 // Registers every call of this library (each group in its own unit). Main thread.
@@ -20,3 +21,6 @@ void RegisterDisplayCalls();
 void RegisterScreenCalls();
 void RegisterLayerMaskCalls();
 void RegisterTouchScreenKeyboardCalls();
+void RegisterAnimationCurveCalls();
+void RegisterEventCalls();
+void RegisterGizmoCalls();

@@ -1,7 +1,7 @@
 #pragma once
-// The engine assembly's animation and audio classes (so far the audio listener):
-// RegisterScriptApiAnimationClasses registers them all (a class that nothing in C++ names would
-// otherwise be left out of the link) and returns them.
+// The engine assembly's animation and audio classes (so far keys, curves and wrap modes, and the
+// audio listener): RegisterScriptApiAnimationClasses registers them all (a class that nothing in C++
+// names would otherwise be left out of the link) and returns them.
 #include <vector>
 
 namespace managed

@@ -1,5 +1,6 @@
 #include "ScriptApi/Core/Camera.h"
 
+#include "Platform/Managed/Text/Enum.h"
 #include "Runtime/Mono/InternalCalls.h"
 #include "ScriptApi/Math/EngineValues.h"
 
@@ -19,7 +20,25 @@ const CameraPointConversion s_CameraScreenToWorldPoint(
 const InternalCall<::Ray(managed::Object*, Vector3f*)> s_CameraScreenPointToRay(
     "ZelvoEngine.Camera::INTERNAL_CALL_ScreenPointToRay(ZelvoEngine.Camera,ZelvoEngine.Vector3&)");
 const InternalCall<managed::Ref<managed::Object>()> s_CameraGetMain("ZelvoEngine.Camera::get_main()");
+const InternalCall<float(managed::Object*)> s_CameraGetNearClipPlane("ZelvoEngine.Camera::get_nearClipPlane()");
+const InternalCall<int32_t(managed::Object*)> s_CameraGetCullingMask("ZelvoEngine.Camera::get_cullingMask()");
+const InternalCall<int32_t(managed::Object*)> s_CameraGetEventMask("ZelvoEngine.Camera::get_eventMask()");
+const InternalCall<int32_t(managed::Object*)> s_CameraGetClearFlags("ZelvoEngine.Camera::get_clearFlags()");
+const InternalCall<void(managed::Object*, Rectf*)> s_CameraGetPixelRect(
+    "ZelvoEngine.Camera::INTERNAL_get_pixelRect(ZelvoEngine.Rect&)");
+const InternalCall<managed::Ref<managed::Object>(managed::Object*)> s_CameraGetTargetTexture(
+    "ZelvoEngine.Camera::get_targetTexture()");
+const InternalCall<int32_t()> s_CameraGetAllCamerasCount("ZelvoEngine.Camera::get_allCamerasCount()");
+const InternalCall<int32_t(managed::ArrayBase*)> s_CameraGetAllCameras(
+    "ZelvoEngine.Camera::GetAllCameras(ZelvoEngine.Camera[])");
 }  // namespace
+
+namespace ZelvoEngine
+{
+MANAGED_ENUM(CameraClearFlags, kEngineImage, "ZelvoEngine", "CameraClearFlags")
+MANAGED_ENUM_NAMES(CameraClearFlags, {"Skybox", CameraClearFlags::Skybox}, {"SolidColor", CameraClearFlags::SolidColor},
+                   {"Depth", CameraClearFlags::Depth}, {"Nothing", CameraClearFlags::Nothing})
+}  // namespace ZelvoEngine
 
 MANAGED_REGISTER(ZelvoEngine::Camera, ZelvoEngine::kEngineImage, "ZelvoEngine", "Camera")
 {
@@ -30,6 +49,14 @@ MANAGED_REGISTER(ZelvoEngine::Camera, ZelvoEngine::kEngineImage, "ZelvoEngine", 
     MANAGED_METHOD(ScreenToWorldPoint);
     MANAGED_METHOD(ScreenPointToRay);
     MANAGED_METHOD(get_main);
+    MANAGED_METHOD(get_nearClipPlane);
+    MANAGED_METHOD(get_cullingMask);
+    MANAGED_METHOD(get_eventMask);
+    MANAGED_METHOD(get_clearFlags);
+    MANAGED_METHOD(get_pixelRect);
+    MANAGED_METHOD(get_targetTexture);
+    MANAGED_METHOD(get_allCamerasCount);
+    MANAGED_METHOD(GetAllCameras);
 }
 
 namespace ZelvoEngine
@@ -67,4 +94,24 @@ Ray Camera::ScreenPointToRay(Vector3 position)
 }
 
 managed::Ref<Camera> Camera::get_main() { return managed::Cast<Camera>(s_CameraGetMain()); }
+
+float Camera::get_nearClipPlane() { return s_CameraGetNearClipPlane(this); }
+int32_t Camera::get_cullingMask() { return s_CameraGetCullingMask(this); }
+int32_t Camera::get_eventMask() { return s_CameraGetEventMask(this); }
+CameraClearFlags Camera::get_clearFlags() { return static_cast<CameraClearFlags>(s_CameraGetClearFlags(this)); }
+
+Rect Camera::get_pixelRect()
+{
+    Rectf rect;
+    s_CameraGetPixelRect(this, &rect);
+    return FromEngine(rect);
+}
+
+managed::Ref<Object> Camera::get_targetTexture() { return managed::Cast<Object>(s_CameraGetTargetTexture(this)); }
+
+int32_t Camera::get_allCamerasCount() { return s_CameraGetAllCamerasCount(); }
+int32_t Camera::GetAllCameras(managed::Ref<managed::Array<managed::Ref<Camera>>> cameras)
+{
+    return s_CameraGetAllCameras(cameras.Get());
+}
 }  // namespace ZelvoEngine

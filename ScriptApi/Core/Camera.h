@@ -5,10 +5,20 @@
 // camera.
 #include "ScriptApi/Core/Behaviour.h"
 #include "ScriptApi/Math/Ray.h"
+#include "ScriptApi/Math/Rect.h"
 #include "ScriptApi/Math/Vector3.h"
 
 namespace ZelvoEngine
 {
+enum class CameraClearFlags : int32_t
+{
+    Skybox = 1,
+    SolidColor = 2,
+    Depth = 3,
+    Nothing = 4,
+};
+MANAGED_ENUM_DECL(CameraClearFlags)
+
 class Camera : public Behaviour
 {
     MANAGED_CLASS(Camera, Behaviour)
@@ -23,5 +33,21 @@ public:
 
     // The first enabled camera of the objects tagged "MainCamera", or null.
     static managed::Ref<Camera> get_main();
+
+    float get_nearClipPlane();
+    int32_t get_cullingMask();
+    // The layers that receive mouse messages through this camera.
+    int32_t get_eventMask();
+    CameraClearFlags get_clearFlags();
+    // The viewport in pixels of what the camera draws into.
+    Rect get_pixelRect();
+    // The texture the camera draws into, or null for the screen.
+    managed::Ref<Object> get_targetTexture();
+
+    // The cameras of the screen list, then those that draw into textures.
+    static int32_t get_allCamerasCount();
+    // Fills the array from index 0 and clears the rest; returns the count. NullReferenceException
+    // for null, ArgumentException for an array shorter than the count.
+    static int32_t GetAllCameras(managed::Ref<managed::Array<managed::Ref<Camera>>> cameras);
 };
 }  // namespace ZelvoEngine

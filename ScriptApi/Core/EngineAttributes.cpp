@@ -27,3 +27,4 @@ ENGINE_ATTRIBUTE(ActionMenuLabelAttribute)
 ENGINE_ATTRIBUTE(InternalCallMemberAttribute) { builder.Sealed(); }
 ENGINE_ATTRIBUTE(HiddenFromDocumentationAttribute) { builder.Sealed(); }
 ENGINE_ATTRIBUTE(WrittenByHandAttribute) { builder.Sealed(); }
+ENGINE_ATTRIBUTE(SerializeField) { builder.Sealed(); }

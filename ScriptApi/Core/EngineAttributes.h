@@ -67,4 +67,9 @@ class WrittenByHandAttribute final : public managed::Attribute {
     MANAGED_CLASS(WrittenByHandAttribute, managed::Attribute)
 };
 
+// A field that is not public but is stored with its object, as the public ones are.
+class SerializeField final : public managed::Attribute {
+    MANAGED_CLASS(SerializeField, managed::Attribute)
+};
+
 }  // namespace ZelvoEngine

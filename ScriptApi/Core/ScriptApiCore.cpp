@@ -3,6 +3,7 @@
 #include "ScriptApi/Core/AttributeHelperEngine.h"
 #include "ScriptApi/Core/Component.h"
 #include "ScriptApi/Core/ComponentClasses.h"
+#include "ScriptApi/Core/GUILayer.h"
 #include "ScriptApi/Core/Behaviour.h"
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/PhysicMaterial.h"
@@ -10,7 +11,9 @@
 #include "ScriptApi/Core/EngineAttributes.h"
 #include "ScriptApi/Core/EngineReferenceException.h"
 #include "ScriptApi/Core/HideFlags.h"
+#include "ScriptApi/Core/ISerializationCallbackReceiver.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Core/NativeReference.h"
 #include "ScriptApi/Core/ScriptableObject.h"
 #include "ScriptApi/Core/SendMessageOptions.h"
 #include "ScriptApi/Core/SetupCoroutine.h"
@@ -36,6 +39,7 @@ const std::vector<managed::Class*>& RegisterScriptApiCoreClasses()
         RectTransform::StaticClass(),
         Rigidbody::StaticClass(),
         Camera::StaticClass(),
+        managed::ClassOf<CameraClearFlags>(),
         Animation::StaticClass(),
         Renderer::StaticClass(),
         AudioSource::StaticClass(),
@@ -43,6 +47,7 @@ const std::vector<managed::Class*>& RegisterScriptApiCoreClasses()
         GUIElement::StaticClass(),
         GUIText::StaticClass(),
         GUITexture::StaticClass(),
+        GUILayer::StaticClass(),
         Collider::StaticClass(),
         PhysicMaterial::StaticClass(),
         managed::ClassOf<ForceMode>(),
@@ -78,6 +83,9 @@ const std::vector<managed::Class*>& RegisterScriptApiCoreClasses()
         InternalCallMemberAttribute::StaticClass(),
         HiddenFromDocumentationAttribute::StaticClass(),
         WrittenByHandAttribute::StaticClass(),
+        SerializeField::StaticClass(),
+        ISerializationCallbackReceiver::StaticClass(),
+        NativeReference::StaticClass(),
     };
     return s_Classes;
 }

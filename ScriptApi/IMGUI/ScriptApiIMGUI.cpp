@@ -1,8 +1,12 @@
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 
+#include "ScriptApi/IMGUI/Gizmos.h"
 #include "ScriptApi/IMGUI/Input.h"
+#include "ScriptApi/IMGUI/SendMouseEvents.h"
 #include "ScriptApi/IMGUI/Touch.h"
 #include "ScriptApi/IMGUI/TouchPhase.h"
+#include "ScriptApi/IMGUI/UnhandledExceptionHandler.h"
+#include "ScriptApi/Physics/ScriptApiPhysics.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
 {
@@ -10,6 +14,16 @@ const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
         managed::ClassOf<ZelvoEngine::TouchPhase>(),
         managed::ClassOf<ZelvoEngine::Touch>(),
         ZelvoEngine::Input::StaticClass(),
+        ZelvoEngine::Gizmos::StaticClass(),
+        ZelvoEngine::UnhandledExceptionHandler::StaticClass(),
+        managed::ClassOf<ZelvoEngine::SendMouseEvents::HitInfo>(),
+        ZelvoEngine::SendMouseEvents::StaticClass(),
     };
     return s_Classes;
+}
+
+managed::Image* OpenPlayerEngineAssembly()
+{
+    RegisterScriptApiIMGUIClasses();
+    return OpenEngineAssemblyWithPhysics();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The engine assembly's input and immediate-mode GUI classes (so far input and touches):
+// The engine assembly's input and immediate-mode GUI classes (so far input and touches, the mouse
+// messages, gizmos and the catcher of exceptions no script code caught):
 // RegisterScriptApiIMGUIClasses registers them all (a class that nothing in C++ names would
 // otherwise be left out of the link) and returns them.
 #include <vector>
@@ -7,6 +8,11 @@
 namespace managed
 {
 class Class;
-}
+class Image;
+}  // namespace managed
 
 const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses();
+
+// The engine assembly as the player opens it: with the physics classes, and with these, which the
+// engine calls by name (the mouse messages, the catcher of exceptions no script code caught).
+managed::Image* OpenPlayerEngineAssembly();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Platform/Managed/Invocation.h"
+#include "Platform/Managed/Reflection/GenericTypes.h"
 
 MANAGED_REGISTER(managed::TargetException, ::managed::kCorlibImageName, "System.Reflection", "TargetException") { builder.Serializable(); }
 MANAGED_REGISTER(managed::TargetInvocationException, ::managed::kCorlibImageName, "System.Reflection", "TargetInvocationException")
@@ -56,6 +57,7 @@ MANAGED_REGISTER(managed::ConstructorInfo, ::managed::kCorlibImageName, "System.
 {
     builder.Sealed();
     MANAGED_NATIVE_FIELD(m_Class);
+    MANAGED_NATIVE_FIELD(m_Constructor);
     MANAGED_METHOD(get_DeclaringType);
     MANAGED_METHOD(GetParameterCount);
     MANAGED_METHOD(Invoke);
@@ -201,7 +203,36 @@ Ref<Object> MethodInfo::Invoke(Object* target, const Ref<Array<Ref<Object>>>& ar
 
 Object* ConstructorInfo::get_DeclaringType() { return m_Class->GetSystemType(); }
 
+int32_t ConstructorInfo::GetParameterCount() const {
+    return m_Constructor == nullptr ? 0 : m_Constructor->GetParameterCount();
+}
+
+std::vector<Class*> ConstructorInfo::GetParameterClasses() const {
+    std::vector<Class*> classes;
+    if (m_Constructor == nullptr) return classes;
+    bool shared = GetSharedBody(m_Class) != m_Class;
+    for (const Type* parameter : m_Constructor->parameters) {
+        if (shared && parameter->klass == Object::StaticClass())
+            classes.push_back(m_Class->GetGenericArguments().front());
+        else
+            classes.push_back(parameter->klass);
+    }
+    return classes;
+}
+
 Ref<Object> ConstructorInfo::Invoke(const Ref<Array<Ref<Object>>>& arguments) {
+    if (m_Constructor != nullptr) {
+        std::vector<Class*> classes = GetParameterClasses();
+        int32_t given = arguments.IsNull() ? 0 : arguments->GetLength();
+        if (given != static_cast<int32_t>(classes.size())) Throw<ArgumentException>("Parameter count mismatch.");
+        std::vector<void*> slots(classes.size());
+        for (int32_t i = 0; i < given; ++i) {
+            Object* argument = arguments->Data()[i].Get();
+            CheckValue(argument, classes[static_cast<std::size_t>(i)]);
+            slots[static_cast<std::size_t>(i)] = argument;
+        }
+        return InvokeWrapped(m_Constructor, m_Class->GetSystemType(), slots.data());
+    }
     if (!arguments.IsNull() && arguments->GetLength() != 0) Throw<ArgumentException>("Parameter count mismatch.");
     Ref<Object> instance = m_Class->CreateInstance();
     if (instance.IsNull()) Throw<MissingMethodException>("Cannot create an instance of '" + m_Class->GetFullName() + "'.");

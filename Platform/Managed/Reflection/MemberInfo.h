@@ -88,15 +88,22 @@ class ConstructorInfo final : public Object {
     MANAGED_CLASS(ConstructorInfo, Object)
 public:
     ConstructorInfo() = default;
-    explicit ConstructorInfo(Class* klass) : m_Class(klass) {}
+    // The parameterless constructor, or one registered with parameters (ClassBuilder::Constructor).
+    explicit ConstructorInfo(Class* klass, const Method* constructor = nullptr) : m_Class(klass), m_Constructor(constructor) {}
 
     Object* get_DeclaringType();
-    int32_t GetParameterCount() const { return 0; }
-    // A new instance with its script-level constructor run.
+    int32_t GetParameterCount() const;
+    // The class of each parameter; for an instance of a shared body (GenericTypes.h), the body's
+    // System.Object parameters read as the type argument.
+    std::vector<Class*> GetParameterClasses() const;
+    // A new instance with its script-level constructor run. ArgumentException for a wrong count or
+    // an argument of another class; what the constructor throws arrives wrapped in
+    // TargetInvocationException.
     Ref<Object> Invoke(const Ref<Array<Ref<Object>>>& arguments);
 
 private:
     Class* m_Class = nullptr;
+    const Method* m_Constructor = nullptr;
 };
 
 // Calls a method with boxed arguments, rethrowing what it throws wrapped in

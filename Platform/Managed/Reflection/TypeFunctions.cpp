@@ -1,6 +1,7 @@
 #include "Platform/Managed/Reflection/TypeFunctions.h"
 
 #include "Platform/Managed/Image.h"
+#include "Platform/Managed/Reflection/GenericTypes.h"
 #include "Platform/Managed/RuntimeType.h"
 #include "Platform/Managed/Text/ClassExtension.h"
 #include "Platform/Managed/Text/Enum.h"
@@ -75,9 +76,66 @@ Class* FindClassByName(std::string_view fullName, Image* image) {
     return nullptr;
 }
 
+namespace {
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+Image* FindAssemblyImage(std::string_view simpleName) {
+    if (simpleName.empty()) return nullptr;
+    if (Image* image = Image::Find(simpleName)) return image;
+    return Image::Find(std::string(simpleName) + ".dll");
+}
+}  // namespace
+
 Object* GetTypeByName(const Ref<String>& fullName) {
-    Class* klass = FindClassByName(NameOf(fullName));
+    if (fullName.IsNull()) return nullptr;
+    std::string text = fullName->ToUtf8();
+    std::string_view name = text;
+    std::size_t comma = name.find(',');
+    Class* klass = nullptr;
+    if (comma == std::string_view::npos) {
+        klass = FindClassByName(Trimmed(name));
+    } else {
+        std::string_view assembly = Trimmed(name.substr(comma + 1));
+        assembly = Trimmed(assembly.substr(0, assembly.find(',')));
+        klass = FindInImage(FindAssemblyImage(assembly), Trimmed(name.substr(0, comma)));
+    }
     return klass == nullptr ? nullptr : klass->GetSystemType();
+}
+
+std::string GetAssemblyDisplayName(const Image* image) {
+    std::string name = image->GetName();
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".dll") == 0) name.resize(name.size() - 4);
+    return name + ", Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+}
+
+Ref<String> GetAssemblyQualifiedName(Object* type) {
+    Class* klass = ClassOfType(type);
+    return String::FromUtf8(klass->GetFullName() + ", " + GetAssemblyDisplayName(klass->GetImage()));
+}
+
+bool IsPrimitive(Object* type) {
+    switch (ClassOfType(type)->GetType().code) {
+    case TypeCode::Boolean:
+    case TypeCode::Char:
+    case TypeCode::SByte:
+    case TypeCode::Byte:
+    case TypeCode::Int16:
+    case TypeCode::UInt16:
+    case TypeCode::Int32:
+    case TypeCode::UInt32:
+    case TypeCode::Int64:
+    case TypeCode::UInt64:
+    case TypeCode::Single:
+    case TypeCode::Double:
+    case TypeCode::IntPtr:
+        return true;
+    default:
+        return false;
+    }
 }
 
 Ref<FieldInfo> GetField(Object* type, const Ref<String>& name, BindingFlags flags) {
@@ -129,19 +187,63 @@ Ref<MethodInfo> GetMethod(Object* type, const Ref<String>& name, const Ref<Array
     return {};
 }
 
+Ref<MethodInfo> GetMethod(Object* type, const Ref<String>& name, BindingFlags flags, Object* binder,
+                          const Ref<Array<Ref<Object>>>& parameterTypes, Object* modifiers) {
+    if (parameterTypes.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: types");
+    if (binder != nullptr || modifiers != nullptr) Throw<NotSupportedException>("Binders and modifiers are not supported.");
+    Class* klass = ClassOfType(type);
+    std::string wanted = NameOf(name);
+    bool ignoreCase = Has(flags, BindingFlags::IgnoreCase);
+    for (Class* current = klass; current != nullptr; current = current->GetParent()) {
+        for (const Method* method : current->GetMethods()) {
+            if ((method->flags & kMethodGenericDefinition) != 0 || method->IsConstructor()) continue;
+            if (!SameName(method->name, wanted, ignoreCase) || method->GetParameterCount() != parameterTypes->GetLength()) continue;
+            if (!Matches(method->IsStatic(), method->IsPublic(), flags)) continue;
+            if (current != klass && !method->IsPublic()) continue;  // private members of bases are not seen
+            bool same = true;
+            for (int32_t i = 0; i < parameterTypes->GetLength() && same; ++i)
+                same = method->parameters[static_cast<std::size_t>(i)]->klass == Class::FromSystemType(parameterTypes->Data()[i].Get());
+            if (same) return New<MethodInfo>(method);
+        }
+        if (Has(flags, BindingFlags::DeclaredOnly)) break;
+    }
+    return {};
+}
+
+namespace {
+// The class whose constructors an instance of a shared generic body offers: the body's.
+std::vector<const Method*> RegisteredConstructors(Class* klass) {
+    std::vector<const Method*> constructors;
+    for (const Method* method : GetSharedBody(klass)->GetMethods())
+        if (method->IsConstructor()) constructors.push_back(method);
+    return constructors;
+}
+}  // namespace
+
 Ref<Array<Ref<ConstructorInfo>>> GetConstructors(Object* type) {
     Class* klass = ClassOfType(type);
     bool creatable = !klass->IsValueType() && !klass->IsAbstract() && !klass->CreateInstance().IsNull();
-    Ref<Array<Ref<ConstructorInfo>>> constructors = Array<Ref<ConstructorInfo>>::New(creatable ? 1 : 0);
-    if (creatable) constructors->Data()[0] = New<ConstructorInfo>(klass);
+    std::vector<const Method*> registered = RegisteredConstructors(klass);
+    int32_t count = static_cast<int32_t>(registered.size()) + (creatable ? 1 : 0);
+    Ref<Array<Ref<ConstructorInfo>>> constructors = Array<Ref<ConstructorInfo>>::New(count);
+    int32_t next = 0;
+    if (creatable) constructors->Data()[next++] = New<ConstructorInfo>(klass);
+    for (const Method* method : registered) constructors->Data()[next++] = New<ConstructorInfo>(klass, method);
     return constructors;
 }
 
 Ref<ConstructorInfo> GetConstructor(Object* type, const Ref<Array<Ref<Object>>>& parameterTypes) {
     if (parameterTypes.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: types");
     Ref<Array<Ref<ConstructorInfo>>> constructors = GetConstructors(type);
-    if (parameterTypes->GetLength() != 0 || constructors->GetLength() == 0) return {};
-    return constructors->Data()[0];
+    for (const Ref<ConstructorInfo>& constructor : *constructors) {
+        std::vector<Class*> classes = constructor->GetParameterClasses();
+        if (static_cast<int32_t>(classes.size()) != parameterTypes->GetLength()) continue;
+        bool same = true;
+        for (int32_t i = 0; i < parameterTypes->GetLength() && same; ++i)
+            same = classes[static_cast<std::size_t>(i)] == Class::FromSystemType(parameterTypes->Data()[i].Get());
+        if (same) return constructor;
+    }
+    return {};
 }
 
 Ref<String> GetTypeName(Object* type) { return String::FromUtf8(ClassOfType(type)->GetName()); }
@@ -250,6 +352,10 @@ const std::vector<Class*>& RegisterReflectionLibrary() {
             .Instance<static_cast<Ref<PropertyInfo> (*)(O, S, BindingFlags)>(&GetProperty)>("GetProperty")
             .Instance<static_cast<Ref<MethodInfo> (*)(O, S)>(&GetMethod)>("GetMethod")
             .Instance<static_cast<Ref<MethodInfo> (*)(O, S, Types)>(&GetMethod)>("GetMethod")
+            .Instance<static_cast<Ref<MethodInfo> (*)(O, S, BindingFlags, O, Types, O)>(&GetMethod)>("GetMethod")
+            .Instance<&MakeGenericType>("MakeGenericType")
+            .Instance<&IsPrimitive>("get_IsPrimitive")
+            .Instance<&GetAssemblyQualifiedName>("get_AssemblyQualifiedName")
             .Instance<&GetConstructors>("GetConstructors")
             .Instance<&GetConstructor>("GetConstructor")
             .Instance<&GetTypeName>("get_Name")

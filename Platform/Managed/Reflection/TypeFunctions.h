@@ -30,8 +30,17 @@ constexpr BindingFlags kDefaultLookup = BindingFlags::Public | BindingFlags::Ins
 // A class by its full name ("Namespace.Name", or "Name" without a namespace): in `image` first
 // when one is given, then in the class library, then in every other image. Null when none has it.
 Class* FindClassByName(std::string_view fullName, Image* image = nullptr);
-// System.Type.GetType(name): the System.Type object, or null.
+// System.Type.GetType(name): the System.Type object, or null; never throws. The name is
+// namespace-qualified, or assembly-qualified ("Namespace.Name, Assembly[, Version=...]"), which
+// looks only in that assembly's image ("Assembly" or "Assembly.dll").
 Object* GetTypeByName(const Ref<String>& fullName);
+// An image's display name: its name without ".dll", then ", Version=0.0.0.0, Culture=neutral,
+// PublicKeyToken=null".
+std::string GetAssemblyDisplayName(const Image* image);
+// System.Type.AssemblyQualifiedName: the full name, ", " and the display name of its image.
+Ref<String> GetAssemblyQualifiedName(Object* type);
+// System.Type.IsPrimitive: bool, char, the integers, float, double and the pointer-sized integer.
+bool IsPrimitive(Object* type);
 
 // A field by name, declared on the class or inherited (private fields of base classes are not
 // seen, as on the platform). Null when there is none.
@@ -41,8 +50,14 @@ Ref<PropertyInfo> GetProperty(Object* type, const Ref<String>& name, BindingFlag
 // A method by name; with parameter types (System.Type objects) only the exact signature.
 Ref<MethodInfo> GetMethod(Object* type, const Ref<String>& name);
 Ref<MethodInfo> GetMethod(Object* type, const Ref<String>& name, const Ref<Array<Ref<Object>>>& parameterTypes);
-// The public constructors: the parameterless one, for classes that can be created.
+// The same with binding flags (Instance, Static, Public, NonPublic, DeclaredOnly): a private
+// method only of the class itself, not of its bases. No binder or modifiers: pass null.
+Ref<MethodInfo> GetMethod(Object* type, const Ref<String>& name, BindingFlags flags, Object* binder,
+                          const Ref<Array<Ref<Object>>>& parameterTypes, Object* modifiers);
+// The public constructors: the parameterless one, for classes that can be created, then those
+// registered with parameters (ClassBuilder::Constructor).
 Ref<Array<Ref<ConstructorInfo>>> GetConstructors(Object* type);
+// The constructor of exactly these parameter types, or null.
 Ref<ConstructorInfo> GetConstructor(Object* type, const Ref<Array<Ref<Object>>>& parameterTypes);
 Ref<String> GetTypeName(Object* type);
 Ref<String> GetTypeFullName(Object* type);

@@ -90,6 +90,33 @@ TEST(DelegateTest, CombineAndRemoveFollowTheUsualRules) {
     EXPECT_EQ(Handler::Remove(a, nullptr).Get(), a.Get());
 }
 
+TEST(DelegateTest, AnInvocationOutlivesTheLastReferenceThatACalleeDrops) {
+    using Handler = Delegate<void(int32_t)>;
+    Ref<Counter> counter = New<Counter>();
+    static Ref<Handler> s_Held;
+    std::string log;
+    Ref<Handler> first = Handler::FromCallable(&log, [&log](int32_t) { log += 'a'; s_Held.Reset(); });
+    s_Held = Handler::Combine(first, Handler::FromMethod(counter, &Counter::Bump));
+    first.Reset();
+    Handler* raw = s_Held.Get();
+    raw->Invoke(4);
+    EXPECT_EQ(log, "a");
+    EXPECT_EQ(counter->m_Total, 4) << "the second entry ran after the first dropped the delegate";
+    EXPECT_TRUE(s_Held.IsNull());
+}
+
+TEST(DelegateTest, TheLastEntryTellsItsMethodAndWhetherItCanBeCalled) {
+    using Handler = Delegate<void(int32_t)>;
+    Ref<Counter> counter = New<Counter>();
+    Ref<Handler> bound = Handler::FromMethod(counter, &Counter::Bump);
+    EXPECT_TRUE(bound->HasCallableTarget());
+    EXPECT_TRUE(bound->GetMethodIdentity() == Handler::FromMethod(counter, &Counter::Bump)->GetMethodIdentity());
+    EXPECT_FALSE(bound->GetMethodIdentity() == Handler::FromMethod(New<Counter>(), &Counter::Bump)->GetMethodIdentity());
+    EXPECT_FALSE(Handler::FromMethod(Ref<Counter>(), &Counter::Bump)->HasCallableTarget()) << "an instance method without its object";
+    EXPECT_TRUE(Handler::FromCallable(&bound, [](int32_t) {})->HasCallableTarget());
+    EXPECT_TRUE(Handler::FromFunction([](int32_t) {})->HasCallableTarget());
+}
+
 TEST(DelegateTest, TheInvocationListGivesEachEntryWithItsTarget) {
     using Handler = Delegate<void(int32_t)>;
     Ref<Counter> first = New<Counter>();
