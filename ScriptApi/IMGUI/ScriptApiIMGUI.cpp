@@ -1,5 +1,7 @@
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 
+#include "ScriptApi/Animation/ScriptApiAnimation.h"
+#include "ScriptApi/Events/ScriptApiEvents.h"
 #include "ScriptApi/IMGUI/Gizmos.h"
 #include "ScriptApi/IMGUI/Input.h"
 #include "ScriptApi/IMGUI/SendMouseEvents.h"
@@ -25,5 +27,7 @@ const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
 managed::Image* OpenPlayerEngineAssembly()
 {
     RegisterScriptApiIMGUIClasses();
+    RegisterScriptApiEventsClasses();
+    RegisterScriptApiAnimationClasses();
     return OpenEngineAssemblyWithPhysics();
 }

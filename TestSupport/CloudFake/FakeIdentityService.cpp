@@ -30,6 +30,7 @@ LoopbackReply refused(int status, const std::string& why)
 
 const char* const FakeIdentityService::ClientId = "test-client";
 const char* const FakeIdentityService::ClientSecret = "test-client-secret";
+const char* const FakeIdentityService::TimePath = "/identity/2.0/time";
 const char* const FakeIdentityService::AccessPath = "/identity/2.0/access";
 const char* const FakeIdentityService::RefreshPath = "/identity/3.0/refresh";
 const char* const FakeIdentityService::ProfilePath = "/identity/3.0/profile/own";
@@ -40,6 +41,19 @@ FakeIdentityService::FakeIdentityService(CloudFake& fake) : m_fake(fake)
     fake.route("POST", RefreshPath, [this](const RecordedRequest& request) { return refresh(request); });
     fake.route("GET", ProfilePath, [this](const RecordedRequest& request) { return profileGet(request); });
     fake.route("POST", ProfilePath, [this](const RecordedRequest& request) { return profilePost(request); });
+    fake.route("GET", TimePath, [this](const RecordedRequest& request) {
+        const std::string token = request.header("X-Access-Token");
+        if (accountOfAccessToken(token).empty() && !isDeviceAccessToken(token))
+            return LoopbackReply::json(401, "{\"error\":\"access token required\"}");
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return LoopbackReply::json(200, "{\"time\":" + std::to_string(m_time) + "}");
+    });
+}
+
+void FakeIdentityService::setTime(int64_t seconds)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_time = seconds;
 }
 
 void FakeIdentityService::setExpiresIn(int32_t seconds)

@@ -13,6 +13,8 @@
 //   access token; POST merges the "model" field's "personal" and
 //   "phoneNumber" into the profile and answers it.
 // - GET "/avatars/<file name>": the bytes of an added image.
+// - GET "/identity/2.0/time": {"time": <seconds>}, authorised by an account's
+//   or the device's access token.
 
 #include <cstdint>
 #include <map>
@@ -33,6 +35,7 @@ public:
     static const char* const AccessPath;
     static const char* const RefreshPath;
     static const char* const ProfilePath;
+    static const char* const TimePath;
 
     struct AvatarImage
     {
@@ -66,6 +69,9 @@ public:
     AvatarImage addAvatarImage(const std::string& fileName, const std::string& bytes);
     std::string avatarPath(const std::string& fileName) const;
 
+    // The time the time route answers (1700000000 at first).
+    void setTime(int64_t seconds);
+
     // The fields of every device login, in arrival order.
     std::vector<FormFields> deviceLoginForms() const;
 
@@ -88,6 +94,7 @@ private:
     CloudFake& m_fake;
     mutable std::mutex m_mutex;
     int32_t m_expiresIn = 3600;
+    int64_t m_time = 1700000000;
     std::string m_segment = "3, 7";
     int32_t m_deviceLogins = 0;
     std::set<std::string> m_deviceAccessTokens;
