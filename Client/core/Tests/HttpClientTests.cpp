@@ -68,7 +68,9 @@ protected:
     }
     ~ClientHttp() override
     {
+        // A short timeout left behind would fail the next test's TLS handshake on a loaded machine.
         svc::HttpClient::setDefaultTimeout(0);
+        svc::Cloud::setNetworkTimeout(0);
         net::setExtraTrustedCAFile("");
     }
 

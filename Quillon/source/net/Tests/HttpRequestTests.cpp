@@ -22,7 +22,8 @@ using testsupport::RecordedRequest;
 
 namespace {
 
-const int32_t kRequestLimit = 5000;
+// Long enough for TLS handshakes under the sanitizers on a loaded 2-core machine; a hang still ends.
+const int32_t kRequestLimit = 30000;
 
 bool contains(const std::vector<std::string>& lines, const std::string& line)
 {
