@@ -18,6 +18,7 @@
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/SDLBackend.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
 #include "Runtime/Screenshot/Screenshot.h"
@@ -144,6 +145,11 @@ int main(int argc, char** argv)
     uikit::SDLBackend window;
     uikit::HeadlessBackend headless;
     uikit::Backend* backend = ChooseBackend(options, window, headless);
+    // Sound goes to the device only with a window; headless runs stay silent unless asked for a file.
+    if (!options.audioFile.empty())
+        SetAudioKitOutput(audiokit::kOutputWavWriter, options.audioFile);
+    else if (backend == &window)
+        SetAudioKitOutput(audiokit::kOutputAutoDetect);
     int code = 0;
     {
         PlayerEngineCalls engine;

@@ -51,6 +51,7 @@ const char* PlayerUsage()
            "  --png <folder>      write every presented frame as <folder>/frame-000001.png, ...\n"
            "  --screenshot <n> <file>\n"
            "                      take a screenshot of presented frame n into the PNG file\n"
+           "  --audio-wav <file>  write the sound mix into the WAV file instead of playing it\n"
            "  --help              this text\n"
            "\n"
            "Engine options (one dash) pass through, for example:\n"
@@ -72,6 +73,11 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
         else if (argument == "--bundle")
         {
             if (!TakeValue(argc, argv, i, options.bundle, error))
+                return false;
+        }
+        else if (argument == "--audio-wav")
+        {
+            if (!TakeValue(argc, argv, i, options.audioFile, error))
                 return false;
         }
         else if (argument == "--png")

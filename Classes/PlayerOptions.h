@@ -20,6 +20,8 @@ struct PlayerOptions
     // A screenshot of presented frame screenshotFrame into screenshotFile; 0: none.
     long screenshotFrame = 0;
     std::string screenshotFile;
+    // Empty: sound goes to the device (with a window) or nowhere; else the mix is written to this WAV file.
+    std::string audioFile;
 };
 
 // False with the reason when a switch of ours is unknown or lacks its value.

@@ -106,8 +106,7 @@ public:
         stage.textureProperty = Tintforge::GetPropertyID("_BenchTexture");
         stage.colorCombiner = stage.alphaCombiner = 0x01010103u;
         Tintforge::TexEnv& env = m_Sheet.GetOrCreateTexEnv(stage.textureProperty);
-        env.texture = m_Texture;
-        env.dimension = kTexDim2D;
+        env.SetTexture(m_Texture, kTexDim2D, nullptr, nullptr);
         m_Combiners = m_Device->CreateTextureCombiners(1, &stage, &m_Sheet, true, false);
         m_Binding.Bind(kVertexChannelVertex, 1);
         m_Binding.Bind(kVertexChannelColor, 2);

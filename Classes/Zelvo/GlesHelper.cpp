@@ -23,7 +23,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/GLES/RenderTargetsGLES20.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
-#include "Runtime/Settings/LowerResBlitTexture.h"
+#include "Runtime/Textures/LowerResBlitTexture.h"
 #include "Runtime/Screenshot/Screenshot.h"
 #include "Runtime/Settings/ScreenManager.h"
 
@@ -145,15 +145,17 @@ void BlitToScreenGLES(ZelvoDisplaySurfaceGLES& surface)
         SetCameraWindow(*cameras, Rectf(0.0f, 0.0f, static_cast<float>(systemWidth), static_cast<float>(systemHeight)));
     if (ScreenManager* screen = GetScreenManager())
     {
-        LowerResBlitTexture& blit = screen->GetLowerResBlitTexture();
-        if (blit.textureID == 0 && GetGfxDevice() != nullptr)
-            blit.textureID = GetGfxDevice()->CreateTextureID();
-        blit.width = static_cast<int>(surface.targetWidth);
-        blit.height = static_cast<int>(surface.targetHeight);
-        blit.texelSizeX = 1.0f / static_cast<float>(surface.targetWidth);
-        blit.texelSizeY = 1.0f / static_cast<float>(surface.targetHeight);
-        if (blit.textureID != 0)
-            TextureNameMap::Register(blit.textureID, surface.targetColorRT);
+        if (LowerResBlitTexture* blit = screen->GetLowerResBlitTexture())
+        {
+            if (blit->GetTextureID() == 0 && GetGfxDevice() != nullptr)
+                blit->SetTextureID(GetGfxDevice()->CreateTextureID());
+            blit->width = static_cast<int>(surface.targetWidth);
+            blit->height = static_cast<int>(surface.targetHeight);
+            blit->SetTexelSize(1.0f / static_cast<float>(surface.targetWidth),
+                               1.0f / static_cast<float>(surface.targetHeight));
+            if (blit->GetTextureID() != 0)
+                TextureNameMap::Register(blit->GetTextureID(), surface.targetColorRT);
+        }
     }
 
     if (GfxDevice* device = GetGfxDevice())

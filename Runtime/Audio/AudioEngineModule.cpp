@@ -5,18 +5,20 @@
 #include "Runtime/Audio/AudioInternalCalls.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
-#include "Runtime/Audio/NullAudio.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 
 namespace audioenginemodule_detail
 {
 void RegisterAudioModuleClasses()
 {
-    static NullAudio s_Audio;
+    static AudioModule s_Audio;
     RegisterAudioBehaviourClass();
     RegisterAudioListenerClass();
     RegisterAudioSourceClass();
     RegisterAudioClipClass();
+    RegisterAudioManagerClass();
     // Tests install a recorder of their own first.
     if (GetIAudio() == nullptr)
         SetIAudio(&s_Audio);

@@ -1,6 +1,6 @@
 #pragma once
 // The audio module's entry in the engine's module list: its classes (AudioBehaviour, AudioSource,
-// AudioClip, AudioListener), its face to the player (the null audio, published as IAudio unless one
+// AudioClip, AudioListener, AudioManager), its face to the player (published as IAudio unless one
 // is there already) and the internal calls of the script-level audio classes.
 #include "Runtime/Modules/EngineModules.h"
 

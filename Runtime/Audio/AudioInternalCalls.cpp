@@ -5,6 +5,7 @@
 
 #include "Platform/Managed/Managed.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Log.h"
@@ -31,8 +32,19 @@ T& Self(managed::Object* wrapper)
 
 float AudioClip_GetLength(managed::Object* self) { return Self<AudioClip>(self).GetLength(); }
 
-void AudioListener_SetVolume(float volume) { SetAudioListenerVolume(volume); }
-void AudioListener_SetPause(bool paused) { SetAudioListenerPause(paused); }
+void AudioListener_SetVolume(float volume)
+{
+    SetAudioListenerVolume(volume);
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->SetVolume(volume);
+}
+void AudioListener_SetPause(bool paused)
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->SetPause(paused);
+    else
+        SetAudioListenerPause(paused);
+}
 
 float AudioSource_GetVolume(managed::Object* self) { return Self<AudioSource>(self).GetVolume(); }
 void AudioSource_SetVolume(managed::Object* self, float volume) { Self<AudioSource>(self).SetVolume(volume); }

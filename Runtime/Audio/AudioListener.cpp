@@ -1,7 +1,32 @@
 #include "Runtime/Audio/AudioListener.h"
 
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
+#include "Runtime/Settings/TimeManager.h"
+
+namespace audiolistener_detail
+{
+void RegisterListenerClassID()
+{
+    RegisterBaseClassIfMissing(kAudioBehaviourClassID);
+    Object::RegisterClass(kAudioListenerClassID, kAudioBehaviourClassID, "AudioListener", sizeof(AudioListener),
+                          ProduceObject<AudioListener>, false);
+}
+
+audiokit::Vector ToKit(const Vector3f& v) { return {v.x, v.y, v.z}; }
+}  // namespace audiolistener_detail
+
+using namespace audiolistener_detail;
+
+AudioListener::~AudioListener()
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->RemoveListener(this);
+}
 
 void AudioListener::TransferTypeTree(TypeTreeTransfer& transfer)
 {
@@ -10,17 +35,42 @@ void AudioListener::TransferTypeTree(TypeTreeTransfer& transfer)
     transfer.EndTransfer();
 }
 
-namespace audiolistener_detail
+void AudioListener::AddToManager()
 {
-void RegisterClass()
-{
-    RegisterBaseClassIfMissing(kAudioBehaviourClassID);
-    Object::RegisterClass(kAudioListenerClassID, kAudioBehaviourClassID, "AudioListener", sizeof(AudioListener),
-                          ProduceObject<AudioListener>, false);
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->AddListener(this);
+    m_HasPosition = false;
 }
-}  // namespace audiolistener_detail
+
+void AudioListener::RemoveFromManager()
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->RemoveListener(this);
+}
+
+void AudioListener::Update()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    GameObject* object = GetGameObjectPtr();
+    if (manager == nullptr || object == nullptr)
+        return;
+    const auto* transform = static_cast<const Transform*>(object->QueryComponentDerivedFrom(kTransformClassID));
+    if (transform == nullptr)
+        return;
+    Vector3f position;
+    Quaternionf rotation;
+    transform->GetPositionAndRotation(position, rotation);
+    const TimeManager* time = GetTimeManager();
+    const float inverseDelta = time != nullptr ? time->GetInvDeltaTime() : 0.0f;
+    const Vector3f velocity = m_HasPosition ? (position - m_LastPosition) * inverseDelta : Vector3f(0.0f, 0.0f, 0.0f);
+    const Vector3f up = RotateVectorByQuat(rotation, Vector3f(0.0f, 1.0f, 0.0f));
+    const Vector3f forward = RotateVectorByQuat(rotation, Vector3f(0.0f, 0.0f, 1.0f));
+    manager->SetListenerAttributes(ToKit(position), ToKit(velocity), ToKit(up), ToKit(forward));
+    m_LastPosition = position;
+    m_HasPosition = true;
+}
 
 void RegisterAudioListenerClass()
 {
-    RegisterClassCallbacks(kAudioListenerClassID, audiolistener_detail::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kAudioListenerClassID, audiolistener_detail::RegisterListenerClassID, nullptr, nullptr, nullptr);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // AudioListener (class 81): where the ear is. It has no stored fields of its own; the listener's
-// volume and pause are global (AudioPlayback.h).
+// volume and pause are the audio manager's. While enabled it is registered with the manager, and
+// every frame it hands the kit its object's position, velocity and orientation.
 
 #include "Runtime/Audio/AudioBehaviour.h"
+#include "Runtime/Math/Vector3f.h"
 
 class AudioListener : public AudioBehaviour
 {
@@ -12,8 +14,19 @@ public:
     explicit AudioListener(MemoryLabel label) : AudioBehaviour(label) {}
     int GetClassIDVirtual() const override { return kClassID; }
     void TransferTypeTree(TypeTreeTransfer& transfer) override;
-    void AddToManager() override {}
-    void RemoveFromManager() override {}
+    void AddToManager() override;
+    void RemoveFromManager() override;
+    ~AudioListener() override;
+
+    // Per frame, from the manager: position, velocity (from the move since the last frame), up and
+    // forward of the object, passed to the kit.
+    void Update();
+    void FixedUpdate() {}
+    const Vector3f& GetLastPosition() const { return m_LastPosition; }
+
+private:
+    Vector3f m_LastPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    bool m_HasPosition = false;
 };
 
 void RegisterAudioListenerClass();

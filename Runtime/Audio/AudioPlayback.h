@@ -1,5 +1,5 @@
 #pragma once
-// What stands for the audio engine until it exists: the listener's volume, the global pause, and the
+// The time keeping of clips without a kit sound: the listener's volume, the global pause, and the
 // clock that playing sources keep time by (the engine's game time, so sounds last their length of
 // scaled time, as the coroutines that wait for them do).
 

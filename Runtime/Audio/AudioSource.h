@@ -1,22 +1,27 @@
 #pragma once
-// AudioSource (class 82): plays its clip at its game object. Until the audio engine exists nothing
-// is heard: a source keeps time only. Play starts the clip (or resumes it after Pause), and the
-// source then counts as playing for the clip's length in game time, or for ever when it loops; Stop
-// ends it. Stored fields: the clip, play on awake, volume, pitch, loop and mute, in the order and
-// with the names of the source's stored form.
+// AudioSource (class 82): plays its clip at its game object. A clip with a sound of the audio kit
+// plays through the kit: one channel, started paused, configured (volume, pitch as frequency, loop,
+// mute, position, roll-off through the manager's callback) and then un-paused, started on the mixer
+// clock after the delay. A clip without a sound keeps time only: the source then counts as playing
+// for the clip's length in game time, or for ever when it loops. Stored fields: the clip, play on
+// awake, volume, pitch, loop and mute, in the order and with the names of the source's stored form.
 
 #include <cstdint>
 
+#include "Platform/Audio/AudioKitTypes.h"
 #include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Objects/PPtr.h"
 
-class AudioSource : public AudioBehaviour
+class AudioSource : public AudioBehaviour, public AudioRolloffOwner
 {
 public:
     static constexpr int kClassID = kAudioSourceClassID;
 
     explicit AudioSource(MemoryLabel label) : AudioBehaviour(label) {}
+    // Stops its channel first: the kit never asks a destroyed source for its roll-off.
+    ~AudioSource() override;
 
     int GetClassIDVirtual() const override { return kClassID; }
     void TransferWrite(BinaryWriteTransfer& transfer) override;
@@ -41,6 +46,14 @@ public:
     bool IsPlaying() const;
     // Seconds into the clip.
     float GetTime() const;
+    // Where the next Play of a kit sound starts (and the playing channel moves to).
+    void SetTime(float seconds);
+    uint32_t GetStartSample() const { return m_StartSample; }
+    audiokit::Channel GetChannel() const { return m_Channel; }
+    // Logarithmic roll-off with the manager's roll-off scale: min distance / distance, clamped to 0..1.
+    float GetRolloffVolume(float distance) const override;
+    // Per frame: the channel follows the object; a channel the kit ended is forgotten.
+    void UpdateChannel();
 
     AudioClip* GetClip() const { return m_AudioClip; }
     // Another clip stops the source first.
@@ -48,16 +61,21 @@ public:
     float GetVolume() const { return m_Volume; }
     void SetVolume(float volume);
     float GetPitch() const { return m_Pitch; }
-    void SetPitch(float pitch) { m_Pitch = pitch; }
+    void SetPitch(float pitch);
     bool GetLoop() const { return m_Loop; }
-    void SetLoop(bool loop) { m_Loop = loop; }
+    void SetLoop(bool loop);
     bool GetMute() const { return m_Mute; }
-    void SetMute(bool mute) { m_Mute = mute; }
+    void SetMute(bool mute);
     bool GetPlayOnAwake() const { return m_PlayOnAwake; }
     void SetPlayOnAwake(bool playOnAwake) { m_PlayOnAwake = playOnAwake; }
 
 private:
     double Elapsed() const;
+    bool PlayThroughKit(AudioManager& manager, AudioClip& clip, double delay);
+    // Volume, frequency, loop and mute onto the channel.
+    void ApplyAll();
+    void Update3D();
+    void StopChannel();
 
     PPtr<AudioClip> m_AudioClip;
     bool m_PlayOnAwake = true;
@@ -71,6 +89,10 @@ private:
     bool m_Paused = false;
     double m_StartTime = 0.0;
     double m_PausedAt = 0.0;
+
+    audiokit::Channel m_Channel = 0;
+    uint32_t m_StartSample = 0;
+    float m_MinDistance = 1.0f;
 };
 
 void RegisterAudioSourceClass();

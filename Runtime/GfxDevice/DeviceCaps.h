@@ -146,6 +146,13 @@ struct DeviceCaps
     bool uniformBufferSkinningAllowed;
     bool dynamicBufferFlag;
     bool isMaliEmulator;
+
+    // Textures and render textures.
+    bool npotRestrictedExcludesCompressed; // restricted NPOT support takes no compressed formats
+    bool hasRenderToCubemap;
+    bool hasRenderTo3D;
+    bool hasRenderTextureDepthSampling;    // the depth buffer of a render texture can be sampled
+    bool hasClearAnyRect;                  // clears a viewport smaller than the target
 };
 
 // The one record; it holds its reset values from static initialisation on.

@@ -60,6 +60,13 @@ GfxDevice::~GfxDevice()
     FreeBatchingBuffers();
 }
 
+void GfxDevice::SetActiveRenderTextures(int count, void* const* textures)
+{
+    m_ActiveRenderTextureCount = count;
+    for (int i = 0; i < 4; ++i)
+        m_ActiveRenderTextures[i] = i < count && textures != nullptr ? textures[i] : nullptr;
+}
+
 void GfxDevice::InitializeBase()
 {
     m_Stats.ResetCounters();
@@ -106,22 +113,27 @@ void GfxDevice::SetInvertProjectionMatrix(bool invert)
     projection[13] = -projection[13];
 }
 
-void GfxDevice::RecordSetBlendState(const DeviceBlendState*, const void*, const Tintforge::PropertySheet*)
+void GfxDevice::RecordSetBlendState(const DeviceBlendState*, const Tintforge::ParserValue&,
+                                    const Tintforge::PropertySheet*)
 {
     LogNoRecording();
 }
 
-void GfxDevice::RecordSetMaterial(const void*, const void*, const void*, const void*, const void*)
+void GfxDevice::RecordSetMaterial(const Tintforge::ParserColor&, const Tintforge::ParserColor&,
+                                  const Tintforge::ParserColor&, const Tintforge::ParserColor&,
+                                  const Tintforge::ParserValue&, const Tintforge::PropertySheet*)
 {
     LogNoRecording();
 }
 
-void GfxDevice::RecordSetColor(const void*)
+void GfxDevice::RecordSetColor(const Tintforge::ParserColor&, const Tintforge::PropertySheet*)
 {
     LogNoRecording();
 }
 
-void GfxDevice::RecordSetFog(const void*)
+void GfxDevice::RecordSetFog(int, const Tintforge::ParserValue&, const Tintforge::ParserValue&,
+                             const Tintforge::ParserValue&, const Tintforge::ParserColor&,
+                             const Tintforge::PropertySheet*)
 {
     LogNoRecording();
 }

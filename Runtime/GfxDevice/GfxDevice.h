@@ -35,6 +35,8 @@ class VertexChannelBinding;
 namespace Tintforge
 {
 class PropertySheet;
+struct ParserColor;
+struct ParserValue;
 class SubProgram;
 struct ParserTextureStage;
 }
@@ -114,7 +116,7 @@ public:
     virtual DeviceRasterState* CreateRasterState(const GfxRasterState& state) = 0;
 
     // Only the command-stream client records; every device here logs an error.
-    virtual void RecordSetBlendState(const DeviceBlendState* state, const void* propertyRefs,
+    virtual void RecordSetBlendState(const DeviceBlendState* state, const Tintforge::ParserValue& alphaRef,
                                      const Tintforge::PropertySheet* properties);
     virtual void SetBlendState(const DeviceBlendState* state, float alphaRef) = 0;
     virtual void SetRasterState(const DeviceRasterState* state) = 0;
@@ -140,11 +142,12 @@ public:
     virtual void SetInverseScale(float scale);
     virtual void SetNormalizationBackface(int normalizationMode, bool backface) = 0;
     virtual void SetLightingFlags(bool lighting, bool separateSpecular, int colorMaterial) = 0;
-    virtual void RecordSetMaterial(const void* ambient, const void* diffuse, const void* specular,
-                                   const void* emission, const void* shininess);
+    virtual void RecordSetMaterial(const Tintforge::ParserColor& ambient, const Tintforge::ParserColor& diffuse,
+                                   const Tintforge::ParserColor& specular, const Tintforge::ParserColor& emission,
+                                   const Tintforge::ParserValue& shininess, const Tintforge::PropertySheet* properties);
     virtual void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
                              const float emission[4], float shininess) = 0;
-    virtual void RecordSetColor(const void* color);
+    virtual void RecordSetColor(const Tintforge::ParserColor& color, const Tintforge::PropertySheet* properties);
     virtual void SetColor(const float color[4]) = 0;
 
     virtual void SetViewport(int x, int y, int width, int height) = 0;
@@ -185,7 +188,9 @@ public:
     virtual void SetLightCount(int count) = 0;
     virtual void SetLight(int index, const VertexLight& light) = 0;
     virtual void SetAmbient(const float color[4]) = 0;
-    virtual void RecordSetFog(const void* fog);
+    virtual void RecordSetFog(int mode, const Tintforge::ParserValue& start, const Tintforge::ParserValue& end,
+                              const Tintforge::ParserValue& density, const Tintforge::ParserColor& color,
+                              const Tintforge::PropertySheet* properties);
     virtual void SetFog(const GfxFogParams& fog) = 0;
     virtual void DisableFog() = 0;
 
@@ -348,6 +353,17 @@ public:
     bool NeedsHalfTexelOffset() const { return m_NeedsHalfTexelOffset; }
     // The render texture bound as the first colour target; null for the back buffer.
     void* GetActiveRenderTexture() const { return m_ActiveRenderTextures[0]; }
+    // The render textures bound by the last target change (up to four) and their count.
+    void* GetActiveRenderTexture(int index) const { return m_ActiveRenderTextures[index]; }
+    int GetActiveRenderTextureCount() const { return m_ActiveRenderTextureCount; }
+    // Entries past count are cleared.
+    void SetActiveRenderTextures(int count, void* const* textures);
+    // Render textures are sampled the way they were drawn (the OpenGL ES devices): no
+    // projection inversion and no negative texel height for them.
+    bool KeepsRenderTexturesUpright() const { return m_KeepsRenderTexturesUpright; }
+    // Copies of the bound target into render textures made so far.
+    int GetGrabCount() const { return m_GrabCount; }
+    void IncrementGrabCount() { ++m_GrabCount; }
     const GfxFogParams& GetFogParams() const { return m_FogParams; }
     GfxDeviceStats& GetFrameStats() { return m_Stats; }
     const GfxDeviceStats& GetFrameStats() const { return m_Stats; }
@@ -386,6 +402,9 @@ protected:
     std::vector<float, LabelledStlAllocator<float, kMemDynamicArray>> m_MaterialPropertyValues;
     bool m_InvertProjectionMatrix = false;
     bool m_UsesBottomLeftWindowOrigin = false;
+    bool m_KeepsRenderTexturesUpright = false;
+    int m_ActiveRenderTextureCount = 1;
+    int m_GrabCount = 0;
     bool m_NeedsHalfTexelOffset = false;
     int32_t m_Renderer = kGfxRendererNone;
     RenderSurfaceHandle m_BackBufferColor = nullptr;

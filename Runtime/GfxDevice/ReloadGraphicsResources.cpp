@@ -16,6 +16,11 @@ void SetGraphicsResourceReloadHooks(const GraphicsResourceReloadHooks& hooks)
     reloadresources_detail::g_Hooks = hooks;
 }
 
+const GraphicsResourceReloadHooks& GetGraphicsResourceReloadHooks()
+{
+    return reloadresources_detail::g_Hooks;
+}
+
 void ReloadGraphicsResources(int flags)
 {
     using namespace reloadresources_detail;

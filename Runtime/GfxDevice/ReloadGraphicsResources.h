@@ -19,6 +19,8 @@ struct GraphicsResourceReloadHooks
 };
 
 void SetGraphicsResourceReloadHooks(const GraphicsResourceReloadHooks& hooks);
+// The installed hooks, so that one owner can add its own and keep the others'.
+const GraphicsResourceReloadHooks& GetGraphicsResourceReloadHooks();
 
 // Bit 2 re-uploads every texture, bit 1 reloads every shader, bit 0 recreates
 // every render texture, in that order.

@@ -18,6 +18,7 @@ struct TexturePropertyRecord
     };
 
     TextureID textureID = 0;
+    int32_t textureUnit = 0;
     float mipBias = 0.0f;
     // Bits 0-3 texture dimension, 4-7 texture-coordinate generation, bit 8 identity matrix.
     uint16_t flags = 0;

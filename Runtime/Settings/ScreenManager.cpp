@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "Runtime/Core/Log.h"
-#include "Runtime/Settings/LowerResBlitTexture.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/ShellScreenState.h"
 
@@ -13,11 +12,8 @@ namespace screenmanager_detail
 ScreenManager* g_ScreenManager = nullptr;
 
 // Outlives every screen manager: the presenter may still hold it.
-std::unique_ptr<LowerResBlitTexture>& BlitTextureHolder()
-{
-    static std::unique_ptr<LowerResBlitTexture> texture;
-    return texture;
-}
+LowerResBlitTexture* g_BlitTexture = nullptr;
+LowerResBlitTextureCreator g_BlitTextureCreator = nullptr;
 
 bool IsPortraitOrientation(int orientation) { return orientation == kPortrait || orientation == kPortraitUpsideDown; }
 bool IsLandscapeOrientation(int orientation)
@@ -125,12 +121,17 @@ void ScreenManager::SetAllowCursorLock(bool allow)
         SetLockCursor(false);
 }
 
-LowerResBlitTexture& ScreenManager::GetLowerResBlitTexture()
+LowerResBlitTexture* ScreenManager::GetLowerResBlitTexture()
 {
-    std::unique_ptr<LowerResBlitTexture>& texture = BlitTextureHolder();
-    if (!texture)
-        texture = std::make_unique<LowerResBlitTexture>();
-    return *texture;
+    using namespace screenmanager_detail;
+    if (g_BlitTexture == nullptr && g_BlitTextureCreator != nullptr)
+        g_BlitTexture = g_BlitTextureCreator();
+    return g_BlitTexture;
+}
+
+void SetLowerResBlitTextureCreator(LowerResBlitTextureCreator creator)
+{
+    screenmanager_detail::g_BlitTextureCreator = creator;
 }
 
 void ScreenManager::ApplyAutorotationSettings()

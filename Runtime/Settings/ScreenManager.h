@@ -81,8 +81,9 @@ public:
     void SetFullscreen(bool fullscreen);
     void SetAllowCursorLock(bool allow);
     bool GetAllowCursorLock() const { return m_AllowCursorLock; }
-    // The one blit texture, made on first use.
-    LowerResBlitTexture& GetLowerResBlitTexture();
+    // The one blit texture, made on first use by the texture system's creator; null
+    // while none is installed. Never destroyed.
+    LowerResBlitTexture* GetLowerResBlitTexture();
     // From the player settings' autorotation flags (portrait, upside down, landscape right, left).
     void ApplyAutorotationSettings();
     // 0-3 of the player settings' default orientation; anything else requests nothing.
@@ -138,6 +139,10 @@ public:
 void InitScreenManager();
 void ReleaseScreenManager();
 ScreenManager* GetScreenManager();
+
+// Makes the blit texture; the texture system installs it. Null uninstalls.
+typedef LowerResBlitTexture* (*LowerResBlitTextureCreator)();
+void SetLowerResBlitTextureCreator(LowerResBlitTextureCreator creator);
 
 // The launch orientation from the player settings, run once after the engine
 // has started: the allowed orientations, then the default orientation or

@@ -1,11 +1,14 @@
 #include "Runtime/Shaders/PropertySheet.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
 
+#include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/TexturePropertyRecord.h"
+#include "Runtime/Shaders/DefaultTextures.h"
+#include "Runtime/Shaders/TexEnvTexture.h"
 
 namespace propertysheet_detail
 {
@@ -13,11 +16,13 @@ const float kZeroFloat = 0.0f;
 const Vector4f kZeroVector;
 const uint64_t kZeroBuffer = 0;
 const Matrix4x4f kIdentity;
+const Vector4f kInitialScaleOffset(1.0f, 1.0f, 0.0f, 0.0f);
+const Vector4f kNoTexelSize(1.0f, 1.0f, 1.0f, 1.0f);
 
 // Built-in values live in the installed device; without one they read as defaults.
-const BuiltinShaderParamValues* BuiltinValues()
+BuiltinShaderParamValues* BuiltinValues()
 {
-    const GfxDevice* device = GetGfxDevice();
+    GfxDevice* device = GetGfxDevice();
     return device != nullptr ? &device->GetBuiltinParamValues() : nullptr;
 }
 
@@ -28,34 +33,18 @@ const Tintforge::TexEnv& DefaultTexEnv(int dimension)
     if (!made)
     {
         for (int d = 0; d < 6; ++d)
-            defaults[d].dimension = defaults[d].declaredDimension = d;
+            defaults[d].SetDeclaredDimension(d);
         made = true;
     }
     return defaults[dimension >= 0 && dimension < 6 ? dimension : Tintforge::kTexEnvDimensionAny];
 }
 
-bool IsExactIdentity(const Matrix4x4f& matrix)
+const Tintforge::TexEnv* UsableBuiltinTexEnv(FastPropertyName id, int wantedDimension)
 {
-    for (int i = 0; i < 16; ++i)
-        if (matrix[i] != kIdentity[i])
-            return false;
-    return true;
-}
-
-// The device's built-in texture slot as a TexEnv (kept per slot, main thread only).
-const Tintforge::TexEnv* BuiltinTexEnv(int index)
-{
-    const BuiltinShaderParamValues* values = BuiltinValues();
-    if (values == nullptr || index < 0 || index >= kBuiltinTexturePropertyCount)
+    if (!id.IsBuiltinTexture())
         return nullptr;
-    static Tintforge::TexEnv mirrors[kBuiltinTexturePropertyCount];
-    const TexEnvRecord& record = values->GetTexEnv(index);
-    Tintforge::TexEnv& texEnv = mirrors[index];
-    texEnv.texture = TextureID(record.textureID);
-    texEnv.dimension = record.dimension;
-    texEnv.texGenMode = record.texGen;
-    texEnv.matrix = record.matrix;
-    return &texEnv;
+    const Tintforge::TexEnv* builtin = Tintforge::GetBuiltinTexEnv(id.BuiltinIndex());
+    return builtin != nullptr && builtin->IsUsableFor(wantedDimension) ? builtin : nullptr;
 }
 }
 
@@ -63,6 +52,41 @@ using namespace propertysheet_detail;
 
 namespace Tintforge
 {
+PropertySheet::PropertySheet(const PropertySheet& source)
+    : ThreadSharedObject(source), m_Floats(source.m_Floats), m_Vectors(source.m_Vectors),
+      m_FloatArrays(source.m_FloatArrays), m_Pool(source.m_Pool), m_ColorIDs(source.m_ColorIDs),
+      m_Buffers(source.m_Buffers)
+{
+    for (const auto& [id, sourceProperty] : source.m_Textures)
+    {
+        TextureProperty property;
+        property.texEnv = new TexEnv(*sourceProperty.texEnv);
+        property.texEnv->SetOwner(this);
+        AddTextureAuxiliaries(id, property);
+        if (sourceProperty.scaleOffset != nullptr)
+            *property.scaleOffset = *sourceProperty.scaleOffset;
+        if (sourceProperty.texelSize != nullptr)
+            *property.texelSize = *sourceProperty.texelSize;
+        property.texEnv->SetScaleOffsetVector(sourceProperty.texEnv->GetScaleOffsetVector() != nullptr
+                                                  ? property.scaleOffset
+                                                  : nullptr);
+        m_Textures.emplace(id, property);
+    }
+}
+
+PropertySheet::~PropertySheet()
+{
+    for (auto& [id, property] : m_Textures)
+        delete property.texEnv;
+}
+
+void PropertySheet::SetVectorComponent(FastPropertyName id, int component, float value)
+{
+    if (component < 0 || component > 3)
+        return;
+    m_Vectors[id][component] = value;
+}
+
 void PropertySheet::SetFloatArray(FastPropertyName id, const float* values, uint32_t count)
 {
     auto it = m_FloatArrays.find(id);
@@ -75,6 +99,143 @@ void PropertySheet::SetFloatArray(FastPropertyName id, const float* values, uint
     }
     it->second.count = count;
     std::copy(values, values + count, m_Pool.begin() + it->second.offset);
+}
+
+Vector4f* PropertySheet::CompanionVector(FastPropertyName id, const char* suffix, const Vector4f& initial)
+{
+    const FastPropertyName companion = GetPropertyID((std::string(id.GetName()) + suffix).c_str());
+    if (companion.IsBuiltinVector())
+    {
+        BuiltinShaderParamValues* values = BuiltinValues();
+        if (values != nullptr && companion.BuiltinIndex() < kBuiltinVectorParamCount)
+            return &values->GetWritableVectorParam(companion.BuiltinIndex());
+    }
+    return &m_Vectors.try_emplace(companion, initial).first->second;
+}
+
+void PropertySheet::AddTextureAuxiliaries(FastPropertyName id, TextureProperty& property)
+{
+    if (property.scaleOffset == nullptr)
+        property.scaleOffset = CompanionVector(id, "_ST", kInitialScaleOffset);
+    if (property.texelSize == nullptr)
+        property.texelSize = CompanionVector(id, "_TexelSize", kNoTexelSize);
+}
+
+TextureProperty& PropertySheet::GetOrCreateTextureProperty(FastPropertyName id)
+{
+    auto it = m_Textures.find(id);
+    if (it == m_Textures.end())
+    {
+        TextureProperty property;
+        property.texEnv = new TexEnv();
+        property.texEnv->SetOwner(this);
+        it = m_Textures.emplace(id, property).first;
+    }
+    AddTextureAuxiliaries(id, it->second);
+    return it->second;
+}
+
+void PropertySheet::SetTexelSizeFrom(TextureProperty& property, TexEnvTexture* texture)
+{
+    *property.texelSize = texture != nullptr ? Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(),
+                                                        float(texture->GetGLWidth()), float(texture->GetGLHeight()))
+                                             : kNoTexelSize;
+}
+
+void PropertySheet::ReportDimensionMismatch(FastPropertyName id, const TexEnv& texEnv, TexEnvTexture* texture) const
+{
+    const int declared = texEnv.GetDeclaredDimension();
+    if (texture == nullptr || declared == kTexEnvDimensionAny || declared == texture->GetDimension())
+        return;
+    std::string message = "Error assigning ";
+    message += GetTexEnvDimensionName(texture->GetDimension());
+    message += " texture to ";
+    message += GetTexEnvDimensionName(declared);
+    message += " texture property '";
+    message += id.GetName();
+    message += "': Dimensions must match";
+    ErrorString(message);
+}
+
+void PropertySheet::SetTexture(FastPropertyName id, TexEnvTexture* texture)
+{
+    TextureProperty& property = GetOrCreateTextureProperty(id);
+    TexEnv& texEnv = *property.texEnv;
+    if (texture != nullptr)
+    {
+        texEnv.SetTexture(texture->GetTextureID(), texture->GetDimension(), texture, property.scaleOffset);
+        SetTexelSizeFrom(property, texture);
+        ReportDimensionMismatch(id, texEnv, texture);
+    }
+    else
+    {
+        texEnv.SetTexture(0, kTexEnvDimensionNone, nullptr, property.scaleOffset);
+        *property.texelSize = kNoTexelSize;
+    }
+    texEnv.UpdateScaleOffsetVector();
+}
+
+void PropertySheet::SetTextureWithPlacement(FastPropertyName id, TexEnvTexture* texture, float scaleX, float scaleY,
+                                            float offsetX, float offsetY)
+{
+    TextureProperty& property = GetOrCreateTextureProperty(id);
+    TexEnv& texEnv = *property.texEnv;
+    if (texture != nullptr)
+        texEnv.SetTexture(texture->GetTextureID(), texture->GetDimension(), texture, property.scaleOffset);
+    else
+        texEnv.SetTexture(0, kTexEnvDimensionNone, nullptr, property.scaleOffset);
+    texEnv.SetOffset(offsetX, offsetY);
+    texEnv.SetScale(scaleX, scaleY);
+    SetTexelSizeFrom(property, texture);
+    ReportDimensionMismatch(id, texEnv, texture);
+    texEnv.UpdateScaleOffsetVector();
+}
+
+void PropertySheet::SetTextureWithSize(FastPropertyName id, TextureID handle, int width, int height, float texelWidth,
+                                       float texelHeight, float uvScaleX, float uvScaleY)
+{
+    TextureProperty& property = GetOrCreateTextureProperty(id);
+    TexEnv& texEnv = *property.texEnv;
+    if (handle != 0)
+    {
+        texEnv.SetTexture(handle, kTexEnvDimension2D, nullptr, property.scaleOffset);
+        texEnv.SetUVScale(uvScaleX, uvScaleY);
+        *property.texelSize = Vector4f(texelWidth, texelHeight, float(width), float(height));
+    }
+    else
+    {
+        texEnv.SetTexture(0, kTexEnvDimensionNone, nullptr, property.scaleOffset);
+        *property.texelSize = kNoTexelSize;
+    }
+    texEnv.UpdateScaleOffsetVector();
+}
+
+void PropertySheet::SetTextureOffset(FastPropertyName id, float x, float y)
+{
+    TextureProperty& property = GetOrCreateTextureProperty(id);
+    property.texEnv->SetOffset(x, y);
+    property.scaleOffset->z = property.texEnv->GetOffsetX();
+    property.scaleOffset->w = property.texEnv->GetOffsetY();
+}
+
+void PropertySheet::SetTextureScale(FastPropertyName id, float x, float y)
+{
+    TextureProperty& property = GetOrCreateTextureProperty(id);
+    TexEnv& texEnv = *property.texEnv;
+    texEnv.SetScale(x, y);
+    property.scaleOffset->x = texEnv.GetScaleX() * texEnv.GetUVScaleX();
+    property.scaleOffset->y = texEnv.GetScaleY() * texEnv.GetUVScaleY();
+}
+
+void PropertySheet::SetTexturePlacementComponent(FastPropertyName id, int index, float value)
+{
+    if (index < 0 || index > 3)
+        return;
+    TextureProperty& property = GetOrCreateTextureProperty(id);
+    TexEnv& texEnv = *property.texEnv;
+    texEnv.SetPlacementComponent(index, value);
+    const float uvScale[2] = {texEnv.GetUVScaleX(), texEnv.GetUVScaleY()};
+    (*property.scaleOffset)[index] = index < 2 ? value * uvScale[index] : value;
 }
 
 const float& PropertySheet::GetFloat(FastPropertyName id) const
@@ -104,6 +265,18 @@ const float* PropertySheet::GetFloatArray(FastPropertyName id, uint32_t& outCoun
 const TexEnv* PropertySheet::GetTexEnv(FastPropertyName id) const
 {
     auto it = m_Textures.find(id);
+    return it != m_Textures.end() ? it->second.texEnv : nullptr;
+}
+
+TexEnv* PropertySheet::GetTexEnv(FastPropertyName id)
+{
+    auto it = m_Textures.find(id);
+    return it != m_Textures.end() ? it->second.texEnv : nullptr;
+}
+
+const TextureProperty* PropertySheet::FindTextureProperty(FastPropertyName id) const
+{
+    auto it = m_Textures.find(id);
     return it != m_Textures.end() ? &it->second : nullptr;
 }
 
@@ -115,8 +288,14 @@ const uint64_t& PropertySheet::GetBuffer(FastPropertyName id) const
 
 bool PropertySheet::HasProperty(FastPropertyName id) const
 {
-    return m_Floats.count(id) || m_Vectors.count(id) || m_FloatArrays.count(id) || m_Textures.count(id)
-        || m_Buffers.count(id);
+    return m_Floats.count(id) || m_Vectors.count(id) || m_FloatArrays.count(id) || m_Textures.count(id) ||
+           m_Buffers.count(id);
+}
+
+size_t PropertySheet::GetMemorySize() const
+{
+    return sizeof(*this) + 8 * m_Floats.size() + 20 * m_Vectors.size() + 12 * m_FloatArrays.size() + m_Pool.size() +
+           28 * m_Textures.size() + 8 * m_ColorIDs.size() + 12 * m_Buffers.size();
 }
 
 // The value of the ID in the sheet's map (source 0), else in the global sheet's (1), else the default (4).
@@ -124,7 +303,7 @@ template <class Value>
 const Value& FindInSheets(const std::map<FastPropertyName, Value> PropertySheet::*map, const PropertySheet* sheet,
                           FastPropertyName id, const Value& fallback, int& outSource)
 {
-    const PropertySheet* sheets[2] = { sheet, &GetGlobalProperties() };
+    const PropertySheet* sheets[2] = {sheet, &GetGlobalProperties()};
     for (int source = kSourceSheet; source <= kSourceGlobal; ++source)
     {
         if (sheets[source] == nullptr)
@@ -185,7 +364,7 @@ const float* PropertySheet::FindFloatArray(const PropertySheet* sheet, FastPrope
             return kIdentity.GetPtr();
         return values->GetMatrixParam(id.BuiltinIndex()).GetPtr();
     }
-    const PropertySheet* candidates[2] = { sheet, &GetGlobalProperties() };
+    const PropertySheet* candidates[2] = {sheet, &GetGlobalProperties()};
     for (int source = kSourceSheet; source <= kSourceGlobal; ++source)
     {
         if (candidates[source] == nullptr)
@@ -207,27 +386,64 @@ const float* PropertySheet::FindFloatArray(const PropertySheet* sheet, FastPrope
 const TexEnv& PropertySheet::FindTexEnv(const PropertySheet* sheet, FastPropertyName id, int wantedDimension,
                                         int& outSource)
 {
-    if (id.IsBuiltin())
+    if (!id.IsValid())
     {
-        const TexEnv* builtin = BuiltinTexEnv(id.BuiltinIndex());
-        if (builtin != nullptr && builtin->IsUsableFor(wantedDimension))
+        outSource = kSourceNoName;
+        return DefaultTexEnv(wantedDimension);
+    }
+    if (const TexEnv* builtin = UsableBuiltinTexEnv(id, wantedDimension))
+    {
+        outSource = kSourceBuiltin;
+        return *builtin;
+    }
+    const TexEnv* own = sheet != nullptr ? sheet->GetTexEnv(id) : nullptr;
+    if (own != nullptr)
+    {
+        if (own->IsUsableFor(wantedDimension))
+        {
+            outSource = kSourceSheet;
+            return *own;
+        }
+        const FastPropertyName fallback = own->GetDefaultTexture();
+        if (const TexEnv* builtin = UsableBuiltinTexEnv(fallback, wantedDimension))
         {
             outSource = kSourceBuiltin;
             return *builtin;
         }
-    }
-    const PropertySheet* candidates[2] = { sheet, &GetGlobalProperties() };
-    for (int source = kSourceSheet; source <= kSourceGlobal; ++source)
-    {
-        const TexEnv* texEnv = candidates[source] != nullptr ? candidates[source]->GetTexEnv(id) : nullptr;
-        if (texEnv != nullptr && texEnv->IsUsableFor(wantedDimension))
+        if (!fallback.IsBuiltin())
         {
-            outSource = source;
-            return *texEnv;
+            const TexEnv* global = GetGlobalProperties().GetTexEnv(fallback);
+            if (global != nullptr && global->IsUsableFor(wantedDimension))
+            {
+                outSource = kSourceGlobal;
+                return *global;
+            }
         }
     }
-    outSource = id.IsValid() ? kSourceDefault : kSourceNoName;
+    const TexEnv* global = GetGlobalProperties().GetTexEnv(id);
+    if (global != nullptr && global->IsUsableFor(wantedDimension))
+    {
+        outSource = kSourceGlobal;
+        return *global;
+    }
+    outSource = kSourceDefault;
     return DefaultTexEnv(wantedDimension);
+}
+
+void PropertySheet::GetTexEnvBinding(const PropertySheet* sheet, FastPropertyName id, int& outDimension,
+                                     int& outTexGenMode)
+{
+    const TexEnv* texEnv = nullptr;
+    if (id.IsBuiltinTexture())
+        texEnv = GetBuiltinTexEnv(id.BuiltinIndex());
+    else
+    {
+        texEnv = sheet != nullptr ? sheet->GetTexEnv(id) : nullptr;
+        if (texEnv == nullptr)
+            texEnv = GetGlobalProperties().GetTexEnv(id);
+    }
+    outDimension = texEnv != nullptr ? texEnv->GetDimension() : -1;
+    outTexGenMode = texEnv != nullptr ? texEnv->GetTexGenMode() : -1;
 }
 
 const uint64_t& PropertySheet::FindBuffer(const PropertySheet* sheet, FastPropertyName id, int& outSource)
@@ -253,29 +469,14 @@ const uint64_t& PropertySheet::FindBuffer(const PropertySheet* sheet, FastProper
 
 PropertySheet& GetGlobalProperties()
 {
-    static PropertySheet global;
-    return global;
+    // Never released: it lives until the process ends.
+    static PropertySheet* global = new PropertySheet();
+    return *global;
 }
 
 void FillTextureBindingSlot(const TexEnv& texture, FastPropertyName matrixID, const PropertySheet* sheet,
                             TexturePropertyRecord& slot)
 {
-    slot = TexturePropertyRecord();
-    slot.textureID = texture.texture;
-    slot.mipBias = texture.mipBias;
-    const FastPropertyName matrixProperty = matrixID.IsValid() ? matrixID : texture.matrixProperty;
-    const float* matrix = texture.matrix.GetPtr();
-    if (matrixProperty.IsValid())
-    {
-        uint32_t count = 0;
-        int source = 0;
-        const float* found = PropertySheet::FindFloatArray(sheet, matrixProperty, 16, count, source);
-        if (count == 16)
-            matrix = found;
-    }
-    std::memcpy(slot.matrix.GetPtr(), matrix, sizeof(float) * 16);
-    const bool identity = IsExactIdentity(slot.matrix);
-    slot.flags = uint16_t((texture.dimension & 0xF) | ((texture.texGenMode & 0xF) << 4)
-                          | (identity ? TexturePropertyRecord::kIdentityMatrixFlag : 0));
+    texture.PrepareBinding(0, matrixID, sheet, slot);
 }
 }

@@ -1,175 +1,602 @@
+#include "Runtime/Textures/TextureSize.h"
 #include "Runtime/Textures/Texture2D.h"
-
-#include "Runtime/Core/Log.h"
-#include "Runtime/Core/MemoryManager.h"
-#include "Runtime/Textures/Image/CompressedBlocks.h"
-#include "Runtime/Textures/Image/ImageBuffer.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/StringUtility.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Persistent/PersistentManager.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
+#include "Runtime/Textures/Image/ImageOperations.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Textures/TextureDecoding.h"
 
 namespace texture2d_detail
 {
-const int kMaxTextureDimension = 10000;
-TextureUploadCallback g_UploadCallback = nullptr;
-
-int MipCountForSize(int width, int height)
+int RoundUpToMultiple(int value, int multiple)
 {
-    int count = 1;
-    for (int size = std::max(width, height); size > 1; size >>= 1)
-        ++count;
-    return count;
+    return (value + multiple - 1) / multiple * multiple;
+}
+
+int Log2OfNextPowerOfTwo(int value)
+{
+    int log = 0;
+    while ((1 << log) < value)
+        ++log;
+    return log;
+}
+
+size_t ImageSize(int width, int height, int format, bool mipMap)
+{
+    return mipMap ? ComputeFullMipmapSize(width, height, format) : ComputeTextureImageSize(width, height, format);
+}
+
+// One set of images at device size with its own mip chains, owned while an upload runs.
+struct ImageSet
+{
+    std::vector<uint8_t> bytes;
+    size_t imageSize = 0;
+    int format = 0;
+};
+
+void RegisterClass()
+{
+    RegisterBaseClassIfMissing(kTextureClassID);
+    Object::RegisterClass(kTexture2DClassID, kTextureClassID, "Texture2D", sizeof(Texture2D),
+                          ProduceObject<Texture2D>, false);
 }
 }
 
-void SetTextureUploadCallback(TextureUploadCallback callback)
+using namespace texture2d_detail;
+
+int GetTextureDeviceSize(int size, bool mipMap, int format)
 {
-    texture2d_detail::g_UploadCallback = callback;
+    const DeviceCaps& caps = GetDeviceCaps();
+    int result = RoundUpToMultiple(size, GetTextureSizeAlignment(format));
+    if (IsCompressedTextureFormat(format) && caps.npotSupport < 2 && caps.npotRestrictedExcludesCompressed)
+        result = NextPowerOfTwoSize(result);
+    if (!IsNPOTTextureAllowed(mipMap))
+        result = NextPowerOfTwoSize(result);
+    return result;
 }
 
-int Texture::CountMipmaps(const Texture& texture)
+Texture2D::Texture2D(MemoryLabel label) : Texture(label)
 {
-    return texture.HasMipMap() ? texture2d_detail::MipCountForSize(texture.GetDataWidth(), texture.GetDataHeight()) : 1;
+    m_UnscaledTexID = NewTextureID();
 }
 
 Texture2D::~Texture2D()
 {
+    RemoveFromUploadQueue();
     ReleasePixels();
     FreeWithLabel(m_RetainedPixels, kMemTexture);
+    Texture2D::ReleaseMainThreadResources();
+}
+
+int Texture2D::ReleaseMainThreadResources()
+{
+    DeleteGfxTextures();
+    FreeTextureID(m_UnscaledTexID);
+    m_UnscaledTexID = 0;
+    return Texture::ReleaseMainThreadResources();
+}
+
+void Texture2D::Reset()
+{
+    Texture::Reset();
+    m_TextureSettings.Reset();
+}
+
+uint8_t* Texture2D::AllocatePixels(size_t size) const
+{
+    const MemoryLabel label = GetMemoryLabel() == kMemTextureCache ? kMemTextureCache : kMemTexture;
+    const size_t spare = IsCompressedTextureFormat(m_TextureFormat) ? 0 : size_t(GetBytesFromTextureFormat(m_TextureFormat));
+    return static_cast<uint8_t*>(
+        AllocateWithLabel(size + spare, 32, label, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
 }
 
 void Texture2D::ReleasePixels()
 {
-    FreeWithLabel(m_Pixels, kMemTexture);
+    FreeWithLabel(m_Pixels, GetMemoryLabel() == kMemTextureCache ? kMemTextureCache : kMemTexture);
     m_Pixels = nullptr;
+    m_PixelBytes = 0;
 }
 
-int Texture2D::GetMipLevelWidth(int mipLevel) const
+void Texture2D::DeleteGfxTextures()
 {
-    return std::max(m_Width >> mipLevel, 1);
+    GfxDevice* device = GetGfxDevice();
+    if (device != nullptr && m_Uploaded)
+        device->DeleteTexture(m_TexID);
+    if (device != nullptr && m_UnscaledUploaded)
+        device->DeleteTexture(m_UnscaledTexID);
+    m_Uploaded = false;
+    m_UnscaledUploaded = false;
 }
 
-int Texture2D::GetMipLevelHeight(int mipLevel) const
+void Texture2D::UpdateSizeDependentState()
 {
-    return std::max(m_Height >> mipLevel, 1);
+    m_PowerOfTwo = IsPowerOfTwoSize(m_Width) && IsPowerOfTwoSize(m_Height);
+    if (!m_PowerOfTwo && !m_MipMap && GetDeviceCaps().npotSupport == 1)
+        m_TextureSettings.m_WrapMode = kTexWrapClamp;
+    m_GLWidth = GetTextureDeviceSize(m_Width, m_MipMap, m_TextureFormat);
+    m_GLHeight = GetTextureDeviceSize(m_Height, m_MipMap, m_TextureFormat);
+    m_TexelSizeX = m_GLWidth > 0 ? 1.0f / float(m_GLWidth) : 1.0f;
+    m_TexelSizeY = m_GLHeight > 0 ? 1.0f / float(m_GLHeight) : 1.0f;
+}
+
+bool Texture2D::IsNonPowerOfTwoUsable() const
+{
+    const DeviceCaps& caps = GetDeviceCaps();
+    if (caps.npotSupport == 0)
+        return false;
+    if (caps.npotSupport == 1 && caps.npotRestrictedExcludesCompressed && IsCompressedTextureFormat(m_TextureFormat))
+        return false;
+    return m_MipMap ? caps.npotSupport == 2 : true;
+}
+
+int Texture2D::CountMipmaps() const
+{
+    return m_MipMap ? CalculateMipMapCount3D(m_GLWidth, m_GLHeight, 1) : 1;
+}
+
+int Texture2D::CountDataMipmaps() const
+{
+    return m_MipMap ? CalculateMipMapCount3D(m_Width, m_Height, 1) : 1;
 }
 
 size_t Texture2D::GetMipLevelOffset(int mipLevel) const
 {
-    size_t offset = 0;
-    for (int level = 0; level < mipLevel; ++level)
-        offset += ComputeTextureImageSize(GetMipLevelWidth(level), GetMipLevelHeight(level), m_Format);
-    return offset;
+    return ComputeMipmapSize(m_Width, m_Height, m_TextureFormat, mipLevel);
 }
 
-bool Texture2D::InitTexture(int width, int height, int format, int options, int imageCount, intptr_t nativeTexture)
+void Texture2D::ApplySettings()
 {
-    using namespace texture2d_detail;
-    if (width < 0 || height < 0 || width > kMaxTextureDimension || height > kMaxTextureDimension)
+    const int colorSpace = GetActiveColorSpace();
+    m_TextureSettings.Apply(m_TexID, GetDimension(), m_MipMap, colorSpace);
+    if (m_UnscaledUploaded)
+        m_TextureSettings.Apply(m_UnscaledTexID, GetDimension(), m_MipMap, colorSpace);
+    NotifyMipBiasChanged();
+}
+
+void Texture2D::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    Texture::AwakeFromLoad(mode);
+    const bool onlyCreated = (mode & ~kCreatedAwakeFromLoad) == 0;
+    if (onlyCreated && m_Pixels == nullptr)
+        return;
+    if ((mode & kPersistentManagerAwakeFromLoad) != 0 && m_Uploaded)
+        return;
+    UploadTexture(false);
+}
+
+bool Texture2D::InitTexture(int width, int height, int format, int flags, int imageCount, uint64_t nativeTexture)
+{
+    if (width < 0 || height < 0 || width > kMaxDimension || height > kMaxDimension)
     {
-        ErrorString("Texture has out of range width / height");
+        ErrorStringObject("Texture has out of range width / height", GetInstanceID());
         return false;
     }
-    if (!IsSupportedTextureFormat(format))
+    if (!IsValidTextureFormat(format))
     {
-        ErrorString("TextureFormat is invalid!");
+        ErrorStringObject("TextureFormat is invalid!", GetInstanceID());
         return false;
     }
-    if ((options & kTextureInitKeepPrevious) && m_Pixels != nullptr)
+    const bool mipMap = (flags & kTextureInitMipMaps) != 0;
+    const uint64_t imageSize = ImageSize(width, height, format, mipMap);
+    const uint64_t total = imageSize * uint64_t(std::max(imageCount, 0));
+    const uint64_t spare = IsCompressedTextureFormat(format) ? 0 : uint64_t(GetBytesFromTextureFormat(format));
+    if (imageSize > 0x7FFFFFFFu || total > 0xFFFFFFFFu || total + spare > 0xFFFFFFFFu)
+        return false;
+
+    uint8_t* pixels = nullptr;
+    if (nativeTexture != 0)
+    {
+        if (GfxDevice* device = GetRealGfxDevice())
+            device->RegisterNativeTexture(m_TexID, device->GetNativeTextureObject(nativeTexture));
+    }
+    else
+    {
+        const int oldFormat = m_TextureFormat;
+        m_TextureFormat = format; // the spare pixel follows the new format
+        pixels = AllocatePixels(size_t(total));
+        m_TextureFormat = oldFormat;
+        if (pixels == nullptr)
+            return false;
+        std::memset(pixels, 0xCD, size_t(total + spare));
+    }
+
+    if ((flags & kTextureInitKeepPrevious) == 0)
+    {
+        ReleasePixels();
+        DeleteGfxTextures();
+    }
+    else
     {
         FreeWithLabel(m_RetainedPixels, kMemTexture);
         m_RetainedPixels = m_Pixels;
         m_Pixels = nullptr;
     }
-    ReleasePixels();
-
+    m_TextureDimension = kTexDim2D;
     m_Width = width;
     m_Height = height;
-    m_Format = format;
-    m_MipCount = (options & kTextureInitMipMaps) ? MipCountForSize(width, height) : 1;
-    m_ImageCount = std::max(imageCount, 1);
-    m_ImageByteSize = GetMipLevelOffset(m_MipCount);
-    const size_t total = m_ImageByteSize * size_t(m_ImageCount);
-    if (total > 0)
-    {
-        m_Pixels = static_cast<uint8_t*>(AllocateWithLabel(total, kDefaultMemoryAlignment, kMemTexture));
-        if (m_Pixels == nullptr)
-            return false;
-        std::memset(m_Pixels, 0, total);
-    }
+    m_TextureFormat = format;
+    m_CompleteImageSize = int(imageSize);
+    m_Pixels = pixels;
+    m_PixelBytes = pixels != nullptr ? size_t(total) : 0;
+    m_MipMap = mipMap;
+    m_CreationFlags = flags;
+    m_ImageCount = imageCount;
+    UpdateSizeDependentState();
     return true;
 }
 
-void Texture2D::RebuildMipMap()
+void Texture2D::DropPixelsIfUnreadable()
 {
-    if (IsCompressedTextureFormat(m_Format))
+    if (m_IsReadable)
+        return;
+    ReleasePixels();
+    m_CompleteImageSize = 0;
+}
+
+void Texture2D::UploadTexture(bool forceFullUpload)
+{
+    if (m_Pixels == nullptr)
     {
-        ErrorString("Rebuilding mipmaps of compressed textures is not supported");
+        ErrorString("No Texture memory available to upload");
         return;
     }
-    if (m_Pixels == nullptr || m_MipCount <= 1)
+    if (m_Width == 0 || m_Height == 0 || m_ImageCount < 1)
         return;
-    for (int image = 0; image < m_ImageCount; ++image)
-        for (int level = 1; level < m_MipCount; ++level)
+    if (m_TextureDimension == kTexDimDeprecated1D)
+        m_TextureDimension = kTexDim2D;
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+
+    const int alignment = GetTextureSizeAlignment(m_TextureFormat);
+    const bool asItIs =
+        m_Width % alignment == 0 && m_Height % alignment == 0 && (m_PowerOfTwo || IsNonPowerOfTwoUsable());
+    if (!asItIs)
+    {
+        UploadScaledAndPadded(forceFullUpload);
+        DropPixelsIfUnreadable();
+        return;
+    }
+    m_TexelSizeX = 1.0f / float(m_Width);
+    m_TexelSizeY = 1.0f / float(m_Height);
+    const int mipCount = CountMipmaps();
+    const int skip = std::clamp(GetMasterTextureLimit(), 0, mipCount - 1);
+    uint32_t uploadFlags = (forceFullUpload || !m_Uploaded) ? kUploadTextureFull : 0;
+    if (m_CreationFlags & kTextureInitUploadFlag)
+        uploadFlags |= kUploadTextureCreationFlag;
+    device->UploadTexture2D(m_TexID, TextureDimension(GetDimension()), m_Pixels, m_CompleteImageSize, m_Width,
+                            m_Height, m_TextureFormat, mipCount, uploadFlags, skip, m_LightmapFormat,
+                            GetActiveColorSpace());
+    m_TextureSettings.Apply(m_TexID, GetDimension(), m_MipMap, GetActiveColorSpace());
+    m_Uploaded = true;
+    DropPixelsIfUnreadable();
+}
+
+void Texture2D::UploadScaledAndPadded(bool forceFullUpload)
+{
+    GfxDevice& device = *GetGfxDevice();
+    const int width = m_GLWidth, height = m_GLHeight;
+    const bool compressed = IsCompressedTextureFormat(m_TextureFormat);
+    const int levels = CountMipmaps();
+    const int images = std::max(m_ImageCount, 0);
+
+    ImageSet padded;
+    padded.format = m_TextureFormat;
+    padded.imageSize = ImageSize(width, height, padded.format, m_MipMap);
+    padded.bytes.assign(padded.imageSize * size_t(images) + kImageSpareBytes, 0);
+    for (int image = 0; image < images; ++image)
+        for (int level = 0; level < levels; ++level)
         {
-            ImageBuffer larger, smaller;
-            GetImageReference(*this, larger, image, level - 1);
-            GetImageReference(*this, smaller, image, level);
-            smaller.BlitFrom(larger, kBlitBilinear);
+            const int levelWidth = std::max(width >> level, 1), levelHeight = std::max(height >> level, 1);
+            uint8_t* target = padded.bytes.data() + padded.imageSize * size_t(image) +
+                              ComputeMipmapSize(width, height, padded.format, level);
+            if (compressed)
+                CopyCompressedLevelPadded(image, target, levelWidth, levelHeight);
+            else
+            {
+                ImageBuffer destination(levelWidth, levelHeight, int(ComputeTextureRowSize(levelWidth, padded.format)),
+                                        padded.format, target);
+                ExtractImageInto(destination, false, image);
+            }
         }
+
+    const int mipCount = levels;
+    const int skip = std::clamp(GetMasterTextureLimit(), 0, mipCount - 1);
+    const int colorSpace = GetActiveColorSpace();
+    const uint32_t creationFlag = (m_CreationFlags & kTextureInitUploadFlag) ? kUploadTextureCreationFlag : 0;
+    uint32_t mainFlags = ((forceFullUpload || !m_Uploaded) ? kUploadTextureFull : 0) | creationFlag;
+    m_TexelSizeX = 1.0f / float(width);
+    m_TexelSizeY = 1.0f / float(height);
+
+    if (m_LightmapFormat == kLightmapFormatPaddedMain)
+    {
+        device.UploadTexture2D(m_TexID, TextureDimension(GetDimension()), padded.bytes.data(), int(padded.imageSize),
+                               width, height, padded.format, mipCount, mainFlags, skip, m_LightmapFormat, colorSpace);
+        m_TextureSettings.Apply(m_TexID, GetDimension(), m_MipMap, colorSpace);
+        m_Uploaded = true;
+        return;
+    }
+
+    ImageSet scaled;
+    scaled.format = compressed ? kTexFormatRGBA32 : m_TextureFormat;
+    scaled.imageSize = ImageSize(width, height, scaled.format, m_MipMap);
+    scaled.bytes.assign(scaled.imageSize * size_t(images) + kImageSpareBytes, 0);
+    for (int image = 0; image < images; ++image)
+        for (int level = 0; level < levels; ++level)
+        {
+            const int levelWidth = std::max(width >> level, 1), levelHeight = std::max(height >> level, 1);
+            uint8_t* target = scaled.bytes.data() + scaled.imageSize * size_t(image) +
+                              ComputeMipmapSize(width, height, scaled.format, level);
+            ImageBuffer destination(levelWidth, levelHeight, int(ComputeTextureRowSize(levelWidth, scaled.format)),
+                                    scaled.format, target);
+            ExtractImageInto(destination, true, image);
+        }
+    device.UploadTexture2D(m_TexID, TextureDimension(GetDimension()), scaled.bytes.data(), int(scaled.imageSize),
+                           width, height, scaled.format, mipCount, mainFlags, skip, m_LightmapFormat, colorSpace);
+    m_TextureSettings.Apply(m_TexID, GetDimension(), m_MipMap, colorSpace);
+    m_Uploaded = true;
+
+    const uint32_t unscaledFlags = (!m_UnscaledUploaded ? kUploadTextureFull : 0) | creationFlag;
+    device.UploadTexture2D(m_UnscaledTexID, TextureDimension(GetDimension()), padded.bytes.data(),
+                           int(padded.imageSize), width, height, padded.format, mipCount, unscaledFlags, skip,
+                           m_LightmapFormat, colorSpace);
+    m_UnscaledUploaded = true;
+    m_TextureSettings.Apply(m_UnscaledTexID, GetDimension(), m_MipMap, colorSpace);
 }
 
-void Texture2D::AwakeFromLoad(int mode)
+void Texture2D::CopyCompressedLevelPadded(int imageIndex, uint8_t* target, int targetWidth, int targetHeight) const
 {
-    if (texture2d_detail::g_UploadCallback)
-        texture2d_detail::g_UploadCallback(*this);
-    if (!m_IsReadable)
-        ReleasePixels();
+    if (m_Pixels == nullptr)
+    {
+        ErrorString("Texture data can not be accessed");
+        return;
+    }
+    const int level = PickSourceLevel(targetWidth, targetHeight);
+    const int width = std::max(m_Width >> level, 1), height = std::max(m_Height >> level, 1);
+    const uint8_t* source = m_Pixels + size_t(m_CompleteImageSize) * size_t(imageIndex) + GetMipLevelOffset(level);
+    const size_t targetBytes = ComputeTextureImageSize(targetWidth, targetHeight, m_TextureFormat);
+    // The block copy lays out 4 x 4 blocks. Formats of other block shapes get a cleared
+    // image rather than rows read past their level or written past the target's.
+    const size_t blockBytes = ComputeTextureImageSize(4, 4, m_TextureFormat);
+    const auto blocks = [](int pixels) { return size_t((pixels + 3) / 4); };
+    const bool fourByFour = (blockBytes == 8 || blockBytes == 16) &&
+                            ComputeTextureImageSize(width, height, m_TextureFormat) ==
+                                blockBytes * blocks(width) * blocks(height) &&
+                            targetBytes == blockBytes * blocks(targetWidth) * blocks(targetHeight);
+    std::memset(target, 0, targetBytes);
+    if (!fourByFour)
+        return;
+    const size_t sourceRow = blockBytes * blocks(width), targetRow = blockBytes * blocks(targetWidth);
+    for (size_t row = 0; row < blocks(height) && row < blocks(targetHeight); ++row)
+        std::memcpy(target + row * targetRow, source + row * sourceRow, std::min(sourceRow, targetRow));
 }
 
-bool Texture2D::GetImageReference(const Texture2D& texture, ImageBuffer& image, int imageIndex, int mipLevel)
+int Texture2D::PickSourceLevel(int destinationWidth, int destinationHeight) const
 {
-    if (texture.m_Pixels == nullptr || IsCompressedTextureFormat(texture.m_Format))
+    int level = std::max({0, Log2OfNextPowerOfTwo(m_Width) - Log2OfNextPowerOfTwo(destinationWidth),
+                          Log2OfNextPowerOfTwo(m_Height) - Log2OfNextPowerOfTwo(destinationHeight)});
+    return std::min(level, CountDataMipmaps() - 1);
+}
+
+bool Texture2D::ExtractImage(ImageBuffer& image, int imageIndex, int mipLevel) const
+{
+    if (m_Pixels == nullptr || IsCompressedTextureFormat(m_TextureFormat))
         return false;
-    if (imageIndex < 0 || imageIndex >= texture.m_ImageCount || mipLevel < 0 || mipLevel >= texture.m_MipCount)
+    if (imageIndex < 0 || imageIndex >= m_ImageCount || mipLevel < 0 || mipLevel >= CountDataMipmaps())
         return false;
-    uint8_t* level = texture.m_Pixels + texture.m_ImageByteSize * size_t(imageIndex) + texture.GetMipLevelOffset(mipLevel);
-    const int width = texture.GetMipLevelWidth(mipLevel);
-    image = ImageBuffer(width, texture.GetMipLevelHeight(mipLevel), width * GetBytesFromTextureFormat(texture.m_Format), texture.m_Format, level);
+    const int width = std::max(m_Width >> mipLevel, 1), height = std::max(m_Height >> mipLevel, 1);
+    uint8_t* level = m_Pixels + size_t(m_CompleteImageSize) * size_t(imageIndex) + GetMipLevelOffset(mipLevel);
+    image = ImageBuffer(width, height, int(ComputeTextureRowSize(width, m_TextureFormat)), m_TextureFormat, level);
     return true;
 }
 
-bool Texture2D::CopyPixelsToImage(ImageBuffer& image, int imageIndex) const
+bool Texture2D::ExtractImageInto(ImageBuffer& destination, bool scale, int imageIndex) const
 {
     if (m_Pixels == nullptr)
     {
         ErrorString("Texture is not accessible.");
         return false;
     }
-    if (imageIndex < 0 || imageIndex >= m_ImageCount)
+    if (imageIndex < 0 || imageIndex >= m_ImageCount || destination.GetWidth() <= 0 || destination.GetHeight() <= 0)
         return false;
-    // The smallest mip level that is still at least as large as the image.
-    int level = 0;
-    while (level + 1 < m_MipCount && GetMipLevelWidth(level + 1) >= image.GetWidth() && GetMipLevelHeight(level + 1) >= image.GetHeight())
-        ++level;
-    const int width = GetMipLevelWidth(level), height = GetMipLevelHeight(level);
-    const int mode = (width == image.GetWidth() && height == image.GetHeight()) ? kBlitNone : kBlitBilinear;
+    const int level = PickSourceLevel(destination.GetWidth(), destination.GetHeight());
+    const int width = std::max(m_Width >> level, 1), height = std::max(m_Height >> level, 1);
+    const uint8_t* pixels = m_Pixels + size_t(m_CompleteImageSize) * size_t(imageIndex) + GetMipLevelOffset(level);
 
-    if (!IsCompressedTextureFormat(m_Format))
+    ImageBuffer source;
+    DecodedLevel decoded;
+    if (IsCompressedTextureFormat(m_TextureFormat))
     {
-        ImageBuffer source;
-        GetImageReference(*this, source, imageIndex, level);
-        image.BlitFrom(source, mode);
+        if (!DecodeCompressedLevel(m_TextureFormat, width, height, pixels, decoded))
+            return false;
+        source = ImageBuffer(width, height, decoded.width * 4, kTexFormatRGBA32, decoded.pixels.data());
+    }
+    else
+        source = ImageBuffer(width, height, int(ComputeTextureRowSize(width, m_TextureFormat)), m_TextureFormat,
+                             const_cast<uint8_t*>(pixels));
+    if (scale)
+        destination.BlitFrom(source, kBlitBilinear);
+    else
+    {
+        destination.BlitFrom(source, kBlitNone);
+        PadImageEdges(destination, std::min(width, destination.GetWidth()), std::min(height, destination.GetHeight()));
+    }
+    return true;
+}
+
+bool Texture2D::DecodeMipToRGBA32(int mipLevel, uint8_t* destination) const
+{
+    ImageBuffer level;
+    if (ExtractImage(level, 0, mipLevel))
+    {
+        ImageBuffer rgba(level.GetWidth(), level.GetHeight(), level.GetWidth() * 4, kTexFormatRGBA32, destination);
+        rgba.BlitFrom(level, kBlitNone);
         return true;
     }
-    if (m_Format != kTexFormatDXT1 && m_Format != kTexFormatDXT5)
+    if (m_Pixels == nullptr || !IsCompressedTextureFormat(m_TextureFormat) || m_ImageCount < 1)
         return false;
-    OwnedImageBuffer decoded(width, height, kTexFormatRGBA32);
-    if (!decoded.HasPixels())
+    if (mipLevel < 0 || mipLevel >= CountDataMipmaps())
         return false;
-    const uint8_t* blocks = m_Pixels + m_ImageByteSize * size_t(imageIndex) + GetMipLevelOffset(level);
-    DecodeDXTImage(m_Format, blocks, width, height, decoded.GetImageData());
-    image.BlitFrom(decoded, mode);
+    const int minimum = GetMinimumTextureMipSizeForFormat(m_TextureFormat);
+    const int width = std::max(m_Width >> mipLevel, minimum), height = std::max(m_Height >> mipLevel, minimum);
+    DecodedLevel decoded;
+    if (!DecodeCompressedLevel(m_TextureFormat, width, height, m_Pixels + GetMipLevelOffset(mipLevel), decoded))
+        return false;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(destination + size_t(y) * size_t(width) * 4, decoded.pixels.data() + size_t(y) * decoded.width * 4,
+                    size_t(width) * 4);
     return true;
+}
+
+void Texture2D::RebuildMipMap()
+{
+    if (m_Pixels == nullptr || !m_MipMap)
+        return;
+    if (IsCompressedTextureFormat(m_TextureFormat))
+    {
+        ErrorStringObject("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
+        return;
+    }
+    for (int image = 0; image < m_ImageCount; ++image)
+        CreateMipMap(m_Pixels + size_t(m_CompleteImageSize) * size_t(image), m_Width, m_Height, 1, m_TextureFormat);
+}
+
+void Texture2D::UpdateImageData()
+{
+    RebuildMipMap();
+    UploadTexture(false);
+}
+
+void Texture2D::UpdateImageDataDontTouchMipmap()
+{
+    UploadTexture(false);
+}
+
+void Texture2D::UnloadFromGfxDevice(bool forceUnloadAll)
+{
+    if (m_IsUnreloadable && !forceUnloadAll)
+        return;
+    DeleteGfxTextures();
+}
+
+void Texture2D::UploadToGfxDevice()
+{
+    if (m_IsUnreloadable)
+        return;
+    if (m_Pixels != nullptr || m_IsReadable)
+    {
+        UploadTexture(true);
+        return;
+    }
+    const GLTextureSettings saved = m_TextureSettings;
+    if (PersistentManager* manager = GetPersistentManager())
+        manager->ReloadFromDisk(this);
+    m_TextureSettings = saved;
+    ApplySettings();
+}
+
+bool Texture2D::Resize(int width, int height, int format, bool mipMaps)
+{
+    if (!m_IsReadable)
+    {
+        ErrorString("Texture is not readable.");
+        return false;
+    }
+    if (IsCompressedTextureFormat(format))
+    {
+        ErrorStringObject("Can't resize to a compressed texture format", GetInstanceID());
+        return false;
+    }
+    return InitTexture(width, height, format, mipMaps ? kTextureInitMipMaps : kTextureInitNone, 1, 0);
+}
+
+void Texture2D::Apply(bool updateMipMaps, bool makeNoLongerReadable)
+{
+    if (makeNoLongerReadable)
+    {
+        m_IsReadable = false;
+        m_IsUnreloadable = true;
+    }
+    if (!IsCompressedTextureFormat(m_TextureFormat) && updateMipMaps)
+        UpdateImageData();
+    else
+        UpdateImageDataDontTouchMipmap();
+}
+
+bool Texture2D::CheckReadable() const
+{
+    if (m_Pixels != nullptr)
+        return true;
+    if (m_IsReadable)
+        ErrorString(FormatString("Texture '%s' has no data", GetName()));
+    else
+        ErrorString(FormatString("Texture '%s' is not readable, the texture memory can not be accessed from "
+                                 "scripts. You can make the texture readable in the Texture Import Settings.",
+                                 GetName()));
+    return false;
+}
+
+void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, int colorCount, const ColorRGBA* colors,
+                          int mipLevel, int imageIndex)
+{
+    if (blockWidth == 0 || blockHeight == 0 || !CheckReadable())
+        return;
+    // Levels past the stored chain would be read and written outside the pixels.
+    if (mipLevel < 0 || mipLevel >= std::min(CountMipmaps(), CountDataMipmaps()))
+    {
+        ErrorString("Invalid mip level");
+        return;
+    }
+    if (imageIndex < 0 || imageIndex >= m_ImageCount)
+    {
+        ErrorString(FormatString("SetPixels called on an undefined image (valid values are 0 - %d", m_ImageCount - 1));
+        return;
+    }
+    const int width = std::max(m_Width >> mipLevel, 1), height = std::max(m_Height >> mipLevel, 1);
+    uint8_t* level = m_Pixels + size_t(m_CompleteImageSize) * size_t(imageIndex) + GetMipLevelOffset(mipLevel);
+    SetImagePixelBlock(level, width, height, m_TextureFormat, x, y, blockWidth, blockHeight, colorCount, colors);
+}
+
+ColorRGBA Texture2D::GetPixelBilinear(int imageIndex, float u, float v) const
+{
+    const ColorRGBA white(1.0f, 1.0f, 1.0f, 1.0f);
+    if (!CheckReadable())
+        return white;
+    if (imageIndex < 0 || imageIndex >= m_ImageCount)
+    {
+        ErrorString(FormatString("GetPixelBilinear called on an undefined image (valid values are 0 - %d",
+                                 m_ImageCount - 1));
+        return white;
+    }
+    const uint8_t* image = m_Pixels + size_t(m_CompleteImageSize) * size_t(imageIndex);
+    return GetImagePixelBilinear(image, m_Width, m_Height, m_TextureFormat,
+                                 m_TextureSettings.m_WrapMode == kTexWrapClamp, u, v);
+}
+
+Texture2D* CreateTexture2DObject(AwakeFromLoadMode mode, MemoryLabel label)
+{
+    Texture2D* texture =
+        static_cast<Texture2D*>(Object::CreateByClassID(kTexture2DClassID, 0, label, kCreateObjectDefault));
+    if (texture == nullptr)
+        return nullptr;
+    texture->Reset();
+    texture->AwakeFromLoad(mode);
+    return texture;
+}
+
+void RegisterTexture2DClass()
+{
+    RegisterClassCallbacks(kTexture2DClassID, texture2d_detail::RegisterClass, nullptr, nullptr, nullptr);
 }

@@ -92,7 +92,7 @@ void CopyCompressed(Texture2D& atlas, const std::vector<PackedTexture>& packed, 
 {
     const int atlasFormat = atlas.GetTextureFormat();
     const size_t blockBytes = atlasFormat == kTexFormatDXT1 ? 8 : 16;
-    std::memset(atlas.GetRawImageData(), 0, atlas.GetImageByteSize());
+    std::memset(atlas.GetRawImageData(), 0, atlas.GetRawImageDataSize());
     for (int index : order)
     {
         const PackedTexture& t = packed[index];
@@ -103,7 +103,7 @@ void CopyCompressed(Texture2D& atlas, const std::vector<PackedTexture>& packed, 
             continue;
         }
         const int textureFormat = texture.GetTextureFormat();
-        const int levels = std::min(Texture::CountMipmaps(texture), Texture::CountMipmaps(atlas));
+        const int levels = std::min(texture.CountDataMipmaps(), atlas.CountDataMipmaps());
         int x = int(t.node->x), y = int(t.node->y), nodeWidth = int(t.node->width), nodeHeight = int(t.node->height);
         int textureWidth = texture.GetDataWidth(), textureHeight = texture.GetDataHeight();
         int atlasWidth = atlas.GetDataWidth(), atlasHeight = atlas.GetDataHeight();
@@ -138,13 +138,13 @@ void CopyCompressed(Texture2D& atlas, const std::vector<PackedTexture>& packed, 
 
 void CopyUncompressed(Texture2D& atlas, const std::vector<PackedTexture>& packed, const std::vector<int>& order, int padding)
 {
-    std::memset(atlas.GetRawImageData(), 0, atlas.GetImageByteSize());
+    std::memset(atlas.GetRawImageData(), 0, atlas.GetRawImageDataSize());
     OwnedImageBuffer decoded;
     for (int index : order)
     {
         const PackedTexture& t = packed[index];
         const Texture2D& texture = *t.texture;
-        const int levels = std::min(Texture::CountMipmaps(atlas), Texture::CountMipmaps(texture));
+        const int levels = std::min(atlas.CountDataMipmaps(), texture.CountDataMipmaps());
         int x = int(t.node->x), y = int(t.node->y);
         int copyWidth = std::min(std::max(int(t.node->width) - padding, 1), t.width);
         int copyHeight = std::min(std::max(int(t.node->height) - padding, 1), t.height);
@@ -152,16 +152,16 @@ void CopyUncompressed(Texture2D& atlas, const std::vector<PackedTexture>& packed
         for (int level = 0; level < levels; ++level)
         {
             ImageBuffer atlasLevel;
-            Texture2D::GetImageReference(atlas, atlasLevel, 0, level);
+            atlas.ExtractImage(atlasLevel, 0, level);
             ImageBuffer destination = atlasLevel.GetSubImage(x, y, copyWidth, copyHeight);
             ImageBuffer source;
-            if (!Texture2D::GetImageReference(texture, source, 0, level))
+            if (!texture.ExtractImage(source, 0, level))
             {
                 decoded.Reformat(textureWidth, textureHeight, kTexFormatRGBA32, false);
                 // A failed decode must leave transparent black, not what the buffer held before.
                 if (decoded.HasPixels())
                     std::memset(decoded.GetImageData(), 0, size_t(decoded.GetRowBytes()) * size_t(textureHeight));
-                texture.CopyPixelsToImage(decoded, 0);
+                texture.ExtractImageInto(decoded, true, 0);
                 source = decoded;
             }
             const bool sameSize = copyWidth == source.GetWidth() && copyHeight == source.GetHeight();
@@ -317,9 +317,9 @@ bool PackTextureAtlas(Texture2D* atlas, int maxSize, int count, Texture2D* const
         atlas->RebuildMipMap();
     if (markNoLongerReadable)
     {
-        atlas->m_IsReadable = false;
-        atlas->m_IsUnreloadable = false;
+        atlas->SetIsReadable(false);
+        atlas->SetIsUnreloadable(false);
     }
-    atlas->AwakeFromLoad(0);
+    atlas->AwakeFromLoad(kDefaultAwakeFromLoad);
     return true;
 }

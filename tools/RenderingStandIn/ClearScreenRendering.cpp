@@ -8,6 +8,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/PixelRects.h"
+#include "Runtime/Textures/TemporaryRenderTexturePool.h"
+#include "Runtime/Textures/TextureSystem.h"
 
 namespace clearscreenrendering_detail
 {
@@ -91,10 +93,30 @@ void ClearScreenRendering::SetLightmapIndex(Object& renderer, int index)
         asRenderer->SetLightmapIndexInt(index);
 }
 
+void ClearScreenRendering::CreateTemporaryRenderTexturePool()
+{
+    ::CreateTemporaryRenderTexturePool();
+}
+
+void ClearScreenRendering::DestroyTemporaryRenderTexturePool()
+{
+    if (TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool())
+        pool->DestroyAll();
+    ::DestroyTemporaryRenderTexturePool();
+}
+
+void ClearScreenRendering::ReleaseStaleTemporaryRenderTextures(int maxAge)
+{
+    if (TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool())
+        pool->ReleaseStale(maxAge);
+}
+
 void InstallRenderingStandIns()
 {
     static ClearScreenRendering rendering;
     RegisterCameraClasses();
+    RegisterTextureClasses();
+    InstallTextureSystem();
     SetCameraRenderStep(ClearCamera);
     SetRenderingServices(&rendering);
 }

@@ -24,14 +24,16 @@ public:
     void CleanupShaders() override {}
     void ApplyFallbacks() override {}
     void DropAllPropertySheets() override {}
-    void CreateTemporaryRenderTexturePool() override {}
-    void DestroyTemporaryRenderTexturePool() override {}
-    void ReleaseStaleTemporaryRenderTextures(int) override {}
+    // The temporary render-texture pool of the texture system.
+    void CreateTemporaryRenderTexturePool() override;
+    void DestroyTemporaryRenderTexturePool() override;
+    void ReleaseStaleTemporaryRenderTextures(int maxAge) override;
     void UpdateProceduralMaterials() override {}
     void BeginProceduralMaterialLoad() override {}
     void WaitForProceduralMaterials(LoadProgress*) override {}
 };
 
-// Adds the classes of the cameras and renderers to the engine's class list (before the
-// classes are registered), installs the clearing render step and the rendering services.
+// Adds the classes of the cameras, renderers and textures to the engine's class list
+// (before the classes are registered), installs the texture system, the clearing
+// render step and the rendering services.
 void InstallRenderingStandIns();

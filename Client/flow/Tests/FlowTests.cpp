@@ -322,8 +322,9 @@ TEST_F(FlowSession, HostileFramesEndTheConnectionWithoutHarm)
         }
         else
         {
-            // Cut in the middle of a frame.
-            router.sendRaw(std::string("\x01\x01\x00\x00\x00\x00\x00\x10partial", 15));
+            // Cut in the middle of a frame. It announces 1 MiB so that the router's own answers,
+            // which may still follow it, cannot complete it.
+            router.sendRaw(std::string("\x01\x01\x00\x00\x00\x10\x00\x00partial", 15));
             router.closeConnections();
             ASSERT_TRUE(pumpUntil([&]() { return flow.getConnectionState() == Flow::Ended; }));
             // The index outside the list is ignored; the unreadable notice reads as index 0.

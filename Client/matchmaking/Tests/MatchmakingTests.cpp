@@ -323,17 +323,25 @@ TEST_F(Matchmaking, TwoPlayersMeetInALobbyAndTalkThroughTheirFlow)
     ASSERT_FALSE(alice.flowId.empty());
     EXPECT_EQ(alice.flowId, bobJoin.flowId);
 
-    svc::Flow aliceFlow(account.get());
-    svc::Flow bobFlow(bob.get());
-    std::vector<int> joined;
-    aliceFlow.join(alice.flowId, [&](const svc::Flow::Response& r) { joined.push_back(r.code); });
-    bobFlow.join(bobJoin.flowId, [&](const svc::Flow::Response& r) { joined.push_back(r.code); });
-    ASSERT_TRUE(pumpUntil([&]() { return joined.size() == 2; }));
-    EXPECT_EQ(joined, (std::vector<int>{0, 0}));
-    ASSERT_TRUE(router.waitForOpenConnections(2, 20000));
-    std::string received;
-    bobFlow.setDataReceivedCallback([&](const std::vector<unsigned char>& bytes) { received.assign(bytes.begin(), bytes.end()); });
-    aliceFlow.send({'h', 'i'});
-    ASSERT_TRUE(pumpUntil([&]() { return !received.empty(); }));
-    EXPECT_EQ(received, "hi");
+    // A flow's last release is posted to the pumping thread: pump until both have let go of
+    // their accounts, or they outlive the test.
+    const auto aliceHolders = account->getRefCount();
+    const auto bobHolders = bob->getRefCount();
+    {
+        svc::Flow aliceFlow(account.get());
+        svc::Flow bobFlow(bob.get());
+        std::vector<int> joined;
+        aliceFlow.join(alice.flowId, [&](const svc::Flow::Response& r) { joined.push_back(r.code); });
+        bobFlow.join(bobJoin.flowId, [&](const svc::Flow::Response& r) { joined.push_back(r.code); });
+        ASSERT_TRUE(pumpUntil([&]() { return joined.size() == 2; }));
+        EXPECT_EQ(joined, (std::vector<int>{0, 0}));
+        ASSERT_TRUE(router.waitForOpenConnections(2, 20000));
+        std::string received;
+        bobFlow.setDataReceivedCallback([&](const std::vector<unsigned char>& bytes) { received.assign(bytes.begin(), bytes.end()); });
+        aliceFlow.send({'h', 'i'});
+        ASSERT_TRUE(pumpUntil([&]() { return !received.empty(); }));
+        EXPECT_EQ(received, "hi");
+    }
+    EXPECT_TRUE(pumpUntil(
+        [&]() { return account->getRefCount() == aliceHolders && bob->getRefCount() == bobHolders; }));
 }

@@ -1,8 +1,9 @@
-// The audio classes until the audio engine exists: the source's stored form, and a playback that
-// keeps game time: playing for the clip's length, pausing, resuming, looping and stopping.
+// The source's stored form, and its playback of clips without a kit sound, which keeps game time:
+// playing for the clip's length, pausing, resuming, looping and stopping.
 #include <gtest/gtest.h>
 
-#include "Runtime/Audio/AudioEngineModule.h"
+#include "Runtime/Audio/Tests/AudioClassesForTests.h"
+
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/ThreadID.h"
@@ -25,15 +26,7 @@ class AudioSourceTest : public ::testing::Test
 protected:
     AudioSourceTest()
     {
-        static const bool s_Registered = [] {
-            SetMainThreadID();
-            RegisterObjectModelClasses();
-            GetAudioEngineModule().registerClasses();
-            CallClassRegisterCallbacks();
-            CallClassInitCallbacks();
-            return true;
-        }();
-        (void)s_Registered;
+        RegisterAudioClassesForTests();
         g_Now = 10.0;
         SetAudioPlaybackClock(&ReadClock);
         m_Object = &CreateGameObjectWithComponents("Speaker", {"Transform", "AudioSource"});

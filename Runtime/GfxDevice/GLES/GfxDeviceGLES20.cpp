@@ -38,6 +38,7 @@ GfxDeviceGLES20::GfxDeviceGLES20() : m_RenderTargets(*this)
     InvalidateState();
     m_Renderer = kGfxRendererOpenGLES20;
     m_UsesBottomLeftWindowOrigin = true;
+    m_KeepsRenderTexturesUpright = true;
     m_Cache.currentBlendState = nullptr;
     m_Cache.currentStencilState = nullptr;
     m_Cache.currentRasterState = nullptr;

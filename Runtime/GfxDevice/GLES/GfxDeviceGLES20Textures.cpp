@@ -280,7 +280,7 @@ void GfxDeviceGLES20::SetTextureCombiners(TextureCombiners* combiners, const Tin
         int source = 0;
         const TexEnv& texture = PropertySheet::FindTexEnv(properties, stage.textureProperty, kTexEnvDimensionAny, source);
         FillTextureBindingSlot(texture, stage.matrixProperty, properties, bindings[i]);
-        const ParserColorRef& color = stage.constantColor;
+        const ParserColor& color = stage.constantColor;
         float values[4] = {};  // both branches fill it; g++ cannot see that through std::copy
         if (color.vectorProperty.IsValid())
         {

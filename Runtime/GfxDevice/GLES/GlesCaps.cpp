@@ -278,6 +278,8 @@ void SetUpCapsGLES20(DeviceCaps& caps)
     caps.npotRenderTextureSupport = caps.npotSupport;
     caps.hasSRGB = false;
     caps.hasRenderTextures = true;
+    caps.hasRenderToCubemap = true;
+    caps.npotRestrictedExcludesCompressed = true;
     caps.hasPointLightShadows = true;
     caps.hasPackedDepthStencil = Has("GL_OES_packed_depth_stencil");
     caps.hasRenderTextureStencil = caps.hasPackedDepthStencil;

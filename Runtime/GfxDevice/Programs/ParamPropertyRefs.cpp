@@ -52,7 +52,7 @@ bool ResolveTextureRef(ParamPropertyRefs* refs, int32_t textureNameID, int32_t m
     if (textureSource == Tintforge::kSourceGlobal || textureSource == Tintforge::kSourceBuiltin)
         flags |= ParamTextureRef::kTextureFromGlobal;
     const FastPropertyName matrixProperty =
-        matrixNameID != -1 ? FastPropertyName(matrixNameID) : texEnv.matrixProperty;
+        matrixNameID != -1 ? FastPropertyName(matrixNameID) : texEnv.GetMatrixProperty();
     if (matrixProperty.IsValid())
     {
         uint32_t count = 0;

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/PrimitiveType.h"
 #include "Runtime/GfxDevice/ReloadGraphicsResources.h"
+#include "Runtime/Shaders/ParserValue.h"
 #include "TestSupport/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/TextureNameMap.h"
 #include "Runtime/GfxDevice/VertexBufferUtility.h"
@@ -428,8 +429,10 @@ TEST(GfxDeviceBase, RecordingAndMainThreadShadersAreRefusedAndOverridesReplaced)
 {
     NullGfxDevice device;
     LogMessageCapture log;
-    device.RecordSetBlendState(nullptr, nullptr, nullptr);
-    device.RecordSetFog(nullptr);
+    const Tintforge::ParserValue value;
+    const Tintforge::ParserColor color;
+    device.RecordSetBlendState(nullptr, value, nullptr);
+    device.RecordSetFog(0, value, value, value, color, nullptr);
     EXPECT_EQ(log.CountContaining("GfxDevice does not support recording"), 2u);
 
     const int32_t ids[] = { 3, 4 };

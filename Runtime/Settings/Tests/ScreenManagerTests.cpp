@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Settings/LowerResBlitTexture.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Settings/ShellScreenState.h"
@@ -210,16 +209,8 @@ TEST_F(ScreenManagerTest, LaunchOrientationFollowsThePlayerSettings)
     }
 }
 
-TEST_F(ScreenManagerTest, TheBlitTextureIsMadeOnceAndOutlivesTheManager)
+TEST_F(ScreenManagerTest, WithoutTheTextureSystemThereIsNoBlitTexture)
 {
-    LowerResBlitTexture& texture = Screen().GetLowerResBlitTexture();
-    EXPECT_EQ(&Screen().GetLowerResBlitTexture(), &texture);
-    texture.width = 320;
-    texture.height = 240;
-    EXPECT_EQ(texture.GetDataWidth(), 320);
-    EXPECT_EQ(Texture::CountMipmaps(texture), 1);
-    EXPECT_EQ(texture.GetDimension(), 2);
-    ReleaseScreenManager();
-    InitScreenManager();
-    EXPECT_EQ(&Screen().GetLowerResBlitTexture(), &texture);
+    SetLowerResBlitTextureCreator(nullptr);
+    EXPECT_EQ(Screen().GetLowerResBlitTexture(), nullptr);
 }

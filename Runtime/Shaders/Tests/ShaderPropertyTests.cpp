@@ -136,19 +136,18 @@ TEST_F(PropertySheetTest, TexturesByDimensionAndBindingSlots)
     const FastPropertyName id = GetPropertyID("_MainTex");
     const FastPropertyName matrixID = GetPropertyID("_MainTexMatrix");
     Tintforge::TexEnv& texEnv = sheet.GetOrCreateTexEnv(id);
-    texEnv.texture = 42;
-    texEnv.dimension = Tintforge::kTexEnvDimension2D;
-    texEnv.texGenMode = 3;
-    texEnv.mipBias = -0.5f;
+    texEnv.SetTexture(42, Tintforge::kTexEnvDimension2D, nullptr, nullptr);
+    texEnv.SetTexGen(3);
+    texEnv.SetMipBias(-0.5f);
 
     int source = -1;
-    EXPECT_EQ(Tintforge::PropertySheet::FindTexEnv(&sheet, id, 2, source).texture, 42u);
+    EXPECT_EQ(Tintforge::PropertySheet::FindTexEnv(&sheet, id, 2, source).GetTextureInUse(), 42u);
     EXPECT_EQ(source, Tintforge::kSourceSheet);
-    EXPECT_EQ(Tintforge::PropertySheet::FindTexEnv(&sheet, id, 5, source).texture, 42u);
+    EXPECT_EQ(Tintforge::PropertySheet::FindTexEnv(&sheet, id, 5, source).GetTextureInUse(), 42u);
     const Tintforge::TexEnv& cube = Tintforge::PropertySheet::FindTexEnv(&sheet, id, 4, source);
     EXPECT_EQ(source, Tintforge::kSourceDefault);
-    EXPECT_EQ(cube.texture, 0u);
-    EXPECT_EQ(cube.dimension, 4);
+    EXPECT_EQ(cube.GetTextureInUse(), 0u);
+    EXPECT_EQ(cube.GetDimension(), 4);
 
     TexturePropertyRecord slot;
     Tintforge::FillTextureBindingSlot(texEnv, FastPropertyName(), &sheet, slot);

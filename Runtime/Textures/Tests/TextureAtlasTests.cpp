@@ -5,6 +5,8 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureAtlas.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "TestSupport/GfxDevice/RecordingGfxDevice.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +28,12 @@ struct Colour
 
 std::unique_ptr<Texture2D> MakeTexture(int width, int height, int format, Colour colour, bool mipMaps = false)
 {
-    auto texture = std::make_unique<Texture2D>();
+    auto texture = std::make_unique<Texture2D>(kMemTexture);
     EXPECT_TRUE(texture->InitTexture(width, height, format, mipMaps ? kTextureInitMipMaps : 0, 1, 0));
     OwnedImageBuffer solid(1, 1, kTexFormatRGBA32);
     std::memcpy(solid.GetImageData(), &colour, 4);
     ImageBuffer level0;
-    EXPECT_TRUE(Texture2D::GetImageReference(*texture, level0, 0, 0));
+    EXPECT_TRUE(texture->ExtractImage(level0, 0, 0));
     level0.BlitFrom(solid, kBlitBilinear);
     texture->RebuildMipMap();
     return texture;
@@ -40,14 +42,14 @@ std::unique_ptr<Texture2D> MakeTexture(int width, int height, int format, Colour
 // A DXT texture of one flat colour (RGB565), every block the same.
 std::unique_ptr<Texture2D> MakeDXTTexture(int width, int height, int format, uint16_t colour565)
 {
-    auto texture = std::make_unique<Texture2D>();
+    auto texture = std::make_unique<Texture2D>(kMemTexture);
     EXPECT_TRUE(texture->InitTexture(width, height, format, 0, 1, 0));
     const size_t blockBytes = format == kTexFormatDXT1 ? 8 : 16;
     uint8_t block[16] = { 255, 255 };
     uint8_t* colourBlock = block + blockBytes - 8;
     colourBlock[0] = colourBlock[2] = uint8_t(colour565 & 0xFF);
     colourBlock[1] = colourBlock[3] = uint8_t(colour565 >> 8);
-    for (size_t offset = 0; offset < texture->GetImageByteSize(); offset += blockBytes)
+    for (size_t offset = 0; offset < texture->GetRawImageDataSize(); offset += blockBytes)
         std::memcpy(texture->GetRawImageData() + offset, block, blockBytes);
     return texture;
 }
@@ -55,7 +57,7 @@ std::unique_ptr<Texture2D> MakeDXTTexture(int width, int height, int format, uin
 Colour PixelAt(const Texture2D& texture, int x, int y)
 {
     ImageBuffer level0, one;
-    EXPECT_TRUE(Texture2D::GetImageReference(texture, level0, 0, 0));
+    EXPECT_TRUE(texture.ExtractImage(level0, 0, 0));
     OwnedImageBuffer rgba(1, 1, kTexFormatRGBA32);
     ImageBuffer pixel = level0.GetSubImage(x, y, 1, 1);
     rgba.BlitFrom(pixel, kBlitNone);
@@ -80,11 +82,6 @@ bool Overlap(const PixelRect& a, const PixelRect& b)
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-int g_Uploads = 0;
-void CountUpload(Texture2D&)
-{
-    ++g_Uploads;
-}
 
 }
 
@@ -95,10 +92,12 @@ protected:
     {
         m_SavedCaps = GetDeviceCaps();
         GetDeviceCaps().maxTextureSize = 4096;
+        GetDeviceCaps().npotSupport = 2;
+        SetGfxDevice(&m_Device);
     }
     void TearDown() override
     {
-        SetTextureUploadCallback(nullptr);
+        SetGfxDevice(nullptr);
         GetDeviceCaps() = m_SavedCaps;
     }
     bool Logged(const std::string& text) const
@@ -106,6 +105,7 @@ protected:
         return m_Log.Contains(text);
     }
     DeviceCaps m_SavedCaps;
+    RecordingGfxDevice m_Device;
     LogMessageCapture m_Log;
 };
 
@@ -119,7 +119,7 @@ TEST_F(TextureAtlas, FourEqualTexturesFillASquareAtlas)
         owned.push_back(MakeTexture(64, 64, kTexFormatRGBA32, c));
         textures.push_back(owned.back().get());
     }
-    Texture2D atlas;
+    Texture2D atlas(kMemTexture);
     Rectf rects[4];
     ASSERT_TRUE(PackTextureAtlas(&atlas, 2048, 4, textures.data(), rects, 0, false, false));
     EXPECT_EQ(atlas.GetDataWidth(), 128);
@@ -152,7 +152,7 @@ TEST_F(TextureAtlas, RandomTexturesGetDisjointRectanglesInsideTheAtlas)
             textures.push_back(owned.back().get());
             colours.push_back(c);
         }
-        Texture2D atlas;
+        Texture2D atlas(kMemTexture);
         std::vector<Rectf> rects(textures.size());
         ASSERT_TRUE(PackTextureAtlas(&atlas, 1024, int(textures.size()), textures.data(), rects.data(), padding, true, false));
         EXPECT_TRUE(atlas.HasMipMap());
@@ -180,7 +180,7 @@ TEST_F(TextureAtlas, DuplicatesAndNullsAndEmptyInput)
     auto b = MakeTexture(16, 16, kTexFormatRGBA32, { 5, 6, 7, 8 });
     Texture2D* textures[4] = { a.get(), nullptr, b.get(), a.get() };
     Rectf rects[4] = { Rectf(9, 9, 9, 9), Rectf(9, 9, 9, 9), Rectf(9, 9, 9, 9), Rectf(9, 9, 9, 9) };
-    Texture2D atlas;
+    Texture2D atlas(kMemTexture);
     ASSERT_TRUE(PackTextureAtlas(&atlas, 2048, 4, textures, rects, 0, false, false));
     EXPECT_EQ(rects[0], rects[3]);
     EXPECT_EQ(rects[1], Rectf(0, 0, 0, 0));
@@ -188,14 +188,15 @@ TEST_F(TextureAtlas, DuplicatesAndNullsAndEmptyInput)
     // 32 x 32 + 16 x 16: one placement each fits a 32 x 64 atlas.
     EXPECT_EQ(atlas.GetDataWidth() * atlas.GetDataHeight(), 32 * 64);
 
-    g_Uploads = 0;
-    SetTextureUploadCallback(CountUpload);
+    m_Device.calls.clear();
     Texture2D* nothing[2] = { nullptr, nullptr };
     EXPECT_TRUE(PackTextureAtlas(&atlas, 2048, 2, nothing, rects, 0, true, true));
-    EXPECT_TRUE(PackTextureAtlas(&atlas, 2048, 0, nothing, rects, 0, true, true));
-    EXPECT_EQ(g_Uploads, 2);
-    EXPECT_FALSE(atlas.m_IsReadable);
+    EXPECT_EQ(m_Device.CallsNamed("UploadTexture2D").size(), 1u);
+    EXPECT_FALSE(atlas.IsReadable());
     EXPECT_EQ(atlas.GetRawImageData(), nullptr);
+    // Its pixels are gone after that upload: an empty pack has nothing left to send.
+    EXPECT_TRUE(PackTextureAtlas(&atlas, 2048, 0, nothing, rects, 0, true, true));
+    EXPECT_EQ(m_Device.CallsNamed("UploadTexture2D").size(), 1u);
 }
 
 TEST_F(TextureAtlas, SizeLimits)
@@ -209,7 +210,7 @@ TEST_F(TextureAtlas, SizeLimits)
         owned.push_back(MakeTexture(4, 4, kTexFormatRGBA32, { 1, 1, 1, 1 }));
         distinct.push_back(owned.back().get());
     }
-    Texture2D atlas;
+    Texture2D atlas(kMemTexture);
     ASSERT_TRUE(PackTextureAtlas(&atlas, 2, 4, distinct.data(), rects, 0, false, false));
     EXPECT_EQ(atlas.GetDataWidth(), 8);
     EXPECT_EQ(atlas.GetDataHeight(), 8);
@@ -220,7 +221,7 @@ TEST_F(TextureAtlas, SizeLimits)
     EXPECT_EQ(rects[0], Rectf(7, 7, 7, 7));
 
     // Textures of zero area still get a place (no division by a zero-wide atlas).
-    Texture2D empty;
+    Texture2D empty(kMemTexture);
     ASSERT_TRUE(empty.InitTexture(0, 0, kTexFormatRGBA32, 0, 1, 0));
     Texture2D* none[1] = { &empty };
     EXPECT_TRUE(PackTextureAtlas(&atlas, 64, 1, none, rects, 0, false, false));
@@ -246,7 +247,7 @@ TEST_F(TextureAtlas, MaximumThatIsNotAPowerOfTwo)
     auto tall = MakeTexture(10, 90, kTexFormatRGBA32, { 3, 0, 0, 255 });
     Texture2D* textures[3] = { wide1.get(), wide2.get(), tall.get() };
     Rectf rects[3];
-    Texture2D atlas;
+    Texture2D atlas(kMemTexture);
     ASSERT_TRUE(PackTextureAtlas(&atlas, 100, 3, textures, rects, 0, false, false));
     EXPECT_LE(atlas.GetDataWidth(), 100);
     EXPECT_LE(atlas.GetDataHeight(), 100);
@@ -259,7 +260,7 @@ TEST_F(TextureAtlas, CompressedSources)
     auto dxt5 = MakeDXTTexture(8, 8, kTexFormatDXT5, 0x07E0);
     Texture2D* both[2] = { dxt1.get(), dxt5.get() };
     Rectf rects[2];
-    Texture2D atlas;
+    Texture2D atlas(kMemTexture);
     ASSERT_TRUE(PackTextureAtlas(&atlas, 2048, 2, both, rects, 0, false, false));
     ASSERT_EQ(atlas.GetTextureFormat(), kTexFormatDXT5);
     const PixelRect p = ToPixels(rects[0], atlas);
@@ -279,8 +280,8 @@ TEST_F(TextureAtlas, CompressedSources)
     // A compressed source without pixels is reported by name; its blocks stay zero.
     auto gone = MakeDXTTexture(8, 8, kTexFormatDXT1, 0xFFFF);
     gone->SetName("Grass");
-    gone->m_IsReadable = false;
-    gone->AwakeFromLoad(0);
+    gone->SetIsReadable(false);
+    gone->AwakeFromLoad(kDefaultAwakeFromLoad);
     Texture2D* withGone[2] = { dxt1.get(), gone.get() };
     ASSERT_TRUE(PackTextureAtlas(&atlas, 2048, 2, withGone, rects, 0, false, false));
     EXPECT_TRUE(Logged("Could not read texture data for texture 'Grass'"));
@@ -295,12 +296,12 @@ TEST_F(TextureAtlas, UndecodableSourceLeavesItsAreaCleared)
 {
     auto red = MakeDXTTexture(16, 16, kTexFormatDXT1, 0xF800);
     auto gone = MakeTexture(16, 16, kTexFormatARGB32, { 0, 255, 0, 255 });
-    gone->m_IsReadable = false;
-    gone->AwakeFromLoad(0);
+    gone->SetIsReadable(false);
+    gone->AwakeFromLoad(kDefaultAwakeFromLoad);
     ASSERT_EQ(gone->GetRawImageData(), nullptr);
     Texture2D* textures[2] = { red.get(), gone.get() };
     Rectf rects[2];
-    Texture2D atlas;
+    Texture2D atlas(kMemTexture);
     ASSERT_TRUE(PackTextureAtlas(&atlas, 2048, 2, textures, rects, 0, false, false));
     EXPECT_TRUE(Logged("Texture is not accessible."));
     const PixelRect r = ToPixels(rects[0], atlas);
@@ -329,7 +330,7 @@ TEST_F(TextureAtlas, SixteenBitSourcesKeepASixteenBitAtlasTheDeviceSupports)
         GetDeviceCaps().textureFormatSupported[kTexFormatRGBA4444] = c.supportsRGBA;
         Texture2D* textures[2] = { argb.get(), c.second };
         Rectf rects[2];
-        Texture2D atlas;
+        Texture2D atlas(kMemTexture);
         ASSERT_TRUE(PackTextureAtlas(&atlas, 2048, 2, textures, rects, 0, false, false));
         EXPECT_EQ(atlas.GetTextureFormat(), c.format) << c.supportsARGB << c.supportsRGBA;
         const PixelRect p = ToPixels(rects[0], atlas);
@@ -346,7 +347,7 @@ TEST_F(TextureAtlas, TexturesShrinkUntilTheyFitTheMaximum)
     auto blue = MakeTexture(64, 64, kTexFormatRGBA32, { 0, 0, 255, 255 });
     Texture2D* textures[2] = { red.get(), blue.get() };
     Rectf rects[2];
-    Texture2D atlas;
+    Texture2D atlas(kMemTexture);
     ASSERT_TRUE(PackTextureAtlas(&atlas, 64, 2, textures, rects, 0, false, false));
     EXPECT_EQ(atlas.GetDataWidth(), 64);
     EXPECT_EQ(atlas.GetDataHeight(), 64);

@@ -78,8 +78,7 @@ protected:
     void Sample(TextureID texture, int dimension)
     {
         Tintforge::TexEnv& env = m_Sheet.GetOrCreateTexEnv(m_Stage.textureProperty);
-        env.texture = texture;
-        env.dimension = dimension;
+        env.SetTexture(texture, dimension, nullptr, nullptr);
         m_Device->SetTextureParams(texture, TextureDimension(dimension), 0, 1, 1, false);
         m_Device->DeleteTextureCombiners(m_Combiners);
         m_Combiners = m_Device->CreateTextureCombiners(1, &m_Stage, &m_Sheet, true, false);

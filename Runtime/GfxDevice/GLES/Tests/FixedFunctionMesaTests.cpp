@@ -170,8 +170,7 @@ TEST_P(FixedFunctionDraws, TextureStageCombinerFogAndAlphaTest)
     stage.colorCombiner = stage.alphaCombiner = 0x01010103u; // texture x vertex colour
     Tintforge::PropertySheet sheet;
     Tintforge::TexEnv& main = sheet.GetOrCreateTexEnv(stage.textureProperty);
-    main.texture = texture;
-    main.dimension = kTexDim2D;
+    main.SetTexture(texture, kTexDim2D, nullptr, nullptr);
     TextureCombiners* combiners = m_Device->CreateTextureCombiners(1, &stage, &sheet, true, false);
     ASSERT_NE(combiners, nullptr);
     m_Device->SetTextureCombiners(combiners, &sheet);

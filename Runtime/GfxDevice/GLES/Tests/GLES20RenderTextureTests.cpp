@@ -292,8 +292,7 @@ TEST_F(GLES20RenderTexturePixels, RenderIntoATextureSampleItAndReadBack)
     stage.textureProperty = Tintforge::GetPropertyID("_RenderTexture");
     stage.colorCombiner = stage.alphaCombiner = 0x01010000u; // the texture alone
     Tintforge::TexEnv& rendered = sheet.GetOrCreateTexEnv(stage.textureProperty);
-    rendered.texture = texture;
-    rendered.dimension = kTexDim2D;
+    rendered.SetTexture(texture, kTexDim2D, nullptr, nullptr);
     TextureCombiners* sampled = m_Device->CreateTextureCombiners(1, &stage, &sheet, true, false);
     m_Device->SetTextureCombiners(sampled, &sheet);
     m_Device->ImmediateBegin(kImmediateQuads);

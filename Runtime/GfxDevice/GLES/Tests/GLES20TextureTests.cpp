@@ -256,16 +256,15 @@ TEST_F(GLES20Textures, CombinersSwitchToFixedFunctionAndSetTheTexGenMasks)
     Tintforge::PropertySheet sheet;
     sheet.SetVector(stages[0].constantColor.vectorProperty, Vector4f(0.1f, 0.2f, 0.3f, 0.4f));
     Tintforge::TexEnv& main = sheet.GetOrCreateTexEnv(stages[0].textureProperty);
-    main.texture = m_Device->CreateTextureID();
-    main.dimension = kTexDim2D;
-    main.texGenMode = kTexGenEyeLinear;
-    TextureNameMap::Register(main.texture, 31);
+    main.SetTexture(m_Device->CreateTextureID(), kTexDim2D, nullptr, nullptr);
+    main.SetTexGen(kTexGenEyeLinear);
+    TextureNameMap::Register(main.GetTextureInUse(), 31);
 
     EXPECT_EQ(m_Device->CreateTextureCombiners(13, stages, &sheet, false, false), nullptr)
         << "13 stages need attributes up to 15 of 16";
     TextureCombiners* combiners = m_Device->CreateTextureCombiners(2, stages, &sheet, false, false);
     ASSERT_NE(combiners, nullptr);
-    m_Device->SetTexture(kShaderFragment, 3, 3, main.texture, kTexDim2D, 0.0f);
+    m_Device->SetTexture(kShaderFragment, 3, 3, main.GetTextureInUse(), kTexDim2D, 0.0f);
     m_Device->SetTextureTransform(3, kTexDim2D, kTexGenObject, true, Matrix4x4f());
     m_Device->SetTextureCombiners(combiners, &sheet);
     const GLES20StateCache& cache = m_Device->GetStateCache();

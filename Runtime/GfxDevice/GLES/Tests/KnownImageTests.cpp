@@ -97,8 +97,7 @@ protected:
         stage.textureProperty = Tintforge::GetPropertyID("_KnownImageTexture");
         stage.colorCombiner = stage.alphaCombiner = 0x01010103u; // texture x vertex colour
         Tintforge::TexEnv& env = m_Sheet.GetOrCreateTexEnv(stage.textureProperty);
-        env.texture = texture;
-        env.dimension = kTexDim2D;
+        env.SetTexture(texture, kTexDim2D, nullptr, nullptr);
         m_Device->SetTextureParams(texture, kTexDim2D, 0, 1, 1, false);
         TextureCombiners* combiners = m_Device->CreateTextureCombiners(1, &stage, &m_Sheet, true, false);
         m_Device->SetTextureCombiners(combiners, &m_Sheet);

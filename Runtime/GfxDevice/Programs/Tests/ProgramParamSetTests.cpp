@@ -110,8 +110,7 @@ TEST_F(PrepareValuesTest, ValueBufferFromTheSheetWithSources)
     warp.SetTranslate(Vector3f(1, 2, 3));
     sheet.SetFloatArray(Tintforge::GetPropertyID("_Warp"), warp.GetPtr(), 16);
     Tintforge::TexEnv& albedo = sheet.GetOrCreateTexEnv(Tintforge::GetPropertyID("_Albedo"));
-    albedo.texture = 17;
-    albedo.dimension = 2;
+    albedo.SetTexture(17, 2, nullptr, nullptr);
 
     std::vector<uint32_t> storage(set.GetValueBufferSize() / 4 + 4, 0xCDCDCDCDu);
     uint8_t* buffer = reinterpret_cast<uint8_t*>(storage.data());

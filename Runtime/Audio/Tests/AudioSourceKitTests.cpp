@@ -1,0 +1,184 @@
+// Sources playing clips with kit sounds, mixed by the software kit through its manual output at
+// 48,000 Hz: samples through volumes, starts on the mixer clock, start positions, reverse play,
+// pause and resume, ended channels, roll-off, and destruction while playing.
+#include <gtest/gtest.h>
+
+#include "Runtime/Audio/Tests/AudioClassesForTests.h"
+
+#include <cmath>
+#include <vector>
+
+#include "Platform/Audio/System.h"
+#include "Platform/Audio/WavWriter.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/Transform.h"
+#include "TestSupport/Log/LogMessageCapture.h"
+
+namespace audiosourcekittests
+{
+constexpr int kRate = 48000;
+
+std::unique_ptr<audiokit::System> MakeManualKit()
+{
+    auto kit = audiokit::CreateSoftwareSystem();
+    kit->setOutput(audiokit::kOutputManual);
+    kit->setSoftwareFormat(kRate, audiokit::kFormatNone, 0);
+    return kit;
+}
+
+class AudioSourceKitTest : public ::testing::Test
+{
+protected:
+    AudioSourceKitTest()
+    {
+        RegisterAudioClassesForTests();
+        SetAudioKitFactory(MakeManualKit);
+        m_Manager = static_cast<AudioManager*>(
+            Object::CreateByClassID(kAudioManagerClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerInContext(ManagerContext::kAudioManager, m_Manager);
+        m_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+        m_Object = &CreateGameObjectWithComponents("Speaker", {"Transform", "AudioSource"});
+        m_Source = static_cast<AudioSource*>(m_Object->QueryComponentDerivedFrom(kAudioSourceClassID));
+    }
+    ~AudioSourceKitTest() override
+    {
+        if (m_Object != nullptr)
+            DestroyGameObjectHierarchy(*m_Object);
+        for (AudioClip* clip : m_Clips)
+            DestroySingleObject(clip);
+        SetManagerInContext(ManagerContext::kAudioManager, nullptr);
+        DestroySingleObject(m_Manager);
+        SetAudioKitFactory(nullptr);
+    }
+
+    AudioClip& Clip(const std::vector<float>& samples, int frequency = kRate, bool is3D = false)
+    {
+        const std::vector<uint8_t> wav =
+            audiokit::EncodeWav(audiokit::kFormatPCM16, 1, frequency, samples.data(), samples.size());
+        auto* clip = static_cast<AudioClip*>(
+            Object::CreateByClassID(kAudioClipClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Clips.push_back(clip);
+        EXPECT_TRUE(clip->InitFromMemory(wav.data(), wav.size(), is3D, 0, 0));
+        return *clip;
+    }
+
+    // Left channel of the next `frames` output frames.
+    std::vector<float> Pump(unsigned frames)
+    {
+        std::vector<float> stereo(size_t(frames) * 2);
+        EXPECT_EQ(audiokit::kOk, m_Manager->GetSystem()->mix(stereo.data(), frames));
+        std::vector<float> left(frames);
+        for (unsigned i = 0; i < frames; ++i)
+            left[i] = stereo[2 * i];
+        return left;
+    }
+
+    static std::vector<float> Ramp(size_t n)
+    {
+        std::vector<float> v(n);
+        for (size_t i = 0; i < n; ++i)
+            v[i] = float(int(i % 200) - 100) / 128.0f;  // exact in 16 bits
+        return v;
+    }
+
+    LogMessageCapture m_Log;
+    AudioManager* m_Manager = nullptr;
+    GameObject* m_Object = nullptr;
+    AudioSource* m_Source = nullptr;
+    std::vector<AudioClip*> m_Clips;
+};
+}  // namespace audiosourcekittests
+
+using namespace audiosourcekittests;
+
+TEST_F(AudioSourceKitTest, A2DClipIsHeardThroughTheSourceAndListenerVolumesAndItsFormatIsLearned)
+{
+    const std::vector<float> samples = Ramp(3000);
+    AudioClip& clip = Clip(samples);
+    EXPECT_EQ(audiokit::kSoundTypeWAV, clip.GetType());
+    EXPECT_EQ(audiokit::kFormatPCM16, clip.GetFormat());
+    EXPECT_EQ(kRate, clip.GetFrequency());
+    EXPECT_NEAR(3000.0f / kRate, clip.GetLength(), 1e-3);
+    m_Source->SetClip(&clip);
+    m_Source->SetVolume(0.5f);
+    m_Manager->SetVolume(0.8f);
+    m_Source->Play();
+    EXPECT_TRUE(m_Source->IsPlaying());
+    const std::vector<float> out = Pump(3200);
+    for (size_t i = 0; i < 3000; ++i)
+        ASSERT_NEAR(samples[i] * 0.5f * 0.8f, out[i], 1e-6) << i;
+    EXPECT_EQ(0.0f, out[3100]);
+    m_Manager->Update();
+    EXPECT_FALSE(m_Source->IsPlaying());  // ended, and forgotten
+    EXPECT_EQ(0u, m_Source->GetChannel());
+}
+
+TEST_F(AudioSourceKitTest, ADelayedPlayStartsOnTheMixerClockAndSetTimeMovesTheStart)
+{
+    AudioClip& clip = Clip(std::vector<float>(kRate, 0.5f));
+    Pump(1000);
+    m_Source->SetClip(&clip);
+    m_Source->Play(0.5);
+    const std::vector<float> out = Pump(30000);
+    size_t first = 0;
+    while (first < out.size() && out[first] == 0.0f)
+        ++first;
+    EXPECT_EQ(24000u, first);
+
+    m_Source->Stop();
+    AudioClip& long44k = Clip(std::vector<float>(2 * 44100, 0.25f), 44100);
+    m_Source->SetClip(&long44k);
+    m_Source->SetTime(1.5f);
+    EXPECT_EQ(66150u, m_Source->GetStartSample());
+    m_Source->Play();
+    unsigned position = 0;
+    m_Manager->GetSystem()->channelGetPosition(m_Source->GetChannel(), &position, audiokit::kTimeUnitPCM);
+    EXPECT_EQ(66150u, position);
+    EXPECT_NEAR(1.5f, m_Source->GetTime(), 1e-4);
+}
+
+TEST_F(AudioSourceKitTest, PitchMinusOnePlaysBackwardsAndPauseThenPlayResumes)
+{
+    const std::vector<float> samples = Ramp(2000);
+    AudioClip& clip = Clip(samples);
+    m_Source->SetClip(&clip);
+    m_Source->SetPitch(-1.0f);
+    m_Source->Play();
+    std::vector<float> out = Pump(2000);
+    for (size_t i = 0; i < 2000; ++i)
+        ASSERT_NEAR(samples[1999 - i], out[i], 1e-6) << i;
+
+    m_Source->SetPitch(1.0f);
+    m_Source->Play();
+    Pump(500);
+    m_Source->Pause();
+    EXPECT_FALSE(m_Source->IsPlaying());
+    out = Pump(300);
+    EXPECT_EQ(0.0f, out[100]);
+    m_Source->SetVolume(0.5f);  // applied again on resume
+    m_Source->Play();
+    out = Pump(100);
+    for (size_t i = 0; i < 100; ++i)
+        ASSERT_NEAR(samples[500 + i] * 0.5f, out[i], 1e-6) << i;
+}
+
+TEST_F(AudioSourceKitTest, A3DSourceTakesItsRolloffAndADestroyedSourceIsNeverAskedAgain)
+{
+    AudioClip& clip = Clip(std::vector<float>(kRate, 0.5f), kRate, true);
+    static_cast<Transform*>(m_Object->QueryComponentDerivedFrom(kTransformClassID))->SetPosition(Vector3f(0, 0, 4));
+    m_Source->SetClip(&clip);
+    m_Source->SetLoop(true);
+    m_Source->Play();
+    std::vector<float> out = Pump(512);
+    EXPECT_NEAR(0.5f * 0.25f, out[100], 1e-6);  // min distance 1 at distance 4, straight ahead
+    DestroyGameObjectHierarchy(*m_Object);
+    m_Object = nullptr;
+    out = Pump(2048);  // the channel went with the source
+    EXPECT_EQ(0.0f, out[1000]);
+}

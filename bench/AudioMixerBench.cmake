@@ -1,0 +1,1 @@
+engine_benchmark(AudioMixerBench DEPS platform_audio)
