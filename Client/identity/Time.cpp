@@ -7,6 +7,7 @@
 #include "Client/core/IdentityBase.h"
 #include "Client/core/PostCallback.h"
 #include "Client/core/ServiceRequest.h"
+#include "Client/identity/Identity.h"
 #include "Quillon/source/lang/Ptr.h"
 #include "Quillon/source/lang/Thread.h"
 #include "Quillon/source/util/JSON.h"
@@ -74,6 +75,8 @@ int64_t readTimeAnswer(const std::string& body)
 }
 
 Time::Time(IdentityBase* identity) : m_impl(std::make_shared<Impl>(identity)) {}
+
+Time::Time(Identity* identity) : Time(identity != nullptr ? identity->getIdentityBase() : nullptr) {}
 
 Time::~Time()
 {

@@ -10,6 +10,7 @@
 
 namespace svc {
 
+class Identity;
 class IdentityBase;
 
 class Time
@@ -20,6 +21,8 @@ public:
 
     // The account identity, kept alive by the queries that run.
     explicit Time(IdentityBase* identity);
+    // The public identity's account identity.
+    explicit Time(Identity* identity);
     // Results of queries still running are dropped.
     ~Time();
     Time(const Time&) = delete;

@@ -12,6 +12,7 @@
 #include "Client/identity/IdentityLevel1.h"
 #include "Client/identity/ServerLogger.h"
 #include "Client/identity/TestDevice.h"
+#include "Client/identity/Time.h"
 #include "Client/identity/Tests/LoginFixture.h"
 #include "Client/social/SocialDirector.h"
 #include "Quillon/source/util/JSON.h"
@@ -103,6 +104,29 @@ TEST_F(PublicIdentity, AFreshInstallationLogsInAsAGuestAndLaterStartsPresentTheS
     body.parse(fake.requestsTo(kSession).back().body);
     EXPECT_EQ(body.at("refresh").getString("token"), stored);
     EXPECT_EQ(next->getPublicAccountId(), "public-" + account);
+}
+
+TEST_F(PublicIdentity, TheServerTimeIsAskedWithTheLoggedInAccount)
+{
+    std::unique_ptr<Identity> identity = makePublic();
+    TokenAnswer answer;
+    fetch(*identity, answer);
+    ASSERT_TRUE(pumpUntil([&answer]() { return answer.count == 1; }));
+    fake.identity().setTime(1700000123);
+    int64_t serverTime = 0;
+    int answers = 0;
+    svc::Time time(identity.get());
+    time.get(
+        [&](int64_t seconds) {
+            serverTime = seconds;
+            ++answers;
+        },
+        [&](int32_t, const std::string&) { ++answers; });
+    ASSERT_TRUE(pumpUntil([&answers]() { return answers == 1; }));
+    EXPECT_EQ(serverTime, 1700000123);
+    const std::string account = fake.logins().guestAccountOf(svc::getAccountUUID());
+    EXPECT_EQ(fake.requestsTo(testsupport::FakeIdentityService::TimePath).back().header("X-Access-Token"),
+              fake.identity().accessTokenOf(account));
 }
 
 TEST_F(PublicIdentity, FetchFailuresAreMappedAndAnEmptySuccessStartsNothing)
