@@ -1,9 +1,11 @@
 #include "Classes/ScriptCallHooks.h"
 
+#include "Classes/DeviceInfo.h"
 #include "Classes/PlatformUtilities.h"
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Runtime/ScriptingCalls/ScriptCallServices.h"
 #include "Runtime/ScriptingCalls/ScriptDisplayHooks.h"
+#include "Runtime/ScriptingCalls/SystemInfoCalls.h"
 
 namespace
 {
@@ -35,6 +37,10 @@ void SetRenderingResolution(void* screen, int width, int height)
 void InstallScriptCallHooks()
 {
     SetInternetReachabilityHook(&PlatformUtilities::GetInternetReachability);
+    SetDeviceIdentifierHook([] {
+        const char* identifier = DeviceInfo::GetVendorIdentifier();
+        return std::string(identifier != nullptr ? identifier : "");
+    });
     ScriptDisplayHooks hooks;
     hooks.getRenderingSize = &GetRenderingSize;
     hooks.getRenderBuffers = &GetRenderBuffers;

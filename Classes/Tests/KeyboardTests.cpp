@@ -19,27 +19,8 @@
 #include "Platform/UIKit/Window.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/OnScreenKeyboard.h"
-#include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Mono/ScriptingObjects.h"
-#include "Runtime/ScriptingCalls/TouchScreenKeyboardCalls.h"
-
-namespace keyboardtests
-{
-inline constexpr const char* kImage = "KeyboardTestScripts.dll";
-
-// Stands in for the script-level keyboard object: its native keyboard in the first field.
-class ScriptKeyboard : public managed::Object
-{
-    MANAGED_CLASS(ScriptKeyboard, managed::Object)
-public:
-    void* native = nullptr;
-};
-}  // namespace keyboardtests
-
-MANAGED_REGISTER(keyboardtests::ScriptKeyboard, keyboardtests::kImage, "KeyboardTests", "ScriptKeyboard")
-{
-    MANAGED_FIELD(native).Private();
-}
+#include "ScriptApi/IMGUI/TouchScreenKeyboard.h"
 
 namespace keyboardtests
 {
@@ -225,60 +206,45 @@ TEST_F(KeyboardTest, ANewRequestCompletesTheActiveOneAndLevelLoadingHidesTheKeyb
     EXPECT_FALSE(KeyboardIsActive());
 }
 
-template <class F>
-F* Call(const char* signature)
-{
-    F* function = reinterpret_cast<F*>(ResolveInternalCallChecked(signature, typeid(F)));
-    EXPECT_NE(function, nullptr) << signature;
-    return function;
-}
-
 TEST_F(KeyboardTest, TheScriptKeyboardReadsNothingAfterDestroyWhileTheKeyboardStaysUp)
 {
-    auto* construct =
-        Call<void(managed::Object*, TouchScreenKeyboardConstructorArguments*, managed::String*, managed::String*)>(
-            "ZelvoEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper(ZelvoEngine."
-            "TouchScreenKeyboard_InternalConstructorHelperArguments&,System.String,System.String)");
-    auto* destroy = Call<void(managed::Object*)>("ZelvoEngine.TouchScreenKeyboard::Destroy()");
-    auto* getText = Call<managed::Ref<managed::String>(managed::Object*)>("ZelvoEngine.TouchScreenKeyboard::get_text()");
-    auto* setText =
-        Call<void(managed::Object*, managed::String*)>("ZelvoEngine.TouchScreenKeyboard::set_text(System.String)");
-    auto* setHideInput = Call<void(bool)>("ZelvoEngine.TouchScreenKeyboard::set_hideInput(System.Boolean)");
-    auto* getActive = Call<bool(managed::Object*)>("ZelvoEngine.TouchScreenKeyboard::get_active()");
-    auto* setActive = Call<void(managed::Object*, bool)>("ZelvoEngine.TouchScreenKeyboard::set_active(System.Boolean)");
-    auto* getDone = Call<bool(managed::Object*)>("ZelvoEngine.TouchScreenKeyboard::get_done()");
-    auto* getCanceled = Call<bool(managed::Object*)>("ZelvoEngine.TouchScreenKeyboard::get_wasCanceled()");
-
-    managed::Ref<ScriptKeyboard> script = managed::New<ScriptKeyboard>();
-    ASSERT_EQ(reinterpret_cast<char*>(&script->native) - reinterpret_cast<char*>(script.Get()), 16);
-    TouchScreenKeyboardConstructorArguments arguments{4, 1, 0, 0, 0};
-    construct(script.Get(), &arguments, CreateScriptingString("42").Get(), nullptr);
-    ASSERT_NE(script->native, nullptr);
+    using ZelvoEngine::TouchScreenKeyboard;
+    // The short form: not secure, no alert, an empty placeholder.
+    managed::Ref<TouchScreenKeyboard> keyboard = TouchScreenKeyboard::Open(CreateScriptingString("42"), 4, true, false);
+    ASSERT_NE(keyboard->keyboardPtr, nullptr);
     Turn();
-    EXPECT_TRUE(getActive(script.Get()));
+    EXPECT_TRUE(keyboard->get_active());
     EXPECT_EQ(KeyboardDelegate::Instance().GetTextField().keyboardType, 4);
-    setText(script.Get(), CreateScriptingString("43").Get());
-    EXPECT_EQ(ScriptingStringToCpp(getText(script.Get()).Get()), "43");
+    EXPECT_EQ(ScriptingStringToCpp(keyboard->get_text().Get()), "42");
+    keyboard->set_text(CreateScriptingString("43"));
+    EXPECT_EQ(ScriptingStringToCpp(keyboard->get_text().Get()), "43");
 
     // Shown again with no text and the stored settings.
-    setActive(script.Get(), false);
-    EXPECT_TRUE(getDone(script.Get()));
-    setActive(script.Get(), true);
+    keyboard->set_active(false);
+    EXPECT_TRUE(keyboard->get_done());
+    keyboard->set_active(true);
     Turn();
-    EXPECT_EQ(ScriptingStringToCpp(getText(script.Get()).Get()), "");
-    EXPECT_FALSE(getCanceled(script.Get()));
+    EXPECT_EQ(ScriptingStringToCpp(keyboard->get_text().Get()), "");
+    EXPECT_FALSE(keyboard->get_wasCanceled());
 
-    destroy(script.Get());
-    EXPECT_EQ(script->native, nullptr);
+    keyboard->Destroy();
+    EXPECT_EQ(keyboard->keyboardPtr, nullptr);
     EXPECT_TRUE(KeyboardIsActive()) << "the keyboard on screen stays";
-    EXPECT_FALSE(getActive(script.Get()));
-    EXPECT_FALSE(getDone(script.Get()));
-    EXPECT_EQ(ScriptingStringToCpp(getText(script.Get()).Get()), "");
-    setText(script.Get(), CreateScriptingString("ignored").Get());
+    EXPECT_FALSE(keyboard->get_active());
+    EXPECT_FALSE(keyboard->get_done());
+    EXPECT_EQ(ScriptingStringToCpp(keyboard->get_text().Get()), "");
+    keyboard->set_text(CreateScriptingString("ignored"));
     EXPECT_EQ(Text(), "");
 
+    // A keyboard dropped without Destroy is destroyed by its finalizer, and the keyboard stays up.
+    managed::Ref<TouchScreenKeyboard> dropped = TouchScreenKeyboard::Open(CreateScriptingString("x"), 0, false, false, true);
+    ASSERT_NE(dropped->keyboardPtr, nullptr);
+    Turn();
+    dropped = nullptr;
+    EXPECT_TRUE(KeyboardIsActive());
+
     // The hide-input setting works without any keyboard object.
-    setHideInput(true);
+    TouchScreenKeyboard::set_hideInput(true);
     Show(0, false, nullptr);
     EXPECT_TRUE(KeyboardDelegate::Instance().GetFieldToolbar().IsHidden());
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
 #include "Runtime/Player/PreloadData.h"
@@ -21,6 +22,7 @@ void RegisterAllClasses()
     RegisterPreloadDataClass();
     RegisterAssetBundleClass();
     RegisterResourceManagerClass();
+    RegisterNetworkManagerClass();
     RegisterTextAssetClass();
     RegisterMonoScriptClass();
     RegisterMonoBehaviourClass();

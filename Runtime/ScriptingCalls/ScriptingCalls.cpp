@@ -15,6 +15,11 @@ void RegisterScriptingCalls()
     RegisterScreenCalls();
     RegisterLayerMaskCalls();
     RegisterTouchScreenKeyboardCalls();
+    RegisterSystemInfoCalls();
+    RegisterResourcesCalls();
+    RegisterAssetBundleCalls();
+    RegisterWWWCalls();
+    RegisterPingCalls();
     RegisterAnimationCurveCalls();
     RegisterEventCalls();
     RegisterGizmoCalls();

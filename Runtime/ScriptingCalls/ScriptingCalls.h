@@ -2,7 +2,7 @@
 // The engine side of the script API's internal calls for objects, components, game objects,
 // transforms, behaviours, input, time, random numbers, the application, the log, layer names, the
 // screen, the on-screen keyboard, math, animation curves (until the animation module registers its
-// own), GUI events and gizmos.
+// own), GUI events, gizmos, resources, asset bundles, system information, web requests and pings.
 // Scripting start-up registers them, with the bridge's own, before the runtime starts.
 
 // Registers every call of this library (each group in its own unit). Main thread.
@@ -21,6 +21,12 @@ void RegisterDisplayCalls();
 void RegisterScreenCalls();
 void RegisterLayerMaskCalls();
 void RegisterTouchScreenKeyboardCalls();
+void RegisterSystemInfoCalls();
+void RegisterResourcesCalls();
+void RegisterAssetBundleCalls();
+// Also installs the coroutines' download hooks.
+void RegisterWWWCalls();
+void RegisterPingCalls();
 void RegisterAnimationCurveCalls();
 void RegisterEventCalls();
 void RegisterGizmoCalls();

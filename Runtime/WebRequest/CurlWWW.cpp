@@ -377,7 +377,8 @@ bool CurlWWW::OnHeaderLine(Transfer& transfer, const char* line, size_t length)
     std::string text = TrimLineEnd(line, length);
     if (text.compare(0, 5, "HTTP/") == 0)
     {
-        transfer.headerBlock.clear();
+        // Each response's block starts with its status line.
+        transfer.headerBlock = text + "\n";
         transfer.blockHasLocation = false;
         transfer.blockHasChallenge = false;
         transfer.skipBody = false;

@@ -102,6 +102,8 @@ public:
     typedef void (*DoneCleanup)(void* userData);
     static bool CallWhenDone(WWW& request, DoneCallback callback, Object* object, void* userData,
                              DoneCleanup cleanup);
+    // The delayed call that polls a waited-for request (cancelling it by function drops every wait).
+    static DoneCallback GetDonePollingCallback();
 
 protected:
     WWW(bool cached, int cacheVersion, uint32_t expectedCrc);

@@ -58,3 +58,8 @@ bool WWW::CallWhenDone(WWW& request, DoneCallback callback, Object* object, void
                          0.0f, -1.0f);
     return true;
 }
+
+WWW::DoneCallback WWW::GetDonePollingCallback()
+{
+    return &PollRequest;
+}

@@ -36,6 +36,14 @@ public:
         return true;
     }
 
+    // Whether the bytes so far can still begin with the text and its terminating zero byte.
+    bool CouldStartWith(const char* text) const
+    {
+        const size_t length = std::strlen(text) + 1;
+        const size_t compared = Remaining() < length ? Remaining() : length;
+        return compared == 0 || std::memcmp(m_Position, text, compared) == 0;
+    }
+
     bool Skip(size_t count)
     {
         if (Remaining() < count)
@@ -53,6 +61,9 @@ private:
 WebStreamHeaderResult ParseWebStreamHeader(WebStreamHeader& header, const uint8_t* begin, const uint8_t* end)
 {
     HeaderCursor cursor(begin, end);
+    // Decided from the first bytes: a body that is no stream is not scanned again for every chunk.
+    if (!cursor.CouldStartWith(kWebStreamSignatureCompressed) && !cursor.CouldStartWith(kWebStreamSignaturePlain))
+        return kWebStreamHeaderNotAWebStream;
     std::string signature;
     if (!cursor.ReadString(signature))
         return kWebStreamHeaderNeedsMoreBytes;

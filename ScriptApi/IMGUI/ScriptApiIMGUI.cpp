@@ -2,11 +2,13 @@
 
 #include "ScriptApi/Animation/ScriptApiAnimation.h"
 #include "ScriptApi/Events/ScriptApiEvents.h"
+#include "ScriptApi/IMGUI/Display.h"
 #include "ScriptApi/IMGUI/Gizmos.h"
 #include "ScriptApi/IMGUI/Input.h"
 #include "ScriptApi/IMGUI/SendMouseEvents.h"
 #include "ScriptApi/IMGUI/Touch.h"
 #include "ScriptApi/IMGUI/TouchPhase.h"
+#include "ScriptApi/IMGUI/TouchScreenKeyboard.h"
 #include "ScriptApi/IMGUI/UnhandledExceptionHandler.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
 
@@ -16,6 +18,10 @@ const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
         managed::ClassOf<ZelvoEngine::TouchPhase>(),
         managed::ClassOf<ZelvoEngine::Touch>(),
         ZelvoEngine::Input::StaticClass(),
+        managed::ClassOf<ZelvoEngine::TouchScreenKeyboard_InternalConstructorHelperArguments>(),
+        ZelvoEngine::TouchScreenKeyboard::StaticClass(),
+        managed::ClassOf<ZelvoEngine::RenderBuffer>(),
+        ZelvoEngine::Display::StaticClass(),
         ZelvoEngine::Gizmos::StaticClass(),
         ZelvoEngine::UnhandledExceptionHandler::StaticClass(),
         managed::ClassOf<ZelvoEngine::SendMouseEvents::HitInfo>(),

@@ -1,5 +1,6 @@
 #pragma once
-// The engine assembly's platform classes (so far the application): RegisterScriptApiPlatformClasses
+// The engine assembly's platform classes (the application, web requests and forms, the device
+// generation, text formatting and the code loader): RegisterScriptApiPlatformClasses
 // registers them all (a class that nothing in C++ names would otherwise be left out of the link) and
 // returns them.
 #include <vector>

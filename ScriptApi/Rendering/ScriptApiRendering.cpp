@@ -1,13 +1,25 @@
 #include "ScriptApi/Rendering/ScriptApiRendering.h"
 
+#include "ScriptApi/Rendering/AssetBundle.h"
+#include "ScriptApi/Rendering/AssetRequests.h"
+#include "ScriptApi/Rendering/Ping.h"
 #include "ScriptApi/Rendering/Resolution.h"
+#include "ScriptApi/Rendering/Resources.h"
 #include "ScriptApi/Rendering/Screen.h"
+#include "ScriptApi/Rendering/SystemInfo.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
 {
     static const std::vector<managed::Class*> s_Classes = {
         managed::ClassOf<ZelvoEngine::Resolution>(),
         ZelvoEngine::Screen::StaticClass(),
+        ZelvoEngine::Resources::StaticClass(),
+        ZelvoEngine::AssetBundle::StaticClass(),
+        ZelvoEngine::AssetBundleCreateRequest::StaticClass(),
+        ZelvoEngine::AssetBundleRequest::StaticClass(),
+        ZelvoEngine::ResourceRequest::StaticClass(),
+        ZelvoEngine::SystemInfo::StaticClass(),
+        ZelvoEngine::Ping::StaticClass(),
     };
     return s_Classes;
 }

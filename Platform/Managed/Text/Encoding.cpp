@@ -12,6 +12,8 @@ MANAGED_REGISTER(managed::Encoding, ::managed::kCorlibImageName, "System.Text", 
     MANAGED_METHOD(get_UTF8);
     MANAGED_METHOD(get_Unicode);
     MANAGED_METHOD(get_BigEndianUnicode);
+    MANAGED_METHOD(get_ASCII);
+    MANAGED_METHOD(GetEncoding);
     MANAGED_METHOD(GetBytes);
     builder.Method<static_cast<::managed::Ref<::managed::String> (Self::*)(B)>(&Self::GetString)>("GetString");
     builder.Method<static_cast<::managed::Ref<::managed::String> (Self::*)(B, int32_t, int32_t)>(&Self::GetString)>("GetString");

@@ -1,5 +1,6 @@
 #pragma once
-// System.Text.Encoding: UTF-8 and UTF-16 (little- and big-endian) between strings and bytes.
+// System.Text.Encoding: UTF-8, UTF-16 (little- and big-endian), ASCII and ISO-8859-1 between strings
+// and bytes, and the encodings by web name.
 // Both directions replace what is malformed with U+FFFD: a lone surrogate in a string, a byte
 // sequence that is not UTF-8 (including one of a surrogate value), a lone surrogate in UTF-16.
 // Decoding keeps a byte-order mark as U+FEFF;
@@ -23,6 +24,9 @@ public:
     static Ref<Encoding> get_UTF8();              // emits a byte-order mark as its preamble
     static Ref<Encoding> get_Unicode();           // UTF-16 little-endian
     static Ref<Encoding> get_BigEndianUnicode();  // UTF-16 big-endian
+    static Ref<Encoding> get_ASCII();             // SingleByteEncoding.h
+    // By web name or a common alias, letter case ignored; ArgumentException for a name it does not know.
+    static Ref<Encoding> GetEncoding(const Ref<String>& name);
 
     Ref<ByteArray> GetBytes(const Ref<String>& text);
     Ref<String> GetString(const Ref<ByteArray>& bytes);

@@ -5,6 +5,7 @@
 #include "Platform/Managed/Text/Char.h"
 #include "Platform/Managed/Text/Convert.h"
 #include "Platform/Managed/Text/Encoding.h"
+#include "Platform/Managed/Text/SingleByteEncoding.h"
 #include "Platform/Managed/Text/Enum.h"
 #include "Platform/Managed/Text/Format.h"
 #include "Platform/Managed/Text/Numbers.h"
@@ -24,6 +25,7 @@ const std::vector<Class*>& RegisterTextLibrary() {
         return std::vector<Class*>{
             ClassOf<StringSplitOptions>(), ClassOf<StringComparison>(), StringBuilder::StaticClass(),
             Encoding::StaticClass(),       UTF8Encoding::StaticClass(), UnicodeEncoding::StaticClass(),
+            ASCIIEncoding::StaticClass(),  Latin1Encoding::StaticClass(),
             Convert::StaticClass(),        BitConverter::StaticClass(),
         };
     }();

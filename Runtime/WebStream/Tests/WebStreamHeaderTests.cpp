@@ -67,6 +67,11 @@ TEST(WebStreamHeaderTest, SignaturesAndShortInput)
     bytes.assign({'Z', 'e', 'l', 'v', 'o'});
     EXPECT_EQ(Parse(header, bytes), kWebStreamHeaderNeedsMoreBytes);
     EXPECT_EQ(ParseWebStreamHeader(header, bytes.data(), bytes.data()), kWebStreamHeaderNeedsMoreBytes);
+    // A body that cannot begin with a signature is decided from its first bytes, without a zero byte.
+    bytes.assign(100000, 'z');
+    EXPECT_EQ(Parse(header, bytes), kWebStreamHeaderNotAWebStream);
+    bytes.assign({'Z', 'e', 'l', 'v', 'o', 'W', 'e', 'b', 'x'});
+    EXPECT_EQ(Parse(header, bytes), kWebStreamHeaderNotAWebStream);
 }
 
 TEST(WebStreamHeaderTest, EveryTruncationOfAValidHeaderAsksForMoreBytes)

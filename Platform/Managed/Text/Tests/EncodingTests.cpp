@@ -129,3 +129,24 @@ TEST(EncodingTest, BitConverterRoundTripsAndChecksBounds) {
     EXPECT_EQ(testsupport::ThrownClass([&] { BitConverter::ToInt32(six, -1); }), ArgumentOutOfRangeException::StaticClass());
     EXPECT_EQ(testsupport::ThrownClass([] { BitConverter::ToInt32(nullptr, 0); }), ArgumentNullException::StaticClass());
 }
+
+TEST(EncodingTest, SingleByteEncodingsAndLookupByWebName) {
+    Ref<String> text = String::FromUtf8("a\xc3\xa9\xf0\x9f\x98\x80");  // a, e-acute, an emoji
+    EXPECT_EQ(Bytes(Encoding::get_ASCII()->GetBytes(text)), "a??");
+    EXPECT_EQ(Encoding::get_ASCII()->GetString(NewByteArray("a\xe9"))->ToUtf8(), "a?");
+    Ref<Encoding> latin1 = Encoding::GetEncoding(String::FromUtf8("ISO-8859-1"));
+    EXPECT_EQ(latin1->get_WebName()->ToUtf8(), "iso-8859-1");
+    EXPECT_EQ(Bytes(latin1->GetBytes(text)), "a\xe9?");
+    EXPECT_EQ(latin1->GetString(NewByteArray("a\xe9\xff"))->ToUtf8(), "a\xc3\xa9\xc3\xbf");
+
+    struct Case {
+        const char* name;
+        const char* webName;
+    };
+    for (const Case& c : {Case{"utf-8", "utf-8"}, Case{"UTF8", "utf-8"}, Case{"us-ascii", "us-ascii"},
+                          Case{"latin1", "iso-8859-1"}, Case{"utf-16", "utf-16"}, Case{"utf-16BE", "utf-16BE"}})
+        EXPECT_EQ(Encoding::GetEncoding(String::FromUtf8(c.name))->get_WebName()->ToUtf8(), c.webName) << c.name;
+    for (const char* unknown : {"", "klingon", "utf-8;", "'utf-8'"})
+        EXPECT_MANAGED_THROW(Encoding::GetEncoding(String::FromUtf8(unknown)), ArgumentException) << unknown;
+    EXPECT_MANAGED_THROW(Encoding::GetEncoding(nullptr), ArgumentNullException);
+}

@@ -1,0 +1,85 @@
+// Resources and AsyncOperation-backed unloading: loading assets of the resource table by path, built-in
+// resources, and unloading one asset or every unused one.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "Platform/Managed/Array.h"
+#include "Runtime/Assets/BuiltinResourceManager.h"
+#include "Runtime/Assets/PreloadManager.h"
+#include "Runtime/Assets/ResourceLoading.h"
+#include "Runtime/Assets/ScriptTypeMatching.h"
+#include "Runtime/Assets/UnloadUnusedAssetsOperation.h"
+#include "Runtime/Mono/InternalCalls.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/ScriptingCalls/ScriptingCalls.h"
+
+namespace resourcescalls_detail
+{
+// The native operation of a script-level AsyncOperation sits in its first field.
+constexpr size_t kNativePointerOffset = 16;
+
+managed::Ref<managed::Object> Resources_Load(managed::String* path, managed::Object* systemType)
+{
+    RaiseNullReferenceIfNull(systemType);
+    return managed::Ref<managed::Object>(ResourcesLoad(ScriptingStringToCpp(path), systemType));
+}
+
+managed::Ref<managed::ArrayBase> Resources_LoadAll(managed::String* path, managed::Object* systemType)
+{
+    RaiseNullReferenceIfNull(systemType);
+    return ResourcesLoadAll(ScriptingStringToCpp(path), systemType);
+}
+
+managed::Ref<managed::Object> Resources_GetBuiltinResource(managed::Object* systemType, managed::String* path)
+{
+    managed::Class* klass = RequiredClassOfType(systemType);
+    const std::string name = ScriptingStringToCpp(path);
+    if (name.empty())
+        RaiseArgumentException("Invalid path");
+    const int classID = GetEngineClassIDForScriptingClass(klass);
+    if (classID < 0)
+        return {};
+    return managed::Ref<managed::Object>(ObjectToScriptingWrapper(GetBuiltinResourceManager().GetResource(classID, name)));
+}
+
+void Resources_UnloadAsset(managed::Object* asset)
+{
+    const int instanceID = ScriptingWrapperToInstanceID(asset);
+    if (instanceID == 0)
+        return;
+    if (Object* object = Object::IDToPointer(instanceID))
+        DeleteObject(object);
+}
+
+managed::Ref<managed::Object> Resources_UnloadUnusedAssets()
+{
+    AsyncOperation* operation = QueueUnloadUnusedAssets();
+    managed::Ref<managed::Object> wrapper = ScriptingObjectNew(GetCommonScriptingClasses().asyncOperation);
+    if (wrapper.IsNull())
+    {
+        operation->Release();
+        return {};
+    }
+    // The script-level object owns the caller's reference until its finaliser releases it.
+    std::memcpy(reinterpret_cast<char*>(wrapper.Get()) + kNativePointerOffset, &operation, sizeof(operation));
+    return wrapper;
+}
+}  // namespace resourcescalls_detail
+
+using namespace resourcescalls_detail;
+
+void RegisterResourcesCalls()
+{
+    RegisterInternalCall("ZelvoEngine.Resources::Load", &Resources_Load);
+    RegisterInternalCall("ZelvoEngine.Resources::LoadAll", &Resources_LoadAll);
+    RegisterInternalCall("ZelvoEngine.Resources::GetBuiltinResource", &Resources_GetBuiltinResource);
+    RegisterInternalCall("ZelvoEngine.Resources::UnloadAsset", &Resources_UnloadAsset);
+    RegisterInternalCall("ZelvoEngine.Resources::UnloadUnusedAssets", &Resources_UnloadUnusedAssets);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The scripting engine for this library's tests: the managers they use registered before the engine's
+// classes are set up, the library's classes and every engine call. Once per process.
+#include "Runtime/Assets/ResourceManager.h"
+#include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/ScriptingCalls/ScriptingCalls.h"
+#include "ScriptApi/Rendering/ScriptApiRendering.h"
+#include "TestSupport/Scripting/ScriptingEngine.h"
+
+inline void StartRenderingTestEngine()
+{
+    static bool s_Ready = [] {
+        RegisterResourceManagerClass();
+        RegisterNetworkManagerClass();
+        StartScriptingEngineOnce();
+        RegisterScriptApiRenderingClasses();
+        CreateScriptManager({"ZelvoEngine.dll"});
+        RegisterScriptingCalls();
+        return true;
+    }();
+    (void)s_Ready;
+}
