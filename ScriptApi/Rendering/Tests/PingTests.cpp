@@ -84,8 +84,12 @@ TEST_F(PingTest, TwoPingsOfOneFrameRunOneAfterTheOtherTheSecondOnALaterFrame)
     ASSERT_TRUE(testsupport::WaitFor([&] { return first->get_isDone(); }));
     EXPECT_FALSE(second->get_isDone()) << "waits for a frame";
     EXPECT_EQ(manager.GetQueuedPingCount(), 1u);
-    manager.NetworkUpdate();
-    EXPECT_EQ(manager.GetQueuedPingCount(), 0u);
+    // The first worker thread may still be returning when its ping reads done; a later frame's
+    // update starts the second once it has ended.
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        manager.NetworkUpdate();
+        return manager.GetQueuedPingCount() == 0u;
+    }));
     ASSERT_TRUE(RunFramesUntilDone(second));
 }
 
