@@ -39,7 +39,7 @@ public:
 
     void onLog(const lang::log::Record& record) override
     {
-        if (record.level > threshold.load())
+        if (record.level > threshold.load() || !active.load())
             return;
         util::JSON entry;
         entry["message"] = record.message;
@@ -106,11 +106,17 @@ public:
             switchOff();
     }
 
+    // The listener goes before `active` drops, so nothing logged after a
+    // caller sees the logger off can still be kept; what waits is dropped.
     void switchOff()
     {
         std::lock_guard<std::mutex> lock(stateMutex);
-        if (active.exchange(false))
-            lang::log::removeListener(this);
+        if (!active.load())
+            return;
+        lang::log::removeListener(this);
+        active = false;
+        std::lock_guard<std::mutex> recordsLock(recordsMutex);
+        records.clear();
     }
 
     const lang::Ptr<IdentityLevel2> identity;
