@@ -1,4 +1,4 @@
-// The sound player over the null audio, in the player: the caps of short sounds, the repeat guard,
+// The sound player over the audio kit with no sound, in the player: the caps of short sounds, the repeat guard,
 // mute, pause and scene starts, looping sounds with their faders and groups of emitters.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "Game/Utility/TimeScaleControl.h"
 #include "Game/Utility/UiEventHub.h"
 #include "Game/Utility/VolumeFader.h"
+#include "Platform/Audio/WavWriter.h"
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Audio/AudioSource.h"
 
@@ -33,10 +34,20 @@ public:
     Ref<ZelvoEngine::AudioClip> blipClip;
 };
 
+// A clip of that many seconds of silence, stored as WAV bytes (8-bit mono at 8,000 Hz).
 std::string Clip(const char* id, const char* name, float seconds)
 {
+    const std::vector<float> silence(size_t(seconds * 8000.0f), 0.0f);
+    const std::vector<uint8_t> wav = audiokit::EncodeWav(audiokit::kFormatPCM8, 1, 8000, silence.data(), silence.size());
+    std::string hex;
+    hex.reserve(wav.size() * 2);
+    for (uint8_t byte : wav)
+    {
+        hex += "0123456789abcdef"[byte >> 4];
+        hex += "0123456789abcdef"[byte & 15];
+    }
     return std::string(R"({"class": "AudioClip", "id": ")") + id + R"(", "fields": {"m_Name": ")" + name +
-           R"(", "m_Length": )" + std::to_string(seconds) + "}}";
+           R"(", "m_AudioData": ")" + hex + R"("}})";
 }
 
 std::string Prefab(const char* name, const char* clip, float volume, float fadeTime = 0)

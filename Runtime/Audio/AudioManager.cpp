@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Platform/Managed/Array.h"
+#include "Platform/Managed/GCHandle.h"
+
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/AudioPlayback.h"
@@ -254,6 +257,22 @@ void AudioManager::CloseAudioSystem()
     ReleaseGroups();
     m_System->close();
     m_Running = false;
+    if (m_ScriptSampleArray != 0)
+        managed::GCHandles::Free(m_ScriptSampleArray);
+    m_ScriptSampleArray = 0;
+}
+
+managed::Ref<managed::Array<float>> AudioManager::GetScriptSampleArray(int32_t count)
+{
+    constexpr int32_t kKeptElements = 4096;
+    if (count < 0)
+        return {};
+    if (count != kKeptElements)
+        return managed::Array<float>::New(count);
+    if (m_ScriptSampleArray == 0)
+        m_ScriptSampleArray = managed::GCHandles::New(managed::Array<float>::New(kKeptElements).Get());
+    return managed::Ref<managed::Array<float>>(
+        static_cast<managed::Array<float>*>(managed::GCHandles::GetTarget(m_ScriptSampleArray).Get()));
 }
 
 void AudioManager::ReloadAudioSystem()

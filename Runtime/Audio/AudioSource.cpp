@@ -200,6 +200,17 @@ float AudioSource::GetRolloffVolume(float distance) const
     return std::clamp(m_MinDistance / std::max(d, 1e-6f), 0.0f, 1.0f);
 }
 
+void AudioSource::ChannelEnded(audiokit::Channel channel)
+{
+    if (channel != m_Channel || m_Channel == 0)
+        return;
+    m_Channel = 0;
+    m_Started = false;
+    m_Paused = false;
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->RemoveSource(this);
+}
+
 void AudioSource::SetTime(float seconds)
 {
     const AudioClip* clip = m_AudioClip;
@@ -278,7 +289,7 @@ void AudioSource::Play(double delay)
     AudioManager* manager = GetAudioManagerPtr();
     if (manager != nullptr && manager->m_DisableAudio)
         return;
-    if (manager != nullptr && manager->IsAudioRunning() && clip->HasSound())
+    if (manager != nullptr && manager->IsAudioRunning() && clip->EnsureReady() && clip->HasSound())
     {
         PlayThroughKit(*manager, *clip, delay);
         return;

@@ -52,6 +52,8 @@ public:
     audiokit::Channel GetChannel() const { return m_Channel; }
     // Logarithmic roll-off with the manager's roll-off scale: min distance / distance, clamped to 0..1.
     float GetRolloffVolume(float distance) const override;
+    // The clip reuses a stream whose channel this source still named: the source forgets it.
+    void ChannelEnded(audiokit::Channel channel) override;
     // Per frame: the channel follows the object; a channel the kit ended is forgotten.
     void UpdateChannel();
 

@@ -24,21 +24,13 @@ namespace audiosourcekittests
 {
 constexpr int kRate = 48000;
 
-std::unique_ptr<audiokit::System> MakeManualKit()
-{
-    auto kit = audiokit::CreateSoftwareSystem();
-    kit->setOutput(audiokit::kOutputManual);
-    kit->setSoftwareFormat(kRate, audiokit::kFormatNone, 0);
-    return kit;
-}
-
 class AudioSourceKitTest : public ::testing::Test
 {
 protected:
     AudioSourceKitTest()
     {
         RegisterAudioClassesForTests();
-        SetAudioKitFactory(MakeManualKit);
+        SetAudioKitFactory(MakeManualTestKit);
         m_Manager = static_cast<AudioManager*>(
             Object::CreateByClassID(kAudioManagerClassID, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerInContext(ManagerContext::kAudioManager, m_Manager);
