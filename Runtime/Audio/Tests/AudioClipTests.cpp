@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/Audio/Recording/RecordingSystem.h"
 #include "Platform/Audio/System.h"
 #include "Platform/Audio/WavWriter.h"
 #include "Platform/Managed/Managed.h"
@@ -108,6 +109,38 @@ protected:
         return reader.GetCachedReader().End();
     }
 
+    // The stored form of a clip streamed from the side file: its header, then size and offset there.
+    std::vector<uint8_t> StoredStreamedClip(int type, int32_t size, int32_t offset)
+    {
+        AudioClip& prototype = NewClip();
+        prototype.InitFromMemory(nullptr, 0, false, false, AudioClip::kStreamFromDisc, false, type, 0);
+        std::vector<uint8_t> stored = Write(prototype);
+        stored.resize(stored.size() - 4);  // the empty array's count
+        stored.insert(stored.end(), reinterpret_cast<const uint8_t*>(&size), reinterpret_cast<const uint8_t*>(&size) + 4);
+        stored.insert(stored.end(), reinterpret_cast<const uint8_t*>(&offset),
+                      reinterpret_cast<const uint8_t*>(&offset) + 4);
+        return stored;
+    }
+
+    // Brings the manager up again over the recording kit.
+    audiokit::RecordingSystem& UseRecordingKit()
+    {
+        SetManagerInContext(ManagerContext::kAudioManager, nullptr);
+        DestroySingleObject(m_Manager);
+        SetAudioKitFactory([]() -> std::unique_ptr<audiokit::System> {
+            auto kit = std::make_unique<audiokit::RecordingSystem>();
+            s_Recording = kit.get();
+            return kit;
+        });
+        m_Manager = static_cast<AudioManager*>(
+            Object::CreateByClassID(kAudioManagerClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerInContext(ManagerContext::kAudioManager, m_Manager);
+        m_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+        return *s_Recording;
+    }
+
+    static inline audiokit::RecordingSystem* s_Recording = nullptr;
+
     unsigned Frames(audiokit::Sound sound)
     {
         unsigned frames = 0;
@@ -178,14 +211,7 @@ TEST_F(AudioClipTest, StreamedClipOpensTheSideFileAtItsOffsetAndKeepsNoBytes)
         file.write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
         file.write("trailing bytes", 14);
     }
-    // The stored form of a streamed clip: its header, then size and offset in the side file.
-    AudioClip& prototype = NewClip();
-    prototype.InitFromMemory(nullptr, 0, false, false, AudioClip::kStreamFromDisc, false, audiokit::kSoundTypeWAV, 0);
-    std::vector<uint8_t> stored = Write(prototype);
-    stored.resize(stored.size() - 4);  // the empty array's count
-    const int32_t size = int32_t(wav.size()), offset = 100;
-    stored.insert(stored.end(), reinterpret_cast<const uint8_t*>(&size), reinterpret_cast<const uint8_t*>(&size) + 4);
-    stored.insert(stored.end(), reinterpret_cast<const uint8_t*>(&offset), reinterpret_cast<const uint8_t*>(&offset) + 4);
+    const std::vector<uint8_t> stored = StoredStreamedClip(audiokit::kSoundTypeWAV, int32_t(wav.size()), 100);
 
     ResourceImage streamed(path, true);
     AudioClip& clip = NewClip();
@@ -220,6 +246,25 @@ TEST_F(AudioClipTest, StreamedClipOpensTheSideFileAtItsOffsetAndKeepsNoBytes)
     audiokit::Sound playing = 0;
     kit.channelGetCurrentSound(again, &playing);
     EXPECT_EQ(clip.GetSound(), playing) << "the first instance is the clip's own sound";
+}
+
+TEST_F(AudioClipTest, StreamedMpegIsOfferedToTheHardwareCodecFirstAndReopenedAsMpeg)
+{
+    const std::vector<uint8_t> stored = StoredStreamedClip(audiokit::kSoundTypeMPEG, 4000, 0);
+    audiokit::RecordingSystem& kit = UseRecordingKit();
+    ResourceImage streamed("/data/level0.resS", true);
+    AudioClip& clip = NewClip();
+    Read(clip, stored, &streamed);
+    kit.ClearCalls();
+    kit.FailNext("createSound", audiokit::kErrFormat);
+    clip.AwakeFromLoad(kPersistentManagerAwakeFromLoad);
+    const std::vector<std::string> creates = kit.CallsTo("createSound");
+    ASSERT_EQ(2u, creates.size());
+    EXPECT_NE(std::string::npos, creates[0].find("type 24")) << creates[0];
+    EXPECT_NE(std::string::npos, creates[1].find("type 13")) << creates[1];
+    EXPECT_EQ(4000u, kit.GetLastSoundInfo().length);
+    EXPECT_TRUE(clip.HasSound());
+    EXPECT_EQ(audiokit::kSoundTypeMPEG, clip.GetType());
 }
 
 TEST_F(AudioClipTest, StoredFieldsOutOfRangeAreClampedAndCorruptCountsKeepNoData)
