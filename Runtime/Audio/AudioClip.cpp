@@ -7,6 +7,7 @@
 #include "Platform/Managed/GCHandle.h"
 #include "Runtime/Audio/AudioClipWebFile.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioOneShot.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Mono/ScriptingInvoke.h"
@@ -399,7 +400,7 @@ audiokit::Channel AudioClip::CreateStreamChannel()
         void* owner = nullptr;
         if (instance.channel != 0 && kit.channelGetUserData(instance.channel, &owner) == audiokit::kOk &&
             owner != nullptr)
-            static_cast<AudioRolloffOwner*>(owner)->ChannelEnded(instance.channel);
+            OwnerOfChannelUserData(owner)->ChannelEnded(instance.channel);
         instance.channel = 0;
         if (kit.playSound(instance.sound, true, &instance.channel) != audiokit::kOk)
             instance.channel = 0;

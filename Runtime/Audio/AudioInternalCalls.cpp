@@ -81,10 +81,10 @@ void AudioSource_Play(managed::Object* self, uint64_t delay)
     if (delay != 0)
         WarningStringObject("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!",
                             source.GetInstanceID());
-    source.Play(static_cast<double>(delay) / kDelaySampleRate);
+    source.Play(-static_cast<double>(delay) / kDelaySampleRate);  // negative: from now
 }
 
-void AudioSource_Stop(managed::Object* self) { Self<AudioSource>(self).Stop(); }
+void AudioSource_Stop(managed::Object* self) { Self<AudioSource>(self).Stop(true); }
 void AudioSource_Pause(managed::Object* self) { Self<AudioSource>(self).Pause(); }
 bool AudioSource_GetIsPlaying(managed::Object* self) { return Self<AudioSource>(self).IsPlaying(); }
 bool AudioSource_GetLoop(managed::Object* self) { return Self<AudioSource>(self).GetLoop(); }

@@ -7,6 +7,7 @@
 #include "Platform/Managed/GCHandle.h"
 
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioOneShot.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Core/Log.h"
@@ -68,7 +69,7 @@ audiokit::Result OnSystemEvent(int type, void*, void*)
 // channel's user data and stopping it take that lock too. A channel without an owner is silent.
 float RolloffOfChannel(audiokit::Channel, void* owner, float distance)
 {
-    return owner == nullptr ? 0.0f : static_cast<const AudioRolloffOwner*>(owner)->GetRolloffVolume(distance);
+    return owner == nullptr ? 0.0f : OwnerOfChannelUserData(owner)->GetRolloffVolume(distance);
 }
 
 void RegisterManagerClassID()
@@ -354,7 +355,7 @@ void AudioManager::Update()
         listener->Update();
     const std::vector<AudioSource*> sources = m_Sources;  // a source whose channel ended leaves
     for (AudioSource* source : sources)
-        source->UpdateChannel();
+        source->UpdateChannels();
     m_System->update();
 }
 

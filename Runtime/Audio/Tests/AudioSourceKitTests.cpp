@@ -1,11 +1,12 @@
 // Sources playing clips with kit sounds, mixed by the software kit through its manual output at
 // 48,000 Hz: samples through volumes, starts on the mixer clock, start positions, reverse play,
-// pause and resume, ended channels, roll-off, and destruction while playing.
+// pause and resume, ended channels, roll-off modes, one-shots, groups, and destruction while playing.
 #include <gtest/gtest.h>
 
 #include "Runtime/Audio/Tests/AudioClassesForTests.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "Platform/Audio/System.h"
@@ -116,7 +117,7 @@ TEST_F(AudioSourceKitTest, ADelayedPlayStartsOnTheMixerClockAndSetTimeMovesTheSt
     AudioClip& clip = Clip(std::vector<float>(kRate, 0.5f));
     Pump(1000);
     m_Source->SetClip(&clip);
-    m_Source->Play(0.5);
+    m_Source->Play(-0.5);
     const std::vector<float> out = Pump(30000);
     size_t first = 0;
     while (first < out.size() && out[first] == 0.0f)
@@ -173,4 +174,115 @@ TEST_F(AudioSourceKitTest, A3DSourceTakesItsRolloffAndADestroyedSourceIsNeverAsk
     m_Object = nullptr;
     out = Pump(2048);  // the channel went with the source
     EXPECT_EQ(0.0f, out[1000]);
+}
+
+TEST_F(AudioSourceKitTest, TheThreeRolloffModesGiveTheirFormulas)
+{
+    m_Source->SetMinDistance(2.0f);
+    m_Source->SetMaxDistance(10.0f);
+    AnimationCurve custom;
+    const Keyframe keys[] = {Keyframe(0.0f, 1.0f), Keyframe(0.5f, 0.0f)};
+    custom.Assign(keys, keys + 2);
+    custom.SetPostInfinity(kWrapModeValuePingPong);
+    m_Source->SetRolloffCustomCurve(custom);
+    const struct
+    {
+        int mode;
+        float distance;
+        float volume;
+    } cases[] = {
+        {AudioSource::kRolloffLogarithmic, 0.0f, 1.0f},  // min / 1e-6, clamped
+        {AudioSource::kRolloffLogarithmic, 8.0f, 0.25f},
+        {AudioSource::kRolloffLinear, 6.0f, 0.5f},
+        {AudioSource::kRolloffLinear, 12.0f, 0.0f},
+        {AudioSource::kRolloffCustom, 2.5f, 0.5f},  // the curve at 0.25
+        {AudioSource::kRolloffCustom, 7.5f, 0.5f},  // 0.75: past the last key, back by ping-pong to 0.25
+        {7, 100.0f, 1.0f},
+    };
+    for (const auto& c : cases)
+    {
+        m_Source->SetRolloffMode(c.mode);
+        EXPECT_NEAR(c.volume, m_Source->GetRolloffVolume(c.distance), 1e-5) << c.mode << " at " << c.distance;
+    }
+    // The roll-off scale stretches the distance past the minimum.
+    m_Manager->m_RolloffScale = 2.0f;
+    m_Source->SetRolloffMode(AudioSource::kRolloffLogarithmic);
+    EXPECT_NEAR(2.0f / 14.0f, m_Source->GetRolloffVolume(8.0f), 1e-6);
+    m_Manager->m_RolloffScale = 1.0f;
+    // Minimum equal to maximum at run time: the linear ramp gives 1.
+    m_Source->SetMaxDistance(2.0f);
+    m_Source->SetRolloffMode(AudioSource::kRolloffLinear);
+    EXPECT_EQ(1.0f, m_Source->GetRolloffVolume(5.0f));
+}
+
+TEST_F(AudioSourceKitTest, OneShotsPlayOnceBesideTheMainChannelAndStopOnlyWhenAsked)
+{
+    const std::vector<float> main = Ramp(4000);
+    AudioClip& loop = Clip(main);
+    AudioClip& shot = Clip(std::vector<float>(1000, 0.25f));
+    m_Source->SetClip(&loop);
+    m_Source->SetLoop(true);
+    m_Source->Play();
+    m_Source->PlayOneShot(&shot, 0.5f);
+    m_Source->PlayOneShot(nullptr, 1.0f);
+    EXPECT_EQ(1u, m_Source->GetOneShotCount());
+    std::vector<float> out = Pump(1500);
+    EXPECT_NEAR(main[10] + 0.25f * 0.5f, out[10], 1e-6);
+    EXPECT_NEAR(main[1200], out[1200], 1e-6) << "the one-shot played once although the source loops";
+    m_Manager->Update();
+    EXPECT_EQ(0u, m_Source->GetOneShotCount()) << "its record went at the next update";
+
+    // Play again restarts the main channel and keeps one-shots; Stop(false) keeps them too.
+    m_Source->PlayOneShot(&shot, 1.0f);
+    m_Source->Play();
+    out = Pump(10);
+    EXPECT_NEAR(main[0] + 0.25f, out[0], 1e-6);
+    m_Source->Stop(false);
+    EXPECT_EQ(0u, m_Source->GetChannel());
+    EXPECT_EQ(1u, m_Source->GetOneShotCount());
+    EXPECT_NEAR(0.25f, Pump(10)[5], 1e-6);
+    m_Source->Stop(true);
+    EXPECT_EQ(0u, m_Source->GetOneShotCount());
+    EXPECT_EQ(0.0f, Pump(10)[5]);
+}
+
+TEST_F(AudioSourceKitTest, APositiveDelayIsATimeOnTheMixerClockAndPitchRefusesNonFiniteValues)
+{
+    AudioClip& clip = Clip(std::vector<float>(kRate, 0.5f));
+    Pump(1000);
+    m_Source->SetClip(&clip);
+    m_Source->Play(0.05);  // mixer time 2,400
+    const std::vector<float> out = Pump(3000);
+    EXPECT_EQ(0.0f, out[1399]);
+    EXPECT_NE(0.0f, out[1400]);
+
+    m_Source->SetPitch(2.0f);
+    m_Source->SetPitch(std::numeric_limits<float>::infinity());
+    m_Source->SetPitch(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(2.0f, m_Source->GetPitch());
+    EXPECT_TRUE(m_Log.Contains("Attempt to set pitch to infinite value in AudioSource::SetPitch ignored!"));
+    EXPECT_TRUE(m_Log.Contains("Attempt to set pitch to NaN value in AudioSource::SetPitch ignored!"));
+    float frequency = 0.0f;
+    m_Manager->GetSystem()->channelGetFrequency(m_Source->GetChannel(), &frequency);
+    EXPECT_EQ(2.0f * kRate, frequency);
+}
+
+TEST_F(AudioSourceKitTest, ChannelsMixIntoTheSourcesGroupsUnderTheListenerGroup)
+{
+    AudioClip& clip = Clip(std::vector<float>(1000, 0.5f));
+    m_Source->SetClip(&clip);
+    m_Source->Play();
+    audiokit::System& kit = *m_Manager->GetSystem();
+    audiokit::ChannelGroup parent = 0;
+    ASSERT_NE(0u, m_Source->GetDryGroup());
+    kit.groupGetParentGroup(m_Source->GetDryGroup(), &parent);
+    EXPECT_EQ(m_Source->GetWetGroup(), parent);
+    kit.groupGetParentGroup(m_Source->GetWetGroup(), &parent);
+    EXPECT_EQ(m_Manager->GetFXUseVolumeGroup(), parent);
+    m_Source->SetBypassEffects(true);
+    m_Source->SetBypassListenerEffects(true);
+    kit.groupGetParentGroup(m_Source->GetDryGroup(), &parent);
+    EXPECT_EQ(m_Manager->GetNoFXUseVolumeGroup(), parent);
+    kit.groupSetVolume(m_Source->GetDryGroup(), 0.5f);
+    EXPECT_NEAR(0.25f, Pump(10)[5], 1e-6) << "the channel plays through the dry group";
 }
