@@ -4,6 +4,7 @@
 
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Framework/GameTags.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Utility/LoopSoundGroup.h"
@@ -12,9 +13,9 @@
 #include "Game/Utility/TimeScaleControl.h"
 #include "Game/Utility/UiEventHub.h"
 #include "Game/Utility/VolumeFader.h"
-#include "Platform/Audio/WavWriter.h"
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Objects/GameObject.h"
 
 namespace soundplayertests
 {
@@ -33,22 +34,6 @@ public:
     Ref<Source> siren;
     Ref<ZelvoEngine::AudioClip> blipClip;
 };
-
-// A clip of that many seconds of silence, stored as WAV bytes (8-bit mono at 8,000 Hz).
-std::string Clip(const char* id, const char* name, float seconds)
-{
-    const std::vector<float> silence(size_t(seconds * 8000.0f), 0.0f);
-    const std::vector<uint8_t> wav = audiokit::EncodeWav(audiokit::kFormatPCM8, 1, 8000, silence.data(), silence.size());
-    std::string hex;
-    hex.reserve(wav.size() * 2);
-    for (uint8_t byte : wav)
-    {
-        hex += "0123456789abcdef"[byte >> 4];
-        hex += "0123456789abcdef"[byte & 15];
-    }
-    return std::string(R"({"class": "AudioClip", "id": ")") + id + R"(", "fields": {"m_Name": ")" + name +
-           R"(", "m_AudioData": ")" + hex + R"("}})";
-}
 
 std::string Prefab(const char* name, const char* clip, float volume, float fadeTime = 0)
 {
@@ -85,8 +70,8 @@ protected:
                                   "," + Placed("Engine", 3) + "," + Placed("Wheel A", 10) + "," + Placed("Wheel B", 10);
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
             {"SaveFileStoreHost@-100", "SoundPlayer", "UiEventHub", "TimeScaleControl", "SoundBank", "VolumeFader"}, level,
-            {}, Clip("blip", "blip", 1.0f) + "," + Clip("hum", "hum", 2.0f) + "," + Clip("motor", "motor", 2.0f) + "," +
-                Clip("siren", "siren", 2.0f),
+            {}, gametest::SilentClip("blip", "blip", 1.0f) + "," + gametest::SilentClip("hum", "hum", 2.0f) + "," +
+                gametest::SilentClip("motor", "motor", 2.0f) + "," + gametest::SilentClip("siren", "siren", 2.0f),
             Prefab("Blip", "blip", 1.0f) + "," + Prefab("Hum", "hum", 1.0f) + "," + Prefab("Fade", "hum", 0.8f, 0.5f) +
                 "," + Prefab("Motor", "motor", 0.5f) + "," + Prefab("Siren", "siren", 1.0f, 0.5f))));
         ASSERT_NO_FATAL_FAILURE(Start());

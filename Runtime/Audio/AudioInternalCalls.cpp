@@ -60,6 +60,15 @@ void AudioSource_SetPitch(managed::Object* self, float pitch)
         source.SetPitch(pitch);
 }
 float AudioSource_GetTime(managed::Object* self) { return Self<AudioSource>(self).GetTime(); }
+void AudioSource_SetTime(managed::Object* self, float seconds) { Self<AudioSource>(self).SetTime(seconds); }
+
+void AudioSource_PlayOneShot(managed::Object* self, managed::Object* clip, float volumeScale)
+{
+    AudioSource& source = Self<AudioSource>(self);
+    ::Object* object = ScriptingWrapperToObject(clip, kAudioClipClassID);
+    if (object != nullptr && object->IsDerivedFrom(kAudioClipClassID))
+        source.PlayOneShot(static_cast<AudioClip*>(object), volumeScale);
+}
 
 WrapperRef AudioSource_GetClip(managed::Object* self)
 {
@@ -108,6 +117,8 @@ void RegisterAudioInternalCalls()
     RegisterInternalCall("ZelvoEngine.AudioSource::get_pitch", &AudioSource_GetPitch);
     RegisterInternalCall("ZelvoEngine.AudioSource::set_pitch", &AudioSource_SetPitch);
     RegisterInternalCall("ZelvoEngine.AudioSource::get_time", &AudioSource_GetTime);
+    RegisterInternalCall("ZelvoEngine.AudioSource::set_time", &AudioSource_SetTime);
+    RegisterInternalCall("ZelvoEngine.AudioSource::PlayOneShot", &AudioSource_PlayOneShot);
     RegisterInternalCall("ZelvoEngine.AudioSource::get_clip", &AudioSource_GetClip);
     RegisterInternalCall("ZelvoEngine.AudioSource::set_clip", &AudioSource_SetClip);
     RegisterInternalCall("ZelvoEngine.AudioSource::Play", &AudioSource_Play);

@@ -69,6 +69,7 @@ public:
     uint32_t GetStartSample() const { return m_StartSample; }
     audiokit::Channel GetChannel() const { return m_Channel; }
     size_t GetOneShotCount() const { return m_OneShots.size(); }
+    const std::vector<AudioOneShot*>& GetOneShots() const { return m_OneShots; }
     audiokit::ChannelGroup GetDryGroup() const { return m_DryGroup; }
     audiokit::ChannelGroup GetWetGroup() const { return m_WetGroup; }
     // The volume at that distance by the roll-off mode, 0..1. Runs on the mixer.
