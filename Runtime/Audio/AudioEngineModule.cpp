@@ -2,6 +2,7 @@
 
 #include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioInternalCalls.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -18,6 +19,7 @@ void RegisterAudioModuleClasses()
     RegisterAudioListenerClass();
     RegisterAudioSourceClass();
     RegisterAudioClipClass();
+    RegisterAudioFilterClasses();
     RegisterAudioManagerClass();
     // Tests install a recorder of their own first.
     if (GetIAudio() == nullptr)

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Audio/AudioCurveTransfer.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioLowPassFilter.h"
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Math/Quaternionf.h"
@@ -35,15 +38,6 @@ audiokit::System* Kit()
 
 audiokit::Vector KitVector(const Vector3f& v) { return audiokit::Vector{v.x, v.y, v.z}; }
 
-void TransferCurve(BinaryReadTransfer& transfer, AnimationCurve& curve, const char*) { curve.TransferRead(transfer); }
-void TransferCurve(BinaryWriteTransfer& transfer, AnimationCurve& curve, const char*) { curve.TransferWrite(transfer); }
-void TransferCurve(TypeTreeTransfer& transfer, AnimationCurve& curve, const char* name)
-{
-    transfer.BeginTransfer(name, "AnimationCurve", &curve, kNoFieldFlags);
-    curve.TransferTypeTree(transfer);
-    transfer.EndTransfer();
-}
-
 // A curve without keys gets the key (0, value); a single key's value is clamped to 0..1.
 void EnsureSingleKeyCurve(AnimationCurve& curve, float value)
 {
@@ -71,6 +65,21 @@ float EvaluateDistanceCurve(AnimationCurve& curve, float distance, float maxDist
     return curve.Evaluate(std::clamp(distance / maxDistance, range.first, range.second));
 }
 
+// The filter components of the object, in component order.
+std::vector<AudioFilter*> FiltersOf(GameObject* object)
+{
+    std::vector<AudioFilter*> filters;
+    if (object == nullptr)
+        return filters;
+    for (int i = 0; i < object->GetComponentCount(); ++i)
+    {
+        Component* component = object->GetComponentPtrAtIndex(i);
+        if (component != nullptr && component->IsDerivedFrom(kAudioFilterClassID))
+            filters.push_back(static_cast<AudioFilter*>(component));
+    }
+    return filters;
+}
+
 float Clamped(float value, float low, float high, float fallback)
 {
     return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
@@ -89,9 +98,13 @@ AudioSource::AudioSource(MemoryLabel label) : AudioBehaviour(label)
     audiosource_detail::EnsureSingleKeyCurve(m_SpreadCustomCurve, 0.0f);
 }
 
+// The game object and its filters may be gone already: only the source's own channels and groups.
 AudioSource::~AudioSource()
 {
-    Stop(true);
+    StopMainChannel();
+    StopOneShots();
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->RemoveSource(this);
     ReleaseGroups();
 }
 
@@ -120,9 +133,9 @@ void AudioSource::TransferFields(TransferFunction& transfer)
     transfer.Transfer(m_BypassListenerEffects, "BypassListenerEffects");
     transfer.Transfer(m_BypassReverbZones, "BypassReverbZones");
     transfer.Align();
-    audiosource_detail::TransferCurve(transfer, m_RolloffCustomCurve, "rolloffCustomCurve");
-    audiosource_detail::TransferCurve(transfer, m_PanLevelCustomCurve, "panLevelCustomCurve");
-    audiosource_detail::TransferCurve(transfer, m_SpreadCustomCurve, "spreadCustomCurve");
+    TransferCurveField(transfer, m_RolloffCustomCurve, "rolloffCustomCurve");
+    TransferCurveField(transfer, m_PanLevelCustomCurve, "panLevelCustomCurve");
+    TransferCurveField(transfer, m_SpreadCustomCurve, "spreadCustomCurve");
 }
 
 void AudioSource::TransferWrite(BinaryWriteTransfer& transfer)
@@ -245,12 +258,30 @@ void AudioSource::SetupGroups()
         manager->CheckError(kit->groupAddGroup(m_WetGroup, m_DryGroup), "");
         manager->CheckError(kit->groupAddGroup(parent, m_WetGroup), "");
     }
+    for (AudioFilter* filter : audiosource_detail::FiltersOf(GetGameObjectPtr()))
+        if (const audiokit::DSP unit = filter->GetUnit(); unit != 0)
+            kit->dspSetActive(unit, !m_BypassEffects);
     audiokit::ChannelReverbProperties reverb;
     reverb.room = m_BypassReverbZones ? -10000 : 0;
     if (m_Channel != 0)
         kit->channelSetReverbProperties(m_Channel, reverb);
     for (const AudioOneShot* shot : m_OneShots)
         kit->channelSetReverbProperties(shot->channel, reverb);
+}
+
+void AudioSource::AssignFilters()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    audiokit::System* kit = Kit();
+    if (kit == nullptr || m_WetGroup == 0)
+        return;
+    // Each unit goes to the head of the chain, so the signal passes them in component order.
+    for (AudioFilter* filter : audiosource_detail::FiltersOf(GetGameObjectPtr()))
+        if (const audiokit::DSP unit = filter->GetUnit(); unit != 0)
+        {
+            kit->dspRemove(unit);
+            manager->CheckError(kit->groupAddDSP(m_WetGroup, unit), "");
+        }
 }
 
 void AudioSource::ReleaseGroups()
@@ -433,6 +464,16 @@ bool AudioSource::Update3D(audiokit::Channel channel, const Vector3f& position, 
         if (m_AudioClip.GetInstanceID() != 0)
             kit->channelSet3DSpread(
                 channel, 360.0f * audiosource_detail::EvaluateDistanceCurve(m_SpreadCustomCurve, distance, m_MaxDistance));
+        auto* lowPass = object != nullptr ? static_cast<AudioLowPassFilter*>(
+                                                object->QueryComponentDerivedFrom(kAudioLowPassFilterClassID))
+                                          : nullptr;
+        if (lowPass != nullptr && lowPass->m_LowpassLevelCustomCurve.GetKeyCount() > 1)
+        {
+            lowPass->m_CutoffFrequency =
+                22000.0f - 21990.0f * audiosource_detail::EvaluateDistanceCurve(lowPass->m_LowpassLevelCustomCurve,
+                                                                               distance, m_MaxDistance);
+            lowPass->Apply();
+        }
     }
     return true;
 }
@@ -596,6 +637,7 @@ bool AudioSource::PlayThroughKit(AudioManager& manager, AudioClip& clip, double 
     if (m_Channel == 0)
         return false;
     kit.channelSetChannelGroup(m_Channel, m_DryGroup);
+    AssignFilters();
     kit.channelSetUserData(m_Channel, static_cast<AudioRolloffOwner*>(this));
     ApplyAll();
     Vector3f position, velocity;
@@ -667,6 +709,7 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale)
         delete shot;
         return;
     }
+    AssignFilters();
     kit->channelSetUserData(shot->channel, OneShotUserData(shot));
     kit->channelSetChannelGroup(shot->channel, m_DryGroup);
     Vector3f position, velocity;
@@ -707,9 +750,14 @@ void AudioSource::Stop(bool stopOneShots)
         StopOneShots();
     m_Started = false;
     m_Paused = false;
-    if (m_OneShots.empty())
-        if (AudioManager* manager = GetAudioManagerPtr())
-            manager->RemoveSource(this);
+    if (!m_OneShots.empty())
+        return;
+    if (audiokit::System* kit = Kit())
+        for (AudioFilter* filter : audiosource_detail::FiltersOf(GetGameObjectPtr()))
+            if (const audiokit::DSP unit = filter->GetUnitIfMade(); unit != 0)
+                kit->dspRemove(unit);
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->RemoveSource(this);
 }
 
 void AudioSource::Pause()

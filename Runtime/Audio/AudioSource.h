@@ -122,8 +122,11 @@ private:
     // Every setting onto the main channel and the one-shots.
     void ApplyAll();
     void ApplyToChannel(audiokit::Channel channel, const AudioClip* clip, float volumeScale, bool isOneShot);
-    // Creates the two groups when missing and hangs them into the manager's tree.
+    // Creates the two groups when missing and hangs them into the manager's tree; the filters'
+    // units are active unless effects are bypassed.
     void SetupGroups();
+    // The filter units of the object into the wet group, in component order.
+    void AssignFilters();
     void ReleaseGroups();
     // Position, velocity, orientation and the distance curves onto one channel; false when it ended.
     bool Update3D(audiokit::Channel channel, const Vector3f& position, const Vector3f& velocity);

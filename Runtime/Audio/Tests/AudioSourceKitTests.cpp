@@ -11,7 +11,10 @@
 
 #include "Platform/Audio/System.h"
 #include "Platform/Audio/WavWriter.h"
+#include "Runtime/Audio/AudioChorusFilter.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioEchoFilter.h"
+#include "Runtime/Audio/AudioLowPassFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Objects/AddComponent.h"
@@ -285,4 +288,67 @@ TEST_F(AudioSourceKitTest, ChannelsMixIntoTheSourcesGroupsUnderTheListenerGroup)
     EXPECT_EQ(m_Manager->GetNoFXUseVolumeGroup(), parent);
     kit.groupSetVolume(m_Source->GetDryGroup(), 0.5f);
     EXPECT_NEAR(0.25f, Pump(10)[5], 1e-6) << "the channel plays through the dry group";
+}
+
+TEST_F(AudioSourceKitTest, FiltersSendTheirParametersAtTheirIndicesWithTheirClamps)
+{
+    auto& lowPass = static_cast<AudioLowPassFilter&>(*AddComponent(*m_Object, kAudioLowPassFilterClassID, nullptr, nullptr));
+    auto& echo = static_cast<AudioEchoFilter&>(*AddComponent(*m_Object, kAudioEchoFilterClassID, nullptr, nullptr));
+    auto& chorus = static_cast<AudioChorusFilter&>(*AddComponent(*m_Object, kAudioChorusFilterClassID, nullptr, nullptr));
+    lowPass.m_CutoffFrequency = 11000.0f;
+    lowPass.m_LowpassLevelCustomCurve = AnimationCurve();
+    lowPass.m_LowpassResonanceQ = 20.0f;
+    lowPass.CheckConsistency();
+    ASSERT_EQ(1, lowPass.m_LowpassLevelCustomCurve.GetKeyCount());
+    EXPECT_EQ(0.5f, lowPass.m_LowpassLevelCustomCurve.GetKey(0).value);
+    echo.m_Delay = 0;
+    echo.m_WetMix = 3.0f;
+    echo.CheckConsistency();
+    chorus.m_Delay = 500.0f;
+    chorus.CheckConsistency();
+    audiokit::System& kit = *m_Manager->GetSystem();
+    const auto parameter = [&](AudioFilter& filter, int index) {
+        float value = -1.0f;
+        kit.dspGetParameter(filter.GetUnit(), index, &value);
+        return value;
+    };
+    lowPass.Apply();
+    echo.Apply();
+    chorus.Apply();
+    EXPECT_EQ(11000.0f, parameter(lowPass, 0));
+    EXPECT_EQ(10.0f, parameter(lowPass, 1));
+    EXPECT_EQ(10.0f, parameter(echo, 0)) << "a stored delay of 0 is sent as 10 ms";
+    EXPECT_EQ(1.0f, parameter(echo, 4));
+    EXPECT_EQ(100.0f, parameter(chorus, 4));
+    bool bypass = false;
+    lowPass.SetEnabled(false);
+    kit.dspGetBypass(lowPass.GetUnit(), &bypass);
+    EXPECT_TRUE(bypass);
+    lowPass.SetEnabled(true);
+    kit.dspGetBypass(lowPass.GetUnit(), &bypass);
+    EXPECT_FALSE(bypass);
+}
+
+TEST_F(AudioSourceKitTest, ALowPassOnTheSourcesObjectFiltersItsChannelsAndBypassingEffectsSkipsIt)
+{
+    std::vector<float> sine(kRate);
+    for (size_t i = 0; i < sine.size(); ++i)
+        sine[i] = float(0.5 * std::sin(2.0 * M_PI * 10000.0 * double(i) / kRate));
+    AudioClip& clip = Clip(sine);
+    auto& lowPass = static_cast<AudioLowPassFilter&>(*AddComponent(*m_Object, kAudioLowPassFilterClassID, nullptr, nullptr));
+    lowPass.m_CutoffFrequency = 1000.0f;
+    lowPass.Apply();
+    m_Source->SetClip(&clip);
+    m_Source->Play();
+    const auto level = [](const std::vector<float>& out) {
+        double sum = 0.0;
+        for (size_t i = out.size() / 2; i < out.size(); ++i)
+            sum += double(out[i]) * out[i];
+        return std::sqrt(sum / double(out.size() / 2));
+    };
+    const double filtered = level(Pump(4800));
+    const double dry = 0.5 / std::sqrt(2.0);
+    EXPECT_LT(20.0 * std::log10(filtered / dry), -20.0);
+    m_Source->SetBypassEffects(true);
+    EXPECT_NEAR(dry, level(Pump(4800)), dry * 0.01);
 }
