@@ -1,5 +1,6 @@
 #include "Runtime/Audio/AudioListener.h"
 
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -40,6 +41,28 @@ void AudioListener::AddToManager()
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->AddListener(this);
     m_HasPosition = false;
+    ApplyFilters();
+}
+
+void AudioListener::ApplyFilters()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    GameObject* object = GetGameObjectPtr();
+    if (manager == nullptr || !manager->IsAudioRunning() || object == nullptr)
+        return;
+    audiokit::System& kit = *manager->GetSystem();
+    // Each unit goes to the head of the chain, so the signal passes them in component order.
+    for (int i = 0; i < object->GetComponentCount(); ++i)
+    {
+        Component* component = object->GetComponentPtrAtIndex(i);
+        if (component == nullptr || !component->IsDerivedFrom(kAudioFilterClassID))
+            continue;
+        const audiokit::DSP unit = static_cast<AudioFilter*>(component)->GetUnit();
+        if (unit == 0)
+            continue;
+        manager->CheckError(kit.dspRemove(unit), "");
+        manager->CheckError(kit.groupAddDSP(manager->GetFXIgnoreVolumeGroup(), unit), "");
+    }
 }
 
 void AudioListener::RemoveFromManager()

@@ -410,3 +410,37 @@ TEST_F(AudioClipTest, ScriptFedClipFillsWholeFloatsWithTheScratchArrayAndSurvive
     EXPECT_FALSE(huge.InitScriptFed(0x40000000, 2, 44100, false, true, fill, nullptr, {}, nullptr));
     EXPECT_FALSE(huge.HasSound());
 }
+
+TEST_F(AudioClipTest, WebRequestClipsRefuseUnknownAndOggTypesAndPlayOnceTheDownloadArrived)
+{
+    testsupport::ScriptedRequests requests;
+    testsupport::ScriptedWWW* ogg = requests.Create("http://127.0.0.1/sounds/Theme.OGG");
+    AudioClip& refusedOgg = NewClip();
+    EXPECT_FALSE(refusedOgg.InitFromWebRequest(*ogg, false, false, false, 0));
+    EXPECT_TRUE(m_Log.Contains("Streaming of 'ogg' on this platform is not supported"));
+    testsupport::ScriptedWWW* bare = requests.Create("http://127.0.0.1/sounds.d/theme");
+    AudioClip& refusedBare = NewClip();
+    EXPECT_FALSE(refusedBare.InitFromWebRequest(*bare, false, false, false, 0));
+    EXPECT_TRUE(m_Log.Contains("Unable to determine the audio type from the URL (http://127.0.0.1/sounds.d/theme) . "
+                               "Please specify the type."));
+    testsupport::ScriptedWWW* tracker = requests.Create("http://127.0.0.1/song.xm");
+    AudioClip& refusedTracker = NewClip();
+    EXPECT_FALSE(refusedTracker.InitFromWebRequest(*tracker, false, true, false, 0));
+    EXPECT_TRUE(m_Log.Contains("Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime"));
+
+    testsupport::ScriptedWWW* request = requests.Create("http://127.0.0.1/blip.wav");
+    AudioClip& clip = NewClip();
+    ASSERT_TRUE(clip.InitFromWebRequest(*request, false, false, false, 0));
+    EXPECT_EQ(audiokit::kSoundTypeWAV, clip.GetType());
+    EXPECT_FALSE(clip.EnsureReady()) << "nothing has arrived";
+    const std::vector<uint8_t> wav = Wav(2000);
+    request->Deliver(wav, 0, 1000, false);
+    EXPECT_FALSE(clip.EnsureReady()) << "not a streamed clip: it waits for the whole download";
+    request->Deliver(wav, 1000, 3000, false);
+    request->Deliver(wav, 3000, wav.size(), true);
+    ASSERT_TRUE(clip.EnsureReady());
+    EXPECT_EQ(2000u, Frames(clip.GetSound()));
+    EXPECT_NE(0u, clip.CreateChannel());
+    for (testsupport::ScriptedWWW* made : {ogg, bare, tracker, request})
+        made->Release();
+}

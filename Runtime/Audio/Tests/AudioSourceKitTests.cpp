@@ -13,8 +13,10 @@
 #include "Platform/Audio/WavWriter.h"
 #include "Runtime/Audio/AudioChorusFilter.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioDistortionFilter.h"
 #include "Runtime/Audio/AudioEchoFilter.h"
 #include "Runtime/Audio/AudioLowPassFilter.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Objects/AddComponent.h"
@@ -351,4 +353,22 @@ TEST_F(AudioSourceKitTest, ALowPassOnTheSourcesObjectFiltersItsChannelsAndBypass
     EXPECT_LT(20.0 * std::log10(filtered / dry), -20.0);
     m_Source->SetBypassEffects(true);
     EXPECT_NEAR(dry, level(Pump(4800)), dry * 0.01);
+}
+
+TEST_F(AudioSourceKitTest, TheListenersFiltersSitOverSourcesThatDoNotBypassListenerEffects)
+{
+    GameObject& ear = CreateGameObjectWithComponents("Ear", {"Transform", "AudioListener"});
+    auto& distortion =
+        static_cast<AudioDistortionFilter&>(*AddComponent(ear, kAudioDistortionFilterClassID, nullptr, nullptr));
+    distortion.m_DistortionLevel = 0.9f;
+    distortion.Apply();
+    static_cast<AudioListener*>(ear.QueryComponentDerivedFrom(kAudioListenerClassID))->ApplyFilters();
+    AudioClip& clip = Clip(std::vector<float>(kRate, 0.25f));
+    m_Source->SetClip(&clip);
+    m_Source->Play();
+    const float distorted = Pump(64)[10];
+    EXPECT_GT(distorted, 0.5f) << "a level of 0.9 soft-clips 0.25 far up";
+    m_Source->SetBypassListenerEffects(true);
+    EXPECT_NEAR(0.25f, Pump(64)[10], 1e-6);
+    DestroyGameObjectHierarchy(ear);
 }
