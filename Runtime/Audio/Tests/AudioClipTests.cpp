@@ -18,6 +18,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioClipWebFile.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -442,5 +443,36 @@ TEST_F(AudioClipTest, WebRequestClipsRefuseUnknownAndOggTypesAndPlayOnceTheDownl
     EXPECT_EQ(2000u, Frames(clip.GetSound()));
     EXPECT_NE(0u, clip.CreateChannel());
     for (testsupport::ScriptedWWW* made : {ogg, bare, tracker, request})
+        made->Release();
+}
+
+TEST_F(AudioClipTest, TheModuleMakesClipsOfWebRequestsAndTheirDownloadedData)
+{
+    AudioModule module;
+    EXPECT_TRUE(module.IsFormatSupported("wav"));
+    EXPECT_TRUE(module.IsFormatSupported("mp3"));
+    EXPECT_TRUE(module.IsFormatSupported("xm"));
+    EXPECT_FALSE(module.IsFormatSupported("ogg"));
+    EXPECT_FALSE(module.IsFormatSupported("aiff"));
+
+    testsupport::ScriptedRequests requests;
+    testsupport::ScriptedWWW* bare = requests.Create("http://127.0.0.1/theme");
+    EXPECT_EQ(nullptr, module.CreateAudioClipFromWebRequest(*bare, false, false, false, 0));
+    EXPECT_TRUE(m_Log.Contains("Unable to determine the audio type from the URL (http://127.0.0.1/theme)"));
+
+    testsupport::ScriptedWWW* downloaded = requests.Create("http://127.0.0.1/sounds/chime.wav");
+    const std::vector<uint8_t> wav = Wav(441);
+    downloaded->Deliver(wav, 0, wav.size(), true);
+    AudioClip* clip = module.CreateAudioClipFromDownloadedData(*downloaded);
+    ASSERT_NE(nullptr, clip);
+    m_Clips.push_back(clip);
+    EXPECT_STREQ("chime.wav", clip->GetName());
+    EXPECT_TRUE(clip->HasSound());
+    EXPECT_EQ(441u, Frames(clip->GetSound()));
+
+    testsupport::ScriptedWWW* garbage = requests.Create("http://127.0.0.1/noise.wav");
+    garbage->Deliver(std::vector<uint8_t>(64, 7), 0, 64, true);
+    EXPECT_EQ(nullptr, module.CreateAudioClipFromDownloadedData(*garbage));
+    for (testsupport::ScriptedWWW* made : {bare, downloaded, garbage})
         made->Release();
 }
