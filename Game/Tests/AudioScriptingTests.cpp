@@ -1,13 +1,21 @@
 // The engine's audio classes as script code reaches them, in the player: Play with the deprecated
-// delay, refused pitches, one-shots, playing a clip at a position, and the clip's sample callbacks.
+// delay, refused pitches, one-shots, playing a clip at a position, the clip's sample callbacks, and
+// script components that filter a source's sound.
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "Game/Framework/GameScripts.h"
 #include "Game/Tests/GamePlayer.h"
+#include "Platform/Audio/System.h"
+#include "Platform/Audio/WavWriter.h"
+#include "Runtime/Audio/AudioFilterUnits.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Core/Time.h"
@@ -143,4 +151,105 @@ TEST_F(AudioScriptingTest, SampleCallbacksWithoutADelegateDoNothing)
     m_Probe->clip->InvokeSamplePosition(7);
     EXPECT_EQ(0.5f, (*samples)[0]);
     EXPECT_EQ(7, told);
+}
+
+namespace audioscriptingtests
+{
+// Halves every block it reads, or throws when told to.
+class Halver : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(Halver, ZelvoEngine::MonoBehaviour)
+public:
+    bool fail = false;
+    int32_t lastChannels = 0;
+    void OnAudioFilterRead(Ref<managed::Array<float>> data, int32_t channels)
+    {
+        lastChannels = channels;
+        if (fail)
+            managed::Throw<managed::ArgumentException>("no filtering today");
+        for (float& sample : *data)
+            sample *= 0.5f;
+    }
+};
+
+// The player with the audio kit's manual output, so that the test mixes the blocks itself.
+class AudioScriptFilterTest : public gametest::GamePlayerTest
+{
+protected:
+    void SetUp() override
+    {
+        SetAudioKitFactory(MakeManualKit);
+        const std::string level =
+            R"({"name": "Speaker", "components": [{"class": "Transform"}, {"class": "AudioSource",
+                 "fields": {"m_PlayOnAwake": false}}]}, )" +
+            gametest::ScriptObject("Filtered", "Halver", "", "", R"("m_IsActive": false)");
+        ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription({"Halver"}, level)));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        RunFrames(1);
+    }
+    void TearDown() override { SetAudioKitFactory(nullptr); }
+
+    static std::unique_ptr<audiokit::System> MakeManualKit()
+    {
+        auto kit = audiokit::CreateSoftwareSystem();
+        kit->setOutput(audiokit::kOutputManual);
+        return kit;
+    }
+
+    // The left channel of one mixed frame in the middle of a block.
+    static float MixedSample()
+    {
+        std::vector<float> block(2 * 256);
+        GetAudioManagerPtr()->GetSystem()->mix(block.data(), 256);
+        return block[2 * 128];
+    }
+};
+}  // namespace audioscriptingtests
+
+using audioscriptingtests::AudioScriptFilterTest;
+using audioscriptingtests::Halver;
+
+MANAGED_REGISTER(audioscriptingtests::Halver, Game::kGameImage, "", "Halver")
+{
+    MANAGED_FIELD(fail);
+    MANAGED_FIELD(lastChannels);
+    MANAGED_METHOD(OnAudioFilterRead);
+}
+
+TEST_F(AudioScriptFilterTest, AScriptThatReadsAudioFiltersItsSourceAndAnExceptionLeavesTheBlockAsItWas)
+{
+    ::GameObject* speaker = FindGameObject("Speaker");
+    ::GameObject* filtered = FindGameObject("Filtered");
+    ASSERT_NE(nullptr, speaker);
+    ASSERT_NE(nullptr, filtered);
+    EXPECT_TRUE(CollectFilterUnits(filtered).empty()) << "no filter while the object is inactive";
+
+    // Move the script component onto the speaker's object by making one there.
+    std::string error;
+    ASSERT_NE(nullptr, AddComponentByScriptClass(*speaker, kMonoBehaviourClassID, ToScriptingClass(Halver::StaticClass()),
+                                                 &error))
+        << error;
+    ASSERT_EQ(1u, CollectFilterUnits(speaker).size());
+    managed::Ref<Halver> halver = Find<Halver>("Speaker");
+    ASSERT_TRUE(halver);
+
+    auto* clip = static_cast<::AudioClip*>(
+        ::Object::CreateByClassID(kAudioClipClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const std::vector<float> level(48000, 0.5f);
+    const std::vector<uint8_t> wav = audiokit::EncodeWav(audiokit::kFormatPCMFloat, 1, 48000, level.data(), level.size());
+    ASSERT_TRUE(clip->InitFromMemory(wav.data(), wav.size(), false, 0, 0));
+    auto* source = static_cast<::AudioSource*>(speaker->QueryComponentDerivedFrom(kAudioSourceClassID));
+    source->SetClip(clip);
+    source->Play();
+    EXPECT_NEAR(0.25f, MixedSample(), 1e-6);
+    EXPECT_EQ(2, halver->lastChannels);
+
+    halver->fail = true;
+    EXPECT_NEAR(0.5f, MixedSample(), 1e-6) << "the block passes unprocessed";
+    EXPECT_TRUE(m_Log.Contains("no filtering today"));
+
+    filtered->Activate();
+    EXPECT_EQ(1u, CollectFilterUnits(filtered).size()) << "active now: its script gets its filter";
+    source->Stop(true);
+    DestroySingleObject(clip);
 }

@@ -2,6 +2,7 @@
 
 #include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioInternalCalls.h"
 #include "Runtime/Audio/AudioListener.h"
@@ -21,6 +22,7 @@ void RegisterAudioModuleClasses()
     RegisterAudioClipClass();
     RegisterAudioFilterClasses();
     RegisterAudioManagerClass();
+    InstallAudioCustomFilterHooks();
     // Tests install a recorder of their own first.
     if (GetIAudio() == nullptr)
         SetIAudio(&s_Audio);

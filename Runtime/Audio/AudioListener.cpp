@@ -1,6 +1,6 @@
 #include "Runtime/Audio/AudioListener.h"
 
-#include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioFilterUnits.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -52,14 +52,8 @@ void AudioListener::ApplyFilters()
         return;
     audiokit::System& kit = *manager->GetSystem();
     // Each unit goes to the head of the chain, so the signal passes them in component order.
-    for (int i = 0; i < object->GetComponentCount(); ++i)
+    for (const audiokit::DSP unit : CollectFilterUnits(object))
     {
-        Component* component = object->GetComponentPtrAtIndex(i);
-        if (component == nullptr || !component->IsDerivedFrom(kAudioFilterClassID))
-            continue;
-        const audiokit::DSP unit = static_cast<AudioFilter*>(component)->GetUnit();
-        if (unit == 0)
-            continue;
         manager->CheckError(kit.dspRemove(unit), "");
         manager->CheckError(kit.groupAddDSP(manager->GetFXIgnoreVolumeGroup(), unit), "");
     }

@@ -258,9 +258,28 @@ void AudioManager::CloseAudioSystem()
     ReleaseGroups();
     m_System->close();
     m_Running = false;
-    if (m_ScriptSampleArray != 0)
-        managed::GCHandles::Free(m_ScriptSampleArray);
-    m_ScriptSampleArray = 0;
+    for (uint32_t* handle : {&m_ScriptSampleArray, &m_FilterSampleArray})
+    {
+        if (*handle != 0)
+            managed::GCHandles::Free(*handle);
+        *handle = 0;
+    }
+    m_FilterSampleCount = 0;
+}
+
+managed::Ref<managed::Array<float>> AudioManager::GetFilterSampleArray(int32_t count)
+{
+    if (count < 0)
+        return {};
+    if (m_FilterSampleArray == 0)
+    {
+        m_FilterSampleArray = managed::GCHandles::New(managed::Array<float>::New(count).Get());
+        m_FilterSampleCount = count;
+    }
+    if (count != m_FilterSampleCount)
+        return managed::Array<float>::New(count);
+    return managed::Ref<managed::Array<float>>(
+        static_cast<managed::Array<float>*>(managed::GCHandles::GetTarget(m_FilterSampleArray).Get()));
 }
 
 managed::Ref<managed::Array<float>> AudioManager::GetScriptSampleArray(int32_t count)

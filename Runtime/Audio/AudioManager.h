@@ -86,6 +86,9 @@ public:
     // A float array for a script sample callback: the kept array of 4096 elements when the count
     // matches, otherwise a new one. Null for a negative count.
     managed::Ref<managed::Array<float>> GetScriptSampleArray(int32_t count);
+    // The same for script filters: the kept array has the count first asked for (a mixer block),
+    // so a running filter allocates nothing per block.
+    managed::Ref<managed::Array<float>> GetFilterSampleArray(int32_t count);
     // The mixer clock in output frames and the output rate.
     uint64_t GetMixerClock();
     int GetOutputRate();
@@ -140,7 +143,9 @@ private:
     audiokit::Result m_LastErrorCode = audiokit::kOk;
     uint64_t m_AccumulatedPauseTime = 0;
     uint64_t m_PauseStart = 0;
-    uint32_t m_ScriptSampleArray = 0;  // strong handle, freed when the kit closes
+    uint32_t m_ScriptSampleArray = 0;  // strong handles, freed when the kit closes
+    uint32_t m_FilterSampleArray = 0;
+    int32_t m_FilterSampleCount = 0;
 };
 
 // The manager from context index 3, or null.

@@ -5,6 +5,7 @@
 
 #include "Runtime/Audio/AudioCurveTransfer.h"
 #include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioFilterUnits.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioLowPassFilter.h"
 #include "Runtime/Audio/AudioPlayback.h"
@@ -276,12 +277,11 @@ void AudioSource::AssignFilters()
     if (kit == nullptr || m_WetGroup == 0)
         return;
     // Each unit goes to the head of the chain, so the signal passes them in component order.
-    for (AudioFilter* filter : audiosource_detail::FiltersOf(GetGameObjectPtr()))
-        if (const audiokit::DSP unit = filter->GetUnit(); unit != 0)
-        {
-            kit->dspRemove(unit);
-            manager->CheckError(kit->groupAddDSP(m_WetGroup, unit), "");
-        }
+    for (const audiokit::DSP unit : CollectFilterUnits(GetGameObjectPtr()))
+    {
+        kit->dspRemove(unit);
+        manager->CheckError(kit->groupAddDSP(m_WetGroup, unit), "");
+    }
 }
 
 void AudioSource::ReleaseGroups()
