@@ -374,6 +374,13 @@ std::string FakeMessagingService::addMessage(const std::string& key, const std::
     return id;
 }
 
+void FakeMessagingService::markRead(const std::string& key, const std::string& account)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (StoredMessage& message : m_actors[key].messages)
+        message.readBy.insert(account);
+}
+
 void FakeMessagingService::setNode(const std::string& key, const std::string& node)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -61,6 +61,8 @@ public:
     void allowType(const std::string& type);
     // Appends a message to the actor's stream and answers its id.
     std::string addMessage(const std::string& key, const std::string& content, const std::string& from = "system");
+    // Marks every message of the actor read by the account.
+    void markRead(const std::string& key, const std::string& account);
     void setNode(const std::string& key, const std::string& node);
     void setNodeMode(NodeMode mode);
     bool hasActor(const std::string& key) const;
