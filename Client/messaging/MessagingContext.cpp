@@ -191,6 +191,9 @@ void MessagingContext::handleGone(const Messaging::ActorHandle& actor, const Exc
     {
         throw Exception(e.what(), -2);
     }
+    // A key that cannot stand in a header line would break every later request to the actor.
+    if (node.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+        throw Exception("Malformed node key in a 410 answer", -2);
     storeNodeKey(actor, node);
 }
 

@@ -67,6 +67,8 @@ void FakeAssetService::setFileMode(const std::string& name, FileMode mode)
             reply.body = asset.bytes.substr(0, asset.bytes.size() / 2);
         else if (mode == ErrorPage)
             reply = LoopbackReply::text(500, "<html><body>Internal error</body></html>");
+        else if (mode == Dropped)
+            reply.chunkedFraming().closedAfterHead();
     }
     m_fake.server().route("GET", filePath(name), std::vector<LoopbackReply>{reply});
 }

@@ -6,7 +6,7 @@
 //   for the named assets (every asset without names); unknown names and names
 //   marked failed are listed as failed. It can answer 404 with the full body.
 // - GET "/files/<name>": the asset's bytes, plainly, chunked, slowly, cut short
-//   (fewer bytes than announced), or as a 500 error page.
+//   (fewer bytes than announced), as a 500 error page, or dropped after the head.
 
 #include <cstdint>
 #include <map>
@@ -28,6 +28,7 @@ public:
         Slow,       // the body held back a little before it is sent
         CutShort,   // half the bytes of the announced size
         ErrorPage,  // 500 with an HTML page
+        Dropped,    // the head, then a closed connection
     };
 
     explicit FakeAssetService(CloudFake& fake);

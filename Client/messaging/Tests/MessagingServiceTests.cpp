@@ -224,9 +224,11 @@ TEST_F(MessagingService, ANodeHoldingALineBreakFailsTheRequestAndAddsNoHeader)
     Outcome outcome;
     messaging->queryActor(Messaging::ActorHandle("u", "42"), nullptr, outcome.failure());
     ASSERT_TRUE(waitFor(outcome));
-    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures, std::vector<Messaging::ErrorCode>{Messaging::RequestFailed});
     for (const auto& request : fake.server().requests())
         EXPECT_FALSE(request.hasHeader("X-Injected"));
+    EXPECT_EQ(fake.requestCount(service.actorPath("u-42")), 1u);
+    EXPECT_EQ(svc::readNodeKeyFile(nodeFileName()), "");
 }
 
 TEST_F(MessagingService, OperationsGoOutInCallOrderAndAnEmptySuccessReadsNoBody)
@@ -431,4 +433,22 @@ TEST_F(MessagingService, DeletingAMessageSendsItsId)
     EXPECT_EQ(outcome.successes, 1);
     EXPECT_EQ(fake.requestsTo(service.messagePath("u-42"))[0].query, "id=" + id);
     EXPECT_TRUE(service.messagesOf("u-42").empty());
+}
+
+TEST_F(MessagingService, AnAskWithoutASentCallbackDeliversOnlyTheReply)
+{
+    service.addActor("g-1", "alice");
+    Outcome outcome;
+    Message asked("{\"q\":1}");
+    messaging->ask(Messaging::ActorHandle("g", "1"), &asked, nullptr,
+                   [&](const Message& reply) {
+                       outcome.order.push_back("reply " + reply.getContent());
+                       ++outcome.successes;
+                   },
+                   outcome.failure());
+    ASSERT_TRUE(waitFor(outcome));
+    drainEvents();
+    EXPECT_EQ(outcome.order, std::vector<std::string>{"reply {\"q\":1}"});
+    EXPECT_TRUE(asked.getId().empty());
+    EXPECT_EQ(fake.requestsTo(service.messagePath("g-1"))[0].query, "wait=true");
 }

@@ -167,6 +167,7 @@ TEST_F(AssetsService, BrokenDownloadsPublishNothingAndKeepTheOldHash)
     } cases[] = {
         {FakeAssetService::CutShort, "Incorrect file size"},
         {FakeAssetService::ErrorPage, "Unable to load resource " + hosted.fileUrl("a.bin") + " : "},
+        {FakeAssetService::Dropped, "Unable to save file to device"},
     };
     for (const auto& c : cases)
     {
