@@ -287,3 +287,17 @@ TEST_F(AssetsService, DestroyingTheServiceDuringALoadLetsItFinishSilently)
     EXPECT_TRUE(result.progress.empty());
     EXPECT_EQ(fileText(assetPath("a")), "slow bytes");
 }
+
+TEST_F(AssetsService, TwoLoadsOfOneAssetDownloadItOnce)
+{
+    hosted.addAsset("a", "shared bytes");
+    hosted.setFileMode("a", FakeAssetService::Slow);
+    LoadResult first, second;
+    assets->load({"a"}, first.success(), first.failure());
+    assets->load({"a"}, second.success(), second.failure());
+    ASSERT_TRUE(pumpUntil([&]() { return first.calls > 0 && second.calls > 0; }));
+    EXPECT_EQ(first.code, 0) << first.message;
+    EXPECT_EQ(second.code, 0) << second.message;
+    EXPECT_EQ(hosted.downloads("a"), 1u);
+    EXPECT_EQ(fileText(assetPath("a")), "shared bytes");
+}
