@@ -14,7 +14,7 @@ namespace svc {
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_bundleMutex;
 std::shared_ptr<const TextTable> g_bundle;
 bool g_chosen = false;
 
@@ -68,14 +68,14 @@ std::shared_ptr<const TextTable> loadLocked(const std::string& code)
 
 std::shared_ptr<const TextTable> loadLanguageBundle(const std::string& code)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_bundleMutex);
     g_chosen = true;
     return loadLocked(code);
 }
 
 std::shared_ptr<const TextTable> ensureLanguageBundle()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_bundleMutex);
     if (!g_chosen)
     {
         g_chosen = true;
@@ -86,7 +86,7 @@ std::shared_ptr<const TextTable> ensureLanguageBundle()
 
 void resetLanguageBundle()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_bundleMutex);
     g_chosen = false;
     g_bundle.reset();
     setLoginUILanguageOverride("");
