@@ -125,7 +125,9 @@ SAgeQueryController::SAgeQueryController()
     m_background->SetClipsToBounds(true);
     m_backgroundTap = std::make_unique<uikit::TapGestureRecognizer>([this](uikit::TapGestureRecognizer&) { handleTap(); });
     m_backgroundTap->SetReceiveCheck([this](uikit::TapGestureRecognizer&, uikit::View& touched) {
-        // A picker handles its own touches.
+        // A picker handles its own touches, and the date buttons keep theirs.
+        if (dynamic_cast<uikit::Control*>(&touched) != nullptr)
+            return false;
         for (uikit::View* view = &touched; view != nullptr; view = view->GetSuperview())
             if (dynamic_cast<uikit::PickerView*>(view) != nullptr)
                 return false;
