@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "Client/identity/views/InfoPages.h"
+#include "Client/identity/views/SRegisterView1.h"
+#include "Client/identity/views/SRegisterView2.h"
+#include "Client/identity/views/SSignInView.h"
+#include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/Font.h"
 
 namespace
@@ -87,6 +92,32 @@ void FreeTypeAdvancesPerCall(benchmark::State& state)
 
 BENCHMARK(ToolkitTextSize);
 BENCHMARK(FreeTypeAdvancesPerCall);
+
+// A page built from its layout file (read and parsed each time, as every
+// showing does), its texts and fonts set, centred, and laid out once.
+template <typename Page>
+void BuildPage(benchmark::State& state)
+{
+    uikit::Bundle::Main().SetPath(LOGIN_VIEWS_BUNDLE);
+    for (auto _ : state)
+    {
+        Page page;
+        page.layoutTree();
+        benchmark::DoNotOptimize(page.GetFrame());
+    }
+}
+
+BENCHMARK_TEMPLATE(BuildPage, svc::SSignInView);
+BENCHMARK_TEMPLATE(BuildPage, svc::SRegisterView1);
+BENCHMARK_TEMPLATE(BuildPage, svc::SRegisterView2);
+BENCHMARK_TEMPLATE(BuildPage, svc::SForgotPasswordView);
+BENCHMARK_TEMPLATE(BuildPage, svc::SRegistrationFailureView);
+BENCHMARK_TEMPLATE(BuildPage, svc::SThanksForRegisteringView);
+BENCHMARK_TEMPLATE(BuildPage, svc::SAccountNotVerifiedView);
+BENCHMARK_TEMPLATE(BuildPage, svc::SPasswordResetConfirmationView);
+BENCHMARK_TEMPLATE(BuildPage, svc::SInfoView);
+BENCHMARK_TEMPLATE(BuildPage, svc::SNetworkFailureView);
+BENCHMARK_TEMPLATE(BuildPage, svc::SProgressView);
 
 }  // namespace
 
