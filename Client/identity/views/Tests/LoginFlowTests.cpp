@@ -200,4 +200,72 @@ TEST_F(LoginFlow, AChildIsTurnedAwayByTheAgeGate)
     EXPECT_TRUE(views->vantorView()->IsHidden());
 }
 
+TEST_F(LoginFlow, HelpPagesLeadBackAndResetsReportTheirOutcome)
+{
+    fake.logins().addEmailAccount("known@b.c", "password1");
+    start(0);
+    driver->Tap(*shown<svc::SSignInView>()->questionButton);
+    for (const char* text : {"Save scores, stars and achievements online!", "Continue playing on another device!",
+                             "Use the same characters and credits on your iPhone, iPod touch and iPad!"})
+    {
+        svc::SInfoView* help = shown<svc::SInfoView>();
+        ASSERT_NE(help, nullptr) << text;
+        EXPECT_EQ(help->label->GetText(), text);
+        driver->Tap(*help->nextButton);
+    }
+    ASSERT_NE(shown<svc::SSignInView>(), nullptr);
+
+    driver->Tap(*shown<svc::SSignInView>()->forgotPasswordLabel);
+    svc::SForgotPasswordView* reset = shown<svc::SForgotPasswordView>();
+    ASSERT_NE(reset, nullptr);
+    driver->Focus(*reset->emailTextField);
+    driver->Type("nobody@b.c");
+    driver->Tap(*reset->sendRequestButton);
+    // Refused: the page again, with the address sent and the error open.
+    ASSERT_TRUE(pumpUntil([this]() {
+        svc::SForgotPasswordView* page = shown<svc::SForgotPasswordView>();
+        return page != nullptr && !page->emailErrorPopup().IsHidden();
+    }));
+    reset = shown<svc::SForgotPasswordView>();
+    EXPECT_EQ(reset->emailTextField->GetText(), "nobody@b.c");
+    EXPECT_EQ(reset->emailErrorPopup().getText(), "Please enter a valid email address");
+
+    reset->emailTextField->SetText("");
+    driver->Focus(*reset->emailTextField);
+    driver->Type("known@b.c");
+    driver->Tap(*reset->sendRequestButton);
+    ASSERT_TRUE(waitForPage<svc::SPasswordResetConfirmationView>());
+    driver->Tap(*shown<svc::SPasswordResetConfirmationView>()->okButton);
+    EXPECT_NE(shown<svc::SSignInView>(), nullptr);
+}
+
+TEST_F(LoginFlow, ARegisteredAddressIsMarkedOnTheSecondPage)
+{
+    fake.logins().addEmailAccount("taken@b.c", "password1");
+    start(1);
+    svc::SRegisterView1* first = shown<svc::SRegisterView1>();
+    ASSERT_NE(first, nullptr);
+    first->dayTextField->SetText("   1");
+    first->monthTextField->SetText("   Feb");
+    first->yearTextField->SetText("   1990");
+    driver->Tap(*first->continueButton);
+    svc::SRegisterView2* second = shown<svc::SRegisterView2>();
+    ASSERT_NE(second, nullptr);
+    driver->Focus(*second->emailTextField);
+    driver->Type("taken@b.c");
+    driver->Focus(*second->passwordTextField);
+    driver->Type("password1");
+    driver->Tap(*second->registerButton);
+    ASSERT_TRUE(pumpUntil([this]() {
+        svc::SRegisterView2* page = shown<svc::SRegisterView2>();
+        return page != nullptr && !page->emailErrorPopup().IsHidden();
+    }));
+    EXPECT_EQ(shown<svc::SRegisterView2>()->emailErrorPopup().getText(),
+              "This email address has already been registered");
+    // The back button leads to the birth-date page, which shows the date again.
+    driver->Tap(*shown<svc::SRegisterView2>()->backButton);
+    ASSERT_NE(shown<svc::SRegisterView1>(), nullptr);
+    EXPECT_EQ(shown<svc::SRegisterView1>()->monthTextField->GetText(), "   Feb");
+}
+
 }
