@@ -221,4 +221,22 @@ TEST_F(AgeQueryTest, TabletMetricsAreScaledOnceAndTheDisabledImageIsGrey)
     EXPECT_EQ(first.doneButton().GetCurrentBackgroundImage(), grey);
 }
 
+TEST_F(AgeQueryTest, AModalPanelCoversTheRootControllerUntilItCloses)
+{
+    testsupport::UIDriver driver;
+    svc::SAgeQueryController controller;
+    RecordingDelegate delegate;
+    controller.setDelegate(&delegate);
+    controller.setCancellable(true);
+    controller.present(true);
+    EXPECT_EQ(driver.GetRootController().GetPresentedViewController(), &controller);
+    EXPECT_EQ(controller.overlay(), nullptr);
+    EXPECT_EQ(controller.GetView()->GetFrame(), (Rect{0.0, 0.0, 320.0, 568.0}));
+    EXPECT_EQ(controller.SupportedInterfaceOrientations(), driver.GetRootController().SupportedInterfaceOrientations());
+    driver.Tap(controller.closeButton());
+    EXPECT_EQ(driver.GetRootController().GetPresentedViewController(), nullptr);
+    EXPECT_EQ(controller.GetView()->GetSuperview(), nullptr);
+    EXPECT_EQ(delegate.results, std::vector<std::string>{"cancelled"});
+}
+
 }
