@@ -41,11 +41,8 @@ namespace
 {
 TapGestureRecognizer* FindTaker(View& hit)
 {
-    const bool hitIsControl = dynamic_cast<Control*>(&hit) != nullptr;
     for (View* view = &hit; view != nullptr; view = view->GetSuperview())
     {
-        if (hitIsControl && view != &hit)
-            return nullptr;
         for (TapGestureRecognizer* recognizer : view->GetGestureRecognizers())
             if (recognizer->IsEnabled() && recognizer->ShouldReceive(hit))
                 return recognizer;

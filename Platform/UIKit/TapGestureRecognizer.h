@@ -1,10 +1,10 @@
 #pragma once
 // A one-finger tap on a view. A tap goes to the recognizers of the view it
 // lands on and of that view's superviews, deepest first; the first whose
-// receive check agrees takes it and runs its action. A recognizer on a
-// control itself takes the tap from the control; one on a superview of a
-// control does not (the control acts instead). Without a taker the touched
-// view gets the touches, and a control under the finger its touch-up-inside.
+// receive check agrees takes it and runs its action, also from a control
+// (whose own action then does not run: a receive check that refuses controls
+// leaves them their taps). Without a taker the touched view gets the
+// touches, and a control under the finger its touch-up-inside.
 
 #include <functional>
 

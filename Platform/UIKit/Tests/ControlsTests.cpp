@@ -103,7 +103,7 @@ TEST_F(ControlsTest, PngImagesRoundTripAndTheGreyCopyIsComputedPerPixel)
     EXPECT_EQ(stretched->GetTopCapHeight(), 20);
 }
 
-TEST_F(ControlsTest, TapsGoToTheDeepestRecognizerButNotFromAControlToItsSuperview)
+TEST_F(ControlsTest, TapsGoToTheDeepestRecognizerThatAgrees)
 {
     testsupport::UIDriver driver;
     uikit::View page(Rect{0.0, 0.0, 200.0, 200.0});
@@ -112,7 +112,8 @@ TEST_F(ControlsTest, TapsGoToTheDeepestRecognizerButNotFromAControlToItsSupervie
     uikit::Button tappedButton(Rect{100.0, 10.0, 50.0, 30.0});
     uikit::Label link(Rect{10.0, 100.0, 80.0, 20.0});
     uikit::Button hidden(Rect{100.0, 100.0, 50.0, 50.0});
-    for (uikit::View* view : std::vector<uikit::View*>{&button, &tappedButton, &link, &hidden})
+    uikit::Button refused(Rect{10.0, 150.0, 50.0, 30.0});
+    for (uikit::View* view : std::vector<uikit::View*>{&button, &tappedButton, &link, &hidden, &refused})
         page.AddSubview(view);
     link.SetUserInteractionEnabled(true);
     hidden.SetHidden(true);
@@ -120,11 +121,13 @@ TEST_F(ControlsTest, TapsGoToTheDeepestRecognizerButNotFromAControlToItsSupervie
     std::vector<std::string> calls;
     button.AddTarget(uikit::kControlEventTouchUpInside, [&]() { calls.push_back("button"); });
     hidden.AddTarget(uikit::kControlEventTouchUpInside, [&]() { calls.push_back("hidden"); });
+    refused.AddTarget(uikit::kControlEventTouchUpInside, [&]() { calls.push_back("refused"); });
     uikit::TapGestureRecognizer pageTap([&](uikit::TapGestureRecognizer& r) {
         const Point at = r.LocationInView(&page);
         calls.push_back("page " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)));
     });
     pageTap.AttachTo(&page);
+    pageTap.SetReceiveCheck([&](uikit::TapGestureRecognizer&, uikit::View& touched) { return &touched != &refused; });
     uikit::TapGestureRecognizer linkTap([&](uikit::TapGestureRecognizer&) { calls.push_back("link"); });
     linkTap.AttachTo(&link);
     linkTap.SetReceiveCheck([](uikit::TapGestureRecognizer&, uikit::View& touched) {
@@ -140,7 +143,8 @@ TEST_F(ControlsTest, TapsGoToTheDeepestRecognizerButNotFromAControlToItsSupervie
     driver.Tap(link);
     driver.Tap(Point{120.0, 120.0});
     driver.Tap(tappedButton);
-    EXPECT_EQ(calls, (std::vector<std::string>{"button", "link", "page 120,120"}));
+    driver.Tap(refused);
+    EXPECT_EQ(calls, (std::vector<std::string>{"page 35,25", "link", "page 120,120", "refused"}));
     EXPECT_EQ(once, 1);
 }
 
