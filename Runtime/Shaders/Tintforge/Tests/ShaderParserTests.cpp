@@ -19,8 +19,10 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/Programs/ProgramCreateResult.h"
 #include "TestSupport/GfxDevice/RecordingGfxDevice.h"
+#include "TintforgeTestSupport.h"
 
 using namespace Tintforge;
+using namespace TintforgeTest;
 
 namespace
 {
@@ -33,59 +35,6 @@ const ParserPass& FirstPass(const ParserShader& shader, int sub = 0, int pass = 
 {
     return static_cast<const ParserPass&>(*shader.subShaders[size_t(sub)]->passes[size_t(pass)]);
 }
-
-// Programs whose text starts with "!!GLES"; "unsupported" in the text marks them so.
-class TestGpuProgram : public GpuProgram
-{
-public:
-    explicit TestGpuProgram(bool supported)
-    {
-        m_Kind = kGpuProgramKindGLSL;
-        m_NotSupported = !supported;
-    }
-    void ApplyGpuProgram(const ProgramParamSet&, const uint8_t*) override {}
-};
-
-GpuProgram* CreateTestProgram(const char* source, ProgramCreateResult&)
-{
-    const std::string text = source;
-    if (text.rfind("!!GLES", 0) != 0)
-        return nullptr;
-    return new TestGpuProgram(text.find("unsupported") == std::string::npos);
-}
-
-class DeviceScope
-{
-public:
-    explicit DeviceScope(int renderer = 4)
-    {
-        device.SetRenderer(renderer);
-        m_Previous = GetGfxDevice();
-        SetGfxDevice(&device);
-        SetGpuProgramFactory(&CreateTestProgram);
-    }
-    ~DeviceScope()
-    {
-        SetGpuProgramFactory(nullptr);
-        SetGfxDevice(m_Previous);
-    }
-
-    RecordingGfxDevice device;
-
-private:
-    GfxDevice* m_Previous = nullptr;
-};
-
-class MapLookup : public ShaderLookup
-{
-public:
-    IntShader* FindReferencedShader(const std::string& name, std::vector<int32_t>&, bool) override
-    {
-        const auto found = shaders.find(name);
-        return found != shaders.end() ? found->second : nullptr;
-    }
-    std::map<std::string, IntShader*> shaders;
-};
 }
 
 TEST(ShaderParser, InheritsStateTagsAndNamesThroughBlocks)
@@ -148,12 +97,14 @@ TEST(ShaderParser, InheritsStateTagsAndNamesThroughBlocks)
 
 TEST(ShaderParser, TagRegistryFoldsCaseAndKeepsTheFirstSpelling)
 {
-    CleanupShaderTags();
+    // Fresh words: the registry keeps the IDs other tests rely on.
     ShaderErrorList errors;
-    ASSERT_NE(Parse(R"(Shader "S" { SubShader { Tags { "Queue" = "Transparent" } Pass { } } })", errors), nullptr);
-    EXPECT_EQ(GetShaderTagID("transparent"), 0);
-    EXPECT_EQ(GetShaderTagID("queue"), 1);
-    EXPECT_EQ(GetShaderTagName(1), "Queue");
+    ASSERT_NE(Parse(R"(Shader "S" { SubShader { Tags { "QueueWord" = "TransparentWord" } Pass { } } })", errors),
+              nullptr);
+    const int valueID = GetShaderTagID("transparentword");
+    EXPECT_EQ(GetShaderTagID("queueword"), valueID + 1);
+    EXPECT_EQ(GetShaderTagName(valueID + 1), "QueueWord");
+    EXPECT_EQ(GetShaderTagName(-5), "<unknown tag>");
 }
 
 TEST(ShaderParser, ProgramBlocksReportTheirErrors)
