@@ -154,7 +154,7 @@ bool Pass::IsSupported(const PropertySheet* sheet)
 {
     const DeviceCaps& caps = GetDeviceCaps();
     if (m_Kind == kPassGrab)
-        return caps.hasRenderTextures && caps.npotRenderTextureFlag;
+        return caps.hasRenderTextures && caps.npotRenderTextureSupport > 0;
     const Program* vertex = renderState.GetProgram(1);
     const Program* fragment = renderState.GetProgram(2);
     if (!caps.hasFixedFunction && (vertex == nullptr || fragment == nullptr))
