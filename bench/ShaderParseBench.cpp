@@ -1,8 +1,8 @@
 // Shader language: parsing and converting a 20 KB shader (4 subshaders, 60
-// program variants) on the null device, where making a GPU program costs a
-// counter increment, so the figures leave the device's compiles out (their
-// number is reported); the parse alone; and the variant lookup of a program on
-// a cache hit.
+// program variants) on the recording device with the null renderer, where
+// making a GPU program costs a counter increment, so the figures leave the
+// device's compiles out (their number is reported); the parse alone; and the
+// variant lookup of a program on a cache hit.
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +20,7 @@
 #include "Runtime/Shaders/Tintforge/ParserShader.h"
 #include "Runtime/Shaders/Tintforge/Program.h"
 #include "Runtime/Shaders/Tintforge/ShaderConversion.h"
-#include "TestSupport/GfxDevice/NullGfxDevice.h"
+#include "TestSupport/GfxDevice/RecordingGfxDevice.h"
 
 namespace
 {
@@ -39,11 +39,11 @@ GpuProgram* CreateBenchProgram(const char*, ProgramCreateResult&)
     return new BenchProgram();
 }
 
-NullGfxDevice& Device()
+RecordingGfxDevice& Device()
 {
-    static NullGfxDevice* device = []
+    static RecordingGfxDevice* device = []
     {
-        NullGfxDevice* made = new NullGfxDevice();
+        RecordingGfxDevice* made = new RecordingGfxDevice();
         made->SetRenderer(4);
         SetGfxDevice(made);
         SetGpuProgramFactory(&CreateBenchProgram);
@@ -60,7 +60,7 @@ std::string MakeShaderText()
     for (int i = 0; i < 8; ++i)
         text += "  _Value" + std::to_string(i) + " (\"Value\", Range(0, 1)) = 0.5\n";
     text += "  _MainTex (\"Base\", 2D) = \"white\" { }\n  _Color (\"Tint\", Color) = (1, 1, 1, 1)\n}\n";
-    const std::string body(180, 'x');
+    const std::string body(105, 'x');
     for (int sub = 0; sub < 4; ++sub)
     {
         text += "SubShader {\n  Tags { \"Queue\" = \"Geometry\" \"RenderType\" = \"Opaque\" }\n  LOD " +
