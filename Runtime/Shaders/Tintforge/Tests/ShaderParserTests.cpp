@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/Programs/SubProgram.h"
 #include "Runtime/Shaders/ShaderErrorList.h"
@@ -306,4 +307,54 @@ TEST(ShaderRuntime, VariantScoringPicksTheNearestAndScoresOncePerMask)
     pair->AddVariant(new SubProgram("!!GLES", errors, nullptr), b);
     EXPECT_EQ(pair->GetVariant(c, nullptr), first);
     pair->Release();
+}
+
+TEST(ShaderConversion, VariantGroupsKeepTheSupportedHalfAndSkipNativeShadowsWithoutSupport)
+{
+    DeviceScope device(kGfxRendererOpenGLES20);
+    const bool savedNative = GetDeviceCaps().hasNativeShadowMaps;
+    GetDeviceCaps().hasNativeShadowMaps = false;
+    ShaderErrorList errors;
+    auto shader = Convert(R"(Shader "V" { SubShader { Pass { Program "vp" {
+        SubProgram "gles " { Keywords { "GROUP_A" } "!!GLES unsupported" }
+        SubProgram "gles " { Keywords { "GROUP_A" } "!!GLES a" }
+        SubProgram "gles " { Keywords { "SHADOWS_NATIVE" } "!!GLES native" }
+        SubProgram "gles " { Keywords { "SHADOWS_SCREEN" } "!!GLES screen" }
+        SubProgram "gles " { "!!GLSL never on this device" } } } } })",
+                          errors, nullptr, kGfxRendererOpenGLES20);
+    GetDeviceCaps().hasNativeShadowMaps = savedNative;
+    ASSERT_NE(shader, nullptr);
+    Program* program = shader->GetSubShader(0).GetPass(0)->renderState.GetProgram(1);
+    ASSERT_NE(program, nullptr);
+    ASSERT_EQ(program->GetVariantCount(), 2);
+    EXPECT_TRUE(program->GetVariantAt(0)->IsSupported());
+    EXPECT_EQ(program->GetVariantMask(1), uint64_t(1) << GetShaderKeywordIndex("SHADOWS_SCREEN"));
+    program->GetChannelsMask();
+    EXPECT_TRUE(program->HasShadowVariants());
+}
+
+TEST(ShaderConversion, PlatformFilterDependsOnTheRenderer)
+{
+    const std::string text = R"(Shader "P" { SubShader { Pass { Program "vp" {
+        SubProgram "gles " { "!!GLES a" } SubProgram "d3d9 " { "!!GLES b" } SubProgram "glesdesktop " { "!!GLES c" } } } } })";
+    for (const auto& [renderer, count] : {std::pair{kGfxRendererOpenGLES20, 1u}, std::pair{kGfxRendererOpenGLES30, 3u}})
+    {
+        ShaderErrorList errors;
+        auto parsed = ParseShaderText(text.data(), text.size(), renderer, errors);
+        ASSERT_NE(parsed, nullptr);
+        EXPECT_EQ(FirstPass(*parsed).programs[1]->subPrograms.size(), count) << renderer;
+    }
+}
+
+TEST(ShaderConversion, UnusableProgramsMakeThePassUnsupported)
+{
+    DeviceScope device(kGfxRendererOpenGLES20);
+    ShaderErrorList errors;
+    auto shader = Convert(R"(Shader "U" { SubShader { Pass { Program "vp" {
+        SubProgram "gles " { Keywords { "K1" } "!!GLES unsupported" }
+        SubProgram "gles " { Keywords { "K2" } "!!GLES fine" } } } } })",
+                          errors, nullptr, kGfxRendererOpenGLES20);
+    EXPECT_EQ(shader, nullptr);
+    ASSERT_EQ(errors.Size(), 1u);
+    EXPECT_EQ(errors.GetEntries().begin()->message, "No subshaders can run on this graphics card");
 }
