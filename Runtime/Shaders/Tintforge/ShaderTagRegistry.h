@@ -7,7 +7,7 @@
 
 // The ID of the word, registering it when it is new.
 int GetShaderTagID(const std::string& word);
-// The first spelling registered under the ID; empty for an unknown ID.
+// The first spelling registered under the ID; "<unknown tag>" for an unknown ID.
 const std::string& GetShaderTagName(int id);
 // Frees the registry; the next lookup starts over.
 void CleanupShaderTags();
