@@ -17,16 +17,15 @@ class LinearColorSpaceScope
 public:
     LinearColorSpaceScope()
     {
-        static const bool registered = []
+        // Tests that set up more of the engine may have registered these already.
+        if (Object::GetTypeRecord(kPlayerSettingsClassID) == nullptr)
         {
             SetMainThreadID();
             RegisterObjectModelClasses();
             RegisterSceneServiceClasses();
             RegisterSettingsClasses();
             CallClassRegisterCallbacks();
-            return true;
-        }();
-        (void)registered;
+        }
         GetManagerContext().InitializeClassIDs();
         m_HadSRGB = GetDeviceCaps().hasSRGB;
         GetDeviceCaps().hasSRGB = true;

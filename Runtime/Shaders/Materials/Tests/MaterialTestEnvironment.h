@@ -27,6 +27,7 @@
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Shaders/Materials/Tests/BuiltinShaderTexts.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/Tintforge/IntShader.h"
 #include "Runtime/Shaders/Tintforge/ShaderRuntimeState.h"
 #include "Runtime/Textures/TextureSystem.h"
 #include "TestSupport/GfxDevice/RecordingGfxDevice.h"
@@ -65,6 +66,25 @@ private:
     }
 };
 
+// The recording device with fixed-function texture combiners: a token the
+// passes hold and hand back, never read.
+class CombinerRecordingDevice : public RecordingGfxDevice
+{
+public:
+    TextureCombiners* CreateTextureCombiners(int, const Tintforge::ParserTextureStage*, const Tintforge::PropertySheet*,
+                                             bool, bool) override
+    {
+        ++combinersMade;
+        return reinterpret_cast<TextureCombiners*>(&m_Token);
+    }
+    void DeleteTextureCombiners(TextureCombiners*& combiners) override { combiners = nullptr; }
+
+    int combinersMade = 0;
+
+private:
+    char m_Token = 0;
+};
+
 class MaterialTest : public ::testing::Test
 {
 protected:
@@ -73,9 +93,13 @@ protected:
         static bool started = []
         {
             SetMainThreadID();
-            RegisterObjectModelClasses();
-            RegisterSceneServiceClasses();
-            RegisterSettingsClasses();
+            // A linear colour-space scope may have registered these first.
+            if (Object::GetTypeRecord(kPlayerSettingsClassID) == nullptr)
+            {
+                RegisterObjectModelClasses();
+                RegisterSceneServiceClasses();
+                RegisterSettingsClasses();
+            }
             RegisterTextAssetClass();
             RegisterTextureClasses();
             RegisterShaderAndMaterialClasses();
@@ -144,7 +168,7 @@ protected:
 
     void Forget(Object* object) { std::erase(m_Objects, object->GetInstanceID()); }
 
-    RecordingGfxDevice device;
+    CombinerRecordingDevice device;
     LogMessageCapture log;
     Shader* errorShader = nullptr;
     ScriptMapper* mapper = nullptr;

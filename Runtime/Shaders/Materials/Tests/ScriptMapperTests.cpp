@@ -61,15 +61,20 @@ TEST_F(ScriptMapperTest, RenameTableAndCaseSensitiveNames)
 
 TEST_F(ScriptMapperTest, HiddenDuplicatesDoNotReplaceAndFirstStoredNameWins)
 {
-    Shader* first = MakeShader(kFlatShader);
-    Shader* hidden = MakeShader(kFlatShader);
-    hidden->SetHideFlags(13);
+    // Shaders of one name are taken in instance-ID order.
+    Shader* a = MakeShader(kFlatShader);
+    Shader* b = MakeShader(kFlatShader);
+    Shader* first = a->GetInstanceID() < b->GetInstanceID() ? a : b;
+    Shader* second = first == a ? b : a;
+    mapper->AddShader(second, "Shared");
     mapper->AddShader(first, "Shared");
-    mapper->AddShader(hidden, "Shared");
+    EXPECT_EQ(mapper->FindShader("Shared"), second);
+    second->SetHideFlags(13);
     EXPECT_EQ(mapper->FindShader("Shared"), first);
-    Shader* visible = MakeShader(kFlatShader);
-    mapper->AddShader(visible, "Shared");
-    EXPECT_EQ(mapper->FindShader("Shared"), visible);
+    second->SetHideFlags(15);
+    EXPECT_EQ(mapper->FindShader("Shared"), first);
+    second->SetHideFlags(5); // not all three bits
+    EXPECT_EQ(mapper->FindShader("Shared"), second);
 
     // One shader stored twice keeps its first name; a dangling reference resolves to nothing.
     const std::vector<uint8_t> bytes =
