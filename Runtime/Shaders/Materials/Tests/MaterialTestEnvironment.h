@@ -109,9 +109,8 @@ protected:
         (void)started;
         GetManagerContext().InitializeClassIDs();
         m_SavedCaps = GetDeviceCaps();
-        GetDeviceCaps().hasFixedFunction = true;
-        device.SetRenderer(kGfxRendererOpenGLES20);
-        SetGfxDevice(&device);
+        if (!InstallDevice())
+            return;
         GetGlobalShaderKeywords() = ShaderKeywordSet();
 
         InitializeShaderRuntime();
@@ -138,6 +137,15 @@ protected:
         SetGfxDevice(nullptr);
         GetDeviceCaps() = m_SavedCaps;
         GetGlobalShaderKeywords() = ShaderKeywordSet();
+    }
+
+    // The device the shaders are parsed for; false skips the test.
+    virtual bool InstallDevice()
+    {
+        GetDeviceCaps().hasFixedFunction = true;
+        device.SetRenderer(kGfxRendererOpenGLES20);
+        SetGfxDevice(&device);
+        return true;
     }
 
     // A shader made by code from the text, destroyed after the test.
