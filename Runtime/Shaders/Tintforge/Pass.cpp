@@ -6,9 +6,11 @@
 #include "Runtime/Core/Hash.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
+#include "Runtime/GfxDevice/CurrentCameraSource.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/GfxDevice/PixelRects.h"
 #include "Runtime/GfxDevice/Programs/SubProgram.h"
 #include "Runtime/Shaders/CurrentShaderName.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -18,6 +20,8 @@
 #include "Runtime/Shaders/Tintforge/PropertyReferences.h"
 #include "Runtime/Shaders/Tintforge/Program.h"
 #include "Runtime/Shaders/Tintforge/ShaderTagRegistry.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/TemporaryRenderTexturePool.h"
 
 namespace Tintforge
 {
@@ -29,6 +33,49 @@ const char* const kLightModeNames[kLightModeCount] = {"ALWAYS",       "VERTEX", 
 
 
 // The pass needs the channels a stage's coordinate generation reads.
+struct GrabTextures
+{
+    RenderTexture* defaultTexture = nullptr;
+    std::vector<std::pair<FastPropertyName, RenderTexture*>> named;
+};
+
+GrabTextures& Grabs()
+{
+    static GrabTextures grabs;
+    return grabs;
+}
+
+FastPropertyName DefaultGrabTextureName()
+{
+    static const FastPropertyName id = GetPropertyID("_GrabTexture");
+    return id;
+}
+
+void ReleaseToPool(RenderTexture* texture)
+{
+    TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
+    if (texture != nullptr && pool != nullptr)
+        pool->Release(texture);
+}
+
+// A temporary texture of the target's size with the frame inside the camera's viewport copied in.
+RenderTexture* TakeAndFill(GfxDevice& device, const CurrentCameraState& camera)
+{
+    TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
+    if (pool == nullptr)
+        return nullptr;
+    const RenderTexture* active = static_cast<const RenderTexture*>(device.GetActiveRenderTexture());
+    const int width = active != nullptr ? active->GetGLWidth() : int(camera.pixelRect.width + 0.5f);
+    const int height = active != nullptr ? active->GetGLHeight() : int(camera.pixelRect.height + 0.5f);
+    RenderTexture* texture = pool->Get(width, height, 2, camera.hdr ? 9 : 7, 0, 0, 1);
+    if (texture == nullptr)
+        return nullptr;
+    const RectInt rect = RoundRectToInt(camera.pixelRect);
+    texture->GrabPixels(rect.x, rect.y, rect.width, rect.height);
+    texture->CorrectVerticalTexelSize(true);
+    return texture;
+}
+
 void BindStageChannels(VertexChannelBinding& binding, int stage, int texGen)
 {
     if (texGen == 1 || texGen == 4 || texGen == 5)
@@ -107,7 +154,7 @@ bool Pass::IsSupported(const PropertySheet* sheet)
 {
     const DeviceCaps& caps = GetDeviceCaps();
     if (m_Kind == kPassGrab)
-        return caps.hasRenderTextures && caps.npotRenderTextureFlag;
+        return caps.hasRenderTextures && caps.npotRenderTextureSupport > 0;
     const Program* vertex = renderState.GetProgram(1);
     const Program* fragment = renderState.GetProgram(2);
     if (!caps.hasFixedFunction && (vertex == nullptr || fragment == nullptr))
@@ -238,15 +285,66 @@ uint32_t Pass::ComputeProgramValuesHash(uint64_t keywordMask, const PropertyShee
 
 const VertexChannelBinding* Pass::ApplyGrabPass()
 {
-    // The screen grab needs the temporary render-texture pool and the camera hook; not built yet.
+    CurrentCameraSource* cameras = GetCurrentCameraSource();
+    CurrentCameraState camera;
+    GfxDevice* device = GetGfxDevice();
+    if (cameras == nullptr || device == nullptr || !cameras->GetCurrentCamera(camera))
+        return nullptr;
+    GrabTextures& grabs = Grabs();
+    RenderTexture* texture = nullptr;
+    if (!grabTextureName.IsValid())
+    {
+        ReleaseToPool(grabs.defaultTexture);
+        grabs.defaultTexture = TakeAndFill(*device, camera);
+        texture = grabs.defaultTexture;
+    }
+    else
+    {
+        for (const auto& entry : grabs.named)
+            if (entry.first == grabTextureName && entry.second != nullptr)
+                texture = entry.second;
+        if (texture == nullptr)
+        {
+            texture = TakeAndFill(*device, camera);
+            grabs.named.emplace_back(grabTextureName, texture);
+        }
+    }
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetFilterMode(1);
+    const FastPropertyName name = grabTextureName.IsValid() ? grabTextureName : DefaultGrabTextureName();
+    texture->SetGlobalProperty(name);
+    Matrix4x4f toTexture;
+    toTexture.SetIdentity();
+    const bool flipped = device->GetInvertProjectionMatrix();
+    const float s = flipped ? 0.5f : (device->UsesBottomLeftWindowOrigin() ? 0.5f : -0.5f);
+    toTexture.Get(0, 0) = 0.5f;
+    toTexture.Get(0, 3) = 0.5f;
+    toTexture.Get(1, 1) = s;
+    toTexture.Get(1, 3) = 0.5f;
+    toTexture.Get(2, 2) = 0.5f;
+    toTexture.Get(2, 3) = 0.5f;
+    const Matrix4x4f matrix = toTexture * camera.projection;
+    TexEnv& env = GetGlobalProperties().GetOrCreateTexEnv(name);
+    env.SetMatrix(matrix.GetPtr());
+    env.SetTexGen(3);
     return nullptr;
 }
 
 void ReleaseGrabTextures()
 {
+    GrabTextures& grabs = Grabs();
+    ReleaseToPool(grabs.defaultTexture);
+    grabs.defaultTexture = nullptr;
+    for (auto& entry : grabs.named)
+        ReleaseToPool(entry.second);
+    grabs.named.clear();
 }
 
 void ResetGrabTextures()
 {
+    GrabTextures& grabs = Grabs();
+    grabs.defaultTexture = nullptr;
+    grabs.named.clear();
 }
 }

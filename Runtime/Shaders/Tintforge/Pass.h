@@ -16,11 +16,11 @@
 #include "Runtime/Shaders/Tintforge/PassRenderState.h"
 
 class TextureCombiners;
-class TexEnv;
 
 namespace Tintforge
 {
 class PropertySheet;
+class TexEnv;
 
 enum PassKind
 {

@@ -200,6 +200,7 @@ static void tfparse_error(const char* message);
 
 %define api.prefix {tfparse_}
 %define api.pure full
+%token-table
 %expect 0
 
 %union {
@@ -860,5 +861,10 @@ namespace Tintforge
 int ParseShaderTokens()
 {
     return tfparse_parse();
+}
+
+const char* GetTokenName(int code)
+{
+    return yysymbol_name(YYTRANSLATE(code));
 }
 }

@@ -33,4 +33,6 @@ ParserPassState& TopPassState();
 // Runs the parser over the lexer's current buffer: 0 accepted, 1 syntax
 // error, 2 parser stack exhausted.
 int ParseShaderTokens();
+// The grammar's name of a token code ("SHADER", "'{'", ...), for dumps.
+const char* GetTokenName(int code);
 }
