@@ -143,12 +143,15 @@ protected:
         m_Context.reset();
     }
 
-    // A quad in clip coordinates with the vertex colour and texture coordinates 0 to 1.
-    void DrawQuad(float x0, float y0, float x1, float y1, const ColorRGBA& color)
+    // A quad in clip coordinates with the vertex colour and texture coordinates 0 to 1, or
+    // the clip coordinates themselves (what the grab texture's matrix maps to the screen position).
+    void DrawQuad(float x0, float y0, float x1, float y1, const ColorRGBA& color, bool clipTexCoords = false)
     {
         m_Device->ImmediateBegin(kPrimitiveQuads);
         m_Device->ImmediateColor(color.r, color.g, color.b, color.a);
-        const float corners[4][4] = { { x0, y0, 0, 0 }, { x0, y1, 0, 1 }, { x1, y1, 1, 1 }, { x1, y0, 1, 0 } };
+        const float u0 = clipTexCoords ? x0 : 0, u1 = clipTexCoords ? x1 : 1;
+        const float v0 = clipTexCoords ? y0 : 0, v1 = clipTexCoords ? y1 : 1;
+        const float corners[4][4] = { { x0, y0, u0, v0 }, { x0, y1, u0, v1 }, { x1, y1, u1, v1 }, { x1, y0, u1, v0 } };
         for (const auto& corner : corners)
         {
             m_Device->ImmediateTexCoordAll(corner[2], corner[3], 0);
@@ -205,7 +208,7 @@ TEST_F(KnownMaterialFrame, MatchesTheFrameWorkedOutByHand)
     ASSERT_EQ(grab->GetPassCount(), 2);
     grab->SetPass(0);
     ASSERT_NE(grab->SetPass(1), nullptr);
-    DrawQuad(-1, 0.5f, 1, 1, ColorRGBA(1, 1, 1, 1));
+    DrawQuad(-1, 0.5f, 1, 1, ColorRGBA(1, 1, 1, 1), true);
 
     const std::vector<uint8_t> frame = m_Context->ReadPixels(0, 0, kSize, kSize);
     ASSERT_EQ(frame.size(), size_t(kSize * kSize * 4));
