@@ -46,8 +46,8 @@ endif()
 if(ENGINE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   # The sanitized test build optimises the libraries at -Og, whatever CMAKE_<LANG>_FLAGS_DEBUG
-  # says: -O1 spent a third more CPU time compiling the registration-heavy libraries, and the
-  # tests run no slower to notice. Test code lowers this again (ENGINE_TEST_CODE_OPTIONS).
+  # says: -O1 spent over half as much CPU time again compiling the registration-heavy libraries,
+  # and the test run took about as long. Test code lowers this again (ENGINE_TEST_CODE_OPTIONS).
   add_compile_options($<$<CONFIG:Debug>:-Og>)
   add_link_options(-fsanitize=address,undefined)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 15)
