@@ -8,6 +8,9 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/PixelRects.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Textures/TemporaryRenderTexturePool.h"
 #include "Runtime/Textures/TextureSystem.h"
 
@@ -93,6 +96,32 @@ void ClearScreenRendering::SetLightmapIndex(Object& renderer, int index)
         asRenderer->SetLightmapIndexInt(index);
 }
 
+void ClearScreenRendering::InitShaderLanguageRuntime()
+{
+    InitializeShaderRuntime();
+}
+
+void ClearScreenRendering::LoadErrorShader()
+{
+    GetErrorShader();
+    GetClearShader();
+}
+
+void ClearScreenRendering::CleanupShaders()
+{
+    Shader::ShutdownAll();
+}
+
+void ClearScreenRendering::ApplyFallbacks()
+{
+    Shader::ApplyFallbacks();
+}
+
+void ClearScreenRendering::DropAllPropertySheets()
+{
+    Material::ReleaseAllPropertySheets();
+}
+
 void ClearScreenRendering::CreateTemporaryRenderTexturePool()
 {
     ::CreateTemporaryRenderTexturePool();
@@ -116,7 +145,9 @@ void InstallRenderingStandIns()
     static ClearScreenRendering rendering;
     RegisterCameraClasses();
     RegisterTextureClasses();
+    RegisterShaderAndMaterialClasses();
     InstallTextureSystem();
+    InstallShaderRuntimeHooks();
     SetCameraRenderStep(ClearCamera);
     SetRenderingServices(&rendering);
 }

@@ -3,7 +3,8 @@
 // manager culls and renders every camera, and a camera's render step clears its
 // viewport in its background colour (cameras that clear depth only or nothing
 // leave the colour). The frame's scene calls reach the renderer scene and the
-// renderers; the shader, texture and skinning calls do nothing.
+// renderers, the shader calls the shader runtime and materials; the skinning
+// calls do nothing.
 
 #include "Runtime/Player/RenderingServices.h"
 
@@ -19,11 +20,13 @@ public:
     int GetLightmapIndex(Object& renderer) override;
     void SetLightmapIndex(Object& renderer, int index) override;
     void UpdateAllSkinnedMeshes() override {}
-    void InitShaderLanguageRuntime() override {}
-    void LoadErrorShader() override {}
-    void CleanupShaders() override {}
-    void ApplyFallbacks() override {}
-    void DropAllPropertySheets() override {}
+    // The shader runtime and materials.
+    void InitShaderLanguageRuntime() override;
+    // The error shader, and the clear shader that quad clears draw with.
+    void LoadErrorShader() override;
+    void CleanupShaders() override;
+    void ApplyFallbacks() override;
+    void DropAllPropertySheets() override;
     // The temporary render-texture pool of the texture system.
     void CreateTemporaryRenderTexturePool() override;
     void DestroyTemporaryRenderTexturePool() override;
@@ -33,7 +36,7 @@ public:
     void WaitForProceduralMaterials(LoadProgress*) override {}
 };
 
-// Adds the classes of the cameras, renderers and textures to the engine's class list
-// (before the classes are registered), installs the texture system, the clearing
-// render step and the rendering services.
+// Adds the classes of the cameras, renderers, textures, shaders and materials to the
+// engine's class list (before the classes are registered), installs the texture
+// system, the shader runtime's hooks, the clearing render step and the rendering services.
 void InstallRenderingStandIns();

@@ -15,6 +15,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ClassRegistration.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
@@ -30,6 +31,8 @@ void RegisterEngineClasses()
         if (GetEngineModule(i).registerClasses != nullptr)
             GetEngineModule(i).registerClasses();
     RegisterCameraClasses();
+    // Shaders for the default resources file, and materials.
+    RegisterShaderAndMaterialClasses();
     // Script components take the fields of their classes, from the engine's and the game's assemblies.
     SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssemblyWithPhysics);
     SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);

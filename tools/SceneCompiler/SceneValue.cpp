@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Runtime/Core/StringUtility.h"
+#include "Runtime/Files/FileUtilities.h"
+#include "Runtime/Files/PathNameUtility.h"
 
 namespace scenevalue_detail
 {
@@ -293,4 +295,39 @@ bool GetSceneBytes(const SceneValue& value, std::vector<uint8_t>& bytes, std::st
     message = FormatString("expected bytes (a list of numbers, a hexadecimal string or {\"text\": ...}), found %s",
                            value.KindName());
     return false;
+}
+
+bool ResolveSceneTextFiles(SceneValue& root, const std::string& sourceName, const std::string& baseFolder,
+                           std::string& error)
+{
+    if (root.kind == SceneValue::kObject && root.members.size() == 1 && root.members[0].key == "textFile")
+    {
+        const SceneValue& path = root.members[0].value;
+        if (path.kind != SceneValue::kString || path.text.empty())
+        {
+            error = FormatString("%s:%d: \"textFile\" must name a file", sourceName.c_str(), root.line);
+            return false;
+        }
+        const std::string file = !path.text.empty() && path.text[0] == '/' ? path.text
+                                                                           : AppendPathName(baseFolder, path.text);
+        std::string text;
+        if (!ReadWholeFileToString(text, file))
+        {
+            error = FormatString("%s:%d: %s could not be read", sourceName.c_str(), root.line, file.c_str());
+            return false;
+        }
+        const int line = root.line;
+        root = SceneValue();
+        root.kind = SceneValue::kString;
+        root.line = line;
+        root.text = std::move(text);
+        return true;
+    }
+    for (SceneValue& item : root.items)
+        if (!ResolveSceneTextFiles(item, sourceName, baseFolder, error))
+            return false;
+    for (SceneMember& member : root.members)
+        if (!ResolveSceneTextFiles(member.value, sourceName, baseFolder, error))
+            return false;
+    return true;
 }
