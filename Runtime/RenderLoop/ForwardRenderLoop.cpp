@@ -40,21 +40,37 @@ float SortDistance(const RenderView& view, const CulledRendererEntry& entry)
     return SqrMagnitude(center - view.position);
 }
 
-void DrawItem(GfxDevice& device, const RenderItem& item)
+// The pass set up last: consecutive one-pass items of one material draw without setting it up again.
+struct PassCache
+{
+    Material* material = nullptr;
+    const VertexChannelBinding* channels = nullptr;
+};
+
+void DrawItem(GfxDevice& device, const RenderItem& item, PassCache& cache)
 {
     const CulledRendererEntry& entry = *item.entry;
-    Shader* shader = item.material->GetShader();
     const int passCount = item.material->GetPassCount();
+    if (passCount == 1 && cache.material == item.material && cache.channels != nullptr)
+    {
+        device.SetWorldMatrixAndType(entry.worldMatrix, entry.transformType);
+        device.SetInverseScale(entry.inverseScale);
+        entry.renderer->Render(item.subsetIndex, *cache.channels);
+        return;
+    }
+    Shader* shader = item.material->GetShader();
+    cache = PassCache();
     for (int pass = 0; pass < passCount; ++pass)
     {
         const VertexChannelBinding* channels = item.material->SetPassWithShader(pass, shader, 0);
         if (channels == nullptr)
             continue;
+        if (passCount == 1)
+            cache = PassCache{item.material, channels};
         device.SetWorldMatrixAndType(entry.worldMatrix, entry.transformType);
         device.SetInverseScale(entry.inverseScale);
         entry.renderer->Render(item.subsetIndex, *channels);
     }
-    device.SetInverseScale(1.0f);
 }
 }  // namespace forwardrenderloop_detail
 
@@ -134,8 +150,10 @@ void RenderForwardScene(const RenderView& view, const CameraCullOutput& output)
     BuildRenderItems(view, output, opaque, transparent);
     SortOpaqueItems(opaque);
     SortTransparentItems(transparent);
+    PassCache cache;
     for (const RenderItem& item : opaque)
-        DrawItem(*device, item);
+        DrawItem(*device, item, cache);
     for (const RenderItem& item : transparent)
-        DrawItem(*device, item);
+        DrawItem(*device, item, cache);
+    device->SetInverseScale(1.0f);
 }

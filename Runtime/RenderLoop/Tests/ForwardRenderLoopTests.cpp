@@ -250,3 +250,25 @@ TEST_F(ForwardRenderLoopTest, DrawsEveryPassOpaqueFirstAndSkipsMatricesWithoutVo
     EXPECT_FLOAT_EQ(draws[2].worldX, 1.0f);
 }
 }  // namespace
+
+namespace
+{
+TEST_F(ForwardRenderLoopTest, ConsecutiveItemsOfOneMaterialShareOnePassSetUp)
+{
+    TestRenderer a(1, draws), b(2, draws), c(3, draws);
+    Material* shared = MakeMaterial(2000);
+    a.materials = {shared->GetInstanceID()};
+    b.materials = {shared->GetInstanceID()};
+    c.materials = {MakeMaterial(2000)->GetInstanceID()};
+    AddEntry(a, Vector3f(0, 0, 1));
+    AddEntry(c, Vector3f(0, 0, 2));
+    AddEntry(b, Vector3f(0, 0, 3));
+
+    device.calls.clear();
+    RenderForwardScene(ViewAlongZ(false), output);
+    EXPECT_EQ(draws.size(), 3u);
+    // One pass set-up (shaders, then states) for the shared material and one for the other; a world matrix per draw.
+    EXPECT_EQ(device.CallsNamed("SetShaders").size(), 2u);
+    EXPECT_EQ(device.CallsNamed("SetWorldMatrix").size(), 3u);
+}
+}  // namespace
