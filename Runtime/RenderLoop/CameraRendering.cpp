@@ -10,9 +10,6 @@
 
 namespace camerarendering_detail
 {
-// Render flag 2: bind the target and set the viewport.
-constexpr int kRenderSetViewport = 2;
-
 void SetViewport(GfxDevice& device, Camera& camera)
 {
     SetViewportFromRect(device, camera.GetPixelRect(false));
@@ -46,10 +43,11 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
     GfxDevice* device = GetGfxDevice();
     if (device == nullptr)
         return;
-    if (renderFlags & kRenderSetViewport)
+    if (renderFlags & Camera::kRenderSetTargetAndViewport)
         SetViewport(*device, camera);
     ClearCamera(*device, camera);
     device->SetProjectionMatrix(camera.GetProjectionMatrix());
     device->SetViewMatrix(camera.GetWorldToCameraMatrix());
     RenderForwardScene(GetRenderView(camera), output);
+    device->SetNormalizationBackface(0, false);
 }
