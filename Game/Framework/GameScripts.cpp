@@ -26,6 +26,8 @@
 #include "Game/Utility/SaveFileStoreHost.h"
 #include "Game/Utility/SoundPlayer.h"
 #include "Game/Utility/SpawnEntry.h"
+#include "Game/Utility/SpriteAtlas.h"
+#include "Game/Utility/SpriteDef.h"
 #include "Game/Utility/StartupSpawner.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Game/Utility/TouchTracker.h"
@@ -79,6 +81,8 @@ std::vector<managed::Class*> UtilityClasses()
         ModalDialog::StaticClass(),
         CameraUtil::StaticClass(),
         InputRouter::StaticClass(),
+        SpriteDef::StaticClass(),
+        SpriteAtlas::StaticClass(),
     };
 }
 

@@ -7,6 +7,7 @@
 #include "ScriptApi/Rendering/Resources.h"
 #include "ScriptApi/Rendering/Screen.h"
 #include "ScriptApi/Rendering/SystemInfo.h"
+#include "ScriptApi/Rendering/TextAsset.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
 {
@@ -20,6 +21,7 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         ZelvoEngine::ResourceRequest::StaticClass(),
         ZelvoEngine::SystemInfo::StaticClass(),
         ZelvoEngine::Ping::StaticClass(),
+        ZelvoEngine::TextAsset::StaticClass(),
     };
     return s_Classes;
 }
