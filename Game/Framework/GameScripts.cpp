@@ -12,6 +12,11 @@
 #include "Game/Framework/Util.h"
 #include "Game/Levels/CollectibleItem.h"
 #include "Game/Levels/PartBox.h"
+#include "Game/Levels/Terrain2D.h"
+#include "Game/Levels/TerrainGeometry.h"
+#include "Game/Levels/TerrainKeyPoint.h"
+#include "Game/Levels/TerrainMarker.h"
+#include "Game/Levels/Triangulator.h"
 #include "Game/Utility/AudioLoudness.h"
 #include "Game/Utility/CameraUtil.h"
 #include "Game/Utility/IButtonListener.h"
@@ -93,6 +98,18 @@ std::vector<managed::Class*> LevelClasses()
         CollectibleItem::StaticClass(),
         PartBox::StaticClass(),
         NoiseCritter::StaticClass(),
+        TerrainNode::StaticClass(),
+        TerrainKeyPoint::StaticClass(),
+        TerrainMarker::StaticClass(),
+        TerrainTextureLayer::StaticClass(),
+        TerrainGeometry::StaticClass(),
+        Triangulator::StaticClass(),
+        TerrainBoundsHelper::StaticClass(),
+        TerrainBuilderBase::StaticClass(),
+        TerrainFillBuilder::StaticClass(),
+        TerrainColliderBuilder::StaticClass(),
+        TerrainSurfaceBuilder::StaticClass(),
+        Terrain2D::StaticClass(),
     };
 }
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "ScriptApi/Rendering/AssetBundle.h"
 #include "ScriptApi/Rendering/AssetRequests.h"
+#include "ScriptApi/Rendering/MeshFilter.h"
+#include "ScriptApi/Rendering/MeshRenderer.h"
 #include "ScriptApi/Rendering/Ping.h"
 #include "ScriptApi/Rendering/Resolution.h"
 #include "ScriptApi/Rendering/Resources.h"
@@ -22,6 +24,8 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         ZelvoEngine::SystemInfo::StaticClass(),
         ZelvoEngine::Ping::StaticClass(),
         ZelvoEngine::TextAsset::StaticClass(),
+        ZelvoEngine::MeshFilter::StaticClass(),
+        ZelvoEngine::MeshRenderer::StaticClass(),
     };
     return s_Classes;
 }

@@ -8,6 +8,9 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/PixelRects.h"
+#include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/MeshRenderer/MeshInternalCalls.h"
+#include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/Textures/TemporaryRenderTexturePool.h"
 #include "Runtime/Textures/TextureSystem.h"
 
@@ -116,6 +119,10 @@ void InstallRenderingStandIns()
     static ClearScreenRendering rendering;
     RegisterCameraClasses();
     RegisterTextureClasses();
+    // Meshes and mesh renderers exist for scripts to build and hold, though nothing draws them yet.
+    RegisterMeshClasses();
+    RegisterMeshRendererClass();
+    RegisterMeshInternalCalls();
     InstallTextureSystem();
     SetCameraRenderStep(ClearCamera);
     SetRenderingServices(&rendering);
