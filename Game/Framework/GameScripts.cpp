@@ -2,6 +2,11 @@
 
 #include "Game/Contraption/LevelObjects/NoiseCritter.h"
 #include "Game/Framework/BaseBehaviour.h"
+#include "Game/Framework/BundleRecord.h"
+#include "Game/Framework/BundleStore.h"
+#include "Game/Framework/FallbackValueSelector.h"
+#include "Game/Framework/KeyedValueRow.h"
+#include "Game/Framework/KeyedValueTable.h"
 #include "Game/Framework/EffectSpawner.h"
 #include "Game/Framework/GameCameraController.h"
 #include "Game/Framework/GameDataRegistry.h"
@@ -36,6 +41,7 @@
 #include "Game/Utility/StartupSpawner.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Game/Utility/TouchTracker.h"
+#include "Game/Utility/UiBinding.h"
 #include "Game/Utility/UiEventHub.h"
 #include "Game/Utility/VolumeFader.h"
 #include "ScriptApi/Animation/ScriptApiAnimation.h"
@@ -57,6 +63,11 @@ std::vector<managed::Class*> FrameworkClasses()
         GameDataRegistry::StaticClass(),
         LevelContext::StaticClass(),
         EffectSpawner::StaticClass(),
+        KeyedValueRow::StaticClass(),
+        KeyedValueTable::StaticClass(),
+        BundleRecord::StaticClass(),
+        BundleStore::StaticClass(),
+        FallbackValueSelector::StaticClass(),
     };
     const std::vector<managed::Class*>& events = GameEventClasses();
     classes.insert(classes.end(), events.begin(), events.end());
@@ -88,6 +99,8 @@ std::vector<managed::Class*> UtilityClasses()
         InputRouter::StaticClass(),
         SpriteDef::StaticClass(),
         SpriteAtlas::StaticClass(),
+        ParamValue::StaticClass(),
+        UiBinding::StaticClass(),
     };
 }
 

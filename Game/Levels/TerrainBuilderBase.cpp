@@ -1,5 +1,6 @@
 #include "Game/Levels/TerrainBuilderBase.h"
 
+#include "Game/Framework/ComponentUtil.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Levels/Terrain2D.h"
 #include "Game/Levels/TerrainMarker.h"
@@ -32,13 +33,6 @@ namespace
 {
 const char* const kChildNames[] = {TerrainConstants::fillChildName, TerrainConstants::surfaceChildName,
                                    TerrainConstants::colliderChildName};
-
-template <class T>
-Ref<T> GetOrAddComponent(const Ref<GameObject>& gameObject)
-{
-    Ref<T> component = gameObject->GetComponent<T>();
-    return component ? component : gameObject->AddComponent<T>();
-}
 }  // namespace
 
 TerrainBuilderBase::TerrainBuilderBase(Ref<Terrain2D> terrain_) : terrain(std::move(terrain_)) {}
@@ -69,15 +63,15 @@ void TerrainBuilderBase::EnsureChildren()
 void TerrainBuilderBase::EnsureMeshChild(const char* name)
 {
     Ref<GameObject> child = FindChild(name);
-    Ref<ZelvoEngine::MeshFilter> filter = GetOrAddComponent<ZelvoEngine::MeshFilter>(child);
+    Ref<ZelvoEngine::MeshFilter> filter = ComponentUtil::GetOrAdd<ZelvoEngine::MeshFilter>(child);
     if (!filter->get_sharedMesh())
     {
         Ref<ZelvoEngine::Mesh> mesh = managed::New<ZelvoEngine::Mesh>();
         mesh->set_name(child->get_name());
         filter->set_sharedMesh(mesh);
     }
-    GetOrAddComponent<ZelvoEngine::MeshRenderer>(child);
-    GetOrAddComponent<TerrainMarker>(child);
+    ComponentUtil::GetOrAdd<ZelvoEngine::MeshRenderer>(child);
+    ComponentUtil::GetOrAdd<TerrainMarker>(child);
 }
 
 void TerrainBuilderBase::EnsureComponents()
@@ -86,14 +80,14 @@ void TerrainBuilderBase::EnsureComponents()
     EnsureMeshChild(TerrainConstants::fillChildName);
     EnsureMeshChild(TerrainConstants::surfaceChildName);
     Ref<GameObject> child = FindChild(TerrainConstants::colliderChildName);
-    Ref<ZelvoEngine::MeshCollider> collider = GetOrAddComponent<ZelvoEngine::MeshCollider>(child);
+    Ref<ZelvoEngine::MeshCollider> collider = ComponentUtil::GetOrAdd<ZelvoEngine::MeshCollider>(child);
     if (!collider->get_sharedMesh())
     {
         Ref<ZelvoEngine::Mesh> mesh = managed::New<ZelvoEngine::Mesh>();
         mesh->set_name(child->get_name());
         collider->set_sharedMesh(mesh);
     }
-    GetOrAddComponent<TerrainMarker>(child);
+    ComponentUtil::GetOrAdd<TerrainMarker>(child);
 }
 
 void TerrainBuilderBase::ResetChildTransforms()

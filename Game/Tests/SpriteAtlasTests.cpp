@@ -5,12 +5,8 @@
 #include <string>
 
 #include "Game/Utility/SpriteAtlas.h"
-#include "Runtime/Assets/ResourceManager.h"
-#include "Runtime/Mono/TextAsset.h"
-#include "Runtime/Objects/DestroyObject.h"
-#include "Runtime/Objects/ManagerContext.h"
+#include "Game/Tests/ResourcesFixture.h"
 #include "Platform/Managed/StandardExceptions.h"
-#include "ScriptApi/Rendering/Tests/RenderingTestEngine.h"
 #include "TestSupport/ManagedExceptions.h"
 
 namespace spriteatlastests
@@ -110,40 +106,7 @@ TEST(SpriteAtlasTables, BadNumbersAndShortNamesRaiseTheParsersErrors)
 
 namespace spriteatlastests
 {
-// The atlas over the engine's resources: both tables as text assets at their paths.
-class SpriteAtlasResourcesTest : public ::testing::Test
-{
-protected:
-    SpriteAtlasResourcesTest()
-    {
-        StartRenderingTestEngine();
-        m_Resources = static_cast<ResourceManager*>(
-            ::Object::CreateByClassID(kResourceManagerClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        SetManagerInContext(ManagerContext::kResourceManager, m_Resources);
-    }
-    ~SpriteAtlasResourcesTest() override
-    {
-        SetManagerInContext(ManagerContext::kResourceManager, nullptr);
-        DeleteObject(m_Resources);
-        for (::TextAsset* asset : m_Assets)
-            DeleteObject(asset);
-    }
-    ::TextAsset& Store(const char* path, const std::string& text)
-    {
-        auto* asset = static_cast<::TextAsset*>(
-            ::Object::CreateByClassID(kTextAssetClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        asset->SetScriptText(text);
-        m_Assets.push_back(asset);
-        std::string key = path;
-        for (char& c : key)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        m_Resources->GetContainer().emplace(key, asset->GetInstanceID());
-        return *asset;
-    }
-
-    ResourceManager* m_Resources = nullptr;
-    std::vector<::TextAsset*> m_Assets;
-};
+using SpriteAtlasResourcesTest = gametest::ResourcesFixture;
 }  // namespace spriteatlastests
 
 TEST_F(SpriteAtlasResourcesTest, LoadsOnceOnTheFirstLookupAndRetriesAFailedLoad)
@@ -153,8 +116,8 @@ TEST_F(SpriteAtlasResourcesTest, LoadsOnceOnTheFirstLookupAndRetriesAFailedLoad)
         << "no tables in the resources";
     EXPECT_TRUE(atlas->sprites.IsNull());
 
-    ::TextAsset& sprites = Store(SpriteAtlas::kSpriteTablePath, std::string("\xEF\xBB\xBF") + kRows);
-    ::TextAsset& uvs = Store(SpriteAtlas::kUvTablePath, "btn\t0.5\tbad\t0.1\t0.1\n");
+    ::TextAsset& sprites = StoreText(SpriteAtlas::kSpriteTablePath, std::string("\xEF\xBB\xBF") + kRows);
+    ::TextAsset& uvs = StoreText(SpriteAtlas::kUvTablePath, "btn\t0.5\tbad\t0.1\t0.1\n");
     EXPECT_MANAGED_THROW(atlas->GetSprite(String::FromUtf8("btn")), managed::FormatException);
     EXPECT_TRUE(atlas->sprites.IsNull()) << "a failed load leaves the table unbuilt";
 
