@@ -22,6 +22,7 @@
 #include "Game/Levels/TerrainKeyPoint.h"
 #include "Game/Levels/TerrainMarker.h"
 #include "Game/Levels/Triangulator.h"
+#include "Game/Utility/AtlasSprite.h"
 #include "Game/Utility/AudioLoudness.h"
 #include "Game/Utility/CameraUtil.h"
 #include "Game/Utility/IButtonListener.h"
@@ -34,11 +35,13 @@
 #include "Game/Utility/SaveFileCipher.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "Game/Utility/SaveFileStoreHost.h"
+#include "Game/Utility/SlicedAtlasSprite.h"
 #include "Game/Utility/SoundPlayer.h"
 #include "Game/Utility/SpawnEntry.h"
 #include "Game/Utility/SpriteAtlas.h"
 #include "Game/Utility/SpriteDef.h"
 #include "Game/Utility/StartupSpawner.h"
+#include "Game/Utility/TexturedQuad.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Game/Utility/TouchTracker.h"
 #include "Game/Utility/UiBinding.h"
@@ -101,6 +104,9 @@ std::vector<managed::Class*> UtilityClasses()
         SpriteAtlas::StaticClass(),
         ParamValue::StaticClass(),
         UiBinding::StaticClass(),
+        AtlasSprite::StaticClass(),
+        SlicedAtlasSprite::StaticClass(),
+        TexturedQuad::StaticClass(),
     };
 }
 

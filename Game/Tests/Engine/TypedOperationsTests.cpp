@@ -7,7 +7,7 @@
 #include "Game/Framework/FallbackValueSelector.h"
 #include "Game/Framework/KeyedValueTable.h"
 #include "Game/Framework/SceneQuery.h"
-#include "Game/Tests/ResourcesFixture.h"
+#include "Game/Tests/Engine/ResourcesFixture.h"
 #include "Game/Utility/UiBinding.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Mono/MonoManager.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Game/Utility/SpriteAtlas.h"
-#include "Game/Tests/ResourcesFixture.h"
+#include "Game/Tests/Engine/ResourcesFixture.h"
 #include "Platform/Managed/StandardExceptions.h"
 #include "TestSupport/ManagedExceptions.h"
 
