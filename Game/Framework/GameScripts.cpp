@@ -30,6 +30,8 @@
 #include "Game/Utility/InputReceiver.h"
 #include "Game/Utility/InputRouter.h"
 #include "Game/Utility/InputState.h"
+#include "Game/Utility/LocalizationManager.h"
+#include "Game/Utility/LocalizedText.h"
 #include "Game/Utility/LoopSoundGroup.h"
 #include "Game/Utility/ModalDialog.h"
 #include "Game/Utility/SaveFileCipher.h"
@@ -107,6 +109,8 @@ std::vector<managed::Class*> UtilityClasses()
         AtlasSprite::StaticClass(),
         SlicedAtlasSprite::StaticClass(),
         TexturedQuad::StaticClass(),
+        LocalizedText::StaticClass(),
+        LocalizationManager::StaticClass(),
     };
 }
 
