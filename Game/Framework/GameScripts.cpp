@@ -41,6 +41,8 @@
 #include "Game/Utility/SoundPlayer.h"
 #include "Game/Utility/SpawnEntry.h"
 #include "Game/Utility/SpriteAtlas.h"
+#include "Game/Utility/SpriteFont.h"
+#include "Game/Utility/SpriteText.h"
 #include "Game/Utility/SpriteDef.h"
 #include "Game/Utility/StartupSpawner.h"
 #include "Game/Utility/TexturedQuad.h"
@@ -111,6 +113,9 @@ std::vector<managed::Class*> UtilityClasses()
         TexturedQuad::StaticClass(),
         LocalizedText::StaticClass(),
         LocalizationManager::StaticClass(),
+        SpriteGlyph::StaticClass(),
+        SpriteFont::StaticClass(),
+        SpriteText::StaticClass(),
     };
 }
 
