@@ -24,6 +24,7 @@
 #include "Game/Levels/Triangulator.h"
 #include "Game/Utility/AtlasSprite.h"
 #include "Game/Utility/AudioLoudness.h"
+#include "Game/Utility/CameraAspectFitter.h"
 #include "Game/Utility/CameraUtil.h"
 #include "Game/Utility/IButtonListener.h"
 #include "Game/Utility/InputEvent.h"
@@ -35,6 +36,7 @@
 #include "Game/Utility/LoopSoundGroup.h"
 #include "Game/Utility/ModalDialog.h"
 #include "Game/Utility/SaveFileCipher.h"
+#include "Game/Utility/ScreenEdgeAnchor.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "Game/Utility/SaveFileStoreHost.h"
 #include "Game/Utility/SlicedAtlasSprite.h"
@@ -116,6 +118,8 @@ std::vector<managed::Class*> UtilityClasses()
         SpriteGlyph::StaticClass(),
         SpriteFont::StaticClass(),
         SpriteText::StaticClass(),
+        CameraAspectFitter::StaticClass(),
+        ScreenEdgeAnchor::StaticClass(),
     };
 }
 

@@ -4,6 +4,7 @@
 
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Framework/GameTags.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Utility/LoopSoundGroup.h"
@@ -14,6 +15,7 @@
 #include "Game/Utility/VolumeFader.h"
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Objects/GameObject.h"
 
 namespace soundplayertests
 {
