@@ -10,12 +10,16 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libtbb-dev libjemalloc-dev libpixman-1-dev
   # window, input, audio device
   libsdl2-dev xvfb xauth
+  # audio decoders (MPEG, Ogg Vorbis with its encoder, tracker modules); LAME writes the MP3 test fixtures
+  libmpg123-dev libvorbis-dev libxmp-dev libmp3lame-dev
   # OpenGL ES through EGL with Mesa's software renderer
   libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   # physics
   libbullet-dev libbox2d-dev
   # images, fonts, compression; fontconfig lists the system's fonts, the DejaVu fonts serve its tests
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev lzma-dev libfontconfig-dev fonts-dejavu-core
+  # the login views' faces (Open Sans regular and condensed bold)
+  fonts-open-sans
   # xz's liblzma: only the LZMA decode benchmark measures against it
   liblzma-dev
   # ASTC texture decoding (and the encoder that makes the test images)
