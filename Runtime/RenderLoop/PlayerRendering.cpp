@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/MeshRenderer/MeshInternalCalls.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/RenderLoop/CameraRendering.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -117,6 +118,8 @@ void InstallPlayerRendering()
     RegisterCameraClasses();
     RegisterMeshClasses();
     RegisterMeshRendererClass();
+    // Scripts reach meshes before the classes initialise, and the start-up check wants every call.
+    RegisterMeshInternalCalls();
     RegisterTextureClasses();
     RegisterShaderAndMaterialClasses();
     InstallTextureSystem();
