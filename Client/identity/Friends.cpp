@@ -4,6 +4,10 @@
 
 namespace svc {
 
+namespace friends {
+lang::event::Event<void(User::SocialNetwork)> socialNetworkConnected;
+}
+
 std::string Friends::getAvatarUrl(User::SocialNetwork network, const std::string& id)
 {
     switch (network)

@@ -5,8 +5,14 @@
 #include <string>
 
 #include "Client/identity/User.h"
+#include "Quillon/source/lang/Event.h"
 
 namespace svc {
+
+namespace friends {
+// Posted once for every social network connected to the account.
+extern lang::event::Event<void(User::SocialNetwork)> socialNetworkConnected;
+}
 
 class Friends
 {
