@@ -102,20 +102,10 @@ void Leaderboard::Impl::loadScores()
     const std::string fileName = fileNameOf(m_loadedAccount);
     try
     {
-        util::JSON content;
-        content.parse(LocalStorage(fileName).getContent());
-        for (const util::JSON& entry : content.getArray("scoresToSend"))
-            m_scoresToSend.push_back({Score::fromJSON(entry.getString("score")), nullptr, nullptr});
-        for (const util::JSON& entry : content.getArray("cachedScores"))
-        {
-            const Score score = Score::fromJSON(entry.getString("score"));
-            m_cachedScores.emplace("level-" + score.getLevel(), Result(entry.getInt("rank"), score));
-        }
+        readScoresFile(LocalStorage(fileName).getContent(), m_scoresToSend, m_cachedScores);
     }
     catch (const std::exception&)
     {
-        m_scoresToSend.clear();
-        m_cachedScores.clear();
         bool present = false;
         try
         {
@@ -126,6 +116,31 @@ void Leaderboard::Impl::loadScores()
         }
         if (present)
             m_unreadableFile = fileName;
+    }
+}
+
+void Leaderboard::Impl::readScoresFile(const std::string& text, std::vector<ScoreToSend>& queue,
+                                       std::map<std::string, Result>& cache)
+{
+    queue.clear();
+    cache.clear();
+    try
+    {
+        util::JSON content;
+        content.parse(text);
+        for (const util::JSON& entry : content.getArray("scoresToSend"))
+            queue.push_back({Score::fromJSON(entry.getString("score")), nullptr, nullptr});
+        for (const util::JSON& entry : content.getArray("cachedScores"))
+        {
+            const Score score = Score::fromJSON(entry.getString("score"));
+            cache.emplace("level-" + score.getLevel(), Result(entry.getInt("rank"), score));
+        }
+    }
+    catch (...)
+    {
+        queue.clear();
+        cache.clear();
+        throw;
     }
 }
 

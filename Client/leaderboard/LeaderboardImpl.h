@@ -67,6 +67,10 @@ public:
     static Result parseOwnScore(const std::string& text, const std::string& leaderboard);
     // "vantor_game_scores_" + the account id.
     static std::string fileNameOf(const std::string& accountId);
+    // The queue and cache of a scores file's text; throws for text of the wrong
+    // form, leaving both empty.
+    static void readScoresFile(const std::string& content, std::vector<ScoreToSend>& queue,
+                               std::map<std::string, Result>& cache);
 
 private:
     static bool isValid(const Score& score);
