@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the online services' readers: a local storage file
-// of those bytes, decrypted and read as a scores file and as a hash file; the
+// of those bytes, decrypted and read as a scores file, a hash file and a
+// friends store; the
 // compressed-string decoder; the leaderboard's answer readers; and the storage
 // service's answer reader. Each ends in its result, its fallback or its own
 // failure, never a crash.
@@ -16,6 +17,7 @@
 #include "Client/core/Exception.h"
 #include "Client/core/LocalStorage.h"
 #include "Client/core/LocalStorageKey.h"
+#include "Client/identity/FriendsCacheImpl.h"
 #include "Client/leaderboard/LeaderboardImpl.h"
 #include "Client/storage/StorageImpl.h"
 #include "Client/storage/StorageJsonParser.h"
@@ -77,6 +79,15 @@ void readStoredFile(const std::string& bytes)
     expectOnly([&]() { svc::Leaderboard::Impl::readScoresFile(content, queue, cache); });
     // The plaintext itself, as a file of the right key would hold it.
     expectOnly([&]() { svc::Leaderboard::Impl::readScoresFile(bytes, queue, cache); });
+    for (const std::string* text : std::vector<const std::string*>{&content, &bytes})
+    {
+        expectOnly([&]() {
+            util::JSON store;
+            store.parse(*text);
+            svc::friends::FriendsCacheImpl cache(nullptr);
+            cache.fromJson(store);
+        });
+    }
     try
     {
         svc::Storage::Impl::readHash(FileName, "key");

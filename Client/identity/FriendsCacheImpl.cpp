@@ -15,7 +15,8 @@ namespace svc {
 namespace friends {
 
 FriendsCacheImpl::FriendsCacheImpl(Friends* friendsService)
-    : m_friendsService(friendsService), m_social(getSocialDirector()), m_token(std::make_shared<std::atomic<FriendsCacheImpl*>>(this))
+    : m_friendsService(friendsService), m_social(getSocialDirector()),
+      m_token(std::make_shared<std::atomic<FriendsCacheImpl*>>(this))
 {
     m_links.push_back(
         lang::event::listen(socialNetworkConnected, [this](User::SocialNetwork network) { refresh(network); }));

@@ -7,6 +7,8 @@
 #include "Client/core/Exception.h"
 #include "Client/core/LocalStorage.h"
 #include "Client/identity/Friends.h"
+#include "Client/identity/IdentityLevel2.h"
+#include "Client/identity/UserProfile.h"
 #include "Client/identity/Tests/GuestFixture.h"
 #include "Client/leaderboard/LeaderboardImpl.h"
 #include "Quillon/source/lang/Event.h"
@@ -376,4 +378,54 @@ TEST_F(LeaderboardService, AnUnreadableFileIsKeptAsideBeforeItIsReplaced)
     util::JSON stored;
     stored.parse(storedFile());
     EXPECT_TRUE(stored.getArray("scoresToSend").empty());
+}
+
+TEST_F(LeaderboardService, QueuedScoresStayWithTheAccountTheyWereQueuedFor)
+{
+    Leaderboard board(identity.get());
+    fake.queueAnswer("POST", FakeLeaderboardService::ScorePath, FakeAnswer::closed());
+    Outcome lost;
+    submit(board, 500, lost);
+    ASSERT_EQ(lost.code, Leaderboard::ERROR_NETWORK);
+
+    // The own profile now names another account.
+    const std::string ownProfile = fake.identity().profileOf(account);
+    util::JSON other;
+    other.parse(ownProfile);
+    other["accountId"] = "other-account";
+    fake.identity().setProfile(account, other.toString(false));
+    identity->getIdentityLevel2()->reloadUserProfile();
+    ASSERT_EQ(identity->getUser()->getAccountId(), "other-account");
+
+    const size_t before = flushes();
+    Outcome top;
+    board.fetchTopScores("1", 5, top.onResults(), top.onFailure());
+    settle(top);
+    EXPECT_EQ(flushes(), before);
+    EXPECT_NE(storedFile().find("500"), std::string::npos);
+    EXPECT_EQ(svc::LocalStorage(Leaderboard::Impl::fileNameOf("other-account")).getContent().find("500"),
+              std::string::npos);
+
+    // Back on the first account, its score goes out with the next operation.
+    fake.identity().setProfile(account, ownProfile);
+    identity->getIdentityLevel2()->reloadUserProfile();
+    Outcome back;
+    board.fetchTopScores("1", 5, back.onResults(), back.onFailure());
+    settle(back);
+    EXPECT_EQ(flushes(), before + 1);
+    ASSERT_EQ(back.results.size(), 1u);
+    EXPECT_EQ(back.results[0].getScore().getPoints(), 500);
+}
+
+TEST_F(LeaderboardService, AScoreIsOnDiskWhileItsRequestIsUnderWay)
+{
+    Leaderboard board(identity.get());
+    fake.queueAnswer("POST", FakeLeaderboardService::ScorePath, FakeAnswer::delayed(400, 200, "{}"));
+    Outcome submitted;
+    board.submitScore(scoreOf("1", 321), submitted.onDone(), submitted.onFailure());
+    ASSERT_TRUE(fake.waitForRequests(FakeLeaderboardService::ScorePath, 1, 10000));
+    EXPECT_NE(storedFile().find("321"), std::string::npos);
+    settle(submitted);
+    EXPECT_EQ(submitted.successes, 1);
+    EXPECT_EQ(storedFile().find("321"), std::string::npos);
 }
