@@ -427,5 +427,9 @@ TEST_F(LeaderboardService, AScoreIsOnDiskWhileItsRequestIsUnderWay)
     EXPECT_NE(storedFile().find("321"), std::string::npos);
     settle(submitted);
     EXPECT_EQ(submitted.successes, 1);
+    // The next operation runs after the flush has saved its outcome.
+    Outcome top;
+    board.fetchTopScores("1", 1, top.onResults(), top.onFailure());
+    settle(top);
     EXPECT_EQ(storedFile().find("321"), std::string::npos);
 }
