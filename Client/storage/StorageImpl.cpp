@@ -35,16 +35,29 @@ std::recursive_mutex& hashFileMutex()
 
 std::atomic<size_t> g_running{0};
 
-// The hash file's JSON, read under the lock; Null when empty or unreadable.
+// Runs the change on the hash file's JSON under the lock and saves it when the
+// change says so. With `replaceUnreadable`, text that is not a JSON object
+// counts as an empty file, so that a damaged file is mended by the next write
+// instead of losing every hash after it.
 template <class Change>
-void changeHashFile(const std::string& file, Change change)
+void changeHashFile(const std::string& file, bool replaceUnreadable, Change change)
 {
     std::lock_guard<std::recursive_mutex> lock(hashFileMutex());
     try
     {
         LocalStorage storage(file);
         util::JSON root;
-        root.parse(storage.getContent());
+        try
+        {
+            root.parse(storage.getContent());
+        }
+        catch (const util::JSON::JSONException&)
+        {
+            if (!replaceUnreadable)
+                throw;
+        }
+        if (replaceUnreadable && !root.isObject())
+            root = util::JSON();
         if (change(root))
             storage.setContent(root.toString(false));
     }
@@ -200,7 +213,7 @@ std::string Storage::Impl::hashFileName() const
 std::string Storage::Impl::readHash(const std::string& file, const std::string& sentKey)
 {
     std::string hash;
-    changeHashFile(file, [&](util::JSON& root) {
+    changeHashFile(file, false, [&](util::JSON& root) {
         if (root.hasObject("hashes") && root.at("hashes").hasString(sentKey))
             hash = root.at("hashes").getString(sentKey);
         return false;
@@ -210,7 +223,7 @@ std::string Storage::Impl::readHash(const std::string& file, const std::string& 
 
 void Storage::Impl::writeHash(const std::string& file, const std::string& sentKey, const std::string& hash)
 {
-    changeHashFile(file, [&](util::JSON& root) {
+    changeHashFile(file, true, [&](util::JSON& root) {
         if (root.hasObject("hashes"))
         {
             root["hashes"][sentKey] = hash;
@@ -227,7 +240,7 @@ void Storage::Impl::writeHash(const std::string& file, const std::string& sentKe
 
 void Storage::Impl::eraseHash(const std::string& file, const std::string& sentKey)
 {
-    changeHashFile(file, [&](util::JSON& root) {
+    changeHashFile(file, false, [&](util::JSON& root) {
         if (!root.hasObject("hashes"))
             return false;
         root["hashes"].getObject().erase(sentKey);

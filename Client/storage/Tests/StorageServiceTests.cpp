@@ -400,3 +400,35 @@ TEST_F(StorageService, DestroyingTheServiceDeliversNothingMore)
     EXPECT_FALSE(resolved.done());
     EXPECT_EQ(service.stored(account, "k").value, "theirs");
 }
+
+TEST_F(StorageService, ADamagedHashFileSendsNoHashAndIsReplaced)
+{
+    const std::string file = "vantor_storage_hashes_" + account;
+    const std::string path = documentsPath() + "/" + file;
+    const std::vector<std::string> damaged = {"", "short", std::string(32, 'x')};
+    const std::vector<std::string> contents = {"not json", "[1,2]", "{\"hashes\":5}", "{\"hashes\":{\"k\":7}}"};
+    Storage storage(identity.get(), Storage::KEY_SCOPE_NONE);
+    size_t round = 0;
+    auto writeAndCheck = [&](const std::string& label) {
+        const std::string key = "k" + std::to_string(round++);
+        Outcome written;
+        storage.set(key, "v", written.onSet(), written.onConflict());
+        settle(written);
+        EXPECT_EQ(written.successes, 1) << label;
+        EXPECT_EQ(formValue(lastWrite(), "hash"), "") << label;
+        EXPECT_EQ(storedHash(key), service.stored(account, key).hash) << label;
+    };
+    for (const std::string& bytes : damaged)
+    {
+        ASSERT_TRUE(testsupport::WriteFileText(path, bytes));
+        writeAndCheck("bytes " + bytes);
+    }
+    for (const std::string& content : contents)
+    {
+        {
+            svc::LocalStorage store(file);
+            store.setContent(content);
+        }
+        writeAndCheck(content);
+    }
+}
