@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build ccache mold pkg-config clang
+  # the shader language's scanner and parser are generated at build time
+  flex bison
   # tests and benchmarks; oneTBB, jemalloc and pixman are the benchmarks' peers only
   libgtest-dev libgmock-dev libbenchmark-dev libtbb-dev libjemalloc-dev libpixman-1-dev
   # window, input, audio device

@@ -429,8 +429,9 @@ public:
     virtual void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                                       const ProgramParamSet* const params[kShaderTypeCount],
                                       const uint8_t* const buffers[kShaderTypeCount]) = 0;
-    // Builds (on first use) the program's variant for the fog mode.
-    virtual void PatchFogForProgram(GpuProgram* program, int fogMode) = 0;
+    // Builds (on first use) the program's variant for the fog mode and fills
+    // that mode's parameter set; false when the program has no such variant.
+    virtual bool PatchFogForProgram(GpuProgram* program, int fogMode, ProgramParamSet& fogParams) = 0;
     virtual GpuProgram* GetOrCreateDeviceProgram(const ProgramParamSet* params) { return nullptr; }
 };
 

@@ -25,6 +25,7 @@ public:
     // Applies a prepared per-draw value buffer.
     virtual void ApplyGpuProgram(const ProgramParamSet& params, const uint8_t* valueBuffer) = 0;
     bool IsSupported() const { return !m_NotSupported; }
+    void MarkNotSupported() { m_NotSupported = true; }
 
     int GetKind() const { return m_Kind; }
     int GetLevel() const { return m_Level; }

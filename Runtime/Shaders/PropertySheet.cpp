@@ -135,6 +135,15 @@ TextureProperty& PropertySheet::GetOrCreateTextureProperty(FastPropertyName id)
     return it->second;
 }
 
+TextureProperty& PropertySheet::AddTexEnv(FastPropertyName id, TexEnv* texEnv)
+{
+    TextureProperty& property = GetOrCreateTextureProperty(id);
+    delete property.texEnv;
+    property.texEnv = texEnv;
+    texEnv->SetOwner(this);
+    return property;
+}
+
 void PropertySheet::SetTexelSizeFrom(TextureProperty& property, TexEnvTexture* texture)
 {
     *property.texelSize = texture != nullptr ? Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(),

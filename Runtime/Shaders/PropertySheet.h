@@ -88,6 +88,8 @@ public:
     TextureProperty& GetOrCreateTextureProperty(FastPropertyName id);
     // Its environment.
     TexEnv& GetOrCreateTexEnv(FastPropertyName id) { return *GetOrCreateTextureProperty(id).texEnv; }
+    // Stores a texture environment made from a declared property (taken over), with its companions.
+    TextureProperty& AddTexEnv(FastPropertyName id, TexEnv* texEnv);
     // Sets whichever companion reference is still unset.
     void AddTextureAuxiliaries(FastPropertyName id, TextureProperty& property);
 

@@ -1,8 +1,13 @@
 #include "Runtime/Textures/GraphicsHelper.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxMatricesScope.h"
+#include "Runtime/GfxDevice/Programs/ProgramParamSet.h"
+#include "Runtime/GfxDevice/Programs/SubProgram.h"
 #include "Runtime/GfxDevice/PrimitiveType.h"
 #include "Runtime/GfxDevice/ProjectionUtilities.h"
 #include "Runtime/Shaders/ParserValue.h"
@@ -155,5 +160,54 @@ void ClearWithQuad(GfxDevice& device, int clearFlags, const ColorRGBA& color)
         device.ImmediateEnd();
     }
     device.SetWireframe(wireframe);
+}
+}
+
+namespace GraphicsHelper
+{
+void SetShaders(GfxDevice& device, Tintforge::SubProgram* const subPrograms[kShaderTypeCount],
+                const Tintforge::PropertySheet* properties)
+{
+    GpuProgram* programs[kShaderTypeCount] = {};
+    for (int i = 0; i < kShaderTypeCount; ++i)
+        programs[i] = subPrograms[i] != nullptr ? subPrograms[i]->GetGpuProgram() : nullptr;
+    GfxThreadableDevice* threadable = dynamic_cast<GfxThreadableDevice*>(&device);
+    if (threadable == nullptr)
+    {
+        device.SetShadersMainThread(programs, properties);
+        return;
+    }
+    const int renderer = device.GetRenderer();
+    const bool byFogMode = renderer == 0 || renderer == kGfxRendererOpenGLES20 ||
+                           renderer == kGfxRendererOpenGLES20Alt || renderer == kGfxRendererOpenGLES30;
+    const int fogMode = byFogMode ? device.GetFogParams().mode : 0;
+    // One buffer per slot, kept between draws so the steady state allocates nothing.
+    static std::vector<uint8_t> s_Values[kShaderTypeCount];
+    const ProgramParamSet* params[kShaderTypeCount] = {};
+    const uint8_t* buffers[kShaderTypeCount] = {};
+    for (int i = 0; i < kShaderTypeCount; ++i)
+    {
+        Tintforge::SubProgram* sub = subPrograms[i];
+        if (sub == nullptr)
+            continue;
+        int mode = fogMode > 0 && fogMode < Tintforge::SubProgram::kFogModeCount ? fogMode : 0;
+        if (!sub->IsFogParamsFilled(mode))
+        {
+            if (threadable->PatchFogForProgram(sub->GetGpuProgram(), mode, sub->GetParams(mode)))
+                sub->MarkFogParamsFilled(mode);
+            else
+                mode = 0;
+        }
+        ProgramParamSet& set = sub->GetParams(mode);
+        set.EnsureReady();
+        std::vector<uint8_t>& values = s_Values[i];
+        const size_t size = size_t(std::max(set.GetValueBufferSize(), 0));
+        if (values.size() < size)
+            values.resize(size);
+        set.PrepareValues(properties, values.data(), values.data(), nullptr, nullptr);
+        params[i] = &set;
+        buffers[i] = values.data();
+    }
+    threadable->SetShadersThreadable(programs, params, buffers);
 }
 }

@@ -12,6 +12,7 @@ struct DeviceBlendState;
 namespace Tintforge
 {
 class PropertySheet;
+class SubProgram;
 struct ParserColor;
 struct ParserValue;
 }
@@ -34,6 +35,13 @@ void Clear(GfxDevice& device, int clearFlags, const ColorRGBA& color, float dept
 // Draws a full-viewport quad with pass (flags & 7) of the clear shader; nothing
 // without one.
 void ClearWithQuad(GfxDevice& device, int clearFlags, const ColorRGBA& color);
+
+// Hands the selected variants of a draw (by program type, null where a slot
+// is empty) and their parameter values to the device. A threadable device gets
+// the values resolved here, each variant's parameter set chosen by the
+// device's current fog mode (its fog variant built on first use).
+void SetShaders(GfxDevice& device, Tintforge::SubProgram* const subPrograms[6],
+                const Tintforge::PropertySheet* properties);
 
 // The value of a reference: its literal, or its property through the lookup order.
 float ResolveValue(const Tintforge::ParserValue& value, const Tintforge::PropertySheet* properties);

@@ -10,6 +10,7 @@
 
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Programs/SubProgram.h"
 #include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/Math/Vector3f.h"
 
@@ -105,7 +106,11 @@ public:
     void SetTextureName(TextureID, uint64_t) override {}
     void SetShadersMainThread(GpuProgram* const[kShaderTypeCount], const Tintforge::PropertySheet*) override {}
     bool IsShaderActive(ShaderType) const override { return false; }
-    void DestroySubProgram(Tintforge::SubProgram*& program) override { program = nullptr; }
+    void DestroySubProgram(Tintforge::SubProgram*& program) override
+    {
+        delete program;
+        program = nullptr;
+    }
     void SetLightCount(int) override {}
     void SetLight(int index, const VertexLight& light) override { SetupLightParams(index, light); }
     void SetAmbient(const float[4]) override {}

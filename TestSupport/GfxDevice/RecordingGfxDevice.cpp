@@ -490,3 +490,60 @@ void RecordingGfxDevice::RecordSetFog(int mode, const Tintforge::ParserValue& st
     call.properties = properties;
     calls.push_back(call);
 }
+
+TextureCombiners* RecordingGfxDevice::CreateTextureCombiners(int count, const Tintforge::ParserTextureStage*,
+                                                             const Tintforge::PropertySheet*, bool, bool)
+{
+    if (failCombiners)
+        return nullptr;
+    m_Combiners.push_back(std::make_unique<uint64_t>(uint64_t(count)));
+    ++m_LiveCombiners;
+    // Only the address matters to the callers; they never look inside.
+    return reinterpret_cast<TextureCombiners*>(m_Combiners.back().get());
+}
+
+void RecordingGfxDevice::DeleteTextureCombiners(TextureCombiners*& combiners)
+{
+    if (combiners != nullptr)
+        --m_LiveCombiners;
+    combiners = nullptr;
+}
+
+void RecordingGfxDevice::SetTextureCombiners(TextureCombiners* combiners, const Tintforge::PropertySheet* properties)
+{
+    Call call;
+    call.name = "SetTextureCombiners";
+    call.pointers[0] = combiners;
+    call.properties = properties;
+    calls.push_back(call);
+}
+
+void RecordingGfxDevice::SetShadersMainThread(GpuProgram* const programs[kShaderTypeCount],
+                                              const Tintforge::PropertySheet* properties)
+{
+    Call call;
+    call.name = "SetShaders";
+    for (int i = 0; i < kShaderTypeCount; ++i)
+        call.ints[i] = programs[i] != nullptr ? 1 : 0;
+    call.pointers[0] = programs[1];
+    call.pointers[1] = programs[2];
+    call.properties = properties;
+    calls.push_back(call);
+}
+
+void RecordingGfxDevice::SetStencilState(const DeviceStencilState* state, int stencilRef)
+{
+    Call call;
+    call.name = "SetStencilState";
+    call.pointers[0] = state;
+    call.ints[0] = stencilRef;
+    calls.push_back(call);
+}
+
+void RecordingGfxDevice::SetDepthState(const DeviceDepthState* state)
+{
+    Call call;
+    call.name = "SetDepthState";
+    call.pointers[0] = state;
+    calls.push_back(call);
+}

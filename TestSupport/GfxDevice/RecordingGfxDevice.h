@@ -122,6 +122,20 @@ public:
                       const Tintforge::ParserValue& density, const Tintforge::ParserColor& color,
                       const Tintforge::PropertySheet* properties) override;
 
+    // Texture combiners: an opaque record per creation (null while failCombiners is
+    // set); SetTextureCombiners and the program hand-over are recorded.
+    TextureCombiners* CreateTextureCombiners(int count, const Tintforge::ParserTextureStage* stages,
+                                             const Tintforge::PropertySheet* properties, bool perVertexColor,
+                                             bool separateSpecular) override;
+    void DeleteTextureCombiners(TextureCombiners*& combiners) override;
+    void SetTextureCombiners(TextureCombiners* combiners, const Tintforge::PropertySheet* properties) override;
+    // ints: whether each of the six programs is set; pointers: the vertex and fragment programs.
+    void SetShadersMainThread(GpuProgram* const programs[kShaderTypeCount],
+                              const Tintforge::PropertySheet* properties) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    int GetLiveCombinerCount() const { return m_LiveCombiners; }
+
     // The device records commands for another thread (the fixed-function setters then
     // receive unresolved references).
     void SetRecording(bool recording) { m_IsRecording = recording; }
@@ -153,6 +167,7 @@ public:
     int defaultHDRRTFormat = 2;
     bool texGenUsesPosition = false;
     bool texGenUsesNormal = false;
+    bool failCombiners = false;
     mutable int positionQueries = 0;
     mutable int normalQueries = 0;
 
@@ -168,6 +183,8 @@ private:
     std::vector<std::unique_ptr<DeviceStencilState>> m_StencilStates;
     std::vector<std::unique_ptr<DeviceRasterState>> m_RasterStates;
     bool m_Wireframe = false;
+    std::vector<std::unique_ptr<uint64_t>> m_Combiners;
+    int m_LiveCombiners = 0;
 
     int* m_DestroyedCounter;
 };

@@ -159,7 +159,7 @@ public:
     void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                               const ProgramParamSet* const params[kShaderTypeCount],
                               const uint8_t* const buffers[kShaderTypeCount]) override;
-    void PatchFogForProgram(GpuProgram* program, int fogMode) override;
+    bool PatchFogForProgram(GpuProgram* program, int fogMode, ProgramParamSet& fogParams) override;
 
     // glActiveTexture through the cache.
     void SetActiveTextureUnit(int unit);

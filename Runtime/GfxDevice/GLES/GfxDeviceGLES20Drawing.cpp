@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GLES/DynamicGLES2VBO.h"
 #include "Runtime/GfxDevice/GLES/GLES2VBO.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/Programs/SubProgram.h"
 #include "Runtime/GfxDevice/GLES/GlesEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/VertexAttributesGLES2.h"
@@ -38,7 +39,8 @@ bool GfxDeviceGLES20::IsShaderActive(ShaderType) const
 
 void GfxDeviceGLES20::DestroySubProgram(Tintforge::SubProgram*& program)
 {
-    // The pass programs belong to the shader code; the device only lets go of them.
+    // The variant's destructor has its GPU program destroyed through this device.
+    delete program;
     program = nullptr;
 }
 
@@ -62,15 +64,14 @@ void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* const programs[kShaderTyp
         std::memcpy(m_ProgramValues.data(), buffers[kShaderVertex], size_t(size));
 }
 
-void GfxDeviceGLES20::PatchFogForProgram(GpuProgram* program, int fogMode)
+bool GfxDeviceGLES20::PatchFogForProgram(GpuProgram* program, int fogMode, ProgramParamSet& fogParams)
 {
     if (program == nullptr || program->GetKind() != kGpuProgramKindGLSL)
-        return;
-    // Builds the variant's GL program; the shader code keeps its own parameter set per fog mode.
-    ProgramParamSet fogParams;
+        return false;
+    // Fog variants bind the attributes of fog mode 0; the channels stay as they are.
     GlslGpuProgramGLES* glsl = static_cast<GlslGpuProgramGLES*>(program);
     VertexChannelBinding channels;
-    glsl->CreateFogVariant(fogMode < 0 ? 0 : fogMode, fogParams, channels);
+    return glsl->CreateFogVariant(fogMode < 0 ? 0 : fogMode, fogParams, channels) == fogMode && fogMode > 0;
 }
 
 VBO* GfxDeviceGLES20::CreateVBO()

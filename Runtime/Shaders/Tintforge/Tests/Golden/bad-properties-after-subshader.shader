@@ -1,0 +1,1 @@
+Shader "Bad" { SubShader { Pass { } } Properties { } }

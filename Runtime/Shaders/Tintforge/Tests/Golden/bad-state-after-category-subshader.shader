@@ -1,0 +1,1 @@
+Shader "Bad" { Category { SubShader { Pass { } } Cull Off } }

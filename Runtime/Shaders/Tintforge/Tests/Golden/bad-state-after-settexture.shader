@@ -1,0 +1,1 @@
+Shader "Bad" { SubShader { Pass { SetTexture [_A] ZWrite Off } } }

@@ -1,0 +1,1 @@
+before /* never closed
