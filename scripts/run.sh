@@ -12,6 +12,7 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OF
 cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target player scenecompiler
 
 DEMO="$BUILD_DIR/Demo"
+# The data folder, with the built-in shaders in "zelvo default resources" beside the demo's data.
 "$BUILD_DIR/tools/SceneCompiler/scenecompiler" Data/Demo/demo.json "$DEMO/Data"
 # The bundle's settings and the launch image shown while the first level loads.
 cp Data/Demo/Info.json Data/Demo/LaunchImage-700.png "$DEMO/"

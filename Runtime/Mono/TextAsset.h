@@ -21,8 +21,9 @@ public:
 
     // Replaces the contents; true.
     virtual bool StoreScript(const std::string& text);
-    // The setter callers use; a shader parses the text instead.
-    virtual void SetScript(const std::string& text) { StoreScript(text); }
+    // The setter callers use; a shader parses the text instead and answers
+    // whether it can draw with it.
+    virtual bool SetScript(const std::string& text) { return StoreScript(text); }
     // Empty for a plain text asset; a script asset's class name.
     virtual const std::string& GetScriptClassName() const;
 

@@ -108,6 +108,11 @@ public:
     bool HasProperty(FastPropertyName id) const;
     size_t GetMemorySize() const;
 
+    // Read-only walks over the values (saved material properties merge from them).
+    const std::map<FastPropertyName, float>& GetFloats() const { return m_Floats; }
+    const std::map<FastPropertyName, Vector4f>& GetVectors() const { return m_Vectors; }
+    const std::map<FastPropertyName, TextureProperty>& GetTextureProperties() const { return m_Textures; }
+
     PropertySheetOwner* GetOwner() const { return m_Owner; }
     void SetOwner(PropertySheetOwner* owner) { m_Owner = owner; }
 

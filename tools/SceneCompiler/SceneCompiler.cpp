@@ -353,6 +353,8 @@ bool CompileScene(const std::string& descriptionText, const std::string& sourceN
     SceneValue root;
     if (!ParseSceneValue(descriptionText, sourceName, root, error))
         return false;
+    if (!ResolveSceneTextFiles(root, sourceName, DeleteLastPathNameComponent(sourceName), error))
+        return false;
     SceneDiagnostics diagnostics(sourceName);
     Compiler compiler(diagnostics);
     std::vector<SceneOutputFile> outputs;

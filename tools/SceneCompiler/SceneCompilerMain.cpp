@@ -9,12 +9,15 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/ThreadID.h"
+#include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Game/Framework/GameScripts.h"
 #include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ClassRegistration.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
@@ -30,6 +33,11 @@ void RegisterEngineClasses()
         if (GetEngineModule(i).registerClasses != nullptr)
             GetEngineModule(i).registerClasses();
     RegisterCameraClasses();
+    // Meshes and the renderers that draw them.
+    RegisterMeshClasses();
+    RegisterMeshRendererClass();
+    // Shaders for the default resources file, and materials.
+    RegisterShaderAndMaterialClasses();
     // Script components take the fields of their classes, from the engine's and the game's assemblies.
     SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssemblyWithPhysics);
     SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);

@@ -47,7 +47,7 @@ public:
     {
         if (root.kind != SceneValue::kObject)
             return m_Diagnostics.Fail(root.line, "the description must be an object");
-        if (!CheckKeys(root, {"mainData", "levels", "sharedAssets"}, "the description"))
+        if (!CheckKeys(root, {"mainData", "levels", "sharedAssets", "defaultResources"}, "the description"))
             return false;
         const SceneValue* levels = root.Find("levels");
         const SceneValue* sharedAssets = root.Find("sharedAssets");
@@ -76,6 +76,10 @@ public:
                           FormatString("sharedassets%d.assets", static_cast<int>(i)), static_cast<int>(i), false))
                 return false;
         }
+        // The engine's built-in assets, at the local IDs of the built-in resource table.
+        if (const SceneValue* defaultResources = root.Find("defaultResources"))
+            if (!ReadFile(*defaultResources, "zelvo default resources", 0, false))
+                return false;
         return true;
     }
 

@@ -55,6 +55,12 @@ struct SceneMember
 // A key given twice in one object, and nesting deeper than 200 levels, are errors.
 bool ParseSceneValue(const std::string& text, const std::string& sourceName, SceneValue& root, std::string& error);
 
+// Replaces every {"textFile": path} by the text of that file as a string; a
+// relative path is taken from baseFolder. False with "source:line: message".
+bool ResolveSceneTextFiles(SceneValue& root, const std::string& sourceName, const std::string& baseFolder,
+                           std::string& error);
+
 // Bytes written as a list of numbers 0 to 255, a string of hexadecimal digits
-// ("00ff10"), or {"text": "..."} for the bytes of a text. False with a message otherwise.
+// ("00ff10"), {"text": "..."} for the bytes of a text, or {"float32": [...]} / {"uint16": [...]}
+// for numbers packed little-endian (vertex and index data). False with a message otherwise.
 bool GetSceneBytes(const SceneValue& value, std::vector<uint8_t>& bytes, std::string& message);

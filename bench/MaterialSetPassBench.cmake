@@ -1,0 +1,1 @@
+engine_benchmark(MaterialSetPassBench DEPS runtime_shaders_materials runtime_gfxdevice_gles runtime_settings testsupport_gl)
