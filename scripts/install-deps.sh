@@ -18,6 +18,8 @@ PACKAGES=(
   libbullet-dev libbox2d-dev
   # images, fonts, compression; fontconfig lists the system's fonts, the DejaVu fonts serve its tests
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev lzma-dev libfontconfig-dev fonts-dejavu-core
+  # the login views' faces (Open Sans regular and condensed bold)
+  fonts-open-sans
   # xz's liblzma: only the LZMA decode benchmark measures against it
   liblzma-dev
   # ASTC texture decoding (and the encoder that makes the test images)

@@ -50,7 +50,7 @@ Tokens* Guest::login(IdentityBase& identity)
     lang::log::print("", "source/tamber/identity/Guest", "login", __LINE__, lang::log::Info,
                      "Login as guest failed, registering instead");
     FormParams fields = {{"persistentGuid", getAccountUUID()}};
-    const std::string locale = loginUILocale();
+    const std::string locale = currentLanguageCode();
     if (!locale.empty())
         fields.emplace_back("locale", locale);
     return requestTokens(identity, "guest/register", fields);
@@ -64,7 +64,7 @@ Tokens* Guest::upgrade(IdentityBase& identity)
                          {"birthday", m_impl->birthday}};
     if (!m_impl->gender.empty())
         fields.emplace_back("gender", m_impl->gender);
-    const std::string locale = loginUILocale();
+    const std::string locale = currentLanguageCode();
     if (!locale.empty())
         fields.emplace_back("locale", locale);
     return requestTokens(identity, "guest/upgrade", fields);

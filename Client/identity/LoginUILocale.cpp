@@ -56,7 +56,7 @@ void setLoginUILanguageOverride(const std::string& languageCode)
     g_override = languageCode;
 }
 
-std::string loginUILocale()
+std::string currentLanguageCode()
 {
     std::string language;
     {

@@ -1,6 +1,7 @@
 #pragma once
-// The locale that account requests carry: the login views' language override
-// when one is set, else the first preferred language of the process
+// The locale that account requests carry (currentLanguageCode): the language
+// of the login views' texts once their bundle is chosen, else the first
+// preferred language of the process
 // (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, in that order). "pt" is sent as
 // "pt_BR", "zh-Hans" as "zh_CN", "zh-Hant" as "zh_TW", other languages as
 // they are.
@@ -9,7 +10,7 @@
 
 namespace svc {
 
-std::string loginUILocale();
+std::string currentLanguageCode();
 // "" removes the override. Any thread.
 void setLoginUILanguageOverride(const std::string& languageCode);
 // The preferred language from the environment: "pt_BR.UTF-8" gives "pt",

@@ -377,7 +377,7 @@ void VantorLoginUI::handleRegister(const std::string& email, const std::string& 
     const std::string birthday = std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
     logIdentityEvent("UserAction", gender == "female" ? "selectGenderFemale" : "selectGenderMale");
     setView(Progress);
-    const std::string locale = loginUILocale();
+    const std::string locale = currentLanguageCode();
     const lang::Ptr<IdentityLevel2> account(m_identity);
     const lang::Ptr<IdentityBase> device(m_identity->getLevel1());
     const bool guest = !m_identity->getUser().getAccountId().empty() && m_identity->getUser().getEmail().empty();
@@ -488,7 +488,7 @@ void VantorLoginUI::showUnknownResetAddress()
 void VantorLoginUI::handleRequestNewPassword(const std::string& email)
 {
     setView(Progress);
-    const std::string locale = loginUILocale();
+    const std::string locale = currentLanguageCode();
     const lang::Ptr<IdentityBase> device(m_identity->getLevel1());
     const std::shared_ptr<VantorLoginUI*> self = m_self;
     startDetachedWorker([=]() {

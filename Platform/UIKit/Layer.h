@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "Platform/UIKit/Color.h"
 #include "Platform/UIKit/Geometry.h"
 
 namespace uikit
@@ -26,10 +27,20 @@ public:
 
     void SetOpaque(bool opaque) { m_Opaque = opaque; }
     bool IsOpaque() const { return m_Opaque; }
+    // Kept for the presenter that draws the tree.
+    double GetCornerRadius() const { return m_CornerRadius; }
+    void SetCornerRadius(double radius) { m_CornerRadius = radius; }
+    double GetBorderWidth() const { return m_BorderWidth; }
+    void SetBorderWidth(double width) { m_BorderWidth = width; }
+    Color GetBorderColor() const { return m_BorderColor; }
+    void SetBorderColor(Color color) { m_BorderColor = color; }
 
 private:
     View& m_View;
     bool m_Opaque = false;
+    double m_CornerRadius = 0.0;
+    double m_BorderWidth = 0.0;
+    Color m_BorderColor = Color::Black();
 };
 
 typedef std::unique_ptr<Layer> (*LayerFactory)(View& view);

@@ -85,7 +85,7 @@ void View::BringSubviewToFront(View* view)
 
 View* View::HitTest(Point point)
 {
-    if (!GetBounds().Contains(point))
+    if (m_Hidden || !m_UserInteraction || !GetBounds().Contains(point))
         return nullptr;
     for (auto subview = m_Subviews.rbegin(); subview != m_Subviews.rend(); ++subview)
     {
@@ -94,6 +94,35 @@ View* View::HitTest(Point point)
             return hit;
     }
     return this;
+}
+
+Point View::ConvertPoint(Point point, const View* to) const
+{
+    // Both into the root's coordinates, then down into the target's.
+    for (const View* current = this; current->m_Superview != nullptr; current = current->m_Superview)
+        point = Point{point.x + current->m_Frame.x, point.y + current->m_Frame.y};
+    for (const View* current = to; current != nullptr && current->m_Superview != nullptr; current = current->m_Superview)
+        point = Point{point.x - current->m_Frame.x, point.y - current->m_Frame.y};
+    return point;
+}
+
+void View::SetCenter(Point center)
+{
+    Rect frame = m_Frame;
+    frame.x = center.x - frame.width / 2.0;
+    frame.y = center.y - frame.height / 2.0;
+    SetFrame(frame);
+}
+
+void View::AddGestureRecognizer(TapGestureRecognizer* recognizer)
+{
+    if (recognizer != nullptr && std::find(m_Recognizers.begin(), m_Recognizers.end(), recognizer) == m_Recognizers.end())
+        m_Recognizers.push_back(recognizer);
+}
+
+void View::RemoveGestureRecognizer(TapGestureRecognizer* recognizer)
+{
+    m_Recognizers.erase(std::remove(m_Recognizers.begin(), m_Recognizers.end(), recognizer), m_Recognizers.end());
 }
 
 bool View::IsDescendantOf(const View* ancestor) const

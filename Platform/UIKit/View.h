@@ -8,12 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/UIKit/Color.h"
 #include "Platform/UIKit/Geometry.h"
 #include "Platform/UIKit/Layer.h"
 #include "Platform/UIKit/Touch.h"
 
 namespace uikit
 {
+class TapGestureRecognizer;
 class Window;
 
 enum AutoresizingMask
@@ -46,6 +48,27 @@ public:
     // A hidden view shows nothing; windows start hidden.
     bool IsHidden() const { return m_Hidden; }
     void SetHidden(bool hidden) { m_Hidden = hidden; }
+    // A view that takes no touches passes them to the view behind it, and so
+    // do its subviews.
+    bool IsUserInteractionEnabled() const { return m_UserInteraction; }
+    void SetUserInteractionEnabled(bool enabled) { m_UserInteraction = enabled; }
+    double GetAlpha() const { return m_Alpha; }
+    void SetAlpha(double alpha) { m_Alpha = alpha; }
+    Color GetBackgroundColor() const { return m_BackgroundColor; }
+    void SetBackgroundColor(Color color) { m_BackgroundColor = color; }
+    bool GetClipsToBounds() const { return m_ClipsToBounds; }
+    void SetClipsToBounds(bool clips) { m_ClipsToBounds = clips; }
+    // A point of this view in the coordinates of another view of the same
+    // tree (null: the root of the tree).
+    Point ConvertPoint(Point point, const View* to) const;
+    // The center of the frame, in the superview's coordinates.
+    Point GetCenter() const { return Point{m_Frame.x + m_Frame.width / 2.0, m_Frame.y + m_Frame.height / 2.0}; }
+    void SetCenter(Point center);
+
+    // Not owned; removed before they go away.
+    void AddGestureRecognizer(TapGestureRecognizer* recognizer);
+    void RemoveGestureRecognizer(TapGestureRecognizer* recognizer);
+    const std::vector<TapGestureRecognizer*>& GetGestureRecognizers() const { return m_Recognizers; }
 
     // Made on first use by the view's layer factory.
     Layer& GetLayer();
@@ -65,6 +88,7 @@ public:
 
     // The frontmost view under the point (in this view's coordinates): a
     // subview's, else this view when the point is inside its bounds, else null.
+    // Hidden views and views that take no touches are passed over.
     View* HitTest(Point point);
     // Whether the view is this one or lies below it.
     bool IsDescendantOf(const View* ancestor) const;
@@ -86,6 +110,11 @@ private:
     bool m_MultipleTouch = false;
     bool m_ExclusiveTouch = false;
     bool m_Hidden = false;
+    bool m_UserInteraction = true;
+    bool m_ClipsToBounds = false;
+    double m_Alpha = 1.0;
+    Color m_BackgroundColor = Color::Clear();
+    std::vector<TapGestureRecognizer*> m_Recognizers;
     std::unique_ptr<Layer> m_Layer;
     View* m_Superview = nullptr;
     std::vector<View*> m_Subviews;

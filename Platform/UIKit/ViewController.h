@@ -39,6 +39,19 @@ public:
     void SetWantsFullScreenLayout(bool wants) { m_WantsFullScreenLayout = wants; }
     bool GetWantsFullScreenLayout() const { return m_WantsFullScreenLayout; }
 
+    // Modal presentation: the presented controller's view covers this
+    // controller's view (added to it, at its bounds) until it is dismissed.
+    // Either controller going away ends the presentation.
+    void PresentViewController(ViewController* controller, bool animated);
+    // Dismisses what this controller presents, or, when it presents nothing,
+    // itself from its presenter.
+    void DismissViewController(bool animated);
+    ViewController* GetPresentedViewController() const { return m_Presented; }
+    ViewController* GetPresentingViewController() const { return m_Presenting; }
+    // 0 cover vertical, 2 cross dissolve.
+    int GetModalTransitionStyle() const { return m_TransitionStyle; }
+    void SetModalTransitionStyle(int style) { m_TransitionStyle = style; }
+
     // Asks every window's root controller whether the interface should turn to
     // the device's orientation, and turns it when the controller agrees.
     static void AttemptRotationToDeviceOrientation();
@@ -48,5 +61,8 @@ private:
     View* m_View = nullptr;
     Window* m_Window = nullptr;
     bool m_WantsFullScreenLayout = false;
+    ViewController* m_Presented = nullptr;
+    ViewController* m_Presenting = nullptr;
+    int m_TransitionStyle = 0;
 };
 }  // namespace uikit

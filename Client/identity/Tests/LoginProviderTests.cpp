@@ -250,14 +250,14 @@ TEST(LoginUILocaleText, FromTheEnvironmentOrTheOverride)
     for (const auto& c : cases)
     {
         ScopedLocale scoped(c.lang);
-        EXPECT_EQ(svc::loginUILocale(), c.locale) << (c.lang ? c.lang : "none");
+        EXPECT_EQ(svc::currentLanguageCode(), c.locale) << (c.lang ? c.lang : "none");
     }
     ScopedLocale scoped("fr_FR");
     ::setenv("LANGUAGE", "it:en", 1);
     ::setenv("LC_ALL", "es_ES", 1);
-    EXPECT_EQ(svc::loginUILocale(), "it");
+    EXPECT_EQ(svc::currentLanguageCode(), "it");
     ::unsetenv("LANGUAGE");
-    EXPECT_EQ(svc::loginUILocale(), "es");
+    EXPECT_EQ(svc::currentLanguageCode(), "es");
     svc::setLoginUILanguageOverride("zh-Hant");
-    EXPECT_EQ(svc::loginUILocale(), "zh_TW");
+    EXPECT_EQ(svc::currentLanguageCode(), "zh_TW");
 }

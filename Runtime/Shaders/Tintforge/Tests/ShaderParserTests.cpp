@@ -177,6 +177,8 @@ TEST(ShaderParser, KeywordIndicesPastTheMaskEnableNothing)
     EXPECT_EQ(sub.keywordMask & 1u, 0u);
     sub.SetKeywords(names);
     EXPECT_EQ(sub.keywordMask & 1u, 0u); // index 64 and above would have set "SPOT"
+    // A full registry would merge every later keyword of other tests; the built-ins keep their indices.
+    CleanupShaderKeywords();
 }
 
 TEST(ShaderConversion, ByteOrderMarkAndFallbackToItself)

@@ -1,0 +1,136 @@
+#include "Platform/UIKit/Image.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "Platform/UIKit/Bundle.h"
+
+namespace uikit
+{
+namespace
+{
+// Huge declared sizes are refused before any memory is taken for them.
+const png_uint_32 kMaxSide = 8192;
+
+std::map<std::string, ImagePtr>& NamedCache()
+{
+    static auto* cache = new std::map<std::string, ImagePtr>();
+    return *cache;
+}
+
+uint8_t ToByte(double value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0)); }
+}  // namespace
+
+Image::Image(int pixelWidth, int pixelHeight, std::vector<uint8_t> rgba, double scale)
+    : m_Width(std::max(0, pixelWidth)), m_Height(std::max(0, pixelHeight)), m_Pixels(std::move(rgba)),
+      m_Scale(scale > 0.0 ? scale : 1.0)
+{
+    m_Pixels.resize(static_cast<size_t>(m_Width) * m_Height * 4);
+}
+
+ImagePtr Image::Named(const std::string& name)
+{
+    auto found = NamedCache().find(name);
+    if (found != NamedCache().end())
+        return found->second;
+    std::string path = Bundle::Main().GetPath() + "/" + name;
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0)
+        path += ".png";
+    std::string error;
+    ImagePtr image = FromPNGFile(path, error);
+    if (image != nullptr)
+        NamedCache()[name] = image;
+    return image;
+}
+
+void Image::ClearNamedCache() { NamedCache().clear(); }
+
+ImagePtr Image::FromPNGFile(const std::string& path, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        error = "no file " + path;
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return FromPNG(bytes, error);
+}
+
+ImagePtr Image::FromPNG(const std::vector<uint8_t>& bytes, std::string& error)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    {
+        error = image.message;
+        return nullptr;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide)
+    {
+        png_image_free(&image);
+        error = "image size out of range";
+        return nullptr;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+    {
+        error = image.message;
+        png_image_free(&image);
+        return nullptr;
+    }
+    return std::make_shared<Image>(static_cast<int>(image.width), static_cast<int>(image.height), std::move(pixels));
+}
+
+bool Image::WritePNGFile(const std::string& path) const
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(m_Width);
+    image.height = static_cast<png_uint_32>(m_Height);
+    image.format = PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&image, path.c_str(), 0, m_Pixels.data(), 0, nullptr) != 0;
+}
+
+std::vector<uint8_t> Image::Pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_Width || y >= m_Height)
+        return {};
+    const size_t at = (static_cast<size_t>(y) * m_Width + x) * 4;
+    return std::vector<uint8_t>(m_Pixels.begin() + at, m_Pixels.begin() + at + 4);
+}
+
+ImagePtr Image::Stretchable(int leftCap, int topCap) const
+{
+    auto copy = std::make_shared<Image>(*this);
+    copy->m_LeftCap = std::max(0, leftCap);
+    copy->m_TopCap = std::max(0, topCap);
+    return copy;
+}
+
+ImagePtr Image::TintedCopy(Color fill) const
+{
+    std::vector<uint8_t> out(m_Pixels.size());
+    const double channels[3] = {fill.red, fill.green, fill.blue};
+    for (size_t at = 0; at + 3 < m_Pixels.size(); at += 4)
+    {
+        const double alpha = m_Pixels[at + 3] / 255.0;
+        // Multiply over the opaque fill: fill * (1 - a) + a * fill * source;
+        // destination-in then keeps that colour at the image's alpha.
+        for (int c = 0; c < 3; ++c)
+            out[at + c] = ToByte(channels[c] * (1.0 - alpha) + alpha * channels[c] * (m_Pixels[at + c] / 255.0));
+        out[at + 3] = m_Pixels[at + 3];
+    }
+    auto tinted = std::make_shared<Image>(m_Width, m_Height, std::move(out), m_Scale);
+    tinted->m_LeftCap = m_LeftCap;
+    tinted->m_TopCap = m_TopCap;
+    return tinted;
+}
+}  // namespace uikit

@@ -1,0 +1,62 @@
+#pragma once
+// A bitmap image: 8-bit RGBA pixels (not premultiplied, top row first), a
+// scale from pixels to points and, for a stretchable image, the caps that
+// keep their size when it is drawn bigger. Images by name come from PNG files
+// of the main bundle through libpng and are cached per name. Main thread.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/UIKit/Color.h"
+#include "Platform/UIKit/Geometry.h"
+
+namespace uikit
+{
+class Image;
+typedef std::shared_ptr<const Image> ImagePtr;
+
+class Image
+{
+public:
+    Image(int pixelWidth, int pixelHeight, std::vector<uint8_t> rgba, double scale = 1.0);
+
+    // "name" or "folder/name", with or without ".png", relative to the main
+    // bundle's folder; null when it is missing or not a readable PNG.
+    static ImagePtr Named(const std::string& name);
+    static void ClearNamedCache();
+    // Null, with the reason, when the bytes are not a PNG file libpng reads.
+    static ImagePtr FromPNG(const std::vector<uint8_t>& bytes, std::string& error);
+    static ImagePtr FromPNGFile(const std::string& path, std::string& error);
+    bool WritePNGFile(const std::string& path) const;
+
+    int GetPixelWidth() const { return m_Width; }
+    int GetPixelHeight() const { return m_Height; }
+    double GetScale() const { return m_Scale; }
+    // In points.
+    Size GetSize() const { return Size{m_Width / m_Scale, m_Height / m_Scale}; }
+    const std::vector<uint8_t>& GetPixels() const { return m_Pixels; }
+    // RGBA of a pixel, x from the left and y from the top.
+    std::vector<uint8_t> Pixel(int x, int y) const;
+
+    // The same pixels with caps: the left and right caps leftCap wide, the top
+    // and bottom caps topCap high (the middle stretches).
+    ImagePtr Stretchable(int leftCap, int topCap) const;
+    int GetLeftCapWidth() const { return m_LeftCap; }
+    int GetTopCapHeight() const { return m_TopCap; }
+
+    // A copy filled with the colour (taken as opaque), multiplied by this
+    // image, then cut to this image's alpha (destination-in): the grey look of
+    // a disabled button.
+    ImagePtr TintedCopy(Color fill) const;
+
+private:
+    int m_Width;
+    int m_Height;
+    std::vector<uint8_t> m_Pixels;
+    double m_Scale;
+    int m_LeftCap = 0;
+    int m_TopCap = 0;
+};
+}  // namespace uikit

@@ -1,0 +1,42 @@
+#pragma once
+// A one-column picker: rows come from a row-count and a title source, one row
+// is selected, and a row the player picks is reported to the selection handler.
+
+#include <functional>
+#include <string>
+
+#include "Platform/UIKit/View.h"
+
+namespace uikit
+{
+class PickerView : public View
+{
+public:
+    explicit PickerView(Rect frame = Rect()) : View(frame) {}
+
+    void SetRowCountSource(std::function<int(PickerView&)> source) { m_RowCount = std::move(source); }
+    void SetTitleSource(std::function<std::string(PickerView&, int row)> source) { m_Title = std::move(source); }
+    void SetSelectionHandler(std::function<void(PickerView&, int row)> handler) { m_Selected = std::move(handler); }
+
+    int GetRowCount();
+    // "" outside the rows.
+    std::string GetTitle(int row);
+    int GetSelectedRow() const { return m_SelectedRow; }
+    // A program's choice: no handler is told. Rows outside the picker are clamped.
+    void SelectRow(int row, bool animated);
+    bool WasLastSelectionAnimated() const { return m_Animated; }
+    // The player turned the picker to a row: selects it and tells the handler.
+    void PickRow(int row);
+
+    bool GetShowsSelectionIndicator() const { return m_ShowsIndicator; }
+    void SetShowsSelectionIndicator(bool shows) { m_ShowsIndicator = shows; }
+
+private:
+    std::function<int(PickerView&)> m_RowCount;
+    std::function<std::string(PickerView&, int)> m_Title;
+    std::function<void(PickerView&, int)> m_Selected;
+    int m_SelectedRow = 0;
+    bool m_Animated = false;
+    bool m_ShowsIndicator = false;
+};
+}  // namespace uikit

@@ -1,0 +1,213 @@
+// The retained controls: text sizes in a face, images through libpng and the
+// disabled-grey copy, where a tap goes, animations and frame animations on
+// the run loop's clock, and the text field's focus events.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Platform/UIKit/Animation.h"
+#include "Platform/UIKit/Button.h"
+#include "Platform/UIKit/Font.h"
+#include "Platform/UIKit/Image.h"
+#include "Platform/UIKit/ImageView.h"
+#include "Platform/UIKit/Label.h"
+#include "Platform/UIKit/PickerView.h"
+#include "Platform/UIKit/TapGestureRecognizer.h"
+#include "Platform/UIKit/TextField.h"
+#include "TestSupport/TempDirectory.h"
+#include "TestSupport/UIDriver/UIDriver.h"
+
+namespace
+{
+using uikit::Point;
+using uikit::Rect;
+using uikit::Size;
+
+class ControlsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { testsupport::UseTestFonts(); }
+    void TearDown() override { uikit::ResetFontFaces(); }
+};
+
+TEST_F(ControlsTest, TextSizesFollowTheFaceAdvancesAndWrapAtSpaces)
+{
+    const uikit::Font font{"OpenSans", 12.0};
+    EXPECT_EQ(uikit::TextSize("Hello", font), (Size{30.0, 12.0}));
+    // Multi-byte characters count once; a stray byte stands for one character.
+    EXPECT_EQ(uikit::TextSize("\xC3\xA9t\xC3\xA9", font).width, 18.0);
+    EXPECT_EQ(uikit::TextSize("a\xFF", font).width, 12.0);
+    // "aaa bbb ccc" in 50 points: 8 characters per line, breaks at spaces.
+    EXPECT_EQ(uikit::TextSizeInBox("aaa bbb ccc", font, Size{50.0, 1000.0}, 0), (Size{42.0, 24.0}));
+    EXPECT_EQ(uikit::TextSizeInBox("aaa bbb ccc", font, Size{50.0, 1000.0}, 1), (Size{42.0, 12.0}));
+    // A word alone wider than the box is cut.
+    EXPECT_EQ(uikit::TextSizeInBox("abcdefghij", font, Size{30.0, 1000.0}, 0), (Size{30.0, 24.0}));
+    // Only whole lines that fit the height count.
+    EXPECT_EQ(uikit::TextSizeInBox("aa bb cc dd", font, Size{20.0, 30.0}, 0).height, 24.0);
+}
+
+TEST_F(ControlsTest, SystemFacesAreReadThroughFreeType)
+{
+    uikit::ResetFontFaces();
+    std::string error;
+    auto face = uikit::MakeFreeTypeFace("/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf", error);
+    ASSERT_NE(face, nullptr) << error;
+    EXPECT_GT(face->AdvanceEm('M'), face->AdvanceEm('i'));
+    EXPECT_GT(face->AscenderEm(), 0.0);
+    EXPECT_LT(face->DescenderEm(), 0.0);
+    const uikit::Font font{"OpenSans", 20.0};
+    EXPECT_NEAR(uikit::TextSize("Mi", font).width, (face->AdvanceEm('M') + face->AdvanceEm('i')) * 20.0, 1e-3);
+    EXPECT_EQ(uikit::MakeFreeTypeFace("/nonexistent.ttf", error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(ControlsTest, LabelsSizeToTheirTextAndShrinkToFit)
+{
+    uikit::Label label(Rect{5.0, 6.0, 0.0, 0.0});
+    label.SetFont(uikit::Font{"OpenSans", 10.0});
+    label.SetText("abcd");
+    label.SizeToFit();
+    EXPECT_EQ(label.GetFrame(), (Rect{5.0, 6.0, 20.0, 10.0}));
+    label.SetAdjustsFontSizeToFitWidth(true);
+    label.SetFrame(Rect{0.0, 0.0, 10.0, 10.0});
+    EXPECT_EQ(label.GetDisplayedPointSize(), 5.0);
+    EXPECT_FALSE(label.IsUserInteractionEnabled());
+}
+
+TEST_F(ControlsTest, PngImagesRoundTripAndTheGreyCopyIsComputedPerPixel)
+{
+    testsupport::TempDirectory folder;
+    // Opaque red, half-transparent white, transparent black, opaque (64, 128, 255).
+    const std::vector<uint8_t> pixels = {255, 0, 0, 255, 255, 255, 255, 128, 0, 0, 0, 0, 64, 128, 255, 255};
+    const uikit::Image image(2, 2, pixels);
+    ASSERT_TRUE(image.WritePNGFile(folder.File("dot.png")));
+    std::string error;
+    uikit::ImagePtr read = uikit::Image::FromPNGFile(folder.File("dot.png"), error);
+    ASSERT_NE(read, nullptr) << error;
+    EXPECT_EQ(read->GetPixels(), pixels);
+
+    const uikit::ImagePtr grey = read->TintedCopy(uikit::Color::Grey());
+    // 0.5 * (1 - a) + a * 0.5 * c, alpha kept.
+    EXPECT_EQ(grey->Pixel(0, 0), (std::vector<uint8_t>{128, 0, 0, 255}));
+    // a = 128/255: 0.5 * (1 - a) + a * 0.5 = 0.5 -> 128.
+    EXPECT_EQ(grey->Pixel(1, 0), (std::vector<uint8_t>{128, 128, 128, 128}));
+    EXPECT_EQ(grey->Pixel(0, 1), (std::vector<uint8_t>{128, 128, 128, 0}));
+    // 0.5 * 64/255 * 255 = 32; 64; 127.5 -> 128.
+    EXPECT_EQ(grey->Pixel(1, 1), (std::vector<uint8_t>{32, 64, 128, 255}));
+
+    EXPECT_EQ(uikit::Image::FromPNG(std::vector<uint8_t>{1, 2, 3}, error), nullptr);
+    const uikit::ImagePtr stretched = read->Stretchable(40, 20);
+    EXPECT_EQ(stretched->GetLeftCapWidth(), 40);
+    EXPECT_EQ(stretched->GetTopCapHeight(), 20);
+}
+
+TEST_F(ControlsTest, TapsGoToTheDeepestRecognizerThatAgrees)
+{
+    testsupport::UIDriver driver;
+    uikit::View page(Rect{0.0, 0.0, 200.0, 200.0});
+    driver.GetRootView().AddSubview(&page);
+    uikit::Button button(Rect{10.0, 10.0, 50.0, 30.0});
+    uikit::Button tappedButton(Rect{100.0, 10.0, 50.0, 30.0});
+    uikit::Label link(Rect{10.0, 100.0, 80.0, 20.0});
+    uikit::Button hidden(Rect{100.0, 100.0, 50.0, 50.0});
+    uikit::Button refused(Rect{10.0, 150.0, 50.0, 30.0});
+    for (uikit::View* view : std::vector<uikit::View*>{&button, &tappedButton, &link, &hidden, &refused})
+        page.AddSubview(view);
+    link.SetUserInteractionEnabled(true);
+    hidden.SetHidden(true);
+
+    std::vector<std::string> calls;
+    button.AddTarget(uikit::kControlEventTouchUpInside, [&]() { calls.push_back("button"); });
+    hidden.AddTarget(uikit::kControlEventTouchUpInside, [&]() { calls.push_back("hidden"); });
+    refused.AddTarget(uikit::kControlEventTouchUpInside, [&]() { calls.push_back("refused"); });
+    uikit::TapGestureRecognizer pageTap([&](uikit::TapGestureRecognizer& r) {
+        const Point at = r.LocationInView(&page);
+        calls.push_back("page " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)));
+    });
+    pageTap.AttachTo(&page);
+    pageTap.SetReceiveCheck([&](uikit::TapGestureRecognizer&, uikit::View& touched) { return &touched != &refused; });
+    uikit::TapGestureRecognizer linkTap([&](uikit::TapGestureRecognizer&) { calls.push_back("link"); });
+    linkTap.AttachTo(&link);
+    linkTap.SetReceiveCheck([](uikit::TapGestureRecognizer&, uikit::View& touched) {
+        return dynamic_cast<uikit::Button*>(&touched) == nullptr;
+    });
+    // The recognizer on the button itself takes the tap: one action, not two.
+    int once = 0;
+    tappedButton.AddTarget(uikit::kControlEventTouchUpInside, [&]() { ++once; });
+    uikit::TapGestureRecognizer onButton([&](uikit::TapGestureRecognizer&) { ++once; });
+    onButton.AttachTo(&tappedButton);
+
+    driver.Tap(button);
+    driver.Tap(link);
+    driver.Tap(Point{120.0, 120.0});
+    driver.Tap(tappedButton);
+    driver.Tap(refused);
+    EXPECT_EQ(calls, (std::vector<std::string>{"page 35,25", "link", "page 120,120", "refused"}));
+    EXPECT_EQ(once, 1);
+}
+
+TEST_F(ControlsTest, AnimationsApplyAtOnceAndCompleteOnTheRunLoopClock)
+{
+    testsupport::UIDriver driver;
+    uikit::View view(Rect{0.0, 100.0, 10.0, 10.0});
+    bool completed = false;
+    uikit::Animate("anim", 0.3, [&]() { view.SetFrame(Rect{0.0, 50.0, 10.0, 10.0}); },
+                   [&](bool finished) { completed = finished; });
+    EXPECT_EQ(view.GetFrame().y, 50.0);
+    ASSERT_FALSE(uikit::GetStartedAnimations().empty());
+    EXPECT_EQ(uikit::GetStartedAnimations().back().name, "anim");
+    EXPECT_EQ(uikit::GetStartedAnimations().back().duration, 0.3);
+    driver.Advance(0.29);
+    EXPECT_FALSE(completed);
+    driver.Advance(0.02);
+    EXPECT_TRUE(completed);
+
+    uikit::ImageView dots;
+    std::vector<uikit::ImagePtr> frames;
+    for (int i = 0; i < 6; ++i)
+        frames.push_back(std::make_shared<uikit::Image>(1, 1, std::vector<uint8_t>{uint8_t(i), 0, 0, 255}));
+    dots.SetAnimationImages(frames);
+    dots.SetAnimationDuration(0.6);
+    dots.StartAnimating();
+    std::vector<int> seen;
+    for (int step = 0; step < 7; ++step)
+    {
+        seen.push_back(dots.GetCurrentAnimationFrame());
+        driver.Advance(0.1);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 0}));
+}
+
+TEST_F(ControlsTest, FocusMovesBetweenFieldsWithBeginAndEndEvents)
+{
+    testsupport::UIDriver driver;
+    uikit::TextField first;
+    uikit::TextField second;
+    std::vector<std::string> events;
+    first.AddTarget(uikit::kControlEventEditingDidBegin, [&]() { events.push_back("first begin"); });
+    first.AddTarget(uikit::kControlEventEditingDidEnd, [&]() { events.push_back("first end"); });
+    first.AddTarget(uikit::kControlEventEditingChanged, [&]() { events.push_back("first " + first.GetText()); });
+    second.AddTarget(uikit::kControlEventEditingDidBegin, [&]() { events.push_back("second begin"); });
+    driver.Focus(first);
+    driver.Type("a");
+    driver.Type("b");
+    driver.Focus(second);
+    first.SetText("quiet");
+    EXPECT_EQ(events, (std::vector<std::string>{"first begin", "first a", "first ab", "first end", "second begin"}));
+    EXPECT_TRUE(second.IsFirstResponder());
+
+    uikit::PickerView picker;
+    picker.SetRowCountSource([](uikit::PickerView&) { return 3; });
+    picker.SetTitleSource([](uikit::PickerView&, int row) { return std::to_string(row); });
+    int picked = -1;
+    picker.SetSelectionHandler([&](uikit::PickerView&, int row) { picked = row; });
+    picker.SelectRow(7, false);
+    EXPECT_EQ(picker.GetSelectedRow(), 2);
+    EXPECT_EQ(picked, -1);
+    picker.PickRow(1);
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(picker.GetTitle(3), "");
+}
+}  // namespace

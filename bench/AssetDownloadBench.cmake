@@ -1,0 +1,6 @@
+# The loopback server lives with the test helpers, which a benchmark-only build leaves out.
+if(NOT TARGET testsupport_loopbackserver)
+  add_subdirectory("${CMAKE_SOURCE_DIR}/TestSupport/LoopbackServer" "${CMAKE_BINARY_DIR}/TestSupport/LoopbackServer")
+endif()
+find_package(CURL REQUIRED)
+engine_benchmark(AssetDownloadBench DEPS client_storage testsupport_loopbackserver CURL::libcurl)
