@@ -61,15 +61,8 @@ void SkipInputData(j_decompress_ptr info, long count)
     source->bytes_in_buffer -= size_t(count);
 }
 
-void CopyScanline(const JSAMPLE* line, int width, int components, uint8_t* row)
+void ReplicateGrey(const JSAMPLE* line, int width, uint8_t* row)
 {
-    if (components == 3)
-    {
-        // The library delivers red first, the order the texture stores.
-        for (int x = 0; x < width * 3; ++x)
-            row[x] = line[x];
-        return;
-    }
     for (int x = 0; x < width; ++x)
         row[x * 3] = row[x * 3 + 1] = row[x * 3 + 2] = line[x];
 }
@@ -109,10 +102,13 @@ bool ReadJPEG(jpeg_decompress_struct* info, JumpingErrorManager* errors, const u
     }
     while (info->output_scanline < info->output_height)
     {
-        const int k = int(info->output_scanline);
-        if (jpeg_read_scanlines(info, line, 1) != 1)
+        uint8_t* row = level->GetRow(height - 1 - int(info->output_scanline));
+        // Red-first triples are the texture's order: read them straight into the row.
+        JSAMPROW target = components == 3 ? row : line[0];
+        if (jpeg_read_scanlines(info, &target, 1) != 1)
             break;
-        CopyScanline(line[0], width, components, level->GetRow(height - 1 - k));
+        if (components == 1)
+            ReplicateGrey(line[0], width, row);
     }
     jpeg_finish_decompress(info);
     jpeg_destroy_decompress(info);

@@ -1,5 +1,6 @@
 #include "Runtime/Textures/Image/PNGDecoding.h"
 
+#include <bit>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -43,15 +44,32 @@ void RequestARGB32(png_structp png, png_infop info, int bitDepth, int colorType)
         png_set_palette_to_rgb(png);
     if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
         png_set_expand_gray_1_2_4_to_8(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS))
+    const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (transparency)
         png_set_tRNS_to_alpha(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
-    png_set_swap_alpha(png);
-    png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
+    // Alpha is moved to the front by MoveAlphaToFront, faster than the library's swap.
+    if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !transparency)
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     double fileGamma = 0.0;
     if (png_get_gAMA(png, info, &fileGamma))
         png_set_gamma(png, kScreenGamma, fileGamma);
+}
+
+// RGBA to ARGB: each pixel rotated by one byte.
+void MoveAlphaToFront(uint8_t* row, int width)
+{
+    for (int x = 0; x < width; ++x)
+    {
+        uint32_t pixel;
+        std::memcpy(&pixel, row + x * 4, 4);
+        if constexpr (std::endian::native == std::endian::little)
+            pixel = std::rotl(pixel, 8);
+        else
+            pixel = std::rotr(pixel, 8);
+        std::memcpy(row + x * 4, &pixel, 4);
+    }
 }
 
 // Every local here is trivially destructible: a libpng error jumps back into it.
@@ -81,8 +99,21 @@ bool ReadPNG(png_structp png, png_infop info, MemoryReader* reader, ImageDecodeD
         return false;
     for (int i = 0; i < h; ++i)
         (*rows)[i] = level->GetRow(h - 1 - i);
-    for (int pass = 0; pass < passes; ++pass)
-        png_read_rows(png, *rows, nullptr, height);
+    if (passes == 1)
+    {
+        for (int i = 0; i < h; ++i)
+        {
+            png_read_row(png, (*rows)[i], nullptr);
+            MoveAlphaToFront((*rows)[i], w);
+        }
+    }
+    else
+    {
+        for (int pass = 0; pass < passes; ++pass)
+            png_read_rows(png, *rows, nullptr, height);
+        for (int i = 0; i < h; ++i)
+            MoveAlphaToFront((*rows)[i], w);
+    }
     png_read_end(png, info);
     return true;
 }
