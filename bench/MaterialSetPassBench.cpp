@@ -109,6 +109,8 @@ struct ResolvedPass
     Tintforge::PassRenderState::CacheEntry states;
     const Tintforge::PropertySheet* sheet = nullptr;
     ShaderKeywordSet keywords;
+    // Made as the pass makes its own, for fixed-function passes.
+    TextureCombiners* combiners = nullptr;
 };
 
 class MaterialScene
@@ -184,6 +186,12 @@ public:
             for (const auto& entry : resolved.pass->renderState.GetCache())
                 if (entry.key == material->GetStateKey())
                     resolved.states = entry;
+            const Tintforge::PassRenderState& passState = resolved.pass->renderState;
+            if (passState.GetProgram(1) == nullptr)
+                resolved.combiners = m_Device->CreateTextureCombiners(
+                    int(resolved.pass->textureStages.size()), resolved.pass->textureStages.data(), resolved.sheet,
+                    passState.lighting || resolved.pass->channels.GetChannelOfInput(2) != -1 || passState.colorMaterial != 0,
+                    passState.separateSpecular);
             m_Resolved.push_back(resolved);
         }
         m_Intensity = Tintforge::GetPropertyID("_Intensity");
@@ -191,6 +199,9 @@ public:
 
     ~MaterialScene()
     {
+        for (ResolvedPass& resolved : m_Resolved)
+            if (resolved.combiners != nullptr)
+                m_Device->DeleteTextureCombiners(resolved.combiners);
         for (Material* material : m_Materials)
             DestroySingleObject(material);
         for (Shader* shader : m_Shaders)
@@ -204,26 +215,28 @@ public:
 
     bool Valid() const { return m_Device != nullptr && m_Materials.size() == size_t(kMaterials); }
 
-    void MaterialFrame(int frame)
+    void MaterialFrame(int frame, bool draw = true)
     {
         for (int i = 0; i < kChangedPerFrame; ++i)
             m_Materials[size_t(i * 4)]->SetFloat(m_Intensity, float(frame % 100) * 0.01f);
-        for (int draw = 0; draw < kDraws; ++draw)
+        for (int i = 0; i < kDraws; ++i)
         {
-            m_Materials[size_t(draw % kMaterials)]->SetPass(0);
-            Triangle(draw);
+            m_Materials[size_t(i % kMaterials)]->SetPass(0);
+            if (draw)
+                Triangle(i);
         }
-        Finish();
+        if (draw)
+            Finish();
     }
 
-    void DirectFrame(int frame)
+    void DirectFrame(int frame, bool draw = true)
     {
         for (int i = 0; i < kChangedPerFrame; ++i)
             const_cast<Tintforge::PropertySheet*>(m_Resolved[size_t(i * 4)].sheet)
                 ->SetFloat(m_Intensity, float(frame % 100) * 0.01f);
-        for (int draw = 0; draw < kDraws; ++draw)
+        for (int i = 0; i < kDraws; ++i)
         {
-            const ResolvedPass& resolved = m_Resolved[size_t(draw % kMaterials)];
+            const ResolvedPass& resolved = m_Resolved[size_t(i % kMaterials)];
             const Tintforge::PassRenderState& state = resolved.pass->renderState;
             m_Device->DisableFog();
             GraphicsHelper::SetShaders(*m_Device, resolved.programs, resolved.sheet);
@@ -233,9 +246,13 @@ public:
             m_Device->SetDepthState(resolved.states.depth);
             m_Device->SetRasterState(resolved.states.raster);
             m_Device->SetStencilState(resolved.states.stencil, 0);
-            Triangle(draw);
+            if (resolved.combiners != nullptr && !m_Device->IsShaderActive(kShaderFragment))
+                m_Device->SetTextureCombiners(resolved.combiners, resolved.sheet);
+            if (draw)
+                Triangle(i);
         }
-        Finish();
+        if (draw)
+            Finish();
     }
 
     // The cached path alone (no draw), for the allocation count.
@@ -298,6 +315,31 @@ void BM_DirectDeviceFrame(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kDraws);
 }
 BENCHMARK(BM_DirectDeviceFrame)->Apply(TimedFrames);
+
+// The same two frames without the triangles: the set-up cost alone, on the CPU.
+void BM_MaterialSetPassSetupOnly(benchmark::State& state)
+{
+    MaterialScene scene(state);
+    if (!scene.Valid())
+        return;
+    int frame = 0;
+    for (auto _ : state)
+        scene.MaterialFrame(frame++, false);
+    state.SetItemsProcessed(state.iterations() * kDraws);
+}
+BENCHMARK(BM_MaterialSetPassSetupOnly)->Apply(TimedFrames);
+
+void BM_DirectDeviceSetupOnly(benchmark::State& state)
+{
+    MaterialScene scene(state);
+    if (!scene.Valid())
+        return;
+    int frame = 0;
+    for (auto _ : state)
+        scene.DirectFrame(frame++, false);
+    state.SetItemsProcessed(state.iterations() * kDraws);
+}
+BENCHMARK(BM_DirectDeviceSetupOnly)->Apply(TimedFrames);
 
 void BM_ProgramGetVariantCacheHit(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as the stored fields of one audio object (the first byte picks it: the audio
-// manager, a source or a clip), then checks its consistency, awakes it and plays and updates what
-// there is, on the software kit with no sound. Any crash or sanitizer report is a finding.
+// manager, a source, a clip, or a low-pass or echo filter on the source's object), then checks its
+// consistency, awakes it and plays and updates what there is, on the software kit with no sound.
+// Any crash or sanitizer report is a finding.
 
 #include <cstdarg>
 #include <cstdint>
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)s_Started;
     if (size == 0)
         return 0;
-    const int choice = data[0] % 3;
+    const int choice = data[0] % 5;
     ++data;
     --size;
 
@@ -92,6 +93,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadFuzzedFields(*source, kGameObjectReferenceSize, data, size);
         source->CheckConsistency();
         source->AwakeFromLoad(kDefaultAwakeFromLoad);
+    }
+    // Filters on the source's object: a low-pass (with its curve) or an echo.
+    if (choice == 3 || choice == 4)
+    {
+        constexpr size_t kGameObjectReferenceSize = 8;
+        Component* filter = AddComponentByName(object, choice == 3 ? "AudioLowPassFilter" : "AudioEchoFilter", nullptr);
+        if (filter != nullptr)
+        {
+            ReadFuzzedFields(*filter, kGameObjectReferenceSize, data, size);
+            filter->CheckConsistency();
+            filter->AwakeFromLoad(kDefaultAwakeFromLoad);
+        }
     }
     source->SetClip(clip);
     source->Play();

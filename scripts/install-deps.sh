@@ -12,6 +12,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libtbb-dev libjemalloc-dev libpixman-1-dev
   # window, input, audio device
   libsdl2-dev xvfb xauth
+  # audio decoders (MPEG, Ogg Vorbis with its encoder, tracker modules); LAME writes the MP3 test fixtures
+  libmpg123-dev libvorbis-dev libxmp-dev libmp3lame-dev
   # OpenGL ES through EGL with Mesa's software renderer
   libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   # physics

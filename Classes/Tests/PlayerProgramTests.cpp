@@ -9,12 +9,17 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Classes/EngineEntryPoints.h"
+#include "Platform/Audio/AudioKitTypes.h"
+#include "Platform/Audio/WavWriter.h"
 #include "Runtime/ProcessState/CommandLine.h"
 #include "TestSupport/TempDirectory.h"
 
@@ -185,6 +190,77 @@ TEST_F(PlayerProgramTest, AMissingDataFolderEndsTheStartWithOne)
                                Environment());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("   engine intialization failed"), std::string::npos) << run.output;
+}
+
+// A level with a listener at the origin looking along +z and one looping 1 kHz sine of amplitude 0.5
+// at (3, 0, 4): 5 units away, three fifths to the listener's right.
+std::string SineLevelDescription()
+{
+    std::vector<float> sine(4800);
+    for (size_t i = 0; i < sine.size(); ++i)
+        sine[i] = float(0.5 * std::sin(2.0 * M_PI * 1000.0 * double(i) / 48000.0));
+    const std::vector<uint8_t> wav = audiokit::EncodeWav(audiokit::kFormatPCMFloat, 1, 48000, sine.data(), sine.size());
+    std::string hex;
+    for (uint8_t byte : wav)
+    {
+        hex += "0123456789abcdef"[byte >> 4];
+        hex += "0123456789abcdef"[byte & 15];
+    }
+    return R"({"mainData": {"name": "Sine", "objects": [
+        {"class": "PlayerSettings"}, {"class": "InputManager"}, {"class": "TimeManager"}, {"class": "QualitySettings"},
+        {"class": "GraphicsSettings"}, {"class": "TagManager"}, {"class": "DelayedCallManager"}, {"class": "AudioManager"},
+        {"class": "MonoManager", "fields": {"m_AssemblyNames": ["ZelvoEngine.dll"]}},
+        {"class": "BuildSettings", "fields": {"m_Version": "4.6.9f1"}},
+        {"class": "AudioClip", "id": "sine", "fields": {"m_Name": "sine", "m_3D": true, "m_AudioData": ")" +
+           hex + R"("}}],
+      "gameObjects": [
+        {"name": "Ear", "components": [{"class": "Transform"}, {"class": "AudioListener"}]},
+        {"name": "Speaker", "components": [
+          {"class": "Transform", "fields": {"m_LocalPosition": [3, 0, 4]}},
+          {"class": "AudioSource", "fields": {"m_audioClip": {"ref": "sine"}, "Loop": true}}]}]}})";
+}
+
+// Root mean square of one channel of a stereo float WAV file's middle half (the last frame's worth
+// is silent: the level has gone when the mixer advances for it).
+double ChannelLevel(const std::string& file, int channel)
+{
+    const size_t frames = (file.size() - 44) / 8;
+    double sum = 0.0;
+    for (size_t i = frames / 4; i < frames / 4 * 3; ++i)
+    {
+        float sample = 0.0f;
+        std::memcpy(&sample, file.data() + 44 + i * 8 + size_t(channel) * 4, 4);
+        sum += double(sample) * sample;
+    }
+    return std::sqrt(sum / double(frames / 4 * 3 - frames / 4));
+}
+
+TEST_F(PlayerProgramTest, AHeadlessLevelIsHeardInTheWavFileWithItsRolloffAndPanAndRepeatsExactly)
+{
+    const std::string description = m_Folder.File("sine.json");
+    std::ofstream(description) << SineLevelDescription();
+    const std::string bundle = m_Folder.File("Sine");
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, description, bundle + "/Data"}, m_Folder.Path(), Environment());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+
+    std::string files[2];
+    for (int run = 0; run < 2; ++run)
+    {
+        const std::string wav = m_Folder.File("mix" + std::to_string(run) + ".wav");
+        const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "50", "--audio-wav", wav,
+                                              "--bundle", bundle, "-fixedDeltaTime", "0.02"},
+                                             m_Folder.Path(), Environment());
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        ASSERT_TRUE(testsupport::ReadFileBytes(wav, files[run]));
+    }
+    ASSERT_GT(files[0].size(), 44u + 8u * 24000u) << "at least half a second of the mix";
+    EXPECT_TRUE(files[0] == files[1]) << "two runs write the same bytes";
+    // Roll-off: minimum distance 1 over distance 5 = 0.2. Pan 0.6 to the right: the left side
+    // keeps 1 - 0.6 of it. A sine of amplitude 0.5 has a level of 0.5 / sqrt(2).
+    const double level = 0.5 / std::sqrt(2.0) * 0.2;
+    EXPECT_NEAR(level, ChannelLevel(files[0], 1), level * 0.01);
+    EXPECT_NEAR(level * 0.4, ChannelLevel(files[0], 0), level * 0.01);
 }
 
 TEST(EngineCommandLine, TheEnginesOptionsPassThrough)

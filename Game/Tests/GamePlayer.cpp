@@ -17,6 +17,7 @@
 #include "Game/Utility/StartupSpawner.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Game/Utility/UiEventHub.h"
+#include "Platform/Audio/WavWriter.h"
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/Device.h"
@@ -199,6 +200,22 @@ std::string GameDescription(const std::vector<std::string>& scriptClasses, const
     if (!assets.empty() || !prefabs.empty())
         description += R"(, "sharedAssets": [{"objects": [)" + assets + R"(], "gameObjects": [)" + prefabs + "]}]";
     return description + "}";
+}
+
+std::string SilentClip(const char* id, const char* name, float seconds)
+{
+    // 8-bit mono at 8,000 Hz keeps the description small.
+    const std::vector<float> silence(size_t(seconds * 8000.0f), 0.0f);
+    const std::vector<uint8_t> wav = audiokit::EncodeWav(audiokit::kFormatPCM8, 1, 8000, silence.data(), silence.size());
+    std::string hex;
+    hex.reserve(wav.size() * 2);
+    for (uint8_t byte : wav)
+    {
+        hex += "0123456789abcdef"[byte >> 4];
+        hex += "0123456789abcdef"[byte & 15];
+    }
+    return std::string(R"({"class": "AudioClip", "id": ")") + id + R"(", "fields": {"m_Name": ")" + name +
+           R"(", "m_AudioData": ")" + hex + R"("}})";
 }
 
 int TagValue(const char* tag)

@@ -40,6 +40,8 @@ std::string ScriptObject(const std::string& name, const std::string& scriptClass
 std::string GameDescription(const std::vector<std::string>& scriptClasses, const std::string& firstLevel,
                             const std::vector<std::string>& levels = {}, const std::string& assets = "",
                             const std::string& prefabs = "");
+// An AudioClip asset entry of that many seconds of silence, its data stored as WAV bytes.
+std::string SilentClip(const char* id, const char* name, float seconds);
 // The value of a game tag on a game object ("m_Tag").
 int TagValue(const char* tag);
 

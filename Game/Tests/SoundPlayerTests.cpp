@@ -1,9 +1,10 @@
-// The sound player over the null audio, in the player: the caps of short sounds, the repeat guard,
+// The sound player over the audio kit with no sound, in the player: the caps of short sounds, the repeat guard,
 // mute, pause and scene starts, looping sounds with their faders and groups of emitters.
 #include <gtest/gtest.h>
 
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Framework/GameTags.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Utility/LoopSoundGroup.h"
@@ -14,6 +15,7 @@
 #include "Game/Utility/VolumeFader.h"
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Objects/GameObject.h"
 
 namespace soundplayertests
 {
@@ -32,12 +34,6 @@ public:
     Ref<Source> siren;
     Ref<ZelvoEngine::AudioClip> blipClip;
 };
-
-std::string Clip(const char* id, const char* name, float seconds)
-{
-    return std::string(R"({"class": "AudioClip", "id": ")") + id + R"(", "fields": {"m_Name": ")" + name +
-           R"(", "m_Length": )" + std::to_string(seconds) + "}}";
-}
 
 std::string Prefab(const char* name, const char* clip, float volume, float fadeTime = 0)
 {
@@ -74,8 +70,8 @@ protected:
                                   "," + Placed("Engine", 3) + "," + Placed("Wheel A", 10) + "," + Placed("Wheel B", 10);
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
             {"SaveFileStoreHost@-100", "SoundPlayer", "UiEventHub", "TimeScaleControl", "SoundBank", "VolumeFader"}, level,
-            {}, Clip("blip", "blip", 1.0f) + "," + Clip("hum", "hum", 2.0f) + "," + Clip("motor", "motor", 2.0f) + "," +
-                Clip("siren", "siren", 2.0f),
+            {}, gametest::SilentClip("blip", "blip", 1.0f) + "," + gametest::SilentClip("hum", "hum", 2.0f) + "," +
+                gametest::SilentClip("motor", "motor", 2.0f) + "," + gametest::SilentClip("siren", "siren", 2.0f),
             Prefab("Blip", "blip", 1.0f) + "," + Prefab("Hum", "hum", 1.0f) + "," + Prefab("Fade", "hum", 0.8f, 0.5f) +
                 "," + Prefab("Motor", "motor", 0.5f) + "," + Prefab("Siren", "siren", 1.0f, 0.5f))));
         ASSERT_NO_FATAL_FAILURE(Start());

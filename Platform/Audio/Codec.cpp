@@ -1,5 +1,7 @@
 #include "Platform/Audio/Codec.h"
 
+#include "Platform/Audio/CompressedDecoders.h"
+
 #include <cstring>
 
 namespace audiokit
@@ -28,6 +30,11 @@ Result DecodePCM(int format, int channels, int frequency, const uint8_t* data, s
     out.samples.resize(frames * size_t(channels));
     ConvertPCMToFloat(format, data, out.samples.size(), out.samples.data());
     return kOk;
+}
+
+bool IsTracker(int type)
+{
+    return type == kSoundTypeIT || type == kSoundTypeMOD || type == kSoundTypeS3M || type == kSoundTypeXM;
 }
 
 // RIFF/WAVE: the "fmt " chunk, then the "data" chunk; other chunks are skipped.
@@ -79,6 +86,23 @@ Result DecodeWav(const uint8_t* data, size_t size, DecodedAudio& out)
     return kErrFormat;
 }
 }  // namespace
+
+Result FinishCompressedDecode(int type, int channels, int frequency, DecodedAudio& out)
+{
+    if (channels >= 1)
+        out.samples.resize(out.samples.size() / size_t(channels) * size_t(channels));
+    if (channels < 1 || frequency < 1 || out.samples.empty())
+    {
+        out = DecodedAudio();
+        return kErrFormat;
+    }
+    out.type = type;
+    out.format = kFormatPCM16;
+    out.bits = 16;
+    out.channels = channels;
+    out.frequency = frequency;
+    return kOk;
+}
 
 int BitsOfFormat(int format)
 {
@@ -134,21 +158,35 @@ Result DecodeAudio(int suggestedType, const uint8_t* data, size_t size, const Cr
     out = DecodedAudio();
     if (data == nullptr && size > 0)
         return kErrInvalidParam;
-    switch (suggestedType)
-    {
-    case kSoundTypeHardwareCodec:
+    if (suggestedType == kSoundTypeHardwareCodec)
         return kErrFormat;
-    case kSoundTypeRaw:
+    if (suggestedType == kSoundTypeRaw)
+    {
         if (info == nullptr)
             return kErrInvalidParam;
         out.type = kSoundTypeRaw;
         return DecodePCM(info->format, info->numChannels, info->defaultFrequency, data, size, out);
-    case kSoundTypeUnknown:
+    }
+    // Data that plainly starts as another type decodes as what it is.
+    const int detected = DetectSoundType(data, size);
+    int type = suggestedType;
+    if (detected != kSoundTypeUnknown && !(IsTracker(detected) && IsTracker(suggestedType)))
+        type = detected;
+    switch (type)
+    {
     case kSoundTypeWAV:
         return DecodeWav(data, size, out);
+    case kSoundTypeMPEG:
+        return DecodeMpeg(data, size, out);
+    case kSoundTypeOggVorbis:
+        return DecodeOggVorbis(data, size, out);
+    case kSoundTypeIT:
+    case kSoundTypeMOD:
+    case kSoundTypeS3M:
+    case kSoundTypeXM:
+        return DecodeTracker(type, data, size, out);
     default:
-        // Compressed formats have no decoder in this build; a WAV under another type still plays.
-        return DecodeWav(data, size, out);
+        return kErrFormat;
     }
 }
 }  // namespace audiokit

@@ -469,6 +469,18 @@ Result SoftwareSystem::close()
     return kOk;
 }
 
+Result SoftwareSystem::lockMixer()
+{
+    m_Lock.lock();
+    return kOk;
+}
+
+Result SoftwareSystem::unlockMixer()
+{
+    m_Lock.unlock();
+    return kOk;
+}
+
 Result SoftwareSystem::release()
 {
     close();

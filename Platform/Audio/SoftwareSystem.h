@@ -109,6 +109,9 @@ public:
     Result dspSetActive(DSP unit, bool active) override;
     Result dspGetUserData(DSP unit, void** userData) override;
 
+    Result lockMixer() override;
+    Result unlockMixer() override;
+
     Result release() override;
 
     // What init received, for tests.

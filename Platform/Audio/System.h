@@ -120,6 +120,11 @@ public:
     virtual Result dspSetActive(DSP unit, bool active) = 0;
     virtual Result dspGetUserData(DSP unit, void** userData) = 0;
 
+    // Holds the mixer's lock while the caller changes what a callback reads (a source's roll-off
+    // settings): no callback runs between these two calls. Pairs nest on the calling thread.
+    virtual Result lockMixer() = 0;
+    virtual Result unlockMixer() = 0;
+
     virtual Result release() = 0;
 };
 

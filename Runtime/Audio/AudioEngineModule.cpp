@@ -2,6 +2,8 @@
 
 #include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioInternalCalls.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -18,7 +20,9 @@ void RegisterAudioModuleClasses()
     RegisterAudioListenerClass();
     RegisterAudioSourceClass();
     RegisterAudioClipClass();
+    RegisterAudioFilterClasses();
     RegisterAudioManagerClass();
+    InstallAudioCustomFilterHooks();
     // Tests install a recorder of their own first.
     if (GetIAudio() == nullptr)
         SetIAudio(&s_Audio);

@@ -60,6 +60,15 @@ void AudioSource_SetPitch(managed::Object* self, float pitch)
         source.SetPitch(pitch);
 }
 float AudioSource_GetTime(managed::Object* self) { return Self<AudioSource>(self).GetTime(); }
+void AudioSource_SetTime(managed::Object* self, float seconds) { Self<AudioSource>(self).SetTime(seconds); }
+
+void AudioSource_PlayOneShot(managed::Object* self, managed::Object* clip, float volumeScale)
+{
+    AudioSource& source = Self<AudioSource>(self);
+    ::Object* object = ScriptingWrapperToObject(clip, kAudioClipClassID);
+    if (object != nullptr && object->IsDerivedFrom(kAudioClipClassID))
+        source.PlayOneShot(static_cast<AudioClip*>(object), volumeScale);
+}
 
 WrapperRef AudioSource_GetClip(managed::Object* self)
 {
@@ -81,10 +90,10 @@ void AudioSource_Play(managed::Object* self, uint64_t delay)
     if (delay != 0)
         WarningStringObject("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!",
                             source.GetInstanceID());
-    source.Play(static_cast<double>(delay) / kDelaySampleRate);
+    source.Play(-static_cast<double>(delay) / kDelaySampleRate);  // negative: from now
 }
 
-void AudioSource_Stop(managed::Object* self) { Self<AudioSource>(self).Stop(); }
+void AudioSource_Stop(managed::Object* self) { Self<AudioSource>(self).Stop(true); }
 void AudioSource_Pause(managed::Object* self) { Self<AudioSource>(self).Pause(); }
 bool AudioSource_GetIsPlaying(managed::Object* self) { return Self<AudioSource>(self).IsPlaying(); }
 bool AudioSource_GetLoop(managed::Object* self) { return Self<AudioSource>(self).GetLoop(); }
@@ -108,6 +117,8 @@ void RegisterAudioInternalCalls()
     RegisterInternalCall("ZelvoEngine.AudioSource::get_pitch", &AudioSource_GetPitch);
     RegisterInternalCall("ZelvoEngine.AudioSource::set_pitch", &AudioSource_SetPitch);
     RegisterInternalCall("ZelvoEngine.AudioSource::get_time", &AudioSource_GetTime);
+    RegisterInternalCall("ZelvoEngine.AudioSource::set_time", &AudioSource_SetTime);
+    RegisterInternalCall("ZelvoEngine.AudioSource::PlayOneShot", &AudioSource_PlayOneShot);
     RegisterInternalCall("ZelvoEngine.AudioSource::get_clip", &AudioSource_GetClip);
     RegisterInternalCall("ZelvoEngine.AudioSource::set_clip", &AudioSource_SetClip);
     RegisterInternalCall("ZelvoEngine.AudioSource::Play", &AudioSource_Play);

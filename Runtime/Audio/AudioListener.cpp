@@ -1,5 +1,6 @@
 #include "Runtime/Audio/AudioListener.h"
 
+#include "Runtime/Audio/AudioFilterUnits.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -40,6 +41,22 @@ void AudioListener::AddToManager()
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->AddListener(this);
     m_HasPosition = false;
+    ApplyFilters();
+}
+
+void AudioListener::ApplyFilters()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    GameObject* object = GetGameObjectPtr();
+    if (manager == nullptr || !manager->IsAudioRunning() || object == nullptr)
+        return;
+    audiokit::System& kit = *manager->GetSystem();
+    // Each unit goes to the head of the chain, so the signal passes them in component order.
+    for (const audiokit::DSP unit : CollectFilterUnits(object))
+    {
+        manager->CheckError(kit.dspRemove(unit), "");
+        manager->CheckError(kit.groupAddDSP(manager->GetFXIgnoreVolumeGroup(), unit), "");
+    }
 }
 
 void AudioListener::RemoveFromManager()

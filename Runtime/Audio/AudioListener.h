@@ -1,7 +1,8 @@
 #pragma once
 // AudioListener (class 81): where the ear is. It has no stored fields of its own; the listener's
-// volume and pause are the audio manager's. While enabled it is registered with the manager, and
-// every frame it hands the kit its object's position, velocity and orientation.
+// volume and pause are the audio manager's. While enabled it is registered with the manager, puts
+// the filters of its object over every source that does not bypass listener effects, and every
+// frame hands the kit its object's position, velocity and orientation.
 
 #include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Math/Vector3f.h"
@@ -22,6 +23,9 @@ public:
     // forward of the object, passed to the kit.
     void Update();
     void FixedUpdate() {}
+    // The filters on the object, in component order, over everything that does not bypass
+    // listener effects (the "FX_IgnoreVol" group).
+    void ApplyFilters();
     const Vector3f& GetLastPosition() const { return m_LastPosition; }
 
 private:

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Platform/Managed/Array.h"
+#include "Platform/Managed/GCHandle.h"
+
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioOneShot.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Core/Log.h"
@@ -65,7 +69,7 @@ audiokit::Result OnSystemEvent(int type, void*, void*)
 // channel's user data and stopping it take that lock too. A channel without an owner is silent.
 float RolloffOfChannel(audiokit::Channel, void* owner, float distance)
 {
-    return owner == nullptr ? 0.0f : static_cast<const AudioRolloffOwner*>(owner)->GetRolloffVolume(distance);
+    return owner == nullptr ? 0.0f : OwnerOfChannelUserData(owner)->GetRolloffVolume(distance);
 }
 
 void RegisterManagerClassID()
@@ -254,6 +258,41 @@ void AudioManager::CloseAudioSystem()
     ReleaseGroups();
     m_System->close();
     m_Running = false;
+    for (uint32_t* handle : {&m_ScriptSampleArray, &m_FilterSampleArray})
+    {
+        if (*handle != 0)
+            managed::GCHandles::Free(*handle);
+        *handle = 0;
+    }
+    m_FilterSampleCount = 0;
+}
+
+managed::Ref<managed::Array<float>> AudioManager::GetFilterSampleArray(int32_t count)
+{
+    if (count < 0)
+        return {};
+    if (m_FilterSampleArray == 0)
+    {
+        m_FilterSampleArray = managed::GCHandles::New(managed::Array<float>::New(count).Get());
+        m_FilterSampleCount = count;
+    }
+    if (count != m_FilterSampleCount)
+        return managed::Array<float>::New(count);
+    return managed::Ref<managed::Array<float>>(
+        static_cast<managed::Array<float>*>(managed::GCHandles::GetTarget(m_FilterSampleArray).Get()));
+}
+
+managed::Ref<managed::Array<float>> AudioManager::GetScriptSampleArray(int32_t count)
+{
+    constexpr int32_t kKeptElements = 4096;
+    if (count < 0)
+        return {};
+    if (count != kKeptElements)
+        return managed::Array<float>::New(count);
+    if (m_ScriptSampleArray == 0)
+        m_ScriptSampleArray = managed::GCHandles::New(managed::Array<float>::New(kKeptElements).Get());
+    return managed::Ref<managed::Array<float>>(
+        static_cast<managed::Array<float>*>(managed::GCHandles::GetTarget(m_ScriptSampleArray).Get()));
 }
 
 void AudioManager::ReloadAudioSystem()
@@ -335,7 +374,7 @@ void AudioManager::Update()
         listener->Update();
     const std::vector<AudioSource*> sources = m_Sources;  // a source whose channel ended leaves
     for (AudioSource* source : sources)
-        source->UpdateChannel();
+        source->UpdateChannels();
     m_System->update();
 }
 

@@ -14,7 +14,14 @@
 #include <vector>
 
 #include "Platform/Audio/System.h"
+#include "Platform/Managed/Ref.h"
 #include "Runtime/Objects/GameManager.h"
+
+namespace managed
+{
+template <class T>
+class Array;
+}
 
 class AudioListener;
 class AudioSource;
@@ -24,6 +31,8 @@ class AudioRolloffOwner
 {
 public:
     virtual float GetRolloffVolume(float distance) const = 0;
+    // The kit channel was found ended when its slot is reused for another play.
+    virtual void ChannelEnded(audiokit::Channel channel) = 0;
 
 protected:
     ~AudioRolloffOwner() = default;
@@ -74,6 +83,12 @@ public:
     audiokit::Sound CreateSound(const char* nameOrData, audiokit::CreateSoundInfo info, uint32_t mode);
     // A paused channel of the sound, or 0 with the error recorded.
     audiokit::Channel PlaySoundPaused(audiokit::Sound sound);
+    // A float array for a script sample callback: the kept array of 4096 elements when the count
+    // matches, otherwise a new one. Null for a negative count.
+    managed::Ref<managed::Array<float>> GetScriptSampleArray(int32_t count);
+    // The same for script filters: the kept array has the count first asked for (a mixer block),
+    // so a running filter allocates nothing per block.
+    managed::Ref<managed::Array<float>> GetFilterSampleArray(int32_t count);
     // The mixer clock in output frames and the output rate.
     uint64_t GetMixerClock();
     int GetOutputRate();
@@ -128,6 +143,9 @@ private:
     audiokit::Result m_LastErrorCode = audiokit::kOk;
     uint64_t m_AccumulatedPauseTime = 0;
     uint64_t m_PauseStart = 0;
+    uint32_t m_ScriptSampleArray = 0;  // strong handles, freed when the kit closes
+    uint32_t m_FilterSampleArray = 0;
+    int32_t m_FilterSampleCount = 0;
 };
 
 // The manager from context index 3, or null.

@@ -1,6 +1,7 @@
 #pragma once
 // The audio module's face to the player: the fixed-step and per-frame updates and the global pause
-// go to the audio manager. Without a manager the pause is still kept for the sources' clocks.
+// go to the audio manager (without a manager the pause is still kept for the sources' clocks); clips
+// are made from web requests and their downloaded data.
 
 #include "Runtime/Modules/IAudio.h"
 
@@ -13,4 +14,9 @@ public:
     void StopVideoTextures() override {}
     void UpdateVideoTextures() override {}
     void OnLevelLoad() override {}
+    AudioClip* CreateAudioClipFromWebRequest(WWW& request, bool is3D, bool stream, bool compressed,
+                                             int soundType) override;
+    AudioClip* CreateAudioClipFromDownloadedData(WWW& request) override;
+    bool IsFormatSupported(const char* extension) override;
+    void AwakeAudioManager(int awakeMode) override;
 };

@@ -1,17 +1,22 @@
 #pragma once
-// AudioSource (class 82): plays its clip at its game object. A clip with a sound of the audio kit
-// plays through the kit: one channel, started paused, configured (volume, pitch as frequency, loop,
-// mute, position, roll-off through the manager's callback) and then un-paused, started on the mixer
-// clock after the delay. A clip without a sound keeps time only: the source then counts as playing
-// for the clip's length in game time, or for ever when it loops. Stored fields: the clip, play on
-// awake, volume, pitch, loop and mute, in the order and with the names of the source's stored form.
+// AudioSource (class 82): plays clips at its game object. A clip with a sound of the audio kit plays
+// through the kit: the main channel (Play) and any number of one-shot channels (PlayOneShot), each
+// started paused, configured and then un-paused, mixed into the source's own "Dry Group" under its
+// "Wet Group" (or straight under the listener group when effects are bypassed). The kit asks the
+// source for each channel's roll-off through the manager's callback: logarithmic, linear or a
+// custom curve over distance / max distance. A clip without a sound keeps time only: the source
+// then counts as playing for the clip's length in game time, or for ever when it loops.
 
 #include <cstdint>
+#include <vector>
 
 #include "Platform/Audio/AudioKitTypes.h"
 #include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioOneShot.h"
+#include "Runtime/Curves/AnimationCurve.h"
+#include "Runtime/Math/Vector3f.h"
 #include "Runtime/Objects/PPtr.h"
 
 class AudioSource : public AudioBehaviour, public AudioRolloffOwner
@@ -19,8 +24,16 @@ class AudioSource : public AudioBehaviour, public AudioRolloffOwner
 public:
     static constexpr int kClassID = kAudioSourceClassID;
 
-    explicit AudioSource(MemoryLabel label) : AudioBehaviour(label) {}
-    // Stops its channel first: the kit never asks a destroyed source for its roll-off.
+    enum RolloffMode
+    {
+        kRolloffLogarithmic = 0,
+        kRolloffLinear = 1,
+        kRolloffCustom = 2,
+    };
+
+    explicit AudioSource(MemoryLabel label);
+    // Stops its channels and releases its groups first: the kit never asks a destroyed source for
+    // its roll-off.
     ~AudioSource() override;
 
     int GetClassIDVirtual() const override { return kClassID; }
@@ -30,18 +43,23 @@ public:
     void TransferTypeTree(TypeTreeTransfer& transfer) override;
     template <class TransferFunction>
     void TransferFields(TransferFunction& transfer);
-    // Volume to 0..1; a pitch that is not finite returns to 1.
+    // Volume 0..1, priority 0..255, pitch -3..3, Doppler level 0..5, min distance at least 0, max
+    // distance above it; the curves get their default keys when empty and a single key is clamped.
     void CheckConsistency() override;
+    void Reset() override;
     // On enable: plays when it plays on awake, in play mode, and is not playing yet.
     void AddToManager() override;
-    // On disable: stops.
+    // On disable: stops, one-shots too.
     void RemoveFromManager() override;
 
     // A disabled source, or one on an inactive game object, logs "Can not play a disabled audio
     // source" and stays silent; a source without a clip has nothing to play. A paused source resumes;
-    // any other starts its clip from the beginning, after the delay in seconds.
+    // any other restarts its clip from the start sample (one-shots play on). A negative delay starts
+    // -delay seconds later on the mixer clock; a positive one is a time on the mixer clock.
     void Play(double delay = 0.0);
-    void Stop();
+    // Plays the clip once more on this source, scaled by the volume scale; a null clip does nothing.
+    void PlayOneShot(AudioClip* clip, float volumeScale = 1.0f);
+    void Stop(bool stopOneShots = true);
     void Pause();
     bool IsPlaying() const;
     // Seconds into the clip.
@@ -50,10 +68,17 @@ public:
     void SetTime(float seconds);
     uint32_t GetStartSample() const { return m_StartSample; }
     audiokit::Channel GetChannel() const { return m_Channel; }
-    // Logarithmic roll-off with the manager's roll-off scale: min distance / distance, clamped to 0..1.
+    size_t GetOneShotCount() const { return m_OneShots.size(); }
+    const std::vector<AudioOneShot*>& GetOneShots() const { return m_OneShots; }
+    audiokit::ChannelGroup GetDryGroup() const { return m_DryGroup; }
+    audiokit::ChannelGroup GetWetGroup() const { return m_WetGroup; }
+    // The volume at that distance by the roll-off mode, 0..1. Runs on the mixer.
     float GetRolloffVolume(float distance) const override;
-    // Per frame: the channel follows the object; a channel the kit ended is forgotten.
-    void UpdateChannel();
+    // The clip reuses a stream whose channel this source still named: the source forgets it.
+    void ChannelEnded(audiokit::Channel channel) override;
+    // Per frame, from the manager: finished one-shots go, the channels follow the object; a main
+    // channel the kit ended is forgotten.
+    void UpdateChannels();
 
     AudioClip* GetClip() const { return m_AudioClip; }
     // Another clip stops the source first.
@@ -61,6 +86,7 @@ public:
     float GetVolume() const { return m_Volume; }
     void SetVolume(float volume);
     float GetPitch() const { return m_Pitch; }
+    // An infinite or not-a-number pitch is refused with an error.
     void SetPitch(float pitch);
     bool GetLoop() const { return m_Loop; }
     void SetLoop(bool loop);
@@ -68,31 +94,85 @@ public:
     void SetMute(bool mute);
     bool GetPlayOnAwake() const { return m_PlayOnAwake; }
     void SetPlayOnAwake(bool playOnAwake) { m_PlayOnAwake = playOnAwake; }
+    int GetPriority() const { return m_Priority; }
+    void SetPriority(int priority);
+    float GetDopplerLevel() const { return m_DopplerLevel; }
+    void SetDopplerLevel(float level);
+    float GetPan2D() const { return m_Pan2D; }
+    void SetPan2D(float pan);
+    float GetMinDistance() const { return m_MinDistance; }
+    void SetMinDistance(float distance);
+    float GetMaxDistance() const { return m_MaxDistance; }
+    void SetMaxDistance(float distance);
+    int GetRolloffMode() const { return m_RolloffMode; }
+    void SetRolloffMode(int mode);
+    // Replaces the custom roll-off curve while the mixer cannot read it.
+    void SetRolloffCustomCurve(const AnimationCurve& curve);
+    const AnimationCurve& GetRolloffCustomCurve() const { return m_RolloffCustomCurve; }
+    bool GetBypassEffects() const { return m_BypassEffects; }
+    void SetBypassEffects(bool bypass);
+    bool GetBypassListenerEffects() const { return m_BypassListenerEffects; }
+    void SetBypassListenerEffects(bool bypass);
+    bool GetBypassReverbZones() const { return m_BypassReverbZones; }
+    void SetBypassReverbZones(bool bypass);
 
 private:
     double Elapsed() const;
     bool PlayThroughKit(AudioManager& manager, AudioClip& clip, double delay);
-    // Volume, frequency, loop and mute onto the channel.
+    // Every setting onto the main channel and the one-shots.
     void ApplyAll();
-    void Update3D();
-    void StopChannel();
+    void ApplyToChannel(audiokit::Channel channel, const AudioClip* clip, float volumeScale, bool isOneShot);
+    // Creates the two groups when missing and hangs them into the manager's tree; the filters'
+    // units are active unless effects are bypassed.
+    void SetupGroups();
+    // The filter units of the object into the wet group, in component order.
+    void AssignFilters();
+    void ReleaseGroups();
+    // Position, velocity, orientation and the distance curves onto one channel; false when it ended.
+    bool Update3D(audiokit::Channel channel, const Vector3f& position, const Vector3f& velocity);
+    bool ObjectMotion(Vector3f& position, Vector3f& velocity) const;
+    void StopMainChannel();
+    void StopOneShots();
+    // Runs the change while the mixer cannot read the roll-off settings.
+    template <class Change>
+    void ChangeRolloff(Change change);
 
-    PPtr<AudioClip> m_AudioClip;
-    bool m_PlayOnAwake = true;
-    float m_Volume = 1.0f;
+    // Stored.
+    AnimationCurve m_PanLevelCustomCurve;
+    AnimationCurve m_SpreadCustomCurve;
+    AnimationCurve m_RolloffCustomCurve;
+    int32_t m_Priority = 128;
+    float m_DopplerLevel = 1.0f;
+    float m_MinDistance = 1.0f;
+    float m_MaxDistance = 500.0f;
+    float m_Pan2D = 0.0f;
     float m_Pitch = 1.0f;
+    float m_Volume = 1.0f;
+    int32_t m_RolloffMode = kRolloffLogarithmic;
     bool m_Loop = false;
     bool m_Mute = false;
+    bool m_BypassEffects = false;
+    bool m_BypassListenerEffects = false;
+    bool m_BypassReverbZones = false;
+    PPtr<AudioClip> m_AudioClip;
+    bool m_PlayOnAwake = true;
+
+    // Not stored.
+    float m_ConeInsideAngle = 360.0f;
+    float m_ConeOutsideAngle = 360.0f;
+    float m_ConeOutsideVolume = 1.0f;
+    std::vector<AudioOneShot*> m_OneShots;
+    audiokit::Channel m_Channel = 0;
+    audiokit::ChannelGroup m_DryGroup = 0;
+    audiokit::ChannelGroup m_WetGroup = 0;
+    uint32_t m_StartSample = 0;
+    Vector3f m_LastPosition = Vector3f(0.0f, 0.0f, 0.0f);
 
     // The playback that keeps time: started, and paused with the position it was paused at.
     bool m_Started = false;
     bool m_Paused = false;
     double m_StartTime = 0.0;
     double m_PausedAt = 0.0;
-
-    audiokit::Channel m_Channel = 0;
-    uint32_t m_StartSample = 0;
-    float m_MinDistance = 1.0f;
 };
 
 void RegisterAudioSourceClass();

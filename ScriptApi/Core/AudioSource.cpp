@@ -12,11 +12,17 @@ using PlayWithDelay = void (AudioSource::*)(uint64_t);
 using PlayNow = void (AudioSource::*)();
 using PlayAtWithoutVolume = void (*)(managed::Ref<ZelvoEngine::AudioClip>, ZelvoEngine::Vector3);
 using PlayAtWithVolume = void (*)(managed::Ref<ZelvoEngine::AudioClip>, ZelvoEngine::Vector3, float);
+using PlayOneShotScaled = void (AudioSource::*)(managed::Ref<ZelvoEngine::AudioClip>, float);
+using PlayOneShotPlain = void (AudioSource::*)(managed::Ref<ZelvoEngine::AudioClip>);
 
 const InternalCall<float(managed::Object*)> s_AudioSourceGetVolume("ZelvoEngine.AudioSource::get_volume()");
 const InternalCall<void(managed::Object*, float)> s_AudioSourceSetVolume("ZelvoEngine.AudioSource::set_volume(System.Single)");
 const InternalCall<float(managed::Object*)> s_AudioSourceGetPitch("ZelvoEngine.AudioSource::get_pitch()");
 const InternalCall<void(managed::Object*, float)> s_AudioSourceSetPitch("ZelvoEngine.AudioSource::set_pitch(System.Single)");
+const InternalCall<float(managed::Object*)> s_AudioSourceGetTime("ZelvoEngine.AudioSource::get_time()");
+const InternalCall<void(managed::Object*, float)> s_AudioSourceSetTime("ZelvoEngine.AudioSource::set_time(System.Single)");
+const InternalCall<void(managed::Object*, managed::Object*, float)> s_AudioSourcePlayOneShot(
+    "ZelvoEngine.AudioSource::PlayOneShot(ZelvoEngine.AudioClip,System.Single)");
 const InternalCall<managed::Ref<managed::Object>(managed::Object*)> s_AudioSourceGetClip("ZelvoEngine.AudioSource::get_clip()");
 const InternalCall<void(managed::Object*, managed::Object*)> s_AudioSourceSetClip(
     "ZelvoEngine.AudioSource::set_clip(ZelvoEngine.AudioClip)");
@@ -38,6 +44,8 @@ MANAGED_REGISTER(ZelvoEngine::AudioSource, ZelvoEngine::kEngineImage, "ZelvoEngi
     MANAGED_METHOD(set_volume);
     MANAGED_METHOD(get_pitch);
     MANAGED_METHOD(set_pitch);
+    MANAGED_METHOD(get_time);
+    MANAGED_METHOD(set_time);
     MANAGED_METHOD(get_clip);
     MANAGED_METHOD(set_clip);
     MANAGED_METHOD_OVERLOAD(Play, PlayWithDelay);
@@ -46,6 +54,8 @@ MANAGED_REGISTER(ZelvoEngine::AudioSource, ZelvoEngine::kEngineImage, "ZelvoEngi
     MANAGED_METHOD(Pause);
     MANAGED_METHOD(INTERNAL_CALL_Pause);
     MANAGED_METHOD(get_isPlaying);
+    MANAGED_METHOD_OVERLOAD(PlayOneShot, PlayOneShotScaled);
+    MANAGED_METHOD_OVERLOAD(PlayOneShot, PlayOneShotPlain);
     MANAGED_METHOD(get_loop);
     MANAGED_METHOD(set_loop);
     MANAGED_METHOD(set_playOnAwake);
@@ -60,6 +70,13 @@ float AudioSource::get_volume() { return s_AudioSourceGetVolume(this); }
 void AudioSource::set_volume(float value) { s_AudioSourceSetVolume(this, value); }
 float AudioSource::get_pitch() { return s_AudioSourceGetPitch(this); }
 void AudioSource::set_pitch(float value) { s_AudioSourceSetPitch(this, value); }
+float AudioSource::get_time() { return s_AudioSourceGetTime(this); }
+void AudioSource::set_time(float value) { s_AudioSourceSetTime(this, value); }
+void AudioSource::PlayOneShot(managed::Ref<AudioClip> clip, float volumeScale)
+{
+    s_AudioSourcePlayOneShot(this, clip.Get(), volumeScale);
+}
+void AudioSource::PlayOneShot(managed::Ref<AudioClip> clip) { PlayOneShot(std::move(clip), 1.0f); }
 managed::Ref<AudioClip> AudioSource::get_clip() { return managed::Cast<AudioClip>(s_AudioSourceGetClip(this)); }
 void AudioSource::set_clip(managed::Ref<AudioClip> value) { s_AudioSourceSetClip(this, value.Get()); }
 void AudioSource::Play(uint64_t delay) { s_AudioSourcePlay(this, delay); }

@@ -21,6 +21,9 @@ public:
     float get_pitch();
     // Values that are not finite are refused with a warning.
     void set_pitch(float value);
+    // Seconds into the clip; setting it moves the playing channel and the next start.
+    float get_time();
+    void set_time(float value);
     managed::Ref<AudioClip> get_clip();
     void set_clip(managed::Ref<AudioClip> value);
     // The delay counts samples at 44100 Hz; a non-zero one is deprecated (the engine warns).
@@ -30,6 +33,9 @@ public:
     void Pause();
     static void INTERNAL_CALL_Pause(AudioSource* self);
     bool get_isPlaying();
+    // Plays the clip once on this source beside its own clip; a null clip does nothing.
+    void PlayOneShot(managed::Ref<AudioClip> clip, float volumeScale);
+    void PlayOneShot(managed::Ref<AudioClip> clip);
     bool get_loop();
     void set_loop(bool value);
     void set_playOnAwake(bool value);

@@ -39,7 +39,10 @@ public:
     void LockPartialData() override { m_Mutex.Lock(); }
     void UnlockPartialData() override { m_Mutex.Unlock(); }
     void Cancel() override {}
-    float GetProgress() override { return m_Done ? 1.0f : 0.0f; }
+    // 1 once done, 0 before unless the test sets what the download reports.
+    float GetProgress() override { return m_Progress >= 0.0f ? m_Progress.load() : m_Done ? 1.0f : 0.0f; }
+    void SetProgress(float progress) { m_Progress = progress; }
+    bool TryLockPartialData() { return m_Mutex.TryLock(); }
     float GetUploadProgress() override { return 1.0f; }
     std::string GetUrl() override { return m_Url; }
     bool IsDownloadingDone() override { return m_Done; }
@@ -59,6 +62,7 @@ private:
     Mutex m_Mutex;
     std::vector<uint8_t> m_Data;
     std::atomic<bool> m_Done{false};
+    std::atomic<float> m_Progress{-1.0f};
 };
 
 // Installs a factory that makes ScriptedWWW requests while an instance lives.

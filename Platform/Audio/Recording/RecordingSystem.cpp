@@ -637,6 +637,9 @@ Result RecordingSystem::dspGetUserData(DSP unit, void** userData)
     return result;
 }
 
+Result RecordingSystem::lockMixer() { return Record("lockMixer", ""); }
+Result RecordingSystem::unlockMixer() { return Record("unlockMixer", ""); }
+
 Result RecordingSystem::release()
 {
     const Result result = Record("release", std::string());

@@ -114,6 +114,8 @@ public:
     Result dspGetBypass(DSP unit, bool* bypass) override;
     Result dspSetActive(DSP unit, bool active) override;
     Result dspGetUserData(DSP unit, void** userData) override;
+    Result lockMixer() override;
+    Result unlockMixer() override;
     Result release() override;
 
 private:

@@ -1,6 +1,10 @@
 #pragma once
-// The object model and the audio module's classes, registered once per test program.
+// The object model and the audio module's classes, registered once per test program, and the kit
+// tests mix through.
 
+#include <memory>
+
+#include "Platform/Audio/System.h"
 #include "Runtime/Audio/AudioEngineModule.h"
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -17,4 +21,13 @@ inline void RegisterAudioClassesForTests()
         return true;
     }();
     (void)s_Registered;
+}
+
+// The software kit with its manual output at 48,000 Hz: tests pump the mix themselves.
+inline std::unique_ptr<audiokit::System> MakeManualTestKit()
+{
+    auto kit = audiokit::CreateSoftwareSystem();
+    kit->setOutput(audiokit::kOutputManual);
+    kit->setSoftwareFormat(48000, audiokit::kFormatNone, 0);
+    return kit;
 }

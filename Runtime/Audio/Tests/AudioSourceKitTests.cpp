@@ -1,16 +1,22 @@
 // Sources playing clips with kit sounds, mixed by the software kit through its manual output at
 // 48,000 Hz: samples through volumes, starts on the mixer clock, start positions, reverse play,
-// pause and resume, ended channels, roll-off, and destruction while playing.
+// pause and resume, ended channels, roll-off modes, one-shots, groups, and destruction while playing.
 #include <gtest/gtest.h>
 
 #include "Runtime/Audio/Tests/AudioClassesForTests.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "Platform/Audio/System.h"
 #include "Platform/Audio/WavWriter.h"
+#include "Runtime/Audio/AudioChorusFilter.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioDistortionFilter.h"
+#include "Runtime/Audio/AudioEchoFilter.h"
+#include "Runtime/Audio/AudioLowPassFilter.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Objects/AddComponent.h"
@@ -24,21 +30,13 @@ namespace audiosourcekittests
 {
 constexpr int kRate = 48000;
 
-std::unique_ptr<audiokit::System> MakeManualKit()
-{
-    auto kit = audiokit::CreateSoftwareSystem();
-    kit->setOutput(audiokit::kOutputManual);
-    kit->setSoftwareFormat(kRate, audiokit::kFormatNone, 0);
-    return kit;
-}
-
 class AudioSourceKitTest : public ::testing::Test
 {
 protected:
     AudioSourceKitTest()
     {
         RegisterAudioClassesForTests();
-        SetAudioKitFactory(MakeManualKit);
+        SetAudioKitFactory(MakeManualTestKit);
         m_Manager = static_cast<AudioManager*>(
             Object::CreateByClassID(kAudioManagerClassID, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerInContext(ManagerContext::kAudioManager, m_Manager);
@@ -124,7 +122,7 @@ TEST_F(AudioSourceKitTest, ADelayedPlayStartsOnTheMixerClockAndSetTimeMovesTheSt
     AudioClip& clip = Clip(std::vector<float>(kRate, 0.5f));
     Pump(1000);
     m_Source->SetClip(&clip);
-    m_Source->Play(0.5);
+    m_Source->Play(-0.5);
     const std::vector<float> out = Pump(30000);
     size_t first = 0;
     while (first < out.size() && out[first] == 0.0f)
@@ -181,4 +179,196 @@ TEST_F(AudioSourceKitTest, A3DSourceTakesItsRolloffAndADestroyedSourceIsNeverAsk
     m_Object = nullptr;
     out = Pump(2048);  // the channel went with the source
     EXPECT_EQ(0.0f, out[1000]);
+}
+
+TEST_F(AudioSourceKitTest, TheThreeRolloffModesGiveTheirFormulas)
+{
+    m_Source->SetMinDistance(2.0f);
+    m_Source->SetMaxDistance(10.0f);
+    AnimationCurve custom;
+    const Keyframe keys[] = {Keyframe(0.0f, 1.0f), Keyframe(0.5f, 0.0f)};
+    custom.Assign(keys, keys + 2);
+    custom.SetPostInfinity(kWrapModeValuePingPong);
+    m_Source->SetRolloffCustomCurve(custom);
+    const struct
+    {
+        int mode;
+        float distance;
+        float volume;
+    } cases[] = {
+        {AudioSource::kRolloffLogarithmic, 0.0f, 1.0f},  // min / 1e-6, clamped
+        {AudioSource::kRolloffLogarithmic, 8.0f, 0.25f},
+        {AudioSource::kRolloffLinear, 6.0f, 0.5f},
+        {AudioSource::kRolloffLinear, 12.0f, 0.0f},
+        {AudioSource::kRolloffCustom, 2.5f, 0.5f},  // the curve at 0.25
+        {AudioSource::kRolloffCustom, 7.5f, 0.5f},  // 0.75: past the last key, back by ping-pong to 0.25
+        {7, 100.0f, 1.0f},
+    };
+    for (const auto& c : cases)
+    {
+        m_Source->SetRolloffMode(c.mode);
+        EXPECT_NEAR(c.volume, m_Source->GetRolloffVolume(c.distance), 1e-5) << c.mode << " at " << c.distance;
+    }
+    // The roll-off scale stretches the distance past the minimum.
+    m_Manager->m_RolloffScale = 2.0f;
+    m_Source->SetRolloffMode(AudioSource::kRolloffLogarithmic);
+    EXPECT_NEAR(2.0f / 14.0f, m_Source->GetRolloffVolume(8.0f), 1e-6);
+    m_Manager->m_RolloffScale = 1.0f;
+    // Minimum equal to maximum at run time: the linear ramp gives 1.
+    m_Source->SetMaxDistance(2.0f);
+    m_Source->SetRolloffMode(AudioSource::kRolloffLinear);
+    EXPECT_EQ(1.0f, m_Source->GetRolloffVolume(5.0f));
+}
+
+TEST_F(AudioSourceKitTest, OneShotsPlayOnceBesideTheMainChannelAndStopOnlyWhenAsked)
+{
+    const std::vector<float> main = Ramp(4000);
+    AudioClip& loop = Clip(main);
+    AudioClip& shot = Clip(std::vector<float>(1000, 0.25f));
+    m_Source->SetClip(&loop);
+    m_Source->SetLoop(true);
+    m_Source->Play();
+    m_Source->PlayOneShot(&shot, 0.5f);
+    m_Source->PlayOneShot(nullptr, 1.0f);
+    EXPECT_EQ(1u, m_Source->GetOneShotCount());
+    std::vector<float> out = Pump(1500);
+    EXPECT_NEAR(main[10] + 0.25f * 0.5f, out[10], 1e-6);
+    EXPECT_NEAR(main[1200], out[1200], 1e-6) << "the one-shot played once although the source loops";
+    m_Manager->Update();
+    EXPECT_EQ(0u, m_Source->GetOneShotCount()) << "its record went at the next update";
+
+    // Play again restarts the main channel and keeps one-shots; Stop(false) keeps them too.
+    m_Source->PlayOneShot(&shot, 1.0f);
+    m_Source->Play();
+    out = Pump(10);
+    EXPECT_NEAR(main[0] + 0.25f, out[0], 1e-6);
+    m_Source->Stop(false);
+    EXPECT_EQ(0u, m_Source->GetChannel());
+    EXPECT_EQ(1u, m_Source->GetOneShotCount());
+    EXPECT_NEAR(0.25f, Pump(10)[5], 1e-6);
+    m_Source->Stop(true);
+    EXPECT_EQ(0u, m_Source->GetOneShotCount());
+    EXPECT_EQ(0.0f, Pump(10)[5]);
+}
+
+TEST_F(AudioSourceKitTest, APositiveDelayIsATimeOnTheMixerClockAndPitchRefusesNonFiniteValues)
+{
+    AudioClip& clip = Clip(std::vector<float>(kRate, 0.5f));
+    Pump(1000);
+    m_Source->SetClip(&clip);
+    m_Source->Play(0.05);  // mixer time 2,400
+    const std::vector<float> out = Pump(3000);
+    EXPECT_EQ(0.0f, out[1399]);
+    EXPECT_NE(0.0f, out[1400]);
+
+    m_Source->SetPitch(2.0f);
+    m_Source->SetPitch(std::numeric_limits<float>::infinity());
+    m_Source->SetPitch(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(2.0f, m_Source->GetPitch());
+    EXPECT_TRUE(m_Log.Contains("Attempt to set pitch to infinite value in AudioSource::SetPitch ignored!"));
+    EXPECT_TRUE(m_Log.Contains("Attempt to set pitch to NaN value in AudioSource::SetPitch ignored!"));
+    float frequency = 0.0f;
+    m_Manager->GetSystem()->channelGetFrequency(m_Source->GetChannel(), &frequency);
+    EXPECT_EQ(2.0f * kRate, frequency);
+}
+
+TEST_F(AudioSourceKitTest, ChannelsMixIntoTheSourcesGroupsUnderTheListenerGroup)
+{
+    AudioClip& clip = Clip(std::vector<float>(1000, 0.5f));
+    m_Source->SetClip(&clip);
+    m_Source->Play();
+    audiokit::System& kit = *m_Manager->GetSystem();
+    audiokit::ChannelGroup parent = 0;
+    ASSERT_NE(0u, m_Source->GetDryGroup());
+    kit.groupGetParentGroup(m_Source->GetDryGroup(), &parent);
+    EXPECT_EQ(m_Source->GetWetGroup(), parent);
+    kit.groupGetParentGroup(m_Source->GetWetGroup(), &parent);
+    EXPECT_EQ(m_Manager->GetFXUseVolumeGroup(), parent);
+    m_Source->SetBypassEffects(true);
+    m_Source->SetBypassListenerEffects(true);
+    kit.groupGetParentGroup(m_Source->GetDryGroup(), &parent);
+    EXPECT_EQ(m_Manager->GetNoFXUseVolumeGroup(), parent);
+    kit.groupSetVolume(m_Source->GetDryGroup(), 0.5f);
+    EXPECT_NEAR(0.25f, Pump(10)[5], 1e-6) << "the channel plays through the dry group";
+}
+
+TEST_F(AudioSourceKitTest, FiltersSendTheirParametersAtTheirIndicesWithTheirClamps)
+{
+    auto& lowPass = static_cast<AudioLowPassFilter&>(*AddComponent(*m_Object, kAudioLowPassFilterClassID, nullptr, nullptr));
+    auto& echo = static_cast<AudioEchoFilter&>(*AddComponent(*m_Object, kAudioEchoFilterClassID, nullptr, nullptr));
+    auto& chorus = static_cast<AudioChorusFilter&>(*AddComponent(*m_Object, kAudioChorusFilterClassID, nullptr, nullptr));
+    lowPass.m_CutoffFrequency = 11000.0f;
+    lowPass.m_LowpassLevelCustomCurve = AnimationCurve();
+    lowPass.m_LowpassResonanceQ = 20.0f;
+    lowPass.CheckConsistency();
+    ASSERT_EQ(1, lowPass.m_LowpassLevelCustomCurve.GetKeyCount());
+    EXPECT_EQ(0.5f, lowPass.m_LowpassLevelCustomCurve.GetKey(0).value);
+    echo.m_Delay = 0;
+    echo.m_WetMix = 3.0f;
+    echo.CheckConsistency();
+    chorus.m_Delay = 500.0f;
+    chorus.CheckConsistency();
+    audiokit::System& kit = *m_Manager->GetSystem();
+    const auto parameter = [&](AudioFilter& filter, int index) {
+        float value = -1.0f;
+        kit.dspGetParameter(filter.GetUnit(), index, &value);
+        return value;
+    };
+    lowPass.Apply();
+    echo.Apply();
+    chorus.Apply();
+    EXPECT_EQ(11000.0f, parameter(lowPass, 0));
+    EXPECT_EQ(10.0f, parameter(lowPass, 1));
+    EXPECT_EQ(10.0f, parameter(echo, 0)) << "a stored delay of 0 is sent as 10 ms";
+    EXPECT_EQ(1.0f, parameter(echo, 4));
+    EXPECT_EQ(100.0f, parameter(chorus, 4));
+    bool bypass = false;
+    lowPass.SetEnabled(false);
+    kit.dspGetBypass(lowPass.GetUnit(), &bypass);
+    EXPECT_TRUE(bypass);
+    lowPass.SetEnabled(true);
+    kit.dspGetBypass(lowPass.GetUnit(), &bypass);
+    EXPECT_FALSE(bypass);
+}
+
+TEST_F(AudioSourceKitTest, ALowPassOnTheSourcesObjectFiltersItsChannelsAndBypassingEffectsSkipsIt)
+{
+    std::vector<float> sine(kRate);
+    for (size_t i = 0; i < sine.size(); ++i)
+        sine[i] = float(0.5 * std::sin(2.0 * M_PI * 10000.0 * double(i) / kRate));
+    AudioClip& clip = Clip(sine);
+    auto& lowPass = static_cast<AudioLowPassFilter&>(*AddComponent(*m_Object, kAudioLowPassFilterClassID, nullptr, nullptr));
+    lowPass.m_CutoffFrequency = 1000.0f;
+    lowPass.Apply();
+    m_Source->SetClip(&clip);
+    m_Source->Play();
+    const auto level = [](const std::vector<float>& out) {
+        double sum = 0.0;
+        for (size_t i = out.size() / 2; i < out.size(); ++i)
+            sum += double(out[i]) * out[i];
+        return std::sqrt(sum / double(out.size() / 2));
+    };
+    const double filtered = level(Pump(4800));
+    const double dry = 0.5 / std::sqrt(2.0);
+    EXPECT_LT(20.0 * std::log10(filtered / dry), -20.0);
+    m_Source->SetBypassEffects(true);
+    EXPECT_NEAR(dry, level(Pump(4800)), dry * 0.01);
+}
+
+TEST_F(AudioSourceKitTest, TheListenersFiltersSitOverSourcesThatDoNotBypassListenerEffects)
+{
+    GameObject& ear = CreateGameObjectWithComponents("Ear", {"Transform", "AudioListener"});
+    auto& distortion =
+        static_cast<AudioDistortionFilter&>(*AddComponent(ear, kAudioDistortionFilterClassID, nullptr, nullptr));
+    distortion.m_DistortionLevel = 0.9f;
+    distortion.Apply();
+    static_cast<AudioListener*>(ear.QueryComponentDerivedFrom(kAudioListenerClassID))->ApplyFilters();
+    AudioClip& clip = Clip(std::vector<float>(kRate, 0.25f));
+    m_Source->SetClip(&clip);
+    m_Source->Play();
+    const float distorted = Pump(64)[10];
+    EXPECT_GT(distorted, 0.5f) << "a level of 0.9 soft-clips 0.25 far up";
+    m_Source->SetBypassListenerEffects(true);
+    EXPECT_NEAR(0.25f, Pump(64)[10], 1e-6);
+    DestroyGameObjectHierarchy(ear);
 }

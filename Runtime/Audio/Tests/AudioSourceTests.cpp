@@ -107,7 +107,10 @@ TEST_F(AudioSourceTest, TheStoredFormNamesTheFieldsOfTheSource)
     for (const TypeTree* child : tree.m_Children)
         names.push_back(child->m_Name);
     EXPECT_EQ(names, (std::vector<std::string>{"m_GameObject", "m_Enabled", "m_audioClip", "m_PlayOnAwake", "m_Volume",
-                                               "m_Pitch", "Loop", "Mute"}));
+                                               "m_Pitch", "Loop", "Mute", "Priority", "DopplerLevel", "MinDistance",
+                                               "MaxDistance", "Pan2D", "rolloffMode", "BypassEffects",
+                                               "BypassListenerEffects", "BypassReverbZones", "rolloffCustomCurve",
+                                               "panLevelCustomCurve", "spreadCustomCurve"}));
     EXPECT_EQ(tree.m_Type, "AudioSource");
     EXPECT_EQ(tree.m_Version, 3);
     EXPECT_TRUE(m_Source->GetPlayOnAwake());

@@ -32,6 +32,10 @@ public:
     void StopVideoTextures() override { g_Calls.push_back("stop video"); }
     void UpdateVideoTextures() override { g_Calls.push_back("update video"); }
     void OnLevelLoad() override { g_Calls.push_back("level load"); }
+    AudioClip* CreateAudioClipFromWebRequest(WWW&, bool, bool, bool, int) override { return nullptr; }
+    AudioClip* CreateAudioClipFromDownloadedData(WWW&) override { return nullptr; }
+    bool IsFormatSupported(const char*) override { return false; }
+    void AwakeAudioManager(int) override { g_Calls.push_back("awake audio manager"); }
 };
 
 // What a player loop's fixed step does with the table and the audio slot.

@@ -236,6 +236,10 @@ public:
     void StopVideoTextures() override { Record("Audio.StopVideoTextures"); }
     void UpdateVideoTextures() override { Record("Audio.UpdateVideoTextures"); }
     void OnLevelLoad() override { Record("Audio.OnLevelLoad"); }
+    AudioClip* CreateAudioClipFromWebRequest(WWW&, bool, bool, bool, int) override { return nullptr; }
+    AudioClip* CreateAudioClipFromDownloadedData(WWW&) override { return nullptr; }
+    bool IsFormatSupported(const char*) override { return false; }
+    void AwakeAudioManager(int) override { Record("Audio.AwakeAudioManager"); }
 };
 
 struct RecordingServices

@@ -1,0 +1,12 @@
+#pragma once
+// The effect units of a game object's filters, in component order: built-in filters give theirs
+// (made when missing); script components whose script reads audio give their custom filter's (made
+// while the object is active). Components without a unit are skipped.
+
+#include <vector>
+
+#include "Platform/Audio/AudioKitTypes.h"
+
+class GameObject;
+
+std::vector<audiokit::DSP> CollectFilterUnits(GameObject* object);
