@@ -27,6 +27,13 @@ elseif(MOLD_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   add_link_options(-fuse-ld=mold)
 endif()
 
+# Static libraries are thin archives: they name their objects instead of copying them, so the
+# large sanitized objects are not written a second time. Nothing outside the build folder uses them.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qc --thin <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> q --thin <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
 # Results that must be exact come out exactly: no fused multiply-add, no fast-math.
 add_compile_options(-ffp-contract=off -fno-strict-aliasing)
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
@@ -38,6 +45,10 @@ endif()
 
 if(ENGINE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # The sanitized test build optimises the libraries at -Og, whatever CMAKE_<LANG>_FLAGS_DEBUG
+  # says: -O1 spent over half as much CPU time again compiling the registration-heavy libraries,
+  # and the test run took about as long. Test code lowers this again (ENGINE_TEST_CODE_OPTIONS).
+  add_compile_options($<$<CONFIG:Debug>:-Og>)
   add_link_options(-fsanitize=address,undefined)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 15)
     # Clang 14's function-type check fails to assemble some calls through function pointers

@@ -29,7 +29,8 @@ END {
             # "Runtime/Mono/CMakeFiles/runtime_mono_tests.dir/Unity/unity_0_cxx.cxx.o"
             dir = out; sub(/\/?CMakeFiles\/.*/, "", dir); if (dir == "") dir = "."
             target = out; sub(/\.dir\/.*/, "", target); sub(/.*\//, "", target)
-            kind = (target ~ /_tests$/ || out ~ /\/Tests\//) ? "test" : "lib"
+            # Test helpers and fuzz harnesses (built as replay tests) count as test sources.
+            kind = (target ~ /_tests$/ || target ~ /^(fuzz|testsupport)/ || out ~ /\/Tests\//) ? "test" : "lib"
             compile[kind] += s; units[kind]++
             bydir[dir] += s; bydirkind[dir, kind] += s
             unit[out] = s

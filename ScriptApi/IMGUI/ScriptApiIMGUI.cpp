@@ -11,6 +11,7 @@
 #include "ScriptApi/IMGUI/TouchScreenKeyboard.h"
 #include "ScriptApi/IMGUI/UnhandledExceptionHandler.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
+#include "ScriptApi/UI/ScriptApiUI.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
 {
@@ -35,5 +36,6 @@ managed::Image* OpenPlayerEngineAssembly()
     RegisterScriptApiIMGUIClasses();
     RegisterScriptApiEventsClasses();
     RegisterScriptApiAnimationClasses();
+    RegisterScriptApiUIClasses();
     return OpenEngineAssemblyWithPhysics();
 }

@@ -64,6 +64,8 @@ CloudFakeTest::~CloudFakeTest()
     lang::setMonotonicClockSource(nullptr);
     lang::setWallClockSource(nullptr);
     svc::HttpClient::setDefaultTimeout(0);
+    // The 5 s time-out left behind could fail a later test's handshake on a loaded machine.
+    svc::Cloud::setNetworkTimeout(0);
     net::setExtraTrustedCAFile("");
     pf::KeychainAccessController::sharedKeychainBindingsController().forgetBufferedValues();
     util::setRegistryKey({});

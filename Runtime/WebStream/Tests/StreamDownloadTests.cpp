@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -241,6 +242,18 @@ TEST(StreamDownloadTest, DestroyingADownloadWaitsForTheChunksInHand)
     TwoLevelStream stream(false);
     ASSERT_EQ((stream.bytes.size() + kDownloadChunkSize - 1) / kDownloadChunkSize, 3u);
     DestroyDownloadChunkPool();
+    // Three buffers kept in the pool first: the decoder may hand one back before
+    // the third chunk is taken, and that reuse must not change the count.
+    {
+        std::atomic<int> inFlight{0};
+        std::atomic<bool> no{false};
+        uint8_t* kept[3];
+        for (uint8_t*& buffer : kept)
+            buffer = GetDownloadChunkPool().Acquire(inFlight, no, no);
+        for (uint8_t* buffer : kept)
+            GetDownloadChunkPool().Release(inFlight, buffer);
+    }
+    ASSERT_EQ(GetDownloadChunkPool().GetFreeCount(), 3u);
     DownloadHandle* download = new DownloadHandle();
     Queue(**download, stream.bytes, 0, stream.bytes.size(), false);
     delete download;   // the last reference: stops the decoder, returns every chunk
