@@ -23,7 +23,7 @@
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
 #include "Runtime/Screenshot/Screenshot.h"
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
-#include "tools/RenderingStandIn/ClearScreenRendering.h"
+#include "Runtime/RenderLoop/PlayerRendering.h"
 
 // Sanitizer builds: the session bus library keeps a buffer for the life of the
 // process that the window backend cannot give back.
@@ -137,7 +137,7 @@ int main(int argc, char** argv)
 
     if (options.gles2)
         SetRenderingAPICap(2);
-    InstallRenderingStandIns();
+    InstallPlayerRendering();
     InstallScriptingStart();
     if (!PrepareShellProcess(argc, argv))
         return -1;

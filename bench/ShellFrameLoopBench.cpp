@@ -33,7 +33,7 @@
 #include "Runtime/Files/DirectoryUtilities.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Player/ClassRegistration.h"
-#include "tools/RenderingStandIn/ClearScreenRendering.h"
+#include "Runtime/RenderLoop/PlayerRendering.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
 namespace
@@ -66,7 +66,7 @@ public:
     HeadlessShell() : m_Backend(Options())
     {
         static const char* const kArguments[] = {"bench"};
-        InstallRenderingStandIns();
+        InstallPlayerRendering();
         uikit::SetApplicationHome(m_Home);
         PrepareShellProcess(1, kArguments);
         SetConsolePrintHook(Quiet);

@@ -102,7 +102,7 @@ protected:
     testsupport::TempDirectory m_Folder;
 };
 
-TEST_F(PlayerProgramTest, SixtyHeadlessFramesOfTheDemoShowTheCameraColourOnBothDevices)
+TEST_F(PlayerProgramTest, SixtyHeadlessFramesOfTheDemoShowItsMeshesOnBothDevices)
 {
     const ProgramRun compiled =
         RunProgram({SCENE_COMPILER_PROGRAM, DEMO_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
@@ -135,14 +135,29 @@ TEST_F(PlayerProgramTest, SixtyHeadlessFramesOfTheDemoShowTheCameraColourOnBothD
         ASSERT_TRUE(ReadPng(frames + "/frame-000060.png", image));
         EXPECT_EQ(image.width, 960);
         EXPECT_EQ(image.height, 640);
-        // The demo camera's background colour (0.2, 0.45, 0.8, 1), in every corner and the middle.
-        for (const auto& at : {std::pair<int, int>{0, 0}, {959, 0}, {0, 639}, {959, 639}, {480, 320}})
+        // The demo seen by its orthographic camera (size 5 on 960 x 640: 64 pixels a unit, the origin
+        // at pixel (480, 320), y down): flat colours over the background (0.2, 0.45, 0.8), the yellow cube
+        // in front of the red one by depth, the half-transparent white pane blended over what is behind.
+        const struct
         {
-            const uint8_t* pixel = image.rgba.data() + (static_cast<size_t>(at.second) * image.width + at.first) * 4;
-            EXPECT_NEAR(pixel[0], 51, 1);
-            EXPECT_NEAR(pixel[1], 115, 1);
-            EXPECT_NEAR(pixel[2], 204, 1);
-            EXPECT_EQ(pixel[3], 255);
+            int x, y;
+            int r, g, b;
+            const char* what;
+        } expected[] = {
+            {100, 100, 51, 115, 204, "background"},     {900, 100, 51, 115, 204, "background"},
+            {480, 320, 51, 115, 204, "background"},     {10, 600, 51, 153, 51, "ground"},
+            {950, 630, 51, 153, 51, "ground"},          {240, 270, 255, 0, 0, "red cube"},
+            {340, 370, 255, 255, 0, "yellow over red"}, {400, 430, 255, 255, 0, "yellow cube"},
+            {720, 200, 0, 0, 255, "blue cube"},         {560, 370, 153, 185, 229, "pane over background"},
+            {640, 290, 128, 128, 255, "pane over blue"},
+        };
+        for (const auto& at : expected)
+        {
+            const uint8_t* pixel = image.rgba.data() + (static_cast<size_t>(at.y) * image.width + at.x) * 4;
+            EXPECT_NEAR(pixel[0], at.r, 1) << at.what;
+            EXPECT_NEAR(pixel[1], at.g, 1) << at.what;
+            EXPECT_NEAR(pixel[2], at.b, 1) << at.what;
+            EXPECT_EQ(pixel[3], 255) << at.what;
         }
     }
     EXPECT_TRUE(last[0].rgba == last[1].rgba) << "the same last frame on both devices";

@@ -2,6 +2,11 @@
 
 #include "Game/Contraption/LevelObjects/NoiseCritter.h"
 #include "Game/Framework/BaseBehaviour.h"
+#include "Game/Framework/BundleRecord.h"
+#include "Game/Framework/BundleStore.h"
+#include "Game/Framework/FallbackValueSelector.h"
+#include "Game/Framework/KeyedValueRow.h"
+#include "Game/Framework/KeyedValueTable.h"
 #include "Game/Framework/EffectSpawner.h"
 #include "Game/Framework/GameCameraController.h"
 #include "Game/Framework/GameDataRegistry.h"
@@ -12,23 +17,40 @@
 #include "Game/Framework/Util.h"
 #include "Game/Levels/CollectibleItem.h"
 #include "Game/Levels/PartBox.h"
+#include "Game/Levels/Terrain2D.h"
+#include "Game/Levels/TerrainGeometry.h"
+#include "Game/Levels/TerrainKeyPoint.h"
+#include "Game/Levels/TerrainMarker.h"
+#include "Game/Levels/Triangulator.h"
+#include "Game/Utility/AtlasSprite.h"
 #include "Game/Utility/AudioLoudness.h"
+#include "Game/Utility/CameraAspectFitter.h"
 #include "Game/Utility/CameraUtil.h"
 #include "Game/Utility/IButtonListener.h"
 #include "Game/Utility/InputEvent.h"
 #include "Game/Utility/InputReceiver.h"
 #include "Game/Utility/InputRouter.h"
 #include "Game/Utility/InputState.h"
+#include "Game/Utility/LocalizationManager.h"
+#include "Game/Utility/LocalizedText.h"
 #include "Game/Utility/LoopSoundGroup.h"
 #include "Game/Utility/ModalDialog.h"
 #include "Game/Utility/SaveFileCipher.h"
+#include "Game/Utility/ScreenEdgeAnchor.h"
 #include "Game/Utility/SaveFileStore.h"
 #include "Game/Utility/SaveFileStoreHost.h"
+#include "Game/Utility/SlicedAtlasSprite.h"
 #include "Game/Utility/SoundPlayer.h"
 #include "Game/Utility/SpawnEntry.h"
+#include "Game/Utility/SpriteAtlas.h"
+#include "Game/Utility/SpriteFont.h"
+#include "Game/Utility/SpriteText.h"
+#include "Game/Utility/SpriteDef.h"
 #include "Game/Utility/StartupSpawner.h"
+#include "Game/Utility/TexturedQuad.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Game/Utility/TouchTracker.h"
+#include "Game/Utility/UiBinding.h"
 #include "Game/Utility/UiEventHub.h"
 #include "Game/Utility/VolumeFader.h"
 #include "ScriptApi/Animation/ScriptApiAnimation.h"
@@ -50,6 +72,11 @@ std::vector<managed::Class*> FrameworkClasses()
         GameDataRegistry::StaticClass(),
         LevelContext::StaticClass(),
         EffectSpawner::StaticClass(),
+        KeyedValueRow::StaticClass(),
+        KeyedValueTable::StaticClass(),
+        BundleRecord::StaticClass(),
+        BundleStore::StaticClass(),
+        FallbackValueSelector::StaticClass(),
     };
     const std::vector<managed::Class*>& events = GameEventClasses();
     classes.insert(classes.end(), events.begin(), events.end());
@@ -79,6 +106,20 @@ std::vector<managed::Class*> UtilityClasses()
         ModalDialog::StaticClass(),
         CameraUtil::StaticClass(),
         InputRouter::StaticClass(),
+        SpriteDef::StaticClass(),
+        SpriteAtlas::StaticClass(),
+        ParamValue::StaticClass(),
+        UiBinding::StaticClass(),
+        AtlasSprite::StaticClass(),
+        SlicedAtlasSprite::StaticClass(),
+        TexturedQuad::StaticClass(),
+        LocalizedText::StaticClass(),
+        LocalizationManager::StaticClass(),
+        SpriteGlyph::StaticClass(),
+        SpriteFont::StaticClass(),
+        SpriteText::StaticClass(),
+        CameraAspectFitter::StaticClass(),
+        ScreenEdgeAnchor::StaticClass(),
     };
 }
 
@@ -89,6 +130,18 @@ std::vector<managed::Class*> LevelClasses()
         CollectibleItem::StaticClass(),
         PartBox::StaticClass(),
         NoiseCritter::StaticClass(),
+        TerrainNode::StaticClass(),
+        TerrainKeyPoint::StaticClass(),
+        TerrainMarker::StaticClass(),
+        TerrainTextureLayer::StaticClass(),
+        TerrainGeometry::StaticClass(),
+        Triangulator::StaticClass(),
+        TerrainBoundsHelper::StaticClass(),
+        TerrainBuilderBase::StaticClass(),
+        TerrainFillBuilder::StaticClass(),
+        TerrainColliderBuilder::StaticClass(),
+        TerrainSurfaceBuilder::StaticClass(),
+        Terrain2D::StaticClass(),
     };
 }
 }  // namespace

@@ -43,7 +43,7 @@
 #include "Runtime/Settings/ShellScreenState.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
-#include "tools/RenderingStandIn/ClearScreenRendering.h"
+#include "Runtime/RenderLoop/PlayerRendering.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
 namespace gametest
@@ -239,7 +239,7 @@ GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std:
 {
     static const bool s_Process = [] {
         InitializeRuntimeOnce();
-        InstallRenderingStandIns();
+        InstallPlayerRendering();
         SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
         SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
         InstallShellInputParts();

@@ -102,6 +102,7 @@ const std::vector<Class*>& RegisterCorlibClasses() {
         FormatException::StaticClass(),
         ArithmeticException::StaticClass(),
         OverflowException::StaticClass(),
+        DivideByZeroException::StaticClass(),
         NotImplementedException::StaticClass(),
         KeyNotFoundException::StaticClass(),
         ObjectDisposedException::StaticClass(),

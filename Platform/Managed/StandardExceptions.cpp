@@ -6,6 +6,7 @@
 MANAGED_REGISTER_LIBRARY_EXCEPTION(FormatException, "System")
 MANAGED_REGISTER_LIBRARY_EXCEPTION(ArithmeticException, "System")
 MANAGED_REGISTER_LIBRARY_EXCEPTION(OverflowException, "System")
+MANAGED_REGISTER_LIBRARY_EXCEPTION(DivideByZeroException, "System")
 MANAGED_REGISTER_LIBRARY_EXCEPTION(NotImplementedException, "System")
 MANAGED_REGISTER_LIBRARY_EXCEPTION(KeyNotFoundException, "System.Collections.Generic")
 MANAGED_REGISTER_LIBRARY_EXCEPTION(ObjectDisposedException, "System")

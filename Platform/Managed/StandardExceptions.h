@@ -8,6 +8,7 @@ namespace managed {
 MANAGED_DECLARE_EXCEPTION(FormatException, SystemException)
 MANAGED_DECLARE_EXCEPTION(ArithmeticException, SystemException)
 MANAGED_DECLARE_EXCEPTION(OverflowException, ArithmeticException)
+MANAGED_DECLARE_EXCEPTION(DivideByZeroException, ArithmeticException)
 MANAGED_DECLARE_EXCEPTION(NotImplementedException, SystemException)
 MANAGED_DECLARE_EXCEPTION(KeyNotFoundException, SystemException)
 MANAGED_DECLARE_EXCEPTION(ObjectDisposedException, InvalidOperationException)

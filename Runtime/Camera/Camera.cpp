@@ -458,13 +458,39 @@ void Camera::SetOrthographicSize(float size)
 
 void Camera::Render(CameraCullOutput& output, int renderFlags)
 {
-    if (!output.isCulled || m_IsRendering)
+    if (!output.isCulled || !IsValidToRender())
         return;
+    if (m_IsRendering)
+    {
+        WarningStringObject("Attempting to render from a camera that is currently rendering. Create a copy of the "
+                            "camera (Camear.CopyFrom) if you wish to do this.",
+                            GetInstanceID());
+        return;
+    }
     if (g_RenderStep == nullptr)
         return;
+    const int instanceID = GetInstanceID();
+    const bool sendMessages = (renderFlags & kRenderWithoutMessages) == 0;
+    // Still rendering while "OnPostRender" runs, so that a script rendering this camera from there is refused.
     m_IsRendering = true;
+    MessageData data;
+    if (sendMessages)
+    {
+        SendMessage(kOnPreRender, data);
+        // The script may have destroyed the camera.
+        if (Object::IDToPointer(instanceID) != this)
+            return;
+    }
     g_RenderStep(*this, output, renderFlags);
+    if (sendMessages)
+    {
+        SendMessage(kOnPostRender, data);
+        if (Object::IDToPointer(instanceID) != this)
+            return;
+    }
     m_IsRendering = false;
+    if ((renderFlags & kRenderKeepIntermediateRenderers) == 0)
+        m_IntermediateRenderers.Clear(0);
 }
 
 void SetCameraRenderStep(CameraRenderStep step)

@@ -161,7 +161,17 @@ public:
                                 float farDistance);
 
     // ---- rendering ----
-    // Draws a culled output; an output that was not culled draws nothing.
+    // Render flags: the camera manager passes kRenderSetTargetAndViewport.
+    enum RenderFlags
+    {
+        kRenderEvenIfDisabled = 1,
+        kRenderSetTargetAndViewport = 2,
+        kRenderWithoutMessages = 32,
+        kRenderKeepIntermediateRenderers = 64,
+    };
+    // Draws a culled output between "OnPreRender" and "OnPostRender" (unless kRenderWithoutMessages), then
+    // drops the camera's intermediate renderers (unless kRenderKeepIntermediateRenderers). An output that
+    // was not culled draws nothing; rendering a camera while it renders logs a warning and draws nothing.
     void Render(CameraCullOutput& output, int renderFlags);
 
     // Class callbacks: the message handler and the renamed field.

@@ -59,6 +59,8 @@ int32_t Camera_GetCullingMask(managed::Object* self) { return static_cast<int32_
 int32_t Camera_GetEventMask(managed::Object* self) { return static_cast<int32_t>(Self(self).GetEventMask()); }
 int32_t Camera_GetClearFlags(managed::Object* self) { return static_cast<int32_t>(Self(self).GetClearFlags()); }
 void Camera_GetPixelRect(managed::Object* self, Rectf* rect) { *rect = Self(self).GetPixelRect(true); }
+void Camera_GetRect(managed::Object* self, Rectf* rect) { *rect = Self(self).GetNormalizedViewportRect(); }
+void Camera_SetRect(managed::Object* self, Rectf* rect) { Self(self).SetNormalizedViewportRect(*rect); }
 
 managed::Ref<managed::Object> Camera_GetTargetTexture(managed::Object* self)
 {
@@ -113,6 +115,8 @@ void RegisterCameraScriptCalls()
     RegisterInternalCall("ZelvoEngine.Camera::get_cullingMask", &Camera_GetCullingMask);
     RegisterInternalCall("ZelvoEngine.Camera::get_eventMask", &Camera_GetEventMask);
     RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_get_pixelRect", &Camera_GetPixelRect);
+    RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_get_rect", &Camera_GetRect);
+    RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_set_rect", &Camera_SetRect);
     RegisterInternalCall("ZelvoEngine.Camera::get_targetTexture", &Camera_GetTargetTexture);
     RegisterInternalCall("ZelvoEngine.Camera::get_clearFlags", &Camera_GetClearFlags);
     RegisterInternalCall("ZelvoEngine.Camera::get_allCamerasCount", &Camera_GetAllCamerasCount);

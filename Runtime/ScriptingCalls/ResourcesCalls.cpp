@@ -17,6 +17,8 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/ScriptingCalls/ScriptingCallsCommon.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
 
@@ -71,6 +73,23 @@ managed::Ref<managed::Object> Resources_UnloadUnusedAssets()
     std::memcpy(reinterpret_cast<char*>(wrapper.Get()) + kNativePointerOffset, &operation, sizeof(operation));
     return wrapper;
 }
+
+// Text assets decode as UTF-8 with a leading byte-order mark dropped.
+managed::Ref<managed::String> TextAsset_GetText(managed::Object* self)
+{
+    const std::string& bytes = static_cast<TextAsset&>(ResolveObject(self, kTextAssetClassID)).GetScript();
+    const bool bom = bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    return managed::String::FromUtf8(std::string_view(bytes).substr(bom ? 3 : 0));
+}
+
+managed::Ref<managed::Array<uint8_t>> TextAsset_GetBytes(managed::Object* self)
+{
+    const std::string& bytes = static_cast<TextAsset&>(ResolveObject(self, kTextAssetClassID)).GetScript();
+    managed::Ref<managed::Array<uint8_t>> array = managed::Array<uint8_t>::New(static_cast<int32_t>(bytes.size()));
+    if (!bytes.empty())
+        std::memcpy(array->GetData(), bytes.data(), bytes.size());
+    return array;
+}
 }  // namespace resourcescalls_detail
 
 using namespace resourcescalls_detail;
@@ -82,4 +101,6 @@ void RegisterResourcesCalls()
     RegisterInternalCall("ZelvoEngine.Resources::GetBuiltinResource", &Resources_GetBuiltinResource);
     RegisterInternalCall("ZelvoEngine.Resources::UnloadAsset", &Resources_UnloadAsset);
     RegisterInternalCall("ZelvoEngine.Resources::UnloadUnusedAssets", &Resources_UnloadUnusedAssets);
+    RegisterInternalCall("ZelvoEngine.TextAsset::get_text", &TextAsset_GetText);
+    RegisterInternalCall("ZelvoEngine.TextAsset::get_bytes", &TextAsset_GetBytes);
 }

@@ -22,6 +22,11 @@ void SetSpriteOutlineGenerator(SpriteOutlineGenerator generator)
     gOutlineGenerator = generator;
 }
 
+SpriteOutlineGenerator GetSpriteOutlineGenerator()
+{
+    return gOutlineGenerator;
+}
+
 Polygon2D::Polygon2D()
 {
     Reset();

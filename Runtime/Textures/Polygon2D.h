@@ -58,7 +58,9 @@ private:
 
 // The sprite code's outline tracer: fills paths with the sprite's outline
 // (alpha tolerance, hole detection, extrude, detail). Sprites are installed
-// by their own module; until one installs a tracer, no sprite has an outline.
+// by their own module (the sprite class installs its own when it registers);
+// until a tracer is installed, no sprite has an outline.
 typedef void (*SpriteOutlineGenerator)(const Object& sprite, int alphaTolerance, bool holeDetection, int extrude,
                                        float detail, Polygon2D::PathList& paths);
 void SetSpriteOutlineGenerator(SpriteOutlineGenerator generator);
+SpriteOutlineGenerator GetSpriteOutlineGenerator();

@@ -1,6 +1,7 @@
 #include "Runtime/Textures/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <type_traits>
 
@@ -17,8 +18,10 @@
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Settings/TransferRecord.h"
+#include "Runtime/Sprites/OutlineGenerator.h"
 #include "Runtime/Textures/TextureSize.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/VertexData/VertexFormat.h"
 
 namespace sprite_detail
@@ -72,8 +75,29 @@ Texture* ResolveTexture(int32_t instanceID)
     return object != nullptr && object->IsDerivedFrom(kTextureClassID) ? static_cast<Texture*>(object) : nullptr;
 }
 
+constexpr int kMaxOutlineExtrude = 32;
+constexpr float kOutlineOffset = 1.0f;
+const char kUnreadableOutlineTexture[] =
+    "Sprite outline generation failed - could not read texture pixel data. Did you forget to make the texture readable?";
+
+// A rectangle edge as a whole pixel index inside 0..limit.
+int ClampedPixelEdge(float edge, int limit)
+{
+    if (!(edge > 0.0f))
+        return 0;
+    return edge >= float(limit) ? limit : int(edge);
+}
+
+void TraceSpriteOutline(const Object& object, int alphaTolerance, bool holeDetection, int extrude, float detail,
+                        Polygon2D::PathList& paths)
+{
+    if (object.IsDerivedFrom(kSpriteClassID))
+        static_cast<const Sprite&>(object).GenerateOutline(alphaTolerance, holeDetection, paths, extrude, detail);
+}
+
 void RegisterClass()
 {
+    SetSpriteOutlineGenerator(TraceSpriteOutline);
     RegisterBaseClassIfMissing(kNamedObjectClassID);
     Object::RegisterClass(kSpriteClassID, kNamedObjectClassID, "Sprite", sizeof(Sprite), ProduceObject<Sprite>,
                           false);
@@ -81,6 +105,72 @@ void RegisterClass()
 }
 
 using namespace sprite_detail;
+
+bool Sprite::ComputeOutlineRequest(int textureWidth, int textureHeight, int extrude, float detail,
+                                   SpriteOutlineRequest& request) const
+{
+    // A rectangle reaching before the texture is clamped to it as well.
+    request.x = ClampedPixelEdge(std::floor(m_Rect.x), textureWidth);
+    request.y = ClampedPixelEdge(std::floor(m_Rect.y), textureHeight);
+    request.width = ClampedPixelEdge(std::ceil(m_Rect.x + m_Rect.width), textureWidth) - request.x;
+    request.height = ClampedPixelEdge(std::ceil(m_Rect.y + m_Rect.height), textureHeight) - request.y;
+    if (extrude < 0)
+        extrude = int(std::min<uint32_t>(m_Extrude, kMaxOutlineExtrude));
+    request.extrude = std::clamp(extrude, 1, kMaxOutlineExtrude);
+    request.detail = detail < 0.0f ? detail : 1.0f - std::min(detail, 1.0f);
+    return request.width > 0 && request.height > 0;
+}
+
+Vector2f Sprite::OutlinePointToSpriteSpace(float x, float y, const SpriteOutlineRequest& request) const
+{
+    const float originX = float(request.width) / 2.0f + m_Offset.x - (m_Rect.x - float(request.x));
+    const float originY = float(request.height) / 2.0f + m_Offset.y - (m_Rect.y - float(request.y));
+    return Vector2f((x - originX) / m_PixelsToUnits, (y - originY) / m_PixelsToUnits);
+}
+
+void Sprite::GenerateOutline(int alphaTolerance, bool holeDetection, Polygon2D::PathList& paths, int extrude,
+                             float detail) const
+{
+    const Texture* texture = ResolveTexture(m_RD.texture);
+    if (texture == nullptr)
+        return;
+    SpriteOutlineRequest request;
+    if (!ComputeOutlineRequest(texture->GetDataWidth(), texture->GetDataHeight(), extrude, detail, request))
+    {
+        ErrorStringObject("Sprite outline generation failed - the sprite rectangle lies outside its texture",
+                          GetInstanceID());
+        return;
+    }
+    const int textureWidth = texture->GetDataWidth();
+    std::vector<uint8_t> whole(size_t(textureWidth) * size_t(texture->GetDataHeight()) * 4);
+    const bool readable = texture->IsDerivedFrom(kTexture2DClassID) &&
+                          static_cast<const Texture2D*>(texture)->DecodeMipToRGBA32(0, whole.data());
+    if (!readable)
+    {
+        ErrorStringObject(kUnreadableOutlineTexture, GetInstanceID());
+        return;
+    }
+    const size_t blockRowBytes = size_t(request.width) * 4;
+    std::vector<uint8_t> block(blockRowBytes * size_t(request.height));
+    for (int r = 0; r < request.height; ++r)
+        std::copy_n(whole.data() + (size_t(request.y + r) * size_t(textureWidth) + size_t(request.x)) * 4,
+                    blockRowBytes, block.data() + size_t(r) * blockRowBytes);
+    whole = std::vector<uint8_t>();
+
+    OutlineGenerator generator;
+    generator.Generate(block.data(), request.width, request.height, alphaTolerance, holeDetection, request.extrude,
+                       kOutlineSimplifyAreaCost, request.detail, kOutlineOffset);
+    paths.resize(size_t(generator.GetPathCount()));
+    for (int i = 0; i < generator.GetPathCount(); ++i)
+    {
+        const OutlinePath contour = generator.GetPath(i);
+        Polygon2D::Path points;
+        points.reserve(contour.points.size());
+        for (const OutlinePoint& point : contour.points)
+            points.push_back(OutlinePointToSpriteSpace(point.x, point.y, request));
+        paths[size_t(i)] = std::move(points);
+    }
+}
 
 void SpriteRenderData::UpdateUVsIfDirty()
 {

@@ -15,6 +15,7 @@
 #include "Runtime/Math/Vector4f.h"
 #include "Runtime/Mesh/MeshUserList.h"
 #include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Textures/Polygon2D.h"
 
 struct SpriteVertex
 {
@@ -47,6 +48,17 @@ struct SpriteRenderData
     void UpdateUVsIfDirty();
 };
 
+// The pixel block and generator arguments of one outline request.
+struct SpriteOutlineRequest
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int extrude = 1;
+    float detail = 0.0f;
+};
+
 class Sprite : public NamedObject
 {
 public:
@@ -74,6 +86,7 @@ public:
     void SetOffset(const Vector2f& offset) { m_Offset = offset; }
     void SetBorder(const Vector4f& border) { m_Border = border; }
     void SetPixelsToUnits(float pixelsToUnits) { m_PixelsToUnits = pixelsToUnits; }
+    void SetExtrude(uint32_t extrude) { m_Extrude = extrude; }
 
     // Box in sprite space, shifted by (x, y).
     AABB GetBounds(float shiftX = 0.0f, float shiftY = 0.0f) const;
@@ -89,6 +102,20 @@ public:
     bool HasRectangleTextureRect() const;
     // Left plus right and bottom plus top border.
     Vector2f GetMinSize() const { return Vector2f(m_Border.x + m_Border.z, m_Border.y + m_Border.w); }
+
+    // Traces the opaque pixels of the sprite's texture rectangle into closed paths
+    // in sprite space. extrude < 0 takes the sprite's own; the generator gets at
+    // least 1 and at most 32. detail in 0..1 is handed on as 1 - detail, a negative
+    // one unchanged (the generator picks). Without a texture, with an unreadable
+    // one (logged) or a rectangle outside it the paths stay as they were.
+    void GenerateOutline(int alphaTolerance, bool holeDetection, Polygon2D::PathList& paths, int extrude,
+                         float detail) const;
+    // The pixel block of the rectangle clamped to a texture of that size and the
+    // generator's arguments; false when the block is empty.
+    bool ComputeOutlineRequest(int textureWidth, int textureHeight, int extrude, float detail,
+                               SpriteOutlineRequest& request) const;
+    // A point in pixels of the request's block, in sprite-space units.
+    Vector2f OutlinePointToSpriteSpace(float x, float y, const SpriteOutlineRequest& request) const;
 
     // The device fence of the last frame that drew the sprite.
     void SetDrawFence(uint32_t fence)

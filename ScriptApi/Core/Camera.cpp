@@ -26,6 +26,8 @@ const InternalCall<int32_t(managed::Object*)> s_CameraGetEventMask("ZelvoEngine.
 const InternalCall<int32_t(managed::Object*)> s_CameraGetClearFlags("ZelvoEngine.Camera::get_clearFlags()");
 const InternalCall<void(managed::Object*, Rectf*)> s_CameraGetPixelRect(
     "ZelvoEngine.Camera::INTERNAL_get_pixelRect(ZelvoEngine.Rect&)");
+const InternalCall<void(managed::Object*, Rectf*)> s_CameraGetRect("ZelvoEngine.Camera::INTERNAL_get_rect(ZelvoEngine.Rect&)");
+const InternalCall<void(managed::Object*, Rectf*)> s_CameraSetRect("ZelvoEngine.Camera::INTERNAL_set_rect(ZelvoEngine.Rect&)");
 const InternalCall<managed::Ref<managed::Object>(managed::Object*)> s_CameraGetTargetTexture(
     "ZelvoEngine.Camera::get_targetTexture()");
 const InternalCall<int32_t()> s_CameraGetAllCamerasCount("ZelvoEngine.Camera::get_allCamerasCount()");
@@ -54,6 +56,8 @@ MANAGED_REGISTER(ZelvoEngine::Camera, ZelvoEngine::kEngineImage, "ZelvoEngine", 
     MANAGED_METHOD(get_eventMask);
     MANAGED_METHOD(get_clearFlags);
     MANAGED_METHOD(get_pixelRect);
+    MANAGED_METHOD(get_rect);
+    MANAGED_METHOD(set_rect);
     MANAGED_METHOD(get_targetTexture);
     MANAGED_METHOD(get_allCamerasCount);
     MANAGED_METHOD(GetAllCameras);
@@ -105,6 +109,19 @@ Rect Camera::get_pixelRect()
     Rectf rect;
     s_CameraGetPixelRect(this, &rect);
     return FromEngine(rect);
+}
+
+Rect Camera::get_rect()
+{
+    Rectf rect;
+    s_CameraGetRect(this, &rect);
+    return FromEngine(rect);
+}
+
+void Camera::set_rect(Rect value)
+{
+    Rectf rect(value.x, value.y, value.width, value.height);
+    s_CameraSetRect(this, &rect);
 }
 
 managed::Ref<Object> Camera::get_targetTexture() { return managed::Cast<Object>(s_CameraGetTargetTexture(this)); }

@@ -41,6 +41,9 @@ public:
     CameraClearFlags get_clearFlags();
     // The viewport in pixels of what the camera draws into.
     Rect get_pixelRect();
+    // The viewport as fractions of what the camera draws into.
+    Rect get_rect();
+    void set_rect(Rect value);
     // The texture the camera draws into, or null for the screen.
     managed::Ref<Object> get_targetTexture();
 

@@ -2,11 +2,14 @@
 
 #include "ScriptApi/Rendering/AssetBundle.h"
 #include "ScriptApi/Rendering/AssetRequests.h"
+#include "ScriptApi/Rendering/MeshFilter.h"
+#include "ScriptApi/Rendering/MeshRenderer.h"
 #include "ScriptApi/Rendering/Ping.h"
 #include "ScriptApi/Rendering/Resolution.h"
 #include "ScriptApi/Rendering/Resources.h"
 #include "ScriptApi/Rendering/Screen.h"
 #include "ScriptApi/Rendering/SystemInfo.h"
+#include "ScriptApi/Rendering/TextAsset.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
 {
@@ -20,6 +23,9 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         ZelvoEngine::ResourceRequest::StaticClass(),
         ZelvoEngine::SystemInfo::StaticClass(),
         ZelvoEngine::Ping::StaticClass(),
+        ZelvoEngine::TextAsset::StaticClass(),
+        ZelvoEngine::MeshFilter::StaticClass(),
+        ZelvoEngine::MeshRenderer::StaticClass(),
     };
     return s_Classes;
 }

@@ -9,6 +9,8 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/ThreadID.h"
+#include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Game/Framework/GameScripts.h"
 #include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -31,6 +33,9 @@ void RegisterEngineClasses()
         if (GetEngineModule(i).registerClasses != nullptr)
             GetEngineModule(i).registerClasses();
     RegisterCameraClasses();
+    // Meshes and the renderers that draw them.
+    RegisterMeshClasses();
+    RegisterMeshRendererClass();
     // Shaders for the default resources file, and materials.
     RegisterShaderAndMaterialClasses();
     // Script components take the fields of their classes, from the engine's and the game's assemblies.

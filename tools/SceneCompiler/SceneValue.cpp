@@ -1,6 +1,7 @@
 #include "tools/SceneCompiler/SceneValue.h"
 
 #include <cctype>
+#include <cstring>
 #include <iterator>
 #include <unordered_set>
 
@@ -265,6 +266,47 @@ bool DecodeHex(const std::string& text, std::vector<uint8_t>& bytes, std::string
     HexToBytes(text.data(), bytes.size(), bytes.data());
     return true;
 }
+
+// {"float32": [...]} or {"uint16": [...]}: numbers packed little-endian, as vertex and index data are stored.
+bool PackNumbers(const SceneValue& value, std::vector<uint8_t>& bytes, std::string& message)
+{
+    const std::string& form = value.members[0].key;
+    const SceneValue& list = value.members[0].value;
+    if (list.kind != SceneValue::kArray)
+    {
+        message = FormatString("\"%s\" takes a list of numbers", form.c_str());
+        return false;
+    }
+    for (const SceneValue& item : list.items)
+    {
+        if (item.kind != SceneValue::kInteger && item.kind != SceneValue::kFloat)
+        {
+            message = FormatString("\"%s\" takes a list of numbers", form.c_str());
+            return false;
+        }
+        uint8_t packed[4];
+        size_t size = 0;
+        if (form == "float32")
+        {
+            const float number = static_cast<float>(item.AsDouble());
+            std::memcpy(packed, &number, sizeof(number));
+            size = sizeof(number);
+        }
+        else
+        {
+            if (item.kind != SceneValue::kInteger || item.integer < 0 || item.integer > 65535)
+            {
+                message = "\"uint16\" takes integers from 0 to 65535";
+                return false;
+            }
+            const uint16_t number = static_cast<uint16_t>(item.integer);
+            std::memcpy(packed, &number, sizeof(number));
+            size = sizeof(number);
+        }
+        bytes.insert(bytes.end(), packed, packed + size);
+    }
+    return true;
+}
 }  // namespace scenevalue_detail
 
 bool GetSceneBytes(const SceneValue& value, std::vector<uint8_t>& bytes, std::string& message)
@@ -279,6 +321,9 @@ bool GetSceneBytes(const SceneValue& value, std::vector<uint8_t>& bytes, std::st
         bytes.assign(text.begin(), text.end());
         return true;
     }
+    if (value.kind == SceneValue::kObject && value.members.size() == 1 &&
+        (value.members[0].key == "float32" || value.members[0].key == "uint16"))
+        return PackNumbers(value, bytes, message);
     if (value.kind == SceneValue::kArray)
     {
         for (const SceneValue& item : value.items)
@@ -292,7 +337,8 @@ bool GetSceneBytes(const SceneValue& value, std::vector<uint8_t>& bytes, std::st
         }
         return true;
     }
-    message = FormatString("expected bytes (a list of numbers, a hexadecimal string or {\"text\": ...}), found %s",
+    message = FormatString("expected bytes (a list of numbers, a hexadecimal string, {\"text\": ...}, "
+                           "{\"float32\": [...]} or {\"uint16\": [...]}), found %s",
                            value.KindName());
     return false;
 }

@@ -61,5 +61,6 @@ bool ResolveSceneTextFiles(SceneValue& root, const std::string& sourceName, cons
                            std::string& error);
 
 // Bytes written as a list of numbers 0 to 255, a string of hexadecimal digits
-// ("00ff10"), or {"text": "..."} for the bytes of a text. False with a message otherwise.
+// ("00ff10"), {"text": "..."} for the bytes of a text, or {"float32": [...]} / {"uint16": [...]}
+// for numbers packed little-endian (vertex and index data). False with a message otherwise.
 bool GetSceneBytes(const SceneValue& value, std::vector<uint8_t>& bytes, std::string& message);

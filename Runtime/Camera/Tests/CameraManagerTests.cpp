@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraCullOutput.h"
 #include "Runtime/Camera/CameraManager.h"
 #include "Runtime/Camera/Tests/CameraTestEnvironment.h"
 #include "Runtime/Camera/Tests/StoredObjects.h"
@@ -242,5 +243,32 @@ TEST_F(CameraManagerTest, SetWindowRectReDerivesTheAspectOfOnscreenCamerasWithAn
     GetCameraManager()->SetWindowRect(Rectf(0, 0, 300, 100));
     EXPECT_FLOAT_EQ(implicit.GetAspect(), 3.0f);
     EXPECT_FLOAT_EQ(fixed.GetAspect(), 0.5f);
+}
+}  // namespace cameramanagertests
+
+namespace cameramanagertests
+{
+TEST_F(CameraManagerTest, TheSceneIsDrawnBetweenPreAndPostRenderAndACameraCannotRenderInsideItself)
+{
+    Camera& camera = MakeCamera("cam");
+    AddRecorder(camera.GetGameObject());
+    SetCameraRenderStep([](Camera& rendering, CameraCullOutput& output, int flags) {
+        Events().push_back("Render");
+        rendering.Render(output, flags);
+    });
+    Frame();
+    const std::vector<std::string> expected = {"cam.OnPreCull", "cam.OnPreRender", "Render", "cam.OnPostRender"};
+    EXPECT_EQ(Events(), expected);
+    EXPECT_EQ(m_Log.CountContaining("Attempting to render from a camera that is currently rendering. Create a copy "
+                                    "of the camera (Camear.CopyFrom) if you wish to do this."),
+              1);
+
+    // Without messages (flag 32) only the scene is drawn.
+    Events().clear();
+    CameraCullOutput output;
+    camera.Cull(output);
+    SetCameraRenderStep([](Camera&, CameraCullOutput&, int) { Events().push_back("Render"); });
+    camera.Render(output, Camera::kRenderSetTargetAndViewport | Camera::kRenderWithoutMessages);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"cam.OnPreCull", "Render"}));
 }
 }  // namespace cameramanagertests

@@ -77,7 +77,8 @@ void RegisterTestClassRecords()
 
 void InitializeRecorderClass()
 {
-    for (const ComponentMessage* message : {&kOnPreCull, &kOnBecameVisible, &kOnBecameInvisible, &kOnWillRenderObject})
+    for (const ComponentMessage* message : {&kOnPreCull, &kOnBecameVisible, &kOnBecameInvisible, &kOnWillRenderObject,
+                                            &kOnPreRender, &kOnPostRender})
         RegisterMessageHandler(kMessageRecorderClassID, *message, RecordMessage, kNoMessageParameter);
 }
 

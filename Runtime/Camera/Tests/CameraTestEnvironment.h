@@ -50,7 +50,7 @@ public:
     int transformUpdates = 0;
 };
 
-// Records the culling and visibility messages of its game object; its message mask may
+// Records the culling, rendering and visibility messages of its game object; its message mask may
 // ask for "OnWillRenderObject".
 class MessageRecorder : public Component
 {

@@ -271,7 +271,10 @@ static void tfparse_error(const char* message);
 shader:
     SHADER STRING
         {
+            // Taken values are cleared: a later syntax error runs the destructors
+            // over every value still on the stack.
             GetShaderParserState().shader->name = TakeString($2);
+            $2 = nullptr;
             SetCurrentShaderName(GetShaderParserState().shader->name);
         }
     '{' properties
@@ -281,6 +284,7 @@ shader:
                 for (ParserProperty& property : *$5)
                     GetShaderParserState().shader->properties.push_back(std::move(property));
                 delete $5;
+                $5 = nullptr;
             }
         }
     shader_body '}'
@@ -559,6 +563,7 @@ program:
   | program SUBPROGRAM STRING '{'
         {
             const std::string platform = TakeString($3);
+            $3 = nullptr;
             GetShaderParserState().skipSubProgram =
                 IsSubProgramForOtherPlatform(GetShaderParserState().platform, platform.c_str());
         }

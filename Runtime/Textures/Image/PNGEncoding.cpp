@@ -70,3 +70,12 @@ bool ConvertImageToPNG(const ImageBuffer& image, std::vector<uint8_t>& out)
         out.resize(start);
     return written && out.size() > start;
 }
+
+bool ConvertImageToPNGString(const ImageBuffer& image, std::string& out)
+{
+    std::vector<uint8_t> bytes;
+    if (!ConvertImageToPNG(image, bytes))
+        return false;
+    out.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return true;
+}

@@ -3,6 +3,7 @@
 // speed). Used by the screenshot writer.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class ImageBuffer;
@@ -12,3 +13,6 @@ class ImageBuffer;
 // to out; true when out holds data afterwards (false on any encoder error, for
 // an empty image or an unknown format).
 bool ConvertImageToPNG(const ImageBuffer& image, std::vector<uint8_t>& out);
+
+// The same encoding into a byte string; on failure the string is left as it was.
+bool ConvertImageToPNGString(const ImageBuffer& image, std::string& out);

@@ -104,13 +104,14 @@ TEST(Polygon2D, OutlineFromASpriteIsShiftedByTheOffsetAndNeedsATracer)
     const Object& sprite = *reinterpret_cast<const Object*>(&sDetail);
 
     Polygon2D polygon;
+    const SpriteOutlineGenerator installed = GetSpriteOutlineGenerator();
     SetSpriteOutlineGenerator(nullptr);
     EXPECT_FALSE(polygon.GenerateFromSprite(sprite, Vector2f(0, 0), 200, true, 0.25f));
     EXPECT_EQ(polygon.GetPathCount(), 0);
 
     SetSpriteOutlineGenerator(tracer);
     EXPECT_TRUE(polygon.GenerateFromSprite(sprite, Vector2f(0.5f, 0), 200, true, 0.25f));
-    SetSpriteOutlineGenerator(nullptr);
+    SetSpriteOutlineGenerator(installed);
     EXPECT_EQ(sAlphaTolerance, 200);
     EXPECT_TRUE(sHoleDetection);
     EXPECT_FLOAT_EQ(sDetail, 0.25f);

@@ -99,6 +99,10 @@ TEST(SceneValueTest, BytesFromListsHexAndText)
         {"\"00fF10\"", {0, 255, 16}},
         {"\"\"", {}},
         {"{\"text\": \"ab\"}", {'a', 'b'}},
+        // Vertex and index data: little-endian floats and 16-bit integers.
+        {"{\"float32\": [1, -2.5]}", {0x00, 0x00, 0x80, 0x3f, 0x00, 0x00, 0x20, 0xc0}},
+        {"{\"uint16\": [1, 65535, 258]}", {0x01, 0x00, 0xff, 0xff, 0x02, 0x01}},
+        {"{\"float32\": []}", {}},
     };
     for (const auto& [text, expected] : good)
     {
@@ -107,7 +111,9 @@ TEST(SceneValueTest, BytesFromListsHexAndText)
         EXPECT_TRUE(GetSceneBytes(Parse(text), bytes, message)) << text << ": " << message;
         EXPECT_EQ(bytes, expected) << text;
     }
-    for (const char* text : {"[256]", "[-1]", "[1.5]", "\"abc\"", "\"zz\"", "12", "{\"text\": 1}", "{\"hex\": \"00\"}"})
+    for (const char* text : {"[256]", "[-1]", "[1.5]", "\"abc\"", "\"zz\"", "12", "{\"text\": 1}", "{\"hex\": \"00\"}",
+                             "{\"uint16\": [65536]}", "{\"uint16\": [-1]}", "{\"uint16\": [0.5]}",
+                             "{\"float32\": [\"1\"]}", "{\"float32\": 1}"})
     {
         std::vector<uint8_t> bytes;
         std::string message;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Runtime/Textures/Image/ImageBuffer.h"
@@ -67,4 +68,24 @@ TEST(PNGEncodingTest, ImagesWithoutPixelsGiveNothing)
     OwnedImageBuffer compressed(4, 4, kTexFormatDXT1);
     EXPECT_FALSE(ConvertImageToPNG(compressed, bytes));
     EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST(PNGEncodingTest, StringEncodingHoldsTheSameBytes)
+{
+    OwnedImageBuffer image(2, 2, kTexFormatRGBA32);
+    SetPixel(image, 0, 0, {255, 0, 0, 255});
+    SetPixel(image, 1, 0, {0, 255, 0, 255});
+    SetPixel(image, 0, 1, {0, 0, 255, 255});
+    SetPixel(image, 1, 1, {255, 255, 255, 255});
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ConvertImageToPNG(image, bytes));
+    std::string text = "kept on failure";
+    ASSERT_TRUE(ConvertImageToPNGString(image, text));
+    EXPECT_EQ(text, std::string(bytes.begin(), bytes.end()));
+    // Colour type 6 in the header.
+    EXPECT_EQ(uint8_t(text[25]), 6);
+
+    std::string unchanged = "kept on failure";
+    EXPECT_FALSE(ConvertImageToPNGString(ImageBuffer(), unchanged));
+    EXPECT_EQ(unchanged, "kept on failure");
 }

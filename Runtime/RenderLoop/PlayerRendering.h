@@ -1,14 +1,12 @@
 #pragma once
-// The rendering side of the player until the render loops draw: the camera
-// manager culls and renders every camera, and a camera's render step clears its
-// viewport in its background colour (cameras that clear depth only or nothing
-// leave the colour). The frame's scene calls reach the renderer scene and the
-// renderers, the shader calls the shader runtime and materials; the skinning
-// calls do nothing.
+// The rendering side of the player: the camera manager culls and renders every
+// camera through the camera render step and the forward loop. The frame's scene
+// calls reach the renderer scene and the renderers, the shader calls the shader
+// runtime and materials; the skinning call does nothing until skinned meshes draw.
 
 #include "Runtime/Player/RenderingServices.h"
 
-class ClearScreenRendering : public RenderingServices
+class PlayerRendering : public RenderingServices
 {
 public:
     void NotifyInvisible() override;
@@ -36,7 +34,7 @@ public:
     void WaitForProceduralMaterials(LoadProgress*) override {}
 };
 
-// Adds the classes of the cameras, renderers, textures, shaders and materials to the
+// Adds the classes of the cameras, meshes, mesh renderers, textures, shaders and materials to the
 // engine's class list (before the classes are registered), installs the texture
-// system, the shader runtime's hooks, the clearing render step and the rendering services.
-void InstallRenderingStandIns();
+// system, the shader runtime's hooks, the camera render step and the rendering services.
+void InstallPlayerRendering();

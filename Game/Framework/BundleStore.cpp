@@ -1,0 +1,45 @@
+#include "Game/Framework/BundleStore.h"
+
+#include "Game/Framework/GameScripts.h"
+#include "Platform/Managed/Text/StringFunctions.h"
+
+MANAGED_REGISTER(Game::BundleStore, Game::kGameImage, "", "BundleStore")
+{
+    MANAGED_STATIC_FIELD(Records);
+}
+
+namespace Game
+{
+using managed::Ref;
+using managed::String;
+
+Ref<BundleStore::RecordTable> BundleStore::Records;
+
+Ref<ZelvoEngine::Object> BundleStore::LoadAssetOfType(const Ref<String>& bundleName, const Ref<String>& assetName,
+                                                      managed::Object* systemType)
+{
+    if (managed::IsNullOrEmpty(bundleName) || managed::IsNullOrEmpty(assetName) || Records.IsNull())
+        return {};
+    Ref<BundleRecord> record;
+    if (!Records->TryGetValue(bundleName, record) || !record->HasBundle())
+        return {};
+    try
+    {
+        return record->Bundle->Load(assetName, systemType);
+    }
+    catch (const managed::ManagedException&)
+    {
+        return {};
+    }
+}
+
+Ref<ZelvoEngine::Object> BundleStore::FindAssetOfType(const Ref<String>& assetName, managed::Object* systemType)
+{
+    if (managed::IsNullOrEmpty(assetName) || Records.IsNull())
+        return {};
+    for (const auto& [name, record] : *Records)
+        if (Ref<ZelvoEngine::Object> asset = LoadAssetOfType(name, assetName, systemType))
+            return asset;
+    return {};
+}
+}  // namespace Game

@@ -1,0 +1,66 @@
+#pragma once
+// The scripting engine with a resource table of its own, for tests of game classes that load from
+// the resources: text assets stored at resource paths, deleted with the fixture.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/Assets/ResourceManager.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "ScriptApi/Rendering/Tests/RenderingTestEngine.h"
+
+namespace gametest
+{
+class ResourcesFixture : public ::testing::Test
+{
+protected:
+    ResourcesFixture()
+    {
+        // Bundles are made in memory by tests; their class is known before the script classes are matched.
+        static const bool s_BundleClass = [] {
+            if (::Object::GetTypeRecord(kAssetBundleClassID) == nullptr)
+            {
+                RegisterAssetBundleClass();
+                RegisterBaseClassIfMissing(kAssetBundleClassID);
+            }
+            return true;
+        }();
+        (void)s_BundleClass;
+        StartRenderingTestEngine();
+        m_Resources = static_cast<ResourceManager*>(
+            ::Object::CreateByClassID(kResourceManagerClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerInContext(ManagerContext::kResourceManager, m_Resources);
+    }
+    ~ResourcesFixture() override
+    {
+        SetManagerInContext(ManagerContext::kResourceManager, nullptr);
+        DeleteObject(m_Resources);
+        for (::Object* object : m_Made)
+            DeleteObject(object);
+    }
+    // A text asset at the resource path (paths are found ignoring ASCII case).
+    ::TextAsset& StoreText(const std::string& path, const std::string& text)
+    {
+        auto* asset = static_cast<::TextAsset*>(
+            ::Object::CreateByClassID(kTextAssetClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        asset->SetScriptText(text);
+        Keep(asset);
+        std::string key = path;
+        for (char& c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        m_Resources->GetContainer().emplace(key, asset->GetInstanceID());
+        return *asset;
+    }
+    // Deleted with the fixture.
+    void Keep(::Object* object) { m_Made.push_back(object); }
+
+    ResourceManager* m_Resources = nullptr;
+    std::vector<::Object*> m_Made;
+};
+}  // namespace gametest

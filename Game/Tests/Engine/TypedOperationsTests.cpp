@@ -1,0 +1,122 @@
+// The game's typed operations: table cells, binding arguments, component and scene queries, and
+// assets by bundle-or-resource reference.
+#include <gtest/gtest.h>
+
+#include "Game/Framework/BundleStore.h"
+#include "Game/Framework/ComponentUtil.h"
+#include "Game/Framework/FallbackValueSelector.h"
+#include "Game/Framework/KeyedValueTable.h"
+#include "Game/Framework/SceneQuery.h"
+#include "Game/Tests/Engine/ResourcesFixture.h"
+#include "Game/Utility/UiBinding.h"
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Rendering/TextAsset.h"
+#include "TestSupport/ManagedExceptions.h"
+
+namespace typedoperationstests
+{
+using managed::Ref;
+using managed::String;
+
+Ref<String> S(const char* text) { return String::FromUtf8(text); }
+
+Ref<Game::KeyedValueRow::TextList> Texts(std::initializer_list<const char*> texts)
+{
+    auto list = managed::New<Game::KeyedValueRow::TextList>();
+    for (const char* text : texts)
+        list->Add(S(text));
+    return list;
+}
+
+class TypedOperationsTest : public gametest::ResourcesFixture
+{
+protected:
+    // The test engine starts before the bundle class is known: its script class is matched here.
+    TypedOperationsTest() { GetMonoManager().SetScriptingClassForClassID(kAssetBundleClassID, ZelvoEngine::AssetBundle::StaticClass()); }
+
+    ~TypedOperationsTest() override { Game::BundleStore::Records = nullptr; }
+};
+}  // namespace typedoperationstests
+
+using namespace typedoperationstests;
+
+TEST_F(TypedOperationsTest, TableCellsReadAsIntegersOrZero)
+{
+    Ref<Game::KeyedValueTable> table = managed::New<Game::KeyedValueTable>();
+    EXPECT_EQ(table->GetValue<int32_t>(S("prices"), S("coins")), 0) << "no document yet";
+    table->rows = managed::New<Game::KeyedValueTable::Rows>();
+    table->rows->set_Item(S("prices"), managed::New<Game::KeyedValueRow>(S("prices"), Texts({"coins", "gems", "note"}),
+                                                                          Texts({" 250 ", "-3", "cheap"})));
+    EXPECT_EQ(table->GetValue<int32_t>(S("prices"), S("coins")), 250);
+    EXPECT_EQ(table->GetValue<int32_t>(S("prices"), S("gems")), -3);
+    EXPECT_EQ(table->GetValue<int32_t>(S("prices"), S("note")), 0) << "not a number";
+    EXPECT_EQ(table->GetValue<int32_t>(S("prices"), S("stars")), 0) << "no such column";
+    EXPECT_EQ(table->GetValue<int32_t>(S("other"), S("coins")), 0) << "no such row";
+    EXPECT_MANAGED_THROW(table->rows->get_Item(S("prices"))->GetText(S("stars")), managed::KeyNotFoundException);
+}
+
+TEST_F(TypedOperationsTest, BindingArgumentsAreTextOrAnErrorNamingIndexAndMethod)
+{
+    Ref<Game::UiBinding> binding = managed::New<Game::UiBinding>();
+    binding->methodName = S("PlayCutScene");
+    Ref<Game::ParamValue> argument = managed::New<Game::ParamValue>();
+    argument->parameterType = managed::TypeObjectOf<String>();
+    argument->stringValue = S("intro");
+    binding->parameters->Add(argument);
+    EXPECT_EQ(binding->GetArgument<Ref<String>>(0)->ToUtf8(), "intro");
+    const std::string message = testsupport::ThrownMessage([&] { binding->GetArgument<Ref<String>>(1); });
+    EXPECT_NE(message.find(" 1 "), std::string::npos) << message;
+    EXPECT_NE(message.find("PlayCutScene"), std::string::npos) << message;
+    argument->parameterType = managed::TypeObjectOf<int32_t>();
+    EXPECT_MANAGED_THROW(binding->GetArgument<Ref<String>>(0), managed::ArgumentException) << "not a text argument";
+}
+
+TEST_F(TypedOperationsTest, ComponentsAreAddedOnceAndScenesQueried)
+{
+    Ref<ZelvoEngine::GameObject> holder = ZelvoEngine::GameObject::Create(S("Holder"));
+    Ref<ZelvoEngine::Transform> first = Game::ComponentUtil::GetOrAdd<ZelvoEngine::Transform>(holder);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(Game::ComponentUtil::GetOrAdd<ZelvoEngine::Transform>(holder) == first);
+    EXPECT_TRUE(Game::SceneQuery::FindFirst<ZelvoEngine::GameObject>()) << "at least the holder";
+    EXPECT_FALSE(Game::SceneQuery::FindFirst<Game::KeyedValueTable>()) << "none in the scene";
+    ZelvoEngine::Object::DestroyImmediate(holder.Get());
+}
+
+TEST_F(TypedOperationsTest, ReferencesLoadFromTheResourcesOrFromALoadedBundle)
+{
+    StoreText("Texts/Greeting", "hello");
+    auto* text = static_cast<::TextAsset*>(::Object::CreateByClassID(kTextAssetClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    text->SetScriptText("from the bundle");
+    Keep(text);
+    auto* bundle = static_cast<::AssetBundle*>(::Object::CreateByClassID(kAssetBundleClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    AssetInfo info;
+    info.asset = text->GetInstanceID();
+    bundle->m_Container.emplace("jingle", info);
+    Keep(bundle);
+
+    auto reference = [](const char* bundleName, const char* assetName) {
+        return managed::New<Game::FallbackValueSelector>(S(bundleName), S(assetName));
+    };
+    Ref<ZelvoEngine::TextAsset> resource = reference("", "texts/greeting")->Select<ZelvoEngine::TextAsset>();
+    ASSERT_TRUE(resource) << "an empty bundle name reads the built-in resources";
+    EXPECT_EQ(resource->get_text()->ToUtf8(), "hello");
+    EXPECT_FALSE(reference("", "")->Select<ZelvoEngine::TextAsset>());
+    EXPECT_FALSE(reference("sounds", "jingle")->Select<ZelvoEngine::TextAsset>()) << "no records yet";
+
+    Game::BundleStore::Records = managed::New<Game::BundleStore::RecordTable>();
+    Ref<Game::BundleRecord> record = managed::New<Game::BundleRecord>(S("sounds"), S("bundle"), true, S(""));
+    Game::BundleStore::Records->set_Item(S("sounds"), record);
+    EXPECT_FALSE(reference("sounds", "jingle")->Select<ZelvoEngine::TextAsset>()) << "still loading";
+
+    record->Bundle = managed::Cast<ZelvoEngine::AssetBundle>(Ref<managed::Object>(ObjectToScriptingWrapper(bundle)));
+    Ref<ZelvoEngine::TextAsset> loaded = reference("sounds", "jingle")->Select<ZelvoEngine::TextAsset>();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->get_text()->ToUtf8(), "from the bundle");
+    EXPECT_FALSE(reference("sounds", "jingle")->Select<ZelvoEngine::Transform>()) << "another type";
+    EXPECT_FALSE(reference("sounds", "missing")->Select<ZelvoEngine::TextAsset>());
+    EXPECT_TRUE(Game::BundleStore::FindAsset<ZelvoEngine::TextAsset>(S("jingle")) == loaded);
+    EXPECT_FALSE(Game::BundleStore::FindAsset<ZelvoEngine::TextAsset>(S("")));
+}

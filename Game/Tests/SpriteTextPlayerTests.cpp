@@ -1,0 +1,107 @@
+// Sprite fonts and sprite text in the player: glyph quads laid out from their sprites, anchors, an
+// unchanged text that uploads nothing, and fonts that name a character twice.
+#include <gtest/gtest.h>
+
+#include "Game/Tests/GamePlayer.h"
+#include "Game/Utility/SpriteText.h"
+#include "TestSupport/ManagedExceptions.h"
+
+namespace spritetextplayertests
+{
+using managed::Ref;
+using managed::String;
+using ZelvoEngine::Vector3;
+
+Ref<String> S(const char* text) { return String::FromUtf8(text); }
+
+Ref<Game::SpriteGlyph> Glyph(const char* character, const char* spriteId)
+{
+    Ref<Game::SpriteGlyph> glyph = managed::New<Game::SpriteGlyph>();
+    glyph->text = S(character);
+    glyph->spriteId = S(spriteId);
+    return glyph;
+}
+
+Ref<Game::SpriteDef> Sprite(const char* id, int32_t width, int32_t height)
+{
+    Ref<Game::SpriteDef> sprite = managed::New<Game::SpriteDef>(S(id), S("n"), S(""), nullptr, 0, 0, width, height, 0, 0,
+                                                                0, 0, width, height, 0, 0);
+    sprite->uvRect = ZelvoEngine::Rect(0.5f, 0.25f, 0.125f, 0.125f);
+    return sprite;
+}
+
+class SpriteTextPlayerTest : public gametest::GamePlayerTest
+{
+protected:
+    void SetUp() override
+    {
+        const std::string mesh = R"({"class": "MeshFilter"}, {"class": "MeshRenderer"})";
+        const std::string level = gametest::ScriptObject("Font", "SpriteFont", R"("m_Enabled": 0)", mesh) + ", " +
+                                  gametest::ScriptObject("Label", "SpriteText", R"("m_Enabled": 0)", mesh);
+        ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription({"SpriteFont", "SpriteText"}, level)));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        RunFrames(1);
+        label = Find<Game::SpriteText>("Label");
+        font = Find<Game::SpriteFont>("Font");
+        ASSERT_TRUE(label && font);
+        atlas = managed::New<Game::SpriteAtlas>();
+        Ref<Game::SpriteAtlas::SpriteList> sprites = managed::New<Game::SpriteAtlas::SpriteList>();
+        sprites->Add(Sprite("glyph_a", 64, 64));
+        sprites->Add(Sprite("glyph_b", 64, 64));
+        sprites->Add(Sprite("glyph_dot", 64, 32));
+        atlas->FillDictionary(sprites);
+        label->font = font;
+    }
+    Ref<ZelvoEngine::Mesh> Mesh() { return label->GetComponent<ZelvoEngine::MeshFilter>()->get_sharedMesh(); }
+
+    Ref<Game::SpriteText> label;
+    Ref<Game::SpriteFont> font;
+    Ref<Game::SpriteAtlas> atlas;
+};
+}  // namespace spritetextplayertests
+
+using namespace spritetextplayertests;
+
+TEST_F(SpriteTextPlayerTest, GlyphQuadsFollowTheirSpritesAndTheAnchors)
+{
+    for (const char* spec : {"a:glyph_a", "b:glyph_b", ".:glyph_dot", "x:"})
+        font->glyphList->Add(Glyph(std::string(spec).substr(0, 1).c_str(), spec + 2));
+    font->Build(atlas);
+    EXPECT_MANAGED_THROW(font->GetGlyph(u'x'), managed::KeyNotFoundException) << "an empty sprite ID is left out";
+    EXPECT_FLOAT_EQ((*font->GetGlyph(u'a')->uvs)[2].x, 0.625f);
+
+    label->set_Text(S("ab"));
+    Ref<ZelvoEngine::Mesh> mesh = Mesh();
+    ASSERT_TRUE(mesh);
+    Ref<managed::Array<Vector3>> vertices = mesh->get_vertices();
+    ASSERT_EQ(vertices->GetLength(), 8);
+    EXPECT_NEAR((*vertices)[0].x, 0.0f, 1e-5);
+    EXPECT_NEAR((*vertices)[2].x, 1.6667f, 1e-4);
+    EXPECT_NEAR((*vertices)[2].y, 1.6667f, 1e-4);
+    EXPECT_NEAR((*vertices)[4].x, 1.6667f, 1e-4);
+    EXPECT_NEAR((*vertices)[6].x, 3.3333f, 1e-4);
+    EXPECT_EQ(mesh->get_triangles()->GetLength(), 12);
+
+    label->set_Text(S("ab"));
+    EXPECT_TRUE(Mesh() == mesh) << "the same text builds nothing";
+    label->Rebuild();
+    EXPECT_TRUE(Mesh() == mesh) << "equal arrays upload nothing";
+
+    label->blockHAlign = 1;
+    label->blockVAlign = 1;
+    label->glyphVAlign = 1;
+    label->set_Text(S("a."));
+    vertices = Mesh()->get_vertices();
+    EXPECT_NEAR((*vertices)[0].x, -1.6667f, 1e-4) << "centred block";
+    EXPECT_NEAR((*vertices)[0].y, -0.8333f, 1e-4);
+    EXPECT_NEAR((*vertices)[4].y, -0.8333f + 0.4167f, 1e-4) << "the short glyph centred in the line";
+
+    EXPECT_MANAGED_THROW(label->set_Text(S("a?")), managed::KeyNotFoundException);
+}
+
+TEST_F(SpriteTextPlayerTest, AFontWithTwoGlyphsForOneCharacterFailsToBuild)
+{
+    font->glyphList->Add(Glyph("a", "glyph_a"));
+    font->glyphList->Add(Glyph("a", "glyph_b"));
+    EXPECT_MANAGED_THROW(font->Build(atlas), managed::ArgumentException);
+}

@@ -1,0 +1,151 @@
+// The 2D terrain in the player: node repair, the bounds, the fill and collider meshes built at
+// start-up, cleared for too few nodes, and a ball that comes to rest on the collider band.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "Game/Levels/Terrain2D.h"
+#include "Game/Tests/GamePlayer.h"
+#include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Rendering/MeshFilter.h"
+
+namespace terrainplayertests
+{
+using Game::Terrain2D;
+using Game::TerrainNode;
+using managed::Ref;
+using ZelvoEngine::Vector2;
+using ZelvoEngine::Vector3;
+
+std::string Nodes(const std::vector<Vector2>& nodes)
+{
+    std::string text = R"("nodes": [)";
+    for (size_t i = 0; i < nodes.size(); ++i)
+        text += (i ? ", " : "") + std::string(R"({"x": )") + std::to_string(nodes[i].x) + R"(, "y": )" +
+                std::to_string(nodes[i].y) + "}";
+    return text + "]";
+}
+
+class TerrainPlayerTest : public gametest::GamePlayerTest
+{
+protected:
+    void StartWith(const std::string& terrainFields, const std::string& others = "")
+    {
+        const std::string level = gametest::ScriptObject("Ground", "Terrain2D", terrainFields) + others;
+        ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription({"Terrain2D", "TerrainMarker"}, level)));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        RunFrames(1);
+        terrain = Find<Terrain2D>("Ground");
+        ASSERT_TRUE(terrain);
+    }
+    Ref<ZelvoEngine::Mesh> FillMesh()
+    {
+        Ref<ZelvoEngine::GameObject> child = terrain->fillBuilder->GetGameObject();
+        Ref<ZelvoEngine::MeshFilter> filter = child ? child->GetComponent<ZelvoEngine::MeshFilter>() : nullptr;
+        return filter ? filter->get_sharedMesh() : nullptr;
+    }
+    Ref<ZelvoEngine::Mesh> ColliderMesh()
+    {
+        Ref<ZelvoEngine::MeshCollider> collider = terrain->colliderBuilder->GetCollider();
+        return collider ? collider->get_sharedMesh() : nullptr;
+    }
+    void SetNodes(const std::vector<Vector2>& nodes)
+    {
+        terrain->nodes->Clear();
+        for (Vector2 node : nodes)
+            terrain->nodes->Add(managed::New<TerrainNode>(node.x, node.y));
+    }
+    Vector2 NodeAt(int32_t index) { return terrain->nodes->get_Item(index)->Position(); }
+
+    Ref<Terrain2D> terrain;
+};
+
+const char* const kFlatGround = R"("bounds": {"x": 0, "y": 0, "width": 10, "height": 10})";
+}  // namespace terrainplayertests
+
+using namespace terrainplayertests;
+
+TEST_F(TerrainPlayerTest, AStraightLineMakesTheGroundBelowItAndAClosedBand)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWith(Nodes({{0, 5}, {10, 5}}) + ", " + kFlatGround));
+    Ref<managed::List<Vector2>> outline = terrain->fillBuilder->BuildOutline();
+    const std::vector<Vector2> expected = {{10, 0}, {0, 0}, {0, 5}, {10, 5}};
+    ASSERT_EQ(outline->get_Count(), 4);
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(outline->get_Item(i) == expected[i]) << "point " << i;
+
+    Ref<ZelvoEngine::Mesh> fill = FillMesh();
+    ASSERT_TRUE(fill);
+    EXPECT_EQ(fill->get_vertexCount(), 4);
+    EXPECT_EQ(fill->get_triangles()->GetLength(), 6);
+    EXPECT_FLOAT_EQ((*fill->get_uv())[2].y, 5.0f) << "texture coordinates in units of the fill texture size";
+    Ref<ZelvoEngine::Mesh> band = ColliderMesh();
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->get_vertexCount(), 8);
+    EXPECT_EQ(band->get_triangles()->GetLength(), 24);
+    EXPECT_FLOAT_EQ(terrain->bounds.get_yMax(), 10.0f);
+
+    SetNodes({{0, 5}});
+    terrain->RebuildMeshes();
+    EXPECT_FALSE(FillMesh()) << "one node clears the fill";
+    EXPECT_FALSE(ColliderMesh()) << "and the band";
+}
+
+TEST_F(TerrainPlayerTest, ValidateRepairsAndFitOnlyGrows)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWith(Nodes({}) + ", " + kFlatGround));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    SetNodes({{nan, 1}, {4, nan}, {0, 1}});
+    terrain->ValidateNodes();
+    EXPECT_TRUE(NodeAt(0) == Vector2(0, 1));
+    EXPECT_TRUE(NodeAt(1) == Vector2(4, 0));
+    EXPECT_TRUE(NodeAt(2) == Vector2(2, 0.5f)) << "an open terrain's repeated last node moves halfway back";
+
+    terrain->closed = true;
+    SetNodes({{1, 1}, {4, 1}, {4, 4}, {9, 9}});
+    terrain->nodes->get_Item(0)->layer = 2;
+    terrain->nodes->get_Item(0)->extra = 0.25f;
+    terrain->ValidateNodes();
+    EXPECT_TRUE(NodeAt(3) == Vector2(1, 1)) << "a closed terrain ends where it starts";
+    EXPECT_EQ(terrain->nodes->get_Item(3)->layer, 2);
+    EXPECT_EQ(terrain->nodes->get_Item(3)->extra, 0.25f);
+    EXPECT_EQ(terrain->fillBuilder->BuildOutline()->get_Count(), 3) << "the nodes without the repeated last one";
+
+    SetNodes({{2, 3}, {20, 4}});
+    terrain->FitBounds();
+    EXPECT_FLOAT_EQ(terrain->bounds.get_xMin(), 0.0f) << "bounds never shrink";
+    EXPECT_FLOAT_EQ(terrain->bounds.get_xMax(), 20.0f);
+    EXPECT_FLOAT_EQ(terrain->bounds.get_yMax(), 10.0f);
+}
+
+TEST_F(TerrainPlayerTest, BothEndsOnTheBottomWithTheStartFurtherAlongAddNoCorner)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWith(Nodes({}) + ", " + kFlatGround));
+    // The bottom side runs from the bottom-right corner to the bottom-left one: the start (2, 0)
+    // lies further along it than the end (8, 0).
+    SetNodes({{2, 1}, {5, 6}, {8, 1}});
+    Ref<managed::List<Vector2>> outline = terrain->fillBuilder->BuildOutline();
+    const std::vector<Vector2> expected = {{8, 0}, {2, 0}, {2, 1}, {5, 6}, {8, 1}};
+    ASSERT_EQ(outline->get_Count(), 5);
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_TRUE(outline->get_Item(i) == expected[i]) << "point " << i;
+    SetNodes({{8, 1}, {5, 6}, {2, 1}});
+    EXPECT_EQ(terrain->fillBuilder->BuildOutline()->get_Count(), 9) << "the other way round, all four corners";
+}
+
+TEST_F(TerrainPlayerTest, ABallDroppedOnTheBandComesToRestOnTheLine)
+{
+    const std::string ball =
+        R"(, {"name": "Ball", "components": [{"class": "Transform", "fields": {"m_LocalPosition": {"x": 5, "y": 8, "z": 0}}},
+              {"class": "SphereCollider", "fields": {"m_Radius": 0.5}}, {"class": "Rigidbody"}]})";
+    ASSERT_NO_FATAL_FAILURE(StartWith(Nodes({{0, 5}, {10, 5}}) + ", " + kFlatGround, ball));
+    RunFrames(240);
+    Ref<ZelvoEngine::GameObject> found = ZelvoEngine::GameObject::Find(managed::String::FromUtf8("Ball"));
+    ASSERT_TRUE(found);
+    const Vector3 position = found->get_transform()->get_position();
+    EXPECT_NEAR(position.y, 5.5f, 0.05f) << "resting on the line, radius 0.5 above it";
+    EXPECT_NEAR(position.x, 5.0f, 0.05f);
+}

@@ -1,0 +1,227 @@
+#include "Game/Utility/LocalizationManager.h"
+
+#include "Game/Framework/GameEvents.h"
+#include "Game/Framework/GameScripts.h"
+#include "Game/Framework/TypedEventHub.h"
+#include "Platform/Managed/Text/Numbers.h"
+#include "Platform/Managed/Text/StringFunctions.h"
+#include "ScriptApi/Core/Debug.h"
+#include "ScriptApi/Platform/Application.h"
+#include "ScriptApi/Rendering/Resources.h"
+#include "ScriptApi/Rendering/TextAsset.h"
+
+MANAGED_REGISTER(Game::LocalizedText, Game::kGameImage, "", "LocalizedText")
+{
+    builder.Sealed();
+    MANAGED_FIELD(text);
+    MANAGED_FIELD(sizeFactor);
+    MANAGED_FIELD(spacingFactor);
+}
+
+MANAGED_REGISTER(Game::LocalizationManager, Game::kGameImage, "", "LocalizationManager")
+{
+    MANAGED_FIELD(supportedLanguages);
+    MANAGED_FIELD(texts).Private();
+    MANAGED_FIELD(defaultTexts).Private();
+    MANAGED_FIELD(currentFont).Private();
+    MANAGED_FIELD(defaultFont).Private();
+    MANAGED_FIELD(loaded).Private();
+    MANAGED_FIELD(currentLanguage).Private();
+    MANAGED_METHOD(get_CurrentLanguage);
+    MANAGED_METHOD(get_CurrentFont);
+    MANAGED_METHOD(get_DefaultFont);
+    MANAGED_METHOD(Awake);
+    MANAGED_METHOD(OnApplicationPause);
+    MANAGED_METHOD(DetermineLanguage);
+    MANAGED_METHOD(LoadLanguage);
+    MANAGED_METHOD(LoadFont);
+    MANAGED_METHOD(Reload);
+    MANAGED_METHOD(GetEntry);
+    MANAGED_METHOD(GetFontFor);
+    MANAGED_METHOD(ParseEntry);
+}
+
+namespace Game
+{
+using managed::Ref;
+using managed::String;
+using managed::XmlElement;
+
+namespace
+{
+Ref<String> Utf8Text(const char* utf8) { return String::FromUtf8(utf8); }
+
+bool SameText(const Ref<String>& a, const char* b) { return !a.IsNull() && a->View() == Utf8Text(b)->View(); }
+
+// The first child element of that name, or null.
+Ref<XmlElement> ChildNamed(const Ref<XmlElement>& parent, const Ref<String>& name)
+{
+    const Ref<managed::Array<Ref<XmlElement>>> children = parent->GetChildElements();
+    for (const Ref<XmlElement>& child : *children)
+        if (child->get_Name()->View() == name->View())
+            return child;
+    return {};
+}
+
+Ref<ZelvoEngine::Object> LoadFontResource(const Ref<String>& name)
+{
+    return ZelvoEngine::Resources::Load(Utf8Text(LocalizationManager::kFontPathPrefix) + name);
+}
+}  // namespace
+
+void LocalizationManager::Construct()
+{
+    SingletonBehaviour::Construct();
+    texts = managed::New<TextTable>();
+    currentLanguage = String::New(u"");
+    supportedLanguages = managed::Array<Ref<String>>::New(0);
+}
+
+void LocalizationManager::Awake()
+{
+    SetPersistentInstance();
+    currentLanguage = DetermineLanguage();
+    LoadLanguage(currentLanguage);
+    loaded = true;
+}
+
+void LocalizationManager::OnApplicationPause(bool paused)
+{
+    if (!paused && DetermineLanguage()->View() != currentLanguage->View())
+        Reload();
+}
+
+Ref<String> LocalizationManager::CodeOfSystemLanguage(int32_t systemLanguage)
+{
+    switch (systemLanguage)
+    {
+    case 1: return Utf8Text("ar");
+    case 6: return Utf8Text("zh");
+    case 14: return Utf8Text("fr");
+    case 15: return Utf8Text("de");
+    case 21: return Utf8Text("it");
+    case 22: return Utf8Text("ja");
+    case 27: return Utf8Text("pl");
+    case 28: return Utf8Text("pt");
+    case 30: return Utf8Text("ru");
+    case 34: return Utf8Text("es");
+    default: return Utf8Text(kDefaultLanguage);
+    }
+}
+
+Ref<String> LocalizationManager::DetermineLanguage()
+{
+    Ref<String> chosen = CodeOfSystemLanguage(ZelvoEngine::Application::get_systemLanguage());
+    if (supportedLanguages.IsNull() || supportedLanguages->GetLength() == 0)
+        return chosen;
+    for (const Ref<String>& supported : *supportedLanguages)
+        if (!supported.IsNull() && supported->View() == chosen->View())
+            return chosen;
+    return Utf8Text(kDefaultLanguage);
+}
+
+Ref<XmlElement> LocalizationManager::FindLanguageSettings(const Ref<XmlElement>& root, const Ref<String>& code)
+{
+    const Ref<managed::Array<Ref<XmlElement>>> sections = root->GetChildElements();
+    for (const Ref<XmlElement>& section : *sections)
+    {
+        if (!SameText(section->get_Name(), kSettingsElement))
+            continue;
+        if (Ref<XmlElement> found = ChildNamed(section, code))
+            return found;
+    }
+    return {};
+}
+
+void LocalizationManager::LoadLanguage(Ref<String> code)
+{
+    const bool firstLoad = defaultTexts.IsNull();
+    if (firstLoad)
+        defaultTexts = managed::New<TextTable>();
+    Ref<managed::XmlDocument> document = LoadDocument();
+    Ref<XmlElement> root = document->get_DocumentElement();
+    if (root.IsNull() || !SameText(root->get_Name(), kRootElement))
+        managed::Throw<managed::NullReferenceException>("The localisation document has no root element.");
+    const Ref<String> fontName = Utf8Text(kFontElement);
+    if (Ref<XmlElement> settings = FindLanguageSettings(root, code))
+        if (Ref<XmlElement> font = ChildNamed(settings, fontName))
+            LoadFont(font->get_InnerText());
+    const Ref<String> defaultCode = Utf8Text(kDefaultLanguage);
+    if (!defaultFont)
+        if (Ref<XmlElement> settings = FindLanguageSettings(root, defaultCode))
+            if (Ref<XmlElement> font = ChildNamed(settings, fontName))
+                defaultFont = LoadFontResource(font->get_InnerText());
+
+    const Ref<String> keyName = Utf8Text(kKeyElement);
+    const Ref<managed::Array<Ref<XmlElement>>> entries = root->GetChildElements();
+    for (const Ref<XmlElement>& entry : *entries)
+    {
+        if (!SameText(entry->get_Name(), kEntryElement))
+            continue;
+        Ref<String> key = ChildNamed(entry, keyName)->get_InnerText();
+        Ref<XmlElement> element = ChildNamed(entry, code);
+        if (!element)
+            element = ChildNamed(entry, defaultCode);
+        if (texts->ContainsKey(key))
+            continue;  // the first entry of a key wins
+        texts->Add(key, ParseEntry(element));
+        if (firstLoad && !defaultTexts->ContainsKey(key))
+            defaultTexts->Add(key, ParseEntry(ChildNamed(entry, defaultCode)));
+    }
+}
+
+bool LocalizationManager::LoadFont(Ref<String> fontName)
+{
+    if (SameText(fontName, kNoFontName))
+        return true;
+    currentFont = LoadFontResource(fontName);
+    return static_cast<bool>(currentFont);
+}
+
+void LocalizationManager::Reload()
+{
+    texts->Clear();
+    currentFont = nullptr;
+    currentLanguage = DetermineLanguage();
+    LoadLanguage(currentLanguage);
+    TypedEventHub<LanguageChanged>::Send(LanguageChanged(currentLanguage));
+}
+
+Ref<LocalizedText> LocalizationManager::GetEntry(Ref<String> key, Ref<String> code)
+{
+    const Ref<TextTable>& table = SameText(code, kDefaultLanguage) ? defaultTexts : texts;
+    Ref<LocalizedText> entry;
+    if (!table.IsNull() && !key.IsNull() && table->TryGetValue(key, entry) && !managed::IsNullOrEmpty(entry->text))
+        return entry;
+    return managed::New<LocalizedText>(key);
+}
+
+Ref<ZelvoEngine::Object> LocalizationManager::GetFontFor(Ref<String> code)
+{
+    Ref<LocalizationManager> manager = get_Instance();
+    return SameText(code, kDefaultLanguage) ? manager->defaultFont : manager->currentFont;
+}
+
+Ref<managed::XmlDocument> LocalizationManager::LoadDocument()
+{
+    Ref<ZelvoEngine::TextAsset> asset = managed::As<ZelvoEngine::TextAsset>(
+        ZelvoEngine::Resources::Load(Utf8Text(kDocumentPath), managed::TypeObjectOf<ZelvoEngine::TextAsset>()));
+    if (!asset)
+        ZelvoEngine::Debug::Break();
+    Ref<managed::XmlDocument> document = managed::New<managed::XmlDocument>();
+    document->LoadXml(asset->get_text());
+    return document;
+}
+
+Ref<LocalizedText> LocalizationManager::ParseEntry(Ref<XmlElement> element)
+{
+    Ref<LocalizedText> entry = managed::New<LocalizedText>(element->get_InnerText());
+    const Ref<String> size = Utf8Text(kSizeFactorAttribute);
+    const Ref<String> spacing = Utf8Text(kSpacingFactorAttribute);
+    if (element->HasAttribute(size))
+        entry->sizeFactor = managed::Single::Parse(element->GetAttribute(size));
+    if (element->HasAttribute(spacing))
+        entry->spacingFactor = managed::Single::Parse(element->GetAttribute(spacing));
+    return entry;
+}
+}  // namespace Game

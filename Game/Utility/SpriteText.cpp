@@ -1,0 +1,136 @@
+#include "Game/Utility/SpriteText.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Game/Framework/GameScripts.h"
+#include "Game/Framework/RendererMaterials.h"
+#include "Game/Utility/SpriteQuad.h"
+
+MANAGED_REGISTER(Game::SpriteText, Game::kGameImage, "", "SpriteText")
+{
+    MANAGED_FIELD(font);
+    MANAGED_FIELD(text);
+    MANAGED_FIELD(blockVAlign);
+    MANAGED_FIELD(blockHAlign);
+    MANAGED_FIELD(glyphVAlign);
+    MANAGED_FIELD(letterSpacing);
+    MANAGED_FIELD(fontSource).Private();
+    MANAGED_METHOD(get_Text);
+    MANAGED_METHOD(set_Text);
+    MANAGED_METHOD(Measure);
+    MANAGED_METHOD(Rebuild);
+    MANAGED_METHOD(Start);
+}
+
+namespace Game
+{
+using managed::Ref;
+using ZelvoEngine::Vector2;
+using ZelvoEngine::Vector3;
+
+namespace
+{
+constexpr float kPixel = SpriteQuad::kUnitsPerPixel;
+
+Vector2 GlyphSize(const Ref<SpriteGlyph>& glyph)
+{
+    return Vector2(glyph->width * static_cast<float>(glyph->sprite->width) * kPixel,
+                   glyph->height * static_cast<float>(glyph->sprite->height) * kPixel);
+}
+
+template <class T>
+bool SameElements(const Ref<managed::Array<T>>& a, const Ref<managed::Array<T>>& b)
+{
+    return !a.IsNull() && !b.IsNull() && a->GetLength() == b->GetLength() &&
+           (a->GetLength() == 0 || std::memcmp(a->Data(), b->Data(), sizeof(T) * static_cast<size_t>(a->GetLength())) == 0);
+}
+}  // namespace
+
+void SpriteText::Construct()
+{
+    MonoBehaviour::Construct();
+    text = managed::String::New(u"");
+}
+
+void SpriteText::set_Text(Ref<managed::String> value)
+{
+    if (!value.IsNull() && !text.IsNull() && value->View() == text->View())
+        return;
+    if (value.IsNull() && text.IsNull())
+        return;
+    text = std::move(value);
+    Rebuild();
+}
+
+Vector2 SpriteText::Measure()
+{
+    if (managed::IsNullOrEmpty(text))
+        return Vector2(0, 0);
+    float width = 0, height = 0;
+    for (char16_t character : text->View())
+    {
+        const Vector2 size = GlyphSize(font->GetGlyph(character));
+        width += letterSpacing * kPixel + size.x;
+        height = std::max(height, size.y);
+    }
+    return Vector2(width, height);
+}
+
+void SpriteText::Rebuild()
+{
+    const Vector2 block = Measure();
+    const float startX = blockHAlign == 2 ? -block.x : blockHAlign == 1 ? -block.x / 2 : 0;
+    const float startY = blockVAlign == 2 ? -block.y : blockVAlign == 1 ? -block.y / 2 : 0;
+    const int32_t n = managed::IsNullOrEmpty(text) ? 0 : text->get_Length();
+    Ref<managed::Array<Vector3>> vertices = managed::Array<Vector3>::New(4 * n);
+    Ref<managed::Array<Vector2>> uvs = managed::Array<Vector2>::New(4 * n);
+    Ref<managed::Array<int32_t>> triangles = managed::Array<int32_t>::New(6 * n);
+    float advance = 0;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const Ref<SpriteGlyph> glyph = font->GetGlyph(text->get_Chars(i));
+        const Ref<SpriteDef>& sprite = glyph->sprite;
+        const Vector2 size = GlyphSize(glyph);
+        const float lift = glyphVAlign == 1 ? (block.y - size.y) / 2 : glyphVAlign == 2 ? block.y - size.y : 0;
+        const float x0 = startX + advance, y0 = startY + lift;
+        (*vertices)[4 * i] = Vector3(x0, y0, 0);
+        (*vertices)[4 * i + 1] = Vector3(x0, y0 + size.y, 0);
+        (*vertices)[4 * i + 2] = Vector3(x0 + size.x, y0 + size.y, 0);
+        (*vertices)[4 * i + 3] = Vector3(x0 + size.x, y0, 0);
+        const int32_t quad[6] = {4 * i, 4 * i + 1, 4 * i + 2, 4 * i + 2, 4 * i + 3, 4 * i};
+        for (int32_t t = 0; t < 6; ++t)
+            (*triangles)[6 * i + t] = quad[t];
+        const ZelvoEngine::Rect& rect = sprite->uvRect;
+        float du = 0, dv = 0;
+        if (sprite->border > 0)
+        {
+            du = static_cast<float>(sprite->border) * rect.width / static_cast<float>(sprite->width);
+            dv = static_cast<float>(sprite->border) * rect.height / static_cast<float>(sprite->height);
+        }
+        const Ref<managed::Array<Vector2>> glyphUvs = SpriteQuad::RectUvs(rect, du, dv);
+        std::copy(glyphUvs->begin(), glyphUvs->end(), uvs->begin() + 4 * i);
+        advance += letterSpacing * kPixel + size.x;
+    }
+    Ref<ZelvoEngine::MeshFilter> filter = GetComponent<ZelvoEngine::MeshFilter>();
+    if (Ref<ZelvoEngine::Mesh> current = filter->get_sharedMesh())
+        if (SameElements(current->get_vertices(), vertices) && SameElements(current->get_triangles(), triangles) &&
+            SameElements(current->get_uv(), uvs))
+            return;
+    Ref<ZelvoEngine::Mesh> mesh = managed::New<ZelvoEngine::Mesh>();
+    mesh->set_vertices(vertices);
+    mesh->set_triangles(triangles);
+    mesh->set_uv(uvs);
+    filter->set_sharedMesh(mesh);
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+}
+
+void SpriteText::Start()
+{
+    font->Build(SpriteAtlas::get_Instance());
+    RendererMaterials& materials = RendererMaterials::Get();
+    materials.SetSharedMaterial(get_renderer(), materials.GetSharedMaterial(font->get_renderer()));
+    Rebuild();
+}
+}  // namespace Game

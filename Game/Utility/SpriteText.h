@@ -1,0 +1,31 @@
+#pragma once
+// SpriteText: a string drawn with the glyph sprites of a sprite font, one quad per character in the
+// mesh of its own mesh filter. An unchanged text, or one whose arrays come out equal, uploads nothing.
+#include "Game/Utility/SpriteFont.h"
+#include "ScriptApi/Rendering/MeshFilter.h"
+
+namespace Game
+{
+class SpriteText : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(SpriteText, ZelvoEngine::MonoBehaviour)
+public:
+    void Construct();
+
+    managed::Ref<managed::String> get_Text() { return text; }
+    void set_Text(managed::Ref<managed::String> value);
+    // Width and height in world units; (0, 0) for an empty text.
+    ZelvoEngine::Vector2 Measure();
+    // KeyNotFoundException for a character the font has no glyph for: nothing is rebuilt.
+    void Rebuild();
+    void Start();
+
+    managed::Ref<SpriteFont> font;
+    managed::Ref<managed::String> text;
+    int32_t blockVAlign = 0;
+    int32_t blockHAlign = 0;
+    int32_t glyphVAlign = 0;
+    float letterSpacing = 0;
+    managed::Ref<SpriteAtlas> fontSource;
+};
+}  // namespace Game

@@ -1,0 +1,129 @@
+#include "Runtime/RenderLoop/PlayerRendering.h"
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraManager.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/MeshRenderer/MeshInternalCalls.h"
+#include "Runtime/MeshRenderer/MeshRenderer.h"
+#include "Runtime/RenderLoop/CameraRendering.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
+#include "Runtime/Textures/TemporaryRenderTexturePool.h"
+#include "Runtime/Textures/TextureSystem.h"
+
+namespace playerrendering_detail
+{
+Renderer* AsRenderer(Object& object)
+{
+    return object.IsDerivedFrom(kRendererClassID) ? static_cast<Renderer*>(&object) : nullptr;
+}
+
+}  // namespace playerrendering_detail
+
+using namespace playerrendering_detail;
+
+void PlayerRendering::NotifyInvisible()
+{
+    if (RendererScene* scene = GetRendererScene())
+        scene->NotifyInvisible();
+}
+
+void PlayerRendering::UpdateRendererRegistrations()
+{
+    if (CameraManager* manager = GetCameraManager())
+        manager->UpdateRendererRegistrations();
+}
+
+void PlayerRendering::RenderOffscreenCameras()
+{
+    if (CameraManager* manager = GetCameraManager())
+        manager->RenderOffscreenCameras();
+}
+
+void PlayerRendering::RenderOnscreenCameras()
+{
+    if (CameraManager* manager = GetCameraManager())
+        manager->RenderOnscreenCameras();
+}
+
+void PlayerRendering::ClearIntermediateRenderers()
+{
+    if (RendererScene* scene = GetRendererScene())
+        scene->ClearIntermediateRenderers();
+}
+
+int PlayerRendering::GetLightmapIndex(Object& renderer)
+{
+    Renderer* asRenderer = AsRenderer(renderer);
+    return asRenderer != nullptr ? static_cast<int>(asRenderer->GetLightmapIndex()) : static_cast<int>(kNoLightmapIndex);
+}
+
+void PlayerRendering::SetLightmapIndex(Object& renderer, int index)
+{
+    if (Renderer* asRenderer = AsRenderer(renderer))
+        asRenderer->SetLightmapIndexInt(index);
+}
+
+void PlayerRendering::InitShaderLanguageRuntime()
+{
+    InitializeShaderRuntime();
+}
+
+void PlayerRendering::LoadErrorShader()
+{
+    GetErrorShader();
+    GetClearShader();
+}
+
+void PlayerRendering::CleanupShaders()
+{
+    Shader::ShutdownAll();
+}
+
+void PlayerRendering::ApplyFallbacks()
+{
+    Shader::ApplyFallbacks();
+}
+
+void PlayerRendering::DropAllPropertySheets()
+{
+    Material::ReleaseAllPropertySheets();
+}
+
+void PlayerRendering::CreateTemporaryRenderTexturePool()
+{
+    ::CreateTemporaryRenderTexturePool();
+}
+
+void PlayerRendering::DestroyTemporaryRenderTexturePool()
+{
+    if (TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool())
+        pool->DestroyAll();
+    ::DestroyTemporaryRenderTexturePool();
+}
+
+void PlayerRendering::ReleaseStaleTemporaryRenderTextures(int maxAge)
+{
+    if (TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool())
+        pool->ReleaseStale(maxAge);
+}
+
+void InstallPlayerRendering()
+{
+    static PlayerRendering rendering;
+    RegisterCameraClasses();
+    RegisterMeshClasses();
+    RegisterMeshRendererClass();
+    // Scripts reach meshes before the classes initialise, and the start-up check wants every call.
+    RegisterMeshInternalCalls();
+    RegisterTextureClasses();
+    RegisterShaderAndMaterialClasses();
+    InstallTextureSystem();
+    InstallShaderRuntimeHooks();
+    SetCameraRenderStep(RenderCamera);
+    SetRenderingServices(&rendering);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// One draw of the forward loop: a visible renderer's material slot with the
+// values the sort reads.
+
+#include <cstdint>
+
+class Material;
+struct CulledRendererEntry;
+
+struct RenderItem
+{
+    const CulledRendererEntry* entry = nullptr;
+    Material* material = nullptr;
+    int subsetIndex = 0;
+    int queue = 0;
+    // View depth (orthographic) or squared distance to the camera (perspective).
+    float distance = 0.0f;
+    // Position in the culling output: keeps the sort stable.
+    int32_t order = 0;
+};

@@ -1,0 +1,274 @@
+// The forward loop's render items: the split at queue 2500, one item per
+// material slot, the opaque and transparent orders, and the draws with each
+// pass of a material on the recording device.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Runtime/Batching/BaseRenderer.h"
+#include "Runtime/Camera/CameraCullOutput.h"
+#include "Runtime/Core/ThreadID.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Objects/SceneServicesRegistration.h"
+#include "Runtime/RenderLoop/ForwardRenderLoop.h"
+#include "Runtime/Settings/SettingsRegistration.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Textures/TextureSystem.h"
+#include "TestSupport/GfxDevice/RecordingGfxDevice.h"
+
+namespace
+{
+struct Draw
+{
+    int renderer;
+    int subset;
+    float worldX;
+};
+
+// A renderer of the loop's dispatch table that notes each draw with the device's world position.
+class TestRenderer : public BaseRenderer
+{
+public:
+    TestRenderer(int id, std::vector<Draw>& draws) : BaseRenderer(kRendererTypeMesh), m_ID(id), m_Draws(draws) {}
+    void Render(int subsetIndex, const VertexChannelBinding&) override
+    {
+        m_Draws.push_back(Draw{m_ID, subsetIndex, GetGfxDevice()->GetWorldMatrix().Get(0, 3)});
+    }
+    void UpdateTransformInfo() override {}
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return static_cast<int>(materials.size()); }
+    int32_t GetMaterial(int index) const override { return materials[static_cast<size_t>(index)]; }
+    // Subsets 10, 11, ... so that they differ from the slot numbers.
+    int GetSubsetIndex(int materialIndex) const override { return 10 + materialIndex; }
+
+    std::vector<int32_t> materials;
+
+private:
+    int m_ID;
+    std::vector<Draw>& m_Draws;
+};
+
+class ForwardRenderLoopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static bool started = []
+        {
+            SetMainThreadID();
+            if (Object::GetTypeRecord(kPlayerSettingsClassID) == nullptr)
+            {
+                RegisterObjectModelClasses();
+                RegisterSceneServiceClasses();
+                RegisterSettingsClasses();
+            }
+            RegisterTextureClasses();
+            RegisterShaderAndMaterialClasses();
+            CallClassRegisterCallbacks();
+            return true;
+        }();
+        (void)started;
+        GetManagerContext().InitializeClassIDs();
+        m_SavedCaps = GetDeviceCaps();
+        GetDeviceCaps().hasFixedFunction = true;
+        device.SetRenderer(kGfxRendererOpenGLES20);
+        SetGfxDevice(&device);
+        GetGlobalShaderKeywords() = ShaderKeywordSet();
+        InitializeShaderRuntime();
+    }
+
+    void TearDown() override
+    {
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            DestroySingleObject(Object::IDToPointer(*it));
+        SetGfxDevice(nullptr);
+        GetDeviceCaps() = m_SavedCaps;
+    }
+
+    // A fixed-function material of the given number of passes, in the given queue.
+    Material* MakeMaterial(int queue, int passes = 1)
+    {
+        std::string text = "Shader \"Test/Flat" + std::to_string(m_Objects.size()) + "\" { SubShader {";
+        for (int i = 0; i < passes; ++i)
+            text += " Pass { Lighting Off Color (1, 0, 0, 1) }";
+        text += " } }";
+        Shader* shader =
+            static_cast<Shader*>(Object::CreateByClassID(kShaderClassID, 0, kMemShader, kCreateObjectDefault));
+        m_Objects.push_back(shader->GetInstanceID());
+        shader->SetScript(text);
+        Material* material = Material::CreateMaterial(*shader, 0);
+        m_Objects.push_back(material->GetInstanceID());
+        material->SetCustomRenderQueue(queue);
+        return material;
+    }
+
+    // A visible entry at a world position (translation only, unless another matrix is given).
+    void AddEntry(TestRenderer& renderer, const Vector3f& position)
+    {
+        Matrix4x4f world;
+        world.SetTranslate(position);
+        AddEntry(renderer, position, world);
+    }
+    void AddEntry(TestRenderer& renderer, const Vector3f& position, const Matrix4x4f& world)
+    {
+        CulledRendererEntry entry;
+        entry.worldMatrix = world;
+        entry.worldBounds = AABB(position, Vector3f(0.5f, 0.5f, 0.5f));
+        entry.renderer = &renderer;
+        entry.inverseScale = 1.0f;
+        output.visibleEntries.push_back(entry);
+    }
+
+    // A camera at the origin looking down +z.
+    static RenderView ViewAlongZ(bool byDepth)
+    {
+        RenderView view;
+        view.position = Vector3f(0, 0, 0);
+        view.worldToCamera.SetScale(Vector3f(1, 1, -1));
+        view.sortByViewDepth = byDepth;
+        return view;
+    }
+
+    RecordingGfxDevice device;
+    CameraCullOutput output;
+    std::vector<Draw> draws;
+
+private:
+    DeviceCaps m_SavedCaps;
+    std::vector<int> m_Objects;
+};
+
+TEST_F(ForwardRenderLoopTest, EachMaterialSlotIsAnItemSplitAtQueue2500)
+{
+    TestRenderer renderer(1, draws);
+    renderer.materials = {MakeMaterial(2500)->GetInstanceID(), MakeMaterial(2501)->GetInstanceID(),
+                          MakeMaterial(2000)->GetInstanceID()};
+    AddEntry(renderer, Vector3f(0, 0, 5));
+
+    std::vector<RenderItem> opaque, transparent;
+    BuildRenderItems(ViewAlongZ(false), output, opaque, transparent);
+    ASSERT_EQ(opaque.size(), 2u);
+    ASSERT_EQ(transparent.size(), 1u);
+    EXPECT_EQ(opaque[0].queue, 2500);
+    EXPECT_EQ(opaque[0].subsetIndex, 10);
+    EXPECT_EQ(opaque[1].queue, 2000);
+    EXPECT_EQ(opaque[1].subsetIndex, 12);
+    EXPECT_EQ(transparent[0].queue, 2501);
+    EXPECT_EQ(transparent[0].subsetIndex, 11);
+    SortOpaqueItems(opaque);
+    EXPECT_EQ(opaque[0].queue, 2000) << "lower queues first";
+}
+
+TEST_F(ForwardRenderLoopTest, TransparentItemsFarToNearByViewDepthOrBySquaredDistance)
+{
+    // A is straight ahead at depth 5 (distance 5); B is off to the side at depth 4 (distance about 10.8).
+    TestRenderer a(1, draws), b(2, draws);
+    const int32_t glass = MakeMaterial(3000)->GetInstanceID();
+    a.materials = {glass};
+    b.materials = {glass};
+    AddEntry(a, Vector3f(0, 0, 5));
+    AddEntry(b, Vector3f(10, 0, 4));
+
+    const struct
+    {
+        bool byDepth;
+        int first;
+    } cases[] = {{true, 1}, {false, 2}};
+    for (const auto& c : cases)
+    {
+        std::vector<RenderItem> opaque, transparent;
+        BuildRenderItems(ViewAlongZ(c.byDepth), output, opaque, transparent);
+        SortTransparentItems(transparent);
+        ASSERT_EQ(transparent.size(), 2u);
+        EXPECT_EQ(static_cast<const TestRenderer*>(transparent[0].entry->renderer), c.first == 1 ? &a : &b)
+            << (c.byDepth ? "by view depth" : "by squared distance");
+    }
+}
+
+TEST_F(ForwardRenderLoopTest, OpaqueItemsByQueueThenMaterialThenNearToFar)
+{
+    TestRenderer near1(1, draws), far1(2, draws), near2(3, draws), early(4, draws);
+    Material* first = MakeMaterial(2000);
+    Material* second = MakeMaterial(2000);
+    near1.materials = {first->GetInstanceID()};
+    far1.materials = {first->GetInstanceID()};
+    near2.materials = {second->GetInstanceID()};
+    early.materials = {MakeMaterial(1000)->GetInstanceID()};
+    AddEntry(far1, Vector3f(0, 0, 9));
+    AddEntry(near2, Vector3f(0, 0, 1));
+    AddEntry(near1, Vector3f(0, 0, 2));
+    AddEntry(early, Vector3f(0, 0, 20));
+
+    std::vector<RenderItem> opaque, transparent;
+    BuildRenderItems(ViewAlongZ(false), output, opaque, transparent);
+    SortOpaqueItems(opaque);
+    ASSERT_EQ(opaque.size(), 4u);
+    EXPECT_EQ(opaque[0].entry->renderer, &early);
+    // One material's items stay together, so the pass set-up is shared.
+    const bool firstBeforeSecond = first->GetInstanceID() < second->GetInstanceID();
+    const BaseRenderer* expected[] = {firstBeforeSecond ? &near1 : &near2, firstBeforeSecond ? &far1 : &near1,
+                                      firstBeforeSecond ? &near2 : &far1};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(opaque[static_cast<size_t>(i + 1)].entry->renderer, expected[i]) << i;
+}
+
+TEST_F(ForwardRenderLoopTest, DrawsEveryPassOpaqueFirstAndSkipsMatricesWithoutVolume)
+{
+    TestRenderer glass(1, draws), wall(2, draws), squashed(3, draws), broken(4, draws);
+    glass.materials = {MakeMaterial(3000)->GetInstanceID()};
+    wall.materials = {MakeMaterial(2000, 2)->GetInstanceID()};
+    squashed.materials = wall.materials;
+    broken.materials = wall.materials;
+    AddEntry(glass, Vector3f(1, 0, 3));
+    AddEntry(wall, Vector3f(2, 0, 6));
+    Matrix4x4f zero;
+    zero.SetScale(Vector3f(0, 0, 0));
+    AddEntry(squashed, Vector3f(0, 0, 4), zero);
+    Matrix4x4f notFinite;
+    notFinite.SetTranslate(Vector3f(std::numeric_limits<float>::quiet_NaN(), 0, 0));
+    AddEntry(broken, Vector3f(0, 0, 4), notFinite);
+
+    RenderForwardScene(ViewAlongZ(false), output);
+    ASSERT_EQ(draws.size(), 3u) << "two passes of the wall, one of the glass, nothing of the others";
+    EXPECT_EQ(draws[0].renderer, 2);
+    EXPECT_EQ(draws[1].renderer, 2);
+    EXPECT_EQ(draws[2].renderer, 1);
+    EXPECT_EQ(draws[0].subset, 10);
+    EXPECT_FLOAT_EQ(draws[0].worldX, 2.0f) << "each draw with its own world matrix";
+    EXPECT_FLOAT_EQ(draws[2].worldX, 1.0f);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(ForwardRenderLoopTest, ConsecutiveItemsOfOneMaterialShareOnePassSetUp)
+{
+    TestRenderer a(1, draws), b(2, draws), c(3, draws);
+    Material* shared = MakeMaterial(2000);
+    a.materials = {shared->GetInstanceID()};
+    b.materials = {shared->GetInstanceID()};
+    c.materials = {MakeMaterial(2000)->GetInstanceID()};
+    AddEntry(a, Vector3f(0, 0, 1));
+    AddEntry(c, Vector3f(0, 0, 2));
+    AddEntry(b, Vector3f(0, 0, 3));
+
+    device.calls.clear();
+    RenderForwardScene(ViewAlongZ(false), output);
+    EXPECT_EQ(draws.size(), 3u);
+    // One pass set-up (shaders, then states) for the shared material and one for the other; a world matrix per draw.
+    EXPECT_EQ(device.CallsNamed("SetShaders").size(), 2u);
+    EXPECT_EQ(device.CallsNamed("SetWorldMatrix").size(), 3u);
+}
+}  // namespace

@@ -1,0 +1,154 @@
+// One frame of 2,000 visible renderers over 10 fixed-function materials (2 of
+// them transparent) on the recording device with recording off: render items
+// built from the culling output, sorted, and drawn pass by pass by the forward
+// loop, against the same draws issued straight to the device in an order sorted
+// beforehand (one pass set-up per material, then world matrix and draw per
+// object). Renderers draw nothing but a count, so the figures are the loop's
+// own cost.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Runtime/Batching/BaseRenderer.h"
+#include "Runtime/Camera/CameraCullOutput.h"
+#include "Runtime/Core/ThreadID.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Objects/SceneServicesRegistration.h"
+#include "Runtime/RenderLoop/ForwardRenderLoop.h"
+#include "Runtime/Settings/SettingsRegistration.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
+#include "Runtime/Textures/TextureSystem.h"
+#include "TestSupport/GfxDevice/RecordingGfxDevice.h"
+
+namespace
+{
+const int kRenderers = 2000;
+const int kMaterials = 10;
+const int kTransparentMaterials = 2;
+
+int g_Draws = 0;
+
+class CountingRenderer : public BaseRenderer
+{
+public:
+    CountingRenderer() : BaseRenderer(kRendererTypeMesh) {}
+    void Render(int, const VertexChannelBinding&) override { ++g_Draws; }
+    void UpdateTransformInfo() override {}
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 1; }
+    int32_t GetMaterial(int) const override { return material; }
+    int32_t material = 0;
+};
+
+struct Scene
+{
+    Scene()
+    {
+        SetMainThreadID();
+        RegisterObjectModelClasses();
+        RegisterSceneServiceClasses();
+        RegisterSettingsClasses();
+        RegisterTextureClasses();
+        RegisterShaderAndMaterialClasses();
+        CallClassRegisterCallbacks();
+        GetManagerContext().InitializeClassIDs();
+        GetDeviceCaps().hasFixedFunction = true;
+        device.SetRenderer(kGfxRendererOpenGLES20);
+        device.SetRecording(false);
+        SetGfxDevice(&device);
+        InitializeShaderRuntime();
+        for (int m = 0; m < kMaterials; ++m)
+        {
+            const bool transparent = m < kTransparentMaterials;
+            std::string text = "Shader \"Bench/Flat" + std::to_string(m) + "\" { SubShader { Pass { Lighting Off ";
+            text += transparent ? "ZWrite Off Blend SrcAlpha OneMinusSrcAlpha " : "";
+            text += "Color (" + std::to_string(m / 10.0f) + ", 0, 0, 1) } } }";
+            Shader* shader =
+                static_cast<Shader*>(Object::CreateByClassID(kShaderClassID, 0, kMemShader, kCreateObjectDefault));
+            shader->SetScript(text);
+            Material* material = Material::CreateMaterial(*shader, 0);
+            material->SetCustomRenderQueue(transparent ? 3000 : 2000);
+            materials.push_back(material);
+        }
+        renderers.resize(kRenderers);
+        for (int i = 0; i < kRenderers; ++i)
+        {
+            renderers[static_cast<size_t>(i)].material = materials[static_cast<size_t>(i % kMaterials)]->GetInstanceID();
+            const Vector3f position(float(i % 50) - 25.0f, float(i / 50 % 40) - 20.0f, float(i % 7) + 5.0f);
+            CulledRendererEntry entry;
+            entry.worldMatrix.SetTranslate(position);
+            entry.worldBounds = AABB(position, Vector3f(0.5f, 0.5f, 0.5f));
+            entry.inverseScale = 1.0f;
+            entry.renderer = &renderers[static_cast<size_t>(i)];
+            output.visibleEntries.push_back(entry);
+        }
+        view.worldToCamera.SetScale(Vector3f(1, 1, -1));
+        view.sortByViewDepth = false;
+    }
+
+    RecordingGfxDevice device;
+    std::vector<Material*> materials;
+    std::vector<CountingRenderer> renderers;
+    CameraCullOutput output;
+    RenderView view;
+};
+
+Scene& GetScene()
+{
+    static Scene scene;
+    return scene;
+}
+
+void BM_ForwardLoopFrame(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    for (auto _ : state)
+    {
+        g_Draws = 0;
+        RenderForwardScene(scene.view, scene.output);
+    }
+    state.counters["draws"] = g_Draws;
+}
+BENCHMARK(BM_ForwardLoopFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_StraightDrawsSortedBeforehand(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    // The order the loop arrives at: material by material, each set up once.
+    std::vector<const CulledRendererEntry*> order;
+    for (const CulledRendererEntry& entry : scene.output.visibleEntries)
+        order.push_back(&entry);
+    std::stable_sort(order.begin(), order.end(), [](const CulledRendererEntry* a, const CulledRendererEntry* b)
+                     { return a->renderer->GetMaterial(0) < b->renderer->GetMaterial(0); });
+    for (auto _ : state)
+    {
+        g_Draws = 0;
+        int32_t current = 0;
+        const VertexChannelBinding* channels = nullptr;
+        for (const CulledRendererEntry* entry : order)
+        {
+            const int32_t id = entry->renderer->GetMaterial(0);
+            if (id != current)
+            {
+                current = id;
+                channels = static_cast<Material*>(Object::IDToPointer(id))->SetPass(0);
+            }
+            scene.device.SetWorldMatrix(entry->worldMatrix);
+            entry->renderer->Render(0, *channels);
+        }
+    }
+    state.counters["draws"] = g_Draws;
+}
+BENCHMARK(BM_StraightDrawsSortedBeforehand)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,1 @@
+engine_benchmark(SpriteTableBench DEPS game)
