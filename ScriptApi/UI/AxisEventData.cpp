@@ -1,0 +1,16 @@
+#include "ScriptApi/UI/AxisEventData.h"
+
+#include "Platform/Managed/Text/Enum.h"
+
+namespace ZelvoEngine::UI {
+MANAGED_ENUM(MoveDirection, kEngineImage, "ZelvoEngine.UI", "MoveDirection")
+MANAGED_ENUM_NAMES(MoveDirection, {"Left", MoveDirection::Left}, {"Up", MoveDirection::Up}, {"Right", MoveDirection::Right},
+                   {"Down", MoveDirection::Down}, {"None", MoveDirection::None})
+}  // namespace ZelvoEngine::UI
+
+MANAGED_REGISTER(ZelvoEngine::UI::AxisEventData, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "AxisEventData")
+{
+    builder.Sealed();
+    MANAGED_FIELD(moveVector).NotSerialized();
+    MANAGED_FIELD(moveDir).NotSerialized();
+}
