@@ -2,9 +2,7 @@
 
 #include <exception>
 
-#include "Quillon/source/io/AppData.h"
-#include "Quillon/source/io/AppDataInputStream.h"
-#include "Quillon/source/io/InputStream.h"
+#include "Client/core/LocalStorage.h"
 
 namespace svc {
 
@@ -12,11 +10,7 @@ std::string readNodeKeyFile(const std::string& name)
 {
     try
     {
-        if (!io::appdata::exists(name))
-            return "";
-        io::AppDataInputStream input(name);
-        const std::vector<uint8_t> bytes = io::readAll(input);
-        return std::string(bytes.begin(), bytes.end());
+        return LocalStorage(name).getContent();
     }
     catch (const std::exception&)
     {
@@ -26,9 +20,9 @@ std::string readNodeKeyFile(const std::string& name)
 
 void writeNodeKeyFile(const std::string& name, const std::string& content)
 {
-    lang::Ptr<io::AppDataOutputStream> output = io::appdata::openOutputStream(name, true);
-    output->write(content.data(), static_cast<int32_t>(content.size()));
-    output->close();
+    LocalStorage storage(name);
+    storage.setContent(content);
+    storage.save();
 }
 
 }

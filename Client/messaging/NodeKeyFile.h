@@ -1,7 +1,8 @@
 #pragma once
 // The stored text of the node-key file of one account, by name in the
-// application-data folder. Reading a missing or unreadable file gives "";
-// writing reports failure by throwing.
+// application-data folder, kept encrypted in local storage. Reading a missing,
+// unreadable or undecryptable file gives ""; writing reports failure by
+// throwing.
 
 #include <string>
 

@@ -10,6 +10,7 @@
 #include "Client/messaging/NodeKeyFile.h"
 #include "Client/messaging/Tests/MessagingFixture.h"
 #include "Quillon/source/util/JSON.h"
+#include "TestSupport/TempDirectory.h"
 
 using svc::Message;
 using svc::Messaging;
@@ -195,6 +196,35 @@ TEST_F(MessagingService, A410StoresTheNodeAndTheRequestFollowsIt)
                           outcome.failure());
     ASSERT_TRUE(waitFor(outcome, 2));
     EXPECT_EQ(fake.requestCount(service.actorPath("u-42")), 3u);
+}
+
+TEST_F(MessagingService, TheNodeKeyFileHoldsNoKeyInClearTextAndReadsBack)
+{
+    const std::string key = "node-7f3c9a2e-clear-text-marker";
+    service.addActor("u-42", "alice", key);
+    Outcome outcome;
+    messaging->queryActor(Messaging::ActorHandle("u", "42"), [&](const Messaging::ActorInfo&) { ++outcome.successes; },
+                          outcome.failure());
+    ASSERT_TRUE(waitFor(outcome));
+    ASSERT_EQ(outcome.successes, 1);
+
+    std::string onDisk;
+    ASSERT_TRUE(testsupport::ReadFileBytes(documentsPath() + "/" + nodeFileName(), onDisk));
+    EXPECT_FALSE(onDisk.empty());
+    EXPECT_EQ(onDisk.find(key), std::string::npos);
+    EXPECT_EQ(onDisk.find("nodes"), std::string::npos);
+    EXPECT_EQ(onDisk.size() % 16, 0u);
+
+    util::JSON stored;
+    stored.parse(svc::readNodeKeyFile(nodeFileName()));
+    EXPECT_EQ(stored.at("nodes").getString("u42"), key);
+
+    // A second writer's content replaces the first and reads back whole.
+    const std::string replaced = "{\"nodes\":{\"u42\":\"node-second\"}}";
+    svc::writeNodeKeyFile(nodeFileName(), replaced);
+    EXPECT_EQ(svc::readNodeKeyFile(nodeFileName()), replaced);
+    ASSERT_TRUE(testsupport::ReadFileBytes(documentsPath() + "/" + nodeFileName(), onDisk));
+    EXPECT_EQ(onDisk.find("node-second"), std::string::npos);
 }
 
 TEST_F(MessagingService, ElevenGoneAnswersEndTheRequestWithPausesFromTheThirdAttempt)
