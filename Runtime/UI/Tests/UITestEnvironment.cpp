@@ -13,7 +13,9 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Textures/Sprite.h"
+#include "Runtime/Textures/TextureSystem.h"
 #include "Runtime/UI/RectTransform.h"
 
 namespace uitestenvironment_detail
@@ -80,6 +82,8 @@ void StartUIForTests()
     RegisterSceneServiceClasses();
     RegisterRectTransformClass();
     RegisterSpriteClass();
+    RegisterMeshClass();
+    RegisterTextureClasses();
     RegisterClassCallbacks(kUIMessageRecorderClassID, RegisterRecorderClass, InitializeRecorderClass, nullptr,
                            nullptr);
     RegisterClassCallbacks(kSpriteRendererClassID, RegisterSpriteRendererClass, nullptr, nullptr, nullptr);
