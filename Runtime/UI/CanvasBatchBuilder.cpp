@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/CustomPropertyBlock.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/UI/CanvasElement.h"
+#include "Runtime/UI/ComponentTransform.h"
 #include "Runtime/VertexData/VertexFormat.h"
 
 BatchedMeshData::BatchedMeshData() = default;
@@ -21,7 +22,6 @@ BatchedMeshData& BatchedMeshData::operator=(BatchedMeshData&&) noexcept = defaul
 namespace canvasbatchbuilder_detail
 {
 constexpr int kBucketSize = 16;
-constexpr int kHideAndDontSave = 13;
 
 bool TakesPart(const CanvasElement& e)
 {
@@ -323,7 +323,7 @@ BatchedMeshData& CanvasBatchBuilder::GetOrCreateBatchedMesh(BatchedMeshMap& mesh
     if (record.mesh == nullptr)
     {
         record.mesh = CreateMeshObject();
-        record.mesh->SetHideFlags(kHideAndDontSave);
+        record.mesh->SetHideFlags(kCanvasHideAndDontSave);
         record.mesh->SetName("BatchedMesh");
     }
     return record;

@@ -5,7 +5,10 @@
 #include "Runtime/Math/Vector3f.h"
 
 class Camera;
+class Canvas;
 class RectTransform;
+class Transform;
+struct Rectf;
 struct Ray;
 
 namespace RectTransformUtility
@@ -19,4 +22,13 @@ bool RectangleContainsRay(RectTransform& rect, const Ray& ray);
 float PointDistanceToQuad(const Vector3f corners[4], float x, float y);
 // From the point to the segment; a zero-length segment measures to its start.
 float PointDistanceToSegment(const Vector3f& point, const Vector3f& start, const Vector3f& end);
+
+// Pixel snapping on screen-space canvases: the point (in the element's space) moved so that it
+// lands on a pixel of the canvas; unchanged on world-space canvases and without a canvas.
+Vector2f PixelAdjustPoint(const Vector2f& point, Transform* element, Canvas* canvas);
+// The rect's edge midpoints snapped the same way; the zero rect without a rect transform.
+Rectf PixelAdjustRect(RectTransform* rect, Canvas* canvas);
+// Sum over the ancestors below the stop transform of each local position's distance to its
+// rounded pixel, divided by the scale.
+Vector3f GetParentRoundingOffset(Transform& transform, Transform* stop, float scale);
 }

@@ -16,6 +16,13 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/TextureSystem.h"
+#include "Runtime/Settings/ScreenManager.h"
+#include "Runtime/Settings/ShellScreenState.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 
 namespace uitestenvironment_detail
@@ -80,7 +87,10 @@ void StartUIForTests()
     SetMainThreadID();
     RegisterObjectModelClasses();
     RegisterSceneServiceClasses();
+    RegisterCanvasRendererClass();
+    RegisterCanvasGroupClass();
     RegisterRectTransformClass();
+    RegisterCanvasClass();
     RegisterSpriteClass();
     RegisterMeshClass();
     RegisterTextureClasses();
@@ -94,11 +104,14 @@ void StartUIForTests()
     CallClassPostInitCallbacks();
     BuildMessageHandlerTable();
     SetRectTransformSpriteOfRenderer(SpriteOfTestRenderer);
+    InitScreenManager();
 }
 
 void UITest::SetUp()
 {
     StartUIForTests();
+    GetShellScreenState().currentWidth = 1024;
+    GetShellScreenState().currentHeight = 768;
     UIMessageRecorder::Received().clear();
     m_Log.Clear();
 }
@@ -145,4 +158,51 @@ RectTransform& UITest::RectOf(GameObject& gameObject)
 Transform& UITest::TransformOf(GameObject& gameObject)
 {
     return *static_cast<Transform*>(gameObject.QueryTransform());
+}
+
+Canvas& UITest::CreateCanvas(const char* name, int renderMode, Transform* parent)
+{
+    GameObject& gameObject = CreateRect(name, parent);
+    Canvas& canvas = *static_cast<Canvas*>(AddComponentByName(gameObject, "Canvas", nullptr));
+    // Switched off and on so that the mode decides its place in the lists.
+    canvas.SetEnabled(false);
+    canvas.SetRenderMode(renderMode);
+    canvas.SetEnabled(true);
+    return canvas;
+}
+
+CanvasRenderer& UITest::CreateRenderer(const char* name, Transform* parent, int materialID, int textureID)
+{
+    GameObject& gameObject = CreateRect(name, parent);
+    CanvasRenderer& renderer = *static_cast<CanvasRenderer*>(AddComponentByName(gameObject, "CanvasRenderer", nullptr));
+    renderer.SetMaterialIDs(materialID, textureID);
+    Rectf r = RectOf(gameObject).GetRect();
+    SetQuad(renderer, r.x, r.y, r.width, r.height);
+    return renderer;
+}
+
+void UITest::SetQuad(CanvasRenderer& renderer, float x, float y, float width, float height)
+{
+    UIVertex quad[4];
+    const Vector3f corners[4] = {Vector3f(x, y, 0), Vector3f(x, y + height, 0), Vector3f(x + width, y + height, 0),
+                                 Vector3f(x + width, y, 0)};
+    for (int i = 0; i < 4; ++i)
+    {
+        quad[i] = UIVertex();
+        quad[i].position = corners[i];
+        quad[i].color = ColorRGBA32(255, 255, 255, 255);
+    }
+    renderer.SetVertices(quad, 4);
+}
+
+CanvasGroup& UITest::AddGroup(GameObject& gameObject, float alpha)
+{
+    CanvasGroup& group = *static_cast<CanvasGroup*>(AddComponentByName(gameObject, "CanvasGroup", nullptr));
+    group.SetAlpha(alpha);
+    return group;
+}
+
+RectTransform& UITest::RectOf(Component& component)
+{
+    return RectOf(component.GetGameObject());
 }

@@ -11,6 +11,9 @@
 #include "Runtime/Objects/Component.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
+class Canvas;
+class CanvasGroup;
+class CanvasRenderer;
 class GameObject;
 class RectTransform;
 class Sprite;
@@ -53,7 +56,14 @@ protected:
     // An active game object with a rect transform (or a plain one) under the parent.
     GameObject& CreateRect(const char* name, Transform* parent = nullptr, bool recorder = false);
     GameObject& CreatePlain(const char* name, Transform* parent = nullptr, bool recorder = false);
+    // A rect-transform object with a canvas of that render mode.
+    Canvas& CreateCanvas(const char* name, int renderMode, Transform* parent = nullptr);
+    // A rect-transform object with a canvas renderer holding one quad over the rect.
+    CanvasRenderer& CreateRenderer(const char* name, Transform* parent, int materialID = 1, int textureID = 0);
+    CanvasGroup& AddGroup(GameObject& gameObject, float alpha);
     static RectTransform& RectOf(GameObject& gameObject);
+    static RectTransform& RectOf(Component& component);
+    static void SetQuad(CanvasRenderer& renderer, float x, float y, float width, float height);
     static Transform& TransformOf(GameObject& gameObject);
     std::vector<std::string>& Received() { return UIMessageRecorder::Received(); }
 
