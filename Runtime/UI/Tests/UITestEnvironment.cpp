@@ -14,6 +14,8 @@
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/TextureSystem.h"
 #include "Runtime/Settings/ScreenManager.h"
@@ -94,6 +96,8 @@ void StartUIForTests()
     RegisterSpriteClass();
     RegisterMeshClass();
     RegisterTextureClasses();
+    RegisterTextAssetClass();
+    RegisterShaderAndMaterialClasses();
     RegisterClassCallbacks(kUIMessageRecorderClassID, RegisterRecorderClass, InitializeRecorderClass, nullptr,
                            nullptr);
     RegisterClassCallbacks(kSpriteRendererClassID, RegisterSpriteRendererClass, nullptr, nullptr, nullptr);
