@@ -123,7 +123,7 @@ void SetVertices(Input& input, CanvasRenderer& renderer)
 {
     static const int kCounts[] = {0, 1, 3, 4, 6, 8, 400, 16383, 16384, 65535, 65536, 70001};
     int count = kCounts[input.Byte() % (sizeof(kCounts) / sizeof(kCounts[0]))];
-    std::vector<UIVertex> vertices(size_t(count));
+    std::vector<UIVertex> vertices(static_cast<size_t>(count));
     for (size_t i = 0; i < vertices.size(); ++i)
     {
         UIVertex& v = vertices[i];
