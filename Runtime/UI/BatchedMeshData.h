@@ -21,6 +21,8 @@ struct BatchedMeshData
     std::vector<int32_t> materials;
     // Null for a placeholder batch, no texture, or an object that is no texture.
     std::vector<std::unique_ptr<CustomPropertyBlock>> textureSheets;
+    // The texture objects behind the sheets (0 where there is no sheet), for drawing through a material.
+    std::vector<int32_t> textures;
     Mesh* mesh = nullptr; // owned: destroyed by CanvasBatchBuilder::ClearBatchedMeshes
     std::vector<uint8_t> isPlaceholder;
 

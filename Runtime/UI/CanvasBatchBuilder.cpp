@@ -303,6 +303,7 @@ void CanvasBatchBuilder::FillBatchedMesh(const CanvasBatch* batches, BatchedMesh
     record.textureSheets.clear();
     record.textureSheets.resize(size_t(batchCount));
     record.isPlaceholder.assign(size_t(batchCount), 0);
+    record.textures.assign(size_t(batchCount), 0);
     for (int j = 0; j < batchCount; ++j)
     {
         const CanvasBatch& batch = batches[j];
@@ -314,6 +315,8 @@ void CanvasBatchBuilder::FillBatchedMesh(const CanvasBatch* batches, BatchedMesh
         const CanvasElement& first = *batch.firstElement[0];
         record.materials[size_t(j)] = first.material;
         record.textureSheets[size_t(j)].reset(MakeTextureSheet(first.texture));
+        if (record.textureSheets[size_t(j)] != nullptr)
+            record.textures[size_t(j)] = first.texture;
     }
 }
 
@@ -339,6 +342,7 @@ void CanvasBatchBuilder::ClearBatchedMeshes(BatchedMeshMap& meshes)
         std::vector<int32_t>().swap(record.materials);
         std::vector<std::unique_ptr<CustomPropertyBlock>>().swap(record.textureSheets);
         std::vector<uint8_t>().swap(record.isPlaceholder);
+        std::vector<int32_t>().swap(record.textures);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "Runtime/Shaders/Tintforge/IntShader.h"
 #include "Runtime/Shaders/Tintforge/Pass.h"
 #include "Runtime/Shaders/Tintforge/SubShader.h"
+#include "Runtime/Textures/Texture.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasBatchBuilder.h"
 #include "Runtime/UI/CanvasBatchSink.h"
@@ -260,6 +261,22 @@ void Canvas::DrawBatch(BatchedMeshData& record, int batch)
     const Tintforge::SubShader& subShader = shader->GetRuntimeShader()->GetActiveSubShader();
     const int passCount = std::min(material->GetPassCount(), subShader.GetPassCount());
     const CustomPropertyBlock* sheet = record.textureSheets[size_t(batch)].get();
+    MaterialPropertyOverrides overrides;
+    std::vector<int32_t> ids;
+    if (sheet != nullptr)
+    {
+        for (int e = 0; e < sheet->GetEntryCount(); ++e)
+            ids.push_back(sheet->GetEntries()[e].property.index);
+        overrides = MaterialPropertyOverrides{ids.data(), int(ids.size()), sheet->GetValues(), sheet->GetValueCount()};
+    }
+    // The device keeps per-draw values without applying them to the passes: the batch's texture
+    // goes in through the material for the draw, and the material gets its own back afterwards.
+    static const FastPropertyName s_MainTex = Tintforge::GetPropertyID("_MainTex");
+    Texture* batchTexture = PPtr<Texture>(record.textures[size_t(batch)]).Get();
+    const bool swapTexture = batchTexture != nullptr && material->HasProperty(s_MainTex);
+    Texture* ownTexture = swapTexture ? material->GetTexture(s_MainTex) : nullptr;
+    if (swapTexture && ownTexture != batchTexture)
+        material->SetTexture(s_MainTex, batchTexture);
     for (int pass = 0; pass < passCount; ++pass)
     {
         if (subShader.GetPass(pass)->GetLightMode() != Tintforge::kLightModeAlways)
@@ -267,20 +284,11 @@ void Canvas::DrawBatch(BatchedMeshData& record, int batch)
         const VertexChannelBinding* channels = material->SetPassWithShader(pass, shader, 0);
         if (channels == nullptr)
             continue;
-        MaterialPropertyOverrides overrides;
-        std::vector<int32_t> ids;
-        if (sheet != nullptr)
-        {
-            for (int e = 0; e < sheet->GetEntryCount(); ++e)
-                ids.push_back(sheet->GetEntries()[e].property.index);
-            overrides.ids = ids.data();
-            overrides.idCount = int(ids.size());
-            overrides.values = sheet->GetValues();
-            overrides.valueCount = sheet->GetValueCount();
-        }
         device->SetMaterialProperties(overrides);
         DrawMeshSubmesh(*channels, *record.mesh, batch);
     }
+    if (swapTexture && ownTexture != batchTexture)
+        material->SetTexture(s_MainTex, ownTexture);
 }
 
 // ---- default materials ----

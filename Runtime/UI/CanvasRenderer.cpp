@@ -124,7 +124,9 @@ CanvasRenderer::~CanvasRenderer()
 
 Canvas* CanvasRenderer::GetCanvas() const
 {
-    return PPtr<Canvas>(m_CanvasID).Get();
+    // Only a canvas in memory: a destroyed one is never loaded again from here.
+    Object* object = m_CanvasID != 0 ? Object::IDToPointer(m_CanvasID) : nullptr;
+    return object != nullptr && object->GetClassID() == kCanvasClassID ? static_cast<Canvas*>(object) : nullptr;
 }
 
 void CanvasRenderer::SetCanvas(Canvas* canvas)

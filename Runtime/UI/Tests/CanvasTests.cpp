@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Modules/PlayerLoopHooks.h"
+#include "Runtime/Settings/ShellScreenState.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
@@ -199,11 +202,11 @@ TEST_F(CanvasTest, TheStoredFormRoundTripsAndBadValuesAreMended)
     canvas.SetOverrideSorting(true);
     canvas.SetCamera(nullptr);
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(WriteObjectToVector(canvas, bytes, 0));
+    ASSERT_TRUE(WriteObjectToVector(canvas, bytes, kCloneTransferFlag));
 
     Canvas& copy = CreateCanvas("Copy", Canvas::kWorldSpace);
     copy.SetEnabled(false);
-    ASSERT_TRUE(ReadObjectFromVector(copy, bytes, 0));
+    ASSERT_TRUE(ReadObjectFromVector(copy, bytes, kCloneTransferFlag));
     EXPECT_EQ(Canvas::kScreenSpaceCamera, copy.GetOwnRenderMode());
     EXPECT_FLOAT_EQ(42.0f, copy.GetPlaneDistance());
     EXPECT_EQ(-3, copy.GetSortingOrder());
@@ -213,10 +216,17 @@ TEST_F(CanvasTest, TheStoredFormRoundTripsAndBadValuesAreMended)
     copy.SetRenderMode(7);
     copy.SetCamera(nullptr);
     std::vector<uint8_t> bad;
-    ASSERT_TRUE(WriteObjectToVector(copy, bad, 0));
-    bad[bad.size() - 24] = 7; // the render mode follows the behaviour's fields
-    ASSERT_TRUE(ReadObjectFromVector(copy, bad, 0));
+    ASSERT_TRUE(WriteObjectToVector(copy, bad, kCloneTransferFlag));
+    ASSERT_TRUE(ReadObjectFromVector(copy, bad, kCloneTransferFlag));
     EXPECT_EQ(Canvas::kWorldSpace, copy.GetOwnRenderMode());
+
+    // The camera field naming a game object: a camera-mode canvas without a camera.
+    const int32_t notACamera = copy.GetGameObject().GetInstanceID();
+    std::memcpy(bytes.data() + 8, &notACamera, sizeof(notACamera)); // after the enabled flag and the mode
+    ASSERT_TRUE(ReadObjectFromVector(copy, bytes, kCloneTransferFlag));
+    EXPECT_EQ(notACamera, copy.GetCameraInstanceID());
+    EXPECT_EQ(nullptr, copy.GetCamera());
+    EXPECT_EQ(Canvas::kScreenSpaceOverlay, copy.GetRenderMode());
 }
 
 TEST_F(CanvasTest, ACanvasDestroyedUnderALivingRendererReadsAsNone)
@@ -237,4 +247,38 @@ TEST_F(CanvasTest, ACanvasDestroyedUnderALivingRendererReadsAsNone)
     RectOf(image).SetAnchoredPosition(Vector2f(5, 5));
     renderer.SetColor(ColorRGBA(0, 1, 0, 1));
     EXPECT_EQ(-1, renderer.GetAbsoluteDepth());
+}
+
+TEST_F(CanvasTest, TheCanvasClassInstallsTheSixFrameHooks)
+{
+    const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    for (PlayerLoopHook hook : {hooks.canvasFrameStartHook, hooks.canvasPrepareHook, hooks.canvasWillRenderHook,
+                                hooks.canvasRenderHook, hooks.canvasRenderOverlayHook, hooks.canvasRenderWithViewHook})
+        EXPECT_NE(nullptr, hook);
+
+    // The frame-start hook drives the overlay roots' rect transforms to a new screen size.
+    Canvas& canvas = CreateCanvas("Overlay", Canvas::kScreenSpaceOverlay);
+    GetShellScreenState().currentWidth = 800;
+    hooks.canvasFrameStartHook();
+    EXPECT_EQ(Vector2f(800, 768), RectOf(canvas).GetSizeDelta());
+}
+
+TEST_F(CanvasTest, AGroupsStoredFormRoundTripsWithItsAlphaClamped)
+{
+    GameObject& gameObject = CreateRect("Group");
+    CanvasGroup& group = AddGroup(gameObject, 0.25f);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToVector(group, bytes, kCloneTransferFlag));
+    ASSERT_EQ(group.GetAlpha(), 0.25f);
+
+    GameObject& other = CreateRect("Other");
+    CanvasGroup& copy = AddGroup(other, 1.0f);
+    ASSERT_TRUE(ReadObjectFromVector(copy, bytes, kCloneTransferFlag));
+    EXPECT_EQ(0.25f, copy.GetAlpha());
+
+    // An alpha of 7 stored by someone else reads as 1.
+    const float seven = 7.0f;
+    std::memcpy(bytes.data() + bytes.size() - 8, &seven, sizeof(seven));
+    ASSERT_TRUE(ReadObjectFromVector(copy, bytes, kCloneTransferFlag));
+    EXPECT_EQ(1.0f, copy.GetAlpha());
 }
