@@ -21,7 +21,6 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES/GlesEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
-#include "Runtime/GfxDevice/PrimitiveType.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/AddComponent.h"

@@ -139,7 +139,12 @@ void Canvas::TransferTypeTree(TypeTreeTransfer& transfer)
 
 Canvas& Canvas::GetRootCanvas()
 {
-    Canvas* canvas = this;
+    return const_cast<Canvas&>(static_cast<const Canvas*>(this)->GetRootCanvas());
+}
+
+const Canvas& Canvas::GetRootCanvas() const
+{
+    const Canvas* canvas = this;
     while (canvas->m_ParentCanvas != nullptr)
         canvas = canvas->m_ParentCanvas;
     return *canvas;
@@ -147,20 +152,15 @@ Canvas& Canvas::GetRootCanvas()
 
 int Canvas::GetRenderMode() const
 {
-    const Canvas* root = this;
-    while (root->m_ParentCanvas != nullptr)
-        root = root->m_ParentCanvas;
-    if (root->m_RenderMode == kScreenSpaceCamera && root->m_Camera.Get() == nullptr)
+    const Canvas& root = GetRootCanvas();
+    if (root.m_RenderMode == kScreenSpaceCamera && root.m_Camera.Get() == nullptr)
         return kScreenSpaceOverlay;
-    return root->m_RenderMode;
+    return root.m_RenderMode;
 }
 
 Camera* Canvas::GetCamera() const
 {
-    const Canvas* root = this;
-    while (root->m_ParentCanvas != nullptr)
-        root = root->m_ParentCanvas;
-    return root->m_Camera.Get();
+    return GetRootCanvas().m_Camera.Get();
 }
 
 void Canvas::SetCamera(Camera* camera)
@@ -178,52 +178,40 @@ bool Canvas::GetPixelPerfect() const
 
 float Canvas::GetScaleFactor() const
 {
-    const Canvas* root = this;
-    while (root->m_ParentCanvas != nullptr)
-        root = root->m_ParentCanvas;
-    return root->m_ScaleFactor;
+    return GetRootCanvas().m_ScaleFactor;
 }
 
 float Canvas::GetReferencePixelsPerUnit() const
 {
-    const Canvas* root = this;
-    while (root->m_ParentCanvas != nullptr)
-        root = root->m_ParentCanvas;
-    return root->m_ReferencePixelsPerUnit;
+    return GetRootCanvas().m_ReferencePixelsPerUnit;
 }
 
 void Canvas::SetScaleFactor(float value)
 {
-    GetRootCanvas().SetScaleFactorOnRoot(value);
-}
-
-void Canvas::SetScaleFactorOnRoot(float value)
-{
-    if (std::isnan(value))
+    Canvas& root = GetRootCanvas();
+    if (!root.SetRootValue(root.m_ScaleFactor, value))
         return;
-    value = std::max(value, kMinimumScale);
-    if (value == m_ScaleFactor)
-        return;
-    m_ScaleFactor = value;
-    UpdateCanvasRectTransform(*this, true);
-    Broadcast(*this, kOnRectTransformDimensionsChange);
+    UpdateCanvasRectTransform(root, true);
+    Broadcast(root, kOnRectTransformDimensionsChange);
 }
 
 void Canvas::SetReferencePixelsPerUnit(float value)
 {
-    GetRootCanvas().SetReferencePixelsPerUnitOnRoot(value);
+    Canvas& root = GetRootCanvas();
+    if (root.SetRootValue(root.m_ReferencePixelsPerUnit, value))
+        Broadcast(root, kOnRectTransformDimensionsChange);
 }
 
-void Canvas::SetReferencePixelsPerUnitOnRoot(float value)
+bool Canvas::SetRootValue(float& field, float value)
 {
-    // A not-a-number would reach every image's pixels per unit.
+    // A not-a-number would reach every element's scale or pixels per unit.
     if (std::isnan(value))
-        return;
+        return false;
     value = std::max(value, kMinimumScale);
-    if (value == m_ReferencePixelsPerUnit)
-        return;
-    m_ReferencePixelsPerUnit = value;
-    Broadcast(*this, kOnRectTransformDimensionsChange);
+    if (value == field)
+        return false;
+    field = value;
+    return true;
 }
 
 void Canvas::SetSortingLayerID(uint32_t id)

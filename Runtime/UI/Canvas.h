@@ -49,6 +49,7 @@ public:
 
     // ---- what the root decides ----
     Canvas& GetRootCanvas();
+    const Canvas& GetRootCanvas() const;
     // The root's mode; a camera root whose camera is gone reports overlay.
     int GetRenderMode() const;
     // The root's camera, null when it does not resolve.
@@ -132,8 +133,8 @@ private:
     void Transfer(TransferFunction& transfer);
     void SetBoundsDirtyUpwards();
     void AssignAbsoluteDepths(int& depth);
-    void SetScaleFactorOnRoot(float value);
-    void SetReferencePixelsPerUnitOnRoot(float value);
+    // Below 1e-4 becomes 1e-4; false (nothing stored) for not-a-number and the current value.
+    bool SetRootValue(float& field, float value);
     void DetachFromStructure();
 
     int32_t m_RenderMode = kWorldSpace;
