@@ -20,6 +20,7 @@
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/RectTransform.h"
 #include "Runtime/UI/Tests/UITestEnvironment.h"
 #include "TestSupport/GfxDevice/RecordingGfxDevice.h"
 
@@ -214,4 +215,27 @@ TEST_F(CanvasMaterialTest, OverlayCanvasesDrawOneAlwaysPassPerBatchInSortingOrde
     expected.SetOrtho(0, 1024, 0, 768, -1000, 1000);
     expected = expected * TransformOf(first.GetGameObject()).GetLocalToWorldMatrix();
     EXPECT_TRUE(projections[0].matrix.CompareApproximately(expected));
+}
+
+TEST_F(CanvasMaterialTest, ANestedCanvasDrawsBetweenTheParentBatchesAroundItsPlaceholder)
+{
+    Material& material = *Keep(Material::CreateMaterial(*m_Default, 0));
+    Canvas& parent = CreateCanvas("Parent", Canvas::kScreenSpaceOverlay);
+    CreateRenderer("P1", &TransformOf(parent.GetGameObject()), material.GetInstanceID());
+    Canvas& nested = CreateCanvas("Nested", Canvas::kWorldSpace, &TransformOf(parent.GetGameObject()));
+    RectOf(nested).SetAnchoredPosition(Vector2f(5, 0));
+    CreateRenderer("N1", &TransformOf(nested.GetGameObject()), material.GetInstanceID());
+    CreateRenderer("P2", &TransformOf(parent.GetGameObject()), material.GetInstanceID());
+
+    GetCanvasManagerPtr()->UpdateRootCanvasRects();
+    m_Device.calls.clear();
+    GetCanvasManagerPtr()->DrawOverlayCanvases();
+
+    ASSERT_EQ(3u, m_Device.perDrawBlocks.size());
+    std::vector<RecordingGfxDevice::Call> projections = m_Device.CallsNamed("SetProjectionMatrix");
+    ASSERT_EQ(3u, projections.size());
+    EXPECT_TRUE(projections[0].matrix.CompareApproximately(parent.GetOverlayProjection()));
+    EXPECT_TRUE(projections[1].matrix.CompareApproximately(nested.GetOverlayProjection()));
+    EXPECT_TRUE(projections[2].matrix.CompareApproximately(parent.GetOverlayProjection()));
+    EXPECT_FALSE(projections[0].matrix.CompareApproximately(projections[1].matrix));
 }
