@@ -19,6 +19,7 @@
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/SDLBackend.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/IMGUI/TextServices.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
 #include "Runtime/Screenshot/Screenshot.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv)
     if (options.gles2)
         SetRenderingAPICap(2);
     InstallPlayerRendering();
+    InstallTextServices();
     InstallScriptingStart();
     if (!PrepareShellProcess(argc, argv))
         return -1;
