@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/IMGUI/Font.h"
+#include "Runtime/IMGUI/TextAnchor.h"
 #include "Runtime/IMGUI/TextFormatter.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/GameTimeSource.h"
@@ -27,24 +28,6 @@ constexpr float kNoHeightLimit = 3.4028235e38f;
 
 std::vector<CachedTextMesh*> g_Entries;
 int32_t g_DefaultFont = 0;
-
-int32_t AlignmentOfAnchor(int32_t anchor)
-{
-    const int32_t column = anchor % 3;
-    return anchor >= 0 && anchor <= 8 ? column : 0;
-}
-
-float Snap(float value, bool pixelCorrect)
-{
-    return pixelCorrect ? std::floor(value + 0.5f) : value;
-}
-
-int32_t TabStops(float tabSize)
-{
-    if (!(tabSize > -2147483648.0f && tabSize < 2147483648.0f))
-        return 0;
-    return static_cast<int32_t>(tabSize);
-}
 
 bool SameKey(const CachedTextMesh& entry, const std::u16string& text, int32_t font, int32_t anchor,
              int32_t alignment, bool richText, bool pixelCorrect, ColorRGBA32 color, int32_t fontSize,
@@ -133,7 +116,7 @@ void CachedTextMesh::Generate()
     settings.style = fontStyle;
     settings.lineSpacing = lineSpacing;
     settings.alignment = alignment;
-    settings.tabSize = TabStops(tabSize);
+    settings.tabSize = TruncateToInt(tabSize);
     settings.pixelCorrect = pixelCorrect;
     TextFormatter formatter(settings, vertices);
     formatter.Prepare();
@@ -168,7 +151,7 @@ Vector2f CachedTextMesh::GetAnchorOffset(const Rectf& r) const
         y = (r.y + (r.y + r.height) - h) * 0.5f;
     else if (anchor / 3 == 2)
         y = r.y + r.height - h;
-    return Vector2f(Snap(x, pixelCorrect), Snap(y, pixelCorrect));
+    return Vector2f(SnapToPixel(x, pixelCorrect), SnapToPixel(y, pixelCorrect));
 }
 
 Vector2f CachedTextMesh::GetCursorPosition(const Rectf& rect, int32_t index) const
@@ -224,7 +207,7 @@ CachedTextMesh* GetCachedTextMesh(const std::u16string& text, Font* font, int32_
     const int32_t keySize = dynamic ? fontSize : 0;
     const int32_t keyStyle = dynamic ? fontStyle : 0;
     if (alignment == 3)
-        alignment = AlignmentOfAnchor(anchor);
+        alignment = AnchorColumn(anchor);
     const int32_t fontID = font->GetInstanceID();
     for (CachedTextMesh* entry : g_Entries)
         if (SameKey(*entry, text, fontID, anchor, alignment, richText, pixelCorrect, color, keySize, wrapWidth,

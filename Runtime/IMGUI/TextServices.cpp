@@ -3,6 +3,7 @@
 #include "Runtime/IMGUI/CachedTextMesh.h"
 #include "Runtime/IMGUI/Font.h"
 #include "Runtime/IMGUI/TextMesh.h"
+#include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/GUIServices.h"
 
 namespace textservices_detail
@@ -39,6 +40,9 @@ const EngineModule& GetTextEngineModule()
 void InstallTextServices()
 {
     static textservices_detail::TextGUIServices services;
+    // Scripting start-up adds the built-in modules only to an empty list: they go first.
+    if (GetEngineModuleCount() == 0)
+        RegisterBuiltinModules();
     RegisterModule(GetTextEngineModule());
     SetGUIServices(&services);
 }
