@@ -40,7 +40,11 @@ Font* Start()
     CallClassRegisterCallbacks();
     Font* font = static_cast<Font*>(Object::CreateByClassID(kFontClassID, 0, kMemFont, kCreateObjectDefault));
     font->Reset();
+    // A dynamic font whose glyphs are all rendered already: the sized and bold runs find their own.
+    font->SetConvertCase(Font::kDynamicConvertCase);
+    font->SetFontSize(16);
     font->SetLineSpacing(18);
+    font->GetFontNames().push_back("Boxes");
     std::vector<CharacterInfo>& rects = font->GetCharacterRects();
     rects.resize(128);
     for (uint32_t i = 0; i < 128; ++i)
@@ -51,6 +55,14 @@ Font* Start()
         rects[i].uv = Rectf(static_cast<float>(i % 16) / 16, static_cast<float>(i / 16) / 8, 1.0f / 16, 1.0f / 8);
     }
     font->AwakeFromLoad(kDefaultAwakeFromLoad);
+    for (uint32_t i = 32; i < 128; ++i)
+        for (int32_t variant = 0; variant < 2; ++variant)
+        {
+            CharacterInfo info = rects[i];
+            info.size = variant == 0 ? 20 : 0;
+            info.style = variant == 0 ? 0 : 1;
+            font->InsertCharacterInfo(info);
+        }
     return font;
 }
 

@@ -29,13 +29,21 @@ constexpr float kNoHeightLimit = 3.4028235e38f;
 std::vector<CachedTextMesh*> g_Entries;
 int32_t g_DefaultFont = 0;
 
-bool SameKey(const CachedTextMesh& entry, const std::u16string& text, int32_t font, int32_t anchor,
+uint32_t HashText(const std::u16string& text)
+{
+    uint32_t hash = 2166136261u;
+    for (char16_t unit : text)
+        hash = (hash ^ unit) * 16777619u;
+    return hash;
+}
+
+bool SameKey(const CachedTextMesh& entry, const std::u16string& text, uint32_t textHash, int32_t font, int32_t anchor,
              int32_t alignment, bool richText, bool pixelCorrect, ColorRGBA32 color, int32_t fontSize,
              float wrapWidth, float tabSize, float lineSpacing, int32_t fontStyle)
 {
     return entry.font == font && (anchor == 9 || (entry.anchor == anchor && entry.alignment == alignment)) &&
            entry.wrapWidth == wrapWidth && entry.tabSize == tabSize && entry.lineSpacing == lineSpacing &&
-           entry.text == text && entry.fontSize == fontSize && entry.fontStyle == fontStyle &&
+           entry.textHash == textHash && entry.text == text && entry.fontSize == fontSize && entry.fontStyle == fontStyle &&
            entry.richText == richText && entry.pixelCorrect == pixelCorrect && entry.color.r == color.r &&
            entry.color.g == color.g && entry.color.b == color.b && entry.color.a == color.a;
 }
@@ -104,7 +112,14 @@ void CachedTextMesh::Generate()
     Font* resolved = PPtr<Font>(font).Get();
     if (resolved == nullptr)
         return;
-    std::vector<UIVertex> vertices;
+    // The layout's vertex list is kept between generations (a nested one, from a font rebuild
+    // inside a layout, takes a list of its own).
+    static std::vector<UIVertex> s_Vertices;
+    static bool s_VerticesInUse = false;
+    std::vector<UIVertex> nestedVertices;
+    const bool ownsShared = !s_VerticesInUse;
+    std::vector<UIVertex>& vertices = ownsShared ? s_Vertices : nestedVertices;
+    s_VerticesInUse = true;
     TextLayoutSettings settings;
     settings.text = reinterpret_cast<const uint16_t*>(text.data());
     settings.length = static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX));
@@ -132,6 +147,8 @@ void CachedTextMesh::Generate()
     else
         mesh->Clear(true);
     BuildMesh(formatter, vertices, *this, *mesh);
+    if (ownsShared)
+        s_VerticesInUse = false;
 }
 
 Vector2f CachedTextMesh::GetAnchorOffset(const Rectf& r) const
@@ -209,8 +226,9 @@ CachedTextMesh* GetCachedTextMesh(const std::u16string& text, Font* font, int32_
     if (alignment == 3)
         alignment = AnchorColumn(anchor);
     const int32_t fontID = font->GetInstanceID();
+    const uint32_t textHash = HashText(text);
     for (CachedTextMesh* entry : g_Entries)
-        if (SameKey(*entry, text, fontID, anchor, alignment, richText, pixelCorrect, color, keySize, wrapWidth,
+        if (SameKey(*entry, text, textHash, fontID, anchor, alignment, richText, pixelCorrect, color, keySize, wrapWidth,
                     tabSize, lineSpacing, keyStyle))
         {
             entry->lastUsedFrame = GetCurrentFrameCount();
@@ -233,6 +251,7 @@ CachedTextMesh* GetCachedTextMesh(const std::u16string& text, Font* font, int32_
     entry->color = color;
     entry->pixelCorrect = pixelCorrect;
     entry->text = text;
+    entry->textHash = textHash;
     entry->Generate();
     g_Entries.push_back(entry);
     return entry;

@@ -37,6 +37,8 @@ public:
 
     Rectf textRect;
     std::u16string text;
+    // Compared before the text itself, so that a search past many labels stays cheap.
+    uint32_t textHash = 0;
     // One per code unit and one for the end of the text.
     std::vector<Vector2f> cursorPositions;
     int32_t lastUsedFrame = 0;

@@ -112,6 +112,12 @@ CharacterInfo* Font::FindListCharacter(uint32_t index, int32_t size, int32_t sty
 
 void Font::GetCharacterRects(int32_t code, int32_t size, int32_t style, Rectf& vert, Rectf& uv, bool& flipped) const
 {
+    GetCharacterRectsAndAdvance(code, size, style, vert, uv, flipped);
+}
+
+float Font::GetCharacterRectsAndAdvance(int32_t code, int32_t size, int32_t style, Rectf& vert, Rectf& uv,
+                                        bool& flipped) const
+{
     NormalizeSizeAndStyle(size, style);
     const CharacterInfo* info = FindCharacter(static_cast<uint32_t>(GetCharacterIndex(code)), size, style);
     if (info == nullptr)
@@ -119,11 +125,12 @@ void Font::GetCharacterRects(int32_t code, int32_t size, int32_t style, Rectf& v
         vert = Rectf();
         uv = Rectf();
         flipped = false;
-        return;
+        return 0.0f;
     }
     vert = info->vert;
     uv = info->uv;
     flipped = info->flipped;
+    return info->width * m_Kerning;
 }
 
 float Font::GetCharacterAdvance(int32_t code, int32_t size, int32_t style) const

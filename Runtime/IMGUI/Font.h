@@ -50,6 +50,9 @@ public:
     void GetCharacterRects(int32_t code, int32_t size, int32_t style, Rectf& vert, Rectf& uv, bool& flipped) const;
     // The advance times m_Kerning; 0 when absent.
     float GetCharacterAdvance(int32_t code, int32_t size, int32_t style) const;
+    // Both of the above from one lookup: rectangles, flip and the advance times m_Kerning.
+    float GetCharacterRectsAndAdvance(int32_t code, int32_t size, int32_t style, Rectf& vert, Rectf& uv,
+                                      bool& flipped) const;
     // A present glyph is marked used in the current font frame.
     bool IsCharacterCached(int32_t code, int32_t size, int32_t style);
     // A dynamic font can render every code from 32 on.

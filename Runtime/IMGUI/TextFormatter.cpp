@@ -108,6 +108,7 @@ bool TextFormatter::Prepare()
 
     m_BaseLineHeight = LineHeightForSize(lineSize);
     m_LineHeight = m_BaseLineHeight;
+    m_FormatLineHeight = LineHeightForSize(m_PixelFontSize);
     m_Pen = Vector2f(0, 0);
 
     const size_t slots = static_cast<size_t>(m_CharCount) + 1;
@@ -143,11 +144,12 @@ void TextFormatter::ApplyFormatChanges()
             return;
         }
         ApplyChange(change);
+        m_FormatLineHeight = LineHeightForSize(Current().size);
         if ((change.flags & (kFormatClosing | kFormatQuad)) == kFormatQuad && change.length > 0)
             PlaceQuadImage(change);
         ++m_NextChange;
     }
-    m_LineHeightAt[m_CharIndex] = LineHeightForSize(Current().size);
+    m_LineHeightAt[m_CharIndex] = m_FormatLineHeight;
 }
 
 void TextFormatter::ApplyChange(const TextFormatChange& change)
@@ -363,8 +365,7 @@ bool TextFormatter::PlaceCharacter(uint16_t ch)
     const TextFormat& format = Current();
     Rectf r, t;
     bool flipped = false;
-    font.GetCharacterRects(ch, format.size, format.style, r, t, flipped);
-    const float advance = Snap(font.GetCharacterAdvance(ch, format.size, format.style));
+    const float advance = Snap(font.GetCharacterRectsAndAdvance(ch, format.size, format.style, r, t, flipped));
     if (m_Settings.pixelCorrect)
         r = Rectf(Snap(r.x), Snap(r.y), Snap(r.width), Snap(r.height));
     m_CharWidths[m_CharIndex] = advance;

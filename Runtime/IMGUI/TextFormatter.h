@@ -114,6 +114,8 @@ private:
     Vector2f m_Pen;
     float m_LineHeight = 0.0f;
     float m_BaseLineHeight = 0.0f;
+    // The line height of the format in force, kept while no change applies.
+    float m_FormatLineHeight = 0.0f;
     float m_LineWidth = 0.0f;
     float m_WordWidth = 0.0f;
     float m_PendingSpaceWidth = 0.0f;

@@ -193,7 +193,8 @@ TEST_F(TextLayoutTest, SizeTagsMakeTheirLineTaller)
     // A static font moves the whole line down by the extra height.
     EXPECT_EQ(out.Corner(0, 0).y, kLine);
     EXPECT_EQ(out.rect.height, 2 * kLine);
-    EXPECT_EQ(log.CountContaining("Font size and style overrides are only supported for dynamic fonts."), 2u);
+    // One lookup for the sized glyph.
+    EXPECT_EQ(log.CountContaining("Font size and style overrides are only supported for dynamic fonts."), 1u);
 }
 
 TEST_F(TextLayoutTest, QuadTagsDrawAnImageAndAdvanceThePen)
