@@ -10,12 +10,19 @@
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/ProjectionUtilities.h"
 #include "Runtime/Settings/ScreenManager.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Textures/GLTextureSettings.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/InputEvent.h"
 
 namespace guiclip_detail
 {
 constexpr int kGUIClipTextureMatrixParam = 13;
+constexpr int kClipTextureSize = 16;
+constexpr int kHiddenAndNotSaved = 13;
+int32_t g_ClipTexture = 0;
 
 // Round half up to an unsigned size; a negative size is 0.
 float RoundedSize(float size)
@@ -48,6 +55,35 @@ Matrix4x4f GUIClipTextureMatrix(const Rectf& r)
     matrix.Get(1, 3) = 0.0625f - r.y * sy;
     matrix.Get(2, 3) = 1.0f;
     return matrix;
+}
+
+Texture2D* GetGUIClipTexture()
+{
+    if (Texture2D* texture = PPtr<Texture2D>(g_ClipTexture).Get())
+        return texture;
+    auto* texture =
+        static_cast<Texture2D*>(Object::CreateByClassID(kTexture2DClassID, 0, kMemTexture, kCreateObjectDefault));
+    texture->Reset();
+    if (!texture->InitTexture(kClipTextureSize, kClipTextureSize, kTexFormatAlpha8, 0, 1, 0) ||
+        texture->GetRawImageData() == nullptr)
+    {
+        DestroySingleObject(texture);
+        return nullptr;
+    }
+    uint8_t* pixels = texture->GetRawImageData();
+    for (int y = 0; y < kClipTextureSize; ++y)
+        for (int x = 0; x < kClipTextureSize; ++x)
+        {
+            const bool ring = x == 0 || y == 0 || x == kClipTextureSize - 1 || y == kClipTextureSize - 1;
+            pixels[y * kClipTextureSize + x] = ring ? 0 : 255;
+        }
+    texture->SetFilterMode(kTexFilterNearest);
+    texture->SetWrapMode(kTexWrapClamp);
+    texture->SetHideFlags(kHiddenAndNotSaved);
+    texture->AwakeFromLoad(kCreatedAwakeFromLoad);
+    texture->UpdateImageData();
+    g_ClipTexture = texture->GetInstanceID();
+    return texture;
 }
 
 void GUIClipStack::BeginOnGUI(InputEvent& event)

@@ -13,6 +13,7 @@
 #include "Runtime/Math/Vector2f.h"
 
 class InputEvent;
+class Texture2D;
 
 struct GUIClip
 {
@@ -65,5 +66,8 @@ private:
 
 // (x, y) through M with the perspective divide; (0, 0) when w is about 0.
 Vector2f ProjectGUIPoint(const Matrix4x4f& matrix, const Vector2f& point);
+// The 16 × 16 alpha texture the GUI clip materials sample: 255 inside, 0 on its outermost ring,
+// point-filtered and clamped. Made on first use and kept for the rest of the run.
+Texture2D* GetGUIClipTexture();
 // Maps R onto the inner 14 × 14 texels of the 16 × 16 clip texture; a side of 0 or less scales by infinity.
 Matrix4x4f GUIClipTextureMatrix(const Rectf& visibleRect);

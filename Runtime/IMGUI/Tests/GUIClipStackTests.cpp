@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
 #include "Runtime/IMGUI/GUIClipStack.h"
 #include "Runtime/IMGUI/Tests/TextTestEnvironment.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Utilities/InputEvent.h"
 
 namespace texttest
@@ -104,6 +105,23 @@ TEST_F(GUIClipStackTest, SingularMatricesAreRefused)
     EXPECT_TRUE(log.Contains("Ignoring invalid matrix assinged to GUI.matrix"));
     EXPECT_EQ(clips.GetMatrix().Get(0, 0), 2);
     EXPECT_EQ(event.mousePosition, Vector2f(75, 65));
+}
+
+TEST_F(GUIClipStackTest, TheClipTextureIsOpaqueInsideAZeroRing)
+{
+    Texture2D* texture = GetGUIClipTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(GetGUIClipTexture(), texture);
+    EXPECT_EQ(texture->GetDataWidth(), 16);
+    EXPECT_EQ(texture->GetDataHeight(), 16);
+    const uint8_t* pixels = texture->GetRawImageData();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            const bool ring = x == 0 || y == 0 || x == 15 || y == 15;
+            ASSERT_EQ(pixels[y * 16 + x], ring ? 0 : 255) << x << "," << y;
+        }
+    EXPECT_EQ(texture->GetHideFlags(), 13);
 }
 
 TEST_F(GUIClipStackTest, RepaintSetsTheClipTextureMatrix)
