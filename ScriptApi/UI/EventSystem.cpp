@@ -199,7 +199,7 @@ Ref<managed::String> EventSystem::ToString()
 int32_t EventSystem::RaycastComparer(const RaycastResult& lhs, const RaycastResult& rhs)
 {
     if (lhs.module != rhs.module && !lhs.module.IsNull() && !rhs.module.IsNull()) {
-        // Camera depths decide only between raycasters that both have a camera.
+        // The event cameras' depths are not compared yet: the script camera has no depth to read.
         if (lhs.module->get_sortOrderPriority() != rhs.module->get_sortOrderPriority())
             return HigherFirst(lhs.module->get_sortOrderPriority(), rhs.module->get_sortOrderPriority());
         if (lhs.module->get_renderOrderPriority() != rhs.module->get_renderOrderPriority())

@@ -59,9 +59,8 @@ public:
     void Update();
     managed::Ref<managed::String> ToString() override;
 
-    // Negative when lhs comes first: the camera of higher depth, the raycaster of higher sort
-    // then render priority, then the higher sorting layer, order and depth, then the nearer hit,
-    // then the lower index.
+    // Negative when lhs comes first: the raycaster of higher sort then render priority, then the
+    // higher sorting layer, order and depth, then the nearer hit, then the lower index.
     static int32_t RaycastComparer(const RaycastResult& lhs, const RaycastResult& rhs);
     // A stable merge sort by RaycastComparer that stays inside the list whatever the comparer
     // answers, so that hits of raycasters with and without cameras sort safely.
