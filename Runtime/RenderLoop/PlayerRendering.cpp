@@ -9,6 +9,7 @@
 #include "Runtime/MeshRenderer/MeshInternalCalls.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/RenderLoop/CameraRendering.h"
+#include "Runtime/RenderLoop/RenderSettings.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
@@ -122,6 +123,7 @@ void InstallPlayerRendering()
     RegisterMeshInternalCalls();
     RegisterTextureClasses();
     RegisterShaderAndMaterialClasses();
+    RegisterRenderSettingsClass();
     InstallTextureSystem();
     InstallShaderRuntimeHooks();
     SetCameraRenderStep(RenderCamera);

@@ -11,21 +11,16 @@
 
 #include "Runtime/Batching/BaseRenderer.h"
 #include "Runtime/Camera/CameraCullOutput.h"
-#include "Runtime/Core/ThreadID.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
-#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/ObjectModelRegistration.h"
-#include "Runtime/Objects/SceneServicesRegistration.h"
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
-#include "Runtime/Settings/SettingsRegistration.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
-#include "Runtime/Textures/TextureSystem.h"
+#include "Runtime/RenderLoop/Tests/RenderLoopTestClasses.h"
 #include "TestSupport/GfxDevice/RecordingGfxDevice.h"
 
 namespace
@@ -65,21 +60,7 @@ class ForwardRenderLoopTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        static bool started = []
-        {
-            SetMainThreadID();
-            if (Object::GetTypeRecord(kPlayerSettingsClassID) == nullptr)
-            {
-                RegisterObjectModelClasses();
-                RegisterSceneServiceClasses();
-                RegisterSettingsClasses();
-            }
-            RegisterTextureClasses();
-            RegisterShaderAndMaterialClasses();
-            CallClassRegisterCallbacks();
-            return true;
-        }();
-        (void)started;
+        StartRenderLoopTestClasses();
         GetManagerContext().InitializeClassIDs();
         m_SavedCaps = GetDeviceCaps();
         GetDeviceCaps().hasFixedFunction = true;
