@@ -6,7 +6,12 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/PixelRects.h"
+#include "Runtime/GfxDevice/ProjectionUtilities.h"
+#include "Runtime/RenderLoop/ActiveLights.h"
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
+#include "Runtime/RenderLoop/LightRegistry.h"
+#include "Runtime/Settings/LightmapSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
 
 namespace camerarendering_detail
 {
@@ -34,6 +39,42 @@ void ClearCamera(GfxDevice& device, Camera& camera)
             device.Clear(kClearAll, camera.GetBackgroundColor(), 1.0f, 0);
     }
 }
+LightCullingView MakeLightCullingView(Camera& camera)
+{
+    LightCullingView view;
+    view.position = camera.GetPosition();
+    // The camera looks down its local -z.
+    const Matrix4x4f& worldToCamera = camera.GetWorldToCameraMatrix();
+    view.viewDirection = Vector3f(-worldToCamera.Get(2, 0), -worldToCamera.Get(2, 1), -worldToCamera.Get(2, 2));
+    view.nearClip = camera.GetNear();
+    view.farClip = camera.GetFar();
+    view.worldToClip = camera.GetWorldToClipMatrix();
+    ExtractProjectionPlanes(view.worldToClip, view.planes);
+    view.cullingMask = camera.GetCullingMask();
+    if (QualitySettings* quality = GetQualitySettings())
+        view.shadowDistance = quality->GetShadowDistance();
+    return view;
+}
+
+// The camera's active lights and every visible entry's list of them.
+struct CameraLights
+{
+    ActiveLightList lights;
+    ObjectLightLists objectLights;
+};
+
+bool CullCameraLights(Camera& camera, const CameraCullOutput& output, CameraLights& out)
+{
+    LightRegistry* registry = GetLightRegistry();
+    if (registry == nullptr || registry->GetLights().empty())
+        return false;
+    CullActiveLights(*registry, MakeLightCullingView(camera), out.lights);
+    LightmapSettings* lightmaps = GetLightmapSettings();
+    const bool dual = lightmaps != nullptr && lightmaps->GetLightmapsMode() == kDualLightmapsMode;
+    CollectAllObjectLights(out.lights, output.visibleEntries.data(), output.visibleEntries.size(), dual,
+                           out.objectLights);
+    return true;
+}
 }  // namespace camerarendering_detail
 
 using namespace camerarendering_detail;
@@ -48,6 +89,13 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
     ClearCamera(*device, camera);
     device->SetProjectionMatrix(camera.GetProjectionMatrix());
     device->SetViewMatrix(camera.GetWorldToCameraMatrix());
-    RenderForwardScene(GetRenderView(camera), output);
+    RenderView view = GetRenderView(camera);
+    CameraLights lights;
+    if (CullCameraLights(camera, output, lights))
+    {
+        view.activeLights = &lights.lights;
+        view.objectLights = &lights.objectLights;
+    }
+    RenderForwardScene(view, output);
     device->SetNormalizationBackface(0, false);
 }

@@ -15,7 +15,11 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/RenderLoop/ActiveLights.h"
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
+#include "Runtime/RenderLoop/Light.h"
+#include "Runtime/RenderLoop/RenderSettings.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
@@ -30,7 +34,18 @@ struct Draw
     int renderer;
     int subset;
     float worldX;
+    // Red of the pass's fixed-function colour: tells the passes apart.
+    float passRed;
 };
+
+float LastColorRed()
+{
+    const auto& calls = static_cast<RecordingGfxDevice*>(GetGfxDevice())->calls;
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+        if (it->name == "SetColor")
+            return it->color.r;
+    return -1.0f;
+}
 
 // A renderer of the loop's dispatch table that notes each draw with the device's world position.
 class TestRenderer : public BaseRenderer
@@ -39,7 +54,7 @@ public:
     TestRenderer(int id, std::vector<Draw>& draws) : BaseRenderer(kRendererTypeMesh), m_ID(id), m_Draws(draws) {}
     void Render(int subsetIndex, const VertexChannelBinding&) override
     {
-        m_Draws.push_back(Draw{m_ID, subsetIndex, GetGfxDevice()->GetWorldMatrix().Get(0, 3)});
+        m_Draws.push_back(Draw{m_ID, subsetIndex, GetGfxDevice()->GetWorldMatrix().Get(0, 3), LastColorRed()});
     }
     void UpdateTransformInfo() override {}
     int GetLayer() const override { return 0; }
@@ -81,10 +96,15 @@ protected:
     // A fixed-function material of the given number of passes, in the given queue.
     Material* MakeMaterial(int queue, int passes = 1)
     {
-        std::string text = "Shader \"Test/Flat" + std::to_string(m_Objects.size()) + "\" { SubShader {";
+        std::string text;
         for (int i = 0; i < passes; ++i)
             text += " Pass { Lighting Off Color (1, 0, 0, 1) }";
-        text += " } }";
+        return MakeMaterialWithPasses(queue, text);
+    }
+    // A material whose one subshader holds the given passes.
+    Material* MakeMaterialWithPasses(int queue, const std::string& passes)
+    {
+        std::string text = "Shader \"Test/Flat" + std::to_string(m_Objects.size()) + "\" { SubShader {" + passes + " } }";
         Shader* shader =
             static_cast<Shader*>(Object::CreateByClassID(kShaderClassID, 0, kMemShader, kCreateObjectDefault));
         m_Objects.push_back(shader->GetInstanceID());
@@ -251,5 +271,103 @@ TEST_F(ForwardRenderLoopTest, ConsecutiveItemsOfOneMaterialShareOnePassSetUp)
     // One pass set-up (shaders, then states) for the shared material and one for the other; a world matrix per draw.
     EXPECT_EQ(device.CallsNamed("SetShaders").size(), 2u);
     EXPECT_EQ(device.CallsNamed("SetWorldMatrix").size(), 3u);
+}
+}  // namespace
+
+namespace
+{
+std::string LitPass(const char* lightMode, float red, const char* extraTags = "")
+{
+    return std::string(" Pass { Tags { \"LightMode\" = \"") + lightMode + "\" " + extraTags +
+           " } Lighting Off Color (" + std::to_string(red) + ", 0, 0, 1) }";
+}
+
+TEST_F(ForwardRenderLoopTest, PassesByLightModeAdditiveOncePerLightAndSoftVegetationSkipped)
+{
+    TestRenderer renderer(1, draws);
+    renderer.materials = {MakeMaterialWithPasses(2000, LitPass("ForwardBase", 0.1f) + LitPass("ForwardAdd", 0.2f) +
+                                                           LitPass("Always", 0.3f) +
+                                                           LitPass("Always", 0.4f, "\"RequireOptions\" = \"SoftVegetation\"") +
+                                                           LitPass("ShadowCaster", 0.5f))
+                              ->GetInstanceID()};
+    AddEntry(renderer, Vector3f(0, 0, 5));
+
+    // Two important point lights on the object: two additive passes.
+    std::vector<Light> lights(2);
+    ActiveLightList active;
+    for (Light& light : lights)
+    {
+        light.type = kLightPoint;
+        light.renderMode = kLightRenderImportant;
+        light.position = Vector3f(0, 0, 5);
+        light.Refresh();
+        ActiveLight entry;
+        entry.light = &light;
+        entry.onScreen = true;
+        entry.type = kLightPoint;
+        entry.cullingMask = 0xFFFFFFFFu;
+        active.lights.push_back(entry);
+    }
+    ObjectLightLists lists;
+    lists.offsets = {0, 2};
+    lists.indices = {0, 1};
+    RenderView view = ViewAlongZ(false);
+    view.activeLights = &active;
+    view.objectLights = &lists;
+
+    RenderForwardScene(view, output);
+    std::vector<float> reds;
+    for (const Draw& draw : draws)
+        reds.push_back(std::round(draw.passRed * 10.0f) / 10.0f);
+    EXPECT_EQ(reds, (std::vector<float>{0.1f, 0.2f, 0.2f, 0.3f}));
+
+    // Without lights the additive pass is not drawn at all.
+    draws.clear();
+    RenderForwardScene(ViewAlongZ(false), output);
+    EXPECT_EQ(draws.size(), 2u);
+}
+
+TEST_F(ForwardRenderLoopTest, VertexLitShadersDrawThePassOfTheLightmapState)
+{
+    TestRenderer plain(1, draws), lightmapped(2, draws);
+    const int32_t material =
+        MakeMaterialWithPasses(2000, LitPass("Vertex", 0.1f) + LitPass("VertexLM", 0.2f) + LitPass("VertexLMRGBM", 0.3f))
+            ->GetInstanceID();
+    plain.materials = {material};
+    lightmapped.materials = {material};
+    lightmapped.SetLightmapIndexInt(0);
+    AddEntry(plain, Vector3f(0, 0, 1));
+    AddEntry(lightmapped, Vector3f(0, 0, 2));
+
+    RenderForwardScene(ViewAlongZ(false), output);
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].renderer, 1);
+    EXPECT_NEAR(draws[0].passRed, 0.1f, 1e-5f);
+    EXPECT_EQ(draws[1].renderer, 2);
+    EXPECT_NEAR(draws[1].passRed, 0.2f, 1e-5f);
+}
+
+TEST_F(ForwardRenderLoopTest, WithoutLightsTheBasePassGetsTheAmbientAsSH)
+{
+    RenderSettings* settings = static_cast<RenderSettings*>(CreateManagerFromCode(kRenderSettingsClassID));
+    settings->Reset();
+    settings->SetAmbientLight(ColorRGBA(0.25f, 0.5f, 0.75f, 1));
+    SetManagerInContext(ManagerContext::kRenderSettings, settings);
+    TestRenderer renderer(1, draws);
+    renderer.materials = {MakeMaterialWithPasses(2000, LitPass("ForwardBase", 0.1f))->GetInstanceID()};
+    AddEntry(renderer, Vector3f(0, 0, 1));
+
+    RenderForwardScene(ViewAlongZ(false), output);
+    SetManagerInContext(ManagerContext::kRenderSettings, nullptr);
+    DestroySingleObject(settings);
+    ASSERT_EQ(draws.size(), 1u);
+    int index = -1;
+    ASSERT_TRUE(FindBuiltinVectorParam("zelvo_SHAb", index));
+    EXPECT_NEAR(device.GetBuiltinParamValues().GetVectorParam(index).w, 0.75f, 1e-5f);
+    ASSERT_TRUE(FindBuiltinVectorParam("_LightColor0", index));
+    EXPECT_EQ(device.GetBuiltinParamValues().GetVectorParam(index).x, 0.0f) << "no main light";
+    const auto ambient = device.CallsNamed("SetAmbient");
+    ASSERT_FALSE(ambient.empty());
+    EXPECT_FLOAT_EQ(ambient.back().color.g, 0.25f);
 }
 }  // namespace
