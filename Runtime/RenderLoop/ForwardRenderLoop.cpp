@@ -64,6 +64,8 @@ struct PassState
     int pass = -1;
     int passType = -1;
     const ForwardLightSet* lights = nullptr;
+    // The renderer's own property values: another block needs the pass set up again.
+    uint32_t propertiesHash = 0;
     const VertexChannelBinding* channels = nullptr;
 };
 
@@ -77,7 +79,7 @@ bool SameLightSet(const ForwardLightSet& a, const ForwardLightSet& b)
 bool SamePassState(const PassState& a, const PassState& b)
 {
     return a.material == b.material && a.subShader == b.subShader && a.pass == b.pass && a.passType == b.passType &&
-           a.lights != nullptr && b.lights != nullptr && SameLightSet(*a.lights, *b.lights);
+           a.propertiesHash == b.propertiesHash && a.lights != nullptr && b.lights != nullptr && SameLightSet(*a.lights, *b.lights);
 }
 
 // What the loop reads once per call.
@@ -190,6 +192,8 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
     device.SetInverseScale(item.entry->inverseScale);
     if (context.settings != nullptr)
         context.settings->SetupAmbient();
+    const BaseRenderer& renderer = *item.entry->renderer;
+    renderer.ApplyCustomProperties(device);
     for (int pass = 0; pass < sub->countedPasses; ++pass)
     {
         const Tintforge::Pass* passData = sub->GetPass(pass);
@@ -210,7 +214,7 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
             }
             continue;
         }
-        PassState state{item.material, subShader, pass, passType, &lights, nullptr};
+        PassState state{item.material, subShader, pass, passType, &lights, renderer.GetCustomPropertiesHash(), nullptr};
         if (SamePassState(state, previous) && previous.channels != nullptr)
         {
             DrawWithPass(item, *previous.channels);
@@ -339,4 +343,6 @@ void RenderForwardScene(const RenderView& view, const CameraCullOutput& output)
                 current ^= 1;
         }
     device->SetInverseScale(1.0f);
+    // The last renderer's own values end with its draws.
+    device->SetMaterialProperties(MaterialPropertyOverrides());
 }

@@ -11,6 +11,7 @@
 
 #include "Runtime/Batching/BaseRenderer.h"
 #include "Runtime/Camera/CameraCullOutput.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
@@ -20,12 +21,15 @@
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
 #include "Runtime/RenderLoop/Light.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
+#include "Runtime/Shaders/CustomPropertyBlock.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/RenderLoop/Tests/RenderLoopTestClasses.h"
 #include "TestSupport/GfxDevice/RecordingGfxDevice.h"
+#include "TestSupport/Log/LogMessageCapture.h"
 
 namespace
 {
@@ -104,7 +108,12 @@ protected:
     // A material whose one subshader holds the given passes.
     Material* MakeMaterialWithPasses(int queue, const std::string& passes)
     {
-        std::string text = "Shader \"Test/Flat" + std::to_string(m_Objects.size()) + "\" { SubShader {" + passes + " } }";
+        return MakeMaterialFromText(queue, "SubShader {" + passes + " }");
+    }
+    // A material of a shader with the given body (properties and subshaders).
+    Material* MakeMaterialFromText(int queue, const std::string& body)
+    {
+        std::string text = "Shader \"Test/Flat" + std::to_string(m_Objects.size()) + "\" { " + body + " }";
         Shader* shader =
             static_cast<Shader*>(Object::CreateByClassID(kShaderClassID, 0, kMemShader, kCreateObjectDefault));
         m_Objects.push_back(shader->GetInstanceID());
@@ -369,5 +378,76 @@ TEST_F(ForwardRenderLoopTest, WithoutLightsTheBasePassGetsTheAmbientAsSH)
     const auto ambient = device.CallsNamed("SetAmbient");
     ASSERT_FALSE(ambient.empty());
     EXPECT_FLOAT_EQ(ambient.back().color.g, 0.25f);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(ForwardRenderLoopTest, ARenderersOwnColourReachesOnlyItsDrawsAndLeavesTheMaterial)
+{
+    Material* shared = MakeMaterialFromText(
+        2000, "Properties { _Color (\"Color\", Color) = (1, 0, 0, 1) } SubShader { Pass { Lighting Off Color [_Color] } }");
+    TestRenderer tinted(1, draws), plain(2, draws);
+    tinted.materials = {shared->GetInstanceID()};
+    plain.materials = {shared->GetInstanceID()};
+    CustomPropertyBlock block;
+    const float green[4] = {0, 1, 0, 1};
+    block.AddVector(Tintforge::GetPropertyID("_Color"), green);
+    tinted.SetCustomProperties(&block);
+    tinted.UpdateCustomPropertiesHash();
+    EXPECT_NE(tinted.GetCustomPropertiesHash(), 0u);
+    AddEntry(tinted, Vector3f(0, 0, 1));
+    AddEntry(plain, Vector3f(0, 0, 2));
+
+    RenderForwardScene(ViewAlongZ(false), output);
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].renderer, 1);
+    EXPECT_EQ(draws[0].passRed, 0.0f) << "the override";
+    EXPECT_EQ(draws[1].renderer, 2);
+    EXPECT_EQ(draws[1].passRed, 1.0f) << "the shared material's own colour";
+    EXPECT_EQ(shared->GetColor(Tintforge::GetPropertyID("_Color")).g, 0.0f) << "the material is unchanged";
+    EXPECT_FALSE(device.HasMaterialPropertyOverrides()) << "nothing carries over past the scene";
+
+    tinted.SetCustomProperties(nullptr);
+    tinted.UpdateCustomPropertiesHash();
+    EXPECT_EQ(tinted.GetCustomPropertiesHash(), 0u);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(ForwardRenderLoopTest, InstantiatingASlotGrowsTheListAndTheOwnBlockComesAndGoes)
+{
+    LogMessageCapture log;
+    Object* object = Object::CreateByClassID(kMeshRendererClassID, 0, kMemRenderer, kCreateObjectDefault);
+    ASSERT_NE(object, nullptr);
+    Renderer& renderer = *static_cast<Renderer*>(object);
+    Material* shared = MakeMaterial(2000);
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(shared->GetInstanceID(), 0);
+
+    // Without a default material (no built-in shaders here) an empty slot has nothing to copy.
+    ASSERT_EQ(Material::GetDefaultMaterial(), nullptr);
+    EXPECT_EQ(renderer.GetAndInstantiateMaterial(3), nullptr);
+    EXPECT_EQ(renderer.GetMaterialCount(), 1);
+
+    Material* first = renderer.GetAndInstantiateMaterial(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, shared);
+    EXPECT_EQ(std::string(first->GetName()), std::string(shared->GetName()) + " (Instance)");
+    EXPECT_EQ(renderer.GetMaterial(0), first->GetInstanceID());
+    EXPECT_EQ(renderer.GetAndInstantiateMaterial(0), first) << "the renderer's own copy is kept";
+
+    CustomPropertyBlock& block = renderer.GetOrCreateCustomProperties();
+    EXPECT_EQ(renderer.GetCustomProperties(), &block);
+    block.AddFloat(Tintforge::GetPropertyID("_Cutoff"), 0.5f);
+    renderer.UpdateCustomPropertiesHash();
+    EXPECT_NE(renderer.GetCustomPropertiesHash(), 0u);
+    renderer.ClearCustomProperties();
+    EXPECT_EQ(renderer.GetCustomProperties(), nullptr);
+    EXPECT_EQ(renderer.GetCustomPropertiesHash(), 0u);
+
+    DestroySingleObject(first);
+    DestroySingleObject(object);
 }
 }  // namespace

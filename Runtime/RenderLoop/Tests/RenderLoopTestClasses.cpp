@@ -1,6 +1,9 @@
 #include "Runtime/RenderLoop/Tests/RenderLoopTestClasses.h"
 
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Core/ThreadID.h"
+#include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
@@ -21,6 +24,9 @@ void StartRenderLoopTestClasses()
             RegisterSceneServiceClasses();
             RegisterSettingsClasses();
         }
+        RegisterCameraClasses();
+        RegisterMeshClasses();
+        RegisterMeshRendererClass();
         RegisterTextureClasses();
         RegisterShaderAndMaterialClasses();
         RegisterRenderSettingsClass();
