@@ -9,9 +9,11 @@
 #include "Runtime/GfxDevice/ProjectionUtilities.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
+#include "Runtime/RenderLoop/ImageFilters.h"
 #include "Runtime/RenderLoop/LightRegistry.h"
 #include "Runtime/Settings/LightmapSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Textures/RenderTexture.h"
 
 namespace camerarendering_detail
 {
@@ -75,6 +77,39 @@ bool CullCameraLights(Camera& camera, const CameraCullOutput& output, CameraLigh
                            out.objectLights);
     return true;
 }
+void SetCameraMatrices(GfxDevice& device, Camera& camera)
+{
+    device.SetProjectionMatrix(camera.GetProjectionMatrix());
+    device.SetViewMatrix(camera.GetWorldToCameraMatrix());
+}
+
+// The camera's filters for one frame and where their result goes.
+struct CameraFilterRun
+{
+    Camera* camera;
+    ImageFilters* filters;
+    RenderTexture* destination;
+};
+
+// The opaque filters, then the transparent items go on over their result with the scene's depth.
+void RunOpaqueFilters(void* userData)
+{
+    CameraFilterRun& run = *static_cast<CameraFilterRun*>(userData);
+    if (run.camera->GetImageFilters().GetOpaqueFilters().empty())
+        return;
+    run.filters->Render(run.destination, false, true, false, false);
+    RenderTexture* target = run.filters->GetLastTarget();
+    RenderTexture* first = run.filters->GetFirstTexture();
+    RenderSurfaceHandle color = nullptr, depth = nullptr;
+    GetRenderTargetSurfaces(target, color, depth);
+    if (first != nullptr && target != nullptr && target->GetDataWidth() == first->GetDataWidth() &&
+        target->GetDataHeight() == first->GetDataHeight())
+        depth = first->GetDepthSurface();
+    RenderTexture* textures[1] = {target};
+    RenderTexture::SetActiveSurfaces(1, &color, depth, textures, 0, -1, 0);
+    if (GfxDevice* device = GetGfxDevice())
+        SetCameraMatrices(*device, *run.camera);
+}
 }  // namespace camerarendering_detail
 
 using namespace camerarendering_detail;
@@ -86,9 +121,16 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         return;
     if (renderFlags & Camera::kRenderSetTargetAndViewport)
         SetViewport(*device, camera);
+    // With filters the scene is drawn into a texture of the camera's size and the filters write the target.
+    ImageFilters filters(camera.GetImageFilters());
+    CameraFilterRun run{&camera, &filters, static_cast<RenderTexture*>(nullptr)};
+    if (Object* target = camera.GetTargetTexture(); target != nullptr && target->IsDerivedFrom(kRenderTextureClassID))
+        run.destination = static_cast<RenderTexture*>(target);
+    filters.Prepare(false, false, 1);
+    if (filters.GetFirstTexture() != nullptr)
+        RenderTexture::SetActive(filters.GetFirstTexture(), 0, -1, 0);
     ClearCamera(*device, camera);
-    device->SetProjectionMatrix(camera.GetProjectionMatrix());
-    device->SetViewMatrix(camera.GetWorldToCameraMatrix());
+    SetCameraMatrices(*device, camera);
     RenderView view = GetRenderView(camera);
     CameraLights lights;
     if (CullCameraLights(camera, output, lights))
@@ -96,6 +138,14 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         view.activeLights = &lights.lights;
         view.objectLights = &lights.objectLights;
     }
-    RenderForwardScene(view, output);
+    RenderForwardScene(view, output, filters.GetFirstTexture() != nullptr ? RunOpaqueFilters : nullptr, &run);
     device->SetNormalizationBackface(0, false);
+    if (filters.GetFirstTexture() != nullptr)
+    {
+        filters.Render(run.destination, false, false, true, false);
+        RenderTexture::SetActive(run.destination, 0, -1, 0);
+        if (renderFlags & Camera::kRenderSetTargetAndViewport)
+            SetViewport(*device, camera);
+        SetCameraMatrices(*device, camera);
+    }
 }

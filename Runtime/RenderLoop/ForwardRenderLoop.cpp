@@ -322,7 +322,8 @@ bool IsForwardPassUsable(uint32_t optionMask, uint32_t requiredMask, int passTyp
     }
 }
 
-void RenderForwardScene(const RenderView& view, const CameraCullOutput& output)
+void RenderForwardScene(const RenderView& view, const CameraCullOutput& output, AfterOpaqueFunction afterOpaque,
+                        void* userData)
 {
     GfxDevice* device = GetGfxDevice();
     if (device == nullptr)
@@ -337,11 +338,18 @@ void RenderForwardScene(const RenderView& view, const CameraCullOutput& output)
     int current = 0;
     PassState previous;
     for (const std::vector<RenderItem>* list : {&opaque, &transparent})
+    {
+        if (list == &transparent && afterOpaque != nullptr)
+        {
+            afterOpaque(userData);
+            previous = PassState();
+        }
         for (const RenderItem& item : *list)
         {
             if (DrawItem(context, item, previous, lightSets[current]))
                 current ^= 1;
         }
+    }
     device->SetInverseScale(1.0f);
     // The last renderer's own values end with its draws.
     device->SetMaterialProperties(MaterialPropertyOverrides());

@@ -44,5 +44,8 @@ void SortTransparentItems(std::vector<RenderItem>& items);
 // unlit and base passes, and the additive pass only with additive lights.
 bool IsForwardPassUsable(uint32_t optionMask, uint32_t requiredMask, int passType, bool lightmapped, bool rgbmLightmaps,
                          bool vertexSubShader, bool hasAdditiveLights);
+// Called between the opaque and the transparent items (the opaque image filters run there).
+typedef void (*AfterOpaqueFunction)(void* userData);
 // Draws one camera's items with the view and projection already set on the device.
-void RenderForwardScene(const RenderView& view, const CameraCullOutput& output);
+void RenderForwardScene(const RenderView& view, const CameraCullOutput& output, AfterOpaqueFunction afterOpaque = nullptr,
+                        void* userData = nullptr);
