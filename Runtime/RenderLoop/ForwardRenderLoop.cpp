@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Batching/BaseRenderer.h"
+#include "Runtime/Batching/RendererBatchQueue.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCullOutput.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -135,6 +136,12 @@ void BuildItemLights(const ForwardContext& context, const RenderItem& item, bool
     BuildForwardLightSet(lights != nullptr ? *lights : kNoLights, request, set);
 }
 
+void QueueWithPass(BatchRenderer& batcher, const RenderItem& item, const VertexChannelBinding& channels)
+{
+    const CulledRendererEntry& entry = *item.entry;
+    batcher.Add(entry.renderer, item.subsetIndex, channels, entry.worldMatrix, entry.transformType);
+}
+
 void DrawWithPass(const RenderItem& item, const VertexChannelBinding& channels)
 {
     GfxDevice& device = *GetGfxDevice();
@@ -172,7 +179,8 @@ void SetupPassLights(GfxDevice& device, int passType, const ForwardLightSet& lig
 }
 
 // False when the item has no subshader to draw with (its light set was not built).
-bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& previous, ForwardLightSet& lights)
+bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& previous, ForwardLightSet& lights,
+              BatchRenderer& batcher)
 {
     GfxDevice& device = *GetGfxDevice();
     Shader* shader = item.material->GetShader();
@@ -189,10 +197,13 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
         return false;
     const bool noPixelLights = !vertexSubShader && !sub->hasForwardAdd;
     BuildItemLights(context, item, lightmapped, vertexSubShader, noPixelLights, lights);
+    const BaseRenderer& renderer = *item.entry->renderer;
+    // Queued draws take the device's per-object values when they are drawn.
+    if (renderer.GetCustomPropertiesHash() != previous.propertiesHash)
+        batcher.Flush();
     device.SetInverseScale(item.entry->inverseScale);
     if (context.settings != nullptr)
         context.settings->SetupAmbient();
-    const BaseRenderer& renderer = *item.entry->renderer;
     renderer.ApplyCustomProperties(device);
     for (int pass = 0; pass < sub->countedPasses; ++pass)
     {
@@ -203,7 +214,8 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
             continue;
         if (passType == Tintforge::kLightModeForwardAdd)
         {
-            // One pass per additive light, never shared with the next draw.
+            // One pass per additive light, never batched nor shared with the next draw.
+            batcher.Flush();
             previous = PassState();
             for (int k = 0; k < lights.additiveCount; ++k)
             {
@@ -217,14 +229,15 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
         PassState state{item.material, subShader, pass, passType, &lights, renderer.GetCustomPropertiesHash(), nullptr};
         if (SamePassState(state, previous) && previous.channels != nullptr)
         {
-            DrawWithPass(item, *previous.channels);
+            QueueWithPass(batcher, item, *previous.channels);
             continue;
         }
+        batcher.Flush();
         SetupPassLights(device, passType, lights);
         state.channels = item.material->SetPassWithShader(pass, shader, subShader);
         previous = state;
         if (state.channels != nullptr)
-            DrawWithPass(item, *state.channels);
+            QueueWithPass(batcher, item, *state.channels);
     }
     return true;
 }
@@ -337,19 +350,22 @@ void RenderForwardScene(const RenderView& view, const CameraCullOutput& output, 
     ForwardLightSet lightSets[2];
     int current = 0;
     PassState previous;
+    BatchRenderer batcher;
     for (const std::vector<RenderItem>* list : {&opaque, &transparent})
     {
         if (list == &transparent && afterOpaque != nullptr)
         {
+            batcher.Flush();
             afterOpaque(userData);
             previous = PassState();
         }
         for (const RenderItem& item : *list)
         {
-            if (DrawItem(context, item, previous, lightSets[current]))
+            if (DrawItem(context, item, previous, lightSets[current], batcher))
                 current ^= 1;
         }
     }
+    batcher.Flush();
     device->SetInverseScale(1.0f);
     // The last renderer's own values end with its draws.
     device->SetMaterialProperties(MaterialPropertyOverrides());

@@ -11,6 +11,7 @@
 #include "Runtime/RenderLoop/CameraRendering.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/SpriteRenderer/SpriteRenderer.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Textures/TemporaryRenderTexturePool.h"
@@ -119,6 +120,7 @@ void InstallPlayerRendering()
     RegisterCameraClasses();
     RegisterMeshClasses();
     RegisterMeshRendererClass();
+    RegisterSpriteRendererClass();
     // Scripts reach meshes before the classes initialise, and the start-up check wants every call.
     RegisterMeshInternalCalls();
     RegisterTextureClasses();

@@ -34,7 +34,7 @@ public:
     void WaitForProceduralMaterials(LoadProgress*) override {}
 };
 
-// Adds the classes of the cameras, meshes, mesh renderers, textures, shaders and materials to the
+// Adds the classes of the cameras, meshes, mesh and sprite renderers, textures, shaders and materials to the
 // engine's class list (before the classes are registered), installs the texture
 // system, the shader runtime's hooks, the camera render step and the rendering services.
 void InstallPlayerRendering();
