@@ -7,12 +7,16 @@
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/PixelRects.h"
 #include "Runtime/GfxDevice/ProjectionUtilities.h"
+#include "Runtime/Objects/PPtr.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
 #include "Runtime/RenderLoop/ImageFilters.h"
 #include "Runtime/RenderLoop/LightRegistry.h"
+#include "Runtime/RenderLoop/RenderSettings.h"
+#include "Runtime/RenderLoop/SkyboxRendering.h"
 #include "Runtime/Settings/LightmapSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Textures/RenderTexture.h"
 
 namespace camerarendering_detail
@@ -91,11 +95,21 @@ struct CameraFilterRun
     RenderTexture* destination;
 };
 
-// The opaque filters, then the transparent items go on over their result with the scene's depth.
-void RunOpaqueFilters(void* userData)
+void DrawSky(Camera& camera)
+{
+    RenderSettings* settings = GetRenderSettings();
+    if (camera.GetClearFlags() != Camera::kClearSkybox || settings == nullptr)
+        return;
+    RenderSkybox(CastResolvedObject<Material>(ResolveInstanceID(settings->GetSkyboxMaterial())), camera);
+}
+
+// Between the opaque and the transparent items: the sky, then the opaque filters; the transparent
+// items go on over the filters' result with the scene's depth.
+void AfterOpaqueItems(void* userData)
 {
     CameraFilterRun& run = *static_cast<CameraFilterRun*>(userData);
-    if (run.camera->GetImageFilters().GetOpaqueFilters().empty())
+    DrawSky(*run.camera);
+    if (run.filters->GetFirstTexture() == nullptr || run.camera->GetImageFilters().GetOpaqueFilters().empty())
         return;
     run.filters->Render(run.destination, false, true, false, false);
     RenderTexture* target = run.filters->GetLastTarget();
@@ -138,7 +152,7 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         view.activeLights = &lights.lights;
         view.objectLights = &lights.objectLights;
     }
-    RenderForwardScene(view, output, filters.GetFirstTexture() != nullptr ? RunOpaqueFilters : nullptr, &run);
+    RenderForwardScene(view, output, AfterOpaqueItems, &run);
     device->SetNormalizationBackface(0, false);
     if (filters.GetFirstTexture() != nullptr)
     {
