@@ -9,6 +9,7 @@
 #include "Runtime/MeshRenderer/MeshInternalCalls.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/RenderLoop/CameraRendering.h"
+#include "Runtime/RenderLoop/CameraScreenshotRenderer.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/SpriteRenderer/SpriteRenderer.h"
@@ -117,6 +118,7 @@ void PlayerRendering::ReleaseStaleTemporaryRenderTextures(int maxAge)
 void InstallPlayerRendering()
 {
     static PlayerRendering rendering;
+    static CameraScreenshotRenderer screenshots;
     RegisterCameraClasses();
     RegisterMeshClasses();
     RegisterMeshRendererClass();
@@ -130,4 +132,5 @@ void InstallPlayerRendering()
     InstallShaderRuntimeHooks();
     SetCameraRenderStep(RenderCamera);
     SetRenderingServices(&rendering);
+    SetPlayerScreenshotRenderer(&screenshots);
 }

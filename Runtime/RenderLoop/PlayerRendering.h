@@ -36,5 +36,6 @@ public:
 
 // Adds the classes of the cameras, meshes, mesh and sprite renderers, textures, shaders and materials to the
 // engine's class list (before the classes are registered), installs the texture
-// system, the shader runtime's hooks, the camera render step and the rendering services.
+// system, the shader runtime's hooks, the camera render step, the rendering services and the screenshot renderer
+// that shifts the cameras.
 void InstallPlayerRendering();
