@@ -18,6 +18,7 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/Tintforge/IntShader.h"
 #include "Runtime/Shaders/Tintforge/Pass.h"
 #include "Runtime/Shaders/Tintforge/SubShader.h"
@@ -201,7 +202,7 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
     // Queued draws take the device's per-object values when they are drawn.
     if (renderer.GetCustomPropertiesHash() != previous.propertiesHash)
         batcher.Flush();
-    device.SetInverseScale(item.entry->inverseScale);
+    SetLODFadeAndInverseScale(device, item.entry->lodFade, item.entry->inverseScale);
     if (context.settings != nullptr)
         context.settings->SetupAmbient();
     renderer.ApplyCustomProperties(device);
@@ -308,6 +309,17 @@ void SortTransparentItems(std::vector<RenderItem>& items)
             return a.distance > b.distance;
         return a.order < b.order;
     });
+}
+
+void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseScale)
+{
+    static const int kLODFadeKeyword = GetShaderKeywordIndex("ENABLE_LOD_FADE");
+    device.SetInverseScale(inverseScale);
+    device.GetBuiltinParamValues().SetInverseScale(Vector4f(0.0f, 0.0f, lodFade, inverseScale));
+    if (lodFade != 0.999f)
+        GetGlobalShaderKeywords().Enable(kLODFadeKeyword);
+    else
+        GetGlobalShaderKeywords().Disable(kLODFadeKeyword);
 }
 
 bool IsForwardPassUsable(uint32_t optionMask, uint32_t requiredMask, int passType, bool lightmapped, bool rgbmLightmaps,

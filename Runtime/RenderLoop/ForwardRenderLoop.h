@@ -15,6 +15,7 @@
 
 class Camera;
 class CameraCullOutput;
+class GfxDevice;
 struct ActiveLightList;
 struct ObjectLightLists;
 
@@ -44,6 +45,9 @@ void SortTransparentItems(std::vector<RenderItem>& items);
 // unlit and base passes, and the additive pass only with additive lights.
 bool IsForwardPassUsable(uint32_t optionMask, uint32_t requiredMask, int passType, bool lightmapped, bool rgbmLightmaps,
                          bool vertexSubShader, bool hasAdditiveLights);
+// The per-object "zelvo_Scale" = (0, 0, LOD fade, inverse scale); "ENABLE_LOD_FADE" is on unless the
+// fade is exactly 0.999, which culling writes for objects not fading between levels.
+void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseScale);
 // Called between the opaque and the transparent items (the opaque image filters run there).
 typedef void (*AfterOpaqueFunction)(void* userData);
 // Draws one camera's items with the view and projection already set on the device.

@@ -299,3 +299,24 @@ TEST_F(ForwardRenderLoopTest, InstantiatingASlotGrowsTheListAndTheOwnBlockComesA
     DestroySingleObject(object);
 }
 }  // namespace
+
+namespace
+{
+TEST_F(ForwardRenderLoopTest, TheLODFadeKeywordIsOffOnlyForTheNotFadingValue)
+{
+    const int keyword = GetShaderKeywordIndex("ENABLE_LOD_FADE");
+    const struct
+    {
+        float fade;
+        bool on;
+    } cases[] = {{0.999f, false}, {0.998f, true}, {1.0f, true}};
+    for (const auto& c : cases)
+    {
+        SetLODFadeAndInverseScale(device, c.fade, 0.5f);
+        EXPECT_EQ(GetGlobalShaderKeywords().IsEnabled(keyword), c.on) << c.fade;
+        const Vector4f scale = device.GetBuiltinParamValues().GetInverseScale();
+        EXPECT_EQ(scale.z, c.fade);
+        EXPECT_EQ(scale.w, 0.5f);
+    }
+}
+}  // namespace
