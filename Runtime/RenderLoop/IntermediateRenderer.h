@@ -82,7 +82,8 @@ private:
     uint16_t m_SortingOrder;
 };
 
-// Makes a renderer and adds it to the camera's list, or to the renderer scene's list without a camera.
+// Makes a renderer and adds it to the camera's list, or to the renderer scene's list without a camera;
+// null when there is neither.
 MeshIntermediateRenderer* CreateMeshIntermediateRenderer(const Matrix4x4f& worldMatrix, Mesh* mesh,
                                                          const AABB& localBounds, int32_t material, int layer,
                                                          bool castShadows, bool receiveShadows, int subMeshIndex,
