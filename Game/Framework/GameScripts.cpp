@@ -19,6 +19,7 @@
 #include "Game/Framework/Util.h"
 #include "Game/Levels/CloudReadRequest.h"
 #include "Game/Levels/CollectibleItem.h"
+#include "Game/Levels/ConfigSection.h"
 #include "Game/Levels/ContraptionDataset.h"
 #include "Game/Levels/DocumentStore.h"
 #include "Game/Levels/GhostPlayer.h"
@@ -170,6 +171,7 @@ std::vector<managed::Class*> LevelClasses()
         Coord::StaticClass(),
         GhostPlayer::StaticClass(),
         DocumentStore::StaticClass(),
+        ConfigSection::StaticClass(),
     };
 }
 }  // namespace
