@@ -1,6 +1,7 @@
 #include "Game/Framework/GameScripts.h"
 
 #include "Game/Contraption/LevelObjects/NoiseCritter.h"
+#include "Game/Contraption/PartBase.h"
 #include "Game/Framework/BaseBehaviour.h"
 #include "Game/Framework/BundleRecord.h"
 #include "Game/Framework/BundleStore.h"
@@ -80,6 +81,9 @@ std::vector<managed::Class*> FrameworkClasses()
         GameCameraController::StaticClass(),
         GameplayDirector::StaticClass(),
         GameDataRegistry::StaticClass(),
+        PartValues::StaticClass(),
+        PartBase::StaticClass(),
+        managed::ClassOf<PartKind>(),
         LevelContext::StaticClass(),
         EffectSpawner::StaticClass(),
         KeyedValueRow::StaticClass(),

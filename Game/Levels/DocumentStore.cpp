@@ -2,6 +2,7 @@
 
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameScripts.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 #include "Platform/Managed/IO/File.h"
 #include "Platform/Managed/IO/Path.h"
 #include "Platform/Managed/Xml/XmlDocument.h"

@@ -2,6 +2,7 @@
 // or writes the local store; none saves the file.
 #include "Game/Levels/ProgressKeys.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 #include "Platform/Managed/Text/Numbers.h"
 
 namespace Game

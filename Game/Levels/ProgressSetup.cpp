@@ -6,6 +6,7 @@
 #include "Game/Levels/ProgressKeys.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Utility/SaveFileStoreHost.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 #include "Platform/Managed/Boxing.h"
 #include "Platform/Managed/Text/Numbers.h"
 #include "ScriptApi/Core/Debug.h"

@@ -7,6 +7,7 @@
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Levels/CloudReadRequest.h"
 #include "Game/Levels/ProgressKeys.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 #include "Platform/Managed/Text/Numbers.h"
 #include "ScriptApi/Platform/Application.h"
 

@@ -5,6 +5,7 @@
 #include "Game/Framework/GameEvents.h"
 #include "Game/Levels/ProgressKeys.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 
 namespace Game
 {

@@ -2,6 +2,7 @@
 // object: the rules over a catalogue, and the store's start-up with its defaults and upgrade.
 #include <gtest/gtest.h>
 
+#include "Game/Contraption/PartBase.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/TypedEventHub.h"
@@ -256,4 +257,38 @@ TEST_F(ProgressPlayerTest, AConversionThatCannotFinishKeepsVersionFourForTheNext
     ProgressStore::SetUpData();
     EXPECT_EQ(Version(), 4);
     EXPECT_TRUE(m_Log.Contains("not converted"));
+}
+
+TEST_F(ProgressPlayerTest, TheRegistryFindsPartPrefabsAndValuesByKind)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    m_Data->partPrefabs = managed::New<Game::GameDataRegistry::Prefabs>();
+    for (int32_t kind : {7, 10, 0, 7})
+    {
+        Ref<ZelvoEngine::GameObject> prefab = ZelvoEngine::GameObject::Create(S("Part " + std::to_string(kind)));
+        prefab->AddComponent<Game::PartBase>()->kind = kind;
+        m_Data->partPrefabs->Add(prefab);
+    }
+    m_Data->partPrefabs->Insert(0, ZelvoEngine::GameObject::Create(S("not a part")));
+    ASSERT_EQ(m_Data->GetPartPrefab(7)->get_name()->ToUtf8(), "Part 7") << "the first of its kind";
+    EXPECT_FALSE(m_Data->GetPartPrefab(4)) << "no part of that kind";
+    EXPECT_EQ(m_Data->PartKindFromName(S("Core")), 10);
+    EXPECT_EQ(m_Data->PartKindFromName(S("core")), 0) << "case-sensitive";
+    EXPECT_EQ(m_Data->PartKindFromName(S("Propeller")), 0) << "a kind that no prefab has";
+
+    m_Data->BuildPartValues();
+    m_Data->ReadPartValues(S("header\r\nSmallWheel 1.5 2\r\nCore 3 4\r\nNone 9 9\r\ncore 5 5\r\nRope 1 1\r\n"));
+    ASSERT_TRUE(m_Data->GetPartValues(7));
+    EXPECT_FLOAT_EQ(m_Data->GetPartValues(7)->valueA, 1.5f);
+    EXPECT_FLOAT_EQ(m_Data->GetPartValues(10)->valueB, 4.0f);
+    EXPECT_FALSE(m_Data->GetPartValues(0)) << "kind 0 never gets values";
+    EXPECT_EQ(m_Data->partValues->get_Count(), 2);
+
+    m_Data->partValueTable = nullptr;
+    m_Data->BuildPartValues();
+    EXPECT_FALSE(m_Data->GetPartValues(7));
+
+    m_Data->extraLevels->Add(managed::New<Game::LevelInfo>(S("Bonus")));
+    EXPECT_TRUE(m_Data->FindExtraLevel(S("Bonus")));
+    EXPECT_FALSE(m_Data->FindExtraLevel(S("bonus")));
 }
