@@ -121,6 +121,12 @@ Ref<GhostPlayer> DocumentStore::ReadGhostDocument(std::string_view bytes)
     return recording;
 }
 
+Ref<ContraptionDataset> DocumentStore::ReadSavedContraption(std::string_view cipherText)
+{
+    Ref<ByteArray> plain = Cipher()->Decrypt(managed::NewByteArray(cipherText), 0);
+    return ReadContraptionDocument(managed::BytesOf(plain));
+}
+
 Ref<String> DocumentStore::FileNameFor(Ref<String> name)
 {
     Ref<ByteArray> digest = SaveFileCipher::ComputeDigest(managed::NewByteArray(name->ToUtf8()));
@@ -151,8 +157,7 @@ Ref<ContraptionDataset> DocumentStore::LoadContraptionAt(const Ref<String>& fold
         std::string bytes;
         if (!ReadBounded(path, bytes))
             return managed::New<ContraptionDataset>();
-        Ref<ByteArray> plain = Cipher()->Decrypt(managed::NewByteArray(bytes), 0);
-        return ReadContraptionDocument(managed::BytesOf(plain));
+        return ReadSavedContraption(bytes);
     }
     catch (const managed::ManagedException& error)
     {

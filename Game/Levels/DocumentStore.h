@@ -46,6 +46,8 @@ public:
     // raise XmlException for what is not the document.
     static std::string WriteContraptionDocument(const managed::Ref<ContraptionDataset>& dataset);
     static managed::Ref<ContraptionDataset> ReadContraptionDocument(std::string_view bytes);
+    // A saved contraption file's bytes: deciphered, then read; CryptographicException or XmlException.
+    static managed::Ref<ContraptionDataset> ReadSavedContraption(std::string_view cipherText);
     static std::string WriteGhostDocument(const managed::Ref<GhostPlayer>& recording);
     static managed::Ref<GhostPlayer> ReadGhostDocument(std::string_view bytes);
     // The cipher made from the configured password, once.
