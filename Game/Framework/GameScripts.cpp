@@ -1,6 +1,7 @@
 #include "Game/Framework/GameScripts.h"
 
 #include "Game/Contraption/LevelObjects/NoiseCritter.h"
+#include "Game/Contraption/LevelActor.h"
 #include "Game/Contraption/PartBase.h"
 #include "Game/Framework/BaseBehaviour.h"
 #include "Game/Framework/BundleRecord.h"
@@ -16,6 +17,7 @@
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/LevelContext.h"
+#include "Game/Framework/SceneKindMarkers.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/Util.h"
 #include "Game/Levels/CloudReadRequest.h"
@@ -26,7 +28,9 @@
 #include "Game/Levels/GhostPlayer.h"
 #include "Game/Levels/LevelCatalog.h"
 #include "Game/Levels/LevelProgress.h"
+#include "Game/Levels/LevelSceneBuilder.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/Levels/SceneLoader.h"
 #include "Game/Levels/PartBox.h"
 #include "Game/Levels/Terrain2D.h"
 #include "Game/Levels/TerrainGeometry.h"
@@ -85,6 +89,14 @@ std::vector<managed::Class*> FrameworkClasses()
         PartBase::StaticClass(),
         managed::ClassOf<PartKind>(),
         LevelContext::StaticClass(),
+        LevelText::StaticClass(),
+        LevelTextTable::StaticClass(),
+        managed::ClassOf<SceneKind>(),
+        managed::ClassOf<LevelSource>(),
+        SceneChangeMarker::StaticClass(),
+        SceneKindAnnouncer::StaticClass(),
+        LevelInstantiator::StaticClass(),
+        MemoryJanitor::StaticClass(),
         EffectSpawner::StaticClass(),
         KeyedValueRow::StaticClass(),
         KeyedValueTable::StaticClass(),
@@ -163,6 +175,10 @@ std::vector<managed::Class*> LevelClasses()
         LevelInfo::StaticClass(),
         LevelList::StaticClass(),
         EpisodeInfo::StaticClass(),
+        LevelSelectionScreen::StaticClass(),
+        LevelSceneBuilder::StaticClass(),
+        LevelActor::StaticClass(),
+        SceneLoader::StaticClass(),
         ProgressStore::StaticClass(),
         IntReadRequest::StaticClass(),
         FloatReadRequest::StaticClass(),

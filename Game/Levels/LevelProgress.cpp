@@ -32,7 +32,7 @@ using managed::String;
 
 namespace
 {
-Ref<GameDataRegistry> Catalog() { return LevelContext::get_Instance()->gameData; }
+Ref<GameDataRegistry> Catalog() { return LevelContext::GetGameData(); }
 
 int32_t CollectiblesOf(const Ref<String>& level)
 {
