@@ -27,6 +27,7 @@
 #include "Game/Levels/DocumentStore.h"
 #include "Game/Levels/GhostPlayer.h"
 #include "Game/Levels/LevelCatalog.h"
+#include "Game/Levels/LevelObjectVisibility.h"
 #include "Game/Levels/LevelProgress.h"
 #include "Game/Levels/LevelSceneBuilder.h"
 #include "Game/Levels/ProgressStore.h"
@@ -179,6 +180,7 @@ std::vector<managed::Class*> LevelClasses()
         LevelSceneBuilder::StaticClass(),
         LevelActor::StaticClass(),
         SceneLoader::StaticClass(),
+        LevelObjectVisibility::StaticClass(),
         ProgressStore::StaticClass(),
         IntReadRequest::StaticClass(),
         FloatReadRequest::StaticClass(),

@@ -127,6 +127,7 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_METHOD(HasCutsceneAfterLevel);
     MANAGED_METHOD(IsGroupBonusOpen);
     MANAGED_METHOD(NextExtraLevelName);
+    MANAGED_METHOD(AdvanceToNextLevel);
 }
 
 namespace Game

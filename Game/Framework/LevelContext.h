@@ -172,6 +172,9 @@ public:
     bool HasCutsceneAfterLevel();
     bool IsGroupBonusOpen();
     managed::Ref<managed::String> NextExtraLevelName();
+    // The results screen's next-level action: plays the next level when it may be played, else
+    // leaves the level (interface event 3); then stores the selection page to show.
+    void AdvanceToNextLevel();
 
 private:
     managed::Ref<managed::String> ComposeLevelName();

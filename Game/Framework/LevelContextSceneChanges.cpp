@@ -17,7 +17,7 @@ namespace
 {
 const char* const kMenuScene = "MainMenu";
 const char* const kEpisodeSelectionScene = "EpisodeSelection";
-const char* const kGameplayScene = "Gameplay";
+const char* const kGameplayScene = SceneLoader::kLevelSceneName;
 const char* const kSpecialLevelScene = "SpecialLevel";
 const char* const kTestScene = "TestScene";
 const char* const kExtraSelectionScene = "ExtraLevelSelection";
