@@ -2,12 +2,16 @@
 
 #include "ScriptApi/Rendering/AssetBundle.h"
 #include "ScriptApi/Rendering/AssetRequests.h"
+#include "ScriptApi/Rendering/BoneWeight.h"
+#include "ScriptApi/Rendering/CombineInstance.h"
+#include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Rendering/MeshFilter.h"
 #include "ScriptApi/Rendering/MeshRenderer.h"
 #include "ScriptApi/Rendering/Ping.h"
 #include "ScriptApi/Rendering/Resolution.h"
 #include "ScriptApi/Rendering/Resources.h"
 #include "ScriptApi/Rendering/Screen.h"
+#include "ScriptApi/Rendering/SkinnedMeshRenderer.h"
 #include "ScriptApi/Rendering/SystemInfo.h"
 #include "ScriptApi/Rendering/TextAsset.h"
 
@@ -25,6 +29,10 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         ZelvoEngine::Ping::StaticClass(),
         ZelvoEngine::TextAsset::StaticClass(),
         ZelvoEngine::MeshFilter::StaticClass(),
+        ZelvoEngine::Mesh::StaticClass(),
+        ZelvoEngine::CombineInstance::StaticClass(),
+        ZelvoEngine::BoneWeight::StaticClass(),
+        ZelvoEngine::SkinnedMeshRenderer::StaticClass(),
         ZelvoEngine::MeshRenderer::StaticClass(),
     };
     return s_Classes;
