@@ -23,4 +23,5 @@ void RegisterScriptingCalls()
     RegisterAnimationCurveCalls();
     RegisterEventCalls();
     RegisterGizmoCalls();
+    RegisterGraphicsCalls();
 }

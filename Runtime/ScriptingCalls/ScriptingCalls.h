@@ -30,3 +30,4 @@ void RegisterPingCalls();
 void RegisterAnimationCurveCalls();
 void RegisterEventCalls();
 void RegisterGizmoCalls();
+void RegisterGraphicsCalls();

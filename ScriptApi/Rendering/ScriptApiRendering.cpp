@@ -4,6 +4,7 @@
 #include "ScriptApi/Rendering/AssetRequests.h"
 #include "ScriptApi/Rendering/BoneWeight.h"
 #include "ScriptApi/Rendering/CombineInstance.h"
+#include "ScriptApi/Rendering/GL.h"
 #include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Rendering/MeshFilter.h"
 #include "ScriptApi/Rendering/MeshRenderer.h"
@@ -33,6 +34,7 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         ZelvoEngine::CombineInstance::StaticClass(),
         ZelvoEngine::BoneWeight::StaticClass(),
         ZelvoEngine::SkinnedMeshRenderer::StaticClass(),
+        ZelvoEngine::GL::StaticClass(),
         ZelvoEngine::MeshRenderer::StaticClass(),
     };
     return s_Classes;
