@@ -5,10 +5,12 @@
 #include "ScriptApi/Rendering/BoneWeight.h"
 #include "ScriptApi/Rendering/CombineInstance.h"
 #include "ScriptApi/Rendering/GL.h"
+#include "ScriptApi/Rendering/LineRenderer.h"
 #include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Rendering/MeshFilter.h"
 #include "ScriptApi/Rendering/MeshRenderer.h"
 #include "ScriptApi/Rendering/Ping.h"
+#include "ScriptApi/Rendering/RenderSettings.h"
 #include "ScriptApi/Rendering/Resolution.h"
 #include "ScriptApi/Rendering/Resources.h"
 #include "ScriptApi/Rendering/Screen.h"
@@ -35,6 +37,8 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         ZelvoEngine::BoneWeight::StaticClass(),
         ZelvoEngine::SkinnedMeshRenderer::StaticClass(),
         ZelvoEngine::GL::StaticClass(),
+        ZelvoEngine::LineRenderer::StaticClass(),
+        ZelvoEngine::RenderSettings::StaticClass(),
         ZelvoEngine::MeshRenderer::StaticClass(),
     };
     return s_Classes;
