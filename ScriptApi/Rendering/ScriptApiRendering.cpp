@@ -2,14 +2,19 @@
 
 #include "ScriptApi/Rendering/AssetBundle.h"
 #include "ScriptApi/Rendering/AssetRequests.h"
+#include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/MeshFilter.h"
 #include "ScriptApi/Rendering/MeshRenderer.h"
 #include "ScriptApi/Rendering/Ping.h"
 #include "ScriptApi/Rendering/Resolution.h"
 #include "ScriptApi/Rendering/Resources.h"
+#include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Screen.h"
+#include "ScriptApi/Rendering/Shader.h"
 #include "ScriptApi/Rendering/SystemInfo.h"
 #include "ScriptApi/Rendering/TextAsset.h"
+#include "ScriptApi/Rendering/Texture.h"
+#include "ScriptApi/Rendering/Texture2D.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
 {
@@ -26,6 +31,14 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         ZelvoEngine::TextAsset::StaticClass(),
         ZelvoEngine::MeshFilter::StaticClass(),
         ZelvoEngine::MeshRenderer::StaticClass(),
+        ZelvoEngine::Shader::StaticClass(),
+        ZelvoEngine::Material::StaticClass(),
+        ZelvoEngine::Texture::StaticClass(),
+        ZelvoEngine::Texture2D::StaticClass(),
+        ZelvoEngine::RenderTexture::StaticClass(),
+        managed::ClassOf<ZelvoEngine::TextureFormat>(),
+        managed::ClassOf<ZelvoEngine::FilterMode>(),
+        managed::ClassOf<ZelvoEngine::TextureWrapMode>(),
     };
     return s_Classes;
 }
