@@ -23,4 +23,8 @@ void RegisterScriptingCalls()
     RegisterAnimationCurveCalls();
     RegisterEventCalls();
     RegisterGizmoCalls();
+    RegisterMaterialCalls();
+    RegisterTextureCalls();
+    RegisterSpriteCalls();
+    RegisterGradientCalls();
 }

@@ -2,6 +2,8 @@
 
 #include "ScriptApi/Rendering/AssetBundle.h"
 #include "ScriptApi/Rendering/AssetRequests.h"
+#include "ScriptApi/Rendering/DataUtility.h"
+#include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/MeshFilter.h"
 #include "ScriptApi/Rendering/MeshRenderer.h"
@@ -11,6 +13,7 @@
 #include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Screen.h"
 #include "ScriptApi/Rendering/Shader.h"
+#include "ScriptApi/Rendering/Sprite.h"
 #include "ScriptApi/Rendering/SystemInfo.h"
 #include "ScriptApi/Rendering/TextAsset.h"
 #include "ScriptApi/Rendering/Texture.h"
@@ -39,6 +42,11 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         managed::ClassOf<ZelvoEngine::TextureFormat>(),
         managed::ClassOf<ZelvoEngine::FilterMode>(),
         managed::ClassOf<ZelvoEngine::TextureWrapMode>(),
+        ZelvoEngine::Sprite::StaticClass(),
+        ZelvoEngine::Sprites::DataUtility::StaticClass(),
+        ZelvoEngine::GradientColorKey::StaticClass(),
+        ZelvoEngine::GradientAlphaKey::StaticClass(),
+        ZelvoEngine::Gradient::StaticClass(),
     };
     return s_Classes;
 }
