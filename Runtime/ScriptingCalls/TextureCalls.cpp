@@ -12,15 +12,13 @@
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "Runtime/ScriptingCalls/ScriptingCallsCommon.h"
+#include "Runtime/ScriptingCalls/TextureCalls.h"
 #include "Runtime/Textures/ImageFileLoading.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 
 namespace texturecalls_detail
 {
-// Formats whose loaded pictures are compressed again.
-constexpr int kCompressedFormats[] = {10, 11, 12};
-
 Texture& SelfTexture(managed::Object* self) { return static_cast<Texture&>(ResolveObject(self, kTextureClassID)); }
 Texture2D& SelfTexture2D(managed::Object* self) { return static_cast<Texture2D&>(ResolveObject(self, kTexture2DClassID)); }
 
@@ -90,9 +88,7 @@ void Texture2D_SetPixels(managed::Object* self, int32_t x, int32_t y, int32_t bl
 bool Texture2D_LoadImage(managed::Object* self, managed::ArrayBase* data)
 {
     Texture2D& texture = SelfTexture2D(self);
-    bool compress = false;
-    for (int format : kCompressedFormats)
-        compress = compress || texture.GetTextureFormat() == format;
+    const bool compress = LoadImageAsksForCompression(texture.GetTextureFormat());
     const int length = ScriptingArrayLength(data);
     const auto* bytes = length > 0 ? static_cast<const uint8_t*>(ScriptingArrayElementPtr(data, 0, 1)) : nullptr;
     return LoadImageIntoTexture(texture, bytes, size_t(length), compress, false);
@@ -112,6 +108,8 @@ int32_t RenderTexture_GetHeight(managed::Object* self) { return SelfRenderTextur
 }  // namespace texturecalls_detail
 
 using namespace texturecalls_detail;
+
+bool LoadImageAsksForCompression(int textureFormat) { return textureFormat >= 10 && textureFormat <= 12; }
 
 void RegisterTextureCalls()
 {
