@@ -2,9 +2,12 @@
 
 #include "ScriptApi/Rendering/AssetBundle.h"
 #include "ScriptApi/Rendering/AssetRequests.h"
+#include "ScriptApi/Rendering/BoneWeight.h"
+#include "ScriptApi/Rendering/CombineInstance.h"
 #include "ScriptApi/Rendering/DataUtility.h"
 #include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Rendering/Material.h"
+#include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Rendering/MeshFilter.h"
 #include "ScriptApi/Rendering/MeshRenderer.h"
 #include "ScriptApi/Rendering/Ping.h"
@@ -13,6 +16,7 @@
 #include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Screen.h"
 #include "ScriptApi/Rendering/Shader.h"
+#include "ScriptApi/Rendering/SkinnedMeshRenderer.h"
 #include "ScriptApi/Rendering/Sprite.h"
 #include "ScriptApi/Rendering/SystemInfo.h"
 #include "ScriptApi/Rendering/TextAsset.h"
@@ -33,6 +37,10 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         ZelvoEngine::Ping::StaticClass(),
         ZelvoEngine::TextAsset::StaticClass(),
         ZelvoEngine::MeshFilter::StaticClass(),
+        ZelvoEngine::Mesh::StaticClass(),
+        ZelvoEngine::CombineInstance::StaticClass(),
+        ZelvoEngine::BoneWeight::StaticClass(),
+        ZelvoEngine::SkinnedMeshRenderer::StaticClass(),
         ZelvoEngine::MeshRenderer::StaticClass(),
         ZelvoEngine::Shader::StaticClass(),
         ZelvoEngine::Material::StaticClass(),

@@ -10,6 +10,7 @@
 #include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "ScriptApi/Rendering/ScriptApiRendering.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 
 namespace meshrenderertests
@@ -24,6 +25,7 @@ inline void StartOnce()
         RegisterMeshRendererClass();
         RegisterBuildSettingsClass();
         StartScriptingEngineOnce();
+        RegisterScriptApiRenderingClasses();
         CreateScriptManager({"ZelvoEngine.dll"});
         Renderer::PostInitializeClass();
         if (GetBuildSettings() == nullptr)
