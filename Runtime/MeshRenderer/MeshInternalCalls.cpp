@@ -5,6 +5,7 @@
 
 #include "Platform/Managed/Managed.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtility.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshCombiner.h"
@@ -178,12 +179,21 @@ int32_t Mesh_get_vertexCount(ManagedObject* self)
     return int32_t(Self<Mesh>(self).GetVertexCount());
 }
 
+constexpr int32_t kMaxScriptSubMeshCount = 65536;
+
 void Mesh_set_subMeshCount(ManagedObject* self, int32_t count)
 {
     Mesh& mesh = Self<Mesh>(self);
     if (count < 0)
     {
         ErrorStringObject("subMeshCount can't be set to negative value", mesh.GetInstanceID());
+        return;
+    }
+    // Script counts near the largest int would ask for gigabytes of empty submesh records.
+    if (count > kMaxScriptSubMeshCount)
+    {
+        ErrorStringObject(FormatString("subMeshCount can't be set above %d", kMaxScriptSubMeshCount),
+                          mesh.GetInstanceID());
         return;
     }
     mesh.SetSubMeshCount(unsigned(count), true);

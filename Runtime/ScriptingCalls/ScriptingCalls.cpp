@@ -24,4 +24,8 @@ void RegisterScriptingCalls()
     RegisterEventCalls();
     RegisterGizmoCalls();
     RegisterGraphicsCalls();
+    RegisterMaterialCalls();
+    RegisterTextureCalls();
+    RegisterSpriteCalls();
+    RegisterGradientCalls();
 }

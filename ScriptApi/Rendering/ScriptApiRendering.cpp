@@ -4,19 +4,27 @@
 #include "ScriptApi/Rendering/AssetRequests.h"
 #include "ScriptApi/Rendering/BoneWeight.h"
 #include "ScriptApi/Rendering/CombineInstance.h"
+#include "ScriptApi/Rendering/DataUtility.h"
 #include "ScriptApi/Rendering/GL.h"
+#include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Rendering/LineRenderer.h"
+#include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Rendering/MeshFilter.h"
 #include "ScriptApi/Rendering/MeshRenderer.h"
 #include "ScriptApi/Rendering/Ping.h"
 #include "ScriptApi/Rendering/RenderSettings.h"
+#include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Resolution.h"
 #include "ScriptApi/Rendering/Resources.h"
 #include "ScriptApi/Rendering/Screen.h"
+#include "ScriptApi/Rendering/Shader.h"
 #include "ScriptApi/Rendering/SkinnedMeshRenderer.h"
+#include "ScriptApi/Rendering/Sprite.h"
 #include "ScriptApi/Rendering/SystemInfo.h"
 #include "ScriptApi/Rendering/TextAsset.h"
+#include "ScriptApi/Rendering/Texture.h"
+#include "ScriptApi/Rendering/Texture2D.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
 {
@@ -40,6 +48,19 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         ZelvoEngine::LineRenderer::StaticClass(),
         ZelvoEngine::RenderSettings::StaticClass(),
         ZelvoEngine::MeshRenderer::StaticClass(),
+        ZelvoEngine::Shader::StaticClass(),
+        ZelvoEngine::Material::StaticClass(),
+        ZelvoEngine::Texture::StaticClass(),
+        ZelvoEngine::Texture2D::StaticClass(),
+        ZelvoEngine::RenderTexture::StaticClass(),
+        managed::ClassOf<ZelvoEngine::TextureFormat>(),
+        managed::ClassOf<ZelvoEngine::FilterMode>(),
+        managed::ClassOf<ZelvoEngine::TextureWrapMode>(),
+        ZelvoEngine::Sprite::StaticClass(),
+        ZelvoEngine::Sprites::DataUtility::StaticClass(),
+        ZelvoEngine::GradientColorKey::StaticClass(),
+        ZelvoEngine::GradientAlphaKey::StaticClass(),
+        ZelvoEngine::Gradient::StaticClass(),
     };
     return s_Classes;
 }

@@ -3,6 +3,9 @@
 // classes are set up, the library's classes and every engine call. Once per process.
 #include "Runtime/Assets/ResourceManager.h"
 #include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
+#include "Runtime/Textures/TextureSystem.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "ScriptApi/Rendering/ScriptApiRendering.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
@@ -12,6 +15,9 @@ inline void StartRenderingTestEngine()
     static bool s_Ready = [] {
         RegisterResourceManagerClass();
         RegisterNetworkManagerClass();
+        RegisterTextureClasses();
+        RegisterShaderAndMaterialClasses();
+        RegisterQualitySettingsClass();
         StartScriptingEngineOnce();
         RegisterScriptApiRenderingClasses();
         CreateScriptManager({"ZelvoEngine.dll"});
