@@ -34,10 +34,17 @@ const InternalCall<void(Self, int32_t)> s_RendererSetSortingLayerID("ZelvoEngine
 const InternalCall<int32_t(Self)> s_RendererGetSortingOrder("ZelvoEngine.Renderer::get_sortingOrder()");
 const InternalCall<void(Self, int32_t)> s_RendererSetSortingOrder("ZelvoEngine.Renderer::set_sortingOrder(System.Int32)");
 
+// The engine's array is typed by the material class, which this library cannot name: the slots are
+// copied into an array of engine-object proxies.
 managed::Ref<managed::Array<managed::Ref<ZelvoEngine::Object>>> Materials(ArrayRef array)
 {
-    using Typed = managed::Array<managed::Ref<ZelvoEngine::Object>>;
-    return managed::Ref<Typed>::Adopt(static_cast<Typed*>(array.Detach()));
+    if (array.IsNull())
+        return {};
+    auto materials = managed::Array<managed::Ref<ZelvoEngine::Object>>::New(array->GetLength());
+    for (int32_t i = 0; i < array->GetLength(); ++i)
+        (*materials)[i] = managed::Cast<ZelvoEngine::Object>(
+            *static_cast<managed::Ref<managed::Object>*>(array->GetElementAddress(i)));
+    return materials;
 }
 }  // namespace
 
