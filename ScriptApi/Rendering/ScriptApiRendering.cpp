@@ -7,6 +7,7 @@
 #include "ScriptApi/Rendering/DataUtility.h"
 #include "ScriptApi/Rendering/GL.h"
 #include "ScriptApi/Rendering/Gradient.h"
+#include "ScriptApi/Rendering/Graphics.h"
 #include "ScriptApi/Rendering/LineRenderer.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Mesh.h"
@@ -45,6 +46,8 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         ZelvoEngine::BoneWeight::StaticClass(),
         ZelvoEngine::SkinnedMeshRenderer::StaticClass(),
         ZelvoEngine::GL::StaticClass(),
+        ZelvoEngine::Graphics::StaticClass(),
+        ZelvoEngine::InternalDrawTextureArguments::StaticClass(),
         ZelvoEngine::LineRenderer::StaticClass(),
         ZelvoEngine::RenderSettings::StaticClass(),
         ZelvoEngine::MeshRenderer::StaticClass(),
