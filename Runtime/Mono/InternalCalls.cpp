@@ -148,6 +148,9 @@ const std::vector<AwaitedInternalCall>& GetAwaitedInternalCalls()
          "the terrain module, which is not built yet"},
         {"ZelvoEngine.GUILayer::INTERNAL_CALL_HitTest(ZelvoEngine.GUILayer,ZelvoEngine.Vector3&)",
          "the GUI layer of the immediate-mode GUI, which is not built yet"},
+        {"ZelvoEngine.SpriteRenderer::GetSprite_INTERNAL()", "the sprite renderer, which is not built yet"},
+        {"ZelvoEngine.SpriteRenderer::SetSprite_INTERNAL(ZelvoEngine.Sprite)",
+         "the sprite renderer, which is not built yet"},
     };
     return s_Awaited;
 }

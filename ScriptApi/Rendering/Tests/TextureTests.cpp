@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -15,6 +16,7 @@
 #include "ScriptApi/Rendering/DataUtility.h"
 #include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Rendering/Sprite.h"
+#include "ScriptApi/Rendering/SpriteRenderer.h"
 #include "ScriptApi/Rendering/TextAsset.h"
 #include "ScriptApi/Rendering/Texture2D.h"
 #include "ScriptApi/Rendering/Tests/RenderingAssetsTest.h"
@@ -247,6 +249,25 @@ TEST_F(SpriteScriptTest, GeometryAndDataOfASprite)
 
     DestroyObjectHighLevel(&native, false);
     EXPECT_MANAGED_THROW(ZelvoEngine::Sprites::DataUtility::GetMinSize(sprite), managed::NullReferenceException);
+}
+
+// The engine's sprite renderer is not built yet: its two calls, registered here under their names,
+// carry the sprite both ways.
+managed::Object* s_RendererSprite = nullptr;
+managed::Ref<managed::Object> FakeGetSprite(managed::Object*) { return Ref<managed::Object>(s_RendererSprite); }
+void FakeSetSprite(managed::Object*, managed::Object* sprite) { s_RendererSprite = sprite; }
+
+TEST_F(SpriteScriptTest, ASpriteRendererCarriesItsSpriteThroughItsCalls)
+{
+    RegisterInternalCall("ZelvoEngine.SpriteRenderer::GetSprite_INTERNAL", &FakeGetSprite);
+    RegisterInternalCall("ZelvoEngine.SpriteRenderer::SetSprite_INTERNAL", &FakeSetSprite);
+    Ref<ScriptSprite> sprite = Wrap(MakeSprite());
+    Ref<ZelvoEngine::SpriteRenderer> renderer = managed::New<ZelvoEngine::SpriteRenderer>();
+    renderer->set_sprite(sprite);
+    EXPECT_EQ(s_RendererSprite, sprite.Get());
+    EXPECT_EQ(renderer->get_sprite().Get(), sprite.Get());
+    renderer->set_sprite({});
+    EXPECT_TRUE(renderer->get_sprite().IsNull());
 }
 
 TEST_F(TextureScriptTest, AGradientCleanedUpTwiceFreesOnce)
