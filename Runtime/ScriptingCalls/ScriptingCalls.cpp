@@ -23,6 +23,7 @@ void RegisterScriptingCalls()
     RegisterAnimationCurveCalls();
     RegisterEventCalls();
     RegisterGizmoCalls();
+    RegisterGraphicsCalls();
     RegisterMaterialCalls();
     RegisterTextureCalls();
     RegisterSpriteCalls();

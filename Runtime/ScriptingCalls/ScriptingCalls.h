@@ -31,6 +31,7 @@ void RegisterPingCalls();
 void RegisterAnimationCurveCalls();
 void RegisterEventCalls();
 void RegisterGizmoCalls();
+void RegisterGraphicsCalls();
 void RegisterMaterialCalls();
 void RegisterTextureCalls();
 void RegisterSpriteCalls();

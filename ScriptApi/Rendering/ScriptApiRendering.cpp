@@ -5,15 +5,19 @@
 #include "ScriptApi/Rendering/BoneWeight.h"
 #include "ScriptApi/Rendering/CombineInstance.h"
 #include "ScriptApi/Rendering/DataUtility.h"
+#include "ScriptApi/Rendering/GL.h"
 #include "ScriptApi/Rendering/Gradient.h"
+#include "ScriptApi/Rendering/Graphics.h"
+#include "ScriptApi/Rendering/LineRenderer.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Rendering/MeshFilter.h"
 #include "ScriptApi/Rendering/MeshRenderer.h"
 #include "ScriptApi/Rendering/Ping.h"
+#include "ScriptApi/Rendering/RenderSettings.h"
+#include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Resolution.h"
 #include "ScriptApi/Rendering/Resources.h"
-#include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Screen.h"
 #include "ScriptApi/Rendering/Shader.h"
 #include "ScriptApi/Rendering/SkinnedMeshRenderer.h"
@@ -42,6 +46,11 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         ZelvoEngine::CombineInstance::StaticClass(),
         ZelvoEngine::BoneWeight::StaticClass(),
         ZelvoEngine::SkinnedMeshRenderer::StaticClass(),
+        ZelvoEngine::GL::StaticClass(),
+        ZelvoEngine::Graphics::StaticClass(),
+        ZelvoEngine::InternalDrawTextureArguments::StaticClass(),
+        ZelvoEngine::LineRenderer::StaticClass(),
+        ZelvoEngine::RenderSettings::StaticClass(),
         ZelvoEngine::MeshRenderer::StaticClass(),
         ZelvoEngine::Shader::StaticClass(),
         ZelvoEngine::Material::StaticClass(),

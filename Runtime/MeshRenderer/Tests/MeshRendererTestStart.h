@@ -10,6 +10,7 @@
 #include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "ScriptApi/Rendering/ScriptApiRendering.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 
@@ -24,6 +25,7 @@ inline void StartOnce()
         RegisterMeshClasses();
         RegisterMeshRendererClass();
         RegisterBuildSettingsClass();
+        RegisterShaderAndMaterialClasses();
         StartScriptingEngineOnce();
         RegisterScriptApiRenderingClasses();
         CreateScriptManager({"ZelvoEngine.dll"});

@@ -19,7 +19,14 @@
 
 namespace
 {
-using namespace ZelvoEngine;
+using ZelvoEngine::BoneWeight;
+using ZelvoEngine::Bounds;
+using ZelvoEngine::Color;
+using ZelvoEngine::CombineInstance;
+using ZelvoEngine::FromEngine;
+using ZelvoEngine::Vector2;
+using ZelvoEngine::Vector3;
+using ZelvoEngine::Vector4;
 using MeshRef = managed::Ref<ZelvoEngine::Mesh>;
 
 template <class T>

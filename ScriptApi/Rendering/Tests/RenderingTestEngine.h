@@ -2,6 +2,9 @@
 // The scripting engine for this library's tests: the managers they use registered before the engine's
 // classes are set up, the library's classes and every engine call. Once per process.
 #include "Runtime/Assets/ResourceManager.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
@@ -18,6 +21,9 @@ inline void StartRenderingTestEngine()
         RegisterTextureClasses();
         RegisterShaderAndMaterialClasses();
         RegisterQualitySettingsClass();
+        RegisterCameraClasses();
+        RegisterMeshClasses();
+        RegisterMeshRendererClass();
         StartScriptingEngineOnce();
         RegisterScriptApiRenderingClasses();
         CreateScriptManager({"ZelvoEngine.dll"});
