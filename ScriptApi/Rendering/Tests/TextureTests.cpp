@@ -10,11 +10,13 @@
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/ScriptingCalls/TextureCalls.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "ScriptApi/Core/ZelvoException.h"
 #include "ScriptApi/Rendering/DataUtility.h"
 #include "ScriptApi/Rendering/Gradient.h"
+#include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Sprite.h"
 #include "ScriptApi/Rendering/SpriteRenderer.h"
 #include "ScriptApi/Rendering/TextAsset.h"
@@ -83,6 +85,22 @@ TEST_F(TextureScriptTest, ConstructorsAndSizes)
     EXPECT_EQ(Native(texture).GetFilterMode(), 0);
     EXPECT_EQ(Native(texture).GetWrapMode(), 1);
     EXPECT_EQ(Native(texture).GetAnisoLevel(), 3);
+}
+
+TEST_F(TextureScriptTest, ARenderTextureAnswersItsOwnSize)
+{
+    auto* native = static_cast<::RenderTexture*>(
+        ::Object::CreateByClassID(kRenderTextureClassID, 0, kMemTexture, kCreateObjectDefault));
+    Keep(native);
+    native->SetWidth(64);
+    native->SetHeight(32);
+    Ref<ZelvoEngine::Texture> texture =
+        managed::Cast<ZelvoEngine::Texture>(Ref<managed::Object>(ObjectToScriptingWrapper(native)));
+    ASSERT_TRUE(managed::As<ZelvoEngine::RenderTexture>(texture));
+    EXPECT_EQ(texture->get_width(), 64);
+    EXPECT_EQ(texture->get_height(), 32);
+    DestroySingleObject(native);
+    EXPECT_MANAGED_THROW(texture->get_width(), managed::NullReferenceException);
 }
 
 TEST_F(TextureScriptTest, InvalidSizesLeaveNoTexture)
