@@ -30,7 +30,7 @@
 #include "ScriptApi/Rendering/ScriptApiRendering.h"
 #include "ScriptApi/Rendering/Shader.h"
 #include "ScriptApi/Rendering/Texture2D.h"
-#include "TestSupport/GfxDevice/RecordingGfxDevice.h"
+#include "TestSupport/GfxDevice/CombinerRecordingDevice.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 
 namespace renderobjectsfuzz {
@@ -83,19 +83,6 @@ private:
     const uint8_t* m_Data;
     size_t m_Size;
     size_t m_Offset = 0;
-};
-
-// Texture combiners are a token the passes hold and hand back, never read.
-class CombinerDevice : public RecordingGfxDevice {
-public:
-    TextureCombiners* CreateTextureCombiners(int, const Tintforge::ParserTextureStage*, const Tintforge::PropertySheet*,
-                                             bool, bool) override {
-        return reinterpret_cast<TextureCombiners*>(&m_Token);
-    }
-    void DeleteTextureCombiners(TextureCombiners*& combiners) override { combiners = nullptr; }
-
-private:
-    char m_Token = 0;
 };
 
 const char* const kShader = R"(Shader "Fuzz/Shader" {
@@ -258,7 +245,7 @@ void Start() {
     RegisterScriptingCalls();
     RegisterMeshInternalCalls();
 
-    static CombinerDevice device;
+    static CombinerRecordingDevice device;
     GetDeviceCaps().hasFixedFunction = true;
     device.SetRenderer(kGfxRendererOpenGLES20);
     SetGfxDevice(&device);

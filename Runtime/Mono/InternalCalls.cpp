@@ -212,6 +212,9 @@ const std::vector<AwaitedInternalCall>& GetAwaitedInternalCalls()
          "the text meshes, fonts and screen-space GUI elements, which are not built yet"},
         {"ZelvoEngine.ParticleEmitter::set_emit(System.Boolean)",
          "the legacy particles, which are not built yet"},
+        {"ZelvoEngine.SpriteRenderer::GetSprite_INTERNAL()", "the sprite renderer, which is not built yet"},
+        {"ZelvoEngine.SpriteRenderer::SetSprite_INTERNAL(ZelvoEngine.Sprite)",
+         "the sprite renderer, which is not built yet"},
     };
     return s_Awaited;
 }

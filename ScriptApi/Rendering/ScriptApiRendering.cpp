@@ -24,6 +24,7 @@
 #include "ScriptApi/Rendering/Shader.h"
 #include "ScriptApi/Rendering/SkinnedMeshRenderer.h"
 #include "ScriptApi/Rendering/Sprite.h"
+#include "ScriptApi/Rendering/SpriteRenderer.h"
 #include "ScriptApi/Rendering/SystemInfo.h"
 #include "ScriptApi/Rendering/TextAsset.h"
 #include "ScriptApi/Rendering/TextMesh.h"
@@ -68,6 +69,7 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         managed::ClassOf<ZelvoEngine::TextureWrapMode>(),
         ZelvoEngine::Sprite::StaticClass(),
         ZelvoEngine::Sprites::DataUtility::StaticClass(),
+        ZelvoEngine::SpriteRenderer::StaticClass(),
         ZelvoEngine::GradientColorKey::StaticClass(),
         ZelvoEngine::GradientAlphaKey::StaticClass(),
         ZelvoEngine::Gradient::StaticClass(),

@@ -18,26 +18,11 @@
 #include "Runtime/Shaders/Tintforge/IntShader.h"
 #include "Runtime/Shaders/Tintforge/ShaderRuntimeState.h"
 #include "ScriptApi/Rendering/Tests/RenderingTestEngine.h"
-#include "TestSupport/GfxDevice/RecordingGfxDevice.h"
+#include "TestSupport/GfxDevice/CombinerRecordingDevice.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
 namespace renderingassets
 {
-// Texture combiners are a token the passes hold and hand back, never read.
-class CombinerDevice : public RecordingGfxDevice
-{
-public:
-    TextureCombiners* CreateTextureCombiners(int, const Tintforge::ParserTextureStage*, const Tintforge::PropertySheet*,
-                                             bool, bool) override
-    {
-        return reinterpret_cast<TextureCombiners*>(&m_Token);
-    }
-    void DeleteTextureCombiners(TextureCombiners*& combiners) override { combiners = nullptr; }
-
-private:
-    char m_Token = 0;
-};
-
 class RenderingAssetsTest : public ::testing::Test
 {
 protected:
@@ -99,7 +84,7 @@ protected:
     // An engine object made by a script constructor, destroyed after the test.
     void KeepID(int instanceID) { m_Objects.push_back(instanceID); }
 
-    CombinerDevice device;
+    CombinerRecordingDevice device;
     LogMessageCapture log;
     Shader* errorShader = nullptr;
     ScriptMapper* mapper = nullptr;

@@ -5,16 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/ScriptingCalls/TextureCalls.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "ScriptApi/Core/ZelvoException.h"
 #include "ScriptApi/Rendering/DataUtility.h"
 #include "ScriptApi/Rendering/Gradient.h"
+#include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Sprite.h"
+#include "ScriptApi/Rendering/SpriteRenderer.h"
 #include "ScriptApi/Rendering/TextAsset.h"
 #include "ScriptApi/Rendering/Texture2D.h"
 #include "ScriptApi/Rendering/Tests/RenderingAssetsTest.h"
@@ -81,6 +85,22 @@ TEST_F(TextureScriptTest, ConstructorsAndSizes)
     EXPECT_EQ(Native(texture).GetFilterMode(), 0);
     EXPECT_EQ(Native(texture).GetWrapMode(), 1);
     EXPECT_EQ(Native(texture).GetAnisoLevel(), 3);
+}
+
+TEST_F(TextureScriptTest, ARenderTextureAnswersItsOwnSize)
+{
+    auto* native = static_cast<::RenderTexture*>(
+        ::Object::CreateByClassID(kRenderTextureClassID, 0, kMemTexture, kCreateObjectDefault));
+    Keep(native);
+    native->SetWidth(64);
+    native->SetHeight(32);
+    Ref<ZelvoEngine::Texture> texture =
+        managed::Cast<ZelvoEngine::Texture>(Ref<managed::Object>(ObjectToScriptingWrapper(native)));
+    ASSERT_TRUE(managed::As<ZelvoEngine::RenderTexture>(texture));
+    EXPECT_EQ(texture->get_width(), 64);
+    EXPECT_EQ(texture->get_height(), 32);
+    DestroySingleObject(native);
+    EXPECT_MANAGED_THROW(texture->get_width(), managed::NullReferenceException);
 }
 
 TEST_F(TextureScriptTest, InvalidSizesLeaveNoTexture)
@@ -247,6 +267,25 @@ TEST_F(SpriteScriptTest, GeometryAndDataOfASprite)
 
     DestroyObjectHighLevel(&native, false);
     EXPECT_MANAGED_THROW(ZelvoEngine::Sprites::DataUtility::GetMinSize(sprite), managed::NullReferenceException);
+}
+
+// The engine's sprite renderer is not built yet: its two calls, registered here under their names,
+// carry the sprite both ways.
+managed::Object* s_RendererSprite = nullptr;
+managed::Ref<managed::Object> FakeGetSprite(managed::Object*) { return Ref<managed::Object>(s_RendererSprite); }
+void FakeSetSprite(managed::Object*, managed::Object* sprite) { s_RendererSprite = sprite; }
+
+TEST_F(SpriteScriptTest, ASpriteRendererCarriesItsSpriteThroughItsCalls)
+{
+    RegisterInternalCall("ZelvoEngine.SpriteRenderer::GetSprite_INTERNAL", &FakeGetSprite);
+    RegisterInternalCall("ZelvoEngine.SpriteRenderer::SetSprite_INTERNAL", &FakeSetSprite);
+    Ref<ScriptSprite> sprite = Wrap(MakeSprite());
+    Ref<ZelvoEngine::SpriteRenderer> renderer = managed::New<ZelvoEngine::SpriteRenderer>();
+    renderer->set_sprite(sprite);
+    EXPECT_EQ(s_RendererSprite, sprite.Get());
+    EXPECT_EQ(renderer->get_sprite().Get(), sprite.Get());
+    renderer->set_sprite({});
+    EXPECT_TRUE(renderer->get_sprite().IsNull());
 }
 
 TEST_F(TextureScriptTest, AGradientCleanedUpTwiceFreesOnce)
