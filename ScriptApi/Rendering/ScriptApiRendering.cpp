@@ -5,6 +5,7 @@
 #include "ScriptApi/Rendering/BoneWeight.h"
 #include "ScriptApi/Rendering/CombineInstance.h"
 #include "ScriptApi/Rendering/DataUtility.h"
+#include "ScriptApi/Rendering/Font.h"
 #include "ScriptApi/Rendering/GL.h"
 #include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Rendering/Graphics.h"
@@ -13,6 +14,7 @@
 #include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Rendering/MeshFilter.h"
 #include "ScriptApi/Rendering/MeshRenderer.h"
+#include "ScriptApi/Rendering/ParticleEmitter.h"
 #include "ScriptApi/Rendering/Ping.h"
 #include "ScriptApi/Rendering/RenderSettings.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
@@ -25,6 +27,7 @@
 #include "ScriptApi/Rendering/SpriteRenderer.h"
 #include "ScriptApi/Rendering/SystemInfo.h"
 #include "ScriptApi/Rendering/TextAsset.h"
+#include "ScriptApi/Rendering/TextMesh.h"
 #include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Rendering/Texture2D.h"
 
@@ -51,6 +54,10 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         ZelvoEngine::InternalDrawTextureArguments::StaticClass(),
         ZelvoEngine::LineRenderer::StaticClass(),
         ZelvoEngine::RenderSettings::StaticClass(),
+        ZelvoEngine::Font::StaticClass(),
+        ZelvoEngine::TextMesh::StaticClass(),
+        ZelvoEngine::ParticleEmitter::StaticClass(),
+        ZelvoEngine::Particle::StaticClass(),
         ZelvoEngine::MeshRenderer::StaticClass(),
         ZelvoEngine::Shader::StaticClass(),
         ZelvoEngine::Material::StaticClass(),
