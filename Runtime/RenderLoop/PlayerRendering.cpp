@@ -10,7 +10,10 @@
 #include "Runtime/MeshRenderer/RendererInternalCalls.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/RenderLoop/CameraRendering.h"
+#include "Runtime/RenderLoop/CameraScreenshotRenderer.h"
+#include "Runtime/RenderLoop/RenderSettings.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/SpriteRenderer/SpriteRenderer.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Textures/TemporaryRenderTexturePool.h"
@@ -116,17 +119,21 @@ void PlayerRendering::ReleaseStaleTemporaryRenderTextures(int maxAge)
 void InstallPlayerRendering()
 {
     static PlayerRendering rendering;
+    static CameraScreenshotRenderer screenshots;
     RegisterCameraClasses();
     RegisterMeshClasses();
     RegisterMeshRendererClass();
+    RegisterSpriteRendererClass();
     // Scripts reach meshes and renderers before the classes initialise, and the start-up check wants
     // every call.
     RegisterMeshInternalCalls();
     RegisterRendererInternalCalls();
     RegisterTextureClasses();
     RegisterShaderAndMaterialClasses();
+    RegisterRenderSettingsClass();
     InstallTextureSystem();
     InstallShaderRuntimeHooks();
     SetCameraRenderStep(RenderCamera);
     SetRenderingServices(&rendering);
+    SetPlayerScreenshotRenderer(&screenshots);
 }

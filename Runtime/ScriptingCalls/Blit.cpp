@@ -37,6 +37,8 @@ bool ActiveTargetIsMultisampled()
 }
 }  // namespace
 
+namespace scriptblit
+{
 void BlitWithMaterial(Texture* source, RenderTexture* destination, Material& material, int pass, bool setTarget)
 {
     const int passCount = material.GetPassCount();
@@ -89,3 +91,4 @@ void BlitWithCopyMaterial(Texture* source, RenderTexture* destination)
     }
     BlitWithMaterial(source, destination, *copy, -1, true);
 }
+}  // namespace scriptblit

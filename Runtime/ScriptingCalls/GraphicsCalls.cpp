@@ -59,7 +59,7 @@ void Graphics_DrawMeshNow2(managed::Object* mesh, Matrix4x4f* matrix, int32_t su
 
 void Graphics_Blit(managed::Object* source, managed::Object* destination)
 {
-    BlitWithCopyMaterial(Optional<Texture>(source), Optional<RenderTexture>(destination));
+    scriptblit::BlitWithCopyMaterial(Optional<Texture>(source), Optional<RenderTexture>(destination));
 }
 
 void Graphics_Internal_BlitMaterial(managed::Object* source, managed::Object* destination, managed::Object* material,
@@ -71,7 +71,7 @@ void Graphics_Internal_BlitMaterial(managed::Object* source, managed::Object* de
         ErrorString("Graphics.Blit: material is null");
         return;
     }
-    BlitWithMaterial(Optional<Texture>(source), Optional<RenderTexture>(destination), *blitMaterial, pass, setTarget);
+    scriptblit::BlitWithMaterial(Optional<Texture>(source), Optional<RenderTexture>(destination), *blitMaterial, pass, setTarget);
 }
 
 // Rounded to whole pixels (negative sizes and NaN give 0), flipped to the target's orientation.
