@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Game/Framework/RendererMaterials.h"
+#include "Game/Tests/Engine/ResourcesFixture.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -23,6 +24,7 @@ class RendererMaterialsTest : public renderingassets::RenderingAssetsTest
 protected:
     void SetUp() override
     {
+        gametest::StartGameTestEngine();
         RenderingAssetsTest::SetUp();
         MakeShader(R"(Shader "Game/Sprite" {
             Properties { _Color ("Tint", Color) = (1,1,1,1) _MainTex ("Base", 2D) = "white" {} }

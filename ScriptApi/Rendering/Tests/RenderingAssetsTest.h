@@ -1,7 +1,7 @@
 #pragma once
 // Shaders, materials and textures reached from script code: the rendering test engine with a
 // recording device that runs fixed-function passes, an error shader, a script mapper and quality
-// settings in their manager slots, and the engine objects a test makes destroyed after it.
+// settings in their manager slots (what was there put back after), and the engine objects a test makes destroyed after it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,6 +37,8 @@ protected:
         InitializeShaderRuntime();
         errorShader = MakeShader(R"(Shader "Hidden/Error" { SubShader { Pass { Color (1,0,1,1) } } })");
         AdoptErrorShader(errorShader);
+        m_PreviousMapper = GetManagerPtrFromContext(ManagerContext::kScriptMapper);
+        m_PreviousQuality = GetManagerPtrFromContext(ManagerContext::kQualitySettings);
         mapper = static_cast<ScriptMapper*>(CreateManagerFromCode(kScriptMapperClassID));
         Keep(mapper);
         SetManagerInContext(ManagerContext::kScriptMapper, mapper);
@@ -47,8 +49,8 @@ protected:
 
     void TearDown() override
     {
-        SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
-        SetManagerInContext(ManagerContext::kQualitySettings, nullptr);
+        SetManagerInContext(ManagerContext::kScriptMapper, m_PreviousMapper);
+        SetManagerInContext(ManagerContext::kQualitySettings, m_PreviousQuality);
         for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
             if (Object* object = Object::IDToPointer(*it))
                 DestroySingleObject(object);
@@ -92,6 +94,8 @@ protected:
 
 private:
     DeviceCaps m_SavedCaps;
+    ::Object* m_PreviousMapper = nullptr;
+    ::Object* m_PreviousQuality = nullptr;
     std::vector<int> m_Objects;
 };
 }  // namespace renderingassets
