@@ -1,0 +1,116 @@
+#pragma once
+// ParticleSystem: the component that emits, simulates and owns the particles of one effect. It
+// holds the main settings, the modules and two particle arrays (the live particles and those
+// delivered outside the frame update). Listed systems advance once per frame in jobs between
+// BeginUpdateAll and SyncJobs; everything that reads a system's particles calls SyncJobs first.
+
+#include <cstdint>
+
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Particles/EmissionModule.h"
+#include "Runtime/Particles/InitialModule.h"
+#include "Runtime/Particles/ParticleArrays.h"
+#include "Runtime/Particles/ParticleSystemState.h"
+#include "Runtime/Particles/ShapeModule.h"
+
+class JobScheduler;
+
+class ParticleSystem : public Component
+{
+public:
+    static constexpr int kClassID = kParticleSystemClassID;
+    // Sub-steps are at most this long.
+    static constexpr float kMaxSubStep = 0.03f;
+    // One update runs at most this many sub-steps; a longer update takes longer sub-steps.
+    static constexpr int kMaxSubStepsPerUpdate = 100;
+
+    explicit ParticleSystem(MemoryLabel label);
+    ~ParticleSystem() override;
+
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void ResetToContextDefaults() override;
+    int GetClassIDVirtual() const override { return kClassID; }
+    void TransferWrite(BinaryWriteTransfer& transfer) override;
+    void TransferRead(BinaryReadTransfer& transfer) override;
+    void TransferRemapPPtrs(RemapPPtrTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;
+    void Deactivate(DeactivateOperation operation) override;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    // ---- operations (main thread) ----
+    void Play(bool autoPrewarm = true);
+    void Stop();
+    void Clear(bool refresh);
+    void Simulate(bool restart, float t);
+    void Emit(int32_t count);
+    bool IsPlaying() const { return m_State.isPlaying; }
+    void SetTime(float time) { m_State.loopTime = time; }
+    float GetTime() const { return m_State.loopTime; }
+    void SetEmissionEnabled(bool enabled);
+    bool GetEmissionEnabled() const { return m_Emission.enabled; }
+    void SetEmissionRate(float rate);
+    void SetStartSpeed(float speed);
+    void SetStartLifetime(float lifetime);
+    size_t GetParticleCount() const { return m_Particles.GetCount(); }
+    ParticleArrays& GetParticles() { return m_Particles; }
+    ParticleArrays& GetStagingParticles() { return m_Staging; }
+
+    ParticleSystemReadOnlyState& GetReadOnlyState() { return m_ReadOnly; }
+    ParticleSystemRuntimeState& GetRuntimeState() { return m_State; }
+    InitialModule& GetInitialModule() { return m_Initial; }
+    ShapeModule& GetShapeModule() { return m_Shape; }
+    EmissionModule& GetEmissionModule() { return m_Emission; }
+    int GetListIndex() const { return m_ListIndex; }
+
+    // ---- the frame update of every listed system ----
+    // dt is the frame's delta time; frames below 1e-4 s do nothing.
+    static void BeginUpdateAll(float dt);
+    static void EndUpdateAll();
+    // Waits for the jobs of the frame and finishes every listed system; once per frame.
+    static void SyncJobs();
+    // The scheduler the jobs run on; null runs them inline. Not owned.
+    static void SetJobScheduler(JobScheduler* scheduler);
+    static int GetListedCount();
+    static ParticleSystem* GetListed(int index);
+
+    // One update on the main thread (used by Simulate).
+    void UpdateNow(bool fixedStep, float time);
+    // The sub-step length for a scaled frame time.
+    static float GetStepSize(bool fixedStep, float dt);
+
+private:
+    friend struct ParticleSystemUpdate;
+
+    void AddToList();
+    void RemoveFromList();
+    void StartSubEmitterTarget();
+    void ReadTransform(ParticleSystemRuntimeState& state) const;
+    void EnsureRenderer();
+
+    void PrepareUpdate(bool fixedStep, float dt);
+    void Update(bool fixedStep, float dt);
+    void FinishUpdate();
+    void StepLoop(float step);
+    void UpdateStep(size_t first, float dt);
+    void UpdateModules(size_t first, size_t end, float dt);
+    void Integrate(size_t first, float dt);
+    void EmitParticles(int32_t rateCount, int32_t total, float t, float dt, float remaining);
+    void InitializeNewParticles(const Matrix4x4f& emitMatrix, size_t first, int32_t rateCount, float dt, float t,
+                                float lead);
+    void MergeStaging();
+    void UpdateBounds();
+
+    ParticleArrays m_Particles;
+    ParticleArrays m_Staging;
+    ParticleSystemReadOnlyState m_ReadOnly;
+    ParticleSystemRuntimeState m_State;
+    InitialModule m_Initial;
+    ShapeModule m_Shape;
+    EmissionModule m_Emission;
+    float m_JobDeltaTime = 1.0f;
+    float m_FixedDeltaTime = 0.02f;
+    int32_t m_ListIndex = -1;
+};
+
+void RegisterParticleSystemClass();
