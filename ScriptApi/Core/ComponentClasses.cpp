@@ -5,4 +5,3 @@ MANAGED_REGISTER(ZelvoEngine::Renderer, ZelvoEngine::kEngineImage, "ZelvoEngine"
 MANAGED_REGISTER(ZelvoEngine::GUIElement, ZelvoEngine::kEngineImage, "ZelvoEngine", "GUIElement") {}
 MANAGED_REGISTER(ZelvoEngine::GUIText, ZelvoEngine::kEngineImage, "ZelvoEngine", "GUIText") {}
 MANAGED_REGISTER(ZelvoEngine::GUITexture, ZelvoEngine::kEngineImage, "ZelvoEngine", "GUITexture") {}
-MANAGED_REGISTER(ZelvoEngine::ParticleSystem, ZelvoEngine::kEngineImage, "ZelvoEngine", "ParticleSystem") {}

@@ -2,11 +2,13 @@
 // Component classes that the accessors of GameObject and Component return. They are declared here,
 // registered under the engine's class names, so that the accessors are typed; the classes' own
 // members come with the parts of the API that use them. The classes that the accessors return and
-// that have members already, Rigidbody, Collider, Camera and AudioSource, live in their own files here.
+// that have members already, Rigidbody, Collider, Camera, AudioSource and ParticleSystem, live in
+// their own files here.
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/Behaviour.h"
 #include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/Collider.h"
+#include "ScriptApi/Core/ParticleSystem.h"
 #include "ScriptApi/Core/Rigidbody.h"
 
 namespace ZelvoEngine
@@ -34,10 +36,5 @@ class GUIText : public GUIElement
 class GUITexture : public GUIElement
 {
     MANAGED_CLASS(GUITexture, GUIElement)
-};
-
-class ParticleSystem : public Component
-{
-    MANAGED_CLASS(ParticleSystem, Component)
 };
 }  // namespace ZelvoEngine

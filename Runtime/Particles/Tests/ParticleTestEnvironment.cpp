@@ -3,6 +3,9 @@
 #include "Runtime/Particles/Tests/ParticleTestEnvironment.h"
 
 #include "Platform/Managed/Managed.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/ScriptingCalls/ScriptingCalls.h"
+#include "TestSupport/Scripting/ScriptingEngine.h"
 
 namespace particletests
 {
@@ -14,11 +17,12 @@ managed::Ref<managed::Object> GravityPhysics::CreateScriptCollision(const Collis
 void StartParticlesOnce()
 {
     static const bool s_Started = [] {
-        SetMainThreadID();
-        RegisterObjectModelClasses();
+        SetConsolePrintHook([](int, const char*, va_list) { return 0; });
         GetParticlesEngineModule().registerClasses();
-        CallClassRegisterCallbacks();
-        CallClassInitCallbacks();
+        GetParticlesEngineModule().registerInternalCalls();
+        RegisterScriptingCalls();
+        StartScriptingEngineOnce();
+        CreateScriptManager({"ZelvoEngine.dll"});
         return true;
     }();
     (void)s_Started;
@@ -35,11 +39,24 @@ void ParticleTest::SetUp()
 void ParticleTest::TearDown()
 {
     ParticleSystem::SyncJobs();
-    for (GameObject* gameObject : m_Objects)
-        DestroyGameObjectHierarchy(*gameObject);
-    m_Objects.clear();
+    DestroyObjects();
     SetIPhysics(nullptr);
     ParticleSystem::SetJobScheduler(nullptr);
+}
+
+void ParticleTest::DestroyObjects()
+{
+    // Children go with their roots.
+    std::vector<GameObject*> roots;
+    for (GameObject* gameObject : m_Objects)
+    {
+        auto* transform = static_cast<Transform*>(gameObject->QueryTransform());
+        if (transform == nullptr || transform->GetParent() == nullptr)
+            roots.push_back(gameObject);
+    }
+    for (GameObject* root : roots)
+        DestroyGameObjectHierarchy(*root);
+    m_Objects.clear();
 }
 
 ParticleSystem& ParticleTest::MakeSystem(uint32_t seed)

@@ -58,6 +58,7 @@ protected:
 
     // A stopped, cleared system with every module at its defaults and the given seed.
     ParticleSystem& MakeSystem(uint32_t seed = 1);
+    void DestroyObjects();
     // One frame through the update passes.
     static void Frame(float dt)
     {

@@ -209,9 +209,7 @@ TEST_F(ParticleUpdateTest, WorkersGiveBitwiseEqualParticles)
             results[run].push_back(bytes);
         }
         ParticleSystem::SyncJobs();
-        for (GameObject* gameObject : m_Objects)
-            DestroyGameObjectHierarchy(*gameObject);
-        m_Objects.clear();
+        DestroyObjects();
         ParticleSystem::SetJobScheduler(nullptr);
     }
     ASSERT_EQ(results[0].size(), results[1].size());
