@@ -44,9 +44,12 @@ void InitialModule::StartNewParticles(const ParticleSystemReadOnlyState& readOnl
         const uint32_t draw = random.Get();
         const float r = RandomToFloat(draw);
         const uint32_t r8 = RandomToByte(draw);
-        const float lifetime = std::max(startLifetime.Evaluate(t, r), 0.0f);
+        // Values that are not numbers (from curves with such keys) count as 0.
+        const float lifetimeValue = startLifetime.Evaluate(t, r);
+        const float lifetime = lifetimeValue > 0.0f ? lifetimeValue : 0.0f;
+        const float sizeValue = startSize.Evaluate(t, r);
         particles.color[i] = startColor.Evaluate(t, r8);
-        particles.size[i] = std::max(startSize.Evaluate(t, r), 0.0f);
+        particles.size[i] = sizeValue > 0.0f ? sizeValue : 0.0f;
         particles.rotation[i] = startRotation.Evaluate(t, r);
         particles.position[i] = origin;
         particles.velocity[i] = direction;
