@@ -8,6 +8,8 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Particles/ParticleRenderData.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticleTransfer.h"
 #include "Runtime/Settings/TimeManager.h"
 
@@ -58,9 +60,33 @@ void ParticleSystem::EnsureRenderer()
     if (Object::GetTypeRecord(kParticleSystemRendererClassID) == nullptr)
         return;
     std::string error;
-    if (AddComponent(*gameObject, kParticleSystemRendererClassID, nullptr, &error) == nullptr && !error.empty())
-        LogMessage(error.c_str(), 0, "", 0, 4, 0, 0);
+    Component* added = AddComponent(*gameObject, kParticleSystemRendererClassID, nullptr, &error);
+    if (added == nullptr)
+    {
+        if (!error.empty())
+            LogMessage(error.c_str(), 0, "", 0, 4, 0, 0);
+        return;
+    }
+    static_cast<ParticleSystemRenderer*>(added)->SetMaterial(0, 0);
+    static_cast<ParticleSystemRenderer*>(added)->UpdateRenderable();
 }
+
+void ParticleSystem::ComputeRenderData(const ParticleArrays& particles, ParticleRenderData& record, size_t first,
+                                       size_t end) const
+{
+    // The colour and size modules that change these come later.
+    for (size_t i = first; i < end; ++i)
+    {
+        record.colors[i] = particles.color[i];
+        record.sizes[i] = particles.size[i];
+    }
+    if (record.frames != nullptr)
+        std::fill(record.frames + first, record.frames + end, 0.0f);
+}
+
+// Culling suspends only systems that can jump ahead in closed form, which none can yet.
+void ParticleSystem::OnRendererBecameVisible() {}
+void ParticleSystem::OnRendererBecameInvisible() {}
 
 void ParticleSystem::Deactivate(DeactivateOperation operation)
 {
@@ -253,4 +279,5 @@ void RegisterParticleSystemClassNow()
 void RegisterParticleSystemClass()
 {
     RegisterClassCallbacks(kParticleSystemClassID, RegisterParticleSystemClassNow, nullptr, nullptr, nullptr);
+    RegisterParticleSystemRendererClass();
 }

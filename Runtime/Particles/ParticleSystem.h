@@ -14,6 +14,7 @@
 #include "Runtime/Particles/ShapeModule.h"
 
 class JobScheduler;
+struct ParticleRenderData;
 
 class ParticleSystem : public Component
 {
@@ -55,6 +56,17 @@ public:
     size_t GetParticleCount() const { return m_Particles.GetCount(); }
     ParticleArrays& GetParticles() { return m_Particles; }
     ParticleArrays& GetStagingParticles() { return m_Staging; }
+
+    // Tiles of the texture sheet: 1 x 1 until the sheet animation exists.
+    void GetUVTiles(int& tilesX, int& tilesY) const
+    {
+        tilesX = 1;
+        tilesY = 1;
+    }
+    // Colours and sizes of particles [first, end) for drawing.
+    void ComputeRenderData(const ParticleArrays& particles, ParticleRenderData& record, size_t first, size_t end) const;
+    void OnRendererBecameVisible();
+    void OnRendererBecameInvisible();
 
     ParticleSystemReadOnlyState& GetReadOnlyState() { return m_ReadOnly; }
     ParticleSystemRuntimeState& GetRuntimeState() { return m_State; }

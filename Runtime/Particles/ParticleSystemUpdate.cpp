@@ -12,6 +12,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Settings/TimeManager.h"
 
 namespace
@@ -399,4 +400,10 @@ void ParticleSystem::UpdateBounds()
 void ParticleSystem::FinishUpdate()
 {
     MergeStaging();
+    ParticleSystemRenderer* renderer = GetParticleSystemRenderer(*this);
+    if (renderer == nullptr)
+        return;
+    Vector3f low, high;
+    CombineParticleSystemBounds(*this, low, high, true);
+    renderer->SetLocalBounds(AABB((low + high) * 0.5f, (high - low) * 0.5f));
 }

@@ -16,11 +16,6 @@ float Ranged(float a, float b, float u)
     return a * u + (1.0f - u) * b;
 }
 
-Vector3f NormalizeOrZero(const Vector3f& v)
-{
-    const float length = Magnitude(v);
-    return length > 1e-5f ? v * (1.0f / length) : Vector3f(0.0f, 0.0f, 0.0f);
-}
 }  // namespace
 
 void ShapeModule::ReseedRandom(const ParticleSystemReadOnlyState& readOnly)
@@ -89,7 +84,7 @@ bool ShapeModule::ComputeShape(Vector3f& p, Vector3f& d, bool& mayRandomize)
         else
         {
             const float theta = Ranged(0.0f, kTwoPi, Draw());
-            const Vector3f e = NormalizeOrZero(Vector3f(std::cos(theta), std::sin(theta), 0.0f));
+            const Vector3f e = NormalizeSafe(Vector3f(std::cos(theta), std::sin(theta), 0.0f));
             qx = e.x;
             qy = e.y;
         }
@@ -117,13 +112,13 @@ bool ShapeModule::ComputeShape(Vector3f& p, Vector3f& d, bool& mayRandomize)
         else
         {
             const float theta = Ranged(0.0f, kTwoPi, Draw());
-            const Vector3f e = NormalizeOrZero(Vector3f(std::cos(theta), std::sin(theta), 0.0f));
+            const Vector3f e = NormalizeSafe(Vector3f(std::cos(theta), std::sin(theta), 0.0f));
             qx = e.x;
             qy = e.y;
         }
         const float along = length * Draw();
         d = Vector3f(sinAlpha * qx, sinAlpha * qy, cosAlpha);
-        p = Vector3f(radius * qx, radius * qy, 0.0f) + NormalizeOrZero(d) * along;
+        p = Vector3f(radius * qx, radius * qy, 0.0f) + NormalizeSafe(d) * along;
         return true;
     }
     default:
@@ -145,7 +140,7 @@ void ShapeModule::PlaceNewParticles(const ParticleSystemRuntimeState& state, Par
             return;
         if (mayRandomize && randomDirection)
             d = UnitSpherePoint();
-        d = NormalizeOrZero(d);
+        d = NormalizeSafe(d);
         p = Scale(p, state.emitterScale);
         const Vector3f offset = emitMatrix.MultiplyPoint3(p) - origin;
         particles.position[i] = particles.position[i] + offset;
@@ -158,7 +153,7 @@ void ShapeModule::PlaceNewParticles(const ParticleSystemRuntimeState& state, Par
                 axis = Cross(Vector3f(0.0f, 0.0f, 1.0f), offset);
             if (SqrMagnitude(axis) <= 0.01f)
                 axis = Vector3f(0.0f, 1.0f, 0.0f);
-            particles.rotationAxis[i] = NormalizeOrZero(axis);
+            particles.rotationAxis[i] = NormalizeSafe(axis);
         }
     }
 }

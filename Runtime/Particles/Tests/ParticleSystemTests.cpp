@@ -37,7 +37,7 @@ TEST_F(ParticleSystemTest, LoadingClampsOutOfRangeSettings)
     emission.rate.scalar = NAN;
 
     ParticleSystem& loaded = MakeSystem();
-    ReadSystem(loaded, WriteSystem(source));
+    CopyStoredFields(source, loaded);
     EXPECT_FLOAT_EQ(loaded.GetReadOnlyState().lengthInSec, 0.1f);
     EXPECT_EQ(loaded.GetReadOnlyState().speed, 0.0f);
     EXPECT_EQ(loaded.GetReadOnlyState().startDelay, 0.0f);
@@ -56,7 +56,7 @@ TEST_F(ParticleSystemTest, LoadingClampsOutOfRangeSettings)
     // A huge lifetime and particle cap are brought down to the limits.
     source.GetInitialModule().startLifetime.scalar = 200000.0f;
     source.GetInitialModule().maxNumParticles = 1000000000;
-    ReadSystem(loaded, WriteSystem(source));
+    CopyStoredFields(source, loaded);
     EXPECT_EQ(loaded.GetInitialModule().startLifetime.scalar, 100000.0f);
     EXPECT_EQ(loaded.GetInitialModule().maxNumParticles, kMaxParticlesPerSystem);
 }
@@ -73,7 +73,7 @@ TEST_F(ParticleSystemTest, StoredSettingsRoundTrip)
     source.GetEmissionModule().burstCounts[1] = 7;
     source.GetEmissionModule().burstTimes[1] = 0.5f;
     ParticleSystem& loaded = MakeSystem();
-    ReadSystem(loaded, WriteSystem(source));
+    CopyStoredFields(source, loaded);
     EXPECT_EQ(loaded.GetReadOnlyState().randomSeed, 77u);
     EXPECT_EQ(loaded.GetReadOnlyState().lengthInSec, 3.0f);
     EXPECT_FALSE(loaded.GetReadOnlyState().looping);

@@ -3,6 +3,8 @@
 #include "Runtime/Particles/Tests/ParticleTestEnvironment.h"
 
 #include "Platform/Managed/Managed.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
@@ -18,11 +20,13 @@ void StartParticlesOnce()
 {
     static const bool s_Started = [] {
         SetConsolePrintHook([](int, const char*, va_list) { return 0; });
+        RegisterCameraClasses();
         GetParticlesEngineModule().registerClasses();
         GetParticlesEngineModule().registerInternalCalls();
         RegisterScriptingCalls();
         StartScriptingEngineOnce();
         CreateScriptManager({"ZelvoEngine.dll"});
+        Renderer::PostInitializeClass();
         return true;
     }();
     (void)s_Started;
@@ -72,23 +76,28 @@ ParticleSystem& ParticleTest::MakeSystem(uint32_t seed)
     return system;
 }
 
-std::vector<uint8_t> WriteSystem(ParticleSystem& system)
+std::vector<uint8_t> WriteObject(Object& object)
 {
     std::vector<uint8_t> bytes;
     MemoryCacheWriter sink(bytes);
     BinaryWriteTransfer writer;
     writer.GetCachedWriter().Init(sink);
-    system.TransferWrite(writer);
+    object.TransferWrite(writer);
     writer.GetCachedWriter().CompleteWriting();
     return bytes;
 }
 
-void ReadSystem(ParticleSystem& system, const std::vector<uint8_t>& bytes)
+void CopyStoredFields(Object& from, Object& to)
 {
+    // The stored game object reference stays the receiver's own.
+    constexpr size_t kGameObjectReferenceSize = 8;
+    std::vector<uint8_t> bytes = WriteObject(from);
+    const std::vector<uint8_t> own = WriteObject(to);
+    std::copy(own.begin(), own.begin() + kGameObjectReferenceSize, bytes.begin());
     MemoryCacheReader source(bytes);
     BinaryReadTransfer reader;
     reader.GetCachedReader().Init(source, 0, bytes.size());
-    system.TransferRead(reader);
+    to.TransferRead(reader);
     reader.GetCachedReader().End();
 }
 }  // namespace particletests

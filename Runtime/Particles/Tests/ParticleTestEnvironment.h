@@ -70,6 +70,7 @@ protected:
     std::vector<GameObject*> m_Objects;
 };
 
-std::vector<uint8_t> WriteSystem(ParticleSystem& system);
-void ReadSystem(ParticleSystem& system, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> WriteObject(Object& object);
+// Reads the stored fields of one object into another of its class, as loading would.
+void CopyStoredFields(Object& from, Object& to);
 }  // namespace particletests
