@@ -27,21 +27,16 @@ bool TwoSegmentCurve::Build(const AnimationCurve& curve, float factor)
         segments[0][3] = segments[1][3] = curve.GetKey(0).value * factor;
         return true;
     }
-    float segmentStart[2] = {0.0f, 1.0f};
-    for (int i = 0; i < 2; ++i)
+    // Segment 0 runs from key 0 to key 1; segment 1 from key 1 to key 2, or repeats segment 0
+    // from 1.0 when there are only two keys.
+    HermiteCoefficients(curve.GetKey(0), curve.GetKey(1), segments[0]);
+    if (count == 3)
     {
-        if (i + 1 < count)
-        {
-            HermiteCoefficients(curve.GetKey(i), curve.GetKey(i + 1), segments[i]);
-            segmentStart[i] = curve.GetKey(i).time;
-        }
-        else
-        {
-            std::copy(segments[i - 1], segments[i - 1] + 4, segments[i]);
-            segmentStart[i] = 1.0f;
-        }
+        HermiteCoefficients(curve.GetKey(1), curve.GetKey(2), segments[1]);
+        splitTime = curve.GetKey(1).time;
     }
-    splitTime = segmentStart[1];
+    else
+        std::copy(segments[0], segments[0] + 4, segments[1]);
     for (float& c : segments[0])
         c *= factor;
     for (float& c : segments[1])
