@@ -221,6 +221,16 @@ void ParticleSystem::SetStartLifetime(float lifetime)
     m_State.proceduralInvalidated = true;
 }
 
+namespace
+{
+template <class TransferFunction, class Module>
+void TransferSettingsModule(TransferFunction& transfer, Module& module, const char* name)
+{
+    TransferModuleNode(transfer, module, name);
+    module.CheckConsistency();
+}
+}  // namespace
+
 template <class TransferFunction>
 void ParticleSystem::Transfer(TransferFunction& transfer)
 {
@@ -240,6 +250,19 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
     m_Shape.CheckConsistency();
     TransferModuleNode(transfer, m_Emission, "EmissionModule");
     m_Emission.CheckConsistency();
+    TransferSettingsModule(transfer, *m_Size, "SizeModule");
+    TransferSettingsModule(transfer, *m_Rotation, "RotationModule");
+    TransferSettingsModule(transfer, *m_Color, "ColorModule");
+    TransferSettingsModule(transfer, *m_UV, "UVModule");
+    TransferSettingsModule(transfer, *m_Velocity, "VelocityModule");
+    TransferSettingsModule(transfer, *m_Force, "ForceModule");
+    TransferSettingsModule(transfer, *m_ExternalForces, "ExternalForcesModule");
+    TransferSettingsModule(transfer, *m_ClampVelocity, "ClampVelocityModule");
+    TransferSettingsModule(transfer, *m_SizeBySpeed, "SizeBySpeedModule");
+    TransferSettingsModule(transfer, *m_RotationBySpeed, "RotationBySpeedModule");
+    TransferSettingsModule(transfer, *m_ColorBySpeed, "ColorBySpeedModule");
+    TransferSettingsModule(transfer, *m_Collision, "CollisionModule");
+    TransferSettingsModule(transfer, *m_Sub, "SubModule");
 }
 
 void ParticleSystem::TransferWrite(BinaryWriteTransfer& transfer)

@@ -4,14 +4,19 @@
 // delivered outside the frame update). Listed systems advance once per frame in jobs between
 // BeginUpdateAll and SyncJobs; everything that reads a system's particles calls SyncJobs first.
 
+#include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Particles/EmissionModule.h"
+#include "Runtime/Particles/ForceModules.h"
 #include "Runtime/Particles/InitialModule.h"
+#include "Runtime/Particles/OverLifetimeModules.h"
 #include "Runtime/Particles/ParticleArrays.h"
 #include "Runtime/Particles/ParticleSystemState.h"
 #include "Runtime/Particles/ShapeModule.h"
+#include "Runtime/Particles/SheetCollisionSubModules.h"
 
 class JobScheduler;
 struct ParticleRenderData;
@@ -46,7 +51,12 @@ public:
     void Simulate(bool restart, float t);
     void Emit(int32_t count);
     bool IsPlaying() const { return m_State.isPlaying; }
-    void SetTime(float time) { m_State.loopTime = time; }
+    // A time that is not finite is ignored.
+    void SetTime(float time)
+    {
+        if (std::isfinite(time))
+            m_State.loopTime = time;
+    }
     float GetTime() const { return m_State.loopTime; }
     void SetEmissionEnabled(bool enabled);
     bool GetEmissionEnabled() const { return m_Emission.enabled; }
@@ -57,11 +67,11 @@ public:
     ParticleArrays& GetParticles() { return m_Particles; }
     ParticleArrays& GetStagingParticles() { return m_Staging; }
 
-    // Tiles of the texture sheet: 1 x 1 until the sheet animation exists.
+    // Tiles of the texture sheet: the sheet module's when it is enabled, else 1 x 1.
     void GetUVTiles(int& tilesX, int& tilesY) const
     {
-        tilesX = 1;
-        tilesY = 1;
+        tilesX = m_UV->enabled ? m_UV->tilesX : 1;
+        tilesY = m_UV->enabled ? m_UV->tilesY : 1;
     }
     // Colours and sizes of particles [first, end) for drawing.
     void ComputeRenderData(const ParticleArrays& particles, ParticleRenderData& record, size_t first, size_t end) const;
@@ -73,6 +83,19 @@ public:
     InitialModule& GetInitialModule() { return m_Initial; }
     ShapeModule& GetShapeModule() { return m_Shape; }
     EmissionModule& GetEmissionModule() { return m_Emission; }
+    SizeModule& GetSizeModule() { return *m_Size; }
+    RotationModule& GetRotationModule() { return *m_Rotation; }
+    ColorModule& GetColorModule() { return *m_Color; }
+    UVModule& GetUVModule() { return *m_UV; }
+    VelocityModule& GetVelocityModule() { return *m_Velocity; }
+    ForceModule& GetForceModule() { return *m_Force; }
+    ExternalForcesModule& GetExternalForcesModule() { return *m_ExternalForces; }
+    ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocity; }
+    SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeed; }
+    RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeed; }
+    ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeed; }
+    CollisionModule& GetCollisionModule() { return *m_Collision; }
+    SubModule& GetSubModule() { return *m_Sub; }
     int GetListIndex() const { return m_ListIndex; }
 
     // ---- the frame update of every listed system ----
@@ -120,6 +143,20 @@ private:
     InitialModule m_Initial;
     ShapeModule m_Shape;
     EmissionModule m_Emission;
+    // The other modules hold settings only until their behaviour is built.
+    std::unique_ptr<SizeModule> m_Size = std::make_unique<SizeModule>();
+    std::unique_ptr<RotationModule> m_Rotation = std::make_unique<RotationModule>();
+    std::unique_ptr<ColorModule> m_Color = std::make_unique<ColorModule>();
+    std::unique_ptr<UVModule> m_UV = std::make_unique<UVModule>();
+    std::unique_ptr<VelocityModule> m_Velocity = std::make_unique<VelocityModule>();
+    std::unique_ptr<ForceModule> m_Force = std::make_unique<ForceModule>();
+    std::unique_ptr<ExternalForcesModule> m_ExternalForces = std::make_unique<ExternalForcesModule>();
+    std::unique_ptr<ClampVelocityModule> m_ClampVelocity = std::make_unique<ClampVelocityModule>();
+    std::unique_ptr<SizeBySpeedModule> m_SizeBySpeed = std::make_unique<SizeBySpeedModule>();
+    std::unique_ptr<RotationBySpeedModule> m_RotationBySpeed = std::make_unique<RotationBySpeedModule>();
+    std::unique_ptr<ColorBySpeedModule> m_ColorBySpeed = std::make_unique<ColorBySpeedModule>();
+    std::unique_ptr<CollisionModule> m_Collision = std::make_unique<CollisionModule>();
+    std::unique_ptr<SubModule> m_Sub = std::make_unique<SubModule>();
     float m_JobDeltaTime = 1.0f;
     float m_FixedDeltaTime = 0.02f;
     int32_t m_ListIndex = -1;
