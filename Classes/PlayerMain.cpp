@@ -24,6 +24,8 @@
 #include "Runtime/Screenshot/Screenshot.h"
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
+#include "Runtime/Player/BuiltinModules.h"
+#include "Runtime/UI/UICanvasModule.h"
 
 // Sanitizer builds: the session bus library keeps a buffer for the life of the
 // process that the window backend cannot give back.
@@ -138,6 +140,7 @@ int main(int argc, char** argv)
     if (options.gles2)
         SetRenderingAPICap(2);
     InstallPlayerRendering();
+    AddUpperBuiltinModule(GetUICanvasEngineModule());
     InstallScriptingStart();
     if (!PrepareShellProcess(argc, argv))
         return -1;
