@@ -114,8 +114,12 @@ void WriteParticleQuads(const ParticleQuadSettings& s, const ParticleArrays& p, 
     if (s.renderMode == kParticleRenderHorizontal || s.renderMode == kParticleRenderVertical)
         facing = RotateByMatrix(s.view, NormalizeSafe(Cross(right, up)));
     const Vector3f flatNormal = RotateByMatrix(viewInverse, facing * std::sin(alpha));
+    // The bent normal is linear in the corner direction: precompute the weighted axes once.
+    const Vector3f bendX = RotateByMatrix(viewInverse, Vector3f(cornerWeight, 0.0f, 0.0f));
+    const Vector3f bendY = RotateByMatrix(viewInverse, Vector3f(0.0f, cornerWeight, 0.0f));
+    const Vector3f bendZ = RotateByMatrix(viewInverse, Vector3f(0.0f, 0.0f, cornerWeight));
     auto bentNormal = [&](const Vector3f& direction) {
-        return flatNormal + RotateByMatrix(viewInverse, direction * cornerWeight);
+        return flatNormal + bendX * direction.x + bendY * direction.y + bendZ * direction.z;
     };
 
     const Vector3f cameraVelocity = RotateByMatrix(s.view, s.cameraVelocity) * s.cameraVelocityScale;
