@@ -19,6 +19,7 @@
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/SDLBackend.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/IMGUI/TextServices.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
 #include "Runtime/Screenshot/Screenshot.h"
@@ -141,6 +142,7 @@ int main(int argc, char** argv)
         SetRenderingAPICap(2);
     InstallPlayerRendering();
     AddUpperBuiltinModule(GetUICanvasEngineModule());
+    InstallTextServices();
     InstallScriptingStart();
     if (!PrepareShellProcess(argc, argv))
         return -1;
