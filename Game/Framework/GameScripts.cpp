@@ -1,5 +1,20 @@
 #include "Game/Framework/GameScripts.h"
 
+#include "Game/Contraption/BalloonPart.h"
+#include "Game/Contraption/Contraption.h"
+#include "Game/Contraption/ContraptionTypes.h"
+#include "Game/Contraption/DecouplerPart.h"
+#include "Game/Contraption/EnginePart.h"
+#include "Game/Contraption/HolderPart.h"
+#include "Game/Contraption/MagnetAttractor.h"
+#include "Game/Contraption/MotorWheel.h"
+#include "Game/Contraption/PartBase.h"
+#include "Game/Contraption/PlainPartA.h"
+#include "Game/Contraption/PlainPartB.h"
+#include "Game/Contraption/RopePart.h"
+#include "Game/Contraption/SuspensionStrutPart.h"
+#include "Game/Contraption/SwitchPart.h"
+#include "Game/Contraption/TetheredLiftPart.h"
 #include "Game/Contraption/LevelObjects/NoiseCritter.h"
 #include "Game/Framework/BaseBehaviour.h"
 #include "Game/Framework/BundleRecord.h"
@@ -123,6 +138,32 @@ std::vector<managed::Class*> UtilityClasses()
     };
 }
 
+std::vector<managed::Class*> ContraptionClasses()
+{
+    using namespace Game;
+    return {
+        PartBase::StaticClass(),
+        PartJoint::StaticClass(),
+        PartGroup::StaticClass(),
+        ConnectivityScan::StaticClass(),
+        GroupSearch::StaticClass(),
+        ButtonGroup::StaticClass(),
+        Contraption::StaticClass(),
+        SwitchPart::StaticClass(),
+        EnginePart::StaticClass(),
+        PlainPartA::StaticClass(),
+        PlainPartB::StaticClass(),
+        MotorWheel::StaticClass(),
+        RopePart::StaticClass(),
+        HolderPart::StaticClass(),
+        DecouplerPart::StaticClass(),
+        SuspensionStrutPart::StaticClass(),
+        TetheredLiftPart::StaticClass(),
+        BalloonPart::StaticClass(),
+        MagnetAttractor::StaticClass(),
+    };
+}
+
 std::vector<managed::Class*> LevelClasses()
 {
     using namespace Game;
@@ -150,7 +191,7 @@ const std::vector<managed::Class*>& RegisterGameClasses()
 {
     static const std::vector<managed::Class*> s_Classes = [] {
         std::vector<managed::Class*> classes = FrameworkClasses();
-        for (const std::vector<managed::Class*>& group : {UtilityClasses(), LevelClasses()})
+        for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();
