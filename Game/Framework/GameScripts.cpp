@@ -1,5 +1,6 @@
 #include "Game/Framework/GameScripts.h"
 
+#include "Game/Contraption/AchievementReporter.h"
 #include "Game/Contraption/BalloonPart.h"
 #include "Game/Contraption/Contraption.h"
 #include "Game/Contraption/ContraptionTypes.h"
@@ -37,6 +38,9 @@
 #include "Game/Levels/TerrainKeyPoint.h"
 #include "Game/Levels/TerrainMarker.h"
 #include "Game/Levels/Triangulator.h"
+#include "Game/Services/AchievementPlatform.h"
+#include "Game/Services/AchievementProgressStore.h"
+#include "Game/Services/AchievementThresholdTable.h"
 #include "Game/Utility/AtlasSprite.h"
 #include "Game/Utility/AudioLoudness.h"
 #include "Game/Utility/CameraAspectFitter.h"
@@ -161,6 +165,13 @@ std::vector<managed::Class*> ContraptionClasses()
         TetheredLiftPart::StaticClass(),
         BalloonPart::StaticClass(),
         MagnetAttractor::StaticClass(),
+        AchievementReporter::StaticClass(),
+        AchievementPlatform::StaticClass(),
+        AchievementThresholdMissing::StaticClass(),
+        AchievementThreshold::StaticClass(),
+        AchievementThresholdTable::StaticClass(),
+        AchievementRecord::StaticClass(),
+        AchievementProgressStore::StaticClass(),
     };
 }
 
