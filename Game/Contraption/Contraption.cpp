@@ -3,7 +3,14 @@
 
 #include "Game/Contraption/PartBase.h"
 #include "Game/Contraption/RopePart.h"
+#include "Game/Contraption/PartKind.h"
 #include "Game/Framework/GameEvents.h"
+#include "Game/Framework/GameplayDirector.h"
+#include "Game/Levels/DocumentStore.h"
+#include "Game/Levels/ProgressStore.h"
+#include "Game/Utility/SaveFileCipher.h"
+#include "Platform/Managed/Text/Convert.h"
+#include "Platform/Managed/Text/Encoding.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/TypedEventHub.h"
@@ -77,6 +84,8 @@ MANAGED_REGISTER(Game::Contraption, Game::kGameImage, "", "Contraption")
     MANAGED_METHOD(get_SwingCount);
     MANAGED_METHOD(set_SwingCount);
     MANAGED_METHOD(IsPowerBoosted);
+    MANAGED_METHOD(ComputeLayoutDigest);
+    MANAGED_METHOD(SaveLayout);
     MANAGED_METHOD(Clone);
     MANAGED_METHOD(SetHierarchyActive);
     MANAGED_METHOD(CopyActiveStates);
@@ -187,6 +196,7 @@ void Contraption::Construct()
 
 void Contraption::Awake()
 {
+    dataset = managed::New<ContraptionDataset>();
     if (Ref<GameObject> camera = GameObject::FindGameObjectWithTag(managed::String::FromUtf8(kCameraTag)))
         sceneCamera = camera->GetComponent<ZelvoEngine::Camera>();
     ignoredTouchLayer = ZelvoEngine::LayerMask::NameToLayer(managed::String::FromUtf8(kIgnoredTouchLayer));
@@ -307,6 +317,34 @@ bool Contraption::AnyHookAttached()
     return false;
 }
 
+// ---- layout ----
+
+Ref<managed::String> Contraption::ComputeLayoutDigest()
+{
+    std::string text;
+    for (int32_t i = 0; i < parts->get_Count(); ++i)
+    {
+        Ref<PartBase> part = parts->get_Item(i);
+        if (!part)
+            continue;
+        text += std::to_string(part->gridX) + kDigestSeparator + std::to_string(part->gridY) + kDigestSeparator +
+                PartKindName(part->kind)->ToUtf8() + kDigestSeparator + (part->flipped ? "True" : "False");
+    }
+    Ref<managed::ByteArray> bytes = managed::Encoding::get_Unicode()->GetBytes(managed::String::FromUtf8(text));
+    layoutDigest = managed::Convert::ToBase64String(SaveFileCipher::ComputeDigest(bytes));
+    return layoutDigest;
+}
+
+void Contraption::SaveLayout()
+{
+    Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
+    if (!director)
+        return;
+    ProgressStore::SetInt(director->get_ContraptionSlotKey(), 1, 1);
+    DocumentStore::SaveContraption(director->get_ContraptionName(), dataset);
+    ProgressStore::SaveNow();
+}
+
 // ---- cloning ----
 
 Ref<Contraption> Contraption::Clone()
@@ -345,5 +383,10 @@ void Contraption::SetActiveTree(const Ref<Transform>& node, bool active)
 
 namespace Game
 {
-void Contraption::AppendDatasetUnit(int32_t, int32_t, int32_t, int32_t, bool) {}
+void Contraption::AppendDatasetUnit(int32_t x, int32_t y, int32_t kind, int32_t rotation, bool flipped)
+{
+    if (!dataset)
+        dataset = managed::New<ContraptionDataset>();
+    dataset->AddUnit(x, y, kind, rotation, flipped);
+}
 }  // namespace Game

@@ -12,6 +12,7 @@
 
 #include "Game/Contraption/ContraptionTypes.h"
 #include "Game/Framework/BaseBehaviour.h"
+#include "Game/Levels/ContraptionDataset.h"
 #include "Platform/Managed/Collections/Dictionary.h"
 #include "Platform/Managed/Delegate.h"
 #include "ScriptApi/Core/Camera.h"
@@ -34,6 +35,7 @@ public:
     using PartSelector = managed::Delegate<bool(managed::Ref<PartBase>)>;
 
     static constexpr const char* kCameraTag = "MainCamera";
+    static constexpr const char* kDigestSeparator = "|";
     static constexpr int32_t kButtonSlots = 8;
     // Parts one connectivity step assigns to a group at most.
     static constexpr int32_t kPartsPerScanStep = 6;
@@ -43,7 +45,7 @@ public:
     managed::Ref<managed::Dictionary<int32_t, managed::Ref<PartBase>>> grid;
     managed::Ref<managed::Dictionary<managed::Ref<ZelvoEngine::Rigidbody>, ZelvoEngine::Vector3>> savedVelocities;
     managed::Ref<ZelvoEngine::Camera> sceneCamera;
-    managed::Ref<managed::Object> dataset;
+    managed::Ref<ContraptionDataset> dataset;
     managed::Ref<managed::List<managed::Ref<PartJoint>>> joints;
     managed::Ref<managed::List<managed::Ref<RopePart>>> ropes;
     bool isRunning = false;
@@ -108,6 +110,12 @@ public:
     int32_t get_SwingCount() const { return swingCount; }
     void set_SwingCount(int32_t value) { swingCount = value; }
     bool IsPowerBoosted() const { return powerMultiplier > 1.0f; }
+
+    // ---- layout ----
+    // SHA-1 over the parts' cells, kinds and flips (not their rotations), as Base64.
+    managed::Ref<managed::String> ComputeLayoutDigest();
+    // Marks the current level's layout saved, writes the dataset and saves the progress store.
+    void SaveLayout();
 
     // ---- cloning ----
     managed::Ref<Contraption> Clone();

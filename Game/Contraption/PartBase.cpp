@@ -127,6 +127,7 @@ MANAGED_REGISTER(Game::PartBase, Game::kGameImage, "", "PartBase")
     MANAGED_METHOD(AddQuarterTurns);
     MANAGED_METHOD(AddEighthTurns);
     MANAGED_METHOD(RotateSide);
+    MANAGED_METHOD(RotateSideCode);
     MANAGED_METHOD(GetRotatedSideA);
     MANAGED_METHOD(GetRotatedSideB);
     MANAGED_METHOD(IsSideOpenA);
@@ -491,7 +492,7 @@ int32_t PartBase::OppositeSide(int32_t side)
     return side >= 0 && side <= 3 ? kOpposite[side] : 0;
 }
 
-int32_t PartBase::RotateSide(int32_t code) const
+int32_t PartBase::RotateSideCode(int32_t code, int32_t rotation, bool flipped)
 {
     if (code == 0 || code == 7)
         return code;

@@ -8,6 +8,7 @@
 // 6 up and down, 7 none. Side indices 0-3 are the grid directions (right, up, left, down).
 // Rotation indices 0-3 are 0, 90, 180, 270 degrees; 4-7 are 45, 135, 225, 315 degrees.
 #include "Game/Contraption/Contraption.h"
+#include "Game/Contraption/PartKind.h"
 #include "Game/Framework/BaseBehaviour.h"
 #include "Game/Framework/GameTags.h"
 #include "Platform/Managed/List.h"
@@ -65,6 +66,7 @@ public:
     managed::Ref<managed::List<managed::Ref<ZelvoEngine::Transform>>> proxies;
     managed::Ref<managed::List<managed::Ref<ZelvoEngine::Collider>>> sourceColliders;
     int32_t soundMaterial = 0;
+    // The part kind's number (PartKind).
     int32_t kind = 0;
     int32_t autoAlignMode = 0;
     bool flipped = false;
@@ -165,7 +167,8 @@ public:
     // Both keep the sign of the sum: a negative sum gives a negative remainder.
     static int32_t AddQuarterTurns(int32_t a, int32_t b) { return (a + b) % 4; }
     static int32_t AddEighthTurns(int32_t a, int32_t b) { return (a + b) % 8; }
-    int32_t RotateSide(int32_t code) const;
+    int32_t RotateSide(int32_t code) const { return RotateSideCode(code, rotation, flipped); }
+    static int32_t RotateSideCode(int32_t code, int32_t rotation, bool flipped);
     int32_t GetRotatedSideA() const { return RotateSide(sideMaskA); }
     int32_t GetRotatedSideB() const { return RotateSide(sideMaskB); }
     bool IsSideOpenA(int32_t side) const { return IsMaskOpen(GetRotatedSideA(), side); }

@@ -20,6 +20,8 @@
 #include "Game/Framework/BaseBehaviour.h"
 #include "Game/Framework/BundleRecord.h"
 #include "Game/Framework/BundleStore.h"
+#include "Game/Framework/CloudSaveBridge.h"
+#include "Game/Framework/GameConfig.h"
 #include "Game/Framework/FallbackValueSelector.h"
 #include "Game/Framework/KeyedValueRow.h"
 #include "Game/Framework/KeyedValueTable.h"
@@ -31,7 +33,15 @@
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/Util.h"
+#include "Game/Levels/CloudReadRequest.h"
 #include "Game/Levels/CollectibleItem.h"
+#include "Game/Levels/ConfigSection.h"
+#include "Game/Levels/ContraptionDataset.h"
+#include "Game/Levels/DocumentStore.h"
+#include "Game/Levels/GhostPlayer.h"
+#include "Game/Levels/LevelCatalog.h"
+#include "Game/Levels/LevelProgress.h"
+#include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/PartBox.h"
 #include "Game/Levels/Terrain2D.h"
 #include "Game/Levels/TerrainGeometry.h"
@@ -89,6 +99,9 @@ std::vector<managed::Class*> FrameworkClasses()
         GameCameraController::StaticClass(),
         GameplayDirector::StaticClass(),
         GameDataRegistry::StaticClass(),
+        PartValues::StaticClass(),
+        PartBase::StaticClass(),
+        managed::ClassOf<PartKind>(),
         LevelContext::StaticClass(),
         EffectSpawner::StaticClass(),
         KeyedValueRow::StaticClass(),
@@ -96,6 +109,10 @@ std::vector<managed::Class*> FrameworkClasses()
         BundleRecord::StaticClass(),
         BundleStore::StaticClass(),
         FallbackValueSelector::StaticClass(),
+        GameConfigData::StaticClass(),
+        GameConfig::StaticClass(),
+        CloudSaveService::StaticClass(),
+        CloudSaveBridge::StaticClass(),
     };
     const std::vector<managed::Class*>& events = GameEventClasses();
     classes.insert(classes.end(), events.begin(), events.end());
@@ -146,7 +163,6 @@ std::vector<managed::Class*> ContraptionClasses()
 {
     using namespace Game;
     return {
-        PartBase::StaticClass(),
         PartJoint::StaticClass(),
         PartGroup::StaticClass(),
         ConnectivityScan::StaticClass(),
@@ -194,6 +210,22 @@ std::vector<managed::Class*> LevelClasses()
         TerrainColliderBuilder::StaticClass(),
         TerrainSurfaceBuilder::StaticClass(),
         Terrain2D::StaticClass(),
+        LevelInfo::StaticClass(),
+        LevelList::StaticClass(),
+        EpisodeInfo::StaticClass(),
+        ProgressStore::StaticClass(),
+        IntReadRequest::StaticClass(),
+        FloatReadRequest::StaticClass(),
+        StringReadRequest::StaticClass(),
+        BoolReadRequest::StaticClass(),
+        HasKeyReadRequest::StaticClass(),
+        LevelProgress::StaticClass(),
+        ContraptionDatasetUnit::StaticClass(),
+        ContraptionDataset::StaticClass(),
+        Coord::StaticClass(),
+        GhostPlayer::StaticClass(),
+        DocumentStore::StaticClass(),
+        ConfigSection::StaticClass(),
     };
 }
 }  // namespace

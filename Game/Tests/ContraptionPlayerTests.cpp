@@ -544,6 +544,9 @@ TEST_F(ContraptionPlayerTest, RotateStepAndActivationFollowTheDirector)
     part->rotation = 9;
     part->RotateStep();
     EXPECT_EQ(part->rotation, 9) << "rotations above 7 are left alone";
+    part->sideMaskA = 7;
+    part->sideMaskB = 6;
+    EXPECT_EQ(part->GetRotationToward(1), 1) << "with side mask A closed, B decides";
 
     part->SetRotation(1);
     part->SetFlipped(true);
@@ -580,4 +583,49 @@ TEST_F(ContraptionPlayerTest, SetupRigidbodyMovesThePartAndItsChildrenToThePartL
     Ref<PartBase> other = Make<PartBase>(5);
     other->SetupRigidbody();
     EXPECT_EQ(other->get_gameObject()->get_layer(), 0) << "parts on other layers stay there";
+}
+
+TEST_F(ContraptionPlayerTest, PreparingRebuildsTheGridFromRoundedPositionsAndWritesOneUnitPerPart)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    Ref<PartBase> a = Make<PartBase>(10);
+    Ref<PartBase> b = Make<PartBase>(5);
+    a->get_transform()->set_parent(machine->get_transform());
+    b->get_transform()->set_parent(machine->get_transform());
+    a->get_transform()->set_localPosition(Vector3(2.5f, 3.5f, 0));  // halves go to the even cell
+    b->get_transform()->set_localPosition(Vector3(-0.4f, 1.6f, 0));
+    b->SetRotation(3);
+    machine->PrepareForRun();
+    EXPECT_EQ(machine->GetPartAt(2, 4).Get(), a.Get());
+    EXPECT_EQ(machine->GetPartAt(0, 2).Get(), b.Get());
+    EXPECT_EQ(machine->parts->get_Count(), 2);
+    Ref<Game::ContraptionDataset::Units> units = machine->dataset->GetUnits();
+    ASSERT_EQ(units->get_Count(), 2);
+    EXPECT_EQ(units->get_Item(0)->x, 2);
+    EXPECT_EQ(units->get_Item(0)->y, 4);
+    EXPECT_EQ(units->get_Item(0)->partType, 10);
+    EXPECT_EQ(units->get_Item(1)->rot, 3);
+}
+
+TEST_F(ContraptionPlayerTest, TheLayoutDigestFollowsCellsKindsAndFlipsButNotRotations)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    Ref<PartBase> core = Make<PartBase>(10);
+    machine->PlacePart(0, 0, core);
+    Ref<PartBase> frame = Frame(1, 0);
+    const std::string first = machine->ComputeLayoutDigest()->ToUtf8();
+    EXPECT_EQ(first.size(), 28u) << "Base64 of 20 bytes";
+    frame->SetRotation(1);
+    EXPECT_EQ(machine->ComputeLayoutDigest()->ToUtf8(), first);
+    frame->SetFlipped(true);
+    const std::string flipped = machine->ComputeLayoutDigest()->ToUtf8();
+    EXPECT_NE(flipped, first);
+    frame->SetFlipped(false);
+    machine->SetCell(1, 1, frame);
+    EXPECT_NE(machine->ComputeLayoutDigest()->ToUtf8(), first);
+    machine->SetCell(1, 0, frame);
+    frame->kind = 18;
+    EXPECT_NE(machine->ComputeLayoutDigest()->ToUtf8(), first);
+    frame->kind = 5;
+    EXPECT_EQ(machine->ComputeLayoutDigest()->ToUtf8(), first);
 }

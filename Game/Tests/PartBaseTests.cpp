@@ -16,14 +16,6 @@ using managed::Ref;
 using ZelvoEngine::ContactPoint;
 using ZelvoEngine::Vector3;
 
-Ref<PartBase> Part(int32_t rotation, bool flipped = false)
-{
-    Ref<PartBase> part = managed::New<PartBase>();
-    part->rotation = rotation;
-    part->flipped = flipped;
-    return part;
-}
-
 Ref<managed::Array<ContactPoint>> Contacts(const std::vector<std::pair<Vector3, Vector3>>& pointsAndNormals)
 {
     Ref<managed::Array<ContactPoint>> contacts = managed::Array<ContactPoint>::New(int32_t(pointsAndNormals.size()));
@@ -56,7 +48,7 @@ TEST(PartBaseSides, RotateSideTurnsSinglesAQuarterPerRotationAndPairsOnlyOnOddQu
         {0, true, 1, 3}, {0, true, 3, 1}, {0, true, 2, 2}, {0, true, 4, 4}, {1, true, 1, 2}, {2, true, 1, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Part(c.rotation, c.flipped)->RotateSide(c.code), c.expected)
+        EXPECT_EQ(PartBase::RotateSideCode(c.code, c.rotation, c.flipped), c.expected)
             << "rotation " << c.rotation << " flipped " << c.flipped << " code " << c.code;
 }
 
@@ -73,10 +65,9 @@ TEST(PartBaseSides, OpenSidesFollowTheTurnedMask)
         EXPECT_FALSE(PartBase::IsMaskOpen(7, side));
         EXPECT_FALSE(PartBase::IsMaskOpen(99, side)) << "a mask outside the table admits nothing";
     }
-    Ref<PartBase> turned = Part(1);
-    turned->sideMaskA = 1;  // right, turned a quarter: up
-    EXPECT_TRUE(turned->IsSideOpenA(1));
-    EXPECT_FALSE(turned->IsSideOpenA(0));
+    const int32_t turned = PartBase::RotateSideCode(1, 1, false);  // right, turned a quarter: up
+    EXPECT_TRUE(PartBase::IsMaskOpen(turned, 1));
+    EXPECT_FALSE(PartBase::IsMaskOpen(turned, 0));
 }
 
 TEST(PartBaseSides, RotationTowardADirection)
@@ -93,11 +84,6 @@ TEST(PartBaseSides, RotationTowardADirection)
     EXPECT_EQ(PartBase::RotationForMask(2, 7), 0);
     EXPECT_EQ(PartBase::RotationForMask(5, 40), 0) << "a direction far outside the table";
     EXPECT_EQ(PartBase::RotationForMask(-3, 2), 0) << "a mask outside the table";
-
-    Ref<PartBase> part = Part(0);
-    part->sideMaskA = 7;
-    part->sideMaskB = 6;  // side mask A closed: B decides
-    EXPECT_EQ(part->GetRotationToward(1), 1);
 }
 
 TEST(PartBaseSides, TurnArithmeticAndDirections)
