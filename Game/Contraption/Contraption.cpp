@@ -269,7 +269,7 @@ void Contraption::SetCell(int32_t x, int32_t y, Ref<PartBase> part)
     {
         part->gridX = x;
         part->gridY = y;
-        const float depth = part->depthOffset - 0.1f + static_cast<float>(x + 2 * y) / -100000.0f;
+        const float depth = part->depthOffset - 0.1f + static_cast<float>(Step(x, Step(y, y))) / -100000.0f;
         part->get_transform()->set_localPosition(Vector3::get_right() * static_cast<float>(x) +
                                                  Vector3::get_up() * static_cast<float>(y) +
                                                  Vector3::get_forward() * depth);

@@ -86,7 +86,13 @@ public:
 
     // ---- grid and queries ----
     managed::Ref<PartList> get_PartList() const { return parts; }
-    static int32_t CellKey(int32_t x, int32_t y) { return x + 1000 * y; }
+    // In wrapping int arithmetic, as stored layouts far outside the build area need: such cells
+    // may share keys, and nothing overflows.
+    static int32_t CellKey(int32_t x, int32_t y) { return Step(x, static_cast<int32_t>(1000u * static_cast<uint32_t>(y))); }
+    static int32_t Step(int32_t value, int32_t delta)
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(delta));
+    }
     managed::Ref<PartBase> GetPartAt(int32_t x, int32_t y);
     void SetCell(int32_t x, int32_t y, managed::Ref<PartBase> part);
     void AddPart(managed::Ref<PartBase> part);

@@ -149,7 +149,7 @@ bool Contraption::CanPlaceAt(int32_t x, int32_t y, Ref<PartBase> p)
 Ref<Contraption::PartList> Contraption::GetNeighbourParts(int32_t x, int32_t y)
 {
     Ref<PartList> found = managed::New<PartList>();
-    const int32_t cells[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+    const int32_t cells[4][2] = {{Step(x, -1), y}, {Step(x, 1), y}, {x, Step(y, -1)}, {x, Step(y, 1)}};
     for (const auto& cell : cells)
         if (Ref<PartBase> part = GetPartAt(cell[0], cell[1]))
             found->Add(part);
@@ -191,7 +191,7 @@ bool Contraption::HasConnectableSide(Ref<PartBase> part, int32_t m)
 void Contraption::MarkLayoutChanged(int32_t x, int32_t y)
 {
     validityDirty = true;
-    const int32_t cells[4][2] = {{x - 1, y}, {x + 1, y}, {x, y + 1}, {x, y - 1}};
+    const int32_t cells[4][2] = {{Step(x, -1), y}, {Step(x, 1), y}, {x, Step(y, 1)}, {x, Step(y, -1)}};
     for (const auto& cell : cells)
         if (Ref<PartBase> part = GetPartAt(cell[0], cell[1]))
             part->CheckOrientation();
@@ -199,7 +199,7 @@ void Contraption::MarkLayoutChanged(int32_t x, int32_t y)
 
 void Contraption::RefreshNeighbours(int32_t x, int32_t y)
 {
-    const int32_t cells[4][2] = {{x - 1, y}, {x + 1, y}, {x, y + 1}, {x, y - 1}};
+    const int32_t cells[4][2] = {{Step(x, -1), y}, {Step(x, 1), y}, {x, Step(y, 1)}, {x, Step(y, -1)}};
     for (const auto& cell : cells)
         if (Ref<PartBase> part = GetPartAt(cell[0], cell[1]))
             part->OnNeighbourChanged();
@@ -233,33 +233,33 @@ bool Contraption::AutoAlignOnce(const Ref<PartBase>& p)
     const int32_t y = p->gridY;
     if (p->autoAlignMode == 2)
     {
-        if (IsSupportAt(x + 1, y))
+        if (IsSupportAt(Step(x, 1), y))
             p->SetFlipped(false);
-        else if (IsSupportAt(x - 1, y))
+        else if (IsSupportAt(Step(x, -1), y))
             p->SetFlipped(true);
         return true;
     }
     if (p->autoAlignMode != 1)
         return false;
     int32_t c = 0;
-    if (AcceptsAt(x - 1, y, 0))
+    if (AcceptsAt(Step(x, -1), y, 0))
         c = 3;
-    else if (AcceptsAt(x + 1, y, 2))
+    else if (AcceptsAt(Step(x, 1), y, 2))
         c = 1;
-    else if (AcceptsAt(x, y + 1, 3))
+    else if (AcceptsAt(x, Step(y, 1), 3))
         c = 2;
-    else if (AcceptsAt(x, y - 1, 1))
+    else if (AcceptsAt(x, Step(y, -1), 1))
         c = 4;
     const bool rope = static_cast<bool>(p->GetComponent<RopePart>());
     if (rope)
     {
-        if (IsPartAt(x - 1, y, 30, 0))
+        if (IsPartAt(Step(x, -1), y, 30, 0))
             c = 3;
-        else if (IsPartAt(x + 1, y, 30, 0))
+        else if (IsPartAt(Step(x, 1), y, 30, 0))
             c = 1;
-        else if (IsPartAt(x, y + 1, 30, 3))
+        else if (IsPartAt(x, Step(y, 1), 30, 3))
             c = 2;
-        else if (IsPartAt(x, y - 1, 30, 3))
+        else if (IsPartAt(x, Step(y, -1), 30, 3))
             c = 4;
     }
     if (c == 0)
@@ -350,7 +350,7 @@ bool Contraption::CanShiftParts(int32_t dx, int32_t dy)
     if (parts->get_Count() == 0)
         return false;
     for (int32_t i = 0; i < parts->get_Count(); ++i)
-        if (Ref<PartBase> part = parts->get_Item(i); part && !InBuildArea(part->gridX + dx, part->gridY + dy))
+        if (Ref<PartBase> part = parts->get_Item(i); part && !InBuildArea(Step(part->gridX, dx), Step(part->gridY, dy)))
             return false;
     return true;
 }
@@ -361,8 +361,8 @@ void Contraption::ShiftParts(int32_t dx, int32_t dy)
     for (int32_t i = 0; i < parts->get_Count(); ++i)
     {
         Ref<PartBase> part = parts->get_Item(i);
-        if (part && InBuildArea(part->gridX + dx, part->gridY + dy))
-            SetCell(part->gridX + dx, part->gridY + dy, part);
+        if (part && InBuildArea(Step(part->gridX, dx), Step(part->gridY, dy)))
+            SetCell(Step(part->gridX, dx), Step(part->gridY, dy), part);
     }
 }
 

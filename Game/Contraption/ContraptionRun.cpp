@@ -80,7 +80,7 @@ Ref<PartBase> Contraption::GetNeighbour(Ref<PartBase> part, int32_t d)
         return nullptr;
     static constexpr int32_t kDx[] = {1, 0, -1, 0};
     static constexpr int32_t kDy[] = {0, 1, 0, -1};
-    return GetPartAt(part->gridX + kDx[d], part->gridY + kDy[d]);
+    return GetPartAt(Step(part->gridX, kDx[d]), Step(part->gridY, kDy[d]));
 }
 
 void Contraption::JoinRigidly(Ref<PartBase> a, Ref<PartBase> b)
@@ -173,9 +173,9 @@ void Contraption::PrepareForRun()
         w->SetupRigidbody();
         if (w->connectionType != 0)
         {
-            if (Ref<PartBase> r = GetPartAt(x + 1, y); CanConnect(w, r, 0))
+            if (Ref<PartBase> r = GetPartAt(Step(x, 1), y); CanConnect(w, r, 0))
                 JoinNeighbour(w, r, true);
-            if (Ref<PartBase> l = GetPartAt(x, y - 1); CanConnect(w, l, 3))
+            if (Ref<PartBase> l = GetPartAt(x, Step(y, -1)); CanConnect(w, l, 3))
                 JoinNeighbour(w, l, false);
             if (w->kind == 30)
                 PrepareRope(w);
@@ -229,8 +229,8 @@ void Contraption::PrepareRope(const Ref<PartBase>& w)
     const int32_t x = w->gridX;
     const int32_t y = w->gridY;
     const bool horizontal = w->GetRotatedSideB() == 5;
-    Ref<PartBase> candidates[2] = {horizontal ? GetPartAt(x - 1, y) : GetPartAt(x, y + 1),
-                                   horizontal ? GetPartAt(x + 1, y) : GetPartAt(x, y - 1)};
+    Ref<PartBase> candidates[2] = {horizontal ? GetPartAt(Step(x, -1), y) : GetPartAt(x, Step(y, 1)),
+                                   horizontal ? GetPartAt(Step(x, 1), y) : GetPartAt(x, Step(y, -1))};
     for (Ref<PartBase>& candidate : candidates)
     {
         if (!candidate)
@@ -268,7 +268,7 @@ void Contraption::PrepareWidePart(const Ref<PartBase>& w)
     for (int32_t i = 0; i <= 1; ++i)
     {
         for (int32_t o : {-2, 2})
-            if (Ref<PartBase> side = GetPartAt(x + o, y + i); IsKind(side, 14, 20))
+            if (Ref<PartBase> side = GetPartAt(Step(x, o), Step(y, i)); IsKind(side, 14, 20))
             {
                 side->SetupRigidbody();
                 IgnoreCollisions(w, side);
@@ -277,7 +277,7 @@ void Contraption::PrepareWidePart(const Ref<PartBase>& w)
         {
             if (i == 0 && j == 0)
                 continue;
-            Ref<PartBase> h = GetPartAt(x + j, y + i);
+            Ref<PartBase> h = GetPartAt(Step(x, j), Step(y, i));
             if (IsKind(h, 5, 18))
             {
                 h->SetupRigidbody();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "Game/Contraption/Contraption.h"
@@ -628,4 +629,19 @@ TEST_F(ContraptionPlayerTest, TheLayoutDigestFollowsCellsKindsAndFlipsButNotRota
     EXPECT_NE(machine->ComputeLayoutDigest()->ToUtf8(), first);
     frame->kind = 5;
     EXPECT_EQ(machine->ComputeLayoutDigest()->ToUtf8(), first);
+}
+
+TEST_F(ContraptionPlayerTest, CellsFarOutsideTheBuildAreaWrapInsteadOfOverflowing)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    const int32_t far = std::numeric_limits<int32_t>::max();
+    Ref<PartBase> part = Make<PartBase>(5);
+    machine->PlacePart(far, far, part);
+    EXPECT_EQ(machine->GetPartAt(far, far).Get(), part.Get());
+    EXPECT_EQ(machine->GetNeighbourParts(far, far)->get_Count(), 0);
+    EXPECT_EQ(Contraption::CellKey(3, 4), 4003);
+    EXPECT_EQ(Contraption::CellKey(1003, 3), Contraption::CellKey(3, 4)) << "keys are unique only within 0 to 999";
+    EXPECT_FALSE(machine->CanShiftParts(1, 0));
+    machine->PrepareForRun();
+    EXPECT_TRUE(machine->IsRunning());
 }
