@@ -230,8 +230,9 @@ void Contraption::Update()
 
 void Contraption::TouchParts()
 {
-    // Without the input router there are no touches to take.
-    if (!InputRouter::get_Instance())
+    // Without the input router there are no touches to take; the router registers itself, so this
+    // looks nothing up.
+    if (!InputRouter::get_IsInstantiated())
         return;
     const int32_t count = InputRouter::GetActivePointerCount();
     for (int32_t i = 0; i < count; ++i)
