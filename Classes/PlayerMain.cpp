@@ -19,11 +19,14 @@
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/SDLBackend.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/IMGUI/TextServices.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
 #include "Runtime/Screenshot/Screenshot.h"
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
+#include "Runtime/Player/BuiltinModules.h"
+#include "Runtime/UI/UICanvasModule.h"
 
 // Sanitizer builds: the session bus library keeps a buffer for the life of the
 // process that the window backend cannot give back.
@@ -138,6 +141,8 @@ int main(int argc, char** argv)
     if (options.gles2)
         SetRenderingAPICap(2);
     InstallPlayerRendering();
+    AddUpperBuiltinModule(GetUICanvasEngineModule());
+    InstallTextServices();
     InstallScriptingStart();
     if (!PrepareShellProcess(argc, argv))
         return -1;

@@ -136,6 +136,19 @@ void Transform::SetLocalScaleDeferred(const Vector3f& scale)
     MarkScaleKindDirty();
 }
 
+void Transform::SetLocalPositionPending(const Vector3f& position)
+{
+    m_LocalPosition = position;
+    m_PendingChanges |= kPositionChanged;
+}
+
+void Transform::SetLocalScalePending(const Vector3f& scale)
+{
+    m_LocalScale = scale;
+    m_PendingChanges |= kScaleChanged;
+    MarkScaleKindDirty();
+}
+
 void Transform::SendPendingChanges()
 {
     if (m_PendingChanges != 0)

@@ -68,6 +68,10 @@ public:
     void SetLocalRotationDeferred(const Quaternionf& rotation);
     void SetLocalScaleDeferred(const Vector3f& scale);
     void SendPendingChanges();
+    // Store the value exactly (no threshold) and add its pending change bit; the caller sends
+    // the change. The rect transform and the canvas drive their transforms this way.
+    void SetLocalPositionPending(const Vector3f& position);
+    void SetLocalScalePending(const Vector3f& scale);
     uint8_t GetPendingChanges() const { return m_PendingChanges; }
 
     // TransformType of the local scale alone.
@@ -186,6 +190,10 @@ public:
     // Once checked, nothing more; while its check runs further up the stack
     // (loads nest), only its father chain is made sound.
     void EnsureLinksChecked();
+
+protected:
+    // The type tree's fields without the root node, for subclasses that append their own.
+    void DescribeTransformFields(TypeTreeTransfer& transfer);
 
 private:
     static Transform* MatchSceneRootPath(GameObject& candidate, const char* path, size_t segmentLength, bool rootsOnly);

@@ -133,8 +133,14 @@ void Transform::TransferRemapPPtrs(RemapPPtrTransfer& transfer)
 
 void Transform::TransferTypeTree(TypeTreeTransfer& transfer)
 {
-    static const char* const kQuaternionFields[] = {"x", "y", "z", "w"};
     transfer.BeginTransfer("Base", "Transform", this, kNoFieldFlags);
+    DescribeTransformFields(transfer);
+    transfer.EndTransfer();
+}
+
+void Transform::DescribeTransformFields(TypeTreeTransfer& transfer)
+{
+    static const char* const kQuaternionFields[] = {"x", "y", "z", "w"};
     Component::Transfer(transfer);
     DescribeStruct(transfer, "m_LocalRotation", "Quaternionf", m_LocalRotation.GetPtr(), kQuaternionFields, 4);
     DescribeStruct(transfer, "m_LocalPosition", "Vector3f", m_LocalPosition.GetPtr(), kQuaternionFields, 3);
@@ -150,5 +156,4 @@ void Transform::TransferTypeTree(TypeTreeTransfer& transfer)
         int32_t fatherID = 0;
         transfer.TransferPPtr(fatherID, "m_Father", TransformPPtrTypeName(), kFatherFieldFlags);
     }
-    transfer.EndTransfer();
 }

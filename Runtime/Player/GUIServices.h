@@ -17,6 +17,8 @@ public:
     virtual void Repaint() = 0;
     // Empties the GUI event queue at the end of the frame.
     virtual void ClearEventQueue() = 0;
+    // Advances the font frame counter at the end of the frame: glyphs record when they were used.
+    virtual void AdvanceFontFrame() = 0;
     virtual void FreeGUIStates() = 0;
     // Frees the GUI state objects unused for more than 5 frames.
     virtual void FreeStaleGUIStates() = 0;

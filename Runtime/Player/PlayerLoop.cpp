@@ -348,7 +348,10 @@ bool PlayerLoop()
     if (input != nullptr)
         input->EndFrame();
     if (gui != nullptr)
+    {
         gui->ClearEventQueue();
+        gui->AdvanceFontFrame();
+    }
     // Emptied here too, so that the shell's mouse events never pile up without a GUI.
     GetGUIEventQueue().Clear();
     ++g_GlobalFrameCount;

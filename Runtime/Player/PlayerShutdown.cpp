@@ -184,7 +184,11 @@ void CleanupEngine()
         GetGfxDevice()->FinishRendering();
     GUIServices* gui = GetGUIServices();
     if (gui != nullptr)
+    {
         gui->FreeGUIStates();
+        // The cached text meshes are objects: they go before the object table is emptied.
+        gui->ClearTextMeshCache();
+    }
     DestroyAllObjectsAtShutdown();
     CleanupComponentMessages();
     CallClassCleanupCallbacks();

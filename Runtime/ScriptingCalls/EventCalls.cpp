@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "Runtime/Core/MemoryManager.h"
-#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Utilities/GUIState.h"
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjects.h"

@@ -18,6 +18,7 @@
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ClassRegistration.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
+#include "Runtime/UI/UICanvasModule.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
@@ -28,6 +29,7 @@ void RegisterEngineClasses()
     SetMainThreadID();
     // The player's classes: its own list and the classes of its modules.
     RegisterAllClasses();
+    AddUpperBuiltinModule(GetUICanvasEngineModule());
     RegisterBuiltinModules();
     for (int i = 0; i < GetEngineModuleCount(); ++i)
         if (GetEngineModule(i).registerClasses != nullptr)

@@ -76,7 +76,7 @@ TEST_F(PlayerLoopTest, AFrameRunsItsStepsInTheLoopOrder)
           "Audio.UpdateVideoTextures", "Hook.CanvasPrepare", "Hook.CanvasWillRender", "Hook.CanvasRender",
           "Hook.CanvasRenderOverlay", "BeginFrame", "RenderOffscreenCameras", "RenderOnscreenCameras",
           "Hook.CanvasRenderWithView", "Repaint", "Device.EndFrame", "PresentToScreen", "ClearIntermediateRenderers",
-          "ClearEventQueue", "ApplyFallbacks", "ProcessGameCenterCallbacks", "ResetFrameStats"})
+          "ClearEventQueue", "AdvanceFontFrame", "ApplyFallbacks", "ProcessGameCenterCallbacks", "ResetFrameStats"})
         expected.push_back(event);
     EXPECT_EQ(events, expected);
 }

@@ -187,6 +187,7 @@ public:
     }
     void Repaint() override { Record("Repaint"); }
     void ClearEventQueue() override { Record("ClearEventQueue"); }
+    void AdvanceFontFrame() override { Record("AdvanceFontFrame"); }
     void FreeGUIStates() override { Record("FreeGUIStates"); }
     void FreeStaleGUIStates() override { Record("FreeStaleGUIStates"); }
     void SetDefaultGUIFont(Object* font) override { Record(font == nullptr ? "SetDefaultGUIFont(null)" : "SetDefaultGUIFont"); }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Utilities/GUIState.h"
 #include "Runtime/Math/ColorRGBA.h"
 #include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/Math/Vector2f.h"

@@ -1,4 +1,4 @@
-#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Utilities/GUIState.h"
 
 namespace guistate_detail
 {

@@ -1,0 +1,31 @@
+// The canvas's default shader: the texture (white without one) times the vertex colour, blended
+// over what is behind by its alpha. Masks set the stencil properties on their own copies.
+Shader "UI/Default" {
+    Properties {
+        _MainTex ("Texture", 2D) = "white" {}
+        _StencilCompare ("Stencil Comparison", Float) = 8
+        _Stencil ("Stencil ID", Float) = 0
+        _StencilOp ("Stencil Operation", Float) = 0
+        _StencilWriteMask ("Stencil Write Mask", Float) = 255
+        _StencilReadMask ("Stencil Read Mask", Float) = 255
+        _ColorMask ("Color Mask", Float) = 15
+    }
+    SubShader {
+        Tags { "Queue" = "Transparent" "RenderType" = "Transparent" }
+        Stencil {
+            Ref [_Stencil]
+            Comp [_StencilCompare]
+            Pass [_StencilOp]
+            ReadMask [_StencilReadMask]
+            WriteMask [_StencilWriteMask]
+        }
+        Cull Off Lighting Off ZWrite Off
+        ZTest [zelvo_GUIZTestMode]
+        Blend SrcAlpha OneMinusSrcAlpha
+        ColorMask [_ColorMask]
+        Pass {
+            BindChannels { Bind "Vertex", vertex Bind "Color", color Bind "TexCoord", texcoord }
+            SetTexture [_MainTex] { combine texture * primary }
+        }
+    }
+}

@@ -1,0 +1,286 @@
+#include "Runtime/IMGUI/CachedTextMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/Assets/BuiltinResourceManager.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/IMGUI/Font.h"
+#include "Runtime/IMGUI/TextAnchor.h"
+#include "Runtime/IMGUI/TextFormatter.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Objects/GameTimeSource.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/VertexData/VertexFormat.h"
+
+namespace cachedtextmesh_detail
+{
+// Position, colour and uv0: 24 bytes a vertex.
+constexpr uint32_t kTextChannels = kPositionChannelMask | kColorChannelMask | kTexCoord0ChannelMask;
+constexpr int kUnusedFrames = 6;
+constexpr int kHideAndDontSave = 13;
+constexpr float kNoHeightLimit = 3.4028235e38f;
+
+std::vector<CachedTextMesh*> g_Entries;
+int32_t g_DefaultFont = 0;
+
+uint32_t HashText(const std::u16string& text)
+{
+    uint32_t hash = 2166136261u;
+    for (char16_t unit : text)
+        hash = (hash ^ unit) * 16777619u;
+    return hash;
+}
+
+bool SameKey(const CachedTextMesh& entry, const std::u16string& text, uint32_t textHash, int32_t font, int32_t anchor,
+             int32_t alignment, bool richText, bool pixelCorrect, ColorRGBA32 color, int32_t fontSize,
+             float wrapWidth, float tabSize, float lineSpacing, int32_t fontStyle)
+{
+    return entry.font == font && (anchor == 9 || (entry.anchor == anchor && entry.alignment == alignment)) &&
+           entry.wrapWidth == wrapWidth && entry.tabSize == tabSize && entry.lineSpacing == lineSpacing &&
+           entry.textHash == textHash && entry.text == text && entry.fontSize == fontSize && entry.fontStyle == fontStyle &&
+           entry.richText == richText && entry.pixelCorrect == pixelCorrect && entry.color.r == color.r &&
+           entry.color.g == color.g && entry.color.b == color.b && entry.color.a == color.a;
+}
+
+Mesh* CreateTextMeshObject()
+{
+    Mesh* mesh = static_cast<Mesh*>(Object::CreateByClassID(kMeshClassID, 0, kMemFont, kCreateObjectDefault));
+    mesh->Reset();
+    mesh->AwakeFromLoad(kCreatedAwakeFromLoad);
+    mesh->SetHideFlags(kHideAndDontSave);
+    return mesh;
+}
+
+template <class T>
+void CopyChannel(Mesh& mesh, int channel, const std::vector<UIVertex>& vertices, int32_t count,
+                 const T UIVertex::*member)
+{
+    const StrideIterator it = mesh.GetVertexData().MakeChannelIterator(channel);
+    for (int32_t i = 0; i < count && it.pointer != nullptr; ++i)
+        std::memcpy(it.pointer + static_cast<size_t>(i) * static_cast<size_t>(it.stride), &(vertices[i].*member),
+                    sizeof(T));
+}
+
+void BuildMesh(const TextFormatter& formatter, const std::vector<UIVertex>& vertices, CachedTextMesh& entry,
+               Mesh& mesh)
+{
+    const int32_t count = formatter.GetVertexCount();
+    mesh.FormatVertices(static_cast<uint32_t>(count), kTextChannels);
+    CopyChannel(mesh, kVertexChannelVertex, vertices, count, &UIVertex::position);
+    CopyChannel(mesh, kVertexChannelColor, vertices, count, &UIVertex::color);
+    CopyChannel(mesh, kVertexChannelTexCoord0, vertices, count, &UIVertex::uv0);
+
+    mesh.SetSubMeshCount(static_cast<unsigned>(formatter.GetMaterialCount()), false);
+    for (int32_t m = 0; m < formatter.GetMaterialCount(); ++m)
+    {
+        const std::vector<uint16_t>& indices = formatter.GetIndices(m);
+        if (!indices.empty())
+            mesh.SetTriangles(indices.data(), static_cast<uint32_t>(indices.size()), m, kPrimitiveTriangles,
+                              kSetTriangles16BitIndices | kSetTrianglesSkipBounds);
+    }
+    const Rectf& r = entry.textRect;
+    AABB bounds(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    bounds.Encapsulate(Vector3f(r.x, r.y, 0));
+    bounds.Encapsulate(Vector3f(r.x + r.width, r.y + r.height, 0));
+    mesh.SetBounds(bounds);
+    mesh.SetChannelsDirty(kTextChannels, true);
+    entry.cursorPositions = formatter.GetCursorPositions();
+}
+}
+
+using namespace cachedtextmesh_detail;
+
+CachedTextMesh::~CachedTextMesh()
+{
+    if (Object* mesh = Object::IDToPointer(m_Mesh))
+        DestroySingleObject(mesh);
+}
+
+Mesh* CachedTextMesh::GetMesh() const
+{
+    return PPtr<Mesh>(m_Mesh).Get();
+}
+
+void CachedTextMesh::Generate()
+{
+    Font* resolved = PPtr<Font>(font).Get();
+    if (resolved == nullptr)
+        return;
+    // The layout's vertex list is kept between generations (a nested one, from a font rebuild
+    // inside a layout, takes a list of its own).
+    static std::vector<UIVertex> s_Vertices;
+    static bool s_VerticesInUse = false;
+    std::vector<UIVertex> nestedVertices;
+    const bool ownsShared = !s_VerticesInUse;
+    std::vector<UIVertex>& vertices = ownsShared ? s_Vertices : nestedVertices;
+    s_VerticesInUse = true;
+    TextLayoutSettings settings;
+    settings.text = reinterpret_cast<const uint16_t*>(text.data());
+    settings.length = static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX));
+    settings.font = resolved;
+    settings.color = color;
+    settings.fontSize = fontSize;
+    settings.extents = Vector2f(wrapWidth, kNoHeightLimit);
+    settings.richText = richText;
+    settings.style = fontStyle;
+    settings.lineSpacing = lineSpacing;
+    settings.alignment = alignment;
+    settings.tabSize = TruncateToInt(tabSize);
+    settings.pixelCorrect = pixelCorrect;
+    TextFormatter formatter(settings, vertices);
+    formatter.Prepare();
+    formatter.Layout();
+    textRect = formatter.GetTextRect();
+
+    Mesh* mesh = GetMesh();
+    if (mesh == nullptr)
+    {
+        mesh = CreateTextMeshObject();
+        m_Mesh = mesh->GetInstanceID();
+    }
+    else
+        mesh->Clear(true);
+    BuildMesh(formatter, vertices, *this, *mesh);
+    if (ownsShared)
+        s_VerticesInUse = false;
+}
+
+Vector2f CachedTextMesh::GetAnchorOffset(const Rectf& r) const
+{
+    if (anchor < 0 || anchor > 8)
+        return Vector2f(0, 0);
+    const float h = textRect.height;
+    float x = r.x;
+    if (anchor == 1 || anchor == 4)
+        x = r.x + r.width * 0.5f;
+    else if (anchor == 7)
+        x = (r.x + (r.x + r.width)) * 0.5f;
+    else if (anchor % 3 == 2)
+        x = r.x + r.width;
+    float y = r.y;
+    if (anchor / 3 == 1)
+        y = (r.y + (r.y + r.height) - h) * 0.5f;
+    else if (anchor / 3 == 2)
+        y = r.y + r.height - h;
+    return Vector2f(SnapToPixel(x, pixelCorrect), SnapToPixel(y, pixelCorrect));
+}
+
+Vector2f CachedTextMesh::GetCursorPosition(const Rectf& rect, int32_t index) const
+{
+    if (cursorPositions.empty())
+        return GetAnchorOffset(rect);
+    size_t i = index < 0 ? 0 : std::min(static_cast<size_t>(index), text.size());
+    i = std::min(i, cursorPositions.size() - 1);
+    const Vector2f offset = GetAnchorOffset(rect);
+    return Vector2f(cursorPositions[i].x + offset.x, cursorPositions[i].y + offset.y);
+}
+
+void CachedTextMesh::Render(const VertexChannelBinding& channels)
+{
+    lastUsedFrame = GetCurrentFrameCount();
+    Mesh* mesh = GetMesh();
+    GfxDevice* device = GetGfxDevice();
+    if (mesh == nullptr || device == nullptr)
+        return;
+    const uint32_t vertexCount = mesh->GetVertexCount();
+    const uint32_t indexCount = mesh->GetTotalIndexCount();
+    DynamicVBO& vbo = device->GetDynamicVBO();
+    void* vertexData = nullptr;
+    void* indexData = nullptr;
+    if (!vbo.GetChunk(kTextChannels, vertexCount, indexCount, 0, &vertexData, &indexData))
+        return;
+    const VertexData& data = mesh->GetVertexData();
+    std::memcpy(vertexData, data.GetDataPtr(), static_cast<size_t>(vertexCount) * data.GetVertexSize());
+    if (indexCount > 0)
+        std::memcpy(indexData, mesh->GetIndexBuffer().data(), static_cast<size_t>(indexCount) * 2);
+    vbo.ReleaseChunk(vertexCount, indexCount);
+    vbo.DrawChunk(channels);
+}
+
+Font* GetDefaultTextFont()
+{
+    if (Font* font = PPtr<Font>(g_DefaultFont).Get())
+        return font;
+    Font* font = GetBuiltinResource<Font>("Arial.ttf");
+    g_DefaultFont = font != nullptr ? font->GetInstanceID() : 0;
+    return font;
+}
+
+CachedTextMesh* GetCachedTextMesh(const std::u16string& text, Font* font, int32_t anchor, int32_t alignment,
+                                  bool richText, bool pixelCorrect, ColorRGBA32 color, int32_t fontSize,
+                                  float wrapWidth, float tabSize, float lineSpacing, int32_t fontStyle)
+{
+    if (font == nullptr)
+        font = GetDefaultTextFont();
+    if (font == nullptr)
+        return nullptr;
+    const bool dynamic = font->IsDynamic();
+    const int32_t keySize = dynamic ? fontSize : 0;
+    const int32_t keyStyle = dynamic ? fontStyle : 0;
+    if (alignment == 3)
+        alignment = AnchorColumn(anchor);
+    const int32_t fontID = font->GetInstanceID();
+    const uint32_t textHash = HashText(text);
+    for (CachedTextMesh* entry : g_Entries)
+        if (SameKey(*entry, text, textHash, fontID, anchor, alignment, richText, pixelCorrect, color, keySize, wrapWidth,
+                    tabSize, lineSpacing, keyStyle))
+        {
+            entry->lastUsedFrame = GetCurrentFrameCount();
+            return entry;
+        }
+    if ((fontSize != 0 || fontStyle != 0) && !dynamic)
+        LogMessage("Font size and style overrides are only supported for dynamic fonts.", 0, "", __LINE__,
+                   kLogModeWarning, 0, 0);
+
+    CachedTextMesh* entry = new CachedTextMesh();
+    entry->wrapWidth = wrapWidth;
+    entry->anchor = anchor == 9 ? 0 : anchor;
+    entry->alignment = alignment;
+    entry->lineSpacing = lineSpacing;
+    entry->tabSize = tabSize;
+    entry->richText = richText;
+    entry->font = fontID;
+    entry->fontSize = keySize;
+    entry->fontStyle = keyStyle;
+    entry->color = color;
+    entry->pixelCorrect = pixelCorrect;
+    entry->text = text;
+    entry->textHash = textHash;
+    entry->Generate();
+    g_Entries.push_back(entry);
+    return entry;
+}
+
+namespace TextMeshCache
+{
+void CollectUnused()
+{
+    const int32_t frame = GetCurrentFrameCount();
+    for (size_t i = g_Entries.size(); i-- > 0;)
+        if (frame - g_Entries[i]->lastUsedFrame >= kUnusedFrames)
+        {
+            delete g_Entries[i];
+            g_Entries.erase(g_Entries.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+}
+
+void Clear()
+{
+    while (!g_Entries.empty())
+    {
+        delete g_Entries.back();
+        g_Entries.pop_back();
+    }
+}
+
+size_t GetEntryCount()
+{
+    return g_Entries.size();
+}
+}

@@ -1,0 +1,146 @@
+#pragma once
+// Font: the asset text is measured and drawn with. It maps a UTF-16 code
+// unit, a pixel size and a style to a CharacterInfo. A static font carries its
+// whole character set and a prepared texture; a dynamic font (m_ConvertCase
+// -2) carries a font file and family names and renders glyphs on demand.
+//
+// Lookups of size 0, style 0 and an index below 256 go through a 256-entry
+// table; every other glyph through a sorted list. Main thread only.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Runtime/IMGUI/CharacterInfo.h"
+#include "Runtime/Objects/NamedObject.h"
+
+class Material;
+class Texture;
+struct TextFormatChange;
+
+struct KerningPair
+{
+    uint16_t first = 0;
+    uint16_t second = 0;
+    float offset = 0.0f;
+};
+
+class Font : public NamedObject
+{
+public:
+    static constexpr int kClassID = kFontClassID;
+    static constexpr int kDynamicConvertCase = -2;
+    static constexpr int kAsciiTableSize = 256;
+
+    explicit Font(MemoryLabel label);
+    ~Font() override;
+
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void Reset() override;
+    int GetClassIDVirtual() const override { return kClassID; }
+    void TransferWrite(BinaryWriteTransfer& transfer) override;
+    void TransferRead(BinaryReadTransfer& transfer) override;
+    void TransferRemapPPtrs(RemapPPtrTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;
+
+    // ---- glyph lookup ----
+    // Case conversion, then the start offset subtracted.
+    int32_t GetCharacterIndex(int32_t code) const;
+    // Zero rectangles and false when the glyph is absent.
+    void GetCharacterRects(int32_t code, int32_t size, int32_t style, Rectf& vert, Rectf& uv, bool& flipped) const;
+    // The advance times m_Kerning; 0 when absent.
+    float GetCharacterAdvance(int32_t code, int32_t size, int32_t style) const;
+    // Both of the above from one lookup: rectangles, flip and the advance times m_Kerning.
+    float GetCharacterRectsAndAdvance(int32_t code, int32_t size, int32_t style, Rectf& vert, Rectf& uv,
+                                      bool& flipped) const;
+    // A present glyph is marked used in the current font frame.
+    bool IsCharacterCached(int32_t code, int32_t size, int32_t style);
+    // A dynamic font can render every code from 32 on.
+    bool HasCharacter(int32_t code, int32_t size, int32_t style);
+    float GetLineSpacingForSize(int32_t size) const;
+    float SizeForLineSpacing(float lineSpacing) const;
+
+    void InsertCharacterInfo(const CharacterInfo& info);
+    void RebuildCharacterLookup();
+    // Makes the glyphs of a text present; static fonts have them all already.
+    void RequestCharactersForText(const uint16_t* text, int32_t length, int32_t size, int32_t style,
+                                  const std::vector<TextFormatChange>& changes);
+
+    bool IsDynamic() const { return m_ConvertCase == kDynamicConvertCase; }
+
+    // ---- fields ----
+    int32_t GetAsciiStartOffset() const { return m_AsciiStartOffset; }
+    void SetAsciiStartOffset(int32_t offset) { m_AsciiStartOffset = offset; }
+    float GetKerning() const { return m_Kerning; }
+    void SetKerning(float kerning) { m_Kerning = kerning; }
+    float GetLineSpacing() const { return m_LineSpacing; }
+    void SetLineSpacing(float spacing) { m_LineSpacing = spacing; }
+    int32_t GetCharacterSpacing() const { return m_CharacterSpacing; }
+    void SetCharacterSpacing(int32_t spacing) { m_CharacterSpacing = spacing; }
+    int32_t GetCharacterPadding() const { return m_CharacterPadding; }
+    void SetCharacterPadding(int32_t padding) { m_CharacterPadding = padding; }
+    int32_t GetConvertCase() const { return m_ConvertCase; }
+    void SetConvertCase(int32_t convertCase) { m_ConvertCase = convertCase; }
+    int32_t GetMaterialID() const { return m_DefaultMaterial; }
+    void SetMaterialID(int32_t instanceID) { m_DefaultMaterial = instanceID; }
+    Material* GetMaterial() const;
+    int32_t GetTextureID() const { return m_Texture; }
+    void SetTextureID(int32_t instanceID) { m_Texture = instanceID; }
+    Texture* GetTexture() const;
+    std::vector<CharacterInfo>& GetCharacterRects() { return m_CharacterRects; }
+    const std::vector<CharacterInfo>& GetCharacterRects() const { return m_CharacterRects; }
+    std::vector<KerningPair>& GetKerningValues() { return m_KerningValues; }
+    const std::vector<KerningPair>& GetKerningValues() const { return m_KerningValues; }
+    float GetPixelScale() const { return m_PixelScale; }
+    void SetPixelScale(float scale) { m_PixelScale = scale; }
+    std::vector<char>& GetFontData() { return m_FontData; }
+    int32_t GetFontSize() const { return m_FontSize; }
+    void SetFontSize(int32_t size) { m_FontSize = size; }
+    float GetAscent() const { return m_Ascent; }
+    void SetAscent(float ascent) { m_Ascent = ascent; }
+    uint32_t GetDefaultStyle() const { return m_DefaultStyle; }
+    void SetDefaultStyle(uint32_t style) { m_DefaultStyle = style; }
+    std::vector<std::string>& GetFontNames() { return m_FontNames; }
+    std::vector<int32_t>& GetFallbackFontIDs() { return m_FallbackFonts; }
+    int32_t GetFontRenderingMode() const { return m_FontRenderingMode; }
+    void SetFontRenderingMode(int32_t mode) { m_FontRenderingMode = mode; }
+
+    template <class TransferFunction>
+    void TransferFields(TransferFunction& transfer);
+
+private:
+    // Size equal to m_FontSize counts as 0; a static font ignores overrides (with a message).
+    void NormalizeSizeAndStyle(int32_t& size, int32_t& style) const;
+    // The table entry or list entry of a normalised key; null when absent.
+    const CharacterInfo* FindCharacter(uint32_t index, int32_t size, int32_t style) const;
+    CharacterInfo* FindListCharacter(uint32_t index, int32_t size, int32_t style);
+    void ConvertOldMetrics();
+
+    int32_t m_AsciiStartOffset = 0;
+    float m_Kerning = 1.0f;
+    float m_LineSpacing = 0.1f;
+    int32_t m_CharacterSpacing = 1;
+    int32_t m_CharacterPadding = 0;
+    int32_t m_ConvertCase = 0;
+    int32_t m_DefaultMaterial = 0;
+    std::vector<CharacterInfo> m_CharacterRects;
+    int32_t m_Texture = 0;
+    std::vector<KerningPair> m_KerningValues;
+    float m_PixelScale = 0.1f;
+    std::vector<char> m_FontData;
+    int32_t m_FontSize = 0;
+    float m_Ascent = 0.0f;
+    uint32_t m_DefaultStyle = 0;
+    std::vector<std::string> m_FontNames;
+    std::vector<int32_t> m_FallbackFonts;
+    int32_t m_FontRenderingMode = 0;
+
+    std::vector<CharacterInfo> m_AsciiTable;
+    std::vector<CharacterInfo> m_OtherGlyphs;
+};
+
+// Advanced once at the end of every player-loop frame; glyphs record it when used.
+int32_t GetFontFrameCount();
+void AdvanceFontFrameCount();
+
+void RegisterFontClass();

@@ -1,0 +1,115 @@
+#include "Runtime/IMGUI/GUITextureDrawing.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/Assets/BuiltinResourceManager.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Textures/Texture.h"
+#include "Runtime/VertexData/VertexFormat.h"
+
+namespace guitexture_detail
+{
+constexpr uint32_t kQuadChannels = kPositionChannelMask | kColorChannelMask | kTexCoord0ChannelMask;
+constexpr int kMaterialHideFlags = 13;
+int32_t g_DefaultMaterial = 0;
+
+float PixelEdge(float value)
+{
+    return std::floor(value + 0.5f);
+}
+}
+
+using namespace guitexture_detail;
+
+void BuildGUITextureGeometry(const Rectf& r, const Rectf& source, const GUITextureBorders& borders,
+                             int32_t imageWidth, int32_t imageHeight, ColorRGBA32 color,
+                             std::vector<GUIQuadVertex>& vertices, std::vector<uint16_t>& indices)
+{
+    const float x0 = PixelEdge(r.x), x1 = PixelEdge(r.x + r.width);
+    const float y0 = PixelEdge(r.y), y1 = PixelEdge(r.y + r.height);
+    const float uMin = source.x, vMin = source.y, uMax = uMin + source.width, vMax = vMin + source.height;
+    vertices.clear();
+    indices.clear();
+    if (!borders.Any())
+    {
+        vertices = {{Vector3f(x0, y1, 0), color, Vector2f(uMin, vMin)},
+                    {Vector3f(x1, y1, 0), color, Vector2f(uMax, vMin)},
+                    {Vector3f(x0, y0, 0), color, Vector2f(uMin, vMax)},
+                    {Vector3f(x1, y0, 0), color, Vector2f(uMax, vMax)}};
+        indices = {0, 2, 1, 1, 2, 3};
+        return;
+    }
+    const float w = imageWidth != 0 ? static_cast<float>(imageWidth) : 1.0f;
+    const float h = imageHeight != 0 ? static_cast<float>(imageHeight) : 1.0f;
+    const float ys[4] = {y1, y1 - borders.bottom, y0 + borders.top, y0};
+    const float vs[4] = {vMin, vMin + borders.bottom / h, vMax - borders.top / h, vMax};
+    const float xs[4] = {x0, x0 + borders.left, x1 - borders.right, x1};
+    const float us[4] = {uMin, uMin + borders.left / w, uMax - borders.right / w, uMax};
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            vertices.push_back({Vector3f(xs[column], ys[row], 0), color, Vector2f(us[column], vs[row])});
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+        {
+            const uint16_t v = static_cast<uint16_t>(4 * row + column);
+            for (uint16_t index : {v, uint16_t(v + 4), uint16_t(v + 1), uint16_t(v + 1), uint16_t(v + 4), uint16_t(v + 5)})
+                indices.push_back(index);
+        }
+}
+
+Material* GetDefaultGUITextureMaterial()
+{
+    if (Material* material = PPtr<Material>(g_DefaultMaterial).Get())
+        return material;
+    Shader* shader = GetBuiltinResource<Shader>("Internal-GUITexture.shader");
+    if (shader == nullptr)
+        return nullptr;
+    Material* material = Material::CreateMaterial(*shader, kMaterialHideFlags);
+    g_DefaultMaterial = material != nullptr ? material->GetInstanceID() : 0;
+    return material;
+}
+
+void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect,
+                    const GUITextureBorders& borders, ColorRGBA32 color, Material* material)
+{
+    Material* defaultMaterial = GetDefaultGUITextureMaterial();
+    if (texture == nullptr)
+    {
+        ErrorString("DrawGUITexture: texture is null");
+        return;
+    }
+    if (material == nullptr)
+        material = defaultMaterial;
+    GfxDevice* device = GetGfxDevice();
+    if (material == nullptr || device == nullptr)
+        return;
+
+    std::vector<GUIQuadVertex> vertices;
+    std::vector<uint16_t> indices;
+    BuildGUITextureGeometry(screenRect, sourceRect, borders, texture->GetDataWidth(), texture->GetDataHeight(), color,
+                            vertices, indices);
+    DynamicVBO& vbo = device->GetDynamicVBO();
+    void* vertexData = nullptr;
+    void* indexData = nullptr;
+    const uint32_t vertexCount = static_cast<uint32_t>(vertices.size());
+    const uint32_t indexCount = static_cast<uint32_t>(indices.size());
+    if (!vbo.GetChunk(kQuadChannels, vertexCount, indexCount, 0, &vertexData, &indexData))
+        return;
+    std::memcpy(vertexData, vertices.data(), vertices.size() * sizeof(GUIQuadVertex));
+    std::memcpy(indexData, indices.data(), indices.size() * sizeof(uint16_t));
+    vbo.ReleaseChunk(vertexCount, indexCount);
+
+    // The texture's own UV scale covers the padding of a texture stored larger than its image.
+    material->SetTexture(Tintforge::GetPropertyID("_MainTex"), texture);
+    const int passes = material->GetPassCount();
+    for (int pass = 0; pass < passes; ++pass)
+        if (const VertexChannelBinding* channels = material->SetPass(pass))
+            vbo.DrawChunk(*channels);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Draws one textured, tinted rectangle in GUI pixels (y down), optionally as
+// a nine-slice with fixed-size borders, through the device's dynamic vertex
+// buffer with the current matrices, once per pass of the material.
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Math/ColorRGBA32.h"
+#include "Runtime/Math/Rectf.h"
+#include "Runtime/Math/Vector2f.h"
+#include "Runtime/Math/Vector3f.h"
+
+class Material;
+class Texture;
+
+// 24 bytes: position, packed colour, one texture coordinate.
+struct GUIQuadVertex
+{
+    Vector3f position;
+    ColorRGBA32 color;
+    Vector2f uv;
+};
+static_assert(sizeof(GUIQuadVertex) == 24, "the dynamic buffer takes 24-byte vertices");
+
+struct GUITextureBorders
+{
+    int32_t left = 0, right = 0, top = 0, bottom = 0;
+    bool Any() const { return left != 0 || right != 0 || top != 0 || bottom != 0; }
+};
+
+// The rectangle snapped to whole pixels: 4 vertices without borders, a 4 × 4 grid with any.
+void BuildGUITextureGeometry(const Rectf& screenRect, const Rectf& sourceRect, const GUITextureBorders& borders,
+                             int32_t imageWidth, int32_t imageHeight, ColorRGBA32 color,
+                             std::vector<GUIQuadVertex>& vertices, std::vector<uint16_t>& indices);
+
+// A null material draws with the default GUI texture material; a null texture is an error.
+void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect,
+                    const GUITextureBorders& borders, ColorRGBA32 color, Material* material);
+
+// Made from the built-in "Internal-GUITexture.shader" on first use; null while that shader is missing.
+Material* GetDefaultGUITextureMaterial();

@@ -1,0 +1,89 @@
+#pragma once
+// The native side of the script-level text generator: lays a text out inside
+// a rectangle (once, or repeatedly in a binary search over sizes for best
+// fit), places the result by anchor and pivot with y up, and fills the
+// vertex, character and line lists script code reads.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Runtime/IMGUI/UIVertex.h"
+#include "Runtime/Math/ColorRGBA32.h"
+#include "Runtime/Math/Vector2f.h"
+#include "Runtime/Math/Vector3f.h"
+
+class Font;
+
+struct UICharInfo
+{
+    Vector2f cursorPos;
+    float charWidth = 0.0f;
+};
+
+struct UILineInfo
+{
+    int32_t startCharIdx = 0;
+    int32_t height = 0;
+};
+
+struct TextGenerationSettings
+{
+    // UTF-8.
+    std::string text;
+    Font* font = nullptr;
+    ColorRGBA32 color = ColorRGBA32(255, 255, 255, 255);
+    int32_t fontSize = 0;
+    // Pixels per unit; 0 or below counts as 1.
+    float scale = 1.0f;
+    float lineSpacing = 1.0f;
+    int32_t style = 0;
+    bool richText = false;
+    bool bestFit = false;
+    int32_t bestFitMinSize = 0;
+    int32_t bestFitMaxSize = 0;
+    // 1 lets the text overflow in that direction.
+    int32_t verticalOverflow = 0;
+    int32_t horizontalOverflow = 0;
+    bool updateBounds = false;
+    // 0..8: upper left, centre, right; middle ...; lower ...
+    int32_t anchor = 0;
+    Vector2f extents;
+    Vector2f pivot;
+    bool generateOutOfBounds = false;
+};
+
+class NativeTextGenerator
+{
+public:
+    static const UIVertex& DefaultVertex();
+
+    // False with no font (the lists keep the previous result).
+    bool Populate(const TextGenerationSettings& settings);
+    // 4 × n + 4 vertices; new ones are default vertices, existing ones stay.
+    void ResetVertices(size_t utf8Length);
+
+    bool IsGenerated() const { return m_Generated; }
+    int32_t GetVertexCount() const { return m_Generated ? m_VertexCount : 0; }
+    const std::vector<UIVertex>& GetVertices() const { return m_Vertices; }
+    const std::vector<UICharInfo>& GetCharacters() const { return m_Characters; }
+    const std::vector<UILineInfo>& GetLines() const { return m_Lines; }
+    Vector2f GetRectExtents() const { return m_RectExtents; }
+    int32_t GetFontSizeUsedForBestFit() const { return m_FontSizeUsedForBestFit; }
+    // The pixel sizes the last populate laid out at, in order.
+    const std::vector<int32_t>& GetSizesTried() const { return m_SizesTried; }
+
+private:
+    std::vector<UIVertex> m_Vertices;
+    std::vector<UICharInfo> m_Characters;
+    std::vector<UILineInfo> m_Lines;
+    bool m_Generated = false;
+    Vector2f m_RectExtents;
+    int32_t m_VertexCount = 0;
+    int32_t m_FontSizeUsedForBestFit = 0;
+    std::vector<int32_t> m_SizesTried;
+};
+
+// Where the text goes relative to the rectangle's pivot, y up.
+Vector3f GetRectAnchorOffset(float width, float height, int32_t anchor, const Vector2f& pivot, bool snap,
+                             float freeHeight);

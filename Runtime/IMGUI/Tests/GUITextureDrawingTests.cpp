@@ -1,0 +1,113 @@
+// GUI texture drawing: pixel snapping, the nine-slice grid, and the draw of
+// one chunk per material pass.
+
+#include <cstring>
+
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/IMGUI/GUITextureDrawing.h"
+#include "Runtime/IMGUI/Tests/TextTestEnvironment.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Textures/Texture2D.h"
+
+namespace texttest
+{
+namespace
+{
+const ColorRGBA32 kTint(10, 20, 30, 40);
+}
+
+TEST(GUITextureGeometry, RectanglesSnapToWholePixels)
+{
+    std::vector<GUIQuadVertex> vertices;
+    std::vector<uint16_t> indices;
+    BuildGUITextureGeometry(Rectf(10.4f, 5, 20.2f, 10), Rectf(0, 0, 1, 1), GUITextureBorders(), 64, 64, kTint, vertices,
+                            indices);
+    ASSERT_EQ(vertices.size(), 4u);
+    EXPECT_EQ(vertices[0].position, Vector3f(10, 15, 0));
+    EXPECT_EQ(vertices[1].position, Vector3f(31, 15, 0));
+    // The larger y carries the bottom of the image: upright in y-down space.
+    EXPECT_EQ(vertices[0].uv, Vector2f(0, 0));
+    EXPECT_EQ(vertices[3].uv, Vector2f(1, 1));
+    EXPECT_EQ(indices, (std::vector<uint16_t>{0, 2, 1, 1, 2, 3}));
+    EXPECT_EQ(vertices[2].color.a, 40);
+
+    BuildGUITextureGeometry(Rectf(-0.6f, 0, 4, 4), Rectf(0, 0, 1, 1), GUITextureBorders(), 64, 64, kTint, vertices,
+                            indices);
+    EXPECT_EQ(vertices[0].position.x, -1);
+}
+
+TEST(GUITextureGeometry, AnyBorderGivesTheNineSliceGrid)
+{
+    std::vector<GUIQuadVertex> vertices;
+    std::vector<uint16_t> indices;
+    GUITextureBorders borders;
+    borders.top = 4;
+    BuildGUITextureGeometry(Rectf(0, 0, 100, 50), Rectf(0, 0, 1, 1), borders, 64, 32, kTint, vertices, indices);
+    ASSERT_EQ(vertices.size(), 16u);
+    EXPECT_EQ(indices.size(), 54u);
+    // Row 2 is the top border: 4 pixels below the top edge, 4 texels below the image's top.
+    EXPECT_EQ(vertices[8].position, Vector3f(0, 4, 0));
+    EXPECT_FLOAT_EQ(vertices[8].uv.y, 1 - 4.0f / 32);
+    EXPECT_EQ((std::vector<uint16_t>(indices.begin(), indices.begin() + 6)), (std::vector<uint16_t>{0, 4, 1, 1, 4, 5}));
+    EXPECT_EQ(indices.back(), 15);
+}
+
+class GUITextureDrawTest : public TextTest
+{
+protected:
+    void SetUp() override
+    {
+        TextTest::SetUp();
+        GetManagerContext().InitializeClassIDs();
+        m_SavedCaps = GetDeviceCaps();
+        GetDeviceCaps().hasFixedFunction = true;
+        chunks.SetRenderer(kGfxRendererOpenGLES20);
+        SetGfxDevice(&chunks);
+        InitializeShaderRuntime();
+    }
+    void TearDown() override
+    {
+        if (shader != nullptr)
+            DestroySingleObject(shader);
+        TextTest::TearDown();
+        GetDeviceCaps() = m_SavedCaps;
+    }
+
+    Material* TwoPassMaterial()
+    {
+        shader = static_cast<Shader*>(Object::CreateByClassID(kShaderClassID, 0, kMemShader, kCreateObjectDefault));
+        shader->SetScript("Shader \"Test/GUI\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } "
+                          "SubShader { Pass { Lighting Off } Pass { Lighting Off } } }");
+        return Material::CreateMaterial(*shader, 0);
+    }
+
+    ChunkDevice chunks;
+    DeviceCaps m_SavedCaps;
+    Shader* shader = nullptr;
+};
+
+TEST_F(GUITextureDrawTest, OneChunkIsDrawnOncePerPass)
+{
+    Texture2D* texture = Make<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(32, 32, kTexFormatRGBA32, 0, 1, 0));
+    Material* material = TwoPassMaterial();
+    DrawGUITexture(Rectf(0, 0, 16, 16), texture, Rectf(0, 0, 1, 1), GUITextureBorders(), kTint, material);
+    EXPECT_EQ(chunks.vbo.mask, 13u);
+    EXPECT_EQ(chunks.vbo.releasedVertices, 4u);
+    EXPECT_EQ(chunks.vbo.releasedIndices, 6u);
+    EXPECT_EQ(chunks.vbo.draws, 2);
+    GUIQuadVertex second;
+    std::memcpy(&second, chunks.vbo.vertices.data() + sizeof(GUIQuadVertex), sizeof(second));
+    EXPECT_EQ(second.position, Vector3f(16, 16, 0));
+    EXPECT_EQ(material->GetTexture(Tintforge::GetPropertyID("_MainTex")), texture);
+
+    DrawGUITexture(Rectf(0, 0, 16, 16), nullptr, Rectf(0, 0, 1, 1), GUITextureBorders(), kTint, material);
+    EXPECT_TRUE(log.Contains("DrawGUITexture: texture is null"));
+    EXPECT_EQ(chunks.vbo.draws, 2);
+    DestroySingleObject(material);
+}
+}

@@ -1,0 +1,138 @@
+#pragma once
+// The engine as the text tests need it: the object model with the texture and
+// font classes registered, a recording device installed, objects made through
+// the object model and destroyed after the test, and small fonts built in code.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/ThreadID.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/IMGUI/Font.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Objects/SceneServicesRegistration.h"
+#include "Runtime/Settings/SettingsRegistration.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
+#include "Runtime/Textures/TextureSystem.h"
+#include "TestSupport/GfxDevice/RecordingGfxDevice.h"
+#include "TestSupport/Log/LogMessageCapture.h"
+
+namespace texttest
+{
+// Grants every chunk and keeps what was copied into it.
+class KeepingVBO : public DynamicVBO
+{
+public:
+    bool GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, int renderMode, void** outVertices,
+                  void** outIndices) override
+    {
+        mask = channelMask;
+        mode = renderMode;
+        vertices.assign(static_cast<size_t>(maxVertices) * 24, 0);
+        indices.assign(static_cast<size_t>(maxIndices) * 2, 0);
+        *outVertices = vertices.data();
+        *outIndices = indices.data();
+        return true;
+    }
+    void ReleaseChunk(uint32_t vertexCount, uint32_t indexCount) override
+    {
+        releasedVertices = vertexCount;
+        releasedIndices = indexCount;
+    }
+    void DrawChunk(const VertexChannelBinding&) override { ++draws; }
+
+    uint32_t mask = 0;
+    int mode = -1;
+    std::vector<uint8_t> vertices, indices;
+    uint32_t releasedVertices = 0, releasedIndices = 0;
+    int draws = 0;
+};
+
+class ChunkDevice : public RecordingGfxDevice
+{
+public:
+    DynamicVBO& GetDynamicVBO() override { return vbo; }
+    KeepingVBO vbo;
+};
+
+class TextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static bool started = []
+        {
+            SetMainThreadID();
+            RegisterObjectModelClasses();
+            RegisterSceneServiceClasses();
+            RegisterSettingsClasses();
+            RegisterTextureClasses();
+            RegisterShaderAndMaterialClasses();
+            RegisterFontClass();
+            CallClassRegisterCallbacks();
+            return true;
+        }();
+        (void)started;
+        SetGfxDevice(&device);
+        device.SetRenderer(4);
+    }
+
+    void TearDown() override
+    {
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            DestroySingleObject(Object::IDToPointer(*it));
+        m_Objects.clear();
+        SetGfxDevice(nullptr);
+    }
+
+    // Made through the object model (reset and awake as made by code), destroyed after the test.
+    template <class T>
+    T* Make()
+    {
+        T* object = static_cast<T*>(Object::CreateByClassID(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        object->Reset();
+        object->AwakeFromLoad(kCreatedAwakeFromLoad);
+        m_Objects.push_back(object->GetInstanceID());
+        return object;
+    }
+
+    // A static font whose glyph i (code start + i) is a box `advance` wide and `height` high,
+    // with texture coordinates that tell the glyphs apart.
+    Font* BoxFont(int first, int count, float advance, float height, float lineSpacing)
+    {
+        Font* font = Make<Font>();
+        font->SetLineSpacing(lineSpacing);
+        font->SetAsciiStartOffset(0);
+        std::vector<CharacterInfo>& rects = font->GetCharacterRects();
+        rects.assign(static_cast<size_t>(first + count), CharacterInfo());
+        for (int i = 0; i < first + count; ++i)
+            rects[i].index = static_cast<uint32_t>(i);
+        for (int i = first; i < first + count; ++i)
+        {
+            rects[i].vert = Rectf(0, 0, advance, -height);
+            rects[i].uv = Rectf(static_cast<float>(i) / 256.0f, 0, 1.0f / 256.0f, 1);
+            rects[i].width = advance;
+        }
+        font->AwakeFromLoad(kDefaultAwakeFromLoad);
+        return font;
+    }
+
+    RecordingGfxDevice device;
+    LogMessageCapture log;
+
+private:
+    std::vector<int> m_Objects;
+};
+
+inline std::u16string U16(const char* text)
+{
+    std::u16string result;
+    for (const char* c = text; *c != 0; ++c)
+        result.push_back(static_cast<char16_t>(static_cast<unsigned char>(*c)));
+    return result;
+}
+}

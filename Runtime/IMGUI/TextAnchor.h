@@ -1,0 +1,26 @@
+#pragma once
+// Small helpers shared by the clients of the text layout: the alignment of an
+// anchor's column, pixel snapping and float-to-integer conversion that
+// cannot overflow.
+
+#include <cmath>
+#include <cstdint>
+
+// Anchors 0..8 run row by row (upper, middle, lower) through the columns left, centre, right.
+inline int32_t AnchorColumn(int32_t anchor)
+{
+    return anchor >= 0 && anchor <= 8 ? anchor % 3 : 0;
+}
+
+inline float SnapToPixel(float value, bool snap)
+{
+    return snap ? std::floor(value + 0.5f) : value;
+}
+
+// Truncated toward zero; what no 32-bit integer holds (NaN too) reads as 0.
+inline int32_t TruncateToInt(float value)
+{
+    if (!(value > -2147483648.0f && value < 2147483648.0f))
+        return 0;
+    return static_cast<int32_t>(value);
+}

@@ -1,0 +1,1 @@
+engine_benchmark(TextLayoutBench DEPS runtime_imgui)
