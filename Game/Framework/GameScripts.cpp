@@ -9,6 +9,7 @@
 #include "Game/Contraption/HolderPart.h"
 #include "Game/Contraption/MagnetAttractor.h"
 #include "Game/Contraption/MotorWheel.h"
+#include "Game/Contraption/LevelActor.h"
 #include "Game/Contraption/PartBase.h"
 #include "Game/Contraption/PlainPartA.h"
 #include "Game/Contraption/PlainPartB.h"
@@ -31,6 +32,7 @@
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/LevelContext.h"
+#include "Game/Framework/SceneKindMarkers.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/Util.h"
 #include "Game/Levels/CloudReadRequest.h"
@@ -40,8 +42,11 @@
 #include "Game/Levels/DocumentStore.h"
 #include "Game/Levels/GhostPlayer.h"
 #include "Game/Levels/LevelCatalog.h"
+#include "Game/Levels/LevelObjectVisibility.h"
 #include "Game/Levels/LevelProgress.h"
+#include "Game/Levels/LevelSceneBuilder.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/Levels/SceneLoader.h"
 #include "Game/Levels/PartBox.h"
 #include "Game/Levels/Terrain2D.h"
 #include "Game/Levels/TerrainGeometry.h"
@@ -103,6 +108,14 @@ std::vector<managed::Class*> FrameworkClasses()
         PartBase::StaticClass(),
         managed::ClassOf<PartKind>(),
         LevelContext::StaticClass(),
+        LevelText::StaticClass(),
+        LevelTextTable::StaticClass(),
+        managed::ClassOf<SceneKind>(),
+        managed::ClassOf<LevelSource>(),
+        SceneChangeMarker::StaticClass(),
+        SceneKindAnnouncer::StaticClass(),
+        LevelInstantiator::StaticClass(),
+        MemoryJanitor::StaticClass(),
         EffectSpawner::StaticClass(),
         KeyedValueRow::StaticClass(),
         KeyedValueTable::StaticClass(),
@@ -213,6 +226,11 @@ std::vector<managed::Class*> LevelClasses()
         LevelInfo::StaticClass(),
         LevelList::StaticClass(),
         EpisodeInfo::StaticClass(),
+        LevelSelectionScreen::StaticClass(),
+        LevelSceneBuilder::StaticClass(),
+        LevelActor::StaticClass(),
+        SceneLoader::StaticClass(),
+        LevelObjectVisibility::StaticClass(),
         ProgressStore::StaticClass(),
         IntReadRequest::StaticClass(),
         FloatReadRequest::StaticClass(),

@@ -4,6 +4,7 @@
 
 MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector")
 {
+    MANAGED_FIELD(isSandbox);
     MANAGED_FIELD(gameState);
     MANAGED_FIELD(gridMinX);
     MANAGED_FIELD(gridMaxX);

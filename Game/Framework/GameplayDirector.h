@@ -13,6 +13,8 @@ class GameplayDirector : public BaseBehaviour
 {
     MANAGED_CLASS(GameplayDirector, BaseBehaviour)
 public:
+    // The level is a sandbox level (set in the level's scene).
+    bool isSandbox = false;
     // 1 building, 6 running, 8 level complete (the state machine comes with the director's own work).
     int32_t gameState = 0;
     int32_t gridMinX = 0;

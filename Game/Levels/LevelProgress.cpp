@@ -32,7 +32,7 @@ using managed::String;
 
 namespace
 {
-Ref<GameDataRegistry> Catalog() { return LevelContext::get_Instance()->gameData; }
+Ref<GameDataRegistry> Catalog() { return LevelContext::GetGameData(); }
 
 int32_t CollectiblesOf(const Ref<String>& level)
 {
@@ -40,6 +40,12 @@ int32_t CollectiblesOf(const Ref<String>& level)
 }
 
 // Every level of every episode completed; bonus levels only when asked.
+// The name of the level at an index of an episode; ArgumentOutOfRangeException past either list.
+Ref<String> LevelNameAt(int32_t episode, int32_t level)
+{
+    return Catalog()->get_Episodes()->get_Item(episode)->get_Content()->get_Item(level)->GetDisplayName();
+}
+
 bool AllLevelsCompleted(bool bonusLevels)
 {
     Ref<GameDataRegistry::Episodes> episodes = Catalog()->get_Episodes();
@@ -98,7 +104,7 @@ int32_t LevelProgress::GetPreviousRegularLevel(int32_t level) { return level % 5
 
 int32_t LevelProgress::GetLevelCollectibles(int32_t episode, int32_t level)
 {
-    return CollectiblesOf(GetLevelNames(episode)->get_Item(level));
+    return CollectiblesOf(LevelNameAt(episode, level));
 }
 
 int32_t LevelProgress::GetRequiredCollectibles(int32_t episode, int32_t level)
@@ -108,16 +114,16 @@ int32_t LevelProgress::GetRequiredCollectibles(int32_t episode, int32_t level)
 
 void LevelProgress::GetBonusProgress(int32_t episode, int32_t level, int32_t& collected, int32_t& required)
 {
-    Ref<Names> names = GetLevelNames(episode);
+    Ref<managed::List<Ref<LevelInfo>>> content = GetEpisode(episode)->get_Content();
     collected = 0;
     for (int32_t k = 1; k <= 4; ++k)
-        collected += CollectiblesOf(names->get_Item(level - k));
+        collected += CollectiblesOf(content->get_Item(level - k)->GetDisplayName());
     required = GetRequiredCollectibles(episode, level);
 }
 
 bool LevelProgress::IsLevelCompleted(int32_t episode, int32_t level)
 {
-    return ProgressStore::IsLevelCompleted(GetLevelNames(episode)->get_Item(level));
+    return ProgressStore::IsLevelCompleted(LevelNameAt(episode, level));
 }
 
 bool LevelProgress::IsLevelPlayable(int32_t episode, int32_t level)
@@ -126,9 +132,8 @@ bool LevelProgress::IsLevelPlayable(int32_t episode, int32_t level)
         return true;
     if (GameConfig::get_FlagD() && ProgressStore::GetFlagE())
         return true;
-    Ref<Names> names = GetLevelNames(episode);
     if (!IsBonusLevel(episode, level))
-        return ProgressStore::IsLevelCompleted(names->get_Item(GetPreviousRegularLevel(level)));
+        return ProgressStore::IsLevelCompleted(LevelNameAt(episode, GetPreviousRegularLevel(level)));
     int32_t collected = 0;
     int32_t required = 0;
     GetBonusProgress(episode, level, collected, required);
@@ -142,7 +147,7 @@ bool LevelProgress::IsLevelLocked(int32_t episode, int32_t position)
     const int32_t regularIndex = position - (position + 1) / 5;
     int32_t progress = ProgressStore::GetEpisodeProgress(episode);
     if (regularIndex + 2 == progress &&
-        ProgressStore::GetLevelRating(GetLevelNames(episode)->get_Item(position)) == 3)
+        ProgressStore::GetLevelRating(LevelNameAt(episode, position)) == 3)
     {
         ++progress;
         ProgressStore::SetEpisodeProgress(episode, progress);

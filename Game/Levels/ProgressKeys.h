@@ -1,11 +1,21 @@
 #pragma once
 // The key texts of the progress records, in one place so that no two families share a literal.
 // Changing one loses the players' stored progress under it.
+#include <unordered_map>
+
 #include "Platform/Managed/String.h"
 
 namespace Game::ProgressKeys
 {
-inline managed::Ref<managed::String> KeyText(const char* text) { return managed::String::FromUtf8(text); }
+// The key literal as a script string, made once per literal (main thread only, as the store is).
+inline managed::Ref<managed::String> KeyText(const char* text)
+{
+    static std::unordered_map<const char*, managed::Ref<managed::String>> s_Texts;
+    managed::Ref<managed::String>& slot = s_Texts[text];
+    if (slot.IsNull())
+        slot = managed::String::FromUtf8(text);
+    return slot;
+}
 
 inline constexpr const char* kSaveFileName = "/progress.dat";
 inline constexpr const char* kMissingMarker = "<deleted>";

@@ -1,5 +1,7 @@
 // ProgressStore's records: each builds its key from fixed texts and the caller's names and reads
 // or writes the local store; none saves the file.
+#include <unordered_map>
+
 #include "Game/Levels/ProgressKeys.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Platform/Managed/Text/StringFunctions.h"
@@ -13,7 +15,39 @@ using managed::String;
 namespace
 {
 Ref<String> Number(int32_t n) { return managed::Int32::ToString(n); }
-Ref<String> Key(const Ref<String>& name, const char* suffix) { return name + ProgressKeys::KeyText(suffix); }
+// Level keys are asked for over and over with the same level names (the level rules walk the whole
+// catalogue): the keys made lately are kept, by the name object and the suffix, so that a name
+// kept by the catalogue costs one key. The cache holds the names it is keyed by, so an address is
+// never reused while it is in the cache, and it starts again when it grows past its bound.
+struct KeyCacheEntry
+{
+    Ref<String> name;
+    Ref<String> key;
+};
+
+struct KeyCacheHash
+{
+    size_t operator()(const std::pair<const String*, const char*>& id) const
+    {
+        return std::hash<const void*>()(id.first) * 31 + std::hash<const void*>()(id.second);
+    }
+};
+
+Ref<String> Key(const Ref<String>& name, const char* suffix)
+{
+    constexpr size_t kMaxCachedKeys = 4096;
+    static std::unordered_map<std::pair<const String*, const char*>, KeyCacheEntry, KeyCacheHash> s_Keys;
+    if (name.IsNull())
+        return name + ProgressKeys::KeyText(suffix);
+    auto found = s_Keys.find({name.Get(), suffix});
+    if (found != s_Keys.end())
+        return found->second.key;
+    if (s_Keys.size() >= kMaxCachedKeys)
+        s_Keys.clear();
+    Ref<String> key = name + ProgressKeys::KeyText(suffix);
+    s_Keys.emplace(std::make_pair(name.Get(), suffix), KeyCacheEntry{name, key});
+    return key;
+}
 Ref<String> Key(const char* prefix, const Ref<String>& name) { return ProgressKeys::KeyText(prefix) + name; }
 Ref<String> Key(const Ref<String>& level, const char* separator, const Ref<String>& name)
 {

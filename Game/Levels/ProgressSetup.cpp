@@ -68,7 +68,7 @@ bool ConvertObjectives()
         }
         if (!ProgressStore::LevelNameSelector)
             ProgressStore::LevelNameSelector = ProgressStore::NameSelector::FromFunction(&ProgressStore::GetLevelEntryName);
-        Ref<GameDataRegistry::ExtraLevels> extra = LevelContext::get_Instance()->gameData->get_ExtraLevels();
+        Ref<GameDataRegistry::ExtraLevels> extra = LevelContext::GetGameData()->get_ExtraLevels();
         for (int32_t i = 0; i < extra->get_Count(); ++i)
             ConvertLevelObjectives(ProgressStore::LevelNameSelector->Invoke((*extra)[i]));
         return true;
