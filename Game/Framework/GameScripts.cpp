@@ -1,8 +1,23 @@
 #include "Game/Framework/GameScripts.h"
 
-#include "Game/Contraption/LevelObjects/NoiseCritter.h"
+#include "Game/Contraption/AchievementReporter.h"
+#include "Game/Contraption/BalloonPart.h"
+#include "Game/Contraption/Contraption.h"
+#include "Game/Contraption/ContraptionTypes.h"
+#include "Game/Contraption/DecouplerPart.h"
+#include "Game/Contraption/EnginePart.h"
+#include "Game/Contraption/HolderPart.h"
+#include "Game/Contraption/MagnetAttractor.h"
+#include "Game/Contraption/MotorWheel.h"
 #include "Game/Contraption/LevelActor.h"
 #include "Game/Contraption/PartBase.h"
+#include "Game/Contraption/PlainPartA.h"
+#include "Game/Contraption/PlainPartB.h"
+#include "Game/Contraption/RopePart.h"
+#include "Game/Contraption/SuspensionStrutPart.h"
+#include "Game/Contraption/SwitchPart.h"
+#include "Game/Contraption/TetheredLiftPart.h"
+#include "Game/Contraption/LevelObjects/NoiseCritter.h"
 #include "Game/Framework/BaseBehaviour.h"
 #include "Game/Framework/BundleRecord.h"
 #include "Game/Framework/BundleStore.h"
@@ -38,6 +53,9 @@
 #include "Game/Levels/TerrainKeyPoint.h"
 #include "Game/Levels/TerrainMarker.h"
 #include "Game/Levels/Triangulator.h"
+#include "Game/Services/AchievementPlatform.h"
+#include "Game/Services/AchievementProgressStore.h"
+#include "Game/Services/AchievementThresholdTable.h"
 #include "Game/Utility/AtlasSprite.h"
 #include "Game/Utility/AudioLoudness.h"
 #include "Game/Utility/CameraAspectFitter.h"
@@ -154,6 +172,38 @@ std::vector<managed::Class*> UtilityClasses()
     };
 }
 
+std::vector<managed::Class*> ContraptionClasses()
+{
+    using namespace Game;
+    return {
+        PartJoint::StaticClass(),
+        PartGroup::StaticClass(),
+        ConnectivityScan::StaticClass(),
+        GroupSearch::StaticClass(),
+        ButtonGroup::StaticClass(),
+        Contraption::StaticClass(),
+        SwitchPart::StaticClass(),
+        EnginePart::StaticClass(),
+        PlainPartA::StaticClass(),
+        PlainPartB::StaticClass(),
+        MotorWheel::StaticClass(),
+        RopePart::StaticClass(),
+        HolderPart::StaticClass(),
+        DecouplerPart::StaticClass(),
+        SuspensionStrutPart::StaticClass(),
+        TetheredLiftPart::StaticClass(),
+        BalloonPart::StaticClass(),
+        MagnetAttractor::StaticClass(),
+        AchievementReporter::StaticClass(),
+        AchievementPlatform::StaticClass(),
+        AchievementThresholdMissing::StaticClass(),
+        AchievementThreshold::StaticClass(),
+        AchievementThresholdTable::StaticClass(),
+        AchievementRecord::StaticClass(),
+        AchievementProgressStore::StaticClass(),
+    };
+}
+
 std::vector<managed::Class*> LevelClasses()
 {
     using namespace Game;
@@ -202,7 +252,7 @@ const std::vector<managed::Class*>& RegisterGameClasses()
 {
     static const std::vector<managed::Class*> s_Classes = [] {
         std::vector<managed::Class*> classes = FrameworkClasses();
-        for (const std::vector<managed::Class*>& group : {UtilityClasses(), LevelClasses()})
+        for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();

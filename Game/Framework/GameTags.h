@@ -9,3 +9,27 @@ inline constexpr const char* kWorldCameraTag = "WorldCamera";
 // The object whose position counts as the listener's for grouped looping sounds.
 inline constexpr const char* kSoundListenerTag = "SoundListener";
 }  // namespace Game
+
+namespace Game
+{
+// Contraption parts: the tag of their objects, of the ground, of sliding surfaces and of the colliders
+// that make an impact effect.
+inline constexpr const char* kPartTag = "ContraptionPart";
+inline constexpr const char* kGroundTag = "Ground";
+inline constexpr const char* kSlideTag = "SlideSurface";
+inline constexpr const char* kImpactEffectTag = "ImpactEffect";
+
+// The game's layer names, in the order a level's tag manager gives them from the first user layer on.
+inline constexpr const char* kGroundLayer = "Ground";
+inline constexpr const char* kPartLayer = "Contraption";
+inline constexpr const char* kAltPartLayer = "ContraptionAlt";
+inline constexpr const char* kProxyLayer = "PartProxy";
+inline constexpr const char* kSpecialSurfaceLayer = "SpecialSurface";
+inline constexpr const char* kIgnoredProxyLayerA = "IgnoreProxy";
+inline constexpr const char* kIgnoredProxyLayerB = "Decoration";
+inline constexpr const char* kIgnoredTouchLayer = "IgnoreTouch";
+inline constexpr const char* kHeldCoreLayer = "HeldCore";
+inline constexpr const char* kGameLayers[] = {kGroundLayer,        kPartLayer,          kAltPartLayer,
+                                              kProxyLayer,         kSpecialSurfaceLayer, kIgnoredProxyLayerA,
+                                              kIgnoredProxyLayerB, kIgnoredTouchLayer,   kHeldCoreLayer};
+}  // namespace Game

@@ -56,7 +56,9 @@ double ReadClock() { return g_Clock; }
 // Frames are a sixtieth of a second apart.
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // The first user tag's value; the game's tags follow in this order.
-const char* const kGameTags[] = {Game::kInterfaceCameraTag, Game::kWorldCameraTag, Game::kSoundListenerTag};
+const char* const kGameTags[] = {Game::kInterfaceCameraTag, Game::kWorldCameraTag, Game::kSoundListenerTag,
+                                 Game::kPartTag,            Game::kGroundTag,      Game::kSlideTag,
+                                 Game::kImpactEffectTag};
 constexpr int kFirstUserTagValue = 20000;
 
 // Every clean-up of the classes empties their callback list; the cameras come from no engine module,
@@ -181,11 +183,15 @@ std::string GameDescription(const std::vector<std::string>& scriptClasses, const
     std::string tags;
     for (const char* tag : kGameTags)
         tags += (tags.empty() ? "\"" : ", \"") + std::string(tag) + "\"";
+    std::string layers;
+    int layer = 8;  // the first user layer
+    for (const char* name : Game::kGameLayers)
+        layers += ", \"User Layer " + std::to_string(layer++) + "\": \"" + name + "\"";
     std::string description = R"({"mainData": {"objects": [
         {"class": "PlayerSettings"}, {"class": "InputManager"}, {"class": "TimeManager"}, {"class": "QualitySettings"},
         {"class": "GraphicsSettings"},
         {"class": "BuildSettings", "fields": {"m_Version": "4.6.9f1"}}, {"class": "PhysicsManager"},
-        {"class": "TagManager", "fields": {"tags": [)" + tags + R"(]}},
+        {"class": "TagManager", "fields": {"tags": [)" + tags + "]" + layers + R"(}},
         {"class": "MonoManager", "fields": {"m_AssemblyNames": ["ZelvoEngine.dll", ")" +
                               std::string(Game::kGameAssemblyName) + R"("], "m_Scripts": [)" + scriptRefs + "]}}" +
                               scripts + R"(],

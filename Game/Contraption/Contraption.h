@@ -1,0 +1,236 @@
+#pragma once
+// Contraption: the player's machine, on the root object of its parts. It owns the parts, the integer
+// grid they stand on (cell key x + 1000 y), the joints between neighbours, the connected groups that
+// move as one body, and the counters and button groups the HUD reads.
+//
+// Its work is split by concern over several files: Contraption.cpp (grid, per-frame work, queries),
+// ContraptionEditing.cpp (the build screen's edits and validity), ContraptionRun.cpp (run
+// preparation and joints), ContraptionConnectivity.cpp (groups, power, reach) and
+// ContraptionControls.cpp (counters, button groups and presses).
+#include <utility>
+#include <vector>
+
+#include "Game/Contraption/ContraptionTypes.h"
+#include "Game/Framework/BaseBehaviour.h"
+#include "Game/Levels/ContraptionDataset.h"
+#include "Platform/Managed/Collections/Dictionary.h"
+#include "Platform/Managed/Delegate.h"
+#include "ScriptApi/Core/Camera.h"
+#include "ScriptApi/Core/Collider.h"
+#include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/Rigidbody.h"
+#include "ScriptApi/Math/Rect.h"
+
+namespace Game
+{
+class PartBase;
+class RopePart;
+
+class Contraption : public BaseBehaviour
+{
+    MANAGED_CLASS(Contraption, BaseBehaviour)
+public:
+    using PartList = managed::List<managed::Ref<PartBase>>;
+    using CountTable = managed::Dictionary<int32_t, managed::Ref<managed::Array<int32_t>>>;
+    using PartSelector = managed::Delegate<bool(managed::Ref<PartBase>)>;
+
+    static constexpr const char* kCameraTag = "MainCamera";
+    static constexpr const char* kDigestSeparator = "|";
+    static constexpr int32_t kButtonSlots = 8;
+    // Parts one connectivity step assigns to a group at most.
+    static constexpr int32_t kPartsPerScanStep = 6;
+    static constexpr int32_t kUpdateConnectivityStepLimit = 101;
+
+    managed::Ref<PartList> parts;
+    managed::Ref<managed::Dictionary<int32_t, managed::Ref<PartBase>>> grid;
+    managed::Ref<managed::Dictionary<managed::Ref<ZelvoEngine::Rigidbody>, ZelvoEngine::Vector3>> savedVelocities;
+    managed::Ref<ZelvoEngine::Camera> sceneCamera;
+    managed::Ref<ContraptionDataset> dataset;
+    managed::Ref<managed::List<managed::Ref<PartJoint>>> joints;
+    managed::Ref<managed::List<managed::Ref<RopePart>>> ropes;
+    bool isRunning = false;
+    int32_t liveCountedParts = 0;
+    float powerMultiplier = 1.0f;
+    float totalLoad = 0;
+    float stillTime = 0;
+    managed::Ref<managed::List<managed::Ref<PartGroup>>> groups;
+    managed::Ref<managed::List<int32_t>> coreReachableGroups;
+    managed::Ref<CountTable> controlCounts;
+    managed::Ref<CountTable> poweredCounts;
+    managed::Ref<CountTable> unpoweredCounts;
+    int32_t ignoredTouchLayer = 0;
+    bool hasBrokenJoint = false;
+    managed::Ref<managed::List<managed::Ref<ButtonGroup>>> buttonGroups;
+    int32_t fixedPartCount = 0;
+    managed::Ref<ConnectivityScan> connectivityScan;
+    managed::Ref<GroupSearch> groupSearch;
+    bool coreMagnetOn = false;
+    bool coreAttachmentOn = false;
+    bool groundContactFlag = false;
+    managed::Ref<managed::Dictionary<int32_t, bool>> hookStates;
+    int32_t swingCount = 0;
+    managed::Ref<managed::String> layoutDigest;
+    managed::Ref<PartBase> cameraTarget;
+    managed::Ref<PartBase> corePart;
+    bool validityCache = false;
+    bool validityDirty = true;
+    // Groups whose power refresh is under way: a refresh asked again from inside it does nothing.
+    managed::Ref<managed::HashSet<int32_t>> refreshingGroups;
+
+    // Break forces by joint-strength class 0 to 4 (the game data's table).
+    static managed::Ref<managed::Array<float>> breakForces;
+
+    void Construct();
+    void Awake();
+    void Update();
+
+    // ---- grid and queries ----
+    managed::Ref<PartList> get_PartList() const { return parts; }
+    // In wrapping int arithmetic, as stored layouts far outside the build area need: such cells
+    // may share keys, and nothing overflows.
+    static int32_t CellKey(int32_t x, int32_t y) { return Step(x, static_cast<int32_t>(1000u * static_cast<uint32_t>(y))); }
+    static int32_t Step(int32_t value, int32_t delta)
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(delta));
+    }
+    managed::Ref<PartBase> GetPartAt(int32_t x, int32_t y);
+    void SetCell(int32_t x, int32_t y, managed::Ref<PartBase> part);
+    void AddPart(managed::Ref<PartBase> part);
+    managed::Ref<PartBase> FindCorePart();
+    managed::Ref<PartBase> FindPartOfKind(int32_t kind);
+    bool HasPartOfKind(int32_t kind);
+    int32_t CountPartsOfKind(int32_t kind);
+    void AddFixedPart() { fixedPartCount += 1; }
+    int32_t GetPlayerPartCount() const { return parts->get_Count() - fixedPartCount; }
+    bool IsRunning() const { return isRunning; }
+    bool get_HasBrokenJoint() const { return hasBrokenJoint; }
+    void MarkJointBroken() { hasBrokenJoint = true; }
+    bool HasLiveCountedParts() const { return liveCountedParts > 0; }
+    float get_TotalLoad() const { return totalLoad; }
+    bool IsAtRest() const { return stillTime > 0.5f; }
+    void SetCameraTarget(managed::Ref<PartBase> part);
+    void SetHookState(bool value, int32_t key) { hookStates->set_Item(key, value); }
+    bool AnyHookAttached();
+    bool get_GroundContactFlag() const { return groundContactFlag; }
+    void set_GroundContactFlag(bool value) { groundContactFlag = value; }
+    int32_t get_SwingCount() const { return swingCount; }
+    void set_SwingCount(int32_t value) { swingCount = value; }
+    bool IsPowerBoosted() const { return powerMultiplier > 1.0f; }
+
+    // ---- layout ----
+    // SHA-1 over the parts' cells, kinds and flips (not their rotations), as Base64.
+    managed::Ref<managed::String> ComputeLayoutDigest();
+    // Marks the current level's layout saved, writes the dataset and saves the progress store.
+    void SaveLayout();
+
+    // ---- cloning ----
+    managed::Ref<Contraption> Clone();
+    void SetHierarchyActive(bool active);
+    static void CopyActiveStates(managed::Ref<ZelvoEngine::GameObject> from, managed::Ref<ZelvoEngine::GameObject> to);
+
+    // ---- editing ----
+    managed::Ref<PartBase> PlacePartAt(int32_t x, int32_t y, managed::Ref<PartBase> part, bool refresh);
+    managed::Ref<PartBase> PlacePart(int32_t x, int32_t y, managed::Ref<PartBase> part);
+    managed::Ref<PartBase> TakePartAt(int32_t x, int32_t y);
+    managed::Ref<PartBase> RemovePartAt(int32_t x, int32_t y);
+    bool RemovePart(managed::Ref<PartBase> part);
+    void ClearPlayerParts();
+    bool CanPlaceAt(int32_t x, int32_t y, managed::Ref<PartBase> part);
+    void AutoAlign(managed::Ref<PartBase> part);
+    bool TurnPart(managed::Ref<PartBase> part);
+    bool HasConnectableSide(managed::Ref<PartBase> part, int32_t mask);
+    bool IsSupportAt(int32_t x, int32_t y);
+    bool AcceptsAt(int32_t x, int32_t y, int32_t direction);
+    bool IsPartAt(int32_t x, int32_t y, int32_t kind, int32_t rotation);
+    managed::Ref<PartList> GetNeighbourParts(int32_t x, int32_t y);
+    void MarkLayoutChanged(int32_t x, int32_t y);
+    void RefreshNeighbours(int32_t x, int32_t y);
+    void CheckAllOrientations();
+    void ShiftParts(int32_t dx, int32_t dy);
+    bool CanShiftParts(int32_t dx, int32_t dy);
+    bool IsValid();
+
+    // ---- run preparation and joints ----
+    void PrepareForRun();
+    static bool CanConnect(managed::Ref<PartBase> a, managed::Ref<PartBase> b, int32_t direction);
+    bool CanConnectToward(managed::Ref<PartBase> part, int32_t direction);
+    managed::Ref<PartBase> GetNeighbour(managed::Ref<PartBase> part, int32_t direction);
+    void JoinRigidly(managed::Ref<PartBase> a, managed::Ref<PartBase> b);
+    void JoinWithPartJoint(managed::Ref<PartBase> a, managed::Ref<PartBase> b);
+    void AddPartJoint(managed::Ref<PartBase> a, managed::Ref<PartBase> b, managed::Ref<ZelvoEngine::Joint> joint);
+    managed::Ref<PartList> GetJoinedParts(managed::Ref<PartBase> part);
+    bool IsJoined(managed::Ref<PartBase> part);
+    int32_t CollectJoints(managed::Ref<PartBase> part, managed::Ref<managed::Array<managed::Ref<ZelvoEngine::Joint>>> found);
+    void MakeJointsUnbreakable();
+    void DestroyAllJoints();
+    void DestroyAllParts();
+    void FreezeMotion();
+    void ResumeMotion();
+    // The routine a part whose joint broke runs as a coroutine.
+    managed::IEnumerator CleanUpBrokenJoints();
+    static float GetBreakForce(int32_t strengthClass);
+
+    // ---- groups, power and reach ----
+    void StartConnectivityScan();
+    void ConnectivityStep(managed::Ref<ConnectivityScan> scan);
+    void RunConnectivityScan();
+    void UpdateConnectivity();
+    void NotifyGroupsChanged();
+    float GetPowerFactor(managed::Ref<PartBase> part);
+    bool GroupHasPoweredPart(int32_t group);
+    bool GroupHasControlPart(managed::Ref<PartBase> part);
+    managed::Ref<PartBase> GetGroupControlPart(managed::Ref<PartBase> part);
+    int32_t GetGroupPartCount(int32_t group);
+    void RecordGroundContact(managed::Ref<PartBase> part);
+    float GetGroupGroundContactTime(int32_t group);
+    void ComputeCoreReach();
+    bool IsGroupReachable(managed::Ref<PartBase> from, managed::Ref<PartBase> to);
+    bool IsConnectedToCore(managed::Ref<PartBase> part, managed::Ref<ZelvoEngine::Collider> collider);
+    bool AreConnected(managed::Ref<PartBase> part, managed::Ref<ZelvoEngine::Collider> collider,
+                      managed::Ref<PartBase> target);
+    ZelvoEngine::Rect GetViewBounds();
+    static ZelvoEngine::Rect ExpandRect(ZelvoEngine::Rect rect, float minX, float minY, float maxX, float maxY);
+
+    // ---- controls ----
+    void AddControlCount(int32_t kind, int32_t index, int32_t amount);
+    void RecountParts();
+    bool HasCountedPart(int32_t kind, int32_t index);
+    int32_t CountPoweredKinds();
+    void BuildButtonGroups();
+    managed::Ref<managed::List<managed::Ref<ButtonGroup>>> GetButtonGroups() const { return buttonGroups; }
+    void PressButton(int32_t category, int32_t index);
+    void ToggleEngines();
+    void ActivateFarthest(int32_t kind);
+    void ActivateMatching(managed::Ref<PartSelector> selector);
+    void SwitchOffPowered();
+    int32_t ToggleGroupEngines(int32_t group);
+    void RefreshGroupPower(int32_t group);
+    void SetGroupPowerSources(int32_t group, bool on);
+    bool GroupHasRunningPoweredPart(int32_t group);
+    bool IsButtonOn(int32_t kind, int32_t index);
+    bool AnyLoadedPartOn();
+    bool AllActivatableLoadedPartsOn();
+    // 2 and 3 count as 1, 11 and 12 as 9, 25 and 26 as 16.
+    static int32_t ButtonCategoryOfKind(int32_t kind);
+
+private:
+    void AppendDatasetUnit(int32_t x, int32_t y, int32_t kind, int32_t rotation, bool flipped);
+    void JoinNeighbour(const managed::Ref<PartBase>& w, const managed::Ref<PartBase>& n, bool right);
+    void PrepareRope(const managed::Ref<PartBase>& w);
+    void PrepareStrut(const managed::Ref<PartBase>& w);
+    void PrepareWidePart(const managed::Ref<PartBase>& w);
+    void EnqueueJoinedParts(const managed::Ref<ConnectivityScan>& scan, const managed::Ref<PartBase>& part);
+    void EnqueueRopeNeighbours(int32_t group);
+    void FinishScan();
+    bool InBuildArea(int32_t x, int32_t y);
+    bool AutoAlignOnce(const managed::Ref<PartBase>& part);
+    static void AddToTable(const managed::Ref<CountTable>& table, int32_t kind, int32_t index, int32_t amount);
+    void CollectBodies(managed::List<managed::Ref<ZelvoEngine::Rigidbody>>& bodies);
+    void TouchParts();
+    static void SetActiveTree(const managed::Ref<ZelvoEngine::Transform>& node, bool active);
+
+    // The turns (part, rotation) AutoAlign made in the current chain of orientation checks, so that
+    // a chain that would turn a part without end stops; empty between chains.
+    std::vector<std::pair<const PartBase*, int32_t>> m_AutoAlignTurns;
+};
+}  // namespace Game

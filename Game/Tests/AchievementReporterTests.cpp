@@ -1,0 +1,111 @@
+// The achievement reporter in the player: reports reach the platform object once it is set, checked
+// reports consult the threshold table, and nothing is reported (or crashes) before a platform exists.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/Contraption/AchievementReporter.h"
+#include "Game/Services/AchievementProgressStore.h"
+#include "Game/Services/AchievementThresholdTable.h"
+#include "Game/Tests/GamePlayer.h"
+#include "ScriptApi/Core/Debug.h"
+
+namespace achievementreportertests
+{
+class RecordingPlatform final : public managed::Object, public Game::AchievementPlatform
+{
+    MANAGED_CLASS(RecordingPlatform, managed::Object)
+public:
+    std::vector<std::pair<std::string, double>> reports;
+    bool IsSignedIn() override { return true; }
+    void SignIn() override {}
+    void ShowAchievements() override {}
+    void ShowLeaderboards() override {}
+    void LoadAchievements() override {}
+    void LoadLeaderboards() override {}
+    void LoadScores(managed::Ref<managed::String>) override {}
+    void ReportProgress(managed::Ref<managed::String> id, double progress) override
+    {
+        reports.emplace_back(id->ToUtf8(), progress);
+    }
+    void SubmitScore(managed::Ref<managed::String>, int64_t) override {}
+    void HidePanels() override {}
+    bool AnyPanelOpen() override { return false; }
+};
+
+class AchievementReporterTest : public gametest::GamePlayerTest
+{
+protected:
+    void SetUp() override
+    {
+        Game::AchievementReporter::instance = nullptr;
+        Game::AchievementThresholdTable::shared = nullptr;
+        ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
+            {"AchievementReporter"}, gametest::ScriptObject("Reporter", "AchievementReporter"))));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        RunFrames(1);
+        reporter = Game::AchievementReporter::get_Instance();
+        ASSERT_TRUE(reporter);
+        Game::AchievementThresholdTable::get_Instance()->AddEntry(managed::String::FromUtf8("breaker"), 2, 50);
+    }
+    void TearDown() override
+    {
+        Game::AchievementReporter::instance = nullptr;
+        Game::AchievementThresholdTable::shared = nullptr;
+    }
+
+    static managed::Ref<Game::AchievementReporter::ThresholdCheck> AtLeast(int32_t count)
+    {
+        static const int kKey = 0;
+        return Game::AchievementReporter::ThresholdCheck::FromCallable(
+            &kKey, [count](int32_t threshold) { return count >= threshold; });
+    }
+
+    managed::Ref<Game::AchievementReporter> reporter;
+};
+}  // namespace achievementreportertests
+
+using namespace achievementreportertests;
+
+MANAGED_REGISTER(achievementreportertests::RecordingPlatform, Game::kGameImage, "", "RecordingPlatform")
+{
+    builder.Implements<Game::AchievementPlatform>();
+    MANAGED_NATIVE_FIELD(reports);
+}
+
+TEST_F(AchievementReporterTest, WithoutAPlatformNothingIsReportedAndCheckedReportsAnswerFalse)
+{
+    reporter->ReportProgress(managed::String::FromUtf8("breaker"), 100);
+    EXPECT_FALSE(reporter->ReportProgressChecked(managed::String::FromUtf8("breaker"), AtLeast(1000), 100));
+    EXPECT_FALSE(reporter->IsSignedIn());
+}
+
+TEST_F(AchievementReporterTest, CheckedReportsUseTheBuildsThresholdAndSkipUnknownAchievements)
+{
+    managed::Ref<RecordingPlatform> platform = managed::New<RecordingPlatform>();
+    Game::AchievementReporter::SetPlatform(platform);
+    const int32_t due = ZelvoEngine::Debug::get_isDebugBuild() ? 2 : 50;
+
+    EXPECT_FALSE(reporter->ReportProgressChecked(managed::String::FromUtf8("unknown"), AtLeast(1000), 100));
+    EXPECT_FALSE(reporter->ReportProgressChecked(managed::String::FromUtf8("breaker"), AtLeast(due - 1), 100));
+    EXPECT_TRUE(platform->reports.empty());
+    EXPECT_TRUE(reporter->ReportProgressChecked(managed::String::FromUtf8("breaker"), AtLeast(due), 100));
+    ASSERT_EQ(platform->reports.size(), 1u);
+    EXPECT_EQ(platform->reports[0].first, "breaker");
+    EXPECT_EQ(platform->reports[0].second, 100);
+
+    reporter->ReportProgress(managed::String::FromUtf8("anything"), 12.5);
+    ASSERT_EQ(platform->reports.size(), 2u);
+    EXPECT_EQ(platform->reports[1].second, 12.5) << "plain reports pass through unchanged";
+}
+
+TEST(AchievementProgressStore, LooksUpStoredRecordsOrADefault)
+{
+    managed::Ref<Game::AchievementProgressStore> store = managed::New<Game::AchievementProgressStore>();
+    EXPECT_FALSE(store->DictionaryLookupOrDefault(managed::String::FromUtf8("switch"))->completed);
+    store->Store(managed::String::FromUtf8("switch"), 100, true);
+    store->Store(managed::String::FromUtf8("switch"), 100, true);
+    EXPECT_TRUE(store->DictionaryLookupOrDefault(managed::String::FromUtf8("switch"))->completed);
+    EXPECT_EQ(store->records->get_Count(), 1);
+}

@@ -1,0 +1,1 @@
+engine_benchmark(ContraptionBench DEPS testsupport_gamemachine)
