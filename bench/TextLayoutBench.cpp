@@ -45,6 +45,8 @@ Font* Start()
     font->SetFontSize(16);
     font->SetLineSpacing(18);
     font->GetFontNames().push_back("Boxes");
+    // Awake first: a dynamic font empties its glyphs when its texture is reset.
+    font->AwakeFromLoad(kDefaultAwakeFromLoad);
     std::vector<CharacterInfo>& rects = font->GetCharacterRects();
     rects.resize(128);
     for (uint32_t i = 0; i < 128; ++i)
@@ -54,7 +56,7 @@ Font* Start()
         rects[i].vert = Rectf(0, 0, rects[i].width, -14);
         rects[i].uv = Rectf(static_cast<float>(i % 16) / 16, static_cast<float>(i / 16) / 8, 1.0f / 16, 1.0f / 8);
     }
-    font->AwakeFromLoad(kDefaultAwakeFromLoad);
+    font->RebuildCharacterLookup();
     for (uint32_t i = 32; i < 128; ++i)
         for (int32_t variant = 0; variant < 2; ++variant)
         {

@@ -416,6 +416,22 @@ TEST_F(FaceLookupTest, FallbackFontFacesAreFoundOnceItHasLoadedThem)
     EXPECT_NE(nullptr, FindFaceForCharacter(font->GetFaceCache(), {"Spare"}, font->GetFallbackFontIDs(), 0, 'k'));
 }
 
+TEST_F(DynamicFontTest, StoppingFreeTypeClosesOpenFacesOnceAndItStartsAgain)
+{
+    const std::vector<char> data = WriteBoxFont(Face("Boxes", "Regular", false, false, Letters()));
+    Font* before = Dynamic(data, 16);
+    StopFontServices();
+    EXPECT_EQ(nullptr, GetFreeTypeLibrary());
+    Font::GlyphBitmap glyph;
+    EXPECT_FALSE(before->RasterizeGlyph('A', 16, 0, glyph));
+    StartFontServices();
+    ASSERT_NE(nullptr, GetFreeTypeLibrary());
+    Font* after = Dynamic(data, 16);
+    EXPECT_TRUE(after->RasterizeGlyph('A', 16, 0, glyph));
+    // The font made before keeps no face of the stopped library; destroying it closes nothing twice.
+    EXPECT_FALSE(before->RasterizeGlyph('A', 16, 0, glyph));
+}
+
 TEST_F(DynamicFontTest, UnreadableFontDataIsReportedAndRendersNothing)
 {
     Font* font = Dynamic({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}, 16);
