@@ -18,6 +18,10 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/TextureSystem.h"
+#include "TestSupport/GfxDevice/NullGfxDevice.h"
 
 namespace
 {
@@ -36,14 +40,23 @@ Font* Start()
     RegisterObjectModelClasses();
     RegisterSceneServiceClasses();
     RegisterMeshClasses();
+    RegisterTextureClasses();
     RegisterFontClass();
     CallClassRegisterCallbacks();
+    static NullGfxDevice device;
+    SetGfxDevice(&device);
+    // The glyph texture the dynamic font resets at its awake; its glyphs are all present after that.
+    Texture2D* texture =
+        static_cast<Texture2D*>(Object::CreateByClassID(kTexture2DClassID, 0, kMemTexture, kCreateObjectDefault));
+    texture->Reset();
+    texture->AwakeFromLoad(kCreatedAwakeFromLoad);
     Font* font = static_cast<Font*>(Object::CreateByClassID(kFontClassID, 0, kMemFont, kCreateObjectDefault));
     font->Reset();
     // A dynamic font whose glyphs are all rendered already: the sized and bold runs find their own.
     font->SetConvertCase(Font::kDynamicConvertCase);
     font->SetFontSize(16);
     font->SetLineSpacing(18);
+    font->SetTextureID(texture->GetInstanceID());
     font->GetFontNames().push_back("Boxes");
     // Awake first: a dynamic font empties its glyphs when its texture is reset.
     font->AwakeFromLoad(kDefaultAwakeFromLoad);
