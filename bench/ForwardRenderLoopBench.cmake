@@ -1,1 +1,1 @@
-engine_benchmark(ForwardRenderLoopBench DEPS runtime_renderloop runtime_settings testsupport_gfxdevice)
+engine_benchmark(ForwardRenderLoopBench DEPS runtime_renderloop runtime_spriterenderer runtime_settings testsupport_gfxdevice)

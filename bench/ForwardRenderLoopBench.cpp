@@ -4,7 +4,8 @@
 // loop, against the same draws issued straight to the device in an order sorted
 // beforehand (one pass set-up per material, then world matrix and draw per
 // object). Renderers draw nothing but a count, so the figures are the loop's
-// own cost.
+// own cost. A second frame adds 2,000 sprite renderers (6 indices each) that the
+// loop queues and hands to the sprite batches.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "Runtime/Batching/BaseRenderer.h"
+#include "Runtime/Batching/RendererBatchFunctions.h"
 #include "Runtime/Camera/CameraCullOutput.h"
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
@@ -26,6 +28,8 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
+#include "Runtime/SpriteRenderer/SpriteRenderer.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/TextureSystem.h"
 #include "TestSupport/GfxDevice/RecordingGfxDevice.h"
 
@@ -59,7 +63,11 @@ struct Scene
         RegisterSettingsClasses();
         RegisterTextureClasses();
         RegisterShaderAndMaterialClasses();
+        RegisterSpriteRendererClass();
         CallClassRegisterCallbacks();
+        RendererBatchFunctions functions = GetRendererBatchFunctions();
+        functions.renderSpriteRendererBatch = SpriteRenderer::RenderMultiple;
+        SetRendererBatchFunctions(functions);
         GetManagerContext().InitializeClassIDs();
         GetDeviceCaps().hasFixedFunction = true;
         device.SetRenderer(kGfxRendererOpenGLES20);
@@ -93,12 +101,40 @@ struct Scene
         }
         view.worldToCamera.SetScale(Vector3f(1, 1, -1));
         view.sortByViewDepth = false;
+        AddSprites();
+    }
+
+    // The mesh frame's entries plus 2,000 sprite renderers sharing one sprite of two triangles.
+    void AddSprites()
+    {
+        sprite = static_cast<Sprite*>(Object::CreateByClassID(kSpriteClassID, 0, kMemDefault, kCreateObjectDefault));
+        sprite->GetRenderData().vertices.resize(4);
+        sprite->GetRenderData().indices = {0, 1, 2, 0, 2, 3};
+        withSprites.visibleEntries = output.visibleEntries;
+        for (int i = 0; i < kRenderers; ++i)
+        {
+            auto* renderer = static_cast<SpriteRenderer*>(
+                Object::CreateByClassID(kSpriteRendererClassID, 0, kMemRenderer, kCreateObjectDefault));
+            renderer->SetMaterialCount(1);
+            renderer->SetMaterial(materials[static_cast<size_t>(i % kMaterials)]->GetInstanceID(), 0);
+            renderer->SetSprite(sprite->GetInstanceID());
+            const Vector3f position(float(i % 50) - 25.0f, float(i / 50 % 40) - 20.0f, float(i % 5) + 6.0f);
+            CulledRendererEntry entry;
+            entry.worldMatrix.SetTranslate(position);
+            entry.worldBounds = AABB(position, Vector3f(0.5f, 0.5f, 0.05f));
+            entry.inverseScale = 1.0f;
+            entry.transformType = 2;
+            entry.renderer = renderer;
+            withSprites.visibleEntries.push_back(entry);
+        }
     }
 
     RecordingGfxDevice device;
     std::vector<Material*> materials;
     std::vector<CountingRenderer> renderers;
     CameraCullOutput output;
+    CameraCullOutput withSprites;
+    Sprite* sprite = nullptr;
     RenderView view;
 };
 
@@ -120,12 +156,24 @@ void BM_ForwardLoopFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ForwardLoopFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_StraightDrawsSortedBeforehand(benchmark::State& state)
+void BM_ForwardLoopFrameWithSprites(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    for (auto _ : state)
+    {
+        g_Draws = 0;
+        RenderForwardScene(scene.view, scene.withSprites);
+    }
+    state.counters["mesh draws"] = g_Draws;
+}
+BENCHMARK(BM_ForwardLoopFrameWithSprites)->Unit(benchmark::kMicrosecond);
+
+void StraightDraws(benchmark::State& state, const CameraCullOutput& output)
 {
     Scene& scene = GetScene();
     // The order the loop arrives at: material by material, each set up once.
     std::vector<const CulledRendererEntry*> order;
-    for (const CulledRendererEntry& entry : scene.output.visibleEntries)
+    for (const CulledRendererEntry& entry : output.visibleEntries)
         order.push_back(&entry);
     std::stable_sort(order.begin(), order.end(), [](const CulledRendererEntry* a, const CulledRendererEntry* b)
                      { return a->renderer->GetMaterial(0) < b->renderer->GetMaterial(0); });
@@ -148,7 +196,18 @@ void BM_StraightDrawsSortedBeforehand(benchmark::State& state)
     }
     state.counters["draws"] = g_Draws;
 }
+
+void BM_StraightDrawsSortedBeforehand(benchmark::State& state)
+{
+    StraightDraws(state, GetScene().output);
+}
 BENCHMARK(BM_StraightDrawsSortedBeforehand)->Unit(benchmark::kMicrosecond);
+
+void BM_StraightDrawsWithSpritesSortedBeforehand(benchmark::State& state)
+{
+    StraightDraws(state, GetScene().withSprites);
+}
+BENCHMARK(BM_StraightDrawsWithSpritesSortedBeforehand)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,6 +1,11 @@
 #include "Runtime/Batching/BaseRenderer.h"
 
+#include <vector>
+
+#include "Runtime/Core/Hash.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/CustomPropertyBlock.h"
 
 BaseRenderer::BaseRenderer(uint8_t rendererType)
     : m_LightmapTilingOffset(1.0f, 1.0f, 0.0f, 0.0f),
@@ -39,4 +44,49 @@ void BaseRenderer::SetLightmapIndexInt(int index)
         return;
     }
     m_LightmapIndex = static_cast<uint8_t>(index);
+}
+
+void BaseRenderer::UpdateCustomPropertiesHash()
+{
+    if (m_CustomProperties == nullptr)
+    {
+        m_CustomPropertiesHash = 0;
+        return;
+    }
+    m_CustomPropertiesHash = MurmurHash2A(m_CustomProperties->GetValues(),
+                                          static_cast<size_t>(m_CustomProperties->GetValueCount()) * sizeof(float),
+                                          0x9747b28cu);
+}
+
+void BaseRenderer::ApplyCustomProperties(GfxDevice& device) const
+{
+    const int count = m_CustomProperties != nullptr ? m_CustomProperties->GetEntryCount() : 0;
+    if (count == 0)
+    {
+        if (device.HasMaterialPropertyOverrides())
+            device.SetMaterialProperties(MaterialPropertyOverrides());
+        return;
+    }
+    std::vector<int32_t> ids, offsets, sizes;
+    const CustomPropertyEntry* entries = m_CustomProperties->GetEntries();
+    for (int i = 0; i < count; ++i)
+    {
+        const CustomPropertyEntry& entry = entries[i];
+        // Colours and vectors, floats and matrices; textures are bound by their renderers.
+        const bool shaped = (entry.rows == 1 && entry.columns == 4) || (entry.rows == 1 && entry.columns == 1) ||
+                            (entry.rows == 4 && entry.columns == 4);
+        if (!shaped || entry.textureDimension != 0)
+            continue;
+        ids.push_back(entry.property.index);
+        offsets.push_back(entry.offset);
+        sizes.push_back(entry.rows * entry.columns);
+    }
+    MaterialPropertyOverrides overrides;
+    overrides.ids = ids.data();
+    overrides.idCount = static_cast<int>(ids.size());
+    overrides.values = m_CustomProperties->GetValues();
+    overrides.valueCount = m_CustomProperties->GetValueCount();
+    overrides.offsets = offsets.data();
+    overrides.sizes = sizes.data();
+    device.SetMaterialProperties(overrides);
 }

@@ -12,6 +12,7 @@
 #include "Runtime/Math/Vector4f.h"
 
 class CustomPropertyBlock;
+class GfxDevice;
 class VertexChannelBinding;
 
 // Which concrete renderer a BaseRenderer is; consecutive draws batch only within one kind.
@@ -92,6 +93,15 @@ public:
     int GetTransformType() const { return m_TransformType; }
     CustomPropertyBlock* GetCustomProperties() const { return m_CustomProperties; }
     uint32_t GetCustomPropertiesHash() const { return m_CustomPropertiesHash; }
+    // Points at a block the caller keeps alive while the renderer draws (null for none); call
+    // UpdateCustomPropertiesHash after changing the block's values.
+    void SetCustomProperties(CustomPropertyBlock* block) { m_CustomProperties = block; }
+    // MurmurHash2A over the block's values (seed 0x9747b28c); 0 without a block.
+    void UpdateCustomPropertiesHash();
+    // Hands the block's colours, floats and matrices to the device for this renderer's draws only:
+    // the passes take them ahead of the material's values and the material stays unchanged. Without
+    // a block the device's overrides are cleared, so nothing carries over to the next renderer.
+    void ApplyCustomProperties(GfxDevice& device) const;
     uint32_t GetSortKey() const { return m_SortKey; }
 
 protected:

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Runtime/Camera/ImageFilterList.h"
 #include "Runtime/Camera/IntermediateRenderers.h"
 #include "Runtime/Geometry/Ray.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
@@ -146,6 +147,10 @@ public:
     const std::string& GetReplacementTag() const { return m_ReplacementTag; }
     bool IsCulling() const { return m_IsCulling; }
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+    // Filters of components on the camera's game object, run over its image.
+    void AddImageFilter(const ImageFilter& filter) { m_ImageFilters.Add(filter); }
+    void RemoveImageFilter(Object* object, ImageFilterFunction function) { m_ImageFilters.Remove(object, function); }
+    const ImageFilterList& GetImageFilters() const { return m_ImageFilters; }
 
     // ---- culling ----
     // Culls with occlusion when the camera asks for it, and with lights and shadow casters.
@@ -199,6 +204,7 @@ private:
     int32_t m_ReplacementShader = 0;
     std::string m_ReplacementTag;
     IntermediateRenderers m_IntermediateRenderers;
+    ImageFilterList m_ImageFilters;
     uint32_t m_ClearFlags = kClearSkybox;
     ColorRGBA m_BackGroundColor;
     Rectf m_NormalizedViewPortRect;

@@ -47,6 +47,22 @@ Component* FindCamera(MonoBehaviour& behaviour)
     return gameObject != nullptr ? gameObject->QueryComponentExactClass(kCameraClassID) : nullptr;
 }
 
+void RunBehaviourFilter(Object& object, Object* source, Object* destination)
+{
+    static_cast<MonoBehaviour&>(object).RenderImageFilter(source, destination);
+}
+
+void AddBehaviourFilter(Component& camera, MonoBehaviour& behaviour, RenderImageFilterFunction, bool transformsToLDR,
+                        bool opaque)
+{
+    static_cast<Camera&>(camera).AddImageFilter(ImageFilter{&behaviour, RunBehaviourFilter, transformsToLDR, opaque});
+}
+
+void RemoveBehaviourFilter(Component& camera, MonoBehaviour& behaviour)
+{
+    static_cast<Camera&>(camera).RemoveImageFilter(&behaviour, RunBehaviourFilter);
+}
+
 int ScreenHeight()
 {
     ScreenManager* screen = GetScreenManager();
@@ -61,9 +77,10 @@ void StartCameraServices()
     CreateCameraManager();
     SetCurrentCameraSource(&g_CameraSource);
     SetScreenHeightProvider(ScreenHeight);
-    // The image-filter hooks come with the image filters.
     BehaviourCameraHooks hooks = GetBehaviourCameraHooks();
     hooks.findCamera = FindCamera;
+    hooks.addImageFilter = AddBehaviourFilter;
+    hooks.removeImageFilter = RemoveBehaviourFilter;
     SetBehaviourCameraHooks(hooks);
 }
 
@@ -71,6 +88,8 @@ void StopCameraServices()
 {
     BehaviourCameraHooks hooks = GetBehaviourCameraHooks();
     hooks.findCamera = nullptr;
+    hooks.addImageFilter = nullptr;
+    hooks.removeImageFilter = nullptr;
     SetBehaviourCameraHooks(hooks);
     SetScreenHeightProvider(nullptr);
     if (GetCurrentCameraSource() == &g_CameraSource)

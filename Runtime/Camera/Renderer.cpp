@@ -1,5 +1,7 @@
 #include "Runtime/Camera/Renderer.h"
 
+#include <algorithm>
+
 #include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Objects/AddComponent.h"
@@ -8,7 +10,10 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/TagManager.h"
+#include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Shaders/CustomPropertyBlock.h"
+#include "Runtime/Shaders/Materials/Material.h"
 
 namespace renderer_detail
 {
@@ -329,6 +334,37 @@ void Renderer::SetMaterialCount(int count)
 void Renderer::SetMaterial(int32_t materialInstanceID, int index)
 {
     m_Materials[static_cast<size_t>(index)] = materialInstanceID;
+}
+
+Material* Renderer::GetAndInstantiateMaterial(int index)
+{
+    if (index < 0)
+        return nullptr;
+    Material* current = index < GetMaterialCount() ? CastResolvedObject<Material>(ResolveInstanceID(GetMaterial(index)))
+                                                   : nullptr;
+    Material* result = Material::GetInstantiatedMaterial(current, this, false);
+    if (result != current)
+    {
+        SetMaterialCount(std::max(GetMaterialCount(), index + 1));
+        SetMaterial(result != nullptr ? result->GetInstanceID() : 0, index);
+    }
+    return result;
+}
+
+CustomPropertyBlock& Renderer::GetOrCreateCustomProperties()
+{
+    if (!m_OwnedCustomProperties)
+        m_OwnedCustomProperties = std::make_unique<CustomPropertyBlock>();
+    m_CustomProperties = m_OwnedCustomProperties.get();
+    return *m_OwnedCustomProperties;
+}
+
+void Renderer::ClearCustomProperties()
+{
+    if (m_CustomProperties == m_OwnedCustomProperties.get())
+        m_CustomProperties = nullptr;
+    m_OwnedCustomProperties.reset();
+    UpdateCustomPropertiesHash();
 }
 
 void Renderer::SetSubsetIndex(int index, uint32_t value)

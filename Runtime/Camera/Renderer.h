@@ -8,12 +8,15 @@
 // and losing its geometry take it out at once.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Runtime/Batching/BaseRenderer.h"
 #include "Runtime/Core/LabelledStlAllocator.h"
 #include "Runtime/Objects/Component.h"
 
+class CustomPropertyBlock;
+class Material;
 class Transform;
 struct LODGroup;
 class Renderer;
@@ -107,6 +110,15 @@ public:
     // The static batch root (or the hidden identity transform) for a static-batched renderer, else its own.
     Transform* GetTransformForRendering() const;
 
+    // The material of the slot made this renderer's own copy (an empty slot gets a copy of the
+    // default material); slots up to the index are added when missing.
+    Material* GetAndInstantiateMaterial(int index);
+    // The renderer's own property block, made empty on first use. Call UpdateCustomPropertiesHash
+    // after changing its values.
+    CustomPropertyBlock& GetOrCreateCustomProperties();
+    // Frees the renderer's own block and clears the hash.
+    void ClearCustomProperties();
+
     // ---- lighting ----
     bool GetUseLightProbes() const { return m_UseLightProbes; }
     void SetUseLightProbes(bool use) { m_UseLightProbes = use; }
@@ -148,6 +160,7 @@ private:
     bool m_UseLightProbes = false;
     int32_t m_LightProbeAnchor = 0;
     int32_t m_LastLightProbeCell = -1;
+    std::unique_ptr<CustomPropertyBlock> m_OwnedCustomProperties;
     uint32_t m_SortingLayerID = 0;
     int16_t m_SortingOrder = 0;
     int16_t m_SortingLayerIndex = 0;

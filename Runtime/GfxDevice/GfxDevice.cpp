@@ -47,6 +47,9 @@ GfxDevice::~GfxDevice()
     m_MaterialPropertyIDs.shrink_to_fit();
     m_MaterialPropertyValues.clear();
     m_MaterialPropertyValues.shrink_to_fit();
+    m_MaterialPropertyOffsets = {};
+    m_MaterialPropertySizes = {};
+    m_MaterialPropertyVectors = {};
     if (m_VBOList != nullptr)
     {
         // The buffers' owners delete them through DeleteVBO; here they only leave the list.
@@ -153,6 +156,43 @@ void GfxDevice::SetMaterialProperties(const MaterialPropertyOverrides& propertie
 {
     m_MaterialPropertyIDs.assign(properties.ids, properties.ids + properties.idCount);
     m_MaterialPropertyValues.assign(properties.values, properties.values + properties.valueCount);
+    m_MaterialPropertyOffsets.clear();
+    m_MaterialPropertySizes.clear();
+    m_MaterialPropertyVectors.clear();
+    for (int i = 0; i < properties.idCount; ++i)
+    {
+        int offset = properties.offsets != nullptr ? properties.offsets[i] : i;
+        int size = properties.sizes != nullptr ? properties.sizes[i] : 1;
+        // An entry outside the values is dropped to nothing rather than read past the end.
+        if (offset < 0 || size < 0 || offset > properties.valueCount || size > properties.valueCount - offset)
+            offset = size = 0;
+        m_MaterialPropertyOffsets.push_back(offset);
+        m_MaterialPropertySizes.push_back(size);
+        Vector4f vector;
+        for (int c = 0; c < 4 && c < size; ++c)
+            vector[c] = properties.values[offset + c];
+        m_MaterialPropertyVectors.push_back(vector);
+    }
+}
+
+bool GfxDevice::FindMaterialPropertyOverride(int32_t id, const float*& outValues, int& outSize) const
+{
+    for (size_t i = 0; i < m_MaterialPropertyIDs.size(); ++i)
+        if (m_MaterialPropertyIDs[i] == id && m_MaterialPropertySizes[i] > 0)
+        {
+            outValues = m_MaterialPropertyValues.data() + m_MaterialPropertyOffsets[i];
+            outSize = m_MaterialPropertySizes[i];
+            return true;
+        }
+    return false;
+}
+
+const Vector4f* GfxDevice::FindMaterialPropertyVectorOverride(int32_t id) const
+{
+    for (size_t i = 0; i < m_MaterialPropertyIDs.size(); ++i)
+        if (m_MaterialPropertyIDs[i] == id && m_MaterialPropertySizes[i] > 0)
+            return &m_MaterialPropertyVectors[i];
+    return nullptr;
 }
 
 GpuProgram* GfxDevice::CreateGpuProgram(const char* source, ProgramCreateResult& result)

@@ -78,13 +78,17 @@ struct GfxFogParams
     float density = 0.0f;
 };
 
-// The property overrides a renderer applies on top of its material.
+// The property overrides a renderer applies on top of its material for its own
+// draws. Property i's values start at offsets[i] and hold sizes[i] floats (1, 4
+// or 16); without offsets, property i is the single float values[i].
 struct MaterialPropertyOverrides
 {
     const int32_t* ids = nullptr;
     int idCount = 0;
     const float* values = nullptr;
     int valueCount = 0;
+    const int32_t* offsets = nullptr;
+    const int32_t* sizes = nullptr;
 };
 
 // Optional output of program value preparation, kept by a recording device.
@@ -382,6 +386,11 @@ public:
     {
         return m_MaterialPropertyValues;
     }
+    // The override of a property set by the last SetMaterialProperties: its floats and their number.
+    bool FindMaterialPropertyOverride(int32_t id, const float*& outValues, int& outSize) const;
+    // The override as a vector (missing components 0); null without one.
+    const Vector4f* FindMaterialPropertyVectorOverride(int32_t id) const;
+    bool HasMaterialPropertyOverrides() const { return !m_MaterialPropertyIDs.empty(); }
 
 protected:
     // Run by the base constructor and again by each concrete constructor after its set-up.
@@ -400,6 +409,10 @@ protected:
     const BuiltinProgramParams* m_BuiltinParamsByShaderType[kShaderTypeCount] = {};
     std::vector<int32_t, LabelledStlAllocator<int32_t, kMemDynamicArray>> m_MaterialPropertyIDs;
     std::vector<float, LabelledStlAllocator<float, kMemDynamicArray>> m_MaterialPropertyValues;
+    // Per override: where its floats start and how many, and its first four as a vector.
+    std::vector<int32_t, LabelledStlAllocator<int32_t, kMemDynamicArray>> m_MaterialPropertyOffsets;
+    std::vector<int32_t, LabelledStlAllocator<int32_t, kMemDynamicArray>> m_MaterialPropertySizes;
+    std::vector<Vector4f, LabelledStlAllocator<Vector4f, kMemDynamicArray>> m_MaterialPropertyVectors;
     bool m_InvertProjectionMatrix = false;
     bool m_UsesBottomLeftWindowOrigin = false;
     bool m_KeepsRenderTexturesUpright = false;

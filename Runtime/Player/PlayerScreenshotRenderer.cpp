@@ -38,18 +38,29 @@ void PlayerScreenshotRenderer::RenderFrame()
 namespace playerscreenshotrenderer_detail
 {
 PlayerScreenshotRenderer g_Renderer;
+PlayerScreenshotRenderer* g_Installed = nullptr;
+
+PlayerScreenshotRenderer& GetPlayerRenderer()
+{
+    return g_Installed != nullptr ? *g_Installed : g_Renderer;
+}
 }
 
-using playerscreenshotrenderer_detail::g_Renderer;
+using namespace playerscreenshotrenderer_detail;
+
+void SetPlayerScreenshotRenderer(PlayerScreenshotRenderer* renderer)
+{
+    g_Installed = renderer;
+}
 
 void InstallPlayerScreenshotRenderer()
 {
-    SetScreenshotRenderer(&g_Renderer);
+    SetScreenshotRenderer(&GetPlayerRenderer());
 }
 
 void RemovePlayerScreenshotRenderer()
 {
     // Another renderer installed meanwhile stays.
-    if (GetScreenshotRenderer() == &g_Renderer)
+    if (GetScreenshotRenderer() == &GetPlayerRenderer())
         SetScreenshotRenderer(nullptr);
 }

@@ -2,9 +2,8 @@
 // What a screenshot needs of the player's rendering: the screen manager's
 // current size as the window, and one frame of the on-screen cameras, the
 // canvases that render with the camera view and the immediate-mode GUI for
-// each tile of a supersized shot. Until the camera and texture systems exist
-// there are no cameras to shift and no textures or anisotropy limits to
-// change, so every tile of a supersized shot shows the same frame.
+// each tile of a supersized shot. This base has no cameras to shift and no
+// textures to change; the rendering libraries install one that has.
 
 #include "Runtime/Screenshot/ScreenshotRenderer.h"
 
@@ -34,6 +33,8 @@ private:
     int m_AnisoMaximum = 16;
 };
 
+// The renderer the graphics start-up installs instead of this base (null: the base). Not owned.
+void SetPlayerScreenshotRenderer(PlayerScreenshotRenderer* renderer);
 // The engine's graphics start-up installs the player's renderer; its clean-up removes it.
 void InstallPlayerScreenshotRenderer();
 void RemovePlayerScreenshotRenderer();

@@ -6,7 +6,18 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/PixelRects.h"
+#include "Runtime/GfxDevice/ProjectionUtilities.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/RenderLoop/ActiveLights.h"
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
+#include "Runtime/RenderLoop/ImageFilters.h"
+#include "Runtime/RenderLoop/LightRegistry.h"
+#include "Runtime/RenderLoop/RenderSettings.h"
+#include "Runtime/RenderLoop/SkyboxRendering.h"
+#include "Runtime/Settings/LightmapSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Textures/RenderTexture.h"
 
 namespace camerarendering_detail
 {
@@ -34,6 +45,85 @@ void ClearCamera(GfxDevice& device, Camera& camera)
             device.Clear(kClearAll, camera.GetBackgroundColor(), 1.0f, 0);
     }
 }
+LightCullingView MakeLightCullingView(Camera& camera)
+{
+    LightCullingView view;
+    view.position = camera.GetPosition();
+    // The camera looks down its local -z.
+    const Matrix4x4f& worldToCamera = camera.GetWorldToCameraMatrix();
+    view.viewDirection = Vector3f(-worldToCamera.Get(2, 0), -worldToCamera.Get(2, 1), -worldToCamera.Get(2, 2));
+    view.nearClip = camera.GetNear();
+    view.farClip = camera.GetFar();
+    view.worldToClip = camera.GetWorldToClipMatrix();
+    ExtractProjectionPlanes(view.worldToClip, view.planes);
+    view.cullingMask = camera.GetCullingMask();
+    if (QualitySettings* quality = GetQualitySettings())
+        view.shadowDistance = quality->GetShadowDistance();
+    return view;
+}
+
+// The camera's active lights and every visible entry's list of them.
+struct CameraLights
+{
+    ActiveLightList lights;
+    ObjectLightLists objectLights;
+};
+
+bool CullCameraLights(Camera& camera, const CameraCullOutput& output, CameraLights& out)
+{
+    LightRegistry* registry = GetLightRegistry();
+    if (registry == nullptr || registry->GetLights().empty())
+        return false;
+    CullActiveLights(*registry, MakeLightCullingView(camera), out.lights);
+    LightmapSettings* lightmaps = GetLightmapSettings();
+    const bool dual = lightmaps != nullptr && lightmaps->GetLightmapsMode() == kDualLightmapsMode;
+    CollectAllObjectLights(out.lights, output.visibleEntries.data(), output.visibleEntries.size(), dual,
+                           out.objectLights);
+    return true;
+}
+void SetCameraMatrices(GfxDevice& device, Camera& camera)
+{
+    device.SetProjectionMatrix(camera.GetProjectionMatrix());
+    device.SetViewMatrix(camera.GetWorldToCameraMatrix());
+}
+
+// The camera's filters for one frame and where their result goes.
+struct CameraFilterRun
+{
+    Camera* camera;
+    ImageFilters* filters;
+    RenderTexture* destination;
+};
+
+void DrawSky(Camera& camera)
+{
+    RenderSettings* settings = GetRenderSettings();
+    if (camera.GetClearFlags() != Camera::kClearSkybox || settings == nullptr)
+        return;
+    RenderSkybox(CastResolvedObject<Material>(ResolveInstanceID(settings->GetSkyboxMaterial())), camera);
+}
+
+// Between the opaque and the transparent items: the sky, then the opaque filters; the transparent
+// items go on over the filters' result with the scene's depth.
+void AfterOpaqueItems(void* userData)
+{
+    CameraFilterRun& run = *static_cast<CameraFilterRun*>(userData);
+    DrawSky(*run.camera);
+    if (run.filters->GetFirstTexture() == nullptr || run.camera->GetImageFilters().GetOpaqueFilters().empty())
+        return;
+    run.filters->Render(run.destination, false, true, false, false);
+    RenderTexture* target = run.filters->GetLastTarget();
+    RenderTexture* first = run.filters->GetFirstTexture();
+    RenderSurfaceHandle color = nullptr, depth = nullptr;
+    GetRenderTargetSurfaces(target, color, depth);
+    if (first != nullptr && target != nullptr && target->GetDataWidth() == first->GetDataWidth() &&
+        target->GetDataHeight() == first->GetDataHeight())
+        depth = first->GetDepthSurface();
+    RenderTexture* textures[1] = {target};
+    RenderTexture::SetActiveSurfaces(1, &color, depth, textures, 0, -1, 0);
+    if (GfxDevice* device = GetGfxDevice())
+        SetCameraMatrices(*device, *run.camera);
+}
 }  // namespace camerarendering_detail
 
 using namespace camerarendering_detail;
@@ -45,9 +135,31 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         return;
     if (renderFlags & Camera::kRenderSetTargetAndViewport)
         SetViewport(*device, camera);
+    // With filters the scene is drawn into a texture of the camera's size and the filters write the target.
+    ImageFilters filters(camera.GetImageFilters());
+    CameraFilterRun run{&camera, &filters, static_cast<RenderTexture*>(nullptr)};
+    if (Object* target = camera.GetTargetTexture(); target != nullptr && target->IsDerivedFrom(kRenderTextureClassID))
+        run.destination = static_cast<RenderTexture*>(target);
+    filters.Prepare(false, false, 1);
+    if (filters.GetFirstTexture() != nullptr)
+        RenderTexture::SetActive(filters.GetFirstTexture(), 0, -1, 0);
     ClearCamera(*device, camera);
-    device->SetProjectionMatrix(camera.GetProjectionMatrix());
-    device->SetViewMatrix(camera.GetWorldToCameraMatrix());
-    RenderForwardScene(GetRenderView(camera), output);
+    SetCameraMatrices(*device, camera);
+    RenderView view = GetRenderView(camera);
+    CameraLights lights;
+    if (CullCameraLights(camera, output, lights))
+    {
+        view.activeLights = &lights.lights;
+        view.objectLights = &lights.objectLights;
+    }
+    RenderForwardScene(view, output, AfterOpaqueItems, &run);
     device->SetNormalizationBackface(0, false);
+    if (filters.GetFirstTexture() != nullptr)
+    {
+        filters.Render(run.destination, false, false, true, false);
+        RenderTexture::SetActive(run.destination, 0, -1, 0);
+        if (renderFlags & Camera::kRenderSetTargetAndViewport)
+            SetViewport(*device, camera);
+        SetCameraMatrices(*device, camera);
+    }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The step that draws one culled camera: binds its viewport, clears as its
-// clear flags say, sets its view and projection on the device and runs the
-// forward render loop over its visible renderers.
+// clear flags say, sets its view and projection on the device, culls its
+// lights and runs the forward render loop over its visible renderers, with the
+// sky after the opaque items. A camera with image filters draws its scene into
+// a texture and the filters write its target.
 
 class Camera;
 class CameraCullOutput;

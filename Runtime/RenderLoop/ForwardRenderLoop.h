@@ -1,9 +1,12 @@
 #pragma once
 // The forward render loop: every material slot of every visible renderer
 // becomes a render item; queues up to 2500 are drawn first, front to back by
-// material, then the rest back to front, each with every pass of its
-// material's active subshader.
+// material, then the rest back to front. Each item is drawn with the forward
+// passes of its shader: the base pass lit by the main light, SH and vertex
+// lights, one additive pass per extra pixel light, and the unlit passes; shaders
+// with only vertex-lit passes draw those by the object's lightmap state.
 
+#include <cstdint>
 #include <vector>
 
 #include "Runtime/Math/Matrix4x4f.h"
@@ -12,8 +15,11 @@
 
 class Camera;
 class CameraCullOutput;
+class GfxDevice;
+struct ActiveLightList;
+struct ObjectLightLists;
 
-// What the sort needs of the camera.
+// What the sort and the lighting need of the camera.
 struct RenderView
 {
     Vector3f position;
@@ -21,6 +27,9 @@ struct RenderView
     // Transparent items by depth along the view (orthographic cameras, sort mode 2) rather than
     // by squared distance to the camera (perspective cameras, sort mode 1).
     bool sortByViewDepth = false;
+    // The camera's active lights and the per-entry light lists; null: the objects get only the ambient.
+    const ActiveLightList* activeLights = nullptr;
+    const ObjectLightLists* objectLights = nullptr;
 };
 RenderView GetRenderView(Camera& camera);
 
@@ -31,5 +40,16 @@ void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, st
 // Opaque: queue, then material, then near to far. Transparent: queue, then far to near.
 void SortOpaqueItems(std::vector<RenderItem>& items);
 void SortTransparentItems(std::vector<RenderItem>& items);
+// Whether a pass of the given light mode draws: the required option bits must all be on; vertex
+// subshaders draw their unlit pass and the vertex pass that fits the lightmap state, others the
+// unlit and base passes, and the additive pass only with additive lights.
+bool IsForwardPassUsable(uint32_t optionMask, uint32_t requiredMask, int passType, bool lightmapped, bool rgbmLightmaps,
+                         bool vertexSubShader, bool hasAdditiveLights);
+// The per-object "zelvo_Scale" = (0, 0, LOD fade, inverse scale); "ENABLE_LOD_FADE" is on unless the
+// fade is exactly 0.999, which culling writes for objects not fading between levels.
+void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseScale);
+// Called between the opaque and the transparent items (the opaque image filters run there).
+typedef void (*AfterOpaqueFunction)(void* userData);
 // Draws one camera's items with the view and projection already set on the device.
-void RenderForwardScene(const RenderView& view, const CameraCullOutput& output);
+void RenderForwardScene(const RenderView& view, const CameraCullOutput& output, AfterOpaqueFunction afterOpaque = nullptr,
+                        void* userData = nullptr);

@@ -9,7 +9,10 @@
 #include "Runtime/MeshRenderer/MeshInternalCalls.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/RenderLoop/CameraRendering.h"
+#include "Runtime/RenderLoop/CameraScreenshotRenderer.h"
+#include "Runtime/RenderLoop/RenderSettings.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/SpriteRenderer/SpriteRenderer.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Textures/TemporaryRenderTexturePool.h"
@@ -115,15 +118,19 @@ void PlayerRendering::ReleaseStaleTemporaryRenderTextures(int maxAge)
 void InstallPlayerRendering()
 {
     static PlayerRendering rendering;
+    static CameraScreenshotRenderer screenshots;
     RegisterCameraClasses();
     RegisterMeshClasses();
     RegisterMeshRendererClass();
+    RegisterSpriteRendererClass();
     // Scripts reach meshes before the classes initialise, and the start-up check wants every call.
     RegisterMeshInternalCalls();
     RegisterTextureClasses();
     RegisterShaderAndMaterialClasses();
+    RegisterRenderSettingsClass();
     InstallTextureSystem();
     InstallShaderRuntimeHooks();
     SetCameraRenderStep(RenderCamera);
     SetRenderingServices(&rendering);
+    SetPlayerScreenshotRenderer(&screenshots);
 }

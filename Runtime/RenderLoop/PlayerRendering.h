@@ -34,7 +34,8 @@ public:
     void WaitForProceduralMaterials(LoadProgress*) override {}
 };
 
-// Adds the classes of the cameras, meshes, mesh renderers, textures, shaders and materials to the
+// Adds the classes of the cameras, meshes, mesh and sprite renderers, textures, shaders and materials to the
 // engine's class list (before the classes are registered), installs the texture
-// system, the shader runtime's hooks, the camera render step and the rendering services.
+// system, the shader runtime's hooks, the camera render step, the rendering services and the screenshot renderer
+// that shifts the cameras.
 void InstallPlayerRendering();

@@ -20,6 +20,21 @@ const Vector4f kInitialScaleOffset(1.0f, 1.0f, 0.0f, 0.0f);
 const Vector4f kNoTexelSize(1.0f, 1.0f, 1.0f, 1.0f);
 
 // Built-in values live in the installed device; without one they read as defaults.
+// The drawing renderer's own value of a property, ahead of its material's: at least minimumSize floats.
+const float* FindRendererOverride(FastPropertyName id, uint32_t minimumSize, int* outSize = nullptr)
+{
+    const GfxDevice* device = GetGfxDevice();
+    if (device == nullptr || !device->HasMaterialPropertyOverrides())
+        return nullptr;
+    const float* values = nullptr;
+    int size = 0;
+    if (!device->FindMaterialPropertyOverride(id.index, values, size) || static_cast<uint32_t>(size) < minimumSize)
+        return nullptr;
+    if (outSize != nullptr)
+        *outSize = size;
+    return values;
+}
+
 BuiltinShaderParamValues* BuiltinValues()
 {
     GfxDevice* device = GetGfxDevice();
@@ -333,6 +348,11 @@ const float& PropertySheet::FindFloat(const PropertySheet* sheet, FastPropertyNa
 {
     if (!id.IsValid() || id.IsBuiltin())
         return FindVector(sheet, id, outSource).x;
+    if (const float* value = FindRendererOverride(id, 1))
+    {
+        outSource = kSourceSheet;
+        return *value;
+    }
     return FindInSheets(&PropertySheet::m_Floats, sheet, id, kZeroFloat, outSource);
 }
 
@@ -351,6 +371,13 @@ const Vector4f& PropertySheet::FindVector(const PropertySheet* sheet, FastProper
             return kZeroVector;
         return values->GetVectorParam(id.BuiltinIndex());
     }
+    const GfxDevice* device = GetGfxDevice();
+    if (device != nullptr && device->HasMaterialPropertyOverrides())
+        if (const Vector4f* value = device->FindMaterialPropertyVectorOverride(id.index))
+        {
+            outSource = kSourceSheet;
+            return *value;
+        }
     return FindInSheets(&PropertySheet::m_Vectors, sheet, id, kZeroVector, outSource);
 }
 
@@ -372,6 +399,13 @@ const float* PropertySheet::FindFloatArray(const PropertySheet* sheet, FastPrope
         if (values == nullptr || id.BuiltinIndex() >= kBuiltinMatrixParamCount)
             return kIdentity.GetPtr();
         return values->GetMatrixParam(id.BuiltinIndex()).GetPtr();
+    }
+    int overrideSize = 0;
+    if (const float* values = FindRendererOverride(id, std::min<uint32_t>(wanted, 16), &overrideSize))
+    {
+        outSource = kSourceSheet;
+        outCount = std::min(static_cast<uint32_t>(overrideSize), wanted);
+        return values;
     }
     const PropertySheet* candidates[2] = {sheet, &GetGlobalProperties()};
     for (int source = kSourceSheet; source <= kSourceGlobal; ++source)

@@ -29,7 +29,7 @@ class NullGfxDevice : public GfxDevice
 public:
     struct ImmediateCall
     {
-        char kind; // 'B'egin, 'V'ertex, 'N'ormal, 'E'nd
+        char kind; // 'B'egin, 'V'ertex, 'N'ormal, 'T'exture coordinate on all units, 'E'nd
         int mode;
         Vector3f value;
     };
@@ -157,7 +157,7 @@ public:
     void ImmediateVertex(float x, float y, float z) override { immediate.push_back({'V', 0, Vector3f(x, y, z)}); }
     void ImmediateNormal(float x, float y, float z) override { immediate.push_back({'N', 0, Vector3f(x, y, z)}); }
     void ImmediateColor(float, float, float, float) override {}
-    void ImmediateTexCoordAll(float, float, float) override {}
+    void ImmediateTexCoordAll(float x, float y, float z) override { immediate.push_back({'T', 0, Vector3f(x, y, z)}); }
     void ImmediateTexCoord(int, float, float, float) override {}
     void ImmediateBegin(int mode) override { immediate.push_back({'B', mode, Vector3f()}); }
     void ImmediateEnd() override { immediate.push_back({'E', 0, Vector3f()}); }

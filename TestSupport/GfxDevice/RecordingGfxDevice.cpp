@@ -29,6 +29,20 @@ void RecordingGfxDevice::Clear(int clearFlags, const ColorRGBA& color, float dep
     calls.push_back(call);
 }
 
+void RecordingGfxDevice::SetLightCount(int count)
+{
+    Call call{"SetLightCount"};
+    call.ints[0] = count;
+    calls.push_back(call);
+}
+
+void RecordingGfxDevice::SetAmbient(const float color[4])
+{
+    Call call{"SetAmbient"};
+    call.color = ColorRGBA(color[0], color[1], color[2], color[3]);
+    calls.push_back(call);
+}
+
 void RecordingGfxDevice::SetWorldMatrix(const Matrix4x4f& matrix)
 {
     NullGfxDevice::SetWorldMatrix(matrix);

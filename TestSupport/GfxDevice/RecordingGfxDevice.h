@@ -52,6 +52,8 @@ public:
     void SetScissorRect(int x, int y, int width, int height) override;
     void DisableScissor() override;
     void SetNormalizationBackface(int normalizationMode, bool backface) override;
+    void SetLightCount(int count) override;
+    void SetAmbient(const float color[4]) override;
     void SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dimension,
                     float mipBias) override;
     void SetTextureTransform(int unit, TextureDimension dimension, TexGenMode texGen, bool identity,

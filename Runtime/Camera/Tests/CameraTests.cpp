@@ -345,3 +345,43 @@ TEST_F(CameraFixture, ACompiledLevelLoadsItsCamerasRepaired)
     ResetWorkingDirectory();
 }
 }  // namespace cameratests
+
+namespace cameratests
+{
+void FilterA(Object&, Object*, Object*) {}
+void FilterB(Object&, Object*, Object*) {}
+
+TEST_F(CameraTest, ImageFiltersRunInComponentOrderAndOpaqueOnesApart)
+{
+    Camera& camera = MakeCamera("eye");
+    GameObject& gameObject = camera.GetGameObject();
+    // Components of one game object: the camera, then a recorder, then a renderer.
+    Camera& first = camera;
+    MessageRecorder& second = AddRecorder(gameObject);
+    TestRenderer& third = AddRenderer(gameObject);
+    ASSERT_LT(GetComponentIndex(&first), GetComponentIndex(&second));
+    ASSERT_LT(GetComponentIndex(&second), GetComponentIndex(&third));
+
+    camera.AddImageFilter(ImageFilter{&third, FilterA, false, false});
+    camera.AddImageFilter(ImageFilter{&first, FilterA, false, false});
+    camera.AddImageFilter(ImageFilter{&second, FilterA, false, false});
+    camera.AddImageFilter(ImageFilter{&second, FilterB, false, false});
+    camera.AddImageFilter(ImageFilter{&third, FilterB, false, true});
+    const std::vector<ImageFilter>& final = camera.GetImageFilters().GetFinalFilters();
+    ASSERT_EQ(final.size(), 4u);
+    EXPECT_EQ(final[0].object, static_cast<Object*>(&first));
+    EXPECT_EQ(final[1].object, &second);
+    EXPECT_EQ(final[1].function, FilterA);
+    EXPECT_EQ(final[2].object, &second);
+    EXPECT_EQ(final[2].function, FilterB) << "a second filter for a position goes after the first";
+    EXPECT_EQ(final[3].object, static_cast<Object*>(&third));
+    ASSERT_EQ(camera.GetImageFilters().GetOpaqueFilters().size(), 1u);
+
+    camera.RemoveImageFilter(&second, FilterA);
+    camera.RemoveImageFilter(&third, FilterB);
+    ASSERT_EQ(final.size(), 3u);
+    EXPECT_EQ(final[1].function, FilterB);
+    EXPECT_TRUE(camera.GetImageFilters().GetOpaqueFilters().empty());
+    EXPECT_EQ(GetComponentIndex(nullptr), -1);
+}
+}  // namespace cameratests

@@ -453,6 +453,32 @@ TEST(GfxDeviceBase, RecordingAndMainThreadShadersAreRefusedAndOverridesReplaced)
     ResetDeviceCaps(GetDeviceCaps());
 }
 
+TEST(GfxDeviceBase, ShapedOverridesAreFoundByIDAndOnesOutsideTheValuesAreDropped)
+{
+    NullGfxDevice device;
+    const int32_t ids[] = {7, 8, 9};
+    const float values[] = {0.5f, 1, 2, 3, 4};
+    const int32_t offsets[] = {0, 1, 3};
+    const int32_t sizes[] = {1, 4, 4};
+    MaterialPropertyOverrides overrides{ids, 3, values, 5, offsets, sizes};
+    device.SetMaterialProperties(overrides);
+
+    const float* found = nullptr;
+    int size = 0;
+    ASSERT_TRUE(device.FindMaterialPropertyOverride(7, found, size));
+    EXPECT_EQ(size, 1);
+    EXPECT_EQ(*found, 0.5f);
+    const Vector4f* vector = device.FindMaterialPropertyVectorOverride(8);
+    ASSERT_NE(vector, nullptr);
+    EXPECT_EQ(*vector, Vector4f(1, 2, 3, 4));
+    EXPECT_FALSE(device.FindMaterialPropertyOverride(9, found, size)) << "reads past the values";
+    EXPECT_EQ(device.FindMaterialPropertyVectorOverride(9), nullptr);
+    EXPECT_FALSE(device.FindMaterialPropertyOverride(10, found, size));
+
+    device.SetMaterialProperties(MaterialPropertyOverrides());
+    EXPECT_FALSE(device.HasMaterialPropertyOverrides());
+}
+
 TEST(DeviceCaps, ResetValuesAndFinishCaps)
 {
     DeviceCaps caps;

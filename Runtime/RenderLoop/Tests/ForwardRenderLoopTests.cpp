@@ -2,154 +2,12 @@
 // material slot, the opaque and transparent orders, and the draws with each
 // pass of a material on the recording device.
 
-#include <gtest/gtest.h>
+#include "Runtime/RenderLoop/Tests/RenderLoopTestFixture.h"
 
-#include <cmath>
-#include <limits>
-#include <string>
-#include <vector>
-
-#include "Runtime/Batching/BaseRenderer.h"
-#include "Runtime/Camera/CameraCullOutput.h"
-#include "Runtime/Core/ThreadID.h"
-#include "Runtime/GfxDevice/DeviceCaps.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GfxDeviceSlots.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/ObjectModelRegistration.h"
-#include "Runtime/Objects/SceneServicesRegistration.h"
-#include "Runtime/RenderLoop/ForwardRenderLoop.h"
-#include "Runtime/Settings/SettingsRegistration.h"
-#include "Runtime/Shaders/Materials/Material.h"
-#include "Runtime/Shaders/Materials/Shader.h"
-#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
-#include "Runtime/Shaders/ShaderKeywords.h"
-#include "Runtime/Textures/TextureSystem.h"
-#include "TestSupport/GfxDevice/RecordingGfxDevice.h"
+using namespace renderlooptest;
 
 namespace
 {
-struct Draw
-{
-    int renderer;
-    int subset;
-    float worldX;
-};
-
-// A renderer of the loop's dispatch table that notes each draw with the device's world position.
-class TestRenderer : public BaseRenderer
-{
-public:
-    TestRenderer(int id, std::vector<Draw>& draws) : BaseRenderer(kRendererTypeMesh), m_ID(id), m_Draws(draws) {}
-    void Render(int subsetIndex, const VertexChannelBinding&) override
-    {
-        m_Draws.push_back(Draw{m_ID, subsetIndex, GetGfxDevice()->GetWorldMatrix().Get(0, 3)});
-    }
-    void UpdateTransformInfo() override {}
-    int GetLayer() const override { return 0; }
-    int GetMaterialCount() const override { return static_cast<int>(materials.size()); }
-    int32_t GetMaterial(int index) const override { return materials[static_cast<size_t>(index)]; }
-    // Subsets 10, 11, ... so that they differ from the slot numbers.
-    int GetSubsetIndex(int materialIndex) const override { return 10 + materialIndex; }
-
-    std::vector<int32_t> materials;
-
-private:
-    int m_ID;
-    std::vector<Draw>& m_Draws;
-};
-
-class ForwardRenderLoopTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        static bool started = []
-        {
-            SetMainThreadID();
-            if (Object::GetTypeRecord(kPlayerSettingsClassID) == nullptr)
-            {
-                RegisterObjectModelClasses();
-                RegisterSceneServiceClasses();
-                RegisterSettingsClasses();
-            }
-            RegisterTextureClasses();
-            RegisterShaderAndMaterialClasses();
-            CallClassRegisterCallbacks();
-            return true;
-        }();
-        (void)started;
-        GetManagerContext().InitializeClassIDs();
-        m_SavedCaps = GetDeviceCaps();
-        GetDeviceCaps().hasFixedFunction = true;
-        device.SetRenderer(kGfxRendererOpenGLES20);
-        SetGfxDevice(&device);
-        GetGlobalShaderKeywords() = ShaderKeywordSet();
-        InitializeShaderRuntime();
-    }
-
-    void TearDown() override
-    {
-        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-            DestroySingleObject(Object::IDToPointer(*it));
-        SetGfxDevice(nullptr);
-        GetDeviceCaps() = m_SavedCaps;
-    }
-
-    // A fixed-function material of the given number of passes, in the given queue.
-    Material* MakeMaterial(int queue, int passes = 1)
-    {
-        std::string text = "Shader \"Test/Flat" + std::to_string(m_Objects.size()) + "\" { SubShader {";
-        for (int i = 0; i < passes; ++i)
-            text += " Pass { Lighting Off Color (1, 0, 0, 1) }";
-        text += " } }";
-        Shader* shader =
-            static_cast<Shader*>(Object::CreateByClassID(kShaderClassID, 0, kMemShader, kCreateObjectDefault));
-        m_Objects.push_back(shader->GetInstanceID());
-        shader->SetScript(text);
-        Material* material = Material::CreateMaterial(*shader, 0);
-        m_Objects.push_back(material->GetInstanceID());
-        material->SetCustomRenderQueue(queue);
-        return material;
-    }
-
-    // A visible entry at a world position (translation only, unless another matrix is given).
-    void AddEntry(TestRenderer& renderer, const Vector3f& position)
-    {
-        Matrix4x4f world;
-        world.SetTranslate(position);
-        AddEntry(renderer, position, world);
-    }
-    void AddEntry(TestRenderer& renderer, const Vector3f& position, const Matrix4x4f& world)
-    {
-        CulledRendererEntry entry;
-        entry.worldMatrix = world;
-        entry.worldBounds = AABB(position, Vector3f(0.5f, 0.5f, 0.5f));
-        entry.renderer = &renderer;
-        entry.inverseScale = 1.0f;
-        output.visibleEntries.push_back(entry);
-    }
-
-    // A camera at the origin looking down +z.
-    static RenderView ViewAlongZ(bool byDepth)
-    {
-        RenderView view;
-        view.position = Vector3f(0, 0, 0);
-        view.worldToCamera.SetScale(Vector3f(1, 1, -1));
-        view.sortByViewDepth = byDepth;
-        return view;
-    }
-
-    RecordingGfxDevice device;
-    CameraCullOutput output;
-    std::vector<Draw> draws;
-
-private:
-    DeviceCaps m_SavedCaps;
-    std::vector<int> m_Objects;
-};
-
 TEST_F(ForwardRenderLoopTest, EachMaterialSlotIsAnItemSplitAtQueue2500)
 {
     TestRenderer renderer(1, draws);
@@ -270,5 +128,195 @@ TEST_F(ForwardRenderLoopTest, ConsecutiveItemsOfOneMaterialShareOnePassSetUp)
     // One pass set-up (shaders, then states) for the shared material and one for the other; a world matrix per draw.
     EXPECT_EQ(device.CallsNamed("SetShaders").size(), 2u);
     EXPECT_EQ(device.CallsNamed("SetWorldMatrix").size(), 3u);
+}
+}  // namespace
+
+namespace
+{
+std::string LitPass(const char* lightMode, float red, const char* extraTags = "")
+{
+    return std::string(" Pass { Tags { \"LightMode\" = \"") + lightMode + "\" " + extraTags +
+           " } Lighting Off Color (" + std::to_string(red) + ", 0, 0, 1) }";
+}
+
+TEST_F(ForwardRenderLoopTest, PassesByLightModeAdditiveOncePerLightAndSoftVegetationSkipped)
+{
+    TestRenderer renderer(1, draws);
+    renderer.materials = {MakeMaterialWithPasses(2000, LitPass("ForwardBase", 0.1f) + LitPass("ForwardAdd", 0.2f) +
+                                                           LitPass("Always", 0.3f) +
+                                                           LitPass("Always", 0.4f, "\"RequireOptions\" = \"SoftVegetation\"") +
+                                                           LitPass("ShadowCaster", 0.5f))
+                              ->GetInstanceID()};
+    AddEntry(renderer, Vector3f(0, 0, 5));
+
+    // Two important point lights on the object: two additive passes.
+    std::vector<Light> lights(2);
+    ActiveLightList active;
+    for (Light& light : lights)
+    {
+        light.type = kLightPoint;
+        light.renderMode = kLightRenderImportant;
+        light.position = Vector3f(0, 0, 5);
+        light.Refresh();
+        ActiveLight entry;
+        entry.light = &light;
+        entry.onScreen = true;
+        entry.type = kLightPoint;
+        entry.cullingMask = 0xFFFFFFFFu;
+        active.lights.push_back(entry);
+    }
+    ObjectLightLists lists;
+    lists.offsets = {0, 2};
+    lists.indices = {0, 1};
+    RenderView view = ViewAlongZ(false);
+    view.activeLights = &active;
+    view.objectLights = &lists;
+
+    RenderForwardScene(view, output);
+    std::vector<float> reds;
+    for (const Draw& draw : draws)
+        reds.push_back(std::round(draw.passRed * 10.0f) / 10.0f);
+    EXPECT_EQ(reds, (std::vector<float>{0.1f, 0.2f, 0.2f, 0.3f}));
+
+    // Without lights the additive pass is not drawn at all.
+    draws.clear();
+    RenderForwardScene(ViewAlongZ(false), output);
+    EXPECT_EQ(draws.size(), 2u);
+}
+
+TEST_F(ForwardRenderLoopTest, VertexLitShadersDrawThePassOfTheLightmapState)
+{
+    TestRenderer plain(1, draws), lightmapped(2, draws);
+    const int32_t material =
+        MakeMaterialWithPasses(2000, LitPass("Vertex", 0.1f) + LitPass("VertexLM", 0.2f) + LitPass("VertexLMRGBM", 0.3f))
+            ->GetInstanceID();
+    plain.materials = {material};
+    lightmapped.materials = {material};
+    lightmapped.SetLightmapIndexInt(0);
+    AddEntry(plain, Vector3f(0, 0, 1));
+    AddEntry(lightmapped, Vector3f(0, 0, 2));
+
+    RenderForwardScene(ViewAlongZ(false), output);
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].renderer, 1);
+    EXPECT_NEAR(draws[0].passRed, 0.1f, 1e-5f);
+    EXPECT_EQ(draws[1].renderer, 2);
+    EXPECT_NEAR(draws[1].passRed, 0.2f, 1e-5f);
+}
+
+TEST_F(ForwardRenderLoopTest, WithoutLightsTheBasePassGetsTheAmbientAsSH)
+{
+    RenderSettings* settings = static_cast<RenderSettings*>(CreateManagerFromCode(kRenderSettingsClassID));
+    settings->Reset();
+    settings->SetAmbientLight(ColorRGBA(0.25f, 0.5f, 0.75f, 1));
+    SetManagerInContext(ManagerContext::kRenderSettings, settings);
+    TestRenderer renderer(1, draws);
+    renderer.materials = {MakeMaterialWithPasses(2000, LitPass("ForwardBase", 0.1f))->GetInstanceID()};
+    AddEntry(renderer, Vector3f(0, 0, 1));
+
+    RenderForwardScene(ViewAlongZ(false), output);
+    SetManagerInContext(ManagerContext::kRenderSettings, nullptr);
+    DestroySingleObject(settings);
+    ASSERT_EQ(draws.size(), 1u);
+    int index = -1;
+    ASSERT_TRUE(FindBuiltinVectorParam("zelvo_SHAb", index));
+    EXPECT_NEAR(device.GetBuiltinParamValues().GetVectorParam(index).w, 0.75f, 1e-5f);
+    ASSERT_TRUE(FindBuiltinVectorParam("_LightColor0", index));
+    EXPECT_EQ(device.GetBuiltinParamValues().GetVectorParam(index).x, 0.0f) << "no main light";
+    const auto ambient = device.CallsNamed("SetAmbient");
+    ASSERT_FALSE(ambient.empty());
+    EXPECT_FLOAT_EQ(ambient.back().color.g, 0.25f);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(ForwardRenderLoopTest, ARenderersOwnColourReachesOnlyItsDrawsAndLeavesTheMaterial)
+{
+    Material* shared = MakeMaterialFromText(
+        2000, "Properties { _Color (\"Color\", Color) = (1, 0, 0, 1) } SubShader { Pass { Lighting Off Color [_Color] } }");
+    TestRenderer tinted(1, draws), plain(2, draws);
+    tinted.materials = {shared->GetInstanceID()};
+    plain.materials = {shared->GetInstanceID()};
+    CustomPropertyBlock block;
+    const float green[4] = {0, 1, 0, 1};
+    block.AddVector(Tintforge::GetPropertyID("_Color"), green);
+    tinted.SetCustomProperties(&block);
+    tinted.UpdateCustomPropertiesHash();
+    EXPECT_NE(tinted.GetCustomPropertiesHash(), 0u);
+    AddEntry(tinted, Vector3f(0, 0, 1));
+    AddEntry(plain, Vector3f(0, 0, 2));
+
+    RenderForwardScene(ViewAlongZ(false), output);
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].renderer, 1);
+    EXPECT_EQ(draws[0].passRed, 0.0f) << "the override";
+    EXPECT_EQ(draws[1].renderer, 2);
+    EXPECT_EQ(draws[1].passRed, 1.0f) << "the shared material's own colour";
+    EXPECT_EQ(shared->GetColor(Tintforge::GetPropertyID("_Color")).g, 0.0f) << "the material is unchanged";
+    EXPECT_FALSE(device.HasMaterialPropertyOverrides()) << "nothing carries over past the scene";
+
+    tinted.SetCustomProperties(nullptr);
+    tinted.UpdateCustomPropertiesHash();
+    EXPECT_EQ(tinted.GetCustomPropertiesHash(), 0u);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(ForwardRenderLoopTest, InstantiatingASlotGrowsTheListAndTheOwnBlockComesAndGoes)
+{
+    LogMessageCapture log;
+    Object* object = Object::CreateByClassID(kMeshRendererClassID, 0, kMemRenderer, kCreateObjectDefault);
+    ASSERT_NE(object, nullptr);
+    Renderer& renderer = *static_cast<Renderer*>(object);
+    Material* shared = MakeMaterial(2000);
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(shared->GetInstanceID(), 0);
+
+    // Without a default material (no built-in shaders here) an empty slot has nothing to copy.
+    ASSERT_EQ(Material::GetDefaultMaterial(), nullptr);
+    EXPECT_EQ(renderer.GetAndInstantiateMaterial(3), nullptr);
+    EXPECT_EQ(renderer.GetMaterialCount(), 1);
+
+    Material* first = renderer.GetAndInstantiateMaterial(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, shared);
+    EXPECT_EQ(std::string(first->GetName()), std::string(shared->GetName()) + " (Instance)");
+    EXPECT_EQ(renderer.GetMaterial(0), first->GetInstanceID());
+    EXPECT_EQ(renderer.GetAndInstantiateMaterial(0), first) << "the renderer's own copy is kept";
+
+    CustomPropertyBlock& block = renderer.GetOrCreateCustomProperties();
+    EXPECT_EQ(renderer.GetCustomProperties(), &block);
+    block.AddFloat(Tintforge::GetPropertyID("_Cutoff"), 0.5f);
+    renderer.UpdateCustomPropertiesHash();
+    EXPECT_NE(renderer.GetCustomPropertiesHash(), 0u);
+    renderer.ClearCustomProperties();
+    EXPECT_EQ(renderer.GetCustomProperties(), nullptr);
+    EXPECT_EQ(renderer.GetCustomPropertiesHash(), 0u);
+
+    DestroySingleObject(first);
+    DestroySingleObject(object);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(ForwardRenderLoopTest, TheLODFadeKeywordIsOffOnlyForTheNotFadingValue)
+{
+    const int keyword = GetShaderKeywordIndex("ENABLE_LOD_FADE");
+    const struct
+    {
+        float fade;
+        bool on;
+    } cases[] = {{0.999f, false}, {0.998f, true}, {1.0f, true}};
+    for (const auto& c : cases)
+    {
+        SetLODFadeAndInverseScale(device, c.fade, 0.5f);
+        EXPECT_EQ(GetGlobalShaderKeywords().IsEnabled(keyword), c.on) << c.fade;
+        const Vector4f scale = device.GetBuiltinParamValues().GetInverseScale();
+        EXPECT_EQ(scale.z, c.fade);
+        EXPECT_EQ(scale.w, 0.5f);
+    }
 }
 }  // namespace

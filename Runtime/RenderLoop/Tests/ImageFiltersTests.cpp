@@ -1,0 +1,154 @@
+// A stage of image filters: how the image passes from texture to texture for
+// one, two and three filters, and the copy of a final stage without filters.
+
+#include "Runtime/Camera/ImageFilterList.h"
+#include "Runtime/GfxDevice/CurrentCameraSource.h"
+#include "Runtime/RenderLoop/GraphicsBlit.h"
+#include "Runtime/RenderLoop/ImageFilters.h"
+#include "Runtime/RenderLoop/Tests/RenderLoopTestFixture.h"
+#include "Runtime/Shaders/Materials/ScriptMapper.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/TemporaryRenderTexturePool.h"
+
+using namespace renderlooptest;
+
+namespace
+{
+class FixedCamera : public CurrentCameraSource
+{
+public:
+    bool GetCurrentCamera(CurrentCameraState& state) override
+    {
+        state.pixelRect = Rectf(0, 0, 64, 32);
+        return true;
+    }
+    RectInt GetWindowViewport() override { return RectInt(0, 0, 64, 32); }
+};
+
+struct FilterCall
+{
+    int filter;
+    Object* source;
+    Object* destination;
+};
+std::vector<FilterCall> g_Calls;
+
+// A filter object whose instance ID tells the filters apart.
+void RecordFilter(Object& object, Object* source, Object* destination)
+{
+    g_Calls.push_back(FilterCall{object.GetInstanceID(), source, destination});
+}
+
+class ImageFiltersTest : public ForwardRenderLoopTest
+{
+protected:
+    void SetUp() override
+    {
+        ForwardRenderLoopTest::SetUp();
+        g_Calls.clear();
+        m_SavedCaps = GetDeviceCaps();
+        GetDeviceCaps().hasRenderTextures = true;
+        GetDeviceCaps().npotRenderTextureSupport = 2;
+        SetCurrentCameraSource(&m_Camera);
+        ::CreateTemporaryRenderTexturePool();
+        m_Mapper = CreateManagerFromCode(kScriptMapperClassID);
+        SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
+        Material* copy = MakeMaterialFromText(
+            2000, "Properties { _MainTex (\"Texture\", 2D) = \"white\" {} } SubShader { Pass { ZTest Always Cull Off "
+                  "ZWrite Off Lighting Off SetTexture [_MainTex] { combine texture } } }");
+        static_cast<ScriptMapper*>(m_Mapper)->AddShader(copy->GetShader(), "Hidden/BlitCopy");
+    }
+    void TearDown() override
+    {
+        GetTemporaryRenderTexturePool()->DestroyAll();
+        ::DestroyTemporaryRenderTexturePool();
+        SetCurrentCameraSource(nullptr);
+        if (Material* copy = GetBlitCopyMaterial())
+            DestroySingleObject(copy);
+        SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
+        DestroySingleObject(m_Mapper);
+        GetDeviceCaps() = m_SavedCaps;
+        ForwardRenderLoopTest::TearDown();
+    }
+
+    // Final filters on objects 1 .. count.
+    void AddFinalFilters(ImageFilterList& list, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            Object* object = Object::CreateByClassID(kMaterialClassID, 0, kMemDefault, kCreateObjectDefault);
+            m_FilterObjects.push_back(object);
+            list.Add(ImageFilter{object, RecordFilter, false, false});
+        }
+    }
+    int FilterIndex(int instanceID) const
+    {
+        for (size_t i = 0; i < m_FilterObjects.size(); ++i)
+            if (m_FilterObjects[i]->GetInstanceID() == instanceID)
+                return static_cast<int>(i);
+        return -1;
+    }
+    void DestroyFilterObjects()
+    {
+        for (Object* object : m_FilterObjects)
+            DestroySingleObject(object);
+        m_FilterObjects.clear();
+    }
+
+private:
+    FixedCamera m_Camera;
+    DeviceCaps m_SavedCaps;
+    Object* m_Mapper = nullptr;
+    std::vector<Object*> m_FilterObjects;
+};
+
+TEST_F(ImageFiltersTest, TheImagePassesBetweenTheSceneTextureAndOneSpare)
+{
+    for (int count = 1; count <= 3; ++count)
+    {
+        g_Calls.clear();
+        ImageFilterList list;
+        AddFinalFilters(list, count);
+        ImageFilters filters(list);
+        filters.Prepare(false, false, 1);
+        RenderTexture* scene = filters.GetFirstTexture();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->GetDataWidth(), 64) << "the camera's size";
+        filters.Render(nullptr, false, false, true, false);
+        ASSERT_EQ(g_Calls.size(), static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(FilterIndex(g_Calls[static_cast<size_t>(i)].filter), i) << "in list order";
+        EXPECT_EQ(g_Calls.front().source, scene);
+        EXPECT_EQ(g_Calls.back().destination, nullptr) << "the last filter writes the destination";
+        if (count >= 2)
+        {
+            Object* spare = g_Calls[0].destination;
+            EXPECT_NE(spare, nullptr);
+            EXPECT_NE(spare, scene);
+            EXPECT_EQ(g_Calls[1].source, spare);
+        }
+        if (count == 3)
+        {
+            EXPECT_EQ(g_Calls[1].destination, scene) << "the stage source is reused";
+            EXPECT_EQ(g_Calls[2].source, scene);
+        }
+        EXPECT_EQ(filters.GetFirstTexture(), nullptr) << "the final stage returns its textures";
+        DestroyFilterObjects();
+    }
+}
+
+TEST_F(ImageFiltersTest, AFinalStageWithoutFiltersButANeedForTheTextureCopiesIt)
+{
+    ImageFilterList list;
+    ImageFilters filters(list);
+    filters.Prepare(true, false, 1);
+    ASSERT_NE(filters.GetFirstTexture(), nullptr);
+    device.immediate.clear();
+    filters.Render(nullptr, true, false, true, false);
+    int quads = 0;
+    for (const NullGfxDevice::ImmediateCall& call : device.immediate)
+        quads += call.kind == 'B' ? 1 : 0;
+    EXPECT_EQ(quads, 1) << "one copy with the copy material";
+    EXPECT_TRUE(g_Calls.empty());
+}
+}  // namespace

@@ -1,0 +1,162 @@
+#pragma once
+// The render-loop tests' fixture: a recording device, materials made from
+// shader text, and renderers that note each draw with the pass that drew it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Runtime/Batching/BaseRenderer.h"
+#include "Runtime/Camera/CameraCullOutput.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/RenderLoop/ActiveLights.h"
+#include "Runtime/RenderLoop/ForwardRenderLoop.h"
+#include "Runtime/RenderLoop/Light.h"
+#include "Runtime/RenderLoop/RenderSettings.h"
+#include "Runtime/RenderLoop/Tests/RenderLoopTestClasses.h"
+#include "Runtime/Shaders/CustomPropertyBlock.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "TestSupport/GfxDevice/RecordingGfxDevice.h"
+#include "TestSupport/Log/LogMessageCapture.h"
+
+namespace renderlooptest
+{
+struct Draw
+{
+    int renderer;
+    int subset;
+    float worldX;
+    // Red of the pass's fixed-function colour: tells the passes apart.
+    float passRed;
+};
+
+inline float LastColorRed()
+{
+    const auto& calls = static_cast<RecordingGfxDevice*>(GetGfxDevice())->calls;
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+        if (it->name == "SetColor")
+            return it->color.r;
+    return -1.0f;
+}
+
+// A renderer of the loop's dispatch table that notes each draw with the device's world position.
+class TestRenderer : public BaseRenderer
+{
+public:
+    TestRenderer(int id, std::vector<Draw>& draws) : BaseRenderer(kRendererTypeMesh), m_ID(id), m_Draws(draws) {}
+    void Render(int subsetIndex, const VertexChannelBinding&) override
+    {
+        m_Draws.push_back(Draw{m_ID, subsetIndex, GetGfxDevice()->GetWorldMatrix().Get(0, 3), LastColorRed()});
+    }
+    void UpdateTransformInfo() override {}
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return static_cast<int>(materials.size()); }
+    int32_t GetMaterial(int index) const override { return materials[static_cast<size_t>(index)]; }
+    // Subsets 10, 11, ... so that they differ from the slot numbers.
+    int GetSubsetIndex(int materialIndex) const override { return 10 + materialIndex; }
+
+    std::vector<int32_t> materials;
+
+private:
+    int m_ID;
+    std::vector<Draw>& m_Draws;
+};
+
+class ForwardRenderLoopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartRenderLoopTestClasses();
+        GetManagerContext().InitializeClassIDs();
+        m_SavedCaps = GetDeviceCaps();
+        GetDeviceCaps().hasFixedFunction = true;
+        device.SetRenderer(kGfxRendererOpenGLES20);
+        SetGfxDevice(&device);
+        GetGlobalShaderKeywords() = ShaderKeywordSet();
+        InitializeShaderRuntime();
+    }
+
+    void TearDown() override
+    {
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            DestroySingleObject(Object::IDToPointer(*it));
+        SetGfxDevice(nullptr);
+        GetDeviceCaps() = m_SavedCaps;
+    }
+
+    // A fixed-function material of the given number of passes, in the given queue.
+    Material* MakeMaterial(int queue, int passes = 1)
+    {
+        std::string text;
+        for (int i = 0; i < passes; ++i)
+            text += " Pass { Lighting Off Color (1, 0, 0, 1) }";
+        return MakeMaterialWithPasses(queue, text);
+    }
+    // A material whose one subshader holds the given passes.
+    Material* MakeMaterialWithPasses(int queue, const std::string& passes)
+    {
+        return MakeMaterialFromText(queue, "SubShader {" + passes + " }");
+    }
+    // A material of a shader with the given body (properties and subshaders).
+    Material* MakeMaterialFromText(int queue, const std::string& body)
+    {
+        std::string text = "Shader \"Test/Flat" + std::to_string(m_Objects.size()) + "\" { " + body + " }";
+        Shader* shader =
+            static_cast<Shader*>(Object::CreateByClassID(kShaderClassID, 0, kMemShader, kCreateObjectDefault));
+        m_Objects.push_back(shader->GetInstanceID());
+        shader->SetScript(text);
+        Material* material = Material::CreateMaterial(*shader, 0);
+        m_Objects.push_back(material->GetInstanceID());
+        material->SetCustomRenderQueue(queue);
+        return material;
+    }
+
+    // A visible entry at a world position (translation only, unless another matrix is given).
+    void AddEntry(TestRenderer& renderer, const Vector3f& position)
+    {
+        Matrix4x4f world;
+        world.SetTranslate(position);
+        AddEntry(renderer, position, world);
+    }
+    void AddEntry(TestRenderer& renderer, const Vector3f& position, const Matrix4x4f& world)
+    {
+        CulledRendererEntry entry;
+        entry.worldMatrix = world;
+        entry.worldBounds = AABB(position, Vector3f(0.5f, 0.5f, 0.5f));
+        entry.renderer = &renderer;
+        entry.inverseScale = 1.0f;
+        output.visibleEntries.push_back(entry);
+    }
+
+    // A camera at the origin looking down +z.
+    static RenderView ViewAlongZ(bool byDepth)
+    {
+        RenderView view;
+        view.position = Vector3f(0, 0, 0);
+        view.worldToCamera.SetScale(Vector3f(1, 1, -1));
+        view.sortByViewDepth = byDepth;
+        return view;
+    }
+
+    RecordingGfxDevice device;
+    CameraCullOutput output;
+    std::vector<Draw> draws;
+
+private:
+    DeviceCaps m_SavedCaps;
+    std::vector<int> m_Objects;
+};
+}  // namespace renderlooptest
