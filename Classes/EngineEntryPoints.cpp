@@ -36,6 +36,7 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Settings/ShellScreenState.h"
+#include "Runtime/Textures/InvalidateGraphicsState.h"
 
 namespace
 {
@@ -278,7 +279,7 @@ void FinishGraphicsWork()
 void InvalidateGraphicsState()
 {
     if (GfxDevice* device = GetGfxDevice())
-        device->InvalidateState();
+        InvalidateGraphicsState(*device);
 }
 
 gles::Context* GetSelectionContextGLES()

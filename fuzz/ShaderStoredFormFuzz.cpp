@@ -29,7 +29,7 @@
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Textures/TextureSystem.h"
-#include "TestSupport/GfxDevice/RecordingGfxDevice.h"
+#include "TestSupport/GfxDevice/CombinerRecordingDevice.h"
 
 namespace
 {
@@ -40,21 +40,6 @@ int Quiet(int, const char*, va_list)
     return 0;
 }
 
-// Fixed-function passes need combiners; a token stands for them.
-class FuzzDevice : public RecordingGfxDevice
-{
-public:
-    TextureCombiners* CreateTextureCombiners(int, const Tintforge::ParserTextureStage*, const Tintforge::PropertySheet*,
-                                             bool, bool) override
-    {
-        return reinterpret_cast<TextureCombiners*>(&m_Token);
-    }
-    void DeleteTextureCombiners(TextureCombiners*& combiners) override { combiners = nullptr; }
-
-private:
-    char m_Token = 0;
-};
-
 Shader* MakeShader(const std::string& text)
 {
     Shader* shader = static_cast<Shader*>(Object::CreateByClassID(kShaderClassID, 0, kMemShader, kCreateObjectDefault));
@@ -62,7 +47,7 @@ Shader* MakeShader(const std::string& text)
     return shader;
 }
 
-FuzzDevice* Start()
+CombinerRecordingDevice* Start()
 {
     SetMainThreadID();
     SetConsolePrintHook(Quiet);
@@ -73,7 +58,7 @@ FuzzDevice* Start()
     RegisterShaderAndMaterialClasses();
     CallClassRegisterCallbacks();
     GetManagerContext().InitializeClassIDs();
-    static FuzzDevice device;
+    static CombinerRecordingDevice device;
     device.SetRenderer(kGfxRendererOpenGLES20);
     SetGfxDevice(&device);
     GetDeviceCaps().hasFixedFunction = true;
@@ -133,7 +118,7 @@ void Exercise(ScriptMapper& mapper)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static FuzzDevice* device = Start();
+    static CombinerRecordingDevice* device = Start();
     if (size < 1)
         return 0;
     Object* object = Object::CreateByClassID(kClassIDs[data[0] % 3], 0, kMemBaseObject, kCreateObjectDefault);

@@ -6,6 +6,8 @@
 MANAGED_REGISTER(Game::BundleStore, Game::kGameImage, "", "BundleStore")
 {
     MANAGED_STATIC_FIELD(Records);
+    MANAGED_METHOD(IsContainerLoaded);
+    MANAGED_METHOD(HasContainerSource);
 }
 
 namespace Game
@@ -41,5 +43,18 @@ Ref<ZelvoEngine::Object> BundleStore::FindAssetOfType(const Ref<String>& assetNa
         if (Ref<ZelvoEngine::Object> asset = LoadAssetOfType(name, assetName, systemType))
             return asset;
     return {};
+}
+bool BundleStore::IsContainerLoaded(const managed::Ref<managed::String>& name)
+{
+    if (!Records || Records->get_Count() == 0)
+        return true;
+    managed::Ref<BundleRecord> record;
+    return Records->TryGetValue(name, record) && record->HasBundle();
+}
+
+bool BundleStore::HasContainerSource(const managed::Ref<managed::String>& name)
+{
+    managed::Ref<BundleRecord> record;
+    return Records && Records->TryGetValue(name, record) && !managed::IsNullOrEmpty(record->LocalPath);
 }
 }  // namespace Game

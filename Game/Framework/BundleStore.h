@@ -32,6 +32,11 @@ public:
         return managed::As<T>(FindAssetOfType(assetName, managed::TypeObjectOf<T>()));
     }
 
+    // Whether the named container (bundle) is loaded; every one is while no bundles are configured.
+    static bool IsContainerLoaded(const managed::Ref<managed::String>& name);
+    // Whether the named container has a source to fetch it from; none has while no bundles are configured.
+    static bool HasContainerSource(const managed::Ref<managed::String>& name);
+
     static managed::Ref<ZelvoEngine::Object> LoadAssetOfType(const managed::Ref<managed::String>& bundleName,
                                                              const managed::Ref<managed::String>& assetName,
                                                              managed::Object* systemType);

@@ -1,13 +1,78 @@
 #pragma once
-// GameDataRegistry: the game's data asset (part prefabs and values, sounds, episodes, extra
-// levels). Declared here so that the scene references can reach it through the level context; its
-// members come with its own work.
+// GameDataRegistry: the game's data asset: the prefabs, sounds and lists that levels, parts and
+// menus share, and the level catalogue (episodes, sandbox sets, extra levels) that the level rules
+// and the progress totals read. When it is loaded it reads the part value table: two numbers per
+// part kind, found by the kind's member name among the part prefabs.
+#include "Game/Levels/LevelCatalog.h"
+#include "Platform/Managed/Collections/Dictionary.h"
+#include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/ScriptableObject.h"
+#include "ScriptApi/Rendering/TextAsset.h"
 
 namespace Game
 {
+class PartValues final : public managed::Object
+{
+    MANAGED_CLASS(PartValues, managed::Object)
+public:
+    float valueA = 0;
+    float valueB = 0;
+
+    PartValues() = default;
+    PartValues(float a, float b) : valueA(a), valueB(b) {}
+};
+
 class GameDataRegistry : public ZelvoEngine::ScriptableObject
 {
     MANAGED_CLASS(GameDataRegistry, ZelvoEngine::ScriptableObject)
+public:
+    using Episodes = managed::List<managed::Ref<LevelList>>;
+    using LevelSets = managed::List<managed::Ref<EpisodeInfo>>;
+    using ExtraLevels = managed::List<managed::Ref<LevelInfo>>;
+    using Prefabs = managed::List<managed::Ref<ZelvoEngine::GameObject>>;
+    using PartValueMap = managed::Dictionary<int32_t, managed::Ref<PartValues>>;
+
+    float ratioDefault = 3.0f;
+    managed::Ref<ZelvoEngine::GameObject> autoBuildPartEffect;
+    managed::Ref<ZelvoEngine::GameObject> autoBuildEndEffect;
+    managed::Ref<ZelvoEngine::GameObject> constructionUiPrefab;
+    managed::Ref<ZelvoEngine::GameObject> contraptionPrefab;
+    managed::Ref<ZelvoEngine::GameObject> levelExtraPrefab;
+    managed::Ref<ZelvoEngine::GameObject> oneShotPrefab1;
+    managed::Ref<ZelvoEngine::GameObject> oneShotPrefab2;
+    managed::Ref<ZelvoEngine::GameObject> cameraFrontPrefab;
+    managed::Ref<ZelvoEngine::GameObject> oneShotPrefab3;
+    managed::Ref<ZelvoEngine::TextAsset> partValueTable;
+    managed::Ref<ZelvoEngine::GameObject> rewardEffectPrefab;
+    managed::Ref<Prefabs> partPrefabs;
+    managed::Ref<Episodes> episodes;
+    managed::Ref<LevelSets> sandboxSets;
+    managed::Ref<ExtraLevels> extraLevels;
+    managed::Ref<Prefabs> collectiblePrefabs;
+    int32_t levelRuleDefault = 3;
+    // Built from partValueTable when the asset is enabled; not stored.
+    managed::Ref<PartValueMap> partValues;
+
+    // Engine message: the asset was loaded.
+    void OnEnable();
+    // Reads partValueTable into partValues (a new, empty map without a table).
+    void BuildPartValues();
+    // Adds the rows of a table text to partValues.
+    void ReadPartValues(const managed::Ref<managed::String>& text);
+
+    // The first part prefab whose part has that kind; null when none has.
+    managed::Ref<ZelvoEngine::GameObject> GetPartPrefab(int32_t kind);
+    // The kind whose member name is the name (case-sensitive) among the part prefabs' kinds; 0 for none.
+    int32_t PartKindFromName(const managed::Ref<managed::String>& name);
+    managed::Ref<PartValues> GetPartValues(int32_t kind);
+    // The first extra level of that name (ordinal); null when none.
+    managed::Ref<LevelInfo> FindExtraLevel(managed::Ref<managed::String> name);
+
+    managed::Ref<Episodes> get_Episodes() { return episodes; }
+    managed::Ref<LevelSets> get_LevelSets() { return sandboxSets; }
+    managed::Ref<ExtraLevels> get_ExtraLevels() { return extraLevels; }
+
+private:
+    int32_t KindOfPrefab(const managed::Ref<ZelvoEngine::GameObject>& prefab);
 };
 }  // namespace Game

@@ -1,9 +1,13 @@
 #include "Game/Framework/GameScripts.h"
 
 #include "Game/Contraption/LevelObjects/NoiseCritter.h"
+#include "Game/Contraption/LevelActor.h"
+#include "Game/Contraption/PartBase.h"
 #include "Game/Framework/BaseBehaviour.h"
 #include "Game/Framework/BundleRecord.h"
 #include "Game/Framework/BundleStore.h"
+#include "Game/Framework/CloudSaveBridge.h"
+#include "Game/Framework/GameConfig.h"
 #include "Game/Framework/FallbackValueSelector.h"
 #include "Game/Framework/KeyedValueRow.h"
 #include "Game/Framework/KeyedValueTable.h"
@@ -13,9 +17,21 @@
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/LevelContext.h"
+#include "Game/Framework/SceneKindMarkers.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/Util.h"
+#include "Game/Levels/CloudReadRequest.h"
 #include "Game/Levels/CollectibleItem.h"
+#include "Game/Levels/ConfigSection.h"
+#include "Game/Levels/ContraptionDataset.h"
+#include "Game/Levels/DocumentStore.h"
+#include "Game/Levels/GhostPlayer.h"
+#include "Game/Levels/LevelCatalog.h"
+#include "Game/Levels/LevelObjectVisibility.h"
+#include "Game/Levels/LevelProgress.h"
+#include "Game/Levels/LevelSceneBuilder.h"
+#include "Game/Levels/ProgressStore.h"
+#include "Game/Levels/SceneLoader.h"
 #include "Game/Levels/PartBox.h"
 #include "Game/Levels/Terrain2D.h"
 #include "Game/Levels/TerrainGeometry.h"
@@ -70,13 +86,28 @@ std::vector<managed::Class*> FrameworkClasses()
         GameCameraController::StaticClass(),
         GameplayDirector::StaticClass(),
         GameDataRegistry::StaticClass(),
+        PartValues::StaticClass(),
+        PartBase::StaticClass(),
+        managed::ClassOf<PartKind>(),
         LevelContext::StaticClass(),
+        LevelText::StaticClass(),
+        LevelTextTable::StaticClass(),
+        managed::ClassOf<SceneKind>(),
+        managed::ClassOf<LevelSource>(),
+        SceneChangeMarker::StaticClass(),
+        SceneKindAnnouncer::StaticClass(),
+        LevelInstantiator::StaticClass(),
+        MemoryJanitor::StaticClass(),
         EffectSpawner::StaticClass(),
         KeyedValueRow::StaticClass(),
         KeyedValueTable::StaticClass(),
         BundleRecord::StaticClass(),
         BundleStore::StaticClass(),
         FallbackValueSelector::StaticClass(),
+        GameConfigData::StaticClass(),
+        GameConfig::StaticClass(),
+        CloudSaveService::StaticClass(),
+        CloudSaveBridge::StaticClass(),
     };
     const std::vector<managed::Class*>& events = GameEventClasses();
     classes.insert(classes.end(), events.begin(), events.end());
@@ -142,6 +173,27 @@ std::vector<managed::Class*> LevelClasses()
         TerrainColliderBuilder::StaticClass(),
         TerrainSurfaceBuilder::StaticClass(),
         Terrain2D::StaticClass(),
+        LevelInfo::StaticClass(),
+        LevelList::StaticClass(),
+        EpisodeInfo::StaticClass(),
+        LevelSelectionScreen::StaticClass(),
+        LevelSceneBuilder::StaticClass(),
+        LevelActor::StaticClass(),
+        SceneLoader::StaticClass(),
+        LevelObjectVisibility::StaticClass(),
+        ProgressStore::StaticClass(),
+        IntReadRequest::StaticClass(),
+        FloatReadRequest::StaticClass(),
+        StringReadRequest::StaticClass(),
+        BoolReadRequest::StaticClass(),
+        HasKeyReadRequest::StaticClass(),
+        LevelProgress::StaticClass(),
+        ContraptionDatasetUnit::StaticClass(),
+        ContraptionDataset::StaticClass(),
+        Coord::StaticClass(),
+        GhostPlayer::StaticClass(),
+        DocumentStore::StaticClass(),
+        ConfigSection::StaticClass(),
     };
 }
 }  // namespace

@@ -2,4 +2,7 @@
 
 #include "Game/Framework/GameScripts.h"
 
-MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector") {}
+MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector")
+{
+    MANAGED_FIELD(isSandbox);
+}

@@ -8,5 +8,8 @@ namespace Game
 class GameplayDirector : public BaseBehaviour
 {
     MANAGED_CLASS(GameplayDirector, BaseBehaviour)
+public:
+    // The level is a sandbox level (set in the level's scene).
+    bool isSandbox = false;
 };
 }  // namespace Game

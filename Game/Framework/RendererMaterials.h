@@ -1,8 +1,8 @@
 #pragma once
 // RendererMaterials: the material calls of the game's flat graphics (sprites, sprite text, labels,
 // the terrain fill) behind one small interface, so that those components do not depend on how the
-// engine's script-level materials look. Until an implementation is installed the calls answer
-// "no material": getters give null, setters do nothing.
+// engine's script-level materials look. The engine's materials serve unless a test installs
+// another implementation.
 #include "ScriptApi/Core/ComponentClasses.h"
 #include "ScriptApi/Math/Color.h"
 
@@ -31,7 +31,7 @@ public:
 
     // The installed implementation; never null.
     static RendererMaterials& Get();
-    // Installs one (null: back to "no material"); returns the one it replaces.
+    // Installs one (null: back to the engine's materials); returns the one it replaces.
     static RendererMaterials* Install(RendererMaterials* materials);
 };
 }  // namespace Game

@@ -4,7 +4,7 @@
 // only rewrites the UVs.
 #include "Game/Utility/SpriteAtlas.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
-#include "ScriptApi/Physics/Mesh.h"
+#include "ScriptApi/Rendering/Mesh.h"
 
 namespace Game
 {

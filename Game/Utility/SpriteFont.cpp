@@ -2,6 +2,7 @@
 
 #include "Game/Framework/GameScripts.h"
 #include "Game/Utility/SpriteQuad.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 
 MANAGED_REGISTER(Game::SpriteGlyph, Game::kGameImage, "", "SpriteGlyph")
 {

@@ -6,6 +6,7 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/RendererMaterials.h"
 #include "Game/Utility/SpriteQuad.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 
 MANAGED_REGISTER(Game::SpriteText, Game::kGameImage, "", "SpriteText")
 {

@@ -4,6 +4,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraManager.h"
 #include "Runtime/Geometry/Ray.h"
+#include "Runtime/Math/ColorRGBA.h"
+#include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/Math/Rectf.h"
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -22,7 +24,28 @@ Camera& Self(managed::Object* wrapper)
     return *static_cast<Camera*>(object);
 }
 
+float Camera_GetFieldOfView(managed::Object* self) { return Self(self).GetFov(); }
 float Camera_GetFarClipPlane(managed::Object* self) { return Self(self).GetFar(); }
+float Camera_GetOrthographicSize(managed::Object* self) { return Self(self).GetOrthographicSize(); }
+void Camera_SetOrthographicSize(managed::Object* self, float size) { Self(self).SetOrthographicSize(size); }
+bool Camera_GetOrthographic(managed::Object* self) { return Self(self).GetOrthographic(); }
+void Camera_SetOrthographic(managed::Object* self, bool orthographic) { Self(self).SetOrthographic(orthographic); }
+float Camera_GetDepth(managed::Object* self) { return Self(self).GetDepth(); }
+float Camera_GetAspect(managed::Object* self) { return Self(self).GetAspect(); }
+
+void Camera_SetBackgroundColor(managed::Object* self, ColorRGBA* color) { Self(self).SetBackgroundColor(*color); }
+
+float Camera_GetPixelWidth(managed::Object* self) { return Self(self).GetPixelRect(true).width; }
+float Camera_GetPixelHeight(managed::Object* self) { return Self(self).GetPixelRect(true).height; }
+
+void Camera_GetProjectionMatrix(managed::Object* self, Matrix4x4f* matrix) { *matrix = Self(self).GetProjectionMatrix(); }
+void Camera_SetProjectionMatrix(managed::Object* self, Matrix4x4f* matrix) { Self(self).SetProjectionMatrix(*matrix); }
+void Camera_ResetProjectionMatrix(managed::Object* self) { Self(self).ResetProjectionMatrix(); }
+
+Vector3f Camera_ScreenToViewportPoint(managed::Object* self, Vector3f* position)
+{
+    return Self(self).ScreenToViewportPoint(*position);
+}
 
 Vector3f Camera_WorldToScreenPoint(managed::Object* self, Vector3f* position)
 {
@@ -104,21 +127,35 @@ using namespace camerascriptcalls_detail;
 
 void RegisterCameraScriptCalls()
 {
+    RegisterInternalCall("ZelvoEngine.Camera::get_fieldOfView", &Camera_GetFieldOfView);
+    RegisterInternalCall("ZelvoEngine.Camera::get_nearClipPlane", &Camera_GetNearClipPlane);
     RegisterInternalCall("ZelvoEngine.Camera::get_farClipPlane", &Camera_GetFarClipPlane);
+    RegisterInternalCall("ZelvoEngine.Camera::get_orthographicSize", &Camera_GetOrthographicSize);
+    RegisterInternalCall("ZelvoEngine.Camera::set_orthographicSize", &Camera_SetOrthographicSize);
+    RegisterInternalCall("ZelvoEngine.Camera::get_orthographic", &Camera_GetOrthographic);
+    RegisterInternalCall("ZelvoEngine.Camera::set_orthographic", &Camera_SetOrthographic);
+    RegisterInternalCall("ZelvoEngine.Camera::get_depth", &Camera_GetDepth);
+    RegisterInternalCall("ZelvoEngine.Camera::get_aspect", &Camera_GetAspect);
+    RegisterInternalCall("ZelvoEngine.Camera::get_cullingMask", &Camera_GetCullingMask);
+    RegisterInternalCall("ZelvoEngine.Camera::get_eventMask", &Camera_GetEventMask);
+    RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_set_backgroundColor", &Camera_SetBackgroundColor);
+    RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_get_rect", &Camera_GetRect);
+    RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_set_rect", &Camera_SetRect);
+    RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_get_pixelRect", &Camera_GetPixelRect);
+    RegisterInternalCall("ZelvoEngine.Camera::get_targetTexture", &Camera_GetTargetTexture);
+    RegisterInternalCall("ZelvoEngine.Camera::get_pixelWidth", &Camera_GetPixelWidth);
+    RegisterInternalCall("ZelvoEngine.Camera::get_pixelHeight", &Camera_GetPixelHeight);
+    RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_get_projectionMatrix", &Camera_GetProjectionMatrix);
+    RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_set_projectionMatrix", &Camera_SetProjectionMatrix);
+    RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_CALL_ResetProjectionMatrix", &Camera_ResetProjectionMatrix);
+    RegisterInternalCall("ZelvoEngine.Camera::get_clearFlags", &Camera_GetClearFlags);
     RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_CALL_WorldToScreenPoint", &Camera_WorldToScreenPoint);
     RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_CALL_WorldToViewportPoint", &Camera_WorldToViewportPoint);
     RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_CALL_ViewportToWorldPoint", &Camera_ViewportToWorldPoint);
     RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint", &Camera_ScreenToWorldPoint);
+    RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_CALL_ScreenToViewportPoint", &Camera_ScreenToViewportPoint);
     RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_CALL_ScreenPointToRay", &Camera_ScreenPointToRay);
     RegisterInternalCall("ZelvoEngine.Camera::get_main", &Camera_GetMain);
-    RegisterInternalCall("ZelvoEngine.Camera::get_nearClipPlane", &Camera_GetNearClipPlane);
-    RegisterInternalCall("ZelvoEngine.Camera::get_cullingMask", &Camera_GetCullingMask);
-    RegisterInternalCall("ZelvoEngine.Camera::get_eventMask", &Camera_GetEventMask);
-    RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_get_pixelRect", &Camera_GetPixelRect);
-    RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_get_rect", &Camera_GetRect);
-    RegisterInternalCall("ZelvoEngine.Camera::INTERNAL_set_rect", &Camera_SetRect);
-    RegisterInternalCall("ZelvoEngine.Camera::get_targetTexture", &Camera_GetTargetTexture);
-    RegisterInternalCall("ZelvoEngine.Camera::get_clearFlags", &Camera_GetClearFlags);
     RegisterInternalCall("ZelvoEngine.Camera::get_allCamerasCount", &Camera_GetAllCamerasCount);
     RegisterInternalCall("ZelvoEngine.Camera::GetAllCameras", &Camera_GetAllCameras);
 }

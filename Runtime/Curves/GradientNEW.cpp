@@ -143,6 +143,39 @@ void GradientNEW::TransferWrite(BinaryWriteTransfer& transfer) const
     transfer.Align();
 }
 
+ColorRGBA32 GradientNEW::EvaluateAtTime(uint32_t h) const
+{
+    const int colorCount = UsableKeyCount(m_NumColorKeys);
+    const int alphaCount = UsableKeyCount(m_NumAlphaKeys);
+
+    uint32_t red = 0xFF, green = 0xFF00, blue = 0xFF0000, alpha = 0xFF;
+    uint32_t colorTime = h;
+    const int colorEnd = FindSegmentEnd(m_ColorTimes, colorCount, colorTime);
+    if (colorEnd > 0)
+    {
+        const uint32_t w = m_Keys[colorEnd - 1].AsUInt32();
+        const uint32_t r = m_Keys[colorEnd].AsUInt32();
+        const uint32_t f = SegmentFraction(colorTime, m_ColorTimes[colorEnd - 1], m_ColorTimes[colorEnd]);
+        const uint32_t ga = (w & 0xFF00FF00u) + f * (((r >> 8) & 0x00FF00FFu) - ((w >> 8) & 0x00FF00FFu));
+        const uint32_t rb = (((r & 0x00FF00FFu) - (w & 0x00FF00FFu)) * f) >> 8;
+        red = (w + rb) & 0xFFu;
+        green = ga & 0xFF00u;
+        blue = ((w & 0x00FF00FFu) + rb) & 0x00FF0000u;
+        alpha = ga >> 24;
+    }
+
+    uint32_t alphaTime = h;
+    const int alphaEnd = FindSegmentEnd(m_AlphaTimes, alphaCount, alphaTime);
+    if (alphaEnd > 0)
+    {
+        const uint32_t a0 = m_Keys[alphaEnd - 1].a;
+        const uint32_t a1 = m_Keys[alphaEnd].a;
+        const uint32_t f = SegmentFraction(alphaTime, m_AlphaTimes[alphaEnd - 1], m_AlphaTimes[alphaEnd]);
+        alpha = (a0 + ((f * (a1 - a0)) >> 8)) & 0xFFu;
+    }
+    return ColorRGBA32::FromUInt32(red | green | blue | (alpha << 24));
+}
+
 void GradientNEW::Bake(BakedGradient& out) const
 {
     const int colorCount = UsableKeyCount(m_NumColorKeys);
@@ -160,34 +193,7 @@ void GradientNEW::Bake(BakedGradient& out) const
     for (int i = 0; i < timeCount; ++i)
     {
         out.times[i] = times[i];
-        const uint32_t h = EvaluationTime(times[i]);
-
-        uint32_t red = 0xFF, green = 0xFF00, blue = 0xFF0000, alpha = 0xFF;
-        uint32_t colorTime = h;
-        const int colorEnd = FindSegmentEnd(m_ColorTimes, colorCount, colorTime);
-        if (colorEnd > 0)
-        {
-            const uint32_t w = m_Keys[colorEnd - 1].AsUInt32();
-            const uint32_t r = m_Keys[colorEnd].AsUInt32();
-            const uint32_t f = SegmentFraction(colorTime, m_ColorTimes[colorEnd - 1], m_ColorTimes[colorEnd]);
-            const uint32_t ga = (w & 0xFF00FF00u) + f * (((r >> 8) & 0x00FF00FFu) - ((w >> 8) & 0x00FF00FFu));
-            const uint32_t rb = (((r & 0x00FF00FFu) - (w & 0x00FF00FFu)) * f) >> 8;
-            red = (w + rb) & 0xFFu;
-            green = ga & 0xFF00u;
-            blue = ((w & 0x00FF00FFu) + rb) & 0x00FF0000u;
-            alpha = ga >> 24;
-        }
-
-        uint32_t alphaTime = h;
-        const int alphaEnd = FindSegmentEnd(m_AlphaTimes, alphaCount, alphaTime);
-        if (alphaEnd > 0)
-        {
-            const uint32_t a0 = m_Keys[alphaEnd - 1].a;
-            const uint32_t a1 = m_Keys[alphaEnd].a;
-            const uint32_t f = SegmentFraction(alphaTime, m_AlphaTimes[alphaEnd - 1], m_AlphaTimes[alphaEnd]);
-            alpha = (a0 + ((f * (a1 - a0)) >> 8)) & 0xFFu;
-        }
-        out.colors[i] = red | green | blue | (alpha << 24);
+        out.colors[i] = EvaluateAtTime(EvaluationTime(times[i])).AsUInt32();
     }
 
     for (int i = 1; i < timeCount; ++i)

@@ -40,6 +40,8 @@ public:
     void TransferWrite(BinaryWriteTransfer& transfer) const;
 
     void Bake(BakedGradient& out) const;
+    // The colour at a 16-bit time (0..65535 for 0..1).
+    ColorRGBA32 EvaluateAtTime(uint32_t time) const;
 
     ColorRGBA32 m_Keys[kMaxKeys];
     uint16_t m_ColorTimes[kMaxKeys];

@@ -5,8 +5,10 @@
 
 #include "Platform/Managed/Managed.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtility.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshCombiner.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -141,7 +143,7 @@ void Mesh_RecalculateNormals(ManagedObject* self)
         mesh.RecalculateNormals();
 }
 
-void Mesh_Optimize(Object*)
+void Mesh_Optimize(ManagedObject*)
 {
 }
 
@@ -177,6 +179,8 @@ int32_t Mesh_get_vertexCount(ManagedObject* self)
     return int32_t(Self<Mesh>(self).GetVertexCount());
 }
 
+constexpr int32_t kMaxScriptSubMeshCount = 65536;
+
 void Mesh_set_subMeshCount(ManagedObject* self, int32_t count)
 {
     Mesh& mesh = Self<Mesh>(self);
@@ -185,12 +189,42 @@ void Mesh_set_subMeshCount(ManagedObject* self, int32_t count)
         ErrorStringObject("subMeshCount can't be set to negative value", mesh.GetInstanceID());
         return;
     }
+    // Script counts near the largest int would ask for gigabytes of empty submesh records.
+    if (count > kMaxScriptSubMeshCount)
+    {
+        ErrorStringObject(FormatString("subMeshCount can't be set above %d", kMaxScriptSubMeshCount),
+                          mesh.GetInstanceID());
+        return;
+    }
     mesh.SetSubMeshCount(unsigned(count), true);
 }
 
-void Mesh_set_boneWeights(ManagedObject* self, ArrayBase* values)
+// The script records: mesh instance ID, submesh index, transform.
+struct ScriptCombineInstance
 {
-    Self<Mesh>(self).SetBoneWeights(Elements<BoneInfluence>(values), size_t(ScriptingArrayLength(values)));
+    int32_t meshInstanceID;
+    int32_t subMeshIndex;
+    Matrix4x4f transform;
+};
+static_assert(sizeof(ScriptCombineInstance) == 72, "the script layout");
+
+void Mesh_CombineMeshes(ManagedObject* self, ArrayBase* combine, bool mergeSubMeshes, bool useMatrices)
+{
+    const int32_t count = ScriptingArrayLength(combine);
+    const ScriptCombineInstance* records = Elements<ScriptCombineInstance>(combine);
+    std::vector<CombineInstance> instances(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+    {
+        instances[size_t(i)].transform = records[i].transform;
+        instances[size_t(i)].subMeshIndex = records[i].subMeshIndex;
+        instances[size_t(i)].mesh = PPtr<Mesh>(records[i].meshInstanceID).Get();
+    }
+    CombineMeshes(instances, Self<Mesh>(self), mergeSubMeshes, useMatrices);
+}
+
+bool Mesh_set_boneWeights(ManagedObject* self, ArrayBase* values)
+{
+    return Self<Mesh>(self).SetBoneWeights(Elements<BoneInfluence>(values), size_t(ScriptingArrayLength(values)));
 }
 
 void Mesh_set_bindposes(ManagedObject* self, ArrayBase* values)
@@ -246,6 +280,7 @@ void RegisterMeshInternalCalls()
     RegisterInternalCall("ZelvoEngine.Mesh::SetTriangles", &Mesh_SetTriangles);
     RegisterInternalCall("ZelvoEngine.Mesh::get_vertexCount", &Mesh_get_vertexCount);
     RegisterInternalCall("ZelvoEngine.Mesh::set_subMeshCount", &Mesh_set_subMeshCount);
+    RegisterInternalCall("ZelvoEngine.Mesh::CombineMeshes", &Mesh_CombineMeshes);
     RegisterInternalCall("ZelvoEngine.Mesh::set_boneWeights", &Mesh_set_boneWeights);
     RegisterInternalCall("ZelvoEngine.Mesh::set_bindposes", &Mesh_set_bindposes);
     RegisterInternalCall("ZelvoEngine.Mesh::UploadMeshData", &Mesh_UploadMeshData);

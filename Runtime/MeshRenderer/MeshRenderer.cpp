@@ -8,6 +8,7 @@
 #include "Runtime/Mesh/MeshDraw.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/MeshRenderer/MeshInternalCalls.h"
+#include "Runtime/MeshRenderer/RendererInternalCalls.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -117,6 +118,7 @@ void InitializeClass()
     SetMeshRendererHooks(hooks);
     SetLocalAABBProvider(LocalAABBOfGameObject);
     RegisterMeshInternalCalls();
+    RegisterRendererInternalCalls();
 }
 }
 

@@ -4,8 +4,10 @@
 
 #include "Runtime/Audio/AudioEngineModule.h"
 #include "Runtime/Modules/EngineModules.h"
+#include "Runtime/Particles/ParticlesEngineModule.h"
 #include "Runtime/Physics/PhysicsEngineModule.h"
 #include "Runtime/Physics2D/Physics2DEngineModule.h"
+#include "Runtime/Player/ParticleSystemServices.h"
 
 namespace builtinmodules_detail
 {
@@ -29,6 +31,8 @@ void RegisterBuiltinModules()
     RegisterModule(GetPhysicsEngineModule());
     RegisterModule(GetPhysics2DEngineModule());
     RegisterModule(GetAudioEngineModule());
+    RegisterModule(GetParticlesEngineModule());
+    InstallParticleSystemServices();
     for (const EngineModule* module : builtinmodules_detail::UpperModules())
         RegisterModule(*module);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The engine modules this player is built with, entered in the engine's module list (3D and 2D
-// physics, audio, then the modules of libraries above the player, such as the UI canvas, which the
-// program that links them adds first; animation, navigation and terrain join as they are built).
+// physics, audio, particles, then the modules of libraries above the player, such as the UI canvas,
+// which the program that links them adds first; animation, navigation and terrain join as they are
+// built).
 
 struct EngineModule;
 

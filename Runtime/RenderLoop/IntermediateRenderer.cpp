@@ -42,14 +42,19 @@ void* AllocateFrom(MemoryPool& pool, size_t size)
     return block;
 }
 
-void AddToList(MeshIntermediateRenderer* renderer, int layer, Camera* camera)
+// The renderer, or null once it is deleted for having no list to join.
+MeshIntermediateRenderer* AddToList(MeshIntermediateRenderer* renderer, int layer, Camera* camera)
 {
     if (camera != nullptr)
         camera->GetIntermediateRenderers().Add(renderer, layer);
     else if (RendererScene* scene = GetRendererScene())
         scene->GetIntermediateRenderers().Add(renderer, layer);
     else
+    {
         delete renderer;
+        return nullptr;
+    }
+    return renderer;
 }
 }  // namespace intermediaterenderer_detail
 
@@ -133,8 +138,7 @@ MeshIntermediateRenderer* CreateMeshIntermediateRenderer(const Matrix4x4f& world
     (void)g_PoolsRegistered;
     MeshIntermediateRenderer* renderer = new MeshIntermediateRenderer();
     renderer->Initialize(worldMatrix, mesh, localBounds, material, layer, castShadows, receiveShadows, subMeshIndex);
-    AddToList(renderer, renderer->GetLayer(), camera);
-    return renderer;
+    return AddToList(renderer, renderer->GetLayer(), camera);
 }
 
 MeshIntermediateRenderer* CreateMeshIntermediateRendererWithMeshBounds(const Matrix4x4f& worldMatrix, Mesh* mesh,
@@ -153,6 +157,5 @@ MeshIntermediateRenderer* CreateMeshIntermediateRendererWithDistanceSortingOrder
 {
     MeshIntermediateRenderer* renderer = new MeshIntermediateRendererWithDistanceSortingOrder(sortingOrder);
     renderer->Initialize(worldMatrix, mesh, localBounds, material, layer, castShadows, receiveShadows, subMeshIndex);
-    AddToList(renderer, renderer->GetLayer(), camera);
-    return renderer;
+    return AddToList(renderer, renderer->GetLayer(), camera);
 }

@@ -30,6 +30,8 @@ public:
     int GetMaterialCount() const override { return 1; }
     int32_t GetMaterial(int) const override { return m_Material; }
     uint32_t GetLayerMask() const { return 1u << m_Layer; }
+    // (sorting order as uint16) << 16 | (sorting layer index as uint16).
+    void SetSortKey(uint32_t key) { m_SortKey = key; }
     // A block owned by the renderer, empty until the caller fills it (then UpdateCustomPropertiesHash);
     // asking for it makes it the block the renderer draws with.
     CustomPropertyBlock& GetEmbeddedProperties()
@@ -80,7 +82,8 @@ private:
     uint16_t m_SortingOrder;
 };
 
-// Makes a renderer and adds it to the camera's list, or to the renderer scene's list without a camera.
+// Makes a renderer and adds it to the camera's list, or to the renderer scene's list without a camera;
+// null when there is neither.
 MeshIntermediateRenderer* CreateMeshIntermediateRenderer(const Matrix4x4f& worldMatrix, Mesh* mesh,
                                                          const AABB& localBounds, int32_t material, int layer,
                                                          bool castShadows, bool receiveShadows, int subMeshIndex,

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Mesh/MeshClasses.h"
 #include "Runtime/MeshRenderer/MeshInternalCalls.h"
+#include "Runtime/MeshRenderer/RendererInternalCalls.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/RenderLoop/CameraRendering.h"
 #include "Runtime/RenderLoop/CameraScreenshotRenderer.h"
@@ -123,8 +124,10 @@ void InstallPlayerRendering()
     RegisterMeshClasses();
     RegisterMeshRendererClass();
     RegisterSpriteRendererClass();
-    // Scripts reach meshes before the classes initialise, and the start-up check wants every call.
+    // Scripts reach meshes and renderers before the classes initialise, and the start-up check wants
+    // every call.
     RegisterMeshInternalCalls();
+    RegisterRendererInternalCalls();
     RegisterTextureClasses();
     RegisterShaderAndMaterialClasses();
     RegisterRenderSettingsClass();

@@ -77,9 +77,10 @@ managed::Ref<managed::Object> Resources_UnloadUnusedAssets()
 // Text assets decode as UTF-8 with a leading byte-order mark dropped.
 managed::Ref<managed::String> TextAsset_GetText(managed::Object* self)
 {
-    const std::string& bytes = static_cast<TextAsset&>(ResolveObject(self, kTextAssetClassID)).GetScript();
-    const bool bom = bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    return managed::String::FromUtf8(std::string_view(bytes).substr(bom ? 3 : 0));
+    // The text ends at the first zero byte; the bytes keep every byte.
+    const std::string_view text(static_cast<TextAsset&>(ResolveObject(self, kTextAssetClassID)).GetScript().c_str());
+    const bool bom = text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    return managed::String::FromUtf8(text.substr(bom ? 3 : 0));
 }
 
 managed::Ref<managed::Array<uint8_t>> TextAsset_GetBytes(managed::Object* self)

@@ -1,6 +1,12 @@
-// Screen: the screen manager's size, full-screen mode and current resolution. Before the engine
-// made its screen manager the screen is 0 by 0, windowed.
+// Screen: the screen manager's size, resolutions, density, full-screen mode, orientation and sleep
+// timeout. Before the engine made its screen manager the screen is 0 by 0, windowed.
 #include <cstdint>
+#include <vector>
+
+#include "Platform/Managed/Managed.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
@@ -32,6 +38,42 @@ Resolution Screen_GetCurrentResolution()
     return screen != nullptr ? screen->GetCurrentResolution() : Resolution();
 }
 
+managed::Ref<managed::ArrayBase> Screen_GetResolutions()
+{
+    ScreenManager* screen = GetScreenManager();
+    const std::vector<Resolution> resolutions = screen != nullptr ? screen->GetResolutions() : std::vector<Resolution>();
+    managed::Ref<managed::ArrayBase> array = CreateScriptingArray(GetCommonScriptingClasses().resolution, sizeof(Resolution), int(resolutions.size()));
+    for (size_t i = 0; i < resolutions.size(); ++i)
+        *static_cast<Resolution*>(ScriptingArrayElementPtr(array.Get(), int(i), sizeof(Resolution))) = resolutions[i];
+    return array;
+}
+
+float Screen_GetDpi()
+{
+    ScreenManager* screen = GetScreenManager();
+    return screen != nullptr ? screen->GetDPI() : 0.0f;
+}
+
+// Only a change reaches the screen manager.
+void Screen_SetFullScreen(bool fullScreen)
+{
+    ScreenManager* screen = GetScreenManager();
+    if (screen != nullptr && screen->IsFullScreen() != fullScreen)
+        screen->RequestSetFullscreen(fullScreen);
+}
+
+int32_t Screen_GetOrientation()
+{
+    ScreenManager* screen = GetScreenManager();
+    return screen != nullptr ? screen->GetScreenOrientation() : 0;
+}
+
+void Screen_SetSleepTimeout(int32_t timeout)
+{
+    if (ScreenManager* screen = GetScreenManager())
+        screen->SetSleepTimeout(timeout);
+}
+
 void Screen_SetResolution(int32_t width, int32_t height, bool fullscreen, int32_t preferredRefreshRate)
 {
     if (ScreenManager* screen = GetScreenManager())
@@ -43,9 +85,14 @@ using namespace screencalls_detail;
 
 void RegisterScreenCalls()
 {
-    RegisterInternalCall("ZelvoEngine.Screen::get_width", &Screen_GetWidth);
-    RegisterInternalCall("ZelvoEngine.Screen::get_height", &Screen_GetHeight);
-    RegisterInternalCall("ZelvoEngine.Screen::get_fullScreen", &Screen_GetFullScreen);
+    RegisterInternalCall("ZelvoEngine.Screen::get_resolutions", &Screen_GetResolutions);
     RegisterInternalCall("ZelvoEngine.Screen::get_currentResolution", &Screen_GetCurrentResolution);
     RegisterInternalCall("ZelvoEngine.Screen::SetResolution", &Screen_SetResolution);
+    RegisterInternalCall("ZelvoEngine.Screen::get_width", &Screen_GetWidth);
+    RegisterInternalCall("ZelvoEngine.Screen::get_height", &Screen_GetHeight);
+    RegisterInternalCall("ZelvoEngine.Screen::get_dpi", &Screen_GetDpi);
+    RegisterInternalCall("ZelvoEngine.Screen::get_fullScreen", &Screen_GetFullScreen);
+    RegisterInternalCall("ZelvoEngine.Screen::set_fullScreen", &Screen_SetFullScreen);
+    RegisterInternalCall("ZelvoEngine.Screen::get_orientation", &Screen_GetOrientation);
+    RegisterInternalCall("ZelvoEngine.Screen::set_sleepTimeout", &Screen_SetSleepTimeout);
 }

@@ -23,4 +23,9 @@ void RegisterScriptingCalls()
     RegisterAnimationCurveCalls();
     RegisterEventCalls();
     RegisterGizmoCalls();
+    RegisterGraphicsCalls();
+    RegisterMaterialCalls();
+    RegisterTextureCalls();
+    RegisterSpriteCalls();
+    RegisterGradientCalls();
 }

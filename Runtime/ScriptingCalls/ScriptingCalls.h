@@ -2,7 +2,8 @@
 // The engine side of the script API's internal calls for objects, components, game objects,
 // transforms, behaviours, input, time, random numbers, the application, the log, layer names, the
 // screen, the on-screen keyboard, math, animation curves (until the animation module registers its
-// own), GUI events, gizmos, resources, asset bundles, system information, web requests and pings.
+// own), GUI events, gizmos, resources, asset bundles, system information, web requests and pings,
+// shaders, materials, textures, sprites and gradients.
 // Scripting start-up registers them, with the bridge's own, before the runtime starts.
 
 // Registers every call of this library (each group in its own unit). Main thread.
@@ -30,3 +31,8 @@ void RegisterPingCalls();
 void RegisterAnimationCurveCalls();
 void RegisterEventCalls();
 void RegisterGizmoCalls();
+void RegisterGraphicsCalls();
+void RegisterMaterialCalls();
+void RegisterTextureCalls();
+void RegisterSpriteCalls();
+void RegisterGradientCalls();

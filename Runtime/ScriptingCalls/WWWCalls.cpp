@@ -8,11 +8,15 @@
 #include "Platform/Managed/Array.h"
 #include "Runtime/AssetBundles/AssetBundleScriptCalls.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/MemoryLabels.h"
 #include "Runtime/Mono/BehaviourHooks.h"
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
+#include "Runtime/ScriptingCalls/ScriptingCallsCommon.h"
+#include "Runtime/Textures/ImageFileLoading.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/WebRequest/WWW.h"
 
 namespace wwwcalls_detail
@@ -110,6 +114,25 @@ managed::Ref<managed::String> WWW_GetError(managed::Object* self)
     return error.empty() ? managed::Ref<managed::String>() : CreateScriptingString(error);
 }
 
+// A new texture each call: the downloaded picture, or the built-in 8 x 8 one while the download runs
+// or for bytes that are no picture.
+managed::Ref<managed::Object> WWW_GetTexture(managed::Object* self, bool markNonReadable)
+{
+    WWW& request = RequireRequest(self);
+    if (request.GetType() == kCachedRequestType)
+    {
+        ErrorString(kCachedDataMessage);
+        return {};
+    }
+    Texture2D* texture = CreateTexture2DObject(kCreatedAwakeFromLoad, kMemTexture);
+    if (texture == nullptr)
+        return {};
+    const bool done = request.IsDone();
+    LoadImageIntoTexture(*texture, done ? request.GetData() : nullptr, done ? request.GetSize() : 0, false,
+                         markNonReadable);
+    return WrapObject(texture);
+}
+
 bool WWW_GetIsDone(managed::Object* self)
 {
     return RequireRequest(self).IsDone();
@@ -139,6 +162,7 @@ void RegisterWWWCalls()
     RegisterInternalCall("ZelvoEngine.WWW::get_responseHeadersString", &WWW_GetResponseHeadersString);
     RegisterInternalCall("ZelvoEngine.WWW::get_bytes", &WWW_GetBytes);
     RegisterInternalCall("ZelvoEngine.WWW::get_error", &WWW_GetError);
+    RegisterInternalCall("ZelvoEngine.WWW::GetTexture", &WWW_GetTexture);
     RegisterInternalCall("ZelvoEngine.WWW::get_isDone", &WWW_GetIsDone);
     RegisterInternalCall("ZelvoEngine.WWW::get_assetBundle", &WWW_GetAssetBundle);
 

@@ -1,8 +1,9 @@
 #pragma once
 // Where world-space and camera canvases hand their batches: one submission per batch, which the
 // render loop turns into an intermediate mesh renderer sorted by distance and then by the counter
-// (in the camera's own list, or in the scene-wide list when there is no camera). The render loop
-// installs the sink; without one, batches are prepared and go nowhere.
+// (in the camera's own list, or in the scene-wide list when there is no camera). The canvas module
+// installs that sink (CanvasRenderLoopSink.h) when it starts; without one, batches are prepared and
+// go nowhere.
 
 #include <cstdint>
 

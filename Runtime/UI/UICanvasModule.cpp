@@ -2,7 +2,9 @@
 
 #include "Runtime/Modules/EngineModules.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasBatchSink.h"
 #include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderLoopSink.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 
@@ -17,6 +19,7 @@ void RegisterUICanvasClasses()
     RegisterCanvasGroupClass();
     RegisterRectTransformClass();
     RegisterCanvasClass();
+    SetCanvasBatchSink(SubmitCanvasBatchAsIntermediateRenderer);
 }
 
 const EngineModule& GetUICanvasEngineModule()

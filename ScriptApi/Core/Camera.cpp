@@ -8,7 +8,28 @@ namespace
 {
 using CameraPointConversion = InternalCall<Vector3f(managed::Object*, Vector3f*)>;
 
+const InternalCall<float(managed::Object*)> s_CameraGetFieldOfView("ZelvoEngine.Camera::get_fieldOfView()");
 const InternalCall<float(managed::Object*)> s_CameraGetFarClipPlane("ZelvoEngine.Camera::get_farClipPlane()");
+const InternalCall<float(managed::Object*)> s_CameraGetOrthographicSize("ZelvoEngine.Camera::get_orthographicSize()");
+const InternalCall<void(managed::Object*, float)> s_CameraSetOrthographicSize(
+    "ZelvoEngine.Camera::set_orthographicSize(System.Single)");
+const InternalCall<bool(managed::Object*)> s_CameraGetOrthographic("ZelvoEngine.Camera::get_orthographic()");
+const InternalCall<void(managed::Object*, bool)> s_CameraSetOrthographic(
+    "ZelvoEngine.Camera::set_orthographic(System.Boolean)");
+const InternalCall<float(managed::Object*)> s_CameraGetDepth("ZelvoEngine.Camera::get_depth()");
+const InternalCall<float(managed::Object*)> s_CameraGetAspect("ZelvoEngine.Camera::get_aspect()");
+const InternalCall<void(managed::Object*, ColorRGBA*)> s_CameraSetBackgroundColor(
+    "ZelvoEngine.Camera::INTERNAL_set_backgroundColor(ZelvoEngine.Color&)");
+const InternalCall<float(managed::Object*)> s_CameraGetPixelWidth("ZelvoEngine.Camera::get_pixelWidth()");
+const InternalCall<float(managed::Object*)> s_CameraGetPixelHeight("ZelvoEngine.Camera::get_pixelHeight()");
+const InternalCall<void(managed::Object*, Matrix4x4f*)> s_CameraGetProjectionMatrix(
+    "ZelvoEngine.Camera::INTERNAL_get_projectionMatrix(ZelvoEngine.Matrix4x4&)");
+const InternalCall<void(managed::Object*, Matrix4x4f*)> s_CameraSetProjectionMatrix(
+    "ZelvoEngine.Camera::INTERNAL_set_projectionMatrix(ZelvoEngine.Matrix4x4&)");
+const InternalCall<void(managed::Object*)> s_CameraResetProjectionMatrix(
+    "ZelvoEngine.Camera::INTERNAL_CALL_ResetProjectionMatrix(ZelvoEngine.Camera)");
+const InternalCall<Vector3f(managed::Object*, Vector3f*)> s_CameraScreenToViewportPoint(
+    "ZelvoEngine.Camera::INTERNAL_CALL_ScreenToViewportPoint(ZelvoEngine.Camera,ZelvoEngine.Vector3&)");
 const CameraPointConversion s_CameraWorldToScreenPoint(
     "ZelvoEngine.Camera::INTERNAL_CALL_WorldToScreenPoint(ZelvoEngine.Camera,ZelvoEngine.Vector3&)");
 const CameraPointConversion s_CameraWorldToViewportPoint(
@@ -44,11 +65,26 @@ MANAGED_ENUM_NAMES(CameraClearFlags, {"Skybox", CameraClearFlags::Skybox}, {"Sol
 
 MANAGED_REGISTER(ZelvoEngine::Camera, ZelvoEngine::kEngineImage, "ZelvoEngine", "Camera")
 {
+    MANAGED_METHOD(get_fieldOfView);
     MANAGED_METHOD(get_farClipPlane);
+    MANAGED_METHOD(get_orthographicSize);
+    MANAGED_METHOD(set_orthographicSize);
+    MANAGED_METHOD(get_orthographic);
+    MANAGED_METHOD(set_orthographic);
+    MANAGED_METHOD(get_isOrthographic);
+    MANAGED_METHOD(get_depth);
+    MANAGED_METHOD(get_aspect);
+    MANAGED_METHOD(set_backgroundColor);
+    MANAGED_METHOD(get_pixelWidth);
+    MANAGED_METHOD(get_pixelHeight);
+    MANAGED_METHOD(get_projectionMatrix);
+    MANAGED_METHOD(set_projectionMatrix);
+    MANAGED_METHOD(ResetProjectionMatrix);
     MANAGED_METHOD(WorldToScreenPoint);
     MANAGED_METHOD(WorldToViewportPoint);
     MANAGED_METHOD(ViewportToWorldPoint);
     MANAGED_METHOD(ScreenToWorldPoint);
+    MANAGED_METHOD(ScreenToViewportPoint);
     MANAGED_METHOD(ScreenPointToRay);
     MANAGED_METHOD(get_main);
     MANAGED_METHOD(get_nearClipPlane);
@@ -65,7 +101,39 @@ MANAGED_REGISTER(ZelvoEngine::Camera, ZelvoEngine::kEngineImage, "ZelvoEngine", 
 
 namespace ZelvoEngine
 {
+float Camera::get_fieldOfView() { return s_CameraGetFieldOfView(this); }
 float Camera::get_farClipPlane() { return s_CameraGetFarClipPlane(this); }
+float Camera::get_orthographicSize() { return s_CameraGetOrthographicSize(this); }
+void Camera::set_orthographicSize(float value) { s_CameraSetOrthographicSize(this, value); }
+bool Camera::get_orthographic() { return s_CameraGetOrthographic(this); }
+void Camera::set_orthographic(bool value) { s_CameraSetOrthographic(this, value); }
+bool Camera::get_isOrthographic() { return s_CameraGetOrthographic(this); }
+float Camera::get_depth() { return s_CameraGetDepth(this); }
+float Camera::get_aspect() { return s_CameraGetAspect(this); }
+
+void Camera::set_backgroundColor(Color value)
+{
+    ColorRGBA color = ToEngine(value);
+    s_CameraSetBackgroundColor(this, &color);
+}
+
+float Camera::get_pixelWidth() { return s_CameraGetPixelWidth(this); }
+float Camera::get_pixelHeight() { return s_CameraGetPixelHeight(this); }
+
+Matrix4x4 Camera::get_projectionMatrix()
+{
+    Matrix4x4f matrix;
+    s_CameraGetProjectionMatrix(this, &matrix);
+    return FromEngine(matrix);
+}
+
+void Camera::set_projectionMatrix(Matrix4x4 value)
+{
+    Matrix4x4f matrix = ToEngine(value);
+    s_CameraSetProjectionMatrix(this, &matrix);
+}
+
+void Camera::ResetProjectionMatrix() { s_CameraResetProjectionMatrix(this); }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 position)
 {
@@ -89,6 +157,12 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 position)
 {
     Vector3f point = ToEngine(position);
     return FromEngine(s_CameraScreenToWorldPoint(this, &point));
+}
+
+Vector3 Camera::ScreenToViewportPoint(Vector3 position)
+{
+    Vector3f point = ToEngine(position);
+    return FromEngine(s_CameraScreenToViewportPoint(this, &point));
 }
 
 Ray Camera::ScreenPointToRay(Vector3 position)

@@ -4,6 +4,8 @@
 // points run from 0 to 1 over its viewport, and the z of either is the distance in front of the
 // camera.
 #include "ScriptApi/Core/Behaviour.h"
+#include "ScriptApi/Math/Color.h"
+#include "ScriptApi/Math/Matrix4x4.h"
 #include "ScriptApi/Math/Ray.h"
 #include "ScriptApi/Math/Rect.h"
 #include "ScriptApi/Math/Vector3.h"
@@ -23,12 +25,30 @@ class Camera : public Behaviour
 {
     MANAGED_CLASS(Camera, Behaviour)
 public:
+    float get_fieldOfView();
     float get_farClipPlane();
+    // Half the height of the view of an orthographic camera.
+    float get_orthographicSize();
+    void set_orthographicSize(float value);
+    bool get_orthographic();
+    void set_orthographic(bool value);
+    bool get_isOrthographic();
+    float get_depth();
+    float get_aspect();
+    // The clear colour; it has no getter.
+    void set_backgroundColor(Color value);
+    float get_pixelWidth();
+    float get_pixelHeight();
+    Matrix4x4 get_projectionMatrix();
+    // An explicit projection; ResetProjectionMatrix goes back to the one of the camera's settings.
+    void set_projectionMatrix(Matrix4x4 value);
+    void ResetProjectionMatrix();
 
     Vector3 WorldToScreenPoint(Vector3 position);
     Vector3 WorldToViewportPoint(Vector3 position);
     Vector3 ViewportToWorldPoint(Vector3 position);
     Vector3 ScreenToWorldPoint(Vector3 position);
+    Vector3 ScreenToViewportPoint(Vector3 position);
     Ray ScreenPointToRay(Vector3 position);
 
     // The first enabled camera of the objects tagged "MainCamera", or null.

@@ -18,6 +18,7 @@
 #include "ScriptApi/Core/SendMessageOptions.h"
 #include "ScriptApi/Core/SetupCoroutine.h"
 #include "ScriptApi/Core/Space.h"
+#include "ScriptApi/Core/TextLayout.h"
 #include "ScriptApi/Core/StackTraceUtility.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Core/Time.h"
@@ -68,6 +69,8 @@ const std::vector<managed::Class*>& RegisterScriptApiCoreClasses()
         managed::ClassOf<HideFlags>(),
         managed::ClassOf<SendMessageOptions>(),
         managed::ClassOf<Space>(),
+        managed::ClassOf<TextAnchor>(),
+        managed::ClassOf<TextAlignment>(),
         ZelvoException::StaticClass(),
         EngineReferenceException::StaticClass(),
         StackTraceUtility::StaticClass(),

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "ScriptApi/Core/Collider.h"
-#include "ScriptApi/Physics/Mesh.h"
+#include "ScriptApi/Rendering/Mesh.h"
 
 namespace ZelvoEngine
 {

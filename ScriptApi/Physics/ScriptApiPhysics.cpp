@@ -14,7 +14,6 @@
 #include "ScriptApi/Physics/HingeJoint.h"
 #include "ScriptApi/Physics/Joint.h"
 #include "ScriptApi/Physics/JointValues.h"
-#include "ScriptApi/Physics/Mesh.h"
 #include "ScriptApi/Physics/MeshCollider.h"
 #include "ScriptApi/Core/PhysicMaterial.h"
 #include "ScriptApi/Physics/Physics.h"
@@ -41,7 +40,6 @@ std::vector<managed::Class*> PhysicsClasses3D()
         ZelvoEngine::CapsuleCollider::StaticClass(),
         ZelvoEngine::MeshCollider::StaticClass(),
         ZelvoEngine::TerrainCollider::StaticClass(),
-        ZelvoEngine::Mesh::StaticClass(),
         ZelvoEngine::TerrainData::StaticClass(),
         managed::ClassOf<ZelvoEngine::JointMotor>(),
         managed::ClassOf<ZelvoEngine::JointSpring>(),

@@ -12,6 +12,7 @@
 #include "ScriptApi/Core/ZelvoException.h"
 #include "ScriptApi/Platform/WebForm.h"
 #include "ScriptApi/Rendering/AssetBundle.h"
+#include "ScriptApi/Rendering/Texture2D.h"
 
 namespace
 {
@@ -30,6 +31,8 @@ const InternalCall<StringRef(managed::Object*)> s_WWWGetResponseHeadersString(
     "ZelvoEngine.WWW::get_responseHeadersString()");
 const InternalCall<managed::Ref<managed::ArrayBase>(managed::Object*)> s_WWWGetBytes("ZelvoEngine.WWW::get_bytes()");
 const InternalCall<StringRef(managed::Object*)> s_WWWGetError("ZelvoEngine.WWW::get_error()");
+const InternalCall<managed::Ref<managed::Object>(managed::Object*, bool)> s_WWWGetTexture(
+    "ZelvoEngine.WWW::GetTexture(System.Boolean)");
 const InternalCall<managed::Ref<managed::Object>(managed::Object*)> s_WWWGetAssetBundle(
     "ZelvoEngine.WWW::get_assetBundle()");
 
@@ -88,6 +91,8 @@ MANAGED_REGISTER(ZelvoEngine::WWW, ZelvoEngine::kEngineImage, "ZelvoEngine", "WW
     MANAGED_METHOD(get_bytes);
     MANAGED_METHOD(get_error);
     MANAGED_METHOD(get_assetBundle);
+    MANAGED_METHOD(GetTexture);
+    MANAGED_METHOD(get_texture);
     MANAGED_METHOD(get_responseHeaders);
     MANAGED_METHOD(get_text);
     MANAGED_METHOD(get_DefaultTextEncoding);
@@ -143,6 +148,11 @@ managed::Ref<managed::Array<uint8_t>> WWW::get_bytes()
 
 managed::Ref<managed::String> WWW::get_error() { return s_WWWGetError(this); }
 managed::Ref<AssetBundle> WWW::get_assetBundle() { return managed::As<AssetBundle>(s_WWWGetAssetBundle(this)); }
+managed::Ref<Texture2D> WWW::GetTexture(bool markNonReadable)
+{
+    return managed::As<Texture2D>(s_WWWGetTexture(this, markNonReadable));
+}
+managed::Ref<Texture2D> WWW::get_texture() { return GetTexture(false); }
 
 managed::Ref<WWW::HeaderDictionary> WWW::get_responseHeaders()
 {

@@ -1,7 +1,7 @@
 #pragma once
 // ZelvoEngine.WWW: the script-level handle of one web request that the engine runs in the background.
 // Script code polls isDone or yields the object from a coroutine (resumed the frame after the download
-// ends), then reads the body as bytes, text or an asset bundle. Reading after Dispose raises "WWW class
+// ends), then reads the body as bytes, text, a texture or an asset bundle. Reading after Dispose raises "WWW class
 // has already been disposed."; request errors never raise, they appear in error.
 #include "Platform/Managed/Collections/Dictionary.h"
 #include "Platform/Managed/Managed.h"
@@ -10,6 +10,7 @@
 namespace ZelvoEngine
 {
 class AssetBundle;
+class Texture2D;
 class WebForm;
 
 // Dispose is a plain method: an interface base would sit where the engine reads the request, the
@@ -41,6 +42,10 @@ public:
     managed::Ref<managed::String> get_error();
     // Null while the download runs.
     managed::Ref<AssetBundle> get_assetBundle();
+    // A new texture of the downloaded picture on every call; the built-in 8 x 8 picture while the
+    // download runs or for bytes that are no picture. Null for a cached download.
+    managed::Ref<Texture2D> GetTexture(bool markNonReadable);
+    managed::Ref<Texture2D> get_texture();
     // ZelvoException before the download has finished.
     managed::Ref<HeaderDictionary> get_responseHeaders();
     managed::Ref<managed::String> get_text();

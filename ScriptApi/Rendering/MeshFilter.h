@@ -2,7 +2,7 @@
 // ZelvoEngine.MeshFilter: the component that hands its game object's mesh to the renderer.
 // sharedMesh is the mesh itself; mesh gives an instance of it that belongs to this filter.
 #include "ScriptApi/Core/Component.h"
-#include "ScriptApi/Physics/Mesh.h"
+#include "ScriptApi/Rendering/Mesh.h"
 
 namespace ZelvoEngine
 {

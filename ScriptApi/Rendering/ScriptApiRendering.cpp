@@ -2,14 +2,34 @@
 
 #include "ScriptApi/Rendering/AssetBundle.h"
 #include "ScriptApi/Rendering/AssetRequests.h"
+#include "ScriptApi/Rendering/BoneWeight.h"
+#include "ScriptApi/Rendering/CombineInstance.h"
+#include "ScriptApi/Rendering/DataUtility.h"
+#include "ScriptApi/Rendering/Font.h"
+#include "ScriptApi/Rendering/GL.h"
+#include "ScriptApi/Rendering/Gradient.h"
+#include "ScriptApi/Rendering/Graphics.h"
+#include "ScriptApi/Rendering/LineRenderer.h"
+#include "ScriptApi/Rendering/Material.h"
+#include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Rendering/MeshFilter.h"
 #include "ScriptApi/Rendering/MeshRenderer.h"
+#include "ScriptApi/Rendering/ParticleEmitter.h"
 #include "ScriptApi/Rendering/Ping.h"
+#include "ScriptApi/Rendering/RenderSettings.h"
+#include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Resolution.h"
 #include "ScriptApi/Rendering/Resources.h"
 #include "ScriptApi/Rendering/Screen.h"
+#include "ScriptApi/Rendering/Shader.h"
+#include "ScriptApi/Rendering/SkinnedMeshRenderer.h"
+#include "ScriptApi/Rendering/Sprite.h"
+#include "ScriptApi/Rendering/SpriteRenderer.h"
 #include "ScriptApi/Rendering/SystemInfo.h"
 #include "ScriptApi/Rendering/TextAsset.h"
+#include "ScriptApi/Rendering/TextMesh.h"
+#include "ScriptApi/Rendering/Texture.h"
+#include "ScriptApi/Rendering/Texture2D.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
 {
@@ -25,7 +45,34 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         ZelvoEngine::Ping::StaticClass(),
         ZelvoEngine::TextAsset::StaticClass(),
         ZelvoEngine::MeshFilter::StaticClass(),
+        ZelvoEngine::Mesh::StaticClass(),
+        ZelvoEngine::CombineInstance::StaticClass(),
+        ZelvoEngine::BoneWeight::StaticClass(),
+        ZelvoEngine::SkinnedMeshRenderer::StaticClass(),
+        ZelvoEngine::GL::StaticClass(),
+        ZelvoEngine::Graphics::StaticClass(),
+        ZelvoEngine::InternalDrawTextureArguments::StaticClass(),
+        ZelvoEngine::LineRenderer::StaticClass(),
+        ZelvoEngine::RenderSettings::StaticClass(),
+        ZelvoEngine::Font::StaticClass(),
+        ZelvoEngine::TextMesh::StaticClass(),
+        ZelvoEngine::ParticleEmitter::StaticClass(),
+        ZelvoEngine::Particle::StaticClass(),
         ZelvoEngine::MeshRenderer::StaticClass(),
+        ZelvoEngine::Shader::StaticClass(),
+        ZelvoEngine::Material::StaticClass(),
+        ZelvoEngine::Texture::StaticClass(),
+        ZelvoEngine::Texture2D::StaticClass(),
+        ZelvoEngine::RenderTexture::StaticClass(),
+        managed::ClassOf<ZelvoEngine::TextureFormat>(),
+        managed::ClassOf<ZelvoEngine::FilterMode>(),
+        managed::ClassOf<ZelvoEngine::TextureWrapMode>(),
+        ZelvoEngine::Sprite::StaticClass(),
+        ZelvoEngine::Sprites::DataUtility::StaticClass(),
+        ZelvoEngine::SpriteRenderer::StaticClass(),
+        ZelvoEngine::GradientColorKey::StaticClass(),
+        ZelvoEngine::GradientAlphaKey::StaticClass(),
+        ZelvoEngine::Gradient::StaticClass(),
     };
     return s_Classes;
 }

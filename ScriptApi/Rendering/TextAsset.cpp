@@ -13,10 +13,12 @@ MANAGED_REGISTER(ZelvoEngine::TextAsset, ZelvoEngine::kEngineImage, "ZelvoEngine
 {
     MANAGED_METHOD(get_text);
     MANAGED_METHOD(get_bytes);
+    MANAGED_METHOD(ToString).Virtual();
 }
 
 namespace ZelvoEngine
 {
 managed::Ref<managed::String> TextAsset::get_text() { return s_TextAssetGetText(this); }
 managed::Ref<managed::Array<uint8_t>> TextAsset::get_bytes() { return s_TextAssetGetBytes(this); }
+managed::Ref<managed::String> TextAsset::ToString() { return get_text(); }
 }  // namespace ZelvoEngine

@@ -14,7 +14,7 @@ class AxisEventData final : public BaseEventData {
     MANAGED_CLASS(AxisEventData, BaseEventData)
 public:
     AxisEventData() = default;
-    explicit AxisEventData(managed::Ref<UIBehaviour> eventSystem) : BaseEventData(std::move(eventSystem)) {}
+    explicit AxisEventData(managed::Ref<EventSystem> eventSystem) : BaseEventData(std::move(eventSystem)) {}
 
     Vector2 moveVector{};
     MoveDirection moveDir = MoveDirection::None;

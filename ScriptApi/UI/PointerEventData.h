@@ -17,7 +17,7 @@ class PointerEventData final : public BaseEventData {
     MANAGED_CLASS(PointerEventData, BaseEventData)
 public:
     PointerEventData() = default;
-    explicit PointerEventData(managed::Ref<UIBehaviour> eventSystem) : BaseEventData(std::move(eventSystem)) {}
+    explicit PointerEventData(managed::Ref<EventSystem> eventSystem) : BaseEventData(std::move(eventSystem)) {}
 
     managed::Ref<GameObject> get_pointerPress() const { return m_PointerPress; }
     void set_pointerPress(managed::Ref<GameObject> value);

@@ -1,21 +1,20 @@
 #pragma once
 // RaycastResult: one hit of a UI raycast, copied by value. `index` is the number of results the
-// list held when this one was appended. The raycaster is held as its behaviour until the
-// raycaster classes land.
+// list held when this one was appended.
 #include <cstdint>
 
 #include "Platform/Managed/Registration.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Math/Vector2.h"
 #include "ScriptApi/Math/Vector3.h"
-#include "ScriptApi/UI/UIBehaviour.h"
+#include "ScriptApi/UI/BaseRaycaster.h"
 
 namespace ZelvoEngine::UI {
 
 struct RaycastResult {
     MANAGED_VALUE_TYPE(RaycastResult)
     managed::Ref<GameObject> gameObject;
-    managed::Ref<UIBehaviour> module;
+    managed::Ref<BaseRaycaster> module;
     float distance = 0;
     float index = 0;
     int32_t depth = 0;

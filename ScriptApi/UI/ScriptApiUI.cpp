@@ -1,11 +1,15 @@
 #include "ScriptApi/UI/ScriptApiUI.h"
 
 #include "ScriptApi/UI/AxisEventData.h"
+#include "ScriptApi/UI/BaseInputModule.h"
+#include "ScriptApi/UI/BaseRaycaster.h"
 #include "ScriptApi/UI/ComponentListPool.h"
 #include "ScriptApi/UI/EventDispatch.h"
 #include "ScriptApi/UI/EventHandlers.h"
+#include "ScriptApi/UI/EventSystem.h"
 #include "ScriptApi/UI/PointerEventData.h"
 #include "ScriptApi/UI/RaycastResult.h"
+#include "ScriptApi/UI/RaycasterManager.h"
 #include "ScriptApi/UI/UIBehaviour.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
@@ -42,6 +46,10 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         EventDispatch::StaticClass(),
         InstancePool<EventDispatch::HandlerList>::StaticClass(),
         InstancePool<EventDispatch::TransformList>::StaticClass(),
+        BaseRaycaster::StaticClass(),
+        RaycasterManager::StaticClass(),
+        EventSystem::StaticClass(),
+        BaseInputModule::StaticClass(),
     };
     return s_Classes;
 }

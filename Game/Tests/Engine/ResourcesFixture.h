@@ -17,22 +17,28 @@
 
 namespace gametest
 {
+// The engine every test of this process starts, whichever runs first.
+inline void StartGameTestEngine()
+{
+    // Bundles are made in memory by tests; their class is known before the script classes are matched.
+    static const bool s_BundleClass = [] {
+        if (::Object::GetTypeRecord(kAssetBundleClassID) == nullptr)
+        {
+            RegisterAssetBundleClass();
+            RegisterBaseClassIfMissing(kAssetBundleClassID);
+        }
+        return true;
+    }();
+    (void)s_BundleClass;
+    StartRenderingTestEngine();
+}
+
 class ResourcesFixture : public ::testing::Test
 {
 protected:
     ResourcesFixture()
     {
-        // Bundles are made in memory by tests; their class is known before the script classes are matched.
-        static const bool s_BundleClass = [] {
-            if (::Object::GetTypeRecord(kAssetBundleClassID) == nullptr)
-            {
-                RegisterAssetBundleClass();
-                RegisterBaseClassIfMissing(kAssetBundleClassID);
-            }
-            return true;
-        }();
-        (void)s_BundleClass;
-        StartRenderingTestEngine();
+        StartGameTestEngine();
         m_Resources = static_cast<ResourceManager*>(
             ::Object::CreateByClassID(kResourceManagerClassID, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerInContext(ManagerContext::kResourceManager, m_Resources);

@@ -21,16 +21,6 @@ using namespace cameratest;
 class CameraManagerTest : public CameraTest
 {
 protected:
-    Camera& MakeAtDepth(const char* name, float depth)
-    {
-        Camera& camera = MakeCamera(name);
-        StoredCamera stored;
-        stored.depth = depth;
-        ReadObjectFromBytes(camera, StoredCameraData(stored));
-        camera.AwakeFromLoad(kCreatedAwakeFromLoad);
-        return camera;
-    }
-
     std::vector<std::string> Rendered() const
     {
         std::vector<std::string> rendered;

@@ -1,4 +1,5 @@
 #include "Runtime/Camera/Tests/CameraTestEnvironment.h"
+#include "Runtime/Camera/Tests/StoredObjects.h"
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCullOutput.h"
@@ -242,6 +243,16 @@ Transform& CameraTest::TransformOf(GameObject& gameObject)
 Camera& CameraTest::MakeCamera(const char* name, const Vector3f& position)
 {
     return AddCamera(Make(name, position));
+}
+
+Camera& CameraTest::MakeAtDepth(const char* name, float depth)
+{
+    Camera& camera = MakeCamera(name);
+    StoredCamera stored;
+    stored.depth = depth;
+    ReadObjectFromBytes(camera, StoredCameraData(stored));
+    camera.AwakeFromLoad(kCreatedAwakeFromLoad);
+    return camera;
 }
 
 void CameraTest::Frame()

@@ -118,6 +118,8 @@ protected:
     static Transform& TransformOf(GameObject& gameObject);
     // A camera at the position looking down +z with a 100 x 100 window.
     Camera& MakeCamera(const char* name, const Vector3f& position = Vector3f(0, 0, 0));
+    // A camera loaded with the depth, so that the camera manager sorts it in.
+    Camera& MakeAtDepth(const char* name, float depth);
     // One frame as the player loop runs it.
     void Frame();
     // The renderers' game objects whose entries a culling of the camera gives.

@@ -10,6 +10,8 @@
 #include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
+#include "ScriptApi/Rendering/ScriptApiRendering.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 
 namespace meshrenderertests
@@ -23,7 +25,9 @@ inline void StartOnce()
         RegisterMeshClasses();
         RegisterMeshRendererClass();
         RegisterBuildSettingsClass();
+        RegisterShaderAndMaterialClasses();
         StartScriptingEngineOnce();
+        RegisterScriptApiRenderingClasses();
         CreateScriptManager({"ZelvoEngine.dll"});
         Renderer::PostInitializeClass();
         if (GetBuildSettings() == nullptr)

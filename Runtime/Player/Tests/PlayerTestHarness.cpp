@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Runtime/Camera/CameraScriptCalls.h"
+#include "Runtime/MeshRenderer/RendererInternalCalls.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Files/DirectoryUtilities.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
@@ -454,8 +455,10 @@ void PlayerTest::CompileDataFolder(const std::string& description, const std::st
 
 void PlayerTest::StartScripting()
 {
-    // The player registers the cameras' calls with its rendering, which these tests go without.
+    // The player registers the cameras' and renderers' calls with its rendering, which these tests go
+    // without.
     RegisterCameraScriptCalls();
+    RegisterRendererInternalCalls();
     const char* noArguments[] = {""};
     InitializeScriptingRuntime(DataFile("Managed").c_str(), DataFile("Managed").c_str(), 1, noArguments);
 }

@@ -87,4 +87,15 @@ TEST_F(IntermediateRendererTest, ARendererWhoseMeshWasDestroyedDrawsNothing)
     renderer->Render(0, channels);
     EXPECT_EQ(GetRendererScene()->GetIntermediateRenderers().GetRendererCount(), 1) << "it stays listed";
 }
+
+TEST_F(IntermediateRendererTest, ARendererWithNoListToJoinIsNotHandedBack)
+{
+    DestroyRendererScene();
+    const AABB bounds(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+    EXPECT_EQ(CreateMeshIntermediateRenderer(Matrix4x4f(), mesh, bounds, 0, 0, false, false, 0, nullptr), nullptr);
+    EXPECT_EQ(CreateMeshIntermediateRendererWithDistanceSortingOrder(Matrix4x4f(), mesh, 1, bounds, 0, 0, false,
+                                                                     false, 0, nullptr),
+              nullptr);
+    CreateRendererScene();
+}
 }  // namespace

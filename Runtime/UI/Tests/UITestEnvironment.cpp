@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -98,6 +99,8 @@ void StartUIForTests()
     RegisterTextureClasses();
     RegisterTextAssetClass();
     RegisterShaderAndMaterialClasses();
+    // The camera alone: no camera manager, whose window rectangle would move the overlay viewport.
+    RegisterCameraClass();
     RegisterClassCallbacks(kUIMessageRecorderClassID, RegisterRecorderClass, InitializeRecorderClass, nullptr,
                            nullptr);
     RegisterClassCallbacks(kSpriteRendererClassID, RegisterSpriteRendererClass, nullptr, nullptr, nullptr);

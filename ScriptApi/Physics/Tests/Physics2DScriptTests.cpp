@@ -183,7 +183,8 @@ TEST_F(Physics2DScriptTest, TheModuleRecordRegistersTheFourCallsWithTheTypesTheS
     for (const DeclaredInternalCall& call : GetDeclaredInternalCalls())
     {
         const std::string signature = call.signature;
-        if (signature.find("2D") == std::string::npos)
+        // The calls of the 2D physics classes, not of other classes named "...2D" (Texture2D).
+        if (signature.find("Physics2D::") == std::string::npos && signature.find("Collider2D::") == std::string::npos)
             continue;
         ++declared2D;
         const std::type_info* registered = ResolveInternalCallType(call.signature);

@@ -8,6 +8,8 @@
 #include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Textures/TextureSystem.h"
 #include "ScriptApi/Core/YieldInstructions.h"
 #include "ScriptApi/Platform/Application.h"
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
@@ -31,6 +33,9 @@ protected:
     ApplicationTest()
     {
         static bool s_Ready = [] {
+            // Downloads become textures; whichever fixture starts the engine registers them.
+            if (::Object::GetTypeRecord(kTexture2DClassID) == nullptr)
+                RegisterTextureClasses();
             StartScriptingEngineOnce();
             RegisterScriptApiPlatformClasses();
             RegisterScriptApiRenderingClasses();

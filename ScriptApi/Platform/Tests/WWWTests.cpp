@@ -16,14 +16,18 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/ScriptingCalls/RandomGenerator.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
+#include "Runtime/Textures/TextureSystem.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Core/ZelvoException.h"
 #include "ScriptApi/Platform/ScriptApiPlatform.h"
 #include "ScriptApi/Platform/WWW.h"
 #include "ScriptApi/Platform/WebForm.h"
 #include "ScriptApi/Rendering/AssetBundle.h"
+#include "ScriptApi/Rendering/Texture2D.h"
 #include "TestSupport/LoopbackServer/LoopbackServer.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/ManagedExceptions.h"
+#include "TestSupport/PNG/ImageFileWriters.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 #include "TestSupport/WaitFor.h"
 
@@ -77,6 +81,9 @@ protected:
     WWWTest()
     {
         static bool s_Ready = [] {
+            // Downloads become textures; whichever fixture starts the engine registers them.
+            if (::Object::GetTypeRecord(kTexture2DClassID) == nullptr)
+                RegisterTextureClasses();
             StartScriptingEngineOnce();
             RegisterScriptApiPlatformClasses();
             SetScriptAssemblyLoader(kTestAssembly, &OpenTestAssembly);
@@ -243,6 +250,37 @@ TEST_F(WWWTest, BytesTextAndErrorsFollowTheDownload)
     Ref<WWW> refused = WWW::New(Text(refusedUrl));
     WaitUntilDone(refused);
     EXPECT_FALSE(refused->get_error().IsNull());
+}
+
+TEST_F(WWWTest, ATextureOfTheDownloadedPicture)
+{
+    testsupport::PNGFileDescription png;
+    png.width = 2;
+    png.height = 1;
+    png.rows = {{0, 255, 0, 255, 0, 0, 255, 255}};
+    const std::vector<uint8_t> bytes = testsupport::WritePNGFile(png);
+    m_Server.route("GET", "/picture.png", {LoopbackReply::text(200, std::string(bytes.begin(), bytes.end())).heldAfter(0)});
+
+    Ref<WWW> www = WWW::New(Text(m_Server.url("/picture.png")));
+    ASSERT_TRUE(m_Server.waitForRequests(1, 5000));
+    // Before the end: the built-in 8 x 8 picture, a new texture each time.
+    Ref<Texture2D> early = www->get_texture();
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->get_width(), 8);
+    EXPECT_EQ(early->get_height(), 8);
+    m_Server.releaseHeldReplies();
+    WaitUntilDone(www);
+    Ref<Texture2D> picture = www->get_texture();
+    ASSERT_TRUE(picture);
+    EXPECT_NE(picture->GetInstanceID(), early->GetInstanceID());
+    EXPECT_EQ(picture->get_width(), 2);
+    EXPECT_EQ(picture->get_height(), 1);
+    EXPECT_EQ(picture->GetPixelBilinear(0, 0).g, 1.0f);
+    EXPECT_EQ(picture->GetPixelBilinear(0.5f, 0).b, 1.0f);
+    Ref<Texture2D> locked = www->GetTexture(true);
+    EXPECT_MANAGED_THROW(locked->GetPixelBilinear(0, 0), ZelvoException);
+    for (const Ref<Texture2D>& texture : {early, picture, locked})
+        DestroyObjectHighLevel(::Object::IDToPointer(texture->GetInstanceID()), false);
 }
 
 TEST_F(WWWTest, ADisposedRequestRaisesOnEveryReadAndDisposesOnce)

@@ -38,7 +38,7 @@ protected:
     }
     ~PingTest() override
     {
-        if (Object* manager = GetManagerPtrFromContext(ManagerContext::kNetworkManager))
+        if (::Object* manager = GetManagerPtrFromContext(ManagerContext::kNetworkManager))
         {
             SetManagerInContext(ManagerContext::kNetworkManager, nullptr);
             DeleteObject(manager);

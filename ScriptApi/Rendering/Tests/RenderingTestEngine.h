@@ -2,7 +2,13 @@
 // The scripting engine for this library's tests: the managers they use registered before the engine's
 // classes are set up, the library's classes and every engine call. Once per process.
 #include "Runtime/Assets/ResourceManager.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
+#include "Runtime/Textures/TextureSystem.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "ScriptApi/Rendering/ScriptApiRendering.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
@@ -12,6 +18,12 @@ inline void StartRenderingTestEngine()
     static bool s_Ready = [] {
         RegisterResourceManagerClass();
         RegisterNetworkManagerClass();
+        RegisterTextureClasses();
+        RegisterShaderAndMaterialClasses();
+        RegisterQualitySettingsClass();
+        RegisterCameraClasses();
+        RegisterMeshClasses();
+        RegisterMeshRendererClass();
         StartScriptingEngineOnce();
         RegisterScriptApiRenderingClasses();
         CreateScriptManager({"ZelvoEngine.dll"});

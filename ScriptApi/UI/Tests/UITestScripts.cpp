@@ -20,6 +20,9 @@ managed::Image* OpenTestScripts()
     RegisterScriptApiUIClasses();
     Widget::StaticClass();
     EventRecorder::StaticClass();
+    SelectionRecorder::StaticClass();
+    ScriptedModule::StaticClass();
+    ScriptedRaycaster::StaticClass();
     return managed::Image::Get(kTestScriptAssembly);
 }
 }  // namespace
@@ -39,12 +42,15 @@ UITest::UITest()
 
 UITest::~UITest()
 {
-    EventRecorder::s_Calls.clear();
-    EventRecorder::s_DataWasNull.clear();
     EventRecorder::s_OnClick = nullptr;
+    SelectionRecorder::s_OnSelection = nullptr;
     for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
         if (auto* gameObject = dynamic_cast<::GameObject*>(::Object::IDToPointer(*it)))
             DestroyObjectHighLevel(gameObject, false);
+    // After the objects: their OnDisable may still record.
+    EventRecorder::s_Calls.clear();
+    EventRecorder::s_DataWasNull.clear();
+    ScriptedModule::s_Calls.clear();
 }
 
 managed::Ref<Widget> UITest::MakeWidget(const char* name)
@@ -95,6 +101,33 @@ void EventRecorder::Record(const char* event, bool dataIsNull)
     if (m_Throw) managed::Throw<managed::InvalidOperationException>("handler failed");
 }
 
+std::function<void(SelectionRecorder&)> SelectionRecorder::s_OnSelection;
+
+void SelectionRecorder::OnSelect(managed::Ref<ZelvoEngine::UI::BaseEventData>)
+{
+    EventRecorder::s_Calls.push_back(get_gameObject()->get_name()->ToUtf8() + ":select");
+    if (s_OnSelection) s_OnSelection(*this);
+}
+
+void SelectionRecorder::OnDeselect(managed::Ref<ZelvoEngine::UI::BaseEventData>)
+{
+    EventRecorder::s_Calls.push_back(get_gameObject()->get_name()->ToUtf8() + ":deselect");
+    if (s_OnSelection) s_OnSelection(*this);
+}
+
+std::vector<std::string> ScriptedModule::s_Calls;
+
+void ScriptedRaycaster::Raycast(managed::Ref<ZelvoEngine::UI::PointerEventData>,
+                                managed::Ref<managed::List<ZelvoEngine::UI::RaycastResult>> results)
+{
+    for (int32_t i = 0; i < m_Hits->get_Count(); ++i) {
+        ZelvoEngine::UI::RaycastResult hit = m_Hits->get_Item(i);
+        hit.module = managed::Ref<ZelvoEngine::UI::BaseRaycaster>(this);
+        hit.index = static_cast<float>(results->get_Count());
+        results->Add(hit);
+    }
+}
+
 void UITest::DestroyGameObjectOf(ZelvoEngine::Object& proxy)
 {
     auto* component = static_cast<::Component*>(proxy.cachedPtr);
@@ -113,4 +146,36 @@ MANAGED_REGISTER(uitest::EventRecorder, uitest::kTestScriptAssembly, "", "EventR
     MANAGED_FIELD(m_Throw);
     MANAGED_METHOD(OnPointerClick);
     MANAGED_METHOD(OnPointerDown);
+}
+
+MANAGED_REGISTER(uitest::SelectionRecorder, uitest::kTestScriptAssembly, "", "SelectionRecorder")
+{
+    builder.Implements<ZelvoEngine::UI::ISelectHandler>();
+    builder.Implements<ZelvoEngine::UI::IDeselectHandler>();
+    MANAGED_METHOD(OnSelect);
+    MANAGED_METHOD(OnDeselect);
+}
+
+MANAGED_REGISTER(uitest::ScriptedModule, uitest::kTestScriptAssembly, "", "ScriptedModule")
+{
+    MANAGED_FIELD(m_Name);
+    MANAGED_FIELD(m_Supported);
+    MANAGED_FIELD(m_WantsActivation);
+    MANAGED_METHOD(Process).Virtual();
+    MANAGED_METHOD(ShouldActivateModule).Virtual();
+    MANAGED_METHOD(DeactivateModule).Virtual();
+    MANAGED_METHOD(ActivateModule).Virtual();
+    MANAGED_METHOD(UpdateModule).Virtual();
+    MANAGED_METHOD(IsModuleSupported).Virtual();
+}
+
+MANAGED_REGISTER(uitest::ScriptedRaycaster, uitest::kTestScriptAssembly, "", "ScriptedRaycaster")
+{
+    MANAGED_FIELD(m_Hits);
+    MANAGED_FIELD(m_SortOrderPriority);
+    MANAGED_FIELD(m_RenderOrderPriority);
+    MANAGED_METHOD(Raycast).Virtual();
+    MANAGED_METHOD(get_eventCamera).Virtual();
+    MANAGED_METHOD(get_sortOrderPriority).Virtual();
+    MANAGED_METHOD(get_renderOrderPriority).Virtual();
 }

@@ -9,7 +9,10 @@
 
 #include "Platform/Managed/Managed.h"
 #include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/UI/BaseInputModule.h"
+#include "ScriptApi/UI/BaseRaycaster.h"
 #include "ScriptApi/UI/EventHandlers.h"
+#include "ScriptApi/UI/RaycastResult.h"
 #include "ScriptApi/UI/UIBehaviour.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
@@ -37,6 +40,55 @@ public:
 
 private:
     void Record(const char* event, bool dataIsNull);
+};
+
+// Handles select and deselect: each call appends "<object>:select" or "<object>:deselect" to
+// EventRecorder::s_Calls, then runs s_OnSelection when it is set.
+class SelectionRecorder : public ZelvoEngine::UI::UIBehaviour,
+                          public ZelvoEngine::UI::ISelectHandler,
+                          public ZelvoEngine::UI::IDeselectHandler {
+    MANAGED_CLASS(SelectionRecorder, ZelvoEngine::UI::UIBehaviour)
+public:
+    void OnSelect(managed::Ref<ZelvoEngine::UI::BaseEventData> eventData) override;
+    void OnDeselect(managed::Ref<ZelvoEngine::UI::BaseEventData> eventData) override;
+
+    static std::function<void(SelectionRecorder&)> s_OnSelection;
+};
+
+// An input module whose answers the test sets; each call appends "<m_Name>:<call>" to s_Calls.
+class ScriptedModule : public ZelvoEngine::UI::BaseInputModule {
+    MANAGED_CLASS(ScriptedModule, ZelvoEngine::UI::BaseInputModule)
+public:
+    managed::Ref<managed::String> m_Name;
+    bool m_Supported = true;
+    bool m_WantsActivation = false;
+
+    void Process() override { Record("process"); }
+    bool ShouldActivateModule() override { return m_WantsActivation && BaseInputModule::ShouldActivateModule(); }
+    void DeactivateModule() override { Record("deactivate"); }
+    void ActivateModule() override { Record("activate"); }
+    void UpdateModule() override { Record("tick"); }
+    bool IsModuleSupported() override { return m_Supported; }
+
+    static std::vector<std::string> s_Calls;
+
+private:
+    void Record(const char* call) { s_Calls.push_back(m_Name->ToUtf8() + ":" + call); }
+};
+
+// A raycaster without a camera that appends the hits the test gives it, as its own.
+class ScriptedRaycaster : public ZelvoEngine::UI::BaseRaycaster {
+    MANAGED_CLASS(ScriptedRaycaster, ZelvoEngine::UI::BaseRaycaster)
+public:
+    managed::Ref<managed::List<ZelvoEngine::UI::RaycastResult>> m_Hits = managed::New<managed::List<ZelvoEngine::UI::RaycastResult>>();
+    int32_t m_SortOrderPriority = INT32_MIN;
+    int32_t m_RenderOrderPriority = INT32_MIN;
+
+    void Raycast(managed::Ref<ZelvoEngine::UI::PointerEventData> eventData,
+                 managed::Ref<managed::List<ZelvoEngine::UI::RaycastResult>> results) override;
+    managed::Ref<ZelvoEngine::Camera> get_eventCamera() override { return {}; }
+    int32_t get_sortOrderPriority() override { return m_SortOrderPriority; }
+    int32_t get_renderOrderPriority() override { return m_RenderOrderPriority; }
 };
 
 class UITest : public ::testing::Test {

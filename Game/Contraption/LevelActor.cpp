@@ -1,0 +1,20 @@
+#include "Game/Contraption/LevelActor.h"
+
+#include "Game/Framework/GameScripts.h"
+
+MANAGED_REGISTER(Game::LevelActor, Game::kGameImage, "", "LevelActor")
+{
+    MANAGED_FIELD(strengthFactor);
+    MANAGED_FIELD(secondFactor);
+    MANAGED_FIELD(forceScale);
+    MANAGED_FIELD(thirdFactor);
+    MANAGED_FIELD(ignoredColliders);
+    MANAGED_FIELD(category);
+    MANAGED_FIELD(kind);
+    MANAGED_FIELD(noiseLevel);
+    MANAGED_METHOD(get_Category);
+    MANAGED_METHOD(get_ThirdFactor);
+    MANAGED_METHOD(IsKindZero);
+    MANAGED_METHOD(IsOfInterest);
+    MANAGED_METHOD(IsAlwaysInView);
+}

@@ -1,0 +1,74 @@
+#include "Game/Levels/LevelCatalog.h"
+
+#include "Game/Framework/GameScripts.h"
+#include "Platform/Managed/Text/Numbers.h"
+#include "Platform/Managed/Text/StringFunctions.h"
+
+MANAGED_REGISTER(Game::LevelInfo, Game::kGameImage, "", "LevelInfo")
+{
+    builder.Sealed();
+    MANAGED_FIELD(name);
+    MANAGED_FIELD(assetPath);
+    MANAGED_METHOD(GetDisplayName);
+}
+
+MANAGED_REGISTER(Game::LevelList, Game::kGameImage, "", "LevelList")
+{
+    builder.Sealed();
+    MANAGED_FIELD(selectionScene);
+    MANAGED_FIELD(title);
+    MANAGED_FIELD(label);
+    MANAGED_FIELD(content);
+    MANAGED_FIELD(isSpecial);
+    MANAGED_FIELD(collectibleRequirements);
+    MANAGED_METHOD(get_Content);
+    MANAGED_METHOD(get_CollectibleRequirements);
+}
+
+MANAGED_REGISTER(Game::EpisodeInfo, Game::kGameImage, "", "EpisodeInfo")
+{
+    builder.Sealed();
+    MANAGED_FIELD(id);
+    MANAGED_FIELD(name);
+    MANAGED_FIELD(sceneName);
+    MANAGED_FIELD(entries);
+    MANAGED_METHOD(GetDisplayName);
+    MANAGED_METHOD(FindEntry);
+}
+
+MANAGED_REGISTER(Game::LevelSelectionScreen, Game::kGameImage, "", "LevelSelectionScreen")
+{
+    builder.Sealed();
+    MANAGED_FIELD(episodeIndex);
+    MANAGED_FIELD(introCutscene);
+    MANAGED_FIELD(midCutscene);
+    MANAGED_FIELD(endingCutscene);
+    MANAGED_FIELD(levels);
+    MANAGED_FIELD(thresholds);
+    MANAGED_FIELD(extraStageA);
+    MANAGED_FIELD(extraStageB);
+    MANAGED_METHOD(LevelNumberText);
+}
+
+namespace Game
+{
+namespace
+{
+const char* const kBonusLabel = "B";
+}  // namespace
+
+managed::Ref<LevelInfo> EpisodeInfo::FindEntry(const managed::Ref<managed::String>& entryName)
+{
+    for (int32_t i = 0; i < entries->get_Count(); ++i)
+        if (managed::StringEquals((*entries)[i]->name, entryName))
+            return (*entries)[i];
+    return nullptr;
+}
+
+managed::Ref<managed::String> LevelSelectionScreen::LevelNumberText(int32_t position)
+{
+    if ((position + 1) % 5 == 0)
+        return managed::String::FromUtf8(kBonusLabel);
+    return managed::Int32::ToString(position + 1 - (position + 1) / 5);
+}
+}  // namespace Game

@@ -1,0 +1,75 @@
+#pragma once
+// The level catalogue's records as the game data holds them: a level entry (LevelInfo), an episode
+// with its levels and the collectibles its bonus levels ask for (LevelList), and a sandbox set
+// (EpisodeInfo). The menus that show them come later; these are the records alone.
+#include "Platform/Managed/List.h"
+#include "Platform/Managed/String.h"
+
+namespace Game
+{
+class LevelInfo final : public managed::Object
+{
+    MANAGED_CLASS(LevelInfo, managed::Object)
+public:
+    managed::Ref<managed::String> name;
+    // Resource path of the level's prefab, with its folder prefix and extension.
+    managed::Ref<managed::String> assetPath;
+
+    LevelInfo() = default;
+    explicit LevelInfo(managed::Ref<managed::String> levelName) : name(std::move(levelName)) {}
+    managed::Ref<managed::String> GetDisplayName() { return name; }
+};
+
+class LevelList final : public managed::Object
+{
+    MANAGED_CLASS(LevelList, managed::Object)
+public:
+    // The episode's level-selection scene.
+    managed::Ref<managed::String> selectionScene;
+    managed::Ref<managed::String> title;
+    managed::Ref<managed::String> label;
+    managed::Ref<managed::List<managed::Ref<LevelInfo>>> content = managed::New<managed::List<managed::Ref<LevelInfo>>>();
+    // The episode is played in the special-level scene.
+    bool isSpecial = false;
+    // Entry g belongs to the bonus level at position 5g + 4.
+    managed::Ref<managed::List<int32_t>> collectibleRequirements = managed::New<managed::List<int32_t>>();
+
+    managed::Ref<managed::List<managed::Ref<LevelInfo>>> get_Content() { return content; }
+    managed::Ref<managed::List<int32_t>> get_CollectibleRequirements() { return collectibleRequirements; }
+};
+
+// The level-selection screen's descriptor of the episode it shows, as the level context takes it.
+class LevelSelectionScreen final : public managed::Object
+{
+    MANAGED_CLASS(LevelSelectionScreen, managed::Object)
+public:
+    int32_t episodeIndex = 0;
+    managed::Ref<managed::String> introCutscene;
+    managed::Ref<managed::String> midCutscene;
+    managed::Ref<managed::String> endingCutscene;
+    managed::Ref<managed::List<managed::Ref<LevelInfo>>> levels = managed::New<managed::List<managed::Ref<LevelInfo>>>();
+    managed::Ref<managed::List<int32_t>> thresholds = managed::New<managed::List<int32_t>>();
+    bool extraStageA = false;
+    bool extraStageB = false;
+
+    // The label of a level position: its number among the regular levels (position + 1 minus the
+    // bonus levels before it), or the bonus label for a bonus position.
+    static managed::Ref<managed::String> LevelNumberText(int32_t position);
+};
+
+class EpisodeInfo final : public managed::Object
+{
+    MANAGED_CLASS(EpisodeInfo, managed::Object)
+public:
+    managed::Ref<managed::String> id;
+    managed::Ref<managed::String> name;
+    // The scene the set plays in.
+    managed::Ref<managed::String> sceneName;
+    // The set's levels.
+    managed::Ref<managed::List<managed::Ref<LevelInfo>>> entries = managed::New<managed::List<managed::Ref<LevelInfo>>>();
+
+    managed::Ref<managed::String> GetDisplayName() { return name; }
+    // The first entry of that name (ordinal); null when none.
+    managed::Ref<LevelInfo> FindEntry(const managed::Ref<managed::String>& entryName);
+};
+}  // namespace Game

@@ -1,0 +1,27 @@
+#include "Game/Levels/LevelObjectVisibility.h"
+
+#include "Game/Framework/GameConfig.h"
+#include "Game/Framework/GameEvents.h"
+#include "Game/Framework/TypedEventHub.h"
+
+MANAGED_REGISTER(Game::LevelObjectVisibility, Game::kGameImage, "", "LevelObjectVisibility")
+{
+    builder.Sealed();
+    MANAGED_FIELD(noticeObject);
+    MANAGED_METHOD(ShowWhenSingletonReady);
+}
+
+namespace Game
+{
+void LevelObjectVisibility::ShowWhenSingletonReady()
+{
+    if (!GameConfig::get_FlagC())
+    {
+        TypedEventHub<UiEvent>::Send(UiEvent(kLockedNoticeEvent));
+        return;
+    }
+    managed::Ref<LevelObjectVisibility> visibility = get_Instance();
+    if (visibility && visibility->noticeObject)
+        visibility->noticeObject->SetActive(true);
+}
+}  // namespace Game

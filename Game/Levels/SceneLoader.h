@@ -1,0 +1,38 @@
+#pragma once
+// SceneLoader: the one path by which the game changes scenes. Its game object is the loading
+// curtain, shown from LoadScene until the engine reports the new level. A load saves progress,
+// switches touch input off for the old scene, waits (at most kContainerWaitSeconds of real time)
+// for a level's content container, tells the level context the coming scene kind and loads the
+// scene; a container that does not arrive in time is logged and the load is given up, with touch
+// input back on and the curtain hidden.
+#include "Game/Framework/SingletonBehaviour.h"
+#include "Platform/Managed/Enumerator.h"
+#include "ScriptApi/Math/Vector3.h"
+
+namespace Game
+{
+class SceneLoader : public SingletonBehaviour<SceneLoader>
+{
+    MANAGED_CLASS(SceneLoader, SingletonBehaviour<SceneLoader>)
+public:
+    // The scene every played level is loaded into.
+    static constexpr const char* kLevelSceneName = "Gameplay";
+    static constexpr float kContainerWaitSeconds = 30.0f;
+
+    managed::Ref<managed::String> sceneName = managed::String::Empty();
+    ZelvoEngine::Vector3 restPosition;
+
+    void Awake();
+    // Shows the curtain (placed before the camera when asked), saves progress, then loads the
+    // scene as the given kind over the next frames.
+    virtual void LoadScene(managed::Ref<managed::String> name, int32_t kind, bool placeCurtain);
+    managed::Ref<managed::String> GetLoadingSceneName() { return sceneName; }
+    void ShowCurtain();
+    void HideCurtain();
+    // Puts the curtain just beyond the camera's near plane, at its own x.
+    void PlaceBeforeCamera();
+    void OnLevelWasLoaded(int32_t level);
+
+    managed::IEnumerator LoadRoutine(managed::Ref<managed::String> name, int32_t kind);
+};
+}  // namespace Game

@@ -1,0 +1,3 @@
+#pragma once
+// The engine side of the script-level Renderer: visibility, materials, shadows, bounds and sorting.
+void RegisterRendererInternalCalls();

@@ -1,0 +1,165 @@
+#pragma once
+// ParticleSystem: the component that emits, simulates and owns the particles of one effect. It
+// holds the main settings, the modules and two particle arrays (the live particles and those
+// delivered outside the frame update). Listed systems advance once per frame in jobs between
+// BeginUpdateAll and SyncJobs; everything that reads a system's particles calls SyncJobs first.
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Particles/EmissionModule.h"
+#include "Runtime/Particles/ForceModules.h"
+#include "Runtime/Particles/InitialModule.h"
+#include "Runtime/Particles/OverLifetimeModules.h"
+#include "Runtime/Particles/ParticleArrays.h"
+#include "Runtime/Particles/ParticleSystemState.h"
+#include "Runtime/Particles/ShapeModule.h"
+#include "Runtime/Particles/SheetCollisionSubModules.h"
+
+class JobScheduler;
+struct ParticleRenderData;
+
+class ParticleSystem : public Component
+{
+public:
+    static constexpr int kClassID = kParticleSystemClassID;
+    // Sub-steps are at most this long.
+    static constexpr float kMaxSubStep = 0.03f;
+    // One update runs at most this many sub-steps; a longer update takes longer sub-steps.
+    static constexpr int kMaxSubStepsPerUpdate = 100;
+
+    explicit ParticleSystem(MemoryLabel label);
+    ~ParticleSystem() override;
+
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void ResetToContextDefaults() override;
+    int GetClassIDVirtual() const override { return kClassID; }
+    void TransferWrite(BinaryWriteTransfer& transfer) override;
+    void TransferRead(BinaryReadTransfer& transfer) override;
+    void TransferRemapPPtrs(RemapPPtrTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;
+    void Deactivate(DeactivateOperation operation) override;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    // ---- operations (main thread) ----
+    void Play(bool autoPrewarm = true);
+    void Stop();
+    void Clear(bool refresh);
+    void Simulate(bool restart, float t);
+    void Emit(int32_t count);
+    bool IsPlaying() const { return m_State.isPlaying; }
+    // A time that is not finite is ignored.
+    void SetTime(float time)
+    {
+        if (std::isfinite(time))
+            m_State.loopTime = time;
+    }
+    float GetTime() const { return m_State.loopTime; }
+    void SetEmissionEnabled(bool enabled);
+    bool GetEmissionEnabled() const { return m_Emission.enabled; }
+    void SetEmissionRate(float rate);
+    void SetStartSpeed(float speed);
+    void SetStartLifetime(float lifetime);
+    size_t GetParticleCount() const { return m_Particles.GetCount(); }
+    ParticleArrays& GetParticles() { return m_Particles; }
+    ParticleArrays& GetStagingParticles() { return m_Staging; }
+
+    // Tiles of the texture sheet: the sheet module's when it is enabled, else 1 x 1.
+    void GetUVTiles(int& tilesX, int& tilesY) const
+    {
+        tilesX = m_UV->enabled ? m_UV->tilesX : 1;
+        tilesY = m_UV->enabled ? m_UV->tilesY : 1;
+    }
+    // Colours and sizes of particles [first, end) for drawing.
+    void ComputeRenderData(const ParticleArrays& particles, ParticleRenderData& record, size_t first, size_t end) const;
+    void OnRendererBecameVisible();
+    void OnRendererBecameInvisible();
+
+    ParticleSystemReadOnlyState& GetReadOnlyState() { return m_ReadOnly; }
+    ParticleSystemRuntimeState& GetRuntimeState() { return m_State; }
+    InitialModule& GetInitialModule() { return m_Initial; }
+    ShapeModule& GetShapeModule() { return m_Shape; }
+    EmissionModule& GetEmissionModule() { return m_Emission; }
+    SizeModule& GetSizeModule() { return *m_Size; }
+    RotationModule& GetRotationModule() { return *m_Rotation; }
+    ColorModule& GetColorModule() { return *m_Color; }
+    UVModule& GetUVModule() { return *m_UV; }
+    VelocityModule& GetVelocityModule() { return *m_Velocity; }
+    ForceModule& GetForceModule() { return *m_Force; }
+    ExternalForcesModule& GetExternalForcesModule() { return *m_ExternalForces; }
+    ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocity; }
+    SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeed; }
+    RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeed; }
+    ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeed; }
+    CollisionModule& GetCollisionModule() { return *m_Collision; }
+    SubModule& GetSubModule() { return *m_Sub; }
+    int GetListIndex() const { return m_ListIndex; }
+
+    // ---- the frame update of every listed system ----
+    // dt is the frame's delta time; frames below 1e-4 s do nothing.
+    static void BeginUpdateAll(float dt);
+    static void EndUpdateAll();
+    // Waits for the jobs of the frame and finishes every listed system; once per frame.
+    static void SyncJobs();
+    // The scheduler the jobs run on; null runs them inline. Not owned.
+    static void SetJobScheduler(JobScheduler* scheduler);
+    static int GetListedCount();
+    static ParticleSystem* GetListed(int index);
+
+    // One update on the main thread (used by Simulate).
+    void UpdateNow(bool fixedStep, float time);
+    // The sub-step length for a scaled frame time.
+    static float GetStepSize(bool fixedStep, float dt);
+
+private:
+    friend struct ParticleSystemUpdate;
+
+    void AddToList();
+    void RemoveFromList();
+    void StartSubEmitterTarget();
+    void ReadTransform(ParticleSystemRuntimeState& state) const;
+    void EnsureRenderer();
+
+    void PrepareUpdate(bool fixedStep, float dt);
+    void Update(bool fixedStep, float dt);
+    void FinishUpdate();
+    void StepLoop(float step);
+    void UpdateStep(size_t first, float dt);
+    void UpdateModules(size_t first, size_t end, float dt);
+    void Integrate(size_t first, float dt);
+    void EmitParticles(int32_t rateCount, int32_t total, float t, float dt, float remaining);
+    void InitializeNewParticles(const Matrix4x4f& emitMatrix, size_t first, int32_t rateCount, float dt, float t,
+                                float lead);
+    void MergeStaging();
+    void UpdateBounds();
+
+    ParticleArrays m_Particles;
+    ParticleArrays m_Staging;
+    ParticleSystemReadOnlyState m_ReadOnly;
+    ParticleSystemRuntimeState m_State;
+    InitialModule m_Initial;
+    ShapeModule m_Shape;
+    EmissionModule m_Emission;
+    // The other modules hold settings only until their behaviour is built.
+    std::unique_ptr<SizeModule> m_Size = std::make_unique<SizeModule>();
+    std::unique_ptr<RotationModule> m_Rotation = std::make_unique<RotationModule>();
+    std::unique_ptr<ColorModule> m_Color = std::make_unique<ColorModule>();
+    std::unique_ptr<UVModule> m_UV = std::make_unique<UVModule>();
+    std::unique_ptr<VelocityModule> m_Velocity = std::make_unique<VelocityModule>();
+    std::unique_ptr<ForceModule> m_Force = std::make_unique<ForceModule>();
+    std::unique_ptr<ExternalForcesModule> m_ExternalForces = std::make_unique<ExternalForcesModule>();
+    std::unique_ptr<ClampVelocityModule> m_ClampVelocity = std::make_unique<ClampVelocityModule>();
+    std::unique_ptr<SizeBySpeedModule> m_SizeBySpeed = std::make_unique<SizeBySpeedModule>();
+    std::unique_ptr<RotationBySpeedModule> m_RotationBySpeed = std::make_unique<RotationBySpeedModule>();
+    std::unique_ptr<ColorBySpeedModule> m_ColorBySpeed = std::make_unique<ColorBySpeedModule>();
+    std::unique_ptr<CollisionModule> m_Collision = std::make_unique<CollisionModule>();
+    std::unique_ptr<SubModule> m_Sub = std::make_unique<SubModule>();
+    float m_JobDeltaTime = 1.0f;
+    float m_FixedDeltaTime = 0.02f;
+    int32_t m_ListIndex = -1;
+};
+
+void RegisterParticleSystemClass();

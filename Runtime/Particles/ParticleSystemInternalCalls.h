@@ -1,0 +1,4 @@
+#pragma once
+// The internal calls behind the script-level ParticleSystem class.
+
+void RegisterParticleSystemInternalCalls();

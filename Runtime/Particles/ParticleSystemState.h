@@ -1,0 +1,57 @@
+#pragma once
+// The stored main settings of a particle system and its run-time state.
+
+#include <cstdint>
+
+#include "Runtime/Math/Matrix4x4f.h"
+#include "Runtime/Math/Vector3f.h"
+
+// Carries rate emission from one interval to the next.
+struct EmissionState
+{
+    // The fraction of an interval between two rate-emitted particles.
+    float spacing = 0.0f;
+    // The fraction of a particle carried into the next interval.
+    float accumulator = 0.0f;
+};
+
+struct ParticleSystemReadOnlyState
+{
+    float lengthInSec = 5.0f;
+    float startDelay = 0.0f;
+    float speed = 1.0f;
+    uint32_t randomSeed = 0;
+    bool looping = true;
+    bool prewarm = false;
+    bool playOnAwake = true;
+    bool moveWithTransform = true;
+
+    // Stored values out of range (or not numbers) are brought into range.
+    void CheckConsistency();
+};
+
+struct ParticleSystemRuntimeState
+{
+    float pendingTime = 0.0f;
+    float delayRemaining = 0.0f;
+    bool isPlaying = false;
+    bool restartPending = true;
+    bool emissionStopped = false;
+    bool deferSubEmission = false;
+    bool proceduralInvalidated = false;
+    bool culled = false;
+    double cullTime = 0.0;
+    int32_t loopCount = 0;
+    Matrix4x4f localToWorld;
+    Matrix4x4f worldToLocal;
+    Vector3f emitterVelocity;
+    Vector3f emitterScale = Vector3f(1.0f, 1.0f, 1.0f);
+    Vector3f boundsMin;
+    Vector3f boundsMax;
+    float loopTime = 0.0f;
+    EmissionState emission;
+
+    // Copied from other objects before the update job starts, so that the job reads nothing the
+    // main thread may change meanwhile.
+    Vector3f gravity;
+};

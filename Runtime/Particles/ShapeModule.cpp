@@ -1,0 +1,184 @@
+#include "Runtime/Particles/ShapeModule.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/Particles/ParticleArrays.h"
+#include "Runtime/Particles/ParticleSystemState.h"
+#include "Runtime/Particles/ParticleTransfer.h"
+
+namespace
+{
+constexpr float kTwoPi = 6.28318530718f;
+
+float Ranged(float a, float b, float u)
+{
+    return a * u + (1.0f - u) * b;
+}
+
+}  // namespace
+
+void ShapeModule::ReseedRandom(const ParticleSystemReadOnlyState& readOnly)
+{
+    random.SetSeed(readOnly.randomSeed != 0 ? readOnly.randomSeed : NextGlobalRandomSeed());
+}
+
+void ShapeModule::CheckConsistency()
+{
+    type = std::clamp(type, 0, 9);
+    placementMode = std::clamp(placementMode, 0, 2);
+    // NaN fails every comparison and lands on the lower bound.
+    angle = angle > 0.0f ? std::min(angle, 90.0f) : 0.0f;
+    radius = radius > 0.01f ? std::min(radius, 1e6f) : 0.01f;
+    for (float* size : {&length, &boxX, &boxY, &boxZ})
+        *size = *size > 0.0f ? std::min(*size, 1e6f) : 0.0f;
+}
+
+Vector3f ShapeModule::UnitSpherePoint()
+{
+    const float z = 1.0f - 2.0f * Draw();
+    const float theta = Ranged(0.0f, kTwoPi, Draw());
+    const float s = std::sqrt(std::max(1.0f - z * z, 0.0f));
+    return Vector3f(s * std::cos(theta), s * std::sin(theta), z);
+}
+
+void ShapeModule::DiscPoint(float& x, float& y)
+{
+    const float theta = Ranged(0.0f, kTwoPi, Draw());
+    const float k = std::sqrt(Ranged(0.0f, 1.0f, Draw()));
+    x = k * std::cos(theta);
+    y = k * std::sin(theta);
+}
+
+bool ShapeModule::ComputeShape(Vector3f& p, Vector3f& d, bool& mayRandomize)
+{
+    const float alpha = angle / 360.0f * kTwoPi;
+    const float sinAlpha = std::sin(alpha), cosAlpha = std::cos(alpha);
+    mayRandomize = true;
+    switch (type)
+    {
+    case kShapeSphere:
+    case kShapeHemisphere:
+    {
+        const Vector3f unit = UnitSpherePoint();
+        p = unit * (radius * std::pow(Draw(), 1.0f / 3.0f));
+        if (type == kShapeHemisphere)
+            p.z = std::fabs(p.z);
+        d = p;
+        return true;
+    }
+    case kShapeSphereShell:
+    case kShapeHemisphereShell:
+        p = UnitSpherePoint() * radius;
+        if (type == kShapeHemisphereShell)
+            p.z = std::fabs(p.z);
+        d = p;
+        return true;
+    case kShapeCone:
+    case kShapeConeShell:
+    {
+        mayRandomize = false;
+        float qx, qy;
+        if (type == kShapeCone)
+            DiscPoint(qx, qy);
+        else
+        {
+            const float theta = Ranged(0.0f, kTwoPi, Draw());
+            const Vector3f e = NormalizeSafe(Vector3f(std::cos(theta), std::sin(theta), 0.0f));
+            qx = e.x;
+            qy = e.y;
+        }
+        p = Vector3f(radius * qx, radius * qy, 0.0f);
+        if (randomDirection)
+            DiscPoint(qx, qy);
+        d = Vector3f(sinAlpha * qx, sinAlpha * qy, cosAlpha);
+        return true;
+    }
+    case kShapeBox:
+    {
+        const float x = Ranged(-boxX * 0.5f, boxX * 0.5f, Draw());
+        const float y = Ranged(-boxY * 0.5f, boxY * 0.5f, Draw());
+        const float z = Ranged(-boxZ * 0.5f, boxZ * 0.5f, Draw());
+        p = Vector3f(x, y, z);
+        d = Vector3f(0.0f, 0.0f, 1.0f);
+        return true;
+    }
+    case kShapeConeVolume:
+    case kShapeConeVolumeShell:
+    {
+        float qx, qy;
+        if (type == kShapeConeVolume)
+            DiscPoint(qx, qy);
+        else
+        {
+            const float theta = Ranged(0.0f, kTwoPi, Draw());
+            const Vector3f e = NormalizeSafe(Vector3f(std::cos(theta), std::sin(theta), 0.0f));
+            qx = e.x;
+            qy = e.y;
+        }
+        const float along = length * Draw();
+        d = Vector3f(sinAlpha * qx, sinAlpha * qy, cosAlpha);
+        p = Vector3f(radius * qx, radius * qy, 0.0f) + NormalizeSafe(d) * along;
+        return true;
+    }
+    default:
+        // Mesh emission samples a mesh this module does not hold yet: nothing is placed.
+        return false;
+    }
+}
+
+void ShapeModule::PlaceNewParticles(const ParticleSystemRuntimeState& state, ParticleArrays& particles,
+                                    const Matrix4x4f& emitMatrix, size_t first)
+{
+    const size_t count = particles.GetCount();
+    const Vector3f origin = emitMatrix.GetPosition();
+    for (size_t i = first; i < count; ++i)
+    {
+        Vector3f p, d;
+        bool mayRandomize;
+        if (!ComputeShape(p, d, mayRandomize))
+            return;
+        if (mayRandomize && randomDirection)
+            d = UnitSpherePoint();
+        d = NormalizeSafe(d);
+        p = Scale(p, state.emitterScale);
+        const Vector3f offset = emitMatrix.MultiplyPoint3(p) - origin;
+        particles.position[i] = particles.position[i] + offset;
+        const float speed = Magnitude(particles.velocity[i]);
+        particles.velocity[i] = emitMatrix.MultiplyPoint3(d * speed) - origin;
+        if (particles.hasRotationAxis)
+        {
+            Vector3f axis = Cross(Vector3f(0.0f, 0.0f, 1.0f), d);
+            if (SqrMagnitude(axis) <= 0.01f)
+                axis = Cross(Vector3f(0.0f, 0.0f, 1.0f), offset);
+            if (SqrMagnitude(axis) <= 0.01f)
+                axis = Vector3f(0.0f, 1.0f, 0.0f);
+            particles.rotationAxis[i] = NormalizeSafe(axis);
+        }
+    }
+}
+
+template <class TransferFunction>
+void ShapeModule::Transfer(TransferFunction& transfer)
+{
+    if constexpr (std::is_same_v<TransferFunction, TypeTreeTransfer>)
+        transfer.SetVersion(2);
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(type, "type");
+    transfer.Transfer(radius, "radius");
+    transfer.Transfer(angle, "angle");
+    transfer.Transfer(length, "length");
+    transfer.Transfer(boxX, "boxX");
+    transfer.Transfer(boxY, "boxY");
+    transfer.Transfer(boxZ, "boxZ");
+    transfer.Transfer(placementMode, "placementMode");
+    transfer.TransferPPtr(meshInstanceID, "m_Mesh", "PPtr<Mesh>");
+    transfer.Transfer(randomDirection, "randomDirection");
+    transfer.Align();
+}
+
+template void ShapeModule::Transfer(TypeTreeTransfer&);
+template void ShapeModule::Transfer(BinaryReadTransfer&);
+template void ShapeModule::Transfer(BinaryWriteTransfer&);
+template void ShapeModule::Transfer(RemapPPtrTransfer&);

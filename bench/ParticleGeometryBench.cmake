@@ -1,0 +1,1 @@
+engine_benchmark(ParticleGeometryBench DEPS runtime_particles)

@@ -1,0 +1,1 @@
+engine_benchmark(ParticleUpdateBench DEPS runtime_particles platform_managed)
