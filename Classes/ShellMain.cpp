@@ -28,6 +28,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Files/ApplicationFolders.h"
+#include "Runtime/IMGUI/FontEngine.h"
 #include "Runtime/Player/ShellServices.h"
 #include "Runtime/ProcessState/PreferenceStore.h"
 #include "Runtime/SystemFonts/SystemFontTable.h"
@@ -57,6 +58,17 @@ void OpenUserDefaults()
         ConsolePrintf("%s\n", warning.c_str());
 }
 
+std::vector<std::string> ListOfCStrings(const char* const* strings)
+{
+    std::vector<std::string> list;
+    for (; strings != nullptr && *strings != nullptr; ++strings)
+        list.push_back(*strings);
+    return list;
+}
+
+std::vector<std::string> SystemFontFolders() { return ListOfCStrings(GetSystemFontFolders()); }
+std::vector<std::string> FallbackFontFamilies() { return ListOfCStrings(GetFallbackFontFamilies()); }
+
 void InstallEngineServices()
 {
     static EnginePreferenceStore preferences(uikit::UserDefaults::Standard());
@@ -68,6 +80,8 @@ void InstallEngineServices()
     SetUserFoldersRoot(uikit::GetApplicationHome());
     InstallGfxDeviceShellHooks();
     SetSystemFontTableFiller(&FillSystemFontTable);
+    SetSystemFontFolderProvider(&SystemFontFolders);
+    SetPlatformFallbackFontProvider(&FallbackFontFamilies);
     SetDisplayCountProvider(&GetDisplayCount);
 }
 }  // namespace

@@ -1,1 +1,1 @@
-engine_benchmark(TextLayoutBench DEPS runtime_imgui)
+engine_benchmark(TextLayoutBench DEPS runtime_imgui runtime_textures testsupport_gfxdevice)

@@ -18,6 +18,10 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/TextureSystem.h"
+#include "TestSupport/GfxDevice/NullGfxDevice.h"
 
 namespace
 {
@@ -36,15 +40,26 @@ Font* Start()
     RegisterObjectModelClasses();
     RegisterSceneServiceClasses();
     RegisterMeshClasses();
+    RegisterTextureClasses();
     RegisterFontClass();
     CallClassRegisterCallbacks();
+    static NullGfxDevice device;
+    SetGfxDevice(&device);
+    // The glyph texture the dynamic font resets at its awake; its glyphs are all present after that.
+    Texture2D* texture =
+        static_cast<Texture2D*>(Object::CreateByClassID(kTexture2DClassID, 0, kMemTexture, kCreateObjectDefault));
+    texture->Reset();
+    texture->AwakeFromLoad(kCreatedAwakeFromLoad);
     Font* font = static_cast<Font*>(Object::CreateByClassID(kFontClassID, 0, kMemFont, kCreateObjectDefault));
     font->Reset();
     // A dynamic font whose glyphs are all rendered already: the sized and bold runs find their own.
     font->SetConvertCase(Font::kDynamicConvertCase);
     font->SetFontSize(16);
     font->SetLineSpacing(18);
+    font->SetTextureID(texture->GetInstanceID());
     font->GetFontNames().push_back("Boxes");
+    // Awake first: a dynamic font empties its glyphs when its texture is reset.
+    font->AwakeFromLoad(kDefaultAwakeFromLoad);
     std::vector<CharacterInfo>& rects = font->GetCharacterRects();
     rects.resize(128);
     for (uint32_t i = 0; i < 128; ++i)
@@ -54,7 +69,7 @@ Font* Start()
         rects[i].vert = Rectf(0, 0, rects[i].width, -14);
         rects[i].uv = Rectf(static_cast<float>(i % 16) / 16, static_cast<float>(i / 16) / 8, 1.0f / 16, 1.0f / 8);
     }
-    font->AwakeFromLoad(kDefaultAwakeFromLoad);
+    font->RebuildCharacterLookup();
     for (uint32_t i = 32; i < 128; ++i)
         for (int32_t variant = 0; variant < 2; ++variant)
         {

@@ -1,7 +1,8 @@
 // Reads Font objects from arbitrary stored bytes (level files and bundles),
 // awakes them and lays a text out with whatever loaded: character tables and
 // kerning lists whose counts disagree with the bytes, old metrics, odd sizes
-// and names. Any crash or sanitizer report is a finding.
+// and names, font data FreeType cannot read, with a few glyphs rendered from
+// whatever faces it opened. Any crash or sanitizer report is a finding.
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/IMGUI/Font.h"
+#include "Runtime/IMGUI/FontEngine.h"
 #include "Runtime/IMGUI/TextFormatter.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
@@ -31,6 +33,7 @@ void Start()
     RegisterSceneServiceClasses();
     RegisterFontClass();
     CallClassRegisterCallbacks();
+    StartFontServices();
 }
 }
 
@@ -58,6 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         formatter.Prepare();
         formatter.Layout();
         formatter.GetTextRect();
+    }
+    if (font->IsDynamic())
+    {
+        Font::GlyphBitmap glyph;
+        for (int32_t code : {int32_t('A'), int32_t('g'), 0x141, 0x4E00})
+            for (int32_t glyphSize : {0, 16, 5000})
+                font->RasterizeGlyph(code, glyphSize, code & 3, glyph);
     }
     DestroySingleObject(font);
     return 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Runtime/Core/Log.h"
+#include "Runtime/IMGUI/FontEngine.h"
+#include "Runtime/IMGUI/FontFaceCache.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -38,6 +40,13 @@ void AdvanceFontFrameCount()
 Font::Font(MemoryLabel label) : NamedObject(label), m_AsciiTable(kAsciiTableSize, EmptyCharacter()) {}
 
 Font::~Font() = default;
+
+FontFaceCache& Font::GetFaceCache()
+{
+    if (m_FaceCache == nullptr)
+        m_FaceCache = std::make_unique<FontFaceCache>();
+    return *m_FaceCache;
+}
 
 void Font::Reset()
 {
@@ -201,10 +210,6 @@ void Font::RebuildCharacterLookup()
     }
 }
 
-void Font::RequestCharactersForText(const uint16_t*, int32_t, int32_t, int32_t, const std::vector<TextFormatChange>&)
-{
-}
-
 // ---- loading ----
 
 void Font::ConvertOldMetrics()
@@ -235,6 +240,11 @@ void Font::AwakeFromLoad(AwakeFromLoadMode mode)
         ErrorStringObject("Font does not contain font names!", GetInstanceID());
         m_FontNames.push_back("Arial");
     }
+    if (IsDynamic())
+    {
+        LoadFaceFromFontData();
+        ResetGlyphTexture();
+    }
 }
 
 namespace font_detail
@@ -248,5 +258,5 @@ void RegisterClass()
 
 void RegisterFontClass()
 {
-    RegisterClassCallbacks(kFontClassID, font_detail::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kFontClassID, font_detail::RegisterClass, StartFontServices, nullptr, StopFontServices);
 }

@@ -8,12 +8,14 @@
 // table; every other glyph through a sorted list. Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Runtime/IMGUI/CharacterInfo.h"
 #include "Runtime/Objects/NamedObject.h"
 
+class FontFaceCache;
 class Material;
 class Texture;
 struct TextFormatChange;
@@ -63,8 +65,37 @@ public:
     void InsertCharacterInfo(const CharacterInfo& info);
     void RebuildCharacterLookup();
     // Makes the glyphs of a text present; static fonts have them all already.
-    void RequestCharactersForText(const uint16_t* text, int32_t length, int32_t size, int32_t style,
+    // False when some could not be placed even in the largest texture.
+    bool RequestCharactersForText(const uint16_t* text, int32_t length, int32_t size, int32_t style,
                                   const std::vector<TextFormatChange>& changes);
+
+    // ---- dynamic glyph texture ----
+    struct GlyphBitmap
+    {
+        std::vector<uint8_t> pixels;
+        uint32_t width = 0, rows = 0, pitch = 0;
+        Rectf vert;
+        float advance = 0.0f;
+    };
+    // Renders one glyph with FreeType; false (outputs untouched) without a face or on a FreeType error.
+    bool RasterizeGlyph(int32_t code, int32_t size, int32_t style, GlyphBitmap& out);
+    // Renders, packs, uploads and records one glyph; false when the texture is full.
+    bool PlaceGlyphInTexture(int32_t code, int32_t size, int32_t style);
+    bool ResetGlyphTexture();
+    void EnlargeGlyphTexture(int32_t largestSize);
+    void ResetGlyphPacking();
+    bool IsAreaFree(int32_t x, int32_t y, int32_t width, int32_t height) const;
+    // The packing candidates in search order.
+    std::vector<std::pair<int32_t, int32_t>> GetPackingCandidates() const;
+    // Packs a cell of that size; false when no block has room. Out: the slid rectangle in block coordinates.
+    bool PackCell(int32_t width, int32_t height, int32_t& x, int32_t& y);
+    uint32_t GetGlyphTextureWidth() const { return m_TexWidth; }
+    uint32_t GetGlyphTextureHeight() const { return m_TexHeight; }
+    uint32_t GetGlyphBlockSize() const { return m_BlockSize; }
+    uint32_t GetGlyphBlockIndex() const { return m_BlockIndex; }
+    // Opens the faces held in the font data (at awake).
+    void LoadFaceFromFontData();
+    FontFaceCache& GetFaceCache();
 
     bool IsDynamic() const { return m_ConvertCase == kDynamicConvertCase; }
 
@@ -115,6 +146,13 @@ private:
     const CharacterInfo* FindCharacter(uint32_t index, int32_t size, int32_t style) const;
     CharacterInfo* FindListCharacter(uint32_t index, int32_t size, int32_t style);
     void ConvertOldMetrics();
+    void AddRenderedCharacter(const Rectf& uv, const Rectf& vert, int32_t code, bool flipped, int32_t size,
+                              int32_t style, float advance);
+    // The glyphs used this frame appended to the text, with their sizes and styles (-1 for the text's own).
+    void CollectCharactersUsedThisFrame(std::vector<uint16_t>& text, std::vector<int32_t>& sizes,
+                                        std::vector<int32_t>& styles) const;
+    void InvokeTextureRebuiltCallback();
+    void UploadGlyph(const uint8_t* pixels, int32_t x, int32_t y, int32_t width, int32_t rows);
 
     int32_t m_AsciiStartOffset = 0;
     float m_Kerning = 1.0f;
@@ -137,7 +175,25 @@ private:
 
     std::vector<CharacterInfo> m_AsciiTable;
     std::vector<CharacterInfo> m_OtherGlyphs;
+
+    std::unique_ptr<FontFaceCache> m_FaceCache;
+    uint32_t m_TexWidth = 256;
+    uint32_t m_TexHeight = 256;
+    uint32_t m_BlockSize = 1;
+    uint32_t m_BlockIndex = 0;
+    struct PackRect
+    {
+        int32_t x, y, width, height;
+    };
+    std::vector<PackRect> m_UsedAreas;
+    // Ordered by x + y, then x; the search starts at the cursor.
+    std::vector<std::pair<int32_t, int32_t>> m_Candidates;
+    size_t m_CandidateCursor = 0;
+    bool m_ImageDirty = false;
 };
+
+// The largest glyph size rendered, in pixels.
+constexpr int32_t kMaxGlyphPixelSize = 1000;
 
 // Advanced once at the end of every player-loop frame; glyphs record it when used.
 int32_t GetFontFrameCount();

@@ -2,6 +2,7 @@
 // One entry of the layout's format stack and one parsed rich-text tag.
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Math/ColorRGBA32.h"
 #include "Runtime/Math/Rectf.h"
@@ -38,3 +39,6 @@ struct TextFormatChange
     TextFormat format;
     int32_t flags = kFormatClosing;
 };
+
+// Pushes the format a tag opens on the stack, or pops it for a closing tag (the base entry stays).
+void ApplyTextFormatChange(std::vector<TextFormat>& stack, const TextFormatChange& change);

@@ -152,15 +152,15 @@ void TextFormatter::ApplyFormatChanges()
     m_LineHeightAt[m_CharIndex] = m_FormatLineHeight;
 }
 
-void TextFormatter::ApplyChange(const TextFormatChange& change)
+void ApplyTextFormatChange(std::vector<TextFormat>& stack, const TextFormatChange& change)
 {
     if (change.flags & kFormatClosing)
     {
-        if (m_FormatStack.size() > 1)
-            m_FormatStack.pop_back();
+        if (stack.size() > 1)
+            stack.pop_back();
         return;
     }
-    TextFormat format = Current();
+    TextFormat format = stack.back();
     if (change.flags & kFormatBold)
         format.style |= 1;
     if (change.flags & kFormatItalic)
@@ -171,7 +171,12 @@ void TextFormatter::ApplyChange(const TextFormatChange& change)
         format.size = change.format.size;
     if (change.flags & kFormatMaterial)
         format.material = change.format.material;
-    m_FormatStack.push_back(format);
+    stack.push_back(format);
+}
+
+void TextFormatter::ApplyChange(const TextFormatChange& change)
+{
+    ApplyTextFormatChange(m_FormatStack, change);
 }
 
 void TextFormatter::PlaceQuadImage(const TextFormatChange& change)

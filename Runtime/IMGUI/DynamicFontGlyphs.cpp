@@ -1,0 +1,509 @@
+// The dynamic font's glyph texture: glyphs rendered with FreeType on demand,
+// packed block by block into one Alpha8 texture that is rebuilt with the
+// glyphs of the current frame when full, and grows when even those do not fit.
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BITMAP_H
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "Runtime/Core/Log.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/IMGUI/CachedTextMesh.h"
+#include "Runtime/IMGUI/Font.h"
+#include "Runtime/IMGUI/FontEngine.h"
+#include "Runtime/IMGUI/FontFaceCache.h"
+#include "Runtime/IMGUI/TextFormat.h"
+#include "Runtime/IMGUI/TextMesh.h"
+#include "Runtime/Mono/ScriptingInvoke.h"
+#include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Textures/Texture2D.h"
+
+namespace
+{
+int g_RebuildNesting = 0;
+constexpr int32_t kMaxGlyphTextureSize = 4096;
+
+uint32_t NextPowerOfTwo(uint32_t v)
+{
+    return v == 0 ? 0 : std::bit_ceil(v);
+}
+
+bool CandidateLess(const std::pair<int32_t, int32_t>& a, const std::pair<int32_t, int32_t>& b)
+{
+    const int64_t sumA = int64_t(a.first) + a.second, sumB = int64_t(b.first) + b.second;
+    return sumA != sumB ? sumA < sumB : a.first < b.first;
+}
+
+bool UsesCpuUpdates()
+{
+    return GetDeviceCaps().fontTextureFlag;
+}
+
+int32_t LoadFlagsForMode(int32_t mode)
+{
+    switch (mode)
+    {
+    case 0:
+    case 3:
+        return FT_LOAD_NO_HINTING;
+    case 1:
+        return FT_LOAD_DEFAULT;
+    case 2:
+        return FT_LOAD_TARGET_MONO;
+    default:
+        ErrorString("Unknown font rendering mode.");
+        return FT_LOAD_NO_HINTING;
+    }
+}
+
+}  // namespace
+
+// ---- rendering ----
+
+bool Font::RasterizeGlyph(int32_t code, int32_t size, int32_t style, GlyphBitmap& out)
+{
+    if (size == 0)
+        size = m_FontSize;
+    size = std::clamp(size, 0, kMaxGlyphPixelSize);
+    FT_Library library = GetFreeTypeLibrary();
+    if (library == nullptr)
+        return false;
+    const uint32_t character = static_cast<uint16_t>(code);
+    FT_Face face = FindFaceForCharacter(GetFaceCache(), m_FontNames, m_FallbackFonts, style, character);
+    if (face == nullptr)
+        return false;
+
+    FT_Matrix transform;
+    transform.xx = (style & 1) != 0 && (face->style_flags & FT_STYLE_FLAG_BOLD) == 0 ? 0x14000 : 0x10000;
+    transform.xy = (style & 2) != 0 && (face->style_flags & FT_STYLE_FLAG_ITALIC) == 0 ? 0x4000 : 0;
+    transform.yx = 0;
+    transform.yy = 0x10000;
+    FT_Set_Transform(face, &transform, nullptr);
+    // Setting the size recomputes the face's scaled metrics: skip it when the face already has it.
+    const bool sized = face->size != nullptr && face->size->metrics.x_ppem == size && face->size->metrics.y_ppem == size;
+    if (!sized && FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size) * 64, 72, 72) != 0)
+        return false;
+    const FT_UInt glyphIndex = FT_Get_Char_Index(face, character);
+    if (glyphIndex == 0)
+        return false;
+    const int32_t loadFlags = LoadFlagsForMode(m_FontRenderingMode);
+    if (FT_Load_Glyph(face, glyphIndex, loadFlags) != 0)
+        return false;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
+        FT_Render_Glyph(slot, static_cast<FT_Render_Mode>(FT_LOAD_TARGET_MODE(loadFlags))) != 0)
+        return false;
+
+    const FT_Bitmap* bitmap = &slot->bitmap;
+    bool scaleLevels = false;
+    int32_t levels = 256;
+    if (bitmap->pixel_mode != FT_PIXEL_MODE_GRAY)
+    {
+        FT_Bitmap& target = GetFontConversionBitmap();
+        if (FT_Bitmap_Convert(library, bitmap, &target, 4) != 0)
+            return false;
+        bitmap = &target;
+        levels = target.num_grays;
+        scaleLevels = levels != 256 && levels > 1;
+    }
+
+    out.width = bitmap->width;
+    out.rows = bitmap->rows;
+    out.pitch = out.width;
+    out.vert = Rectf(static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top) - m_Ascent,
+                     static_cast<float>(bitmap->width), -static_cast<float>(bitmap->rows));
+    out.advance = std::floor(static_cast<float>(slot->advance.x) / 64.0f + 0.5f);
+    out.pixels.clear();
+    if (out.width * out.rows == 0)
+        return true;
+    // Rows copied tightly top-down, whatever the sign of the pitch.
+    out.pixels.resize(size_t(out.width) * out.rows);
+    const int pitch = bitmap->pitch;
+    const uint8_t* top = pitch >= 0 ? bitmap->buffer : bitmap->buffer - ptrdiff_t(pitch) * (bitmap->rows - 1);
+    for (uint32_t y = 0; y < out.rows; ++y)
+    {
+        const uint8_t* row = top + ptrdiff_t(pitch) * y;
+        uint8_t* dest = &out.pixels[size_t(y) * out.width];
+        for (uint32_t x = 0; x < out.width; ++x)
+            dest[x] = scaleLevels ? static_cast<uint8_t>(row[x] * 255 / (levels - 1)) : row[x];
+    }
+    return true;
+}
+
+// ---- packing ----
+
+void Font::ResetGlyphPacking()
+{
+    m_UsedAreas.clear();
+    m_Candidates.assign(1, std::make_pair(0, 0));
+    m_CandidateCursor = 0;
+}
+
+bool Font::IsAreaFree(int32_t x, int32_t y, int32_t width, int32_t height) const
+{
+    const int64_t block = m_BlockSize;
+    if (x < 0 || y < 0 || int64_t(x) + width > block || int64_t(y) + height > block)
+        return false;
+    for (const PackRect& u : m_UsedAreas)
+        if (u.x < x + width && u.x + u.width > x && u.y < y + height && u.y + u.height > y)
+            return false;
+    return true;
+}
+
+std::vector<std::pair<int32_t, int32_t>> Font::GetPackingCandidates() const
+{
+    return m_Candidates;
+}
+
+bool Font::PackCell(int32_t width, int32_t height, int32_t& x, int32_t& y)
+{
+    const uint32_t blockCount = (m_TexHeight / m_BlockSize) * (m_TexWidth / m_BlockSize);
+    for (;;)
+    {
+        size_t taken = m_Candidates.size();
+        for (size_t i = m_CandidateCursor; i < m_Candidates.size(); ++i)
+            if (IsAreaFree(m_Candidates[i].first, m_Candidates[i].second, width, height))
+            {
+                taken = i;
+                break;
+            }
+        if (taken < m_Candidates.size())
+        {
+            x = m_Candidates[taken].first;
+            y = m_Candidates[taken].second;
+            while (x > 1 && IsAreaFree(x - 1, y, width, height))
+                --x;
+            while (y > 1 && IsAreaFree(x, y - 1, width, height))
+                --y;
+            m_UsedAreas.push_back(PackRect{x, y, width, height});
+            m_Candidates.erase(m_Candidates.begin() + static_cast<ptrdiff_t>(taken));
+            m_CandidateCursor = taken;
+            for (const auto& point : {std::make_pair(x + width, y), std::make_pair(x, y + height)})
+            {
+                auto at = std::lower_bound(m_Candidates.begin(), m_Candidates.end(), point, CandidateLess);
+                if (at != m_Candidates.end() && *at == point)
+                    continue;
+                // The cursor keeps pointing at the candidate that followed the taken one.
+                if (static_cast<size_t>(at - m_Candidates.begin()) <= m_CandidateCursor)
+                    ++m_CandidateCursor;
+                m_Candidates.insert(at, point);
+            }
+            return true;
+        }
+        if (m_CandidateCursor != 0)
+        {
+            m_CandidateCursor = 0;
+            continue;
+        }
+        if (m_BlockIndex + 1 >= blockCount)
+            return false;
+        ++m_BlockIndex;
+        ResetGlyphPacking();
+    }
+}
+
+void Font::UploadGlyph(const uint8_t* pixels, int32_t x, int32_t y, int32_t width, int32_t rows)
+{
+    Texture2D* texture = dynamic_cast<Texture2D*>(GetTexture());
+    if (texture == nullptr || width <= 0 || rows <= 0)
+        return;
+    if (UsesCpuUpdates())
+    {
+        ImageBuffer image;
+        if (!texture->ExtractImage(image, 0, 0))
+            return;
+        ImageBuffer target = image.GetSubImage(x, y, width, rows);
+        for (int32_t row = 0; row < rows && target.GetImageData() != nullptr; ++row)
+            std::copy(pixels + ptrdiff_t(row) * width, pixels + ptrdiff_t(row + 1) * width, target.GetRow(row));
+        m_ImageDirty = true;
+        return;
+    }
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    const PlayerSettings* settings = GetPlayerSettings();
+    const int colorSpace = settings != nullptr && settings->m_ActiveColorSpace == 1 ? texture->GetStoredColorSpace() : 0;
+    device->UploadTextureSubData2D(texture->GetTextureID(), pixels, 0, x, y, width, rows, kTexFormatAlpha8, colorSpace);
+}
+
+bool Font::PlaceGlyphInTexture(int32_t code, int32_t size, int32_t style)
+{
+    GlyphBitmap glyph;
+    const bool rendered = RasterizeGlyph(code, size, style | static_cast<int32_t>(m_DefaultStyle), glyph);
+    if (!rendered || (glyph.pixels.empty() && glyph.width * glyph.rows != 0))
+        glyph = GlyphBitmap();
+
+    bool flipped = false;
+    std::vector<uint8_t> stored;
+    uint32_t width = glyph.width, rows = glyph.rows;
+    if (glyph.width > glyph.rows)
+    {
+        // Transposed and flipped, so that wide glyphs pack as tall cells.
+        stored.resize(glyph.pixels.size());
+        for (uint32_t y = 0; y < glyph.rows; ++y)
+            for (uint32_t x = 0; x < glyph.width; ++x)
+                stored[size_t(glyph.width - 1 - x) * glyph.rows + (glyph.rows - 1 - y)] =
+                    glyph.pixels[size_t(y) * glyph.width + x];
+        std::swap(width, rows);
+        flipped = true;
+    }
+    else
+        stored.swap(glyph.pixels);
+
+    const int32_t p = m_CharacterPadding;
+    Rectf vert = glyph.vert;
+    vert.x -= p;
+    vert.y += p;
+    vert.width += 2 * p;
+    vert.height -= 2 * p;
+
+    const int32_t cellWidth = static_cast<int32_t>(width) + m_CharacterSpacing + 2 * p;
+    const int32_t cellHeight = static_cast<int32_t>(rows) + m_CharacterSpacing + 2 * p;
+    int32_t x = 0, y = 0;
+    if (!PackCell(cellWidth, cellHeight, x, y))
+        return false;
+    const int32_t blocksPerRow = static_cast<int32_t>(m_TexWidth / m_BlockSize);
+    const int32_t X = x + static_cast<int32_t>((m_BlockIndex % blocksPerRow) * m_BlockSize);
+    const int32_t Y = y + static_cast<int32_t>((m_BlockIndex / blocksPerRow) * m_BlockSize);
+    if (!stored.empty())
+        UploadGlyph(stored.data(), X + p, Y + p, static_cast<int32_t>(width), static_cast<int32_t>(rows));
+
+    const float texWidth = static_cast<float>(m_TexWidth), texHeight = static_cast<float>(m_TexHeight);
+    const Rectf uv(X / texWidth, (Y + rows + 2.0f * p) / texHeight, (width + 2.0f * p) / texWidth,
+                   -(rows + 2.0f * p) / texHeight);
+    AddRenderedCharacter(uv, vert, code, flipped, size, style, glyph.advance);
+    return true;
+}
+
+void Font::AddRenderedCharacter(const Rectf& uv, const Rectf& vert, int32_t code, bool flipped, int32_t size,
+                                int32_t style, float advance)
+{
+    CharacterInfo info;
+    info.index = static_cast<uint32_t>(code - m_AsciiStartOffset);
+    info.uv = uv;
+    info.vert = vert;
+    info.width = advance;
+    info.size = size == m_FontSize ? 0 : size;
+    info.style = style;
+    info.lastUsedFrame = GetFontFrameCount();
+    info.flipped = flipped;
+    m_CharacterRects.push_back(info);
+    InsertCharacterInfo(info);
+}
+
+// ---- the texture ----
+
+bool Font::ResetGlyphTexture()
+{
+    if (!IsDynamic())
+        return true;
+    m_CharacterRects.clear();
+    RebuildCharacterLookup();
+    const int32_t deviceLimit = GetDeviceCaps().maxTextureSize;
+    const uint32_t limit = static_cast<uint32_t>(std::clamp(deviceLimit, 1, kMaxGlyphTextureSize));
+    if (m_TexWidth > limit || m_TexHeight > limit)
+    {
+        ErrorStringObject("Failed to generate dynamic font texture, because all the needed characters do not fit onto "
+                          "a single texture. Try using less text or a smaller font size.",
+                          GetInstanceID());
+        m_TexWidth = std::min(m_TexWidth, limit);
+        m_TexHeight = std::min(m_TexHeight, limit);
+        return false;
+    }
+    Texture2D* texture = dynamic_cast<Texture2D*>(GetTexture());
+    if (texture == nullptr)
+        return false;
+    const bool cpu = UsesCpuUpdates();
+    if (cpu)
+        texture->SetIsReadable(true);
+    else
+        texture->SetIsUnreloadable(true);
+    const int width = static_cast<int>(m_TexWidth), height = static_cast<int>(m_TexHeight);
+    const bool sized = texture->GetDataWidth() == width && texture->GetDataHeight() == height &&
+                       texture->GetTextureFormat() == kTexFormatAlpha8 && texture->GetRawImageData() != nullptr;
+    if (!(sized && texture->IsUploaded()))
+    {
+        if (!texture->InitTexture(width, height, kTexFormatAlpha8, 0, 1, 0))
+            return false;
+        texture->Apply(false, false);
+    }
+    if (cpu)
+    {
+        std::fill(texture->GetRawImageData(), texture->GetRawImageData() + size_t(width) * height, uint8_t(0));
+        texture->Apply(false, false);
+    }
+    else if (GfxDevice* device = GetGfxDevice())
+    {
+        const std::vector<uint8_t> zeros(size_t(width) * height, 0);
+        device->UploadTextureSubData2D(texture->GetTextureID(), zeros.data(), 0, 0, 0, width, height,
+                                       kTexFormatAlpha8, 0);
+    }
+    ResetGlyphPacking();
+    m_BlockIndex = 0;
+    m_BlockSize = std::min(m_TexWidth, std::max(m_BlockSize, NextPowerOfTwo(static_cast<uint32_t>(
+                                                                 std::max(m_FontSize, 0)) * 8)));
+    return true;
+}
+
+void Font::EnlargeGlyphTexture(int32_t largestSize)
+{
+    if (m_TexWidth < m_TexHeight)
+        m_TexWidth *= 2;
+    else
+        m_TexHeight *= 2;
+    const uint32_t wanted = NextPowerOfTwo(static_cast<uint32_t>(std::clamp(largestSize, 0, kMaxGlyphPixelSize)) * 4);
+    m_BlockSize = std::min(m_TexWidth, std::max(m_BlockSize, wanted));
+}
+
+void Font::CollectCharactersUsedThisFrame(std::vector<uint16_t>& text, std::vector<int32_t>& sizes,
+                                          std::vector<int32_t>& styles) const
+{
+    sizes.assign(text.size(), -1);
+    styles.assign(text.size(), -1);
+    const int32_t frame = GetFontFrameCount();
+    for (const CharacterInfo& info : m_CharacterRects)
+    {
+        // Lookups mark their own copy of the entry as used.
+        const CharacterInfo* used = FindCharacter(info.index, info.size, info.style);
+        if (used != nullptr && used->lastUsedFrame == frame)
+        {
+            // The stored index is the code less the start offset: add it back.
+            text.push_back(static_cast<uint16_t>(info.index + static_cast<uint32_t>(m_AsciiStartOffset)));
+            sizes.push_back(info.size);
+            styles.push_back(info.style);
+        }
+    }
+}
+
+bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_t size, int32_t style,
+                                    const std::vector<TextFormatChange>& changes)
+{
+    if (!IsDynamic())
+        return true;
+    if (dynamic_cast<Texture2D*>(GetTexture()) == nullptr && !ResetGlyphTexture())
+        return false;
+    std::vector<uint16_t> current(text, text + std::max(length, 0));
+    std::vector<int32_t> charSizes, charStyles;
+    bool rerequest = false, resetHappened = false;
+    int32_t largestSize = 0;
+    m_ImageDirty = false;
+    for (;;)
+    {
+        std::vector<TextFormat> format(1);
+        format[0].size = size;
+        format[0].style = style;
+        size_t nextChange = 0;
+        bool failed = false;
+        const int32_t count = static_cast<int32_t>(current.size());
+        for (int32_t i = 0; i < count;)
+        {
+            while (nextChange < changes.size() && changes[nextChange].position <= i)
+            {
+                ApplyTextFormatChange(format, changes[nextChange]);
+                i += std::max(changes[nextChange].length, 0);
+                ++nextChange;
+            }
+            if (i >= count)
+                break;
+            int32_t charSize = format.back().size;
+            int32_t charStyle = format.back().style;
+            if (rerequest && i < static_cast<int32_t>(charSizes.size()) && charSizes[i] != -1)
+            {
+                charSize = charSizes[i];
+                charStyle = charStyles[i];
+            }
+            if (charSize == 0)
+                charSize = m_FontSize;
+            charSize = std::clamp(charSize, 0, kMaxGlyphPixelSize);
+            largestSize = std::max(largestSize, charSize);
+            const int32_t code = current[i];
+            if (code >= 32 && !IsCharacterCached(code, charSize, charStyle) &&
+                !PlaceGlyphInTexture(code, charSize, charStyle))
+            {
+                failed = true;
+                break;
+            }
+            ++i;
+        }
+        if (!failed)
+            break;
+        if (!rerequest)
+        {
+            CollectCharactersUsedThisFrame(current, charSizes, charStyles);
+            rerequest = true;
+        }
+        else
+            EnlargeGlyphTexture(largestSize);
+        resetHappened = true;
+        if (!ResetGlyphTexture())
+            return false;
+    }
+    if (m_ImageDirty)
+        if (Texture2D* texture = dynamic_cast<Texture2D*>(GetTexture()))
+            texture->Apply(false, false);
+    m_ImageDirty = false;
+    if (resetHappened)
+    {
+        ++g_RebuildNesting;
+        TextMeshCache::Clear();
+        RefreshAllTextMeshes();
+        --g_RebuildNesting;
+        if (g_RebuildNesting == 0)
+            InvokeTextureRebuiltCallback();
+    }
+    return true;
+}
+
+void Font::InvokeTextureRebuiltCallback()
+{
+    ScriptingObject* wrapper = GetManagedReference();
+    if (wrapper == nullptr)
+        return;
+    static ScriptingMethodRef method;
+    if (method.IsNull())
+        method = FindMethodByClassNames("", "ZelvoEngine", "Font", "InvokeTextureRebuilt_Internal", 0);
+    if (method.IsNull())
+        return;
+    void* arguments[1] = {ToManagedObject(wrapper)};
+    managed::Ref<managed::Exception> exception;
+    ScriptingInvokeMethod(method, nullptr, arguments, &exception, 0);
+}
+
+// ---- faces ----
+
+void Font::LoadFaceFromFontData()
+{
+    FT_Library library = GetFreeTypeLibrary();
+    if (m_FontData.empty() || library == nullptr)
+        return;
+    FT_Face face = nullptr;
+    const FT_Byte* bytes = reinterpret_cast<const FT_Byte*>(m_FontData.data());
+    const FT_Long count = static_cast<FT_Long>(m_FontData.size());
+    if (FT_New_Memory_Face(library, bytes, count, 0, &face) != 0)
+    {
+        ErrorStringObject("Failed to load font from memory", GetInstanceID());
+        return;
+    }
+    const std::string family = face->family_name != nullptr ? face->family_name : "Unreadeable font name.";
+    if (m_FontNames.empty() || m_FontNames.front() != family)
+        m_FontNames.insert(m_FontNames.begin(), family);
+    const int32_t faceStyle = ((face->style_flags & FT_STYLE_FLAG_BOLD) != 0 ? 1 : 0) |
+                              ((face->style_flags & FT_STYLE_FLAG_ITALIC) != 0 ? 2 : 0);
+    GetFaceCache().SetFace(FaceKey{family, faceStyle}, face);
+    if (faceStyle != 0)
+    {
+        FT_Face plain = nullptr;
+        if (FT_New_Memory_Face(library, bytes, count, 0, &plain) == 0)
+            GetFaceCache().SetFace(FaceKey{family, 0}, plain);
+    }
+}

@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/IMGUI/FontEngine.h"
+#include "Runtime/IMGUI/FontFaceCache.h"
+#include "Runtime/IMGUI/Tests/TextTestEnvironment.h"
+#include "Runtime/IMGUI/TextFormat.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "TestSupport/TempDirectory.h"
+#include "tools/TrueTypeFixture/TrueTypeFixtureWriter.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace
+{
+using texttest::TextTest;
+using texttest::U16;
+
+// 1024 units per em: at 16 pixels one pixel is 64 units, so boxes on multiples of 64 render exactly.
+constexpr int kUnit = 64;
+
+BoxGlyph Box(uint16_t code, int widthPixels, int heightPixels, int advancePixels)
+{
+    BoxGlyph g;
+    g.code = code;
+    g.x1 = static_cast<int16_t>(widthPixels * kUnit);
+    g.y1 = static_cast<int16_t>(heightPixels * kUnit);
+    g.advance = static_cast<uint16_t>(advancePixels * kUnit);
+    return g;
+}
+
+BoxFontFace Face(const std::string& family, const std::string& style, bool bold, bool italic,
+                 std::vector<BoxGlyph> glyphs)
+{
+    BoxFontFace face;
+    face.familyName = family;
+    face.styleName = style;
+    face.bold = bold;
+    face.italic = italic;
+    face.glyphs = std::move(glyphs);
+    return face;
+}
+
+std::vector<BoxGlyph> Letters()
+{
+    return {Box('A', 8, 12, 10), Box('B', 16, 12, 18), Box('W', 20, 12, 22), Box('x', 4, 4, 5)};
+}
+
+std::vector<std::string> g_Folders;
+std::vector<std::string> TestFolders() { return g_Folders; }
+
+// Keeps the Alpha8 pixels the device received, so both update paths can be compared.
+class ImageKeepingDevice : public texttest::ChunkDevice
+{
+public:
+    void UploadTextureSubData2D(TextureID, const uint8_t* data, int, int x, int y, int width, int height, int,
+                                int) override
+    {
+        ++subUploads;
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column)
+                pixels[{x + column, y + row}] = data[row * width + column];
+    }
+    std::map<std::pair<int, int>, uint8_t> pixels;
+    int subUploads = 0;
+};
+
+class DynamicFontTest : public TextTest
+{
+protected:
+    void SetUp() override
+    {
+        TextTest::SetUp();
+        SetGfxDevice(&imageDevice);
+        StartFontServices();
+        m_SavedCaps = GetDeviceCaps();
+        GetDeviceCaps().maxTextureSize = 4096;
+        GetDeviceCaps().fontTextureFlag = false;
+        g_Folders.clear();
+        SetSystemFontFolderProvider(TestFolders);
+    }
+    void TearDown() override
+    {
+        TextTest::TearDown();
+        SetSystemFontFolderProvider(nullptr);
+        GetDeviceCaps() = m_SavedCaps;
+    }
+
+    Font* Dynamic(const std::vector<char>& data, int fontSize, std::vector<std::string> names = {"Wanted"})
+    {
+        Texture2D* texture = Make<Texture2D>();
+        Font* font = Make<Font>();
+        font->SetConvertCase(Font::kDynamicConvertCase);
+        font->SetFontSize(fontSize);
+        font->SetAscent(12);
+        font->SetCharacterSpacing(1);
+        font->SetTextureID(texture->GetInstanceID());
+        font->GetFontData() = data;
+        font->GetFontNames() = std::move(names);
+        font->AwakeFromLoad(kDefaultAwakeFromLoad);
+        return font;
+    }
+
+    bool Request(Font& font, const char* text, int size = 0, int style = 0)
+    {
+        const std::u16string s = U16(text);
+        return font.RequestCharactersForText(reinterpret_cast<const uint16_t*>(s.data()),
+                                             static_cast<int32_t>(s.size()), size, style, {});
+    }
+
+    ImageKeepingDevice imageDevice;
+    DeviceCaps m_SavedCaps;
+};
+
+TEST_F(DynamicFontTest, MemoryFontPutsItsFamilyFirstAndRendersExactBoxes)
+{
+    Font* font = Dynamic(WriteBoxFont(Face("Boxes", "Regular", false, false, Letters())), 16, {"Wanted", "Other"});
+    EXPECT_EQ((std::vector<std::string>{"Boxes", "Wanted", "Other"}), font->GetFontNames());
+    EXPECT_EQ(256u, font->GetGlyphTextureWidth());
+    EXPECT_EQ(256u, font->GetGlyphTextureHeight());
+    EXPECT_EQ(128u, font->GetGlyphBlockSize());
+
+    Font::GlyphBitmap glyph;
+    ASSERT_TRUE(font->RasterizeGlyph('A', 16, 0, glyph));
+    EXPECT_EQ(8u, glyph.width);
+    EXPECT_EQ(12u, glyph.rows);
+    EXPECT_EQ(10.0f, glyph.advance);
+    EXPECT_EQ(Rectf(0, 0, 8, -12), glyph.vert);
+    for (uint8_t value : glyph.pixels)
+        ASSERT_EQ(255, value);
+    // A character no face has renders nothing.
+    EXPECT_FALSE(font->RasterizeGlyph('Z', 16, 0, glyph));
+}
+
+TEST_F(DynamicFontTest, WideGlyphIsStoredTransposedAndBothUpdatePathsAgree)
+{
+    for (bool cpu : {false, true})
+    {
+        SCOPED_TRACE(cpu ? "CPU image" : "sub-rectangle uploads");
+        GetDeviceCaps().fontTextureFlag = cpu;
+        imageDevice.pixels.clear();
+        Font* font = Dynamic(WriteBoxFont(Face("Boxes", "Regular", false, false, Letters())), 16);
+        ASSERT_TRUE(Request(*font, "WA"));
+        Rectf vert, uv;
+        bool flipped = false;
+        font->GetCharacterRects('W', 0, 0, vert, uv, flipped);
+        EXPECT_TRUE(flipped);
+        EXPECT_EQ(Rectf(0, 0, 20, -12), vert);
+        // Stored 12 wide and 20 high at the texture's origin.
+        EXPECT_FLOAT_EQ(0.0f, uv.x);
+        EXPECT_FLOAT_EQ(20.0f / 256.0f, uv.y);
+        EXPECT_FLOAT_EQ(12.0f / 256.0f, uv.width);
+        EXPECT_FLOAT_EQ(-20.0f / 256.0f, uv.height);
+        // 'A' (8 x 12) in the next cell: 'W' takes 13 x 21 with spacing 1.
+        font->GetCharacterRects('A', 0, 0, vert, uv, flipped);
+        EXPECT_FALSE(flipped);
+        EXPECT_FLOAT_EQ(13.0f / 256.0f, uv.x);
+
+        auto pixel = [&](int x, int y) -> int
+        {
+            if (!cpu)
+            {
+                auto found = imageDevice.pixels.find({x, y});
+                return found == imageDevice.pixels.end() ? -1 : found->second;
+            }
+            ImageBuffer image;
+            EXPECT_TRUE(static_cast<Texture2D*>(font->GetTexture())->ExtractImage(image, 0, 0));
+            return image.GetRow(y)[x];
+        };
+        EXPECT_EQ(255, pixel(0, 0));
+        EXPECT_EQ(255, pixel(11, 19));
+        EXPECT_EQ(0, pixel(12, 0));
+        EXPECT_EQ(255, pixel(13, 0));
+        EXPECT_EQ(255, pixel(20, 11));
+        EXPECT_EQ(0, pixel(21, 0));
+    }
+}
+
+TEST_F(DynamicFontTest, PackingTakesCandidatesInOrderAndSlidesNotOntoTheLeftEdge)
+{
+    Font* font = Dynamic(WriteBoxFont(Face("Boxes", "Regular", false, false, Letters())), 16);
+    font->ResetGlyphPacking();
+    int32_t x = -1, y = -1;
+    ASSERT_TRUE(font->PackCell(11, 11, x, y));
+    EXPECT_EQ(std::make_pair(0, 0), std::make_pair(x, y));
+    EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{0, 11}, {11, 0}}), font->GetPackingCandidates());
+    // The search resumes after the taken candidate: at the end, so from the first, (0, 11).
+    ASSERT_TRUE(font->PackCell(5, 5, x, y));
+    EXPECT_EQ(std::make_pair(0, 11), std::make_pair(x, y));
+    // Then from the candidate that followed it, (11, 0), though (0, 16) and (5, 11) sort after it.
+    ASSERT_TRUE(font->PackCell(5, 5, x, y));
+    EXPECT_EQ(std::make_pair(11, 0), std::make_pair(x, y));
+    EXPECT_FALSE(font->IsAreaFree(0, 0, 1, 1));
+    EXPECT_TRUE(font->IsAreaFree(16, 0, 1, 1));
+    EXPECT_FALSE(font->IsAreaFree(120, 0, 9, 1));
+    EXPECT_FALSE(font->IsAreaFree(-1, 20, 1, 1));
+}
+
+class FullTextureTest : public DynamicFontTest
+{
+protected:
+    // 300 codes from 0x100, each a 15 x 15 box: a 16 x 16 cell at size 16, so 256 fill the 256 texture.
+    Font* SquaresFont()
+    {
+        std::vector<BoxGlyph> glyphs;
+        for (uint16_t i = 0; i < 300; ++i)
+            glyphs.push_back(Box(static_cast<uint16_t>(0x100 + i), 15, 15, 16));
+        return Dynamic(WriteBoxFont(Face("Squares", "Regular", false, false, glyphs)), 16);
+    }
+    bool RequestCodes(Font& font, int first, int count)
+    {
+        std::vector<uint16_t> text;
+        for (int i = 0; i < count; ++i)
+            text.push_back(static_cast<uint16_t>(0x100 + first + i));
+        return font.RequestCharactersForText(text.data(), count, 0, 0, {});
+    }
+};
+
+TEST_F(FullTextureTest, FirstDropsEarlierFramesThenGrowsThenStopsAtTheLimit)
+{
+    Font* font = SquaresFont();
+    AdvanceFontFrameCount();
+    ASSERT_TRUE(RequestCodes(*font, 0, 200));
+    EXPECT_EQ(200u, font->GetCharacterRects().size());
+
+    // The next frame's 100 new glyphs overflow; after the rebuild only they are there, at the same size.
+    AdvanceFontFrameCount();
+    ASSERT_TRUE(RequestCodes(*font, 200, 100));
+    EXPECT_EQ(100u, font->GetCharacterRects().size());
+    EXPECT_FALSE(font->IsCharacterCached(0x100, 0, 0));
+    EXPECT_TRUE(font->IsCharacterCached(0x100 + 299, 0, 0));
+    EXPECT_EQ(256u, font->GetGlyphTextureWidth());
+    EXPECT_EQ(256u, font->GetGlyphTextureHeight());
+
+    // 300 used in one frame cannot fit: the texture grows in height first.
+    AdvanceFontFrameCount();
+    ASSERT_TRUE(RequestCodes(*font, 0, 300));
+    EXPECT_EQ(256u, font->GetGlyphTextureWidth());
+    EXPECT_EQ(512u, font->GetGlyphTextureHeight());
+    EXPECT_EQ(300u, font->GetCharacterRects().size());
+    EXPECT_FALSE(log.Contains("Failed to generate dynamic font texture"));
+}
+
+TEST_F(FullTextureTest, GrowthStopsAtTheDeviceLimitWithTheMessage)
+{
+    GetDeviceCaps().maxTextureSize = 256;
+    Font* font = SquaresFont();
+    AdvanceFontFrameCount();
+    EXPECT_FALSE(RequestCodes(*font, 0, 300));
+    EXPECT_TRUE(log.Contains("Failed to generate dynamic font texture, because all the needed characters do not fit "
+                             "onto a single texture. Try using less text or a smaller font size."));
+    EXPECT_EQ(256u, font->GetGlyphTextureWidth());
+    EXPECT_EQ(256u, font->GetGlyphTextureHeight());
+}
+
+TEST_F(FullTextureTest, ReRequestAfterARebuildRendersCodesNotIndices)
+{
+    Font* font = SquaresFont();
+    font->SetAsciiStartOffset(0x80);
+    AdvanceFontFrameCount();
+    ASSERT_TRUE(RequestCodes(*font, 0, 200));
+    AdvanceFontFrameCount();
+    ASSERT_TRUE(RequestCodes(*font, 0, 10));
+    // Overflow in this frame: the ten used glyphs are requested again under their own codes.
+    ASSERT_TRUE(RequestCodes(*font, 200, 100));
+    EXPECT_EQ(110u, font->GetCharacterRects().size());
+    for (int i = 0; i < 10; ++i)
+        EXPECT_FLOAT_EQ(16.0f, font->GetCharacterAdvance(0x100 + i, 0, 0)) << i;
+    // Their indices read as codes would name glyphs the font lacks.
+    EXPECT_FALSE(font->IsCharacterCached(0x100 - 0x80, 0, 0));
+}
+
+TEST_F(DynamicFontTest, SyntheticBoldWidensOnlyFacesWithoutBold)
+{
+    Font* plain = Dynamic(WriteBoxFont(Face("Plain", "Regular", false, false, {Box('A', 16, 16, 16)})), 16);
+    Font* bold = Dynamic(WriteBoxFont(Face("Heavy", "Bold", true, false, {Box('A', 16, 16, 16)})), 16);
+    Font::GlyphBitmap glyph;
+    ASSERT_TRUE(plain->RasterizeGlyph('A', 16, 1, glyph));
+    EXPECT_EQ(20u, glyph.width);
+    ASSERT_TRUE(plain->RasterizeGlyph('A', 16, 0, glyph));
+    EXPECT_EQ(16u, glyph.width);
+    ASSERT_TRUE(bold->RasterizeGlyph('A', 16, 1, glyph));
+    EXPECT_EQ(16u, glyph.width);
+    // A bold-only memory font serves the plain style too.
+    ASSERT_TRUE(bold->RasterizeGlyph('A', 16, 0, glyph));
+    EXPECT_EQ(16u, glyph.width);
+}
+
+TEST_F(DynamicFontTest, HugeSizesAreClampedAndStayBounded)
+{
+    Font* font = Dynamic(WriteBoxFont(Face("Boxes", "Regular", false, false, Letters())), 16);
+    Font::GlyphBitmap glyph;
+    ASSERT_TRUE(font->RasterizeGlyph('x', 32767, 0, glyph));
+    // 'x' is a quarter em wide: 250 pixels at the largest size of 1000.
+    EXPECT_EQ(250u, glyph.width);
+    // A size tag of 30000 renders at 1000 and the texture grows to hold it.
+    const std::u16string text = U16("<size=30000>x</size>");
+    std::vector<TextFormatChange> changes(2);
+    changes[0].length = 12;
+    changes[0].flags = kFormatSize;
+    changes[0].format.size = 30000;
+    changes[1].position = 13;
+    changes[1].length = 7;
+    ASSERT_TRUE(font->RequestCharactersForText(reinterpret_cast<const uint16_t*>(text.data()),
+                                               static_cast<int32_t>(text.size()), 0, 0, changes));
+    EXPECT_TRUE(font->IsCharacterCached('x', 1000, 0));
+    EXPECT_LE(font->GetGlyphTextureHeight(), 4096u);
+}
+
+TEST_F(DynamicFontTest, MonochromeModeGivesOnlyFullOrEmptyCoverage)
+{
+    const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "no DejaVu Sans";
+    g_Folders = {std::filesystem::path(path).parent_path().string()};
+    Font* font = Dynamic({}, 24, {"DejaVu Sans"});
+    font->SetFontRenderingMode(2);
+    Font::GlyphBitmap glyph;
+    ASSERT_TRUE(font->RasterizeGlyph('g', 24, 0, glyph));
+    ASSERT_FALSE(glyph.pixels.empty());
+    for (uint8_t value : glyph.pixels)
+        ASSERT_TRUE(value == 0 || value == 255) << int(value);
+    font->SetFontRenderingMode(0);
+    ASSERT_TRUE(Request(*font, "Hello"));
+    EXPECT_GT(font->GetCharacterAdvance('H', 0, 0), 0.0f);
+}
+
+class FaceLookupTest : public DynamicFontTest
+{
+protected:
+    void Write(const std::string& name, const std::vector<char>& bytes)
+    {
+        ASSERT_TRUE(WriteFileBytes(folder.Path() + "/" + name, bytes));
+    }
+    testsupport::TempDirectory folder;
+};
+
+TEST_F(FaceLookupTest, StyleSuffixesNextNamesAndCanonicalStyleNames)
+{
+    std::filesystem::create_directories(folder.Path() + "/sub");
+    Write("plain.ttf", WriteBoxFont(Face("Serif", "Regular", false, false, {Box('A', 8, 8, 9)})));
+    Write("sub/bolditalic.TTF", WriteBoxFont(Face("Serif", "Bold Italic", true, true, {Box('A', 12, 8, 13)})));
+    Write("a-heavy.ttf", WriteBoxFont(Face("Serif", "Heavy", true, false, {Box('A', 10, 8, 11)})));
+    Write("b-bold.otf", WriteBoxFont(Face("Serif", "Bold", true, false, {Box('A', 11, 8, 12)})));
+    Write("c-black.ttf", WriteBoxFont(Face("Serif", "Black", true, false, {Box('A', 9, 8, 10)})));
+    Write("other.ttf", WriteBoxFont(Face("Sans", "Regular", false, false, {Box('B', 8, 8, 9)})));
+    Write("notes.txt", {'x'});
+    // A link back to the folder is walked once.
+    std::filesystem::create_directory_symlink(folder.Path(), folder.Path() + "/sub/loop");
+    g_Folders = {folder.Path()};
+    ResetSystemFontLookup();
+
+    const auto& map = GetSystemFontMap();
+    ASSERT_EQ(4u, map.size());
+    EXPECT_EQ(folder.Path() + "/b-bold.otf", map.at(FaceKey{"Serif", 1}).path);
+    EXPECT_EQ(1u, map.count(FaceKey{"Serif", 3}));
+
+    FontFaceCache cache;
+    auto widthOf = [](FT_Face face)
+    {
+        FT_Set_Char_Size(face, 0, 16 * 64, 72, 72);
+        FT_Load_Char(face, 'A', FT_LOAD_NO_HINTING);
+        return face->glyph->metrics.width / 64;
+    };
+    // " Bold Italic" is tried unchanged first, then stripped with both bits.
+    FT_Face face = FindFaceForCharacter(cache, {"Serif Bold Italic"}, {}, 0, 'A');
+    ASSERT_NE(nullptr, face);
+    EXPECT_EQ(12, widthOf(face));
+    // " Bold" in the middle: "Serif" with bit 0, the canonical "Bold" face.
+    face = FindFaceForCharacter(cache, {"Serif Bold"}, {}, 0, 'A');
+    ASSERT_NE(nullptr, face);
+    EXPECT_EQ(11, widthOf(face));
+    // Missing from the first name's face: the next name.
+    face = FindFaceForCharacter(cache, {"Serif", "Sans"}, {}, 0, 'B');
+    ASSERT_NE(nullptr, face);
+    EXPECT_STREQ("Sans", face->family_name);
+    EXPECT_EQ(nullptr, FindFaceForCharacter(cache, {"Serif"}, {}, 0, 0x4E00));
+}
+
+TEST_F(FaceLookupTest, CollectionFacesAndGlobalFallbacks)
+{
+    Write("set.ttc", WriteBoxFontCollection({Face("Set Zero", "Regular", false, false, {Box('A', 8, 8, 9)}),
+                                             Face("Set One", "Regular", false, false, {Box('A', 8, 8, 9)}),
+                                             Face("Arial", "Regular", false, false, {Box('Q', 8, 8, 9)})}));
+    g_Folders = {folder.Path()};
+    ResetSystemFontLookup();
+    const auto& map = GetSystemFontMap();
+    ASSERT_EQ(3u, map.size());
+    EXPECT_EQ(2, map.at(FaceKey{"Arial", 0}).faceIndex);
+    // A name that no face has falls through to the global fallbacks ("Arial" first).
+    FontFaceCache cache;
+    FT_Face face = FindFaceForCharacter(cache, {"Nothing"}, {}, 0, 'Q');
+    ASSERT_NE(nullptr, face);
+    EXPECT_STREQ("Arial", face->family_name);
+    EXPECT_EQ("LastResort", GetFallbackFontNames().back());
+    EXPECT_TRUE((FaceKey{"Arial", 1} < FaceKey{"Arial", 2}));
+    EXPECT_TRUE((FaceKey{"Arial", 2} < FaceKey{"Arial Black", 0}));
+}
+
+TEST_F(FaceLookupTest, FallbackFontFacesAreFoundOnceItHasLoadedThem)
+{
+    Font* fallback = Make<Font>();
+    fallback->SetConvertCase(Font::kDynamicConvertCase);
+    fallback->GetFontNames() = {"Spare"};
+    Font* font = Dynamic(WriteBoxFont(Face("Boxes", "Regular", false, false, Letters())), 16, {"Spare"});
+    font->GetFallbackFontIDs().push_back(fallback->GetInstanceID());
+    EXPECT_EQ(nullptr, FindFaceForCharacter(font->GetFaceCache(), {"Spare"}, font->GetFallbackFontIDs(), 0, 'k'));
+    fallback->GetFontData() = WriteBoxFont(Face("Spare", "Regular", false, false, {Box('k', 4, 4, 5)}));
+    fallback->LoadFaceFromFontData();
+    EXPECT_NE(nullptr, FindFaceForCharacter(font->GetFaceCache(), {"Spare"}, font->GetFallbackFontIDs(), 0, 'k'));
+}
+
+TEST_F(DynamicFontTest, StoppingFreeTypeClosesOpenFacesOnceAndItStartsAgain)
+{
+    const std::vector<char> data = WriteBoxFont(Face("Boxes", "Regular", false, false, Letters()));
+    Font* before = Dynamic(data, 16);
+    StopFontServices();
+    EXPECT_EQ(nullptr, GetFreeTypeLibrary());
+    Font::GlyphBitmap glyph;
+    EXPECT_FALSE(before->RasterizeGlyph('A', 16, 0, glyph));
+    StartFontServices();
+    ASSERT_NE(nullptr, GetFreeTypeLibrary());
+    Font* after = Dynamic(data, 16);
+    EXPECT_TRUE(after->RasterizeGlyph('A', 16, 0, glyph));
+    // The font made before keeps no face of the stopped library; destroying it closes nothing twice.
+    EXPECT_FALSE(before->RasterizeGlyph('A', 16, 0, glyph));
+}
+
+TEST_F(DynamicFontTest, UnreadableFontDataIsReportedAndRendersNothing)
+{
+    Font* font = Dynamic({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}, 16);
+    EXPECT_TRUE(log.Contains("Failed to load font from memory"));
+    EXPECT_TRUE(Request(*font, "AB"));
+    EXPECT_EQ(0.0f, font->GetCharacterAdvance('A', 0, 0));
+}
+}  // namespace

@@ -1,0 +1,1 @@
+engine_benchmark(GlyphRenderBench DEPS runtime_imgui runtime_textures testsupport_gfxdevice Freetype::Freetype)

@@ -1,0 +1,133 @@
+// Dynamic glyphs: rendering and packing 500 new glyphs of DejaVu Sans at 32
+// pixels through RequestCharactersForText (face lookup, FreeType rendering,
+// transposing, packing, the upload into the texture's image), beside FreeType
+// alone loading and rendering the same glyphs with the same flags
+// (aim: at most 1.5 times FreeType alone).
+
+#include <benchmark/benchmark.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdarg>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/ThreadID.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/IMGUI/Font.h"
+#include "Runtime/IMGUI/FontEngine.h"
+#include "Runtime/IMGUI/TextFormat.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Objects/SceneServicesRegistration.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/TextureSystem.h"
+#include "TestSupport/GfxDevice/NullGfxDevice.h"
+
+namespace
+{
+const char* const kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kGlyphCount = 500;
+constexpr int kPixelSize = 32;
+
+int Quiet(int, const char*, va_list)
+{
+    return 0;
+}
+
+struct Setup
+{
+    std::vector<char> data;
+    std::vector<uint16_t> codes;
+    Font* font = nullptr;
+    NullGfxDevice device;
+};
+
+Setup& TheSetup()
+{
+    static Setup* setup = []
+    {
+        Setup* s = new Setup;
+        SetMainThreadID();
+        SetConsolePrintHook(Quiet);
+        RegisterObjectModelClasses();
+        RegisterSceneServiceClasses();
+        RegisterTextureClasses();
+        RegisterFontClass();
+        CallClassRegisterCallbacks();
+        StartFontServices();
+        SetGfxDevice(&s->device);
+        GetDeviceCaps().maxTextureSize = 4096;
+        std::ifstream file(kFontPath, std::ios::binary);
+        s->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+
+        // The first 500 codes from '!' on that the face has.
+        FT_Face face = nullptr;
+        FT_New_Memory_Face(GetFreeTypeLibrary(), reinterpret_cast<const FT_Byte*>(s->data.data()),
+                           static_cast<FT_Long>(s->data.size()), 0, &face);
+        for (uint32_t code = 0x21; face != nullptr && s->codes.size() < kGlyphCount && code < 0xFFFF; ++code)
+            if (FT_Get_Char_Index(face, code) != 0)
+                s->codes.push_back(static_cast<uint16_t>(code));
+        FT_Done_Face(face);
+
+        Texture2D* texture =
+            static_cast<Texture2D*>(Object::CreateByClassID(kTexture2DClassID, 0, kMemTexture, kCreateObjectDefault));
+        texture->Reset();
+        texture->AwakeFromLoad(kCreatedAwakeFromLoad);
+        s->font = static_cast<Font*>(Object::CreateByClassID(kFontClassID, 0, kMemFont, kCreateObjectDefault));
+        s->font->Reset();
+        s->font->SetConvertCase(Font::kDynamicConvertCase);
+        s->font->SetFontSize(kPixelSize);
+        s->font->SetTextureID(texture->GetInstanceID());
+        s->font->GetFontData() = s->data;
+        s->font->GetFontNames().push_back("DejaVu Sans");
+        s->font->AwakeFromLoad(kDefaultAwakeFromLoad);
+        // Grow the texture once, so that the timed requests only render and pack.
+        s->font->RequestCharactersForText(s->codes.data(), static_cast<int32_t>(s->codes.size()), 0, 0, {});
+        return s;
+    }();
+    return *setup;
+}
+
+void RequestNewGlyphs(benchmark::State& state)
+{
+    Setup& s = TheSetup();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        AdvanceFontFrameCount();
+        s.font->ResetGlyphTexture();
+        state.ResumeTiming();
+        const bool placed =
+            s.font->RequestCharactersForText(s.codes.data(), static_cast<int32_t>(s.codes.size()), 0, 0, {});
+        benchmark::DoNotOptimize(placed);
+    }
+    state.counters["glyphs"] = static_cast<double>(s.font->GetCharacterRects().size());
+    state.counters["texture"] = s.font->GetGlyphTextureWidth() * 10000.0 + s.font->GetGlyphTextureHeight();
+}
+BENCHMARK(RequestNewGlyphs)->Unit(benchmark::kMicrosecond);
+
+void FreeTypeAlone(benchmark::State& state)
+{
+    Setup& s = TheSetup();
+    FT_Face face = nullptr;
+    FT_New_Memory_Face(GetFreeTypeLibrary(), reinterpret_cast<const FT_Byte*>(s.data.data()),
+                       static_cast<FT_Long>(s.data.size()), 0, &face);
+    FT_Set_Char_Size(face, 0, kPixelSize * 64, 72, 72);
+    for (auto _ : state)
+        for (uint16_t code : s.codes)
+        {
+            FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_NO_HINTING);
+            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+            benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+        }
+    FT_Done_Face(face);
+}
+BENCHMARK(FreeTypeAlone)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+BENCHMARK_MAIN();
