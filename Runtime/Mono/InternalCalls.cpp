@@ -164,8 +164,6 @@ const std::vector<AwaitedInternalCall>& GetAwaitedInternalCalls()
          "the line renderer, which is not built yet"},
         {"ZelvoEngine.LineRenderer::set_useWorldSpace(System.Boolean)",
          "the line renderer, which is not built yet"},
-        {"ZelvoEngine.RenderSettings::INTERNAL_set_ambientLight(ZelvoEngine.Color&)",
-         "the render settings, which are not built yet"},
         {"ZelvoEngine.Graphics::DrawTexture(ZelvoEngine.InternalDrawTextureArguments&)",
          "the text meshes, fonts and screen-space GUI elements, which are not built yet"},
         {"ZelvoEngine.TextMesh::get_text()",
@@ -212,9 +210,6 @@ const std::vector<AwaitedInternalCall>& GetAwaitedInternalCalls()
          "the text meshes, fonts and screen-space GUI elements, which are not built yet"},
         {"ZelvoEngine.ParticleEmitter::set_emit(System.Boolean)",
          "the legacy particles, which are not built yet"},
-        {"ZelvoEngine.SpriteRenderer::GetSprite_INTERNAL()", "the sprite renderer, which is not built yet"},
-        {"ZelvoEngine.SpriteRenderer::SetSprite_INTERNAL(ZelvoEngine.Sprite)",
-         "the sprite renderer, which is not built yet"},
     };
     return s_Awaited;
 }

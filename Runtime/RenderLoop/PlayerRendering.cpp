@@ -12,8 +12,10 @@
 #include "Runtime/RenderLoop/CameraRendering.h"
 #include "Runtime/RenderLoop/CameraScreenshotRenderer.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
+#include "Runtime/RenderLoop/RenderSettingsInternalCalls.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/SpriteRenderer/SpriteRenderer.h"
+#include "Runtime/SpriteRenderer/SpriteRendererInternalCalls.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Textures/TemporaryRenderTexturePool.h"
@@ -124,10 +126,12 @@ void InstallPlayerRendering()
     RegisterMeshClasses();
     RegisterMeshRendererClass();
     RegisterSpriteRendererClass();
-    // Scripts reach meshes and renderers before the classes initialise, and the start-up check wants
-    // every call.
+    // Scripts reach meshes, renderers and the render settings before the classes initialise, and the
+    // start-up check wants every call.
     RegisterMeshInternalCalls();
     RegisterRendererInternalCalls();
+    RegisterSpriteRendererInternalCalls();
+    RegisterRenderSettingsInternalCalls();
     RegisterTextureClasses();
     RegisterShaderAndMaterialClasses();
     RegisterRenderSettingsClass();

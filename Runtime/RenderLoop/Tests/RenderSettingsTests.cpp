@@ -12,9 +12,11 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
+#include "Runtime/RenderLoop/RenderSettingsInternalCalls.h"
 #include "Runtime/RenderLoop/Tests/RenderLoopTestClasses.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/Tintforge/ShaderRuntimeState.h"
+#include "ScriptApi/Rendering/RenderSettings.h"
 #include "TestSupport/GfxDevice/RecordingGfxDevice.h"
 
 namespace
@@ -146,6 +148,26 @@ TEST_F(RenderSettingsTest, SettingTheAmbientAppliesTheFogAgain)
     EXPECT_EQ(Tintforge::GetGlobalFogMode(), 2);
     EXPECT_EQ(Builtin("zelvo_FogDensity").x, 0.5f);
     EXPECT_FLOAT_EQ(settings->GetAmbientLight().g, 0.6f);
+}
+
+TEST_F(RenderSettingsTest, AmbientSetFromScriptReachesTheLevelsSettings)
+{
+    RegisterRenderSettingsInternalCalls();
+    settings->SetFog(true);
+    settings->SetFogMode(2);
+    settings->SetFogDensity(0.5f);
+    ZelvoEngine::RenderSettings::set_ambientLight(ZelvoEngine::Color(0.1f, 0.3f, 0.7f, 0.9f));
+    const ColorRGBA& ambient = settings->GetAmbientLight();
+    EXPECT_FLOAT_EQ(ambient.r, 0.1f);
+    EXPECT_FLOAT_EQ(ambient.g, 0.3f);
+    EXPECT_FLOAT_EQ(ambient.b, 0.7f);
+    EXPECT_FLOAT_EQ(ambient.a, 0.9f);
+    EXPECT_EQ(Builtin("zelvo_FogDensity").x, 0.5f) << "the fog goes to the device with it";
+
+    // A level without render settings takes the call and changes nothing.
+    SetManagerInContext(ManagerContext::kRenderSettings, nullptr);
+    ZelvoEngine::RenderSettings::set_ambientLight(ZelvoEngine::Color(1, 1, 1, 1));
+    EXPECT_FLOAT_EQ(settings->GetAmbientLight().r, 0.1f);
 }
 
 TEST_F(RenderSettingsTest, AmbientIsHalvedAndLinearisedInLinearSpace)

@@ -7,6 +7,8 @@
 #include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/SpriteRenderer/SpriteRenderer.h"
+#include "Runtime/SpriteRenderer/SpriteRendererInternalCalls.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Textures/TextureSystem.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
@@ -24,10 +26,12 @@ inline void StartRenderingTestEngine()
         RegisterCameraClasses();
         RegisterMeshClasses();
         RegisterMeshRendererClass();
+        RegisterSpriteRendererClass();
         StartScriptingEngineOnce();
         RegisterScriptApiRenderingClasses();
         CreateScriptManager({"ZelvoEngine.dll"});
         RegisterScriptingCalls();
+        RegisterSpriteRendererInternalCalls();
         return true;
     }();
     (void)s_Ready;

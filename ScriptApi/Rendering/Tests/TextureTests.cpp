@@ -8,8 +8,11 @@
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/ScriptingCalls/TextureCalls.h"
+#include "Runtime/SpriteRenderer/SpriteRenderer.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -269,23 +272,30 @@ TEST_F(SpriteScriptTest, GeometryAndDataOfASprite)
     EXPECT_MANAGED_THROW(ZelvoEngine::Sprites::DataUtility::GetMinSize(sprite), managed::NullReferenceException);
 }
 
-// The engine's sprite renderer is not built yet: its two calls, registered here under their names,
-// carry the sprite both ways.
-managed::Object* s_RendererSprite = nullptr;
-managed::Ref<managed::Object> FakeGetSprite(managed::Object*) { return Ref<managed::Object>(s_RendererSprite); }
-void FakeSetSprite(managed::Object*, managed::Object* sprite) { s_RendererSprite = sprite; }
-
-TEST_F(SpriteScriptTest, ASpriteRendererCarriesItsSpriteThroughItsCalls)
+TEST_F(SpriteScriptTest, ASpriteSetFromScriptReadsBackAndReachesTheEngineRenderer)
 {
-    RegisterInternalCall("ZelvoEngine.SpriteRenderer::GetSprite_INTERNAL", &FakeGetSprite);
-    RegisterInternalCall("ZelvoEngine.SpriteRenderer::SetSprite_INTERNAL", &FakeSetSprite);
-    Ref<ScriptSprite> sprite = Wrap(MakeSprite());
-    Ref<ZelvoEngine::SpriteRenderer> renderer = managed::New<ZelvoEngine::SpriteRenderer>();
-    renderer->set_sprite(sprite);
-    EXPECT_EQ(s_RendererSprite, sprite.Get());
-    EXPECT_EQ(renderer->get_sprite().Get(), sprite.Get());
-    renderer->set_sprite({});
+    GameObject& gameObject = CreateGameObjectWithComponents("sprite", {"Transform", "SpriteRenderer"});
+    auto& native = *static_cast<::SpriteRenderer*>(gameObject.QueryComponentDerivedFrom(kSpriteRendererClassID));
+    auto renderer = managed::Cast<ZelvoEngine::SpriteRenderer>(Ref<managed::Object>(ObjectToScriptingWrapper(&native)));
+    ASSERT_FALSE(renderer.IsNull());
     EXPECT_TRUE(renderer->get_sprite().IsNull());
+
+    ::Sprite& first = MakeSprite();
+    ::Sprite& second = MakeSprite();
+    renderer->set_sprite(Wrap(first));
+    EXPECT_EQ(native.GetSpriteID(), first.GetInstanceID());
+    renderer->set_sprite(Wrap(second));
+    EXPECT_EQ(native.GetSprite(), &second);
+    EXPECT_EQ(renderer->get_sprite().Get(), Wrap(second).Get());
+
+    native.SetSprite(first.GetInstanceID());  // the engine's own change is what script code reads
+    EXPECT_EQ(renderer->get_sprite().Get(), Wrap(first).Get());
+    renderer->set_sprite({});
+    EXPECT_EQ(native.GetSpriteID(), 0);
+    EXPECT_TRUE(renderer->get_sprite().IsNull());
+
+    DestroyObjectHighLevel(&gameObject, true);
+    EXPECT_MANAGED_THROW(renderer->get_sprite(), managed::NullReferenceException);
 }
 
 TEST_F(TextureScriptTest, AGradientCleanedUpTwiceFreesOnce)
