@@ -7,6 +7,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshDraw.h"
 #include "Runtime/Mesh/MeshFilter.h"
+#include "Runtime/MeshRenderer/GameObjectBounds.h"
 #include "Runtime/MeshRenderer/MeshInternalCalls.h"
 #include "Runtime/MeshRenderer/RendererInternalCalls.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -59,31 +60,13 @@ bool SameWithin(const Matrix4x4f& a, const Matrix4x4f& b, float tolerance)
     return true;
 }
 
-// First active enabled renderer's local bounds, else the mesh filter's mesh.
 bool LocalAABBOfGameObject(const GameObject& gameObject, Vector3f& center, Vector3f& extents)
 {
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        Component* component = gameObject.GetComponentPtrAtIndex(i);
-        if (component == nullptr || !component->IsDerivedFrom(kRendererClassID))
-            continue;
-        Renderer& renderer = *static_cast<Renderer*>(component);
-        if (!renderer.GetEnabled() || !gameObject.IsActiveInHierarchy())
-            continue;
-        renderer.UpdateLocalAABB();
-        center = renderer.GetLocalBounds().center;
-        extents = renderer.GetLocalBounds().extents;
-        return true;
-    }
-    if (auto* filter = static_cast<MeshFilter*>(gameObject.QueryComponentExactClass(kMeshFilterClassID)))
-        if (Mesh* mesh = filter->GetSharedMeshPPtr())
-        {
-            center = mesh->GetBounds().center;
-            extents = mesh->GetBounds().extents;
-            return true;
-        }
-    center = extents = Vector3f(0, 0, 0);
-    return false;
+    AABB bounds;
+    const bool found = GetGameObjectLocalBounds(gameObject, bounds);
+    center = bounds.center;
+    extents = bounds.extents;
+    return found;
 }
 
 int HookGetSharedMeshID(Component& renderer)

@@ -111,7 +111,7 @@ void Renderer_set_materials(ManagedObject* self, managed::ArrayBase* materials)
 
 void Renderer_INTERNAL_get_bounds(ManagedObject* self, AABB* bounds)
 {
-    GetGameObjectWorldBounds(Self(self).GetGameObject(), *bounds);
+    *bounds = GetGameObjectWorldBounds(Self(self).GetGameObject());
 }
 
 void Renderer_set_sortingLayerName(ManagedObject* self, managed::String* name)

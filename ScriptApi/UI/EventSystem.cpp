@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/EngineAttributes.h"
 #include "ScriptApi/UI/BaseInputModule.h"
@@ -199,7 +200,15 @@ Ref<managed::String> EventSystem::ToString()
 int32_t EventSystem::RaycastComparer(const RaycastResult& lhs, const RaycastResult& rhs)
 {
     if (lhs.module != rhs.module && !lhs.module.IsNull() && !rhs.module.IsNull()) {
-        // The event cameras' depths are not compared yet: the script camera has no depth to read.
+        // A camera drawn later (higher depth) is in front; gone or missing cameras skip this step.
+        managed::Ref<Camera> lhsCamera = lhs.module->get_eventCamera();
+        managed::Ref<Camera> rhsCamera = rhs.module->get_eventCamera();
+        if (lhsCamera && rhsCamera) {
+            float lhsDepth = lhsCamera->get_depth();
+            float rhsDepth = rhsCamera->get_depth();
+            if (lhsDepth > rhsDepth) return -1;
+            if (lhsDepth < rhsDepth) return 1;
+        }
         if (lhs.module->get_sortOrderPriority() != rhs.module->get_sortOrderPriority())
             return HigherFirst(lhs.module->get_sortOrderPriority(), rhs.module->get_sortOrderPriority());
         if (lhs.module->get_renderOrderPriority() != rhs.module->get_renderOrderPriority())

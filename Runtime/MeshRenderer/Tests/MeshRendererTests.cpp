@@ -244,7 +244,8 @@ TEST_F(MeshRendererTest, LocalBoundsClampStoredSubsetIndices)
     EXPECT_FLOAT_EQ(renderer.GetLocalBounds().center.x, 1.5f);
     EXPECT_FLOAT_EQ(renderer.GetLocalBounds().extents.x, 1.5f);
 
-    // The game object's local bounds come from its renderer.
+    // The game object's local bounds come from its renderer once it has been seen.
+    renderer.RendererBecameVisible();
     Vector3f center, extents;
     ASSERT_TRUE(renderer.GetGameObject().CalculateLocalAABB(center, extents));
     EXPECT_FLOAT_EQ(center.x, 1.5f);

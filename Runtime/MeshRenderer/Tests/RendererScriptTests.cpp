@@ -33,20 +33,8 @@ class RendererScriptTest : public ::testing::Test
 {
 protected:
     RendererScriptTest() { meshrenderertests::StartOnce(); }
-    ~RendererScriptTest() override
-    {
-        for (int id : m_Made)
-            if (::Object* object = ::Object::IDToPointer(id))
-                object->IsDerivedFrom(kGameObjectClassID) ? DestroyObjectHighLevel(object, true)
-                                                          : DestroySingleObject(object);
-    }
 
-    GameObject& Make(std::initializer_list<const char*> components)
-    {
-        GameObject& gameObject = CreateGameObjectWithComponents("thing", components);
-        m_Made.push_back(gameObject.GetInstanceID());
-        return gameObject;
-    }
+    GameObject& Make(std::initializer_list<const char*> components) { return m_Made.Make(components); }
 
     managed::Ref<ScriptRenderer> RendererOf(GameObject& gameObject)
     {
@@ -67,8 +55,8 @@ protected:
         return managed::Cast<ZelvoEngine::Object>(managed::Ref<managed::Object>(ObjectToScriptingWrapper(&object)));
     }
 
-    std::vector<int> m_Made;
     LogMessageCapture m_Log;
+    meshrenderertests::MadeObjects m_Made;  // destroyed while the log still captures
 };
 
 TEST_F(RendererScriptTest, MaterialSlots)

@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Platform/Managed/Managed.h"
+#include "Runtime/Mono/InternalCalls.h"
+#include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/UI/EventSystem.h"
 #include "ScriptApi/UI/RaycasterManager.h"
@@ -30,6 +33,14 @@ RaycastResult Hit(float distance, int32_t sortingLayer = 0, int32_t sortingOrder
     hit.depth = depth;
     return hit;
 }
+
+// The cameras' depths by instance ID, read through the script camera's depth call.
+std::map<int32_t, float>& CameraDepths()
+{
+    static std::map<int32_t, float> s_Depths;
+    return s_Depths;
+}
+float CameraDepth(managed::Object* camera) { return CameraDepths().at(static_cast<ZelvoEngine::Object*>(camera)->instanceId); }
 }  // namespace
 
 class EventSystemTest : public UITest {
@@ -51,6 +62,16 @@ protected:
             raycaster->m_Hits->Add(hit);
         }
         return raycaster;
+    }
+    // A script camera at the depth; it lives as long as the game object whose ID it carries.
+    Ref<Camera> CameraAtDepth(const char* name, float depth)
+    {
+        static bool s_Registered = (RegisterInternalCall("ZelvoEngine.Camera::get_depth", &CameraDepth), true);
+        (void)s_Registered;
+        Ref<Camera> camera = New<Camera>();
+        camera->instanceId = MakeObject(name)->instanceId;
+        CameraDepths()[camera->instanceId] = depth;
+        return camera;
     }
     std::vector<std::string> RaycastOrder(const Ref<EventSystem>& system)
     {
@@ -188,6 +209,26 @@ TEST_F(EventSystemTest, RaycastAllOrdersByPriorityLayerOrderDepthDistanceAndInde
 
     priority->set_enabled(false);
     EXPECT_EQ(RaycastOrder(system).front(), "Layered@5");
+}
+
+TEST_F(EventSystemTest, ADepth1CamerasHitsComeBeforeADepth0Cameras) {
+    Ref<EventSystem> system = MakeSystem("System");
+    Ref<ScriptedRaycaster> back = MakeRaycaster("Back", {Hit(1, 5, 5, 5)});
+    back->m_EventCamera = CameraAtDepth("BackCamera", 0);
+    back->m_SortOrderPriority = 10;
+    Ref<ScriptedRaycaster> front = MakeRaycaster("Front", {Hit(9), Hit(3)});
+    front->m_EventCamera = CameraAtDepth("FrontCamera", 1);
+
+    // The camera's depth comes before priority, layer, order, depth and distance.
+    EXPECT_EQ(RaycastOrder(system), (Calls{"Front@3", "Front@9", "Back@1"}));
+
+    // Without a camera on one side the depths are not compared: priority decides again.
+    front->m_EventCamera = Ref<Camera>();
+    EXPECT_EQ(RaycastOrder(system), (Calls{"Back@1", "Front@3", "Front@9"}));
+    // A gone camera counts as none.
+    front->m_EventCamera = CameraAtDepth("GoneCamera", 1);
+    front->m_EventCamera->instanceId = 0;
+    EXPECT_EQ(RaycastOrder(system), (Calls{"Back@1", "Front@3", "Front@9"}));
 }
 
 TEST_F(EventSystemTest, AMixedListOfManyHitsSortsInsideTheListAndKeepsTheDefinedOrders) {

@@ -174,6 +174,7 @@ MANAGED_REGISTER(uitest::ScriptedRaycaster, uitest::kTestScriptAssembly, "", "Sc
     MANAGED_FIELD(m_Hits);
     MANAGED_FIELD(m_SortOrderPriority);
     MANAGED_FIELD(m_RenderOrderPriority);
+    MANAGED_FIELD(m_EventCamera);
     MANAGED_METHOD(Raycast).Virtual();
     MANAGED_METHOD(get_eventCamera).Virtual();
     MANAGED_METHOD(get_sortOrderPriority).Virtual();

@@ -83,10 +83,11 @@ public:
     managed::Ref<managed::List<ZelvoEngine::UI::RaycastResult>> m_Hits = managed::New<managed::List<ZelvoEngine::UI::RaycastResult>>();
     int32_t m_SortOrderPriority = INT32_MIN;
     int32_t m_RenderOrderPriority = INT32_MIN;
+    managed::Ref<ZelvoEngine::Camera> m_EventCamera;
 
     void Raycast(managed::Ref<ZelvoEngine::UI::PointerEventData> eventData,
                  managed::Ref<managed::List<ZelvoEngine::UI::RaycastResult>> results) override;
-    managed::Ref<ZelvoEngine::Camera> get_eventCamera() override { return {}; }
+    managed::Ref<ZelvoEngine::Camera> get_eventCamera() override { return m_EventCamera; }
     int32_t get_sortOrderPriority() override { return m_SortOrderPriority; }
     int32_t get_renderOrderPriority() override { return m_RenderOrderPriority; }
 };
