@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include "Game/Contraption/AchievementReporter.h"
 #include "Game/Contraption/Contraption.h"
+#include "Game/Contraption/CountThresholdCheck.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameplayDirector.h"
+#include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneRefs.h"
+#include "Game/Levels/ProgressStore.h"
 #include "Platform/Managed/String.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Time.h"
@@ -140,6 +144,7 @@ MANAGED_REGISTER(Game::PartBase, Game::kGameImage, "", "PartBase")
     MANAGED_METHOD(Activate);
     MANAGED_METHOD(OnTouched);
     MANAGED_METHOD(Detach);
+    MANAGED_METHOD(CountBrokenPart);
     MANAGED_METHOD(SlideFadeVolume);
 }
 
@@ -631,8 +636,23 @@ void PartBase::Detach(bool)
 {
     if (!body)
         body = get_rigidbody();
+    CountBrokenPart();
     if (contraption)
         StartCoroutine_Auto(contraption->CleanUpBrokenJoints());
+}
+
+void PartBase::CountBrokenPart()
+{
+    if (!AchievementReporter::get_Instance())
+        return;
+    Ref<LevelContext> context = LevelContext::get_Instance();
+    if (!context || !context->IsLevelScene())
+        return;
+    Ref<managed::String> key = managed::String::FromUtf8(kBrokenPartCounterKey);
+    const int32_t count = ProgressStore::GetInt(key, 0, ProgressStore::LocalStore, nullptr) + 1;
+    ProgressStore::SetInt(key, count, ProgressStore::LocalStore);
+    managed::New<CountThresholdCheck>(count)->Report(
+        {kBrokenPartAchievementA, kBrokenPartAchievementB, kBrokenPartAchievementC});
 }
 
 int32_t PartBase::ChooseImpactSound(Vector3 relativeVelocity, const Ref<managed::Array<ContactPoint>>& contacts,

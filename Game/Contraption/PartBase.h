@@ -43,6 +43,11 @@ public:
     static constexpr const char* kProxyNamePrefix = "ContactProxy";
     static constexpr const char* kProxyMaterialPath = "Physics/PartProxyMaterial";
     static constexpr const char* kBrokenPartCounterKey = "BrokenPartCount";
+    // The broken-part achievements in the order they are tried: the largest threshold first, so a
+    // count reports the highest one it has reached.
+    static constexpr const char* kBrokenPartAchievementA = "BrokenParts3";
+    static constexpr const char* kBrokenPartAchievementB = "BrokenParts2";
+    static constexpr const char* kBrokenPartAchievementC = "BrokenParts1";
     static constexpr int32_t kCoreKind = 10;
 
     managed::Ref<ZelvoEngine::Rigidbody> body;
@@ -187,6 +192,9 @@ public:
 
     // ---- breaking off ----
     void Detach(bool withEffects);
+    // Counts a broken part in the save store while a level is played, and reports the first of the
+    // broken-part achievements whose threshold the count reaches.
+    static void CountBrokenPart();
 
     // The impact sound's choice, from the contacts' normal speeds: 0 none, 1 light, 2 heavy; `volume`
     // is the light sound's volume.

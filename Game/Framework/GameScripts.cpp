@@ -4,6 +4,7 @@
 #include "Game/Contraption/BalloonPart.h"
 #include "Game/Contraption/Contraption.h"
 #include "Game/Contraption/ContraptionTypes.h"
+#include "Game/Contraption/CountThresholdCheck.h"
 #include "Game/Contraption/DecouplerPart.h"
 #include "Game/Contraption/EnginePart.h"
 #include "Game/Contraption/HolderPart.h"
@@ -195,6 +196,7 @@ std::vector<managed::Class*> ContraptionClasses()
         BalloonPart::StaticClass(),
         MagnetAttractor::StaticClass(),
         AchievementReporter::StaticClass(),
+        CountThresholdCheck::StaticClass(),
         AchievementPlatform::StaticClass(),
         AchievementThresholdMissing::StaticClass(),
         AchievementThreshold::StaticClass(),

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "Game/Contraption/AchievementReporter.h"
+#include "Game/Contraption/PartBase.h"
+#include "Game/Framework/LevelContext.h"
+#include "Game/Levels/ProgressStore.h"
 #include "Game/Services/AchievementProgressStore.h"
 #include "Game/Services/AchievementThresholdTable.h"
 #include "Game/Tests/GamePlayer.h"
@@ -42,7 +45,8 @@ protected:
         Game::AchievementReporter::instance = nullptr;
         Game::AchievementThresholdTable::shared = nullptr;
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
-            {"AchievementReporter"}, gametest::ScriptObject("Reporter", "AchievementReporter"))));
+            {"AchievementReporter", "LevelContext"},
+            gametest::ScriptObject("Reporter", "AchievementReporter") + "," + gametest::ScriptObject("Context", "LevelContext"))));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
         reporter = Game::AchievementReporter::get_Instance();
@@ -51,6 +55,8 @@ protected:
     }
     void TearDown() override
     {
+        Game::ProgressStore::Store = nullptr;
+        Game::LevelContext::instance = nullptr;
         Game::AchievementReporter::instance = nullptr;
         Game::AchievementThresholdTable::shared = nullptr;
     }
@@ -108,4 +114,48 @@ TEST(AchievementProgressStore, LooksUpStoredRecordsOrADefault)
     store->Store(managed::String::FromUtf8("switch"), 100, true);
     EXPECT_TRUE(store->DictionaryLookupOrDefault(managed::String::FromUtf8("switch"))->completed);
     EXPECT_EQ(store->records->get_Count(), 1);
+}
+
+TEST_F(AchievementReporterTest, BrokenPartsAreCountedInPlayedLevelsAndReportTheHighestAchievementReached)
+{
+    using Game::PartBase;
+    managed::Ref<RecordingPlatform> platform = managed::New<RecordingPlatform>();
+    Game::AchievementReporter::SetPlatform(platform);
+    Game::AchievementThresholdTable::get_Instance()->AddEntry(managed::String::FromUtf8(PartBase::kBrokenPartAchievementA), 5, 5);
+    Game::AchievementThresholdTable::get_Instance()->AddEntry(managed::String::FromUtf8(PartBase::kBrokenPartAchievementB), 3, 3);
+    Game::AchievementThresholdTable::get_Instance()->AddEntry(managed::String::FromUtf8(PartBase::kBrokenPartAchievementC), 2, 2);
+    Game::ProgressStore::Store = managed::New<Game::SaveFileStore>(managed::String::FromUtf8(PersistentFolder() + "/counts.dat"),
+                                                                    false, managed::String::Empty());
+    managed::Ref<Game::LevelContext> context = Game::LevelContext::get_Instance();
+    ASSERT_TRUE(context);
+    const managed::Ref<managed::String> key = managed::String::FromUtf8(PartBase::kBrokenPartCounterKey);
+    auto stored = [&] { return Game::ProgressStore::GetInt(key, -1, Game::ProgressStore::LocalStore, nullptr); };
+
+    for (int32_t kind : {int32_t(Game::SceneKind::MainMenu), int32_t(Game::SceneKind::FixedLevel)})
+    {
+        context->sceneKind = kind;
+        PartBase::CountBrokenPart();
+        EXPECT_EQ(stored(), -1) << "scene kind " << kind << " counts nothing";
+    }
+    EXPECT_TRUE(platform->reports.empty());
+
+    context->sceneKind = int32_t(Game::SceneKind::Level);
+    // Breaking off through the part itself counts too.
+    managed::Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(managed::String::FromUtf8("Part"));
+    managed::Ref<PartBase> part = object->AddComponent<PartBase>();
+    ASSERT_TRUE(part);
+    part->Detach(false);
+    EXPECT_EQ(stored(), 1);
+    EXPECT_TRUE(platform->reports.empty()) << "no threshold reached at 1";
+
+    const char* expected[] = {PartBase::kBrokenPartAchievementC, PartBase::kBrokenPartAchievementB,
+                              PartBase::kBrokenPartAchievementB, PartBase::kBrokenPartAchievementA};
+    for (int32_t count = 2; count <= 5; ++count)
+    {
+        PartBase::CountBrokenPart();
+        EXPECT_EQ(stored(), count);
+        ASSERT_EQ(platform->reports.size(), size_t(count - 1)) << "one report per broken part at " << count;
+        EXPECT_EQ(platform->reports.back().first, expected[count - 2]) << "count " << count;
+        EXPECT_EQ(platform->reports.back().second, 100);
+    }
 }
