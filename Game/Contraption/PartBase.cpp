@@ -646,7 +646,8 @@ void PartBase::CountBrokenPart()
     if (!AchievementReporter::get_Instance())
         return;
     Ref<LevelContext> context = LevelContext::get_Instance();
-    if (!context || !context->IsLevelScene())
+    // Without an open save store there is nowhere to keep the count.
+    if (!context || !context->IsLevelScene() || !ProgressStore::Store)
         return;
     Ref<managed::String> key = managed::String::FromUtf8(kBrokenPartCounterKey);
     const int32_t count = ProgressStore::GetInt(key, 0, ProgressStore::LocalStore, nullptr) + 1;

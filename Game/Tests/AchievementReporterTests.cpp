@@ -140,6 +140,11 @@ TEST_F(AchievementReporterTest, BrokenPartsAreCountedInPlayedLevelsAndReportTheH
     EXPECT_TRUE(platform->reports.empty());
 
     context->sceneKind = int32_t(Game::SceneKind::Level);
+    managed::Ref<Game::SaveFileStore> openStore = Game::ProgressStore::Store;
+    Game::ProgressStore::Store = nullptr;
+    EXPECT_NO_THROW(PartBase::CountBrokenPart()) << "a part broken before the save store opens is not counted";
+    Game::ProgressStore::Store = openStore;
+    EXPECT_EQ(stored(), -1);
     // Breaking off through the part itself counts too.
     managed::Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(managed::String::FromUtf8("Part"));
     managed::Ref<PartBase> part = object->AddComponent<PartBase>();
