@@ -74,13 +74,24 @@ void ParticleSystem::EnsureRenderer()
 void ParticleSystem::ComputeRenderData(const ParticleArrays& particles, ParticleRenderData& record, size_t first,
                                        size_t end) const
 {
-    // The colour and size modules that change these come later.
     for (size_t i = first; i < end; ++i)
     {
         record.colors[i] = particles.color[i];
         record.sizes[i] = particles.size[i];
     }
-    if (record.frames != nullptr)
+    if (m_Color->enabled)
+        m_Color->Apply(particles, record.colors, first, end);
+    if (m_ColorBySpeed->enabled)
+        m_ColorBySpeed->Apply(particles, record.colors, first, end);
+    if (m_Size->enabled)
+        m_Size->Apply(particles, record.sizes, first, end);
+    if (m_SizeBySpeed->enabled)
+        m_SizeBySpeed->Apply(particles, record.sizes, first, end);
+    if (record.frames == nullptr)
+        return;
+    if (m_UV->enabled)
+        m_UV->UpdateFrames(particles, record.frames, first, end);
+    else
         std::fill(record.frames + first, record.frames + end, 0.0f);
 }
 

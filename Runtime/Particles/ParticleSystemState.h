@@ -2,6 +2,7 @@
 // The stored main settings of a particle system and its run-time state.
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/Math/Vector3f.h"
@@ -13,6 +14,16 @@ struct EmissionState
     float spacing = 0.0f;
     // The fraction of a particle carried into the next interval.
     float accumulator = 0.0f;
+};
+
+// One wind source as the external forces module sees it for a frame.
+struct ParticleWindSource
+{
+    Vector3f position;
+    Vector3f direction;
+    int32_t mode = 0;
+    float radius = 0.0f;
+    float strength = 0.0f;
 };
 
 struct ParticleSystemReadOnlyState
@@ -54,4 +65,5 @@ struct ParticleSystemRuntimeState
     // Copied from other objects before the update job starts, so that the job reads nothing the
     // main thread may change meanwhile.
     Vector3f gravity;
+    std::vector<ParticleWindSource> windSources;
 };

@@ -197,6 +197,13 @@ void ParticleSystem::PrepareUpdate(bool fixedStep, float dt)
     // The job must not read the physics settings while scripts may change them.
     IPhysics* physics = GetIPhysics();
     m_State.gravity = physics != nullptr ? physics->GetGravity() : Vector3f(0.0f, 0.0f, 0.0f);
+    if (m_ExternalForces->enabled)
+        m_ExternalForces->GatherWindSources(m_ReadOnly, m_State);
+    if ((m_Rotation->enabled || m_RotationBySpeed->enabled) && !m_Particles.hasRotationSpeed)
+    {
+        m_Particles.EnableRotationSpeed();
+        m_Staging.EnableRotationSpeed();
+    }
     MergeStaging();
 }
 
@@ -281,7 +288,20 @@ void ParticleSystem::UpdateStep(size_t first, float dt)
 
 void ParticleSystem::UpdateModules(size_t first, size_t end, float dt)
 {
-    m_Initial.Update(m_ReadOnly, m_State, m_Particles, first, end, dt);
+    ParticleArrays& p = m_Particles;
+    m_Initial.Update(m_ReadOnly, m_State, p, first, end, dt);
+    if (m_Rotation->enabled)
+        m_Rotation->Update(m_ReadOnly, m_State, p, first, end);
+    if (m_Velocity->enabled)
+        m_Velocity->Update(m_ReadOnly, m_State, p, first, end);
+    if (m_Force->enabled)
+        m_Force->Update(m_ReadOnly, m_State, p, first, end, dt);
+    if (m_ExternalForces->enabled)
+        m_ExternalForces->Update(m_ReadOnly, m_State, p, first, end, dt);
+    if (m_ClampVelocity->enabled)
+        m_ClampVelocity->Update(m_ReadOnly, m_State, p, first, end);
+    if (m_RotationBySpeed->enabled)
+        m_RotationBySpeed->Update(m_ReadOnly, m_State, p, first, end);
 }
 
 void ParticleSystem::Integrate(size_t first, float dt)
@@ -399,6 +419,7 @@ void ParticleSystem::UpdateBounds()
 
 void ParticleSystem::FinishUpdate()
 {
+    ExternalForcesModule::ReleaseWindSources(m_State);
     MergeStaging();
     ParticleSystemRenderer* renderer = GetParticleSystemRenderer(*this);
     if (renderer == nullptr)

@@ -1,6 +1,5 @@
 #pragma once
-// The stored settings of the texture-sheet, collision and sub-emitter modules. Their behaviour
-// comes later; a system loads, keeps and saves them.
+// The texture-sheet, collision and sub-emitter modules.
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,8 @@
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleModuleTransfer.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
+
+class ParticleArrays;
 
 class UVModule : public ParticleSystemModule
 {
@@ -25,6 +26,13 @@ public:
         frameOverTime.scalar = ClampSetting(frameOverTime.scalar, 0.0f, 1.0f);
         frameOverTime.BuildFastForms();
     }
+    void GetTiles(int& x, int& y) const
+    {
+        x = tilesX;
+        y = tilesY;
+    }
+    // The sheet position in [0, 1) of particles [first, end).
+    void UpdateFrames(const ParticleArrays& particles, float* frames, size_t first, size_t end);
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
