@@ -110,7 +110,11 @@ public:
     static ParticleSystem* GetListed(int index);
 
     // One update on the main thread (used by Simulate).
-    void UpdateNow(bool fixedStep, float time);
+    void UpdateNow(bool fixedStep, float time, int64_t raycastBudget = 0);
+    // The world raycasts this system may make in the current frame's job.
+    int64_t GetFrameRaycastBudget() const { return m_FrameRaycastBudget; }
+    // Sends "OnParticleCollision" for the collisions recorded in the frame that just ended.
+    void SendCollisionMessages();
     // The sub-step length for a scaled frame time.
     static float GetStepSize(bool fixedStep, float dt);
 
@@ -123,8 +127,11 @@ private:
     void ReadTransform(ParticleSystemRuntimeState& state) const;
     void EnsureRenderer();
 
+    static void ShareRaycastBudget();
+    bool NeedsWorldCollision() const;
     void PrepareUpdate(bool fixedStep, float dt);
-    void Update(bool fixedStep, float dt);
+    void Update(bool fixedStep, int64_t raycastBudget, float dt);
+    void UpdatePostSimulation(size_t first, float dt);
     void FinishUpdate();
     void StepLoop(float step);
     void UpdateStep(size_t first, float dt);
@@ -158,6 +165,10 @@ private:
     std::unique_ptr<CollisionModule> m_Collision = std::make_unique<CollisionModule>();
     std::unique_ptr<SubModule> m_Sub = std::make_unique<SubModule>();
     float m_JobDeltaTime = 1.0f;
+    int64_t m_FrameRaycastBudget = 0;
+    int32_t m_LastCollisionQuality = -1;
+    int32_t m_CollisionInterval = 0;
+    int32_t m_CollisionCountdown = 0;
     float m_FixedDeltaTime = 0.02f;
     int32_t m_ListIndex = -1;
 };

@@ -26,6 +26,13 @@ struct ParticleWindSource
     float strength = 0.0f;
 };
 
+// A collision plane in simulation space: normal . x + distance = 0 on the plane, unit normal.
+struct ParticleCollisionPlane
+{
+    Vector3f normal;
+    float distance = 0.0f;
+};
+
 struct ParticleSystemReadOnlyState
 {
     float lengthInSec = 5.0f;
@@ -66,4 +73,8 @@ struct ParticleSystemRuntimeState
     // main thread may change meanwhile.
     Vector3f gravity;
     std::vector<ParticleWindSource> windSources;
+    std::vector<ParticleCollisionPlane> collisionPlanes;
+    // World raycasts still allowed in this update, and where the next raycast window starts.
+    int64_t raycastBudget = 0;
+    int64_t nextRaycastIndex = 0;
 };

@@ -13,6 +13,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/TimeManager.h"
 
 namespace
@@ -25,6 +26,8 @@ struct UpdateFrame
     std::vector<ParticleSystem*, LabelledStlAllocator<ParticleSystem*, kMemParticles>> list;
     JobScheduler* scheduler = nullptr;
     bool schedulerSet = false;
+    // Systems that cast rays run in the first group, which BeginUpdateAll waits for.
+    int raycastGroup = -1;
     int group = -1;
     bool jobsOutstanding = false;
     float deltaTime = 0.0f;
@@ -56,7 +59,7 @@ struct ParticleSystemUpdate
     static void* RunJob(void* userData)
     {
         auto* system = static_cast<ParticleSystem*>(userData);
-        system->Update(false, system->m_JobDeltaTime);
+        system->Update(false, system->m_FrameRaycastBudget, system->m_JobDeltaTime);
         return nullptr;
     }
 };
@@ -119,15 +122,86 @@ void ParticleSystem::BeginUpdateAll(float dt)
             system->RemoveFromList();
     }
     frame.jobsOutstanding = true;
+    ShareRaycastBudget();
 
     JobScheduler* scheduler = CurrentScheduler();
+    int raycasting = 0;
+    for (ParticleSystem* system : frame.list)
+        raycasting += system->m_FrameRaycastBudget > 0 ? 1 : 0;
     const int count = static_cast<int>(frame.list.size());
-    frame.group = scheduler != nullptr ? scheduler->BeginGroup(count) : -1;
+    frame.raycastGroup = scheduler != nullptr ? scheduler->BeginGroup(raycasting) : -1;
+    frame.group = scheduler != nullptr ? scheduler->BeginGroup(count - raycasting) : -1;
     for (ParticleSystem* system : frame.list)
     {
         system->m_JobDeltaTime = dt;
-        if (frame.group < 0 || !scheduler->SubmitJob(frame.group, &ParticleSystemUpdate::RunJob, system, nullptr))
+        const int group = system->m_FrameRaycastBudget > 0 ? frame.raycastGroup : frame.group;
+        if (group < 0 || !scheduler->SubmitJob(group, &ParticleSystemUpdate::RunJob, system, nullptr))
             ParticleSystemUpdate::RunJob(system);
+    }
+    if (frame.raycastGroup >= 0)
+    {
+        scheduler->WaitForGroup(frame.raycastGroup);
+        frame.raycastGroup = -1;
+    }
+}
+
+bool ParticleSystem::NeedsWorldCollision() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr && gameObject->IsActiveInHierarchy() && m_Collision->enabled &&
+           m_Collision->type == 1 && m_CollisionCountdown == 0;
+}
+
+void ParticleSystem::ShareRaycastBudget()
+{
+    auto& list = Frame().list;
+    int shared = 0;
+    for (ParticleSystem* system : list)
+    {
+        const int32_t quality = system->m_Collision->quality;
+        if (quality != system->m_LastCollisionQuality)
+        {
+            system->m_CollisionInterval = quality == 2 ? 4 : 0;
+            system->m_CollisionCountdown = system->m_CollisionInterval;
+            system->m_LastCollisionQuality = quality;
+        }
+        system->m_FrameRaycastBudget = 0;
+        if (!system->NeedsWorldCollision())
+            continue;
+        if (quality == 0)
+            system->m_FrameRaycastBudget = static_cast<int64_t>(system->m_Particles.GetCount());
+        else
+            ++shared;
+    }
+    if (shared > 0)
+    {
+        const QualitySettings* settings = GetQualitySettings();
+        int64_t budget = settings != nullptr ? settings->GetCurrent().particleRaycastBudget : 0;
+        const int64_t share = std::max<int64_t>(budget / shared, 0);
+        auto sharing = [](const ParticleSystem* system) {
+            return system->m_Collision->quality != 0 && system->NeedsWorldCollision();
+        };
+        for (ParticleSystem* system : list)
+            if (sharing(system))
+            {
+                system->m_FrameRaycastBudget = std::min(share, static_cast<int64_t>(system->m_Particles.GetCount()));
+                budget = std::max<int64_t>(budget - system->m_FrameRaycastBudget, 0);
+            }
+        for (ParticleSystem* system : list)
+            if (sharing(system))
+            {
+                const int64_t more = std::min(
+                    static_cast<int64_t>(system->m_Particles.GetCount()) - system->m_FrameRaycastBudget, budget);
+                system->m_FrameRaycastBudget += more;
+                budget -= more;
+            }
+    }
+    for (ParticleSystem* system : list)
+    {
+        if (system->m_CollisionCountdown != 0)
+            --system->m_CollisionCountdown;
+        else
+            system->m_CollisionCountdown = system->m_CollisionInterval;
     }
 }
 
@@ -151,6 +225,12 @@ void ParticleSystem::EndUpdateAll()
 {
     SyncJobs();
     auto& list = Frame().list;
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        ParticleSystem* system = list[i];
+        if (system->IsActive() && system->m_Collision->collisionMessages)
+            system->SendCollisionMessages();
+    }
     for (size_t i = 0; i < list.size();)
     {
         ParticleSystem* system = list[i];
@@ -164,11 +244,11 @@ void ParticleSystem::EndUpdateAll()
     }
 }
 
-void ParticleSystem::UpdateNow(bool fixedStep, float time)
+void ParticleSystem::UpdateNow(bool fixedStep, float time, int64_t raycastBudget)
 {
     m_State.deferSubEmission = false;
     PrepareUpdate(fixedStep, time);
-    Update(fixedStep, time);
+    Update(fixedStep, raycastBudget, time);
     FinishUpdate();
 }
 
@@ -199,6 +279,8 @@ void ParticleSystem::PrepareUpdate(bool fixedStep, float dt)
     m_State.gravity = physics != nullptr ? physics->GetGravity() : Vector3f(0.0f, 0.0f, 0.0f);
     if (m_ExternalForces->enabled)
         m_ExternalForces->GatherWindSources(m_ReadOnly, m_State);
+    if (m_Collision->enabled)
+        m_Collision->BuildPlanes(m_ReadOnly, m_State);
     if ((m_Rotation->enabled || m_RotationBySpeed->enabled) && !m_Particles.hasRotationSpeed)
     {
         m_Particles.EnableRotationSpeed();
@@ -207,8 +289,9 @@ void ParticleSystem::PrepareUpdate(bool fixedStep, float dt)
     MergeStaging();
 }
 
-void ParticleSystem::Update(bool fixedStep, float dt)
+void ParticleSystem::Update(bool fixedStep, int64_t raycastBudget, float dt)
 {
+    m_State.raycastBudget = raycastBudget;
     const float scaled = std::max(m_ReadOnly.speed, 0.0f) * dt;
     float step = GetStepSize(fixedStep, scaled);
     if (!(step >= kMinStep))
@@ -284,6 +367,13 @@ void ParticleSystem::UpdateStep(size_t first, float dt)
 {
     UpdateModules(first, m_Particles.GetCount(), dt);
     Integrate(first, dt);
+    UpdatePostSimulation(first, dt);
+}
+
+void ParticleSystem::UpdatePostSimulation(size_t first, float dt)
+{
+    if (m_Collision->enabled)
+        m_Collision->Update(m_ReadOnly, m_State, m_Particles, first, dt);
 }
 
 void ParticleSystem::UpdateModules(size_t first, size_t end, float dt)
@@ -420,6 +510,7 @@ void ParticleSystem::UpdateBounds()
 void ParticleSystem::FinishUpdate()
 {
     ExternalForcesModule::ReleaseWindSources(m_State);
+    CollisionModule::FreePlanes(m_State);
     MergeStaging();
     ParticleSystemRenderer* renderer = GetParticleSystemRenderer(*this);
     if (renderer == nullptr)

@@ -1,9 +1,10 @@
 #pragma once
-// The texture-sheet, collision and sub-emitter modules.
+// The texture-sheet and sub-emitter modules (and the collision module's header).
 
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Particles/CollisionModule.h"
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleModuleTransfer.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
@@ -53,52 +54,6 @@ public:
     int32_t rowIndex = 0;
     float cycles = 1.0f;
     bool randomRow = true;
-};
-
-class CollisionModule : public ParticleSystemModule
-{
-public:
-    static constexpr int kPlanes = 6;
-
-    CollisionModule() : ParticleSystemModule(false) {}
-    void CheckConsistency()
-    {
-        dampen = ClampSetting(dampen, 0.0f, 1.0f);
-        bounce = ClampSetting(bounce, 0.0f, 2.0f);
-        energyLossOnCollision = ClampSetting(energyLossOnCollision, 0.0f, 1.0f);
-        particleRadius = particleRadius > 0.01f ? particleRadius : 0.01f;
-    }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        static const char* const kPlaneNames[kPlanes] = {"plane0", "plane1", "plane2", "plane3", "plane4", "plane5"};
-        TransferModuleEnabled(transfer, enabled);
-        transfer.Transfer(type, "type");
-        for (int i = 0; i < kPlanes; ++i)
-            transfer.TransferPPtr(planes[i], kPlaneNames[i], "PPtr<Transform>");
-        transfer.Transfer(dampen, "dampen");
-        transfer.Transfer(bounce, "bounce");
-        transfer.Transfer(energyLossOnCollision, "energyLossOnCollision");
-        transfer.Transfer(minKillSpeed, "minKillSpeed");
-        transfer.Transfer(particleRadius, "particleRadius");
-        transfer.Align();
-        TransferLayerMask(transfer, collidesWith, "collidesWith");
-        transfer.Transfer(quality, "quality");
-        transfer.Align();
-        transfer.Transfer(voxelSize, "voxelSize");
-        transfer.Transfer(collisionMessages, "collisionMessages");
-    }
-    int32_t type = 0;
-    float dampen = 0.0f;
-    float bounce = 1.0f;
-    float energyLossOnCollision = 0.0f;
-    float minKillSpeed = 0.0f;
-    float particleRadius = 0.01f;
-    uint32_t collidesWith = 0xFFFFFFFFu;
-    int32_t quality = 0;
-    float voxelSize = 0.5f;
-    bool collisionMessages = false;
-    int32_t planes[kPlanes] = {0, 0, 0, 0, 0, 0};
 };
 
 class SubModule : public ParticleSystemModule

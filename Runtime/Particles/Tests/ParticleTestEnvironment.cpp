@@ -6,7 +6,11 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Objects/ComponentMessages.h"
+#include "Runtime/Objects/MessageData.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 
 namespace particletests
@@ -16,10 +20,38 @@ managed::Ref<managed::Object> GravityPhysics::CreateScriptCollision(const Collis
     return managed::Ref<managed::Object>();
 }
 
+std::vector<CollisionRecorder::Received>& CollisionRecorder::Log()
+{
+    static std::vector<Received> log;
+    return log;
+}
+
+namespace
+{
+void RecordCollision(Object* receiver, int, MessageData& data)
+{
+    CollisionRecorder::Log().push_back({static_cast<Component*>(receiver)->GetGameObjectPtr(), data.GetObject()});
+}
+
+void RegisterRecorderClass()
+{
+    Object::RegisterClass(CollisionRecorder::kClassID, kComponentClassID, "ParticleCollisionRecorder",
+                          sizeof(CollisionRecorder), ProduceObject<CollisionRecorder>, false);
+}
+
+void InitializeRecorderClass()
+{
+    RegisterMessageHandler(CollisionRecorder::kClassID, kOnParticleCollision, RecordCollision, kGameObjectClassID);
+}
+}  // namespace
+
 void StartParticlesOnce()
 {
     static const bool s_Started = [] {
         SetConsolePrintHook([](int, const char*, va_list) { return 0; });
+        RegisterClassCallbacks(CollisionRecorder::kClassID, RegisterRecorderClass, InitializeRecorderClass, nullptr,
+                               nullptr);
+        RegisterQualitySettingsClass();
         RegisterCameraClasses();
         GetParticlesEngineModule().registerClasses();
         GetParticlesEngineModule().registerInternalCalls();
