@@ -190,8 +190,7 @@ void CollisionModule::FreePlanes(ParticleSystemRuntimeState& state)
 }
 
 void CollisionModule::Update(const ParticleSystemReadOnlyState& readOnly, ParticleSystemRuntimeState& state,
-                             ParticleArrays& particles, size_t fromIndex, float dt, CollisionCallback onCollision,
-                             void* context)
+                             ParticleArrays& particles, size_t fromIndex, float dt, const ParticleCollisionHooks* hooks)
 {
     ParticleArrays& p = particles;
     size_t count = p.GetCount();
@@ -283,8 +282,8 @@ void CollisionModule::Update(const ParticleSystemReadOnlyState& readOnly, Partic
         const Vector3f w = (v - n * (2.0f * Dot(v, n))) * damp;
         p.velocity[i] = w - n * (keep * Dot(w, n)) - p.moduleVelocity[i];
 
-        if (onCollision != nullptr)
-            onCollision(context, p, i);
+        if (hooks != nullptr)
+            hooks->collided(hooks->context, p, i);
         p.remainingLifetime[i] -= energyLossOnCollision * p.startLifetime[i];
         if (recordEvents && result.colliderID != 0)
         {
@@ -298,6 +297,8 @@ void CollisionModule::Update(const ParticleSystemReadOnlyState& readOnly, Partic
         }
         if (p.remainingLifetime[i] < 0.0f || SqrMagnitude(TotalVelocity(p, i)) < minKillSpeedSquared)
         {
+            if (hooks != nullptr)
+                hooks->dying(hooks->context, p, i);
             results[i] = results[count - 1];
             KillParticle(p, i, count);
             continue;

@@ -10,6 +10,15 @@
 #include "Runtime/Utilities/CollisionCache.h"
 
 class ParticleArrays;
+
+// Called for each collision after the response, and for each particle the collision kills just
+// before it goes: the sub-emitters hook in here.
+struct ParticleCollisionHooks
+{
+    void (*collided)(void* context, ParticleArrays& particles, size_t index);
+    void (*dying)(void* context, ParticleArrays& particles, size_t index);
+    void* context;
+};
 struct ParticleSystemReadOnlyState;
 struct ParticleSystemRuntimeState;
 
@@ -18,17 +27,13 @@ class CollisionModule : public ParticleSystemModule
 public:
     static constexpr int kPlanes = 6;
 
-    // Called for each collision before the particle may die: sub-emitters hook in here.
-    typedef void (*CollisionCallback)(void* context, ParticleArrays& particles, size_t index);
-
     CollisionModule() : ParticleSystemModule(false) {}
     // Main thread, before the job: the frame's planes in simulation space.
     void BuildPlanes(const ParticleSystemReadOnlyState& readOnly, ParticleSystemRuntimeState& state) const;
     static void FreePlanes(ParticleSystemRuntimeState& state);
     // Collides particles [fromIndex, count) moved over the last dt; may kill some.
     void Update(const ParticleSystemReadOnlyState& readOnly, ParticleSystemRuntimeState& state,
-                ParticleArrays& particles, size_t fromIndex, float dt, CollisionCallback onCollision = nullptr,
-                void* context = nullptr);
+                ParticleArrays& particles, size_t fromIndex, float dt, const ParticleCollisionHooks* hooks = nullptr);
     void CheckConsistency()
     {
         dampen = ClampSetting(dampen, 0.0f, 1.0f);

@@ -113,7 +113,7 @@ void ParticleSystem::Play(bool autoPrewarm)
 {
     if (!IsActive())
         return;
-    m_State.emissionStopped = false;
+    m_State.emissionStopped = m_State.isSubEmitterTarget;
     m_State.isPlaying = true;
     if (m_State.restartPending)
     {
@@ -126,7 +126,7 @@ void ParticleSystem::Play(bool autoPrewarm)
         else
             m_State.delayRemaining = m_ReadOnly.startDelay;
         m_State.isPlaying = true;
-        m_State.emissionStopped = false;
+        m_State.emissionStopped = m_State.isSubEmitterTarget;
         m_State.loopTime = 0.0f;
         m_State.loopCount = 0;
         m_State.proceduralInvalidated = false;

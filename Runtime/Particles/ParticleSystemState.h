@@ -56,6 +56,8 @@ struct ParticleSystemRuntimeState
     bool restartPending = true;
     bool emissionStopped = false;
     bool deferSubEmission = false;
+    // Set for good once the system served as a sub-emitter: it never emits on its own again.
+    bool isSubEmitterTarget = false;
     bool proceduralInvalidated = false;
     bool culled = false;
     double cullTime = 0.0;

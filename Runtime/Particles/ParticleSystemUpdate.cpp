@@ -264,7 +264,6 @@ float ParticleSystem::GetStepSize(bool fixedStep, float dt)
 
 void ParticleSystem::PrepareUpdate(bool fixedStep, float dt)
 {
-    (void)fixedStep;
     const Vector3f previousPosition = m_State.localToWorld.GetPosition();
     ReadTransform(m_State);
     if (m_State.isPlaying && dt > kMinFrameDeltaTime)
@@ -281,6 +280,19 @@ void ParticleSystem::PrepareUpdate(bool fixedStep, float dt)
         m_ExternalForces->GatherWindSources(m_ReadOnly, m_State);
     if (m_Collision->enabled)
         m_Collision->BuildPlanes(m_ReadOnly, m_State);
+    if (m_Sub->enabled)
+    {
+        const int births = m_Sub->CountEmitters(kSubEmitterBirth, this);
+        m_Particles.SetSubEmitAccumulatorCount(births);
+        m_Staging.SetSubEmitAccumulatorCount(births);
+    }
+    const int targets = GatherSubEmitterTargets();
+    if (m_State.deferSubEmission && targets > 0)
+    {
+        m_SubEventCapacity = SubEmitterEventCapacity(EstimateEmission(fixedStep, dt), targets);
+        m_SubEvents.clear();
+        m_SubEvents.reserve(m_SubEventCapacity);
+    }
     if ((m_Rotation->enabled || m_RotationBySpeed->enabled) && !m_Particles.hasRotationSpeed)
     {
         m_Particles.EnableRotationSpeed();
@@ -334,6 +346,8 @@ void ParticleSystem::StepLoop(float step)
     {
         const float t0 = state.loopTime;
         state.loopTime += step;
+        for (SubEmitterEvent& event : m_SubEvents)
+            event.pendingTime += step;
         if (m_ReadOnly.looping && state.loopTime > m_ReadOnly.lengthInSec)
         {
             state.loopTime -= m_ReadOnly.lengthInSec;
@@ -348,7 +362,7 @@ void ParticleSystem::StepLoop(float step)
             state.emissionStopped = true;
         }
         const float remaining = static_cast<float>(last - k);
-        UpdateStep(0, step);
+        UpdateStep(m_Particles, 0, step);
         if (m_Emission.type != 1 && !state.emissionStopped)
         {
             int32_t total = 0, rateCount = 0;
@@ -363,22 +377,27 @@ void ParticleSystem::StepLoop(float step)
     }
 }
 
-void ParticleSystem::UpdateStep(size_t first, float dt)
+void ParticleSystem::UpdateStep(ParticleArrays& p, size_t first, float dt)
 {
-    UpdateModules(first, m_Particles.GetCount(), dt);
-    Integrate(first, dt);
-    UpdatePostSimulation(first, dt);
+    UpdateModules(p, first, p.GetCount(), dt);
+    Integrate(p, first, dt);
+    UpdatePostSimulation(p, first, dt);
 }
 
-void ParticleSystem::UpdatePostSimulation(size_t first, float dt)
+void ParticleSystem::UpdatePostSimulation(ParticleArrays& p, size_t first, float dt)
 {
+    if (m_Sub->enabled)
+        UpdateBirthSubEmitters(p, first, p.GetCount(), dt);
     if (m_Collision->enabled)
-        m_Collision->Update(m_ReadOnly, m_State, m_Particles, first, dt);
+    {
+        const ParticleCollisionHooks hooks{&ParticleSystem::OnParticleCollided, &ParticleSystem::OnParticleDying,
+                                           this};
+        m_Collision->Update(m_ReadOnly, m_State, p, first, dt, &hooks);
+    }
 }
 
-void ParticleSystem::UpdateModules(size_t first, size_t end, float dt)
+void ParticleSystem::UpdateModules(ParticleArrays& p, size_t first, size_t end, float dt)
 {
-    ParticleArrays& p = m_Particles;
     m_Initial.Update(m_ReadOnly, m_State, p, first, end, dt);
     if (m_Rotation->enabled)
         m_Rotation->Update(m_ReadOnly, m_State, p, first, end);
@@ -394,15 +413,17 @@ void ParticleSystem::UpdateModules(size_t first, size_t end, float dt)
         m_RotationBySpeed->Update(m_ReadOnly, m_State, p, first, end);
 }
 
-void ParticleSystem::Integrate(size_t first, float dt)
+void ParticleSystem::Integrate(ParticleArrays& p, size_t first, float dt)
 {
-    ParticleArrays& p = m_Particles;
     size_t count = p.GetCount();
     for (size_t i = first; i < count;)
     {
         p.remainingLifetime[i] -= dt;
         if (p.remainingLifetime[i] < 0.0f)
+        {
+            TriggerDeathSubEmitters(p, i);
             KillParticle(p, i, count);
+        }
         else
             ++i;
     }
@@ -428,19 +449,19 @@ void ParticleSystem::EmitParticles(int32_t rateCount, int32_t total, float t, fl
     Matrix4x4f emitMatrix;
     if (!m_ReadOnly.moveWithTransform)
         emitMatrix = m_State.localToWorld;
-    InitializeNewParticles(emitMatrix, oldCount, rateCount, dt, t, remaining);
+    InitializeNewParticles(m_Particles, m_State.emission, emitMatrix, oldCount, rateCount, m_State.emitterVelocity, dt,
+                           t, remaining);
 }
 
-void ParticleSystem::InitializeNewParticles(const Matrix4x4f& emitMatrix, size_t first, int32_t rateCount, float dt,
-                                            float t, float lead)
+void ParticleSystem::InitializeNewParticles(ParticleArrays& p, const EmissionState& emission,
+                                            const Matrix4x4f& emitMatrix, size_t first, int32_t rateCount,
+                                            const Vector3f& v, float dt, float t, float lead)
 {
-    ParticleArrays& p = m_Particles;
     m_Initial.StartNewParticles(m_ReadOnly, p, emitMatrix, first, t);
     if (m_Shape.enabled)
         m_Shape.PlaceNewParticles(m_State, p, emitMatrix, first);
 
     const float u = t / m_ReadOnly.lengthInSec;
-    const Vector3f v = m_State.emitterVelocity;
     size_t count = p.GetCount();
     for (size_t j = first; j < count; ++j)
     {
@@ -448,7 +469,6 @@ void ParticleSystem::InitializeNewParticles(const Matrix4x4f& emitMatrix, size_t
         p.velocity[j] = p.velocity[j] * speed + v * m_Initial.inheritVelocity;
     }
 
-    const EmissionState& emission = m_State.emission;
     for (size_t k = first; k < count;)
     {
         const size_t idx = k - first;
@@ -456,7 +476,7 @@ void ParticleSystem::InitializeNewParticles(const Matrix4x4f& emitMatrix, size_t
         if (idx < static_cast<size_t>(std::max(rateCount, 0)))
             f = std::clamp((static_cast<float>(idx) + emission.accumulator) * emission.spacing, 0.0f, 1.0f);
         const float a = f * dt;
-        UpdateModules(k, k + 1, a);
+        UpdateModules(p, k, k + 1, a);
         p.position[k] = p.position[k] - v * ((f + lead) * dt);
         p.remainingLifetime[k] -= a;
         if (p.remainingLifetime[k] < 0.0f)
@@ -468,6 +488,8 @@ void ParticleSystem::InitializeNewParticles(const Matrix4x4f& emitMatrix, size_t
         p.position[k] = p.position[k] + (p.velocity[k] + p.moduleVelocity[k]) * (f * dt);
         if (p.hasRotationSpeed)
             p.rotation[k] += f * p.rotationSpeed[k] * dt;
+        if (m_Sub->enabled)
+            UpdateBirthSubEmitters(p, k, k + 1, a);
         ++k;
     }
     p.Resize(count);
@@ -509,6 +531,9 @@ void ParticleSystem::UpdateBounds()
 
 void ParticleSystem::FinishUpdate()
 {
+    if (!m_SubEvents.empty())
+        ProcessSubEmitterEvents();
+    FreeSubEmitterFrame();
     ExternalForcesModule::ReleaseWindSources(m_State);
     CollisionModule::FreePlanes(m_State);
     MergeStaging();

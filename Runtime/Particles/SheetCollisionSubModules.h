@@ -10,6 +10,7 @@
 #include "Runtime/Particles/ParticleSystemModule.h"
 
 class ParticleArrays;
+class ParticleSystem;
 
 class UVModule : public ParticleSystemModule
 {
@@ -63,6 +64,19 @@ public:
 
     SubModule() : ParticleSystemModule(false) {}
     void CheckConsistency() {}
+    // The live systems of a kind's two slots, in slot order; a reference to `owner` itself counts
+    // as none. Returns the count (0..2).
+    int GetEmitters(int kind, const ParticleSystem* owner, ParticleSystem* out[2]) const;
+    int GetBirthEmitters(const ParticleSystem* owner, ParticleSystem* out[2]) const { return GetEmitters(0, owner, out); }
+    int GetCollisionEmitters(const ParticleSystem* owner, ParticleSystem* out[2]) const
+    {
+        return GetEmitters(1, owner, out);
+    }
+    int GetDeathEmitters(const ParticleSystem* owner, ParticleSystem* out[2]) const { return GetEmitters(2, owner, out); }
+    // Births, collisions and deaths in that order (0..6).
+    int GetAllEmitters(const ParticleSystem* owner, ParticleSystem* out[6]) const;
+    // Resolving slots of kind 0, 1 or 2; 0 for any other kind.
+    int CountEmitters(int kind, const ParticleSystem* owner) const;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
