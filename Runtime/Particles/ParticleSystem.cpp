@@ -95,9 +95,6 @@ void ParticleSystem::ComputeRenderData(const ParticleArrays& particles, Particle
         std::fill(record.frames + first, record.frames + end, 0.0f);
 }
 
-// Culling suspends only systems that can jump ahead in closed form, which none can yet.
-void ParticleSystem::OnRendererBecameVisible() {}
-void ParticleSystem::OnRendererBecameInvisible() {}
 
 void ParticleSystem::Deactivate(DeactivateOperation operation)
 {
@@ -113,25 +110,39 @@ void ParticleSystem::Play(bool autoPrewarm)
 {
     if (!IsActive())
         return;
-    m_State.emissionStopped = m_State.isSubEmitterTarget;
+    if (m_State.isSubEmitterTarget)
+    {
+        if (!m_State.isPlaying)
+        {
+            m_State.isPlaying = true;
+            m_State.restartPending = true;
+            AddToList();
+        }
+        return;
+    }
+    m_State.emissionStopped = false;
     m_State.isPlaying = true;
     if (m_State.restartPending)
     {
         if (m_ReadOnly.prewarm)
         {
-            // Until the restart window exists, a prewarm simulates one loop through the plain update.
             if (autoPrewarm && m_ReadOnly.looping)
                 Simulate(true, 0.0f);
         }
         else
             m_State.delayRemaining = m_ReadOnly.startDelay;
         m_State.isPlaying = true;
-        m_State.emissionStopped = m_State.isSubEmitterTarget;
+        m_State.emissionStopped = false;
         m_State.loopTime = 0.0f;
         m_State.loopCount = 0;
         m_State.proceduralInvalidated = false;
         m_State.pendingTime = 0.0f;
         m_State.emission = EmissionState();
+    }
+    if (m_State.culled && CanSimulateProcedurally())
+    {
+        Cull();
+        return;
     }
     AddToList();
 }
@@ -146,6 +157,7 @@ void ParticleSystem::Clear(bool refresh)
 {
     m_Particles.Resize(0);
     m_Staging.Resize(0);
+    m_State.emitReplay.clear();
     if (m_State.emissionStopped)
     {
         m_State.isPlaying = false;
@@ -160,6 +172,7 @@ void ParticleSystem::Clear(bool refresh)
 
 void ParticleSystem::Simulate(bool restart, float t)
 {
+    bool procedural = false;
     if (restart)
     {
         m_Initial.ReseedRandom(m_ReadOnly);
@@ -174,13 +187,20 @@ void ParticleSystem::Simulate(bool restart, float t)
             t = std::max(-m_State.delayRemaining, 0.0f);
             m_State.delayRemaining = std::max(m_State.delayRemaining, 0.0f);
         }
-        // A prewarm (t 0) runs one whole loop.
-        if (t <= 0.0f && m_ReadOnly.prewarm && m_ReadOnly.looping)
-            t = m_ReadOnly.lengthInSec;
+        float window = 0.0f;
+        if (!ComputePrewarmWindow(window, t))
+        {
+            m_State.restartPending = true;
+            m_State.emissionStopped = true;
+            Clear(true);
+            return;
+        }
+        t = window;
+        procedural = CanSimulateProcedurally();
     }
     else
         m_State.isPlaying = true;
-    UpdateNow(true, t);
+    UpdateNow(true, procedural, t);
     m_State.isPlaying = false;
     m_State.restartPending = false;
     RemoveFromList();

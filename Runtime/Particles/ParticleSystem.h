@@ -112,7 +112,18 @@ public:
     static ParticleSystem* GetListed(int index);
 
     // One update on the main thread (used by Simulate).
-    void UpdateNow(bool fixedStep, float time, int64_t raycastBudget = 0);
+    void UpdateNow(bool fixedStep, bool procedural, float time, int64_t raycastBudget = 0);
+
+    // ---- closed form, restart window and bounds ----
+    // The settings allow rebuilding particles from emission records alone.
+    bool ComputeProceduralCapable() const;
+    bool CanSimulateProcedurally() const;
+    // The time a restart simulation really simulates to reach t; false when nothing would be left
+    // or the times are too large for a fixed step to advance them.
+    bool ComputePrewarmWindow(float& simulatedTime, float t);
+    // The longest lifetime along the system's chains of sub-emitters, added to `base` per level.
+    static float GetLongestSubEmitterLifetime(const ParticleSystem& system, float base);
+    bool IsCulled() const { return m_State.culled; }
     // The world raycasts this system may make in the current frame's job.
     int64_t GetFrameRaycastBudget() const { return m_FrameRaycastBudget; }
     // Sends "OnParticleCollision" for the collisions recorded in the frame that just ended.
@@ -132,10 +143,13 @@ private:
     static void ShareRaycastBudget();
     bool NeedsWorldCollision() const;
     void PrepareUpdate(bool fixedStep, float dt);
-    void Update(bool fixedStep, int64_t raycastBudget, float dt);
+    void Update(bool fixedStep, bool procedural, int64_t raycastBudget, float dt);
+    void AddEmitReplay(int32_t rateCount, int32_t total, float t1, float step);
+    void ApplyEmitReplay();
+    void Cull();
     void UpdatePostSimulation(ParticleArrays& particles, size_t first, float dt);
     void FinishUpdate();
-    void StepLoop(float step);
+    void StepLoop(float step, bool procedural);
     void UpdateStep(ParticleArrays& particles, size_t first, float dt);
     void UpdateModules(ParticleArrays& particles, size_t first, size_t end, float dt);
     void Integrate(ParticleArrays& particles, size_t first, float dt);

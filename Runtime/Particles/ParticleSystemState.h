@@ -33,6 +33,19 @@ struct ParticleCollisionPlane
     float distance = 0.0f;
 };
 
+// Particles emitted in one sub-step, kept instead of the particles by the closed-form simulation.
+struct EmitReplayRecord
+{
+    // The loop time at the end of the emitting sub-step, and the time since.
+    float time = 0.0f;
+    float age = 0.0f;
+    float accumulator = 0.0f;
+    // The age difference between two consecutive rate-emitted particles.
+    float spacingTimesStep = 0.0f;
+    int32_t count = 0;
+    uint64_t rateCount = 0;
+};
+
 struct ParticleSystemReadOnlyState
 {
     float lengthInSec = 5.0f;
@@ -79,4 +92,5 @@ struct ParticleSystemRuntimeState
     // World raycasts still allowed in this update, and where the next raycast window starts.
     int64_t raycastBudget = 0;
     int64_t nextRaycastIndex = 0;
+    std::vector<EmitReplayRecord> emitReplay;
 };

@@ -59,7 +59,7 @@ struct ParticleSystemUpdate
     static void* RunJob(void* userData)
     {
         auto* system = static_cast<ParticleSystem*>(userData);
-        system->Update(false, system->m_FrameRaycastBudget, system->m_JobDeltaTime);
+        system->Update(false, false, system->m_FrameRaycastBudget, system->m_JobDeltaTime);
         return nullptr;
     }
 };
@@ -244,11 +244,11 @@ void ParticleSystem::EndUpdateAll()
     }
 }
 
-void ParticleSystem::UpdateNow(bool fixedStep, float time, int64_t raycastBudget)
+void ParticleSystem::UpdateNow(bool fixedStep, bool procedural, float time, int64_t raycastBudget)
 {
     m_State.deferSubEmission = false;
     PrepareUpdate(fixedStep, time);
-    Update(fixedStep, raycastBudget, time);
+    Update(fixedStep, procedural, raycastBudget, time);
     FinishUpdate();
 }
 
@@ -301,7 +301,7 @@ void ParticleSystem::PrepareUpdate(bool fixedStep, float dt)
     MergeStaging();
 }
 
-void ParticleSystem::Update(bool fixedStep, int64_t raycastBudget, float dt)
+void ParticleSystem::Update(bool fixedStep, bool procedural, int64_t raycastBudget, float dt)
 {
     m_State.raycastBudget = raycastBudget;
     const float scaled = std::max(m_ReadOnly.speed, 0.0f) * dt;
@@ -324,12 +324,14 @@ void ParticleSystem::Update(bool fixedStep, int64_t raycastBudget, float dt)
         // Fixed steps (a long Simulate) are capped too, with longer steps beyond the cap.
         if (m_State.pendingTime / step > kMaxSubStepsPerUpdate)
             step = m_State.pendingTime / kMaxSubStepsPerUpdate;
-        StepLoop(step);
+        StepLoop(step, procedural);
+        if (procedural)
+            ApplyEmitReplay();
     }
     UpdateBounds();
 }
 
-void ParticleSystem::StepLoop(float step)
+void ParticleSystem::StepLoop(float step, bool procedural)
 {
     ParticleSystemRuntimeState& state = m_State;
     if (state.delayRemaining > 0.0f)
@@ -362,17 +364,26 @@ void ParticleSystem::StepLoop(float step)
             state.emissionStopped = true;
         }
         const float remaining = static_cast<float>(last - k);
-        UpdateStep(m_Particles, 0, step);
+        if (procedural)
+            for (EmitReplayRecord& record : state.emitReplay)
+                record.age += step;
+        else
+            UpdateStep(m_Particles, 0, step);
         if (m_Emission.type != 1 && !state.emissionStopped)
         {
             int32_t total = 0, rateCount = 0;
             if (m_Emission.enabled)
                 m_Emission.ComputeEmitCount(state.emission, total, rateCount, state.emitterVelocity, t0, t1, step,
                                             m_ReadOnly.lengthInSec);
-            EmitParticles(rateCount, total, t1, step, remaining);
+            if (procedural)
+                AddEmitReplay(rateCount, total, t1, step);
+            else
+                EmitParticles(rateCount, total, t1, step, remaining);
         }
         state.pendingTime -= step;
         MergeStaging();
+        if (!procedural && m_ExternalForces->enabled && state.pendingTime >= step)
+            UpdateBounds();
         ++k;
     }
 }
@@ -504,29 +515,6 @@ void ParticleSystem::MergeStaging()
     m_Particles.Resize(oldCount + staged);
     m_Particles.CopyRange(m_Staging, oldCount, m_Particles.hasRotationAxis, m_Particles.subEmitAccumulatorCount > 0);
     m_Staging.Resize(0);
-}
-
-void ParticleSystem::UpdateBounds()
-{
-    // Measured from the particles: the closed-form bounds come with the procedural path.
-    const ParticleArrays& p = m_Particles;
-    const size_t count = p.GetCount();
-    if (count == 0)
-    {
-        m_State.boundsMin = m_State.boundsMax = Vector3f(0.0f, 0.0f, 0.0f);
-        return;
-    }
-    Vector3f low = p.position[0], high = p.position[0];
-    for (size_t i = 0; i < count; ++i)
-    {
-        const Vector3f& q = p.position[i];
-        const float extent = p.size[i] * 0.5f;
-        const Vector3f half(extent, extent, extent);
-        low = Min(low, q - half);
-        high = Max(high, q + half);
-    }
-    m_State.boundsMin = low;
-    m_State.boundsMax = high;
 }
 
 void ParticleSystem::FinishUpdate()

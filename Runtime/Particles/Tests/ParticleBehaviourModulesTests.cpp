@@ -153,13 +153,13 @@ TEST_F(ParticleBehaviourTest, RotationSpeedIsRebuiltEverySubStepAndTheMembersAdd
     ASSERT_TRUE(p.hasRotationSpeed);
     ASSERT_EQ(p.GetCount(), 1u);
     const float before = p.rotation[0];
-    system.UpdateNow(false, 0.025f);
+    system.UpdateNow(false, false, 0.025f);
     EXPECT_NEAR(p.rotation[0] - before, 0.05f, 1e-5f);
     EXPECT_EQ(p.rotationSpeed[0], 2.0f) << "not accumulated over sub-steps";
 
     system.GetRotationBySpeedModule().enabled = true;
     SetConstant(system.GetRotationBySpeedModule().value, 1.0f);
-    system.UpdateNow(false, 0.025f);
+    system.UpdateNow(false, false, 0.025f);
     EXPECT_EQ(p.rotationSpeed[0], 3.0f);
 }
 

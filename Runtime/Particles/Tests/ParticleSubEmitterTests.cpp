@@ -71,7 +71,7 @@ TEST_F(ParticleSubEmitterTest, BirthTargetsEmitAfterTheirDelayAndWithinTheirDura
     for (size_t i = 0; i < 3; ++i)
         p.remainingLifetime[i] = 10.0f - ages[i];
     // Outside the frame update the target receives at once, into its staging arrays.
-    source.UpdateNow(false, 0.02f);
+    source.UpdateNow(false, false, 0.02f);
     EXPECT_EQ(AllParticles(target), 2u) << "only the particle of age 0.6: 0.02 s at rate 125";
     EXPECT_TRUE(target.GetRuntimeState().isSubEmitterTarget);
     EXPECT_TRUE(target.GetRuntimeState().emissionStopped);
@@ -82,7 +82,7 @@ TEST_F(ParticleSubEmitterTest, BirthTargetsEmitAfterTheirDelayAndWithinTheirDura
     target.GetReadOnlyState().lengthInSec = 1.0f;
     for (size_t i = 0; i < 3; ++i)
         p.remainingLifetime[i] = 10.0f - 1.6f;
-    source.UpdateNow(false, 0.02f);
+    source.UpdateNow(false, false, 0.02f);
     EXPECT_EQ(AllParticles(target), 0u);
 }
 
