@@ -24,8 +24,8 @@ namespace
 constexpr float kLegacyHalfDiagonal = 0.70710677f;
 constexpr float kLegacyStretchThreshold = 0.00001f;
 constexpr int32_t kLegacyRendererSettingFlag = 0x800;
-// A sheet this large already has a frame per texel of any texture.
-constexpr int32_t kMaxLegacyTiles = 4096;
+// Larger sheets would only make the frame table huge; 256 x 256 frames is already far past use.
+constexpr int32_t kMaxLegacyTiles = 256;
 
 Vector3f ToView(const Matrix4x4f& m, const Vector3f& p)
 {

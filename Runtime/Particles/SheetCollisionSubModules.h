@@ -15,12 +15,15 @@ class ParticleSystem;
 class UVModule : public ParticleSystemModule
 {
 public:
+    static constexpr int32_t kMaxTiles = 256;
+
     UVModule() : ParticleSystemModule(false) {}
     void CheckConsistency()
     {
         animationType = std::clamp(animationType, 0, 1);
-        tilesX = tilesX < 2 ? 1 : tilesX;
-        tilesY = tilesY < 2 ? 1 : tilesY;
+        // Past 256 a side the tile product would overflow where frames are computed.
+        tilesX = tilesX < 2 ? 1 : std::min(tilesX, kMaxTiles);
+        tilesY = tilesY < 2 ? 1 : std::min(tilesY, kMaxTiles);
         // Whole numbers of cycles, at least 1 (non-numbers included).
         const float whole = std::isfinite(cycles) ? std::trunc(std::min(cycles, 1e6f)) : 1.0f;
         cycles = whole < 2.0f ? 1.0f : whole;
