@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraManager.h"
@@ -188,41 +187,53 @@ void WriteLegacyQuads(const LegacyQuadSettings& s, const EmitterParticle* partic
     }
 }
 
+namespace
+{
+// False, with the order partly sorted, when the swaps run past the budget.
+bool InsertionSortWithin(EmitterParticle* particles, float* depths, size_t count, size_t budget)
+{
+    for (size_t i = 1; i < count; ++i)
+        for (size_t j = i; j > 0 && depths[j - 1] > depths[j]; --j)
+        {
+            if (budget-- == 0)
+                return false;
+            std::swap(depths[j - 1], depths[j]);
+            std::swap(particles[j - 1], particles[j]);
+        }
+    return true;
+}
+}  // namespace
+
 void SortLegacyParticlesByDepth(EmitterParticle* particles, float* depths, size_t count)
 {
     if (count < 2)
         return;
-    // The exchange pass (an insertion sort) while the order is nearly kept from the last frame.
-    size_t budget = 8 * count;
-    size_t i = 1;
-    for (; i < count && budget > 0; ++i)
-    {
-        size_t j = i;
-        while (j > 0 && depths[j - 1] > depths[j] && budget > 0)
-        {
-            std::swap(depths[j - 1], depths[j]);
-            std::swap(particles[j - 1], particles[j]);
-            --j;
-            --budget;
-        }
-        if (budget == 0 && j > 0 && depths[j - 1] > depths[j])
-            break;
-    }
-    if (i >= count && std::is_sorted(depths, depths + count))
+    size_t descents = 0;
+    for (size_t i = 1; i < count; ++i)
+        descents += depths[i - 1] > depths[i] ? 1 : 0;
+    if (descents == 0)
         return;
-    // Far from sorted: a stable sort of what is left gives the same order the exchange pass would.
-    std::vector<uint32_t> order(count);
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [depths](uint32_t a, uint32_t b) { return depths[a] < depths[b]; });
-    std::vector<EmitterParticle> sortedParticles(count);
-    std::vector<float> sortedDepths(count);
+    // Nearly kept from the last frame: the exchange pass (an insertion sort) within a budget.
+    if (descents <= count / 32 + 4 && InsertionSortWithin(particles, depths, count, 8 * count))
+        return;
+    // Far from sorted: a stable sort gives the order the exchange pass would reach, since that pass
+    // never swaps equal depths.
+    struct Key
+    {
+        float depth;
+        uint32_t index;
+    };
+    std::vector<Key> keys(count);
+    for (size_t k = 0; k < count; ++k)
+        keys[k] = Key{depths[k], static_cast<uint32_t>(k)};
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.depth < b.depth; });
+    std::vector<EmitterParticle> sorted(count);
     for (size_t k = 0; k < count; ++k)
     {
-        sortedParticles[k] = particles[order[k]];
-        sortedDepths[k] = depths[order[k]];
+        sorted[k] = particles[keys[k].index];
+        depths[k] = keys[k].depth;
     }
-    std::copy(sortedParticles.begin(), sortedParticles.end(), particles);
-    std::copy(sortedDepths.begin(), sortedDepths.end(), depths);
+    std::copy(sorted.begin(), sorted.end(), particles);
 }
 
 ParticleRenderer::ParticleRenderer(MemoryLabel label) : Renderer(kRendererTypeParticle, label)
