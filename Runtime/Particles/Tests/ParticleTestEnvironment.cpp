@@ -11,6 +11,9 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Platform/Physics3D/Bullet/BulletPhysics.h"
+#include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/Physics/PhysicsClasses.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 
 namespace particletests
@@ -45,6 +48,12 @@ void InitializeRecorderClass()
 }
 }  // namespace
 
+IPhysics*& EnginePhysics()
+{
+    static IPhysics* physics = nullptr;
+    return physics;
+}
+
 void StartParticlesOnce()
 {
     static const bool s_Started = [] {
@@ -52,6 +61,11 @@ void StartParticlesOnce()
         RegisterClassCallbacks(CollisionRecorder::kClassID, RegisterRecorderClass, InitializeRecorderClass, nullptr,
                                nullptr);
         RegisterQualitySettingsClass();
+        // Bullet behind the physics classes, for the world collisions against real colliders.
+        RegisterMeshClasses();
+        RegisterPhysicsClasses();
+        physics3d::SetPhysicsSDKFactory(physics3d::CreateBulletPhysicsSDK);
+        physics3d::SetCookingFactory(physics3d::CreateBulletCooking);
         RegisterCameraClasses();
         GetParticlesEngineModule().registerClasses();
         GetParticlesEngineModule().registerInternalCalls();
@@ -59,6 +73,7 @@ void StartParticlesOnce()
         StartScriptingEngineOnce();
         CreateScriptManager({"ZelvoEngine.dll"});
         Renderer::PostInitializeClass();
+        EnginePhysics() = GetIPhysics();
         return true;
     }();
     (void)s_Started;

@@ -63,6 +63,8 @@ public:
 };
 
 void StartParticlesOnce();
+// The physics module's own slot entry as start-up installed it (tests replace the slot).
+IPhysics*& EnginePhysics();
 
 // A fixture that makes systems on their own game objects and destroys them afterwards; jobs run
 // inline unless a test installs a scheduler.
