@@ -269,5 +269,11 @@ void GUIClipStack::SetupDevice(const GUIClip& top)
     ApplyHalfTexelOffset(*device, true, projection);
     device->SetProjectionMatrix(projection);
     device->SetViewMatrix(Matrix4x4f());
-    device->GetBuiltinParamValues().SetMatrixParam(kGUIClipTextureMatrixParam, GUIClipTextureMatrix(m_VisibleRect));
+    SetGUIClipTextureMatrix(m_VisibleRect);
+}
+
+void SetGUIClipTextureMatrix(const Rectf& visibleRect)
+{
+    if (GfxDevice* device = GetGfxDevice())
+        device->GetBuiltinParamValues().SetMatrixParam(kGUIClipTextureMatrixParam, GUIClipTextureMatrix(visibleRect));
 }

@@ -78,3 +78,5 @@ Vector2f ProjectGUIPoint(const Matrix4x4f& matrix, const Vector2f& point);
 Texture2D* GetGUIClipTexture();
 // Maps R onto the inner 14 × 14 texels of the 16 × 16 clip texture; a side of 0 or less scales by infinity.
 Matrix4x4f GUIClipTextureMatrix(const Rectf& visibleRect);
+// Stores that matrix as the device's GUI clip matrix: drawing outside the rectangle is cut off.
+void SetGUIClipTextureMatrix(const Rectf& visibleRect);

@@ -15,6 +15,7 @@
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Utilities/GUIState.h"
 #include "Runtime/IMGUI/Tests/GUITestScripts.h"
+#include "Runtime/IMGUI/Tests/TextTestEnvironment.h"
 #include "Runtime/Mono/BehaviourHooks.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -67,9 +68,12 @@ protected:
     void SetUp() override
     {
         StartScriptingEngineOnce();
+        texttest::RegisterComponentClassesOnce();
         SetScriptAssemblyLoader(kGUITestAssembly, &OpenGUITestAssembly);
+        // Made once and kept: deleting a script manager tears down tables other tests rely on.
         m_PreviousScripts = GetManagerFromContext(ManagerContext::kMonoManager);
-        m_Scripts = CreateScriptManager({kEngineAssemblyName, kGUITestAssembly});
+        static MonoManager* s_Scripts = CreateScriptManager({kEngineAssemblyName, kGUITestAssembly});
+        SetManagerInContext(ManagerContext::kMonoManager, s_Scripts);
         InstallBehaviourGUIHooks();
         GUIManager::Create();
         GetGUIState().persistent->hotControl = 0;
@@ -91,7 +95,6 @@ protected:
         SetScriptingExceptionLogObserver(nullptr);
         SetGUIAuthorizationDialogSource(&UpdateUserAuthorizationDialog);
         SetBehaviourGUIHooks(BehaviourGUIHooks());
-        DeleteObject(m_Scripts);
         SetManagerInContext(ManagerContext::kMonoManager, m_PreviousScripts);
         GetGUIEventQueue().Clear();
     }
@@ -118,7 +121,6 @@ protected:
     }
 
     Object* m_PreviousScripts = nullptr;
-    MonoManager* m_Scripts = nullptr;
     std::vector<int> m_Made;
 };
 

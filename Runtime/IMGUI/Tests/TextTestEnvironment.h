@@ -8,13 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Core/ThreadID.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/IMGUI/Font.h"
+#include "Runtime/IMGUI/TextMesh.h"
+#include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Settings/SettingsRegistration.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Textures/TextureSystem.h"
@@ -23,6 +31,23 @@
 
 namespace texttest
 {
+// The component requirement rules are built from the classes registered when the first component
+// is added, so every class a test adds is registered before any test adds one.
+inline void RegisterComponentClassesOnce()
+{
+    static bool registered = []
+    {
+        RegisterCameraClasses();
+        RegisterMeshClasses();
+        RegisterMeshRendererClass();
+        RegisterTextMeshClass();
+        RegisterBuildSettingsClass();
+        CallClassRegisterCallbacks();
+        return true;
+    }();
+    (void)registered;
+}
+
 // Grants every chunk and keeps what was copied into it.
 class KeepingVBO : public DynamicVBO
 {
@@ -126,6 +151,32 @@ protected:
 
 private:
     std::vector<int> m_Objects;
+};
+
+// Drawing through a device that keeps the chunks it hands out, with fixed-function shaders.
+class GUIDrawTest : public TextTest
+{
+protected:
+    void SetUp() override
+    {
+        TextTest::SetUp();
+        GetManagerContext().InitializeClassIDs();
+        m_SavedCaps = GetDeviceCaps();
+        GetDeviceCaps().hasFixedFunction = true;
+        chunks.SetRenderer(kGfxRendererOpenGLES20);
+        SetGfxDevice(&chunks);
+        InitializeShaderRuntime();
+    }
+    void TearDown() override
+    {
+        TextTest::TearDown();
+        GetDeviceCaps() = m_SavedCaps;
+    }
+
+    ChunkDevice chunks;
+
+private:
+    DeviceCaps m_SavedCaps;
 };
 
 inline std::u16string U16(const char* text)
