@@ -81,6 +81,9 @@ void GUIManager::Destroy()
     if (g_Manager == nullptr)
         return;
     GetGUIBehaviourList().Clear();
+    if (g_WindowCalls.destroyWindowState != nullptr)
+        g_WindowCalls.destroyWindowState(g_Manager->m_Keyboard.windows);
+    g_Manager->m_Keyboard.windows = nullptr;
     delete g_Manager;
     g_Manager = nullptr;
 }

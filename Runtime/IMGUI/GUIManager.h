@@ -26,6 +26,7 @@ struct GUIWindowCalls
     void (*releaseWindowHandles)(GUIState& state) = nullptr;
     // The control IDs of the window with keyboard focus, or null.
     ControlIDList* (*focusedWindowControls)(GUIState& state) = nullptr;
+    void (*destroyWindowState)(GUIWindowState* windows) = nullptr;
 };
 
 class GUIManager
