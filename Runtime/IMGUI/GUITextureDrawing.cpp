@@ -104,6 +104,12 @@ Material* GetGUIClipTextMaterial()
     return GetBuiltinGUIMaterial("Internal-GUITextureClipText.shader", s_Material);
 }
 
+Material* GetGUIBlitMaterial()
+{
+    static int32_t s_Material = 0;
+    return GetBuiltinGUIMaterial("Internal-GUITextureBlit.shader", s_Material);
+}
+
 void OverrideGUIClipMaterials(Material* clip, Material* clipText)
 {
     g_ClipMaterialOverride = clip != nullptr ? clip->GetInstanceID() : 0;

@@ -42,6 +42,8 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
 Material* GetDefaultGUITextureMaterial();
 // Style backgrounds and images, cut off by the GUI clip texture.
 Material* GetGUIClipMaterial();
+// Copies textures without blending.
+Material* GetGUIBlitMaterial();
 // Style text, cut off likewise, coloured by "_Color".
 Material* GetGUIClipTextMaterial();
 // Draws styles with these materials in place of the built-in ones (tools and tests without the
