@@ -1,6 +1,7 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "Runtime/Core/Log.h"
@@ -94,6 +95,18 @@ Texture2D* GUIStyleState::GetBackground() const
 {
     return background != 0 ? PPtr<Texture2D>(background).Get() : nullptr;
 }
+
+namespace guistyle_detail
+{
+int32_t SaturatedSum(int32_t a, int32_t b)
+{
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+}  // namespace guistyle_detail
+
+int32_t RectOffset::GetHorizontal() const { return SaturatedSum(left, right); }
+int32_t RectOffset::GetVertical() const { return SaturatedSum(top, bottom); }
 
 Rectf RectOffset::Add(const Rectf& rect) const
 {

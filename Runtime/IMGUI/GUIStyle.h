@@ -32,8 +32,9 @@ struct RectOffset
 {
     int32_t left = 0, right = 0, top = 0, bottom = 0;
 
-    int32_t GetHorizontal() const { return left + right; }
-    int32_t GetVertical() const { return top + bottom; }
+    // Saturated: offsets read from files may be huge.
+    int32_t GetHorizontal() const;
+    int32_t GetVertical() const;
     Rectf Add(const Rectf& rect) const;
     Rectf Remove(const Rectf& rect) const;
 };
