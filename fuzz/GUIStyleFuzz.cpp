@@ -26,7 +26,6 @@
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
 #include "Runtime/Settings/SettingsRegistration.h"
-#include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
@@ -35,6 +34,7 @@
 #include "Runtime/Utilities/ControlIDList.h"
 #include "Runtime/Utilities/GUIState.h"
 #include "TestSupport/GfxDevice/ChunkKeepingDevice.h"
+#include "TestSupport/IMGUI/GUIDrawingSetup.h"
 
 namespace
 {
@@ -57,36 +57,14 @@ World& Start()
     RegisterObjectModelClasses();
     RegisterSceneServiceClasses();
     RegisterSettingsClasses();
-    RegisterTextureClasses();
-    RegisterShaderAndMaterialClasses();
-    RegisterMeshClasses();
-    RegisterFontClass();
-    CallClassRegisterCallbacks();
-    GetManagerContext().InitializeClassIDs();
+    RegisterGUIDrawingClasses();
     static World world;
     GetDeviceCaps().hasFixedFunction = true;
     world.device.SetRenderer(kGfxRendererOpenGLES20);
     SetGfxDevice(&world.device);
     InitializeShaderRuntime();
-    auto* shader = static_cast<Shader*>(Object::CreateByClassID(kShaderClassID, 0, kMemShader, kCreateObjectDefault));
-    shader->SetScript("Shader \"Fuzz/GUI\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } "
-                      "SubShader { Pass { Lighting Off } } }");
-    Material* material = Material::CreateMaterial(*shader, 0);
-    OverrideGUIClipMaterials(material, material);
-
-    world.font = static_cast<Font*>(Object::CreateByClassID(kFontClassID, 0, kMemFont, kCreateObjectDefault));
-    world.font->Reset();
-    world.font->SetLineSpacing(12);
-    std::vector<CharacterInfo>& rects = world.font->GetCharacterRects();
-    rects.resize(256);
-    for (uint32_t i = 0; i < 256; ++i)
-    {
-        rects[i].index = i;
-        rects[i].width = i < 32 ? 0.0f : 10.0f;
-        rects[i].vert = Rectf(0, 0, rects[i].width, -8);
-        rects[i].uv = Rectf(static_cast<float>(i) / 256, 0, 1.0f / 256, 1);
-    }
-    world.font->AwakeFromLoad(kDefaultAwakeFromLoad);
+    InstallPlainGUIMaterials();
+    world.font = MakeBoxGlyphFont(256, 10, 8, 12);
     world.texture = static_cast<Texture2D*>(Object::CreateByClassID(kTexture2DClassID, 0, kMemTexture, kCreateObjectDefault));
     world.texture->Reset();
     world.texture->InitTexture(8, 4, kTexFormatRGBA32, 0, 1, 0);

@@ -4,6 +4,9 @@
 #include "ScriptApi/Events/ScriptApiEvents.h"
 #include "ScriptApi/IMGUI/Display.h"
 #include "ScriptApi/IMGUI/Gizmos.h"
+#include "ScriptApi/IMGUI/GUIContent.h"
+#include "ScriptApi/IMGUI/GUIStyle.h"
+#include "ScriptApi/IMGUI/GUIStyleState.h"
 #include "ScriptApi/IMGUI/Input.h"
 #include "ScriptApi/IMGUI/SendMouseEvents.h"
 #include "ScriptApi/IMGUI/Touch.h"
@@ -27,6 +30,10 @@ const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
         ZelvoEngine::UnhandledExceptionHandler::StaticClass(),
         managed::ClassOf<ZelvoEngine::SendMouseEvents::HitInfo>(),
         ZelvoEngine::SendMouseEvents::StaticClass(),
+        ZelvoEngine::GUIContent::StaticClass(),
+        ZelvoEngine::GUIStyleState::StaticClass(),
+        ZelvoEngine::RectOffset::StaticClass(),
+        ZelvoEngine::GUIStyle::StaticClass(),
     };
     return s_Classes;
 }
