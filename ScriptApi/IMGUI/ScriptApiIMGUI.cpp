@@ -7,6 +7,9 @@
 #include "ScriptApi/IMGUI/GUIContent.h"
 #include "ScriptApi/IMGUI/GUIStyle.h"
 #include "ScriptApi/IMGUI/GUIStyleState.h"
+#include "ScriptApi/IMGUI/GUI.h"
+#include "ScriptApi/IMGUI/GUISkin.h"
+#include "ScriptApi/IMGUI/GUIUtility.h"
 #include "ScriptApi/IMGUI/Input.h"
 #include "ScriptApi/IMGUI/SendMouseEvents.h"
 #include "ScriptApi/IMGUI/Touch.h"
@@ -34,6 +37,11 @@ const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
         ZelvoEngine::GUIStyleState::StaticClass(),
         ZelvoEngine::RectOffset::StaticClass(),
         ZelvoEngine::GUIStyle::StaticClass(),
+        ZelvoEngine::ExitGUIException::StaticClass(),
+        ZelvoEngine::GUIUtility::StaticClass(),
+        ZelvoEngine::GUIControlStateStore::StaticClass(),
+        ZelvoEngine::GUISkin::StaticClass(),
+        ZelvoEngine::GUI::StaticClass(),
     };
     return s_Classes;
 }
