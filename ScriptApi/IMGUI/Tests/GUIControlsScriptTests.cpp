@@ -43,6 +43,32 @@ public:
 };
 int ButtonPanel::s_Clicks = 0;
 
+std::vector<std::string> g_Calls;
+
+// Shows a window whose function draws one button inside it; records the order of the calls.
+class WindowPanel : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(WindowPanel, ZelvoEngine::MonoBehaviour)
+public:
+    static managed::Ref<GUISkin> s_Skin;
+    static int s_Clicks;
+    static void Body(int32_t id)
+    {
+        g_Calls.push_back("window" + std::to_string(id) + ":" +
+                          std::to_string(GetGUIState().GetCurrentEvent().GetType()));
+        if (GUI::Button(ZelvoEngine::Rect{5, 5, 50, 20}, ZelvoEngine::GUIContent::Temp(Str("In")), GUIStyle::get_none()))
+            ++s_Clicks;
+    }
+    void OnGUI()
+    {
+        GUI::set_skin(s_Skin);
+        g_Calls.push_back("panel:" + std::to_string(GetGUIState().GetCurrentEvent().GetType()));
+        GUI::Window(3, ZelvoEngine::Rect{100, 100, 200, 100}, GUI::WindowFunction::FromFunction(&Body), Str("Title"));
+    }
+};
+managed::Ref<GUISkin> WindowPanel::s_Skin;
+int WindowPanel::s_Clicks = 0;
+
 class GUIControlsScriptTest : public ::testing::Test
 {
 protected:
@@ -118,7 +144,50 @@ TEST_F(GUIControlsScriptTest, AButtonAnswersOnceAtTheReleaseInsideIt)
     GUIManager::Destroy();
     SetBehaviourGUIHooks(BehaviourGUIHooks());
 }
+TEST_F(GUIControlsScriptTest, WindowFunctionsRunAfterTheBehaviourWithTheirControlsInsideTheWindow)
+{
+    InstallImmediateModeGUI();
+    InstallBehaviourGUIHooks();
+    GUIManager::Create();
+    WindowPanel::s_Skin = managed::New<GUISkin>();
+    WindowPanel::s_Clicks = 0;
+    g_Calls.clear();
+    GameObject& gameObject = CreateGameObjectWithComponents("Windows", {"Transform"});
+    ASSERT_NE(AddComponentByScriptClass(gameObject, kMonoBehaviourClassID, ToScriptingClass(WindowPanel::StaticClass()),
+                                        nullptr),
+              nullptr);
+    GetGUIManager().Repaint();
+    // Laid out, then painted: the window's function after the behaviour that showed it.
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"panel:8", "window3:8", "panel:7", "window3:7"}));
+
+    // A click on the button inside the window (at 105 + 5, 105 + 5 in the window's space).
+    auto send = [](int type, float x, float y) {
+        InputEvent event;
+        event.SetType(type);
+        event.mousePosition = Vector2f(x, y);
+        GetGUIManager().DoGUIEvent(event, true);
+    };
+    send(GUIState::kMouseDown, 110, 110);
+    send(GUIState::kMouseUp, 111, 111);
+    EXPECT_EQ(WindowPanel::s_Clicks, 1);
+    // The same point outside the window's space hits nothing.
+    send(GUIState::kMouseDown, 10, 10);
+    send(GUIState::kMouseUp, 10, 10);
+    EXPECT_EQ(WindowPanel::s_Clicks, 1);
+
+    DestroyObjectHighLevel(&gameObject, true);
+    DestroyObjectHighLevel(ScriptingWrapperToObject(WindowPanel::s_Skin.Get(), kMonoBehaviourClassID), true);
+    WindowPanel::s_Skin = nullptr;
+    GUIManager::Destroy();
+    SetGUIWindowCalls(GUIWindowCalls());
+    SetBehaviourGUIHooks(BehaviourGUIHooks());
+}
 }  // namespace
+
+MANAGED_REGISTER(WindowPanel, kIMGUITestScripts, "", "WindowPanel")
+{
+    MANAGED_METHOD(OnGUI);
+}
 
 MANAGED_REGISTER(ButtonPanel, kIMGUITestScripts, "", "ButtonPanel")
 {
