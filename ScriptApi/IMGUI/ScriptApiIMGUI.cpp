@@ -3,6 +3,7 @@
 #include "ScriptApi/Animation/ScriptApiAnimation.h"
 #include "ScriptApi/Events/ScriptApiEvents.h"
 #include "ScriptApi/IMGUI/Display.h"
+#include "ScriptApi/IMGUI/Event.h"
 #include "ScriptApi/IMGUI/Gizmos.h"
 #include "ScriptApi/IMGUI/GUIContent.h"
 #include "ScriptApi/IMGUI/GUIStyle.h"
@@ -42,6 +43,7 @@ const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
         ZelvoEngine::GUIControlStateStore::StaticClass(),
         ZelvoEngine::GUISkin::StaticClass(),
         ZelvoEngine::GUI::StaticClass(),
+        ZelvoEngine::Event::StaticClass(),
     };
     return s_Classes;
 }
