@@ -2,6 +2,7 @@
 
 #include "Runtime/Math/ColorRGBA.h"
 #include "Runtime/Math/Rectf.h"
+#include "Runtime/Math/Vector2f.h"
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Utilities/GUIState.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
@@ -31,7 +32,22 @@ const InternalCall<managed::Ref<managed::Object>(int32_t)> s_GetDefaultSkin(
 Rectf* Native(ZelvoEngine::Rect& rect) { return reinterpret_cast<Rectf*>(&rect); }
 ColorRGBA* Native(ZelvoEngine::Color& color) { return reinterpret_cast<ColorRGBA*>(&color); }
 
-bool IsRepaint() { return GetGUIState().GetCurrentEvent().GetType() == GUIState::kRepaint; }
+int32_t CurrentType() { return GetGUIState().GetCurrentEvent().GetType(); }
+bool IsRepaint() { return CurrentType() == GUIState::kRepaint; }
+
+// The text cut to the maximum length when that is 0 or more.
+managed::Ref<managed::String> Limited(managed::Ref<managed::String> text, int32_t maxLength)
+{
+    if (maxLength < 0 || text.IsNull() || text->View().size() <= static_cast<size_t>(maxLength))
+        return text;
+    return managed::String::New(text->View().substr(0, static_cast<size_t>(maxLength)));
+}
+
+managed::Ref<ZelvoEngine::TextFieldEditor> EditorOf(int32_t id)
+{
+    return managed::Cast<ZelvoEngine::TextFieldEditor>(ZelvoEngine::GUIUtility::GetStateObject(
+        managed::Ref<managed::Object>(ZelvoEngine::TextFieldEditor::StaticClass()->GetSystemType()), id));
+}
 }  // namespace
 
 namespace ZelvoEngine
@@ -39,6 +55,7 @@ namespace ZelvoEngine
 managed::Ref<GUISkin> GUI::s_Skin;
 // Any fixed number serves as the boxes' control hint.
 int32_t GUI::s_BoxHint = 0x426f78;
+int32_t GUI::s_HotTextField = -1;
 
 Color GUI::get_color()
 {
@@ -131,6 +148,73 @@ Rect GUI::DoModalWindow(int32_t id, Rect clientRect, managed::Ref<WindowFunction
     return result;
 }
 
+managed::Ref<managed::String> GUI::PasswordFieldGetStrToShow(managed::Ref<managed::String> password, char16_t maskChar)
+{
+    const int32_t type = CurrentType();
+    if (type != GUIState::kRepaint && type != GUIState::kMouseDown)
+        return password;
+    return managed::String::New(std::u16string(password.IsNull() ? 0 : password->View().size(), maskChar));
+}
+
+void GUI::DoTextField(Rect position, int32_t id, managed::Ref<GUIContent> content, bool multiline, int32_t maxLength,
+                      managed::Ref<GUIStyle> style, managed::Ref<managed::String> secureText, char16_t maskChar)
+{
+    content->set_text(Limited(content->get_text(), maxLength));
+    GUIUtility::CheckOnGUI();
+    managed::Ref<TextFieldEditor> editor = EditorOf(id);
+    editor->content->set_text(content->get_text());
+    editor->Snapshot();
+    editor->position = position;
+    editor->style = style;
+    editor->multiline = multiline;
+    editor->controlId = id;
+    editor->SyncFocusAndClamp();
+    if (GUIUtility::get_keyboardControl() == id && CurrentType() != GUIState::kLayout)
+        editor->RecomputeScrollIfPending();
+    HandleTouchTextField(position, id, content, multiline, maxLength, style, secureText, maskChar, editor);
+}
+
+void GUI::HandleTouchTextField(Rect position, int32_t id, managed::Ref<GUIContent> content, bool multiline,
+                               int32_t maxLength, managed::Ref<GUIStyle> style, managed::Ref<managed::String> secureText,
+                               char16_t maskChar, managed::Ref<TextFieldEditor> editor)
+{
+    const int32_t type = CurrentType();
+    if (type == GUIState::kMouseDown)
+    {
+        const Vector2f mouse = GetGUIState().GetCurrentEvent().mousePosition;
+        if (mouse.x < position.x || mouse.x >= position.x + position.width || mouse.y < position.y ||
+            mouse.y >= position.y + position.height)
+            return;
+        GUIUtility::set_hotControl(id);
+        // The field pressed before stops taking text from its keyboard.
+        if (s_HotTextField != -1 && s_HotTextField != id)
+            EditorOf(s_HotTextField)->keyboard = nullptr;
+        s_HotTextField = id;
+        if (GUIUtility::get_keyboardControl() != id)
+            GUIUtility::set_keyboardControl(id);
+        editor->keyboard = TouchScreenKeyboard::Open(secureText.IsNull() ? content->get_text() : secureText, 0, true,
+                                                     multiline, !secureText.IsNull());
+        GetGUIState().GetCurrentEvent().Use();
+        return;
+    }
+    if (type != GUIState::kRepaint)
+        return;
+    if (!editor->keyboard.IsNull())
+    {
+        content->set_text(Limited(editor->keyboard->get_text(), maxLength));
+        if (editor->keyboard->get_done())
+        {
+            editor->keyboard = nullptr;
+            set_changed(true);
+        }
+    }
+    managed::Ref<managed::String> shown = content->get_text();
+    if (!secureText.IsNull())
+        content->set_text(PasswordFieldGetStrToShow(shown, maskChar));
+    style->Draw(position, content, id, false);
+    content->set_text(shown);
+}
+
 void GUI::CallWindowDelegate(managed::Ref<WindowFunction> function, int32_t id, managed::Ref<GUISkin> skin, int32_t,
                              float, float, managed::Ref<GUIStyle>)
 {
@@ -162,6 +246,7 @@ MANAGED_REGISTER(ZelvoEngine::GUI, ZelvoEngine::kEngineImage, "ZelvoEngine", "GU
 {
     MANAGED_STATIC_FIELD(s_Skin).Private();
     MANAGED_STATIC_FIELD(s_BoxHint).Private();
+    MANAGED_STATIC_FIELD(s_HotTextField).Private();
     MANAGED_METHOD(get_color);
     MANAGED_METHOD(set_color);
     MANAGED_METHOD(set_backgroundColor);
@@ -179,5 +264,7 @@ MANAGED_REGISTER(ZelvoEngine::GUI, ZelvoEngine::kEngineImage, "ZelvoEngine", "GU
     MANAGED_METHOD(ModalWindow);
     MANAGED_METHOD(DoWindow);
     MANAGED_METHOD(DoModalWindow);
+    MANAGED_METHOD(PasswordFieldGetStrToShow);
+    MANAGED_METHOD(DoTextField);
     MANAGED_METHOD(CallWindowDelegate);
 }

@@ -7,6 +7,7 @@
 #include "ScriptApi/IMGUI/GUIContent.h"
 #include "ScriptApi/IMGUI/GUISkin.h"
 #include "ScriptApi/IMGUI/GUIStyle.h"
+#include "ScriptApi/IMGUI/TextFieldEditor.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Math/Rect.h"
 
@@ -20,6 +21,8 @@ public:
 
     static managed::Ref<GUISkin> s_Skin;
     static int32_t s_BoxHint;
+    // The text field that last opened the on-screen keyboard; -1 for none.
+    static int32_t s_HotTextField;
 
     static Color get_color();
     static void set_color(Color value);
@@ -45,8 +48,22 @@ public:
                          bool forceRectOnLayout);
     static Rect DoModalWindow(int32_t id, Rect clientRect, managed::Ref<WindowFunction> function,
                               managed::Ref<GUIContent> title, managed::Ref<GUIStyle> style, managed::Ref<GUISkin> skin);
+    // The mask repeated over the password's length in repaint and mouse-down events; else the password.
+    static managed::Ref<managed::String> PasswordFieldGetStrToShow(managed::Ref<managed::String> password,
+                                                                 char16_t maskChar);
+    // A text field edited through the on-screen keyboard. A maximum length of 0 or more cuts the text;
+    // the secure text is null for ordinary fields and the real text of a password field.
+    static void DoTextField(Rect position, int32_t id, managed::Ref<GUIContent> content, bool multiline,
+                            int32_t maxLength, managed::Ref<GUIStyle> style, managed::Ref<managed::String> secureText,
+                            char16_t maskChar);
     // Runs a window's function with the window's skin; the engine calls it by name.
     static void CallWindowDelegate(managed::Ref<WindowFunction> function, int32_t id, managed::Ref<GUISkin> skin,
                                    int32_t forceRect, float width, float height, managed::Ref<GUIStyle> style);
+
+private:
+    static void HandleTouchTextField(Rect position, int32_t id, managed::Ref<GUIContent> content, bool multiline,
+                                     int32_t maxLength, managed::Ref<GUIStyle> style,
+                                     managed::Ref<managed::String> secureText, char16_t maskChar,
+                                     managed::Ref<TextFieldEditor> editor);
 };
 }  // namespace ZelvoEngine

@@ -11,6 +11,7 @@
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUISkin.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
+#include "ScriptApi/IMGUI/TextFieldEditor.h"
 #include "ScriptApi/IMGUI/Input.h"
 #include "ScriptApi/IMGUI/SendMouseEvents.h"
 #include "ScriptApi/IMGUI/Touch.h"
@@ -44,6 +45,7 @@ const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
         ZelvoEngine::GUISkin::StaticClass(),
         ZelvoEngine::GUI::StaticClass(),
         ZelvoEngine::Event::StaticClass(),
+        ZelvoEngine::TextFieldEditor::StaticClass(),
     };
     return s_Classes;
 }

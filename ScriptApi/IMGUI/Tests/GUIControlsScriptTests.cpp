@@ -75,11 +75,6 @@ protected:
     GUIControlsScriptTest()
     {
         StartIMGUITestEngineOnce();
-        static bool s_Registered = [] {
-            RegisterGUIInternalCalls();
-            return true;
-        }();
-        (void)s_Registered;
     }
 
     LogMessageCapture log;

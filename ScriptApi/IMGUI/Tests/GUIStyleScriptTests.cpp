@@ -25,7 +25,6 @@ protected:
     {
         StartIMGUITestEngineOnce();
         static bool s_Registered = [] {
-            RegisterGUIInternalCalls();
             if (Object::GetTypeRecord(kFontClassID) == nullptr)
             {
                 RegisterFontClass();

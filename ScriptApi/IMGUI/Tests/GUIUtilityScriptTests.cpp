@@ -57,11 +57,6 @@ protected:
     GUIUtilityScriptTest()
     {
         StartIMGUITestEngineOnce();
-        static bool s_Registered = [] {
-            RegisterGUIInternalCalls();
-            return true;
-        }();
-        (void)s_Registered;
     }
 };
 
