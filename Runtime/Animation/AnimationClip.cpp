@@ -9,8 +9,8 @@
 
 namespace
 {
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-const std::pair<float, float> kRangeNotComputed(kInfinity, -kInfinity);
+constexpr float kClipInfinity = std::numeric_limits<float>::infinity();
+const std::pair<float, float> kRangeNotComputed(kClipInfinity, -kClipInfinity);
 
 AnimationClip::ChangeCallback s_ChangeCallback = nullptr;
 
@@ -65,8 +65,8 @@ std::pair<float, float> AnimationClip::GetRange()
 {
     if (m_RangeCache != kRangeNotComputed)
         return m_RangeCache;
-    float start = kInfinity;
-    float stop = -kInfinity;
+    float start = kClipInfinity;
+    float stop = -kClipInfinity;
     WidenRange(m_RotationCurves, start, stop);
     WidenRange(m_PositionCurves, start, stop);
     WidenRange(m_ScaleCurves, start, stop);
@@ -84,7 +84,7 @@ std::pair<float, float> AnimationClip::GetRange()
         start = std::min(start, m_Events.front().time);
         stop = std::max(stop, m_Events.back().time);
     }
-    if (start == kInfinity && stop == -kInfinity)
+    if (start == kClipInfinity && stop == -kClipInfinity)
     {
         start = 0.0f;
         stop = 1.0f;

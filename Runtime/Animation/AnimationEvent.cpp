@@ -39,7 +39,7 @@ public:
             return;
         m_Object = ScriptingObjectNew(klass);
         if (!m_Object.IsNull())
-            *GetManagedAnimationEventFields(m_Object.Get()) = {&event, false};
+            *GetManagedAnimationEventFields(m_Object.Get()) = {&event, 0};
     }
     ~TemporaryManagedEvent()
     {

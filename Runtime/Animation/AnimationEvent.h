@@ -2,6 +2,7 @@
 // An animation event: a point on a clip's time line that calls a method of the
 // script components of the animated game object.
 
+#include <cstdint>
 #include <string>
 
 #include "Runtime/Objects/PPtr.h"
@@ -27,11 +28,11 @@ struct AnimationEvent
 // object, in component order. False when the game object is missing or inactive.
 bool FireAnimationEvent(AnimationEvent& event, AnimationState* state, Component& target);
 
-// The layout of the script-level AnimationEvent: the record's address, then
-// whether the object owns it.
+// The layout of the script-level AnimationEvent: the record's address, then 1
+// when the object made the record and frees it, 0 when the record is the engine's.
 struct ManagedAnimationEventFields
 {
     AnimationEvent* event;
-    bool ownsEvent;
+    int32_t eventSource;
 };
 ManagedAnimationEventFields* GetManagedAnimationEventFields(void* managedObject);

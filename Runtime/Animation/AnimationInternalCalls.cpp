@@ -1,0 +1,5 @@
+#include "Runtime/Animation/AnimationInternalCalls.h"
+
+void RegisterAnimationInternalCalls()
+{
+}
