@@ -18,6 +18,7 @@
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/SDLBackend.h"
+#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/IMGUI/TextServices.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -142,6 +143,7 @@ int main(int argc, char** argv)
         SetRenderingAPICap(2);
     InstallPlayerRendering();
     AddUpperBuiltinModule(GetUICanvasEngineModule());
+    AddUpperBuiltinModule(GetAnimationEngineModule());
     InstallTextServices();
     InstallScriptingStart();
     if (!PrepareShellProcess(argc, argv))

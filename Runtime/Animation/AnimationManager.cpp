@@ -31,9 +31,12 @@ void AnimationManager::Add(Animation& animation)
 
 void AnimationManager::Update()
 {
-    const double time = GetCurrentGameTime();
     const TimeManager* timeManager = GetTimeManager();
-    const bool fixedStep = timeManager != nullptr && timeManager->IsUsingFixedTimeStep();
+    Update(GetCurrentGameTime(), timeManager != nullptr && timeManager->IsUsingFixedTimeStep());
+}
+
+void AnimationManager::Update(double time, bool fixedStep)
+{
     BehaviourList& chosen = fixedStep ? m_FixedList : m_FrameList;
     PendingList pending;
     pending.list.Splice(chosen);

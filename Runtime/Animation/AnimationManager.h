@@ -16,9 +16,12 @@ public:
 
     // To the end of the fixed list with "m_AnimatePhysics", else of the frame list.
     void Add(Animation& animation);
-    // One pass: the fixed list inside a fixed step, else the frame list. A component that
-    // leaves during the pass is not updated again; one that joins waits for the next pass.
+    // One pass at the time manager's current time: the fixed list inside a fixed step, else the
+    // frame list.
     void Update();
+    // One pass over one list. A component that leaves during the pass is not updated again; one
+    // that joins waits for the next pass.
+    void Update(double time, bool fixedStep);
     bool IsEmpty() const { return m_FrameList.IsEmpty() && m_FixedList.IsEmpty(); }
 
 private:

@@ -96,9 +96,10 @@ void AnimationTest::SetUp()
 void AnimationTest::TearDown()
 {
     DestroyGameObjectHierarchy(*m_Root);
-    for (AnimationClip* clip : m_Clips)
-        if (Object::IDToPointer(clip->GetInstanceID()) == clip)
+    for (int clipID : m_ClipIDs)
+        if (Object* clip = Object::IDToPointer(clipID))
             DestroySingleObject(clip);
+    m_ClipIDs.clear();
     SetGameTimeSource(nullptr);
 }
 
@@ -106,7 +107,7 @@ AnimationClip& AnimationTest::NewClip(const std::string& name)
 {
     AnimationClip* clip = NewObject<AnimationClip>();
     clip->SetName(name.c_str());
-    m_Clips.push_back(clip);
+    m_ClipIDs.push_back(clip->GetInstanceID());
     return *clip;
 }
 

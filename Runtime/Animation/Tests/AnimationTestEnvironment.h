@@ -66,7 +66,7 @@ protected:
 
     GameObject* m_Root = nullptr;
     Animation* m_Animation = nullptr;
-    std::vector<AnimationClip*> m_Clips;
+    std::vector<int> m_ClipIDs;
 };
 
 // Linear keys of one float component (slopes make the Hermite curve a straight line).
