@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "Runtime/Animation/ClipMuscleConstant.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Serialize/RenamedFieldRegistry.h"
@@ -95,6 +96,8 @@ std::pair<float, float> AnimationClip::GetRange()
 
 float AnimationClip::GetLength()
 {
+    if (m_AnimationType != kLegacy && m_MuscleClip != nullptr)
+        return m_MuscleClip->m_StopTime - m_MuscleClip->m_StartTime;
     return GetRange().second;
 }
 
@@ -140,7 +143,15 @@ void AnimationClip::RemoveAllCurves()
 
 void AnimationClip::DropMuscleClip()
 {
+    m_MuscleClip.reset();
     m_MuscleClipSize = 0;
+    m_ClipBindingConstant.genericBindings.clear();
+    m_ClipBindingConstant.pptrCurveMapping.clear();
+}
+
+const ClipMuscleConstant* AnimationClip::GetMuscleClip() const
+{
+    return m_MuscleClipSize != 0 ? m_MuscleClip.get() : nullptr;
 }
 
 void AnimationClip::NotifyChanged(bool dropMuscleClip)

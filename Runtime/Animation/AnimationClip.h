@@ -4,6 +4,7 @@
 // components play the curves; users linked through the motion's user list hear
 // "OnDidModifyMotion" whenever the clip changes.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "Runtime/Math/Vector3f.h"
 
 class MonoScript;
+struct ClipMuscleConstant;
+struct CompressedAnimationCurve;
 
 struct QuaternionCurve
 {
@@ -55,6 +58,22 @@ struct PPtrCurve
     std::vector<PPtrKeyframe> curve;
 };
 
+struct GenericBinding
+{
+    uint32_t path = 0;
+    uint32_t attribute = 0;
+    int32_t script = 0;
+    uint16_t classID = 0;
+    uint8_t customType = 0;
+    uint8_t isPPtrCurve = 0;
+};
+
+struct AnimationClipBindingConstant
+{
+    std::vector<GenericBinding> genericBindings;
+    std::vector<int32_t> pptrCurveMapping;
+};
+
 class AnimationClip : public Motion
 {
 public:
@@ -72,6 +91,13 @@ public:
     ~AnimationClip() override;
 
     int GetClassIDVirtual() const override { return kClassID; }
+    // The stored form: plain or compressed rotation curves, the other curve lists, settings, the
+    // muscle clip, its bindings and the events. A stream whose counts or sizes its bytes cannot
+    // back is refused with an error and leaves an empty clip.
+    void TransferWrite(BinaryWriteTransfer& transfer) override;
+    void TransferRead(BinaryReadTransfer& transfer) override;
+    void TransferRemapPPtrs(RemapPPtrTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     // Repairs an animation type other than 1 to 3 to legacy.
     void CheckConsistency() override;
@@ -112,9 +138,20 @@ public:
     std::vector<FloatCurve>& GetFloatCurves() { return m_FloatCurves; }
     std::vector<PPtrCurve>& GetPPtrCurves() { return m_PPtrCurves; }
     LegacyStateListNode& GetLegacyStates() { return m_LegacyStates; }
+    // The muscle clip when there is one (its stored size not 0).
+    const ClipMuscleConstant* GetMuscleClip() const;
+    uint32_t GetMuscleClipSize() const { return m_MuscleClipSize; }
+    const AnimationClipBindingConstant& GetClipBindingConstant() const { return m_ClipBindingConstant; }
+
+    // The rotation curves as the compressed form stores them; logs negative key times once.
+    void BuildCompressedRotationCurves(std::vector<CompressedAnimationCurve>& curves);
+    // False when a record does not hold what its keys need.
+    bool RestoreRotationCurves(const std::vector<CompressedAnimationCurve>& curves);
 
 private:
     void DropMuscleClip();
+    void ClearForDamagedStream();
+    ClipMuscleConstant& EnsureMuscleClip();
 
     LegacyStateListNode m_LegacyStates;
     float m_SampleRate = 60.0f;
@@ -128,8 +165,12 @@ private:
     std::vector<PPtrCurve> m_PPtrCurves;
     std::vector<AnimationEvent> m_Events;
     int m_AnimationType = kLegacy;
+    std::unique_ptr<ClipMuscleConstant> m_MuscleClip;
     uint32_t m_MuscleClipSize = 0;
+    AnimationClipBindingConstant m_ClipBindingConstant;
     std::pair<float, float> m_RangeCache;
+    Vector3f m_BoundsCenter = Vector3f(0, 0, 0);
+    Vector3f m_BoundsExtent = Vector3f(0, 0, 0);
 };
 
 void RegisterAnimationClipClass();
