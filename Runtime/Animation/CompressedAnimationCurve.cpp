@@ -57,9 +57,14 @@ bool CompressedAnimationCurve::DecompressQuatCurve(AnimationCurveQuat& curve) co
     std::vector<Quaternionf> values;
     std::vector<float> slopes;
     const uint64_t count = m_Times.m_NumItems;
-    const bool whole = m_Times.UnpackInts(steps) && m_Values.UnpackQuats(values) && m_Slopes.UnpackFloats(slopes) &&
-                       values.size() == count && (slopes.size() == 4 * count || slopes.size() == 8 * count);
+    const uint64_t slopeCount = m_Slopes.m_NumItems;
     curve.Assign(nullptr, nullptr);
+    // The values take 32 bits each, so their data bounds the key count before anything is sized
+    // (times and slopes of width 0 take no data at all).
+    if (m_Values.m_NumItems != count || count * 4 > m_Values.m_Data.size() ||
+        (slopeCount != 4 * count && slopeCount != 8 * count))
+        return false;
+    const bool whole = m_Times.UnpackInts(steps) && m_Values.UnpackQuats(values) && m_Slopes.UnpackFloats(slopes);
     if (!whole)
         return false;
     std::vector<AnimationCurveQuat::KeyframeType> keys(static_cast<size_t>(count));
