@@ -35,6 +35,7 @@ Animation::Animation(MemoryLabel label) : Behaviour(label), m_ManagerNode(this)
 
 Animation::~Animation()
 {
+    ReleaseBoundObjects(nullptr);
     ClearCullingRenderers();
     ReleaseStates();
 }
@@ -643,6 +644,7 @@ void Animation::Deactivate(DeactivateOperation operation)
     if (!m_BoundCurves.empty())
     {
         m_BoundCurves.clear();
+        ReleaseBoundObjects(nullptr);
         m_DirtyFlags |= AnimationState::kDirtyRebuildBindings;
     }
 }

@@ -126,7 +126,10 @@ private:
 
     // ---- sampling ----
     void ApplyStates();
-    void ValidateBoundCurves();
+    void WatchBoundObjects();
+    // Stops listening to the bound objects (but the one being destroyed) and forgets them.
+    void ReleaseBoundObjects(Object* destroyed);
+    static void BoundObjectEvent(void* userData, Object* sender, int eventIndex);
     void RebuildStateCurves();
     void SortStates();
     bool CollectActiveStates();
@@ -144,6 +147,8 @@ private:
     uint32_t m_AnimatedChannels = 0;
     std::vector<Renderer*> m_CullingRenderers;
     std::vector<CurveTarget> m_BoundCurves;
+    // Each bound object once (instance ID, object); each tells the component when it goes.
+    std::vector<std::pair<int, Object*>> m_BoundObjects;
     std::vector<AnimationState*> m_States;
     AnimationState* m_ActiveStates[kMaxActiveStates] = {};
     int m_ActiveStateCount = 0;

@@ -165,7 +165,6 @@ void BlendTarget(const CurveTarget& target, int index, AnimationState* const* st
 
 void Animation::ApplyStates()
 {
-    ValidateBoundCurves();
     if ((m_DirtyFlags & AnimationState::kDirtyRebuildBindings) != 0)
         RebuildStateCurves();
     if ((m_DirtyFlags & AnimationState::kDirtySortStates) != 0)
@@ -185,23 +184,45 @@ void Animation::ApplyStates()
     NotifyTransforms();
 }
 
-void Animation::ValidateBoundCurves()
+// The bindings hold raw pointers into their targets: a target that goes drops them all, and the
+// next sample binds again. The targets report it through their about-to-be-destroyed event, so no
+// lookup is needed per sample.
+void Animation::WatchBoundObjects()
 {
     for (const CurveTarget& target : m_BoundCurves)
     {
         if (target.instanceID == 0)
             continue;
-        if (Object::IDToPointer(target.instanceID) != target.target)
-        {
-            m_BoundCurves.clear();
-            m_DirtyFlags |= AnimationState::kDirtyRebuildBindings;
-            return;
-        }
+        const std::pair<int, Object*> bound(target.instanceID, target.target);
+        if (std::find(m_BoundObjects.begin(), m_BoundObjects.end(), bound) != m_BoundObjects.end())
+            continue;
+        m_BoundObjects.push_back(bound);
+        if (!target.target->HasEvent(BoundObjectEvent, this))
+            target.target->AddEvent(BoundObjectEvent, this);
     }
+}
+
+void Animation::ReleaseBoundObjects(Object* destroyed)
+{
+    for (const std::pair<int, Object*>& bound : m_BoundObjects)
+        if (bound.second != destroyed)
+            bound.second->RemoveEvent(BoundObjectEvent, this);
+    m_BoundObjects.clear();
+}
+
+void Animation::BoundObjectEvent(void* userData, Object* sender, int eventIndex)
+{
+    if (eventIndex != kWillDestroyEvent)
+        return;
+    auto& animation = *static_cast<Animation*>(userData);
+    animation.ReleaseBoundObjects(sender);
+    animation.m_BoundCurves.clear();
+    animation.m_DirtyFlags |= AnimationState::kDirtyRebuildBindings;
 }
 
 void Animation::RebuildStateCurves()
 {
+    ReleaseBoundObjects(nullptr);
     CurveKeyLookup lookup;
     GameObject* gameObject = GetGameObjectPtr();
     auto* root = gameObject != nullptr ? static_cast<Transform*>(gameObject->QueryTransform()) : nullptr;
@@ -245,6 +266,7 @@ void Animation::RebuildStateCurves()
     {
         m_BoundCurves.clear();
     }
+    WatchBoundObjects();
     const int count = lookup.GetCount();
     for (AnimationState* state : m_States)
     {

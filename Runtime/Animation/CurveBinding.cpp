@@ -6,6 +6,9 @@
 #include <memory>
 #include <unordered_set>
 
+#include "Platform/Managed/Class.h"
+#include "Platform/Managed/Field.h"
+#include "Platform/Managed/Type.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
@@ -38,38 +41,50 @@ uint32_t ElfHash(const char* text)
     return h;
 }
 
-// Per-class type trees, generated once from a live object; never for script components.
+// Per-class type trees, generated once from a live object (script components bind through their
+// script class instead).
 std::map<int, std::unique_ptr<TypeTree>>& ClassTypeTreeCache()
 {
     static std::map<int, std::unique_ptr<TypeTree>> s_Cache;
     return s_Cache;
 }
 
+// A float or bool field of a script instance, by its name in the script class or a base.
+bool BindScriptField(MonoBehaviour& behaviour, const std::string& attribute, void*& value, uint32_t& kind)
+{
+    managed::Object* instance = behaviour.GetInstance();
+    if (instance == nullptr)
+        return false;
+    for (const managed::Class* klass = behaviour.GetScriptingClass(); klass != nullptr; klass = klass->GetParent())
+    {
+        const managed::Field* field = klass->FindField(attribute);
+        if (field == nullptr || field->type == nullptr || field->IsStatic())
+            continue;
+        if (field->type->code == managed::TypeCode::Single)
+            kind = kBindFloatField;
+        else if (field->type->code == managed::TypeCode::Boolean)
+            kind = kBindBoolField;
+        else
+            return false;
+        value = reinterpret_cast<char*>(instance) + field->offset;
+        return true;
+    }
+    return false;
+}
+
 bool BindGenericField(int classID, Object& target, const std::string& attribute, void*& value, uint32_t& kind)
 {
-    std::unique_ptr<TypeTree> fresh;
-    const TypeTree* tree = nullptr;
-    auto cached = ClassTypeTreeCache().find(classID);
-    if (cached != ClassTypeTreeCache().end())
-    {
-        tree = cached->second.get();
-    }
-    else
+    if (classID == kMonoBehaviourClassID)
+        return BindScriptField(static_cast<MonoBehaviour&>(target), attribute, value, kind);
+    std::unique_ptr<TypeTree>& tree = ClassTypeTreeCache()[classID];
+    if (tree == nullptr)
     {
         const TypeRecord* record = Object::GetTypeRecord(target.GetClassID());
-        fresh = std::make_unique<TypeTree>();
-        GenerateTypeTree(target, *fresh, 0, record != nullptr ? record->size : 0);
-        tree = fresh.get();
-        if (classID != kMonoBehaviourClassID)
-            tree = (ClassTypeTreeCache()[classID] = std::move(fresh)).get();
+        tree = std::make_unique<TypeTree>();
+        GenerateTypeTree(target, *tree, 0, record != nullptr ? record->size : 0);
     }
     const TypeTree* node = FindTypeTreeByPath(*tree, attribute);
-    if (node == nullptr)
-        return false;
-    const bool script = classID == kMonoBehaviourClassID;
-    if (script && static_cast<MonoBehaviour&>(target).GetInstance() == nullptr)
-        return false;
-    if (node->m_ByteOffset == -1 && !(script && node->m_DirectPtr != nullptr))
+    if (node == nullptr || node->m_ByteOffset == -1)
         return false;
     if (node->m_Type == "float")
         kind = kBindFloatField;
@@ -81,8 +96,7 @@ bool BindGenericField(int classID, Object& target, const std::string& attribute,
         kind = kBindSpriteReference;
     else
         return false;
-    value = node->m_ByteOffset != -1 ? reinterpret_cast<char*>(&target) + node->m_ByteOffset
-                                     : const_cast<void*>(node->m_DirectPtr);
+    value = reinterpret_cast<char*>(&target) + node->m_ByteOffset;
     return true;
 }
 

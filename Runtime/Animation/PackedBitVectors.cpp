@@ -34,13 +34,19 @@ class BitReader
 {
 public:
     explicit BitReader(const std::vector<uint8_t>& data) : m_Data(data) {}
+    // The caller has checked that the data holds every item it reads.
     uint32_t Read(int bits)
     {
-        uint32_t value = 0;
-        for (int i = 0; i < bits; ++i, ++m_Bit)
-            if ((m_Data[static_cast<size_t>(m_Bit >> 3)] >> (m_Bit & 7)) & 1u)
-                value |= 1u << i;
-        return value;
+        if (bits == 0)
+            return 0;
+        const size_t first = static_cast<size_t>(m_Bit >> 3);
+        const size_t last = static_cast<size_t>((m_Bit + static_cast<uint64_t>(bits) - 1) >> 3);
+        uint64_t window = 0;
+        for (size_t byte = last + 1; byte-- > first;)
+            window = (window << 8) | m_Data[byte];
+        window >>= (m_Bit & 7);
+        m_Bit += static_cast<uint64_t>(bits);
+        return static_cast<uint32_t>(window & ((uint64_t(1) << bits) - 1));
     }
 
 private:

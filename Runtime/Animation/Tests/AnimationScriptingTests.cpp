@@ -69,6 +69,15 @@ public:
     void CheckDestruction() { Heard().push_back(GetDisableImmediateDestruction() ? "refused" : "allowed"); }
 };
 
+// Script fields that curves animate.
+class AnimatedFields : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(AnimatedFields, ZelvoEngine::MonoBehaviour)
+public:
+    float speed = 0.0f;
+    bool lit = false;
+};
+
 class ScriptingTest : public AnimationTest
 {
 protected:
@@ -129,6 +138,12 @@ using namespace scriptingtests;
 namespace scriptingtests
 {
 MANAGED_ENUM(Mood, ZelvoEngine::kEngineImage, "", "AnimationTestMood")
+}
+
+MANAGED_REGISTER(scriptingtests::AnimatedFields, ZelvoEngine::kEngineImage, "", "AnimationTestFields")
+{
+    MANAGED_FIELD(speed);
+    MANAGED_FIELD(lit);
 }
 
 MANAGED_REGISTER(scriptingtests::EventReceiver, ZelvoEngine::kEngineImage, "", "AnimationEventReceiver")
@@ -295,4 +310,32 @@ TEST_F(ScriptingTest, ScriptEventsOwnTheirRecordAndAClipKeepsACopy)
     event->Destroy();
     EXPECT_EQ(testsupport::ThrownMessage([&] { event->get_time(); }), "Animation Event is out of scope");
     EXPECT_EQ(testsupport::ThrownMessage([&] { scriptClip->AddEvent(event.Get()); }), "(null)");
+}
+
+TEST_F(ScriptingTest, CurvesAnimateAFloatAndABoolScriptField)
+{
+    auto* behaviour = static_cast<::MonoBehaviour*>(
+        Object::CreateByClassID(kMonoBehaviourClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    Ref<AnimatedFields> fields = managed::New<AnimatedFields>();
+    behaviour->SetGameObjectInternal(m_Root);
+    m_Root->AddComponentInternal(behaviour);
+    behaviour->SetScriptClass(AnimatedFields::StaticClass(), fields.Get());
+    AnimationClip& clip = NewClip("fields");
+    FloatCurve speed;
+    speed.classID = kMonoBehaviourClassID;
+    speed.attribute = "speed";
+    speed.curve = LinearFloatCurve(0.0f, 0.0f, 1.0f, 8.0f);
+    FloatCurve lit = speed;
+    lit.attribute = "lit";
+    lit.curve = LinearFloatCurve(0.0f, 0.0f, 1.0f, 1.0f);
+    clip.GetFloatCurves() = {speed, lit};
+    clip.NotifyChanged();
+    Attach(clip);
+    Anim().Play("fields", kPlaySameLayer);
+    UpdateAt(0.0005);
+    EXPECT_NEAR(fields->speed, 0.004f, 1e-5f);
+    EXPECT_FALSE(fields->lit) << "0.0005 is not above 0.001";
+    UpdateAt(0.5);
+    EXPECT_NEAR(fields->speed, 4.0f, 1e-4f);
+    EXPECT_TRUE(fields->lit);
 }
