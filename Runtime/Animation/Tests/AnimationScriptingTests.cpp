@@ -2,7 +2,10 @@
 // written over the scripting API.
 #include <gtest/gtest.h>
 
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animation/Tests/AnimationTestEnvironment.h"
+#include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "ScriptApi/Animation/AnimationClip.h"
@@ -338,4 +341,33 @@ TEST_F(ScriptingTest, CurvesAnimateAFloatAndABoolScriptField)
     UpdateAt(0.5);
     EXPECT_NEAR(fields->speed, 4.0f, 1e-4f);
     EXPECT_TRUE(fields->lit);
+}
+
+TEST_F(ScriptingTest, AComponentThatDisablesItselfFromAnEventIsNotUpdatedAgainInThatPass)
+{
+    EventClip("stepping", {Event(0.1f, "Step")});
+    AddReceiver("");
+    // A second animated object that the same pass updates after the first.
+    GameObject& other = CreateGameObjectWithComponents("Other", {"Transform", "Animation"});
+    auto& second = *static_cast<Animation*>(other.QueryComponentExactClass(kAnimationClassID));
+    AnimationClip& clip = NewClip("other");
+    Vector3Curve record;
+    record.curve = LinearVectorCurve(0.0f, Vector3f(0, 0, 0), 1.0f, Vector3f(1, 0, 0));
+    clip.GetPositionCurves().push_back(record);
+    second.AddClipID(clip.GetInstanceID());
+    Anim().Play("stepping", kPlaySameLayer);
+    second.Play("other", kPlaySameLayer);
+    EventReceiver::onStep = [this] { Anim().SetEnabled(false); };
+    AnimationManager& manager = *GetAnimationManager();
+    SetTestTime(0.5);
+    manager.Update(0.5, false);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"step"});
+    EXPECT_FALSE(Anim().GetManagerNode().IsInList());
+    EXPECT_NEAR(static_cast<Transform*>(other.QueryTransform())->GetLocalPosition().x, 0.5f, 1e-5f)
+        << "the others are still updated";
+    SetTestTime(0.9);
+    manager.Update(0.9, false);
+    EXPECT_NEAR(Root().GetLocalPosition().x, 0.5f, 1e-5f) << "its own update finished; none follows";
+    EXPECT_NEAR(static_cast<Transform*>(other.QueryTransform())->GetLocalPosition().x, 0.9f, 1e-5f);
+    DestroyGameObjectHierarchy(other);
 }
