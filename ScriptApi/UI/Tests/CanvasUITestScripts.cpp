@@ -1,6 +1,9 @@
 #include "ScriptApi/UI/Tests/CanvasUITestScripts.h"
 
+#include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Settings/ScreenManager.h"
+#include "Runtime/Settings/ShellScreenState.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
@@ -22,8 +25,22 @@ void RebuildRecorder::Rebuild(ZelvoEngine::UI::CanvasUpdate executing)
         s_OnRebuild(*this, executing);
 }
 
+std::vector<ZelvoEngine::UIVertex> VertexSpy::s_Seen;
+int VertexSpy::s_Calls = 0;
+
+void VertexSpy::ModifyVertices(managed::Ref<managed::List<ZelvoEngine::UIVertex>> vertices)
+{
+    ++s_Calls;
+    s_Seen.clear();
+    for (int32_t i = 0; i < vertices->get_Count(); ++i)
+        s_Seen.push_back(vertices->get_Item(i));
+}
+
+float CanvasUITest::s_UnscaledDeltaTime = 0;
+
 void RegisterCanvasTestScripts()
 {
+    VertexSpy::StaticClass();
     RebuildRecorder::StaticClass();
     SizedElement::StaticClass();
     EmptyLayoutGroup::StaticClass();
@@ -40,7 +57,23 @@ std::vector<int>& MadeRoots()
 }
 }  // namespace
 
-CanvasUITest::CanvasUITest() { ResetCanvasScripts(); }
+namespace
+{
+float FakeUnscaledDeltaTime() { return CanvasUITest::s_UnscaledDeltaTime; }
+}  // namespace
+
+CanvasUITest::CanvasUITest()
+{
+    static bool s_Ready = [] {
+        InitScreenManager();
+        RegisterInternalCall("ZelvoEngine.Time::get_unscaledDeltaTime", &FakeUnscaledDeltaTime);
+        return true;
+    }();
+    (void)s_Ready;
+    GetShellScreenState().currentWidth = 1024;
+    GetShellScreenState().currentHeight = 768;
+    ResetCanvasScripts();
+}
 
 CanvasUITest::~CanvasUITest()
 {
@@ -57,6 +90,9 @@ void CanvasUITest::ResetCanvasScripts()
 {
     RebuildRecorder::s_Rebuilds.clear();
     RebuildRecorder::s_OnRebuild = nullptr;
+    VertexSpy::s_Seen.clear();
+    VertexSpy::s_Calls = 0;
+    s_UnscaledDeltaTime = 0;
 }
 
 managed::Ref<ZelvoEngine::GameObject> CanvasUITest::MakeRect(const char* name, const managed::Ref<ZelvoEngine::GameObject>& parent)
@@ -92,6 +128,11 @@ managed::Ref<PlainGraphic> CanvasUITest::MakeGraphic(const char* name, const man
     return Add<PlainGraphic>(gameObject);
 }
 
+::Component* CanvasUITest::AddNative(const managed::Ref<ZelvoEngine::GameObject>& gameObject, const char* className)
+{
+    return AddComponentByName(Native(gameObject), className, nullptr);
+}
+
 ::GameObject& CanvasUITest::Native(const managed::Ref<ZelvoEngine::GameObject>& gameObject)
 {
     return *static_cast<::GameObject*>(gameObject->cachedPtr);
@@ -104,8 +145,11 @@ managed::Ref<PlainGraphic> CanvasUITest::MakeGraphic(const char* name, const man
 
 void CanvasUITest::RunCanvasUpdate()
 {
+    CanvasManager* manager = GetCanvasManagerPtr();
+    if (manager != nullptr)
+        manager->UpdateRootCanvasRects();
     ZelvoEngine::Canvas::SendWillRenderCanvases();
-    if (CanvasManager* manager = GetCanvasManagerPtr())
+    if (manager != nullptr)
         for (::Canvas* canvas : manager->GetRootCanvases())
             canvas->Prepare();
 }
@@ -142,6 +186,12 @@ MANAGED_REGISTER(uitest::EmptyLayoutGroup, uitest::kTestScriptAssembly, "", "Emp
     builder.Implements<ZelvoEngine::UI::ILayoutGroup>();
     MANAGED_METHOD(SetLayoutHorizontal).Virtual();
     MANAGED_METHOD(SetLayoutVertical).Virtual();
+}
+
+MANAGED_REGISTER(uitest::VertexSpy, uitest::kTestScriptAssembly, "", "VertexSpy")
+{
+    builder.Implements<ZelvoEngine::UI::IVertexModifier>();
+    MANAGED_METHOD(ModifyVertices).Virtual();
 }
 
 MANAGED_REGISTER(uitest::PlainGraphic, uitest::kTestScriptAssembly, "", "PlainGraphic") {}

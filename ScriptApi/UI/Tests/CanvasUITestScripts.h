@@ -10,11 +10,13 @@
 #include "ScriptApi/Rendering/ICanvasRaycastFilter.h"
 #include "ScriptApi/UI/EventSystem.h"
 #include "ScriptApi/UI/Graphic.h"
+#include "ScriptApi/UI/GraphicInterfaces.h"
 #include "ScriptApi/UI/ICanvasElement.h"
 #include "ScriptApi/UI/LayoutInterfaces.h"
 #include "ScriptApi/UI/Tests/UITestScripts.h"
 
 class Canvas;
+class Component;
 class GameObject;
 
 namespace uitest
@@ -77,6 +79,16 @@ public:
     bool IsRaycastLocationValid(ZelvoEngine::Vector2, managed::Ref<ZelvoEngine::Camera>) override { return !m_Refuse; }
 };
 
+// Copies the vertices each geometry rebuild hands it into s_Seen, leaving them as they are.
+class VertexSpy : public ZelvoEngine::UI::UIBehaviour, public ZelvoEngine::UI::IVertexModifier
+{
+    MANAGED_CLASS(VertexSpy, ZelvoEngine::UI::UIBehaviour)
+public:
+    void ModifyVertices(managed::Ref<managed::List<ZelvoEngine::UIVertex>> vertices) override;
+    static std::vector<ZelvoEngine::UIVertex> s_Seen;
+    static int s_Calls;
+};
+
 void RegisterCanvasTestScripts();
 
 class CanvasUITest : public UITest
@@ -94,10 +106,16 @@ protected:
     // pivot) at the position.
     managed::Ref<PlainGraphic> MakeGraphic(const char* name, const managed::Ref<ZelvoEngine::GameObject>& parent, ZelvoEngine::Vector2 position,
                                            ZelvoEngine::Vector2 size);
+    // An engine component added by class name.
+    static ::Component* AddNative(const managed::Ref<ZelvoEngine::GameObject>& gameObject, const char* className);
     static ::GameObject& Native(const managed::Ref<ZelvoEngine::GameObject>& gameObject);
     static ::Canvas& NativeCanvas(const managed::Ref<ZelvoEngine::GameObject>& gameObject);
     // One frame of the canvases: the will-render event, then the native frame's collection.
     void RunCanvasUpdate();
     void ResetCanvasScripts();
+
+public:
+    // What the engine's unscaled frame time answers (seconds).
+    static float s_UnscaledDeltaTime;
 };
 }  // namespace uitest

@@ -1,5 +1,6 @@
 #include "ScriptApi/UI/Tests/UITestScripts.h"
 
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Textures/TextureSystem.h"
 #include "Runtime/UI/CanvasInternalCalls.h"
@@ -40,6 +41,7 @@ UITest::UITest()
         RegisterUICanvasClasses();
         RegisterTextureClasses();
         RegisterShaderAndMaterialClasses();
+        RegisterMeshClass();
         return true;
     }();
     (void)s_CanvasClasses;
