@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/Managed/Managed.h"
+#include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -373,5 +374,26 @@ TEST_F(CanvasScriptTest, MirroringKeepingPositionsFlipsOnlyTheOwnPivot)
     EXPECT_FLOAT_EQ(inner->get_pivot().y, 0.8f);
     EXPECT_FLOAT_EQ(inner->get_anchorMax().x, 1);
     Utility::MirrorLayoutOnAxis(nullptr, 0, false, true);  // nothing to do
+}
+}  // namespace canvasscripttests
+
+namespace canvasscripttests
+{
+TEST_F(CanvasScriptTest, EveryDeclaredCanvasCallResolvesToItsEngineFunction)
+{
+    std::vector<std::string> ours;
+    for (const std::string& problem : CheckDeclaredInternalCalls())
+        for (const char* owner : {"Canvas::", "CanvasGroup::", "CanvasRenderer::", "RectTransform::", "RectTransformUtility::"})
+            if (problem.find(std::string("ZelvoEngine.") + owner) != std::string::npos)
+                ours.push_back(problem);
+    EXPECT_TRUE(ours.empty()) << (ours.empty() ? "" : ours.front());
+
+    ::Canvas& canvas = MakeCanvas("sorted", ::Canvas::kScreenSpaceOverlay);
+    canvas.SetSortingOrder(-7);
+    Ref<ScriptCanvas> script = Wrap<ScriptCanvas>(&canvas);
+    EXPECT_EQ(script->get_sortingOrder(), -7);
+    EXPECT_GE(script->get_renderOrder(), 0);
+    EXPECT_TRUE(script->get_worldCamera().IsNull());
+    EXPECT_FALSE(script->get_pixelPerfect());
 }
 }  // namespace canvasscripttests
