@@ -6,13 +6,11 @@
 //   on the same rect transforms (aim: at most 2 times).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "Platform/Managed/Managed.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -39,25 +37,6 @@
 #include "ScriptApi/UI/GraphicRaycaster.h"
 #include "ScriptApi/UI/ScriptApiUI.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
-
-namespace
-{
-std::atomic<bool> g_Counting{false};
-std::atomic<long> g_Allocations{0};
-}  // namespace
-
-// Counts the allocations made while g_Counting is set; the pairs below only forward to malloc/free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size)
-{
-    if (g_Counting.load(std::memory_order_relaxed))
-        g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace uigraphicbench
 {
@@ -179,18 +158,16 @@ void BM_CanvasUpdateRebuilding1000Graphics(benchmark::State& state)
         MarkAllDirty(scene);
         ZelvoEngine::Canvas::SendWillRenderCanvases();
     }
-    long allocations = 0;
+    int64_t allocations = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
         MarkAllDirty(scene);
-        const long before = g_Allocations.load();
-        g_Counting = true;
+        const int64_t before = GetMemoryManager().GetHeapAllocationCount();
         state.ResumeTiming();
         ZelvoEngine::Canvas::SendWillRenderCanvases();
         state.PauseTiming();
-        g_Counting = false;
-        allocations = g_Allocations.load() - before;
+        allocations = GetMemoryManager().GetHeapAllocationCount() - before;
         state.ResumeTiming();
     }
     state.counters["heap_allocations_per_update"] = double(allocations);

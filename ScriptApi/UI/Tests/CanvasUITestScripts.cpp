@@ -45,6 +45,7 @@ void RegisterCanvasTestScripts()
     SizedElement::StaticClass();
     EmptyLayoutGroup::StaticClass();
     PlainGraphic::StaticClass();
+    TexturedGraphic::StaticClass();
     RefusingFilter::StaticClass();
 }
 
@@ -77,13 +78,18 @@ CanvasUITest::CanvasUITest()
 
 CanvasUITest::~CanvasUITest()
 {
+    DestroyMade();
+    ResetCanvasScripts();
+}
+
+void CanvasUITest::DestroyMade()
+{
     for (auto it = MadeRoots().rbegin(); it != MadeRoots().rend(); ++it)
         if (auto* gameObject = dynamic_cast<::GameObject*>(::Object::IDToPointer(*it)))
             DestroyObjectHighLevel(gameObject, false);
     MadeRoots().clear();
     // Queued elements of destroyed objects drop out at the next update.
     RunCanvasUpdate();
-    ResetCanvasScripts();
 }
 
 void CanvasUITest::ResetCanvasScripts()
@@ -120,12 +126,19 @@ managed::Ref<ZelvoEngine::GameObject> CanvasUITest::MakeCanvas(const char* name,
 managed::Ref<PlainGraphic> CanvasUITest::MakeGraphic(const char* name, const managed::Ref<ZelvoEngine::GameObject>& parent,
                                                      ZelvoEngine::Vector2 position, ZelvoEngine::Vector2 size)
 {
+    return MakeGraphicOf<PlainGraphic>(name, parent, position, size);
+}
+
+managed::Ref<ZelvoEngine::UI::Graphic> CanvasUITest::MakeGraphicOfClass(const char* name, const managed::Ref<ZelvoEngine::GameObject>& parent,
+                                                                       ZelvoEngine::Vector2 position, ZelvoEngine::Vector2 size,
+                                                                       managed::Class* klass)
+{
     managed::Ref<ZelvoEngine::GameObject> gameObject = MakeRect(name, parent);
     AddComponentByName(Native(gameObject), "CanvasRenderer", nullptr);
     auto rect = managed::As<ZelvoEngine::RectTransform>(gameObject->get_transform());
     rect->set_sizeDelta(size);
     rect->set_anchoredPosition(position);
-    return Add<PlainGraphic>(gameObject);
+    return managed::Cast<ZelvoEngine::UI::Graphic>(AddScriptOfClass(gameObject, klass));
 }
 
 ::Component* CanvasUITest::AddNative(const managed::Ref<ZelvoEngine::GameObject>& gameObject, const char* className)
@@ -195,6 +208,12 @@ MANAGED_REGISTER(uitest::VertexSpy, uitest::kTestScriptAssembly, "", "VertexSpy"
 }
 
 MANAGED_REGISTER(uitest::PlainGraphic, uitest::kTestScriptAssembly, "", "PlainGraphic") {}
+
+MANAGED_REGISTER(uitest::TexturedGraphic, uitest::kTestScriptAssembly, "", "TexturedGraphic")
+{
+    MANAGED_FIELD(m_Texture);
+    MANAGED_METHOD(get_mainTexture).Virtual();
+}
 
 MANAGED_REGISTER(uitest::RefusingFilter, uitest::kTestScriptAssembly, "", "RefusingFilter")
 {

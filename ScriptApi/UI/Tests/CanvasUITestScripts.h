@@ -70,6 +70,16 @@ class PlainGraphic : public ZelvoEngine::UI::Graphic
     MANAGED_CLASS(PlainGraphic, ZelvoEngine::UI::Graphic)
 };
 
+// A graphic drawn with the texture the test gives it (the built-in white one needs the built-in
+// textures, which these tests do not make).
+class TexturedGraphic : public ZelvoEngine::UI::Graphic
+{
+    MANAGED_CLASS(TexturedGraphic, ZelvoEngine::UI::Graphic)
+public:
+    managed::Ref<ZelvoEngine::Texture> m_Texture;
+    managed::Ref<ZelvoEngine::Texture> get_mainTexture() override { return m_Texture; }
+};
+
 // A raycast filter that refuses every point while m_Refuse is set.
 class RefusingFilter : public ZelvoEngine::UI::UIBehaviour, public ZelvoEngine::ICanvasRaycastFilter
 {
@@ -104,15 +114,25 @@ protected:
                                                      const managed::Ref<ZelvoEngine::GameObject>& parent = nullptr);
     // A rect-transform object with a canvas renderer and a plain graphic, its rect (size, centred
     // pivot) at the position.
+    template <class G = PlainGraphic>
+    managed::Ref<G> MakeGraphicOf(const char* name, const managed::Ref<ZelvoEngine::GameObject>& parent, ZelvoEngine::Vector2 position,
+                                  ZelvoEngine::Vector2 size)
+    {
+        return managed::Cast<G>(MakeGraphicOfClass(name, parent, position, size, G::StaticClass()));
+    }
     managed::Ref<PlainGraphic> MakeGraphic(const char* name, const managed::Ref<ZelvoEngine::GameObject>& parent, ZelvoEngine::Vector2 position,
                                            ZelvoEngine::Vector2 size);
     // An engine component added by class name.
     static ::Component* AddNative(const managed::Ref<ZelvoEngine::GameObject>& gameObject, const char* className);
+    managed::Ref<ZelvoEngine::UI::Graphic> MakeGraphicOfClass(const char* name, const managed::Ref<ZelvoEngine::GameObject>& parent,
+                                                             ZelvoEngine::Vector2 position, ZelvoEngine::Vector2 size, managed::Class* klass);
     static ::GameObject& Native(const managed::Ref<ZelvoEngine::GameObject>& gameObject);
     static ::Canvas& NativeCanvas(const managed::Ref<ZelvoEngine::GameObject>& gameObject);
     // One frame of the canvases: the will-render event, then the native frame's collection.
     void RunCanvasUpdate();
     void ResetCanvasScripts();
+    // Destroys the objects made so far (the destructor does it for what is left).
+    void DestroyMade();
 
 public:
     // What the engine's unscaled frame time answers (seconds).
