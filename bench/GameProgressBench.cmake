@@ -5,4 +5,4 @@ endif()
 find_package(OpenSSL REQUIRED)
 find_package(pugixml REQUIRED)
 engine_benchmark(GameProgressBench DEPS game testsupport_scripting scriptapi_rendering runtime_scriptingcalls runtime_assets
-                 runtime_networking runtime_spriterenderer OpenSSL::Crypto pugixml::pugixml)
+                 runtime_networking runtime_spriterenderer runtime_ui OpenSSL::Crypto pugixml::pugixml)

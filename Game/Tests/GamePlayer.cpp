@@ -47,6 +47,7 @@
 #include "Runtime/Settings/TimeManager.h"
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
+#include "Runtime/UI/CanvasInternalCalls.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
 namespace gametest
@@ -72,6 +73,8 @@ void StartScriptingSide(const std::string& dataFolder)
 {
     const std::string managed = dataFolder + "/Managed";
     const char* const noArguments[] = {""};
+    // The player registers these with the canvas module, which this harness goes without.
+    RegisterCanvasInternalCalls();
     InitializeScriptingRuntime(managed.c_str(), managed.c_str(), 1, noArguments);
 }
 

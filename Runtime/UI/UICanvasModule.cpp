@@ -4,14 +4,10 @@
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasBatchSink.h"
 #include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasInternalCalls.h"
 #include "Runtime/UI/CanvasRenderLoopSink.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
-
-namespace uicanvasmodule_detail
-{
-void RegisterNoInternalCalls() {}
-}
 
 void RegisterUICanvasClasses()
 {
@@ -25,6 +21,6 @@ void RegisterUICanvasClasses()
 const EngineModule& GetUICanvasEngineModule()
 {
     static const EngineModule s_Module{"UICanvas", &RegisterUICanvasClasses,
-                                       &uicanvasmodule_detail::RegisterNoInternalCalls};
+                                       &RegisterCanvasInternalCalls};
     return s_Module;
 }

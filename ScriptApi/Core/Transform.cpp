@@ -99,8 +99,6 @@ MANAGED_REGISTER(ZelvoEngine::Transform, ZelvoEngine::kEngineImage, "ZelvoEngine
     MANAGED_METHOD(GetEnumerator);
 }
 
-MANAGED_REGISTER(ZelvoEngine::RectTransform, ZelvoEngine::kEngineImage, "ZelvoEngine", "RectTransform") {}
-
 namespace ZelvoEngine
 {
 namespace

@@ -3,12 +3,16 @@
 #include "ScriptApi/Rendering/AssetBundle.h"
 #include "ScriptApi/Rendering/AssetRequests.h"
 #include "ScriptApi/Rendering/BoneWeight.h"
+#include "ScriptApi/Rendering/Canvas.h"
+#include "ScriptApi/Rendering/CanvasGroup.h"
+#include "ScriptApi/Rendering/CanvasRenderer.h"
 #include "ScriptApi/Rendering/CombineInstance.h"
 #include "ScriptApi/Rendering/DataUtility.h"
 #include "ScriptApi/Rendering/Font.h"
 #include "ScriptApi/Rendering/GL.h"
 #include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Rendering/Graphics.h"
+#include "ScriptApi/Rendering/ICanvasRaycastFilter.h"
 #include "ScriptApi/Rendering/LineRenderer.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Mesh.h"
@@ -16,6 +20,7 @@
 #include "ScriptApi/Rendering/MeshRenderer.h"
 #include "ScriptApi/Rendering/ParticleEmitter.h"
 #include "ScriptApi/Rendering/Ping.h"
+#include "ScriptApi/Rendering/RectTransformUtility.h"
 #include "ScriptApi/Rendering/RenderSettings.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Resolution.h"
@@ -30,6 +35,7 @@
 #include "ScriptApi/Rendering/TextMesh.h"
 #include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Rendering/Texture2D.h"
+#include "ScriptApi/Rendering/UIVertex.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
 {
@@ -73,6 +79,12 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         ZelvoEngine::GradientColorKey::StaticClass(),
         ZelvoEngine::GradientAlphaKey::StaticClass(),
         ZelvoEngine::Gradient::StaticClass(),
+        managed::ClassOf<ZelvoEngine::UIVertex>(),
+        managed::ClassOf<ZelvoEngine::ICanvasRaycastFilter>(),
+        ZelvoEngine::Canvas::StaticClass(),
+        ZelvoEngine::CanvasGroup::StaticClass(),
+        ZelvoEngine::CanvasRenderer::StaticClass(),
+        ZelvoEngine::RectTransformUtility::StaticClass(),
     };
     return s_Classes;
 }

@@ -3,13 +3,27 @@
 #include "ScriptApi/UI/AxisEventData.h"
 #include "ScriptApi/UI/BaseInputModule.h"
 #include "ScriptApi/UI/BaseRaycaster.h"
+#include "ScriptApi/UI/CanvasUpdateRegistry.h"
+#include "ScriptApi/UI/ColorBlock.h"
+#include "ScriptApi/UI/ColorTween.h"
 #include "ScriptApi/UI/ComponentListPool.h"
 #include "ScriptApi/UI/EventDispatch.h"
 #include "ScriptApi/UI/EventHandlers.h"
 #include "ScriptApi/UI/EventSystem.h"
+#include "ScriptApi/UI/CanvasListPool.h"
+#include "ScriptApi/UI/Graphic.h"
+#include "ScriptApi/UI/GraphicInterfaces.h"
+#include "ScriptApi/UI/GraphicRaycaster.h"
+#include "ScriptApi/UI/GraphicRegistry.h"
+#include "ScriptApi/UI/ICanvasElement.h"
+#include "ScriptApi/UI/LayoutElement.h"
+#include "ScriptApi/UI/LayoutInterfaces.h"
+#include "ScriptApi/UI/LayoutRebuilder.h"
+#include "ScriptApi/UI/LayoutUtility.h"
 #include "ScriptApi/UI/PointerEventData.h"
 #include "ScriptApi/UI/RaycastResult.h"
 #include "ScriptApi/UI/RaycasterManager.h"
+#include "ScriptApi/UI/TweenDriver.h"
 #include "ScriptApi/UI/UIBehaviour.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
@@ -50,6 +64,35 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         RaycasterManager::StaticClass(),
         EventSystem::StaticClass(),
         BaseInputModule::StaticClass(),
+        managed::ClassOf<CanvasUpdate>(),
+        managed::ClassOf<ICanvasElement>(),
+        CanvasUpdateRegistry::StaticClass(),
+        IndexedCollection<managed::Ref<ICanvasElement>>::StaticClass(),
+        managed::ClassOf<ColorBlock>(),
+        AnimationTriggers::StaticClass(),
+        managed::ClassOf<ColorTweenMode>(),
+        ColorTweenCallback::StaticClass(),
+        managed::ClassOf<ColorTween>(),
+        TweenDriver<ColorTween>::StaticClass(),
+        managed::ClassOf<ILayoutElement>(),
+        managed::ClassOf<ILayoutController>(),
+        managed::ClassOf<ILayoutGroup>(),
+        managed::ClassOf<ILayoutSelfController>(),
+        managed::ClassOf<ILayoutIgnorer>(),
+        LayoutRebuilder::StaticClass(),
+        LayoutUtility::StaticClass(),
+        LayoutElement::StaticClass(),
+        CanvasListPool::StaticClass(),
+        InstancePool<CanvasListPool::CanvasList>::StaticClass(),
+        managed::ClassOf<IMaterialModifier>(),
+        managed::ClassOf<IVertexModifier>(),
+        managed::ClassOf<IGraphicEnabledDisabled>(),
+        Graphic::StaticClass(),
+        InstancePool<Graphic::VertexList>::StaticClass(),
+        GraphicRegistry::StaticClass(),
+        IndexedCollection<managed::Ref<Graphic>>::StaticClass(),
+        managed::ClassOf<BlockingObjects>(),
+        GraphicRaycaster::StaticClass(),
     };
     return s_Classes;
 }

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
+#include "Runtime/UI/CanvasInternalCalls.h"
 #include "Runtime/Modules/PlayerLoopHooks.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -455,10 +456,11 @@ void PlayerTest::CompileDataFolder(const std::string& description, const std::st
 
 void PlayerTest::StartScripting()
 {
-    // The player registers the cameras' and renderers' calls with its rendering, which these tests go
-    // without.
+    // The player registers the cameras' and renderers' calls with its rendering, and the canvas's with
+    // the canvas module, which these tests go without.
     RegisterCameraScriptCalls();
     RegisterRendererInternalCalls();
+    RegisterCanvasInternalCalls();
     const char* noArguments[] = {""};
     InitializeScriptingRuntime(DataFile("Managed").c_str(), DataFile("Managed").c_str(), 1, noArguments);
 }

@@ -12,6 +12,8 @@
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Textures/TextureSystem.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
+#include "Runtime/UI/CanvasInternalCalls.h"
+#include "Runtime/UI/UICanvasModule.h"
 #include "ScriptApi/Rendering/ScriptApiRendering.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 
@@ -27,11 +29,13 @@ inline void StartRenderingTestEngine()
         RegisterMeshClasses();
         RegisterMeshRendererClass();
         RegisterSpriteRendererClass();
+        RegisterUICanvasClasses();
         StartScriptingEngineOnce();
         RegisterScriptApiRenderingClasses();
         CreateScriptManager({"ZelvoEngine.dll"});
         RegisterScriptingCalls();
         RegisterSpriteRendererInternalCalls();
+        RegisterCanvasInternalCalls();
         return true;
     }();
     (void)s_Ready;

@@ -1,5 +1,12 @@
 #include "ScriptApi/UI/Tests/UITestScripts.h"
 
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
+#include "Runtime/Textures/TextureSystem.h"
+#include "Runtime/UI/CanvasInternalCalls.h"
+#include "Runtime/UI/UICanvasModule.h"
+#include "ScriptApi/UI/Tests/CanvasUITestScripts.h"
+
 #include "Runtime/Core/Log.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -23,18 +30,28 @@ managed::Image* OpenTestScripts()
     SelectionRecorder::StaticClass();
     ScriptedModule::StaticClass();
     ScriptedRaycaster::StaticClass();
+    RegisterCanvasTestScripts();
     return managed::Image::Get(kTestScriptAssembly);
 }
 }  // namespace
 
 UITest::UITest()
 {
+    static bool s_CanvasClasses = [] {
+        RegisterUICanvasClasses();
+        RegisterTextureClasses();
+        RegisterShaderAndMaterialClasses();
+        RegisterMeshClass();
+        return true;
+    }();
+    (void)s_CanvasClasses;
     StartScriptingEngineOnce();
     static bool s_Ready = [] {
         SetConsolePrintHook([](int, const char*, va_list) { return 0; });
         SetScriptAssemblyLoader(kTestScriptAssembly, &OpenTestScripts);
         CreateScriptManager({kEngineAssemblyName, kTestScriptAssembly});
         RegisterScriptingCalls();
+        RegisterCanvasInternalCalls();
         return true;
     }();
     (void)s_Ready;

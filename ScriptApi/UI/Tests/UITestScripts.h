@@ -106,6 +106,10 @@ protected:
         return managed::Cast<T>(AddScript(gameObject, T::StaticClass()));
     }
     void DestroyGameObjectOf(ZelvoEngine::Object& proxy);
+    managed::Ref<managed::Object> AddScriptOfClass(const managed::Ref<ZelvoEngine::GameObject>& gameObject, managed::Class* klass)
+    {
+        return AddScript(gameObject, klass);
+    }
 
     LogMessageCapture m_Log;
 

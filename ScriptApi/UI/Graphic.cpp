@@ -1,0 +1,456 @@
+#include "ScriptApi/UI/Graphic.h"
+
+#include "Platform/Managed/RuntimeType.h"
+#include "ScriptApi/Core/EngineAttributes.h"
+#include "ScriptApi/Core/Collider.h"
+#include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Rendering/Canvas.h"
+#include "ScriptApi/Rendering/CanvasGroup.h"
+#include "ScriptApi/Rendering/CanvasRenderer.h"
+#include "ScriptApi/Rendering/ICanvasRaycastFilter.h"
+#include "ScriptApi/Rendering/Material.h"
+#include "ScriptApi/Rendering/RectTransformUtility.h"
+#include "ScriptApi/Rendering/Texture2D.h"
+#include "ScriptApi/UI/CanvasListPool.h"
+#include "ScriptApi/UI/CanvasUpdateRegistry.h"
+#include "ScriptApi/UI/GraphicInterfaces.h"
+#include "ScriptApi/UI/GraphicRegistry.h"
+#include "ScriptApi/UI/LayoutRebuilder.h"
+#include "ScriptApi/UI/PooledComponentList.h"
+#include "ScriptApi/UI/SetPropertyUtility.h"
+
+namespace graphic_detail
+{
+using ZelvoEngine::UI::Graphic;
+
+void ClearVertexList(managed::Ref<Graphic::VertexList> list) { list->Clear(); }
+
+ZelvoEngine::UIVertex CornerVertex(ZelvoEngine::Color32 color, float x, float y, float u, float v)
+{
+    ZelvoEngine::UIVertex vertex = ZelvoEngine::UIVertex::simpleVert;
+    vertex.color = color;
+    vertex.position = ZelvoEngine::Vector3(x, y, 0);
+    vertex.uv0 = ZelvoEngine::Vector2(u, v);
+    return vertex;
+}
+}  // namespace graphic_detail
+
+MANAGED_REGISTER(ZelvoEngine::UI::Graphic, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "Graphic")
+{
+    builder.template Implements<ZelvoEngine::UI::ICanvasElement>();
+    builder.Attribute(managed::New<ZelvoEngine::RequiredComponentsAttribute>(
+        managed::TypeObjectOf<ZelvoEngine::CanvasRenderer>(), managed::TypeObjectOf<ZelvoEngine::RectTransform>()));
+    MANAGED_FIELD(m_Material).Protected().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_Color).Protected().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_RectTransform).Private().NotSerialized();
+    MANAGED_FIELD(m_CanvasRender).Private().NotSerialized();
+    MANAGED_FIELD(m_Canvas).Private().NotSerialized();
+    MANAGED_FIELD(m_VertsDirty).Private().NotSerialized();
+    MANAGED_FIELD(m_MaterialDirty).Private().NotSerialized();
+    MANAGED_FIELD(m_OnDirtyLayoutCallback).Private().NotSerialized();
+    MANAGED_FIELD(m_OnDirtyVertsCallback).Private().NotSerialized();
+    MANAGED_FIELD(m_OnDirtyMaterialCallback).Private().NotSerialized();
+    MANAGED_FIELD(m_ColorTweenRunner).Private().NotSerialized();
+    MANAGED_STATIC_FIELD(s_DefaultUI).Private();
+    MANAGED_STATIC_FIELD(s_WhiteTexture).Private();
+    MANAGED_METHOD(get_defaultGraphicMaterial);
+    MANAGED_METHOD(get_color);
+    MANAGED_METHOD(set_color);
+    MANAGED_METHOD(get_depth);
+    MANAGED_METHOD(get_rectTransform);
+    MANAGED_METHOD(get_canvas);
+    MANAGED_METHOD(get_canvasRenderer);
+    MANAGED_METHOD(SetAllDirty).Virtual();
+    MANAGED_METHOD(SetLayoutDirty).Virtual();
+    MANAGED_METHOD(SetVerticesDirty).Virtual();
+    MANAGED_METHOD(SetMaterialDirty).Virtual();
+    MANAGED_METHOD(get_defaultMaterial).Virtual();
+    MANAGED_METHOD(get_material).Virtual();
+    MANAGED_METHOD(set_material).Virtual();
+    MANAGED_METHOD(get_materialForRendering).Virtual();
+    MANAGED_METHOD(get_mainTexture).Virtual();
+    MANAGED_METHOD(Rebuild).Virtual();
+    MANAGED_METHOD(UpdateGeometry).Virtual();
+    MANAGED_METHOD(UpdateMaterial).Virtual();
+    MANAGED_METHOD(FillVertices).Virtual();
+    MANAGED_METHOD(SetNativeSize).Virtual();
+    MANAGED_METHOD(Raycast).Virtual();
+    MANAGED_METHOD(get_transform).Virtual();
+    MANAGED_METHOD(IsDestroyed).Virtual();
+    MANAGED_METHOD(GetPixelAdjustedRect);
+    MANAGED_METHOD(PixelAdjustPoint);
+    MANAGED_METHOD_OVERLOAD(CrossFadeColor, void (Self::*)(ZelvoEngine::Color, float, bool, bool));
+    MANAGED_METHOD_OVERLOAD(CrossFadeColor, void (Self::*)(ZelvoEngine::Color, float, bool, bool, bool));
+    MANAGED_METHOD(CrossFadeAlpha);
+    MANAGED_METHOD(RegisterDirtyLayoutCallback);
+    MANAGED_METHOD(UnregisterDirtyLayoutCallback);
+    MANAGED_METHOD(RegisterDirtyVerticesCallback);
+    MANAGED_METHOD(UnregisterDirtyVerticesCallback);
+    MANAGED_METHOD(RegisterDirtyMaterialCallback);
+    MANAGED_METHOD(UnregisterDirtyMaterialCallback);
+    MANAGED_METHOD(OnEnable).Virtual();
+    MANAGED_METHOD(OnDisable).Virtual();
+    MANAGED_METHOD(OnRectTransformDimensionsChange).Virtual();
+    MANAGED_METHOD(OnBeforeTransformParentChanged).Virtual();
+    MANAGED_METHOD(OnTransformParentChanged).Virtual();
+    MANAGED_METHOD(OnDidApplyAnimationProperties).Virtual();
+    MANAGED_METHOD(OnCanvasHierarchyChanged).Virtual();
+}
+
+namespace ZelvoEngine::UI
+{
+using namespace graphic_detail;
+
+managed::Ref<Material> Graphic::s_DefaultUI;
+managed::Ref<Texture2D> Graphic::s_WhiteTexture;
+
+void Graphic::Construct() { ColorTweenRunner(); }
+
+managed::Ref<TweenDriver<ColorTween>> Graphic::ColorTweenRunner()
+{
+    if (m_ColorTweenRunner.IsNull())
+    {
+        m_ColorTweenRunner = managed::New<TweenDriver<ColorTween>>();
+        m_ColorTweenRunner->Init(managed::Ref<MonoBehaviour>(this));
+    }
+    return m_ColorTweenRunner;
+}
+
+InstancePool<Graphic::VertexList>& Graphic::VertexListPool()
+{
+    static managed::Ref<InstancePool<VertexList>> s_Pool = managed::New<InstancePool<VertexList>>(
+        // A released list keeps its room, so a warm pool allocates nothing.
+        managed::Ref<InstancePool<VertexList>::Action>(),
+        InstancePool<VertexList>::Action::FromFunction(&ClearVertexList));
+    return *s_Pool;
+}
+
+managed::Ref<Material> Graphic::get_defaultGraphicMaterial()
+{
+    if (!s_DefaultUI.IsAlive())
+        s_DefaultUI = Canvas::GetDefaultCanvasMaterial();
+    return s_DefaultUI;
+}
+
+void Graphic::set_color(Color value)
+{
+    if (SetPropertyUtility::SetColor(m_Color, value))
+        SetVerticesDirty();
+}
+
+int32_t Graphic::get_depth()
+{
+    managed::Ref<CanvasRenderer> renderer = get_canvasRenderer();
+    return renderer.IsAlive() ? renderer->get_absoluteDepth() : -1;
+}
+
+managed::Ref<RectTransform> Graphic::get_rectTransform()
+{
+    if (m_RectTransform.IsNull())
+        m_RectTransform = GetComponent<RectTransform>();
+    return m_RectTransform;
+}
+
+managed::Ref<Canvas> Graphic::get_canvas()
+{
+    if (!m_Canvas.IsAlive())
+        CacheCanvas();
+    return m_Canvas;
+}
+
+managed::Ref<CanvasRenderer> Graphic::get_canvasRenderer()
+{
+    if (!m_CanvasRender.IsAlive())
+        m_CanvasRender = GetComponent<CanvasRenderer>();
+    return m_CanvasRender;
+}
+
+// The nearest canvas on an active object at or above this one; kept when none is found.
+void Graphic::CacheCanvas()
+{
+    managed::Ref<CanvasListPool::CanvasList> list = CanvasListPool::Get();
+    get_gameObject()->GetComponentsInParent<Canvas>(false, list);
+    if (list->get_Count() > 0)
+        m_Canvas = list->get_Item(0);
+    CanvasListPool::Release(list);
+}
+
+void Graphic::SetAllDirty()
+{
+    SetLayoutDirty();
+    SetVerticesDirty();
+    SetMaterialDirty();
+}
+
+void Graphic::SetLayoutDirty()
+{
+    if (!IsActive())
+        return;
+    LayoutRebuilder::MarkLayoutForRebuild(get_rectTransform());
+    if (!m_OnDirtyLayoutCallback.IsNull())
+        m_OnDirtyLayoutCallback->Invoke();
+}
+
+void Graphic::SetVerticesDirty()
+{
+    if (!IsActive())
+        return;
+    m_VertsDirty = true;
+    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(managed::Ref<ICanvasElement>(this));
+    if (!m_OnDirtyVertsCallback.IsNull())
+        m_OnDirtyVertsCallback->Invoke();
+}
+
+void Graphic::SetMaterialDirty()
+{
+    if (!IsActive())
+        return;
+    m_MaterialDirty = true;
+    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(managed::Ref<ICanvasElement>(this));
+    if (!m_OnDirtyMaterialCallback.IsNull())
+        m_OnDirtyMaterialCallback->Invoke();
+}
+
+managed::Ref<Material> Graphic::get_defaultMaterial() { return get_defaultGraphicMaterial(); }
+
+managed::Ref<Material> Graphic::get_material() { return m_Material.IsAlive() ? m_Material : get_defaultMaterial(); }
+
+void Graphic::set_material(managed::Ref<Material> value)
+{
+    if (ZelvoEngine::Object::op_Equality(m_Material.Get(), value.Get()))
+        return;
+    m_Material = std::move(value);
+    SetMaterialDirty();
+}
+
+managed::Ref<Material> Graphic::get_materialForRendering()
+{
+    managed::Ref<Material> current = get_material();
+    PooledComponentList modifiers;
+    modifiers.Fill<IMaterialModifier>(get_gameObject());
+    for (int32_t i = 0; i < modifiers.Count(); ++i)
+        current = modifiers.As<IMaterialModifier>(i)->GetModifiedMaterial(current);
+    return current;
+}
+
+managed::Ref<Texture> Graphic::get_mainTexture() { return s_WhiteTexture; }
+
+void Graphic::Rebuild(CanvasUpdate update)
+{
+    if (update != CanvasUpdate::PreRender)
+        return;
+    if (m_VertsDirty)
+    {
+        UpdateGeometry();
+        m_VertsDirty = false;
+    }
+    if (m_MaterialDirty)
+    {
+        UpdateMaterial();
+        m_MaterialDirty = false;
+    }
+}
+
+void Graphic::UpdateGeometry()
+{
+    InstancePool<VertexList>& pool = VertexListPool();
+    managed::Ref<VertexList> vertices = pool.Get();
+    managed::Ref<RectTransform> rect = get_rectTransform();
+    if (rect.IsAlive())
+    {
+        const Rect r = rect->get_rect();
+        if (r.width >= 0 && r.height >= 0)
+            FillVertices(vertices);
+    }
+    {
+        PooledComponentList modifiers;
+        modifiers.Fill<IVertexModifier>(get_gameObject());
+        for (int32_t i = 0; i < modifiers.Count(); ++i)
+            modifiers.As<IVertexModifier>(i)->ModifyVertices(vertices);
+    }
+    managed::Ref<CanvasRenderer> renderer = get_canvasRenderer();
+    if (renderer.IsAlive())
+        renderer->SetVertices(vertices);
+    pool.Release(vertices);
+}
+
+void Graphic::UpdateMaterial()
+{
+    if (!IsActive())
+        return;
+    managed::Ref<CanvasRenderer> renderer = get_canvasRenderer();
+    if (renderer.IsAlive())
+        renderer->SetMaterial(get_materialForRendering(), get_mainTexture());
+}
+
+void Graphic::FillVertices(managed::Ref<VertexList> vertices)
+{
+    const Rect r = GetPixelAdjustedRect();
+    const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    const Color32 color(m_Color);
+    vertices->Add(CornerVertex(color, x0, y0, 0, 0));
+    vertices->Add(CornerVertex(color, x0, y1, 0, 1));
+    vertices->Add(CornerVertex(color, x1, y1, 1, 1));
+    vertices->Add(CornerVertex(color, x1, y0, 1, 0));
+}
+
+bool Graphic::Raycast(Vector2 screenPoint, managed::Ref<Camera> eventCamera)
+{
+    bool ignoreParentGroups = false;
+    PooledComponentList components;
+    for (managed::Ref<Transform> current = get_transform(); current.IsAlive(); current = current->get_parent())
+    {
+        components.Fill<ICanvasRaycastFilter>(current->get_gameObject());
+        for (int32_t i = 0; i < components.Count(); ++i)
+        {
+            if (CanvasGroup* group = components.As<CanvasGroup>(i))
+            {
+                if (ignoreParentGroups)
+                    continue;
+                ignoreParentGroups = group->get_ignoreParentGroups();
+            }
+            if (!components.As<ICanvasRaycastFilter>(i)->IsRaycastLocationValid(screenPoint, eventCamera))
+                return false;
+        }
+    }
+    return true;
+}
+
+managed::Ref<Transform> Graphic::get_transform() { return Component::get_transform(); }
+bool Graphic::IsDestroyed() { return UIBehaviour::IsDestroyed(); }
+
+Rect Graphic::GetPixelAdjustedRect()
+{
+    managed::Ref<Canvas> canvas = get_canvas();
+    if (!canvas.IsAlive() || !canvas->get_pixelPerfect())
+        return get_rectTransform()->get_rect();
+    return RectTransformUtility::PixelAdjustRect(get_rectTransform(), canvas);
+}
+
+Vector2 Graphic::PixelAdjustPoint(Vector2 point)
+{
+    managed::Ref<Canvas> canvas = get_canvas();
+    if (!canvas.IsAlive() || !canvas->get_pixelPerfect())
+        return point;
+    return RectTransformUtility::PixelAdjustPoint(point, get_transform(), canvas);
+}
+
+void Graphic::CrossFadeColor(Color targetColor, float duration, bool ignoreTimeScale, bool useAlpha)
+{
+    CrossFadeColor(targetColor, duration, ignoreTimeScale, useAlpha, true);
+}
+
+void Graphic::CrossFadeColor(Color targetColor, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB)
+{
+    managed::Ref<CanvasRenderer> renderer = get_canvasRenderer();
+    if (!renderer.IsAlive() || (!useRGB && !useAlpha))
+        return;
+    const Color current = renderer->GetColor();
+    if (current.r == targetColor.r && current.g == targetColor.g && current.b == targetColor.b && current.a == targetColor.a)
+        return;
+    ColorTween tween;
+    tween.m_StartColor = current;
+    tween.m_TargetColor = targetColor;
+    tween.m_Duration = duration;
+    tween.m_IgnoreTimeScale = ignoreTimeScale;
+    tween.m_TweenMode = useRGB && useAlpha ? ColorTweenMode::All : (useRGB ? ColorTweenMode::RGB : ColorTweenMode::Alpha);
+    tween.AddOnChangedCallback(EventAction<Color>::FromMethod(renderer, &CanvasRenderer::SetColor));
+    ColorTweenRunner()->StartTween(tween);
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale)
+{
+    CrossFadeColor(Color(0, 0, 0, alpha), duration, ignoreTimeScale, true, false);
+}
+
+void Graphic::RegisterDirtyLayoutCallback(managed::Ref<DirtyCallback> action)
+{
+    m_OnDirtyLayoutCallback = DirtyCallback::Combine(m_OnDirtyLayoutCallback, action);
+}
+void Graphic::UnregisterDirtyLayoutCallback(managed::Ref<DirtyCallback> action)
+{
+    m_OnDirtyLayoutCallback = DirtyCallback::Remove(m_OnDirtyLayoutCallback, action);
+}
+void Graphic::RegisterDirtyVerticesCallback(managed::Ref<DirtyCallback> action)
+{
+    m_OnDirtyVertsCallback = DirtyCallback::Combine(m_OnDirtyVertsCallback, action);
+}
+void Graphic::UnregisterDirtyVerticesCallback(managed::Ref<DirtyCallback> action)
+{
+    m_OnDirtyVertsCallback = DirtyCallback::Remove(m_OnDirtyVertsCallback, action);
+}
+void Graphic::RegisterDirtyMaterialCallback(managed::Ref<DirtyCallback> action)
+{
+    m_OnDirtyMaterialCallback = DirtyCallback::Combine(m_OnDirtyMaterialCallback, action);
+}
+void Graphic::UnregisterDirtyMaterialCallback(managed::Ref<DirtyCallback> action)
+{
+    m_OnDirtyMaterialCallback = DirtyCallback::Remove(m_OnDirtyMaterialCallback, action);
+}
+
+void Graphic::NotifySiblings()
+{
+    PooledComponentList listeners;
+    listeners.Fill<IGraphicEnabledDisabled>(get_gameObject());
+    for (int32_t i = 0; i < listeners.Count(); ++i)
+        listeners.As<IGraphicEnabledDisabled>(i)->OnSiblingGraphicEnabledDisabled();
+}
+
+void Graphic::OnEnable()
+{
+    CacheCanvas();
+    GraphicRegistry::RegisterGraphicForCanvas(m_Canvas, managed::Ref<Graphic>(this));
+    if (!s_WhiteTexture.IsAlive())
+        s_WhiteTexture = Texture2D::get_whiteTexture();
+    SetAllDirty();
+    NotifySiblings();
+}
+
+void Graphic::OnDisable()
+{
+    GraphicRegistry::UnregisterGraphicForCanvas(m_Canvas, managed::Ref<Graphic>(this));
+    CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(managed::Ref<ICanvasElement>(this));
+    if (managed::Ref<CanvasRenderer> renderer = get_canvasRenderer(); renderer.IsAlive())
+        renderer->Clear();
+    LayoutRebuilder::MarkLayoutForRebuild(get_rectTransform());
+    NotifySiblings();
+}
+
+void Graphic::OnRectTransformDimensionsChange()
+{
+    if (!get_gameObject()->get_activeInHierarchy())
+        return;
+    SetVerticesDirty();
+    if (!CanvasUpdateRegistry::IsRebuildingLayout())
+        SetLayoutDirty();
+}
+
+void Graphic::OnBeforeTransformParentChanged()
+{
+    GraphicRegistry::UnregisterGraphicForCanvas(m_Canvas, managed::Ref<Graphic>(this));
+    LayoutRebuilder::MarkLayoutForRebuild(get_rectTransform());
+}
+
+void Graphic::OnTransformParentChanged()
+{
+    if (!IsActive())
+        return;
+    CacheCanvas();
+    GraphicRegistry::RegisterGraphicForCanvas(m_Canvas, managed::Ref<Graphic>(this));
+    SetAllDirty();
+}
+
+void Graphic::OnDidApplyAnimationProperties() { SetAllDirty(); }
+
+void Graphic::OnCanvasHierarchyChanged()
+{
+    if (!IsActive())
+        return;
+    managed::Ref<Canvas> previous = m_Canvas;
+    CacheCanvas();
+    if (ZelvoEngine::Object::op_Equality(previous.Get(), m_Canvas.Get()))
+        return;
+    GraphicRegistry::UnregisterGraphicForCanvas(previous, managed::Ref<Graphic>(this));
+    GraphicRegistry::RegisterGraphicForCanvas(m_Canvas, managed::Ref<Graphic>(this));
+}
+}  // namespace ZelvoEngine::UI

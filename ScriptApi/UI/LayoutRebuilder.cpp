@@ -1,0 +1,137 @@
+#include "ScriptApi/UI/LayoutRebuilder.h"
+
+#include "Platform/Managed/Text/Format.h"
+#include "ScriptApi/UI/CanvasUpdateRegistry.h"
+#include "ScriptApi/UI/LayoutInterfaces.h"
+#include "ScriptApi/UI/PooledComponentList.h"
+
+MANAGED_REGISTER(ZelvoEngine::UI::LayoutRebuilder, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "LayoutRebuilder")
+{
+    builder.Sealed();
+    builder.template Implements<ZelvoEngine::UI::ICanvasElement>();
+    MANAGED_FIELD(m_ToRebuild).Private().NotSerialized();
+    MANAGED_FIELD(m_CachedHashFromTransform).Private().NotSerialized();
+    MANAGED_METHOD(MarkLayoutForRebuild);
+    MANAGED_METHOD(ReapplyDrivenProperties);
+    MANAGED_METHOD(Rebuild);
+    MANAGED_METHOD(get_transform);
+    MANAGED_METHOD(IsDestroyed);
+}
+
+namespace ZelvoEngine::UI
+{
+LayoutRebuilder::LayoutRebuilder(managed::Ref<RectTransform> controller)
+    : m_ToRebuild(std::move(controller)), m_CachedHashFromTransform(m_ToRebuild.IsNull() ? 0 : m_ToRebuild->GetHashCode())
+{
+}
+
+void LayoutRebuilder::SubscribeToReapply()
+{
+    static const bool s_Subscribed = [] {
+        RectTransform::add_reapplyDrivenProperties(
+            RectTransform::ReapplyDrivenProperties::FromFunction(&LayoutRebuilder::ReapplyDrivenProperties));
+        return true;
+    }();
+    (void)s_Subscribed;
+}
+
+void LayoutRebuilder::ReapplyDrivenProperties(managed::Ref<RectTransform> driven) { MarkLayoutForRebuild(std::move(driven)); }
+
+bool LayoutRebuilder::ValidLayoutGroup(const managed::Ref<RectTransform>& parent)
+{
+    if (!parent.IsAlive())
+        return false;
+    PooledComponentList components;
+    components.Fill<ILayoutGroup>(parent->get_gameObject());
+    components.StripDisabledBehaviours();
+    return components.Count() > 0;
+}
+
+bool LayoutRebuilder::ValidController(const managed::Ref<RectTransform>& layoutRoot)
+{
+    if (!layoutRoot.IsAlive())
+        return false;
+    PooledComponentList components;
+    components.Fill<ILayoutController>(layoutRoot->get_gameObject());
+    components.StripDisabledBehaviours();
+    return components.Count() > 0;
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(managed::Ref<RectTransform> rect)
+{
+    SubscribeToReapply();
+    if (!rect.IsAlive())
+        return;
+    managed::Ref<RectTransform> layoutRoot = rect;
+    for (;;)
+    {
+        managed::Ref<RectTransform> parent = managed::As<RectTransform>(layoutRoot->get_parent());
+        if (!ValidLayoutGroup(parent))
+            break;
+        layoutRoot = parent;
+    }
+    if (layoutRoot.Get() == rect.Get() && !ValidController(layoutRoot))
+        return;
+    CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(managed::New<LayoutRebuilder>(layoutRoot));
+}
+
+template <class Action>
+void LayoutRebuilder::PerformLayoutCalculation(const managed::Ref<RectTransform>& rect, Action action)
+{
+    if (!rect.IsAlive())
+        return;
+    PooledComponentList components;
+    components.Fill<ILayoutElement>(rect->get_gameObject());
+    components.StripDisabledBehaviours();
+    if (components.Count() == 0)
+        return;
+    for (int32_t i = 0; i < rect->get_childCount(); ++i)
+        PerformLayoutCalculation(managed::As<RectTransform>(rect->GetChild(i)), action);
+    for (int32_t i = 0; i < components.Count(); ++i)
+        action(*components.As<ILayoutElement>(i));
+}
+
+template <class Action>
+void LayoutRebuilder::PerformLayoutControl(const managed::Ref<RectTransform>& rect, Action action)
+{
+    if (!rect.IsAlive())
+        return;
+    PooledComponentList components;
+    components.Fill<ILayoutController>(rect->get_gameObject());
+    components.StripDisabledBehaviours();
+    if (components.Count() == 0)
+        return;
+    for (int32_t i = 0; i < components.Count(); ++i)
+        if (components.As<ILayoutSelfController>(i) != nullptr)
+            action(*components.As<ILayoutController>(i));
+    for (int32_t i = 0; i < components.Count(); ++i)
+        if (components.As<ILayoutSelfController>(i) == nullptr)
+            action(*components.As<ILayoutController>(i));
+    for (int32_t i = 0; i < rect->get_childCount(); ++i)
+        PerformLayoutControl(managed::As<RectTransform>(rect->GetChild(i)), action);
+}
+
+void LayoutRebuilder::Rebuild(CanvasUpdate executing)
+{
+    if (executing != CanvasUpdate::Layout)
+        return;
+    PerformLayoutCalculation(m_ToRebuild, [](ILayoutElement& e) { e.CalculateLayoutInputHorizontal(); });
+    PerformLayoutControl(m_ToRebuild, [](ILayoutController& c) { c.SetLayoutHorizontal(); });
+    PerformLayoutCalculation(m_ToRebuild, [](ILayoutElement& e) { e.CalculateLayoutInputVertical(); });
+    PerformLayoutControl(m_ToRebuild, [](ILayoutController& c) { c.SetLayoutVertical(); });
+}
+
+managed::Ref<Transform> LayoutRebuilder::get_transform() { return m_ToRebuild; }
+bool LayoutRebuilder::IsDestroyed() { return !m_ToRebuild.IsAlive(); }
+
+bool LayoutRebuilder::Equals(managed::Object* other)
+{
+    auto* rebuilder = managed::As<LayoutRebuilder>(other);
+    return rebuilder != nullptr && ZelvoEngine::Object::op_Equality(m_ToRebuild.Get(), rebuilder->m_ToRebuild.Get());
+}
+
+managed::Ref<managed::String> LayoutRebuilder::ToString()
+{
+    return managed::Format("(Layout Rebuilder for) {0}", managed::Ref<managed::Object>(m_ToRebuild));
+}
+}  // namespace ZelvoEngine::UI
