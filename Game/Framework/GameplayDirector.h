@@ -14,6 +14,7 @@
 
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/GameState.h"
+#include "Game/Framework/GameTags.h"
 #include "Platform/Managed/Collections/Dictionary.h"
 #include "Platform/Managed/Collections/HashSet.h"
 #include "Platform/Managed/List.h"
@@ -60,11 +61,9 @@ public:
     // Fixed names, tags and keys of the level content.
     static constexpr const char* kLevelMarkerName = "LevelMarker";
     static constexpr const char* kResetContainerName = "ResettableCopies";
-    static constexpr const char* kThemeTag = "LevelTheme";
+    static constexpr const char* kThemeTag = kLevelThemeTag;
     static constexpr const char* kThemeKey = "LevelTheme";
     static constexpr const char* kChallengeContainerName = "Challenges";
-    static constexpr const char* kDebrisTag = "Debris";
-    static constexpr const char* kGoalTag = "Goal";
     static constexpr const char* kSpecialLayerName = "SpecialSurface";
     static constexpr const char* kPowerUpDControllerPath = "Prefabs/PowerUpDController";
     static constexpr const char* kInterfacePanelName = "InterfacePanel";

@@ -171,6 +171,7 @@ void GameplayDirector::CreateDesignAndInterface(Vector3 at)
     Ref<GameObject> ui = Clone(registry->constructionUiPrefab);
     if (!ui)
         return;
+    ui->SetActive(true);
     ui->set_name(registry->constructionUiPrefab->get_name());
     constructionUi = ui->GetComponent<BuildScreenController>();
     if (!constructionUi)
@@ -187,7 +188,10 @@ Ref<Contraption> GameplayDirector::CreateDesign()
         return nullptr;
     const Vector3 at = startPoint ? startPoint->get_transform()->get_position() : Vector3();
     Ref<GameObject> design = CloneAt(registry->contraptionPrefab, at);
-    return design ? design->GetComponent<Contraption>() : nullptr;
+    if (!design)
+        return nullptr;
+    design->SetActive(true);
+    return design->GetComponent<Contraption>();
 }
 
 void GameplayDirector::RestoreDesign()

@@ -340,8 +340,9 @@ void GameplayDirector::Update()
     default: break;
     }
 
-    if (Ref<InputState> input = InputRouter::GetActiveInput(); input && input->down && input->pressOnObject)
-        TypedEventHub<PartsActivatedByPlayer>::Send(PartsActivatedByPlayer());
+    if (InputRouter::get_IsInstantiated())
+        if (Ref<InputState> input = InputRouter::GetActiveInput(); input && input->down && input->pressOnObject)
+            TypedEventHub<PartsActivatedByPlayer>::Send(PartsActivatedByPlayer());
     if (pendingPromptEvent && gameState == GameState::Building)
     {
         pendingPromptEvent = false;
