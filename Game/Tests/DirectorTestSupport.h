@@ -33,9 +33,9 @@ using managed::String;
 using ZelvoEngine::GameObject;
 
 // A scene loader that only records what it is asked to load.
-class RecordingSceneLoader final : public Game::SceneLoader
+class DirectorSceneLoader final : public Game::SceneLoader
 {
-    MANAGED_CLASS(RecordingSceneLoader, Game::SceneLoader)
+    MANAGED_CLASS(DirectorSceneLoader, Game::SceneLoader)
 public:
     std::vector<std::pair<std::string, int32_t>> loads;
     void LoadScene(Ref<String> name, int32_t kind, bool) override { loads.emplace_back(name ? name->ToUtf8() : "", kind); }
