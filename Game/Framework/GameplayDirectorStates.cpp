@@ -258,6 +258,9 @@ void GameplayDirector::StartRun()
             ProgressStore::AddConsumable3(1);
     }
 
+    // A run may start from a state that hides the design (the intro, say): the run's copy is made
+    // of the design as shown, so that its parts are awake.
+    ShowDesign(true);
     runContraption = designContraption->Clone();
     ShowDesign(false);
     designContraption->set_PowerUpBOn(false);
