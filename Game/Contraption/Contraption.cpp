@@ -56,6 +56,10 @@ MANAGED_REGISTER(Game::Contraption, Game::kGameImage, "", "Contraption")
     MANAGED_FIELD(validityCache).Private();
     MANAGED_FIELD(validityDirty).Private();
     MANAGED_FIELD(refreshingGroups).Private();
+    MANAGED_FIELD(powerUpBOn);
+    MANAGED_FIELD(powerUpCOn);
+    MANAGED_FIELD(powerUpCAmount);
+    MANAGED_FIELD(powerUpDOn);
     MANAGED_NATIVE_FIELD(m_AutoAlignTurns);
     MANAGED_STATIC_FIELD(breakForces);
     MANAGED_METHOD(Awake);

@@ -76,6 +76,12 @@ public:
     bool validityDirty = true;
     // Groups whose power refresh is under way: a refresh asked again from inside it does nothing.
     managed::Ref<managed::HashSet<int32_t>> refreshingGroups;
+    // The power-ups applied to this contraption: B, C and D switched on, and C's amount (0: it acts
+    // on nothing).
+    bool powerUpBOn = false;
+    bool powerUpCOn = false;
+    int32_t powerUpCAmount = 0;
+    bool powerUpDOn = false;
 
     // Break forces by joint-strength class 0 to 4 (the game data's table).
     static managed::Ref<managed::Array<float>> breakForces;
@@ -116,6 +122,19 @@ public:
     int32_t get_SwingCount() const { return swingCount; }
     void set_SwingCount(int32_t value) { swingCount = value; }
     bool IsPowerBoosted() const { return powerMultiplier > 1.0f; }
+    bool get_PowerUpBOn() const { return powerUpBOn; }
+    void set_PowerUpBOn(bool value) { powerUpBOn = value; }
+    int32_t get_PowerUpCAmount() const { return powerUpCAmount; }
+    void set_PowerUpCAmount(int32_t value) { powerUpCAmount = value; }
+    bool get_PowerUpCOn() const { return powerUpCOn; }
+    void set_PowerUpCOn(bool value) { powerUpCOn = value; }
+    void ClearPowerUpC()
+    {
+        powerUpCOn = false;
+        powerUpCAmount = 0;
+    }
+    bool get_PowerUpDOn() const { return powerUpDOn; }
+    void set_PowerUpDOn(bool value) { powerUpDOn = value; }
 
     // ---- layout ----
     // SHA-1 over the parts' cells, kinds and flips (not their rotations), as Base64.

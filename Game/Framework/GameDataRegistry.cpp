@@ -32,6 +32,10 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(extraLevels);
     MANAGED_FIELD(collectiblePrefabs);
     MANAGED_FIELD(levelRuleDefault);
+    MANAGED_FIELD(soundLibrary);
+    MANAGED_FIELD(goalIconA);
+    MANAGED_FIELD(goalIconB);
+    MANAGED_FIELD(goalIconDefault);
     MANAGED_FIELD(partValues).NotSerialized();
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(BuildPartValues);

@@ -3,6 +3,7 @@
 // menus share, and the level catalogue (episodes, sandbox sets, extra levels) that the level rules
 // and the progress totals read. When it is loaded it reads the part value table: two numbers per
 // part kind, found by the kind's member name among the part prefabs.
+#include "Game/Framework/SoundLibrary.h"
 #include "Game/Levels/LevelCatalog.h"
 #include "Platform/Managed/Collections/Dictionary.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -50,6 +51,11 @@ public:
     managed::Ref<ExtraLevels> extraLevels;
     managed::Ref<Prefabs> collectiblePrefabs;
     int32_t levelRuleDefault = 3;
+    managed::Ref<SoundLibrary> soundLibrary;
+    // The goal panel's icons: goal item A, goal item B, and the plain goal.
+    managed::Ref<ZelvoEngine::Object> goalIconA;
+    managed::Ref<ZelvoEngine::Object> goalIconB;
+    managed::Ref<ZelvoEngine::Object> goalIconDefault;
     // Built from partValueTable when the asset is enabled; not stored.
     managed::Ref<PartValueMap> partValues;
 

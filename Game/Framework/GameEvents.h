@@ -156,6 +156,39 @@ struct WorldPoint
 struct UiEvent
 {
     MANAGED_VALUE_TYPE(UiEvent)
+    // The codes the gameplay director handles; the others belong to other listeners of the hub.
+    static constexpr int32_t Restart = 1;
+    static constexpr int32_t Play = 2;
+    static constexpr int32_t ExitLevel = 3;
+    static constexpr int32_t NextLevel = 4;
+    static constexpr int32_t ToggleOverview = 6;
+    static constexpr int32_t ClearDesign = 7;
+    static constexpr int32_t Pause = 8;
+    static constexpr int32_t ShowBlueprint = 9;
+    static constexpr int32_t ReplayLevel = 10;
+    static constexpr int32_t ActivateParts = 11;
+    static constexpr int32_t ActivateFirstPart = 12;
+    static constexpr int32_t CloseOverview = 13;
+    static constexpr int32_t Resume = 14;
+    static constexpr int32_t StartRun = 15;
+    static constexpr int32_t BackToBuilding = 20;
+    static constexpr int32_t BuildHere = 21;
+    static constexpr int32_t OpenPrompt = 26;
+    static constexpr int32_t ClosePrompt = 27;
+    static constexpr int32_t PlayCameraSequence = 28;
+    static constexpr int32_t ToBuilding = 29;
+    static constexpr int32_t BuildThenShowBlueprint = 30;
+    static constexpr int32_t ToMenu = 33;
+    static constexpr int32_t UsePowerUpA = 34;
+    static constexpr int32_t UsePowerUpB = 35;
+    static constexpr int32_t UsePowerUpC = 36;
+    static constexpr int32_t RevealSolutions = 37;
+    static constexpr int32_t NextSolution = 38;
+    static constexpr int32_t BuildThenRevealSolutions = 39;
+    static constexpr int32_t SwitchToSlot0 = 40;
+    static constexpr int32_t SwitchToSlot1 = 41;
+    static constexpr int32_t SwitchToSlot2 = 42;
+    static constexpr int32_t UsePowerUpD = 44;
     int32_t code = 0;
     UiEvent() = default;
     explicit UiEvent(int32_t code) : code(code) {}

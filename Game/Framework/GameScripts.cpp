@@ -88,6 +88,29 @@
 #include "Game/Utility/UiBinding.h"
 #include "Game/Utility/UiEventHub.h"
 #include "Game/Utility/VolumeFader.h"
+#include "Game/Contraption/PowerUpAComponent.h"
+#include "Game/Contraption/PowerUpDController.h"
+#include "Game/Framework/SoundLibrary.h"
+#include "Game/Levels/LevelSettings.h"
+#include "Game/Levels/ModalPanel.h"
+#include "Game/Levels/PositionRestorer.h"
+#include "Game/Levels/RandomVariantGroup.h"
+#include "Game/Levels/RandomVariantTarget.h"
+#include "Game/Levels/ResettableObject.h"
+#include "Game/Levels/RespawnedObject.h"
+#include "Game/Levels/StartPoint.h"
+#include "Game/Menus/BuildScreenController.h"
+#include "Game/Menus/GoalPanel.h"
+#include "Game/Menus/HudControls.h"
+#include "Game/Menus/LevelCompletePanel.h"
+#include "Game/Menus/PartStock.h"
+#include "Game/Services/AdsManager.h"
+#include "Game/Utility/ColliderSetup.h"
+#include "Game/Utility/ControlButton.h"
+#include "Game/Utility/ControlButtonList.h"
+#include "Game/Utility/DebugUtil.h"
+#include "Game/Utility/LevelChallenge.h"
+#include "Game/Utility/ObjectStateChallenge.h"
 #include "ScriptApi/Animation/ScriptApiAnimation.h"
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 #include "ScriptApi/Platform/ScriptApiPlatform.h"
@@ -104,6 +127,16 @@ std::vector<managed::Class*> FrameworkClasses()
         Util::StaticClass(),
         GameCameraController::StaticClass(),
         GameplayDirector::StaticClass(),
+        PartAllowance::StaticClass(),
+        MusicEntry::StaticClass(),
+        SoundLibrary::StaticClass(),
+        PartStock::StaticClass(),
+        CollectedPartEntry::StaticClass(),
+        BuildScreenController::StaticClass(),
+        HudControls::StaticClass(),
+        GoalPanel::StaticClass(),
+        LevelCompletePanel::StaticClass(),
+        AdsManager::StaticClass(),
         GameDataRegistry::StaticClass(),
         PartValues::StaticClass(),
         PartBase::StaticClass(),
@@ -170,6 +203,12 @@ std::vector<managed::Class*> UtilityClasses()
         SpriteText::StaticClass(),
         CameraAspectFitter::StaticClass(),
         ScreenEdgeAnchor::StaticClass(),
+        ColliderSetup::StaticClass(),
+        ControlButton::StaticClass(),
+        ControlButtonList::StaticClass(),
+        DebugUtil::StaticClass(),
+        LevelChallenge::StaticClass(),
+        ObjectStateChallenge::StaticClass(),
     };
 }
 
@@ -195,6 +234,8 @@ std::vector<managed::Class*> ContraptionClasses()
         TetheredLiftPart::StaticClass(),
         BalloonPart::StaticClass(),
         MagnetAttractor::StaticClass(),
+        PowerUpAComponent::StaticClass(),
+        PowerUpDController::StaticClass(),
         AchievementReporter::StaticClass(),
         CountThresholdCheck::StaticClass(),
         AchievementPlatform::StaticClass(),
@@ -212,6 +253,14 @@ std::vector<managed::Class*> LevelClasses()
     return {
         CollectibleItem::StaticClass(),
         PartBox::StaticClass(),
+        StartPoint::StaticClass(),
+        ResettableObject::StaticClass(),
+        RespawnedObject::StaticClass(),
+        RandomVariantGroup::StaticClass(),
+        RandomVariantTarget::StaticClass(),
+        PositionRestorer::StaticClass(),
+        LevelSettings::StaticClass(),
+        ModalPanel::StaticClass(),
         NoiseCritter::StaticClass(),
         TerrainNode::StaticClass(),
         TerrainKeyPoint::StaticClass(),

@@ -8,6 +8,10 @@ inline constexpr const char* kInterfaceCameraTag = "InterfaceCamera";
 inline constexpr const char* kWorldCameraTag = "WorldCamera";
 // The object whose position counts as the listener's for grouped looping sounds.
 inline constexpr const char* kSoundListenerTag = "SoundListener";
+// The level's theme object, its goal, and the debris a run leaves (removed at every reset).
+inline constexpr const char* kLevelThemeTag = "LevelTheme";
+inline constexpr const char* kGoalTag = "Goal";
+inline constexpr const char* kDebrisTag = "Debris";
 }  // namespace Game
 
 namespace Game

@@ -360,7 +360,7 @@ void LevelContext::DetectLevelInScene()
         return;
     sceneKind = Kind(SceneKind::Level);
     levelSource = Source(LevelSource::EpisodeLevel);
-    if ((*directors)[0]->isSandbox)
+    if ((*directors)[0]->sandboxMode)
     {
         levelSource = Source(LevelSource::SandboxLevel);
         Ref<GameDataRegistry::LevelSets> sets = gameData->get_LevelSets();

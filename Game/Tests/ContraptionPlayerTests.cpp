@@ -259,7 +259,7 @@ TEST_F(ContraptionPlayerTest, ValidityNeedsACoreAndOnePieceWhenTheLevelAsks)
     Frame(1, 0);  // joins the two clusters
     EXPECT_TRUE(machine->IsValid());
 
-    director->goalItemA = true;
+    director->SetPartAllowance(36, 1);
     machine->MarkLayoutChanged(9, 9);
     EXPECT_FALSE(machine->IsValid()) << "the level demands a part of kind 36";
 }

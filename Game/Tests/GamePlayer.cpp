@@ -62,7 +62,8 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // The first user tag's value; the game's tags follow in this order.
 const char* const kGameTags[] = {Game::kInterfaceCameraTag, Game::kWorldCameraTag, Game::kSoundListenerTag,
                                  Game::kPartTag,            Game::kGroundTag,      Game::kSlideTag,
-                                 Game::kImpactEffectTag};
+                                 Game::kImpactEffectTag,    Game::kLevelThemeTag,  Game::kGoalTag,
+                                 Game::kDebrisTag};
 constexpr int kFirstUserTagValue = 20000;
 
 // Every clean-up of the classes empties their callback list; the cameras come from no engine module,

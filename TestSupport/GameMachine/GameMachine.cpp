@@ -40,7 +40,8 @@ void StartGameMachineOnce()
         SetManagerInContext(ManagerContext::kPhysicsManager, g_Physics);
         SetManagerInContext(ManagerContext::kTimeManager, CreateManagerFromCode(kTimeManagerClassID));
         RegisterDefaultTagsAndLayers();
-        const char* const tags[] = {Game::kPartTag, Game::kGroundTag, Game::kSlideTag, Game::kImpactEffectTag};
+        const char* const tags[] = {Game::kPartTag,        Game::kGroundTag, Game::kSlideTag, Game::kImpactEffectTag,
+                                    Game::kLevelThemeTag, Game::kGoalTag,   Game::kDebrisTag};
         int tagValue = kFirstUserTagValue;
         for (const char* tag : tags)
             RegisterDefaultTag(tagValue++, tag);

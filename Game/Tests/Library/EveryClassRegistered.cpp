@@ -9,7 +9,7 @@
 TEST(GameLibraryRegistrationTest, TheRegistrationFunctionNamesEveryClassOfTheGame) {
     std::string names;
     for (const char* folder : {"Game/Framework", "Game/Utility", "Game/Contraption", "Game/Contraption/LevelObjects",
-                               "Game/Levels"})
+                               "Game/Levels", "Game/Menus", "Game/Services"})
         for (managed::Class* klass : managed::FindClassesLeftOut(RegisterGameClasses(), folder))
             names += klass->GetFullName() + " ";
     EXPECT_TRUE(names.empty()) << "not named by RegisterGameClasses: " << names;

@@ -1,0 +1,145 @@
+// The gameplay director's goal and challenges: the challenge list and time limits, what reached
+// the goal area, the goal test and the delivery check.
+#include <algorithm>
+#include <vector>
+
+#include "Game/Contraption/Contraption.h"
+#include "Game/Contraption/PartBase.h"
+#include "Game/Framework/GameplayDirector.h"
+#include "Game/Utility/LevelChallenge.h"
+#include "Game/Utility/ObjectStateChallenge.h"
+#include "ScriptApi/Core/Transform.h"
+
+namespace Game
+{
+using managed::Ref;
+using ZelvoEngine::GameObject;
+
+namespace
+{
+constexpr int32_t kGoalPartKind = 10;
+constexpr int32_t kGoalItemA = 36;
+constexpr int32_t kGoalItemB = 42;
+
+Ref<GameObject> ChallengeContainer()
+{
+    return GameObject::Find(managed::String::FromUtf8(GameplayDirector::kChallengeContainerName));
+}
+}  // namespace
+
+void GameplayDirector::CollectChallenges()
+{
+    challenges->Clear();
+    Ref<GameObject> container = ChallengeContainer();
+    if (!container)
+        return;
+    Ref<ZelvoEngine::Transform> root = container->get_transform();
+    std::vector<Ref<LevelChallenge>> found;
+    for (int32_t i = 0; i < root->get_childCount(); ++i)
+        if (Ref<LevelChallenge> challenge = root->GetChild(i)->get_gameObject()->GetComponent<LevelChallenge>())
+            found.push_back(challenge);
+    // By object name, ordinal: stable, so equal names keep their child order.
+    std::stable_sort(found.begin(), found.end(), [](const Ref<LevelChallenge>& a, const Ref<LevelChallenge>& b) {
+        return a->get_gameObject()->get_name()->View() < b->get_gameObject()->get_name()->View();
+    });
+    for (size_t i = 0; i < found.size(); ++i)
+    {
+        found[i]->SetNumber(static_cast<int32_t>(i) + 1);
+        challenges->Add(found[i]);
+    }
+}
+
+void GameplayDirector::SetUpChallenges()
+{
+    Ref<GameObject> container = ChallengeContainer();
+    for (int32_t i = 0; i < challenges->get_Count(); ++i)
+    {
+        Ref<LevelChallenge> challenge = challenges->get_Item(i);
+        if (!challenge)
+            continue;
+        challenge->Initialize();
+        if (Ref<ObjectStateChallenge> source = challenge->get_gameObject()->GetComponent<ObjectStateChallenge>())
+        {
+            Ref<GameObject> holder = GameObject::Create(challenge->get_gameObject()->get_name());
+            Ref<ObjectStateChallenge> copy = holder->AddComponent<ObjectStateChallenge>();
+            copy->objectNumber = source->objectNumber;
+            copy->displaySlots = challenge->displaySlots;
+            copy->reference = challenge->reference;
+            copy->SetNumber(challenge->GetNumber());
+            if (container)
+                holder->get_transform()->set_parent(container->get_transform());
+            challenges->set_Item(i, copy);
+        }
+        const float limit = challenge->GetTimeLimit();
+        if (limit > 0)
+        {
+            challengeTimeLimits->Add(limit);
+            if (timeLimit == 0 || limit > timeLimit)
+                timeLimit = initialTimeLimit = limit;
+        }
+    }
+}
+
+void GameplayDirector::OnPartReachedGoal(int32_t kind)
+{
+    if (partsAtGoal->Contains(kind))
+        return;
+    partsAtGoal->Add(kind);
+    if (kind != kGoalPartKind || sandboxMode || !runContraption)
+        return;
+    if (GetPartAllowance(kGoalItemA) > 0 && !partsAtGoal->Contains(kGoalItemA))
+        if (Ref<PartBase> item = runContraption->FindPartOfKind(kGoalItemA))
+            runContraption->SetCameraTarget(item);
+    if (GetPartAllowance(kGoalItemB) > 0 && !partsAtGoal->Contains(kGoalItemB))
+        if (Ref<PartBase> item = runContraption->FindPartOfKind(kGoalItemB))
+            runContraption->SetCameraTarget(item);
+}
+
+bool GameplayDirector::IsGoalMet()
+{
+    const bool goalPart = partsAtGoal->Contains(kGoalPartKind);
+    if (!sandboxMode && GetPartAllowance(kGoalItemA) > 0)
+        return goalPart && partsAtGoal->Contains(kGoalItemA);
+    if (!sandboxMode && GetPartAllowance(kGoalItemB) > 0)
+        return goalPart && partsAtGoal->Contains(kGoalItemB);
+    return goalPart;
+}
+
+// The level-complete sequence is not built yet: the finish is recorded and the level is complete.
+void GameplayDirector::OnGoalReached()
+{
+    finishTime = runTime;
+    goalReached = true;
+    SetGameState(GameState::LevelComplete);
+}
+
+bool GameplayDirector::IsPartKindDelivered(int32_t kind)
+{
+    if (!runContraption || !runContraption->parts || runContraption->parts->get_Count() == 0)
+        return false;
+    Ref<Contraption::PartList> parts = runContraption->parts;
+    Ref<PartBase> first = parts->get_Item(0);
+    if (!first)
+        return false;
+    const int32_t leadingKind = first->kind;
+    for (int32_t i = 0; i < parts->get_Count(); ++i)
+    {
+        Ref<PartBase> part = parts->get_Item(i);
+        if (!part || part->kind != kind)
+            continue;
+        if (runContraption->IsConnectedToCore(part, nullptr))
+            return true;
+        const ZelvoEngine::Vector3 at = part->get_transform()->get_position();
+        for (int32_t j = 0; j < parts->get_Count(); ++j)
+        {
+            Ref<PartBase> lead = parts->get_Item(j);
+            if (!lead || lead->kind != leadingKind)
+                continue;
+            const ZelvoEngine::Vector3 d = lead->get_transform()->get_position() - at;
+            if (d.get_magnitude() < 2.5f)
+                return true;
+        }
+    }
+    return false;
+}
+}  // namespace Game

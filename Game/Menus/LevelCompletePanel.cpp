@@ -1,0 +1,10 @@
+#include "Game/Menus/LevelCompletePanel.h"
+
+#include "Game/Framework/GameScripts.h"
+
+MANAGED_REGISTER(Game::LevelCompletePanel, Game::kGameImage, "", "LevelCompletePanel")
+{
+    MANAGED_FIELD(resultsShown);
+    MANAGED_FIELD(shownTime);
+    MANAGED_METHOD(ShowResults);
+}

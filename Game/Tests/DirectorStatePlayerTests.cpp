@@ -1,0 +1,564 @@
+// The gameplay director's state machine, interface events, keys and listeners in the player, the
+// gameplay-video recorder's calls, and a whole level run with the physics.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "Game/Contraption/EnginePart.h"
+#include "Game/Contraption/PowerUpAComponent.h"
+#include "Game/Levels/ContraptionDataset.h"
+#include "Game/Levels/DocumentStore.h"
+#include "Game/Levels/ModalPanel.h"
+#include "Game/Levels/ResettableObject.h"
+#include "Game/Tests/DirectorTestSupport.h"
+#include "Game/Utility/ControlButtonList.h"
+#include "Game/Utility/TimeScaleControl.h"
+#include "Platform/VideoRecorder/ScriptedVideoRecorder.h"
+#include "ScriptApi/Core/Rigidbody.h"
+#include "ScriptApi/Math/LayerMask.h"
+#include "ScriptApi/Platform/Application.h"
+#include "ScriptApi/Physics/BoxCollider.h"
+#include "ScriptApi/Rendering/MeshRenderer.h"
+
+MANAGED_REGISTER(directortest::DirectorSceneLoader, Game::kGameImage, "", "DirectorSceneLoader")
+{
+    MANAGED_NATIVE_FIELD(loads);
+}
+
+using directortest::DirectorPlayerTest;
+using Game::GameplayDirector;
+using Game::GameState;
+using Game::ProgressStore;
+using Game::UiEvent;
+using managed::Ref;
+using managed::String;
+using ZelvoEngine::Vector3;
+using GO = ZelvoEngine::GameObject;
+
+namespace directorstatetests
+{
+class DirectorStateTest : public DirectorPlayerTest
+{
+protected:
+    // A built level in Building, with a design of one frame at (0, 0) and allowances for it.
+    void BuildLevel(const std::string& directorFields = "")
+    {
+        ASSERT_NO_FATAL_FAILURE(StartScene(directorFields));
+        ASSERT_NO_FATAL_FAILURE(PrepareLevel({{5, 3}}));
+        director->BuildSceneObjects();
+        ASSERT_TRUE(director->get_ConstructionUi());
+        director->LeaveIntro();
+        ASSERT_EQ(director->get_GameState(), GameState::Building);
+        director->get_ConstructionUi()->PlacePart(m_Data->GetPartPrefab(5), 0, 0);
+        RecordStates();
+    }
+    Ref<directortest::DirectorSceneLoader> AddSceneLoader()
+    {
+        Ref<directortest::DirectorSceneLoader> loader =
+            GO::Create(S("Loader"))->AddComponent<directortest::DirectorSceneLoader>();
+        Game::SceneLoader::instance = loader;
+        return loader;
+    }
+    int32_t State() const { return director->get_GameState(); }
+};
+}  // namespace directorstatetests
+
+using directorstatetests::DirectorStateTest;
+
+TEST_F(DirectorStateTest, InterfaceEventsFollowTheTransitionTableAndOnlyRunsCountRetries)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildLevel());
+    struct Step
+    {
+        int32_t code;
+        int32_t state;
+        int32_t retries;
+    };
+    const Step steps[] = {
+        {UiEvent::Pause, GameState::PausedBuilding, 0},      {UiEvent::Resume, GameState::Building, 0},
+        {UiEvent::ToggleOverview, GameState::OverviewFromBuilding, 0},
+        {UiEvent::CloseOverview, GameState::Building, 0},    {UiEvent::Play, GameState::Running, 0},
+        {UiEvent::Pause, GameState::PausedRunning, 0},       {UiEvent::Resume, GameState::Running, 0},
+        {UiEvent::ToggleOverview, GameState::OverviewFromRunning, 0},
+        {UiEvent::Pause, GameState::PausedBuilding, 0},      {UiEvent::Resume, GameState::Building, 0},
+        {UiEvent::Play, GameState::Running, 0},              {UiEvent::BackToBuilding, GameState::Building, 1},
+        {UiEvent::Play, GameState::Running, 1},              {UiEvent::Pause, GameState::PausedRunning, 1},
+        {UiEvent::Restart, GameState::Building, 2},          {UiEvent::OpenPrompt, GameState::PromptOpen, 2},
+        {UiEvent::ClosePrompt, GameState::Building, 2},      {UiEvent::StartRun, GameState::Running, 2},
+        {UiEvent::ToBuilding, GameState::Building, 3},       {UiEvent::BuildHere, GameState::Building, 3},
+        {UiEvent::PlayCameraSequence, GameState::CameraSequence, 3},
+    };
+    for (const Step& step : steps)
+    {
+        Send(step.code);
+        EXPECT_EQ(State(), step.state) << "after code " << step.code;
+        EXPECT_EQ(director->retryCount, step.retries) << "after code " << step.code;
+    }
+    ASSERT_GE(states.size(), 7u);
+    EXPECT_EQ(states[6], std::make_pair(GameState::Running, GameState::PausedRunning)) << "Resume stores and announces 6";
+
+    states.clear();
+    director->SetGameState(GameState::ResumeRunning);
+    EXPECT_EQ(State(), GameState::Running);
+    EXPECT_EQ(states.back(), std::make_pair(GameState::Running, GameState::CameraSequence));
+    for (int32_t value : {15, 11, -3, INT_MAX})
+    {
+        const int32_t before = State();
+        director->SetGameState(value);
+        EXPECT_EQ(State(), value);
+        EXPECT_EQ(states.back(), std::make_pair(value, before));
+    }
+    for (int32_t code : {INT_MIN, -1, 0, 5, 16, 22, 31, 43, 45, 1000, INT_MAX})
+        Send(code);
+    EXPECT_EQ(State(), INT_MAX) << "codes the director does not handle change nothing";
+}
+
+TEST_F(DirectorStateTest, ARunClonesThePreparedDesignAndItsTimeStartsAfterOneUnitOfMovement)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildLevel());
+    Ref<Game::Contraption> design = director->get_DesignContraption();
+    EXPECT_TRUE(design->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(director->HasSavedContraption(0));
+    Send(UiEvent::Play);
+    Ref<Game::Contraption> run = director->get_Contraption();
+    ASSERT_TRUE(run);
+    EXPECT_NE(run.Get(), design.Get());
+    EXPECT_TRUE(run->IsRunning()) << "the clone was prepared for the run";
+    EXPECT_FALSE(design->get_gameObject()->get_activeSelf()) << "the design is hidden";
+    EXPECT_TRUE(director->HasSavedContraption(0)) << "the run start saves the design";
+    EXPECT_FALSE(director->get_ConstructionUi()->gridVisible);
+
+    Ref<Game::PartBase> first = run->parts->get_Item(0);
+    first->get_rigidbody()->set_isKinematic(true);
+    const Vector3 start = director->runStartPosition;
+    first->get_transform()->set_position(Vector3(start.x + 0.6f, start.y, start.z));
+    RunFrames(1);
+    EXPECT_FALSE(director->get_RunTimerStarted());
+    EXPECT_EQ(director->get_RunTime(), 0.0f);
+    first->get_transform()->set_position(Vector3(start.x + 1.5f, start.y, start.z));
+    RunFrames(1);
+    EXPECT_TRUE(director->get_RunTimerStarted());
+    EXPECT_EQ(director->get_RunTime(), 0.0f) << "the crossing frame adds nothing";
+    RunFrames(1);
+    EXPECT_GT(director->get_RunTime(), 0.0f);
+
+    Send(UiEvent::Pause);
+    EXPECT_TRUE(Game::TimeScaleControl::IsPaused());
+    const float paused = director->get_RunTime();
+    RunFrames(3);
+    EXPECT_EQ(director->get_RunTime(), paused) << "the game clock stands still";
+    Send(UiEvent::Resume);
+    EXPECT_FALSE(Game::TimeScaleControl::IsPaused());
+
+    Send(UiEvent::Restart);
+    RunFrames(1);
+    EXPECT_FALSE(run) << "the run's clone is gone";
+    EXPECT_FALSE(director->get_Contraption());
+    EXPECT_TRUE(design->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(director->get_ConstructionUi()->gridVisible);
+}
+
+TEST_F(DirectorStateTest, TheHelpPromptComesOnTheThirdRetryOncePerLevelInThreeLevelsAtMost)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildLevel());
+    auto retry = [&] {
+        director->SetGameState(GameState::Running);
+        director->SetGameState(GameState::Building);
+    };
+    retry();
+    retry();
+    EXPECT_FALSE(director->pendingPromptEvent);
+    retry();
+    EXPECT_TRUE(director->pendingPromptEvent) << "the third retry";
+    RunFrames(1);
+    EXPECT_EQ(State(), GameState::PromptOpen) << "the next frame opens the prompt";
+    EXPECT_TRUE(director->promptUsed);
+    EXPECT_EQ(ProgressStore::GetInt(S(GameplayDirector::kPromptCountKey), 0, ProgressStore::LocalStore, nullptr), 1);
+    Send(UiEvent::ClosePrompt);
+    EXPECT_EQ(State(), GameState::Building);
+
+    // A fresh level count, the global count exhausted or the level completed: no prompt.
+    for (int variant = 0; variant < 2; ++variant)
+    {
+        director->retryCount = 0;
+        director->promptUsed = false;
+        ProgressStore::SetInt(S(std::string(GameplayDirector::kPromptMarkerPrefix) + LevelName()), 0, ProgressStore::LocalStore);
+        if (variant == 0)
+            ProgressStore::SetInt(S(GameplayDirector::kPromptCountKey), 3, ProgressStore::LocalStore);
+        else
+        {
+            ProgressStore::SetInt(S(GameplayDirector::kPromptCountKey), 0, ProgressStore::LocalStore);
+            ProgressStore::MarkLevelCompleted(S(LevelName()));
+        }
+        for (int i = 0; i < 3; ++i)
+            retry();
+        EXPECT_FALSE(director->pendingPromptEvent) << variant;
+    }
+
+    Game::AdsManager::videoReady = true;
+    retry();
+    retry();
+    EXPECT_EQ(director->retryCount, 5);
+    EXPECT_TRUE(director->pendingPowerUpPrompt);
+    RunFrames(1);
+    EXPECT_EQ(State(), GameState::PowerUpPrompt);
+    director->SetGameState(GameState::Building);
+    for (int i = 0; i < 5; ++i)
+        retry();
+    EXPECT_FALSE(director->pendingPowerUpPrompt) << "once per level";
+}
+
+TEST_F(DirectorStateTest, TheIntroHoldEndsOnATouchOrAfterItsHoldTime)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildLevel());
+    director->introHoldDuration = 100;
+    director->SetGameState(GameState::IntroHold);
+    EXPECT_FALSE(director->get_DesignContraption()->get_gameObject()->get_activeSelf());
+    RunFrames(3);
+    EXPECT_EQ(State(), GameState::IntroHold);
+    Inject({gametest::Contact(1, 0, 50, 50)});
+    RunFrames(2);
+    EXPECT_EQ(State(), GameState::IntroPan);
+    Inject({gametest::Contact(1, 3, 50, 50)});
+    RunFrames(2);
+
+    director->introHoldDuration = 0.05f;
+    director->SetGameState(GameState::IntroHold);
+    RunFrames(1);
+    EXPECT_EQ(State(), GameState::IntroHold);
+    RunFrames(4);
+    EXPECT_EQ(State(), GameState::IntroPan);
+    director->LeaveIntro();
+    EXPECT_EQ(State(), GameState::Building);
+}
+
+TEST_F(DirectorStateTest, SolutionsCycleAndARevealedLevelUsesNoToken)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildLevel());
+    m_Context->episodeIndex = 1;
+    director->solutionAssets->Add(nullptr);
+    director->solutionAssets->Add(nullptr);
+    // The solution panel holds text meshes, which the player here has none of: without the panel the
+    // index wraps from the last solution.
+    director->solutionIndex = 1;
+
+    ProgressStore::SetConsumable1(0);
+    Send(UiEvent::RevealSolutions);
+    EXPECT_EQ(State(), GameState::Building) << "no token, nothing revealed";
+
+    ProgressStore::SetConsumable1(2);
+    std::vector<int32_t> tokenEvents;
+    Game::TypedEventHub<Game::SolutionTokenStockChanged>::AddListener(
+        Game::TypedEventHub<Game::SolutionTokenStockChanged>::Handler::FromCallable(
+            this, [&](Game::SolutionTokenStockChanged e) { tokenEvents.push_back(e.stock); }));
+    std::string shown;
+    for (int i = 0; i < 3; ++i)
+    {
+        director->SetGameState(GameState::Building);
+        Send(UiEvent::RevealSolutions);
+        EXPECT_EQ(State(), GameState::AutoBuildSolution);
+        shown += std::to_string(director->solutionIndex);
+        EXPECT_EQ(director->fastAutoBuild, i > 0) << "the short durations from the second on";
+    }
+    Game::TypedEventHub<Game::SolutionTokenStockChanged>::handlers = nullptr;
+    EXPECT_EQ(shown, "010") << "solutions 0, 1, 0";
+    EXPECT_EQ(ProgressStore::GetConsumable1(), 1) << "only the first reveal used a token";
+    EXPECT_EQ(tokenEvents, std::vector<int32_t>{1});
+    RunFrames(1);
+    EXPECT_EQ(State(), GameState::Building) << "the auto-build ends at once for now";
+
+    director->sandboxMode = true;
+    EXPECT_FALSE(director->get_HasSolutions());
+    director->sandboxMode = false;
+    m_Context->episodeIndex = 0;
+    m_Context->levelPosition = 0;
+    EXPECT_FALSE(director->get_HasSolutions()) << "the first level of the first episode";
+    m_Context->episodeIndex = -1;
+    EXPECT_FALSE(director->get_HasSolutions());
+}
+
+TEST_F(DirectorStateTest, PowerUpsUseOneFromTheirStockOnceAndRestartUnloadsAfterTenMinutes)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildLevel());
+    ProgressStore::SetConsumable4(2);
+    std::vector<int32_t> events;
+    Game::TypedEventHub<Game::PowerUpBStockChanged>::AddListener(Game::TypedEventHub<Game::PowerUpBStockChanged>::Handler::FromCallable(
+        this, [&](Game::PowerUpBStockChanged e) { events.push_back(e.stock); }));
+    Send(UiEvent::UsePowerUpB);
+    Send(UiEvent::UsePowerUpB);
+    Game::TypedEventHub<Game::PowerUpBStockChanged>::handlers = nullptr;
+    EXPECT_EQ(ProgressStore::GetConsumable4(), 1) << "the second finds it applied";
+    EXPECT_EQ(events, std::vector<int32_t>{1});
+    EXPECT_TRUE(director->get_DesignContraption()->get_PowerUpBOn());
+
+    ProgressStore::SetConsumable3(0);
+    Send(UiEvent::UsePowerUpA);
+    EXPECT_FALSE(director->get_DesignContraption()->get_gameObject()->GetComponent<Game::PowerUpAComponent>());
+    director->powerUpCEnabled = false;
+    ProgressStore::SetConsumable5(3);
+    Send(UiEvent::UsePowerUpC);
+    EXPECT_EQ(ProgressStore::GetConsumable5(), 3) << "the level does not allow it";
+    ProgressStore::SetConsumable2(3);
+    director->powerUpDEnabled = true;
+    Send(UiEvent::UsePowerUpD);
+    EXPECT_EQ(ProgressStore::GetConsumable2(), 3) << "no power-up D controller in this level";
+
+    director->assetUnloadTimer = 599;
+    Send(UiEvent::Restart);
+    EXPECT_GT(director->assetUnloadTimer, 598.0f);
+    director->assetUnloadTimer = 601;
+    Send(UiEvent::Restart);
+    EXPECT_EQ(director->assetUnloadTimer, 0.0f);
+}
+
+TEST_F(DirectorStateTest, LeavingTheLevelReachesTheSceneLoaderThroughTheLevelContext)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildLevel());
+    Ref<directortest::DirectorSceneLoader> loader = AddSceneLoader();
+    Send(UiEvent::ToMenu);
+    m_Context->returnScene = S("EpisodeTwoLevels");
+    Send(UiEvent::ExitLevel);
+    m_Context->returnScene = String::Empty();
+    Send(UiEvent::ExitLevel);
+    Send(UiEvent::ReplayLevel);
+    ASSERT_EQ(loader->loads.size(), 4u);
+    EXPECT_EQ(loader->loads[0].second, static_cast<int32_t>(Game::SceneKind::EpisodeSelection));
+    EXPECT_EQ(loader->loads[1], std::make_pair(std::string("EpisodeTwoLevels"), static_cast<int32_t>(Game::SceneKind::LevelSelection)));
+    EXPECT_EQ(loader->loads[2].first, loader->loads[0].first);
+    EXPECT_EQ(loader->loads[3].first, ZelvoEngine::Application::get_loadedLevelName()->ToUtf8()) << "a replay reloads the scene";
+
+}
+
+TEST_F(DirectorStateTest, BuildHereMovesTheBuildAreaToTheLowestOffsetWithTheMostFreeCells)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildLevel());
+    Send(UiEvent::Play);
+    Ref<Game::PartBase> first = director->get_Contraption()->parts->get_Item(0);
+    first->get_rigidbody()->set_isKinematic(true);
+    first->get_transform()->set_position(Vector3(10, 8, 0));
+    const int32_t groundLayer = ZelvoEngine::LayerMask::NameToLayer(S(Game::kGroundLayer));
+    Ref<GO> floor = GO::Create(S("Floor"));
+    floor->set_layer(groundLayer);
+    floor->get_transform()->set_position(Vector3(10, 3, 0));
+    floor->AddComponent<ZelvoEngine::BoxCollider>()->set_size(Vector3(60, 1, 4));
+    RunFrames(1);
+    Send(UiEvent::BuildHere);
+    EXPECT_EQ(State(), GameState::Building);
+    // The floor's top is 4.5 below the part: the base height is 8 - 4.5 + 1.1.
+    Vector3 at = director->get_DesignContraption()->get_transform()->get_position();
+    EXPECT_FLOAT_EQ(at.x, 10) << "every offset is free: offset 0 wins with its extra point";
+    EXPECT_NEAR(at.y, 4.6f, 1e-4f);
+    EXPECT_FLOAT_EQ(director->get_ConstructionUi()->get_transform()->get_position().x, 10);
+
+    // A wall over every cell left of x = 9.1: larger offsets keep more cells free.
+    Ref<GO> wall = GO::Create(S("Wall"));
+    wall->set_layer(groundLayer);
+    wall->get_transform()->set_position(Vector3(4.1f, 6, 0));
+    wall->AddComponent<ZelvoEngine::BoxCollider>()->set_size(Vector3(10, 6, 4));
+    Send(UiEvent::Play);
+    first = director->get_Contraption()->parts->get_Item(0);
+    first->get_rigidbody()->set_isKinematic(true);
+    first->get_transform()->set_position(Vector3(10, 8, 0));
+    RunFrames(1);
+    Send(UiEvent::BuildHere);
+    at = director->get_DesignContraption()->get_transform()->get_position();
+    EXPECT_FLOAT_EQ(at.x, 12) << "offset 2 keeps the most cells free";
+}
+
+TEST_F(DirectorStateTest, ListenersRegisterOnceAndTheKeysActByStateAndBuild)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildLevel());
+    auto count = [](const auto& handlers) { return handlers ? handlers->GetInvocationCount() : 0; };
+    const int32_t uiListeners = count(Game::TypedEventHub<UiEvent>::handlers);
+    director->set_enabled(false);
+    EXPECT_EQ(count(Game::TypedEventHub<UiEvent>::handlers), uiListeners - 1);
+    EXPECT_EQ(count(Game::UiEventHub::buttonListeners), 0);
+    director->set_enabled(true);
+    EXPECT_EQ(count(Game::TypedEventHub<UiEvent>::handlers), uiListeners);
+    EXPECT_EQ(count(Game::TypedEventHub<Game::PartControlEvent>::handlers), 1);
+    EXPECT_EQ(count(Game::TypedEventHub<Game::CollectiblePicked>::handlers), 1);
+    EXPECT_EQ(count(Game::UiEventHub::buttonListeners), 0) << "the key listener is not added again";
+    Game::UiEventHub::AddButtonListener(
+        Game::UiEventHub::KeyHandler::FromMethod(director, &GameplayDirector::OnKeyPressed));
+
+    struct BackCase
+    {
+        int32_t from, to;
+    };
+    for (BackCase c : {BackCase{GameState::Building, GameState::PausedBuilding}, {GameState::Running, GameState::PausedRunning},
+                       {GameState::OverviewFromBuilding, GameState::Building}, {GameState::PausedRunning, GameState::Running},
+                       {GameState::PausedBuilding, GameState::Building}, {GameState::IntroHold, GameState::IntroHold},
+                       {GameState::IntroPan, GameState::IntroPan}, {GameState::LevelComplete, GameState::LevelComplete}})
+    {
+        director->gameState = c.from;
+        Game::UiEventHub::Dispatch(Game::UiEventHub::buttonListeners, GameplayDirector::kBackKey);
+        EXPECT_EQ(State(), c.to) << "back key in " << c.from;
+    }
+    director->gameState = GameState::Building;
+    director->savedState = GameState::Building;
+    Send(UiEvent::OpenPrompt);
+    director->OnKeyPressed(GameplayDirector::kBackKey);
+    EXPECT_EQ(State(), GameState::Building) << "the back key closes the prompt";
+
+    Ref<Game::ModalPanel> modal = GO::Create(S("Modal"))->AddComponent<Game::ModalPanel>();
+    modal->SetShowing(true);
+    director->OnKeyPressed(GameplayDirector::kBackKey);
+    EXPECT_EQ(State(), GameState::Building) << "not while a modal panel shows";
+
+    Game::DebugUtil::buildOverride = 0;
+    for (int32_t key : {13, 100, 49, 51, 53})
+        director->OnKeyPressed(key);
+    EXPECT_EQ(State(), GameState::Building) << "no debug keys in a release build";
+    Game::DebugUtil::buildOverride = 1;
+    director->OnKeyPressed(13);
+    EXPECT_EQ(State(), GameState::Running);
+
+    Ref<GO> holder = GO::Create(S(GameplayDirector::kControlButtonListName));
+    Ref<Game::ControlButtonList> list = holder->AddComponent<Game::ControlButtonList>();
+    for (int i = 1; i <= 4; ++i)
+    {
+        Ref<GO> entry = GO::Create(S("Button" + std::to_string(i)));
+        entry->AddComponent<ZelvoEngine::MeshRenderer>()->set_enabled(i != 3);
+        list->entries->Add(entry->AddComponent<Game::ControlButton>());
+    }
+    director->OnKeyPressed(51);
+    EXPECT_EQ(list->entries->get_Item(3)->pressCount, 1) << "the third visible entry is entry 4";
+    EXPECT_EQ(list->entries->get_Item(2)->pressCount, 0);
+    director->OnKeyPressed(53);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list->entries->get_Item(i)->pressCount, i == 3 ? 1 : 0) << "fewer than five show";
+    for (int32_t key : {INT_MIN, -27, 0, 48, 54, 99, 101, INT_MAX})
+        director->OnKeyPressed(key);
+    EXPECT_EQ(State(), GameState::Running);
+    director->OnKeyPressed(13);
+    EXPECT_EQ(State(), GameState::Building) << "key 13 restarts a run";
+
+    director->sandboxMode = true;
+    Ref<Game::CollectedPartEntry> collected = managed::New<Game::CollectedPartEntry>();
+    director->get_ConstructionUi()->collectedParts->Add(collected);
+    director->LeaveIntro();
+    EXPECT_EQ(State(), GameState::AddingCollectedParts);
+    director->sandboxMode = false;
+    director->LeaveIntro();
+    EXPECT_EQ(State(), GameState::Building);
+}
+
+TEST_F(DirectorStateTest, TheRecorderStartsWithARunPausesWithTheGameAndStopsWhenBuildingResumes)
+{
+    videorecorder::ScriptedVideoRecorder recorder;
+    ASSERT_NO_FATAL_FAILURE(BuildLevel());
+    ProgressStore::SetBool(S(GameplayDirector::kAutoRecordKey), true, ProgressStore::LocalStore);
+    Send(UiEvent::Play);
+    EXPECT_TRUE(recorder.IsRecording());
+    EXPECT_TRUE(m_Context->get_HasRecording());
+    Send(UiEvent::Pause);
+    EXPECT_TRUE(recorder.IsPaused());
+    EXPECT_TRUE(director->recordingPausedByGame);
+    EXPECT_EQ(recorder.Metadata(GameplayDirector::kRecorderTimeKey), "0");
+    Send(UiEvent::Resume);
+    EXPECT_TRUE(recorder.IsRecording());
+    Send(UiEvent::Restart);
+    EXPECT_FALSE(recorder.IsRecording());
+    const std::vector<std::string> expected = {
+        "Start",
+        "SetMetadata level=" + m_Context->GetCurrentLevelName()->ToUtf8(),
+        "SetMetadata time=0",
+        "SetMetadata bestScore=0",
+        "Pause",
+        "Resume",
+        "SetMetadata level=" + m_Context->GetCurrentLevelName()->ToUtf8(),
+        "SetMetadata time=0",
+        "SetMetadata bestScore=0",
+        "Stop",
+    };
+    EXPECT_EQ(recorder.Calls(), expected);
+}
+
+TEST_F(DirectorStateTest, AWholeRunFallsInOnePieceRestartsAndTheNextVisitRestoresTheSavedDesign)
+{
+    const std::string ground =
+        R"(, {"name": "Ground", "components": [{"class": "Transform", "fields": {"m_LocalPosition": [0, -2.5, 0]}},
+              {"class": "BoxCollider", "fields": {"m_Size": [40, 1, 4]}}]})";
+    auto prepare = [&] {
+        ASSERT_NO_FATAL_FAILURE(PrepareLevel({}));
+        auto prefab = [&](Ref<Game::PartBase> part, int32_t kind, int32_t count) {
+            part->kind = kind;
+            part->connectionType = 1;
+            part->get_gameObject()->AddComponent<ZelvoEngine::BoxCollider>();
+            m_Data->partPrefabs->Add(part->get_gameObject());
+            director->partAllowances->Add(managed::New<Game::PartAllowance>(kind, count));
+        };
+        prefab(Prefab<Game::PartBase>("Core"), 10, 1);
+        prefab(Prefab<Game::PlainPartA>("Frame"), 5, 4);
+        prefab(Prefab<Game::EnginePart>("Engine"), 16, 1);
+        Ref<GO> crate = GO::Create(S("Crate"));
+        crate->AddComponent<Game::ResettableObject>();
+        crate->get_transform()->set_position(Vector3(8, 0, 0));
+    };
+    ASSERT_NO_FATAL_FAILURE(StartScene("", ground));
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    Ref<Game::ContraptionDataset> saved = managed::New<Game::ContraptionDataset>();
+    saved->AddUnit(0, 0, 10, 0, false);
+    saved->AddUnit(1, 0, 5, 0, false);
+    saved->AddUnit(0, 1, 5, 0, false);
+    saved->AddUnit(1, 1, 16, 0, false);
+    Game::DocumentStore::SaveContraption(director->GetContraptionName(), saved);
+    ProgressStore::SetInt(director->GetSlotKey(0), 1, ProgressStore::LocalStore);
+    director->BuildSceneObjects();
+    ASSERT_EQ(director->get_GameState(), GameState::IntroHold);
+    Ref<Game::Contraption> design = director->get_DesignContraption();
+    ASSERT_EQ(design->parts->get_Count(), 4);
+
+    Inject({gametest::Contact(1, 0, 40, 40)});
+    RunFrames(2);
+    EXPECT_EQ(director->get_GameState(), GameState::IntroPan);
+    Inject({gametest::Contact(1, 3, 40, 40)});
+    director->LeaveIntro();
+    // The player adds a frame before the run.
+    director->get_ConstructionUi()->PlacePart(m_Data->GetPartPrefab(5), 2, 0);
+    Send(UiEvent::Play);
+    Ref<Game::Contraption> run = director->get_Contraption();
+    ASSERT_TRUE(run);
+    EXPECT_FALSE(design->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(run->parts->get_Count(), 5);
+    EXPECT_EQ(run->groups->get_Count(), 1) << "one piece";
+    RunFrames(90);
+    EXPECT_FALSE(run->get_HasBrokenJoint());
+    const float y = run->parts->get_Item(0)->get_transform()->get_position().y;
+    EXPECT_LT(y, 0.0f) << "it fell";
+    EXPECT_GT(y, -2.5f) << "onto the ground";
+    EXPECT_GT(director->get_RunTime(), 0.0f);
+
+    Send(UiEvent::Pause);
+    const float pausedAt = director->get_RunTime();
+    RunFrames(5);
+    EXPECT_EQ(director->get_RunTime(), pausedAt);
+    Send(UiEvent::Resume);
+    RunFrames(2);
+    EXPECT_GT(director->get_RunTime(), pausedAt);
+
+    Send(UiEvent::Restart);
+    RunFrames(1);
+    EXPECT_EQ(director->get_GameState(), GameState::Building);
+    EXPECT_FALSE(run);
+    EXPECT_TRUE(design->get_gameObject()->get_activeSelf());
+    Ref<ZelvoEngine::GameObject> crate = director->FindResettableByNumber(1);
+    ASSERT_TRUE(crate) << "the resettables were restored";
+    EXPECT_FLOAT_EQ(crate->get_transform()->get_position().x, 8);
+
+    LoadLevel(0);
+    RunFrames(1);
+    director = Find<GameplayDirector>("Director");
+    ASSERT_TRUE(director);
+    Game::SceneRefs::gameplayDirector = director;
+    m_Context = Game::LevelContext::get_Instance();
+    m_Context->gameData = m_Data;
+    Game::SceneRefs::gameData = nullptr;
+    m_Data->partPrefabs->Clear();
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    director->BuildSceneObjects();
+    Ref<Game::Contraption> restored = director->get_DesignContraption();
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->parts->get_Count(), 5) << "the design saved at the run's start";
+    EXPECT_TRUE(restored->GetPartAt(2, 0));
+}

@@ -1,0 +1,1 @@
+engine_benchmark(LevelResetBench DEPS testsupport_gamemachine)
