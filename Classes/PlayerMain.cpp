@@ -18,6 +18,7 @@
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/SDLBackend.h"
+#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "Runtime/IMGUI/TextServices.h"
@@ -143,6 +144,7 @@ int main(int argc, char** argv)
         SetRenderingAPICap(2);
     InstallPlayerRendering();
     AddUpperBuiltinModule(GetUICanvasEngineModule());
+    AddUpperBuiltinModule(GetAnimationEngineModule());
     InstallTextServices();
     InstallImmediateModeGUI();
     InstallScriptingStart();

@@ -21,6 +21,7 @@
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/Device.h"
+#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Files/ApplicationFolders.h"
@@ -30,6 +31,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ClassRegistration.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -249,6 +251,7 @@ GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std:
         InstallImmediateModeGUI();
         InitializeRuntimeOnce();
         InstallPlayerRendering();
+        AddUpperBuiltinModule(GetAnimationEngineModule());
         SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
         SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
         InstallShellInputParts();
