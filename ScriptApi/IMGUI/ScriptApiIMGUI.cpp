@@ -12,6 +12,7 @@
 #include "ScriptApi/IMGUI/GUISkin.h"
 #include "ScriptApi/IMGUI/GUILayout.h"
 #include "ScriptApi/IMGUI/GUILayoutUtility.h"
+#include "ScriptApi/IMGUI/GUIScrollGroup.h"
 #include "ScriptApi/IMGUI/GUIWordWrapSizer.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
 #include "ScriptApi/IMGUI/TextFieldEditor.h"
@@ -51,6 +52,7 @@ const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
         ZelvoEngine::GUILayoutEntry::StaticClass(),
         ZelvoEngine::GUIWordWrapSizer::StaticClass(),
         ZelvoEngine::GUILayoutGroup::StaticClass(),
+        ZelvoEngine::GUIScrollGroup::StaticClass(),
         ZelvoEngine::LayoutCache::StaticClass(),
         ZelvoEngine::GUILayoutUtility::StaticClass(),
         ZelvoEngine::GUILayout::StaticClass(),

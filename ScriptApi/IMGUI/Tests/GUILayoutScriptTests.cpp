@@ -21,6 +21,7 @@
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUILayout.h"
 #include "ScriptApi/IMGUI/GUILayoutUtility.h"
+#include "ScriptApi/IMGUI/GUIScrollGroup.h"
 #include "ScriptApi/IMGUI/Tests/IMGUITestEngine.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
@@ -182,6 +183,26 @@ TEST_F(GUILayoutScriptTest, SpacingPaddingOuterMarginsAndOptionOrder)
         0, 0, 0, 0, GUIStyle::get_none(), Options({GUILayout::Width(30), GUILayout::MinWidth(50)}));
     EXPECT_EQ(fixedThenMin->minWidth, 50);
     EXPECT_EQ(fixedThenMin->maxWidth, 50);
+}
+
+TEST_F(GUILayoutScriptTest, AScrollGroupKeepsItsWiderContentAndAsksForASmallMinimum)
+{
+    managed::Ref<ZelvoEngine::GUIScrollGroup> scroll = managed::New<ZelvoEngine::GUIScrollGroup>();
+    managed::Ref<GUILayoutEntry> content = Fixed(400, 10);
+    scroll->Add(content);
+    scroll->CalcWidth();
+    EXPECT_EQ(scroll->minWidth, 32);
+    EXPECT_EQ(scroll->contentMinWidth, 400);
+    scroll->SetHorizontal(0, 300);
+    EXPECT_TRUE(scroll->needsHorizontalScrollbar);
+    EXPECT_EQ(content->rect.width, 400);
+    EXPECT_EQ(scroll->clientWidth, 400);
+    EXPECT_EQ(scroll->rect.width, 300);
+
+    // Content that fits leaves no bar and gets the whole room.
+    scroll->SetHorizontal(0, 500);
+    EXPECT_FALSE(scroll->needsHorizontalScrollbar);
+    EXPECT_EQ(scroll->clientWidth, 500);
 }
 
 std::vector<Rect> g_Rects;
