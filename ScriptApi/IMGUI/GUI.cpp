@@ -5,6 +5,8 @@
 #include "Runtime/Math/Vector2f.h"
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Utilities/GUIState.h"
+#include "ScriptApi/IMGUI/GUILayout.h"
+#include "ScriptApi/IMGUI/GUILayoutUtility.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
 
 namespace
@@ -215,10 +217,22 @@ void GUI::HandleTouchTextField(Rect position, int32_t id, managed::Ref<GUIConten
     content->set_text(shown);
 }
 
-void GUI::CallWindowDelegate(managed::Ref<WindowFunction> function, int32_t id, managed::Ref<GUISkin> skin, int32_t,
-                             float, float, managed::Ref<GUIStyle>)
+void GUI::CallWindowDelegate(managed::Ref<WindowFunction> function, int32_t id, managed::Ref<GUISkin> skin,
+                             int32_t forceRect, float width, float height, managed::Ref<GUIStyle> style)
 {
+    GUILayoutUtility::SelectCache(id, true);
     managed::Ref<GUISkin> previous = get_skin();
+    if (CurrentType() == GUIState::kLayout)
+    {
+        GUILayoutOptions options;
+        if (forceRect != 0)
+        {
+            options = managed::Array<managed::Ref<GUILayoutOption>>::New(2);
+            (*options)[0] = GUILayout::Width(width);
+            (*options)[1] = GUILayout::Height(height);
+        }
+        GUILayoutUtility::BeginWindow(id, style, options);
+    }
     set_skin(skin);
     // The skin comes back even when the window's function throws.
     struct RestoreSkin
@@ -228,6 +242,8 @@ void GUI::CallWindowDelegate(managed::Ref<WindowFunction> function, int32_t id, 
     } restore{previous};
     if (!function.IsNull())
         function->Invoke(id);
+    if (CurrentType() == GUIState::kLayout)
+        GUILayoutUtility::Layout();
 }
 }  // namespace ZelvoEngine
 

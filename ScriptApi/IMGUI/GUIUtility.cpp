@@ -8,6 +8,8 @@
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUIContent.h"
+#include "ScriptApi/IMGUI/GUILayoutUtility.h"
+#include "Runtime/Utilities/GUIState.h"
 
 namespace
 {
@@ -60,21 +62,34 @@ void GUIUtility::CheckOnGUI()
 
 void GUIUtility::ExitGUI() { managed::Throw(managed::Ref<managed::Exception>(managed::New<ExitGUIException>())); }
 
-void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t)
+void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useLayout)
 {
     s_SkinMode = skinMode;
     s_OwnerID = instanceID;
     GUI::set_skin(nullptr);
+    if (useLayout != 0)
+    {
+        GUILayoutUtility::SelectCache(instanceID, false);
+        GUILayoutUtility::Begin(instanceID);
+    }
     s_UtilitySetChanged(false);
 }
 
-void GUIUtility::EndGUI(int32_t)
+void GUIUtility::EndGUI(int32_t layoutType)
 {
-    // The engine's side of the pass ends whatever the clearing does.
+    // The engine's side of the pass ends whatever the layout or the clearing does.
     struct ExitAtEnd
     {
         ~ExitAtEnd() { s_ExitGUI(); }
     } exitAtEnd;
+    if (GetGUIState().GetCurrentEvent().GetType() == GUIState::kLayout)
+    {
+        if (layoutType == 1)
+            GUILayoutUtility::Layout();
+        else if (layoutType == 2)
+            GUILayoutUtility::LayoutToScreen();
+    }
+    GUILayoutUtility::SelectCache(s_OwnerID, false);
     GUIContent::ClearTemporaryContents();
 }
 

@@ -10,6 +10,10 @@
 #include "ScriptApi/IMGUI/GUIStyleState.h"
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUISkin.h"
+#include "ScriptApi/IMGUI/GUILayout.h"
+#include "ScriptApi/IMGUI/GUILayoutUtility.h"
+#include "ScriptApi/IMGUI/GUIScrollGroup.h"
+#include "ScriptApi/IMGUI/GUIWordWrapSizer.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
 #include "ScriptApi/IMGUI/TextFieldEditor.h"
 #include "ScriptApi/IMGUI/Input.h"
@@ -44,6 +48,14 @@ const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
         ZelvoEngine::GUIControlStateStore::StaticClass(),
         ZelvoEngine::GUISkin::StaticClass(),
         ZelvoEngine::GUI::StaticClass(),
+        ZelvoEngine::GUILayoutOption::StaticClass(),
+        ZelvoEngine::GUILayoutEntry::StaticClass(),
+        ZelvoEngine::GUIWordWrapSizer::StaticClass(),
+        ZelvoEngine::GUILayoutGroup::StaticClass(),
+        ZelvoEngine::GUIScrollGroup::StaticClass(),
+        ZelvoEngine::LayoutCache::StaticClass(),
+        ZelvoEngine::GUILayoutUtility::StaticClass(),
+        ZelvoEngine::GUILayout::StaticClass(),
         ZelvoEngine::Event::StaticClass(),
         ZelvoEngine::TextFieldEditor::StaticClass(),
     };
