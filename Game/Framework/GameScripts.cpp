@@ -38,6 +38,7 @@
 #include "Game/Framework/Util.h"
 #include "Game/Levels/CloudReadRequest.h"
 #include "Game/Levels/CollectibleItem.h"
+#include "Game/Levels/ComponentDescription.h"
 #include "Game/Levels/ConfigSection.h"
 #include "Game/Levels/ContraptionDataset.h"
 #include "Game/Levels/DocumentStore.h"
@@ -230,6 +231,9 @@ std::vector<managed::Class*> LevelClasses()
         EpisodeInfo::StaticClass(),
         LevelSelectionScreen::StaticClass(),
         LevelSceneBuilder::StaticClass(),
+        DescriptionLine::StaticClass(),
+        ComponentTextReader::StaticClass(),
+        ComponentDescription::StaticClass(),
         LevelActor::StaticClass(),
         SceneLoader::StaticClass(),
         LevelObjectVisibility::StaticClass(),
