@@ -37,7 +37,11 @@
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/Util.h"
 #include "Game/Levels/CloudReadRequest.h"
+#include "Game/Framework/HookBehaviour.h"
 #include "Game/Levels/CollectibleItem.h"
+#include "Game/Utility/CameraFlyPath.h"
+#include "Game/Utility/FlyPathStartSnap.h"
+#include "Game/Levels/ComponentDescription.h"
 #include "Game/Levels/ConfigSection.h"
 #include "Game/Levels/ContraptionDataset.h"
 #include "Game/Levels/DocumentStore.h"
@@ -279,6 +283,14 @@ std::vector<managed::Class*> LevelClasses()
         EpisodeInfo::StaticClass(),
         LevelSelectionScreen::StaticClass(),
         LevelSceneBuilder::StaticClass(),
+        HookBehaviour::StaticClass(),
+        managed::ClassOf<CameraEasing>(),
+        CameraPathPoint::StaticClass(),
+        CameraFlyPath::StaticClass(),
+        FlyPathStartSnap::StaticClass(),
+        DescriptionLine::StaticClass(),
+        ComponentTextReader::StaticClass(),
+        ComponentDescription::StaticClass(),
         LevelActor::StaticClass(),
         SceneLoader::StaticClass(),
         LevelObjectVisibility::StaticClass(),

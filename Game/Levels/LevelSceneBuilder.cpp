@@ -1,6 +1,22 @@
 #include "Game/Levels/LevelSceneBuilder.h"
 
 #include "Game/Framework/GameScripts.h"
+#include "Game/Levels/ComponentDescription.h"
+#include "Game/Levels/LevelSceneStream.h"
+#include "Game/Levels/Terrain2D.h"
+#include "Platform/Managed/StandardExceptions.h"
+#include "Platform/Managed/Utf.h"
+#include "ScriptApi/Core/Renderer.h"
+#include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Math/LayerMask.h"
+#include "ScriptApi/Math/Quaternion.h"
+#include "ScriptApi/Physics/MeshCollider.h"
+#include "ScriptApi/Rendering/Material.h"
+#include "ScriptApi/Rendering/Mesh.h"
+#include "ScriptApi/Rendering/MeshFilter.h"
+#include "ScriptApi/Rendering/RenderSettings.h"
+#include "ScriptApi/Rendering/TextAsset.h"
+#include "ScriptApi/Rendering/Texture2D.h"
 
 MANAGED_REGISTER(Game::LevelSceneBuilder, Game::kGameImage, "", "LevelSceneBuilder")
 {
@@ -12,18 +28,333 @@ MANAGED_REGISTER(Game::LevelSceneBuilder, Game::kGameImage, "", "LevelSceneBuild
     MANAGED_FIELD(assetList);
     MANAGED_FIELD(dataSource);
     MANAGED_FIELD(levelName);
-    MANAGED_METHOD(GetDataContainerName);
+    MANAGED_METHOD(Start);
+    MANAGED_METHOD(Build);
     MANAGED_METHOD(IsBuilding);
+    MANAGED_METHOD(GetLevelSettings);
+    MANAGED_METHOD(SetLevelSettings);
+    MANAGED_METHOD(SetEnvironmentPrefab);
+    MANAGED_METHOD(SetAuxiliaryObject);
+    MANAGED_METHOD(SetAssets);
+    MANAGED_METHOD(AddPrefab);
+    MANAGED_METHOD(ClearPrefabs);
+    MANAGED_METHOD(GetPrefabIndexMap);
+    MANAGED_METHOD(GetDataContainerName);
 }
 
 namespace Game
 {
+using managed::Ref;
+using managed::String;
+using ZelvoEngine::GameObject;
+using ZelvoEngine::Mesh;
+using ZelvoEngine::Vector2;
+using ZelvoEngine::Vector3;
+
 bool LevelSceneBuilder::s_IsBuilding = false;
 
-managed::Ref<managed::String> LevelSceneBuilder::GetDataContainerName()
+namespace
+{
+// The bytes a node takes at least (its child count).
+constexpr size_t kMinNodeSize = 2;
+// The bytes a layer record takes.
+constexpr size_t kLayerRecordSize = 17;
+// The stored depth of an edge strip, in front of the fill.
+constexpr float kStripDepth = -0.01f;
+
+[[noreturn]] void ThrowMissing(const std::string& what)
+{
+    managed::Throw<managed::InvalidOperationException>("level scene file: " + what);
+}
+
+Ref<GameObject> RequireChild(const Ref<GameObject>& object, const char* name)
+{
+    Ref<ZelvoEngine::Transform> child = object->get_transform()->Find(String::FromUtf8(name));
+    if (!child)
+        ThrowMissing("'" + object->get_name()->ToUtf8() + "' has no child '" + name + "'");
+    return child->get_gameObject();
+}
+
+template <class T>
+Ref<T> RequireComponent(const Ref<GameObject>& object, const char* what)
+{
+    Ref<T> component = object->GetComponent<T>();
+    if (!component)
+        ThrowMissing("'" + object->get_name()->ToUtf8() + "' has no " + what);
+    return component;
+}
+
+Ref<managed::Array<int32_t>> ReadTriangles(LevelSceneStream& stream)
+{
+    const int32_t indexCount = stream.CheckCount(stream.Int32(), 2, "index");
+    Ref<managed::Array<int32_t>> triangles = managed::Array<int32_t>::New(indexCount);
+    for (int32_t i = 0; i < indexCount; ++i)
+        (*triangles)[i] = stream.Int16();
+    return triangles;
+}
+
+Ref<Mesh> ReadPlanarMesh(LevelSceneStream& stream, Terrain2D& terrain)
+{
+    Ref<Mesh> mesh = managed::New<Mesh>();
+    const int32_t vertexCount = stream.CheckCount(stream.Int32(), 8, "vertex");
+    Ref<managed::Array<Vector3>> vertices = managed::Array<Vector3>::New(vertexCount);
+    Ref<managed::Array<Vector2>> uvs = managed::Array<Vector2>::New(vertexCount);
+    for (int32_t i = 0; i < vertexCount; ++i)
+    {
+        const Vector2 point = stream.ReadVector2();
+        (*vertices)[i] = Vector3(point.x, point.y, 0);
+        (*uvs)[i] = LevelSceneBuilder::PlanarUv(terrain, point.x, point.y);
+    }
+    mesh->set_vertices(vertices);
+    mesh->set_uv(uvs);
+    mesh->set_triangles(ReadTriangles(stream));
+    return mesh;
+}
+
+// A band of vertex pairs: even vertices red 1, odd red 0; u runs along the band by the distance
+// between pairs and v counts the pairs.
+Ref<Mesh> ReadStripMesh(LevelSceneStream& stream)
+{
+    Ref<Mesh> mesh = managed::New<Mesh>();
+    const int32_t vertexCount = stream.CheckCount(stream.Int32(), 8, "vertex");
+    Ref<managed::Array<Vector3>> vertices = managed::Array<Vector3>::New(vertexCount);
+    Ref<managed::Array<ZelvoEngine::Color>> colours = managed::Array<ZelvoEngine::Color>::New(vertexCount);
+    Ref<managed::Array<Vector2>> uvs = managed::Array<Vector2>::New(vertexCount);
+    for (int32_t i = 0; i < vertexCount; ++i)
+    {
+        const Vector2 point = stream.ReadVector2();
+        (*vertices)[i] = Vector3(point.x, point.y, kStripDepth);
+        (*colours)[i] = ZelvoEngine::Color(static_cast<float>((i + 1) % 2), 0, 0, 0);
+        (*uvs)[i] = Vector2(0, 0);
+    }
+    float length = 0;
+    for (int32_t j = 1; j < vertexCount / 2; ++j)
+    {
+        const int32_t k = 2 * (j - 1);
+        length += Vector3::Distance((*vertices)[k + 2], (*vertices)[k]);
+        (*uvs)[2 * j] = (*uvs)[2 * j + 1] = Vector2(length, static_cast<float>(j));
+    }
+    mesh->set_vertices(vertices);
+    mesh->set_colors(colours);
+    mesh->set_uv(uvs);
+    mesh->set_triangles(ReadTriangles(stream));
+    return mesh;
+}
+
+// The collider child's mesh: the band around the fill outline, closed back to its first pair.
+void BuildColliderWall(const Ref<GameObject>& shape, const Ref<managed::Array<Vector3>>& fillVertices)
+{
+    Ref<managed::List<Vector2>> outline = managed::New<managed::List<Vector2>>();
+    const int32_t count = fillVertices ? fillVertices->GetLength() : 0;
+    for (int32_t i = 0; i < count; ++i)
+        outline->Add(Vector2((*fillVertices)[i].x, (*fillVertices)[i].y));
+    Ref<managed::Array<Vector3>> vertices;
+    Ref<managed::Array<int32_t>> triangles;
+    TerrainColliderBuilder::BandOf(outline, vertices, triangles);
+
+    Ref<GameObject> child = RequireChild(shape, TerrainConstants::colliderChildName);
+    Ref<ZelvoEngine::MeshCollider> collider = RequireComponent<ZelvoEngine::MeshCollider>(child, "mesh collider");
+    Ref<Mesh> mesh = managed::New<Mesh>();
+    mesh->set_vertices(vertices);
+    mesh->set_triangles(triangles);
+    collider->set_sharedMesh(mesh);
+    Ref<ZelvoEngine::Transform> transform = child->get_transform();
+    transform->set_localPosition(Vector3(0, 0, 0));
+    transform->set_localRotation(ZelvoEngine::Quaternion::get_identity());
+    transform->set_localScale(Vector3(1, 1, 1));
+    if (shape->get_layer() != ZelvoEngine::LayerMask::NameToLayer(String::FromUtf8(LevelSceneBuilder::keepColliderLayerName)))
+        child->set_layer(ZelvoEngine::LayerMask::NameToLayer(String::FromUtf8(LevelSceneBuilder::colliderLayerName)));
+}
+}  // namespace
+
+void LevelSceneBuilder::Build()
+{
+    if (environmentPrefab)
+        ZelvoEngine::Object::Instantiate(environmentPrefab.Get());
+    ZelvoEngine::RenderSettings::set_ambientLight(ZelvoEngine::Color(1, 1, 1, 1));
+    Ref<ZelvoEngine::TextAsset> asset = dataSource ? dataSource->Select<ZelvoEngine::TextAsset>() : nullptr;
+    if (!asset)
+        ThrowMissing("the text asset '" + (dataSource && dataSource->AssetName ? dataSource->AssetName->ToUtf8() : "") +
+                     "' is not there");
+    ReadScene(asset->get_bytes());
+    ZelvoEngine::Resources::UnloadAsset(asset);
+    get_gameObject()->SetActive(false);
+}
+
+void LevelSceneBuilder::ReadScene(const Ref<managed::Array<uint8_t>>& bytes)
+{
+    LevelSceneStream stream(bytes);
+    // Cleared on every way out: the director builds nothing while it is set.
+    struct BuildingFlag
+    {
+        BuildingFlag() { s_IsBuilding = true; }
+        ~BuildingFlag() { s_IsBuilding = false; }
+    } building;
+    const int32_t rootCount = stream.Int32();
+    if (rootCount > 0)
+        stream.CheckCount(rootCount, kMinNodeSize, "root node");
+    for (int32_t i = 0; i < rootCount; ++i)
+        ReadNode(stream, nullptr, 0);
+}
+
+void LevelSceneBuilder::ReadNode(LevelSceneStream& stream, const Ref<GameObject>& parent, int32_t depth)
+{
+    if (depth > maxNodeDepth)
+        managed::Throw<managed::FormatException>("level scene file nests groups deeper than " +
+                                                 std::to_string(maxNodeDepth));
+    const int16_t childCount = stream.Int16();
+    if (childCount != 0)
+    {
+        const Ref<String> name = stream.String();
+        const Vector3 position = stream.ReadVector3();
+        Ref<GameObject> group = GameObject::Create(name);
+        if (parent)
+            group->get_transform()->set_parent(parent->get_transform());
+        group->get_transform()->set_position(position);
+        if (childCount > 0)
+            stream.CheckCount(childCount, kMinNodeSize, "child node");
+        for (int32_t i = 0; i < childCount; ++i)
+            ReadNode(stream, group, depth + 1);
+        return;
+    }
+    const Ref<String> name = stream.String();
+    const int16_t prefabIndex = stream.Int16();
+    const Vector3 position = stream.ReadVector3();
+    const Vector3 euler = stream.ReadVector3();
+    const Vector3 scale = stream.ReadVector3();
+    if (prefabIndex < 0 || prefabIndex >= prefabList->get_Count() || !prefabList->get_Item(prefabIndex))
+        ThrowMissing("prefab " + std::to_string(prefabIndex) + " of '" + name->ToUtf8() + "' is not in the list of " +
+                     std::to_string(prefabList->get_Count()));
+    Ref<GameObject> clone = managed::As<GameObject>(ZelvoEngine::Object::Instantiate(prefabList->get_Item(prefabIndex).Get()));
+    if (!clone)
+        ThrowMissing("prefab " + std::to_string(prefabIndex) + " could not be cloned");
+    clone->set_name(name);
+    Ref<ZelvoEngine::Transform> transform = clone->get_transform();
+    if (parent)
+        transform->set_parent(parent->get_transform());
+    transform->set_position(position);
+    transform->set_rotation(ZelvoEngine::Quaternion::Euler(euler));
+    transform->set_localScale(scale);
+    const uint8_t extraKind = stream.Byte();
+    if (extraKind == 2)
+        ReadDescription(stream, clone);
+    else if (extraKind == 1)
+        ReadTerrain(stream, clone);
+}
+
+void LevelSceneBuilder::ReadTerrain(LevelSceneStream& stream, const Ref<GameObject>& shape)
+{
+    Ref<Terrain2D> terrain = RequireComponent<Terrain2D>(shape, "terrain");
+    const float offsetX = stream.Float();
+    terrain->fillTextureOffset = Vector2(offsetX, stream.Float());
+
+    Ref<GameObject> fill = RequireChild(shape, fillChildName);
+    Ref<ZelvoEngine::MeshFilter> fillFilter = RequireComponent<ZelvoEngine::MeshFilter>(fill, "fill mesh filter");
+    Ref<Mesh> fillMesh = ReadPlanarMesh(stream, *terrain);
+    const uint32_t fillColour = stream.UInt32();
+    const int32_t fillTexture = stream.Int32();
+    fillFilter->set_sharedMesh(fillMesh);
+    Ref<ZelvoEngine::Material> material =
+        managed::As<ZelvoEngine::Material>(RequireComponent<ZelvoEngine::Renderer>(fill, "fill renderer")->get_sharedMaterial());
+    if (!material)
+        ThrowMissing("the fill of '" + shape->get_name()->ToUtf8() + "' has no material");
+    material->set_color(FillColourOf(fillColour));
+    Ref<ZelvoEngine::Object> texture = AssetAt(fillTexture);
+    material->set_mainTexture(texture && texture->GetClass() == managed::ClassOf<ZelvoEngine::Texture2D>()
+                                  ? managed::Cast<ZelvoEngine::Texture>(texture)
+                                  : nullptr);
+
+    Ref<GameObject> edge = RequireChild(shape, edgeChildName);
+    RequireComponent<ZelvoEngine::MeshFilter>(edge, "edge mesh filter")->set_sharedMesh(ReadStripMesh(stream));
+
+    const int32_t layerCount = stream.Int32();
+    if (layerCount > 0)
+        stream.CheckCount(layerCount, kLayerRecordSize, "layer");
+    if (!terrain->layers)
+        terrain->layers = managed::New<managed::List<Ref<TerrainTextureLayer>>>();
+    for (int32_t i = 0; i < layerCount; ++i)
+    {
+        while (terrain->layers->get_Count() <= i)
+            terrain->layers->Add(managed::New<TerrainTextureLayer>());
+        Ref<TerrainTextureLayer> layer = terrain->layers->get_Item(i);
+        if (!layer)
+            terrain->layers->set_Item(i, layer = managed::New<TerrainTextureLayer>());
+        Ref<ZelvoEngine::Object> layerTexture = AssetAt(stream.Int32());
+        layer->texture = managed::As<ZelvoEngine::Texture>(layerTexture) ? layerTexture : nullptr;
+        layer->size = stream.ReadVector2();
+        layer->shaderFlag = stream.Bool();
+        layer->shaderValue = stream.Float();
+    }
+
+    if (stream.Int32() > 0)
+    {
+        Ref<managed::Array<uint8_t>> image = stream.Bytes(stream.Int32());
+        Ref<ZelvoEngine::Texture2D> control =
+            ZelvoEngine::Texture2D::CreateWithFormat(1, 1, ZelvoEngine::TextureFormat::ARGB32, false);
+        control->set_filterMode(ZelvoEngine::FilterMode::Bilinear);
+        control->set_wrapMode(ZelvoEngine::TextureWrapMode::Clamp);
+        control->set_anisoLevel(1);
+        if (!control->LoadImage(image))
+        {
+            ZelvoEngine::Object::Destroy(control.Get());
+            managed::Throw<managed::InvalidOperationException>(imageErrorMessage);
+        }
+        terrain->surfaceBuilder->controlTextures->Clear();
+        terrain->surfaceBuilder->controlTextures->Add(control);
+        terrain->surfaceBuilder->UpdateControlTextures(true);
+    }
+
+    if (stream.Bool())
+        BuildColliderWall(shape, fillFilter->get_sharedMesh()->get_vertices());
+    else if (Ref<ZelvoEngine::Transform> collider =
+                 shape->get_transform()->Find(String::FromUtf8(TerrainConstants::colliderChildName)))
+        ZelvoEngine::Object::Destroy(collider->get_gameObject().Get());
+}
+
+void LevelSceneBuilder::ReadDescription(LevelSceneStream& stream, const Ref<GameObject>& prop)
+{
+    Ref<managed::Array<uint8_t>> bytes = stream.Bytes(stream.Int32());
+    std::string_view text(reinterpret_cast<const char*>(bytes->Data()), static_cast<size_t>(bytes->GetLength()));
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    Ref<ComponentTextReader> reader = managed::New<ComponentTextReader>(String::FromUtf8(text), assetList);
+    ComponentDescription::Apply(prop, reader);
+    prop->SendMessage(String::FromUtf8(describedMessage), ZelvoEngine::SendMessageOptions::DontRequireReceiver);
+}
+
+Ref<ZelvoEngine::Object> LevelSceneBuilder::AssetAt(int32_t index)
+{
+    if (index < 0 || !assetList || index >= assetList->get_Count())
+        ThrowMissing("asset " + std::to_string(index) + " is not in the list of " +
+                     std::to_string(assetList ? assetList->get_Count() : 0));
+    return assetList->get_Item(index);
+}
+
+Ref<managed::Dictionary<Ref<GameObject>, int32_t>> LevelSceneBuilder::GetPrefabIndexMap()
+{
+    auto map = managed::New<managed::Dictionary<Ref<GameObject>, int32_t>>();
+    for (int32_t i = 0; i < prefabList->get_Count(); ++i)
+        map->Add(prefabList->get_Item(i), i);
+    return map;
+}
+
+Ref<String> LevelSceneBuilder::GetDataContainerName()
 {
     if (!dataSource || !dataSource->BundleName)
-        return managed::String::Empty();
+        return String::Empty();
     return dataSource->BundleName;
+}
+
+ZelvoEngine::Color LevelSceneBuilder::FillColourOf(uint32_t rgba)
+{
+    const auto channel = [rgba](int shift) { return static_cast<float>((rgba >> shift) & 0xff) * 0.003921569f; };
+    return ZelvoEngine::Color(channel(24), channel(16), channel(8), channel(0));
+}
+
+Vector2 LevelSceneBuilder::PlanarUv(Terrain2D& terrain, float x, float y)
+{
+    const Vector2 offset = terrain.fillTextureOffset;
+    const Vector2 scale = terrain.fillTextureSize;
+    return Vector2((x - offset.x) * (1 / scale.x), (y - offset.y) * (1 / scale.y));
 }
 }  // namespace Game

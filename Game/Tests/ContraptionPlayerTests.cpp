@@ -22,6 +22,7 @@
 #include "ScriptApi/Math/LayerMask.h"
 #include "ScriptApi/Physics/BoxCollider.h"
 #include "ScriptApi/Physics/Joint.h"
+#include "ScriptApi/Physics/SphereCollider.h"
 
 namespace contraptionplayertests
 {
@@ -428,6 +429,7 @@ TEST_F(ContraptionPlayerTest, AnAirborneWheelLightensItsGroup)
     machine->PlacePart(1, 0, wheel);
     machine->PrepareForRun();
     ASSERT_EQ(frame->groupIndex, wheel->groupIndex);
+    wheel->grounded = false;
     // Load 4 - 0.9 for the airborne wheel: ratio 6 / 3.1.
     EXPECT_NEAR(machine->GetPowerFactor(frame), std::pow(6.0f / 3.1f, 0.585f), 1e-4f);
     wheel->grounded = true;
@@ -644,4 +646,135 @@ TEST_F(ContraptionPlayerTest, CellsFarOutsideTheBuildAreaWrapInsteadOfOverflowin
     EXPECT_FALSE(machine->CanShiftParts(1, 0));
     machine->PrepareForRun();
     EXPECT_TRUE(machine->IsRunning());
+}
+
+namespace contraptionplayertests
+{
+// A motor wheel of radius 0.5 with its hub, next to a powered frame, and a floor below both.
+class MotorWheelPlayerTest : public ContraptionPlayerTest
+{
+protected:
+    void Build(float floorTop, bool withSwitch = false)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartLevel());
+        floor = ZelvoEngine::GameObject::Create(managed::String::FromUtf8("FloorBody"));
+        floorBody = floor->AddComponent<ZelvoEngine::Rigidbody>();
+        floorBody->set_isKinematic(true);
+        Ref<ZelvoEngine::GameObject> surface = ZelvoEngine::GameObject::Create(managed::String::FromUtf8("Floor"));
+        surface->AddComponent<ZelvoEngine::BoxCollider>();
+        surface->get_transform()->set_parent(floor->get_transform());
+        surface->get_transform()->set_position(Vector3(0, floorTop - 0.5f, 0));
+        surface->get_transform()->set_localScale(Vector3(200, 1, 4));
+
+        Ref<PartBase> frame = Frame(0, 0, true);
+        frame->weight = 1;
+        frame->power = 8;
+        Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(managed::String::FromUtf8("Wheel"));
+        object->AddComponent<ZelvoEngine::SphereCollider>();
+        Ref<ZelvoEngine::GameObject> hub = ZelvoEngine::GameObject::Create(managed::String::FromUtf8("Hub"));
+        hub->get_transform()->set_parent(object->get_transform());
+        wheel = object->AddComponent<Game::MotorWheel>();
+        wheel->kind = 23;
+        wheel->weight = 1;
+        wheel->driveSetting = 20;
+        wheel->connectionType = 1;
+        machine->PlacePart(1, 0, wheel);
+        if (withSwitch)
+        {
+            control = Make<Game::SwitchPart>(40, true);
+            control->connectionType = 1;
+            machine->PlacePart(0, 1, control);
+        }
+        machine->PrepareForRun();
+        director->gameState = 6;
+        RunFrames(2);
+        start = machine->get_transform()->Find(managed::String::FromUtf8("Wheel"))->get_position();
+    }
+
+    Ref<Game::MotorWheel> wheel;
+    Ref<Game::SwitchPart> control;
+    Ref<ZelvoEngine::GameObject> floor;
+    Ref<ZelvoEngine::Rigidbody> floorBody;
+    Vector3 start;
+};
+}  // namespace contraptionplayertests
+
+TEST(MotorWheelForceTest, ThePushFallsOffTowardsTopSpeedAndSlipperyGroundScalesIt)
+{
+    struct Case
+    {
+        float speed;
+        bool slippery;
+        float expected;
+    };
+    // Top speed 15, ramp 1, drive force 10.
+    const Case cases[] = {
+        {0, false, 10},
+        {7.5f, false, std::sqrt(0.5f) * 10},
+        {-7.5f, false, std::sqrt(0.5f) * 10},
+        {15, false, 0},
+        {-15, false, 0},
+        {40, false, 0},
+        {0, true, 2.5f},
+        {7.5f, true, std::sqrt(0.5f) * 10 * 0.5f},
+        {-7.5f, true, std::sqrt(0.5f) * 10 * 0.25f},
+        {14.999f, true, std::sqrt(1 - 14.999f / 15) * 10 * (14.999f / 15 * 0.5f + 0.25f)},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(Game::MotorWheel::DriveForceAt(c.speed, 15, 1, 10, c.slippery), c.expected, 1e-4f)
+            << "speed " << c.speed << (c.slippery ? " on slippery ground" : "");
+    EXPECT_EQ(Game::MotorWheel::DriveForceAt(0, 0, 1, 10, false), 0) << "no top speed, no push";
+    EXPECT_NEAR(Game::MotorWheel::DriveForceAt(0, 15, -0.5f, 10, false), -5, 1e-5f) << "a reversed ramp pushes back";
+}
+
+TEST_F(MotorWheelPlayerTest, SwitchedOnThroughItsButtonTheWheelRampsUpAndDrivesForward)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(-0.5f));
+    RunFrames(10);
+    EXPECT_TRUE(wheel->IsGrounded());
+    EXPECT_NEAR(wheel->get_transform()->get_position().x, start.x, 0.05f) << "still while off";
+    EXPECT_GT(wheel->maxSpeed, 0);
+    EXPECT_NEAR(wheel->maxSpeed, 15 * machine->GetPowerFactor(wheel), 1e-5f);
+
+    machine->PressButton(23, wheel->GetButtonIndex());
+    ASSERT_TRUE(wheel->IsOn());
+    while (wheel->rampTime < 0.1f - 1e-4f)
+        RunFrames(1);
+    EXPECT_NEAR(wheel->rampTime, 0.1f, 1e-4f) << "fixed steps of 0.02 s";
+    EXPECT_NEAR(wheel->driveRamp, 0.398f, 1e-3f);
+    RunFrames(70);
+    EXPECT_EQ(wheel->rampTime, 1.0f);
+    EXPECT_EQ(wheel->driveRamp, 1.0f);
+    EXPECT_GT(wheel->get_transform()->get_position().x, start.x + 0.5f) << "driven along the ground";
+    EXPECT_EQ(wheel->groundBody.Get(), floorBody.Get()) << "the body of the hit collider's parent";
+    floorBody->set_useGravity(false);
+    floorBody->set_mass(20);
+    floorBody->set_isKinematic(false);
+    RunFrames(10);
+    EXPECT_LT(floorBody->get_velocity().x, 0) << "a loose ground is pushed back";
+
+    machine->PressButton(23, wheel->GetButtonIndex());
+    EXPECT_FALSE(wheel->IsOn());
+    RunFrames(2);
+    EXPECT_EQ(wheel->rampTime, 0.0f) << "the ramp restarts from nothing";
+}
+
+TEST_F(MotorWheelPlayerTest, AnAirborneRunningWheelSpinsAtTopSpeedAndTheSwitchTurnsItRound)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(-40, true));
+    machine->PressButton(23, wheel->GetButtonIndex());
+    RunFrames(3);
+    EXPECT_FALSE(wheel->IsGrounded());
+    EXPECT_EQ(wheel->surfaceSpeed, wheel->maxSpeed);
+    const float before = wheel->spinAngle;
+    RunFrames(1);
+    EXPECT_NEAR(wheel->spinAngle - before, -wheel->maxSpeed * 360 / wheel->circumference / 60, 1e-2f)
+        << "one turn per circumference / top speed seconds";
+    EXPECT_NEAR(wheel->circumference, 0.5f * 6.2831855f, 1e-5f);
+
+    control->SetOn(true);
+    RunFrames(2);
+    EXPECT_EQ(wheel->surfaceSpeed, -wheel->maxSpeed) << "the group's switch reverses the wheel";
+    EXPECT_TRUE(wheel->lastReversed);
+    EXPECT_LT(wheel->driveRamp, 0);
 }

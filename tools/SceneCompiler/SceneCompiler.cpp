@@ -10,6 +10,7 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/SceneCompiler/LevelSceneValue.h"
 #include "tools/SceneCompiler/SceneDescription.h"
 #include "tools/SceneCompiler/SceneDiagnostics.h"
 #include "tools/SceneCompiler/SceneOutputFolder.h"
@@ -354,6 +355,8 @@ bool CompileScene(const std::string& descriptionText, const std::string& sourceN
     if (!ParseSceneValue(descriptionText, sourceName, root, error))
         return false;
     if (!ResolveSceneTextFiles(root, sourceName, DeleteLastPathNameComponent(sourceName), error))
+        return false;
+    if (!ResolveLevelScenes(root, sourceName, error))
         return false;
     SceneDiagnostics diagnostics(sourceName);
     Compiler compiler(diagnostics);

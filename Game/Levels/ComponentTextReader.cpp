@@ -1,0 +1,147 @@
+#include "Game/Levels/ComponentTextReader.h"
+
+#include <vector>
+
+#include "Game/Framework/GameScripts.h"
+#include "Game/Levels/DescriptionKeywords.h"
+#include "Platform/Managed/StandardExceptions.h"
+
+MANAGED_REGISTER(Game::ComponentTextReader, Game::kGameImage, "", "ComponentTextReader")
+{
+    builder.Sealed();
+    MANAGED_FIELD(references);
+    MANAGED_NATIVE_FIELD(m_Text);
+    MANAGED_NATIVE_FIELD(m_Position);
+    MANAGED_NATIVE_FIELD(m_Depth);
+    MANAGED_NATIVE_FIELD(m_DepthValid);
+    MANAGED_METHOD(PeekDepth);
+    MANAGED_METHOD(ReadLine);
+    MANAGED_METHOD(ReadTypedLine);
+    MANAGED_METHOD(ReadKeyLine);
+    MANAGED_METHOD(GetReference);
+}
+
+namespace Game
+{
+using managed::Ref;
+using managed::String;
+
+namespace
+{
+Ref<String> LineText(std::u16string_view text) { return String::New(text); }
+
+std::vector<std::u16string_view> SplitAtSpaces(std::u16string_view line)
+{
+    std::vector<std::u16string_view> words;
+    size_t start = 0;
+    for (;;)
+    {
+        const size_t space = line.find(u' ', start);
+        if (space == std::u16string_view::npos)
+        {
+            words.push_back(line.substr(start));
+            return words;
+        }
+        words.push_back(line.substr(start, space - start));
+        start = space + 1;
+    }
+}
+}  // namespace
+
+ComponentTextReader::ComponentTextReader(Ref<String> text, Ref<ReferenceList> references_)
+    : references(std::move(references_))
+{
+    if (text)
+        m_Text.assign(text->View());
+}
+
+int32_t ComponentTextReader::PeekDepth()
+{
+    if (m_DepthValid)
+        return m_Depth;
+    m_Depth = 0;
+    while (m_Position < m_Text.size() && m_Text[m_Position] == u'\t')
+    {
+        ++m_Position;
+        if (++m_Depth > DescriptionKeywords::maxDepth)
+            managed::Throw<managed::FormatException>("component description nested deeper than " +
+                                                     std::to_string(DescriptionKeywords::maxDepth) + " levels");
+    }
+    m_DepthValid = true;
+    return m_Depth;
+}
+
+Ref<String> ComponentTextReader::ReadLine()
+{
+    m_DepthValid = false;
+    if (m_Position >= m_Text.size())
+        managed::Throw<managed::EndOfStreamException>("component description ends in the middle of a block");
+    const std::u16string_view rest = std::u16string_view(m_Text).substr(m_Position);
+    const size_t end = rest.find_first_of(u"\r\n");
+    if (end == std::u16string_view::npos)
+    {
+        m_Position = m_Text.size();
+        return LineText(rest);
+    }
+    m_Position += end + 1;
+    if (rest[end] == u'\r' && end + 1 < rest.size() && rest[end + 1] == u'\n')
+        ++m_Position;
+    return LineText(rest.substr(0, end));
+}
+
+Ref<DescriptionLine> ComponentTextReader::ReadTypedLine()
+{
+    const Ref<String> line = ReadLine();
+    const std::vector<std::u16string_view> words = SplitAtSpaces(line->View());
+    const auto& equals = DescriptionKeywords::equalsWord;
+    if (words.size() == 2)
+        return managed::New<DescriptionLine>(LineText(words[0]), LineText(words[1]), nullptr);
+    if (words.size() == 4 && words[2] == equals)
+        return managed::New<DescriptionLine>(LineText(words[0]), LineText(words[1]), LineText(words[3]));
+    if (words.size() < 5)
+        return nullptr;
+    std::u16string name;
+    for (size_t i = 1; i < words.size() && words[i] != equals; ++i)
+    {
+        if (i > 1)
+            name += DescriptionKeywords::nameJoint;
+        name += words[i];
+    }
+    return managed::New<DescriptionLine>(LineText(words[0]), LineText(name), LineText(words.back()));
+}
+
+Ref<DescriptionLine> ComponentTextReader::ReadKeyLine()
+{
+    const Ref<String> line = ReadLine();
+    const std::u16string_view text = line->View();
+    const size_t space = text.find(u' ');
+    if (space == std::u16string_view::npos)
+        return nullptr;
+    return managed::New<DescriptionLine>(LineText(text.substr(0, space)), nullptr, LineText(text.substr(space + 1)));
+}
+
+namespace
+{
+Ref<DescriptionLine> Expect(Ref<DescriptionLine> line, const char* what)
+{
+    if (!line)
+        managed::Throw<managed::FormatException>(std::string("component description has a malformed ") + what);
+    return line;
+}
+}  // namespace
+
+Ref<DescriptionLine> ComponentTextReader::ExpectTypedLine() { return Expect(ReadTypedLine(), "member line"); }
+
+Ref<DescriptionLine> ComponentTextReader::ExpectKeyLine() { return Expect(ReadKeyLine(), "object or component line"); }
+
+Ref<ZelvoEngine::Object> ComponentTextReader::GetReference(int32_t index)
+{
+    if (!references)
+        return nullptr;
+    if (index < 0 || index >= references->get_Count())
+        managed::Throw<managed::ArgumentOutOfRangeException>("component description references asset " +
+                                                             std::to_string(index) + " of " +
+                                                             std::to_string(references->get_Count()));
+    return references->get_Item(index);
+}
+}  // namespace Game

@@ -1,0 +1,1 @@
+engine_benchmark(LevelSceneBench DEPS testsupport_gamemachine testsupport_levelscenes)
