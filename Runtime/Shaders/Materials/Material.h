@@ -119,6 +119,10 @@ public:
     static void UpdateAllHashes();
     static void ReleaseAllPropertySheets();
 
+protected:
+    // The material's fields inside the root node a derived class opens with its own type name.
+    void TransferMaterialTypeTree(TypeTreeTransfer& transfer);
+
 private:
     void BuildKeywordSet();
     void EnsureProperties();
