@@ -450,14 +450,12 @@ ProceduralWorkItem* ProceduralGenerationQueue::BeginNextRequest()
 
 void ProceduralGenerationQueue::FinishItemInProcess()
 {
-    ProceduralWorkItem* item;
-    {
-        Mutex::AutoLock lock(m_InProcessLock);
-        item = m_InProcess;
-        m_InProcess = nullptr;
-    }
-    if (item != nullptr)
-        AppendIntegrationItem(item);
+    // Handed over before the in-process lock is released, so a removal that
+    // stops waiting for the worker finds the item in the integration list.
+    Mutex::AutoLock lock(m_InProcessLock);
+    if (m_InProcess != nullptr)
+        AppendIntegrationItem(m_InProcess);
+    m_InProcess = nullptr;
     m_HasInProcess.store(false);
 }
 

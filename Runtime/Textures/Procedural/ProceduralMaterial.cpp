@@ -110,8 +110,10 @@ ProceduralMaterial::~ProceduralMaterial()
         LockObjectCreation();
     }
     ReleaseLinkedData();
-    for (ProceduralTexture* texture : m_ResolvedTextures)
-        if (texture != nullptr && texture->GetMaterial() == this)
+    // Live textures forget this material; ones already destroyed are found by their IDs no more.
+    for (int32_t id : m_Textures)
+        if (ProceduralTexture* texture = dynamic_cast<ProceduralTexture*>(Object::IDToPointer(id));
+            texture != nullptr && texture->GetMaterial() == this)
             texture->SetMaterial(nullptr);
 }
 
