@@ -414,13 +414,18 @@ void ProceduralGenerationQueue::RemoveTextureMaterial(ProceduralTexture& texture
         RemoveMaterial(*material);
 }
 
-std::vector<ProceduralMaterial*> ProceduralGenerationQueue::TakePending()
+std::vector<ProceduralMaterial*> ProceduralGenerationQueue::CopyPending()
 {
     Mutex::AutoLock pending(m_PendingLock);
-    std::vector<ProceduralMaterial*> taken;
-    taken.swap(m_Pending);
-    m_PendingSize.store(0);
-    return taken;
+    return m_Pending;
+}
+
+void ProceduralGenerationQueue::RemovePending(const std::vector<ProceduralMaterial*>& materials)
+{
+    Mutex::AutoLock pending(m_PendingLock);
+    std::erase_if(m_Pending, [&](ProceduralMaterial* m)
+                  { return std::find(materials.begin(), materials.end(), m) != materials.end(); });
+    m_PendingSize.store(m_Pending.size());
 }
 
 void ProceduralGenerationQueue::SetMaterialBeingLoaded(ProceduralMaterial* material)

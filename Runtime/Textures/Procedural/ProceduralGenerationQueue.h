@@ -83,10 +83,12 @@ public:
     bool WaitForWork();
     void ClearWakeFlag() { m_WakeFlag.store(0); }
     int GetWakeFlag() const { return m_WakeFlag.load(); }
-    // Takes the pending materials under the loading and pending locks; each
-    // becomes the material being loaded in turn (TakeNextPending / IsBeingLoaded).
+    // The worker holds the loading lock while it links pending materials, so
+    // that removal waits for it. The materials stay pending until their
+    // requests exist, so a waiting level load never sees its batch empty early.
     Mutex& GetLoadingLock() { return m_LoadingLock; }
-    std::vector<ProceduralMaterial*> TakePending();
+    std::vector<ProceduralMaterial*> CopyPending();
+    void RemovePending(const std::vector<ProceduralMaterial*>& materials);
     // The material being loaded; removal clears it, which tells the worker it is gone.
     void SetMaterialBeingLoaded(ProceduralMaterial* material);
     bool IsMaterialBeingLoaded(const ProceduralMaterial* material);

@@ -90,7 +90,7 @@ void ProceduralWorker::RunOnce()
 void ProceduralWorker::LinkPending()
 {
     Mutex::AutoLock loading(m_Queue.GetLoadingLock());
-    std::vector<ProceduralMaterial*> pending = m_Queue.TakePending();
+    std::vector<ProceduralMaterial*> pending = m_Queue.CopyPending();
     if (pending.empty())
         return;
     m_Queue.SetMaterialBeingLoaded(pending.front());
@@ -102,6 +102,7 @@ void ProceduralWorker::LinkPending()
     for (ProceduralMaterial* material : pending)
         if (material->IsLinked() != nullptr)
             m_Queue.AppendRequest(*material);
+    m_Queue.RemovePending(pending);
     m_Queue.SetMaterialBeingLoaded(nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/ProcTex/ProcTexKit.h"
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -48,7 +49,8 @@ protected:
         (void)started;
         SetGfxDevice(&device);
         device.SetRenderer(4);
-        queue = std::make_unique<ProceduralGenerationQueue>(nullptr);
+        proctex::GetKit().CreateEngineContext(&m_KitContext);
+        queue = std::make_unique<ProceduralGenerationQueue>(m_KitContext);
         ProceduralGenerationQueue::Waits waits;
         waits.sleepOneMillisecond = [this] { ++sleeps; if (onSleep) onSleep(); };
         waits.signalWorker = [this] { ++signals; return signalError; };
@@ -63,6 +65,8 @@ protected:
         m_Objects.clear();
         SetProceduralGenerationQueue(nullptr);
         queue.reset();
+        proctex::GetKit().ReleaseEngineContext(m_KitContext);
+        m_KitContext = nullptr;
         Texture::SetMasterTextureLimit(0, false);
         SetGfxDevice(nullptr);
     }
@@ -97,5 +101,6 @@ protected:
 
 private:
     std::vector<int> m_Objects;
+    proctex::EngineContext* m_KitContext = nullptr;
 };
 } // namespace proceduraltest
