@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "Platform/ProcTex/ProcTexAssembly.h"
 #include "Platform/ProcTex/ProcTexKit.h"
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
@@ -29,6 +31,26 @@
 
 namespace proceduraltest
 {
+// An assembly of a black-and-white checker of 4 cells (output 10) and a
+// red-to-blue gradient (output 11) with one float input "scale" (1).
+inline std::vector<uint8_t> CheckerAndGradient()
+{
+    proctex::Assembly a;
+    a.inputs.push_back({ 1, proctex::kInputFloat, false, "scale", { 0, 0, 0, 0 } });
+    proctex::AssemblyOutput checker;
+    checker.identifier = 10;
+    checker.generator = proctex::kGeneratorChecker;
+    checker.cells = 4;
+    proctex::AssemblyOutput gradient;
+    gradient.identifier = 11;
+    gradient.generator = proctex::kGeneratorLinearGradient;
+    const uint8_t red[4] = { 255, 0, 0, 255 }, blue[4] = { 0, 0, 255, 255 };
+    std::copy(red, red + 4, gradient.colourA);
+    std::copy(blue, blue + 4, gradient.colourB);
+    a.outputs = { checker, gradient };
+    return proctex::WriteAssembly(a);
+}
+
 class ProceduralTest : public ::testing::Test
 {
 protected:

@@ -12,28 +12,6 @@
 
 namespace proceduraltest
 {
-namespace
-{
-// A checker (black and white, 4 cells) and a red-to-blue gradient, one float input.
-std::vector<uint8_t> CheckerAndGradient()
-{
-    proctex::Assembly a;
-    a.inputs.push_back({ 1, proctex::kInputFloat, false, "scale", { 0, 0, 0, 0 } });
-    proctex::AssemblyOutput checker;
-    checker.identifier = 10;
-    checker.generator = proctex::kGeneratorChecker;
-    checker.cells = 4;
-    proctex::AssemblyOutput gradient;
-    gradient.identifier = 11;
-    gradient.generator = proctex::kGeneratorLinearGradient;
-    const uint8_t red[4] = { 255, 0, 0, 255 }, blue[4] = { 0, 0, 255, 255 };
-    std::memcpy(gradient.colourA, red, 4);
-    std::memcpy(gradient.colourB, blue, 4);
-    a.outputs = { checker, gradient };
-    return proctex::WriteAssembly(a);
-}
-} // namespace
-
 using ProceduralWorkerTest = ProceduralTest;
 
 TEST_F(ProceduralWorkerTest, GeneratesAndUploadsTheOutputsOfAQueuedMaterial)
