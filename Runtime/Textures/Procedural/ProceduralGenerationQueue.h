@@ -9,6 +9,7 @@
 //   procedural input lock -> animated lock -> loading lock -> pending lock
 //   waiting lock -> request lock
 //   request lock -> in-process lock -> integration lock (the worker taking and handing over an item)
+//   loading lock or procedural input lock -> the linker's run lock (PackSubstances)
 //   (the animation step holds the animated lock, then the input lock, then the
 //   waiting, request and pending locks one at a time)
 // Every other lock is held alone. Only the wake flag changes atomically.

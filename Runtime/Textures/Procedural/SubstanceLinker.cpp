@@ -6,6 +6,7 @@
 #include "Platform/ProcTex/ProcTexKit.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
+#include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Textures/Procedural/LinkedSubstanceData.h"
 #include "Runtime/Textures/Procedural/ProceduralGenerationQueue.h"
@@ -372,6 +373,9 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials)
 {
     if (materials.empty())
         return;
+    // The worker's runs and a relink on the main thread share the collision record.
+    static Mutex runLock;
+    Mutex::AutoLock serialised(runLock);
     proctex::Kit& kit = proctex::GetKit();
     proctex::LinkerContext* context = nullptr;
     proctex::Linker* linker = nullptr;

@@ -4,8 +4,8 @@
 // texture in its format and channel layout, links once, and shares the linked
 // data and its kit engine handle among the materials that succeeded. Each
 // material either ends up linked or gets the unusable flag (0x800), with the
-// failure logged. Runs must not overlap (the worker, or the main thread under
-// the procedural input lock).
+// failure logged. Runs are serialised: the worker links pending materials and
+// the main thread relinks one whose baked size or seed changes.
 
 #include <vector>
 
