@@ -251,7 +251,7 @@ Material* Material::GetInstantiatedMaterial(Material* source, Object* renderer, 
     if (!quiet && !IsPlayMode())
         ErrorStringObject(kEditModeInstantiation, rendererID);
 
-    Material* copy = CreateFromCode(0);
+    Material* copy = source->CreateInstanceCopy();
     copy->SetName((std::string(source->GetName()) + " (Instance)").c_str());
     copy->m_Shader = source->m_Shader;
     copy->m_OwnerRenderer = rendererID;

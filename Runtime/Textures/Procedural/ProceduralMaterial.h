@@ -108,6 +108,9 @@ public:
     int GetLoadingBatch() const { return m_LoadingBatch; }
     float GetLastAnimationTime() const { return m_LastAnimationTime; }
 
+protected:
+    Material* CreateInstanceCopy() override { return Clone(); }
+
 private:
     template <class TransferFunction>
     void TransferFields(TransferFunction& transfer);

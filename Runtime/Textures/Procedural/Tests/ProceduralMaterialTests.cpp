@@ -141,8 +141,13 @@ TEST_F(ProceduralMaterialTest, InstanceCopyGetsItsOwnTexturesAtItsFirstRebuild)
     ProceduralMaterial* source = MakeMaterial(2);
     source->SetFlags(0x24);
     source->AwakeFromLoad(kDefaultAwakeFromLoad);
-    ProceduralMaterial* copy = source->Clone();
+    source->SetPrototypeName("Rock");
+    Object* renderer = Make<SubstanceArchive>(); // any object stands for the renderer that owns the copy
+    ProceduralMaterial* copy = dynamic_cast<ProceduralMaterial*>(Material::GetInstantiatedMaterial(source, renderer, true));
+    ASSERT_NE(nullptr, copy);
     Keep(copy);
+    EXPECT_STREQ("Rock (Instance)", copy->GetName());
+    EXPECT_EQ("Rock", copy->GetPrototypeName());
     EXPECT_EQ(0x8Cu, copy->GetFlags());
     EXPECT_EQ(source->GetTextureIDs(), copy->GetTextureIDs());
     copy->RebuildTextures();
