@@ -442,7 +442,14 @@ void ProceduralMaterial::TransferFields(TransferFunction& transfer)
     transfer.Transfer(m_GenerateMipmaps, "m_GenerateMipmaps");
     transfer.Align();
     TransferRecordVector(transfer, m_Textures, "m_Textures", "PPtr<ProceduralTexture>", 8,
-                         [](TransferFunction& t, int32_t& id) { t.TransferPPtr(id, "data", "PPtr<ProceduralTexture>"); });
+                         [](TransferFunction& t, int32_t& id)
+                         {
+                             // The element node is the reference itself.
+                             if constexpr (std::is_same_v<TransferFunction, TypeTreeTransfer>)
+                                 t.TransferPPtrFields(id);
+                             else
+                                 t.TransferPPtr(id, "data", "PPtr<ProceduralTexture>");
+                         });
     transfer.Transfer(m_Flags, "m_Flags");
     if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
         m_Flags &= ~kFlagsClearedOnRead;
