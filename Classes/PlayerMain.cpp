@@ -19,6 +19,7 @@
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/SDLBackend.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "Runtime/IMGUI/TextServices.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
@@ -144,6 +145,7 @@ int main(int argc, char** argv)
     InstallPlayerRendering();
     AddUpperBuiltinModule(GetUICanvasEngineModule());
     InstallTextServices();
+    InstallImmediateModeGUI();
     InstallScriptingStart();
     if (!PrepareShellProcess(argc, argv))
         return -1;

@@ -36,6 +36,7 @@
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Player/PlayerState.h"
+#include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/PreloadLevelOperation.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
@@ -244,6 +245,8 @@ uikit::TouchInput Contact(int64_t finger, int phase, double x, double y)
 GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std::make_unique<GameEngine>())
 {
     static const bool s_Process = [] {
+        // The engine assembly declares the GUI's internal calls: the player's module registers them.
+        InstallImmediateModeGUI();
         InitializeRuntimeOnce();
         InstallPlayerRendering();
         SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
