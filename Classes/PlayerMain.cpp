@@ -29,6 +29,7 @@
 #include "Runtime/RenderLoop/PlayerRendering.h"
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/UI/UICanvasModule.h"
+#include "Runtime/Textures/Procedural/ProceduralSystem.h"
 
 // Sanitizer builds: the session bus library keeps a buffer for the life of the
 // process that the window backend cannot give back.
@@ -165,6 +166,8 @@ int main(int argc, char** argv)
         PlayerProgramController controller(engine, options, writer.get());
         code = RunShellApplication(*backend, controller);
     }
+    // The generation worker ends once the program no longer runs frames.
+    StopProceduralGeneration();
     // The window goes once nothing draws on it any more.
     backend->Stop();
     return code;

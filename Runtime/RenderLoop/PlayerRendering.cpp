@@ -19,6 +19,8 @@
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Textures/TemporaryRenderTexturePool.h"
+#include "Runtime/Textures/Procedural/ProceduralGenerationQueue.h"
+#include "Runtime/Textures/Procedural/ProceduralSystem.h"
 #include "Runtime/Textures/TextureSystem.h"
 
 namespace playerrendering_detail
@@ -118,6 +120,24 @@ void PlayerRendering::ReleaseStaleTemporaryRenderTextures(int maxAge)
         pool->ReleaseStale(maxAge);
 }
 
+void PlayerRendering::UpdateProceduralMaterials()
+{
+    if (ProceduralGenerationQueue* queue = GetProceduralGenerationQueue())
+        queue->Update(false);
+}
+
+void PlayerRendering::BeginProceduralMaterialLoad()
+{
+    if (ProceduralGenerationQueue* queue = GetProceduralGenerationQueue())
+        ++queue->batchNumber;
+}
+
+void PlayerRendering::WaitForProceduralMaterials(LoadProgress* progress)
+{
+    if (ProceduralGenerationQueue* queue = GetProceduralGenerationQueue())
+        queue->WaitForBatch(progress);
+}
+
 void InstallPlayerRendering()
 {
     static PlayerRendering rendering;
@@ -134,8 +154,10 @@ void InstallPlayerRendering()
     RegisterRenderSettingsInternalCalls();
     RegisterTextureClasses();
     RegisterShaderAndMaterialClasses();
+    RegisterProceduralClasses();
     RegisterRenderSettingsClass();
     InstallTextureSystem();
+    StartProceduralGeneration();
     InstallShaderRuntimeHooks();
     SetCameraRenderStep(RenderCamera);
     SetRenderingServices(&rendering);

@@ -29,13 +29,14 @@ public:
     void CreateTemporaryRenderTexturePool() override;
     void DestroyTemporaryRenderTexturePool() override;
     void ReleaseStaleTemporaryRenderTextures(int maxAge) override;
-    void UpdateProceduralMaterials() override {}
-    void BeginProceduralMaterialLoad() override {}
-    void WaitForProceduralMaterials(LoadProgress*) override {}
+    // The procedural generation queue: one frame's update, a new loading batch, and waiting for it.
+    void UpdateProceduralMaterials() override;
+    void BeginProceduralMaterialLoad() override;
+    void WaitForProceduralMaterials(LoadProgress* progress) override;
 };
 
-// Adds the classes of the cameras, meshes, mesh and sprite renderers, textures, shaders and materials to the
-// engine's class list (before the classes are registered), installs the texture
-// system, the shader runtime's hooks, the camera render step, the rendering services and the screenshot renderer
+// Adds the classes of the cameras, meshes, mesh and sprite renderers, textures, shaders and materials (procedural
+// ones too) to the engine's class list (before the classes are registered), starts the procedural generation
+// queue, installs the texture system, the shader runtime's hooks, the camera render step, the rendering services and the screenshot renderer
 // that shifts the cameras.
 void InstallPlayerRendering();

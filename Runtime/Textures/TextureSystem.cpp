@@ -29,13 +29,18 @@ public:
     }
 };
 
+ProceduralMaterialWork g_ProceduralWork;
+
 class BackgroundUploads : public BackgroundLoadingServices
 {
 public:
     void UploadTexturesLoadedInBackground() override { Texture2D::UploadQueuedTextures(); }
-    // Procedural materials install their own queue later; until then there is none.
-    bool HasProceduralMaterialWork() override { return false; }
-    void UpdateProceduralMaterials(bool) override {}
+    bool HasProceduralMaterialWork() override { return g_ProceduralWork.hasWork != nullptr && g_ProceduralWork.hasWork(); }
+    void UpdateProceduralMaterials(bool stop) override
+    {
+        if (g_ProceduralWork.update != nullptr)
+            g_ProceduralWork.update(stop);
+    }
 };
 
 TextureSettings g_Settings;
@@ -81,4 +86,9 @@ void UninstallTextureSystem()
     hooks.reuploadAllTextures = nullptr;
     hooks.recreateAllRenderTextures = nullptr;
     SetGraphicsResourceReloadHooks(hooks);
+}
+
+void SetProceduralMaterialWork(const ProceduralMaterialWork& work)
+{
+    texturesystem_detail::g_ProceduralWork = work;
 }

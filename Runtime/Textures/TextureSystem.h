@@ -10,3 +10,14 @@ void RegisterTextureClasses();
 
 void InstallTextureSystem();
 void UninstallTextureSystem();
+
+// The procedural generation queue as the preload step reaches it: whether the
+// current batch has work left, and one update of the queue (stop when the
+// loading thread shuts down). The procedural library installs it; empty
+// members mean no queue.
+struct ProceduralMaterialWork
+{
+    bool (*hasWork)() = nullptr;
+    void (*update)(bool stop) = nullptr;
+};
+void SetProceduralMaterialWork(const ProceduralMaterialWork& work);

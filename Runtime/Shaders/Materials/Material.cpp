@@ -251,7 +251,7 @@ Material* Material::GetInstantiatedMaterial(Material* source, Object* renderer, 
     if (!quiet && !IsPlayMode())
         ErrorStringObject(kEditModeInstantiation, rendererID);
 
-    Material* copy = CreateFromCode(0);
+    Material* copy = source->CreateInstanceCopy();
     copy->SetName((std::string(source->GetName()) + " (Instance)").c_str());
     copy->m_Shader = source->m_Shader;
     copy->m_OwnerRenderer = rendererID;
@@ -599,6 +599,12 @@ void Material::TransferRemapPPtrs(RemapPPtrTransfer& transfer)
 void Material::TransferTypeTree(TypeTreeTransfer& transfer)
 {
     transfer.BeginTransfer("Base", "Material", this, kNoFieldFlags);
+    TransferMaterialTypeTree(transfer);
+    transfer.EndTransfer();
+}
+
+void Material::TransferMaterialTypeTree(TypeTreeTransfer& transfer)
+{
     transfer.SetVersion(kVersion);
     TransferName(transfer);
     transfer.TransferPPtr(m_Shader, "m_Shader", "PPtr<Shader>");
@@ -606,7 +612,6 @@ void Material::TransferTypeTree(TypeTreeTransfer& transfer)
     transfer.Transfer(m_CustomRenderQueue, "m_CustomRenderQueue");
     transfer.BeginTransfer("m_SavedProperties", "ZelvoPropertySheet", &m_SavedProperties, kNoFieldFlags);
     m_SavedProperties.TransferTypeTree(transfer);
-    transfer.EndTransfer();
     transfer.EndTransfer();
 }
 

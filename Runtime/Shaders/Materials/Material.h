@@ -119,6 +119,12 @@ public:
     static void UpdateAllHashes();
     static void ReleaseAllPropertySheets();
 
+protected:
+    // The object an "(Instance)" copy starts from, before the material's own fields are copied.
+    virtual Material* CreateInstanceCopy() { return CreateFromCode(0); }
+    // The material's fields inside the root node a derived class opens with its own type name.
+    void TransferMaterialTypeTree(TypeTreeTransfer& transfer);
+
 private:
     void BuildKeywordSet();
     void EnsureProperties();

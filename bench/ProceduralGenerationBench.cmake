@@ -1,0 +1,1 @@
+engine_benchmark(ProceduralGenerationBench DEPS runtime_textures_procedural platform_proctex runtime_settings)
