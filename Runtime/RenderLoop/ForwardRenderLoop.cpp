@@ -116,7 +116,6 @@ ForwardContext MakeContext(const RenderView& view, const CameraCullOutput& outpu
 void BuildItemLights(const ForwardContext& context, const RenderItem& item, bool lightmapped, bool vertexSubShader,
                      bool noPixelLights, ForwardLightSet& set)
 {
-    static const ActiveLightList kNoLights;
     ForwardLightSetRequest request;
     request.entry = item.entry;
     request.lightmapped = lightmapped;
@@ -125,16 +124,7 @@ void BuildItemLights(const ForwardContext& context, const RenderItem& item, bool
     request.pixelLightCount = context.pixelLightCount;
     request.noPixelLights = noPixelLights;
     request.ambient = context.ambient;
-    const ActiveLightList* lights = context.view->activeLights;
-    const ObjectLightLists* lists = context.view->objectLights;
-    const size_t index = static_cast<size_t>(item.entry - context.output->visibleEntries.data());
-    if (lights != nullptr && lists != nullptr && index + 1 < lists->offsets.size())
-    {
-        const int32_t begin = lists->offsets[index];
-        request.lightIndices = lists->indices.data() + begin;
-        request.lightCount = lists->offsets[index + 1] - begin;
-    }
-    BuildForwardLightSet(lights != nullptr ? *lights : kNoLights, request, set);
+    BuildEntryLightSet(*context.view, *context.output, request, set);
 }
 
 void QueueWithPass(BatchRenderer& batcher, const RenderItem& item, const VertexChannelBinding& channels)
@@ -254,6 +244,22 @@ RenderView GetRenderView(Camera& camera)
     const int mode = camera.GetTransparencySortMode();
     view.sortByViewDepth = mode == 2 || (mode == 0 && camera.GetOrthographic());
     return view;
+}
+
+void BuildEntryLightSet(const RenderView& view, const CameraCullOutput& output, ForwardLightSetRequest& request,
+                        ForwardLightSet& out)
+{
+    static const ActiveLightList kNoLights;
+    const ActiveLightList* lights = view.activeLights;
+    const ObjectLightLists* lists = view.objectLights;
+    const size_t index = static_cast<size_t>(request.entry - output.visibleEntries.data());
+    if (lights != nullptr && lists != nullptr && index + 1 < lists->offsets.size())
+    {
+        const int32_t begin = lists->offsets[index];
+        request.lightIndices = lists->indices.data() + begin;
+        request.lightCount = lists->offsets[index + 1] - begin;
+    }
+    BuildForwardLightSet(lights != nullptr ? *lights : kNoLights, request, out);
 }
 
 void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,

@@ -17,6 +17,8 @@ class Camera;
 class CameraCullOutput;
 class GfxDevice;
 struct ActiveLightList;
+struct ForwardLightSet;
+struct ForwardLightSetRequest;
 struct ObjectLightLists;
 
 // What the sort and the lighting need of the camera.
@@ -33,6 +35,10 @@ struct RenderView
 };
 RenderView GetRenderView(Camera& camera);
 
+// The light set of the request's entry (a visible entry of the output) from the view's lights and
+// the entry's light list; without them the entry gets only the ambient.
+void BuildEntryLightSet(const RenderView& view, const CameraCullOutput& output, ForwardLightSetRequest& request,
+                        ForwardLightSet& out);
 // Items of one culling output, split at queue 2500 into opaque and transparent lists. Renderers
 // whose world matrix is not finite or has no volume (scaled to zero) give none.
 void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
