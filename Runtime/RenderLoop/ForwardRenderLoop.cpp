@@ -285,6 +285,7 @@ void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, st
             item.entry = &entry;
             item.material = material;
             item.subsetIndex = entry.renderer->GetSubsetIndex(slot);
+            item.materialSlot = slot;
             item.queue = material->GetRenderQueue();
             item.distance = distance;
             item.order = order++;
