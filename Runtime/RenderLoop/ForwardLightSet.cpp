@@ -249,6 +249,10 @@ void BuildForwardLightSet(const ActiveLightList& lights, const ForwardLightSetRe
     out.sh[0][0] = request.ambient.r * kTwoSqrtPi;
     out.sh[0][1] = request.ambient.g * kTwoSqrtPi;
     out.sh[0][2] = request.ambient.b * kTwoSqrtPi;
+    if (request.probeSH != nullptr)
+        for (int i = 0; i < 9; ++i)
+            for (int c = 0; c < 3; ++c)
+                out.sh[i][c] += request.probeSH[i * 3 + c];
 
     std::vector<const ActiveLight*> additive, vertex;
     int fadePosition = -1;

@@ -8,11 +8,13 @@
 #include "Runtime/Batching/RendererBatchQueue.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCullOutput.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
 #include "Runtime/RenderLoop/ForwardLightSet.h"
+#include "Runtime/RenderLoop/LightProbes.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
 #include "Runtime/Settings/LightmapSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
@@ -259,7 +261,27 @@ void BuildEntryLightSet(const RenderView& view, const CameraCullOutput& output, 
         request.lightIndices = lists->indices.data() + begin;
         request.lightCount = lists->offsets[index + 1] - begin;
     }
+    float probeSH[27];
+    if (InterpolateEntryProbes(*request.entry, probeSH))
+        request.probeSH = probeSH;
     BuildForwardLightSet(lights != nullptr ? *lights : kNoLights, request, out);
+    request.probeSH = nullptr;
+}
+
+bool InterpolateEntryProbes(const CulledRendererEntry& entry, float out[27])
+{
+    const LightProbes* probes = GetSceneLightProbes();
+    if (probes == nullptr || probes->positions.empty() || entry.renderer == nullptr ||
+        entry.renderer->GetRendererType() == kRendererTypeIntermediate)
+        return false;
+    Renderer* renderer = dynamic_cast<Renderer*>(entry.renderer);
+    if (renderer == nullptr || !renderer->GetUseLightProbes())
+        return false;
+    int hint = -1;
+    float weights[4], t = 0.0f;
+    InterpolateLightProbes(probes, renderer->GetLightProbePosition(entry.worldBounds.center),
+                           &renderer->GetLastLightProbeCell(), out, hint, weights, t);
+    return true;
 }
 
 void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
