@@ -8,6 +8,7 @@
 #include "Runtime/Batching/BaseRenderer.h"
 #include "Runtime/Batching/RendererBatchQueue.h"
 #include "Runtime/Camera/CameraCullOutput.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
@@ -104,8 +105,9 @@ VertexLitContext MakeVertexLitContext(const RenderView& view, const CameraCullOu
     context.output = &output;
     if (QualitySettings* quality = GetQualitySettings())
         context.optionMask = quality->GetCurrent().softVegetation ? kVertexLitSoftVegetationOption : 0u;
-    // The device capabilities carry no RGBM-lightmap flag: like the forward loop, lightmaps are not RGBM.
-    context.rgbmLightmaps = false;
+    // The device's RGBM-lightmap flag counts with at least three texture units.
+    const DeviceCaps& caps = GetDeviceCaps();
+    context.rgbmLightmaps = caps.maxTextureUnits >= 3 && caps.renderLoopFlagB;
     context.settings = GetRenderSettings();
     context.ambient = context.settings != nullptr ? context.settings->GetAmbientLightInActiveSpace() : ColorRGBA(0, 0, 0, 0);
     context.lightmaps = GetLightmapSettings();

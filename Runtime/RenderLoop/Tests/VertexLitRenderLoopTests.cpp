@@ -17,6 +17,12 @@ std::string LitPass(const char* lightMode, float red)
 class VertexLitRenderLoopTest : public ForwardRenderLoopTest
 {
 protected:
+    void SetUp() override
+    {
+        ForwardRenderLoopTest::SetUp();
+        GetDeviceCaps().renderLoopFlagB = false;
+        GetDeviceCaps().maxTextureUnits = 8;
+    }
     void TearDown() override
     {
         if (m_Lightmaps != nullptr)
@@ -82,6 +88,13 @@ TEST_F(VertexLitRenderLoopTest, PassesFollowTheLightmapStateAndShadersWithoutVer
     EXPECT_EQ(st.w, 0.75f);
     ASSERT_TRUE(FindBuiltinMatrixParam("zelvo_LightmapMatrix", index));
     EXPECT_EQ(device.GetBuiltinParamValues().GetMatrixParam(index).Get(1, 3), 0.75f);
+
+    // With the device's RGBM-lightmap flag the RGBM pass draws instead.
+    draws.clear();
+    GetDeviceCaps().renderLoopFlagB = true;
+    RenderVertexLitScene(ViewAlongZ(false), output);
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_NEAR(draws[1].passRed, 0.3f, 1e-5f);
 
     // The unlightmapped draw alone: the keywords say so.
     draws.clear();
