@@ -72,6 +72,10 @@ void SetupShadowCullData(const ShadowCameraInfo& camera, ShadowCullData& out)
 {
     out = ShadowCullData();
     out.worldToClip = camera.worldToClip;
+    out.projection = camera.projection;
+    out.cameraToWorld = camera.cameraToWorld;
+    out.orthographic = camera.orthographic;
+    out.fieldOfView = camera.fieldOfView;
     camera.worldToClip.Invert(out.clipToWorld);
     out.cameraPosition = camera.position;
     const float length = std::sqrt(Dot(camera.forward, camera.forward));

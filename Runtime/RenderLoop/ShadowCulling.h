@@ -31,6 +31,9 @@ enum
 struct ShadowCameraInfo
 {
     Matrix4x4f worldToClip;
+    Matrix4x4f projection;
+    Matrix4x4f cameraToWorld;
+    bool orthographic = false;
     Vector3f position;
     // Unit; forward = -z axis of the camera-to-world matrix.
     Vector3f forward;
@@ -50,6 +53,10 @@ struct ShadowCullData
 {
     Matrix4x4f clipToWorld;
     Matrix4x4f worldToClip;
+    Matrix4x4f projection;
+    Matrix4x4f cameraToWorld;
+    bool orthographic = false;
+    float fieldOfView = 60.0f;
     Vector3f cameraPosition;
     // Zero when the camera's axis is degenerate.
     Vector3f viewDirection;
@@ -98,14 +105,22 @@ bool IsShadowCasterVisible(const ShadowCullData& data, bool excludeLightmapped, 
 // Whether a visible renderer is near enough to receive shadows.
 bool IsShadowReceiverInRange(const ShadowCullData& data, const AABB& bounds);
 
-// Which of up to four cascades each caster can reach.
+// One cascade's light camera, fitted by the shadow map; casters are masked by it.
 struct ShadowCascadeInfo
 {
     bool enabled = false;
+    // Columns: light right, up, forward and the light camera position.
+    Matrix4x4f lightToWorld;
+    Matrix4x4f view;
+    Matrix4x4f projection;
+    Matrix4x4f viewProjection;
+    Matrix4x4f shadowMatrix;
     float splitNear = 0.0f;
     float splitFar = 0.0f;
     Vector3f sphereCenter;
-    float sphereRadius = 0.0f;
+    float sphereRadius = -1e9f;
+    float projectionNear = 0.0f;
+    float projectionFar = 0.0f;
 };
 // Masks start with all count bits; close fit with one cascade keeps 1 for every caster. rightAxis and
 // upAxis are the light rotation's first two columns.

@@ -5,6 +5,7 @@
 #include "Runtime/Batching/BaseRenderer.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/RenderLoop/ShadowCulling.h"
+#include "Runtime/RenderLoop/ShadowMaps.h"
 
 namespace
 {
@@ -20,14 +21,17 @@ public:
 };
 
 // A camera at the origin looking down +z, 60 degrees, near 0.3, far 100, shadow distance 15.
-ShadowCameraInfo CameraAlongZ(int projection)
+ShadowCameraInfo CameraAlongZ(int projection, const Vector3f& position = Vector3f(0, 0, 0))
 {
     ShadowCameraInfo camera;
-    Matrix4x4f projectionMatrix, view;
-    projectionMatrix.SetPerspective(60.0f, 1.0f, 0.3f, 100.0f);
+    Matrix4x4f view, translate;
+    camera.projection.SetPerspective(60.0f, 1.0f, 0.3f, 100.0f);
     view.SetScale(Vector3f(1, 1, -1));
-    MultiplyMatrices4x4(projectionMatrix, view, camera.worldToClip);
-    camera.position = Vector3f(0, 0, 0);
+    translate.SetTranslate(position * -1.0f);
+    view *= translate;
+    view.Invert(camera.cameraToWorld);
+    MultiplyMatrices4x4(camera.projection, view, camera.worldToClip);
+    camera.position = position;
     camera.forward = Vector3f(0, 0, 1);
     camera.nearClip = 0.3f;
     camera.farClip = 100.0f;
@@ -214,5 +218,193 @@ TEST(ShadowCascadeMasks, CloseFitWithOneCascadeKeepsMaskOneAndStableFitDropsFarC
                           stable);
     EXPECT_EQ(masks[0], 1u);
     EXPECT_EQ(masks[1], 0u);
+}
+
+TEST(ShadowMapSize, ByLightTypeResolutionScreenAndMemory)
+{
+    ShadowMapSizeInput input;
+    input.pixelWidth = 1024;
+    input.pixelHeight = 768;
+    input.videoMemoryMB = 512;
+    input.maxRenderBufferSize = 8192;
+    int width = 0, height = 0;
+    CalculateShadowMapSize(input, width, height);
+    EXPECT_EQ(width, 4096) << "3891 rounds up to 4096";
+    input.maxRenderBufferSize = 2048;
+    CalculateShadowMapSize(input, width, height);
+    EXPECT_EQ(width, 2048) << "capped by the render-buffer limit";
+    input.maxRenderBufferSize = 8192;
+    input.resolutionShift = 3;
+    CalculateShadowMapSize(input, width, height);
+    EXPECT_EQ(width, 512);
+    input.resolutionShift = 0;
+    input.cascadeCount = 2;
+    CalculateShadowMapSize(input, width, height);
+    EXPECT_EQ(height, 2048) << "two cascades side by side";
+    input.videoMemoryMB = 256;
+    input.cascadeCount = 4;
+    CalculateShadowMapSize(input, width, height);
+    EXPECT_EQ(width, 2048);
+    EXPECT_EQ(height, 2048);
+
+    // Spot: twice the light's screen size; point: as it is, capped lower.
+    input.lightType = kShadowLightSpot;
+    input.lightRectWidth = 0.25f;
+    input.lightRectHeight = 0.25f;
+    CalculateShadowMapSize(input, width, height);
+    EXPECT_EQ(width, 512);
+    input.lightType = kShadowLightPoint;
+    input.lightRectWidth = 1.0f;
+    CalculateShadowMapSize(input, width, height);
+    EXPECT_EQ(width, 512) << "1024 capped at 512 below 480 MB";
+    input.lightRectWidth = input.lightRectHeight = 0.001f;
+    CalculateShadowMapSize(input, width, height);
+    EXPECT_EQ(width, 16);
+    input.lightType = kShadowLightDirectional;
+    input.pixelWidth = input.pixelHeight = std::nanf("");
+    CalculateShadowMapSize(input, width, height);
+    EXPECT_EQ(width, 32) << "a degenerate camera gets the smallest map";
+
+    // Resolutions out of range are clamped; -1 takes the quality level's.
+    EXPECT_EQ(GetShadowResolutionShift(7, 0), 0);
+    EXPECT_EQ(GetShadowResolutionShift(-5, 0), 3);
+    EXPECT_EQ(GetShadowResolutionShift(-1, 1), 2);
+}
+
+TEST(ShadowMapSize, TheMemoryBudgetHalvesTheMapAndTooSmallGivesNone)
+{
+    int width = 4096, height = 4096;
+    // 64 MB: the budget is 19,660 KB; 4096² depth takes 65,536 KB, 2048² 16,384 KB.
+    EXPECT_TRUE(ApplyShadowMapMemoryBudget(width, height, false, 64.0f, 0));
+    EXPECT_EQ(width, 2048);
+    width = height = 4096;
+    EXPECT_TRUE(ApplyShadowMapMemoryBudget(width, height, false, 64.0f, 40LL * 1024 * 1024));
+    EXPECT_EQ(width, 1024) << "render textures in use shrink the budget";
+    width = height = 4096;
+    EXPECT_FALSE(ApplyShadowMapMemoryBudget(width, height, false, 0.0f, 0));
+    EXPECT_LT(width, 5);
+    width = height = 4096;
+    EXPECT_FALSE(ApplyShadowMapMemoryBudget(width, height, false, std::nanf(""), 0));
+}
+
+TEST(ShadowCascades, SplitsGridAndBadCounts)
+{
+    float distances[5], fractions[5];
+    CalculateCascadeSplits(4, distances, fractions, 0.3f, 150.3f);
+    EXPECT_FLOAT_EQ(fractions[1], 1.0f / 15.0f);
+    EXPECT_FLOAT_EQ(fractions[3], 7.0f / 15.0f);
+    EXPECT_FLOAT_EQ(distances[2], 0.3f + 150.0f * 0.2f);
+    EXPECT_FLOAT_EQ(distances[4], 150.3f);
+    CalculateCascadeSplits(2, distances, fractions, 1.0f, 31.0f);
+    EXPECT_FLOAT_EQ(distances[1], 11.0f);
+    EXPECT_FLOAT_EQ(distances[3], 31.0f * 1.1f) << "continued past the count";
+    CalculateCascadeSplits(3, distances, fractions, 1.0f, 31.0f);
+    EXPECT_EQ(fractions[1], 1.0f) << "three cascades draw one";
+    EXPECT_EQ(SanitizeShadowCascadeCount(0), 1);
+    EXPECT_EQ(SanitizeShadowCascadeCount(-4), 1);
+    int columns = 0, rows = 0;
+    GetShadowCascadeGrid(2, columns, rows);
+    EXPECT_EQ(columns * 10 + rows, 21);
+    GetShadowCascadeGrid(4, columns, rows);
+    EXPECT_EQ(columns * 10 + rows, 22);
+    GetShadowCascadeGrid(9, columns, rows);
+    EXPECT_EQ(columns * 10 + rows, 11);
+}
+
+// A light shining straight down over a floor with a box on it.
+DirectionalShadowFit DownwardFit(int fitMode)
+{
+    DirectionalShadowFit fit;
+    fit.right = Vector3f(1, 0, 0);
+    fit.up = Vector3f(0, 0, 1);
+    fit.forward = Vector3f(0, -1, 0);
+    fit.casterBounds = MinMaxAABB(Vector3f(-1, 0, 4), Vector3f(1, 2, 6));
+    fit.receiverBounds = MinMaxAABB(Vector3f(-10, -0.1f, 0), Vector3f(10, 0, 20));
+    fit.fitMode = fitMode;
+    fit.cellWidth = fit.cellHeight = 512;
+    return fit;
+}
+
+TEST(ShadowCascadeFit, TheStableFitStaysOnTheTexelGridAsTheCameraMoves)
+{
+    float distances[5], fractions[5];
+    CalculateCascadeSplits(1, distances, fractions, 0.3f, 15.0f);
+    double texelSteps[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        ShadowCullData data;
+        SetupShadowCullData(CameraAlongZ(1, Vector3f(0.0004f * i, 1, 0)), data);
+        ShadowCascadeInfo cascade;
+        FitDirectionalCascade(data, DownwardFit(1), fractions, 0, cascade);
+        ASSERT_TRUE(cascade.enabled);
+        const double texel = 2.0 * cascade.sphereRadius / 512.0;
+        // The light camera's position along the light's right axis.
+        texelSteps[i] = cascade.lightToWorld.Get(0, 3) / texel;
+        EXPECT_NEAR(texelSteps[i], std::round(texelSteps[i]), 1e-2) << "whole texels, camera " << i;
+    }
+    EXPECT_NEAR(texelSteps[0], texelSteps[1], 1.01);
+}
+
+TEST(ShadowCascadeFit, CloseFitCoversTheReceiversAndDegenerateInputGivesNoCascade)
+{
+    float distances[5], fractions[5];
+    CalculateCascadeSplits(1, distances, fractions, 0.3f, 15.0f);
+    ShadowCullData data;
+    SetupShadowCullData(CameraAlongZ(0, Vector3f(0, 1, 0)), data);
+    ShadowCascadeInfo cascade;
+    FitDirectionalCascade(data, DownwardFit(0), fractions, 0, cascade);
+    ASSERT_TRUE(cascade.enabled);
+    // The floor in front of the camera lands inside the map.
+    const Vector3f texture = cascade.shadowMatrix.MultiplyPoint3(Vector3f(0, 0, 5));
+    EXPECT_GT(texture.x, 0.0f);
+    EXPECT_LT(texture.x, 1.0f);
+    EXPECT_GT(texture.y, 0.0f);
+    EXPECT_LT(texture.y, 1.0f);
+    EXPECT_GT(texture.z, 0.0f);
+    EXPECT_LT(texture.z, 1.0f);
+
+    // No caster in view: placed from the receivers.
+    DirectionalShadowFit noCasters = DownwardFit(0);
+    noCasters.casterBounds.Init();
+    FitDirectionalCascade(data, noCasters, fractions, 0, cascade);
+    EXPECT_TRUE(cascade.enabled);
+
+    // Receivers away from the view slice, a zero shadow distance, NaN directions: no cascade.
+    DirectionalShadowFit away = DownwardFit(0);
+    away.receiverBounds = MinMaxAABB(Vector3f(500, 0, 500), Vector3f(501, 0, 501));
+    FitDirectionalCascade(data, away, fractions, 0, cascade);
+    EXPECT_FALSE(cascade.enabled);
+    EXPECT_TRUE(cascade.shadowMatrix.IsIdentity());
+    ShadowCameraInfo zero = CameraAlongZ(1);
+    zero.qualityShadowDistance = 0.0f;
+    SetupShadowCullData(zero, data);
+    FitDirectionalCascade(data, DownwardFit(1), fractions, 0, cascade);
+    EXPECT_FALSE(cascade.enabled);
+    SetupShadowCullData(CameraAlongZ(1), data);
+    DirectionalShadowFit nan = DownwardFit(1);
+    nan.forward = Vector3f(std::nanf(""), 0, 0);
+    FitDirectionalCascade(data, nan, fractions, 0, cascade);
+    EXPECT_FALSE(cascade.enabled);
+}
+
+TEST(PointLightShadows, ACasterIsDrawnOnlyIntoTheFacesItCanReach)
+{
+    const Vector3f light(2, 3, 4);
+    const AABB onPlusX(light + Vector3f(5, 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
+    const AABB aroundTheLight(light, Vector3f(1, 1, 1));
+    int plusXFaces = 0, aroundFaces = 0;
+    for (int face = 0; face < 6; ++face)
+    {
+        const bool reached = IsCasterInPointLightFace(face, light, 10.0f, onPlusX);
+        EXPECT_EQ(reached, face == 0) << "face " << face;
+        plusXFaces += reached;
+        aroundFaces += IsCasterInPointLightFace(face, light, 10.0f, aroundTheLight);
+    }
+    EXPECT_EQ(plusXFaces, 1);
+    EXPECT_EQ(aroundFaces, 6);
+    float nearClip = 0.0f, farClip = 0.0f;
+    GetPointLightFaceRange(10.0f, nearClip, farClip);
+    EXPECT_FLOAT_EQ(nearClip, 0.01f);
+    EXPECT_FLOAT_EQ(farClip, 10.1f);
 }
 }  // namespace
