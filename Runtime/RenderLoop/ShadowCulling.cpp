@@ -38,6 +38,12 @@ Vector3f CornerInWorld(const Matrix4x4f& clipToWorld, const Vector3f& clip, cons
     return cameraPosition + (world - cameraPosition) * scale;
 }
 
+bool IsFinitePlane(const Plane& plane)
+{
+    return std::isfinite(plane.normal.x) && std::isfinite(plane.normal.y) && std::isfinite(plane.normal.z) &&
+           std::isfinite(plane.distance);
+}
+
 struct PlaneFacing
 {
     bool facing[6] = {};
@@ -145,7 +151,7 @@ bool BuildEdgePlane(const Plane planes[6], const Matrix4x4f& clipToWorld, const 
         if (Dot(n, inward) < 0.0f)
             out = Plane(n * -1.0f, -out.distance);
     }
-    return std::isfinite(out.distance);
+    return IsFinitePlane(out);
 }
 
 int BuildCasterCullPlanes(const Plane planes[6], const Matrix4x4f& clipToWorld, const Vector3f& cameraPosition,
@@ -183,7 +189,8 @@ int BuildCasterCullPlanes(const Plane planes[6], const Matrix4x4f& clipToWorld, 
                     plane.distance -= h;
             }
         }
-        if (keep && !skip[i] && count < kMaxShadowCasterPlanes)
+        // A plane that is not finite (a degenerate camera) is left out: that culls less, never more.
+        if (keep && !skip[i] && count < kMaxShadowCasterPlanes && IsFinitePlane(plane))
             out[count++] = plane;
     }
     auto addEdge = [&](int a, int b, int c) {

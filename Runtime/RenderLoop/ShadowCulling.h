@@ -89,7 +89,8 @@ float GetStableFitFactor(float fieldOfView);
 bool CalculateStableFitSphere(const ShadowCameraInfo& camera, Vector3f& center, float& radius);
 
 // The light vector is a direction for directional lights (lightType 1) and a position for others.
-// Planes i with skip bit set are left out (their silhouette planes are still built). Returns the count.
+// Planes i with skip bit set are left out (their silhouette planes are still built), and so is any
+// plane that is not finite. Returns the count.
 int BuildCasterCullPlanes(const Plane planes[6], const Matrix4x4f& clipToWorld, const Vector3f& cameraPosition,
                           int lightType, const Vector3f& lightVector, Plane out[kMaxShadowCasterPlanes],
                           const bool skip[6], float nearScale, float farScale);
