@@ -80,6 +80,13 @@ struct ShadowCullData
     float distanceRatio = 0.0f;
     // Close fit 0, stable fit 1.
     int shadowProjection = 1;
+    // Filled by the shadow map: cascade count 1, 2 or 4, borders as distances and fractions, per
+    // cascade sphere (centre, squared radius).
+    int cascadeCount = 1;
+    float splitDistances[5] = {};
+    float splitFractions[5] = {};
+    float splitSpheres[4][4] = {};
+    int resolutionShift = 0;
 };
 
 void SetupShadowCullData(const ShadowCameraInfo& camera, ShadowCullData& out);

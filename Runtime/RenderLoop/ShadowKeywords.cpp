@@ -93,7 +93,7 @@ bool IsShadowRenderingSupported()
 {
     const DeviceCaps& caps = GetDeviceCaps();
     return caps.shaderLevel >= 20 && caps.hasRenderTextures && caps.renderTargetFormatSupported[kRTFormatDepth] &&
-           caps.npotRenderTextureSupport != 0;
+           caps.hasRenderToCubemap && caps.npotRenderTextureSupport != 0;
 }
 
 bool AreSoftShadowsEnabled()
