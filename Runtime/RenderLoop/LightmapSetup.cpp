@@ -1,11 +1,13 @@
 #include "Runtime/RenderLoop/LightmapSetup.h"
 
+#include <string>
+
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Settings/LightmapSettings.h"
-#include "Runtime/Shaders/FastPropertyName.h"
-#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/DefaultTextures.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Texture.h"
@@ -19,14 +21,24 @@ Texture* ResolveTexture(int32_t instanceID)
     return instanceID != 0 ? CastResolvedObject<Texture>(ResolveInstanceID(instanceID)) : nullptr;
 }
 
+// The lightmap textures are built-in texture properties: their built-in environments take them,
+// with their texel sizes in the built-in vectors; a missing one binds the default 2D texture.
 void BindTexture(const char* name, Texture* texture)
 {
-    Tintforge::PropertySheet& globals = Tintforge::GetGlobalProperties();
-    const FastPropertyName id = Tintforge::GetPropertyID(name);
-    if (texture != nullptr)
-        globals.SetTexture(id, texture);
-    else
-        globals.SetTextureWithSize(id, GetDefaultTextureID(kTexture2D), 1, 1, 1.0f, 1.0f, 1.0f, 1.0f);
+    int index = -1;
+    if (!FindBuiltinTextureProperty(name, index))
+        return;
+    Tintforge::TexEnv* texEnv = Tintforge::GetBuiltinTexEnv(index);
+    if (texEnv == nullptr)
+        return;
+    if (texture == nullptr)
+    {
+        texEnv->SetTexture(GetDefaultTextureID(kTexture2D), kTexture2D, nullptr, nullptr);
+        return;
+    }
+    int texelSize = -1;
+    FindBuiltinVectorParam((std::string(name) + "_TexelSize").c_str(), texelSize);
+    texEnv->SetTextureObject(texture, nullptr, texelSize);
 }
 
 // One keyword of a pair on, the other off.

@@ -3,6 +3,10 @@
 #include "Runtime/Settings/LightmapSettings.h"
 #include "Runtime/RenderLoop/VertexLitRenderLoop.h"
 #include "Runtime/Shaders/Tintforge/Pass.h"
+#include "Runtime/Shaders/DefaultTextures.h"
+#include "Runtime/Shaders/TexEnv.h"
+#include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/Texture.h"
 
 using namespace renderlooptest;
 
@@ -31,7 +35,11 @@ protected:
             DestroySingleObject(m_Lightmaps);
         }
         if (m_Texture != nullptr)
+        {
+            // The built-in lightmap environment must not keep the texture.
+            BindBuiltinTextureProperties();
             DestroySingleObject(m_Texture);
+        }
         ForwardRenderLoopTest::TearDown();
     }
 
@@ -51,9 +59,10 @@ protected:
         return GetGlobalShaderKeywords().IsEnabled(GetShaderKeywordIndex(name));
     }
 
+    Object* m_Texture = nullptr;
+
 private:
     LightmapSettings* m_Lightmaps = nullptr;
-    Object* m_Texture = nullptr;
 };
 
 TEST_F(VertexLitRenderLoopTest, PassesFollowTheLightmapStateAndShadersWithoutVertexLitSubShaderDrawNothing)
@@ -86,6 +95,8 @@ TEST_F(VertexLitRenderLoopTest, PassesFollowTheLightmapStateAndShadersWithoutVer
     const Vector4f st = device.GetBuiltinParamValues().GetVectorParam(index);
     EXPECT_EQ(st.x, 0.5f);
     EXPECT_EQ(st.w, 0.75f);
+    ASSERT_TRUE(FindBuiltinTextureProperty("zelvo_Lightmap", index));
+    EXPECT_EQ(Tintforge::GetBuiltinTexEnv(index)->GetAssignedTexture(), static_cast<Texture*>(m_Texture)->GetTextureID());
     ASSERT_TRUE(FindBuiltinMatrixParam("zelvo_LightmapMatrix", index));
     EXPECT_EQ(device.GetBuiltinParamValues().GetMatrixParam(index).Get(1, 3), 0.75f);
 
