@@ -103,6 +103,38 @@ TEST_F(ShadowKeywordsTest, TheCloseFitNeverSplitsBySpheres)
     EXPECT_EQ(OnKeywords(), "DEPTH");
 }
 
+TEST_F(ShadowKeywordsTest, SupportNeedsEveryCapabilityAndSoftShadowsTheQualityLevel)
+{
+    DeviceCaps& caps = GetDeviceCaps();
+    caps.shaderLevel = 30;
+    caps.hasRenderTextures = true;
+    caps.renderTargetFormatSupported[kRTFormatDepth] = true;
+    caps.hasRenderToCubemap = true;
+    caps.npotRenderTextureSupport = 1;
+    EXPECT_TRUE(IsShadowRenderingSupported());
+    caps.npotRenderTextureSupport = 0;
+    EXPECT_FALSE(IsShadowRenderingSupported());
+    caps.npotRenderTextureSupport = 1;
+    caps.hasRenderToCubemap = false;
+    EXPECT_FALSE(IsShadowRenderingSupported());
+
+    UseQuality(1);
+    caps.shadowFlagA = false;
+    QualitySettings* quality = GetQualitySettings();
+    QualitySetting level = quality->GetCurrent();
+    level.shadows = 2;
+    level.shadowDistance = 20.0f;
+    quality->SetLevels({level});
+    EXPECT_TRUE(AreSoftShadowsEnabled());
+    level.shadowDistance = 0.0f;
+    quality->SetLevels({level});
+    EXPECT_FALSE(AreSoftShadowsEnabled());
+    level.shadowDistance = 20.0f;
+    level.shadows = 1;
+    quality->SetLevels({level});
+    EXPECT_FALSE(AreSoftShadowsEnabled());
+}
+
 TEST(ShadowFade, FadeFromFourFifthsOfTheDistanceAndNoneAtZero)
 {
     ShadowFadeInput input;
