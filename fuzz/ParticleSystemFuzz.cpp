@@ -1,7 +1,9 @@
-// Feeds arbitrary bytes as the stored fields of a particle system (after its game object
-// reference) and, from where they end, of its renderer; then plays the system through a few
-// fixed-delta frames with the jobs run inline, simulates, emits and builds its quads on the
-// recording device. Any crash, hang or sanitizer report is a finding.
+// Feeds arbitrary bytes as the stored fields of three particle systems (every module, after each
+// game object reference) with their renderers, wires sub-emitters among them as further bytes say
+// (cycles and self references included), and reads a legacy emitter, animator and renderer from
+// what is left. Then plays everything through a few fixed-delta frames with the jobs run inline and
+// a scripted raycast service (a floor at y = 0), simulates, emits, and builds the quads of both
+// renderers. Any crash, hang or sanitizer report is a finding.
 
 #include <cstdarg>
 #include <algorithm>
@@ -12,12 +14,17 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/Core/ThreadID.h"
+#include "Runtime/Modules/IRaycast.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Particles/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/ParticleAnimator.h"
 #include "Runtime/Particles/ParticleGeometry.h"
+#include "Runtime/Particles/ParticleRenderer.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticlesEngineModule.h"
@@ -31,6 +38,33 @@ namespace
 {
 int Quiet(int, const char*, va_list) { return 0; }
 
+// A floor at y = 0 facing up, hit by every segment that crosses it.
+class FloorRaycast final : public IRaycast
+{
+public:
+    size_t CastSegments(const RaycastSegment* segments, size_t count, std::vector<RaycastSegmentHit>& hits, uint32_t,
+                        bool) override
+    {
+        size_t found = 0;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const Vector3f a = segments[i].start, b = segments[i].end;
+            if (!(a.y > 0.0f && b.y <= 0.0f))
+                continue;
+            RaycastSegmentHit hit;
+            hit.segmentIndex = static_cast<int32_t>(i);
+            const float t = a.y / (a.y - b.y);
+            hit.hit.point = a + (b - a) * t;
+            hit.hit.normal = Vector3f(0, 1, 0);
+            hit.hit.colliderInstanceID = hit.hit.bodyInstanceID = 2;
+            hits.push_back(hit);
+            ++found;
+        }
+        return found;
+    }
+    bool Raycast(const ::Ray&, float, uint32_t, RaycastServiceHit&) override { return false; }
+};
+
 bool Start()
 {
     SetMainThreadID();
@@ -41,27 +75,72 @@ bool Start()
     CallClassRegisterCallbacks();
     CallClassInitCallbacks();
     ParticleSystem::SetJobScheduler(nullptr);
+    static FloorRaycast s_Raycast;
+    SetIRaycast(&s_Raycast);
     return true;
 }
 
-// Returns how many of the bytes the read took.
-size_t ReadFuzzedFields(Object& system, const uint8_t* data, size_t size)
+// Reads from the cursor; returns how many of the bytes the read took.
+struct Bytes
 {
-    constexpr size_t kGameObjectReferenceSize = 8;
-    std::vector<uint8_t> stored;
-    MemoryCacheWriter sink(stored);
-    BinaryWriteTransfer writer;
-    writer.GetCachedWriter().Init(sink);
-    system.TransferWrite(writer);
-    writer.GetCachedWriter().CompleteWriting();
-    stored.resize(kGameObjectReferenceSize);
-    stored.insert(stored.end(), data, data + size);
-    MemoryCacheReader source(stored);
-    BinaryReadTransfer reader;
-    reader.GetCachedReader().Init(source, 0, stored.size());
-    system.TransferRead(reader);
-    const size_t end = static_cast<size_t>(reader.GetCachedReader().GetPosition());
-    return end > kGameObjectReferenceSize ? std::min(end - kGameObjectReferenceSize, size) : 0;
+    const uint8_t* data;
+    size_t size;
+    size_t used = 0;
+
+    uint8_t Next() { return used < size ? data[used++] : 0; }
+
+    void ReadFields(Object& object)
+    {
+        constexpr size_t kGameObjectReferenceSize = 8;
+        std::vector<uint8_t> stored;
+        MemoryCacheWriter sink(stored);
+        BinaryWriteTransfer writer;
+        writer.GetCachedWriter().Init(sink);
+        object.TransferWrite(writer);
+        writer.GetCachedWriter().CompleteWriting();
+        stored.resize(kGameObjectReferenceSize);
+        stored.insert(stored.end(), data + used, data + size);
+        MemoryCacheReader source(stored);
+        BinaryReadTransfer reader;
+        reader.GetCachedReader().Init(source, 0, stored.size());
+        object.TransferRead(reader);
+        const size_t end = static_cast<size_t>(reader.GetCachedReader().GetPosition());
+        used += end > kGameObjectReferenceSize ? std::min(end - kGameObjectReferenceSize, size - used) : 0;
+    }
+};
+
+void DrawSystem(ParticleSystem& system)
+{
+    ParticleSystemRenderer* renderer = GetParticleSystemRenderer(system);
+    if (renderer == nullptr)
+        return;
+    static RecordingGfxDevice s_Device;
+    const size_t total = std::min<size_t>(CountRenderedParticles(system, true), 20000);
+    std::vector<ParticleQuadVertex> quads(total * 4);
+    GenerateAndDrawParticles(s_Device, 1.0f, 0.0f, system, *renderer, VertexChannelBinding(), quads.data(), total);
+    GenerateAndDrawParticles(s_Device, 0.0f, -0.1f, system, *renderer, VertexChannelBinding(), nullptr, total);
+}
+
+void DrawLegacy(ParticleRenderer& renderer, ParticleEmitter& emitter)
+{
+    EmitterParticleArray& particles = emitter.GetParticles();
+    LegacyQuadSettings settings;
+    settings.mode = renderer.stretchParticles;
+    settings.velocityScale = renderer.velocityScale;
+    settings.lengthScale = renderer.lengthScale;
+    settings.sizeSlope = -renderer.maxParticleSize;
+    settings.right = Vector3f(1, 0, 0);
+    settings.up = Vector3f(0, 0, 1);
+    settings.frameCount = renderer.GetFrameCount();
+    settings.frames = settings.frameCount > 0 ? renderer.GetFrame(0) : nullptr;
+    settings.cycles = renderer.cycles;
+    std::vector<float> depths(particles.size());
+    for (size_t i = 0; i < particles.size(); ++i)
+        depths[i] = particles[i].position.z;
+    SortLegacyParticlesByDepth(particles.data(), depths.data(), particles.size());
+    std::vector<LegacyQuadVertex> quads(particles.size() * 4);
+    WriteLegacyQuads(settings, particles.data(), particles.size(), quads.data());
+    renderer.UpdateTransformInfo();
 }
 }  // namespace
 
@@ -69,34 +148,62 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool s_Started = Start();
     (void)s_Started;
+    Bytes bytes{data, size};
 
-    GameObject& object = CreateGameObjectWithComponents("effect", {"Transform", "ParticleSystem"});
-    auto* system = static_cast<ParticleSystem*>(object.QueryComponentExactClass(kParticleSystemClassID));
-    const size_t used = ReadFuzzedFields(*system, data, size);
-    ParticleSystemRenderer* renderer = GetParticleSystemRenderer(*system);
-    if (renderer != nullptr)
-        ReadFuzzedFields(*renderer, data + used, size - used);
-    system->AwakeFromLoad(kSceneLoadAwakeFromLoad);
-    system->Play();
+    constexpr int kSystems = 3;
+    GameObject* objects[kSystems];
+    ParticleSystem* systems[kSystems];
+    for (int i = 0; i < kSystems; ++i)
+    {
+        objects[i] = &CreateGameObjectWithComponents("effect", {"Transform", "ParticleSystem"});
+        systems[i] = static_cast<ParticleSystem*>(objects[i]->QueryComponentExactClass(kParticleSystemClassID));
+        bytes.ReadFields(*systems[i]);
+        if (ParticleSystemRenderer* renderer = GetParticleSystemRenderer(*systems[i]))
+            bytes.ReadFields(*renderer);
+    }
+    // Sub-emitter slots name one of the three systems (themselves included) or nothing.
+    for (ParticleSystem* system : systems)
+        for (int32_t& target : system->GetSubModule().targets)
+        {
+            const uint8_t pick = bytes.Next() % (kSystems + 1);
+            target = pick < kSystems ? systems[pick]->GetInstanceID() : 0;
+        }
+
+    GameObject& legacy = CreateGameObjectWithComponents(
+        "legacy", {"Transform", "EllipsoidParticleEmitter", "ParticleAnimator", "ParticleRenderer"});
+    auto* emitter = static_cast<ParticleEmitter*>(legacy.QueryComponentDerivedFrom(kParticleEmitterClassID));
+    auto* animator = static_cast<ParticleAnimator*>(legacy.QueryComponentDerivedFrom(kParticleAnimatorClassID));
+    auto* renderer = static_cast<ParticleRenderer*>(legacy.QueryComponentDerivedFrom(kParticleRendererClassID));
+    bytes.ReadFields(*emitter);
+    bytes.ReadFields(*animator);
+    bytes.ReadFields(*renderer);
+    renderer->CheckConsistency();
+
+    for (ParticleSystem* system : systems)
+    {
+        system->AwakeFromLoad(kSceneLoadAwakeFromLoad);
+        system->Play();
+    }
+    emitter->AwakeFromLoad(kSceneLoadAwakeFromLoad);
+    renderer->AwakeFromLoad(kSceneLoadAwakeFromLoad);
     for (int frame = 0; frame < 4; ++frame)
     {
         ParticleSystem::BeginUpdateAll(0.02f);
+        ParticleEmitter::UpdateAllEmitters(0.02f);
         ParticleSystem::EndUpdateAll();
     }
-    system->Emit(size > 0 ? data[0] : 1);
-    system->Simulate(true, 0.1f);
-    system->Stop();
+    systems[0]->Emit(size > 0 ? data[0] : 1);
+    systems[1]->Simulate(true, 0.1f);
+    systems[2]->Stop();
     ParticleSystem::BeginUpdateAll(0.05f);
+    ParticleEmitter::UpdateAllEmitters(0.05f);
     ParticleSystem::EndUpdateAll();
-    if (renderer != nullptr)
-    {
-        static RecordingGfxDevice s_Device;
-        const size_t total = std::min<size_t>(CountRenderedParticles(*system, true), 20000);
-        std::vector<ParticleQuadVertex> quads(total * 4);
-        GenerateAndDrawParticles(s_Device, 1.0f, 0.0f, *system, *renderer, VertexChannelBinding(), quads.data(), total);
-        GenerateAndDrawParticles(s_Device, 0.0f, -0.1f, *system, *renderer, VertexChannelBinding(), nullptr, total);
-    }
+    for (ParticleSystem* system : systems)
+        DrawSystem(*system);
+    DrawLegacy(*renderer, *emitter);
 
-    DestroyGameObjectHierarchy(object);
+    DestroyGameObjectHierarchy(legacy);
+    for (GameObject* object : objects)
+        DestroyGameObjectHierarchy(*object);
     return 0;
 }

@@ -125,6 +125,8 @@ public:
     float GetOrthographicSize() const { return m_OrthographicSize; }
     void SetOrthographicSize(float size);
     float GetDepth() const { return m_Depth; }
+    // World units per second the camera moved over the last frame.
+    const Vector3f& GetVelocity() const { return m_Velocity; }
     uint32_t GetClearFlags() const { return m_ClearFlags; }
     void SetClearFlags(uint32_t flags) { m_ClearFlags = flags; }
     const ColorRGBA& GetBackgroundColor() const { return m_BackGroundColor; }

@@ -8,6 +8,23 @@ int WindZoneList::Count() const
     return count;
 }
 
+void WindZoneList::PushBack(Node& node)
+{
+    node.previous = m_Head.previous;
+    node.next = &m_Head;
+    m_Head.previous->next = &node;
+    m_Head.previous = &node;
+}
+
+void WindZoneList::Remove(Node& node)
+{
+    if (node.next == nullptr)
+        return;
+    node.previous->next = node.next;
+    node.next->previous = node.previous;
+    node.previous = node.next = nullptr;
+}
+
 void WindZoneList::Clear()
 {
     while (!IsEmpty())

@@ -208,8 +208,6 @@ const std::vector<AwaitedInternalCall>& GetAwaitedInternalCalls()
          "the text meshes, fonts and screen-space GUI elements, which are not built yet"},
         {"ZelvoEngine.GUITexture::set_texture(ZelvoEngine.Texture)",
          "the text meshes, fonts and screen-space GUI elements, which are not built yet"},
-        {"ZelvoEngine.ParticleEmitter::set_emit(System.Boolean)",
-         "the legacy particles, which are not built yet"},
     };
     return s_Awaited;
 }

@@ -1,11 +1,16 @@
 #pragma once
-// The stored settings of the velocity, force, external-forces and clamp-velocity modules. Their
-// per-particle behaviour comes later; a system loads, keeps and saves them.
+// The velocity, force, external-forces and clamp-velocity modules: per sub-step they add a module
+// velocity, accelerate the particles' own velocity, or limit the total.
 
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleModuleTransfer.h"
 #include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
+
+class ParticleArrays;
+class Matrix4x4f;
+struct ParticleSystemReadOnlyState;
+struct ParticleSystemRuntimeState;
 
 // Three per-axis curves.
 template <class TransferFunction>
@@ -21,6 +26,11 @@ class VelocityModule : public ParticleSystemModule
 public:
     VelocityModule() : ParticleSystemModule(false) {}
     void CheckConsistency() {}
+    void Update(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
+                ParticleArrays& particles, size_t first, size_t end);
+    void UpdateProcedural(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
+                          ParticleArrays& particles);
+    void GetProceduralBounds(Vector3f& min, Vector3f& max, const Matrix4x4f& localToWorld, float maxLifetime) const;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -38,6 +48,11 @@ class ForceModule : public ParticleSystemModule
 public:
     ForceModule() : ParticleSystemModule(false) {}
     void CheckConsistency() {}
+    void Update(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
+                ParticleArrays& particles, size_t first, size_t end, float dt);
+    void UpdateProcedural(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
+                          ParticleArrays& particles);
+    void GetProceduralBounds(Vector3f& min, Vector3f& max, const Matrix4x4f& localToWorld, float maxLifetime) const;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -58,6 +73,11 @@ class ExternalForcesModule : public ParticleSystemModule
 public:
     ExternalForcesModule() : ParticleSystemModule(false) {}
     void CheckConsistency() {}
+    // Main thread, before the job: copies the scene's wind sources into the runtime state.
+    void GatherWindSources(const ParticleSystemReadOnlyState& readOnly, ParticleSystemRuntimeState& state) const;
+    static void ReleaseWindSources(ParticleSystemRuntimeState& state);
+    void Update(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
+                ParticleArrays& particles, size_t first, size_t end, float dt) const;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -71,7 +91,9 @@ class ClampVelocityModule : public ParticleSystemModule
 {
 public:
     ClampVelocityModule() : ParticleSystemModule(false) {}
-    void CheckConsistency() { dampen = ClampSetting(dampen, 0.0f, 1.0f); }
+    void CheckConsistency();
+    void Update(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
+                ParticleArrays& particles, size_t first, size_t end);
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {

@@ -66,6 +66,47 @@ void InitialModule::StartNewParticles(const ParticleSystemReadOnlyState& readOnl
     }
 }
 
+void InitialModule::EmitFromReplay(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
+                                   ParticleArrays& particles, const EmitReplayRecord& record)
+{
+    if (record.count <= 0)
+        return;
+    const float t = record.time / readOnly.lengthInSec;
+    const Matrix4x4f frame = readOnly.moveWithTransform ? Matrix4x4f() : state.localToWorld;
+    const Vector3f origin = frame.GetPosition();
+    const Vector3f direction = frame.MultiplyVector3(Vector3f(0.0f, 0.0f, 1.0f));
+    for (int32_t i = 0; i < record.count; ++i)
+    {
+        const uint32_t draw = random.Get();
+        const float r = RandomToFloat(draw);
+        const float lifetimeValue = startLifetime.Evaluate(t, r);
+        const float lifetime = lifetimeValue > 0.0f ? lifetimeValue : 0.0f;
+        const float spread = static_cast<uint64_t>(i) < record.rateCount ? 1.0f : 0.0f;
+        const float remaining = lifetime - record.age -
+                                (static_cast<float>(i) + record.accumulator) * record.spacingTimesStep * spread;
+        if (remaining < 0.0f)
+            continue;
+        const size_t j = particles.GetCount();
+        particles.Resize(j + 1);
+        const float sizeValue = startSize.Evaluate(t, r);
+        particles.color[j] = startColor.Evaluate(t, RandomToByte(draw));
+        particles.size[j] = sizeValue > 0.0f ? sizeValue : 0.0f;
+        particles.rotation[j] = startRotation.Evaluate(t, r);
+        particles.position[j] = origin;
+        particles.velocity[j] = direction;
+        particles.moduleVelocity[j] = Vector3f(0.0f, 0.0f, 0.0f);
+        particles.remainingLifetime[j] = remaining;
+        particles.startLifetime[j] = lifetime;
+        if (particles.hasRotationSpeed)
+            particles.rotationSpeed[j] = 0.0f;
+        particles.randomSeed[j] = random.Get();
+        if (particles.hasRotationAxis)
+            particles.rotationAxis[j] = Vector3f(0.0f, 0.0f, 1.0f);
+        for (int a = 0; a < particles.subEmitAccumulatorCount; ++a)
+            particles.subEmitAccumulator[a][j] = 0.0f;
+    }
+}
+
 Vector3f InitialModule::GetGravity(const ParticleSystemReadOnlyState& readOnly,
                                    const ParticleSystemRuntimeState& state) const
 {

@@ -13,6 +13,7 @@
 class ParticleArrays;
 struct ParticleSystemReadOnlyState;
 struct ParticleSystemRuntimeState;
+struct EmitReplayRecord;
 
 // The most particles one system may hold, whatever its stored setting says: 84 bytes each.
 inline constexpr int32_t kMaxParticlesPerSystem = 1000000;
@@ -32,6 +33,9 @@ public:
     Vector3f GetGravity(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state) const;
     void Update(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
                 ParticleArrays& particles, size_t first, size_t end, float dt) const;
+    // Appends the particles of one closed-form record that are still alive.
+    void EmitFromReplay(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
+                        ParticleArrays& particles, const EmitReplayRecord& record);
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

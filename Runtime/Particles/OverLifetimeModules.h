@@ -1,17 +1,22 @@
 #pragma once
-// The stored settings of the colour, size and rotation modules over lifetime and by speed. Their
-// per-particle behaviour comes later; a system loads, keeps and saves them.
+// The colour, size and rotation modules over lifetime and by speed. Colour and size scale the
+// drawing buffers only; rotation adds to the particles' rotation speed in every sub-step.
 
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/MinMaxGradient.h"
 #include "Runtime/Particles/ParticleModuleTransfer.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
 
+class ParticleArrays;
+struct ParticleSystemReadOnlyState;
+struct ParticleSystemRuntimeState;
+
 class ColorModule : public ParticleSystemModule
 {
 public:
     ColorModule() : ParticleSystemModule(false) {}
     void CheckConsistency() {}
+    void Apply(const ParticleArrays& particles, ColorRGBA32* colors, size_t first, size_t end);
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -26,6 +31,7 @@ class SizeModule : public ParticleSystemModule
 public:
     SizeModule() : ParticleSystemModule(false) {}
     void CheckConsistency() {}
+    void Apply(const ParticleArrays& particles, float* sizes, size_t first, size_t end);
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -37,6 +43,11 @@ public:
 
 class RotationModule : public SizeModule
 {
+public:
+    void Update(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
+                ParticleArrays& particles, size_t first, size_t end);
+    // The closed form: adds the integral of the rotation speed over each particle's age.
+    void UpdateProcedural(const ParticleSystemRuntimeState& state, ParticleArrays& particles);
 };
 
 // The by-speed members: a value over a speed range kept at least 0.001 wide.
@@ -73,10 +84,17 @@ public:
 
 class ColorBySpeedModule : public BySpeedModule<MinMaxGradient, false>
 {
+public:
+    void Apply(const ParticleArrays& particles, ColorRGBA32* colors, size_t first, size_t end);
 };
 class SizeBySpeedModule : public BySpeedModule<MinMaxCurve, false>
 {
+public:
+    void Apply(const ParticleArrays& particles, float* sizes, size_t first, size_t end);
 };
 class RotationBySpeedModule : public BySpeedModule<MinMaxCurve, true>
 {
+public:
+    void Update(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemRuntimeState& state,
+                ParticleArrays& particles, size_t first, size_t end);
 };

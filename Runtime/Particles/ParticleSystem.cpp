@@ -74,19 +74,27 @@ void ParticleSystem::EnsureRenderer()
 void ParticleSystem::ComputeRenderData(const ParticleArrays& particles, ParticleRenderData& record, size_t first,
                                        size_t end) const
 {
-    // The colour and size modules that change these come later.
     for (size_t i = first; i < end; ++i)
     {
         record.colors[i] = particles.color[i];
         record.sizes[i] = particles.size[i];
     }
-    if (record.frames != nullptr)
+    if (m_Color->enabled)
+        m_Color->Apply(particles, record.colors, first, end);
+    if (m_ColorBySpeed->enabled)
+        m_ColorBySpeed->Apply(particles, record.colors, first, end);
+    if (m_Size->enabled)
+        m_Size->Apply(particles, record.sizes, first, end);
+    if (m_SizeBySpeed->enabled)
+        m_SizeBySpeed->Apply(particles, record.sizes, first, end);
+    if (record.frames == nullptr)
+        return;
+    if (m_UV->enabled)
+        m_UV->UpdateFrames(particles, record.frames, first, end);
+    else
         std::fill(record.frames + first, record.frames + end, 0.0f);
 }
 
-// Culling suspends only systems that can jump ahead in closed form, which none can yet.
-void ParticleSystem::OnRendererBecameVisible() {}
-void ParticleSystem::OnRendererBecameInvisible() {}
 
 void ParticleSystem::Deactivate(DeactivateOperation operation)
 {
@@ -102,13 +110,22 @@ void ParticleSystem::Play(bool autoPrewarm)
 {
     if (!IsActive())
         return;
+    if (m_State.isSubEmitterTarget)
+    {
+        if (!m_State.isPlaying)
+        {
+            m_State.isPlaying = true;
+            m_State.restartPending = true;
+            AddToList();
+        }
+        return;
+    }
     m_State.emissionStopped = false;
     m_State.isPlaying = true;
     if (m_State.restartPending)
     {
         if (m_ReadOnly.prewarm)
         {
-            // Until the restart window exists, a prewarm simulates one loop through the plain update.
             if (autoPrewarm && m_ReadOnly.looping)
                 Simulate(true, 0.0f);
         }
@@ -121,6 +138,11 @@ void ParticleSystem::Play(bool autoPrewarm)
         m_State.proceduralInvalidated = false;
         m_State.pendingTime = 0.0f;
         m_State.emission = EmissionState();
+    }
+    if (m_State.culled && CanSimulateProcedurally())
+    {
+        Cull();
+        return;
     }
     AddToList();
 }
@@ -135,6 +157,7 @@ void ParticleSystem::Clear(bool refresh)
 {
     m_Particles.Resize(0);
     m_Staging.Resize(0);
+    m_State.emitReplay.clear();
     if (m_State.emissionStopped)
     {
         m_State.isPlaying = false;
@@ -149,6 +172,7 @@ void ParticleSystem::Clear(bool refresh)
 
 void ParticleSystem::Simulate(bool restart, float t)
 {
+    bool procedural = false;
     if (restart)
     {
         m_Initial.ReseedRandom(m_ReadOnly);
@@ -163,13 +187,20 @@ void ParticleSystem::Simulate(bool restart, float t)
             t = std::max(-m_State.delayRemaining, 0.0f);
             m_State.delayRemaining = std::max(m_State.delayRemaining, 0.0f);
         }
-        // A prewarm (t 0) runs one whole loop.
-        if (t <= 0.0f && m_ReadOnly.prewarm && m_ReadOnly.looping)
-            t = m_ReadOnly.lengthInSec;
+        float window = 0.0f;
+        if (!ComputePrewarmWindow(window, t))
+        {
+            m_State.restartPending = true;
+            m_State.emissionStopped = true;
+            Clear(true);
+            return;
+        }
+        t = window;
+        procedural = CanSimulateProcedurally();
     }
     else
         m_State.isPlaying = true;
-    UpdateNow(true, t);
+    UpdateNow(true, procedural, t);
     m_State.isPlaying = false;
     m_State.restartPending = false;
     RemoveFromList();

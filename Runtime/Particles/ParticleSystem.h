@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Particles/EmissionModule.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Particles/ParticleSystemState.h"
 #include "Runtime/Particles/ShapeModule.h"
 #include "Runtime/Particles/SheetCollisionSubModules.h"
+#include "Runtime/Particles/SubEmitterEvent.h"
 
 class JobScheduler;
 struct ParticleRenderData;
@@ -110,7 +112,22 @@ public:
     static ParticleSystem* GetListed(int index);
 
     // One update on the main thread (used by Simulate).
-    void UpdateNow(bool fixedStep, float time);
+    void UpdateNow(bool fixedStep, bool procedural, float time, int64_t raycastBudget = 0);
+
+    // ---- closed form, restart window and bounds ----
+    // The settings allow rebuilding particles from emission records alone.
+    bool ComputeProceduralCapable() const;
+    bool CanSimulateProcedurally() const;
+    // The time a restart simulation really simulates to reach t; false when nothing would be left
+    // or the times are too large for a fixed step to advance them.
+    bool ComputePrewarmWindow(float& simulatedTime, float t);
+    // The longest lifetime along the system's chains of sub-emitters, added to `base` per level.
+    static float GetLongestSubEmitterLifetime(const ParticleSystem& system, float base);
+    bool IsCulled() const { return m_State.culled; }
+    // The world raycasts this system may make in the current frame's job.
+    int64_t GetFrameRaycastBudget() const { return m_FrameRaycastBudget; }
+    // Sends "OnParticleCollision" for the collisions recorded in the frame that just ended.
+    void SendCollisionMessages();
     // The sub-step length for a scaled frame time.
     static float GetStepSize(bool fixedStep, float dt);
 
@@ -123,16 +140,42 @@ private:
     void ReadTransform(ParticleSystemRuntimeState& state) const;
     void EnsureRenderer();
 
+    static void ShareRaycastBudget();
+    bool NeedsWorldCollision() const;
     void PrepareUpdate(bool fixedStep, float dt);
-    void Update(bool fixedStep, float dt);
+    void Update(bool fixedStep, bool procedural, int64_t raycastBudget, float dt);
+    void AddEmitReplay(int32_t rateCount, int32_t total, float t1, float step);
+    void ApplyEmitReplay();
+    void Cull();
+    void UpdatePostSimulation(ParticleArrays& particles, size_t first, float dt);
     void FinishUpdate();
-    void StepLoop(float step);
-    void UpdateStep(size_t first, float dt);
-    void UpdateModules(size_t first, size_t end, float dt);
-    void Integrate(size_t first, float dt);
+    void StepLoop(float step, bool procedural);
+    void UpdateStep(ParticleArrays& particles, size_t first, float dt);
+    void UpdateModules(ParticleArrays& particles, size_t first, size_t end, float dt);
+    void Integrate(ParticleArrays& particles, size_t first, float dt);
     void EmitParticles(int32_t rateCount, int32_t total, float t, float dt, float remaining);
-    void InitializeNewParticles(const Matrix4x4f& emitMatrix, size_t first, int32_t rateCount, float dt, float t,
+    void InitializeNewParticles(ParticleArrays& particles, const EmissionState& emission, const Matrix4x4f& emitMatrix,
+                                size_t first, int32_t rateCount, const Vector3f& emitterVelocity, float dt, float t,
                                 float lead);
+
+    // ---- sub-emitters ----
+    int GatherSubEmitterTargets();
+    int32_t EstimateEmission(bool fixedStep, float dt) const;
+    void UpdateBirthSubEmitters(ParticleArrays& particles, size_t first, size_t end, float dt);
+    void TriggerDeathSubEmitters(ParticleArrays& particles, size_t index);
+    // Emission of target `slot` of `kind` for particle `index` over [t0, t1] of a sub-system of
+    // the given duration; queued while the frame's jobs run, else delivered at once.
+    void TriggerSubEmitter(int kind, int slot, const ParticleArrays& particles, size_t index, float t0, float t1,
+                           float duration, float& accumulator);
+    void ProcessSubEmitterEvents();
+    void FreeSubEmitterFrame();
+    static void OnParticleCollided(void* system, ParticleArrays& particles, size_t index);
+    static void OnParticleDying(void* system, ParticleArrays& particles, size_t index);
+
+public:
+    void EmitFromSubEmitterEvent(const SubEmitterEvent& event, bool intoStaging);
+
+private:
     void MergeStaging();
     void UpdateBounds();
 
@@ -157,9 +200,20 @@ private:
     std::unique_ptr<ColorBySpeedModule> m_ColorBySpeed = std::make_unique<ColorBySpeedModule>();
     std::unique_ptr<CollisionModule> m_Collision = std::make_unique<CollisionModule>();
     std::unique_ptr<SubModule> m_Sub = std::make_unique<SubModule>();
+    // The frame's snapshots of the sub-emitter targets by kind, and the queued emissions.
+    std::vector<SubEmitterTarget> m_SubTargets[kSubEmitterKinds];
+    std::vector<SubEmitterEvent> m_SubEvents;
+    size_t m_SubEventCapacity = 0;
     float m_JobDeltaTime = 1.0f;
+    int64_t m_FrameRaycastBudget = 0;
+    int32_t m_LastCollisionQuality = -1;
+    int32_t m_CollisionInterval = 0;
+    int32_t m_CollisionCountdown = 0;
     float m_FixedDeltaTime = 0.02f;
     int32_t m_ListIndex = -1;
 };
 
 void RegisterParticleSystemClass();
+
+// The event buffer for an emission estimate and a number of targets: within [0, 1024].
+size_t SubEmitterEventCapacity(int64_t estimate, int targets);

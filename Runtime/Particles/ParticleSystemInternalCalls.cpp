@@ -4,6 +4,7 @@
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
 
 namespace
@@ -27,6 +28,14 @@ void SetStartLifetime(managed::Object* self, float lifetime) { Self(self).SetSta
 void InternalPlay(managed::Object* self) { Self(self).Play(true); }
 void InternalStop(managed::Object* self) { Self(self).Stop(); }
 void InternalEmit(managed::Object* self, int32_t count) { Self(self).Emit(count); }
+
+void EmitterSetEmit(managed::Object* self, bool emit)
+{
+    ::Object* object = ScriptingWrapperToObject(self, ParticleEmitter::kClassID);
+    if (object == nullptr || !object->IsDerivedFrom(ParticleEmitter::kClassID))
+        RaiseNullReferenceException();
+    static_cast<ParticleEmitter*>(object)->SetEmit(emit);
+}
 }  // namespace
 
 void RegisterParticleSystemInternalCalls()
@@ -40,4 +49,9 @@ void RegisterParticleSystemInternalCalls()
     RegisterInternalCall("ZelvoEngine.ParticleSystem::Internal_Play", &InternalPlay);
     RegisterInternalCall("ZelvoEngine.ParticleSystem::Internal_Stop", &InternalStop);
     RegisterInternalCall("ZelvoEngine.ParticleSystem::INTERNAL_CALL_Emit", &InternalEmit);
+}
+
+void RegisterParticleEmitterInternalCalls()
+{
+    RegisterInternalCall("ZelvoEngine.ParticleEmitter::set_emit", &EmitterSetEmit);
 }

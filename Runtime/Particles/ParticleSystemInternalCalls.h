@@ -1,4 +1,5 @@
 #pragma once
-// The internal calls behind the script-level ParticleSystem class.
+// The internal calls behind the script-level ParticleSystem and legacy ParticleEmitter classes.
 
 void RegisterParticleSystemInternalCalls();
+void RegisterParticleEmitterInternalCalls();

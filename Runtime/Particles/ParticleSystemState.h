@@ -2,6 +2,7 @@
 // The stored main settings of a particle system and its run-time state.
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Math/Matrix4x4f.h"
 #include "Runtime/Math/Vector3f.h"
@@ -13,6 +14,36 @@ struct EmissionState
     float spacing = 0.0f;
     // The fraction of a particle carried into the next interval.
     float accumulator = 0.0f;
+};
+
+// One wind source as the external forces module sees it for a frame.
+struct ParticleWindSource
+{
+    Vector3f position;
+    Vector3f direction;
+    int32_t mode = 0;
+    float radius = 0.0f;
+    float strength = 0.0f;
+};
+
+// A collision plane in simulation space: normal . x + distance = 0 on the plane, unit normal.
+struct ParticleCollisionPlane
+{
+    Vector3f normal;
+    float distance = 0.0f;
+};
+
+// Particles emitted in one sub-step, kept instead of the particles by the closed-form simulation.
+struct EmitReplayRecord
+{
+    // The loop time at the end of the emitting sub-step, and the time since.
+    float time = 0.0f;
+    float age = 0.0f;
+    float accumulator = 0.0f;
+    // The age difference between two consecutive rate-emitted particles.
+    float spacingTimesStep = 0.0f;
+    int32_t count = 0;
+    uint64_t rateCount = 0;
 };
 
 struct ParticleSystemReadOnlyState
@@ -38,6 +69,8 @@ struct ParticleSystemRuntimeState
     bool restartPending = true;
     bool emissionStopped = false;
     bool deferSubEmission = false;
+    // Set for good once the system served as a sub-emitter: it never emits on its own again.
+    bool isSubEmitterTarget = false;
     bool proceduralInvalidated = false;
     bool culled = false;
     double cullTime = 0.0;
@@ -54,4 +87,10 @@ struct ParticleSystemRuntimeState
     // Copied from other objects before the update job starts, so that the job reads nothing the
     // main thread may change meanwhile.
     Vector3f gravity;
+    std::vector<ParticleWindSource> windSources;
+    std::vector<ParticleCollisionPlane> collisionPlanes;
+    // World raycasts still allowed in this update, and where the next raycast window starts.
+    int64_t raycastBudget = 0;
+    int64_t nextRaycastIndex = 0;
+    std::vector<EmitReplayRecord> emitReplay;
 };

@@ -13,6 +13,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/TimeManager.h"
 
 namespace
@@ -25,6 +26,8 @@ struct UpdateFrame
     std::vector<ParticleSystem*, LabelledStlAllocator<ParticleSystem*, kMemParticles>> list;
     JobScheduler* scheduler = nullptr;
     bool schedulerSet = false;
+    // Systems that cast rays run in the first group, which BeginUpdateAll waits for.
+    int raycastGroup = -1;
     int group = -1;
     bool jobsOutstanding = false;
     float deltaTime = 0.0f;
@@ -56,7 +59,7 @@ struct ParticleSystemUpdate
     static void* RunJob(void* userData)
     {
         auto* system = static_cast<ParticleSystem*>(userData);
-        system->Update(false, system->m_JobDeltaTime);
+        system->Update(false, false, system->m_FrameRaycastBudget, system->m_JobDeltaTime);
         return nullptr;
     }
 };
@@ -119,15 +122,86 @@ void ParticleSystem::BeginUpdateAll(float dt)
             system->RemoveFromList();
     }
     frame.jobsOutstanding = true;
+    ShareRaycastBudget();
 
     JobScheduler* scheduler = CurrentScheduler();
+    int raycasting = 0;
+    for (ParticleSystem* system : frame.list)
+        raycasting += system->m_FrameRaycastBudget > 0 ? 1 : 0;
     const int count = static_cast<int>(frame.list.size());
-    frame.group = scheduler != nullptr ? scheduler->BeginGroup(count) : -1;
+    frame.raycastGroup = scheduler != nullptr ? scheduler->BeginGroup(raycasting) : -1;
+    frame.group = scheduler != nullptr ? scheduler->BeginGroup(count - raycasting) : -1;
     for (ParticleSystem* system : frame.list)
     {
         system->m_JobDeltaTime = dt;
-        if (frame.group < 0 || !scheduler->SubmitJob(frame.group, &ParticleSystemUpdate::RunJob, system, nullptr))
+        const int group = system->m_FrameRaycastBudget > 0 ? frame.raycastGroup : frame.group;
+        if (group < 0 || !scheduler->SubmitJob(group, &ParticleSystemUpdate::RunJob, system, nullptr))
             ParticleSystemUpdate::RunJob(system);
+    }
+    if (frame.raycastGroup >= 0)
+    {
+        scheduler->WaitForGroup(frame.raycastGroup);
+        frame.raycastGroup = -1;
+    }
+}
+
+bool ParticleSystem::NeedsWorldCollision() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr && gameObject->IsActiveInHierarchy() && m_Collision->enabled &&
+           m_Collision->type == 1 && m_CollisionCountdown == 0;
+}
+
+void ParticleSystem::ShareRaycastBudget()
+{
+    auto& list = Frame().list;
+    int shared = 0;
+    for (ParticleSystem* system : list)
+    {
+        const int32_t quality = system->m_Collision->quality;
+        if (quality != system->m_LastCollisionQuality)
+        {
+            system->m_CollisionInterval = quality == 2 ? 4 : 0;
+            system->m_CollisionCountdown = system->m_CollisionInterval;
+            system->m_LastCollisionQuality = quality;
+        }
+        system->m_FrameRaycastBudget = 0;
+        if (!system->NeedsWorldCollision())
+            continue;
+        if (quality == 0)
+            system->m_FrameRaycastBudget = static_cast<int64_t>(system->m_Particles.GetCount());
+        else
+            ++shared;
+    }
+    if (shared > 0)
+    {
+        const QualitySettings* settings = GetQualitySettings();
+        int64_t budget = settings != nullptr ? settings->GetCurrent().particleRaycastBudget : 0;
+        const int64_t share = std::max<int64_t>(budget / shared, 0);
+        auto sharing = [](const ParticleSystem* system) {
+            return system->m_Collision->quality != 0 && system->NeedsWorldCollision();
+        };
+        for (ParticleSystem* system : list)
+            if (sharing(system))
+            {
+                system->m_FrameRaycastBudget = std::min(share, static_cast<int64_t>(system->m_Particles.GetCount()));
+                budget = std::max<int64_t>(budget - system->m_FrameRaycastBudget, 0);
+            }
+        for (ParticleSystem* system : list)
+            if (sharing(system))
+            {
+                const int64_t more = std::min(
+                    static_cast<int64_t>(system->m_Particles.GetCount()) - system->m_FrameRaycastBudget, budget);
+                system->m_FrameRaycastBudget += more;
+                budget -= more;
+            }
+    }
+    for (ParticleSystem* system : list)
+    {
+        if (system->m_CollisionCountdown != 0)
+            --system->m_CollisionCountdown;
+        else
+            system->m_CollisionCountdown = system->m_CollisionInterval;
     }
 }
 
@@ -151,6 +225,12 @@ void ParticleSystem::EndUpdateAll()
 {
     SyncJobs();
     auto& list = Frame().list;
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        ParticleSystem* system = list[i];
+        if (system->IsActive() && system->m_Collision->collisionMessages)
+            system->SendCollisionMessages();
+    }
     for (size_t i = 0; i < list.size();)
     {
         ParticleSystem* system = list[i];
@@ -164,11 +244,11 @@ void ParticleSystem::EndUpdateAll()
     }
 }
 
-void ParticleSystem::UpdateNow(bool fixedStep, float time)
+void ParticleSystem::UpdateNow(bool fixedStep, bool procedural, float time, int64_t raycastBudget)
 {
     m_State.deferSubEmission = false;
     PrepareUpdate(fixedStep, time);
-    Update(fixedStep, time);
+    Update(fixedStep, procedural, raycastBudget, time);
     FinishUpdate();
 }
 
@@ -184,7 +264,6 @@ float ParticleSystem::GetStepSize(bool fixedStep, float dt)
 
 void ParticleSystem::PrepareUpdate(bool fixedStep, float dt)
 {
-    (void)fixedStep;
     const Vector3f previousPosition = m_State.localToWorld.GetPosition();
     ReadTransform(m_State);
     if (m_State.isPlaying && dt > kMinFrameDeltaTime)
@@ -197,11 +276,34 @@ void ParticleSystem::PrepareUpdate(bool fixedStep, float dt)
     // The job must not read the physics settings while scripts may change them.
     IPhysics* physics = GetIPhysics();
     m_State.gravity = physics != nullptr ? physics->GetGravity() : Vector3f(0.0f, 0.0f, 0.0f);
+    if (m_ExternalForces->enabled)
+        m_ExternalForces->GatherWindSources(m_ReadOnly, m_State);
+    if (m_Collision->enabled)
+        m_Collision->BuildPlanes(m_ReadOnly, m_State);
+    if (m_Sub->enabled)
+    {
+        const int births = m_Sub->CountEmitters(kSubEmitterBirth, this);
+        m_Particles.SetSubEmitAccumulatorCount(births);
+        m_Staging.SetSubEmitAccumulatorCount(births);
+    }
+    const int targets = GatherSubEmitterTargets();
+    if (m_State.deferSubEmission && targets > 0)
+    {
+        m_SubEventCapacity = SubEmitterEventCapacity(EstimateEmission(fixedStep, dt), targets);
+        m_SubEvents.clear();
+        m_SubEvents.reserve(m_SubEventCapacity);
+    }
+    if ((m_Rotation->enabled || m_RotationBySpeed->enabled) && !m_Particles.hasRotationSpeed)
+    {
+        m_Particles.EnableRotationSpeed();
+        m_Staging.EnableRotationSpeed();
+    }
     MergeStaging();
 }
 
-void ParticleSystem::Update(bool fixedStep, float dt)
+void ParticleSystem::Update(bool fixedStep, bool procedural, int64_t raycastBudget, float dt)
 {
+    m_State.raycastBudget = raycastBudget;
     const float scaled = std::max(m_ReadOnly.speed, 0.0f) * dt;
     float step = GetStepSize(fixedStep, scaled);
     if (!(step >= kMinStep))
@@ -222,12 +324,14 @@ void ParticleSystem::Update(bool fixedStep, float dt)
         // Fixed steps (a long Simulate) are capped too, with longer steps beyond the cap.
         if (m_State.pendingTime / step > kMaxSubStepsPerUpdate)
             step = m_State.pendingTime / kMaxSubStepsPerUpdate;
-        StepLoop(step);
+        StepLoop(step, procedural);
+        if (procedural)
+            ApplyEmitReplay();
     }
     UpdateBounds();
 }
 
-void ParticleSystem::StepLoop(float step)
+void ParticleSystem::StepLoop(float step, bool procedural)
 {
     ParticleSystemRuntimeState& state = m_State;
     if (state.delayRemaining > 0.0f)
@@ -244,6 +348,8 @@ void ParticleSystem::StepLoop(float step)
     {
         const float t0 = state.loopTime;
         state.loopTime += step;
+        for (SubEmitterEvent& event : m_SubEvents)
+            event.pendingTime += step;
         if (m_ReadOnly.looping && state.loopTime > m_ReadOnly.lengthInSec)
         {
             state.loopTime -= m_ReadOnly.lengthInSec;
@@ -258,41 +364,77 @@ void ParticleSystem::StepLoop(float step)
             state.emissionStopped = true;
         }
         const float remaining = static_cast<float>(last - k);
-        UpdateStep(0, step);
+        if (procedural)
+            for (EmitReplayRecord& record : state.emitReplay)
+                record.age += step;
+        else
+            UpdateStep(m_Particles, 0, step);
         if (m_Emission.type != 1 && !state.emissionStopped)
         {
             int32_t total = 0, rateCount = 0;
             if (m_Emission.enabled)
                 m_Emission.ComputeEmitCount(state.emission, total, rateCount, state.emitterVelocity, t0, t1, step,
                                             m_ReadOnly.lengthInSec);
-            EmitParticles(rateCount, total, t1, step, remaining);
+            if (procedural)
+                AddEmitReplay(rateCount, total, t1, step);
+            else
+                EmitParticles(rateCount, total, t1, step, remaining);
         }
         state.pendingTime -= step;
         MergeStaging();
+        if (!procedural && m_ExternalForces->enabled && state.pendingTime >= step)
+            UpdateBounds();
         ++k;
     }
 }
 
-void ParticleSystem::UpdateStep(size_t first, float dt)
+void ParticleSystem::UpdateStep(ParticleArrays& p, size_t first, float dt)
 {
-    UpdateModules(first, m_Particles.GetCount(), dt);
-    Integrate(first, dt);
+    UpdateModules(p, first, p.GetCount(), dt);
+    Integrate(p, first, dt);
+    UpdatePostSimulation(p, first, dt);
 }
 
-void ParticleSystem::UpdateModules(size_t first, size_t end, float dt)
+void ParticleSystem::UpdatePostSimulation(ParticleArrays& p, size_t first, float dt)
 {
-    m_Initial.Update(m_ReadOnly, m_State, m_Particles, first, end, dt);
+    if (m_Sub->enabled)
+        UpdateBirthSubEmitters(p, first, p.GetCount(), dt);
+    if (m_Collision->enabled)
+    {
+        const ParticleCollisionHooks hooks{&ParticleSystem::OnParticleCollided, &ParticleSystem::OnParticleDying,
+                                           this};
+        m_Collision->Update(m_ReadOnly, m_State, p, first, dt, &hooks);
+    }
 }
 
-void ParticleSystem::Integrate(size_t first, float dt)
+void ParticleSystem::UpdateModules(ParticleArrays& p, size_t first, size_t end, float dt)
 {
-    ParticleArrays& p = m_Particles;
+    m_Initial.Update(m_ReadOnly, m_State, p, first, end, dt);
+    if (m_Rotation->enabled)
+        m_Rotation->Update(m_ReadOnly, m_State, p, first, end);
+    if (m_Velocity->enabled)
+        m_Velocity->Update(m_ReadOnly, m_State, p, first, end);
+    if (m_Force->enabled)
+        m_Force->Update(m_ReadOnly, m_State, p, first, end, dt);
+    if (m_ExternalForces->enabled)
+        m_ExternalForces->Update(m_ReadOnly, m_State, p, first, end, dt);
+    if (m_ClampVelocity->enabled)
+        m_ClampVelocity->Update(m_ReadOnly, m_State, p, first, end);
+    if (m_RotationBySpeed->enabled)
+        m_RotationBySpeed->Update(m_ReadOnly, m_State, p, first, end);
+}
+
+void ParticleSystem::Integrate(ParticleArrays& p, size_t first, float dt)
+{
     size_t count = p.GetCount();
     for (size_t i = first; i < count;)
     {
         p.remainingLifetime[i] -= dt;
         if (p.remainingLifetime[i] < 0.0f)
+        {
+            TriggerDeathSubEmitters(p, i);
             KillParticle(p, i, count);
+        }
         else
             ++i;
     }
@@ -318,19 +460,19 @@ void ParticleSystem::EmitParticles(int32_t rateCount, int32_t total, float t, fl
     Matrix4x4f emitMatrix;
     if (!m_ReadOnly.moveWithTransform)
         emitMatrix = m_State.localToWorld;
-    InitializeNewParticles(emitMatrix, oldCount, rateCount, dt, t, remaining);
+    InitializeNewParticles(m_Particles, m_State.emission, emitMatrix, oldCount, rateCount, m_State.emitterVelocity, dt,
+                           t, remaining);
 }
 
-void ParticleSystem::InitializeNewParticles(const Matrix4x4f& emitMatrix, size_t first, int32_t rateCount, float dt,
-                                            float t, float lead)
+void ParticleSystem::InitializeNewParticles(ParticleArrays& p, const EmissionState& emission,
+                                            const Matrix4x4f& emitMatrix, size_t first, int32_t rateCount,
+                                            const Vector3f& v, float dt, float t, float lead)
 {
-    ParticleArrays& p = m_Particles;
     m_Initial.StartNewParticles(m_ReadOnly, p, emitMatrix, first, t);
     if (m_Shape.enabled)
         m_Shape.PlaceNewParticles(m_State, p, emitMatrix, first);
 
     const float u = t / m_ReadOnly.lengthInSec;
-    const Vector3f v = m_State.emitterVelocity;
     size_t count = p.GetCount();
     for (size_t j = first; j < count; ++j)
     {
@@ -338,7 +480,6 @@ void ParticleSystem::InitializeNewParticles(const Matrix4x4f& emitMatrix, size_t
         p.velocity[j] = p.velocity[j] * speed + v * m_Initial.inheritVelocity;
     }
 
-    const EmissionState& emission = m_State.emission;
     for (size_t k = first; k < count;)
     {
         const size_t idx = k - first;
@@ -346,7 +487,7 @@ void ParticleSystem::InitializeNewParticles(const Matrix4x4f& emitMatrix, size_t
         if (idx < static_cast<size_t>(std::max(rateCount, 0)))
             f = std::clamp((static_cast<float>(idx) + emission.accumulator) * emission.spacing, 0.0f, 1.0f);
         const float a = f * dt;
-        UpdateModules(k, k + 1, a);
+        UpdateModules(p, k, k + 1, a);
         p.position[k] = p.position[k] - v * ((f + lead) * dt);
         p.remainingLifetime[k] -= a;
         if (p.remainingLifetime[k] < 0.0f)
@@ -358,6 +499,8 @@ void ParticleSystem::InitializeNewParticles(const Matrix4x4f& emitMatrix, size_t
         p.position[k] = p.position[k] + (p.velocity[k] + p.moduleVelocity[k]) * (f * dt);
         if (p.hasRotationSpeed)
             p.rotation[k] += f * p.rotationSpeed[k] * dt;
+        if (m_Sub->enabled)
+            UpdateBirthSubEmitters(p, k, k + 1, a);
         ++k;
     }
     p.Resize(count);
@@ -374,31 +517,13 @@ void ParticleSystem::MergeStaging()
     m_Staging.Resize(0);
 }
 
-void ParticleSystem::UpdateBounds()
-{
-    // Measured from the particles: the closed-form bounds come with the procedural path.
-    const ParticleArrays& p = m_Particles;
-    const size_t count = p.GetCount();
-    if (count == 0)
-    {
-        m_State.boundsMin = m_State.boundsMax = Vector3f(0.0f, 0.0f, 0.0f);
-        return;
-    }
-    Vector3f low = p.position[0], high = p.position[0];
-    for (size_t i = 0; i < count; ++i)
-    {
-        const Vector3f& q = p.position[i];
-        const float extent = p.size[i] * 0.5f;
-        const Vector3f half(extent, extent, extent);
-        low = Min(low, q - half);
-        high = Max(high, q + half);
-    }
-    m_State.boundsMin = low;
-    m_State.boundsMax = high;
-}
-
 void ParticleSystem::FinishUpdate()
 {
+    if (!m_SubEvents.empty())
+        ProcessSubEmitterEvents();
+    FreeSubEmitterFrame();
+    ExternalForcesModule::ReleaseWindSources(m_State);
+    CollisionModule::FreePlanes(m_State);
     MergeStaging();
     ParticleSystemRenderer* renderer = GetParticleSystemRenderer(*this);
     if (renderer == nullptr)

@@ -182,3 +182,81 @@ template void ShapeModule::Transfer(TypeTreeTransfer&);
 template void ShapeModule::Transfer(BinaryReadTransfer&);
 template void ShapeModule::Transfer(BinaryWriteTransfer&);
 template void ShapeModule::Transfer(RemapPPtrTransfer&);
+
+void ShapeModule::GetShapeBounds(Vector3f& boundsMin, Vector3f& boundsMax, const Vector3f& scale, float nearTravel,
+                                 float farTravel) const
+{
+    const float r = radius;
+    const float alpha = angle / 360.0f * 2.0f * 3.14159265f;
+    Vector3f low(-r, -r, -r), high(r, r, r);
+    switch (type)
+    {
+    case kShapeHemisphere:
+    case kShapeHemisphereShell:
+        low.z = 0.0f;
+        break;
+    case kShapeCone:
+    case kShapeConeShell:
+        low.z = high.z = 0.0f;
+        break;
+    case kShapeBox:
+        low = Vector3f(-boxX, -boxY, -boxZ) * 0.5f;
+        high = Vector3f(boxX, boxY, boxZ) * 0.5f;
+        break;
+    case kShapeMesh:
+        // Mesh sampling is not resolved here: the origin alone.
+        low = high = Vector3f(0.0f, 0.0f, 0.0f);
+        break;
+    case kShapeConeVolume:
+    case kShapeConeVolumeShell:
+    {
+        const float e = r + length * std::sin(alpha);
+        low = Vector3f(-e, -e, 0.0f);
+        high = Vector3f(e, e, length * std::cos(alpha));
+        break;
+    }
+    default:
+        break;
+    }
+    low = Scale(low, scale);
+    high = Scale(high, scale);
+
+    const bool cone = type == kShapeCone || type == kShapeConeShell || type == kShapeConeVolume ||
+                      type == kShapeConeVolumeShell;
+    float sideLow = -1.0f, sideHigh = 1.0f, zLow = -1.0f, zHigh = 1.0f;
+    float nearDistance = nearTravel, farDistance = farTravel;
+    if (randomDirection)
+    {
+        if (type == kShapeCone || type == kShapeConeShell)
+        {
+            sideLow = -std::sin(alpha);
+            sideHigh = std::sin(alpha);
+            zLow = 0.0f;
+        }
+        else
+        {
+            nearDistance = std::fabs(nearDistance);
+            farDistance = std::fabs(farDistance);
+        }
+    }
+    else if (type == kShapeHemisphere || type == kShapeHemisphereShell)
+        zLow = 0.0f;
+    else if (type == kShapeBox)
+    {
+        sideLow = sideHigh = 0.0f;
+        zLow = 0.0f;
+    }
+    else if (cone)
+    {
+        sideLow = -std::sin(alpha);
+        sideHigh = std::sin(alpha);
+        zLow = 0.0f;
+    }
+    const float lows[3] = {sideLow, sideLow, zLow}, highs[3] = {sideHigh, sideHigh, zHigh};
+    for (int a = 0; a < 3; ++a)
+    {
+        const float n = nearDistance, f = farDistance;
+        boundsMin[a] = std::min(std::min(n * lows[a], n * highs[a]), std::min(low[a] + f * lows[a], low[a]));
+        boundsMax[a] = std::max(std::max(n * lows[a], n * highs[a]), std::max(high[a] + f * highs[a], high[a]));
+    }
+}

@@ -37,6 +37,11 @@ public:
     void PlaceNewParticles(const ParticleSystemRuntimeState& state, ParticleArrays& particles,
                            const Matrix4x4f& emitMatrix, size_t first);
 
+    // A box holding every position the shape can emit, scaled, grown by the travel along the
+    // possible directions.
+    void GetShapeBounds(Vector3f& boundsMin, Vector3f& boundsMax, const Vector3f& scale, float nearTravel,
+                        float farTravel) const;
+
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 

@@ -1,23 +1,29 @@
 #pragma once
-// The stored settings of the texture-sheet, collision and sub-emitter modules. Their behaviour
-// comes later; a system loads, keeps and saves them.
+// The texture-sheet and sub-emitter modules (and the collision module's header).
 
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Particles/CollisionModule.h"
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleModuleTransfer.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
 
+class ParticleArrays;
+class ParticleSystem;
+
 class UVModule : public ParticleSystemModule
 {
 public:
+    static constexpr int32_t kMaxTiles = 256;
+
     UVModule() : ParticleSystemModule(false) {}
     void CheckConsistency()
     {
         animationType = std::clamp(animationType, 0, 1);
-        tilesX = tilesX < 2 ? 1 : tilesX;
-        tilesY = tilesY < 2 ? 1 : tilesY;
+        // Past 256 a side the tile product would overflow where frames are computed.
+        tilesX = tilesX < 2 ? 1 : std::min(tilesX, kMaxTiles);
+        tilesY = tilesY < 2 ? 1 : std::min(tilesY, kMaxTiles);
         // Whole numbers of cycles, at least 1 (non-numbers included).
         const float whole = std::isfinite(cycles) ? std::trunc(std::min(cycles, 1e6f)) : 1.0f;
         cycles = whole < 2.0f ? 1.0f : whole;
@@ -25,6 +31,13 @@ public:
         frameOverTime.scalar = ClampSetting(frameOverTime.scalar, 0.0f, 1.0f);
         frameOverTime.BuildFastForms();
     }
+    void GetTiles(int& x, int& y) const
+    {
+        x = tilesX;
+        y = tilesY;
+    }
+    // The sheet position in [0, 1) of particles [first, end).
+    void UpdateFrames(const ParticleArrays& particles, float* frames, size_t first, size_t end);
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -47,52 +60,6 @@ public:
     bool randomRow = true;
 };
 
-class CollisionModule : public ParticleSystemModule
-{
-public:
-    static constexpr int kPlanes = 6;
-
-    CollisionModule() : ParticleSystemModule(false) {}
-    void CheckConsistency()
-    {
-        dampen = ClampSetting(dampen, 0.0f, 1.0f);
-        bounce = ClampSetting(bounce, 0.0f, 2.0f);
-        energyLossOnCollision = ClampSetting(energyLossOnCollision, 0.0f, 1.0f);
-        particleRadius = particleRadius > 0.01f ? particleRadius : 0.01f;
-    }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        static const char* const kPlaneNames[kPlanes] = {"plane0", "plane1", "plane2", "plane3", "plane4", "plane5"};
-        TransferModuleEnabled(transfer, enabled);
-        transfer.Transfer(type, "type");
-        for (int i = 0; i < kPlanes; ++i)
-            transfer.TransferPPtr(planes[i], kPlaneNames[i], "PPtr<Transform>");
-        transfer.Transfer(dampen, "dampen");
-        transfer.Transfer(bounce, "bounce");
-        transfer.Transfer(energyLossOnCollision, "energyLossOnCollision");
-        transfer.Transfer(minKillSpeed, "minKillSpeed");
-        transfer.Transfer(particleRadius, "particleRadius");
-        transfer.Align();
-        TransferLayerMask(transfer, collidesWith, "collidesWith");
-        transfer.Transfer(quality, "quality");
-        transfer.Align();
-        transfer.Transfer(voxelSize, "voxelSize");
-        transfer.Transfer(collisionMessages, "collisionMessages");
-    }
-    int32_t type = 0;
-    float dampen = 0.0f;
-    float bounce = 1.0f;
-    float energyLossOnCollision = 0.0f;
-    float minKillSpeed = 0.0f;
-    float particleRadius = 0.01f;
-    uint32_t collidesWith = 0xFFFFFFFFu;
-    int32_t quality = 0;
-    float voxelSize = 0.5f;
-    bool collisionMessages = false;
-    int32_t planes[kPlanes] = {0, 0, 0, 0, 0, 0};
-};
-
 class SubModule : public ParticleSystemModule
 {
 public:
@@ -100,6 +67,19 @@ public:
 
     SubModule() : ParticleSystemModule(false) {}
     void CheckConsistency() {}
+    // The live systems of a kind's two slots, in slot order; a reference to `owner` itself counts
+    // as none. Returns the count (0..2).
+    int GetEmitters(int kind, const ParticleSystem* owner, ParticleSystem* out[2]) const;
+    int GetBirthEmitters(const ParticleSystem* owner, ParticleSystem* out[2]) const { return GetEmitters(0, owner, out); }
+    int GetCollisionEmitters(const ParticleSystem* owner, ParticleSystem* out[2]) const
+    {
+        return GetEmitters(1, owner, out);
+    }
+    int GetDeathEmitters(const ParticleSystem* owner, ParticleSystem* out[2]) const { return GetEmitters(2, owner, out); }
+    // Births, collisions and deaths in that order (0..6).
+    int GetAllEmitters(const ParticleSystem* owner, ParticleSystem* out[6]) const;
+    // Resolving slots of kind 0, 1 or 2; 0 for any other kind.
+    int CountEmitters(int kind, const ParticleSystem* owner) const;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {

@@ -1,5 +1,6 @@
 #include "Runtime/Player/ParticleSystemServices.h"
 
+#include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Player/ParticleServices.h"
 #include "Runtime/Settings/TimeManager.h"
@@ -15,8 +16,11 @@ public:
         ParticleSystem::BeginUpdateAll(time != nullptr ? time->GetDeltaTime() : 0.0f);
     }
     void EndUpdateAll() override { ParticleSystem::EndUpdateAll(); }
-    // The legacy emitters are not part of this player yet.
-    void UpdateAllEmitters() override {}
+    void UpdateAllEmitters() override
+    {
+        TimeManager* time = GetTimeManager();
+        ParticleEmitter::UpdateAllEmitters(time != nullptr ? time->GetDeltaTime() : 0.0f);
+    }
     void SyncJobs() override { ParticleSystem::SyncJobs(); }
 };
 }  // namespace

@@ -147,18 +147,34 @@ TEST_F(ParticleRendererTest, LoadingClampsSizeAndNormalDirectionAndKeepsTheRest)
 
 TEST_F(ParticleRendererTest, TheUpdateHandsTheParticleBoxToTheRenderer)
 {
+    // Measured: a world-space system cannot use the closed form.
     ParticleSystem& system = MakeSystem();
+    system.GetReadOnlyState().moveWithTransform = false;
     system.GetShapeModule().enabled = false;
     system.GetInitialModule().startLifetime.scalar = 10.0f;
+    system.GetInitialModule().startSize.SetScalar(2.0f);
     system.Play();
     system.Emit(1);
     system.GetParticles().position[0] = Vector3f(3, 4, 5);
-    system.GetParticles().size[0] = 2.0f;
     Frame(1e-3f);
     const AABB& box = RendererOf(system).GetLocalAABB();
     const Vector3f& p = system.GetParticles().position[0];
     ExpectNear(box.center, p, "centre");
-    ExpectNear(box.extents, Vector3f(1, 1, 1), "extent");
+    ExpectNear(box.extents, Vector3f(1.42f, 1.42f, 1.42f), "0.71 of the largest start size");
+
+    // Analytic: the travel along the emission axis over the longest lifetime, whatever the particles.
+    ParticleSystem& closed = MakeSystem();
+    closed.GetShapeModule().enabled = false;
+    closed.GetInitialModule().startLifetime.SetScalar(10.0f);
+    closed.GetInitialModule().startSpeed.SetScalar(5.0f);
+    closed.GetInitialModule().startSize.SetScalar(0.0f);
+    closed.Play();
+    closed.Emit(1);
+    closed.GetParticles().position[0] = Vector3f(100, 0, 0);
+    Frame(1e-3f);
+    const ParticleSystemRuntimeState& state = closed.GetRuntimeState();
+    ExpectNear(state.boundsMin, Vector3f(0, 0, 0), "analytic minimum");
+    ExpectNear(state.boundsMax, Vector3f(0, 0, 50), "analytic maximum");
 }
 
 TEST_F(ParticleRendererTest, BillboardVerticesMatchHandValues)

@@ -6,7 +6,14 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Objects/ComponentMessages.h"
+#include "Runtime/Objects/MessageData.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Platform/Physics3D/Bullet/BulletPhysics.h"
+#include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/Physics/PhysicsClasses.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 
 namespace particletests
@@ -16,10 +23,49 @@ managed::Ref<managed::Object> GravityPhysics::CreateScriptCollision(const Collis
     return managed::Ref<managed::Object>();
 }
 
+std::vector<CollisionRecorder::Received>& CollisionRecorder::Log()
+{
+    static std::vector<Received> log;
+    return log;
+}
+
+namespace
+{
+void RecordCollision(Object* receiver, int, MessageData& data)
+{
+    CollisionRecorder::Log().push_back({static_cast<Component*>(receiver)->GetGameObjectPtr(), data.GetObject()});
+}
+
+void RegisterRecorderClass()
+{
+    Object::RegisterClass(CollisionRecorder::kClassID, kComponentClassID, "ParticleCollisionRecorder",
+                          sizeof(CollisionRecorder), ProduceObject<CollisionRecorder>, false);
+}
+
+void InitializeRecorderClass()
+{
+    RegisterMessageHandler(CollisionRecorder::kClassID, kOnParticleCollision, RecordCollision, kGameObjectClassID);
+}
+}  // namespace
+
+IPhysics*& EnginePhysics()
+{
+    static IPhysics* physics = nullptr;
+    return physics;
+}
+
 void StartParticlesOnce()
 {
     static const bool s_Started = [] {
         SetConsolePrintHook([](int, const char*, va_list) { return 0; });
+        RegisterClassCallbacks(CollisionRecorder::kClassID, RegisterRecorderClass, InitializeRecorderClass, nullptr,
+                               nullptr);
+        RegisterQualitySettingsClass();
+        // Bullet behind the physics classes, for the world collisions against real colliders.
+        RegisterMeshClasses();
+        RegisterPhysicsClasses();
+        physics3d::SetPhysicsSDKFactory(physics3d::CreateBulletPhysicsSDK);
+        physics3d::SetCookingFactory(physics3d::CreateBulletCooking);
         RegisterCameraClasses();
         GetParticlesEngineModule().registerClasses();
         GetParticlesEngineModule().registerInternalCalls();
@@ -27,6 +73,7 @@ void StartParticlesOnce()
         StartScriptingEngineOnce();
         CreateScriptManager({"ZelvoEngine.dll"});
         Renderer::PostInitializeClass();
+        EnginePhysics() = GetIPhysics();
         return true;
     }();
     (void)s_Started;

@@ -46,7 +46,25 @@ public:
     void DeleteStream(MemoryStream*) override {}
 };
 
+// A component that records the "OnParticleCollision" messages its game object receives.
+class CollisionRecorder : public Component
+{
+public:
+    static constexpr int kClassID = 10;
+    explicit CollisionRecorder(MemoryLabel label) : Component(label) {}
+    int GetClassIDVirtual() const override { return kClassID; }
+
+    struct Received
+    {
+        GameObject* receiver;
+        Object* argument;
+    };
+    static std::vector<Received>& Log();
+};
+
 void StartParticlesOnce();
+// The physics module's own slot entry as start-up installed it (tests replace the slot).
+IPhysics*& EnginePhysics();
 
 // A fixture that makes systems on their own game objects and destroys them afterwards; jobs run
 // inline unless a test installs a scheduler.

@@ -1,0 +1,1 @@
+engine_benchmark(ParticleCollisionBench DEPS runtime_particles runtime_physics platform_physics3d_bullet)
