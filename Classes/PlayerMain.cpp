@@ -18,7 +18,9 @@
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/SDLBackend.h"
+#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "Runtime/IMGUI/TextServices.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
@@ -142,7 +144,9 @@ int main(int argc, char** argv)
         SetRenderingAPICap(2);
     InstallPlayerRendering();
     AddUpperBuiltinModule(GetUICanvasEngineModule());
+    AddUpperBuiltinModule(GetAnimationEngineModule());
     InstallTextServices();
+    InstallImmediateModeGUI();
     InstallScriptingStart();
     if (!PrepareShellProcess(argc, argv))
         return -1;

@@ -21,6 +21,7 @@
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/Device.h"
+#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Files/ApplicationFolders.h"
@@ -30,12 +31,14 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ClassRegistration.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Player/PlayerState.h"
+#include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/PreloadLevelOperation.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
@@ -244,8 +247,11 @@ uikit::TouchInput Contact(int64_t finger, int phase, double x, double y)
 GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std::make_unique<GameEngine>())
 {
     static const bool s_Process = [] {
+        // The engine assembly declares the GUI's internal calls: the player's module registers them.
+        InstallImmediateModeGUI();
         InitializeRuntimeOnce();
         InstallPlayerRendering();
+        AddUpperBuiltinModule(GetAnimationEngineModule());
         SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
         SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
         InstallShellInputParts();

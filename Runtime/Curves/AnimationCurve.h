@@ -94,6 +94,17 @@ public:
     // The stored modes (CurveInfinityMode).
     int GetPreInfinityMode() const { return m_PreInfinity; }
     int GetPostInfinityMode() const { return m_PostInfinity; }
+    // Set the stored modes as they are; reset the cache.
+    void SetPreInfinityMode(int mode)
+    {
+        m_PreInfinity = mode;
+        InitCache();
+    }
+    void SetPostInfinityMode(int mode)
+    {
+        m_PostInfinity = mode;
+        InitCache();
+    }
 
     int GetKeyCount() const { return static_cast<int>(m_Curve.size()); }
     const KeyframeType& GetKey(int index) const { return m_Curve[index]; }
@@ -124,6 +135,13 @@ private:
 template <> void AnimationCurveTpl<float>::TransferTypeTree(TypeTreeTransfer& transfer);
 template <> void AnimationCurveTpl<float>::TransferRead(BinaryReadTransfer& transfer);
 template <> void AnimationCurveTpl<float>::TransferWrite(BinaryWriteTransfer& transfer) const;
+// Vector and quaternion curves, stored by clips the same way with keys of 40 and 52 bytes.
+template <> void AnimationCurveTpl<Vector3f>::TransferTypeTree(TypeTreeTransfer& transfer);
+template <> void AnimationCurveTpl<Vector3f>::TransferRead(BinaryReadTransfer& transfer);
+template <> void AnimationCurveTpl<Vector3f>::TransferWrite(BinaryWriteTransfer& transfer) const;
+template <> void AnimationCurveTpl<Quaternionf>::TransferTypeTree(TypeTreeTransfer& transfer);
+template <> void AnimationCurveTpl<Quaternionf>::TransferRead(BinaryReadTransfer& transfer);
+template <> void AnimationCurveTpl<Quaternionf>::TransferWrite(BinaryWriteTransfer& transfer) const;
 
 typedef AnimationCurveTpl<float> AnimationCurve;
 typedef AnimationCurveTpl<Vector3f> AnimationCurveVec3;

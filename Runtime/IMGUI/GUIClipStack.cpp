@@ -15,6 +15,7 @@
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Utilities/GUIState.h"
 #include "Runtime/Utilities/InputEvent.h"
 
 namespace guiclip_detail
@@ -55,6 +56,17 @@ Matrix4x4f GUIClipTextureMatrix(const Rectf& r)
     matrix.Get(1, 3) = 0.0625f - r.y * sy;
     matrix.Get(2, 3) = 1.0f;
     return matrix;
+}
+
+GUIClipStack& GetGUIClipStack()
+{
+    static GUIClipStack* s_Stack = []
+    {
+        auto* stack = new GUIClipStack();
+        stack->SetMouseInsideFlag(&GetGUIState().mouseInsideClip);
+        return stack;
+    }();
+    return *s_Stack;
 }
 
 Texture2D* GetGUIClipTexture()
@@ -203,6 +215,8 @@ void GUIClipStack::Apply(InputEvent& event, const GUIClip& top)
         const Vector2f q = ProjectGUIPoint(m_InverseMatrix, m_AbsoluteMousePosition);
         const Rectf& r = top.clippedRect;
         m_MouseInside = r.x <= q.x && q.x < r.x + r.width && r.y <= q.y && q.y < r.y + r.height;
+        if (m_MouseInsideFlag != nullptr)
+            *m_MouseInsideFlag = m_MouseInside ? 1 : 0;
         if (event.GetType() != kScrollWheelEvent)
         {
             const Vector2f last = ToLocal(m_AbsoluteLastMousePosition);
@@ -255,5 +269,11 @@ void GUIClipStack::SetupDevice(const GUIClip& top)
     ApplyHalfTexelOffset(*device, true, projection);
     device->SetProjectionMatrix(projection);
     device->SetViewMatrix(Matrix4x4f());
-    device->GetBuiltinParamValues().SetMatrixParam(kGUIClipTextureMatrixParam, GUIClipTextureMatrix(m_VisibleRect));
+    SetGUIClipTextureMatrix(m_VisibleRect);
+}
+
+void SetGUIClipTextureMatrix(const Rectf& visibleRect)
+{
+    if (GfxDevice* device = GetGfxDevice())
+        device->GetBuiltinParamValues().SetMatrixParam(kGUIClipTextureMatrixParam, GUIClipTextureMatrix(visibleRect));
 }

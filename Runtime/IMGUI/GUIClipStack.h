@@ -6,6 +6,7 @@
 // visible rectangle. GUI coordinates: pixels, origin top left, y downward.
 // Main thread only.
 
+#include <cstdint>
 #include <vector>
 
 #include "Runtime/Math/Matrix4x4f.h"
@@ -51,6 +52,8 @@ public:
     const GUIClip& GetTop() const { return m_Clips.back(); }
     const Rectf& GetVisibleRect() const { return m_VisibleRect; }
     bool IsMouseInside() const { return m_MouseInside; }
+    // Where the mouse-inside flag is also written (the GUI state's, for the GUI's own stack).
+    void SetMouseInsideFlag(int32_t* flag) { m_MouseInsideFlag = flag; }
 
 private:
     void SetupDevice(const GUIClip& top);
@@ -62,7 +65,11 @@ private:
     Vector2f m_AbsoluteLastMousePosition;
     Rectf m_VisibleRect;
     bool m_MouseInside = false;
+    int32_t* m_MouseInsideFlag = nullptr;
 };
+
+// The stack of the GUI state, whose mouse-inside flag the event-type queries read.
+GUIClipStack& GetGUIClipStack();
 
 // (x, y) through M with the perspective divide; (0, 0) when w is about 0.
 Vector2f ProjectGUIPoint(const Matrix4x4f& matrix, const Vector2f& point);
@@ -71,3 +78,5 @@ Vector2f ProjectGUIPoint(const Matrix4x4f& matrix, const Vector2f& point);
 Texture2D* GetGUIClipTexture();
 // Maps R onto the inner 14 × 14 texels of the 16 × 16 clip texture; a side of 0 or less scales by infinity.
 Matrix4x4f GUIClipTextureMatrix(const Rectf& visibleRect);
+// Stores that matrix as the device's GUI clip matrix: drawing outside the rectangle is cut off.
+void SetGUIClipTextureMatrix(const Rectf& visibleRect);

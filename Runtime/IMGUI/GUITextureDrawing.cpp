@@ -64,16 +64,56 @@ void BuildGUITextureGeometry(const Rectf& r, const Rectf& source, const GUITextu
         }
 }
 
-Material* GetDefaultGUITextureMaterial()
+// Made once from the named built-in shader and kept; null while that shader is missing.
+Material* GetBuiltinGUIMaterial(const char* shaderName, int32_t& materialID)
 {
-    if (Material* material = PPtr<Material>(g_DefaultMaterial).Get())
+    if (Material* material = PPtr<Material>(materialID).Get())
         return material;
-    Shader* shader = GetBuiltinResource<Shader>("Internal-GUITexture.shader");
+    Shader* shader = GetBuiltinResource<Shader>(shaderName);
     if (shader == nullptr)
         return nullptr;
     Material* material = Material::CreateMaterial(*shader, kMaterialHideFlags);
-    g_DefaultMaterial = material != nullptr ? material->GetInstanceID() : 0;
+    materialID = material != nullptr ? material->GetInstanceID() : 0;
     return material;
+}
+
+Material* GetDefaultGUITextureMaterial()
+{
+    return GetBuiltinGUIMaterial("Internal-GUITexture.shader", g_DefaultMaterial);
+}
+
+namespace
+{
+int32_t g_ClipMaterialOverride = 0;
+int32_t g_ClipTextMaterialOverride = 0;
+}
+
+Material* GetGUIClipMaterial()
+{
+    if (g_ClipMaterialOverride != 0)
+        return PPtr<Material>(g_ClipMaterialOverride).Get();
+    static int32_t s_Material = 0;
+    return GetBuiltinGUIMaterial("Internal-GUITextureClip.shader", s_Material);
+}
+
+Material* GetGUIClipTextMaterial()
+{
+    if (g_ClipTextMaterialOverride != 0)
+        return PPtr<Material>(g_ClipTextMaterialOverride).Get();
+    static int32_t s_Material = 0;
+    return GetBuiltinGUIMaterial("Internal-GUITextureClipText.shader", s_Material);
+}
+
+Material* GetGUIBlitMaterial()
+{
+    static int32_t s_Material = 0;
+    return GetBuiltinGUIMaterial("Internal-GUITextureBlit.shader", s_Material);
+}
+
+void OverrideGUIClipMaterials(Material* clip, Material* clipText)
+{
+    g_ClipMaterialOverride = clip != nullptr ? clip->GetInstanceID() : 0;
+    g_ClipTextMaterialOverride = clipText != nullptr ? clipText->GetInstanceID() : 0;
 }
 
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect,

@@ -40,3 +40,12 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
 
 // Made from the built-in "Internal-GUITexture.shader" on first use; null while that shader is missing.
 Material* GetDefaultGUITextureMaterial();
+// Style backgrounds and images, cut off by the GUI clip texture.
+Material* GetGUIClipMaterial();
+// Copies textures without blending.
+Material* GetGUIBlitMaterial();
+// Style text, cut off likewise, coloured by "_Color".
+Material* GetGUIClipTextMaterial();
+// Draws styles with these materials in place of the built-in ones (tools and tests without the
+// default resources file); null restores the built-in one.
+void OverrideGUIClipMaterials(Material* clip, Material* clipText);

@@ -108,6 +108,8 @@ public:
     // Before unloading an unused script object: its disable steps; whether the instance survived.
     bool PrepareUnloadScriptObject();
     bool GetUseGUILayout() const { return m_UseGUILayout != 0; }
+    // The GUI hooks' state of this behaviour, null until its first GUI call.
+    void* GetGUIState() const { return m_GUIState; }
     void SetUseGUILayout(bool use) { m_UseGUILayout = use ? 1 : 0; }
     void* GetAudioFilterDSP();
     static void HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);

@@ -1,6 +1,12 @@
 #include "ScriptApi/Animation/ScriptApiAnimation.h"
 
+#include "ScriptApi/Animation/AnimationClip.h"
 #include "ScriptApi/Animation/AnimationCurve.h"
+#include "ScriptApi/Animation/AnimationEvent.h"
+#include "ScriptApi/Animation/AnimationMembers.h"
+#include "ScriptApi/Animation/AnimationState.h"
+#include "ScriptApi/Animation/AnimationStateEnumerator.h"
+#include "ScriptApi/Animation/PlayMode.h"
 #include "ScriptApi/Animation/AudioListener.h"
 #include "ScriptApi/Animation/Keyframe.h"
 #include "ScriptApi/Animation/WrapMode.h"
@@ -12,6 +18,12 @@ const std::vector<managed::Class*>& RegisterScriptApiAnimationClasses()
         ZelvoEngine::Keyframe::StaticClass(),
         ZelvoEngine::AnimationCurve::StaticClass(),
         ZelvoEngine::AudioListener::StaticClass(),
+        managed::ClassOf<ZelvoEngine::PlayMode>(),
+        ZelvoEngine::AnimationClip::StaticClass(),
+        ZelvoEngine::AnimationState::StaticClass(),
+        ZelvoEngine::AnimationEvent::StaticClass(),
+        ZelvoEngine::AnimationStateEnumerator::StaticClass(),
     };
+    RegisterScriptAnimationMembers();
     return s_Classes;
 }

@@ -3,7 +3,8 @@
 // registered under the engine's class names, so that the accessors are typed; the classes' own
 // members come with the parts of the API that use them. The classes that the accessors return and
 // that have members already, Rigidbody, Collider, Camera, Renderer, the GUI elements, AudioSource and
-// ParticleSystem, live in their own files here.
+// ParticleSystem, Animation, live in their own files here.
+#include "ScriptApi/Core/Animation.h"
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/Behaviour.h"
 #include "ScriptApi/Core/Camera.h"
@@ -13,10 +14,3 @@
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Rigidbody.h"
 
-namespace ZelvoEngine
-{
-class Animation : public Behaviour
-{
-    MANAGED_CLASS(Animation, Behaviour)
-};
-}  // namespace ZelvoEngine

@@ -3,7 +3,15 @@
 #include "ScriptApi/Animation/ScriptApiAnimation.h"
 #include "ScriptApi/Events/ScriptApiEvents.h"
 #include "ScriptApi/IMGUI/Display.h"
+#include "ScriptApi/IMGUI/Event.h"
 #include "ScriptApi/IMGUI/Gizmos.h"
+#include "ScriptApi/IMGUI/GUIContent.h"
+#include "ScriptApi/IMGUI/GUIStyle.h"
+#include "ScriptApi/IMGUI/GUIStyleState.h"
+#include "ScriptApi/IMGUI/GUI.h"
+#include "ScriptApi/IMGUI/GUISkin.h"
+#include "ScriptApi/IMGUI/GUIUtility.h"
+#include "ScriptApi/IMGUI/TextFieldEditor.h"
 #include "ScriptApi/IMGUI/Input.h"
 #include "ScriptApi/IMGUI/SendMouseEvents.h"
 #include "ScriptApi/IMGUI/Touch.h"
@@ -27,6 +35,17 @@ const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
         ZelvoEngine::UnhandledExceptionHandler::StaticClass(),
         managed::ClassOf<ZelvoEngine::SendMouseEvents::HitInfo>(),
         ZelvoEngine::SendMouseEvents::StaticClass(),
+        ZelvoEngine::GUIContent::StaticClass(),
+        ZelvoEngine::GUIStyleState::StaticClass(),
+        ZelvoEngine::RectOffset::StaticClass(),
+        ZelvoEngine::GUIStyle::StaticClass(),
+        ZelvoEngine::ExitGUIException::StaticClass(),
+        ZelvoEngine::GUIUtility::StaticClass(),
+        ZelvoEngine::GUIControlStateStore::StaticClass(),
+        ZelvoEngine::GUISkin::StaticClass(),
+        ZelvoEngine::GUI::StaticClass(),
+        ZelvoEngine::Event::StaticClass(),
+        ZelvoEngine::TextFieldEditor::StaticClass(),
     };
     return s_Classes;
 }

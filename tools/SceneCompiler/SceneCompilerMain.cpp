@@ -15,6 +15,7 @@
 #include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ClassRegistration.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
@@ -30,6 +31,7 @@ void RegisterEngineClasses()
     // The player's classes: its own list and the classes of its modules.
     RegisterAllClasses();
     AddUpperBuiltinModule(GetUICanvasEngineModule());
+    AddUpperBuiltinModule(GetAnimationEngineModule());
     RegisterBuiltinModules();
     for (int i = 0; i < GetEngineModuleCount(); ++i)
         if (GetEngineModule(i).registerClasses != nullptr)

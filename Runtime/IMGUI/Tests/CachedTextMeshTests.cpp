@@ -32,13 +32,7 @@ protected:
     void SetUp() override
     {
         TextTest::SetUp();
-        static bool meshes = []
-        {
-            RegisterMeshClasses();
-            CallClassRegisterCallbacks();
-            return true;
-        }();
-        (void)meshes;
+        RegisterComponentClassesOnce();
         SetGameTimeSource(&frames);
         font = BoxFont(33, 94, 10, 8, 12);
         font->GetCharacterRects()[' '].width = 5;

@@ -56,7 +56,7 @@ std::vector<std::string> g_Folders;
 std::vector<std::string> TestFolders() { return g_Folders; }
 
 // Keeps the Alpha8 pixels the device received, so both update paths can be compared.
-class ImageKeepingDevice : public texttest::ChunkDevice
+class ImageKeepingDevice : public ChunkDevice
 {
 public:
     void UploadTextureSubData2D(TextureID, const uint8_t* data, int, int x, int y, int width, int height, int,

@@ -56,25 +56,14 @@ TEST(GUITextureGeometry, AnyBorderGivesTheNineSliceGrid)
     EXPECT_EQ(indices.back(), 15);
 }
 
-class GUITextureDrawTest : public TextTest
+class GUITextureDrawTest : public GUIDrawTest
 {
 protected:
-    void SetUp() override
-    {
-        TextTest::SetUp();
-        GetManagerContext().InitializeClassIDs();
-        m_SavedCaps = GetDeviceCaps();
-        GetDeviceCaps().hasFixedFunction = true;
-        chunks.SetRenderer(kGfxRendererOpenGLES20);
-        SetGfxDevice(&chunks);
-        InitializeShaderRuntime();
-    }
     void TearDown() override
     {
         if (shader != nullptr)
             DestroySingleObject(shader);
-        TextTest::TearDown();
-        GetDeviceCaps() = m_SavedCaps;
+        GUIDrawTest::TearDown();
     }
 
     Material* TwoPassMaterial()
@@ -85,8 +74,6 @@ protected:
         return Material::CreateMaterial(*shader, 0);
     }
 
-    ChunkDevice chunks;
-    DeviceCaps m_SavedCaps;
     Shader* shader = nullptr;
 };
 

@@ -29,12 +29,7 @@ protected:
         TextTest::SetUp();
         static bool started = []
         {
-            RegisterCameraClasses();
-            RegisterMeshClasses();
-            RegisterMeshRendererClass();
-            RegisterTextMeshClass();
-            RegisterBuildSettingsClass();
-            CallClassRegisterCallbacks();
+            RegisterComponentClassesOnce();
             CallClassInitCallbacks();
             StartScriptingEngineOnce();
             CreateScriptManager({"ZelvoEngine.dll"});

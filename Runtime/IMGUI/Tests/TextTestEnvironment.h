@@ -8,56 +8,47 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Core/ThreadID.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/IMGUI/Font.h"
+#include "Runtime/IMGUI/TextMesh.h"
+#include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Settings/SettingsRegistration.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Textures/TextureSystem.h"
+#include "TestSupport/GfxDevice/ChunkKeepingDevice.h"
 #include "TestSupport/GfxDevice/RecordingGfxDevice.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
 namespace texttest
 {
-// Grants every chunk and keeps what was copied into it.
-class KeepingVBO : public DynamicVBO
+// The component requirement rules are built from the classes registered when the first component
+// is added, so every class a test adds is registered before any test adds one.
+inline void RegisterComponentClassesOnce()
 {
-public:
-    bool GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, int renderMode, void** outVertices,
-                  void** outIndices) override
+    static bool registered = []
     {
-        mask = channelMask;
-        mode = renderMode;
-        vertices.assign(static_cast<size_t>(maxVertices) * 24, 0);
-        indices.assign(static_cast<size_t>(maxIndices) * 2, 0);
-        *outVertices = vertices.data();
-        *outIndices = indices.data();
+        RegisterCameraClasses();
+        RegisterMeshClasses();
+        RegisterMeshRendererClass();
+        RegisterTextMeshClass();
+        RegisterBuildSettingsClass();
+        CallClassRegisterCallbacks();
         return true;
-    }
-    void ReleaseChunk(uint32_t vertexCount, uint32_t indexCount) override
-    {
-        releasedVertices = vertexCount;
-        releasedIndices = indexCount;
-    }
-    void DrawChunk(const VertexChannelBinding&) override { ++draws; }
+    }();
+    (void)registered;
+}
 
-    uint32_t mask = 0;
-    int mode = -1;
-    std::vector<uint8_t> vertices, indices;
-    uint32_t releasedVertices = 0, releasedIndices = 0;
-    int draws = 0;
-};
-
-class ChunkDevice : public RecordingGfxDevice
-{
-public:
-    DynamicVBO& GetDynamicVBO() override { return vbo; }
-    KeepingVBO vbo;
-};
 
 class TextTest : public ::testing::Test
 {
@@ -126,6 +117,32 @@ protected:
 
 private:
     std::vector<int> m_Objects;
+};
+
+// Drawing through a device that keeps the chunks it hands out, with fixed-function shaders.
+class GUIDrawTest : public TextTest
+{
+protected:
+    void SetUp() override
+    {
+        TextTest::SetUp();
+        GetManagerContext().InitializeClassIDs();
+        m_SavedCaps = GetDeviceCaps();
+        GetDeviceCaps().hasFixedFunction = true;
+        chunks.SetRenderer(kGfxRendererOpenGLES20);
+        SetGfxDevice(&chunks);
+        InitializeShaderRuntime();
+    }
+    void TearDown() override
+    {
+        TextTest::TearDown();
+        GetDeviceCaps() = m_SavedCaps;
+    }
+
+    ChunkDevice chunks;
+
+private:
+    DeviceCaps m_SavedCaps;
 };
 
 inline std::u16string U16(const char* text)

@@ -8,6 +8,7 @@
 #include "Platform/Physics3D/PhysicsSDK.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -39,6 +40,7 @@ void StartIMGUITestEngineOnce()
         RegisterScriptApiIMGUIClasses();
         StartScriptingEngineOnce();
         RegisterScriptingCalls();
+        RegisterGUIInternalCalls();
         SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssemblyWithPhysics);
         SetScriptAssemblyLoader(kIMGUITestScripts, [] { return managed::Image::Get(kIMGUITestScripts); });
         DeleteObject(CreateScriptManager({kEngineAssemblyName, kIMGUITestScripts}));

@@ -1,0 +1,1 @@
+engine_benchmark(AnimationManagerBench DEPS runtime_animation platform_managed)
