@@ -32,26 +32,13 @@
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/TextureSystem.h"
 #include "TestSupport/GfxDevice/RecordingGfxDevice.h"
+#include "bench/CountingRenderer.h"
 
 namespace
 {
 const int kRenderers = 2000;
 const int kMaterials = 10;
 const int kTransparentMaterials = 2;
-
-int g_Draws = 0;
-
-class CountingRenderer : public BaseRenderer
-{
-public:
-    CountingRenderer() : BaseRenderer(kRendererTypeMesh) {}
-    void Render(int, const VertexChannelBinding&) override { ++g_Draws; }
-    void UpdateTransformInfo() override {}
-    int GetLayer() const override { return 0; }
-    int GetMaterialCount() const override { return 1; }
-    int32_t GetMaterial(int) const override { return material; }
-    int32_t material = 0;
-};
 
 struct Scene
 {

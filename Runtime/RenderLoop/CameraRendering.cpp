@@ -14,6 +14,7 @@
 #include "Runtime/RenderLoop/LightRegistry.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
 #include "Runtime/RenderLoop/SkyboxRendering.h"
+#include "Runtime/RenderLoop/VertexLitRenderLoop.h"
 #include "Runtime/Settings/LightmapSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -152,7 +153,10 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         view.activeLights = &lights.lights;
         view.objectLights = &lights.objectLights;
     }
-    RenderForwardScene(view, output, AfterOpaqueItems, &run);
+    if (output.sceneCullParameters.renderingPath == kRenderPathVertexLit)
+        RenderVertexLitScene(view, output, AfterOpaqueItems, &run);
+    else
+        RenderForwardScene(view, output, AfterOpaqueItems, &run);
     device->SetNormalizationBackface(0, false);
     if (filters.GetFirstTexture() != nullptr)
     {

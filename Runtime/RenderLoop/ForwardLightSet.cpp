@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/VertexLight.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/RenderLoop/BuiltinValues.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
 #include "Runtime/RenderLoop/Light.h"
@@ -85,19 +86,6 @@ float FadeAt(const std::vector<SortedLight>& sorted, int t)
     return Clamp01((sorted[t].importance - below) / (above - below + 0.001f));
 }
 
-void SetVector(GfxDevice& device, const char* name, const Vector4f& value)
-{
-    int index = 0;
-    if (FindBuiltinVectorParam(name, index))
-        device.GetBuiltinParamValues().SetVectorParam(index, value);
-}
-
-void SetMatrix(GfxDevice& device, const char* name, const Matrix4x4f& value)
-{
-    int index = 0;
-    if (FindBuiltinMatrixParam(name, index))
-        device.GetBuiltinParamValues().SetMatrixParam(index, value);
-}
 
 Vector4f LightColorInActiveSpace(const ColorRGBA& color)
 {
@@ -115,7 +103,7 @@ void SetLightTypeKeyword(const Light& light)
 void SetLightColorAndTexture(GfxDevice& device, const Light& light, float fade)
 {
     const ColorRGBA& c = light.finalColor;
-    SetVector(device, "_LightColor0", Vector4f(c.r * fade, c.g * fade, c.b * fade, c.a * fade));
+    SetBuiltinVector(device, "_LightColor0", Vector4f(c.r * fade, c.g * fade, c.b * fade, c.a * fade));
     if (Texture* texture = CastResolvedObject<Texture>(ResolveInstanceID(light.lightTexture)))
         Tintforge::GetGlobalProperties().SetTexture(Tintforge::GetPropertyID("_LightTexture0"), texture);
 }
@@ -124,7 +112,7 @@ void SetupLightMatrixAndColor(GfxDevice& device, const Light& light, float fade)
 {
     Matrix4x4f matrix;
     ComputeLightMatrix(light, light.worldToLight, matrix);
-    SetMatrix(device, "_LightMatrix0", matrix);
+    SetBuiltinMatrix(device, "_LightMatrix0", matrix);
     SetLightTypeKeyword(light);
     SetLightColorAndTexture(device, light, fade);
 }
@@ -157,12 +145,12 @@ void SetupVertexLightConstants(GfxDevice& device, const ForwardLightSet& set)
             z[j] = light.position.z;
             attenuation[j] = LightAttenuationCoefficient(light.range);
         }
-        SetVector(device, GetBuiltinVectorParamName(kBuiltinVectorLightColor0 + j), color);
+        SetBuiltinVector(device, GetBuiltinVectorParamName(kBuiltinVectorLightColor0 + j), color);
     }
-    SetVector(device, "zelvo_4LightPosX0", x);
-    SetVector(device, "zelvo_4LightPosY0", y);
-    SetVector(device, "zelvo_4LightPosZ0", z);
-    SetVector(device, "zelvo_4LightAtten0", attenuation);
+    SetBuiltinVector(device, "zelvo_4LightPosX0", x);
+    SetBuiltinVector(device, "zelvo_4LightPosY0", y);
+    SetBuiltinVector(device, "zelvo_4LightPosZ0", z);
+    SetBuiltinVector(device, "zelvo_4LightAtten0", attenuation);
     GetGlobalShaderKeywords().Enable(keyword);
 }
 }  // namespace forwardlightset_detail
@@ -249,6 +237,10 @@ void BuildForwardLightSet(const ActiveLightList& lights, const ForwardLightSetRe
     out.sh[0][0] = request.ambient.r * kTwoSqrtPi;
     out.sh[0][1] = request.ambient.g * kTwoSqrtPi;
     out.sh[0][2] = request.ambient.b * kTwoSqrtPi;
+    if (request.probeSH != nullptr)
+        for (int i = 0; i < 9; ++i)
+            for (int c = 0; c < 3; ++c)
+                out.sh[i][c] += request.probeSH[i * 3 + c];
 
     std::vector<const ActiveLight*> additive, vertex;
     int fadePosition = -1;
@@ -325,11 +317,11 @@ void SetSHConstants(GfxDevice& device, const float sh[9][3])
     const char* const shbNames[3] = {"zelvo_SHBr", "zelvo_SHBg", "zelvo_SHBb"};
     for (int c = 0; c < 3; ++c)
     {
-        SetVector(device, shaNames[c],
+        SetBuiltinVector(device, shaNames[c],
                   Vector4f(-a1 * sh[3][c], -a1 * sh[1][c], a1 * sh[2][c], a0 * sh[0][c] - a3 * sh[6][c]));
-        SetVector(device, shbNames[c], Vector4f(a2 * sh[4][c], -a2 * sh[5][c], 3.0f * a3 * sh[6][c], -a2 * sh[7][c]));
+        SetBuiltinVector(device, shbNames[c], Vector4f(a2 * sh[4][c], -a2 * sh[5][c], 3.0f * a3 * sh[6][c], -a2 * sh[7][c]));
     }
-    SetVector(device, "zelvo_SHC", Vector4f(a4 * sh[8][0], a4 * sh[8][1], a4 * sh[8][2], 1.0f));
+    SetBuiltinVector(device, "zelvo_SHC", Vector4f(a4 * sh[8][0], a4 * sh[8][1], a4 * sh[8][2], 1.0f));
 }
 
 void SetupForwardBaseLights(GfxDevice& device, const ForwardLightSet& set)
@@ -338,12 +330,12 @@ void SetupForwardBaseLights(GfxDevice& device, const ForwardLightSet& set)
     SetupVertexLightConstants(device, set);
     if (set.mainLight == nullptr)
     {
-        SetVector(device, "_LightColor0", Vector4f(0, 0, 0, 0));
+        SetBuiltinVector(device, "_LightColor0", Vector4f(0, 0, 0, 0));
         return;
     }
     const Light& light = *set.mainLight->light;
     const Vector3f direction = light.GetDirectionToLight();
-    SetVector(device, "_WorldSpaceLightPos0", Vector4f(direction.x, direction.y, direction.z, 0));
+    SetBuiltinVector(device, "_WorldSpaceLightPos0", Vector4f(direction.x, direction.y, direction.z, 0));
     SetupLightMatrixAndColor(device, light, 1.0f);
 }
 
@@ -353,10 +345,10 @@ void SetupForwardAddLight(GfxDevice& device, const ActiveLight& active, float fa
     if (light.type == kLightDirectional)
     {
         const Vector3f direction = light.GetDirectionToLight();
-        SetVector(device, "_WorldSpaceLightPos0", Vector4f(direction.x, direction.y, direction.z, 0));
+        SetBuiltinVector(device, "_WorldSpaceLightPos0", Vector4f(direction.x, direction.y, direction.z, 0));
     }
     else
-        SetVector(device, "_WorldSpaceLightPos0", Vector4f(light.position.x, light.position.y, light.position.z, 1));
+        SetBuiltinVector(device, "_WorldSpaceLightPos0", Vector4f(light.position.x, light.position.y, light.position.z, 1));
     SetupLightMatrixAndColor(device, light, fade);
 }
 

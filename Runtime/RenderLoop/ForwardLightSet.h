@@ -48,6 +48,8 @@ struct ForwardLightSetRequest
     bool noPixelLights = false;
     // In the project's colour space.
     ColorRGBA ambient;
+    // The light probes' 27 coefficients at the object, added to its SH; null when it uses none.
+    const float* probeSH = nullptr;
 };
 
 void BuildForwardLightSet(const ActiveLightList& lights, const ForwardLightSetRequest& request, ForwardLightSet& out);

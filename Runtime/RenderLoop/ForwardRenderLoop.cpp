@@ -8,11 +8,13 @@
 #include "Runtime/Batching/RendererBatchQueue.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCullOutput.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
 #include "Runtime/RenderLoop/ForwardLightSet.h"
+#include "Runtime/RenderLoop/LightProbes.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
 #include "Runtime/Settings/LightmapSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
@@ -116,7 +118,6 @@ ForwardContext MakeContext(const RenderView& view, const CameraCullOutput& outpu
 void BuildItemLights(const ForwardContext& context, const RenderItem& item, bool lightmapped, bool vertexSubShader,
                      bool noPixelLights, ForwardLightSet& set)
 {
-    static const ActiveLightList kNoLights;
     ForwardLightSetRequest request;
     request.entry = item.entry;
     request.lightmapped = lightmapped;
@@ -125,16 +126,7 @@ void BuildItemLights(const ForwardContext& context, const RenderItem& item, bool
     request.pixelLightCount = context.pixelLightCount;
     request.noPixelLights = noPixelLights;
     request.ambient = context.ambient;
-    const ActiveLightList* lights = context.view->activeLights;
-    const ObjectLightLists* lists = context.view->objectLights;
-    const size_t index = static_cast<size_t>(item.entry - context.output->visibleEntries.data());
-    if (lights != nullptr && lists != nullptr && index + 1 < lists->offsets.size())
-    {
-        const int32_t begin = lists->offsets[index];
-        request.lightIndices = lists->indices.data() + begin;
-        request.lightCount = lists->offsets[index + 1] - begin;
-    }
-    BuildForwardLightSet(lights != nullptr ? *lights : kNoLights, request, set);
+    BuildEntryLightSet(*context.view, *context.output, request, set);
 }
 
 void QueueWithPass(BatchRenderer& batcher, const RenderItem& item, const VertexChannelBinding& channels)
@@ -256,6 +248,42 @@ RenderView GetRenderView(Camera& camera)
     return view;
 }
 
+void BuildEntryLightSet(const RenderView& view, const CameraCullOutput& output, ForwardLightSetRequest& request,
+                        ForwardLightSet& out)
+{
+    static const ActiveLightList kNoLights;
+    const ActiveLightList* lights = view.activeLights;
+    const ObjectLightLists* lists = view.objectLights;
+    const size_t index = static_cast<size_t>(request.entry - output.visibleEntries.data());
+    if (lights != nullptr && lists != nullptr && index + 1 < lists->offsets.size())
+    {
+        const int32_t begin = lists->offsets[index];
+        request.lightIndices = lists->indices.data() + begin;
+        request.lightCount = lists->offsets[index + 1] - begin;
+    }
+    float probeSH[27];
+    if (InterpolateEntryProbes(*request.entry, probeSH))
+        request.probeSH = probeSH;
+    BuildForwardLightSet(lights != nullptr ? *lights : kNoLights, request, out);
+    request.probeSH = nullptr;
+}
+
+bool InterpolateEntryProbes(const CulledRendererEntry& entry, float out[27])
+{
+    const LightProbes* probes = GetSceneLightProbes();
+    if (probes == nullptr || probes->positions.empty() || entry.renderer == nullptr ||
+        entry.renderer->GetRendererType() == kRendererTypeIntermediate)
+        return false;
+    Renderer* renderer = dynamic_cast<Renderer*>(entry.renderer);
+    if (renderer == nullptr || !renderer->GetUseLightProbes())
+        return false;
+    int hint = -1;
+    float weights[4], t = 0.0f;
+    InterpolateLightProbes(probes, renderer->GetLightProbePosition(entry.worldBounds.center),
+                           &renderer->GetLastLightProbeCell(), out, hint, weights, t);
+    return true;
+}
+
 void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
                       std::vector<RenderItem>& transparent)
 {
@@ -279,6 +307,7 @@ void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, st
             item.entry = &entry;
             item.material = material;
             item.subsetIndex = entry.renderer->GetSubsetIndex(slot);
+            item.materialSlot = slot;
             item.queue = material->GetRenderQueue();
             item.distance = distance;
             item.order = order++;

@@ -17,6 +17,9 @@ class Camera;
 class CameraCullOutput;
 class GfxDevice;
 struct ActiveLightList;
+struct CulledRendererEntry;
+struct ForwardLightSet;
+struct ForwardLightSetRequest;
 struct ObjectLightLists;
 
 // What the sort and the lighting need of the camera.
@@ -33,6 +36,13 @@ struct RenderView
 };
 RenderView GetRenderView(Camera& camera);
 
+// The light set of the request's entry (a visible entry of the output) from the view's lights and
+// the entry's light list; without them the entry gets only the ambient.
+void BuildEntryLightSet(const RenderView& view, const CameraCullOutput& output, ForwardLightSetRequest& request,
+                        ForwardLightSet& out);
+// The light probes' coefficients at a renderer that uses them, searched from its remembered cell;
+// false for renderers that use none or when the scene has no probes.
+bool InterpolateEntryProbes(const CulledRendererEntry& entry, float out[27]);
 // Items of one culling output, split at queue 2500 into opaque and transparent lists. Renderers
 // whose world matrix is not finite or has no volume (scaled to zero) give none.
 void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,

@@ -50,6 +50,10 @@ struct Light
     // World rotation applied to local (0, 0, 1).
     Vector3f forward = Vector3f(0, 0, 1);
     int shadowType = kShadowNone;
+    // -1 takes the quality level's; 0 low to 3 very high.
+    int shadowResolution = -1;
+    float shadowBias = 0.05f;
+    float shadowStrength = 1.0f;
     ColorRGBA color = ColorRGBA(1, 1, 1, 1);
     // Colour times intensity: what the shader constants get.
     ColorRGBA finalColor = ColorRGBA(1, 1, 1, 1);

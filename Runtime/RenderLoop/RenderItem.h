@@ -12,6 +12,8 @@ struct RenderItem
     const CulledRendererEntry* entry = nullptr;
     Material* material = nullptr;
     int subsetIndex = 0;
+    // The material's slot in the renderer.
+    int materialSlot = 0;
     int queue = 0;
     // View depth (orthographic) or squared distance to the camera (perspective).
     float distance = 0.0f;

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/RenderLoop/BuiltinValues.h"
 #include "Runtime/RenderLoop/LightRegistry.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -51,13 +52,6 @@ void TransferColor(TransferFunction& transfer, ColorRGBA& color, const char* nam
     transfer.Transfer(color.a, "a", kInternalFieldFlag);
     if constexpr (IsTypeTree<TransferFunction>())
         transfer.EndTransfer();
-}
-
-void SetBuiltinVector(GfxDevice& device, const char* name, const Vector4f& value)
-{
-    int index = 0;
-    if (FindBuiltinVectorParam(name, index))
-        device.GetBuiltinParamValues().SetVectorParam(index, value);
 }
 
 float FiniteOr(float value, float fallback)

@@ -153,18 +153,7 @@ TEST_F(ForwardRenderLoopTest, PassesByLightModeAdditiveOncePerLightAndSoftVegeta
     std::vector<Light> lights(2);
     ActiveLightList active;
     for (Light& light : lights)
-    {
-        light.type = kLightPoint;
-        light.renderMode = kLightRenderImportant;
-        light.position = Vector3f(0, 0, 5);
-        light.Refresh();
-        ActiveLight entry;
-        entry.light = &light;
-        entry.onScreen = true;
-        entry.type = kLightPoint;
-        entry.cullingMask = 0xFFFFFFFFu;
-        active.lights.push_back(entry);
-    }
+        AddActivePointLight(light, Vector3f(0, 0, 5), active);
     ObjectLightLists lists;
     lists.offsets = {0, 2};
     lists.indices = {0, 1};

@@ -151,6 +151,21 @@ protected:
         return view;
     }
 
+    // An important point light at the position, on screen, for every layer.
+    static void AddActivePointLight(Light& light, const Vector3f& position, ActiveLightList& active)
+    {
+        light.type = kLightPoint;
+        light.renderMode = kLightRenderImportant;
+        light.position = position;
+        light.Refresh();
+        ActiveLight entry;
+        entry.light = &light;
+        entry.onScreen = true;
+        entry.type = kLightPoint;
+        entry.cullingMask = 0xFFFFFFFFu;
+        active.lights.push_back(entry);
+    }
+
     RecordingGfxDevice device;
     CameraCullOutput output;
     std::vector<Draw> draws;

@@ -1,0 +1,195 @@
+#include "Runtime/RenderLoop/Tests/RenderLoopTestFixture.h"
+
+#include "Runtime/Camera/SceneNode.h"
+#include "Runtime/Geometry/MinMaxAABB.h"
+#include "Runtime/RenderLoop/ShadowCulling.h"
+#include "Runtime/RenderLoop/ShadowMapRenderer.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/TemporaryRenderTexturePool.h"
+
+using namespace renderlooptest;
+
+namespace
+{
+class ShadowMapRendererTest : public ForwardRenderLoopTest
+{
+protected:
+    void SetUp() override
+    {
+        ForwardRenderLoopTest::SetUp();
+        DeviceCaps& caps = GetDeviceCaps();
+        caps.hasRenderTextures = true;
+        caps.npotRenderTextureSupport = 2;
+        caps.videoMemoryMB = 512.0f;
+        caps.maxRenderBufferSize = 4096;
+        caps.maxCubeMapSize = 2048;
+        caps.hasNativeShadowMaps = false;
+        caps.hasRenderToCubemap = true;
+        caps.renderLoopFlagA = false;
+        for (bool& supported : caps.renderTargetFormatSupported)
+            supported = true;
+        ::CreateTemporaryRenderTexturePool();
+        m_Caster = MakeMaterialWithPasses(2000, " Pass { Tags { \"LightMode\" = \"ShadowCaster\" } Lighting Off }")
+                       ->GetInstanceID();
+        m_NoCaster = MakeMaterialWithPasses(2000, " Pass { Lighting Off }")->GetInstanceID();
+        // A camera at (0, 1, 0) looking down +z; shadows out to 15.
+        ShadowCameraInfo camera;
+        Matrix4x4f view, translate;
+        camera.projection.SetPerspective(60.0f, 1.0f, 0.3f, 100.0f);
+        view.SetScale(Vector3f(1, 1, -1));
+        translate.SetTranslate(Vector3f(0, -1, 0));
+        view *= translate;
+        view.Invert(camera.cameraToWorld);
+        MultiplyMatrices4x4(camera.projection, view, camera.worldToClip);
+        camera.position = Vector3f(0, 1, 0);
+        camera.forward = Vector3f(0, 0, 1);
+        camera.nearClip = 0.3f;
+        camera.farClip = 100.0f;
+        camera.qualityShadowDistance = 15.0f;
+        camera.pixelWidth = 640;
+        camera.pixelHeight = 480;
+        SetupShadowCullData(camera, data);
+        receivers = MinMaxAABB(Vector3f(-10, -0.1f, 0), Vector3f(10, 0, 20));
+    }
+    void TearDown() override
+    {
+        RenderTexture::SetActive(nullptr, 0, -1, 0);
+        GetTemporaryRenderTexturePool()->DestroyAll();
+        ::DestroyTemporaryRenderTexturePool();
+        ForwardRenderLoopTest::TearDown();
+    }
+
+    // A shadow-casting renderer with the given material at a position, as a scene node.
+    void AddNode(int id, const Vector3f& position, bool casterMaterial = true)
+    {
+        m_Renderers.emplace_back(new TestRenderer(id, draws));
+        TestRenderer& renderer = *m_Renderers.back();
+        renderer.materials = {casterMaterial ? m_Caster : m_NoCaster};
+        renderer.SetCastShadows(true);
+        SceneNode node;
+        node.renderer = &renderer;
+        m_Nodes.push_back(node);
+        m_Bounds.push_back(AABB(position, Vector3f(0.5f, 0.5f, 0.5f)));
+    }
+    SceneCullingParameters Scene()
+    {
+        SceneCullingParameters scene;
+        scene.nodeGroups[0].nodes = m_Nodes.data();
+        scene.nodeGroups[0].bounds = m_Bounds.data();
+        scene.nodeGroups[0].count = static_cast<int32_t>(m_Nodes.size());
+        return scene;
+    }
+    static Light MakeLight(int type, const Vector3f& position, const Vector3f& forward)
+    {
+        Light light;
+        light.type = type;
+        light.position = position;
+        light.forward = forward;
+        light.shadowType = kShadowHard;
+        light.range = 10.0f;
+        light.spotAngle = 60.0f;
+        light.Refresh();
+        return light;
+    }
+    static ActiveLight Active(Light& light)
+    {
+        ActiveLight active;
+        active.light = &light;
+        active.type = light.type;
+        active.screenRect = Rectf(0, 0, 0.5f, 0.5f);
+        return active;
+    }
+    std::vector<int> DrawnRenderers() const
+    {
+        std::vector<int> ids;
+        for (const Draw& draw : draws)
+            ids.push_back(draw.renderer);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    ShadowCullData data;
+    MinMaxAABB receivers;
+
+private:
+    int32_t m_Caster = 0;
+    int32_t m_NoCaster = 0;
+    std::vector<std::unique_ptr<TestRenderer>> m_Renderers;
+    std::vector<SceneNode> m_Nodes;
+    std::vector<AABB> m_Bounds;
+};
+
+TEST_F(ShadowMapRendererTest, ADirectionalMapDrawsTheCastersThatReachTheViewWithTheirCasterPass)
+{
+    AddNode(1, Vector3f(0, 0.5f, 5));           // in view
+    AddNode(2, Vector3f(0, 8, 5));              // above the view, up-light of it
+    AddNode(3, Vector3f(60, 0.5f, 5));          // far to the side
+    AddNode(4, Vector3f(1, 0.5f, 6), false);    // no shadow caster pass
+    Light light = MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, -1, 0.01f));
+    Matrix4x4f matrices[4];
+    RenderTexture* map = RenderShadowMap(data, Active(light), receivers, Scene(), ~0u, matrices);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetDataWidth(), 512) << "640 x 3.8 rounds up to 4096; without a quality level, low resolution";
+    EXPECT_EQ(DrawnRenderers(), (std::vector<int>{1, 2}));
+    // The floor under the first caster lands inside the map.
+    const Vector3f texture = matrices[0].MultiplyPoint3(Vector3f(0, 0, 5));
+    EXPECT_GT(texture.x, 0.0f);
+    EXPECT_LT(texture.x, 1.0f);
+    EXPECT_GT(texture.y, 0.0f);
+    EXPECT_LT(texture.y, 1.0f);
+    // One cascade keeps a one-texel border.
+    const auto viewports = device.CallsNamed("SetViewport");
+    ASSERT_FALSE(viewports.empty());
+    EXPECT_EQ(viewports.back().ints[0], 1);
+    EXPECT_EQ(viewports.back().ints[2], map->GetDataWidth() - 2);
+}
+
+TEST_F(ShadowMapRendererTest, NoCastersNoReceiversOrADegenerateLightGiveNoMap)
+{
+    Light light = MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, -1, 0));
+    Matrix4x4f matrices[4];
+    EXPECT_EQ(RenderShadowMap(data, Active(light), receivers, Scene(), ~0u, matrices), nullptr) << "no casters";
+    EXPECT_EQ(GetTemporaryRenderTexturePool()->GetTakenCount(), 0u) << "the texture went back to the pool";
+    AddNode(1, Vector3f(0, 0.5f, 5));
+    EXPECT_EQ(RenderShadowMap(data, Active(light), MinMaxAABB(), Scene(), ~0u, matrices), nullptr) << "no receivers";
+    Light zeroRange = MakeLight(kLightPoint, Vector3f(0, 3, 5), Vector3f(0, 0, 1));
+    zeroRange.range = 0.0f;
+    EXPECT_EQ(RenderShadowMap(data, Active(zeroRange), receivers, Scene(), ~0u, matrices), nullptr);
+    Light nan = MakeLight(kLightSpot, Vector3f(0, 3, 5), Vector3f(0, -1, 0));
+    nan.position.x = std::nanf("");
+    EXPECT_EQ(RenderShadowMap(data, Active(nan), receivers, Scene(), ~0u, matrices), nullptr);
+    EXPECT_TRUE(draws.empty());
+}
+
+TEST_F(ShadowMapRendererTest, APointLightDrawsSixFacesAndEachCasterOnlyWhereItReaches)
+{
+    AddNode(1, Vector3f(2, 1, 5));   // +x of the light
+    AddNode(2, Vector3f(0, 1, 40));  // beyond the range
+    Light light = MakeLight(kLightPoint, Vector3f(0, 1, 5), Vector3f(0, 0, 1));
+    Matrix4x4f matrices[4];
+    device.calls.clear();
+    RenderTexture* map = RenderShadowMap(data, Active(light), receivers, Scene(), ~0u, matrices);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(device.CallsNamed("Clear").size(), 6u);
+    EXPECT_EQ(DrawnRenderers(), (std::vector<int>{1})) << "once, into the +x face";
+    EXPECT_EQ(map->GetDataWidth(), map->GetDataHeight());
+}
+
+TEST_F(ShadowMapRendererTest, ASpotLightDrawsTheCastersInsideItsCone)
+{
+    AddNode(1, Vector3f(0, 1, 5));   // below the light
+    AddNode(2, Vector3f(0, 8, 5));   // above it
+    Light light = MakeLight(kLightSpot, Vector3f(0, 5, 5), Vector3f(0, -1, 0));
+    Matrix4x4f matrices[4];
+    RenderTexture* map = RenderShadowMap(data, Active(light), receivers, Scene(), ~0u, matrices);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(DrawnRenderers(), (std::vector<int>{1}));
+    // The point under the light is the centre of the map, deeper than the caster.
+    Vector3f floor, caster;
+    ASSERT_TRUE(matrices[0].PerspectiveMultiplyPoint3(Vector3f(0, 0, 5), floor));
+    ASSERT_TRUE(matrices[0].PerspectiveMultiplyPoint3(Vector3f(0, 1.5f, 5), caster));
+    EXPECT_NEAR(floor.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(floor.y, 0.5f, 1e-4f);
+    EXPECT_GT(floor.z, caster.z);
+}
+}  // namespace

@@ -1,0 +1,1 @@
+engine_benchmark(ShadowMapBench DEPS runtime_renderloop runtime_settings runtime_textures testsupport_gfxdevice)
