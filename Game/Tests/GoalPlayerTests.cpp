@@ -2,6 +2,7 @@
 // a goal completes the level through the director, and how targets burst.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "Game/Utility/ColliderSetup.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Rigidbody.h"
+#include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Physics/BoxCollider.h"
 #include "ScriptApi/Physics/SphereCollider.h"
@@ -50,14 +52,17 @@ protected:
     // prepared for the run: two groups.
     void StartRun()
     {
+        // The goal's visual: a renderer holding a material of the level.
+        const std::string material = R"({"class": "Material", "id": "goalMaterial", "fields": {"m_Name": "GoalStripes"}})";
         const std::string level =
             gametest::ScriptObject("Director", "GameplayDirector",
                                    R"("gameState": 1, "gridMinX": 0, "gridMaxX": 9, "gridRowCount": 6)") +
-            ", " + gametest::ScriptObject("Machine", "Contraption");
+            ", " + gametest::ScriptObject("Machine", "Contraption") +
+            R"(, {"name": "Visual", "components": [{"class": "MeshRenderer", "fields": {"m_Materials": [{"ref": "goalMaterial"}]}}]})";
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
             {"GameplayDirector", "Contraption", "PartBase", "PlainPartA", "ColliderSetup", "PartGoalTrigger",
              "LevelGoal", "PartialGoal", "BreakableTarget", "SpecialPartTarget"},
-            level)));
+            level, {}, material)));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
         machine = Find<Contraption>("Machine");
@@ -259,4 +264,23 @@ TEST_F(GoalPlayerTest, TheDirectorNumbersEveryGoalObjectAndFindsThemByNumber)
     EXPECT_EQ(numbers, (std::set<int32_t>{1, 2, 3}));
     EXPECT_FALSE(director->FindGoalByIndex(4));
     EXPECT_FALSE(director->FindGoalByIndex(0));
+}
+
+TEST_F(GoalPlayerTest, AtStartTheGoalTakesItsVisualsMaterialAndItsMarkerBobsAroundItsStart)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRun());
+    managed::Ref<ZelvoEngine::GameObject> visual = ZelvoEngine::GameObject::Find(managed::String::FromUtf8("Visual"));
+    managed::Ref<ZelvoEngine::GameObject> marker = ZelvoEngine::GameObject::Create(managed::String::FromUtf8("Marker"));
+    marker->get_transform()->set_position(ZelvoEngine::Vector3(1, 2, 3));
+    managed::Ref<Game::LevelGoal> goal = Trigger<Game::LevelGoal>("Goal");
+    goal->visual = visual;
+    goal->SetMarker(marker);
+    RunFrames(1);
+    ASSERT_TRUE(goal->scrollMaterial) << "taken from the visual's renderer at start";
+
+    RunFrames(2);
+    const ZelvoEngine::Vector3 at = marker->get_transform()->get_position();
+    EXPECT_EQ(at.x, 1);
+    EXPECT_EQ(at.z, 3);
+    EXPECT_NEAR(at.y, 2 + std::sin(ZelvoEngine::Time::get_time() * 3) * 0.25f, 1e-4f);
 }
