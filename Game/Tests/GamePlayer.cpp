@@ -17,6 +17,7 @@
 #include "Game/Utility/StartupSpawner.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Game/Utility/UiEventHub.h"
+#include "Platform/Audio/AudioKitTypes.h"
 #include "Platform/Audio/WavWriter.h"
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/Bundle.h"
