@@ -1,8 +1,8 @@
 #include "ScriptApi/UI/GraphicRaycaster.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <limits>
 
 #include "Platform/Managed/RuntimeType.h"
 #include "Platform/Managed/Text/Enum.h"
@@ -56,6 +56,7 @@ MANAGED_REGISTER(ZelvoEngine::UI::GraphicRaycaster, ZelvoEngine::kEngineImage, "
     MANAGED_FIELD(m_BlockingMask).Protected().Attribute(managed::New<ZelvoEngine::SerializeField>());
     MANAGED_FIELD(m_Canvas).Private().NotSerialized();
     MANAGED_FIELD(m_RaycastResults).Private().NotSerialized();
+    MANAGED_FIELD(m_BlockingHits2D).Private().NotSerialized();
     MANAGED_STATIC_FIELD(s_SortedGraphics).Private();
     MANAGED_METHOD(get_sortOrderPriority).Virtual();
     MANAGED_METHOD(get_renderOrderPriority).Virtual();
@@ -130,6 +131,28 @@ void GraphicRaycaster::Raycast(managed::Ref<Canvas> canvas, managed::Ref<Camera>
         results->Add(s_SortedGraphics->get_Item(i));
 }
 
+float GraphicRaycaster::BlockingDistance(const Ray& ray, float length)
+{
+    float nearest = FLT_MAX;
+    if (m_BlockingObjects == BlockingObjects::ThreeD || m_BlockingObjects == BlockingObjects::All)
+    {
+        RaycastHit hit;
+        if (Physics::Raycast(ray, hit, length, m_BlockingMask))
+            nearest = hit.get_distance();
+    }
+    if (m_BlockingObjects == BlockingObjects::TwoD || m_BlockingObjects == BlockingObjects::All)
+    {
+        // The camera's ray meets the 2D colliders on their own planes: a cast in the xy plane
+        // would follow the ray's sideways drift only and find nothing straight ahead. The
+        // fraction is of the cast length, so it scales back to a distance along the ray.
+        if (m_BlockingHits2D.IsNull())
+            m_BlockingHits2D = managed::Array<RaycastHit2D>::New(1);
+        if (Physics2D::GetRayIntersectionNonAlloc(ray, m_BlockingHits2D, length, m_BlockingMask) > 0)
+            nearest = std::min(nearest, length * (*m_BlockingHits2D)[0].get_fraction());
+    }
+    return nearest;
+}
+
 void GraphicRaycaster::Raycast(managed::Ref<PointerEventData> eventData, managed::Ref<managed::List<RaycastResult>> resultAppendList)
 {
     managed::Ref<Canvas> canvas = get_canvas();
@@ -159,24 +182,7 @@ void GraphicRaycaster::Raycast(managed::Ref<PointerEventData> eventData, managed
     const int32_t mode = canvas->get_renderMode();
     // Blocking needs a camera for its cast length; without one it is skipped.
     if (mode != 0 && m_BlockingObjects != BlockingObjects::None && camera.IsAlive())
-    {
-        const float distance = camera->get_farClipPlane() - camera->get_nearClipPlane();
-        if (m_BlockingObjects == BlockingObjects::ThreeD || m_BlockingObjects == BlockingObjects::All)
-        {
-            RaycastHit hit;
-            if (Physics::Raycast(ray, hit, distance, m_BlockingMask))
-                hitDistance = hit.get_distance();
-        }
-        if (m_BlockingObjects == BlockingObjects::TwoD || m_BlockingObjects == BlockingObjects::All)
-        {
-            const Vector3 origin = ray.get_origin(), direction = ray.get_direction();
-            const RaycastHit2D hit = Physics2D::Raycast(Vector2(origin.x, origin.y), Vector2(direction.x, direction.y), distance,
-                                                        m_BlockingMask, -std::numeric_limits<float>::infinity(),
-                                                        std::numeric_limits<float>::infinity());
-            if (hit.get_collider().IsAlive())
-                hitDistance = distance * hit.get_fraction();
-        }
-    }
+        hitDistance = BlockingDistance(ray, camera->get_farClipPlane() - camera->get_nearClipPlane());
 
     m_RaycastResults->Clear();
     Raycast(canvas, camera, position, m_RaycastResults);

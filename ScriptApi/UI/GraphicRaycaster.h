@@ -4,6 +4,8 @@
 // optionally drops those facing away and those behind 3D or 2D physics objects.
 #include <climits>
 
+#include "ScriptApi/Math/Ray.h"
+#include "ScriptApi/Physics/RaycastHit2D.h"
 #include "ScriptApi/UI/BaseRaycaster.h"
 
 namespace ZelvoEngine
@@ -55,7 +57,11 @@ public:
     static managed::Ref<GraphicList> s_SortedGraphics;
 
 private:
+    // How far along the ray the nearest blocking object lies (the largest float when none does).
+    float BlockingDistance(const Ray& ray, float length);
+
     managed::Ref<Canvas> m_Canvas;
     managed::Ref<GraphicList> m_RaycastResults;
+    managed::Ref<managed::Array<RaycastHit2D>> m_BlockingHits2D;
 };
 }  // namespace ZelvoEngine::UI

@@ -169,7 +169,9 @@ TEST_F(GraphicGLFrameTest, FlatQuadsBlendsAndANestedCanvasMatchTheHandWorkedImag
         {
             const bool inRed = x < 16;  // the red quad covers the left half
             if (!inRed)
+            {
                 ASSERT_EQ(At(first, x, y).g, At(second, x, y).g) << x << "," << y;
+            }
         }
 }
 

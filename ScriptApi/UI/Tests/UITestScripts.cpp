@@ -1,6 +1,10 @@
 #include "ScriptApi/UI/Tests/UITestScripts.h"
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraScriptCalls.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Physics/PhysicsEngineModule.h"
+#include "Runtime/Physics2D/Physics2DEngineModule.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Textures/TextureSystem.h"
 #include "Runtime/UI/CanvasInternalCalls.h"
@@ -42,6 +46,11 @@ UITest::UITest()
         RegisterTextureClasses();
         RegisterShaderAndMaterialClasses();
         RegisterMeshClass();
+        // Cameras and both physics worlds, for world-space raycasts and their blocking casts.
+        RegisterCameraScriptCalls();
+        RegisterCameraClass();
+        GetPhysicsEngineModule().registerClasses();
+        GetPhysics2DEngineModule().registerClasses();
         return true;
     }();
     (void)s_CanvasClasses;
@@ -52,6 +61,8 @@ UITest::UITest()
         CreateScriptManager({kEngineAssemblyName, kTestScriptAssembly});
         RegisterScriptingCalls();
         RegisterCanvasInternalCalls();
+        GetPhysicsEngineModule().registerInternalCalls();
+        GetPhysics2DEngineModule().registerInternalCalls();
         return true;
     }();
     (void)s_Ready;
