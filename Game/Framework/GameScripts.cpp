@@ -36,6 +36,7 @@
 #include "Game/Framework/SceneKindMarkers.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/Util.h"
+#include "Game/Levels/BreakableTarget.h"
 #include "Game/Levels/CloudReadRequest.h"
 #include "Game/Framework/HookBehaviour.h"
 #include "Game/Levels/CollectibleItem.h"
@@ -47,12 +48,16 @@
 #include "Game/Levels/DocumentStore.h"
 #include "Game/Levels/GhostPlayer.h"
 #include "Game/Levels/LevelCatalog.h"
+#include "Game/Levels/LevelGoal.h"
 #include "Game/Levels/LevelObjectVisibility.h"
 #include "Game/Levels/LevelProgress.h"
 #include "Game/Levels/LevelSceneBuilder.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/SceneLoader.h"
 #include "Game/Levels/PartBox.h"
+#include "Game/Levels/PartGoalTrigger.h"
+#include "Game/Levels/PartialGoal.h"
+#include "Game/Levels/SpecialPartTarget.h"
 #include "Game/Levels/Terrain2D.h"
 #include "Game/Levels/TerrainGeometry.h"
 #include "Game/Levels/TerrainKeyPoint.h"
@@ -266,6 +271,11 @@ std::vector<managed::Class*> LevelClasses()
         LevelSettings::StaticClass(),
         ModalPanel::StaticClass(),
         NoiseCritter::StaticClass(),
+        PartGoalTrigger::StaticClass(),
+        LevelGoal::StaticClass(),
+        PartialGoal::StaticClass(),
+        BreakableTarget::StaticClass(),
+        SpecialPartTarget::StaticClass(),
         TerrainNode::StaticClass(),
         TerrainKeyPoint::StaticClass(),
         TerrainMarker::StaticClass(),

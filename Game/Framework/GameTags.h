@@ -37,3 +37,10 @@ inline constexpr const char* kGameLayers[] = {kGroundLayer,        kPartLayer,  
                                               kProxyLayer,         kSpecialSurfaceLayer, kIgnoredProxyLayerA,
                                               kIgnoredProxyLayerB, kIgnoredTouchLayer,   kHeldCoreLayer};
 }  // namespace Game
+
+namespace Game
+{
+// A goal object of the first tag ignores contacts by colliders of the second.
+inline constexpr const char* kSelectiveGoalTag = "SelectiveGoal";
+inline constexpr const char* kGoalIgnoredTag = "GoalIgnored";
+}  // namespace Game

@@ -209,6 +209,8 @@ MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector
     MANAGED_METHOD(OnPartReachedGoal);
     MANAGED_METHOD(IsGoalMet);
     MANAGED_METHOD(OnGoalReached);
+    MANAGED_METHOD(NumberGoals);
+    MANAGED_METHOD(FindGoalByIndex);
     MANAGED_METHOD(IsPartKindDelivered);
     MANAGED_METHOD(ResetResettableObjects);
     MANAGED_METHOD(ResetRespawnedObjects);

@@ -34,6 +34,7 @@ class ContraptionDatasetUnit;
 class LevelChallenge;
 class LevelSettings;
 class PartBase;
+class PartGoalTrigger;
 class PartStock;
 class PowerUpDController;
 class ResettableObject;
@@ -317,6 +318,9 @@ public:
     // ---- goal and challenges ----
     void CollectChallenges();
     void SetUpChallenges();
+    // Numbers the scene's goal objects 1, 2, 3 ... in the order they are found.
+    void NumberGoals();
+    managed::Ref<PartGoalTrigger> FindGoalByIndex(int32_t index);
     void OnPartReachedGoal(int32_t kind);
     bool IsGoalMet();
     void OnGoalReached();

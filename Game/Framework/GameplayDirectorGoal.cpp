@@ -6,6 +6,7 @@
 #include "Game/Contraption/Contraption.h"
 #include "Game/Contraption/PartBase.h"
 #include "Game/Framework/GameplayDirector.h"
+#include "Game/Levels/PartGoalTrigger.h"
 #include "Game/Utility/LevelChallenge.h"
 #include "Game/Utility/ObjectStateChallenge.h"
 #include "ScriptApi/Core/Transform.h"
@@ -78,6 +79,22 @@ void GameplayDirector::SetUpChallenges()
                 timeLimit = initialTimeLimit = limit;
         }
     }
+}
+
+void GameplayDirector::NumberGoals()
+{
+    auto goals = ZelvoEngine::Object::FindObjectsOfType<PartGoalTrigger>();
+    for (int32_t i = 0; goals && i < goals->GetLength(); ++i)
+        goals->Data()[i]->set_Index(i + 1);
+}
+
+Ref<PartGoalTrigger> GameplayDirector::FindGoalByIndex(int32_t index)
+{
+    auto goals = ZelvoEngine::Object::FindObjectsOfType<PartGoalTrigger>();
+    for (int32_t i = 0; goals && i < goals->GetLength(); ++i)
+        if (goals->Data()[i]->get_Index() == index)
+            return goals->Data()[i];
+    return nullptr;
 }
 
 void GameplayDirector::OnPartReachedGoal(int32_t kind)

@@ -110,6 +110,7 @@ void GameplayDirector::BuildSceneObjects()
     PlaceCollectibles(false);
     PrepareResettables(container->get_transform());
     SetUpChallenges();
+    NumberGoals();
     SetGameState(GameState::IntroHold);
 
     if (!get_gameObject()->GetComponent<ZelvoEngine::AudioSource>())

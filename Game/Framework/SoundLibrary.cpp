@@ -20,6 +20,7 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(runStart);
     MANAGED_FIELD(promptOpen);
     MANAGED_FIELD(promptClose);
+    MANAGED_FIELD(targetBurst);
     MANAGED_METHOD(GetMusic);
 }
 

@@ -31,6 +31,8 @@ public:
     managed::Ref<ZelvoEngine::AudioSource> runStart;
     managed::Ref<ZelvoEngine::AudioSource> promptOpen;
     managed::Ref<ZelvoEngine::AudioSource> promptClose;
+    // A breakable target bursting.
+    managed::Ref<ZelvoEngine::AudioSource> targetBurst;
 
     void Construct();
     // Music entry n (1-based), or none.
