@@ -10,6 +10,7 @@
 #include "Game/Levels/DocumentStore.h"
 #include "Game/Levels/ModalPanel.h"
 #include "Game/Levels/ResettableObject.h"
+#include "Game/Menus/LevelCompletePanel.h"
 #include "Game/Tests/DirectorTestSupport.h"
 #include "Game/Utility/ControlButtonList.h"
 #include "Game/Utility/TimeScaleControl.h"
@@ -327,6 +328,66 @@ TEST_F(DirectorStateTest, LeavingTheLevelReachesTheSceneLoaderThroughTheLevelCon
     EXPECT_EQ(loader->loads[2].first, loader->loads[0].first);
     EXPECT_EQ(loader->loads[3].first, ZelvoEngine::Application::get_loadedLevelName()->ToUtf8()) << "a replay reloads the scene";
 
+}
+
+TEST_F(DirectorStateTest, NextLevelCountsAStartAndLoadsTheFollowingEpisodeOrExtraLevel)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildLevel());
+    Ref<directortest::DirectorSceneLoader> loader = AddSceneLoader();
+    Ref<Game::LevelList> episode = AddEpisode("e", 20);
+    m_Context->episodeLevels = managed::New<managed::List<Ref<Game::LevelInfo>>>();
+    m_Context->episodeLevels->AddRange(episode->content);
+    m_Context->levelSource = static_cast<int32_t>(Game::LevelSource::EpisodeLevel);
+    m_Context->levelPosition = 13;
+    ProgressStore::MarkLevelCompleted(S("e13"));
+    const int32_t startsBefore = m_Context->levelStartCount;
+
+    Send(UiEvent::NextLevel);
+    const std::pair<std::string, int32_t> gameplay("Gameplay", static_cast<int32_t>(Game::SceneKind::Level));
+    ASSERT_EQ(loader->loads.size(), 1u);
+    EXPECT_EQ(loader->loads[0], gameplay);
+    EXPECT_EQ(m_Context->get_LevelPosition(), 15) << "14 is the group's bonus level: it is skipped";
+    EXPECT_EQ(m_Context->levelName->ToUtf8(), "e15");
+    EXPECT_EQ(m_Context->levelStartCount, startsBefore + 1);
+
+    m_Data->extraLevels->Add(managed::New<Game::LevelInfo>(S("x-1")));
+    m_Data->extraLevels->Add(managed::New<Game::LevelInfo>(S("x-2")));
+    m_Context->levelSource = static_cast<int32_t>(Game::LevelSource::ExtraLevel);
+    m_Context->extraLevelName = S("x-1");
+    Send(UiEvent::NextLevel);
+    ASSERT_EQ(loader->loads.size(), 2u);
+    EXPECT_EQ(loader->loads[1], gameplay);
+    EXPECT_EQ(m_Context->extraLevelName->ToUtf8(), "x-2");
+    EXPECT_EQ(m_Context->levelStartCount, startsBefore + 2);
+}
+
+TEST_F(DirectorStateTest, ClosingThePromptAfterTheGoalShowsTheLevelCompletePanelWithTheFinishTime)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildLevel());
+    Ref<GO> interfacePanel = GO::Create(S(GameplayDirector::kInterfacePanelName));
+    Ref<GO> panelObject = GO::Create(S(GameplayDirector::kLevelCompletePanelName));
+    panelObject->get_transform()->set_parent(interfacePanel->get_transform());
+    Ref<Game::LevelCompletePanel> panel = panelObject->AddComponent<Game::LevelCompletePanel>();
+    panelObject->SetActive(false);
+
+    // Before the goal, closing goes back to the state the prompt was opened from, panel untouched.
+    Send(UiEvent::OpenPrompt);
+    Send(UiEvent::ClosePrompt);
+    EXPECT_EQ(State(), GameState::Building);
+    EXPECT_FALSE(panelObject->get_activeSelf());
+    EXPECT_EQ(panel->resultsShown, 0);
+
+    director->goalReached = true;
+    director->finishTime = 12.5f;
+    Send(UiEvent::OpenPrompt);
+    states.clear();
+    Send(UiEvent::ClosePrompt);
+    EXPECT_EQ(State(), GameState::LevelComplete) << "not the state the prompt was opened from";
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back(), std::make_pair(GameState::LevelComplete, GameState::PromptOpen));
+    EXPECT_TRUE(panelObject->get_activeSelf());
+    EXPECT_EQ(panel->resultsShown, 1);
+    EXPECT_EQ(panel->shownTime, 12.5f);
 }
 
 TEST_F(DirectorStateTest, BuildHereMovesTheBuildAreaToTheLowestOffsetWithTheMostFreeCells)
