@@ -50,6 +50,9 @@ if(ENGINE_SANITIZE)
   # and the test run took about as long. Test code lowers this again (ENGINE_TEST_CODE_OPTIONS).
   add_compile_options($<$<CONFIG:Debug>:-Og>)
   add_link_options(-fsanitize=address,undefined)
+  # Position-dependent test executables: a quarter smaller and quicker to link, since the
+  # sanitizers' many globals would otherwise each carry a dynamic relocation. Release stays PIE.
+  add_link_options(-no-pie)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 15)
     # Clang 14's function-type check fails to assemble some calls through function pointers
     # ("Cannot represent a difference across sections").
