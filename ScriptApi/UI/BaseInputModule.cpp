@@ -101,6 +101,23 @@ MoveDirection BaseInputModule::DetermineMoveDirection(float x, float y, float de
     return y > 0 ? MoveDirection::Up : MoveDirection::Down;
 }
 
+namespace baseinputmodule_detail {
+// Executes the event on every object from the transform up to, not including, the stop. A handler
+// may destroy or move objects, so each parent is read before its child's delivery and the walk
+// ends at whatever is gone.
+template <class T>
+void SendToChain(Ref<Transform> transform, const Ref<Transform>& stop, const Ref<PointerEventData>& data,
+                 const Ref<EventDispatch::HandlerFunction<T>>& functor)
+{
+    while (transform.IsAlive() && transform != stop) {
+        Ref<Transform> parent = transform->get_parent();
+        EventDispatch::Execute<T>(transform->get_gameObject(), data, functor);
+        transform = parent;
+    }
+}
+}  // namespace baseinputmodule_detail
+using namespace baseinputmodule_detail;
+
 Ref<GameObject> BaseInputModule::FindCommonRoot(Ref<GameObject> a, Ref<GameObject> b)
 {
     if (!a.IsAlive() || !b.IsAlive()) return {};
@@ -116,16 +133,12 @@ void BaseInputModule::HandlePointerExitAndEnter(Ref<PointerEventData> currentPoi
     Ref<GameObject> commonRoot = FindCommonRoot(currentPointerData->pointerEnter, newEnterTarget);
     Ref<Transform> stop = commonRoot.IsAlive() ? commonRoot->get_transform() : Ref<Transform>();
 
-    // Each level gets its own event: a handler may move or destroy objects, so the walk re-reads
-    // the parent after every delivery and stops at whatever is gone.
-    if (currentPointerData->pointerEnter.IsAlive()) {
-        for (Ref<Transform> t = currentPointerData->pointerEnter->get_transform(); t.IsAlive() && t != stop; t = t->get_parent())
-            EventDispatch::Execute<IPointerExitHandler>(t->get_gameObject(), currentPointerData, EventDispatch::get_pointerExitHandler());
-    }
-    if (newEnterTarget.IsAlive()) {
-        for (Ref<Transform> t = newEnterTarget->get_transform(); t.IsAlive() && t != stop; t = t->get_parent())
-            EventDispatch::Execute<IPointerEnterHandler>(t->get_gameObject(), currentPointerData, EventDispatch::get_pointerEnterHandler());
-    }
+    if (currentPointerData->pointerEnter.IsAlive())
+        SendToChain<IPointerExitHandler>(currentPointerData->pointerEnter->get_transform(), stop, currentPointerData,
+                                         EventDispatch::get_pointerExitHandler());
+    if (newEnterTarget.IsAlive())
+        SendToChain<IPointerEnterHandler>(newEnterTarget->get_transform(), stop, currentPointerData,
+                                          EventDispatch::get_pointerEnterHandler());
     currentPointerData->pointerEnter = newEnterTarget;
 }
 

@@ -147,6 +147,22 @@ TEST_F(StandaloneModuleTest, MovingBetweenSiblingsExitsAndEntersOnlyThem)
     EXPECT_EQ(s_Log, (Log{"Right:exit", "Parent:exit"}));
 }
 
+TEST_F(StandaloneModuleTest, AnExitHandlerThatDestroysItsObjectStillLetsTheParentExit)
+{
+    Ref<GameObject> parent = MakeObject("Parent");
+    Add<PointerLog>(parent);
+    Add<PointerLog>(Target("Child", 0, 50, parent.Get()));
+    MoveMouse(10, 10);
+    Frame();
+    s_Log.clear();
+    s_OnEvent = [&](ZelvoEngine::UI::UIBehaviour& handler, const std::string& entry) {
+        if (entry == "Child:exit") DestroyGameObjectOf(handler);
+    };
+    MoveMouse(200, 10);
+    EXPECT_NO_THROW(Frame());
+    EXPECT_EQ(s_Log, (Log{"Child:exit", "Parent:exit"}));
+}
+
 TEST(MoveDirectionTest, ReadsTheAxesThroughTheDeadZoneAndTiesGoVertical)
 {
     struct Case {
