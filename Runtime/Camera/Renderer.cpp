@@ -263,10 +263,22 @@ void Renderer::UpdateSceneRegistration()
 
 void Renderer::ProcessPendingRegistrations()
 {
+    // Renderers that queue themselves again during their update (skinned renderers whose bounds
+    // follow their bones off-screen) wait for the next pass: the queue is taken over whole first.
     RendererListNode& head = PendingHead();
-    while (head.next != &head)
+    RendererListNode taken;
+    taken.previous = taken.next = &taken;
+    if (head.next != &head)
     {
-        RendererListNode& node = *head.next;
+        taken.next = head.next;
+        taken.previous = head.previous;
+        taken.next->previous = &taken;
+        taken.previous->next = &taken;
+        head.previous = head.next = &head;
+    }
+    while (taken.next != &taken)
+    {
+        RendererListNode& node = *taken.next;
         Unlink(node);
         node.owner->UpdateSceneRegistration();
     }

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Mesh/MeshClasses.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
+#include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
@@ -32,6 +33,7 @@ inline void StartOnce()
         RegisterCameraClasses();
         RegisterMeshClasses();
         RegisterMeshRendererClass();
+        RegisterSkinnedMeshRendererClass();
         RegisterTextureClasses();
         RegisterSpriteRendererClass();
         RegisterBuildSettingsClass();
