@@ -17,6 +17,7 @@
 #include "Runtime/Jobs/JobScheduler.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshDraw.h"
+#include "Runtime/MeshRenderer/BlendshapePropertyBinding.h"
 #include "Runtime/Modules/IAnimation.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -40,6 +41,7 @@ constexpr int kAnimatorDropsBindingsEvent = 3;
 constexpr int kStackBoneCount = 31;
 
 SkinnedListNode g_VisibleList; // sentinel: next and previous point at the ends
+BlendshapePropertyBinding* g_BlendShapeBinding = nullptr;
 
 void InitList()
 {
@@ -119,6 +121,10 @@ void RegisterSkinnedRecord()
     RegisterBaseClassIfMissing(kRendererClassID);
     Object::RegisterClass(kSkinnedMeshRendererClassID, kRendererClassID, "SkinnedMeshRenderer",
                           sizeof(SkinnedMeshRenderer), ProduceObject<SkinnedMeshRenderer>, false);
+    if (g_BlendShapeBinding == nullptr)
+        g_BlendShapeBinding = new BlendshapePropertyBinding();
+    GetAnimationBindingRegistry().Register(kSkinnedMeshRendererClassID, BlendshapePropertyBinding::kBindingKind,
+                                           g_BlendShapeBinding);
 }
 
 void InitializeSkinnedClass()
@@ -136,7 +142,9 @@ void InitializeSkinnedClass()
 
 void CleanupSkinnedClass()
 {
-    // Renderers still listed leave the list as they are destroyed; the sentinel stays valid.
+    GetAnimationBindingRegistry().Unregister(kSkinnedMeshRendererClassID, BlendshapePropertyBinding::kBindingKind);
+    delete g_BlendShapeBinding;
+    g_BlendShapeBinding = nullptr;
 }
 }  // namespace skinnedmeshrenderer_detail
 
