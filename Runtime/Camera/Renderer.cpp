@@ -1,4 +1,5 @@
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/RendererAnimationBindings.h"
 
 #include <algorithm>
 
@@ -481,6 +482,7 @@ void Renderer::InitializeClass()
 {
     RegisterMessageHandler(kRendererClassID, kOnTransformChanged, RendererTransformChanged, kIntMessageParameter);
     RegisterMessageHandler(kRendererClassID, kOnLayersChanged, RendererLayersChanged, kNoMessageParameter);
+    RegisterRendererAnimationBindings();
 }
 
 void Renderer::PostInitializeClass()
@@ -493,6 +495,7 @@ void Renderer::PostInitializeClass()
 
 void Renderer::CleanupClass()
 {
+    UnregisterRendererAnimationBindings();
     g_HiddenIdentityTransform = 0;
 }
 

@@ -17,6 +17,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/SpriteRenderer/SpriteRenderer.h"
 #include "Runtime/Textures/TextureSystem.h"
@@ -37,6 +38,7 @@ inline void StartOnce()
         RegisterTextureClasses();
         RegisterSpriteRendererClass();
         RegisterBuildSettingsClass();
+        RegisterPlayerSettingsClass();
         RegisterShaderAndMaterialClasses();
         StartScriptingEngineOnce();
         RegisterScriptApiRenderingClasses();
