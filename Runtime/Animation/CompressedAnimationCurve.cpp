@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtility.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
@@ -53,12 +55,25 @@ bool CompressedAnimationCurve::CompressQuatCurve(const std::string& path, const 
 
 bool CompressedAnimationCurve::DecompressQuatCurve(AnimationCurveQuat& curve) const
 {
+    curve.Assign(nullptr, nullptr);
+    if (!DecodeKeys(curve))
+    {
+        ErrorString(FormatString("The compressed rotation curve '%s' is damaged: its key times, values and slopes "
+                                 "do not agree. The curve is left empty.",
+                                 m_Path.c_str()));
+        curve.Assign(nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool CompressedAnimationCurve::DecodeKeys(AnimationCurveQuat& curve) const
+{
     std::vector<uint32_t> steps;
     std::vector<Quaternionf> values;
     std::vector<float> slopes;
     const uint64_t count = m_Times.m_NumItems;
     const uint64_t slopeCount = m_Slopes.m_NumItems;
-    curve.Assign(nullptr, nullptr);
     // The values take 32 bits each, so their data bounds the key count before anything is sized
     // (times and slopes of width 0 take no data at all).
     if (m_Values.m_NumItems != count || count * 4 > m_Values.m_Data.size() ||
