@@ -23,7 +23,10 @@
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/GfxDevice/GPUSkinningInfo.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
@@ -419,5 +422,87 @@ TEST_F(SkinnedMeshRendererTest, FailuresReportTheirMessages)
     renderer->SetBlendShapeWeight(0, 7.0f);
     EXPECT_EQ(renderer->GetBlendShapeWeight(0), 7.0f);
     EXPECT_EQ(renderer->GetBlendShapeWeight(1), 0.0f);
+}
+
+// Records what the renderer asks of the device's GPU skinning, as a device with transform-feedback
+// skinning would receive it.
+class RecordingGPUSkinningInfo final : public GPUSkinningInfo
+{
+public:
+    int GetVertexCount() const override { return vertexCount; }
+    uint32_t GetChannelMask() const override { return mask; }
+    int GetStride() const override { return stride; }
+    VBO* GetDestVBO() const override { return destination; }
+    int GetBonesPerVertex() const override { return bones; }
+    void SetVertexCount(int count) override { vertexCount = count; }
+    void SetChannelMask(uint32_t value) override { mask = value; }
+    void SetStride(int value) override { stride = value; }
+    void SetDestVBO(VBO* vbo) override { destination = vbo; }
+    void SetBonesPerVertex(int value) override { bones = value; }
+    void UpdateSourceData(const void*, const void*, bool) override {}
+    void UpdateSourceBones(int, const Matrix4x4f*) override {}
+    void Skin(bool) override {}
+
+    int vertexCount = 0, stride = 0, bones = 0;
+    uint32_t mask = 0;
+    VBO* destination = nullptr;
+};
+
+class GPUSkinningDevice : public skinnedtests::SkinningDevice
+{
+public:
+    GPUSkinningInfo* CreateGPUSkinningInfo() override { return new RecordingGPUSkinningInfo(); }
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override { delete info; }
+    void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const void*, bool force) override
+    {
+        calls.push_back(force ? "source, forced" : "source");
+    }
+    void UpdateSkinBonePoses(GPUSkinningInfo*, int count, const Matrix4x4f*) override
+    {
+        calls.push_back("bones " + std::to_string(count));
+    }
+    void SkinOnGPU(GPUSkinningInfo* info, bool last) override
+    {
+        calls.push_back(last ? "skin, last" : "skin");
+        skinned = static_cast<RecordingGPUSkinningInfo*>(info);
+    }
+    std::vector<std::string> calls;
+    RecordingGPUSkinningInfo* skinned = nullptr;
+};
+
+TEST_F(SkinnedMeshRendererTest, BonesAloneSkinOnTheGPUWhereTheDeviceAndThePlayerAllowIt)
+{
+    GPUSkinningDevice device;
+    GfxDevice* previous = GetGfxDevice();
+    SetGfxDevice(&device);
+    Object* settings = CreateManagerFromCode(kPlayerSettingsClassID);
+    static_cast<PlayerSettings*>(settings)->gpuSkinning = true;
+    SetManagerInContext(ManagerContext::kPlayerSettings, settings);
+    {
+        AddLiftChannel(*mesh);
+        meshrenderertests::MadeObjects local;
+        GameObject& body = local.Make({"Transform", "SkinnedMeshRenderer"});
+        auto* gpuRenderer = static_cast<SkinnedMeshRenderer*>(body.QueryComponentExactClass(kSkinnedMeshRendererClassID));
+        gpuRenderer->SetSharedMesh(mesh->GetInstanceID());
+        gpuRenderer->SetBones({bones[0]->GetInstanceID(), bones[1]->GetInstanceID()});
+        gpuRenderer->RendererBecameVisible();
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+        EXPECT_EQ(device.calls, (std::vector<std::string>{"source, forced", "bones 2", "skin, last", "bones 2",
+                                                          "skin, last"}));
+        ASSERT_NE(device.skinned, nullptr);
+        EXPECT_EQ(device.skinned->vertexCount, 4);
+        EXPECT_EQ(device.skinned->destination, gpuRenderer->GetVBO());
+        EXPECT_EQ(gpuRenderer->GetVBO()->GetVertexStreamMode(0), kStreamModeStatic);
+        // An active blend shape sends the renderer back to the CPU, into a dynamic buffer.
+        device.calls.clear();
+        gpuRenderer->SetBlendShapeWeight(0, 50.0f);
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+        EXPECT_TRUE(device.calls.empty());
+        EXPECT_EQ(gpuRenderer->GetVBO()->GetVertexStreamMode(0), kStreamModeDynamic);
+    }
+    SetManagerInContext(ManagerContext::kPlayerSettings, nullptr);
+    DestroySingleObject(settings);
+    SetGfxDevice(previous);
 }
 }  // namespace
