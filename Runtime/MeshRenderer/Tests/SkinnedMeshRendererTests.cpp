@@ -384,6 +384,29 @@ TEST_F(SkinnedMeshRendererTest, ARendererThatBecomesVisibleIsSkinnedBeforeItsFir
     EXPECT_EQ(RendererVBO().draws, 1);
 }
 
+// Stored bone lists may disagree with the mesh: fewer bones than bind poses, or none that resolve.
+TEST_F(SkinnedMeshRendererTest, BoneListsThatDoNotCoverTheBindPosesDeformNothing)
+{
+    VertexChannelBinding channels;
+    for (const std::vector<int32_t>& list : {std::vector<int32_t>{bones[0]->GetInstanceID()},
+                                             std::vector<int32_t>{123456789, 987654321}})
+    {
+        renderer->SetBones(list);
+        renderer->RendererBecameVisible();
+        renderer->Render(0, channels);
+        ASSERT_NE(renderer->GetVBO(), nullptr);
+        EXPECT_EQ(RendererVBO().draws, 0) << "a draw that needed deformation draws nothing";
+        std::vector<SkinnedMeshRenderer*> processed;
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, &processed);
+        EXPECT_TRUE(processed.empty());
+        renderer->RendererBecameInvisible();
+    }
+    // Later draws show what the buffer holds: the mesh as uploaded.
+    renderer->Render(0, channels);
+    EXPECT_EQ(RendererVBO().draws, 1);
+    EXPECT_TRUE(Near(RendererVBO().Position(3), Vector3f(3, 0, 0)));
+}
+
 TEST_F(SkinnedMeshRendererTest, FailuresReportTheirMessages)
 {
     LogMessageCapture log;
