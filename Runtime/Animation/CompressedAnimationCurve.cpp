@@ -13,6 +13,16 @@ namespace
 {
 constexpr int kSlopeBits = 6;
 
+// Whole hundredths of a second from base; times that are not numbers, or lie beyond what 32 bits
+// count, are held at the ends instead of converting undefined.
+uint32_t HundredthsSince(float time, float base)
+{
+    const float hundredths = (time - base) * 100.0f;
+    if (!(hundredths >= 0.0f))
+        return 0;
+    return hundredths < 4294967040.0f ? static_cast<uint32_t>(hundredths) : 0xFFFFFF00u;
+}
+
 bool SameSlopes(const Quaternionf& a, const Quaternionf& b)
 {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
@@ -34,7 +44,7 @@ bool CompressedAnimationCurve::CompressQuatCurve(const std::string& path, const 
     for (int i = 0; i < count; ++i)
     {
         const auto& key = curve.GetKey(i);
-        const uint32_t q = static_cast<uint32_t>((key.time - base) * 100.0f);
+        const uint32_t q = HundredthsSince(key.time, base);
         steps[static_cast<size_t>(i)] = q - previous;
         previous = q;
         values[static_cast<size_t>(i)] = key.value;
