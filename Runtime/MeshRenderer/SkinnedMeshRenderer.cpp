@@ -294,7 +294,7 @@ void SkinnedMeshRenderer::BindAnimator()
     IAnimation* animation = GetIAnimation();
     if (animator == nullptr || animation == nullptr)
         return;
-    m_Animator = animator;
+    m_AnimatorID = animator->GetInstanceID();
     m_BoneIndexMap.assign(hashes.size(), 0);
     if (!animation->BindBonesToSkeleton(*animator, hashes.data(), int(hashes.size()), m_BoneIndexMap.data()))
         m_BoneIndexMap.clear();
@@ -303,10 +303,11 @@ void SkinnedMeshRenderer::BindAnimator()
 
 void SkinnedMeshRenderer::UnbindAnimator()
 {
-    if (m_Animator != nullptr && Object::IDToPointer(m_Animator->GetInstanceID()) == m_Animator)
-        m_Animator->RemoveEvent(AnimatorEvent, this);
+    // Held by ID: the animator may be gone before the renderer hears of it.
+    if (Object* animator = Object::IDToPointer(m_AnimatorID))
+        animator->RemoveEvent(AnimatorEvent, this);
     m_BoneIndexMap.clear();
-    m_Animator = nullptr;
+    m_AnimatorID = 0;
 }
 
 // ---- bone matrices ----
@@ -318,10 +319,11 @@ bool SkinnedMeshRenderer::CalculateBonePoses(Matrix4x4f* out, int count)
         if (m_BoneIndexMap.empty())
             BindAnimator();
         IAnimation* animation = GetIAnimation();
-        if (m_BoneIndexMap.empty() || animation == nullptr || m_Animator == nullptr)
+        Object* animator = Object::IDToPointer(m_AnimatorID);
+        if (m_BoneIndexMap.empty() || animation == nullptr || animator == nullptr)
             return false;
         const int n = std::min(count, int(m_BoneIndexMap.size()));
-        return animation->CalculateSkinMatrices(*m_Animator, m_BoneIndexMap.data(), n, out);
+        return animation->CalculateSkinMatrices(*animator, m_BoneIndexMap.data(), n, out);
     }
     if (count < 1 || count > int(m_Bones.size()))
         return false;
@@ -456,12 +458,13 @@ bool SkinnedMeshRenderer::PrepareSkin(uint32_t channels, int flags, SkinMeshInfo
             if (m_BoneIndexMap.empty())
                 BindAnimator();
             IAnimation* animation = GetIAnimation();
-            if (m_BoneIndexMap.empty() || animation == nullptr || m_Animator == nullptr)
+            Object* animator = Object::IDToPointer(m_AnimatorID);
+            if (m_BoneIndexMap.empty() || animation == nullptr || animator == nullptr)
             {
                 info.Release();
                 return false;
             }
-            if (const void* pose = animation->GetSkeletonPose(*m_Animator))
+            if (const void* pose = animation->GetSkeletonPose(*animator))
             {
                 job->skeletonPose = pose;
                 job->boneIndices = m_BoneIndexMap.data();

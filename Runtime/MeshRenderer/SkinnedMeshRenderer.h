@@ -133,7 +133,7 @@ private:
     Mesh* m_CachedMesh = nullptr;
     int m_ChannelCount = 0;
     MeshUserNode m_MeshNode;
-    Object* m_Animator = nullptr;
+    int32_t m_AnimatorID = 0;
     std::vector<uint16_t> m_BoneIndexMap;
     VBO* m_VBO = nullptr;
     std::vector<uint8_t> m_SkinnedVertices;

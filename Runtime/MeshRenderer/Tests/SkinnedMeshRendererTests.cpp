@@ -270,6 +270,14 @@ TEST_F(SkinnedMeshRendererTest, AnAnimatorSkeletonDrivesAnEmptyBoneList)
     }
     EXPECT_EQ(animation.bindCalls, 1);
     EXPECT_EQ(animation.matrixCalls, 1);
+
+    // The animator goes without telling: the renderer deforms nothing and touches nothing of it.
+    DestroyObjectHighLevel(parent.QueryComponentExactClass(kAnimatorClassID), false);
+    std::vector<SkinnedMeshRenderer*> processed;
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, &processed);
+    EXPECT_TRUE(processed.empty());
+    renderer->UnbindAnimator();
+    EXPECT_FALSE(renderer->IsBoundToAnimator());
 }
 
 TEST_F(SkinnedMeshRendererTest, AnAvatarWithoutTheBoneIsReportedAtEveryAttemptAndNeverDeforms)
