@@ -41,6 +41,7 @@
 #include "Game/Framework/HookBehaviour.h"
 #include "Game/Levels/CollectibleItem.h"
 #include "Game/Utility/CameraFlyPath.h"
+#include "Game/Utility/CameraSequenceEffect.h"
 #include "Game/Utility/FlyPathStartSnap.h"
 #include "Game/Levels/ComponentDescription.h"
 #include "Game/Levels/ConfigSection.h"
@@ -135,6 +136,7 @@ std::vector<managed::Class*> FrameworkClasses()
         SceneRefs::StaticClass(),
         Util::StaticClass(),
         GameCameraController::StaticClass(),
+        DragSample::StaticClass(),
         GameplayDirector::StaticClass(),
         PartAllowance::StaticClass(),
         MusicEntry::StaticClass(),
@@ -298,6 +300,7 @@ std::vector<managed::Class*> LevelClasses()
         CameraPathPoint::StaticClass(),
         CameraFlyPath::StaticClass(),
         FlyPathStartSnap::StaticClass(),
+        CameraSequenceEffect::StaticClass(),
         DescriptionLine::StaticClass(),
         ComponentTextReader::StaticClass(),
         ComponentDescription::StaticClass(),

@@ -133,6 +133,7 @@ MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector
     MANAGED_FIELD(initialTimeLimit).Private();
     MANAGED_FIELD(heldCoreOnOwnLayer);
     MANAGED_NATIVE_FIELD(m_KeyListenerAdded);
+    MANAGED_NATIVE_FIELD(m_SequenceOnCamera);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(OnDisable);

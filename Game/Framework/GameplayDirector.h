@@ -370,6 +370,9 @@ private:
     void StopRecordingForGame();
     void ShowDesign(bool visible);
     void OnCameraSequenceEnded();
+    // The game camera's sequence effect plays the sequence; false when there is none to play it.
+    bool StartCameraSequence();
+    bool IsCameraAtBuildView(float tolerance);
     // Interface event pieces.
     void HandleRestart();
     void HandlePlay();
@@ -399,5 +402,7 @@ private:
 
     // The key listener was added by the level build and not removed since.
     bool m_KeyListenerAdded = false;
+    // The camera sequence under way is played by the game camera, which ends it.
+    bool m_SequenceOnCamera = false;
 };
 }  // namespace Game

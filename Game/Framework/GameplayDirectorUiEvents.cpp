@@ -376,8 +376,8 @@ void GameplayDirector::UsePowerUp(int32_t code)
 
 void GameplayDirector::HandleRevealSolutions()
 {
-    // The camera has no build view of its own yet, so it counts as settled.
-    if (!get_HasSolutions() || solutionAssets->get_Count() == 0 || gameState != GameState::Building)
+    if (!get_HasSolutions() || solutionAssets->get_Count() == 0 || gameState != GameState::Building ||
+        !IsCameraAtBuildView(1.0f))
         return;
     const Ref<String> seenKey = Joined(LevelName(), kSolutionSeenSuffix);
     const bool seen = ProgressStore::GetBool(seenKey, false, ProgressStore::LocalStore, nullptr);
