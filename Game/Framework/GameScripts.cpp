@@ -10,6 +10,7 @@
 #include "Game/Contraption/HolderPart.h"
 #include "Game/Contraption/MagnetAttractor.h"
 #include "Game/Contraption/MotorWheel.h"
+#include "Game/Contraption/JointBreakNotifier.h"
 #include "Game/Contraption/LevelActor.h"
 #include "Game/Contraption/PartBase.h"
 #include "Game/Contraption/PlainPartA.h"
@@ -54,6 +55,7 @@
 #include "Game/Levels/LevelProgress.h"
 #include "Game/Levels/LevelSceneBuilder.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/Levels/SceneLoadedAnnouncer.h"
 #include "Game/Levels/SceneLoader.h"
 #include "Game/Levels/PartBox.h"
 #include "Game/Levels/PartGoalTrigger.h"
@@ -112,6 +114,7 @@
 #include "Game/Menus/BuildScreenController.h"
 #include "Game/Menus/GoalPanel.h"
 #include "Game/Menus/HudControls.h"
+#include "Game/Menus/HudPanel.h"
 #include "Game/Menus/LevelCompletePanel.h"
 #include "Game/Menus/PartStock.h"
 #include "Game/Services/AdsManager.h"
@@ -145,6 +148,7 @@ std::vector<managed::Class*> FrameworkClasses()
         CollectedPartEntry::StaticClass(),
         BuildScreenController::StaticClass(),
         HudControls::StaticClass(),
+        HudPanel::StaticClass(),
         GoalPanel::StaticClass(),
         LevelCompletePanel::StaticClass(),
         AdsManager::StaticClass(),
@@ -305,7 +309,9 @@ std::vector<managed::Class*> LevelClasses()
         ComponentTextReader::StaticClass(),
         ComponentDescription::StaticClass(),
         LevelActor::StaticClass(),
+        JointBreakNotifier::StaticClass(),
         SceneLoader::StaticClass(),
+        SceneLoadedAnnouncer::StaticClass(),
         LevelObjectVisibility::StaticClass(),
         ProgressStore::StaticClass(),
         IntReadRequest::StaticClass(),

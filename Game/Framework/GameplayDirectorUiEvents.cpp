@@ -17,6 +17,7 @@
 #include "Game/Utility/ColliderSetup.h"
 #include "Game/Utility/InputRouter.h"
 #include "Game/Utility/SoundPlayer.h"
+#include "Platform/Managed/Text/Numbers.h"
 #include "Platform/VideoRecorder/VideoRecorder.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Math/LayerMask.h"

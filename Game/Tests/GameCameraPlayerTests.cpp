@@ -3,7 +3,9 @@
 // the camera sequence, and the follow view of a run (lead, auto zoom, free look and its return).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Game/Contraption/LevelActor.h"
 #include "Game/Framework/GameCameraController.h"
@@ -419,4 +421,48 @@ TEST_F(FollowCameraTest, ADragThatLosesTheContraptionIsFreeLookUntilFourIdleSeco
     RunFrames(240);
     EXPECT_NEAR(At().y, followed.y, 0.1f) << "back on the contraption";
     EXPECT_NEAR(camera->panOffset.get_magnitude(), 0, 0.1f);
+}
+
+TEST_F(GameCameraTest, TheFlagAndATallGridWithTheLargerPanelSettingChangeTheLastWayPointAtBothEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    Ref<Game::BuildScreenController> ui = director->get_ConstructionUi();
+    ASSERT_TRUE(ui);
+    struct Case
+    {
+        bool flag;
+        int32_t panel;
+        int32_t rows;
+        float y;
+        float size;
+    };
+    const Case cases[] = {
+        {false, 2, 7, 2.5f, 7.5f}, {false, 1, 7, 3, 7}, {false, 2, 6, 3, 7}, {true, 0, 2, 3, 7.35f}, {true, 3, 8, 2.5f, 7.85f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.panel) + " " + std::to_string(c.rows));
+        Game::GameConfig::Current()->FlagB = c.flag;
+        ui->panelLayoutValue = c.panel;
+        ui->storedPanelValue = -1;
+        director->gridRowsDefault->Clear();
+        for (int32_t row = 0; row < c.rows; ++row)
+            director->gridRowsDefault->Add(0b11111);
+        // Awake runs when the object becomes active, with the points already in place.
+        Ref<GO> object = GO::Create(S("Path"));
+        object->SetActive(false);
+        Ref<Game::CameraFlyPath> path = object->AddComponent<Game::CameraFlyPath>();
+        for (const Vector3& point : {Vector3(0, 0, 5), Vector3(10, 0, 9), Vector3(20, 3, 7)})
+            path->points->Add(managed::New<Game::CameraPathPoint>(ZelvoEngine::Vector2(point.x, point.y), point.z));
+        object->SetActive(true);
+        EXPECT_EQ(path->points->get_Count(), 5);
+        for (int32_t end = 3; end < std::min(5, path->points->get_Count()); ++end)
+        {
+            EXPECT_FLOAT_EQ(path->points->get_Item(end)->position.y, c.y) << end;
+            EXPECT_FLOAT_EQ(path->points->get_Item(end)->size, c.size) << end;
+        }
+        EXPECT_EQ(ui->storedPanelValue, c.panel) << "the setting is handed back";
+        GO::DestroyImmediate(object.Get());
+    }
+    Game::GameConfig::Current()->FlagB = false;
 }
