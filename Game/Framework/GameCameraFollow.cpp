@@ -113,8 +113,7 @@ void GameCameraController::FollowTarget(Vector3& at, float& viewSize)
         const float old = size;
         size = Mathf::Clamp(old + zoom, defaultSize, maxSize);
         Vector3 clamped = position;
-        float clampedSize = size;
-        ClampToLevelBounds(clamped, clampedSize);
+        ClampToLevelBounds(clamped, size);
         panOffset = panOffset + Vector3(clamped.x - position.x, clamped.y - position.y, 0);
         if (size < old)
             PullTowardsPointer(old);
@@ -151,8 +150,7 @@ void GameCameraController::ReturnStep(float)
     freeLook = false;
     autoZoomEnabled = true;
     Vector3 target = position - panOffset;
-    float targetSize = size;
-    ClampToLevelBounds(target, targetSize);
+    ClampToLevelBounds(target, size);
     if (returnSpeed < 200.0f)
         returnSpeed += delta * 100.0f;
     MoveWithinBounds(TowardsZero(panOffset) * (returnSpeed * delta));

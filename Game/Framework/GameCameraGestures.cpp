@@ -216,8 +216,7 @@ Vector3 GameCameraController::FlingStep()
 void GameCameraController::MoveWithinBounds(Vector3 delta)
 {
     Vector3 moved = position + delta;
-    float viewSize = size;
-    ClampToLevelBounds(moved, viewSize);
+    ClampToLevelBounds(moved, size);
     const Vector3 applied(moved.x - position.x, moved.y - position.y, 0);
     panOffset = panOffset + applied;
     position = position + applied;

@@ -13,6 +13,7 @@
 #include "Game/Tests/DirectorTestSupport.h"
 #include "Game/Utility/CameraFlyPath.h"
 #include "Game/Utility/CameraSequenceEffect.h"
+#include "Game/Utility/InputRouter.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Platform/UIKit/Device.h"
 #include "ScriptApi/Core/Camera.h"
@@ -41,13 +42,18 @@ protected:
         Game::UiEventHub::inputListeners = nullptr;
         Game::UiEventHub::secondaryListeners = nullptr;
         Game::TimeScaleControl::SetPaused(false);
+        Game::InputRouter::instance = nullptr;
     }
 
     // A level 100 by 30 (x from -40 to 60, y from -15 to 15) with the start point at (-30, 0) and,
     // unless left out, the goal at (40, 0); the level is built and in its intro.
-    void StartLevel(bool withGoal = true)
+    void StartLevel(bool withGoal = true, bool withRouter = false)
     {
-        ASSERT_NO_FATAL_FAILURE(StartScene());
+        if (withRouter)
+            ASSERT_NO_FATAL_FAILURE(StartScene("", "," + gametest::ScriptObject("Router", "InputRouter") + "," + InterfaceCamera(),
+                                               {"InputRouter"}));
+        else
+            ASSERT_NO_FATAL_FAILURE(StartScene());
         ASSERT_NO_FATAL_FAILURE(PrepareLevel({{5, 3}}));
         director->levelBounds = Rect(-40, 15, 100, 30);
         director->introPanDuration = 0.5f;
@@ -83,6 +89,15 @@ protected:
         camera = object->AddComponent<GameCameraController>();
         RunFrames(1);
         lensOf = lens;
+    }
+
+    static std::string InterfaceCamera()
+    {
+        return R"({"name": "Interface Camera", "fields": {"m_Tag": )" +
+               std::to_string(gametest::TagValue(Game::kInterfaceCameraTag)) +
+               R"(}, "components": [{"class": "Transform", "fields": {"m_LocalPosition": [0, 0, -10]}},
+                  {"class": "Camera", "fields": {"orthographic": true, "orthographic size": 5,
+                   "near clip plane": 0.3, "far clip plane": 1000}}]})";
     }
 
     Vector3 At() const { return camera->get_transform()->get_position(); }
@@ -301,9 +316,9 @@ class FollowCameraTest : public GameCameraTest
 {
 protected:
     // With `actorKind` 0 or more a level actor of that kind stands 80 units right of the start point.
-    void StartRun(int32_t actorKind = -1)
+    void StartRun(int32_t actorKind = -1, bool withRouter = false)
     {
-        ASSERT_NO_FATAL_FAILURE(StartLevel());
+        ASSERT_NO_FATAL_FAILURE(StartLevel(true, withRouter));
         director->levelBounds = Rect(-100, 60, 300, 120);
         ASSERT_NO_FATAL_FAILURE(AddCamera());
         director->LeaveIntro();
@@ -465,4 +480,38 @@ TEST_F(GameCameraTest, TheFlagAndATallGridWithTheLargerPanelSettingChangeTheLast
         GO::DestroyImmediate(object.Get());
     }
     Game::GameConfig::Current()->FlagB = false;
+}
+
+TEST_F(FollowCameraTest, ADoubleTapRecentresAtOnceAndRestoresTheDefaultSize)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRun(-1, true));
+    RunFrames(60);
+    const Vector3 followed = At();
+    // The player's view: pushed far off and zoomed out.
+    camera->panOffset = Vector3(0, 25, 0);
+    camera->get_transform()->set_position(followed + camera->panOffset);
+    lensOf->set_orthographicSize(12);
+    camera->freeLook = true;
+    RunFrames(30);
+    EXPECT_TRUE(camera->freeLook);
+    EXPECT_NEAR(At().y, followed.y + 25, 0.01f) << "free look holds the view";
+
+    const double scale = 1.0 / uikit::GetDeviceProfile().scale;
+    for (int tap = 0; tap < 2; ++tap)
+    {
+        Inject({gametest::Contact(1, 0, 100 * scale, 100 * scale)});
+        RunFrames(1);
+        Inject({gametest::Contact(1, 3, 100 * scale, 100 * scale)});
+        RunFrames(1);
+    }
+    RunFrames(1);
+    EXPECT_FALSE(camera->freeLook);
+    EXPECT_TRUE(camera->returning) << "the double tap, not the idle drift";
+    EXPECT_LT(camera->idleTime, 4.0f);
+    RunFrames(90);
+    EXPECT_NEAR(At().y, followed.y, 0.05f) << "recentred within a second and a half";
+    EXPECT_NEAR(Size(), 7, 0.05f) << "the default size is back";
+    EXPECT_LE(camera->returnSpeed, 200.0f);
+    RunFrames(60);
+    EXPECT_FALSE(camera->returning) << "the return ends once the view is there";
 }
