@@ -7,6 +7,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Camera/TomeOcclusionRuntime.h"
 #include "Runtime/GfxDevice/CurrentCameraSource.h"
 #include "Runtime/GfxDevice/PixelRects.h"
 #include "Runtime/Mono/BehaviourHooks.h"
@@ -82,6 +83,9 @@ void StartCameraServices()
     hooks.addImageFilter = AddBehaviourFilter;
     hooks.removeImageFilter = RemoveBehaviourFilter;
     SetBehaviourCameraHooks(hooks);
+    // Stays installed after a stop: levels still loaded release their tomes through it.
+    if (GetOcclusionRuntime() == nullptr)
+        SetOcclusionRuntime(&GetTomeOcclusionRuntime());
 }
 
 void StopCameraServices()
