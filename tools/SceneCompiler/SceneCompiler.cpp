@@ -11,6 +11,7 @@
 #include "Runtime/Objects/ClassIDs.h"
 #include "TestSupport/SerializedFiles/SerializedFileWriter.h"
 #include "tools/SceneCompiler/LevelSceneValue.h"
+#include "tools/SceneCompiler/OcclusionTomeValue.h"
 #include "tools/SceneCompiler/SceneDescription.h"
 #include "tools/SceneCompiler/SceneDiagnostics.h"
 #include "tools/SceneCompiler/SceneOutputFolder.h"
@@ -357,6 +358,8 @@ bool CompileScene(const std::string& descriptionText, const std::string& sourceN
     if (!ResolveSceneTextFiles(root, sourceName, DeleteLastPathNameComponent(sourceName), error))
         return false;
     if (!ResolveLevelScenes(root, sourceName, error))
+        return false;
+    if (!ResolveOcclusionTomes(root, sourceName, error))
         return false;
     SceneDiagnostics diagnostics(sourceName);
     Compiler compiler(diagnostics);

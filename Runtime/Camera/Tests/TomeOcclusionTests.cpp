@@ -14,6 +14,10 @@
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Files/WorkingDirectory.h"
+#include "Runtime/Persistent/PersistentManager.h"
+#include "TestSupport/TempDirectory.h"
+#include "tools/SceneCompiler/SceneCompiler.h"
 #include "tools/OcclusionTome/TomeWriter.h"
 
 namespace tomeocclusiontests
@@ -230,5 +234,35 @@ TEST_F(TomeOcclusionTest, StoredTomesLoadWriteBackAndAnOlderBakeIsRefusedWithThe
     ReadObjectFromBytes(*m_Settings, StoredSceneSettings({1, 2, 3, 4, 5, 6, 7, 8}, {}));
     EXPECT_EQ(m_Settings->GetOcclusionData(), nullptr);
     EXPECT_FALSE(m_Log.Contains("deprecated"));
+}
+TEST_F(TomeOcclusionTest, TheSceneCompilerBakesATomeIntoTheSettingsOcclusionData)
+{
+    testsupport::TempDirectory folder;
+    const std::string description = R"({"mainData": {"objects": [{"class": "SceneSettings", "localID": 9, "fields": {
+        "m_PVSData": {"occlusionTome": {
+            "cells": [[-10, -5, -5, 10, 5, 10], [-10, -5, 10, 10, 5, 30]],
+            "objects": [{"table": 0, "cell": 0, "box": [-1, -1, 4, 1, 1, 6]},
+                        {"table": 1, "cell": 1, "box": [-1, -1, 19, 1, 1, 21]}],
+            "gates": [{"table": 2, "cells": [0, 1], "box": [-2, -2, 10, 2, 2, 10]}]}}}}]}})";
+    std::string error;
+    ASSERT_TRUE(CompileScene(description, "tome.json", folder.Path(), error)) << error;
+    SetWorkingDirectory(folder.Path());
+    CreatePersistentManager();
+    const int32_t instanceID = GetPersistentManager()->InstanceIDForPathAndLocalID("mainData", 9);
+    auto* settings = static_cast<SceneSettings*>(LoadObjectByInstanceID(instanceID));
+    ASSERT_NE(settings, nullptr);
+    TomeOcclusionRuntime& runtime = GetTomeOcclusionRuntime();
+    ASSERT_NE(settings->GetOcclusionData(), nullptr);
+    EXPECT_EQ(runtime.GetObjectCount(settings->GetOcclusionData()), 2);
+    EXPECT_EQ(runtime.GetClusterCount(settings->GetOcclusionData()), 2);
+    EXPECT_EQ(runtime.GetGateTableIndex(settings->GetOcclusionData(), 0), 2);
+    DestroySingleObject(settings);
+    DestroyPersistentManager();
+    ResetWorkingDirectory();
+
+    const std::string bad = R"({"mainData": {"objects": [{"class": "SceneSettings", "fields": {
+        "m_PVSData": {"occlusionTome": {"gates": [{"cells": [0], "box": [0, 0, 0, 1, 1, 1]}]}}}}]}})";
+    EXPECT_FALSE(CompileScene(bad, "tome.json", folder.Path(), error));
+    EXPECT_EQ(error, "tome.json:2: occlusion tome: \"cells\" takes the two cell numbers the gate joins");
 }
 } // namespace tomeocclusiontests
