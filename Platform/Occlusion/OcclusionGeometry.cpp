@@ -47,10 +47,10 @@ bool BoxMayPassPlanes(const TomeBox& box, const Plane* planes, int count)
     {
         const Plane& plane = planes[i];
         // The corner farthest along the normal.
-        double corner[3];
+        float distance = plane.distance;
         for (int axis = 0; axis < 3; ++axis)
-            corner[axis] = plane.normal[axis] >= 0 ? box.maximum[axis] : box.minimum[axis];
-        if (SignedDistance(plane, corner) < -Tolerance(plane))
+            distance += plane.normal[axis] * (plane.normal[axis] >= 0 ? box.maximum[axis] : box.minimum[axis]);
+        if (distance < -static_cast<float>(Tolerance(plane)))
             return false;
     }
     return true;
