@@ -5,6 +5,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraManager.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/LineRenderer.h"
+#include "Runtime/Camera/LineRendererScriptCalls.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Camera/TomeOcclusionRuntime.h"
@@ -104,8 +106,10 @@ void StopCameraServices()
 void RegisterCameraClasses()
 {
     RegisterCameraScriptCalls();
+    RegisterLineRendererScriptCalls();
     RegisterCameraClass();
     RegisterRendererClass();
+    RegisterLineRendererClass();
     RegisterSceneSettingsClass();
     RegisterGraphicsSettingsClass();
 }
