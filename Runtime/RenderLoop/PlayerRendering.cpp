@@ -1,5 +1,8 @@
 #include "Runtime/RenderLoop/PlayerRendering.h"
 
+#include "Runtime/RenderLoop/FlareLayer.h"
+#include "Runtime/RenderLoop/HaloManager.h"
+
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraManager.h"
 #include "Runtime/Camera/CameraServices.h"
@@ -146,6 +149,8 @@ void InstallPlayerRendering()
     RegisterMeshClasses();
     RegisterMeshRendererClass();
     RegisterSpriteRendererClass();
+    RegisterFlareLayerClass();
+    RegisterHaloManagerClass();
     // Scripts reach meshes, renderers and the render settings before the classes initialise, and the
     // start-up check wants every call.
     RegisterMeshInternalCalls();
