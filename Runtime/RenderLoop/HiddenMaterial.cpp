@@ -8,8 +8,10 @@
 
 Material* FindOrCreateHiddenMaterial(int32_t& materialID, const char* shaderName, const char* resourceName)
 {
+    // A material whose shader is gone is made again from the shader found now.
     if (Material* material = CastResolvedObject<Material>(ResolveInstanceID(materialID)))
-        return material;
+        if (material->GetShader() != nullptr)
+            return material;
     materialID = 0;
     ScriptMapper* mapper = GetScriptMapper();
     Shader* shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr;

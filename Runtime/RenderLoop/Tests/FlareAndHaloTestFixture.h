@@ -3,8 +3,6 @@
 // window, the built-in flare and halo shaders found by name, a frame clock of
 // a chosen step and a device that keeps every dynamic chunk.
 
-#include <map>
-#include <string>
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
@@ -39,7 +37,9 @@ protected:
         }();
         (void)registered;
         GetManagerContext().InitializeClassIDs();
-        SetGfxDevice(&chunks);
+        PrepareDevice();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         if (GetCameraManager() == nullptr)
             StartCameraServices();
         GetCameraManager()->SetWindowRect(Rectf(0, 0, 100, 100));
@@ -58,6 +58,13 @@ protected:
 
     void TearDown() override
     {
+        for (Object* shader : m_Shaders)
+            DestroySingleObject(shader);
+        if (m_Eye == nullptr)
+        {
+            ForwardRenderLoopTest::TearDown();
+            return;
+        }
         GetCameraManager()->SetCurrentCamera(nullptr);
         DestroyObjectHighLevel(m_Eye, false);
         SetManagerInContext(ManagerContext::kTimeManager, nullptr);
@@ -66,6 +73,9 @@ protected:
         DestroySingleObject(m_Mapper);
         ForwardRenderLoopTest::TearDown();
     }
+
+    // Shaders are made on the device the test draws with.
+    virtual void PrepareDevice() { SetGfxDevice(&chunks); }
 
     // The frame clock advances by exactly this step.
     void SetFrameStep(double step)
@@ -83,21 +93,18 @@ protected:
     Camera* camera = nullptr;
 
 private:
-    // Built-in shaders live as long as the program, and so do the materials made from them.
+    // Each test has its own shaders; the hidden materials made from the last test's are made again.
     void AddShader(const char* text, const char* name)
     {
-        static std::map<std::string, Shader*> s_Shaders;
-        Shader*& shader = s_Shaders[name];
-        if (shader == nullptr)
-        {
-            shader = static_cast<Shader*>(Object::CreateByClassID(kShaderClassID, 0, kMemShader, kCreateObjectDefault));
-            shader->SetScript(text);
-        }
+        auto* shader = static_cast<Shader*>(Object::CreateByClassID(kShaderClassID, 0, kMemShader, kCreateObjectDefault));
+        shader->SetScript(text);
+        m_Shaders.push_back(shader);
         static_cast<ScriptMapper*>(m_Mapper)->AddShader(shader, name);
     }
 
     Object* m_Mapper = nullptr;
     Object* m_Time = nullptr;
     GameObject* m_Eye = nullptr;
+    std::vector<Object*> m_Shaders;
 };
 }  // namespace renderlooptest
