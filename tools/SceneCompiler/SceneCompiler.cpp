@@ -10,6 +10,7 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/SceneCompiler/BuiltInUIShaders.h"
 #include "tools/SceneCompiler/LevelSceneValue.h"
 #include "tools/SceneCompiler/OcclusionTomeValue.h"
 #include "tools/SceneCompiler/SceneDescription.h"
@@ -361,6 +362,7 @@ bool CompileScene(const std::string& descriptionText, const std::string& sourceN
         return false;
     if (!ResolveOcclusionTomes(root, sourceName, error))
         return false;
+    AddBuiltInUIShaders(root);
     SceneDiagnostics diagnostics(sourceName);
     Compiler compiler(diagnostics);
     std::vector<SceneOutputFile> outputs;
