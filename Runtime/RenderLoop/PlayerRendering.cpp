@@ -12,6 +12,7 @@
 #include "Runtime/MeshRenderer/MeshInternalCalls.h"
 #include "Runtime/MeshRenderer/RendererInternalCalls.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
+#include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Runtime/RenderLoop/CameraRendering.h"
 #include "Runtime/RenderLoop/CameraScreenshotRenderer.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
@@ -135,6 +136,11 @@ void PlayerRendering::BeginProceduralMaterialLoad()
         ++queue->batchNumber;
 }
 
+void PlayerRendering::UpdateAllSkinnedMeshes()
+{
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+}
+
 void PlayerRendering::WaitForProceduralMaterials(LoadProgress* progress)
 {
     if (ProceduralGenerationQueue* queue = GetProceduralGenerationQueue())
@@ -148,6 +154,7 @@ void InstallPlayerRendering()
     RegisterCameraClasses();
     RegisterMeshClasses();
     RegisterMeshRendererClass();
+    RegisterSkinnedMeshRendererClass();
     RegisterSpriteRendererClass();
     RegisterFlareLayerClass();
     RegisterHaloManagerClass();

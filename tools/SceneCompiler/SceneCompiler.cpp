@@ -199,6 +199,7 @@ private:
         StoredObjectSource source;
         source.tree = &layout->tree;
         source.defaults = &layout->defaults;
+        source.formerNames = &layout->formerNames;
         source.fields = &fields;
         source.line = object.line;
         source.objectName = object.displayName;
