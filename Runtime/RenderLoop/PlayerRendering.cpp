@@ -1,5 +1,8 @@
 #include "Runtime/RenderLoop/PlayerRendering.h"
 
+#include "Runtime/RenderLoop/FlareLayer.h"
+#include "Runtime/RenderLoop/HaloManager.h"
+
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraManager.h"
 #include "Runtime/Camera/CameraServices.h"
@@ -153,6 +156,8 @@ void InstallPlayerRendering()
     RegisterMeshRendererClass();
     RegisterSkinnedMeshRendererClass();
     RegisterSpriteRendererClass();
+    RegisterFlareLayerClass();
+    RegisterHaloManagerClass();
     // Scripts reach meshes, renderers and the render settings before the classes initialise, and the
     // start-up check wants every call.
     RegisterMeshInternalCalls();
