@@ -6,6 +6,7 @@
 #include "Runtime/IMGUI/GUIDefaultFont.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/TextMesh.h"
+#include "Runtime/IMGUI/TextScriptingCalls.h"
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/GUIServices.h"
 #include "Runtime/Utilities/GUIEventQueue.h"
@@ -45,7 +46,7 @@ void RegisterTextClasses()
 
 const EngineModule& GetTextEngineModule()
 {
-    static const EngineModule s_Module{"Text", &textservices_detail::RegisterTextClasses, nullptr};
+    static const EngineModule s_Module{"Text", &textservices_detail::RegisterTextClasses, &RegisterTextInternalCalls};
     return s_Module;
 }
 

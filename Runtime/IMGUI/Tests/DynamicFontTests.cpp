@@ -9,6 +9,8 @@
 #include "Runtime/IMGUI/FontFaceCache.h"
 #include "Runtime/IMGUI/Tests/TextTestEnvironment.h"
 #include "Runtime/IMGUI/TextFormat.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "ScriptApi/Rendering/Font.h"
 #include "Runtime/Textures/Image/ImageBuffer.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "TestSupport/TempDirectory.h"
@@ -274,6 +276,25 @@ TEST_F(FullTextureTest, ReRequestAfterARebuildRendersCodesNotIndices)
         EXPECT_FLOAT_EQ(16.0f, font->GetCharacterAdvance(0x100 + i, 0, 0)) << i;
     // Their indices read as codes would name glyphs the font lacks.
     EXPECT_FALSE(font->IsCharacterCached(0x100 - 0x80, 0, 0));
+}
+
+TEST_F(FullTextureTest, EachRebuildTellsTheScriptFontOnce)
+{
+    texttest::StartTextScriptingOnce();
+    using ScriptFont = ZelvoEngine::Font;
+    Font* font = SquaresFont();
+    managed::Ref<ScriptFont> wrapper(static_cast<ScriptFont*>(ObjectToScriptingWrapper(font)));
+    static const int s_Key = 0;
+    int heard = 0;
+    wrapper->textureRebuildCallback = ScriptFont::TextureRebuildCallback::FromCallable(&s_Key, [&heard] { ++heard; });
+    AdvanceFontFrameCount();
+    ASSERT_TRUE(RequestCodes(*font, 0, 200));
+    EXPECT_EQ(heard, 0);
+    // The next frame's glyphs overflow the texture: one rebuild, one call.
+    AdvanceFontFrameCount();
+    ASSERT_TRUE(RequestCodes(*font, 200, 100));
+    EXPECT_EQ(heard, 1);
+    wrapper->textureRebuildCallback = {};
 }
 
 TEST_F(DynamicFontTest, SyntheticBoldWidensOnlyFacesWithoutBold)

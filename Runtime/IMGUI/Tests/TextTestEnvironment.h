@@ -49,6 +49,9 @@ inline void RegisterComponentClassesOnce()
     (void)registered;
 }
 
+// The scripting engine with a script manager over the engine's assembly, so that engine objects
+// have wrappers and the text module's internal calls are registered. Once per process.
+void StartTextScriptingOnce();
 
 class TextTest : public ::testing::Test
 {
