@@ -38,6 +38,10 @@ void BuildGUITextureGeometry(const Rectf& screenRect, const Rectf& sourceRect, c
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect,
                     const GUITextureBorders& borders, ColorRGBA32 color, Material* material);
 
+// The texture's UV scale; for a non-power-of-two 2D texture the device stores padded, times the
+// share of the stored size its image covers (at the global mip limit when it has mipmaps).
+Vector2f GetGUITextureUVScale(const Texture& texture);
+
 // Made from the built-in "Internal-GUITexture.shader" on first use; null while that shader is missing.
 Material* GetDefaultGUITextureMaterial();
 // Style backgrounds and images, cut off by the GUI clip texture.
