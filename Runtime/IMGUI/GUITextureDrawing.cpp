@@ -56,6 +56,11 @@ void BuildGUITextureGeometry(const Rectf& r, const Rectf& source, const GUITextu
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
             vertices.push_back({Vector3f(xs[column], ys[row], 0), color, Vector2f(us[column], vs[row])});
+    AppendNineSliceIndices(indices);
+}
+
+void AppendNineSliceIndices(std::vector<uint16_t>& indices)
+{
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
         {
@@ -159,14 +164,19 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
     }
     if (material == nullptr)
         material = defaultMaterial;
-    GfxDevice* device = GetGfxDevice();
-    if (material == nullptr || device == nullptr)
-        return;
-
     std::vector<GUIQuadVertex> vertices;
     std::vector<uint16_t> indices;
     BuildGUITextureGeometry(screenRect, sourceRect, borders, texture->GetDataWidth(), texture->GetDataHeight(), color,
                             vertices, indices);
+    DrawGUITextureGeometry(vertices, indices, *texture, material);
+}
+
+void DrawGUITextureGeometry(const std::vector<GUIQuadVertex>& vertices, const std::vector<uint16_t>& indices,
+                            Texture& texture, Material* material)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (material == nullptr || device == nullptr)
+        return;
     DynamicVBO& vbo = device->GetDynamicVBO();
     void* vertexData = nullptr;
     void* indexData = nullptr;
@@ -179,8 +189,8 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
     vbo.ReleaseChunk(vertexCount, indexCount);
 
     const FastPropertyName mainTex = Tintforge::GetPropertyID("_MainTex");
-    material->SetTexture(mainTex, texture);
-    material->SetTextureScale(mainTex, GetGUITextureUVScale(*texture));
+    material->SetTexture(mainTex, &texture);
+    material->SetTextureScale(mainTex, GetGUITextureUVScale(texture));
     const int passes = material->GetPassCount();
     for (int pass = 0; pass < passes; ++pass)
         if (const VertexChannelBinding* channels = material->SetPass(pass))

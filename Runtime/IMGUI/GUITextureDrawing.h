@@ -34,9 +34,17 @@ void BuildGUITextureGeometry(const Rectf& screenRect, const Rectf& sourceRect, c
                              int32_t imageWidth, int32_t imageHeight, ColorRGBA32 color,
                              std::vector<GUIQuadVertex>& vertices, std::vector<uint16_t>& indices);
 
+// The 54 indices of a 4 × 4 vertex grid, rows one after another.
+void AppendNineSliceIndices(std::vector<uint16_t>& indices);
+
 // A null material draws with the default GUI texture material; a null texture is an error.
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect,
                     const GUITextureBorders& borders, ColorRGBA32 color, Material* material);
+
+// Draws built geometry once per pass of the material with the texture as "_MainTex"; no material
+// draws nothing.
+void DrawGUITextureGeometry(const std::vector<GUIQuadVertex>& vertices, const std::vector<uint16_t>& indices,
+                            Texture& texture, Material* material);
 
 // The texture's UV scale; for a non-power-of-two 2D texture the device stores padded, times the
 // share of the stored size its image covers (at the global mip limit when it has mipmaps).

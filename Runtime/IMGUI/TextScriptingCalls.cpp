@@ -8,6 +8,9 @@
 #include "Platform/Managed/Class.h"
 #include "Platform/Managed/String.h"
 #include "Runtime/IMGUI/Font.h"
+#include "Runtime/IMGUI/GUILayer.h"
+#include "Runtime/IMGUI/GUIText.h"
+#include "Runtime/IMGUI/GUITexture.h"
 #include "Runtime/IMGUI/NativeTextGenerator.h"
 #include "Runtime/IMGUI/TextMesh.h"
 #include "Runtime/Math/ColorRGBA.h"
@@ -19,6 +22,7 @@
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Textures/Texture.h"
 
 static_assert(sizeof(UIVertex) == 60 && sizeof(UICharInfo) == 12 && sizeof(UILineInfo) == 8,
               "records are copied byte for byte into script arrays");
@@ -55,6 +59,27 @@ managed::Ref<managed::Object> Font_GetMaterial(Self self) { return WrapperOf(Req
 bool Font_HasCharacter(Self self, char16_t code) { return Required<Font>(self).HasCharacter(code, 0, 0); }
 bool Font_GetDynamic(Self self) { return Required<Font>(self).IsDynamic(); }
 int32_t Font_GetFontSize(Self self) { return Required<Font>(self).GetFontSize(); }
+
+// ---- GUITexture, GUIText, GUILayer ----
+
+managed::Ref<managed::Object> GUITexture_GetTexture(Self self) { return WrapperOf(Required<GUITexture>(self).GetTexture()); }
+void GUITexture_SetTexture(Self self, managed::Object* texture)
+{
+    GUITexture& element = Required<GUITexture>(self);
+    element.SetTexture(Optional<Texture>(texture));
+}
+void GUIText_SetText(Self self, managed::String* text)
+{
+    GUIText& element = Required<GUIText>(self);
+    element.SetText(ScriptingStringToCpp(text));
+}
+void GUIText_SetPixelOffset(Self self, Vector2f* offset) { Required<GUIText>(self).SetPixelOffset(*offset); }
+void GUIText_SetAlignment(Self self, int32_t alignment) { Required<GUIText>(self).SetAlignment(alignment); }
+void GUIText_SetAnchor(Self self, int32_t anchor) { Required<GUIText>(self).SetAnchor(anchor); }
+managed::Ref<managed::Object> GUILayer_HitTest(Self self, Vector3f* position)
+{
+    return WrapperOf(Required<GUILayer>(self).HitTest(Vector2f(position->x, position->y)));
+}
 
 // ---- TextMesh ----
 
@@ -274,6 +299,13 @@ void RegisterTextInternalCalls()
     RegisterInternalCall("ZelvoEngine.Font::get_dynamic", &Font_GetDynamic);
     RegisterInternalCall("ZelvoEngine.Font::get_fontSize", &Font_GetFontSize);
 
+    RegisterInternalCall("ZelvoEngine.GUITexture::get_texture", &GUITexture_GetTexture);
+    RegisterInternalCall("ZelvoEngine.GUITexture::set_texture", &GUITexture_SetTexture);
+    RegisterInternalCall("ZelvoEngine.GUIText::set_text", &GUIText_SetText);
+    RegisterInternalCall("ZelvoEngine.GUIText::INTERNAL_CALL_Internal_SetPixelOffset", &GUIText_SetPixelOffset);
+    RegisterInternalCall("ZelvoEngine.GUIText::set_alignment", &GUIText_SetAlignment);
+    RegisterInternalCall("ZelvoEngine.GUIText::set_anchor", &GUIText_SetAnchor);
+
     RegisterInternalCall("ZelvoEngine.TextGenerator::Init", &TextGenerator_Init);
     RegisterInternalCall("ZelvoEngine.TextGenerator::Dispose_cpp", &TextGenerator_Dispose);
     RegisterInternalCall("ZelvoEngine.TextGenerator::INTERNAL_CALL_Populate_Internal_cpp", &TextGenerator_Populate);
@@ -289,6 +321,8 @@ void RegisterTextInternalCalls()
     RegisterInternalCall("ZelvoEngine.TextGenerator::GetLinesArray", &TextGenerator_GetLinesArray);
     RegisterInternalCall("ZelvoEngine.TextGenerator::get_fontSizeUsedForBestFit",
                          &TextGenerator_GetFontSizeUsedForBestFit);
+
+    RegisterInternalCall("ZelvoEngine.GUILayer::INTERNAL_CALL_HitTest", &GUILayer_HitTest);
 
     RegisterInternalCall("ZelvoEngine.TextMesh::get_text", &TextMesh_GetText);
     RegisterInternalCall("ZelvoEngine.TextMesh::set_text", &TextMesh_SetText);

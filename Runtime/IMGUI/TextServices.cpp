@@ -4,6 +4,7 @@
 #include "Runtime/IMGUI/CachedTextMesh.h"
 #include "Runtime/IMGUI/Font.h"
 #include "Runtime/IMGUI/GUIDefaultFont.h"
+#include "Runtime/IMGUI/GUILayer.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/TextMesh.h"
 #include "Runtime/IMGUI/TextScriptingCalls.h"
@@ -41,6 +42,7 @@ void RegisterTextClasses()
 {
     RegisterFontClass();
     RegisterTextMeshClass();
+    RegisterGUIElementClasses();
 }
 }
 
@@ -55,5 +57,6 @@ void InstallTextServices()
     static textservices_detail::TextGUIServices services;
     AddUpperBuiltinModule(GetTextEngineModule());
     InstallBehaviourGUIHooks();
+    InstallGUILayerHook();
     SetGUIServices(&services);
 }

@@ -146,8 +146,6 @@ const std::vector<AwaitedInternalCall>& GetAwaitedInternalCalls()
     static const std::vector<AwaitedInternalCall> s_Awaited = {
         {"ZelvoEngine.TerrainCollider::set_terrainData(ZelvoEngine.TerrainData)",
          "the terrain module, which is not built yet"},
-        {"ZelvoEngine.GUILayer::INTERNAL_CALL_HitTest(ZelvoEngine.GUILayer,ZelvoEngine.Vector3&)",
-         "the GUI layer of the immediate-mode GUI, which is not built yet"},
         {"ZelvoEngine.SkinnedMeshRenderer::set_bones(ZelvoEngine.Transform[])",
          "the skinned mesh renderer, which is not built yet"},
         {"ZelvoEngine.SkinnedMeshRenderer::set_sharedMesh(ZelvoEngine.Mesh)",
@@ -165,18 +163,6 @@ const std::vector<AwaitedInternalCall>& GetAwaitedInternalCalls()
         {"ZelvoEngine.LineRenderer::set_useWorldSpace(System.Boolean)",
          "the line renderer, which is not built yet"},
         {"ZelvoEngine.Graphics::DrawTexture(ZelvoEngine.InternalDrawTextureArguments&)",
-         "the text meshes, fonts and screen-space GUI elements, which are not built yet"},
-        {"ZelvoEngine.GUIText::set_text(System.String)",
-         "the text meshes, fonts and screen-space GUI elements, which are not built yet"},
-        {"ZelvoEngine.GUIText::INTERNAL_CALL_Internal_SetPixelOffset(ZelvoEngine.GUIText,ZelvoEngine.Vector2&)",
-         "the text meshes, fonts and screen-space GUI elements, which are not built yet"},
-        {"ZelvoEngine.GUIText::set_alignment(ZelvoEngine.TextAlignment)",
-         "the text meshes, fonts and screen-space GUI elements, which are not built yet"},
-        {"ZelvoEngine.GUIText::set_anchor(ZelvoEngine.TextAnchor)",
-         "the text meshes, fonts and screen-space GUI elements, which are not built yet"},
-        {"ZelvoEngine.GUITexture::get_texture()",
-         "the text meshes, fonts and screen-space GUI elements, which are not built yet"},
-        {"ZelvoEngine.GUITexture::set_texture(ZelvoEngine.Texture)",
          "the text meshes, fonts and screen-space GUI elements, which are not built yet"},
     };
     return s_Awaited;

@@ -166,4 +166,5 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
             SetViewport(*device, camera);
         SetCameraMatrices(*device, camera);
     }
+    camera.RenderGUILayer();
 }

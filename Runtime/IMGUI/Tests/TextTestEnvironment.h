@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/IMGUI/Font.h"
+#include "Runtime/IMGUI/GUILayer.h"
 #include "Runtime/IMGUI/TextMesh.h"
 #include "Runtime/Mesh/MeshClasses.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
@@ -42,6 +43,7 @@ inline void RegisterComponentClassesOnce()
         RegisterMeshClasses();
         RegisterMeshRendererClass();
         RegisterTextMeshClass();
+        RegisterGUIElementClasses();
         RegisterBuildSettingsClass();
         CallClassRegisterCallbacks();
         return true;
