@@ -5,6 +5,7 @@
 #include <set>
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/IMGUI/CachedTextMesh.h"
 #include "Runtime/IMGUI/FontEngine.h"
 #include "Runtime/IMGUI/FontFaceCache.h"
 #include "Runtime/IMGUI/Tests/TextTestEnvironment.h"
@@ -295,6 +296,24 @@ TEST_F(FullTextureTest, EachRebuildTellsTheScriptFontOnce)
     ASSERT_TRUE(RequestCodes(*font, 200, 100));
     EXPECT_EQ(heard, 1);
     wrapper->textureRebuildCallback = {};
+}
+
+TEST_F(DynamicFontTest, CharactersNoFaceHasComeFromTheBuiltInFont)
+{
+    Font* font = Dynamic(WriteBoxFont(Face("Boxes", "Regular", false, false, Letters())), 16, {"Wanted"});
+    // The built-in font's own face is found among the global fallback names.
+    Font* builtin = Dynamic(WriteBoxFont(Face("Arial", "Regular", false, false, {Box('Z', 8, 8, 9)})), 16, {"Arial"});
+    Font::GlyphBitmap glyph;
+    EXPECT_FALSE(font->RasterizeGlyph('Z', 16, 0, glyph));
+    OverrideDefaultTextFont(builtin);
+    ASSERT_TRUE(font->RasterizeGlyph('Z', 16, 0, glyph));
+    EXPECT_EQ(8u, glyph.width);
+    EXPECT_EQ(9.0f, glyph.advance);
+    // Its own characters still come from its own face; what neither has stays absent.
+    ASSERT_TRUE(font->RasterizeGlyph('A', 16, 0, glyph));
+    EXPECT_EQ(10.0f, glyph.advance);
+    EXPECT_FALSE(font->RasterizeGlyph('Y', 16, 0, glyph));
+    OverrideDefaultTextFont(nullptr);
 }
 
 TEST_F(DynamicFontTest, SyntheticBoldWidensOnlyFacesWithoutBold)

@@ -202,6 +202,11 @@ TEST_F(TextScriptingTest, TextMeshMembersSetAndReadTheComponent)
     EXPECT_EQ(color.b, 0);
     wrapper->set_font(managed::Ref<ZelvoEngine::Font>());
     EXPECT_EQ(mesh->GetFontID(), 0);
+    // Without a font of its own it answers the built-in one.
+    Font* builtin = BoxFont(33, 94, 10, 8, 10);
+    OverrideDefaultTextFont(builtin);
+    EXPECT_EQ(wrapper->get_font().Get(), ObjectToScriptingWrapper(builtin));
+    OverrideDefaultTextFont(nullptr);
     DestroyObjectHighLevel(&gameObject, false);
     EXPECT_EQ(testsupport::ThrownMessage([&] { wrapper->get_characterSize(); }), "");
 }
