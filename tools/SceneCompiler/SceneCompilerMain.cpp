@@ -9,6 +9,7 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/ThreadID.h"
+#include "Runtime/IMGUI/TextServices.h"
 #include "Runtime/Mesh/MeshClasses.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Game/Framework/GameScripts.h"
@@ -32,6 +33,8 @@ void RegisterEngineClasses()
     RegisterAllClasses();
     AddUpperBuiltinModule(GetUICanvasEngineModule());
     AddUpperBuiltinModule(GetAnimationEngineModule());
+    // Fonts, text meshes and the screen-space GUI elements.
+    AddUpperBuiltinModule(GetTextEngineModule());
     RegisterBuiltinModules();
     for (int i = 0; i < GetEngineModuleCount(); ++i)
         if (GetEngineModule(i).registerClasses != nullptr)
