@@ -20,6 +20,7 @@
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ClassRegistration.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
+#include "Runtime/Textures/TextureSystem.h"
 #include "Runtime/UI/UICanvasModule.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
@@ -45,6 +46,8 @@ void RegisterEngineClasses()
     RegisterMeshRendererClass();
     // Shaders for the default resources file, and materials.
     RegisterShaderAndMaterialClasses();
+    // Textures, such as the default font's.
+    RegisterTextureClasses();
     // Script components take the fields of their classes, from the engine's and the game's assemblies.
     SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssemblyWithPhysics);
     SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
