@@ -88,6 +88,11 @@ Material* GetDefaultGUITextureMaterial()
     return GetBuiltinGUIMaterial("Internal-GUITexture.shader", g_DefaultMaterial);
 }
 
+void OverrideDefaultGUITextureMaterial(Material* material)
+{
+    g_DefaultMaterial = material != nullptr ? material->GetInstanceID() : 0;
+}
+
 namespace
 {
 int32_t g_ClipMaterialOverride = 0;

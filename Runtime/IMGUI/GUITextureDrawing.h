@@ -52,6 +52,9 @@ Vector2f GetGUITextureUVScale(const Texture& texture);
 
 // Made from the built-in "Internal-GUITexture.shader" on first use; null while that shader is missing.
 Material* GetDefaultGUITextureMaterial();
+// Serves this material as the default one (tools and tests without the default resources file);
+// null makes it again from the built-in shader on next use.
+void OverrideDefaultGUITextureMaterial(Material* material);
 // Style backgrounds and images, cut off by the GUI clip texture.
 Material* GetGUIClipMaterial();
 // Copies textures without blending.

@@ -11,6 +11,7 @@
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "TestSupport/TempDirectory.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
@@ -38,9 +39,11 @@ std::string DefaultResourcesDescription()
                "m_Width": 1, "m_Height": 1, "m_CompleteImageSize": 1, "m_TextureFormat": 1, "m_ImageCount": 1,
                "m_TextureDimension": 2, "image data": "00"}},
              {"class": "Material", "id": "fontMaterial", "localID": 10100,
-              "fields": {"m_Name": "Font Material", "m_Shader": {"ref": "fontShader"}}},
+              "fields": {"m_Name": "Font Material", "m_Shader": {"ref": "fontShader"},
+              "m_SavedProperties": {"m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
+                  "m_Texture": {"ref": "fontTexture"}, "m_Scale": [1, 1], "m_Offset": [0, 0]}}]}}},
              {"class": "Font", "localID": 10102, "fields": {"m_Name": "Arial", "m_ConvertCase": -2,
-              "m_FontSize": 16, "m_CharacterSpacing": 1, "m_DefaultMaterial": {"ref": "fontMaterial"},
+              "m_FontSize": 16, "m_LineSpacing": 19, "m_Ascent": 15, "m_CharacterSpacing": 1, "m_DefaultMaterial": {"ref": "fontMaterial"},
               "m_Texture": {"ref": "fontTexture"}, "m_FontData": {"textFile": ")" +
            kDejaVuSans + R"("}, "m_FontNames": ["DejaVu Sans"]}},)" +
            ShaderEntry(9002, "Internal-GUITexture") + "," + ShaderEntry(9000, "Internal-GUITextureClip") + "," +
@@ -111,6 +114,7 @@ TEST_F(TextDefaultResourcesTest, TheDefaultFontAndGUIShadersAreWrittenAtTheTable
     ASSERT_NE(font->GetMaterial(), nullptr);
     EXPECT_EQ(font->GetMaterial()->GetShader(), resources.GetResource(kShaderClassID, "Font.shader"));
     EXPECT_EQ(font->GetTexture(), resources.GetResource(kTexture2DClassID, "Arial.ttf"));
+    EXPECT_EQ(font->GetMaterial()->GetTexture(Tintforge::GetPropertyID("_MainTex")), font->GetTexture());
 
     // Its glyphs come from the installed file's bytes: only structure is certain across versions.
     const std::u16string text = U16("Ab");
