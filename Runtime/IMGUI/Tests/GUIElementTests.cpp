@@ -37,8 +37,8 @@ protected:
         texture = Make<Texture2D>();
         ASSERT_TRUE(texture->InitTexture(64, 32, kTexFormatRGBA32, 0, 1, 0));
         GameObject& cameraObject = MakeObject("camera");
-        camera = static_cast<Camera*>(Add(cameraObject, kCameraClassID));
-        layer = static_cast<GUILayer*>(Add(cameraObject, kGUILayerClassID));
+        camera = static_cast<Camera*>(AddComponentOrFail(cameraObject, kCameraClassID));
+        layer = static_cast<GUILayer*>(AddComponentOrFail(cameraObject, kGUILayerClassID));
     }
 
     void TearDown() override
@@ -58,14 +58,6 @@ protected:
         return gameObject;
     }
 
-    static Component* Add(GameObject& gameObject, int classID)
-    {
-        std::string error;
-        Component* component = AddComponent(gameObject, classID, nullptr, &error);
-        EXPECT_NE(component, nullptr) << error;
-        return component;
-    }
-
     // A GUI texture at (x, y, z) with no scale and a pixel inset, on the given layer.
     GUITexture& MakeTexture(float x, float y, float z, const Rectf& inset, uint32_t gameObjectLayer = 0)
     {
@@ -74,7 +66,7 @@ protected:
         auto* transform = static_cast<Transform*>(gameObject.QueryTransform());
         transform->SetLocalPosition(Vector3f(x, y, z));
         transform->SetLocalScale(Vector3f(0, 0, 0));
-        auto& element = *static_cast<GUITexture*>(Add(gameObject, kGUITextureClassID));
+        auto& element = *static_cast<GUITexture*>(AddComponentOrFail(gameObject, kGUITextureClassID));
         element.SetTexture(texture);
         element.SetPixelInset(inset);
         return element;
@@ -173,7 +165,7 @@ TEST_F(GUIElementTest, TextIsAnchoredAtItsPixelAndItsHitRectangleFollowsTheAncho
 
     GameObject& gameObject = MakeObject("label");
     static_cast<Transform*>(gameObject.QueryTransform())->SetLocalPosition(Vector3f(0.5f, 0.5f, 0));
-    auto& text = *static_cast<GUIText*>(Add(gameObject, kGUITextClassID));
+    auto& text = *static_cast<GUIText*>(AddComponentOrFail(gameObject, kGUITextClassID));
     EXPECT_TRUE(text.GetPixelCorrect());
     EXPECT_EQ(text.GetColor(), ColorRGBA32(255, 255, 255, 255));
     EXPECT_EQ(text.GetTabSize(), 4);

@@ -171,14 +171,6 @@ protected:
         return gameObject;
     }
 
-    static Component* Add(GameObject& gameObject, int classID)
-    {
-        std::string error;
-        Component* component = AddComponent(gameObject, classID, nullptr, &error);
-        EXPECT_NE(component, nullptr) << error;
-        return component;
-    }
-
     static Pixel At(const std::vector<uint8_t>& pixels, int x, int y)
     {
         const uint8_t* p = pixels.data() + (y * kSize + x) * 4;
@@ -198,19 +190,19 @@ TEST_F(GUILayerGLFrameTest, TheLayerDrawsAFlatImageAndBoxGlyphTextWhereWorkedOut
     Font* font = BoxGlyphFont(MaterialFrom("Font.shader"));
 
     GameObject& cameraObject = MakeObject("camera", Vector3f(0, 0, -10));
-    auto* camera = static_cast<Camera*>(Add(cameraObject, kCameraClassID));
-    Add(cameraObject, kGUILayerClassID);
+    auto* camera = static_cast<Camera*>(AddComponentOrFail(cameraObject, kCameraClassID));
+    AddComponentOrFail(cameraObject, kGUILayerClassID);
 
     // A red image of 16 × 16 pixels centred on the screen: x and y from 24 to 40.
     GameObject& imageObject = MakeObject("image", Vector3f(0.5f, 0.5f, 0));
-    auto& image = *static_cast<GUITexture*>(Add(imageObject, kGUITextureClassID));
+    auto& image = *static_cast<GUITexture*>(AddComponentOrFail(imageObject, kGUITextureClassID));
     image.SetTexture(FlatTexture(255, 0, 0));
     image.SetColor(ColorRGBA(1, 1, 1, 1));
     image.SetPixelInset(Rectf(-8, -8, 16, 16));
 
     // White "A" anchored upper left at pixel (8, 56): the 12-pixel box hangs below, x 8 to 16, y 44 to 56.
     GameObject& textObject = MakeObject("label", Vector3f(0.125f, 0.875f, 1));
-    auto& text = *static_cast<GUIText*>(Add(textObject, kGUITextClassID));
+    auto& text = *static_cast<GUIText*>(AddComponentOrFail(textObject, kGUITextClassID));
     text.SetFont(font);
     text.SetText("A");
 

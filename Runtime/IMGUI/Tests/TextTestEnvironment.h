@@ -18,6 +18,7 @@
 #include "Runtime/IMGUI/TextMesh.h"
 #include "Runtime/Mesh/MeshClasses.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
+#include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
@@ -49,6 +50,15 @@ inline void RegisterComponentClassesOnce()
         return true;
     }();
     (void)registered;
+}
+
+// The component added, with a test failure that says why when it cannot be.
+inline Component* AddComponentOrFail(GameObject& gameObject, int classID)
+{
+    std::string error;
+    Component* component = AddComponent(gameObject, classID, nullptr, &error);
+    EXPECT_NE(component, nullptr) << error;
+    return component;
 }
 
 // The scripting engine with a script manager over the engine's assembly, so that engine objects
