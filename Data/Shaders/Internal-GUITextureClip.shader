@@ -8,7 +8,7 @@ Shader "Hidden/Internal-GUITextureClip" {
     SubShader {
         Tags { "ForceSupported" = "True" }
         Cull Off Lighting Off ZWrite Off ZTest Always Fog { Mode Off }
-        Blend SrcAlpha OneMinusSrcAlpha
+        Blend SrcAlpha OneMinusSrcAlpha ColorMask RGB
         BindChannels { Bind "Vertex", vertex Bind "Color", color Bind "TexCoord", texcoord }
         Pass {
             SetTexture [_MainTex] { combine texture * primary }

@@ -9,7 +9,7 @@ Shader "Hidden/Internal-GUITextureClipText" {
     SubShader {
         Tags { "ForceSupported" = "True" }
         Cull Off Lighting Off ZWrite Off ZTest Always Fog { Mode Off }
-        Blend SrcAlpha OneMinusSrcAlpha
+        Blend SrcAlpha OneMinusSrcAlpha ColorMask RGB
         BindChannels { Bind "Vertex", vertex Bind "TexCoord", texcoord }
         Pass {
             SetTexture [_MainTex] { constantColor [_Color] combine constant, texture * constant }
