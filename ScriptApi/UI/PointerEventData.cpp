@@ -1,6 +1,7 @@
 #include "ScriptApi/UI/PointerEventData.h"
 
 #include "Platform/Managed/Text/Enum.h"
+#include "ScriptApi/UI/EventSystem.h"
 
 namespace ZelvoEngine::UI {
 MANAGED_ENUM(InputButton, kEngineImage, "ZelvoEngine.UI", "InputButton")
@@ -38,6 +39,8 @@ MANAGED_REGISTER(ZelvoEngine::UI::PointerEventData, ZelvoEngine::kEngineImage, "
 }
 
 namespace ZelvoEngine::UI {
+
+PointerEventData::PointerEventData(managed::Ref<EventSystem> eventSystem) : BaseEventData(std::move(eventSystem)) {}
 
 void PointerEventData::set_pointerPress(managed::Ref<GameObject> value)
 {

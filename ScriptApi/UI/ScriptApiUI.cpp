@@ -10,6 +10,7 @@
 #include "ScriptApi/UI/EventDispatch.h"
 #include "ScriptApi/UI/EventHandlers.h"
 #include "ScriptApi/UI/EventSystem.h"
+#include "ScriptApi/UI/EventTrigger.h"
 #include "ScriptApi/UI/CanvasListPool.h"
 #include "ScriptApi/UI/Graphic.h"
 #include "ScriptApi/UI/GraphicInterfaces.h"
@@ -20,9 +21,15 @@
 #include "ScriptApi/UI/LayoutInterfaces.h"
 #include "ScriptApi/UI/LayoutRebuilder.h"
 #include "ScriptApi/UI/LayoutUtility.h"
+#include "ScriptApi/UI/MouseState.h"
+#include "ScriptApi/UI/Physics2DRaycaster.h"
+#include "ScriptApi/UI/PhysicsRaycaster.h"
 #include "ScriptApi/UI/PointerEventData.h"
+#include "ScriptApi/UI/PointerInputModule.h"
 #include "ScriptApi/UI/RaycastResult.h"
 #include "ScriptApi/UI/RaycasterManager.h"
+#include "ScriptApi/UI/StandaloneInputModule.h"
+#include "ScriptApi/UI/TouchInputModule.h"
 #include "ScriptApi/UI/TweenDriver.h"
 #include "ScriptApi/UI/UIBehaviour.h"
 
@@ -64,6 +71,20 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         RaycasterManager::StaticClass(),
         EventSystem::StaticClass(),
         BaseInputModule::StaticClass(),
+        PhysicsRaycaster::StaticClass(),
+        Physics2DRaycaster::StaticClass(),
+        managed::ClassOf<FramePressState>(),
+        MouseButtonEventData::StaticClass(),
+        ButtonState::StaticClass(),
+        MouseState::StaticClass(),
+        PointerInputModule::StaticClass(),
+        managed::ClassOf<StandaloneInputModule::InputMode>(),
+        StandaloneInputModule::StaticClass(),
+        TouchInputModule::StaticClass(),
+        managed::ClassOf<EventTriggerType>(),
+        TriggerEvent::StaticClass(),
+        EventTriggerEntry::StaticClass(),
+        EventTrigger::StaticClass(),
         managed::ClassOf<CanvasUpdate>(),
         managed::ClassOf<ICanvasElement>(),
         CanvasUpdateRegistry::StaticClass(),
