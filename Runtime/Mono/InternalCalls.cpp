@@ -146,12 +146,6 @@ const std::vector<AwaitedInternalCall>& GetAwaitedInternalCalls()
     static const std::vector<AwaitedInternalCall> s_Awaited = {
         {"ZelvoEngine.TerrainCollider::set_terrainData(ZelvoEngine.TerrainData)",
          "the terrain module, which is not built yet"},
-        {"ZelvoEngine.SkinnedMeshRenderer::set_bones(ZelvoEngine.Transform[])",
-         "the skinned mesh renderer, which is not built yet"},
-        {"ZelvoEngine.SkinnedMeshRenderer::set_sharedMesh(ZelvoEngine.Mesh)",
-         "the skinned mesh renderer, which is not built yet"},
-        {"ZelvoEngine.SkinnedMeshRenderer::set_updateWhenOffscreen(System.Boolean)",
-         "the skinned mesh renderer, which is not built yet"},
         {"ZelvoEngine.LineRenderer::INTERNAL_CALL_SetWidth(ZelvoEngine.LineRenderer,System.Single,System.Single)",
          "the line renderer, which is not built yet"},
         {"ZelvoEngine.LineRenderer::INTERNAL_CALL_SetColors(ZelvoEngine.LineRenderer,ZelvoEngine.Color&,ZelvoEngine.Color&)",

@@ -9,6 +9,7 @@
 #include "Runtime/MeshRenderer/MeshInternalCalls.h"
 #include "Runtime/MeshRenderer/RendererInternalCalls.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
+#include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Runtime/RenderLoop/CameraRendering.h"
 #include "Runtime/RenderLoop/CameraScreenshotRenderer.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
@@ -132,6 +133,11 @@ void PlayerRendering::BeginProceduralMaterialLoad()
         ++queue->batchNumber;
 }
 
+void PlayerRendering::UpdateAllSkinnedMeshes()
+{
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+}
+
 void PlayerRendering::WaitForProceduralMaterials(LoadProgress* progress)
 {
     if (ProceduralGenerationQueue* queue = GetProceduralGenerationQueue())
@@ -145,6 +151,7 @@ void InstallPlayerRendering()
     RegisterCameraClasses();
     RegisterMeshClasses();
     RegisterMeshRendererClass();
+    RegisterSkinnedMeshRendererClass();
     RegisterSpriteRendererClass();
     // Scripts reach meshes, renderers and the render settings before the classes initialise, and the
     // start-up check wants every call.

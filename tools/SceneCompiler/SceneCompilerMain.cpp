@@ -12,6 +12,7 @@
 #include "Runtime/IMGUI/TextServices.h"
 #include "Runtime/Mesh/MeshClasses.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
+#include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Game/Framework/GameScripts.h"
 #include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -44,6 +45,7 @@ void RegisterEngineClasses()
     // Meshes and the renderers that draw them.
     RegisterMeshClasses();
     RegisterMeshRendererClass();
+    RegisterSkinnedMeshRendererClass();
     // Shaders for the default resources file, and materials.
     RegisterShaderAndMaterialClasses();
     // Textures, such as the default font's.
