@@ -159,6 +159,22 @@ TEST_F(PlayerProgramTest, SixtyHeadlessFramesOfTheDemoShowItsMeshesOnBothDevices
             EXPECT_NEAR(pixel[2], at.b, 1) << at.what;
             EXPECT_EQ(pixel[3], 255) << at.what;
         }
+        // The label "Demo level" in the default font, anchored upper left at (48, 32) from the top: white
+        // glyph pixels inside its line, the background just outside it.
+        int white = 0;
+        for (int y = 32; y < 52; ++y)
+            for (int x = 48; x < 160; ++x)
+            {
+                const uint8_t* pixel = image.rgba.data() + (static_cast<size_t>(y) * image.width + x) * 4;
+                white += pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255 ? 1 : 0;
+            }
+        EXPECT_GT(white, 20) << "the label's glyphs";
+        for (const int x : {40, 200})
+        {
+            const uint8_t* pixel = image.rgba.data() + (static_cast<size_t>(40) * image.width + x) * 4;
+            EXPECT_EQ(pixel[0], 51) << "beside the label at x " << x;
+            EXPECT_EQ(pixel[2], 204) << "beside the label at x " << x;
+        }
     }
     EXPECT_TRUE(last[0].rgba == last[1].rgba) << "the same last frame on both devices";
 }

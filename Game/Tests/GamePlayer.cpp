@@ -40,6 +40,7 @@
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Player/PlayerState.h"
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
+#include "Runtime/IMGUI/TextServices.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/PreloadLevelOperation.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
@@ -252,7 +253,8 @@ uikit::TouchInput Contact(int64_t finger, int phase, double x, double y)
 GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std::make_unique<GameEngine>())
 {
     static const bool s_Process = [] {
-        // The engine assembly declares the GUI's internal calls: the player's module registers them.
+        // The engine assembly declares the text's and the GUI's internal calls: the player's modules register them.
+        InstallTextServices();
         InstallImmediateModeGUI();
         InitializeRuntimeOnce();
         InstallPlayerRendering();

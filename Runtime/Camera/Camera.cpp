@@ -22,6 +22,7 @@
 namespace camera_detail
 {
 CameraRenderStep g_RenderStep = nullptr;
+CameraGUILayerHook g_GUILayerHook = nullptr;
 DisplayCountProvider g_DisplayCount = nullptr;
 
 const ColorRGBA kDefaultBackground(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f);
@@ -496,6 +497,17 @@ void Camera::Render(CameraCullOutput& output, int renderFlags)
 void SetCameraRenderStep(CameraRenderStep step)
 {
     g_RenderStep = step;
+}
+
+void Camera::RenderGUILayer()
+{
+    if (g_GUILayerHook != nullptr)
+        g_GUILayerHook(*this);
+}
+
+void SetCameraGUILayerHook(CameraGUILayerHook hook)
+{
+    g_GUILayerHook = hook;
 }
 
 void SetDisplayCountProvider(DisplayCountProvider provider)

@@ -180,6 +180,8 @@ public:
     // drops the camera's intermediate renderers (unless kRenderKeepIntermediateRenderers). An output that
     // was not culled draws nothing; rendering a camera while it renders logs a warning and draws nothing.
     void Render(CameraCullOutput& output, int renderFlags);
+    // Draws the screen-space elements of the camera's GUI layer, through the installed hook.
+    void RenderGUILayer();
 
     // Class callbacks: the message handler and the renamed field.
     static void InitializeClass();
@@ -248,6 +250,9 @@ private:
 // camera draws nothing.
 typedef void (*CameraRenderStep)(Camera& camera, CameraCullOutput& output, int renderFlags);
 void SetCameraRenderStep(CameraRenderStep step);
+// What RenderGUILayer runs: installed by the text and GUI subsystem, which sits above the camera.
+typedef void (*CameraGUILayerHook)(Camera& camera);
+void SetCameraGUILayerHook(CameraGUILayerHook hook);
 
 // The number of connected displays (at least 1); the shell installs its count.
 typedef int (*DisplayCountProvider)();

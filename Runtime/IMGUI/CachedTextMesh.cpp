@@ -203,6 +203,11 @@ void CachedTextMesh::Render(const VertexChannelBinding& channels)
     vbo.DrawChunk(channels);
 }
 
+void OverrideDefaultTextFont(Font* font)
+{
+    g_DefaultFont = font != nullptr ? font->GetInstanceID() : 0;
+}
+
 Font* GetDefaultTextFont()
 {
     if (Font* font = PPtr<Font>(g_DefaultFont).Get())

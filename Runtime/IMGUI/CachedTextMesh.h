@@ -69,6 +69,9 @@ CachedTextMesh* GetCachedTextMesh(const std::u16string& text, Font* font, int32_
 
 // The built-in font requests without a font get.
 Font* GetDefaultTextFont();
+// Serves this font as the built-in one (tools and tests without the default resources file); null
+// looks the built-in one up again.
+void OverrideDefaultTextFont(Font* font);
 
 namespace TextMeshCache
 {

@@ -80,6 +80,10 @@ bool Font::RasterizeGlyph(int32_t code, int32_t size, int32_t style, GlyphBitmap
         return false;
     const uint32_t character = static_cast<uint16_t>(code);
     FT_Face face = FindFaceForCharacter(GetFaceCache(), m_FontNames, m_FallbackFonts, style, character);
+    // No face of this font has it: the built-in font's faces may.
+    Font* builtin = face == nullptr ? GetDefaultTextFont() : nullptr;
+    if (builtin != nullptr && builtin != this)
+        face = FindFaceForCharacter(builtin->GetFaceCache(), m_FontNames, builtin->m_FallbackFonts, style, character);
     if (face == nullptr)
         return false;
 

@@ -1,5 +1,6 @@
 #include "Runtime/IMGUI/GUITextureDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -55,6 +56,11 @@ void BuildGUITextureGeometry(const Rectf& r, const Rectf& source, const GUITextu
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
             vertices.push_back({Vector3f(xs[column], ys[row], 0), color, Vector2f(us[column], vs[row])});
+    AppendNineSliceIndices(indices);
+}
+
+void AppendNineSliceIndices(std::vector<uint16_t>& indices)
+{
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
         {
@@ -80,6 +86,11 @@ Material* GetBuiltinGUIMaterial(const char* shaderName, int32_t& materialID)
 Material* GetDefaultGUITextureMaterial()
 {
     return GetBuiltinGUIMaterial("Internal-GUITexture.shader", g_DefaultMaterial);
+}
+
+void OverrideDefaultGUITextureMaterial(Material* material)
+{
+    g_DefaultMaterial = material != nullptr ? material->GetInstanceID() : 0;
 }
 
 namespace
@@ -116,6 +127,37 @@ void OverrideGUIClipMaterials(Material* clip, Material* clipText)
     g_ClipTextMaterialOverride = clipText != nullptr ? clipText->GetInstanceID() : 0;
 }
 
+namespace
+{
+// The share of a stored axis that the image covers at mip level m; 1 when the level is gone.
+float PaddedAxisFactor(int imageSize, int storedSize, int m)
+{
+    const int stored = storedSize >> m;
+    return stored < 1 ? 1.0f : static_cast<float>(imageSize >> m) / static_cast<float>(stored);
+}
+
+constexpr int kTextureDimension2D = 2;
+
+bool IsPowerOfTwoSize(int size) { return size > 0 && (size & (size - 1)) == 0; }
+}  // namespace
+
+Vector2f GetGUITextureUVScale(const Texture& texture)
+{
+    Vector2f scale(texture.GetUVScaleX(), texture.GetUVScaleY());
+    const int width = texture.GetDataWidth();
+    const int height = texture.GetDataHeight();
+    const int storedWidth = texture.GetGLWidth();
+    const int storedHeight = texture.GetGLHeight();
+    const bool powerOfTwo = IsPowerOfTwoSize(width) && IsPowerOfTwoSize(height);
+    const bool padded = storedWidth != width || storedHeight != height;
+    if (texture.GetDimension() != kTextureDimension2D || powerOfTwo || !padded)
+        return scale;
+    const int m = texture.HasMipMap() ? std::max(0, Texture::GetMasterTextureLimit()) : 0;
+    scale.x *= PaddedAxisFactor(width, storedWidth, m);
+    scale.y *= PaddedAxisFactor(height, storedHeight, m);
+    return scale;
+}
+
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect,
                     const GUITextureBorders& borders, ColorRGBA32 color, Material* material)
 {
@@ -127,14 +169,19 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
     }
     if (material == nullptr)
         material = defaultMaterial;
-    GfxDevice* device = GetGfxDevice();
-    if (material == nullptr || device == nullptr)
-        return;
-
     std::vector<GUIQuadVertex> vertices;
     std::vector<uint16_t> indices;
     BuildGUITextureGeometry(screenRect, sourceRect, borders, texture->GetDataWidth(), texture->GetDataHeight(), color,
                             vertices, indices);
+    DrawGUITextureGeometry(vertices, indices, *texture, material);
+}
+
+void DrawGUITextureGeometry(const std::vector<GUIQuadVertex>& vertices, const std::vector<uint16_t>& indices,
+                            Texture& texture, Material* material)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (material == nullptr || device == nullptr)
+        return;
     DynamicVBO& vbo = device->GetDynamicVBO();
     void* vertexData = nullptr;
     void* indexData = nullptr;
@@ -146,8 +193,9 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
     std::memcpy(indexData, indices.data(), indices.size() * sizeof(uint16_t));
     vbo.ReleaseChunk(vertexCount, indexCount);
 
-    // The texture's own UV scale covers the padding of a texture stored larger than its image.
-    material->SetTexture(Tintforge::GetPropertyID("_MainTex"), texture);
+    const FastPropertyName mainTex = Tintforge::GetPropertyID("_MainTex");
+    material->SetTexture(mainTex, &texture);
+    material->SetTextureScale(mainTex, GetGUITextureUVScale(texture));
     const int passes = material->GetPassCount();
     for (int pass = 0; pass < passes; ++pass)
         if (const VertexChannelBinding* channels = material->SetPass(pass))

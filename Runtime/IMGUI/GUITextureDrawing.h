@@ -34,12 +34,27 @@ void BuildGUITextureGeometry(const Rectf& screenRect, const Rectf& sourceRect, c
                              int32_t imageWidth, int32_t imageHeight, ColorRGBA32 color,
                              std::vector<GUIQuadVertex>& vertices, std::vector<uint16_t>& indices);
 
+// The 54 indices of a 4 × 4 vertex grid, rows one after another.
+void AppendNineSliceIndices(std::vector<uint16_t>& indices);
+
 // A null material draws with the default GUI texture material; a null texture is an error.
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect,
                     const GUITextureBorders& borders, ColorRGBA32 color, Material* material);
 
+// Draws built geometry once per pass of the material with the texture as "_MainTex"; no material
+// draws nothing.
+void DrawGUITextureGeometry(const std::vector<GUIQuadVertex>& vertices, const std::vector<uint16_t>& indices,
+                            Texture& texture, Material* material);
+
+// The texture's UV scale; for a non-power-of-two 2D texture the device stores padded, times the
+// share of the stored size its image covers (at the global mip limit when it has mipmaps).
+Vector2f GetGUITextureUVScale(const Texture& texture);
+
 // Made from the built-in "Internal-GUITexture.shader" on first use; null while that shader is missing.
 Material* GetDefaultGUITextureMaterial();
+// Serves this material as the default one (tools and tests without the default resources file);
+// null makes it again from the built-in shader on next use.
+void OverrideDefaultGUITextureMaterial(Material* material);
 // Style backgrounds and images, cut off by the GUI clip texture.
 Material* GetGUIClipMaterial();
 // Copies textures without blending.

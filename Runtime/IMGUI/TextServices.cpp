@@ -4,8 +4,10 @@
 #include "Runtime/IMGUI/CachedTextMesh.h"
 #include "Runtime/IMGUI/Font.h"
 #include "Runtime/IMGUI/GUIDefaultFont.h"
+#include "Runtime/IMGUI/GUILayer.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/TextMesh.h"
+#include "Runtime/IMGUI/TextScriptingCalls.h"
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/GUIServices.h"
 #include "Runtime/Utilities/GUIEventQueue.h"
@@ -40,12 +42,13 @@ void RegisterTextClasses()
 {
     RegisterFontClass();
     RegisterTextMeshClass();
+    RegisterGUIElementClasses();
 }
 }
 
 const EngineModule& GetTextEngineModule()
 {
-    static const EngineModule s_Module{"Text", &textservices_detail::RegisterTextClasses, nullptr};
+    static const EngineModule s_Module{"Text", &textservices_detail::RegisterTextClasses, &RegisterTextInternalCalls};
     return s_Module;
 }
 
@@ -54,5 +57,6 @@ void InstallTextServices()
     static textservices_detail::TextGUIServices services;
     AddUpperBuiltinModule(GetTextEngineModule());
     InstallBehaviourGUIHooks();
+    InstallGUILayerHook();
     SetGUIServices(&services);
 }

@@ -197,4 +197,5 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
             SetViewport(*device, camera);
         SetCameraMatrices(*device, camera);
     }
+    camera.RenderGUILayer();
 }

@@ -32,9 +32,12 @@
 #include "ScriptApi/Rendering/SpriteRenderer.h"
 #include "ScriptApi/Rendering/SystemInfo.h"
 #include "ScriptApi/Rendering/TextAsset.h"
+#include "ScriptApi/Rendering/TextGenerationSettings.h"
+#include "ScriptApi/Rendering/TextGenerator.h"
 #include "ScriptApi/Rendering/TextMesh.h"
 #include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Rendering/Texture2D.h"
+#include "ScriptApi/Rendering/UITextInfo.h"
 #include "ScriptApi/Rendering/UIVertex.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
@@ -80,6 +83,11 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         ZelvoEngine::GradientAlphaKey::StaticClass(),
         ZelvoEngine::Gradient::StaticClass(),
         managed::ClassOf<ZelvoEngine::UIVertex>(),
+        managed::ClassOf<ZelvoEngine::UICharInfo>(),
+        managed::ClassOf<ZelvoEngine::UILineInfo>(),
+        managed::ClassOf<ZelvoEngine::FontStyle>(),
+        managed::ClassOf<ZelvoEngine::TextGenerationSettings>(),
+        ZelvoEngine::TextGenerator::StaticClass(),
         managed::ClassOf<ZelvoEngine::ICanvasRaycastFilter>(),
         ZelvoEngine::Canvas::StaticClass(),
         ZelvoEngine::CanvasGroup::StaticClass(),

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/ThreadID.h"
+#include "Runtime/IMGUI/TextServices.h"
 #include "Runtime/Mesh/MeshClasses.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ClassRegistration.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
+#include "Runtime/Textures/TextureSystem.h"
 #include "Runtime/UI/UICanvasModule.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
@@ -33,6 +35,8 @@ void RegisterEngineClasses()
     RegisterAllClasses();
     AddUpperBuiltinModule(GetUICanvasEngineModule());
     AddUpperBuiltinModule(GetAnimationEngineModule());
+    // Fonts, text meshes and the screen-space GUI elements.
+    AddUpperBuiltinModule(GetTextEngineModule());
     RegisterBuiltinModules();
     for (int i = 0; i < GetEngineModuleCount(); ++i)
         if (GetEngineModule(i).registerClasses != nullptr)
@@ -44,6 +48,8 @@ void RegisterEngineClasses()
     RegisterSkinnedMeshRendererClass();
     // Shaders for the default resources file, and materials.
     RegisterShaderAndMaterialClasses();
+    // Textures, such as the default font's.
+    RegisterTextureClasses();
     // Script components take the fields of their classes, from the engine's and the game's assemblies.
     SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssemblyWithPhysics);
     SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);

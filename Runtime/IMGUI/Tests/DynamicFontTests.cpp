@@ -5,10 +5,13 @@
 #include <set>
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/IMGUI/CachedTextMesh.h"
 #include "Runtime/IMGUI/FontEngine.h"
 #include "Runtime/IMGUI/FontFaceCache.h"
 #include "Runtime/IMGUI/Tests/TextTestEnvironment.h"
 #include "Runtime/IMGUI/TextFormat.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "ScriptApi/Rendering/Font.h"
 #include "Runtime/Textures/Image/ImageBuffer.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "TestSupport/TempDirectory.h"
@@ -274,6 +277,43 @@ TEST_F(FullTextureTest, ReRequestAfterARebuildRendersCodesNotIndices)
         EXPECT_FLOAT_EQ(16.0f, font->GetCharacterAdvance(0x100 + i, 0, 0)) << i;
     // Their indices read as codes would name glyphs the font lacks.
     EXPECT_FALSE(font->IsCharacterCached(0x100 - 0x80, 0, 0));
+}
+
+TEST_F(FullTextureTest, EachRebuildTellsTheScriptFontOnce)
+{
+    texttest::StartTextScriptingOnce();
+    using ScriptFont = ZelvoEngine::Font;
+    Font* font = SquaresFont();
+    managed::Ref<ScriptFont> wrapper(static_cast<ScriptFont*>(ObjectToScriptingWrapper(font)));
+    static const int s_Key = 0;
+    int heard = 0;
+    wrapper->textureRebuildCallback = ScriptFont::TextureRebuildCallback::FromCallable(&s_Key, [&heard] { ++heard; });
+    AdvanceFontFrameCount();
+    ASSERT_TRUE(RequestCodes(*font, 0, 200));
+    EXPECT_EQ(heard, 0);
+    // The next frame's glyphs overflow the texture: one rebuild, one call.
+    AdvanceFontFrameCount();
+    ASSERT_TRUE(RequestCodes(*font, 200, 100));
+    EXPECT_EQ(heard, 1);
+    wrapper->textureRebuildCallback = {};
+}
+
+TEST_F(DynamicFontTest, CharactersNoFaceHasComeFromTheBuiltInFont)
+{
+    Font* font = Dynamic(WriteBoxFont(Face("Boxes", "Regular", false, false, Letters())), 16, {"Wanted"});
+    // The built-in font's own face is found among the global fallback names.
+    Font* builtin = Dynamic(WriteBoxFont(Face("Arial", "Regular", false, false, {Box('Z', 8, 8, 9)})), 16, {"Arial"});
+    Font::GlyphBitmap glyph;
+    EXPECT_FALSE(font->RasterizeGlyph('Z', 16, 0, glyph));
+    OverrideDefaultTextFont(builtin);
+    ASSERT_TRUE(font->RasterizeGlyph('Z', 16, 0, glyph));
+    EXPECT_EQ(8u, glyph.width);
+    EXPECT_EQ(9.0f, glyph.advance);
+    // Its own characters still come from its own face; what neither has stays absent.
+    ASSERT_TRUE(font->RasterizeGlyph('A', 16, 0, glyph));
+    EXPECT_EQ(10.0f, glyph.advance);
+    EXPECT_FALSE(font->RasterizeGlyph('Y', 16, 0, glyph));
+    OverrideDefaultTextFont(nullptr);
 }
 
 TEST_F(DynamicFontTest, SyntheticBoldWidensOnlyFacesWithoutBold)

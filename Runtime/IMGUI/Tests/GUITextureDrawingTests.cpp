@@ -98,3 +98,28 @@ TEST_F(GUITextureDrawTest, OneChunkIsDrawnOncePerPass)
     DestroySingleObject(material);
 }
 }
+
+namespace texttest
+{
+// A device without non-power-of-two textures stores 48 × 24 padded to 64 × 32.
+TEST_F(GUITextureDrawTest, PaddedNonPowerOfTwoTexturesDrawWithTheCoveredShare)
+{
+    const DeviceCaps saved = GetDeviceCaps();
+    GetDeviceCaps().npotSupport = 0;
+    Texture2D* padded = Make<Texture2D>();
+    ASSERT_TRUE(padded->InitTexture(48, 24, kTexFormatRGBA32, 0, 1, 0));
+    Texture2D* square = Make<Texture2D>();
+    ASSERT_TRUE(square->InitTexture(32, 32, kTexFormatRGBA32, 0, 1, 0));
+    GetDeviceCaps() = saved;
+    ASSERT_EQ(padded->GetGLWidth(), 64);
+    EXPECT_EQ(GetGUITextureUVScale(*padded), Vector2f(0.75f, 0.75f));
+    EXPECT_EQ(GetGUITextureUVScale(*square), Vector2f(1, 1));
+
+    Material* material = TwoPassMaterial();
+    DrawGUITexture(Rectf(0, 0, 48, 24), padded, Rectf(0, 0, 1, 1), GUITextureBorders(), kTint, material);
+    EXPECT_EQ(material->GetTextureScale(Tintforge::GetPropertyID("_MainTex")), Vector2f(0.75f, 0.75f));
+    DrawGUITexture(Rectf(0, 0, 32, 32), square, Rectf(0, 0, 1, 1), GUITextureBorders(), kTint, material);
+    EXPECT_EQ(material->GetTextureScale(Tintforge::GetPropertyID("_MainTex")), Vector2f(1, 1));
+    DestroySingleObject(material);
+}
+}  // namespace texttest

@@ -27,18 +27,7 @@ protected:
     void SetUp() override
     {
         TextTest::SetUp();
-        static bool started = []
-        {
-            RegisterComponentClassesOnce();
-            CallClassInitCallbacks();
-            StartScriptingEngineOnce();
-            CreateScriptManager({"ZelvoEngine.dll"});
-            Renderer::PostInitializeClass();
-            if (GetBuildSettings() == nullptr)
-                SetManagerInContext(ManagerContext::kBuildSettings, CreateManagerFromCode(kBuildSettingsClassID));
-            return true;
-        }();
-        (void)started;
+        StartTextScriptingOnce();
         DestroyRendererScene();
         CreateRendererScene();
         font = BoxFont(33, 94, 10, 8, 12);

@@ -14,9 +14,11 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/IMGUI/Font.h"
+#include "Runtime/IMGUI/GUILayer.h"
 #include "Runtime/IMGUI/TextMesh.h"
 #include "Runtime/Mesh/MeshClasses.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
+#include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
@@ -42,6 +44,7 @@ inline void RegisterComponentClassesOnce()
         RegisterMeshClasses();
         RegisterMeshRendererClass();
         RegisterTextMeshClass();
+        RegisterGUIElementClasses();
         RegisterBuildSettingsClass();
         CallClassRegisterCallbacks();
         return true;
@@ -49,6 +52,18 @@ inline void RegisterComponentClassesOnce()
     (void)registered;
 }
 
+// The component added, with a test failure that says why when it cannot be.
+inline Component* AddComponentOrFail(GameObject& gameObject, int classID)
+{
+    std::string error;
+    Component* component = AddComponent(gameObject, classID, nullptr, &error);
+    EXPECT_NE(component, nullptr) << error;
+    return component;
+}
+
+// The scripting engine with a script manager over the engine's assembly, so that engine objects
+// have wrappers and the text module's internal calls are registered. Once per process.
+void StartTextScriptingOnce();
 
 class TextTest : public ::testing::Test
 {

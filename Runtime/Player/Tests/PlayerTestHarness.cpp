@@ -9,6 +9,7 @@
 #include "Runtime/Files/DirectoryUtilities.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/IMGUI/TextScriptingCalls.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/UI/CanvasInternalCalls.h"
 #include "Runtime/Modules/PlayerLoopHooks.h"
@@ -456,11 +457,12 @@ void PlayerTest::CompileDataFolder(const std::string& description, const std::st
 
 void PlayerTest::StartScripting()
 {
-    // The player registers the cameras' and renderers' calls with its rendering, and the canvas's with
-    // the canvas module, which these tests go without.
+    // The player registers the cameras' and renderers' calls with its rendering, and the canvas's and
+    // the text's with their modules, which these tests go without.
     RegisterCameraScriptCalls();
     RegisterRendererInternalCalls();
     RegisterCanvasInternalCalls();
+    RegisterTextInternalCalls();
     const char* noArguments[] = {""};
     InitializeScriptingRuntime(DataFile("Managed").c_str(), DataFile("Managed").c_str(), 1, noArguments);
 }
