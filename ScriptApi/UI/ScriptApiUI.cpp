@@ -20,9 +20,14 @@
 #include "ScriptApi/UI/LayoutInterfaces.h"
 #include "ScriptApi/UI/LayoutRebuilder.h"
 #include "ScriptApi/UI/LayoutUtility.h"
+#include "ScriptApi/UI/Mask.h"
+#include "ScriptApi/UI/MaskInterfaces.h"
+#include "ScriptApi/UI/MaskableGraphic.h"
+#include "ScriptApi/UI/Misc.h"
 #include "ScriptApi/UI/PointerEventData.h"
 #include "ScriptApi/UI/RaycastResult.h"
 #include "ScriptApi/UI/RaycasterManager.h"
+#include "ScriptApi/UI/StencilMaterial.h"
 #include "ScriptApi/UI/TweenDriver.h"
 #include "ScriptApi/UI/UIBehaviour.h"
 
@@ -93,6 +98,13 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         IndexedCollection<managed::Ref<Graphic>>::StaticClass(),
         managed::ClassOf<BlockingObjects>(),
         GraphicRaycaster::StaticClass(),
+        managed::ClassOf<IMask>(),
+        managed::ClassOf<IMaskable>(),
+        Misc::StaticClass(),
+        MatEntry::StaticClass(),
+        StencilMaterial::StaticClass(),
+        MaskableGraphic::StaticClass(),
+        Mask::StaticClass(),
     };
     return s_Classes;
 }
