@@ -3,12 +3,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraManager.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Modules/PlayerLoopHooks.h"
 #include "Runtime/Settings/ShellScreenState.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/MemorySerialization.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
@@ -72,6 +75,55 @@ TEST_F(CanvasTest, AnOverlayRootCoversTheScreen)
     EXPECT_EQ(Vector3f(2, 2, 2), rect.GetLocalScale());
     EXPECT_EQ(Vector2f(512, 384), rect.GetAnchoredPosition());
     EXPECT_TRUE(rect.GetRotation() == Quaternionf::identity());
+}
+
+TEST_F(CanvasTest, ACameraRootStandsInFrontOfItsCameraAtTheScaleThatFillsItsView)
+{
+    // The camera's view is the camera manager's window, which the player keeps at the screen's size.
+    const bool ownManager = GetCameraManager() == nullptr;
+    CreateCameraManager();
+    GetCameraManager()->SetWindowRect(Rectf(0, 0, 1024, 768));
+    GameObject& eye = CreatePlain("Eye");
+    Transform& eyeTransform = TransformOf(eye);
+    eyeTransform.SetLocalPosition(Vector3f(1, 2, 3));
+    const Quaternionf turned = AxisAngleToQuaternion(Vector3f(0, 1, 0), 0.5f * 3.14159265f);
+    eyeTransform.SetLocalRotation(turned);
+    Camera& camera = *static_cast<Camera*>(AddComponent(eye, kCameraClassID, nullptr, nullptr));
+    ASSERT_FLOAT_EQ(60.0f, camera.GetFov());
+
+    Canvas& canvas = CreateCanvas("CameraRoot", Canvas::kScreenSpaceCamera);
+    canvas.SetPlaneDistance(100.0f);
+    canvas.SetCamera(&camera);
+    Manager().UpdateRootCanvasRects();
+    Manager().PlaceCameraCanvases();
+
+    // 2 * 100 * tan(30 degrees) world units over the view's 768 pixels.
+    RectTransform& rect = RectOf(canvas);
+    EXPECT_NEAR(0.15035f, rect.GetLocalScale().x, 1e-5f);
+    EXPECT_EQ(Vector2f(1024, 768), rect.GetSizeDelta());
+    // Turned a quarter about y, the camera looks down +x: the canvas stands 100 along it, turned alike.
+    const Vector3f position = rect.GetPosition();
+    EXPECT_NEAR(101.0f, position.x, 1e-3f);
+    EXPECT_NEAR(2.0f, position.y, 1e-3f);
+    EXPECT_NEAR(3.0f, position.z, 1e-3f);
+    const Quaternionf rotation = rect.GetRotation();
+    EXPECT_NEAR(1.0f, std::fabs(Dot(rotation, turned)), 1e-5f);
+
+    // An orthographic camera of size 5 fills its 768 pixels with 10 units, wherever the plane is.
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(5.0f);
+    Manager().UpdateRootCanvasRects();
+    EXPECT_NEAR(10.0f / 768.0f, rect.GetLocalScale().x, 1e-7f);
+
+    // A canvas that is an ancestor of its camera is not moved (it would carry the camera with it).
+    eyeTransform.SetParent(&TransformOf(canvas.GetGameObject()));
+    rect.SetPosition(Vector3f(7, 7, 7));
+    Manager().PlaceCameraCanvases();
+    EXPECT_EQ(Vector3f(7, 7, 7), rect.GetPosition());
+
+    DestroyObjectHighLevel(&camera, true);
+    if (ownManager)
+        DestroyCameraManager();
 }
 
 TEST_F(CanvasTest, ScaleFactorAndPixelsPerUnitAreClampedAndNotANumberIgnored)
