@@ -16,6 +16,7 @@
 #include "ScriptApi/UI/GraphicRaycaster.h"
 #include "ScriptApi/UI/GraphicRegistry.h"
 #include "ScriptApi/UI/ICanvasElement.h"
+#include "ScriptApi/UI/Image.h"
 #include "ScriptApi/UI/LayoutElement.h"
 #include "ScriptApi/UI/LayoutInterfaces.h"
 #include "ScriptApi/UI/LayoutRebuilder.h"
@@ -105,6 +106,9 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         StencilMaterial::StaticClass(),
         MaskableGraphic::StaticClass(),
         Mask::StaticClass(),
+        managed::ClassOf<ImageType>(),
+        managed::ClassOf<FillMethod>(),
+        Image::StaticClass(),
     };
     return s_Classes;
 }

@@ -102,6 +102,11 @@ managed::Ref<ZelvoEngine::Texture2D> UIAssetTest::TextureOfTexels(int width, int
     return Wrap<ZelvoEngine::Texture2D>(texture);
 }
 
+void UIAssetTest::SetReadable(const managed::Ref<ZelvoEngine::Texture2D>& texture, bool readable)
+{
+    static_cast<::Texture2D*>(texture->cachedPtr)->SetIsReadable(readable);
+}
+
 managed::Ref<ZelvoEngine::Sprite> UIAssetTest::MakeSprite(const managed::Ref<ZelvoEngine::Texture2D>& texture, ZelvoEngine::Rect rect,
                                                           ZelvoEngine::Vector4 border, float pixelsPerUnit)
 {

@@ -25,6 +25,7 @@ protected:
     // A readable RGBA texture with every texel of the colour (bytes r, g, b, a).
     managed::Ref<ZelvoEngine::Texture2D> FlatTexture(int width, int height, uint32_t rgba);
     managed::Ref<ZelvoEngine::Texture2D> TextureOfTexels(int width, int height, const std::vector<uint32_t>& rgba);
+    static void SetReadable(const managed::Ref<ZelvoEngine::Texture2D>& texture, bool readable);
     // A sprite of the rectangle of the texture (none: no texture), border (left, bottom, right,
     // top) and pixels per unit.
     managed::Ref<ZelvoEngine::Sprite> MakeSprite(const managed::Ref<ZelvoEngine::Texture2D>& texture, ZelvoEngine::Rect rect,
