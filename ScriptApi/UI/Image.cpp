@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ScriptApi/Core/Debug.h"
+#include "Platform/Managed/Text/Enum.h"
 #include "ScriptApi/Core/EngineAttributes.h"
 #include "ScriptApi/Core/ZelvoException.h"
 #include "ScriptApi/Core/RectTransform.h"

@@ -27,7 +27,11 @@
 #include "ScriptApi/UI/Misc.h"
 #include "ScriptApi/UI/PointerEventData.h"
 #include "ScriptApi/UI/RaycastResult.h"
+#include "ScriptApi/UI/RawImage.h"
 #include "ScriptApi/UI/RaycasterManager.h"
+#include "ScriptApi/UI/Selectable.h"
+#include "ScriptApi/UI/SelectableNavigation.h"
+#include "ScriptApi/UI/SpriteState.h"
 #include "ScriptApi/UI/StencilMaterial.h"
 #include "ScriptApi/UI/TweenDriver.h"
 #include "ScriptApi/UI/UIBehaviour.h"
@@ -109,6 +113,13 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         managed::ClassOf<ImageType>(),
         managed::ClassOf<FillMethod>(),
         Image::StaticClass(),
+        RawImage::StaticClass(),
+        managed::ClassOf<SelectableNavigationMode>(),
+        managed::ClassOf<SelectableNavigation>(),
+        managed::ClassOf<SpriteState>(),
+        managed::ClassOf<SelectableTransition>(),
+        managed::ClassOf<SelectionState>(),
+        Selectable::StaticClass(),
     };
     return s_Classes;
 }
