@@ -1,6 +1,7 @@
 #include "ScriptApi/UI/PointerEventData.h"
 
 #include "Platform/Managed/Text/Enum.h"
+#include "ScriptApi/UI/EventSystem.h"
 
 namespace ZelvoEngine::UI {
 MANAGED_ENUM(InputButton, kEngineImage, "ZelvoEngine.UI", "InputButton")

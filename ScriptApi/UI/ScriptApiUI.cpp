@@ -3,6 +3,7 @@
 #include "ScriptApi/UI/AxisEventData.h"
 #include "ScriptApi/UI/BaseInputModule.h"
 #include "ScriptApi/UI/BaseRaycaster.h"
+#include "ScriptApi/UI/Button.h"
 #include "ScriptApi/UI/CanvasUpdateRegistry.h"
 #include "ScriptApi/UI/ColorBlock.h"
 #include "ScriptApi/UI/ColorTween.h"
@@ -120,6 +121,8 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         managed::ClassOf<SelectableTransition>(),
         managed::ClassOf<SelectionState>(),
         Selectable::StaticClass(),
+        ButtonClickedEvent::StaticClass(),
+        Button::StaticClass(),
     };
     return s_Classes;
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameTimeSource.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
@@ -18,8 +19,20 @@
 
 namespace uitest
 {
+namespace
+{
+// Frames counted by the test; the time stands still.
+struct FrameClock final : GameTimeSource
+{
+    int frame = 0;
+    double GetCurTime() const override { return 0; }
+    int GetFrameCount() const override { return frame; }
+};
+}  // namespace
+
 struct UIAssetTest::State
 {
+    FrameClock clock;
     RecordingGfxDevice device;
     DeviceCaps savedCaps;
     ::Shader* shader = nullptr;
@@ -44,6 +57,7 @@ void UIAssetTest::SetUp()
     m_State->device.SetRenderer(kGfxRendererOpenGLES20);
     SetGfxDevice(&m_State->device);
     InitializeShaderRuntime();
+    SetGameTimeSource(&m_State->clock);
     m_State->delayedCalls = static_cast<DelayedCallManager*>(CreateManagerFromCode(kDelayedCallManagerClassID));
     SetManagerInContext(ManagerContext::kDelayedCallManager, m_State->delayedCalls);
     m_State->shader = static_cast<::Shader*>(::Object::CreateByClassID(kShaderClassID, 0, kMemShader, kCreateObjectDefault));
@@ -58,6 +72,7 @@ void UIAssetTest::TearDown()
     m_State->delayedCalls->ClearAll();
     SetManagerInContext(ManagerContext::kDelayedCallManager, nullptr);
     DeleteObject(m_State->delayedCalls);
+    SetGameTimeSource(nullptr);
     for (auto it = m_State->made.rbegin(); it != m_State->made.rend(); ++it)
         if (::Object* object = ::Object::IDToPointer(*it))
             DestroySingleObject(object);
@@ -68,7 +83,11 @@ void UIAssetTest::TearDown()
     CanvasUITest::TearDown();
 }
 
-void UIAssetTest::RunDelayedCalls() { m_State->delayedCalls->Update(kRunAfterUpdate); }
+void UIAssetTest::RunDelayedCalls()
+{
+    ++m_State->clock.frame;
+    m_State->delayedCalls->Update(kRunAfterUpdate);
+}
 
 managed::Ref<ZelvoEngine::Material> UIAssetTest::UIMaterial()
 {

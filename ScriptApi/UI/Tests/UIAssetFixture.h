@@ -32,7 +32,8 @@ protected:
                                                  ZelvoEngine::Vector4 border = ZelvoEngine::Vector4(0, 0, 0, 0),
                                                  float pixelsPerUnit = 100);
 
-    // The deferred destroys and calls due after an update.
+    // The end of a frame: the next frame starts, and the deferred destroys and the coroutine steps
+    // due after its update run.
     void RunDelayedCalls();
 
 private:
