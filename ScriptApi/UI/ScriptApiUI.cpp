@@ -3,6 +3,7 @@
 #include "ScriptApi/UI/AxisEventData.h"
 #include "ScriptApi/UI/BaseInputModule.h"
 #include "ScriptApi/UI/BaseRaycaster.h"
+#include "ScriptApi/UI/BaseVertexEffect.h"
 #include "ScriptApi/UI/Button.h"
 #include "ScriptApi/UI/CanvasUpdateRegistry.h"
 #include "ScriptApi/UI/ColorBlock.h"
@@ -26,12 +27,15 @@
 #include "ScriptApi/UI/MaskInterfaces.h"
 #include "ScriptApi/UI/MaskableGraphic.h"
 #include "ScriptApi/UI/Misc.h"
+#include "ScriptApi/UI/Outline.h"
 #include "ScriptApi/UI/PointerEventData.h"
+#include "ScriptApi/UI/PositionAsUV1.h"
 #include "ScriptApi/UI/RaycastResult.h"
 #include "ScriptApi/UI/RawImage.h"
 #include "ScriptApi/UI/RaycasterManager.h"
 #include "ScriptApi/UI/Selectable.h"
 #include "ScriptApi/UI/SelectableNavigation.h"
+#include "ScriptApi/UI/Shadow.h"
 #include "ScriptApi/UI/SpriteState.h"
 #include "ScriptApi/UI/StencilMaterial.h"
 #include "ScriptApi/UI/TweenDriver.h"
@@ -123,6 +127,10 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         Selectable::StaticClass(),
         ButtonClickedEvent::StaticClass(),
         Button::StaticClass(),
+        BaseVertexEffect::StaticClass(),
+        Shadow::StaticClass(),
+        Outline::StaticClass(),
+        PositionAsUV1::StaticClass(),
     };
     return s_Classes;
 }
