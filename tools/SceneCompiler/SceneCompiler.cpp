@@ -10,6 +10,7 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/SceneCompiler/BuiltInUIShaders.h"
 #include "tools/SceneCompiler/LevelSceneValue.h"
 #include "tools/SceneCompiler/SceneDescription.h"
 #include "tools/SceneCompiler/SceneDiagnostics.h"
@@ -358,6 +359,7 @@ bool CompileScene(const std::string& descriptionText, const std::string& sourceN
         return false;
     if (!ResolveLevelScenes(root, sourceName, error))
         return false;
+    AddBuiltInUIShaders(root);
     SceneDiagnostics diagnostics(sourceName);
     Compiler compiler(diagnostics);
     std::vector<SceneOutputFile> outputs;

@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Settings/SettingsRegistration.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Settings/TransferRecord.h"
 
 namespace scenecompilertestsupport_detail
@@ -86,6 +87,7 @@ void StartSceneClasses()
         RegisterSceneServiceClasses();
         RegisterSettingsClasses();
         RegisterInputManagerClass();
+        RegisterShaderAndMaterialClasses();
         RegisterClassCallbacks(kSceneTestAssetClassID, RegisterSceneTestAsset, nullptr, nullptr, nullptr);
         CallClassRegisterCallbacks();
         CallClassInitCallbacks();

@@ -15,6 +15,8 @@
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Shaders/Materials/ScriptMapper.h"
+#include "Runtime/Shaders/Materials/Shader.h"
 #include "TestSupport/TempDirectory.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 #include "tools/SceneCompiler/Tests/SceneCompilerTestSupport.h"
@@ -348,4 +350,38 @@ TEST_F(SceneCompilerTest, AWriteThatFailsMidwayLeavesTheFolderAsItWas)
     EXPECT_NE(after["mainData"], before.at("mainData"));
     EXPECT_EQ(after["keep.txt"], "kept");
     EXPECT_EQ(after.size(), before.size());
+}
+
+TEST_F(SceneCompilerTest, TheCanvasShadersAreAddedToTheMainDataAndItsScriptMapper)
+{
+    // No mapper given: one is made listing the two shaders.
+    Compile(R"({"mainData": {"objects": [{"class": "BuildSettings"}]}})", m_Directory.Path());
+    ScriptMapper* made = Load<ScriptMapper>("mainData", 2147480000);
+    ASSERT_NE(made, nullptr);
+    for (const char* name : {"UI/Default", "UI/Default Font"})
+    {
+        Shader* shader = made->FindShader(name);
+        ASSERT_NE(shader, nullptr) << name;
+        EXPECT_STREQ(shader->GetName(), name);
+        EXPECT_NE(shader->GetScript().find(std::string("Shader \"") + name + "\""), std::string::npos);
+    }
+    // The description's own objects keep the local IDs they would have had.
+    EXPECT_NE(Load<BuildSettings>("mainData", 1), nullptr);
+}
+
+TEST_F(SceneCompilerTest, AGivenScriptMapperKeepsItsShaderAndGainsTheOneItLacks)
+{
+    Compile(R"({"mainData": {"objects": [
+        {"class": "Shader", "id": "mine", "fields": {"m_Script": "Shader \"Mine\" { SubShader { Pass { } } }"}},
+        {"class": "ScriptMapper", "fields": {"m_Shaders": {"m_ObjectToName": [
+            {"first": {"ref": "mine"}, "second": "UI/Default"}]}}}]}})",
+            m_Directory.Path());
+    ScriptMapper* given = Load<ScriptMapper>("mainData", 2);
+    ASSERT_NE(given, nullptr);
+    Shader* mine = given->FindShader("UI/Default");
+    ASSERT_NE(mine, nullptr);
+    EXPECT_STREQ(mine->GetName(), "Mine");
+    Shader* font = given->FindShader("UI/Default Font");
+    ASSERT_NE(font, nullptr);
+    EXPECT_STREQ(font->GetName(), "UI/Default Font");
 }
