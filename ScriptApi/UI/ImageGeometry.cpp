@@ -101,18 +101,24 @@ void GenerateSliced(const ImageGeometryInput& in, VertexList& vertices)
 }
 
 // Steps tiles across [start, end): calls emit(near, far, farTexture) for each, the last tile
-// clipped with its far texture coordinate moved in proportion. Bounded whatever the tile size.
+// clipped with its far texture coordinate moved in proportion. The cap allows 100 tiles; rounding
+// can leave a sliver after them, which the hundredth tile takes in instead of a 101st.
 template <class Emit>
 void StepTiles(float start, float end, float tile, float nearUV, float farUV, Emit emit)
 {
-    int steps = 0;
-    for (float s = start; s < end && steps <= int(kMaxTilesPerAxis); s += tile, ++steps)
+    const int maxTiles = int(kMaxTilesPerAxis);
+    int count = 0;
+    for (float s = start; s < end && count < maxTiles; s += tile, ++count)
     {
         float t = s + tile;
         float clipped = farUV;
         if (t > end)
         {
             clipped = nearUV + (farUV - nearUV) * (end - s) / (t - s);
+            t = end;
+        }
+        else if (count == maxTiles - 1)
+        {
             t = end;
         }
         emit(s, t, clipped);

@@ -11,12 +11,17 @@ void Outline::ModifyVertices(managed::Ref<managed::List<UIVertex>> vertices)
 {
     if (!IsActive())
         return;
-    const int32_t count = vertices->get_Count();
-    const Color32 color(m_EffectColor);
-    const float x = m_EffectDistance.x, y = m_EffectDistance.y;
-    ApplyShadow(vertices, color, 0, count, x, y);
-    ApplyShadow(vertices, color, count, count * 2, x, -y);
-    ApplyShadow(vertices, color, count * 2, count * 3, -x, y);
-    ApplyShadow(vertices, color, count * 3, count * 4, -x, -y);
+    ApplyOutlineTo(*vertices, Color32(m_EffectColor), m_EffectDistance, m_UseGraphicAlpha);
+}
+
+// Each pass shades exactly the unchanged copies the pass before appended.
+void Outline::ApplyOutlineTo(managed::List<UIVertex>& verts, Color32 color, Vector2 distance, bool useGraphicAlpha)
+{
+    const int32_t count = verts.get_Count();
+    const float x = distance.x, y = distance.y;
+    ApplyShadowTo(verts, color, 0, count, x, y, useGraphicAlpha);
+    ApplyShadowTo(verts, color, count, count * 2, x, -y, useGraphicAlpha);
+    ApplyShadowTo(verts, color, count * 2, count * 3, -x, y, useGraphicAlpha);
+    ApplyShadowTo(verts, color, count * 3, count * 4, -x, -y, useGraphicAlpha);
 }
 }  // namespace ZelvoEngine::UI

@@ -56,20 +56,25 @@ void Shadow::set_useGraphicAlpha(bool value)
 
 void Shadow::ApplyShadow(managed::Ref<managed::List<UIVertex>> verts, Color32 color, int32_t start, int32_t end, float x, float y)
 {
-    const int32_t needed = verts->get_Count() * 2;
-    if (verts->get_Capacity() < needed)
-        verts->set_Capacity(needed);
+    ApplyShadowTo(*verts, color, start, end, x, y, m_UseGraphicAlpha);
+}
+
+void Shadow::ApplyShadowTo(managed::List<UIVertex>& verts, Color32 color, int32_t start, int32_t end, float x, float y, bool useGraphicAlpha)
+{
+    const int32_t needed = verts.get_Count() * 2;
+    if (verts.get_Capacity() < needed)
+        verts.set_Capacity(needed);
     for (int32_t i = start; i < end; ++i)
     {
-        UIVertex vertex = verts->get_Item(i);
-        verts->Add(vertex);
+        UIVertex vertex = verts[i];
+        verts.Add(vertex);
         vertex.position.x += x;
         vertex.position.y += y;
         Color32 shadowColor = color;
-        if (m_UseGraphicAlpha)
+        if (useGraphicAlpha)
             shadowColor.a = uint8_t(int32_t(color.a) * int32_t(vertex.color.a) / 255);
         vertex.color = shadowColor;
-        verts->set_Item(i, vertex);
+        verts[i] = vertex;
     }
 }
 

@@ -26,6 +26,9 @@ public:
     // Turns [start, end) into the shadow, offset and in the colour (its alpha scaled by each
     // vertex's own when useGraphicAlpha is set), and appends the unchanged vertices at the end.
     void ApplyShadow(managed::Ref<managed::List<UIVertex>> verts, Color32 color, int32_t start, int32_t end, float x, float y);
+    // The same on plain values, for callers without a component.
+    static void ApplyShadowTo(managed::List<UIVertex>& verts, Color32 color, int32_t start, int32_t end, float x, float y,
+                              bool useGraphicAlpha);
 
     Color m_EffectColor = Color(0, 0, 0, 0.5f);
     Vector2 m_EffectDistance = Vector2(1, -1);
