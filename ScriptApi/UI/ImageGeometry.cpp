@@ -15,14 +15,11 @@ float Clamp01(float value) { return value < 0 ? 0 : (value > 1 ? 1 : value); }
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 int32_t Mod4(int32_t value) { return ((value % 4) + 4) % 4; }
 
-UIVertex Vertex(Color32 color, float x, float y, float u, float v)
-{
-    UIVertex vertex = UIVertex::simpleVert;
-    vertex.color = color;
-    vertex.position = Vector3(x, y, 0);
-    vertex.uv0 = Vector2(u, v);
-    return vertex;
-}
+// 0 while every coordinate written since Generate began is finite: x - x is 0 for a finite x and
+// not a number otherwise, and the sum keeps a not-a-number.
+// Main thread only, like the rest of the UI.
+float s_NonFinite = 0;
+inline void Note(float a, float b, float c, float d) { s_NonFinite += (a - a) + (b - b) + (c - c) + (d - d); }
 
 bool HasBorder(const ImageSpriteData& sprite)
 {
@@ -262,8 +259,15 @@ bool RadialCut(Vector2 (&xy)[4], Vector2 (&uv)[4], float fill, bool invert, int 
 
 void AppendCorners(VertexList& vertices, Color32 color, const Vector2 (&xy)[4], const Vector2 (&uv)[4])
 {
+    UIVertex vertex = UIVertex::simpleVert;
+    vertex.color = color;
     for (int i = 0; i < 4; ++i)
-        vertices.Add(Vertex(color, xy[i].x, xy[i].y, uv[i].x, uv[i].y));
+    {
+        Note(xy[i].x, xy[i].y, uv[i].x, uv[i].y);
+        vertex.position = Vector3(xy[i].x, xy[i].y, 0);
+        vertex.uv0 = uv[i];
+        vertices.Add(vertex);
+    }
 }
 
 void GenerateFilled(const ImageGeometryInput& in, VertexList& vertices)
@@ -348,19 +352,29 @@ void GenerateFilled(const ImageGeometryInput& in, VertexList& vertices)
     AppendCorners(vertices, in.color, xy, uv);
 }
 
-bool Finite(const UIVertex& vertex)
-{
-    return std::isfinite(vertex.position.x) && std::isfinite(vertex.position.y) && std::isfinite(vertex.uv0.x) &&
-           std::isfinite(vertex.uv0.y);
-}
 }  // namespace
 
 void AddQuad(VertexList& vertices, Color32 color, Vector2 posMin, Vector2 posMax, Vector2 uvMin, Vector2 uvMax)
 {
-    vertices.Add(Vertex(color, posMin.x, posMin.y, uvMin.x, uvMin.y));
-    vertices.Add(Vertex(color, posMin.x, posMax.y, uvMin.x, uvMax.y));
-    vertices.Add(Vertex(color, posMax.x, posMax.y, uvMax.x, uvMax.y));
-    vertices.Add(Vertex(color, posMax.x, posMin.y, uvMax.x, uvMin.y));
+    Note(posMin.x, posMin.y, posMax.x, posMax.y);
+    Note(uvMin.x, uvMin.y, uvMax.x, uvMax.y);
+    UIVertex quad[4];
+    quad[0] = UIVertex::simpleVert;
+    quad[0].color = color;
+    quad[0].position = Vector3(posMin.x, posMin.y, 0);
+    quad[0].uv0 = uvMin;
+    quad[1] = quad[0];
+    quad[1].position.y = posMax.y;
+    quad[1].uv0.y = uvMax.y;
+    quad[2] = quad[1];
+    quad[2].position.x = posMax.x;
+    quad[2].uv0.x = uvMax.x;
+    quad[3] = quad[2];
+    quad[3].position.y = posMin.y;
+    quad[3].uv0.y = uvMin.y;
+    // One call site, so that the append is inlined.
+    for (const UIVertex& vertex : quad)
+        vertices.Add(vertex);
 }
 
 Vector4 GetAdjustedBorders(Vector4 border, Rect rect)
@@ -385,6 +399,7 @@ Vector4 GetAdjustedBorders(Vector4 border, Rect rect)
 void Generate(const ImageGeometryInput& input, VertexList& vertices)
 {
     const int32_t first = vertices.get_Count();
+    s_NonFinite = 0;
     if (!input.sprite.present)
     {
         // The plain graphic's quad over the whole rectangle.
@@ -402,12 +417,9 @@ void Generate(const ImageGeometryInput& input, VertexList& vertices)
         default: break;
         }
     }
-    for (int32_t i = first; i < vertices.get_Count(); ++i)
-        if (!Finite(vertices[i]))
-        {
-            while (vertices.get_Count() > first)
-                vertices.RemoveAt(vertices.get_Count() - 1);
-            return;
-        }
+    if (s_NonFinite == 0)
+        return;
+    while (vertices.get_Count() > first)
+        vertices.RemoveAt(vertices.get_Count() - 1);
 }
 }  // namespace ZelvoEngine::UI::ImageGeometry
