@@ -25,7 +25,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
 #include "Runtime/Screenshot/Screenshot.h"
-#include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
+#include "ScriptApi/UI/PlayerEngineAssembly.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/UI/UICanvasModule.h"

@@ -40,7 +40,7 @@
 #include "ScriptApi/Core/ParticleSystem.h"
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Transform.h"
-#include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
+#include "ScriptApi/UI/PlayerEngineAssembly.h"
 #include "ScriptApi/Physics/BoxCollider.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 

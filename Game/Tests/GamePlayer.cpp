@@ -46,7 +46,7 @@
 #include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Settings/ShellScreenState.h"
 #include "Runtime/Settings/TimeManager.h"
-#include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
+#include "ScriptApi/UI/PlayerEngineAssembly.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
 #include "Runtime/UI/CanvasInternalCalls.h"
 #include "tools/SceneCompiler/SceneCompiler.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Platform/Managed/Managed.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 
 // ---- Images and class lookup ----
@@ -199,6 +200,25 @@ const managed::Type* ScriptingFieldGetTypeRecord(const managed::Field* field)
 bool ScriptingFieldHasAttribute(const managed::Field* field, managed::Class* attributeClass)
 {
     return field->HasAttribute(attributeClass);
+}
+
+std::string ScriptingFieldFormerName(const managed::Field* field)
+{
+    managed::Class* formerName = GetCommonScriptingClasses().formerlySerializedAs;
+    if (formerName == nullptr)
+        return {};
+    for (const managed::Ref<managed::Object>& attribute : field->customAttributes)
+    {
+        if (attribute.IsNull() || attribute->GetClass() != formerName)
+            continue;
+        const managed::Field* oldName = formerName->FindField("m_oldName");
+        if (oldName == nullptr)
+            return {};
+        const auto& text = *reinterpret_cast<const managed::Ref<managed::String>*>(
+            reinterpret_cast<const char*>(attribute.Get()) + oldName->offset);
+        return text.IsNull() ? std::string() : text->ToUtf8();
+    }
+    return {};
 }
 
 bool IsPublicFieldAccess(uint32_t fieldFlags)

@@ -6,6 +6,7 @@
 #include "ScriptApi/Core/GUILayer.h"
 #include "ScriptApi/Core/Behaviour.h"
 #include "ScriptApi/Core/Debug.h"
+#include "ScriptApi/Core/FormerlySerializedAsAttribute.h"
 #include "ScriptApi/Core/PhysicMaterial.h"
 #include "ScriptApi/Core/PhysicsEnums.h"
 #include "ScriptApi/Core/EngineAttributes.h"
@@ -90,6 +91,7 @@ const std::vector<managed::Class*>& RegisterScriptApiCoreClasses()
         HiddenFromDocumentationAttribute::StaticClass(),
         WrittenByHandAttribute::StaticClass(),
         SerializeField::StaticClass(),
+        Serialization::FormerlySerializedAsAttribute::StaticClass(),
         ISerializationCallbackReceiver::StaticClass(),
         NativeReference::StaticClass(),
     };

@@ -1,7 +1,5 @@
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 
-#include "ScriptApi/Animation/ScriptApiAnimation.h"
-#include "ScriptApi/Events/ScriptApiEvents.h"
 #include "ScriptApi/IMGUI/Display.h"
 #include "ScriptApi/IMGUI/Event.h"
 #include "ScriptApi/IMGUI/Gizmos.h"
@@ -22,8 +20,6 @@
 #include "ScriptApi/IMGUI/TouchPhase.h"
 #include "ScriptApi/IMGUI/TouchScreenKeyboard.h"
 #include "ScriptApi/IMGUI/UnhandledExceptionHandler.h"
-#include "ScriptApi/Physics/ScriptApiPhysics.h"
-#include "ScriptApi/UI/ScriptApiUI.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
 {
@@ -60,13 +56,4 @@ const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
         ZelvoEngine::TextFieldEditor::StaticClass(),
     };
     return s_Classes;
-}
-
-managed::Image* OpenPlayerEngineAssembly()
-{
-    RegisterScriptApiIMGUIClasses();
-    RegisterScriptApiEventsClasses();
-    RegisterScriptApiAnimationClasses();
-    RegisterScriptApiUIClasses();
-    return OpenEngineAssemblyWithPhysics();
 }

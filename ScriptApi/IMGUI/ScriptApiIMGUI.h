@@ -8,11 +8,6 @@
 namespace managed
 {
 class Class;
-class Image;
 }  // namespace managed
 
 const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses();
-
-// The engine assembly as the player opens it: with the physics classes, and with these, which the
-// engine calls by name (the mouse messages, the catcher of exceptions no script code caught).
-managed::Image* OpenPlayerEngineAssembly();

@@ -1,6 +1,7 @@
 #include "ScriptApi/UI/AxisEventData.h"
 
 #include "Platform/Managed/Text/Enum.h"
+#include "ScriptApi/UI/EventSystem.h"
 
 namespace ZelvoEngine::UI {
 MANAGED_ENUM(MoveDirection, kEngineImage, "ZelvoEngine.UI", "MoveDirection")
@@ -14,3 +15,7 @@ MANAGED_REGISTER(ZelvoEngine::UI::AxisEventData, ZelvoEngine::kEngineImage, "Zel
     MANAGED_FIELD(moveVector).NotSerialized();
     MANAGED_FIELD(moveDir).NotSerialized();
 }
+
+namespace ZelvoEngine::UI {
+AxisEventData::AxisEventData(managed::Ref<EventSystem> eventSystem) : BaseEventData(std::move(eventSystem)) {}
+}  // namespace ZelvoEngine::UI

@@ -14,7 +14,8 @@ class AxisEventData final : public BaseEventData {
     MANAGED_CLASS(AxisEventData, BaseEventData)
 public:
     AxisEventData() = default;
-    explicit AxisEventData(managed::Ref<EventSystem> eventSystem) : BaseEventData(std::move(eventSystem)) {}
+    // Out of line: the event system is only declared here.
+    explicit AxisEventData(managed::Ref<EventSystem> eventSystem);
 
     Vector2 moveVector{};
     MoveDirection moveDir = MoveDirection::None;

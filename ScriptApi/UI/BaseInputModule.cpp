@@ -2,12 +2,17 @@
 
 #include <cmath>
 
+#include "Platform/Managed/RuntimeType.h"
+#include "ScriptApi/Core/EngineAttributes.h"
 #include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/UI/EventDispatch.h"
 #include "ScriptApi/UI/EventSystem.h"
 
 MANAGED_REGISTER(ZelvoEngine::UI::BaseInputModule, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "BaseInputModule")
 {
     builder.Abstract();
+    builder.Attribute(managed::New<ZelvoEngine::RequiredComponentsAttribute>(managed::TypeObjectOf<ZelvoEngine::UI::EventSystem>()));
     MANAGED_FIELD(m_RaycastResultCache).Private().NotSerialized();
     MANAGED_FIELD(m_AxisEventData).Private().NotSerialized();
     MANAGED_FIELD(m_EventSystem).Private().NotSerialized();
@@ -26,6 +31,8 @@ MANAGED_REGISTER(ZelvoEngine::UI::BaseInputModule, ZelvoEngine::kEngineImage, "Z
     MANAGED_METHOD(FindFirstRaycast);
     MANAGED_METHOD_OVERLOAD(DetermineMoveDirection, ZelvoEngine::UI::MoveDirection (*)(float, float));
     MANAGED_METHOD_OVERLOAD(DetermineMoveDirection, ZelvoEngine::UI::MoveDirection (*)(float, float, float));
+    MANAGED_METHOD(FindCommonRoot);
+    MANAGED_METHOD(HandlePointerExitAndEnter);
 }
 
 namespace ZelvoEngine::UI {
@@ -92,6 +99,47 @@ MoveDirection BaseInputModule::DetermineMoveDirection(float x, float y, float de
     if (x * x + y * y < deadZone * deadZone) return MoveDirection::None;
     if (std::abs(x) > std::abs(y)) return x > 0 ? MoveDirection::Right : MoveDirection::Left;
     return y > 0 ? MoveDirection::Up : MoveDirection::Down;
+}
+
+namespace baseinputmodule_detail {
+// Executes the event on every object from the transform up to, not including, the stop. A handler
+// may destroy or move objects, so each parent is read before its child's delivery and the walk
+// ends at whatever is gone.
+template <class T>
+void SendToChain(Ref<Transform> transform, const Ref<Transform>& stop, const Ref<PointerEventData>& data,
+                 const Ref<EventDispatch::HandlerFunction<T>>& functor)
+{
+    while (transform.IsAlive() && transform != stop) {
+        Ref<Transform> parent = transform->get_parent();
+        EventDispatch::Execute<T>(transform->get_gameObject(), data, functor);
+        transform = parent;
+    }
+}
+}  // namespace baseinputmodule_detail
+using namespace baseinputmodule_detail;
+
+Ref<GameObject> BaseInputModule::FindCommonRoot(Ref<GameObject> a, Ref<GameObject> b)
+{
+    if (!a.IsAlive() || !b.IsAlive()) return {};
+    for (Ref<Transform> first = a->get_transform(); first.IsAlive(); first = first->get_parent())
+        for (Ref<Transform> second = b->get_transform(); second.IsAlive(); second = second->get_parent())
+            if (first == second) return first->get_gameObject();
+    return {};
+}
+
+void BaseInputModule::HandlePointerExitAndEnter(Ref<PointerEventData> currentPointerData, Ref<GameObject> newEnterTarget)
+{
+    if (currentPointerData->pointerEnter == newEnterTarget) return;
+    Ref<GameObject> commonRoot = FindCommonRoot(currentPointerData->pointerEnter, newEnterTarget);
+    Ref<Transform> stop = commonRoot.IsAlive() ? commonRoot->get_transform() : Ref<Transform>();
+
+    if (currentPointerData->pointerEnter.IsAlive())
+        SendToChain<IPointerExitHandler>(currentPointerData->pointerEnter->get_transform(), stop, currentPointerData,
+                                         EventDispatch::get_pointerExitHandler());
+    if (newEnterTarget.IsAlive())
+        SendToChain<IPointerEnterHandler>(newEnterTarget->get_transform(), stop, currentPointerData,
+                                          EventDispatch::get_pointerEnterHandler());
+    currentPointerData->pointerEnter = newEnterTarget;
 }
 
 }  // namespace ZelvoEngine::UI

@@ -5,6 +5,7 @@
 #include "Platform/Managed/List.h"
 #include "ScriptApi/UI/AxisEventData.h"
 #include "ScriptApi/UI/BaseEventData.h"
+#include "ScriptApi/UI/PointerEventData.h"
 #include "ScriptApi/UI/RaycastResult.h"
 #include "ScriptApi/UI/UIBehaviour.h"
 
@@ -39,6 +40,12 @@ public:
     // The direction of (x, y); None inside the dead zone (0.6 without one). Equal magnitudes are vertical.
     static MoveDirection DetermineMoveDirection(float x, float y);
     static MoveDirection DetermineMoveDirection(float x, float y, float deadZone);
+    // The nearest object that is a or one of its ancestors and also b or one of b's; null when
+    // either is gone or they share none.
+    static managed::Ref<GameObject> FindCommonRoot(managed::Ref<GameObject> a, managed::Ref<GameObject> b);
+    // Sends exit up from the old enter object and enter up from the new one, each stopping below
+    // their common root, and makes the new one the enter object.
+    void HandlePointerExitAndEnter(managed::Ref<PointerEventData> currentPointerData, managed::Ref<GameObject> newEnterTarget);
 
 protected:
     managed::Ref<EventSystem> get_eventSystem() const;

@@ -8,6 +8,7 @@
 #include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/EngineAttributes.h"
+#include "ScriptApi/Core/FormerlySerializedAsAttribute.h"
 #include "ScriptApi/UI/BaseInputModule.h"
 #include "ScriptApi/UI/EventDispatch.h"
 #include "ScriptApi/UI/RaycasterManager.h"
@@ -18,7 +19,11 @@ MANAGED_REGISTER(ZelvoEngine::UI::EventSystem, ZelvoEngine::kEngineImage, "Zelvo
     auto serialized = [] { return managed::New<ZelvoEngine::SerializeField>(); };
     MANAGED_FIELD(m_SystemInputModules).Private().NotSerialized();
     MANAGED_FIELD(m_CurrentInputModule).Private().NotSerialized();
-    MANAGED_FIELD(m_FirstSelected).Private().Attribute(serialized());
+    // Scenes written before the rename store the first selection as "m_Selected".
+    MANAGED_FIELD(m_FirstSelected)
+        .Private()
+        .Attribute(serialized())
+        .Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("m_Selected")));
     MANAGED_FIELD(m_SendNavigationEvents).Private().Attribute(serialized());
     MANAGED_FIELD(m_DragThreshold).Private().Attribute(serialized());
     MANAGED_FIELD(m_CurrentSelected).Private().NotSerialized();

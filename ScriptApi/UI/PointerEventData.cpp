@@ -40,6 +40,8 @@ MANAGED_REGISTER(ZelvoEngine::UI::PointerEventData, ZelvoEngine::kEngineImage, "
 
 namespace ZelvoEngine::UI {
 
+PointerEventData::PointerEventData(managed::Ref<EventSystem> eventSystem) : BaseEventData(std::move(eventSystem)) {}
+
 void PointerEventData::set_pointerPress(managed::Ref<GameObject> value)
 {
     if (m_PointerPress == value) return;

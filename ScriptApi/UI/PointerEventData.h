@@ -17,7 +17,8 @@ class PointerEventData final : public BaseEventData {
     MANAGED_CLASS(PointerEventData, BaseEventData)
 public:
     PointerEventData() = default;
-    explicit PointerEventData(managed::Ref<EventSystem> eventSystem) : BaseEventData(std::move(eventSystem)) {}
+    // Out of line: the event system is only declared here.
+    explicit PointerEventData(managed::Ref<EventSystem> eventSystem);
 
     managed::Ref<GameObject> get_pointerPress() const { return m_PointerPress; }
     void set_pointerPress(managed::Ref<GameObject> value);

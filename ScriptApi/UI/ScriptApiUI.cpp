@@ -12,6 +12,7 @@
 #include "ScriptApi/UI/EventDispatch.h"
 #include "ScriptApi/UI/EventHandlers.h"
 #include "ScriptApi/UI/EventSystem.h"
+#include "ScriptApi/UI/EventTrigger.h"
 #include "ScriptApi/UI/CanvasListPool.h"
 #include "ScriptApi/UI/Graphic.h"
 #include "ScriptApi/UI/GraphicInterfaces.h"
@@ -27,8 +28,12 @@
 #include "ScriptApi/UI/MaskInterfaces.h"
 #include "ScriptApi/UI/MaskableGraphic.h"
 #include "ScriptApi/UI/Misc.h"
+#include "ScriptApi/UI/MouseState.h"
 #include "ScriptApi/UI/Outline.h"
+#include "ScriptApi/UI/Physics2DRaycaster.h"
+#include "ScriptApi/UI/PhysicsRaycaster.h"
 #include "ScriptApi/UI/PointerEventData.h"
+#include "ScriptApi/UI/PointerInputModule.h"
 #include "ScriptApi/UI/PositionAsUV1.h"
 #include "ScriptApi/UI/RaycastResult.h"
 #include "ScriptApi/UI/RawImage.h"
@@ -37,7 +42,9 @@
 #include "ScriptApi/UI/SelectableNavigation.h"
 #include "ScriptApi/UI/Shadow.h"
 #include "ScriptApi/UI/SpriteState.h"
+#include "ScriptApi/UI/StandaloneInputModule.h"
 #include "ScriptApi/UI/StencilMaterial.h"
+#include "ScriptApi/UI/TouchInputModule.h"
 #include "ScriptApi/UI/TweenDriver.h"
 #include "ScriptApi/UI/UIBehaviour.h"
 
@@ -79,6 +86,20 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         RaycasterManager::StaticClass(),
         EventSystem::StaticClass(),
         BaseInputModule::StaticClass(),
+        PhysicsRaycaster::StaticClass(),
+        Physics2DRaycaster::StaticClass(),
+        managed::ClassOf<FramePressState>(),
+        MouseButtonEventData::StaticClass(),
+        ButtonState::StaticClass(),
+        MouseState::StaticClass(),
+        PointerInputModule::StaticClass(),
+        managed::ClassOf<StandaloneInputModule::InputMode>(),
+        StandaloneInputModule::StaticClass(),
+        TouchInputModule::StaticClass(),
+        managed::ClassOf<EventTriggerType>(),
+        TriggerEvent::StaticClass(),
+        EventTriggerEntry::StaticClass(),
+        EventTrigger::StaticClass(),
         managed::ClassOf<CanvasUpdate>(),
         managed::ClassOf<ICanvasElement>(),
         CanvasUpdateRegistry::StaticClass(),

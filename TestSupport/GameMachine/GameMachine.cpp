@@ -13,7 +13,7 @@
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Transform.h"
-#include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
+#include "ScriptApi/UI/PlayerEngineAssembly.h"
 #include "ScriptApi/Physics/BoxCollider.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 

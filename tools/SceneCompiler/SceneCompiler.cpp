@@ -198,6 +198,7 @@ private:
         StoredObjectSource source;
         source.tree = &layout->tree;
         source.defaults = &layout->defaults;
+        source.formerNames = &layout->formerNames;
         source.fields = &fields;
         source.line = object.line;
         source.objectName = object.displayName;

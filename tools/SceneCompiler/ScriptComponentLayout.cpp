@@ -4,6 +4,7 @@
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptFieldCommands.h"
+#include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -71,5 +72,13 @@ bool DescribeScriptComponent(const StoredClassLayout& behaviour, managed::Class*
     TransferScriptFieldsWrite(transfer, instance.Get(), scriptClass, nullptr);
     transfer.GetCachedWriter().CompleteWriting();
     layout.defaults.insert(layout.defaults.end(), fields.begin(), fields.end());
+
+    for (managed::Class* klass = scriptClass; klass != nullptr; klass = klass->GetParent())
+        for (const managed::Field* field : klass->GetFields())
+        {
+            std::string former = ScriptingFieldFormerName(field);
+            if (!former.empty())
+                layout.formerNames.emplace_back(std::move(former), field->name);
+        }
     return true;
 }

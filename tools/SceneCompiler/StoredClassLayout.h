@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Serialize/TypeTree.h"
@@ -14,6 +15,8 @@ struct StoredClassLayout
     int classID = -1;
     TypeTree tree;
     std::vector<uint8_t> defaults;
+    // Top-level fields that were renamed: (the name stored data may still use, the field's name).
+    std::vector<std::pair<std::string, std::string>> formerNames;
 };
 
 // False with a message for a class that is not registered or cannot be created.

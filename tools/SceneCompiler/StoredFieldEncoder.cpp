@@ -148,11 +148,14 @@ private:
             return FieldError(line, path, FormatString("expected an object of fields, found %s", value->KindName()));
         if (value != nullptr)
             for (const SceneMember& member : value->members)
-                if (!HasChild(node, member.key))
+                if (!HasChild(node, member.key) && (!path.empty() || FormerNameTarget(member.key).empty()))
                     return FieldError(member.value.line, Join(path, member.key), "no such field");
         for (const TypeTree* child : children)
         {
             const SceneValue* given = value != nullptr ? value->Find(child->m_Name) : nullptr;
+            // A field given by its old name alone is read from there.
+            if (given == nullptr && value != nullptr && path.empty())
+                given = FindByFormerName(*value, child->m_Name);
             if (!Encode(*child, source, given, Join(path, child->m_Name), line))
                 return false;
         }
@@ -313,6 +316,26 @@ private:
     {
         if (m_Discarding == 0)
             m_Writer.Write(data, size);
+    }
+
+    // The field that the old name stands for, or empty.
+    std::string FormerNameTarget(const std::string& oldName) const
+    {
+        if (m_Source.formerNames != nullptr)
+            for (const auto& [former, current] : *m_Source.formerNames)
+                if (former == oldName)
+                    return current;
+        return {};
+    }
+
+    const SceneValue* FindByFormerName(const SceneValue& value, const std::string& fieldName) const
+    {
+        if (m_Source.formerNames != nullptr)
+            for (const auto& [former, current] : *m_Source.formerNames)
+                if (current == fieldName)
+                    if (const SceneValue* given = value.Find(former))
+                        return given;
+        return nullptr;
     }
 
     static bool HasChild(const TypeTree& node, const std::string& name)

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class SceneDiagnostics;
@@ -33,6 +34,8 @@ struct StoredObjectSource
     const TypeTree* tree = nullptr;
     // The stream a default-constructed object of the class writes.
     const std::vector<uint8_t>* defaults = nullptr;
+    // Top-level fields a description may still give by an old name: (old name, field name).
+    const std::vector<std::pair<std::string, std::string>>* formerNames = nullptr;
     // An object value of field names, or null for a default object.
     const SceneValue* fields = nullptr;
     // The line errors point at when the fields are not given.

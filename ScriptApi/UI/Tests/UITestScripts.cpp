@@ -2,10 +2,15 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraScriptCalls.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/MeshRenderer/RendererInternalCalls.h"
 #include "Runtime/Physics/PhysicsEngineModule.h"
 #include "Runtime/Physics2D/Physics2DEngineModule.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
+#include "Runtime/SpriteRenderer/SpriteRenderer.h"
 #include "Runtime/Textures/TextureSystem.h"
 #include "Runtime/UI/CanvasInternalCalls.h"
 #include "Runtime/UI/UICanvasModule.h"
@@ -51,6 +56,12 @@ UITest::UITest()
         RegisterCameraClass();
         GetPhysicsEngineModule().registerClasses();
         GetPhysics2DEngineModule().registerClasses();
+        // The input and the clocks, which the input modules' tests script frame by frame.
+        RegisterInputManagerClass();
+        RegisterTimeManagerClass();
+        // Sprite renderers, whose sorting values the 2D raycaster reads.
+        RegisterRendererClass();
+        RegisterSpriteRendererClass();
         return true;
     }();
     (void)s_CanvasClasses;
@@ -61,6 +72,7 @@ UITest::UITest()
         CreateScriptManager({kEngineAssemblyName, kTestScriptAssembly});
         RegisterScriptingCalls();
         RegisterCanvasInternalCalls();
+        RegisterRendererInternalCalls();
         GetPhysicsEngineModule().registerInternalCalls();
         GetPhysics2DEngineModule().registerInternalCalls();
         return true;

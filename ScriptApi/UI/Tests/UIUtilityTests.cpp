@@ -164,4 +164,24 @@ TEST(SetPropertyUtilityTest, SettersStoreAndAnswerTrueOnlyForAChange) {
     EXPECT_EQ(colour.a, 0.5f);
 }
 
+TEST(SetPropertyUtilityTest, ALayoutPropertyMarksTheLayoutOnlyWhenItChanges) {
+    struct Owner {
+        int marked = 0;
+        void MarkLayoutDirty() { ++marked; }
+    } owner;
+    int32_t spacing = 4;
+    SetPropertyUtility::SetLayoutProperty(owner, spacing, 4);
+    EXPECT_EQ(owner.marked, 0);
+    SetPropertyUtility::SetLayoutProperty(owner, spacing, 6);
+    EXPECT_EQ(owner.marked, 1);
+    EXPECT_EQ(spacing, 6);
+
+    Ref<String> name = String::FromUtf8("a");
+    SetPropertyUtility::SetLayoutProperty(owner, name, String::FromUtf8("a"));
+    EXPECT_EQ(owner.marked, 1);
+    SetPropertyUtility::SetLayoutProperty(owner, name, Ref<String>());
+    EXPECT_EQ(owner.marked, 2);
+    EXPECT_TRUE(name.IsNull());
+}
+
 }  // namespace uitest

@@ -149,3 +149,35 @@ TEST_F(ClassRoundTripTest, AStreamLongerThanItsTypeTreeIsReportedAsAClassFault)
     EXPECT_FALSE(EncodeStoredFields(source, references, diagnostics, encoded));
     EXPECT_EQ(diagnostics.GetError(), "test:4: the stored form of SceneTestAsset does not follow its type tree");
 }
+
+TEST_F(ClassRoundTripTest, ATopLevelFieldGivenByItsFormerNameIsWrittenAsUnderItsOwn)
+{
+    StoredClassLayout layout;
+    std::string message;
+    ASSERT_TRUE(DescribeStoredClass(kSceneTestAssetClassID, layout, message)) << message;
+    layout.formerNames = {{"m_Count", "m_Number"}};
+    NoReferences references;
+    auto encode = [&](const char* json, std::vector<uint8_t>& encoded) {
+        SceneValue fields;
+        std::string error;
+        EXPECT_TRUE(ParseSceneValue(json, "test", fields, error)) << error;
+        SceneDiagnostics diagnostics("test");
+        StoredObjectSource source;
+        source.tree = &layout.tree;
+        source.defaults = &layout.defaults;
+        source.formerNames = &layout.formerNames;
+        source.fields = &fields;
+        source.objectName = "SceneTestAsset";
+        const bool encodedOk = EncodeStoredFields(source, references, diagnostics, encoded);
+        return encodedOk ? std::string() : diagnostics.GetError();
+    };
+    std::vector<uint8_t> byOwnName, byFormerName, byBoth, unknown;
+    EXPECT_EQ(encode(R"({"m_Number": 41})", byOwnName), "");
+    EXPECT_EQ(encode(R"({"m_Count": 41})", byFormerName), "");
+    EXPECT_EQ(byFormerName, byOwnName);
+    EXPECT_NE(byOwnName, layout.defaults);
+    // The field's own name wins over the old one.
+    EXPECT_EQ(encode(R"({"m_Count": 7, "m_Number": 41})", byBoth), "");
+    EXPECT_EQ(byBoth, byOwnName);
+    EXPECT_NE(encode(R"({"m_Other": 41})", unknown), "");
+}

@@ -1,0 +1,5 @@
+# The scripting test support is outside a build without tests.
+if(NOT TARGET testsupport_scripting)
+  add_subdirectory("${CMAKE_SOURCE_DIR}/TestSupport/Scripting" "${CMAKE_BINARY_DIR}/TestSupport/Scripting")
+endif()
+engine_benchmark(UIRaycastAllBench DEPS scriptapi_ui runtime_scriptingcalls testsupport_scripting)
