@@ -1,6 +1,7 @@
 #include "ScriptApi/UI/Button.h"
 
 #include "ScriptApi/Core/EngineAttributes.h"
+#include "ScriptApi/Core/FormerlySerializedAsAttribute.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/UI/PointerEventData.h"
 
@@ -14,7 +15,7 @@ MANAGED_REGISTER(ZelvoEngine::UI::Button, ZelvoEngine::kEngineImage, "ZelvoEngin
 {
     builder.template Implements<ZelvoEngine::UI::IPointerClickHandler>();
     builder.template Implements<ZelvoEngine::UI::ISubmitHandler>();
-    MANAGED_FIELD(m_OnClick).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_OnClick).Private().Attribute(managed::New<ZelvoEngine::SerializeField>()).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("onClick")));
     MANAGED_METHOD(get_onClick);
     MANAGED_METHOD(set_onClick);
     MANAGED_METHOD(OnPointerClick).Virtual();

@@ -6,6 +6,7 @@
 #include "ScriptApi/Core/Debug.h"
 #include "Platform/Managed/Text/Enum.h"
 #include "ScriptApi/Core/EngineAttributes.h"
+#include "ScriptApi/Core/FormerlySerializedAsAttribute.h"
 #include "ScriptApi/Core/ZelvoException.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Rendering/Canvas.h"
@@ -29,7 +30,7 @@ MANAGED_REGISTER(ZelvoEngine::UI::Image, ZelvoEngine::kEngineImage, "ZelvoEngine
     builder.template Implements<ZelvoEngine::ISerializationCallbackReceiver>();
     builder.template Implements<ZelvoEngine::UI::ILayoutElement>();
     builder.template Implements<ZelvoEngine::ICanvasRaycastFilter>();
-    MANAGED_FIELD(m_Sprite).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_Sprite).Private().Attribute(managed::New<ZelvoEngine::SerializeField>()).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("m_Frame")));
     MANAGED_FIELD(m_Type).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
     MANAGED_FIELD(m_PreserveAspect).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
     MANAGED_FIELD(m_FillCenter).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());

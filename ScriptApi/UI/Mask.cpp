@@ -4,6 +4,7 @@
 
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/EngineAttributes.h"
+#include "ScriptApi/Core/FormerlySerializedAsAttribute.h"
 #include "ScriptApi/Rendering/RectTransformUtility.h"
 #include "ScriptApi/UI/ComponentListPool.h"
 #include "ScriptApi/UI/Misc.h"
@@ -14,7 +15,7 @@ MANAGED_REGISTER(ZelvoEngine::UI::Mask, ZelvoEngine::kEngineImage, "ZelvoEngine.
     builder.template Implements<ZelvoEngine::UI::IMask>();
     builder.template Implements<ZelvoEngine::ICanvasRaycastFilter>();
     builder.template Implements<ZelvoEngine::UI::IMaterialModifier>();
-    MANAGED_FIELD(m_ShowMaskGraphic).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_ShowMaskGraphic).Private().Attribute(managed::New<ZelvoEngine::SerializeField>()).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("m_ShowGraphic")));
     MANAGED_FIELD(m_RenderMaterial).Private().NotSerialized();
     MANAGED_FIELD(m_Graphic).Private().NotSerialized();
     MANAGED_FIELD(m_RectTransform).Private().NotSerialized();

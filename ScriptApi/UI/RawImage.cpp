@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "ScriptApi/Core/EngineAttributes.h"
+#include "ScriptApi/Core/FormerlySerializedAsAttribute.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Rendering/Texture.h"
 
 MANAGED_REGISTER(ZelvoEngine::UI::RawImage, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "RawImage")
 {
-    MANAGED_FIELD(m_Texture).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_Texture).Private().Attribute(managed::New<ZelvoEngine::SerializeField>()).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("m_Tex")));
     MANAGED_FIELD(m_UVRect).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
     MANAGED_METHOD(get_texture);
     MANAGED_METHOD(set_texture);

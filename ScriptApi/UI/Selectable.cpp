@@ -5,6 +5,7 @@
 
 #include "Platform/Managed/Text/Enum.h"
 #include "ScriptApi/Core/EngineAttributes.h"
+#include "ScriptApi/Core/FormerlySerializedAsAttribute.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Math/Quaternion.h"
@@ -39,11 +40,11 @@ SelectableNavigation SelectableNavigation::get_defaultNavigation()
 MANAGED_REGISTER(ZelvoEngine::UI::SelectableNavigation, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "SelectableNavigation")
 {
     builder.Serializable();
-    MANAGED_FIELD(m_Mode).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
-    MANAGED_FIELD(m_SelectOnUp).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
-    MANAGED_FIELD(m_SelectOnDown).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
-    MANAGED_FIELD(m_SelectOnLeft).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
-    MANAGED_FIELD(m_SelectOnRight).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_Mode).Private().Attribute(managed::New<ZelvoEngine::SerializeField>()).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("mode")));
+    MANAGED_FIELD(m_SelectOnUp).Private().Attribute(managed::New<ZelvoEngine::SerializeField>()).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("selectOnUp")));
+    MANAGED_FIELD(m_SelectOnDown).Private().Attribute(managed::New<ZelvoEngine::SerializeField>()).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("selectOnDown")));
+    MANAGED_FIELD(m_SelectOnLeft).Private().Attribute(managed::New<ZelvoEngine::SerializeField>()).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("selectOnLeft")));
+    MANAGED_FIELD(m_SelectOnRight).Private().Attribute(managed::New<ZelvoEngine::SerializeField>()).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("selectOnRight")));
     MANAGED_METHOD(get_mode);
     MANAGED_METHOD(set_mode);
     MANAGED_METHOD(get_selectOnUp);
@@ -60,9 +61,9 @@ MANAGED_REGISTER(ZelvoEngine::UI::SelectableNavigation, ZelvoEngine::kEngineImag
 MANAGED_REGISTER(ZelvoEngine::UI::SpriteState, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "SpriteState")
 {
     builder.Serializable();
-    MANAGED_FIELD(m_HighlightedSprite).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
-    MANAGED_FIELD(m_PressedSprite).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
-    MANAGED_FIELD(m_DisabledSprite).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_HighlightedSprite).Private().Attribute(managed::New<ZelvoEngine::SerializeField>()).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("m_SelectedSprite"))).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("highlightedSprite")));
+    MANAGED_FIELD(m_PressedSprite).Private().Attribute(managed::New<ZelvoEngine::SerializeField>()).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("pressedSprite")));
+    MANAGED_FIELD(m_DisabledSprite).Private().Attribute(managed::New<ZelvoEngine::SerializeField>()).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("disabledSprite")));
     MANAGED_METHOD(get_highlightedSprite);
     MANAGED_METHOD(set_highlightedSprite);
     MANAGED_METHOD(get_pressedSprite);
@@ -82,13 +83,13 @@ MANAGED_REGISTER(ZelvoEngine::UI::Selectable, ZelvoEngine::kEngineImage, "ZelvoE
     builder.template Implements<ZelvoEngine::UI::IDeselectHandler>();
     builder.Attribute(managed::New<ZelvoEngine::DisallowMultipleInclusionAttribute>());
     MANAGED_STATIC_FIELD(s_List).Private();
-    MANAGED_FIELD(m_Navigation).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
-    MANAGED_FIELD(m_Transition).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
-    MANAGED_FIELD(m_Colors).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
-    MANAGED_FIELD(m_SpriteState).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
-    MANAGED_FIELD(m_AnimationTriggers).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_Navigation).Private().Attribute(managed::New<ZelvoEngine::SerializeField>()).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("navigation")));
+    MANAGED_FIELD(m_Transition).Private().Attribute(managed::New<ZelvoEngine::SerializeField>()).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("transition")));
+    MANAGED_FIELD(m_Colors).Private().Attribute(managed::New<ZelvoEngine::SerializeField>()).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("colors")));
+    MANAGED_FIELD(m_SpriteState).Private().Attribute(managed::New<ZelvoEngine::SerializeField>()).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("spriteState")));
+    MANAGED_FIELD(m_AnimationTriggers).Private().Attribute(managed::New<ZelvoEngine::SerializeField>()).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("animationTriggers")));
     MANAGED_FIELD(m_Interactable).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
-    MANAGED_FIELD(m_TargetGraphic).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_TargetGraphic).Private().Attribute(managed::New<ZelvoEngine::SerializeField>()).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("highlightGraphic"))).Attribute(managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8("m_HighlightGraphic")));
     MANAGED_FIELD(m_GroupsAllowInteraction).Private().NotSerialized();
     MANAGED_FIELD(m_CurrentSelectionState).Private().NotSerialized();
     MANAGED_FIELD(m_CanvasGroupCache).Private().NotSerialized();
