@@ -1,15 +1,5 @@
 #include "ScriptApi/Animation/Animator.h"
 
-#include "Runtime/Mono/InternalCalls.h"
-
-namespace
-{
-const InternalCall<managed::Ref<ZelvoEngine::RuntimeAnimatorController>(managed::Object*)> s_GetController(
-    "ZelvoEngine.Animator::get_runtimeAnimatorController()");
-const InternalCall<void(managed::Object*, managed::String*)> s_SetTrigger("ZelvoEngine.Animator::SetTrigger(System.String)");
-const InternalCall<void(managed::Object*, managed::String*)> s_ResetTrigger("ZelvoEngine.Animator::ResetTrigger(System.String)");
-}  // namespace
-
 MANAGED_REGISTER(ZelvoEngine::RuntimeAnimatorController, ZelvoEngine::kEngineImage, "ZelvoEngine", "RuntimeAnimatorController") {}
 
 MANAGED_REGISTER(ZelvoEngine::Animator, ZelvoEngine::kEngineImage, "ZelvoEngine", "Animator")
@@ -19,9 +9,11 @@ MANAGED_REGISTER(ZelvoEngine::Animator, ZelvoEngine::kEngineImage, "ZelvoEngine"
     MANAGED_METHOD(ResetTrigger).Virtual();
 }
 
+// No engine object is an animator yet, so these are never reached through one: no controller, and
+// triggers go nowhere. They become engine calls when the animator component lands.
 namespace ZelvoEngine
 {
-managed::Ref<RuntimeAnimatorController> Animator::get_runtimeAnimatorController() { return s_GetController(this); }
-void Animator::SetTrigger(managed::Ref<managed::String> name) { s_SetTrigger(this, name.Get()); }
-void Animator::ResetTrigger(managed::Ref<managed::String> name) { s_ResetTrigger(this, name.Get()); }
+managed::Ref<RuntimeAnimatorController> Animator::get_runtimeAnimatorController() { return {}; }
+void Animator::SetTrigger(managed::Ref<managed::String>) {}
+void Animator::ResetTrigger(managed::Ref<managed::String>) {}
 }  // namespace ZelvoEngine

@@ -1,7 +1,8 @@
 #pragma once
 // ZelvoEngine.Animator: the state-machine animation component, of which the UI's trigger
 // transitions use three members so far. The engine side comes later: until it does no object
-// carries an animator. The members are virtual so that a stand-in can answer in tests.
+// carries an animator, and the members answer as an animator without a controller would. They
+// are virtual so that a stand-in can answer in tests.
 #include "ScriptApi/Core/Behaviour.h"
 
 namespace ZelvoEngine
