@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz/SampleOverlay.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationModule.h"
@@ -84,15 +85,8 @@ std::vector<uint8_t> Input(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return SampleStream(false);
-    if ((data[0] & 1) != 0)
-        return std::vector<uint8_t>(data + 1, data + size);
     static const std::vector<uint8_t> s_Samples[2] = {SampleStream(false), SampleStream(true)};
-    std::vector<uint8_t> bytes = s_Samples[(data[0] >> 1) & 1];
-    for (size_t i = 1; i < size && i - 1 < bytes.size(); ++i)
-        bytes[i - 1] ^= data[i];
-    if (size - 1 > bytes.size())
-        bytes.insert(bytes.end(), data + 1 + bytes.size(), data + size);
-    return bytes;
+    return OverlayOnSample(data, size, s_Samples);
 }
 
 void Play(AnimationClip& clip)

@@ -21,6 +21,7 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Mesh/MeshClasses.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
+#include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -61,6 +62,7 @@ void StartOnce()
         RegisterQualitySettingsClass();
         RegisterCameraClasses();
         RegisterMeshRendererClass();
+        RegisterSkinnedMeshRendererClass();
         RegisterParticleSystemClass();
         GetPhysicsEngineModule().registerClasses();
         StartScriptingEngineOnce();

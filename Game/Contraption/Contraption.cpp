@@ -159,6 +159,7 @@ MANAGED_REGISTER(Game::Contraption, Game::kGameImage, "", "Contraption")
     MANAGED_METHOD(ActivateFarthest);
     MANAGED_METHOD(ActivateMatching);
     MANAGED_METHOD(SwitchOffPowered);
+    MANAGED_METHOD(StopRun);
     MANAGED_METHOD(ToggleGroupEngines);
     MANAGED_METHOD(RefreshGroupPower);
     MANAGED_METHOD(SetGroupPowerSources);

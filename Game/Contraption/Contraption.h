@@ -222,6 +222,8 @@ public:
     void ActivateFarthest(int32_t kind);
     void ActivateMatching(managed::Ref<PartSelector> selector);
     void SwitchOffPowered();
+    // Ends a run: every part still working, or with power left, is switched off.
+    void StopRun();
     int32_t ToggleGroupEngines(int32_t group);
     void RefreshGroupPower(int32_t group);
     void SetGroupPowerSources(int32_t group, bool on);

@@ -301,6 +301,16 @@ void Contraption::SwitchOffPowered()
             part->SetOn(false);
 }
 
+void Contraption::StopRun()
+{
+    std::vector<Ref<PartBase>> snapshot;
+    for (int32_t i = 0; i < parts->get_Count(); ++i)
+        snapshot.push_back(parts->get_Item(i));
+    for (const Ref<PartBase>& part : snapshot)
+        if (part && (part->IsOn() || part->power > 0))
+            part->SetOn(false);
+}
+
 bool Contraption::IsButtonOn(int32_t kind, int32_t index)
 {
     for (int32_t i = 0; i < parts->get_Count(); ++i)

@@ -7,6 +7,8 @@ MANAGED_REGISTER(Game::BundleStore, Game::kGameImage, "", "BundleStore")
 {
     MANAGED_STATIC_FIELD(Records);
     MANAGED_METHOD(IsContainerLoaded);
+    MANAGED_STATIC_FIELD(Downloading);
+    MANAGED_METHOD(AllLoaded);
     MANAGED_METHOD(HasContainerSource);
 }
 
@@ -16,6 +18,18 @@ using managed::Ref;
 using managed::String;
 
 Ref<BundleStore::RecordTable> BundleStore::Records;
+bool BundleStore::Downloading = false;
+
+bool BundleStore::AllLoaded()
+{
+    if (!Records)
+        return true;
+    managed::Ref<managed::List<managed::Ref<BundleRecord>>> records = Records->get_Values();
+    for (int32_t i = 0; i < records->get_Count(); ++i)
+        if (managed::Ref<BundleRecord> record = records->get_Item(i); !record || !record->HasBundle())
+            return false;
+    return true;
+}
 
 Ref<ZelvoEngine::Object> BundleStore::LoadAssetOfType(const Ref<String>& bundleName, const Ref<String>& assetName,
                                                       managed::Object* systemType)

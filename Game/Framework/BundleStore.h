@@ -16,6 +16,10 @@ public:
 
     // Null before the first synchronisation.
     static managed::Ref<RecordTable> Records;
+    // A download of bundles is running (set by the download side; nothing downloads yet).
+    static bool Downloading;
+    // Every bundle of the records has its content; true while there are none.
+    static bool AllLoaded();
 
     // The asset of that name and type from the named bundle; null for an empty name, an unknown or
     // unloaded bundle, or a load that fails.

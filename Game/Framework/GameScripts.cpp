@@ -10,6 +10,7 @@
 #include "Game/Contraption/HolderPart.h"
 #include "Game/Contraption/MagnetAttractor.h"
 #include "Game/Contraption/MotorWheel.h"
+#include "Game/Contraption/JointBreakNotifier.h"
 #include "Game/Contraption/LevelActor.h"
 #include "Game/Contraption/PartBase.h"
 #include "Game/Contraption/PlainPartA.h"
@@ -41,6 +42,7 @@
 #include "Game/Framework/HookBehaviour.h"
 #include "Game/Levels/CollectibleItem.h"
 #include "Game/Utility/CameraFlyPath.h"
+#include "Game/Utility/CameraSequenceEffect.h"
 #include "Game/Utility/FlyPathStartSnap.h"
 #include "Game/Levels/ComponentDescription.h"
 #include "Game/Levels/ConfigSection.h"
@@ -53,6 +55,7 @@
 #include "Game/Levels/LevelProgress.h"
 #include "Game/Levels/LevelSceneBuilder.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/Levels/SceneLoadedAnnouncer.h"
 #include "Game/Levels/SceneLoader.h"
 #include "Game/Levels/PartBox.h"
 #include "Game/Levels/PartGoalTrigger.h"
@@ -111,6 +114,7 @@
 #include "Game/Menus/BuildScreenController.h"
 #include "Game/Menus/GoalPanel.h"
 #include "Game/Menus/HudControls.h"
+#include "Game/Menus/HudPanel.h"
 #include "Game/Menus/LevelCompletePanel.h"
 #include "Game/Menus/PartStock.h"
 #include "Game/Services/AdsManager.h"
@@ -135,6 +139,7 @@ std::vector<managed::Class*> FrameworkClasses()
         SceneRefs::StaticClass(),
         Util::StaticClass(),
         GameCameraController::StaticClass(),
+        DragSample::StaticClass(),
         GameplayDirector::StaticClass(),
         PartAllowance::StaticClass(),
         MusicEntry::StaticClass(),
@@ -143,6 +148,7 @@ std::vector<managed::Class*> FrameworkClasses()
         CollectedPartEntry::StaticClass(),
         BuildScreenController::StaticClass(),
         HudControls::StaticClass(),
+        HudPanel::StaticClass(),
         GoalPanel::StaticClass(),
         LevelCompletePanel::StaticClass(),
         AdsManager::StaticClass(),
@@ -298,11 +304,14 @@ std::vector<managed::Class*> LevelClasses()
         CameraPathPoint::StaticClass(),
         CameraFlyPath::StaticClass(),
         FlyPathStartSnap::StaticClass(),
+        CameraSequenceEffect::StaticClass(),
         DescriptionLine::StaticClass(),
         ComponentTextReader::StaticClass(),
         ComponentDescription::StaticClass(),
         LevelActor::StaticClass(),
+        JointBreakNotifier::StaticClass(),
         SceneLoader::StaticClass(),
+        SceneLoadedAnnouncer::StaticClass(),
         LevelObjectVisibility::StaticClass(),
         ProgressStore::StaticClass(),
         IntReadRequest::StaticClass(),

@@ -12,6 +12,8 @@ inline constexpr const char* kSoundListenerTag = "SoundListener";
 inline constexpr const char* kLevelThemeTag = "LevelTheme";
 inline constexpr const char* kGoalTag = "Goal";
 inline constexpr const char* kDebrisTag = "Debris";
+// The level creatures the game camera keeps in view.
+inline constexpr const char* kLevelActorTag = "LevelActor";
 }  // namespace Game
 
 namespace Game

@@ -1,5 +1,7 @@
 #include "Game/Framework/GameplayDirector.h"
 
+#include "Game/Framework/BundleStore.h"
+
 #include <cmath>
 
 #include "Game/Contraption/AchievementReporter.h"
@@ -133,6 +135,7 @@ MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector
     MANAGED_FIELD(initialTimeLimit).Private();
     MANAGED_FIELD(heldCoreOnOwnLayer);
     MANAGED_NATIVE_FIELD(m_KeyListenerAdded);
+    MANAGED_NATIVE_FIELD(m_SequenceOnCamera);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(OnDisable);
@@ -209,6 +212,7 @@ MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector
     MANAGED_METHOD(OnPartReachedGoal);
     MANAGED_METHOD(IsGoalMet);
     MANAGED_METHOD(OnGoalReached);
+    MANAGED_METHOD(LevelCompleteSequence);
     MANAGED_METHOD(NumberGoals);
     MANAGED_METHOD(FindGoalByIndex);
     MANAGED_METHOD(IsPartKindDelivered);
@@ -289,11 +293,13 @@ void GameplayDirector::Start()
     StartCoroutine(DeferredBuild());
 }
 
-// Waits for nothing yet: the downloads and online services are ready at once.
+// Waits while bundles are still downloading and not all of them are in.
 managed::IEnumerator GameplayDirector::DeferredBuild()
 {
+    Ref<GameplayDirector> self(this);
+    while (BundleStore::Downloading && !BundleStore::AllLoaded())
+        co_yield Ref<managed::Object>();
     BuildSceneObjects();
-    co_return;
 }
 
 // ---- properties ----

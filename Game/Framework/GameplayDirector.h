@@ -101,6 +101,7 @@ public:
     static constexpr const char* kCameraSequenceAchievement = "CameraSequence";
     static constexpr const char* kSolutionAchievement = "SolutionShown";
     static constexpr int32_t kBackKey = 27;
+    static constexpr int32_t kScorePerItem = 500;
     static constexpr int32_t kMusicMarkerCount = 8;
     static constexpr const char* kMusicMarkerNames[kMusicMarkerCount] = {
         "ThemeMarker1", "ThemeMarker2", "ThemeMarker3", "ThemeMarker4",
@@ -324,6 +325,10 @@ public:
     void OnPartReachedGoal(int32_t kind);
     bool IsGoalMet();
     void OnGoalReached();
+    // Hides the interface's panel, completes the level, stops the run, fills the results and scores.
+    managed::IEnumerator LevelCompleteSequence();
+    // Items counted in the score: the collected ones above a quarter, else the ones missed.
+    static int32_t ScoreFor(int32_t collected, int32_t total);
     bool IsPartKindDelivered(int32_t kind);
 
     // ---- reset between runs ----
@@ -370,6 +375,9 @@ private:
     void StopRecordingForGame();
     void ShowDesign(bool visible);
     void OnCameraSequenceEnded();
+    // The game camera's sequence effect plays the sequence; false when there is none to play it.
+    bool StartCameraSequence();
+    bool IsCameraAtBuildView(float tolerance);
     // Interface event pieces.
     void HandleRestart();
     void HandlePlay();
@@ -399,5 +407,7 @@ private:
 
     // The key listener was added by the level build and not removed since.
     bool m_KeyListenerAdded = false;
+    // The camera sequence under way is played by the game camera, which ends it.
+    bool m_SequenceOnCamera = false;
 };
 }  // namespace Game

@@ -5,11 +5,18 @@
 
 #include "Game/Contraption/Contraption.h"
 #include "Game/Contraption/PartBase.h"
+#include "Game/Framework/DirectorText.h"
+#include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameplayDirector.h"
+#include "Game/Framework/SceneRefs.h"
+#include "Game/Levels/ProgressStore.h"
+#include "Game/Menus/HudPanel.h"
+#include "Game/Menus/LevelCompletePanel.h"
 #include "Game/Levels/PartGoalTrigger.h"
 #include "Game/Utility/LevelChallenge.h"
 #include "Game/Utility/ObjectStateChallenge.h"
 #include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Core/YieldInstructions.h"
 
 namespace Game
 {
@@ -122,12 +129,52 @@ bool GameplayDirector::IsGoalMet()
     return goalPart;
 }
 
-// The level-complete sequence is not built yet: the finish is recorded and the level is complete.
 void GameplayDirector::OnGoalReached()
 {
     finishTime = runTime;
     goalReached = true;
+    StartCoroutine(LevelCompleteSequence());
+}
+
+int32_t GameplayDirector::ScoreFor(int32_t collected, int32_t total)
+{
+    // No items at all: 0 / 0 is no ratio, so it is not above a quarter.
+    const double ratio = total != 0 ? static_cast<double>(collected) / static_cast<double>(total) : 0.0;
+    return (ratio > 0.25 ? collected : total - collected) * kScorePerItem;
+}
+
+managed::IEnumerator GameplayDirector::LevelCompleteSequence()
+{
+    Ref<GameplayDirector> self(this);
+    Ref<GameObject> hud = GameObject::Find(managed::String::FromUtf8(kInterfacePanelName));
+    if (Ref<HudPanel> panel = hud ? hud->GetComponent<HudPanel>() : nullptr)
+        panel->Show(false);
     SetGameState(GameState::LevelComplete);
+    if (runContraption)
+        runContraption->StopRun();
+    PlayLevelCompleteSounds();
+
+    Ref<ZelvoEngine::Transform> resultsChild =
+        hud ? hud->get_transform()->Find(managed::String::FromUtf8(kLevelCompletePanelName)) : nullptr;
+    Ref<LevelCompletePanel> results = resultsChild ? resultsChild->get_gameObject()->GetComponent<LevelCompletePanel>() : nullptr;
+    if (results)
+    {
+        Ref<GameDataRegistry> data = SceneRefs::GetGameData();
+        Ref<ZelvoEngine::Object> picture;
+        if (data)
+            picture = HasGoalItemA() ? data->goalIconA : HasGoalItemB() ? data->goalIconB : data->goalIconDefault;
+        results->SetGoal(picture, challenges);
+    }
+
+    levelScore = ScoreFor(itemsCollected, itemsTotal);
+    const Ref<managed::String> bestKey = directortext::Joined(LevelName(), kBestScoreSuffix);
+    const int32_t best = ProgressStore::GetInt(bestKey, 0, ProgressStore::LocalStore, nullptr);
+    if (best < levelScore)
+    {
+        ProgressStore::SetInt(bestKey, levelScore, ProgressStore::LocalStore);
+        newBestScore = true;
+    }
+    co_yield Ref<managed::Object>(managed::New<ZelvoEngine::WaitForEndOfFrame>());
 }
 
 bool GameplayDirector::IsPartKindDelivered(int32_t kind)

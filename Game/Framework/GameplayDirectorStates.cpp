@@ -8,6 +8,7 @@
 #include "Game/Contraption/PartBase.h"
 #include "Game/Contraption/PowerUpAComponent.h"
 #include "Game/Contraption/PowerUpDController.h"
+#include "Game/Framework/GameCameraController.h"
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/DirectorText.h"
 #include "Game/Framework/GameplayDirector.h"
@@ -19,6 +20,7 @@
 #include "Game/Menus/GoalPanel.h"
 #include "Game/Menus/HudControls.h"
 #include "Game/Services/AdsManager.h"
+#include "Game/Utility/CameraSequenceEffect.h"
 #include "Game/Utility/ColliderSetup.h"
 #include "Game/Utility/InputRouter.h"
 #include "Game/Utility/InputState.h"
@@ -112,6 +114,7 @@ void GameplayDirector::SetGameState(int32_t state)
         if (hudObject)
             if (Ref<HudControls> controls = hudObject->GetComponentInChildren<HudControls>())
                 controls->SetVisible(false);
+        m_SequenceOnCamera = StartCameraSequence();
         break;
     case GameState::AutoBuildSolution:
         if (solutionIndex >= 0 && solutionIndex < solutionAssets->get_Count())
@@ -303,8 +306,27 @@ void GameplayDirector::SetRecordingInfo()
     recorder.SetMetadata(kRecorderScoreKey, std::to_string(best));
 }
 
+bool GameplayDirector::StartCameraSequence()
+{
+    Ref<GameObject> holder = GameObject::Find(Text(kCameraSequenceObjectName));
+    Ref<GameCameraController> camera = holder ? holder->GetComponent<GameCameraController>() : nullptr;
+    if (!camera || !camera->sequenceEffect)
+        return false;
+    Ref<GameplayDirector> self(this);
+    camera->StartSequence(managed::Delegate<void()>::FromMethod(self, &GameplayDirector::OnCameraSequenceEnded));
+    return true;
+}
+
+// A level without a game camera has nothing to wait for.
+bool GameplayDirector::IsCameraAtBuildView(float tolerance)
+{
+    Ref<GameCameraController> camera = SceneRefs::GetCameraController();
+    return !camera || camera->IsAtBuildView(tolerance);
+}
+
 void GameplayDirector::OnCameraSequenceEnded()
 {
+    m_SequenceOnCamera = false;
     if (hudObject)
         if (Ref<HudControls> controls = hudObject->GetComponentInChildren<HudControls>())
             controls->SetVisible(true);
@@ -338,8 +360,11 @@ void GameplayDirector::Update()
     case GameState::AutoBuildBlueprint:
     case GameState::AutoBuildSolution: UpdateAutoBuild(); break;
     case GameState::AddingCollectedParts: UpdateCollectedPartsReward(); break;
-    // The camera plays no sequence yet: the sequence ends with the next frame.
-    case GameState::CameraSequence: OnCameraSequenceEnded(); break;
+    // Without a camera to play it the sequence ends with the next frame.
+    case GameState::CameraSequence:
+        if (!m_SequenceOnCamera)
+            OnCameraSequenceEnded();
+        break;
     default: break;
     }
 
@@ -356,16 +381,15 @@ void GameplayDirector::Update()
         pendingPowerUpPrompt = false;
         SetGameState(GameState::PowerUpPrompt);
     }
-    // The camera has no build view of its own yet, so it counts as settled.
     if (pendingShowBlueprint)
     {
-        if (gameState == GameState::Building)
+        if (gameState == GameState::Building && IsCameraAtBuildView(0.1f))
         {
             pendingShowBlueprint = false;
             TypedEventHub<UiEvent>::Send(UiEvent(UiEvent::ShowBlueprint));
         }
     }
-    else if (pendingRevealSolutions && gameState == GameState::Building)
+    else if (pendingRevealSolutions && gameState == GameState::Building && IsCameraAtBuildView(0.1f))
     {
         pendingRevealSolutions = false;
         TypedEventHub<UiEvent>::Send(UiEvent(UiEvent::RevealSolutions));

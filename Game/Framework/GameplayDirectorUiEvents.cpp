@@ -17,6 +17,7 @@
 #include "Game/Utility/ColliderSetup.h"
 #include "Game/Utility/InputRouter.h"
 #include "Game/Utility/SoundPlayer.h"
+#include "Platform/Managed/Text/Numbers.h"
 #include "Platform/VideoRecorder/VideoRecorder.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Math/LayerMask.h"
@@ -376,8 +377,8 @@ void GameplayDirector::UsePowerUp(int32_t code)
 
 void GameplayDirector::HandleRevealSolutions()
 {
-    // The camera has no build view of its own yet, so it counts as settled.
-    if (!get_HasSolutions() || solutionAssets->get_Count() == 0 || gameState != GameState::Building)
+    if (!get_HasSolutions() || solutionAssets->get_Count() == 0 || gameState != GameState::Building ||
+        !IsCameraAtBuildView(1.0f))
         return;
     const Ref<String> seenKey = Joined(LevelName(), kSolutionSeenSuffix);
     const bool seen = ProgressStore::GetBool(seenKey, false, ProgressStore::LocalStore, nullptr);

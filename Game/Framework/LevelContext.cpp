@@ -144,7 +144,7 @@ const char* const kSandboxTitle = "Sandbox";
 const char* const kFallbackTitle = "Unknown";
 const char* const kAssetPathPrefix = "Assets/Resources/";
 
-Ref<String> Text(const char* text) { return String::FromUtf8(text); }
+Ref<String> ContextText(const char* text) { return String::FromUtf8(text); }
 constexpr int32_t Kind(SceneKind kind) { return static_cast<int32_t>(kind); }
 constexpr int32_t Source(LevelSource source) { return static_cast<int32_t>(source); }
 
@@ -217,12 +217,12 @@ void LevelContext::ClearEpisode()
 Ref<String> LevelContext::ComposeLevelName()
 {
     if (sceneKind == Kind(SceneKind::FixedLevel))
-        return Text(kFixedLevelName);
+        return ContextText(kFixedLevelName);
     switch (static_cast<LevelSource>(levelSource))
     {
     case LevelSource::ExtraLevel: return extraLevelName;
     case LevelSource::SandboxLevel: return IsLevelScene() ? sandboxLevelName : returnScene;
-    case LevelSource::EpisodeLevel: return GetEpisodeTitle() + Text(kNameSeparator) + GetLevelLabel();
+    case LevelSource::EpisodeLevel: return GetEpisodeTitle() + ContextText(kNameSeparator) + GetLevelLabel();
     default: return ZelvoEngine::Application::get_loadedLevelName();
     }
 }
@@ -248,16 +248,16 @@ Ref<String> LevelContext::GetEpisodeTitle()
 {
     switch (static_cast<LevelSource>(levelSource))
     {
-    case LevelSource::ExtraLevel: return Text(kExtraTitle);
-    case LevelSource::SandboxLevel: return Text(kSandboxTitle);
+    case LevelSource::ExtraLevel: return ContextText(kExtraTitle);
+    case LevelSource::SandboxLevel: return ContextText(kSandboxTitle);
     case LevelSource::EpisodeLevel: {
         Ref<GameDataRegistry::Episodes> episodes = gameData->get_Episodes();
         for (int32_t i = 0; i < episodes->get_Count(); ++i)
             if (managed::StringEquals((*episodes)[i]->selectionScene, returnScene))
                 return (*episodes)[i]->title;
-        return Text(kFallbackTitle);
+        return ContextText(kFallbackTitle);
     }
-    default: return Text(kFallbackTitle);
+    default: return ContextText(kFallbackTitle);
     }
 }
 
@@ -265,7 +265,7 @@ Ref<String> LevelContext::GetCurrentEpisodeName()
 {
     Ref<GameDataRegistry::Episodes> episodes = gameData->get_Episodes();
     if (levelSource != Source(LevelSource::EpisodeLevel) || episodeIndex < 0 || episodeIndex >= episodes->get_Count())
-        return Text(kFallbackTitle);
+        return ContextText(kFallbackTitle);
     return (*episodes)[episodeIndex]->title;
 }
 
@@ -276,7 +276,7 @@ Ref<String> LevelContext::GetLevelLabel()
     case LevelSource::ExtraLevel: return WithoutPrefix(extraLevelName);
     case LevelSource::SandboxLevel: return WithoutPrefix(sandboxLevelName);
     case LevelSource::EpisodeLevel: return LevelSelectionScreen::LevelNumberText(levelPosition);
-    default: return Text(kFallbackTitle);
+    default: return ContextText(kFallbackTitle);
     }
 }
 
@@ -331,7 +331,7 @@ void LevelContext::RequestSceneKind(int32_t kind)
 {
     pendingSceneKind = kind;
     TypedEventHub<SceneKindChange>::Send(SceneKindChange(sceneKind, kind));
-    Ref<ZelvoEngine::GameObject> marker = ZelvoEngine::GameObject::Create(Text("SceneChangeMarker"));
+    Ref<ZelvoEngine::GameObject> marker = ZelvoEngine::GameObject::Create(ContextText("SceneChangeMarker"));
     marker->AddComponent<SceneChangeMarker>();
 }
 
@@ -346,7 +346,7 @@ void LevelContext::ApplyPendingSceneKind()
 
 void LevelContext::CreateSceneKindAnnouncer()
 {
-    ZelvoEngine::GameObject::Create(Text("SceneKindAnnouncer"))->AddComponent<SceneKindAnnouncer>();
+    ZelvoEngine::GameObject::Create(ContextText("SceneKindAnnouncer"))->AddComponent<SceneKindAnnouncer>();
 }
 
 void LevelContext::DetectLevelInScene()

@@ -21,6 +21,8 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(promptOpen);
     MANAGED_FIELD(promptClose);
     MANAGED_FIELD(targetBurst);
+    MANAGED_FIELD(overviewOpen);
+    MANAGED_FIELD(overviewClose);
     MANAGED_METHOD(GetMusic);
 }
 

@@ -33,6 +33,9 @@ public:
     managed::Ref<ZelvoEngine::AudioSource> promptClose;
     // A breakable target bursting.
     managed::Ref<ZelvoEngine::AudioSource> targetBurst;
+    // The camera's overview opening and closing.
+    managed::Ref<ZelvoEngine::AudioSource> overviewOpen;
+    managed::Ref<ZelvoEngine::AudioSource> overviewClose;
 
     void Construct();
     // Music entry n (1-based), or none.

@@ -5,6 +5,8 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/SceneRefs.h"
+#include "ScriptApi/Core/ParticleSystem.h"
+#include "ScriptApi/Rendering/Material.h"
 
 MANAGED_REGISTER(Game::PartialGoal, Game::kGameImage, "", "PartialGoal")
 {

@@ -3,6 +3,7 @@
 #include "Game/Framework/BundleStore.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Levels/LevelSceneBuilder.h"
+#include "Game/Levels/SceneLoadedAnnouncer.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Utility/InputRouter.h"
 #include "Game/Utility/TimeScaleControl.h"
@@ -135,5 +136,6 @@ void SceneLoader::OnLevelWasLoaded(int32_t)
     SetTouchInput(true);
     HideCurtain();
     PlaceBeforeCamera();
+    ZelvoEngine::GameObject::Create(String::FromUtf8(SceneLoadedAnnouncer::kObjectName))->AddComponent<SceneLoadedAnnouncer>();
 }
 }  // namespace Game

@@ -19,6 +19,8 @@ MANAGED_REGISTER(Game::BuildScreenController, Game::kGameImage, "", "BuildScreen
     MANAGED_FIELD(collectedParts);
     MANAGED_FIELD(selectedIndex);
     MANAGED_FIELD(panelValue);
+    MANAGED_FIELD(panelLayoutValue);
+    MANAGED_FIELD(storedPanelValue);
     MANAGED_FIELD(gridVisible);
     MANAGED_FIELD(inputEnabled);
     MANAGED_FIELD(editCount);
@@ -41,6 +43,8 @@ MANAGED_REGISTER(Game::BuildScreenController, Game::kGameImage, "", "BuildScreen
     MANAGED_METHOD(UpdateMoveArrows);
     MANAGED_METHOD(ApplyPowerUp);
     MANAGED_METHOD(get_PanelValue);
+    MANAGED_METHOD(GetPanelValue);
+    MANAGED_METHOD(SetPanelValue);
     MANAGED_METHOD(get_SelectedIndex);
 }
 

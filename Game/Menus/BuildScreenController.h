@@ -24,6 +24,8 @@ public:
     managed::Ref<managed::List<managed::Ref<CollectedPartEntry>>> collectedParts;
     int32_t selectedIndex = -1;
     float panelValue = 0;
+    int32_t panelLayoutValue = 0;
+    int32_t storedPanelValue = 0;
     bool gridVisible = false;
     bool inputEnabled = false;
     // Edits since the design was last cleared.
@@ -61,6 +63,9 @@ public:
     // Applies power-up A, B, C or D (0 to 3) to the design.
     void ApplyPowerUp(int32_t which);
     float get_PanelValue() const { return panelValue; }
+    // The part panel's layout settings: one read, another written back.
+    int32_t GetPanelValue() const { return panelLayoutValue; }
+    void SetPanelValue(int32_t value) { storedPanelValue = value; }
     int32_t get_SelectedIndex() const { return selectedIndex; }
 
 private:

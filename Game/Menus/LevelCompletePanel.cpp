@@ -6,5 +6,8 @@ MANAGED_REGISTER(Game::LevelCompletePanel, Game::kGameImage, "", "LevelCompleteP
 {
     MANAGED_FIELD(resultsShown);
     MANAGED_FIELD(shownTime);
+    MANAGED_FIELD(goalPicture);
+    MANAGED_FIELD(challenges);
     MANAGED_METHOD(ShowResults);
+    MANAGED_METHOD(SetGoal);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Framework/GameTags.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Utility/CameraFlyPath.h"
 #include "Game/Utility/FlyPathStartSnap.h"
@@ -36,17 +37,26 @@ protected:
     ~CameraFlyPathPlayerTest() override
     {
         Game::InputRouter::blockCount = 0;
+        Game::InputRouter::instance = nullptr;
     }
 
-    void StartWith(const std::string& pathFields, const std::string& snap = "")
+    // With `router` the scene has an input router and the interface camera it picks through;
+    // without, input is blocked and reads as no touch.
+    void StartWith(const std::string& pathFields, const std::string& snap = "", bool router = false)
     {
         const std::string components =
             snap.empty() ? "" : R"({"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "FlyPathStartSnap.script"}}})";
-        const std::string level = gametest::ScriptObject("Path", "CameraFlyPath", pathFields, components);
+        std::string level = gametest::ScriptObject("Path", "CameraFlyPath", pathFields, components);
+        if (router)
+            level += "," + gametest::ScriptObject("Router", "InputRouter") +
+                     R"(, {"name": "Interface Camera", "fields": {"m_Tag": )" +
+                     std::to_string(gametest::TagValue(Game::kInterfaceCameraTag)) +
+                     R"(}, "components": [{"class": "Transform", "fields": {"m_LocalPosition": [0, 0, -10]}},
+                        {"class": "Camera", "fields": {"orthographic": true, "orthographic size": 5,
+                         "near clip plane": 0.3, "far clip plane": 1000}}]})";
         ASSERT_NO_FATAL_FAILURE(
-            Compile(gametest::GameDescription({"CameraFlyPath", "FlyPathStartSnap"}, level)));
-        // No router in this scene: input blocked reads as no touch.
-        Game::InputRouter::blockCount = 1;
+            Compile(gametest::GameDescription({"CameraFlyPath", "FlyPathStartSnap", "InputRouter"}, level)));
+        Game::InputRouter::blockCount = router ? 0 : 1;
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
         path = Find<CameraFlyPath>("Path");
@@ -144,4 +154,38 @@ TEST_F(CameraFlyPathPlayerTest, APathOfTwoPointsIsFinishedAtOnceAndTheSnapTakesT
     const Vector3 snapped = path->get_transform()->get_position();
     EXPECT_EQ(snapped.x, 4);
     EXPECT_EQ(snapped.y, 6);
+}
+
+TEST_F(CameraFlyPathPlayerTest, ATouchMakesTheRestOfTheFlightSixTimesFasterOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        StartWith(Points({{0, 0, 5}, {100, 0, 5}, {200, 0, 5}, {300, 0, 5}}) + R"(, "duration": 3)", "", true));
+    Vector3 camera(0, 0, -15);
+    float size = 5;
+    int calls = 0;
+    auto advance = [&](int frames) {
+        for (int i = 0; i < frames && !path->IsFinished(); ++i)
+        {
+            RunFrames(1);
+            path->Advance(camera, size);
+            ++calls;
+        }
+    };
+    advance(30);
+    EXPECT_EQ(path->speedFactor, 1);
+    EXPECT_EQ(path->segment, 1) << "half of the first second";
+    gametest::GamePlayerTest::Inject({gametest::Contact(1, 0, 50, 50)});
+    advance(1);
+    EXPECT_EQ(path->speedFactor, 6) << "a press that began this frame";
+    gametest::GamePlayerTest::Inject({gametest::Contact(1, 3, 50, 50)});
+    advance(5);
+    gametest::GamePlayerTest::Inject({gametest::Contact(2, 0, 60, 60)});
+    advance(1);
+    EXPECT_EQ(path->speedFactor, 6) << "a second touch changes nothing more";
+    gametest::GamePlayerTest::Inject({gametest::Contact(2, 3, 60, 60)});
+    advance(400);
+    ASSERT_TRUE(path->IsFinished());
+    // 30 frames at the normal pace, then the remaining 150 six times faster: about 55 calls.
+    EXPECT_GT(calls, 45);
+    EXPECT_LT(calls, 62);
 }

@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include "Game/Contraption/Contraption.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Framework/GameplayDirector.h"
+#include "Game/Framework/SceneRefs.h"
+#include "Game/Menus/BuildScreenController.h"
 #include "Game/Utility/InputRouter.h"
 #include "Game/Utility/InputState.h"
 #include "Platform/Managed/Text/Enum.h"
@@ -46,6 +50,9 @@ namespace
 {
 // The configuration flag makes the last view this much larger.
 constexpr float kFlagSizeGrowth = 0.35f;
+constexpr int32_t kTallGridRows = 7;
+constexpr float kTallGridDrop = 0.5f;
+constexpr float kTallGridGrowth = 0.5f;
 }  // namespace
 
 void CameraFlyPath::Awake()
@@ -57,10 +64,24 @@ void CameraFlyPath::Awake()
     points->Add(last);
     if (GameConfig::get_FlagB() && last)
         last->size += kFlagSizeGrowth;
+
+    // A tall construction grid with the part panel's larger setting needs a lower, wider build view.
+    Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
+    Ref<BuildScreenController> ui = director ? director->get_ConstructionUi() : nullptr;
+    const int32_t panel = ui ? ui->GetPanelValue() : 0;
+    if (panel >= 2 && director->gridRowsDefault && director->gridRowsDefault->get_Count() >= kTallGridRows && last)
+    {
+        last->position.y -= kTallGridDrop;
+        last->size += kTallGridGrowth;
+    }
+    if (ui)
+        ui->SetPanelValue(panel);
 }
 
 bool CameraFlyPath::PressBeganThisFrame()
 {
+    if (!InputRouter::get_IsInstantiated())
+        return false;
     Ref<InputState> input = InputRouter::GetActiveInput();
     return input && input->down;
 }

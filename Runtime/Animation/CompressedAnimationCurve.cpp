@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtility.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
@@ -10,6 +12,16 @@
 namespace
 {
 constexpr int kSlopeBits = 6;
+
+// Whole hundredths of a second from base; times that are not numbers, or lie beyond what 32 bits
+// count, are held at the ends instead of converting undefined.
+uint32_t HundredthsSince(float time, float base)
+{
+    const float hundredths = (time - base) * 100.0f;
+    if (!(hundredths >= 0.0f))
+        return 0;
+    return hundredths < 4294967040.0f ? static_cast<uint32_t>(hundredths) : 0xFFFFFF00u;
+}
 
 bool SameSlopes(const Quaternionf& a, const Quaternionf& b)
 {
@@ -32,7 +44,7 @@ bool CompressedAnimationCurve::CompressQuatCurve(const std::string& path, const 
     for (int i = 0; i < count; ++i)
     {
         const auto& key = curve.GetKey(i);
-        const uint32_t q = static_cast<uint32_t>((key.time - base) * 100.0f);
+        const uint32_t q = HundredthsSince(key.time, base);
         steps[static_cast<size_t>(i)] = q - previous;
         previous = q;
         values[static_cast<size_t>(i)] = key.value;
@@ -53,12 +65,25 @@ bool CompressedAnimationCurve::CompressQuatCurve(const std::string& path, const 
 
 bool CompressedAnimationCurve::DecompressQuatCurve(AnimationCurveQuat& curve) const
 {
+    curve.Assign(nullptr, nullptr);
+    if (!DecodeKeys(curve))
+    {
+        ErrorString(FormatString("The compressed rotation curve '%s' is damaged: its key times, values and slopes "
+                                 "do not agree. The curve is left empty.",
+                                 m_Path.c_str()));
+        curve.Assign(nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool CompressedAnimationCurve::DecodeKeys(AnimationCurveQuat& curve) const
+{
     std::vector<uint32_t> steps;
     std::vector<Quaternionf> values;
     std::vector<float> slopes;
     const uint64_t count = m_Times.m_NumItems;
     const uint64_t slopeCount = m_Slopes.m_NumItems;
-    curve.Assign(nullptr, nullptr);
     // The values take 32 bits each, so their data bounds the key count before anything is sized
     // (times and slopes of width 0 take no data at all).
     if (m_Values.m_NumItems != count || count * 4 > m_Values.m_Data.size() ||

@@ -18,8 +18,12 @@ struct CompressedAnimationCurve
 
     // True when a key lies before time 0 (it comes back shifted to start at 0).
     bool CompressQuatCurve(const std::string& path, const AnimationCurveQuat& curve);
-    // False, with an empty curve, when the record does not hold what its key count needs.
+    // False, with an error and an empty curve, when the record's times, values and slopes disagree
+    // or their data do not hold what their counts need.
     bool DecompressQuatCurve(AnimationCurveQuat& curve) const;
+
+private:
+    bool DecodeKeys(AnimationCurveQuat& curve) const;
 };
 
 void TransferCompressedCurve(CompressedAnimationCurve& curve, BinaryReadTransfer& transfer);

@@ -63,7 +63,9 @@ bool DataHolds(const std::vector<uint8_t>& data, uint64_t count, uint64_t bits)
 uint32_t Quantise(float value01, int bits)
 {
     const double scale = static_cast<double>((1ull << bits) - 1);
-    return static_cast<uint32_t>(scale * std::clamp(value01, 0.0f, 1.0f));
+    // Not a number (a damaged clip's values) packs as 0 rather than an undefined conversion.
+    const float clamped = value01 >= 0.0f ? std::min(value01, 1.0f) : 0.0f;
+    return static_cast<uint32_t>(scale * clamped);
 }
 
 void ReadBytes(std::vector<uint8_t>& data, BinaryReadTransfer& transfer)

@@ -5,8 +5,11 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraManager.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/LineRenderer.h"
+#include "Runtime/Camera/LineRendererScriptCalls.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Camera/TomeOcclusionRuntime.h"
 #include "Runtime/GfxDevice/CurrentCameraSource.h"
 #include "Runtime/GfxDevice/PixelRects.h"
 #include "Runtime/Mono/BehaviourHooks.h"
@@ -82,6 +85,9 @@ void StartCameraServices()
     hooks.addImageFilter = AddBehaviourFilter;
     hooks.removeImageFilter = RemoveBehaviourFilter;
     SetBehaviourCameraHooks(hooks);
+    // Stays installed after a stop: levels still loaded release their tomes through it.
+    if (GetOcclusionRuntime() == nullptr)
+        SetOcclusionRuntime(&GetTomeOcclusionRuntime());
 }
 
 void StopCameraServices()
@@ -100,8 +106,10 @@ void StopCameraServices()
 void RegisterCameraClasses()
 {
     RegisterCameraScriptCalls();
+    RegisterLineRendererScriptCalls();
     RegisterCameraClass();
     RegisterRendererClass();
+    RegisterLineRendererClass();
     RegisterSceneSettingsClass();
     RegisterGraphicsSettingsClass();
 }

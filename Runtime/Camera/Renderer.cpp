@@ -1,4 +1,5 @@
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/RendererAnimationBindings.h"
 
 #include <algorithm>
 
@@ -263,10 +264,22 @@ void Renderer::UpdateSceneRegistration()
 
 void Renderer::ProcessPendingRegistrations()
 {
+    // Renderers that queue themselves again during their update (skinned renderers whose bounds
+    // follow their bones off-screen) wait for the next pass: the queue is taken over whole first.
     RendererListNode& head = PendingHead();
-    while (head.next != &head)
+    RendererListNode taken;
+    taken.previous = taken.next = &taken;
+    if (head.next != &head)
     {
-        RendererListNode& node = *head.next;
+        taken.next = head.next;
+        taken.previous = head.previous;
+        taken.next->previous = &taken;
+        taken.previous->next = &taken;
+        head.previous = head.next = &head;
+    }
+    while (taken.next != &taken)
+    {
+        RendererListNode& node = *taken.next;
         Unlink(node);
         node.owner->UpdateSceneRegistration();
     }
@@ -469,6 +482,7 @@ void Renderer::InitializeClass()
 {
     RegisterMessageHandler(kRendererClassID, kOnTransformChanged, RendererTransformChanged, kIntMessageParameter);
     RegisterMessageHandler(kRendererClassID, kOnLayersChanged, RendererLayersChanged, kNoMessageParameter);
+    RegisterRendererAnimationBindings();
 }
 
 void Renderer::PostInitializeClass()
@@ -481,6 +495,7 @@ void Renderer::PostInitializeClass()
 
 void Renderer::CleanupClass()
 {
+    UnregisterRendererAnimationBindings();
     g_HiddenIdentityTransform = 0;
 }
 

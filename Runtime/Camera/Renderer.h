@@ -81,7 +81,7 @@ public:
     // Enabled, renderable and on a game object that is active in the hierarchy.
     bool ShouldBeInScene() const;
     void RemoveFromScene();
-    void UpdateSceneRegistration();
+    virtual void UpdateSceneRegistration();
     // Every pending renderer, in list order, each taken off the list before its update.
     static void ProcessPendingRegistrations();
 

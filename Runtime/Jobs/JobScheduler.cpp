@@ -1,5 +1,6 @@
 #include "Runtime/Jobs/JobScheduler.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <sched.h>
 
@@ -487,13 +488,14 @@ void JobScheduler::WaitForGroup(int groupID)
 
 void CreateJobScheduler()
 {
+    CreateJobScheduler(GetProcessorCount() - 1);
+}
+
+void CreateJobScheduler(int workerCount)
+{
     if (g_Scheduler != nullptr)
         return;
-    int workers = GetProcessorCount() - 1;
-    if (workers > JobScheduler::kMaxWorkers)
-        workers = JobScheduler::kMaxWorkers;
-    if (workers < 0)
-        workers = 0;
+    const int workers = std::clamp(workerCount, 0, int(JobScheduler::kMaxWorkers));
     g_Scheduler = new JobScheduler(workers, JobScheduler::kGroupCount, -1);
 }
 

@@ -159,6 +159,8 @@ private:
 
 // The process's scheduler: processor count - 1 workers (at most 128), 16 groups.
 void CreateJobScheduler();
+// The same with that many workers (0 to 128): benchmarks compare worker counts.
+void CreateJobScheduler(int workerCount);
 void DestroyJobScheduler();
 JobScheduler& GetJobScheduler();
 // Whether CreateJobScheduler has run (and DestroyJobScheduler not since).

@@ -212,6 +212,7 @@ public:
     std::vector<Matrix4x4f>& GetBindPosesForEditing() { return m_BindPose; }
     std::vector<uint32_t>& GetBoneNameHashes() { return m_BoneNameHashes; }
     uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
+    void SetRootBoneNameHash(uint32_t hash) { m_RootBoneNameHash = hash; }
     const BlendShapeData& GetBlendShapeData() const { return m_Shapes; }
     BlendShapeData& GetBlendShapeDataForEditing() { return m_Shapes; }
     int GetMaxBoneIndex();

@@ -1,17 +1,34 @@
 #include "Runtime/Mesh/MeshCombiner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
-#include "Runtime/Math/ColorRGBA.h"
 #include "Runtime/Mesh/Mesh.h"
 
 namespace
 {
-// A float channel of up to four components as floats (colours in bytes become 0..1); empty when the
-// mesh lacks it.
+constexpr float kScaleEpsilon = 0.00001f;
+constexpr uint32_t kCombinedChannelsMask = (1u << kVertexChannelNormal) | (1u << kVertexChannelColor) |
+                                           (1u << kVertexChannelTexCoord0) | (1u << kVertexChannelTexCoord1) |
+                                           (1u << kVertexChannelTangent);
+
+// Holds its vertex data in memory and has the submesh asked for.
+bool IsValid(const CombineInstance& instance)
+{
+    return instance.mesh != nullptr && instance.mesh->HasVertexData() && instance.subMeshIndex >= 0 &&
+           instance.subMeshIndex < instance.mesh->GetSubMeshCount();
+}
+
+bool IsSkinned(const Mesh& mesh)
+{
+    return !mesh.GetSkin().empty() && !mesh.GetBindPoses().empty();
+}
+
+// A channel of up to four components as floats (colour bytes become 0..1); empty when the mesh
+// lacks it or stores it in a form other than floats or colour bytes.
 std::vector<float> ReadChannel(const Mesh& mesh, int channel, int dimension)
 {
     const VertexData& data = mesh.GetVertexData();
@@ -37,105 +54,295 @@ std::vector<float> ReadChannel(const Mesh& mesh, int channel, int dimension)
     return values;
 }
 
-struct Merged
+void WriteChannel(Mesh& mesh, int channel, const std::vector<float>& values, int dimension)
 {
-    std::vector<Vector3f> positions;
-    std::vector<float> normals, colors, uvs;
-    bool hasNormals = true, hasColors = true, hasUVs = true;
-    std::vector<std::vector<int32_t>> submeshes;
+    const VertexData& data = mesh.GetVertexData();
+    const ChannelInfo& info = data.GetChannel(channel);
+    const StrideIterator it = data.MakeChannelIterator(channel);
+    if (!info.IsValid() || it.pointer == nullptr)
+        return;
+    for (size_t i = 0; i < mesh.GetVertexCount(); ++i)
+    {
+        uint8_t* element = it.pointer + i * size_t(it.stride);
+        const float* in = &values[i * size_t(dimension)];
+        if (info.format == kChannelFormatColor)
+            for (int c = 0; c < 4; ++c)
+                element[c] = uint8_t(std::clamp(in[c], 0.0f, 1.0f) * 255.0f + 0.5f);
+        else
+            std::memcpy(element, in, sizeof(float) * size_t(std::min<int>(dimension, info.dimension)));
+    }
+}
+
+// The matrix normals go through, and whether they need renormalising afterwards.
+struct NormalTransform
+{
+    Matrix4x4f matrix;
+    bool renormalize = false;
 };
 
-Vector3f Direction(const Matrix4x4f& normalMatrix, const Vector3f& v)
+NormalTransform ClassifyNormalTransform(const Matrix4x4f& transform)
 {
-    const Vector3f d = normalMatrix.MultiplyVector3(v);
-    const float length = Magnitude(d);
-    return length > 0.00001f ? d / length : Vector3f(0, 0, 0);
+    NormalTransform result;
+    const float lengths[3] = {Magnitude(transform.GetAxisX()), Magnitude(transform.GetAxisY()),
+                              Magnitude(transform.GetAxisZ())};
+    const float smallest = std::min({lengths[0], lengths[1], lengths[2]});
+    const float largest = std::max({lengths[0], lengths[1], lengths[2]});
+    bool unit = true;
+    for (float length : lengths)
+        unit = unit && std::fabs(length - 1.0f) <= kScaleEpsilon;
+    if (unit || (smallest != 0.0f && largest / smallest < 1.0f + kScaleEpsilon))
+    {
+        const float divisor = unit ? 1.0f : smallest;
+        result.matrix = transform;
+        for (int column = 0; column < 3; ++column)
+            for (int row = 0; row < 3; ++row)
+                result.matrix.Get(row, column) /= divisor;
+        return result;
+    }
+    transform.InvertAffine(result.matrix);
+    result.matrix.Transpose();
+    result.renormalize = true;
+    return result;
 }
 
-void Append(Merged& merged, const CombineInstance& instance, bool mergeSubMeshes, bool useMatrices)
+Vector3f TransformNormal(const NormalTransform& normal, const Vector3f& v)
 {
-    const Mesh& mesh = *instance.mesh;
-    const int32_t base = int32_t(merged.positions.size());
+    const Vector3f d = normal.matrix.MultiplyVector3(v);
+    if (!normal.renormalize)
+        return d;
+    const float length = Magnitude(d);
+    return length > 0.0f ? d / length : d;
+}
+
+// The per-vertex channels of all valid instances, appended in instance order.
+struct CombinedVertices
+{
+    uint32_t channels = 1u << kVertexChannelVertex;
+    bool skinned = false;
+    size_t vertexCount = 0;
+    size_t bindPoseCount = 0;
+    std::vector<float> positions, normals, tangents, uv0, uv1, colors;
+    std::vector<BoneInfluence> skin;
+    std::vector<Matrix4x4f> bindPoses;
+    std::vector<uint32_t> boneNameHashes;
+};
+
+void AppendFloats(std::vector<float>& into, const std::vector<float>& values, size_t count, int dimension,
+                  std::initializer_list<float> fallback)
+{
+    if (!values.empty())
+    {
+        into.insert(into.end(), values.begin(), values.end());
+        return;
+    }
+    for (size_t i = 0; i < count; ++i)
+        into.insert(into.end(), fallback.begin(), fallback.begin() + dimension);
+}
+
+void AppendInstance(CombinedVertices& out, const CombineInstance& instance, const NormalTransform& normalTransform,
+                    bool useMatrices)
+{
+    Mesh& mesh = *instance.mesh;
+    const size_t count = mesh.GetVertexCount();
     std::vector<Vector3f> positions;
     mesh.GetVertices(positions);
-    std::vector<float> normals = ReadChannel(mesh, kVertexChannelNormal, 3);
-    Matrix4x4f normalMatrix;
-    instance.transform.Invert(normalMatrix);
-    normalMatrix.Transpose();
-    for (size_t i = 0; i < positions.size(); ++i)
+    for (const Vector3f& p : positions)
     {
-        merged.positions.push_back(useMatrices ? instance.transform.MultiplyPoint3(positions[i]) : positions[i]);
-        if (normals.empty())
-            continue;
-        Vector3f normal(normals[i * 3], normals[i * 3 + 1], normals[i * 3 + 2]);
-        if (useMatrices)
-            normal = Direction(normalMatrix, normal);
-        normals[i * 3] = normal.x, normals[i * 3 + 1] = normal.y, normals[i * 3 + 2] = normal.z;
+        const Vector3f q = useMatrices ? instance.transform.MultiplyPoint3(p) : p;
+        out.positions.insert(out.positions.end(), {q.x, q.y, q.z});
     }
-    auto appendChannel = [&](std::vector<float>& into, bool& has, const std::vector<float>& values) {
-        has = has && (!values.empty() || positions.empty());
-        into.insert(into.end(), values.begin(), values.end());
-    };
-    appendChannel(merged.normals, merged.hasNormals, normals);
-    appendChannel(merged.colors, merged.hasColors, ReadChannel(mesh, kVertexChannelColor, 4));
-    appendChannel(merged.uvs, merged.hasUVs, ReadChannel(mesh, kVertexChannelTexCoord0, 2));
-
-    std::vector<uint32_t> triangles;
-    mesh.GetTriangles(triangles, instance.subMeshIndex);
-    // A mirroring transform turns the faces inside out unless the winding turns too.
-    const bool flip = useMatrices && instance.transform.GetDeterminant() < 0;
-    if (!mergeSubMeshes || merged.submeshes.empty())
-        merged.submeshes.emplace_back();
-    std::vector<int32_t>& into = merged.submeshes.back();
-    for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+    const uint32_t channels = out.channels;
+    if (channels & (1u << kVertexChannelNormal))
     {
-        into.push_back(base + int32_t(triangles[t]));
-        into.push_back(base + int32_t(triangles[t + (flip ? 2 : 1)]));
-        into.push_back(base + int32_t(triangles[t + (flip ? 1 : 2)]));
+        std::vector<float> normals = ReadChannel(mesh, kVertexChannelNormal, 3);
+        if (useMatrices)
+            for (size_t i = 0; i < normals.size(); i += 3)
+            {
+                const Vector3f n = TransformNormal(normalTransform, Vector3f(normals[i], normals[i + 1], normals[i + 2]));
+                normals[i] = n.x, normals[i + 1] = n.y, normals[i + 2] = n.z;
+            }
+        AppendFloats(out.normals, normals, count, 3, {0, 1, 0});
+    }
+    if (channels & (1u << kVertexChannelTangent))
+    {
+        std::vector<float> tangents = ReadChannel(mesh, kVertexChannelTangent, 4);
+        if (useMatrices)
+            for (size_t i = 0; i < tangents.size(); i += 4)
+            {
+                const Vector3f t =
+                    TransformNormal(normalTransform, Vector3f(tangents[i], tangents[i + 1], tangents[i + 2]));
+                tangents[i] = t.x, tangents[i + 1] = t.y, tangents[i + 2] = t.z;
+            }
+        AppendFloats(out.tangents, tangents, count, 4, {1, 0, 0, 1});
+    }
+    if (channels & (1u << kVertexChannelTexCoord0))
+        AppendFloats(out.uv0, ReadChannel(mesh, kVertexChannelTexCoord0, 2), count, 2, {0, 0});
+    if (channels & (1u << kVertexChannelTexCoord1))
+    {
+        std::vector<float> uv1 = ReadChannel(mesh, kVertexChannelTexCoord1, 2);
+        if (uv1.empty())
+            uv1 = ReadChannel(mesh, kVertexChannelTexCoord0, 2);
+        AppendFloats(out.uv1, uv1, count, 2, {0, 0});
+    }
+    if (channels & (1u << kVertexChannelColor))
+        AppendFloats(out.colors, ReadChannel(mesh, kVertexChannelColor, 4), count, 4, {1, 1, 1, 1});
+    if (out.skinned)
+    {
+        const int32_t offset = int32_t(out.bindPoses.size());
+        const std::vector<BoneInfluence>& skin = mesh.GetSkin();
+        for (size_t v = 0; v < count; ++v)
+        {
+            BoneInfluence influence;
+            if (v < skin.size())
+            {
+                influence = skin[v];
+                for (int32_t& bone : influence.boneIndex)
+                    bone += offset;
+            }
+            out.skin.push_back(influence);
+        }
+        const std::vector<Matrix4x4f>& bindPoses = mesh.GetBindPoses();
+        const std::vector<uint32_t>& hashes = mesh.GetBoneNameHashes();
+        out.bindPoses.insert(out.bindPoses.end(), bindPoses.begin(), bindPoses.end());
+        if (hashes.size() == bindPoses.size())
+            out.boneNameHashes.insert(out.boneNameHashes.end(), hashes.begin(), hashes.end());
+        else
+            out.boneNameHashes.resize(out.boneNameHashes.size() + bindPoses.size(), 0);
     }
 }
 
-// The inputs that take part; false when the whole merge is refused.
-bool Validate(const std::vector<CombineInstance>& instances, const Mesh& destination,
-              std::vector<const CombineInstance*>& used)
+void CombineVertices(const std::vector<CombineInstance>& instances, Mesh& target, bool useMatrices)
 {
-    if (!destination.IsReadable())
+    CombinedVertices combined;
+    for (const CombineInstance& instance : instances)
     {
-        ErrorStringObject(FormatString("Cannot combine into mesh that does not allow access: %s",
-                                       destination.GetName()),
-                          destination.GetInstanceID());
+        if (!IsValid(instance))
+            continue;
+        combined.vertexCount += instance.mesh->GetVertexCount();
+        combined.channels |= instance.mesh->GetAvailableChannels() & kCombinedChannelsMask;
+        combined.skinned = combined.skinned || IsSkinned(*instance.mesh);
+        combined.bindPoseCount += instance.mesh->GetBindPoses().size();
+    }
+    std::vector<NormalTransform> normalTransforms;
+    if (combined.channels & ((1u << kVertexChannelNormal) | (1u << kVertexChannelTangent)))
+        for (const CombineInstance& instance : instances)
+            normalTransforms.push_back(ClassifyNormalTransform(instance.transform));
+    for (size_t i = 0; i < instances.size(); ++i)
+        if (IsValid(instances[i]))
+            AppendInstance(combined, instances[i], normalTransforms.empty() ? NormalTransform() : normalTransforms[i],
+                           useMatrices);
+
+    target.Clear(true);
+    target.ResizeVertices(uint32_t(combined.vertexCount), combined.channels, target.GetStreamsLayout(),
+                          kFullPrecisionFormats);
+    WriteChannel(target, kVertexChannelVertex, combined.positions, 3);
+    WriteChannel(target, kVertexChannelNormal, combined.normals, 3);
+    WriteChannel(target, kVertexChannelTangent, combined.tangents, 4);
+    WriteChannel(target, kVertexChannelTexCoord0, combined.uv0, 2);
+    WriteChannel(target, kVertexChannelTexCoord1, combined.uv1, 2);
+    WriteChannel(target, kVertexChannelColor, combined.colors, 4);
+    if (!combined.skinned)
+        return;
+    target.GetSkinForEditing() = combined.skin;
+    target.GetBindPosesForEditing() = combined.bindPoses;
+    target.GetBoneNameHashes() = combined.boneNameHashes;
+    for (const CombineInstance& instance : instances)
+        if (IsValid(instance))
+        {
+            target.SetRootBoneNameHash(instance.mesh->GetRootBoneNameHash());
+            break;
+        }
+}
+
+// Appends the instance's submesh triangles raised by the vertex base, reversed under a mirroring
+// transform, and advances the base.
+void AppendInstanceTriangles(const CombineInstance& instance, uint32_t& vertexBase, std::vector<uint16_t>& destination)
+{
+    const Mesh& mesh = *instance.mesh;
+    if (instance.subMeshIndex < 0 || instance.subMeshIndex >= mesh.GetSubMeshCount())
+        return;
+    const uint32_t base = vertexBase;
+    vertexBase += mesh.GetVertexCount();
+    std::vector<uint32_t> triangles;
+    mesh.GetTriangles(triangles, instance.subMeshIndex);
+    if (instance.transform.GetDeterminant() < 0)
+        std::reverse(triangles.begin(), triangles.end());
+    for (uint32_t index : triangles)
+        destination.push_back(uint16_t(index + base));
+}
+
+void CombineIndices(const std::vector<CombineInstance>& instances, Mesh& target, bool mergeSubMeshes)
+{
+    uint32_t vertexBase = 0;
+    std::vector<uint16_t> indices;
+    if (mergeSubMeshes)
+    {
+        target.SetSubMeshCount(1, true);
+        for (const CombineInstance& instance : instances)
+            if (IsValid(instance))
+                AppendInstanceTriangles(instance, vertexBase, indices);
+        target.SetTriangles(indices.data(), uint32_t(indices.size()), 0, kPrimitiveTriangles,
+                            kSetTriangles16BitIndices);
+        return;
+    }
+    target.SetSubMeshCount(unsigned(instances.size()), true);
+    for (size_t j = 0; j < instances.size(); ++j)
+    {
+        if (!IsValid(instances[j]) && instances[j].mesh == nullptr)
+            continue;
+        indices.clear();
+        if (IsValid(instances[j]))
+            AppendInstanceTriangles(instances[j], vertexBase, indices);
+        target.SetTriangles(indices.data(), uint32_t(indices.size()), int(j), kPrimitiveTriangles,
+                            kSetTriangles16BitIndices);
+    }
+}
+
+// False, with the error logged, when the combination is refused whole; warns about instances left out.
+bool CheckInstances(const std::vector<CombineInstance>& instances, const Mesh& target)
+{
+    if (!target.IsReadable())
+    {
+        ErrorStringObject(FormatString("Cannot combine into mesh that does not allow access: %s", target.GetName()),
+                          target.GetInstanceID());
         return false;
     }
+    size_t totalVertices = 0;
     for (size_t i = 0; i < instances.size(); ++i)
     {
         const CombineInstance& instance = instances[i];
         if (instance.mesh == nullptr)
         {
-            ErrorString(FormatString("Combine mesh instance %zu is null.", i));
+            WarningString(FormatString("Combine mesh instance %zu is null.", i));
             continue;
-        }
-        if (instance.mesh == &destination)
-        {
-            ErrorStringObject(FormatString("Cannot combine into a mesh that is also in the CombineInstances input: %s",
-                                           destination.GetName()),
-                              destination.GetInstanceID());
-            return false;
-        }
-        if (!instance.mesh->IsReadable())
-        {
-            ErrorStringObject(FormatString("Cannot combine mesh that does not allow access: %s",
-                                           instance.mesh->GetName()),
-                              instance.mesh->GetInstanceID());
-            return false;
         }
         if (instance.subMeshIndex < 0 || instance.subMeshIndex >= instance.mesh->GetSubMeshCount())
+            WarningStringObject(FormatString("Submesh index %d is invalid for mesh %s.", instance.subMeshIndex,
+                                             instance.mesh->GetName()),
+                                instance.mesh->GetInstanceID());
+        if (!instance.mesh->IsReadable())
         {
-            ErrorStringObject(FormatString("Submesh index %d is invalid for mesh %s.", instance.subMeshIndex,
-                                           instance.mesh->GetName()),
+            ErrorStringObject(FormatString("Cannot combine mesh that does not allow access: %s", instance.mesh->GetName()),
                               instance.mesh->GetInstanceID());
-            continue;
+            return false;
         }
-        used.push_back(&instance);
+        if (instance.mesh == &target)
+        {
+            ErrorStringObject(FormatString("Cannot combine into a mesh that is also in the CombineInstances input: %s",
+                                           target.GetName()),
+                              target.GetInstanceID());
+            return false;
+        }
+        if (IsValid(instance))
+            totalVertices += instance.mesh->GetVertexCount();
+    }
+    // Indices are 16 bits: more vertices would wrap them and corrupt the result.
+    if (totalVertices > Mesh::kMaxVertexCount)
+    {
+        ErrorStringObject(FormatString("Cannot combine %zu vertices into mesh %s: a mesh holds at most %u.",
+                                       totalVertices, target.GetName(), Mesh::kMaxVertexCount),
+                          target.GetInstanceID());
+        return false;
     }
     return true;
 }
@@ -144,24 +351,10 @@ bool Validate(const std::vector<CombineInstance>& instances, const Mesh& destina
 void CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& destination, bool mergeSubMeshes,
                    bool useMatrices)
 {
-    std::vector<const CombineInstance*> used;
-    if (!Validate(instances, destination, used))
+    if (!CheckInstances(instances, destination))
         return;
-    Merged merged;
-    for (const CombineInstance* instance : used)
-        Append(merged, *instance, mergeSubMeshes, useMatrices);
-
-    destination.Clear(false);
-    destination.SetVertices(merged.positions.data(), merged.positions.size());
-    if (merged.hasNormals && !merged.normals.empty())
-        destination.SetNormals(reinterpret_cast<const Vector3f*>(merged.normals.data()), merged.positions.size());
-    if (merged.hasUVs && !merged.uvs.empty())
-        destination.SetUV(0, reinterpret_cast<const Vector2f*>(merged.uvs.data()), merged.positions.size());
-    if (merged.hasColors && !merged.colors.empty())
-        destination.SetColors(merged.colors.data(), merged.positions.size());
-    destination.SetSubMeshCount(unsigned(merged.submeshes.size()), false);
-    for (size_t s = 0; s < merged.submeshes.size(); ++s)
-        destination.SetTrianglesInt32(merged.submeshes[s].data(), uint32_t(merged.submeshes[s].size()), int(s),
-                                      kPrimitiveTriangles);
+    CombineVertices(instances, destination, useMatrices);
+    CombineIndices(instances, destination, mergeSubMeshes);
     destination.RecalculateBounds();
+    destination.RelayoutStreams();
 }

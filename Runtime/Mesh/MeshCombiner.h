@@ -17,8 +17,10 @@ struct CombineInstance
     int vertexOffset = 0;
 };
 
-// Logs and changes nothing for an unreadable destination or input, or an input that is the
-// destination; logs and leaves out a null input or one with a submesh it lacks. Otherwise the
-// destination holds the merge, with its bounds recalculated.
+// Logs and changes nothing for an unreadable destination or input, an input that is the
+// destination, or more than Mesh::kMaxVertexCount vertices in all; warns about and leaves out a
+// null input or one with a submesh it lacks. Otherwise the destination holds every input's whole
+// vertex data (skin and bind poses appended, blend shapes dropped) and the chosen submeshes'
+// triangles, in one submesh or one per input, with its bounds recalculated.
 void CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& destination, bool mergeSubMeshes,
                    bool useMatrices);

@@ -1,4 +1,5 @@
 #include "Runtime/MeshRenderer/MeshInternalCalls.h"
+#include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 
 #include <string>
 #include <vector>
@@ -239,6 +240,29 @@ void Mesh_UploadMeshData(ManagedObject* self, bool markNoLongerReadable)
         mesh.UploadMeshData(markNoLongerReadable);
 }
 
+// Null clears the list; destroyed transforms stay as empty entries.
+void SkinnedMeshRenderer_set_bones(ManagedObject* self, ArrayBase* bones)
+{
+    SkinnedMeshRenderer& renderer = Self<SkinnedMeshRenderer>(self);
+    std::vector<int32_t> ids(static_cast<size_t>(ScriptingArrayLength(bones)));
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        auto* element = static_cast<WrapperRef*>(ScriptingArrayElementPtr(bones, int(i), sizeof(void*)));
+        ids[i] = ScriptingWrapperToInstanceID(element->Get());
+    }
+    renderer.SetBones(ids);
+}
+
+void SkinnedMeshRenderer_set_sharedMesh(ManagedObject* self, ManagedObject* mesh)
+{
+    Self<SkinnedMeshRenderer>(self).SetSharedMesh(ScriptingWrapperToInstanceID(mesh));
+}
+
+void SkinnedMeshRenderer_set_updateWhenOffscreen(ManagedObject* self, bool update)
+{
+    Self<SkinnedMeshRenderer>(self).SetUpdateWhenOffscreen(update);
+}
+
 WrapperRef MeshFilter_get_sharedMesh(ManagedObject* self)
 {
     return WrapperRef(InstanceIDToScriptingWrapper(Self<MeshFilter>(self).GetSharedMeshPPtr().GetInstanceID()));
@@ -284,6 +308,10 @@ void RegisterMeshInternalCalls()
     RegisterInternalCall("ZelvoEngine.Mesh::set_boneWeights", &Mesh_set_boneWeights);
     RegisterInternalCall("ZelvoEngine.Mesh::set_bindposes", &Mesh_set_bindposes);
     RegisterInternalCall("ZelvoEngine.Mesh::UploadMeshData", &Mesh_UploadMeshData);
+    RegisterInternalCall("ZelvoEngine.SkinnedMeshRenderer::set_bones", &SkinnedMeshRenderer_set_bones);
+    RegisterInternalCall("ZelvoEngine.SkinnedMeshRenderer::set_sharedMesh", &SkinnedMeshRenderer_set_sharedMesh);
+    RegisterInternalCall("ZelvoEngine.SkinnedMeshRenderer::set_updateWhenOffscreen",
+                         &SkinnedMeshRenderer_set_updateWhenOffscreen);
     RegisterInternalCall("ZelvoEngine.MeshFilter::get_sharedMesh", &MeshFilter_get_sharedMesh);
     RegisterInternalCall("ZelvoEngine.MeshFilter::set_sharedMesh", &MeshFilter_set_sharedMesh);
     RegisterInternalCall("ZelvoEngine.MeshFilter::get_mesh", &MeshFilter_get_mesh);

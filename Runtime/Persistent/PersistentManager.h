@@ -144,6 +144,11 @@ private:
     ThreadLoadedEntry& AddThreadLoadedEntry(int32_t instanceID, Object* object);
     // Zeroes the IDs that are pending or live; only IDs up to highestOldID can be.
     void DropLoadedInstanceIDs(std::vector<int32_t>& instanceIDs, int32_t highestOldID = INT32_MAX);
+    // True when a pending or live object has the ID.
+    bool IsInstanceIDHeld(int32_t instanceID);
+    // Gives level objects whose IDs an earlier read's objects still hold new IDs.
+    void RebindHeldInstanceIDs(int32_t fileIndex, const std::vector<int32_t>& locals,
+                               std::vector<int32_t>& instanceIDs);
     bool IsInBatch(int32_t instanceID);
     void ClearBatch();
     // Takes the entry out of the pending list; the integration mutex is held.

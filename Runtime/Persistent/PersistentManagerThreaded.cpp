@@ -102,6 +102,33 @@ void PersistentManager::DropLoadedInstanceIDs(std::vector<int32_t>& instanceIDs,
             id = 0;
 }
 
+bool PersistentManager::IsInstanceIDHeld(int32_t instanceID)
+{
+    {
+        Mutex::AutoLock lock(m_IntegrationMutex);
+        if (m_Pending.Find(instanceID) != nullptr)
+            return true;
+    }
+    Mutex::AutoLock lock(GetObjectTableLock());
+    return Object::IDToPointer(instanceID) != nullptr;
+}
+
+void PersistentManager::RebindHeldInstanceIDs(int32_t fileIndex, const std::vector<int32_t>& locals,
+                                              std::vector<int32_t>& instanceIDs)
+{
+    // Outside the range an object keeps the ID of an earlier read of the level;
+    // while that earlier copy lives, the new copy would lose the object table's
+    // slot to it and never be freed, so it takes an ID of its own.
+    for (size_t i = 0; i < locals.size(); ++i)
+    {
+        int32_t& id = instanceIDs[i];
+        if (id == 0 || m_Remapper->IsInActiveRange(id) || !IsInstanceIDHeld(id))
+            continue;
+        m_Remapper->RemoveInstanceID(id);
+        id = FileAndLocalIDToInstanceID(FileAndLocalID{fileIndex, locals[i]});
+    }
+}
+
 // ---- loading thread ----
 
 Object* PersistentManager::ReadObjectThreaded(SerializedFile& file, int32_t localID, int32_t instanceID,
@@ -217,6 +244,7 @@ bool PersistentManager::LoadFileThreaded(const std::string& path, const int32_t*
         rangeOpen = m_Remapper->OpenRange(index, highest);
         for (size_t i = 0; i < locals.size(); ++i)
             instanceIDs[i] = FileAndLocalIDToInstanceID(FileAndLocalID{index, locals[i]});
+        RebindHeldInstanceIDs(index, locals, instanceIDs);
     }
     else
     {

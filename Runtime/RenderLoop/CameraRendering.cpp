@@ -7,8 +7,11 @@
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/PixelRects.h"
 #include "Runtime/GfxDevice/ProjectionUtilities.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
+#include "Runtime/RenderLoop/FlareLayer.h"
+#include "Runtime/RenderLoop/FlareManager.h"
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
 #include "Runtime/RenderLoop/ImageFilters.h"
 #include "Runtime/RenderLoop/LightRegistry.h"
@@ -94,7 +97,30 @@ struct CameraFilterRun
     Camera* camera;
     ImageFilters* filters;
     RenderTexture* destination;
+    const CameraCullOutput* output;
 };
+
+// Custom renderables (the scene's halos) of the queues from the opaque items' end to the transparent ones.
+void DrawCustomRenderables(const CameraCullOutput& output)
+{
+    CameraManager* manager = GetCameraManager();
+    if (manager == nullptr)
+        return;
+    constexpr int32_t kLastQueue = 3000;
+    const CameraManager::CustomRenderables renderables = manager->GetCustomRenderables();
+    for (auto entry = renderables.begin(); entry != renderables.end() && entry->first <= kLastQueue; ++entry)
+        entry->second->RenderRenderable(output);
+}
+
+// After the scene: the flares, when the camera's first flare layer is enabled.
+void DrawFlares(Camera& camera)
+{
+    GameObject* gameObject = camera.GetGameObjectPtr();
+    auto* layer = gameObject != nullptr ? static_cast<FlareLayer*>(gameObject->QueryComponentDerivedFrom(kFlareLayerClassID))
+                                        : nullptr;
+    if (layer != nullptr && layer->GetEnabled())
+        GetFlareManager().RenderFlares();
+}
 
 void DrawSky(Camera& camera)
 {
@@ -111,7 +137,10 @@ void AfterOpaqueItems(void* userData)
     CameraFilterRun& run = *static_cast<CameraFilterRun*>(userData);
     DrawSky(*run.camera);
     if (run.filters->GetFirstTexture() == nullptr || run.camera->GetImageFilters().GetOpaqueFilters().empty())
+    {
+        DrawCustomRenderables(*run.output);
         return;
+    }
     run.filters->Render(run.destination, false, true, false, false);
     RenderTexture* target = run.filters->GetLastTarget();
     RenderTexture* first = run.filters->GetFirstTexture();
@@ -124,6 +153,7 @@ void AfterOpaqueItems(void* userData)
     RenderTexture::SetActiveSurfaces(1, &color, depth, textures, 0, -1, 0);
     if (GfxDevice* device = GetGfxDevice())
         SetCameraMatrices(*device, *run.camera);
+    DrawCustomRenderables(*run.output);
 }
 }  // namespace camerarendering_detail
 
@@ -138,7 +168,7 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         SetViewport(*device, camera);
     // With filters the scene is drawn into a texture of the camera's size and the filters write the target.
     ImageFilters filters(camera.GetImageFilters());
-    CameraFilterRun run{&camera, &filters, static_cast<RenderTexture*>(nullptr)};
+    CameraFilterRun run{&camera, &filters, static_cast<RenderTexture*>(nullptr), &output};
     if (Object* target = camera.GetTargetTexture(); target != nullptr && target->IsDerivedFrom(kRenderTextureClassID))
         run.destination = static_cast<RenderTexture*>(target);
     filters.Prepare(false, false, 1);
@@ -158,6 +188,7 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
     else
         RenderForwardScene(view, output, AfterOpaqueItems, &run);
     device->SetNormalizationBackface(0, false);
+    DrawFlares(camera);
     if (filters.GetFirstTexture() != nullptr)
     {
         filters.Render(run.destination, false, false, true, false);

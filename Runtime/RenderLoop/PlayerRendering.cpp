@@ -1,5 +1,8 @@
 #include "Runtime/RenderLoop/PlayerRendering.h"
 
+#include "Runtime/RenderLoop/FlareLayer.h"
+#include "Runtime/RenderLoop/HaloManager.h"
+
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraManager.h"
 #include "Runtime/Camera/CameraServices.h"
@@ -9,6 +12,7 @@
 #include "Runtime/MeshRenderer/MeshInternalCalls.h"
 #include "Runtime/MeshRenderer/RendererInternalCalls.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
+#include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Runtime/RenderLoop/CameraRendering.h"
 #include "Runtime/RenderLoop/CameraScreenshotRenderer.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
@@ -132,6 +136,11 @@ void PlayerRendering::BeginProceduralMaterialLoad()
         ++queue->batchNumber;
 }
 
+void PlayerRendering::UpdateAllSkinnedMeshes()
+{
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+}
+
 void PlayerRendering::WaitForProceduralMaterials(LoadProgress* progress)
 {
     if (ProceduralGenerationQueue* queue = GetProceduralGenerationQueue())
@@ -145,7 +154,10 @@ void InstallPlayerRendering()
     RegisterCameraClasses();
     RegisterMeshClasses();
     RegisterMeshRendererClass();
+    RegisterSkinnedMeshRendererClass();
     RegisterSpriteRendererClass();
+    RegisterFlareLayerClass();
+    RegisterHaloManagerClass();
     // Scripts reach meshes, renderers and the render settings before the classes initialise, and the
     // start-up check wants every call.
     RegisterMeshInternalCalls();

@@ -17,7 +17,7 @@ public:
     // 255 for an object that is no renderer.
     int GetLightmapIndex(Object& renderer) override;
     void SetLightmapIndex(Object& renderer, int index) override;
-    void UpdateAllSkinnedMeshes() override {}
+    void UpdateAllSkinnedMeshes() override;
     // The shader runtime and materials.
     void InitShaderLanguageRuntime() override;
     // The error shader, and the clear shader that quad clears draw with.

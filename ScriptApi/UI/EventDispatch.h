@@ -84,6 +84,16 @@ private:
         ~PooledList() { pool.Release(list); }
     };
 
+    // Calls the functor on each handler in the list; whether the list had any.
+    template <class T>
+    static bool InvokeHandlers(HandlerList& handlers, const managed::Ref<BaseEventData>& data,
+                               const managed::Ref<HandlerFunction<T>>& functor);
+    template <class T>
+    static bool IsActiveHandler(Component* component);
+    // Appends the target's active handlers of T, filling and emptying the given component list.
+    template <class T>
+    static void AppendActiveHandlers(GameObject& target, HandlerList& results, ComponentListPool::ComponentList& components);
+
     static bool IsLiveAndActive(const managed::Ref<GameObject>& gameObject);
     static void RequireResults(const managed::Ref<HandlerList>& results);
     static void LogNotAHandler(managed::Class* handlerClass, managed::Object* entry);
@@ -97,9 +107,16 @@ bool EventDispatch::Execute(managed::Ref<GameObject> target, managed::Ref<BaseEv
 {
     PooledList<HandlerList> handlers{HandlerListPool()};
     CollectHandlers<T>(target, handlers.list);
-    int32_t count = handlers.list->get_Count();
+    return InvokeHandlers<T>(*handlers.list, data, functor);
+}
+
+template <class T>
+bool EventDispatch::InvokeHandlers(HandlerList& handlers, const managed::Ref<BaseEventData>& data,
+                                   const managed::Ref<HandlerFunction<T>>& functor)
+{
+    int32_t count = handlers.get_Count();
     for (int32_t i = 0; i < count; ++i) {
-        managed::Ref<IEventSystemHandler> entry = handlers.list->get_Item(i);
+        managed::Ref<IEventSystemHandler> entry = handlers.get_Item(i);
         managed::Ref<T> handler = managed::As<T>(entry);
         if (handler.IsNull()) {
             LogNotAHandler(managed::ClassOf<T>(), entry.GetObject());
@@ -114,6 +131,9 @@ bool EventDispatch::Execute(managed::Ref<GameObject> target, managed::Ref<BaseEv
     return count > 0;
 }
 
+// One handler list and one component list serve the whole walk. An object active in the
+// hierarchy has active parents, and no handler runs before the walk stops, so the activity
+// check is needed only until the first active level.
 template <class T>
 managed::Ref<GameObject> EventDispatch::ExecuteUpwards(managed::Ref<GameObject> root, managed::Ref<BaseEventData> data,
                                                        managed::Ref<HandlerFunction<T>> functor)
@@ -121,9 +141,19 @@ managed::Ref<GameObject> EventDispatch::ExecuteUpwards(managed::Ref<GameObject> 
     PooledList<TransformList> chain{TransformChainPool()};
     CollectTransformChain(root, chain.list);
     int32_t count = chain.list->get_Count();
+    if (count == 0) return {};
+    PooledList<HandlerList> handlers{HandlerListPool()};
+    PooledList<ComponentListPool::ComponentList> components{ComponentListPool::Pool()};
+    bool activeBelow = false;
     for (int32_t i = 0; i < count; ++i) {
         managed::Ref<GameObject> gameObject = chain.list->get_Item(i)->get_gameObject();
-        if (Execute<T>(gameObject, data, functor)) return gameObject;
+        if (!gameObject.IsAlive()) continue;
+        if (!activeBelow && !gameObject->get_activeInHierarchy()) continue;
+        activeBelow = true;
+        AppendActiveHandlers<T>(*gameObject, *handlers.list, *components.list);
+        if (handlers.list->get_Count() == 0) continue;
+        InvokeHandlers<T>(*handlers.list, data, functor);
+        return gameObject;
     }
     return {};
 }
@@ -153,20 +183,33 @@ void EventDispatch::CollectHandlers(managed::Ref<GameObject> target, managed::Re
     RequireResults(results);
     if (!IsLiveAndActive(target)) return;
     PooledList<ComponentListPool::ComponentList> components{ComponentListPool::Pool()};
-    target->GetComponentsIntoList<Component>(components.list);
-    int32_t count = components.list->get_Count();
+    AppendActiveHandlers<T>(*target, *results, *components.list);
+}
+
+template <class T>
+void EventDispatch::AppendActiveHandlers(GameObject& target, HandlerList& results, ComponentListPool::ComponentList& components)
+{
+    target.GetComponentsIntoList<Component>(managed::Ref<ComponentListPool::ComponentList>(&components));
+    int32_t count = components.get_Count();
     for (int32_t i = 0; i < count; ++i) {
-        managed::Ref<Component> component = components.list->get_Item(i);
-        if (IsActiveHandler<T>(component)) results->Add(managed::As<IEventSystemHandler>(component));
+        Component* component = components.get_Item(i).Get();
+        if (IsActiveHandler<T>(component)) results.Add(managed::Ref<IEventSystemHandler>(managed::As<IEventSystemHandler>(component)));
     }
+    components.Clear();
 }
 
 template <class T>
 bool EventDispatch::IsActiveHandler(managed::Ref<Component> component)
 {
-    if (managed::As<T>(component.Get()) == nullptr) return false;
-    Behaviour* behaviour = managed::As<Behaviour>(static_cast<managed::Object*>(component.Get()));
-    if (behaviour != nullptr && component.IsAlive()) return behaviour->get_enabled() && behaviour->get_isActiveAndEnabled();
+    return IsActiveHandler<T>(component.Get());
+}
+
+template <class T>
+bool EventDispatch::IsActiveHandler(Component* component)
+{
+    if (managed::As<T>(component) == nullptr) return false;
+    Behaviour* behaviour = managed::As<Behaviour>(static_cast<managed::Object*>(component));
+    if (behaviour != nullptr && behaviour->IsAliveForScript()) return behaviour->get_enabled() && behaviour->get_isActiveAndEnabled();
     return true;
 }
 

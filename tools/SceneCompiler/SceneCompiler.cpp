@@ -12,6 +12,7 @@
 #include "TestSupport/SerializedFiles/SerializedFileWriter.h"
 #include "tools/SceneCompiler/BuiltInUIShaders.h"
 #include "tools/SceneCompiler/LevelSceneValue.h"
+#include "tools/SceneCompiler/OcclusionTomeValue.h"
 #include "tools/SceneCompiler/SceneDescription.h"
 #include "tools/SceneCompiler/SceneDiagnostics.h"
 #include "tools/SceneCompiler/SceneOutputFolder.h"
@@ -359,6 +360,8 @@ bool CompileScene(const std::string& descriptionText, const std::string& sourceN
     if (!ResolveSceneTextFiles(root, sourceName, DeleteLastPathNameComponent(sourceName), error))
         return false;
     if (!ResolveLevelScenes(root, sourceName, error))
+        return false;
+    if (!ResolveOcclusionTomes(root, sourceName, error))
         return false;
     AddBuiltInUIShaders(root);
     SceneDiagnostics diagnostics(sourceName);

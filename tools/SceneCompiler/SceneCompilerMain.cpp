@@ -11,6 +11,7 @@
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/Mesh/MeshClasses.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
+#include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Game/Framework/GameScripts.h"
 #include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -40,6 +41,7 @@ void RegisterEngineClasses()
     // Meshes and the renderers that draw them.
     RegisterMeshClasses();
     RegisterMeshRendererClass();
+    RegisterSkinnedMeshRendererClass();
     // Shaders for the default resources file, and materials.
     RegisterShaderAndMaterialClasses();
     // Script components take the fields of their classes, from the engine's and the game's assemblies.

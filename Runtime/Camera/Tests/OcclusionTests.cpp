@@ -221,22 +221,6 @@ TEST_F(OcclusionTest, ADynamicCasterAtTheStartOfList3LandsThereAtIndexZero)
     EXPECT_EQ(casters.visibleLists[kCameraIntermediateGroup].indices[0], 0);
 }
 
-std::vector<uint8_t> StoredSceneSettings(const std::vector<uint8_t>& data, const std::vector<int32_t>& renderers)
-{
-    std::vector<uint8_t> bytes;
-    AppendInt(bytes, static_cast<int32_t>(data.size()));
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    AlignBytes(bytes);
-    AppendInt(bytes, static_cast<int32_t>(renderers.size()));
-    for (int32_t instanceID : renderers)
-    {
-        AppendInt(bytes, instanceID);
-        AppendInt(bytes, 0);
-    }
-    AppendInt(bytes, 0);
-    return bytes;
-}
-
 TEST_F(OcclusionTest, StoredDataLoadsATomeAndLoadingTwiceReleasesTheFirst)
 {
     const std::vector<uint8_t> stored = StoredSceneSettings({9, 8, 7, 6, 5}, {77});

@@ -36,6 +36,22 @@ void AlignBytes(std::vector<uint8_t>& bytes)
         bytes.push_back(0);
 }
 
+std::vector<uint8_t> StoredSceneSettings(const std::vector<uint8_t>& data, const std::vector<int32_t>& renderers)
+{
+    std::vector<uint8_t> bytes;
+    AppendInt(bytes, static_cast<int32_t>(data.size()));
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    AlignBytes(bytes);
+    AppendInt(bytes, static_cast<int32_t>(renderers.size()));
+    for (int32_t instanceID : renderers)
+    {
+        AppendInt(bytes, instanceID);
+        AppendInt(bytes, 0);
+    }
+    AppendInt(bytes, 0);
+    return bytes;
+}
+
 std::vector<uint8_t> StoredCameraData(const StoredCamera& camera)
 {
     std::vector<uint8_t> bytes;

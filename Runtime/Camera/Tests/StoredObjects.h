@@ -47,4 +47,7 @@ void AppendInt(std::vector<uint8_t>& bytes, int32_t value);
 void AppendFloat(std::vector<uint8_t>& bytes, float value);
 void AppendByte(std::vector<uint8_t>& bytes, uint8_t value);
 void AlignBytes(std::vector<uint8_t>& bytes);
+
+// The stored scene settings: occlusion data bytes, the renderer table and an empty portal table.
+std::vector<uint8_t> StoredSceneSettings(const std::vector<uint8_t>& data, const std::vector<int32_t>& renderers);
 }  // namespace cameratest

@@ -11,11 +11,13 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Mesh/MeshClasses.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
+#include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/SpriteRenderer/SpriteRenderer.h"
 #include "Runtime/Textures/TextureSystem.h"
@@ -32,9 +34,11 @@ inline void StartOnce()
         RegisterCameraClasses();
         RegisterMeshClasses();
         RegisterMeshRendererClass();
+        RegisterSkinnedMeshRendererClass();
         RegisterTextureClasses();
         RegisterSpriteRendererClass();
         RegisterBuildSettingsClass();
+        RegisterPlayerSettingsClass();
         RegisterShaderAndMaterialClasses();
         StartScriptingEngineOnce();
         RegisterScriptApiRenderingClasses();

@@ -278,6 +278,55 @@ TEST_F(PersistentManagerTest, LevelFileReadWithTheRangeIsExtractedIntoAQueue)
     EXPECT_EQ(TestAsset::AwakeLog()[2].mode, 3);
 }
 
+// A level whose local IDs are too large for the range, read again while its
+// first copy is still loaded: the second copy must get IDs of its own, or its
+// objects lose their table slots to the first copy's and are never freed.
+TEST_F(PersistentManagerTest, ALevelReadAgainOutsideTheRangeGetsIDsOfItsOwn)
+{
+    PersistentManager& pm = *GetPersistentManager();
+    TestSerializedFileDescription d;
+    d.objects.push_back(TestAssetEntry(2, 1, "near", LocalFileReference{0, 0x7FFFFFF0}));
+    d.objects.push_back(TestAssetEntry(0x7FFFFFF0, 2, "far", LocalFileReference{0, 2}));
+    std::string path = WriteFile("level0", d);
+    const int32_t locals[] = {2, 0x7FFFFFF0};
+
+    auto loadLevel = [&](std::vector<int32_t>& ids) {
+        ASSERT_FALSE(pm.LoadFileThreaded(path, locals, ids, 2, true, nullptr));
+        ASSERT_EQ(ids.size(), 2u);
+        AwakeFromLoadQueue queue;
+        pm.ExtractThreadLoadedObjects(queue);
+        ASSERT_EQ(queue.GetSize(), 2u);
+        queue.RegisterInObjectTable();
+        pm.AwakeQueuedObjects(queue);
+    };
+    std::vector<int32_t> first;
+    loadLevel(first);
+    TestAsset* firstNear = static_cast<TestAsset*>(Object::IDToPointer(first[0]));
+    TestAsset* firstFar = static_cast<TestAsset*>(Object::IDToPointer(first[1]));
+    ASSERT_NE(firstNear, nullptr);
+    ASSERT_NE(firstFar, nullptr);
+
+    std::vector<int32_t> second;
+    loadLevel(second);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_NE(second[i], first[i]);
+        EXPECT_EQ(Object::IDToPointer(first[i]), i == 0 ? firstNear : firstFar);
+    }
+    TestAsset* secondNear = static_cast<TestAsset*>(Object::IDToPointer(second[0]));
+    TestAsset* secondFar = static_cast<TestAsset*>(Object::IDToPointer(second[1]));
+    ASSERT_NE(secondNear, nullptr);
+    ASSERT_NE(secondFar, nullptr);
+    EXPECT_EQ(secondNear->m_Name, "near");
+    EXPECT_EQ(secondFar->m_Name, "far");
+    // The copies reference each other, not the first read's objects.
+    EXPECT_EQ(secondNear->m_Reference, second[1]);
+    EXPECT_EQ(secondFar->m_Reference, second[0]);
+    FileAndLocalID pair;
+    ASSERT_TRUE(pm.InstanceIDToFileAndLocalID(second[1], pair));
+    EXPECT_EQ(pair.localID, 0x7FFFFFF0);
+}
+
 TEST_F(PersistentManagerTest, IntegrateAllThreadedObjectsAwakesInBucketOrder)
 {
     PersistentManager& pm = *GetPersistentManager();

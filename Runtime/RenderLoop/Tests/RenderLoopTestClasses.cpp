@@ -11,6 +11,7 @@
 #include "Runtime/RenderLoop/RenderSettings.h"
 #include "Runtime/Settings/SettingsRegistration.h"
 #include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Textures/TextureSystem.h"
 
 void StartRenderLoopTestClasses()

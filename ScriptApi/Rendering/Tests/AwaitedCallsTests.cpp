@@ -13,7 +13,6 @@
 #include "ScriptApi/Core/GUIElements.h"
 #include "ScriptApi/Core/ZelvoException.h"
 #include "ScriptApi/Rendering/Font.h"
-#include "ScriptApi/Rendering/LineRenderer.h"
 #include "ScriptApi/Rendering/ParticleEmitter.h"
 #include "ScriptApi/Rendering/TextMesh.h"
 #include "ScriptApi/Rendering/Tests/RenderingTestEngine.h"
@@ -85,13 +84,15 @@ TEST_F(AwaitedCallsTest, MembersReachTheCallsOfTheirNames)
     EXPECT_EQ(particle.m_Energy / particle.get_startEnergy(), 0.5f);
 }
 
+// Still awaited: the terrain registers it once it is built.
+const InternalCall<void(managed::Object*, managed::Object*)> s_SetTerrainData(
+    "ZelvoEngine.TerrainCollider::set_terrainData(ZelvoEngine.TerrainData)");
+
 TEST_F(AwaitedCallsTest, ACallNothingRegisteredRaisesTheNamedError)
 {
-    auto line = managed::New<ZelvoEngine::LineRenderer>();
-    EXPECT_MANAGED_THROW(line->SetVertexCount(2), ZelvoEngine::ZelvoException);
-    EXPECT_EQ(testsupport::ThrownMessage([&] { line->SetVertexCount(2); }),
-              "Internal call ZelvoEngine.LineRenderer::INTERNAL_CALL_SetVertexCount(ZelvoEngine.LineRenderer,"
-              "System.Int32) could not be resolved");
+    EXPECT_MANAGED_THROW(s_SetTerrainData(nullptr, nullptr), ZelvoEngine::ZelvoException);
+    EXPECT_EQ(testsupport::ThrownMessage([&] { s_SetTerrainData(nullptr, nullptr); }),
+              "Internal call ZelvoEngine.TerrainCollider::set_terrainData(ZelvoEngine.TerrainData) could not be resolved");
 }
 
 TEST_F(AwaitedCallsTest, ARebuiltFontTellsTheEventThenItsOwnCallback)

@@ -118,6 +118,25 @@ TEST_F(EventDispatchTest, AWalkStartedFromAHandlerLeavesTheOuterWalkOnItsOwnObje
     EXPECT_GE(EventDispatch::HandlerListPool().get_countInactive(), handlerListsBefore);
 }
 
+TEST_F(EventDispatchTest, ExecuteUpwardsPassesOverInactiveObjectsAndDisabledHandlers) {
+    Ref<GameObject> root = MakeObject("Root");
+    Add<EventRecorder>(root);
+    Ref<GameObject> disabled = MakeObject("DisabledHandler", root.Get());
+    Add<EventRecorder>(disabled)->set_enabled(false);
+    Ref<GameObject> inactive = MakeObject("InactiveHandler", disabled.Get());
+    Add<EventRecorder>(inactive);
+    Ref<GameObject> child = MakeObject("Child", inactive.Get());
+    Add<EventRecorder>(child);
+    inactive->SetActive(false);
+
+    EXPECT_EQ(ClickUpwards(child).Get(), root.Get());
+    EXPECT_EQ(EventRecorder::s_Calls, Calls{"Root:click"});
+    EXPECT_EQ(ClickUpwards(disabled).Get(), root.Get());
+    EXPECT_EQ(EventRecorder::s_Calls, (Calls{"Root:click", "Root:click"}));
+    EXPECT_EQ(ComponentListPool::Pool().get_countActive(), 0);
+    EXPECT_EQ(EventDispatch::HandlerListPool().get_countActive(), 0);
+}
+
 TEST_F(EventDispatchTest, GetEventHandlerPassesOverInactiveObjectsToTheFirstActiveHandlingAncestor) {
     Ref<GameObject> root = MakeObject("Root");
     Add<EventRecorder>(root);

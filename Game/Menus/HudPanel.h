@@ -1,0 +1,20 @@
+#pragma once
+// HudPanel: the in-level interface's panel holder: showing it activates its panel object.
+#include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/MonoBehaviour.h"
+
+namespace Game
+{
+class HudPanel : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(HudPanel, ZelvoEngine::MonoBehaviour)
+public:
+    managed::Ref<ZelvoEngine::GameObject> panel;
+
+    void Show(bool visible)
+    {
+        if (panel)
+            panel->SetActive(visible);
+    }
+};
+}  // namespace Game

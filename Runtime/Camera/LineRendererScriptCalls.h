@@ -1,0 +1,3 @@
+#pragma once
+// The engine side of the script-level LineRenderer's calls.
+void RegisterLineRendererScriptCalls();

@@ -1,0 +1,1 @@
+engine_benchmark(OcclusionCullingBench DEPS runtime_camera tools_occlusiontome)
