@@ -41,6 +41,15 @@ public:
     List() : m_Items(EmptyArray()) {}
 
     int32_t get_Count() const { return m_Size; }
+    int32_t get_Capacity() const { return Capacity(); }
+    // Room for that many items; ArgumentOutOfRangeException below the count.
+    void set_Capacity(int32_t value) {
+        if (value < m_Size) Throw<ArgumentOutOfRangeException>("capacity was less than the current size.");
+        if (value == Capacity()) return;
+        Ref<Array<T>> resized = value == 0 ? EmptyArray() : Array<T>::New(value);
+        for (int32_t i = 0; i < m_Size; ++i) resized->Data()[i] = std::move(m_Items->Data()[i]);
+        m_Items = std::move(resized);
+    }
     T get_Item(int32_t index) const { CheckIndex(index); return m_Items->Data()[index]; }
     void set_Item(int32_t index, T value) { CheckIndex(index); m_Items->Data()[index] = std::move(value); ++m_Version; }
     T& operator[](int32_t index) { CheckIndex(index); return m_Items->Data()[index]; }
@@ -256,6 +265,8 @@ MANAGED_REGISTER_GENERIC(List<T>)
         MANAGED_METHOD(Contains);
     }
     MANAGED_METHOD(get_Count);
+    MANAGED_METHOD(get_Capacity);
+    MANAGED_METHOD(set_Capacity);
     MANAGED_METHOD(get_Item);
     MANAGED_METHOD(set_Item);
     MANAGED_METHOD(ToArray);

@@ -114,6 +114,14 @@ void CanvasGroup::SetAlpha(float alpha)
     NotifyChanged();
 }
 
+void CanvasGroup::SetInteractable(bool value)
+{
+    if (value == m_Interactable)
+        return;
+    m_Interactable = value;
+    NotifyChanged();
+}
+
 void CanvasGroup::SetIgnoreParentGroups(bool value)
 {
     if (value == m_IgnoreParentGroups)

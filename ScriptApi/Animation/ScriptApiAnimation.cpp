@@ -7,6 +7,7 @@
 #include "ScriptApi/Animation/AnimationState.h"
 #include "ScriptApi/Animation/AnimationStateEnumerator.h"
 #include "ScriptApi/Animation/PlayMode.h"
+#include "ScriptApi/Animation/Animator.h"
 #include "ScriptApi/Animation/AudioListener.h"
 #include "ScriptApi/Animation/Keyframe.h"
 #include "ScriptApi/Animation/WrapMode.h"
@@ -18,6 +19,8 @@ const std::vector<managed::Class*>& RegisterScriptApiAnimationClasses()
         ZelvoEngine::Keyframe::StaticClass(),
         ZelvoEngine::AnimationCurve::StaticClass(),
         ZelvoEngine::AudioListener::StaticClass(),
+        ZelvoEngine::RuntimeAnimatorController::StaticClass(),
+        ZelvoEngine::Animator::StaticClass(),
         managed::ClassOf<ZelvoEngine::PlayMode>(),
         ZelvoEngine::AnimationClip::StaticClass(),
         ZelvoEngine::AnimationState::StaticClass(),

@@ -3,6 +3,8 @@
 #include "ScriptApi/UI/AxisEventData.h"
 #include "ScriptApi/UI/BaseInputModule.h"
 #include "ScriptApi/UI/BaseRaycaster.h"
+#include "ScriptApi/UI/BaseVertexEffect.h"
+#include "ScriptApi/UI/Button.h"
 #include "ScriptApi/UI/CanvasUpdateRegistry.h"
 #include "ScriptApi/UI/ColorBlock.h"
 #include "ScriptApi/UI/ColorTween.h"
@@ -17,18 +19,31 @@
 #include "ScriptApi/UI/GraphicRaycaster.h"
 #include "ScriptApi/UI/GraphicRegistry.h"
 #include "ScriptApi/UI/ICanvasElement.h"
+#include "ScriptApi/UI/Image.h"
 #include "ScriptApi/UI/LayoutElement.h"
 #include "ScriptApi/UI/LayoutInterfaces.h"
 #include "ScriptApi/UI/LayoutRebuilder.h"
 #include "ScriptApi/UI/LayoutUtility.h"
+#include "ScriptApi/UI/Mask.h"
+#include "ScriptApi/UI/MaskInterfaces.h"
+#include "ScriptApi/UI/MaskableGraphic.h"
+#include "ScriptApi/UI/Misc.h"
 #include "ScriptApi/UI/MouseState.h"
+#include "ScriptApi/UI/Outline.h"
 #include "ScriptApi/UI/Physics2DRaycaster.h"
 #include "ScriptApi/UI/PhysicsRaycaster.h"
 #include "ScriptApi/UI/PointerEventData.h"
 #include "ScriptApi/UI/PointerInputModule.h"
+#include "ScriptApi/UI/PositionAsUV1.h"
 #include "ScriptApi/UI/RaycastResult.h"
+#include "ScriptApi/UI/RawImage.h"
 #include "ScriptApi/UI/RaycasterManager.h"
+#include "ScriptApi/UI/Selectable.h"
+#include "ScriptApi/UI/SelectableNavigation.h"
+#include "ScriptApi/UI/Shadow.h"
+#include "ScriptApi/UI/SpriteState.h"
 #include "ScriptApi/UI/StandaloneInputModule.h"
+#include "ScriptApi/UI/StencilMaterial.h"
 #include "ScriptApi/UI/TouchInputModule.h"
 #include "ScriptApi/UI/TweenDriver.h"
 #include "ScriptApi/UI/UIBehaviour.h"
@@ -114,6 +129,29 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         IndexedCollection<managed::Ref<Graphic>>::StaticClass(),
         managed::ClassOf<BlockingObjects>(),
         GraphicRaycaster::StaticClass(),
+        managed::ClassOf<IMask>(),
+        managed::ClassOf<IMaskable>(),
+        Misc::StaticClass(),
+        MatEntry::StaticClass(),
+        StencilMaterial::StaticClass(),
+        MaskableGraphic::StaticClass(),
+        Mask::StaticClass(),
+        managed::ClassOf<ImageType>(),
+        managed::ClassOf<FillMethod>(),
+        Image::StaticClass(),
+        RawImage::StaticClass(),
+        managed::ClassOf<SelectableNavigationMode>(),
+        managed::ClassOf<SelectableNavigation>(),
+        managed::ClassOf<SpriteState>(),
+        managed::ClassOf<SelectableTransition>(),
+        managed::ClassOf<SelectionState>(),
+        Selectable::StaticClass(),
+        ButtonClickedEvent::StaticClass(),
+        Button::StaticClass(),
+        BaseVertexEffect::StaticClass(),
+        Shadow::StaticClass(),
+        Outline::StaticClass(),
+        PositionAsUV1::StaticClass(),
     };
     return s_Classes;
 }

@@ -1,0 +1,1 @@
+engine_benchmark(UIImageBench DEPS scriptapi_ui)
