@@ -28,40 +28,6 @@ const BuiltInShader kShaders[] = {
     {"UI/Default Font", "zelvo builtin UI/Default Font", kUIDefaultFontShaderText, kMapperLocalID + 2},
 };
 
-SceneValue Text(const std::string& text, int line)
-{
-    SceneValue value;
-    value.kind = SceneValue::kString;
-    value.text = text;
-    value.line = line;
-    return value;
-}
-
-SceneValue Record(int line)
-{
-    SceneValue value;
-    value.kind = SceneValue::kObject;
-    value.line = line;
-    return value;
-}
-
-SceneValue Integer(int64_t number, int line)
-{
-    SceneValue value;
-    value.kind = SceneValue::kInteger;
-    value.integer = number;
-    value.line = line;
-    return value;
-}
-
-SceneValue List(int line)
-{
-    SceneValue value;
-    value.kind = SceneValue::kArray;
-    value.line = line;
-    return value;
-}
-
 // The member's value, added as `empty` when missing; null when present with another kind.
 SceneValue* FindOrAdd(SceneValue& object, const char* key, const SceneValue& empty)
 {
@@ -99,15 +65,15 @@ SceneValue* MapperPairs(SceneValue& objects, int line)
             mapper = &entry;
     if (mapper == nullptr)
     {
-        SceneValue entry = Record(line);
-        entry.members.push_back(SceneMember{"class", Text("ScriptMapper", line)});
-        entry.members.push_back(SceneMember{"localID", Integer(kMapperLocalID, line)});
+        SceneValue entry = MakeSceneRecord(line);
+        entry.members.push_back(SceneMember{"class", MakeSceneString("ScriptMapper", line)});
+        entry.members.push_back(SceneMember{"localID", MakeSceneInteger(kMapperLocalID, line)});
         objects.items.push_back(entry);
         mapper = &objects.items.back();
     }
-    SceneValue* fields = FindOrAdd(*mapper, "fields", Record(line));
-    SceneValue* shaders = fields != nullptr ? FindOrAdd(*fields, "m_Shaders", Record(line)) : nullptr;
-    return shaders != nullptr ? FindOrAdd(*shaders, "m_ObjectToName", List(line)) : nullptr;
+    SceneValue* fields = FindOrAdd(*mapper, "fields", MakeSceneRecord(line));
+    SceneValue* shaders = fields != nullptr ? FindOrAdd(*fields, "m_Shaders", MakeSceneRecord(line)) : nullptr;
+    return shaders != nullptr ? FindOrAdd(*shaders, "m_ObjectToName", MakeSceneList(line)) : nullptr;
 }
 
 // The objects of "sharedassets0.assets", added when missing; null when the description's are malformed.
@@ -115,35 +81,35 @@ SceneValue* MapperPairs(SceneValue& objects, int line)
 // with each load of that level.
 SceneValue* FirstSharedAssetObjects(SceneValue& root)
 {
-    SceneValue* sharedAssets = FindOrAdd(root, "sharedAssets", List(root.line));
+    SceneValue* sharedAssets = FindOrAdd(root, "sharedAssets", MakeSceneList(root.line));
     if (sharedAssets == nullptr)
         return nullptr;
     if (sharedAssets->items.empty())
-        sharedAssets->items.push_back(Record(sharedAssets->line));
+        sharedAssets->items.push_back(MakeSceneRecord(sharedAssets->line));
     SceneValue& first = sharedAssets->items.front();
-    return first.kind == SceneValue::kObject ? FindOrAdd(first, "objects", List(first.line)) : nullptr;
+    return first.kind == SceneValue::kObject ? FindOrAdd(first, "objects", MakeSceneList(first.line)) : nullptr;
 }
 
 SceneValue ShaderEntry(const BuiltInShader& shader, int line)
 {
-    SceneValue fields = Record(line);
-    fields.members.push_back(SceneMember{"m_Name", Text(shader.name, line)});
-    fields.members.push_back(SceneMember{"m_Script", Text(shader.text, line)});
-    SceneValue entry = Record(line);
-    entry.members.push_back(SceneMember{"class", Text("Shader", line)});
-    entry.members.push_back(SceneMember{"id", Text(shader.label, line)});
-    entry.members.push_back(SceneMember{"localID", Integer(shader.localID, line)});
+    SceneValue fields = MakeSceneRecord(line);
+    fields.members.push_back(SceneMember{"m_Name", MakeSceneString(shader.name, line)});
+    fields.members.push_back(SceneMember{"m_Script", MakeSceneString(shader.text, line)});
+    SceneValue entry = MakeSceneRecord(line);
+    entry.members.push_back(SceneMember{"class", MakeSceneString("Shader", line)});
+    entry.members.push_back(SceneMember{"id", MakeSceneString(shader.label, line)});
+    entry.members.push_back(SceneMember{"localID", MakeSceneInteger(shader.localID, line)});
     entry.members.push_back(SceneMember{"fields", fields});
     return entry;
 }
 
 SceneValue MapperPair(const BuiltInShader& shader, int line)
 {
-    SceneValue reference = Record(line);
-    reference.members.push_back(SceneMember{"ref", Text(shader.label, line)});
-    SceneValue pair = Record(line);
+    SceneValue reference = MakeSceneRecord(line);
+    reference.members.push_back(SceneMember{"ref", MakeSceneString(shader.label, line)});
+    SceneValue pair = MakeSceneRecord(line);
     pair.members.push_back(SceneMember{"first", reference});
-    pair.members.push_back(SceneMember{"second", Text(shader.name, line)});
+    pair.members.push_back(SceneMember{"second", MakeSceneString(shader.name, line)});
     return pair;
 }
 }  // namespace builtinuishaders_detail
@@ -155,8 +121,8 @@ void AddBuiltInUIShaders(SceneValue& root)
     if (root.kind != SceneValue::kObject || Object::StringToClassID("Shader") < 0 ||
         Object::StringToClassID("ScriptMapper") < 0)
         return;
-    SceneValue* mainData = FindOrAdd(root, "mainData", Record(root.line));
-    SceneValue* managers = mainData != nullptr ? FindOrAdd(*mainData, "objects", List(root.line)) : nullptr;
+    SceneValue* mainData = FindOrAdd(root, "mainData", MakeSceneRecord(root.line));
+    SceneValue* managers = mainData != nullptr ? FindOrAdd(*mainData, "objects", MakeSceneList(root.line)) : nullptr;
     SceneValue* assets = FirstSharedAssetObjects(root);
     if (managers == nullptr || assets == nullptr)
         return;

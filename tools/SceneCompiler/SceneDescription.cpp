@@ -9,32 +9,6 @@
 
 namespace scenedescription_detail
 {
-SceneValue MakeInteger(int64_t number, int line)
-{
-    SceneValue value;
-    value.kind = SceneValue::kInteger;
-    value.integer = number;
-    value.line = line;
-    return value;
-}
-
-SceneValue MakeString(const std::string& text, int line)
-{
-    SceneValue value;
-    value.kind = SceneValue::kString;
-    value.text = text;
-    value.line = line;
-    return value;
-}
-
-SceneValue MakeList(int line)
-{
-    SceneValue value;
-    value.kind = SceneValue::kArray;
-    value.line = line;
-    return value;
-}
-
 class DescriptionReader
 {
 public:
@@ -161,7 +135,7 @@ private:
                 return Failed(name->line, "a game object's \"name\" must be a string");
             ownerName = name->text;
             At(gameObject).displayName = FormatString("GameObject '%s'", ownerName.c_str());
-            At(gameObject).filledFields.push_back(SceneMember{"m_Name", MakeString(ownerName, name->line)});
+            At(gameObject).filledFields.push_back(SceneMember{"m_Name", MakeSceneString(ownerName, name->line)});
         }
         std::vector<int> components;
         if (!ReadComponents(entry, ownerName, components))
@@ -225,13 +199,13 @@ private:
     void LinkComponents(int gameObject, const std::vector<int>& components)
     {
         int line = At(gameObject).line;
-        SceneValue list = MakeList(line);
+        SceneValue list = MakeSceneList(line);
         for (int component : components)
         {
             SceneValue pair;
             pair.kind = SceneValue::kObject;
             pair.line = line;
-            pair.members.push_back(SceneMember{"first", MakeInteger(At(component).classID, line)});
+            pair.members.push_back(SceneMember{"first", MakeSceneInteger(At(component).classID, line)});
             pair.members.push_back(SceneMember{"second", MakeObjectLink(component, line)});
             list.items.push_back(pair);
             At(component).filledFields.push_back(SceneMember{"m_GameObject", MakeObjectLink(gameObject, line)});
@@ -244,7 +218,7 @@ private:
         const SceneValue* children = entry.Find("children");
         if (!CheckList(children, "children"))
             return false;
-        SceneValue links = MakeList(entry.line);
+        SceneValue links = MakeSceneList(entry.line);
         if (children != nullptr)
             for (const SceneValue& child : children->items)
             {

@@ -192,6 +192,40 @@ const SceneValue* SceneValue::Find(const std::string& key) const
     return nullptr;
 }
 
+SceneValue MakeSceneInteger(int64_t number, int line)
+{
+    SceneValue value;
+    value.kind = SceneValue::kInteger;
+    value.integer = number;
+    value.line = line;
+    return value;
+}
+
+SceneValue MakeSceneString(const std::string& text, int line)
+{
+    SceneValue value;
+    value.kind = SceneValue::kString;
+    value.text = text;
+    value.line = line;
+    return value;
+}
+
+SceneValue MakeSceneList(int line)
+{
+    SceneValue value;
+    value.kind = SceneValue::kArray;
+    value.line = line;
+    return value;
+}
+
+SceneValue MakeSceneRecord(int line)
+{
+    SceneValue value;
+    value.kind = SceneValue::kObject;
+    value.line = line;
+    return value;
+}
+
 double SceneValue::AsDouble() const
 {
     switch (kind)

@@ -51,6 +51,12 @@ struct SceneMember
     SceneValue value;
 };
 
+// Values the compiler makes itself, standing at the given line of the description.
+SceneValue MakeSceneInteger(int64_t number, int line);
+SceneValue MakeSceneString(const std::string& text, int line);
+SceneValue MakeSceneList(int line);
+SceneValue MakeSceneRecord(int line);
+
 // Parses JSON text. On failure returns false with "source:line: message".
 // A key given twice in one object, and nesting deeper than 200 levels, are errors.
 bool ParseSceneValue(const std::string& text, const std::string& sourceName, SceneValue& root, std::string& error);
