@@ -264,6 +264,13 @@ bool Font::PlaceGlyphInTexture(int32_t code, int32_t size, int32_t style)
     else
         stored.swap(glyph.pixels);
 
+    // Padding and spacing come from stored files: sizes are summed wide, and a
+    // cell no texture can hold is refused like one that does not fit.
+    const int64_t wideWidth = int64_t(width) + m_CharacterSpacing + 2 * int64_t(m_CharacterPadding);
+    const int64_t wideHeight = int64_t(rows) + m_CharacterSpacing + 2 * int64_t(m_CharacterPadding);
+    if (std::max({std::abs(wideWidth), std::abs(wideHeight), std::abs(int64_t(m_CharacterPadding))}) >
+        kMaxGlyphTextureSize)
+        return false;
     const int32_t p = m_CharacterPadding;
     Rectf vert = glyph.vert;
     vert.x -= p;
@@ -271,8 +278,8 @@ bool Font::PlaceGlyphInTexture(int32_t code, int32_t size, int32_t style)
     vert.width += 2 * p;
     vert.height -= 2 * p;
 
-    const int32_t cellWidth = static_cast<int32_t>(width) + m_CharacterSpacing + 2 * p;
-    const int32_t cellHeight = static_cast<int32_t>(rows) + m_CharacterSpacing + 2 * p;
+    const int32_t cellWidth = static_cast<int32_t>(wideWidth);
+    const int32_t cellHeight = static_cast<int32_t>(wideHeight);
     int32_t x = 0, y = 0;
     if (!PackCell(cellWidth, cellHeight, x, y))
         return false;
@@ -293,7 +300,7 @@ void Font::AddRenderedCharacter(const Rectf& uv, const Rectf& vert, int32_t code
                                 int32_t style, float advance)
 {
     CharacterInfo info;
-    info.index = static_cast<uint32_t>(code - m_AsciiStartOffset);
+    info.index = static_cast<uint32_t>(code) - static_cast<uint32_t>(m_AsciiStartOffset);
     info.uv = uv;
     info.vert = vert;
     info.width = advance;

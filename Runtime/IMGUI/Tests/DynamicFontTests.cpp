@@ -262,6 +262,40 @@ TEST_F(FullTextureTest, GrowthStopsAtTheDeviceLimitWithTheMessage)
     EXPECT_EQ(256u, font->GetGlyphTextureHeight());
 }
 
+// Stored padding and spacing are any int: a cell no texture can hold is refused,
+// with no overflow on the way, and the glyph is not recorded.
+TEST_F(FullTextureTest, CellsTooLargeForAnyTextureAreRefused)
+{
+    const struct
+    {
+        int32_t padding, spacing;
+    } cases[] = {{INT32_MAX, 1}, {INT32_MIN, 1}, {0, INT32_MAX}, {0, INT32_MIN}, {2049, 0}};
+    GetDeviceCaps().maxTextureSize = 256;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "padding " << c.padding << ", spacing " << c.spacing);
+        Font* font = Dynamic(WriteBoxFont(Face("Boxes", "Regular", false, false, Letters())), 16);
+        font->SetCharacterPadding(c.padding);
+        font->SetCharacterSpacing(c.spacing);
+        EXPECT_FALSE(Request(*font, "A"));
+        EXPECT_FALSE(font->IsCharacterCached('A', 16, 0));
+        EXPECT_TRUE(log.Contains("Failed to generate dynamic font texture"));
+    }
+}
+
+// Stored start offsets are any int: the recorded index wraps as the lookup's does.
+TEST_F(DynamicFontTest, ExtremeStartOffsetsFindTheirGlyphs)
+{
+    for (int32_t offset : {INT32_MIN, INT32_MAX})
+    {
+        SCOPED_TRACE(offset);
+        Font* font = Dynamic(WriteBoxFont(Face("Boxes", "Regular", false, false, Letters())), 16);
+        font->SetAsciiStartOffset(offset);
+        ASSERT_TRUE(Request(*font, "A"));
+        EXPECT_TRUE(font->IsCharacterCached('A', 16, 0));
+    }
+}
+
 TEST_F(FullTextureTest, ReRequestAfterARebuildRendersCodesNotIndices)
 {
     Font* font = SquaresFont();
