@@ -10,6 +10,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
+#include "Runtime/RenderLoop/CameraDepthTextures.h"
 #include "Runtime/RenderLoop/FlareLayer.h"
 #include "Runtime/RenderLoop/FlareManager.h"
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
@@ -155,6 +156,18 @@ void AfterOpaqueItems(void* userData)
         SetCameraMatrices(*device, *run.camera);
     DrawCustomRenderables(*run.output);
 }
+
+// The depth textures come first; the camera's target and viewport are bound again after them.
+void DrawDepthTextures(GfxDevice& device, Camera& camera, const CameraCullOutput& output,
+                       RenderTexture* destination, CameraDepthTextures& textures)
+{
+    int viewport[4];
+    device.GetViewport(viewport);
+    if (!RenderCameraDepthTextures(camera, output, textures))
+        return;
+    RenderTexture::SetActive(destination, 0, -1, 0);
+    device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
 }  // namespace camerarendering_detail
 
 using namespace camerarendering_detail;
@@ -166,11 +179,14 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         return;
     if (renderFlags & Camera::kRenderSetTargetAndViewport)
         SetViewport(*device, camera);
+    RenderTexture* destination = nullptr;
+    if (Object* target = camera.GetTargetTexture(); target != nullptr && target->IsDerivedFrom(kRenderTextureClassID))
+        destination = static_cast<RenderTexture*>(target);
+    CameraDepthTextures depthTextures;
+    DrawDepthTextures(*device, camera, output, destination, depthTextures);
     // With filters the scene is drawn into a texture of the camera's size and the filters write the target.
     ImageFilters filters(camera.GetImageFilters());
-    CameraFilterRun run{&camera, &filters, static_cast<RenderTexture*>(nullptr), &output};
-    if (Object* target = camera.GetTargetTexture(); target != nullptr && target->IsDerivedFrom(kRenderTextureClassID))
-        run.destination = static_cast<RenderTexture*>(target);
+    CameraFilterRun run{&camera, &filters, destination, &output};
     filters.Prepare(false, false, 1);
     if (filters.GetFirstTexture() != nullptr)
         RenderTexture::SetActive(filters.GetFirstTexture(), 0, -1, 0);
@@ -198,4 +214,5 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         SetCameraMatrices(*device, camera);
     }
     camera.RenderGUILayer();
+    ReleaseCameraDepthTextures(depthTextures);
 }
