@@ -14,6 +14,7 @@
 #include "Runtime/RenderLoop/FlareLayer.h"
 #include "Runtime/RenderLoop/FlareManager.h"
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
+#include "Runtime/RenderLoop/ForwardShadows.h"
 #include "Runtime/RenderLoop/ImageFilters.h"
 #include "Runtime/RenderLoop/LightRegistry.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
@@ -99,6 +100,8 @@ struct CameraFilterRun
     ImageFilters* filters;
     RenderTexture* destination;
     const CameraCullOutput* output;
+    // The scene's viewport, bound again after the shadow maps.
+    int viewport[4];
 };
 
 // Custom renderables (the scene's halos) of the queues from the opaque items' end to the transparent ones.
@@ -157,6 +160,19 @@ void AfterOpaqueItems(void* userData)
     DrawCustomRenderables(*run.output);
 }
 
+// After the shadow maps: the scene's target, viewport and matrices again.
+void RebindSceneTarget(void* userData)
+{
+    CameraFilterRun& run = *static_cast<CameraFilterRun*>(userData);
+    RenderTexture::SetActive(run.filters->GetFirstTexture() != nullptr ? run.filters->GetFirstTexture() : run.destination,
+                             0, -1, 0);
+    if (GfxDevice* device = GetGfxDevice())
+    {
+        device->SetViewport(run.viewport[0], run.viewport[1], run.viewport[2], run.viewport[3]);
+        SetCameraMatrices(*device, *run.camera);
+    }
+}
+
 // The depth textures come first; the camera's target and viewport are bound again after them.
 void DrawDepthTextures(GfxDevice& device, Camera& camera, const CameraCullOutput& output,
                        RenderTexture* destination, CameraDepthTextures& textures)
@@ -186,7 +202,7 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
     DrawDepthTextures(*device, camera, output, destination, depthTextures);
     // With filters the scene is drawn into a texture of the camera's size and the filters write the target.
     ImageFilters filters(camera.GetImageFilters());
-    CameraFilterRun run{&camera, &filters, destination, &output};
+    CameraFilterRun run{&camera, &filters, destination, &output, {}};
     filters.Prepare(false, false, 1);
     if (filters.GetFirstTexture() != nullptr)
         RenderTexture::SetActive(filters.GetFirstTexture(), 0, -1, 0);
@@ -202,7 +218,18 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
     if (output.sceneCullParameters.renderingPath == kRenderPathVertexLit)
         RenderVertexLitScene(view, output, AfterOpaqueItems, &run);
     else
+    {
+        ForwardShadows shadows;
+        if (view.activeLights != nullptr && BeginForwardShadows(camera, shadows))
+        {
+            device->GetViewport(run.viewport);
+            view.shadows = &shadows;
+            view.rebindTarget = RebindSceneTarget;
+            view.rebindData = &run;
+        }
         RenderForwardScene(view, output, AfterOpaqueItems, &run);
+        ReleaseForwardShadowMaps(shadows);
+    }
     device->SetNormalizationBackface(0, false);
     DrawFlares(camera);
     if (filters.GetFirstTexture() != nullptr)
