@@ -3,57 +3,20 @@
 // texture shown on the screen by a program that writes its depth as grey, read
 // back and compared with the depths worked out by hand.
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
-#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/VertexData/VertexFormat.h"
 #include "Runtime/RenderLoop/Tests/DepthTextureTestFixture.h"
+#include "Runtime/RenderLoop/Tests/GLQuadRenderer.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
 
 using namespace renderlooptest;
 
 namespace
 {
-constexpr int kSize = 32;
-
-// A rectangle at local z 0 through the device's streaming buffer, clockwise on screen: the
-// front face of a camera's view.
-void DrawRectangle(float x0, float x1, float y0, float y1, const VertexChannelBinding& channels)
-{
-    DynamicVBO& vbo = GetGfxDevice()->GetDynamicVBO();
-    void* vertices = nullptr;
-    void* indices = nullptr;
-    if (!vbo.GetChunk(1u << kVertexChannelVertex, 4, 6, kDrawIndexedTriangles, &vertices, &indices))
-        return;
-    const float corners[12] = {x0, y0, 0, x0, y1, 0, x1, y1, 0, x1, y0, 0};
-    std::copy(corners, corners + 12, static_cast<float*>(vertices));
-    const uint16_t triangles[6] = {0, 1, 2, 0, 2, 3};
-    std::copy(triangles, triangles + 6, static_cast<uint16_t*>(indices));
-    vbo.ReleaseChunk(4, 6);
-    vbo.DrawChunk(channels);
-}
-
-// The quad x and y in [x0, x1] × [−1, 0.5] at local z 0, placed by the entry's world matrix.
-class QuadRenderer : public BaseRenderer
-{
-public:
-    QuadRenderer(float x0, float x1) : BaseRenderer(kRendererTypeMesh), m_X0(x0), m_X1(x1) {}
-    void Render(int, const VertexChannelBinding& channels) override { DrawRectangle(m_X0, m_X1, -1, 0.5f, channels); }
-    void UpdateTransformInfo() override {}
-    int GetLayer() const override { return 0; }
-    int GetMaterialCount() const override { return 1; }
-    int32_t GetMaterial(int) const override { return material; }
-    int GetSubsetIndex(int) const override { return 0; }
-
-    int32_t material = 0;
-
-private:
-    float m_X0, m_X1;
-};
+constexpr int kDepthFrameSize = 32;
 
 // Shows the global depth texture over the whole target as grey.
 const char kShowDepth[] = R"(SubShader { Pass { ZTest Always ZWrite Off Cull Off
@@ -76,7 +39,7 @@ protected:
     {
         testsupport::HeadlessGLContext::Options options;
         options.clientVersion = 2;
-        options.width = options.height = kSize;
+        options.width = options.height = kDepthFrameSize;
         m_Context = std::make_unique<testsupport::HeadlessGLContext>(options);
         if (!m_Context->IsValid())
             GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
@@ -90,7 +53,7 @@ protected:
     {
         DepthTextureTest::SetUp();
         if (!IsSkipped() && !HasFatalFailure())
-            GetCameraManager()->SetWindowRect(Rectf(0, 0, kSize, kSize));
+            GetCameraManager()->SetWindowRect(Rectf(0, 0, kDepthFrameSize, kDepthFrameSize));
     }
     void TearDown() override
     {
@@ -125,7 +88,8 @@ TEST_F(CameraDepthTextureGLFrameTest, TheDepthTextureOfTwoQuadsHoldsTheirDepthsW
     camera->SetDepthTextureMode(Camera::kDepthTextureDepth);
     const float nearClip = camera->GetNear(), range = camera->GetFar() - camera->GetNear();
     Material* opaque = MakeMaterialFromText(2000, "SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { } }");
-    QuadRenderer left(-1, 0), right(0, 1);
+    // Both from y −1 to 0.5.
+    QuadRenderer left(-1, 0, -1, 0.5f), right(0, 1, -1, 0.5f);
     left.material = right.material = opaque->GetInstanceID();
     AddQuad(left, nearClip + 0.2f * range);
     AddQuad(right, nearClip + 0.6f * range);
@@ -134,7 +98,7 @@ TEST_F(CameraDepthTextureGLFrameTest, TheDepthTextureOfTwoQuadsHoldsTheirDepthsW
     ASSERT_TRUE(RenderCameraDepthTextures(*camera, output, textures));
     ASSERT_NE(textures.depth, nullptr);
     RenderTexture::SetActive(nullptr, 0, -1, 0);
-    m_Gles->SetViewport(0, 0, kSize, kSize);
+    m_Gles->SetViewport(0, 0, kDepthFrameSize, kDepthFrameSize);
     m_Gles->Clear(kClearAll, ColorRGBA(1, 0, 0, 1), 1.0f, 0);
     Material* show = MakeMaterialFromText(2000, kShowDepth);
     const VertexChannelBinding* channels = show->SetPassWithShader(0, show->GetShader(), 0);
@@ -143,14 +107,14 @@ TEST_F(CameraDepthTextureGLFrameTest, TheDepthTextureOfTwoQuadsHoldsTheirDepthsW
 
     // By hand: rows 0 to 23 (y from −1 to 0.5) hold the left quad's 0.2 (51 of 255) in columns 0 to
     // 15 and the right quad's 0.6 (153) in columns 16 to 31; the top eight rows keep the cleared 1.
-    const std::vector<uint8_t> frame = m_Context->ReadPixels(0, 0, kSize, kSize);
-    ASSERT_EQ(frame.size(), size_t(kSize * kSize * 4));
+    const std::vector<uint8_t> frame = m_Context->ReadPixels(0, 0, kDepthFrameSize, kDepthFrameSize);
+    ASSERT_EQ(frame.size(), size_t(kDepthFrameSize * kDepthFrameSize * 4));
     int mismatches = 0;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
+    for (int y = 0; y < kDepthFrameSize; ++y)
+        for (int x = 0; x < kDepthFrameSize; ++x)
         {
             const int expected = y >= 24 ? 255 : (x < 16 ? 51 : 153);
-            const int grey = frame[(size_t(y) * kSize + size_t(x)) * 4];
+            const int grey = frame[(size_t(y) * kDepthFrameSize + size_t(x)) * 4];
             if (std::abs(grey - expected) > 1 && ++mismatches <= 5)
                 ADD_FAILURE() << "pixel " << x << "," << y << " is " << grey << ", expected " << expected;
         }
