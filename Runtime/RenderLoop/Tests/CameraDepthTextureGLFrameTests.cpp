@@ -4,13 +4,11 @@
 // back and compared with the depths worked out by hand.
 
 #include <cstdlib>
-#include <memory>
 
-#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/RenderLoop/Tests/DepthTextureTestFixture.h"
 #include "Runtime/RenderLoop/Tests/GLQuadRenderer.h"
-#include "TestSupport/GL/HeadlessGLContext.h"
+#include "Runtime/RenderLoop/Tests/HeadlessFrameDevice.h"
 
 using namespace renderlooptest;
 
@@ -37,15 +35,11 @@ class CameraDepthTextureGLFrameTest : public DepthTextureTest
 protected:
     void PrepareDevice() override
     {
-        testsupport::HeadlessGLContext::Options options;
-        options.clientVersion = 2;
-        options.width = options.height = kDepthFrameSize;
-        m_Context = std::make_unique<testsupport::HeadlessGLContext>(options);
-        if (!m_Context->IsValid())
-            GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
-        m_Gles = CreateGfxDeviceGLES20();
-        ASSERT_NE(m_Gles, nullptr);
-        SetGfxDevice(m_Gles);
+        const std::string failure = m_Frame.Start(kDepthFrameSize);
+        if (!failure.empty())
+            GTEST_SKIP() << failure;
+        m_Gles = m_Frame.device;
+        m_Context = m_Frame.context.get();
         if (!GetDeviceCaps().hasDepthTexture)
             GTEST_SKIP() << "the context has no depth textures";
     }
@@ -58,9 +52,7 @@ protected:
     void TearDown() override
     {
         DepthTextureTest::TearDown();
-        if (m_Gles != nullptr)
-            DeleteObject(m_Gles, kMemGfxDevice);
-        m_Context.reset();
+        m_Frame.Stop();
     }
 
     void AddQuad(QuadRenderer& quad, float distance)
@@ -75,7 +67,8 @@ protected:
         output.visibleEntries.push_back(entry);
     }
 
-    std::unique_ptr<testsupport::HeadlessGLContext> m_Context;
+    HeadlessFrameDevice m_Frame;
+    testsupport::HeadlessGLContext* m_Context = nullptr;
     GfxDevice* m_Gles = nullptr;
 };
 

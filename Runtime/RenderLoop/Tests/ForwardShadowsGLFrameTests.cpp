@@ -4,16 +4,14 @@
 // where worked out by hand; a wall beyond the shadow distance is lit fully.
 
 #include <cmath>
-#include <memory>
 
 #include "Runtime/Camera/SceneNode.h"
-#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/RenderLoop/ForwardShadows.h"
 #include "Runtime/RenderLoop/Tests/GLQuadRenderer.h"
+#include "Runtime/RenderLoop/Tests/HeadlessFrameDevice.h"
 #include "Runtime/RenderLoop/Tests/RenderLoopTestFixture.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/TemporaryRenderTexturePool.h"
-#include "TestSupport/GL/HeadlessGLContext.h"
 
 using namespace renderlooptest;
 
@@ -64,15 +62,11 @@ protected:
     void SetUp() override
     {
         ForwardRenderLoopTest::SetUp();
-        testsupport::HeadlessGLContext::Options options;
-        options.clientVersion = 2;
-        options.width = options.height = kFrameSize;
-        m_Context = std::make_unique<testsupport::HeadlessGLContext>(options);
-        if (!m_Context->IsValid())
-            GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
-        m_Gles = CreateGfxDeviceGLES20();
-        ASSERT_NE(m_Gles, nullptr);
-        SetGfxDevice(m_Gles);
+        const std::string failure = m_Frame.Start(kFrameSize);
+        if (!failure.empty())
+            GTEST_SKIP() << failure;
+        m_Gles = m_Frame.device;
+        m_Context = m_Frame.context.get();
         if (!GetDeviceCaps().hasDepthTexture)
             GTEST_SKIP() << "the context has no depth textures";
         ::CreateTemporaryRenderTexturePool();
@@ -86,9 +80,7 @@ protected:
             ::DestroyTemporaryRenderTexturePool();
         }
         ForwardRenderLoopTest::TearDown();
-        if (m_Gles != nullptr)
-            DeleteObject(m_Gles, kMemGfxDevice);
-        m_Context.reset();
+        m_Frame.Stop();
     }
 
     void AddEntryAt(QuadRenderer& quad, float z, const AABB& bounds)
@@ -137,7 +129,8 @@ protected:
         return data;
     }
 
-    std::unique_ptr<testsupport::HeadlessGLContext> m_Context;
+    HeadlessFrameDevice m_Frame;
+    testsupport::HeadlessGLContext* m_Context = nullptr;
     GfxDevice* m_Gles = nullptr;
 };
 
