@@ -4,6 +4,7 @@
 // where worked out by hand; a wall beyond the shadow distance is lit fully.
 
 #include <cmath>
+#include <string>
 
 #include "Runtime/Camera/SceneNode.h"
 #include "Runtime/RenderLoop/ForwardShadows.h"
@@ -21,7 +22,7 @@ constexpr int kFrameSize = 32;
 
 // White where lit, black where the map holds something nearer the light; white throughout in the
 // variant without shadows.
-const char kReceiver[] = R"(SubShader { Pass { Tags { "LightMode" = "ForwardBase" }
+const std::string kShadowPrograms = R"(
     Program "vp" {
         SubProgram "gles " { Keywords { "SHADOWS_OFF" } "!!GLES
 #ifdef VERTEX
@@ -49,40 +50,14 @@ void main() {
     gl_FragColor = coord.z > texture2D(_ShadowMapTexture, coord.xy).r ? vec4(0.0, 0.0, 0.0, 1.0) : vec4(1.0);
 }
 #endif
-" SetTexture [_ShadowMapTexture] 2D } } } })";
+" SetTexture [_ShadowMapTexture] 2D } })";
 
-// The same comparison in an additive pass over a black base pass: white where the light reaches.
-const char kAdditiveReceiver[] = R"(SubShader {
+// The comparison in the base pass.
+const std::string kReceiver = R"(SubShader { Pass { Tags { "LightMode" = "ForwardBase" } )" + kShadowPrograms + " } }";
+// The comparison in an additive pass over a black base pass: white where the light reaches.
+const std::string kAdditiveReceiver = R"(SubShader {
     Pass { Tags { "LightMode" = "ForwardBase" } Lighting Off Color (0, 0, 0, 1) }
-    Pass { Tags { "LightMode" = "ForwardAdd" } Blend One One ZWrite Off
-    Program "vp" {
-        SubProgram "gles " { Keywords { "SHADOWS_OFF" } "!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-void main() { gl_FragColor = vec4(1.0); }
-#endif
-" }
-        SubProgram "gles " { Keywords { "SHADOWS_DEPTH" } "!!GLES
-varying highp vec4 vShadow;
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-uniform highp mat4 _Object2World;
-uniform highp mat4 _World2Shadow;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; vShadow = _World2Shadow * (_Object2World * _glesVertex); }
-#endif
-#ifdef FRAGMENT
-uniform sampler2D _ShadowMapTexture;
-void main() {
-    highp vec3 coord = vShadow.xyz / vShadow.w;
-    gl_FragColor = coord.z > texture2D(_ShadowMapTexture, coord.xy).r ? vec4(0.0, 0.0, 0.0, 1.0) : vec4(1.0);
-}
-#endif
-" SetTexture [_ShadowMapTexture] 2D } } } })";
+    Pass { Tags { "LightMode" = "ForwardAdd" } Blend One One ZWrite Off )" + kShadowPrograms + " } }";
 
 // Grey in the scene, depth only into the map.
 const char kCaster[] = R"(SubShader {
@@ -164,7 +139,7 @@ protected:
 
     // A wall over the whole view at z 10 receiving, and a grey box face [−0.5, 0] × [−0.5, 0.5] at boxZ
     // casting.
-    void PlaceWallAndBox(const char* wallShader, float boxZ)
+    void PlaceWallAndBox(const std::string& wallShader, float boxZ)
     {
         // The player's shell reports the memory the map budget reads; tests have no shell.
         GetDeviceCaps().videoMemoryMB = 512.0f;
