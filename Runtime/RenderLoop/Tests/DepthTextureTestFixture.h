@@ -13,7 +13,7 @@
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/TemporaryRenderTexturePool.h"
 
-#include "DepthShaderTexts.inc"
+#include "HiddenShaderTexts.inc"
 
 namespace renderlooptest
 {
@@ -83,7 +83,7 @@ protected:
 
     static bool SoftParticlesOn() { return GetGlobalShaderKeywords().IsEnabled(GetShaderKeywordIndex("SOFTPARTICLES_ON")); }
 
-private:
+    // A shader of the test, found by name through the script mapper.
     void AddShader(const char* text, const char* name)
     {
         auto* shader = static_cast<Shader*>(Object::CreateByClassID(kShaderClassID, 0, kMemShader, kCreateObjectDefault));
@@ -91,6 +91,8 @@ private:
         m_DepthShaders.push_back(shader);
         GetScriptMapper()->AddShader(shader, name);
     }
+
+private:
 
     DepthTextureCameraSource m_Source;
     CurrentCameraSource* m_SavedSource = nullptr;
