@@ -229,8 +229,10 @@ void CollectShadowReceivers(const ForwardContext& context, const std::vector<Ren
     ForwardLightSet lights;
     for (const RenderItem& item : items)
     {
-        if (!item.entry->renderer->GetReceiveShadows() ||
-            !IsShadowReceiverInRange(shadows.cull, item.entry->worldBounds))
+        if (!IsShadowReceiverInRange(shadows.cull, item.entry->worldBounds))
+            continue;
+        shadows.receivers.push_back(&item);
+        if (!item.entry->renderer->GetReceiveShadows())
             continue;
         ResolvedItem resolved;
         if (!ResolveItemLights(context, item, resolved, lights))
@@ -304,7 +306,8 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
         SetupPassLights(device, passType, lights);
         const bool shadowed = passType == Tintforge::kLightModeForwardBase && mainShadow != nullptr;
         if (shadowed)
-            SetupShadowReceiver(device, *shadows, *mainShadow);
+            SetupShadowReceiver(device, *shadows, *mainShadow,
+                                shadows->screenSpace && mainShadow->light->light->type == kLightDirectional);
         state.channels = item.material->SetPassWithShader(pass, shader, subShader);
         if (shadowed)
             SetShadowsOffKeywords();

@@ -1,19 +1,29 @@
 #include "Runtime/RenderLoop/ForwardShadows.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "Runtime/Batching/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CulledRendererEntry.h"
 #include "Runtime/Camera/SceneCullingParameters.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Math/Vector4f.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
 #include "Runtime/RenderLoop/BuiltinValues.h"
 #include "Runtime/RenderLoop/Light.h"
 #include "Runtime/RenderLoop/ShadowKeywords.h"
 #include "Runtime/RenderLoop/ShadowMapRenderer.h"
+#include "Runtime/RenderLoop/ShadowScreenBlur.h"
 #include "Runtime/Settings/LightmapSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/Tintforge/IntShader.h"
+#include "Runtime/Shaders/Tintforge/SubShader.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/TemporaryRenderTexturePool.h"
 
@@ -31,6 +41,55 @@ void Expand(MinMaxAABB& bounds, float amount)
     bounds.max += Vector3f(amount, amount, amount);
 }
 
+// Draws the receivers' collector passes, reading the shadow map, into a new screen-size texture.
+RenderTexture* CollectScreenSpaceShadows(ForwardShadows& shadows, const ShadowLightRecord& record)
+{
+    GfxDevice& device = *GetGfxDevice();
+    TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
+    RenderTexture* target = pool->Get(-1, -1, 2, 0, 0, kRTReadWriteLinear, 1);
+    if (target == nullptr || !RenderTexture::SetActive(target, 0, -1, 0))
+    {
+        if (target != nullptr)
+            pool->Release(target);
+        return nullptr;
+    }
+    device.SetViewport(0, 0, target->GetDataWidth(), target->GetDataHeight());
+    device.Clear(kClearAll, ColorRGBA(1, 1, 1, 0), 1.0f, 0);
+    device.SetProjectionMatrix(shadows.projection);
+    device.SetViewMatrix(shadows.worldToCamera);
+    SetupShadowReceiver(device, shadows, record, true);
+    device.SetInverseScale(1.0f);
+
+    // Near to far, then by material.
+    std::vector<const RenderItem*> items = shadows.receivers;
+    std::stable_sort(items.begin(), items.end(), [](const RenderItem* a, const RenderItem* b) {
+        if (a->distance != b->distance)
+            return a->distance < b->distance;
+        return a->material->GetInstanceID() < b->material->GetInstanceID();
+    });
+    for (const RenderItem* item : items)
+    {
+        Shader* shader = item->material->GetShader();
+        const Tintforge::IntShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
+        if (runtime == nullptr)
+            continue;
+        const int forward = runtime->pathSubShaders[2];
+        const int subShader = forward != -1 ? forward : 0;
+        const Tintforge::SubShader* sub = runtime->FindSubShader(subShader);
+        if (sub == nullptr || sub->shadowCollectorPass == -1)
+            continue;
+        const BaseRenderer& renderer = *item->entry->renderer;
+        renderer.ApplyCustomProperties(device);
+        if (const VertexChannelBinding* channels = item->material->SetShadowCollectorPass(subShader, shader))
+        {
+            device.SetWorldMatrixAndType(item->entry->worldMatrix, item->entry->transformType);
+            item->entry->renderer->Render(item->subsetIndex, *channels);
+        }
+    }
+    device.SetMaterialProperties(MaterialPropertyOverrides());
+    return target;
+}
+
 void RenderRecord(ForwardShadows& shadows, ShadowLightRecord& record, const SceneCullingParameters& scene)
 {
     if (record.light == nullptr || record.receiverBounds.IsEmpty())
@@ -40,8 +99,18 @@ void RenderRecord(ForwardShadows& shadows, ShadowLightRecord& record, const Scen
     ShadowCullData data = shadows.cull;
     record.texture = RenderShadowMap(data, *record.light, record.receiverBounds, scene,
                                      shadows.cullingMask, record.worldToShadow);
-    if (record.light->type == kLightDirectional)
-        shadows.cull = data; // the cascade splits the receivers read
+    if (record.light->type != kLightDirectional)
+        return;
+    shadows.cull = data; // the cascade splits the receivers read
+    if (!shadows.screenSpace || record.texture == nullptr || &record != &shadows.main)
+        return;
+    RenderTexture* map = record.texture;
+    RenderTexture* collected = CollectScreenSpaceShadows(shadows, record);
+    GetTemporaryRenderTexturePool()->Release(map);
+    record.texture = collected;
+    const Light& light = *record.light->light;
+    if (collected != nullptr && light.shadowType == kShadowSoft && shadows.softShadows)
+        record.texture = BlurScreenShadows(*collected, shadows.farClip, light.shadowSoftness, light.shadowSoftnessFade);
 }
 
 void SetVector(GfxDevice& device, const char* name, float x, float y, float z, float w)
@@ -89,6 +158,9 @@ bool BeginForwardShadows(Camera& camera, ForwardShadows& shadows)
     info.shadowProjection = quality->GetCurrent().shadowProjection;
     SetupShadowCullData(info, shadows.cull);
     shadows.softShadows = AreSoftShadowsEnabled();
+    shadows.screenSpace = GetDeviceCaps().renderLoopFlagA;
+    shadows.projection = camera.GetProjectionMatrix();
+    shadows.worldToCamera = camera.GetWorldToCameraMatrix();
     LightmapSettings* lightmaps = GetLightmapSettings();
     shadows.dualInForward = lightmaps != nullptr && lightmaps->UsesDualLightmapsInForward();
     return true;
@@ -158,7 +230,8 @@ void ReleaseForwardShadowMaps(ForwardShadows& shadows)
         release(record);
 }
 
-void SetupShadowReceiver(GfxDevice& device, const ForwardShadows& shadows, const ShadowLightRecord& record)
+void SetupShadowReceiver(GfxDevice& device, const ForwardShadows& shadows, const ShadowLightRecord& record,
+                         bool screen)
 {
     if (record.texture == nullptr || record.light == nullptr || record.light->light == nullptr)
         return;
@@ -197,5 +270,5 @@ void SetupShadowReceiver(GfxDevice& device, const ForwardShadows& shadows, const
     SetVector(device, "_ShadowOffsets1", sx, -sy, 0, 0);
     SetVector(device, "_ShadowOffsets2", -sx, sy, 0, 0);
     SetVector(device, "_ShadowOffsets3", sx, sy, 0, 0);
-    SetShadowKeywords(light.type, light.shadowType, false, shadows.softShadows);
+    SetShadowKeywords(light.type, light.shadowType, screen, shadows.softShadows);
 }

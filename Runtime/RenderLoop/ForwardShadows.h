@@ -11,6 +11,7 @@
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/MinMaxAABB.h"
 #include "Runtime/Math/Matrix4x4f.h"
+#include "Runtime/RenderLoop/RenderItem.h"
 #include "Runtime/RenderLoop/ShadowCulling.h"
 
 class Camera;
@@ -38,6 +39,12 @@ struct ForwardShadows
     std::vector<ShadowLightRecord> locals;
     bool softShadows = false;
     bool dualInForward = false;
+    // The device collects the main directional light's shadows into a screen-space texture, drawing
+    // the receivers (items within shadow range) with their collector passes through the camera.
+    bool screenSpace = false;
+    std::vector<const RenderItem*> receivers;
+    Matrix4x4f projection;
+    Matrix4x4f worldToCamera;
 
     bool IsRequested() const { return main.light != nullptr || !locals.empty(); }
     const ShadowLightRecord* FindLocal(const ActiveLight* light) const;
@@ -50,12 +57,14 @@ bool BeginForwardShadows(Camera& camera, ForwardShadows& shadows);
 void AddShadowReceiver(ForwardShadows& shadows, const AABB& bounds, const ActiveLight* mainLight,
                        const ActiveLight* const* additiveLights, int additiveCount, bool additiveShadows,
                        const Matrix4x4f& worldToCamera);
-// Renders every record's map; records without casters keep a null texture.
+// Renders every record's map; records without casters keep a null texture. With screen-space
+// shadows the main record ends with the collected texture (blurred for soft shadows).
 void RenderForwardShadowMaps(ForwardShadows& shadows, const SceneCullingParameters& scene);
 // Back to the temporary pool.
 void ReleaseForwardShadowMaps(ForwardShadows& shadows);
 
 // "_World2Shadow" (and the cascades' for a directional light), "_ShadowMapTexture", the light's position
 // and range for point lights, the fade values and the sampling offsets of the map's texels; then the
-// light's shadow keywords.
-void SetupShadowReceiver(GfxDevice& device, const ForwardShadows& shadows, const ShadowLightRecord& record);
+// light's shadow keywords (screen: the texture is the collected screen-space one).
+void SetupShadowReceiver(GfxDevice& device, const ForwardShadows& shadows, const ShadowLightRecord& record,
+                         bool screen = false);

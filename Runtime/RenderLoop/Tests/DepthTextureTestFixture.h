@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "Runtime/GfxDevice/CurrentCameraSource.h"
 #include "Runtime/RenderLoop/CameraDepthTextures.h"
+#include "Runtime/RenderLoop/Tests/FixedCameraSource.h"
 #include "Runtime/RenderLoop/Tests/FlareAndHaloTestFixture.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Textures/RenderTexture.h"
@@ -17,18 +17,6 @@
 
 namespace renderlooptest
 {
-// The temporary textures take the size of the fixture's 100 × 100 camera.
-class DepthTextureCameraSource : public CurrentCameraSource
-{
-public:
-    bool GetCurrentCamera(CurrentCameraState& state) override
-    {
-        state.pixelRect = Rectf(0, 0, 100, 100);
-        return true;
-    }
-    RectInt GetWindowViewport() override { return RectInt(0, 0, 100, 100); }
-};
-
 class DepthTextureTest : public FlareAndHaloTest
 {
 protected:
@@ -94,7 +82,8 @@ protected:
 
 private:
 
-    DepthTextureCameraSource m_Source;
+    // The temporary textures take the size of the fixture's 100 × 100 camera.
+    FixedCameraSource m_Source{100};
     CurrentCameraSource* m_SavedSource = nullptr;
     QualitySettings* m_Quality = nullptr;
     DeviceCaps m_SavedCaps;

@@ -5,6 +5,7 @@
 #include "Runtime/RenderLoop/ForwardShadows.h"
 #include "Runtime/RenderLoop/ShadowCulling.h"
 #include "Runtime/RenderLoop/ShadowMapRenderer.h"
+#include "Runtime/RenderLoop/Tests/FixedCameraSource.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/TexEnv.h"
@@ -204,6 +205,8 @@ protected:
     void SetUp() override
     {
         ShadowMapRendererTest::SetUp();
+        m_SavedSource = GetCurrentCameraSource();
+        SetCurrentCameraSource(&m_Camera);
         shadows.cull = data;
         shadows.farClip = 100.0f;
         m_Lit = MakeMaterialWithPasses(2000, " Pass { Tags { \"LightMode\" = \"ForwardBase\" } Lighting Off Color (0.1, 0, 0, 1) }"
@@ -253,12 +256,20 @@ protected:
         RenderForwardScene(view, output);
     }
 
+    void TearDown() override
+    {
+        SetCurrentCameraSource(m_SavedSource);
+        ShadowMapRendererTest::TearDown();
+    }
+
     ForwardShadows shadows;
     ActiveLightList active;
     ObjectLightLists lists;
     int rebinds = 0;
 
 private:
+    FixedCameraSource m_Camera{100};
+    CurrentCameraSource* m_SavedSource = nullptr;
     int32_t m_Lit = 0;
     std::vector<std::unique_ptr<TestRenderer>> m_Receivers;
 };
@@ -298,6 +309,42 @@ TEST_F(ForwardShadowsTest, TheMainLightsMapCoversItsReceiversAndReachesTheirBase
 
     ReleaseForwardShadowMaps(shadows);
     EXPECT_EQ(GetTemporaryRenderTexturePool()->GetTakenCount(), 0u);
+}
+
+TEST_F(ForwardShadowsTest, WithTheScreenSpaceCollectorTheMainLightEndsAsAScreenTextureOfItsReceivers)
+{
+    GetDeviceCaps().renderLoopFlagA = true;
+    shadows.screenSpace = true;
+    AddNode(1, Vector3f(0, 0.5f, 5));
+    const int32_t collecting =
+        MakeMaterialWithPasses(2000, " Pass { Tags { \"LightMode\" = \"ForwardBase\" } Lighting Off Color (0.1, 0, 0, 1) }"
+                                     " Pass { Tags { \"LightMode\" = \"ShadowCollector\" } Lighting Off Color (0.7, 0, 0, 1) }")
+            ->GetInstanceID();
+    AddReceiver(10, Vector3f(0, 0, 5), collecting);
+    AddReceiver(11, Vector3f(3, 0, 5), collecting).SetReceiveShadows(false);
+    Light sun = MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, -1, 0.01f));
+    active.lights.reserve(4);
+    AddLight(sun, true);
+
+    Render();
+    ASSERT_NE(shadows.main.texture, nullptr);
+    EXPECT_EQ(shadows.main.texture->GetDataWidth(), 100) << "the camera's size, not the map's";
+    EXPECT_EQ(GetTemporaryRenderTexturePool()->GetTakenCount(), 1u) << "the map went back";
+    // The caster into the map, both receivers in range into the screen texture (a receiver that
+    // takes no shadows still hides what is behind it), then the scene.
+    std::vector<std::pair<int, float>> passes;
+    for (const Draw& draw : draws)
+        passes.emplace_back(draw.renderer, std::round(draw.passRed * 10.0f) / 10.0f);
+    ASSERT_EQ(passes.size(), 5u);
+    EXPECT_EQ(passes[0].first, 1);
+    EXPECT_EQ(passes[1], std::make_pair(10, 0.7f));
+    EXPECT_EQ(passes[2], std::make_pair(11, 0.7f));
+    EXPECT_FLOAT_EQ(passes[3].second, 0.1f);
+    const Tintforge::TexEnv* map =
+        Tintforge::GetGlobalProperties().GetTexEnv(Tintforge::GetPropertyID("_ShadowMapTexture"));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetAttachedTexture(), shadows.main.texture);
+    ReleaseForwardShadowMaps(shadows);
 }
 
 TEST_F(ForwardShadowsTest, LocalLightsCastForAdditivePassesWithinTheShadowDistanceOnly)
