@@ -11,6 +11,7 @@
 #include "Runtime/Objects/ClassIDs.h"
 #include "TestSupport/SerializedFiles/SerializedFileWriter.h"
 #include "tools/SceneCompiler/BuiltInUIShaders.h"
+#include "tools/SceneCompiler/LightVolumeMeshes.h"
 #include "tools/SceneCompiler/LevelSceneValue.h"
 #include "tools/SceneCompiler/OcclusionTomeValue.h"
 #include "tools/SceneCompiler/SceneDescription.h"
@@ -364,6 +365,7 @@ bool CompileScene(const std::string& descriptionText, const std::string& sourceN
     if (!ResolveOcclusionTomes(root, sourceName, error))
         return false;
     AddBuiltInUIShaders(root);
+    AddLightVolumeMeshes(root);
     SceneDiagnostics diagnostics(sourceName);
     Compiler compiler(diagnostics);
     std::vector<SceneOutputFile> outputs;
