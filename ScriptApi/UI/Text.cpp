@@ -1,6 +1,5 @@
 #include "ScriptApi/UI/Text.h"
 
-#include <algorithm>
 
 #include "ScriptApi/Core/EngineAttributes.h"
 #include "ScriptApi/Core/RectTransform.h"
@@ -312,19 +311,23 @@ void Text::FillVertices(managed::Ref<VertexList> vertices)
     const bool shift = offset != Vector2::get_zero();
     const float unitsPerPixel = 1 / get_pixelsPerUnit();
 
-    managed::Ref<managed::List<UIVertex>> generated = generator->get_vertices();
-    const int32_t count = generated->get_Count();
-    vertices->set_Capacity(std::max(vertices->get_Capacity(), vertices->get_Count() + count));
-    for (int32_t i = 0; i < count; ++i)
+    // The generated vertices land in the list in one copy and are then scaled and moved in place.
+    const int32_t first = vertices->get_Count();
+    if (first == 0)
+        generator->GetVertices(vertices);
+    else
+        vertices->AddRange(generator->get_vertices());
+    // At one unit per pixel and on whole pixels already the vertices stay as generated.
+    const int32_t end = unitsPerPixel == 1 && !shift ? first : vertices->get_Count();
+    for (int32_t i = first; i < end; ++i)
     {
-        UIVertex vertex = generated->get_Item(i);
+        UIVertex& vertex = (*vertices)[i];
         vertex.position = vertex.position * unitsPerPixel;
         if (shift)
         {
             vertex.position.x += offset.x;
             vertex.position.y += offset.y;
         }
-        vertices->Add(vertex);
     }
     m_DisableFontTextureRebuiltCallback = false;
 }

@@ -243,6 +243,14 @@ TEST_F(TextTest, VerticesAreTheGeneratorsScaledToCanvasUnits)
     }
     // The second glyph starts 10 font pixels, 20 units, after the first.
     EXPECT_EQ(vertices[4].position.x - vertices[0].position.x, 20.0f);
+
+    // Into a list that holds vertices already, the text's come after them.
+    auto list = managed::New<managed::List<UIVertex>>();
+    list->Add(UIVertex::simpleVert);
+    text->FillVertices(list);
+    ASSERT_EQ(size_t(list->get_Count()), vertices.size() + 1);
+    EXPECT_EQ(list->get_Item(1).position, vertices[0].position);
+    EXPECT_EQ(list->get_Item(int32_t(vertices.size())).position, vertices.back().position);
 }
 
 // The block moves onto whole pixels at the edge its alignment holds: right and bottom for lower
