@@ -32,6 +32,7 @@
 #include "ScriptApi/Rendering/ScriptApiRendering.h"
 #include "ScriptApi/UI/ScriptApiUI.h"
 #include "ScriptApi/UI/Text.h"
+#include "TestSupport/IMGUI/GUIDrawingSetup.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 
 namespace uitextbench
@@ -44,29 +45,6 @@ template <class T>
 Ref<T> Wrap(::Object* object)
 {
     return managed::As<T>(Ref<managed::Object>(ObjectToScriptingWrapper(object)));
-}
-
-// A static font whose printable glyphs are boxes 10 pixels wide and 8 high.
-::Font* MakeBoxFont()
-{
-    auto* font = static_cast<::Font*>(::Object::CreateByClassID(kFontClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    font->Reset();
-    font->SetLineSpacing(10);
-    font->SetAsciiStartOffset(0);
-    font->SetFontSize(10);
-    std::vector<CharacterInfo>& rects = font->GetCharacterRects();
-    rects.assign(128, CharacterInfo());
-    for (int i = 0; i < 128; ++i)
-    {
-        rects[i].index = uint32_t(i);
-        if (i < 32)
-            continue;
-        rects[i].vert = Rectf(0, 0, 10, -8);
-        rects[i].uv = Rectf(float(i) / 128.0f, 0, 1.0f / 128.0f, 1);
-        rects[i].width = 10;
-    }
-    font->AwakeFromLoad(kDefaultAwakeFromLoad);
-    return font;
 }
 
 struct Scene
@@ -108,7 +86,10 @@ Scene& GetScene()
         scene->text = managed::As<ZelvoEngine::UI::Text>(
             Wrap<managed::Object>(ScriptingAddComponentByType(element, ZelvoEngine::UI::Text::StaticClass()->GetSystemType())));
         Wrap<ZelvoEngine::RectTransform>(element.QueryTransform())->set_sizeDelta(ZelvoEngine::Vector2(250, 400));
-        scene->text->set_font(Wrap<ZelvoEngine::Font>(MakeBoxFont()));
+        // Printable glyphs are boxes 10 pixels wide and 8 high.
+        ::Font* font = MakeBoxGlyphFont(128, 10, 8, 10);
+        font->SetFontSize(10);
+        scene->text->set_font(Wrap<ZelvoEngine::Font>(font));
         scene->text->set_fontSize(10);
         std::string characters;
         for (int i = 0; i < kCharacters; ++i)

@@ -15,6 +15,7 @@
 #include "ScriptApi/UI/FontUpdateTracker.h"
 #include "ScriptApi/UI/Text.h"
 #include "ScriptApi/UI/Tests/CanvasUITestScripts.h"
+#include "TestSupport/IMGUI/GUIDrawingSetup.h"
 
 namespace uitest
 {
@@ -46,23 +47,8 @@ protected:
     // A static font of the size whose printable glyphs are boxes 10 pixels wide and 8 high.
     Ref<ZelvoEngine::Font> BoxFont(int fontSize)
     {
-        auto* font = static_cast<::Font*>(::Object::CreateByClassID(kFontClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        font->Reset();
-        font->SetLineSpacing(10);
-        font->SetAsciiStartOffset(0);
+        ::Font* font = MakeBoxGlyphFont(128, 10, 8, 10);
         font->SetFontSize(fontSize);
-        std::vector<CharacterInfo>& rects = font->GetCharacterRects();
-        rects.assign(128, CharacterInfo());
-        for (int i = 0; i < 128; ++i)
-        {
-            rects[i].index = uint32_t(i);
-            if (i < 32)
-                continue;
-            rects[i].vert = Rectf(0, 0, 10, -8);
-            rects[i].uv = Rectf(float(i) / 128.0f, 0, 1.0f / 128.0f, 1);
-            rects[i].width = 10;
-        }
-        font->AwakeFromLoad(kDefaultAwakeFromLoad);
         m_Fonts.push_back(font->GetInstanceID());
         return managed::As<ZelvoEngine::Font>(Ref<managed::Object>(ObjectToScriptingWrapper(font)));
     }
