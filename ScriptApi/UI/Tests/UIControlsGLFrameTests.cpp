@@ -13,9 +13,13 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/IMGUI/Font.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/ShellTouchHooks.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Settings/ShellScreenState.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/UI/CanvasManager.h"
@@ -23,16 +27,15 @@
 #include "ScriptApi/Events/ActionEventCall.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/UI/Button.h"
-#include "ScriptApi/UI/EventDispatch.h"
 #include "ScriptApi/UI/EventSystem.h"
 #include "ScriptApi/UI/GraphicRaycaster.h"
 #include "ScriptApi/UI/Image.h"
 #include "ScriptApi/UI/Mask.h"
-#include "ScriptApi/UI/PointerEventData.h"
 #include "ScriptApi/UI/RawImage.h"
 #include "ScriptApi/UI/Shadow.h"
 #include "ScriptApi/UI/Tests/UIAssetFixture.h"
 #include "ScriptApi/UI/Text.h"
+#include "ScriptApi/UI/TouchInputModule.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
 #include "TestSupport/IMGUI/GUIDrawingSetup.h"
 
@@ -107,6 +110,20 @@ protected:
         m_TextMaterial = ::Material::CreateMaterial(*m_Shader, 0);
         m_UITextMaterial = managed::As<ZelvoEngine::Material>(Ref<managed::Object>(ObjectToScriptingWrapper(m_TextMaterial)));
         m_UITextMaterial->set_mainTexture(FlatTexture(2, 2, kWhite));
+
+        m_Input = static_cast<::InputManager*>(CreateManagerFromCode(kInputManagerClassID));
+        SetManagerInContext(ManagerContext::kInputManager, m_Input);
+        m_Time = static_cast<::TimeManager*>(CreateManagerFromCode(kTimeManagerClassID));
+        SetManagerInContext(ManagerContext::kTimeManager, m_Time);
+        m_Time->SetFixedDeltaMode(true, 0.1);
+        s_Touches.clear();
+        SetShellTouchHooks({[] { return unsigned(s_Touches.size()); },
+                            [](unsigned index, ::Touch& output) {
+                                if (index >= s_Touches.size())
+                                    return false;
+                                output = s_Touches[index];
+                                return true;
+                            }});
     }
 
     void TearDown() override
@@ -117,6 +134,11 @@ protected:
             return;
         }
         DestroyMade();
+        SetShellTouchHooks({});
+        SetManagerInContext(ManagerContext::kTimeManager, nullptr);
+        DestroySingleObject(m_Time);
+        SetManagerInContext(ManagerContext::kInputManager, nullptr);
+        DestroySingleObject(m_Input);
         m_UIMaterial = nullptr;
         m_UITextMaterial = nullptr;
         DestroySingleObject(m_Material);
@@ -162,6 +184,23 @@ protected:
         return m_Context->ReadPixels(0, 0, kSize, kSize);
     }
 
+    // One frame of input: the clock advances, the event systems run, the frame's edges end.
+    void InputFrame()
+    {
+        m_Time->Update();
+        m_Input->UpdateAxes();
+        ZelvoEngine::UI::EventSystem::get_current()->Update();
+        m_Input->EndFrame();
+    }
+    static ::Touch TouchAt(float x, float y, int phase)
+    {
+        ::Touch touch;
+        touch.fingerId = 0;
+        touch.position = Vector2f(x, y);
+        touch.phase = phase;
+        return touch;
+    }
+
     // The pixel whose centre is canvas point (x + 0.5, y + 0.5).
     static Pixel At(const std::vector<uint8_t>& pixels, int x, int y)
     {
@@ -182,9 +221,14 @@ protected:
     ::Material* m_Material = nullptr;
     ::Material* m_TextMaterial = nullptr;
     ::Font* m_Font = nullptr;
+    ::InputManager* m_Input = nullptr;
+    ::TimeManager* m_Time = nullptr;
+    static std::vector<::Touch> s_Touches;
     Ref<ZelvoEngine::Material> m_UIMaterial;
     Ref<ZelvoEngine::Material> m_UITextMaterial;
 };
+
+std::vector<::Touch> UIControlsGLFrameTest::s_Touches;
 
 TEST_F(UIControlsGLFrameTest, TheControlsMatchTheHandWorkedImageAndATapPressesFadesAndClicksOnce)
 {
@@ -301,29 +345,26 @@ TEST_F(UIControlsGLFrameTest, TheControlsMatchTheHandWorkedImageAndATapPressesFa
         ExpectPixel(frame, x0 + 4, y0 - 3, black, "below the shadow");
     }
 
-    // A tap on the button, as the touch module delivers it: the finger enters and goes down on what
-    // the raycast finds at the button's centre, then comes up, clicks and leaves.
+    // A tap injected as the player's shell reports it: the touch module raycasts, presses the
+    // button in the frame the finger comes down, and releases and clicks it in the frame it lifts.
     s_UnscaledDeltaTime = 0.1f;
-    Ref<EventSystem> system = Add<EventSystem>(MakeObject("events"));
-    auto data = managed::New<PointerEventData>(system);
-    data->position = Vector2(32, 16);  // canvas point (0, -16)
-    data->button = InputButton::Left;
-    auto hits = managed::New<managed::List<RaycastResult>>();
-    system->RaycastAll(data, hits);
-    ASSERT_GE(hits->get_Count(), 1);
-    EventDispatch::ExecuteUpwards(hits->get_Item(0).gameObject, data, EventDispatch::get_pointerEnterHandler());
-    Ref<GameObject> pressed = EventDispatch::ExecuteUpwards(hits->get_Item(0).gameObject, data, EventDispatch::get_pointerDownHandler());
-    ASSERT_EQ(pressed.Get(), buttonImage->get_gameObject().Get());
+    Ref<GameObject> systemObject = MakeObject("events");
+    Add<EventSystem>(systemObject);
+    Add<TouchInputModule>(systemObject);
+    InputFrame();
+    s_Touches = {TouchAt(32, 16, kTouchBegan)};  // canvas point (0, -16), the button's centre
+    InputFrame();
     // The fade's first step ran at once (halfway); the next frame's step completes the pressed tint.
     RunDelayedCalls();
     const std::vector<uint8_t> down = DrawFrame();
     EXPECT_NEAR(At(down, 0, -16).r, 128, 1);
     EXPECT_NEAR(At(down, 0, -16).g, 128, 1);
     ExpectPixel(down, -28, -4, red, "raw, unchanged");
+    EXPECT_EQ(counter->m_Taps, 0);
 
-    EventDispatch::Execute(pressed, data, EventDispatch::get_pointerUpHandler());
-    EventDispatch::Execute(pressed, data, EventDispatch::get_pointerClickHandler());
-    EventDispatch::Execute(pressed, data, EventDispatch::get_pointerExitHandler());
+    s_Touches = {TouchAt(32, 16, kTouchEnded)};
+    InputFrame();
+    s_Touches.clear();
     EXPECT_EQ(counter->m_Taps, 1);
     // Back over the 0.2 s fade: the release (to highlighted) steps halfway to white at once, 0.75;
     // the exit (to normal) fades anew from there and steps halfway again, 0.875; the next 0.1 s step
