@@ -6,9 +6,16 @@
 
 #include <vector>
 
+#include "Platform/Managed/Class.h"
+#include "Platform/Managed/Field.h"
 #include "Runtime/IMGUI/Font.h"
+#include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/UI/Canvas.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/UI/FontData.h"
@@ -113,6 +120,51 @@ TEST_F(TextTest, FontDataHasItsDefaultsAndClampsStoredSizesOnLoad)
     data->OnAfterDeserialize();
     EXPECT_EQ(data->get_minSize(), 40);
     EXPECT_EQ(data->get_maxSize(), 20);
+}
+
+TEST_F(TextTest, FontDataFieldsAnswerToTheirFormerNamesAndStoredSizesLoadClamped)
+{
+    const struct
+    {
+        const char* field;
+        const char* former;
+    } cases[] = {{"m_Font", "font"},         {"m_FontSize", "fontSize"}, {"m_FontStyle", "fontStyle"},
+                 {"m_Alignment", "alignment"}, {"m_RichText", "richText"}, {"m_BestFit", ""},
+                 {"m_LineSpacing", ""}};
+    for (const auto& c : cases)
+    {
+        const managed::Field* field = FontData::StaticClass()->FindField(c.field);
+        ASSERT_NE(field, nullptr) << c.field;
+        EXPECT_EQ(ScriptingFieldFormerName(field), c.former) << c.field;
+    }
+    // A class of its own, so that the loader calls back on it after filling it in.
+    EXPECT_TRUE(FontData::StaticClass()->Implements(managed::ClassOf<ZelvoEngine::ISerializationCallbackReceiver>()));
+
+    // Stored sizes past the range load clamped.
+    Ref<Text> written = MakeText(Vector2(10, 10), nullptr);
+    written->m_FontData->m_FontSize = 500;
+    written->m_FontData->m_MinSize = -3;
+    written->m_FontData->m_MaxSize = 77;
+    written->m_Text = Str("stored");
+    std::vector<uint8_t> bytes;
+    {
+        MemoryCacheWriter sink(bytes);
+        BinaryWriteTransfer transfer;
+        transfer.GetCachedWriter().Init(sink);
+        static_cast<::Object*>(written->cachedPtr)->TransferWrite(transfer);
+        transfer.GetCachedWriter().CompleteWriting();
+    }
+    Ref<Text> read = MakeText(Vector2(10, 10), nullptr);
+    {
+        MemoryCacheReader source(bytes);
+        BinaryReadTransfer transfer;
+        transfer.GetCachedReader().Init(source, 0, bytes.size());
+        static_cast<::Object*>(read->cachedPtr)->TransferRead(transfer);
+    }
+    EXPECT_EQ(read->get_fontSize(), 300);
+    EXPECT_EQ(read->get_resizeTextMinSize(), 0);
+    EXPECT_EQ(read->get_resizeTextMaxSize(), 77);
+    EXPECT_EQ(read->get_text()->ToUtf8(), "stored");
 }
 
 TEST_F(TextTest, TheTrackerKeepsOneEntryPerTextAndRebuildsOnlyTheTextsOfTheRebuiltFont)
