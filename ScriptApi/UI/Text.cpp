@@ -300,7 +300,14 @@ void Text::FillVertices(managed::Ref<VertexList> vertices)
 {
     if (!LiveObject(get_font().Get()))
         return;
+    // Cleared again on every way out, a throwing generation included.
+    struct OwnGeneration
+    {
+        bool& flag;
+        ~OwnGeneration() { flag = false; }
+    };
     m_DisableFontTextureRebuiltCallback = true;
+    const OwnGeneration ownGeneration{m_DisableFontTextureRebuiltCallback};
     const Rect rect = get_rectTransform()->get_rect();
     managed::Ref<TextGenerator> generator = get_cachedTextGenerator();
     generator->PopulateWithCache(m_Text, GetGenerationSettings(Vector2(rect.width, rect.height)));
@@ -329,7 +336,6 @@ void Text::FillVertices(managed::Ref<VertexList> vertices)
             vertex.position.y += offset.y;
         }
     }
-    m_DisableFontTextureRebuiltCallback = false;
 }
 
 void Text::OnEnable()

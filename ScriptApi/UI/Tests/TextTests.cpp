@@ -23,6 +23,7 @@
 #include "ScriptApi/UI/Text.h"
 #include "ScriptApi/UI/Tests/CanvasUITestScripts.h"
 #include "TestSupport/IMGUI/GUIDrawingSetup.h"
+#include "TestSupport/ManagedExceptions.h"
 
 namespace uitest
 {
@@ -400,6 +401,11 @@ TEST_F(TextTest, ARebuildDuringItsOwnGenerationDoesNotMarkTheText)
     text->FontTextureChanged();
     EXPECT_EQ(m_VertexMarks, 1);
     EXPECT_EQ(m_LayoutMarks, 1);
+
+    // A generation that throws does not leave the text deaf to later rebuilds.
+    text->get_cachedTextGenerator()->Dispose();
+    EXPECT_EQ(testsupport::ThrownMessage([&] { Fill(text); }), "GetRef");
+    EXPECT_FALSE(text->m_DisableFontTextureRebuiltCallback);
 }
 
 TEST_F(TextTest, ADestroyedTextLeavesTheTrackerWhenItHearsOfARebuild)
