@@ -213,4 +213,5 @@ MANAGED_REGISTER(ZelvoEngine::GUIStyle, ZelvoEngine::kEngineImage, "ZelvoEngine"
     MANAGED_METHOD(CalcSize);
     MANAGED_METHOD(CalcHeight);
     MANAGED_METHOD(RefreshNativeReferences);
+    MANAGED_METHOD(InternalOnAfterDeserialize).Private();
 }

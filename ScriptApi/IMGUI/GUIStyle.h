@@ -64,6 +64,8 @@ public:
     void CalcMinMaxWidth(managed::Ref<GUIContent> content, float* minWidth, float* maxWidth);
     // The font and every state's background read again from the engine record.
     void RefreshNativeReferences();
+    // After the engine filled the record from stored data.
+    void InternalOnAfterDeserialize() { RefreshNativeReferences(); }
     managed::Ref<managed::String> ToString() override;
 
     void Finalize() override;

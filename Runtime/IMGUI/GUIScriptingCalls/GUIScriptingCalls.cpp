@@ -1,5 +1,6 @@
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "Platform/Managed/Class.h"
@@ -15,6 +16,7 @@
 #include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
 #include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Mono/InternalCalls.h"
+#include "Runtime/Mono/ScriptFieldGUIStyle.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -108,6 +110,73 @@ void ReadStringField(managed::Object* object, const char* name, std::u16string& 
     if (string != nullptr)
         out.assign(string->View());
 }
+
+// ---- Script fields holding styles ----
+
+void LoadStoredStyle(const void* record, StoredGUIStyle& stored)
+{
+    const auto& style = *static_cast<const GUIStyle*>(record);
+    stored.name = style.name;
+    for (int i = 0; i < GUIStyle::kStateCount; ++i)
+    {
+        stored.states[i].background = style.states[i].background;
+        const ColorRGBA& color = style.states[i].textColor;
+        const float channels[4] = {color.r, color.g, color.b, color.a};
+        std::copy(channels, channels + 4, stored.states[i].textColor);
+    }
+    for (int i = 0; i < GUIStyle::kOffsetCount; ++i)
+    {
+        const RectOffset& offset = style.offsets[i];
+        const int32_t sides[4] = {offset.left, offset.right, offset.top, offset.bottom};
+        std::copy(sides, sides + 4, stored.offsets[i]);
+    }
+    stored.font = style.font;
+    stored.fontSize = style.fontSize;
+    stored.fontStyle = style.fontStyle;
+    stored.alignment = style.alignment;
+    stored.wordWrap = style.wordWrap;
+    stored.richText = style.richText;
+    stored.textClipping = style.textClipping;
+    stored.imagePosition = style.imagePosition;
+    stored.contentOffset[0] = style.contentOffset.x;
+    stored.contentOffset[1] = style.contentOffset.y;
+    stored.fixedWidth = style.fixedWidth;
+    stored.fixedHeight = style.fixedHeight;
+    stored.stretchWidth = style.stretchWidth;
+    stored.stretchHeight = style.stretchHeight;
+}
+
+void StoreStoredStyle(const StoredGUIStyle& stored, void* record)
+{
+    auto& style = *static_cast<GUIStyle*>(record);
+    style.name = stored.name;
+    for (int i = 0; i < GUIStyle::kStateCount; ++i)
+    {
+        style.states[i].background = stored.states[i].background;
+        const float* color = stored.states[i].textColor;
+        style.states[i].textColor = ColorRGBA(color[0], color[1], color[2], color[3]);
+    }
+    for (int i = 0; i < GUIStyle::kOffsetCount; ++i)
+    {
+        const int32_t* sides = stored.offsets[i];
+        style.offsets[i] = RectOffset{sides[0], sides[1], sides[2], sides[3]};
+    }
+    style.font = stored.font;
+    style.fontSize = stored.fontSize;
+    style.fontStyle = stored.fontStyle;
+    style.alignment = stored.alignment;
+    style.wordWrap = stored.wordWrap;
+    style.richText = stored.richText;
+    style.textClipping = stored.textClipping;
+    style.imagePosition = stored.imagePosition;
+    style.contentOffset = Vector2f(stored.contentOffset[0], stored.contentOffset[1]);
+    style.fixedWidth = stored.fixedWidth;
+    style.fixedHeight = stored.fixedHeight;
+    style.stretchWidth = stored.stretchWidth;
+    style.stretchHeight = stored.stretchHeight;
+}
+
+const GUIStyleRecordHooks kStyleRecordHooks{&LoadStoredStyle, &StoreStoredStyle};
 
 // ---- GUI ----
 
@@ -335,6 +404,7 @@ void RemoveLiveGUIStyle(GUIStyle* style) { LiveStyles().erase(style); }
 
 void RegisterGUIInternalCalls()
 {
+    SetGUIStyleRecordHooks(&kStyleRecordHooks);
     RegisterInternalCall("ZelvoEngine.GUI::INTERNAL_get_color", &GUI_GetColor);
     RegisterInternalCall("ZelvoEngine.GUI::INTERNAL_set_color", &GUI_SetColor);
     RegisterInternalCall("ZelvoEngine.GUI::INTERNAL_set_backgroundColor", &GUI_SetBackgroundColor);
