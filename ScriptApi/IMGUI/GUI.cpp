@@ -28,8 +28,6 @@ const InternalCall<void(int32_t, Rectf*, Self, Self, Self, Self, bool, Rectf*)> 
 const InternalCall<void(int32_t, Rectf*, Self, Self, Self, Self, Rectf*)> s_DoModalWindow(
     "ZelvoEngine.GUI::INTERNAL_CALL_DoModalWindow(System.Int32,ZelvoEngine.Rect&,ZelvoEngine.GUI/WindowFunction,"
     "ZelvoEngine.GUIContent,ZelvoEngine.GUIStyle,ZelvoEngine.GUISkin)");
-const InternalCall<managed::Ref<managed::Object>(int32_t)> s_GetDefaultSkin(
-    "ZelvoEngine.GUIUtility::Internal_GetDefaultSkin(System.Int32)");
 
 Rectf* Native(ZelvoEngine::Rect& rect) { return reinterpret_cast<Rectf*>(&rect); }
 ColorRGBA* Native(ZelvoEngine::Color& color) { return reinterpret_cast<ColorRGBA*>(&color); }
@@ -81,7 +79,7 @@ void GUI::set_skin(managed::Ref<GUISkin> value)
 {
     GUIUtility::CheckOnGUI();
     if (!value)
-        value = managed::As<GUISkin>(s_GetDefaultSkin(GUIUtility::s_SkinMode));
+        value = GUIUtility::GetDefaultSkin();
     s_Skin = value;
     if (!value.IsNull())
         value->MakeCurrent();

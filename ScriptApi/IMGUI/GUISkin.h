@@ -6,10 +6,23 @@
 #include "Platform/Managed/Collections/Dictionary.h"
 #include "ScriptApi/Core/ScriptableObject.h"
 #include "ScriptApi/IMGUI/GUIStyle.h"
+#include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Rendering/Font.h"
 
 namespace ZelvoEngine
 {
+// Text-editing settings a skin carries; nothing here reads them.
+class GUISettings : public managed::Object
+{
+    MANAGED_CLASS(GUISettings, managed::Object)
+public:
+    bool m_DoubleClickSelectsWord = true;
+    bool m_TripleClickSelectsLine = true;
+    Color m_CursorColor{1, 1, 1, 1};
+    float m_CursorFlashSpeed = -1;
+    Color m_SelectionColor{0.5f, 0.5f, 1, 1};
+};
+
 class GUISkin : public ScriptableObject
 {
     MANAGED_CLASS(GUISkin, ScriptableObject)
@@ -26,12 +39,13 @@ public:
     managed::Ref<GUIStyle> m_verticalScrollbar, m_verticalScrollbarThumb, m_verticalScrollbarUpButton,
         m_verticalScrollbarDownButton, m_ScrollView;
     Styles m_CustomStyles;
+    managed::Ref<GUISettings> m_Settings;
     StyleCache m_Styles;
 
     static managed::Ref<GUIStyle> s_Error;
     static managed::Ref<GUISkin> current;
 
-    // One custom-style entry, null.
+    // New settings and one custom-style entry, null.
     void Construct();
     void OnEnable();
 
@@ -47,6 +61,7 @@ public:
     void set_window(managed::Ref<GUIStyle> value) { Store(m_window, value); }
     Styles get_customStyles() { return m_CustomStyles; }
     void set_customStyles(Styles value);
+    managed::Ref<GUISettings> get_settings() { return m_Settings; }
 
     // The red, stretching style answered for names the skin does not have.
     static managed::Ref<GUIStyle> get_error();
