@@ -152,6 +152,12 @@ void GUISkin::MakeCurrent()
     current = managed::Ref<GUISkin>(this);
     s_SetDefaultFont(m_Font.Get());
 }
+managed::IEnumerator GUISkin::GetEnumerator()
+{
+    if (m_Styles.IsNull())
+        BuildStyleCache();
+    return m_Styles->get_Values()->GetEnumerator();
+}
 }  // namespace ZelvoEngine
 
 MANAGED_REGISTER(ZelvoEngine::GUISettings, ZelvoEngine::kEngineImage, "ZelvoEngine", "GUISettings")
@@ -166,6 +172,7 @@ MANAGED_REGISTER(ZelvoEngine::GUISettings, ZelvoEngine::kEngineImage, "ZelvoEngi
 
 MANAGED_REGISTER(ZelvoEngine::GUISkin, ZelvoEngine::kEngineImage, "ZelvoEngine", "GUISkin")
 {
+    builder.template Implements<managed::IEnumerable>();
     MANAGED_FIELD(m_Font).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
     MANAGED_FIELD(m_box).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
     MANAGED_FIELD(m_button).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
@@ -211,4 +218,5 @@ MANAGED_REGISTER(ZelvoEngine::GUISkin, ZelvoEngine::kEngineImage, "ZelvoEngine",
     MANAGED_METHOD(FindStyle);
     MANAGED_METHOD(GetStyle);
     MANAGED_METHOD(MakeCurrent);
+    MANAGED_METHOD(GetEnumerator);
 }

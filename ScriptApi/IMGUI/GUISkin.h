@@ -4,6 +4,7 @@
 // built-in one of the same name). One skin is current at a time.
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/Collections/Dictionary.h"
+#include "Platform/Managed/Enumerator.h"
 #include "ScriptApi/Core/ScriptableObject.h"
 #include "ScriptApi/IMGUI/GUIStyle.h"
 #include "ScriptApi/Math/Color.h"
@@ -23,7 +24,7 @@ public:
     Color m_SelectionColor{0.5f, 0.5f, 1, 1};
 };
 
-class GUISkin : public ScriptableObject
+class GUISkin : public ScriptableObject, public managed::IEnumerable
 {
     MANAGED_CLASS(GUISkin, ScriptableObject)
 public:
@@ -71,6 +72,8 @@ public:
     // The error style, with a warning, when the skin has no style of that name.
     managed::Ref<GUIStyle> GetStyle(managed::Ref<managed::String> styleName);
     void MakeCurrent();
+    // Over the styles by name, in the order they were entered (built-in slots, then custom styles).
+    managed::IEnumerator GetEnumerator() override;
 
     // The slot's style field, 1 to 20.
     managed::Ref<GUIStyle>& Slot(int index);

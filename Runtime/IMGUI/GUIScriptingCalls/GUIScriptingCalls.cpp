@@ -1,6 +1,7 @@
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <unordered_set>
 
 #include "Platform/Managed/Class.h"
@@ -177,6 +178,37 @@ void StoreStoredStyle(const StoredGUIStyle& stored, void* record)
 }
 
 const GUIStyleRecordHooks kStyleRecordHooks{&LoadStoredStyle, &StoreStoredStyle};
+
+// ---- Graphics ----
+
+// The script-level drawing-arguments record, field by field.
+struct DrawTextureArguments
+{
+    Rectf screenRect;
+    managed::Object* texture;
+    Rectf sourceRect;
+    int32_t leftBorder, rightBorder, topBorder, bottomBorder;
+    ColorRGBA32 color;
+    managed::Object* material;
+};
+static_assert(offsetof(DrawTextureArguments, texture) == 16 && offsetof(DrawTextureArguments, sourceRect) == 24 &&
+                  offsetof(DrawTextureArguments, color) == 56 && offsetof(DrawTextureArguments, material) == 64 &&
+                  sizeof(DrawTextureArguments) == 72,
+              "the script-level record's layout");
+
+void Graphics_DrawTexture(void* record)
+{
+    auto* arguments = static_cast<DrawTextureArguments*>(record);
+    if (arguments == nullptr)
+        RaiseNullReferenceExceptionFormat("GetRef");
+    auto* texture = static_cast<Texture*>(
+        arguments->texture != nullptr ? ScriptingWrapperToObject(arguments->texture, kTextureClassID) : nullptr);
+    auto* material = static_cast<Material*>(
+        arguments->material != nullptr ? ScriptingWrapperToObject(arguments->material, kMaterialClassID) : nullptr);
+    const GUITextureBorders borders{arguments->leftBorder, arguments->rightBorder, arguments->topBorder,
+                                    arguments->bottomBorder};
+    DrawGUITexture(arguments->screenRect, texture, arguments->sourceRect, borders, arguments->color, material);
+}
 
 // ---- GUI ----
 
@@ -405,6 +437,7 @@ void RemoveLiveGUIStyle(GUIStyle* style) { LiveStyles().erase(style); }
 void RegisterGUIInternalCalls()
 {
     SetGUIStyleRecordHooks(&kStyleRecordHooks);
+    RegisterInternalCall("ZelvoEngine.Graphics::DrawTexture", &Graphics_DrawTexture);
     RegisterInternalCall("ZelvoEngine.GUI::INTERNAL_get_color", &GUI_GetColor);
     RegisterInternalCall("ZelvoEngine.GUI::INTERNAL_set_color", &GUI_SetColor);
     RegisterInternalCall("ZelvoEngine.GUI::INTERNAL_set_backgroundColor", &GUI_SetBackgroundColor);
