@@ -11,7 +11,6 @@
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "Runtime/IMGUI/GUIStyle.h"
-#include "Runtime/Input/OnScreenKeyboard.h"
 #include "Runtime/Mesh/MeshClasses.h"
 #include "Runtime/Mono/BehaviourHooks.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -24,6 +23,7 @@
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUILayout.h"
 #include "ScriptApi/IMGUI/GUILayoutUtility.h"
+#include "ScriptApi/IMGUI/Tests/FakeKeyboard.h"
 #include "ScriptApi/IMGUI/Tests/IMGUITestEngine.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
@@ -47,27 +47,6 @@ GUILayoutOptions Options(std::vector<managed::Ref<GUILayoutOption>> list)
         (*options)[static_cast<int32_t>(i)] = list[i];
     return options;
 }
-
-class Keyboard : public KeyboardShell
-{
-public:
-    void Show(const KeyboardRequest& request) override
-    {
-        ++shown;
-        text = request.text != nullptr ? request.text : "";
-    }
-    void Hide() override {}
-    void SetText(const std::string& value) override { text = value; }
-    std::string GetText() override { return text; }
-    bool IsActive() override { return true; }
-    bool IsDone() override { return done; }
-    bool WasCanceled() override { return false; }
-    void SetInputHidden(bool) override {}
-
-    std::string text;
-    bool done = false;
-    int shown = 0;
-};
 
 // In a 100-wide vertical group with padding 4: a word-wrapped label, then a 20-high text field.
 class LaidOutControls : public ZelvoEngine::MonoBehaviour
@@ -195,7 +174,7 @@ protected:
         GetGUIManager().DoGUIEvent(event, true);
     }
 
-    Keyboard keyboard;
+    FakeKeyboard keyboard;
     LogMessageCapture log;
     Font* m_Font = nullptr;
     GameObject* m_GameObject = nullptr;
