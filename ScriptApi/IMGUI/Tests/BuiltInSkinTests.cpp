@@ -14,6 +14,7 @@
 #include "Runtime/Textures/TextureSystem.h"
 #include "ScriptApi/IMGUI/GUISkin.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
+#include "ScriptApi/IMGUI/Tests/DefaultResourcesForTests.h"
 #include "ScriptApi/IMGUI/Tests/IMGUITestEngine.h"
 #include "TestSupport/TempDirectory.h"
 #include "tools/SceneCompiler/BuiltInGUISkin.h"
@@ -52,6 +53,7 @@ protected:
 
     void TearDown() override
     {
+        UnloadDefaultResources();
         if (m_OwnsPersistentManager)
             DestroyPersistentManager();
     }
