@@ -326,8 +326,10 @@ RenderTexture* RenderLightBuffer(const PrepassLightingInput& input, const Active
     Tintforge::PropertySheet& globals = Tintforge::GetGlobalProperties();
     if (input.normals != nullptr)
     {
+        if (input.depth != nullptr)
+            input.depth->SetGlobalProperty(Tintforge::GetPropertyID("_CameraDepthTexture"));
         // The target's depth buffer is read as a texture where the device packs it with stencil.
-        if (GetDeviceCaps().hasStencilWithDepthTexture && input.target != nullptr)
+        else if (GetDeviceCaps().hasStencilWithDepthTexture && input.target != nullptr)
             globals.SetTextureWithSize(Tintforge::GetPropertyID("_CameraDepthTexture"), input.target->GetDepthTextureID(),
                                        input.normals->GetDataWidth(), input.normals->GetDataHeight(),
                                        input.target->GetTexelSizeX(), input.target->GetTexelSizeY(), 1.0f, 1.0f);

@@ -19,6 +19,8 @@ struct PrepassLightingInput
     // The camera's target, whose depth and stencil steer the lights; null: the back buffer.
     RenderTexture* target = nullptr;
     RenderTexture* normals = nullptr;
+    // The scene's depth as a texture of its own; null: the target's depth buffer is read.
+    RenderTexture* depth = nullptr;
     const LayerStencilMap* layers = nullptr;
     Vector4f shadowFade = Vector4f(0, 0, 1, 1);
     bool hdr = false;

@@ -57,6 +57,8 @@ constexpr int kStencilBakedLit = 64;
 constexpr int kStencilBeyondShadows = 32;
 // Renderers kept at 254 and 255 have no lightmap.
 constexpr int kFirstNonLightmapIndex = 254;
+// The back buffer's depth buffer carries stencil.
+constexpr int kDepthWithStencilFormat = 2;
 
 int PrepassSubShader(const RenderItem& item, Shader*& shader)
 {
@@ -193,10 +195,11 @@ void ApplyObject(GfxDevice& device, const RenderItem& item)
     item.entry->renderer->ApplyCustomProperties(device);
 }
 
-RenderTexture* TakeCameraTexture(int colorFormat)
+RenderTexture* TakeCameraTexture(int colorFormat, int depthFormat = 0, uint32_t flags = 0)
 {
     TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
-    RenderTexture* texture = pool != nullptr ? pool->Get(-1, -1, 0, colorFormat, 0, kRTReadWriteLinear, 1) : nullptr;
+    RenderTexture* texture =
+        pool != nullptr ? pool->Get(-1, -1, depthFormat, colorFormat, flags, kRTReadWriteLinear, 1) : nullptr;
     if (texture == nullptr)
         return nullptr;
     texture->SetFilterMode(0);
@@ -293,6 +296,53 @@ RenderTexture* RenderPrepassBase(PrepassRun& run, const std::vector<RenderItem>&
     }
     run.batcher.Flush();
     return normals;
+}
+
+// OpenGL ES 2.0 cannot read the target's depth: the pre-pass objects draw it again into a depth texture.
+RenderTexture* RenderSeparateDepth(PrepassRun& run, const std::vector<RenderItem>& items)
+{
+    RenderTexture* depth = TakeCameraTexture(kRTFormatDepth, kDepthWithStencilFormat);
+    if (depth == nullptr)
+        return nullptr;
+    GfxDevice& device = *run.device;
+    RenderTexture::SetActive(depth, 0, -1, 0);
+    device.Clear(kClearAll, ColorRGBA(0, 0, 0, 0), 1.0f, 0);
+    device.SetViewMatrix(run.view->worldToCamera);
+    for (const RenderItem& item : items)
+    {
+        Shader* shader = nullptr;
+        const int subShader = PrepassSubShader(item, shader);
+        if (subShader < 0)
+            continue;
+        ApplyObject(device, item);
+        const Tintforge::SubShader* sub = shader->GetRuntimeShader()->FindSubShader(subShader);
+        for (int pass = 0; sub != nullptr && pass < sub->countedPasses; ++pass)
+        {
+            if (sub->GetPass(pass)->GetLightMode() != Tintforge::kLightModePrePassBase)
+                continue;
+            if (const VertexChannelBinding* channels = item.material->SetPassWithShader(pass, shader, subShader))
+            {
+                run.batcher.Add(item.entry->renderer, item.subsetIndex, *channels, item.entry->worldMatrix,
+                                item.entry->transformType);
+                run.batcher.Flush();
+            }
+        }
+    }
+    return depth;
+}
+
+// OpenGL ES 3.0 copies the target's depth buffer into a depth texture.
+RenderTexture* CopyTargetDepth(PrepassRun& run)
+{
+    RenderSurfaceHandle targetColor = nullptr, targetDepth = nullptr;
+    GetRenderTargetSurfaces(run.target, targetColor, targetDepth);
+    const int depthFormat = run.target != nullptr ? run.target->GetDepthFormat() : kDepthWithStencilFormat;
+    constexpr uint32_t kPoolFlagsDepthCopy = 4;
+    RenderTexture* copy = TakeCameraTexture(kRTFormatDepth, depthFormat, kPoolFlagsDepthCopy);
+    if (copy == nullptr)
+        return nullptr;
+    run.device->ResolveDepthIntoTexture(copy->GetColorSurface(), copy->GetDepthSurface());
+    return copy;
 }
 
 void SetLightBufferGlobals(RenderTexture* lightBuffer, bool hdr)
@@ -465,6 +515,7 @@ uint32_t ExcludedLayerMask(const uint32_t* cullingMasks, int count)
 void ReleaseLightPrepassTextures(LightPrepassOutput& textures)
 {
     ReleaseToPool(textures.normals);
+    ReleaseToPool(textures.depth);
     ReleaseToPool(textures.lightBuffer);
     ReleaseToPool(textures.depthNormals);
 }
@@ -499,11 +550,18 @@ void RenderLightPrepass(Camera& camera, RenderTexture* target, const RenderView&
     textures.normals = RenderPrepassBase(run, opaque, layers, leftovers, textures.receiverBounds, receiversEmpty);
     textures.hasReceivers = !receiversEmpty;
 
+    const int renderer = device->GetRenderer();
+    if (renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES20Alt)
+        textures.depth = RenderSeparateDepth(run, opaque);
+    else if (renderer == kGfxRendererOpenGLES30)
+        textures.depth = CopyTargetDepth(run);
+
     const LightmapSettings* lightmaps = GetLightmapSettings();
     PrepassLightingInput input;
     input.camera = &camera;
     input.target = run.target;
     input.normals = textures.normals;
+    input.depth = textures.depth;
     input.layers = &layers;
     input.shadowFade = fade;
     input.hdr = camera.GetHDR();

@@ -33,6 +33,9 @@ uint32_t ExcludedLayerMask(const uint32_t* cullingMasks, int count);
 struct LightPrepassOutput
 {
     RenderTexture* normals = nullptr;
+    // The scene's depth as a texture where the device cannot read the target's depth buffer: drawn
+    // again (OpenGL ES 2.0) or copied (OpenGL ES 3.0); null elsewhere.
+    RenderTexture* depth = nullptr;
     RenderTexture* lightBuffer = nullptr;
     RenderTexture* depthNormals = nullptr;
     AABB receiverBounds;

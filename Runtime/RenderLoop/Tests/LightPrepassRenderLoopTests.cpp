@@ -296,3 +296,40 @@ TEST_F(LightPrepassTest, WithoutLightsAnHDRCameraReadsABlackEmptyBuffer)
     GetTemporaryRenderTexturePool()->Release(buffer);
 }
 }  // namespace
+
+namespace
+{
+TEST_F(LightPrepassTest, OpenGLES2DrawsTheBasePassAgainIntoADepthTextureTheLightsRead)
+{
+    Material* prepass = MakeMaterialWithPasses(
+        2000, " Pass { Tags { \"LightMode\" = \"PrePassBase\" } Lighting Off Color (0.2, 0, 0, 1) }"
+              " Pass { Tags { \"LightMode\" = \"PrePassFinal\" } Lighting Off Color (0.3, 0, 0, 1) }");
+    TestRenderer lit(1, draws);
+    lit.materials = {prepass->GetInstanceID()};
+    AddEntry(lit, Vector3f(0, 0, 4));
+    std::vector<RenderItem> opaque, transparent, leftovers;
+    const RenderView view = GetRenderView(*camera);
+    BuildRenderItems(view, output, opaque, transparent);
+    chunks.SetRenderer(kGfxRendererOpenGLES20);
+
+    LightPrepassOutput result;
+    RenderLightPrepass(*camera, nullptr, view, opaque, leftovers, nullptr, result);
+
+    EXPECT_TRUE(leftovers.empty());
+    ASSERT_EQ(draws.size(), 3u) << "base, base again into the depth texture, final";
+    EXPECT_NEAR(draws[0].passRed, 0.2f, 1e-5f);
+    EXPECT_NEAR(draws[1].passRed, 0.2f, 1e-5f);
+    EXPECT_NEAR(draws[2].passRed, 0.3f, 1e-5f);
+    ASSERT_NE(result.depth, nullptr);
+    EXPECT_EQ(result.depth->GetColorFormat(), kRTFormatDepth);
+    EXPECT_EQ(GlobalTexture("_CameraDepthTexture"), result.depth);
+    EXPECT_EQ(GlobalTexture("_CameraNormalsTexture"), result.normals);
+    EXPECT_EQ(GlobalTexture("_LightBuffer"), result.lightBuffer);
+    // The object's bounds are a shadow receiver's (in range, receiving shadows by default).
+    EXPECT_TRUE(result.hasReceivers);
+    EXPECT_EQ(result.receiverBounds.center, Vector3f(0, 0, 4));
+    RenderTexture::SetActive(nullptr, 0, -1, 0);
+    ReleaseLightPrepassTextures(result);
+    EXPECT_EQ(result.depth, nullptr);
+}
+}  // namespace
