@@ -333,3 +333,32 @@ TEST_F(LightPrepassTest, OpenGLES2DrawsTheBasePassAgainIntoADepthTextureTheLight
     EXPECT_EQ(result.depth, nullptr);
 }
 }  // namespace
+
+namespace
+{
+TEST_F(LightPrepassTest, ACameraThatClearsNothingKeepsDepthAndStencilFromBefore)
+{
+    Material* prepass = MakeMaterialWithPasses(
+        2000, " Pass { Tags { \"LightMode\" = \"PrePassBase\" } Lighting Off Color (0.2, 0, 0, 1) }"
+              " Pass { Tags { \"LightMode\" = \"PrePassFinal\" } Lighting Off Color (0.3, 0, 0, 1) }");
+    TestRenderer lit(1, draws);
+    lit.materials = {prepass->GetInstanceID()};
+    AddEntry(lit, Vector3f(0, 0, 4));
+    const RenderView view = GetRenderView(*camera);
+    for (const uint32_t clearFlags : {uint32_t(Camera::kClearNothing), uint32_t(Camera::kClearSolidColor)})
+    {
+        camera->SetClearFlags(clearFlags);
+        chunks.calls.clear();
+        std::vector<RenderItem> opaque, transparent, leftovers;
+        BuildRenderItems(view, output, opaque, transparent);
+        LightPrepassOutput result;
+        RenderLightPrepass(*camera, nullptr, view, opaque, leftovers, nullptr, result);
+        int depthClears = 0;
+        for (const auto& clear : chunks.CallsNamed("Clear"))
+            depthClears += (clear.ints[0] & (kClearDepth | kClearStencil)) != 0;
+        EXPECT_EQ(depthClears, clearFlags == Camera::kClearNothing ? 0 : 1) << "clear flags " << clearFlags;
+        RenderTexture::SetActive(nullptr, 0, -1, 0);
+        ReleaseLightPrepassTextures(result);
+    }
+}
+}  // namespace
