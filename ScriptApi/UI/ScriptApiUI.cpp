@@ -15,12 +15,16 @@
 #include "ScriptApi/UI/EventTrigger.h"
 #include "ScriptApi/UI/CanvasListPool.h"
 #include "ScriptApi/UI/Graphic.h"
+#include "ScriptApi/UI/GridLayoutGroup.h"
+#include "ScriptApi/UI/HorizontalLayoutGroup.h"
+#include "ScriptApi/UI/HorizontalOrVerticalLayoutGroup.h"
 #include "ScriptApi/UI/GraphicInterfaces.h"
 #include "ScriptApi/UI/GraphicRaycaster.h"
 #include "ScriptApi/UI/GraphicRegistry.h"
 #include "ScriptApi/UI/ICanvasElement.h"
 #include "ScriptApi/UI/Image.h"
 #include "ScriptApi/UI/LayoutElement.h"
+#include "ScriptApi/UI/LayoutGroup.h"
 #include "ScriptApi/UI/LayoutInterfaces.h"
 #include "ScriptApi/UI/LayoutRebuilder.h"
 #include "ScriptApi/UI/LayoutUtility.h"
@@ -47,6 +51,7 @@
 #include "ScriptApi/UI/TouchInputModule.h"
 #include "ScriptApi/UI/TweenDriver.h"
 #include "ScriptApi/UI/UIBehaviour.h"
+#include "ScriptApi/UI/VerticalLayoutGroup.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
 {
@@ -118,6 +123,14 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         LayoutRebuilder::StaticClass(),
         LayoutUtility::StaticClass(),
         LayoutElement::StaticClass(),
+        LayoutGroup::StaticClass(),
+        HorizontalOrVerticalLayoutGroup::StaticClass(),
+        HorizontalLayoutGroup::StaticClass(),
+        VerticalLayoutGroup::StaticClass(),
+        managed::ClassOf<GridLayoutGroup::Corner>(),
+        managed::ClassOf<GridLayoutGroup::Axis>(),
+        managed::ClassOf<GridLayoutGroup::Constraint>(),
+        GridLayoutGroup::StaticClass(),
         CanvasListPool::StaticClass(),
         InstancePool<CanvasListPool::CanvasList>::StaticClass(),
         managed::ClassOf<IMaterialModifier>(),

@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraScriptCalls.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/MeshRenderer/RendererInternalCalls.h"
@@ -73,6 +74,8 @@ UITest::UITest()
         RegisterScriptingCalls();
         RegisterCanvasInternalCalls();
         RegisterRendererInternalCalls();
+        // Layout groups keep their padding in a native offset record.
+        RegisterGUIInternalCalls();
         GetPhysicsEngineModule().registerInternalCalls();
         GetPhysics2DEngineModule().registerInternalCalls();
         return true;
