@@ -3,12 +3,15 @@
 #include "ScriptApi/UI/AxisEventData.h"
 #include "ScriptApi/UI/BaseInputModule.h"
 #include "ScriptApi/UI/BaseRaycaster.h"
+#include "ScriptApi/UI/AspectRatioFitter.h"
 #include "ScriptApi/UI/BaseVertexEffect.h"
 #include "ScriptApi/UI/Button.h"
+#include "ScriptApi/UI/CanvasScaler.h"
 #include "ScriptApi/UI/CanvasUpdateRegistry.h"
 #include "ScriptApi/UI/ColorBlock.h"
 #include "ScriptApi/UI/ColorTween.h"
 #include "ScriptApi/UI/ComponentListPool.h"
+#include "ScriptApi/UI/ContentSizeFitter.h"
 #include "ScriptApi/UI/EventDispatch.h"
 #include "ScriptApi/UI/EventHandlers.h"
 #include "ScriptApi/UI/EventSystem.h"
@@ -131,6 +134,14 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         managed::ClassOf<GridLayoutGroup::Axis>(),
         managed::ClassOf<GridLayoutGroup::Constraint>(),
         GridLayoutGroup::StaticClass(),
+        managed::ClassOf<ContentSizeFitter::FitMode>(),
+        ContentSizeFitter::StaticClass(),
+        managed::ClassOf<AspectRatioFitter::AspectMode>(),
+        AspectRatioFitter::StaticClass(),
+        managed::ClassOf<CanvasScaler::ScaleMode>(),
+        managed::ClassOf<CanvasScaler::ScreenMatchMode>(),
+        managed::ClassOf<CanvasScaler::Unit>(),
+        CanvasScaler::StaticClass(),
         CanvasListPool::StaticClass(),
         InstancePool<CanvasListPool::CanvasList>::StaticClass(),
         managed::ClassOf<IMaterialModifier>(),
