@@ -51,6 +51,8 @@
 #include "ScriptApi/UI/SpriteState.h"
 #include "ScriptApi/UI/StandaloneInputModule.h"
 #include "ScriptApi/UI/StencilMaterial.h"
+#include "ScriptApi/UI/Toggle.h"
+#include "ScriptApi/UI/ToggleGroup.h"
 #include "ScriptApi/UI/TouchInputModule.h"
 #include "ScriptApi/UI/TweenDriver.h"
 #include "ScriptApi/UI/UIBehaviour.h"
@@ -172,6 +174,10 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         Selectable::StaticClass(),
         ButtonClickedEvent::StaticClass(),
         Button::StaticClass(),
+        managed::ClassOf<ToggleTransition>(),
+        ToggleEvent::StaticClass(),
+        Toggle::StaticClass(),
+        ToggleGroup::StaticClass(),
         BaseVertexEffect::StaticClass(),
         Shadow::StaticClass(),
         Outline::StaticClass(),
