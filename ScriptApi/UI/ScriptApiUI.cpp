@@ -48,6 +48,7 @@
 #include "ScriptApi/UI/Selectable.h"
 #include "ScriptApi/UI/SelectableNavigation.h"
 #include "ScriptApi/UI/Shadow.h"
+#include "ScriptApi/UI/Slider.h"
 #include "ScriptApi/UI/SpriteState.h"
 #include "ScriptApi/UI/StandaloneInputModule.h"
 #include "ScriptApi/UI/StencilMaterial.h"
@@ -178,6 +179,10 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         ToggleEvent::StaticClass(),
         Toggle::StaticClass(),
         ToggleGroup::StaticClass(),
+        managed::ClassOf<Slider::Direction>(),
+        managed::ClassOf<Slider::Axis>(),
+        SliderEvent::StaticClass(),
+        Slider::StaticClass(),
         BaseVertexEffect::StaticClass(),
         Shadow::StaticClass(),
         Outline::StaticClass(),
