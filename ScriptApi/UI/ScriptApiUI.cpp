@@ -45,6 +45,7 @@
 #include "ScriptApi/UI/RaycastResult.h"
 #include "ScriptApi/UI/RawImage.h"
 #include "ScriptApi/UI/RaycasterManager.h"
+#include "ScriptApi/UI/Scrollbar.h"
 #include "ScriptApi/UI/Selectable.h"
 #include "ScriptApi/UI/SelectableNavigation.h"
 #include "ScriptApi/UI/Shadow.h"
@@ -183,6 +184,10 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         managed::ClassOf<Slider::Axis>(),
         SliderEvent::StaticClass(),
         Slider::StaticClass(),
+        managed::ClassOf<Scrollbar::Direction>(),
+        managed::ClassOf<Scrollbar::Axis>(),
+        ScrollEvent::StaticClass(),
+        Scrollbar::StaticClass(),
         BaseVertexEffect::StaticClass(),
         Shadow::StaticClass(),
         Outline::StaticClass(),
