@@ -45,6 +45,7 @@
 #include "ScriptApi/UI/RaycastResult.h"
 #include "ScriptApi/UI/RawImage.h"
 #include "ScriptApi/UI/RaycasterManager.h"
+#include "ScriptApi/UI/ScrollRect.h"
 #include "ScriptApi/UI/Scrollbar.h"
 #include "ScriptApi/UI/Selectable.h"
 #include "ScriptApi/UI/SelectableNavigation.h"
@@ -188,6 +189,9 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         managed::ClassOf<Scrollbar::Axis>(),
         ScrollEvent::StaticClass(),
         Scrollbar::StaticClass(),
+        managed::ClassOf<ScrollRect::MovementType>(),
+        ScrollRectEvent::StaticClass(),
+        ScrollRect::StaticClass(),
         BaseVertexEffect::StaticClass(),
         Shadow::StaticClass(),
         Outline::StaticClass(),

@@ -25,8 +25,6 @@ using ZelvoEngine::UI::AspectRatioFitter;
 using ZelvoEngine::UI::CanvasScaler;
 using ZelvoEngine::UI::ContentSizeFitter;
 
-Ref<RectTransform> RectOf(const Ref<GameObject>& gameObject) { return managed::As<RectTransform>(gameObject->get_transform()); }
-
 class FixedDpiServices : public ShellScreenServices
 {
 public:

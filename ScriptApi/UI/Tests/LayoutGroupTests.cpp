@@ -28,8 +28,6 @@ using ZelvoEngine::UI::LayoutGroup;
 using ZelvoEngine::UI::LayoutRebuilder;
 using ZelvoEngine::UI::VerticalLayoutGroup;
 
-Ref<RectTransform> RectOf(const Ref<GameObject>& gameObject) { return managed::As<RectTransform>(gameObject->get_transform()); }
-
 // Where a placed child starts: its distance from the parent's left and top edges.
 float LeftOf(const Ref<GameObject>& child)
 {

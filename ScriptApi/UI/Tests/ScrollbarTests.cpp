@@ -28,8 +28,6 @@ using ZelvoEngine::UI::MoveDirection;
 using ZelvoEngine::UI::PointerEventData;
 using ZelvoEngine::UI::Scrollbar;
 
-Ref<RectTransform> RectOf(const Ref<GameObject>& gameObject) { return managed::As<RectTransform>(gameObject->get_transform()); }
-
 // A scrollbar 200 x 20 in the middle of a 1024 x 768 overlay canvas (screen x 412 to 612), its
 // handle in a sliding area that covers it.
 class ScrollbarTest : public UIAssetTest

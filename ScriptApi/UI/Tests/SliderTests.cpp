@@ -29,8 +29,6 @@ using ZelvoEngine::UI::MoveDirection;
 using ZelvoEngine::UI::PointerEventData;
 using ZelvoEngine::UI::Slider;
 
-Ref<RectTransform> RectOf(const Ref<GameObject>& gameObject) { return managed::As<RectTransform>(gameObject->get_transform()); }
-
 // Stretched over its parent.
 void Stretch(const Ref<RectTransform>& rect)
 {
