@@ -9,12 +9,11 @@
 #include "ScriptApi/Math/Bounds.h"
 #include "ScriptApi/UI/EventHandlers.h"
 #include "ScriptApi/UI/ICanvasElement.h"
+#include "ScriptApi/UI/Scrollbar.h"
 #include "ScriptApi/UI/UIBehaviour.h"
 
 namespace ZelvoEngine::UI
 {
-class Scrollbar;
-
 // The position-change callbacks, with the normalized position.
 class ScrollRectEvent final : public ScriptEvent<Vector2>
 {
