@@ -26,6 +26,7 @@
 #include "ScriptApi/Rendering/ScriptApiRendering.h"
 #include "ScriptApi/UI/LayoutElement.h"
 #include "ScriptApi/UI/LayoutRebuilder.h"
+#include "ScriptApi/UI/LayoutUtility.h"
 #include "ScriptApi/UI/ScriptApiUI.h"
 #include "ScriptApi/UI/ScrollRect.h"
 #include "ScriptApi/UI/VerticalLayoutGroup.h"
@@ -150,6 +151,35 @@ void BM_HandWrittenLayout(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kChildren);
 }
 BENCHMARK(BM_HandWrittenLayout)->Unit(benchmark::kMicrosecond);
+
+// The hand-written loop again, with each child's sizes asked of the layout queries as the group
+// asks them (minimum, preferred and flexible on both axes): where the rebuild's time goes.
+void BM_HandWrittenLayoutWithSizeQueries(benchmark::State& state)
+{
+    using ZelvoEngine::UI::LayoutUtility;
+    Scene& scene = GetScene();
+    for (auto _ : state)
+    {
+        float top = 0;
+        for (int i = 0; i < kChildren; ++i)
+        {
+            const Ref<RectTransform>& child = scene.children[size_t(i)];
+            float flexible = 0;
+            for (int axis = 0; axis < 2; ++axis)
+                flexible += LayoutUtility::GetMinSize(child, axis) + LayoutUtility::GetFlexibleSize(child, axis);
+            benchmark::DoNotOptimize(flexible);
+            const float width = LayoutUtility::GetPreferredSize(child, 0);
+            benchmark::DoNotOptimize(width);
+            const float height = LayoutUtility::GetPreferredSize(child, 1);
+            const Vector2 pivot = child->get_pivot();
+            child->set_sizeDelta(Vector2(kWidth, height));
+            child->set_anchoredPosition(Vector2(pivot.x * kWidth, -top - (1 - pivot.y) * height));
+            top += height + 2;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kChildren);
+}
+BENCHMARK(BM_HandWrittenLayoutWithSizeQueries)->Unit(benchmark::kMicrosecond);
 }  // namespace uilayoutbench
 
 BENCHMARK_MAIN();
