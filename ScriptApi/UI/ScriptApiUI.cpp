@@ -16,6 +16,8 @@
 #include "ScriptApi/UI/EventHandlers.h"
 #include "ScriptApi/UI/EventSystem.h"
 #include "ScriptApi/UI/EventTrigger.h"
+#include "ScriptApi/UI/FontData.h"
+#include "ScriptApi/UI/FontUpdateTracker.h"
 #include "ScriptApi/UI/CanvasListPool.h"
 #include "ScriptApi/UI/Graphic.h"
 #include "ScriptApi/UI/GridLayoutGroup.h"
@@ -54,6 +56,7 @@
 #include "ScriptApi/UI/SpriteState.h"
 #include "ScriptApi/UI/StandaloneInputModule.h"
 #include "ScriptApi/UI/StencilMaterial.h"
+#include "ScriptApi/UI/Text.h"
 #include "ScriptApi/UI/Toggle.h"
 #include "ScriptApi/UI/ToggleGroup.h"
 #include "ScriptApi/UI/TouchInputModule.h"
@@ -196,6 +199,9 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         Shadow::StaticClass(),
         Outline::StaticClass(),
         PositionAsUV1::StaticClass(),
+        FontData::StaticClass(),
+        FontUpdateTracker::StaticClass(),
+        Text::StaticClass(),
     };
     return s_Classes;
 }

@@ -3,7 +3,9 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraScriptCalls.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/IMGUI/Font.h"
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
+#include "Runtime/IMGUI/TextScriptingCalls.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/MeshRenderer/RendererInternalCalls.h"
@@ -63,6 +65,8 @@ UITest::UITest()
         // Sprite renderers, whose sorting values the 2D raycaster reads.
         RegisterRendererClass();
         RegisterSpriteRendererClass();
+        // Fonts, which texts draw with.
+        RegisterFontClass();
         return true;
     }();
     (void)s_CanvasClasses;
@@ -76,6 +80,7 @@ UITest::UITest()
         RegisterRendererInternalCalls();
         // Layout groups keep their padding in a native offset record.
         RegisterGUIInternalCalls();
+        RegisterTextInternalCalls();
         GetPhysicsEngineModule().registerInternalCalls();
         GetPhysics2DEngineModule().registerInternalCalls();
         return true;
