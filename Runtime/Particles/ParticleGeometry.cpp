@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Particles/ParticleMeshGeometry.h"
 #include "Runtime/Particles/ParticleRenderData.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
@@ -282,6 +283,9 @@ void GenerateAndDrawParticles(GfxDevice& device, float sizeBase, float sizeSlope
     if (total == 0)
         return;
     const Matrix4x4f view = device.GetViewMatrix();
+    const bool meshes = renderer.renderMode == kParticleRenderMesh;
+    if (meshes)
+        PrepareMeshParticles(system, true);
     ParticleArrays& own = system.GetParticles();
     const bool merged = total > own.GetCount();
 
@@ -300,6 +304,7 @@ void GenerateAndDrawParticles(GfxDevice& device, float sizeBase, float sizeSlope
     if (merged)
     {
         block.resize(total * ParticleArrays::MaxBytesPerParticle() / sizeof(float));
+        mergedArrays.hasRotationAxis = meshes;
         mergedArrays.AssignExternal(block.data(), total);
         particles = &mergedArrays;
         size_t offset = 0;
@@ -311,7 +316,7 @@ void GenerateAndDrawParticles(GfxDevice& device, float sizeBase, float sizeSlope
             // Copy no more than was counted: the walk and the count see the same frame.
             const size_t count = source.GetCount();
             source.Resize(n);
-            mergedArrays.CopyRange(source, offset, false, false);
+            mergedArrays.CopyRange(source, offset, meshes, false);
             source.Resize(count);
             if (s.GetReadOnlyState().moveWithTransform)
             {
@@ -321,6 +326,8 @@ void GenerateAndDrawParticles(GfxDevice& device, float sizeBase, float sizeSlope
                     mergedArrays.position[i] = toWorld.MultiplyPoint3(mergedArrays.position[i]);
                     mergedArrays.velocity[i] = toWorld.MultiplyVector3(mergedArrays.velocity[i]);
                     mergedArrays.moduleVelocity[i] = toWorld.MultiplyVector3(mergedArrays.moduleVelocity[i]);
+                    if (meshes)
+                        mergedArrays.rotationAxis[i] = toWorld.MultiplyVector3(mergedArrays.rotationAxis[i]);
                 }
             }
             s.ComputeRenderData(mergedArrays, data, offset, offset + n);
@@ -340,6 +347,15 @@ void GenerateAndDrawParticles(GfxDevice& device, float sizeBase, float sizeSlope
             SortParticles(toView, own, renderer.sortMode, nullptr);
         }
         system.ComputeRenderData(own, data, 0, total);
+    }
+
+    if (meshes)
+    {
+        // Mesh renderers are never batched; should one be, its share of the chunk stays empty.
+        if (out != nullptr)
+            std::fill(reinterpret_cast<uint8_t*>(out), reinterpret_cast<uint8_t*>(out + total * 4), 0);
+        DrawMeshParticles(device, renderer, *particles, data, total, view, particleToWorld, channels);
+        return;
     }
 
     ParticleQuadSettings settings;
