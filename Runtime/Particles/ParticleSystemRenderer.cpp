@@ -100,6 +100,18 @@ void ParticleSystemRenderer::RebuildMeshCache()
     }
 }
 
+Mesh* ParticleSystemRenderer::GetCachedMesh(int slot) const
+{
+    Mesh* mesh = m_CachedMeshes[slot];
+    if (mesh == nullptr)
+        return nullptr;
+    // The renderer's node for the mesh sits at the first slot that holds it.
+    for (int j = 0; j <= slot; ++j)
+        if (m_CachedMeshes[j] == mesh && m_MeshUserNodes[j].IsLinked())
+            return mesh;
+    return nullptr;
+}
+
 void ParticleSystemRenderer::OnMeshDeleted(const Mesh* mesh)
 {
     ParticleSystem::SyncJobs();

@@ -69,7 +69,8 @@ public:
     void RebuildMeshCache();
     // Clears every slot that holds the mesh; later slots keep their place.
     void OnMeshDeleted(const Mesh* mesh);
-    Mesh* GetCachedMesh(int slot) const { return m_CachedMeshes[slot]; }
+    // Null also for a mesh that went away without telling its users (its user list was emptied).
+    Mesh* GetCachedMesh(int slot) const;
     const std::vector<uint16_t>& GetMeshIndices(int slot) const { return m_MeshIndices[slot]; }
     // Takes the renderer into the scene while its game object has a particle system.
     void UpdateRenderable();

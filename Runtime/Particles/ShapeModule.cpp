@@ -44,11 +44,12 @@ void ShapeModule::RebuildMeshCache()
     m_TotalArea = 0.0f;
     m_MeshBounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
     std::vector<uint16_t> indices;
-    if (m_Mesh == nullptr || !ReadFirstSubMeshTriangles(*m_Mesh, indices))
+    Mesh* mesh = GetMesh();
+    if (mesh == nullptr || !ReadFirstSubMeshTriangles(*mesh, indices))
         return;
-    m_MeshBounds = m_Mesh->GetSubMesh(0).localAABB;
+    m_MeshBounds = mesh->GetSubMesh(0).localAABB;
     ParticleMeshVertices vertices;
-    ReadParticleMeshVertices(*m_Mesh, vertices);
+    ReadParticleMeshVertices(*mesh, vertices);
     m_Vertices.resize(vertices.positions.size());
     for (size_t v = 0; v < m_Vertices.size(); ++v)
         m_Vertices[v] = {vertices.positions[v], vertices.normals[v], vertices.colors[v]};
@@ -115,7 +116,7 @@ const ShapeMeshTriangle& ShapeModule::PickTriangle()
 
 bool ShapeModule::ComputeMeshShape(Vector3f& p, Vector3f& d, ColorRGBA32& tint)
 {
-    if (m_Mesh == nullptr || m_Vertices.empty() || m_Triangles.empty())
+    if (GetMesh() == nullptr || m_Vertices.empty() || m_Triangles.empty())
         return false;
     if (placementMode == kShapePlaceVertices)
     {
@@ -321,8 +322,8 @@ void ShapeModule::GetShapeBounds(Vector3f& boundsMin, Vector3f& boundsMax, const
         break;
     case kShapeMesh:
         // The origin alone without a mesh; the box was read with the caches, on the main thread.
-        low = m_Mesh != nullptr ? m_MeshBounds.GetMin() : Vector3f(0.0f, 0.0f, 0.0f);
-        high = m_Mesh != nullptr ? m_MeshBounds.GetMax() : Vector3f(0.0f, 0.0f, 0.0f);
+        low = GetMesh() != nullptr ? m_MeshBounds.GetMin() : Vector3f(0.0f, 0.0f, 0.0f);
+        high = GetMesh() != nullptr ? m_MeshBounds.GetMax() : Vector3f(0.0f, 0.0f, 0.0f);
         break;
     case kShapeConeVolume:
     case kShapeConeVolumeShell:

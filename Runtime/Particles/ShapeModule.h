@@ -68,7 +68,8 @@ public:
     void RebuildMeshCache();
     // The mesh went away: mesh emission stops.
     void ForgetMesh();
-    Mesh* GetMesh() const { return m_Mesh; }
+    // Null also for a mesh that went away without telling its users (its user list was emptied).
+    Mesh* GetMesh() const { return m_MeshUser.IsLinked() ? m_Mesh : nullptr; }
     size_t GetMeshVertexCacheSize() const { return m_Vertices.size(); }
     size_t GetMeshTriangleCacheSize() const { return m_Triangles.size(); }
 
