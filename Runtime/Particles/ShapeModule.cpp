@@ -34,6 +34,7 @@ void ShapeModule::AwakeFromLoad(const ParticleSystemReadOnlyState& readOnly)
 void ShapeModule::ForgetMesh()
 {
     m_Mesh = nullptr;
+    m_MeshResolved = false;
     m_MeshUser.Unlink();
 }
 
@@ -45,6 +46,7 @@ void ShapeModule::RebuildMeshCache()
     m_MeshBounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
     std::vector<uint16_t> indices;
     Mesh* mesh = GetMesh();
+    m_MeshResolved = mesh != nullptr;
     if (mesh == nullptr || !ReadFirstSubMeshTriangles(*mesh, indices))
         return;
     m_MeshBounds = mesh->GetSubMesh(0).localAABB;
@@ -116,7 +118,7 @@ const ShapeMeshTriangle& ShapeModule::PickTriangle()
 
 bool ShapeModule::ComputeMeshShape(Vector3f& p, Vector3f& d, ColorRGBA32& tint)
 {
-    if (GetMesh() == nullptr || m_Vertices.empty() || m_Triangles.empty())
+    if (!m_MeshResolved || m_Vertices.empty() || m_Triangles.empty())
         return false;
     if (placementMode == kShapePlaceVertices)
     {
@@ -322,8 +324,8 @@ void ShapeModule::GetShapeBounds(Vector3f& boundsMin, Vector3f& boundsMax, const
         break;
     case kShapeMesh:
         // The origin alone without a mesh; the box was read with the caches, on the main thread.
-        low = GetMesh() != nullptr ? m_MeshBounds.GetMin() : Vector3f(0.0f, 0.0f, 0.0f);
-        high = GetMesh() != nullptr ? m_MeshBounds.GetMax() : Vector3f(0.0f, 0.0f, 0.0f);
+        low = m_MeshResolved ? m_MeshBounds.GetMin() : Vector3f(0.0f, 0.0f, 0.0f);
+        high = m_MeshResolved ? m_MeshBounds.GetMax() : Vector3f(0.0f, 0.0f, 0.0f);
         break;
     case kShapeConeVolume:
     case kShapeConeVolumeShell:

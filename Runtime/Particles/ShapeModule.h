@@ -69,6 +69,7 @@ public:
     // The mesh went away: mesh emission stops.
     void ForgetMesh();
     // Null also for a mesh that went away without telling its users (its user list was emptied).
+    // Main thread only: the mesh relinks its users while it tells them.
     Mesh* GetMesh() const { return m_MeshUser.IsLinked() ? m_Mesh : nullptr; }
     size_t GetMeshVertexCacheSize() const { return m_Vertices.size(); }
     size_t GetMeshTriangleCacheSize() const { return m_Triangles.size(); }
@@ -114,6 +115,8 @@ private:
     std::vector<ShapeMeshVertex> m_Vertices;
     std::vector<ShapeMeshTriangle> m_Triangles;
     float m_TotalArea = 0.0f;
+    // Whether a mesh was resolved when the caches were last read: what the update jobs look at.
+    bool m_MeshResolved = false;
     // The first submesh's box as it was when the caches were read.
     AABB m_MeshBounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
 };

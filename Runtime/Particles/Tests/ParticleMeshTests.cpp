@@ -10,6 +10,7 @@
 
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
+#include "Runtime/Jobs/JobScheduler.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Particles/ParticleGeometry.h"
 #include "Runtime/Particles/ParticleMeshGeometry.h"
@@ -506,19 +507,42 @@ TEST_F(ParticleMeshTest, LineMeshesAndDestroyedMeshesEmitNoMeshPositions)
     Frame(0.02f);
 }
 
-TEST_F(ParticleMeshTest, EditingTheSampledMeshRebuildsTheCaches)
+TEST_F(ParticleMeshTest, EditingTheSampledMeshWhileJobsRunRebuildsTheCachesAfterThem)
 {
+    // Four workers sample the caches while the main thread edits the mesh, as a script would in
+    // the frame's late update: the caches are rebuilt (and their storage grown) only after the
+    // jobs finished.
+    JobScheduler scheduler(4, JobScheduler::kGroupCount, -1);
+    ParticleSystem::SetJobScheduler(&scheduler);
     Mesh& triangle = MakeTriangle();
-    ParticleSystem& system = MeshEmitter(triangle, kShapePlaceVertices);
-    system.Play();
-    // Jobs of the frame are outstanding while the mesh changes, as when a script edits it.
+    std::vector<ParticleSystem*> systems;
+    for (uint32_t seed = 1; seed <= 8; ++seed)
+    {
+        ParticleSystem& system = MeshEmitter(triangle, kShapePlaceTriangles, seed);
+        system.SetEmissionRate(5000.0f);
+        system.Play();
+        systems.push_back(&system);
+    }
     ParticleSystem::BeginUpdateAll(0.02f);
-    const Vector3f moved[3] = {Vector3f(7, 0, 0), Vector3f(7, 1, 0), Vector3f(7, 0, 1)};
-    triangle.SetVertices(moved, 3);
+    std::vector<Vector3f> moved;
+    std::vector<uint16_t> indices;
+    for (uint16_t v = 0; v < 30; ++v)
+    {
+        moved.push_back(Vector3f(7, static_cast<float>(v % 5), static_cast<float>(v / 5)));
+        indices.push_back(v);
+    }
+    triangle.SetVertices(moved.data(), moved.size());
+    triangle.SetTriangles(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles,
+                          kSetTriangles16BitIndices);
     ParticleSystem::EndUpdateAll();
-    const size_t before = system.GetParticleCount();
-    system.Emit(10);
-    for (size_t i = before; i < before + 10; ++i)
-        EXPECT_EQ(system.GetParticles().position[i].x, 7.0f) << i;
+    ParticleSystem::SetJobScheduler(nullptr);
+    for (ParticleSystem* system : systems)
+    {
+        EXPECT_EQ(system->GetShapeModule().GetMeshVertexCacheSize(), 30u);
+        system->GetParticles().Resize(0);
+        system->Emit(10);
+        for (size_t i = 0; i < 10; ++i)
+            EXPECT_FLOAT_EQ(system->GetParticles().position[i].x, 7.0f) << i;
+    }
 }
 }  // namespace
