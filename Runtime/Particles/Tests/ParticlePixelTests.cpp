@@ -27,8 +27,9 @@ struct ExpectedQuad
 
 // Four quads over a 32 x 32 image (pixel = (clip + 1) x 16):
 // - a still billboard of size 0.25 at (-0.5, 0.5): clip [-0.625, -0.375] x [0.375, 0.625];
-// - a billboard of size 0.5 emitted at (0.25, 0.25) moving along x at 1 per second, 0.26 s on (13 fixed steps of 0.02 s):
-//   centre (0.51, 0.25), clip [0.26, 0.76] x [0, 0.5], which covers the pixel centres of columns 20-27;
+// - a billboard of size 0.5 emitted at (0.25, 0.25) moving along x at 1 per second, 0.26 s on
+//   (13 fixed steps of 0.02 s): centre (0.51, 0.25), clip [0.26, 0.76] x [0, 0.5], which covers the
+//   pixel centres of columns 20-27;
 // - a stretched quad of size 0.25 at (-0.25, -0.5) moving along x: the tail lies 2 x 0.25 behind
 //   the head, clip [-0.75, -0.25] x [-0.625, -0.375];
 // - a stretched quad of size 0.125 at (0.5, -0.25) moving down at 2 per second: the tail lies
