@@ -186,6 +186,19 @@ TEST_F(DirectorPlayerTest, TheBuildStopsAtTheStepThatLacksItsObject)
     EXPECT_FALSE(Game::UiEventHub::buttonListeners) << "the build stopped at the missing theme object";
 }
 
+TEST_F(DirectorPlayerTest, ALevelSceneWithoutTheGamesDataStartsWithoutAnException)
+{
+    // The context holds no game data while the director's start looks for the level in the lists.
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    EXPECT_FALSE(m_Log.Contains("NullReferenceException")) << "the director's start";
+    EXPECT_TRUE(m_Context->IsLevelScene());
+    m_Context->gameData = nullptr;
+    director->sandboxMode = true;
+    director->BuildSceneObjects();
+    EXPECT_FALSE(m_Log.Contains("NullReferenceException")) << "a sandbox level";
+    EXPECT_TRUE(m_Context->IsLevelScene());
+}
+
 TEST_F(DirectorPlayerTest, SlotKeysAndNamesAndASlotSwitchGivesBackThePowerUpsBeforeSaving)
 {
     ASSERT_NO_FATAL_FAILURE(StartScene());
