@@ -223,6 +223,67 @@ TEST_F(PlayerProgramTest, AMissingDataFolderEndsTheStartWithOne)
     EXPECT_NE(run.output.find("   engine intialization failed"), std::string::npos) << run.output;
 }
 
+// The contraption level's first presented frame, worked out by hand: the intro holds the game camera at
+// the fly path's first point, the goal at (40, 1) with half the goal preset's size (5), so a world
+// unit is 64 pixels and a point (x, y) lands on pixel (64 x - 2080, 384 - 64 y). Back to front: the
+// sky, the post (behind the ground), the ground's fill up to y = 0, the goal's square; then the
+// interface camera draws the two HUD buttons over it. Every edge falls on a pixel border.
+Image ContraptionLevelIntroByHand()
+{
+    struct Box
+    {
+        int left, top, right, bottom;
+        uint8_t r, g, b;
+    };
+    const Box boxes[] = {
+        {0, 0, 960, 640, 153, 204, 255},   // sky
+        {216, 192, 232, 576, 204, 204, 204},  // post: x 36 +- 0.125, y -3 to 3
+        {0, 384, 960, 640, 51, 153, 51},   // ground fill
+        {416, 256, 544, 384, 255, 204, 0},    // goal: 2 by 2 around (40, 1)
+        {848, 528, 944, 624, 0, 153, 0},      // Play button
+        {16, 528, 112, 624, 204, 0, 0},       // wheels button
+    };
+    Image image;
+    image.width = 960;
+    image.height = 640;
+    image.rgba.assign(size_t(960) * 640 * 4, 255);
+    for (const Box& box : boxes)
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+            {
+                uint8_t* pixel = image.rgba.data() + (size_t(y) * 960 + x) * 4;
+                pixel[0] = box.r;
+                pixel[1] = box.g;
+                pixel[2] = box.b;
+            }
+    return image;
+}
+
+TEST_F(PlayerProgramTest, TheContraptionLevelsFirstFrameIsTheIntroAtTheGoal)
+{
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, LEVEL_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    const std::string frames = m_Folder.File("frames");
+    const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "2", "--png", frames, "--bundle",
+                                          Bundle(), "-fixedDeltaTime", "0.02"},
+                                         m_Folder.Path(), Environment());
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
+
+    Image first;
+    ASSERT_TRUE(ReadPng(frames + "/frame-000001.png", first));
+    const Image expected = ContraptionLevelIntroByHand();
+    ASSERT_EQ(first.width, expected.width);
+    ASSERT_EQ(first.height, expected.height);
+    int wrong = 0;
+    for (size_t i = 0; i < first.rgba.size(); i += 4)
+        if (std::memcmp(first.rgba.data() + i, expected.rgba.data() + i, 4) != 0 && ++wrong <= 5)
+            ADD_FAILURE() << "pixel (" << (i / 4) % 960 << ", " << (i / 4) / 960 << ") is " << int(first.rgba[i]) << ", "
+                          << int(first.rgba[i + 1]) << ", " << int(first.rgba[i + 2]) << ", " << int(first.rgba[i + 3]);
+    EXPECT_EQ(wrong, 0) << "pixels unlike the hand-worked image";
+}
+
 // A level with a listener at the origin looking along +z and one looping 1 kHz sine of amplitude 0.5
 // at (3, 0, 4): 5 units away, three fifths to the listener's right.
 std::string SineLevelDescription()

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "Runtime/Core/StringUtility.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "tools/SceneCompiler/SceneDiagnostics.h"
 
@@ -108,6 +109,9 @@ private:
         if (index < 0)
             return false;
         int classID = m_Description.objects[index].classID;
+        // A script behaviour without a game object is a script asset (the script's data on its own).
+        if (classID == kMonoBehaviourClassID)
+            return true;
         if (IsDerivedFromClassID(classID, kGameObjectClassID) || IsDerivedFromClassID(classID, kComponentClassID))
             return m_Diagnostics.Fail(entry.line, FormatString("%s: game objects and their components go under "
                                                                "\"gameObjects\"",
