@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <png.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -21,52 +18,13 @@
 #include "Platform/Audio/AudioKitTypes.h"
 #include "Platform/Audio/WavWriter.h"
 #include "Runtime/ProcessState/CommandLine.h"
+#include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
-
-extern char** environ;
 
 namespace
 {
-struct ProgramRun
-{
-    int exitCode = -1;
-    std::string output;
-};
-
-// Runs the program to its end with its output in a file; the environment gets extra entries.
-ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& folder,
-               const std::vector<std::string>& extraEnvironment)
-{
-    ProgramRun run;
-    const std::string outputPath = folder + "/output.txt";
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> environment(extraEnvironment);
-    for (char** entry = environ; *entry != nullptr; ++entry)
-        if (std::string(*entry).rfind("DISPLAY=", 0) != 0)
-            environment.push_back(*entry);
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return run;
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    testsupport::ReadFileBytes(outputPath, run.output);
-    return run;
-}
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
 
 struct Image
 {
@@ -208,7 +166,7 @@ TEST_F(PlayerProgramTest, HelpListsTheSwitchesAndBadSwitchesAreRefused)
 {
     const ProgramRun help = RunProgram({PLAYER_PROGRAM, "--help"}, m_Folder.Path(), Environment());
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* text : {"--bundle", "--headless", "--gles2", "--frames", "--png", "--screenshot", "-fixedDeltaTime"})
+    for (const char* text : {"--bundle", "--headless", "--gles2", "--frames", "--png", "--screenshot", "--tap", "-fixedDeltaTime"})
         EXPECT_NE(help.output.find(text), std::string::npos) << text;
     const ProgramRun bad = RunProgram({PLAYER_PROGRAM, "--frames", "none", "--bundle", Bundle()}, m_Folder.Path(), Environment());
     EXPECT_EQ(bad.exitCode, 2);
