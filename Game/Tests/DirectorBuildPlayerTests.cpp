@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <filesystem>
 
 #include "Game/Contraption/PartKind.h"
 #include "Game/Contraption/PowerUpAComponent.h"
@@ -122,6 +123,9 @@ TEST_F(DirectorPlayerTest, TheBuildRestoresTheSavedDesignAndAnnouncesEachStockOn
     saved->AddUnit(3, 3, 99, 0, false);            // no stock of that kind
     saved->AddUnit(2000000000, -7, 5, 77, false);  // a far cell and a rotation outside the table
     Game::DocumentStore::SaveContraption(director->GetContraptionName(), saved);
+    EXPECT_TRUE(std::filesystem::exists(PersistentFolder() + "/contraptions/" +
+                                        Game::DocumentStore::FileNameFor(director->GetContraptionName())->ToUtf8()))
+        << "saved designs live in a folder inside the persistent data folder";
     ProgressStore::SetInt(director->GetSlotKey(0), 1, ProgressStore::LocalStore);
     std::vector<std::pair<int32_t, int32_t>> stockEvents;
     Game::TypedEventHub<Game::PartStockChanged>::AddListener(Game::TypedEventHub<Game::PartStockChanged>::Handler::FromCallable(
