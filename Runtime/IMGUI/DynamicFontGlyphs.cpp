@@ -18,6 +18,7 @@
 #include "Runtime/IMGUI/Font.h"
 #include "Runtime/IMGUI/FontEngine.h"
 #include "Runtime/IMGUI/FontFaceCache.h"
+#include "Runtime/IMGUI/GlyphClip.h"
 #include "Runtime/IMGUI/TextFormat.h"
 #include "Runtime/IMGUI/TextMesh.h"
 #include "Runtime/Mono/ScriptingInvoke.h"
@@ -219,16 +220,22 @@ bool Font::PackCell(int32_t width, int32_t height, int32_t& x, int32_t& y)
 void Font::UploadGlyph(const uint8_t* pixels, int32_t x, int32_t y, int32_t width, int32_t rows)
 {
     Texture2D* texture = dynamic_cast<Texture2D*>(GetTexture());
-    if (texture == nullptr || width <= 0 || rows <= 0)
+    GlyphClip clip;
+    if (texture == nullptr ||
+        !ClipGlyphToTexture(x, y, width, rows, int32_t(m_TexWidth), int32_t(m_TexHeight), clip))
         return;
+    const std::vector<uint8_t> packed = CopyClippedGlyph(pixels, width, clip);
     if (UsesCpuUpdates())
     {
         ImageBuffer image;
         if (!texture->ExtractImage(image, 0, 0))
             return;
-        ImageBuffer target = image.GetSubImage(x, y, width, rows);
-        for (int32_t row = 0; row < rows && target.GetImageData() != nullptr; ++row)
-            std::copy(pixels + ptrdiff_t(row) * width, pixels + ptrdiff_t(row + 1) * width, target.GetRow(row));
+        ImageBuffer target = image.GetSubImage(clip.x, clip.y, clip.width, clip.rows);
+        if (target.GetWidth() != clip.width || target.GetHeight() != clip.rows)
+            return;
+        for (int32_t row = 0; row < clip.rows; ++row)
+            std::copy(packed.begin() + ptrdiff_t(row) * clip.width, packed.begin() + ptrdiff_t(row + 1) * clip.width,
+                      target.GetRow(row));
         m_ImageDirty = true;
         return;
     }
@@ -237,7 +244,8 @@ void Font::UploadGlyph(const uint8_t* pixels, int32_t x, int32_t y, int32_t widt
         return;
     const PlayerSettings* settings = GetPlayerSettings();
     const int colorSpace = settings != nullptr && settings->m_ActiveColorSpace == 1 ? texture->GetStoredColorSpace() : 0;
-    device->UploadTextureSubData2D(texture->GetTextureID(), pixels, 0, x, y, width, rows, kTexFormatAlpha8, colorSpace);
+    device->UploadTextureSubData2D(texture->GetTextureID(), packed.data(), 0, clip.x, clip.y, clip.width, clip.rows,
+                                   kTexFormatAlpha8, colorSpace);
 }
 
 bool Font::PlaceGlyphInTexture(int32_t code, int32_t size, int32_t style)

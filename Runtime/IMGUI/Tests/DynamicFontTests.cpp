@@ -185,6 +185,38 @@ TEST_F(DynamicFontTest, WideGlyphIsStoredTransposedAndBothUpdatePathsAgree)
     }
 }
 
+// Negative stored padding places a glyph partly outside the texture: only the
+// part inside is written, where it belongs, on both update paths.
+TEST_F(DynamicFontTest, NegativePaddingWritesOnlyThePartInsideTheTexture)
+{
+    for (bool cpu : {false, true})
+    {
+        SCOPED_TRACE(cpu ? "CPU image" : "sub-rectangle uploads");
+        GetDeviceCaps().fontTextureFlag = cpu;
+        imageDevice.pixels.clear();
+        Font* font = Dynamic(WriteBoxFont(Face("Boxes", "Regular", false, false, Letters())), 16);
+        font->SetCharacterPadding(-2);
+        ASSERT_TRUE(Request(*font, "A"));
+        ImageBuffer image;
+        if (cpu)
+            ASSERT_TRUE(static_cast<Texture2D*>(font->GetTexture())->ExtractImage(image, 0, 0));
+        auto pixel = [&](int x, int y) -> int
+        {
+            if (cpu)
+                return image.GetRow(y)[x];
+            auto found = imageDevice.pixels.find({x, y});
+            return found == imageDevice.pixels.end() ? -1 : found->second;
+        };
+        // 'A' is 8 x 12 at (-2, -2): its columns 2-7 and rows 2-11 land at 0-5 and 0-9.
+        EXPECT_EQ(255, pixel(0, 0));
+        EXPECT_EQ(255, pixel(5, 9));
+        EXPECT_EQ(0, pixel(6, 0));
+        EXPECT_EQ(0, pixel(0, 10));
+        for (const auto& [at, value] : imageDevice.pixels)
+            ASSERT_TRUE(at.first >= 0 && at.second >= 0 && at.first < 256 && at.second < 256);
+    }
+}
+
 TEST_F(DynamicFontTest, PackingTakesCandidatesInOrderAndSlidesNotOntoTheLeftEdge)
 {
     Font* font = Dynamic(WriteBoxFont(Face("Boxes", "Regular", false, false, Letters())), 16);
