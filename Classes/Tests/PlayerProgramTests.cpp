@@ -184,7 +184,7 @@ TEST_F(PlayerProgramTest, AMissingDataFolderEndsTheStartWithOne)
 // The contraption level's first presented frame, worked out by hand: the intro holds the game camera at
 // the fly path's first point, the goal at (40, 1) with half the goal preset's size (5), so a world
 // unit is 64 pixels and a point (x, y) lands on pixel (64 x - 2080, 384 - 64 y). Back to front: the
-// sky, the post (behind the ground), the ground's fill up to y = 0, the goal's square; then the
+// sky, the post (behind the ground), the ground's fill up to y = 0, the goal's square and its marker; then the
 // interface camera draws the two HUD buttons over it. Every edge falls on a pixel border.
 Image ContraptionLevelIntroByHand()
 {
@@ -198,6 +198,9 @@ Image ContraptionLevelIntroByHand()
         {216, 192, 232, 576, 204, 204, 204},  // post: x 36 +- 0.125, y -3 to 3
         {0, 384, 960, 640, 51, 153, 51},   // ground fill
         {416, 256, 544, 384, 255, 204, 0},    // goal: 2 by 2 around (40, 1)
+        // Its marker, 0.5 by 0.5 around (40, 3.5), has bobbed up for the frame's step of 0.02 s by
+        // sin(3 x 0.02) / 4 units (0.96 pixels): from 143.04 to 175.04, rows 143 to 174.
+        {464, 143, 496, 175, 255, 102, 0},
         {848, 528, 944, 624, 0, 153, 0},      // Play button
         {16, 528, 112, 624, 204, 0, 0},       // wheels button
     };
