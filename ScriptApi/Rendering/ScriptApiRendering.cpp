@@ -35,6 +35,7 @@
 #include "ScriptApi/Rendering/TextGenerationSettings.h"
 #include "ScriptApi/Rendering/TextGenerator.h"
 #include "ScriptApi/Rendering/TextMesh.h"
+#include "ScriptApi/Rendering/TextWrapMode.h"
 #include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Rendering/Texture2D.h"
 #include "ScriptApi/Rendering/UITextInfo.h"
@@ -86,6 +87,8 @@ const std::vector<managed::Class*>& RegisterScriptApiRenderingClasses()
         managed::ClassOf<ZelvoEngine::UICharInfo>(),
         managed::ClassOf<ZelvoEngine::UILineInfo>(),
         managed::ClassOf<ZelvoEngine::FontStyle>(),
+        managed::ClassOf<ZelvoEngine::HorizontalWrapMode>(),
+        managed::ClassOf<ZelvoEngine::VerticalWrapMode>(),
         managed::ClassOf<ZelvoEngine::TextGenerationSettings>(),
         ZelvoEngine::TextGenerator::StaticClass(),
         managed::ClassOf<ZelvoEngine::ICanvasRaycastFilter>(),

@@ -354,27 +354,27 @@ void GenerateFilled(const ImageGeometryInput& in, VertexList& vertices)
 
 }  // namespace
 
-void AddQuad(VertexList& vertices, Color32 color, Vector2 posMin, Vector2 posMax, Vector2 uvMin, Vector2 uvMax)
+// Flattened so that the list's append is inlined here: called out of line, each vertex is passed
+// by value on the stack, which doubled the cost of a tiled image.
+[[gnu::flatten]] void AddQuad(VertexList& vertices, Color32 color, Vector2 posMin, Vector2 posMax, Vector2 uvMin, Vector2 uvMax)
 {
     Note(posMin.x, posMin.y, posMax.x, posMax.y);
     Note(uvMin.x, uvMin.y, uvMax.x, uvMax.y);
-    UIVertex quad[4];
-    quad[0] = UIVertex::simpleVert;
-    quad[0].color = color;
-    quad[0].position = Vector3(posMin.x, posMin.y, 0);
-    quad[0].uv0 = uvMin;
-    quad[1] = quad[0];
-    quad[1].position.y = posMax.y;
-    quad[1].uv0.y = uvMax.y;
-    quad[2] = quad[1];
-    quad[2].position.x = posMax.x;
-    quad[2].uv0.x = uvMax.x;
-    quad[3] = quad[2];
-    quad[3].position.y = posMin.y;
-    quad[3].uv0.y = uvMin.y;
-    // One call site, so that the append is inlined.
-    for (const UIVertex& vertex : quad)
-        vertices.Add(vertex);
+    // One vertex, changed corner by corner and appended after each change.
+    UIVertex vertex = UIVertex::simpleVert;
+    vertex.color = color;
+    vertex.position = Vector3(posMin.x, posMin.y, 0);
+    vertex.uv0 = uvMin;
+    vertices.Add(vertex);
+    vertex.position.y = posMax.y;
+    vertex.uv0.y = uvMax.y;
+    vertices.Add(vertex);
+    vertex.position.x = posMax.x;
+    vertex.uv0.x = uvMax.x;
+    vertices.Add(vertex);
+    vertex.position.y = posMin.y;
+    vertex.uv0.y = uvMin.y;
+    vertices.Add(vertex);
 }
 
 Vector4 GetAdjustedBorders(Vector4 border, Rect rect)

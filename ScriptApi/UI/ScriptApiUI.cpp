@@ -13,6 +13,8 @@
 #include "ScriptApi/UI/EventHandlers.h"
 #include "ScriptApi/UI/EventSystem.h"
 #include "ScriptApi/UI/EventTrigger.h"
+#include "ScriptApi/UI/FontData.h"
+#include "ScriptApi/UI/FontUpdateTracker.h"
 #include "ScriptApi/UI/CanvasListPool.h"
 #include "ScriptApi/UI/Graphic.h"
 #include "ScriptApi/UI/GraphicInterfaces.h"
@@ -44,6 +46,7 @@
 #include "ScriptApi/UI/SpriteState.h"
 #include "ScriptApi/UI/StandaloneInputModule.h"
 #include "ScriptApi/UI/StencilMaterial.h"
+#include "ScriptApi/UI/Text.h"
 #include "ScriptApi/UI/TouchInputModule.h"
 #include "ScriptApi/UI/TweenDriver.h"
 #include "ScriptApi/UI/UIBehaviour.h"
@@ -152,6 +155,9 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         Shadow::StaticClass(),
         Outline::StaticClass(),
         PositionAsUV1::StaticClass(),
+        FontData::StaticClass(),
+        FontUpdateTracker::StaticClass(),
+        Text::StaticClass(),
     };
     return s_Classes;
 }

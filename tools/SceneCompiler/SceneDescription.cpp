@@ -109,7 +109,7 @@ private:
         if (index < 0)
             return false;
         int classID = m_Description.objects[index].classID;
-        // A script behaviour without a game object is a script asset (the script's data on its own).
+        // A script object with no game object (a skin, for one) is an asset of its own.
         if (classID == kMonoBehaviourClassID)
             return true;
         if (IsDerivedFromClassID(classID, kGameObjectClassID) || IsDerivedFromClassID(classID, kComponentClassID))

@@ -199,7 +199,9 @@ TEST_F(DynamicFontTest, NegativePaddingWritesOnlyThePartInsideTheTexture)
         ASSERT_TRUE(Request(*font, "A"));
         ImageBuffer image;
         if (cpu)
+        {
             ASSERT_TRUE(static_cast<Texture2D*>(font->GetTexture())->ExtractImage(image, 0, 0));
+        }
         auto pixel = [&](int x, int y) -> int
         {
             if (cpu)

@@ -83,6 +83,8 @@ void UIAssetTest::TearDown()
     CanvasUITest::TearDown();
 }
 
+void UIAssetTest::UseRecordingDevice() { SetGfxDevice(&m_State->device); }
+
 void UIAssetTest::RunDelayedCalls()
 {
     ++m_State->clock.frame;

@@ -32,6 +32,9 @@ protected:
                                                  ZelvoEngine::Vector4 border = ZelvoEngine::Vector4(0, 0, 0, 0),
                                                  float pixelsPerUnit = 100);
 
+    // Back to the recording device the fixture set up with, whose objects it destroys with it.
+    void UseRecordingDevice();
+
     // The end of a frame: the next frame starts, and the deferred destroys and the coroutine steps
     // due after its update run.
     void RunDelayedCalls();

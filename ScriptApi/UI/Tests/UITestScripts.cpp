@@ -3,6 +3,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraScriptCalls.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/IMGUI/Font.h"
+#include "Runtime/IMGUI/TextScriptingCalls.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/MeshRenderer/RendererInternalCalls.h"
@@ -62,6 +64,8 @@ UITest::UITest()
         // Sprite renderers, whose sorting values the 2D raycaster reads.
         RegisterRendererClass();
         RegisterSpriteRendererClass();
+        // Fonts, which texts draw with.
+        RegisterFontClass();
         return true;
     }();
     (void)s_CanvasClasses;
@@ -73,6 +77,7 @@ UITest::UITest()
         RegisterScriptingCalls();
         RegisterCanvasInternalCalls();
         RegisterRendererInternalCalls();
+        RegisterTextInternalCalls();
         GetPhysicsEngineModule().registerInternalCalls();
         GetPhysics2DEngineModule().registerInternalCalls();
         return true;
