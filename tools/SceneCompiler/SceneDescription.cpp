@@ -4,7 +4,6 @@
 #include <initializer_list>
 
 #include "Runtime/Core/StringUtility.h"
-#include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "tools/SceneCompiler/SceneDiagnostics.h"
 
