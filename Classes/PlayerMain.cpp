@@ -18,6 +18,7 @@
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/SDLBackend.h"
+#include "Platform/UIKit/Touch.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
@@ -42,8 +43,9 @@ namespace
 class PlayerProgramController : public ZelvoAppController
 {
 public:
-    PlayerProgramController(EngineCalls& engine, const PlayerOptions& options, PngFrameWriter* writer)
-        : ZelvoAppController(engine), m_Options(options), m_Writer(writer)
+    PlayerProgramController(EngineCalls& engine, const PlayerOptions& options, PngFrameWriter* writer,
+                            uikit::HeadlessBackend* touches)
+        : ZelvoAppController(engine), m_Options(options), m_Writer(writer), m_Touches(touches)
     {
     }
 
@@ -51,7 +53,7 @@ public:
     {
         if (m_Options.screenshotFrame == 1)
             RequestScreenshot(m_Options.screenshotFile.c_str(), 1);
-        if (m_Options.frames == 0 && m_Writer == nullptr && m_Options.screenshotFrame == 0)
+        if (m_Options.frames == 0 && m_Writer == nullptr && m_Options.screenshotFrame == 0 && m_Options.taps.empty())
             return;
         ZelvoView* view = GetZelvoView();
         auto* layer = view != nullptr ? dynamic_cast<gles::DrawableLayer*>(&view->GetLayer()) : nullptr;
@@ -66,6 +68,7 @@ private:
         std::string error;
         if (m_Writer != nullptr && !m_Writer->Write(frame, image.rgba.data(), image.width, image.height, error))
             std::fprintf(stderr, "%s\n", error.c_str());
+        InjectTaps(frame);
         // Taken while the next frame is presented.
         if (m_Options.screenshotFrame > 1 && static_cast<long>(frame) + 1 == m_Options.screenshotFrame)
             RequestScreenshot(m_Options.screenshotFile.c_str(), 1);
@@ -78,8 +81,32 @@ private:
         }
     }
 
+    // The scripted taps due after this frame, each with a finger of its own; they reach the engine
+    // with the next frame.
+    void InjectTaps(uint64_t frame)
+    {
+        if (m_Touches == nullptr)
+            return;
+        std::vector<uikit::TouchInput> batch;
+        for (size_t i = 0; i < m_Options.taps.size(); ++i)
+        {
+            const PlayerTap& tap = m_Options.taps[i];
+            const long presented = static_cast<long>(frame);
+            if (tap.frame != presented && tap.frame + 1 != presented)
+                continue;
+            uikit::TouchInput touch;
+            touch.source = static_cast<int64_t>(i) + 1;
+            touch.phase = tap.frame == presented ? uikit::kTouchPhaseBegan : uikit::kTouchPhaseEnded;
+            touch.location = uikit::Point{tap.x, tap.y};
+            batch.push_back(touch);
+        }
+        if (!batch.empty())
+            m_Touches->InjectTouches(batch);
+    }
+
     const PlayerOptions& m_Options;
     PngFrameWriter* m_Writer;
+    uikit::HeadlessBackend* m_Touches;
     // The engine's presented frames; the splash screen presented before them.
     uint64_t m_EngineFrames = 0;
 };
@@ -163,7 +190,7 @@ int main(int argc, char** argv)
     int code = 0;
     {
         PlayerEngineCalls engine;
-        PlayerProgramController controller(engine, options, writer.get());
+        PlayerProgramController controller(engine, options, writer.get(), backend == &headless ? &headless : nullptr);
         code = RunShellApplication(*backend, controller);
     }
     // The generation worker ends once the program no longer runs frames.

@@ -1,6 +1,7 @@
 #include "Classes/PlayerOptions.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,6 +35,32 @@ bool TakeFrameNumber(int argc, const char* const* argv, int& index, long& frame,
     frame = number;
     return true;
 }
+bool TakeCoordinate(const char* text, double& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text, &end);
+    return errno == 0 && end != text && *end == '\0' && std::isfinite(value) && value >= 0;
+}
+
+bool TakeTap(int argc, const char* const* argv, int& index, PlayerTap& tap, std::string& error)
+{
+    if (index + 3 >= argc)
+    {
+        error = "--tap needs a frame number and a point x y";
+        return false;
+    }
+    if (!TakeFrameNumber(argc, argv, index, tap.frame, error))
+        return false;
+    if (!TakeCoordinate(argv[index + 1], tap.x) || !TakeCoordinate(argv[index + 2], tap.y))
+    {
+        error = std::string("--tap needs a point of two numbers of 0 or more, not \"") + argv[index + 1] + " " +
+                argv[index + 2] + "\"";
+        return false;
+    }
+    index += 2;
+    return true;
+}
 }  // namespace
 
 const char* PlayerUsage()
@@ -52,6 +79,9 @@ const char* PlayerUsage()
            "  --screenshot <n> <file>\n"
            "                      take a screenshot of presented frame n into the PNG file\n"
            "  --audio-wav <file>  write the sound mix into the WAV file instead of playing it\n"
+           "  --tap <n> <x> <y>   headless test runs: a finger goes down at point (x, y) of the\n"
+           "                      window (origin top left) after presented frame n and up after\n"
+           "                      the next one; may be given again\n"
            "  --help              this text\n"
            "\n"
            "Engine options (one dash) pass through, for example:\n"
@@ -100,6 +130,13 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             if (!TakeFrameNumber(argc, argv, i, options.screenshotFrame, error))
                 return false;
             options.screenshotFile = argv[++i];
+        }
+        else if (argument == "--tap")
+        {
+            PlayerTap tap;
+            if (!TakeTap(argc, argv, i, tap, error))
+                return false;
+            options.taps.push_back(tap);
         }
         else if (argument.compare(0, 2, "--") == 0)
         {

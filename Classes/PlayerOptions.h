@@ -4,6 +4,16 @@
 // which reads the whole argument list itself.
 
 #include <string>
+#include <vector>
+
+// A scripted tap of a test run: a finger goes down at a point of the window (points, origin top left)
+// after presented frame `frame` and comes up there after the next one.
+struct PlayerTap
+{
+    long frame = 0;
+    double x = 0;
+    double y = 0;
+};
 
 struct PlayerOptions
 {
@@ -22,6 +32,8 @@ struct PlayerOptions
     std::string screenshotFile;
     // Empty: sound goes to the device (with a window) or nowhere; else the mix is written to this WAV file.
     std::string audioFile;
+    // Scripted taps (headless runs only), in any order.
+    std::vector<PlayerTap> taps;
 };
 
 // False with the reason when a switch of ours is unknown or lacks its value.

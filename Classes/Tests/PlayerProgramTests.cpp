@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <png.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -21,52 +18,13 @@
 #include "Platform/Audio/AudioKitTypes.h"
 #include "Platform/Audio/WavWriter.h"
 #include "Runtime/ProcessState/CommandLine.h"
+#include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
-
-extern char** environ;
 
 namespace
 {
-struct ProgramRun
-{
-    int exitCode = -1;
-    std::string output;
-};
-
-// Runs the program to its end with its output in a file; the environment gets extra entries.
-ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& folder,
-               const std::vector<std::string>& extraEnvironment)
-{
-    ProgramRun run;
-    const std::string outputPath = folder + "/output.txt";
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> environment(extraEnvironment);
-    for (char** entry = environ; *entry != nullptr; ++entry)
-        if (std::string(*entry).rfind("DISPLAY=", 0) != 0)
-            environment.push_back(*entry);
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return run;
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    testsupport::ReadFileBytes(outputPath, run.output);
-    return run;
-}
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
 
 struct Image
 {
@@ -208,7 +166,7 @@ TEST_F(PlayerProgramTest, HelpListsTheSwitchesAndBadSwitchesAreRefused)
 {
     const ProgramRun help = RunProgram({PLAYER_PROGRAM, "--help"}, m_Folder.Path(), Environment());
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* text : {"--bundle", "--headless", "--gles2", "--frames", "--png", "--screenshot", "-fixedDeltaTime"})
+    for (const char* text : {"--bundle", "--headless", "--gles2", "--frames", "--png", "--screenshot", "--tap", "-fixedDeltaTime"})
         EXPECT_NE(help.output.find(text), std::string::npos) << text;
     const ProgramRun bad = RunProgram({PLAYER_PROGRAM, "--frames", "none", "--bundle", Bundle()}, m_Folder.Path(), Environment());
     EXPECT_EQ(bad.exitCode, 2);
@@ -221,6 +179,70 @@ TEST_F(PlayerProgramTest, AMissingDataFolderEndsTheStartWithOne)
                                Environment());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("   engine intialization failed"), std::string::npos) << run.output;
+}
+
+// The contraption level's first presented frame, worked out by hand: the intro holds the game camera at
+// the fly path's first point, the goal at (40, 1) with half the goal preset's size (5), so a world
+// unit is 64 pixels and a point (x, y) lands on pixel (64 x - 2080, 384 - 64 y). Back to front: the
+// sky, the post (behind the ground), the ground's fill up to y = 0, the goal's square and its marker; then the
+// interface camera draws the two HUD buttons over it. Every edge falls on a pixel border.
+Image ContraptionLevelIntroByHand()
+{
+    struct Box
+    {
+        int left, top, right, bottom;
+        uint8_t r, g, b;
+    };
+    const Box boxes[] = {
+        {0, 0, 960, 640, 153, 204, 255},   // sky
+        {216, 192, 232, 576, 204, 204, 204},  // post: x 36 +- 0.125, y -3 to 3
+        {0, 384, 960, 640, 51, 153, 51},   // ground fill
+        {416, 256, 544, 384, 255, 204, 0},    // goal: 2 by 2 around (40, 1)
+        // Its marker, 0.5 by 0.5 around (40, 3.5), has bobbed up for the frame's step of 0.02 s by
+        // sin(3 x 0.02) / 4 units (0.96 pixels): from 143.04 to 175.04, rows 143 to 174.
+        {464, 143, 496, 175, 255, 102, 0},
+        {848, 528, 944, 624, 0, 153, 0},      // Play button
+        {16, 528, 112, 624, 204, 0, 0},       // wheels button
+    };
+    Image image;
+    image.width = 960;
+    image.height = 640;
+    image.rgba.assign(size_t(960) * 640 * 4, 255);
+    for (const Box& box : boxes)
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+            {
+                uint8_t* pixel = image.rgba.data() + (size_t(y) * 960 + x) * 4;
+                pixel[0] = box.r;
+                pixel[1] = box.g;
+                pixel[2] = box.b;
+            }
+    return image;
+}
+
+TEST_F(PlayerProgramTest, TheContraptionLevelsFirstFrameIsTheIntroAtTheGoal)
+{
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, LEVEL_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    const std::string frames = m_Folder.File("frames");
+    const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "2", "--png", frames, "--bundle",
+                                          Bundle(), "-fixedDeltaTime", "0.02"},
+                                         m_Folder.Path(), Environment());
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
+
+    Image first;
+    ASSERT_TRUE(ReadPng(frames + "/frame-000001.png", first));
+    const Image expected = ContraptionLevelIntroByHand();
+    ASSERT_EQ(first.width, expected.width);
+    ASSERT_EQ(first.height, expected.height);
+    int wrong = 0;
+    for (size_t i = 0; i < first.rgba.size(); i += 4)
+        if (std::memcmp(first.rgba.data() + i, expected.rgba.data() + i, 4) != 0 && ++wrong <= 5)
+            ADD_FAILURE() << "pixel (" << (i / 4) % 960 << ", " << (i / 4) / 960 << ") is " << int(first.rgba[i]) << ", "
+                          << int(first.rgba[i + 1]) << ", " << int(first.rgba[i + 2]) << ", " << int(first.rgba[i + 3]);
+    EXPECT_EQ(wrong, 0) << "pixels unlike the hand-worked image";
 }
 
 // A level with a listener at the origin looking along +z and one looping 1 kHz sine of amplitude 0.5

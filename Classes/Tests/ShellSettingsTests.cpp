@@ -152,6 +152,16 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
     EXPECT_EQ(options.screenshotFile, "shot.png");
     EXPECT_EQ(options.bundle, "Demo");
 
+    const char* const tapped[] = {"player", "--tap", "5", "480", "32.5", "--bundle", "b", "--tap", "2", "0", "0"};
+    PlayerOptions taps;
+    ASSERT_TRUE(ParsePlayerOptions(11, tapped, taps, error)) << error;
+    ASSERT_EQ(taps.taps.size(), 2u);
+    EXPECT_EQ(taps.taps[0].frame, 5);
+    EXPECT_EQ(taps.taps[0].x, 480.0);
+    EXPECT_EQ(taps.taps[0].y, 32.5);
+    EXPECT_EQ(taps.taps[1].frame, 2);
+    EXPECT_EQ(taps.bundle, "b");
+
     const struct
     {
         std::vector<const char*> arguments;
@@ -164,6 +174,11 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
         {{"player", "--screenshot", "3"}, "--screenshot needs a frame number and a file"},
         {{"player", "--window", "--bundle", "b"}, "unknown switch"},
         {{"player", "-fixedDeltaTime", "0.1"}, "no bundle folder"},
+        {{"player", "--tap", "3", "10", "--bundle", "b"}, "--tap needs a point of two numbers"},
+        {{"player", "--tap", "3", "10"}, "--tap needs a frame number and a point"},
+        {{"player", "--tap", "0", "1", "2", "--bundle", "b"}, "--tap needs a whole number above 0"},
+        {{"player", "--tap", "4", "-1", "2", "--bundle", "b"}, "of 0 or more"},
+        {{"player", "--tap", "4", "1", "nan", "--bundle", "b"}, "of 0 or more"},
     };
     for (const auto& c : refused)
     {

@@ -2,7 +2,14 @@
 
 #include <cmath>
 
+#include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Framework/SceneRefs.h"
+#include "Game/Framework/SoundLibrary.h"
+#include "Game/Utility/SoundPlayer.h"
+#include "ScriptApi/Core/AudioSource.h"
+#include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/Rigidbody.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Math/Mathf.h"
 #include "ScriptApi/Math/Quaternion.h"
@@ -39,6 +46,7 @@ MANAGED_REGISTER(Game::MotorWheel, Game::kGameImage, "", "MotorWheel")
     MANAGED_FIELD(spinOutActive).Private().NotSerialized();
     MANAGED_FIELD(lastReversed).Private().NotSerialized();
     MANAGED_FIELD(spinOutTime).Private().NotSerialized();
+    MANAGED_METHOD(OnPartUpdate).Virtual();
     MANAGED_METHOD(IsGrounded);
     MANAGED_METHOD(OnCollisionStay).Virtual();
     MANAGED_METHOD(Start);
@@ -60,6 +68,14 @@ constexpr float kGroundRayMargin = 0.1f;
 constexpr float kIdleSpinDecay = 0.98f;
 constexpr float kSlipperySpin = 15.0f;
 constexpr float kDegreesToRadians = 0.017453292f;
+// Seconds of spin-out before its loop starts.
+constexpr float kSpinOutLoopDelay = 1.4f;
+
+Ref<SoundLibrary> Sounds()
+{
+    Ref<GameDataRegistry> registry = SceneRefs::GetGameData();
+    return registry ? registry->soundLibrary : nullptr;
+}
 }  // namespace
 
 void MotorWheel::Start()
@@ -233,5 +249,88 @@ void MotorWheel::UpdatePart()
         face->set_localRotation(Quaternion::AngleAxis(wobble, Vector3::get_forward()));
     }
     OnPartUpdate();
+}
+// ---- sounds ----
+
+void MotorWheel::EnsureLoop(Ref<ZelvoEngine::AudioSource>& loop, const Ref<ZelvoEngine::AudioSource>& entry)
+{
+    if (loop)
+        return;
+    // A level without the library entry, or without the sound player, stays silent.
+    Ref<SoundPlayer> player = SoundPlayer::get_Instance();
+    if (!entry || !player)
+        return;
+    Ref<ZelvoEngine::GameObject> started = player->PlayLoop(entry, get_transform());
+    loop = started ? started->GetComponent<ZelvoEngine::AudioSource>() : nullptr;
+    if (loop)
+        loop->set_volume(0);
+}
+
+void MotorWheel::DropSpinStart()
+{
+    if (!spinStartSound)
+        return;
+    spinStartSound->Stop();
+    ZelvoEngine::Object::Destroy(spinStartSound->get_gameObject().Get());
+    spinStartSound = nullptr;
+}
+
+float MotorWheel::SpinOutVolume()
+{
+    const float along = wheelBody ? wheelBody->get_velocity().x : 0.0f;
+    const float k = lastReversed ? -0.1f : 0.1f;
+    return (1.0f - ZelvoEngine::Mathf::Clamp01(k * along)) * 0.4f;
+}
+
+void MotorWheel::OnPartUpdate()
+{
+    Ref<SoundLibrary> sounds = Sounds();
+    if (std::fabs(surfaceSpeed) > 1 && hasTraction)
+    {
+        if (onSlipperyGround && IsRunning())
+        {
+            spinOutTime += ZelvoEngine::Time::get_deltaTime();
+            if (!spinOutActive)
+            {
+                spinOutActive = true;
+                spinOutTime = 0;
+                if (spinLoopSound)
+                    spinLoopSound->set_volume(0);
+                DropSpinStart();
+                Ref<SoundPlayer> player = SoundPlayer::get_Instance();
+                if (player && sounds && sounds->wheelSpinStart)
+                {
+                    const Vector3 at = get_transform()->get_position();
+                    spinStartSound = player->PlayAtPosition(sounds->wheelSpinStart, at.x, at.y, at.z);
+                }
+                if (spinStartSound)
+                {
+                    spinStartSound->set_volume(SpinOutVolume());
+                    spinStartSound->Play();
+                }
+            }
+            if (spinOutTime > kSpinOutLoopDelay)
+            {
+                EnsureLoop(spinLoopSound, sounds ? sounds->wheelSpinLoop : nullptr);
+                if (spinLoopSound)
+                    spinLoopSound->set_volume(SpinOutVolume());
+            }
+        }
+        else
+        {
+            DropSpinStart();
+            if (spinLoopSound)
+                spinLoopSound->set_volume(0);
+        }
+        EnsureLoop(rollSound, sounds ? sounds->wheelRoll : nullptr);
+        if (rollSound)
+            rollSound->set_volume((std::fabs(surfaceSpeed) - 1) * 0.15f);
+        return;
+    }
+    if (rollSound)
+        rollSound->set_volume(0);
+    if (spinLoopSound)
+        spinLoopSound->set_volume(0);
+    DropSpinStart();
 }
 }  // namespace Game

@@ -5,7 +5,8 @@
 // push ramps up over the first second after switching on (rampTime^0.4), falls off with the square
 // root of the speed left below its top speed (15 x the group's power factor), turns round while its
 // group's control part is on, and on slippery ground runs from a quarter at rest to three quarters
-// at full speed. The hub and face children spin with the wheel's surface speed.
+// at full speed. The hub and face children spin with the wheel's surface speed; a rolling loop
+// follows it, and on slippery ground a spin-out one-shot, then a spin-out loop, play.
 #include "Game/Contraption/PartBase.h"
 #include "ScriptApi/Physics/RaycastHit.h"
 
@@ -63,6 +64,8 @@ public:
     void OnContraptionStart() override;
     void OnCollisionStay(managed::Ref<ZelvoEngine::Collision> collision) override;
     void UpdatePart() override;
+    // The sounds: rolling and spin-out loops and the spin-out one-shot, from the sound library.
+    void OnPartUpdate() override;
 
     void Start();
     void FixedUpdate();
@@ -77,5 +80,10 @@ private:
     ZelvoEngine::Vector3 RelativeVelocity();
     bool ControlPartOn();
     void DriveOn(const ZelvoEngine::RaycastHit& hit, bool running);
+    // Starts a loop of the library entry on this part at volume 0 unless it is still playing.
+    void EnsureLoop(managed::Ref<ZelvoEngine::AudioSource>& loop, const managed::Ref<ZelvoEngine::AudioSource>& entry);
+    void DropSpinStart();
+    // The spin-out sounds' volume: lower the faster the wheel moves the way it drives.
+    float SpinOutVolume();
 };
 }  // namespace Game

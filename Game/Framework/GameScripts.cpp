@@ -115,6 +115,7 @@
 #include "Game/Menus/GoalPanel.h"
 #include "Game/Menus/HudControls.h"
 #include "Game/Menus/HudPanel.h"
+#include "Game/Menus/UiEventButton.h"
 #include "Game/Menus/LevelCompletePanel.h"
 #include "Game/Menus/PartStock.h"
 #include "Game/Services/AdsManager.h"
@@ -149,6 +150,7 @@ std::vector<managed::Class*> FrameworkClasses()
         BuildScreenController::StaticClass(),
         HudControls::StaticClass(),
         HudPanel::StaticClass(),
+        UiEventButton::StaticClass(),
         GoalPanel::StaticClass(),
         LevelCompletePanel::StaticClass(),
         AdsManager::StaticClass(),

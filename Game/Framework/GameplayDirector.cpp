@@ -28,6 +28,8 @@
 
 MANAGED_REGISTER(Game::PartAllowance, Game::kGameImage, "", "PartAllowance")
 {
+    // A level's allowances are stored with its director.
+    builder.Serializable().Sealed();
     MANAGED_FIELD(kind);
     MANAGED_FIELD(count);
 }

@@ -80,6 +80,8 @@ public:
     static constexpr const char* kTokenLabelAName = "TokenLabelA";
     static constexpr const char* kTokenLabelBName = "TokenLabelB";
     static constexpr const char* kCameraSequenceObjectName = "GameCamera";
+    // The child of a level goal that the scene set-up makes its bobbing marker.
+    static constexpr const char* kGoalMarkerName = "GoalMarker";
     static constexpr const char* kControlButtonListName = "ControlButtons";
     static constexpr const char* kRelocateLayerName = "Ground";
     static constexpr const char* kGizmoCameraTag = "MainCamera";

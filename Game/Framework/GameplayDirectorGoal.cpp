@@ -12,6 +12,7 @@
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Menus/HudPanel.h"
 #include "Game/Menus/LevelCompletePanel.h"
+#include "Game/Levels/LevelGoal.h"
 #include "Game/Levels/PartGoalTrigger.h"
 #include "Game/Utility/LevelChallenge.h"
 #include "Game/Utility/ObjectStateChallenge.h"
@@ -92,7 +93,16 @@ void GameplayDirector::NumberGoals()
 {
     auto goals = ZelvoEngine::Object::FindObjectsOfType<PartGoalTrigger>();
     for (int32_t i = 0; goals && i < goals->GetLength(); ++i)
-        goals->Data()[i]->set_Index(i + 1);
+    {
+        Ref<PartGoalTrigger> goal = goals->Data()[i];
+        goal->set_Index(i + 1);
+        // A level goal's marker is its child of the fixed name, unless one was given already.
+        Ref<LevelGoal> levelGoal = managed::As<LevelGoal>(goal);
+        if (!levelGoal || levelGoal->marker)
+            continue;
+        if (Ref<ZelvoEngine::Transform> child = goal->get_transform()->Find(managed::String::FromUtf8(kGoalMarkerName)))
+            levelGoal->SetMarker(child->get_gameObject());
+    }
 }
 
 Ref<PartGoalTrigger> GameplayDirector::FindGoalByIndex(int32_t index)

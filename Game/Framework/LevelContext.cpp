@@ -360,11 +360,12 @@ void LevelContext::DetectLevelInScene()
         return;
     sceneKind = Kind(SceneKind::Level);
     levelSource = Source(LevelSource::EpisodeLevel);
+    // A level scene opened without the game's data is still a level, just in no list.
     if ((*directors)[0]->sandboxMode)
     {
         levelSource = Source(LevelSource::SandboxLevel);
-        Ref<GameDataRegistry::LevelSets> sets = gameData->get_LevelSets();
-        for (int32_t i = 0; i < sets->get_Count(); ++i)
+        Ref<GameDataRegistry::LevelSets> sets = gameData ? gameData->get_LevelSets() : nullptr;
+        for (int32_t i = 0; sets && i < sets->get_Count(); ++i)
             if (managed::StringEquals((*sets)[i]->GetDisplayName(), levelName))
             {
                 sandboxLevelName = (*sets)[i]->name;
@@ -372,11 +373,11 @@ void LevelContext::DetectLevelInScene()
             }
         return;
     }
-    Ref<GameDataRegistry::Episodes> episodes = gameData->get_Episodes();
-    for (int32_t i = 0; i < episodes->get_Count(); ++i)
+    Ref<GameDataRegistry::Episodes> episodes = gameData ? gameData->get_Episodes() : nullptr;
+    for (int32_t i = 0; episodes && i < episodes->get_Count(); ++i)
     {
-        Ref<managed::List<Ref<LevelInfo>>> content = (*episodes)[i]->get_Content();
-        for (int32_t j = 0; j < content->get_Count(); ++j)
+        Ref<managed::List<Ref<LevelInfo>>> content = (*episodes)[i] ? (*episodes)[i]->get_Content() : nullptr;
+        for (int32_t j = 0; content && j < content->get_Count(); ++j)
             if (managed::StringEquals((*content)[j]->name, levelName))
             {
                 episodeIndex = i;

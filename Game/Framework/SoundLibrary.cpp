@@ -4,6 +4,8 @@
 
 MANAGED_REGISTER(Game::MusicEntry, Game::kGameImage, "", "MusicEntry")
 {
+    // Stored in the game data asset, as the library is.
+    builder.Serializable().Sealed();
     MANAGED_FIELD(first);
     MANAGED_FIELD(second);
     MANAGED_METHOD(GetPrefab);
@@ -11,6 +13,7 @@ MANAGED_REGISTER(Game::MusicEntry, Game::kGameImage, "", "MusicEntry")
 
 MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
 {
+    builder.Serializable().Sealed();
     MANAGED_FIELD(music);
     MANAGED_FIELD(partPlaced);
     MANAGED_FIELD(partRemoved);
@@ -23,6 +26,9 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(targetBurst);
     MANAGED_FIELD(overviewOpen);
     MANAGED_FIELD(overviewClose);
+    MANAGED_FIELD(wheelRoll);
+    MANAGED_FIELD(wheelSpinStart);
+    MANAGED_FIELD(wheelSpinLoop);
     MANAGED_METHOD(GetMusic);
 }
 

@@ -36,6 +36,10 @@ public:
     // The camera's overview opening and closing.
     managed::Ref<ZelvoEngine::AudioSource> overviewOpen;
     managed::Ref<ZelvoEngine::AudioSource> overviewClose;
+    // A motor wheel's rolling loop, and its spin-out on slippery ground: a one-shot, then a loop.
+    managed::Ref<ZelvoEngine::AudioSource> wheelRoll;
+    managed::Ref<ZelvoEngine::AudioSource> wheelSpinStart;
+    managed::Ref<ZelvoEngine::AudioSource> wheelSpinLoop;
 
     void Construct();
     // Music entry n (1-based), or none.

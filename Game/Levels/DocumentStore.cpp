@@ -168,12 +168,12 @@ Ref<ContraptionDataset> DocumentStore::LoadContraptionAt(const Ref<String>& fold
 
 void DocumentStore::SaveContraption(Ref<String> name, Ref<ContraptionDataset> dataset)
 {
-    SaveContraptionAt(PersistentFolder() + DocumentText(kContraptionFolder), name, dataset);
+    SaveContraptionAt(managed::Path::Combine(PersistentFolder(), DocumentText(kContraptionFolder)), name, dataset);
 }
 
 Ref<ContraptionDataset> DocumentStore::LoadContraption(Ref<String> name)
 {
-    return LoadContraptionAt(PersistentFolder() + DocumentText(kContraptionFolder), name);
+    return LoadContraptionAt(managed::Path::Combine(PersistentFolder(), DocumentText(kContraptionFolder)), name);
 }
 
 Ref<ContraptionDataset> DocumentStore::LoadContraptionFromAsset(Ref<ZelvoEngine::TextAsset> asset)

@@ -6,7 +6,8 @@
 
 MANAGED_REGISTER(Game::LevelInfo, Game::kGameImage, "", "LevelInfo")
 {
-    builder.Sealed();
+    // Stored in the game data asset.
+    builder.Serializable().Sealed();
     MANAGED_FIELD(name);
     MANAGED_FIELD(assetPath);
     MANAGED_METHOD(GetDisplayName);
@@ -14,7 +15,8 @@ MANAGED_REGISTER(Game::LevelInfo, Game::kGameImage, "", "LevelInfo")
 
 MANAGED_REGISTER(Game::LevelList, Game::kGameImage, "", "LevelList")
 {
-    builder.Sealed();
+    // Stored in the game data asset.
+    builder.Serializable().Sealed();
     MANAGED_FIELD(selectionScene);
     MANAGED_FIELD(title);
     MANAGED_FIELD(label);
@@ -27,7 +29,8 @@ MANAGED_REGISTER(Game::LevelList, Game::kGameImage, "", "LevelList")
 
 MANAGED_REGISTER(Game::EpisodeInfo, Game::kGameImage, "", "EpisodeInfo")
 {
-    builder.Sealed();
+    // Stored in the game data asset.
+    builder.Serializable().Sealed();
     MANAGED_FIELD(id);
     MANAGED_FIELD(name);
     MANAGED_FIELD(sceneName);

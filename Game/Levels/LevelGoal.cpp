@@ -1,6 +1,7 @@
 #include "Game/Levels/LevelGoal.h"
 
 #include <cmath>
+#include <utility>
 
 #include "Game/Contraption/PartBase.h"
 #include "Game/Framework/GameEvents.h"
@@ -86,6 +87,13 @@ void LevelGoal::Finish()
         collider->set_enabled(false);
     if (sensor)
         sensor->SetMode(0);
+}
+
+void LevelGoal::SetMarker(Ref<ZelvoEngine::GameObject> value)
+{
+    marker = std::move(value);
+    if (marker)
+        markerBasePosition = marker->get_transform()->get_position();
 }
 
 void LevelGoal::Start()

@@ -30,7 +30,8 @@ public:
 
     bool IsReached() const { return reached; }
     bool IsFinished() const { return finished; }
-    void SetMarker(managed::Ref<ZelvoEngine::GameObject> value) { marker = value; }
+    // The marker bobs around where it stands when it is given.
+    void SetMarker(managed::Ref<ZelvoEngine::GameObject> value);
 
     void OnGoalPartReached(managed::Ref<PartBase> target) override;
     // Switches the goal off: its collider and its sensor.

@@ -13,13 +13,19 @@
 #include "Game/Contraption/PartBase.h"
 #include "Game/Contraption/PlainPartA.h"
 #include "Game/Contraption/SwitchPart.h"
+#include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameTags.h"
 #include "Game/Framework/GameplayDirector.h"
+#include "Game/Framework/SceneRefs.h"
+#include "Game/Framework/SoundLibrary.h"
 #include "Game/Tests/GamePlayer.h"
+#include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Rigidbody.h"
+#include "ScriptApi/Core/ScriptableObject.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Math/LayerMask.h"
+#include "ScriptApi/Math/Mathf.h"
 #include "ScriptApi/Physics/BoxCollider.h"
 #include "ScriptApi/Physics/Joint.h"
 #include "ScriptApi/Physics/SphereCollider.h"
@@ -66,7 +72,8 @@ protected:
     void SetUp() override { Contraption::breakForces = nullptr; }
     void TearDown() override { Contraption::breakForces = nullptr; }
 
-    void StartLevel(const std::string& extraObjects = "")
+    // `assets` and `prefabs` go to the level's shared assets.
+    void StartLevel(const std::string& extraObjects = "", const std::string& assets = "", const std::string& prefabs = "")
     {
         const std::string level =
             gametest::ScriptObject("Director", "GameplayDirector",
@@ -74,8 +81,8 @@ protected:
             ", " + gametest::ScriptObject("Machine", "Contraption") + extraObjects;
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
             {"GameplayDirector", "Contraption", "PartBase", "PlainPartA", "SwitchPart", "EnginePart", "HolderPart",
-             "MotorWheel", "SelfRefreshingPart", "OneShotPart"},
-            level)));
+             "MotorWheel", "SelfRefreshingPart", "OneShotPart", "SoundPlayer", "WheelSoundBank"},
+            level, {}, assets, prefabs)));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
         machine = Find<Contraption>("Machine");
@@ -650,13 +657,55 @@ TEST_F(ContraptionPlayerTest, CellsFarOutsideTheBuildAreaWrapInsteadOfOverflowin
 
 namespace contraptionplayertests
 {
-// A motor wheel of radius 0.5 with its hub, next to a powered frame, and a floor below both.
+// The wheel's three sound prefabs, held in the scene.
+class WheelSoundBank : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(WheelSoundBank, ZelvoEngine::MonoBehaviour)
+public:
+    Ref<ZelvoEngine::AudioSource> roll;
+    Ref<ZelvoEngine::AudioSource> spinStart;
+    Ref<ZelvoEngine::AudioSource> spinLoop;
+};
+
+std::string SoundPrefab(const char* name)
+{
+    return std::string(R"({"name": ")") + name + R"(", "components": [{"class": "AudioSource", "id": ")" + name +
+           R"(.source", "fields": {"m_audioClip": {"ref": ")" + name + R"(.clip"}, "m_PlayOnAwake": false}}]})";
+}
+
+// A motor wheel of radius 0.5 with its hub, next to a powered frame, and a floor below both; with
+// `sounds`, a sound player and the game data's sound library with the wheel's three entries.
 class MotorWheelPlayerTest : public ContraptionPlayerTest
 {
 protected:
-    void Build(float floorTop, bool withSwitch = false)
+    ~MotorWheelPlayerTest() override { Game::SceneRefs::gameData = nullptr; }
+
+    void Build(float floorTop, bool withSwitch = false, bool sounds = false)
     {
-        ASSERT_NO_FATAL_FAILURE(StartLevel());
+        if (sounds)
+        {
+            const std::string extra =
+                ", " + gametest::ScriptObject("Sound", "SoundPlayer") + ", " +
+                gametest::ScriptObject("Bank", "WheelSoundBank",
+                                       R"("roll": {"ref": "Roll.source"}, "spinStart": {"ref": "SpinStart.source"},
+                                          "spinLoop": {"ref": "SpinLoop.source"})");
+            ASSERT_NO_FATAL_FAILURE(StartLevel(extra,
+                                               gametest::SilentClip("Roll.clip", "roll", 1) + "," +
+                                                   gametest::SilentClip("SpinStart.clip", "spinStart", 1) + "," +
+                                                   gametest::SilentClip("SpinLoop.clip", "spinLoop", 1),
+                                               SoundPrefab("Roll") + "," + SoundPrefab("SpinStart") + "," + SoundPrefab("SpinLoop")));
+            Ref<WheelSoundBank> bank = Find<WheelSoundBank>("Bank");
+            ASSERT_TRUE(bank);
+            Ref<Game::GameDataRegistry> data = managed::Cast<Game::GameDataRegistry>(
+                ZelvoEngine::ScriptableObject::CreateInstance(managed::TypeObjectOf<Game::GameDataRegistry>()));
+            data->soundLibrary = managed::New<Game::SoundLibrary>();
+            data->soundLibrary->wheelRoll = bank->roll;
+            data->soundLibrary->wheelSpinStart = bank->spinStart;
+            data->soundLibrary->wheelSpinLoop = bank->spinLoop;
+            Game::SceneRefs::gameData = data;
+        }
+        else
+            ASSERT_NO_FATAL_FAILURE(StartLevel());
         floor = ZelvoEngine::GameObject::Create(managed::String::FromUtf8("FloorBody"));
         floorBody = floor->AddComponent<ZelvoEngine::Rigidbody>();
         floorBody->set_isKinematic(true);
@@ -698,6 +747,13 @@ protected:
     Vector3 start;
 };
 }  // namespace contraptionplayertests
+
+MANAGED_REGISTER(contraptionplayertests::WheelSoundBank, Game::kGameImage, "", "WheelSoundBank")
+{
+    MANAGED_FIELD(roll);
+    MANAGED_FIELD(spinStart);
+    MANAGED_FIELD(spinLoop);
+}
 
 TEST(MotorWheelForceTest, ThePushFallsOffTowardsTopSpeedAndSlipperyGroundScalesIt)
 {
@@ -777,4 +833,55 @@ TEST_F(MotorWheelPlayerTest, AnAirborneRunningWheelSpinsAtTopSpeedAndTheSwitchTu
     EXPECT_EQ(wheel->surfaceSpeed, -wheel->maxSpeed) << "the group's switch reverses the wheel";
     EXPECT_TRUE(wheel->lastReversed);
     EXPECT_LT(wheel->driveRamp, 0);
+}
+
+TEST_F(MotorWheelPlayerTest, TheRollingLoopFollowsTheSurfaceSpeedAndSlipperyGroundPlaysTheSpinOut)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(-0.5f, false, true));
+    RunFrames(5);
+    EXPECT_FALSE(wheel->rollSound) << "no loop while the wheel stands";
+
+    machine->PressButton(23, wheel->GetButtonIndex());
+    for (int i = 0; i < 120 && !(std::fabs(wheel->surfaceSpeed) > 2); ++i)
+        RunFrames(1);
+    ASSERT_GT(std::fabs(wheel->surfaceSpeed), 2.0f);
+    ASSERT_TRUE(wheel->rollSound) << "started on first need";
+    EXPECT_EQ(wheel->rollSound->get_transform()->get_parent().Get(), wheel->get_transform().Get()) << "on the wheel";
+    EXPECT_TRUE(wheel->rollSound->get_loop());
+    EXPECT_NEAR(wheel->rollSound->get_volume(), (std::fabs(wheel->surfaceSpeed) - 1) * 0.15f, 1e-4f);
+    EXPECT_FALSE(wheel->spinStartSound) << "no spin-out on plain ground";
+    EXPECT_FALSE(wheel->spinLoopSound);
+
+    // Off until the wheel has slowed down: silent.
+    machine->PressButton(23, wheel->GetButtonIndex());
+    for (int i = 0; i < 600 && std::fabs(wheel->surfaceSpeed) > 1; ++i)
+        RunFrames(1);
+    RunFrames(2);
+    EXPECT_EQ(wheel->rollSound->get_volume(), 0.0f) << "silent once the wheel has slowed down";
+
+    // On again on slippery ground: the spin-out's one-shot, and after 1.4 s its loop.
+    // The ray's hit names the ground body's object.
+    floor->set_tag(managed::String::FromUtf8(Game::kSlideTag));
+    machine->PressButton(23, wheel->GetButtonIndex());
+    for (int i = 0; i < 60 && !wheel->spinOutActive; ++i)
+        RunFrames(1);
+    ASSERT_TRUE(wheel->spinOutActive) << "slippery " << wheel->onSlipperyGround << " speed " << wheel->surfaceSpeed
+                                      << " traction " << wheel->hasTraction;
+    ASSERT_TRUE(wheel->spinStartSound) << "the spin-out starts with its one-shot";
+    const float along = wheel->wheelBody->get_velocity().x;
+    EXPECT_NEAR(wheel->spinStartSound->get_volume(), (1 - ZelvoEngine::Mathf::Clamp01(0.1f * along)) * 0.4f, 0.05f);
+    EXPECT_FALSE(wheel->spinLoopSound) << "the loop waits 1.4 s";
+    RunFrames(90);
+    ASSERT_TRUE(wheel->spinLoopSound);
+    EXPECT_GT(wheel->spinLoopSound->get_volume(), 0.0f);
+
+    machine->PressButton(23, wheel->GetButtonIndex());
+    EXPECT_FALSE(wheel->IsOn());
+    floor->set_tag(managed::String::FromUtf8("Untagged"));
+    for (int i = 0; i < 600 && std::fabs(wheel->surfaceSpeed) > 1; ++i)
+        RunFrames(1);
+    RunFrames(2);
+    EXPECT_EQ(wheel->rollSound->get_volume(), 0.0f);
+    EXPECT_EQ(wheel->spinLoopSound->get_volume(), 0.0f);
+    EXPECT_FALSE(wheel->spinStartSound) << "the one-shot is stopped and destroyed";
 }

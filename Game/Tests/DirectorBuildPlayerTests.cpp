@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <filesystem>
 
 #include "Game/Contraption/PartKind.h"
 #include "Game/Contraption/PowerUpAComponent.h"
@@ -122,6 +123,9 @@ TEST_F(DirectorPlayerTest, TheBuildRestoresTheSavedDesignAndAnnouncesEachStockOn
     saved->AddUnit(3, 3, 99, 0, false);            // no stock of that kind
     saved->AddUnit(2000000000, -7, 5, 77, false);  // a far cell and a rotation outside the table
     Game::DocumentStore::SaveContraption(director->GetContraptionName(), saved);
+    EXPECT_TRUE(std::filesystem::exists(PersistentFolder() + "/contraptions/" +
+                                        Game::DocumentStore::FileNameFor(director->GetContraptionName())->ToUtf8()))
+        << "saved designs live in a folder inside the persistent data folder";
     ProgressStore::SetInt(director->GetSlotKey(0), 1, ProgressStore::LocalStore);
     std::vector<std::pair<int32_t, int32_t>> stockEvents;
     Game::TypedEventHub<Game::PartStockChanged>::AddListener(Game::TypedEventHub<Game::PartStockChanged>::Handler::FromCallable(
@@ -184,6 +188,55 @@ TEST_F(DirectorPlayerTest, TheBuildStopsAtTheStepThatLacksItsObject)
     director->BuildSceneObjects();
     EXPECT_EQ(director->get_GameState(), GameState::IntroHold);
     EXPECT_FALSE(Game::UiEventHub::buttonListeners) << "the build stopped at the missing theme object";
+}
+
+TEST_F(DirectorPlayerTest, ALevelSceneWithoutTheGamesDataStartsWithoutAnException)
+{
+    // The context holds no game data while the director's start looks for the level in the lists.
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    EXPECT_FALSE(m_Log.Contains("NullReferenceException")) << "the director's start";
+    EXPECT_TRUE(m_Context->IsLevelScene());
+    m_Context->gameData = nullptr;
+    director->sandboxMode = true;
+    director->BuildSceneObjects();
+    EXPECT_FALSE(m_Log.Contains("NullReferenceException")) << "a sandbox level";
+    EXPECT_TRUE(m_Context->IsLevelScene());
+}
+
+TEST_F(DirectorPlayerTest, ALevelsDataComesFromItsDescriptionTheRegistryAsAScriptAssetAndTheAllowances)
+{
+    const std::string registry = R"({"class": "MonoBehaviour", "id": "gameData", "fields": {
+        "m_Script": {"ref": "GameDataRegistry.script"}, "levelRuleDefault": 7, "partPrefabs": [{"ref": "core"}],
+        "episodes": [{"selectionScene": "Episodes", "title": "First", "content": [{"name": "Ridge"}, {"name": "Gap"}]}]}})";
+    const std::string prefab = gametest::ScriptObject("Core", "PlainPartA", R"("kind": 10)");
+    const std::string level =
+        gametest::ScriptObject("Context", "LevelContext", R"("gameData": {"ref": "gameData"})") + "," +
+        gametest::ScriptObject("Director", "GameplayDirector",
+                               R"("partAllowances": [{"kind": 10, "count": 1}, {"kind": 23, "count": 2}])");
+    ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription({"LevelContext", "GameplayDirector", "GameDataRegistry", "PlainPartA"},
+                                                              level, {}, registry,
+                                                              prefab.substr(0, prefab.size() - 1) + R"(, "id": "core"})")));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    RunFrames(1);
+    EXPECT_FALSE(m_Log.Contains("Exception:")) << "nothing thrown at start-up";
+    Ref<Game::LevelContext> context = Game::LevelContext::get_Instance();
+    ASSERT_TRUE(context);
+    Ref<Game::GameDataRegistry> data = context->gameData;
+    ASSERT_TRUE(data) << "the script asset is loaded with the level";
+    EXPECT_EQ(data->levelRuleDefault, 7);
+    ASSERT_EQ(data->partPrefabs->get_Count(), 1);
+    EXPECT_EQ(data->GetPartPrefab(10).Get(), data->partPrefabs->get_Item(0).Get());
+    ASSERT_EQ(data->episodes->get_Count(), 1);
+    EXPECT_EQ(data->episodes->get_Item(0)->selectionScene->ToUtf8(), "Episodes");
+    ASSERT_EQ(data->episodes->get_Item(0)->content->get_Count(), 2);
+    EXPECT_EQ(data->episodes->get_Item(0)->content->get_Item(1)->name->ToUtf8(), "Gap");
+    EXPECT_EQ(data->extraLevels->get_Count(), 0) << "a list left out is empty, not missing";
+
+    Ref<Game::GameplayDirector> stored = Find<Game::GameplayDirector>("Director");
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->partAllowances->get_Count(), 2);
+    EXPECT_EQ(stored->GetPartAllowance(23), 2);
+    EXPECT_EQ(stored->GetPartAllowance(10), 1);
 }
 
 TEST_F(DirectorPlayerTest, SlotKeysAndNamesAndASlotSwitchGivesBackThePowerUpsBeforeSaving)

@@ -252,6 +252,12 @@ TEST_F(GoalPlayerTest, TheDirectorNumbersEveryGoalObjectAndFindsThemByNumber)
     std::vector<managed::Ref<Game::PartGoalTrigger>> goals = {Trigger<Game::LevelGoal>("Goal"),
                                                      Trigger<Game::BreakableTarget>("Target"),
                                                      Trigger<Game::PartialGoal>("Partial")};
+    managed::Ref<Game::LevelGoal> marked = Trigger<Game::LevelGoal>("Marked");
+    managed::Ref<ZelvoEngine::GameObject> marker =
+        ZelvoEngine::GameObject::Create(managed::String::FromUtf8(Game::GameplayDirector::kGoalMarkerName));
+    marker->get_transform()->set_parent(marked->get_transform());
+    marker->get_transform()->set_position(ZelvoEngine::Vector3(4, 5, 0));
+    goals.push_back(marked);
     for (const managed::Ref<Game::PartGoalTrigger>& goal : goals)
         EXPECT_EQ(goal->get_Index(), 0) << "unnumbered until the set-up";
     director->NumberGoals();
@@ -261,8 +267,11 @@ TEST_F(GoalPlayerTest, TheDirectorNumbersEveryGoalObjectAndFindsThemByNumber)
         numbers.insert(goal->get_Index());
         EXPECT_EQ(director->FindGoalByIndex(goal->get_Index()).Get(), goal.Get());
     }
-    EXPECT_EQ(numbers, (std::set<int32_t>{1, 2, 3}));
-    EXPECT_FALSE(director->FindGoalByIndex(4));
+    EXPECT_EQ(numbers, (std::set<int32_t>{1, 2, 3, 4}));
+    EXPECT_FALSE(director->FindGoalByIndex(5));
+    EXPECT_EQ(marked->marker.Get(), marker.Get()) << "the goal's marker child";
+    EXPECT_EQ(marked->markerBasePosition, ZelvoEngine::Vector3(4, 5, 0)) << "it bobs around where it stood";
+    EXPECT_FALSE(managed::Cast<Game::LevelGoal>(goals[0])->marker) << "a goal without the child has none";
     EXPECT_FALSE(director->FindGoalByIndex(0));
 }
 

@@ -1,9 +1,9 @@
 #include "Game/Utility/ControlButton.h"
 
-#include "Game/Contraption/Contraption.h"
+#include "Game/Framework/GameEvents.h"
 #include "Game/Framework/GameScripts.h"
-#include "Game/Framework/GameplayDirector.h"
-#include "Game/Framework/SceneRefs.h"
+#include "Game/Framework/TypedEventHub.h"
+#include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Renderer.h"
 
 MANAGED_REGISTER(Game::ControlButton, Game::kGameImage, "", "ControlButton")
@@ -12,6 +12,7 @@ MANAGED_REGISTER(Game::ControlButton, Game::kGameImage, "", "ControlButton")
     MANAGED_FIELD(index);
     MANAGED_FIELD(pressCount).Private();
     MANAGED_METHOD(Press);
+    MANAGED_METHOD(OnInputEvent).Virtual();
     MANAGED_METHOD(IsVisible);
 }
 
@@ -20,9 +21,13 @@ namespace Game
 void ControlButton::Press()
 {
     ++pressCount;
-    managed::Ref<GameplayDirector> director = SceneRefs::GetGameplayDirector();
-    if (director && director->get_Contraption())
-        director->get_Contraption()->PressButton(category, index);
+    TypedEventHub<PartControlEvent>::Send(PartControlEvent(category, index));
+}
+
+void ControlButton::OnInputEvent(InputEvent event)
+{
+    if (event.type == InputEvent::kClick)
+        Press();
 }
 
 bool ControlButton::IsVisible()

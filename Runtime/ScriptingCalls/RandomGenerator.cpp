@@ -3,6 +3,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "Runtime/ProcessState/CommandLine.h"
+
 void RandomGenerator::SetSeed(uint32_t seed)
 {
     m_State.x = seed;
@@ -50,8 +52,15 @@ void RandomGenerator::UnitCircle(float& x, float& y)
     y = std::sin(angle) * radius;
 }
 
+uint32_t ScriptRandomStartSeed()
+{
+    if (HasCommandLineOption("fixedDeltaTime"))
+        return kFixedDeltaRandomSeed;
+    return static_cast<uint32_t>(std::time(nullptr));
+}
+
 RandomGenerator& GetScriptRandomGenerator()
 {
-    static RandomGenerator s_Generator(static_cast<uint32_t>(std::time(nullptr)));
+    static RandomGenerator s_Generator(ScriptRandomStartSeed());
     return s_Generator;
 }

@@ -30,5 +30,13 @@ private:
     State m_State{};
 };
 
-// The process-wide generator of the script API, seeded from the calendar time at first use.
+// The seed a replay starts from: in fixed-delta mode the generator starts here instead of from the
+// calendar time, so that two runs with the same input draw the same numbers.
+constexpr uint32_t kFixedDeltaRandomSeed = 12345;
+
+// The seed the process-wide generator starts from: kFixedDeltaRandomSeed when the command line asks
+// for fixed-delta mode ("-fixedDeltaTime"), the calendar time otherwise.
+uint32_t ScriptRandomStartSeed();
+
+// The process-wide generator of the script API, seeded with ScriptRandomStartSeed at first use.
 RandomGenerator& GetScriptRandomGenerator();

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 
 #include "Runtime/Math/Vector2f.h"
+#include "Runtime/ProcessState/CommandLine.h"
 #include "Runtime/ScriptingCalls/RandomGenerator.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "Runtime/ScriptingCalls/Tests/CallResolution.h"
@@ -111,3 +113,21 @@ TEST_F(RandomCallsTest, EqualIntegerBoundsDoNotDrawAndFullRangesDoNotOverflow)
 }
 
 }  // namespace randomcallstests_detail
+
+TEST(ScriptRandomStartSeed, FixedDeltaRunsStartFromTheFixedSeedOthersFromTheClock)
+{
+    const char* replay[] = {"player", "-fixedDeltaTime", "0.02"};
+    InitializeCommandLine(3, replay);
+    EXPECT_EQ(ScriptRandomStartSeed(), kFixedDeltaRandomSeed);
+    const char* bare[] = {"player", "-fixedDeltaTime"};
+    InitializeCommandLine(2, bare);
+    EXPECT_EQ(ScriptRandomStartSeed(), kFixedDeltaRandomSeed) << "the project's step is fixed-delta mode too";
+
+    const char* plain[] = {"player", "-batchmode"};
+    InitializeCommandLine(2, plain);
+    const uint32_t before = static_cast<uint32_t>(std::time(nullptr));
+    const uint32_t seed = ScriptRandomStartSeed();
+    EXPECT_GE(seed, before);
+    EXPECT_LE(seed, static_cast<uint32_t>(std::time(nullptr)));
+    InitializeCommandLine(0, plain);
+}

@@ -1,0 +1,113 @@
+// The demo's contraption level played by the player program, twice, each in a process of its own,
+// headless in fixed-delta mode with the same scripted taps: the intro sped up, Play, the wheels'
+// control. Both runs drive into the goal, complete the level (its HUD panel hides, the best score is
+// in the save file once the player has exited) and present the same frames, byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Game/Framework/GameConfig.h"
+#include "Game/Utility/SaveFileStore.h"
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace demoreplaytests
+{
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
+
+constexpr int kFrames = 640;
+// The level allows six parts (a core, two frames, an engine, two wheels) and the run collects no
+// item: at most a quarter collected scores the items left, 500 each.
+constexpr int kExpectedBestScore = 6 * 500;
+// Taps in window points (origin top left): a touch in the intro speeds the flight up, then Play
+// (the HUD's lower right button) and the motor wheels' control (lower left).
+const char* const kTaps[][3] = {{"110", "480", "100"}, {"200", "896", "576"}, {"220", "64", "576"}};
+
+struct Pixel
+{
+    int r, g, b;
+};
+
+Pixel At(const testsupport::DecodedPNG& image, int x, int y)
+{
+    const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
+    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
+}
+
+class DemoReplayTest : public ::testing::Test
+{
+protected:
+    std::string Frame(int run, int frame) const
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
+        return m_Folder.File("frames" + std::to_string(run)) + name;
+    }
+    std::vector<std::string> Environment(int run) const
+    {
+        const std::string home = m_Folder.File("home" + std::to_string(run));
+        return {"XDG_DATA_HOME=" + home, "HOME=" + home};
+    }
+    std::string SaveFile(int run) const { return m_Folder.File("home" + std::to_string(run)) + "/zelvo/Documents/progress.dat"; }
+
+    testsupport::TempDirectory m_Folder;
+};
+
+TEST_F(DemoReplayTest, TwoRunsWithTheSameTapsReachTheGoalAndShowTheSameFrames)
+{
+    const std::string bundle = m_Folder.File("Demo");
+    const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, LEVEL_DESCRIPTION, bundle + "/Data"}, m_Folder.Path(), {});
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+
+    for (int run = 0; run < 2; ++run)
+    {
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), "--png",
+                                              m_Folder.File("frames" + std::to_string(run)), "--bundle", bundle,
+                                              "-fixedDeltaTime", "0.02"};
+        for (const auto& tap : kTaps)
+            arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
+        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), Environment(run));
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
+    }
+
+    // The HUD's Play button (0, 153, 0) shows until the level completes; then its panel hides and
+    // the ground (51, 153, 51) is seen there.
+    int hiddenFrom = 0;
+    for (int frame = 1; frame <= kFrames && hiddenFrom == 0; frame += 10)
+    {
+        testsupport::DecodedPNG image;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, frame), image)) << frame;
+        const Pixel play = At(image, 896, 576);
+        if (play.r == 51 && play.g == 153 && play.b == 51)
+            hiddenFrom = frame;
+        else
+            ASSERT_TRUE(play.r == 0 && play.g == 153 && play.b == 0) << "frame " << frame << ": " << play.r << ", " << play.g;
+    }
+    EXPECT_GT(hiddenFrom, 230) << "not before the run";
+    EXPECT_NE(hiddenFrom, 0) << "the level completed within the frames";
+
+    for (int frame = 1; frame <= kFrames; ++frame)
+    {
+        std::string first, second;
+        ASSERT_TRUE(testsupport::ReadFileBytes(Frame(0, frame), first)) << frame;
+        ASSERT_TRUE(testsupport::ReadFileBytes(Frame(1, frame), second)) << frame;
+        ASSERT_TRUE(first == second) << "frame " << frame << " differs between the runs";
+    }
+    EXPECT_FALSE(std::filesystem::exists(Frame(0, kFrames + 1)));
+
+    // The best score the level-complete sequence stored, read back from each run's save file.
+    for (int run = 0; run < 2; ++run)
+    {
+        ASSERT_TRUE(std::filesystem::exists(SaveFile(run)));
+        managed::Ref<Game::SaveFileStore> store = managed::New<Game::SaveFileStore>(
+            managed::String::FromUtf8(SaveFile(run)), true, Game::GameConfig::Current()->SaveFilePassword);
+        store->Load();
+        EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo_bestScore"), -1), kExpectedBestScore) << "run " << run;
+    }
+}
+}  // namespace demoreplaytests
