@@ -7,6 +7,7 @@
 #include "Platform/Managed/GCHandle.h"
 
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioOneShot.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/AudioPlayback.h"
@@ -106,6 +107,7 @@ AudioManager::~AudioManager()
     m_System.reset();
     m_Listeners.clear();
     m_Sources.clear();
+    m_ReverbZones.clear();
 }
 
 // ---- stored form ----
@@ -255,6 +257,13 @@ void AudioManager::CloseAudioSystem()
 {
     if (!m_System)
         return;
+    if (m_Running)
+    {
+        std::vector<Object*> zones;
+        Object::FindObjectsOfType(kAudioReverbZoneClassID, &zones, false);
+        for (Object* zone : zones)
+            static_cast<AudioReverbZone*>(zone)->ReleaseReverb();
+    }
     ReleaseGroups();
     m_System->close();
     m_Running = false;
@@ -304,7 +313,10 @@ void AudioManager::ReloadAudioSystem()
         m_System->release();
         m_System.reset();
     }
-    InitAudioSystem();
+    if (!InitAudioSystem())
+        return;
+    for (AudioReverbZone* zone : m_ReverbZones)
+        zone->Init();
 }
 
 void AudioManager::AwakeFromLoad(AwakeFromLoadMode mode)
@@ -375,6 +387,8 @@ void AudioManager::Update()
     const std::vector<AudioSource*> sources = m_Sources;  // a source whose channel ended leaves
     for (AudioSource* source : sources)
         source->UpdateChannels();
+    for (AudioReverbZone* zone : m_ReverbZones)
+        zone->Update();
     m_System->update();
 }
 
@@ -458,6 +472,17 @@ void AudioManager::AddListener(AudioListener* listener)
 void AudioManager::RemoveListener(AudioListener* listener)
 {
     m_Listeners.erase(std::remove(m_Listeners.begin(), m_Listeners.end(), listener), m_Listeners.end());
+}
+
+void AudioManager::AddReverbZone(AudioReverbZone* zone)
+{
+    RemoveReverbZone(zone);
+    m_ReverbZones.push_back(zone);
+}
+
+void AudioManager::RemoveReverbZone(AudioReverbZone* zone)
+{
+    m_ReverbZones.erase(std::remove(m_ReverbZones.begin(), m_ReverbZones.end(), zone), m_ReverbZones.end());
 }
 
 AudioListener* AudioManager::GetAudioListener() const { return m_Listeners.empty() ? nullptr : m_Listeners.back(); }

@@ -18,6 +18,8 @@
 #include "Runtime/Audio/AudioLowPassFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioReverbFilter.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -371,4 +373,111 @@ TEST_F(AudioSourceKitTest, TheListenersFiltersSitOverSourcesThatDoNotBypassListe
     m_Source->SetBypassListenerEffects(true);
     EXPECT_NEAR(0.25f, Pump(64)[10], 1e-6);
     DestroyGameObjectHierarchy(ear);
+}
+
+TEST_F(AudioSourceKitTest, AReverbFilterTakesItsPresetRowAtEveryApplyAndSendsItsOwnValuesPastTheTable)
+{
+    auto& reverb = static_cast<AudioReverbFilter&>(*AddComponent(*m_Object, kAudioReverbFilterClassID, nullptr, nullptr));
+    audiokit::System& kit = *m_Manager->GetSystem();
+    const auto parameter = [&](int index) {
+        float value = -1.0f;
+        kit.dspGetParameter(reverb.GetUnit(), index, &value);
+        return value;
+    };
+    reverb.m_DecayTime = 50.0f;
+    reverb.m_HFReference = 5.0f;
+    reverb.m_DryLevel = 300.0f;
+    reverb.CheckConsistency();
+    EXPECT_EQ(20.0f, reverb.m_DecayTime);
+    EXPECT_EQ(20.0f, reverb.m_HFReference);
+    EXPECT_EQ(0.0f, reverb.m_DryLevel);
+
+    // Preset 27: the filter's own values at indices 0..13.
+    reverb.m_DryLevel = -500.0f;
+    reverb.m_Room = -2000.0f;
+    reverb.m_DecayTime = 5.0f;
+    reverb.m_ReflectionsDelay = 0.05f;
+    reverb.Apply();
+    EXPECT_EQ(-500.0f, parameter(0));
+    EXPECT_EQ(-2000.0f, parameter(1));
+    EXPECT_EQ(5.0f, parameter(3));
+    EXPECT_EQ(0.05f, parameter(6));
+    EXPECT_EQ(20.0f, parameter(11));
+
+    // Preset 8 (concert hall) overwrites the stored room and decay values; the dry level stays.
+    reverb.m_ReverbPreset = 8;
+    reverb.m_Room = -3000.0f;
+    reverb.Apply();
+    EXPECT_EQ(-1000.0f, reverb.m_Room);
+    EXPECT_EQ(-500.0f, reverb.m_RoomHF);
+    EXPECT_EQ(3.92f, reverb.m_DecayTime);
+    EXPECT_EQ(-1000.0f, parameter(1));
+    EXPECT_EQ(3.92f, parameter(3));
+    EXPECT_EQ(-500.0f, parameter(0));
+    EXPECT_EQ(0.05f, parameter(6)) << "the reflections delay keeps its value";
+}
+
+TEST_F(AudioSourceKitTest, AReverbZoneLoadsItsPresetClampsItsFieldsAndIsHeardWhileEnabled)
+{
+    GameObject& room = CreateGameObjectWithComponents("Room", {"Transform", "AudioReverbZone"});
+    auto& zone = *static_cast<AudioReverbZone*>(room.QueryComponentDerivedFrom(kAudioReverbZoneClassID));
+    audiokit::System& kit = *m_Manager->GetSystem();
+    ASSERT_NE(0u, zone.GetKitReverb());
+    audiokit::ReverbProperties sent;
+    ASSERT_EQ(audiokit::kOk, kit.reverbGetProperties(zone.GetKitReverb(), &sent));
+    EXPECT_EQ(0, sent.environment);
+    EXPECT_EQ(-1000, sent.room);
+    EXPECT_EQ(1.49f, sent.decayTime);
+    EXPECT_EQ(0x3Fu, sent.flags);
+
+    zone.m_ReverbPreset = 8;
+    zone.m_Room = -4000;
+    zone.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(-1000, zone.m_Room);
+    EXPECT_EQ(3.92f, zone.m_DecayTime);
+    kit.reverbGetProperties(zone.GetKitReverb(), &sent);
+    EXPECT_EQ(7, sent.environment);
+    EXPECT_EQ(3.92f, sent.decayTime);
+
+    zone.m_ReverbPreset = 27;
+    zone.m_MinDistance = -5.0f;
+    zone.m_MaxDistance = -6.0f;
+    zone.m_DecayTime = 0.0f;
+    zone.m_Reverb = 5000;
+    zone.m_RoomRolloffFactor = 3.0f;
+    zone.CheckConsistency();
+    EXPECT_EQ(0.0f, zone.m_MinDistance);
+    EXPECT_EQ(0.0f, zone.m_MaxDistance);
+    EXPECT_EQ(0.1f, zone.m_DecayTime);
+    EXPECT_EQ(2000, zone.m_Reverb);
+    zone.m_MaxDistance = 20.0f;
+    zone.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(0.0f, zone.m_RoomRolloffFactor) << "loading a preset always clears the room roll-off";
+    kit.reverbGetProperties(zone.GetKitReverb(), &sent);
+    EXPECT_EQ(-1, sent.environment);
+    EXPECT_EQ(2000, sent.reverb);
+    EXPECT_EQ(0.1f, sent.decayTime);
+    EXPECT_EQ(0x33Fu, sent.flags);
+
+    // An impulse on a 2D source leaves a tail while the zone is enabled, none once it is disabled.
+    std::vector<float> click(4800, 0.0f);
+    click[0] = 0.5f;
+    AudioClip& clip = Clip(click);
+    m_Source->SetClip(&clip);
+    const auto tail = [&] {
+        m_Source->Play();
+        const std::vector<float> out = Pump(9600);
+        double energy = 0.0;
+        for (size_t i = 1; i < out.size(); ++i)
+            energy += double(out[i]) * out[i];
+        return energy;
+    };
+    EXPECT_GT(tail(), 1e-6);
+    zone.SetEnabled(false);
+    EXPECT_EQ(0.0, tail());
+    zone.SetEnabled(true);
+    EXPECT_GT(tail(), 1e-6);
+    m_Manager->CloseAudioSystem();
+    EXPECT_EQ(0u, zone.GetKitReverb());
+    DestroyGameObjectHierarchy(room);
 }
