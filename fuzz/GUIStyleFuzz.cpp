@@ -1,13 +1,17 @@
 // Reads a GUI style (states, offsets, font, alignment, wrapping, clipping,
 // image placement, content offset, fixed sizes, font size and style) and a
 // content and rectangle from arbitrary bytes, then measures and draws them with
-// rich text on through the recording device. Styles come from skins in files
+// rich text on through the recording device; then reads the same bytes as a
+// style stored in a script field, as skins in files and bundles store them, and
+// measures and draws that one too. Styles come from skins in files
 // and bundles and contents from script code, so NaN, huge and negative values
 // must give plain results, never a crash or a sanitizer report.
 
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/ThreadID.h"
@@ -21,10 +25,13 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUITextureDrawing.h"
 #include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/Mono/ScriptFieldGUIStyle.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Settings/SettingsRegistration.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
@@ -138,21 +145,24 @@ GUIStyle ReadStyle(Bytes& bytes, const World& world)
     style.fontStyle = bytes.Take<int32_t>();
     return style;
 }
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// The bytes as a style stored in a script field; what runs past the end reads as zeros.
+GUIStyle ReadStoredStyle(const uint8_t* data, size_t size)
 {
-    static World& world = Start();
-    Bytes bytes(data, size);
-    const GUIStyle style = ReadStyle(bytes, world);
-    const Rectf rect(bytes.Take<float>(), bytes.Take<float>(), bytes.Take<float>(), bytes.Take<float>());
-    const float width = bytes.Take<float>();
-    const int32_t cursor = bytes.Take<int32_t>();
-    const uint8_t drawFlags = bytes.Take<uint8_t>();
-    GUIContent content;
-    content.image = PickReference(bytes.Take<uint8_t>(), world.texture->GetInstanceID(), world.missing);
-    content.text = bytes.Rest();
+    std::vector<uint8_t> stream(data, data + size);
+    stream.resize(std::max(stream.size(), kStoredGUIStyleMinimumSize), 0);
+    MemoryCacheReader source(stream);
+    BinaryReadTransfer transfer;
+    transfer.GetCachedReader().Init(source, 0, stream.size());
+    StoredGUIStyle stored;
+    ReadStoredGUIStyle(transfer, stored);
+    GUIStyle style;
+    StoreStoredGUIStyle(stored, style);
+    return style;
+}
 
+void MeasureAndDraw(World& world, const GUIStyle& style, const Rectf& rect, float width, int32_t cursor,
+                    uint8_t drawFlags, const GUIContent& content)
+{
     GUIState& gui = GetGUIState();
     gui.GetCurrentEvent() = InputEvent();
     gui.GetCurrentEvent().SetType(GUIState::kRepaint);
@@ -176,5 +186,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gui.EndOnGUI();
     gui.enabled = 1;
     TextMeshCache::Clear();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static World& world = Start();
+    Bytes bytes(data, size);
+    const GUIStyle style = ReadStyle(bytes, world);
+    const Rectf rect(bytes.Take<float>(), bytes.Take<float>(), bytes.Take<float>(), bytes.Take<float>());
+    const float width = bytes.Take<float>();
+    const int32_t cursor = bytes.Take<int32_t>();
+    const uint8_t drawFlags = bytes.Take<uint8_t>();
+    GUIContent content;
+    content.image = PickReference(bytes.Take<uint8_t>(), world.texture->GetInstanceID(), world.missing);
+    content.text = bytes.Rest();
+    MeasureAndDraw(world, style, rect, width, cursor, drawFlags, content);
+    MeasureAndDraw(world, ReadStoredStyle(data, size), rect, width, cursor, drawFlags, content);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "Runtime/IMGUI/GUIDefaultFont.h"
 #include "Runtime/IMGUI/GUITextureDrawing.h"
 #include "Runtime/Math/ColorRGBA32.h"
+#include "Runtime/Mono/ScriptFieldGUIStyle.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -392,4 +393,65 @@ float GUIStyle::GetLineHeight() const
 {
     const Font* current = GetCurrentFont();
     return current != nullptr ? current->GetLineSpacingForSize(fontSize) : 0.0f;
+}
+
+void LoadStoredGUIStyle(const GUIStyle& style, StoredGUIStyle& stored)
+{
+    stored.name = style.name;
+    for (int i = 0; i < GUIStyle::kStateCount; ++i)
+    {
+        stored.states[i].background = style.states[i].background;
+        const ColorRGBA& color = style.states[i].textColor;
+        const float channels[4] = {color.r, color.g, color.b, color.a};
+        std::copy(channels, channels + 4, stored.states[i].textColor);
+    }
+    for (int i = 0; i < GUIStyle::kOffsetCount; ++i)
+    {
+        const RectOffset& offset = style.offsets[i];
+        const int32_t sides[4] = {offset.left, offset.right, offset.top, offset.bottom};
+        std::copy(sides, sides + 4, stored.offsets[i]);
+    }
+    stored.font = style.font;
+    stored.fontSize = style.fontSize;
+    stored.fontStyle = style.fontStyle;
+    stored.alignment = style.alignment;
+    stored.wordWrap = style.wordWrap;
+    stored.richText = style.richText;
+    stored.textClipping = style.textClipping;
+    stored.imagePosition = style.imagePosition;
+    stored.contentOffset[0] = style.contentOffset.x;
+    stored.contentOffset[1] = style.contentOffset.y;
+    stored.fixedWidth = style.fixedWidth;
+    stored.fixedHeight = style.fixedHeight;
+    stored.stretchWidth = style.stretchWidth;
+    stored.stretchHeight = style.stretchHeight;
+}
+
+void StoreStoredGUIStyle(const StoredGUIStyle& stored, GUIStyle& style)
+{
+    style.name = stored.name;
+    for (int i = 0; i < GUIStyle::kStateCount; ++i)
+    {
+        style.states[i].background = stored.states[i].background;
+        const float* color = stored.states[i].textColor;
+        style.states[i].textColor = ColorRGBA(color[0], color[1], color[2], color[3]);
+    }
+    for (int i = 0; i < GUIStyle::kOffsetCount; ++i)
+    {
+        const int32_t* sides = stored.offsets[i];
+        style.offsets[i] = RectOffset{sides[0], sides[1], sides[2], sides[3]};
+    }
+    style.font = stored.font;
+    style.fontSize = stored.fontSize;
+    style.fontStyle = stored.fontStyle;
+    style.alignment = stored.alignment;
+    style.wordWrap = stored.wordWrap;
+    style.richText = stored.richText;
+    style.textClipping = stored.textClipping;
+    style.imagePosition = stored.imagePosition;
+    style.contentOffset = Vector2f(stored.contentOffset[0], stored.contentOffset[1]);
+    style.fixedWidth = stored.fixedWidth;
+    style.fixedHeight = stored.fixedHeight;
+    style.stretchWidth = stored.stretchWidth;
+    style.stretchHeight = stored.stretchHeight;
 }

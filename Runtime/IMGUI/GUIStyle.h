@@ -13,6 +13,7 @@
 #include "Runtime/Math/Vector2f.h"
 
 class CachedTextMesh;
+struct StoredGUIStyle;
 class Font;
 class Texture;
 class Texture2D;
@@ -126,3 +127,8 @@ public:
 private:
     void DrawContent(const Rectf& rect, const GUIContent& content, const GUIStyleState& state) const;
 };
+
+// Copies between the record and the form script fields store it in (references as instance IDs),
+// member by member.
+void LoadStoredGUIStyle(const GUIStyle& style, StoredGUIStyle& stored);
+void StoreStoredGUIStyle(const StoredGUIStyle& stored, GUIStyle& style);

@@ -33,7 +33,7 @@ void RegisterClass()
                           ProduceObject<GUITexture>, false);
 }
 
-float Snap(float value)
+float RoundToWholePixel(float value)
 {
     return std::floor(value + 0.5f);
 }
@@ -88,8 +88,8 @@ Rectf GUITexture::GetScreenRect(const Rectf& r)
 void GUITexture::BuildGeometry(const Rectf& r, const Texture& texture, std::vector<GUIQuadVertex>& vertices)
 {
     const Rectf s = GetScreenRect(r);
-    const float x0 = Snap(s.x), x1 = Snap(s.x + s.width);
-    const float y0 = Snap(s.y), y1 = Snap(s.y + s.height);
+    const float x0 = RoundToWholePixel(s.x), x1 = RoundToWholePixel(s.x + s.width);
+    const float y0 = RoundToWholePixel(s.y), y1 = RoundToWholePixel(s.y + s.height);
     const float w = texture.GetDataWidth() > 0 ? static_cast<float>(texture.GetDataWidth()) : 1.0f;
     const float h = texture.GetDataHeight() > 0 ? static_cast<float>(texture.GetDataHeight()) : 1.0f;
     const float ys[4] = {y0, y0 + m_BottomBorder, y1 - m_TopBorder, y1};

@@ -146,8 +146,6 @@ const std::vector<AwaitedInternalCall>& GetAwaitedInternalCalls()
     static const std::vector<AwaitedInternalCall> s_Awaited = {
         {"ZelvoEngine.TerrainCollider::set_terrainData(ZelvoEngine.TerrainData)",
          "the terrain module, which is not built yet"},
-        {"ZelvoEngine.Graphics::DrawTexture(ZelvoEngine.InternalDrawTextureArguments&)",
-         "the text meshes, fonts and screen-space GUI elements, which are not built yet"},
     };
     return s_Awaited;
 }

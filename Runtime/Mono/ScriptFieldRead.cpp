@@ -10,6 +10,7 @@
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Curves/AnimationCurve.h"
 #include "Runtime/Curves/GradientNEW.h"
+#include "Runtime/Mono/ScriptFieldGUIStyle.h"
 #include "Runtime/Mono/ScriptFieldInstances.h"
 #include "Runtime/Mono/ScriptFieldWalk.h"
 #include "Runtime/Mono/ScriptingClasses.h"
@@ -87,6 +88,7 @@ size_t StoredWrappedValueMinimumSize(ScriptFieldKind kind)
     {
     case kFieldKindAnimationCurve: return kStoredCurveMinimumSize;
     case kFieldKindRectOffset: return kStoredRectOffsetSize;
+    case kFieldKindGUIStyle: return kStoredGUIStyleMinimumSize;
     default: return 4;
     }
 }
@@ -198,6 +200,18 @@ void ReadWrappedValueField(const ScriptFieldCommand& command, CommandRunContext&
                               [&slot](managed::Object* created) { slot = managed::Ref<managed::Object>(created); });
 }
 
+// The stored style goes into the field's style (a null field gets a new one), which then hears of it.
+void ReadGUIStyleField(const ScriptFieldCommand& command, CommandRunContext& context)
+{
+    StoredGUIStyle style;
+    ReadStoredGUIStyle(ReaderOf(context), style);
+    managed::Ref<managed::Object>& slot = ReferenceSlotAt(context.FieldAddress(command.record.offset));
+    if (slot.Get() == nullptr)
+        slot = CreateDefaultInstance(command.record.valueClass);
+    StoreGUIStyleInWrapper(style, slot.Get());
+    InvokeInternalOnAfterDeserialize(slot.Get());
+}
+
 void ReadArrayField(const ScriptFieldCommand& command, CommandRunContext& context)
 {
     ScriptingArrayFieldAccess info;
@@ -294,6 +308,26 @@ void ReadWrappedValueArray(const ScriptFieldCommand& command, CommandRunContext&
     }
 }
 
+void ReadGUIStyleArray(const ScriptFieldCommand& command, CommandRunContext& context)
+{
+    int32_t count = 0;
+    bool hasArray = PrepareArray(command, context, kStoredGUIStyleMinimumSize, count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        StoredGUIStyle style;
+        ReadStoredGUIStyle(ReaderOf(context), style);
+        if (!hasArray)
+            continue;
+        managed::ArrayBase* array = context.holder->array.Get();
+        auto* element = static_cast<managed::Object*>(GetNestedArrayElement(array, i, command.record.valueClass).data);
+        StoreGUIStyleInWrapper(style, element);
+    }
+    if (!hasArray)
+        return;
+    for (int32_t i = 0; i < count; ++i)
+        InvokeInternalOnAfterDeserialize(ScriptingArrayGetObject(context.holder->array.Get(), i));
+}
+
 void ReadNestedClassArray(const ScriptFieldCommand& command, CommandRunContext& context)
 {
     const ScriptFieldCommand* first = nullptr;
@@ -339,6 +373,8 @@ ScriptFieldKindRoutines MakeReadRoutines()
     routines.field[kFieldKindObjectReference] = &ReadObjectReferenceField;
     routines.arrayElements[kFieldKindObjectReference] = &ReadObjectReferenceArray;
     SetWrappedValueKindRoutines(routines, &ReadWrappedValueField, &ReadWrappedValueArray);
+    routines.field[kFieldKindGUIStyle] = &ReadGUIStyleField;
+    routines.arrayElements[kFieldKindGUIStyle] = &ReadGUIStyleArray;
     routines.arrayField = &ReadArrayField;
     routines.nestedClassField = &RunNestedClassField;
     routines.nestedClassArray = &ReadNestedClassArray;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Platform/Managed/Array.h"
+#include "Runtime/Mono/ScriptFieldGUIStyle.h"
 #include "Runtime/Mono/ScriptFieldInstances.h"
 #include "Runtime/Mono/ScriptFieldWalk.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -71,6 +72,46 @@ void RemapObjectReferenceField(const ScriptFieldCommand& command, CommandRunCont
     slot = managed::Ref<managed::Object>(WrapperOf(transfer, instanceID));
 }
 
+// The style's nine references go through the functor; the result goes back into the field's style
+// (a null field gets a new one), which then hears of it.
+void RemapGUIStyleField(const ScriptFieldCommand& command, CommandRunContext& context)
+{
+    RemapPPtrTransfer& transfer = RemapperOf(context);
+    managed::Ref<managed::Object>& slot = ReferenceSlotAt(context.FieldAddress(command.record.offset));
+    StoredGUIStyle style;
+    LoadGUIStyleFromWrapper(slot.Get(), style);
+    {
+        FieldFlagsScope flags(transfer, command.record.metaFlags);
+        RemapStoredGUIStyle(transfer, style);
+    }
+    if (slot.Get() == nullptr)
+        slot = CreateDefaultInstance(command.record.valueClass);
+    StoreGUIStyleInWrapper(style, slot.Get());
+    InvokeInternalOnAfterDeserialize(slot.Get());
+}
+
+void RemapGUIStyleArray(const ScriptFieldCommand& command, CommandRunContext& context)
+{
+    RemapPPtrTransfer& transfer = RemapperOf(context);
+    ScriptArrayHolder& holder = *context.holder;
+    managed::ArrayBase* array = holder.array.Get();
+    std::vector<StoredGUIStyle> styles(static_cast<size_t>(holder.count > 0 ? holder.count : 0));
+    for (size_t i = 0; i < styles.size(); ++i)
+        LoadGUIStyleFromWrapper(ScriptingArrayGetObject(array, static_cast<int>(i)), styles[i]);
+    {
+        FieldFlagsScope flags(transfer, command.record.metaFlags);
+        for (StoredGUIStyle& style : styles)
+            RemapStoredGUIStyle(transfer, style);
+    }
+    for (size_t i = 0; i < styles.size(); ++i)
+    {
+        ScriptingFieldHolder element = GetNestedArrayElement(array, static_cast<int32_t>(i), command.record.valueClass);
+        StoreGUIStyleInWrapper(styles[i], static_cast<managed::Object*>(element.data));
+    }
+    for (size_t i = 0; i < styles.size(); ++i)
+        InvokeInternalOnAfterDeserialize(ScriptingArrayGetObject(array, static_cast<int>(i)));
+}
+
 void RemapNestedClassField(const ScriptFieldCommand& command, CommandRunContext& context)
 {
     FieldFlagsScope flags(RemapperOf(context), command.record.metaFlags);
@@ -127,6 +168,8 @@ ScriptFieldKindRoutines MakeRemapRoutines()
     routines.kindKey = kTransferKindRemap;
     routines.field[kFieldKindObjectReference] = &RemapObjectReferenceField;
     routines.arrayElements[kFieldKindObjectReference] = &RemapObjectReferenceArray;
+    routines.field[kFieldKindGUIStyle] = &RemapGUIStyleField;
+    routines.arrayElements[kFieldKindGUIStyle] = &RemapGUIStyleArray;
     routines.arrayField = &RemapArrayField;
     routines.nestedClassField = &RemapNestedClassField;
     routines.nestedClassArray = &RemapNestedClassArray;

@@ -5,6 +5,7 @@
 
 #include "Runtime/Curves/AnimationCurve.h"
 #include "Runtime/Curves/GradientNEW.h"
+#include "Runtime/Mono/ScriptFieldGUIStyle.h"
 #include "Runtime/Mono/ScriptFieldInstances.h"
 #include "Runtime/Mono/ScriptFieldWalk.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
@@ -151,6 +152,28 @@ void ReferenceNode(TypeTreeTransfer& transfer, const char* name, const char* cla
     transfer.EndTransfer();
 }
 
+void PPtrNode(TypeTreeTransfer& transfer, const char* name, const char* typeName)
+{
+    transfer.BeginTransfer(name, typeName, nullptr, kNoFieldFlags);
+    int32_t unused = 0;
+    transfer.TransferPPtrFields(unused);
+    transfer.EndTransfer();
+}
+
+void RectOffsetChildren(TypeTreeTransfer& transfer)
+{
+    for (const char* side : {"m_Left", "m_Right", "m_Top", "m_Bottom"})
+        LeafNode(transfer, side, "int", 4);
+}
+
+void GUIStyleStateNode(TypeTreeTransfer& transfer, const char* name)
+{
+    transfer.BeginTransfer(name, "GUIStyleState", nullptr, kNoFieldFlags);
+    PPtrNode(transfer, "m_Background", "PPtr<Texture2D>");
+    ValueNode(transfer, kFieldKindColor, "m_TextColor", kNoFieldFlags);
+    transfer.EndTransfer();
+}
+
 void WrappedValueNode(TypeTreeTransfer& transfer, ScriptFieldKind kind, const char* name, int32_t flags)
 {
     switch (kind)
@@ -169,10 +192,12 @@ void WrappedValueNode(TypeTreeTransfer& transfer, ScriptFieldKind kind, const ch
         gradient.TransferTypeTree(transfer);
         break;
     }
+    case kFieldKindGUIStyle:
+        GUIStyleTypeTreeNode(transfer, name, flags);
+        return;
     case kFieldKindRectOffset:
         transfer.BeginTransfer(name, "RectOffset", nullptr, flags);
-        for (const char* side : {"m_Left", "m_Right", "m_Top", "m_Bottom"})
-            LeafNode(transfer, side, "int", 4);
+        RectOffsetChildren(transfer);
         break;
     default:
         return;
@@ -277,6 +302,8 @@ ScriptFieldKindRoutines MakeTypeTreeRoutines()
     routines.field[kFieldKindObjectReference] = &TypeTreeObjectReferenceField;
     routines.arrayElements[kFieldKindObjectReference] = &TypeTreeObjectReferenceArray;
     SetWrappedValueKindRoutines(routines, &TypeTreeWrappedValueField, &TypeTreeWrappedValueArray);
+    routines.field[kFieldKindGUIStyle] = &TypeTreeWrappedValueField;
+    routines.arrayElements[kFieldKindGUIStyle] = &TypeTreeWrappedValueArray;
     routines.arrayField = &TypeTreeArrayField;
     routines.nestedClassField = &TypeTreeNestedClassField;
     routines.nestedClassArray = &TypeTreeNestedClassArray;
@@ -284,6 +311,38 @@ ScriptFieldKindRoutines MakeTypeTreeRoutines()
     return routines;
 }
 }  // namespace scriptfieldtypetree_detail
+
+void GUIStyleTypeTreeNode(TypeTreeTransfer& transfer, const char* name, int32_t flags)
+{
+    using namespace scriptfieldtypetree_detail;
+    transfer.BeginTransfer(name, "GUIStyle", nullptr, flags);
+    StringNode(transfer, "m_Name", kNoFieldFlags);
+    transfer.Align();
+    for (const char* state : {"m_Normal", "m_Hover", "m_Active", "m_Focused", "m_OnNormal", "m_OnHover", "m_OnActive",
+                              "m_OnFocused"})
+        GUIStyleStateNode(transfer, state);
+    for (const char* offset : {"m_Border", "m_Margin", "m_Padding", "m_Overflow"})
+    {
+        transfer.BeginTransfer(offset, "RectOffset", nullptr, kNoFieldFlags);
+        RectOffsetChildren(transfer);
+        transfer.EndTransfer();
+    }
+    PPtrNode(transfer, "m_Font", "PPtr<Font>");
+    for (const char* field : {"m_FontSize", "m_FontStyle", "m_Alignment"})
+        LeafNode(transfer, field, "int", 4);
+    LeafNode(transfer, "m_WordWrap", "bool", 1);
+    LeafNode(transfer, "m_RichText", "bool", 1);
+    transfer.Align();
+    LeafNode(transfer, "m_TextClipping", "int", 4);
+    LeafNode(transfer, "m_ImagePosition", "int", 4);
+    ValueNode(transfer, kFieldKindVector2, "m_ContentOffset", kNoFieldFlags);
+    LeafNode(transfer, "m_FixedWidth", "float", 4);
+    LeafNode(transfer, "m_FixedHeight", "float", 4);
+    LeafNode(transfer, "m_StretchWidth", "bool", 1);
+    LeafNode(transfer, "m_StretchHeight", "bool", 1);
+    transfer.Align();
+    transfer.EndTransfer();
+}
 
 const ScriptFieldKindRoutines& GetTypeTreeRoutines()
 {

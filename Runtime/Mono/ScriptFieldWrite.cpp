@@ -8,6 +8,7 @@
 #include "Platform/Managed/String.h"
 #include "Runtime/Curves/AnimationCurve.h"
 #include "Runtime/Curves/GradientNEW.h"
+#include "Runtime/Mono/ScriptFieldGUIStyle.h"
 #include "Runtime/Mono/ScriptFieldInstances.h"
 #include "Runtime/Mono/ScriptFieldWalk.h"
 #include "Runtime/Mono/ScriptingClasses.h"
@@ -74,6 +75,13 @@ void WriteWrappedValue(BinaryWriteTransfer& transfer, ScriptFieldKind kind, mana
         else
             GradientNEW().TransferWrite(transfer);
         break;
+    case kFieldKindGUIStyle:
+    {
+        StoredGUIStyle style;
+        LoadGUIStyleFromWrapper(wrapper != nullptr ? wrapper : temporary.Get(), style);
+        WriteStoredGUIStyle(transfer, style);
+        break;
+    }
     case kFieldKindRectOffset:
     {
         int32_t offsets[4] = {};
@@ -229,6 +237,8 @@ ScriptFieldKindRoutines MakeWriteRoutines()
     routines.field[kFieldKindObjectReference] = &WriteObjectReferenceField;
     routines.arrayElements[kFieldKindObjectReference] = &WriteObjectReferenceArray;
     SetWrappedValueKindRoutines(routines, &WriteWrappedValueField, &WriteWrappedValueArray);
+    routines.field[kFieldKindGUIStyle] = &WriteWrappedValueField;
+    routines.arrayElements[kFieldKindGUIStyle] = &WriteWrappedValueArray;
     routines.arrayField = &WriteArrayField;
     routines.nestedClassField = &RunNestedClassField;
     routines.nestedClassArray = &WriteNestedClassArray;

@@ -28,8 +28,9 @@ const InternalCall<void(int32_t, Rectf*, Self, Self, Self, Self, bool, Rectf*)> 
 const InternalCall<void(int32_t, Rectf*, Self, Self, Self, Self, Rectf*)> s_DoModalWindow(
     "ZelvoEngine.GUI::INTERNAL_CALL_DoModalWindow(System.Int32,ZelvoEngine.Rect&,ZelvoEngine.GUI/WindowFunction,"
     "ZelvoEngine.GUIContent,ZelvoEngine.GUIStyle,ZelvoEngine.GUISkin)");
-const InternalCall<managed::Ref<managed::Object>(int32_t)> s_GetDefaultSkin(
-    "ZelvoEngine.GUIUtility::Internal_GetDefaultSkin(System.Int32)");
+
+const InternalCall<managed::Ref<managed::Object>()> s_GetBlendMaterial("ZelvoEngine.GUI::get_blendMaterial()");
+const InternalCall<managed::Ref<managed::Object>()> s_GetBlitMaterial("ZelvoEngine.GUI::get_blitMaterial()");
 
 Rectf* Native(ZelvoEngine::Rect& rect) { return reinterpret_cast<Rectf*>(&rect); }
 ColorRGBA* Native(ZelvoEngine::Color& color) { return reinterpret_cast<ColorRGBA*>(&color); }
@@ -81,7 +82,7 @@ void GUI::set_skin(managed::Ref<GUISkin> value)
 {
     GUIUtility::CheckOnGUI();
     if (!value)
-        value = managed::As<GUISkin>(s_GetDefaultSkin(GUIUtility::s_SkinMode));
+        value = GUIUtility::GetDefaultSkin();
     s_Skin = value;
     if (!value.IsNull())
         value->MakeCurrent();
@@ -118,6 +119,27 @@ void GUI::Box(Rect position, managed::Ref<GUIContent> content, managed::Ref<GUIS
     const int32_t id = GUIUtility::GetControlID(s_BoxHint, 2);
     if (IsRepaint())
         style->Draw(position, content, id, false);
+}
+
+managed::Ref<Material> GUI::get_blendMaterial() { return managed::As<Material>(s_GetBlendMaterial()); }
+managed::Ref<Material> GUI::get_blitMaterial() { return managed::As<Material>(s_GetBlitMaterial()); }
+
+void GUI::DrawTextureWithTexCoords(Rect position, managed::Ref<Texture> image, Rect texCoords)
+{
+    DrawTextureWithTexCoords(position, std::move(image), texCoords, true);
+}
+
+void GUI::DrawTextureWithTexCoords(Rect position, managed::Ref<Texture> image, Rect texCoords, bool alphaBlend)
+{
+    if (!IsRepaint())
+        return;
+    InternalDrawTextureArguments arguments{};
+    arguments.screenRect = position;
+    arguments.texture = std::move(image);
+    arguments.sourceRect = texCoords;
+    arguments.color = Color32(get_color());
+    arguments.material = alphaBlend ? get_blendMaterial() : get_blitMaterial();
+    Graphics::DrawTexture(&arguments);
 }
 
 Rect GUI::Window(int32_t id, Rect clientRect, managed::Ref<WindowFunction> function,
@@ -256,6 +278,8 @@ using ButtonText = bool (*)(ZelvoEngine::Rect, managed::Ref<managed::String>);
 using ButtonContent = bool (*)(ZelvoEngine::Rect, managed::Ref<ZelvoEngine::GUIContent>);
 using ButtonStyled = bool (*)(ZelvoEngine::Rect, managed::Ref<ZelvoEngine::GUIContent>,
                               managed::Ref<ZelvoEngine::GUIStyle>);
+using DrawTextureBlended = void (*)(ZelvoEngine::Rect, managed::Ref<ZelvoEngine::Texture>, ZelvoEngine::Rect);
+using DrawTextureChosen = void (*)(ZelvoEngine::Rect, managed::Ref<ZelvoEngine::Texture>, ZelvoEngine::Rect, bool);
 }  // namespace
 
 MANAGED_REGISTER(ZelvoEngine::GUI, ZelvoEngine::kEngineImage, "ZelvoEngine", "GUI")
@@ -276,6 +300,10 @@ MANAGED_REGISTER(ZelvoEngine::GUI, ZelvoEngine::kEngineImage, "ZelvoEngine", "GU
     MANAGED_METHOD_OVERLOAD(Button, ButtonContent);
     MANAGED_METHOD_OVERLOAD(Button, ButtonStyled);
     MANAGED_METHOD(Box);
+    MANAGED_METHOD(get_blendMaterial);
+    MANAGED_METHOD(get_blitMaterial);
+    MANAGED_METHOD_OVERLOAD(DrawTextureWithTexCoords, DrawTextureBlended);
+    MANAGED_METHOD_OVERLOAD(DrawTextureWithTexCoords, DrawTextureChosen);
     MANAGED_METHOD(Window);
     MANAGED_METHOD(ModalWindow);
     MANAGED_METHOD(DoWindow);

@@ -10,6 +10,7 @@
 #include "ScriptApi/IMGUI/TextFieldEditor.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Math/Rect.h"
+#include "ScriptApi/Rendering/Graphics.h"
 
 namespace ZelvoEngine
 {
@@ -39,6 +40,12 @@ public:
     static bool Button(Rect position, managed::Ref<GUIContent> content);
     static bool Button(Rect position, managed::Ref<GUIContent> content, managed::Ref<GUIStyle> style);
     static void Box(Rect position, managed::Ref<GUIContent> content, managed::Ref<GUIStyle> style);
+    static managed::Ref<Material> get_blendMaterial();
+    static managed::Ref<Material> get_blitMaterial();
+    // Repaint events only; alpha-blended.
+    static void DrawTextureWithTexCoords(Rect position, managed::Ref<Texture> image, Rect texCoords);
+    // Repaint events only; tinted by the GUI colour, blended or copied.
+    static void DrawTextureWithTexCoords(Rect position, managed::Ref<Texture> image, Rect texCoords, bool alphaBlend);
     static Rect Window(int32_t id, Rect clientRect, managed::Ref<WindowFunction> function,
                        managed::Ref<managed::String> text);
     static Rect ModalWindow(int32_t id, Rect clientRect, managed::Ref<WindowFunction> function,

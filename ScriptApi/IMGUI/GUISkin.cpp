@@ -4,6 +4,7 @@
 
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Utilities/GUIState.h"
+#include "ScriptApi/Core/EngineAttributes.h"
 #include "ScriptApi/Core/Debug.h"
 
 namespace
@@ -38,6 +39,7 @@ managed::Ref<GUISkin> GUISkin::current;
 
 void GUISkin::Construct()
 {
+    m_Settings = managed::New<GUISettings>();
     ScriptableObject::Construct();
     m_CustomStyles = managed::Array<managed::Ref<GUIStyle>>::New(1);
 }
@@ -150,32 +152,50 @@ void GUISkin::MakeCurrent()
     current = managed::Ref<GUISkin>(this);
     s_SetDefaultFont(m_Font.Get());
 }
+managed::IEnumerator GUISkin::GetEnumerator()
+{
+    if (m_Styles.IsNull())
+        BuildStyleCache();
+    return m_Styles->get_Values()->GetEnumerator();
+}
 }  // namespace ZelvoEngine
+
+MANAGED_REGISTER(ZelvoEngine::GUISettings, ZelvoEngine::kEngineImage, "ZelvoEngine", "GUISettings")
+{
+    builder.Serializable().Sealed();
+    MANAGED_FIELD(m_DoubleClickSelectsWord).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_TripleClickSelectsLine).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_CursorColor).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_CursorFlashSpeed).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_SelectionColor).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+}
 
 MANAGED_REGISTER(ZelvoEngine::GUISkin, ZelvoEngine::kEngineImage, "ZelvoEngine", "GUISkin")
 {
-    MANAGED_FIELD(m_Font).Private();
-    MANAGED_FIELD(m_box).Private();
-    MANAGED_FIELD(m_button).Private();
-    MANAGED_FIELD(m_toggle).Private();
-    MANAGED_FIELD(m_label).Private();
-    MANAGED_FIELD(m_textField).Private();
-    MANAGED_FIELD(m_textArea).Private();
-    MANAGED_FIELD(m_window).Private();
-    MANAGED_FIELD(m_horizontalSlider).Private();
-    MANAGED_FIELD(m_horizontalSliderThumb).Private();
-    MANAGED_FIELD(m_verticalSlider).Private();
-    MANAGED_FIELD(m_verticalSliderThumb).Private();
-    MANAGED_FIELD(m_horizontalScrollbar).Private();
-    MANAGED_FIELD(m_horizontalScrollbarThumb).Private();
-    MANAGED_FIELD(m_horizontalScrollbarLeftButton).Private();
-    MANAGED_FIELD(m_horizontalScrollbarRightButton).Private();
-    MANAGED_FIELD(m_verticalScrollbar).Private();
-    MANAGED_FIELD(m_verticalScrollbarThumb).Private();
-    MANAGED_FIELD(m_verticalScrollbarUpButton).Private();
-    MANAGED_FIELD(m_verticalScrollbarDownButton).Private();
-    MANAGED_FIELD(m_ScrollView).Private();
-    MANAGED_FIELD(m_CustomStyles).Private();
+    builder.template Implements<managed::IEnumerable>();
+    MANAGED_FIELD(m_Font).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_box).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_button).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_toggle).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_label).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_textField).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_textArea).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_window).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_horizontalSlider).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_horizontalSliderThumb).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_verticalSlider).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_verticalSliderThumb).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_horizontalScrollbar).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_horizontalScrollbarThumb).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_horizontalScrollbarLeftButton).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_horizontalScrollbarRightButton).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_verticalScrollbar).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_verticalScrollbarThumb).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_verticalScrollbarUpButton).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_verticalScrollbarDownButton).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_ScrollView).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_CustomStyles).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
+    MANAGED_FIELD(m_Settings).Private().Attribute(managed::New<ZelvoEngine::SerializeField>());
     MANAGED_FIELD(m_Styles).Private();
     MANAGED_STATIC_FIELD(s_Error).Private();
     MANAGED_STATIC_FIELD(current).Private();
@@ -192,9 +212,11 @@ MANAGED_REGISTER(ZelvoEngine::GUISkin, ZelvoEngine::kEngineImage, "ZelvoEngine",
     MANAGED_METHOD(set_window);
     MANAGED_METHOD(get_customStyles);
     MANAGED_METHOD(set_customStyles);
+    MANAGED_METHOD(get_settings);
     MANAGED_METHOD(get_error);
     MANAGED_METHOD(Apply);
     MANAGED_METHOD(FindStyle);
     MANAGED_METHOD(GetStyle);
     MANAGED_METHOD(MakeCurrent);
+    MANAGED_METHOD(GetEnumerator);
 }

@@ -4,13 +4,27 @@
 // built-in one of the same name). One skin is current at a time.
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/Collections/Dictionary.h"
+#include "Platform/Managed/Enumerator.h"
 #include "ScriptApi/Core/ScriptableObject.h"
 #include "ScriptApi/IMGUI/GUIStyle.h"
+#include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Rendering/Font.h"
 
 namespace ZelvoEngine
 {
-class GUISkin : public ScriptableObject
+// Text-editing settings a skin carries; nothing here reads them.
+class GUISettings : public managed::Object
+{
+    MANAGED_CLASS(GUISettings, managed::Object)
+public:
+    bool m_DoubleClickSelectsWord = true;
+    bool m_TripleClickSelectsLine = true;
+    Color m_CursorColor{1, 1, 1, 1};
+    float m_CursorFlashSpeed = -1;
+    Color m_SelectionColor{0.5f, 0.5f, 1, 1};
+};
+
+class GUISkin : public ScriptableObject, public managed::IEnumerable
 {
     MANAGED_CLASS(GUISkin, ScriptableObject)
 public:
@@ -26,12 +40,13 @@ public:
     managed::Ref<GUIStyle> m_verticalScrollbar, m_verticalScrollbarThumb, m_verticalScrollbarUpButton,
         m_verticalScrollbarDownButton, m_ScrollView;
     Styles m_CustomStyles;
+    managed::Ref<GUISettings> m_Settings;
     StyleCache m_Styles;
 
     static managed::Ref<GUIStyle> s_Error;
     static managed::Ref<GUISkin> current;
 
-    // One custom-style entry, null.
+    // New settings and one custom-style entry, null.
     void Construct();
     void OnEnable();
 
@@ -47,6 +62,7 @@ public:
     void set_window(managed::Ref<GUIStyle> value) { Store(m_window, value); }
     Styles get_customStyles() { return m_CustomStyles; }
     void set_customStyles(Styles value);
+    managed::Ref<GUISettings> get_settings() { return m_Settings; }
 
     // The red, stretching style answered for names the skin does not have.
     static managed::Ref<GUIStyle> get_error();
@@ -56,6 +72,8 @@ public:
     // The error style, with a warning, when the skin has no style of that name.
     managed::Ref<GUIStyle> GetStyle(managed::Ref<managed::String> styleName);
     void MakeCurrent();
+    // Over the styles by name, in the order they were entered (built-in slots, then custom styles).
+    managed::IEnumerator GetEnumerator() override;
 
     // The slot's style field, 1 to 20.
     managed::Ref<GUIStyle>& Slot(int index);

@@ -7,6 +7,8 @@
 #include "Runtime/Mono/InternalCalls.h"
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/FinalizerRelease.h"
+#include "ScriptApi/Core/Object.h"
+#include "ScriptApi/IMGUI/GUISkin.h"
 
 namespace
 {
@@ -57,6 +59,17 @@ managed::Ref<GUIStyle> GUIStyle::get_none()
     if (s_None.IsNull())
         s_None = managed::New<GUIStyle>();
     return s_None;
+}
+
+managed::Ref<GUIStyle> GUIStyle::op_Implicit(managed::Ref<managed::String> styleName)
+{
+    if (!ZelvoEngine::Object::op_Implicit(GUISkin::current.Get()))
+    {
+        Debug::LogError(managed::String::FromUtf8("There is no GUI skin to find a style of that name in: styles are "
+                                                  "named only inside OnGUI."));
+        return GUISkin::get_error();
+    }
+    return GUISkin::current->GetStyle(styleName);
 }
 
 managed::Ref<GUIStyleState> GUIStyle::State(managed::Ref<GUIStyleState>& slot, int32_t index)
@@ -213,4 +226,6 @@ MANAGED_REGISTER(ZelvoEngine::GUIStyle, ZelvoEngine::kEngineImage, "ZelvoEngine"
     MANAGED_METHOD(CalcSize);
     MANAGED_METHOD(CalcHeight);
     MANAGED_METHOD(RefreshNativeReferences);
+    MANAGED_METHOD(op_Implicit);
+    MANAGED_METHOD(InternalOnAfterDeserialize).Private();
 }

@@ -25,6 +25,8 @@ public:
     void Construct();
     // One shared style with the defaults.
     static managed::Ref<GUIStyle> get_none();
+    // The current skin's style of that name (GetStyle); the error style, logged, without a current skin.
+    static managed::Ref<GUIStyle> op_Implicit(managed::Ref<managed::String> styleName);
 
     managed::Ref<managed::String> get_name();
     void set_name(managed::Ref<managed::String> value);
@@ -64,6 +66,8 @@ public:
     void CalcMinMaxWidth(managed::Ref<GUIContent> content, float* minWidth, float* maxWidth);
     // The font and every state's background read again from the engine record.
     void RefreshNativeReferences();
+    // After the engine filled the record from stored data.
+    void InternalOnAfterDeserialize() { RefreshNativeReferences(); }
     managed::Ref<managed::String> ToString() override;
 
     void Finalize() override;

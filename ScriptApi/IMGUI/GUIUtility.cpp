@@ -8,6 +8,7 @@
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUIContent.h"
+#include "ScriptApi/IMGUI/GUISkin.h"
 #include "ScriptApi/IMGUI/GUILayoutUtility.h"
 #include "Runtime/Utilities/GUIState.h"
 
@@ -20,6 +21,8 @@ const InternalCall<int32_t()> s_GetKeyboardControl("ZelvoEngine.GUIUtility::get_
 const InternalCall<void(int32_t)> s_SetKeyboardControl("ZelvoEngine.GUIUtility::set_keyboardControl(System.Int32)");
 const InternalCall<managed::Ref<managed::String>()> s_GetCopyBuffer("ZelvoEngine.GUIUtility::get_systemCopyBuffer()");
 const InternalCall<void(managed::Object*)> s_SetCopyBuffer("ZelvoEngine.GUIUtility::set_systemCopyBuffer(System.String)");
+const InternalCall<managed::Ref<managed::Object>(int32_t)> s_GetDefaultSkin(
+    "ZelvoEngine.GUIUtility::Internal_GetDefaultSkin(System.Int32)");
 const InternalCall<void()> s_ExitGUI("ZelvoEngine.GUIUtility::Internal_ExitGUI()");
 const InternalCall<int32_t()> s_GetGUIDepth("ZelvoEngine.GUIUtility::Internal_GetGUIDepth()");
 const InternalCall<void(bool)> s_UtilitySetChanged("ZelvoEngine.GUI::set_changed(System.Boolean)");
@@ -58,6 +61,11 @@ void GUIUtility::CheckOnGUI()
 {
     if (s_GetGUIDepth() <= 0)
         managed::Throw<managed::ArgumentException>("You can only call GUI functions from inside OnGUI.");
+}
+
+managed::Ref<GUISkin> GUIUtility::GetDefaultSkin()
+{
+    return managed::As<GUISkin>(s_GetDefaultSkin(s_SkinMode));
 }
 
 void GUIUtility::ExitGUI() { managed::Throw(managed::Ref<managed::Exception>(managed::New<ExitGUIException>())); }
@@ -138,6 +146,7 @@ MANAGED_REGISTER(ZelvoEngine::GUIUtility, ZelvoEngine::kEngineImage, "ZelvoEngin
     MANAGED_METHOD(GetStateObject);
     MANAGED_METHOD(CheckOnGUI);
     MANAGED_METHOD(ExitGUI);
+    MANAGED_METHOD(GetDefaultSkin);
     MANAGED_METHOD(BeginGUI);
     MANAGED_METHOD(EndGUI);
     MANAGED_METHOD(EndGUIFromException);

@@ -10,6 +10,8 @@
 
 namespace ZelvoEngine
 {
+class GUISkin;
+
 // Only its exact class is recognised as an orderly exit.
 class ExitGUIException : public managed::Exception
 {
@@ -37,6 +39,8 @@ public:
     // Throws an argument exception outside a GUI call.
     static void CheckOnGUI();
     static void ExitGUI();
+    // The engine's built-in skin (the same for every skin mode).
+    static managed::Ref<GUISkin> GetDefaultSkin();
 
     static void BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useLayout);
     static void EndGUI(int32_t layoutType);

@@ -43,6 +43,7 @@ const std::vector<managed::Class*>& RegisterScriptApiIMGUIClasses()
         ZelvoEngine::GUIUtility::StaticClass(),
         ZelvoEngine::GUIControlStateStore::StaticClass(),
         ZelvoEngine::GUISkin::StaticClass(),
+        ZelvoEngine::GUISettings::StaticClass(),
         ZelvoEngine::GUI::StaticClass(),
         ZelvoEngine::GUILayoutOption::StaticClass(),
         ZelvoEngine::GUILayoutEntry::StaticClass(),

@@ -9,7 +9,8 @@ using Wrapper = managed::Object*;
 
 const InternalCall<void(Wrapper, Matrix4x4f*, int32_t)> s_GraphicsDrawMeshNow(
     "ZelvoEngine.Graphics::INTERNAL_CALL_Internal_DrawMeshNow2(ZelvoEngine.Mesh,ZelvoEngine.Matrix4x4&,System.Int32)");
-const InternalCall<void(ZelvoEngine::InternalDrawTextureArguments*)> s_GraphicsDrawTexture(
+// The engine reads the record field by field at its fixed offsets.
+const InternalCall<void(void*)> s_GraphicsDrawTexture(
     "ZelvoEngine.Graphics::DrawTexture(ZelvoEngine.InternalDrawTextureArguments&)");
 const InternalCall<void(Wrapper, Wrapper)> s_GraphicsBlit(
     "ZelvoEngine.Graphics::Blit(ZelvoEngine.Texture,ZelvoEngine.RenderTexture)");

@@ -10,6 +10,7 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/SceneCompiler/BuiltInGUISkin.h"
 #include "tools/SceneCompiler/BuiltInUIShaders.h"
 #include "tools/SceneCompiler/LevelSceneValue.h"
 #include "tools/SceneCompiler/OcclusionTomeValue.h"
@@ -309,7 +310,11 @@ private:
                         names.push_back(name.text);
         }
         if (names.empty())
-            names = {kEngineAssemblyName, scriptAssembly};
+        {
+            names = {kEngineAssemblyName};
+            if (scriptAssembly != kEngineAssemblyName)
+                names.push_back(scriptAssembly);
+        }
         return names;
     }
 
@@ -364,6 +369,7 @@ bool CompileScene(const std::string& descriptionText, const std::string& sourceN
     if (!ResolveOcclusionTomes(root, sourceName, error))
         return false;
     AddBuiltInUIShaders(root);
+    AddBuiltInGUISkin(root);
     SceneDiagnostics diagnostics(sourceName);
     Compiler compiler(diagnostics);
     std::vector<SceneOutputFile> outputs;

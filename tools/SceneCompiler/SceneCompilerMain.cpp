@@ -23,7 +23,9 @@
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Textures/TextureSystem.h"
 #include "Runtime/UI/UICanvasModule.h"
+#include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
+#include "ScriptApi/UI/PlayerEngineAssembly.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
 namespace scenecompilermain_detail
@@ -51,7 +53,9 @@ void RegisterEngineClasses()
     // Textures, such as the default font's.
     RegisterTextureClasses();
     // Script components take the fields of their classes, from the engine's and the game's assemblies.
-    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenEngineAssemblyWithPhysics);
+    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
+    // Script objects are made to learn their fields' defaults; styles need their engine records.
+    RegisterGUIInternalCalls();
     SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
     CallClassRegisterCallbacks();
     // The init callbacks build what default objects need, such as the key names of the default input axes.

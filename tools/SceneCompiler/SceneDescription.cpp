@@ -108,6 +108,9 @@ private:
         if (index < 0)
             return false;
         int classID = m_Description.objects[index].classID;
+        // A script object with no game object (a skin, for one) is an asset of its own.
+        if (classID == kMonoBehaviourClassID)
+            return true;
         if (IsDerivedFromClassID(classID, kGameObjectClassID) || IsDerivedFromClassID(classID, kComponentClassID))
             return m_Diagnostics.Fail(entry.line, FormatString("%s: game objects and their components go under "
                                                                "\"gameObjects\"",

@@ -1,5 +1,6 @@
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 
+#include <cstddef>
 #include <unordered_set>
 
 #include "Platform/Managed/Class.h"
@@ -15,6 +16,7 @@
 #include "Runtime/IMGUI/GUIWindows/GUIWindows.h"
 #include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Mono/InternalCalls.h"
+#include "Runtime/Mono/ScriptFieldGUIStyle.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -107,6 +109,51 @@ void ReadStringField(managed::Object* object, const char* name, std::u16string& 
     auto* string = *reinterpret_cast<managed::String**>(reinterpret_cast<char*>(object) + field->offset);
     if (string != nullptr)
         out.assign(string->View());
+}
+
+// ---- Script fields holding styles ----
+
+void LoadStoredStyle(const void* record, StoredGUIStyle& stored)
+{
+    LoadStoredGUIStyle(*static_cast<const GUIStyle*>(record), stored);
+}
+
+void StoreStoredStyle(const StoredGUIStyle& stored, void* record)
+{
+    StoreStoredGUIStyle(stored, *static_cast<GUIStyle*>(record));
+}
+
+const GUIStyleRecordHooks kStyleRecordHooks{&LoadStoredStyle, &StoreStoredStyle};
+
+// ---- Graphics ----
+
+// The script-level drawing-arguments record, field by field.
+struct DrawTextureArguments
+{
+    Rectf screenRect;
+    managed::Object* texture;
+    Rectf sourceRect;
+    int32_t leftBorder, rightBorder, topBorder, bottomBorder;
+    ColorRGBA32 color;
+    managed::Object* material;
+};
+static_assert(offsetof(DrawTextureArguments, texture) == 16 && offsetof(DrawTextureArguments, sourceRect) == 24 &&
+                  offsetof(DrawTextureArguments, color) == 56 && offsetof(DrawTextureArguments, material) == 64 &&
+                  sizeof(DrawTextureArguments) == 72,
+              "the script-level record's layout");
+
+void Graphics_DrawTexture(void* record)
+{
+    auto* arguments = static_cast<DrawTextureArguments*>(record);
+    if (arguments == nullptr)
+        RaiseNullReferenceExceptionFormat("GetRef");
+    auto* texture = static_cast<Texture*>(
+        arguments->texture != nullptr ? ScriptingWrapperToObject(arguments->texture, kTextureClassID) : nullptr);
+    auto* material = static_cast<Material*>(
+        arguments->material != nullptr ? ScriptingWrapperToObject(arguments->material, kMaterialClassID) : nullptr);
+    const GUITextureBorders borders{arguments->leftBorder, arguments->rightBorder, arguments->topBorder,
+                                    arguments->bottomBorder};
+    DrawGUITexture(arguments->screenRect, texture, arguments->sourceRect, borders, arguments->color, material);
 }
 
 // ---- GUI ----
@@ -335,6 +382,8 @@ void RemoveLiveGUIStyle(GUIStyle* style) { LiveStyles().erase(style); }
 
 void RegisterGUIInternalCalls()
 {
+    SetGUIStyleRecordHooks(&kStyleRecordHooks);
+    RegisterInternalCall("ZelvoEngine.Graphics::DrawTexture", &Graphics_DrawTexture);
     RegisterInternalCall("ZelvoEngine.GUI::INTERNAL_get_color", &GUI_GetColor);
     RegisterInternalCall("ZelvoEngine.GUI::INTERNAL_set_color", &GUI_SetColor);
     RegisterInternalCall("ZelvoEngine.GUI::INTERNAL_set_backgroundColor", &GUI_SetBackgroundColor);

@@ -3,6 +3,8 @@
 // answers once, at the release inside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Runtime/IMGUI/BehaviourGUIStates.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
@@ -106,6 +108,53 @@ TEST_F(GUIControlsScriptTest, StylesAreFoundByNameRegardlessOfCaseAndCustomStyle
     EXPECT_TRUE(log.Contains("nothing"));
     EXPECT_TRUE(skin->FindStyle(Str("nothing")).IsNull());
     DestroyObjectHighLevel(ScriptingWrapperToObject(skin.Get(), kMonoBehaviourClassID), true);
+}
+
+TEST_F(GUIControlsScriptTest, ASkinEnumeratesItsStylesInOrderAndNamesTurnIntoTheCurrentSkinsStyles)
+{
+    managed::Ref<GUISkin> skin = managed::New<GUISkin>();
+    managed::Ref<GUIStyle> custom = managed::New<GUIStyle>();
+    custom->set_name(Str("Panel"));
+    auto styles = managed::Array<managed::Ref<GUIStyle>>::New(1);
+    (*styles)[0] = custom;
+    skin->set_customStyles(styles);
+
+    std::vector<managed::Object*> seen;
+    managed::IEnumerator walk = skin->GetEnumerator();
+    while (walk->MoveNext())
+        seen.push_back(walk->get_Current().Get());
+    // Every built-in slot once, then the custom style.
+    ASSERT_EQ(seen.size(), static_cast<size_t>(GUISkin::kBuiltinStyleCount + 1));
+    for (int slot = 1; slot <= GUISkin::kBuiltinStyleCount; ++slot)
+        EXPECT_EQ(std::count(seen.begin(), seen.end() - 1, skin->Slot(slot).Get()), 1) << slot;
+    EXPECT_EQ(seen.back(), custom.Get());
+
+    // Without a current skin a name gives the error style and an error; with one, its style.
+    managed::Ref<GUISkin> previous = GUISkin::current;
+    GUISkin::current = managed::Ref<GUISkin>();
+    EXPECT_EQ(GUIStyle::op_Implicit(Str("panel")).Get(), GUISkin::get_error().Get());
+    EXPECT_TRUE(log.Contains("no GUI skin"));
+    skin->MakeCurrent();
+    EXPECT_EQ(GUIStyle::op_Implicit(Str("PANEL")).Get(), custom.Get());
+    EXPECT_EQ(GUIStyle::op_Implicit(Str("Button")).Get(), skin->Slot(2).Get());
+    EXPECT_EQ(GUIStyle::op_Implicit(Str("missing")).Get(), GUISkin::get_error().Get());
+    GUISkin::current = previous;
+    DestroyObjectHighLevel(ScriptingWrapperToObject(skin.Get(), kMonoBehaviourClassID), true);
+}
+
+TEST_F(GUIControlsScriptTest, TexturesAreDrawnInRepaintEventsOnly)
+{
+    const int32_t saved = GetGUIState().GetCurrentEvent().GetType();
+    for (int32_t type : {GUIState::kLayout, GUIState::kMouseDown, GUIState::kRepaint})
+    {
+        GetGUIState().GetCurrentEvent().SetType(type);
+        LogMessageCapture drawLog;
+        GUI::DrawTextureWithTexCoords(ZelvoEngine::Rect{0, 0, 10, 10}, managed::Ref<ZelvoEngine::Texture>(),
+                                      ZelvoEngine::Rect{0, 0, 1, 1});
+        // A missing texture reaches the engine's drawing, which names it, in repaint only.
+        EXPECT_EQ(drawLog.Contains("DrawGUITexture: texture is null"), type == GUIState::kRepaint) << type;
+    }
+    GetGUIState().GetCurrentEvent().SetType(saved);
 }
 
 TEST_F(GUIControlsScriptTest, AButtonAnswersOnceAtTheReleaseInsideIt)

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
-#include "Runtime/Input/OnScreenKeyboard.h"
 #include "Runtime/ProcessState/CopyBuffer.h"
 #include "Runtime/Utilities/ControlIDList.h"
 #include "Runtime/Utilities/GUIState.h"
 #include "ScriptApi/IMGUI/GUI.h"
 #include "ScriptApi/IMGUI/GUIUtility.h"
 #include "ScriptApi/IMGUI/TextFieldEditor.h"
+#include "ScriptApi/IMGUI/Tests/FakeKeyboard.h"
 #include "ScriptApi/IMGUI/Tests/IMGUITestEngine.h"
 
 namespace
@@ -23,28 +23,6 @@ using ZelvoEngine::GUIContent;
 using ZelvoEngine::TextFieldEditor;
 
 managed::Ref<managed::String> Str(const char* text) { return managed::String::FromUtf8(text); }
-
-class FakeKeyboard : public KeyboardShell
-{
-public:
-    void Show(const KeyboardRequest& request) override
-    {
-        ++shown;
-        text = request.text != nullptr ? request.text : "";
-        done = false;
-    }
-    void Hide() override {}
-    void SetText(const std::string& value) override { text = value; }
-    std::string GetText() override { return text; }
-    bool IsActive() override { return true; }
-    bool IsDone() override { return done; }
-    bool WasCanceled() override { return false; }
-    void SetInputHidden(bool) override {}
-
-    std::string text;
-    bool done = false;
-    int shown = 0;
-};
 
 class TextFieldScriptTest : public ::testing::Test
 {
