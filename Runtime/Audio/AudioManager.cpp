@@ -6,6 +6,7 @@
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/GCHandle.h"
 
+#include "Runtime/Audio/AudioFilterUnits.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioOneShot.h"
@@ -259,9 +260,17 @@ void AudioManager::CloseAudioSystem()
         return;
     if (m_Running)
     {
-        std::vector<Object*> zones;
-        Object::FindObjectsOfType(kAudioReverbZoneClassID, &zones, false);
-        for (Object* zone : zones)
+        std::vector<Object*> objects;
+        Object::FindObjectsOfType(kAudioSourceClassID, &objects, false);
+        for (Object* source : objects)
+            static_cast<AudioSource*>(source)->ReleaseAll();
+        objects.clear();
+        Object::FindObjectsOfType(kAudioListenerClassID, &objects, false);
+        for (Object* listener : objects)
+            ReleaseFilterUnits(static_cast<AudioListener*>(listener)->GetGameObjectPtr(), false);
+        objects.clear();
+        Object::FindObjectsOfType(kAudioReverbZoneClassID, &objects, false);
+        for (Object* zone : objects)
             static_cast<AudioReverbZone*>(zone)->ReleaseReverb();
     }
     ReleaseGroups();
@@ -315,6 +324,8 @@ void AudioManager::ReloadAudioSystem()
     }
     if (!InitAudioSystem())
         return;
+    for (AudioListener* listener : m_Listeners)
+        listener->ApplyFilters();
     for (AudioReverbZone* zone : m_ReverbZones)
         zone->Init();
 }

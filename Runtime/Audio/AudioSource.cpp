@@ -12,6 +12,8 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ComponentMessages.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
@@ -30,6 +32,10 @@ void RegisterClass()
     Object::RegisterClass(kAudioSourceClassID, kAudioBehaviourClassID, "AudioSource", sizeof(AudioSource),
                           ProduceObject<AudioSource>, false);
 }
+
+void DidAddComponent(Object* receiver, int, MessageData&) { static_cast<AudioSource*>(receiver)->AssignFilters(); }
+
+void InitializeClass() { RegisterMessageHandler(kAudioSourceClassID, kOnDidAddComponent, DidAddComponent, kNoMessageParameter); }
 
 audiokit::System* Kit()
 {
@@ -282,6 +288,13 @@ void AudioSource::AssignFilters()
         kit->dspRemove(unit);
         manager->CheckError(kit->groupAddDSP(m_WetGroup, unit), "");
     }
+}
+
+void AudioSource::ReleaseAll()
+{
+    Stop(true);
+    ReleaseFilterUnits(GetGameObjectPtr(), true);
+    ReleaseGroups();
 }
 
 void AudioSource::ReleaseGroups()
@@ -784,5 +797,6 @@ void AudioSource::SetClip(AudioClip* clip)
 
 void RegisterAudioSourceClass()
 {
-    RegisterClassCallbacks(kAudioSourceClassID, audiosource_detail::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kAudioSourceClassID, audiosource_detail::RegisterClass, audiosource_detail::InitializeClass,
+                           nullptr, nullptr);
 }

@@ -60,6 +60,12 @@ public:
     // Plays the clip once more on this source, scaled by the volume scale; a null clip does nothing.
     void PlayOneShot(AudioClip* clip, float volumeScale = 1.0f);
     void Stop(bool stopOneShots = true);
+    // The filter units of the object into the wet group, in component order (also when a
+    // component is added to the object).
+    void AssignFilters();
+    // Stops every channel, gives back the filters' units (custom filters are destroyed) and the
+    // groups: the audio system closes.
+    void ReleaseAll();
     void Pause();
     bool IsPlaying() const;
     // Seconds into the clip.
@@ -126,7 +132,6 @@ private:
     // units are active unless effects are bypassed.
     void SetupGroups();
     // The filter units of the object into the wet group, in component order.
-    void AssignFilters();
     void ReleaseGroups();
     // Position, velocity, orientation and the distance curves onto one channel; false when it ended.
     bool Update3D(audiokit::Channel channel, const Vector3f& position, const Vector3f& velocity);

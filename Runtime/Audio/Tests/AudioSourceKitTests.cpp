@@ -481,3 +481,31 @@ TEST_F(AudioSourceKitTest, AReverbZoneLoadsItsPresetClampsItsFieldsAndIsHeardWhi
     EXPECT_EQ(0u, zone.GetKitReverb());
     DestroyGameObjectHierarchy(room);
 }
+
+TEST_F(AudioSourceKitTest, AFilterAddedWhilePlayingJoinsAtOnceAndClosingTheSystemGivesBackUnitsAndGroups)
+{
+    std::vector<float> sine(kRate);
+    for (size_t i = 0; i < sine.size(); ++i)
+        sine[i] = float(0.5 * std::sin(2.0 * M_PI * 10000.0 * double(i) / kRate));
+    m_Source->SetClip(&Clip(sine));
+    m_Source->Play();
+    Pump(1024);
+    auto& lowPass = static_cast<AudioLowPassFilter&>(*AddComponent(*m_Object, kAudioLowPassFilterClassID, nullptr, nullptr));
+    lowPass.m_CutoffFrequency = 1000.0f;
+    lowPass.Apply();
+    const std::vector<float> out = Pump(4800);
+    double sum = 0.0;
+    for (size_t i = 2400; i < out.size(); ++i)
+        sum += double(out[i]) * out[i];
+    EXPECT_LT(20.0 * std::log10(std::sqrt(sum / 2400.0) / (0.5 / std::sqrt(2.0))), -20.0)
+        << "the source's handler of the added component put the filter on its chain";
+
+    GameObject& ear = CreateGameObjectWithComponents("Ear", {"Transform", "AudioListener"});
+    auto& echo = static_cast<AudioEchoFilter&>(*AddComponent(ear, kAudioEchoFilterClassID, nullptr, nullptr));
+    ASSERT_NE(0u, echo.GetUnitIfMade()) << "the listener's handler made and placed the unit";
+    m_Manager->CloseAudioSystem();
+    EXPECT_EQ(0u, lowPass.GetUnitIfMade());
+    EXPECT_EQ(0u, echo.GetUnitIfMade());
+    EXPECT_FALSE(m_Source->IsPlaying());
+    DestroyGameObjectHierarchy(ear);
+}
