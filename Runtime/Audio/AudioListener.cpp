@@ -74,7 +74,26 @@ void AudioListener::RemoveFromManager()
         manager->RemoveListener(this);
 }
 
+int AudioListener::UpdateMode()
+{
+    if (GameObject* object = GetGameObjectPtr(); object != nullptr && m_UpdateMode == 0)
+        m_UpdateMode = AudioManager::GetUpdateMode(*object);
+    return m_UpdateMode;
+}
+
 void AudioListener::Update()
+{
+    if (UpdateMode() == 2)
+        Update3D();
+}
+
+void AudioListener::FixedUpdate()
+{
+    if (UpdateMode() == 1)
+        Update3D();
+}
+
+void AudioListener::Update3D()
 {
     AudioManager* manager = GetAudioManagerPtr();
     GameObject* object = GetGameObjectPtr();

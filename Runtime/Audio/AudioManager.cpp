@@ -14,6 +14,8 @@
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/ProcessState/CommandLine.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
@@ -397,7 +399,7 @@ void AudioManager::Update()
         listener->Update();
     const std::vector<AudioSource*> sources = m_Sources;  // a source whose channel ended leaves
     for (AudioSource* source : sources)
-        source->UpdateChannels();
+        source->Update();
     for (AudioReverbZone* zone : m_ReverbZones)
         zone->Update();
     m_System->update();
@@ -409,6 +411,9 @@ void AudioManager::FixedUpdate()
         return;
     for (AudioListener* listener : m_Listeners)
         listener->FixedUpdate();
+    const std::vector<AudioSource*> sources = m_Sources;
+    for (AudioSource* source : sources)
+        source->FixedUpdate();
 }
 
 // ---- sounds ----
@@ -483,6 +488,19 @@ void AudioManager::AddListener(AudioListener* listener)
 void AudioManager::RemoveListener(AudioListener* listener)
 {
     m_Listeners.erase(std::remove(m_Listeners.begin(), m_Listeners.end(), listener), m_Listeners.end());
+}
+
+int AudioManager::GetUpdateMode(GameObject& object)
+{
+    for (GameObject* at = &object; at != nullptr;)
+    {
+        if (at->QueryComponentDerivedFrom(kRigidbodyClassID) != nullptr)
+            return 1;
+        const auto* transform = static_cast<const Transform*>(at->QueryComponentDerivedFrom(kTransformClassID));
+        const Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+        at = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+    }
+    return 2;
 }
 
 void AudioManager::AddReverbZone(AudioReverbZone* zone)

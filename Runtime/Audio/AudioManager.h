@@ -24,6 +24,7 @@ class Array;
 }
 
 class AudioListener;
+class GameObject;
 class AudioReverbZone;
 class AudioSource;
 
@@ -67,6 +68,10 @@ public:
     bool GetPause() const { return m_Paused; }
     void Update();
     void FixedUpdate();
+
+    // 1 when the object or an ancestor has a rigid body (its 3D work runs in the fixed step),
+    // otherwise 2 (every frame).
+    static int GetUpdateMode(GameObject& object);
 
     // Sources with a kit channel; updated every frame after the listeners.
     void AddSource(AudioSource* source);

@@ -85,6 +85,9 @@ public:
     // Per frame, from the manager: finished one-shots go, the channels follow the object; a main
     // channel the kit ended is forgotten.
     void UpdateChannels();
+    // UpdateChannels every frame, or in the fixed step on an object with a rigid body.
+    void Update() override;
+    void FixedUpdate() override;
 
     AudioClip* GetClip() const { return m_AudioClip; }
     // Another clip stops the source first.
@@ -176,6 +179,7 @@ private:
     // The playback that keeps time: started, and paused with the position it was paused at.
     bool m_Started = false;
     bool m_Paused = false;
+    int m_UpdateMode = 0;  // AudioManager::GetUpdateMode, learned on first use
     double m_StartTime = 0.0;
     double m_PausedAt = 0.0;
 };

@@ -21,6 +21,8 @@
 #include "Runtime/Audio/AudioReverbFilter.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Modules/IPhysics.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
@@ -508,4 +510,63 @@ TEST_F(AudioSourceKitTest, AFilterAddedWhilePlayingJoinsAtOnceAndClosingTheSyste
     EXPECT_EQ(0u, echo.GetUnitIfMade());
     EXPECT_FALSE(m_Source->IsPlaying());
     DestroyGameObjectHierarchy(ear);
+}
+
+namespace audiosourcekittests
+{
+// A body's velocity as the physics module would give it.
+class VelocityPhysics final : public IPhysics
+{
+public:
+    Vector3f velocity;
+    void SetBodyState(Rigidbody&, const RigidbodyState&) override {}
+    void GetBodyState(Rigidbody&, RigidbodyState&) override {}
+    Vector3f GetVelocity(Rigidbody&) override { return velocity; }
+    Vector3f GetGravity() override { return Vector3f(); }
+    physics3d::CollisionMesh* CreateKitMeshFromStream(bool, MemoryStream&) override { return nullptr; }
+    void ReleaseTriangleMesh(physics3d::CollisionMesh*) override {}
+    void ReleaseConvexMesh(physics3d::CollisionMesh*) override {}
+    void SetCapsuleHeight(CapsuleCollider&, float) override {}
+    managed::Ref<managed::Object> CreateScriptCollision(const CollisionRecord&) override { return {}; }
+    PPtr<PhysicMaterial> GetColliderMaterial(Collider&) override { return {}; }
+    PPtr<Mesh> GetMeshColliderMesh(MeshCollider&) override { return {}; }
+    bool CookMesh(const Mesh&, bool, const Matrix4x4f&, int, MemoryStream&) override { return false; }
+    physics3d::CollisionMesh* CreateKitMesh(const Mesh&, bool, const Matrix4x4f&, int) override { return nullptr; }
+    MemoryStream* CookToNewStream(const Mesh&, bool) override { return nullptr; }
+    void DeleteStream(MemoryStream*) override {}
+};
+}  // namespace audiosourcekittests
+
+TEST_F(AudioSourceKitTest, ASourceOnARigidBodyUpdatesInTheFixedStepWithTheBodysVelocity)
+{
+    VelocityPhysics physics;
+    IPhysics* previous = GetIPhysics();
+    SetIPhysics(&physics);
+    GameObject& carrier = CreateGameObjectWithComponents("Carrier", {"Transform", "AudioSource"});
+    ASSERT_NE(nullptr, AddComponent(carrier, kRigidbodyClassID, nullptr, nullptr));
+    static_cast<Transform*>(carrier.QueryComponentDerivedFrom(kTransformClassID))->SetPosition(Vector3f(0, 0, 10));
+    EXPECT_EQ(1, AudioManager::GetUpdateMode(carrier));
+    EXPECT_EQ(2, AudioManager::GetUpdateMode(*m_Object));
+
+    std::vector<float> ramp(kRate);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = float(i % 16384) / 16384.0f;
+    auto& source = *static_cast<AudioSource*>(carrier.QueryComponentDerivedFrom(kAudioSourceClassID));
+    source.SetClip(&Clip(ramp, kRate, true));
+    source.Play();
+    // The slope of the output is the playback rate: 1 at rest, 340 / (340 - 34) when the body moves
+    // towards the listener at 34 m/s, which only the fixed step hands to the kit.
+    const auto slope = [&] {
+        const std::vector<float> out = Pump(1024);
+        return double(out[900]) - double(out[100]);
+    };
+    m_Manager->FixedUpdate();
+    const double atRest = slope();
+    physics.velocity = Vector3f(0, 0, -34);
+    m_Manager->Update();
+    EXPECT_NEAR(atRest, slope(), std::fabs(atRest) * 1e-3) << "the frame update leaves a body's source alone";
+    m_Manager->FixedUpdate();
+    EXPECT_NEAR(340.0 / 306.0, slope() / atRest, 2e-3);
+    DestroyGameObjectHierarchy(carrier);
+    SetIPhysics(previous);
 }
