@@ -10,10 +10,13 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
+#include "Runtime/RenderLoop/CameraDepthTextures.h"
 #include "Runtime/RenderLoop/FlareLayer.h"
 #include "Runtime/RenderLoop/FlareManager.h"
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
+#include "Runtime/RenderLoop/ForwardShadows.h"
 #include "Runtime/RenderLoop/ImageFilters.h"
+#include "Runtime/RenderLoop/LightPrepassRenderLoop.h"
 #include "Runtime/RenderLoop/LightRegistry.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
 #include "Runtime/RenderLoop/SkyboxRendering.h"
@@ -98,6 +101,8 @@ struct CameraFilterRun
     ImageFilters* filters;
     RenderTexture* destination;
     const CameraCullOutput* output;
+    // The scene's viewport, bound again after the shadow maps.
+    int viewport[4];
 };
 
 // Custom renderables (the scene's halos) of the queues from the opaque items' end to the transparent ones.
@@ -155,6 +160,41 @@ void AfterOpaqueItems(void* userData)
         SetCameraMatrices(*device, *run.camera);
     DrawCustomRenderables(*run.output);
 }
+
+// After the shadow maps: the scene's target, viewport and matrices again.
+void RebindSceneTarget(void* userData)
+{
+    CameraFilterRun& run = *static_cast<CameraFilterRun*>(userData);
+    RenderTexture::SetActive(run.filters->GetFirstTexture() != nullptr ? run.filters->GetFirstTexture() : run.destination,
+                             0, -1, 0);
+    if (GfxDevice* device = GetGfxDevice())
+    {
+        device->SetViewport(run.viewport[0], run.viewport[1], run.viewport[2], run.viewport[3]);
+        SetCameraMatrices(*device, *run.camera);
+    }
+}
+
+// The depth textures come first; the camera's target and viewport are bound again after them.
+void DrawDepthTextures(GfxDevice& device, Camera& camera, const CameraCullOutput& output,
+                       RenderTexture* destination, CameraDepthTextures& textures)
+{
+    int viewport[4];
+    device.GetViewport(viewport);
+    if (!RenderCameraDepthTextures(camera, output, textures))
+        return;
+    RenderTexture::SetActive(destination, 0, -1, 0);
+    device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+// The opaque items the pre-pass can draw, then its leftovers and the transparent items forward.
+void RenderPrepassScene(Camera& camera, const RenderView& view, const CameraCullOutput& output, CameraFilterRun& run,
+                        LightPrepassOutput& prepass)
+{
+    std::vector<RenderItem> opaque, transparent, leftovers;
+    BuildRenderItems(view, output, opaque, transparent);
+    RenderTexture* target = run.filters->GetFirstTexture() != nullptr ? run.filters->GetFirstTexture() : run.destination;
+    RenderLightPrepass(camera, target, view, opaque, leftovers, view.activeLights, prepass);
+    RenderForwardItems(view, output, leftovers, transparent, AfterOpaqueItems, &run);
+}
 }  // namespace camerarendering_detail
 
 using namespace camerarendering_detail;
@@ -166,11 +206,14 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         return;
     if (renderFlags & Camera::kRenderSetTargetAndViewport)
         SetViewport(*device, camera);
+    RenderTexture* destination = nullptr;
+    if (Object* target = camera.GetTargetTexture(); target != nullptr && target->IsDerivedFrom(kRenderTextureClassID))
+        destination = static_cast<RenderTexture*>(target);
+    CameraDepthTextures depthTextures;
+    DrawDepthTextures(*device, camera, output, destination, depthTextures);
     // With filters the scene is drawn into a texture of the camera's size and the filters write the target.
     ImageFilters filters(camera.GetImageFilters());
-    CameraFilterRun run{&camera, &filters, static_cast<RenderTexture*>(nullptr), &output};
-    if (Object* target = camera.GetTargetTexture(); target != nullptr && target->IsDerivedFrom(kRenderTextureClassID))
-        run.destination = static_cast<RenderTexture*>(target);
+    CameraFilterRun run{&camera, &filters, destination, &output, {}};
     filters.Prepare(false, false, 1);
     if (filters.GetFirstTexture() != nullptr)
         RenderTexture::SetActive(filters.GetFirstTexture(), 0, -1, 0);
@@ -183,10 +226,24 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         view.activeLights = &lights.lights;
         view.objectLights = &lights.objectLights;
     }
+    LightPrepassOutput prepass;
     if (output.sceneCullParameters.renderingPath == kRenderPathVertexLit)
         RenderVertexLitScene(view, output, AfterOpaqueItems, &run);
+    else if (output.sceneCullParameters.renderingPath == kRenderPathPrePass)
+        RenderPrepassScene(camera, view, output, run, prepass);
     else
+    {
+        ForwardShadows shadows;
+        if (view.activeLights != nullptr && BeginForwardShadows(camera, shadows))
+        {
+            device->GetViewport(run.viewport);
+            view.shadows = &shadows;
+            view.rebindTarget = RebindSceneTarget;
+            view.rebindData = &run;
+        }
         RenderForwardScene(view, output, AfterOpaqueItems, &run);
+        ReleaseForwardShadowMaps(shadows);
+    }
     device->SetNormalizationBackface(0, false);
     DrawFlares(camera);
     if (filters.GetFirstTexture() != nullptr)
@@ -198,4 +255,6 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         SetCameraMatrices(*device, camera);
     }
     camera.RenderGUILayer();
+    ReleaseCameraDepthTextures(depthTextures);
+    ReleaseLightPrepassTextures(prepass);
 }
