@@ -2,8 +2,8 @@
 // looping) resampled to a 48,000 Hz stereo float output in blocks of 1,024 frames, with the roll-off
 // callback, pan and Doppler. Its peer in the same run: SDL2's audio streams converting the same 64
 // clips to 48,000 Hz stereo float and SDL_MixAudioFormat summing them.
-// MixWithFilters adds a low-pass on every voice (each in a group of its own) and an echo and a chorus
-// on the master, and reports the share of one core mixing takes at real time and the allocations
+// MixWithFilters adds a low-pass on every voice (each in a group of its own), a reverb unit on the
+// master and a 3D reverb around the listener, and reports the share of one core mixing takes at real time and the allocations
 // made while mixing in steady state. SourceUpdates reports the longest single hold of the mixer lock
 // by the main thread during a frame of 64 source updates.
 
@@ -107,11 +107,25 @@ struct KitScene
         {
             ChannelGroup master = 0;
             system->getMasterChannelGroup(&master);
-            DSP echo = 0, chorus = 0;
-            system->createDSPByType(kDSPTypeEcho, &echo);
-            system->createDSPByType(kDSPTypeChorus, &chorus);
-            system->groupAddDSP(master, echo);
-            system->groupAddDSP(master, chorus);
+            // A reverb filter on the listener, and a reverb zone around it that every voice sends to.
+            DSP reverb = 0;
+            system->createDSPByType(kDSPTypeReverb, &reverb);
+            system->groupAddDSP(master, reverb);
+            Reverb zone = 0;
+            system->createReverb(&zone);
+            const Vector centre;
+            system->reverbSet3DAttributes(zone, &centre, 10.0f, 50.0f);
+            ReverbProperties hall;
+            hall.room = -1000;
+            hall.roomHF = -500;
+            hall.decayTime = 3.92f;
+            hall.reflections = -1230;
+            hall.reflectionsDelay = 0.02f;
+            hall.reverb = -2;
+            hall.reverbDelay = 0.029f;
+            hall.diffusion = hall.density = 100.0f;
+            system->reverbSetProperties(zone, hall);
+            system->reverbSetActive(zone, true);
         }
     }
 };

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)s_Started;
     if (size == 0)
         return 0;
-    const int choice = data[0] % 5;
+    const int choice = data[0] % 7;
     ++data;
     --size;
 
@@ -94,11 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         source->CheckConsistency();
         source->AwakeFromLoad(kDefaultAwakeFromLoad);
     }
-    // Filters on the source's object: a low-pass (with its curve) or an echo.
-    if (choice == 3 || choice == 4)
+    // Components on the source's object: a low-pass (with its curve), an echo, a reverb filter or a
+    // reverb zone.
+    if (choice >= 3)
     {
         constexpr size_t kGameObjectReferenceSize = 8;
-        Component* filter = AddComponentByName(object, choice == 3 ? "AudioLowPassFilter" : "AudioEchoFilter", nullptr);
+        static const char* const kNames[] = {"AudioLowPassFilter", "AudioEchoFilter", "AudioReverbFilter",
+                                             "AudioReverbZone"};
+        Component* filter = AddComponentByName(object, kNames[choice - 3], nullptr);
         if (filter != nullptr)
         {
             ReadFuzzedFields(*filter, kGameObjectReferenceSize, data, size);

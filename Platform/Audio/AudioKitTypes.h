@@ -105,6 +105,7 @@ using Sound = uint64_t;
 using Channel = uint64_t;
 using ChannelGroup = uint64_t;
 using DSP = uint64_t;
+using Reverb = uint64_t;
 
 struct Vector
 {
@@ -161,6 +162,32 @@ struct ChannelReverbProperties
     int direct = 0;
     int room = 0;
     unsigned flags = 0;
+};
+
+// A reverb's properties: levels in millibels (-10000 silent), times in seconds, references in Hz,
+// diffusion and density in percent.
+struct ReverbProperties
+{
+    int instance = 0;
+    int environment = -1;
+    float environmentDiffusion = 1.0f;
+    int room = -10000;
+    int roomHF = -10000;
+    int roomLF = 0;
+    float decayTime = 1.0f;
+    float decayHFRatio = 1.0f;
+    float decayLFRatio = 1.0f;
+    int reflections = -10000;
+    float reflectionsDelay = 0.0f;
+    int reverb = -10000;
+    float reverbDelay = 0.0f;
+    float modulationTime = 0.25f;
+    float modulationDepth = 0.0f;
+    float hfReference = 5000.0f;
+    float lfReference = 250.0f;
+    float diffusion = 0.0f;
+    float density = 0.0f;
+    unsigned flags = 0x33F;
 };
 
 // Distance (in the listener's space) -> gain 0..1; the channel's user data names its owner.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace audiokit
 {
@@ -15,7 +16,7 @@ constexpr float kMaxChorusDelayMs = 200.0f;
 bool EffectUnit::IsKnownType(int type)
 {
     return type == kDSPTypeLowPass || type == kDSPTypeHighPass || type == kDSPTypeEcho || type == kDSPTypeDistortion ||
-           type == kDSPTypeChorus;
+           type == kDSPTypeChorus || type == kDSPTypeReverb;
 }
 
 EffectUnit::EffectUnit(int type, int sampleRate, int channels)
@@ -33,6 +34,16 @@ EffectUnit::EffectUnit(int type, int sampleRate, int channels)
         m_Parameters[0] = 0.5f; m_Parameters[1] = m_Parameters[2] = m_Parameters[3] = 0.5f;
         m_Parameters[4] = 40.0f; m_Parameters[5] = 0.8f; m_Parameters[6] = 0.03f;
         break;
+    case kDSPTypeReverb:
+    {
+        // Dry 0, room 0, room HF 0, decay 1 s at HF ratio 0.5, no reflections, reverb 0 after 40 ms,
+        // full diffusion and density, references 5 kHz and 250 Hz.
+        const float defaults[ReverbUnit::kParameterCount] = {0, 0, 0, 1.0f, 0.5f, -10000, 0, 0, 0.04f, 100, 100, 5000, 0, 250};
+        std::copy(std::begin(defaults), std::end(defaults), m_Parameters);
+        m_Reverb = std::make_unique<ReverbUnit>(sampleRate, channels);
+        m_Reverb->SetParameters(m_Parameters);
+        break;
+    }
     default: break;
     }
     UpdateFilter();
@@ -46,6 +57,8 @@ Result EffectUnit::SetParameter(int index, float value)
     m_Parameters[index] = value;
     if (m_Type == kDSPTypeLowPass || m_Type == kDSPTypeHighPass)
         UpdateFilter();
+    if (m_Reverb)
+        m_Reverb->SetParameters(m_Parameters);
     if ((m_Type == kDSPTypeEcho && index == 0) || (m_Type == kDSPTypeChorus && index == 4))
         ResizeDelay();
     return kOk;
@@ -114,6 +127,7 @@ void EffectUnit::Process(float* samples, unsigned frames)
     case kDSPTypeEcho: ProcessEcho(samples, frames); break;
     case kDSPTypeDistortion: ProcessDistortion(samples, frames); break;
     case kDSPTypeChorus: ProcessChorus(samples, frames); break;
+    case kDSPTypeReverb: m_Reverb->Process(samples, samples, frames); break;
     default: break;
     }
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The built-in effect units: biquad low- and high-pass, echo delay line, distortion and chorus.
+// The built-in effect units: biquad low- and high-pass, echo delay line, distortion, chorus and
+// reverb (ReverbUnit.h).
 // Each processes interleaved float blocks in place. Parameters are set by index, as the engine sends
 // them; delay lines are sized when their parameter is set, never while mixing.
 
+#include <memory>
 #include <vector>
 
 #include "Platform/Audio/AudioKitTypes.h"
+#include "Platform/Audio/ReverbUnit.h"
 
 namespace audiokit
 {
@@ -46,5 +49,6 @@ private:
     size_t m_DelayFrames = 0;
     size_t m_DelayAt = 0;
     double m_Phase = 0.0;
+    std::unique_ptr<ReverbUnit> m_Reverb;
 };
 }  // namespace audiokit

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Platform/Audio/ReverbUnit.h"
 #include "Platform/Audio/WavWriter.h"
 
 namespace audiokit
@@ -138,6 +139,18 @@ std::unique_ptr<System> CreateSoftwareSystem() { return std::make_unique<Softwar
 
 SoftwareSystem::SoftwareSystem() = default;
 
+struct SoftwareSystem::ReverbRecord
+{
+    uint32_t generation = NextGeneration();
+    bool live = false;
+    bool active = false;
+    Vector position;
+    float minDistance = 0.0f, maxDistance = 0.0f;
+    float weight = 0.0f;  // of the listener's distance, for the block being mixed
+    ReverbProperties properties;
+    std::unique_ptr<ReverbUnit> unit;
+};
+
 SoftwareSystem::~SoftwareSystem() { release(); }
 
 // ---- look-ups ----
@@ -166,6 +179,7 @@ static size_t AllocateIn(std::vector<std::unique_ptr<Record>>& records)
 SoftwareSystem::SoundRecord* SoftwareSystem::FindSound(Sound handle) { return FindIn(m_Sounds, handle); }
 SoftwareSystem::GroupRecord* SoftwareSystem::FindGroup(ChannelGroup handle) { return FindIn(m_Groups, handle); }
 SoftwareSystem::UnitRecord* SoftwareSystem::FindUnit(DSP handle) { return FindIn(m_Units, handle); }
+SoftwareSystem::ReverbRecord* SoftwareSystem::FindReverb(Reverb handle) { return FindIn(m_Reverbs, handle); }
 
 SoftwareSystem::ChannelRecord* SoftwareSystem::FindChannel(Channel handle)
 {
@@ -189,6 +203,7 @@ Channel SoftwareSystem::ChannelHandle(size_t index) const { return MakeHandle(in
 #define CHANNEL(handle) FIND(ChannelRecord, c, FindChannel, handle)
 #define UNIT(handle) FIND(UnitRecord, u, FindUnit, handle)
 #define GROUP(handle) FIND(GroupRecord, g, FindGroup, handle)
+#define REVERB(handle) FIND(ReverbRecord, r, FindReverb, handle)
 #define SOUND(handle) FIND(SoundRecord, record, FindSound, handle)
 
 // ---- set-up ----
@@ -363,6 +378,7 @@ Result SoftwareSystem::init(int maxChannels, uint32_t flags, const PlatformDrive
     m_Scratch.assign(size_t(m_BlockLength) * kOutputChannels, 0.0f);
     m_ChannelBuffer.assign(size_t(m_BlockLength) * kOutputChannels, 0.0f);
     m_DiscardBuffer.assign(size_t(m_BlockLength) * kOutputChannels, 0.0f);
+    m_ReverbSend.assign(size_t(m_BlockLength) * kOutputChannels, 0.0f);
     m_Groups.clear();
     m_Groups.push_back(std::make_unique<GroupRecord>());
     GroupRecord& master = *m_Groups[0];
@@ -465,6 +481,7 @@ Result SoftwareSystem::close()
     m_Channels.clear();
     m_Groups.clear();
     m_Units.clear();
+    m_Reverbs.clear();
     m_Sounds.clear();
     return kOk;
 }
@@ -1450,6 +1467,139 @@ Result SoftwareSystem::dspGetUserData(DSP unit, void** userData)
     return kOk;
 }
 
+// ---- 3D reverbs ----
+
+namespace
+{
+// The reverb unit's parameters for a property record: wet only, the channels' dry signal is mixed
+// already.
+void ToReverbParameters(const ReverbProperties& p, float* out)
+{
+    out[ReverbUnit::kDryLevel] = -10000.0f;
+    out[ReverbUnit::kRoom] = float(p.room);
+    out[ReverbUnit::kRoomHF] = float(p.roomHF);
+    out[ReverbUnit::kDecayTime] = p.decayTime;
+    out[ReverbUnit::kDecayHFRatio] = p.decayHFRatio;
+    out[ReverbUnit::kReflectionsLevel] = float(p.reflections);
+    out[ReverbUnit::kReflectionsDelay] = p.reflectionsDelay;
+    out[ReverbUnit::kReverbLevel] = float(p.reverb);
+    out[ReverbUnit::kReverbDelay] = p.reverbDelay;
+    out[ReverbUnit::kDiffusion] = p.diffusion;
+    out[ReverbUnit::kDensity] = p.density;
+    out[ReverbUnit::kHFReference] = p.hfReference;
+    out[ReverbUnit::kRoomLF] = float(p.roomLF);
+    out[ReverbUnit::kLFReference] = p.lfReference;
+}
+}  // namespace
+
+Result SoftwareSystem::createReverb(Reverb* reverb)
+{
+    LOCK;
+    if (reverb == nullptr)
+        return kErrInvalidParam;
+    *reverb = 0;
+    if (!m_Initialised)
+        return kErrInitialization;
+    const size_t index = AllocateIn(m_Reverbs);
+    ReverbRecord& r = *m_Reverbs[index];
+    r.live = true;
+    r.active = false;
+    r.position = Vector();
+    r.minDistance = r.maxDistance = 0.0f;
+    r.weight = 0.0f;
+    r.properties = ReverbProperties();
+    r.unit = std::make_unique<ReverbUnit>(m_SampleRate, kOutputChannels);
+    float parameters[ReverbUnit::kParameterCount];
+    ToReverbParameters(r.properties, parameters);
+    r.unit->SetParameters(parameters);
+    *reverb = MakeHandle(index, r.generation);
+    return kOk;
+}
+
+Result SoftwareSystem::reverbRelease(Reverb reverb)
+{
+    REVERB(reverb);
+    r->live = false;
+    r->generation = NextGeneration();
+    r->unit.reset();
+    return kOk;
+}
+
+Result SoftwareSystem::reverbSet3DAttributes(Reverb reverb, const Vector* position, float minDistance, float maxDistance)
+{
+    REVERB(reverb);
+    if (!std::isfinite(minDistance) || !std::isfinite(maxDistance) || minDistance < 0.0f || maxDistance < minDistance)
+        return kErrInvalidParam;
+    if (position != nullptr)
+    {
+        if (!std::isfinite(position->x) || !std::isfinite(position->y) || !std::isfinite(position->z))
+            return kErrInvalidParam;
+        r->position = *position;
+    }
+    r->minDistance = minDistance;
+    r->maxDistance = maxDistance;
+    return kOk;
+}
+
+Result SoftwareSystem::reverbSetProperties(Reverb reverb, const ReverbProperties& properties)
+{
+    REVERB(reverb);
+    r->properties = properties;
+    float parameters[ReverbUnit::kParameterCount];
+    ToReverbParameters(properties, parameters);
+    r->unit->SetParameters(parameters);
+    return kOk;
+}
+
+Result SoftwareSystem::reverbGetProperties(Reverb reverb, ReverbProperties* properties)
+{
+    REVERB(reverb);
+    if (properties == nullptr)
+        return kErrInvalidParam;
+    *properties = r->properties;
+    return kOk;
+}
+
+Result SoftwareSystem::reverbSetActive(Reverb reverb, bool active)
+{
+    REVERB(reverb);
+    r->active = active;
+    return kOk;
+}
+
+// Each active reverb's share by the listener's distance: full within the minimum, none beyond the
+// maximum, linear between. True when some reverb is heard.
+bool SoftwareSystem::WeighReverbs()
+{
+    bool heard = false;
+    for (auto& r : m_Reverbs)
+    {
+        r->weight = 0.0f;
+        if (!r->live || !r->active)
+            continue;
+        const float d = Length(Sub(m_ListenerPosition, r->position));
+        if (d <= r->minDistance)
+            r->weight = 1.0f;
+        else if (d < r->maxDistance)
+            r->weight = (r->maxDistance - d) / (r->maxDistance - r->minDistance);
+        heard = heard || r->weight > 0.0f;
+    }
+    return heard;
+}
+
+void SoftwareSystem::AddReverbs(float* master, unsigned frames)
+{
+    const size_t count = size_t(frames) * kOutputChannels;
+    for (auto& r : m_Reverbs)
+    {
+        if (r->weight <= 0.0f)
+            continue;
+        r->unit->Process(m_ReverbSend.data(), m_Scratch.data(), frames);
+        for (size_t i = 0; i < count; ++i)
+            master[i] += r->weight * m_Scratch[i];
+    }
+}
+
 // ---- mixing ----
 
 bool SoftwareSystem::GroupChainPaused(size_t group) const
@@ -1465,11 +1615,16 @@ void SoftwareSystem::MixBlock(float* out, unsigned frames)
     for (auto& g : m_Groups)
         if (g->live)
             std::fill(g->buffer.begin(), g->buffer.begin() + ptrdiff_t(frames) * kOutputChannels, 0.0f);
+    m_ReverbSendActive = WeighReverbs();
+    if (m_ReverbSendActive)
+        std::fill(m_ReverbSend.begin(), m_ReverbSend.begin() + ptrdiff_t(frames) * kOutputChannels, 0.0f);
     for (size_t i = 0; i < m_Channels.size(); ++i)
         if (m_Channels[i].live)
             MixChannel(i, frames);
     MixGroupTree(0, frames);
-    const GroupRecord& master = *m_Groups[0];
+    GroupRecord& master = *m_Groups[0];
+    if (m_ReverbSendActive)
+        AddReverbs(master.buffer.data(), frames);
     for (size_t i = 0; i < size_t(frames) * kOutputChannels; ++i)
         out[i] = master.buffer[i] * master.volume;
     m_Clock += frames;
@@ -1574,6 +1729,11 @@ void SoftwareSystem::MixChannel(size_t index, unsigned frames)
     const float left = gain * std::min(1.0f, 1.0f - pan);
     const float right = gain * std::min(1.0f, 1.0f + pan);
     float* target = m_Groups[c.group]->buffer.data();
+    // The channel's send to the 3D reverbs (room level in millibels).
+    const float send = m_ReverbSendActive && c.reverb.room > -10000
+                           ? float(std::pow(10.0, std::min(c.reverb.room, 0) / 2000.0))
+                           : 0.0f;
+    float* sendTarget = m_ReverbSend.data();
 
     if (c.unit != SIZE_MAX)
     {
@@ -1586,8 +1746,15 @@ void SoftwareSystem::MixChannel(size_t index, unsigned frames)
         u.custom.read(&state, m_Scratch.data(), m_ChannelBuffer.data(), n, kOutputChannels, kOutputChannels);
         for (unsigned i = 0; i < n; ++i)
         {
-            target[(offset + i) * kOutputChannels] += m_ChannelBuffer[i * kOutputChannels] * left;
-            target[(offset + i) * kOutputChannels + 1] += m_ChannelBuffer[i * kOutputChannels + 1] * right;
+            const float l = m_ChannelBuffer[i * kOutputChannels] * left;
+            const float r = m_ChannelBuffer[i * kOutputChannels + 1] * right;
+            target[(offset + i) * kOutputChannels] += l;
+            target[(offset + i) * kOutputChannels + 1] += r;
+            if (send > 0.0f)
+            {
+                sendTarget[(offset + i) * kOutputChannels] += l * send;
+                sendTarget[(offset + i) * kOutputChannels + 1] += r * send;
+            }
         }
         return;
     }
@@ -1650,6 +1817,11 @@ void SoftwareSystem::MixChannel(size_t index, unsigned frames)
         }
         target[i * kOutputChannels] += l * left;
         target[i * kOutputChannels + 1] += r * right;
+        if (send > 0.0f)
+        {
+            sendTarget[i * kOutputChannels] += l * left * send;
+            sendTarget[i * kOutputChannels + 1] += r * right * send;
+        }
         position += step;
     }
     c.position = position;

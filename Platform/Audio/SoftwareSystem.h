@@ -109,6 +109,12 @@ public:
     Result dspSetActive(DSP unit, bool active) override;
     Result dspGetUserData(DSP unit, void** userData) override;
 
+    Result createReverb(Reverb* reverb) override;
+    Result reverbRelease(Reverb reverb) override;
+    Result reverbSet3DAttributes(Reverb reverb, const Vector* position, float minDistance, float maxDistance) override;
+    Result reverbSetProperties(Reverb reverb, const ReverbProperties& properties) override;
+    Result reverbGetProperties(Reverb reverb, ReverbProperties* properties) override;
+    Result reverbSetActive(Reverb reverb, bool active) override;
     Result lockMixer() override;
     Result unlockMixer() override;
 
@@ -124,11 +130,13 @@ private:
     struct ChannelRecord;
     struct GroupRecord;
     struct UnitRecord;
+    struct ReverbRecord;
 
     SoundRecord* FindSound(Sound handle);
     ChannelRecord* FindChannel(Channel handle);
     GroupRecord* FindGroup(ChannelGroup handle);
     UnitRecord* FindUnit(DSP handle);
+    ReverbRecord* FindReverb(Reverb handle);
     Channel ChannelHandle(size_t index) const;
     Result AllocateChannel(int priority, size_t* index);
     void FreeChannel(ChannelRecord& channel);
@@ -143,6 +151,8 @@ private:
     void MixGroupTree(size_t group, unsigned frames);
     bool GroupChainPaused(size_t group) const;
     void RunChain(GroupRecord& group, unsigned frames);
+    bool WeighReverbs();
+    void AddReverbs(float* master, unsigned frames);
 
     mutable std::recursive_mutex m_Lock;
     bool m_Initialised = false;
@@ -178,6 +188,9 @@ private:
     std::vector<ChannelRecord> m_Channels;
     std::vector<std::unique_ptr<GroupRecord>> m_Groups;
     std::vector<std::unique_ptr<UnitRecord>> m_Units;
+    std::vector<std::unique_ptr<ReverbRecord>> m_Reverbs;
+    bool m_ReverbSendActive = false;  // some 3D reverb is heard in this block
+    std::vector<float> m_ReverbSend;  // what the channels send to the 3D reverbs
     std::vector<float> m_Scratch;
     std::vector<float> m_ChannelBuffer;
     std::vector<float> m_DiscardBuffer;

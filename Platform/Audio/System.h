@@ -120,6 +120,15 @@ public:
     virtual Result dspSetActive(DSP unit, bool active) = 0;
     virtual Result dspGetUserData(DSP unit, void** userData) = 0;
 
+    // ---- 3D reverbs: spheres whose reverb is heard fully within the minimum distance of the
+    // listener, fading linearly to nothing at the maximum ----
+    virtual Result createReverb(Reverb* reverb) = 0;
+    virtual Result reverbRelease(Reverb reverb) = 0;
+    virtual Result reverbSet3DAttributes(Reverb reverb, const Vector* position, float minDistance, float maxDistance) = 0;
+    virtual Result reverbSetProperties(Reverb reverb, const ReverbProperties& properties) = 0;
+    virtual Result reverbGetProperties(Reverb reverb, ReverbProperties* properties) = 0;
+    virtual Result reverbSetActive(Reverb reverb, bool active) = 0;
+
     // Holds the mixer's lock while the caller changes what a callback reads (a source's roll-off
     // settings): no callback runs between these two calls. Pairs nest on the calling thread.
     virtual Result lockMixer() = 0;

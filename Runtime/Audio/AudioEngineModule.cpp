@@ -6,6 +6,7 @@
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioInternalCalls.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
@@ -20,6 +21,7 @@ void RegisterAudioModuleClasses()
     RegisterAudioListenerClass();
     RegisterAudioSourceClass();
     RegisterAudioClipClass();
+    RegisterAudioReverbZoneClass();
     RegisterAudioFilterClasses();
     RegisterAudioManagerClass();
     InstallAudioCustomFilterHooks();

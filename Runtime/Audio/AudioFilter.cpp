@@ -6,6 +6,7 @@
 #include "Runtime/Audio/AudioHighPassFilter.h"
 #include "Runtime/Audio/AudioLowPassFilter.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioReverbFilter.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
 namespace audiofilter_detail
@@ -31,6 +32,7 @@ void RegisterClasses()
     RegisterFilterClass<AudioEchoFilter>("AudioEchoFilter");
     RegisterFilterClass<AudioHighPassFilter>("AudioHighPassFilter");
     RegisterFilterClass<AudioLowPassFilter>("AudioLowPassFilter");
+    RegisterFilterClass<AudioReverbFilter>("AudioReverbFilter");
 }
 }  // namespace audiofilter_detail
 

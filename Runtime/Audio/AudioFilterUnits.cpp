@@ -26,3 +26,19 @@ std::vector<audiokit::DSP> CollectFilterUnits(GameObject* object)
     }
     return units;
 }
+
+void ReleaseFilterUnits(GameObject* object, bool customToo)
+{
+    if (object == nullptr)
+        return;
+    for (int i = 0; i < object->GetComponentCount(); ++i)
+    {
+        Component* component = object->GetComponentPtrAtIndex(i);
+        if (component == nullptr)
+            continue;
+        if (component->IsDerivedFrom(kAudioFilterClassID))
+            static_cast<AudioFilter*>(component)->ReleaseUnit();
+        else if (customToo && component->IsDerivedFrom(kMonoBehaviourClassID))
+            static_cast<MonoBehaviour*>(component)->ReleaseAudioFilter();
+    }
+}

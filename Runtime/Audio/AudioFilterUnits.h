@@ -10,3 +10,6 @@
 class GameObject;
 
 std::vector<audiokit::DSP> CollectFilterUnits(GameObject* object);
+// Gives back the units of the object's built-in filters and, with `customToo`, destroys the custom
+// filters of its script components (the audio system closes).
+void ReleaseFilterUnits(GameObject* object, bool customToo);

@@ -4,6 +4,8 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ComponentMessages.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
@@ -16,6 +18,13 @@ void RegisterListenerClassID()
     RegisterBaseClassIfMissing(kAudioBehaviourClassID);
     Object::RegisterClass(kAudioListenerClassID, kAudioBehaviourClassID, "AudioListener", sizeof(AudioListener),
                           ProduceObject<AudioListener>, false);
+}
+
+void DidAddComponent(Object* receiver, int, MessageData&) { static_cast<AudioListener*>(receiver)->ApplyFilters(); }
+
+void InitializeClass()
+{
+    RegisterMessageHandler(kAudioListenerClassID, kOnDidAddComponent, DidAddComponent, kNoMessageParameter);
 }
 
 audiokit::Vector ToKit(const Vector3f& v) { return {v.x, v.y, v.z}; }
@@ -65,7 +74,26 @@ void AudioListener::RemoveFromManager()
         manager->RemoveListener(this);
 }
 
+int AudioListener::UpdateMode()
+{
+    if (GameObject* object = GetGameObjectPtr(); object != nullptr && m_UpdateMode == 0)
+        m_UpdateMode = AudioManager::GetUpdateMode(*object);
+    return m_UpdateMode;
+}
+
 void AudioListener::Update()
+{
+    if (UpdateMode() == 2)
+        Update3D();
+}
+
+void AudioListener::FixedUpdate()
+{
+    if (UpdateMode() == 1)
+        Update3D();
+}
+
+void AudioListener::Update3D()
 {
     AudioManager* manager = GetAudioManagerPtr();
     GameObject* object = GetGameObjectPtr();
@@ -89,5 +117,6 @@ void AudioListener::Update()
 
 void RegisterAudioListenerClass()
 {
-    RegisterClassCallbacks(kAudioListenerClassID, audiolistener_detail::RegisterListenerClassID, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kAudioListenerClassID, audiolistener_detail::RegisterListenerClassID,
+                           audiolistener_detail::InitializeClass, nullptr, nullptr);
 }

@@ -19,10 +19,10 @@ public:
     void RemoveFromManager() override;
     ~AudioListener() override;
 
-    // Per frame, from the manager: position, velocity (from the move since the last frame), up and
-    // forward of the object, passed to the kit.
-    void Update();
-    void FixedUpdate() {}
+    // From the manager: position, velocity (from the move since the last update), up and forward of
+    // the object, passed to the kit every frame, or in the fixed step on an object with a rigid body.
+    void Update() override;
+    void FixedUpdate() override;
     // The filters on the object, in component order, over everything that does not bypass
     // listener effects (the "FX_IgnoreVol" group).
     void ApplyFilters();
@@ -31,6 +31,10 @@ public:
 private:
     Vector3f m_LastPosition = Vector3f(0.0f, 0.0f, 0.0f);
     bool m_HasPosition = false;
+    int m_UpdateMode = 0;  // AudioManager::GetUpdateMode, learned on first use
+
+    void Update3D();
+    int UpdateMode();
 };
 
 void RegisterAudioListenerClass();

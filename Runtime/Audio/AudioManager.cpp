@@ -6,12 +6,16 @@
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/GCHandle.h"
 
+#include "Runtime/Audio/AudioFilterUnits.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioOneShot.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/ProcessState/CommandLine.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
@@ -106,6 +110,7 @@ AudioManager::~AudioManager()
     m_System.reset();
     m_Listeners.clear();
     m_Sources.clear();
+    m_ReverbZones.clear();
 }
 
 // ---- stored form ----
@@ -255,6 +260,21 @@ void AudioManager::CloseAudioSystem()
 {
     if (!m_System)
         return;
+    if (m_Running)
+    {
+        std::vector<Object*> objects;
+        Object::FindObjectsOfType(kAudioSourceClassID, &objects, false);
+        for (Object* source : objects)
+            static_cast<AudioSource*>(source)->ReleaseAll();
+        objects.clear();
+        Object::FindObjectsOfType(kAudioListenerClassID, &objects, false);
+        for (Object* listener : objects)
+            ReleaseFilterUnits(static_cast<AudioListener*>(listener)->GetGameObjectPtr(), false);
+        objects.clear();
+        Object::FindObjectsOfType(kAudioReverbZoneClassID, &objects, false);
+        for (Object* zone : objects)
+            static_cast<AudioReverbZone*>(zone)->ReleaseReverb();
+    }
     ReleaseGroups();
     m_System->close();
     m_Running = false;
@@ -304,7 +324,12 @@ void AudioManager::ReloadAudioSystem()
         m_System->release();
         m_System.reset();
     }
-    InitAudioSystem();
+    if (!InitAudioSystem())
+        return;
+    for (AudioListener* listener : m_Listeners)
+        listener->ApplyFilters();
+    for (AudioReverbZone* zone : m_ReverbZones)
+        zone->Init();
 }
 
 void AudioManager::AwakeFromLoad(AwakeFromLoadMode mode)
@@ -374,7 +399,9 @@ void AudioManager::Update()
         listener->Update();
     const std::vector<AudioSource*> sources = m_Sources;  // a source whose channel ended leaves
     for (AudioSource* source : sources)
-        source->UpdateChannels();
+        source->Update();
+    for (AudioReverbZone* zone : m_ReverbZones)
+        zone->Update();
     m_System->update();
 }
 
@@ -384,6 +411,9 @@ void AudioManager::FixedUpdate()
         return;
     for (AudioListener* listener : m_Listeners)
         listener->FixedUpdate();
+    const std::vector<AudioSource*> sources = m_Sources;
+    for (AudioSource* source : sources)
+        source->FixedUpdate();
 }
 
 // ---- sounds ----
@@ -458,6 +488,30 @@ void AudioManager::AddListener(AudioListener* listener)
 void AudioManager::RemoveListener(AudioListener* listener)
 {
     m_Listeners.erase(std::remove(m_Listeners.begin(), m_Listeners.end(), listener), m_Listeners.end());
+}
+
+int AudioManager::GetUpdateMode(GameObject& object)
+{
+    for (GameObject* at = &object; at != nullptr;)
+    {
+        if (at->QueryComponentDerivedFrom(kRigidbodyClassID) != nullptr)
+            return 1;
+        const auto* transform = static_cast<const Transform*>(at->QueryComponentDerivedFrom(kTransformClassID));
+        const Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+        at = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+    }
+    return 2;
+}
+
+void AudioManager::AddReverbZone(AudioReverbZone* zone)
+{
+    RemoveReverbZone(zone);
+    m_ReverbZones.push_back(zone);
+}
+
+void AudioManager::RemoveReverbZone(AudioReverbZone* zone)
+{
+    m_ReverbZones.erase(std::remove(m_ReverbZones.begin(), m_ReverbZones.end(), zone), m_ReverbZones.end());
 }
 
 AudioListener* AudioManager::GetAudioListener() const { return m_Listeners.empty() ? nullptr : m_Listeners.back(); }

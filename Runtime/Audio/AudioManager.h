@@ -24,6 +24,8 @@ class Array;
 }
 
 class AudioListener;
+class GameObject;
+class AudioReverbZone;
 class AudioSource;
 
 // What a kit channel's user data points at: the object whose roll-off the kit asks for.
@@ -67,12 +69,19 @@ public:
     void Update();
     void FixedUpdate();
 
+    // 1 when the object or an ancestor has a rigid body (its 3D work runs in the fixed step),
+    // otherwise 2 (every frame).
+    static int GetUpdateMode(GameObject& object);
+
     // Sources with a kit channel; updated every frame after the listeners.
     void AddSource(AudioSource* source);
     void RemoveSource(AudioSource* source);
 
     void AddListener(AudioListener* listener);
     void RemoveListener(AudioListener* listener);
+    // Enabled reverb zones; updated every frame after the sources.
+    void AddReverbZone(AudioReverbZone* zone);
+    void RemoveReverbZone(AudioReverbZone* zone);
     // The most recently registered enabled listener, or null.
     AudioListener* GetAudioListener() const;
     void SetListenerAttributes(const audiokit::Vector& position, const audiokit::Vector& velocity,
@@ -131,6 +140,7 @@ private:
     bool m_Paused = false;
     std::vector<AudioListener*> m_Listeners;
     std::vector<AudioSource*> m_Sources;
+    std::vector<AudioReverbZone*> m_ReverbZones;
     audiokit::ChannelGroup m_MasterGroup = 0;
     audiokit::ChannelGroup m_FXIgnoreVolume = 0;
     audiokit::ChannelGroup m_FXUseVolume = 0;

@@ -12,6 +12,10 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
+#include "Runtime/Modules/IPhysics.h"
+#include "Runtime/Objects/ComponentMessages.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
@@ -30,6 +34,10 @@ void RegisterClass()
     Object::RegisterClass(kAudioSourceClassID, kAudioBehaviourClassID, "AudioSource", sizeof(AudioSource),
                           ProduceObject<AudioSource>, false);
 }
+
+void DidAddComponent(Object* receiver, int, MessageData&) { static_cast<AudioSource*>(receiver)->AssignFilters(); }
+
+void InitializeClass() { RegisterMessageHandler(kAudioSourceClassID, kOnDidAddComponent, DidAddComponent, kNoMessageParameter); }
 
 audiokit::System* Kit()
 {
@@ -284,6 +292,13 @@ void AudioSource::AssignFilters()
     }
 }
 
+void AudioSource::ReleaseAll()
+{
+    Stop(true);
+    ReleaseFilterUnits(GetGameObjectPtr(), true);
+    ReleaseGroups();
+}
+
 void AudioSource::ReleaseGroups()
 {
     audiokit::System* kit = Kit();
@@ -431,6 +446,12 @@ bool AudioSource::ObjectMotion(Vector3f& position, Vector3f& velocity) const
     if (transform == nullptr)
         return false;
     position = transform->GetPosition();
+    // A body's own velocity; the physics module takes the component it finds by class.
+    if (Component* body = object->QueryComponentDerivedFrom(kRigidbodyClassID); body != nullptr && GetIPhysics() != nullptr)
+    {
+        velocity = GetIPhysics()->GetVelocity(*reinterpret_cast<Rigidbody*>(body));
+        return true;
+    }
     const TimeManager* time = GetTimeManager();
     velocity = (position - m_LastPosition) * (time != nullptr ? time->GetInvDeltaTime() : 0.0f);
     return true;
@@ -476,6 +497,22 @@ bool AudioSource::Update3D(audiokit::Channel channel, const Vector3f& position, 
         }
     }
     return true;
+}
+
+void AudioSource::Update()
+{
+    if (GameObject* object = GetGameObjectPtr(); object != nullptr && m_UpdateMode == 0)
+        m_UpdateMode = AudioManager::GetUpdateMode(*object);
+    if (m_UpdateMode == 2)
+        UpdateChannels();
+}
+
+void AudioSource::FixedUpdate()
+{
+    if (GameObject* object = GetGameObjectPtr(); object != nullptr && m_UpdateMode == 0)
+        m_UpdateMode = AudioManager::GetUpdateMode(*object);
+    if (m_UpdateMode == 1)
+        UpdateChannels();
 }
 
 void AudioSource::UpdateChannels()
@@ -784,5 +821,6 @@ void AudioSource::SetClip(AudioClip* clip)
 
 void RegisterAudioSourceClass()
 {
-    RegisterClassCallbacks(kAudioSourceClassID, audiosource_detail::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kAudioSourceClassID, audiosource_detail::RegisterClass, audiosource_detail::InitializeClass,
+                           nullptr, nullptr);
 }

@@ -60,6 +60,12 @@ public:
     // Plays the clip once more on this source, scaled by the volume scale; a null clip does nothing.
     void PlayOneShot(AudioClip* clip, float volumeScale = 1.0f);
     void Stop(bool stopOneShots = true);
+    // The filter units of the object into the wet group, in component order (also when a
+    // component is added to the object).
+    void AssignFilters();
+    // Stops every channel, gives back the filters' units (custom filters are destroyed) and the
+    // groups: the audio system closes.
+    void ReleaseAll();
     void Pause();
     bool IsPlaying() const;
     // Seconds into the clip.
@@ -79,6 +85,9 @@ public:
     // Per frame, from the manager: finished one-shots go, the channels follow the object; a main
     // channel the kit ended is forgotten.
     void UpdateChannels();
+    // UpdateChannels every frame, or in the fixed step on an object with a rigid body.
+    void Update() override;
+    void FixedUpdate() override;
 
     AudioClip* GetClip() const { return m_AudioClip; }
     // Another clip stops the source first.
@@ -126,7 +135,6 @@ private:
     // units are active unless effects are bypassed.
     void SetupGroups();
     // The filter units of the object into the wet group, in component order.
-    void AssignFilters();
     void ReleaseGroups();
     // Position, velocity, orientation and the distance curves onto one channel; false when it ended.
     bool Update3D(audiokit::Channel channel, const Vector3f& position, const Vector3f& velocity);
@@ -171,6 +179,7 @@ private:
     // The playback that keeps time: started, and paused with the position it was paused at.
     bool m_Started = false;
     bool m_Paused = false;
+    int m_UpdateMode = 0;  // AudioManager::GetUpdateMode, learned on first use
     double m_StartTime = 0.0;
     double m_PausedAt = 0.0;
 };

@@ -88,12 +88,17 @@ MonoBehaviour::~MonoBehaviour()
         GetBehaviourAudioHooks().destroyFilter(m_AudioFilter);
 }
 
-int MonoBehaviour::ReleaseMainThreadResources()
+void MonoBehaviour::ReleaseAudioFilter()
 {
-    UnlinkListNodes();
     if (m_AudioFilter != nullptr && GetBehaviourAudioHooks().destroyFilter != nullptr)
         GetBehaviourAudioHooks().destroyFilter(m_AudioFilter);
     m_AudioFilter = nullptr;
+}
+
+int MonoBehaviour::ReleaseMainThreadResources()
+{
+    UnlinkListNodes();
+    ReleaseAudioFilter();
     m_Methods = nullptr;
     m_MethodCount = 0;
     MonoScriptCache::Release(m_ScriptCache);

@@ -112,6 +112,8 @@ public:
     void* GetGUIState() const { return m_GUIState; }
     void SetUseGUILayout(bool use) { m_UseGUILayout = use ? 1 : 0; }
     void* GetAudioFilterDSP();
+    // Destroys the custom audio filter, when there is one (the audio system closes).
+    void ReleaseAudioFilter();
     static void HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
     static bool CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
 

@@ -637,6 +637,46 @@ Result RecordingSystem::dspGetUserData(DSP unit, void** userData)
     return result;
 }
 
+Result RecordingSystem::createReverb(Reverb* reverb)
+{
+    const Result result = Record("createReverb", std::string());
+    if (reverb)
+        *reverb = result == kOk ? NextHandle() : 0;
+    return result;
+}
+
+Result RecordingSystem::reverbRelease(Reverb reverb) { return Record("reverbRelease", std::to_string(reverb)); }
+
+Result RecordingSystem::reverbSet3DAttributes(Reverb reverb, const Vector* position, float minDistance, float maxDistance)
+{
+    return Record("reverbSet3DAttributes", std::to_string(reverb) + ", " + Describe(position) + ", " +
+                                               Number(minDistance) + ", " + Number(maxDistance));
+}
+
+Result RecordingSystem::reverbSetProperties(Reverb reverb, const ReverbProperties& p)
+{
+    return Record("reverbSetProperties",
+                  std::to_string(reverb) + ", " + std::to_string(p.environment) + ", " + std::to_string(p.room) + ", " +
+                      std::to_string(p.roomHF) + ", " + std::to_string(p.roomLF) + ", " + Number(p.decayTime) + ", " +
+                      Number(p.decayHFRatio) + ", " + std::to_string(p.reflections) + ", " +
+                      Number(p.reflectionsDelay) + ", " + std::to_string(p.reverb) + ", " + Number(p.reverbDelay) +
+                      ", " + Number(p.hfReference) + ", " + Number(p.lfReference) + ", " + Number(p.diffusion) +
+                      ", " + Number(p.density) + ", " + std::to_string(p.flags));
+}
+
+Result RecordingSystem::reverbGetProperties(Reverb reverb, ReverbProperties* properties)
+{
+    const Result result = Record("reverbGetProperties", std::to_string(reverb));
+    if (properties)
+        *properties = ReverbProperties();
+    return result;
+}
+
+Result RecordingSystem::reverbSetActive(Reverb reverb, bool active)
+{
+    return Record("reverbSetActive", std::to_string(reverb) + ", " + std::string(active ? "true" : "false"));
+}
+
 Result RecordingSystem::lockMixer() { return Record("lockMixer", ""); }
 Result RecordingSystem::unlockMixer() { return Record("unlockMixer", ""); }
 

@@ -114,6 +114,12 @@ public:
     Result dspGetBypass(DSP unit, bool* bypass) override;
     Result dspSetActive(DSP unit, bool active) override;
     Result dspGetUserData(DSP unit, void** userData) override;
+    Result createReverb(Reverb* reverb) override;
+    Result reverbRelease(Reverb reverb) override;
+    Result reverbSet3DAttributes(Reverb reverb, const Vector* position, float minDistance, float maxDistance) override;
+    Result reverbSetProperties(Reverb reverb, const ReverbProperties& properties) override;
+    Result reverbGetProperties(Reverb reverb, ReverbProperties* properties) override;
+    Result reverbSetActive(Reverb reverb, bool active) override;
     Result lockMixer() override;
     Result unlockMixer() override;
     Result release() override;

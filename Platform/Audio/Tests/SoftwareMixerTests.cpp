@@ -462,3 +462,105 @@ TEST(AudioKitOutputs, TheDevicesCallbackPullsBlocksAndReleaseWaitsForIt)
     EXPECT_EQ(kOk, system->release());
     unsetenv("SDL_AUDIODRIVER");
 }
+
+namespace
+{
+double Energy(const std::vector<float>& stereo, size_t fromFrame, size_t toFrame)
+{
+    double sum = 0.0;
+    for (size_t i = fromFrame * 2; i < toFrame * 2 && i < stereo.size(); ++i)
+        sum += double(stereo[i]) * stereo[i];
+    return sum;
+}
+
+// A reverb unit on the master group, wet only, heard after one impulse.
+std::vector<float> ReverbImpulseResponse(float decayTime, float reflections, float reflectionsDelay, float reverb,
+                                         unsigned frames)
+{
+    auto system = MakeManualSystem();
+    ChannelGroup master = 0;
+    system->getMasterChannelGroup(&master);
+    DSP unit = 0;
+    EXPECT_EQ(kOk, system->createDSPByType(kDSPTypeReverb, &unit));
+    system->dspSetParameter(unit, 0, -10000.0f);  // dry level
+    system->dspSetParameter(unit, 3, decayTime);
+    system->dspSetParameter(unit, 4, 1.0f);  // decay HF ratio
+    system->dspSetParameter(unit, 5, reflections);
+    system->dspSetParameter(unit, 6, reflectionsDelay);
+    system->dspSetParameter(unit, 7, reverb);
+    system->groupAddDSP(master, unit);
+    Channel channel = 0;
+    system->playSound(MakeSound(*system, {1.0f}), false, &channel);
+    return Pump(*system, frames);
+}
+}  // namespace
+
+TEST(AudioKitReverb, TheReflectionTapLandsAtItsDelayAndTheTailFollowsTheDecayTime)
+{
+    // Reflections only: silence before 100 ms, the tap at 4,800 frames.
+    const std::vector<float> early = ReverbImpulseResponse(1.0f, 0.0f, 0.1f, -10000.0f, 9600);
+    EXPECT_EQ(0.0, Energy(early, 0, 4800));
+    EXPECT_GT(std::fabs(early[2 * 4800]), 0.1f);
+    EXPECT_NEAR(0.0, Energy(early, 4801, 9600), 1e-12);
+
+    // Late reverb: a tail that dies away, longer for a longer decay time.
+    const std::vector<float> shortTail = ReverbImpulseResponse(0.5f, -10000.0f, 0.0f, 0.0f, 96000);
+    const std::vector<float> longTail = ReverbImpulseResponse(4.0f, -10000.0f, 0.0f, 0.0f, 96000);
+    const double shortStart = Energy(shortTail, 0, 12000), shortLate = Energy(shortTail, 36000, 48000);
+    EXPECT_GT(shortStart, 0.0);
+    EXPECT_LT(shortLate, shortStart * 1e-3);  // past a 60 dB fall after 0.5 s
+    EXPECT_GT(Energy(longTail, 36000, 48000), Energy(longTail, 0, 12000) * 0.1);
+    for (float v : longTail)
+        ASSERT_TRUE(std::isfinite(v));
+}
+
+TEST(AudioKitReverb, A3DReverbIsWeightedByTheListenersDistanceAndTheChannelsSend)
+{
+    ReverbProperties properties;
+    properties.room = 0;
+    properties.roomHF = 0;
+    properties.decayTime = 1.0f;
+    properties.reverb = 0;
+    properties.reverbDelay = 0.01f;
+    properties.diffusion = properties.density = 100.0f;
+    const auto tail = [&](float listenerX, bool active, int channelRoom) {
+        auto system = MakeManualSystem();
+        Reverb reverb = 0;
+        EXPECT_EQ(kOk, system->createReverb(&reverb));
+        const Vector origin;
+        EXPECT_EQ(kOk, system->reverbSet3DAttributes(reverb, &origin, 2.0f, 6.0f));
+        EXPECT_EQ(kOk, system->reverbSetProperties(reverb, properties));
+        EXPECT_EQ(kOk, system->reverbSetActive(reverb, active));
+        const Vector listener{listenerX, 0.0f, 0.0f};
+        system->set3DListenerAttributes(0, &listener, nullptr, nullptr, nullptr);
+        Channel channel = 0;
+        system->playSound(MakeSound(*system, {1.0f}), true, &channel);
+        ChannelReverbProperties send;
+        send.room = channelRoom;
+        system->channelSetReverbProperties(channel, send);
+        system->channelSetPaused(channel, false);
+        const std::vector<float> out = Pump(*system, 9600);
+        EXPECT_EQ(kOk, system->reverbRelease(reverb));
+        EXPECT_EQ(kErrInvalidHandle, system->reverbSetActive(reverb, true));
+        return Energy(out, 1, 9600);
+    };
+    const double inside = tail(1.0f, true, 0);
+    EXPECT_GT(inside, 1e-4);
+    EXPECT_NEAR(inside * 0.25, tail(4.0f, true, 0), inside * 1e-4);  // halfway: half the amplitude
+    EXPECT_EQ(0.0, tail(6.5f, true, 0));
+    EXPECT_EQ(0.0, tail(1.0f, false, 0));
+    EXPECT_EQ(0.0, tail(1.0f, true, -10000));
+    EXPECT_NEAR(inside * 0.01, tail(1.0f, true, -2000), inside * 1e-4);  // -20 dB send
+}
+
+TEST(AudioKitReverb, BadReverbAttributesAreRefused)
+{
+    auto system = MakeManualSystem();
+    Reverb reverb = 0;
+    ASSERT_EQ(kOk, system->createReverb(&reverb));
+    const Vector bad{std::nanf(""), 0.0f, 0.0f};
+    EXPECT_EQ(kErrInvalidParam, system->reverbSet3DAttributes(reverb, &bad, 1.0f, 2.0f));
+    EXPECT_EQ(kErrInvalidParam, system->reverbSet3DAttributes(reverb, nullptr, 3.0f, 2.0f));
+    EXPECT_EQ(kErrInvalidParam, system->reverbSet3DAttributes(reverb, nullptr, -1.0f, 2.0f));
+    EXPECT_EQ(kErrInvalidParam, system->reverbGetProperties(reverb, nullptr));
+}

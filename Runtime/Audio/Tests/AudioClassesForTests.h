@@ -8,7 +8,22 @@
 #include "Runtime/Audio/AudioEngineModule.h"
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
+
+// A stand-in for the rigid body component: the audio classes only look for its class.
+class StandInRigidbody : public Component
+{
+public:
+    explicit StandInRigidbody(MemoryLabel label) : Component(label) {}
+    int GetClassIDVirtual() const override { return kRigidbodyClassID; }
+};
+
+inline void RegisterStandInRigidbodyClass()
+{
+    Object::RegisterClass(kRigidbodyClassID, kComponentClassID, "Rigidbody", sizeof(StandInRigidbody),
+                          ProduceObject<StandInRigidbody>, false);
+}
 
 inline void RegisterAudioClassesForTests()
 {
@@ -16,6 +31,7 @@ inline void RegisterAudioClassesForTests()
         SetMainThreadID();
         RegisterObjectModelClasses();
         GetAudioEngineModule().registerClasses();
+        RegisterClassCallbacks(kRigidbodyClassID, RegisterStandInRigidbodyClass, nullptr, nullptr, nullptr);
         CallClassRegisterCallbacks();
         CallClassInitCallbacks();
         return true;

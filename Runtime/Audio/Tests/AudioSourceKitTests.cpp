@@ -18,7 +18,11 @@
 #include "Runtime/Audio/AudioLowPassFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioReverbFilter.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Modules/IPhysics.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
@@ -371,4 +375,198 @@ TEST_F(AudioSourceKitTest, TheListenersFiltersSitOverSourcesThatDoNotBypassListe
     m_Source->SetBypassListenerEffects(true);
     EXPECT_NEAR(0.25f, Pump(64)[10], 1e-6);
     DestroyGameObjectHierarchy(ear);
+}
+
+TEST_F(AudioSourceKitTest, AReverbFilterTakesItsPresetRowAtEveryApplyAndSendsItsOwnValuesPastTheTable)
+{
+    auto& reverb = static_cast<AudioReverbFilter&>(*AddComponent(*m_Object, kAudioReverbFilterClassID, nullptr, nullptr));
+    audiokit::System& kit = *m_Manager->GetSystem();
+    const auto parameter = [&](int index) {
+        float value = -1.0f;
+        kit.dspGetParameter(reverb.GetUnit(), index, &value);
+        return value;
+    };
+    reverb.m_DecayTime = 50.0f;
+    reverb.m_HFReference = 5.0f;
+    reverb.m_DryLevel = 300.0f;
+    reverb.CheckConsistency();
+    EXPECT_EQ(20.0f, reverb.m_DecayTime);
+    EXPECT_EQ(20.0f, reverb.m_HFReference);
+    EXPECT_EQ(0.0f, reverb.m_DryLevel);
+
+    // Preset 27: the filter's own values at indices 0..13.
+    reverb.m_DryLevel = -500.0f;
+    reverb.m_Room = -2000.0f;
+    reverb.m_DecayTime = 5.0f;
+    reverb.m_ReflectionsDelay = 0.05f;
+    reverb.Apply();
+    EXPECT_EQ(-500.0f, parameter(0));
+    EXPECT_EQ(-2000.0f, parameter(1));
+    EXPECT_EQ(5.0f, parameter(3));
+    EXPECT_EQ(0.05f, parameter(6));
+    EXPECT_EQ(20.0f, parameter(11));
+
+    // Preset 8 (concert hall) overwrites the stored room and decay values; the dry level stays.
+    reverb.m_ReverbPreset = 8;
+    reverb.m_Room = -3000.0f;
+    reverb.Apply();
+    EXPECT_EQ(-1000.0f, reverb.m_Room);
+    EXPECT_EQ(-500.0f, reverb.m_RoomHF);
+    EXPECT_EQ(3.92f, reverb.m_DecayTime);
+    EXPECT_EQ(-1000.0f, parameter(1));
+    EXPECT_EQ(3.92f, parameter(3));
+    EXPECT_EQ(-500.0f, parameter(0));
+    EXPECT_EQ(0.05f, parameter(6)) << "the reflections delay keeps its value";
+}
+
+TEST_F(AudioSourceKitTest, AReverbZoneLoadsItsPresetClampsItsFieldsAndIsHeardWhileEnabled)
+{
+    GameObject& room = CreateGameObjectWithComponents("Room", {"Transform", "AudioReverbZone"});
+    auto& zone = *static_cast<AudioReverbZone*>(room.QueryComponentDerivedFrom(kAudioReverbZoneClassID));
+    audiokit::System& kit = *m_Manager->GetSystem();
+    ASSERT_NE(0u, zone.GetKitReverb());
+    audiokit::ReverbProperties sent;
+    ASSERT_EQ(audiokit::kOk, kit.reverbGetProperties(zone.GetKitReverb(), &sent));
+    EXPECT_EQ(0, sent.environment);
+    EXPECT_EQ(-1000, sent.room);
+    EXPECT_EQ(1.49f, sent.decayTime);
+    EXPECT_EQ(0x3Fu, sent.flags);
+
+    zone.m_ReverbPreset = 8;
+    zone.m_Room = -4000;
+    zone.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(-1000, zone.m_Room);
+    EXPECT_EQ(3.92f, zone.m_DecayTime);
+    kit.reverbGetProperties(zone.GetKitReverb(), &sent);
+    EXPECT_EQ(7, sent.environment);
+    EXPECT_EQ(3.92f, sent.decayTime);
+
+    zone.m_ReverbPreset = 27;
+    zone.m_MinDistance = -5.0f;
+    zone.m_MaxDistance = -6.0f;
+    zone.m_DecayTime = 0.0f;
+    zone.m_Reverb = 5000;
+    zone.m_RoomRolloffFactor = 3.0f;
+    zone.CheckConsistency();
+    EXPECT_EQ(0.0f, zone.m_MinDistance);
+    EXPECT_EQ(0.0f, zone.m_MaxDistance);
+    EXPECT_EQ(0.1f, zone.m_DecayTime);
+    EXPECT_EQ(2000, zone.m_Reverb);
+    zone.m_MaxDistance = 20.0f;
+    zone.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(0.0f, zone.m_RoomRolloffFactor) << "loading a preset always clears the room roll-off";
+    kit.reverbGetProperties(zone.GetKitReverb(), &sent);
+    EXPECT_EQ(-1, sent.environment);
+    EXPECT_EQ(2000, sent.reverb);
+    EXPECT_EQ(0.1f, sent.decayTime);
+    EXPECT_EQ(0x33Fu, sent.flags);
+
+    // An impulse on a 2D source leaves a tail while the zone is enabled, none once it is disabled.
+    std::vector<float> click(4800, 0.0f);
+    click[0] = 0.5f;
+    AudioClip& clip = Clip(click);
+    m_Source->SetClip(&clip);
+    const auto tail = [&] {
+        m_Source->Play();
+        const std::vector<float> out = Pump(9600);
+        double energy = 0.0;
+        for (size_t i = 1; i < out.size(); ++i)
+            energy += double(out[i]) * out[i];
+        return energy;
+    };
+    EXPECT_GT(tail(), 1e-6);
+    zone.SetEnabled(false);
+    EXPECT_EQ(0.0, tail());
+    zone.SetEnabled(true);
+    EXPECT_GT(tail(), 1e-6);
+    m_Manager->CloseAudioSystem();
+    EXPECT_EQ(0u, zone.GetKitReverb());
+    DestroyGameObjectHierarchy(room);
+}
+
+TEST_F(AudioSourceKitTest, AFilterAddedWhilePlayingJoinsAtOnceAndClosingTheSystemGivesBackUnitsAndGroups)
+{
+    std::vector<float> sine(kRate);
+    for (size_t i = 0; i < sine.size(); ++i)
+        sine[i] = float(0.5 * std::sin(2.0 * M_PI * 10000.0 * double(i) / kRate));
+    m_Source->SetClip(&Clip(sine));
+    m_Source->Play();
+    Pump(1024);
+    auto& lowPass = static_cast<AudioLowPassFilter&>(*AddComponent(*m_Object, kAudioLowPassFilterClassID, nullptr, nullptr));
+    lowPass.m_CutoffFrequency = 1000.0f;
+    lowPass.Apply();
+    const std::vector<float> out = Pump(4800);
+    double sum = 0.0;
+    for (size_t i = 2400; i < out.size(); ++i)
+        sum += double(out[i]) * out[i];
+    EXPECT_LT(20.0 * std::log10(std::sqrt(sum / 2400.0) / (0.5 / std::sqrt(2.0))), -20.0)
+        << "the source's handler of the added component put the filter on its chain";
+
+    GameObject& ear = CreateGameObjectWithComponents("Ear", {"Transform", "AudioListener"});
+    auto& echo = static_cast<AudioEchoFilter&>(*AddComponent(ear, kAudioEchoFilterClassID, nullptr, nullptr));
+    ASSERT_NE(0u, echo.GetUnitIfMade()) << "the listener's handler made and placed the unit";
+    m_Manager->CloseAudioSystem();
+    EXPECT_EQ(0u, lowPass.GetUnitIfMade());
+    EXPECT_EQ(0u, echo.GetUnitIfMade());
+    EXPECT_FALSE(m_Source->IsPlaying());
+    DestroyGameObjectHierarchy(ear);
+}
+
+namespace audiosourcekittests
+{
+// A body's velocity as the physics module would give it.
+class VelocityPhysics final : public IPhysics
+{
+public:
+    Vector3f velocity;
+    void SetBodyState(Rigidbody&, const RigidbodyState&) override {}
+    void GetBodyState(Rigidbody&, RigidbodyState&) override {}
+    Vector3f GetVelocity(Rigidbody&) override { return velocity; }
+    Vector3f GetGravity() override { return Vector3f(); }
+    physics3d::CollisionMesh* CreateKitMeshFromStream(bool, MemoryStream&) override { return nullptr; }
+    void ReleaseTriangleMesh(physics3d::CollisionMesh*) override {}
+    void ReleaseConvexMesh(physics3d::CollisionMesh*) override {}
+    void SetCapsuleHeight(CapsuleCollider&, float) override {}
+    managed::Ref<managed::Object> CreateScriptCollision(const CollisionRecord&) override { return {}; }
+    PPtr<PhysicMaterial> GetColliderMaterial(Collider&) override { return {}; }
+    PPtr<Mesh> GetMeshColliderMesh(MeshCollider&) override { return {}; }
+    bool CookMesh(const Mesh&, bool, const Matrix4x4f&, int, MemoryStream&) override { return false; }
+    physics3d::CollisionMesh* CreateKitMesh(const Mesh&, bool, const Matrix4x4f&, int) override { return nullptr; }
+    MemoryStream* CookToNewStream(const Mesh&, bool) override { return nullptr; }
+    void DeleteStream(MemoryStream*) override {}
+};
+}  // namespace audiosourcekittests
+
+TEST_F(AudioSourceKitTest, ASourceOnARigidBodyUpdatesInTheFixedStepWithTheBodysVelocity)
+{
+    VelocityPhysics physics;
+    IPhysics* previous = GetIPhysics();
+    SetIPhysics(&physics);
+    GameObject& carrier = CreateGameObjectWithComponents("Carrier", {"Transform", "AudioSource"});
+    ASSERT_NE(nullptr, AddComponent(carrier, kRigidbodyClassID, nullptr, nullptr));
+    static_cast<Transform*>(carrier.QueryComponentDerivedFrom(kTransformClassID))->SetPosition(Vector3f(0, 0, 10));
+    EXPECT_EQ(1, AudioManager::GetUpdateMode(carrier));
+    EXPECT_EQ(2, AudioManager::GetUpdateMode(*m_Object));
+
+    std::vector<float> ramp(kRate);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = float(i % 16384) / 16384.0f;
+    auto& source = *static_cast<AudioSource*>(carrier.QueryComponentDerivedFrom(kAudioSourceClassID));
+    source.SetClip(&Clip(ramp, kRate, true));
+    source.Play();
+    // The slope of the output is the playback rate: 1 at rest, 340 / (340 - 34) when the body moves
+    // towards the listener at 34 m/s, which only the fixed step hands to the kit.
+    const auto slope = [&] {
+        const std::vector<float> out = Pump(1024);
+        return double(out[900]) - double(out[100]);
+    };
+    m_Manager->FixedUpdate();
+    const double atRest = slope();
+    physics.velocity = Vector3f(0, 0, -34);
+    m_Manager->Update();
+    EXPECT_NEAR(atRest, slope(), std::fabs(atRest) * 1e-3) << "the frame update leaves a body's source alone";
+    m_Manager->FixedUpdate();
+    EXPECT_NEAR(340.0 / 306.0, slope() / atRest, 2e-3);
+    DestroyGameObjectHierarchy(carrier);
+    SetIPhysics(previous);
 }
