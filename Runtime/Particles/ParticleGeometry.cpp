@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Particles/ParticleMeshGeometry.h"
 #include "Runtime/Particles/ParticleRenderData.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
@@ -90,6 +91,82 @@ void ComputeSizeLimit(const Camera& camera, float maxParticleSize, float& base, 
     }
 }
 
+namespace
+{
+// Camera-facing quads, the common case, in one tight loop: the particle-to-view transform inlined,
+// the corner normals bent from the two corner directions, and the texture coordinates of a sheet
+// without frames written from constants.
+void WriteBillboardQuads(const ParticleQuadSettings& s, const ParticleArrays& p, const ParticleRenderData& data,
+                         size_t first, size_t count, const Vector3f& flatNormal, const Vector3f& bendX,
+                         const Vector3f& bendY, ParticleQuadVertex* out)
+{
+    const float* m = s.particleToView.GetPtr();
+    const float tileCount = static_cast<float>(s.tilesX * s.tilesY);
+    const SheetFrame whole;
+    // The sines and cosines of a block first: the library call would otherwise force every value
+    // live across it out of the registers once per particle.
+    constexpr size_t kBlock = 64;
+    float sines[kBlock], cosines[kBlock];
+    for (size_t blockStart = first; blockStart < first + count; blockStart += kBlock)
+    {
+        const size_t blockEnd = std::min(blockStart + kBlock, first + count);
+        for (size_t i = blockStart; i < blockEnd; ++i)
+        {
+            sines[i - blockStart] = std::sin(p.rotation[i]);
+            cosines[i - blockStart] = std::cos(p.rotation[i]);
+        }
+        for (size_t i = blockStart; i < blockEnd; ++i)
+        {
+            ParticleQuadVertex* v = out + (i - first) * 4;
+            const Vector3f& x = p.position[i];
+            const Vector3f c(m[0] * x.x + m[4] * x.y + m[8] * x.z + m[12],
+                             m[1] * x.x + m[5] * x.y + m[9] * x.z + m[13],
+                             m[2] * x.x + m[6] * x.y + m[10] * x.z + m[14]);
+            const float h = std::min(s.sizeBase + s.sizeSlope * c.z, data.sizes[i]) * 0.5f;
+            const float sine = sines[i - blockStart], cosine = cosines[i - blockStart];
+            if (!IsFinite(c) || !std::isfinite(h) || !std::isfinite(sine + cosine))
+            {
+                // Nothing that is not a number reaches the device.
+                std::fill(reinterpret_cast<uint8_t*>(v), reinterpret_cast<uint8_t*>(v + 4), 0);
+                continue;
+            }
+            SheetFrame frame = whole, next = whole;
+            float blend = 0.0f;
+            if (data.frames != nullptr)
+            {
+                const float F = tileCount * data.frames[i];
+                const float clamped = std::isfinite(F) ? std::clamp(F, 0.0f, 4294967040.0f) : 0.0f;
+                const uint32_t index = static_cast<uint32_t>(clamped);
+                blend = clamped - static_cast<float>(index);
+                frame = FrameCoordinates(index, s.tilesX, s.tilesY);
+                next = FrameCoordinates(index + 1, s.tilesX, s.tilesY);
+            }
+            const float e0x = sine - cosine, e0y = sine + cosine;
+            const float e1x = sine + cosine, e1y = cosine - sine;
+            const Vector3f bend0 = bendX * e0x + bendY * e0y;
+            const Vector3f bend1 = bendX * e1x + bendY * e1y;
+            const ColorRGBA32 color = data.colors[i];
+            auto put = [&](ParticleQuadVertex& vertex, float dx, float dy, const Vector3f& normal, float u, float uv,
+                           float nextU, float nextV) {
+                vertex.position = Vector3f(c.x + dx, c.y + dy, c.z);
+                vertex.normal = normal;
+                vertex.color = color;
+                vertex.uv[0] = u;
+                vertex.uv[1] = uv;
+                vertex.tangent[0] = nextU;
+                vertex.tangent[1] = nextV;
+                vertex.tangent[2] = blend;
+                vertex.tangent[3] = 0.0f;
+            };
+            put(v[0], e0x * h, e0y * h, flatNormal + bend0, frame.u0, frame.vHi, next.u0, next.vHi);
+            put(v[1], e1x * h, e1y * h, flatNormal + bend1, frame.u1, frame.vHi, next.u1, next.vHi);
+            put(v[2], -e0x * h, -e0y * h, flatNormal - bend0, frame.u1, frame.vLo, next.u1, next.vLo);
+            put(v[3], -e1x * h, -e1y * h, flatNormal - bend1, frame.u0, frame.vLo, next.u0, next.vLo);
+        }
+    }
+}
+}  // namespace
+
 void WriteParticleQuads(const ParticleQuadSettings& s, const ParticleArrays& p, const ParticleRenderData& data,
                         size_t first, size_t count, ParticleQuadVertex* out)
 {
@@ -121,6 +198,12 @@ void WriteParticleQuads(const ParticleQuadSettings& s, const ParticleArrays& p, 
     auto bentNormal = [&](const Vector3f& direction) {
         return flatNormal + bendX * direction.x + bendY * direction.y + bendZ * direction.z;
     };
+
+    if (s.renderMode == kParticleRenderBillboard)
+    {
+        WriteBillboardQuads(s, p, data, first, count, flatNormal, bendX, bendY, out);
+        return;
+    }
 
     const Vector3f cameraVelocity = RotateByMatrix(s.view, s.cameraVelocity) * s.cameraVelocityScale;
     const float tileCount = static_cast<float>(s.tilesX * s.tilesY);
@@ -282,6 +365,9 @@ void GenerateAndDrawParticles(GfxDevice& device, float sizeBase, float sizeSlope
     if (total == 0)
         return;
     const Matrix4x4f view = device.GetViewMatrix();
+    const bool meshes = renderer.renderMode == kParticleRenderMesh;
+    if (meshes)
+        PrepareMeshParticles(system, true);
     ParticleArrays& own = system.GetParticles();
     const bool merged = total > own.GetCount();
 
@@ -300,6 +386,7 @@ void GenerateAndDrawParticles(GfxDevice& device, float sizeBase, float sizeSlope
     if (merged)
     {
         block.resize(total * ParticleArrays::MaxBytesPerParticle() / sizeof(float));
+        mergedArrays.hasRotationAxis = meshes;
         mergedArrays.AssignExternal(block.data(), total);
         particles = &mergedArrays;
         size_t offset = 0;
@@ -311,7 +398,7 @@ void GenerateAndDrawParticles(GfxDevice& device, float sizeBase, float sizeSlope
             // Copy no more than was counted: the walk and the count see the same frame.
             const size_t count = source.GetCount();
             source.Resize(n);
-            mergedArrays.CopyRange(source, offset, false, false);
+            mergedArrays.CopyRange(source, offset, meshes, false);
             source.Resize(count);
             if (s.GetReadOnlyState().moveWithTransform)
             {
@@ -321,6 +408,8 @@ void GenerateAndDrawParticles(GfxDevice& device, float sizeBase, float sizeSlope
                     mergedArrays.position[i] = toWorld.MultiplyPoint3(mergedArrays.position[i]);
                     mergedArrays.velocity[i] = toWorld.MultiplyVector3(mergedArrays.velocity[i]);
                     mergedArrays.moduleVelocity[i] = toWorld.MultiplyVector3(mergedArrays.moduleVelocity[i]);
+                    if (meshes)
+                        mergedArrays.rotationAxis[i] = toWorld.MultiplyVector3(mergedArrays.rotationAxis[i]);
                 }
             }
             s.ComputeRenderData(mergedArrays, data, offset, offset + n);
@@ -340,6 +429,15 @@ void GenerateAndDrawParticles(GfxDevice& device, float sizeBase, float sizeSlope
             SortParticles(toView, own, renderer.sortMode, nullptr);
         }
         system.ComputeRenderData(own, data, 0, total);
+    }
+
+    if (meshes)
+    {
+        // Mesh renderers are never batched; should one be, its share of the chunk stays empty.
+        if (out != nullptr)
+            std::fill(reinterpret_cast<uint8_t*>(out), reinterpret_cast<uint8_t*>(out + total * 4), 0);
+        DrawMeshParticles(device, renderer, *particles, data, total, view, particleToWorld, channels);
+        return;
     }
 
     ParticleQuadSettings settings;

@@ -80,7 +80,12 @@ bool ParticleSystem::ComputeProceduralCapable() const
 bool ParticleSystem::CanSimulateProcedurally() const
 {
     const ParticleSystemRenderer* renderer = GetParticleSystemRenderer(*this);
-    if (renderer != nullptr && renderer->renderMode == kParticleRenderStretched)
+    return CanSimulateProcedurallyDrawnAs(renderer != nullptr ? renderer->renderMode : -1);
+}
+
+bool ParticleSystem::CanSimulateProcedurallyDrawnAs(int renderMode) const
+{
+    if (renderMode == kParticleRenderStretched)
         return false;
     return ComputeProceduralCapable() && !m_State.proceduralInvalidated &&
            !m_State.isSubEmitterTarget;
@@ -232,6 +237,8 @@ void ParticleSystem::Cull()
 
 void ParticleSystem::OnRendererBecameInvisible()
 {
+    SyncJobs();
+    ReadRendererSettings();
     const ParticleSystemRenderer* renderer = GetParticleSystemRenderer(*this);
     if (renderer == nullptr || renderer->GetSceneHandle() < 0 || m_State.culled || !CanSimulateProcedurally())
         return;
@@ -240,6 +247,8 @@ void ParticleSystem::OnRendererBecameInvisible()
 
 void ParticleSystem::OnRendererBecameVisible()
 {
+    SyncJobs();
+    ReadRendererSettings();
     if (!m_State.culled)
         return;
     m_State.culled = false;
@@ -264,7 +273,8 @@ void ParticleSystem::UpdateBounds()
     }
     const float inf = std::numeric_limits<float>::infinity();
     Vector3f low(inf, inf, inf), high(-inf, -inf, -inf);
-    if (CanSimulateProcedurally())
+    // The renderer's mode as last copied on the main thread: the job reads no other object.
+    if (CanSimulateProcedurallyDrawnAs(m_State.rendererMode))
     {
         const float lifetime = HighestStartLifetime(*this);
         const ValueRange speeds = m_Initial.startSpeed.GetValueRange();
@@ -280,10 +290,7 @@ void ParticleSystem::UpdateBounds()
         const Vector3f fall = m_Initial.GetGravity(m_ReadOnly, m_State) * (lifetime * lifetime * 0.5f);
         for (int a = 0; a < 3; ++a)
             (fall[a] < 0.0f ? low[a] : high[a]) += fall[a];
-        Matrix4x4f world;
-        GameObject* gameObject = GetGameObjectPtr();
-        if (auto* transform = gameObject != nullptr ? static_cast<Transform*>(gameObject->QueryTransform()) : nullptr)
-            world = transform->GetLocalToWorldMatrixNoScale();
+        const Matrix4x4f& world = m_State.localToWorld;
         Vector3f moduleLow, moduleHigh;
         if (m_Velocity->enabled)
         {
@@ -305,15 +312,15 @@ void ParticleSystem::UpdateBounds()
             low = Min(low, p.position[i]);
             high = Max(high, p.position[i]);
         }
-        const ParticleSystemRenderer* renderer = GetParticleSystemRenderer(*this);
-        if (renderer != nullptr && renderer->renderMode == kParticleRenderStretched)
+        if (m_State.rendererMode == kParticleRenderStretched)
             for (size_t i = 0; i < count; ++i)
             {
                 const Vector3f v = p.velocity[i] + p.moduleVelocity[i];
                 const float squared = SqrMagnitude(v);
                 if (!(squared > kStretchThreshold))
                     continue;
-                const float k = renderer->velocityScale + renderer->lengthScale * p.size[i] / std::sqrt(squared);
+                const float k =
+                    m_State.rendererVelocityScale + m_State.rendererLengthScale * p.size[i] / std::sqrt(squared);
                 const Vector3f tail = p.position[i] - p.velocity[i] * k;
                 low = Min(low, tail);
                 high = Max(high, tail);

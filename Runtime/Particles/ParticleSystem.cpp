@@ -6,7 +6,9 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Particles/ParticleRenderData.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
@@ -31,11 +33,21 @@ void ParticleSystem::ReadTransform(ParticleSystemRuntimeState& state) const
     state.emitterScale = transform->GetWorldScaleDiagonal();
 }
 
+void ParticleSystem::ReadRendererSettings()
+{
+    const ParticleSystemRenderer* renderer = GetParticleSystemRenderer(*this);
+    m_State.rendererMode = renderer != nullptr ? renderer->renderMode : -1;
+    m_State.rendererVelocityScale = renderer != nullptr ? renderer->velocityScale : 0.0f;
+    m_State.rendererLengthScale = renderer != nullptr ? renderer->lengthScale : 0.0f;
+}
+
 void ParticleSystem::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Component::AwakeFromLoad(mode);
+    // The shape's mesh caches are rebuilt: no job may be sampling them.
+    SyncJobs();
     m_Initial.ReseedRandom(m_ReadOnly);
-    m_Shape.ReseedRandom(m_ReadOnly);
+    m_Shape.AwakeFromLoad(m_ReadOnly);
     if (mode == kDefaultAwakeFromLoad || !IsActive())
         return;
     ReadTransform(m_State);
@@ -110,6 +122,7 @@ void ParticleSystem::Play(bool autoPrewarm)
 {
     if (!IsActive())
         return;
+    ReadRendererSettings();
     if (m_State.isSubEmitterTarget)
     {
         if (!m_State.isPlaying)
@@ -173,6 +186,7 @@ void ParticleSystem::Clear(bool refresh)
 void ParticleSystem::Simulate(bool restart, float t)
 {
     bool procedural = false;
+    ReadRendererSettings();
     if (restart)
     {
         m_Initial.ReseedRandom(m_ReadOnly);
@@ -328,10 +342,31 @@ void RegisterParticleSystemClassNow()
     Object::RegisterClass(kParticleSystemClassID, kComponentClassID, "ParticleSystem", sizeof(ParticleSystem),
                           ProduceObject<ParticleSystem>, false);
 }
+
+
+// A script may edit or destroy the sampled mesh while the frame's jobs run: they finish first.
+void SampledMeshChanged(Object* receiver, int, MessageData&)
+{
+    ParticleSystem::SyncJobs();
+    static_cast<ParticleSystem*>(receiver)->GetShapeModule().RebuildMeshCache();
+}
+
+void SampledMeshDeleted(Object* receiver, int, MessageData&)
+{
+    ParticleSystem::SyncJobs();
+    static_cast<ParticleSystem*>(receiver)->GetShapeModule().ForgetMesh();
+}
+
+void InitializeParticleSystemClass()
+{
+    RegisterMessageHandler(kParticleSystemClassID, kOnDidModifyMesh, SampledMeshChanged, kNoMessageParameter);
+    RegisterMessageHandler(kParticleSystemClassID, kOnDidModifyMeshDelete, SampledMeshDeleted, kMeshClassID);
+}
 }  // namespace
 
 void RegisterParticleSystemClass()
 {
-    RegisterClassCallbacks(kParticleSystemClassID, RegisterParticleSystemClassNow, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kParticleSystemClassID, RegisterParticleSystemClassNow, InitializeParticleSystemClass,
+                           nullptr, nullptr);
     RegisterParticleSystemRendererClass();
 }

@@ -117,7 +117,10 @@ public:
     // ---- closed form, restart window and bounds ----
     // The settings allow rebuilding particles from emission records alone.
     bool ComputeProceduralCapable() const;
+    // Main thread: asks the renderer for its mode.
     bool CanSimulateProcedurally() const;
+    // For a renderer drawing in this mode (-1: none); what the update job asks.
+    bool CanSimulateProcedurallyDrawnAs(int renderMode) const;
     // The time a restart simulation really simulates to reach t; false when nothing would be left
     // or the times are too large for a fixed step to advance them.
     bool ComputePrewarmWindow(float& simulatedTime, float t);
@@ -138,6 +141,8 @@ private:
     void RemoveFromList();
     void StartSubEmitterTarget();
     void ReadTransform(ParticleSystemRuntimeState& state) const;
+    // Copies what the update job needs of the renderer into the runtime state.
+    void ReadRendererSettings();
     void EnsureRenderer();
 
     static void ShareRaycastBudget();
@@ -184,7 +189,7 @@ private:
     ParticleSystemReadOnlyState m_ReadOnly;
     ParticleSystemRuntimeState m_State;
     InitialModule m_Initial;
-    ShapeModule m_Shape;
+    ShapeModule m_Shape{this};
     EmissionModule m_Emission;
     // The other modules hold settings only until their behaviour is built.
     std::unique_ptr<SizeModule> m_Size = std::make_unique<SizeModule>();

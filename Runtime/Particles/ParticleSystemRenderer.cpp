@@ -11,12 +11,16 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/MessageData.h"
+#include "Runtime/Objects/PPtr.h"
 #include "Runtime/Particles/ParticleGeometry.h"
+#include "Runtime/Particles/ParticleMeshData.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -66,7 +70,57 @@ void ParticleSystemRenderer::UpdateRenderable()
 void ParticleSystemRenderer::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Renderer::AwakeFromLoad(mode);
+    RebuildMeshCache();
     UpdateRenderable();
+}
+
+void ParticleSystemRenderer::RebuildMeshCache()
+{
+    ParticleSystem::SyncJobs();
+    for (int j = 0; j < kMeshSlots; ++j)
+    {
+        m_CachedMeshes[j] = nullptr;
+        m_MeshUserNodes[j].Unlink();
+        m_MeshIndices[j].clear();
+    }
+    int k = 0;
+    for (int j = 0; j < kMeshSlots; ++j)
+    {
+        Mesh* mesh = PPtr<Mesh>(meshIDs[j]).Get();
+        if (mesh == nullptr || mesh->GetSubMeshCount() != 1)
+            continue;
+        m_CachedMeshes[k] = mesh;
+        ReadFirstSubMeshTriangles(*mesh, m_MeshIndices[k]);
+        bool listed = false;
+        for (int earlier = 0; earlier < k; ++earlier)
+            listed = listed || (m_CachedMeshes[earlier] == mesh && m_MeshUserNodes[earlier].IsLinked());
+        if (!listed)
+            mesh->GetObjectUsers().PushFront(m_MeshUserNodes[k]);
+        ++k;
+    }
+}
+
+Mesh* ParticleSystemRenderer::GetCachedMesh(int slot) const
+{
+    Mesh* mesh = m_CachedMeshes[slot];
+    if (mesh == nullptr)
+        return nullptr;
+    // The renderer's node for the mesh sits at the first slot that holds it.
+    for (int j = 0; j <= slot; ++j)
+        if (m_CachedMeshes[j] == mesh && m_MeshUserNodes[j].IsLinked())
+            return mesh;
+    return nullptr;
+}
+
+void ParticleSystemRenderer::OnMeshDeleted(const Mesh* mesh)
+{
+    ParticleSystem::SyncJobs();
+    for (int j = 0; j < kMeshSlots; ++j)
+        if (m_CachedMeshes[j] == mesh && mesh != nullptr)
+        {
+            m_CachedMeshes[j] = nullptr;
+            m_MeshUserNodes[j].Unlink();
+        }
 }
 
 void ParticleSystemRenderer::CheckConsistency()
@@ -89,6 +143,12 @@ void ParticleSystemRenderer::Reset()
     sortingFudge = 0.0f;
     normalDirection = 1.0f;
     std::fill(meshIDs, meshIDs + kMeshSlots, 0);
+    for (int j = 0; j < kMeshSlots; ++j)
+    {
+        m_CachedMeshes[j] = nullptr;
+        m_MeshUserNodes[j].Unlink();
+        m_MeshIndices[j].clear();
+    }
     m_ParticleBounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
 }
 
@@ -142,6 +202,13 @@ void ParticleSystemRenderer::SetLocalBounds(const AABB& bounds)
 void ParticleSystemRenderer::UpdateLocalAABB()
 {
     m_LocalBounds = m_ParticleBounds;
+}
+
+void ParticleSystemRenderer::UpdateTransformInfo()
+{
+    Renderer::UpdateTransformInfo();
+    if (const Transform* transform = GetTransformForRendering())
+        TransformAABB(m_ParticleBounds, transform->GetPosition(), transform->GetRotation(), m_WorldBounds);
 }
 
 void ParticleSystemRenderer::RendererBecameVisible()
@@ -256,9 +323,17 @@ void DidAddComponent(Object* receiver, int, MessageData&)
     static_cast<ParticleSystemRenderer*>(receiver)->UpdateRenderable();
 }
 
+void MeshDeleted(Object* receiver, int, MessageData& data)
+{
+    Object* mesh = data.GetObject();
+    static_cast<ParticleSystemRenderer*>(receiver)->OnMeshDeleted(
+        mesh != nullptr && mesh->IsDerivedFrom(kMeshClassID) ? static_cast<Mesh*>(mesh) : nullptr);
+}
+
 void InitializeClass()
 {
     RegisterMessageHandler(kParticleSystemRendererClassID, kOnDidAddComponent, DidAddComponent, kComponentClassID);
+    RegisterMessageHandler(kParticleSystemRendererClassID, kOnDidModifyMeshDelete, MeshDeleted, kMeshClassID);
     RendererBatchFunctions functions = GetRendererBatchFunctions();
     functions.renderParticleSystemBatch = ParticleSystemRenderer::RenderMultiple;
     functions.getParticleRenderMode = RenderModeOf;
@@ -321,4 +396,16 @@ std::vector<ParticleSystem*> GetChildParticleSystems(ParticleSystem& system)
                 children.push_back(childSystem);
     }
     return children;
+}
+
+void PrepareMeshParticles(ParticleSystem& system, bool first)
+{
+    if (!first && GetParticleSystemRenderer(system) != nullptr)
+        return;
+    if (!system.GetParticles().hasRotationAxis)
+        system.GetParticles().EnableRotationAxis();
+    if (!system.GetStagingParticles().hasRotationAxis)
+        system.GetStagingParticles().EnableRotationAxis();
+    for (ParticleSystem* child : GetChildParticleSystems(system))
+        PrepareMeshParticles(*child, false);
 }

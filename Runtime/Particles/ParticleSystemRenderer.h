@@ -10,7 +10,9 @@
 
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Mesh/MeshUserList.h"
 
+class Mesh;
 class ParticleSystem;
 struct BatchInstance;
 
@@ -52,6 +54,9 @@ public:
 
     void Render(int subsetIndex, const VertexChannelBinding& channels) override;
     void UpdateLocalAABB() override;
+    // Particles are simulated and drawn without the transform's scale, and so is their world box:
+    // the particle box carried by the world position and rotation alone.
+    void UpdateTransformInfo() override;
     void RendererBecameVisible() override;
     void RendererBecameInvisible() override;
     float GetSortingFudge() const override { return sortingFudge; }
@@ -59,6 +64,14 @@ public:
     // The box of the particles in this renderer's local space; queues a scene update.
     void SetLocalBounds(const AABB& bounds);
     const AABB& GetLocalAABB() const { return m_ParticleBounds; }
+    // The usable meshes of the four mesh fields, packed to the front, with the triangle indices of
+    // their first submesh; the renderer joins each mesh's user list once.
+    void RebuildMeshCache();
+    // Clears every slot that holds the mesh; later slots keep their place.
+    void OnMeshDeleted(const Mesh* mesh);
+    // Null also for a mesh that went away without telling its users (its user list was emptied).
+    Mesh* GetCachedMesh(int slot) const;
+    const std::vector<uint16_t>& GetMeshIndices(int slot) const { return m_MeshIndices[slot]; }
     // Takes the renderer into the scene while its game object has a particle system.
     void UpdateRenderable();
     ParticleSystem* GetParticleSystem() const;
@@ -78,6 +91,10 @@ public:
 
 private:
     AABB m_ParticleBounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    Mesh* m_CachedMeshes[kMeshSlots] = {nullptr, nullptr, nullptr, nullptr};
+    MeshUserNode m_MeshUserNodes[kMeshSlots] = {MeshUserNode(this), MeshUserNode(this), MeshUserNode(this),
+                                                MeshUserNode(this)};
+    std::vector<uint16_t> m_MeshIndices[kMeshSlots];
 };
 
 // The renderer on the system's game object, or null.
@@ -87,5 +104,8 @@ std::vector<ParticleSystem*> GetChildParticleSystems(ParticleSystem& system);
 // Grows the box (min, max corners) by the particles of the system and of its renderer-less
 // descendants; with first set the box is replaced by the system's own.
 void CombineParticleSystemBounds(ParticleSystem& system, Vector3f& boundsMin, Vector3f& boundsMax, bool first);
+// Mesh particles turn about their rotation axes: the system's arrays (and those of renderer-less
+// descendants; with first set the system's own renderer does not stop the walk) keep one.
+void PrepareMeshParticles(ParticleSystem& system, bool first);
 
 void RegisterParticleSystemRendererClass();

@@ -87,6 +87,10 @@ struct ParticleSystemRuntimeState
     // Copied from other objects before the update job starts, so that the job reads nothing the
     // main thread may change meanwhile.
     Vector3f gravity;
+    // The renderer's drawing settings that shape the bounds (render mode -1 without a renderer).
+    int32_t rendererMode = -1;
+    float rendererVelocityScale = 0.0f;
+    float rendererLengthScale = 0.0f;
     std::vector<ParticleWindSource> windSources;
     std::vector<ParticleCollisionPlane> collisionPlanes;
     // World raycasts still allowed in this update, and where the next raycast window starts.

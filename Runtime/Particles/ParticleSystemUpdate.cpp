@@ -266,6 +266,9 @@ void ParticleSystem::PrepareUpdate(bool fixedStep, float dt)
 {
     const Vector3f previousPosition = m_State.localToWorld.GetPosition();
     ReadTransform(m_State);
+    ReadRendererSettings();
+    if (m_State.rendererMode == kParticleRenderMesh)
+        PrepareMeshParticles(*this, true);
     if (m_State.isPlaying && dt > kMinFrameDeltaTime)
     {
         if (m_ReadOnly.moveWithTransform)

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Objects/PPtr.h"
 #include "Runtime/Particles/ParticleArrays.h"
+#include "Runtime/Particles/ParticleMeshData.h"
 #include "Runtime/Particles/ParticleSystemState.h"
 #include "Runtime/Particles/ParticleTransfer.h"
 
@@ -17,6 +20,56 @@ float Ranged(float a, float b, float u)
 }
 
 }  // namespace
+
+void ShapeModule::AwakeFromLoad(const ParticleSystemReadOnlyState& readOnly)
+{
+    m_MeshUser.Unlink();
+    m_Mesh = PPtr<Mesh>(meshInstanceID).Get();
+    if (m_Mesh != nullptr)
+        m_Mesh->GetObjectUsers().PushFront(m_MeshUser);
+    RebuildMeshCache();
+    ReseedRandom(readOnly);
+}
+
+void ShapeModule::ForgetMesh()
+{
+    m_Mesh = nullptr;
+    m_MeshResolved = false;
+    m_MeshUser.Unlink();
+}
+
+void ShapeModule::RebuildMeshCache()
+{
+    m_Vertices.clear();
+    m_Triangles.clear();
+    m_TotalArea = 0.0f;
+    m_MeshBounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    std::vector<uint16_t> indices;
+    Mesh* mesh = GetMesh();
+    m_MeshResolved = mesh != nullptr;
+    if (mesh == nullptr || !ReadFirstSubMeshTriangles(*mesh, indices))
+        return;
+    m_MeshBounds = mesh->GetSubMesh(0).localAABB;
+    ParticleMeshVertices vertices;
+    ReadParticleMeshVertices(*mesh, vertices);
+    m_Vertices.resize(vertices.positions.size());
+    for (size_t v = 0; v < m_Vertices.size(); ++v)
+        m_Vertices[v] = {vertices.positions[v], vertices.normals[v], vertices.colors[v]};
+    m_Triangles.reserve(indices.size() / 3);
+    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+    {
+        const Vector3f& a = m_Vertices[indices[i]].position;
+        const Vector3f edge1 = m_Vertices[indices[i + 1]].position - a;
+        const Vector3f edge2 = m_Vertices[indices[i + 2]].position - a;
+        float area = 0.5f * Magnitude(Cross(edge1, edge2));
+        // A non-finite area would poison the running sums of triangle emission.
+        area = std::isfinite(area) ? area : 0.0f;
+        m_Triangles.push_back({area, {indices[i], indices[i + 1], indices[i + 2]}});
+        m_TotalArea += area;
+    }
+    std::sort(m_Triangles.begin(), m_Triangles.end(),
+              [](const ShapeMeshTriangle& x, const ShapeMeshTriangle& y) { return x.area > y.area; });
+}
 
 void ShapeModule::ReseedRandom(const ParticleSystemReadOnlyState& readOnly)
 {
@@ -50,7 +103,69 @@ void ShapeModule::DiscPoint(float& x, float& y)
     y = k * std::sin(theta);
 }
 
-bool ShapeModule::ComputeShape(Vector3f& p, Vector3f& d, bool& mayRandomize)
+const ShapeMeshTriangle& ShapeModule::PickTriangle()
+{
+    const float target = Ranged(0.0f, m_TotalArea, Draw());
+    float sum = 0.0f;
+    for (const ShapeMeshTriangle& triangle : m_Triangles)
+    {
+        sum += triangle.area;
+        if (sum >= target)
+            return triangle;
+    }
+    return m_Triangles.front();
+}
+
+bool ShapeModule::ComputeMeshShape(Vector3f& p, Vector3f& d, ColorRGBA32& tint)
+{
+    if (!m_MeshResolved || m_Vertices.empty() || m_Triangles.empty())
+        return false;
+    if (placementMode == kShapePlaceVertices)
+    {
+        const ShapeMeshVertex& vertex = m_Vertices[random.Get() % m_Vertices.size()];
+        p = vertex.position;
+        d = vertex.normal;
+        tint = vertex.color;
+        return true;
+    }
+    if (placementMode != kShapePlaceEdges && placementMode != kShapePlaceTriangles)
+        return false;
+    const ShapeMeshTriangle& triangle = PickTriangle();
+    float weights[3];
+    weights[0] = Draw();
+    weights[1] = Draw();
+    if (weights[0] + weights[1] > 1.0f)
+    {
+        weights[0] = 1.0f - weights[0];
+        weights[1] = 1.0f - weights[1];
+    }
+    weights[2] = 1.0f - weights[0] - weights[1];
+    if (placementMode == kShapePlaceEdges)
+    {
+        // The point moves onto the edge opposite one corner, each edge as likely: that corner's
+        // weight is shared out between the other two.
+        const uint32_t opposite = random.Get() % 3;
+        const float half = weights[opposite] * 0.5f;
+        for (uint32_t k = 0; k < 3; ++k)
+            weights[k] = k == opposite ? 0.0f : weights[k] + half;
+    }
+    p = Vector3f(0.0f, 0.0f, 0.0f);
+    d = Vector3f(0.0f, 0.0f, 0.0f);
+    ColorRGBA color(0.0f, 0.0f, 0.0f, 0.0f);
+    for (int k = 0; k < 3; ++k)
+    {
+        const ShapeMeshVertex& vertex = m_Vertices[triangle.indices[k]];
+        p = p + vertex.position * weights[k];
+        d = d + vertex.normal * weights[k];
+        const ColorRGBA c = vertex.color.ToColorRGBA();
+        for (int channel = 0; channel < 4; ++channel)
+            color[channel] += c[channel] * weights[k];
+    }
+    tint = ColorRGBA32::FromColorRGBA(color);
+    return true;
+}
+
+bool ShapeModule::ComputeShape(Vector3f& p, Vector3f& d, bool& mayRandomize, ColorRGBA32& tint)
 {
     const float alpha = angle / 360.0f * kTwoPi;
     const float sinAlpha = std::sin(alpha), cosAlpha = std::cos(alpha);
@@ -121,8 +236,9 @@ bool ShapeModule::ComputeShape(Vector3f& p, Vector3f& d, bool& mayRandomize)
         p = Vector3f(radius * qx, radius * qy, 0.0f) + NormalizeSafe(d) * along;
         return true;
     }
+    case kShapeMesh:
+        return ComputeMeshShape(p, d, tint);
     default:
-        // Mesh emission samples a mesh this module does not hold yet: nothing is placed.
         return false;
     }
 }
@@ -136,7 +252,8 @@ void ShapeModule::PlaceNewParticles(const ParticleSystemRuntimeState& state, Par
     {
         Vector3f p, d;
         bool mayRandomize;
-        if (!ComputeShape(p, d, mayRandomize))
+        ColorRGBA32 tint(255, 255, 255, 255);
+        if (!ComputeShape(p, d, mayRandomize, tint))
             return;
         if (mayRandomize && randomDirection)
             d = UnitSpherePoint();
@@ -155,6 +272,8 @@ void ShapeModule::PlaceNewParticles(const ParticleSystemRuntimeState& state, Par
                 axis = Vector3f(0.0f, 1.0f, 0.0f);
             particles.rotationAxis[i] = NormalizeSafe(axis);
         }
+        if (type == kShapeMesh)
+            particles.color[i] = MultiplyParticleColor(particles.color[i], tint);
     }
 }
 
@@ -204,8 +323,9 @@ void ShapeModule::GetShapeBounds(Vector3f& boundsMin, Vector3f& boundsMax, const
         high = Vector3f(boxX, boxY, boxZ) * 0.5f;
         break;
     case kShapeMesh:
-        // Mesh sampling is not resolved here: the origin alone.
-        low = high = Vector3f(0.0f, 0.0f, 0.0f);
+        // The origin alone without a mesh; the box was read with the caches, on the main thread.
+        low = m_MeshResolved ? m_MeshBounds.GetMin() : Vector3f(0.0f, 0.0f, 0.0f);
+        high = m_MeshResolved ? m_MeshBounds.GetMax() : Vector3f(0.0f, 0.0f, 0.0f);
         break;
     case kShapeConeVolume:
     case kShapeConeVolumeShell:

@@ -1,13 +1,20 @@
 #pragma once
 // Where new particles start relative to the emitter and which way they leave: spheres,
-// hemispheres, cones and boxes.
+// hemispheres, cones, boxes and the vertices, edges or triangles of a mesh. The mesh is read once
+// into caches on the main thread, so that emission in the update jobs never touches it.
 
 #include <cstdint>
+#include <vector>
 
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Math/ColorRGBA32.h"
 #include "Runtime/Math/Matrix4x4f.h"
+#include "Runtime/Mesh/MeshUserList.h"
 #include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
 
+class Mesh;
+class Object;
 class ParticleArrays;
 struct ParticleSystemReadOnlyState;
 struct ParticleSystemRuntimeState;
@@ -26,10 +33,46 @@ enum ParticleShapeType
     kShapeConeVolumeShell = 9,
 };
 
+enum ShapeMeshPlacement
+{
+    kShapePlaceVertices = 0,
+    kShapePlaceEdges = 1,
+    kShapePlaceTriangles = 2,
+};
+
+struct ShapeMeshVertex
+{
+    Vector3f position;
+    Vector3f normal;
+    ColorRGBA32 color;
+};
+
+struct ShapeMeshTriangle
+{
+    float area;
+    uint16_t indices[3];
+};
+
 class ShapeModule : public ParticleSystemModule
 {
 public:
-    ShapeModule() : ParticleSystemModule(true) {}
+    // The owner is the object the sampled mesh tells of its changes.
+    explicit ShapeModule(Object* owner = nullptr) : ParticleSystemModule(true), m_MeshUser(owner) {}
+    ShapeModule(const ShapeModule&) = delete;
+    ShapeModule& operator=(const ShapeModule&) = delete;
+
+    // Resolves the mesh, joins its user list, reads it into the caches and reseeds. Main thread,
+    // with no update job running.
+    void AwakeFromLoad(const ParticleSystemReadOnlyState& readOnly);
+    // Reads the mesh again (after it changed). Main thread, with no update job running.
+    void RebuildMeshCache();
+    // The mesh went away: mesh emission stops.
+    void ForgetMesh();
+    // Null also for a mesh that went away without telling its users (its user list was emptied).
+    // Main thread only: the mesh relinks its users while it tells them.
+    Mesh* GetMesh() const { return m_MeshUser.IsLinked() ? m_Mesh : nullptr; }
+    size_t GetMeshVertexCacheSize() const { return m_Vertices.size(); }
+    size_t GetMeshTriangleCacheSize() const { return m_Triangles.size(); }
 
     void ReseedRandom(const ParticleSystemReadOnlyState& readOnly);
     void CheckConsistency();
@@ -62,7 +105,18 @@ private:
     // (x, y) of a uniform point on the unit disc.
     void DiscPoint(float& x, float& y);
     // Offset and direction of one particle; false when the shape places nothing.
-    bool ComputeShape(Vector3f& offset, Vector3f& direction, bool& mayRandomize);
+    bool ComputeShape(Vector3f& offset, Vector3f& direction, bool& mayRandomize, ColorRGBA32& tint);
+    bool ComputeMeshShape(Vector3f& offset, Vector3f& direction, ColorRGBA32& tint);
+    const ShapeMeshTriangle& PickTriangle();
 
     XorShift128 random;
+    Mesh* m_Mesh = nullptr;
+    MeshUserNode m_MeshUser;
+    std::vector<ShapeMeshVertex> m_Vertices;
+    std::vector<ShapeMeshTriangle> m_Triangles;
+    float m_TotalArea = 0.0f;
+    // Whether a mesh was resolved when the caches were last read: what the update jobs look at.
+    bool m_MeshResolved = false;
+    // The first submesh's box as it was when the caches were read.
+    AABB m_MeshBounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
+#include "Runtime/MeshRenderer/GameObjectBounds.h"
 #include "Runtime/Particles/ParticleGeometry.h"
 #include "Runtime/Particles/ParticleRenderData.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
@@ -175,6 +176,27 @@ TEST_F(ParticleRendererTest, TheUpdateHandsTheParticleBoxToTheRenderer)
     const ParticleSystemRuntimeState& state = closed.GetRuntimeState();
     ExpectNear(state.boundsMin, Vector3f(0, 0, 0), "analytic minimum");
     ExpectNear(state.boundsMax, Vector3f(0, 0, 50), "analytic maximum");
+}
+
+TEST_F(ParticleRendererTest, TheBoundsQueriesLeaveOutTheScaleParticlesAreSimulatedWithout)
+{
+    ParticleSystem& system = MakeSystem();
+    auto* transform = static_cast<Transform*>(system.GetGameObject().QueryTransform());
+    transform->SetPosition(Vector3f(10, 0, 0));
+    transform->SetRotation(Vector3f(0, 0, 90));
+    transform->SetLocalScale(Vector3f(2, 2, 2));
+    ParticleSystemRenderer& renderer = RendererOf(system);
+    renderer.SetLocalBounds(AABB(Vector3f(1, 0, 0), Vector3f(1, 2, 3)));
+    AABB box;
+    EXPECT_FALSE(GetGameObjectWorldBounds(system.GetGameObject(), box)) << "not yet found visible";
+    renderer.RendererBecameVisible();
+    ASSERT_TRUE(GetGameObjectWorldBounds(system.GetGameObject(), box));
+    // A quarter turn about z: local x runs along world y, unscaled.
+    ExpectNear(box.center, Vector3f(10, 1, 0), "world centre");
+    ExpectNear(box.extents, Vector3f(2, 1, 3), "world extents");
+    ASSERT_TRUE(GetGameObjectLocalBounds(system.GetGameObject(), box));
+    ExpectNear(box.center, Vector3f(1, 0, 0), "the renderer's own box, unchanged");
+    ExpectNear(box.extents, Vector3f(1, 2, 3), "local extents");
 }
 
 TEST_F(ParticleRendererTest, BillboardVerticesMatchHandValues)
