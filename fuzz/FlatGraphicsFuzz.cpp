@@ -1,7 +1,7 @@
 // The flat graphics' readers and geometry from arbitrary bytes: the sprite and UV tables, the
-// localisation document's entries, and node lists through ear clipping, the polygon tests and the
-// collider band. The first byte picks the reader. Only the readers' own errors may come out; the
-// geometry must stay within its sizes.
+// localisation document's entries, node lists through ear clipping, the polygon tests and the
+// collider band, and terrains' fill outlines closed against their bounds. The first byte picks the
+// reader. Only the readers' own errors may come out; the geometry must stay within its sizes.
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,12 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "Game/Levels/Terrain2D.h"
+#include "Game/Levels/TerrainBoundsHelper.h"
 #include "Game/Levels/TerrainColliderBuilder.h"
+#include "Game/Levels/TerrainFillBuilder.h"
 #include "Game/Levels/TerrainGeometry.h"
 #include "Game/Levels/Triangulator.h"
 #include "Game/Utility/LocalizationManager.h"
 #include "Game/Utility/SpriteAtlas.h"
 #include "Platform/Managed/StandardExceptions.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "TestSupport/Scripting/ScriptingEngine.h"
 
 namespace
 {
@@ -130,6 +136,65 @@ void RunGeometry(const uint8_t* data, size_t size)
         Game::TerrainGeometry::PolygonCrossesSegment(polygon, points.front(), points.back());
     }
 }
+float FloatAt(const uint8_t* data)
+{
+    float value = 0;
+    std::memcpy(&value, data, 4);
+    return value;
+}
+
+int Quiet(int, const char*, va_list) { return 0; }
+
+// The terrain is a script component: the scripting engine is started once.
+void StartScriptingOnce()
+{
+    static const bool s_Started = [] {
+        SetConsolePrintHook(Quiet);
+        StartScriptingEngineOnce();
+        CreateScriptManager({kEngineAssemblyName});
+        return true;
+    }();
+    (void)s_Started;
+}
+
+// A terrain from bytes (a flag byte for closed, the bounds as four floats, then nodes as float pairs)
+// run as a rebuild does: nodes repaired, bounds grown, the fill outline closed against the bounds,
+// then ear-clipped and banded. The outline adds at most the two snapped ends and the corners.
+void RunFillOutline(const uint8_t* data, size_t size)
+{
+    if (size < 17)
+        return;
+    StartScriptingOnce();
+    Ref<Game::Terrain2D> terrain = managed::New<Game::Terrain2D>();
+    terrain->closed = (data[0] & 1) != 0;
+    terrain->bounds = ZelvoEngine::Rect(FloatAt(data + 1), FloatAt(data + 5), FloatAt(data + 9), FloatAt(data + 13));
+    for (size_t at = 17; at + 8 <= size && static_cast<size_t>(terrain->nodes->get_Count()) < kMaxNodes; at += 8)
+        terrain->nodes->Add(managed::New<Game::TerrainNode>(FloatAt(data + at), FloatAt(data + at + 4)));
+    const int32_t nodeCount = terrain->nodes->get_Count();
+    if (nodeCount < 2)
+        return;
+    terrain->MakeHelpers();
+    terrain->ValidateNodes();
+    terrain->boundsHelper->FitToNodes();
+    Ref<managed::List<Vector2>> outline = terrain->fillBuilder->BuildOutline();
+    const int32_t count = outline->get_Count();
+    if (count < 1 || count > nodeCount + 6)
+        std::abort();
+    if (static_cast<size_t>(count) <= kMaxClippedPoints)
+    {
+        Ref<managed::Array<int32_t>> triangles = Game::TerrainFillBuilder::FillTriangles(outline);
+        if (triangles->GetLength() % 3 != 0 || triangles->GetLength() > 3 * count)
+            std::abort();
+        for (int32_t index : *triangles)
+            if (index < 0 || index >= count)
+                std::abort();
+    }
+    Ref<managed::Array<Vector3>> vertices;
+    Ref<managed::Array<int32_t>> band;
+    Game::TerrainColliderBuilder::BandOf(outline, vertices, band);
+    if (vertices->GetLength() != 2 * count || band->GetLength() != 6 * count)
+        std::abort();
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -137,12 +202,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 4)
+    switch (data[0] % 5)
     {
     case 0: ReadTables(text, false); break;
     case 1: ReadTables(text, true); break;
     case 2: ReadLocalisation(text); break;
-    default: RunGeometry(data + 1, size - 1); break;
+    case 3: RunGeometry(data + 1, size - 1); break;
+    default: RunFillOutline(data + 1, size - 1); break;
     }
     return 0;
 }

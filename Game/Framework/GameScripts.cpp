@@ -90,8 +90,10 @@
 #include "Game/Utility/SoundPlayer.h"
 #include "Game/Utility/SpawnEntry.h"
 #include "Game/Utility/SpriteAtlas.h"
+#include "Game/Utility/LocalizedSprite.h"
 #include "Game/Utility/SpriteFont.h"
 #include "Game/Utility/SpriteText.h"
+#include "Game/Utility/TextLabel.h"
 #include "Game/Utility/SpriteDef.h"
 #include "Game/Utility/StartupSpawner.h"
 #include "Game/Utility/TexturedQuad.h"
@@ -218,6 +220,9 @@ std::vector<managed::Class*> UtilityClasses()
         SpriteGlyph::StaticClass(),
         SpriteFont::StaticClass(),
         SpriteText::StaticClass(),
+        LanguageSpriteEntry::StaticClass(),
+        LocalizedSprite::StaticClass(),
+        TextLabel::StaticClass(),
         CameraAspectFitter::StaticClass(),
         ScreenEdgeAnchor::StaticClass(),
         ColliderSetup::StaticClass(),

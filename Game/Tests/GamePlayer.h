@@ -14,6 +14,7 @@
 #include "Platform/Managed/Managed.h"
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/Touch.h"
+#include "ScriptApi/Core/GameObject.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/TempDirectory.h"
 
@@ -88,6 +89,15 @@ template <class T>
 managed::Ref<T> GamePlayerTest::Find(const std::string& objectName)
 {
     return managed::Cast<T>(FindScript(T::StaticClass(), objectName));
+}
+
+// A manager on an inactive object of its own: the live instance, without running its Awake.
+template <class T>
+managed::Ref<T> InactiveManager(const char* name)
+{
+    managed::Ref<ZelvoEngine::GameObject> host = ZelvoEngine::GameObject::Create(managed::String::FromUtf8(name));
+    host->SetActive(false);
+    return host->AddComponent<T>();
 }
 
 // A touch of the backend at a point of the window (points, origin top left).
