@@ -38,11 +38,21 @@ using Validation = InputField::CharacterValidation;
 
 Ref<managed::String> Str(const char* text) { return managed::String::FromUtf8(text); }
 
+// Also keeps what the last opening asked for.
 class CancellingKeyboard : public FakeKeyboard
 {
 public:
+    void Show(const KeyboardRequest& request) override
+    {
+        FakeKeyboard::Show(request);
+        last = request;
+        last.text = last.placeholder = nullptr;
+    }
     bool WasCanceled() override { return canceled; }
+    void SetInputHidden(bool hidden) override { inputHidden = hidden; }
     bool canceled = false;
+    bool inputHidden = true;
+    KeyboardRequest last;
 };
 
 class InputFieldTest : public CanvasUITest
@@ -181,6 +191,9 @@ TEST_F(InputFieldTest, TheKeyboardsTextIsCheckedCharacterByCharacterAndLimited)
     EXPECT_EQ(m_Keyboard.shown, 1);
     EXPECT_EQ(m_System->get_currentSelectedGameObject(), field->get_gameObject());
 
+    // While the keyboard is open the field reads its text, checked or not.
+    m_Keyboard.text = "john smith";
+    EXPECT_EQ(field->get_text()->ToUtf8(), "john smith");
     EXPECT_EQ(Typed(field, "john smith", m_Keyboard), "John Smith");
     // The keyboard is told the checked text.
     EXPECT_EQ(m_Keyboard.text, "John Smith");
@@ -251,6 +264,39 @@ TEST_F(InputFieldTest, ALineFeedEndsAMultiLineSubmitFieldAndFieldsWithoutAFontNe
     EXPECT_FALSE(bare->get_isFocused());
     bare->set_text(Str("set anyway"));
     EXPECT_EQ(bare->get_text()->ToUtf8(), "set anyway");
+}
+
+TEST_F(InputFieldTest, TheKeyboardOpensAsTheContentTypeAsks)
+{
+    struct Case
+    {
+        ContentType type;
+        LineType line;
+        bool hideMobileInput;
+        KeyboardRequest expected;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {ContentType::Password, LineType::SingleLine, false, {0, false, false, true}, false},
+        {ContentType::Autocorrected, LineType::MultiLineNewline, true, {0, true, true, false}, true},
+        {ContentType::EmailAddress, LineType::SingleLine, false, {7, false, false, false}, false},
+    };
+    for (const Case& c : cases)
+    {
+        Ref<InputField> field = MakeField();
+        field->set_contentType(c.type);
+        field->set_lineType(c.line);
+        field->set_hideMobileInput(c.hideMobileInput);
+        Activate(field);
+        ASSERT_TRUE(field->get_isFocused());
+        EXPECT_EQ(m_Keyboard.last.keyboardType, c.expected.keyboardType) << static_cast<int>(c.type);
+        EXPECT_EQ(m_Keyboard.last.autocorrection, c.expected.autocorrection) << static_cast<int>(c.type);
+        EXPECT_EQ(m_Keyboard.last.multiline, c.expected.multiline) << static_cast<int>(c.type);
+        EXPECT_EQ(m_Keyboard.last.secure, c.expected.secure) << static_cast<int>(c.type);
+        EXPECT_EQ(m_Keyboard.inputHidden, c.hidden) << static_cast<int>(c.type);
+        field->DeactivateInputField();
+        EXPECT_FALSE(field->get_isFocused());
+    }
 }
 
 TEST_F(InputFieldTest, PositionsAreClampedToTheText)
