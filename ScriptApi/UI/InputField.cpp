@@ -32,7 +32,7 @@ MANAGED_REGISTER(ZelvoEngine::UI::InputFieldSubmitEvent, ZelvoEngine::kEngineIma
     builder.Serializable();
 }
 
-MANAGED_REGISTER(ZelvoEngine::UI::InputFieldValueChangeEvent, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "InputField/OnChangeEvent")
+MANAGED_REGISTER(ZelvoEngine::UI::InputFieldValueChangeEvent, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "InputField/ValueChangeEvent")
 {
     builder.Sealed();
     builder.Serializable();
@@ -119,7 +119,7 @@ MANAGED_REGISTER(ZelvoEngine::UI::InputField, ZelvoEngine::kEngineImage, "ZelvoE
     MANAGED_METHOD(DoStateTransition).Virtual();
     MANAGED_METHOD(OnEnable).Virtual();
     MANAGED_METHOD(OnDisable).Virtual();
-    MANAGED_METHOD(LateUpdate).Private();
+    MANAGED_METHOD(LateUpdate).Virtual();
 }
 
 namespace ZelvoEngine::UI

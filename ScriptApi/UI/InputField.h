@@ -145,7 +145,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void LateUpdate();
+    virtual void LateUpdate();
 
     managed::Ref<Text> m_TextComponent;
     managed::Ref<Graphic> m_Placeholder;
