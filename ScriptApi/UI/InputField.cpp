@@ -146,6 +146,7 @@ MANAGED_ENUM(InputField::EditResult, kEngineImage, "ZelvoEngine.UI", "InputField
 MANAGED_ENUM_NAMES(InputField::EditResult, {"Continue", InputField::EditResult::Continue}, {"Finish", InputField::EditResult::Finish})
 
 managed::Ref<TouchScreenKeyboard> InputField::s_Keyboard;
+bool InputField::s_OnScreenKeyboardTurnedOff = false;
 
 namespace
 {
@@ -164,6 +165,11 @@ InputField::InputField()
 {
 }
 
+bool InputField::OnScreenKeyboardSupported()
+{
+    return !s_OnScreenKeyboardTurnedOff && TouchScreenKeyboard::get_isSupported();
+}
+
 int32_t InputField::CompositionLength()
 {
     return static_cast<int32_t>(View(Input::get_compositionString()).size());
@@ -176,7 +182,7 @@ int32_t InputField::ClampPosition(int32_t position)
 
 bool InputField::KeyboardShowsThisField()
 {
-    if (!s_Keyboard.IsAlive() || !s_Keyboard->get_active() || !TouchScreenKeyboard::get_isSupported())
+    if (!s_Keyboard.IsAlive() || !s_Keyboard->get_active() || !OnScreenKeyboardSupported())
         return false;
     managed::Ref<EventSystem> system = EventSystem::get_current();
     return system.IsAlive() && system->get_currentSelectedGameObject() == get_gameObject();
@@ -389,7 +395,7 @@ void InputField::ActivateNow()
     managed::Ref<EventSystem> system = EventSystem::get_current();
     if (system.IsAlive() && system->get_currentSelectedGameObject() != get_gameObject())
         system->SetSelectedGameObject(get_gameObject());
-    if (TouchScreenKeyboard::get_isSupported())
+    if (OnScreenKeyboardSupported())
     {
         TouchScreenKeyboard::set_hideInput(HideMobileInput());
         s_Keyboard = m_InputType == InputType::Password
@@ -439,7 +445,7 @@ void InputField::LateUpdate()
             return;
         }
     }
-    if (TouchScreenKeyboard::get_isSupported() && get_isFocused())
+    if (OnScreenKeyboardSupported() && get_isFocused())
         PullKeyboardText();
 }
 

@@ -166,10 +166,13 @@ public:
 
     // The field's own keyboard; one at a time across all fields.
     static managed::Ref<TouchScreenKeyboard> s_Keyboard;
+    // For tests: act as on a platform without an on-screen keyboard, which this one never is.
+    static bool s_OnScreenKeyboardTurnedOff;
 
 private:
     void EnforceContentType();
     void SetToCustomIfContentTypeIsNot(std::initializer_list<ContentType> allowed);
+    static bool OnScreenKeyboardSupported();
     static int32_t CompositionLength();
     int32_t ClampPosition(int32_t position);
     bool KeyboardShowsThisField();

@@ -67,6 +67,7 @@ protected:
     void TearDown() override
     {
         InputField::s_Keyboard = nullptr;
+        InputField::s_OnScreenKeyboardTurnedOff = false;
         DestroyMade();
         for (int id : m_Fonts)
             DestroySingleObject(::Object::IDToPointer(id));
@@ -297,6 +298,26 @@ TEST_F(InputFieldTest, TheKeyboardOpensAsTheContentTypeAsks)
         field->DeactivateInputField();
         EXPECT_FALSE(field->get_isFocused());
     }
+}
+
+TEST_F(InputFieldTest, WithoutAnOnScreenKeyboardActivationSelectsAllTheText)
+{
+    InputField::s_OnScreenKeyboardTurnedOff = true;
+    Ref<InputField> field = MakeField();
+    field->set_text(Str("abcd"));
+    Activate(field);
+    ASSERT_TRUE(field->get_isFocused());
+    EXPECT_EQ(m_Keyboard.shown, 0);
+    EXPECT_TRUE(InputField::s_Keyboard.IsNull());
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 4);
+    EXPECT_EQ(field->get_selectionFocusPosition(), 0);
+    // Nothing is pulled: the field stays focused with its text.
+    field->LateUpdate();
+    EXPECT_TRUE(field->get_isFocused());
+    field->OnDeselect(nullptr);
+    EXPECT_FALSE(field->get_isFocused());
+    EXPECT_EQ(field->get_caretPosition(), 0);
+    EXPECT_EQ(m_Events, (std::vector<std::string>{"change:abcd", "end:abcd"}));
 }
 
 TEST_F(InputFieldTest, PositionsAreClampedToTheText)
