@@ -12,6 +12,7 @@
 #include "ScriptApi/Events/EventAction.h"
 #include "ScriptApi/IMGUI/Tests/FakeKeyboard.h"
 #include "ScriptApi/IMGUI/TouchScreenKeyboard.h"
+#include "ScriptApi/UI/BaseEventData.h"
 #include "ScriptApi/UI/EventSystem.h"
 #include "ScriptApi/UI/InputField.h"
 #include "ScriptApi/UI/PointerEventData.h"
@@ -318,6 +319,17 @@ TEST_F(InputFieldTest, WithoutAnOnScreenKeyboardActivationSelectsAllTheText)
     EXPECT_FALSE(field->get_isFocused());
     EXPECT_EQ(field->get_caretPosition(), 0);
     EXPECT_EQ(m_Events, (std::vector<std::string>{"change:abcd", "end:abcd"}));
+
+    // A submit focuses the field in the next late update, unless it is not interactable.
+    field->OnSubmit(managed::New<ZelvoEngine::UI::BaseEventData>(m_System));
+    EXPECT_FALSE(field->get_isFocused());
+    field->LateUpdate();
+    EXPECT_TRUE(field->get_isFocused());
+    field->DeactivateInputField();
+    field->set_interactable(false);
+    field->OnSubmit(managed::New<ZelvoEngine::UI::BaseEventData>(m_System));
+    field->LateUpdate();
+    EXPECT_FALSE(field->get_isFocused());
 }
 
 TEST_F(InputFieldTest, PositionsAreClampedToTheText)
