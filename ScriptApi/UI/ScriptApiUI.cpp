@@ -53,6 +53,7 @@
 #include "ScriptApi/UI/SelectableNavigation.h"
 #include "ScriptApi/UI/Shadow.h"
 #include "ScriptApi/UI/Slider.h"
+#include "ScriptApi/UI/InputField.h"
 #include "ScriptApi/UI/SpriteState.h"
 #include "ScriptApi/UI/StandaloneInputModule.h"
 #include "ScriptApi/UI/StencilMaterial.h"
@@ -188,6 +189,14 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         managed::ClassOf<Slider::Axis>(),
         SliderEvent::StaticClass(),
         Slider::StaticClass(),
+        managed::ClassOf<InputField::ContentType>(),
+        managed::ClassOf<InputField::InputType>(),
+        managed::ClassOf<InputField::LineType>(),
+        managed::ClassOf<InputField::CharacterValidation>(),
+        managed::ClassOf<InputField::EditResult>(),
+        InputFieldSubmitEvent::StaticClass(),
+        InputFieldValueChangeEvent::StaticClass(),
+        InputField::StaticClass(),
         managed::ClassOf<Scrollbar::Direction>(),
         managed::ClassOf<Scrollbar::Axis>(),
         ScrollEvent::StaticClass(),
