@@ -56,8 +56,8 @@ float HorizontalOrVerticalLayoutGroup::Spacing() const { return std::isfinite(m_
 HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::SizesOf(const managed::Ref<RectTransform>& child,
                                                                                      int32_t axis)
 {
-    ChildSizes sizes{LayoutUtility::GetMinSize(child, axis), LayoutUtility::GetPreferredSize(child, axis),
-                     LayoutUtility::GetFlexibleSize(child, axis)};
+    const LayoutUtility::Sizes found = LayoutUtility::GetSizes(child, axis);
+    ChildSizes sizes{found.min, found.preferred, found.flexible};
     if (axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight)
         sizes.flexible = std::max(sizes.flexible, 1.0f);
     return sizes;

@@ -116,4 +116,56 @@ float LayoutUtility::GetLayoutProperty(managed::Ref<RectTransform> rect, managed
     }
     return value;
 }
+
+namespace
+{
+// One property's winner as the elements are walked: the same rule as GetLayoutProperty.
+struct Candidate
+{
+    float value = 0;
+    int32_t bestPriority = INT32_MIN;
+
+    void Offer(int32_t priority, float candidate)
+    {
+        if (priority < bestPriority || candidate < 0)
+            return;
+        if (priority > bestPriority || candidate > value)
+        {
+            value = candidate;
+            bestPriority = priority;
+        }
+    }
+};
+}  // namespace
+
+LayoutUtility::Sizes LayoutUtility::GetSizes(const managed::Ref<RectTransform>& rect, int32_t axis)
+{
+    if (!rect.IsAlive())
+        return {};
+    Candidate min;
+    Candidate preferred;
+    Candidate flexible;
+    PooledComponentList components;
+    components.Fill<ILayoutElement>(rect->get_gameObject());
+    for (int32_t i = 0; i < components.Count(); ++i)
+    {
+        if (!PooledComponentList::IsEnabledOrNoBehaviour(components.At(i)))
+            continue;
+        ILayoutElement* element = components.As<ILayoutElement>(i);
+        const int32_t priority = element->get_layoutPriority();
+        if (axis == 0)
+        {
+            min.Offer(priority, element->get_minWidth());
+            preferred.Offer(priority, element->get_preferredWidth());
+            flexible.Offer(priority, element->get_flexibleWidth());
+        }
+        else
+        {
+            min.Offer(priority, element->get_minHeight());
+            preferred.Offer(priority, element->get_preferredHeight());
+            flexible.Offer(priority, element->get_flexibleHeight());
+        }
+    }
+    return {min.value, std::max(min.value, preferred.value), flexible.value};
+}
 }  // namespace ZelvoEngine::UI

@@ -29,5 +29,15 @@ public:
     // Also names the element that supplied the value (null when none did).
     static float GetLayoutProperty(managed::Ref<RectTransform> rect, managed::Ref<PropertySelector> property, float defaultValue,
                                    managed::Ref<ILayoutElement>& source);
+
+    // The minimum, preferred and flexible size along the axis from one search of the elements;
+    // each equals what its own query gives. Layout groups ask this once per child.
+    struct Sizes
+    {
+        float min = 0;
+        float preferred = 0;
+        float flexible = 0;
+    };
+    static Sizes GetSizes(const managed::Ref<RectTransform>& rect, int32_t axis);
 };
 }  // namespace ZelvoEngine::UI

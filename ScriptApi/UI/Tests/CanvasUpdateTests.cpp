@@ -201,5 +201,73 @@ TEST_F(CanvasUpdateTest, SizeQueriesCombineElementsByPriority)
         &rect, [](Ref<ZelvoEngine::UI::ILayoutElement> e) { return e->get_preferredWidth(); });
     EXPECT_EQ(LayoutUtility::GetLayoutProperty(nullptr, selector, 77), 0);
 }
+
+// The combined query the layout groups use gives, on each axis, what the three single queries give.
+TEST_F(CanvasUpdateTest, CombinedSizeQueryMatchesTheSingleQueries)
+{
+    struct Spec
+    {
+        float min, preferred, flexible;
+        int32_t priority;
+        bool enabled;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Spec> elements;
+        bool withLayoutElement;  // widths 10/-1/2 and heights -1/50/-1 at priority 1
+        LayoutUtility::Sizes width, height;
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, false, {0, 0, 0}, {0, 0, 0}},
+        {"equal priority: largest; disabled ignored",
+         {{5, 40, -1, 0, true}, {-1, 60, 3, 0, true}, {90, 500, 9, 0, false}},
+         false,
+         {5, 60, 3},
+         {5, 60, 3}},
+        {"higher priority wins even smaller; no opinion defers",
+         {{5, 40, 1, 0, true}, {-1, 20, -1, 2, true}},
+         false,
+         {5, 20, 1},
+         {5, 20, 1}},
+        {"preferred raised to the minimum", {{70, 40, -1, 0, true}}, false, {70, 70, 0}, {70, 70, 0}},
+        {"axes read apart", {{4, 30, 6, 0, true}}, true, {10, 30, 2}, {4, 50, 6}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Ref<GameObject> object = MakeRect(c.name);
+        Ref<RectTransform> rect = RectOf(object);
+        for (const Spec& spec : c.elements)
+        {
+            Ref<SizedElement> element = Add<SizedElement>(object);
+            element->m_Min = spec.min;
+            element->m_Preferred = spec.preferred;
+            element->m_Flexible = spec.flexible;
+            element->m_Priority = spec.priority;
+            element->set_enabled(spec.enabled);
+        }
+        if (c.withLayoutElement)
+        {
+            Ref<ZelvoEngine::UI::LayoutElement> element = Add<ZelvoEngine::UI::LayoutElement>(object);
+            element->set_minWidth(10);
+            element->set_flexibleWidth(2);
+            element->set_preferredHeight(50);
+        }
+        for (int32_t axis = 0; axis < 2; ++axis)
+        {
+            const LayoutUtility::Sizes expected = axis == 0 ? c.width : c.height;
+            const LayoutUtility::Sizes sizes = LayoutUtility::GetSizes(rect, axis);
+            EXPECT_EQ(sizes.min, expected.min) << "axis " << axis;
+            EXPECT_EQ(sizes.preferred, expected.preferred) << "axis " << axis;
+            EXPECT_EQ(sizes.flexible, expected.flexible) << "axis " << axis;
+            EXPECT_EQ(sizes.min, LayoutUtility::GetMinSize(rect, axis)) << "axis " << axis;
+            EXPECT_EQ(sizes.preferred, LayoutUtility::GetPreferredSize(rect, axis)) << "axis " << axis;
+            EXPECT_EQ(sizes.flexible, LayoutUtility::GetFlexibleSize(rect, axis)) << "axis " << axis;
+        }
+    }
+    const LayoutUtility::Sizes missing = LayoutUtility::GetSizes(nullptr, 0);
+    EXPECT_EQ(missing.min + missing.preferred + missing.flexible, 0);
+}
 }  // namespace
 }  // namespace uitest
