@@ -99,6 +99,24 @@ TEST_F(SpriteTextPlayerTest, GlyphQuadsFollowTheirSpritesAndTheAnchors)
     EXPECT_MANAGED_THROW(label->set_Text(S("a?")), managed::KeyNotFoundException);
 }
 
+TEST_F(SpriteTextPlayerTest, AChangedTextDestroysTheMeshItReplaces)
+{
+    for (const char* spec : {"a:glyph_a", "b:glyph_b"})
+        font->glyphList->Add(Glyph(std::string(spec).substr(0, 1).c_str(), spec + 2));
+    font->Build(atlas);
+    Ref<ZelvoEngine::Mesh> authored = managed::New<ZelvoEngine::Mesh>();
+    label->GetComponent<ZelvoEngine::MeshFilter>()->set_sharedMesh(authored);
+    label->set_Text(S("a"));
+    Ref<ZelvoEngine::Mesh> first = Mesh();
+    label->set_Text(S("ab"));
+    Ref<ZelvoEngine::Mesh> second = Mesh();
+    RunFrames(1);
+    EXPECT_TRUE(ZelvoEngine::Object::op_Implicit(authored.Get())) << "a mesh the text did not make is kept";
+    EXPECT_FALSE(ZelvoEngine::Object::op_Implicit(first.Get())) << "the replaced mesh is destroyed";
+    EXPECT_TRUE(ZelvoEngine::Object::op_Implicit(second.Get()));
+    EXPECT_TRUE(Mesh() == second);
+}
+
 TEST_F(SpriteTextPlayerTest, AFontWithTwoGlyphsForOneCharacterFailsToBuild)
 {
     font->glyphList->Add(Glyph("a", "glyph_a"));

@@ -17,6 +17,7 @@ MANAGED_REGISTER(Game::SpriteText, Game::kGameImage, "", "SpriteText")
     MANAGED_FIELD(glyphVAlign);
     MANAGED_FIELD(letterSpacing);
     MANAGED_FIELD(fontSource).Private();
+    MANAGED_FIELD(builtMesh).Private().NotSerialized();
     MANAGED_METHOD(get_Text);
     MANAGED_METHOD(set_Text);
     MANAGED_METHOD(Measure);
@@ -125,6 +126,10 @@ void SpriteText::Rebuild()
     filter->set_sharedMesh(mesh);
     mesh->RecalculateNormals();
     mesh->RecalculateBounds();
+    // The mesh this text built before is no longer drawn: counters change every frame.
+    if (builtMesh)
+        ZelvoEngine::Object::Destroy(builtMesh.Get());
+    builtMesh = mesh;
 }
 
 void SpriteText::Start()

@@ -27,5 +27,7 @@ public:
     int32_t glyphVAlign = 0;
     float letterSpacing = 0;
     managed::Ref<SpriteAtlas> fontSource;
+    // The last mesh this text made; destroyed when the next replaces it.
+    managed::Ref<ZelvoEngine::Mesh> builtMesh;
 };
 }  // namespace Game
