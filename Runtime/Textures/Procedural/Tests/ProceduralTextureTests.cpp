@@ -6,6 +6,8 @@
 
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/MemorySerialization.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Procedural/GeneratedImage.h"
 #include "Runtime/Textures/Procedural/Tests/ProceduralTestEnvironment.h"
@@ -189,5 +191,43 @@ TEST_F(ProceduralTextureTest, PixelsDroppedAfterUploadAreReReadFromTheirFile)
     EXPECT_TRUE(loaded->GetBakedData().empty());
     EXPECT_FALSE(log.Contains("reload"));
 
+}
+} // namespace proceduraltest
+
+namespace proceduraltest
+{
+TEST_F(ProceduralTextureTest, InstanceCopyRepointsItsMaterialOnlyAtItsFirstGeneratedImage)
+{
+    InitializeShaderRuntime();
+    Shader* shader = Make<Shader>();
+    shader->SetScript(R"(Shader "Test/TwoMaps" {
+        Properties { _MainTex ("Base", 2D) = "white" {} _Detail ("Detail", 2D) = "grey" {} }
+        SubShader { Pass { SetTexture [_MainTex] { combine texture } SetTexture [_Detail] { combine texture * previous } } }
+    })");
+    ProceduralMaterial* material = Make<ProceduralMaterial>(AwakeFromLoadMode(2));
+    material->SetShader(shader);
+    ProceduralTexture* source = Make<ProceduralTexture>();
+    source->SetFormat(1);
+    ProceduralTexture* other = Make<ProceduralTexture>();
+    const FastPropertyName mainTex = Tintforge::GetPropertyID("_MainTex");
+    const FastPropertyName detail = Tintforge::GetPropertyID("_Detail");
+    material->SetTexture(mainTex, source);
+    material->SetTexture(detail, other);
+    ASSERT_EQ(source, material->GetTexture(mainTex));
+
+    ProceduralTexture* copy = ProceduralTexture::CloneForMaterial(*source, *material);
+    Keep(copy);
+    EXPECT_EQ(source, material->GetTexture(mainTex)); // the source's pixels until the copy has its own
+    OwnedImage first(4, 4, 1, kTexFormatRGBA32);
+    copy->UploadGeneratedImage(first.image);
+    EXPECT_EQ(copy, material->GetTexture(mainTex));
+    EXPECT_EQ(other, material->GetTexture(detail)); // a property of another texture is left alone
+    EXPECT_EQ(0u, copy->GetUploadFlags() & ProceduralTexture::kRepointMaterial);
+
+    // Only the first image re-points: a property set since stays as it is.
+    material->SetTexture(mainTex, source);
+    OwnedImage second(4, 4, 1, kTexFormatRGBA32);
+    copy->UploadGeneratedImage(second.image);
+    EXPECT_EQ(source, material->GetTexture(mainTex));
 }
 } // namespace proceduraltest
