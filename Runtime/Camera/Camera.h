@@ -42,6 +42,12 @@ public:
         kClearDepthOnly = 3,
         kClearNothing = 4,
     };
+    // Bits of the depth texture mode: the textures the camera draws for its shaders.
+    enum DepthTextureMode
+    {
+        kDepthTextureDepth = 1,
+        kDepthTextureDepthNormals = 2,
+    };
 
     explicit Camera(MemoryLabel label);
     ~Camera() override;
@@ -136,6 +142,8 @@ public:
     uint32_t GetEventMask() const { return m_EventMask; }
     void SetEventMask(uint32_t mask) { m_EventMask = mask; }
     int GetRenderingPath() const { return m_RenderingPath; }
+    // -1 follows the player settings; other values outside 0 to 2 draw forward.
+    void SetRenderingPath(int path) { m_RenderingPath = path; }
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
     bool GetHDR() const { return m_HDR; }
     float GetStereoSeparation() const { return m_StereoSeparation; }
@@ -148,6 +156,8 @@ public:
     int32_t GetReplacementShader() const { return m_ReplacementShader; }
     const std::string& GetReplacementTag() const { return m_ReplacementTag; }
     bool IsCulling() const { return m_IsCulling; }
+    uint32_t GetDepthTextureMode() const { return m_DepthTextureMode; }
+    void SetDepthTextureMode(uint32_t mode) { m_DepthTextureMode = mode; }
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     // Filters of components on the camera's game object, run over its image.
     void AddImageFilter(const ImageFilter& filter) { m_ImageFilters.Add(filter); }

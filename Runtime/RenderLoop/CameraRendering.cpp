@@ -10,9 +10,11 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
+#include "Runtime/RenderLoop/CameraDepthTextures.h"
 #include "Runtime/RenderLoop/FlareLayer.h"
 #include "Runtime/RenderLoop/FlareManager.h"
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
+#include "Runtime/RenderLoop/ForwardShadows.h"
 #include "Runtime/RenderLoop/ImageFilters.h"
 #include "Runtime/RenderLoop/LightRegistry.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
@@ -98,6 +100,8 @@ struct CameraFilterRun
     ImageFilters* filters;
     RenderTexture* destination;
     const CameraCullOutput* output;
+    // The scene's viewport, bound again after the shadow maps.
+    int viewport[4];
 };
 
 // Custom renderables (the scene's halos) of the queues from the opaque items' end to the transparent ones.
@@ -155,6 +159,31 @@ void AfterOpaqueItems(void* userData)
         SetCameraMatrices(*device, *run.camera);
     DrawCustomRenderables(*run.output);
 }
+
+// After the shadow maps: the scene's target, viewport and matrices again.
+void RebindSceneTarget(void* userData)
+{
+    CameraFilterRun& run = *static_cast<CameraFilterRun*>(userData);
+    RenderTexture::SetActive(run.filters->GetFirstTexture() != nullptr ? run.filters->GetFirstTexture() : run.destination,
+                             0, -1, 0);
+    if (GfxDevice* device = GetGfxDevice())
+    {
+        device->SetViewport(run.viewport[0], run.viewport[1], run.viewport[2], run.viewport[3]);
+        SetCameraMatrices(*device, *run.camera);
+    }
+}
+
+// The depth textures come first; the camera's target and viewport are bound again after them.
+void DrawDepthTextures(GfxDevice& device, Camera& camera, const CameraCullOutput& output,
+                       RenderTexture* destination, CameraDepthTextures& textures)
+{
+    int viewport[4];
+    device.GetViewport(viewport);
+    if (!RenderCameraDepthTextures(camera, output, textures))
+        return;
+    RenderTexture::SetActive(destination, 0, -1, 0);
+    device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
 }  // namespace camerarendering_detail
 
 using namespace camerarendering_detail;
@@ -166,11 +195,14 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         return;
     if (renderFlags & Camera::kRenderSetTargetAndViewport)
         SetViewport(*device, camera);
+    RenderTexture* destination = nullptr;
+    if (Object* target = camera.GetTargetTexture(); target != nullptr && target->IsDerivedFrom(kRenderTextureClassID))
+        destination = static_cast<RenderTexture*>(target);
+    CameraDepthTextures depthTextures;
+    DrawDepthTextures(*device, camera, output, destination, depthTextures);
     // With filters the scene is drawn into a texture of the camera's size and the filters write the target.
     ImageFilters filters(camera.GetImageFilters());
-    CameraFilterRun run{&camera, &filters, static_cast<RenderTexture*>(nullptr), &output};
-    if (Object* target = camera.GetTargetTexture(); target != nullptr && target->IsDerivedFrom(kRenderTextureClassID))
-        run.destination = static_cast<RenderTexture*>(target);
+    CameraFilterRun run{&camera, &filters, destination, &output, {}};
     filters.Prepare(false, false, 1);
     if (filters.GetFirstTexture() != nullptr)
         RenderTexture::SetActive(filters.GetFirstTexture(), 0, -1, 0);
@@ -186,7 +218,18 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
     if (output.sceneCullParameters.renderingPath == kRenderPathVertexLit)
         RenderVertexLitScene(view, output, AfterOpaqueItems, &run);
     else
+    {
+        ForwardShadows shadows;
+        if (view.activeLights != nullptr && BeginForwardShadows(camera, shadows))
+        {
+            device->GetViewport(run.viewport);
+            view.shadows = &shadows;
+            view.rebindTarget = RebindSceneTarget;
+            view.rebindData = &run;
+        }
         RenderForwardScene(view, output, AfterOpaqueItems, &run);
+        ReleaseForwardShadowMaps(shadows);
+    }
     device->SetNormalizationBackface(0, false);
     DrawFlares(camera);
     if (filters.GetFirstTexture() != nullptr)
@@ -198,4 +241,5 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         SetCameraMatrices(*device, camera);
     }
     camera.RenderGUILayer();
+    ReleaseCameraDepthTextures(depthTextures);
 }

@@ -14,8 +14,11 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
 #include "Runtime/RenderLoop/ForwardLightSet.h"
+#include "Runtime/RenderLoop/ForwardShadows.h"
 #include "Runtime/RenderLoop/LightProbes.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
+#include "Runtime/RenderLoop/ShadowCulling.h"
+#include "Runtime/RenderLoop/ShadowKeywords.h"
 #include "Runtime/Settings/LightmapSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -70,6 +73,8 @@ struct PassState
     const ForwardLightSet* lights = nullptr;
     // The renderer's own property values: another block needs the pass set up again.
     uint32_t propertiesHash = 0;
+    // Drawn with the main light's shadow map.
+    bool shadowed = false;
     const VertexChannelBinding* channels = nullptr;
 };
 
@@ -83,7 +88,7 @@ bool SameLightSet(const ForwardLightSet& a, const ForwardLightSet& b)
 bool SamePassState(const PassState& a, const PassState& b)
 {
     return a.material == b.material && a.subShader == b.subShader && a.pass == b.pass && a.passType == b.passType &&
-           a.propertiesHash == b.propertiesHash && a.lights != nullptr && b.lights != nullptr && SameLightSet(*a.lights, *b.lights);
+           a.propertiesHash == b.propertiesHash && a.shadowed == b.shadowed && a.lights != nullptr && b.lights != nullptr && SameLightSet(*a.lights, *b.lights);
 }
 
 // What the loop reads once per call.
@@ -96,6 +101,8 @@ struct ForwardContext
     bool dualLightmaps = false;
     ColorRGBA ambient;
     const RenderSettings* settings = nullptr;
+    // The opaque items' shadows; null for the transparent items and without shadows.
+    const ForwardShadows* shadows = nullptr;
 };
 
 ForwardContext MakeContext(const RenderView& view, const CameraCullOutput& output)
@@ -171,25 +178,88 @@ void SetupPassLights(GfxDevice& device, int passType, const ForwardLightSet& lig
     }
 }
 
+// The subshader an item draws with: the shader's forward one, else its vertex-lit one for the
+// object's lightmap state.
+struct ResolvedItem
+{
+    Shader* shader = nullptr;
+    Tintforge::SubShader* sub = nullptr;
+    int subShader = -1;
+    bool lightmapped = false;
+    bool vertexSubShader = false;
+};
+
+bool ResolveItem(const RenderItem& item, ResolvedItem& out)
+{
+    out.shader = item.material->GetShader();
+    Tintforge::IntShader* runtime = out.shader != nullptr ? out.shader->GetRuntimeShader() : nullptr;
+    if (runtime == nullptr || runtime->GetSubShaderCount() == 0)
+        return false;
+    out.lightmapped = item.entry->renderer->GetLightmapIndex() < 254;
+    out.subShader = runtime->pathSubShaders[kForwardPathIndex];
+    out.vertexSubShader = out.subShader == -1;
+    if (out.vertexSubShader)
+        out.subShader = runtime->pathSubShaders[out.lightmapped ? kVertexLitLightmappedPathIndex : kVertexLitPathIndex];
+    out.sub = runtime->FindSubShader(out.subShader);
+    return out.sub != nullptr;
+}
+
+// The item's light set, when it has a subshader.
+bool ResolveItemLights(const ForwardContext& context, const RenderItem& item, ResolvedItem& resolved,
+                       ForwardLightSet& lights)
+{
+    if (!ResolveItem(item, resolved))
+        return false;
+    const bool noPixelLights = !resolved.vertexSubShader && !resolved.sub->hasForwardAdd;
+    BuildItemLights(context, item, resolved.lightmapped, resolved.vertexSubShader, noPixelLights, lights);
+    return true;
+}
+
+// Whether the item takes shadows: the loop draws shadows, and the renderer receives them within range.
+bool ReceivesShadows(const ForwardShadows* shadows, const RenderItem& item)
+{
+    return shadows != nullptr && shadows->IsRequested() && item.entry->renderer->GetReceiveShadows() &&
+           IsShadowReceiverInRange(shadows->cull, item.entry->worldBounds);
+}
+
+// The receivers of the opaque items decide which lights render shadow maps and over what bounds.
+void CollectShadowReceivers(const ForwardContext& context, const std::vector<RenderItem>& items,
+                            ForwardShadows& shadows)
+{
+    ForwardLightSet lights;
+    for (const RenderItem& item : items)
+    {
+        if (!IsShadowReceiverInRange(shadows.cull, item.entry->worldBounds))
+            continue;
+        shadows.receivers.push_back(&item);
+        if (!item.entry->renderer->GetReceiveShadows())
+            continue;
+        ResolvedItem resolved;
+        if (!ResolveItemLights(context, item, resolved, lights))
+            continue;
+        AddShadowReceiver(shadows, item.entry->worldBounds, lights.mainLight, lights.lights.data(),
+                          lights.additiveCount, resolved.sub->forwardAddShadows,
+                          context.view->worldToCamera);
+    }
+}
+
 // False when the item has no subshader to draw with (its light set was not built).
 bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& previous, ForwardLightSet& lights,
               BatchRenderer& batcher)
 {
     GfxDevice& device = *GetGfxDevice();
-    Shader* shader = item.material->GetShader();
-    Tintforge::IntShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
-    if (runtime == nullptr || runtime->GetSubShaderCount() == 0)
+    ResolvedItem resolved;
+    if (!ResolveItemLights(context, item, resolved, lights))
         return false;
-    const bool lightmapped = item.entry->renderer->GetLightmapIndex() < 254;
-    int subShader = runtime->pathSubShaders[kForwardPathIndex];
-    const bool vertexSubShader = subShader == -1;
-    if (vertexSubShader)
-        subShader = runtime->pathSubShaders[lightmapped ? kVertexLitLightmappedPathIndex : kVertexLitPathIndex];
-    Tintforge::SubShader* sub = runtime->FindSubShader(subShader);
-    if (sub == nullptr)
-        return false;
-    const bool noPixelLights = !vertexSubShader && !sub->hasForwardAdd;
-    BuildItemLights(context, item, lightmapped, vertexSubShader, noPixelLights, lights);
+    Shader* shader = resolved.shader;
+    Tintforge::SubShader* sub = resolved.sub;
+    const int subShader = resolved.subShader;
+    const bool lightmapped = resolved.lightmapped;
+    const bool vertexSubShader = resolved.vertexSubShader;
+    const ForwardShadows* shadows = context.shadows;
+    const bool receives = ReceivesShadows(shadows, item);
+    const ShadowLightRecord* mainShadow =
+        receives && shadows->main.light != nullptr && lights.mainLight == shadows->main.light ? &shadows->main : nullptr;
     const BaseRenderer& renderer = *item.entry->renderer;
     // Queued draws take the device's per-object values when they are drawn.
     if (renderer.GetCustomPropertiesHash() != previous.propertiesHash)
@@ -213,13 +283,20 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
             for (int k = 0; k < lights.additiveCount; ++k)
             {
                 const float fade = k == lights.additiveCount - 1 ? lights.additiveFade : 1.0f;
-                SetupForwardAddLight(device, *lights.lights[static_cast<size_t>(k)], fade);
+                const ActiveLight* light = lights.lights[static_cast<size_t>(k)];
+                SetupForwardAddLight(device, *light, fade);
+                const ShadowLightRecord* record = receives ? shadows->FindLocal(light) : nullptr;
+                if (record != nullptr && record->texture != nullptr)
+                    SetupShadowReceiver(device, *shadows, *record);
                 if (const VertexChannelBinding* channels = item.material->SetPassWithShader(pass, shader, subShader))
                     DrawWithPass(item, *channels);
+                if (record != nullptr && record->texture != nullptr)
+                    SetShadowsOffKeywords();
             }
             continue;
         }
-        PassState state{item.material, subShader, pass, passType, &lights, renderer.GetCustomPropertiesHash(), nullptr};
+        PassState state{item.material,  subShader, pass, passType, &lights, renderer.GetCustomPropertiesHash(),
+                        mainShadow != nullptr, nullptr};
         if (SamePassState(state, previous) && previous.channels != nullptr)
         {
             QueueWithPass(batcher, item, *previous.channels);
@@ -227,7 +304,13 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
         }
         batcher.Flush();
         SetupPassLights(device, passType, lights);
+        const bool shadowed = passType == Tintforge::kLightModeForwardBase && mainShadow != nullptr;
+        if (shadowed)
+            SetupShadowReceiver(device, *shadows, *mainShadow,
+                                shadows->screenSpace && mainShadow->light->light->type == kLightDirectional);
         state.channels = item.material->SetPassWithShader(pass, shader, subShader);
+        if (shadowed)
+            SetShadowsOffKeywords();
         previous = state;
         if (state.channels != nullptr)
             QueueWithPass(batcher, item, *state.channels);
@@ -386,7 +469,16 @@ void RenderForwardScene(const RenderView& view, const CameraCullOutput& output, 
     BuildRenderItems(view, output, opaque, transparent);
     SortOpaqueItems(opaque);
     SortTransparentItems(transparent);
-    const ForwardContext context = MakeContext(view, output);
+    ForwardContext context = MakeContext(view, output);
+    if (view.shadows != nullptr)
+    {
+        CollectShadowReceivers(context, opaque, *view.shadows);
+        const bool requested = view.shadows->IsRequested();
+        RenderForwardShadowMaps(*view.shadows, output.sceneCullParameters);
+        if (requested && view.rebindTarget != nullptr)
+            view.rebindTarget(view.rebindData);
+        context.shadows = view.shadows;
+    }
     // Two light sets in turn: the previous draw's stays intact for the state comparison.
     ForwardLightSet lightSets[2];
     int current = 0;
@@ -394,10 +486,12 @@ void RenderForwardScene(const RenderView& view, const CameraCullOutput& output, 
     BatchRenderer batcher;
     for (const std::vector<RenderItem>* list : {&opaque, &transparent})
     {
-        if (list == &transparent && afterOpaque != nullptr)
+        if (list == &transparent)
         {
             batcher.Flush();
-            afterOpaque(userData);
+            context.shadows = nullptr;
+            if (afterOpaque != nullptr)
+                afterOpaque(userData);
             previous = PassState();
         }
         for (const RenderItem& item : *list)

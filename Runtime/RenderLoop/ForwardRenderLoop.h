@@ -20,6 +20,7 @@ struct ActiveLightList;
 struct CulledRendererEntry;
 struct ForwardLightSet;
 struct ForwardLightSetRequest;
+struct ForwardShadows;
 struct ObjectLightLists;
 
 // What the sort and the lighting need of the camera.
@@ -33,6 +34,11 @@ struct RenderView
     // The camera's active lights and the per-entry light lists; null: the objects get only the ambient.
     const ActiveLightList* activeLights = nullptr;
     const ObjectLightLists* objectLights = nullptr;
+    // Shadows for the opaque items: the maps are rendered before them, then rebindTarget binds the
+    // camera's target and matrices again. Null: no shadows.
+    ForwardShadows* shadows = nullptr;
+    void (*rebindTarget)(void* data) = nullptr;
+    void* rebindData = nullptr;
 };
 RenderView GetRenderView(Camera& camera);
 

@@ -54,6 +54,9 @@ struct Light
     int shadowResolution = -1;
     float shadowBias = 0.05f;
     float shadowStrength = 1.0f;
+    // The blur of soft screen-space shadows: its radius in texels and its fade with depth.
+    float shadowSoftness = 4.0f;
+    float shadowSoftnessFade = 1.0f;
     ColorRGBA color = ColorRGBA(1, 1, 1, 1);
     // Colour times intensity: what the shader constants get.
     ColorRGBA finalColor = ColorRGBA(1, 1, 1, 1);

@@ -12,6 +12,7 @@
 #include "TestSupport/SerializedFiles/SerializedFileWriter.h"
 #include "tools/SceneCompiler/BuiltInGUISkin.h"
 #include "tools/SceneCompiler/BuiltInUIShaders.h"
+#include "tools/SceneCompiler/LightVolumeMeshes.h"
 #include "tools/SceneCompiler/LevelSceneValue.h"
 #include "tools/SceneCompiler/OcclusionTomeValue.h"
 #include "tools/SceneCompiler/SceneDescription.h"
@@ -369,6 +370,7 @@ bool CompileScene(const std::string& descriptionText, const std::string& sourceN
     if (!ResolveOcclusionTomes(root, sourceName, error))
         return false;
     AddBuiltInUIShaders(root);
+    AddLightVolumeMeshes(root);
     AddBuiltInGUISkin(root);
     SceneDiagnostics diagnostics(sourceName);
     Compiler compiler(diagnostics);

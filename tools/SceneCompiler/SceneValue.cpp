@@ -201,6 +201,15 @@ SceneValue MakeSceneInteger(int64_t number, int line)
     return value;
 }
 
+SceneValue MakeSceneNumber(double number, int line)
+{
+    SceneValue value;
+    value.kind = SceneValue::kFloat;
+    value.number = number;
+    value.line = line;
+    return value;
+}
+
 SceneValue MakeSceneString(const std::string& text, int line)
 {
     SceneValue value;

@@ -54,6 +54,7 @@ struct SceneMember
 // Values the compiler makes itself, standing at the given line of the description.
 SceneValue MakeSceneInteger(int64_t number, int line);
 SceneValue MakeSceneString(const std::string& text, int line);
+SceneValue MakeSceneNumber(double number, int line);
 SceneValue MakeSceneList(int line);
 SceneValue MakeSceneRecord(int line);
 

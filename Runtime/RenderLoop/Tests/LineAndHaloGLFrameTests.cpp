@@ -1,16 +1,13 @@
 // A frame with a line strip and a halo drawn headless on Mesa through the OpenGL ES 2.0 device,
 // read back and compared with the image worked out by hand.
 
-#include <memory>
-
 #include "Runtime/Camera/LineRenderer.h"
-#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/RenderLoop/Tests/FlareAndHaloTestFixture.h"
+#include "Runtime/RenderLoop/Tests/HeadlessFrameDevice.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Texture2D.h"
-#include "TestSupport/GL/HeadlessGLContext.h"
 
 using namespace renderlooptest;
 
@@ -23,15 +20,11 @@ class LineAndHaloGLFrameTest : public FlareAndHaloTest
 protected:
     void PrepareDevice() override
     {
-        testsupport::HeadlessGLContext::Options options;
-        options.clientVersion = 2;
-        options.width = options.height = kSize;
-        m_Context = std::make_unique<testsupport::HeadlessGLContext>(options);
-        if (!m_Context->IsValid())
-            GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
-        m_Gles = CreateGfxDeviceGLES20();
-        ASSERT_NE(m_Gles, nullptr);
-        SetGfxDevice(m_Gles);
+        const std::string failure = m_Frame.Start(kSize);
+        if (!failure.empty())
+            GTEST_SKIP() << failure;
+        m_Gles = m_Frame.device;
+        m_Context = m_Frame.context.get();
         m_Gles->SetViewport(0, 0, kSize, kSize);
     }
     void SetUp() override
@@ -45,9 +38,7 @@ protected:
         for (Object* object : m_Objects)
             DestroySingleObject(object);
         FlareAndHaloTest::TearDown();
-        if (m_Gles != nullptr)
-            DeleteObject(m_Gles, kMemGfxDevice);
-        m_Context.reset();
+        m_Frame.Stop();
     }
 
     template <class T>
@@ -57,7 +48,8 @@ protected:
         return object;
     }
 
-    std::unique_ptr<testsupport::HeadlessGLContext> m_Context;
+    HeadlessFrameDevice m_Frame;
+    testsupport::HeadlessGLContext* m_Context = nullptr;
     GfxDevice* m_Gles = nullptr;
     std::vector<Object*> m_Objects;
 };

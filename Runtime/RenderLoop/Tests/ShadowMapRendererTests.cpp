@@ -2,9 +2,13 @@
 
 #include "Runtime/Camera/SceneNode.h"
 #include "Runtime/Geometry/MinMaxAABB.h"
+#include "Runtime/RenderLoop/ForwardShadows.h"
 #include "Runtime/RenderLoop/ShadowCulling.h"
 #include "Runtime/RenderLoop/ShadowMapRenderer.h"
+#include "Runtime/RenderLoop/Tests/FixedCameraSource.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Textures/TemporaryRenderTexturePool.h"
 
 using namespace renderlooptest;
@@ -191,5 +195,199 @@ TEST_F(ShadowMapRendererTest, ASpotLightDrawsTheCastersInsideItsCone)
     EXPECT_NEAR(floor.x, 0.5f, 1e-4f);
     EXPECT_NEAR(floor.y, 0.5f, 1e-4f);
     EXPECT_GT(floor.z, caster.z);
+}
+
+// The forward loop's opaque receivers: which lights render maps, over which bounds, and what their
+// passes are given.
+class ForwardShadowsTest : public ShadowMapRendererTest
+{
+protected:
+    void SetUp() override
+    {
+        ShadowMapRendererTest::SetUp();
+        m_SavedSource = GetCurrentCameraSource();
+        SetCurrentCameraSource(&m_Camera);
+        shadows.cull = data;
+        shadows.farClip = 100.0f;
+        m_Lit = MakeMaterialWithPasses(2000, " Pass { Tags { \"LightMode\" = \"ForwardBase\" } Lighting Off Color (0.1, 0, 0, 1) }"
+                                             " Pass { Tags { \"LightMode\" = \"ForwardAdd\" \"ShadowSupport\" = \"true\" } Lighting Off Color (0.2, 0, 0, 1) }")
+                    ->GetInstanceID();
+    }
+
+    // A visible receiver of the lit material, lit by every active light.
+    TestRenderer& AddReceiver(int id, const Vector3f& position, int32_t material = 0)
+    {
+        m_Receivers.emplace_back(new TestRenderer(id, draws));
+        TestRenderer& renderer = *m_Receivers.back();
+        renderer.materials = {material != 0 ? material : m_Lit};
+        AddEntry(renderer, position);
+        return renderer;
+    }
+    ActiveLight& AddLight(Light& light, bool main)
+    {
+        ActiveLight entry = Active(light);
+        entry.shadows = true;
+        entry.onScreen = true;
+        entry.cullingMask = ~0u;
+        light.renderMode = kLightRenderImportant;
+        light.Refresh();
+        active.lights.push_back(entry);
+        active.hasMainLight = active.hasMainLight || main;
+        return active.lights.back();
+    }
+    void Render()
+    {
+        lists.offsets.clear();
+        lists.indices.clear();
+        for (size_t i = 0; i < output.visibleEntries.size(); ++i)
+        {
+            lists.offsets.push_back(static_cast<int32_t>(lists.indices.size()));
+            for (size_t k = 0; k < active.lights.size(); ++k)
+                lists.indices.push_back(static_cast<int32_t>(k));
+        }
+        lists.offsets.push_back(static_cast<int32_t>(lists.indices.size()));
+        RenderView view = ViewAlongZ(false);
+        view.activeLights = &active;
+        view.objectLights = &lists;
+        view.shadows = &shadows;
+        view.rebindTarget = [](void* count) { ++*static_cast<int*>(count); };
+        view.rebindData = &rebinds;
+        output.sceneCullParameters = Scene();
+        RenderForwardScene(view, output);
+    }
+
+    void TearDown() override
+    {
+        SetCurrentCameraSource(m_SavedSource);
+        ShadowMapRendererTest::TearDown();
+    }
+
+    ForwardShadows shadows;
+    ActiveLightList active;
+    ObjectLightLists lists;
+    int rebinds = 0;
+
+private:
+    FixedCameraSource m_Camera{100};
+    CurrentCameraSource* m_SavedSource = nullptr;
+    int32_t m_Lit = 0;
+    std::vector<std::unique_ptr<TestRenderer>> m_Receivers;
+};
+
+TEST_F(ForwardShadowsTest, TheMainLightsMapCoversItsReceiversAndReachesTheirBasePasses)
+{
+    AddNode(1, Vector3f(0, 0.5f, 5));
+    AddReceiver(10, Vector3f(0, 0, 5));
+    AddReceiver(11, Vector3f(3, 0, 5)).SetReceiveShadows(false);
+    AddReceiver(12, Vector3f(0, 0, 50));  // beyond the shadow distance
+    Light sun = MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, -1, 0.01f));
+    active.lights.reserve(4);
+    const ActiveLight& main = AddLight(sun, true);
+
+    Render();
+    ASSERT_EQ(shadows.main.light, &main);
+    ASSERT_NE(shadows.main.texture, nullptr);
+    EXPECT_EQ(rebinds, 1);
+    // Only the receiving entry in range, grown by 0.01.
+    EXPECT_NEAR(shadows.main.receiverBounds.min.x, -0.51f, 1e-5f);
+    EXPECT_NEAR(shadows.main.receiverBounds.max.x, 0.51f, 1e-5f);
+    EXPECT_NEAR(shadows.main.receiverBounds.max.z, 5.51f, 1e-5f);
+    // The caster into the map first, then the scene.
+    ASSERT_EQ(draws.size(), 4u);
+    EXPECT_EQ(draws[0].renderer, 1);
+    const Tintforge::TexEnv* map =
+        Tintforge::GetGlobalProperties().GetTexEnv(Tintforge::GetPropertyID("_ShadowMapTexture"));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetAttachedTexture(), shadows.main.texture);
+    const unsigned world2Shadow =
+        Tintforge::GetPropertyID("_World2Shadow").index & ~static_cast<unsigned>(kShaderPropertyBuiltinTagMask);
+    const Matrix4x4f& bound = device.GetBuiltinParamValues().GetMatrixParam(static_cast<int>(world2Shadow));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(bound.m_Data[i], shadows.main.worldToShadow[0].m_Data[i]);
+    EXPECT_TRUE(GetGlobalShaderKeywords().IsEnabled(GetShaderKeywordIndex("SHADOWS_OFF")))
+        << "the shadow keywords end off";
+
+    ReleaseForwardShadowMaps(shadows);
+    EXPECT_EQ(GetTemporaryRenderTexturePool()->GetTakenCount(), 0u);
+}
+
+TEST_F(ForwardShadowsTest, WithTheScreenSpaceCollectorTheMainLightEndsAsAScreenTextureOfItsReceivers)
+{
+    GetDeviceCaps().renderLoopFlagA = true;
+    shadows.screenSpace = true;
+    AddNode(1, Vector3f(0, 0.5f, 5));
+    const int32_t collecting =
+        MakeMaterialWithPasses(2000, " Pass { Tags { \"LightMode\" = \"ForwardBase\" } Lighting Off Color (0.1, 0, 0, 1) }"
+                                     " Pass { Tags { \"LightMode\" = \"ShadowCollector\" } Lighting Off Color (0.7, 0, 0, 1) }")
+            ->GetInstanceID();
+    AddReceiver(10, Vector3f(0, 0, 5), collecting);
+    AddReceiver(11, Vector3f(3, 0, 5), collecting).SetReceiveShadows(false);
+    Light sun = MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, -1, 0.01f));
+    active.lights.reserve(4);
+    AddLight(sun, true);
+
+    Render();
+    ASSERT_NE(shadows.main.texture, nullptr);
+    EXPECT_EQ(shadows.main.texture->GetDataWidth(), 100) << "the camera's size, not the map's";
+    EXPECT_EQ(GetTemporaryRenderTexturePool()->GetTakenCount(), 1u) << "the map went back";
+    // The caster into the map, both receivers in range into the screen texture (a receiver that
+    // takes no shadows still hides what is behind it), then the scene.
+    std::vector<std::pair<int, float>> passes;
+    for (const Draw& draw : draws)
+        passes.emplace_back(draw.renderer, std::round(draw.passRed * 10.0f) / 10.0f);
+    ASSERT_EQ(passes.size(), 5u);
+    EXPECT_EQ(passes[0].first, 1);
+    EXPECT_EQ(passes[1], std::make_pair(10, 0.7f));
+    EXPECT_EQ(passes[2], std::make_pair(11, 0.7f));
+    EXPECT_FLOAT_EQ(passes[3].second, 0.1f);
+    const Tintforge::TexEnv* map =
+        Tintforge::GetGlobalProperties().GetTexEnv(Tintforge::GetPropertyID("_ShadowMapTexture"));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetAttachedTexture(), shadows.main.texture);
+    ReleaseForwardShadowMaps(shadows);
+}
+
+TEST_F(ForwardShadowsTest, LocalLightsCastForAdditivePassesWithinTheShadowDistanceOnly)
+{
+    AddNode(1, Vector3f(0, 1, 5));
+    AddReceiver(10, Vector3f(0, 0, 5));
+    Light spot = MakeLight(kLightSpot, Vector3f(0, 5, 5), Vector3f(0, -1, 0));
+    Light distant = MakeLight(kLightSpot, Vector3f(0, 5, 40), Vector3f(0, -1, 0));
+    active.lights.reserve(4);
+    const ActiveLight& near = AddLight(spot, false);
+    AddLight(distant, false);
+
+    Render();
+    ASSERT_EQ(shadows.locals.size(), 1u) << "the light 40 ahead with range 10 is beyond the distance of 15";
+    EXPECT_EQ(shadows.locals[0].light, &near);
+    ASSERT_NE(shadows.locals[0].texture, nullptr);
+    EXPECT_EQ(shadows.main.light, nullptr);
+    // The caster, then the receiver's base pass and one additive pass per light.
+    std::vector<int> renderers;
+    for (const Draw& draw : draws)
+        renderers.push_back(draw.renderer);
+    EXPECT_EQ(renderers, (std::vector<int>{1, 10, 10, 10}));
+    ReleaseForwardShadowMaps(shadows);
+}
+
+TEST_F(ForwardShadowsTest, TransparentItemsAndPassesWithoutShadowSupportRenderNoMap)
+{
+    AddNode(1, Vector3f(0, 1, 5));
+    const int32_t transparent =
+        MakeMaterialWithPasses(3000, " Pass { Tags { \"LightMode\" = \"ForwardAdd\" \"ShadowSupport\" = \"true\" } }")
+            ->GetInstanceID();
+    const int32_t plainAdditive =
+        MakeMaterialWithPasses(2000, " Pass { Tags { \"LightMode\" = \"ForwardAdd\" } }")->GetInstanceID();
+    AddReceiver(10, Vector3f(0, 0, 5), transparent);
+    AddReceiver(11, Vector3f(1, 0, 5), plainAdditive);
+    Light spot = MakeLight(kLightSpot, Vector3f(0, 5, 5), Vector3f(0, -1, 0));
+    active.lights.reserve(4);
+    AddLight(spot, false);
+
+    Render();
+    EXPECT_FALSE(shadows.IsRequested());
+    EXPECT_EQ(rebinds, 0);
+    for (const Draw& draw : draws)
+        EXPECT_NE(draw.renderer, 1) << "no caster drawn";
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Mesh/MeshClasses.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/IDToObjectMap.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -88,6 +89,7 @@ void StartSceneClasses()
         RegisterSettingsClasses();
         RegisterInputManagerClass();
         RegisterShaderAndMaterialClasses();
+        RegisterMeshClasses();
         RegisterClassCallbacks(kSceneTestAssetClassID, RegisterSceneTestAsset, nullptr, nullptr, nullptr);
         CallClassRegisterCallbacks();
         CallClassInitCallbacks();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Files/WorkingDirectory.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/GameObject.h"
@@ -367,6 +368,29 @@ TEST_F(SceneCompilerTest, TheCanvasShadersAreAddedToTheMainDataAndItsScriptMappe
     }
     // The description's own objects keep the local IDs they would have had.
     EXPECT_NE(Load<BuildSettings>("mainData", 1), nullptr);
+}
+
+TEST_F(SceneCompilerTest, TheLightVolumesGoIntoTheDefaultResourcesBesideTheDescribedObjects)
+{
+    Compile(R"({"mainData": {"objects": [{"class": "BuildSettings"}]},
+        "defaultResources": {"objects": [{"class": "Mesh", "localID": 10213, "fields": {"m_Name": "mine"}}]}})",
+            m_Directory.Path());
+    struct Case
+    {
+        int32_t localID;
+        const char* name;
+        uint32_t vertices;
+    };
+    for (const Case& c : {Case{10211, "icosphere", 42}, Case{10212, "icosahedron", 12}, Case{10213, "mine", 0}})
+    {
+        Mesh* mesh = Load<Mesh>("zelvo default resources", c.localID);
+        ASSERT_NE(mesh, nullptr) << c.name;
+        EXPECT_STREQ(mesh->GetName(), c.name);
+        EXPECT_EQ(mesh->GetVertexCount(), c.vertices) << c.name;
+    }
+    // Without default resources nothing is added.
+    Compile(R"({"mainData": {"objects": [{"class": "BuildSettings"}]}})", m_Directory.Path() + "/other");
+    EXPECT_FALSE(std::filesystem::exists(m_Directory.Path() + "/other/zelvo default resources"));
 }
 
 TEST_F(SceneCompilerTest, AGivenScriptMapperKeepsItsShaderAndGainsTheOneItLacks)
