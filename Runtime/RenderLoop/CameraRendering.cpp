@@ -16,6 +16,7 @@
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
 #include "Runtime/RenderLoop/ForwardShadows.h"
 #include "Runtime/RenderLoop/ImageFilters.h"
+#include "Runtime/RenderLoop/LightPrepassRenderLoop.h"
 #include "Runtime/RenderLoop/LightRegistry.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
 #include "Runtime/RenderLoop/SkyboxRendering.h"
@@ -184,6 +185,16 @@ void DrawDepthTextures(GfxDevice& device, Camera& camera, const CameraCullOutput
     RenderTexture::SetActive(destination, 0, -1, 0);
     device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
+// The opaque items the pre-pass can draw, then its leftovers and the transparent items forward.
+void RenderPrepassScene(Camera& camera, const RenderView& view, const CameraCullOutput& output, CameraFilterRun& run,
+                        LightPrepassOutput& prepass)
+{
+    std::vector<RenderItem> opaque, transparent, leftovers;
+    BuildRenderItems(view, output, opaque, transparent);
+    RenderTexture* target = run.filters->GetFirstTexture() != nullptr ? run.filters->GetFirstTexture() : run.destination;
+    RenderLightPrepass(camera, target, view, opaque, leftovers, view.activeLights, prepass);
+    RenderForwardItems(view, output, leftovers, transparent, AfterOpaqueItems, &run);
+}
 }  // namespace camerarendering_detail
 
 using namespace camerarendering_detail;
@@ -215,8 +226,11 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         view.activeLights = &lights.lights;
         view.objectLights = &lights.objectLights;
     }
+    LightPrepassOutput prepass;
     if (output.sceneCullParameters.renderingPath == kRenderPathVertexLit)
         RenderVertexLitScene(view, output, AfterOpaqueItems, &run);
+    else if (output.sceneCullParameters.renderingPath == kRenderPathPrePass)
+        RenderPrepassScene(camera, view, output, run, prepass);
     else
     {
         ForwardShadows shadows;
@@ -242,4 +256,5 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
     }
     camera.RenderGUILayer();
     ReleaseCameraDepthTextures(depthTextures);
+    ReleaseLightPrepassTextures(prepass);
 }

@@ -462,11 +462,17 @@ bool IsForwardPassUsable(uint32_t optionMask, uint32_t requiredMask, int passTyp
 void RenderForwardScene(const RenderView& view, const CameraCullOutput& output, AfterOpaqueFunction afterOpaque,
                         void* userData)
 {
+    std::vector<RenderItem> opaque, transparent;
+    BuildRenderItems(view, output, opaque, transparent);
+    RenderForwardItems(view, output, opaque, transparent, afterOpaque, userData);
+}
+
+void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
+                        std::vector<RenderItem>& transparent, AfterOpaqueFunction afterOpaque, void* userData)
+{
     GfxDevice* device = GetGfxDevice();
     if (device == nullptr)
         return;
-    std::vector<RenderItem> opaque, transparent;
-    BuildRenderItems(view, output, opaque, transparent);
     SortOpaqueItems(opaque);
     SortTransparentItems(transparent);
     ForwardContext context = MakeContext(view, output);

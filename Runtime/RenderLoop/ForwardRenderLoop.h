@@ -69,3 +69,7 @@ typedef void (*AfterOpaqueFunction)(void* userData);
 // Draws one camera's items with the view and projection already set on the device.
 void RenderForwardScene(const RenderView& view, const CameraCullOutput& output, AfterOpaqueFunction afterOpaque = nullptr,
                         void* userData = nullptr);
+// The same for item lists already built from the output (sorted here).
+void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
+                        std::vector<RenderItem>& transparent, AfterOpaqueFunction afterOpaque = nullptr,
+                        void* userData = nullptr);

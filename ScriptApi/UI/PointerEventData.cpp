@@ -1,6 +1,8 @@
 #include "ScriptApi/UI/PointerEventData.h"
 
 #include "Platform/Managed/Text/Enum.h"
+#include "ScriptApi/Core/Camera.h"
+#include "ScriptApi/UI/BaseRaycaster.h"
 #include "ScriptApi/UI/EventSystem.h"
 
 namespace ZelvoEngine::UI {
@@ -36,6 +38,8 @@ MANAGED_REGISTER(ZelvoEngine::UI::PointerEventData, ZelvoEngine::kEngineImage, "
     MANAGED_METHOD(get_lastPress);
     MANAGED_METHOD(IsPointerMoving);
     MANAGED_METHOD(IsScrolling);
+    MANAGED_METHOD(get_enterEventCamera);
+    MANAGED_METHOD(get_pressEventCamera);
 }
 
 namespace ZelvoEngine::UI {
@@ -48,6 +52,19 @@ void PointerEventData::set_pointerPress(managed::Ref<GameObject> value)
     m_LastPress = std::move(m_PointerPress);
     m_PointerPress = std::move(value);
 }
+
+namespace
+{
+managed::Ref<Camera> EventCameraOf(const RaycastResult& hit)
+{
+    if (!hit.module.IsAlive())
+        return nullptr;
+    return hit.module->get_eventCamera();
+}
+}  // namespace
+
+managed::Ref<Camera> PointerEventData::get_enterEventCamera() const { return EventCameraOf(pointerCurrentRaycast); }
+managed::Ref<Camera> PointerEventData::get_pressEventCamera() const { return EventCameraOf(pointerPressRaycast); }
 
 RaycastResult PointerEventData::Cleared()
 {

@@ -8,6 +8,10 @@
 #include "ScriptApi/UI/BaseEventData.h"
 #include "ScriptApi/UI/RaycastResult.h"
 
+namespace ZelvoEngine {
+class Camera;
+}
+
 namespace ZelvoEngine::UI {
 
 enum class InputButton : int32_t { Left = 0, Right = 1, Middle = 2 };
@@ -26,6 +30,9 @@ public:
 
     bool IsPointerMoving() const { return delta.get_sqrMagnitude() > 0; }
     bool IsScrolling() const { return scrollDelta.get_sqrMagnitude() > 0; }
+    // The event camera of the raycaster of the current hit, or of the press hit; null without one.
+    managed::Ref<Camera> get_enterEventCamera() const;
+    managed::Ref<Camera> get_pressEventCamera() const;
 
 private:
     managed::Ref<GameObject> m_PointerPress;

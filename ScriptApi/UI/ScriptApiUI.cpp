@@ -3,12 +3,15 @@
 #include "ScriptApi/UI/AxisEventData.h"
 #include "ScriptApi/UI/BaseInputModule.h"
 #include "ScriptApi/UI/BaseRaycaster.h"
+#include "ScriptApi/UI/AspectRatioFitter.h"
 #include "ScriptApi/UI/BaseVertexEffect.h"
 #include "ScriptApi/UI/Button.h"
+#include "ScriptApi/UI/CanvasScaler.h"
 #include "ScriptApi/UI/CanvasUpdateRegistry.h"
 #include "ScriptApi/UI/ColorBlock.h"
 #include "ScriptApi/UI/ColorTween.h"
 #include "ScriptApi/UI/ComponentListPool.h"
+#include "ScriptApi/UI/ContentSizeFitter.h"
 #include "ScriptApi/UI/EventDispatch.h"
 #include "ScriptApi/UI/EventHandlers.h"
 #include "ScriptApi/UI/EventSystem.h"
@@ -17,12 +20,16 @@
 #include "ScriptApi/UI/FontUpdateTracker.h"
 #include "ScriptApi/UI/CanvasListPool.h"
 #include "ScriptApi/UI/Graphic.h"
+#include "ScriptApi/UI/GridLayoutGroup.h"
+#include "ScriptApi/UI/HorizontalLayoutGroup.h"
+#include "ScriptApi/UI/HorizontalOrVerticalLayoutGroup.h"
 #include "ScriptApi/UI/GraphicInterfaces.h"
 #include "ScriptApi/UI/GraphicRaycaster.h"
 #include "ScriptApi/UI/GraphicRegistry.h"
 #include "ScriptApi/UI/ICanvasElement.h"
 #include "ScriptApi/UI/Image.h"
 #include "ScriptApi/UI/LayoutElement.h"
+#include "ScriptApi/UI/LayoutGroup.h"
 #include "ScriptApi/UI/LayoutInterfaces.h"
 #include "ScriptApi/UI/LayoutRebuilder.h"
 #include "ScriptApi/UI/LayoutUtility.h"
@@ -40,16 +47,22 @@
 #include "ScriptApi/UI/RaycastResult.h"
 #include "ScriptApi/UI/RawImage.h"
 #include "ScriptApi/UI/RaycasterManager.h"
+#include "ScriptApi/UI/ScrollRect.h"
+#include "ScriptApi/UI/Scrollbar.h"
 #include "ScriptApi/UI/Selectable.h"
 #include "ScriptApi/UI/SelectableNavigation.h"
 #include "ScriptApi/UI/Shadow.h"
+#include "ScriptApi/UI/Slider.h"
 #include "ScriptApi/UI/SpriteState.h"
 #include "ScriptApi/UI/StandaloneInputModule.h"
 #include "ScriptApi/UI/StencilMaterial.h"
 #include "ScriptApi/UI/Text.h"
+#include "ScriptApi/UI/Toggle.h"
+#include "ScriptApi/UI/ToggleGroup.h"
 #include "ScriptApi/UI/TouchInputModule.h"
 #include "ScriptApi/UI/TweenDriver.h"
 #include "ScriptApi/UI/UIBehaviour.h"
+#include "ScriptApi/UI/VerticalLayoutGroup.h"
 
 const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
 {
@@ -121,6 +134,22 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         LayoutRebuilder::StaticClass(),
         LayoutUtility::StaticClass(),
         LayoutElement::StaticClass(),
+        LayoutGroup::StaticClass(),
+        HorizontalOrVerticalLayoutGroup::StaticClass(),
+        HorizontalLayoutGroup::StaticClass(),
+        VerticalLayoutGroup::StaticClass(),
+        managed::ClassOf<GridLayoutGroup::Corner>(),
+        managed::ClassOf<GridLayoutGroup::Axis>(),
+        managed::ClassOf<GridLayoutGroup::Constraint>(),
+        GridLayoutGroup::StaticClass(),
+        managed::ClassOf<ContentSizeFitter::FitMode>(),
+        ContentSizeFitter::StaticClass(),
+        managed::ClassOf<AspectRatioFitter::AspectMode>(),
+        AspectRatioFitter::StaticClass(),
+        managed::ClassOf<CanvasScaler::ScaleMode>(),
+        managed::ClassOf<CanvasScaler::ScreenMatchMode>(),
+        managed::ClassOf<CanvasScaler::Unit>(),
+        CanvasScaler::StaticClass(),
         CanvasListPool::StaticClass(),
         InstancePool<CanvasListPool::CanvasList>::StaticClass(),
         managed::ClassOf<IMaterialModifier>(),
@@ -151,6 +180,21 @@ const std::vector<managed::Class*>& RegisterScriptApiUIClasses()
         Selectable::StaticClass(),
         ButtonClickedEvent::StaticClass(),
         Button::StaticClass(),
+        managed::ClassOf<ToggleTransition>(),
+        ToggleEvent::StaticClass(),
+        Toggle::StaticClass(),
+        ToggleGroup::StaticClass(),
+        managed::ClassOf<Slider::Direction>(),
+        managed::ClassOf<Slider::Axis>(),
+        SliderEvent::StaticClass(),
+        Slider::StaticClass(),
+        managed::ClassOf<Scrollbar::Direction>(),
+        managed::ClassOf<Scrollbar::Axis>(),
+        ScrollEvent::StaticClass(),
+        Scrollbar::StaticClass(),
+        managed::ClassOf<ScrollRect::MovementType>(),
+        ScrollRectEvent::StaticClass(),
+        ScrollRect::StaticClass(),
         BaseVertexEffect::StaticClass(),
         Shadow::StaticClass(),
         Outline::StaticClass(),

@@ -38,6 +38,11 @@ void VertexSpy::ModifyVertices(managed::Ref<managed::List<ZelvoEngine::UIVertex>
 
 float CanvasUITest::s_UnscaledDeltaTime = 0;
 
+managed::Ref<ZelvoEngine::RectTransform> RectOf(const managed::Ref<ZelvoEngine::GameObject>& gameObject)
+{
+    return managed::As<ZelvoEngine::RectTransform>(gameObject->get_transform());
+}
+
 void RegisterCanvasTestScripts()
 {
     VertexSpy::StaticClass();

@@ -101,6 +101,9 @@ public:
 
 void RegisterCanvasTestScripts();
 
+// The rect transform of an object made with MakeRect.
+managed::Ref<ZelvoEngine::RectTransform> RectOf(const managed::Ref<ZelvoEngine::GameObject>& gameObject);
+
 class CanvasUITest : public UITest
 {
 protected:

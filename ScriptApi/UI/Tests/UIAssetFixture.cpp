@@ -91,6 +91,8 @@ void UIAssetTest::RunDelayedCalls()
     m_State->delayedCalls->Update(kRunAfterUpdate);
 }
 
+void UIAssetTest::RunEndOfFrame() { m_State->delayedCalls->Update(kRunEndOfFrame); }
+
 managed::Ref<ZelvoEngine::Material> UIAssetTest::UIMaterial()
 {
     ::Material* material = ::Material::CreateMaterial(*m_State->shader, 0);

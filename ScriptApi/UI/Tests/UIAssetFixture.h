@@ -38,6 +38,8 @@ protected:
     // The end of a frame: the next frame starts, and the deferred destroys and the coroutine steps
     // due after its update run.
     void RunDelayedCalls();
+    // The coroutine steps that wait for the end of the frame.
+    void RunEndOfFrame();
 
 private:
     struct State;

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraScriptCalls.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/IMGUI/Font.h"
+#include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "Runtime/IMGUI/TextScriptingCalls.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -77,6 +78,8 @@ UITest::UITest()
         RegisterScriptingCalls();
         RegisterCanvasInternalCalls();
         RegisterRendererInternalCalls();
+        // Layout groups keep their padding in a native offset record.
+        RegisterGUIInternalCalls();
         RegisterTextInternalCalls();
         GetPhysicsEngineModule().registerInternalCalls();
         GetPhysics2DEngineModule().registerInternalCalls();

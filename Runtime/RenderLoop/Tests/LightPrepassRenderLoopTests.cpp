@@ -1,0 +1,364 @@
+// The light pre-pass on a recording device: the layer stencil map, the volume
+// mesh each light kind is drawn with, the order of the base, lighting, final
+// and forward passes with their targets and stencil states, and the lights'
+// order and stencil masks in the lighting pass.
+
+#include "Runtime/GfxDevice/DeviceStateObjects.h"
+#include "Runtime/RenderLoop/CameraRendering.h"
+#include "Runtime/RenderLoop/LightPrepassLighting.h"
+#include "Runtime/RenderLoop/LightPrepassRenderLoop.h"
+#include "Runtime/RenderLoop/Tests/DepthTextureTestFixture.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/TexEnv.h"
+#include "Runtime/Shaders/Tintforge/ShaderRuntimeState.h"
+
+using namespace renderlooptest;
+
+namespace
+{
+class LightPrepassTest : public DepthTextureTest
+{
+protected:
+    void SetUp() override
+    {
+        DepthTextureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        AddShader(kPrepassLightingShaderText, "Hidden/Internal-PrePassLighting");
+        AddShader(kCombineDepthNormalsShaderText, "Hidden/Internal-CombineDepthNormals");
+        GetDeviceCaps().prePassCapable = true;
+    }
+    void TearDown() override
+    {
+        Tintforge::SetPassStencilSwitch(true);
+        DepthTextureTest::TearDown();
+    }
+
+    // As the loop does around the lighting pass: the stencil states it sets stay in force.
+    RenderTexture* LightBuffer(const PrepassLightingInput& input, const ActiveLightList* lights)
+    {
+        Tintforge::SetPassStencilSwitch(false);
+        RenderTexture* buffer = RenderLightBuffer(input, lights);
+        Tintforge::SetPassStencilSwitch(true);
+        RenderTexture::SetActive(nullptr, 0, -1, 0);
+        return buffer;
+    }
+
+    // A stencil state applied on the device: its description and reference.
+    struct AppliedStencil
+    {
+        GfxStencilState state;
+        int reference;
+    };
+    std::vector<AppliedStencil> StencilsBefore(const std::string& callName) const
+    {
+        std::vector<AppliedStencil> out;
+        const DeviceStencilState* last = nullptr;
+        int reference = 0;
+        for (const auto& call : chunks.calls)
+        {
+            if (call.name == "SetStencilState")
+            {
+                last = static_cast<const DeviceStencilState*>(call.pointers[0]);
+                reference = call.ints[0];
+            }
+            else if (call.name == callName && last != nullptr)
+                out.push_back(AppliedStencil{last->sourceState, reference});
+        }
+        return out;
+    }
+
+    static Tintforge::TexEnvTexture* GlobalTexture(const char* name)
+    {
+        const Tintforge::TexEnv* env = Tintforge::GetGlobalProperties().GetTexEnv(Tintforge::GetPropertyID(name));
+        return env != nullptr ? env->GetAttachedTexture() : nullptr;
+    }
+
+    PrepassLightingInput LightingInput(const LayerStencilMap& layers)
+    {
+        PrepassLightingInput input;
+        input.camera = camera;
+        input.layers = &layers;
+        return input;
+    }
+};
+
+TEST_F(LightPrepassTest, ExcludedLayersGetTheStencilBitsFromThreeDown)
+{
+    struct Case
+    {
+        std::vector<uint32_t> masks;
+        uint32_t excluded;
+    };
+    const Case cases[] = {
+        {{}, 0u},
+        {{0u}, 0u},  // a mask of 0 lights every layer
+        {{0xFFFFFFFFu, 0u}, 0u},
+        {{~(1u << 4)}, 1u << 4},
+        {{~(1u << 4), ~(1u << 9), 0u}, (1u << 4) | (1u << 9)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExcludedLayerMask(c.masks.data(), static_cast<int>(c.masks.size())), c.excluded);
+
+    LayerStencilMap map;
+    const uint32_t five = (1u << 2) | (1u << 5) | (1u << 8) | (1u << 20) | (1u << 31);
+    BuildLayerStencilMap(map, five);
+    EXPECT_EQ(map.count, 5);
+    EXPECT_EQ(map.bits[2], 3);
+    EXPECT_EQ(map.bits[5], 2);
+    EXPECT_EQ(map.bits[8], 1);
+    EXPECT_EQ(map.bits[20], 0);
+    EXPECT_EQ(map.bits[31], -1) << "a fifth excluded layer has no bit";
+    EXPECT_EQ(map.bits[0], -1);
+}
+
+TEST_F(LightPrepassTest, EachLightKindChoosesItsVolume)
+{
+    Light light;
+    ActiveLight active;
+    active.light = &light;
+    struct Case
+    {
+        int type;
+        float height;
+        bool crossesBoth;
+        const char* mesh;
+    };
+    const Case cases[] = {
+        {kLightPoint, 0.3f, false, "icosphere.fbx"},
+        {kLightPoint, 0.25f, false, "icosahedron.fbx"},
+        {kLightPoint, 0.1f, false, "icosahedron.fbx"},
+        {kLightSpot, 0.9f, false, "pyramid.fbx"},
+        {kLightPoint, 1.0f, true, nullptr},
+        {kLightSpot, 1.0f, true, nullptr},
+        {kLightDirectional, 1.0f, false, nullptr},
+        {kLightArea, 0.1f, false, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        light.type = c.type;
+        active.screenRect = Rectf(0.1f, 0.1f, 0.2f, c.height);
+        active.intersectsNear = active.intersectsFar = c.crossesBoth;
+        const char* mesh = GetLightVolumeMeshName(active);
+        EXPECT_EQ(std::string(mesh != nullptr ? mesh : "quad"), std::string(c.mesh != nullptr ? c.mesh : "quad"))
+            << "type " << c.type << " height " << c.height;
+    }
+}
+
+TEST_F(LightPrepassTest, PathTwoDrawsBaseLightingFinalThenTheLeftoversAndTransparentsForward)
+{
+    Material* prepass = MakeMaterialWithPasses(
+        2000, " Pass { Tags { \"LightMode\" = \"PrePassBase\" } Lighting Off Color (0.2, 0, 0, 1) }"
+              " Pass { Tags { \"LightMode\" = \"PrePassFinal\" } Lighting Off Color (0.3, 0, 0, 1) }");
+    Material* forwardOnly =
+        MakeMaterialWithPasses(2000, " Pass { Tags { \"LightMode\" = \"ForwardBase\" } Lighting Off Color (0.1, 0, 0, 1) }");
+    Material* transparent =
+        MakeMaterialWithPasses(3000, " Pass { Tags { \"LightMode\" = \"ForwardBase\" } Lighting Off Color (0.4, 0, 0, 1) }");
+    TestRenderer lit(1, draws), leftover(2, draws), glass(3, draws);
+    lit.materials = {prepass->GetInstanceID()};
+    leftover.materials = {forwardOnly->GetInstanceID()};
+    glass.materials = {transparent->GetInstanceID()};
+    camera->SetRenderingPath(kRenderPathPrePass);
+    CameraCullOutput culled;
+    camera->Cull(culled);
+    ASSERT_EQ(culled.sceneCullParameters.renderingPath, kRenderPathPrePass);
+    output.sceneCullParameters = culled.sceneCullParameters;
+    AddEntry(glass, Vector3f(0, 0, 2));
+    AddEntry(leftover, Vector3f(0, 0, 3));
+    AddEntry(lit, Vector3f(0, 0, 4));
+
+    RenderCamera(*camera, output, 0);
+
+    ASSERT_EQ(draws.size(), 4u);
+    const float expected[4][2] = {{1, 0.2f}, {1, 0.3f}, {2, 0.1f}, {3, 0.4f}};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(draws[i].renderer, int(expected[i][0])) << i;
+        EXPECT_NEAR(draws[i].passRed, expected[i][1], 1e-5f) << i;
+    }
+    // The base pass marks every pixel it draws as a pre-pass object taking real-time light (128 | 64),
+    // never writing the light-volume bit.
+    const std::vector<AppliedStencil> stencils = StencilsBefore("SetColor");
+    ASSERT_FALSE(stencils.empty());
+    EXPECT_EQ(stencils.front().reference, 192);
+    EXPECT_EQ(stencils.front().state.writeMask, 0xEF);
+    EXPECT_EQ(stencils.front().state.stencilPassOpFront, kStencilOpReplace);
+    EXPECT_EQ(stencils.front().state.stencilFuncFront, kFuncAlways);
+    EXPECT_TRUE(Tintforge::GetPassStencilSwitch()) << "passes set their own stencil again afterwards";
+
+    // Without lights the final pass reads a 16 x 16 buffer cleared to white; normals were cleared to 0.
+    const auto clears = chunks.CallsNamed("Clear");
+    bool normalsCleared = false, emptyBufferCleared = false;
+    for (const auto& clear : clears)
+    {
+        normalsCleared |= clear.ints[0] == kClearAll && clear.color == ColorRGBA(0, 0, 0, 0);
+        emptyBufferCleared |= clear.ints[0] == kClearColor && clear.color == ColorRGBA(1, 1, 1, 1);
+    }
+    EXPECT_TRUE(normalsCleared);
+    EXPECT_TRUE(emptyBufferCleared);
+    EXPECT_FALSE(GetGlobalShaderKeywords().IsEnabled(GetShaderKeywordIndex("HDR_LIGHT_PREPASS_ON")));
+    const auto* lightBuffer = dynamic_cast<RenderTexture*>(GlobalTexture("_LightBuffer"));
+    ASSERT_NE(lightBuffer, nullptr);
+    EXPECT_EQ(lightBuffer->GetDataWidth(), 16);
+    EXPECT_EQ(lightBuffer->GetDataHeight(), 16);
+}
+
+TEST_F(LightPrepassTest, TheMainDirectionalLightComesLastAndBakedLightsReadTheirStencilBit)
+{
+    LayerStencilMap layers;
+    BuildLayerStencilMap(layers, 0);
+    Light sun, baked;
+    sun.type = kLightDirectional;
+    sun.keyword = kLightKeywordDirectional;
+    baked.type = kLightPoint;
+    baked.actuallyLightmapped = true;
+    baked.lightmappingMode = 1;  // automatic
+    ActiveLightList list;
+    list.hasMainLight = true;
+    ActiveLight main;
+    main.light = &sun;
+    main.onScreen = true;
+    main.cullingMask = 0xFFFFFFFFu;
+    main.screenRect = Rectf(0, 0, 1, 1);
+    list.lights.push_back(main);
+    ActiveLight point = main;
+    point.light = &baked;
+    point.intersectsNear = point.intersectsFar = true;  // drawn as a screen quad
+    list.lights.push_back(point);
+
+    RenderTexture* buffer = LightBuffer(LightingInput(layers), &list);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->GetDataWidth(), 100) << "the camera's size once a light is drawn";
+    const std::vector<AppliedStencil> quads = StencilsBefore("ImmediateBegin");
+    ASSERT_EQ(quads.size(), 2u);
+    // The baked automatic light without dual lightmaps: only pixels carrying bit 6 (and 7).
+    EXPECT_EQ(quads[0].reference, 128 + 64);
+    EXPECT_EQ(quads[0].state.readMask, 0xC0);
+    EXPECT_EQ(quads[0].state.stencilFuncFront, kFuncEqual);
+    // The main light last, on every pre-pass pixel.
+    EXPECT_EQ(quads[1].reference, 128);
+    EXPECT_EQ(quads[1].state.readMask, 0x80);
+    const auto clears = chunks.CallsNamed("Clear");
+    ASSERT_EQ(clears.size(), 1u);
+    EXPECT_EQ(clears[0].ints[0], kClearColor);
+    EXPECT_EQ(clears[0].color, ColorRGBA(1, 1, 1, 1));
+    GetTemporaryRenderTexturePool()->Release(buffer);
+}
+
+TEST_F(LightPrepassTest, ALightInsideTheViewMarksItsVolumeSkippingLayersItExcludes)
+{
+    LayerStencilMap layers;
+    BuildLayerStencilMap(layers, 1u << 6);
+    Light lamp;
+    lamp.type = kLightPoint;
+    lamp.cullingMask = ~(1u << 6);
+    ActiveLightList list;
+    ActiveLight point;
+    point.light = &lamp;
+    point.onScreen = true;
+    point.cullingMask = lamp.cullingMask;
+    point.screenRect = Rectf(0.4f, 0.4f, 0.1f, 0.1f);
+    list.lights.push_back(point);
+
+    RenderTexture* buffer = LightBuffer(LightingInput(layers), &list);
+    ASSERT_NE(buffer, nullptr);
+    std::vector<AppliedStencil> applied;
+    for (const auto& call : chunks.CallsNamed("SetStencilState"))
+        applied.push_back(AppliedStencil{static_cast<const DeviceStencilState*>(call.pointers[0])->sourceState,
+                                         call.ints[0]});
+    // Marking, lighting, then the disabled state after the lights.
+    ASSERT_EQ(applied.size(), 3u);
+    const int layerBit = 1 << 3;
+    EXPECT_EQ(applied[0].state.writeMask, 0x10);
+    EXPECT_EQ(applied[0].state.stencilFuncFront, kFuncNotEqual);
+    EXPECT_EQ(applied[0].state.stencilZFailOpFront, kStencilOpInvert);
+    EXPECT_EQ(applied[0].reference, layerBit | 0xC0);
+    EXPECT_EQ(applied[1].state.readMask, 0x80 | layerBit | 0x10);
+    EXPECT_EQ(applied[1].state.writeMask, 0x10);
+    EXPECT_EQ(applied[1].state.stencilPassOpFront, kStencilOpZero);
+    EXPECT_EQ(applied[1].reference, 128 | 0x10);
+    EXPECT_EQ(applied[2].state.stencilEnable, 0);
+    GetTemporaryRenderTexturePool()->Release(buffer);
+}
+
+TEST_F(LightPrepassTest, WithoutLightsAnHDRCameraReadsABlackEmptyBuffer)
+{
+    LayerStencilMap layers;
+    BuildLayerStencilMap(layers, 0);
+    PrepassLightingInput input = LightingInput(layers);
+    input.hdr = true;
+    RenderTexture* buffer = LightBuffer(input, nullptr);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->GetDataWidth(), 16);
+    const auto clears = chunks.CallsNamed("Clear");
+    ASSERT_EQ(clears.size(), 1u);
+    EXPECT_EQ(clears[0].color, ColorRGBA(0, 0, 0, 0));
+    GetTemporaryRenderTexturePool()->Release(buffer);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(LightPrepassTest, OpenGLES2DrawsTheBasePassAgainIntoADepthTextureTheLightsRead)
+{
+    Material* prepass = MakeMaterialWithPasses(
+        2000, " Pass { Tags { \"LightMode\" = \"PrePassBase\" } Lighting Off Color (0.2, 0, 0, 1) }"
+              " Pass { Tags { \"LightMode\" = \"PrePassFinal\" } Lighting Off Color (0.3, 0, 0, 1) }");
+    TestRenderer lit(1, draws);
+    lit.materials = {prepass->GetInstanceID()};
+    AddEntry(lit, Vector3f(0, 0, 4));
+    std::vector<RenderItem> opaque, transparent, leftovers;
+    const RenderView view = GetRenderView(*camera);
+    BuildRenderItems(view, output, opaque, transparent);
+    chunks.SetRenderer(kGfxRendererOpenGLES20);
+
+    LightPrepassOutput result;
+    RenderLightPrepass(*camera, nullptr, view, opaque, leftovers, nullptr, result);
+
+    EXPECT_TRUE(leftovers.empty());
+    ASSERT_EQ(draws.size(), 3u) << "base, base again into the depth texture, final";
+    EXPECT_NEAR(draws[0].passRed, 0.2f, 1e-5f);
+    EXPECT_NEAR(draws[1].passRed, 0.2f, 1e-5f);
+    EXPECT_NEAR(draws[2].passRed, 0.3f, 1e-5f);
+    ASSERT_NE(result.depth, nullptr);
+    EXPECT_EQ(result.depth->GetColorFormat(), kRTFormatDepth);
+    EXPECT_EQ(GlobalTexture("_CameraDepthTexture"), result.depth);
+    EXPECT_EQ(GlobalTexture("_CameraNormalsTexture"), result.normals);
+    EXPECT_EQ(GlobalTexture("_LightBuffer"), result.lightBuffer);
+    // The object's bounds are a shadow receiver's (in range, receiving shadows by default).
+    EXPECT_TRUE(result.hasReceivers);
+    EXPECT_EQ(result.receiverBounds.center, Vector3f(0, 0, 4));
+    RenderTexture::SetActive(nullptr, 0, -1, 0);
+    ReleaseLightPrepassTextures(result);
+    EXPECT_EQ(result.depth, nullptr);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(LightPrepassTest, ACameraThatClearsNothingKeepsDepthAndStencilFromBefore)
+{
+    Material* prepass = MakeMaterialWithPasses(
+        2000, " Pass { Tags { \"LightMode\" = \"PrePassBase\" } Lighting Off Color (0.2, 0, 0, 1) }"
+              " Pass { Tags { \"LightMode\" = \"PrePassFinal\" } Lighting Off Color (0.3, 0, 0, 1) }");
+    TestRenderer lit(1, draws);
+    lit.materials = {prepass->GetInstanceID()};
+    AddEntry(lit, Vector3f(0, 0, 4));
+    const RenderView view = GetRenderView(*camera);
+    for (const uint32_t clearFlags : {uint32_t(Camera::kClearNothing), uint32_t(Camera::kClearSolidColor)})
+    {
+        camera->SetClearFlags(clearFlags);
+        chunks.calls.clear();
+        std::vector<RenderItem> opaque, transparent, leftovers;
+        BuildRenderItems(view, output, opaque, transparent);
+        LightPrepassOutput result;
+        RenderLightPrepass(*camera, nullptr, view, opaque, leftovers, nullptr, result);
+        int depthClears = 0;
+        for (const auto& clear : chunks.CallsNamed("Clear"))
+            depthClears += (clear.ints[0] & (kClearDepth | kClearStencil)) != 0;
+        EXPECT_EQ(depthClears, clearFlags == Camera::kClearNothing ? 0 : 1) << "clear flags " << clearFlags;
+        RenderTexture::SetActive(nullptr, 0, -1, 0);
+        ReleaseLightPrepassTextures(result);
+    }
+}
+}  // namespace
