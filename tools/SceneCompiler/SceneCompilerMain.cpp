@@ -21,6 +21,7 @@
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ClassRegistration.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
+#include "Runtime/Textures/Procedural/ProceduralSystem.h"
 #include "Runtime/Textures/TextureSystem.h"
 #include "Runtime/UI/UICanvasModule.h"
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
@@ -50,8 +51,9 @@ void RegisterEngineClasses()
     RegisterSkinnedMeshRendererClass();
     // Shaders for the default resources file, and materials.
     RegisterShaderAndMaterialClasses();
-    // Textures, such as the default font's.
+    // Textures, such as the default font's, and procedural materials with their packages and textures.
     RegisterTextureClasses();
+    RegisterProceduralClasses();
     // Script components take the fields of their classes, from the engine's and the game's assemblies.
     SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
     // Script objects are made to learn their fields' defaults; styles need their engine records.

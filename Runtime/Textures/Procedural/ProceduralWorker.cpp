@@ -13,22 +13,75 @@
 #include "Runtime/Textures/Procedural/ProceduralMaterial.h"
 #include "Runtime/Textures/Procedural/ProceduralTexture.h"
 #include "Runtime/Textures/Procedural/SubstanceLinker.h"
+#include "Runtime/Textures/Texture2D.h"
 
 namespace proceduralworker_detail
 {
 // "m_Width" and "m_Height" hold the base-2 logarithm of the output size.
 int OutputSide(int log2Side) { return 1 << std::clamp(log2Side, 0, 12); }
 
+// The slot's texture as RGBA8 rows top-down, as the kit takes images; false when it has no pixels to read.
+bool ConvertImageInput(ImageInputSlot& slot)
+{
+    const Texture2D* texture = slot.texture;
+    if (texture == nullptr || texture->GetRawImageData() == nullptr)
+        return false;
+    const int width = texture->GetDataWidth(), height = texture->GetDataHeight();
+    if (width <= 0 || height <= 0)
+        return false;
+    const size_t rowBytes = size_t(width) * 4;
+    std::vector<uint8_t> bottomUp(rowBytes * size_t(height));
+    if (!texture->DecodeMipToRGBA32(0, bottomUp.data()))
+        return false;
+    slot.pixels.resize(bottomUp.size());
+    for (int row = 0; row < height; ++row)
+        std::memcpy(&slot.pixels[size_t(height - 1 - row) * rowBytes], &bottomUp[size_t(row) * rowBytes], rowBytes);
+    return true;
+}
+
+void SendImageInput(proctex::Engine* engine, ProceduralMaterial& material, const SubstanceInput& input,
+                    ImageInputSlot& slot)
+{
+    // A texture set since the material loaded replaces the one resolved then.
+    if (slot.texture == nullptr || slot.texture->GetInstanceID() != input.value.texture)
+        slot.texture = dynamic_cast<Texture2D*>(InstanceIDToObjectThreadSafe(input.value.texture));
+    if (!ConvertImageInput(slot))
+    {
+        if (slot.texture != nullptr)
+            ErrorStringObject(FormatString("Procedural material input '%s': its texture has no pixels to read",
+                                           input.name.c_str()),
+                              material.GetInstanceID());
+        return;
+    }
+    const Texture2D& texture = *slot.texture;
+    if (const int error = proctex::GetKit().SetInputImage(engine, input.internalIndex, slot.pixels.data(),
+                                                          texture.GetDataWidth(), texture.GetDataHeight());
+        error != 0)
+        ErrorStringObject(FormatString("Procedural material input '%s': the image was refused (error %d)",
+                                       input.name.c_str(), error),
+                          material.GetInstanceID());
+}
+
 void SendChangedInputs(proctex::Engine* engine, ProceduralMaterial& material)
 {
     Mutex::AutoLock lock(GetProceduralInputLock());
     proctex::Kit& kit = proctex::GetKit();
+    std::vector<ImageInputSlot>& slots = material.GetImageInputSlots();
+    size_t imageSlot = 0;
     for (SubstanceInput& input : material.GetInputs())
     {
+        const bool image = input.internalType == SubstanceInput::kInternalTypeImage;
+        ImageInputSlot* slot = image && imageSlot < slots.size() ? &slots[imageSlot] : nullptr;
+        imageSlot += image ? 1 : 0;
         if ((input.flags & (SubstanceInput::kFlagChanged | SubstanceInput::kFlagResend)) == 0)
             continue;
-        if (input.internalIndex != 0xFFFFFFFFu && input.internalType != SubstanceInput::kInternalTypeImage)
-            kit.SetInputValues(engine, input.internalIndex, input.value.scalar);
+        if (input.internalIndex != 0xFFFFFFFFu)
+        {
+            if (!image)
+                kit.SetInputValues(engine, input.internalIndex, input.value.scalar);
+            else if (slot != nullptr)
+                SendImageInput(engine, material, input, *slot);
+        }
         input.flags &= ~uint32_t(SubstanceInput::kFlagChanged | SubstanceInput::kFlagResend);
     }
 }

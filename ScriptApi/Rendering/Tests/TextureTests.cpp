@@ -13,6 +13,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/ScriptingCalls/TextureCalls.h"
 #include "Runtime/SpriteRenderer/SpriteRenderer.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -88,6 +89,24 @@ TEST_F(TextureScriptTest, ConstructorsAndSizes)
     EXPECT_EQ(Native(texture).GetFilterMode(), 0);
     EXPECT_EQ(Native(texture).GetWrapMode(), 1);
     EXPECT_EQ(Native(texture).GetAnisoLevel(), 3);
+}
+
+TEST_F(TextureScriptTest, WhiteTextureIsTheEnginesOwnOpaqueWhite)
+{
+    // Made by the engine at start-up, as the render settings do when a level loads.
+    InitializeBuiltinTextures();
+    Ref<ScriptTexture2D> white = ScriptTexture2D::get_whiteTexture();
+    ASSERT_TRUE(white);
+    EXPECT_EQ(white->GetInstanceID(), ScriptTexture2D::get_whiteTexture()->GetInstanceID());
+    EXPECT_EQ(white->get_width(), 4);
+    EXPECT_EQ(white->get_height(), 4);
+    for (float u : { 0.0f, 0.5f, 1.0f })
+    {
+        const Color pixel = white->GetPixelBilinear(u, 1.0f - u);
+        EXPECT_EQ(pixel.r + pixel.g + pixel.b + pixel.a, 4.0f) << u;
+    }
+    EXPECT_EQ(Native(white).GetHideFlags(), 13); // the engine's own: never saved, never shown
+    EXPECT_EQ(&Native(white), ::Texture2D::GetWhiteTexture());
 }
 
 TEST_F(TextureScriptTest, ARenderTextureAnswersItsOwnSize)

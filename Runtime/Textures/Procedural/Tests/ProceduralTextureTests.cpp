@@ -4,10 +4,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/MemorySerialization.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Procedural/GeneratedImage.h"
 #include "Runtime/Textures/Procedural/Tests/ProceduralTestEnvironment.h"
+#include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "TestSupport/TempDirectory.h"
 
 namespace proceduraltest
 {
@@ -131,5 +136,98 @@ TEST_F(ProceduralTextureTest, StoredFormSanitisesTheFormatAndLightmapFormat)
     copy->AwakeFromLoadThreaded();
     EXPECT_EQ(kTexFormatPVRTC_RGBA4, copy->GetDeviceFormat());
     EXPECT_EQ(4, copy->GetLightmapFormat());
+}
+} // namespace proceduraltest
+
+namespace proceduraltest
+{
+TEST_F(ProceduralTextureTest, PixelsDroppedAfterUploadAreReReadFromTheirFile)
+{
+    CreatePersistentManager();
+    int loadedID = 0;
+    struct Cleanup
+    {
+        int& id;
+        ~Cleanup()
+        {
+            DestroySingleObject(Object::IDToPointer(id));
+            DestroyPersistentManager();
+        }
+    } cleanup{ loadedID };
+    ProceduralTexture* source = Make<ProceduralTexture>();
+    const TextureParameters baked{ 4, 2, 1, kTexFormatRGBA32 };
+    std::vector<uint8_t> pixels(4 * 2 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint8_t(i * 7);
+    source->SetBakedData(pixels, baked);
+    TestObjectEntry entry;
+    entry.localID = 1;
+    entry.classID = entry.typeID = ProceduralTexture::kClassID;
+    entry.data = SerializeObjectData([&](BinaryWriteTransfer& transfer) { source->TransferWrite(transfer); });
+    TestSerializedFileDescription file;
+    file.objects.push_back(entry);
+    testsupport::TempDirectory folder;
+    const std::string path = folder.File("sharedassets0.assets");
+    ASSERT_TRUE(WriteSerializedFile(file, path));
+
+    device.calls.clear();
+    auto* loaded = static_cast<ProceduralTexture*>(
+        ResolveInstanceID(GetPersistentManager()->InstanceIDForPathAndLocalID(path, 1)));
+    ASSERT_NE(nullptr, loaded);
+    loadedID = loaded->GetInstanceID();
+    ASSERT_EQ(1u, UploadsOf(*loaded).size()); // the baked pixels, at load
+    EXPECT_TRUE(loaded->GetBakedData().empty());
+
+    // The device lost the image: the pixels come back from the file and reach the device again.
+    device.calls.clear();
+    loaded->UnloadFromGfxDevice(false);
+    EXPECT_EQ(ProceduralTexture::kNothingUploaded, loaded->GetUploadState());
+    loaded->UploadToGfxDevice();
+    const auto uploads = UploadsOf(*loaded);
+    ASSERT_EQ(1u, uploads.size());
+    EXPECT_EQ(pixels, uploads[0].data);
+    EXPECT_EQ(4, uploads[0].ints[kWidth]);
+    EXPECT_EQ(ProceduralTexture::kBakedUploaded, loaded->GetUploadState());
+    EXPECT_TRUE(loaded->GetBakedData().empty());
+    EXPECT_FALSE(log.Contains("reload"));
+
+}
+} // namespace proceduraltest
+
+namespace proceduraltest
+{
+TEST_F(ProceduralTextureTest, InstanceCopyRepointsItsMaterialOnlyAtItsFirstGeneratedImage)
+{
+    InitializeShaderRuntime();
+    Shader* shader = Make<Shader>();
+    shader->SetScript(R"(Shader "Test/TwoMaps" {
+        Properties { _MainTex ("Base", 2D) = "white" {} _Detail ("Detail", 2D) = "grey" {} }
+        SubShader { Pass { SetTexture [_MainTex] { combine texture } SetTexture [_Detail] { combine texture * previous } } }
+    })");
+    ProceduralMaterial* material = Make<ProceduralMaterial>(AwakeFromLoadMode(2));
+    material->SetShader(shader);
+    ProceduralTexture* source = Make<ProceduralTexture>();
+    source->SetFormat(1);
+    ProceduralTexture* other = Make<ProceduralTexture>();
+    const FastPropertyName mainTex = Tintforge::GetPropertyID("_MainTex");
+    const FastPropertyName detail = Tintforge::GetPropertyID("_Detail");
+    material->SetTexture(mainTex, source);
+    material->SetTexture(detail, other);
+    ASSERT_EQ(source, material->GetTexture(mainTex));
+
+    ProceduralTexture* copy = ProceduralTexture::CloneForMaterial(*source, *material);
+    Keep(copy);
+    EXPECT_EQ(source, material->GetTexture(mainTex)); // the source's pixels until the copy has its own
+    OwnedImage first(4, 4, 1, kTexFormatRGBA32);
+    copy->UploadGeneratedImage(first.image);
+    EXPECT_EQ(copy, material->GetTexture(mainTex));
+    EXPECT_EQ(other, material->GetTexture(detail)); // a property of another texture is left alone
+    EXPECT_EQ(0u, copy->GetUploadFlags() & ProceduralTexture::kRepointMaterial);
+
+    // Only the first image re-points: a property set since stays as it is.
+    material->SetTexture(mainTex, source);
+    OwnedImage second(4, 4, 1, kTexFormatRGBA32);
+    copy->UploadGeneratedImage(second.image);
+    EXPECT_EQ(source, material->GetTexture(mainTex));
 }
 } // namespace proceduraltest
