@@ -192,8 +192,25 @@ void RenderPrepassScene(Camera& camera, const RenderView& view, const CameraCull
     std::vector<RenderItem> opaque, transparent, leftovers;
     BuildRenderItems(view, output, opaque, transparent);
     RenderTexture* target = run.filters->GetFirstTexture() != nullptr ? run.filters->GetFirstTexture() : run.destination;
-    RenderLightPrepass(camera, target, view, opaque, leftovers, view.activeLights, prepass);
-    RenderForwardItems(view, output, leftovers, transparent, AfterOpaqueItems, &run);
+    ForwardShadows shadows;
+    RenderView prepassView = view;
+    if (view.activeLights != nullptr && BeginForwardShadows(camera, shadows))
+    {
+        GetGfxDevice()->GetViewport(run.viewport);
+        prepassView.shadows = &shadows;
+        prepassView.rebindTarget = RebindSceneTarget;
+        prepassView.rebindData = &run;
+    }
+    RenderLightPrepass(camera, target, prepassView, opaque, leftovers, view.activeLights, prepass,
+                       &output.sceneCullParameters);
+    // The leftovers read the main light's screen-space shadows the pre-pass collected; the transparent
+    // items take no shadows.
+    shadows.screenShadow = prepass.mainShadow;
+    std::vector<RenderItem> none;
+    if (!leftovers.empty())
+        RenderForwardItems(prepassView, output, leftovers, none);
+    ReleaseForwardShadowMaps(shadows);
+    RenderForwardItems(view, output, none, transparent, AfterOpaqueItems, &run);
 }
 }  // namespace camerarendering_detail
 
