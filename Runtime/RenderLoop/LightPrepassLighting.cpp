@@ -32,6 +32,7 @@
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TemporaryRenderTexturePool.h"
+#include "Runtime/VertexData/VertexFormat.h"
 
 namespace lightprepasslighting_detail
 {
@@ -160,7 +161,7 @@ void DrawLightShape(LightingRun& run, const ActiveLight& light, const VertexChan
         scale.SetScale(Vector3f(source.range / cotangent, source.range / cotangent, source.range));
         world = lightToWorld * scale;
     }
-    DrawMeshWithMatrix(*channels, *mesh, world, -1, 1);
+    DrawMeshWithMatrix(GetLightVolumeChannels(run.device->GetRenderer()), *mesh, world, -1, 1);
 }
 
 DeviceStencilState* MakeStencil(GfxDevice& device, int readMask, int writeMask, int compare, int passOp, int failOp,
@@ -421,6 +422,16 @@ const char* GetLightVolumeMeshName(const ActiveLight& light)
     if (light.light->type == kLightSpot)
         return "pyramid.fbx";
     return nullptr;
+}
+
+VertexChannelBinding GetLightVolumeChannels(int deviceRenderer)
+{
+    constexpr int kMetalNormalInput = 3;
+    VertexChannelBinding channels;
+    channels.Bind(kVertexChannelVertex, 0);
+    if (deviceRenderer == kGfxRendererMetal)
+        channels.Bind(kVertexChannelNormal, kMetalNormalInput);
+    return channels;
 }
 
 RenderTexture* RenderLightBuffer(const PrepassLightingInput& input, const ActiveLightList* lights,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Geometry/MinMaxAABB.h"
 #include "Runtime/Math/Vector4f.h"
@@ -44,6 +45,9 @@ struct PrepassLightingInput
 
 // The built-in mesh a light is drawn with; null: drawn as a quad over its screen rectangle.
 const char* GetLightVolumeMeshName(const ActiveLight& light);
+// What a light volume mesh feeds the lighting pass: its positions, and on the Metal device (kind 16)
+// also its normals, at input 3.
+VertexChannelBinding GetLightVolumeChannels(int deviceRenderer);
 // Draws every on-screen light (the main light last) and returns the light buffer; without lights,
 // a 16 x 16 buffer cleared as the light buffer would be. Shadowed lights render their maps on the way;
 // the main directional light's shadows, collected into a screen-space texture, go to mainShadow (the

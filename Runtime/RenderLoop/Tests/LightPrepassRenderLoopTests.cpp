@@ -15,6 +15,7 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Shaders/Tintforge/ShaderRuntimeState.h"
+#include "Runtime/VertexData/VertexFormat.h"
 
 using namespace renderlooptest;
 
@@ -147,6 +148,20 @@ TEST_F(LightPrepassTest, EachLightKindChoosesItsVolume)
         const char* mesh = GetLightVolumeMeshName(active);
         EXPECT_EQ(std::string(mesh != nullptr ? mesh : "quad"), std::string(c.mesh != nullptr ? c.mesh : "quad"))
             << "type " << c.type << " height " << c.height;
+    }
+}
+
+TEST_F(LightPrepassTest, VolumeMeshesFeedPositionsAndOnMetalAlsoNormalsAtInputThree)
+{
+    for (const int renderer : {int(kGfxRendererOpenGLES20), int(kGfxRendererOpenGLES30), int(kGfxRendererMetal)})
+    {
+        chunks.SetRenderer(renderer);
+        const VertexChannelBinding channels = GetLightVolumeChannels(GetGfxDevice()->GetRenderer());
+        EXPECT_EQ(channels.GetSourceMask() & kPositionChannelMask, kPositionChannelMask) << renderer;
+        const bool metal = renderer == kGfxRendererMetal;
+        EXPECT_EQ(channels.GetSourceMask(), metal ? kPositionChannelMask | kNormalChannelMask : kPositionChannelMask)
+            << renderer;
+        EXPECT_EQ(channels.GetChannelOfInput(3), metal ? int(kVertexChannelNormal) : -1) << renderer;
     }
 }
 
@@ -506,6 +521,47 @@ TEST_F(LightPrepassShadowsTest, WithoutReceiversOrWithShadowsOffNoMapIsRendered)
         EXPECT_EQ(CasterDraws(), 0);
         EXPECT_EQ(GetTemporaryRenderTexturePool()->GetTakenCount(), 1u);
         GetTemporaryRenderTexturePool()->Release(buffer);
+    }
+}
+}  // namespace
+
+namespace
+{
+TEST_F(LightPrepassTest, TheLeftoversDepthJoinsThePrepassWhenTheMainDirectionalLightCastsShadows)
+{
+    GetDeviceCaps().hasStencilWithDepthTexture = true;
+    Material* forwardOnly = MakeMaterialFromText(
+        2000, "SubShader { Tags { \"RenderType\" = \"Opaque\" }"
+              " Pass { Tags { \"LightMode\" = \"ForwardBase\" } Lighting Off Color (0.1, 0, 0, 1) } }");
+    TestRenderer leftover(2, draws);
+    leftover.materials = {forwardOnly->GetInstanceID()};
+    AddEntry(leftover, Vector3f(0, 0, 3));
+    const RenderView view = GetRenderView(*camera);
+    Light sun;
+    sun.type = kLightDirectional;
+    sun.keyword = kLightKeywordDirectional;
+    ActiveLightList lights;
+    lights.hasMainLight = true;
+    ActiveLight active;
+    active.light = &sun;
+    active.onScreen = true;
+    active.cullingMask = 0xFFFFFFFFu;
+    active.screenRect = Rectf(0, 0, 1, 1);
+    lights.lights.push_back(active);
+    // Without a depth texture asked for, only a shadowing main light makes the leftovers draw their depth.
+    for (const int shadowType : {int(kShadowNone), int(kShadowHard)})
+    {
+        SCOPED_TRACE(shadowType);
+        sun.shadowType = shadowType;
+        draws.clear();
+        std::vector<RenderItem> opaque, transparent, leftovers;
+        BuildRenderItems(view, output, opaque, transparent);
+        LightPrepassOutput result;
+        RenderLightPrepass(*camera, nullptr, view, opaque, leftovers, &lights, result);
+        EXPECT_EQ(leftovers.size(), 1u);
+        EXPECT_EQ(draws.size(), shadowType == kShadowNone ? 0u : 1u);
+        RenderTexture::SetActive(nullptr, 0, -1, 0);
+        ReleaseLightPrepassTextures(result);
     }
 }
 }  // namespace
