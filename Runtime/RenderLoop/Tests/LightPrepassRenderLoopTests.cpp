@@ -565,3 +565,30 @@ TEST_F(LightPrepassTest, TheLeftoversDepthJoinsThePrepassWhenTheMainDirectionalL
     }
 }
 }  // namespace
+
+namespace
+{
+TEST_F(LightPrepassTest, TheLeftoversJoinTheDepthNormalsTextureAfterTheyAreDrawnForward)
+{
+    GetDeviceCaps().hasStencilWithDepthTexture = true;
+    Material* forwardOnly = MakeMaterialFromText(
+        2000, "SubShader { Tags { \"RenderType\" = \"Opaque\" }"
+              " Pass { Tags { \"LightMode\" = \"ForwardBase\" } Lighting Off Color (0.1, 0, 0, 1) } }");
+    TestRenderer leftover(2, draws);
+    leftover.materials = {forwardOnly->GetInstanceID()};
+    camera->SetRenderingPath(kRenderPathPrePass);
+    CameraCullOutput culled;
+    camera->Cull(culled);
+    output.sceneCullParameters = culled.sceneCullParameters;
+    AddEntry(leftover, Vector3f(0, 0, 3));
+    for (const uint32_t mode : {0u, uint32_t(Camera::kDepthTextureDepthNormals)})
+    {
+        SCOPED_TRACE(mode);
+        camera->SetDepthTextureMode(mode);
+        draws.clear();
+        RenderCamera(*camera, output, 0);
+        // Forward, then with the depth-normals shader when the camera asks for the texture.
+        EXPECT_EQ(draws.size(), mode == 0 ? 1u : 2u);
+    }
+}
+}  // namespace
