@@ -437,6 +437,8 @@ TEST_F(InPlaceEditingTest, TypingReplacesTheSelectionAndReturnEndsTheEdit)
 {
     Ref<InputField> field = Focused("abcd");
     Type("xy");
+    Queue(0, u'\u00e9');  // a character the font lacks
+    Queue(0, 127);
     Queue(8);        // Backspace
     Queue(276);      // Left
     Type("a");
@@ -677,6 +679,37 @@ TEST_F(InPlaceEditingTest, TheCaretIsOneQuadAndASelectionOneQuadPerLine)
     EXPECT_EQ(CaretVertices(field), 12);
     field->DeactivateInputField();
     EXPECT_EQ(CaretVertices(field), 0);
+}
+
+TEST_F(InPlaceEditingTest, APressPlacesTheCaretAtTheNearestCharacterEdgeAndADragSelects)
+{
+    // The label's rect is 200 x 30 round the middle of the 1024 x 768 screen: its text starts at
+    // screen x 412, one glyph every 10.
+    Ref<InputField> field = Focused("abcdef");
+    RunCanvasUpdate();
+    Ref<PointerEventData> press = managed::New<PointerEventData>(m_System);
+    press->button = InputButton::Left;
+    press->position = Vector2(412 + 27, 394);  // nearer the end of "c" than its start
+    field->OnPointerDown(press);
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 3);
+    EXPECT_EQ(field->get_caretPosition(), 3);
+
+    field->OnBeginDrag(press);
+    press->position = Vector2(412 + 51, 394);
+    field->OnDrag(press);
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 3);
+    EXPECT_EQ(field->get_selectionFocusPosition(), 5);
+    // Past the end of the text: the end.
+    press->position = Vector2(412 + 95, 394);
+    field->OnDrag(press);
+    EXPECT_EQ(field->get_selectionFocusPosition(), 6);
+    field->OnEndDrag(press);
+
+    // Other buttons neither place nor drag.
+    press->button = InputButton::Right;
+    press->position = Vector2(412, 394);
+    field->OnPointerDown(press);
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 3);
 }
 }  // namespace
 }  // namespace uitest
