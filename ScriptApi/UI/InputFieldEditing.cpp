@@ -434,7 +434,7 @@ int32_t InputField::LineDownCharacterPosition(int32_t originalPos, bool goToLast
     if (line + 1 >= generator->get_lines()->get_Count())
         return goToLastChar ? TextLength() : originalPos;
     const int32_t lineEnd = LineEnd(line + 1);
-    for (int32_t i = LineStart(line + 1); i < lineEnd - 1 && i < chars->get_Count(); ++i)
+    for (int32_t i = LineStart(line + 1); i < lineEnd && i < chars->get_Count(); ++i)
         if (chars->get_Item(i).cursorPos.x >= originX)
             return i;
     return lineEnd;
