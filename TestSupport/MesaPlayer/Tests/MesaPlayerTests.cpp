@@ -10,7 +10,6 @@
 #include "ScriptApi/IMGUI/Input.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Core/Time.h"
-#include "TestSupport/MesaPlayer/IsolatedRun.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
 
 namespace mesaplayertests
@@ -90,7 +89,7 @@ bool WriteText(const std::string& path, const std::string& text)
     return std::fclose(file) == 0 && written;
 }
 
-void RunTheLevel()
+TEST(MesaPlayerTest, TheLevelRunsThroughThePlayerInFixedStepsAndTouchesBecomeTheMouse)
 {
     StepRecorder::s_Times.clear();
     StepRecorder::s_MouseHeld.clear();
@@ -131,14 +130,6 @@ void RunTheLevel()
     player.MouseUp(30, 30);
     player.Step();
     EXPECT_FALSE(StepRecorder::s_MouseHeld.back());
-}
-
-TEST(MesaPlayerTest, TheLevelRunsThroughThePlayerInFixedStepsAndTouchesBecomeTheMouse)
-{
-    const int code = mesaplayer::RunIsolated(&RunTheLevel);
-    if (code == mesaplayer::kSkippedInChild)
-        GTEST_SKIP() << "no headless OpenGL ES context";
-    EXPECT_EQ(code, 0);
 }
 }  // namespace
 }  // namespace mesaplayertests
