@@ -21,8 +21,8 @@
 #include "Platform/UIKit/DisplayLink.h"
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/Touch.h"
-#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Player/PlayerState.h"
+#include "Runtime/RenderLoop/PlayerRendering.h"
 #include "Runtime/Utilities/GUIEventQueue.h"
 #include "TestSupport/ProgramRun.h"
 
@@ -66,16 +66,16 @@ gles::DrawableLayer* MainLayer(ZelvoAppController& controller)
 }  // namespace
 
 // The engine as the player program drives it, except that quitting leaves the runtime up for the
-// next player of the process. The classes' clean-up empties their callback list, and the cameras
-// come from no engine module (the player registers them once, with its rendering): they go back on
-// the list by hand, so that the next start makes the camera manager again.
+// next player of the process. The classes' clean-up empties their callback list, and the rendering's
+// classes come from no engine module (the player lists them once, with its rendering): they go back
+// on the list by hand, so that the next start registers them (and makes the camera manager) again.
 class HarnessEngineCalls : public PlayerEngineCalls
 {
 public:
     void CleanupEngine() override
     {
         CleanupEngineKeepingRuntime();
-        RegisterCameraClasses();
+        RegisterPlayerRenderingClasses();
     }
 };
 
