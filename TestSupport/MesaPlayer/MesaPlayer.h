@@ -96,8 +96,9 @@ private:
 };
 
 // The global managers a level needs, as entries of a description's "objects" list, with the script
-// manager listing the engine's assembly and the given ones.
-std::string GlobalManagers(const std::vector<std::string>& scriptAssemblies);
+// manager listing the engine's assembly and the given ones; mouseMessages has the player send the
+// mouse messages (OnMouseDown and the others) to colliders under the pointer.
+std::string GlobalManagers(const std::vector<std::string>& scriptAssemblies, bool mouseMessages = false);
 // A description's "defaultResources" section: the engine's built-in shaders from the repository's
 // shader folder, at their built-in local IDs, with any further objects given (already JSON).
 std::string DefaultResources(const std::string& moreObjects = std::string());

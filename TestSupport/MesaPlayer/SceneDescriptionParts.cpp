@@ -23,7 +23,7 @@ const BuiltinShader kBuiltinShaders[] = {
 };
 }  // namespace
 
-std::string GlobalManagers(const std::vector<std::string>& scriptAssemblies)
+std::string GlobalManagers(const std::vector<std::string>& scriptAssemblies, bool mouseMessages)
 {
     std::string assemblies = "\"ZelvoEngine.dll\"";
     for (const std::string& name : scriptAssemblies)
@@ -33,7 +33,8 @@ std::string GlobalManagers(const std::vector<std::string>& scriptAssemblies)
               {"class": "GraphicsSettings"}, {"class": "TagManager"}, {"class": "DelayedCallManager"},
               {"class": "MonoManager", "fields": {"m_AssemblyNames": [)" +
            assemblies + R"(]}},
-              {"class": "BuildSettings", "fields": {"m_Version": "4.6.9f1", "usesOnMouseEvents": false}})";
+              {"class": "BuildSettings", "fields": {"m_Version": "4.6.9f1", "usesOnMouseEvents": )" +
+           (mouseMessages ? "true" : "false") + "}}";
 }
 
 std::string DefaultResources(const std::string& moreObjects)

@@ -12,6 +12,10 @@
 #include "ScriptApi/Core/Time.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
 
+// The shell's system font lookup keeps fontconfig's configuration for the life of the process, as
+// the player program does.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace mesaplayertests
 {
 constexpr const char* kAssembly = "MesaPlayerTestScripts.dll";
