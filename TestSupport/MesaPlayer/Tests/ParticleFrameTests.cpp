@@ -1,0 +1,212 @@
+// A known image of particles drawn through the player loop in fixed-delta mode: two systems loaded
+// from the level burst single particles from a point at set times, with constant start speed, size,
+// colour and lifetime and no gravity; one draws camera-facing squares, the other quads stretched
+// along the velocity. An orthographic camera sees them through flat-colour materials over a blue
+// clear (so a quad drawn black shows), and the frame read back is compared pixel for pixel with the
+// image worked out by hand. Every edge lies on a pixel boundary, so no pixel is left to rounding.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Core/Time.h"
+#include "TestSupport/MesaPlayer/MesaPlayer.h"
+
+namespace particleframetests
+{
+constexpr const char* kAssembly = "ParticleFrameTestScripts.dll";
+
+// Records each frame's delta time: the particle systems advance by it before LateUpdate runs.
+class FrameTimes : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(FrameTimes, ZelvoEngine::MonoBehaviour)
+public:
+    static std::vector<float> s_Deltas;
+
+    void LateUpdate() { s_Deltas.push_back(ZelvoEngine::Time::get_deltaTime()); }
+};
+std::vector<float> FrameTimes::s_Deltas;
+}  // namespace particleframetests
+
+MANAGED_REGISTER(particleframetests::FrameTimes, particleframetests::kAssembly, "", "FrameTimes")
+{
+    MANAGED_METHOD(LateUpdate);
+}
+
+namespace particleframetests
+{
+namespace
+{
+constexpr int kSize = 64;
+// Orthographic size 2 on a 64-pixel screen: 16 pixels a unit, world (0, 0) at pixel (32, 32).
+// Speed 6.25 over a 0.02 s step moves a particle 0.125 units, two pixels.
+constexpr int kPixelsPerStep = 2;
+// Both systems are 0.25 units (4 pixels) across.
+constexpr int kParticleSize = 4;
+// Frames stepped after start-up.
+constexpr int kFrames = 20;
+// A stretched quad is lengthScale 2 times the size long plus velocityScale 0.04 times the speed
+// (0.25 units): 12 pixels.
+constexpr int kStretchedLength = 2 * kParticleSize + 4;
+
+const char* const kFlatShader = R"(Shader "Test/Flat" {
+    Properties { _Color ("Color", Color) = (1,1,1,1) }
+    SubShader { Pass { Cull Off Lighting Off Color [_Color] } }
+})";
+
+bool WriteText(const std::string& path, const char* text)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const std::string content(text);
+    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    return std::fclose(file) == 0 && written;
+}
+
+std::string FlatMaterial(const std::string& id, const std::string& color)
+{
+    return R"({"class": "Material", "id": ")" + id + R"(", "fields": {"m_Name": ")" + id +
+           R"(", "m_Shader": {"ref": "flat"}, "m_SavedProperties": {"m_Colors": [{"first": {"name": "_Color"}, "second": )" +
+           color + "}]}}}";
+}
+
+// One burst of one particle at each of the given times (at most four).
+std::string Bursts(const std::vector<float>& times)
+{
+    std::string text;
+    for (size_t i = 0; i < times.size(); ++i)
+        text += ", \"cnt" + std::to_string(i) + "\": 1, \"time" + std::to_string(i) + "\": " + std::to_string(times[i]);
+    return text + ", \"m_BurstCount\": " + std::to_string(times.size());
+}
+
+// A world-space system at position, turned by rotation (a quaternion) so that its +z, the direction
+// of its particles with no shape, points where they should go.
+std::string ParticleObject(const std::string& name, const std::string& position, const std::string& rotation,
+                           float lifetime, const std::vector<float>& burstTimes, const std::string& rendererFields)
+{
+    return R"({"name": ")" + name + R"(", "components": [
+        {"class": "Transform", "fields": {"m_LocalPosition": )" + position + R"(, "m_LocalRotation": )" + rotation + R"(}},
+        {"class": "ParticleSystem", "fields": {"lengthInSec": 5, "looping": false, "playOnAwake": true,
+          "moveWithTransform": false, "randomSeed": 7, "speed": 1,
+          "InitialModule": {"enabled": true, "startLifetime": {"scalar": )" +
+           std::to_string(lifetime) + R"(, "minMaxState": 0},
+            "startSpeed": {"scalar": 6.25, "minMaxState": 0}, "startSize": {"scalar": 0.25, "minMaxState": 0},
+            "startColor": {"maxColor": {"rgba": 4278190335}, "minColor": {"rgba": 4278190335}, "minMaxState": 0},
+            "startRotation": {"scalar": 0, "minMaxState": 0}, "gravityModifier": 0, "maxNumParticles": 100},
+          "ShapeModule": {"enabled": false},
+          "EmissionModule": {"enabled": true, "m_Type": 0, "rate": {"scalar": 0, "minMaxState": 0})" +
+           Bursts(burstTimes) + R"(}}},
+        {"class": "ParticleSystemRenderer", "fields": {)" + rendererFields + R"(}}]})";
+}
+
+std::string Level(const std::string& flatShader)
+{
+    return R"({"mainData": {"objects": [)" + mesaplayer::GlobalManagers({kAssembly}) + ",\n" +
+           mesaplayer::ScriptEntry("frameTimes", "FrameTimes", kAssembly) + R"(,
+      {"class": "Shader", "id": "flat", "fields": {"m_Name": "Test/Flat", "m_Script": {"textFile": ")" +
+           flatShader + R"("}}},
+      {"class": "ScriptMapper", "fields": {"m_Shaders": {"m_ObjectToName": [{"first": {"ref": "flat"}, "second": "Test/Flat"}]}}},
+      )" + FlatMaterial("red", "[1, 0, 0, 1]") +
+           ",\n" + FlatMaterial("green", "[0, 1, 0, 1]") + R"(],
+    "gameObjects": [
+      {"name": "Main Camera", "fields": {"m_Tag": 5}, "components": [
+        {"class": "Transform", "fields": {"m_LocalPosition": [0, 0, -10]}},
+        {"class": "Camera", "fields": {"m_ClearFlags": 2, "m_BackGroundColor": [0, 0, 1, 1],
+                                       "orthographic": true, "orthographic size": 2}},
+        {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "frameTimes"}}}]},
+      )" + ParticleObject("Squares", "[-1.5, 1, 0]", "[0, 0.70710678, 0, 0.70710678]", 0.37f, {0.01f, 0.11f, 0.21f},
+                          R"("m_RenderMode": 0, "m_Materials": [{"ref": "red"}])") +
+           ",\n" +
+           ParticleObject("Streaks", "[1, -1.5, 0]", "[-0.70710678, 0, 0, 0.70710678]", 5.0f, {0.01f, 0.15f},
+                          R"("m_RenderMode": 1, "m_LengthScale": 2, "m_VelocityScale": 0.04,
+                             "m_Materials": [{"ref": "green"}])") +
+           R"(]},
+  "defaultResources": )" +
+           mesaplayer::DefaultResources() + "}";
+}
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+// The update in which a burst at this time fires: the step whose (t0, t1] holds it.
+int EmissionUpdate(float burstTime) { return static_cast<int>(burstTime / 0.02f) + 1; }
+
+// By hand, rows from the bottom. A particle sits at its system's origin after the update that emits
+// it and moves two pixels in each later one; it dies in the update that takes its remaining lifetime
+// below zero.
+Rgb Expected(int updates, int x, int y)
+{
+    auto in = [x, y](int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; };
+    // Squares: from world (-1.5, 1) = pixel (8, 48) along +x; a lifetime of 0.37 s outlives 18 more
+    // updates, not 19.
+    for (float time : {0.01f, 0.11f, 0.21f})
+    {
+        const int age = updates - EmissionUpdate(time);
+        if (age > 18)
+            continue;
+        const int cx = 8 + kPixelsPerStep * age, cy = 48;
+        if (in(cx - kParticleSize / 2, cy - kParticleSize / 2, cx + kParticleSize / 2, cy + kParticleSize / 2))
+            return {255, 0, 0};
+    }
+    // Streaks: from world (1, -1.5) = pixel (48, 8) along +y, the quad from the head back.
+    for (float time : {0.01f, 0.15f})
+    {
+        const int age = updates - EmissionUpdate(time);
+        const int cx = 48, head = 8 + kPixelsPerStep * age;
+        if (in(cx - kParticleSize / 2, head - kStretchedLength, cx + kParticleSize / 2, head))
+            return {0, 255, 0};
+    }
+    return {0, 0, 255};
+}
+
+TEST(ParticleFrameTest, BurstsDrawAsSquaresAndStreaksWhereWorkedOutByHand)
+{
+    mesaplayer::Options options;
+    options.width = options.height = kSize;
+    mesaplayer::MesaPlayer player(options);
+    const std::string flat = player.File("Flat.shader");
+    ASSERT_TRUE(WriteText(flat, kFlatShader));
+    std::string error;
+    ASSERT_TRUE(player.Compile(Level(flat), error)) << error;
+    FrameTimes::s_Deltas.clear();
+    if (!player.Start(error))
+        GTEST_SKIP() << error;
+    player.Step(kFrames);
+
+    // Every frame that advanced time advanced it by one fixed step, and so updated the particles once.
+    int updates = 0;
+    for (float delta : FrameTimes::s_Deltas)
+        if (delta > 0.0f)
+        {
+            EXPECT_FLOAT_EQ(delta, 0.02f);
+            ++updates;
+        }
+    ASSERT_GE(updates, kFrames);
+
+    const mesaplayer::Frame& frame = player.LastFrame();
+    ASSERT_EQ(frame.width, kSize);
+    ASSERT_EQ(frame.height, kSize);
+    int wrong = 0, red = 0, green = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const Rgb expected = Expected(updates, x, y);
+            const mesaplayer::Pixel actual = frame.AtFromBottom(x, y);
+            red += expected.r == 255 ? 1 : 0;
+            green += expected.g == 255 ? 1 : 0;
+            if ((actual.r != expected.r || actual.g != expected.g || actual.b != expected.b) && ++wrong <= 8)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << " from the bottom) is " << actual.r << "," << actual.g << ","
+                              << actual.b << ", expected " << expected.r << "," << expected.g << "," << expected.b;
+        }
+    EXPECT_EQ(wrong, 0);
+    // Two squares are left (the oldest outlived its lifetime) and two whole streaks.
+    EXPECT_EQ(red, 2 * kParticleSize * kParticleSize);
+    EXPECT_EQ(green, 2 * kParticleSize * kStretchedLength);
+}
+}  // namespace
+}  // namespace particleframetests
