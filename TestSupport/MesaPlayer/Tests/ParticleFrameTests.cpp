@@ -6,7 +6,6 @@
 // image worked out by hand. Every edge lies on a pixel boundary, so no pixel is left to rounding.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,20 +50,9 @@ constexpr int kFrames = 20;
 // (0.25 units): 12 pixels.
 constexpr int kStretchedLength = 2 * kParticleSize + 4;
 
-const char* const kFlatShader = R"(Shader "Test/Flat" {
-    Properties { _Color ("Color", Color) = (1,1,1,1) }
-    SubShader { Pass { Cull Off Lighting Off Color [_Color] } }
-})";
-
-bool WriteText(const std::string& path, const char* text)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const std::string content(text);
-    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    return std::fclose(file) == 0 && written;
-}
+// The flat-colour shader's text as a JSON string, given inline as the shader's source.
+const char* const kFlatShaderJson = R"("Shader \"Test/Flat\" { Properties { _Color (\"Color\", Color) = (1,1,1,1) } )"
+                                    R"(SubShader { Pass { Cull Off Lighting Off Color [_Color] } } }")";
 
 std::string FlatMaterial(const std::string& id, const std::string& color)
 {
@@ -102,12 +90,11 @@ std::string ParticleObject(const std::string& name, const std::string& position,
         {"class": "ParticleSystemRenderer", "fields": {)" + rendererFields + R"(}}]})";
 }
 
-std::string Level(const std::string& flatShader)
+std::string Level()
 {
     return R"({"mainData": {"objects": [)" + mesaplayer::GlobalManagers({kAssembly}) + ",\n" +
            mesaplayer::ScriptEntry("frameTimes", "FrameTimes", kAssembly) + R"(,
-      {"class": "Shader", "id": "flat", "fields": {"m_Name": "Test/Flat", "m_Script": {"textFile": ")" +
-           flatShader + R"("}}},
+      {"class": "Shader", "id": "flat", "fields": {"m_Name": "Test/Flat", "m_Script": )" + kFlatShaderJson + R"(}},
       {"class": "ScriptMapper", "fields": {"m_Shaders": {"m_ObjectToName": [{"first": {"ref": "flat"}, "second": "Test/Flat"}]}}},
       )" + FlatMaterial("red", "[1, 0, 0, 1]") +
            ",\n" + FlatMaterial("green", "[0, 1, 0, 1]") + R"(],
@@ -169,10 +156,8 @@ TEST(ParticleFrameTest, BurstsDrawAsSquaresAndStreaksWhereWorkedOutByHand)
     mesaplayer::Options options;
     options.width = options.height = kSize;
     mesaplayer::MesaPlayer player(options);
-    const std::string flat = player.File("Flat.shader");
-    ASSERT_TRUE(WriteText(flat, kFlatShader));
     std::string error;
-    ASSERT_TRUE(player.Compile(Level(flat), error)) << error;
+    ASSERT_TRUE(player.Compile(Level(), error)) << error;
     FrameTimes::s_Deltas.clear();
     if (!player.Start(error))
         GTEST_SKIP() << error;
