@@ -6,6 +6,7 @@
 // image worked out by hand. Every edge lies on a pixel boundary, so no pixel is left to rounding.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,8 @@ std::string Bursts(const std::vector<float>& times)
 // A world-space system at position, turned by rotation (a quaternion) so that its +z, the direction
 // of its particles with no shape, points where they should go.
 std::string ParticleObject(const std::string& name, const std::string& position, const std::string& rotation,
-                           float lifetime, const std::vector<float>& burstTimes, const std::string& rendererFields)
+                           float lifetime, const std::vector<float>& burstTimes, const std::string& rendererFields,
+                           const std::string& moreModules = std::string())
 {
     return R"({"name": ")" + name + R"(", "components": [
         {"class": "Transform", "fields": {"m_LocalPosition": )" + position + R"(, "m_LocalRotation": )" + rotation + R"(}},
@@ -86,31 +88,26 @@ std::string ParticleObject(const std::string& name, const std::string& position,
             "startRotation": {"scalar": 0, "minMaxState": 0}, "gravityModifier": 0, "maxNumParticles": 100},
           "ShapeModule": {"enabled": false},
           "EmissionModule": {"enabled": true, "m_Type": 0, "rate": {"scalar": 0, "minMaxState": 0})" +
-           Bursts(burstTimes) + R"(}}},
+           Bursts(burstTimes) + "}" + moreModules + R"(}},
         {"class": "ParticleSystemRenderer", "fields": {)" + rendererFields + R"(}}]})";
 }
 
-std::string Level()
+// The managers, the flat shader with the given materials, and a main camera (orthographic size 2,
+// clearing to blue) with the frame-time recorder, followed by the given game objects.
+std::string Level(const std::string& materials, const std::string& gameObjects)
 {
     return R"({"mainData": {"objects": [)" + mesaplayer::GlobalManagers({kAssembly}) + ",\n" +
            mesaplayer::ScriptEntry("frameTimes", "FrameTimes", kAssembly) + R"(,
       {"class": "Shader", "id": "flat", "fields": {"m_Name": "Test/Flat", "m_Script": )" + kFlatShaderJson + R"(}},
       {"class": "ScriptMapper", "fields": {"m_Shaders": {"m_ObjectToName": [{"first": {"ref": "flat"}, "second": "Test/Flat"}]}}},
-      )" + FlatMaterial("red", "[1, 0, 0, 1]") +
-           ",\n" + FlatMaterial("green", "[0, 1, 0, 1]") + R"(],
+      )" + materials + R"(],
     "gameObjects": [
       {"name": "Main Camera", "fields": {"m_Tag": 5}, "components": [
         {"class": "Transform", "fields": {"m_LocalPosition": [0, 0, -10]}},
         {"class": "Camera", "fields": {"m_ClearFlags": 2, "m_BackGroundColor": [0, 0, 1, 1],
                                        "orthographic": true, "orthographic size": 2}},
         {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "frameTimes"}}}]},
-      )" + ParticleObject("Squares", "[-1.5, 1, 0]", "[0, 0.70710678, 0, 0.70710678]", 0.37f, {0.01f, 0.11f, 0.21f},
-                          R"("m_RenderMode": 0, "m_Materials": [{"ref": "red"}])") +
-           ",\n" +
-           ParticleObject("Streaks", "[1, -1.5, 0]", "[-0.70710678, 0, 0, 0.70710678]", 5.0f, {0.01f, 0.15f},
-                          R"("m_RenderMode": 1, "m_LengthScale": 2, "m_VelocityScale": 0.04,
-                             "m_Materials": [{"ref": "green"}])") +
-           R"(]},
+      )" + gameObjects + R"(]},
   "defaultResources": )" +
            mesaplayer::DefaultResources() + "}";
 }
@@ -151,16 +148,19 @@ Rgb Expected(int updates, int x, int y)
     return {0, 0, 255};
 }
 
-TEST(ParticleFrameTest, BurstsDrawAsSquaresAndStreaksWhereWorkedOutByHand)
+// Runs the level for kFrames frames after start-up and compares the last frame with expected(updates,
+// x, y), counting the expected pixels of each colour. False when no OpenGL ES context can be had.
+template <class ExpectedImage>
+bool RunAndCompare(const std::string& level, ExpectedImage expected, std::map<int, int>& expectedColours)
 {
     mesaplayer::Options options;
     options.width = options.height = kSize;
     mesaplayer::MesaPlayer player(options);
     std::string error;
-    ASSERT_TRUE(player.Compile(Level(), error)) << error;
+    EXPECT_TRUE(player.Compile(level, error)) << error;
     FrameTimes::s_Deltas.clear();
     if (!player.Start(error))
-        GTEST_SKIP() << error;
+        return false;
     player.Step(kFrames);
 
     // Every frame that advanced time advanced it by one fixed step, and so updated the particles once.
@@ -171,27 +171,80 @@ TEST(ParticleFrameTest, BurstsDrawAsSquaresAndStreaksWhereWorkedOutByHand)
             EXPECT_FLOAT_EQ(delta, 0.02f);
             ++updates;
         }
-    ASSERT_GE(updates, kFrames);
+    EXPECT_GE(updates, kFrames);
 
     const mesaplayer::Frame& frame = player.LastFrame();
-    ASSERT_EQ(frame.width, kSize);
-    ASSERT_EQ(frame.height, kSize);
-    int wrong = 0, red = 0, green = 0;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
+    EXPECT_EQ(frame.width, kSize);
+    EXPECT_EQ(frame.height, kSize);
+    int wrong = 0;
+    for (int y = 0; y < kSize && frame.height == kSize; ++y)
+        for (int x = 0; x < kSize && frame.width == kSize; ++x)
         {
-            const Rgb expected = Expected(updates, x, y);
+            const Rgb want = expected(updates, x, y);
             const mesaplayer::Pixel actual = frame.AtFromBottom(x, y);
-            red += expected.r == 255 ? 1 : 0;
-            green += expected.g == 255 ? 1 : 0;
-            if ((actual.r != expected.r || actual.g != expected.g || actual.b != expected.b) && ++wrong <= 8)
+            ++expectedColours[want.r << 16 | want.g << 8 | want.b];
+            if ((actual.r != want.r || actual.g != want.g || actual.b != want.b) && ++wrong <= 8)
                 ADD_FAILURE() << "pixel (" << x << ", " << y << " from the bottom) is " << actual.r << "," << actual.g << ","
-                              << actual.b << ", expected " << expected.r << "," << expected.g << "," << expected.b;
+                              << actual.b << ", expected " << want.r << "," << want.g << "," << want.b;
         }
     EXPECT_EQ(wrong, 0);
+    return true;
+}
+
+TEST(ParticleFrameTest, BurstsDrawAsSquaresAndStreaksWhereWorkedOutByHand)
+{
+    const std::string level =
+        Level(FlatMaterial("red", "[1, 0, 0, 1]") + ",\n" + FlatMaterial("green", "[0, 1, 0, 1]"),
+              ParticleObject("Squares", "[-1.5, 1, 0]", "[0, 0.70710678, 0, 0.70710678]", 0.37f, {0.01f, 0.11f, 0.21f},
+                             R"("m_RenderMode": 0, "m_Materials": [{"ref": "red"}])") +
+                  ",\n" +
+                  ParticleObject("Streaks", "[1, -1.5, 0]", "[-0.70710678, 0, 0, 0.70710678]", 5.0f, {0.01f, 0.15f},
+                                 R"("m_RenderMode": 1, "m_LengthScale": 2, "m_VelocityScale": 0.04,
+                                    "m_Materials": [{"ref": "green"}])"));
+    std::map<int, int> colours;
+    if (!RunAndCompare(level, Expected, colours))
+        GTEST_SKIP() << "no headless OpenGL ES context";
     // Two squares are left (the oldest outlived its lifetime) and two whole streaks.
-    EXPECT_EQ(red, 2 * kParticleSize * kParticleSize);
-    EXPECT_EQ(green, 2 * kParticleSize * kStretchedLength);
+    EXPECT_EQ(colours[0xFF0000], 2 * kParticleSize * kParticleSize);
+    EXPECT_EQ(colours[0x00FF00], 2 * kParticleSize * kStretchedLength);
+}
+
+// A particle falling at 6.25 units a second from world (0, 1) = pixel (32, 48) meets the plane at
+// y -1.01, which it touches at its radius 0.01 when its centre reaches y -1 (pixel row 16), and comes
+// back up at the same speed: its row is its free fall's mirrored about row 16. A stretched quad
+// (0.25 by 0.5 units: 4 by 8 pixels) trails from the head away from the velocity, above the head
+// while falling and below it once bounced.
+Rgb ExpectedBounce(int updates, int x, int y)
+{
+    for (float time : {0.01f, 0.11f, 0.29f})
+    {
+        const int age = updates - EmissionUpdate(time);
+        const int freeHead = 48 - kPixelsPerStep * age;
+        const bool bounced = freeHead < 16;
+        const int head = bounced ? 32 - freeHead : freeHead;
+        const int low = bounced ? head - 2 * kParticleSize : head, high = bounced ? head : head + 2 * kParticleSize;
+        if (x >= 30 && x < 34 && y >= low && y < high)
+            return {255, 255, 0};
+    }
+    return {0, 0, 255};
+}
+
+TEST(ParticleFrameTest, ParticlesBounceOffACollisionPlaneWhereWorkedOutByHand)
+{
+    const std::string level = Level(
+        FlatMaterial("yellow", "[1, 1, 0, 1]"),
+        R"({"name": "Floor", "components": [{"class": "Transform", "id": "floor", "fields": {"m_LocalPosition": [0, -1.01, 0]}}]},
+        )" + ParticleObject("Bouncer", "[0, 1, 0]", "[0.70710678, 0, 0, 0.70710678]", 5.0f, {0.01f, 0.11f, 0.29f},
+                            R"("m_RenderMode": 1, "m_LengthScale": 2, "m_VelocityScale": 0,
+                               "m_Materials": [{"ref": "yellow"}])",
+                            R"(, "CollisionModule": {"enabled": true, "type": 0, "plane0": {"ref": "floor"},
+                                  "dampen": 0, "bounce": 1, "energyLossOnCollision": 0, "minKillSpeed": 0,
+                                  "particleRadius": 0.01})"));
+    std::map<int, int> colours;
+    if (!RunAndCompare(level, ExpectedBounce, colours))
+        GTEST_SKIP() << "no headless OpenGL ES context";
+    // Two particles have bounced and one still falls, none of them near the plane at that moment.
+    EXPECT_EQ(colours[0xFFFF00], 3 * kParticleSize * 2 * kParticleSize);
 }
 }  // namespace
 }  // namespace particleframetests
