@@ -115,6 +115,9 @@ std::string Level(const std::string& materials, const std::string& gameObjects)
 struct Rgb
 {
     int r, g, b;
+    // Either this colour or the blue background: a pixel whose centre some but not all of the
+    // possible places cover.
+    bool either = false;
 };
 
 // The update in which a burst at this time fires: the step whose (t0, t1] holds it.
@@ -182,8 +185,10 @@ bool RunAndCompare(const std::string& level, ExpectedImage expected, std::map<in
         {
             const Rgb want = expected(updates, x, y);
             const mesaplayer::Pixel actual = frame.AtFromBottom(x, y);
-            ++expectedColours[want.r << 16 | want.g << 8 | want.b];
-            if ((actual.r != want.r || actual.g != want.g || actual.b != want.b) && ++wrong <= 8)
+            ++expectedColours[want.either ? -1 : want.r << 16 | want.g << 8 | want.b];
+            const bool background = actual.r == 0 && actual.g == 0 && actual.b == 255;
+            if ((actual.r != want.r || actual.g != want.g || actual.b != want.b) && !(want.either && background) &&
+                ++wrong <= 8)
                 ADD_FAILURE() << "pixel (" << x << ", " << y << " from the bottom) is " << actual.r << "," << actual.g << ","
                               << actual.b << ", expected " << want.r << "," << want.g << "," << want.b;
         }
@@ -245,6 +250,41 @@ TEST(ParticleFrameTest, ParticlesBounceOffACollisionPlaneWhereWorkedOutByHand)
         GTEST_SKIP() << "no headless OpenGL ES context";
     // Two particles have bounced and one still falls, none of them near the plane at that moment.
     EXPECT_EQ(colours[0xFFFF00], 3 * kParticleSize * 2 * kParticleSize);
+}
+
+// The legacy emitter at world (-1, 0) = pixel (16, 32) with a zero-size ellipsoid sends its ten
+// one-shot particles along +x at 3.125 units a second, a pixel a frame. Each starts at a random point
+// of the emitter's path over its first frame and moves on in the same update, so after n updates its
+// centre lies between pixels 16 + n and 17 + n; its 4-pixel square surely covers the pixel centres
+// within 2 of both ends and may cover those within 2 of either.
+Rgb ExpectedLegacy(int updates, int x, int y)
+{
+    const float centre = x + 0.5f;
+    const float nearest = 16.0f + updates, farthest = nearest + 1.0f;
+    if (y < 30 || y >= 34 || centre <= nearest - 2.0f || centre >= farthest + 2.0f)
+        return {0, 0, 255};
+    const bool sure = centre > farthest - 2.0f && centre < nearest + 2.0f;
+    return {255, 0, 255, !sure};
+}
+
+TEST(ParticleFrameTest, ALegacyOneShotEmitterMovesItsParticlesAtConstantVelocity)
+{
+    const std::string level = Level(FlatMaterial("magenta", "[1, 0, 1, 1]"), R"({"name": "Legacy", "components": [
+        {"class": "Transform", "fields": {"m_LocalPosition": [-1, 0, 0]}},
+        {"class": "EllipsoidParticleEmitter", "fields": {"m_Enabled": true, "m_Emit": true, "m_OneShot": true,
+          "minSize": 0.25, "maxSize": 0.25, "minEnergy": 5, "maxEnergy": 5, "minEmission": 10, "maxEmission": 10,
+          "worldVelocity": [3.125, 0, 0], "localVelocity": [0, 0, 0], "rndVelocity": [0, 0, 0],
+          "emitterVelocityScale": 0, "tangentVelocity": [0, 0, 0], "angularVelocity": 0, "rndAngularVelocity": 0,
+          "rndRotation": false, "Simulate in Worldspace?": true, "m_Ellipsoid": [0, 0, 0], "m_MinEmitterRange": 0}},
+        {"class": "ParticleAnimator", "fields": {"Does Animate Color?": false, "sizeGrow": 0, "rndForce": [0, 0, 0],
+          "force": [0, 0, 0], "damping": 1, "stopSimulation": false, "autodestruct": false,
+          "worldRotationAxis": [0, 0, 0], "localRotationAxis": [0, 0, 0]}},
+        {"class": "ParticleRenderer", "fields": {"m_MaxParticleSize": 1, "m_Materials": [{"ref": "magenta"}]}}]})");
+    std::map<int, int> colours;
+    if (!RunAndCompare(level, ExpectedLegacy, colours))
+        GTEST_SKIP() << "no headless OpenGL ES context";
+    // Three columns of four rows are covered whatever the random starts.
+    EXPECT_EQ(colours[0xFF00FF], 3 * kParticleSize);
 }
 }  // namespace
 }  // namespace particleframetests
