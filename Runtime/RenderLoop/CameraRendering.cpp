@@ -41,18 +41,27 @@ void SetViewport(GfxDevice& device, Camera& camera)
     }
 }
 
+// A clear ignores the viewport: a camera covering part of its target (split screen) clears only its
+// rectangle, through the scissor, and leaves the rest to the cameras drawn before it.
 void ClearCamera(GfxDevice& device, Camera& camera)
 {
-    switch (camera.GetClearFlags())
-    {
-        case Camera::kClearNothing:
-            return;
-        case Camera::kClearDepthOnly:
-            device.Clear(kClearDepth | kClearStencil, camera.GetBackgroundColor(), 1.0f, 0);
-            return;
-        default:
-            device.Clear(kClearAll, camera.GetBackgroundColor(), 1.0f, 0);
-    }
+    if (camera.GetClearFlags() == Camera::kClearNothing)
+        return;
+    int viewport[4];
+    device.GetViewport(viewport);
+    const bool scissored = device.IsScissorEnabled();
+    int scissor[4] = {0, 0, 0, 0};
+    if (scissored)
+        device.GetScissorRect(scissor);
+    device.SetScissorRect(viewport[0], viewport[1], viewport[2], viewport[3]);
+    if (camera.GetClearFlags() == Camera::kClearDepthOnly)
+        device.Clear(kClearDepth | kClearStencil, camera.GetBackgroundColor(), 1.0f, 0);
+    else
+        device.Clear(kClearAll, camera.GetBackgroundColor(), 1.0f, 0);
+    if (scissored)
+        device.SetScissorRect(scissor[0], scissor[1], scissor[2], scissor[3]);
+    else
+        device.DisableScissor();
 }
 LightCullingView MakeLightCullingView(Camera& camera)
 {
