@@ -28,6 +28,7 @@
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Physics/BoxCollider.h"
 #include "ScriptApi/Physics/SphereCollider.h"
+#include "ScriptApi/Rendering/Material.h"
 
 namespace goalplayertests
 {
@@ -45,7 +46,6 @@ protected:
     {
         Game::SceneRefs::gameplayDirector = nullptr;
         Game::TypedEventHub<Game::LevelObjectTriggered>::handlers = nullptr;
-        Contraption::breakForces = nullptr;
     }
 
     // A director in Building and a contraption of a core at (0, 0) and a loose frame at (5, 0),
