@@ -72,10 +72,10 @@ void BaseRenderer::ApplyCustomProperties(GfxDevice& device) const
     for (int i = 0; i < count; ++i)
     {
         const CustomPropertyEntry& entry = entries[i];
-        // Colours and vectors, floats and matrices; textures are bound by their renderers.
+        // Colours and vectors, floats and matrices, and textures as their device ID in one value.
         const bool shaped = (entry.rows == 1 && entry.columns == 4) || (entry.rows == 1 && entry.columns == 1) ||
                             (entry.rows == 4 && entry.columns == 4);
-        if (!shaped || entry.textureDimension != 0)
+        if (!shaped)
             continue;
         ids.push_back(entry.property.index);
         offsets.push_back(entry.offset);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "Runtime/Batching/BaseRenderer.h"
 #include "Runtime/Batching/RendererBatchQueue.h"
@@ -401,15 +402,74 @@ void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, st
     }
 }
 
+namespace forwardrenderloop_detail
+{
+// Sorting layer, sorting order and queue, ascending: both lists start with these.
+// Returns 0 when the three are equal.
+int CompareLayering(const RenderItem& a, const RenderItem& b)
+{
+    const BaseRenderer& x = *a.entry->renderer;
+    const BaseRenderer& y = *b.entry->renderer;
+    if (SortingLayerOf(x) != SortingLayerOf(y))
+        return SortingLayerOf(x) < SortingLayerOf(y) ? -1 : 1;
+    if (SortingOrderOf(x) != SortingOrderOf(y))
+        return SortingOrderOf(x) < SortingOrderOf(y) ? -1 : 1;
+    if (a.queue != b.queue)
+        return a.queue < b.queue ? -1 : 1;
+    return 0;
+}
+
+// Lightmap ascending, static batch descending, the material slot (only outside static batches),
+// then shader and material by instance ID: the state keys that keep equal set-ups together.
+int CompareDrawState(const RenderItem& a, const RenderItem& b)
+{
+    const BaseRenderer& x = *a.entry->renderer;
+    const BaseRenderer& y = *b.entry->renderer;
+    if (x.GetLightmapIndex() != y.GetLightmapIndex())
+        return x.GetLightmapIndex() < y.GetLightmapIndex() ? -1 : 1;
+    if (x.GetStaticBatchMeshID() != y.GetStaticBatchMeshID())
+        return x.GetStaticBatchMeshID() > y.GetStaticBatchMeshID() ? -1 : 1;
+    if (x.GetStaticBatchMeshID() == 0 && a.materialSlot != b.materialSlot)
+        return a.materialSlot < b.materialSlot ? -1 : 1;
+    Shader* shaderA = a.material->GetShader();
+    Shader* shaderB = b.material->GetShader();
+    if (shaderA != shaderB)
+    {
+        const int idA = shaderA != nullptr ? shaderA->GetInstanceID() : 0;
+        const int idB = shaderB != nullptr ? shaderB->GetInstanceID() : 0;
+        return idA < idB ? -1 : 1;
+    }
+    if (a.material != b.material)
+        return a.material->GetInstanceID() < b.material->GetInstanceID() ? -1 : 1;
+    return 0;
+}
+
+// A NaN distance never orders before another: it sorts as the last value of its direction, which
+// keeps the order strict.
+float NearFirstDistance(const RenderItem& item)
+{
+    return std::isnan(item.distance) ? std::numeric_limits<float>::infinity() : item.distance;
+}
+float FarFirstDistance(const RenderItem& item)
+{
+    return std::isnan(item.distance) ? -std::numeric_limits<float>::infinity() : item.distance;
+}
+}  // namespace forwardrenderloop_detail
+
+// An item's distance grows away from the camera, so near first is ascending here.
 void SortOpaqueItems(std::vector<RenderItem>& items)
 {
     std::sort(items.begin(), items.end(), [](const RenderItem& a, const RenderItem& b) {
-        if (a.queue != b.queue)
-            return a.queue < b.queue;
-        if (a.material != b.material)
-            return a.material->GetInstanceID() < b.material->GetInstanceID();
-        if (a.distance != b.distance)
-            return a.distance < b.distance;
+        if (const int layering = CompareLayering(a, b))
+            return layering < 0;
+        if (const int state = CompareDrawState(a, b))
+            return state < 0;
+        if (NearFirstDistance(a) != NearFirstDistance(b))
+            return NearFirstDistance(a) < NearFirstDistance(b);
+        const uint16_t sortA = a.entry->renderer->GetDistanceSortingOrder();
+        const uint16_t sortB = b.entry->renderer->GetDistanceSortingOrder();
+        if (sortA != sortB)
+            return sortA > sortB;
         return a.order < b.order;
     });
 }
@@ -417,10 +477,16 @@ void SortOpaqueItems(std::vector<RenderItem>& items)
 void SortTransparentItems(std::vector<RenderItem>& items)
 {
     std::sort(items.begin(), items.end(), [](const RenderItem& a, const RenderItem& b) {
-        if (a.queue != b.queue)
-            return a.queue < b.queue;
-        if (a.distance != b.distance)
-            return a.distance > b.distance;
+        if (const int layering = CompareLayering(a, b))
+            return layering < 0;
+        if (FarFirstDistance(a) != FarFirstDistance(b))
+            return FarFirstDistance(a) > FarFirstDistance(b);
+        const uint16_t sortA = a.entry->renderer->GetDistanceSortingOrder();
+        const uint16_t sortB = b.entry->renderer->GetDistanceSortingOrder();
+        if (sortA != sortB)
+            return sortA < sortB;
+        if (const int state = CompareDrawState(a, b))
+            return state < 0;
         return a.order < b.order;
     });
 }

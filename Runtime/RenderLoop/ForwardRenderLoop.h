@@ -56,7 +56,9 @@ bool InterpolateEntryProbes(const CulledRendererEntry& entry, float out[27]);
 // whose world matrix is not finite or has no volume (scaled to zero) give none.
 void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
                       std::vector<RenderItem>& transparent);
-// Opaque: queue, then material, then near to far. Transparent: queue, then far to near.
+// Both: sorting layer, sorting order, queue. Opaque then: lightmap, static batch (descending), material
+// slot, shader, material, near to far, the renderer's distance-sort value (descending), culling
+// order. Transparent then: far to near, the distance-sort value, and the opaque state keys.
 void SortOpaqueItems(std::vector<RenderItem>& items);
 void SortTransparentItems(std::vector<RenderItem>& items);
 // Whether a pass of the given light mode draws: the required option bits must all be on; vertex

@@ -70,17 +70,6 @@ int PrepassSubShader(const RenderItem& item, Shader*& shader)
     return runtime != nullptr ? runtime->pathSubShaders[kPrepassPathIndex] : -1;
 }
 
-// The renderer's sort key holds its sorting layer in the low half and its sorting order in the high
-// half, each a signed 16-bit value.
-int SortingLayerOf(const BaseRenderer& renderer)
-{
-    return static_cast<int16_t>(renderer.GetSortKey() & 0xFFFFu);
-}
-int SortingOrderOf(const BaseRenderer& renderer)
-{
-    return static_cast<int16_t>(renderer.GetSortKey() >> 16);
-}
-
 // Sorting layer, sorting order, queue, lightmap, static batch (descending), material, then near first
 // (an item's distance grows away from the camera) and the renderer's distance-sort value descending;
 // the position in the culling output settles what is left.

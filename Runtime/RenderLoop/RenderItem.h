@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class BaseRenderer;
 class Material;
 struct CulledRendererEntry;
 
@@ -20,3 +21,8 @@ struct RenderItem
     // Position in the culling output: keeps the sort stable.
     int32_t order = 0;
 };
+
+// The renderer's sort key holds its sorting layer in the low half and its sorting order in the high
+// half, each a signed 16-bit value.
+int SortingLayerOf(const BaseRenderer& renderer);
+int SortingOrderOf(const BaseRenderer& renderer);

@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/PropertySheet.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "Runtime/Core/Log.h"
@@ -33,6 +34,26 @@ const float* FindRendererOverride(FastPropertyName id, uint32_t minimumSize, int
     if (outSize != nullptr)
         *outSize = size;
     return values;
+}
+
+// The drawing renderer's own texture of a property (a sprite's), ahead of its material's: the
+// texture's device ID in one value. A pass binds its stages one after another, so a few
+// environments in turn are enough to keep each valid until it is bound.
+const Tintforge::TexEnv* RendererTextureOverride(FastPropertyName id, int wantedDimension)
+{
+    const float* value = FindRendererOverride(id, 1);
+    if (value == nullptr)
+        return nullptr;
+    TextureID handle = 0;
+    std::memcpy(&handle, value, sizeof handle);
+    if (handle == 0)
+        return nullptr;
+    static Tintforge::TexEnv scratch[8];
+    static size_t next = 0;
+    Tintforge::TexEnv& env = scratch[next++ % 8];
+    env.SetDeclaredDimension(wantedDimension == Tintforge::kTexEnvDimensionAny ? Tintforge::kTexEnvDimension2D : wantedDimension);
+    env.SetRawTexture(handle, 1.0f, 1.0f);
+    return &env;
 }
 
 BuiltinShaderParamValues* BuiltinValues()
@@ -438,6 +459,11 @@ const TexEnv& PropertySheet::FindTexEnv(const PropertySheet* sheet, FastProperty
     {
         outSource = kSourceBuiltin;
         return *builtin;
+    }
+    if (const TexEnv* renderers = RendererTextureOverride(id, wantedDimension))
+    {
+        outSource = kSourceSheet;
+        return *renderers;
     }
     const TexEnv* own = sheet != nullptr ? sheet->GetTexEnv(id) : nullptr;
     if (own != nullptr)

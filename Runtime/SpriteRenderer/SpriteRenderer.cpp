@@ -246,11 +246,12 @@ void SpriteRenderer::UpdateSpriteProperties()
     Sprite* sprite = GetSprite();
     if (sprite == nullptr)
         return;
-    static const FastPropertyName kMainTex = Tintforge::GetPropertyID("_MainTex");
-    static const FastPropertyName kMainTexTexelSize = Tintforge::GetPropertyID("_MainTex_TexelSize");
+    // Looked up each time: the property IDs are handed out again when the engine starts again.
+    const FastPropertyName mainTex = Tintforge::GetPropertyID("_MainTex");
+    const FastPropertyName mainTexTexelSize = Tintforge::GetPropertyID("_MainTex_TexelSize");
     CustomPropertyBlock& block = GetOrCreateCustomProperties();
     Texture2D* texture = CastResolvedObject<Texture2D>(ResolveInstanceID(sprite->GetRenderData().texture));
-    block.SetTexture(kMainTex, kTexDim2D, texture != nullptr ? static_cast<int32_t>(texture->GetTextureID()) : 0);
+    block.SetTexture(mainTex, kTexDim2D, texture != nullptr ? static_cast<int32_t>(texture->GetTextureID()) : 0);
     float texelSize[4] = {0, 0, 0, 0};
     if (texture != nullptr && texture->GetDataWidth() > 0 && texture->GetDataHeight() > 0)
     {
@@ -261,7 +262,7 @@ void SpriteRenderer::UpdateSpriteProperties()
         texelSize[2] = width;
         texelSize[3] = height;
     }
-    block.SetVector(kMainTexTexelSize, texelSize);
+    block.SetVector(mainTexTexelSize, texelSize);
     UpdateCustomPropertiesHash();
 }
 

@@ -6,13 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/IMGUI/TextServices.h"
-#include "Runtime/Mesh/MeshClasses.h"
-#include "Runtime/MeshRenderer/MeshRenderer.h"
-#include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Game/Framework/GameScripts.h"
 #include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -20,9 +16,7 @@
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ClassRegistration.h"
-#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
-#include "Runtime/Textures/Procedural/ProceduralSystem.h"
-#include "Runtime/Textures/TextureSystem.h"
+#include "Runtime/RenderLoop/PlayerRendering.h"
 #include "Runtime/UI/UICanvasModule.h"
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
@@ -44,16 +38,9 @@ void RegisterEngineClasses()
     for (int i = 0; i < GetEngineModuleCount(); ++i)
         if (GetEngineModule(i).registerClasses != nullptr)
             GetEngineModule(i).registerClasses();
-    RegisterCameraClasses();
-    // Meshes and the renderers that draw them.
-    RegisterMeshClasses();
-    RegisterMeshRendererClass();
-    RegisterSkinnedMeshRendererClass();
-    // Shaders for the default resources file, and materials.
-    RegisterShaderAndMaterialClasses();
-    // Textures, such as the default font's, and procedural materials with their packages and textures.
-    RegisterTextureClasses();
-    RegisterProceduralClasses();
+    // The rendering classes as the player registers them: cameras, meshes, mesh and sprite renderers, textures,
+    // shaders and materials, procedural materials, and the render settings.
+    RegisterPlayerRenderingClasses();
     // Script components take the fields of their classes, from the engine's and the game's assemblies.
     SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
     // Script objects are made to learn their fields' defaults; styles need their engine records.

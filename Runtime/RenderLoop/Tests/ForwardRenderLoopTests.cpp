@@ -187,10 +187,11 @@ TEST_F(ForwardRenderLoopTest, VertexLitShadersDrawThePassOfTheLightmapState)
 
     RenderForwardScene(ViewAlongZ(false), output);
     ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(draws[0].renderer, 1);
-    EXPECT_NEAR(draws[0].passRed, 0.1f, 1e-5f);
-    EXPECT_EQ(draws[1].renderer, 2);
-    EXPECT_NEAR(draws[1].passRed, 0.2f, 1e-5f);
+    // Lightmap index 0 sorts before the plain renderer's 255.
+    EXPECT_EQ(draws[0].renderer, 2);
+    EXPECT_NEAR(draws[0].passRed, 0.2f, 1e-5f);
+    EXPECT_EQ(draws[1].renderer, 1);
+    EXPECT_NEAR(draws[1].passRed, 0.1f, 1e-5f);
 }
 
 TEST_F(ForwardRenderLoopTest, WithoutLightsTheBasePassGetsTheAmbientAsSH)
@@ -307,5 +308,163 @@ TEST_F(ForwardRenderLoopTest, TheLODFadeKeywordIsOffOnlyForTheNotFadingValue)
         EXPECT_EQ(scale.z, c.fade);
         EXPECT_EQ(scale.w, 0.5f);
     }
+}
+}  // namespace
+
+namespace
+{
+// One renderer of a sort case: its keys and where it stands (straight ahead at depth z).
+struct SortSetup
+{
+    int material;
+    int16_t layer = 0, order = 0;
+    int lightmap = -1;
+    int staticBatch = 0;
+    float z = 4;
+    uint16_t distanceSortValue = 0;
+};
+struct SortCase
+{
+    const char* name;
+    SortSetup first, second;
+};
+
+class ForwardSortTest : public ForwardRenderLoopTest
+{
+protected:
+    // Draws the two renderers (one pass each) and returns which one was drawn first; renderer 2
+    // is culled second, so only a key of the sort can draw it first.
+    int FirstDrawn(const std::vector<Material*>& materials, const SortCase& c)
+    {
+        TestRenderer first(1, draws), second(2, draws);
+        for (auto [renderer, setup] : {std::pair{&first, c.first}, std::pair{&second, c.second}})
+        {
+            renderer->materials = {materials[static_cast<size_t>(setup.material)]->GetInstanceID()};
+            renderer->SetSortingLayerAndOrder(setup.layer, setup.order);
+            renderer->SetLightmapIndexInt(setup.lightmap);
+            renderer->staticBatchID = setup.staticBatch;
+            renderer->distanceSortingOrder = setup.distanceSortValue;
+        }
+        output.visibleEntries.clear();
+        AddEntry(first, Vector3f(0, 0, c.first.z));
+        AddEntry(second, Vector3f(0, 0, c.second.z));
+        draws.clear();
+        RenderForwardScene(ViewAlongZ(false), output);
+        output.visibleEntries.clear();
+        return draws.size() == 2u ? draws[0].renderer : -1;
+    }
+
+    // Roles by instance ID, whichever way IDs are handed out: 0 and 1 share a shader, 0 with the lower
+    // ID; 2 is in an earlier queue; 3 and 4 are of different shaders, 3 with the lower shader ID and
+    // the higher material ID, so the shader and the material keys disagree about them.
+    std::vector<Material*> Roles(int queue, int earlierQueue)
+    {
+        Material* a = MakeMaterial(queue);
+        Material* b = MakeMaterial(queue);
+        Material* c = MakeMaterialOfShader(*a, queue);
+        Material* earlier = MakeMaterial(earlierQueue);
+        auto id = [](const Material* m) { return m->GetInstanceID(); };
+        auto shaderID = [](const Material* m) { return m->GetShader()->GetInstanceID(); };
+        Material* lowerShader = shaderID(b) < shaderID(c) ? b : c;
+        Material* higherShader = lowerShader == b ? c : b;
+        EXPECT_GT(id(lowerShader), id(higherShader)) << "the materials were made so that the keys disagree";
+        return {id(a) < id(c) ? a : c, id(a) < id(c) ? c : a, earlier, lowerShader, higherShader};
+    }
+};
+
+TEST_F(ForwardSortTest, OpaqueItemsFollowTheFullKeyChain)
+{
+    const std::vector<Material*> materials = Roles(2000, 1000);
+    const SortCase cases[] = {
+        {"the lower sorting layer, a negative one, though farther", {.material = 0, .layer = 2, .z = 3}, {.material = 0, .layer = -1, .z = 6}},
+        {"the lower sorting order, a negative one", {.material = 0, .order = 3, .z = 3}, {.material = 0, .order = -2, .z = 6}},
+        {"the sorting layer before the sorting order", {.material = 0, .layer = 1, .order = -9}, {.material = 0, .order = 9}},
+        {"the sorting order before the queue", {.material = 2, .order = 1}, {.material = 0}},
+        {"the lower queue, though farther", {.material = 0, .z = 3}, {.material = 2, .z = 6}},
+        {"the lower lightmap index, though farther", {.material = 0, .lightmap = 5, .z = 3}, {.material = 0, .lightmap = 2, .z = 6}},
+        {"the lightmap before the static batch", {.material = 0, .lightmap = 1, .staticBatch = 9}, {.material = 0, .lightmap = 0}},
+        {"the higher static batch, though farther", {.material = 0, .staticBatch = 3, .z = 3}, {.material = 0, .staticBatch = 7, .z = 6}},
+        {"the lower shader though a higher material", {.material = 4}, {.material = 3}},
+        {"the lower material of one shader, though farther", {.material = 1, .z = 3}, {.material = 0, .z = 6}},
+        {"the nearer one", {.material = 0, .z = 6}, {.material = 0, .z = 3}},
+        {"at one distance, the higher distance-sort value", {.material = 0}, {.material = 0, .distanceSortValue = 7}},
+    };
+    for (const SortCase& c : cases)
+        EXPECT_EQ(FirstDrawn(materials, c), 2) << c.name;
+    // Nothing but the culling order tells these apart.
+    EXPECT_EQ(FirstDrawn(materials, {"equal keys", {.material = 0}, {.material = 0}}), 1);
+}
+
+TEST_F(ForwardSortTest, TransparentItemsFollowTheFullKeyChain)
+{
+    const std::vector<Material*> materials = Roles(3100, 3000);
+    const SortCase cases[] = {
+        {"the lower sorting layer, though nearer", {.material = 0, .layer = 2, .z = 6}, {.material = 0, .layer = -1, .z = 3}},
+        {"the lower sorting order, though nearer", {.material = 0, .order = 3, .z = 6}, {.material = 0, .order = -2, .z = 3}},
+        {"the lower queue, though nearer", {.material = 0, .z = 6}, {.material = 2, .z = 3}},
+        {"the farther one", {.material = 0, .z = 3}, {.material = 0, .z = 6}},
+        {"the farther one, though of a later material and lightmap",
+         {.material = 0, .lightmap = 0, .z = 3}, {.material = 4, .lightmap = 5, .z = 6}},
+        {"at one distance, the lower distance-sort value", {.material = 0, .distanceSortValue = 7}, {.material = 0}},
+        {"the distance-sort value before the lightmap", {.material = 0, .lightmap = 0, .distanceSortValue = 1}, {.material = 0, .lightmap = 5}},
+        {"the lower lightmap index", {.material = 0, .lightmap = 5}, {.material = 0, .lightmap = 2}},
+        {"the higher static batch", {.material = 0, .staticBatch = 3}, {.material = 0, .staticBatch = 7}},
+        {"the lower shader though a higher material", {.material = 4}, {.material = 3}},
+        {"the lower material of one shader", {.material = 1}, {.material = 0}},
+    };
+    for (const SortCase& c : cases)
+        EXPECT_EQ(FirstDrawn(materials, c), 2) << c.name;
+    EXPECT_EQ(FirstDrawn(materials, {"equal keys", {.material = 0}, {.material = 0}}), 1);
+}
+
+TEST_F(ForwardSortTest, TheMaterialSlotCountsOnlyOutsideStaticBatches)
+{
+    // Renderer 1 (nearer) has the material in two slots, renderer 2 in one: by slot, both first
+    // slots come before renderer 1's second; in one static batch the slot is not compared.
+    Material* material = MakeMaterial(2000);
+    for (const int staticBatch : {0, 5})
+    {
+        TestRenderer near(1, draws), far(2, draws);
+        near.materials = {material->GetInstanceID(), material->GetInstanceID()};
+        far.materials = {material->GetInstanceID()};
+        near.staticBatchID = far.staticBatchID = staticBatch;
+        output.visibleEntries.clear();
+        AddEntry(near, Vector3f(0, 0, 2));
+        AddEntry(far, Vector3f(0, 0, 6));
+        draws.clear();
+        RenderForwardScene(ViewAlongZ(false), output);
+        ASSERT_EQ(draws.size(), 3u);
+        const std::pair<int, int> expected[2][3] = {{{1, 10}, {2, 10}, {1, 11}}, {{1, 10}, {1, 11}, {2, 10}}};
+        for (size_t i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(draws[i].renderer, expected[staticBatch != 0][i].first) << "static batch " << staticBatch << ", draw " << i;
+            EXPECT_EQ(draws[i].subset, expected[staticBatch != 0][i].second) << "static batch " << staticBatch << ", draw " << i;
+        }
+    }
+    output.visibleEntries.clear();
+}
+
+TEST_F(ForwardSortTest, ANaNDistanceNeverOrdersBeforeAnother)
+{
+    TestRenderer lost(1, draws), a(2, draws), b(3, draws);
+    // Transparent, then opaque: the NaN one draws after the finite ones of its list.
+    for (const int queue : {3000, 2000})
+    {
+        Material* material = MakeMaterial(queue);
+        for (TestRenderer* renderer : {&lost, &a, &b})
+            renderer->materials = {material->GetInstanceID()};
+        output.visibleEntries.clear();
+        AddEntry(lost, Vector3f(0, 0, 4));
+        output.visibleEntries.back().worldBounds.center.x = std::numeric_limits<float>::quiet_NaN();
+        AddEntry(a, Vector3f(0, 0, queue == 3000 ? 6 : 2));
+        AddEntry(b, Vector3f(0, 0, 4));
+        draws.clear();
+        RenderForwardScene(ViewAlongZ(false), output);
+        ASSERT_EQ(draws.size(), 3u) << "queue " << queue;
+        EXPECT_EQ(draws[0].renderer, 2) << "queue " << queue;
+        EXPECT_EQ(draws[1].renderer, 3) << "queue " << queue;
+        EXPECT_EQ(draws[2].renderer, 1) << "queue " << queue;
+    }
+    output.visibleEntries.clear();
 }
 }  // namespace

@@ -133,6 +133,15 @@ protected:
         return material;
     }
 
+    // Another material of the given material's shader.
+    Material* MakeMaterialOfShader(const Material& other, int queue)
+    {
+        Material* material = Material::CreateMaterial(*other.GetShader(), 0);
+        m_Objects.push_back(material->GetInstanceID());
+        material->SetCustomRenderQueue(queue);
+        return material;
+    }
+
     // A visible entry at a world position (translation only, unless another matrix is given).
     void AddEntry(TestRenderer& renderer, const Vector3f& position)
     {

@@ -26,7 +26,6 @@
 #include "Runtime/Shaders/Tintforge/Pass.h"
 #include "Runtime/Shaders/Tintforge/ShaderConversion.h"
 #include "Runtime/Shaders/Tintforge/ShaderRuntimeState.h"
-#include "Runtime/Shaders/Tintforge/ShaderTagRegistry.h"
 #include "Runtime/Shaders/Tintforge/SubShader.h"
 
 namespace shader_detail
@@ -508,7 +507,8 @@ void CleanupShaderRuntime()
     runtime.clearShaderID = 0;
     Tintforge::ResetShaderRuntimeState();
     Tintforge::CleanupPropertyNames();
-    CleanupShaderTags();
+    // Tag IDs stay: code keeps them in statics ("Queue" and others), and an engine started again in
+    // this process must read the same words under the same IDs.
     CleanupShaderKeywords();
     Tintforge::SetCurrentShaderName("");
 }

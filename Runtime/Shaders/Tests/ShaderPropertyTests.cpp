@@ -169,6 +169,35 @@ TEST_F(PropertySheetTest, TexturesByDimensionAndBindingSlots)
     EXPECT_EQ(bufferSource, Tintforge::kSourceDefault);
 }
 
+TEST_F(PropertySheetTest, TheDrawingRenderersTextureComesAheadOfTheMaterials)
+{
+    Tintforge::PropertySheet sheet;
+    const FastPropertyName id = GetPropertyID("_MainTex");
+    sheet.GetOrCreateTexEnv(id).SetTexture(42, Tintforge::kTexEnvDimension2D, nullptr, nullptr);
+    // The renderer's texture is its device ID in one value; an ID of 0 leaves the material's.
+    for (const TextureID renderers : {TextureID(77), TextureID(0)})
+    {
+        float value = 0.0f;
+        std::memcpy(&value, &renderers, sizeof value);
+        const int32_t ids[] = {id.index};
+        const int32_t offsets[] = {0};
+        const int32_t sizes[] = {1};
+        m_Device.SetMaterialProperties(MaterialPropertyOverrides{ids, 1, &value, 1, offsets, sizes});
+        int source = -1;
+        for (const int dimension : {2, 5})
+        {
+            const Tintforge::TexEnv& env = Tintforge::PropertySheet::FindTexEnv(&sheet, id, dimension, source);
+            EXPECT_EQ(env.GetTextureInUse(), renderers != 0 ? 77u : 42u) << renderers << ", dimension " << dimension;
+            EXPECT_TRUE(env.IsUsableFor(dimension));
+        }
+    }
+    m_Device.SetMaterialProperties(MaterialPropertyOverrides());
+    int source = -1;
+    EXPECT_EQ(Tintforge::PropertySheet::FindTexEnv(&sheet, id, 2, source).GetTextureInUse(), 42u)
+        << "after the draw the material's own texture";
+    EXPECT_EQ(sheet.GetTexEnv(id)->GetTextureInUse(), 42u) << "the material is unchanged";
+}
+
 TEST(ShaderErrorList, OrderedErrorsFirstAndKeptOnce)
 {
     ShaderErrorList errors;
