@@ -7,6 +7,10 @@
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animation/AnimationStateNetworkProvider.h"
 #include "Runtime/Animation/Tests/AnimationTestEnvironment.h"
+#include "Runtime/Core/Hash.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
+#include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
@@ -51,7 +55,24 @@ protected:
         Anim().Sample();
     }
     GameObject& Arm() { return *Find("Arm").GetGameObjectPtr(); }
+    template <class T>
+    T& AddToArm(int classID)
+    {
+        std::string error;
+        Component* component = AddComponent(Arm(), classID, nullptr, &error);
+        EXPECT_NE(component, nullptr) << error;
+        return *static_cast<T*>(component);
+    }
+    // An object destroyed with the fixture's clips.
+    template <class T>
+    T& NewAsset()
+    {
+        T* object = NewObject<T>();
+        m_ClipIDs.push_back(object->GetInstanceID());
+        return *object;
+    }
 };
+
 }  // namespace bindingtests
 
 using namespace bindingtests;
@@ -251,4 +272,31 @@ TEST_F(BindingTest, TheNetworkProviderReadsAndWritesEnabledWeightAndTime)
     EXPECT_TRUE(Anim().GetState("a")->IsEnabled());
     EXPECT_EQ(Anim().GetState("a")->GetWeight(), 0.75f);
     EXPECT_FLOAT_EQ(static_cast<float>(Anim().GetState("a")->GetTime()), 0.25f);
+}
+
+TEST_F(BindingTest, BlendShapeCurvesDriveTheChannelOfThatNameAndUnknownNamesStayUnbound)
+{
+    Mesh& mesh = NewAsset<Mesh>();
+    for (const char* name : {"smile", "blink"})
+    {
+        MeshBlendShapeChannel channel;
+        channel.name.Set(name, kMemDefault);
+        channel.nameHash = CRC32(name);
+        mesh.GetBlendShapeDataForEditing().channels.push_back(channel);
+    }
+    auto& face = AddToArm<SkinnedMeshRenderer>(kSkinnedMeshRendererClassID);
+    face.SetSharedMesh(mesh.GetInstanceID());
+    FloatCurve blink = ConstantFloat("Arm", kSkinnedMeshRendererClassID, "blendShape.blink", 0.0f);
+    blink.curve = LinearFloatCurve(0.0f, 0.0f, 1.0f, 100.0f);
+    ClipWith("face",
+             {blink, ConstantFloat("Arm", kSkinnedMeshRendererClassID, "blendShape.frown", 60.0f),
+              ConstantFloat("Arm", kSkinnedMeshRendererClassID, "blendShape.", 70.0f)},
+             {Moving("Arm/Hand", 2.0f)});
+    PlayAndSample("face", 0.25f);
+    EXPECT_NEAR(face.GetBlendShapeWeight(1), 25.0f, 1e-4f);
+    EXPECT_EQ(face.GetBlendShapeWeight(0), 0.0f) << "no curve names the first channel";
+    EXPECT_NEAR(Find("Arm/Hand").GetLocalPosition().x, 0.5f, 1e-5f) << "the other curves still bind";
+    Anim().GetState("face")->SetTime(0.75f);
+    Anim().Sample();
+    EXPECT_NEAR(face.GetBlendShapeWeight(1), 75.0f, 1e-4f);
 }

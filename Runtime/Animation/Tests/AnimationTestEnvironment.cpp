@@ -3,7 +3,10 @@
 #include <cstdarg>
 
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -41,6 +44,9 @@ void StartAnimationTestsOnce()
         SetConsolePrintHook([](int, const char*, va_list) { return 0; });
         RegisterClassCallbacks(MotionUserProbe::kClassID, RegisterProbeClass, InitializeProbeClass, nullptr, nullptr);
         GetAnimationEngineModule().registerClasses();
+        RegisterCameraClasses();
+        RegisterMeshClasses();
+        RegisterSkinnedMeshRendererClass();
         GetAnimationEngineModule().registerInternalCalls();
         RegisterScriptingCalls();
         StartScriptingEngineOnce();
