@@ -12,6 +12,8 @@
 #include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/SpriteRenderer/SpriteRenderer.h"
+#include "Runtime/Textures/Sprite.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
 using namespace animationtests;
@@ -56,12 +58,12 @@ protected:
     }
     GameObject& Arm() { return *Find("Arm").GetGameObjectPtr(); }
     template <class T>
-    T& AddToArm(int classID)
+    T* AddToArm(int classID)
     {
         std::string error;
         Component* component = AddComponent(Arm(), classID, nullptr, &error);
         EXPECT_NE(component, nullptr) << error;
-        return *static_cast<T*>(component);
+        return static_cast<T*>(component);
     }
     // An object destroyed with the fixture's clips.
     template <class T>
@@ -73,6 +75,22 @@ protected:
     }
 };
 
+PPtrCurve ReferenceKeys(const char* path, int classID, const char* attribute,
+                        std::vector<std::pair<float, int>> keys)
+{
+    PPtrCurve record;
+    record.path = path;
+    record.classID = classID;
+    record.attribute = attribute;
+    for (const auto& [time, instanceID] : keys)
+    {
+        PPtrKeyframe key;
+        key.time = time;
+        key.value = PPtr<Object>(instanceID);
+        record.curve.push_back(key);
+    }
+    return record;
+}
 }  // namespace bindingtests
 
 using namespace bindingtests;
@@ -284,7 +302,9 @@ TEST_F(BindingTest, BlendShapeCurvesDriveTheChannelOfThatNameAndUnknownNamesStay
         channel.nameHash = CRC32(name);
         mesh.GetBlendShapeDataForEditing().channels.push_back(channel);
     }
-    auto& face = AddToArm<SkinnedMeshRenderer>(kSkinnedMeshRendererClassID);
+    auto* renderer = AddToArm<SkinnedMeshRenderer>(kSkinnedMeshRendererClassID);
+    ASSERT_NE(renderer, nullptr);
+    SkinnedMeshRenderer& face = *renderer;
     face.SetSharedMesh(mesh.GetInstanceID());
     FloatCurve blink = ConstantFloat("Arm", kSkinnedMeshRendererClassID, "blendShape.blink", 0.0f);
     blink.curve = LinearFloatCurve(0.0f, 0.0f, 1.0f, 100.0f);
@@ -299,4 +319,53 @@ TEST_F(BindingTest, BlendShapeCurvesDriveTheChannelOfThatNameAndUnknownNamesStay
     Anim().GetState("face")->SetTime(0.75f);
     Anim().Sample();
     EXPECT_NEAR(face.GetBlendShapeWeight(1), 75.0f, 1e-4f);
+}
+
+TEST_F(BindingTest, SpriteCurvesSwitchTheSpriteAtEachKeyAndFloatCurvesNeverWriteIt)
+{
+    const int first = NewAsset<Sprite>().GetInstanceID();
+    const int second = NewAsset<Sprite>().GetInstanceID();
+    auto* spriteRenderer = AddToArm<SpriteRenderer>(kSpriteRendererClassID);
+    ASSERT_NE(spriteRenderer, nullptr);
+    SpriteRenderer& renderer = *spriteRenderer;
+    AnimationClip& flip = NewClip("flip");
+    flip.GetPPtrCurves() = {ReferenceKeys("Arm", kSpriteRendererClassID, "m_Sprite",
+                                          {{0.0f, first}, {0.5f, second}, {1.0f, first}})};
+    flip.NotifyChanged();
+    Attach(flip);
+    ClipWith("number", {ConstantFloat("Arm", kSpriteRendererClassID, "m_Sprite", 7.0f)}, {});
+    const std::pair<float, int> expected[] = {{0.25f, first}, {0.5f, second}, {0.75f, second}, {0.0f, first}};
+    for (const auto& [time, sprite] : expected)
+    {
+        PlayAndSample("flip", time);
+        EXPECT_EQ(renderer.GetSpriteID(), sprite) << "at " << time;
+    }
+    PlayAndSample("number", 0.5f);
+    EXPECT_EQ(renderer.GetSpriteID(), first) << "a float curve does not write a reference";
+}
+
+TEST_F(BindingTest, BlendingSpriteCurvesTakeTheSpriteOfTheHeavierState)
+{
+    const int first = NewAsset<Sprite>().GetInstanceID();
+    const int second = NewAsset<Sprite>().GetInstanceID();
+    auto* renderer = AddToArm<SpriteRenderer>(kSpriteRendererClassID);
+    ASSERT_NE(renderer, nullptr);
+    const std::pair<const char*, int> clips[] = {{"first", first}, {"second", second}};
+    for (const auto& [name, sprite] : clips)
+    {
+        AnimationClip& clip = NewClip(name);
+        clip.GetPPtrCurves() = {ReferenceKeys("Arm", kSpriteRendererClassID, "m_Sprite", {{0.0f, sprite}})};
+        clip.NotifyChanged();
+        Attach(clip);
+    }
+    const std::pair<float, int> cases[] = {{0.3f, second}, {0.7f, first}};
+    for (const auto& [firstWeight, sprite] : cases)
+    {
+        Anim().GetState("first")->SetEnabled(true);
+        Anim().GetState("first")->SetWeight(firstWeight);
+        Anim().GetState("second")->SetEnabled(true);
+        Anim().GetState("second")->SetWeight(1.0f - firstWeight);
+        Anim().Sample();
+        EXPECT_EQ(renderer->GetSpriteID(), sprite) << "first at weight " << firstWeight;
+    }
 }

@@ -11,6 +11,8 @@
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
+#include "Runtime/SpriteRenderer/SpriteRenderer.h"
+#include "Runtime/Textures/Sprite.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 
 namespace animationtests
@@ -47,6 +49,8 @@ void StartAnimationTestsOnce()
         RegisterCameraClasses();
         RegisterMeshClasses();
         RegisterSkinnedMeshRendererClass();
+        RegisterSpriteRendererClass();
+        RegisterSpriteClass();
         GetAnimationEngineModule().registerInternalCalls();
         RegisterScriptingCalls();
         StartScriptingEngineOnce();
