@@ -9,9 +9,13 @@
 #include "Runtime/Animation/Tests/AnimationTestEnvironment.h"
 #include "Runtime/Core/Hash.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/SpriteRenderer/SpriteRenderer.h"
 #include "Runtime/Textures/Sprite.h"
 #include "TestSupport/Log/LogMessageCapture.h"
@@ -368,4 +372,51 @@ TEST_F(BindingTest, BlendingSpriteCurvesTakeTheSpriteOfTheHeavierState)
         Anim().Sample();
         EXPECT_EQ(renderer->GetSpriteID(), sprite) << "first at weight " << firstWeight;
     }
+}
+
+TEST_F(BindingTest, MaterialCurvesWriteInstancesOfTheRendererMaterialsAndLeaveTheSharedOnes)
+{
+    auto& shader = NewAsset<Shader>();
+    shader.SetScript(R"(Shader "Test/Animated" {
+        Properties { _Color ("Tint", Color) = (1, 1, 1, 1) _Offset ("Offset", Vector) = (0, 0, 0, 0)
+                     _MainTex ("Base", 2D) = "white" {} }
+        SubShader { Pass { } }
+    })");
+    Material* shared[2];
+    auto* renderer = AddToArm<MeshRenderer>(kMeshRendererClassID);
+    ASSERT_NE(renderer, nullptr);
+    renderer->SetMaterialCount(2);
+    for (int i = 0; i < 2; ++i)
+    {
+        shared[i] = Material::CreateMaterial(shader, 0);
+        m_ClipIDs.push_back(shared[i]->GetInstanceID());
+        renderer->SetMaterial(shared[i]->GetInstanceID(), i);
+    }
+    FloatCurve green = ConstantFloat("Arm", kMaterialClassID, "_Color.g", 0.0f);
+    green.curve = LinearFloatCurve(0.0f, 0.0f, 1.0f, 1.0f);
+    ClipWith("tint",
+             {green, ConstantFloat("Arm", kMaterialClassID, "[1]._Offset.z", 7.0f),
+              ConstantFloat("Arm", kMaterialClassID, "_MainTex.offset.x", 0.5f),
+              ConstantFloat("Arm", kMaterialClassID, "_MainTex.scale.y", 3.0f),
+              ConstantFloat("Arm", kMaterialClassID, "[3]._Color.r", 0.0f),
+              ConstantFloat("Arm", kMaterialClassID, "_Color.red", 0.0f)},
+             {});
+    PlayAndSample("tint", 0.25f);
+    ASSERT_EQ(renderer->GetMaterialCount(), 2) << "a material index past the list adds no slot";
+    Material* first = CastResolvedObject<Material>(ResolveInstanceID(renderer->GetMaterial(0)));
+    Material* second = CastResolvedObject<Material>(ResolveInstanceID(renderer->GetMaterial(1)));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, shared[0]) << "the renderer now holds its own instance";
+    EXPECT_NE(second, shared[1]);
+    const FastPropertyName color = Tintforge::GetPropertyID("_Color");
+    const FastPropertyName texture = Tintforge::GetPropertyID("_MainTex");
+    const ColorRGBA tint = first->GetColor(color);
+    EXPECT_NEAR(tint.g, 0.25f, 1e-5f);
+    EXPECT_EQ(tint.r, 1.0f) << "a component word other than the single letter r binds nothing";
+    EXPECT_EQ(first->GetTextureOffset(texture).x, 0.5f);
+    EXPECT_EQ(first->GetTextureScale(texture).y, 3.0f);
+    EXPECT_EQ(second->GetColor(Tintforge::GetPropertyID("_Offset")).b, 7.0f);
+    EXPECT_EQ(shared[0]->GetColor(color).g, 1.0f) << "the shared material is untouched";
+    EXPECT_EQ(second->GetColor(color).r, 1.0f) << "[3] names no material of two";
 }

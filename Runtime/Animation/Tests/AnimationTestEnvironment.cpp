@@ -6,11 +6,13 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/MeshRenderer/MeshRenderer.h"
 #include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/SpriteRenderer/SpriteRenderer.h"
 #include "Runtime/Textures/Sprite.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
@@ -49,6 +51,8 @@ void StartAnimationTestsOnce()
         RegisterCameraClasses();
         RegisterMeshClasses();
         RegisterSkinnedMeshRendererClass();
+        RegisterMeshRendererClass();
+        RegisterShaderAndMaterialClasses();
         RegisterSpriteRendererClass();
         RegisterSpriteClass();
         GetAnimationEngineModule().registerInternalCalls();
