@@ -7,10 +7,12 @@
 #include <png.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,57 @@ TEST_F(PlayerProgramTest, AScreenshotOfAPresentedFrameIsThatFrame)
     // The demo camera's background colour, not an empty buffer.
     EXPECT_NEAR(screenshot.rgba[0], 51, 1);
     EXPECT_NEAR(screenshot.rgba[2], 204, 1);
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST_F(PlayerProgramTest, TheDemosSparksRepeatByteForByteAndStayInsideTheirBounds)
+{
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, DEMO_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    const std::string runs[2] = {m_Folder.File("first"), m_Folder.File("second")};
+    for (const std::string& frames : runs)
+    {
+        const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "-fixedDeltaTime", "0.02", "--frames", "120",
+                                              "--png", frames, "--bundle", Bundle()},
+                                             m_Folder.Path(), Environment());
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+    }
+
+    // The sparks rise from world (5.5, -2.7) within 25 degrees of up, from a disc of radius 0.1, at
+    // 2.5 units a second for at most a second, 0.2 units across: x within 5.5 +- (0.1 + 2.5 sin 25
+    // + 0.1) and y from -2.8 to -0.1. At 64 pixels a unit about (480, 320), y down, with a few
+    // pixels to spare: x 747 to 916 and y 322 to 503.
+    auto insideBounds = [](int x, int y) { return x >= 747 && x < 917 && y >= 322 && y < 504; };
+    int sparksInLastFrame = 0;
+    for (int i = 1; i <= 120; ++i)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "/frame-%06d.png", i);
+        const std::string first = ReadBytes(runs[0] + name);
+        ASSERT_FALSE(first.empty()) << name;
+        ASSERT_TRUE(first == ReadBytes(runs[1] + name)) << name << " differs between the runs";
+        Image image;
+        ASSERT_TRUE(ReadPng(runs[0] + name, image)) << name;
+        int inside = 0, outside = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                const uint8_t* pixel = image.rgba.data() + (static_cast<size_t>(y) * image.width + x) * 4;
+                // The sparks' flat orange (1, 0.5, 0), a colour nothing else in the demo has.
+                if (pixel[0] == 255 && std::abs(pixel[1] - 128) <= 1 && pixel[2] == 0)
+                    ++(insideBounds(x, y) ? inside : outside);
+            }
+        EXPECT_EQ(outside, 0) << name;
+        sparksInLastFrame = inside;
+    }
+    // About thirty live sparks of some 160 pixels each, overlapping near the source.
+    EXPECT_GT(sparksInLastFrame, 1000);
 }
 
 TEST_F(PlayerProgramTest, HelpListsTheSwitchesAndBadSwitchesAreRefused)

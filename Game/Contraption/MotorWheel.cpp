@@ -6,6 +6,7 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/SoundLibrary.h"
+#include "Game/Utility/DebugUtil.h"
 #include "Game/Utility/SoundPlayer.h"
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -262,7 +263,7 @@ void MotorWheel::EnsureLoop(Ref<ZelvoEngine::AudioSource>& loop, const Ref<Zelvo
         return;
     Ref<ZelvoEngine::GameObject> started = player->PlayLoop(entry, get_transform());
     loop = started ? started->GetComponent<ZelvoEngine::AudioSource>() : nullptr;
-    if (loop)
+    if (DebugUtil::AssertNotNull(loop, managed::String::FromUtf8("The wheel's loop sound has no audio source")))
         loop->set_volume(0);
 }
 

@@ -28,6 +28,7 @@
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Physics/BoxCollider.h"
 #include "ScriptApi/Physics/SphereCollider.h"
+#include "ScriptApi/Rendering/Material.h"
 
 namespace goalplayertests
 {

@@ -7,16 +7,26 @@ MANAGED_REGISTER(Game::DebugUtil, Game::kGameImage, "", "DebugUtil")
 {
     MANAGED_STATIC_FIELD(buildOverride);
     MANAGED_METHOD(IsDebugBuild);
+    MANAGED_METHOD(AssertNotNull);
 }
 
 namespace Game
 {
 int32_t DebugUtil::buildOverride = -1;
+void (*DebugUtil::breakHandler)() = &ZelvoEngine::Debug::Break;
 
 bool DebugUtil::IsDebugBuild()
 {
     if (buildOverride >= 0)
         return buildOverride == 1;
     return ZelvoEngine::Debug::get_isDebugBuild();
+}
+
+bool DebugUtil::AssertNotNull(managed::Ref<ZelvoEngine::Object> object, managed::Ref<managed::String>)
+{
+    if (ZelvoEngine::Object::op_Implicit(object.Get()))
+        return true;
+    breakHandler();
+    return false;
 }
 }  // namespace Game

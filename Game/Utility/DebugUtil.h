@@ -1,7 +1,9 @@
 #pragma once
-// DebugUtil: whether this is a debug build of the game (debug keys and tools are on). The engine's
-// answer, unless a test sets its own (-1 none, 0 release, 1 debug).
+// DebugUtil: whether this is a debug build of the game (debug keys and tools are on), and the
+// game's assertion on engine objects. The build answer is the engine's, unless a test sets its own
+// (-1 none, 0 release, 1 debug).
 #include "Platform/Managed/Managed.h"
+#include "ScriptApi/Core/Object.h"
 
 namespace Game
 {
@@ -10,7 +12,13 @@ class DebugUtil final : public managed::Object
     MANAGED_CLASS(DebugUtil, managed::Object)
 public:
     static int32_t buildOverride;
+    // Where a failed assertion breaks: the engine's debug break (a pause point where a debugger
+    // or editor listens, nothing in a release run). Tests put a recorder here.
+    static void (*breakHandler)();
 
     static bool IsDebugBuild();
+    // True when the object is a live engine object; otherwise a debug break and false. The message
+    // only names the check for whoever reads the call; it is not shown.
+    static bool AssertNotNull(managed::Ref<ZelvoEngine::Object> object, managed::Ref<managed::String> message);
 };
 }  // namespace Game

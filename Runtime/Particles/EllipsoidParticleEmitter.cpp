@@ -95,7 +95,13 @@ void EllipsoidParticleEmitter::Transfer(TransferFunction& transfer)
 void EllipsoidParticleEmitter::TransferWrite(BinaryWriteTransfer& transfer) { Transfer(transfer); }
 void EllipsoidParticleEmitter::TransferRead(BinaryReadTransfer& transfer) { Transfer(transfer); }
 void EllipsoidParticleEmitter::TransferRemapPPtrs(RemapPPtrTransfer& transfer) { ParticleEmitter::TransferRemapPPtrs(transfer); }
-void EllipsoidParticleEmitter::TransferTypeTree(TypeTreeTransfer& transfer) { Transfer(transfer); }
+// The fields hang under the class's root node, as every stored class's do.
+void EllipsoidParticleEmitter::TransferTypeTree(TypeTreeTransfer& transfer)
+{
+    transfer.BeginTransfer("Base", "EllipsoidParticleEmitter", this, kNoFieldFlags);
+    Transfer(transfer);
+    transfer.EndTransfer();
+}
 
 namespace
 {

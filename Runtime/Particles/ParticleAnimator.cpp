@@ -156,7 +156,13 @@ void ParticleAnimator::TransferRemapPPtrs(RemapPPtrTransfer& transfer)
     Component::Transfer(transfer);
     damping = damping > 0.0f ? std::min(damping, 1.0f) : 0.0f;
 }
-void ParticleAnimator::TransferTypeTree(TypeTreeTransfer& transfer) { Transfer(transfer); }
+// The fields hang under the class's root node, as every stored class's do.
+void ParticleAnimator::TransferTypeTree(TypeTreeTransfer& transfer)
+{
+    transfer.BeginTransfer("Base", "ParticleAnimator", this, kNoFieldFlags);
+    Transfer(transfer);
+    transfer.EndTransfer();
+}
 
 namespace
 {

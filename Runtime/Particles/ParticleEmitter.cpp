@@ -271,7 +271,13 @@ void ParticleEmitter::Transfer(TransferFunction& transfer)
 void ParticleEmitter::TransferWrite(BinaryWriteTransfer& transfer) { Transfer(transfer); }
 void ParticleEmitter::TransferRead(BinaryReadTransfer& transfer) { Transfer(transfer); }
 void ParticleEmitter::TransferRemapPPtrs(RemapPPtrTransfer& transfer) { Component::Transfer(transfer); }
-void ParticleEmitter::TransferTypeTree(TypeTreeTransfer& transfer) { Transfer(transfer); }
+// The fields hang under the class's root node, as every stored class's do.
+void ParticleEmitter::TransferTypeTree(TypeTreeTransfer& transfer)
+{
+    transfer.BeginTransfer("Base", "ParticleEmitter", this, kNoFieldFlags);
+    Transfer(transfer);
+    transfer.EndTransfer();
+}
 
 template void ParticleEmitter::Transfer(TypeTreeTransfer&);
 template void ParticleEmitter::Transfer(BinaryReadTransfer&);

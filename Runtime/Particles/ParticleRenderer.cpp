@@ -449,7 +449,13 @@ void ParticleRenderer::Transfer(TransferFunction& transfer)
 void ParticleRenderer::TransferWrite(BinaryWriteTransfer& transfer) { Transfer(transfer); }
 void ParticleRenderer::TransferRead(BinaryReadTransfer& transfer) { Transfer(transfer); }
 void ParticleRenderer::TransferRemapPPtrs(RemapPPtrTransfer& transfer) { Renderer::TransferRemapPPtrs(transfer); }
-void ParticleRenderer::TransferTypeTree(TypeTreeTransfer& transfer) { Transfer(transfer); }
+// The fields hang under the class's root node, as every stored class's do.
+void ParticleRenderer::TransferTypeTree(TypeTreeTransfer& transfer)
+{
+    transfer.BeginTransfer("Base", "ParticleRenderer", this, kNoFieldFlags);
+    Transfer(transfer);
+    transfer.EndTransfer();
+}
 
 namespace
 {

@@ -280,6 +280,12 @@ private:
             return FieldError(line, path, FormatString("fields of type '%s' cannot be given", type.c_str()));
         if (integer->size != node.m_ByteSize)
             return Mismatch(line);
+        // Script booleans are stored as UInt8, so such a field takes true and false as well.
+        if (type == "UInt8" && value.kind == SceneValue::kBool)
+        {
+            bytes[0] = value.boolean ? 1 : 0;
+            return true;
+        }
         if (value.kind != SceneValue::kInteger && value.kind != SceneValue::kUnsigned)
             return FieldError(line, path, FormatString("expected an integer, found %s", value.KindName()));
         bool fits = value.kind == SceneValue::kInteger

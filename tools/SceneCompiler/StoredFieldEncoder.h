@@ -5,9 +5,10 @@
 // stream of a default-constructed object of the class. Elements of a list that
 // the description gives start from zero values (0, false, "", empty lists).
 //
-// Values by node kind: plain values take a JSON number or true/false; strings
-// take a string; lists ("vector", "map", arrays) take a list, byte lists also
-// a hexadecimal string; records take an object of their field names (or a list
+// Values by node kind: numbers take a JSON number, bool fields true/false, and
+// UInt8 fields (how scripts store their bools) either; strings take a string;
+// lists ("vector", "map", arrays) take a list, byte lists also a hexadecimal
+// string; records take an object of their field names (or a list
 // of the fields in order); references ("PPtr<...>") go through the resolver.
 
 #include <cstdint>

@@ -236,7 +236,9 @@ void DynamicGLES2VBO::DrawChunk(const VertexChannelBinding& binding)
     GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     GL().BindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     m_Device.SetPrimitiveType(PrimitiveOfMode(m_RenderMode));
-    m_Device.SetVertexColorFlag((m_ChunkChannelMask & (1u << kVertexChannelColor)) != 0);
+    // The program reads vertex colours only where the pass binds them: a chunk's colours that the
+    // binding leaves out have no attribute array, and reading one would draw black.
+    m_Device.SetVertexColorFlag(binding.GetChannelOfInput(2) == kVertexChannelColor);
     m_Device.SetupDrawState(false);
 
     VertexChannelArrays arrays;
