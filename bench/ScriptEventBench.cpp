@@ -14,6 +14,7 @@
 
 #include "Platform/Managed/Managed.h"
 #include "Platform/Managed/Reflection/TypeFunctions.h"
+#include "Runtime/Animation/AnimationInternalCalls.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Curves/AnimationCurve.h"
@@ -68,6 +69,7 @@ void StartEngineOnce() {
         });
         CreateScriptManager({kEngineAssemblyName, "EventBenchScripts.dll"});
         RegisterScriptingCalls();
+        RegisterAnimationCurveCalls();
         return true;
     }();
     (void)s_Started;

@@ -14,6 +14,7 @@
 
 #include "Platform/Managed/Managed.h"
 #include "Platform/Managed/Reflection/TypeFunctions.h"
+#include "Runtime/Animation/AnimationInternalCalls.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -230,6 +231,7 @@ void Start() {
     });
     CreateScriptManager({kEngineAssemblyName, kAssembly});
     RegisterScriptingCalls();
+    RegisterAnimationCurveCalls();
 }
 }  // namespace curveeventfuzz
 

@@ -184,6 +184,7 @@ ObjectRef State_GetClip(managed::Object* self) { return WrapObject(SelfState(sel
 
 void RegisterAnimationInternalCalls()
 {
+    RegisterAnimationCurveCalls();
     RegisterInternalCall("ZelvoEngine.AnimationEvent::Create", &Event_Create);
     RegisterInternalCall("ZelvoEngine.AnimationEvent::Destroy", &Event_Destroy);
     RegisterInternalCall("ZelvoEngine.AnimationEvent::get_data", &Event_GetData);

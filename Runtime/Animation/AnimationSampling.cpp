@@ -107,6 +107,47 @@ private:
     Object* m_Last = nullptr;
 };
 
+CurveKey ReferenceCurveKey(const PPtrCurve& record)
+{
+    CurveKey key{record.path.c_str(), record.classID, record.attribute.c_str(), record.script.Get(), 0};
+    key.ComputeHash();
+    return key;
+}
+
+bool IsReferenceKind(CurveTargetKind kind)
+{
+    return kind == kBindMaterialReference || kind == kBindSpriteReference;
+}
+
+// The object a reference curve holds at a time: the last key at or before it, the first key before
+// the curve starts.
+int SampleReferenceCurve(const PPtrCurve& record, float time)
+{
+    auto after = std::upper_bound(record.curve.begin(), record.curve.end(), time,
+                                  [](float t, const PPtrKeyframe& key) { return t < key.time; });
+    const PPtrKeyframe& key = after == record.curve.begin() ? record.curve.front() : *(after - 1);
+    return key.value.GetInstanceID();
+}
+
+// References do not blend: the contributing state of the largest weight gives the object.
+void WriteReferenceTarget(const CurveTarget& target, int index, AnimationState* const* states, const float* weights,
+                          int count, FieldWriteNotifier& notifier)
+{
+    int chosen = -1;
+    for (int i = 0; i < count; ++i)
+        if (weights[i] > 0.0f && (chosen < 0 || weights[i] > weights[chosen]))
+            chosen = i;
+    if (chosen < 0)
+        return;
+    const auto* record = static_cast<const PPtrCurve*>(states[chosen]->GetCurves()[index]);
+    const int32_t instanceID = SampleReferenceCurve(*record, states[chosen]->GetWrappedTime());
+    auto* field = static_cast<int32_t*>(target.value);
+    if (*field == instanceID)
+        return;
+    *field = instanceID;
+    notifier.Wrote(target.target);
+}
+
 // Blends one target from the states that contribute to it (weights already final).
 void BlendTarget(const CurveTarget& target, int index, AnimationState* const* states, const float* weights, int count,
                  bool fromZero, FieldWriteNotifier& notifier)
@@ -147,6 +188,10 @@ void BlendTarget(const CurveTarget& target, int index, AnimationState* const* st
             transform.SetLocalRotationDeferred(NormalizedOrIdentity(sum));
             return;
         }
+        case kBindMaterialReference:
+        case kBindSpriteReference:
+            WriteReferenceTarget(target, index, states, weights, count, notifier);
+            return;
         default:
         {
             float sum = 0.0f;
@@ -259,6 +304,8 @@ void Animation::RebuildStateCurves()
                 }
                 lookup.Insert(key);
             }
+            for (const PPtrCurve& record : clip->GetPPtrCurves())
+                lookup.Insert(ReferenceCurveKey(record));
         }
         BindAllCurves(lookup, *root, m_BoundCurves, m_AnimatedTransforms, m_AnimatedChannels);
     }
@@ -268,6 +315,10 @@ void Animation::RebuildStateCurves()
     }
     WatchBoundObjects();
     const int count = lookup.GetCount();
+    auto targetKindAt = [this](int index) {
+        return static_cast<size_t>(index) < m_BoundCurves.size() ? m_BoundCurves[static_cast<size_t>(index)].GetKind()
+                                                                 : kBindNone;
+    };
     for (AnimationState* state : m_States)
     {
         state->AllocateCurves(count);
@@ -289,7 +340,7 @@ void Animation::RebuildStateCurves()
                 if (key.hash == 0)
                     key.ComputeHash();
                 const int index = lookup.Find(key);
-                if (index >= 0)
+                if (index >= 0 && !IsReferenceKind(targetKindAt(index)))
                     state->SetCurve(index, &record);
             }
         };
@@ -297,6 +348,16 @@ void Animation::RebuildStateCurves()
         slot(clip->GetPositionCurves(), kTransformClassID, "m_LocalPosition");
         slot(clip->GetScaleCurves(), kTransformClassID, "m_LocalScale");
         slot(clip->GetFloatCurves(), 0, "");
+        // A reference curve feeds only a reference field, and a float curve never does: a key of
+        // each would otherwise read one record as the other.
+        for (const PPtrCurve& record : clip->GetPPtrCurves())
+        {
+            if (record.curve.empty())
+                continue;
+            const int index = lookup.Find(ReferenceCurveKey(record));
+            if (index >= 0 && IsReferenceKind(targetKindAt(index)))
+                state->SetCurve(index, &record);
+        }
     }
     m_ActiveStateCount = 0;
     m_DirtyFlags &= ~static_cast<uint32_t>(AnimationState::kDirtyRebuildBindings);

@@ -12,6 +12,8 @@
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -26,6 +28,7 @@ namespace
 {
 constexpr int kPropertyIDBits = 24;
 constexpr uint32_t kPropertyIDMask = (1u << kPropertyIDBits) - 1;
+constexpr char kBlendShapePrefix[] = "blendShape.";
 
 uint32_t ElfHash(const char* text)
 {
@@ -97,6 +100,21 @@ bool BindGenericField(int classID, Object& target, const std::string& attribute,
     else
         return false;
     value = reinterpret_cast<char*>(&target) + node->m_ByteOffset;
+    return true;
+}
+
+// A blend-shape channel of the renderer's mesh, by exact name; the kind word carries the index.
+bool BindBlendShapeWeight(Object& target, const std::string& attribute, void*& value, uint32_t& kind)
+{
+    const Mesh* mesh = static_cast<SkinnedMeshRenderer&>(target).GetMesh();
+    if (mesh == nullptr)
+        return false;
+    const int channel =
+        GetBlendShapeChannelIndex(mesh->GetBlendShapeData(), attribute.c_str() + sizeof(kBlendShapePrefix) - 1);
+    if (channel < 0)
+        return false;
+    kind = static_cast<uint32_t>(channel) << 4 | kBindBlendShapeWeight;
+    value = &target;
     return true;
 }
 
@@ -225,6 +243,9 @@ bool BindCurveTarget(int classID, Object& target, const std::string& attribute, 
 {
     value = nullptr;
     kind = kBindNone;
+    if (classID == kSkinnedMeshRendererClassID && BeginsWith(attribute.c_str(), kBlendShapePrefix) &&
+        BindBlendShapeWeight(target, attribute, value, kind))
+        return true;
     if (classID == kGameObjectClassID && attribute == "m_IsActive")
     {
         kind = kBindGameObjectActive;
@@ -328,6 +349,10 @@ bool SetCurveTargetFloat(const CurveTarget& target, float value)
             return true;
         case kBindBoolField:
             *static_cast<uint8_t*>(target.value) = IsTrue(value) ? 1 : 0;
+            return true;
+        case kBindBlendShapeWeight:
+            static_cast<SkinnedMeshRenderer*>(target.target)->SetBlendShapeWeight(static_cast<int>(target.kind >> 4),
+                                                                                  value);
             return true;
         case kBindGameObjectActive:
             static_cast<GameObject*>(target.target)->SetActive(IsTrue(value));

@@ -20,7 +20,6 @@ void RegisterScriptingCalls()
     RegisterAssetBundleCalls();
     RegisterWWWCalls();
     RegisterPingCalls();
-    RegisterAnimationCurveCalls();
     RegisterEventCalls();
     RegisterGizmoCalls();
     RegisterGraphicsCalls();

@@ -28,7 +28,6 @@ void RegisterAssetBundleCalls();
 // Also installs the coroutines' download hooks.
 void RegisterWWWCalls();
 void RegisterPingCalls();
-void RegisterAnimationCurveCalls();
 void RegisterEventCalls();
 void RegisterGizmoCalls();
 void RegisterGraphicsCalls();

@@ -7,7 +7,17 @@
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animation/AnimationStateNetworkProvider.h"
 #include "Runtime/Animation/Tests/AnimationTestEnvironment.h"
+#include "Runtime/Core/Hash.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/MeshRenderer/MeshRenderer.h"
+#include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
+#include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/SpriteRenderer/SpriteRenderer.h"
+#include "Runtime/Textures/Sprite.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
 using namespace animationtests;
@@ -51,7 +61,40 @@ protected:
         Anim().Sample();
     }
     GameObject& Arm() { return *Find("Arm").GetGameObjectPtr(); }
+    template <class T>
+    T* AddToArm(int classID)
+    {
+        std::string error;
+        Component* component = AddComponent(Arm(), classID, nullptr, &error);
+        EXPECT_NE(component, nullptr) << error;
+        return static_cast<T*>(component);
+    }
+    // An object destroyed with the fixture's clips.
+    template <class T>
+    T& NewAsset()
+    {
+        T* object = NewObject<T>();
+        m_ClipIDs.push_back(object->GetInstanceID());
+        return *object;
+    }
 };
+
+PPtrCurve ReferenceKeys(const char* path, int classID, const char* attribute,
+                        std::vector<std::pair<float, int>> keys)
+{
+    PPtrCurve record;
+    record.path = path;
+    record.classID = classID;
+    record.attribute = attribute;
+    for (const auto& [time, instanceID] : keys)
+    {
+        PPtrKeyframe key;
+        key.time = time;
+        key.value = PPtr<Object>(instanceID);
+        record.curve.push_back(key);
+    }
+    return record;
+}
 }  // namespace bindingtests
 
 using namespace bindingtests;
@@ -251,4 +294,129 @@ TEST_F(BindingTest, TheNetworkProviderReadsAndWritesEnabledWeightAndTime)
     EXPECT_TRUE(Anim().GetState("a")->IsEnabled());
     EXPECT_EQ(Anim().GetState("a")->GetWeight(), 0.75f);
     EXPECT_FLOAT_EQ(static_cast<float>(Anim().GetState("a")->GetTime()), 0.25f);
+}
+
+TEST_F(BindingTest, BlendShapeCurvesDriveTheChannelOfThatNameAndUnknownNamesStayUnbound)
+{
+    Mesh& mesh = NewAsset<Mesh>();
+    for (const char* name : {"smile", "blink"})
+    {
+        MeshBlendShapeChannel channel;
+        channel.name.Set(name, kMemDefault);
+        channel.nameHash = CRC32(name);
+        mesh.GetBlendShapeDataForEditing().channels.push_back(channel);
+    }
+    auto* renderer = AddToArm<SkinnedMeshRenderer>(kSkinnedMeshRendererClassID);
+    ASSERT_NE(renderer, nullptr);
+    SkinnedMeshRenderer& face = *renderer;
+    face.SetSharedMesh(mesh.GetInstanceID());
+    FloatCurve blink = ConstantFloat("Arm", kSkinnedMeshRendererClassID, "blendShape.blink", 0.0f);
+    blink.curve = LinearFloatCurve(0.0f, 0.0f, 1.0f, 100.0f);
+    ClipWith("face",
+             {blink, ConstantFloat("Arm", kSkinnedMeshRendererClassID, "blendShape.frown", 60.0f),
+              ConstantFloat("Arm", kSkinnedMeshRendererClassID, "blendShape.", 70.0f)},
+             {Moving("Arm/Hand", 2.0f)});
+    PlayAndSample("face", 0.25f);
+    EXPECT_NEAR(face.GetBlendShapeWeight(1), 25.0f, 1e-4f);
+    EXPECT_EQ(face.GetBlendShapeWeight(0), 0.0f) << "no curve names the first channel";
+    EXPECT_NEAR(Find("Arm/Hand").GetLocalPosition().x, 0.5f, 1e-5f) << "the other curves still bind";
+    Anim().GetState("face")->SetTime(0.75f);
+    Anim().Sample();
+    EXPECT_NEAR(face.GetBlendShapeWeight(1), 75.0f, 1e-4f);
+}
+
+TEST_F(BindingTest, SpriteCurvesSwitchTheSpriteAtEachKeyAndFloatCurvesNeverWriteIt)
+{
+    const int first = NewAsset<Sprite>().GetInstanceID();
+    const int second = NewAsset<Sprite>().GetInstanceID();
+    auto* spriteRenderer = AddToArm<SpriteRenderer>(kSpriteRendererClassID);
+    ASSERT_NE(spriteRenderer, nullptr);
+    SpriteRenderer& renderer = *spriteRenderer;
+    AnimationClip& flip = NewClip("flip");
+    flip.GetPPtrCurves() = {ReferenceKeys("Arm", kSpriteRendererClassID, "m_Sprite",
+                                          {{0.0f, first}, {0.5f, second}, {1.0f, first}})};
+    flip.NotifyChanged();
+    Attach(flip);
+    ClipWith("number", {ConstantFloat("Arm", kSpriteRendererClassID, "m_Sprite", 7.0f)}, {});
+    const std::pair<float, int> expected[] = {{0.25f, first}, {0.5f, second}, {0.75f, second}, {0.0f, first}};
+    for (const auto& [time, sprite] : expected)
+    {
+        PlayAndSample("flip", time);
+        EXPECT_EQ(renderer.GetSpriteID(), sprite) << "at " << time;
+    }
+    PlayAndSample("number", 0.5f);
+    EXPECT_EQ(renderer.GetSpriteID(), first) << "a float curve does not write a reference";
+}
+
+TEST_F(BindingTest, BlendingSpriteCurvesTakeTheSpriteOfTheHeavierState)
+{
+    const int first = NewAsset<Sprite>().GetInstanceID();
+    const int second = NewAsset<Sprite>().GetInstanceID();
+    auto* renderer = AddToArm<SpriteRenderer>(kSpriteRendererClassID);
+    ASSERT_NE(renderer, nullptr);
+    const std::pair<const char*, int> clips[] = {{"first", first}, {"second", second}};
+    for (const auto& [name, sprite] : clips)
+    {
+        AnimationClip& clip = NewClip(name);
+        clip.GetPPtrCurves() = {ReferenceKeys("Arm", kSpriteRendererClassID, "m_Sprite", {{0.0f, sprite}})};
+        clip.NotifyChanged();
+        Attach(clip);
+    }
+    const std::pair<float, int> cases[] = {{0.3f, second}, {0.7f, first}};
+    for (const auto& [firstWeight, sprite] : cases)
+    {
+        Anim().GetState("first")->SetEnabled(true);
+        Anim().GetState("first")->SetWeight(firstWeight);
+        Anim().GetState("second")->SetEnabled(true);
+        Anim().GetState("second")->SetWeight(1.0f - firstWeight);
+        Anim().Sample();
+        EXPECT_EQ(renderer->GetSpriteID(), sprite) << "first at weight " << firstWeight;
+    }
+}
+
+TEST_F(BindingTest, MaterialCurvesWriteInstancesOfTheRendererMaterialsAndLeaveTheSharedOnes)
+{
+    auto& shader = NewAsset<Shader>();
+    shader.SetScript(R"(Shader "Test/Animated" {
+        Properties { _Color ("Tint", Color) = (1, 1, 1, 1) _Offset ("Offset", Vector) = (0, 0, 0, 0)
+                     _MainTex ("Base", 2D) = "white" {} }
+        SubShader { Pass { } }
+    })");
+    Material* shared[2];
+    auto* renderer = AddToArm<MeshRenderer>(kMeshRendererClassID);
+    ASSERT_NE(renderer, nullptr);
+    renderer->SetMaterialCount(2);
+    for (int i = 0; i < 2; ++i)
+    {
+        shared[i] = Material::CreateMaterial(shader, 0);
+        m_ClipIDs.push_back(shared[i]->GetInstanceID());
+        renderer->SetMaterial(shared[i]->GetInstanceID(), i);
+    }
+    FloatCurve green = ConstantFloat("Arm", kMaterialClassID, "_Color.g", 0.0f);
+    green.curve = LinearFloatCurve(0.0f, 0.0f, 1.0f, 1.0f);
+    ClipWith("tint",
+             {green, ConstantFloat("Arm", kMaterialClassID, "[1]._Offset.z", 7.0f),
+              ConstantFloat("Arm", kMaterialClassID, "_MainTex.offset.x", 0.5f),
+              ConstantFloat("Arm", kMaterialClassID, "_MainTex.scale.y", 3.0f),
+              ConstantFloat("Arm", kMaterialClassID, "[3]._Color.r", 0.0f),
+              ConstantFloat("Arm", kMaterialClassID, "_Color.red", 0.0f)},
+             {});
+    PlayAndSample("tint", 0.25f);
+    ASSERT_EQ(renderer->GetMaterialCount(), 2) << "a material index past the list adds no slot";
+    Material* first = CastResolvedObject<Material>(ResolveInstanceID(renderer->GetMaterial(0)));
+    Material* second = CastResolvedObject<Material>(ResolveInstanceID(renderer->GetMaterial(1)));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, shared[0]) << "the renderer now holds its own instance";
+    EXPECT_NE(second, shared[1]);
+    const FastPropertyName color = Tintforge::GetPropertyID("_Color");
+    const FastPropertyName texture = Tintforge::GetPropertyID("_MainTex");
+    const ColorRGBA tint = first->GetColor(color);
+    EXPECT_NEAR(tint.g, 0.25f, 1e-5f);
+    EXPECT_EQ(tint.r, 1.0f) << "a component word other than the single letter r binds nothing";
+    EXPECT_EQ(first->GetTextureOffset(texture).x, 0.5f);
+    EXPECT_EQ(first->GetTextureScale(texture).y, 3.0f);
+    EXPECT_EQ(second->GetColor(Tintforge::GetPropertyID("_Offset")).b, 7.0f);
+    EXPECT_EQ(shared[0]->GetColor(color).g, 1.0f) << "the shared material is untouched";
+    EXPECT_EQ(second->GetColor(color).r, 1.0f) << "[3] names no material of two";
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/Animation/Tests/AnimationTestEnvironment.h"
 #include "Runtime/Serialize/MemorySerialization.h"
+#include "Runtime/Serialize/RenamedFieldRegistry.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
 using namespace animationtests;
@@ -237,5 +238,25 @@ TEST_F(StoredFormTest, ADamagedClipIsRefusedAndLoadsEmpty)
         AnimationClip& copy = Read(*this, std::vector<uint8_t>(bytes.begin(), bytes.begin() + length), NewClip("cut"));
         EXPECT_TRUE(log.Contains("could not be read")) << length;
         EXPECT_TRUE(copy.GetRotationCurves().empty()) << length;
+    }
+}
+
+// The module's classes register each former field name for the readers of older files.
+TEST(AnimationRenamedFields, EachRenamedFieldKeepsItsFormerName)
+{
+    StartAnimationTestsOnce();
+    // Class, current name, former name.
+    const char* const renames[][3] = {
+        {"Animation", "m_AnimatePhysics", "m_PlayFixedFrameRate"},
+        {"Animation", "m_AnimateOnlyIfVisible", "m_AnimateIfVisible"},
+        {"AnimationClip", "m_Compressed", "m_UseCompression"},
+        {"AnimationClip", "m_AnimationClipSettings", "m_MuscleClipInfo"},
+    };
+    for (const auto& rename : renames)
+    {
+        SCOPED_TRACE(std::string(rename[0]) + "." + rename[1]);
+        const std::vector<const char*> oldNames = GetRenamedFieldOldNames(rename[0], rename[1]);
+        ASSERT_EQ(oldNames.size(), 1u);
+        EXPECT_STREQ(oldNames[0], rename[2]);
     }
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Animation/Tests/AnimationTestEnvironment.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "ScriptApi/Animation/AnimationClip.h"
@@ -370,4 +371,17 @@ TEST_F(ScriptingTest, AComponentThatDisablesItselfFromAnEventIsNotUpdatedAgainIn
     EXPECT_NEAR(Root().GetLocalPosition().x, 0.5f, 1e-5f) << "its own update finished; none follows";
     EXPECT_NEAR(static_cast<Transform*>(other.QueryTransform())->GetLocalPosition().x, 0.9f, 1e-5f);
     DestroyGameObjectHierarchy(other);
+}
+
+// The module's record registers the curve calls with the rest: every declared call of the
+// animation classes and of the script curves resolves, with the type it is declared with.
+TEST_F(ScriptingTest, EveryDeclaredAnimationAndCurveCallIsRegisteredWithItsType)
+{
+    int curveCalls = 0;
+    for (const DeclaredInternalCall& declared : GetDeclaredInternalCalls())
+        if (std::string(declared.signature).rfind("ZelvoEngine.AnimationCurve::", 0) == 0)
+            ++curveCalls;
+    EXPECT_GT(curveCalls, 0) << "the script curves declare their calls";
+    for (const std::string& problem : CheckDeclaredInternalCalls())
+        EXPECT_EQ(problem.find("ZelvoEngine.Animation"), std::string::npos) << problem;
 }

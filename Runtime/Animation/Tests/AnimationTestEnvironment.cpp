@@ -3,11 +3,18 @@
 #include <cstdarg>
 
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/MeshRenderer/MeshRenderer.h"
+#include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
+#include "Runtime/SpriteRenderer/SpriteRenderer.h"
+#include "Runtime/Textures/Sprite.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 
 namespace animationtests
@@ -41,6 +48,13 @@ void StartAnimationTestsOnce()
         SetConsolePrintHook([](int, const char*, va_list) { return 0; });
         RegisterClassCallbacks(MotionUserProbe::kClassID, RegisterProbeClass, InitializeProbeClass, nullptr, nullptr);
         GetAnimationEngineModule().registerClasses();
+        RegisterCameraClasses();
+        RegisterMeshClasses();
+        RegisterSkinnedMeshRendererClass();
+        RegisterMeshRendererClass();
+        RegisterShaderAndMaterialClasses();
+        RegisterSpriteRendererClass();
+        RegisterSpriteClass();
         GetAnimationEngineModule().registerInternalCalls();
         RegisterScriptingCalls();
         StartScriptingEngineOnce();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Managed/Managed.h"
+#include "Runtime/Animation/AnimationInternalCalls.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Curves/AnimationCurve.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -58,6 +59,7 @@ protected:
             });
             CreateScriptManager({kEngineAssemblyName, kTestScriptAssembly});
             RegisterScriptingCalls();
+            RegisterAnimationCurveCalls();
             return true;
         }();
         (void)s_Ready;

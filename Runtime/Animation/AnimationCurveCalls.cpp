@@ -3,13 +3,14 @@
 // outside [0, count) raise index errors named after the operation.
 #include <cstdint>
 
+#include "Runtime/Animation/AnimationInternalCalls.h"
+
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Curves/AnimationCurve.h"
 #include "Runtime/Mono/InternalCalls.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjects.h"
-#include "Runtime/ScriptingCalls/ScriptingCalls.h"
 
 namespace animationcurvecalls_detail
 {
