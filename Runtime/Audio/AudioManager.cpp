@@ -322,6 +322,7 @@ managed::Ref<managed::Array<float>> AudioManager::GetScriptSampleArray(int32_t c
         return {};
     if (count != kKeptElements)
         return managed::Array<float>::New(count);
+    std::lock_guard<std::mutex> lock(m_ScriptSampleArrayMutex);
     if (m_ScriptSampleArray == 0)
         m_ScriptSampleArray = managed::GCHandles::New(managed::Array<float>::New(kKeptElements).Get());
     return managed::Ref<managed::Array<float>>(

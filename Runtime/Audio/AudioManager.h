@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,7 @@ private:
     audiokit::Result m_LastErrorCode = audiokit::kOk;
     uint64_t m_AccumulatedPauseTime = 0;
     uint64_t m_PauseStart = 0;
+    std::mutex m_ScriptSampleArrayMutex;  // the kit's stream thread asks for it too
     uint32_t m_ScriptSampleArray = 0;  // strong handles, freed when the kit closes
     uint32_t m_FilterSampleArray = 0;
     int32_t m_FilterSampleCount = 0;
