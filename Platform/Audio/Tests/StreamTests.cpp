@@ -223,6 +223,7 @@ TEST(AudioKitStreams, UserSoundsAreReadOnTheStreamThreadAndReleaseWaitsForTheirC
     g_Order = g_CallbackDone = g_ReleaseDone = 0;
     g_Inside = false;
     g_Block = true;
+    PumpFrames(*system, 4096);  // room in the ring: the thread reads the next chunk
     ASSERT_TRUE(testsupport::WaitFor([] { return g_Inside.load(); }));
     std::thread releaser([&] {
         EXPECT_EQ(kOk, system->soundRelease(sound));
