@@ -5,7 +5,8 @@
 // MixWithFilters adds a low-pass on every voice (each in a group of its own), a reverb unit on the
 // master and a 3D reverb around the listener, and reports the share of one core mixing takes at real time and the allocations
 // made while mixing in steady state. SourceUpdates reports the longest single hold of the mixer lock
-// by the main thread during a frame of 64 source updates.
+// by the main thread during a frame of 64 source updates. Mix64Streams plays the same 64 clips as
+// streams, decoded ahead by the stream thread into rings, and reports the allocations while mixing.
 
 #include <benchmark/benchmark.h>
 
@@ -64,7 +65,7 @@ struct KitScene
     std::unique_ptr<System> system = CreateSoftwareSystem();
     std::vector<Channel> channels;
 
-    explicit KitScene(bool filters)
+    explicit KitScene(bool filters, bool streams = false)
     {
         system->setOutput(kOutputManual);
         system->setSoftwareFormat(kOutRate, kFormatNone, 0);
@@ -83,8 +84,9 @@ struct KitScene
             info.defaultFrequency = kClipRate;
             Sound sound = 0;
             system->createSound(reinterpret_cast<const char*>(pcm.data()),
-                                kModeOpenMemory | kModeOpenRaw | kMode3D | kModeLoopNormal | kModeCustomRolloff, &info,
-                                &sound);
+                                kModeOpenMemory | kModeOpenRaw | kMode3D | kModeLoopNormal | kModeCustomRolloff |
+                                    (streams ? kModeCreateStream : 0),
+                                &info, &sound);
             Channel channel = 0;
             system->playSound(sound, true, &channel);
             const Vector position{float(v % 8) - 4.0f, 0.0f, float(v / 8) + 1.0f}, velocity{0, 0, float(v % 5)};
@@ -202,6 +204,24 @@ void MixWithFilters(benchmark::State& state)
         100.0 * seconds / (double(state.iterations()) * double(kBlock) / double(kOutRate));
 }
 BENCHMARK(MixWithFilters)->Unit(benchmark::kMicrosecond);
+
+void Mix64Streams(benchmark::State& state)
+{
+    KitScene scene(false, true);
+    std::vector<float> out(kBlock * 2);
+    for (int i = 0; i < 4; ++i)
+        scene.system->mix(out.data(), kBlock);  // warm up
+    g_Allocations = 0;
+    g_Counting = true;
+    for (auto _ : state)
+    {
+        scene.system->mix(out.data(), kBlock);
+        benchmark::DoNotOptimize(out.data());
+    }
+    g_Counting = false;
+    state.counters["allocations"] = double(g_Allocations.load());
+}
+BENCHMARK(Mix64Streams)->Unit(benchmark::kMicrosecond);
 
 // 64 sources' per-frame updates (position, velocity, cone, pan level, spread), each call taking the
 // lock on its own; the mixer is idle, so a call's duration is its hold of the lock.

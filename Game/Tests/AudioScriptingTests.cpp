@@ -82,6 +82,7 @@ TEST_F(AudioScriptingTest, PlayWithADelayWarnsAndStartsThatLateOnTheMixerClock)
     const uint64_t clock = manager.GetMixerClock();
     m_Probe->source->Play(44100);
     EXPECT_EQ(1, m_Log.CountContaining(warning));
+    manager.Update();  // the manager sets the start on the mixer clock
     unsigned high = 0, low = 0;
     ASSERT_NE(0u, Engine().GetChannel());
     manager.GetSystem()->channelGetDelay(Engine().GetChannel(), &high, &low);

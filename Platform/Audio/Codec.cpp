@@ -1,8 +1,11 @@
 #include "Platform/Audio/Codec.h"
 
 #include "Platform/Audio/CompressedDecoders.h"
+#include "Platform/Audio/StreamDecoder.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace audiokit
 {
@@ -14,34 +17,16 @@ uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 constexpr int kMaxChannels = 16;
 constexpr int kMaxFrequency = 384000;
 
-Result DecodePCM(int format, int channels, int frequency, const uint8_t* data, size_t bytes, DecodedAudio& out)
-{
-    const int bits = BitsOfFormat(format);
-    if (bits == 0 || channels < 1 || channels > kMaxChannels || frequency < 1 || frequency > kMaxFrequency)
-        return kErrFormat;
-    const size_t frameBytes = size_t(bits / 8) * size_t(channels);
-    const size_t frames = bytes / frameBytes;
-    if (frames * size_t(channels) > kMaxDecodedSamples)
-        return kErrFormat;
-    out.format = format;
-    out.channels = channels;
-    out.bits = bits;
-    out.frequency = frequency;
-    out.samples.resize(frames * size_t(channels));
-    ConvertPCMToFloat(format, data, out.samples.size(), out.samples.data());
-    return kOk;
-}
-
 bool IsTracker(int type)
 {
     return type == kSoundTypeIT || type == kSoundTypeMOD || type == kSoundTypeS3M || type == kSoundTypeXM;
 }
 
 // RIFF/WAVE: the "fmt " chunk, then the "data" chunk; other chunks are skipped.
-Result DecodeWav(const uint8_t* data, size_t size, DecodedAudio& out)
+std::unique_ptr<StreamDecoder> OpenWav(const uint8_t* data, size_t size)
 {
     if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
-        return kErrFormat;
+        return nullptr;
     int format = kFormatNone, channels = 0, frequency = 0;
     bool haveFormat = false;
     size_t at = 12;
@@ -53,7 +38,7 @@ Result DecodeWav(const uint8_t* data, size_t size, DecodedAudio& out)
         if (std::memcmp(chunk, "fmt ", 4) == 0)
         {
             if (chunkSize < 16 || chunkSize > available)
-                return kErrFormat;
+                return nullptr;
             int tag = ReadU16(chunk + 8);
             channels = ReadU16(chunk + 10);
             frequency = int(ReadU32(chunk + 12) & 0x7fffffff);
@@ -65,43 +50,135 @@ Result DecodeWav(const uint8_t* data, size_t size, DecodedAudio& out)
             else if (tag == 3 && bits == 32)
                 format = kFormatPCMFloat;
             if (format == kFormatNone)
-                return kErrFormat;
+                return nullptr;
             haveFormat = true;
         }
         else if (std::memcmp(chunk, "data", 4) == 0)
         {
             if (!haveFormat)
-                return kErrFormat;
+                return nullptr;
             // A data chunk cut short plays what is there.
             const size_t bytes = chunkSize < available ? chunkSize : available;
-            out.type = kSoundTypeWAV;
-            return DecodePCM(format, channels, frequency, chunk + 8, bytes, out);
+            return OpenPcmDecoder(kSoundTypeWAV, format, channels, frequency, chunk + 8, bytes);
         }
         if (chunkSize > available)
-            return kErrFormat;
+            return nullptr;
         at += 8 + chunkSize + (chunkSize & 1);
         if (at > size)
-            return kErrFormat;
+            return nullptr;
     }
-    return kErrFormat;
+    return nullptr;
 }
+
+class PcmDecoder final : public StreamDecoder
+{
+public:
+    PcmDecoder(int type, int format, int channels, int frequency, const uint8_t* data, size_t frames)
+        : m_Data(data), m_FrameBytes(size_t(BitsOfFormat(format) / 8) * size_t(channels))
+    {
+        m_Layout.type = type;
+        m_Layout.format = format;
+        m_Layout.bits = BitsOfFormat(format);
+        m_Layout.channels = channels;
+        m_Layout.frequency = frequency;
+        m_Length = frames;
+    }
+
+    size_t Read(float* out, size_t frames) override
+    {
+        const size_t n = size_t(std::min<uint64_t>(frames, m_Length - m_Position));
+        ConvertPCMToFloat(m_Layout.format, m_Data + m_Position * m_FrameBytes, n * size_t(m_Layout.channels), out);
+        m_Position += n;
+        return n;
+    }
+
+    bool Seek(uint64_t frame) override
+    {
+        if (frame > m_Length)
+            return false;
+        m_Position = frame;
+        return true;
+    }
+
+private:
+    const uint8_t* m_Data;
+    size_t m_FrameBytes;
+    uint64_t m_Position = 0;
+};
+
+class UserDecoder final : public StreamDecoder
+{
+public:
+    UserDecoder(Sound sound, const CreateSoundInfo& info, uint64_t lengthFrames)
+        : m_Sound(sound), m_Read(info.pcmReadCallback), m_SetPosition(info.pcmSetPositionCallback)
+    {
+        m_Layout.type = kSoundTypeUser;
+        m_Layout.format = kFormatPCMFloat;
+        m_Layout.bits = 32;
+        m_Layout.channels = info.numChannels;
+        m_Layout.frequency = info.defaultFrequency;
+        m_Length = lengthFrames;
+    }
+
+    size_t Read(float* out, size_t frames) override
+    {
+        const size_t n = size_t(std::min<uint64_t>(frames, m_Length - m_Position));
+        const size_t samples = n * size_t(m_Layout.channels);
+        std::fill(out, out + samples, 0.0f);
+        if (m_Read != nullptr && n > 0)
+            m_Read(m_Sound, out, unsigned(samples * sizeof(float)));
+        m_Position += n;
+        return n;
+    }
+
+    bool Seek(uint64_t frame) override
+    {
+        if (frame > m_Length)
+            return false;
+        if (m_SetPosition != nullptr)
+            m_SetPosition(m_Sound, 0, unsigned(frame), kTimeUnitPCM);
+        m_Position = frame;
+        return true;
+    }
+
+private:
+    Sound m_Sound;
+    PCMReadCallback m_Read;
+    PCMSetPositionCallback m_SetPosition;
+    uint64_t m_Position = 0;
+};
+
+bool IsCompressedType(int type) { return type == kSoundTypeMPEG || type == kSoundTypeOggVorbis || IsTracker(type); }
 }  // namespace
 
-Result FinishCompressedDecode(int type, int channels, int frequency, DecodedAudio& out)
+std::unique_ptr<StreamDecoder> OpenPcmDecoder(int type, int format, int channels, int frequency, const uint8_t* data,
+                                              size_t bytes)
 {
-    if (channels >= 1)
-        out.samples.resize(out.samples.size() / size_t(channels) * size_t(channels));
-    if (channels < 1 || frequency < 1 || out.samples.empty())
+    const int bits = BitsOfFormat(format);
+    if (bits == 0 || channels < 1 || channels > kMaxChannels || frequency < 1 || frequency > kMaxFrequency ||
+        (data == nullptr && bytes > 0))
+        return nullptr;
+    const size_t frames = bytes / (size_t(bits / 8) * size_t(channels));
+    return std::make_unique<PcmDecoder>(type, format, channels, frequency, data, frames);
+}
+
+std::unique_ptr<StreamDecoder> OpenUserDecoder(Sound sound, const CreateSoundInfo& info, uint64_t lengthFrames)
+{
+    return std::make_unique<UserDecoder>(sound, info, lengthFrames);
+}
+
+bool SkipFrames(StreamDecoder& decoder, uint64_t frames)
+{
+    float block[4096];
+    const size_t perRead = sizeof(block) / sizeof(float) / size_t(std::max(1, decoder.Layout().channels));
+    while (frames > 0)
     {
-        out = DecodedAudio();
-        return kErrFormat;
+        const size_t got = decoder.Read(block, size_t(std::min<uint64_t>(frames, perRead)));
+        if (got == 0)
+            return false;
+        frames -= got;
     }
-    out.type = type;
-    out.format = kFormatPCM16;
-    out.bits = 16;
-    out.channels = channels;
-    out.frequency = frequency;
-    return kOk;
+    return true;
 }
 
 int BitsOfFormat(int format)
@@ -153,9 +230,10 @@ bool ConvertPCMToFloat(int format, const uint8_t* p, size_t count, float* out)
     }
 }
 
-Result DecodeAudio(int suggestedType, const uint8_t* data, size_t size, const CreateSoundInfo* info, DecodedAudio& out)
+Result OpenStreamDecoder(int suggestedType, const uint8_t* data, size_t size, const CreateSoundInfo* info,
+                         std::unique_ptr<StreamDecoder>& out)
 {
-    out = DecodedAudio();
+    out.reset();
     if (data == nullptr && size > 0)
         return kErrInvalidParam;
     if (suggestedType == kSoundTypeHardwareCodec)
@@ -164,29 +242,57 @@ Result DecodeAudio(int suggestedType, const uint8_t* data, size_t size, const Cr
     {
         if (info == nullptr)
             return kErrInvalidParam;
-        out.type = kSoundTypeRaw;
-        return DecodePCM(info->format, info->numChannels, info->defaultFrequency, data, size, out);
+        out = OpenPcmDecoder(kSoundTypeRaw, info->format, info->numChannels, info->defaultFrequency, data, size);
+        return out ? kOk : kErrFormat;
     }
-    // Data that plainly starts as another type decodes as what it is.
+    // Data that plainly starts as another type opens as what it is.
     const int detected = DetectSoundType(data, size);
     int type = suggestedType;
     if (detected != kSoundTypeUnknown && !(IsTracker(detected) && IsTracker(suggestedType)))
         type = detected;
     switch (type)
     {
-    case kSoundTypeWAV:
-        return DecodeWav(data, size, out);
-    case kSoundTypeMPEG:
-        return DecodeMpeg(data, size, out);
-    case kSoundTypeOggVorbis:
-        return DecodeOggVorbis(data, size, out);
+    case kSoundTypeWAV: out = OpenWav(data, size); break;
+    case kSoundTypeMPEG: out = OpenMpegDecoder(data, size); break;
+    case kSoundTypeOggVorbis: out = OpenOggVorbisDecoder(data, size); break;
     case kSoundTypeIT:
     case kSoundTypeMOD:
     case kSoundTypeS3M:
-    case kSoundTypeXM:
-        return DecodeTracker(type, data, size, out);
-    default:
-        return kErrFormat;
+    case kSoundTypeXM: out = OpenTrackerDecoder(type, data, size); break;
+    default: break;
     }
+    return out ? kOk : kErrFormat;
+}
+
+Result DecodeAudio(int suggestedType, const uint8_t* data, size_t size, const CreateSoundInfo* info, DecodedAudio& out)
+{
+    out = DecodedAudio();
+    std::unique_ptr<StreamDecoder> decoder;
+    const Result opened = OpenStreamDecoder(suggestedType, data, size, info, decoder);
+    if (opened != kOk)
+        return opened;
+    DecodedAudio audio = decoder->Layout();
+    const size_t channels = size_t(audio.channels);
+    if (decoder->LengthFrames() * channels > kMaxDecodedSamples)
+        return kErrFormat;
+    constexpr size_t kChunkFrames = 4096;
+    for (;;)
+    {
+        const size_t at = audio.samples.size();
+        if (at > kMaxDecodedSamples)
+            return kErrFormat;  // past the cap: nothing is kept
+        audio.samples.resize(at + kChunkFrames * channels);
+        const size_t got = decoder->Read(audio.samples.data() + at, kChunkFrames);
+        audio.samples.resize(at + got * channels);
+        if (got == 0)
+            break;
+    }
+    // Compressed data that gives no samples, or fails midway, is not a sound.
+    if (audio.samples.size() > kMaxDecodedSamples || decoder->Failed() ||
+        (IsCompressedType(audio.type) && audio.samples.empty()))
+        return kErrFormat;
+    audio.samples.shrink_to_fit();
+    out = std::move(audio);
+    return kOk;
 }
 }  // namespace audiokit

@@ -1,4 +1,4 @@
-#include "Platform/Audio/CompressedDecoders.h"
+#include "Platform/Audio/StreamDecoder.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -40,52 +40,88 @@ int SeekMemory(void* source, ogg_int64_t offset, int whence)
 }
 
 long TellMemory(void* source) { return long(static_cast<MemorySource*>(source)->position); }
+
+class OggVorbisDecoder final : public StreamDecoder
+{
+public:
+    OggVorbisDecoder(const uint8_t* data, size_t size) : m_Memory{data, size, 0} {}
+    ~OggVorbisDecoder() override
+    {
+        if (m_Open)
+            ov_clear(&m_File);
+    }
+
+    bool Open()
+    {
+        const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+        if (ov_open_callbacks(&m_Memory, &m_File, nullptr, 0, callbacks) != 0)
+            return false;
+        m_Open = true;
+        const vorbis_info* info = ov_info(&m_File, -1);
+        if (info == nullptr || info->channels < 1 || info->channels > 16 || info->rate < 1 || info->rate > 384000)
+            return false;
+        m_Layout.type = kSoundTypeOggVorbis;
+        m_Layout.format = kFormatPCM16;
+        m_Layout.bits = 16;
+        m_Layout.channels = info->channels;
+        m_Layout.frequency = int(info->rate);
+        const ogg_int64_t total = ov_pcm_total(&m_File, -1);
+        m_Length = total > 0 ? uint64_t(total) : 0;
+        return true;
+    }
+
+    size_t Read(float* out, size_t frames) override
+    {
+        const size_t channels = size_t(m_Layout.channels);
+        size_t written = 0;
+        while (written < frames && !m_Ended)
+        {
+            float** pcm = nullptr;
+            int section = 0;
+            const long got = ov_read_float(&m_File, &pcm, int(std::min<size_t>(frames - written, 4096)), &section);
+            if (got == OV_HOLE)
+                continue;  // a gap in the data: play on
+            if (got <= 0)
+            {
+                m_Failed = got < 0;
+                m_Ended = true;
+                break;
+            }
+            const vorbis_info* current = ov_info(&m_File, section);
+            if (current == nullptr || current->channels != m_Layout.channels)
+            {
+                m_Ended = true;  // a chained stream with another layout ends the sound
+                break;
+            }
+            for (long i = 0; i < got; ++i)
+                for (size_t c = 0; c < channels; ++c)
+                    out[(written + size_t(i)) * channels + c] = pcm[c][i];
+            written += size_t(got);
+        }
+        return written;
+    }
+
+    bool Seek(uint64_t frame) override
+    {
+        m_Ended = m_Failed = false;
+        return ov_pcm_seek(&m_File, ogg_int64_t(frame)) == 0;
+    }
+
+private:
+    MemorySource m_Memory;
+    OggVorbis_File m_File{};
+    bool m_Open = false;
+    bool m_Ended = false;
+};
 }  // namespace
 
-Result DecodeOggVorbis(const uint8_t* data, size_t size, DecodedAudio& out)
+std::unique_ptr<StreamDecoder> OpenOggVorbisDecoder(const uint8_t* data, size_t size)
 {
-    out = DecodedAudio();
     if (data == nullptr || size == 0)
-        return kErrFormat;
-    MemorySource memory{data, size, 0};
-    const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
-    OggVorbis_File file;
-    if (ov_open_callbacks(&memory, &file, nullptr, 0, callbacks) != 0)
-        return kErrFormat;
-    const vorbis_info* info = ov_info(&file, -1);
-    const int channels = info != nullptr ? info->channels : 0;
-    const long rate = info != nullptr ? info->rate : 0;
-    Result result = channels >= 1 && channels <= 16 && rate >= 1 && rate <= 384000 ? kOk : kErrFormat;
-    int section = 0;
-    while (result == kOk)
-    {
-        float** pcm = nullptr;
-        const long frames = ov_read_float(&file, &pcm, 4096, &section);
-        if (frames == OV_HOLE)
-            continue;  // a gap in the data: play on
-        if (frames <= 0)
-        {
-            if (frames < 0)
-                result = kErrFormat;
-            break;
-        }
-        const vorbis_info* current = ov_info(&file, section);
-        if (current == nullptr || current->channels != channels)
-            break;  // a chained stream with another layout ends the sound
-        if (out.samples.size() + size_t(frames) * size_t(channels) > kMaxDecodedSamples)
-        {
-            result = kErrFormat;
-            break;
-        }
-        const size_t at = out.samples.size();
-        out.samples.resize(at + size_t(frames) * size_t(channels));
-        for (long i = 0; i < frames; ++i)
-            for (int c = 0; c < channels; ++c)
-                out.samples[at + size_t(i) * size_t(channels) + size_t(c)] = pcm[c][i];
-    }
-    ov_clear(&file);
-    if (result != kOk)
-        out.samples.clear();
-    return FinishCompressedDecode(kSoundTypeOggVorbis, channels, int(rate), out);
+        return nullptr;
+    auto decoder = std::make_unique<OggVorbisDecoder>(data, size);
+    if (!decoder->Open())
+        return nullptr;
+    return decoder;
 }
 }  // namespace audiokit

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "Platform/Audio/ReverbUnit.h"
+#include "Platform/Audio/Stream.h"
 #include "Platform/Audio/WavWriter.h"
 
 namespace audiokit
@@ -68,6 +69,33 @@ std::string WideToUtf8(const char* wide)
     return out;
 }
 
+// Adds the frame between s0 and s1 (at `frac`) to a stereo output frame, and its send. Mono feeds
+// both sides; with more channels the even ones sum to the left and the odd ones to the right.
+void AddFrame(const float* s0, const float* s1, float frac, int channels, float left, float right, float send,
+              float* target, float* sendTarget)
+{
+    float l = 0.0f, r = 0.0f;
+    if (channels == 1)
+    {
+        l = r = s0[0] + (s1[0] - s0[0]) * frac;
+    }
+    else
+    {
+        for (int ch = 0; ch < channels; ++ch)
+            (ch % 2 == 0 ? l : r) += s0[ch] + (s1[ch] - s0[ch]) * frac;
+        const float share = 2.0f / float(channels + (channels & 1));
+        l *= share;
+        r *= share;
+    }
+    target[0] += l * left;
+    target[1] += r * right;
+    if (send > 0.0f)
+    {
+        sendTarget[0] += l * left * send;
+        sendTarget[1] += r * right * send;
+    }
+}
+
 void SDLCALL SDLPull(void* userData, Uint8* stream, int bytes)
 {
     static_cast<SoftwareSystem*>(userData)->PullBlock(reinterpret_cast<float*>(stream),
@@ -79,7 +107,8 @@ struct SoftwareSystem::SoundRecord
 {
     uint32_t generation = NextGeneration();
     bool live = false;
-    DecodedAudio audio;
+    DecodedAudio audio;  // a stream's layout only: its frames are in the stream's ring
+    std::shared_ptr<Stream> stream;
     uint32_t mode = 0;
     int priority = kDefaultPriority;
     void* userData = nullptr;
@@ -92,7 +121,7 @@ struct SoftwareSystem::ChannelRecord
     bool started = false;
     size_t sound = SIZE_MAX;
     size_t unit = SIZE_MAX;  // a custom unit played as the sound
-    double position = 0.0;   // in source frames
+    double position = 0.0;   // in source frames; a stream's: the fraction of a frame past the ring's first
     float frequency = 0.0f;
     float volume = 1.0f;
     float pan = 0.0f;
@@ -269,7 +298,7 @@ Result SoftwareSystem::getDriver(int* driver)
     return kOk;
 }
 
-// Streams decode whole when they open here; the size is the chunk user sounds are read in.
+// The size of each stream's ring of decoded frames (counted as 16-bit frames of the sound's layout).
 Result SoftwareSystem::setStreamBufferSize(unsigned size, uint32_t timeUnit)
 {
     LOCK;
@@ -473,6 +502,8 @@ Result SoftwareSystem::close()
     }
     if (device != 0)
         SDL_CloseAudioDevice(device);
+    // The stream thread may be in a user sound's callback that calls the kit: end it unlocked too.
+    m_StreamThread.Stop();
     LOCK;
     if (!m_Initialised)
         return kOk;
@@ -559,6 +590,8 @@ Result SoftwareSystem::update()
     while (frames > 0)
     {
         const unsigned block = unsigned(std::min<uint64_t>(frames, m_BlockLength));
+        if (WaitsForStreams())
+            WaitForStreams(block);
         MixBlock(m_DiscardBuffer.data(), block);
         if (m_WavFile != nullptr)
         {
@@ -577,8 +610,51 @@ Result SoftwareSystem::mix(float* out, unsigned frames)
         return kErrInitialization;
     if (m_ActiveOutput != kOutputManual || (out == nullptr && frames > 0))
         return kErrInvalidParam;
-    MixFrames(out, frames);
+    while (frames > 0)
+    {
+        const unsigned block = std::min(frames, m_BlockLength);
+        WaitForStreams(block);
+        MixBlock(out, block);
+        out += size_t(block) * kOutputChannels;
+        frames -= block;
+    }
     return kOk;
+}
+
+// Outputs that are not real time (the manual pump, and the null and file outputs in fixed steps)
+// wait for the streams to have a block's frames, so their runs repeat exactly; a real-time output
+// plays silence for a stream that starves.
+bool SoftwareSystem::WaitsForStreams() const
+{
+    return m_ActiveOutput == kOutputManual ||
+           (m_FixedStep > 0.0 && (m_ActiveOutput == kOutputNoSound || m_ActiveOutput == kOutputWavWriter));
+}
+
+// Called with the lock held once; it is let go while waiting, since the stream thread may be in a
+// user sound's callback that calls the kit.
+void SoftwareSystem::WaitForStreams(unsigned frames)
+{
+    m_WaitList.clear();
+    m_WaitFrames.clear();
+    for (const ChannelRecord& c : m_Channels)
+    {
+        if (!c.live || c.sound == SIZE_MAX || c.paused || GroupChainPaused(c.group) || c.startClock >= m_Clock + frames)
+            continue;
+        const std::shared_ptr<Stream>& stream = m_Sounds[c.sound]->stream;
+        if (!stream)
+            continue;
+        // Doppler can raise the step up to ten times.
+        const double step = std::fabs(double(c.frequency)) * 10.0 / m_SampleRate;
+        m_WaitList.push_back(stream);
+        m_WaitFrames.push_back(size_t(std::ceil(c.position + step * frames)) + 2);
+    }
+    if (m_WaitList.empty())
+        return;
+    const size_t count = m_WaitList.size();
+    m_Lock.unlock();
+    for (size_t i = 0; i < count; ++i)
+        m_WaitList[i]->WaitForFrames(m_WaitFrames[i], 5000);
+    m_Lock.lock();
 }
 
 void SoftwareSystem::PullBlock(float* out, unsigned frames)
@@ -738,19 +814,14 @@ Result SoftwareSystem::createSound(const char* nameOrData, uint32_t mode, const 
         return kErrInitialization;
     if (info != nullptr && info->size != int(sizeof(CreateSoundInfo)))
         return kErrInvalidParam;
-    DecodedAudio audio;
-    if (mode & kModeOpenUser)
+    const size_t index = AllocateIn(m_Sounds);
+    SoundRecord& record = *m_Sounds[index];
+    const Sound handle = MakeHandle(index, record.generation);
+    if (mode & (kModeCreateStream | kModeOpenUser))
     {
-        // A user sound: its samples come from the PCM callback, asked for once when it is made.
-        if (info == nullptr || info->numChannels < 1 || info->numChannels > 16 || info->defaultFrequency < 1 ||
-            info->defaultFrequency > 384000 || info->length / 4 > kMaxDecodedSamples)
-            return kErrInvalidParam;
-        audio.type = kSoundTypeUser;
-        audio.format = kFormatPCMFloat;
-        audio.bits = 32;
-        audio.channels = info->numChannels;
-        audio.frequency = info->defaultFrequency;
-        audio.samples.assign(info->length / 4 / unsigned(info->numChannels) * unsigned(info->numChannels), 0.0f);
+        const Result created = CreateStreamSound(nameOrData, mode, info, record, handle);
+        if (created != kOk)
+            return created;
     }
     else
     {
@@ -761,42 +832,82 @@ Result SoftwareSystem::createSound(const char* nameOrData, uint32_t mode, const 
         if (loaded != kOk)
             return loaded;
         const int type = (mode & kModeOpenRaw) ? kSoundTypeRaw : info ? info->suggestedSoundType : kSoundTypeUnknown;
-        const Result decoded = DecodeAudio(type, data, size, info, audio);
+        const Result decoded = DecodeAudio(type, data, size, info, record.audio);
         if (decoded != kOk)
             return decoded;
     }
-    const size_t index = AllocateIn(m_Sounds);
-    SoundRecord& record = *m_Sounds[index];
     record.live = true;
-    record.audio = std::move(audio);
     record.mode = mode;
     record.priority = kDefaultPriority;
     record.userData = info ? info->userData : nullptr;
-    *sound = MakeHandle(index, record.generation);
-    if ((mode & kModeOpenUser) && info->pcmReadCallback != nullptr)
+    if (record.stream)
+        m_StreamThread.Add(record.stream);
+    *sound = handle;
+    return kOk;
+}
+
+// Streams (and user sounds, whose samples come from the PCM callback) open their decoder here and
+// decode nothing: the stream thread fills their ring.
+Result SoftwareSystem::CreateStreamSound(const char* nameOrData, uint32_t mode, const CreateSoundInfo* info,
+                                         SoundRecord& record, Sound handle)
+{
+    std::unique_ptr<StreamDecoder> decoder;
+    std::vector<uint8_t> bytes;
+    size_t chunkBytes = info && info->decodeBufferSize ? info->decodeBufferSize : 16384;
+    if (mode & kModeOpenUser)
     {
-        const size_t chunkSamples = std::max<size_t>(1, (info->decodeBufferSize ? info->decodeBufferSize : m_StreamBufferSize) / 4);
-        std::vector<float>& samples = record.audio.samples;
-        for (size_t at = 0; at < samples.size(); at += chunkSamples)
-        {
-            const size_t n = std::min(chunkSamples, samples.size() - at);
-            info->pcmReadCallback(*sound, samples.data() + at, unsigned(n * 4));
-        }
+        if (info == nullptr || info->numChannels < 1 || info->numChannels > 16 || info->defaultFrequency < 1 ||
+            info->defaultFrequency > 384000 || info->length / 4 > kMaxDecodedSamples)
+            return kErrInvalidParam;
+        decoder = OpenUserDecoder(handle, *info, info->length / 4 / unsigned(info->numChannels));
     }
+    else
+    {
+        const uint8_t* data = nullptr;
+        size_t size = 0;
+        const Result loaded = LoadSoundBytes(nameOrData, mode, info, bytes, &data, &size);
+        if (loaded != kOk)
+            return loaded;
+        if (data != bytes.data())
+            bytes.assign(data, data + size);  // the caller's memory need not outlive the sound
+        const int type = (mode & kModeOpenRaw) ? kSoundTypeRaw : info ? info->suggestedSoundType : kSoundTypeUnknown;
+        const Result opened = OpenStreamDecoder(type, bytes.data(), bytes.size(), info, decoder);
+        if (opened != kOk)
+            return opened;
+    }
+    record.audio = decoder->Layout();
+    const size_t frameBytes = size_t(record.audio.channels) * sizeof(float);
+    // The ring: the stream buffer size counted in 16-bit frames, and at least sixteen blocks.
+    const size_t capacity = std::max<size_t>(m_StreamBufferSize / (size_t(record.audio.channels) * 2),
+                                             size_t(m_BlockLength) * 16);
+    record.stream = std::make_shared<Stream>(std::move(bytes), std::move(decoder), capacity,
+                                             std::max<size_t>(1, chunkBytes / frameBytes));
     return kOk;
 }
 
 Result SoftwareSystem::soundRelease(Sound sound)
 {
-    SOUND(sound);
-    const size_t index = HandleIndex(sound);
-    for (ChannelRecord& channel : m_Channels)
-        if (channel.live && channel.sound == index)
-            FreeChannel(channel);
-    record->live = false;
-    record->generation = NextGeneration();
-    record->audio = DecodedAudio();
+    std::shared_ptr<Stream> stream;
+    {
+        SOUND(sound);
+        const size_t index = HandleIndex(sound);
+        for (ChannelRecord& channel : m_Channels)
+            if (channel.live && channel.sound == index)
+                FreeChannel(channel);
+        record->live = false;
+        record->generation = NextGeneration();
+        record->audio = DecodedAudio();
+        stream = std::move(record->stream);
+    }
+    // Unlocked: the stream thread may be in this sound's callback, which may call the kit.
+    if (stream)
+        m_StreamThread.Remove(stream);
     return kOk;
+}
+
+uint64_t SoftwareSystem::SoundFrames(const SoundRecord& record) const
+{
+    return record.stream ? record.stream->LengthFrames() : record.audio.Frames();
 }
 
 Result SoftwareSystem::soundGetLength(Sound sound, unsigned* length, uint32_t timeUnit)
@@ -805,11 +916,12 @@ Result SoftwareSystem::soundGetLength(Sound sound, unsigned* length, uint32_t ti
     if (length == nullptr)
         return kErrInvalidParam;
     const DecodedAudio& a = record->audio;
+    const uint64_t frames = SoundFrames(*record);
     switch (timeUnit)
     {
-    case kTimeUnitMS: *length = unsigned(double(a.Frames()) * 1000.0 / a.frequency); return kOk;
-    case kTimeUnitPCM: *length = unsigned(a.Frames()); return kOk;
-    case kTimeUnitPCMBytes: *length = unsigned(a.Frames() * size_t(a.channels) * size_t(a.bits / 8)); return kOk;
+    case kTimeUnitMS: *length = unsigned(double(frames) * 1000.0 / a.frequency); return kOk;
+    case kTimeUnitPCM: *length = unsigned(frames); return kOk;
+    case kTimeUnitPCMBytes: *length = unsigned(frames * uint64_t(a.channels) * uint64_t(a.bits / 8)); return kOk;
     default: return kErrInvalidParam;
     }
 }
@@ -904,10 +1016,23 @@ Result SoftwareSystem::playSound(Sound sound, bool paused, Channel* channel)
     SoundRecord* record = FindSound(sound);
     if (record == nullptr)
         return kErrInvalidHandle;
+    if (record->stream)
+    {
+        // A stream plays once at a time: a new play takes it from the channel that had it.
+        for (ChannelRecord& other : m_Channels)
+            if (other.live && other.sound == HandleIndex(sound))
+                FreeChannel(other);
+    }
     size_t index = 0;
     const Result allocated = AllocateChannel(record->priority, &index);
     if (allocated != kOk)
         return allocated;
+    if (record->stream)
+    {
+        record->stream->Restart(0);
+        record->stream->SetLoop((record->mode & kModeLoopNormal) != 0);
+        m_StreamThread.Wake();
+    }
     ChannelRecord& c = m_Channels[index];
     c.live = true;
     c.sound = HandleIndex(sound);
@@ -999,7 +1124,8 @@ Result SoftwareSystem::channelSetPosition(Channel channel, unsigned position, ui
     CHANNEL(channel);
     if (c->sound == SIZE_MAX)
         return kErrUnsupported;
-    const DecodedAudio& a = m_Sounds[c->sound]->audio;
+    const SoundRecord& sound = *m_Sounds[c->sound];
+    const DecodedAudio& a = sound.audio;
     double frames = 0.0;
     switch (timeUnit)
     {
@@ -1008,8 +1134,17 @@ Result SoftwareSystem::channelSetPosition(Channel channel, unsigned position, ui
     case kTimeUnitPCMBytes: frames = double(position) / double(std::max(1, a.channels * a.bits / 8)); break;
     default: return kErrInvalidParam;
     }
-    if (frames > double(a.Frames()))
+    const uint64_t length = SoundFrames(sound);
+    if (frames > double(length) && (length > 0 || !sound.stream))
         return kErrInvalidParam;
+    if (sound.stream)
+    {
+        sound.stream->Restart(uint64_t(frames));
+        m_StreamThread.Wake();
+        c->position = 0.0;
+        c->started = true;
+        return kOk;
+    }
     c->position = std::floor(frames);
     c->started = c->position > 0.0;  // a position set by hand is where play starts, whatever the direction
     return kOk;
@@ -1020,12 +1155,14 @@ Result SoftwareSystem::channelGetPosition(Channel channel, unsigned* position, u
     CHANNEL(channel);
     if (position == nullptr || c->sound == SIZE_MAX)
         return kErrInvalidParam;
-    const DecodedAudio& a = m_Sounds[c->sound]->audio;
+    const SoundRecord& sound = *m_Sounds[c->sound];
+    const DecodedAudio& a = sound.audio;
+    const double frame = sound.stream ? double(sound.stream->Position()) : c->position;
     switch (timeUnit)
     {
-    case kTimeUnitPCM: *position = unsigned(c->position); return kOk;
-    case kTimeUnitMS: *position = unsigned(c->position * 1000.0 / a.frequency); return kOk;
-    case kTimeUnitPCMBytes: *position = unsigned(c->position) * unsigned(a.channels * a.bits / 8); return kOk;
+    case kTimeUnitPCM: *position = unsigned(frame); return kOk;
+    case kTimeUnitMS: *position = unsigned(frame * 1000.0 / a.frequency); return kOk;
+    case kTimeUnitPCMBytes: *position = unsigned(frame) * unsigned(a.channels * a.bits / 8); return kOk;
     default: return kErrInvalidParam;
     }
 }
@@ -1095,7 +1232,14 @@ Result SoftwareSystem::channelSetMode(Channel channel, uint32_t mode)
 {
     CHANNEL(channel);
     if (mode & (kModeLoopOff | kModeLoopNormal))
+    {
         c->mode = (c->mode & ~(kModeLoopOff | kModeLoopNormal)) | (mode & (kModeLoopOff | kModeLoopNormal));
+        if (c->sound != SIZE_MAX && m_Sounds[c->sound]->stream)
+        {
+            m_Sounds[c->sound]->stream->SetLoop((c->mode & kModeLoopNormal) != 0);
+            m_StreamThread.Wake();
+        }
+    }
     if (mode & (kMode2D | kMode3D))
         c->mode = (c->mode & ~(kMode2D | kMode3D)) | (mode & (kMode2D | kMode3D));
     return kOk;
@@ -1759,6 +1903,11 @@ void SoftwareSystem::MixChannel(size_t index, unsigned frames)
         return;
     }
 
+    if (m_Sounds[c.sound]->stream)
+    {
+        MixStreamChannel(c, offset, frames, left, right, send, doppler);
+        return;
+    }
     const DecodedAudio& a = m_Sounds[c.sound]->audio;
     const size_t length = a.Frames();
     if (length == 0)
@@ -1797,33 +1946,59 @@ void SoftwareSystem::MixChannel(size_t index, unsigned frames)
             next = loop ? 0 : whole;
         const float* s0 = samples + whole * size_t(channels);
         const float* s1 = samples + next * size_t(channels);
-        float l, r;
-        if (channels == 1)
-        {
-            l = r = s0[0] + (s1[0] - s0[0]) * frac;
-        }
-        else
-        {
-            // Even channels to the left, odd to the right.
-            l = r = 0.0f;
-            for (int ch = 0; ch < channels; ++ch)
-            {
-                const float v = s0[ch] + (s1[ch] - s0[ch]) * frac;
-                (ch % 2 == 0 ? l : r) += v;
-            }
-            const float share = 2.0f / float(channels + (channels & 1));
-            l *= share;
-            r *= share;
-        }
-        target[i * kOutputChannels] += l * left;
-        target[i * kOutputChannels + 1] += r * right;
-        if (send > 0.0f)
-        {
-            sendTarget[i * kOutputChannels] += l * left * send;
-            sendTarget[i * kOutputChannels + 1] += r * right * send;
-        }
+        AddFrame(s0, s1, frac, channels, left, right, send, target + i * kOutputChannels,
+                 sendTarget + i * kOutputChannels);
         position += step;
     }
     c.position = position;
+}
+
+// A stream plays forwards only, from its ring: interpolation needs the frame after the one it is
+// at, so a ring that runs dry mid-block (a starving real-time stream) leaves the rest of the block
+// silent and the channel where it was. The channel ends once the stream has ended and every frame
+// is played.
+void SoftwareSystem::MixStreamChannel(ChannelRecord& c, unsigned offset, unsigned frames, float left, float right,
+                                      float send, double doppler)
+{
+    const SoundRecord& sound = *m_Sounds[c.sound];
+    const double step = double(c.frequency) * doppler / m_SampleRate;
+    if (step < 0.0)
+        return;  // streams cannot play backwards: held where they are
+    c.started = true;
+    const int channels = sound.audio.channels;
+    float* target = m_Groups[c.group]->buffer.data();
+    float* sendTarget = m_ReverbSend.data();
+    bool finished = false;
+    {
+        Stream::ReadScope ring(*sound.stream);
+        const size_t available = ring.Available();
+        double position = c.position;
+        for (unsigned i = offset; i < frames; ++i)
+        {
+            const size_t whole = size_t(position);
+            if (whole >= available)
+            {
+                finished = ring.Ended();
+                break;
+            }
+            size_t next = whole + 1;
+            if (next >= available)
+            {
+                if (!ring.Ended())
+                    break;  // starving: wait for the next frame
+                next = whole;
+            }
+            AddFrame(ring.Frame(whole), ring.Frame(next), float(position - double(whole)), channels, left, right, send,
+                     target + i * kOutputChannels, sendTarget + i * kOutputChannels);
+            position += step;
+        }
+        const size_t consumed = std::min(size_t(position), available);
+        ring.Consume(consumed);
+        c.position = position - double(consumed);
+        finished = finished || (ring.Ended() && ring.Available() == 0);
+    }
+    m_StreamThread.Wake();
+    if (finished)
+        FreeChannel(c);
 }
 }  // namespace audiokit

@@ -1,5 +1,5 @@
 #pragma once
-// The software mixer: decodes sounds into memory, mixes channels through a tree of channel groups
+// The software mixer: decodes samples into memory and streams on its stream thread, mixes channels through a tree of channel groups
 // with their effect chains into a stereo float block, and hands blocks to an output (SDL2's device,
 // no sound, a WAV file, or the caller through mix()). See README.md for the signal path.
 
@@ -12,10 +12,13 @@
 
 #include "Platform/Audio/Codec.h"
 #include "Platform/Audio/EffectUnit.h"
+#include "Platform/Audio/StreamThread.h"
 #include "Platform/Audio/System.h"
 
 namespace audiokit
 {
+class Stream;
+
 class SoftwareSystem final : public System
 {
 public:
@@ -141,6 +144,13 @@ private:
     Result AllocateChannel(int priority, size_t* index);
     void FreeChannel(ChannelRecord& channel);
     void DetachGroup(size_t index);
+    Result CreateStreamSound(const char* nameOrData, uint32_t mode, const CreateSoundInfo* info, SoundRecord& record,
+                             Sound handle);
+    uint64_t SoundFrames(const SoundRecord& record) const;
+    bool WaitsForStreams() const;
+    void WaitForStreams(unsigned frames);
+    void MixStreamChannel(ChannelRecord& c, unsigned offset, unsigned frames, float left, float right, float send,
+                          double doppler);
     Result LoadSoundBytes(const char* nameOrData, uint32_t mode, const CreateSoundInfo* info, std::vector<uint8_t>& bytes,
                           const uint8_t** data, size_t* size);
     Result OpenOutput();
@@ -194,5 +204,8 @@ private:
     std::vector<float> m_Scratch;
     std::vector<float> m_ChannelBuffer;
     std::vector<float> m_DiscardBuffer;
+    std::vector<std::shared_ptr<Stream>> m_WaitList;  // streams a block waits for, reused
+    std::vector<size_t> m_WaitFrames;
+    StreamThread m_StreamThread;
 };
 }  // namespace audiokit

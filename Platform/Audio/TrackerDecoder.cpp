@@ -1,7 +1,9 @@
 #include "Platform/Audio/CompressedDecoders.h"
+#include "Platform/Audio/StreamDecoder.h"
 
 #include <xmp.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace audiokit
@@ -57,53 +59,111 @@ int DetectSoundType(const uint8_t* data, size_t size)
     return kSoundTypeUnknown;
 }
 
-Result DecodeTracker(int type, const uint8_t* data, size_t size, DecodedAudio& out)
+namespace
 {
-    out = DecodedAudio();
+// Renders at 44,100 Hz stereo until the song ends or comes back to a place it played (its first loop).
+class TrackerDecoder final : public StreamDecoder
+{
+public:
+    ~TrackerDecoder() override
+    {
+        if (m_Playing)
+            xmp_end_player(m_Context);
+        if (m_Loaded)
+            xmp_release_module(m_Context);
+        if (m_Context != nullptr)
+            xmp_free_context(m_Context);
+    }
+
+    bool Open(int type, const uint8_t* data, size_t size)
+    {
+        m_Context = xmp_create_context();
+        if (m_Context == nullptr || xmp_load_module_from_memory(m_Context, data, long(size)) != 0)
+            return false;
+        m_Loaded = true;
+        if (!Start())
+            return false;
+        m_Layout.type = type;
+        m_Layout.format = kFormatPCM16;
+        m_Layout.bits = 16;
+        m_Layout.channels = 2;
+        m_Layout.frequency = kTrackerRate;
+        xmp_frame_info frame;
+        xmp_get_frame_info(m_Context, &frame);
+        m_Length = frame.total_time > 0 ? uint64_t(frame.total_time) * kTrackerRate / 1000 : 0;
+        return true;
+    }
+
+    size_t Read(float* out, size_t frames) override
+    {
+        size_t written = 0;
+        while (written < frames)
+        {
+            if (m_FrameAt < m_FrameSamples)
+            {
+                const size_t n = std::min((m_FrameSamples - m_FrameAt) / 2, frames - written);
+                for (size_t i = 0; i < n * 2; ++i)
+                    out[written * 2 + i] = float(m_Pcm[m_FrameAt + i]) / 32768.0f;
+                m_FrameAt += n * 2;
+                written += n;
+                continue;
+            }
+            if (m_Ended || xmp_play_frame(m_Context) != 0)
+            {
+                m_Ended = true;
+                break;
+            }
+            xmp_frame_info frame;
+            xmp_get_frame_info(m_Context, &frame);
+            if (frame.loop_count > 0)
+            {
+                m_Ended = true;
+                break;
+            }
+            m_Pcm = static_cast<const int16_t*>(frame.buffer);
+            m_FrameAt = 0;
+            m_FrameSamples = size_t(frame.buffer_size) / sizeof(int16_t) / 2 * 2;
+        }
+        return written;
+    }
+
+    bool Seek(uint64_t frame) override
+    {
+        xmp_end_player(m_Context);
+        m_Playing = false;
+        if (!Start())
+            return false;
+        return frame == 0 || SkipFrames(*this, frame);
+    }
+
+private:
+    bool Start()
+    {
+        m_Playing = xmp_start_player(m_Context, kTrackerRate, 0) == 0;
+        m_Ended = !m_Playing;
+        m_Pcm = nullptr;
+        m_FrameAt = m_FrameSamples = 0;
+        return m_Playing;
+    }
+
+    xmp_context m_Context = nullptr;
+    bool m_Loaded = false, m_Playing = false, m_Ended = false;
+    const int16_t* m_Pcm = nullptr;
+    size_t m_FrameAt = 0, m_FrameSamples = 0;
+};
+}  // namespace
+
+std::unique_ptr<StreamDecoder> OpenTrackerDecoder(int type, const uint8_t* data, size_t size)
+{
     if (data == nullptr || size == 0 || size > 0x7fffffff)
-        return kErrFormat;
+        return nullptr;
     if (type == kSoundTypeUnknown)
         type = DetectSoundType(data, size);
     if (type != kSoundTypeIT && type != kSoundTypeMOD && type != kSoundTypeS3M && type != kSoundTypeXM)
-        return kErrFormat;
-    xmp_context context = xmp_create_context();
-    if (context == nullptr)
-        return kErrMemory;
-    Result result = kErrFormat;
-    if (xmp_load_module_from_memory(context, data, long(size)) == 0)
-    {
-        if (xmp_start_player(context, kTrackerRate, 0) == 0)
-        {
-            result = kOk;
-            xmp_frame_info frame;
-            // Until the song ends or comes back to a place it played (its first loop).
-            while (xmp_play_frame(context) == 0)
-            {
-                xmp_get_frame_info(context, &frame);
-                if (frame.loop_count > 0)
-                    break;
-                const size_t samples = size_t(frame.buffer_size) / sizeof(int16_t);
-                if (out.samples.size() + samples > kMaxDecodedSamples)
-                {
-                    result = kErrFormat;
-                    break;
-                }
-                const auto* pcm = static_cast<const int16_t*>(frame.buffer);
-                const size_t at = out.samples.size();
-                out.samples.resize(at + samples);
-                for (size_t i = 0; i < samples; ++i)
-                    out.samples[at + i] = float(pcm[i]) / 32768.0f;
-            }
-            xmp_end_player(context);
-        }
-        xmp_release_module(context);
-    }
-    xmp_free_context(context);
-    if (result != kOk)
-    {
-        out = DecodedAudio();
-        return result;
-    }
-    return FinishCompressedDecode(type, 2, kTrackerRate, out);
+        return nullptr;
+    auto decoder = std::make_unique<TrackerDecoder>();
+    if (!decoder->Open(type, data, size))
+        return nullptr;
+    return decoder;
 }
 }  // namespace audiokit

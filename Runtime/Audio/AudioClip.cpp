@@ -2,15 +2,19 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/GCHandle.h"
+#include "Platform/Managed/SafePoint.h"
 #include "Runtime/Audio/AudioClipWebFile.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioOneShot.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
+#include "Runtime/Core/ThreadID.h"
 #include "Runtime/Mono/ScriptingInvoke.h"
+#include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -95,12 +99,47 @@ AudioClip* ClipOfSound(audiokit::Sound sound)
         return nullptr;
     return static_cast<AudioClip*>(userData);
 }
+// The kit reads script-fed clips on its stream thread: there the call runs attached to the script
+// runtime, inside an object read that holds collections back while it touches script objects.
+class ScriptCallbackThreadScope
+{
+public:
+    ScriptCallbackThreadScope()
+    {
+        if (CurrentThreadIsMainThread())
+        {
+            m_Ready = true;
+            return;
+        }
+        m_Attached = AttachCurrentThreadToScripting() != nullptr;
+        if (m_Attached)
+            m_Read.emplace();
+        m_Ready = m_Attached;
+    }
+    ~ScriptCallbackThreadScope()
+    {
+        m_Read.reset();
+        if (m_Attached)
+            DetachCurrentThreadFromScripting();
+    }
+    ScriptCallbackThreadScope(const ScriptCallbackThreadScope&) = delete;
+    ScriptCallbackThreadScope& operator=(const ScriptCallbackThreadScope&) = delete;
+
+    // False when no attach slot was free: the call is skipped.
+    bool Ready() const { return m_Ready; }
+
+private:
+    bool m_Ready = false;
+    bool m_Attached = false;
+    std::optional<managed::ObjectReadScope> m_Read;
+};
 }  // namespace audioclip_detail
 
 namespace
 {
 using audioclip_detail::ClipKit;
 using audioclip_detail::ClipOfSound;
+using audioclip_detail::ScriptCallbackThreadScope;
 using audioclip_detail::ExtensionOfUrl;
 using audioclip_detail::IsCompressibleType;
 using audioclip_detail::IsKnownType;
@@ -568,6 +607,9 @@ audiokit::Result AudioClip::ScriptPCMRead(audiokit::Sound sound, void* data, uns
     AudioManager* manager = GetAudioManagerPtr();
     if (clip == nullptr || manager == nullptr || data == nullptr || !clip->m_ScriptReader)
         return audiokit::kOk;
+    ScriptCallbackThreadScope thread;
+    if (!thread.Ready())
+        return audiokit::kOk;
     // Whole floats only: a byte count that is not a multiple of 4 leaves its tail zeroed.
     const unsigned floats = dataBytes / 4;
     managed::Ref<managed::Array<float>> samples = manager->GetScriptSampleArray(int32_t(floats));
@@ -591,6 +633,9 @@ audiokit::Result AudioClip::ScriptPCMSetPosition(audiokit::Sound sound, int, uns
 {
     AudioClip* clip = ClipOfSound(sound);
     if (clip == nullptr || !clip->m_ScriptPositionSetter)
+        return audiokit::kOk;
+    ScriptCallbackThreadScope thread;
+    if (!thread.Ready())
         return audiokit::kOk;
     ScriptingInvocation invocation(clip->m_ScriptPositionSetter);
     managed::Ref<managed::Object> target = managed::GCHandles::GetTarget(clip->m_ScriptSetterTarget);

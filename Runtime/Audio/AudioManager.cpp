@@ -6,6 +6,7 @@
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/GCHandle.h"
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilterUnits.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioReverbZone.h"
@@ -13,10 +14,13 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Core/Log.h"
+#include "Runtime/Mono/BehaviourHooks.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/ProcessState/CommandLine.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -109,7 +113,9 @@ AudioManager::~AudioManager()
         m_System->release();
     m_System.reset();
     m_Listeners.clear();
-    m_Sources.clear();
+    m_Sources.Clear();
+    m_PausedSources.Clear();
+    m_StartTimes.Clear();
     m_ReverbZones.clear();
 }
 
@@ -276,6 +282,13 @@ void AudioManager::CloseAudioSystem()
             static_cast<AudioReverbZone*>(zone)->ReleaseReverb();
     }
     ReleaseGroups();
+    if (m_Running)
+    {
+        std::vector<Object*> clips;
+        Object::FindObjectsOfType(kAudioClipClassID, &clips, false);
+        for (Object* clip : clips)
+            static_cast<AudioClip*>(clip)->ReleaseSounds();
+    }
     m_System->close();
     m_Running = false;
     for (uint32_t* handle : {&m_ScriptSampleArray, &m_FilterSampleArray})
@@ -309,6 +322,7 @@ managed::Ref<managed::Array<float>> AudioManager::GetScriptSampleArray(int32_t c
         return {};
     if (count != kKeptElements)
         return managed::Array<float>::New(count);
+    std::lock_guard<std::mutex> lock(m_ScriptSampleArrayMutex);
     if (m_ScriptSampleArray == 0)
         m_ScriptSampleArray = managed::GCHandles::New(managed::Array<float>::New(kKeptElements).Get());
     return managed::Ref<managed::Array<float>>(
@@ -326,6 +340,40 @@ void AudioManager::ReloadAudioSystem()
     }
     if (!InitAudioSystem())
         return;
+    RebuildObjects();
+}
+
+// After a rebuild every audio object makes its kit objects again: clips their sounds (from the
+// data they hold, or read again from their file), script filters their units, sources their groups
+// and settings, listeners their filters and zones their reverbs.
+void AudioManager::RebuildObjects()
+{
+    std::vector<Object*> objects;
+    Object::FindObjectsOfType(kAudioClipClassID, &objects, false);
+    for (Object* object : objects)
+    {
+        auto* clip = static_cast<AudioClip*>(object);
+        PersistentManager* files = GetPersistentManager();
+        if (!clip->Reload() && clip->IsPersistent() && files != nullptr)
+            files->ReloadFromDisk(clip);
+    }
+    const BehaviourAudioHooks& hooks = GetBehaviourAudioHooks();
+    if (hooks.createFilter != nullptr && hooks.getFilterDSP != nullptr && hooks.setBypass != nullptr)
+    {
+        objects.clear();
+        Object::FindObjectsOfType(kMonoBehaviourClassID, &objects, false);
+        for (Object* object : objects)
+        {
+            auto& behaviour = *static_cast<MonoBehaviour*>(object);
+            if (void* filter = hooks.createFilter(behaviour); filter != nullptr)
+                if (void* unit = hooks.getFilterDSP(filter); unit != nullptr)
+                    hooks.setBypass(unit, !behaviour.GetEnabled());
+        }
+    }
+    objects.clear();
+    Object::FindObjectsOfType(kAudioSourceClassID, &objects, false);
+    for (Object* object : objects)
+        static_cast<AudioSource*>(object)->AwakeFromLoad(kDefaultAwakeFromLoad);
     for (AudioListener* listener : m_Listeners)
         listener->ApplyFilters();
     for (AudioReverbZone* zone : m_ReverbZones)
@@ -384,22 +432,83 @@ void AudioManager::SetPause(bool paused)
         return;
     const uint64_t clock = ReadMixerClock();
     if (paused)
+    {
         m_PauseStart = clock;
-    else
-        m_AccumulatedPauseTime += clock - m_PauseStart;
-    // The mix of everything heard through the listener stops while paused.
-    m_System->groupSetPaused(m_MasterGroup, paused);
+        PauseSources();
+        return;
+    }
+    const uint64_t pausedFrames = clock - m_PauseStart;
+    m_AccumulatedPauseTime += pausedFrames;
+    ResumeSources(pausedFrames);
+}
+
+// Every playing source is paused as if by Pause and held in the paused-source registry; every
+// source's one-shots pause too.
+void AudioManager::PauseSources()
+{
+    m_Sources.ForEach([this](AudioSource* source) {
+        if (source->IsPlaying())
+        {
+            source->Pause();
+            AddSource(source, true);
+        }
+        source->SetOneShotsPaused(true);
+    });
+}
+
+// The held sources play on from where they were (Play resumes a paused channel and moves the
+// source back); a start still ahead on the mixer clock moves on by the paused time.
+void AudioManager::ResumeSources(uint64_t pausedFrames)
+{
+    m_PausedSources.ForEach([this, pausedFrames](AudioSource* source) {
+        source->Play(0.0);
+        if (!source->GetStartOnMixerClock() || source->GetChannel() == 0)
+            return;
+        unsigned high = 0, low = 0;
+        if (m_System->channelGetDelay(source->GetChannel(), &high, &low) != audiokit::kOk)
+            return;
+        const uint64_t start = (uint64_t(high) << 32 | low) + pausedFrames;
+        m_System->channelSetDelay(source->GetChannel(), unsigned(start >> 32), unsigned(start));
+    });
+    m_Sources.ForEach([this](AudioSource* source) { source->SetOneShotsPaused(m_Paused); });
+}
+
+// Starts that Play asked for: a negative delay counts from now, a positive one is a time on the
+// mixer clock that the global pauses so far have moved on. Then the channel plays unless its
+// source or the global pause holds it.
+void AudioManager::ProcessStartTimes()
+{
+    if (m_StartTimes.IsEmpty())
+        return;
+    const uint64_t clock = ReadMixerClock();
+    m_StartTimes.ForEach([this, clock](AudioSource* source) {
+        const audiokit::Channel channel = source->GetChannel();
+        if (channel == 0)
+            return;
+        const double delay = source->GetStartDelay();
+        if (delay != 0.0)
+        {
+            const int rate = GetOutputRate();
+            const uint64_t start = delay > 0.0 ? uint64_t(delay * rate) + m_AccumulatedPauseTime
+                                               : uint64_t(-delay * rate) + clock;
+            m_System->channelSetDelay(channel, unsigned(start >> 32), unsigned(start));
+            source->SetStartOnMixerClock(true);
+        }
+        const bool paused = source->IsUserPaused() || m_Paused;
+        m_System->channelSetPaused(channel, paused);
+        AddSource(source, paused);
+    });
+    m_StartTimes.Clear();
 }
 
 void AudioManager::Update()
 {
     if (!m_Running)
         return;
+    ProcessStartTimes();
     for (AudioListener* listener : m_Listeners)
         listener->Update();
-    const std::vector<AudioSource*> sources = m_Sources;  // a source whose channel ended leaves
-    for (AudioSource* source : sources)
-        source->Update();
+    m_Sources.ForEach([](AudioSource* source) { source->Update(); });  // one whose channel ended leaves
     for (AudioReverbZone* zone : m_ReverbZones)
         zone->Update();
     m_System->update();
@@ -411,9 +520,7 @@ void AudioManager::FixedUpdate()
         return;
     for (AudioListener* listener : m_Listeners)
         listener->FixedUpdate();
-    const std::vector<AudioSource*> sources = m_Sources;
-    for (AudioSource* source : sources)
-        source->FixedUpdate();
+    m_Sources.ForEach([](AudioSource* source) { source->FixedUpdate(); });
 }
 
 // ---- sounds ----
@@ -466,15 +573,28 @@ int AudioManager::GetOutputRate()
     return rate;
 }
 
-void AudioManager::AddSource(AudioSource* source)
+void AudioManager::AddSource(AudioSource* source, bool paused)
 {
-    if (std::find(m_Sources.begin(), m_Sources.end(), source) == m_Sources.end())
-        m_Sources.push_back(source);
+    (paused ? m_PausedSources : m_Sources).Append(source->GetRegistryNode());
 }
 
 void AudioManager::RemoveSource(AudioSource* source)
 {
-    m_Sources.erase(std::remove(m_Sources.begin(), m_Sources.end(), source), m_Sources.end());
+    source->GetRegistryNode().Unlink();
+    source->GetStartTimeNode().Unlink();
+}
+
+void AudioManager::ScheduleStart(AudioSource* source, double delay)
+{
+    source->SetStartDelay(delay);
+    m_StartTimes.Append(source->GetStartTimeNode());
+}
+
+bool AudioManager::IsInSourceRegistry(AudioSource& source) const { return m_Sources.Contains(source.GetRegistryNode()); }
+
+bool AudioManager::IsInPausedRegistry(AudioSource& source) const
+{
+    return m_PausedSources.Contains(source.GetRegistryNode());
 }
 
 // ---- listeners ----

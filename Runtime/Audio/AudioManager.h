@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "Platform/Audio/System.h"
 #include "Platform/Managed/Ref.h"
+#include "Runtime/Audio/AudioRegistry.h"
 #include "Runtime/Objects/GameManager.h"
 
 namespace managed
@@ -73,9 +75,15 @@ public:
     // otherwise 2 (every frame).
     static int GetUpdateMode(GameObject& object);
 
-    // Sources with a kit channel; updated every frame after the listeners.
-    void AddSource(AudioSource* source);
+    // Sources with a kit channel: into the paused-source registry when the global pause holds
+    // them, else into the source registry, whose members update every frame after the listeners.
+    void AddSource(AudioSource* source, bool paused = false);
+    // Out of every registry.
     void RemoveSource(AudioSource* source);
+    // The source's main channel gets its start and un-pause at the next Update.
+    void ScheduleStart(AudioSource* source, double delay);
+    bool IsInSourceRegistry(AudioSource& source) const;
+    bool IsInPausedRegistry(AudioSource& source) const;
 
     void AddListener(AudioListener* listener);
     void RemoveListener(AudioListener* listener);
@@ -132,6 +140,10 @@ private:
     bool SetUpGroups();
     void ReleaseGroups();
     uint64_t ReadMixerClock();
+    void ProcessStartTimes();
+    void PauseSources();
+    void ResumeSources(uint64_t pausedFrames);
+    void RebuildObjects();
 
     std::unique_ptr<audiokit::System> m_System;
     bool m_Running = false;
@@ -139,7 +151,9 @@ private:
     float m_CurrentVolume = 1.0f;
     bool m_Paused = false;
     std::vector<AudioListener*> m_Listeners;
-    std::vector<AudioSource*> m_Sources;
+    AudioRegistry<AudioSource> m_Sources;
+    AudioRegistry<AudioSource> m_PausedSources;
+    AudioRegistry<AudioSource> m_StartTimes;
     std::vector<AudioReverbZone*> m_ReverbZones;
     audiokit::ChannelGroup m_MasterGroup = 0;
     audiokit::ChannelGroup m_FXIgnoreVolume = 0;
@@ -153,6 +167,7 @@ private:
     audiokit::Result m_LastErrorCode = audiokit::kOk;
     uint64_t m_AccumulatedPauseTime = 0;
     uint64_t m_PauseStart = 0;
+    std::mutex m_ScriptSampleArrayMutex;  // the kit's stream thread asks for it too
     uint32_t m_ScriptSampleArray = 0;  // strong handles, freed when the kit closes
     uint32_t m_FilterSampleArray = 0;
     int32_t m_FilterSampleCount = 0;

@@ -227,6 +227,19 @@ void AudioSource::Reset()
 
 // ---- life cycle ----
 
+void AudioSource::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    const bool active = IsActive();
+    if (active)
+        SetupGroups();
+    ApplyAll();
+    Vector3f position, velocity;
+    if (active && (mode & (kPersistentManagerAwakeFromLoad | kCreatedAwakeFromLoad | kActivateAwakeFromLoad)) != 0 &&
+        ObjectMotion(position, velocity))
+        m_LastPosition = position;
+    AudioBehaviour::AwakeFromLoad(mode);
+}
+
 void AudioSource::AddToManager()
 {
     if (m_PlayOnAwake && IsPlayMode() && !IsPlaying() && IsActive() && GetEnabled())
@@ -545,6 +558,7 @@ void AudioSource::UpdateChannels()
         {
             m_Channel = 0;  // ended
             m_Started = false;
+            m_StartOnMixerClock = false;
         }
         else if (result == audiokit::kOk && !paused)
             updated = Update3D(m_Channel, position, velocity) || updated;
@@ -594,6 +608,7 @@ void AudioSource::ChannelEnded(audiokit::Channel channel)
     if (channel == m_Channel)
     {
         m_Started = false;
+        m_StartOnMixerClock = false;
         kit->channelStop(m_Channel);
         m_Channel = 0;
     }
@@ -628,9 +643,13 @@ bool AudioSource::IsPlaying() const
 {
     if (m_Channel != 0)
     {
-        bool paused = false;
+        bool paused = false, playing = false;
         audiokit::System* kit = Kit();
-        return kit != nullptr && kit->channelGetPaused(m_Channel, &paused) == audiokit::kOk && !paused;
+        if (kit == nullptr || kit->channelGetPaused(m_Channel, &paused) != audiokit::kOk)
+            return false;
+        if (!m_Paused)
+            return true;
+        return kit->channelIsPlaying(m_Channel, &playing) == audiokit::kOk && playing && !paused;
     }
     if (!m_Started || m_Paused)
         return false;
@@ -666,7 +685,7 @@ bool AudioSource::PlayThroughKit(AudioManager& manager, AudioClip& clip, double 
         ApplyAll();
         m_Paused = false;
         kit.channelSetPaused(m_Channel, manager.GetPause());
-        manager.AddSource(this);
+        manager.AddSource(this, manager.GetPause());
         return true;
     }
     Stop(false);
@@ -684,18 +703,13 @@ bool AudioSource::PlayThroughKit(AudioManager& manager, AudioClip& clip, double 
         m_LastPosition = position;
     }
     kit.channelSetPosition(m_Channel, m_StartSample, audiokit::kTimeUnitPCM);
-    // A negative delay counts from now; a positive one is a time on the mixer clock, which the
-    // global pauses so far have moved on.
-    if (delay != 0.0)
-    {
-        const uint64_t frames = uint64_t(std::abs(delay) * manager.GetOutputRate());
-        const uint64_t start = frames + (delay < 0.0 ? manager.GetMixerClock() : manager.GetAccumulatedPauseTime());
-        kit.channelSetDelay(m_Channel, unsigned(start >> 32), unsigned(start));
-    }
+    // The manager sets the start on the mixer clock at its next update. A delayed channel waits
+    // paused until then, so that it never sounds before its start.
+    manager.ScheduleStart(this, delay);
     m_Started = true;
     m_Paused = false;
-    kit.channelSetPaused(m_Channel, manager.GetPause());
-    manager.AddSource(this);
+    kit.channelSetPaused(m_Channel, manager.GetPause() || delay != 0.0);
+    manager.AddSource(this, manager.GetPause());
     return true;
 }
 
@@ -758,7 +772,7 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale)
     m_OneShots.push_back(shot);
     ApplyAll();
     kit->channelSetPaused(shot->channel, manager->GetPause());
-    manager->AddSource(this);
+    manager->AddSource(this, manager->GetPause());
 }
 
 void AudioSource::StopMainChannel()
@@ -782,6 +796,7 @@ void AudioSource::StopOneShots()
 
 void AudioSource::Stop(bool stopOneShots)
 {
+    m_StartOnMixerClock = false;
     StopMainChannel();
     if (stopOneShots)
         StopOneShots();
@@ -795,6 +810,13 @@ void AudioSource::Stop(bool stopOneShots)
                 kit->dspRemove(unit);
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->RemoveSource(this);
+}
+
+void AudioSource::SetOneShotsPaused(bool paused)
+{
+    if (audiokit::System* kit = Kit())
+        for (const AudioOneShot* shot : m_OneShots)
+            kit->channelSetPaused(shot->channel, paused);
 }
 
 void AudioSource::Pause()

@@ -15,6 +15,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioOneShot.h"
+#include "Runtime/Audio/AudioRegistry.h"
 #include "Runtime/Curves/AnimationCurve.h"
 #include "Runtime/Math/Vector3f.h"
 #include "Runtime/Objects/PPtr.h"
@@ -47,6 +48,9 @@ public:
     // distance above it; the curves get their default keys when empty and a single key is clamped.
     void CheckConsistency() override;
     void Reset() override;
+    // On an active object: the groups are made and hung into the tree, every setting re-applied
+    // (also after the audio system was rebuilt), and the last position taken.
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
     // On enable: plays when it plays on awake, in play mode, and is not playing yet.
     void AddToManager() override;
     // On disable: stops, one-shots too.
@@ -67,7 +71,12 @@ public:
     // groups: the audio system closes.
     void ReleaseAll();
     void Pause();
+    // With a kit channel: it is live, and not paused by Pause (a channel held by the global pause
+    // still counts as playing).
     bool IsPlaying() const;
+    // The global pause holds or lets go of the one-shots.
+    void SetOneShotsPaused(bool paused);
+    bool IsUserPaused() const { return m_Paused; }
     // Seconds into the clip.
     float GetTime() const;
     // Where the next Play of a kit sound starts (and the playing channel moves to).
@@ -125,6 +134,16 @@ public:
     bool GetBypassReverbZones() const { return m_BypassReverbZones; }
     void SetBypassReverbZones(bool bypass);
 
+    // The manager's registries: the source or paused-source registry, and the start-time registry
+    // with the delay Play asked for (seconds; negative from now, positive on the mixer clock).
+    AudioRegistryNode<AudioSource>& GetRegistryNode() { return m_RegistryNode; }
+    AudioRegistryNode<AudioSource>& GetStartTimeNode() { return m_StartTimeNode; }
+    double GetStartDelay() const { return m_StartDelay; }
+    void SetStartDelay(double delay) { m_StartDelay = delay; }
+    // The main channel's start was set on the mixer clock (a global pause moves it on).
+    bool GetStartOnMixerClock() const { return m_StartOnMixerClock; }
+    void SetStartOnMixerClock(bool onClock) { m_StartOnMixerClock = onClock; }
+
 private:
     double Elapsed() const;
     bool PlayThroughKit(AudioManager& manager, AudioClip& clip, double delay);
@@ -175,6 +194,10 @@ private:
     audiokit::ChannelGroup m_WetGroup = 0;
     uint32_t m_StartSample = 0;
     Vector3f m_LastPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    AudioRegistryNode<AudioSource> m_RegistryNode{this};
+    AudioRegistryNode<AudioSource> m_StartTimeNode{this};
+    double m_StartDelay = 0.0;
+    bool m_StartOnMixerClock = false;
 
     // The playback that keeps time: started, and paused with the position it was paused at.
     bool m_Started = false;

@@ -9,6 +9,8 @@
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/ComponentMessages.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 
 // A stand-in for the rigid body component: the audio classes only look for its class.
@@ -33,7 +35,11 @@ inline void RegisterAudioClassesForTests()
         GetAudioEngineModule().registerClasses();
         RegisterClassCallbacks(kRigidbodyClassID, RegisterStandInRigidbodyClass, nullptr, nullptr, nullptr);
         CallClassRegisterCallbacks();
+        // The classes' message handlers ("OnDidAddComponent") need the table, whichever test runs first.
+        InitComponentMessages();
+        CreateMessageHandlerTable();
         CallClassInitCallbacks();
+        BuildMessageHandlerTable();
         return true;
     }();
     (void)s_Registered;

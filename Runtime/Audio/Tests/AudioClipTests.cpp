@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "Runtime/Audio/AudioClipWebFile.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Core/ThreadID.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -29,6 +31,7 @@
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 #include "TestSupport/TempDirectory.h"
+#include "TestSupport/WaitFor.h"
 #include "TestSupport/WebRequests/ScriptedWWW.h"
 
 namespace audiocliptests
@@ -47,16 +50,27 @@ class SampleScript : public managed::Object
 {
     MANAGED_CLASS(SampleScript, managed::Object)
 public:
+    // Called on the kit's stream thread as well as the test's.
     static void Fill(managed::Ref<managed::Array<float>> block)
     {
-        s_Lengths.push_back(block->GetLength());
+        {
+            std::lock_guard<std::mutex> lock(s_Mutex);
+            s_Lengths.push_back(block->GetLength());
+            s_OnMainThread.push_back(CurrentThreadIsMainThread());
+        }
         for (float& sample : *block)
             sample = 0.25f;
     }
+    static std::vector<int32_t> Lengths()
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        return s_Lengths;
+    }
     static void Fail(managed::Ref<managed::Array<float>>) { managed::Throw<managed::ArgumentException>("no samples"); }
-    static std::vector<int32_t> s_Lengths;
+    static inline std::mutex s_Mutex;
+    static inline std::vector<int32_t> s_Lengths;
+    static inline std::vector<bool> s_OnMainThread;
 };
-std::vector<int32_t> SampleScript::s_Lengths;
 
 class AudioClipTest : public ::testing::Test
 {
@@ -377,12 +391,36 @@ TEST_F(AudioClipTest, ScriptFedClipFillsWholeFloatsWithTheScratchArrayAndSurvive
     const ScriptingMethodRef fill = ScriptingFindMethod(SampleScript::StaticClass(), "Fill", -1, 0);
     const ScriptingMethodRef fail = ScriptingFindMethod(SampleScript::StaticClass(), "Fail", -1, 0);
     ASSERT_TRUE(fill);
-    SampleScript::s_Lengths.clear();
+    {
+        std::lock_guard<std::mutex> lock(SampleScript::s_Mutex);
+        SampleScript::s_Lengths.clear();
+        SampleScript::s_OnMainThread.clear();
+    }
     AudioClip& clip = NewClip();
     ASSERT_TRUE(clip.InitScriptFed(8192, 2, 44100, false, false, fill, nullptr, {}, nullptr));
     ASSERT_TRUE(clip.HasSound());
     EXPECT_EQ(8192u, Frames(clip.GetSound()));
-    ASSERT_FALSE(SampleScript::s_Lengths.empty());
+    // The kit asks for the samples on its stream thread, attached to the runtime, in blocks of
+    // the kept array's size; never at creation on the caller's thread.
+    ASSERT_TRUE(testsupport::WaitFor([] { return SampleScript::Lengths().size() >= 4; }));
+    {
+        std::lock_guard<std::mutex> lock(SampleScript::s_Mutex);
+        for (size_t i = 0; i < SampleScript::s_Lengths.size(); ++i)
+        {
+            EXPECT_EQ(4096, SampleScript::s_Lengths[i]);
+            EXPECT_FALSE(SampleScript::s_OnMainThread[i]);
+        }
+    }
+    // The clip plays what the script gave.
+    audiokit::System& kit = *m_Manager->GetSystem();
+    const audiokit::Channel channel = clip.CreateChannel();
+    ASSERT_NE(0u, channel);
+    kit.channelSetFrequency(channel, 48000.0f);
+    kit.channelSetPaused(channel, false);
+    std::vector<float> mixed(2 * 2048);
+    ASSERT_EQ(audiokit::kOk, kit.mix(mixed.data(), 2048));
+    EXPECT_FLOAT_EQ(0.25f, mixed[0]);
+    EXPECT_FLOAT_EQ(0.25f, mixed.back());
 
     // A block of 4096 floats borrows the manager's kept array; others get their own.
     const managed::Ref<managed::Array<float>> kept = m_Manager->GetScriptSampleArray(4096);
@@ -397,7 +435,7 @@ TEST_F(AudioClipTest, ScriptFedClipFillsWholeFloatsWithTheScratchArrayAndSurvive
     EXPECT_EQ(0.25f, first);
     EXPECT_EQ(0, buffer[12]);
     EXPECT_EQ(0, buffer[13]);
-    EXPECT_EQ(3, SampleScript::s_Lengths.back());
+    EXPECT_EQ(3, SampleScript::Lengths().back());
 
     // An exception leaves the buffer as it was.
     AudioClip& failing = NewClip();

@@ -237,7 +237,7 @@ TEST_F(AudioManagerTest, PauseTwicePausesOnceAndResumingCountsThePausedMixerTime
     m_Manager->SetPause(true);
     m_Manager->SetPause(true);
     EXPECT_EQ(1u, g_Kit->CallsTo("getDSPClock").size());
-    EXPECT_EQ(1u, g_Kit->CallsTo("groupSetPaused").size());
+    EXPECT_TRUE(g_Kit->CallsTo("groupSetPaused").empty()) << "the pause holds the sources, not the mix";
     g_Kit->SetAnswer("getDSPClock.low", 25000);
     m_Manager->SetPause(false);
     EXPECT_EQ(24000u, m_Manager->GetAccumulatedPauseTime());

@@ -127,6 +127,10 @@ TEST_F(AudioSourceKitTest, ADelayedPlayStartsOnTheMixerClockAndSetTimeMovesTheSt
     Pump(1000);
     m_Source->SetClip(&clip);
     m_Source->Play(-0.5);
+    EXPECT_TRUE(m_Manager->IsInSourceRegistry(*m_Source));
+    EXPECT_EQ(std::vector<float>(200, 0.0f), Pump(200)) << "a delayed start waits for the manager's update";
+    m_Manager->Update();  // mixer clock 1,200: the start is 1,200 + 24,000
+    EXPECT_TRUE(m_Source->GetStartOnMixerClock());
     const std::vector<float> out = Pump(30000);
     size_t first = 0;
     while (first < out.size() && out[first] == 0.0f)
@@ -261,6 +265,7 @@ TEST_F(AudioSourceKitTest, APositiveDelayIsATimeOnTheMixerClockAndPitchRefusesNo
     Pump(1000);
     m_Source->SetClip(&clip);
     m_Source->Play(0.05);  // mixer time 2,400
+    m_Manager->Update();
     const std::vector<float> out = Pump(3000);
     EXPECT_EQ(0.0f, out[1399]);
     EXPECT_NE(0.0f, out[1400]);
@@ -569,4 +574,66 @@ TEST_F(AudioSourceKitTest, ASourceOnARigidBodyUpdatesInTheFixedStepWithTheBodysV
     EXPECT_NEAR(340.0 / 306.0, slope() / atRest, 2e-3);
     DestroyGameObjectHierarchy(carrier);
     SetIPhysics(previous);
+}
+
+TEST_F(AudioSourceKitTest, TheGlobalPauseHoldsPlayingSourcesAndTheirOneShotsAndMovesClockStartsOnByThePause)
+{
+    const std::vector<float> ramp = Ramp(40000);
+    m_Source->SetClip(&Clip(ramp));
+    m_Source->Play();
+    AudioClip& shot = Clip(std::vector<float>(40000, 0.125f));
+    m_Source->PlayOneShot(&shot, 1.0f);
+    GameObject& later = CreateGameObjectWithComponents("Later", {"Transform", "AudioSource"});
+    auto& delayed = *static_cast<AudioSource*>(later.QueryComponentDerivedFrom(kAudioSourceClassID));
+    delayed.SetClip(&Clip(std::vector<float>(kRate, 0.5f)));
+    delayed.SetVolume(0.5f);
+    delayed.Play(-0.1);  // 4,800 frames after the update at clock 0
+    m_Manager->Update();
+    std::vector<float> out = Pump(1000);
+    EXPECT_NEAR(ramp[999] + 0.125f, out[999], 1e-6);
+
+    m_Manager->SetPause(true);
+    EXPECT_TRUE(m_Manager->IsInPausedRegistry(*m_Source));
+    EXPECT_TRUE(m_Source->IsUserPaused());
+    EXPECT_TRUE(m_Manager->IsInPausedRegistry(delayed)) << "a start still ahead counts as playing";
+    EXPECT_EQ(std::vector<float>(6000, 0.0f), Pump(6000)) << "sources and one-shots are held";
+
+    m_Manager->SetPause(false);
+    EXPECT_TRUE(m_Manager->IsInSourceRegistry(*m_Source));
+    EXPECT_TRUE(m_Manager->IsInSourceRegistry(delayed));
+    EXPECT_FALSE(m_Source->IsUserPaused());
+    out = Pump(5000);
+    EXPECT_NEAR(ramp[1000] + 0.125f, out[0], 1e-6) << "everything goes on from where it was held";
+    // The delayed start (4,800) moved on by the 6,000 paused frames: at 10,800, here 3,800.
+    EXPECT_NEAR(ramp[4799] + 0.125f, out[3799], 1e-6);
+    EXPECT_NEAR(ramp[4800] + 0.125f + 0.25f, out[3800], 1e-6);
+    DestroyGameObjectHierarchy(later);
+}
+
+TEST_F(AudioSourceKitTest, ARebuiltAudioSystemReawakensSourcesWhoseClipsPlayAgain)
+{
+    // Kept compressed in memory, the clip still holds its data when the system is rebuilt.
+    const std::vector<float> samples(4000, 0.25f);
+    const std::vector<uint8_t> wav =
+        audiokit::EncodeWav(audiokit::kFormatPCM16, 1, kRate, samples.data(), samples.size());
+    auto* clip = static_cast<AudioClip*>(
+        Object::CreateByClassID(kAudioClipClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Clips.push_back(clip);
+    ASSERT_TRUE(clip->InitFromMemory(wav.data(), wav.size(), false, false, AudioClip::kCompressedInMemory, false, 0, 0));
+    m_Source->SetClip(clip);
+    m_Source->Play();
+    EXPECT_NEAR(0.25f, Pump(10)[5], 1e-6);
+
+    m_Manager->m_DefaultSpeakerMode = audiokit::kSpeakerModeMono;
+    m_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);  // another speaker mode: a full rebuild
+    ASSERT_TRUE(m_Manager->IsAudioRunning());
+    EXPECT_EQ(0u, m_Source->GetChannel());
+    audiokit::System& kit = *m_Manager->GetSystem();
+    audiokit::ChannelGroup parent = 0;
+    ASSERT_EQ(audiokit::kOk, kit.groupGetParentGroup(m_Source->GetWetGroup(), &parent))
+        << "the source made its groups again";
+    EXPECT_EQ(m_Manager->GetFXUseVolumeGroup(), parent);
+    EXPECT_TRUE(clip->HasSound());
+    m_Source->Play();
+    EXPECT_NEAR(0.25f, Pump(10)[5], 1e-6);
 }
