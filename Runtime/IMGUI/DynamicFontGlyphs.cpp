@@ -411,7 +411,11 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
         return true;
     if (dynamic_cast<Texture2D*>(GetTexture()) == nullptr && !ResetGlyphTexture())
         return false;
-    std::vector<uint16_t> current(text, text + std::max(length, 0));
+    // The caller's text is read in place; a re-request after a reset copies it once to append the
+    // glyphs this frame used.
+    const uint16_t* units = text;
+    int32_t count = std::max(length, 0);
+    std::vector<uint16_t> current;
     std::vector<int32_t> charSizes, charStyles;
     bool rerequest = false, resetHappened = false;
     int32_t largestSize = 0;
@@ -423,7 +427,6 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
         format[0].style = style;
         size_t nextChange = 0;
         bool failed = false;
-        const int32_t count = static_cast<int32_t>(current.size());
         for (int32_t i = 0; i < count;)
         {
             while (nextChange < changes.size() && changes[nextChange].position <= i)
@@ -445,7 +448,7 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
                 charSize = m_FontSize;
             charSize = std::clamp(charSize, 0, kMaxGlyphPixelSize);
             largestSize = std::max(largestSize, charSize);
-            const int32_t code = current[i];
+            const int32_t code = units[i];
             if (code >= 32 && !IsCharacterCached(code, charSize, charStyle) &&
                 !PlaceGlyphInTexture(code, charSize, charStyle))
             {
@@ -458,7 +461,10 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
             break;
         if (!rerequest)
         {
+            current.assign(units, units + count);
             CollectCharactersUsedThisFrame(current, charSizes, charStyles);
+            units = current.data();
+            count = static_cast<int32_t>(current.size());
             rerequest = true;
         }
         else
