@@ -7,6 +7,7 @@
 #include FT_BITMAP_H
 
 #include <algorithm>
+#include <bitset>
 #include <bit>
 #include <cmath>
 
@@ -427,6 +428,10 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
         format[0].style = style;
         size_t nextChange = 0;
         bool failed = false;
+        // ASCII codes already found or placed at the size and style of the current run: a pass
+        // places glyphs and drops none, so each needs looking up once.
+        std::bitset<128> present;
+        int32_t presentSize = -1, presentStyle = -1;
         for (int32_t i = 0; i < count;)
         {
             while (nextChange < changes.size() && changes[nextChange].position <= i)
@@ -449,11 +454,22 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
             charSize = std::clamp(charSize, 0, kMaxGlyphPixelSize);
             largestSize = std::max(largestSize, charSize);
             const int32_t code = units[i];
-            if (code >= 32 && !IsCharacterCached(code, charSize, charStyle) &&
-                !PlaceGlyphInTexture(code, charSize, charStyle))
+            if (charSize != presentSize || charStyle != presentStyle)
             {
-                failed = true;
-                break;
+                present.reset();
+                presentSize = charSize;
+                presentStyle = charStyle;
+            }
+            const bool known = code < 128 && present.test(static_cast<size_t>(code));
+            if (code >= 32 && !known)
+            {
+                if (!IsCharacterCached(code, charSize, charStyle) && !PlaceGlyphInTexture(code, charSize, charStyle))
+                {
+                    failed = true;
+                    break;
+                }
+                if (code < 128)
+                    present.set(static_cast<size_t>(code));
             }
             ++i;
         }
