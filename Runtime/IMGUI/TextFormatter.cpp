@@ -232,8 +232,8 @@ void TextFormatter::AddIndices(int32_t base)
 {
     std::vector<uint16_t>& indices = m_Indices[Current().material];
     const uint16_t b = static_cast<uint16_t>(base);
-    for (uint16_t index : {uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3), b})
-        indices.push_back(index);
+    const uint16_t quad[6] = {uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3), b};
+    indices.insert(indices.end(), quad, quad + 6);
 }
 
 void TextFormatter::OffsetCharacters(int32_t first, int32_t count, float dx, float dy)
