@@ -58,13 +58,26 @@ Mesh* CreateTextMeshObject()
 }
 
 template <class T>
-void CopyChannel(Mesh& mesh, int channel, const std::vector<UIVertex>& vertices, int32_t count,
-                 const T UIVertex::*member)
+void CopyInto(const StrideIterator& it, int32_t i, const T& value)
 {
-    const StrideIterator it = mesh.GetVertexData().MakeChannelIterator(channel);
-    for (int32_t i = 0; i < count && it.pointer != nullptr; ++i)
-        std::memcpy(it.pointer + static_cast<size_t>(i) * static_cast<size_t>(it.stride), &(vertices[i].*member),
-                    sizeof(T));
+    if (it.pointer != nullptr)
+        std::memcpy(it.pointer + static_cast<size_t>(i) * static_cast<size_t>(it.stride), &value, sizeof(T));
+}
+
+// One pass over the layout's vertices: each is read once for its three channels.
+void CopyVertices(Mesh& mesh, const std::vector<UIVertex>& vertices, int32_t count)
+{
+    const VertexData& data = mesh.GetVertexData();
+    const StrideIterator position = data.MakeChannelIterator(kVertexChannelVertex);
+    const StrideIterator color = data.MakeChannelIterator(kVertexChannelColor);
+    const StrideIterator uv = data.MakeChannelIterator(kVertexChannelTexCoord0);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const UIVertex& vertex = vertices[static_cast<size_t>(i)];
+        CopyInto(position, i, vertex.position);
+        CopyInto(color, i, vertex.color);
+        CopyInto(uv, i, vertex.uv0);
+    }
 }
 
 void BuildMesh(const TextFormatter& formatter, const std::vector<UIVertex>& vertices, CachedTextMesh& entry,
@@ -72,9 +85,7 @@ void BuildMesh(const TextFormatter& formatter, const std::vector<UIVertex>& vert
 {
     const int32_t count = formatter.GetVertexCount();
     mesh.FormatVertices(static_cast<uint32_t>(count), kTextChannels);
-    CopyChannel(mesh, kVertexChannelVertex, vertices, count, &UIVertex::position);
-    CopyChannel(mesh, kVertexChannelColor, vertices, count, &UIVertex::color);
-    CopyChannel(mesh, kVertexChannelTexCoord0, vertices, count, &UIVertex::uv0);
+    CopyVertices(mesh, vertices, count);
 
     mesh.SetSubMeshCount(static_cast<unsigned>(formatter.GetMaterialCount()), false);
     for (int32_t m = 0; m < formatter.GetMaterialCount(); ++m)

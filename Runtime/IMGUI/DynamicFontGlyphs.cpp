@@ -7,6 +7,7 @@
 #include FT_BITMAP_H
 
 #include <algorithm>
+#include <bitset>
 #include <bit>
 #include <cmath>
 
@@ -150,8 +151,65 @@ bool Font::RasterizeGlyph(int32_t code, int32_t size, int32_t style, GlyphBitmap
 void Font::ResetGlyphPacking()
 {
     m_UsedAreas.clear();
+    m_UsedBitsBlock = 0;
     m_Candidates.assign(1, std::make_pair(0, 0));
     m_CandidateCursor = 0;
+}
+
+namespace
+{
+// Bits x to x + width - 1 of one row, as (word, mask) steps.
+template <class Visit>
+bool ForEachRowWord(int32_t x, int32_t width, Visit visit)
+{
+    int32_t bit = x;
+    const int32_t end = x + width;
+    while (bit < end)
+    {
+        const int32_t word = bit / 64;
+        const int32_t first = bit % 64;
+        const int32_t count = std::min(64 - first, end - bit);
+        const uint64_t mask = (count == 64 ? ~uint64_t(0) : ((uint64_t(1) << count) - 1)) << first;
+        if (!visit(static_cast<size_t>(word), mask))
+            return false;
+        bit += count;
+    }
+    return true;
+}
+}
+
+bool Font::SyncUsedBits() const
+{
+    const size_t rowWords = (static_cast<size_t>(m_BlockSize) + 63) / 64;
+    if (m_UsedBitsBlock != m_BlockSize || m_UsedBitsAreas > m_UsedAreas.size())
+    {
+        m_UsedBits.assign(rowWords * m_BlockSize, 0);
+        m_UsedBitsBlock = m_BlockSize;
+        m_UsedBitsAreas = 0;
+        m_UsedBitsExact = true;
+    }
+    for (; m_UsedBitsAreas < m_UsedAreas.size(); ++m_UsedBitsAreas)
+    {
+        const PackRect& u = m_UsedAreas[m_UsedBitsAreas];
+        const int64_t block = m_BlockSize;
+        if (u.width <= 0 || u.height <= 0 || u.x < 0 || u.y < 0 || int64_t(u.x) + u.width > block ||
+            int64_t(u.y) + u.height > block)
+        {
+            m_UsedBitsExact = false;
+            continue;
+        }
+        const int32_t x0 = u.x, x1 = u.x + u.width;
+        for (int32_t row = u.y; row < u.y + u.height; ++row)
+        {
+            uint64_t* words = m_UsedBits.data() + static_cast<size_t>(row) * rowWords;
+            ForEachRowWord(x0, x1 - x0, [words](size_t word, uint64_t mask)
+                           {
+                               words[word] |= mask;
+                               return true;
+                           });
+        }
+    }
+    return m_UsedBitsExact;
 }
 
 bool Font::IsAreaFree(int32_t x, int32_t y, int32_t width, int32_t height) const
@@ -159,9 +217,20 @@ bool Font::IsAreaFree(int32_t x, int32_t y, int32_t width, int32_t height) const
     const int64_t block = m_BlockSize;
     if (x < 0 || y < 0 || int64_t(x) + width > block || int64_t(y) + height > block)
         return false;
-    for (const PackRect& u : m_UsedAreas)
-        if (u.x < x + width && u.x + u.width > x && u.y < y + height && u.y + u.height > y)
+    if (width <= 0 || height <= 0 || !SyncUsedBits())
+    {
+        for (const PackRect& u : m_UsedAreas)
+            if (u.x < x + width && u.x + u.width > x && u.y < y + height && u.y + u.height > y)
+                return false;
+        return true;
+    }
+    const size_t rowWords = (static_cast<size_t>(m_BlockSize) + 63) / 64;
+    for (int32_t row = y; row < y + height; ++row)
+    {
+        const uint64_t* words = m_UsedBits.data() + static_cast<size_t>(row) * rowWords;
+        if (!ForEachRowWord(x, width, [words](size_t word, uint64_t mask) { return (words[word] & mask) == 0; }))
             return false;
+    }
     return true;
 }
 
@@ -411,7 +480,11 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
         return true;
     if (dynamic_cast<Texture2D*>(GetTexture()) == nullptr && !ResetGlyphTexture())
         return false;
-    std::vector<uint16_t> current(text, text + std::max(length, 0));
+    // The caller's text is read in place; a re-request after a reset copies it once to append the
+    // glyphs this frame used.
+    const uint16_t* units = text;
+    int32_t count = std::max(length, 0);
+    std::vector<uint16_t> current;
     std::vector<int32_t> charSizes, charStyles;
     bool rerequest = false, resetHappened = false;
     int32_t largestSize = 0;
@@ -423,7 +496,10 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
         format[0].style = style;
         size_t nextChange = 0;
         bool failed = false;
-        const int32_t count = static_cast<int32_t>(current.size());
+        // ASCII codes already found or placed at the size and style of the current run: a pass
+        // places glyphs and drops none, so each needs looking up once.
+        std::bitset<128> present;
+        int32_t presentSize = -1, presentStyle = -1;
         for (int32_t i = 0; i < count;)
         {
             while (nextChange < changes.size() && changes[nextChange].position <= i)
@@ -445,12 +521,23 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
                 charSize = m_FontSize;
             charSize = std::clamp(charSize, 0, kMaxGlyphPixelSize);
             largestSize = std::max(largestSize, charSize);
-            const int32_t code = current[i];
-            if (code >= 32 && !IsCharacterCached(code, charSize, charStyle) &&
-                !PlaceGlyphInTexture(code, charSize, charStyle))
+            const int32_t code = units[i];
+            if (charSize != presentSize || charStyle != presentStyle)
             {
-                failed = true;
-                break;
+                present.reset();
+                presentSize = charSize;
+                presentStyle = charStyle;
+            }
+            const bool known = code < 128 && present.test(static_cast<size_t>(code));
+            if (code >= 32 && !known)
+            {
+                if (!IsCharacterCached(code, charSize, charStyle) && !PlaceGlyphInTexture(code, charSize, charStyle))
+                {
+                    failed = true;
+                    break;
+                }
+                if (code < 128)
+                    present.set(static_cast<size_t>(code));
             }
             ++i;
         }
@@ -458,7 +545,10 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
             break;
         if (!rerequest)
         {
+            current.assign(units, units + count);
             CollectCharactersUsedThisFrame(current, charSizes, charStyles);
+            units = current.data();
+            count = static_cast<int32_t>(current.size());
             rerequest = true;
         }
         else

@@ -85,6 +85,7 @@ public:
     void EnlargeGlyphTexture(int32_t largestSize);
     void ResetGlyphPacking();
     bool IsAreaFree(int32_t x, int32_t y, int32_t width, int32_t height) const;
+    bool SyncUsedBits() const;
     // The packing candidates in search order.
     std::vector<std::pair<int32_t, int32_t>> GetPackingCandidates() const;
     // Packs a cell of that size; false when no block has room. Out: the slid rectangle in block coordinates.
@@ -186,6 +187,13 @@ private:
         int32_t x, y, width, height;
     };
     std::vector<PackRect> m_UsedAreas;
+    // The used areas as one bit a pixel of the block, rows of whole words, brought up to date
+    // from m_UsedAreas before each test: a free test costs the rectangle's rows, not every area.
+    mutable std::vector<uint64_t> m_UsedBits;
+    mutable uint32_t m_UsedBitsBlock = 0;
+    mutable size_t m_UsedBitsAreas = 0;
+    // False once an area the bits cannot describe (empty, negative or outside the block) was used.
+    mutable bool m_UsedBitsExact = true;
     // Ordered by x + y, then x; the search starts at the cursor.
     std::vector<std::pair<int32_t, int32_t>> m_Candidates;
     size_t m_CandidateCursor = 0;

@@ -116,6 +116,8 @@ bool TextFormatter::Prepare()
     m_CharWidths.assign(slots, 0.0f);
     m_LineHeightAt.assign(slots, 0.0f);
     m_Vertices.resize(4 * slots);
+    // Six indices a glyph, nearly all in the first material: one allocation for the whole text.
+    m_Indices[0].reserve(6 * slots);
     m_WriteIndex = 0;
     m_Fits = m_BaseLineHeight <= m_Settings.extents.y;
     return m_Fits;
@@ -230,8 +232,8 @@ void TextFormatter::AddIndices(int32_t base)
 {
     std::vector<uint16_t>& indices = m_Indices[Current().material];
     const uint16_t b = static_cast<uint16_t>(base);
-    for (uint16_t index : {uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3), b})
-        indices.push_back(index);
+    const uint16_t quad[6] = {uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3), b};
+    indices.insert(indices.end(), quad, quad + 6);
 }
 
 void TextFormatter::OffsetCharacters(int32_t first, int32_t count, float dx, float dy)
@@ -473,7 +475,11 @@ bool TextFormatter::Layout()
     bool more = true;
     while (more)
     {
-        ApplyFormatChanges();
+        // Most code units have no change before them: only the line height is recorded.
+        if (m_NextChange < m_Changes.size() && m_CharIndex >= m_Changes[m_NextChange].position)
+            ApplyFormatChanges();
+        else
+            m_LineHeightAt[m_CharIndex] = m_FormatLineHeight;
         const uint16_t ch = m_CharIndex < m_CharCount ? m_Settings.text[m_CharIndex] : uint16_t('\n');
         m_CursorPositions[m_CharIndex] = m_Pen;
         bool placed = true;

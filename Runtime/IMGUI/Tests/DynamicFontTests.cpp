@@ -239,6 +239,59 @@ TEST_F(DynamicFontTest, PackingTakesCandidatesInOrderAndSlidesNotOntoTheLeftEdge
     EXPECT_FALSE(font->IsAreaFree(-1, 20, 1, 1));
 }
 
+TEST_F(DynamicFontTest, FreeAreaTestsAgreeWithThePlacedCellsAcrossWordEdgesAndResets)
+{
+    Font* font = Dynamic(WriteBoxFont(Face("Boxes", "Regular", false, false, Letters())), 16);
+    font->ResetGlyphPacking();
+    const int32_t block = static_cast<int32_t>(font->GetGlyphBlockSize());
+    struct Cell
+    {
+        int32_t x, y, width, height;
+    };
+    std::vector<Cell> cells;
+    uint32_t seed = 12345;
+    // Few enough to stay in the first block: a full block moves on to the next one.
+    for (int i = 0; i < 25; ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        Cell cell{0, 0, 1 + static_cast<int32_t>((seed >> 8) % 40), 1 + static_cast<int32_t>((seed >> 20) % 23)};
+        if (font->PackCell(cell.width, cell.height, cell.x, cell.y))
+            cells.push_back(cell);
+    }
+    ASSERT_GT(cells.size(), 10u);
+    auto overlaps = [&](int32_t x, int32_t y, int32_t w, int32_t h)
+    {
+        for (const Cell& c : cells)
+            if (c.x < x + w && c.x + c.width > x && c.y < y + h && c.y + c.height > y)
+                return true;
+        return false;
+    };
+    for (size_t i = 0; i < cells.size(); ++i)
+    {
+        const Cell& c = cells[i];
+        ASSERT_TRUE(c.x >= 0 && c.y >= 0 && c.x + c.width <= block && c.y + c.height <= block);
+        for (size_t j = i + 1; j < cells.size(); ++j)
+            ASSERT_FALSE(c.x < cells[j].x + cells[j].width && c.x + c.width > cells[j].x &&
+                         c.y < cells[j].y + cells[j].height && c.y + c.height > cells[j].y);
+    }
+    // Every pixel, and rectangles whose rows cross 64-pixel word edges, answer as the cells say.
+    for (int32_t y = 0; y < block; ++y)
+        for (int32_t x = 0; x < block; ++x)
+            ASSERT_EQ(!overlaps(x, y, 1, 1), font->IsAreaFree(x, y, 1, 1)) << x << ", " << y;
+    for (int32_t y = 0; y + 3 <= block; y += 5)
+        for (int32_t x : {0, 30, 60, 63, 64, 65, 100})
+            for (int32_t w : {2, 4, 66})
+            {
+                if (x + w <= block)
+                {
+                    ASSERT_EQ(!overlaps(x, y, w, 3), font->IsAreaFree(x, y, w, 3)) << x << ", " << y << ", " << w;
+                }
+            }
+    // A reset frees the whole block.
+    font->ResetGlyphPacking();
+    EXPECT_TRUE(font->IsAreaFree(0, 0, block, block));
+}
+
 class FullTextureTest : public DynamicFontTest
 {
 protected:
