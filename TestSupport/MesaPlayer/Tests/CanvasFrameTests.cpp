@@ -349,14 +349,21 @@ int CompareWithPainted(const mesaplayer::Frame& frame, const Painter& painter)
 class CanvasFrameTest : public ::testing::Test
 {
 protected:
+    static mesaplayer::Options PlayerOptions()
+    {
+        mesaplayer::Options options;
+        options.width = options.height = kSize;
+        return options;
+    }
     void SetUp() override
     {
         CanvasScene::s_WillRenderCalls = 0;
         CanvasScene::s_TintRequested = false;
     }
-    void TearDown() override
+    void TearDown() override { RemoveHandler(); }
+    // The engine's runtime outlives the player: leave no handler behind.
+    static void RemoveHandler()
     {
-        // The engine's runtime outlives the player: leave no handler behind.
         if (CanvasScene::s_Handler)
             ze::Canvas::remove_willRenderCanvases(CanvasScene::s_Handler);
         CanvasScene::s_Handler = Ref<ze::Canvas::WillRenderCanvases>();
@@ -365,9 +372,7 @@ protected:
 
 TEST_F(CanvasFrameTest, TheOverlayCanvasDrawsTheImageWorkedOutByHandAndAChangedColourOnlyItsPixels)
 {
-    mesaplayer::Options options;
-    options.width = options.height = kSize;
-    mesaplayer::MesaPlayer player(options);
+    mesaplayer::MesaPlayer player(PlayerOptions());
     std::string error;
     ASSERT_TRUE(player.Compile(Level(), error)) << error;
     if (!player.Start(error))
@@ -404,6 +409,23 @@ TEST_F(CanvasFrameTest, TheOverlayCanvasDrawsTheImageWorkedOutByHandAndAChangedC
 
     player.Step(3);
     EXPECT_EQ(CanvasScene::s_WillRenderCalls, callsBefore + 4);
+}
+
+// The engine's runtime stays up between players: a player started again over new data draws the
+// same image, masks and textures included.
+TEST_F(CanvasFrameTest, APlayerStartedAgainInTheProcessDrawsTheSameImage)
+{
+    for (int start = 0; start < 2; ++start)
+    {
+        mesaplayer::MesaPlayer player(PlayerOptions());
+        std::string error;
+        ASSERT_TRUE(player.Compile(Level(), error)) << error;
+        if (!player.Start(error))
+            GTEST_SKIP() << error;
+        player.Step(2);
+        EXPECT_EQ(CompareWithPainted(player.LastFrame(), Expected(false)), 0) << "start " << start;
+        RemoveHandler();
+    }
 }
 }  // namespace
 }  // namespace canvasframetests
