@@ -361,6 +361,18 @@ protected:
         CanvasScene::s_TintRequested = false;
     }
     void TearDown() override { RemoveHandler(); }
+    // Compiles and starts the level and runs its first two frames; the test is skipped without a
+    // headless context.
+    static void StartLevel(mesaplayer::MesaPlayer& player, bool& started)
+    {
+        std::string error;
+        ASSERT_TRUE(player.Compile(Level(), error)) << error;
+        if (!player.Start(error))
+            GTEST_SKIP() << error;
+        player.Step(2);
+        ASSERT_TRUE(CanvasScene::s_Handler) << "the behaviour did not start";
+        started = true;
+    }
     // The engine's runtime outlives the player: leave no handler behind.
     static void RemoveHandler()
     {
@@ -373,12 +385,10 @@ protected:
 TEST_F(CanvasFrameTest, TheOverlayCanvasDrawsTheImageWorkedOutByHandAndAChangedColourOnlyItsPixels)
 {
     mesaplayer::MesaPlayer player(PlayerOptions());
-    std::string error;
-    ASSERT_TRUE(player.Compile(Level(), error)) << error;
-    if (!player.Start(error))
-        GTEST_SKIP() << error;
-    player.Step(2);
-    ASSERT_TRUE(CanvasScene::s_Handler) << "the behaviour did not start";
+    bool started = false;
+    StartLevel(player, started);
+    if (!started)
+        return;
 
     const mesaplayer::Frame first = player.LastFrame();
     ASSERT_EQ(first.width, kSize);
@@ -418,11 +428,10 @@ TEST_F(CanvasFrameTest, APlayerStartedAgainInTheProcessDrawsTheSameImage)
     for (int start = 0; start < 2; ++start)
     {
         mesaplayer::MesaPlayer player(PlayerOptions());
-        std::string error;
-        ASSERT_TRUE(player.Compile(Level(), error)) << error;
-        if (!player.Start(error))
-            GTEST_SKIP() << error;
-        player.Step(2);
+        bool started = false;
+        StartLevel(player, started);
+        if (!started)
+            return;
         EXPECT_EQ(CompareWithPainted(player.LastFrame(), Expected(false)), 0) << "start " << start;
         RemoveHandler();
     }
