@@ -126,8 +126,8 @@ CustomPropertyBlock* MakeTextureSheet(int32_t textureID)
         return nullptr;
     const Texture& texture = *static_cast<const Texture*>(object);
     CustomPropertyBlock* sheet = new CustomPropertyBlock();
-    static const FastPropertyName s_MainTex = Tintforge::GetPropertyID("_MainTex");
-    sheet->AddTexture(s_MainTex, texture.GetDimension(), int32_t(texture.GetTextureID()));
+    // Looked up each time: names are numbered afresh when the engine starts again in the process.
+    sheet->AddTexture(Tintforge::GetPropertyID("_MainTex"), texture.GetDimension(), int32_t(texture.GetTextureID()));
     return sheet;
 }
 

@@ -40,10 +40,11 @@ constexpr float kCompareAlways = 8.0f;
 
 CanvasBatchSink g_Sink = nullptr;
 
+// Property IDs are looked up each time rather than kept: the shader runtime numbers names afresh
+// when the engine starts again in the same process.
 void SetGUIZTestMode(float mode)
 {
-    static const FastPropertyName s_Mode = Tintforge::GetPropertyID("zelvo_GUIZTestMode");
-    Tintforge::GetGlobalProperties().SetFloat(s_Mode, mode);
+    Tintforge::GetGlobalProperties().SetFloat(Tintforge::GetPropertyID("zelvo_GUIZTestMode"), mode);
 }
 
 // Kept by instance ID: a material unloaded meanwhile is made again.
@@ -271,12 +272,12 @@ void Canvas::DrawBatch(BatchedMeshData& record, int batch)
     }
     // The device keeps per-draw values without applying them to the passes: the batch's texture
     // goes in through the material for the draw, and the material gets its own back afterwards.
-    static const FastPropertyName s_MainTex = Tintforge::GetPropertyID("_MainTex");
+    const FastPropertyName mainTex = Tintforge::GetPropertyID("_MainTex");
     Texture* batchTexture = PPtr<Texture>(record.textures[size_t(batch)]).Get();
-    const bool swapTexture = batchTexture != nullptr && material->HasProperty(s_MainTex);
-    Texture* ownTexture = swapTexture ? material->GetTexture(s_MainTex) : nullptr;
+    const bool swapTexture = batchTexture != nullptr && material->HasProperty(mainTex);
+    Texture* ownTexture = swapTexture ? material->GetTexture(mainTex) : nullptr;
     if (swapTexture && ownTexture != batchTexture)
-        material->SetTexture(s_MainTex, batchTexture);
+        material->SetTexture(mainTex, batchTexture);
     for (int pass = 0; pass < passCount; ++pass)
     {
         if (subShader.GetPass(pass)->GetLightMode() != Tintforge::kLightModeAlways)
@@ -288,7 +289,7 @@ void Canvas::DrawBatch(BatchedMeshData& record, int batch)
         DrawMeshSubmesh(*channels, *record.mesh, batch);
     }
     if (swapTexture && ownTexture != batchTexture)
-        material->SetTexture(s_MainTex, ownTexture);
+        material->SetTexture(mainTex, ownTexture);
 }
 
 // ---- default materials ----

@@ -41,10 +41,11 @@ struct StencilProperties
     FastPropertyName colorMask = Tintforge::GetPropertyID("_ColorMask");
 };
 
-const StencilProperties& Stencil()
+// Looked up each time rather than kept: the shader runtime numbers names afresh when the engine
+// starts again in the same process.
+StencilProperties Stencil()
 {
-    static const StencilProperties s_Properties;
-    return s_Properties;
+    return StencilProperties();
 }
 
 // The integer part of a stored float, kept in range whatever was stored.
@@ -234,7 +235,7 @@ void CanvasRenderer::CreateMaskMaterials()
     Material* base = PPtr<Material>(m_MaterialID).Get();
     if (base == nullptr)
         return;
-    const StencilProperties& p = Stencil();
+    const StencilProperties p = Stencil();
     const bool hasStencil = base->HasProperty(p.stencil);
     const float stencilValue = hasStencil ? base->GetFloat(p.stencil) : 0.0f;
     const int64_t s = hasStencil ? IntegerPart(stencilValue) : 0;

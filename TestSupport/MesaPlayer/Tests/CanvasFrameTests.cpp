@@ -1,0 +1,440 @@
+// An overlay canvas through the player loop, headless on Mesa: a level of rect transforms, canvas
+// renderers, a canvas group and a nested canvas under a camera clearing to grey; a behaviour on the
+// canvas hands the renderers their vertices, materials and point-sampled textures of flat-coloured
+// quarters (an opaque image, a half-transparent one over it, one in the nested canvas between two
+// of the parent's, one under a group of alpha 0.5, one clipped by a stencil mask) and a line of
+// text over an alpha-only texture of a block font of ours. The frames read back are compared with
+// images painted by hand; a colour set from the canvases' will-render callback shows in that frame
+// and changes only that renderer's pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Rendering/Canvas.h"
+#include "ScriptApi/Rendering/CanvasRenderer.h"
+#include "ScriptApi/Rendering/Material.h"
+#include "ScriptApi/Rendering/Texture2D.h"
+#include "TestSupport/MesaPlayer/MesaPlayer.h"
+
+namespace canvasframetests
+{
+namespace ze = ZelvoEngine;
+using managed::Ref;
+constexpr const char* kAssembly = "CanvasFrameTestScripts.dll";
+constexpr int kSize = 64;
+
+struct Rgba
+{
+    int r, g, b, a;
+};
+
+// A 2 x 2 texture's texels.
+struct Quarters
+{
+    Rgba bottomLeft, bottomRight, topLeft, topRight;
+};
+
+const Quarters kOpaque = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+const Quarters kHalf = {{255, 255, 0, 128}, {0, 255, 255, 128}, {255, 0, 255, 128}, {0, 0, 0, 128}};
+const Quarters kWhite = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
+const Quarters kNested = {{255, 128, 0, 255}, {128, 0, 255, 255}, {0, 128, 128, 255}, {128, 128, 0, 255}};
+
+// A quad in canvas units (one to a pixel, the origin at the screen's centre, y up).
+struct Box
+{
+    int x, y, w, h;
+    bool Contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// The images, each on the object of that path under the canvas, in hierarchy order.
+const Box kOpaqueBox = {-30, 6, 16, 16};
+const Box kHalfBox = {-22, 12, 16, 16};    // over the opaque image's right half
+const Box kNestedBox = {-10, 4, 16, 16};   // in the nested canvas, over the half-transparent one
+const Box kFadedBox = {-2, 0, 16, 16};     // under the group, over the nested image
+const Box kMaskBox = {6, -28, 20, 20};     // the mask, white tinted magenta
+const Box kClippedBox = {-4, -20, 20, 16}; // under the mask: only its part inside the mask shows
+const Rgba kMaskColor = {255, 0, 255, 255};
+const Rgba kTextColor = {255, 255, 0, 255};
+const Rgba kTint = {0, 255, 255, 255}; // the opaque image's colour once changed
+const int kClear = 51;                   // the camera's clear colour, 0.2 grey
+
+// A block font of ours: 3 x 5 glyphs, top row first, side by side in an 8 x 8 alpha texture (the
+// first at texel column 0, the second at 4), drawn two pixels to a texel from the text's origin.
+const char* const kGlyphs[2][5] = {{"#.#", "#.#", "###", "#.#", "#.#"}, {"###", ".#.", ".#.", ".#.", "###"}};
+constexpr int kTextX = -30, kTextY = -28, kGlyphAdvance = 8, kTexelPixels = 2;
+
+bool GlyphCovers(int glyph, int column, int rowFromBottom) { return kGlyphs[glyph][4 - rowFromBottom][column] == '#'; }
+
+Ref<managed::String> Str(const char* text) { return managed::String::FromUtf8(text); }
+
+ze::Color ToColor(Rgba c) { return ze::Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
+
+Ref<ze::Texture2D> QuartersTexture(const Quarters& quarters)
+{
+    Ref<ze::Texture2D> texture = ze::Texture2D::CreateWithFormat(2, 2, ze::TextureFormat::RGBA32, false);
+    texture->set_filterMode(ze::FilterMode::Point);
+    texture->set_wrapMode(ze::TextureWrapMode::Clamp);
+    auto texels = managed::Array<ze::Color>::New(4);
+    (*texels)[0] = ToColor(quarters.bottomLeft);
+    (*texels)[1] = ToColor(quarters.bottomRight);
+    (*texels)[2] = ToColor(quarters.topLeft);
+    (*texels)[3] = ToColor(quarters.topRight);
+    texture->SetPixels(texels);
+    texture->Apply();
+    return texture;
+}
+
+Ref<ze::Texture2D> FontTexture()
+{
+    Ref<ze::Texture2D> texture = ze::Texture2D::CreateWithFormat(8, 8, ze::TextureFormat::Alpha8, false);
+    texture->set_filterMode(ze::FilterMode::Point);
+    texture->set_wrapMode(ze::TextureWrapMode::Clamp);
+    auto texels = managed::Array<ze::Color>::New(64);
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+        {
+            const int glyph = column / 4, glyphColumn = column % 4;
+            const bool covered = row < 5 && glyphColumn < 3 && GlyphCovers(glyph, glyphColumn, row);
+            (*texels)[row * 8 + column] = ze::Color(1, 1, 1, covered ? 1.0f : 0.0f);
+        }
+    texture->SetPixels(texels);
+    texture->Apply();
+    return texture;
+}
+
+// Appends a quad over the box with texture coordinates u0..u1, v0..v1.
+void AddQuad(managed::Array<ze::UIVertex>& vertices, int first, const Box& box, float u0, float v0, float u1, float v1,
+             Rgba color)
+{
+    const float corners[4][4] = {{float(box.x), float(box.y), u0, v0},
+                                 {float(box.x), float(box.y + box.h), u0, v1},
+                                 {float(box.x + box.w), float(box.y + box.h), u1, v1},
+                                 {float(box.x + box.w), float(box.y), u1, v0}};
+    for (int v = 0; v < 4; ++v)
+    {
+        ze::UIVertex vertex = ze::UIVertex::simpleVert;
+        vertex.position = ze::Vector3(corners[v][0], corners[v][1], 0);
+        vertex.uv0 = ze::Vector2(corners[v][2], corners[v][3]);
+        vertex.color = ze::Color32(uint8_t(color.r), uint8_t(color.g), uint8_t(color.b), uint8_t(color.a));
+        vertices[first + v] = vertex;
+    }
+}
+
+// Hands the canvas renderers of the level their drawing, and counts the canvases' will-render
+// callbacks, applying the requested tint from there.
+class CanvasScene : public ze::MonoBehaviour
+{
+    MANAGED_CLASS(CanvasScene, ze::MonoBehaviour)
+public:
+    static int s_WillRenderCalls;
+    static bool s_TintRequested;
+    static Ref<ze::Canvas::WillRenderCanvases> s_Handler;
+
+    static void OnWillRenderCanvases()
+    {
+        ++s_WillRenderCalls;
+        if (!s_TintRequested)
+            return;
+        s_TintRequested = false;
+        Ref<ze::GameObject> opaque = ze::GameObject::Find(Str("Opaque"));
+        if (opaque)
+            opaque->GetComponent<ze::CanvasRenderer>()->SetColor(ToColor(kTint));
+    }
+
+    void Start()
+    {
+        Ref<ze::Material> image = ze::Canvas::GetDefaultCanvasMaterial();
+        Ref<ze::Texture2D> opaque = QuartersTexture(kOpaque);
+        Image("Opaque", image, opaque, kOpaqueBox);
+        Image("Half", image, QuartersTexture(kHalf), kHalfBox);
+        Image("Nested/Inner", image, QuartersTexture(kNested), kNestedBox);
+        Image("Group/Faded", image, opaque, kFadedBox);
+        Ref<ze::CanvasRenderer> mask = Image("Mask", image, QuartersTexture(kWhite), kMaskBox, kMaskColor);
+        mask->set_isMask(true);
+        // As the UI library's masking makes it: drawn where the mask's stencil bit is set.
+        Ref<ze::Material> masked = ze::Material::CreateCopy(image);
+        masked->SetFloat(Str("_Stencil"), 1);
+        masked->SetFloat(Str("_StencilCompare"), 3);
+        Image("Mask/Clipped", masked, opaque, kClippedBox);
+        Text();
+        s_Handler = ze::Canvas::WillRenderCanvases::FromFunction(&OnWillRenderCanvases);
+        ze::Canvas::add_willRenderCanvases(s_Handler);
+    }
+
+    Ref<ze::CanvasRenderer> Renderer(const char* path)
+    {
+        Ref<ze::Transform> child = get_transform()->Find(Str(path));
+        return child ? child->get_gameObject()->GetComponent<ze::CanvasRenderer>() : Ref<ze::CanvasRenderer>();
+    }
+
+    Ref<ze::CanvasRenderer> Image(const char* path, Ref<ze::Material> material, Ref<ze::Texture> texture, const Box& box,
+                                  Rgba color = {255, 255, 255, 255})
+    {
+        Ref<ze::CanvasRenderer> renderer = Renderer(path);
+        if (!renderer)
+            return renderer;
+        auto vertices = managed::Array<ze::UIVertex>::New(4);
+        AddQuad(*vertices, 0, box, 0, 0, 1, 1, color);
+        renderer->SetVertices(vertices, 4);
+        renderer->SetMaterial(material, texture);
+        return renderer;
+    }
+
+    // One glyph quad per letter, over the font texture's glyph cells.
+    void Text()
+    {
+        Ref<ze::CanvasRenderer> renderer = Renderer("Text");
+        if (!renderer)
+            return;
+        auto vertices = managed::Array<ze::UIVertex>::New(8);
+        for (int glyph = 0; glyph < 2; ++glyph)
+        {
+            const Box box = {kTextX + glyph * kGlyphAdvance, kTextY, 3 * kTexelPixels, 5 * kTexelPixels};
+            AddQuad(*vertices, glyph * 4, box, glyph * 4 / 8.0f, 0, (glyph * 4 + 3) / 8.0f, 5 / 8.0f, kTextColor);
+        }
+        renderer->SetVertices(vertices, 8);
+        renderer->SetMaterial(ze::Canvas::GetDefaultCanvasTextMaterial(), FontTexture());
+    }
+};
+int CanvasScene::s_WillRenderCalls = 0;
+bool CanvasScene::s_TintRequested = false;
+Ref<ze::Canvas::WillRenderCanvases> CanvasScene::s_Handler;
+}  // namespace canvasframetests
+
+MANAGED_REGISTER(canvasframetests::CanvasScene, canvasframetests::kAssembly, "", "CanvasScene")
+{
+    MANAGED_METHOD(Start);
+}
+
+namespace canvasframetests
+{
+namespace
+{
+std::string RectTransform()
+{
+    return R"({"class": "RectTransform", "fields": {"m_AnchorMin": [0.5, 0.5], "m_AnchorMax": [0.5, 0.5],
+      "m_AnchoredPosition": [0, 0], "m_SizeDelta": [100, 100], "m_Pivot": [0.5, 0.5]}})";
+}
+
+// A child of the canvas with a rect transform at the parent's pivot, its other components and children.
+std::string Element(const char* name, const std::string& components, const std::string& children = std::string())
+{
+    return std::string(R"({"name": ")") + name + R"(", "components": [)" + RectTransform() + components + "]" +
+           (children.empty() ? std::string() : R"(, "children": [)" + children + "]") + "}";
+}
+
+const char* const kRenderer = R"(, {"class": "CanvasRenderer"})";
+
+std::string Level()
+{
+    const std::string canvasChildren =
+        Element("Opaque", kRenderer) + "," + Element("Half", kRenderer) + "," +
+        Element("Nested", R"(, {"class": "Canvas"})", Element("Inner", kRenderer)) + "," +
+        Element("Group", R"(, {"class": "CanvasGroup", "fields": {"m_Alpha": 0.5}})", Element("Faded", kRenderer)) + "," +
+        Element("Mask", kRenderer, Element("Clipped", kRenderer)) + "," + Element("Text", kRenderer);
+    return R"({"mainData": {"objects": [)" + mesaplayer::GlobalManagers({kAssembly}) + "," +
+           mesaplayer::ScriptEntry("canvasScene", "CanvasScene", kAssembly) + R"(],
+    "gameObjects": [
+      {"name": "Main Camera", "fields": {"m_Tag": 5}, "components": [
+        {"class": "Transform", "fields": {"m_LocalPosition": [0, 0, -10]}},
+        {"class": "Camera", "fields": {"m_ClearFlags": 2, "m_BackGroundColor": [0.2, 0.2, 0.2, 1]}}]},
+      {"name": "Canvas", "components": [)" +
+           RectTransform() + R"(, {"class": "Canvas", "fields": {"m_RenderMode": 0}},
+        {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "canvasScene"}}}],
+       "children": [)" +
+           canvasChildren + R"(]}]},
+  "defaultResources": )" +
+           mesaplayer::DefaultResources() + "}";
+}
+
+// The frame painted by hand, in screen pixels from the bottom: each element in drawing order,
+// blended by its alpha over what is there; exact where nothing blends.
+struct Painted
+{
+    double r = kClear, g = kClear, b = kClear;
+    bool blended = false;
+};
+
+class Painter
+{
+public:
+    Painter() : m_Pixels(kSize * kSize), m_Stencil(kSize * kSize, false) {}
+
+    // The box's pixels, each taking the colour the source gives (alpha 0 leaves it alone).
+    template <class Source>
+    void Paint(const Box& box, Source source, double alphaScale = 1.0, bool stencilTest = false, bool stencilWrite = false)
+    {
+        for (int y = box.y; y < box.y + box.h; ++y)
+            for (int x = box.x; x < box.x + box.w; ++x)
+            {
+                const int index = (y + kSize / 2) * kSize + (x + kSize / 2);
+                if (stencilTest && !m_Stencil[index])
+                    continue;
+                if (stencilWrite)
+                    m_Stencil[index] = true;
+                const Rgba c = source(x - box.x, y - box.y);
+                const double alpha = c.a / 255.0 * alphaScale;
+                Painted& p = m_Pixels[index];
+                p.r = c.r * alpha + p.r * (1 - alpha);
+                p.g = c.g * alpha + p.g * (1 - alpha);
+                p.b = c.b * alpha + p.b * (1 - alpha);
+                p.blended = p.blended || (alpha > 0 && alpha < 1);
+            }
+    }
+    const Painted& At(int x, int yFromBottom) const { return m_Pixels[yFromBottom * kSize + x]; }
+
+private:
+    std::vector<Painted> m_Pixels;
+    std::vector<bool> m_Stencil;
+};
+
+Rgba Times(Rgba a, Rgba b) { return {a.r * b.r / 255, a.g * b.g / 255, a.b * b.b / 255, a.a * b.a / 255}; }
+
+// The texel of the quarters under a point of a box of that size.
+auto QuartersOf(const Quarters& quarters, const Box& box, Rgba tint = {255, 255, 255, 255})
+{
+    return [quarters, box, tint](int u, int v) {
+        const bool right = u >= box.w / 2, top = v >= box.h / 2;
+        const Rgba texel = top ? (right ? quarters.topRight : quarters.topLeft)
+                               : (right ? quarters.bottomRight : quarters.bottomLeft);
+        return Times(texel, tint);
+    };
+}
+
+Painter Expected(bool tinted)
+{
+    Painter painter;
+    painter.Paint(kOpaqueBox, QuartersOf(kOpaque, kOpaqueBox, tinted ? kTint : Rgba{255, 255, 255, 255}));
+    painter.Paint(kHalfBox, QuartersOf(kHalf, kHalfBox));
+    painter.Paint(kNestedBox, QuartersOf(kNested, kNestedBox));
+    painter.Paint(kFadedBox, QuartersOf(kOpaque, kFadedBox), 0.5);
+    painter.Paint(kMaskBox, [](int, int) { return kMaskColor; }, 1.0, false, true);
+    painter.Paint(kClippedBox, QuartersOf(kOpaque, kClippedBox), 1.0, true);
+    for (int glyph = 0; glyph < 2; ++glyph)
+    {
+        const Box box = {kTextX + glyph * kGlyphAdvance, kTextY, 3 * kTexelPixels, 5 * kTexelPixels};
+        painter.Paint(box, [glyph](int u, int v) {
+            return GlyphCovers(glyph, u / kTexelPixels, v / kTexelPixels) ? kTextColor : Rgba{0, 0, 0, 0};
+        });
+    }
+    return painter;
+}
+
+// Pixels off the painted image: flat colours exactly, blends within one step.
+int CompareWithPainted(const mesaplayer::Frame& frame, const Painter& painter)
+{
+    int wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const Painted& expected = painter.At(x, y);
+            const mesaplayer::Pixel actual = frame.AtFromBottom(x, y);
+            const double tolerance = expected.blended ? 1.0 : 0.0;
+            const bool matches = std::fabs(actual.r - std::round(expected.r)) <= tolerance &&
+                                 std::fabs(actual.g - std::round(expected.g)) <= tolerance &&
+                                 std::fabs(actual.b - std::round(expected.b)) <= tolerance;
+            if (!matches && ++wrong <= 8)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << " from the bottom) is " << actual.r << "," << actual.g << ","
+                              << actual.b << ", expected " << expected.r << "," << expected.g << "," << expected.b;
+        }
+    return wrong;
+}
+
+class CanvasFrameTest : public ::testing::Test
+{
+protected:
+    static mesaplayer::Options PlayerOptions()
+    {
+        mesaplayer::Options options;
+        options.width = options.height = kSize;
+        return options;
+    }
+    void SetUp() override
+    {
+        CanvasScene::s_WillRenderCalls = 0;
+        CanvasScene::s_TintRequested = false;
+    }
+    void TearDown() override { RemoveHandler(); }
+    // Compiles and starts the level and runs its first two frames; the test is skipped without a
+    // headless context.
+    static void StartLevel(mesaplayer::MesaPlayer& player, bool& started)
+    {
+        std::string error;
+        ASSERT_TRUE(player.Compile(Level(), error)) << error;
+        if (!player.Start(error))
+            GTEST_SKIP() << error;
+        player.Step(2);
+        ASSERT_TRUE(CanvasScene::s_Handler) << "the behaviour did not start";
+        started = true;
+    }
+    // The engine's runtime outlives the player: leave no handler behind.
+    static void RemoveHandler()
+    {
+        if (CanvasScene::s_Handler)
+            ze::Canvas::remove_willRenderCanvases(CanvasScene::s_Handler);
+        CanvasScene::s_Handler = Ref<ze::Canvas::WillRenderCanvases>();
+    }
+};
+
+TEST_F(CanvasFrameTest, TheOverlayCanvasDrawsTheImageWorkedOutByHandAndAChangedColourOnlyItsPixels)
+{
+    mesaplayer::MesaPlayer player(PlayerOptions());
+    bool started = false;
+    StartLevel(player, started);
+    if (!started)
+        return;
+
+    const mesaplayer::Frame first = player.LastFrame();
+    ASSERT_EQ(first.width, kSize);
+    ASSERT_EQ(first.height, kSize);
+    EXPECT_EQ(CompareWithPainted(first, Expected(false)), 0);
+
+    // The callback runs once a frame, before the canvases are prepared: a colour it sets is drawn
+    // in the same frame.
+    const int callsBefore = CanvasScene::s_WillRenderCalls;
+    CanvasScene::s_TintRequested = true;
+    player.Step();
+    EXPECT_EQ(CanvasScene::s_WillRenderCalls, callsBefore + 1);
+    const mesaplayer::Frame second = player.LastFrame();
+    EXPECT_EQ(CompareWithPainted(second, Expected(true)), 0);
+    int changed = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const mesaplayer::Pixel before = first.AtFromBottom(x, y), after = second.AtFromBottom(x, y);
+            const bool differs = before.r != after.r || before.g != after.g || before.b != after.b;
+            if (kOpaqueBox.Contains(x - kSize / 2, y - kSize / 2))
+                changed += differs ? 1 : 0;
+            else
+                EXPECT_FALSE(differs) << "pixel (" << x << ", " << y << " from the bottom) changed";
+        }
+    // The red quarter turns black and the white one cyan, under the half-transparent image too.
+    EXPECT_EQ(changed, 8 * 8 * 2);
+
+    player.Step(3);
+    EXPECT_EQ(CanvasScene::s_WillRenderCalls, callsBefore + 4);
+}
+
+// The engine's runtime stays up between players: a player started again over new data draws the
+// same image, masks and textures included.
+TEST_F(CanvasFrameTest, APlayerStartedAgainInTheProcessDrawsTheSameImage)
+{
+    for (int start = 0; start < 2; ++start)
+    {
+        mesaplayer::MesaPlayer player(PlayerOptions());
+        bool started = false;
+        StartLevel(player, started);
+        if (!started)
+            return;
+        EXPECT_EQ(CompareWithPainted(player.LastFrame(), Expected(false)), 0) << "start " << start;
+        RemoveHandler();
+    }
+}
+}  // namespace
+}  // namespace canvasframetests
