@@ -32,6 +32,7 @@
 #include "ScriptApi/Core/ParticleSystem.h"
 #include "ScriptApi/Core/Rigidbody.h"
 #include "ScriptApi/Core/ScriptableObject.h"
+#include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Physics/BoxCollider.h"
 #include "ScriptApi/Physics/Collision.h"
@@ -323,6 +324,86 @@ TEST_F(PartEffectsTest, ImpactsPlayTheLightSoundUpToEightWithItsVolumeRuleAndThe
         }
         // Past the sound player's repeat guard.
         RunFrames(12);
+    }
+}
+
+TEST_F(PartEffectsTest, AHardImpactSpawnsTheImpactEffectAndBreaksThePartOffOnlyAboveItsBreakSpeedAndOutsideTheWindow)
+{
+    data->impactEffect = EffectPrefab("Impact");
+    Ref<PartBase> parts[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        parts[i] = Make<Game::PlainPartA>(5, 3 * i, 0);
+        parts[i]->breakSpeed = 6;
+    }
+    parts[3]->breakSpeed = 0;
+    machine->PrepareForRun();
+    // The run set-up tags the parts; the effect tag marks the collider that reacts.
+    for (const Ref<PartBase>& part : parts)
+        part->get_gameObject()->set_tag(Text(Game::kImpactEffectTag));
+    director->gameState = 6;
+    RunFrames(1);
+    PartBase::lastImpactEffectTime = -10;
+    Ref<ZelvoEngine::Collider> wall = ZelvoEngine::GameObject::Create(Text("Wall"))->AddComponent<ZelvoEngine::BoxCollider>();
+    // An impact on the wall whose normal speed at the part's contact is `speed`.
+    auto hit = [&](const Ref<PartBase>& part, float speed) {
+        part->body->set_velocity(Vector3(0, speed, 0));
+        Ref<ZelvoEngine::Collision> collision = managed::New<ZelvoEngine::Collision>();
+        collision->m_Collider = wall;
+        collision->m_Contacts = managed::Array<ZelvoEngine::ContactPoint>::New(1);
+        collision->m_Contacts->Data()[0].m_Normal = Vector3(0, 1, 0);
+        collision->m_Contacts->Data()[0].m_Point = part->get_transform()->get_position();
+        collision->m_Contacts->Data()[0].m_ThisCollider = part->partCollider;
+        part->OnCollisionEnter(collision);
+    };
+    auto effectsPlayed = [&]() {
+        Ref<Game::ParticleEffectPool> pool;
+        return spawner->pools->TryGetValue(data->impactEffect->GetComponent<ZelvoEngine::ParticleSystem>(), pool)
+                   ? pool->active->get_Count() + pool->idle->get_Count()
+                   : 0;
+    };
+
+    hit(parts[0], 7);
+    EXPECT_TRUE(parts[0]->broken);
+    EXPECT_EQ(effectsPlayed(), 1);
+    const Vector3 at = (*spawner->pools->get_Values()->get_Item(0)->active->ToArray())[0]->get_transform()->get_position();
+    EXPECT_EQ(at.z, parts[0]->get_transform()->get_position().z - 1) << "one unit towards the camera";
+    hit(parts[1], 9);
+    EXPECT_FALSE(parts[1]->broken) << "within 0.25 s of another part's impact effect";
+    EXPECT_EQ(effectsPlayed(), 1);
+
+    RunFrames(16);
+    hit(parts[1], 6);
+    EXPECT_FALSE(parts[1]->broken) << "a normal speed equal to the break speed does not break";
+    EXPECT_EQ(effectsPlayed(), 2);
+    RunFrames(16);
+    hit(parts[3], 50);
+    EXPECT_FALSE(parts[3]->broken) << "break speed 0 never breaks";
+}
+
+TEST_F(PartEffectsTest, TheSlideLoopFollowsTheSpeedOnASlideSurfaceAndFadesWithinAThirdOfASecondOffIt)
+{
+    data->soundLibrary->slideLoops = ListOf(bank->scrape);
+    Ref<PartBase> part = Make<Game::PlainPartA>(5, 0, 0);
+    machine->PrepareForRun();
+    part->onSlideSurface = true;
+    part->body->set_velocity(Vector3(5, 0, 0));
+    part->UpdateSlideSound();
+    ASSERT_TRUE(part->slideLoop);
+    EXPECT_NEAR(part->slideLoop->get_volume(), 5.0f / 10 * 0.25f, 1e-5f);
+    part->body->set_velocity(Vector3(40, 0, 0));
+    part->UpdateSlideSound();
+    EXPECT_NEAR(part->slideLoop->get_volume(), 0.25f, 1e-5f) << "speeds above 10 count as 10";
+
+    part->onSlideSurface = false;
+    const float now = ZelvoEngine::Time::get_time();
+    const float sinceContact[] = {0.15f, 0.35f, 0.5f};
+    const float expected[] = {0.125f, 0, 0};
+    for (int i = 0; i < 3; ++i)
+    {
+        part->lastGroundContactTime = now - sinceContact[i];
+        part->UpdateSlideSound();
+        EXPECT_NEAR(part->slideLoop->get_volume(), expected[i], 1e-4f) << sinceContact[i] << " s after the last contact";
     }
 }
 
