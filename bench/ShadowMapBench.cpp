@@ -2,7 +2,10 @@
 // collection, the sort and the draws, on the recording device with recording
 // off) against the camera's own forward opaque pass over the same 1,000 objects
 // in the same run. Renderers draw nothing but a count, so the figures are the
-// loops' own cost; each benchmark reports its draw calls per frame.
+// loops' own cost; each benchmark reports its draw calls per frame. The recording
+// device notes every call whatever its recording switch says: each frame starts
+// from an emptied list, so that neither side pays for a list grown over earlier
+// frames (its reallocation and page faults were most of the shadow map's time).
 
 #include <benchmark/benchmark.h>
 
@@ -154,6 +157,7 @@ void BM_DirectionalShadowMap(benchmark::State& state)
     for (auto _ : state)
     {
         g_Draws = 0;
+        scene.device.calls.clear();
         ShadowCullData data = scene.cull;
         Matrix4x4f matrices[4];
         RenderTexture* map = RenderShadowMap(data, scene.active, scene.receivers, scene.scene, ~0u, matrices);
@@ -177,6 +181,7 @@ void BM_ForwardOpaquePass(benchmark::State& state)
     for (auto _ : state)
     {
         g_Draws = 0;
+        scene.device.calls.clear();
         RenderForwardScene(scene.view, scene.output);
         draws = g_Draws;
     }

@@ -19,6 +19,7 @@
 #include "Runtime/RenderLoop/LightPrepassRenderLoop.h"
 #include "Runtime/RenderLoop/LightRegistry.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
+#include "Runtime/RenderLoop/ReplacementShaderRendering.h"
 #include "Runtime/RenderLoop/SkyboxRendering.h"
 #include "Runtime/RenderLoop/VertexLitRenderLoop.h"
 #include "Runtime/Settings/LightmapSettings.h"
@@ -185,6 +186,28 @@ void DrawDepthTextures(GfxDevice& device, Camera& camera, const CameraCullOutput
     RenderTexture::SetActive(destination, 0, -1, 0);
     device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
+// Items drawn forward on the pre-pass path join its depth-normals texture, drawn with the camera's
+// depth-normals shader by their "RenderType" against the target's depth; the target is bound again.
+void AddToPrepassDepthNormals(Camera& camera, const RenderView& view, const LightPrepassOutput& prepass,
+                              const std::vector<RenderItem>& items, RenderTexture* target)
+{
+    Shader* shader = GetCameraDepthNormalsTextureShader();
+    if (prepass.normals == nullptr || prepass.depthNormals == nullptr || items.empty() || shader == nullptr ||
+        (camera.GetDepthTextureMode() & Camera::kDepthTextureDepthNormals) == 0)
+        return;
+    GfxDevice& device = *GetGfxDevice();
+    int viewport[4];
+    device.GetViewport(viewport);
+    RenderSurfaceHandle color = prepass.depthNormals->GetColorSurface(), targetColor = nullptr, depth = nullptr;
+    GetRenderTargetSurfaces(target, targetColor, depth);
+    RenderTexture* textures[1] = {prepass.depthNormals};
+    RenderTexture::SetActiveSurfaces(1, &color, depth, textures, 0, -1, 0);
+    RenderItemsWithReplacementShader(view.worldToCamera, items, *shader, "RenderType");
+    RenderTexture::SetActive(target, 0, -1, 0);
+    device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    SetCameraMatrices(device, camera);
+}
+
 // The opaque items the pre-pass can draw, then its leftovers and the transparent items forward.
 void RenderPrepassScene(Camera& camera, const RenderView& view, const CameraCullOutput& output, CameraFilterRun& run,
                         LightPrepassOutput& prepass)
@@ -192,8 +215,30 @@ void RenderPrepassScene(Camera& camera, const RenderView& view, const CameraCull
     std::vector<RenderItem> opaque, transparent, leftovers;
     BuildRenderItems(view, output, opaque, transparent);
     RenderTexture* target = run.filters->GetFirstTexture() != nullptr ? run.filters->GetFirstTexture() : run.destination;
-    RenderLightPrepass(camera, target, view, opaque, leftovers, view.activeLights, prepass);
-    RenderForwardItems(view, output, leftovers, transparent, AfterOpaqueItems, &run);
+    ForwardShadows shadows;
+    RenderView prepassView = view;
+    if (view.activeLights != nullptr && BeginForwardShadows(camera, shadows))
+    {
+        GetGfxDevice()->GetViewport(run.viewport);
+        prepassView.shadows = &shadows;
+        prepassView.rebindTarget = RebindSceneTarget;
+        prepassView.rebindData = &run;
+    }
+    RenderLightPrepass(camera, target, prepassView, opaque, leftovers, view.activeLights, prepass,
+                       &output.sceneCullParameters);
+    // The leftovers read the main light's screen-space shadows the pre-pass collected; the transparent
+    // items take no shadows.
+    shadows.screenShadow = prepass.mainShadow;
+    std::vector<RenderItem> none;
+    if (!leftovers.empty())
+    {
+        RenderForwardItems(prepassView, output, leftovers, none);
+        AddToPrepassDepthNormals(camera, view, prepass, leftovers, target);
+    }
+    ReleaseForwardShadowMaps(shadows);
+    RenderForwardItems(view, output, none, transparent, AfterOpaqueItems, &run);
+    AddToPrepassDepthNormals(camera, view, prepass, transparent,
+                             run.filters->GetLastTarget() != nullptr ? run.filters->GetLastTarget() : target);
 }
 }  // namespace camerarendering_detail
 

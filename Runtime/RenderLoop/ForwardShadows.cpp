@@ -94,6 +94,12 @@ void RenderRecord(ForwardShadows& shadows, ShadowLightRecord& record, const Scen
 {
     if (record.light == nullptr || record.receiverBounds.IsEmpty())
         return;
+    if (&record == &shadows.main && shadows.screenSpace && shadows.screenShadow != nullptr &&
+        record.light->type == kLightDirectional)
+    {
+        record.texture = shadows.screenShadow;
+        return;
+    }
     // Bounds of a single flat receiver still enclose it.
     Expand(record.receiverBounds, 0.01f);
     ShadowCullData data = shadows.cull;
@@ -220,8 +226,8 @@ void RenderForwardShadowMaps(ForwardShadows& shadows, const SceneCullingParamete
 void ReleaseForwardShadowMaps(ForwardShadows& shadows)
 {
     TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
-    auto release = [pool](ShadowLightRecord& record) {
-        if (record.texture != nullptr && pool != nullptr)
+    auto release = [pool, &shadows](ShadowLightRecord& record) {
+        if (record.texture != nullptr && record.texture != shadows.screenShadow && pool != nullptr)
             pool->Release(record.texture);
         record.texture = nullptr;
     };

@@ -43,6 +43,9 @@ struct ForwardShadows
     // the receivers (items within shadow range) with their collector passes through the camera.
     bool screenSpace = false;
     std::vector<const RenderItem*> receivers;
+    // The main directional light's screen-space shadows collected by the light pre-pass: with the
+    // collector the main record takes it and renders no map; it stays the pre-pass's to release.
+    RenderTexture* screenShadow = nullptr;
     Matrix4x4f projection;
     Matrix4x4f worldToCamera;
 

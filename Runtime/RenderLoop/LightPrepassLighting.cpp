@@ -19,7 +19,10 @@
 #include "Runtime/RenderLoop/ImageFilters.h"
 #include "Runtime/RenderLoop/Light.h"
 #include "Runtime/RenderLoop/LightPrepassRenderLoop.h"
+#include "Runtime/RenderLoop/ShadowCulling.h"
 #include "Runtime/RenderLoop/ShadowKeywords.h"
+#include "Runtime/RenderLoop/ShadowMapRenderer.h"
+#include "Runtime/RenderLoop/ShadowScreenBlur.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -29,6 +32,7 @@
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TemporaryRenderTexturePool.h"
+#include "Runtime/VertexData/VertexFormat.h"
 
 namespace lightprepasslighting_detail
 {
@@ -76,6 +80,9 @@ struct LightingRun
     Material* material = nullptr;
     RenderTexture* lightBuffer = nullptr;
     Matrix4x4f view, projection;
+    // The camera's shadow cull data, which each light's shadow map may change.
+    ShadowCullData shadowCull;
+    DeviceStencilState* disabledStencil = nullptr;
 };
 
 // Layer bits of the lights' excluded layers that have a stencil bit.
@@ -154,7 +161,7 @@ void DrawLightShape(LightingRun& run, const ActiveLight& light, const VertexChan
         scale.SetScale(Vector3f(source.range / cotangent, source.range / cotangent, source.range));
         world = lightToWorld * scale;
     }
-    DrawMeshWithMatrix(*channels, *mesh, world, -1, 1);
+    DrawMeshWithMatrix(GetLightVolumeChannels(run.device->GetRenderer()), *mesh, world, -1, 1);
 }
 
 DeviceStencilState* MakeStencil(GfxDevice& device, int readMask, int writeMask, int compare, int passOp, int failOp,
@@ -199,6 +206,104 @@ void MarkLightVolume(LightingRun& run, const ActiveLight& light, int layerBits)
     device.SetBlendState(device.CreateBlendState(blend), 0.0f);
 }
 
+// The main directional light's map compared at every pixel's world position, rebuilt from the scene's
+// depth, into a camera-size texture drawn with the target's depth and stencil.
+RenderTexture* CollectScreenShadows(LightingRun& run, RenderTexture& map)
+{
+    static int32_t s_CollectMaterial = 0;
+    Material* collect = FindOrCreateHiddenMaterial(s_CollectMaterial, "Hidden/Internal-PrePassCollectShadows",
+                                                   "Internal-PrePassCollectShadows.shader");
+    TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
+    if (collect == nullptr || pool == nullptr)
+        return nullptr;
+    RenderTexture* screen = pool->Get(-1, -1, 0, kRTFormatARGB32, 0, kRTReadWriteLinear, 1);
+    if (screen == nullptr)
+        return nullptr;
+    if (!screen->IsCreated())
+        screen->Create();
+    GfxDevice& device = *run.device;
+    BindWithTargetDepth(screen, run.input->target);
+    device.Clear(kClearColor, ColorRGBA(1, 0, 1, 0), 1.0f, 0);
+    LoadFullScreenOrtho(0, device, -1.0f, 100.0f);
+    collect->SetTexture(Tintforge::GetPropertyID("_ShadowMapTexture"), &map);
+    if (collect->SetPass(0) != nullptr)
+    {
+        // Each corner carries the camera-space point of the far plane seen there.
+        const float farClip = run.input->camera->GetFar();
+        const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        device.ImmediateBegin(kPrimitiveQuads);
+        for (const auto& corner : corners)
+        {
+            const Vector3f ray = ViewportToCameraSpace(run.projection, corner[0], corner[1], farClip);
+            device.ImmediateTexCoordAll(corner[0], corner[1], 0.0f);
+            device.ImmediateNormal(ray.x, ray.y, ray.z);
+            device.ImmediateVertex(corner[0], corner[1], 0.1f);
+        }
+        device.ImmediateEnd();
+    }
+    return screen;
+}
+
+// Renders the light's shadow map and hands its result to the lighting material: the map itself for
+// spot, point and area lights, the collected (and for soft shadows blurred) screen-space texture for
+// a directional light. Null, with the shadows-off keywords, when the light draws no shadow.
+RenderTexture* RenderLightShadows(LightingRun& run, const ActiveLight& active)
+{
+    const PrepassLightingInput& input = *run.input;
+    const Light& light = *active.light;
+    if (!active.shadows || input.shadowCull == nullptr || input.scene == nullptr || input.qualityShadows == 0 ||
+        input.receiverBounds.IsEmpty())
+    {
+        SetShadowsOffKeywords();
+        return nullptr;
+    }
+    GfxDevice& device = *run.device;
+    const int shadowType = input.qualityShadows == 1 && light.shadowType != kShadowNone ? kShadowHard : light.shadowType;
+    SetShadowKeywords(light.type, shadowType, false, input.softShadows);
+    device.SetViewMatrix(run.view);
+    device.SetStencilState(run.disabledStencil, 0);
+    Matrix4x4f matrices[4];
+    RenderTexture* shadow =
+        RenderShadowMap(run.shadowCull, active, input.receiverBounds, *input.scene, input.cullingMask, matrices);
+    if (shadow != nullptr)
+    {
+        SetBuiltinVector(device, "_LightShadowData", Vector4f(1.0f - light.shadowStrength, 0, 0, 0));
+        SetBuiltinMatrix(device, "_World2Shadow", matrices[0]);
+        if (light.type == kLightDirectional)
+        {
+            Vector4f spheres[4];
+            for (int i = 0; i < 4; ++i)
+                spheres[i] = Vector4f(run.shadowCull.splitSpheres[i][0], run.shadowCull.splitSpheres[i][1],
+                                      run.shadowCull.splitSpheres[i][2], run.shadowCull.splitSpheres[i][3]);
+            SetCascadeShaderParams(device, matrices, run.shadowCull.splitDistances, spheres);
+            SetShadowKeywords(light.type, shadowType, true, input.softShadows);
+            RenderTexture* screen = CollectScreenShadows(run, *shadow);
+            GetTemporaryRenderTexturePool()->Release(shadow);
+            shadow = screen;
+            if (shadow != nullptr && shadowType == kShadowSoft && input.softShadows)
+                shadow = BlurScreenShadows(*shadow, input.camera->GetFar(), light.shadowSoftness,
+                                           light.shadowSoftnessFade);
+        }
+    }
+    if (shadow != nullptr)
+    {
+        const float u = 0.5f / float(shadow->GetDataWidth()), v = 0.5f / float(shadow->GetDataHeight());
+        SetBuiltinVector(device, "_ShadowOffsets0", Vector4f(-u, -v, 0, 0));
+        SetBuiltinVector(device, "_ShadowOffsets1", Vector4f(u, -v, 0, 0));
+        SetBuiltinVector(device, "_ShadowOffsets2", Vector4f(-u, v, 0, 0));
+        SetBuiltinVector(device, "_ShadowOffsets3", Vector4f(u, v, 0, 0));
+        run.material->SetTexture(Tintforge::GetPropertyID("_ShadowMapTexture"), shadow);
+    }
+    else
+        SetShadowsOffKeywords();
+    BindWithTargetDepth(run.lightBuffer, input.target);
+    device.SetViewMatrix(run.view);
+    device.SetProjectionMatrix(run.projection);
+    SetDeviceClipPlanes(device);
+    device.SetNormalizationBackface(0, false);
+    return shadow;
+}
+
 void SetLightValues(LightingRun& run, const Light& light)
 {
     GfxDevice& device = *run.device;
@@ -226,7 +331,8 @@ void SetLightValues(LightingRun& run, const Light& light)
         run.material->SetTexture(Tintforge::GetPropertyID("_LightTextureB0"), attenuation);
 }
 
-void RenderLightToBuffer(LightingRun& run, const ActiveLight& active)
+// The light's screen-space shadow texture when it is the main light (the caller keeps it), else null.
+RenderTexture* RenderLightToBuffer(LightingRun& run, const ActiveLight& active, bool isMain)
 {
     GfxDevice& device = *run.device;
     const PrepassLightingInput& input = *run.input;
@@ -236,14 +342,14 @@ void RenderLightToBuffer(LightingRun& run, const ActiveLight& active)
     {
         run.lightBuffer = TakeLightBuffer(-1, input.hdr);
         if (run.lightBuffer == nullptr)
-            return;
+            return nullptr;
         BindWithTargetDepth(run.lightBuffer, input.target);
         device.Clear(kClearColor, ClearColorFor(input.hdr), 1.0f, 0);
     }
     SetLightValues(run, light);
     const bool asQuad = (active.intersectsNear && active.intersectsFar) || light.type == kLightDirectional;
     Tintforge::GetGlobalProperties().SetFloat(Tintforge::GetPropertyID("_LightAsQuad"), asQuad ? 1.0f : 0.0f);
-    SetShadowsOffKeywords();
+    RenderTexture* shadow = RenderLightShadows(run, active);
 
     // Baked lights light again only the objects marked as taking real-time light from them.
     int passValues[2] = {0, 0};
@@ -285,6 +391,12 @@ void RenderLightToBuffer(LightingRun& run, const ActiveLight& active)
             SetDepthAndCulling(device, kCullBack, kFuncLessEqual);
         DrawLightShape(run, active, channels);
     }
+    if (shadow != nullptr && !isMain)
+    {
+        GetTemporaryRenderTexturePool()->Release(shadow);
+        shadow = nullptr;
+    }
+    return shadow;
 }
 // What the lighting shader needs to rebuild world positions from the scene's depth.
 void SetCameraValues(GfxDevice& device, Camera& camera)
@@ -312,8 +424,21 @@ const char* GetLightVolumeMeshName(const ActiveLight& light)
     return nullptr;
 }
 
-RenderTexture* RenderLightBuffer(const PrepassLightingInput& input, const ActiveLightList* lights)
+VertexChannelBinding GetLightVolumeChannels(int deviceRenderer)
 {
+    constexpr int kMetalNormalInput = 3;
+    VertexChannelBinding channels;
+    channels.Bind(kVertexChannelVertex, 0);
+    if (deviceRenderer == kGfxRendererMetal)
+        channels.Bind(kVertexChannelNormal, kMetalNormalInput);
+    return channels;
+}
+
+RenderTexture* RenderLightBuffer(const PrepassLightingInput& input, const ActiveLightList* lights,
+                                 RenderTexture** mainShadow)
+{
+    if (mainShadow != nullptr)
+        *mainShadow = nullptr;
     GfxDevice* device = GetGfxDevice();
     if (device == nullptr || input.camera == nullptr)
         return nullptr;
@@ -345,21 +470,38 @@ RenderTexture* RenderLightBuffer(const PrepassLightingInput& input, const Active
     Matrix4x4f identity;
     identity.SetIdentity();
     device->SetWorldMatrix(identity);
+    GfxStencilState disabled;
+    run.disabledStencil = device->CreateStencilState(disabled);
+    if (input.shadowCull != nullptr)
+        run.shadowCull = *input.shadowCull;
+    // Bounds of a single flat receiver still enclose it.
+    PrepassLightingInput widened = input;
+    if (!widened.receiverBounds.IsEmpty())
+    {
+        widened.receiverBounds.min -= Vector3f(0.01f, 0.01f, 0.01f);
+        widened.receiverBounds.max += Vector3f(0.01f, 0.01f, 0.01f);
+    }
+    run.input = &widened;
     if (lights != nullptr && run.material != nullptr)
     {
         const size_t mainIndex = lights->hasMainLight ? 0 : lights->lights.size();
         for (size_t i = 0; i < lights->lights.size(); ++i)
             if (i != mainIndex && lights->lights[i].onScreen && lights->lights[i].light != nullptr)
-                RenderLightToBuffer(run, lights->lights[i]);
+                RenderLightToBuffer(run, lights->lights[i], false);
         if (mainIndex < lights->lights.size() && lights->lights[mainIndex].light != nullptr)
-            RenderLightToBuffer(run, lights->lights[mainIndex]);
+        {
+            RenderTexture* shadow = RenderLightToBuffer(run, lights->lights[mainIndex], true);
+            if (mainShadow != nullptr)
+                *mainShadow = shadow;
+            else if (shadow != nullptr)
+                GetTemporaryRenderTexturePool()->Release(shadow);
+        }
     }
     SetShadowsOffKeywords();
     const Vector4f& fade = input.shadowFade;
     SetBuiltinVector(*device, "zelvo_LightmapFade",
                      input.dualLightmaps ? fade : Vector4f(fade.x, fade.y, 1.0f, 1.0f));
-    GfxStencilState disabled;
-    device->SetStencilState(device->CreateStencilState(disabled), 0);
+    device->SetStencilState(run.disabledStencil, 0);
     if (run.lightBuffer == nullptr)
     {
         constexpr int kEmptyLightBufferSize = 16;

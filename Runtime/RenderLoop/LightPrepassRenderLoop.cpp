@@ -17,8 +17,10 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
 #include "Runtime/RenderLoop/BuiltinValues.h"
+#include "Runtime/RenderLoop/CameraDepthTextures.h"
 #include "Runtime/RenderLoop/ForwardLightSet.h"
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
+#include "Runtime/RenderLoop/ForwardShadows.h"
 #include "Runtime/RenderLoop/GraphicsBlit.h"
 #include "Runtime/RenderLoop/HiddenMaterial.h"
 #include "Runtime/RenderLoop/ImageFilters.h"
@@ -28,6 +30,7 @@
 #include "Runtime/RenderLoop/LightRegistry.h"
 #include "Runtime/RenderLoop/LightmapSetup.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
+#include "Runtime/RenderLoop/ReplacementShaderRendering.h"
 #include "Runtime/RenderLoop/ShadowKeywords.h"
 #include "Runtime/Settings/LightmapSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
@@ -345,6 +348,52 @@ RenderTexture* CopyTargetDepth(PrepassRun& run)
     return copy;
 }
 
+bool HasForwardSubShader(const RenderItem& item)
+{
+    Shader* shader = item.material != nullptr ? item.material->GetShader() : nullptr;
+    Tintforge::IntShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
+    constexpr int kForwardPathIndex = 2;
+    return runtime != nullptr && runtime->pathSubShaders[kForwardPathIndex] != -1;
+}
+
+// The leftovers' depth joins the pre-pass's, so that lights and the main light's screen-space
+// shadows see them: all of them when the camera asks for a depth texture, else the forward shadow
+// receivers. Drawn with the camera depth shader by their "RenderType".
+void RenderLeftoverDepth(PrepassRun& run, const std::vector<RenderItem>& leftovers, RenderTexture* colorTexture,
+                         RenderTexture* depthTexture, bool mainLightShadows)
+{
+    const bool wantsDepth = (run.camera->GetDepthTextureMode() & Camera::kDepthTextureDepth) != 0;
+    if (!GetDeviceCaps().hasStencilWithDepthTexture || !(wantsDepth || mainLightShadows) || leftovers.empty())
+        return;
+    Shader* depthShader = GetCameraDepthTextureShader();
+    if (depthShader == nullptr)
+        return;
+    std::vector<RenderItem> receivers;
+    if (!wantsDepth)
+    {
+        receivers.reserve(leftovers.size() / 4);
+        for (const RenderItem& item : leftovers)
+            if (item.entry->renderer->GetReceiveShadows() && HasForwardSubShader(item))
+                receivers.push_back(item);
+        if (receivers.empty())
+            return;
+    }
+    RenderSurfaceHandle color = colorTexture != nullptr ? colorTexture->GetColorSurface() : nullptr;
+    RenderSurfaceHandle depth = depthTexture != nullptr ? depthTexture->GetDepthSurface() : nullptr;
+    if (depthTexture == nullptr)
+    {
+        RenderSurfaceHandle targetColor = nullptr;
+        GetRenderTargetSurfaces(run.target, targetColor, depth);
+    }
+    RenderTexture* textures[1] = {colorTexture};
+    RenderTexture::SetActiveSurfaces(1, &color, depth, textures, 0, -1, kBindKeepDepth);
+    // The base pass's stencil marks stay as they are: the leftovers are lit forward, not by the lights.
+    GfxStencilState disabled;
+    run.device->SetStencilState(run.device->CreateStencilState(disabled), 0);
+    RenderItemsWithReplacementShader(run.view->worldToCamera, wantsDepth ? leftovers : receivers, *depthShader,
+                                     "RenderType");
+}
+
 void SetLightBufferGlobals(RenderTexture* lightBuffer, bool hdr)
 {
     const FastPropertyName property = Tintforge::GetPropertyID("_LightBuffer");
@@ -518,11 +567,12 @@ void ReleaseLightPrepassTextures(LightPrepassOutput& textures)
     ReleaseToPool(textures.depth);
     ReleaseToPool(textures.lightBuffer);
     ReleaseToPool(textures.depthNormals);
+    ReleaseToPool(textures.mainShadow);
 }
 
 void RenderLightPrepass(Camera& camera, RenderTexture* target, const RenderView& view, std::vector<RenderItem>& opaque,
                         std::vector<RenderItem>& leftovers, const ActiveLightList* lights,
-                        LightPrepassOutput& textures)
+                        LightPrepassOutput& textures, const SceneCullingParameters* scene)
 {
     GfxDevice* device = GetGfxDevice();
     if (device == nullptr)
@@ -551,9 +601,20 @@ void RenderLightPrepass(Camera& camera, RenderTexture* target, const RenderView&
     textures.hasReceivers = !receiversEmpty;
 
     const int renderer = device->GetRenderer();
-    if (renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES20Alt)
+    const bool separateDepth = renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES20Alt;
+    if (separateDepth)
         textures.depth = RenderSeparateDepth(run, opaque);
-    else if (renderer == kGfxRendererOpenGLES30)
+    const ActiveLight* mainLight = lights != nullptr && lights->hasMainLight && !lights->lights.empty()
+                                       ? &lights->lights[0]
+                                       : nullptr;
+    const bool mainLightShadows = mainLight != nullptr && mainLight->light != nullptr &&
+                                  mainLight->light->type == kLightDirectional &&
+                                  mainLight->light->shadowType != kShadowNone;
+    if (separateDepth && textures.depth != nullptr)
+        RenderLeftoverDepth(run, leftovers, textures.depth, textures.depth, mainLightShadows);
+    else if (!separateDepth)
+        RenderLeftoverDepth(run, leftovers, textures.normals, nullptr, mainLightShadows);
+    if (renderer == kGfxRendererOpenGLES30)
         textures.depth = CopyTargetDepth(run);
 
     const LightmapSettings* lightmaps = GetLightmapSettings();
@@ -567,7 +628,18 @@ void RenderLightPrepass(Camera& camera, RenderTexture* target, const RenderView&
     input.hdr = camera.GetHDR();
     input.linear = run.linear;
     input.dualLightmaps = lightmaps != nullptr && lightmaps->GetLightmapsMode() == kDualLightmapsMode;
-    textures.lightBuffer = RenderLightBuffer(input, lights);
+    if (view.shadows != nullptr && scene != nullptr)
+    {
+        input.shadowCull = &view.shadows->cull;
+        input.scene = scene;
+        input.cullingMask = view.shadows->cullingMask;
+        input.softShadows = view.shadows->softShadows;
+        if (QualitySettings* quality = GetQualitySettings())
+            input.qualityShadows = quality->GetCurrent().shadows;
+        if (textures.hasReceivers)
+            input.receiverBounds = MinMaxAABB(textures.receiverBounds);
+    }
+    textures.lightBuffer = RenderLightBuffer(input, lights, &textures.mainShadow);
     Tintforge::SetPassStencilSwitch(true);
 
     RenderPrepassFinal(run, opaque, textures.lightBuffer, input.hdr);

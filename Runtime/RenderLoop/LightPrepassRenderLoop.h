@@ -15,6 +15,7 @@ class Camera;
 class RenderTexture;
 struct ActiveLightList;
 struct RenderView;
+struct SceneCullingParameters;
 
 // Layers that some light excludes, each given one of the stencil bits 0 to 3 (-1: none).
 struct LayerStencilMap
@@ -38,13 +39,16 @@ struct LightPrepassOutput
     RenderTexture* depth = nullptr;
     RenderTexture* lightBuffer = nullptr;
     RenderTexture* depthNormals = nullptr;
+    // The main directional light's screen-space shadows, for the leftovers drawn forward.
+    RenderTexture* mainShadow = nullptr;
     AABB receiverBounds;
     bool hasReceivers = false;
 };
 void ReleaseLightPrepassTextures(LightPrepassOutput& textures);
 
 // Draws the opaque items (sorted in place) by the pre-pass into the target (null: the back buffer);
-// leftovers receives the items to be drawn forward.
+// leftovers receives the items to be drawn forward. Shadowed lights render their maps when the view
+// carries shadows and the scene to cull casters from is given.
 void RenderLightPrepass(Camera& camera, RenderTexture* target, const RenderView& view, std::vector<RenderItem>& opaque,
                         std::vector<RenderItem>& leftovers, const ActiveLightList* lights,
-                        LightPrepassOutput& textures);
+                        LightPrepassOutput& textures, const SceneCullingParameters* scene = nullptr);

@@ -3,14 +3,19 @@
 // and forward passes with their targets and stencil states, and the lights'
 // order and stencil masks in the lighting pass.
 
+#include <cmath>
+
+#include "Runtime/Camera/SceneNode.h"
 #include "Runtime/GfxDevice/DeviceStateObjects.h"
 #include "Runtime/RenderLoop/CameraRendering.h"
 #include "Runtime/RenderLoop/LightPrepassLighting.h"
 #include "Runtime/RenderLoop/LightPrepassRenderLoop.h"
+#include "Runtime/RenderLoop/ShadowCulling.h"
 #include "Runtime/RenderLoop/Tests/DepthTextureTestFixture.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Shaders/Tintforge/ShaderRuntimeState.h"
+#include "Runtime/VertexData/VertexFormat.h"
 
 using namespace renderlooptest;
 
@@ -35,10 +40,11 @@ protected:
     }
 
     // As the loop does around the lighting pass: the stencil states it sets stay in force.
-    RenderTexture* LightBuffer(const PrepassLightingInput& input, const ActiveLightList* lights)
+    RenderTexture* LightBuffer(const PrepassLightingInput& input, const ActiveLightList* lights,
+                               RenderTexture** mainShadow = nullptr)
     {
         Tintforge::SetPassStencilSwitch(false);
-        RenderTexture* buffer = RenderLightBuffer(input, lights);
+        RenderTexture* buffer = RenderLightBuffer(input, lights, mainShadow);
         Tintforge::SetPassStencilSwitch(true);
         RenderTexture::SetActive(nullptr, 0, -1, 0);
         return buffer;
@@ -142,6 +148,20 @@ TEST_F(LightPrepassTest, EachLightKindChoosesItsVolume)
         const char* mesh = GetLightVolumeMeshName(active);
         EXPECT_EQ(std::string(mesh != nullptr ? mesh : "quad"), std::string(c.mesh != nullptr ? c.mesh : "quad"))
             << "type " << c.type << " height " << c.height;
+    }
+}
+
+TEST_F(LightPrepassTest, VolumeMeshesFeedPositionsAndOnMetalAlsoNormalsAtInputThree)
+{
+    for (const int renderer : {int(kGfxRendererOpenGLES20), int(kGfxRendererOpenGLES30), int(kGfxRendererMetal)})
+    {
+        chunks.SetRenderer(renderer);
+        const VertexChannelBinding channels = GetLightVolumeChannels(GetGfxDevice()->GetRenderer());
+        EXPECT_EQ(channels.GetSourceMask() & kPositionChannelMask, kPositionChannelMask) << renderer;
+        const bool metal = renderer == kGfxRendererMetal;
+        EXPECT_EQ(channels.GetSourceMask(), metal ? kPositionChannelMask | kNormalChannelMask : kPositionChannelMask)
+            << renderer;
+        EXPECT_EQ(channels.GetChannelOfInput(3), metal ? int(kVertexChannelNormal) : -1) << renderer;
     }
 }
 
@@ -359,6 +379,216 @@ TEST_F(LightPrepassTest, ACameraThatClearsNothingKeepsDepthAndStencilFromBefore)
         EXPECT_EQ(depthClears, clearFlags == Camera::kClearNothing ? 0 : 1) << "clear flags " << clearFlags;
         RenderTexture::SetActive(nullptr, 0, -1, 0);
         ReleaseLightPrepassTextures(result);
+    }
+}
+}  // namespace
+
+namespace
+{
+// Shadowed lights in the lighting pass: a spot light and the main directional light over one caster.
+class LightPrepassShadowsTest : public LightPrepassTest
+{
+protected:
+    void SetUp() override
+    {
+        LightPrepassTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        AddShader(kPrepassCollectShadowsShaderText, "Hidden/Internal-PrePassCollectShadows");
+        DeviceCaps& caps = GetDeviceCaps();
+        caps.videoMemoryMB = 512.0f;
+        caps.maxRenderBufferSize = 4096;
+        caps.maxCubeMapSize = 2048;
+        caps.hasRenderToCubemap = true;
+        caps.hasNativeShadowMaps = false;
+        for (bool& supported : caps.renderTargetFormatSupported)
+            supported = true;
+        m_Caster.materials = {
+            MakeMaterialWithPasses(2000, " Pass { Tags { \"LightMode\" = \"ShadowCaster\" } Lighting Off }")
+                ->GetInstanceID()};
+        m_Caster.SetCastShadows(true);
+        m_Node.renderer = &m_Caster;
+        m_NodeBounds = AABB(Vector3f(0, 0, 5), Vector3f(0.5f, 0.5f, 0.5f));
+        m_Scene.nodeGroups[0].nodes = &m_Node;
+        m_Scene.nodeGroups[0].bounds = &m_NodeBounds;
+        m_Scene.nodeGroups[0].count = 1;
+        // The fixture's camera: at the origin looking down +z, shadows out to 20.
+        ShadowCameraInfo info;
+        info.projection = camera->GetProjectionMatrix();
+        info.cameraToWorld = camera->GetCameraToWorldMatrix();
+        info.worldToClip = camera->GetWorldToClipMatrix();
+        info.forward = Vector3f(0, 0, 1);
+        info.nearClip = camera->GetNear();
+        info.farClip = camera->GetFar();
+        info.qualityShadowDistance = 20.0f;
+        info.shadowProjection = 0;
+        info.pixelWidth = info.pixelHeight = 100;
+        SetupShadowCullData(info, m_Cull);
+
+        m_Sun.type = kLightDirectional;
+        m_Sun.keyword = kLightKeywordDirectional;
+        m_Spot.type = kLightSpot;
+        m_Spot.keyword = kLightKeywordSpot;
+        m_Spot.position = Vector3f(0, 0, 1);
+        m_Spot.spotAngle = 90.0f;
+        for (Light* light : {&m_Sun, &m_Spot})
+        {
+            light->shadowType = kShadowHard;
+            light->Refresh();
+            ActiveLight active;
+            active.light = light;
+            active.shadows = true;
+            active.onScreen = true;
+            active.cullingMask = 0xFFFFFFFFu;
+            active.screenRect = Rectf(0, 0, 1, 1);
+            active.intersectsNear = active.intersectsFar = true;
+            m_Lights.lights.push_back(active);
+        }
+        m_Lights.hasMainLight = true;
+    }
+
+    PrepassLightingInput ShadowInput(const LayerStencilMap& layers, int qualityShadows, bool receivers)
+    {
+        PrepassLightingInput input = LightingInput(layers);
+        input.shadowCull = &m_Cull;
+        input.scene = &m_Scene;
+        input.qualityShadows = qualityShadows;
+        if (receivers)
+            input.receiverBounds = MinMaxAABB(Vector3f(-5, -5, 6), Vector3f(5, 5, 6));
+        return input;
+    }
+
+    int CasterDraws() const
+    {
+        int count = 0;
+        for (const Draw& draw : draws)
+            count += draw.renderer == 7;
+        return count;
+    }
+
+    ActiveLightList m_Lights;
+
+private:
+    TestRenderer m_Caster{7, draws};
+    SceneNode m_Node;
+    AABB m_NodeBounds;
+    SceneCullingParameters m_Scene;
+    ShadowCullData m_Cull;
+    Light m_Sun, m_Spot;
+};
+
+TEST_F(LightPrepassShadowsTest, ShadowedLightsRenderMapsAndOnlyTheMainLightsScreenShadowsAreHandedBack)
+{
+    LayerStencilMap layers;
+    BuildLayerStencilMap(layers, 0);
+    RenderTexture* mainShadow = nullptr;
+    RenderTexture* buffer = LightBuffer(ShadowInput(layers, 2, true), &m_Lights, &mainShadow);
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_NE(mainShadow, nullptr);
+    EXPECT_NE(mainShadow, buffer);
+    EXPECT_EQ(mainShadow->GetColorFormat(), kRTFormatARGB32);
+    EXPECT_EQ(mainShadow->GetDataWidth(), 100) << "the collected shadows are camera-sized";
+    EXPECT_EQ(CasterDraws(), 2) << "the spot light's map, then the sun's";
+    // The spot light's map went back to the pool at once, the sun's after collecting.
+    EXPECT_EQ(GetTemporaryRenderTexturePool()->GetTakenCount(), 2u);
+    // The collected texture starts lit everywhere; the collecting quad stands at depth 0.1.
+    bool clearedLit = false;
+    for (const auto& clear : chunks.CallsNamed("Clear"))
+        clearedLit |= clear.ints[0] == kClearColor && clear.color == ColorRGBA(1, 0, 1, 0);
+    EXPECT_TRUE(clearedLit);
+    bool collected = false;
+    for (const auto& call : chunks.immediate)
+        collected |= call.kind == 'V' && std::fabs(call.value.z - 0.1f) < 1e-6f;
+    EXPECT_TRUE(collected);
+    EXPECT_TRUE(GetGlobalShaderKeywords().IsEnabled(GetShaderKeywordIndex("SHADOWS_OFF")))
+        << "the shadows are off again after the lights";
+    GetTemporaryRenderTexturePool()->Release(mainShadow);
+    GetTemporaryRenderTexturePool()->Release(buffer);
+}
+
+TEST_F(LightPrepassShadowsTest, WithoutReceiversOrWithShadowsOffNoMapIsRendered)
+{
+    LayerStencilMap layers;
+    BuildLayerStencilMap(layers, 0);
+    for (const auto& [quality, receivers] : {std::pair{0, true}, std::pair{2, false}})
+    {
+        SCOPED_TRACE(quality);
+        draws.clear();
+        RenderTexture* mainShadow = nullptr;
+        RenderTexture* buffer = LightBuffer(ShadowInput(layers, quality, receivers), &m_Lights, &mainShadow);
+        ASSERT_NE(buffer, nullptr);
+        EXPECT_EQ(mainShadow, nullptr);
+        EXPECT_EQ(CasterDraws(), 0);
+        EXPECT_EQ(GetTemporaryRenderTexturePool()->GetTakenCount(), 1u);
+        GetTemporaryRenderTexturePool()->Release(buffer);
+    }
+}
+}  // namespace
+
+namespace
+{
+TEST_F(LightPrepassTest, TheLeftoversDepthJoinsThePrepassWhenTheMainDirectionalLightCastsShadows)
+{
+    GetDeviceCaps().hasStencilWithDepthTexture = true;
+    Material* forwardOnly = MakeMaterialFromText(
+        2000, "SubShader { Tags { \"RenderType\" = \"Opaque\" }"
+              " Pass { Tags { \"LightMode\" = \"ForwardBase\" } Lighting Off Color (0.1, 0, 0, 1) } }");
+    TestRenderer leftover(2, draws);
+    leftover.materials = {forwardOnly->GetInstanceID()};
+    AddEntry(leftover, Vector3f(0, 0, 3));
+    const RenderView view = GetRenderView(*camera);
+    Light sun;
+    sun.type = kLightDirectional;
+    sun.keyword = kLightKeywordDirectional;
+    ActiveLightList lights;
+    lights.hasMainLight = true;
+    ActiveLight active;
+    active.light = &sun;
+    active.onScreen = true;
+    active.cullingMask = 0xFFFFFFFFu;
+    active.screenRect = Rectf(0, 0, 1, 1);
+    lights.lights.push_back(active);
+    // Without a depth texture asked for, only a shadowing main light makes the leftovers draw their depth.
+    for (const int shadowType : {int(kShadowNone), int(kShadowHard)})
+    {
+        SCOPED_TRACE(shadowType);
+        sun.shadowType = shadowType;
+        draws.clear();
+        std::vector<RenderItem> opaque, transparent, leftovers;
+        BuildRenderItems(view, output, opaque, transparent);
+        LightPrepassOutput result;
+        RenderLightPrepass(*camera, nullptr, view, opaque, leftovers, &lights, result);
+        EXPECT_EQ(leftovers.size(), 1u);
+        EXPECT_EQ(draws.size(), shadowType == kShadowNone ? 0u : 1u);
+        RenderTexture::SetActive(nullptr, 0, -1, 0);
+        ReleaseLightPrepassTextures(result);
+    }
+}
+}  // namespace
+
+namespace
+{
+TEST_F(LightPrepassTest, TheLeftoversJoinTheDepthNormalsTextureAfterTheyAreDrawnForward)
+{
+    GetDeviceCaps().hasStencilWithDepthTexture = true;
+    Material* forwardOnly = MakeMaterialFromText(
+        2000, "SubShader { Tags { \"RenderType\" = \"Opaque\" }"
+              " Pass { Tags { \"LightMode\" = \"ForwardBase\" } Lighting Off Color (0.1, 0, 0, 1) } }");
+    TestRenderer leftover(2, draws);
+    leftover.materials = {forwardOnly->GetInstanceID()};
+    camera->SetRenderingPath(kRenderPathPrePass);
+    CameraCullOutput culled;
+    camera->Cull(culled);
+    output.sceneCullParameters = culled.sceneCullParameters;
+    AddEntry(leftover, Vector3f(0, 0, 3));
+    for (const uint32_t mode : {0u, uint32_t(Camera::kDepthTextureDepthNormals)})
+    {
+        SCOPED_TRACE(mode);
+        camera->SetDepthTextureMode(mode);
+        draws.clear();
+        RenderCamera(*camera, output, 0);
+        // Forward, then with the depth-normals shader when the camera asks for the texture.
+        EXPECT_EQ(draws.size(), mode == 0 ? 1u : 2u);
     }
 }
 }  // namespace

@@ -391,3 +391,35 @@ TEST_F(ForwardShadowsTest, TransparentItemsAndPassesWithoutShadowSupportRenderNo
         EXPECT_NE(draw.renderer, 1) << "no caster drawn";
 }
 }  // namespace
+
+namespace
+{
+TEST_F(ShadowMapRendererTest, WithTheCollectorThePrepassScreenShadowsStandInForTheMainLightsMap)
+{
+    AddNode(1, Vector3f(0, 1, 5));
+    Light sun = MakeLight(kLightDirectional, Vector3f(0, 10, 0), Vector3f(0, -1, 0));
+    const ActiveLight active = Active(sun);
+    TemporaryRenderTexturePool& pool = *GetTemporaryRenderTexturePool();
+    RenderTexture* collected = pool.Get(64, 64, 0, kRTFormatARGB32, 0, kRTReadWriteLinear, 1);
+    ASSERT_NE(collected, nullptr);
+    const SceneCullingParameters scene = Scene();
+    for (const bool collector : {true, false})
+    {
+        SCOPED_TRACE(collector);
+        draws.clear();
+        ForwardShadows shadows;
+        shadows.cull = data;
+        shadows.screenSpace = collector;
+        shadows.screenShadow = collected;
+        shadows.main.light = &active;
+        shadows.main.receiverBounds = receivers;
+        RenderForwardShadowMaps(shadows, scene);
+        // With the collector no map is rendered; without it the loop renders the light's own.
+        EXPECT_EQ(shadows.main.texture == collected, collector);
+        EXPECT_EQ(draws.empty(), collector);
+        ReleaseForwardShadowMaps(shadows);
+        EXPECT_EQ(pool.GetTakenCount(), 1u) << "the pre-pass's texture stays taken for it to release";
+    }
+    pool.Release(collected);
+}
+}  // namespace
