@@ -117,14 +117,19 @@ void LoadFirstLevel()
         device->BeginFrameTiming();
 }
 
-void CleanupEngineAndRuntime()
+void CleanupEngineKeepingRuntime()
 {
-    if (!IsEngineRuntimeStarted())
-        return;
     // Nothing of the player exists before phase 1 made the persistent manager.
     if (GetPersistentManager() != nullptr)
         ShutdownPlayer();
     DestroyGraphicsDevice();
+}
+
+void CleanupEngineAndRuntime()
+{
+    if (!IsEngineRuntimeStarted())
+        return;
+    CleanupEngineKeepingRuntime();
     CleanupRuntime();
 }
 

@@ -34,6 +34,9 @@ void StartEngineGraphics();
 void LoadFirstLevel();
 // The quit sequence with its clean-up, the graphics device, then the runtime (once).
 void CleanupEngineAndRuntime();
+// The quit sequence and the graphics device, the runtime left running for a later start-up in the
+// same process (in-process player tests).
+void CleanupEngineKeepingRuntime();
 // Ends the process on a failed start step; tests replace it (null restores exit).
 void SetShellExitFunction(void (*exitFunction)(int code));
 

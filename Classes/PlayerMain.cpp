@@ -8,9 +8,9 @@
 #include "Classes/EngineCalls.h"
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/PlayerOptions.h"
+#include "Classes/PlayerStart/PlayerEngineParts.h"
 #include "Classes/PngFrameWriter.h"
 #include "Classes/ShellMain.h"
-#include "Classes/ShellPartHooks.h"
 #include "Classes/UI/ZelvoView.h"
 #include "Classes/ZelvoAppController.h"
 #include "Game/Framework/GameScripts.h"
@@ -19,17 +19,9 @@
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/SDLBackend.h"
 #include "Platform/UIKit/Touch.h"
-#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Audio/AudioManager.h"
-#include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
-#include "Runtime/IMGUI/TextServices.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Player/ScriptingRuntimeInitialization.h"
 #include "Runtime/Screenshot/Screenshot.h"
-#include "ScriptApi/UI/PlayerEngineAssembly.h"
-#include "Runtime/RenderLoop/PlayerRendering.h"
-#include "Runtime/Player/BuiltinModules.h"
-#include "Runtime/UI/UICanvasModule.h"
 #include "Runtime/Textures/Procedural/ProceduralSystem.h"
 
 // Sanitizer builds: the session bus library keeps a buffer for the life of the
@@ -111,18 +103,6 @@ private:
     uint64_t m_EngineFrames = 0;
 };
 
-// The scripting side of the engine's start-up, with the engine's script classes as its assembly and
-// the game's classes as the game's.
-void InstallScriptingStart()
-{
-    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
-    SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
-    GetShellPartHooks().initializeScriptingRuntime = [](const std::string& managedFolder) {
-        const char* const noArguments[] = {""};
-        return InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, noArguments);
-    };
-}
-
 // Frames a run without a display stops after when no count was given, so that it ends.
 constexpr long kHeadlessFallbackFrames = 300;
 
@@ -170,12 +150,9 @@ int main(int argc, char** argv)
 
     if (options.gles2)
         SetRenderingAPICap(2);
-    InstallPlayerRendering();
-    AddUpperBuiltinModule(GetUICanvasEngineModule());
-    AddUpperBuiltinModule(GetAnimationEngineModule());
-    InstallTextServices();
-    InstallImmediateModeGUI();
-    InstallScriptingStart();
+    InstallPlayerEngineParts();
+    // The game's classes beside the engine's.
+    SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
     if (!PrepareShellProcess(argc, argv))
         return -1;
 

@@ -146,6 +146,9 @@ public:
     void SetRenderingPath(int path) { m_RenderingPath = path; }
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
     bool GetHDR() const { return m_HDR; }
+    // The light pre-pass clears the stencil to 0 once its lights are drawn (not saved with the scene).
+    bool GetClearStencilAfterLightingPass() const { return m_ClearStencilAfterLightingPass; }
+    void SetClearStencilAfterLightingPass(bool clear) { m_ClearStencilAfterLightingPass = clear; }
     float GetStereoSeparation() const { return m_StereoSeparation; }
     float GetStereoConvergence() const { return m_StereoConvergence; }
     const float* GetLayerCullDistances() const { return m_LayerCullDistances; }

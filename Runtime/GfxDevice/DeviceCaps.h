@@ -96,6 +96,7 @@ struct DeviceCaps
     bool fontTextureFlag;
     bool npotRenderTextureFlag;
     bool prePassCapable;
+    bool prePassDrawsDepthTexture; // the pre-pass path keeps the camera depth texture, so what it draws forward joins it
     bool intermediateFlag;
     bool meshRendererFlag;
     bool noCubeRenderTextureMipmaps;

@@ -9,10 +9,12 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
+#include "Runtime/IMGUI/GUIClipStack.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/VertexData/VertexFormat.h"
 
 namespace guitexture_detail
@@ -97,22 +99,31 @@ namespace
 {
 int32_t g_ClipMaterialOverride = 0;
 int32_t g_ClipTextMaterialOverride = 0;
+
+// The clip materials cut by the clip texture: without it bound they would sample their property's
+// default texture, whose grey halves every control's alpha.
+Material* WithClipTexture(Material* material)
+{
+    if (material != nullptr)
+        material->SetTexture(Tintforge::GetPropertyID("_GUIClipTexture"), GetGUIClipTexture());
+    return material;
+}
 }
 
 Material* GetGUIClipMaterial()
 {
     if (g_ClipMaterialOverride != 0)
-        return PPtr<Material>(g_ClipMaterialOverride).Get();
+        return WithClipTexture(PPtr<Material>(g_ClipMaterialOverride).Get());
     static int32_t s_Material = 0;
-    return GetBuiltinGUIMaterial("Internal-GUITextureClip.shader", s_Material);
+    return WithClipTexture(GetBuiltinGUIMaterial("Internal-GUITextureClip.shader", s_Material));
 }
 
 Material* GetGUIClipTextMaterial()
 {
     if (g_ClipTextMaterialOverride != 0)
-        return PPtr<Material>(g_ClipTextMaterialOverride).Get();
+        return WithClipTexture(PPtr<Material>(g_ClipTextMaterialOverride).Get());
     static int32_t s_Material = 0;
-    return GetBuiltinGUIMaterial("Internal-GUITextureClipText.shader", s_Material);
+    return WithClipTexture(GetBuiltinGUIMaterial("Internal-GUITextureClipText.shader", s_Material));
 }
 
 Material* GetGUIBlitMaterial()

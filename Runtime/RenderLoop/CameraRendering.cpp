@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCullOutput.h"
 #include "Runtime/Camera/CameraManager.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/PixelRects.h"
@@ -40,18 +41,27 @@ void SetViewport(GfxDevice& device, Camera& camera)
     }
 }
 
+// A clear ignores the viewport: a camera covering part of its target (split screen) clears only its
+// rectangle, through the scissor, and leaves the rest to the cameras drawn before it.
 void ClearCamera(GfxDevice& device, Camera& camera)
 {
-    switch (camera.GetClearFlags())
-    {
-        case Camera::kClearNothing:
-            return;
-        case Camera::kClearDepthOnly:
-            device.Clear(kClearDepth | kClearStencil, camera.GetBackgroundColor(), 1.0f, 0);
-            return;
-        default:
-            device.Clear(kClearAll, camera.GetBackgroundColor(), 1.0f, 0);
-    }
+    if (camera.GetClearFlags() == Camera::kClearNothing)
+        return;
+    int viewport[4];
+    device.GetViewport(viewport);
+    const bool scissored = device.IsScissorEnabled();
+    int scissor[4] = {0, 0, 0, 0};
+    if (scissored)
+        device.GetScissorRect(scissor);
+    device.SetScissorRect(viewport[0], viewport[1], viewport[2], viewport[3]);
+    if (camera.GetClearFlags() == Camera::kClearDepthOnly)
+        device.Clear(kClearDepth | kClearStencil, camera.GetBackgroundColor(), 1.0f, 0);
+    else
+        device.Clear(kClearAll, camera.GetBackgroundColor(), 1.0f, 0);
+    if (scissored)
+        device.SetScissorRect(scissor[0], scissor[1], scissor[2], scissor[3]);
+    else
+        device.DisableScissor();
 }
 LightCullingView MakeLightCullingView(Camera& camera)
 {
@@ -186,26 +196,47 @@ void DrawDepthTextures(GfxDevice& device, Camera& camera, const CameraCullOutput
     RenderTexture::SetActive(destination, 0, -1, 0);
     device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
-// Items drawn forward on the pre-pass path join its depth-normals texture, drawn with the camera's
-// depth-normals shader by their "RenderType" against the target's depth; the target is bound again.
-void AddToPrepassDepthNormals(Camera& camera, const RenderView& view, const LightPrepassOutput& prepass,
-                              const std::vector<RenderItem>& items, RenderTexture* target)
+// Draws the items with a depth shader by their "RenderType" into the given surfaces, then binds the
+// target, its viewport and the camera's matrices again.
+void DrawIntoPrepassTexture(Camera& camera, const RenderView& view, RenderTexture* texture, RenderSurfaceHandle color,
+                            RenderSurfaceHandle depth, const std::vector<RenderItem>& items, Shader& shader,
+                            RenderTexture* target)
 {
-    Shader* shader = GetCameraDepthNormalsTextureShader();
-    if (prepass.normals == nullptr || prepass.depthNormals == nullptr || items.empty() || shader == nullptr ||
-        (camera.GetDepthTextureMode() & Camera::kDepthTextureDepthNormals) == 0)
-        return;
     GfxDevice& device = *GetGfxDevice();
     int viewport[4];
     device.GetViewport(viewport);
-    RenderSurfaceHandle color = prepass.depthNormals->GetColorSurface(), targetColor = nullptr, depth = nullptr;
-    GetRenderTargetSurfaces(target, targetColor, depth);
-    RenderTexture* textures[1] = {prepass.depthNormals};
+    RenderTexture* textures[1] = {texture};
     RenderTexture::SetActiveSurfaces(1, &color, depth, textures, 0, -1, 0);
-    RenderItemsWithReplacementShader(view.worldToCamera, items, *shader, "RenderType");
+    RenderItemsWithReplacementShader(view.worldToCamera, items, shader, "RenderType");
     RenderTexture::SetActive(target, 0, -1, 0);
     device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     SetCameraMatrices(device, camera);
+}
+
+// Items drawn forward on the pre-pass path join its depth textures. The transparent items join the
+// depth texture where the device has the pre-pass keep it: alone when the pre-pass drew depth of its
+// own, else its colour against the target's depth. Both stages join the depth-normals texture.
+void UpdatePrepassDepthTextures(Camera& camera, const RenderView& view, const LightPrepassOutput& prepass,
+                                const std::vector<RenderItem>& items, RenderTexture* target, bool opaqueStage)
+{
+    if (prepass.normals == nullptr || items.empty())
+        return;
+    RenderSurfaceHandle targetColor = nullptr, targetDepth = nullptr;
+    GetRenderTargetSurfaces(target, targetColor, targetDepth);
+    Shader* depthShader = GetCameraDepthTextureShader();
+    if (GetDeviceCaps().prePassDrawsDepthTexture && !opaqueStage && depthShader != nullptr &&
+        (camera.GetDepthTextureMode() & Camera::kDepthTextureDepth) != 0)
+    {
+        const bool drewDepth = prepass.depth != nullptr;
+        RenderTexture* depthTexture = drewDepth ? prepass.depth : prepass.normals;
+        DrawIntoPrepassTexture(camera, view, depthTexture, depthTexture->GetColorSurface(),
+                               drewDepth ? depthTexture->GetDepthSurface() : targetDepth, items, *depthShader, target);
+    }
+    Shader* normalsShader = GetCameraDepthNormalsTextureShader();
+    if (prepass.depthNormals != nullptr && normalsShader != nullptr &&
+        (camera.GetDepthTextureMode() & Camera::kDepthTextureDepthNormals) != 0)
+        DrawIntoPrepassTexture(camera, view, prepass.depthNormals, prepass.depthNormals->GetColorSurface(), targetDepth,
+                               items, *normalsShader, target);
 }
 
 // The opaque items the pre-pass can draw, then its leftovers and the transparent items forward.
@@ -233,12 +264,12 @@ void RenderPrepassScene(Camera& camera, const RenderView& view, const CameraCull
     if (!leftovers.empty())
     {
         RenderForwardItems(prepassView, output, leftovers, none);
-        AddToPrepassDepthNormals(camera, view, prepass, leftovers, target);
+        UpdatePrepassDepthTextures(camera, view, prepass, leftovers, target, true);
     }
     ReleaseForwardShadowMaps(shadows);
     RenderForwardItems(view, output, none, transparent, AfterOpaqueItems, &run);
-    AddToPrepassDepthNormals(camera, view, prepass, transparent,
-                             run.filters->GetLastTarget() != nullptr ? run.filters->GetLastTarget() : target);
+    UpdatePrepassDepthTextures(camera, view, prepass, transparent,
+                               run.filters->GetLastTarget() != nullptr ? run.filters->GetLastTarget() : target, false);
 }
 }  // namespace camerarendering_detail
 

@@ -641,6 +641,8 @@ void RenderLightPrepass(Camera& camera, RenderTexture* target, const RenderView&
     }
     textures.lightBuffer = RenderLightBuffer(input, lights, &textures.mainShadow);
     Tintforge::SetPassStencilSwitch(true);
+    if (camera.GetClearStencilAfterLightingPass())
+        device->Clear(kClearStencil, ColorRGBA(0, 0, 0, 0), 1.0f, 0);
 
     RenderPrepassFinal(run, opaque, textures.lightBuffer, input.hdr);
     if (camera.GetDepthTextureMode() & Camera::kDepthTextureDepthNormals)

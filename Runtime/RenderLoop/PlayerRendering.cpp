@@ -147,10 +147,8 @@ void PlayerRendering::WaitForProceduralMaterials(LoadProgress* progress)
         queue->WaitForBatch(progress);
 }
 
-void InstallPlayerRendering()
+void RegisterPlayerRenderingClasses()
 {
-    static PlayerRendering rendering;
-    static CameraScreenshotRenderer screenshots;
     RegisterCameraClasses();
     RegisterMeshClasses();
     RegisterMeshRendererClass();
@@ -158,16 +156,23 @@ void InstallPlayerRendering()
     RegisterSpriteRendererClass();
     RegisterFlareLayerClass();
     RegisterHaloManagerClass();
+    RegisterTextureClasses();
+    RegisterShaderAndMaterialClasses();
+    RegisterProceduralClasses();
+    RegisterRenderSettingsClass();
+}
+
+void InstallPlayerRendering()
+{
+    static PlayerRendering rendering;
+    static CameraScreenshotRenderer screenshots;
+    RegisterPlayerRenderingClasses();
     // Scripts reach meshes, renderers and the render settings before the classes initialise, and the
     // start-up check wants every call.
     RegisterMeshInternalCalls();
     RegisterRendererInternalCalls();
     RegisterSpriteRendererInternalCalls();
     RegisterRenderSettingsInternalCalls();
-    RegisterTextureClasses();
-    RegisterShaderAndMaterialClasses();
-    RegisterProceduralClasses();
-    RegisterRenderSettingsClass();
     InstallTextureSystem();
     StartProceduralGeneration();
     InstallShaderRuntimeHooks();

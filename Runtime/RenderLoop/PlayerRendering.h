@@ -40,3 +40,6 @@ public:
 // queue, installs the texture system, the shader runtime's hooks, the camera render step, the rendering services and the screenshot renderer
 // that shifts the cameras.
 void InstallPlayerRendering();
+// The class-list part of it alone. The classes' clean-up at shut-down empties the list, so a second
+// start of the engine in one process (in-process player tests) puts them back with this first.
+void RegisterPlayerRenderingClasses();

@@ -8,9 +8,13 @@
 #include "ScriptApi/Core/EngineAttributes.h"
 #include "ScriptApi/Core/FormerlySerializedAsAttribute.h"
 #include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/IMGUI/Event.h"
 #include "ScriptApi/IMGUI/Input.h"
 #include "ScriptApi/IMGUI/TouchScreenKeyboard.h"
 #include "ScriptApi/Platform/Application.h"
+#include "ScriptApi/Rendering/CanvasRenderer.h"
+#include "ScriptApi/Rendering/TextGenerator.h"
+#include "ScriptApi/UI/CanvasUpdateRegistry.h"
 #include "ScriptApi/UI/EventSystem.h"
 #include "ScriptApi/UI/PointerEventData.h"
 #include "ScriptApi/UI/Text.h"
@@ -41,8 +45,13 @@ MANAGED_REGISTER(ZelvoEngine::UI::InputFieldValueChangeEvent, ZelvoEngine::kEngi
 MANAGED_REGISTER(ZelvoEngine::UI::InputField, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "InputField")
 {
     using ZelvoEngine::SerializeField;
+    builder.template Implements<ZelvoEngine::UI::IUpdateSelectedHandler>();
+    builder.template Implements<ZelvoEngine::UI::IBeginDragHandler>();
+    builder.template Implements<ZelvoEngine::UI::IDragHandler>();
+    builder.template Implements<ZelvoEngine::UI::IEndDragHandler>();
     builder.template Implements<ZelvoEngine::UI::IPointerClickHandler>();
     builder.template Implements<ZelvoEngine::UI::ISubmitHandler>();
+    builder.template Implements<ZelvoEngine::UI::ICanvasElement>();
     builder.Attribute(managed::New<ZelvoEngine::ComponentMenuPathAttribute>(managed::String::FromUtf8("UI/Input Field"), 31));
     Formerly(MANAGED_FIELD(m_TextComponent).Private().Attribute(managed::New<SerializeField>()), {"text"});
     MANAGED_FIELD(m_Placeholder).Private().Attribute(managed::New<SerializeField>());
@@ -67,6 +76,24 @@ MANAGED_REGISTER(ZelvoEngine::UI::InputField, ZelvoEngine::kEngineImage, "ZelvoE
     MANAGED_FIELD(m_TextAtActivation).Private();
     MANAGED_FIELD(m_WasCanceled).Private();
     MANAGED_FIELD(m_FocusTransitionDone).Private();
+    MANAGED_FIELD(m_ProcessingEvent).Private();
+    MANAGED_FIELD(m_DrawStart).Private();
+    MANAGED_FIELD(m_DrawEnd).Private();
+    MANAGED_FIELD(m_InputTextGenerator).Private();
+    MANAGED_FIELD(m_PreventFontCallback).Private();
+    MANAGED_FIELD(m_CaretRectTransform).Private();
+    MANAGED_FIELD(m_CaretRenderer).Private();
+    MANAGED_FIELD(m_VertexList).Private();
+    MANAGED_NATIVE_FIELD(m_CursorVerts);
+    MANAGED_FIELD(m_CursorVertsMade).Private();
+    MANAGED_FIELD(m_CaretVisible).Private();
+    MANAGED_FIELD(m_BlinkCoroutine).Private();
+    MANAGED_FIELD(m_BlinkStartTime).Private();
+    MANAGED_FIELD(m_DragActive).Private();
+    MANAGED_FIELD(m_DragOutside).Private();
+    MANAGED_FIELD(m_DragCoroutine).Private();
+    MANAGED_FIELD(m_OnTextVerticesDirty).Private();
+    MANAGED_FIELD(m_OnTextVerticesDirtyLabel).Private();
     MANAGED_METHOD(get_text);
     MANAGED_METHOD(set_text);
     MANAGED_METHOD(get_isFocused);
@@ -112,6 +139,21 @@ MANAGED_REGISTER(ZelvoEngine::UI::InputField, ZelvoEngine::kEngineImage, "ZelvoE
     MANAGED_METHOD(ActivateInputField);
     MANAGED_METHOD(DeactivateInputField);
     MANAGED_METHOD(Validate).Private();
+    MANAGED_METHOD_OVERLOAD(Append, void (Self::*)(managed::Ref<managed::String>)).Virtual();
+    MANAGED_METHOD_OVERLOAD(Append, void (Self::*)(char16_t)).Virtual();
+    MANAGED_METHOD(KeyPressed).Private();
+    MANAGED_METHOD(ProcessEvent);
+    MANAGED_METHOD(MoveTextStart);
+    MANAGED_METHOD(MoveTextEnd);
+    MANAGED_METHOD(UpdateLabel).Private();
+    MANAGED_METHOD(OnUpdateSelected).Virtual();
+    MANAGED_METHOD(OnPointerDown).Virtual();
+    MANAGED_METHOD(OnBeginDrag).Virtual();
+    MANAGED_METHOD(OnDrag).Virtual();
+    MANAGED_METHOD(OnEndDrag).Virtual();
+    MANAGED_METHOD(Rebuild).Virtual();
+    MANAGED_METHOD(get_transform).Virtual();
+    MANAGED_METHOD(IsDestroyed).Virtual();
     MANAGED_METHOD(OnSelect).Virtual();
     MANAGED_METHOD(OnDeselect).Virtual();
     MANAGED_METHOD(OnPointerClick).Virtual();
@@ -161,7 +203,7 @@ bool IsAsciiLetterOrDigit(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >=
 
 InputField::InputField()
     : m_OnEditEnd(managed::New<SubmitEvent>()), m_OnValueChange(managed::New<ValueChangeEvent>()), m_Text(Str(u"")),
-      m_TextAtActivation(Str(u""))
+      m_TextAtActivation(Str(u"")), m_ProcessingEvent(managed::New<Event>())
 {
 }
 
@@ -206,6 +248,7 @@ void InputField::set_text(managed::Ref<managed::String> value)
     if (m_CaretPos > length)
         m_CaretPos = m_SelectPos = length;
     SendValueChange();
+    UpdateLabel();
 }
 
 void InputField::SendValueChange()
@@ -410,6 +453,8 @@ void InputField::ActivateNow()
     m_AllowInput = true;
     m_TextAtActivation = get_text();
     m_WasCanceled = false;
+    SetCaretVisible();
+    UpdateLabel();
 }
 
 void InputField::DeactivateInputField()
@@ -432,6 +477,8 @@ void InputField::DeactivateInputField()
             m_OnEditEnd->Invoke(m_Text);
         Input::set_imeCompositionMode(0);
     }
+    // The caret is drawn only while focused: the rebuild clears it.
+    MarkGeometryAsDirty();
 }
 
 void InputField::LateUpdate()
@@ -451,6 +498,7 @@ void InputField::LateUpdate()
 
 void InputField::PullKeyboardText()
 {
+    AssignPositioningIfNeeded();
     if (!s_Keyboard.IsAlive() || !s_Keyboard->get_active())
     {
         if (s_Keyboard.IsAlive() && s_Keyboard->get_wasCanceled())
@@ -487,6 +535,7 @@ void InputField::PullKeyboardText()
         if (!Same(m_Text, typed))
             s_Keyboard->set_text(m_Text);
         SendValueChange();
+        UpdateLabel();
     }
     if (s_Keyboard.IsAlive() && s_Keyboard->get_done())
     {
@@ -534,11 +583,25 @@ void InputField::OnEnable()
     Selectable::OnEnable();
     if (!m_Text.IsAlive())
         m_Text = Str(u"");
+    m_DrawStart = 0;
+    m_DrawEnd = m_Text->get_Length();
+    if (m_TextComponent.IsAlive())
+    {
+        RegisterTextCallbacks();
+        UpdateLabel();
+    }
 }
 
 void InputField::OnDisable()
 {
+    // The engine stops the coroutines of a disabled behaviour.
+    m_BlinkCoroutine = nullptr;
+    m_DragCoroutine = nullptr;
     DeactivateInputField();
+    UnregisterTextCallbacks();
+    CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(managed::Ref<ICanvasElement>(this));
+    if (m_CaretRenderer.IsAlive())
+        m_CaretRenderer->SetVertices(managed::Ref<managed::Array<UIVertex>>(), 0);
     Selectable::OnDisable();
 }
 }  // namespace ZelvoEngine::UI

@@ -2,13 +2,21 @@
 // ZelvoEngine.UI.InputField: a selectable that takes one or several lines of text. Its text shows in a
 // separate Text component; while it is focused on a platform with an on-screen keyboard, the keyboard's
 // text is pulled once a frame and checked character by character by the field's content type.
+// Elsewhere it edits in place from the key events of the GUI event queue (InputFieldEditing.cpp). The
+// label's visible window, the caret and selection quads, blinking and the pointer are in
+// InputFieldDisplay.cpp.
 #include "Platform/Managed/Delegate.h"
+#include "Platform/Managed/Enumerator.h"
+#include "Platform/Managed/List.h"
 #include "ScriptApi/Events/ScriptEvent.h"
+#include "ScriptApi/IMGUI/Event.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/UI/Selectable.h"
 
 namespace ZelvoEngine
 {
+class Coroutine;
+class TextGenerator;
 class TouchScreenKeyboard;
 }
 
@@ -28,7 +36,14 @@ class InputFieldValueChangeEvent final : public ScriptEvent<managed::Ref<managed
     MANAGED_CLASS(InputFieldValueChangeEvent, ScriptEvent<managed::Ref<managed::String>>)
 };
 
-class InputField : public Selectable, public IPointerClickHandler, public ISubmitHandler
+class InputField : public Selectable,
+                   public IUpdateSelectedHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IPointerClickHandler,
+                   public ISubmitHandler,
+                   public ICanvasElement
 {
     MANAGED_CLASS(InputField, Selectable)
 public:
@@ -85,7 +100,8 @@ public:
     void set_text(managed::Ref<managed::String> value);
     bool get_isFocused() const { return m_AllowInput; }
     float get_caretBlinkRate() const { return m_CaretBlinkRate; }
-    void set_caretBlinkRate(float value) { m_CaretBlinkRate = value; }
+    // A new rate restarts the blinking of a focused field.
+    void set_caretBlinkRate(float value);
     managed::Ref<Text> get_textComponent() const { return m_TextComponent; }
     void set_textComponent(managed::Ref<Text> value) { m_TextComponent = std::move(value); }
     managed::Ref<Graphic> get_placeholder() const { return m_Placeholder; }
@@ -137,6 +153,33 @@ public:
     // The character check of the validation modes; 0 refuses c.
     char16_t Validate(managed::Ref<managed::String> text, int32_t pos, char16_t c);
 
+    // In-place editing. Typed and pasted text does nothing while the platform edits through its
+    // on-screen keyboard.
+    virtual void Append(managed::Ref<managed::String> input);
+    virtual void Append(char16_t input);
+    EditResult KeyPressed(managed::Ref<Event> evt);
+    void ProcessEvent(managed::Ref<Event> e) { KeyPressed(std::move(e)); }
+    void MoveTextStart(bool shift);
+    void MoveTextEnd(bool shift);
+
+    // Hands the label its text: composition string, password mask and the window that holds the caret.
+    void UpdateLabel();
+    int32_t get_drawStart() const { return m_DrawStart; }
+    int32_t get_drawEnd() const { return m_DrawEnd; }
+    bool get_caretVisible() const { return m_CaretVisible; }
+    managed::Ref<CanvasRenderer> get_caretRenderer() const { return m_CaretRenderer; }
+    managed::Ref<TextGenerator> get_inputTextGenerator();
+
+    void OnUpdateSelected(managed::Ref<BaseEventData> eventData) override;
+    void OnPointerDown(managed::Ref<PointerEventData> eventData) override;
+    void OnBeginDrag(managed::Ref<PointerEventData> eventData) override;
+    void OnDrag(managed::Ref<PointerEventData> eventData) override;
+    void OnEndDrag(managed::Ref<PointerEventData> eventData) override;
+    // Only the late pre-render stage draws the caret and selection.
+    void Rebuild(CanvasUpdate update) override;
+    managed::Ref<Transform> get_transform() override { return Component::get_transform(); }
+    bool IsDestroyed() override { return UIBehaviour::IsDestroyed(); }
+
     void OnSelect(managed::Ref<BaseEventData> eventData) override;
     void OnDeselect(managed::Ref<BaseEventData> eventData) override;
     void OnPointerClick(managed::Ref<PointerEventData> eventData) override;
@@ -181,6 +224,56 @@ private:
     void PullKeyboardText();
     void SendValueChange();
 
+    // Editing (InputFieldEditing.cpp).
+    int32_t TextLength();
+    int32_t CaretPositionInternal() { return m_CaretPos + CompositionLength(); }
+    int32_t SelectPositionInternal() { return m_SelectPos + CompositionLength(); }
+    bool HasSelection() { return CaretPositionInternal() != SelectPositionInternal(); }
+    bool InPlaceEditing() { return !OnScreenKeyboardSupported(); }
+    void Insert(char16_t c);
+    void DeleteSelection();
+    void DeleteBackwards();
+    void DeleteForwards();
+    managed::Ref<managed::String> SelectedText();
+    void CopyToClipboard(managed::Ref<managed::String> text);
+    managed::Ref<managed::String> ClipboardText();
+    void MoveLeft(bool shift, bool ctrl);
+    void MoveRight(bool shift, bool ctrl);
+    void MoveUp(bool shift);
+    void MoveDown(bool shift);
+    void MoveCaretTo(int32_t position, bool shift);
+    int32_t FindPreviousWordBegin();
+    int32_t FindNextWordBegin();
+    int32_t LineOf(int32_t charIndex);
+    int32_t LineStart(int32_t line);
+    int32_t LineEnd(int32_t line);
+    int32_t LineUpCharacterPosition(int32_t originalPos, bool goToFirstChar);
+    int32_t LineDownCharacterPosition(int32_t originalPos, bool goToLastChar);
+    bool IsValidCharacter(char16_t c);
+
+    // Display (InputFieldDisplay.cpp).
+    void MarkGeometryAsDirty();
+    void SetDrawRangeToContainCaretPosition(int32_t caretPos);
+    void SetSingleLineDrawRange(int32_t caretPos);
+    void SetMultiLineDrawRange(int32_t caretPos);
+    void UpdateGeometry();
+    void GenerateCursor(Vector2 roundingOffset);
+    void GenerateHighlight(Vector2 roundingOffset);
+    Vector2 PixelSnapOffset();
+    float CaretLineHeight();
+    void CreateCaretObject();
+    void AssignPositioningIfNeeded();
+    void SetCaretVisible();
+    void SetCaretActive();
+    static managed::IEnumerator CaretBlink(managed::Ref<InputField> field);
+    bool MayDrag(const managed::Ref<PointerEventData>& eventData);
+    Vector2 ScreenToLocal(Vector2 screen);
+    int32_t CharacterIndexAt(Vector2 localPoint);
+    int32_t CharacterIndexInLine(int32_t line, Vector2 localPoint);
+    static managed::IEnumerator MouseDragOutsideRect(managed::Ref<InputField> field, managed::Ref<PointerEventData> eventData);
+    void RegisterTextCallbacks();
+    void UnregisterTextCallbacks();
+
     int32_t m_CaretPos = 0;
     int32_t m_SelectPos = 0;
     bool m_AllowInput = false;
@@ -188,6 +281,26 @@ private:
     managed::Ref<managed::String> m_TextAtActivation;
     bool m_WasCanceled = false;
     bool m_FocusTransitionDone = false;
+    // Reused for every key event taken from the queue.
+    managed::Ref<Event> m_ProcessingEvent;
+
+    int32_t m_DrawStart = 0;
+    int32_t m_DrawEnd = 0;
+    managed::Ref<TextGenerator> m_InputTextGenerator;
+    bool m_PreventFontCallback = false;
+    managed::Ref<RectTransform> m_CaretRectTransform;
+    managed::Ref<CanvasRenderer> m_CaretRenderer;
+    managed::Ref<managed::List<UIVertex>> m_VertexList;
+    UIVertex m_CursorVerts[4]{};
+    bool m_CursorVertsMade = false;
+    bool m_CaretVisible = false;
+    managed::Ref<Coroutine> m_BlinkCoroutine;
+    float m_BlinkStartTime = 0;
+    bool m_DragActive = false;
+    bool m_DragOutside = false;
+    managed::Ref<Coroutine> m_DragCoroutine;
+    managed::Ref<Graphic::DirtyCallback> m_OnTextVerticesDirty;
+    managed::Ref<Graphic::DirtyCallback> m_OnTextVerticesDirtyLabel;
 };
 MANAGED_ENUM_DECL(InputField::ContentType)
 MANAGED_ENUM_DECL(InputField::InputType)

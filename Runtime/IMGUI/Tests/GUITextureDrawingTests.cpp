@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/IMGUI/GUIClipStack.h"
 #include "Runtime/IMGUI/GUITextureDrawing.h"
 #include "Runtime/IMGUI/Tests/TextTestEnvironment.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -121,5 +122,29 @@ TEST_F(GUITextureDrawTest, PaddedNonPowerOfTwoTexturesDrawWithTheCoveredShare)
     DrawGUITexture(Rectf(0, 0, 32, 32), square, Rectf(0, 0, 1, 1), GUITextureBorders(), kTint, material);
     EXPECT_EQ(material->GetTextureScale(Tintforge::GetPropertyID("_MainTex")), Vector2f(1, 1));
     DestroySingleObject(material);
+}
+}  // namespace texttest
+
+namespace texttest
+{
+// The clip materials cut by the clip texture, whichever material stands for them: a material with
+// its property's default texture would draw every control at half alpha.
+TEST_F(GUITextureDrawTest, TheClipMaterialsCarryTheClipTexture)
+{
+    shader = static_cast<Shader*>(Object::CreateByClassID(kShaderClassID, 0, kMemShader, kCreateObjectDefault));
+    shader->SetScript("Shader \"Test/GUI Clip\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} "
+                      "_GUIClipTexture (\"Clip\", 2D) = \"\" {} } SubShader { Pass { Lighting Off } } }");
+    Material* clip = Material::CreateMaterial(*shader, 0);
+    Material* clipText = Material::CreateMaterial(*shader, 0);
+    OverrideGUIClipMaterials(clip, clipText);
+    const FastPropertyName clipTexture = Tintforge::GetPropertyID("_GUIClipTexture");
+    EXPECT_EQ(GetGUIClipMaterial(), clip);
+    EXPECT_EQ(GetGUIClipTextMaterial(), clipText);
+    ASSERT_NE(GetGUIClipTexture(), nullptr);
+    EXPECT_EQ(clip->GetTexture(clipTexture), GetGUIClipTexture());
+    EXPECT_EQ(clipText->GetTexture(clipTexture), GetGUIClipTexture());
+    OverrideGUIClipMaterials(nullptr, nullptr);
+    DestroySingleObject(clipText);
+    DestroySingleObject(clip);
 }
 }  // namespace texttest

@@ -3,6 +3,7 @@
 // and forward passes with their targets and stencil states, and the lights'
 // order and stencil masks in the lighting pass.
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Camera/SceneNode.h"
@@ -78,6 +79,26 @@ protected:
     {
         const Tintforge::TexEnv* env = Tintforge::GetGlobalProperties().GetTexEnv(Tintforge::GetPropertyID(name));
         return env != nullptr ? env->GetAttachedTexture() : nullptr;
+    }
+
+    // A material drawn by the pre-pass: red 0.2 in the base pass, 0.3 in the final pass.
+    Material* MakePrepassMaterial()
+    {
+        return MakeMaterialWithPasses(
+            2000, " Pass { Tags { \"LightMode\" = \"PrePassBase\" } Lighting Off Color (0.2, 0, 0, 1) }"
+                  " Pass { Tags { \"LightMode\" = \"PrePassFinal\" } Lighting Off Color (0.3, 0, 0, 1) }");
+    }
+
+    // The whole pre-pass without lights into the back buffer, recorded afresh; its textures go back.
+    void RecordPrepassWithoutLights(const RenderView& view)
+    {
+        chunks.calls.clear();
+        std::vector<RenderItem> opaque, transparent, leftovers;
+        BuildRenderItems(view, output, opaque, transparent);
+        LightPrepassOutput result;
+        RenderLightPrepass(*camera, nullptr, view, opaque, leftovers, nullptr, result);
+        RenderTexture::SetActive(nullptr, 0, -1, 0);
+        ReleaseLightPrepassTextures(result);
     }
 
     PrepassLightingInput LightingInput(const LayerStencilMap& layers)
@@ -358,27 +379,18 @@ namespace
 {
 TEST_F(LightPrepassTest, ACameraThatClearsNothingKeepsDepthAndStencilFromBefore)
 {
-    Material* prepass = MakeMaterialWithPasses(
-        2000, " Pass { Tags { \"LightMode\" = \"PrePassBase\" } Lighting Off Color (0.2, 0, 0, 1) }"
-              " Pass { Tags { \"LightMode\" = \"PrePassFinal\" } Lighting Off Color (0.3, 0, 0, 1) }");
     TestRenderer lit(1, draws);
-    lit.materials = {prepass->GetInstanceID()};
+    lit.materials = {MakePrepassMaterial()->GetInstanceID()};
     AddEntry(lit, Vector3f(0, 0, 4));
     const RenderView view = GetRenderView(*camera);
     for (const uint32_t clearFlags : {uint32_t(Camera::kClearNothing), uint32_t(Camera::kClearSolidColor)})
     {
         camera->SetClearFlags(clearFlags);
-        chunks.calls.clear();
-        std::vector<RenderItem> opaque, transparent, leftovers;
-        BuildRenderItems(view, output, opaque, transparent);
-        LightPrepassOutput result;
-        RenderLightPrepass(*camera, nullptr, view, opaque, leftovers, nullptr, result);
+        RecordPrepassWithoutLights(view);
         int depthClears = 0;
         for (const auto& clear : chunks.CallsNamed("Clear"))
             depthClears += (clear.ints[0] & (kClearDepth | kClearStencil)) != 0;
         EXPECT_EQ(depthClears, clearFlags == Camera::kClearNothing ? 0 : 1) << "clear flags " << clearFlags;
-        RenderTexture::SetActive(nullptr, 0, -1, 0);
-        ReleaseLightPrepassTextures(result);
     }
 }
 }  // namespace
@@ -590,5 +602,120 @@ TEST_F(LightPrepassTest, TheLeftoversJoinTheDepthNormalsTextureAfterTheyAreDrawn
         // Forward, then with the depth-normals shader when the camera asks for the texture.
         EXPECT_EQ(draws.size(), mode == 0 ? 1u : 2u);
     }
+}
+}  // namespace
+
+namespace
+{
+TEST_F(LightPrepassTest, TheStencilIsClearedRightAfterTheLightBufferOnlyWhenTheCameraAsks)
+{
+    TestRenderer lit(1, draws);
+    lit.materials = {MakePrepassMaterial()->GetInstanceID()};
+    AddEntry(lit, Vector3f(0, 0, 4));
+    const RenderView view = GetRenderView(*camera);
+    EXPECT_FALSE(camera->GetClearStencilAfterLightingPass());
+    struct Clear
+    {
+        int flags;
+        ColorRGBA color;
+        float depth;
+        int stencil;
+    };
+    std::vector<Clear> clears[2];
+    for (const bool clearStencil : {false, true})
+    {
+        camera->SetClearStencilAfterLightingPass(clearStencil);
+        RecordPrepassWithoutLights(view);
+        for (const auto& call : chunks.CallsNamed("Clear"))
+            clears[clearStencil].push_back(Clear{call.ints[0], call.color, call.value, call.ints[1]});
+    }
+    // Without lights the light buffer is a white clear; the stencil clear comes right after it and is
+    // the only difference.
+    const auto isLightBuffer = [](const Clear& c) { return c.flags == kClearColor && c.color == ColorRGBA(1, 1, 1, 1); };
+    const auto lightBuffer = std::find_if(clears[0].begin(), clears[0].end(), isLightBuffer);
+    ASSERT_NE(lightBuffer, clears[0].end());
+    const size_t at = size_t(lightBuffer - clears[0].begin()) + 1;
+    ASSERT_EQ(clears[1].size(), clears[0].size() + 1);
+    for (size_t i = 0; i < clears[0].size(); ++i)
+        EXPECT_EQ(clears[0][i].flags, clears[1][i < at ? i : i + 1].flags) << i;
+    EXPECT_EQ(clears[1][at].flags, kClearStencil);
+    EXPECT_EQ(clears[1][at].depth, 1.0f);
+    EXPECT_EQ(clears[1][at].stencil, 0);
+    for (const Clear& clear : clears[0])
+        EXPECT_NE(clear.flags, kClearStencil);
+}
+
+TEST_F(LightPrepassTest, TransparentItemsJoinTheDepthTextureOnlyWhereThePrepassKeepsIt)
+{
+    GetDeviceCaps().hasStencilWithDepthTexture = true;
+    const char* opaqueForward = "SubShader { Tags { \"RenderType\" = \"Opaque\" }"
+                                " Pass { Tags { \"LightMode\" = \"ForwardBase\" } Lighting Off Color (0.1, 0, 0, 1) } }";
+    Material* leftoverMaterial = MakeMaterialFromText(2000, opaqueForward);
+    Material* glassMaterial = MakeMaterialFromText(3000, opaqueForward);
+    TestRenderer leftover(2, draws), glass(3, draws);
+    leftover.materials = {leftoverMaterial->GetInstanceID()};
+    glass.materials = {glassMaterial->GetInstanceID()};
+    camera->SetRenderingPath(kRenderPathPrePass);
+    CameraCullOutput culled;
+    camera->Cull(culled);
+    output.sceneCullParameters = culled.sceneCullParameters;
+    AddEntry(glass, Vector3f(0, 0, 2));
+    AddEntry(leftover, Vector3f(0, 0, 3));
+    struct Case
+    {
+        bool prepassKeepsDepth;
+        uint32_t mode;
+    };
+    const Case cases[] = {
+        {false, Camera::kDepthTextureDepth},
+        {true, 0u},
+        {true, Camera::kDepthTextureDepth},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.prepassKeepsDepth << " mode " << c.mode);
+        GetDeviceCaps().prePassDrawsDepthTexture = c.prepassKeepsDepth;
+        camera->SetDepthTextureMode(c.mode);
+        draws.clear();
+        chunks.calls.clear();
+        RenderCamera(*camera, output, 0);
+        const bool depth = c.mode != 0;
+        int leftoverDraws = 0, glassDraws = 0;
+        for (const auto& draw : draws)
+        {
+            leftoverDraws += draw.renderer == 2;
+            glassDraws += draw.renderer == 3;
+        }
+        // The leftovers' depth is the pre-pass's own; only the transparent stage is added here.
+        EXPECT_EQ(leftoverDraws, depth ? 2 : 1);
+        EXPECT_EQ(glassDraws, c.prepassKeepsDepth && depth ? 2 : 1);
+        // Into the normals texture's colour against the target's depth: the base pass, the leftovers'
+        // depth and the transparent items' depth.
+        auto* normals = dynamic_cast<RenderTexture*>(GlobalTexture("_CameraNormalsTexture"));
+        ASSERT_NE(normals, nullptr);
+        int normalsBinds = 0;
+        for (const auto& call : chunks.CallsNamed("SetRenderTargets"))
+            normalsBinds += call.pointers[0] == normals->GetColorSurface() &&
+                            call.pointers[1] == chunks.GetBackBufferDepthSurface();
+        EXPECT_EQ(normalsBinds, 1 + int(depth) + int(c.prepassKeepsDepth && depth));
+    }
+
+    // Where the pre-pass drew a depth texture of its own, the transparent items go into it alone.
+    chunks.SetRenderer(kGfxRendererOpenGLES20);
+    camera->SetDepthTextureMode(Camera::kDepthTextureDepth);
+    int depthBinds[2] = {};
+    for (const bool keeps : {false, true})
+    {
+        GetDeviceCaps().prePassDrawsDepthTexture = keeps;
+        chunks.calls.clear();
+        RenderCamera(*camera, output, 0);
+        auto* depthTexture = dynamic_cast<RenderTexture*>(GlobalTexture("_CameraDepthTexture"));
+        ASSERT_NE(depthTexture, nullptr);
+        for (const auto& call : chunks.CallsNamed("SetRenderTargets"))
+            depthBinds[keeps] += call.pointers[0] == depthTexture->GetColorSurface() &&
+                                 call.pointers[1] == depthTexture->GetDepthSurface();
+    }
+    EXPECT_GT(depthBinds[0], 0);
+    EXPECT_EQ(depthBinds[1], depthBinds[0] + 1);
 }
 }  // namespace

@@ -1,12 +1,19 @@
 // Input fields on a canvas with a box-glyph font and a scripted on-screen keyboard: the content type
 // rules, the character checks of each validation mode, activation, the keyboard's text pulled and
-// checked character by character, and a cancelled keyboard restoring the text of the activation.
+// checked character by character, a cancelled keyboard restoring the text of the activation; with
+// the keyboard turned off, editing in place from queued key events; the label's window, mask and
+// placeholder, and the caret and selection quads.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "Runtime/IMGUI/Font.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/ProcessState/CopyBuffer.h"
+#include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/Utilities/GUIEventQueue.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "ScriptApi/Events/EventAction.h"
@@ -75,13 +82,18 @@ protected:
         SetKeyboardShell(nullptr);
     }
     // A field whose text component has a font, its events recorded as "change:<text>" and "end:<text>".
-    Ref<InputField> MakeField(bool withFont = true)
+    // Its label is `width` wide and `height` high; each glyph is a box 10 units wide and 8 high, and
+    // a line is 10 high.
+    Ref<InputField> MakeField(bool withFont = true, float width = 200, float height = 30)
     {
         Ref<InputField> field = Add<InputField>(MakeRect("field", m_Canvas));
-        Ref<Text> text = MakeGraphicOf<Text>("label", m_Canvas, Vector2(0, 0), Vector2(200, 30));
+        Ref<Text> text = MakeGraphicOf<Text>("label", m_Canvas, Vector2(0, 0), Vector2(width, height));
+        text->set_alignment(ZelvoEngine::TextAnchor::UpperLeft);
+        text->set_fontSize(10);
         if (withFont)
         {
             ::Font* font = MakeBoxGlyphFont(128, 10, 8, 10);
+            font->SetFontSize(10);
             m_Fonts.push_back(font->GetInstanceID());
             text->set_font(managed::As<ZelvoEngine::Font>(Ref<managed::Object>(ObjectToScriptingWrapper(font))));
         }
@@ -346,6 +358,358 @@ TEST_F(InputFieldTest, PositionsAreClampedToTheText)
     field->set_text(Str("a"));
     EXPECT_EQ(field->get_selectionAnchorPosition(), 1);
     EXPECT_EQ(field->get_selectionFocusPosition(), 1);
+}
+
+// Editing in place: the field is focused with the on-screen keyboard turned off, and key events go
+// through the GUI event queue to the update-selected handler.
+class InPlaceEditingTest : public InputFieldTest
+{
+protected:
+    void SetUp() override
+    {
+        InputFieldTest::SetUp();
+        InputField::s_OnScreenKeyboardTurnedOff = true;
+        GetGUIEventQueue().Clear();
+        SetCopyBuffer("");
+    }
+    void TearDown() override
+    {
+        GetGUIEventQueue().Clear();
+        SetCopyBuffer("");
+        if (m_Input != nullptr)
+        {
+            SetManagerInContext(ManagerContext::kInputManager, nullptr);
+            DestroySingleObject(m_Input);
+        }
+        InputFieldTest::TearDown();
+    }
+    // A focused field holding the text, with all of it selected.
+    Ref<InputField> Focused(const char* text, LineType line = LineType::SingleLine, float width = 200, float height = 30)
+    {
+        Ref<InputField> field = MakeField(true, width, height);
+        field->set_lineType(line);
+        field->set_text(Str(text));
+        Activate(field);
+        m_Events.clear();
+        return field;
+    }
+    static void Queue(int32_t keyCode, char16_t character = 0, int32_t modifiers = 0)
+    {
+        InputEvent event;
+        event.SetType(4);
+        event.keyCode = static_cast<uint16_t>(keyCode);
+        event.character = character;
+        event.modifiers = modifiers;
+        GetGUIEventQueue().QueueEvent(event);
+    }
+    static void Type(const char* characters)
+    {
+        for (const char* c = characters; *c != 0; ++c)
+            Queue(0, static_cast<char16_t>(*c));
+    }
+    void Send(const Ref<InputField>& field) { field->OnUpdateSelected(managed::New<ZelvoEngine::UI::BaseEventData>(m_System)); }
+    void Compose(const char* text)
+    {
+        if (m_Input == nullptr)
+        {
+            m_Input = static_cast<::InputManager*>(CreateManagerFromCode(kInputManagerClassID));
+            SetManagerInContext(ManagerContext::kInputManager, m_Input);
+        }
+        m_Input->SetCompositionString(text);
+    }
+    static std::string Label(const Ref<InputField>& field) { return field->get_textComponent()->get_text()->ToUtf8(); }
+    // After a canvas update, which lays out the label before the caret is drawn.
+    int CaretVertices(const Ref<InputField>& field)
+    {
+        field->UpdateLabel();
+        RunCanvasUpdate();
+        if (field->get_caretRenderer().IsNull())
+            return -1;
+        return static_cast<::CanvasRenderer*>(field->get_caretRenderer()->cachedPtr)->GetVertexCount();
+    }
+
+    static constexpr int32_t kCtrl = ZelvoEngine::Event::kControl;
+    static constexpr int32_t kShift = ZelvoEngine::Event::kShift;
+    ::InputManager* m_Input = nullptr;
+};
+
+TEST_F(InPlaceEditingTest, TypingReplacesTheSelectionAndReturnEndsTheEdit)
+{
+    Ref<InputField> field = Focused("abcd");
+    Type("xy");
+    Queue(0, u'\u00e9');  // a character the font lacks
+    Queue(0, 127);
+    Queue(8);        // Backspace
+    Queue(276);      // Left
+    Type("a");
+    Queue(278);      // Home
+    Queue(127);      // Delete
+    Queue(0, u'\t');  // a tab in a single-line field
+    Send(field);
+    EXPECT_EQ(field->get_text()->ToUtf8(), "x");
+    EXPECT_EQ(field->get_caretPosition(), 0);
+    EXPECT_EQ(Label(field), "x");
+    EXPECT_EQ(m_Events, (std::vector<std::string>{"change:x", "change:xy", "change:x", "change:ax", "change:x"}));
+
+    m_Events.clear();
+    Queue(13, u'\r');
+    Type("lost");
+    Send(field);
+    EXPECT_FALSE(field->get_isFocused());
+    EXPECT_EQ(m_Events, (std::vector<std::string>{"end:x"}));
+    // What followed the Return is still queued.
+    EXPECT_EQ(GetGUIEventQueue().GetEventCount(), 4);
+}
+
+TEST_F(InPlaceEditingTest, EscapeRestoresTheTextOfTheActivationAndReturnBreaksAMultiLineField)
+{
+    Ref<InputField> field = Focused("keep");
+    Type("gone");
+    Queue(27);
+    Send(field);
+    EXPECT_FALSE(field->get_isFocused());
+    EXPECT_EQ(field->get_text()->ToUtf8(), "keep");
+    EXPECT_EQ(m_Events.back(), "end:keep");
+
+    Ref<InputField> lines = Focused("", LineType::MultiLineNewline);
+    Type("a");
+    Queue(13, u'\r');
+    Queue(0, u'\t');
+    Type("b");
+    Send(lines);
+    EXPECT_TRUE(lines->get_isFocused());
+    EXPECT_EQ(lines->get_text()->ToUtf8(), "a\n\tb");
+}
+
+TEST_F(InPlaceEditingTest, ALimitRefusesCharactersUnlessTheyReplaceASelection)
+{
+    Ref<InputField> field = Focused("abcde");
+    field->set_characterLimit(5);
+    Type("z");
+    Send(field);
+    EXPECT_EQ(field->get_text()->ToUtf8(), "z");
+    field->set_text(Str("abcde"));
+    field->MoveTextEnd(false);
+    Type("q");
+    Send(field);
+    EXPECT_EQ(field->get_text()->ToUtf8(), "abcde");
+
+    // Validation and the field's own check run on typed characters too.
+    Ref<InputField> number = Focused("5");
+    number->set_contentType(ContentType::IntegerNumber);
+    number->MoveTextStart(false);
+    Type("-x");
+    Send(number);
+    EXPECT_EQ(number->get_text()->ToUtf8(), "-5");
+    Type("1");
+    number->MoveTextStart(false);
+    Send(number);
+    EXPECT_EQ(number->get_text()->ToUtf8(), "-5");
+}
+
+TEST_F(InPlaceEditingTest, TheClipboardCopiesCutsAndPastesWithoutControlCharacters)
+{
+    Ref<InputField> field = Focused("hello world", LineType::MultiLineNewline);
+    Queue(99, u'c', kCtrl);
+    Send(field);
+    EXPECT_EQ(GetCopyBuffer(), "hello world");
+    EXPECT_EQ(field->get_text()->ToUtf8(), "hello world");
+
+    // Ctrl with shift is no shortcut: the key types its character.
+    field->SelectAll();
+    Queue(120, u'X', kCtrl | kShift);
+    Send(field);
+    EXPECT_EQ(field->get_text()->ToUtf8(), "X");
+
+    field->set_text(Str("cut me"));
+    field->SelectAll();
+    Queue(120, u'x', kCtrl);
+    Send(field);
+    EXPECT_EQ(GetCopyBuffer(), "cut me");
+    EXPECT_EQ(field->get_text()->ToUtf8(), "");
+
+    SetCopyBuffer("one\ntwo\tthree\r");
+    Queue(118, u'v', kCtrl);
+    Send(field);
+    EXPECT_EQ(field->get_text()->ToUtf8(), "onetwothree");
+    EXPECT_EQ(field->get_caretPosition(), 11);
+
+    // A very long paste stops at the limit.
+    field->set_text(Str(""));
+    field->set_characterLimit(100);
+    SetCopyBuffer(std::string(100000, 'w'));
+    Queue(118, u'v', kCtrl);
+    Send(field);
+    EXPECT_EQ(field->get_text()->get_Length(), 100);
+}
+
+TEST_F(InPlaceEditingTest, TheCaretMovesByCharacterWordLineAndEnd)
+{
+    Ref<InputField> field = Focused("one two, three");
+    struct Step
+    {
+        int32_t key;
+        int32_t modifiers;
+        int32_t anchor;
+        int32_t focus;
+    };
+    const Step steps[] = {
+        {279, 0, 14, 14},       // End
+        {276, kCtrl, 9, 9},     // Ctrl+Left: the start of "three"
+        {276, kCtrl, 8, 8},     // after the comma, a separator of its own
+        {276, kCtrl, 4, 4},     // the start of "two,"
+        {275, kCtrl, 8, 8},     // Ctrl+Right: after the next separator
+        {276, kShift, 8, 7},    // Shift+Left selects one character
+        {275, 0, 8, 8},         // Right without shift collapses to the larger end
+        {278, kShift, 8, 0},    // Shift+Home
+        {276, 0, 0, 0},         // Left collapses to the smaller end
+        {276, 0, 0, 0},         // and stays at the start
+        {274, 0, 14, 14},       // Down in one line: the end
+        {273, kShift, 14, 0},   // Shift+Up in one line: the start
+    };
+    for (const Step& step : steps)
+    {
+        Queue(step.key, 0, step.modifiers);
+        Send(field);
+        EXPECT_EQ(field->get_selectionAnchorPosition(), step.anchor) << step.key << " " << step.modifiers;
+        EXPECT_EQ(field->get_selectionFocusPosition(), step.focus) << step.key << " " << step.modifiers;
+    }
+
+    // Lines of four characters and a line feed: up and down keep the column.
+    Ref<InputField> lines = Focused("abcd\nefgh\nijkl", LineType::MultiLineNewline, 200, 100);
+    lines->set_caretPosition(7);
+    const Step vertical[] = {
+        {273, 0, 2, 2},           // Up from the "g" to the "c"
+        {273, 0, 0, 0},           // Up on the first line: the first character
+        {274, 0, 5, 5},           // Down to the "e"
+        {274, kShift, 5, 10},     // Shift+Down to the "i"
+        {274, 0, 14, 14},         // Down on the last line: the end
+    };
+    for (const Step& step : vertical)
+    {
+        Queue(step.key, 0, step.modifiers);
+        Send(lines);
+        EXPECT_EQ(lines->get_selectionAnchorPosition(), step.anchor) << step.key << " " << step.modifiers;
+        EXPECT_EQ(lines->get_selectionFocusPosition(), step.focus) << step.key << " " << step.modifiers;
+    }
+}
+
+TEST_F(InPlaceEditingTest, DeletionStaysInsideTheTextWhileACompositionIsShown)
+{
+    Ref<InputField> field = Focused("ab");
+    field->MoveTextEnd(false);
+    Compose("xyz");
+    EXPECT_EQ(field->get_caretPosition(), 5);
+    field->UpdateLabel();
+    EXPECT_EQ(Label(field), "abxyz");
+
+    // The caret counts the composition, which the text does not hold.
+    Queue(127);
+    Send(field);
+    EXPECT_EQ(field->get_text()->ToUtf8(), "ab");
+    Queue(8);
+    Send(field);
+    EXPECT_EQ(field->get_text()->ToUtf8(), "a");
+    EXPECT_EQ(field->get_caretPosition(), 4);
+
+    // A key without a character refreshes the shown composition.
+    Compose("q");
+    Queue(0);
+    Send(field);
+    EXPECT_EQ(Label(field), "aq");
+    Compose("");
+    EXPECT_EQ(field->get_caretPosition(), 1);
+}
+
+TEST_F(InPlaceEditingTest, ANarrowFieldShowsTheWindowThatHoldsTheCaret)
+{
+    Ref<InputField> field = Focused("abcdefghij", LineType::SingleLine, 40, 30);
+    field->MoveTextEnd(false);
+    EXPECT_EQ(Label(field), "ghij");
+    EXPECT_EQ(field->get_drawStart(), 6);
+    Queue(276);
+    Queue(276);
+    Queue(276);
+    Send(field);
+    EXPECT_EQ(Label(field), "ghij");
+    field->MoveTextStart(false);
+    EXPECT_EQ(Label(field), "abcd");
+    EXPECT_EQ(field->get_drawEnd(), 4);
+
+    // Unfocused, the window starts again from the whole text and holds the caret, which the end of
+    // the edit put at the start.
+    field->MoveTextEnd(false);
+    field->DeactivateInputField();
+    field->UpdateLabel();
+    EXPECT_EQ(field->get_drawStart(), 0);
+    EXPECT_EQ(Label(field), "abcd");
+
+    // A password shows one mask character per character.
+    field->set_contentType(ContentType::Password);
+    field->set_text(Str("hid"));
+    EXPECT_EQ(Label(field), "***");
+}
+
+TEST_F(InPlaceEditingTest, AnEmptyTextShowsThePlaceholder)
+{
+    Ref<InputField> field = MakeField();
+    Ref<ZelvoEngine::UI::Graphic> placeholder = MakeGraphic("placeholder", m_Canvas, Vector2(0, 0), Vector2(10, 10));
+    field->set_placeholder(placeholder);
+    field->UpdateLabel();
+    EXPECT_TRUE(placeholder->get_enabled());
+    field->set_text(Str("a"));
+    EXPECT_FALSE(placeholder->get_enabled());
+    field->set_text(Str(""));
+    EXPECT_TRUE(placeholder->get_enabled());
+    EXPECT_EQ(Label(field), "");
+}
+
+TEST_F(InPlaceEditingTest, TheCaretIsOneQuadAndASelectionOneQuadPerLine)
+{
+    Ref<InputField> field = Focused("abcd\nefgh\nijkl", LineType::MultiLineNewline, 200, 100);
+    // On this platform the keyboard shows its own input box unless the field hides it.
+    EXPECT_EQ(CaretVertices(field), -1);
+    field->set_hideMobileInput(true);
+    field->set_caretBlinkRate(0);
+    field->set_caretPosition(3);
+    EXPECT_EQ(CaretVertices(field), 4);
+    EXPECT_TRUE(field->get_caretVisible());
+    field->set_selectionAnchorPosition(2);
+    field->set_selectionFocusPosition(12);
+    EXPECT_EQ(CaretVertices(field), 12);
+    field->DeactivateInputField();
+    EXPECT_EQ(CaretVertices(field), 0);
+}
+
+TEST_F(InPlaceEditingTest, APressPlacesTheCaretAtTheNearestCharacterEdgeAndADragSelects)
+{
+    // The label's rect is 200 x 30 round the middle of the 1024 x 768 screen: its text starts at
+    // screen x 412, one glyph every 10.
+    Ref<InputField> field = Focused("abcdef");
+    RunCanvasUpdate();
+    Ref<PointerEventData> press = managed::New<PointerEventData>(m_System);
+    press->button = InputButton::Left;
+    press->position = Vector2(412 + 27, 394);  // nearer the end of "c" than its start
+    field->OnPointerDown(press);
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 3);
+    EXPECT_EQ(field->get_caretPosition(), 3);
+
+    field->OnBeginDrag(press);
+    press->position = Vector2(412 + 51, 394);
+    field->OnDrag(press);
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 3);
+    EXPECT_EQ(field->get_selectionFocusPosition(), 5);
+    // Past the end of the text: the end.
+    press->position = Vector2(412 + 95, 394);
+    field->OnDrag(press);
+    EXPECT_EQ(field->get_selectionFocusPosition(), 6);
+    field->OnEndDrag(press);
+
+    // Other buttons neither place nor drag.
+    press->button = InputButton::Right;
+    press->position = Vector2(412, 394);
+    field->OnPointerDown(press);
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 3);
 }
 }  // namespace
 }  // namespace uitest

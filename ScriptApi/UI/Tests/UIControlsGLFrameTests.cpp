@@ -2,7 +2,8 @@
 // a smaller mask, a raw image, a button and a shadowed label, drawn headless on Mesa through the
 // OpenGL ES 2.0 device and the native canvas with the UI shader, from textures of flat-coloured
 // regions, and compared with the image worked out by hand. A tap on the button shows the pressed
-// tint in the next frame, fades back over the button's fade time and clicks once.
+// tint in the next frame, fades back over the button's fade time and clicks once. An input field's
+// text with its selection behind it, then with its caret.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,6 +31,7 @@
 #include "ScriptApi/UI/EventSystem.h"
 #include "ScriptApi/UI/GraphicRaycaster.h"
 #include "ScriptApi/UI/Image.h"
+#include "ScriptApi/UI/InputField.h"
 #include "ScriptApi/UI/Mask.h"
 #include "ScriptApi/UI/RawImage.h"
 #include "ScriptApi/UI/Shadow.h"
@@ -376,6 +378,66 @@ TEST_F(UIControlsGLFrameTest, TheControlsMatchTheHandWorkedImageAndATapPressesFa
     const std::vector<uint8_t> after = DrawFrame();
     ExpectPixel(after, 0, -16, white, "button at rest again");
     EXPECT_EQ(counter->m_Taps, 1);
+}
+
+TEST_F(UIControlsGLFrameTest, AnInputFieldShowsItsTextOverItsSelectionAndThenItsCaret)
+{
+    Ref<GameObject> canvas = MakeCanvas("overlay", 0);
+    // The caret object draws with the default UI material and no texture of its own: here the
+    // material with a white main texture.
+    const Ref<ZelvoEngine::Material> savedDefault = Graphic::s_DefaultUI;
+    Graphic::s_DefaultUI = m_UITextMaterial;
+    InputField::s_OnScreenKeyboardTurnedOff = true;
+
+    // "ABC" in red, upper left in the label's rect (-24, -8, 48, 16): glyph boxes of 10 x 8 from
+    // x = -24, -14 and -4, under the top edge y = 8.
+    Ref<Text> label = Place<Text>(canvas, "label", -24, -8, 48, 16);
+    label->set_material(m_UITextMaterial);
+    label->set_font(BoxFont());
+    label->set_fontSize(10);
+    label->set_color(Color(1, 0, 0, 1));
+    label->set_alignment(ZelvoEngine::TextAnchor::UpperLeft);
+    Ref<InputField> field = Add<InputField>(MakeRect("field", canvas));
+    field->set_textComponent(label);
+    field->set_hideMobileInput(true);
+    field->set_caretBlinkRate(0);
+    field->set_selectionColor(Color(0, 0, 1, 1));
+    field->set_text(managed::String::FromUtf8("ABC"));
+    // Focusing selects the whole text.
+    field->ActivateInputField();
+    field->LateUpdate();
+    ASSERT_TRUE(field->get_isFocused());
+
+    const Pixel red{255, 0, 0}, blue{0, 0, 255}, black{0, 0, 0};
+    // The selection is one quad from the first glyph's left edge to the last one's right edge, a
+    // line (10) high from the top edge: blue where no glyph covers it.
+    const std::vector<uint8_t> selected = DrawFrame();
+    ExpectPixel(selected, -24, 7, red, "first glyph");
+    ExpectPixel(selected, 5, 0, red, "last glyph");
+    ExpectPixel(selected, -24, -1, blue, "selection below the first glyph");
+    ExpectPixel(selected, 5, -2, blue, "selection below the last glyph");
+    ExpectPixel(selected, 6, 4, black, "right of the selection");
+    ExpectPixel(selected, -10, -3, black, "below the selection");
+
+    // The caret after the first character: one unit wide, a line high, in the text's colour.
+    field->set_caretPosition(1);
+    field->UpdateLabel();
+    const std::vector<uint8_t> caret = DrawFrame();
+    ExpectPixel(caret, -24, -1, black, "no selection any more");
+    ExpectPixel(caret, -14, -1, red, "caret below the glyphs");
+    ExpectPixel(caret, -14, -2, red, "caret below the glyphs");
+    ExpectPixel(caret, -13, -1, black, "right of the caret");
+    ExpectPixel(caret, -15, -1, black, "left of the caret");
+    ExpectPixel(caret, -14, -3, black, "below the caret");
+
+    // Ending the edit takes the caret away.
+    field->DeactivateInputField();
+    const std::vector<uint8_t> ended = DrawFrame();
+    ExpectPixel(ended, -14, -1, black, "no caret");
+    ExpectPixel(ended, -24, 7, red, "the text stays");
+
+    InputField::s_OnScreenKeyboardTurnedOff = false;
+    Graphic::s_DefaultUI = savedDefault;
 }
 }  // namespace
 }  // namespace uitest
