@@ -1,1 +1,7 @@
-engine_benchmark(LevelSceneBench DEPS testsupport_gamemachine testsupport_levelscenes)
+engine_benchmark(LevelSceneBench DEPS classes game tools_scenecompiler runtime_renderloop runtime_ui runtime_animation
+                 runtime_imgui runtime_imgui_guiscriptingcalls scriptapi_core scriptapi_physics scriptapi_imgui scriptapi_ui
+                 runtime_audio EGL GLESv2)
+add_dependencies(bench_LevelSceneBench scenecompiler)
+target_compile_definitions(bench_LevelSceneBench PRIVATE
+                           LEVEL_DESCRIPTION="${CMAKE_SOURCE_DIR}/Data/Demo/contraption-level.json"
+                           SCENE_COMPILER_PROGRAM="$<TARGET_FILE:scenecompiler>")

@@ -1,20 +1,31 @@
-// Building a level's scenery from its level scene file against placing the same prefab clones
-// directly, in the same run: 300 leaves in groups of 30, every tenth with a short component
-// description (a box collider's size and a transform's position). The direct side instantiates the
-// same prefabs and sets the same names, parents, positions, rotations and scales through the script
-// API. Aim: the file costs at most 1.3 times the direct placement.
+// Building the demo level's scenery from its own level scene file, scaled to 300 leaves, against
+// placing the same prefab clones directly, in the same run. The player runs the compiled demo level
+// headless; its level scene builder, with the level's terrain and post prefabs and its assets, is
+// taken from there. The level's description is read with the scene compiler's own code, its
+// scenery (a terrain ground with fill, edge, layers and collider band, and a post with a component
+// description) repeated into 10 groups of 15 pairs, shifted along x, and written by the compiler's
+// level scene writer. The direct side instantiates the same prefabs and sets the same names,
+// parents, positions, rotations and scales through the script API. Aim: the file costs at most
+// 1.3 times the direct placement.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "Game/Levels/LevelSceneBuilder.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Objects/ClassIDs.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Math/Quaternion.h"
-#include "TestSupport/GameMachine/GameMachine.h"
-#include "TestSupport/LevelScenes/LevelSceneWriter.h"
+#include "bench/DemoLevelShell.h"
+#include "tools/SceneCompiler/LevelSceneValue.h"
+#include "tools/SceneCompiler/SceneValue.h"
 
 namespace
 {
@@ -23,85 +34,197 @@ using ZelvoEngine::GameObject;
 using ZelvoEngine::Vector3;
 
 constexpr int kGroups = 10;
-constexpr int kLeavesPerGroup = 30;
+constexpr int kCopiesPerGroup = 15;
+// The demo's ground spans 60 units; each copy of the scenery stands beside the one before.
+constexpr double kCopyStride = 60;
+constexpr double kGroupStride = 30;
+const char* const kGroupName = "ScaledScenery";
+const char* const kDirectGroupName = "DirectScenery";
 
-const char* const kDescription = "Object Prop\n"
-                                 "\tComponent BoxCollider\n"
-                                 "\t\tVector3 size\n"
-                                 "\t\t\tfloat x = 2\n"
-                                 "\tComponent Transform\n"
-                                 "\t\tVector3 localPosition\n"
-                                 "\t\t\tfloat z = 1\n";
-
-levelscenes::Point3 PlaceOf(int group, int leaf)
+struct Leaf
 {
-    return {static_cast<float>(leaf), static_cast<float>(group), 0};
+    std::string name;
+    int prefab = 0;
+    Vector3 position;
+    Vector3 rotation;
+    Vector3 scale{1, 1, 1};
+};
+
+struct ScaledScenery
+{
+    std::vector<uint8_t> file;
+    std::vector<std::vector<Leaf>> groups;
+    std::string error;
+};
+
+SceneValue* MemberOf(SceneValue& object, const std::string& key)
+{
+    for (SceneMember& member : object.members)
+        if (member.key == key)
+            return &member.value;
+    return nullptr;
 }
 
-std::vector<uint8_t> SceneFile()
+// The "levelScene" value of the description's text asset with the id "levelScene".
+SceneValue* FindLevelScene(SceneValue& root)
 {
-    std::vector<levelscenes::SceneNode> groups;
+    SceneValue* files = MemberOf(root, "sharedAssets");
+    for (SceneValue& file : files != nullptr ? files->items : root.items)
+        if (SceneValue* objects = MemberOf(file, "objects"))
+            for (SceneValue& object : objects->items)
+                if (const SceneValue* id = object.Find("id"); id != nullptr && id->text == "levelScene")
+                    if (SceneValue* fields = MemberOf(object, "fields"))
+                        if (SceneValue* script = MemberOf(*fields, "m_Script"))
+                            return script;
+    return nullptr;
+}
+
+Vector3 Point(const SceneValue* value, Vector3 fallback)
+{
+    if (value == nullptr || value->items.size() != 3)
+        return fallback;
+    return Vector3(static_cast<float>(value->items[0].AsDouble()), static_cast<float>(value->items[1].AsDouble()),
+                   static_cast<float>(value->items[2].AsDouble()));
+}
+
+SceneValue PointValue(const Vector3& point, int line)
+{
+    SceneValue list = MakeSceneList(line);
+    for (float coordinate : {point.x, point.y, point.z})
+        list.items.push_back(MakeSceneNumber(coordinate, line));
+    return list;
+}
+
+void SetMember(SceneValue& object, const std::string& key, SceneValue value)
+{
+    if (SceneValue* member = MemberOf(object, key))
+        *member = std::move(value);
+    else
+        object.members.push_back(SceneMember{key, std::move(value)});
+}
+
+ScaledScenery ScaleDemoScenery()
+{
+    ScaledScenery scaled;
+    std::ifstream in(LEVEL_DESCRIPTION);
+    std::stringstream text;
+    text << in.rdbuf();
+    SceneValue root;
+    const std::string folder = std::string(LEVEL_DESCRIPTION).substr(0, std::string(LEVEL_DESCRIPTION).rfind('/'));
+    if (!ParseSceneValue(text.str(), LEVEL_DESCRIPTION, root, scaled.error) ||
+        !ResolveSceneTextFiles(root, LEVEL_DESCRIPTION, folder, scaled.error))
+        return scaled;
+    SceneValue* holder = FindLevelScene(root);
+    SceneValue* scene = holder != nullptr ? MemberOf(*holder, "levelScene") : nullptr;
+    SceneValue* roots = scene != nullptr ? MemberOf(*scene, "roots") : nullptr;
+    SceneValue* children = roots != nullptr && !roots->items.empty() ? MemberOf(roots->items[0], "children") : nullptr;
+    if (children == nullptr || children->items.empty())
+    {
+        scaled.error = "the demo's level scene has no scenery group";
+        return scaled;
+    }
+    const SceneValue sceneryGroup = roots->items[0];
+    const std::vector<SceneValue> scenery = children->items;
+
+    roots->items.clear();
     for (int g = 0; g < kGroups; ++g)
     {
-        std::vector<levelscenes::SceneNode> leaves;
-        for (int i = 0; i < kLeavesPerGroup; ++i)
-        {
-            levelscenes::SceneNode leaf = levelscenes::Leaf("Prop", static_cast<int16_t>(i % 2), PlaceOf(g, i));
-            leaf.rotation = {0, 0, static_cast<float>(i)};
-            if (i % 10 == 0)
+        SceneValue group = sceneryGroup;
+        SetMember(group, "name", MakeSceneString(kGroupName, group.line));
+        SetMember(group, "position", PointValue(Vector3(0, static_cast<float>(g * kGroupStride), 0), group.line));
+        SceneValue* leaves = MemberOf(group, "children");
+        leaves->items.clear();
+        scaled.groups.emplace_back();
+        for (int copy = 0; copy < kCopiesPerGroup; ++copy)
+            for (const SceneValue& original : scenery)
             {
-                leaf.extraKind = 2;
-                leaf.description = kDescription;
+                SceneValue leaf = original;
+                Leaf placed;
+                placed.name = original.Find("name") != nullptr ? original.Find("name")->text : "";
+                placed.prefab = original.Find("prefab") != nullptr ? static_cast<int>(original.Find("prefab")->integer) : 0;
+                placed.position = Point(original.Find("position"), Vector3(0, 0, 0)) +
+                                  Vector3(static_cast<float>(copy * kCopyStride), static_cast<float>(g * kGroupStride), 0);
+                placed.rotation = Point(original.Find("rotation"), Vector3(0, 0, 0));
+                placed.scale = Point(original.Find("scale"), Vector3(1, 1, 1));
+                SetMember(leaf, "position", PointValue(placed.position, leaf.line));
+                leaves->items.push_back(std::move(leaf));
+                scaled.groups.back().push_back(placed);
             }
-            leaves.push_back(leaf);
-        }
-        groups.push_back(levelscenes::Group("Group", {0, 0, 0}, leaves));
+        roots->items.push_back(std::move(group));
     }
-    return levelscenes::LevelSceneWriter::Write(groups);
+    if (!ResolveLevelScenes(*holder, LEVEL_DESCRIPTION, scaled.error))
+        return scaled;
+    scaled.file.assign(holder->text.begin(), holder->text.end());
+    return scaled;
+}
+
+// The level's builder: a level scene builder whose prefab list the level filled.
+Ref<Game::LevelSceneBuilder> FindLevelBuilder()
+{
+    std::vector<Object*> behaviours;
+    Object::FindObjectsOfType(kMonoBehaviourClassID, &behaviours, true);
+    for (Object* object : behaviours)
+    {
+        Ref<managed::Object> instance(static_cast<MonoBehaviour*>(object)->GetInstance());
+        Ref<Game::LevelSceneBuilder> builder = managed::As<Game::LevelSceneBuilder>(instance);
+        if (builder && builder->prefabList && builder->prefabList->get_Count() > 0)
+            return builder;
+    }
+    return nullptr;
 }
 
 void DestroyNamed(const char* name)
 {
     while (Ref<GameObject> object = GameObject::Find(managed::String::FromUtf8(name)))
-        gamemachine::DestroyNow(object);
+        ZelvoEngine::Object::DestroyImmediate(object.Get());
 }
 
-void PlaceDirectly(const std::vector<Ref<GameObject>>& prefabs)
+void PlaceDirectly(const Game::LevelSceneBuilder& builder, const std::vector<std::vector<Leaf>>& groups)
 {
-    const Ref<managed::String> groupName = managed::String::FromUtf8("DirectGroup");
-    const Ref<managed::String> propName = managed::String::FromUtf8("Prop");
-    for (int g = 0; g < kGroups; ++g)
+    const Ref<managed::String> groupName = managed::String::FromUtf8(kDirectGroupName);
+    for (size_t g = 0; g < groups.size(); ++g)
     {
         Ref<GameObject> group = GameObject::Create(groupName);
-        group->get_transform()->set_position(Vector3(0, 0, 0));
-        for (int i = 0; i < kLeavesPerGroup; ++i)
+        group->get_transform()->set_position(Vector3(0, static_cast<float>(g * kGroupStride), 0));
+        for (const Leaf& leaf : groups[g])
         {
             Ref<GameObject> clone =
-                managed::As<GameObject>(ZelvoEngine::Object::Instantiate(prefabs[static_cast<size_t>(i % 2)].Get()));
-            clone->set_name(propName);
+                managed::As<GameObject>(ZelvoEngine::Object::Instantiate(builder.prefabList->get_Item(leaf.prefab).Get()));
+            clone->set_name(managed::String::FromUtf8(leaf.name));
             Ref<ZelvoEngine::Transform> transform = clone->get_transform();
             transform->set_parent(group->get_transform());
-            const levelscenes::Point3 at = PlaceOf(g, i);
-            transform->set_position(Vector3(at.x, at.y, at.z));
-            transform->set_rotation(ZelvoEngine::Quaternion::Euler(0, 0, static_cast<float>(i)));
-            transform->set_localScale(Vector3(1, 1, 1));
+            transform->set_position(leaf.position);
+            transform->set_rotation(ZelvoEngine::Quaternion::Euler(leaf.rotation));
+            transform->set_localScale(leaf.scale);
         }
     }
 }
 
-void BuildScenery(benchmark::State& state)
+// One player for the whole run: the engine starts once per process.
+std::unique_ptr<demolevelshell::DemoShell>& Shell()
 {
-    gamemachine::StartGameMachineOnce();
-    std::vector<Ref<GameObject>> prefabs = {gamemachine::MakeObject("PrefabA", true), gamemachine::MakeObject("PrefabB", true)};
-    Ref<GameObject> level = gamemachine::MakeObject("Level", false);
-    level->SetActive(false);
-    Ref<Game::LevelSceneBuilder> builder = level->AddComponent<Game::LevelSceneBuilder>();
-    for (const Ref<GameObject>& prefab : prefabs)
-        builder->AddPrefab(prefab);
-    const std::vector<uint8_t> sceneFile = SceneFile();
-    Ref<managed::Array<uint8_t>> bytes = managed::Array<uint8_t>::New(static_cast<int32_t>(sceneFile.size()));
-    for (size_t i = 0; i < sceneFile.size(); ++i)
-        (*bytes)[static_cast<int32_t>(i)] = sceneFile[i];
+    static std::unique_ptr<demolevelshell::DemoShell> shell;
+    return shell;
+}
+
+void BuildDemoScenery(benchmark::State& state)
+{
+    // The level is built within the first frames.
+    if (!Shell())
+        Shell() = std::make_unique<demolevelshell::DemoShell>(10, std::vector<demolevelshell::Tap>{});
+    static const ScaledScenery scaled = ScaleDemoScenery();
+    Ref<Game::LevelSceneBuilder> builder = FindLevelBuilder();
+    if (!Shell()->IsRunning() || !builder || !scaled.error.empty())
+    {
+        state.SkipWithError(("no demo level to build from: " + scaled.error).c_str());
+        return;
+    }
+    Ref<managed::Array<uint8_t>> bytes = managed::Array<uint8_t>::New(static_cast<int32_t>(scaled.file.size()));
+    for (size_t i = 0; i < scaled.file.size(); ++i)
+        (*bytes)[static_cast<int32_t>(i)] = scaled.file[i];
+    size_t leaves = 0;
+    for (const std::vector<Leaf>& group : scaled.groups)
+        leaves += group.size();
 
     using Clock = std::chrono::steady_clock;
     Clock::duration fileTime{}, directTime{};
@@ -119,7 +242,7 @@ void BuildScenery(benchmark::State& state)
             }
             else
             {
-                PlaceDirectly(prefabs);
+                PlaceDirectly(*builder, scaled.groups);
                 placed = Clock::now() - start;
             }
         }
@@ -127,8 +250,8 @@ void BuildScenery(benchmark::State& state)
         fileTime += file;
         directTime += placed;
         state.SetIterationTime(std::chrono::duration<double>(file + placed).count());
-        DestroyNamed("Group");
-        DestroyNamed("DirectGroup");
+        DestroyNamed(kGroupName);
+        DestroyNamed(kDirectGroupName);
     }
     const double runs = state.iterations() > 0 ? double(state.iterations()) : 1.0;
     const double fileSeconds = std::chrono::duration<double>(fileTime).count();
@@ -136,13 +259,20 @@ void BuildScenery(benchmark::State& state)
     state.counters["file_us"] = fileSeconds / runs * 1e6;
     state.counters["direct_us"] = directSeconds / runs * 1e6;
     state.counters["ratio"] = fileSeconds / directSeconds;
-    state.counters["file_bytes"] = static_cast<double>(sceneFile.size());
-    gamemachine::DestroyNow(level);
-    for (const Ref<GameObject>& prefab : prefabs)
-        gamemachine::DestroyNow(prefab);
+    state.counters["file_bytes"] = static_cast<double>(scaled.file.size());
+    state.counters["leaves"] = static_cast<double>(leaves);
 }
 }  // namespace
 
-BENCHMARK(BuildScenery)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BuildDemoScenery)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(5);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    Shell().reset();
+    benchmark::Shutdown();
+    return 0;
+}

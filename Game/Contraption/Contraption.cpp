@@ -63,7 +63,6 @@ MANAGED_REGISTER(Game::Contraption, Game::kGameImage, "", "Contraption")
     MANAGED_FIELD(powerUpCAmount);
     MANAGED_FIELD(powerUpDOn);
     MANAGED_NATIVE_FIELD(m_AutoAlignTurns);
-    MANAGED_STATIC_FIELD(breakForces);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(Update);
     MANAGED_METHOD(get_PartList);
@@ -186,8 +185,6 @@ using managed::Ref;
 using ZelvoEngine::GameObject;
 using ZelvoEngine::Transform;
 using ZelvoEngine::Vector3;
-
-Ref<managed::Array<float>> Contraption::breakForces;
 
 void Contraption::Construct()
 {

@@ -90,9 +90,6 @@ public:
     int32_t powerUpCAmount = 0;
     bool powerUpDOn = false;
 
-    // Break forces by joint-strength class 0 to 4 (the game data's table).
-    static managed::Ref<managed::Array<float>> breakForces;
-
     void Construct();
     void Awake();
     void Update();

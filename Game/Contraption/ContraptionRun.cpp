@@ -11,6 +11,7 @@
 #include "Game/Contraption/RopePart.h"
 #include "Game/Contraption/SuspensionStrutPart.h"
 #include "Game/Contraption/TetheredLiftPart.h"
+#include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/SceneRefs.h"
 #include "ScriptApi/Core/Transform.h"
@@ -43,17 +44,15 @@ void IgnoreCollisions(const Ref<PartBase>& a, const Ref<PartBase>& b)
 
 float Contraption::GetBreakForce(int32_t strengthClass)
 {
-    if (!breakForces)
-    {
-        // The game data's table; these are its shipped values until the registry carries them.
-        breakForces = managed::Array<float>::New(5);
-        const float defaults[5] = {1500, 3000, 6000, 12000, 24000};
-        for (int32_t i = 0; i < 5; ++i)
-            breakForces->Data()[i] = defaults[i];
-    }
-    if (strengthClass < 0 || strengthClass > 4 || strengthClass >= breakForces->GetLength())
+    if (strengthClass < 0 || strengthClass > 4)
         return 0;
-    return breakForces->Data()[strengthClass];
+    Ref<GameDataRegistry> data = SceneRefs::GetGameData();
+    if (data && data->breakForces && strengthClass < data->breakForces->get_Count())
+        return data->breakForces->get_Item(strengthClass);
+    // Without the game data's table (or an entry of it) the shipped values hold, rather than a
+    // break force of 0, which would break every joint at its first step.
+    static constexpr float kShippedBreakForces[5] = {1500, 3000, 6000, 12000, 24000};
+    return kShippedBreakForces[strengthClass];
 }
 
 bool Contraption::CanConnect(Ref<PartBase> a, Ref<PartBase> b, int32_t d)

@@ -25,6 +25,7 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(oneShotPrefab2);
     MANAGED_FIELD(cameraFrontPrefab);
     MANAGED_FIELD(oneShotPrefab3);
+    MANAGED_FIELD(breakForces);
     MANAGED_FIELD(partValueTable);
     MANAGED_FIELD(rewardEffectPrefab);
     MANAGED_FIELD(partPrefabs);

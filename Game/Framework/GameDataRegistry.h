@@ -43,6 +43,8 @@ public:
     managed::Ref<ZelvoEngine::GameObject> oneShotPrefab2;
     managed::Ref<ZelvoEngine::GameObject> cameraFrontPrefab;
     managed::Ref<ZelvoEngine::GameObject> oneShotPrefab3;
+    // Joint break forces by joint-strength class 0 to 4 (Contraption::GetBreakForce).
+    managed::Ref<managed::List<float>> breakForces;
     managed::Ref<ZelvoEngine::TextAsset> partValueTable;
     managed::Ref<ZelvoEngine::GameObject> rewardEffectPrefab;
     managed::Ref<Prefabs> partPrefabs;

@@ -69,8 +69,7 @@ public:
 class ContraptionPlayerTest : public gametest::GamePlayerTest
 {
 protected:
-    void SetUp() override { Contraption::breakForces = nullptr; }
-    void TearDown() override { Contraption::breakForces = nullptr; }
+    void TearDown() override { Game::SceneRefs::gameData = nullptr; }
 
     // `assets` and `prefabs` go to the level's shared assets.
     void StartLevel(const std::string& extraObjects = "", const std::string& assets = "", const std::string& prefabs = "")
@@ -339,6 +338,37 @@ TEST_F(ContraptionPlayerTest, APreparedMachineOfFramesHoldsTogetherOnTheGround)
     EXPECT_TRUE(machine->IsRunning());
     EXPECT_FALSE(core->get_rigidbody()->get_isKinematic());
     EXPECT_FLOAT_EQ(core->get_rigidbody()->get_velocity().x, 3);
+}
+
+TEST_F(ContraptionPlayerTest, BreakForcesComeFromTheGameDataTableAndTheShippedValuesFillItsGaps)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    struct Case
+    {
+        int32_t strengthClass;
+        float withTable;     // the game data holds 10, 20, 30
+        float withoutTable;  // no game data
+    };
+    const Case cases[] = {{-1, 0, 0}, {0, 10, 1500}, {2, 30, 6000}, {3, 12000, 12000}, {4, 24000, 24000}, {5, 0, 0}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(Contraption::GetBreakForce(c.strengthClass), c.withoutTable) << c.strengthClass;
+
+    Ref<Game::GameDataRegistry> data = managed::Cast<Game::GameDataRegistry>(
+        ZelvoEngine::ScriptableObject::CreateInstance(managed::TypeObjectOf<Game::GameDataRegistry>()));
+    data->breakForces = managed::New<managed::List<float>>();
+    for (float force : {10.0f, 20.0f, 30.0f})
+        data->breakForces->Add(force);
+    Game::SceneRefs::gameData = data;
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(Contraption::GetBreakForce(c.strengthClass), c.withTable) << c.strengthClass;
+
+    Ref<PartBase> core = Make<PartBase>(10, true);
+    core->connectionType = 1;
+    machine->PlacePart(0, 0, core);
+    Frame(1, 0, true)->jointStrength = 2;
+    machine->PrepareForRun();
+    ASSERT_EQ(machine->joints->get_Count(), 1);
+    EXPECT_FLOAT_EQ(machine->joints->get_Item(0)->joint->get_breakForce(), 10 + 30) << "the two parts' classes add up";
 }
 
 TEST_F(ContraptionPlayerTest, ABrokenJointIsCleanedUpAFrameLaterAndTheGroupsFollowStepByStep)

@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Game/Framework/GameConfig.h"
 #include "Game/Utility/SaveFileStore.h"
+#include "Platform/Managed/Class.h"
+#include "Platform/Managed/Image.h"
+#include "ScriptApi/UI/PlayerEngineAssembly.h"
 #include "TestSupport/PNG/DecodedPNG.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
@@ -108,6 +113,55 @@ TEST_F(DemoReplayTest, TwoRunsWithTheSameTapsReachTheGoalAndShowTheSameFrames)
             managed::String::FromUtf8(SaveFile(run)), true, Game::GameConfig::Current()->SaveFilePassword);
         store->Load();
         EXPECT_EQ(store->GetInt(managed::String::FromUtf8("Demo_bestScore"), -1), kExpectedBestScore) << "run " << run;
+        // The level's theme object names the theme.
+        EXPECT_EQ(store->GetString(managed::String::FromUtf8("LevelTheme"), managed::String::FromUtf8(""))->ToUtf8(), "Theme")
+            << "run " << run;
+    }
+}
+
+// What the engine assembly of this program lacks: the class, or the method of the class, named by
+// "[ZelvoEngine.dll]Namespace.Class".
+bool EngineLacks(const std::string& qualifiedClass, const char* method)
+{
+    const std::string prefix = "[ZelvoEngine.dll]";
+    if (qualifiedClass.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const std::string name = qualifiedClass.substr(prefix.size());
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    managed::Class* klass = OpenPlayerEngineAssembly()->FindClass(name.substr(0, dot), name.substr(dot + 1));
+    return klass == nullptr || (method != nullptr && klass->FindMethod(method) == nullptr);
+}
+
+// The compiler makes a script manager over the level's assemblies to learn its script classes. It
+// reports no engine class or method that the engine assembly has (the manager once woke before it
+// knew its assemblies and reported every one), and each missing one once.
+TEST_F(DemoReplayTest, CompilingTheLevelReportsOnlyWhatTheEngineAssemblyLacks)
+{
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, LEVEL_DESCRIPTION, m_Folder.File("Demo") + "/Data"}, m_Folder.Path(), {});
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    EXPECT_EQ(compiled.output.find("ZelvoEngine.MonoBehaviour"), std::string::npos) << compiled.output;
+
+    std::map<std::string, int> seen;
+    std::istringstream lines(compiled.output);
+    for (std::string line; std::getline(lines, line);)
+    {
+        const std::string type = "Unable to find type ";
+        const std::string method = "Unable to find method ";
+        if (line.compare(0, type.size(), type) == 0)
+            EXPECT_TRUE(EngineLacks(line.substr(type.size()), nullptr)) << line;
+        else if (line.compare(0, method.size(), method) == 0)
+        {
+            const std::string rest = line.substr(method.size());
+            const size_t in = rest.find(" in ");
+            ASSERT_NE(in, std::string::npos) << line;
+            EXPECT_TRUE(EngineLacks(rest.substr(in + 4), rest.substr(0, in).c_str())) << line;
+        }
+        else if (line.find("Unable to find") == std::string::npos)
+            continue;
+        EXPECT_EQ(++seen[line], 1) << line;
     }
 }
 }  // namespace demoreplaytests

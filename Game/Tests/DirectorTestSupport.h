@@ -66,7 +66,6 @@ protected:
         Game::DebugUtil::buildOverride = -1;
         Game::AdsManager::videoReady = false;
         Game::GameplayDirector::s_RememberedPositions.clear();
-        Game::Contraption::breakForces = nullptr;
     }
 
     // The scene: level context, save settings, configuration and a director (nothing built yet:

@@ -45,7 +45,6 @@ protected:
     {
         Game::SceneRefs::gameplayDirector = nullptr;
         Game::TypedEventHub<Game::LevelObjectTriggered>::handlers = nullptr;
-        Contraption::breakForces = nullptr;
     }
 
     // A director in Building and a contraption of a core at (0, 0) and a loose frame at (5, 0),

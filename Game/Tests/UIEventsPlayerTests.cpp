@@ -2,7 +2,8 @@
 // raycaster, an event system with the standalone and touch modules whose first selection is stored
 // under its former name, and two cubes whose handler behaviours log the UI events they get. Touches
 // go in through the headless backend; each frame's events are compared with the ones worked out by
-// hand from the modules' steps.
+// hand from the modules' steps. A second run lets the standalone module activate without a mouse,
+// which is the module that selects the stored selection at start.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +16,7 @@
 #include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Rendering/Screen.h"
+#include "ScriptApi/UI/BaseInputModule.h"
 #include "ScriptApi/UI/EventHandlers.h"
 #include "ScriptApi/UI/EventSystem.h"
 #include "ScriptApi/UI/UIBehaviour.h"
@@ -117,7 +119,8 @@ protected:
         // The first selection under the name older scenes stored it as.
         const std::string eventSystem = R"({"name": "EventSystem", "components": [)" +
                                         Behaviour("EventSystem", R"({"m_Selected": {"ref": "cubeA"}})") + ", " +
-                                        Behaviour("StandaloneInputModule") + ", " + Behaviour("TouchInputModule") + "]}";
+                                        Behaviour("StandaloneInputModule", StandaloneModuleFields()) + ", " +
+                                        Behaviour("TouchInputModule") + "]}";
         std::string description =
             gametest::GameDescription({"UIEventLog"}, camera + "," + eventSystem + "," + Cube("A", "cubeA", 0) + "," + Cube("B", "cubeB", 3));
         // The engine's UI scripts join the game's.
@@ -135,6 +138,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Compile(description));
         ASSERT_NO_FATAL_FAILURE(Start());
     }
+
+    // The standalone module's stored fields; by default it is left to the platform's mouse.
+    virtual std::string StandaloneModuleFields() const { return "{}"; }
 
     // A unit cube collider with the event log, at x on the plane z 0.
     static std::string Cube(const std::string& name, const std::string& id, float x)
@@ -164,11 +170,14 @@ protected:
 
 TEST_F(UIEventsPlayerTest, ATapAndADragReachTheCubesHandlersFrameByFrame)
 {
-    RunFrames(1);
+    RunFrames(2);
     // Without a mouse only the touch module is supported: it activates, and selects nothing.
     EXPECT_EQ(Take(), Events{});
     ZelvoEngine::UI::EventSystem* system = ZelvoEngine::UI::EventSystem::get_current().Get();
     ASSERT_NE(system, nullptr);
+    ASSERT_TRUE(system->get_currentInputModule().IsAlive());
+    EXPECT_EQ(std::string(system->get_currentInputModule()->GetClass()->GetName()), "TouchInputModule");
+    EXPECT_FALSE(system->get_currentSelectedGameObject().IsAlive());
     // The first selection was read from the name older scenes stored it under.
     ASSERT_TRUE(system->get_firstSelectedGameObject().IsAlive());
     EXPECT_EQ(system->get_firstSelectedGameObject()->get_name()->ToUtf8(), "A");
@@ -182,5 +191,25 @@ TEST_F(UIEventsPlayerTest, ATapAndADragReachTheCubesHandlersFrameByFrame)
     EXPECT_EQ(Touch(uikit::kTouchPhaseMoved, Vector3(3, 0, 0)), (Events{"A.exit", "B.enter", "A.begin", "A.drag"}));
     EXPECT_EQ(Touch(uikit::kTouchPhaseStationary, Vector3(3, 0, 0)), Events{});
     EXPECT_EQ(Touch(uikit::kTouchPhaseEnded, Vector3(3, 0, 0)), (Events{"A.up", "B.drop", "A.end", "B.exit"}));
+}
+
+// The same level with the standalone module allowed on a device without a mouse: it comes before
+// the touch module, so it is the one activated, and its activation selects the stored selection.
+class UIEventsStandaloneOnDevicePlayerTest : public UIEventsPlayerTest
+{
+protected:
+    std::string StandaloneModuleFields() const override { return R"({"m_AllowActivationOnMobileDevice": 1})"; }
+};
+
+TEST_F(UIEventsStandaloneOnDevicePlayerTest, TheStoredSelectionIsSelectedAtStart)
+{
+    RunFrames(2);
+    EXPECT_EQ(Take(), Events{"A.select"});
+    ZelvoEngine::UI::EventSystem* system = ZelvoEngine::UI::EventSystem::get_current().Get();
+    ASSERT_NE(system, nullptr);
+    ASSERT_TRUE(system->get_currentInputModule().IsAlive());
+    EXPECT_EQ(std::string(system->get_currentInputModule()->GetClass()->GetName()), "StandaloneInputModule");
+    ASSERT_TRUE(system->get_currentSelectedGameObject().IsAlive());
+    EXPECT_EQ(system->get_currentSelectedGameObject()->get_name()->ToUtf8(), "A");
 }
 }  // namespace uieventsplayertests

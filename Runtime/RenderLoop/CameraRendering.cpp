@@ -263,7 +263,9 @@ void RenderPrepassScene(Camera& camera, const RenderView& view, const CameraCull
     std::vector<RenderItem> none;
     if (!leftovers.empty())
     {
-        RenderForwardItems(prepassView, output, leftovers, none);
+        RenderView leftoverView = prepassView;
+        leftoverView.noBatching = true;
+        RenderForwardItems(leftoverView, output, leftovers, none);
         UpdatePrepassDepthTextures(camera, view, prepass, leftovers, target, true);
     }
     ReleaseForwardShadowMaps(shadows);

@@ -299,6 +299,8 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
                         mainShadow != nullptr, nullptr};
         if (SamePassState(state, previous) && previous.channels != nullptr)
         {
+            if (context.view->noBatching && renderer.GetStaticBatchMeshID() == 0)
+                batcher.Flush();
             QueueWithPass(batcher, item, *previous.channels);
             continue;
         }

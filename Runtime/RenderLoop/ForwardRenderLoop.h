@@ -39,6 +39,9 @@ struct RenderView
     ForwardShadows* shadows = nullptr;
     void (*rebindTarget)(void* data) = nullptr;
     void* rebindData = nullptr;
+    // Each draw on its own: consecutive equal states still share one pass set-up, but only statically
+    // batched renderers are batched.
+    bool noBatching = false;
 };
 RenderView GetRenderView(Camera& camera);
 

@@ -70,12 +70,29 @@ int PrepassSubShader(const RenderItem& item, Shader*& shader)
     return runtime != nullptr ? runtime->pathSubShaders[kPrepassPathIndex] : -1;
 }
 
-// Layer, order, queue, lightmap, static batch (descending), material, then near first.
+// The renderer's sort key holds its sorting layer in the low half and its sorting order in the high
+// half, each a signed 16-bit value.
+int SortingLayerOf(const BaseRenderer& renderer)
+{
+    return static_cast<int16_t>(renderer.GetSortKey() & 0xFFFFu);
+}
+int SortingOrderOf(const BaseRenderer& renderer)
+{
+    return static_cast<int16_t>(renderer.GetSortKey() >> 16);
+}
+
+// Sorting layer, sorting order, queue, lightmap, static batch (descending), material, then near first
+// (an item's distance grows away from the camera) and the renderer's distance-sort value descending;
+// the position in the culling output settles what is left.
 void SortPrepassItems(std::vector<RenderItem>& items)
 {
     std::sort(items.begin(), items.end(), [](const RenderItem& a, const RenderItem& b) {
         const BaseRenderer& x = *a.entry->renderer;
         const BaseRenderer& y = *b.entry->renderer;
+        if (SortingLayerOf(x) != SortingLayerOf(y))
+            return SortingLayerOf(x) < SortingLayerOf(y);
+        if (SortingOrderOf(x) != SortingOrderOf(y))
+            return SortingOrderOf(x) < SortingOrderOf(y);
         if (a.queue != b.queue)
             return a.queue < b.queue;
         if (x.GetLightmapIndex() != y.GetLightmapIndex())
@@ -86,6 +103,8 @@ void SortPrepassItems(std::vector<RenderItem>& items)
             return a.material->GetInstanceID() < b.material->GetInstanceID();
         if (a.distance != b.distance)
             return a.distance < b.distance;
+        if (x.GetDistanceSortingOrder() != y.GetDistanceSortingOrder())
+            return x.GetDistanceSortingOrder() > y.GetDistanceSortingOrder();
         return a.order < b.order;
     });
 }

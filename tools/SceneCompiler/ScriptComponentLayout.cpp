@@ -16,11 +16,17 @@ ScriptManagerForCompile::ScriptManagerForCompile(const std::vector<std::string>&
 {
     if (HasLoadedMonoManager())
         return;
-    m_Manager = static_cast<MonoManager*>(CreateManagerFromCode(kMonoManagerClassID));
+    // Made as a loaded one is: its assembly names first, then one wake-up, which loads them and
+    // looks up the engine's common classes. Woken before it had names, it would look them up in no
+    // assembly and log every one as missing.
+    m_Manager = static_cast<MonoManager*>(
+        Object::CreateByClassID(kMonoManagerClassID, 0, kMemBaseObject, kCreateObjectDefault));
     if (m_Manager == nullptr)
         return;
+    m_Manager->Reset();
     m_Manager->SetAssemblyNames(assemblyNames);
     m_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+    m_Manager->SetName(Object::ClassIDToString(kMonoManagerClassID).c_str());
 }
 
 ScriptManagerForCompile::~ScriptManagerForCompile()

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Batching/BatchInstance.h"
+#include "Runtime/Batching/RendererBatchFunctions.h"
 #include "Runtime/Camera/SceneNode.h"
 #include "Runtime/GfxDevice/DeviceStateObjects.h"
 #include "Runtime/RenderLoop/CameraRendering.h"
@@ -393,6 +395,108 @@ TEST_F(LightPrepassTest, ACameraThatClearsNothingKeepsDepthAndStencilFromBefore)
         EXPECT_EQ(depthClears, clearFlags == Camera::kClearNothing ? 0 : 1) << "clear flags " << clearFlags;
     }
 }
+
+TEST_F(LightPrepassTest, TheBasePassSortsBySortingLayerAndOrderFirstThenNearFirst)
+{
+    // Renderer 2 is culled second, so only a key of the sort can draw it first.
+    struct Setup
+    {
+        int16_t layer, order;
+        float z;
+        uint16_t distanceSortValue;
+    };
+    struct Case
+    {
+        const char* name;
+        Setup first, second;
+    };
+    const Case cases[] = {
+        {"the lower sorting layer, a negative one, though farther", {2, 0, 3, 0}, {-1, 0, 6, 0}},
+        {"the lower sorting order, a negative one, though farther", {0, 3, 3, 0}, {0, -2, 6, 0}},
+        {"the sorting layer before the sorting order", {1, -9, 3, 0}, {0, 9, 6, 0}},
+        {"the nearer one", {0, 0, 6, 0}, {0, 0, 3, 0}},
+        {"at one distance, the higher distance-sort value", {0, 0, 4, 0}, {0, 0, 4, 7}},
+    };
+    Material* material = MakePrepassMaterial();
+    const RenderView view = GetRenderView(*camera);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestRenderer first(1, draws), second(2, draws);
+        for (auto [renderer, setup] : {std::pair{&first, c.first}, std::pair{&second, c.second}})
+        {
+            renderer->materials = {material->GetInstanceID()};
+            renderer->SetSortingLayerAndOrder(setup.layer, setup.order);
+            renderer->distanceSortingOrder = setup.distanceSortValue;
+        }
+        output.visibleEntries.clear();
+        AddEntry(first, Vector3f(0, 0, c.first.z));
+        AddEntry(second, Vector3f(0, 0, c.second.z));
+        draws.clear();
+        RecordPrepassWithoutLights(view);
+        ASSERT_EQ(draws.size(), 4u) << "base and final pass of each";
+        for (size_t pass = 0; pass < 2; ++pass)
+        {
+            EXPECT_EQ(draws[2 * pass].renderer, 2) << "pass " << pass;
+            EXPECT_EQ(draws[2 * pass + 1].renderer, 1) << "pass " << pass;
+        }
+    }
+    output.visibleEntries.clear();
+}
+
+std::vector<size_t> g_MeshBatchSizes;
+void RecordMeshBatch(const BatchInstance* instances, size_t count, const VertexChannelBinding& channels)
+{
+    g_MeshBatchSizes.push_back(count);
+    for (size_t i = 0; i < count; ++i)
+        instances[i].renderer->Render(instances[i].subsetIndex, channels);
+}
+
+TEST_F(LightPrepassTest, TheLeftoversAreDrawnOneByOneUnlessStaticallyBatched)
+{
+    struct RestoreBatchFunctions
+    {
+        RendererBatchFunctions saved = GetRendererBatchFunctions();
+        ~RestoreBatchFunctions() { SetRendererBatchFunctions(saved); }
+    } restore;
+    RendererBatchFunctions recording;
+    recording.renderMeshRendererBatch = RecordMeshBatch;
+    SetRendererBatchFunctions(recording);
+    Material* forwardOnly =
+        MakeMaterialWithPasses(2000, " Pass { Tags { \"LightMode\" = \"ForwardBase\" } Lighting Off Color (0.1, 0, 0, 1) }");
+    struct Case
+    {
+        int path;
+        int staticBatchID;
+        std::vector<size_t> batches;
+    };
+    // The forward path batches the same two objects that the pre-pass's leftovers draw one by one.
+    const Case cases[] = {{kRenderPathForward, 0, {2}}, {kRenderPathPrePass, 0, {}}, {kRenderPathPrePass, 5, {2}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "path " << c.path << ", static batch " << c.staticBatchID);
+        TestRenderer a(1, draws), b(2, draws);
+        for (TestRenderer* renderer : {&a, &b})
+        {
+            renderer->materials = {forwardOnly->GetInstanceID()};
+            renderer->staticBatchID = c.staticBatchID;
+        }
+        camera->SetRenderingPath(c.path);
+        CameraCullOutput culled;
+        camera->Cull(culled);
+        ASSERT_EQ(culled.sceneCullParameters.renderingPath, c.path);
+        output.visibleEntries.clear();
+        output.sceneCullParameters = culled.sceneCullParameters;
+        AddEntry(a, Vector3f(0, 0, 3));
+        AddEntry(b, Vector3f(0, 0, 4));
+        draws.clear();
+        g_MeshBatchSizes.clear();
+        RenderCamera(*camera, output, 0);
+        EXPECT_EQ(draws.size(), 2u);
+        EXPECT_EQ(g_MeshBatchSizes, c.batches);
+    }
+    output.visibleEntries.clear();
+}
 }  // namespace
 
 namespace
@@ -515,6 +619,28 @@ TEST_F(LightPrepassShadowsTest, ShadowedLightsRenderMapsAndOnlyTheMainLightsScre
     EXPECT_TRUE(GetGlobalShaderKeywords().IsEnabled(GetShaderKeywordIndex("SHADOWS_OFF")))
         << "the shadows are off again after the lights";
     GetTemporaryRenderTexturePool()->Release(mainShadow);
+    GetTemporaryRenderTexturePool()->Release(buffer);
+}
+
+TEST_F(LightPrepassShadowsTest, AShadowedDirectionalLightThatIsNotTheMainOneIsCollectedTooAndReturned)
+{
+    LayerStencilMap layers;
+    BuildLayerStencilMap(layers, 0);
+    m_Lights.hasMainLight = false;
+    RenderTexture* mainShadow = nullptr;
+    RenderTexture* buffer = LightBuffer(ShadowInput(layers, 2, true), &m_Lights, &mainShadow);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(mainShadow, nullptr);
+    EXPECT_EQ(CasterDraws(), 2) << "the sun's map, then the spot light's";
+    bool clearedLit = false;
+    for (const auto& clear : chunks.CallsNamed("Clear"))
+        clearedLit |= clear.ints[0] == kClearColor && clear.color == ColorRGBA(1, 0, 1, 0);
+    EXPECT_TRUE(clearedLit) << "the sun's shadows are collected into screen space";
+    bool collected = false;
+    for (const auto& call : chunks.immediate)
+        collected |= call.kind == 'V' && std::fabs(call.value.z - 0.1f) < 1e-6f;
+    EXPECT_TRUE(collected);
+    EXPECT_EQ(GetTemporaryRenderTexturePool()->GetTakenCount(), 1u) << "only the light buffer is still taken";
     GetTemporaryRenderTexturePool()->Release(buffer);
 }
 

@@ -66,8 +66,17 @@ public:
     int32_t GetMaterial(int index) const override { return materials[static_cast<size_t>(index)]; }
     // Subsets 10, 11, ... so that they differ from the slot numbers.
     int GetSubsetIndex(int materialIndex) const override { return 10 + materialIndex; }
+    uint16_t GetDistanceSortingOrder() const override { return distanceSortingOrder; }
+    int GetStaticBatchMeshID() const override { return staticBatchID; }
+    // Sorting layer index in the low half, sorting order in the high half.
+    void SetSortingLayerAndOrder(int16_t layer, int16_t order)
+    {
+        m_SortKey = (uint32_t(uint16_t(order)) << 16) | uint16_t(layer);
+    }
 
     std::vector<int32_t> materials;
+    uint16_t distanceSortingOrder = 0;
+    int staticBatchID = 0;
 
 private:
     int m_ID;
