@@ -15,6 +15,7 @@
 
 #include "Game/Contraption/EnginePart.h"
 #include "Game/Contraption/PlainPartA.h"
+#include "Game/Contraption/RollingSoundPart.h"
 #include "Game/Contraption/SwitchPart.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/SceneRefs.h"
@@ -49,7 +50,7 @@ Ref<Game::Contraption> BuildMachine(int width, int height)
             else if (index % 10 == 5)
                 part = object->AddComponent<Game::SwitchPart>(), part->kind = 40;
             else if (y == 0 && index % 3 == 0)
-                part = object->AddComponent<Game::PlainPartA>(), part->kind = 7;  // a rolling part
+                part = object->AddComponent<Game::RollingSoundPart>(), part->kind = 7;
             else
                 part = object->AddComponent<Game::PlainPartA>(), part->kind = 5;
             part->connectionType = 1;

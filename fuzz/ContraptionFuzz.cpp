@@ -11,6 +11,7 @@
 #include "Game/Contraption/EnginePart.h"
 #include "Game/Contraption/HolderPart.h"
 #include "Game/Contraption/PlainPartA.h"
+#include "Game/Contraption/RollingSoundPart.h"
 #include "Game/Contraption/SwitchPart.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/SceneRefs.h"
@@ -42,12 +43,13 @@ Ref<Game::PartBase> MakePart(Reader& in)
     const uint8_t choice = in.Byte();
     Ref<ZelvoEngine::GameObject> object = gamemachine::MakeObject("Part", (choice & 0x80) != 0);
     Ref<Game::PartBase> part;
-    switch (choice % 5)
+    switch (choice % 6)
     {
     case 0: part = object->AddComponent<Game::PlainPartA>(); break;
     case 1: part = object->AddComponent<Game::EnginePart>(); break;
     case 2: part = object->AddComponent<Game::SwitchPart>(); break;
     case 3: part = object->AddComponent<Game::HolderPart>(); break;
+    case 4: part = object->AddComponent<Game::RollingSoundPart>(); break;
     default: part = object->AddComponent<Game::PartBase>(); break;
     }
     part->kind = in.Small();

@@ -47,6 +47,8 @@ MANAGED_REGISTER(Game::Contraption, Game::kGameImage, "", "Contraption")
     MANAGED_FIELD(groupSearch).Private();
     MANAGED_FIELD(coreMagnetOn).Private();
     MANAGED_FIELD(coreAttachmentOn).Private();
+    MANAGED_FIELD(attachmentPrefab).Private().NotSerialized();
+    MANAGED_FIELD(coreAttachment).Private().NotSerialized();
     MANAGED_FIELD(groundContactFlag).Private();
     MANAGED_FIELD(hookStates).Private();
     MANAGED_FIELD(swingCount).Private();
@@ -87,6 +89,14 @@ MANAGED_REGISTER(Game::Contraption, Game::kGameImage, "", "Contraption")
     MANAGED_METHOD(get_SwingCount);
     MANAGED_METHOD(set_SwingCount);
     MANAGED_METHOD(IsPowerBoosted);
+    MANAGED_METHOD(SetCoreMagnet);
+    MANAGED_METHOD(SetCoreAttachment);
+    MANAGED_METHOD(RefreshCoreAttachment);
+    MANAGED_METHOD(ApplyPowerBoost);
+    MANAGED_METHOD(ResetPowerBoost);
+    MANAGED_METHOD(AttachBoostEffect);
+    MANAGED_METHOD(HasEdgeDecoration);
+    MANAGED_METHOD(AddEdgeDecoration);
     MANAGED_METHOD(ComputeLayoutDigest);
     MANAGED_METHOD(SaveLayout);
     MANAGED_METHOD(Clone);
@@ -202,6 +212,7 @@ void Contraption::Awake()
     if (Ref<GameObject> camera = GameObject::FindGameObjectWithTag(managed::String::FromUtf8(kCameraTag)))
         sceneCamera = camera->GetComponent<ZelvoEngine::Camera>();
     ignoredTouchLayer = ZelvoEngine::LayerMask::NameToLayer(managed::String::FromUtf8(kIgnoredTouchLayer));
+    LoadAttachmentPrefab();
 }
 
 void Contraption::Update()

@@ -40,6 +40,11 @@ public:
     // Parts one connectivity step assigns to a group at most.
     static constexpr int32_t kPartsPerScanStep = 6;
     static constexpr int32_t kUpdateConnectivityStepLimit = 101;
+    static constexpr const char* kAttachmentPrefabPath = "Contraption/CoreAttachment";
+    // The core part's child that carries the attachment.
+    static constexpr const char* kAttachmentMountName = "AttachmentMount";
+    static constexpr const char* kBoostAchievement = "PowerBoost";
+    static constexpr const char* kEdgeDecorationAchievement = "EdgeDecoration";
 
     managed::Ref<PartList> parts;
     managed::Ref<managed::Dictionary<int32_t, managed::Ref<PartBase>>> grid;
@@ -66,6 +71,8 @@ public:
     managed::Ref<GroupSearch> groupSearch;
     bool coreMagnetOn = false;
     bool coreAttachmentOn = false;
+    managed::Ref<ZelvoEngine::GameObject> attachmentPrefab;
+    managed::Ref<ZelvoEngine::GameObject> coreAttachment;
     bool groundContactFlag = false;
     managed::Ref<managed::Dictionary<int32_t, bool>> hookStates;
     int32_t swingCount = 0;
@@ -138,6 +145,21 @@ public:
     managed::Ref<managed::String> ComputeLayoutDigest();
     // Marks the current level's layout saved, writes the dataset and saves the progress store.
     void SaveLayout();
+
+    // ---- core extras, power boost and edge decoration ----
+    // The magnet on every core part (kind 10), added or removed.
+    void SetCoreMagnet(bool on);
+    void SetCoreAttachment(bool on);
+    // Makes or removes the attachment as coreAttachmentOn says.
+    void RefreshCoreAttachment();
+    // Raises every part's power by the game data's boost multiplier and marks the powered parts.
+    void ApplyPowerBoost();
+    void ResetPowerBoost();
+    // The boost effect as a child of the object, once.
+    static void AttachBoostEffect(managed::Ref<ZelvoEngine::GameObject> object);
+    void LoadAttachmentPrefab();
+    bool HasEdgeDecoration();
+    void AddEdgeDecoration();
 
     // ---- cloning ----
     managed::Ref<Contraption> Clone();

@@ -29,6 +29,10 @@ Ref<PartBase> Contraption::PlacePartAt(int32_t x, int32_t y, Ref<PartBase> p, bo
     parts->Add(p);
     if (p->kind == PartBase::kCoreKind && coreMagnetOn && !p->GetComponent<MagnetAttractor>())
         p->get_gameObject()->AddComponent<MagnetAttractor>();
+    if (p->power > 0 && powerMultiplier > 1)
+        AttachBoostEffect(p->get_gameObject());
+    if (p->kind == PartBase::kCoreKind && coreAttachmentOn)
+        RefreshCoreAttachment();
 
     Ref<PartBase> result;
     if (Alive(old) && old->CanBeHeld() && p->CanHoldPart())

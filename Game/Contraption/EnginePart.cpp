@@ -1,6 +1,8 @@
 #include "Game/Contraption/EnginePart.h"
 
+#include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Utility/SoundPlayer.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Math/Mathf.h"
 #include "ScriptApi/Math/Random.h"
@@ -12,12 +14,34 @@ MANAGED_REGISTER(Game::EnginePart, Game::kGameImage, "", "EnginePart")
     MANAGED_FIELD(shakeTarget).Private();
     MANAGED_FIELD(shakeBasePosition).Private();
     MANAGED_FIELD(isBroken).Private();
+    MANAGED_FIELD(loopObject).Private().NotSerialized();
+    MANAGED_FIELD(loopSoundPrefab).Private().NotSerialized();
+    MANAGED_FIELD(soundPlayer).Private().NotSerialized();
+    MANAGED_FIELD(effectA);
+    MANAGED_FIELD(effectB);
+    MANAGED_METHOD(Start);
     MANAGED_METHOD(LoopPitch);
 }
 
 namespace Game
 {
+using managed::Ref;
+
 bool EnginePart::IsStructural() { return static_cast<bool>(holder); }
+
+void EnginePart::Start()
+{
+    soundPlayer = SoundPlayer::get_Instance();
+    Ref<SoundLibrary> sounds = GameDataRegistry::GetSounds();
+    if (!sounds)
+        return;
+    if (kind == 16)
+        loopSoundPrefab = sounds->engineLoopA;
+    else if (kind == 26)
+        loopSoundPrefab = sounds->engineLoopB;
+    else if (kind == 25)
+        loopSoundPrefab = sounds->engineLoopC;
+}
 
 void EnginePart::OnContraptionStart()
 {
@@ -31,7 +55,19 @@ void EnginePart::OnContraptionStart()
     }
 }
 
-void EnginePart::SetOn(bool on) { isOn = on && !isBroken; }
+void EnginePart::SetOn(bool on)
+{
+    isOn = on && !isBroken;
+    for (Ref<ZelvoEngine::ParticleSystem>* effect : {&effectA, &effectB})
+    {
+        if (!*effect)
+            continue;
+        if (isOn)
+            (*effect)->Play();
+        else
+            (*effect)->Stop();
+    }
+}
 
 void EnginePart::Toggle()
 {
@@ -42,7 +78,19 @@ void EnginePart::Toggle()
 
 void EnginePart::UpdatePart()
 {
-    if (!isOn || !shakeTarget || !(ZelvoEngine::Time::get_deltaTime() > 0))
+    if (!isOn)
+    {
+        StopLoop();
+        return;
+    }
+    if (!loopObject && soundPlayer && loopSoundPrefab)
+    {
+        loopObject = soundPlayer->PlayLoop(loopSoundPrefab, get_transform());
+        Ref<ZelvoEngine::AudioSource> source = loopObject ? loopObject->GetComponent<ZelvoEngine::AudioSource>() : nullptr;
+        if (source)
+            source->set_pitch(LoopPitch(contraption ? contraption->liveCountedParts : 0));
+    }
+    if (!shakeTarget || !(ZelvoEngine::Time::get_deltaTime() > 0))
         return;
     ZelvoEngine::Vector2 offset;
     ZelvoEngine::Random::GetRandomUnitCircle(offset);
@@ -57,7 +105,17 @@ void EnginePart::OnReleasedFromHolder()
         SetOn(false);
     if (contraption)
         contraption->liveCountedParts -= 1;
+    StopLoop();
     FitColliders(true);
+}
+
+void EnginePart::StopLoop()
+{
+    if (!loopObject)
+        return;
+    if (soundPlayer)
+        soundPlayer->StopLoop(loopObject->GetComponent<ZelvoEngine::AudioSource>());
+    loopObject = nullptr;
 }
 
 float EnginePart::LoopPitch(int32_t liveEngines)

@@ -5,23 +5,29 @@
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Contraption/Contraption.h"
 #include "Game/Contraption/CountThresholdCheck.h"
+#include "Game/Contraption/RollingSoundPart.h"
+#include "Game/Framework/EffectSpawner.h"
+#include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/Utility/SoundPlayer.h"
 #include "Platform/Managed/String.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Math/LayerMask.h"
 #include "ScriptApi/Math/Mathf.h"
 #include "ScriptApi/Math/Quaternion.h"
+#include "ScriptApi/Math/Random.h"
 #include "ScriptApi/Physics/BoxCollider.h"
 #include "ScriptApi/Physics/CapsuleCollider.h"
 #include "ScriptApi/Physics/Collision.h"
 #include "ScriptApi/Physics/ContactPoint.h"
 #include "ScriptApi/Physics/Joint.h"
 #include "ScriptApi/Physics/SphereCollider.h"
+#include "ScriptApi/Rendering/Resources.h"
 
 MANAGED_REGISTER(Game::PartBase, Game::kGameImage, "", "PartBase")
 {
@@ -146,6 +152,10 @@ MANAGED_REGISTER(Game::PartBase, Game::kGameImage, "", "PartBase")
     MANAGED_METHOD(Detach);
     MANAGED_METHOD(CountBrokenPart);
     MANAGED_METHOD(SlideFadeVolume);
+    MANAGED_METHOD(PlayImpactSound);
+    MANAGED_METHOD(PlayBreakSound);
+    MANAGED_METHOD(StartSlideSound);
+    MANAGED_METHOD(UpdateSlideSound);
 }
 
 namespace Game
@@ -229,6 +239,7 @@ void PartBase::OnCollisionEnter(Ref<Collision> collision)
     onSlideSurface = other && other->CompareTag(managed::String::FromUtf8(kSlideTag));
     if (onSlideSurface && partCollider && otherCollider)
         partCollider->set_sharedMaterial(otherCollider->get_sharedMaterial());
+    PlayImpactSound(Ref<PartBase>(this), collision);
     HandleImpactEffect(collision);
 }
 
@@ -317,7 +328,11 @@ void PartBase::OnPartUpdate() {}
 
 void PartBase::Awake() { Initialize(); }
 
-void PartBase::Update() { UpdatePart(); }
+void PartBase::Update()
+{
+    UpdatePart();
+    UpdateSlideSound();
+}
 
 void PartBase::OnJointBreak(float)
 {
@@ -332,6 +347,8 @@ void PartBase::Initialize()
     groundLayer = LayerOf(kGroundLayerName);
     proxyLayer = LayerOf(kProxyLayerName);
     specialSurfaceLayer = LayerOf(kSpecialSurfaceLayerName);
+    proxyMaterial = managed::As<ZelvoEngine::PhysicMaterial>(ZelvoEngine::Resources::Load(
+        managed::String::FromUtf8(kProxyMaterialPath), managed::TypeObjectOf<ZelvoEngine::PhysicMaterial>()));
     if (partCollider)
         ownMaterial = partCollider->get_sharedMaterial();
 }
@@ -621,6 +638,7 @@ void PartBase::HandleImpactEffect(const Ref<Collision>& collision)
         if (!own || !own->CompareTag(effectTag))
             continue;
         lastImpactEffectTime = now;
+        SpawnImpactEffect();
         const Vector3 velocity = body->GetPointVelocity(contact.get_point());
         const float speed = Vector3::Dot(velocity, contact.get_normal());
         if (breakSpeed > 0 && speed > breakSpeed && !broken)
@@ -632,13 +650,129 @@ void PartBase::HandleImpactEffect(const Ref<Collision>& collision)
     }
 }
 
-void PartBase::Detach(bool)
+void PartBase::SpawnImpactEffect()
+{
+    Ref<GameDataRegistry> data = SceneRefs::GetGameData();
+    Ref<EffectSpawner> spawner = SceneRefs::GetEffectSpawner();
+    if (!data || !data->impactEffect || !spawner)
+        return;
+    const Vector3 at = get_transform()->get_position() - Vector3::get_forward();
+    spawner->SpawnEffect(data->impactEffect, false, at.x, at.y, at.z);
+}
+
+void PartBase::Detach(bool withEffects)
 {
     if (!body)
         body = get_rigidbody();
     CountBrokenPart();
     if (contraption)
         StartCoroutine_Auto(contraption->CleanUpBrokenJoints());
+    if (!withEffects)
+        return;
+    PlayBreakSound(Ref<PartBase>(this));
+    Ref<GameDataRegistry> data = SceneRefs::GetGameData();
+    Ref<EffectSpawner> spawner = SceneRefs::GetEffectSpawner();
+    if (!data || !spawner)
+        return;
+    const Vector3 velocity = body ? body->get_velocity() : Vector3::get_zero();
+    const Vector3 away = velocity.get_normalized();
+    const Vector3 at = get_transform()->get_position() - away * 2 + Vector3(0, 0, -10);
+    const bool plain = kind == 5 || kind == kCoreKind;
+    spawner->ShowOneShot(plain ? data->debrisEffectA : data->debrisEffectB, at,
+                         Quaternion::AngleAxis(ZelvoEngine::Random::Range(-30.0f, 30.0f), Vector3::get_forward()));
+}
+
+void PartBase::PlayImpactSound(Ref<PartBase> part, Ref<Collision> collision)
+{
+    if (!part || !collision)
+        return;
+    Ref<SoundLibrary> sounds = GameDataRegistry::GetSounds();
+    if (!sounds)
+        return;
+    Ref<SoundLibrary::SoundList> light;
+    Ref<SoundLibrary::SoundList> heavy;
+    float factor = 1;
+    if (managed::As<RollingSoundPart>(part))
+    {
+        light = heavy = sounds->rollingPartImpacts;
+        factor = 1.5f;
+    }
+    else if (part->soundMaterial == 1)
+    {
+        light = sounds->lightImpacts1;
+        heavy = sounds->heavyImpacts1;
+    }
+    else if (part->soundMaterial == 2)
+    {
+        light = sounds->lightImpacts2;
+        heavy = sounds->heavyImpacts2;
+    }
+    Ref<managed::Array<Ref<ZelvoEngine::AudioSource>>> lightChoices = SoundLibrary::Choices(light);
+    Ref<managed::Array<Ref<ZelvoEngine::AudioSource>>> heavyChoices = SoundLibrary::Choices(heavy);
+    if (!lightChoices || !heavyChoices)
+        return;
+    Vector3 point;
+    float volume = 1;
+    const int32_t choice = ChooseImpactSound(collision->get_relativeVelocity(), collision->get_contacts(), factor, point, volume);
+    Ref<SoundPlayer> player = choice != 0 ? SoundPlayer::get_Instance() : nullptr;
+    if (!player)
+        return;
+    if (choice == 2)
+    {
+        player->PlayRandomAtPosition(heavyChoices, point.x, point.y, point.z);
+        return;
+    }
+    if (Ref<ZelvoEngine::AudioSource> source = player->PlayRandomAtPosition(lightChoices, point.x, point.y, point.z))
+        source->set_volume(volume);
+}
+
+void PartBase::PlayBreakSound(Ref<PartBase> part)
+{
+    Ref<SoundLibrary> sounds = part ? GameDataRegistry::GetSounds() : nullptr;
+    if (!sounds)
+        return;
+    Ref<managed::Array<Ref<ZelvoEngine::AudioSource>>> choices;
+    if (part->soundMaterial == 1)
+        choices = SoundLibrary::Choices(sounds->breaks1);
+    else if (part->soundMaterial == 2)
+        choices = SoundLibrary::Choices(sounds->breaks2);
+    Ref<SoundPlayer> player = choices ? SoundPlayer::get_Instance() : nullptr;
+    if (!player)
+        return;
+    const Vector3 at = part->get_transform()->get_position();
+    player->PlayRandomAtPosition(choices, at.x, at.y, at.z);
+}
+
+void PartBase::StartSlideSound()
+{
+    if (slideLoop)
+        slideLoop->Stop();
+    slideLoop = nullptr;
+    Ref<SoundLibrary> sounds = GameDataRegistry::GetSounds();
+    Ref<managed::Array<Ref<ZelvoEngine::AudioSource>>> choices = sounds ? SoundLibrary::Choices(sounds->slideLoops) : nullptr;
+    Ref<SoundPlayer> player = choices ? SoundPlayer::get_Instance() : nullptr;
+    if (!player)
+        return;
+    slideLoop = player->PlayRandomAttached(choices, get_transform());
+    if (slideLoop)
+        slideLoop->set_volume(0);
+}
+
+void PartBase::UpdateSlideSound()
+{
+    if (!body)
+        return;
+    const float speed = body->get_velocity().get_magnitude();
+    if (onSlideSurface && speed > 1)
+    {
+        if (!slideLoop)
+            StartSlideSound();
+        if (slideLoop)
+            slideLoop->set_volume(ZelvoEngine::Mathf::Clamp(speed, 1.0f, 10.0f) / 10 * 0.25f);
+        return;
+    }
+    if (slideLoop)
+        slideLoop->set_volume(SlideFadeVolume(ZelvoEngine::Time::get_time() - lastGroundContactTime));
 }
 
 void PartBase::CountBrokenPart()

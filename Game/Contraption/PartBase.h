@@ -190,6 +190,16 @@ public:
     void Activate();
     void OnTouched(ZelvoEngine::Vector3 point);
 
+    // ---- sounds ----
+    // The part's impact sound at the contact with the largest normal speed, from its sound
+    // material's light and heavy lists (a rolling part: the rolling list, speeds counted 1.5 times).
+    static void PlayImpactSound(managed::Ref<PartBase> part, managed::Ref<ZelvoEngine::Collision> collision);
+    // A break sound of the part's sound material at its position.
+    static void PlayBreakSound(managed::Ref<PartBase> part);
+    void StartSlideSound();
+    // Once per frame: the sliding loop follows the speed on a slide surface and fades off it.
+    void UpdateSlideSound();
+
     // ---- breaking off ----
     void Detach(bool withEffects);
     // Counts a broken part in the save store while a level is played, and reports the first of the
@@ -207,5 +217,6 @@ public:
 private:
     void MoveToPartLayer();
     void HandleImpactEffect(const managed::Ref<ZelvoEngine::Collision>& collision);
+    void SpawnImpactEffect();
 };
 }  // namespace Game

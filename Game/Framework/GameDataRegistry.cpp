@@ -3,6 +3,7 @@
 #include "Game/Contraption/PartBase.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/PartValueTable.h"
+#include "Game/Framework/SceneRefs.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 
 MANAGED_REGISTER(Game::PartValues, Game::kGameImage, "", "PartValues")
@@ -37,12 +38,18 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(goalIconA);
     MANAGED_FIELD(goalIconB);
     MANAGED_FIELD(goalIconDefault);
+    MANAGED_FIELD(impactEffect);
+    MANAGED_FIELD(debrisEffectA);
+    MANAGED_FIELD(debrisEffectB);
+    MANAGED_FIELD(powerBoostMultiplier);
+    MANAGED_FIELD(boostEffectPrefab);
     MANAGED_FIELD(partValues).NotSerialized();
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(BuildPartValues);
     MANAGED_METHOD(GetPartPrefab);
     MANAGED_METHOD(PartKindFromName);
     MANAGED_METHOD(GetPartValues);
+    MANAGED_METHOD(GetSounds);
     MANAGED_METHOD(FindExtraLevel);
     MANAGED_METHOD(get_Episodes);
     MANAGED_METHOD(get_LevelSets);
@@ -55,6 +62,12 @@ using managed::Ref;
 using managed::String;
 
 void GameDataRegistry::OnEnable() { BuildPartValues(); }
+
+Ref<SoundLibrary> GameDataRegistry::GetSounds()
+{
+    Ref<GameDataRegistry> data = SceneRefs::GetGameData();
+    return data ? data->soundLibrary : nullptr;
+}
 
 void GameDataRegistry::BuildPartValues()
 {

@@ -58,6 +58,14 @@ public:
     managed::Ref<ZelvoEngine::Object> goalIconA;
     managed::Ref<ZelvoEngine::Object> goalIconB;
     managed::Ref<ZelvoEngine::Object> goalIconDefault;
+    // The parts' impact effect (a particle prefab) and their debris effects: A for kinds 5 and 10,
+    // B for the others (one-shot prefabs of the effect spawner).
+    managed::Ref<ZelvoEngine::GameObject> impactEffect;
+    managed::Ref<ZelvoEngine::GameObject> debrisEffectA;
+    managed::Ref<ZelvoEngine::GameObject> debrisEffectB;
+    // The power boost: the factor on every part's power and the effect shown on powered parts.
+    float powerBoostMultiplier = 2.0f;
+    managed::Ref<ZelvoEngine::GameObject> boostEffectPrefab;
     // Built from partValueTable when the asset is enabled; not stored.
     managed::Ref<PartValueMap> partValues;
 
@@ -73,6 +81,8 @@ public:
     // The kind whose member name is the name (case-sensitive) among the part prefabs' kinds; 0 for none.
     int32_t PartKindFromName(const managed::Ref<managed::String>& name);
     managed::Ref<PartValues> GetPartValues(int32_t kind);
+    // The sound library of the scene's game data; null without either.
+    static managed::Ref<SoundLibrary> GetSounds();
     // The first extra level of that name (ordinal); null when none.
     managed::Ref<LevelInfo> FindExtraLevel(managed::Ref<managed::String> name);
 

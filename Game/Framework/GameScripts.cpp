@@ -18,6 +18,9 @@
 #include "Game/Contraption/RopePart.h"
 #include "Game/Contraption/SuspensionStrutPart.h"
 #include "Game/Contraption/SwitchPart.h"
+#include "Game/Contraption/EdgeDecoration.h"
+#include "Game/Contraption/RollingSoundPart.h"
+#include "Game/Contraption/FlyingDebris.h"
 #include "Game/Contraption/TetheredLiftPart.h"
 #include "Game/Contraption/LevelObjects/NoiseCritter.h"
 #include "Game/Framework/BaseBehaviour.h"
@@ -110,6 +113,7 @@
 #include "Game/Levels/PositionRestorer.h"
 #include "Game/Levels/RandomVariantGroup.h"
 #include "Game/Levels/RandomVariantTarget.h"
+#include "Game/Levels/TimedRenderer.h"
 #include "Game/Levels/ResettableObject.h"
 #include "Game/Levels/RespawnedObject.h"
 #include "Game/Levels/StartPoint.h"
@@ -170,6 +174,7 @@ std::vector<managed::Class*> FrameworkClasses()
         LevelInstantiator::StaticClass(),
         MemoryJanitor::StaticClass(),
         EffectSpawner::StaticClass(),
+        ParticleEffectPool::StaticClass(),
         KeyedValueRow::StaticClass(),
         KeyedValueTable::StaticClass(),
         BundleRecord::StaticClass(),
@@ -245,6 +250,9 @@ std::vector<managed::Class*> ContraptionClasses()
         ButtonGroup::StaticClass(),
         Contraption::StaticClass(),
         SwitchPart::StaticClass(),
+        EdgeDecoration::StaticClass(),
+        RollingSoundPart::StaticClass(),
+        FlyingDebris::StaticClass(),
         EnginePart::StaticClass(),
         PlainPartA::StaticClass(),
         PlainPartB::StaticClass(),
@@ -280,6 +288,7 @@ std::vector<managed::Class*> LevelClasses()
         RespawnedObject::StaticClass(),
         RandomVariantGroup::StaticClass(),
         RandomVariantTarget::StaticClass(),
+        TimedRenderer::StaticClass(),
         PositionRestorer::StaticClass(),
         LevelSettings::StaticClass(),
         ModalPanel::StaticClass(),

@@ -29,7 +29,26 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(wheelRoll);
     MANAGED_FIELD(wheelSpinStart);
     MANAGED_FIELD(wheelSpinLoop);
+    MANAGED_FIELD(lightImpacts1);
+    MANAGED_FIELD(heavyImpacts1);
+    MANAGED_FIELD(breaks1);
+    MANAGED_FIELD(lightImpacts2);
+    MANAGED_FIELD(heavyImpacts2);
+    MANAGED_FIELD(breaks2);
+    MANAGED_FIELD(rollingPartImpacts);
+    MANAGED_FIELD(slideLoops);
+    MANAGED_FIELD(engineLoopA);
+    MANAGED_FIELD(engineLoopB);
+    MANAGED_FIELD(engineLoopC);
+    MANAGED_FIELD(switchClick);
+    MANAGED_FIELD(debrisLaunch);
+    MANAGED_FIELD(rollingScrape);
+    MANAGED_FIELD(magnetOn);
+    MANAGED_FIELD(attachmentOn);
+    MANAGED_FIELD(powerBoost);
+    MANAGED_FIELD(edgeDecoration);
     MANAGED_METHOD(GetMusic);
+    MANAGED_METHOD(Choices);
 }
 
 namespace Game
@@ -41,5 +60,12 @@ managed::Ref<MusicEntry> SoundLibrary::GetMusic(int32_t entry)
     if (!music || entry < 1 || entry > music->get_Count())
         return nullptr;
     return music->get_Item(entry - 1);
+}
+
+managed::Ref<managed::Array<managed::Ref<ZelvoEngine::AudioSource>>> SoundLibrary::Choices(const managed::Ref<SoundList>& list)
+{
+    if (!list || list->get_Count() == 0)
+        return nullptr;
+    return list->ToArray();
 }
 }  // namespace Game

@@ -12,30 +12,12 @@
 #include "Game/Services/AchievementProgressStore.h"
 #include "Game/Services/AchievementThresholdTable.h"
 #include "Game/Tests/GamePlayer.h"
+#include "Game/Tests/RecordingAchievementPlatform.h"
 #include "ScriptApi/Core/Debug.h"
 
 namespace achievementreportertests
 {
-class RecordingPlatform final : public managed::Object, public Game::AchievementPlatform
-{
-    MANAGED_CLASS(RecordingPlatform, managed::Object)
-public:
-    std::vector<std::pair<std::string, double>> reports;
-    bool IsSignedIn() override { return true; }
-    void SignIn() override {}
-    void ShowAchievements() override {}
-    void ShowLeaderboards() override {}
-    void LoadAchievements() override {}
-    void LoadLeaderboards() override {}
-    void LoadScores(managed::Ref<managed::String>) override {}
-    void ReportProgress(managed::Ref<managed::String> id, double progress) override
-    {
-        reports.emplace_back(id->ToUtf8(), progress);
-    }
-    void SubmitScore(managed::Ref<managed::String>, int64_t) override {}
-    void HidePanels() override {}
-    bool AnyPanelOpen() override { return false; }
-};
+using gametest::RecordingPlatform;
 
 class AchievementReporterTest : public gametest::GamePlayerTest
 {
@@ -74,7 +56,7 @@ protected:
 
 using namespace achievementreportertests;
 
-MANAGED_REGISTER(achievementreportertests::RecordingPlatform, Game::kGameImage, "", "RecordingPlatform")
+MANAGED_REGISTER(gametest::RecordingPlatform, Game::kGameImage, "", "RecordingPlatform")
 {
     builder.Implements<Game::AchievementPlatform>();
     MANAGED_NATIVE_FIELD(reports);

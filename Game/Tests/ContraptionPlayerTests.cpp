@@ -486,17 +486,17 @@ TEST_F(ContraptionPlayerTest, ButtonPressesSwitchMatchingPartsAndFireOneShots)
 
     director->gameState = 1;
     machine->PressButton(40, 1);
-    EXPECT_FALSE(a->on) << "activation waits for the running state";
+    EXPECT_FALSE(a->isSwitchedOn) << "activation waits for the running state";
     EXPECT_EQ(shot->fired, 0);
 
     director->gameState = 6;
-    a->on = true;
+    a->isSwitchedOn = true;
     machine->PressButton(40, 1);
-    EXPECT_TRUE(a->on && b->on) << "one was off: every matching part that is off is switched on";
+    EXPECT_TRUE(a->isSwitchedOn && b->isSwitchedOn) << "one was off: every matching part that is off is switched on";
     machine->PressButton(40, 1);
-    EXPECT_FALSE(a->on || b->on) << "all were on: all are switched off";
+    EXPECT_FALSE(a->isSwitchedOn || b->isSwitchedOn) << "all were on: all are switched off";
     machine->PressButton(40, 1);
-    EXPECT_TRUE(a->on && b->on);
+    EXPECT_TRUE(a->isSwitchedOn && b->isSwitchedOn);
     EXPECT_EQ(shot->fired, 0) << "the one-shot part has button index 0";
     machine->PressButton(40, 0);
     machine->PressButton(40, 0);
@@ -598,10 +598,10 @@ TEST_F(ContraptionPlayerTest, RotateStepAndActivationFollowTheDirector)
     Ref<Game::SwitchPart> sw = Make<Game::SwitchPart>(40);
     director->gameState = 1;
     sw->Activate();
-    EXPECT_FALSE(sw->on);
+    EXPECT_FALSE(sw->isSwitchedOn);
     director->gameState = 6;
     sw->Activate();
-    EXPECT_TRUE(sw->on);
+    EXPECT_TRUE(sw->isSwitchedOn);
 }
 
 TEST_F(ContraptionPlayerTest, SetupRigidbodyMovesThePartAndItsChildrenToThePartLayer)
@@ -697,11 +697,7 @@ public:
     Ref<ZelvoEngine::AudioSource> spinLoop;
 };
 
-std::string SoundPrefab(const char* name)
-{
-    return std::string(R"({"name": ")") + name + R"(", "components": [{"class": "AudioSource", "id": ")" + name +
-           R"(.source", "fields": {"m_audioClip": {"ref": ")" + name + R"(.clip"}, "m_PlayOnAwake": false}}]})";
-}
+using gametest::SoundPrefab;
 
 // A motor wheel of radius 0.5 with its hub, next to a powered frame, and a floor below both; with
 // `sounds`, a sound player and the game data's sound library with the wheel's three entries.

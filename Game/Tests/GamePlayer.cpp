@@ -217,6 +217,12 @@ std::string GameDescription(const std::vector<std::string>& scriptClasses, const
     return description + "}";
 }
 
+std::string SoundPrefab(const char* name)
+{
+    return std::string(R"({"name": ")") + name + R"(", "components": [{"class": "AudioSource", "id": ")" + name +
+           R"(.source", "fields": {"m_audioClip": {"ref": ")" + name + R"(.clip"}, "m_PlayOnAwake": false}}]})";
+}
+
 std::string SilentClip(const char* id, const char* name, float seconds)
 {
     // 8-bit mono at 8,000 Hz keeps the description small.

@@ -43,6 +43,8 @@ std::string GameDescription(const std::vector<std::string>& scriptClasses, const
                             const std::string& prefabs = "");
 // An AudioClip asset entry of that many seconds of silence, its data stored as WAV bytes.
 std::string SilentClip(const char* id, const char* name, float seconds);
+// A prefab object `name` with an AudioSource (ID "<name>.source") playing the clip "<name>.clip".
+std::string SoundPrefab(const char* name);
 // The value of a game tag on a game object ("m_Tag").
 int TagValue(const char* tag);
 
