@@ -282,12 +282,17 @@ void Canvas::DrawBatch(BatchedMeshData& record, int batch)
     {
         if (subShader.GetPass(pass)->GetLightMode() != Tintforge::kLightModeAlways)
             continue;
+        // Per-draw values left by an earlier draw would otherwise reach this pass's textures.
+        if (device->HasMaterialPropertyOverrides())
+            device->SetMaterialProperties(MaterialPropertyOverrides());
         const VertexChannelBinding* channels = material->SetPassWithShader(pass, shader, 0);
         if (channels == nullptr)
             continue;
         device->SetMaterialProperties(overrides);
         DrawMeshSubmesh(*channels, *record.mesh, batch);
     }
+    if (device->HasMaterialPropertyOverrides())
+        device->SetMaterialProperties(MaterialPropertyOverrides());
     if (swapTexture && ownTexture != batchTexture)
         material->SetTexture(mainTex, ownTexture);
 }
