@@ -327,6 +327,29 @@ TEST_F(PartEffectsTest, ImpactsPlayTheLightSoundUpToEightWithItsVolumeRuleAndThe
     }
 }
 
+TEST_F(PartEffectsTest, APartDroppedOntoTheGroundPlaysItsImpactSound)
+{
+    Ref<ZelvoEngine::GameObject> ground = ZelvoEngine::GameObject::Create(Text("Floor"));
+    ground->AddComponent<ZelvoEngine::BoxCollider>()->set_size(Vector3(20, 1, 20));
+    ground->get_transform()->set_position(Vector3(50, 0, 0));
+    // Away from everything else; its bottom 1.5 above the floor's top, so it lands at about 5.4.
+    Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(Text("Dropped"));
+    object->AddComponent<ZelvoEngine::BoxCollider>();
+    Ref<PartBase> part = object->AddComponent<Game::PlainPartA>();
+    ASSERT_TRUE(part);
+    part->soundMaterial = 1;
+    object->get_transform()->set_position(Vector3(50, 2.5f, 0));
+    ASSERT_TRUE(object->AddComponent<ZelvoEngine::Rigidbody>());
+
+    const int lightBefore = CountPlaying(bank->light);
+    RunFrames(60);
+    ASSERT_EQ(CountPlaying(bank->light), lightBefore + 1);
+    Ref<Game::SoundPlayer::SourceList> list = player->get_AttachedOneShots();
+    Ref<ZelvoEngine::AudioSource> newest = list->get_Item(list->get_Count() - 1);
+    // The light sound's volume follows the impact speed: about 0.43 at 5.4.
+    EXPECT_NEAR(newest->get_volume(), 0.43f, 0.04f);
+}
+
 TEST_F(PartEffectsTest, AHardImpactSpawnsTheImpactEffectAndBreaksThePartOffOnlyAboveItsBreakSpeedAndOutsideTheWindow)
 {
     data->impactEffect = EffectPrefab("Impact");

@@ -65,6 +65,9 @@ struct ContactPair
     bool isDeletedActor[2] = {false, false};
     Vec3 sumNormalForce;
     Vec3 sumFrictionForce;
+    // Each actor's linear velocity when the step began, before its contacts
+    // were solved (zero for a static actor): what the bodies hit with.
+    Vec3 velocitiesBeforeStep[2];
     std::vector<ContactShapePair> shapePairs; // empty for an end-of-touch event
 };
 

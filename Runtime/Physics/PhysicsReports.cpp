@@ -15,11 +15,14 @@ Collider* FirstCollider(const physics3d::Actor* actor)
     return static_cast<Collider*>(actor->getShapes()[0]->userData);
 }
 
-Vector3f VelocityOf(const physics3d::Actor* actor)
+// The velocity the body had before the step's contacts were solved: the one
+// it hit with, not the one the solver left it.
+Vector3f VelocityBeforeStep(const physics3d::ContactPair& pair, int side)
 {
+    const physics3d::Actor* actor = pair.isDeletedActor[side] ? nullptr : pair.actors[side];
     if (actor == nullptr || !actor->isDynamic())
         return Vector3f(0, 0, 0);
-    return FromKit(actor->getLinearVelocity());
+    return FromKit(pair.velocitiesBeforeStep[side]);
 }
 }
 
@@ -47,8 +50,7 @@ void ContactMessage::onContactNotify(physics3d::ContactPair& pair, uint32_t even
     record.events = events;
     record.normalForce = FromKit(pair.sumNormalForce);
     record.frictionForce = FromKit(pair.sumFrictionForce);
-    record.relativeVelocity = VelocityOf(pair.isDeletedActor[0] ? nullptr : pair.actors[0]) -
-                              VelocityOf(pair.isDeletedActor[1] ? nullptr : pair.actors[1]);
+    record.relativeVelocity = VelocityBeforeStep(pair, 0) - VelocityBeforeStep(pair, 1);
 
     for (const physics3d::ContactShapePair& shapes : pair.shapePairs)
     {

@@ -272,6 +272,10 @@ public:
     // Before a step: kinematic targets, velocity limits, sleep thresholds.
     void PrepareStep(float elapsedTime);
     void AfterStep();
+    // The linear velocity as the step began, kept for the contact reports:
+    // by the time they are sent the solver has already resolved the contacts.
+    void RememberVelocityBeforeStep() { m_VelocityBeforeStep = getLinearVelocity(); }
+    Vec3 VelocityBeforeStep() const { return m_VelocityBeforeStep; }
     float SleepLinearThreshold() const;
     float SleepAngularThreshold() const;
     // The motion in a step above which the actor's skeletons are swept: the
@@ -298,6 +302,7 @@ private:
     float m_AngularDamping = 0.0f;
     float m_MaxAngularVelocity = -1.0f;
     float m_SleepLinearVelocity = -1.0f;
+    Vec3 m_VelocityBeforeStep;
     float m_SleepAngularVelocity = -1.0f;
     uint32_t m_SolverIterations = 4;
     bool m_HasMoveTarget = false;

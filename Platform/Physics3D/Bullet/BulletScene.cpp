@@ -424,6 +424,7 @@ void BulletScene::simulate(float elapsedTime)
     for (const std::unique_ptr<BulletActor>& actor : m_Actors)
     {
         actor->PrepareStep(elapsedTime);
+        actor->RememberVelocityBeforeStep();
         if (actor->isDynamic())
             iterations = std::max(iterations, actor->getSolverIterationCount());
     }
@@ -479,6 +480,8 @@ void BulletScene::CollectTouches(std::map<TouchKey, TriggerTouch>& triggers, std
         touch.actors[1] = swapped ? actorA : actorB;
         touch.pair.actors[0] = touch.actors[0];
         touch.pair.actors[1] = touch.actors[1];
+        touch.pair.velocitiesBeforeStep[0] = touch.actors[0]->VelocityBeforeStep();
+        touch.pair.velocitiesBeforeStep[1] = touch.actors[1]->VelocityBeforeStep();
 
         ContactShapePair shapePair;
         shapePair.shapes[0] = swapped ? shapes[1] : shapes[0];

@@ -12,6 +12,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/ConfigurableJoint.h"
+#include "Runtime/Physics/PhysicsConstants.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsKit.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -71,11 +72,14 @@ TEST_F(ReportsTest, CollisionRecordGoesToBothSidesEachSeeingTheOther)
 {
     GameObject& ball = Create("ball", {"Rigidbody", "SphereCollider", "MessageRecorder"});
     GameObject& wall = Create("wall", {"BoxCollider", "MessageRecorder"});
-    Get<Rigidbody>(ball).GetActor()->setLinearVelocity(Vec3(0, -4, 0));
+    // The solver has nearly stopped the ball; the report carries the speed it hit with.
+    Get<Rigidbody>(ball).GetActor()->setLinearVelocity(Vec3(0, -0.4f, 0));
 
     ContactPair pair;
     pair.actors[0] = Get<Rigidbody>(ball).GetActor();
     pair.actors[1] = &Get<BoxCollider>(wall).GetShape()->getActor();
+    pair.velocitiesBeforeStep[0] = Vec3(0, -4, 0);
+    pair.velocitiesBeforeStep[1] = Vec3(7, 7, 7); // a static actor counts as still
     pair.sumNormalForce = Vec3(0, 10, 0);
     ContactShapePair shapes;
     shapes.shapes[0] = Get<SphereCollider>(ball).GetShape();
@@ -192,6 +196,38 @@ TEST_F(SimulatedReportsTest, LandingBallReportsEnterStayAndExitWithUpwardNormals
     Get<Rigidbody>(ball).SetPosition(Vector3f(0, 5, 0));
     Step();
     EXPECT_EQ(Get<MessageRecorder>(ball).Names(), std::vector<std::string>{"OnCollisionExit"});
+}
+
+TEST_F(SimulatedReportsTest, LandingBoxReportsTheSpeedItHitWith)
+{
+    GameObject& ground = Create("ground", {"BoxCollider", "MessageRecorder"});
+    Get<BoxCollider>(ground).SetSize(Vector3f(10, 1, 10));
+    GameObject& box = Create("box", {"Rigidbody", "BoxCollider", "MessageRecorder"});
+    Get<MessageRecorder>(box).messageMask = kCollisionEnterExitMessageBit;
+    box.UpdateMessageMask();
+    const float drop = 1.5f; // between the box's bottom and the ground's top
+    TransformOf(box).SetPosition(Vector3f(0, 0.5f + 0.5f + drop, 0));
+    Step(60);
+
+    const ReceivedMessage* toBox = nullptr;
+    const ReceivedMessage* toGround = nullptr;
+    for (const ReceivedMessage& message : MessageRecorder::Received())
+    {
+        if (message.name != "OnCollisionEnter")
+            continue;
+        if (message.receiver == &box && toBox == nullptr)
+            toBox = &message;
+        if (message.receiver == &ground && toGround == nullptr)
+            toGround = &message;
+    }
+    ASSERT_NE(toBox, nullptr);
+    ASSERT_NE(toGround, nullptr);
+    const float impactSpeed = std::sqrt(2.0f * 9.81f * drop);
+    // The ground comes up at the box; the box comes down on the ground.
+    EXPECT_NEAR(toBox->collision.relativeVelocity.y, impactSpeed, 0.05f * impactSpeed);
+    EXPECT_NEAR(toGround->collision.relativeVelocity.y, -impactSpeed, 0.05f * impactSpeed);
+    EXPECT_NEAR(toBox->collision.relativeVelocity.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(toBox->collision.relativeVelocity.z, 0.0f, 1e-3f);
 }
 
 TEST_F(SimulatedReportsTest, BodyFallingThroughATriggerEntersStaysAndLeaves)
