@@ -231,7 +231,7 @@ std::string Element(const char* name, const std::string& components, const std::
 
 const char* const kRenderer = R"(, {"class": "CanvasRenderer"})";
 
-std::string Level()
+std::string Level(bool cameraMode = false)
 {
     const std::string canvasChildren =
         Element("Opaque", kRenderer) + "," + Element("Half", kRenderer) + "," +
@@ -243,9 +243,10 @@ std::string Level()
     "gameObjects": [
       {"name": "Main Camera", "fields": {"m_Tag": 5}, "components": [
         {"class": "Transform", "fields": {"m_LocalPosition": [0, 0, -10]}},
-        {"class": "Camera", "fields": {"m_ClearFlags": 2, "m_BackGroundColor": [0.2, 0.2, 0.2, 1]}}]},
+        {"class": "Camera", "id": "mainCamera", "fields": {"m_ClearFlags": 2, "m_BackGroundColor": [0.2, 0.2, 0.2, 1]}}]},
       {"name": "Canvas", "components": [)" +
-           RectTransform() + R"(, {"class": "Canvas", "fields": {"m_RenderMode": 0}},
+           RectTransform() + (cameraMode ? R"(, {"class": "Canvas", "fields": {"m_RenderMode": 1, "m_Camera": {"ref": "mainCamera"}, "m_PlaneDistance": 5}},)"
+                                         : R"(, {"class": "Canvas", "fields": {"m_RenderMode": 0}},)") + R"(
         {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "canvasScene"}}}],
        "children": [)" +
            canvasChildren + R"(]}]},
@@ -363,10 +364,10 @@ protected:
     void TearDown() override { RemoveHandler(); }
     // Compiles and starts the level and runs its first two frames; the test is skipped without a
     // headless context.
-    static void StartLevel(mesaplayer::MesaPlayer& player, bool& started)
+    static void StartLevel(mesaplayer::MesaPlayer& player, bool& started, bool cameraMode = false)
     {
         std::string error;
-        ASSERT_TRUE(player.Compile(Level(), error)) << error;
+        ASSERT_TRUE(player.Compile(Level(cameraMode), error)) << error;
         if (!player.Start(error))
             GTEST_SKIP() << error;
         player.Step(2);
@@ -419,6 +420,19 @@ TEST_F(CanvasFrameTest, TheOverlayCanvasDrawsTheImageWorkedOutByHandAndAChangedC
 
     player.Step(3);
     EXPECT_EQ(CanvasScene::s_WillRenderCalls, callsBefore + 4);
+}
+
+// A canvas drawn by its camera at a plane distance fills that camera's view as the overlay fills the
+// screen: the same image, its batches going through the camera's render loop.
+TEST_F(CanvasFrameTest, ACameraCanvasDrawsTheSameImageThroughItsCamera)
+{
+    mesaplayer::MesaPlayer player(PlayerOptions());
+    bool started = false;
+    StartLevel(player, started, true);
+    if (!started)
+        return;
+    EXPECT_EQ(CompareWithPainted(player.LastFrame(), Expected(false)), 0);
+    RemoveHandler();
 }
 
 // The engine's runtime stays up between players: a player started again over new data draws the
