@@ -123,6 +123,7 @@ bool ZelvoCameraCaptureReadToMemory(const CameraCapture* capture, void* destinat
     const Frame& frame = capture->latest;
     if (frame.width <= 0 || width != frame.width || height != frame.height)
         return false;
+    ++GetCameraState().devices[size_t(capture->deviceIndex)].reads;
     const size_t rowBytes = size_t(width) * 4;
     auto* out = static_cast<uint8_t*>(destination);
     for (int y = 0; y < height; ++y)

@@ -17,6 +17,7 @@ struct ScriptedDevice
     bool hasPicture = false;
     Frame picture;
     uint64_t delivered = 0;
+    int reads = 0;
 };
 
 struct CameraCapture

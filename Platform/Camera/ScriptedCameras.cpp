@@ -68,6 +68,11 @@ int ScriptedCameraCount()
     return static_cast<int>(GetCameraState().devices.size());
 }
 
+int ScriptedCameraReadCount(int deviceIndex)
+{
+    return IsDevice(deviceIndex) ? GetCameraState().devices[size_t(deviceIndex)].reads : 0;
+}
+
 bool SetScriptedPicture(int deviceIndex, int width, int height, const uint8_t* bgra, size_t byteCount,
                         std::string& error)
 {

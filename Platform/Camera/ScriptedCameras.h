@@ -33,6 +33,8 @@ int AddScriptedCamera(const std::string& name, bool frontFacing);
 // Empties the device list and stops every capture still open (their owners must not use them).
 void RemoveAllScriptedCameras();
 int ScriptedCameraCount();
+// How many CPU copies of the device's frames its captures made; 0 for an unknown device.
+int ScriptedCameraReadCount(int deviceIndex);
 // Gives the device a picture: width x height pixels, B, G, R, A, top row first. False with the
 // reason in error for an unknown device, a side below 1 or above kMaxScriptedFrameSide, or a byte
 // count that is not width x height x 4; the device keeps what it had.
