@@ -17,6 +17,8 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/TextureSystem.h"
 #include "Runtime/Video/VideoTextures.h"
 #include "Runtime/Video/WebCamTexture.h"
@@ -196,6 +198,27 @@ TEST_F(VideoTextureTest, UploadingThePictureRepeatsItsLastColumnAndRow)
     std::memcpy(sent.data(), pixels + 12, 16);
     sent.resize(4);
     EXPECT_EQ(sent, (std::vector<uint32_t>{21, 22, 23, 23}));
+}
+
+TEST_F(VideoTextureTest, ExtractingAnImageCopiesThePictureWithoutTheSpareColumn)
+{
+    WebCamTexture* texture = MakeWebCam();
+    OwnedImageBuffer image(3, 2, kTexFormatBGRA32);
+    EXPECT_FALSE(texture->ExtractScaledImage(image, 0)) << "no picture yet";
+    texture->InitVideoMemory(3, 2);
+    auto* pixels = reinterpret_cast<uint32_t*>(texture->GetImageBuffer());
+    ASSERT_NE(pixels, nullptr);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            pixels[y * 4 + x] = x < 3 ? 0xFF000000u | uint32_t(10 * y + x + 1) : 0xFFFFFFFFu;
+    ASSERT_TRUE(texture->ExtractScaledImage(image, 0));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+        {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, image.GetRow(y) + x * 4, 4);
+            EXPECT_EQ(pixel, 0xFF000000u | uint32_t(10 * y + x + 1)) << x << ", " << y;
+        }
 }
 
 TEST_F(VideoTextureTest, SizesOutsideTheRangeAreRefusedAndChangeNothing)
