@@ -55,6 +55,12 @@ WebCamTexture::~WebCamTexture()
     CloseCapture();
 }
 
+int WebCamTexture::ReleaseMainThreadResources()
+{
+    Stop();
+    return BaseWebCamTexture::ReleaseMainThreadResources();
+}
+
 std::vector<WebCamDeviceRecord> WebCamTexture::EnumerateDevices()
 {
     std::vector<WebCamDeviceRecord> devices;

@@ -29,6 +29,8 @@ public:
     explicit WebCamTexture(MemoryLabel label);
     ~WebCamTexture() override;
     int GetClassIDVirtual() const override { return kClassID; }
+    // The capture goes first: its GL texture is the capture's to delete, not the device's.
+    int ReleaseMainThreadResources() override;
 
     uint8_t* GetImageBuffer() override;
     void Update() override;

@@ -3,6 +3,7 @@
 // missing devices, frames bound to the texture ID, one CPU read a frame, pause, stop and clean-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -388,6 +389,29 @@ TEST_F(VideoTextureTest, DestroyingAnOpenWebCamStopsItsCapture)
     EXPECT_EQ(camera::OpenCameraCaptureCount(), 0);
     EXPECT_EQ(BaseVideoTexture::GetVideoTextures().size(), listed - 1);
     EXPECT_EQ(camera::DeliverScriptedFrame(0), 0);
+}
+
+TEST_F(VideoTextureTest, ReleasingTheDeviceResourcesUnbindsTheFrameBeforeDeletingAnything)
+{
+    testsupport::HeadlessGLContext context;
+    if (!context.IsValid())
+        GTEST_SKIP() << context.Error();
+    camera::AddScriptedCamera("Camera", false);
+    WebCamTexture* texture = MakeWebCam();
+    const TextureID id = texture->GetTextureID();
+    texture->Play();
+    camera::DeliverScriptedFrame(0);
+    device.calls.clear();
+    texture->ReleaseMainThreadResources();
+    EXPECT_EQ(camera::OpenCameraCaptureCount(), 0);
+    EXPECT_FALSE(texture->IsPlaying());
+    const std::vector<std::string> names = device.CallNames();
+    const auto unbind = std::find(names.begin(), names.end(), "SetTextureName");
+    const auto deleted = std::find(names.begin(), names.end(), "DeleteTexture");
+    ASSERT_NE(unbind, names.end());
+    ASSERT_NE(deleted, names.end());
+    EXPECT_LT(unbind - names.begin(), deleted - names.begin());
+    EXPECT_EQ(device.CallsNamed("DeleteTexture")[0].ints[0], int(id));
 }
 }  // namespace
 }  // namespace videotexturetests
