@@ -391,8 +391,8 @@ void AnimationClip::TransferTypeTree(TypeTreeTransfer& t)
     t.Transfer(m_UseHighQualityCurve, "m_UseHighQualityCurve", kHideInEditorFlag);
     t.Align();
     DescribeKeyedCurves<AnimationCurveQuat>(t, "m_RotationCurves", "QuaternionCurve");
-    BeginVector(t, "m_CompressedRotationCurves", "CompressedAnimationCurve");
-    t.EndTransfer();
+    t.BeginTransfer("m_CompressedRotationCurves", "vector", nullptr, kArrayFlag);
+    t.BeginArrayTransfer("Array", "Array", nullptr, kNoFieldFlags);
     DescribeCompressedCurve(t);
     t.EndArrayTransfer();
     t.EndTransfer();
