@@ -42,7 +42,6 @@ struct Quarters
 
 const Quarters kOpaque = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
 const Quarters kHalf = {{255, 255, 0, 128}, {0, 255, 255, 128}, {255, 0, 255, 128}, {0, 0, 0, 128}};
-const Quarters kWhite = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
 const Quarters kNested = {{255, 128, 0, 255}, {128, 0, 255, 255}, {0, 128, 128, 255}, {128, 128, 0, 255}};
 
 // A quad in canvas units (one to a pixel, the origin at the screen's centre, y up).
@@ -155,7 +154,8 @@ public:
         Image("Half", image, QuartersTexture(kHalf), kHalfBox);
         Image("Nested/Inner", image, QuartersTexture(kNested), kNestedBox);
         Image("Group/Faded", image, opaque, kFadedBox);
-        Ref<ze::CanvasRenderer> mask = Image("Mask", image, QuartersTexture(kWhite), kMaskBox, kMaskColor);
+        // No texture: the default material draws white, so the mask shows its vertex colour.
+        Ref<ze::CanvasRenderer> mask = Image("Mask", image, Ref<ze::Texture>(), kMaskBox, kMaskColor);
         mask->set_isMask(true);
         // As the UI library's masking makes it: drawn where the mask's stencil bit is set.
         Ref<ze::Material> masked = ze::Material::CreateCopy(image);
