@@ -156,7 +156,8 @@ public:
         Image("Group/Faded", image, opaque, kFadedBox);
         // No texture: the default material draws white, so the mask shows its vertex colour.
         Ref<ze::CanvasRenderer> mask = Image("Mask", image, Ref<ze::Texture>(), kMaskBox, kMaskColor);
-        mask->set_isMask(true);
+        if (mask)
+            mask->set_isMask(true);
         // As the UI library's masking makes it: drawn where the mask's stencil bit is set.
         Ref<ze::Material> masked = ze::Material::CreateCopy(image);
         masked->SetFloat(Str("_Stencil"), 1);
@@ -231,25 +232,83 @@ std::string Element(const char* name, const std::string& components, const std::
 
 const char* const kRenderer = R"(, {"class": "CanvasRenderer"})";
 
-std::string Level(bool cameraMode = false)
+enum class Mode
 {
+    kOverlay,
+    kCamera,
+    kWorld,
+};
+
+// In world space: an orthographic camera of one unit to a pixel, so canvas units are pixels as on
+// the overlay, and a flat blue quad turned 60 degrees about y through the canvas's plane: its left
+// half (x -26 to -22) lies behind the canvas, its right half (x -22 to -18) in front, each across
+// part of the opaque image.
+const Box kTurnedQuadBox = {-26, 4, 8, 24};
+constexpr int kTurnedQuadCrossing = -22;
+const Rgba kQuadColor = {0, 0, 255, 255};
+
+std::string TurnedQuad()
+{
+    return R"(,
+      {"class": "Shader", "id": "flat", "fields": {"m_Name": "Test/Flat",
+       "m_Script": "Shader \"Test/Flat\" { Properties { _Color (\"Color\", Color) = (1,1,1,1) } SubShader { Pass { Cull Off Lighting Off Color [_Color] } } }"}},
+      {"class": "Material", "id": "blue", "fields": {"m_Name": "Blue", "m_Shader": {"ref": "flat"},
+       "m_SavedProperties": {"m_Colors": [{"first": {"name": "_Color"}, "second": [0, 0, 1, 1]}]}}},
+      {"class": "Mesh", "id": "quad", "fields": {"m_Name": "Quad",
+       "m_SubMeshes": [{"firstByte": 0, "indexCount": 6, "topology": 0, "firstVertex": 0, "vertexCount": 4,
+                        "localAABB": {"m_Center": [0, 0, 0], "m_Extent": [0.5, 0.5, 0]}}],
+       "m_IndexBuffer": {"uint16": [0, 1, 2, 0, 2, 3]},
+       "m_VertexData": {"m_CurrentChannels": 1, "m_VertexCount": 4,
+                        "m_DataSize": {"float32": [-0.5, -0.5, 0, 0.5, -0.5, 0, 0.5, 0.5, 0, -0.5, 0.5, 0]}},
+       "m_LocalAABB": {"m_Center": [0, 0, 0], "m_Extent": [0.5, 0.5, 0]}}})";
+}
+
+// Sixteen wide before the turn, eight across on screen; turning x toward -z brings the right half
+// nearer the camera.
+std::string TurnedQuadObject()
+{
+    return R"(,
+      {"name": "Turned Quad", "components": [
+        {"class": "Transform", "fields": {"m_LocalPosition": [-22, 16, 0], "m_LocalRotation": [0, 0.5, 0, 0.8660254],
+                                          "m_LocalScale": [16, 24, 1]}},
+        {"class": "MeshFilter", "fields": {"m_Mesh": {"ref": "quad"}}},
+        {"class": "MeshRenderer", "fields": {"m_Materials": [{"ref": "blue"}]}}]})";
+}
+
+std::string CanvasComponent(Mode mode)
+{
+    switch (mode)
+    {
+    case Mode::kCamera:
+        return R"({"class": "Canvas", "fields": {"m_RenderMode": 1, "m_Camera": {"ref": "mainCamera"}, "m_PlaneDistance": 5}})";
+    case Mode::kWorld: return R"({"class": "Canvas", "fields": {"m_RenderMode": 2}})";
+    default: return R"({"class": "Canvas", "fields": {"m_RenderMode": 0}})";
+    }
+}
+
+std::string Level(Mode mode = Mode::kOverlay)
+{
+    const bool world = mode == Mode::kWorld;
     const std::string canvasChildren =
-        Element("Opaque", kRenderer) + "," + Element("Half", kRenderer) + "," +
-        Element("Nested", R"(, {"class": "Canvas"})", Element("Inner", kRenderer)) + "," +
-        Element("Group", R"(, {"class": "CanvasGroup", "fields": {"m_Alpha": 0.5}})", Element("Faded", kRenderer)) + "," +
-        Element("Mask", kRenderer, Element("Clipped", kRenderer)) + "," + Element("Text", kRenderer);
+        world ? Element("Opaque", kRenderer) + "," + Element("Half", kRenderer)
+              : Element("Opaque", kRenderer) + "," + Element("Half", kRenderer) + "," +
+                    Element("Nested", R"(, {"class": "Canvas"})", Element("Inner", kRenderer)) + "," +
+                    Element("Group", R"(, {"class": "CanvasGroup", "fields": {"m_Alpha": 0.5}})",
+                            Element("Faded", kRenderer)) + "," +
+                    Element("Mask", kRenderer, Element("Clipped", kRenderer)) + "," + Element("Text", kRenderer);
+    const std::string camera = world ? R"(, "orthographic": true, "orthographic size": 32)" : "";
     return R"({"mainData": {"objects": [)" + mesaplayer::GlobalManagers({kAssembly}) + "," +
-           mesaplayer::ScriptEntry("canvasScene", "CanvasScene", kAssembly) + R"(],
+           mesaplayer::ScriptEntry("canvasScene", "CanvasScene", kAssembly) + (world ? TurnedQuad() : "") + R"(],
     "gameObjects": [
       {"name": "Main Camera", "fields": {"m_Tag": 5}, "components": [
         {"class": "Transform", "fields": {"m_LocalPosition": [0, 0, -10]}},
-        {"class": "Camera", "id": "mainCamera", "fields": {"m_ClearFlags": 2, "m_BackGroundColor": [0.2, 0.2, 0.2, 1]}}]},
+        {"class": "Camera", "id": "mainCamera", "fields": {"m_ClearFlags": 2, "m_BackGroundColor": [0.2, 0.2, 0.2, 1])" +
+           camera + R"(}}]},
       {"name": "Canvas", "components": [)" +
-           RectTransform() + (cameraMode ? R"(, {"class": "Canvas", "fields": {"m_RenderMode": 1, "m_Camera": {"ref": "mainCamera"}, "m_PlaneDistance": 5}},)"
-                                         : R"(, {"class": "Canvas", "fields": {"m_RenderMode": 0}},)") + R"(
+           RectTransform() + ", " + CanvasComponent(mode) + R"(,
         {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "canvasScene"}}}],
        "children": [)" +
-           canvasChildren + R"(]}]},
+           canvasChildren + "]}" + (world ? TurnedQuadObject() : "") + R"(]},
   "defaultResources": )" +
            mesaplayer::DefaultResources() + "}";
 }
@@ -364,10 +423,10 @@ protected:
     void TearDown() override { RemoveHandler(); }
     // Compiles and starts the level and runs its first two frames; the test is skipped without a
     // headless context.
-    static void StartLevel(mesaplayer::MesaPlayer& player, bool& started, bool cameraMode = false)
+    static void StartLevel(mesaplayer::MesaPlayer& player, bool& started, Mode mode = Mode::kOverlay)
     {
         std::string error;
-        ASSERT_TRUE(player.Compile(Level(cameraMode), error)) << error;
+        ASSERT_TRUE(player.Compile(Level(mode), error)) << error;
         if (!player.Start(error))
             GTEST_SKIP() << error;
         player.Step(2);
@@ -428,10 +487,32 @@ TEST_F(CanvasFrameTest, ACameraCanvasDrawsTheSameImageThroughItsCamera)
 {
     mesaplayer::MesaPlayer player(PlayerOptions());
     bool started = false;
-    StartLevel(player, started, true);
+    StartLevel(player, started, Mode::kCamera);
     if (!started)
         return;
     EXPECT_EQ(CompareWithPainted(player.LastFrame(), Expected(false)), 0);
+    RemoveHandler();
+}
+
+// In world space the canvas is depth-tested against the scene: the half of the turned quad in front
+// of the canvas hides it, and the canvas draws over the half behind it.
+TEST_F(CanvasFrameTest, AWorldSpaceCanvasIsHiddenWhereAMeshInFrontCoversIt)
+{
+    mesaplayer::MesaPlayer player(PlayerOptions());
+    bool started = false;
+    StartLevel(player, started, Mode::kWorld);
+    if (!started)
+        return;
+    auto quad = [](int, int) { return kQuadColor; };
+    const Box behind = {kTurnedQuadBox.x, kTurnedQuadBox.y, kTurnedQuadCrossing - kTurnedQuadBox.x, kTurnedQuadBox.h};
+    const Box inFront = {kTurnedQuadCrossing, kTurnedQuadBox.y, kTurnedQuadBox.x + kTurnedQuadBox.w - kTurnedQuadCrossing,
+                         kTurnedQuadBox.h};
+    Painter expected;
+    expected.Paint(behind, quad);
+    expected.Paint(kOpaqueBox, QuartersOf(kOpaque, kOpaqueBox));
+    expected.Paint(kHalfBox, QuartersOf(kHalf, kHalfBox));
+    expected.Paint(inFront, quad);
+    EXPECT_EQ(CompareWithPainted(player.LastFrame(), expected), 0);
     RemoveHandler();
 }
 
