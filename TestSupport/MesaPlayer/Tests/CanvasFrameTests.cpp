@@ -8,6 +8,7 @@
 // and changes only that renderer's pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/Canvas.h"
 #include "ScriptApi/Rendering/CanvasRenderer.h"
@@ -420,7 +422,13 @@ protected:
         CanvasScene::s_WillRenderCalls = 0;
         CanvasScene::s_TintRequested = false;
     }
-    void TearDown() override { RemoveHandler(); }
+    void TearDown() override
+    {
+        RemoveHandler();
+        if (s_DrivenHandler)
+            ze::RectTransform::remove_reapplyDrivenProperties(s_DrivenHandler);
+        s_DrivenHandler = Ref<ze::RectTransform::ReapplyDrivenProperties>();
+    }
     // Compiles and starts the level and runs its first two frames; the test is skipped without a
     // headless context.
     static void StartLevel(mesaplayer::MesaPlayer& player, bool& started, Mode mode = Mode::kOverlay)
@@ -433,6 +441,7 @@ protected:
         ASSERT_TRUE(CanvasScene::s_Handler) << "the behaviour did not start";
         started = true;
     }
+    static Ref<ze::RectTransform::ReapplyDrivenProperties> s_DrivenHandler;
     // The engine's runtime outlives the player: leave no handler behind.
     static void RemoveHandler()
     {
@@ -441,6 +450,8 @@ protected:
         CanvasScene::s_Handler = Ref<ze::Canvas::WillRenderCanvases>();
     }
 };
+
+Ref<ze::RectTransform::ReapplyDrivenProperties> CanvasFrameTest::s_DrivenHandler;
 
 TEST_F(CanvasFrameTest, TheOverlayCanvasDrawsTheImageWorkedOutByHandAndAChangedColourOnlyItsPixels)
 {
@@ -514,6 +525,87 @@ TEST_F(CanvasFrameTest, AWorldSpaceCanvasIsHiddenWhereAMeshInFrontCoversIt)
     expected.Paint(inFront, quad);
     EXPECT_EQ(CompareWithPainted(player.LastFrame(), expected), 0);
     RemoveHandler();
+}
+
+// The rect transforms the engine asked to apply their driven properties again, by instance ID, with
+// the rectangle each had when asked.
+struct DrivenCall
+{
+    int32_t transform;
+    ze::Rect rect;
+};
+std::vector<DrivenCall>& DrivenCalls()
+{
+    static std::vector<DrivenCall> s_Calls;
+    return s_Calls;
+}
+void RecordDriven(Ref<ze::RectTransform> driven)
+{
+    DrivenCalls().push_back({driven ? driven->GetInstanceID() : 0, driven ? driven->get_rect() : ze::Rect()});
+}
+std::vector<int32_t> DrivenTransforms()
+{
+    std::vector<int32_t> ids;
+    for (const DrivenCall& call : DrivenCalls())
+        ids.push_back(call.transform);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+int32_t TransformID(Ref<ze::GameObject> gameObject) { return gameObject ? gameObject->get_transform()->GetInstanceID() : -1; }
+
+// The engine asks script code to apply driven properties again with the rect transform itself: when
+// a rect transform awakes (on load, and on a copy) and whenever it is deactivated (the object made
+// inactive, or destroyed); never for a plain transform.
+TEST_F(CanvasFrameTest, RectTransformsAskForTheirDrivenPropertiesOnAwakeAndDeactivation)
+{
+    s_DrivenHandler = ze::RectTransform::ReapplyDrivenProperties::FromFunction(&RecordDriven);
+    ze::RectTransform::add_reapplyDrivenProperties(s_DrivenHandler);
+    DrivenCalls().clear();
+    mesaplayer::MesaPlayer player(PlayerOptions());
+    bool started = false;
+    StartLevel(player, started);
+    if (!started)
+        return;
+    // Loading the level awoke every rect transform once: the canvas and its nine elements.
+    std::vector<int32_t> loaded = DrivenTransforms();
+    EXPECT_EQ(loaded.size(), 10u);
+    for (const char* name : {"Canvas", "Opaque", "Inner", "Faded", "Clipped", "Text"})
+        EXPECT_EQ(std::count(loaded.begin(), loaded.end(), TransformID(ze::GameObject::Find(Str(name)))), 1) << name;
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), TransformID(ze::GameObject::Find(Str("Main Camera")))), 0);
+
+    // A copy awakes with its own transform, its rectangle already worked out.
+    Ref<ze::GameObject> opaque = ze::GameObject::Find(Str("Opaque"));
+    DrivenCalls().clear();
+    Ref<ze::GameObject> copy = managed::As<ze::GameObject>(ze::Object::Instantiate(opaque.Get()));
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(DrivenCalls().size(), 1u);
+    EXPECT_EQ(DrivenCalls()[0].transform, TransformID(copy));
+    EXPECT_NE(DrivenCalls()[0].transform, TransformID(opaque));
+    EXPECT_EQ(DrivenCalls()[0].rect.width, 100.0f);
+    EXPECT_EQ(DrivenCalls()[0].rect.x, -50.0f);
+
+    // Made inactive: the object's rect transform and its child's, each once.
+    Ref<ze::GameObject> mask = ze::GameObject::Find(Str("Mask"));
+    Ref<ze::GameObject> clipped = ze::GameObject::Find(Str("Clipped"));
+    DrivenCalls().clear();
+    mask->SetActive(false);
+    std::vector<int32_t> expected = {TransformID(mask), TransformID(clipped)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(DrivenTransforms(), expected);
+    mask->SetActive(true);
+
+    // Destroyed: the copy's rect transform once more.
+    DrivenCalls().clear();
+    const int32_t copyTransform = TransformID(copy);
+    ze::Object::DestroyImmediate(copy.Get());
+    EXPECT_EQ(DrivenTransforms(), std::vector<int32_t>{copyTransform});
+
+    // A plain transform asks nothing.
+    Ref<ze::GameObject> camera = ze::GameObject::Find(Str("Main Camera"));
+    DrivenCalls().clear();
+    camera->SetActive(false);
+    EXPECT_TRUE(DrivenCalls().empty());
+    camera->SetActive(true);
 }
 
 // The engine's runtime stays up between players: a player started again over new data draws the
