@@ -5,12 +5,15 @@
 // of the parent's, one under a group of alpha 0.5, one clipped by a stencil mask) and a line of
 // text over an alpha-only texture of a block font of ours. The frames read back are compared with
 // images painted by hand; a colour set from the canvases' will-render callback shows in that frame
-// and changes only that renderer's pixels.
+// and changes only that renderer's pixels. The same canvas drawn by its camera gives the same image;
+// in world space a mesh in front of it hides it. A frame with a canvas of each render mode is
+// recorded hook by hook, and rect transforms are watched asking for their driven properties.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,10 @@
 #include "ScriptApi/Rendering/CanvasRenderer.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Texture2D.h"
+#include "Runtime/Modules/PlayerLoopHooks.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasManager.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
 
 namespace canvasframetests
@@ -213,6 +220,103 @@ Ref<ze::Canvas::WillRenderCanvases> CanvasScene::s_Handler;
 MANAGED_REGISTER(canvasframetests::CanvasScene, canvasframetests::kAssembly, "", "CanvasScene")
 {
     MANAGED_METHOD(Start);
+}
+
+namespace canvasframetests
+{
+// One canvas of each render mode, each with one white quad of its own.
+const Box kWorldImageBox = {-28, 4, 16, 16};
+const Box kCameraImageBox = {-8, 4, 16, 16};
+const Box kOverlayImageBox = {12, 4, 16, 16};
+const Rgba kWorldTint = {255, 0, 0, 255};
+const Rgba kCameraTint = {0, 255, 0, 255};
+const Rgba kOverlayTint = {0, 0, 255, 255};
+constexpr float kCameraStep = 4; // how far the camera moves in the recorded frame's LateUpdate
+
+// What happened in the recorded frame, in order.
+std::vector<std::string>& FrameEvents()
+{
+    static std::vector<std::string> s_Events;
+    return s_Events;
+}
+
+// On the camera: gives the three canvases' renderers their quads, notes the behaviour and camera
+// callbacks of the recorded frame, moves the camera in its LateUpdate, and from the canvases'
+// will-render callback tints the three quads.
+class HookProbe : public ze::MonoBehaviour
+{
+    MANAGED_CLASS(HookProbe, ze::MonoBehaviour)
+public:
+    static bool s_Recording;
+    static Ref<ze::Canvas::WillRenderCanvases> s_Handler;
+
+    static Ref<ze::CanvasRenderer> RendererOf(const char* name)
+    {
+        Ref<ze::GameObject> found = ze::GameObject::Find(Str(name));
+        return found ? found->GetComponent<ze::CanvasRenderer>() : Ref<ze::CanvasRenderer>();
+    }
+
+    static void OnWillRenderCanvases()
+    {
+        if (!s_Recording)
+            return;
+        // The camera canvas already stands in front of the camera where LateUpdate moved it.
+        const ze::Vector3 camera = ze::GameObject::Find(Str("Main Camera"))->get_transform()->get_position();
+        const ze::Vector3 canvas = ze::GameObject::Find(Str("Camera Canvas"))->get_transform()->get_position();
+        const bool placed = std::fabs(canvas.x - camera.x) < 1e-4f && std::fabs(canvas.z - (camera.z + 5)) < 1e-4f;
+        FrameEvents().push_back(placed ? "Callback after the camera canvas was placed" : "Callback before placing");
+        RendererOf("World Image")->SetColor(ToColor(kWorldTint));
+        RendererOf("Camera Image")->SetColor(ToColor(kCameraTint));
+        RendererOf("Overlay Image")->SetColor(ToColor(kOverlayTint));
+    }
+
+    void Start()
+    {
+        const std::pair<const char*, Box> images[] = {
+            {"World Image", kWorldImageBox}, {"Camera Image", kCameraImageBox}, {"Overlay Image", kOverlayImageBox}};
+        for (const auto& [name, box] : images)
+            if (Ref<ze::CanvasRenderer> renderer = RendererOf(name))
+            {
+                auto vertices = managed::Array<ze::UIVertex>::New(4);
+                AddQuad(*vertices, 0, box, 0, 0, 1, 1, {255, 255, 255, 255});
+                renderer->SetVertices(vertices, 4);
+                renderer->SetMaterial(ze::Canvas::GetDefaultCanvasMaterial(), Ref<ze::Texture>());
+            }
+        s_Handler = ze::Canvas::WillRenderCanvases::FromFunction(&OnWillRenderCanvases);
+        ze::Canvas::add_willRenderCanvases(s_Handler);
+    }
+    void Update() { Note("Update"); }
+    void LateUpdate()
+    {
+        Note("LateUpdate");
+        if (!s_Recording)
+            return;
+        Ref<ze::Transform> transform = get_transform();
+        ze::Vector3 position = transform->get_position();
+        position.x += kCameraStep;
+        transform->set_position(position);
+    }
+    void OnPreRender() { Note("Camera renders"); }
+    void OnPostRender() { Note("Camera rendered"); }
+
+private:
+    static void Note(const char* event)
+    {
+        if (s_Recording)
+            FrameEvents().push_back(event);
+    }
+};
+bool HookProbe::s_Recording = false;
+Ref<ze::Canvas::WillRenderCanvases> HookProbe::s_Handler;
+}  // namespace canvasframetests
+
+MANAGED_REGISTER(canvasframetests::HookProbe, canvasframetests::kAssembly, "", "HookProbe")
+{
+    MANAGED_METHOD(Start);
+    MANAGED_METHOD(Update);
+    MANAGED_METHOD(LateUpdate);
+    MANAGED_METHOD(OnPreRender);
+    MANAGED_METHOD(OnPostRender);
 }
 
 namespace canvasframetests
@@ -606,6 +710,156 @@ TEST_F(CanvasFrameTest, RectTransformsAskForTheirDrivenPropertiesOnAwakeAndDeact
     camera->SetActive(false);
     EXPECT_TRUE(DrivenCalls().empty());
     camera->SetActive(true);
+}
+
+// The canvas hooks of the player loop, each noting itself and, after the three that prepare and
+// draw, how many renderers of the world, camera and overlay canvases still wait to be copied.
+PlayerLoopHooks g_CanvasHooks;
+
+Canvas* RootCanvasNamed(const char* name)
+{
+    CanvasManager* manager = GetCanvasManagerPtr();
+    if (manager != nullptr)
+        for (Canvas* canvas : manager->GetRootCanvases())
+            if (canvas->GetGameObjectPtr() != nullptr && std::string(canvas->GetGameObject().GetName()) == name)
+                return canvas;
+    return nullptr;
+}
+
+void NoteWaiting(const char* hook)
+{
+    std::string event = std::string(hook) + " done, waiting";
+    for (const char* name : {"World Canvas", "Camera Canvas", "Overlay Canvas"})
+    {
+        Canvas* canvas = RootCanvasNamed(name);
+        event += canvas != nullptr ? " " + std::to_string(GetCanvasManagerPtr()->GetDirtyRendererCount(canvas)) : " -";
+    }
+    FrameEvents().push_back(event);
+}
+
+template <PlayerLoopHook PlayerLoopHooks::*Slot>
+void RecordedHook(const char* name, bool noteWaiting)
+{
+    if (HookProbe::s_Recording)
+        FrameEvents().push_back(name);
+    if (PlayerLoopHook original = g_CanvasHooks.*Slot)
+        original();
+    if (HookProbe::s_Recording && noteWaiting)
+        NoteWaiting(name);
+}
+void RecordedFrameStart() { RecordedHook<&PlayerLoopHooks::canvasFrameStartHook>("FrameStart", false); }
+void RecordedPrepare() { RecordedHook<&PlayerLoopHooks::canvasPrepareHook>("Prepare", false); }
+void RecordedWillRender() { RecordedHook<&PlayerLoopHooks::canvasWillRenderHook>("WillRender", false); }
+void RecordedRender() { RecordedHook<&PlayerLoopHooks::canvasRenderHook>("SubmitWorld", true); }
+void RecordedRenderCamera() { RecordedHook<&PlayerLoopHooks::canvasRenderOverlayHook>("SubmitCamera", true); }
+void RecordedRenderWithView() { RecordedHook<&PlayerLoopHooks::canvasRenderWithViewHook>("DrawOverlay", true); }
+
+std::string ModesLevel()
+{
+    auto canvas = [](const char* name, const std::string& fields, const char* image) {
+        return std::string(R"(,
+      {"name": ")") + name + R"(", "components": [)" + RectTransform() + R"(, {"class": "Canvas", "fields": )" + fields +
+               R"(}], "children": [)" + Element(image, kRenderer) + "]}";
+    };
+    return R"({"mainData": {"objects": [)" + mesaplayer::GlobalManagers({kAssembly}) + "," +
+           mesaplayer::ScriptEntry("hookProbe", "HookProbe", kAssembly) + R"(],
+    "gameObjects": [
+      {"name": "Main Camera", "fields": {"m_Tag": 5}, "components": [
+        {"class": "Transform", "fields": {"m_LocalPosition": [0, 0, -10]}},
+        {"class": "Camera", "id": "mainCamera", "fields": {"m_ClearFlags": 2, "m_BackGroundColor": [0.2, 0.2, 0.2, 1],
+                                                           "orthographic": true, "orthographic size": 32}},
+        {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "hookProbe"}}}]})" +
+           canvas("World Canvas", R"({"m_RenderMode": 2})", "World Image") +
+           canvas("Camera Canvas", R"({"m_RenderMode": 1, "m_Camera": {"ref": "mainCamera"}, "m_PlaneDistance": 5})",
+                  "Camera Image") +
+           canvas("Overlay Canvas", R"({"m_RenderMode": 0})", "Overlay Image") + R"(]},
+  "defaultResources": )" +
+           mesaplayer::DefaultResources() + "}";
+}
+
+// Puts the recording hooks in the canvas slots for its lifetime, the player's own back afterwards.
+class RecordedCanvasHooks
+{
+public:
+    RecordedCanvasHooks()
+    {
+        g_CanvasHooks = GetPlayerLoopHooks();
+        for (size_t i = 0; i < std::size(kSlots); ++i)
+            GetPlayerLoopHooks().*kSlots[i] = kRecorders[i];
+    }
+    ~RecordedCanvasHooks()
+    {
+        for (size_t i = 0; i < std::size(kSlots); ++i)
+            GetPlayerLoopHooks().*kSlots[i] = g_CanvasHooks.*kSlots[i];
+    }
+    RecordedCanvasHooks(const RecordedCanvasHooks&) = delete;
+    RecordedCanvasHooks& operator=(const RecordedCanvasHooks&) = delete;
+
+private:
+    static constexpr PlayerLoopHook PlayerLoopHooks::*kSlots[] = {
+        &PlayerLoopHooks::canvasFrameStartHook, &PlayerLoopHooks::canvasPrepareHook,
+        &PlayerLoopHooks::canvasWillRenderHook, &PlayerLoopHooks::canvasRenderHook,
+        &PlayerLoopHooks::canvasRenderOverlayHook, &PlayerLoopHooks::canvasRenderWithViewHook};
+    static constexpr PlayerLoopHook kRecorders[] = {RecordedFrameStart, RecordedPrepare,      RecordedWillRender,
+                                                    RecordedRender,     RecordedRenderCamera, RecordedRenderWithView};
+};
+
+class CanvasHookOrderTest : public CanvasFrameTest
+{
+protected:
+    void TearDown() override
+    {
+        HookProbe::s_Recording = false;
+        if (HookProbe::s_Handler)
+            ze::Canvas::remove_willRenderCanvases(HookProbe::s_Handler);
+        HookProbe::s_Handler = Ref<ze::Canvas::WillRenderCanvases>();
+        CanvasFrameTest::TearDown();
+    }
+};
+
+// Within one frame: the root canvases follow the screen, the behaviours update, the camera canvases
+// are placed, the will-render callback runs, and only then is each canvas prepared (its renderers'
+// changes copied) as it is submitted or drawn: world space, then camera canvases before the camera
+// renders, then the overlay after it. The colours set in the callback are all drawn in that frame.
+TEST_F(CanvasHookOrderTest, TheWillRenderCallbackRunsAfterPlacingAndBeforeAnyCanvasIsPrepared)
+{
+    mesaplayer::MesaPlayer player(PlayerOptions());
+    std::string error;
+    ASSERT_TRUE(player.Compile(ModesLevel(), error)) << error;
+    if (!player.Start(error))
+        GTEST_SKIP() << error;
+    player.Step(2);
+    ASSERT_TRUE(HookProbe::s_Handler) << "the behaviour did not start";
+    const RecordedCanvasHooks recorded;
+
+    FrameEvents().clear();
+    HookProbe::s_Recording = true;
+    player.Step();
+    HookProbe::s_Recording = false;
+
+    const std::vector<std::string> expected = {"FrameStart",
+                                               "Update",
+                                               "LateUpdate",
+                                               "Prepare",
+                                               "WillRender",
+                                               "Callback after the camera canvas was placed",
+                                               "SubmitWorld",
+                                               "SubmitWorld done, waiting 0 1 1",
+                                               "SubmitCamera",
+                                               "SubmitCamera done, waiting 0 0 1",
+                                               "Camera renders",
+                                               "Camera rendered",
+                                               "DrawOverlay",
+                                               "DrawOverlay done, waiting 0 0 0"};
+    EXPECT_EQ(FrameEvents(), expected);
+
+    // The world canvas stays where it is while the camera moved right; the other two follow the view.
+    Painter painter;
+    const Box world = {kWorldImageBox.x - int(kCameraStep), kWorldImageBox.y, kWorldImageBox.w, kWorldImageBox.h};
+    painter.Paint(world, [](int, int) { return kWorldTint; });
+    painter.Paint(kCameraImageBox, [](int, int) { return kCameraTint; });
+    painter.Paint(kOverlayImageBox, [](int, int) { return kOverlayTint; });
+    EXPECT_EQ(CompareWithPainted(player.LastFrame(), painter), 0);
 }
 
 // The engine's runtime stays up between players: a player started again over new data draws the
