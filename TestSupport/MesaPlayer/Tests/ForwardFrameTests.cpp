@@ -14,6 +14,7 @@
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Shader.h"
+#include "TestSupport/MesaPlayer/ImageCompare.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
 
 namespace forwardframetests
@@ -196,6 +197,13 @@ Expected BeforeFilter(int x, int y)
     return {0, 255, 0, false};
 }
 
+// The inverted scene the filter presents.
+mesaplayer::ExpectedPixel AfterFilter(int x, int y)
+{
+    const Expected before = BeforeFilter(x, y);
+    return {255 - before.r, 255 - before.g, 255 - before.b, before.blended ? 1 : 0};
+}
+
 TEST(ForwardFrameTest, SkyboxMeshesBlendingSpritesAndAnInvertingFilterGiveTheFrameWorkedOutByHand)
 {
     mesaplayer::Options options;
@@ -218,22 +226,7 @@ TEST(ForwardFrameTest, SkyboxMeshesBlendingSpritesAndAnInvertingFilterGiveTheFra
     const mesaplayer::Frame& frame = player.LastFrame();
     ASSERT_EQ(frame.width, kSize);
     ASSERT_EQ(frame.height, kSize);
-    int wrong = 0;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
-        {
-            const Expected before = BeforeFilter(x, y);
-            const Expected expected{255 - before.r, 255 - before.g, 255 - before.b, before.blended};
-            const mesaplayer::Pixel actual = frame.AtFromBottom(x, y);
-            const int tolerance = expected.blended ? 1 : 0;
-            const bool matches = std::abs(actual.r - expected.r) <= tolerance &&
-                                 std::abs(actual.g - expected.g) <= tolerance &&
-                                 std::abs(actual.b - expected.b) <= tolerance;
-            if (!matches && ++wrong <= 8)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << " from the bottom) is " << actual.r << "," << actual.g
-                              << "," << actual.b << ", expected " << expected.r << "," << expected.g << "," << expected.b;
-        }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(mesaplayer::CountWrongPixels(frame, AfterFilter), 0);
 }
 }  // namespace
 }  // namespace forwardframetests
