@@ -26,6 +26,7 @@
 #include "Runtime/Settings/LightmapSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Tintforge/Pass.h"
 #include "Runtime/Textures/RenderTexture.h"
 
 namespace camerarendering_detail
@@ -335,4 +336,6 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
     camera.RenderGUILayer();
     ReleaseCameraDepthTextures(depthTextures);
     ReleaseLightPrepassTextures(prepass);
+    // Grabs belong to this camera's frame: the next camera grabs its own, and none outlives the pool.
+    Tintforge::ReleaseGrabTextures();
 }

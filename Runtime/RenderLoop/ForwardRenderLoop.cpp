@@ -493,13 +493,14 @@ void SortTransparentItems(std::vector<RenderItem>& items)
 
 void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseScale)
 {
-    static const int kLODFadeKeyword = GetShaderKeywordIndex("ENABLE_LOD_FADE");
+    // Not a built-in keyword: its index is handed out again when the engine starts again.
+    const int lodFadeKeyword = GetShaderKeywordIndex("ENABLE_LOD_FADE");
     device.SetInverseScale(inverseScale);
     device.GetBuiltinParamValues().SetInverseScale(Vector4f(0.0f, 0.0f, lodFade, inverseScale));
     if (lodFade != 0.999f)
-        GetGlobalShaderKeywords().Enable(kLODFadeKeyword);
+        GetGlobalShaderKeywords().Enable(lodFadeKeyword);
     else
-        GetGlobalShaderKeywords().Disable(kLODFadeKeyword);
+        GetGlobalShaderKeywords().Disable(lodFadeKeyword);
 }
 
 bool IsForwardPassUsable(uint32_t optionMask, uint32_t requiredMask, int passType, bool lightmapped, bool rgbmLightmaps,

@@ -66,8 +66,8 @@ bool KeepCandidate(const Light& light, const AABB& bounds, const Plane* spotPlan
 
 void SetProjectionParams(float nearClip, float farClip)
 {
-    static const FastPropertyName kParams = Tintforge::GetPropertyID("_ShadowProjectionParams");
-    Tintforge::GetGlobalProperties().SetVector(kParams, Vector4f(0.0f, nearClip, farClip, 0.0f));
+    // Looked up at each use: names get new IDs when the engine starts again in this process.
+    Tintforge::GetGlobalProperties().SetVector(Tintforge::GetPropertyID("_ShadowProjectionParams"), Vector4f(0.0f, nearClip, farClip, 0.0f));
 }
 
 void SetCamera(GfxDevice& device, const Matrix4x4f& projection, const Matrix4x4f& view)
