@@ -266,6 +266,7 @@ void RenderPrepassScene(Camera& camera, const RenderView& view, const CameraCull
     {
         RenderView leftoverView = prepassView;
         leftoverView.noBatching = true;
+        leftoverView.opaqueKeepsTarget = true;
         RenderForwardItems(leftoverView, output, leftovers, none);
         UpdatePrepassDepthTextures(camera, view, prepass, leftovers, target, true);
     }

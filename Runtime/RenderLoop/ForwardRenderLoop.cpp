@@ -559,6 +559,8 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
     int current = 0;
     PassState previous;
     BatchRenderer batcher;
+    if (view.opaqueKeepsTarget)
+        device->KeepTargetContents();
     for (const std::vector<RenderItem>* list : {&opaque, &transparent})
     {
         if (list == &transparent)
@@ -568,6 +570,8 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
             if (afterOpaque != nullptr)
                 afterOpaque(userData);
             previous = PassState();
+            if (!transparent.empty())
+                device->KeepTargetContents();
         }
         for (const RenderItem& item : *list)
         {

@@ -42,6 +42,9 @@ struct RenderView
     // Each draw on its own: consecutive equal states still share one pass set-up, but only statically
     // batched renderers are batched.
     bool noBatching = false;
+    // The opaque items draw over what the target already holds (the pre-pass's leftovers) rather
+    // than over the camera's clear. The transparent items always do.
+    bool opaqueKeepsTarget = false;
 };
 RenderView GetRenderView(Camera& camera);
 

@@ -254,6 +254,47 @@ TEST_F(ForwardRenderLoopTest, ARenderersOwnColourReachesOnlyItsDrawsAndLeavesThe
 
 namespace
 {
+// Notes, at each draw, how often the device had been told to keep its target's contents.
+class KeepCountingRenderer : public TestRenderer
+{
+public:
+    KeepCountingRenderer(int id, std::vector<Draw>& draws, std::vector<size_t>& keeps)
+        : TestRenderer(id, draws), m_Keeps(keeps)
+    {
+    }
+    void Render(int subsetIndex, const VertexChannelBinding& channels) override
+    {
+        TestRenderer::Render(subsetIndex, channels);
+        m_Keeps.push_back(static_cast<RecordingGfxDevice*>(GetGfxDevice())->CallsNamed("KeepTargetContents").size());
+    }
+
+private:
+    std::vector<size_t>& m_Keeps;
+};
+
+TEST_F(ForwardRenderLoopTest, TransparentItemsAndLeftoverOpaqueOnesKeepTheTargetsContents)
+{
+    std::vector<size_t> keeps;
+    KeepCountingRenderer wall(1, draws, keeps), glass(2, draws, keeps);
+    wall.materials = {MakeMaterial(2000)->GetInstanceID()};
+    glass.materials = {MakeMaterial(3000)->GetInstanceID()};
+    AddEntry(wall, Vector3f(0, 0, 5));
+    AddEntry(glass, Vector3f(0, 0, 2));
+    // Opaque items after the camera's clear keep nothing; the pre-pass's leftovers draw over its image.
+    for (const bool leftovers : {false, true})
+    {
+        draws.clear();
+        keeps.clear();
+        device.calls.clear();
+        RenderView view = ViewAlongZ(false);
+        view.opaqueKeepsTarget = leftovers;
+        RenderForwardScene(view, output);
+        ASSERT_EQ(draws.size(), 2u);
+        EXPECT_EQ(draws[0].renderer, 1);
+        EXPECT_EQ(keeps, (std::vector<size_t>{leftovers ? 1u : 0u, leftovers ? 2u : 1u})) << "leftovers " << leftovers;
+    }
+}
+
 TEST_F(ForwardRenderLoopTest, InstantiatingASlotGrowsTheListAndTheOwnBlockComesAndGoes)
 {
     LogMessageCapture log;
