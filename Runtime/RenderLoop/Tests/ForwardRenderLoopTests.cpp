@@ -3,6 +3,7 @@
 // pass of a material on the recording device.
 
 #include "Runtime/RenderLoop/Tests/RenderLoopTestFixture.h"
+#include "Runtime/Shaders/Materials/ScriptMapper.h"
 
 using namespace renderlooptest;
 
@@ -328,6 +329,41 @@ TEST_F(ForwardRenderLoopTest, InstantiatingASlotGrowsTheListAndTheOwnBlockComesA
 
     DestroySingleObject(first);
     DestroySingleObject(object);
+}
+
+TEST_F(ForwardRenderLoopTest, InstantiatingASlotPastTheEndGrowsTheListToItWithACopyOfTheDefaultMaterial)
+{
+    LogMessageCapture log;
+    Object* mapper = CreateManagerFromCode(kScriptMapperClassID);
+    SetManagerInContext(ManagerContext::kScriptMapper, mapper);
+    Material* diffuse = MakeMaterial(2000);
+    static_cast<ScriptMapper*>(mapper)->AddShader(diffuse->GetShader(), "Diffuse");
+    Object* object = Object::CreateByClassID(kMeshRendererClassID, 0, kMemRenderer, kCreateObjectDefault);
+    ASSERT_NE(object, nullptr);
+    Renderer& renderer = *static_cast<Renderer*>(object);
+    const int32_t shared = MakeMaterial(2000)->GetInstanceID();
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(shared, 0);
+
+    Material* fourth = renderer.GetAndInstantiateMaterial(3);
+    Material* fallback = Material::GetDefaultMaterial();
+    ASSERT_NE(fourth, nullptr);
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_NE(fourth, fallback) << "the renderer's own copy";
+    EXPECT_EQ(fourth->GetShader(), diffuse->GetShader());
+    EXPECT_EQ(std::string(fourth->GetName()), std::string(fallback->GetName()) + " (Instance)");
+    ASSERT_EQ(renderer.GetMaterialCount(), 4);
+    const int32_t expected[4] = {shared, 0, 0, fourth->GetInstanceID()};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(renderer.GetMaterial(i), expected[i]) << "slot " << i;
+    EXPECT_EQ(renderer.GetAndInstantiateMaterial(3), fourth);
+    EXPECT_EQ(renderer.GetMaterialCount(), 4);
+
+    DestroySingleObject(fourth);
+    DestroySingleObject(fallback);
+    DestroySingleObject(object);
+    SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
+    DestroySingleObject(mapper);
 }
 }  // namespace
 
