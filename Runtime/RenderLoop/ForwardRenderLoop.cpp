@@ -17,6 +17,7 @@
 #include "Runtime/RenderLoop/ForwardLightSet.h"
 #include "Runtime/RenderLoop/ForwardShadows.h"
 #include "Runtime/RenderLoop/LightProbes.h"
+#include "Runtime/RenderLoop/LightScissor.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
 #include "Runtime/RenderLoop/ShadowCulling.h"
 #include "Runtime/RenderLoop/ShadowKeywords.h"
@@ -104,7 +105,16 @@ struct ForwardContext
     const RenderSettings* settings = nullptr;
     // The opaque items' shadows; null for the transparent items and without shadows.
     const ForwardShadows* shadows = nullptr;
+    // The scissor when the pass list began, put back after each additive light's own.
+    bool scissorEnabled = false;
+    int scissor[4] = {0, 0, 0, 0};
 };
+
+void SaveScissor(GfxDevice& device, ForwardContext& context)
+{
+    context.scissorEnabled = device.IsScissorEnabled();
+    device.GetScissorRect(context.scissor);
+}
 
 ForwardContext MakeContext(const RenderView& view, const CameraCullOutput& output)
 {
@@ -286,6 +296,9 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
                 const float fade = k == lights.additiveCount - 1 ? lights.additiveFade : 1.0f;
                 const ActiveLight* light = lights.lights[static_cast<size_t>(k)];
                 SetupForwardAddLight(device, *light, fade);
+                const bool scissored = light->type != kLightDirectional;
+                if (scissored)
+                    SetLightScissorRect(light->screenRect, context.view->cameraRect, false, device);
                 const ShadowLightRecord* record = receives ? shadows->FindLocal(light) : nullptr;
                 if (record != nullptr && record->texture != nullptr)
                     SetupShadowReceiver(device, *shadows, *record);
@@ -293,6 +306,8 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
                     DrawWithPass(item, *channels);
                 if (record != nullptr && record->texture != nullptr)
                     SetShadowsOffKeywords();
+                if (scissored)
+                    RestoreScissor(context.scissorEnabled, context.scissor, device);
             }
             continue;
         }
@@ -331,6 +346,7 @@ RenderView GetRenderView(Camera& camera)
     view.worldToCamera = camera.GetWorldToCameraMatrix();
     const int mode = camera.GetTransparencySortMode();
     view.sortByViewDepth = mode == 2 || (mode == 0 && camera.GetOrthographic());
+    view.cameraRect = camera.GetRenderRect();
     return view;
 }
 
@@ -545,6 +561,7 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
     SortOpaqueItems(opaque);
     SortTransparentItems(transparent);
     ForwardContext context = MakeContext(view, output);
+    SaveScissor(*device, context);
     if (view.shadows != nullptr)
     {
         CollectShadowReceivers(context, opaque, *view.shadows);
@@ -569,6 +586,7 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
             context.shadows = nullptr;
             if (afterOpaque != nullptr)
                 afterOpaque(userData);
+            SaveScissor(*device, context);
             previous = PassState();
             if (!transparent.empty())
                 device->KeepTargetContents();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Runtime/Math/Matrix4x4f.h"
+#include "Runtime/Math/Rectf.h"
 #include "Runtime/Math/Vector3f.h"
 #include "Runtime/RenderLoop/RenderItem.h"
 
@@ -31,6 +32,8 @@ struct RenderView
     // Transparent items by depth along the view (orthographic cameras, sort mode 2) rather than
     // by squared distance to the camera (perspective cameras, sort mode 1).
     bool sortByViewDepth = false;
+    // The camera's rectangle in pixels of the bound target; additive lights scissor to their part of it.
+    Rectf cameraRect;
     // The camera's active lights and the per-entry light lists; null: the objects get only the ambient.
     const ActiveLightList* activeLights = nullptr;
     const ObjectLightLists* objectLights = nullptr;

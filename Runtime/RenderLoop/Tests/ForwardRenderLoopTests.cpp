@@ -174,6 +174,56 @@ TEST_F(ForwardRenderLoopTest, PassesByLightModeAdditiveOncePerLightAndSoftVegeta
     EXPECT_EQ(draws.size(), 2u);
 }
 
+TEST_F(ForwardRenderLoopTest, AdditivePassesOfLocalLightsScissorToTheLightsPartOfTheCameraAndRestoreTheScissor)
+{
+    TestRenderer renderer(1, draws);
+    renderer.materials = {
+        MakeMaterialWithPasses(2000, LitPass("ForwardBase", 0.1f) + LitPass("ForwardAdd", 0.2f))->GetInstanceID()};
+    AddEntry(renderer, Vector3f(0, 0, 5));
+    // Two directional lights, the first the base pass's main light and the second additive, and an
+    // additive point light over a quarter of the camera's width and height.
+    std::vector<Light> lights(3);
+    ActiveLightList active;
+    for (Light& light : lights)
+        AddActivePointLight(light, Vector3f(0, 0, 5), active);
+    for (int i = 0; i < 2; ++i)
+    {
+        lights[size_t(i)].type = kLightDirectional;
+        lights[size_t(i)].Refresh();
+        active.lights[size_t(i)].type = kLightDirectional;
+        active.lights[size_t(i)].screenRect = Rectf(0, 0, 1, 1);
+    }
+    active.lights[2].screenRect = Rectf(0.25f, 0.5f, 0.5f, 0.25f);
+    ObjectLightLists lists;
+    lists.offsets = {0, 3};
+    lists.indices = {0, 1, 2};
+    RenderView view = ViewAlongZ(false);
+    view.activeLights = &active;
+    view.objectLights = &lists;
+    view.cameraRect = Rectf(10, 20, 200, 100);
+    device.SetUsesBottomLeftWindowOrigin(true);
+
+    auto scissorCalls = [this] {
+        std::vector<std::string> names;
+        for (const RecordingGfxDevice::Call& call : device.calls)
+            if (call.name == "SetScissorRect")
+                names.push_back("SetScissorRect(" + std::to_string(call.ints[0]) + "," + std::to_string(call.ints[1]) +
+                                "," + std::to_string(call.ints[2]) + "," + std::to_string(call.ints[3]) + ")");
+            else if (call.name == "DisableScissor")
+                names.push_back(call.name);
+        return names;
+    };
+    RenderForwardScene(view, output);
+    EXPECT_EQ(draws.size(), 3u) << "the base pass and two additive passes";
+    EXPECT_EQ(scissorCalls(), (std::vector<std::string>{"SetScissorRect(60,70,100,25)", "DisableScissor"}));
+
+    // A scissor on before the scene is set again after the light's.
+    device.SetScissorRect(1, 2, 3, 4);
+    device.calls.clear();
+    RenderForwardScene(view, output);
+    EXPECT_EQ(scissorCalls(), (std::vector<std::string>{"SetScissorRect(60,70,100,25)", "SetScissorRect(1,2,3,4)"}));
+}
+
 TEST_F(ForwardRenderLoopTest, VertexLitShadersDrawThePassOfTheLightmapState)
 {
     TestRenderer plain(1, draws), lightmapped(2, draws);
