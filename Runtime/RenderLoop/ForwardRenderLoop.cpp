@@ -17,6 +17,7 @@
 #include "Runtime/RenderLoop/ForwardLightSet.h"
 #include "Runtime/RenderLoop/ForwardShadows.h"
 #include "Runtime/RenderLoop/LightProbes.h"
+#include "Runtime/RenderLoop/LightmapSetup.h"
 #include "Runtime/RenderLoop/LightScissor.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
 #include "Runtime/RenderLoop/ShadowCulling.h"
@@ -78,6 +79,9 @@ struct PassState
     // Drawn with the main light's shadow map.
     bool shadowed = false;
     const VertexChannelBinding* channels = nullptr;
+    // The renderer's lightmap and its placement ((1, 1, 0, 0) for a statically batched renderer).
+    int lightmapIndex = -1;
+    Vector4f lightmapScaleOffset;
 };
 
 bool SameLightSet(const ForwardLightSet& a, const ForwardLightSet& b)
@@ -90,7 +94,9 @@ bool SameLightSet(const ForwardLightSet& a, const ForwardLightSet& b)
 bool SamePassState(const PassState& a, const PassState& b)
 {
     return a.material == b.material && a.subShader == b.subShader && a.pass == b.pass && a.passType == b.passType &&
-           a.propertiesHash == b.propertiesHash && a.shadowed == b.shadowed && a.lights != nullptr && b.lights != nullptr && SameLightSet(*a.lights, *b.lights);
+           a.propertiesHash == b.propertiesHash && a.shadowed == b.shadowed && a.lightmapIndex == b.lightmapIndex &&
+           std::memcmp(&a.lightmapScaleOffset, &b.lightmapScaleOffset, sizeof(Vector4f)) == 0 && a.lights != nullptr &&
+           b.lights != nullptr && SameLightSet(*a.lights, *b.lights);
 }
 
 // What the loop reads once per call.
@@ -101,6 +107,7 @@ struct ForwardContext
     uint32_t optionMask = 0;
     int pixelLightCount = 4;
     bool dualLightmaps = false;
+    const LightmapSettings* lightmaps = nullptr;
     ColorRGBA ambient;
     const RenderSettings* settings = nullptr;
     // The opaque items' shadows; null for the transparent items and without shadows.
@@ -126,8 +133,9 @@ ForwardContext MakeContext(const RenderView& view, const CameraCullOutput& outpu
         context.optionMask = quality->GetCurrent().softVegetation ? kSoftVegetationOption : 0u;
         context.pixelLightCount = quality->GetCurrent().pixelLightCount;
     }
-    if (LightmapSettings* lightmaps = GetLightmapSettings())
-        context.dualLightmaps = lightmaps->GetLightmapsMode() == kDualLightmapsMode;
+    context.lightmaps = GetLightmapSettings();
+    if (context.lightmaps != nullptr)
+        context.dualLightmaps = context.lightmaps->GetLightmapsMode() == kDualLightmapsMode;
     context.settings = GetRenderSettings();
     context.ambient = context.settings != nullptr ? context.settings->GetAmbientLightInActiveSpace() : ColorRGBA(0, 0, 0, 0);
     return context;
@@ -168,25 +176,31 @@ Matrix4x4f Identity()
     return identity;
 }
 
-void SetupPassLights(GfxDevice& device, int passType, const ForwardLightSet& lights)
+// The lights and lightmaps of a pass that is not additive; vertex passes also take the lightmap's
+// placement as a texture matrix for their fixed-function stages.
+void SetupPassLights(GfxDevice& device, const ForwardContext& context, const PassState& state)
 {
     static const float kNoSH[9][3] = {};
-    switch (passType)
+    const ForwardLightSet& lights = *state.lights;
+    bool lightmapMatrix = false;
+    switch (state.passType)
     {
         case Tintforge::kLightModeForwardBase:
             device.SetWorldMatrix(Identity());
             SetupForwardBaseLights(device, lights);
-            return;
+            break;
         case Tintforge::kLightModeVertex:
         case Tintforge::kLightModeVertexLM:
         case Tintforge::kLightModeVertexLMRGBM:
             device.SetWorldMatrix(Identity());
             SetupVertexLights(device, lights.vertexCount, lights.GetVertexLights());
-            return;
+            lightmapMatrix = true;
+            break;
         default:
             device.SetLightCount(0);
             SetSHConstants(device, kNoSH);
     }
+    SetupLightmaps(device, context.lightmaps, state.lightmapIndex, state.lightmapScaleOffset, lightmapMatrix);
 }
 
 // The subshader an item draws with: the shader's forward one, else its vertex-lit one for the
@@ -313,6 +327,9 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
         }
         PassState state{item.material,  subShader, pass, passType, &lights, renderer.GetCustomPropertiesHash(),
                         mainShadow != nullptr, nullptr};
+        state.lightmapIndex = renderer.GetLightmapIndexInt();
+        state.lightmapScaleOffset =
+            renderer.GetStaticBatchMeshID() != 0 ? Vector4f(1, 1, 0, 0) : renderer.GetLightmapTilingOffset();
         if (SamePassState(state, previous) && previous.channels != nullptr)
         {
             if (context.view->noBatching && renderer.GetStaticBatchMeshID() == 0)
@@ -321,7 +338,7 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
             continue;
         }
         batcher.Flush();
-        SetupPassLights(device, passType, lights);
+        SetupPassLights(device, context, state);
         const bool shadowed = passType == Tintforge::kLightModeForwardBase && mainShadow != nullptr;
         if (shadowed)
             SetupShadowReceiver(device, *shadows, *mainShadow,

@@ -3,7 +3,9 @@
 // pass of a material on the recording device.
 
 #include "Runtime/RenderLoop/Tests/RenderLoopTestFixture.h"
+#include "Runtime/Settings/LightmapSettings.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 
 using namespace renderlooptest;
 
@@ -222,6 +224,90 @@ TEST_F(ForwardRenderLoopTest, AdditivePassesOfLocalLightsScissorToTheLightsPartO
     device.calls.clear();
     RenderForwardScene(view, output);
     EXPECT_EQ(scissorCalls(), (std::vector<std::string>{"SetScissorRect(60,70,100,25)", "SetScissorRect(1,2,3,4)"}));
+}
+
+// The lightmap state each draw saw: "LIGHTMAP_ON", "DIRLIGHTMAP_ON", "zelvo_LightmapST" and the
+// x scale of "zelvo_LightmapMatrix".
+struct LightmapSeen
+{
+    int renderer;
+    bool on, directional;
+    Vector4f scaleOffset;
+    float matrixScaleX;
+};
+
+class LightmapSeeingRenderer : public TestRenderer
+{
+public:
+    LightmapSeeingRenderer(int id, std::vector<Draw>& draws, std::vector<LightmapSeen>& seen)
+        : TestRenderer(id, draws), m_ID(id), m_Seen(seen)
+    {
+    }
+    void Render(int subsetIndex, const VertexChannelBinding& channels) override
+    {
+        TestRenderer::Render(subsetIndex, channels);
+        const BuiltinShaderParamValues& values = GetGfxDevice()->GetBuiltinParamValues();
+        int st = 0, matrix = 0;
+        FindBuiltinVectorParam("zelvo_LightmapST", st);
+        FindBuiltinMatrixParam("zelvo_LightmapMatrix", matrix);
+        const ShaderKeywordSet& keywords = GetGlobalShaderKeywords();
+        m_Seen.push_back(LightmapSeen{m_ID, keywords.IsEnabled(GetShaderKeywordIndex("LIGHTMAP_ON")),
+                                      keywords.IsEnabled(GetShaderKeywordIndex("DIRLIGHTMAP_ON")),
+                                      values.GetVectorParam(st), values.GetMatrixParam(matrix).Get(0, 0)});
+    }
+
+private:
+    int m_ID;
+    std::vector<LightmapSeen>& m_Seen;
+};
+
+TEST_F(ForwardRenderLoopTest, EachPassSetsUpItsRenderersLightmapAndVertexPassesItsTextureMatrix)
+{
+    LightmapSettings* lightmaps = static_cast<LightmapSettings*>(CreateManagerFromCode(kLightmapSettingsClassID));
+    SetManagerInContext(ManagerContext::kLightmapSettings, lightmaps);
+    Object* texture = Object::CreateByClassID(kTexture2DClassID, 0, kMemTexture, kCreateObjectDefault);
+    LightmapData entry;
+    entry.m_Lightmap = texture->GetInstanceID();
+    lightmaps->SetLightmaps({entry});
+
+    std::vector<LightmapSeen> seen;
+    LightmapSeeingRenderer baked(1, draws, seen), plain(2, draws, seen), vertexLit(3, draws, seen);
+    // One material for the first two: only the lightmap tells their states apart.
+    const int32_t base = MakeMaterialWithPasses(2000, LitPass("ForwardBase", 0.1f))->GetInstanceID();
+    baked.materials = {base};
+    plain.materials = {base};
+    vertexLit.materials = {MakeMaterialWithPasses(2000, LitPass("VertexLM", 0.2f))->GetInstanceID()};
+    baked.SetLightmapIndexInt(0);
+    baked.SetLightmapTilingOffset(Vector4f(0.5f, 0.25f, 0.125f, 0.75f));
+    vertexLit.SetLightmapIndexInt(0);
+    vertexLit.SetLightmapTilingOffset(Vector4f(2, 2, 0, 0));
+    AddEntry(baked, Vector3f(0, 0, 1));
+    AddEntry(plain, Vector3f(0, 0, 2));
+    AddEntry(vertexLit, Vector3f(0, 0, 3));
+
+    RenderForwardScene(ViewAlongZ(false), output);
+    ASSERT_EQ(seen.size(), 3u);
+    for (const LightmapSeen& s : seen)
+    {
+        SCOPED_TRACE(s.renderer);
+        EXPECT_EQ(s.on, s.renderer != 2);
+        EXPECT_FALSE(s.directional);
+        if (s.renderer == 1)
+        {
+            EXPECT_EQ(s.scaleOffset, Vector4f(0.5f, 0.25f, 0.125f, 0.75f));
+        }
+        if (s.renderer == 3)
+        {
+            EXPECT_EQ(s.scaleOffset, Vector4f(2, 2, 0, 0));
+            EXPECT_FLOAT_EQ(s.matrixScaleX, 2.0f) << "the vertex pass's texture matrix";
+        }
+    }
+
+    SetManagerInContext(ManagerContext::kLightmapSettings, nullptr);
+    DestroySingleObject(lightmaps);
+    // The built-in lightmap environment must not keep the texture.
+    BindBuiltinTextureProperties();
+    DestroySingleObject(texture);
 }
 
 TEST_F(ForwardRenderLoopTest, VertexLitShadersDrawThePassOfTheLightmapState)
