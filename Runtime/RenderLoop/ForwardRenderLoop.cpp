@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
+#include "Runtime/RenderLoop/CustomRenderableCursor.h"
 #include "Runtime/RenderLoop/ForwardLightSet.h"
 #include "Runtime/RenderLoop/ForwardShadows.h"
 #include "Runtime/RenderLoop/LightProbes.h"
@@ -597,7 +598,8 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
         device->KeepTargetContents();
     for (const std::vector<RenderItem>* list : {&opaque, &transparent})
     {
-        if (list == &transparent)
+        const bool opaquePass = list == &opaque;
+        if (!opaquePass)
         {
             batcher.Flush();
             context.shadows = nullptr;
@@ -605,14 +607,22 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
                 afterOpaque(userData);
             SaveScissor(*device, context);
             previous = PassState();
-            if (!transparent.empty())
+            if (view.transparentPass)
                 device->KeepTargetContents();
         }
+        CustomRenderableCursor renderables(output, opaquePass ? 0 : kOpaquePassQueueEnd,
+                                           opaquePass ? kOpaquePassQueueEnd : kTransparentPassQueueEnd,
+                                           !(opaquePass ? view.opaquePass : view.transparentPass));
         for (const RenderItem& item : *list)
         {
+            // A renderable draws with its own pass: the next item sets its own again.
+            if (renderables.AdvanceTo(item.queue, batcher))
+                previous = PassState();
             if (DrawItem(context, item, previous, lightSets[current], batcher))
                 current ^= 1;
         }
+        if (renderables.Finish(batcher))
+            previous = PassState();
     }
     batcher.Flush();
     device->SetInverseScale(1.0f);

@@ -48,6 +48,11 @@ struct RenderView
     // The opaque items draw over what the target already holds (the pre-pass's leftovers) rather
     // than over the camera's clear. The transparent items always do.
     bool opaqueKeepsTarget = false;
+    // The passes a call stands for, each drawing the camera manager's custom renderables of its
+    // queue range ([0, 2501) and [2501, 5000)) among its items: both on the forward path; the
+    // pre-pass path draws its leftovers and its transparent items in calls of their own.
+    bool opaquePass = true;
+    bool transparentPass = true;
 };
 RenderView GetRenderView(Camera& camera);
 

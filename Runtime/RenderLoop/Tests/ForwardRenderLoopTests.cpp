@@ -310,6 +310,46 @@ TEST_F(ForwardRenderLoopTest, EachPassSetsUpItsRenderersLightmapAndVertexPassesI
     DestroySingleObject(texture);
 }
 
+TEST_F(ForwardRenderLoopTest, CustomRenderablesDrawBeforeTheFirstItemOfAHigherQueueInTheirOwnPass)
+{
+    if (GetCameraManager() == nullptr)
+        StartCameraServices();
+    TestRenderer wall(1, draws), early(2, draws), glass(3, draws), late(4, draws);
+    wall.materials = {MakeMaterial(2000)->GetInstanceID()};
+    early.materials = {MakeMaterial(2800)->GetInstanceID()};
+    glass.materials = {MakeMaterial(3000)->GetInstanceID()};
+    late.materials = {MakeMaterial(3100)->GetInstanceID()};
+    for (TestRenderer* renderer : {&wall, &early, &glass, &late})
+        AddEntry(*renderer, Vector3f(0, 0, 5));
+    const int32_t queues[] = {-5, 1000, 2500, 3000, 4000, 5000};
+    std::vector<std::unique_ptr<NotingRenderable>> renderables;
+    for (const int32_t queue : queues)
+    {
+        renderables.push_back(std::make_unique<NotingRenderable>(100 + queue / 100, draws));
+        GetCameraManager()->AddCustomRenderable(renderables.back().get(), queue);
+    }
+
+    // Below 0 and from 5000 up belong to no pass; 2500 is the opaque pass's last.
+    const struct
+    {
+        bool transparentPass;
+        std::vector<int> order;
+    } cases[] = {{true, {110, 1, 125, 2, 130, 3, 4, 140}}, {false, {110, 1, 125, 2, 3, 4}}};
+    for (const auto& c : cases)
+    {
+        draws.clear();
+        RenderView view = ViewAlongZ(false);
+        view.transparentPass = c.transparentPass;
+        RenderForwardScene(view, output);
+        std::vector<int> order;
+        for (const Draw& draw : draws)
+            order.push_back(draw.renderer);
+        EXPECT_EQ(order, c.order) << "transparent pass " << c.transparentPass;
+    }
+    for (const auto& renderable : renderables)
+        GetCameraManager()->RemoveCustomRenderable(renderable.get());
+}
+
 TEST_F(ForwardRenderLoopTest, VertexLitShadersDrawThePassOfTheLightmapState)
 {
     TestRenderer plain(1, draws), lightmapped(2, draws);
