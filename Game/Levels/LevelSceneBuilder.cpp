@@ -345,11 +345,10 @@ void LevelSceneBuilder::ApplyTerrain(const Ref<GameObject>& shape, const Terrain
 
 void LevelSceneBuilder::ReadDescription(LevelSceneStream& stream, const Ref<GameObject>& prop)
 {
-    Ref<managed::Array<uint8_t>> bytes = stream.Bytes(stream.Int32());
-    std::string_view text(reinterpret_cast<const char*>(bytes->Data()), static_cast<size_t>(bytes->GetLength()));
+    std::string_view text = stream.View(stream.Int32());
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
-    Ref<ComponentTextReader> reader = managed::New<ComponentTextReader>(String::FromUtf8(text), assetList);
+    Ref<ComponentTextReader> reader = managed::New<ComponentTextReader>(managed::Utf8ToUtf16(text), assetList);
     ComponentDescription::Apply(prop, reader);
     prop->SendMessage(String::FromUtf8(describedMessage), ZelvoEngine::SendMessageOptions::DontRequireReceiver);
 }

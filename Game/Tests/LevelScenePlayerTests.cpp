@@ -485,6 +485,23 @@ TEST_F(LevelScenePlayerTest, DescriptionsSetMembersByNameOnComponentsAndChildren
     EXPECT_EQ(prop->get_transform()->Find(S("Arm"))->GetComponent<DescribedProbe>()->count, 8);
 }
 
+TEST_F(LevelScenePlayerTest, ADescriptionWithAByteOrderMarkAndCarriageReturnsIsReadWhole)
+{
+    // A UTF-8 name, lines ending in CR LF, and a last line without an end.
+    const std::string text = "\xEF\xBB\xBFObject St\xC3\xBCtze\r\n\tComponent DescribedProbe\r\n\t\tint count = 5\r\n"
+                             "\t\tstring label = \"\xC3\xA4\"\r\n\t\t\tignored\r\n\t\tfloat speed = 1.5";
+    Ref<LevelSceneBuilder> builder = Builder(levelscenes::LevelSceneWriter::Write({Described("St\xC3\xBCtze", text)}), {PropPrefab()});
+    ASSERT_EQ(testsupport::ThrownMessage([&] { builder->Build(); }), "");
+
+    Ref<SceneObject> prop = Named("St\xC3\xBCtze");
+    ASSERT_TRUE(prop);
+    Ref<DescribedProbe> probe = prop->GetComponent<DescribedProbe>();
+    EXPECT_EQ(probe->count, 5);
+    EXPECT_EQ(probe->label->ToUtf8(), "\xC3\xA4");
+    EXPECT_EQ(probe->speed, 1.5f);
+    EXPECT_EQ(probe->messages, 1);
+}
+
 TEST_F(LevelScenePlayerTest, ValueListsAreCutThenFilledAndGrownWithDefaults)
 {
     Ref<SceneObject> object = PropPrefab();
