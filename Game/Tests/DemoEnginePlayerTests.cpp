@@ -1,5 +1,5 @@
 // The demo's contraption level in the player, in this process: its preset machine runs, and its
-// engine, switched on by the HUD's engine control, plays its loop and emits its exhaust.
+// engine, switched by the HUD's engine control (kind 16), plays its loop and emits its exhaust.
 #include <gtest/gtest.h>
 
 #include "Game/Contraption/Contraption.h"
@@ -36,6 +36,8 @@ protected:
         RunFrames(2);
         ASSERT_EQ(director->get_GameState(), GameState::Building);
     }
+    // What the HUD's engine button sends.
+    void PressEngineControl() { Game::TypedEventHub<Game::PartControlEvent>::Send(Game::PartControlEvent(16, 0)); }
 };
 
 // The live particle count of the engine side of a script-level particle system.
@@ -66,7 +68,7 @@ TEST_F(DemoEngineTest, TheRunningEngineLoopsItsSoundAndEmitsItsExhaustUntilSwitc
     EXPECT_FALSE(engine->effectA->get_isPlaying());
     EXPECT_FALSE(engine->loopObject);
 
-    run->ToggleEngines();
+    PressEngineControl();
     RunFrames(30);
     ASSERT_TRUE(engine->IsOn());
     ASSERT_TRUE(engine->loopObject) << "the loop started";
@@ -83,7 +85,7 @@ TEST_F(DemoEngineTest, TheRunningEngineLoopsItsSoundAndEmitsItsExhaustUntilSwitc
     EXPECT_EQ(engine->effectA->get_transform()->get_parent().Get(), engine->get_transform().Get())
         << "the run's own clone of the effect";
 
-    run->ToggleEngines();
+    PressEngineControl();
     RunFrames(2);
     EXPECT_FALSE(engine->IsOn());
     EXPECT_FALSE(engine->loopObject) << "the loop went back to the sound player";
