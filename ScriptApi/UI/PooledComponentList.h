@@ -28,6 +28,19 @@ public:
                 m_List->RemoveAt(i);
     }
 
+    // The same for an interface that only script components implement (the layout interfaces): the
+    // engine matches T itself, so that no other component is wrapped and cast. An engine component
+    // whose script class implements T (a canvas group is a raycast filter) is not found this way.
+    template <class T>
+    void FillFromScripts(const managed::Ref<GameObject>& gameObject)
+    {
+        m_List->Clear();
+        if (!gameObject.IsAlive())
+            return;
+        gameObject->GetComponentsForListInternal(managed::TypeObjectOf<T>(), managed::TypeObjectOf<Component>(), false, true, false,
+                                                 m_List.Get());
+    }
+
     // Drops behaviours that are disabled or not active and enabled; other components stay.
     void StripDisabledBehaviours()
     {
