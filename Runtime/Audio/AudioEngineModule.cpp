@@ -11,6 +11,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
+#include "Runtime/Video/WebCamTexture.h"
 
 namespace audioenginemodule_detail
 {
@@ -24,6 +25,7 @@ void RegisterAudioModuleClasses()
     RegisterAudioReverbZoneClass();
     RegisterAudioFilterClasses();
     RegisterAudioManagerClass();
+    RegisterWebCamTextureClass();
     InstallAudioCustomFilterHooks();
     // Tests install a recorder of their own first.
     if (GetIAudio() == nullptr)

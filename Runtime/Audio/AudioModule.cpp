@@ -6,6 +6,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Video/VideoTextures.h"
 #include "Runtime/WebRequest/WWW.h"
 
 namespace
@@ -38,6 +39,21 @@ void AudioModule::Update()
 {
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->Update();
+}
+
+void AudioModule::StopVideoTextures()
+{
+    ::StopVideoTextures();
+}
+
+void AudioModule::UpdateVideoTextures()
+{
+    ::UpdateVideoTextures();
+}
+
+void AudioModule::OnLevelLoad()
+{
+    PauseVideoTextures();
 }
 
 AudioClip* AudioModule::CreateAudioClipFromWebRequest(WWW& request, bool is3D, bool stream, bool compressed,

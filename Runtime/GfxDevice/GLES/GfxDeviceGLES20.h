@@ -72,7 +72,8 @@ public:
                           bool hasMipmaps) override;
     void SetTextureTransform(int unit, TextureDimension dimension, TexGenMode texGen, bool identity,
                              const Matrix4x4f& matrix) override;
-    void SetTextureName(TextureID, uint64_t) override {}
+    // The ID draws the given GL texture, which its owner keeps and deletes; 0 forgets the ID's name.
+    void SetTextureName(TextureID texture, uint64_t nativeObject) override;
 
     bool IsShaderActive(ShaderType type) const override;
     void DestroySubProgram(Tintforge::SubProgram*& program) override;

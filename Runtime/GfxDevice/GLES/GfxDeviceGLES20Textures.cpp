@@ -149,6 +149,23 @@ void GfxDeviceGLES20::DeleteTexture(TextureID texture)
     TextureNameMap::Erase(texture);
 }
 
+void GfxDeviceGLES20::SetTextureName(TextureID texture, uint64_t nativeObject)
+{
+    const GLuint previous = GLuint(TextureNameMap::Lookup(texture));
+    if (previous != 0 && previous != GLuint(nativeObject))
+    {
+        // Its owner may delete the old name next, and GL may hand it out again: forget it is bound.
+        const int units = std::min(GetDeviceCaps().maxTextureUnits, int(kGLESMaxTextureUnits));
+        for (int unit = 0; unit < units; ++unit)
+            if (m_Cache.textureUnits[unit].textureName == previous)
+                m_Cache.textureUnits[unit].Reset();
+    }
+    if (nativeObject == 0)
+        TextureNameMap::Erase(texture);
+    else
+        TextureNameMap::Register(texture, nativeObject);
+}
+
 uint64_t GfxDeviceGLES20::GetNativeTexturePointer(TextureID texture)
 {
     return TextureNameMap::Lookup(texture);
