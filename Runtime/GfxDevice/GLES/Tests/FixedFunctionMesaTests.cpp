@@ -286,23 +286,25 @@ TEST_P(FixedFunctionDraws, ConstantColourPassDrawsADynamicStripWhoseColoursItLea
     const float red[4] = { 1, 0, 0, 1 };
     m_Device->SetColor(red);
 
-    DynamicVBO& dynamic = m_Device->GetDynamicVBO();
-    void* vertices = nullptr;
-    void* indices = nullptr;
-    ASSERT_TRUE(dynamic.GetChunk(mask, 4, 0, kDrawTriangleStrip, &vertices, &indices));
-    std::memcpy(vertices, strip, sizeof(strip));
-    dynamic.ReleaseChunk(4, 0);
-    dynamic.DrawChunk(positionsOnly);
+    auto draw = [&](const VertexChannelBinding& binding) {
+        DynamicVBO& dynamic = m_Device->GetDynamicVBO();
+        void* vertices = nullptr;
+        void* indices = nullptr;
+        if (!dynamic.GetChunk(mask, 4, 0, kDrawTriangleStrip, &vertices, &indices))
+            return false;
+        std::memcpy(vertices, strip, sizeof(strip));
+        dynamic.ReleaseChunk(4, 0);
+        dynamic.DrawChunk(binding);
+        return true;
+    };
+    ASSERT_TRUE(draw(positionsOnly));
     ExpectNear(At(16, 8), { 255, 0, 0 }, 0, "strip in the constant colour");
     ExpectNear(At(16, 24), { 0, 0, 0 }, 0, "above the strip");
 
     // The same strip bound with its colours draws them: the two programs do not mix up.
     VertexChannelBinding withColours = positionsOnly;
     withColours.Bind(kVertexChannelColor, 2);
-    ASSERT_TRUE(dynamic.GetChunk(mask, 4, 0, kDrawTriangleStrip, &vertices, &indices));
-    std::memcpy(vertices, strip, sizeof(strip));
-    dynamic.ReleaseChunk(4, 0);
-    dynamic.DrawChunk(withColours);
+    ASSERT_TRUE(draw(withColours));
     ExpectNear(At(16, 8), { 255, 255, 255 }, 0, "strip in its vertex colours");
     m_Device->DeleteTextureCombiners(none);
 }
