@@ -257,6 +257,9 @@ Image ContraptionLevelIntroByHand()
         {848, 528, 944, 624, 0, 153, 0},      // Play button
         {16, 528, 112, 624, 204, 0, 0},       // wheels button
         {144, 528, 240, 624, 102, 102, 102},  // engines button
+        // The shuttle, a unit square at (996.08, 3.5) in the interface camera's view (64 pixels a unit,
+        // centred on (1000, 0)) after its first step: x 197.12 to 261.12, y 64 to 128.
+        {197, 64, 261, 128, 255, 0, 255},
     };
     Image image;
     image.width = 960;
