@@ -64,8 +64,11 @@ TEST_F(DemoEngineTest, TheRunningEngineLoopsItsSoundAndEmitsItsExhaustUntilSwitc
         engine = managed::As<Game::EnginePart>(run->parts->get_Item(i));
     ASSERT_TRUE(engine) << "the preset machine has an engine";
     ASSERT_TRUE(engine->effectA) << "the engine prefab names its exhaust";
+    ASSERT_TRUE(engine->effectB) << "and its second stack";
+    const Ref<ZelvoEngine::ParticleSystem> effects[] = {engine->effectA, engine->effectB};
     EXPECT_FALSE(engine->IsOn());
-    EXPECT_FALSE(engine->effectA->get_isPlaying());
+    for (const Ref<ZelvoEngine::ParticleSystem>& effect : effects)
+        EXPECT_FALSE(effect->get_isPlaying());
     EXPECT_FALSE(engine->loopObject);
 
     PressEngineControl();
@@ -80,10 +83,13 @@ TEST_F(DemoEngineTest, TheRunningEngineLoopsItsSoundAndEmitsItsExhaustUntilSwitc
     EXPECT_EQ(loop->get_clip()->get_name()->ToUtf8(), "EngineLoop");
     EXPECT_FLOAT_EQ(loop->get_pitch(), 0.9f) << "one engine at work";
     EXPECT_EQ(engine->loopObject->get_transform()->get_parent().Get(), engine->get_transform().Get());
-    EXPECT_TRUE(engine->effectA->get_isPlaying());
-    EXPECT_GT(LiveParticles(engine->effectA), 0u) << "half a second of exhaust";
-    EXPECT_EQ(engine->effectA->get_transform()->get_parent().Get(), engine->get_transform().Get())
-        << "the run's own clone of the effect";
+    for (const Ref<ZelvoEngine::ParticleSystem>& effect : effects)
+    {
+        EXPECT_TRUE(effect->get_isPlaying());
+        EXPECT_GT(LiveParticles(effect), 0u) << "half a second of exhaust";
+        EXPECT_EQ(effect->get_transform()->get_parent().Get(), engine->get_transform().Get())
+            << "the run's own clone of the effect";
+    }
 
     PressEngineControl();
     RunFrames(2);
@@ -91,8 +97,11 @@ TEST_F(DemoEngineTest, TheRunningEngineLoopsItsSoundAndEmitsItsExhaustUntilSwitc
     EXPECT_FALSE(engine->loopObject) << "the loop went back to the sound player";
     // The exhaust stops emitting; what it emitted lives out its 0.8 s.
     RunFrames(60);
-    EXPECT_FALSE(engine->effectA->get_isPlaying());
-    EXPECT_EQ(LiveParticles(engine->effectA), 0u);
+    for (const Ref<ZelvoEngine::ParticleSystem>& effect : effects)
+    {
+        EXPECT_FALSE(effect->get_isPlaying());
+        EXPECT_EQ(LiveParticles(effect), 0u);
+    }
 
     EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
 }
