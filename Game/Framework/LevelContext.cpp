@@ -116,6 +116,10 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_METHOD(PlaySandboxLevel);
     MANAGED_METHOD(PlayExtraLevelNamed);
     MANAGED_METHOD(PlayExtraLevel);
+    MANAGED_METHOD(PlayLevelNamed);
+    MANAGED_METHOD(PlayLevelRecord);
+    MANAGED_METHOD(PlaySpecialLevel);
+    MANAGED_METHOD(PlayLevelAfterScene);
     MANAGED_METHOD(PlayBonusScene);
     MANAGED_METHOD(BonusPositionOfGroup);
     MANAGED_METHOD(BonusEntryOfGroup);
