@@ -1,6 +1,7 @@
 // Sprite text set to a new 32-character text (glyph lookup, vertex, UV and index arrays, and the
 // upload to a new mesh of its mesh filter), against building the same arrays with plain C++ from a
-// glyph table and setting them on a mesh through the engine's own mesh calls.
+// glyph table and setting them on a new mesh of a mesh filter through the engine's own mesh calls.
+// Both sides destroy the mesh they made outside the measured time.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -15,9 +16,11 @@
 #include "Game/Utility/SpriteText.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/ScriptingCalls/ScriptingGameObjectCreation.h"
 #include "ScriptApi/Rendering/Tests/RenderingTestEngine.h"
@@ -141,6 +144,7 @@ static void BM_SpriteTextSetText(benchmark::State& state)
         Ref<ZelvoEngine::Mesh> mesh = scene.filter->get_sharedMesh();
         scene.filter->set_sharedMesh(nullptr);
         ZelvoEngine::Object::DestroyImmediate(mesh.Get());
+        scene.text->builtMesh = nullptr;
         state.ResumeTiming();
     }
     scene.text->set_Text(texts[next]);
@@ -157,9 +161,8 @@ static void BM_PlainArraysOnEngineMesh(benchmark::State& state)
         glyphs[GlyphCharacter(i)] = {48 * Game::SpriteQuad::kUnitsPerPixel, 64 * Game::SpriteQuad::kUnitsPerPixel,
                                      static_cast<float>(i % 8) / 8, static_cast<float>(i / 8) / 8, 0.125f, 0.125f};
     const std::u16string texts[2] = {kTexts[0], kTexts[1]};
-    GameObject& object = CreateGameObjectWithComponents("Plain", {"Transform", "MeshFilter"});
-    (void)object;
-    auto* mesh = static_cast<::Mesh*>(::Object::CreateByClassID(kMeshClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    GameObject& object = CreateGameObjectWithComponents("Plain", {"Transform", "MeshFilter", "MeshRenderer"});
+    auto* filter = static_cast<MeshFilter*>(object.QueryComponentDerivedFrom(kMeshFilterClassID));
     std::vector<Vector3f> vertices;
     std::vector<Vector2f> uvs;
     std::vector<int32_t> triangles;
@@ -168,12 +171,20 @@ static void BM_PlainArraysOnEngineMesh(benchmark::State& state)
     {
         BuildPlainArrays(glyphs, texts[next], vertices, uvs, triangles);
         next ^= 1;
+        // A new mesh each time, as the sprite text makes one, shown by the filter.
+        auto* mesh = static_cast<::Mesh*>(::Object::CreateByClassID(kMeshClassID, 0, kMemBaseObject, kCreateObjectDefault));
         mesh->SetVertices(vertices.data(), vertices.size());
-        mesh->SetUV(0, uvs.data(), uvs.size());
         mesh->SetTrianglesInt32(triangles.data(), static_cast<uint32_t>(triangles.size()), 0, kPrimitiveTriangles);
+        mesh->SetUV(0, uvs.data(), uvs.size());
+        filter->SetSharedMesh(PPtr<::Mesh>(mesh));
         mesh->RecalculateNormals();
         mesh->RecalculateBounds();
         benchmark::DoNotOptimize(mesh);
+        // Its predecessor goes outside the measured time, as on the sprite text's side.
+        state.PauseTiming();
+        filter->SetSharedMesh(PPtr<::Mesh>());
+        DestroyObjectHighLevel(mesh, false);
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_PlainArraysOnEngineMesh)->Unit(benchmark::kMicrosecond);

@@ -1,17 +1,23 @@
 // Reads arbitrary bytes as a stored animation clip, then plays and samples it through an Animation
 // on a small hierarchy, writes it back and reads that again. The first byte chooses how the rest
 // is used: bit 0 clear lays the bytes over a sample clip's stream (plain or compressed by bit 1),
-// so mutations keep most of the structure; bit 0 set reads the bytes as they are. Any crash, hang
-// or sanitizer report is a finding.
+// so mutations keep most of the structure; bit 0 set reads the bytes as they are. Bit 2 reads with
+// the stream's own bytes as the file's resource image, announced before the array at the word the
+// last two input bytes name. Any crash, hang or sanitizer report is a finding.
+
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "fuzz/SampleOverlay.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animation/Tests/AnnouncingSource.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/ThreadID.h"
@@ -22,6 +28,7 @@
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/MemorySerialization.h"
+#include "Runtime/Serialize/ResourceImage.h"
 
 namespace
 {
@@ -89,6 +96,31 @@ std::vector<uint8_t> Input(const uint8_t* data, size_t size)
     return OverlayOnSample(data, size, s_Samples);
 }
 
+// The stream read with itself as the resource image, announced before the array at `arrayAt`.
+void ReadWithResourceImage(AnimationClip& clip, const std::vector<uint8_t>& bytes, uint64_t arrayAt)
+{
+    // One side file for the process, removed when it ends.
+    static const struct SideFile
+    {
+        std::string path = "/tmp/animation-clip-fuzz-" + std::to_string(getpid()) + ".res";
+        ~SideFile() { std::remove(path.c_str()); }
+    } s_File;
+    if (FILE* file = std::fopen(s_File.path.c_str(), "wb"))
+    {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    ResourceImage image(s_File.path, false);
+    BinaryReadTransfer transfer(kNoTransferInstructionFlags);
+    animationtests::AnnouncingSource source(bytes, transfer.GetCachedReader(), arrayAt);
+    transfer.GetCachedReader().Init(source, 0, bytes.size());
+    transfer.GetCachedReader().SetResourceImage(kResourceImage, &image);
+    if (arrayAt == 0)
+        source.Announce();
+    clip.TransferRead(transfer);
+    transfer.GetCachedReader().End();
+}
+
 void Play(AnimationClip& clip)
 {
     GameObject& root = CreateGameObjectWithComponents("Root", {"Transform", "Animation"});
@@ -106,7 +138,13 @@ void Play(AnimationClip& clip)
     for (double time : {0.0, 0.1, 0.35, 0.7, 1.5, 3.0})
         animation.UpdateAnimation(time);
     animation.Sample();
+    // The clips AddClip made under the new names belong to nobody: without this, every input
+    // would leave two behind.
+    const std::vector<int32_t> clipIDs = animation.GetClipIDs();
     DestroyGameObjectHierarchy(root);
+    for (int32_t id : clipIDs)
+        if (AnimationClip* made = PPtr<AnimationClip>(id).Get(); made != nullptr && made != &clip)
+            DestroySingleObject(made);
 }
 }  // namespace
 
@@ -117,7 +155,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::vector<uint8_t> bytes = Input(data, size);
     AnimationClip* clip = NewClip();
-    ReadObjectFromVector(*clip, bytes, 0);
+    if (size >= 3 && (data[0] & 4) != 0)
+        ReadWithResourceImage(*clip, bytes, 4 * ((data[size - 2] | data[size - 1] << 8) % (bytes.size() / 4 + 1)));
+    else
+        ReadObjectFromVector(*clip, bytes, 0);
     clip->CheckConsistency();
     clip->AwakeFromLoad(kPersistentManagerAwakeFromLoad);
     Play(*clip);

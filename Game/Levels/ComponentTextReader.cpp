@@ -55,6 +55,11 @@ ComponentTextReader::ComponentTextReader(Ref<String> text, Ref<ReferenceList> re
         m_Text.assign(text->View());
 }
 
+ComponentTextReader::ComponentTextReader(std::u16string text, Ref<ReferenceList> references_)
+    : references(std::move(references_)), m_Text(std::move(text))
+{
+}
+
 int32_t ComponentTextReader::PeekDepth()
 {
     if (m_DepthValid)
@@ -71,7 +76,7 @@ int32_t ComponentTextReader::PeekDepth()
     return m_Depth;
 }
 
-Ref<String> ComponentTextReader::ReadLine()
+std::u16string_view ComponentTextReader::NextLine()
 {
     m_DepthValid = false;
     if (m_Position >= m_Text.size())
@@ -81,18 +86,19 @@ Ref<String> ComponentTextReader::ReadLine()
     if (end == std::u16string_view::npos)
     {
         m_Position = m_Text.size();
-        return LineText(rest);
+        return rest;
     }
     m_Position += end + 1;
     if (rest[end] == u'\r' && end + 1 < rest.size() && rest[end + 1] == u'\n')
         ++m_Position;
-    return LineText(rest.substr(0, end));
+    return rest.substr(0, end);
 }
+
+Ref<String> ComponentTextReader::ReadLine() { return LineText(NextLine()); }
 
 Ref<DescriptionLine> ComponentTextReader::ReadTypedLine()
 {
-    const Ref<String> line = ReadLine();
-    const std::vector<std::u16string_view> words = SplitAtSpaces(line->View());
+    const std::vector<std::u16string_view> words = SplitAtSpaces(NextLine());
     const auto& equals = DescriptionKeywords::equalsWord;
     if (words.size() == 2)
         return managed::New<DescriptionLine>(LineText(words[0]), LineText(words[1]), nullptr);
@@ -112,8 +118,7 @@ Ref<DescriptionLine> ComponentTextReader::ReadTypedLine()
 
 Ref<DescriptionLine> ComponentTextReader::ReadKeyLine()
 {
-    const Ref<String> line = ReadLine();
-    const std::u16string_view text = line->View();
+    const std::u16string_view text = NextLine();
     const size_t space = text.find(u' ');
     if (space == std::u16string_view::npos)
         return nullptr;

@@ -2,6 +2,7 @@
 // ComponentTextReader: the lines of a component description, with the depth (leading tabs) of the
 // next line read ahead, and the reference list that reference lines index.
 #include <string>
+#include <string_view>
 
 #include "Game/Levels/DescriptionLine.h"
 #include "Platform/Managed/List.h"
@@ -16,6 +17,7 @@ public:
 
     ComponentTextReader() = default;
     ComponentTextReader(managed::Ref<managed::String> text, managed::Ref<ReferenceList> references_);
+    ComponentTextReader(std::u16string text, managed::Ref<ReferenceList> references_);
 
     // The number of tabs that start the next line (read once, then cached); 0 at the end. A depth
     // beyond DescriptionKeywords::maxDepth raises FormatException.
@@ -34,6 +36,9 @@ public:
     managed::Ref<ReferenceList> references;
 
 private:
+    // The rest of the current line, within m_Text.
+    std::u16string_view NextLine();
+
     std::u16string m_Text;
     size_t m_Position = 0;
     int32_t m_Depth = 0;

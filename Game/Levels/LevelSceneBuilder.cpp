@@ -4,6 +4,7 @@
 #include "Game/Levels/ComponentDescription.h"
 #include "Game/Levels/LevelSceneStream.h"
 #include "Game/Levels/Terrain2D.h"
+#include "Game/Levels/TerrainBlock.h"
 #include "Platform/Managed/StandardExceptions.h"
 #include "Platform/Managed/Utf.h"
 #include "ScriptApi/Core/Renderer.h"
@@ -84,45 +85,57 @@ Ref<T> RequireComponent(const Ref<GameObject>& object, const char* what)
     return component;
 }
 
-Ref<managed::Array<int32_t>> ReadTriangles(LevelSceneStream& stream)
+TerrainBlock::MeshData ReadMeshData(LevelSceneStream& stream)
 {
+    TerrainBlock::MeshData mesh;
+    const int32_t vertexCount = stream.CheckCount(stream.Int32(), 8, "vertex");
+    mesh.points = managed::Array<Vector2>::New(vertexCount);
+    for (int32_t i = 0; i < vertexCount; ++i)
+        (*mesh.points)[i] = stream.ReadVector2();
     const int32_t indexCount = stream.CheckCount(stream.Int32(), 2, "index");
-    Ref<managed::Array<int32_t>> triangles = managed::Array<int32_t>::New(indexCount);
+    mesh.triangles = managed::Array<int32_t>::New(indexCount);
     for (int32_t i = 0; i < indexCount; ++i)
-        (*triangles)[i] = stream.Int16();
-    return triangles;
+        (*mesh.triangles)[i] = stream.Int16();
+    return mesh;
 }
 
-Ref<Mesh> ReadPlanarMesh(LevelSceneStream& stream, Terrain2D& terrain)
+int32_t PointCount(const TerrainBlock::MeshData& data) { return data.points ? data.points->GetLength() : 0; }
+
+Ref<managed::Array<int32_t>> TrianglesOf(const TerrainBlock::MeshData& data)
+{
+    return data.triangles ? data.triangles : managed::Array<int32_t>::New(0);
+}
+
+Ref<Mesh> PlanarMesh(const TerrainBlock::MeshData& data, Terrain2D& terrain)
 {
     Ref<Mesh> mesh = managed::New<Mesh>();
-    const int32_t vertexCount = stream.CheckCount(stream.Int32(), 8, "vertex");
+    const int32_t vertexCount = PointCount(data);
     Ref<managed::Array<Vector3>> vertices = managed::Array<Vector3>::New(vertexCount);
     Ref<managed::Array<Vector2>> uvs = managed::Array<Vector2>::New(vertexCount);
     for (int32_t i = 0; i < vertexCount; ++i)
     {
-        const Vector2 point = stream.ReadVector2();
+        const Vector2 point = (*data.points)[i];
         (*vertices)[i] = Vector3(point.x, point.y, 0);
         (*uvs)[i] = LevelSceneBuilder::PlanarUv(terrain, point.x, point.y);
     }
     mesh->set_vertices(vertices);
     mesh->set_uv(uvs);
-    mesh->set_triangles(ReadTriangles(stream));
+    mesh->set_triangles(TrianglesOf(data));
     return mesh;
 }
 
 // A band of vertex pairs: even vertices red 1, odd red 0; u runs along the band by the distance
 // between pairs and v counts the pairs.
-Ref<Mesh> ReadStripMesh(LevelSceneStream& stream)
+Ref<Mesh> StripMesh(const TerrainBlock::MeshData& data)
 {
     Ref<Mesh> mesh = managed::New<Mesh>();
-    const int32_t vertexCount = stream.CheckCount(stream.Int32(), 8, "vertex");
+    const int32_t vertexCount = PointCount(data);
     Ref<managed::Array<Vector3>> vertices = managed::Array<Vector3>::New(vertexCount);
     Ref<managed::Array<ZelvoEngine::Color>> colours = managed::Array<ZelvoEngine::Color>::New(vertexCount);
     Ref<managed::Array<Vector2>> uvs = managed::Array<Vector2>::New(vertexCount);
     for (int32_t i = 0; i < vertexCount; ++i)
     {
-        const Vector2 point = stream.ReadVector2();
+        const Vector2 point = (*data.points)[i];
         (*vertices)[i] = Vector3(point.x, point.y, kStripDepth);
         (*colours)[i] = ZelvoEngine::Color(static_cast<float>((i + 1) % 2), 0, 0, 0);
         (*uvs)[i] = Vector2(0, 0);
@@ -137,7 +150,7 @@ Ref<Mesh> ReadStripMesh(LevelSceneStream& stream)
     mesh->set_vertices(vertices);
     mesh->set_colors(colours);
     mesh->set_uv(uvs);
-    mesh->set_triangles(ReadTriangles(stream));
+    mesh->set_triangles(TrianglesOf(data));
     return mesh;
 }
 
@@ -244,57 +257,76 @@ void LevelSceneBuilder::ReadNode(LevelSceneStream& stream, const Ref<GameObject>
 
 void LevelSceneBuilder::ReadTerrain(LevelSceneStream& stream, const Ref<GameObject>& shape)
 {
-    Ref<Terrain2D> terrain = RequireComponent<Terrain2D>(shape, "terrain");
+    TerrainBlock block;
     const float offsetX = stream.Float();
-    terrain->fillTextureOffset = Vector2(offsetX, stream.Float());
+    block.fillOffset = Vector2(offsetX, stream.Float());
+    block.fill = ReadMeshData(stream);
+    block.fillColour = stream.UInt32();
+    block.fillTexture = stream.Int32();
+    block.edge = ReadMeshData(stream);
+    const int32_t layerCount = stream.Int32();
+    if (layerCount > 0)
+        block.layers.resize(static_cast<size_t>(stream.CheckCount(layerCount, kLayerRecordSize, "layer")));
+    for (TerrainBlock::Layer& layer : block.layers)
+    {
+        layer.texture = stream.Int32();
+        layer.size = stream.ReadVector2();
+        layer.flag = stream.Bool();
+        layer.value = stream.Float();
+    }
+    if (stream.Int32() > 0)
+        block.image = stream.Bytes(stream.Int32());
+    block.hasCollider = stream.Bool();
+    ApplyTerrain(shape, block);
+}
+
+void LevelSceneBuilder::ApplyTerrain(const Ref<GameObject>& shape, const TerrainBlock& block)
+{
+    Ref<Terrain2D> terrain = RequireComponent<Terrain2D>(shape, "terrain");
+    terrain->fillTextureOffset = block.fillOffset;
 
     Ref<GameObject> fill = RequireChild(shape, fillChildName);
     Ref<ZelvoEngine::MeshFilter> fillFilter = RequireComponent<ZelvoEngine::MeshFilter>(fill, "fill mesh filter");
-    Ref<Mesh> fillMesh = ReadPlanarMesh(stream, *terrain);
-    const uint32_t fillColour = stream.UInt32();
-    const int32_t fillTexture = stream.Int32();
-    fillFilter->set_sharedMesh(fillMesh);
+    fillFilter->set_sharedMesh(PlanarMesh(block.fill, *terrain));
     Ref<ZelvoEngine::Material> material =
         managed::As<ZelvoEngine::Material>(RequireComponent<ZelvoEngine::Renderer>(fill, "fill renderer")->get_sharedMaterial());
     if (!material)
         ThrowMissing("the fill of '" + shape->get_name()->ToUtf8() + "' has no material");
-    material->set_color(FillColourOf(fillColour));
-    Ref<ZelvoEngine::Object> texture = AssetAt(fillTexture);
+    material->set_color(FillColourOf(block.fillColour));
+    Ref<ZelvoEngine::Object> texture = AssetAt(block.fillTexture);
     material->set_mainTexture(texture && texture->GetClass() == managed::ClassOf<ZelvoEngine::Texture2D>()
                                   ? managed::Cast<ZelvoEngine::Texture>(texture)
                                   : nullptr);
 
     Ref<GameObject> edge = RequireChild(shape, edgeChildName);
-    RequireComponent<ZelvoEngine::MeshFilter>(edge, "edge mesh filter")->set_sharedMesh(ReadStripMesh(stream));
+    RequireComponent<ZelvoEngine::MeshFilter>(edge, "edge mesh filter")->set_sharedMesh(StripMesh(block.edge));
 
-    const int32_t layerCount = stream.Int32();
-    if (layerCount > 0)
-        stream.CheckCount(layerCount, kLayerRecordSize, "layer");
     if (!terrain->layers)
         terrain->layers = managed::New<managed::List<Ref<TerrainTextureLayer>>>();
-    for (int32_t i = 0; i < layerCount; ++i)
+    for (size_t i = 0; i < block.layers.size(); ++i)
     {
-        while (terrain->layers->get_Count() <= i)
+        const int32_t index = static_cast<int32_t>(i);
+        while (terrain->layers->get_Count() <= index)
             terrain->layers->Add(managed::New<TerrainTextureLayer>());
-        Ref<TerrainTextureLayer> layer = terrain->layers->get_Item(i);
+        Ref<TerrainTextureLayer> layer = terrain->layers->get_Item(index);
         if (!layer)
-            terrain->layers->set_Item(i, layer = managed::New<TerrainTextureLayer>());
-        Ref<ZelvoEngine::Object> layerTexture = AssetAt(stream.Int32());
+            terrain->layers->set_Item(index, layer = managed::New<TerrainTextureLayer>());
+        const TerrainBlock::Layer& record = block.layers[i];
+        Ref<ZelvoEngine::Object> layerTexture = AssetAt(record.texture);
         layer->texture = managed::As<ZelvoEngine::Texture>(layerTexture) ? layerTexture : nullptr;
-        layer->size = stream.ReadVector2();
-        layer->shaderFlag = stream.Bool();
-        layer->shaderValue = stream.Float();
+        layer->size = record.size;
+        layer->shaderFlag = record.flag;
+        layer->shaderValue = record.value;
     }
 
-    if (stream.Int32() > 0)
+    if (block.image)
     {
-        Ref<managed::Array<uint8_t>> image = stream.Bytes(stream.Int32());
         Ref<ZelvoEngine::Texture2D> control =
             ZelvoEngine::Texture2D::CreateWithFormat(1, 1, ZelvoEngine::TextureFormat::ARGB32, false);
         control->set_filterMode(ZelvoEngine::FilterMode::Bilinear);
         control->set_wrapMode(ZelvoEngine::TextureWrapMode::Clamp);
         control->set_anisoLevel(1);
-        if (!control->LoadImage(image))
+        if (!control->LoadImage(block.image))
         {
             ZelvoEngine::Object::Destroy(control.Get());
             managed::Throw<managed::InvalidOperationException>(imageErrorMessage);
@@ -304,7 +336,7 @@ void LevelSceneBuilder::ReadTerrain(LevelSceneStream& stream, const Ref<GameObje
         terrain->surfaceBuilder->UpdateControlTextures(true);
     }
 
-    if (stream.Bool())
+    if (block.hasCollider)
         BuildColliderWall(shape, fillFilter->get_sharedMesh()->get_vertices());
     else if (Ref<ZelvoEngine::Transform> collider =
                  shape->get_transform()->Find(String::FromUtf8(TerrainConstants::colliderChildName)))
@@ -313,11 +345,10 @@ void LevelSceneBuilder::ReadTerrain(LevelSceneStream& stream, const Ref<GameObje
 
 void LevelSceneBuilder::ReadDescription(LevelSceneStream& stream, const Ref<GameObject>& prop)
 {
-    Ref<managed::Array<uint8_t>> bytes = stream.Bytes(stream.Int32());
-    std::string_view text(reinterpret_cast<const char*>(bytes->Data()), static_cast<size_t>(bytes->GetLength()));
+    std::string_view text = stream.View(stream.Int32());
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
-    Ref<ComponentTextReader> reader = managed::New<ComponentTextReader>(String::FromUtf8(text), assetList);
+    Ref<ComponentTextReader> reader = managed::New<ComponentTextReader>(managed::Utf8ToUtf16(text), assetList);
     ComponentDescription::Apply(prop, reader);
     prop->SendMessage(String::FromUtf8(describedMessage), ZelvoEngine::SendMessageOptions::DontRequireReceiver);
 }

@@ -34,6 +34,7 @@ namespace Game
 {
 class LevelSceneStream;
 class Terrain2D;
+struct TerrainBlock;
 
 class LevelSceneBuilder : public ZelvoEngine::MonoBehaviour
 {
@@ -69,6 +70,10 @@ public:
     void Build();
     // Reads the nodes of a level scene file, with IsBuilding set meanwhile.
     void ReadScene(const managed::Ref<managed::Array<uint8_t>>& bytes);
+    // Gives a terrain prefab's clone a terrain block's meshes, fill material, layers, control
+    // image and collider wall, as reading the block from a file does; its asset indices are into
+    // assetList.
+    void ApplyTerrain(const managed::Ref<ZelvoEngine::GameObject>& shape, const TerrainBlock& block);
     static bool IsBuilding() { return s_IsBuilding; }
 
     managed::Ref<managed::Object> GetLevelSettings() { return levelSettings; }

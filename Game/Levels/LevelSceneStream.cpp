@@ -85,6 +85,13 @@ managed::Ref<managed::Array<uint8_t>> LevelSceneStream::Bytes(int32_t count)
     return bytes;
 }
 
+std::string_view LevelSceneStream::View(int32_t count)
+{
+    if (CheckCount(count, 1, "byte block") == 0)
+        return {};
+    return std::string_view(reinterpret_cast<const char*>(Take(static_cast<size_t>(count))), static_cast<size_t>(count));
+}
+
 int32_t LevelSceneStream::CheckCount(int32_t count, size_t itemSize, const char* what)
 {
     if (count < 0 || static_cast<size_t>(count) > Remaining() / itemSize)

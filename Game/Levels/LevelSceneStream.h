@@ -4,6 +4,7 @@
 // lying file raises EndOfStreamException instead of reading past its end or allocating at will.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/String.h"
@@ -28,6 +29,8 @@ public:
     // A length in 7-bit groups, then that many bytes of UTF-8.
     managed::Ref<managed::String> String();
     managed::Ref<managed::Array<uint8_t>> Bytes(int32_t count);
+    // The next count bytes in place, valid while the stream's bytes are.
+    std::string_view View(int32_t count);
     // A count read from the file whose items take at least itemSize bytes each: refused when it
     // is negative or more than the bytes left could hold.
     int32_t CheckCount(int32_t count, size_t itemSize, const char* what);

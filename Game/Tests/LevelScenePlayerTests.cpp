@@ -10,6 +10,7 @@
 #include "Game/Levels/ComponentDescription.h"
 #include "Game/Levels/LevelSceneBuilder.h"
 #include "Game/Levels/Terrain2D.h"
+#include "Game/Levels/TerrainBlock.h"
 #include "Game/Levels/TerrainNode.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Platform/Managed/StandardExceptions.h"
@@ -169,6 +170,27 @@ LevelNode Shape(const char* name, levelscenes::TerrainBlock terrain)
     return node;
 }
 
+Game::TerrainBlock::MeshData MeshData(const levelscenes::MeshBlock& block)
+{
+    Game::TerrainBlock::MeshData mesh;
+    mesh.points = managed::Array<Vector2>::New(static_cast<int32_t>(block.vertices.size()));
+    for (size_t i = 0; i < block.vertices.size(); ++i)
+        (*mesh.points)[static_cast<int32_t>(i)] = Vector2(block.vertices[i].x, block.vertices[i].y);
+    mesh.triangles = managed::Array<int32_t>::New(static_cast<int32_t>(block.indices.size()));
+    for (size_t i = 0; i < block.indices.size(); ++i)
+        (*mesh.triangles)[static_cast<int32_t>(i)] = block.indices[i];
+    return mesh;
+}
+
+template <class T>
+void ExpectSameArray(const Ref<managed::Array<T>>& read, const Ref<managed::Array<T>>& placed, const char* what)
+{
+    ASSERT_TRUE(read && placed) << what;
+    ASSERT_EQ(read->GetLength(), placed->GetLength()) << what;
+    for (int32_t i = 0; i < read->GetLength(); ++i)
+        EXPECT_EQ((*read)[i], (*placed)[i]) << what << " " << i;
+}
+
 LevelNode Described(const char* name, std::string text)
 {
     LevelNode node = Leaf(name, 0, {0, 0, 0});
@@ -316,6 +338,52 @@ TEST_F(LevelScenePlayerTest, ATerrainBlockFillsTheMeshesMaterialLayersControlIma
     EXPECT_EQ(colliderChild->get_layer(), ZelvoEngine::LayerMask::NameToLayer(S("Ground")));
 }
 
+TEST_F(LevelScenePlayerTest, ATerrainBlockAppliedInCodeGivesTheSameTerrainAsTheFile)
+{
+    levelscenes::TerrainBlock written;
+    written.fillOffset = {1, 2};
+    written.fill = Square();
+    written.edge = Strip();
+    written.layers = {{1, {2, 3}, true, 0.5f}};
+    Ref<SceneObject> prefab = TerrainPrefab();
+    Ref<LevelSceneBuilder> builder = Builder(levelscenes::LevelSceneWriter::Write({Shape("FromFile", written)}), {prefab});
+    builder->assetList->Add(SceneObject::Create(S("NotATexture")));
+    Ref<ZelvoEngine::Texture2D> texture = ZelvoEngine::Texture2D::Create(2, 2);
+    builder->assetList->Add(texture);
+    ASSERT_EQ(testsupport::ThrownMessage([&] { builder->Build(); }), "");
+
+    Game::TerrainBlock block;
+    block.fillOffset = Vector2(1, 2);
+    block.fill = MeshData(Square());
+    block.edge = MeshData(Strip());
+    block.layers = {{1, Vector2(2, 3), true, 0.5f}};
+    Ref<SceneObject> placed = managed::As<SceneObject>(ZelvoEngine::Object::Instantiate(prefab.Get()));
+    ASSERT_EQ(testsupport::ThrownMessage([&] { builder->ApplyTerrain(placed, block); }), "");
+
+    Ref<SceneObject> read = Named("FromFile");
+    ASSERT_TRUE(read);
+    for (const char* child : {"TerrainFill", "TerrainSurface"})
+    {
+        Ref<ZelvoEngine::Mesh> fromFile = MeshOf(read, child);
+        Ref<ZelvoEngine::Mesh> inCode = MeshOf(placed, child);
+        ASSERT_NE(fromFile.Get(), inCode.Get()) << child << ": each piece has a mesh of its own";
+        ExpectSameArray(fromFile->get_vertices(), inCode->get_vertices(), child);
+        ExpectSameArray(fromFile->get_uv(), inCode->get_uv(), child);
+        ExpectSameArray(fromFile->get_triangles(), inCode->get_triangles(), child);
+    }
+    const auto wall = [](const Ref<SceneObject>& shape) {
+        return shape->get_transform()->Find(S("TerrainCollider"))->GetComponent<ZelvoEngine::MeshCollider>()->get_sharedMesh();
+    };
+    ExpectSameArray(wall(read)->get_vertices(), wall(placed)->get_vertices(), "collider wall");
+    ExpectSameArray(wall(read)->get_triangles(), wall(placed)->get_triangles(), "collider wall");
+    Ref<Game::TerrainTextureLayer> layer = placed->GetComponent<Game::Terrain2D>()->layers->get_Item(0);
+    EXPECT_EQ(layer->texture.Get(), texture.Get());
+    EXPECT_EQ(layer->size, Vector2(2, 3));
+    EXPECT_TRUE(layer->shaderFlag);
+    EXPECT_EQ(layer->shaderValue, 0.5f);
+    EXPECT_EQ(placed->GetComponent<Game::Terrain2D>()->fillTextureOffset, Vector2(1, 2));
+}
+
 TEST_F(LevelScenePlayerTest, MoreLayerRecordsAppendLayersAndNoImageOrColliderLeavesThoseOut)
 {
     levelscenes::TerrainBlock terrain;
@@ -415,6 +483,23 @@ TEST_F(LevelScenePlayerTest, DescriptionsSetMembersByNameOnComponentsAndChildren
     EXPECT_EQ(prop->GetComponent<ZelvoEngine::Camera>()->get_orthographicSize(), 7.0f);
     EXPECT_EQ(prop->GetComponent<ZelvoEngine::BoxCollider>()->get_size(), Vector3(3, 1, 1));
     EXPECT_EQ(prop->get_transform()->Find(S("Arm"))->GetComponent<DescribedProbe>()->count, 8);
+}
+
+TEST_F(LevelScenePlayerTest, ADescriptionWithAByteOrderMarkAndCarriageReturnsIsReadWhole)
+{
+    // A UTF-8 name, lines ending in CR LF, and a last line without an end.
+    const std::string text = "\xEF\xBB\xBFObject St\xC3\xBCtze\r\n\tComponent DescribedProbe\r\n\t\tint count = 5\r\n"
+                             "\t\tstring label = \"\xC3\xA4\"\r\n\t\t\tignored\r\n\t\tfloat speed = 1.5";
+    Ref<LevelSceneBuilder> builder = Builder(levelscenes::LevelSceneWriter::Write({Described("St\xC3\xBCtze", text)}), {PropPrefab()});
+    ASSERT_EQ(testsupport::ThrownMessage([&] { builder->Build(); }), "");
+
+    Ref<SceneObject> prop = Named("St\xC3\xBCtze");
+    ASSERT_TRUE(prop);
+    Ref<DescribedProbe> probe = prop->GetComponent<DescribedProbe>();
+    EXPECT_EQ(probe->count, 5);
+    EXPECT_EQ(probe->label->ToUtf8(), "\xC3\xA4");
+    EXPECT_EQ(probe->speed, 1.5f);
+    EXPECT_EQ(probe->messages, 1);
 }
 
 TEST_F(LevelScenePlayerTest, ValueListsAreCutThenFilledAndGrownWithDefaults)

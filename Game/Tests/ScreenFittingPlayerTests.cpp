@@ -103,3 +103,29 @@ TEST_F(ScreenFittingPlayerTest, TheCameraLetterboxesAndTheAnchorFollowsTheRightE
         EXPECT_EQ(anchor->get_transform()->get_position().x, -1.0f);
     }
 }
+
+TEST_F(ScreenFittingPlayerTest, IsNarrowerThanAllowsOneHundredthBelowTheAspect)
+{
+    ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription({"ScreenEdgeAnchor"}, gametest::ScriptObject("Anchored", "ScreenEdgeAnchor"))));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    struct Case
+    {
+        int width, height;
+        float a, b;
+        bool narrower;
+    };
+    const Case cases[] = {
+        {1024, 768, 4, 3, false},     // 4:3 is not narrower than itself
+        {1280, 1024, 4, 3, true},     // 5:4 is
+        {1024, 768, 1.34f, 1, false}, // within a hundredth below the aspect
+        {1024, 768, 1.35f, 1, true},  // more than a hundredth below
+        {1920, 1080, 4, 3, false},
+    };
+    for (const Case& c : cases)
+    {
+        SetRenderingScreenSize(c.width, c.height);
+        ASSERT_EQ(ZelvoEngine::Screen::get_width(), c.width);
+        EXPECT_EQ(Game::ScreenEdgeAnchor::IsNarrowerThan(c.a, c.b), c.narrower)
+            << c.width << " x " << c.height << " against " << c.a << " / " << c.b;
+    }
+}

@@ -55,11 +55,16 @@ Ref<ZelvoEngine::Mesh> SpriteQuad::BuildQuad(const Ref<ZelvoEngine::MeshFilter>&
 Ref<managed::Array<Vector2>> SpriteQuad::RectUvs(ZelvoEngine::Rect rect, float bx, float by)
 {
     Ref<managed::Array<Vector2>> uvs = managed::Array<Vector2>::New(4);
-    (*uvs)[0] = Vector2(rect.x + bx, rect.y + by);
-    (*uvs)[1] = Vector2(rect.x + bx, rect.y + rect.height - by);
-    (*uvs)[2] = Vector2(rect.x + rect.width - bx, rect.y + rect.height - by);
-    (*uvs)[3] = Vector2(rect.x + rect.width - bx, rect.y + by);
+    WriteRectUvs(uvs->Data(), rect, bx, by);
     return uvs;
+}
+
+void SpriteQuad::WriteRectUvs(Vector2* out, ZelvoEngine::Rect rect, float bx, float by)
+{
+    out[0] = Vector2(rect.x + bx, rect.y + by);
+    out[1] = Vector2(rect.x + bx, rect.y + rect.height - by);
+    out[2] = Vector2(rect.x + rect.width - bx, rect.y + rect.height - by);
+    out[3] = Vector2(rect.x + rect.width - bx, rect.y + by);
 }
 
 void SpriteQuad::FitCollider(const Ref<ZelvoEngine::GameObject>& gameObject, const Ref<ZelvoEngine::Mesh>& mesh)

@@ -23,6 +23,8 @@ struct SpriteQuad
                                                      int32_t h, int32_t px, int32_t py);
     // The four UVs of the rectangle in vertex order, inset by (bx, by).
     static managed::Ref<managed::Array<ZelvoEngine::Vector2>> RectUvs(ZelvoEngine::Rect rect, float bx, float by);
+    // The same four UVs written to out[0..3].
+    static void WriteRectUvs(ZelvoEngine::Vector2* out, ZelvoEngine::Rect rect, float bx, float by);
     // Centres and sizes the object's box collider on the mesh bounds, keeping its depth.
     static void FitCollider(const managed::Ref<ZelvoEngine::GameObject>& gameObject, const managed::Ref<ZelvoEngine::Mesh>& mesh);
     // Marks meshes made outside play mode as not saved with the scene.

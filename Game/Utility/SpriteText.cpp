@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/RendererMaterials.h"
@@ -65,44 +66,54 @@ void SpriteText::set_Text(Ref<managed::String> value)
     Rebuild();
 }
 
-Vector2 SpriteText::Measure()
+Vector2 SpriteText::Measure() { return MeasureGlyphs(nullptr); }
+
+Vector2 SpriteText::MeasureGlyphs(std::vector<Ref<SpriteGlyph>>* glyphsOfText)
 {
     if (managed::IsNullOrEmpty(text))
         return Vector2(0, 0);
     float width = 0, height = 0;
     for (char16_t character : text->View())
     {
-        const Vector2 size = GlyphSize(font->GetGlyph(character));
+        Ref<SpriteGlyph> glyph = font->GetGlyph(character);
+        const Vector2 size = GlyphSize(glyph);
         width += letterSpacing * kPixel + size.x;
         height = std::max(height, size.y);
+        if (glyphsOfText != nullptr)
+            glyphsOfText->push_back(std::move(glyph));
     }
     return Vector2(width, height);
 }
 
 void SpriteText::Rebuild()
 {
-    const Vector2 block = Measure();
+    // Each character's glyph looked up once; a missing one throws before anything is built.
+    std::vector<Ref<SpriteGlyph>> glyphsOfText;
+    glyphsOfText.reserve(managed::IsNullOrEmpty(text) ? 0 : static_cast<size_t>(text->get_Length()));
+    const Vector2 block = MeasureGlyphs(&glyphsOfText);
     const float startX = blockHAlign == 2 ? -block.x : blockHAlign == 1 ? -block.x / 2 : 0;
     const float startY = blockVAlign == 2 ? -block.y : blockVAlign == 1 ? -block.y / 2 : 0;
-    const int32_t n = managed::IsNullOrEmpty(text) ? 0 : text->get_Length();
+    const int32_t n = static_cast<int32_t>(glyphsOfText.size());
     Ref<managed::Array<Vector3>> vertices = managed::Array<Vector3>::New(4 * n);
     Ref<managed::Array<Vector2>> uvs = managed::Array<Vector2>::New(4 * n);
     Ref<managed::Array<int32_t>> triangles = managed::Array<int32_t>::New(6 * n);
+    Vector3* quadVertices = vertices->Data();
+    Vector2* quadUvs = uvs->Data();
+    int32_t* quadTriangles = triangles->Data();
     float advance = 0;
     for (int32_t i = 0; i < n; ++i)
     {
-        const Ref<SpriteGlyph> glyph = font->GetGlyph(text->get_Chars(i));
+        const Ref<SpriteGlyph>& glyph = glyphsOfText[static_cast<size_t>(i)];
         const Ref<SpriteDef>& sprite = glyph->sprite;
         const Vector2 size = GlyphSize(glyph);
         const float lift = glyphVAlign == 1 ? (block.y - size.y) / 2 : glyphVAlign == 2 ? block.y - size.y : 0;
         const float x0 = startX + advance, y0 = startY + lift;
-        (*vertices)[4 * i] = Vector3(x0, y0, 0);
-        (*vertices)[4 * i + 1] = Vector3(x0, y0 + size.y, 0);
-        (*vertices)[4 * i + 2] = Vector3(x0 + size.x, y0 + size.y, 0);
-        (*vertices)[4 * i + 3] = Vector3(x0 + size.x, y0, 0);
+        quadVertices[4 * i] = Vector3(x0, y0, 0);
+        quadVertices[4 * i + 1] = Vector3(x0, y0 + size.y, 0);
+        quadVertices[4 * i + 2] = Vector3(x0 + size.x, y0 + size.y, 0);
+        quadVertices[4 * i + 3] = Vector3(x0 + size.x, y0, 0);
         const int32_t quad[6] = {4 * i, 4 * i + 1, 4 * i + 2, 4 * i + 2, 4 * i + 3, 4 * i};
-        for (int32_t t = 0; t < 6; ++t)
-            (*triangles)[6 * i + t] = quad[t];
+        std::copy(quad, quad + 6, quadTriangles + 6 * i);
         const ZelvoEngine::Rect& rect = sprite->uvRect;
         float du = 0, dv = 0;
         if (sprite->border > 0)
@@ -110,8 +121,7 @@ void SpriteText::Rebuild()
             du = static_cast<float>(sprite->border) * rect.width / static_cast<float>(sprite->width);
             dv = static_cast<float>(sprite->border) * rect.height / static_cast<float>(sprite->height);
         }
-        const Ref<managed::Array<Vector2>> glyphUvs = SpriteQuad::RectUvs(rect, du, dv);
-        std::copy(glyphUvs->begin(), glyphUvs->end(), uvs->begin() + 4 * i);
+        SpriteQuad::WriteRectUvs(quadUvs + 4 * i, rect, du, dv);
         advance += letterSpacing * kPixel + size.x;
     }
     Ref<ZelvoEngine::MeshFilter> filter = GetComponent<ZelvoEngine::MeshFilter>();

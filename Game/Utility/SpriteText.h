@@ -1,6 +1,8 @@
 #pragma once
 // SpriteText: a string drawn with the glyph sprites of a sprite font, one quad per character in the
 // mesh of its own mesh filter. An unchanged text, or one whose arrays come out equal, uploads nothing.
+#include <vector>
+
 #include "Game/Utility/SpriteFont.h"
 #include "ScriptApi/Rendering/MeshFilter.h"
 
@@ -29,5 +31,9 @@ public:
     managed::Ref<SpriteAtlas> fontSource;
     // The last mesh this text made; destroyed when the next replaces it.
     managed::Ref<ZelvoEngine::Mesh> builtMesh;
+
+private:
+    // Measure, also handing out each character's glyph when asked.
+    ZelvoEngine::Vector2 MeasureGlyphs(std::vector<managed::Ref<SpriteGlyph>>* glyphsOfText);
 };
 }  // namespace Game

@@ -2,8 +2,11 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/ClipMuscleConstant.h"
 #include "Runtime/Animation/CompressedAnimationCurve.h"
+#include "Runtime/Animation/ResourceImageArrays.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
+#include <cstring>
+
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
@@ -26,6 +29,9 @@ constexpr size_t kGenericBindingSize = 20;
 constexpr size_t kReferenceSize = 8;
 
 // Reading: counts checked against the remaining bytes; `ok` turns false at the first that is not.
+// An array the reader announces in the resource image is taken from there: key arrays, bindings
+// and the reference mapping are copied out of it (the clip never points into a file's image); the
+// lists of records keep what they held.
 struct ClipReader
 {
     BinaryReadTransfer& t;
@@ -36,6 +42,27 @@ struct ClipReader
         int32_t count = 0;
         ok = t.ReadArraySize(count, elementSize) && ok;
         return count;
+    }
+    // A list of records: false, the list untouched, when it lay in the image.
+    bool ListCount(size_t elementSize, int32_t& count)
+    {
+        count = 0;
+        if (!NextArrayInResourceImage(t))
+        {
+            count = Count(elementSize);
+            return true;
+        }
+        SkipResourceImageArray(t);
+        return false;
+    }
+    // The elements of an array of plain records inside the image; null (the clip refused) when its
+    // pair points outside the image.
+    const uint8_t* ImageArray(size_t elementSize, int32_t& count)
+    {
+        const uint8_t* data = t.ReadResourceImageArray(elementSize, count);
+        if (data == nullptr)
+            ok = false;
+        return data;
     }
     void String(std::string& text)
     {
@@ -49,15 +76,110 @@ struct ClipReader
         t.TransferPPtr(id);
         script = PPtr<MonoScript>(id);
     }
-    template <class Record>
-    void Curves(std::vector<Record>& list)
+    template <class Curve>
+    void Keys(Curve& curve)
     {
-        list.assign(static_cast<size_t>(Count(kKeyedCurveSize)), Record());
+        if (!NextArrayInResourceImage(t))
+        {
+            curve.TransferRead(t);
+            return;
+        }
+        typedef typename Curve::KeyframeType Key;
+        int32_t count = 0;
+        const uint8_t* data = ImageArray(sizeof(Key), count);
+        std::vector<Key> keys(static_cast<size_t>(count));
+        if (count > 0)
+            std::memcpy(static_cast<void*>(keys.data()), data, keys.size() * sizeof(Key));
+        int32_t preInfinity = 0, postInfinity = 0;
+        t.Transfer(preInfinity);
+        t.Transfer(postInfinity);
+        curve.Assign(keys.data(), keys.data() + keys.size());
+        curve.SetPreInfinityMode(preInfinity);
+        curve.SetPostInfinityMode(postInfinity);
+    }
+    template <class Record>
+    bool Curves(std::vector<Record>& list)
+    {
+        int32_t count = 0;
+        if (!ListCount(kKeyedCurveSize, count))
+            return false;
+        list.assign(static_cast<size_t>(count), Record());
         for (Record& record : list)
         {
-            record.curve.TransferRead(t);
+            Keys(record.curve);
             String(record.path);
         }
+        return true;
+    }
+    void PPtrKeys(std::vector<PPtrKeyframe>& keys)
+    {
+        if (!NextArrayInResourceImage(t))
+        {
+            keys.assign(static_cast<size_t>(Count(kPPtrKeySize)), PPtrKeyframe());
+            for (PPtrKeyframe& key : keys)
+            {
+                t.Transfer(key.time);
+                int32_t id = 0;
+                t.TransferPPtr(id);
+                key.value = PPtr<Object>(id);
+            }
+            return;
+        }
+        int32_t count = 0;
+        const uint8_t* data = ImageArray(kPPtrKeySize, count);
+        keys.assign(static_cast<size_t>(count), PPtrKeyframe());
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const uint8_t* stored = data + static_cast<size_t>(i) * kPPtrKeySize;
+            std::memcpy(&keys[static_cast<size_t>(i)].time, stored, sizeof(float));
+            keys[static_cast<size_t>(i)].value = PPtr<Object>(ResourceImageReference(t, stored + sizeof(float)));
+        }
+    }
+    void GenericBindings(std::vector<GenericBinding>& bindings)
+    {
+        if (!NextArrayInResourceImage(t))
+        {
+            bindings.assign(static_cast<size_t>(Count(kGenericBindingSize)), GenericBinding());
+            for (GenericBinding& binding : bindings)
+            {
+                t.Transfer(binding.path);
+                t.Transfer(binding.attribute);
+                t.TransferPPtr(binding.script);
+                t.Transfer(binding.classID);
+                t.Transfer(binding.customType);
+                t.Transfer(binding.isPPtrCurve);
+            }
+            return;
+        }
+        int32_t count = 0;
+        const uint8_t* data = ImageArray(kGenericBindingSize, count);
+        bindings.assign(static_cast<size_t>(count), GenericBinding());
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const uint8_t* stored = data + static_cast<size_t>(i) * kGenericBindingSize;
+            GenericBinding& binding = bindings[static_cast<size_t>(i)];
+            std::memcpy(&binding.path, stored, 4);
+            std::memcpy(&binding.attribute, stored + 4, 4);
+            binding.script = ResourceImageReference(t, stored + 8);
+            std::memcpy(&binding.classID, stored + 16, 2);
+            binding.customType = stored[18];
+            binding.isPPtrCurve = stored[19];
+        }
+    }
+    void References(std::vector<int32_t>& ids)
+    {
+        if (!NextArrayInResourceImage(t))
+        {
+            ids.assign(static_cast<size_t>(Count(kReferenceSize)), 0);
+            for (int32_t& id : ids)
+                t.TransferPPtr(id);
+            return;
+        }
+        int32_t count = 0;
+        const uint8_t* data = ImageArray(kReferenceSize, count);
+        ids.assign(static_cast<size_t>(count), 0);
+        for (int32_t i = 0; i < count; ++i)
+            ids[static_cast<size_t>(i)] = ResourceImageReference(t, data + static_cast<size_t>(i) * kReferenceSize);
     }
     void Event(AnimationEvent& event)
     {
@@ -223,41 +345,43 @@ void AnimationClip::TransferRead(BinaryReadTransfer& transfer)
     transfer.Transfer(m_UseHighQualityCurve);
     transfer.Align();
     std::vector<QuaternionCurve> plain;
-    r.Curves(plain);
-    std::vector<CompressedAnimationCurve> compressed(static_cast<size_t>(r.Count(kCompressedCurveSize)));
+    const bool plainRead = r.Curves(plain);
+    std::vector<CompressedAnimationCurve> compressed;
+    int32_t count = 0;
+    const bool compressedRead = r.ListCount(kCompressedCurveSize, count);
+    compressed.resize(static_cast<size_t>(count));
     for (CompressedAnimationCurve& curve : compressed)
         TransferCompressedCurve(curve, transfer);
     bool whole = true;
-    if (m_Compressed)
+    if (m_Compressed && compressedRead)
         whole = RestoreRotationCurves(compressed);
-    else
+    else if (!m_Compressed && plainRead)
         m_RotationCurves = std::move(plain);
     r.Curves(m_PositionCurves);
     r.Curves(m_ScaleCurves);
-    m_FloatCurves.assign(static_cast<size_t>(r.Count(kFloatCurveSize)), FloatCurve());
-    for (FloatCurve& record : m_FloatCurves)
+    if (r.ListCount(kFloatCurveSize, count))
     {
-        record.curve.TransferRead(transfer);
-        r.String(record.attribute);
-        r.String(record.path);
-        transfer.Transfer(record.classID);
-        r.Reference(record.script);
-    }
-    m_PPtrCurves.assign(static_cast<size_t>(r.Count(kPPtrCurveSize)), PPtrCurve());
-    for (PPtrCurve& record : m_PPtrCurves)
-    {
-        record.curve.assign(static_cast<size_t>(r.Count(kPPtrKeySize)), PPtrKeyframe());
-        for (PPtrKeyframe& key : record.curve)
+        m_FloatCurves.assign(static_cast<size_t>(count), FloatCurve());
+        for (FloatCurve& record : m_FloatCurves)
         {
-            transfer.Transfer(key.time);
-            int32_t id = 0;
-            transfer.TransferPPtr(id);
-            key.value = PPtr<Object>(id);
+            r.Keys(record.curve);
+            r.String(record.attribute);
+            r.String(record.path);
+            transfer.Transfer(record.classID);
+            r.Reference(record.script);
         }
-        r.String(record.attribute);
-        r.String(record.path);
-        transfer.Transfer(record.classID);
-        r.Reference(record.script);
+    }
+    if (r.ListCount(kPPtrCurveSize, count))
+    {
+        m_PPtrCurves.assign(static_cast<size_t>(count), PPtrCurve());
+        for (PPtrCurve& record : m_PPtrCurves)
+        {
+            r.PPtrKeys(record.curve);
+            r.String(record.attribute);
+            r.String(record.path);
+            transfer.Transfer(record.classID);
+            r.Reference(record.script);
+        }
     }
     transfer.Transfer(m_SampleRate);
     transfer.Transfer(m_WrapMode);
@@ -266,22 +390,14 @@ void AnimationClip::TransferRead(BinaryReadTransfer& transfer)
         transfer.Transfer(*value);
     transfer.Transfer(m_MuscleClipSize);
     r.ok = ReadMuscleClip(EnsureMuscleClip(), transfer) && r.ok;
-    m_ClipBindingConstant.genericBindings.assign(static_cast<size_t>(r.Count(kGenericBindingSize)), GenericBinding());
-    for (GenericBinding& binding : m_ClipBindingConstant.genericBindings)
+    r.GenericBindings(m_ClipBindingConstant.genericBindings);
+    r.References(m_ClipBindingConstant.pptrCurveMapping);
+    if (r.ListCount(kEventSize, count))
     {
-        transfer.Transfer(binding.path);
-        transfer.Transfer(binding.attribute);
-        transfer.TransferPPtr(binding.script);
-        transfer.Transfer(binding.classID);
-        transfer.Transfer(binding.customType);
-        transfer.Transfer(binding.isPPtrCurve);
+        m_Events.assign(static_cast<size_t>(count), AnimationEvent());
+        for (AnimationEvent& event : m_Events)
+            r.Event(event);
     }
-    m_ClipBindingConstant.pptrCurveMapping.assign(static_cast<size_t>(r.Count(kReferenceSize)), 0);
-    for (int32_t& id : m_ClipBindingConstant.pptrCurveMapping)
-        transfer.TransferPPtr(id);
-    m_Events.assign(static_cast<size_t>(r.Count(kEventSize)), AnimationEvent());
-    for (AnimationEvent& event : m_Events)
-        r.Event(event);
     if (!r.ok || !whole || transfer.GetCachedReader().IsOutOfBounds())
         ClearForDamagedStream();
     m_RangeCache = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
@@ -391,8 +507,8 @@ void AnimationClip::TransferTypeTree(TypeTreeTransfer& t)
     t.Transfer(m_UseHighQualityCurve, "m_UseHighQualityCurve", kHideInEditorFlag);
     t.Align();
     DescribeKeyedCurves<AnimationCurveQuat>(t, "m_RotationCurves", "QuaternionCurve");
-    BeginVector(t, "m_CompressedRotationCurves", "CompressedAnimationCurve");
-    t.EndTransfer();
+    t.BeginTransfer("m_CompressedRotationCurves", "vector", nullptr, kArrayFlag);
+    t.BeginArrayTransfer("Array", "Array", nullptr, kNoFieldFlags);
     DescribeCompressedCurve(t);
     t.EndArrayTransfer();
     t.EndTransfer();

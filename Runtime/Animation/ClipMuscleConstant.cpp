@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "Runtime/Animation/ResourceImageArrays.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
@@ -67,11 +68,19 @@ public:
         }
         else if constexpr (kRead)
         {
-            int32_t count = 0;
-            ok = t.ReadArraySize(count, elementSize) && ok;
-            E skipped{};
-            for (int32_t i = 0; i < count; ++i)
-                element(static_cast<size_t>(i) < N ? values[static_cast<size_t>(i)] : skipped);
+            if (NextArrayInResourceImage(t))
+            {
+                // Announced in the resource image: the array keeps what it held.
+                SkipResourceImageArray(t);
+            }
+            else
+            {
+                int32_t count = 0;
+                ok = t.ReadArraySize(count, elementSize) && ok;
+                E skipped{};
+                for (int32_t i = 0; i < count; ++i)
+                    element(static_cast<size_t>(i) < N ? values[static_cast<size_t>(i)] : skipped);
+            }
         }
         else
         {
@@ -97,11 +106,18 @@ public:
         }
         else if constexpr (kRead)
         {
-            int32_t count = 0;
-            ok = t.ReadArraySize(count, elementSize) && ok;
-            values.assign(static_cast<size_t>(count), E{});
-            for (E& value : values)
-                element(value);
+            if (NextArrayInResourceImage(t))
+            {
+                SkipResourceImageArray(t);
+            }
+            else
+            {
+                int32_t count = 0;
+                ok = t.ReadArraySize(count, elementSize) && ok;
+                values.assign(static_cast<size_t>(count), E{});
+                for (E& value : values)
+                    element(value);
+            }
         }
         else
         {

@@ -372,6 +372,14 @@ Rectf Camera::GetPixelRect(bool windowRelative) const
 
 Rectf Camera::GetRenderRect() const
 {
+    // A texture bound in place of the camera's own target (the image filters' temporary one) is the
+    // camera's size and drawn whole from its origin.
+    if (const GfxDevice* device = GetGfxDevice(); device != nullptr && device->GetActiveRenderTexture() != nullptr)
+    {
+        RenderSurfaceHandle active = device->GetActiveRenderColorSurface(0);
+        if (active != nullptr && active != m_ColorSurfaces[0])
+            return Rectf(0.0f, 0.0f, static_cast<float>(active->width), static_cast<float>(active->height));
+    }
     return GetPixelRect(false);
 }
 

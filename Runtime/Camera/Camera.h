@@ -98,6 +98,8 @@ public:
     int32_t GetTargetTextureID() const { return m_TargetTexture; }
     // In pixels of the target; the script API reads it window relative.
     Rectf GetPixelRect(bool windowRelative) const;
+    // The rectangle drawn into: the pixel rectangle, or the whole of a texture bound in place of the
+    // camera's own target.
     Rectf GetRenderRect() const;
     const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
     void SetNormalizedViewportRect(const Rectf& rect);

@@ -242,6 +242,8 @@ public:
     virtual bool SetRenderTarget(RenderSurfaceHandle color, RenderSurfaceHandle depth, int mipLevel, int cubeFace);
     virtual void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) = 0;
     virtual void DiscardContents(RenderSurfaceHandle surface) = 0;
+    // The bound target's contents are drawn over rather than cleared first; no device here needs it.
+    virtual void KeepTargetContents() {}
     virtual void ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth) {}
     virtual RenderSurfaceHandle GetActiveRenderColorSurface(int index) const = 0;
     virtual RenderSurfaceHandle GetActiveRenderDepthSurface() const = 0;

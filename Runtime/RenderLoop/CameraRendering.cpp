@@ -26,6 +26,7 @@
 #include "Runtime/Settings/LightmapSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Tintforge/Pass.h"
 #include "Runtime/Textures/RenderTexture.h"
 
 namespace camerarendering_detail
@@ -116,18 +117,6 @@ struct CameraFilterRun
     int viewport[4];
 };
 
-// Custom renderables (the scene's halos) of the queues from the opaque items' end to the transparent ones.
-void DrawCustomRenderables(const CameraCullOutput& output)
-{
-    CameraManager* manager = GetCameraManager();
-    if (manager == nullptr)
-        return;
-    constexpr int32_t kLastQueue = 3000;
-    const CameraManager::CustomRenderables renderables = manager->GetCustomRenderables();
-    for (auto entry = renderables.begin(); entry != renderables.end() && entry->first <= kLastQueue; ++entry)
-        entry->second->RenderRenderable(output);
-}
-
 // After the scene: the flares, when the camera's first flare layer is enabled.
 void DrawFlares(Camera& camera)
 {
@@ -153,10 +142,7 @@ void AfterOpaqueItems(void* userData)
     CameraFilterRun& run = *static_cast<CameraFilterRun*>(userData);
     DrawSky(*run.camera);
     if (run.filters->GetFirstTexture() == nullptr || run.camera->GetImageFilters().GetOpaqueFilters().empty())
-    {
-        DrawCustomRenderables(*run.output);
         return;
-    }
     run.filters->Render(run.destination, false, true, false, false);
     RenderTexture* target = run.filters->GetLastTarget();
     RenderTexture* first = run.filters->GetFirstTexture();
@@ -169,7 +155,6 @@ void AfterOpaqueItems(void* userData)
     RenderTexture::SetActiveSurfaces(1, &color, depth, textures, 0, -1, 0);
     if (GfxDevice* device = GetGfxDevice())
         SetCameraMatrices(*device, *run.camera);
-    DrawCustomRenderables(*run.output);
 }
 
 // After the shadow maps: the scene's target, viewport and matrices again.
@@ -265,11 +250,15 @@ void RenderPrepassScene(Camera& camera, const RenderView& view, const CameraCull
     {
         RenderView leftoverView = prepassView;
         leftoverView.noBatching = true;
+        leftoverView.opaqueKeepsTarget = true;
+        leftoverView.transparentPass = false;
         RenderForwardItems(leftoverView, output, leftovers, none);
         UpdatePrepassDepthTextures(camera, view, prepass, leftovers, target, true);
     }
     ReleaseForwardShadowMaps(shadows);
-    RenderForwardItems(view, output, none, transparent, AfterOpaqueItems, &run);
+    RenderView transparentView = view;
+    transparentView.opaquePass = false;
+    RenderForwardItems(transparentView, output, none, transparent, AfterOpaqueItems, &run);
     UpdatePrepassDepthTextures(camera, view, prepass, transparent,
                                run.filters->GetLastTarget() != nullptr ? run.filters->GetLastTarget() : target, false);
 }
@@ -335,4 +324,6 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
     camera.RenderGUILayer();
     ReleaseCameraDepthTextures(depthTextures);
     ReleaseLightPrepassTextures(prepass);
+    // Grabs belong to this camera's frame: the next camera grabs its own, and none outlives the pool.
+    Tintforge::ReleaseGrabTextures();
 }

@@ -209,7 +209,8 @@ void FlareManager::RenderFlares()
     const Matrix4x4f savedWorld = device->GetWorldMatrix();
     device->SetViewMatrix(Matrix4x4f());
     const Matrix4x4f worldToCamera = camera->GetWorldToCameraMatrix();
-    static const FastPropertyName kFlareTexture = Tintforge::GetPropertyID("_FlareTexture");
+    // Looked up at each use: names get new IDs when the engine starts again in this process.
+    const FastPropertyName flareTexture = Tintforge::GetPropertyID("_FlareTexture");
     Texture* lastTexture = nullptr;
     const VertexChannelBinding* channels = nullptr;
     for (size_t i = 0; i < m_Records.size() && i < brightness->size(); ++i)
@@ -228,7 +229,7 @@ void FlareManager::RenderFlares()
             position = worldToCamera.MultiplyPoint3(record.position);
         if (texture != lastTexture)
         {
-            Tintforge::GetGlobalProperties().SetTexture(kFlareTexture, texture);
+            Tintforge::GetGlobalProperties().SetTexture(flareTexture, texture);
             channels = material->SetPassWithShader(0, shader, 0);
             lastTexture = texture;
         }

@@ -14,9 +14,12 @@
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
+#include "Runtime/RenderLoop/CustomRenderableCursor.h"
 #include "Runtime/RenderLoop/ForwardLightSet.h"
 #include "Runtime/RenderLoop/ForwardShadows.h"
 #include "Runtime/RenderLoop/LightProbes.h"
+#include "Runtime/RenderLoop/LightmapSetup.h"
+#include "Runtime/RenderLoop/LightScissor.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
 #include "Runtime/RenderLoop/ShadowCulling.h"
 #include "Runtime/RenderLoop/ShadowKeywords.h"
@@ -77,6 +80,9 @@ struct PassState
     // Drawn with the main light's shadow map.
     bool shadowed = false;
     const VertexChannelBinding* channels = nullptr;
+    // The renderer's lightmap and its placement ((1, 1, 0, 0) for a statically batched renderer).
+    int lightmapIndex = -1;
+    Vector4f lightmapScaleOffset;
 };
 
 bool SameLightSet(const ForwardLightSet& a, const ForwardLightSet& b)
@@ -89,7 +95,9 @@ bool SameLightSet(const ForwardLightSet& a, const ForwardLightSet& b)
 bool SamePassState(const PassState& a, const PassState& b)
 {
     return a.material == b.material && a.subShader == b.subShader && a.pass == b.pass && a.passType == b.passType &&
-           a.propertiesHash == b.propertiesHash && a.shadowed == b.shadowed && a.lights != nullptr && b.lights != nullptr && SameLightSet(*a.lights, *b.lights);
+           a.propertiesHash == b.propertiesHash && a.shadowed == b.shadowed && a.lightmapIndex == b.lightmapIndex &&
+           std::memcmp(&a.lightmapScaleOffset, &b.lightmapScaleOffset, sizeof(Vector4f)) == 0 && a.lights != nullptr &&
+           b.lights != nullptr && SameLightSet(*a.lights, *b.lights);
 }
 
 // What the loop reads once per call.
@@ -100,11 +108,21 @@ struct ForwardContext
     uint32_t optionMask = 0;
     int pixelLightCount = 4;
     bool dualLightmaps = false;
+    const LightmapSettings* lightmaps = nullptr;
     ColorRGBA ambient;
     const RenderSettings* settings = nullptr;
     // The opaque items' shadows; null for the transparent items and without shadows.
     const ForwardShadows* shadows = nullptr;
+    // The scissor when the pass list began, put back after each additive light's own.
+    bool scissorEnabled = false;
+    int scissor[4] = {0, 0, 0, 0};
 };
+
+void SaveScissor(GfxDevice& device, ForwardContext& context)
+{
+    context.scissorEnabled = device.IsScissorEnabled();
+    device.GetScissorRect(context.scissor);
+}
 
 ForwardContext MakeContext(const RenderView& view, const CameraCullOutput& output)
 {
@@ -116,8 +134,9 @@ ForwardContext MakeContext(const RenderView& view, const CameraCullOutput& outpu
         context.optionMask = quality->GetCurrent().softVegetation ? kSoftVegetationOption : 0u;
         context.pixelLightCount = quality->GetCurrent().pixelLightCount;
     }
-    if (LightmapSettings* lightmaps = GetLightmapSettings())
-        context.dualLightmaps = lightmaps->GetLightmapsMode() == kDualLightmapsMode;
+    context.lightmaps = GetLightmapSettings();
+    if (context.lightmaps != nullptr)
+        context.dualLightmaps = context.lightmaps->GetLightmapsMode() == kDualLightmapsMode;
     context.settings = GetRenderSettings();
     context.ambient = context.settings != nullptr ? context.settings->GetAmbientLightInActiveSpace() : ColorRGBA(0, 0, 0, 0);
     return context;
@@ -158,25 +177,31 @@ Matrix4x4f Identity()
     return identity;
 }
 
-void SetupPassLights(GfxDevice& device, int passType, const ForwardLightSet& lights)
+// The lights and lightmaps of a pass that is not additive; vertex passes also take the lightmap's
+// placement as a texture matrix for their fixed-function stages.
+void SetupPassLights(GfxDevice& device, const ForwardContext& context, const PassState& state)
 {
     static const float kNoSH[9][3] = {};
-    switch (passType)
+    const ForwardLightSet& lights = *state.lights;
+    bool lightmapMatrix = false;
+    switch (state.passType)
     {
         case Tintforge::kLightModeForwardBase:
             device.SetWorldMatrix(Identity());
             SetupForwardBaseLights(device, lights);
-            return;
+            break;
         case Tintforge::kLightModeVertex:
         case Tintforge::kLightModeVertexLM:
         case Tintforge::kLightModeVertexLMRGBM:
             device.SetWorldMatrix(Identity());
             SetupVertexLights(device, lights.vertexCount, lights.GetVertexLights());
-            return;
+            lightmapMatrix = true;
+            break;
         default:
             device.SetLightCount(0);
             SetSHConstants(device, kNoSH);
     }
+    SetupLightmaps(device, context.lightmaps, state.lightmapIndex, state.lightmapScaleOffset, lightmapMatrix);
 }
 
 // The subshader an item draws with: the shader's forward one, else its vertex-lit one for the
@@ -286,6 +311,9 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
                 const float fade = k == lights.additiveCount - 1 ? lights.additiveFade : 1.0f;
                 const ActiveLight* light = lights.lights[static_cast<size_t>(k)];
                 SetupForwardAddLight(device, *light, fade);
+                const bool scissored = light->type != kLightDirectional;
+                if (scissored)
+                    SetLightScissorRect(light->screenRect, context.view->cameraRect, false, device);
                 const ShadowLightRecord* record = receives ? shadows->FindLocal(light) : nullptr;
                 if (record != nullptr && record->texture != nullptr)
                     SetupShadowReceiver(device, *shadows, *record);
@@ -293,11 +321,16 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
                     DrawWithPass(item, *channels);
                 if (record != nullptr && record->texture != nullptr)
                     SetShadowsOffKeywords();
+                if (scissored)
+                    RestoreScissor(context.scissorEnabled, context.scissor, device);
             }
             continue;
         }
         PassState state{item.material,  subShader, pass, passType, &lights, renderer.GetCustomPropertiesHash(),
                         mainShadow != nullptr, nullptr};
+        state.lightmapIndex = renderer.GetLightmapIndexInt();
+        state.lightmapScaleOffset =
+            renderer.GetStaticBatchMeshID() != 0 ? Vector4f(1, 1, 0, 0) : renderer.GetLightmapTilingOffset();
         if (SamePassState(state, previous) && previous.channels != nullptr)
         {
             if (context.view->noBatching && renderer.GetStaticBatchMeshID() == 0)
@@ -306,7 +339,7 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
             continue;
         }
         batcher.Flush();
-        SetupPassLights(device, passType, lights);
+        SetupPassLights(device, context, state);
         const bool shadowed = passType == Tintforge::kLightModeForwardBase && mainShadow != nullptr;
         if (shadowed)
             SetupShadowReceiver(device, *shadows, *mainShadow,
@@ -331,6 +364,7 @@ RenderView GetRenderView(Camera& camera)
     view.worldToCamera = camera.GetWorldToCameraMatrix();
     const int mode = camera.GetTransparencySortMode();
     view.sortByViewDepth = mode == 2 || (mode == 0 && camera.GetOrthographic());
+    view.cameraRect = camera.GetRenderRect();
     return view;
 }
 
@@ -493,13 +527,14 @@ void SortTransparentItems(std::vector<RenderItem>& items)
 
 void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseScale)
 {
-    static const int kLODFadeKeyword = GetShaderKeywordIndex("ENABLE_LOD_FADE");
+    // Not a built-in keyword: its index is handed out again when the engine starts again.
+    const int lodFadeKeyword = GetShaderKeywordIndex("ENABLE_LOD_FADE");
     device.SetInverseScale(inverseScale);
     device.GetBuiltinParamValues().SetInverseScale(Vector4f(0.0f, 0.0f, lodFade, inverseScale));
     if (lodFade != 0.999f)
-        GetGlobalShaderKeywords().Enable(kLODFadeKeyword);
+        GetGlobalShaderKeywords().Enable(lodFadeKeyword);
     else
-        GetGlobalShaderKeywords().Disable(kLODFadeKeyword);
+        GetGlobalShaderKeywords().Disable(lodFadeKeyword);
 }
 
 bool IsForwardPassUsable(uint32_t optionMask, uint32_t requiredMask, int passType, bool lightmapped, bool rgbmLightmaps,
@@ -544,6 +579,7 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
     SortOpaqueItems(opaque);
     SortTransparentItems(transparent);
     ForwardContext context = MakeContext(view, output);
+    SaveScissor(*device, context);
     if (view.shadows != nullptr)
     {
         CollectShadowReceivers(context, opaque, *view.shadows);
@@ -558,21 +594,35 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
     int current = 0;
     PassState previous;
     BatchRenderer batcher;
+    if (view.opaqueKeepsTarget)
+        device->KeepTargetContents();
     for (const std::vector<RenderItem>* list : {&opaque, &transparent})
     {
-        if (list == &transparent)
+        const bool opaquePass = list == &opaque;
+        if (!opaquePass)
         {
             batcher.Flush();
             context.shadows = nullptr;
             if (afterOpaque != nullptr)
                 afterOpaque(userData);
+            SaveScissor(*device, context);
             previous = PassState();
+            if (view.transparentPass)
+                device->KeepTargetContents();
         }
+        CustomRenderableCursor renderables(output, opaquePass ? 0 : kOpaquePassQueueEnd,
+                                           opaquePass ? kOpaquePassQueueEnd : kTransparentPassQueueEnd,
+                                           !(opaquePass ? view.opaquePass : view.transparentPass));
         for (const RenderItem& item : *list)
         {
+            // A renderable draws with its own pass: the next item sets its own again.
+            if (renderables.AdvanceTo(item.queue, batcher))
+                previous = PassState();
             if (DrawItem(context, item, previous, lightSets[current], batcher))
                 current ^= 1;
         }
+        if (renderables.Finish(batcher))
+            previous = PassState();
     }
     batcher.Flush();
     device->SetInverseScale(1.0f);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Runtime/Math/Matrix4x4f.h"
+#include "Runtime/Math/Rectf.h"
 #include "Runtime/Math/Vector3f.h"
 #include "Runtime/RenderLoop/RenderItem.h"
 
@@ -31,6 +32,8 @@ struct RenderView
     // Transparent items by depth along the view (orthographic cameras, sort mode 2) rather than
     // by squared distance to the camera (perspective cameras, sort mode 1).
     bool sortByViewDepth = false;
+    // The camera's rectangle in pixels of the bound target; additive lights scissor to their part of it.
+    Rectf cameraRect;
     // The camera's active lights and the per-entry light lists; null: the objects get only the ambient.
     const ActiveLightList* activeLights = nullptr;
     const ObjectLightLists* objectLights = nullptr;
@@ -42,6 +45,14 @@ struct RenderView
     // Each draw on its own: consecutive equal states still share one pass set-up, but only statically
     // batched renderers are batched.
     bool noBatching = false;
+    // The opaque items draw over what the target already holds (the pre-pass's leftovers) rather
+    // than over the camera's clear. The transparent items always do.
+    bool opaqueKeepsTarget = false;
+    // The passes a call stands for, each drawing the camera manager's custom renderables of its
+    // queue range ([0, 2501) and [2501, 5000)) among its items: both on the forward path; the
+    // pre-pass path draws its leftovers and its transparent items in calls of their own.
+    bool opaquePass = true;
+    bool transparentPass = true;
 };
 RenderView GetRenderView(Camera& camera);
 

@@ -91,9 +91,10 @@ void Graphics::Blit(Texture* source, RenderTexture* destination, Material& mater
     float u = 1.0f, v = 1.0f;
     if (source != nullptr)
     {
-        static const FastPropertyName kMainTex = Tintforge::GetPropertyID("_MainTex");
-        if (material.HasProperty(kMainTex))
-            material.SetTexture(kMainTex, source);
+        // Looked up at each use: names get new IDs when the engine starts again in this process.
+        const FastPropertyName mainTex = Tintforge::GetPropertyID("_MainTex");
+        if (material.HasProperty(mainTex))
+            material.SetTexture(mainTex, source);
         flipped = source->GetTexelSizeY() < 0.0f;
         if (source->GetLightmapFormat() == kLightmapFormatScaled && source->GetGLWidth() > 0 &&
             source->GetGLHeight() > 0)

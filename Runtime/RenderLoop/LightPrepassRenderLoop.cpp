@@ -206,6 +206,14 @@ void ApplyObject(GfxDevice& device, const RenderItem& item)
     item.entry->renderer->ApplyCustomProperties(device);
 }
 
+// Draws what is queued; the last object's own values end with its draws, so that the lights and
+// later passes see none of them.
+void EndObjects(PrepassRun& run)
+{
+    run.batcher.Flush();
+    run.device->SetMaterialProperties(MaterialPropertyOverrides());
+}
+
 RenderTexture* TakeCameraTexture(int colorFormat, int depthFormat = 0, uint32_t flags = 0)
 {
     TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
@@ -305,7 +313,7 @@ RenderTexture* RenderPrepassBase(PrepassRun& run, const std::vector<RenderItem>&
                                 item.entry->transformType);
         }
     }
-    run.batcher.Flush();
+    EndObjects(run);
     return normals;
 }
 
@@ -339,6 +347,7 @@ RenderTexture* RenderSeparateDepth(PrepassRun& run, const std::vector<RenderItem
             }
         }
     }
+    EndObjects(run);
     return depth;
 }
 
@@ -479,7 +488,7 @@ void RenderPrepassFinal(PrepassRun& run, const std::vector<RenderItem>& items, R
                                 item.entry->transformType);
         }
     }
-    run.batcher.Flush();
+    EndObjects(run);
     device.SetSRGBWrite(false);
 }
 

@@ -66,8 +66,8 @@ bool KeepCandidate(const Light& light, const AABB& bounds, const Plane* spotPlan
 
 void SetProjectionParams(float nearClip, float farClip)
 {
-    static const FastPropertyName kParams = Tintforge::GetPropertyID("_ShadowProjectionParams");
-    Tintforge::GetGlobalProperties().SetVector(kParams, Vector4f(0.0f, nearClip, farClip, 0.0f));
+    // Looked up at each use: names get new IDs when the engine starts again in this process.
+    Tintforge::GetGlobalProperties().SetVector(Tintforge::GetPropertyID("_ShadowProjectionParams"), Vector4f(0.0f, nearClip, farClip, 0.0f));
 }
 
 void SetCamera(GfxDevice& device, const Matrix4x4f& projection, const Matrix4x4f& view)
@@ -386,10 +386,14 @@ void DrawShadowCasters(int index, const std::vector<ShadowCaster>& casters,
         BaseRenderer& renderer = *casters[item.caster].node->renderer;
         const ShadowCasterEntry& entry = entries[item.entry];
         const uint64_t keyWithoutDepth = item.key & ~uint64_t(16383);
-        renderer.ApplyCustomProperties(device);
-        if (first || keyWithoutDepth != previousKey || renderer.GetCustomPropertiesHash() != previousHash)
-        {
+        const bool passChanges =
+            first || keyWithoutDepth != previousKey || renderer.GetCustomPropertiesHash() != previousHash;
+        // Queued draws take the device's per-object values when they are drawn: flush before changing them.
+        if (passChanges)
             batcher.Flush();
+        renderer.ApplyCustomProperties(device);
+        if (passChanges)
+        {
             channels = entry.material->SetShadowCasterPass(entry.subShader, entry.shader);
             first = false;
         }
@@ -399,6 +403,8 @@ void DrawShadowCasters(int index, const std::vector<ShadowCaster>& casters,
             batcher.Add(&renderer, entry.subsetIndex, *channels, renderer.GetWorldMatrix(), renderer.GetTransformType());
     }
     batcher.Flush();
+    // The last caster's own values end with its draws.
+    device.SetMaterialProperties(MaterialPropertyOverrides());
     device.SetViewMatrix(savedView);
     device.SetWorldMatrix(savedWorld);
 }

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
+#include "Runtime/RenderLoop/CustomRenderableCursor.h"
 #include "Runtime/RenderLoop/ForwardLightSet.h"
 #include "Runtime/RenderLoop/LightmapSetup.h"
 #include "Runtime/RenderLoop/RenderSettings.h"
@@ -207,7 +208,7 @@ Matrix4x4f VertexLitIdentity()
 }
 
 void DrawPasses(const VertexLitContext& context, const std::vector<VertexLitObject>& objects,
-                const std::vector<VertexLitPass>& passes, BatchRenderer& batcher)
+                const std::vector<VertexLitPass>& passes, BatchRenderer& batcher, CustomRenderableCursor& renderables)
 {
     GfxDevice& device = *GetGfxDevice();
     device.SetViewMatrix(context.view->worldToCamera);
@@ -218,6 +219,9 @@ void DrawPasses(const VertexLitContext& context, const std::vector<VertexLitObje
     {
         const VertexLitObject& object = objects[static_cast<size_t>(entry.object)];
         const RenderItem& item = *object.item;
+        // A renderable draws with its own pass: the next item sets its own again.
+        if (renderables.AdvanceTo(item.queue, batcher))
+            havePrevious = false;
         const BaseRenderer& renderer = *item.entry->renderer;
         const bool staticBatched = renderer.GetStaticBatchMeshID() != 0;
         VertexLitDrawState state;
@@ -259,6 +263,8 @@ void DrawPasses(const VertexLitContext& context, const std::vector<VertexLitObje
                         item.entry->transformType);
     }
     batcher.Flush();
+    device.SetViewMatrix(context.view->worldToCamera);
+    renderables.Finish(batcher);
 }
 
 void RenderList(const VertexLitContext& context, const std::vector<RenderItem>& items, bool opaque,
@@ -271,7 +277,9 @@ void RenderList(const VertexLitContext& context, const std::vector<RenderItem>& 
     for (const RenderItem& item : items)
         AcceptItem(context, item, objects, passes);
     SortPasses(passes, objects, opaque);
-    DrawPasses(context, objects, passes, batcher);
+    CustomRenderableCursor renderables(*context.output, opaque ? 0 : kOpaquePassQueueEnd,
+                                       opaque ? kOpaquePassQueueEnd : kTransparentPassQueueEnd, false);
+    DrawPasses(context, objects, passes, batcher, renderables);
 }
 }  // namespace vertexlitrenderloop_detail
 

@@ -87,7 +87,9 @@ ComponentSearchType GetComponentSearchType(managed::Object* systemType)
         RaiseArgumentException("Type cannot be null.");
     ComponentSearchType type;
     type.klass = ScriptingClassFromSystemType(systemType);
-    type.classID = type.klass != nullptr ? GetMonoManager().GetClassIDForScriptingClass(type.klass) : -1;
+    // No engine class is an interface: those are searched as script classes without the lookup.
+    if (type.klass != nullptr && !ScriptingClassIsInterface(type.klass))
+        type.classID = GetMonoManager().GetClassIDForScriptingClass(type.klass);
     return type;
 }
 

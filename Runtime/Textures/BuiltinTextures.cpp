@@ -285,9 +285,11 @@ Texture3D* CreateDitherMaskTexture()
 
 void InitializeBuiltinTextures()
 {
-    if (g_Initialized)
+    // An engine started again in the same process has destroyed the earlier ones with its objects.
+    if (g_Initialized && Resolve<Texture>(kWhite) != nullptr)
         return;
     g_Initialized = true;
+    g_RotationState = XorShift128();
     const DeviceCaps& caps = GetDeviceCaps();
     g_Textures[kFlatNormal] = IDOf(BuildTexture(4, 4, kTexFormatRGBA32, FlatNormal, false));
     g_Textures[kWhite] = IDOf(BuildTexture(4, 4, kTexFormatRGBA32, White, false));

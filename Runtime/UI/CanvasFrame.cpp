@@ -25,6 +25,7 @@
 #include "Runtime/Shaders/Tintforge/Pass.h"
 #include "Runtime/Shaders/Tintforge/SubShader.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasBatchBuilder.h"
 #include "Runtime/UI/CanvasBatchSink.h"
@@ -66,6 +67,16 @@ Material* DefaultMaterial(int& cachedID, const char* shaderName, const char* mat
 bool HasSubmesh(const BatchedMeshData& record, int batch)
 {
     return record.mesh != nullptr && batch < record.mesh->GetSubMeshCount();
+}
+
+// What a batch without a texture of its own draws: the white texture when its material has a
+// "_MainTex" left empty (the device would otherwise sample whatever the last draw bound), null when
+// the material's own texture or no texture property stands.
+Texture* TextureInPlaceOfNone(Material* material, FastPropertyName mainTex)
+{
+    if (material == nullptr || !material->HasProperty(mainTex) || material->GetTexture(mainTex) != nullptr)
+        return nullptr;
+    return Texture2D::GetWhiteTexture();
 }
 }
 
@@ -158,6 +169,7 @@ void Canvas::SubmitForCameras(Canvas& canvas, Camera* camera, uint16_t& counter)
             Transform* transform = TransformOfComponent(current);
             const int layer = current.GetGameObjectPtr() != nullptr ? int(current.GetGameObject().GetLayer()) : 0;
             const Matrix4x4f matrix = transform != nullptr ? transform->GetLocalToWorldMatrix() : Matrix4x4f();
+            const FastPropertyName mainTex = Tintforge::GetPropertyID("_MainTex");
             size_t nextNested = 0;
             for (auto& [index, record] : current.m_BatchedMeshes)
                 for (int i = 0; i < record.GetBatchCount(); ++i)
@@ -181,6 +193,13 @@ void Canvas::SubmitForCameras(Canvas& canvas, Camera* camera, uint16_t& counter)
                     submission.layer = layer;
                     submission.camera = camera;
                     submission.textureSheet = record.textureSheets[size_t(i)].get();
+                    CustomPropertyBlock white;
+                    if (submission.textureSheet == nullptr)
+                        if (Texture* texture = TextureInPlaceOfNone(PPtr<Material>(submission.materialID).Get(), mainTex))
+                        {
+                            white.AddTexture(mainTex, texture->GetDimension(), int32_t(texture->GetTextureID()));
+                            submission.textureSheet = &white;
+                        }
                     submission.sortingKey = current.GetSortingKey();
                     if (g_Sink != nullptr)
                         g_Sink(submission);
@@ -274,6 +293,8 @@ void Canvas::DrawBatch(BatchedMeshData& record, int batch)
     // goes in through the material for the draw, and the material gets its own back afterwards.
     const FastPropertyName mainTex = Tintforge::GetPropertyID("_MainTex");
     Texture* batchTexture = PPtr<Texture>(record.textures[size_t(batch)]).Get();
+    if (batchTexture == nullptr)
+        batchTexture = TextureInPlaceOfNone(material, mainTex);
     const bool swapTexture = batchTexture != nullptr && material->HasProperty(mainTex);
     Texture* ownTexture = swapTexture ? material->GetTexture(mainTex) : nullptr;
     if (swapTexture && ownTexture != batchTexture)

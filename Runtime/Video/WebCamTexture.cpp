@@ -31,7 +31,7 @@ void CollectDevice(void* context, const char* name, bool frontFacing)
         return false;
     };
     for (int suffix = 1; taken(unique); ++suffix)
-        unique += " " + std::to_string(suffix);
+        unique.append(1, ' ').append(std::to_string(suffix));
     devices.push_back({unique, frontFacing});
 }
 
@@ -82,7 +82,9 @@ int WebCamTexture::FindDevice(const std::string& name)
     for (size_t i = 0; i < devices.size(); ++i)
         if (devices[i].name == name)
             return int(i);
-    ErrorString("Cannot find webcam device " + name + ".");
+    std::string message = "Cannot find webcam device ";
+    message.append(name).append(1, '.');
+    ErrorString(message);
     return -1;
 }
 

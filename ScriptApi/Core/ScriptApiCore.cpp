@@ -24,6 +24,7 @@
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/TransformChildEnumerator.h"
+#include "ScriptApi/Core/WebCamDevice.h"
 #include "ScriptApi/Core/YieldInstructions.h"
 #include "ScriptApi/Core/ZelvoException.h"
 #include "ScriptApi/Math/MathLibrary.h"
@@ -94,6 +95,7 @@ const std::vector<managed::Class*>& RegisterScriptApiCoreClasses()
         Serialization::FormerlySerializedAsAttribute::StaticClass(),
         ISerializationCallbackReceiver::StaticClass(),
         NativeReference::StaticClass(),
+        managed::ClassOf<WebCamDevice>(),
     };
     return s_Classes;
 }

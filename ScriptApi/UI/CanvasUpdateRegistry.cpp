@@ -16,7 +16,18 @@ constexpr const char* kRemovalDuringRebuild =
     "Trying to remove {0} from rebuild list while we are already inside a rebuild loop. This is not supported.";
 
 bool IsValid(const managed::Ref<ICanvasElement>& element) { return !element.IsNull() && !element->IsDestroyed(); }
-bool IsInvalid(managed::Ref<ICanvasElement> element) { return !IsValid(element); }
+
+// Drops the null and destroyed elements; the one moved into a freed place is looked at next.
+void RemoveInvalid(ZelvoEngine::UI::CanvasUpdateRegistry::ElementQueue& queue)
+{
+    for (int32_t i = 0; i < queue.get_Count();)
+    {
+        if (IsValid(queue.get_Item(i)))
+            ++i;
+        else
+            queue.RemoveAt(i);
+    }
+}
 
 void LogRefused(const char* format, const managed::Ref<ICanvasElement>& element)
 {
@@ -151,9 +162,8 @@ void CanvasUpdateRegistry::RebuildQueue(ElementQueue& queue, CanvasUpdate stage)
 
 void CanvasUpdateRegistry::PerformUpdate()
 {
-    static const auto s_Invalid = managed::Predicate<managed::Ref<ICanvasElement>>::FromFunction(&IsInvalid);
-    m_LayoutRebuildQueue->RemoveAll(s_Invalid);
-    m_GraphicRebuildQueue->RemoveAll(s_Invalid);
+    RemoveInvalid(*m_LayoutRebuildQueue);
+    RemoveInvalid(*m_GraphicRebuildQueue);
 
     m_PerformingLayoutUpdate = true;
     m_LayoutRebuildQueue->Sort(s_SortLayoutFunction);

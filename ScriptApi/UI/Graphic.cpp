@@ -25,6 +25,15 @@ using ZelvoEngine::UI::Graphic;
 
 void ClearVertexList(managed::Ref<Graphic::VertexList> list) { list->Clear(); }
 
+// Whether any script component on the graphic's object is a T. Most graphics have no modifier, and
+// this one engine lookup says so without filling a list.
+template <class T>
+bool HasScriptComponent(Graphic& graphic)
+{
+    static managed::Object* const s_Type = managed::TypeObjectOf<T>();
+    return !graphic.GetComponent(s_Type).IsNull();
+}
+
 ZelvoEngine::UIVertex CornerVertex(ZelvoEngine::Color32 color, float x, float y, float u, float v)
 {
     ZelvoEngine::UIVertex vertex = ZelvoEngine::UIVertex::simpleVert;
@@ -116,6 +125,12 @@ managed::Ref<TweenDriver<ColorTween>> Graphic::ColorTweenRunner()
     return m_ColorTweenRunner;
 }
 
+managed::Ref<Graphic::VertexList>& Graphic::SpareVertexList()
+{
+    static managed::Ref<VertexList> s_Spare;
+    return s_Spare;
+}
+
 InstancePool<Graphic::VertexList>& Graphic::VertexListPool()
 {
     static managed::Ref<InstancePool<VertexList>> s_Pool = managed::New<InstancePool<VertexList>>(
@@ -144,21 +159,25 @@ int32_t Graphic::get_depth()
     return renderer.IsAlive() ? renderer->get_absoluteDepth() : -1;
 }
 
-managed::Ref<RectTransform> Graphic::get_rectTransform()
+managed::Ref<RectTransform> Graphic::get_rectTransform() { return CachedRectTransform(); }
+managed::Ref<Canvas> Graphic::get_canvas() { return CachedCanvas(); }
+managed::Ref<CanvasRenderer> Graphic::get_canvasRenderer() { return CachedCanvasRenderer(); }
+
+const managed::Ref<RectTransform>& Graphic::CachedRectTransform()
 {
     if (m_RectTransform.IsNull())
         m_RectTransform = GetComponent<RectTransform>();
     return m_RectTransform;
 }
 
-managed::Ref<Canvas> Graphic::get_canvas()
+const managed::Ref<Canvas>& Graphic::CachedCanvas()
 {
     if (!m_Canvas.IsAlive())
         CacheCanvas();
     return m_Canvas;
 }
 
-managed::Ref<CanvasRenderer> Graphic::get_canvasRenderer()
+const managed::Ref<CanvasRenderer>& Graphic::CachedCanvasRenderer()
 {
     if (!m_CanvasRender.IsAlive())
         m_CanvasRender = GetComponent<CanvasRenderer>();
@@ -226,8 +245,10 @@ void Graphic::set_material(managed::Ref<Material> value)
 managed::Ref<Material> Graphic::get_materialForRendering()
 {
     managed::Ref<Material> current = get_material();
+    if (!HasScriptComponent<IMaterialModifier>(*this))
+        return current;
     PooledComponentList modifiers;
-    modifiers.Fill<IMaterialModifier>(get_gameObject());
+    modifiers.FillScriptComponents<IMaterialModifier>(get_gameObject());
     for (int32_t i = 0; i < modifiers.Count(); ++i)
         current = modifiers.As<IMaterialModifier>(i)->GetModifiedMaterial(current);
     return current;
@@ -251,27 +272,45 @@ void Graphic::Rebuild(CanvasUpdate update)
     }
 }
 
+// The list of the rebuild in progress. A rebuild started from inside another (by a modifier) finds
+// it taken and draws one from the pool.
+managed::Ref<Graphic::VertexList> Graphic::TakeVertexList()
+{
+    managed::Ref<VertexList>& spare = SpareVertexList();
+    return spare.IsNull() ? VertexListPool().Get() : std::move(spare);
+}
+
+void Graphic::ReturnVertexList(managed::Ref<VertexList> vertices)
+{
+    managed::Ref<VertexList>& spare = SpareVertexList();
+    if (!spare.IsNull())
+    {
+        VertexListPool().Release(std::move(vertices));
+        return;
+    }
+    vertices->Clear();
+    spare = std::move(vertices);
+}
+
 void Graphic::UpdateGeometry()
 {
-    InstancePool<VertexList>& pool = VertexListPool();
-    managed::Ref<VertexList> vertices = pool.Get();
-    managed::Ref<RectTransform> rect = get_rectTransform();
-    if (rect.IsAlive())
+    managed::Ref<VertexList> vertices = TakeVertexList();
+    if (const managed::Ref<RectTransform>& rect = CachedRectTransform(); rect.IsAlive())
     {
         const Rect r = rect->get_rect();
         if (r.width >= 0 && r.height >= 0)
             FillVertices(vertices);
     }
+    if (HasScriptComponent<IVertexModifier>(*this))
     {
         PooledComponentList modifiers;
-        modifiers.Fill<IVertexModifier>(get_gameObject());
+        modifiers.FillScriptComponents<IVertexModifier>(get_gameObject());
         for (int32_t i = 0; i < modifiers.Count(); ++i)
             modifiers.As<IVertexModifier>(i)->ModifyVertices(vertices);
     }
-    managed::Ref<CanvasRenderer> renderer = get_canvasRenderer();
-    if (renderer.IsAlive())
+    if (const managed::Ref<CanvasRenderer>& renderer = CachedCanvasRenderer(); renderer.IsAlive())
         renderer->SetVertices(vertices);
-    pool.Release(vertices);
+    ReturnVertexList(std::move(vertices));
 }
 
 void Graphic::UpdateMaterial()
@@ -321,9 +360,9 @@ bool Graphic::IsDestroyed() { return UIBehaviour::IsDestroyed(); }
 
 Rect Graphic::GetPixelAdjustedRect()
 {
-    managed::Ref<Canvas> canvas = get_canvas();
+    const managed::Ref<Canvas>& canvas = CachedCanvas();
     if (!canvas.IsAlive() || !canvas->get_pixelPerfect())
-        return get_rectTransform()->get_rect();
+        return CachedRectTransform()->get_rect();
     return RectTransformUtility::PixelAdjustRect(get_rectTransform(), canvas);
 }
 

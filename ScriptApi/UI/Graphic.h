@@ -99,6 +99,14 @@ protected:
     static InstancePool<VertexList>& VertexListPool();
 
 private:
+    // The cached components and canvas (found again when gone) without a counted copy: the
+    // rebuild reads them for every dirty graphic in every frame.
+    const managed::Ref<RectTransform>& CachedRectTransform();
+    const managed::Ref<Canvas>& CachedCanvas();
+    const managed::Ref<CanvasRenderer>& CachedCanvasRenderer();
+    static managed::Ref<VertexList>& SpareVertexList();
+    static managed::Ref<VertexList> TakeVertexList();
+    static void ReturnVertexList(managed::Ref<VertexList> vertices);
     void CacheCanvas();
     void NotifySiblings();
     managed::Ref<TweenDriver<ColorTween>> ColorTweenRunner();

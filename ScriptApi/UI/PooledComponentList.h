@@ -28,6 +28,21 @@ public:
                 m_List->RemoveAt(i);
     }
 
+    // The game object's script components whose class is or implements T, in component order; empty
+    // for a missing object. The engine matches them by script class, so components that do not
+    // match are never wrapped; engine components are not searched (an engine component's
+    // script class that implements an interface, such as a canvas group's raycast filter, is
+    // found by Fill alone).
+    template <class T>
+    void FillScriptComponents(const managed::Ref<GameObject>& gameObject)
+    {
+        m_List->Clear();
+        if (!gameObject.IsAlive())
+            return;
+        gameObject->GetComponentsForListInternal(managed::TypeObjectOf<T>(), managed::TypeObjectOf<Component>(), false,
+                                                 true, false, m_List.Get());
+    }
+
     // Drops behaviours that are disabled or not active and enabled; other components stay.
     void StripDisabledBehaviours()
     {

@@ -314,6 +314,11 @@ void RecordingGfxDevice::DiscardContents(RenderSurfaceHandle surface)
     calls.push_back(call);
 }
 
+void RecordingGfxDevice::KeepTargetContents()
+{
+    calls.push_back(Call{"KeepTargetContents"});
+}
+
 void RecordingGfxDevice::SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags, uint32_t keepMask)
 {
     Call call{"SetSurfaceFlags"};

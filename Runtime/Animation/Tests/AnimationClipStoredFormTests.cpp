@@ -11,6 +11,8 @@
 #include "Runtime/Animation/Tests/AnimationTestEnvironment.h"
 #include "Runtime/Serialize/MemorySerialization.h"
 #include "Runtime/Serialize/RenamedFieldRegistry.h"
+#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
 using namespace animationtests;
@@ -52,6 +54,47 @@ size_t CompressedFlagOffset(const std::string& name) { return 4 + ((name.size() 
 class StoredFormTest : public AnimationTest
 {
 };
+
+// Walks a stream as its type tree describes it, as readers of type-tree files and the scene
+// compiler do: arrays are a count then the elements, leaves their byte size, then alignment where
+// flagged. False, with the field's path, where the two disagree.
+bool WalkTypeTree(const TypeTree& node, const std::vector<uint8_t>& bytes, size_t& position, const std::string& path,
+                  std::string& failure)
+{
+    const std::string here = path + "." + node.m_Name;
+    if (node.m_IsArray)
+    {
+        int32_t count = 0;
+        if (node.m_Children.size() != 2 || position + 4 > bytes.size())
+        {
+            failure = here;
+            return false;
+        }
+        std::memcpy(&count, bytes.data() + position, 4);
+        position += 4;
+        for (int32_t i = 0; i < count; ++i)
+            if (!WalkTypeTree(*node.m_Children[1], bytes, position, here, failure))
+                return false;
+    }
+    else if (node.m_Children.empty())
+    {
+        if (node.m_ByteSize <= 0 || position + static_cast<size_t>(node.m_ByteSize) > bytes.size())
+        {
+            failure = here;
+            return false;
+        }
+        position += static_cast<size_t>(node.m_ByteSize);
+    }
+    else
+    {
+        for (const TypeTree* child : node.m_Children)
+            if (!WalkTypeTree(*child, bytes, position, here, failure))
+                return false;
+    }
+    if ((node.m_MetaFlag & kAlignBytesFlag) != 0)
+        position = std::min(bytes.size(), (position + 3) & ~size_t(3));
+    return true;
+}
 
 // The muscle clip alone, through the object writers.
 struct MuscleClipStream
@@ -121,6 +164,43 @@ TEST_F(StoredFormTest, PlainAndCompressedClipsReadBackWithinTheQuantisation)
         EXPECT_EQ(copy.GetEvents()[0].data, "left");
         EXPECT_EQ(copy.GetSampleRate(), 30.0f);
         EXPECT_EQ(copy.GetWrapMode(), kWrapLoop);
+    }
+}
+
+TEST_F(StoredFormTest, TheTypeTreeDescribesTheStreamOfAClipWithEveryKindOfCurve)
+{
+    for (bool compressed : {false, true})
+    {
+        SCOPED_TRACE(compressed ? "compressed" : "plain");
+        AnimationClip& clip = NewClip("described");
+        clip.SetCompressed(compressed);
+        clip.GetRotationCurves().push_back(Turning("Arm", {0.0f, 0.5f, 1.0f}));
+        Vector3Curve position;
+        position.path = "Arm/Hand";
+        position.curve = LinearVectorCurve(0.0f, Vector3f(1, 2, 3), 2.0f, Vector3f(4, 5, 6));
+        clip.GetPositionCurves().push_back(position);
+        clip.GetScaleCurves().push_back(position);
+        FloatCurve field;
+        field.attribute = "m_Enabled";
+        field.classID = 8;
+        field.curve = LinearFloatCurve(0.0f, 0.0f, 1.0f, 1.0f);
+        clip.GetFloatCurves().push_back(field);
+        PPtrCurve sprites;
+        sprites.attribute = "m_Sprite";
+        sprites.classID = 212;
+        sprites.curve = {{0.25f, PPtr<Object>(m_Root)}, {0.5f, PPtr<Object>()}};
+        clip.GetPPtrCurves().push_back(sprites);
+        AnimationEvent event;
+        event.functionName = "Step";
+        event.data = "left";
+        clip.AddEvent(event);
+        TypeTree tree;
+        GenerateTypeTree(clip, tree, kNoTransferInstructionFlags, 0);
+        const std::vector<uint8_t> bytes = Write(clip);
+        size_t walked = 0;
+        std::string failure;
+        EXPECT_TRUE(WalkTypeTree(tree, bytes, walked, "", failure)) << failure;
+        EXPECT_EQ(walked, bytes.size());
     }
 }
 

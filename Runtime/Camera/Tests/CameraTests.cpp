@@ -166,6 +166,37 @@ TEST_F(CameraFixture, PixelRectanglesFollowTheWindowAndTheNormalizedRectangle)
     EXPECT_FLOAT_EQ(camera.GetAspect(), 1.0f);
 }
 
+// The image filters bind a texture of the camera's size in place of its target: it is drawn whole.
+TEST_F(CameraFixture, TheRenderRectangleIsTheWholeOfATextureBoundInPlaceOfTheCamerasOwnTarget)
+{
+    Camera& camera = MakeCamera("Main");
+    GetCameraManager()->SetWindowRect(Rectf(10, 20, 100, 50));
+    camera.SetNormalizedViewportRect(Rectf(0.5f, 0, 0.5f, 1));
+    EXPECT_EQ(camera.GetRenderRect(), Rectf(60, 20, 50, 50)) << "nothing bound in its place";
+
+    RenderSurfaceBase filterSurface, targetSurface;
+    filterSurface.width = 64;
+    filterSurface.height = 32;
+    targetSurface.width = 80;
+    targetSurface.height = 40;
+    RenderSurfaceHandle filterColor = &filterSurface, targetColor = &targetSurface;
+    int texture = 0;
+    void* const textures[1] = {&texture};
+    m_Device.SetRenderTargets(1, &filterColor, nullptr, 0, 0);
+    m_Device.SetActiveRenderTextures(1, textures);
+    EXPECT_EQ(camera.GetRenderRect(), Rectf(0, 0, 64, 32));
+
+    // The camera's own target texture bound: its pixel rectangle in that texture.
+    Object* noTexture = nullptr;
+    camera.SetTargetBuffers(nullptr, 1, &targetColor, nullptr, &noTexture);
+    m_Device.SetRenderTargets(1, &targetColor, nullptr, 0, 0);
+    EXPECT_EQ(camera.GetRenderRect(), Rectf(40, 0, 40, 40));
+
+    m_Device.SetActiveRenderTextures(0, nullptr);
+    m_Device.SetRenderTargets(0, nullptr, nullptr, 0, 0);
+    camera.SetTargetTexture(nullptr);
+}
+
 TEST_F(CameraFixture, AnObliqueProjectionKeepsTheFrustumSourceAndAResetReturnsToTheFieldOfView)
 {
     Camera& camera = MakeCamera("Main");

@@ -3,6 +3,9 @@
 // pass of a material on the recording device.
 
 #include "Runtime/RenderLoop/Tests/RenderLoopTestFixture.h"
+#include "Runtime/Settings/LightmapSettings.h"
+#include "Runtime/Shaders/Materials/ScriptMapper.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 
 using namespace renderlooptest;
 
@@ -173,6 +176,180 @@ TEST_F(ForwardRenderLoopTest, PassesByLightModeAdditiveOncePerLightAndSoftVegeta
     EXPECT_EQ(draws.size(), 2u);
 }
 
+TEST_F(ForwardRenderLoopTest, AdditivePassesOfLocalLightsScissorToTheLightsPartOfTheCameraAndRestoreTheScissor)
+{
+    TestRenderer renderer(1, draws);
+    renderer.materials = {
+        MakeMaterialWithPasses(2000, LitPass("ForwardBase", 0.1f) + LitPass("ForwardAdd", 0.2f))->GetInstanceID()};
+    AddEntry(renderer, Vector3f(0, 0, 5));
+    // Two directional lights, the first the base pass's main light and the second additive, and an
+    // additive point light over a quarter of the camera's width and height.
+    std::vector<Light> lights(3);
+    ActiveLightList active;
+    for (Light& light : lights)
+        AddActivePointLight(light, Vector3f(0, 0, 5), active);
+    for (int i = 0; i < 2; ++i)
+    {
+        lights[size_t(i)].type = kLightDirectional;
+        lights[size_t(i)].Refresh();
+        active.lights[size_t(i)].type = kLightDirectional;
+        active.lights[size_t(i)].screenRect = Rectf(0, 0, 1, 1);
+    }
+    active.lights[2].screenRect = Rectf(0.25f, 0.5f, 0.5f, 0.25f);
+    ObjectLightLists lists;
+    lists.offsets = {0, 3};
+    lists.indices = {0, 1, 2};
+    RenderView view = ViewAlongZ(false);
+    view.activeLights = &active;
+    view.objectLights = &lists;
+    view.cameraRect = Rectf(10, 20, 200, 100);
+    device.SetUsesBottomLeftWindowOrigin(true);
+
+    auto scissorCalls = [this] {
+        std::vector<std::string> names;
+        for (const RecordingGfxDevice::Call& call : device.calls)
+            if (call.name == "SetScissorRect")
+                names.push_back("SetScissorRect(" + std::to_string(call.ints[0]) + "," + std::to_string(call.ints[1]) +
+                                "," + std::to_string(call.ints[2]) + "," + std::to_string(call.ints[3]) + ")");
+            else if (call.name == "DisableScissor")
+                names.push_back(call.name);
+        return names;
+    };
+    RenderForwardScene(view, output);
+    EXPECT_EQ(draws.size(), 3u) << "the base pass and two additive passes";
+    EXPECT_EQ(scissorCalls(), (std::vector<std::string>{"SetScissorRect(60,70,100,25)", "DisableScissor"}));
+
+    // A scissor on before the scene is set again after the light's.
+    device.SetScissorRect(1, 2, 3, 4);
+    device.calls.clear();
+    RenderForwardScene(view, output);
+    EXPECT_EQ(scissorCalls(), (std::vector<std::string>{"SetScissorRect(60,70,100,25)", "SetScissorRect(1,2,3,4)"}));
+}
+
+// The lightmap state each draw saw: "LIGHTMAP_ON", "DIRLIGHTMAP_ON", "zelvo_LightmapST" and the
+// x scale of "zelvo_LightmapMatrix".
+struct LightmapSeen
+{
+    int renderer;
+    bool on, directional;
+    Vector4f scaleOffset;
+    float matrixScaleX;
+};
+
+class LightmapSeeingRenderer : public TestRenderer
+{
+public:
+    LightmapSeeingRenderer(int id, std::vector<Draw>& draws, std::vector<LightmapSeen>& seen)
+        : TestRenderer(id, draws), m_ID(id), m_Seen(seen)
+    {
+    }
+    void Render(int subsetIndex, const VertexChannelBinding& channels) override
+    {
+        TestRenderer::Render(subsetIndex, channels);
+        const BuiltinShaderParamValues& values = GetGfxDevice()->GetBuiltinParamValues();
+        int st = 0, matrix = 0;
+        FindBuiltinVectorParam("zelvo_LightmapST", st);
+        FindBuiltinMatrixParam("zelvo_LightmapMatrix", matrix);
+        const ShaderKeywordSet& keywords = GetGlobalShaderKeywords();
+        m_Seen.push_back(LightmapSeen{m_ID, keywords.IsEnabled(GetShaderKeywordIndex("LIGHTMAP_ON")),
+                                      keywords.IsEnabled(GetShaderKeywordIndex("DIRLIGHTMAP_ON")),
+                                      values.GetVectorParam(st), values.GetMatrixParam(matrix).Get(0, 0)});
+    }
+
+private:
+    int m_ID;
+    std::vector<LightmapSeen>& m_Seen;
+};
+
+TEST_F(ForwardRenderLoopTest, EachPassSetsUpItsRenderersLightmapAndVertexPassesItsTextureMatrix)
+{
+    LightmapSettings* lightmaps = static_cast<LightmapSettings*>(CreateManagerFromCode(kLightmapSettingsClassID));
+    SetManagerInContext(ManagerContext::kLightmapSettings, lightmaps);
+    Object* texture = Object::CreateByClassID(kTexture2DClassID, 0, kMemTexture, kCreateObjectDefault);
+    LightmapData entry;
+    entry.m_Lightmap = texture->GetInstanceID();
+    lightmaps->SetLightmaps({entry});
+
+    std::vector<LightmapSeen> seen;
+    LightmapSeeingRenderer baked(1, draws, seen), plain(2, draws, seen), vertexLit(3, draws, seen);
+    // One material for the first two: only the lightmap tells their states apart.
+    const int32_t base = MakeMaterialWithPasses(2000, LitPass("ForwardBase", 0.1f))->GetInstanceID();
+    baked.materials = {base};
+    plain.materials = {base};
+    vertexLit.materials = {MakeMaterialWithPasses(2000, LitPass("VertexLM", 0.2f))->GetInstanceID()};
+    baked.SetLightmapIndexInt(0);
+    baked.SetLightmapTilingOffset(Vector4f(0.5f, 0.25f, 0.125f, 0.75f));
+    vertexLit.SetLightmapIndexInt(0);
+    vertexLit.SetLightmapTilingOffset(Vector4f(2, 2, 0, 0));
+    AddEntry(baked, Vector3f(0, 0, 1));
+    AddEntry(plain, Vector3f(0, 0, 2));
+    AddEntry(vertexLit, Vector3f(0, 0, 3));
+
+    RenderForwardScene(ViewAlongZ(false), output);
+    ASSERT_EQ(seen.size(), 3u);
+    for (const LightmapSeen& s : seen)
+    {
+        SCOPED_TRACE(s.renderer);
+        EXPECT_EQ(s.on, s.renderer != 2);
+        EXPECT_FALSE(s.directional);
+        if (s.renderer == 1)
+        {
+            EXPECT_EQ(s.scaleOffset, Vector4f(0.5f, 0.25f, 0.125f, 0.75f));
+        }
+        if (s.renderer == 3)
+        {
+            EXPECT_EQ(s.scaleOffset, Vector4f(2, 2, 0, 0));
+            EXPECT_FLOAT_EQ(s.matrixScaleX, 2.0f) << "the vertex pass's texture matrix";
+        }
+    }
+
+    SetManagerInContext(ManagerContext::kLightmapSettings, nullptr);
+    DestroySingleObject(lightmaps);
+    // The built-in lightmap environment must not keep the texture.
+    BindBuiltinTextureProperties();
+    DestroySingleObject(texture);
+}
+
+TEST_F(ForwardRenderLoopTest, CustomRenderablesDrawBeforeTheFirstItemOfAHigherQueueInTheirOwnPass)
+{
+    if (GetCameraManager() == nullptr)
+        StartCameraServices();
+    TestRenderer wall(1, draws), early(2, draws), glass(3, draws), late(4, draws);
+    wall.materials = {MakeMaterial(2000)->GetInstanceID()};
+    early.materials = {MakeMaterial(2800)->GetInstanceID()};
+    glass.materials = {MakeMaterial(3000)->GetInstanceID()};
+    late.materials = {MakeMaterial(3100)->GetInstanceID()};
+    for (TestRenderer* renderer : {&wall, &early, &glass, &late})
+        AddEntry(*renderer, Vector3f(0, 0, 5));
+    const int32_t queues[] = {-5, 1000, 2500, 3000, 4000, 5000};
+    std::vector<std::unique_ptr<NotingRenderable>> renderables;
+    for (const int32_t queue : queues)
+    {
+        renderables.push_back(std::make_unique<NotingRenderable>(100 + queue / 100, draws));
+        GetCameraManager()->AddCustomRenderable(renderables.back().get(), queue);
+    }
+
+    // Below 0 and from 5000 up belong to no pass; 2500 is the opaque pass's last.
+    const struct
+    {
+        bool transparentPass;
+        std::vector<int> order;
+    } cases[] = {{true, {110, 1, 125, 2, 130, 3, 4, 140}}, {false, {110, 1, 125, 2, 3, 4}}};
+    for (const auto& c : cases)
+    {
+        draws.clear();
+        RenderView view = ViewAlongZ(false);
+        view.transparentPass = c.transparentPass;
+        RenderForwardScene(view, output);
+        std::vector<int> order;
+        for (const Draw& draw : draws)
+            order.push_back(draw.renderer);
+        EXPECT_EQ(order, c.order) << "transparent pass " << c.transparentPass;
+    }
+    for (const auto& renderable : renderables)
+        GetCameraManager()->RemoveCustomRenderable(renderable.get());
+}
+
 TEST_F(ForwardRenderLoopTest, VertexLitShadersDrawThePassOfTheLightmapState)
 {
     TestRenderer plain(1, draws), lightmapped(2, draws);
@@ -254,6 +431,47 @@ TEST_F(ForwardRenderLoopTest, ARenderersOwnColourReachesOnlyItsDrawsAndLeavesThe
 
 namespace
 {
+// Notes, at each draw, how often the device had been told to keep its target's contents.
+class KeepCountingRenderer : public TestRenderer
+{
+public:
+    KeepCountingRenderer(int id, std::vector<Draw>& draws, std::vector<size_t>& keeps)
+        : TestRenderer(id, draws), m_Keeps(keeps)
+    {
+    }
+    void Render(int subsetIndex, const VertexChannelBinding& channels) override
+    {
+        TestRenderer::Render(subsetIndex, channels);
+        m_Keeps.push_back(static_cast<RecordingGfxDevice*>(GetGfxDevice())->CallsNamed("KeepTargetContents").size());
+    }
+
+private:
+    std::vector<size_t>& m_Keeps;
+};
+
+TEST_F(ForwardRenderLoopTest, TransparentItemsAndLeftoverOpaqueOnesKeepTheTargetsContents)
+{
+    std::vector<size_t> keeps;
+    KeepCountingRenderer wall(1, draws, keeps), glass(2, draws, keeps);
+    wall.materials = {MakeMaterial(2000)->GetInstanceID()};
+    glass.materials = {MakeMaterial(3000)->GetInstanceID()};
+    AddEntry(wall, Vector3f(0, 0, 5));
+    AddEntry(glass, Vector3f(0, 0, 2));
+    // Opaque items after the camera's clear keep nothing; the pre-pass's leftovers draw over its image.
+    for (const bool leftovers : {false, true})
+    {
+        draws.clear();
+        keeps.clear();
+        device.calls.clear();
+        RenderView view = ViewAlongZ(false);
+        view.opaqueKeepsTarget = leftovers;
+        RenderForwardScene(view, output);
+        ASSERT_EQ(draws.size(), 2u);
+        EXPECT_EQ(draws[0].renderer, 1);
+        EXPECT_EQ(keeps, (std::vector<size_t>{leftovers ? 1u : 0u, leftovers ? 2u : 1u})) << "leftovers " << leftovers;
+    }
+}
+
 TEST_F(ForwardRenderLoopTest, InstantiatingASlotGrowsTheListAndTheOwnBlockComesAndGoes)
 {
     LogMessageCapture log;
@@ -287,6 +505,41 @@ TEST_F(ForwardRenderLoopTest, InstantiatingASlotGrowsTheListAndTheOwnBlockComesA
 
     DestroySingleObject(first);
     DestroySingleObject(object);
+}
+
+TEST_F(ForwardRenderLoopTest, InstantiatingASlotPastTheEndGrowsTheListToItWithACopyOfTheDefaultMaterial)
+{
+    LogMessageCapture log;
+    Object* mapper = CreateManagerFromCode(kScriptMapperClassID);
+    SetManagerInContext(ManagerContext::kScriptMapper, mapper);
+    Material* diffuse = MakeMaterial(2000);
+    static_cast<ScriptMapper*>(mapper)->AddShader(diffuse->GetShader(), "Diffuse");
+    Object* object = Object::CreateByClassID(kMeshRendererClassID, 0, kMemRenderer, kCreateObjectDefault);
+    ASSERT_NE(object, nullptr);
+    Renderer& renderer = *static_cast<Renderer*>(object);
+    const int32_t shared = MakeMaterial(2000)->GetInstanceID();
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(shared, 0);
+
+    Material* fourth = renderer.GetAndInstantiateMaterial(3);
+    Material* fallback = Material::GetDefaultMaterial();
+    ASSERT_NE(fourth, nullptr);
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_NE(fourth, fallback) << "the renderer's own copy";
+    EXPECT_EQ(fourth->GetShader(), diffuse->GetShader());
+    EXPECT_EQ(std::string(fourth->GetName()), std::string(fallback->GetName()) + " (Instance)");
+    ASSERT_EQ(renderer.GetMaterialCount(), 4);
+    const int32_t expected[4] = {shared, 0, 0, fourth->GetInstanceID()};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(renderer.GetMaterial(i), expected[i]) << "slot " << i;
+    EXPECT_EQ(renderer.GetAndInstantiateMaterial(3), fourth);
+    EXPECT_EQ(renderer.GetMaterialCount(), 4);
+
+    DestroySingleObject(fourth);
+    DestroySingleObject(fallback);
+    DestroySingleObject(object);
+    SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
+    DestroySingleObject(mapper);
 }
 }  // namespace
 

@@ -185,6 +185,7 @@ protected:
         RenderView view;
         view.worldToCamera.SetScale(Vector3f(1, 1, -1));
         view.sortByViewDepth = true;
+        view.cameraRect = Rectf(0, 0, float(kFrameSize), float(kFrameSize));
         view.activeLights = &active;
         view.objectLights = &lists;
         view.shadows = &shadows;

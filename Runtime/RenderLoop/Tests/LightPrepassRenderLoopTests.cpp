@@ -379,6 +379,28 @@ TEST_F(LightPrepassTest, OpenGLES2DrawsTheBasePassAgainIntoADepthTextureTheLight
 
 namespace
 {
+TEST_F(LightPrepassTest, AnObjectsOwnValuesEndWithItsDrawsOnEitherDevice)
+{
+    TestRenderer lit(1, draws);
+    lit.materials = {MakePrepassMaterial()->GetInstanceID()};
+    CustomPropertyBlock block;
+    block.AddFloat(Tintforge::GetPropertyID("_Cutoff"), 0.5f);
+    lit.SetCustomProperties(&block);
+    lit.UpdateCustomPropertiesHash();
+    AddEntry(lit, Vector3f(0, 0, 4));
+    const RenderView view = GetRenderView(*camera);
+    // OpenGL ES 2.0 draws the objects a third time, into a depth texture of their own.
+    for (const GfxDeviceRenderer renderer : {kGfxRendererUnknown, kGfxRendererOpenGLES20})
+    {
+        chunks.SetRenderer(renderer);
+        draws.clear();
+        RecordPrepassWithoutLights(view);
+        EXPECT_EQ(draws.size(), renderer == kGfxRendererOpenGLES20 ? 3u : 2u);
+        EXPECT_FALSE(chunks.HasMaterialPropertyOverrides()) << "renderer " << renderer;
+    }
+    lit.SetCustomProperties(nullptr);
+}
+
 TEST_F(LightPrepassTest, ACameraThatClearsNothingKeepsDepthAndStencilFromBefore)
 {
     TestRenderer lit(1, draws);

@@ -11,6 +11,8 @@
 
 #include "Runtime/Batching/BaseRenderer.h"
 #include "Runtime/Camera/CameraCullOutput.h"
+#include "Runtime/Camera/CameraManager.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
@@ -50,6 +52,18 @@ inline float LastColorRed()
             return it->color.r;
     return -1.0f;
 }
+
+// A custom renderable of the camera manager that notes its draws among the renderers' under its ID.
+class NotingRenderable : public CustomRenderable
+{
+public:
+    NotingRenderable(int id, std::vector<Draw>& draws) : m_ID(id), m_Draws(draws) {}
+    void RenderRenderable(const CameraCullOutput&) override { m_Draws.push_back(Draw{m_ID, 0, 0.0f, 0.0f}); }
+
+private:
+    int m_ID;
+    std::vector<Draw>& m_Draws;
+};
 
 // A renderer of the loop's dispatch table that notes each draw with the device's world position.
 class TestRenderer : public BaseRenderer

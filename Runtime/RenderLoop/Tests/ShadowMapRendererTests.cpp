@@ -64,7 +64,7 @@ protected:
     }
 
     // A shadow-casting renderer with the given material at a position, as a scene node.
-    void AddNode(int id, const Vector3f& position, bool casterMaterial = true)
+    TestRenderer& AddNode(int id, const Vector3f& position, bool casterMaterial = true)
     {
         m_Renderers.emplace_back(new TestRenderer(id, draws));
         TestRenderer& renderer = *m_Renderers.back();
@@ -74,6 +74,7 @@ protected:
         node.renderer = &renderer;
         m_Nodes.push_back(node);
         m_Bounds.push_back(AABB(position, Vector3f(0.5f, 0.5f, 0.5f)));
+        return renderer;
     }
     SceneCullingParameters Scene()
     {
@@ -115,10 +116,11 @@ protected:
     ShadowCullData data;
     MinMaxAABB receivers;
 
+    std::vector<std::unique_ptr<TestRenderer>> m_Renderers;
+
 private:
     int32_t m_Caster = 0;
     int32_t m_NoCaster = 0;
-    std::vector<std::unique_ptr<TestRenderer>> m_Renderers;
     std::vector<SceneNode> m_Nodes;
     std::vector<AABB> m_Bounds;
 };
@@ -146,6 +148,34 @@ TEST_F(ShadowMapRendererTest, ADirectionalMapDrawsTheCastersThatReachTheViewWith
     ASSERT_FALSE(viewports.empty());
     EXPECT_EQ(viewports.back().ints[0], 1);
     EXPECT_EQ(viewports.back().ints[2], map->GetDataWidth() - 2);
+}
+
+TEST_F(ShadowMapRendererTest, EachCastersOwnValuesReachOnlyItsDrawsAndEndWithTheMap)
+{
+    Material* tinted = MakeMaterialFromText(
+        2000, "Properties { _Color (\"Color\", Color) = (1, 0, 0, 1) } SubShader { Pass { Tags { \"LightMode\" = "
+              "\"ShadowCaster\" } Lighting Off Color [_Color] } }");
+    const float reds[2] = {0.25f, 0.5f};
+    CustomPropertyBlock blocks[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        TestRenderer& renderer = AddNode(i + 1, Vector3f(float(i), 0.5f, 5.0f + float(i)));
+        renderer.materials = {tinted->GetInstanceID()};
+        const float color[4] = {reds[i], 0, 0, 1};
+        blocks[i].AddVector(Tintforge::GetPropertyID("_Color"), color);
+        renderer.SetCustomProperties(&blocks[i]);
+        renderer.UpdateCustomPropertiesHash();
+    }
+    Light light = MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, -1, 0.01f));
+    Matrix4x4f matrices[4];
+    ASSERT_NE(RenderShadowMap(data, Active(light), receivers, Scene(), ~0u, matrices), nullptr);
+    ASSERT_EQ(DrawnRenderers(), (std::vector<int>{1, 2}));
+    for (const Draw& draw : draws)
+        EXPECT_FLOAT_EQ(draw.passRed, reds[draw.renderer - 1]) << "renderer " << draw.renderer;
+    EXPECT_FALSE(device.HasMaterialPropertyOverrides()) << "nothing carries over past the map";
+    EXPECT_FLOAT_EQ(tinted->GetColor(Tintforge::GetPropertyID("_Color")).r, 1.0f) << "the material is unchanged";
+    for (auto& renderer : m_Renderers)
+        renderer->SetCustomProperties(nullptr);
 }
 
 TEST_F(ShadowMapRendererTest, NoCastersNoReceiversOrADegenerateLightGiveNoMap)

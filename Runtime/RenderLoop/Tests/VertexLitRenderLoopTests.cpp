@@ -196,4 +196,24 @@ TEST(VertexLitPassUsable, ByLightModeLightmapStateAndOptions)
         EXPECT_EQ(IsVertexLitPassUsable(c.options, c.required, c.type, c.lightmapped, c.rgbm), c.usable)
             << "type " << c.type << " lightmapped " << c.lightmapped << " rgbm " << c.rgbm << " required " << c.required;
 }
+TEST_F(VertexLitRenderLoopTest, ACustomRenderableAt3000DrawsBeforeTheFirstTransparentItemFromThatQueue)
+{
+    if (GetCameraManager() == nullptr)
+        StartCameraServices();
+    TestRenderer wall(1, draws), early(2, draws), glass(3, draws);
+    wall.materials = {MakeMaterialWithPasses(2000, LitPass("Vertex", 0.1f))->GetInstanceID()};
+    early.materials = {MakeMaterialWithPasses(2900, LitPass("Vertex", 0.1f))->GetInstanceID()};
+    glass.materials = {MakeMaterialWithPasses(3000, LitPass("Vertex", 0.1f))->GetInstanceID()};
+    for (TestRenderer* renderer : {&wall, &early, &glass})
+        AddEntry(*renderer, Vector3f(0, 0, 5));
+    NotingRenderable halos(100, draws);
+    GetCameraManager()->AddCustomRenderable(&halos, 3000);
+
+    RenderVertexLitScene(ViewAlongZ(false), output);
+    std::vector<int> order;
+    for (const Draw& draw : draws)
+        order.push_back(draw.renderer);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 100, 3}));
+    GetCameraManager()->RemoveCustomRenderable(&halos);
+}
 }  // namespace

@@ -45,10 +45,10 @@ GrabTextures& Grabs()
     return grabs;
 }
 
+// Looked up at each use: names get new IDs when the engine starts again in this process.
 FastPropertyName DefaultGrabTextureName()
 {
-    static const FastPropertyName id = GetPropertyID("_GrabTexture");
-    return id;
+    return GetPropertyID("_GrabTexture");
 }
 
 void ReleaseToPool(RenderTexture* texture)

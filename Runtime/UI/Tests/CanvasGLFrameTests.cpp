@@ -1,13 +1,15 @@
-// Overlay canvases drawn headless on Mesa through the OpenGL ES 2.0 device with the UI shader:
-// pixel-aligned quads of point-sampled flat-coloured textures, read back and compared exactly.
+// Overlay canvases drawn headless on Mesa through the OpenGL ES 2.0 and 3.0 devices with the UI
+// shader: pixel-aligned quads of point-sampled flat-coloured textures, read back and compared exactly.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
@@ -37,20 +39,21 @@ struct Pixel
 
 using namespace canvasglframetests;
 
-class CanvasGLFrameTest : public UITest
+// The parameter is the OpenGL ES major version of the context and the device.
+class CanvasGLFrameTest : public UITest, public ::testing::WithParamInterface<int>
 {
 protected:
     void SetUp() override
     {
         UITest::SetUp();
         testsupport::HeadlessGLContext::Options options;
-        options.clientVersion = 2;
+        options.clientVersion = GetParam();
         options.width = options.height = kSize;
         m_Context = std::make_unique<testsupport::HeadlessGLContext>(options);
         if (!m_Context->IsValid())
             GTEST_SKIP() << "no EGL display for a headless OpenGL ES context: " << m_Context->Error();
         m_SavedCaps = GetDeviceCaps();
-        m_Device = CreateGfxDeviceGLES20();
+        m_Device = GetParam() == 3 ? CreateGfxDeviceGLES30() : CreateGfxDeviceGLES20();
         ASSERT_NE(nullptr, m_Device);
         SetGfxDevice(m_Device);
         m_Device->SetViewport(0, 0, kSize, kSize);
@@ -137,7 +140,10 @@ protected:
     std::vector<int> m_Objects;
 };
 
-TEST_F(CanvasGLFrameTest, ImagesDrawTheirTexturesAndOnlyAChangedImageChanges)
+INSTANTIATE_TEST_SUITE_P(Devices, CanvasGLFrameTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "GLES" + std::to_string(info.param); });
+
+TEST_P(CanvasGLFrameTest, ImagesDrawTheirTexturesAndOnlyAChangedImageChanges)
 {
     Canvas& canvas = CreateCanvas("Overlay", Canvas::kScreenSpaceOverlay);
     CanvasRenderer& left = Image(canvas, "Left", FlatTexture(255, 0, 0), -16, -16, 16, 32);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/CameraManager.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -215,6 +216,38 @@ TEST_F(CanvasMaterialTest, OverlayCanvasesDrawOneAlwaysPassPerBatchInSortingOrde
     expected.SetOrtho(0, 1024, 0, 768, -1000, 1000);
     expected = expected * TransformOf(first.GetGameObject()).GetLocalToWorldMatrix();
     EXPECT_TRUE(projections[0].matrix.CompareApproximately(expected));
+}
+
+// The overlay viewport is the camera manager's window rectangle, rounded, in the device's own
+// convention: left alone where the window origin is at the bottom (the OpenGL ES devices), flipped
+// over the back buffer's height on a device whose origin is at the top.
+TEST_F(CanvasMaterialTest, TheOverlayViewportIsTheWindowRectangleInTheDevicesConvention)
+{
+    const bool ownManager = GetCameraManager() == nullptr;
+    CreateCameraManager();
+    GetCameraManager()->SetWindowRect(Rectf(10.4f, 20.0f, 300.0f, 200.0f));
+    struct Case
+    {
+        int renderer;
+        bool bottomLeftOrigin;
+        int expectedY;
+    };
+    for (const Case& c : {Case{kGfxRendererOpenGLES20, true, 20}, Case{kGfxRendererMetal, false, 768 - 20 - 200}})
+    {
+        m_Device.SetRenderer(c.renderer);
+        m_Device.SetUsesBottomLeftWindowOrigin(c.bottomLeftOrigin);
+        m_Device.backBufferHeight = 768;
+        m_Device.calls.clear();
+        GetCanvasManagerPtr()->DrawOverlayCanvases();
+        std::vector<RecordingGfxDevice::Call> viewports = m_Device.CallsNamed("SetViewport");
+        ASSERT_EQ(1u, viewports.size()) << c.renderer;
+        EXPECT_EQ(10, viewports[0].ints[0]) << c.renderer;
+        EXPECT_EQ(c.expectedY, viewports[0].ints[1]) << c.renderer;
+        EXPECT_EQ(300, viewports[0].ints[2]) << c.renderer;
+        EXPECT_EQ(200, viewports[0].ints[3]) << c.renderer;
+    }
+    if (ownManager)
+        DestroyCameraManager();
 }
 
 TEST_F(CanvasMaterialTest, ANestedCanvasDrawsBetweenTheParentBatchesAroundItsPlaceholder)

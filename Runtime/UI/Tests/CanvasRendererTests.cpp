@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraManager.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasBatchSink.h"
@@ -247,6 +250,39 @@ TEST_F(CanvasRendererTest, SubmissionCarriesEachBatchWithTheListedCanvassValues)
     GetCanvasManagerPtr()->SubmitWorldSpaceCanvases();
     ASSERT_EQ(2u, Submissions().size());
     EXPECT_EQ(world.GetBatchedMeshes().at(0).mesh, Submissions()[0].mesh);
+}
+
+TEST_F(CanvasRendererTest, ACanvasOfAnInactiveCameraIsNotSubmittedAndKeepsItsBatches)
+{
+    const bool ownManager = GetCameraManager() == nullptr;
+    CreateCameraManager();
+    GameObject& eye = CreatePlain("Eye");
+    Camera& camera = *static_cast<Camera*>(AddComponent(eye, kCameraClassID, nullptr, nullptr));
+    Canvas& canvas = CreateCanvas("CameraRoot", Canvas::kScreenSpaceCamera);
+    canvas.SetCamera(&camera);
+    CreateRenderer("Image", &TransformOf(canvas.GetGameObject()));
+
+    GetCanvasManagerPtr()->SubmitCameraCanvases();
+    ASSERT_EQ(1u, Submissions().size());
+    EXPECT_EQ(&camera, Submissions()[0].camera);
+    Mesh* batched = canvas.GetBatchedMeshes().at(0).mesh;
+
+    camera.SetEnabled(false);
+    Submissions().clear();
+    GetCanvasManagerPtr()->SubmitCameraCanvases();
+    EXPECT_TRUE(Submissions().empty());
+    ASSERT_EQ(1u, canvas.GetBatchedMeshes().size());
+    EXPECT_EQ(batched, canvas.GetBatchedMeshes().at(0).mesh);
+    EXPECT_EQ(1, canvas.GetBatchCount());
+
+    camera.SetEnabled(true);
+    GetCanvasManagerPtr()->SubmitCameraCanvases();
+    ASSERT_EQ(1u, Submissions().size());
+    EXPECT_EQ(batched, Submissions()[0].mesh);
+
+    DestroyObjectHighLevel(&camera, true);
+    if (ownManager)
+        DestroyCameraManager();
 }
 
 TEST_F(CanvasRendererTest, AnOversizedBatchIsNotSubmitted)

@@ -9,6 +9,7 @@
 #include "Runtime/Modules/PlayerLoopHooks.h"
 #include "Runtime/Settings/ShellScreenState.h"
 #include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
@@ -299,6 +300,29 @@ TEST_F(CanvasTest, ACanvasDestroyedUnderALivingRendererReadsAsNone)
     RectOf(image).SetAnchoredPosition(Vector2f(5, 5));
     renderer.SetColor(ColorRGBA(0, 1, 0, 1));
     EXPECT_EQ(-1, renderer.GetAbsoluteDepth());
+}
+
+// The test program starts from the module's class callback, as the player does.
+TEST_F(CanvasTest, TheModuleRegistersTheFourCanvasClassesOnTheirBases)
+{
+    struct Expected
+    {
+        int classID;
+        const char* name;
+        int baseID;
+    };
+    for (const Expected& e : {Expected{kCanvasRendererClassID, "CanvasRenderer", kComponentClassID},
+                              Expected{kCanvasGroupClassID, "CanvasGroup", kBehaviourClassID},
+                              Expected{kRectTransformClassID, "RectTransform", kTransformClassID},
+                              Expected{kCanvasClassID, "Canvas", kBehaviourClassID}})
+    {
+        const TypeRecord* record = Object::GetTypeRecord(e.classID);
+        ASSERT_NE(nullptr, record) << e.name;
+        EXPECT_EQ(e.name, record->name);
+        ASSERT_NE(nullptr, record->base) << e.name;
+        EXPECT_EQ(e.baseID, record->base->classID) << e.name;
+        EXPECT_FALSE(record->isAbstract) << e.name;
+    }
 }
 
 TEST_F(CanvasTest, TheCanvasClassInstallsTheSixFrameHooks)

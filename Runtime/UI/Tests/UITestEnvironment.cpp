@@ -15,6 +15,7 @@
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
 #include "Runtime/Textures/Sprite.h"
@@ -27,6 +28,7 @@
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
+#include "Runtime/UI/UICanvasModule.h"
 
 namespace uitestenvironment_detail
 {
@@ -90,10 +92,8 @@ void StartUIForTests()
     SetMainThreadID();
     RegisterObjectModelClasses();
     RegisterSceneServiceClasses();
-    RegisterCanvasRendererClass();
-    RegisterCanvasGroupClass();
-    RegisterRectTransformClass();
-    RegisterCanvasClass();
+    // As the player does: the canvas module's class callback enters the four canvas classes.
+    GetUICanvasEngineModule().registerClasses();
     RegisterSpriteClass();
     RegisterMeshClass();
     RegisterTextureClasses();

@@ -36,6 +36,18 @@ void VertexSpy::ModifyVertices(managed::Ref<managed::List<ZelvoEngine::UIVertex>
         s_Seen.push_back(vertices->get_Item(i));
 }
 
+void NestingShifter::ModifyVertices(managed::Ref<managed::List<ZelvoEngine::UIVertex>> vertices)
+{
+    if (m_Other.IsAlive())
+        m_Other->UpdateGeometry();
+    for (int32_t i = 0; i < vertices->get_Count(); ++i)
+    {
+        ZelvoEngine::UIVertex vertex = vertices->get_Item(i);
+        vertex.position.x += m_Shift;
+        vertices->set_Item(i, vertex);
+    }
+}
+
 float CanvasUITest::s_UnscaledDeltaTime = 0;
 
 managed::Ref<ZelvoEngine::RectTransform> RectOf(const managed::Ref<ZelvoEngine::GameObject>& gameObject)
@@ -46,6 +58,7 @@ managed::Ref<ZelvoEngine::RectTransform> RectOf(const managed::Ref<ZelvoEngine::
 void RegisterCanvasTestScripts()
 {
     VertexSpy::StaticClass();
+    NestingShifter::StaticClass();
     RebuildRecorder::StaticClass();
     SizedElement::StaticClass();
     EmptyLayoutGroup::StaticClass();
@@ -209,6 +222,14 @@ MANAGED_REGISTER(uitest::EmptyLayoutGroup, uitest::kTestScriptAssembly, "", "Emp
 MANAGED_REGISTER(uitest::VertexSpy, uitest::kTestScriptAssembly, "", "VertexSpy")
 {
     builder.Implements<ZelvoEngine::UI::IVertexModifier>();
+    MANAGED_METHOD(ModifyVertices).Virtual();
+}
+
+MANAGED_REGISTER(uitest::NestingShifter, uitest::kTestScriptAssembly, "", "NestingShifter")
+{
+    builder.Implements<ZelvoEngine::UI::IVertexModifier>();
+    MANAGED_FIELD(m_Other);
+    MANAGED_FIELD(m_Shift);
     MANAGED_METHOD(ModifyVertices).Virtual();
 }
 

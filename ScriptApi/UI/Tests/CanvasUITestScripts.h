@@ -99,6 +99,17 @@ public:
     static int s_Calls;
 };
 
+// Rebuilds m_Other's geometry from inside its own vertex modification (when set), then moves every
+// vertex m_Shift to the right.
+class NestingShifter : public ZelvoEngine::UI::UIBehaviour, public ZelvoEngine::UI::IVertexModifier
+{
+    MANAGED_CLASS(NestingShifter, ZelvoEngine::UI::UIBehaviour)
+public:
+    void ModifyVertices(managed::Ref<managed::List<ZelvoEngine::UIVertex>> vertices) override;
+    managed::Ref<ZelvoEngine::UI::Graphic> m_Other;
+    float m_Shift = 0;
+};
+
 void RegisterCanvasTestScripts();
 
 // The rect transform of an object made with MakeRect.

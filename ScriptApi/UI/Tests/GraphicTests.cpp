@@ -122,6 +122,53 @@ TEST_F(GraphicTest, ANegativeWidthUploadsNoVertices)
     EXPECT_EQ(static_cast<::CanvasRenderer*>(graphic->get_canvasRenderer()->cachedPtr)->GetVertexCount(), 0);
 }
 
+TEST_F(GraphicTest, ModifiersOfTheGraphicsOwnObjectRunInComponentOrderAndNoChildsDo)
+{
+    Ref<GameObject> canvas = MakeCanvas("canvas", kOverlay);
+    Ref<PlainGraphic> graphic = MakeGraphic("quad", canvas, Vector2(0, 0), Vector2(10, 10));
+    Add<NestingShifter>(graphic->get_gameObject())->m_Shift = 100;
+    Add<VertexSpy>(graphic->get_gameObject());
+    Ref<GameObject> child = MakeRect("child", graphic->get_gameObject());
+    Add<NestingShifter>(child)->m_Shift = 1000;
+    RunCanvasUpdate();
+
+    ASSERT_EQ(VertexSpy::s_Seen.size(), 4u);
+    const float xs[] = {95, 95, 105, 105};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(VertexSpy::s_Seen[i].position.x, xs[i]) << i;
+}
+
+// A modifier may rebuild another graphic while the first one's vertices are still in hand: each
+// rebuild keeps its own list.
+TEST_F(GraphicTest, ARebuildInsideAnotherKeepsBothQuadsApart)
+{
+    Ref<GameObject> canvas = MakeCanvas("canvas", kOverlay);
+    Ref<PlainGraphic> outer = MakeGraphic("outer", canvas, Vector2(0, 0), Vector2(10, 10));
+    Ref<PlainGraphic> inner = MakeGraphic("inner", canvas, Vector2(50, 0), Vector2(20, 20));
+    Ref<NestingShifter> shifter = Add<NestingShifter>(outer->get_gameObject());
+    shifter->m_Other = inner;
+    shifter->m_Shift = 100;
+    Add<VertexSpy>(outer->get_gameObject());
+    RunCanvasUpdate();
+
+    auto vertexCount = [](const Ref<PlainGraphic>& graphic) {
+        return static_cast<::CanvasRenderer*>(graphic->get_canvasRenderer()->cachedPtr)->GetVertexCount();
+    };
+    ASSERT_EQ(VertexSpy::s_Seen.size(), 4u);
+    EXPECT_EQ(VertexSpy::s_Seen[0].position, Vector3(95, -5, 0));
+    EXPECT_EQ(VertexSpy::s_Seen[2].position, Vector3(105, 5, 0));
+    EXPECT_EQ(vertexCount(outer), 4);
+    EXPECT_EQ(vertexCount(inner), 4);
+
+    // The lists went back: the next frame rebuilds both the same way.
+    outer->SetVerticesDirty();
+    RunCanvasUpdate();
+    ASSERT_EQ(VertexSpy::s_Seen.size(), 4u);
+    EXPECT_EQ(VertexSpy::s_Seen[0].position, Vector3(95, -5, 0));
+    EXPECT_EQ(vertexCount(outer), 4);
+    EXPECT_EQ(vertexCount(inner), 4);
+}
+
 TEST_F(GraphicTest, OnlyThePreRenderStageRebuilds)
 {
     Ref<GameObject> canvas = MakeCanvas("canvas", kOverlay);

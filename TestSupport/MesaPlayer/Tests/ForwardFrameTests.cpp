@@ -1,13 +1,14 @@
 // A known image through the player loop on the forward path: a camera clearing with a six-pass
 // skybox of flat colours, two opaque quads where the nearer hides part of the farther by depth, a
-// blended quad in front, a run of three sprites with the default sprite material, and an image
-// filter that inverts the frame through Graphics.Blit with a material of ours. The frame read back
+// blended quad in front, a quad that inverts what it grabbed of the frame behind it, a run of three
+// sprites with the default sprite material, and an image filter that inverts the frame through Graphics.Blit with a material of ours. The frame read back
 // is compared with the image worked out by hand: flat colours exactly, blended ones within one step.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Rendering/Graphics.h"
@@ -69,6 +70,11 @@ const char* const kSkyShader = R"(Shader "Test/Sky" {
         Pass { Color (0, 1, 0, 1) } Pass { Color (1, 0, 1, 1) } Pass { Color (1, 0, 1, 1) }
         Pass { Color (1, 0, 1, 1) } Pass { Color (1, 0, 1, 1) } Pass { Color (1, 0, 1, 1) } }
 })";
+// Draws the inverse of what is behind it, read back through the frame grabbed before its pass.
+const char* const kGrabInvertShader = R"(Shader "Test/GrabInvert" {
+    SubShader { Tags { "Queue" = "Transparent" } GrabPass { }
+        Pass { Cull Off Lighting Off ZWrite Off SetTexture [_GrabTexture] { combine one - texture } } }
+})";
 const char* const kInvertShader = R"(Shader "Test/Invert" {
     Properties { _MainTex ("Texture", 2D) = "white" {} }
     SubShader { Pass { ZTest Always Cull Off ZWrite Off Lighting Off
@@ -119,7 +125,8 @@ std::string Level(const std::string& folder)
         ShaderObject("flat", "Test/Flat", folder + "/Flat.shader") + "," +
         ShaderObject("blend", "Test/Blend", folder + "/Blend.shader") + "," +
         ShaderObject("sky", "Test/Sky", folder + "/Sky.shader") + "," +
-        ShaderObject("invert", "Test/Invert", folder + "/Invert.shader") + R"(,
+        ShaderObject("invert", "Test/Invert", folder + "/Invert.shader") + "," +
+        ShaderObject("grabInvert", "Test/GrabInvert", folder + "/GrabInvert.shader") + R"(,
       {"class": "ScriptMapper", "fields": {"m_Shaders": {"m_ObjectToName": [
         {"first": {"ref": "invert"}, "second": "Test/Invert"}]}}},
       {"class": "Material", "id": "red", "fields": {"m_Name": "Red", "m_Shader": {"ref": "flat"},
@@ -127,6 +134,7 @@ std::string Level(const std::string& folder)
       {"class": "Material", "id": "blue", "fields": {"m_Name": "Blue", "m_Shader": {"ref": "flat"},
        "m_SavedProperties": {"m_Colors": [{"first": {"name": "_Color"}, "second": [0, 0, 1, 1]}]}}},
       {"class": "Material", "id": "glass", "fields": {"m_Name": "Glass", "m_Shader": {"ref": "blend"}}},
+      {"class": "Material", "id": "grabMaterial", "fields": {"m_Name": "Grab", "m_Shader": {"ref": "grabInvert"}}},
       {"class": "Material", "id": "skyMaterial", "fields": {"m_Name": "Sky", "m_Shader": {"ref": "sky"}}},
       {"class": "RenderSettings", "fields": {"m_SkyboxMaterial": {"ref": "skyMaterial"}}},
       {"class": "Texture2D", "id": "white", "fields": {"m_Name": "White", "m_Width": 2, "m_Height": 2,
@@ -153,6 +161,7 @@ std::string Level(const std::string& folder)
         {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "inverter"}}}]},)" +
                                     Quad("Red", "red", -1, 1, 0) + "," + Quad("Blue", "blue", -0.5f, 1, 1) + "," +
                                     Quad("Glass", "glass", -1, 0.5f, -1) + "," +
+                                    Quad("Grab", "grabMaterial", 1, 1, 0) + "," +
                                     SpriteObject("Sprite A", -1, "[0, 0, 1, 1]") + "," +
                                     SpriteObject("Sprite B", 0, "[1, 1, 0, 1]") + "," +
                                     SpriteObject("Sprite C", 1, "[1, 0, 1, 1]");
@@ -185,6 +194,9 @@ Expected BeforeFilter(int x, int y)
         return {0, 0, 255, false};
     if (glass)
         return {128, 255, 128, true};
+    // The grabbing quad over 40..56 across and up, in front of the sky: its inverse.
+    if (in(40, 40, 56, 56))
+        return {255, 0, 255, false};
     // Sprites one unit wide at x = -1, 0, 1 over pixels 8..24 up.
     if (in(8, 8, 24, 24))
         return {0, 0, 255, false};
@@ -196,28 +208,44 @@ Expected BeforeFilter(int x, int y)
     return {0, 255, 0, false};
 }
 
-TEST(ForwardFrameTest, SkyboxMeshesBlendingSpritesAndAnInvertingFilterGiveTheFrameWorkedOutByHand)
+// Writes the shaders, compiles and starts the level and runs two frames; false when the frame cannot
+// be checked: a failure is reported, and skip names a missing headless context.
+bool RunLevel(mesaplayer::MesaPlayer& player, std::string& skip)
 {
-    mesaplayer::Options options;
-    options.width = options.height = kSize;
-    mesaplayer::MesaPlayer player(options);
     const std::string folder = player.File("shaders");
-    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
-    ASSERT_TRUE(WriteText(folder + "/Flat.shader", kFlatShader));
-    ASSERT_TRUE(WriteText(folder + "/Blend.shader", kBlendShader));
-    ASSERT_TRUE(WriteText(folder + "/Sky.shader", kSkyShader));
-    ASSERT_TRUE(WriteText(folder + "/Invert.shader", kInvertShader));
+    EXPECT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    for (const auto& [file, text] : {std::pair{"/Flat.shader", kFlatShader}, std::pair{"/Blend.shader", kBlendShader},
+                                     std::pair{"/Sky.shader", kSkyShader}, std::pair{"/Invert.shader", kInvertShader},
+                                     std::pair{"/GrabInvert.shader", kGrabInvertShader}})
+        if (!WriteText(folder + file, text))
+        {
+            ADD_FAILURE() << "cannot write " << folder + file;
+            return false;
+        }
     std::string error;
-    ASSERT_TRUE(player.Compile(Level(folder), error)) << error;
+    if (!player.Compile(Level(folder), error))
+    {
+        ADD_FAILURE() << error;
+        return false;
+    }
     if (!player.Start(error))
-        GTEST_SKIP() << error;
+    {
+        skip = error;
+        return false;
+    }
     Inverter::s_Filtered = 0;
     player.Step(2);
     EXPECT_GE(Inverter::s_Filtered, 2);
+    return true;
+}
 
-    const mesaplayer::Frame& frame = player.LastFrame();
-    ASSERT_EQ(frame.width, kSize);
-    ASSERT_EQ(frame.height, kSize);
+// The pixels of the frame that differ from the image worked out by hand, the first few reported.
+int CountWrongPixels(const mesaplayer::Frame& frame)
+{
+    EXPECT_EQ(frame.width, kSize);
+    EXPECT_EQ(frame.height, kSize);
+    if (frame.width != kSize || frame.height != kSize)
+        return kSize * kSize;
     int wrong = 0;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
@@ -233,7 +261,43 @@ TEST(ForwardFrameTest, SkyboxMeshesBlendingSpritesAndAnInvertingFilterGiveTheFra
                 ADD_FAILURE() << "pixel (" << x << ", " << y << " from the bottom) is " << actual.r << "," << actual.g
                               << "," << actual.b << ", expected " << expected.r << "," << expected.g << "," << expected.b;
         }
-    EXPECT_EQ(wrong, 0);
+    return wrong;
+}
+
+mesaplayer::Options PlayerOptions()
+{
+    mesaplayer::Options options;
+    options.width = options.height = kSize;
+    return options;
+}
+
+// Starts the level the given number of times, one player after the other, and checks each frame.
+void ExpectTheFrameWorkedOutByHand(int starts)
+{
+    for (int start = 0; start < starts; ++start)
+    {
+        mesaplayer::MesaPlayer player(PlayerOptions());
+        std::string skip;
+        if (!RunLevel(player, skip))
+        {
+            if (!skip.empty())
+                GTEST_SKIP() << skip;
+            return;
+        }
+        EXPECT_EQ(CountWrongPixels(player.LastFrame()), 0) << "start " << start;
+    }
+}
+
+TEST(ForwardFrameTest, SkyboxMeshesBlendingSpritesAndAnInvertingFilterGiveTheFrameWorkedOutByHand)
+{
+    ExpectTheFrameWorkedOutByHand(1);
+}
+
+// Shader property names get new IDs each time the engine starts, and grabbed frames go back to a
+// pool that ends with the engine: a player started again in this process draws the same frame.
+TEST(ForwardFrameTest, APlayerStartedAgainInTheProcessDrawsTheSameFrame)
+{
+    ExpectTheFrameWorkedOutByHand(2);
 }
 }  // namespace
 }  // namespace forwardframetests
