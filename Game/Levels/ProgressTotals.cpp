@@ -42,9 +42,9 @@ int32_t ProgressStore::GetTotalCollectiblesFound()
     Ref<GameDataRegistry::Episodes> episodes = data->get_Episodes();
     for (int32_t e = 0; e < episodes->get_Count(); ++e)
     {
-        Ref<managed::List<Ref<LevelInfo>>> content = (*episodes)[e]->get_Content();
-        for (int32_t i = 0; i < content->get_Count(); ++i)
-            sum += CollectiblesInLevel((*content)[i]->GetDisplayName());
+        managed::List<Ref<LevelInfo>>& content = *(*episodes)[e]->content;
+        for (int32_t i = 0; i < content.get_Count(); ++i)
+            sum += CollectiblesInLevel(content[i]->name);
     }
     Ref<GameDataRegistry::LevelSets> sets = data->get_LevelSets();
     for (int32_t i = 0; i < sets->get_Count(); ++i)
