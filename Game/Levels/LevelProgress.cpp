@@ -34,9 +34,10 @@ namespace
 {
 Ref<GameDataRegistry> Catalog() { return LevelContext::GetGameData(); }
 
+// The local store read directly, as ProgressStore::GetInt does for LocalStore without a callback.
 int32_t CollectiblesOf(const Ref<String>& level)
 {
-    return ProgressStore::GetInt(ProgressStore::CollectibleCountKey(level), 0, ProgressStore::LocalStore, nullptr);
+    return ProgressStore::Store->GetInt(ProgressStore::CollectibleCountKey(level), 0);
 }
 
 // Every level of every episode completed; bonus levels only when asked.

@@ -17,8 +17,8 @@ namespace
 
 uint32_t CollectiblesInLevel(const Ref<String>& level)
 {
-    return static_cast<uint32_t>(
-        ProgressStore::GetInt(ProgressStore::CollectibleCountKey(level), 0, ProgressStore::LocalStore, nullptr));
+    // The local store read directly, as ProgressStore::GetInt does for LocalStore without a callback.
+    return static_cast<uint32_t>(ProgressStore::Store->GetInt(ProgressStore::CollectibleCountKey(level), 0));
 }
 
 bool IsLeapYear(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
