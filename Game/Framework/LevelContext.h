@@ -123,6 +123,8 @@ public:
     // The episode title of the selected episode, by its index; the fallback title without one.
     managed::Ref<managed::String> GetCurrentEpisodeName();
     managed::Ref<managed::String> LookupLevelText();
+    // The text field after the name of the selected extra level's entry; empty without that level.
+    managed::Ref<managed::String> GetExtraLevelNote();
     // The level scene builder of the selected level's prefab; null past the episode's levels or
     // without a prefab.
     managed::Ref<LevelSceneBuilder> LoadLevelAsset();

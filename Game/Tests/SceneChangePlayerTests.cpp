@@ -252,3 +252,18 @@ TEST_F(SceneChangePlayerTest, TheMenusPlayOperationsLoadWhatTheirSceneChangesLoa
     EXPECT_EQ(m_Context->get_LevelSource(), static_cast<int32_t>(Game::LevelSource::ExtraLevel));
     EXPECT_EQ(m_Context->get_ReturnScene()->ToUtf8(), "ExtraLevelSelection");
 }
+
+TEST_F(SceneChangePlayerTest, TheExtraLevelNoteIsTheTextAfterTheSelectedEntrysName)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    Ref<Game::LevelInfo> entry = managed::New<Game::LevelInfo>(S("x-1"));
+    entry->assetPath = S("note of x-1");
+    m_Data->extraLevels->Add(managed::New<Game::LevelInfo>(S("x-0")));
+    m_Data->extraLevels->Add(entry);
+    m_Context->extraLevelName = S("x-1");
+    EXPECT_EQ(m_Context->GetExtraLevelNote()->ToUtf8(), "note of x-1");
+    m_Context->extraLevelName = S("x-0");
+    EXPECT_EQ(m_Context->GetExtraLevelNote()->ToUtf8(), "") << "an entry without the text";
+    m_Context->extraLevelName = S("x-9");
+    EXPECT_EQ(m_Context->GetExtraLevelNote()->ToUtf8(), "") << "no extra level of that name";
+}
