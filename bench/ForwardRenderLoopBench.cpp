@@ -4,7 +4,9 @@
 // loop, against the same draws issued straight to the device in an order sorted
 // beforehand (one pass set-up per material, then world matrix and draw per
 // object). Renderers draw nothing but a count, so the figures are the loop's
-// own cost. A second frame adds 2,000 sprite renderers (6 indices each) that the
+// own cost. The device's call list is emptied before each frame, so that it
+// does not grow across iterations, and its length after the frame is reported as
+// the device calls of a frame. A second frame adds 2,000 sprite renderers (6 indices each) that the
 // loop queues and hands to the sprite batches.
 
 #include <benchmark/benchmark.h>
@@ -137,9 +139,11 @@ void BM_ForwardLoopFrame(benchmark::State& state)
     for (auto _ : state)
     {
         g_Draws = 0;
+        scene.device.calls.clear();
         RenderForwardScene(scene.view, scene.output);
     }
     state.counters["draws"] = g_Draws;
+    state.counters["device calls"] = double(scene.device.calls.size());
 }
 BENCHMARK(BM_ForwardLoopFrame)->Unit(benchmark::kMicrosecond);
 
@@ -149,9 +153,11 @@ void BM_ForwardLoopFrameWithSprites(benchmark::State& state)
     for (auto _ : state)
     {
         g_Draws = 0;
+        scene.device.calls.clear();
         RenderForwardScene(scene.view, scene.withSprites);
     }
     state.counters["mesh draws"] = g_Draws;
+    state.counters["device calls"] = double(scene.device.calls.size());
 }
 BENCHMARK(BM_ForwardLoopFrameWithSprites)->Unit(benchmark::kMicrosecond);
 
@@ -167,6 +173,7 @@ void StraightDraws(benchmark::State& state, const CameraCullOutput& output)
     for (auto _ : state)
     {
         g_Draws = 0;
+        scene.device.calls.clear();
         int32_t current = 0;
         const VertexChannelBinding* channels = nullptr;
         for (const CulledRendererEntry* entry : order)
@@ -182,6 +189,7 @@ void StraightDraws(benchmark::State& state, const CameraCullOutput& output)
         }
     }
     state.counters["draws"] = g_Draws;
+    state.counters["device calls"] = double(scene.device.calls.size());
 }
 
 void BM_StraightDrawsSortedBeforehand(benchmark::State& state)

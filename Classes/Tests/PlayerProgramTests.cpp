@@ -238,7 +238,7 @@ TEST_F(PlayerProgramTest, AMissingDataFolderEndsTheStartWithOne)
 // the fly path's first point, the goal at (40, 1) with half the goal preset's size (5), so a world
 // unit is 64 pixels and a point (x, y) lands on pixel (64 x - 2080, 384 - 64 y). Back to front: the
 // sky, the post (behind the ground), the ground's fill up to y = 0, the goal's square and its marker; then the
-// interface camera draws the two HUD buttons over it. Every edge falls on a pixel border.
+// interface camera draws the three HUD buttons over it. Every edge falls on a pixel border.
 Image ContraptionLevelIntroByHand()
 {
     struct Box
@@ -256,6 +256,7 @@ Image ContraptionLevelIntroByHand()
         {464, 143, 496, 175, 255, 102, 0},
         {848, 528, 944, 624, 0, 153, 0},      // Play button
         {16, 528, 112, 624, 204, 0, 0},       // wheels button
+        {144, 528, 240, 624, 102, 102, 102},  // engines button
     };
     Image image;
     image.width = 960;
@@ -367,6 +368,35 @@ TEST_F(PlayerProgramTest, AHeadlessLevelIsHeardInTheWavFileWithItsRolloffAndPanA
     const double level = 0.5 / std::sqrt(2.0) * 0.2;
     EXPECT_NEAR(level, ChannelLevel(files[0], 1), level * 0.01);
     EXPECT_NEAR(level * 0.4, ChannelLevel(files[0], 0), level * 0.01);
+}
+
+// A prefab in the shared assets with two particle children. Reading the first child's renderer on
+// the loading thread once loaded the second child's objects early, so the thread read them a second
+// time: the copies never entered the object table and outlived the exit (the leak check fails the run).
+TEST_F(PlayerProgramTest, APrefabWithTwoParticleChildrenLoadsEachObjectOnce)
+{
+    const std::string description = m_Folder.File("exhaust.json");
+    std::ofstream(description) << R"({"mainData": {"name": "Exhaust", "objects": [
+        {"class": "PlayerSettings"}, {"class": "InputManager"}, {"class": "TimeManager"}, {"class": "QualitySettings"},
+        {"class": "GraphicsSettings"}, {"class": "TagManager"}, {"class": "DelayedCallManager"},
+        {"class": "BuildSettings", "fields": {"m_Version": "4.6.9f1"}}],
+      "gameObjects": [{"name": "Camera", "components": [{"class": "Transform"}, {"class": "Camera"}]}]},
+     "sharedAssets": [{"gameObjects": [{"name": "Exhaust", "children": [
+        {"name": "Left", "components": [{"class": "Transform"}, {"class": "ParticleSystem"},
+                                        {"class": "ParticleSystemRenderer"}]},
+        {"name": "Right", "components": [{"class": "Transform"}, {"class": "ParticleSystem"},
+                                         {"class": "ParticleSystemRenderer"}]}]}]}]})";
+    const std::string bundle = m_Folder.File("Exhaust");
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, description, bundle + "/Data"}, m_Folder.Path(), Environment());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+
+    const ProgramRun played = RunProgram(
+        {PLAYER_PROGRAM, "--headless", "--frames", "5", "--bundle", bundle, "-fixedDeltaTime", "0.02"},
+        m_Folder.Path(), Environment());
+    EXPECT_EQ(played.exitCode, 0) << played.output;
+    EXPECT_EQ(played.output.find("Failed to load component"), std::string::npos) << played.output;
+    EXPECT_EQ(played.output.find("CheckConsistency"), std::string::npos) << played.output;
 }
 
 TEST(EngineCommandLine, TheEnginesOptionsPassThrough)

@@ -18,6 +18,7 @@
 #include "Game/Contraption/RopePart.h"
 #include "Game/Contraption/SuspensionStrutPart.h"
 #include "Game/Contraption/SwitchPart.h"
+#include "Game/Contraption/DirectionMask.h"
 #include "Game/Contraption/EdgeDecoration.h"
 #include "Game/Contraption/RollingSoundPart.h"
 #include "Game/Contraption/FlyingDebris.h"
@@ -253,6 +254,7 @@ std::vector<managed::Class*> ContraptionClasses()
         Contraption::StaticClass(),
         SwitchPart::StaticClass(),
         EdgeDecoration::StaticClass(),
+        DirectionMask::StaticClass(),
         RollingSoundPart::StaticClass(),
         FlyingDebris::StaticClass(),
         EnginePart::StaticClass(),

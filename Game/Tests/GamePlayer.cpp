@@ -1,5 +1,8 @@
 #include "Game/Tests/GamePlayer.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "Classes/ShellInputParts.h"
 #include "Classes/ShellScreen.h"
 #include "Classes/ShellState.h"
@@ -50,6 +53,7 @@
 #include "ScriptApi/UI/PlayerEngineAssembly.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
 #include "Runtime/UI/CanvasInternalCalls.h"
+#include "Runtime/UI/UICanvasModule.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
 namespace gametest
@@ -76,7 +80,7 @@ void StartScriptingSide(const std::string& dataFolder)
 {
     const std::string managed = dataFolder + "/Managed";
     const char* const noArguments[] = {""};
-    // The player registers these with the canvas module, which this harness goes without.
+    // The canvas module registers these as the player starts; compiling a level comes before that.
     RegisterCanvasInternalCalls();
     InitializeScriptingRuntime(managed.c_str(), managed.c_str(), 1, noArguments);
 }
@@ -265,6 +269,8 @@ GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std:
         InitializeRuntimeOnce();
         InstallPlayerRendering();
         AddUpperBuiltinModule(GetAnimationEngineModule());
+        // As the player program does: canvases, rect transforms and canvas renderers.
+        AddUpperBuiltinModule(GetUICanvasEngineModule());
         SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
         SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
         InstallShellInputParts();
@@ -308,14 +314,25 @@ GamePlayerTest::~GamePlayerTest()
                 std::printf("log: %s\n", message.c_str());
 }
 
-void GamePlayerTest::Compile(const std::string& description)
+void GamePlayerTest::Compile(const std::string& description) { CompileNamed(description, "game.json"); }
+
+void GamePlayerTest::CompileFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    std::ostringstream text;
+    text << in.rdbuf();
+    CompileNamed(text.str(), path);
+}
+
+void GamePlayerTest::CompileNamed(const std::string& description, const std::string& sourceName)
 {
     StartScriptingSide(m_Bundle.File("Data"));
     RegisterAllClasses();
     CallClassRegisterCallbacks();
     CallClassInitCallbacks();
     std::string error;
-    const bool compiled = CompileScene(description, "game.json", m_Bundle.File("Data"), error);
+    const bool compiled = CompileScene(description, sourceName, m_Bundle.File("Data"), error);
     CallClassCleanupCallbacks();
     PutCamerasBackOnTheClassList();
     ASSERT_TRUE(compiled) << error;

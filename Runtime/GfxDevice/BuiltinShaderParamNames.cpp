@@ -285,15 +285,13 @@ bool FindBuiltinName(const NameTable& table, const char* name, int& outIndex)
 {
     if (name == nullptr)
         return false;
-    for (const NameAndIndex& entry : table)
-    {
-        if (std::strcmp(entry.name, name) == 0)
-        {
-            outIndex = entry.index;
-            return true;
-        }
-    }
-    return false;
+    // The tables are sorted by name: the render loops look names up for every pass they set up.
+    const auto found = std::lower_bound(table.begin(), table.end(), name, [](const NameAndIndex& entry, const char* key)
+                                        { return std::strcmp(entry.name, key) < 0; });
+    if (found == table.end() || std::strcmp(found->name, name) != 0)
+        return false;
+    outIndex = found->index;
+    return true;
 }
 } // namespace builtinparamnames
 

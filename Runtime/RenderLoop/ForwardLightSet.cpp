@@ -308,20 +308,53 @@ void BuildForwardLightSet(const ActiveLightList& lights, const ForwardLightSetRe
     out.lights.insert(out.lights.end(), vertex.begin(), vertex.end());
 }
 
+namespace forwardlightset_detail
+{
+struct SHVectorIndices
+{
+    SHVectorIndices()
+    {
+        const char* const shaNames[3] = {"zelvo_SHAr", "zelvo_SHAg", "zelvo_SHAb"};
+        const char* const shbNames[3] = {"zelvo_SHBr", "zelvo_SHBg", "zelvo_SHBb"};
+        for (int c = 0; c < 3; ++c)
+        {
+            if (!FindBuiltinVectorParam(shaNames[c], sha[c]))
+                sha[c] = -1;
+            if (!FindBuiltinVectorParam(shbNames[c], shb[c]))
+                shb[c] = -1;
+        }
+        if (!FindBuiltinVectorParam("zelvo_SHC", shc))
+            shc = -1;
+    }
+    int sha[3] = {-1, -1, -1};
+    int shb[3] = {-1, -1, -1};
+    int shc = -1;
+};
+
+void SetVectorIfKnown(BuiltinShaderParamValues& values, int index, const Vector4f& value)
+{
+    if (index >= 0)
+        values.SetVectorParam(index, value);
+}
+}  // namespace forwardlightset_detail
+
 void SetSHConstants(GfxDevice& device, const float sh[9][3])
 {
+    using namespace forwardlightset_detail;
     const float r = 1.7724539f;
     const float a0 = 1.0f / (2.0f * r), a1 = std::sqrt(3.0f) / (3.0f * r), a2 = std::sqrt(15.0f) / (8.0f * r);
     const float a3 = std::sqrt(5.0f) / (16.0f * r), a4 = a2 / 2.0f;
-    const char* const shaNames[3] = {"zelvo_SHAr", "zelvo_SHAg", "zelvo_SHAb"};
-    const char* const shbNames[3] = {"zelvo_SHBr", "zelvo_SHBg", "zelvo_SHBb"};
+    // Built-in indices never change: looked up once, since every pass set-up writes all seven.
+    static const SHVectorIndices indices;
+    BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
     for (int c = 0; c < 3; ++c)
     {
-        SetBuiltinVector(device, shaNames[c],
-                  Vector4f(-a1 * sh[3][c], -a1 * sh[1][c], a1 * sh[2][c], a0 * sh[0][c] - a3 * sh[6][c]));
-        SetBuiltinVector(device, shbNames[c], Vector4f(a2 * sh[4][c], -a2 * sh[5][c], 3.0f * a3 * sh[6][c], -a2 * sh[7][c]));
+        SetVectorIfKnown(values, indices.sha[c],
+                         Vector4f(-a1 * sh[3][c], -a1 * sh[1][c], a1 * sh[2][c], a0 * sh[0][c] - a3 * sh[6][c]));
+        SetVectorIfKnown(values, indices.shb[c],
+                         Vector4f(a2 * sh[4][c], -a2 * sh[5][c], 3.0f * a3 * sh[6][c], -a2 * sh[7][c]));
     }
-    SetBuiltinVector(device, "zelvo_SHC", Vector4f(a4 * sh[8][0], a4 * sh[8][1], a4 * sh[8][2], 1.0f));
+    SetVectorIfKnown(values, indices.shc, Vector4f(a4 * sh[8][0], a4 * sh[8][1], a4 * sh[8][2], 1.0f));
 }
 
 void SetupForwardBaseLights(GfxDevice& device, const ForwardLightSet& set)

@@ -116,6 +116,8 @@ struct ForwardContext
     // The scissor when the pass list began, put back after each additive light's own.
     bool scissorEnabled = false;
     int scissor[4] = {0, 0, 0, 0};
+    // Looked up once per call rather than per item.
+    int lodFadeKeyword = 0;
 };
 
 void SaveScissor(GfxDevice& device, ForwardContext& context)
@@ -139,6 +141,7 @@ ForwardContext MakeContext(const RenderView& view, const CameraCullOutput& outpu
         context.dualLightmaps = context.lightmaps->GetLightmapsMode() == kDualLightmapsMode;
     context.settings = GetRenderSettings();
     context.ambient = context.settings != nullptr ? context.settings->GetAmbientLightInActiveSpace() : ColorRGBA(0, 0, 0, 0);
+    context.lodFadeKeyword = GetShaderKeywordIndex("ENABLE_LOD_FADE");
     return context;
 }
 
@@ -290,7 +293,7 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
     // Queued draws take the device's per-object values when they are drawn.
     if (renderer.GetCustomPropertiesHash() != previous.propertiesHash)
         batcher.Flush();
-    SetLODFadeAndInverseScale(device, item.entry->lodFade, item.entry->inverseScale);
+    SetLODFadeAndInverseScale(device, item.entry->lodFade, item.entry->inverseScale, context.lodFadeKeyword);
     if (context.settings != nullptr)
         context.settings->SetupAmbient();
     renderer.ApplyCustomProperties(device);
@@ -438,16 +441,59 @@ void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, st
 
 namespace forwardrenderloop_detail
 {
+// What the sorts compare, read once per item: reading it through the renderer and the material's
+// shader reference on every comparison cost more than the draws themselves.
+struct ItemSortKey
+{
+    int layer = 0;
+    int sortingOrder = 0;
+    int queue = 0;
+    int lightmapIndex = 0;
+    int staticBatch = 0;
+    int materialSlot = 0;
+    int shaderID = 0;
+    int materialID = 0;
+    float distance = 0.0f;
+    uint16_t distanceOrder = 0;
+    int32_t order = 0;
+    uint32_t index = 0;
+};
+
+// A NaN distance never orders before another: it sorts as the last value of its direction, which
+// keeps the order strict.
+std::vector<ItemSortKey> MakeSortKeys(const std::vector<RenderItem>& items, float nanDistance)
+{
+    std::vector<ItemSortKey> keys(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        const RenderItem& item = items[i];
+        const BaseRenderer& renderer = *item.entry->renderer;
+        ItemSortKey& key = keys[i];
+        key.layer = SortingLayerOf(renderer);
+        key.sortingOrder = SortingOrderOf(renderer);
+        key.queue = item.queue;
+        key.lightmapIndex = renderer.GetLightmapIndex();
+        key.staticBatch = renderer.GetStaticBatchMeshID();
+        key.materialSlot = item.materialSlot;
+        Shader* shader = item.material->GetShader();
+        key.shaderID = shader != nullptr ? shader->GetInstanceID() : 0;
+        key.materialID = item.material->GetInstanceID();
+        key.distance = std::isnan(item.distance) ? nanDistance : item.distance;
+        key.distanceOrder = renderer.GetDistanceSortingOrder();
+        key.order = item.order;
+        key.index = static_cast<uint32_t>(i);
+    }
+    return keys;
+}
+
 // Sorting layer, sorting order and queue, ascending: both lists start with these.
 // Returns 0 when the three are equal.
-int CompareLayering(const RenderItem& a, const RenderItem& b)
+int CompareLayering(const ItemSortKey& a, const ItemSortKey& b)
 {
-    const BaseRenderer& x = *a.entry->renderer;
-    const BaseRenderer& y = *b.entry->renderer;
-    if (SortingLayerOf(x) != SortingLayerOf(y))
-        return SortingLayerOf(x) < SortingLayerOf(y) ? -1 : 1;
-    if (SortingOrderOf(x) != SortingOrderOf(y))
-        return SortingOrderOf(x) < SortingOrderOf(y) ? -1 : 1;
+    if (a.layer != b.layer)
+        return a.layer < b.layer ? -1 : 1;
+    if (a.sortingOrder != b.sortingOrder)
+        return a.sortingOrder < b.sortingOrder ? -1 : 1;
     if (a.queue != b.queue)
         return a.queue < b.queue ? -1 : 1;
     return 0;
@@ -455,80 +501,75 @@ int CompareLayering(const RenderItem& a, const RenderItem& b)
 
 // Lightmap ascending, static batch descending, the material slot (only outside static batches),
 // then shader and material by instance ID: the state keys that keep equal set-ups together.
-int CompareDrawState(const RenderItem& a, const RenderItem& b)
+int CompareDrawState(const ItemSortKey& a, const ItemSortKey& b)
 {
-    const BaseRenderer& x = *a.entry->renderer;
-    const BaseRenderer& y = *b.entry->renderer;
-    if (x.GetLightmapIndex() != y.GetLightmapIndex())
-        return x.GetLightmapIndex() < y.GetLightmapIndex() ? -1 : 1;
-    if (x.GetStaticBatchMeshID() != y.GetStaticBatchMeshID())
-        return x.GetStaticBatchMeshID() > y.GetStaticBatchMeshID() ? -1 : 1;
-    if (x.GetStaticBatchMeshID() == 0 && a.materialSlot != b.materialSlot)
+    if (a.lightmapIndex != b.lightmapIndex)
+        return a.lightmapIndex < b.lightmapIndex ? -1 : 1;
+    if (a.staticBatch != b.staticBatch)
+        return a.staticBatch > b.staticBatch ? -1 : 1;
+    if (a.staticBatch == 0 && a.materialSlot != b.materialSlot)
         return a.materialSlot < b.materialSlot ? -1 : 1;
-    Shader* shaderA = a.material->GetShader();
-    Shader* shaderB = b.material->GetShader();
-    if (shaderA != shaderB)
-    {
-        const int idA = shaderA != nullptr ? shaderA->GetInstanceID() : 0;
-        const int idB = shaderB != nullptr ? shaderB->GetInstanceID() : 0;
-        return idA < idB ? -1 : 1;
-    }
-    if (a.material != b.material)
-        return a.material->GetInstanceID() < b.material->GetInstanceID() ? -1 : 1;
+    if (a.shaderID != b.shaderID)
+        return a.shaderID < b.shaderID ? -1 : 1;
+    if (a.materialID != b.materialID)
+        return a.materialID < b.materialID ? -1 : 1;
     return 0;
 }
 
-// A NaN distance never orders before another: it sorts as the last value of its direction, which
-// keeps the order strict.
-float NearFirstDistance(const RenderItem& item)
+// Puts the items in the order of their sorted keys.
+void ApplySortedOrder(std::vector<RenderItem>& items, const std::vector<ItemSortKey>& keys)
 {
-    return std::isnan(item.distance) ? std::numeric_limits<float>::infinity() : item.distance;
-}
-float FarFirstDistance(const RenderItem& item)
-{
-    return std::isnan(item.distance) ? -std::numeric_limits<float>::infinity() : item.distance;
+    std::vector<RenderItem> sorted;
+    sorted.reserve(items.size());
+    for (const ItemSortKey& key : keys)
+        sorted.push_back(items[key.index]);
+    items.swap(sorted);
 }
 }  // namespace forwardrenderloop_detail
 
 // An item's distance grows away from the camera, so near first is ascending here.
 void SortOpaqueItems(std::vector<RenderItem>& items)
 {
-    std::sort(items.begin(), items.end(), [](const RenderItem& a, const RenderItem& b) {
+    std::vector<ItemSortKey> keys = MakeSortKeys(items, std::numeric_limits<float>::infinity());
+    std::sort(keys.begin(), keys.end(), [](const ItemSortKey& a, const ItemSortKey& b) {
         if (const int layering = CompareLayering(a, b))
             return layering < 0;
         if (const int state = CompareDrawState(a, b))
             return state < 0;
-        if (NearFirstDistance(a) != NearFirstDistance(b))
-            return NearFirstDistance(a) < NearFirstDistance(b);
-        const uint16_t sortA = a.entry->renderer->GetDistanceSortingOrder();
-        const uint16_t sortB = b.entry->renderer->GetDistanceSortingOrder();
-        if (sortA != sortB)
-            return sortA > sortB;
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
+        if (a.distanceOrder != b.distanceOrder)
+            return a.distanceOrder > b.distanceOrder;
         return a.order < b.order;
     });
+    ApplySortedOrder(items, keys);
 }
 
 void SortTransparentItems(std::vector<RenderItem>& items)
 {
-    std::sort(items.begin(), items.end(), [](const RenderItem& a, const RenderItem& b) {
+    std::vector<ItemSortKey> keys = MakeSortKeys(items, -std::numeric_limits<float>::infinity());
+    std::sort(keys.begin(), keys.end(), [](const ItemSortKey& a, const ItemSortKey& b) {
         if (const int layering = CompareLayering(a, b))
             return layering < 0;
-        if (FarFirstDistance(a) != FarFirstDistance(b))
-            return FarFirstDistance(a) > FarFirstDistance(b);
-        const uint16_t sortA = a.entry->renderer->GetDistanceSortingOrder();
-        const uint16_t sortB = b.entry->renderer->GetDistanceSortingOrder();
-        if (sortA != sortB)
-            return sortA < sortB;
+        if (a.distance != b.distance)
+            return a.distance > b.distance;
+        if (a.distanceOrder != b.distanceOrder)
+            return a.distanceOrder < b.distanceOrder;
         if (const int state = CompareDrawState(a, b))
             return state < 0;
         return a.order < b.order;
     });
+    ApplySortedOrder(items, keys);
 }
 
 void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseScale)
 {
     // Not a built-in keyword: its index is handed out again when the engine starts again.
-    const int lodFadeKeyword = GetShaderKeywordIndex("ENABLE_LOD_FADE");
+    SetLODFadeAndInverseScale(device, lodFade, inverseScale, GetShaderKeywordIndex("ENABLE_LOD_FADE"));
+}
+
+void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseScale, int lodFadeKeyword)
+{
     device.SetInverseScale(inverseScale);
     device.GetBuiltinParamValues().SetInverseScale(Vector4f(0.0f, 0.0f, lodFade, inverseScale));
     if (lodFade != 0.999f)

@@ -80,6 +80,8 @@ bool IsForwardPassUsable(uint32_t optionMask, uint32_t requiredMask, int passTyp
 // The per-object "zelvo_Scale" = (0, 0, LOD fade, inverse scale); "ENABLE_LOD_FADE" is on unless the
 // fade is exactly 0.999, which culling writes for objects not fading between levels.
 void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseScale);
+// The same with the keyword's index looked up once by the caller (GetShaderKeywordIndex("ENABLE_LOD_FADE")).
+void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseScale, int lodFadeKeyword);
 // Called between the opaque and the transparent items (the opaque image filters run there).
 typedef void (*AfterOpaqueFunction)(void* userData);
 // Draws one camera's items with the view and projection already set on the device.

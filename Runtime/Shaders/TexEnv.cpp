@@ -104,21 +104,10 @@ void TexEnv::SetTexture(TextureID handle, int dimension, TexEnvTexture* texture,
 {
     m_ScaleOffset = scaleOffset;
     m_AssignedTexture = handle;
-    if (handle != 0)
-        m_TextureInUse = handle;
-    else if (!m_DefaultTexture.IsValid())
-        m_TextureInUse = 0;
-    else if (m_DefaultTexture.IsBuiltinTexture())
-    {
-        const TexEnv* builtin = GetBuiltinTexEnv(m_DefaultTexture.BuiltinIndex());
-        m_TextureInUse = builtin != nullptr ? builtin->GetTextureInUse() : 0;
-    }
-    else
-    {
-        const TexEnv* global = GetGlobalProperties().GetTexEnv(m_DefaultTexture);
-        m_TextureInUse = global != nullptr ? global->GetTextureInUse() : 0;
-    }
+    m_TextureInUse = handle;
     m_Dimension = dimension;
+    if (handle == 0)
+        TakeDefaultTexture();
     m_UVScaleX = m_UVScaleY = 1.0f;
     m_MipBias = 0.0f;
     if (texture == nullptr)
@@ -140,6 +129,25 @@ void TexEnv::SetTexture(TextureID handle, int dimension, TexEnvTexture* texture,
         message += " texture property: Dimensions must match";
         ErrorString(message);
     }
+}
+
+void TexEnv::TakeDefaultTexture()
+{
+    const TexEnv* source = nullptr;
+    if (m_DefaultTexture.IsBuiltinTexture())
+        source = GetBuiltinTexEnv(m_DefaultTexture.BuiltinIndex());
+    else if (m_DefaultTexture.IsValid())
+        source = GetGlobalProperties().GetTexEnv(m_DefaultTexture);
+    m_TextureInUse = source != nullptr ? source->GetTextureInUse() : 0;
+    if (m_TextureInUse == 0)
+        return;
+    // The default binds with its own dimension: with none the device would not bind it at all.
+    int defaultDimension = source->GetDimension();
+    if (defaultDimension == kTexEnvDimensionNone || defaultDimension == kTexEnvDimensionAny)
+        defaultDimension = m_DeclaredDimension != kTexEnvDimensionNone && m_DeclaredDimension != kTexEnvDimensionAny
+                               ? m_DeclaredDimension
+                               : kTexEnvDimension2D;
+    m_Dimension = defaultDimension;
 }
 
 void TexEnv::SetTextureObject(TexEnvTexture* texture, Vector4f* outTexelInfo, int builtinVectorIndex)

@@ -125,6 +125,8 @@ public:
     }
 
 private:
+    // An empty property uses its default texture (built-in or global) with that texture's dimension.
+    void TakeDefaultTexture();
     void AttachTo(TexEnvTexture* texture);
     void Detach();
     void MarkOwnerChanged();

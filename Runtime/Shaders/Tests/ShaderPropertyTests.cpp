@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/TexturePropertyRecord.h"
 #include "TestSupport/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Shaders/CurrentShaderName.h"
+#include "Runtime/Shaders/DefaultTextures.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderErrorList.h"
@@ -167,6 +168,46 @@ TEST_F(PropertySheetTest, TexturesByDimensionAndBindingSlots)
     int bufferSource = -1;
     EXPECT_EQ(Tintforge::PropertySheet::FindBuffer(&sheet, id, bufferSource), 0u);
     EXPECT_EQ(bufferSource, Tintforge::kSourceDefault);
+}
+
+// An empty texture property binds its default texture with that texture's dimension: with none the
+// device would note the texture as bound without binding it, and the draw would sample whatever
+// texture the unit held before.
+TEST_F(PropertySheetTest, AnEmptyTexturePropertyBindsItsDefaultWithTheDefaultsDimension)
+{
+    Tintforge::TexEnv* white = Tintforge::GetBuiltinTexEnv(GetPropertyID("white").BuiltinIndex());
+    ASSERT_NE(white, nullptr);
+    white->SetTexture(7, Tintforge::kTexEnvDimension2D, nullptr, nullptr);
+    Tintforge::PropertySheet& globals = Tintforge::GetGlobalProperties();
+    const FastPropertyName globalCube = GetPropertyID("_AGlobalCubeDefault");
+    globals.GetOrCreateTexEnv(globalCube).SetTexture(9, Tintforge::kTexEnvDimensionCube, nullptr, nullptr);
+
+    struct Case
+    {
+        const char* defaultName;
+        int declared;
+        TextureID texture;
+        int dimension;
+    };
+    const Case cases[] = {
+        {"white", Tintforge::kTexEnvDimension2D, 7, Tintforge::kTexEnvDimension2D},
+        {"white", Tintforge::kTexEnvDimensionAny, 7, Tintforge::kTexEnvDimension2D},
+        {"_AGlobalCubeDefault", Tintforge::kTexEnvDimensionAny, 9, Tintforge::kTexEnvDimensionCube},
+    };
+    for (const Case& c : cases)
+    {
+        Tintforge::TexEnv property(nullptr, c.defaultName, c.declared, 0);
+        property.SetTexture(42, Tintforge::kTexEnvDimension2D, nullptr, nullptr);
+        property.SetTexture(0, Tintforge::kTexEnvDimensionNone, nullptr, nullptr);
+        TexturePropertyRecord slot;
+        Tintforge::FillTextureBindingSlot(property, FastPropertyName(), nullptr, slot);
+        EXPECT_EQ(slot.textureID, c.texture) << c.defaultName;
+        EXPECT_EQ(slot.GetDimension(), c.dimension) << c.defaultName;
+    }
+
+    white->SetTexture(0, Tintforge::kTexEnvDimensionNone, nullptr, nullptr);
+    white->SetDeclaredDimension(Tintforge::kTexEnvDimensionAny);
+    globals.GetOrCreateTexEnv(globalCube).SetTexture(0, Tintforge::kTexEnvDimensionNone, nullptr, nullptr);
 }
 
 TEST_F(PropertySheetTest, TheDrawingRenderersTextureComesAheadOfTheMaterials)
