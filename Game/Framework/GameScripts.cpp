@@ -59,6 +59,8 @@
 #include "Game/Levels/LevelProgress.h"
 #include "Game/Levels/LevelSceneBuilder.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/Levels/SceneLoadEvents.h"
+#include "Game/Levels/SceneLoadRunner.h"
 #include "Game/Levels/SceneLoadedAnnouncer.h"
 #include "Game/Levels/SceneLoader.h"
 #include "Game/Levels/PartBox.h"
@@ -330,6 +332,8 @@ std::vector<managed::Class*> LevelClasses()
         JointBreakNotifier::StaticClass(),
         SceneLoader::StaticClass(),
         SceneLoadedAnnouncer::StaticClass(),
+        SceneLoadEvents::StaticClass(),
+        SceneLoadRunner::StaticClass(),
         LevelObjectVisibility::StaticClass(),
         ProgressStore::StaticClass(),
         IntReadRequest::StaticClass(),

@@ -90,6 +90,7 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_METHOD(GetEpisodeTitle);
     MANAGED_METHOD(GetCurrentEpisodeName);
     MANAGED_METHOD(LookupLevelText);
+    MANAGED_METHOD(GetExtraLevelNote);
     MANAGED_METHOD(LoadLevelAsset);
     MANAGED_METHOD(RequestSceneKind);
     MANAGED_METHOD(ApplyPendingSceneKind);
@@ -116,6 +117,10 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_METHOD(PlaySandboxLevel);
     MANAGED_METHOD(PlayExtraLevelNamed);
     MANAGED_METHOD(PlayExtraLevel);
+    MANAGED_METHOD(PlayLevelNamed);
+    MANAGED_METHOD(PlayLevelRecord);
+    MANAGED_METHOD(PlaySpecialLevel);
+    MANAGED_METHOD(PlayLevelAfterScene);
     MANAGED_METHOD(PlayBonusScene);
     MANAGED_METHOD(BonusPositionOfGroup);
     MANAGED_METHOD(BonusEntryOfGroup);
@@ -313,6 +318,12 @@ Ref<String> LevelContext::ResourcePathOf(const Ref<String>& assetPath)
     Ref<String> path = managed::Substring(assetPath, prefix);
     const int32_t dot = managed::LastIndexOf(path, u'.');
     return dot < 0 ? path : managed::Substring(path, 0, dot);
+}
+
+Ref<String> LevelContext::GetExtraLevelNote()
+{
+    Ref<LevelInfo> entry = gameData->FindExtraLevel(extraLevelName);
+    return entry && entry->assetPath ? entry->assetPath : String::Empty();
 }
 
 Ref<LevelSceneBuilder> LevelContext::LoadLevelAsset()

@@ -123,6 +123,8 @@ public:
     // The episode title of the selected episode, by its index; the fallback title without one.
     managed::Ref<managed::String> GetCurrentEpisodeName();
     managed::Ref<managed::String> LookupLevelText();
+    // The text field after the name of the selected extra level's entry; empty without that level.
+    managed::Ref<managed::String> GetExtraLevelNote();
     // The level scene builder of the selected level's prefab; null past the episode's levels or
     // without a prefab.
     managed::Ref<LevelSceneBuilder> LoadLevelAsset();
@@ -159,6 +161,15 @@ public:
     void PlayExtraLevelNamed(managed::Ref<managed::String> name);
     void PlayExtraLevel(managed::Ref<managed::String> name);
     void PlayBonusScene(managed::Ref<managed::String> sceneName);
+    // The menus' names for the operations above: a level of the selected episode by name or by its
+    // entry, a special (extra) level by name, and a scene shown before the entry's level.
+    void PlayLevelNamed(managed::Ref<managed::String> name) { PlayEpisodeEntryNamed(name); }
+    void PlayLevelRecord(managed::Ref<LevelInfo> entry) { PlayEpisodeEntry(entry); }
+    void PlaySpecialLevel(managed::Ref<managed::String> name) { PlayExtraLevel(name); }
+    void PlayLevelAfterScene(managed::Ref<LevelInfo> entry, managed::Ref<managed::String> sceneName)
+    {
+        PlayCutsceneForEntry(entry, sceneName);
+    }
 
     // Level progression over the selected episode (groups of five: four regular levels, then the
     // bonus level) or the extra level list.

@@ -34,16 +34,18 @@ namespace
 {
 Ref<GameDataRegistry> Catalog() { return LevelContext::GetGameData(); }
 
+// The local store read directly, as ProgressStore::GetInt does for LocalStore without a callback.
 int32_t CollectiblesOf(const Ref<String>& level)
 {
-    return ProgressStore::GetInt(ProgressStore::CollectibleCountKey(level), 0, ProgressStore::LocalStore, nullptr);
+    return ProgressStore::Store->GetInt(ProgressStore::CollectibleCountKey(level), 0);
 }
 
 // Every level of every episode completed; bonus levels only when asked.
 // The name of the level at an index of an episode; ArgumentOutOfRangeException past either list.
-Ref<String> LevelNameAt(int32_t episode, int32_t level)
+// Read in place, without a reference taken at each step: the rules walk the whole catalogue.
+const Ref<String>& LevelNameAt(int32_t episode, int32_t level)
 {
-    return Catalog()->get_Episodes()->get_Item(episode)->get_Content()->get_Item(level)->GetDisplayName();
+    return (*(*Catalog()->episodes)[episode]->content)[level]->name;
 }
 
 bool AllLevelsCompleted(bool bonusLevels)
@@ -114,10 +116,10 @@ int32_t LevelProgress::GetRequiredCollectibles(int32_t episode, int32_t level)
 
 void LevelProgress::GetBonusProgress(int32_t episode, int32_t level, int32_t& collected, int32_t& required)
 {
-    Ref<managed::List<Ref<LevelInfo>>> content = GetEpisode(episode)->get_Content();
+    managed::List<Ref<LevelInfo>>& content = *(*Catalog()->episodes)[episode]->content;
     collected = 0;
     for (int32_t k = 1; k <= 4; ++k)
-        collected += CollectiblesOf(content->get_Item(level - k)->GetDisplayName());
+        collected += CollectiblesOf(content[level - k]->name);
     required = GetRequiredCollectibles(episode, level);
 }
 

@@ -17,8 +17,8 @@ namespace
 
 uint32_t CollectiblesInLevel(const Ref<String>& level)
 {
-    return static_cast<uint32_t>(
-        ProgressStore::GetInt(ProgressStore::CollectibleCountKey(level), 0, ProgressStore::LocalStore, nullptr));
+    // The local store read directly, as ProgressStore::GetInt does for LocalStore without a callback.
+    return static_cast<uint32_t>(ProgressStore::Store->GetInt(ProgressStore::CollectibleCountKey(level), 0));
 }
 
 bool IsLeapYear(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -42,9 +42,9 @@ int32_t ProgressStore::GetTotalCollectiblesFound()
     Ref<GameDataRegistry::Episodes> episodes = data->get_Episodes();
     for (int32_t e = 0; e < episodes->get_Count(); ++e)
     {
-        Ref<managed::List<Ref<LevelInfo>>> content = (*episodes)[e]->get_Content();
-        for (int32_t i = 0; i < content->get_Count(); ++i)
-            sum += CollectiblesInLevel((*content)[i]->GetDisplayName());
+        managed::List<Ref<LevelInfo>>& content = *(*episodes)[e]->content;
+        for (int32_t i = 0; i < content.get_Count(); ++i)
+            sum += CollectiblesInLevel(content[i]->name);
     }
     Ref<GameDataRegistry::LevelSets> sets = data->get_LevelSets();
     for (int32_t i = 0; i < sets->get_Count(); ++i)

@@ -3,6 +3,8 @@
 #include "Game/Framework/BundleStore.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Levels/LevelSceneBuilder.h"
+#include "Game/Levels/SceneLoadEvents.h"
+#include "Game/Levels/SceneLoadRunner.h"
 #include "Game/Levels/SceneLoadedAnnouncer.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Utility/InputRouter.h"
@@ -13,17 +15,20 @@
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Platform/Application.h"
+#include "ScriptApi/Rendering/Screen.h"
 
 MANAGED_REGISTER(Game::SceneLoader, Game::kGameImage, "", "SceneLoader")
 {
     MANAGED_FIELD(sceneName);
     MANAGED_FIELD(restPosition);
+    MANAGED_FIELD(runner);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(LoadScene);
     MANAGED_METHOD(GetLoadingSceneName);
     MANAGED_METHOD(ShowCurtain);
     MANAGED_METHOD(HideCurtain);
     MANAGED_METHOD(PlaceBeforeCamera);
+    MANAGED_METHOD(SetScreenAlwaysOn);
     MANAGED_METHOD(OnLevelWasLoaded);
     MANAGED_METHOD(LoadRoutine);
 }
@@ -37,6 +42,8 @@ namespace
 {
 const char* const kCameraName = "Main Camera";
 const char* const kSecondCameraName = "Camera";
+constexpr int32_t kNeverSleep = -1;
+constexpr int32_t kSystemSleepSetting = -2;
 
 void SetTouchInput(bool enabled)
 {
@@ -100,7 +107,9 @@ void SceneLoader::LoadScene(Ref<String> name, int32_t kind, bool placeCurtain)
     else
         get_gameObject()->SetActive(true);
     ProgressStore::SaveNow();
-    StartCoroutine(LoadRoutine(name, kind));
+    if (!runner)
+        runner = SceneLoadRunner::Create();
+    runner->StartCoroutine(LoadRoutine(name, kind));
 }
 
 managed::IEnumerator SceneLoader::LoadRoutine(Ref<String> name, int32_t kind)
@@ -125,10 +134,16 @@ managed::IEnumerator SceneLoader::LoadRoutine(Ref<String> name, int32_t kind)
             co_yield Ref<managed::Object>();
         }
     }
+    SceneLoadEvents::RaiseLoadStarting(name);
     LevelContext::get_Instance()->RequestSceneKind(kind);
     co_yield Ref<managed::Object>(ZelvoEngine::Application::LoadLevelAsync(name));
     if (ClearsPause(LevelContext::get_Instance()->get_SceneKind()))
         TimeScaleControl::SetPaused(false);
+}
+
+void SceneLoader::SetScreenAlwaysOn(bool alwaysOn)
+{
+    ZelvoEngine::Screen::set_sleepTimeout(alwaysOn ? kNeverSleep : kSystemSleepSetting);
 }
 
 void SceneLoader::OnLevelWasLoaded(int32_t)
@@ -136,6 +151,7 @@ void SceneLoader::OnLevelWasLoaded(int32_t)
     SetTouchInput(true);
     HideCurtain();
     PlaceBeforeCamera();
+    SetScreenAlwaysOn(LevelContext::get_Instance()->get_SceneKind() == static_cast<int32_t>(SceneKind::Level));
     ZelvoEngine::GameObject::Create(String::FromUtf8(SceneLoadedAnnouncer::kObjectName))->AddComponent<SceneLoadedAnnouncer>();
 }
 }  // namespace Game

@@ -2,10 +2,12 @@
 // SceneLoader: the one path by which the game changes scenes. Its game object is the loading
 // curtain, shown from LoadScene until the engine reports the new level. A load saves progress,
 // switches touch input off for the old scene, waits (at most kContainerWaitSeconds of real time)
-// for a level's content container, tells the level context the coming scene kind and loads the
-// scene; a container that does not arrive in time is logged and the load is given up, with touch
-// input back on and the curtain hidden.
+// for a level's content container, announces the scene, tells the level context the coming scene
+// kind and loads the scene; a container that does not arrive in time is logged and the load is
+// given up, with touch input back on and the curtain hidden. After the load the screen is kept
+// awake in level scenes only.
 #include "Game/Framework/SingletonBehaviour.h"
+#include "Game/Levels/SceneLoadRunner.h"
 #include "Platform/Managed/Enumerator.h"
 #include "ScriptApi/Math/Vector3.h"
 
@@ -21,6 +23,8 @@ public:
 
     managed::Ref<managed::String> sceneName = managed::String::Empty();
     ZelvoEngine::Vector3 restPosition;
+    // Where the load routines run, made on the first load.
+    managed::Ref<SceneLoadRunner> runner;
 
     void Awake();
     // Shows the curtain (placed before the camera when asked), saves progress, then loads the
@@ -31,6 +35,8 @@ public:
     void HideCurtain();
     // Puts the curtain just beyond the camera's near plane, at its own x.
     void PlaceBeforeCamera();
+    // The screen never dims when true; it follows the system setting when false.
+    static void SetScreenAlwaysOn(bool alwaysOn);
     void OnLevelWasLoaded(int32_t level);
 
     managed::IEnumerator LoadRoutine(managed::Ref<managed::String> name, int32_t kind);

@@ -219,3 +219,51 @@ TEST_F(SceneChangePlayerTest, TheNextLevelActionPlaysAnOpenLevelOrLeavesAndStore
     EXPECT_EQ(Game::SaveFileStoreHost::sharedStore->GetInt(S("Levels1_page"), -1), 1);
     Game::TypedEventHub<Game::UiEvent>::handlers = nullptr;
 }
+
+TEST_F(SceneChangePlayerTest, TheMenusPlayOperationsLoadWhatTheirSceneChangesLoad)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    SelectEpisode(10);
+    m_Context->episodeIndex = 0;
+
+    m_Context->PlayLevelNamed(S("e3"));
+    m_Context->PlayLevelNamed(S("nowhere"));
+    EXPECT_EQ(Taken(), (std::vector<Request>{{"Gameplay", 4, true}})) << "a name not in the list loads nothing";
+    EXPECT_EQ(m_Context->get_LevelPosition(), 3);
+
+    m_Context->PlayLevelAfterScene(m_Context->episodeLevels->get_Item(6), S("Gate"));
+    EXPECT_EQ(Taken(), (std::vector<Request>{{"Gate", 5, true}})) << "the scene first";
+    EXPECT_EQ(m_Context->get_LevelPosition(), 6) << "then the level it leads to";
+    EXPECT_EQ(m_Context->levelName->ToUtf8(), "e6");
+
+    m_Context->PlayLevelRecord(m_Context->episodeLevels->get_Item(2));
+    EXPECT_EQ(Taken(), (std::vector<Request>{{"Gameplay", 4, true}}));
+    EXPECT_EQ(m_Context->get_LevelPosition(), 2);
+    m_Data->get_Episodes()->get_Item(0)->isSpecial = true;
+    m_Context->PlayLevelRecord(m_Context->episodeLevels->get_Item(8));
+    EXPECT_EQ(Taken(), (std::vector<Request>{{"SpecialLevel", 7, true}})) << "an entry of a special episode";
+    EXPECT_EQ(m_Context->get_LevelPosition(), 8);
+
+    m_Context->PlaySpecialLevel(S("x-1"));
+    EXPECT_TRUE(Taken().empty()) << "no special level of that name";
+    m_Data->extraLevels->Add(managed::New<Game::LevelInfo>(S("x-1")));
+    m_Context->PlaySpecialLevel(S("x-1"));
+    EXPECT_EQ(Taken(), (std::vector<Request>{{"Gameplay", 4, true}}));
+    EXPECT_EQ(m_Context->get_LevelSource(), static_cast<int32_t>(Game::LevelSource::ExtraLevel));
+    EXPECT_EQ(m_Context->get_ReturnScene()->ToUtf8(), "ExtraLevelSelection");
+}
+
+TEST_F(SceneChangePlayerTest, TheExtraLevelNoteIsTheTextAfterTheSelectedEntrysName)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    Ref<Game::LevelInfo> entry = managed::New<Game::LevelInfo>(S("x-1"));
+    entry->assetPath = S("note of x-1");
+    m_Data->extraLevels->Add(managed::New<Game::LevelInfo>(S("x-0")));
+    m_Data->extraLevels->Add(entry);
+    m_Context->extraLevelName = S("x-1");
+    EXPECT_EQ(m_Context->GetExtraLevelNote()->ToUtf8(), "note of x-1");
+    m_Context->extraLevelName = S("x-0");
+    EXPECT_EQ(m_Context->GetExtraLevelNote()->ToUtf8(), "") << "an entry without the text";
+    m_Context->extraLevelName = S("x-9");
+    EXPECT_EQ(m_Context->GetExtraLevelNote()->ToUtf8(), "") << "no extra level of that name";
+}

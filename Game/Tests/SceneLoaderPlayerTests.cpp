@@ -5,14 +5,19 @@
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/Levels/SceneLoadEvents.h"
+#include "Game/Levels/SceneLoadedAnnouncer.h"
 #include "Game/Levels/SceneLoader.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/ProgressTestSupport.h"
 #include "Game/Utility/InputRouter.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Platform/Managed/IO/File.h"
+#include "Runtime/Assets/PreloadManager.h"
+#include "Runtime/Settings/ShellScreenState.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Platform/Application.h"
+#include "TestSupport/WaitFor.h"
 
 namespace sceneloaderplayertests
 {
@@ -27,11 +32,26 @@ std::string MainCamera()
            {"class": "Camera", "fields": {"orthographic": true, "orthographic size": 5, "near clip plane": 0.3, "far clip plane": 1000}}]})";
 }
 
+// The platform's side of the screen: whether the device may dim it.
+class RecordingScreenServices final : public ShellScreenServices
+{
+public:
+    bool IsScreenSleepAllowed() override { return sleepAllowed; }
+    void SetScreenSleepAllowed(bool allowed) override { sleepAllowed = allowed; }
+    float GetScreenDPI() override { return 160; }
+    void AttemptRotationToDeviceOrientation() override {}
+
+    bool sleepAllowed = true;
+};
+
 class SceneLoaderPlayerTest : public gametest::GamePlayerTest, public gametest::CatalogBuilder
 {
 protected:
     ~SceneLoaderPlayerTest() override
     {
+        SetShellScreenServices(nullptr);
+        Game::SceneLoadEvents::LoadStarting = nullptr;
+        Game::SceneLoadedAnnouncer::ClearListeners();
         Game::LevelContext::instance = nullptr;
         SceneLoader::instance = nullptr;
         Game::InputRouter::instance = nullptr;
@@ -47,6 +67,7 @@ protected:
                 gametest::ScriptObject("Input", "InputRouter") + "," + MainCamera(),
             {second, second})));
         ASSERT_NO_FATAL_FAILURE(Start());
+        SetShellScreenServices(&m_Screen);
         RunFrames(1);
         MakeCatalog();
         Game::LevelContext::get_Instance()->gameData = m_Data;
@@ -54,10 +75,23 @@ protected:
         ASSERT_TRUE(m_Loader.Get() != nullptr);
         Game::ProgressStore::OpenStore(S(PersistentFolder() + "/progress.dat"));
     }
+    // Runs frames until the load the loader started has been integrated and its completion delivered,
+    // for at most twenty seconds of real time (the level is read on the loading thread).
+    void FinishLoad(const std::string& level)
+    {
+        RunFrames(2);
+        ASSERT_TRUE(testsupport::WaitFor([this] {
+            RunFrames(1);
+            return !GetPreloadManager().HasPendingWork();
+        })) << "the level load did not finish";
+        RunFrames(1);
+        ASSERT_EQ(ZelvoEngine::Application::get_loadedLevelName()->ToUtf8(), level);
+    }
     bool CurtainShown() { return m_Loader->get_gameObject()->get_activeSelf(); }
     static bool TouchEnabled() { return Game::InputRouter::get_Instance()->get_TouchEnabled(); }
 
     Ref<SceneLoader> m_Loader;
+    RecordingScreenServices m_Screen;
 };
 }  // namespace sceneloaderplayertests
 
@@ -102,4 +136,48 @@ TEST_F(SceneLoaderPlayerTest, ALevelSceneWhoseBuilderNamesNoContainerLoadsAtOnce
     m_Loader->LoadScene(S(SceneLoader::kLevelSceneName), 4, true);
     RunFrames(3);
     EXPECT_EQ(Game::LevelContext::get_Instance()->pendingSceneKind, 4) << "the kind was requested without waiting";
+}
+
+TEST_F(SceneLoaderPlayerTest, TheRoutineOutlivesTheHiddenCurtainAndClearsThePauseOnlyAfterKindsTwoThreeAndEight)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    struct Case
+    {
+        int32_t kind;
+        bool clearsPause;
+    };
+    int scene = 1;
+    for (Case c : {Case{1, false}, Case{2, true}, Case{3, true}, Case{4, false}, Case{8, true}, Case{5, false}})
+    {
+        Game::TimeScaleControl::SetPaused(true);
+        const std::string name = "Level" + std::to_string(scene);
+        m_Loader->LoadScene(S(name), c.kind, false);
+        ASSERT_NO_FATAL_FAILURE(FinishLoad(name)) << c.kind;
+        EXPECT_EQ(Game::LevelContext::get_Instance()->get_SceneKind(), c.kind);
+        EXPECT_FALSE(CurtainShown());
+        EXPECT_EQ(Game::TimeScaleControl::paused, !c.clearsPause) << "kind " << c.kind;
+        EXPECT_EQ(m_Screen.sleepAllowed, c.kind != 4) << "the screen stays awake in kind 4 only: kind " << c.kind;
+        scene = 3 - scene;
+    }
+}
+
+TEST_F(SceneLoaderPlayerTest, ListenersHearTheSceneNameBeforeTheComingKindIsToldAndEveryLoadedSceneIsAnnounced)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    std::vector<std::pair<std::string, int32_t>> heard;
+    static int s_Key = 0;
+    int announced = 0;
+    Game::SceneLoadedAnnouncer::add_SceneLoaded(Game::SceneLoadedAnnouncer::Callback::FromCallable(&announced, [&announced] { ++announced; }));
+    Ref<Game::SceneLoadEvents::Handler> listener = Game::SceneLoadEvents::Handler::FromCallable(
+        &s_Key, [&heard](Ref<String> name) { heard.emplace_back(name->ToUtf8(), Game::LevelContext::get_Instance()->pendingSceneKind); });
+    Game::SceneLoadEvents::add_LoadStarting(listener);
+    m_Loader->LoadScene(S("Level2"), 2, true);
+    ASSERT_NO_FATAL_FAILURE(FinishLoad("Level2"));
+    Game::SceneLoadEvents::remove_LoadStarting(listener);
+    EXPECT_EQ(heard, (std::vector<std::pair<std::string, int32_t>>{{"Level2", 0}}));
+    EXPECT_TRUE(Game::SceneLoadEvents::LoadStarting.IsNull()) << "the last listener removed";
+    m_Loader->LoadScene(S("Level1"), 3, true);
+    ASSERT_NO_FATAL_FAILURE(FinishLoad("Level1")) << "a load without listeners";
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(announced, 2) << "the per-scene announcer of each load";
 }
