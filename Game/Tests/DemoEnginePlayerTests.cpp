@@ -94,5 +94,6 @@ TEST_F(DemoEngineTest, TheRunningEngineLoopsItsSoundAndEmitsItsExhaustUntilSwitc
     EXPECT_FALSE(engine->effectA->get_isPlaying());
     EXPECT_EQ(LiveParticles(engine->effectA), 0u);
 
-    EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
+    QuitApplication();
+    EXPECT_EQ(m_Log.CountContaining("Exception"), 0u) << "nothing throws, up to the player quitting";
 }
