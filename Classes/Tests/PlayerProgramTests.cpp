@@ -370,6 +370,35 @@ TEST_F(PlayerProgramTest, AHeadlessLevelIsHeardInTheWavFileWithItsRolloffAndPanA
     EXPECT_NEAR(level * 0.4, ChannelLevel(files[0], 0), level * 0.01);
 }
 
+// A prefab in the shared assets with two particle children. Reading the first child's renderer on
+// the loading thread once loaded the second child's objects early, so the thread read them a second
+// time: the copies never entered the object table and outlived the exit (the leak check fails the run).
+TEST_F(PlayerProgramTest, APrefabWithTwoParticleChildrenLoadsEachObjectOnce)
+{
+    const std::string description = m_Folder.File("exhaust.json");
+    std::ofstream(description) << R"({"mainData": {"name": "Exhaust", "objects": [
+        {"class": "PlayerSettings"}, {"class": "InputManager"}, {"class": "TimeManager"}, {"class": "QualitySettings"},
+        {"class": "GraphicsSettings"}, {"class": "TagManager"}, {"class": "DelayedCallManager"},
+        {"class": "BuildSettings", "fields": {"m_Version": "4.6.9f1"}}],
+      "gameObjects": [{"name": "Camera", "components": [{"class": "Transform"}, {"class": "Camera"}]}]},
+     "sharedAssets": [{"gameObjects": [{"name": "Exhaust", "children": [
+        {"name": "Left", "components": [{"class": "Transform"}, {"class": "ParticleSystem"},
+                                        {"class": "ParticleSystemRenderer"}]},
+        {"name": "Right", "components": [{"class": "Transform"}, {"class": "ParticleSystem"},
+                                         {"class": "ParticleSystemRenderer"}]}]}]}]})";
+    const std::string bundle = m_Folder.File("Exhaust");
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, description, bundle + "/Data"}, m_Folder.Path(), Environment());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+
+    const ProgramRun played = RunProgram(
+        {PLAYER_PROGRAM, "--headless", "--frames", "5", "--bundle", bundle, "-fixedDeltaTime", "0.02"},
+        m_Folder.Path(), Environment());
+    EXPECT_EQ(played.exitCode, 0) << played.output;
+    EXPECT_EQ(played.output.find("Failed to load component"), std::string::npos) << played.output;
+    EXPECT_EQ(played.output.find("CheckConsistency"), std::string::npos) << played.output;
+}
+
 TEST(EngineCommandLine, TheEnginesOptionsPassThrough)
 {
     static const char* const kArguments[] = {"player", "--headless", "-fixedDeltaTime", "0.05", "--bundle", "b"};

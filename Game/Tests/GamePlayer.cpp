@@ -53,6 +53,7 @@
 #include "ScriptApi/UI/PlayerEngineAssembly.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
 #include "Runtime/UI/CanvasInternalCalls.h"
+#include "Runtime/UI/UICanvasModule.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
 namespace gametest
@@ -79,7 +80,7 @@ void StartScriptingSide(const std::string& dataFolder)
 {
     const std::string managed = dataFolder + "/Managed";
     const char* const noArguments[] = {""};
-    // The player registers these with the canvas module, which this harness goes without.
+    // The canvas module registers these as the player starts; compiling a level comes before that.
     RegisterCanvasInternalCalls();
     InitializeScriptingRuntime(managed.c_str(), managed.c_str(), 1, noArguments);
 }
@@ -268,6 +269,8 @@ GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std:
         InitializeRuntimeOnce();
         InstallPlayerRendering();
         AddUpperBuiltinModule(GetAnimationEngineModule());
+        // As the player program does: canvases, rect transforms and canvas renderers.
+        AddUpperBuiltinModule(GetUICanvasEngineModule());
         SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
         SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
         InstallShellInputParts();

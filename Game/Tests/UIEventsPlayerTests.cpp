@@ -3,23 +3,42 @@
 // under its former name, and two cubes whose handler behaviours log the UI events they get. Touches
 // go in through the headless backend; each frame's events are compared with the ones worked out by
 // hand from the modules' steps. A second run lets the standalone module activate without a mouse,
-// which is the module that selects the stored selection at start.
+// which is the module that selects the stored selection at start. An input field on an overlay
+// canvas, tapped, opens the shell's on-screen keyboard, and what the scripted keyboard types shows
+// in the field's label in the next frame.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Classes/ShellPartHooks.h"
+#include "Classes/UI/Keyboard.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Tests/GamePlayer.h"
+#include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/Device.h"
+#include "Platform/UIKit/SystemKeyboard.h"
+#include "Runtime/IMGUI/Font.h"
+#include "Runtime/Input/OnScreenKeyboard.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/TagManager.h"
 #include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/RectTransform.h"
+#include "ScriptApi/Rendering/Canvas.h"
+#include "ScriptApi/Rendering/CanvasRenderer.h"
+#include "ScriptApi/Rendering/Font.h"
+#include "ScriptApi/Rendering/TextGenerator.h"
 #include "ScriptApi/Rendering/Screen.h"
 #include "ScriptApi/UI/BaseInputModule.h"
 #include "ScriptApi/UI/EventHandlers.h"
 #include "ScriptApi/UI/EventSystem.h"
+#include "ScriptApi/UI/GraphicRaycaster.h"
+#include "ScriptApi/UI/Image.h"
+#include "ScriptApi/UI/InputField.h"
+#include "ScriptApi/UI/Text.h"
 #include "ScriptApi/UI/UIBehaviour.h"
+#include "TestSupport/IMGUI/GUIDrawingSetup.h"
 
 namespace uieventsplayertests
 {
@@ -122,12 +141,15 @@ protected:
                                         Behaviour("StandaloneInputModule", StandaloneModuleFields()) + ", " +
                                         Behaviour("TouchInputModule") + "]}";
         std::string description =
-            gametest::GameDescription({"UIEventLog"}, camera + "," + eventSystem + "," + Cube("A", "cubeA", 0) + "," + Cube("B", "cubeB", 3));
+            gametest::GameDescription({"UIEventLog"}, camera + "," + eventSystem + "," + Cube("A", "cubeA", 0) + "," + Cube("B", "cubeB", 3) + MoreObjects());
         // The engine's UI scripts join the game's.
         const std::string scriptsKey = R"("m_Scripts": [)";
         std::string refs;
         std::string scripts;
-        for (const char* name : {"EventSystem", "StandaloneInputModule", "TouchInputModule", "PhysicsRaycaster"})
+        std::vector<std::string> engineScripts = {"EventSystem", "StandaloneInputModule", "TouchInputModule", "PhysicsRaycaster"};
+        for (const std::string& name : MoreEngineUIScripts())
+            engineScripts.push_back(name);
+        for (const std::string& name : engineScripts)
         {
             refs += std::string(R"({"ref": ")") + name + R"(.script"}, )";
             scripts += ", " + EngineUIScript(name);
@@ -138,6 +160,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Compile(description));
         ASSERT_NO_FATAL_FAILURE(Start());
     }
+
+    // Engine UI classes that the level or the test uses beyond these, which the script manager must
+    // list, and more game objects of the level (each after a comma).
+    virtual std::vector<std::string> MoreEngineUIScripts() const { return {}; }
+    virtual std::string MoreObjects() const { return ""; }
 
     // The standalone module's stored fields; by default it is left to the platform's mouse.
     virtual std::string StandaloneModuleFields() const { return "{}"; }
@@ -211,5 +238,128 @@ TEST_F(UIEventsStandaloneOnDevicePlayerTest, TheStoredSelectionIsSelectedAtStart
     EXPECT_EQ(std::string(system->get_currentInputModule()->GetClass()->GetName()), "StandaloneInputModule");
     ASSERT_TRUE(system->get_currentSelectedGameObject().IsAlive());
     EXPECT_EQ(system->get_currentSelectedGameObject()->get_name()->ToUtf8(), "A");
+}
+
+// The same level with an overlay canvas, on which the test makes an input field 200 x 30 pixels
+// whose top-left corner is 40 pixels from the screen's, away from the cubes, its label in a font of
+// ours whose glyphs are boxes.
+class InputFieldPlayerTest : public UIEventsPlayerTest
+{
+protected:
+    using GameObject = ZelvoEngine::GameObject;
+    using RectTransform = ZelvoEngine::RectTransform;
+
+    // The shell's on-screen keyboard, as the player program installs it, for this run only.
+    void SetUp() override
+    {
+        ShellPartHooks& parts = GetShellPartHooks();
+        m_SavedParts = parts;
+        parts.initializeKeyboard = &KeyboardDelegate::Initialize;
+        parts.releaseKeyboard = &KeyboardDelegate::Destroy;
+        SetKeyboardShell(&GetShellKeyboard());
+        UIEventsPlayerTest::SetUp();
+    }
+    void TearDown() override
+    {
+        field = nullptr;
+        label = nullptr;
+        // The application ends while the keyboard's parts are still in place, which release it.
+        if (m_Application != nullptr && !m_Application->HasEnded())
+            m_Application->Terminate();
+        KeyboardDelegate::Destroy();
+        SetKeyboardShell(nullptr);
+        GetShellPartHooks() = m_SavedParts;
+        UIEventsPlayerTest::TearDown();
+    }
+
+    std::vector<std::string> MoreEngineUIScripts() const override
+    {
+        return {"GraphicRaycaster", "Image", "InputField", "Text", "LayoutElement"};
+    }
+    // The overlay canvas, as large as the screen, with its raycaster.
+    std::string MoreObjects() const override
+    {
+        return R"(, {"name": "Canvas", "components": [{"class": "RectTransform"}, {"class": "Canvas", "fields": {"m_RenderMode": 0}}, )" +
+               Behaviour("GraphicRaycaster") + "]}";
+    }
+
+    static managed::Ref<managed::String> Str(const char* text) { return managed::String::FromUtf8(text); }
+
+    static managed::Ref<RectTransform> Rect(const managed::Ref<GameObject>& object, const managed::Ref<GameObject>& parent)
+    {
+        managed::Ref<RectTransform> rect = object->AddComponent<RectTransform>();
+        if (parent.IsAlive())
+            rect->SetParent(parent->get_transform(), false);
+        return rect;
+    }
+
+    void MakeField()
+    {
+        managed::Ref<GameObject> canvas = GameObject::Find(Str("Canvas"));
+        ASSERT_TRUE(canvas.IsAlive());
+        ASSERT_EQ(canvas->GetComponent<ZelvoEngine::Canvas>()->get_renderMode(), 0) << "an overlay canvas";
+
+        const float width = static_cast<float>(ZelvoEngine::Screen::get_width());
+        const float height = static_cast<float>(ZelvoEngine::Screen::get_height());
+        managed::Ref<GameObject> fieldObject = GameObject::Create(Str("Field"));
+        managed::Ref<RectTransform> fieldRect = Rect(fieldObject, canvas);
+        fieldRect->set_sizeDelta(ZelvoEngine::Vector2(200, 30));
+        fieldRect->set_anchoredPosition(ZelvoEngine::Vector2(-width / 2 + 140, height / 2 - 55));
+        fieldObject->AddComponent<ZelvoEngine::CanvasRenderer>();
+        managed::Ref<ZelvoEngine::UI::Image> background = fieldObject->AddComponent<ZelvoEngine::UI::Image>();
+        field = fieldObject->AddComponent<ZelvoEngine::UI::InputField>();
+        field->set_targetGraphic(background);
+
+        managed::Ref<GameObject> labelObject = GameObject::Create(Str("Label"));
+        Rect(labelObject, fieldObject)->set_sizeDelta(ZelvoEngine::Vector2(200, 30));
+        labelObject->AddComponent<ZelvoEngine::CanvasRenderer>();
+        label = labelObject->AddComponent<ZelvoEngine::UI::Text>();
+        ::Font* font = MakeBoxGlyphFont(128, 10, 8, 10);
+        font->SetFontSize(10);
+        label->set_font(managed::As<ZelvoEngine::Font>(managed::Ref<managed::Object>(ObjectToScriptingWrapper(font))));
+        label->set_fontSize(10);
+        field->set_textComponent(label);
+    }
+
+    // The finger on the field's centre, in window points.
+    void TapField(int phase)
+    {
+        const double pointsPerPixel = 1.0 / uikit::GetDeviceProfile().scale;
+        Inject({gametest::Contact(1, phase, 140 * pointsPerPixel, 55 * pointsPerPixel)});
+        RunFrames(1);
+    }
+
+    managed::Ref<ZelvoEngine::UI::InputField> field;
+    managed::Ref<ZelvoEngine::UI::Text> label;
+    ShellPartHooks m_SavedParts;
+};
+
+TEST_F(InputFieldPlayerTest, ATapOpensTheKeyboardAndItsTextShowsInTheLabelInTheNextFrame)
+{
+    RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(MakeField());
+    RunFrames(1);
+    ASSERT_FALSE(m_Backend.IsTextInputActive());
+
+    TapField(uikit::kTouchPhaseBegan);
+    TapField(uikit::kTouchPhaseEnded);
+    RunFrames(1);
+    ASSERT_TRUE(field->get_isFocused());
+    EXPECT_TRUE(m_Backend.IsTextInputActive()) << "the keyboard is up";
+    EXPECT_EQ(label->get_text()->ToUtf8(), "");
+
+    uikit::SystemKeyboard::Shared().InsertText("hi");
+    RunFrames(1);
+    EXPECT_EQ(field->get_text()->ToUtf8(), "hi");
+    EXPECT_EQ(label->get_text()->ToUtf8(), "hi");
+    // Laid out in that frame's canvas update: a glyph of the box font for each character.
+    EXPECT_EQ(label->get_cachedTextGenerator()->get_characterCountVisible(), 2);
+
+    // Done ends the edit with the text kept, and the keyboard goes.
+    uikit::SystemKeyboard::Shared().PressDone();
+    RunFrames(2);
+    EXPECT_FALSE(field->get_isFocused());
+    EXPECT_FALSE(m_Backend.IsTextInputActive());
+    EXPECT_EQ(label->get_text()->ToUtf8(), "hi");
 }
 }  // namespace uieventsplayertests

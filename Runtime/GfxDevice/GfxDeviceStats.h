@@ -40,6 +40,7 @@ public:
         int32_t batchedDrawCalls = 0;
         int32_t batchedPrimitives = 0;
         int32_t batchedVertices = 0;
+        int32_t gpuSkinnedMeshes = 0; // meshes handed to the GPU skinning pass
         int64_t drawTicks = 0;
         int64_t batchingTicks = 0;
         int32_t renderLoopCount = 0;

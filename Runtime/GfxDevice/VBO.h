@@ -60,6 +60,8 @@ public:
     virtual void ReservedNoOp0() {}
     virtual void SetVertexStreamMode(int stream, int mode) { m_StreamModes[stream] = uint8_t(mode); }
     virtual void SetIndicesDynamic(bool dynamic) { m_IndicesDynamic = dynamic; }
+    // Marks the buffer as a GPU skinning destination; the OpenGL ES buffers need nothing for it.
+    virtual void UseAsStreamOutput() {}
     virtual int GetRuntimeMemorySize() const = 0;
     // Forgets the GPU buffer names without deleting them: their context is gone.
     virtual void MarkBuffersLost() {}

@@ -388,6 +388,8 @@ bool SkinnedMeshRenderer::PrepareVBO(bool skinning, bool blending, bool gpu)
         m_VBO->SetVertexStreamMode(0, mode);
         if (mode == kStreamModeDynamic)
             m_VBO->SetIndicesDynamic(false);
+        else
+            m_VBO->UseAsStreamOutput();
     }
     if (gpu)
     {
@@ -539,6 +541,7 @@ void SkinnedMeshRenderer::DispatchSkin(SkinMeshInfo& info, bool lastGPU, uint32_
         device.UpdateSkinBonePoses(info.gpuSkinningInfo, info.boneCount, info.boneMatrices);
         info.Release();
         device.SkinOnGPU(info.gpuSkinningInfo, lastGPU);
+        device.GetFrameStats().counters.gpuSkinnedMeshes += 1;
         return;
     }
     m_CachedMesh->SetCPUFence(fence);

@@ -126,6 +126,11 @@ void ParticleSystemRenderer::OnMeshDeleted(const Mesh* mesh)
 void ParticleSystemRenderer::CheckConsistency()
 {
     Renderer::CheckConsistency();
+    ClampSettings();
+}
+
+void ParticleSystemRenderer::ClampSettings()
+{
     // NaN fails both comparisons and lands on 0.
     maxParticleSize = maxParticleSize > 0.0f ? maxParticleSize : 0.0f;
     normalDirection = normalDirection > 0.0f ? std::min(normalDirection, 1.0f) : 0.0f;
@@ -177,7 +182,10 @@ void ParticleSystemRenderer::TransferRead(BinaryReadTransfer& transfer)
 {
     ParticleSystem::SyncJobs();
     Transfer(transfer);
-    CheckConsistency();
+    // Only the renderer's own fields: a read may run on the loading thread, where looking up the
+    // game object would load and register objects the thread is still to read itself.
+    FixSubsetIndicesSize();
+    ClampSettings();
 }
 
 void ParticleSystemRenderer::TransferRemapPPtrs(RemapPPtrTransfer& transfer)

@@ -90,6 +90,9 @@ public:
     int32_t meshIDs[kMeshSlots] = {0, 0, 0, 0};
 
 private:
+    // Brings the sizes and the normal direction into range without touching other objects.
+    void ClampSettings();
+
     AABB m_ParticleBounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
     Mesh* m_CachedMeshes[kMeshSlots] = {nullptr, nullptr, nullptr, nullptr};
     MeshUserNode m_MeshUserNodes[kMeshSlots] = {MeshUserNode(this), MeshUserNode(this), MeshUserNode(this),

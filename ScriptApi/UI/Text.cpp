@@ -82,8 +82,8 @@ managed::Ref<TextGenerator> Text::get_cachedTextGenerator()
     if (m_TextCache.IsNull())
     {
         const int32_t length = m_Text->get_Length();
-        m_TextCache = managed::New<TextGenerator>();
-        m_TextCache->Construct(length != 0 ? length : kDefaultGeneratorCapacity);
+        // Made once, at its capacity: constructing a made generator again would lose its engine half.
+        m_TextCache = TextGenerator::Create(length != 0 ? length : kDefaultGeneratorCapacity);
     }
     return m_TextCache;
 }

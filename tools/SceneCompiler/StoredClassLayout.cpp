@@ -4,7 +4,22 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/RenamedFieldRegistry.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
+
+namespace
+{
+// Old names that the class or one of its bases registered for its top-level fields, so that a
+// description still written with them compiles.
+void CollectFormerNames(const TypeRecord& record, StoredClassLayout& layout)
+{
+    layout.formerNames.clear();
+    for (const TypeRecord* owner = &record; owner != nullptr; owner = owner->base)
+        for (const TypeTree* field : layout.tree.m_Children)
+            for (const char* former : GetRenamedFieldOldNames(owner->name.c_str(), field->m_Name.c_str()))
+                layout.formerNames.emplace_back(former, field->m_Name);
+}
+}
 
 bool DescribeStoredClass(int classID, StoredClassLayout& layout, std::string& message)
 {
@@ -25,6 +40,7 @@ bool DescribeStoredClass(int classID, StoredClassLayout& layout, std::string& me
     object->Reset();
     layout.classID = classID;
     GenerateTypeTree(*object, layout.tree, kNoTransferInstructionFlags, record->size);
+    CollectFormerNames(*record, layout);
     layout.defaults.clear();
     MemoryCacheWriter sink(layout.defaults);
     BinaryWriteTransfer transfer(kReadWriteFromSerializedFile);

@@ -525,12 +525,17 @@ TEST_F(SkinnedMeshRendererTest, BonesAloneSkinOnTheGPUWhereTheDeviceAndThePlayer
         EXPECT_EQ(device.skinned->vertexCount, 4);
         EXPECT_EQ(device.skinned->destination, gpuRenderer->GetVBO());
         EXPECT_EQ(gpuRenderer->GetVBO()->GetVertexStreamMode(0), kStreamModeStatic);
+        // The static buffer is handed to the stream-output hook once, when made; each GPU skin counts.
+        EXPECT_EQ(static_cast<skinnedtests::MappableVBO*>(gpuRenderer->GetVBO())->streamOutputUses, 1);
+        EXPECT_EQ(device.GetFrameStats().counters.gpuSkinnedMeshes, 2);
         // An active blend shape sends the renderer back to the CPU, into a dynamic buffer.
         device.calls.clear();
         gpuRenderer->SetBlendShapeWeight(0, 50.0f);
         SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
         EXPECT_TRUE(device.calls.empty());
         EXPECT_EQ(gpuRenderer->GetVBO()->GetVertexStreamMode(0), kStreamModeDynamic);
+        EXPECT_EQ(static_cast<skinnedtests::MappableVBO*>(gpuRenderer->GetVBO())->streamOutputUses, 0);
+        EXPECT_EQ(device.GetFrameStats().counters.gpuSkinnedMeshes, 2);
     }
     SetManagerInContext(ManagerContext::kPlayerSettings, nullptr);
     DestroySingleObject(settings);

@@ -44,6 +44,7 @@ public:
         return true;
     }
     void UnmapVertexStream(int) override { m_StreamMapped[0] = false; }
+    void UseAsStreamOutput() override { ++streamOutputUses; }
     bool IsVertexBufferLost() const override { return lost; }
     int GetRuntimeMemorySize() const override { return 0; }
 
@@ -56,7 +57,7 @@ public:
 
     std::vector<uint8_t> bytes;
     uint32_t stride = 0, count = 0, mask = 0;
-    int uploads = 0, draws = 0;
+    int uploads = 0, draws = 0, streamOutputUses = 0;
     bool lost = false;
 };
 

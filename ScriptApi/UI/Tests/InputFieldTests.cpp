@@ -2,7 +2,8 @@
 // rules, the character checks of each validation mode, activation, the keyboard's text pulled and
 // checked character by character, a cancelled keyboard restoring the text of the activation; with
 // the keyboard turned off, editing in place from queued key events; the label's window, mask and
-// placeholder, and the caret and selection quads.
+// placeholder, and the caret and selection quads; under a stepped clock, the caret's blinking and
+// the selection moving on while a drag stays outside the label.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,9 +11,12 @@
 
 #include "Runtime/IMGUI/Font.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/GameTimeSource.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/ProcessState/CopyBuffer.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Utilities/GUIEventQueue.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -710,6 +714,178 @@ TEST_F(InPlaceEditingTest, APressPlacesTheCaretAtTheNearestCharacterEdgeAndADrag
     press->position = Vector2(412, 394);
     field->OnPointerDown(press);
     EXPECT_EQ(field->get_selectionAnchorPosition(), 3);
+}
+
+// Frames of a clock that advances by a fixed step: the time manager's unscaled time is what the
+// caret blinks by, and its game time is what coroutines waiting for seconds wait on.
+class SteppedEditingTest : public InPlaceEditingTest
+{
+protected:
+    struct ContextClock final : GameTimeSource
+    {
+        double GetCurTime() const override { return GetTimeManager()->GetCurTime(); }
+        int GetFrameCount() const override { return GetTimeManager()->GetFrameCount(); }
+    };
+
+    void SetUp() override
+    {
+        InPlaceEditingTest::SetUp();
+        m_Time = static_cast<::TimeManager*>(CreateManagerFromCode(kTimeManagerClassID));
+        SetManagerInContext(ManagerContext::kTimeManager, m_Time);
+        m_Delayed = static_cast<DelayedCallManager*>(CreateManagerFromCode(kDelayedCallManagerClassID));
+        SetManagerInContext(ManagerContext::kDelayedCallManager, m_Delayed);
+        SetGameTimeSource(&m_Clock);
+    }
+    void TearDown() override
+    {
+        m_Delayed->ClearAll();
+        SetGameTimeSource(nullptr);
+        SetManagerInContext(ManagerContext::kDelayedCallManager, nullptr);
+        DestroySingleObject(m_Delayed);
+        SetManagerInContext(ManagerContext::kTimeManager, nullptr);
+        DestroySingleObject(m_Time);
+        InPlaceEditingTest::TearDown();
+    }
+    // Steps of exactly representable seconds, so that the times compared are exact; the clock's
+    // first frames are run before the test starts.
+    void UseStep(double seconds)
+    {
+        m_Time->SetFixedDeltaMode(true, seconds);
+        Frame();
+        Frame();
+    }
+    // One frame: the clock steps, then the coroutine steps due after the update run.
+    void Frame()
+    {
+        m_Time->Update();
+        m_Delayed->Update(kRunAfterUpdate);
+    }
+    // The caret's vertices as the next canvas update draws them.
+    int DrawnCaretVertices(const Ref<InputField>& field)
+    {
+        RunCanvasUpdate();
+        return static_cast<::CanvasRenderer*>(field->get_caretRenderer()->cachedPtr)->GetVertexCount();
+    }
+
+    ::TimeManager* m_Time = nullptr;
+    DelayedCallManager* m_Delayed = nullptr;
+    ContextClock m_Clock;
+};
+
+TEST_F(SteppedEditingTest, TheCaretIsShownForTheFirstHalfOfEachBlinkAndShownAgainByAKey)
+{
+    UseStep(0.125);
+    Ref<InputField> field = MakeField();
+    field->set_hideMobileInput(true);
+    field->set_caretBlinkRate(2);  // a blink every 0.5 s: shown for 0.25 s, then hidden for 0.25 s
+    field->set_text(Str("abc"));
+    Activate(field);
+    field->MoveTextEnd(false);
+    ASSERT_TRUE(field->get_caretVisible());
+    ASSERT_EQ(DrawnCaretVertices(field), 4);
+
+    // Seconds since the blink started, after each frame: 0.125 shown, 0.25 and 0.375 hidden, 0.5
+    // and 0.625 shown, 0.75 hidden.
+    const bool expected[] = {true, false, false, true, true, false};
+    for (size_t frame = 0; frame < std::size(expected); ++frame)
+    {
+        Frame();
+        EXPECT_EQ(field->get_caretVisible(), expected[frame]) << "frame " << frame + 1;
+        EXPECT_EQ(DrawnCaretVertices(field), expected[frame] ? 4 : 0) << "frame " << frame + 1;
+    }
+
+    // A key shows the caret at once and the blink starts over from it.
+    Type("d");
+    Send(field);
+    EXPECT_TRUE(field->get_caretVisible());
+    EXPECT_EQ(DrawnCaretVertices(field), 4);
+    Frame();
+    EXPECT_TRUE(field->get_caretVisible());
+    Frame();
+    EXPECT_FALSE(field->get_caretVisible());
+
+    // Out of focus the blinking ends: no caret is drawn however the time goes on.
+    field->DeactivateInputField();
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        Frame();
+        EXPECT_EQ(DrawnCaretVertices(field), 0) << "frame " << frame + 1;
+    }
+}
+
+TEST_F(SteppedEditingTest, ADragOutsideTheLabelMovesTheSelectionOnAtItsPaceUntilItComesBack)
+{
+    // Steps of 1/32 s: a single-line field moves on every 0.05 s, so once every second frame.
+    UseStep(1.0 / 32);
+    // The label's rect is 50 x 30 round the middle of the 1024 x 768 screen: its text starts at
+    // screen x 487, one glyph every 10, and shows 5 of the 12 characters.
+    Ref<InputField> field = Focused("abcdefghijkl", LineType::SingleLine, 50);
+    RunCanvasUpdate();
+    Ref<PointerEventData> pointer = managed::New<PointerEventData>(m_System);
+    pointer->button = InputButton::Left;
+    pointer->position = Vector2(488, 394);
+    field->OnPointerDown(pointer);
+    ASSERT_EQ(field->get_selectionAnchorPosition(), 0);
+    field->OnBeginDrag(pointer);
+
+    // Right of the label: the selection reaches the last glyph shown and at once one further.
+    pointer->position = Vector2(600, 394);
+    field->OnDrag(pointer);
+    EXPECT_EQ(field->get_selectionFocusPosition(), 6);
+    const int expected[] = {6, 7, 7, 8, 8, 9};
+    for (size_t frame = 0; frame < std::size(expected); ++frame)
+    {
+        Frame();
+        EXPECT_EQ(field->get_selectionFocusPosition(), expected[frame]) << "frame " << frame + 1;
+    }
+    // It stops at the end of the text, showing its tail.
+    for (int frame = 0; frame < 12; ++frame)
+        Frame();
+    EXPECT_EQ(field->get_selectionFocusPosition(), 12);
+    EXPECT_EQ(Label(field), "hijkl");
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 0);
+
+    // Back over the label: the glyph under the pointer, and no more moving on.
+    pointer->position = Vector2(487 + 12, 394);
+    field->OnDrag(pointer);
+    const int placed = field->get_selectionFocusPosition();
+    EXPECT_EQ(placed, 8);
+    for (int frame = 0; frame < 6; ++frame)
+        Frame();
+    EXPECT_EQ(field->get_selectionFocusPosition(), placed);
+
+    // Out again, the moving on starts over; ending the drag stops it.
+    pointer->position = Vector2(400, 394);
+    field->OnDrag(pointer);
+    const int left = field->get_selectionFocusPosition();
+    field->OnEndDrag(pointer);
+    for (int frame = 0; frame < 6; ++frame)
+        Frame();
+    EXPECT_EQ(field->get_selectionFocusPosition(), left);
+}
+
+TEST_F(SteppedEditingTest, AMultiLineFieldMovesTheSelectionByLinesEveryTenthOfASecond)
+{
+    UseStep(1.0 / 32);
+    // Two of the six lines show in the 200 x 20 label; the pointer goes below it.
+    Ref<InputField> field = Focused("a\nb\nc\nd\ne\nf", LineType::MultiLineNewline, 200, 20);
+    field->set_caretPosition(0);
+    RunCanvasUpdate();
+    Ref<PointerEventData> pointer = managed::New<PointerEventData>(m_System);
+    pointer->button = InputButton::Left;
+    pointer->position = Vector2(413, 500);
+    field->OnBeginDrag(pointer);
+    pointer->position = Vector2(413, 300);
+    field->OnDrag(pointer);
+    const int first = field->get_selectionFocusPosition();
+    // 0.1 s is four frames of 1/32 s after each move.
+    const int lines[] = {0, 0, 0, 1, 1, 1, 1, 2};
+    for (size_t frame = 0; frame < std::size(lines); ++frame)
+    {
+        Frame();
+        EXPECT_EQ(field->get_selectionFocusPosition(), first + 2 * lines[frame]) << "frame " << frame + 1;
+    }
+    field->OnEndDrag(pointer);
 }
 }  // namespace
 }  // namespace uitest

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Files/WorkingDirectory.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/GameObject.h"
@@ -408,4 +409,35 @@ TEST_F(SceneCompilerTest, AGivenScriptMapperKeepsItsShaderAndGainsTheOneItLacks)
     Shader* font = given->FindShader("UI/Default Font");
     ASSERT_NE(font, nullptr);
     EXPECT_STREQ(font->GetName(), "UI/Default Font");
+}
+
+TEST_F(SceneCompilerTest, AMeshFilterWrittenUnderItsFormerMeshFieldNameLoadsItsMesh)
+{
+    // The same level described with the field's old name and with its own: both files load the
+    // mesh into the filter, byte for byte alike.
+    auto describe = [](const char* field) {
+        return std::string(R"({"mainData": {"name": "Main", "objects": [{"class": "BuildSettings"}]},
+            "levels": [{"name": "Yard", "objects": [{"class": "Mesh", "id": "rock", "fields": {"m_Name": "rock"}}],
+              "gameObjects": [{"name": "Rock", "components": [
+                {"class": "MeshFilter", "fields": {")") + field + R"(": {"ref": "rock"}}}]}]}]})";
+    };
+    testsupport::TempDirectory current;
+    Compile(describe("m_Mesh"), current.Path());
+    Compile(describe("m_LodMesh"), m_Directory.Path());
+    EXPECT_EQ(ReadFile("level0"), [&] {
+        std::string bytes;
+        EXPECT_TRUE(testsupport::ReadFileBytes(current.File("level0"), bytes));
+        return bytes;
+    }());
+
+    GameObject* rock = Load<GameObject>("level0", 2);
+    ASSERT_NE(rock, nullptr);
+    auto* filter = static_cast<MeshFilter*>(rock->QueryComponentExactClass(kMeshFilterClassID));
+    ASSERT_NE(filter, nullptr);
+    Mesh* mesh = filter->GetSharedMeshPPtr();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_STREQ(mesh->GetName(), "rock");
+
+    // A name that was never the field's is still refused.
+    EXPECT_NE(CompileError(describe("m_Meshes"), current.Path()).find("m_Meshes"), std::string::npos);
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Runtime/GfxDevice/GLES/FixedFunctionProgram.h"
 #include "Runtime/GfxDevice/GLES/FixedFunctionShaderGenerator.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GLES/TextureCombinersGLES.h"
+#include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLESTestFixtures.h"
 #include "Runtime/GfxDevice/VertexLight.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -257,6 +260,53 @@ TEST_P(FixedFunctionDraws, ImmediateBatchesSplitPast2043VerticesWithoutLosingPri
     LogMessageCapture log;
     m_Device->ImmediateTexCoord(8, 0, 0, 0);
     EXPECT_TRUE(log.Contains("Invalid unit for texcoord"));
+}
+
+TEST_P(FixedFunctionDraws, ConstantColourPassDrawsADynamicStripWhoseColoursItLeavesUnbound)
+{
+    // A pass with a constant colour and no texture stage: the strip carries white vertex colours
+    // and texture coordinates, as a line renderer's does, but binds only positions.
+    struct StripVertex
+    {
+        float x, y, z;
+        uint8_t r, g, b, a;
+        float u, v;
+    };
+    const uint32_t mask = (1u << kVertexChannelVertex) | (1u << kVertexChannelColor) | (1u << kVertexChannelTexCoord0);
+    const StripVertex strip[4] = { { -1, -1, 0, 255, 255, 255, 255, 0, 0 }, { -1, 0, 0, 255, 255, 255, 255, 0, 1 },
+                                   { 1, -1, 0, 255, 255, 255, 255, 1, 0 }, { 1, 0, 0, 255, 255, 255, 255, 1, 1 } };
+    VertexChannelBinding positionsOnly;
+    positionsOnly.Bind(kVertexChannelVertex, 1);
+
+    Tintforge::PropertySheet sheet;
+    TextureCombiners* none = m_Device->CreateTextureCombiners(0, nullptr, &sheet, false, false);
+    ASSERT_NE(none, nullptr);
+    m_Device->SetTextureCombiners(none, &sheet);
+    m_Device->SetLightingFlags(false, false, 0);
+    const float red[4] = { 1, 0, 0, 1 };
+    m_Device->SetColor(red);
+
+    auto draw = [&](const VertexChannelBinding& binding) {
+        DynamicVBO& dynamic = m_Device->GetDynamicVBO();
+        void* vertices = nullptr;
+        void* indices = nullptr;
+        if (!dynamic.GetChunk(mask, 4, 0, kDrawTriangleStrip, &vertices, &indices))
+            return false;
+        std::memcpy(vertices, strip, sizeof(strip));
+        dynamic.ReleaseChunk(4, 0);
+        dynamic.DrawChunk(binding);
+        return true;
+    };
+    ASSERT_TRUE(draw(positionsOnly));
+    ExpectNear(At(16, 8), { 255, 0, 0 }, 0, "strip in the constant colour");
+    ExpectNear(At(16, 24), { 0, 0, 0 }, 0, "above the strip");
+
+    // The same strip bound with its colours draws them: the two programs do not mix up.
+    VertexChannelBinding withColours = positionsOnly;
+    withColours.Bind(kVertexChannelColor, 2);
+    ASSERT_TRUE(draw(withColours));
+    ExpectNear(At(16, 8), { 255, 255, 255 }, 0, "strip in its vertex colours");
+    m_Device->DeleteTextureCombiners(none);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, FixedFunctionDraws, ::testing::Values(2, 3), glestests::VersionName);
