@@ -103,5 +103,6 @@ TEST_F(DemoEngineTest, TheRunningEngineLoopsItsSoundAndEmitsItsExhaustUntilSwitc
         EXPECT_EQ(LiveParticles(effect), 0u);
     }
 
-    EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
+    QuitApplication();
+    EXPECT_EQ(m_Log.CountContaining("Exception"), 0u) << "nothing throws, up to the player quitting";
 }

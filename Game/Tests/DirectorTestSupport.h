@@ -46,6 +46,8 @@ class DirectorPlayerTest : public gametest::GamePlayerTest, public gametest::Cat
 protected:
     ~DirectorPlayerTest() override
     {
+        // The application stops while the stores are still open: its components save on the pause.
+        QuitApplication();
         Game::ProgressStore::Store = nullptr;
         Game::ProgressStore::Instance = nullptr;
         Game::SaveFileStoreHost::sharedStore = nullptr;

@@ -294,8 +294,7 @@ GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std:
 
 GamePlayerTest::~GamePlayerTest()
 {
-    if (m_Application != nullptr && !m_Application->HasEnded())
-        m_Application->Terminate();
+    QuitApplication();
     m_Application.reset();
     m_Controller.reset();
     m_Engine->CleanupEngine();
@@ -312,6 +311,12 @@ GamePlayerTest::~GamePlayerTest()
         for (const std::string& message : m_Log.Messages())
             if (message.rfind("Unable to find", 0) != 0 && message.find("is not registered") == std::string::npos)
                 std::printf("log: %s\n", message.c_str());
+}
+
+void GamePlayerTest::QuitApplication()
+{
+    if (m_Application != nullptr && !m_Application->HasEnded())
+        m_Application->Terminate();
 }
 
 void GamePlayerTest::Compile(const std::string& description) { CompileNamed(description, "game.json"); }

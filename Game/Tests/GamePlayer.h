@@ -67,6 +67,9 @@ protected:
     double Now() const;
     // One touch batch of the headless backend, taken in by the shell at once.
     void Inject(const std::vector<uikit::TouchInput>& contacts);
+    // The application terminates as a quitting player's would (components hear the pause); the
+    // destructor does it when the test has not.
+    void QuitApplication();
     // Loads the level by index; it is in place after the next frame.
     void LoadLevel(int index);
 

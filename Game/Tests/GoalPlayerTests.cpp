@@ -18,6 +18,7 @@
 #include "Game/Levels/BreakableTarget.h"
 #include "Game/Levels/LevelGoal.h"
 #include "Game/Levels/PartialGoal.h"
+#include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/SpecialPartTarget.h"
 #include "Game/Tests/GamePlayer.h"
 #include "TestSupport/ManagedExceptions.h"
@@ -46,6 +47,7 @@ protected:
     {
         Game::SceneRefs::gameplayDirector = nullptr;
         Game::TypedEventHub<Game::LevelObjectTriggered>::handlers = nullptr;
+        Game::ProgressStore::Store = nullptr;
     }
 
     // A director in Building and a contraption of a core at (0, 0) and a loose frame at (5, 0),
@@ -70,6 +72,8 @@ protected:
         ASSERT_TRUE(machine);
         ASSERT_TRUE(director);
         Game::SceneRefs::gameplayDirector = director;
+        // A completed level records its best score: the game opens the save store before any level.
+        Game::ProgressStore::OpenStore(managed::String::FromUtf8(PersistentFolder() + "/progress.dat"));
         core = Place(10, 0, 0);
         loose = Place(5, 5, 0);
         machine->PrepareForRun();
@@ -153,6 +157,8 @@ TEST_F(GoalPlayerTest, ALooseGroupCountsOnlyWithinReachOfTheCoreAndTheGoalThenCo
 
     goal->OnTriggerEnter(ColliderOf(core));
     EXPECT_EQ(triggered, 1) << "a reached goal fires once";
+    RunFrames(2);
+    EXPECT_EQ(m_Log.CountContaining("Exception"), 0u) << "the level-complete sequence runs through";
 }
 
 TEST_F(GoalPlayerTest, AGoalStaysOpenWhileARequiredKindIsMissingAndFiresWhenItArrives)
@@ -175,6 +181,8 @@ TEST_F(GoalPlayerTest, AGoalStaysOpenWhileARequiredKindIsMissingAndFiresWhenItAr
     EXPECT_TRUE(goal->IsReached()) << "the item arrived on its own, joined to itself";
     EXPECT_EQ(director->get_GameState(), Game::GameState::LevelComplete);
     EXPECT_EQ(triggered, 1);
+    RunFrames(2);
+    EXPECT_EQ(m_Log.CountContaining("Exception"), 0u) << "the level-complete sequence runs through";
 }
 
 TEST_F(GoalPlayerTest, APartialGoalRecordsItsKindButNeverCompletesTheLevel)

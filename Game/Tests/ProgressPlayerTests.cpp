@@ -30,6 +30,8 @@ class ProgressPlayerTest : public gametest::GamePlayerTest, public gametest::Cat
 protected:
     ~ProgressPlayerTest() override
     {
+        // The store component saves on the quit's pause, so the player quits before the store closes.
+        QuitApplication();
         ProgressStore::Store = nullptr;
         ProgressStore::Instance = nullptr;
         ProgressStore::SaveEnabled = true;
@@ -185,6 +187,8 @@ TEST_F(ProgressPlayerTest, StartUpLoadsWritesTheDefaultsOnceUpgradesAndBacksUpOn
     ASSERT_TRUE(ProgressStore::SaveNow());
     Game::TypedEventHub<Game::GameStateChange>::Send(Game::GameStateChange(5, 4));
     EXPECT_TRUE(managed::File::Exists(S(SaveFile() + ".copy"))) << "the listener backs the file up";
+    QuitApplication();
+    EXPECT_EQ(m_Log.CountContaining("Exception"), 0u) << "the component saves on quitting without an exception";
 }
 
 TEST_F(ProgressPlayerTest, EachOlderVersionIsUpgradedAndOthersAreLeftAlone)

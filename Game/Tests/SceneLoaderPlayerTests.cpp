@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Game/Framework/GameEvents.h"
+#include "Game/Framework/GameTags.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Levels/ProgressStore.h"
@@ -25,10 +26,12 @@ using Game::SceneLoader;
 using managed::Ref;
 using managed::String;
 
-// A camera at (0, 1, -10) with a near plane of 0.3.
+// A camera at (0, 1, -10) with a near plane of 0.3, tagged as the interface camera the input router
+// picks through, as every scene of the game has one.
 std::string MainCamera()
 {
-    return R"({"name": "Main Camera", "components": [{"class": "Transform", "fields": {"m_LocalPosition": {"x": 0, "y": 1, "z": -10}}},
+    return R"({"name": "Main Camera", "fields": {"m_Tag": )" + std::to_string(gametest::TagValue(Game::kInterfaceCameraTag)) +
+           R"(}, "components": [{"class": "Transform", "fields": {"m_LocalPosition": {"x": 0, "y": 1, "z": -10}}},
            {"class": "Camera", "fields": {"orthographic": true, "orthographic size": 5, "near clip plane": 0.3, "far clip plane": 1000}}]})";
 }
 
@@ -57,6 +60,12 @@ protected:
         Game::InputRouter::instance = nullptr;
         Game::ProgressStore::Store = nullptr;
         Game::TimeScaleControl::paused = false;
+    }
+    // Every load runs through to the player quitting without an exception.
+    void TearDown() override
+    {
+        QuitApplication();
+        EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
     }
     void StartScene()
     {
