@@ -1,7 +1,8 @@
 // Dynamic glyphs: rendering and packing 500 new glyphs of DejaVu Sans at 32
-// pixels through RequestCharactersForText (face lookup, FreeType rendering,
-// transposing, packing, the upload into the texture's image), beside FreeType
-// alone loading and rendering the same glyphs with the same flags
+// pixels through RequestCharactersForText on the OpenGL ES 2.0 device over
+// Mesa's headless context (face lookup, FreeType rendering, transposing,
+// packing, the Alpha8 sub-rectangle uploads into the GL texture), beside
+// FreeType alone loading and rendering the same glyphs with the same flags
 // (aim: at most 1.5 times FreeType alone).
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,8 @@
 #include FT_FREETYPE_H
 
 #include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/IMGUI/Font.h"
 #include "Runtime/IMGUI/FontEngine.h"
@@ -26,7 +30,7 @@
 #include "Runtime/Objects/SceneServicesRegistration.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureSystem.h"
-#include "TestSupport/GfxDevice/NullGfxDevice.h"
+#include "TestSupport/GL/HeadlessGLContext.h"
 
 namespace
 {
@@ -44,7 +48,7 @@ struct Setup
     std::vector<char> data;
     std::vector<uint16_t> codes;
     Font* font = nullptr;
-    NullGfxDevice device;
+    testsupport::HeadlessGLContext* context = nullptr;
 };
 
 Setup& TheSetup()
@@ -60,8 +64,22 @@ Setup& TheSetup()
         RegisterFontClass();
         CallClassRegisterCallbacks();
         StartFontServices();
-        SetGfxDevice(&s->device);
-        GetDeviceCaps().maxTextureSize = 4096;
+        testsupport::HeadlessGLContext::Options options;
+        options.clientVersion = 2;
+        options.width = options.height = 64;
+        s->context = new testsupport::HeadlessGLContext(options);
+        if (!s->context->IsValid())
+        {
+            std::fprintf(stderr, "no headless OpenGL ES context: %s\n", s->context->Error().c_str());
+            std::exit(1);
+        }
+        SetGfxDevice(CreateGfxDeviceGLES20());
+        // The glyphs reach the GL texture through sub-rectangle uploads, not the CPU image.
+        if (GetDeviceCaps().fontTextureFlag)
+        {
+            std::fprintf(stderr, "the device asks for CPU-image glyph updates\n");
+            std::exit(1);
+        }
         std::ifstream file(kFontPath, std::ios::binary);
         s->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 

@@ -238,7 +238,7 @@ TEST_F(PlayerProgramTest, AMissingDataFolderEndsTheStartWithOne)
 // the fly path's first point, the goal at (40, 1) with half the goal preset's size (5), so a world
 // unit is 64 pixels and a point (x, y) lands on pixel (64 x - 2080, 384 - 64 y). Back to front: the
 // sky, the post (behind the ground), the ground's fill up to y = 0, the goal's square and its marker; then the
-// interface camera draws the two HUD buttons over it. Every edge falls on a pixel border.
+// interface camera draws the three HUD buttons over it. Every edge falls on a pixel border.
 Image ContraptionLevelIntroByHand()
 {
     struct Box
@@ -256,6 +256,7 @@ Image ContraptionLevelIntroByHand()
         {464, 143, 496, 175, 255, 102, 0},
         {848, 528, 944, 624, 0, 153, 0},      // Play button
         {16, 528, 112, 624, 204, 0, 0},       // wheels button
+        {144, 528, 240, 624, 102, 102, 102},  // engines button
     };
     Image image;
     image.width = 960;

@@ -80,7 +80,7 @@ protected:
             ", " + gametest::ScriptObject("Machine", "Contraption") + extraObjects;
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
             {"GameplayDirector", "Contraption", "PartBase", "PlainPartA", "SwitchPart", "EnginePart", "HolderPart",
-             "MotorWheel", "SelfRefreshingPart", "OneShotPart", "SoundPlayer", "WheelSoundBank"},
+             "MotorWheel", "SelfRefreshingPart", "OneShotPart", "SaveFileStoreHost", "SoundPlayer", "WheelSoundBank"},
             level, {}, assets, prefabs)));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
@@ -711,7 +711,8 @@ protected:
         if (sounds)
         {
             const std::string extra =
-                ", " + gametest::ScriptObject("Sound", "SoundPlayer") + ", " +
+                ", " + gametest::ScriptObject("Settings", "SaveFileStoreHost") + ", " +
+                gametest::ScriptObject("Sound", "SoundPlayer") + ", " +
                 gametest::ScriptObject("Bank", "WheelSoundBank",
                                        R"("roll": {"ref": "Roll.source"}, "spinStart": {"ref": "SpinStart.source"},
                                           "spinLoop": {"ref": "SpinLoop.source"})");
@@ -722,6 +723,7 @@ protected:
                                                SoundPrefab("Roll") + "," + SoundPrefab("SpinStart") + "," + SoundPrefab("SpinLoop")));
             Ref<WheelSoundBank> bank = Find<WheelSoundBank>("Bank");
             ASSERT_TRUE(bank);
+            ASSERT_EQ(m_Log.CountContaining("Exception"), 0u) << "the sound player woke after the settings store";
             Ref<Game::GameDataRegistry> data = managed::Cast<Game::GameDataRegistry>(
                 ZelvoEngine::ScriptableObject::CreateInstance(managed::TypeObjectOf<Game::GameDataRegistry>()));
             data->soundLibrary = managed::New<Game::SoundLibrary>();

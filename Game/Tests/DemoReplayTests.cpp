@@ -1,6 +1,6 @@
 // The demo's contraption level played by the player program, twice, each in a process of its own,
 // headless in fixed-delta mode with the same scripted taps: the intro sped up, Play, the wheels'
-// control. Both runs drive into the goal, complete the level (its HUD panel hides, the best score is
+// and the engines' controls. Both runs drive into the goal, complete the level (its HUD panel hides, the best score is
 // in the save file once the player has exited) and present the same frames, byte for byte.
 #include <gtest/gtest.h>
 
@@ -29,8 +29,9 @@ constexpr int kFrames = 640;
 // item: at most a quarter collected scores the items left, 500 each.
 constexpr int kExpectedBestScore = 6 * 500;
 // Taps in window points (origin top left): a touch in the intro speeds the flight up, then Play
-// (the HUD's lower right button) and the motor wheels' control (lower left).
-const char* const kTaps[][3] = {{"110", "480", "100"}, {"200", "896", "576"}, {"220", "64", "576"}};
+// (the HUD's lower right button), the motor wheels' control (lower left) and the engines' (beside it).
+const char* const kTaps[][3] = {
+    {"110", "480", "100"}, {"200", "896", "576"}, {"220", "64", "576"}, {"225", "192", "576"}};
 
 struct Pixel
 {

@@ -1,5 +1,8 @@
 #include "Game/Tests/GamePlayer.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "Classes/ShellInputParts.h"
 #include "Classes/ShellScreen.h"
 #include "Classes/ShellState.h"
@@ -308,14 +311,25 @@ GamePlayerTest::~GamePlayerTest()
                 std::printf("log: %s\n", message.c_str());
 }
 
-void GamePlayerTest::Compile(const std::string& description)
+void GamePlayerTest::Compile(const std::string& description) { CompileNamed(description, "game.json"); }
+
+void GamePlayerTest::CompileFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    std::ostringstream text;
+    text << in.rdbuf();
+    CompileNamed(text.str(), path);
+}
+
+void GamePlayerTest::CompileNamed(const std::string& description, const std::string& sourceName)
 {
     StartScriptingSide(m_Bundle.File("Data"));
     RegisterAllClasses();
     CallClassRegisterCallbacks();
     CallClassInitCallbacks();
     std::string error;
-    const bool compiled = CompileScene(description, "game.json", m_Bundle.File("Data"), error);
+    const bool compiled = CompileScene(description, sourceName, m_Bundle.File("Data"), error);
     CallClassCleanupCallbacks();
     PutCamerasBackOnTheClassList();
     ASSERT_TRUE(compiled) << error;

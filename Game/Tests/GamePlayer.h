@@ -57,6 +57,8 @@ protected:
     ~GamePlayerTest() override;
 
     void Compile(const std::string& description);
+    // A description file; its text files are found beside it.
+    void CompileFile(const std::string& path);
     // The shell launches and starts the engine on the data folder with the first level.
     void Start();
     void RunFrames(int count);
@@ -85,6 +87,9 @@ protected:
     std::unique_ptr<GameEngine> m_Engine;
     std::unique_ptr<ZelvoAppController> m_Controller;
     std::unique_ptr<uikit::Application> m_Application;
+
+private:
+    void CompileNamed(const std::string& description, const std::string& sourceName);
 };
 
 template <class T>

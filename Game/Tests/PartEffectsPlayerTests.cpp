@@ -95,7 +95,8 @@ protected:
         const std::string level =
             gametest::ScriptObject("Director", "GameplayDirector",
                                    R"("gameState": 1, "gridMinX": 0, "gridMaxX": 9, "gridRowCount": 6)") +
-            ", " + gametest::ScriptObject("Machine", "Contraption") + ", " + gametest::ScriptObject("Sound", "SoundPlayer") +
+            ", " + gametest::ScriptObject("Machine", "Contraption") + ", " +
+            gametest::ScriptObject("Settings", "SaveFileStoreHost") + ", " + gametest::ScriptObject("Sound", "SoundPlayer") +
             ", " + gametest::ScriptObject("Reporter", "AchievementReporter") + ", " +
             gametest::ScriptObject("Bank", "PartSoundBank",
                                    R"("light": {"ref": "Light.source"}, "heavy": {"ref": "Heavy.source"},
@@ -104,7 +105,8 @@ protected:
                                       "launch": {"ref": "Launch.source"})");
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
             {"GameplayDirector", "Contraption", "PartBase", "PlainPartA", "SwitchPart", "EnginePart", "RollingSoundPart",
-             "FlyingDebris", "EffectSpawner", "TimedRenderer", "SoundPlayer", "AchievementReporter", "PartSoundBank"},
+             "FlyingDebris", "EffectSpawner", "TimedRenderer", "SaveFileStoreHost", "SoundPlayer", "AchievementReporter",
+             "PartSoundBank"},
             level, {}, clips, prefabs)));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
@@ -113,6 +115,8 @@ protected:
         bank = Find<PartSoundBank>("Bank");
         player = Game::SoundPlayer::get_Instance();
         ASSERT_TRUE(machine && director && bank && player);
+        // The settings store wakes before the sound player, which reads its mute setting there.
+        ASSERT_EQ(m_Log.CountContaining("Exception"), 0u) << "the level woke without an exception";
 
         data = managed::Cast<Game::GameDataRegistry>(
             ZelvoEngine::ScriptableObject::CreateInstance(managed::TypeObjectOf<Game::GameDataRegistry>()));

@@ -1,10 +1,12 @@
 #include "Game/Utility/SpriteAtlas.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
 #include "Game/Framework/GameScripts.h"
+#include "Platform/Managed/Text/NumberParser.h"
 #include "Platform/Managed/Text/Numbers.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "ScriptApi/Rendering/Resources.h"
@@ -67,8 +69,23 @@ size_t SplitFields(std::u16string_view row, std::array<std::u16string_view, kMax
     return count;
 }
 
-int32_t ParseInt(std::u16string_view field) { return managed::Int32::Parse(String::New(field)); }
-float ParseFloat(std::u16string_view field) { return managed::Single::Parse(String::New(field)); }
+// Numbers are read straight from the table's text; one that does not parse goes through the runtime's
+// parser, which raises its error.
+int32_t ParseInt(std::u16string_view field)
+{
+    int64_t value = 0;
+    if (managed::ParseInteger(field, INT32_MIN, INT32_MAX, value) == managed::ParseStatus::Ok)
+        return static_cast<int32_t>(value);
+    return managed::Int32::Parse(String::New(field));
+}
+
+float ParseFloat(std::u16string_view field)
+{
+    float value = 0;
+    if (managed::ParseSingle(field, value) == managed::ParseStatus::Ok)
+        return value;
+    return managed::Single::Parse(String::New(field));
+}
 }  // namespace
 
 Ref<SpriteDef> SpriteAtlas::GetSprite(Ref<String> id)

@@ -141,9 +141,17 @@ void AnimationClip::RemoveAllCurves()
     NotifyChanged(true);
 }
 
+void AnimationClip::ReleaseMuscleClipMemory()
+{
+    if (m_MuscleClip != nullptr)
+        m_MuscleClip->~ClipMuscleConstant();
+    m_MuscleClip = nullptr;
+    m_BlobAllocator.Reset();
+}
+
 void AnimationClip::DropMuscleClip()
 {
-    m_MuscleClip.reset();
+    ReleaseMuscleClipMemory();
     m_MuscleClipSize = 0;
     m_ClipBindingConstant.genericBindings.clear();
     m_ClipBindingConstant.pptrCurveMapping.clear();
@@ -151,7 +159,7 @@ void AnimationClip::DropMuscleClip()
 
 const ClipMuscleConstant* AnimationClip::GetMuscleClip() const
 {
-    return m_MuscleClipSize != 0 ? m_MuscleClip.get() : nullptr;
+    return m_MuscleClipSize != 0 ? m_MuscleClip : nullptr;
 }
 
 void AnimationClip::NotifyChanged(bool dropMuscleClip)

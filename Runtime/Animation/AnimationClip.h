@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Animator/Stridon/ChainedAllocator.h"
 #include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Animation/LegacyStateList.h"
 #include "Runtime/Animation/Motion.h"
@@ -141,6 +142,7 @@ public:
     // The muscle clip when there is one (its stored size not 0).
     const ClipMuscleConstant* GetMuscleClip() const;
     uint32_t GetMuscleClipSize() const { return m_MuscleClipSize; }
+    const stridon::memory::ChainedAllocator& GetBlobAllocator() const { return m_BlobAllocator; }
     const AnimationClipBindingConstant& GetClipBindingConstant() const { return m_ClipBindingConstant; }
 
     // The rotation curves as the compressed form stores them; logs negative key times once.
@@ -149,7 +151,12 @@ public:
     bool RestoreRotationCurves(const std::vector<CompressedAnimationCurve>& curves);
 
 private:
+    static constexpr uint64_t kBlobBlockSize = 4096;
+
     void DropMuscleClip();
+    void ReleaseMuscleClipMemory();
+    // Reads the muscle clip into memory reserved by its stored size; false for a damaged one.
+    bool ReadMuscleClipBlob(BinaryReadTransfer& transfer);
     void ClearForDamagedStream();
     ClipMuscleConstant& EnsureMuscleClip();
 
@@ -165,7 +172,9 @@ private:
     std::vector<PPtrCurve> m_PPtrCurves;
     std::vector<AnimationEvent> m_Events;
     int m_AnimationType = kLegacy;
-    std::unique_ptr<ClipMuscleConstant> m_MuscleClip;
+    // The muscle clip lives in its own chain of blocks, freed in one step when it is dropped.
+    stridon::memory::ChainedAllocator m_BlobAllocator{kBlobBlockSize};
+    ClipMuscleConstant* m_MuscleClip = nullptr;
     uint32_t m_MuscleClipSize = 0;
     AnimationClipBindingConstant m_ClipBindingConstant;
     std::pair<float, float> m_RangeCache;

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
 #include <cstring>
+#include <new>
 
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -316,8 +317,24 @@ bool AnimationClip::RestoreRotationCurves(const std::vector<CompressedAnimationC
 ClipMuscleConstant& AnimationClip::EnsureMuscleClip()
 {
     if (m_MuscleClip == nullptr)
-        m_MuscleClip = std::make_unique<ClipMuscleConstant>();
+        m_MuscleClip = new (m_BlobAllocator.Allocate(sizeof(ClipMuscleConstant), 16)) ClipMuscleConstant();
     return *m_MuscleClip;
+}
+
+bool AnimationClip::ReadMuscleClipBlob(BinaryReadTransfer& transfer)
+{
+    // The stored size is the memory the muscle clip takes, reserved as one block so that it
+    // lands there whole. Beyond its fixed records and their alignment, that memory is its arrays,
+    // whose elements the remaining bytes must hold: a larger size is damage, not a reason to
+    // allocate.
+    constexpr uint64_t kFixedRecords =
+        sizeof(ClipMuscleConstant) + sizeof(Clip) + sizeof(ValueArrayConstant) + 8 * stridon::memory::ChainedAllocator::kMaxAlignment;
+    ReleaseMuscleClipMemory();
+    if (m_MuscleClipSize > kFixedRecords && !transfer.CheckElementCount(m_MuscleClipSize - kFixedRecords, 1))
+        return false;
+    if (!m_BlobAllocator.Reserve(m_MuscleClipSize))
+        return false;
+    return ::ReadMuscleClip(EnsureMuscleClip(), transfer, m_BlobAllocator);
 }
 
 void AnimationClip::ClearForDamagedStream()
@@ -389,7 +406,7 @@ void AnimationClip::TransferRead(BinaryReadTransfer& transfer)
                          &m_BoundsExtent.y, &m_BoundsExtent.z})
         transfer.Transfer(*value);
     transfer.Transfer(m_MuscleClipSize);
-    r.ok = ReadMuscleClip(EnsureMuscleClip(), transfer) && r.ok;
+    r.ok = ReadMuscleClipBlob(transfer) && r.ok;
     r.GenericBindings(m_ClipBindingConstant.genericBindings);
     r.References(m_ClipBindingConstant.pptrCurveMapping);
     if (r.ListCount(kEventSize, count))

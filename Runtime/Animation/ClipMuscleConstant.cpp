@@ -1,8 +1,10 @@
 #include "Runtime/Animation/ClipMuscleConstant.h"
 
+#include <new>
 #include <type_traits>
 
 #include "Runtime/Animation/ResourceImageArrays.h"
+#include "Runtime/Animator/Stridon/Allocator.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
@@ -18,7 +20,10 @@ public:
     static constexpr bool kTree = std::is_same_v<Transfer, TypeTreeTransfer>;
     static constexpr bool kRead = std::is_same_v<Transfer, BinaryReadTransfer>;
 
-    explicit MuscleWalk(Transfer& transfer) : t(transfer) {}
+    explicit MuscleWalk(Transfer& transfer, stridon::memory::Allocator* blobAllocator = nullptr)
+        : t(transfer), allocator(blobAllocator)
+    {
+    }
 
     void Begin(const char* name, const char* type)
     {
@@ -91,8 +96,8 @@ public:
         End();
     }
     template <class E, class Element>
-    void Vector(std::vector<E>& values, const char* name, const char* elementType, size_t elementSize,
-                Element element)
+    void Array(stridon::BlobArray<E>& values, const char* name, const char* elementType, size_t elementSize,
+               Element element)
     {
         Begin(name, "vector");
         if constexpr (kTree)
@@ -114,7 +119,7 @@ public:
             {
                 int32_t count = 0;
                 ok = t.ReadArraySize(count, elementSize) && ok;
-                values.assign(static_cast<size_t>(count), E{});
+                ok = values.Allocate(*allocator, static_cast<uint32_t>(count)) && ok;
                 for (E& value : values)
                     element(value);
             }
@@ -127,8 +132,28 @@ public:
         }
         End();
     }
+    // The record an offset pointer leads to. Reading gives a missing one a zeroed record from the
+    // allocator; the writers walk a zeroed stand-in, which stores the same bytes.
+    template <class Record>
+    Record* Target(stridon::OffsetPtr<Record>& pointer, Record& standIn)
+    {
+        if (Record* record = pointer.Get())
+            return record;
+        if constexpr (kRead)
+        {
+            if (void* memory = allocator->Allocate(sizeof(Record), 8))
+            {
+                Record* record = new (memory) Record();
+                pointer.Set(record);
+                return record;
+            }
+            ok = false;
+        }
+        return &standIn;
+    }
 
     Transfer& t;
+    stridon::memory::Allocator* allocator;
     bool ok = true;
 };
 
@@ -164,27 +189,31 @@ void WalkHumanPose(Walk& w, HumanPose& pose)
 }
 
 template <class Walk>
-void WalkClip(Walk& w, MuscleClipData& clip)
+void WalkClip(Walk& w, stridon::OffsetPtr<Clip>& pointer)
 {
+    Clip standIn;
+    Clip& clip = *w.Target(pointer, standIn);
     w.Begin("m_Clip", "OffsetPtr");
     w.Begin("data", "Clip");
     w.Begin("m_StreamedClip", "StreamedClip");
-    w.Vector(clip.streamedData, "data", "unsigned int", 4, [&w](uint32_t& v) { w.Value(v, "data"); });
-    w.Value(clip.streamedCurveCount, "curveCount");
+    w.Array(clip.m_StreamedClip.data, "data", "unsigned int", 4, [&w](uint32_t& v) { w.Value(v, "data"); });
+    w.Value(clip.m_StreamedClip.curveCount, "curveCount");
     w.End();
     w.Begin("m_DenseClip", "DenseClip");
-    w.Value(clip.denseFrameCount, "m_FrameCount");
-    w.Value(clip.denseCurveCount, "m_CurveCount");
-    w.Value(clip.denseSampleRate, "m_SampleRate");
-    w.Value(clip.denseBeginTime, "m_BeginTime");
-    w.Vector(clip.denseSamples, "m_SampleArray", "float", 4, [&w](float& v) { w.Value(v, "data"); });
+    w.Value(clip.m_DenseClip.m_FrameCount, "m_FrameCount");
+    w.Value(clip.m_DenseClip.m_CurveCount, "m_CurveCount");
+    w.Value(clip.m_DenseClip.m_SampleRate, "m_SampleRate");
+    w.Value(clip.m_DenseClip.m_BeginTime, "m_BeginTime");
+    w.Array(clip.m_DenseClip.m_SampleArray, "m_SampleArray", "float", 4, [&w](float& v) { w.Value(v, "data"); });
     w.End();
     w.Begin("m_ConstantClip", "ConstantClip");
-    w.Vector(clip.constants, "data", "float", 4, [&w](float& v) { w.Value(v, "data"); });
+    w.Array(clip.m_ConstantClip.data, "data", "float", 4, [&w](float& v) { w.Value(v, "data"); });
     w.End();
+    ValueArrayConstant bindingStandIn;
+    ValueArrayConstant& binding = *w.Target(clip.m_Binding, bindingStandIn);
     w.Begin("m_Binding", "OffsetPtr");
     w.Begin("data", "ValueArrayConstant");
-    w.Vector(clip.binding, "m_ValueArray", "ValueConstant", 16, [&w](ValueConstant& v) {
+    w.Array(binding.m_ValueArray, "m_ValueArray", "ValueConstant", 16, [&w](ValueConstant& v) {
         w.Value(v.m_ID, "m_ID");
         w.Value(v.m_TypeID, "m_TypeID");
         w.Value(v.m_Type, "m_Type");
@@ -214,7 +243,7 @@ void WalkMuscleClip(Walk& w, ClipMuscleConstant& clip)
     w.Value(clip.m_CycleOffset, "m_CycleOffset");
     w.Value(clip.m_AverageAngularSpeed, "m_AverageAngularSpeed");
     w.StaticVector(clip.m_IndexArray, "m_IndexArray", "int", 4, [&w](int32_t& v) { w.Value(v, "data"); });
-    w.Vector(clip.m_ValueArrayDelta, "m_ValueArrayDelta", "ValueDelta", 8, [&w](ValueDelta& v) {
+    w.Array(clip.m_ValueArrayDelta, "m_ValueArrayDelta", "ValueDelta", 8, [&w](ValueDelta& v) {
         w.Value(v.m_Start, "m_Start");
         w.Value(v.m_Stop, "m_Stop");
     });
@@ -232,9 +261,9 @@ void WalkMuscleClip(Walk& w, ClipMuscleConstant& clip)
 }
 }  // namespace
 
-bool ReadMuscleClip(ClipMuscleConstant& clip, BinaryReadTransfer& transfer)
+bool ReadMuscleClip(ClipMuscleConstant& clip, BinaryReadTransfer& transfer, stridon::memory::Allocator& allocator)
 {
-    MuscleWalk<BinaryReadTransfer> walk(transfer);
+    MuscleWalk<BinaryReadTransfer> walk(transfer, &allocator);
     WalkMuscleClip(walk, clip);
     return walk.ok;
 }

@@ -2,11 +2,20 @@
 // The precompiled muscle clip that a clip made for the state-machine animator
 // carries: poses, loop settings, the streamed, dense and constant curve data and
 // their value bindings. Legacy playback never reads it; clips keep it to store
-// it again. Held as plain records with growable arrays.
+// it again. Held as one blob: plain records in the clip's chained allocator, the
+// nested records and arrays reached through offset pointers, so dropping the
+// allocator drops the whole muscle clip.
 
 #include <array>
 #include <cstdint>
-#include <vector>
+
+#include "Runtime/Animator/Stridon/BlobArray.h"
+#include "Runtime/Animator/Stridon/OffsetPtr.h"
+
+namespace stridon::memory
+{
+class Allocator;
+}
 
 class BinaryReadTransfer;
 class BinaryWriteTransfer;
@@ -53,17 +62,43 @@ struct ValueConstant
     uint32_t m_ID = 0, m_TypeID = 0, m_Type = 10, m_Index = 0;
 };
 
-struct MuscleClipData
+struct ValueArrayConstant
 {
-    std::vector<uint32_t> streamedData;
-    uint32_t streamedCurveCount = 0;
-    int32_t denseFrameCount = 0;
-    uint32_t denseCurveCount = 0;
-    float denseSampleRate = 0;
-    float denseBeginTime = 0;
-    std::vector<float> denseSamples;
-    std::vector<float> constants;
-    std::vector<ValueConstant> binding;
+    stridon::BlobArray<ValueConstant> m_ValueArray;
+};
+
+struct StreamedClip
+{
+    stridon::BlobArray<uint32_t> data;
+    uint32_t curveCount = 0;
+};
+
+struct DenseClip
+{
+    int32_t m_FrameCount = 0;
+    uint32_t m_CurveCount = 0;
+    float m_SampleRate = 0;
+    float m_BeginTime = 0;
+    stridon::BlobArray<float> m_SampleArray;
+};
+
+struct ConstantClip
+{
+    stridon::BlobArray<float> data;
+};
+
+// The streamed, dense and constant curve data with their value bindings.
+struct Clip
+{
+    Clip() = default;
+    // Offsets are relative to the record's own address: it is copied only with its targets.
+    Clip(const Clip&) = delete;
+    Clip& operator=(const Clip&) = delete;
+
+    StreamedClip m_StreamedClip;
+    DenseClip m_DenseClip;
+    ConstantClip m_ConstantClip;
+    stridon::OffsetPtr<ValueArrayConstant> m_Binding;
 };
 
 struct ValueDelta
@@ -76,21 +111,24 @@ struct ClipMuscleConstant
     static constexpr size_t kIndexCount = 134;
 
     ClipMuscleConstant() { m_IndexArray.fill(-1); }
+    ClipMuscleConstant(const ClipMuscleConstant&) = delete;
+    ClipMuscleConstant& operator=(const ClipMuscleConstant&) = delete;
 
     HumanPose m_DeltaPose;
     MuscleXform m_StartX, m_LeftFootStartX, m_RightFootStartX, m_MotionStartX, m_MotionStopX;
     MuscleFloat4 m_AverageSpeed;
-    MuscleClipData m_Clip;
+    stridon::OffsetPtr<Clip> m_Clip;
     float m_StartTime = 0, m_StopTime = 1;
     float m_OrientationOffsetY = 0, m_Level = 0, m_CycleOffset = 0, m_AverageAngularSpeed = 0;
     std::array<int32_t, kIndexCount> m_IndexArray{};
-    std::vector<ValueDelta> m_ValueArrayDelta;
+    stridon::BlobArray<ValueDelta> m_ValueArrayDelta;
     bool m_Mirror = false, m_LoopTime = false, m_LoopBlend = false, m_LoopBlendOrientation = false;
     bool m_LoopBlendPositionY = false, m_LoopBlendPositionXZ = false, m_KeepOriginalOrientation = false;
     bool m_KeepOriginalPositionY = true, m_KeepOriginalPositionXZ = false, m_HeightFromFeet = false;
 };
 
-// False when a stored count is more than the stream can back.
-bool ReadMuscleClip(ClipMuscleConstant& clip, BinaryReadTransfer& transfer);
+// Records and arrays read are allocated from `allocator`. False when a stored count is more than
+// the stream can back.
+bool ReadMuscleClip(ClipMuscleConstant& clip, BinaryReadTransfer& transfer, stridon::memory::Allocator& allocator);
 void WriteMuscleClip(ClipMuscleConstant& clip, BinaryWriteTransfer& transfer);
 void DescribeMuscleClip(ClipMuscleConstant& clip, TypeTreeTransfer& transfer);

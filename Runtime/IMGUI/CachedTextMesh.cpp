@@ -57,26 +57,28 @@ Mesh* CreateTextMeshObject()
     return mesh;
 }
 
-template <class T>
-void CopyInto(const StrideIterator& it, int32_t i, const T& value)
-{
-    if (it.pointer != nullptr)
-        std::memcpy(it.pointer + static_cast<size_t>(i) * static_cast<size_t>(it.stride), &value, sizeof(T));
-}
-
-// One pass over the layout's vertices: each is read once for its three channels.
+// One pass over the layout's vertices: each is read once for its three channels, which the mesh
+// always has after FormatVertices with the text channels.
 void CopyVertices(Mesh& mesh, const std::vector<UIVertex>& vertices, int32_t count)
 {
     const VertexData& data = mesh.GetVertexData();
     const StrideIterator position = data.MakeChannelIterator(kVertexChannelVertex);
     const StrideIterator color = data.MakeChannelIterator(kVertexChannelColor);
     const StrideIterator uv = data.MakeChannelIterator(kVertexChannelTexCoord0);
-    for (int32_t i = 0; i < count; ++i)
+    if (position.pointer == nullptr || color.pointer == nullptr || uv.pointer == nullptr)
+        return;
+    uint8_t* outPosition = position.pointer;
+    uint8_t* outColor = color.pointer;
+    uint8_t* outUV = uv.pointer;
+    const UIVertex* in = vertices.data();
+    for (int32_t i = 0; i < count; ++i, ++in)
     {
-        const UIVertex& vertex = vertices[static_cast<size_t>(i)];
-        CopyInto(position, i, vertex.position);
-        CopyInto(color, i, vertex.color);
-        CopyInto(uv, i, vertex.uv0);
+        std::memcpy(outPosition, &in->position, sizeof(in->position));
+        std::memcpy(outColor, &in->color, sizeof(in->color));
+        std::memcpy(outUV, &in->uv0, sizeof(in->uv0));
+        outPosition += position.stride;
+        outColor += color.stride;
+        outUV += uv.stride;
     }
 }
 

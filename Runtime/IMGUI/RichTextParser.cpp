@@ -121,20 +121,25 @@ ColorRGBA32 ParseRichTextColor(const std::string& value)
 {
     if (!value.empty() && value[0] == '#')
     {
-        std::string digits = value;
-        if (value.size() == 4 || value.size() == 5)
+        // "#rgb" and "#rgba" stand for each digit written twice; "#rrggbb" and "#rrggbbaa" are read as they are.
+        const size_t digitCount = value.size() - 1;
+        char digits[8];
+        size_t byteCount = 0;
+        if (digitCount == 3 || digitCount == 4)
         {
-            digits = "#";
-            for (size_t i = 1; i < value.size(); ++i)
-                digits.append(2, value[i]);
+            for (size_t i = 0; i < digitCount; ++i)
+                digits[2 * i] = digits[2 * i + 1] = value[i + 1];
+            byteCount = digitCount;
         }
-        uint8_t bytes[4] = {0, 0, 0, 255};
-        if (digits.size() == 7)
-            HexToBytes(digits.c_str() + 1, 3, bytes);
-        else if (digits.size() == 9)
-            HexToBytes(digits.c_str() + 1, 4, bytes);
+        else if (digitCount == 6 || digitCount == 8)
+        {
+            memcpy(digits, value.data() + 1, digitCount);
+            byteCount = digitCount / 2;
+        }
         else
             return kWhite;
+        uint8_t bytes[4] = {0, 0, 0, 255};
+        HexToBytes(digits, byteCount, bytes);
         return ColorRGBA32(bytes[0], bytes[1], bytes[2], bytes[3]);
     }
     for (const NamedColor& named : kNamedColors)

@@ -20,7 +20,7 @@ namespace gametest
 // The engine every test of this process starts, whichever runs first.
 inline void StartGameTestEngine()
 {
-    // Bundles are made in memory by tests; their class is known before the script classes are matched.
+    // Tests open bundles; their class is known before the script classes are matched.
     static const bool s_BundleClass = [] {
         if (::Object::GetTypeRecord(kAssetBundleClassID) == nullptr)
         {

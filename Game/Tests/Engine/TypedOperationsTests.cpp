@@ -10,10 +10,16 @@
 #include "Game/Tests/Engine/ResourcesFixture.h"
 #include "Game/Utility/UiBinding.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleLoading.h"
+#include "Runtime/AssetBundles/AssetBundleUnloading.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Persistent/PersistentManager.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/WebStream/StreamDownload.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/TextAsset.h"
+#include "TestSupport/AssetBundles/BundleFileWriter.h"
 #include "TestSupport/ManagedExceptions.h"
 
 namespace typedoperationstests
@@ -31,13 +37,65 @@ Ref<Game::KeyedValueRow::TextList> Texts(std::initializer_list<const char*> text
     return list;
 }
 
+// The stream of a bundle file holding one text asset under the name "jingle", the asset stored by its
+// own class's transfer.
+std::vector<uint8_t> JingleBundleStream()
+{
+    constexpr int32_t kBundleLocal = 1, kTextLocal = 2;
+    auto* text = static_cast<::TextAsset*>(::Object::CreateByClassID(kTextAssetClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    text->SetName("jingle");
+    text->SetScriptText("from the bundle");
+    TestObjectEntry textEntry;
+    textEntry.localID = kTextLocal;
+    textEntry.classID = textEntry.typeID = kTextAssetClassID;
+    textEntry.data = SerializeObjectData([text](BinaryWriteTransfer& transfer) { text->TransferWrite(transfer); });
+    DeleteObject(text);
+
+    StoredBundle bundle;
+    bundle.preloadTable = {kTextLocal};
+    bundle.container = {{"jingle", 0, 1, kTextLocal}};
+    BundleFile file;
+    file.name = "CAB-sounds";
+    file.description.objects = {StoredAssetBundleEntry(kBundleLocal, bundle), textEntry};
+    return BundleStream({file});
+}
+
 class TypedOperationsTest : public gametest::ResourcesFixture
 {
 protected:
     // The test engine starts before the bundle class is known: its script class is matched here.
     TypedOperationsTest() { GetMonoManager().SetScriptingClassForClassID(kAssetBundleClassID, ZelvoEngine::AssetBundle::StaticClass()); }
 
-    ~TypedOperationsTest() override { Game::BundleStore::Records = nullptr; }
+    ~TypedOperationsTest() override
+    {
+        Game::BundleStore::Records = nullptr;
+        if (m_Bundle != nullptr)
+            UnloadAssetBundleFiles(*m_Bundle, true);
+        if (m_Download != nullptr)
+            m_Download->Release();
+        if (m_OwnsPersistentManager)
+            DestroyPersistentManager();
+    }
+
+    // Opens the bundle of a stream as a finished download opens it; null when it does not open.
+    ::AssetBundle* OpenBundle(const std::vector<uint8_t>& stream, const std::string& name)
+    {
+        if (GetPersistentManager() == nullptr)
+        {
+            CreatePersistentManager();
+            m_OwnsPersistentManager = true;
+        }
+        m_Download = new StreamDownload(std::string(), 0, 0);
+        m_Download->Retain();
+        QueueDownloadedBytes(*m_Download, stream.data(), stream.size(), true);
+        WaitForDownload(*m_Download);
+        m_Bundle = LoadAssetBundleFromDownload(m_Download, name, false);
+        return m_Bundle;
+    }
+
+    StreamDownload* m_Download = nullptr;
+    ::AssetBundle* m_Bundle = nullptr;
+    bool m_OwnsPersistentManager = false;
 };
 }  // namespace typedoperationstests
 
@@ -88,15 +146,6 @@ TEST_F(TypedOperationsTest, ComponentsAreAddedOnceAndScenesQueried)
 TEST_F(TypedOperationsTest, ReferencesLoadFromTheResourcesOrFromALoadedBundle)
 {
     StoreText("Texts/Greeting", "hello");
-    auto* text = static_cast<::TextAsset*>(::Object::CreateByClassID(kTextAssetClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    text->SetScriptText("from the bundle");
-    Keep(text);
-    auto* bundle = static_cast<::AssetBundle*>(::Object::CreateByClassID(kAssetBundleClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    AssetInfo info;
-    info.asset = text->GetInstanceID();
-    bundle->m_Container.emplace("jingle", info);
-    Keep(bundle);
-
     auto reference = [](const char* bundleName, const char* assetName) {
         return managed::New<Game::FallbackValueSelector>(S(bundleName), S(assetName));
     };
@@ -111,12 +160,15 @@ TEST_F(TypedOperationsTest, ReferencesLoadFromTheResourcesOrFromALoadedBundle)
     Game::BundleStore::Records->set_Item(S("sounds"), record);
     EXPECT_FALSE(reference("sounds", "jingle")->Select<ZelvoEngine::TextAsset>()) << "still loading";
 
+    ::AssetBundle* bundle = OpenBundle(JingleBundleStream(), "sounds");
+    ASSERT_NE(bundle, nullptr);
     record->Bundle = managed::Cast<ZelvoEngine::AssetBundle>(Ref<managed::Object>(ObjectToScriptingWrapper(bundle)));
     Ref<ZelvoEngine::TextAsset> loaded = reference("sounds", "jingle")->Select<ZelvoEngine::TextAsset>();
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->get_text()->ToUtf8(), "from the bundle");
     EXPECT_FALSE(reference("sounds", "jingle")->Select<ZelvoEngine::Transform>()) << "another type";
     EXPECT_FALSE(reference("sounds", "missing")->Select<ZelvoEngine::TextAsset>());
+    EXPECT_FALSE(reference("music", "jingle")->Select<ZelvoEngine::TextAsset>()) << "an unknown bundle";
     EXPECT_TRUE(Game::BundleStore::FindAsset<ZelvoEngine::TextAsset>(S("jingle")) == loaded);
     EXPECT_FALSE(Game::BundleStore::FindAsset<ZelvoEngine::TextAsset>(S("")));
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/Animator/Stridon/ChainedAllocator.h"
 #include "Runtime/Animation/Tests/AnimationTestEnvironment.h"
 #include "Runtime/Animation/Tests/AnnouncingSource.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
@@ -239,11 +240,12 @@ TEST_F(ResourceImageTest, AMuscleClipArrayAnnouncedInTheImageKeepsWhatItHeld)
                  stream.begin() + static_cast<std::ptrdiff_t>(goalsAt) + 4 + 4 * 56);
     SpliceImagePair(stream, goalsAt, 4, 0);
     ClipMuscleConstant read;
+    stridon::memory::ChainedAllocator allocator(4096);
     read.m_DeltaPose.m_GoalArray[2].m_WeightT = 0.75f;
     read.m_LoopTime = false;
     bool ok = false;
     ASSERT_TRUE(ReadAnnounced(stream, 0, std::vector<uint8_t>(4 * 56, 0),
-                              [&](BinaryReadTransfer& t) { ok = ReadMuscleClip(read, t); }));
+                              [&](BinaryReadTransfer& t) { ok = ReadMuscleClip(read, t, allocator); }));
     EXPECT_TRUE(ok);
     EXPECT_EQ(read.m_DeltaPose.m_GoalArray[2].m_WeightT, 0.75f);
     EXPECT_TRUE(read.m_LoopTime) << "the stream goes on after the pair";

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/Animator/Stridon/ChainedAllocator.h"
 #include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/Animation/Tests/AnimationTestEnvironment.h"
 #include "Runtime/Serialize/MemorySerialization.h"
@@ -100,9 +101,10 @@ bool WalkTypeTree(const TypeTree& node, const std::vector<uint8_t>& bytes, size_
 struct MuscleClipStream
 {
     ClipMuscleConstant clip;
+    stridon::memory::ChainedAllocator allocator{4096};
     bool ok = true;
     void TransferWrite(BinaryWriteTransfer& transfer) { WriteMuscleClip(clip, transfer); }
-    void TransferRead(BinaryReadTransfer& transfer) { ok = ReadMuscleClip(clip, transfer); }
+    void TransferRead(BinaryReadTransfer& transfer) { ok = ReadMuscleClip(clip, transfer, allocator); }
 };
 }  // namespace storedformtests
 
@@ -288,6 +290,55 @@ TEST_F(StoredFormTest, AClipWithoutMuscleClipWritesTheDefaultOneAndLongIndexArra
     EXPECT_EQ(read.clip.m_IndexArray[133], -1);
     EXPECT_TRUE(read.clip.m_LoopTime) << "the fields after the array are read in place";
     EXPECT_TRUE(read.clip.m_KeepOriginalPositionY);
+}
+
+TEST_F(StoredFormTest, AMuscleClipOfItsStoredSizeFillsOneBlockAndAnOversizedSizeIsRefused)
+{
+    // A muscle clip with three value deltas, spliced into a clip in place of the default one.
+    MuscleClipStream muscle;
+    ASSERT_TRUE(muscle.clip.m_ValueArrayDelta.Allocate(muscle.allocator, 3));
+    muscle.clip.m_ValueArrayDelta[2].m_Stop = 4.0f;
+    std::vector<uint8_t> muscleBytes;
+    ASSERT_TRUE(WriteObjectToVector(muscle, muscleBytes, 0));
+    MuscleClipStream plain;
+    std::vector<uint8_t> plainBytes;
+    ASSERT_TRUE(WriteObjectToVector(plain, plainBytes, 0));
+    AnimationClip& clip = NewClip("animator");
+    clip.SetAnimationType(2);
+    std::vector<uint8_t> bytes = Write(clip);
+    auto at = std::search(bytes.begin(), bytes.end(), plainBytes.begin(), plainBytes.end());
+    ASSERT_NE(at, bytes.end());
+    const size_t sizeAt = static_cast<size_t>(at - bytes.begin()) - 4;
+    bytes.erase(at, at + static_cast<std::ptrdiff_t>(plainBytes.size()));
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(sizeAt + 4), muscleBytes.begin(), muscleBytes.end());
+    auto readWithSize = [&](uint32_t size, const char* name) -> AnimationClip& {
+        std::memcpy(&bytes[sizeAt], &size, 4);
+        return Read(*this, bytes, NewClip(name));
+    };
+
+    // Its records one after the other (each a multiple of 8 bytes), then the deltas.
+    const uint32_t exact = static_cast<uint32_t>(sizeof(ClipMuscleConstant) + sizeof(Clip) + sizeof(ValueArrayConstant) +
+                                                 3 * sizeof(ValueDelta));
+    AnimationClip& exactCopy = readWithSize(exact, "exact");
+    ASSERT_NE(exactCopy.GetMuscleClip(), nullptr);
+    ASSERT_EQ(exactCopy.GetMuscleClip()->m_ValueArrayDelta.size(), 3u);
+    EXPECT_EQ(exactCopy.GetMuscleClip()->m_ValueArrayDelta[2].m_Stop, 4.0f);
+    EXPECT_EQ(exactCopy.GetBlobAllocator().GetBlockCount(), 1u);
+    EXPECT_EQ(exactCopy.GetBlobAllocator().GetBlockCapacity(0), exact);
+
+    // Too small a size chains a block of the clip's block size for the rest.
+    AnimationClip& shortCopy = readWithSize(exact - 8, "short");
+    ASSERT_NE(shortCopy.GetMuscleClip(), nullptr);
+    EXPECT_EQ(shortCopy.GetMuscleClip()->m_ValueArrayDelta[2].m_Stop, 4.0f);
+    EXPECT_EQ(shortCopy.GetBlobAllocator().GetBlockCount(), 2u);
+    EXPECT_EQ(shortCopy.GetBlobAllocator().GetBlockCapacity(1), 4096u);
+
+    // A size far beyond what the stream holds reserves nothing and the clip loads empty.
+    LogMessageCapture log;
+    AnimationClip& hugeCopy = readWithSize(0x40000000u, "huge");
+    EXPECT_TRUE(log.Contains("could not be read"));
+    EXPECT_EQ(hugeCopy.GetMuscleClip(), nullptr);
+    EXPECT_EQ(hugeCopy.GetBlobAllocator().GetBlockCount(), 0u);
 }
 
 TEST_F(StoredFormTest, ADamagedClipIsRefusedAndLoadsEmpty)

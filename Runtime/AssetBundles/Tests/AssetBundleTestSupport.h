@@ -1,8 +1,8 @@
 #pragma once
 // Set-up of the bundle tests: the object model with the bundle class and small
 // stand-ins for textures, materials and a renderer component, the script
-// classes that stand for them, a persistent manager per test, and writers of
-// bundle files and the streams that carry them.
+// classes that stand for them, and a persistent manager per test. Bundle files
+// and their streams come from the bundle file writer.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +13,7 @@
 #include "Platform/Managed/Managed.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Objects/Component.h"
+#include "TestSupport/AssetBundles/BundleFileWriter.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/ScriptProxies/EngineObjectProxies.h"
 #include "TestSupport/SerializedFiles/SerializedFileWriter.h"
@@ -46,35 +47,6 @@ class RendererProxy : public EngineObjectProxy
 {
     MANAGED_CLASS(RendererProxy, EngineObjectProxy)
 };
-
-// A stored bundle: references are local IDs of the bundle's first file.
-struct StoredContainerEntry
-{
-    std::string name;
-    int32_t preloadIndex = 0;
-    int32_t preloadSize = 0;
-    int32_t asset = 0;
-};
-struct StoredBundle
-{
-    std::vector<int32_t> preloadTable;
-    std::vector<StoredContainerEntry> container;
-    StoredContainerEntry mainAsset;
-    std::vector<AssetBundleScriptInfo> scripts;
-    std::vector<std::pair<int32_t, uint32_t>> classes;
-    uint32_t runtimeCompatibility = 1;
-};
-TestObjectEntry StoredAssetBundleEntry(int64_t localID, const StoredBundle& bundle);
-// A named asset of the stand-in classes (Texture2D, Material).
-TestObjectEntry StoredNamedAssetEntry(int64_t localID, int classID, const std::string& name);
-
-struct BundleFile
-{
-    std::string name;
-    TestSerializedFileDescription description;
-};
-// The web-file stream of the files, compressed unless told otherwise.
-std::vector<uint8_t> BundleStream(const std::vector<BundleFile>& files, const WebStreamWriterOptions& options = {});
 
 class BundleTest : public ::testing::Test
 {

@@ -5,6 +5,7 @@
 
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/IMGUI/CachedTextMesh.h"
+#include "Runtime/IMGUI/TextFormatter.h"
 #include "Runtime/IMGUI/Tests/TextTestEnvironment.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -146,5 +147,50 @@ TEST_F(TextMeshCacheTest, TheMeshHoldsTheLayoutAndDrawsAsOneChunk)
     std::memcpy(&x, second + 24, 4);
     EXPECT_EQ(x, 20);
     SetGfxDevice(&device);
+}
+
+TEST_F(TextMeshCacheTest, EveryMeshVertexHoldsTheLayoutsPositionColourAndUV)
+{
+    const std::u16string text = u"AB <color=#ff000080>c\tD</color>\nE";
+    const ColorRGBA32 color(10, 20, 30, 40);
+    CachedTextMesh* entry = GetCachedTextMesh(text, font, 0, 0, true, false, color, 0, 0, 4, 1, 0);
+    ASSERT_NE(entry, nullptr);
+    const Mesh& mesh = *entry->GetMesh();
+
+    std::vector<UIVertex> vertices;
+    TextLayoutSettings settings;
+    settings.text = reinterpret_cast<const uint16_t*>(text.data());
+    settings.length = static_cast<int32_t>(text.size());
+    settings.font = font;
+    settings.color = color;
+    settings.extents = Vector2f(0, 3.4028235e38f);
+    settings.richText = true;
+    TextFormatter formatter(settings, vertices);
+    ASSERT_TRUE(formatter.Prepare());
+    formatter.Layout();
+    ASSERT_EQ(mesh.GetVertexCount(), static_cast<uint32_t>(formatter.GetVertexCount()));
+
+    const VertexData& data = mesh.GetVertexData();
+    const StrideIterator positions = data.MakeChannelIterator(kVertexChannelVertex);
+    const StrideIterator colors = data.MakeChannelIterator(kVertexChannelColor);
+    const StrideIterator uvs = data.MakeChannelIterator(kVertexChannelTexCoord0);
+    ASSERT_TRUE(positions.pointer != nullptr && colors.pointer != nullptr && uvs.pointer != nullptr);
+    int red = 0;
+    for (int32_t i = 0; i < formatter.GetVertexCount(); ++i)
+    {
+        Vector3f position;
+        ColorRGBA32 vertexColor;
+        Vector2f uv;
+        std::memcpy(&position, positions.pointer + size_t(i) * positions.stride, sizeof(position));
+        std::memcpy(&vertexColor, colors.pointer + size_t(i) * colors.stride, sizeof(vertexColor));
+        std::memcpy(&uv, uvs.pointer + size_t(i) * uvs.stride, sizeof(uv));
+        const UIVertex& expected = vertices[size_t(i)];
+        EXPECT_EQ(position, expected.position) << "vertex " << i;
+        EXPECT_EQ(uv, expected.uv0) << "vertex " << i;
+        EXPECT_EQ(std::memcmp(&vertexColor, &expected.color, sizeof(vertexColor)), 0) << "vertex " << i;
+        red += vertexColor.r == 255 && vertexColor.a == 128 ? 1 : 0;
+    }
+    // In red: "c\tD" and the empty quads of the closing tag's eight code units, four vertices each.
+    EXPECT_EQ(red, 44);
 }
 }

@@ -15,6 +15,7 @@
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Shader.h"
+#include "TestSupport/MesaPlayer/ImageCompare.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
 
 namespace forwardframetests
@@ -239,6 +240,13 @@ bool RunLevel(mesaplayer::MesaPlayer& player, std::string& skip)
     return true;
 }
 
+// The inverted scene the filter presents.
+mesaplayer::ExpectedPixel AfterFilter(int x, int y)
+{
+    const Expected before = BeforeFilter(x, y);
+    return {255 - before.r, 255 - before.g, 255 - before.b, before.blended ? 1 : 0};
+}
+
 // The pixels of the frame that differ from the image worked out by hand, the first few reported.
 int CountWrongPixels(const mesaplayer::Frame& frame)
 {
@@ -246,22 +254,7 @@ int CountWrongPixels(const mesaplayer::Frame& frame)
     EXPECT_EQ(frame.height, kSize);
     if (frame.width != kSize || frame.height != kSize)
         return kSize * kSize;
-    int wrong = 0;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
-        {
-            const Expected before = BeforeFilter(x, y);
-            const Expected expected{255 - before.r, 255 - before.g, 255 - before.b, before.blended};
-            const mesaplayer::Pixel actual = frame.AtFromBottom(x, y);
-            const int tolerance = expected.blended ? 1 : 0;
-            const bool matches = std::abs(actual.r - expected.r) <= tolerance &&
-                                 std::abs(actual.g - expected.g) <= tolerance &&
-                                 std::abs(actual.b - expected.b) <= tolerance;
-            if (!matches && ++wrong <= 8)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << " from the bottom) is " << actual.r << "," << actual.g
-                              << "," << actual.b << ", expected " << expected.r << "," << expected.g << "," << expected.b;
-        }
-    return wrong;
+    return mesaplayer::CountWrongPixels(frame, AfterFilter);
 }
 
 mesaplayer::Options PlayerOptions()

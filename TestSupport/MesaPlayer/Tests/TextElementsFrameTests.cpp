@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport/MesaPlayer/ImageCompare.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
 #include "tools/TrueTypeFixture/TrueTypeFixtureWriter.h"
 
@@ -102,14 +103,9 @@ std::string Level(const std::string& fontFile)
            mesaplayer::DefaultResources(FontResources(fontFile)) + "}";
 }
 
-struct Rgb
-{
-    int r, g, b;
-};
-
 // By hand, rows from the bottom. A line is 16 rows: a glyph's box spans its first 12 rows, over
 // the 4 rows below the baseline, and 8 columns from its pen; "A" advances 10 and "AA" 20.
-Rgb Expected(int x, int y)
+mesaplayer::ExpectedPixel Expected(int x, int y)
 {
     auto in = [x, y](int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; };
     // The text: its line's centre at pixel (44 + 2, 48 - 1), so from 36 across and 55 down.
@@ -140,18 +136,7 @@ TEST(TextElementsFrameTest, TextMeshAndGUIElementsDrawTheFrameWorkedOutByHand)
     const mesaplayer::Frame& frame = player.LastFrame();
     ASSERT_EQ(frame.width, kSize);
     ASSERT_EQ(frame.height, kSize);
-    int wrong = 0;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
-        {
-            const Rgb expected = Expected(x, y);
-            const mesaplayer::Pixel actual = frame.AtFromBottom(x, y);
-            if ((actual.r != expected.r || actual.g != expected.g || actual.b != expected.b) && ++wrong <= 8)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << " from the bottom) is " << actual.r << "," << actual.g
-                              << "," << actual.b << ", expected " << expected.r << "," << expected.g << ","
-                              << expected.b;
-        }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(mesaplayer::CountWrongPixels(frame, Expected), 0);
 }
 }  // namespace
 }  // namespace textelementsframetests

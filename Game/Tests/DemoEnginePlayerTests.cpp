@@ -1,0 +1,98 @@
+// The demo's contraption level in the player, in this process: its preset machine runs, and its
+// engine, switched by the HUD's engine control (kind 16), plays its loop and emits its exhaust.
+#include <gtest/gtest.h>
+
+#include "Game/Contraption/Contraption.h"
+#include "Game/Contraption/EnginePart.h"
+#include "Game/Framework/GameState.h"
+#include "Game/Tests/DirectorTestSupport.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "ScriptApi/Core/AudioClip.h"
+#include "ScriptApi/Core/AudioSource.h"
+#include "ScriptApi/Core/ParticleSystem.h"
+#include "ScriptApi/Core/Transform.h"
+
+namespace demoengineplayertests
+{
+using Game::GameState;
+using managed::Ref;
+
+class DemoEngineTest : public directortest::DirectorPlayerTest
+{
+protected:
+    // The demo level played up to its build screen.
+    void StartDemo()
+    {
+        ASSERT_NO_FATAL_FAILURE(CompileFile(LEVEL_DESCRIPTION));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        for (int frame = 0; frame < 600 && !director; ++frame)
+        {
+            RunFrames(1);
+            director = Game::SceneRefs::gameplayDirector;
+        }
+        ASSERT_TRUE(director) << "the level's director woke";
+        director->LeaveIntro();
+        RunFrames(2);
+        ASSERT_EQ(director->get_GameState(), GameState::Building);
+    }
+    // What the HUD's engine button sends.
+    void PressEngineControl() { Game::TypedEventHub<Game::PartControlEvent>::Send(Game::PartControlEvent(16, 0)); }
+};
+
+// The live particle count of the engine side of a script-level particle system.
+size_t LiveParticles(const Ref<ZelvoEngine::ParticleSystem>& effect)
+{
+    auto* system = static_cast<::ParticleSystem*>(ScriptingWrapperToObject(effect.Get(), ::ParticleSystem::kClassID));
+    return system != nullptr ? system->GetParticleCount() : 0;
+}
+}  // namespace demoengineplayertests
+
+using demoengineplayertests::DemoEngineTest;
+using demoengineplayertests::LiveParticles;
+
+TEST_F(DemoEngineTest, TheRunningEngineLoopsItsSoundAndEmitsItsExhaustUntilSwitchedOff)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDemo());
+    Send(Game::UiEvent::Play);
+    RunFrames(2);
+    Ref<Game::Contraption> run = director->get_Contraption();
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(run->IsRunning());
+    Ref<Game::EnginePart> engine;
+    for (int32_t i = 0; i < run->parts->get_Count() && !engine; ++i)
+        engine = managed::As<Game::EnginePart>(run->parts->get_Item(i));
+    ASSERT_TRUE(engine) << "the preset machine has an engine";
+    ASSERT_TRUE(engine->effectA) << "the engine prefab names its exhaust";
+    EXPECT_FALSE(engine->IsOn());
+    EXPECT_FALSE(engine->effectA->get_isPlaying());
+    EXPECT_FALSE(engine->loopObject);
+
+    PressEngineControl();
+    RunFrames(30);
+    ASSERT_TRUE(engine->IsOn());
+    ASSERT_TRUE(engine->loopObject) << "the loop started";
+    Ref<ZelvoEngine::AudioSource> loop = engine->loopObject->GetComponent<ZelvoEngine::AudioSource>();
+    ASSERT_TRUE(loop);
+    EXPECT_TRUE(loop->get_isPlaying());
+    EXPECT_TRUE(loop->get_loop());
+    ASSERT_TRUE(loop->get_clip());
+    EXPECT_EQ(loop->get_clip()->get_name()->ToUtf8(), "EngineLoop");
+    EXPECT_FLOAT_EQ(loop->get_pitch(), 0.9f) << "one engine at work";
+    EXPECT_EQ(engine->loopObject->get_transform()->get_parent().Get(), engine->get_transform().Get());
+    EXPECT_TRUE(engine->effectA->get_isPlaying());
+    EXPECT_GT(LiveParticles(engine->effectA), 0u) << "half a second of exhaust";
+    EXPECT_EQ(engine->effectA->get_transform()->get_parent().Get(), engine->get_transform().Get())
+        << "the run's own clone of the effect";
+
+    PressEngineControl();
+    RunFrames(2);
+    EXPECT_FALSE(engine->IsOn());
+    EXPECT_FALSE(engine->loopObject) << "the loop went back to the sound player";
+    // The exhaust stops emitting; what it emitted lives out its 0.8 s.
+    RunFrames(60);
+    EXPECT_FALSE(engine->effectA->get_isPlaying());
+    EXPECT_EQ(LiveParticles(engine->effectA), 0u);
+
+    EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// A reference from one record of a blob to another, kept as the distance from the pointer's own
+// address, so a blob copied whole, its records at the same distances, stays valid wherever it
+// lands. The second word caches the resolved address; only the offset is ever read.
+
+#include <cstdint>
+
+namespace stridon
+{
+template <class T>
+class OffsetPtr
+{
+public:
+    OffsetPtr() = default;
+
+    T* Get() const
+    {
+        m_Resolved = m_Offset == 0 ? nullptr
+                                   : reinterpret_cast<T*>(reinterpret_cast<intptr_t>(this) + static_cast<intptr_t>(m_Offset));
+        return m_Resolved;
+    }
+    void Set(T* target)
+    {
+        m_Offset = target == nullptr ? 0 : static_cast<int64_t>(reinterpret_cast<intptr_t>(target) - reinterpret_cast<intptr_t>(this));
+        m_Resolved = target;
+    }
+    bool IsNull() const { return m_Offset == 0; }
+    int64_t GetOffset() const { return m_Offset; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+
+private:
+    int64_t m_Offset = 0;
+    mutable T* m_Resolved = nullptr;
+};
+static_assert(sizeof(OffsetPtr<int>) == 16);
+}  // namespace stridon
