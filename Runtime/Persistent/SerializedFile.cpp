@@ -195,8 +195,7 @@ void SerializedFile::ReadObject(int32_t localID, int32_t instanceID, ObjectCreat
         return;
     object->SetIsPersistent(persistent);
 
-    // Big-endian object data cannot be read by the little-endian transfer: the
-    // object keeps its constructed values.
+    // Objects of a big-endian file are not read: they keep their constructed values.
     if (m_FileEndianess == 0)
     {
         uint32_t flags = m_Options | kReadWriteFromSerializedFile;

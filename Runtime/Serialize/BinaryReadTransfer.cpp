@@ -4,9 +4,16 @@
 
 #include "Runtime/Serialize/PersistentReferences.h"
 
+void BinaryReadTransfer::ReadInt32(int32_t& value)
+{
+    m_Reader.Read(&value, sizeof(value));
+    if (SwapsEndianess())
+        SwapEndianBytes(value);
+}
+
 bool BinaryReadTransfer::ReadArraySize(int32_t& count, size_t minimumElementSize)
 {
-    m_Reader.Read(&count, sizeof(count));
+    ReadInt32(count);
     if (m_Reader.CheckElementCount(count, minimumElementSize))
         return true;
     count = 0;
@@ -62,8 +69,8 @@ void BinaryReadTransfer::TransferPPtr(int32_t& instanceID, const char*, const ch
 {
     int32_t fileID = 0;
     int32_t pathID = 0;
-    m_Reader.Read(&fileID, sizeof(fileID));
-    m_Reader.Read(&pathID, sizeof(pathID));
+    ReadInt32(fileID);
+    ReadInt32(pathID);
     if (IsFileRelative())
         instanceID = ConvertLocalFileReferenceToInstanceID(fileID, pathID);
     else
@@ -73,8 +80,8 @@ void BinaryReadTransfer::TransferPPtr(int32_t& instanceID, const char*, const ch
 const uint8_t* BinaryReadTransfer::ReadResourceImageArray(size_t elementSize, int32_t& count)
 {
     int32_t offset = 0;
-    m_Reader.Read(&count, sizeof(count));
-    m_Reader.Read(&offset, sizeof(offset));
+    ReadInt32(count);
+    ReadInt32(offset);
     const uint8_t* data = nullptr;
     if (count < 0 || offset < 0)
         count = 0;

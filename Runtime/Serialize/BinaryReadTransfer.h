@@ -1,8 +1,10 @@
 #pragma once
 // The binary read kind: an object's read function pulls its fields from the
 // stream in the order of its type tree. Values are little-endian at their
-// natural width; arrays are a 32-bit count then the elements; strings a 32-bit
-// byte count then the bytes; references two 32-bit ints (m_FileID, m_PathID).
+// natural width (big-endian with kSerializedFileIsBigEndian); arrays are a
+// 32-bit count then the elements; strings a 32-bit byte count then the bytes;
+// references two 32-bit ints (m_FileID, m_PathID). Raw bytes (ReadDirect,
+// typeless data) are never swapped.
 //
 // Counts read from the stream are checked against the bytes that remain
 // (ReadArraySize, CheckElementCount), so a corrupt count never sizes a container.
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "Runtime/Serialize/CacheBlockReader.h"
+#include "Runtime/Serialize/SwapEndianBytes.h"
 #include "Runtime/Serialize/TransferBase.h"
 
 class BinaryReadTransfer : public TransferBase
@@ -40,10 +43,14 @@ public:
             m_Reader.ReadByte(&byte);
             value = byte != 0;
         }
-        else if (sizeof(T) == 1)
+        else if constexpr (sizeof(T) == 1)
             m_Reader.ReadByte(&value);
         else
+        {
             m_Reader.Read(&value, sizeof(T));
+            if (SwapsEndianess())
+                SwapEndianBytes(value);
+        }
     }
 
     // Reads a 32-bit count; a count that cannot fit in the remaining bytes with at
@@ -68,6 +75,12 @@ public:
         values.resize(static_cast<size_t>(count));
         if (count > 0)
             m_Reader.Read(values.data(), values.size() * sizeof(T));
+        if constexpr (sizeof(T) > 1)
+        {
+            if (SwapsEndianess())
+                for (T& value : values)
+                    SwapEndianBytes(value);
+        }
         return ok;
     }
 
@@ -98,5 +111,8 @@ public:
     void PopFieldFlags() {}
 
 private:
+    // A count, offset or reference word, in the stream's byte order.
+    void ReadInt32(int32_t& value);
+
     CacheBlockReader m_Reader;
 };

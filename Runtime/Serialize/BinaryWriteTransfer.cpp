@@ -32,7 +32,6 @@ void BinaryWriteTransfer::TransferPPtr(int32_t instanceID, const char*, const ch
     int pathID = 0;
     if (IsFileRelative())
         ConvertInstanceIDToLocalFileReference(instanceID, fileID, pathID);
-    int32_t pair[2] = {fileID, pathID};
-    m_Writer.Write(&pair[0], sizeof(int32_t));
-    m_Writer.Write(&pair[1], sizeof(int32_t));
+    Transfer(int32_t(fileID));
+    Transfer(int32_t(pathID));
 }

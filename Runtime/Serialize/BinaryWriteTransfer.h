@@ -1,6 +1,7 @@
 #pragma once
 // The binary write kind: the mirror of BinaryReadTransfer, writing the same
-// encoding through a CacheBlockWriter.
+// encoding through a CacheBlockWriter, numbers byte-swapped with
+// kSerializedFileIsBigEndian. WriteDirect and typeless data stay as given.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Runtime/Serialize/CacheBlockWriter.h"
+#include "Runtime/Serialize/SwapEndianBytes.h"
 #include "Runtime/Serialize/TransferBase.h"
 
 // The target platform value for the running system.
@@ -35,13 +37,19 @@ public:
         static_assert(std::is_arithmetic<T>::value, "plain values only");
         (void)name;
         (void)fieldFlags;
-        if (sizeof(T) == 1)
+        if constexpr (sizeof(T) == 1)
             m_Writer.WriteByte(*reinterpret_cast<const uint8_t*>(&value));
+        else if (SwapsEndianess())
+        {
+            T swapped = value;
+            SwapEndianBytes(swapped);
+            m_Writer.Write(&swapped, sizeof(T));
+        }
         else
             m_Writer.Write(&value, sizeof(T));
     }
 
-    void WriteArraySize(int32_t count) { m_Writer.Write(&count, sizeof(count)); }
+    void WriteArraySize(int32_t count) { Transfer(count); }
 
     template <class T>
     void TransferVectorOfValues(const std::vector<T>& values, const char* name = nullptr, int32_t fieldFlags = 0)
@@ -50,7 +58,12 @@ public:
         (void)name;
         (void)fieldFlags;
         WriteArraySize(static_cast<int32_t>(values.size()));
-        if (!values.empty())
+        if (sizeof(T) > 1 && SwapsEndianess())
+        {
+            for (const T& value : values)
+                Transfer(value);
+        }
+        else if (!values.empty())
             m_Writer.Write(values.data(), values.size() * sizeof(T));
     }
 

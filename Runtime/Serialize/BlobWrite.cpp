@@ -24,8 +24,7 @@ BlobWrite::BlobWrite(std::vector<uint8_t>& data, uint32_t flags, int32_t targetP
     : TransferBase(flags),
       m_Data(data),
       m_TargetPlatform(targetPlatform),
-      m_Use64BitPointers(IsWideOffsetTarget(targetPlatform)),
-      m_SwapEndianess((flags & kSerializedFileIsBigEndian) != 0)
+      m_Use64BitPointers(IsWideOffsetTarget(targetPlatform))
 {
 }
 
@@ -108,7 +107,7 @@ void BlobWrite::StoreBytes(uint64_t position, const void* value, size_t size)
     }
     uint8_t* destination = m_Data.data() + position;
     const uint8_t* bytes = static_cast<const uint8_t*>(value);
-    if (!m_SwapEndianess)
+    if (!SwapsEndianess())
     {
         std::memcpy(destination, bytes, size);
         return;

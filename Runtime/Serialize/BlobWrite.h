@@ -73,7 +73,6 @@ public:
     }
 
     bool Uses64BitPointers() const { return m_Use64BitPointers; }
-    bool SwapsEndianess() const { return m_SwapEndianess; }
     int32_t GetTargetPlatform() const { return m_TargetPlatform; }
     // The structure being written: its cursor is where the next field goes.
     size_t GetRegionDepth() const { return m_Regions.size(); }
@@ -102,6 +101,5 @@ private:
     // the target must land where the pointer says.
     size_t m_TargetAlignment = 0;
     bool m_Use64BitPointers;
-    bool m_SwapEndianess;
     std::deque<Region> m_Regions;
 };

@@ -17,6 +17,8 @@ public:
     bool IsFileRelative() const { return HasFlag(kReadWriteFromSerializedFile); }
     bool IsClone() const { return HasFlag(kCloneTransferFlag); }
     bool IsThreadedLoading() const { return HasFlag(kThreadedLoadingFlag); }
+    // Numbers are stored byte-swapped: big-endian on this little-endian system.
+    bool SwapsEndianess() const { return HasFlag(kSerializedFileIsBigEndian); }
 
     void* GetUserData() const { return m_UserData; }
     void SetUserData(void* userData) { m_UserData = userData; }

@@ -13,6 +13,8 @@ enum TransferInstructionFlags : uint32_t
     // Type-tree transfer: nodes whose field flags carry kNoTypeTreeIndexFlag get no index.
     kIgnoreFlaggedTypeTreeIndices = 0x20,
     kLoadFromSerializedFile = 0x100,
+    // The serialized file's metadata is big-endian; on the binary transfers and
+    // blobs it selects the swapped byte order for every stored number.
     kSerializedFileIsBigEndian = 0x200,
     // Copies and clones: a component leaves out its game object, a transform its hierarchy.
     kCloneTransferFlag = 0x4000,

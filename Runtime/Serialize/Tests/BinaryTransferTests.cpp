@@ -564,3 +564,55 @@ TEST(BinaryTransfer, StoredBoolBytesOtherThanZeroOrOneReadAsValidBools)
     std::memcpy(&raw, &values[2], 1);
     EXPECT_EQ(raw, 1);
 }
+
+TEST(BinaryTransfer, BigEndianFlagSwapsEveryNumberButNoRawBytes)
+{
+    const uint32_t big = kSerializedFileIsBigEndian;
+    EXPECT_EQ(WriteToMemory([](BinaryWriteTransfer& t) { t.TransferString("abc"); t.Align(); }, big),
+              Bytes({0, 0, 0, 3, 'a', 'b', 'c', 0}));
+    EXPECT_EQ(WriteToMemory([](BinaryWriteTransfer& t) { t.TransferPPtr(-20); }, big),
+              Bytes({0xFF, 0xFF, 0xFF, 0xEC, 0, 0, 0, 0}));
+    EXPECT_EQ(WriteToMemory([](BinaryWriteTransfer& t) { t.Transfer(int16_t(-2)); t.Transfer(1.0); }, big),
+              Bytes({0xFF, 0xFE, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(WriteToMemory([](BinaryWriteTransfer& t) { t.TransferVectorOfValues(std::vector<float>{1.0f, -2.0f}); },
+                            big),
+              Bytes({0, 0, 0, 2, 0x3F, 0x80, 0, 0, 0xC0, 0, 0, 0}));
+    const uint8_t raw[3] = {1, 2, 3};
+    EXPECT_EQ(WriteToMemory([&](BinaryWriteTransfer& t) {
+                  t.Transfer(true);
+                  t.Transfer(uint8_t(0x81));
+                  t.WriteArraySize(3);
+                  t.TransferTypelessData(3, raw);
+              }, big),
+              Bytes({1, 0x81, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0}));
+
+    // The whole record, through blocks small enough that most numbers cross one.
+    const SampleRecord original = SampleRecord::MakeFilled();
+    SmallBlockWriter sink(8);
+    BinaryWriteTransfer writer(big);
+    writer.GetCachedWriter().Init(sink);
+    original.Write(writer);
+    ASSERT_TRUE(writer.GetCachedWriter().CompleteWriting());
+    const std::vector<uint8_t> bytes = sink.GetBytes();
+    const std::vector<uint8_t> little = WriteToMemory([&](BinaryWriteTransfer& t) { original.Write(t); });
+    ASSERT_EQ(little.size(), bytes.size());
+    EXPECT_NE(little, bytes);
+
+    MemoryCacheReader reader(bytes);
+    SampleRecord copy;
+    EXPECT_EQ(ReadFromSource(reader, 0, bytes.size(), [&](BinaryReadTransfer& t) { copy.Read(t); }, big),
+              bytes.size());
+    EXPECT_TRUE(copy == original);
+
+    // Counts are checked after swapping: a big-endian count of 2 is 0x02000000 read the other way.
+    const std::vector<uint8_t> text = Bytes({0, 0, 0, 2, 'h', 'i'});
+    MemoryCacheReader textReader(text);
+    std::string swapped, unswapped;
+    LogMessageCapture log;
+    ReadFromSource(textReader, 0, text.size(), [&](BinaryReadTransfer& t) { t.TransferString(swapped); }, big);
+    EXPECT_EQ("hi", swapped);
+    EXPECT_TRUE(log.Messages().empty());
+    ReadFromSource(textReader, 0, text.size(), [&](BinaryReadTransfer& t) { t.TransferString(unswapped); });
+    EXPECT_EQ("", unswapped);
+    EXPECT_FALSE(log.Messages().empty());
+}

@@ -12,7 +12,8 @@
 //   loading lock or procedural input lock -> the linker's run lock (PackSubstances)
 //   (the animation step holds the animated lock, then the input lock, then the
 //   waiting, request and pending locks one at a time)
-// Every other lock is held alone. Only the wake flag changes atomically.
+// Every other lock is held alone. The wake flag, the shutdown and batch-wait
+// flags and the list sizes that IsIdle reads are atomics, read without a lock.
 
 #include <atomic>
 #include <functional>

@@ -1,8 +1,15 @@
 // Procedural materials: the input value rules, what loading queues, the
-// animation step, the "(Instance)" copy and the stored form.
+// animation step, the "(Instance)" copy and the stored form in both byte orders.
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
 
 #include "Runtime/Serialize/MemorySerialization.h"
+#include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Procedural/Tests/ProceduralTestEnvironment.h"
+#include "Runtime/Textures/Texture2D.h"
 
 namespace proceduraltest
 {
@@ -26,6 +33,28 @@ SubstanceValue Value(float v)
     SubstanceValue value;
     value.scalar[0] = v;
     return value;
+}
+
+bool Contains(const std::vector<uint8_t>& bytes, std::initializer_list<uint8_t> pattern)
+{
+    return std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end()) != bytes.end();
+}
+
+// Writes the source in both byte orders, reads the big-endian form into copy
+// and writes copy little-endian again: every field must come back. Returns the
+// big-endian bytes.
+template <class T>
+std::vector<uint8_t> RoundTripBigEndian(T& source, T& copy)
+{
+    std::vector<uint8_t> little, big, again;
+    EXPECT_TRUE(WriteObjectToVector(source, little, 0));
+    EXPECT_TRUE(WriteObjectToVector(source, big, kSerializedFileIsBigEndian));
+    EXPECT_EQ(little.size(), big.size());
+    EXPECT_NE(little, big);
+    EXPECT_TRUE(ReadObjectFromVector(copy, big, kSerializedFileIsBigEndian));
+    EXPECT_TRUE(WriteObjectToVector(copy, again, 0));
+    EXPECT_EQ(little, again);
+    return big;
 }
 } // namespace
 
@@ -203,7 +232,83 @@ TEST_F(ProceduralMaterialTest, StoredFormKeepsFieldsAndAppliesThePrototypeAndFla
     {
         std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut));
         ProceduralMaterial* broken = Make<ProceduralMaterial>(AwakeFromLoadMode(2));
-        ReadObjectFromVector(*broken, truncated, 0);
+        EXPECT_FALSE(ReadObjectFromVector(*broken, truncated, 0));
     }
+}
+
+TEST_F(ProceduralMaterialTest, StoredMaterialsAndTexturesRoundTripBigEndian)
+{
+    ProceduralMaterial* material = MakeMaterial(2);
+    SubstanceInput input = Input("scale", 0, 3, SubstanceInput::kFlagClamp, -1.5f, 2);
+    input.value = Value(0.75f);
+    input.alteredTexturesUID = { 9, 3 };
+    input.componentLabels = { "x", "y" };
+    input.enumValues = { { 5, "five" } };
+    material->GetInputs() = { input };
+    material->SetFlags(0x4 | 0x1000);
+    material->SetSize(6, 7);
+    material->SetPrototypeName("Stone");
+    ProceduralMaterial* materialCopy = Make<ProceduralMaterial>(AwakeFromLoadMode(2));
+    std::vector<uint8_t> big = RoundTripBigEndian(*material, *materialCopy);
+    EXPECT_TRUE(Contains(big, { 0, 0, 0, 6, 0, 0, 0, 7 }));
+    // Counts swap, characters do not.
+    EXPECT_TRUE(Contains(big, { 0, 0, 0, 5, 'S', 't', 'o', 'n', 'e' }));
+    EXPECT_EQ("Stone", materialCopy->GetPrototypeName());
+    EXPECT_FLOAT_EQ(0.75f, materialCopy->GetInputs().at(0).value.scalar[0]);
+
+    // The changed-inputs flag is written, cleared in memory and never read back;
+    // an empty prototype name is stored empty and read as the material's name.
+    material->AddFlags(ProceduralMaterial::kFlagInputsChangedSinceTransfer | 0x1);
+    material->SetPrototypeName("");
+    ASSERT_TRUE(WriteObjectToVector(*material, big, kSerializedFileIsBigEndian));
+    EXPECT_TRUE(Contains(big, { 0x00, 0x01, 0x10, 0x05 }));
+    EXPECT_EQ(0x1005u, material->GetFlags());
+    EXPECT_EQ("Rock", material->GetPrototypeName());
+    ProceduralMaterial* flagged = Make<ProceduralMaterial>(AwakeFromLoadMode(2));
+    ASSERT_TRUE(ReadObjectFromVector(*flagged, big, kSerializedFileIsBigEndian));
+    EXPECT_EQ(0x1004u, flagged->GetFlags());
+    EXPECT_EQ("Rock", flagged->GetPrototypeName());
+
+    ProceduralTexture* output = Make<ProceduralTexture>();
+    output->SetName("out");
+    output->SetSubstanceTextureUID(0x1234567800000009ull);
+    output->SetBakedData({ 1, 2, 3 }, TextureParameters{ 1, 1, 1, 4 });
+    output->SetFormat(1);
+    ProceduralTexture* outputCopy = Make<ProceduralTexture>();
+    big = RoundTripBigEndian(*output, *outputCopy);
+    EXPECT_TRUE(Contains(big, { 0x12, 0x34, 0x56, 0x78, 0, 0, 0, 9 }));
+    EXPECT_TRUE(Contains(big, { 0, 0, 0, 3, 1, 2, 3 }));
+    EXPECT_EQ((std::vector<uint8_t>{ 1, 2, 3 }), outputCopy->GetBakedData());
+
+    Texture2D* texture = Make<Texture2D>();
+    texture->SetName("plain");
+    ASSERT_TRUE(texture->InitTexture(2, 2, kTexFormatRGBA32, 0, 1, 0));
+    const uint8_t pixels[16] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 };
+    std::memcpy(texture->GetRawImageData(), pixels, sizeof(pixels));
+    Texture2D* textureCopy = Make<Texture2D>();
+    big = RoundTripBigEndian(*texture, *textureCopy);
+    EXPECT_TRUE(Contains(big, { 0, 0, 0, 16, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 }));
+    ASSERT_EQ(2, textureCopy->GetDataWidth());
+    ASSERT_NE(nullptr, textureCopy->GetRawImageData());
+    EXPECT_EQ(0, std::memcmp(pixels, textureCopy->GetRawImageData(), sizeof(pixels)));
+
+    Material* plain = Make<Material>();
+    plain->SetName("plain");
+    plain->SetCustomRenderQueue(3000);
+    plain->SetShaderKeywords({ "GLOW_ON" });
+    ZelvoPropertySheet& saved = plain->GetSavedProperties();
+    saved.GetFloats()[Tintforge::GetPropertyID("_Shininess")] = 0.5f;
+    saved.GetColors()[Tintforge::GetPropertyID("_Color")] = ColorRGBA(0.25f, 0.5f, 0.75f, 1.0f);
+    ZelvoTexEnv env;
+    env.texture = texture->GetInstanceID();
+    env.scale = Vector2f(2.0f, 3.0f);
+    saved.GetTexEnvs()[Tintforge::GetPropertyID("_MainTex")] = env;
+    Material* plainCopy = Make<Material>();
+    big = RoundTripBigEndian(*plain, *plainCopy);
+    EXPECT_TRUE(Contains(big, { 0x3F, 0x00, 0x00, 0x00 })); // 0.5f
+    EXPECT_TRUE(Contains(big, { 0x00, 0x00, 0x0B, 0xB8 })); // 3000
+    const ZelvoTexEnv* copiedEnv = plainCopy->GetSavedProperties().FindTexEnv(Tintforge::GetPropertyID("_MainTex"));
+    ASSERT_NE(nullptr, copiedEnv);
+    EXPECT_EQ(texture->GetInstanceID(), copiedEnv->texture);
 }
 } // namespace proceduraltest
