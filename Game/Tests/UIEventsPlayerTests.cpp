@@ -5,7 +5,8 @@
 // hand from the modules' steps. A second run lets the standalone module activate without a mouse,
 // which is the module that selects the stored selection at start. An input field on an overlay
 // canvas, tapped, opens the shell's on-screen keyboard, and what the scripted keyboard types shows
-// in the field's label in the next frame.
+// in the field's label in the next frame. Images on an overlay canvas, tapped, pass the tap to
+// their handlers through the graphic raycaster, unless a canvas group on one lets raycasts through.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,10 +23,12 @@
 #include "Runtime/Input/OnScreenKeyboard.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/TagManager.h"
+#include "Runtime/UI/CanvasGroup.h"
 #include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Rendering/Canvas.h"
+#include "ScriptApi/Rendering/CanvasGroup.h"
 #include "ScriptApi/Rendering/CanvasRenderer.h"
 #include "ScriptApi/Rendering/Font.h"
 #include "ScriptApi/Rendering/TextGenerator.h"
@@ -361,5 +364,77 @@ TEST_F(InputFieldPlayerTest, ATapOpensTheKeyboardAndItsTextShowsInTheLabelInTheN
     EXPECT_FALSE(field->get_isFocused());
     EXPECT_FALSE(m_Backend.IsTextInputActive());
     EXPECT_EQ(label->get_text()->ToUtf8(), "hi");
+}
+
+// The same level with an overlay canvas, on which the test lays images with the event log, each
+// placed by its centre in pixels from the screen's top-left corner, away from the cubes.
+class CanvasImagePlayerTest : public UIEventsPlayerTest
+{
+protected:
+    using GameObject = ZelvoEngine::GameObject;
+    using Vector2 = ZelvoEngine::Vector2;
+
+    std::vector<std::string> MoreEngineUIScripts() const override { return {"GraphicRaycaster", "Image"}; }
+    std::string MoreObjects() const override
+    {
+        return R"(, {"name": "Canvas", "components": [{"class": "RectTransform"}, {"class": "Canvas", "fields": {"m_RenderMode": 0}}, )" +
+               Behaviour("GraphicRaycaster") + "]}";
+    }
+
+    static managed::Ref<GameObject> LogImage(const char* name, Vector2 centre, Vector2 size)
+    {
+        managed::Ref<GameObject> canvas = GameObject::Find(managed::String::FromUtf8("Canvas"));
+        EXPECT_TRUE(canvas.IsAlive());
+        managed::Ref<GameObject> object = GameObject::Create(managed::String::FromUtf8(name));
+        managed::Ref<ZelvoEngine::RectTransform> rect = object->AddComponent<ZelvoEngine::RectTransform>();
+        rect->SetParent(canvas->get_transform(), false);
+        rect->set_sizeDelta(size);
+        const float width = static_cast<float>(ZelvoEngine::Screen::get_width());
+        const float height = static_cast<float>(ZelvoEngine::Screen::get_height());
+        rect->set_anchoredPosition(Vector2(centre.x - width / 2, height / 2 - centre.y));
+        object->AddComponent<ZelvoEngine::CanvasRenderer>();
+        object->AddComponent<ZelvoEngine::UI::Image>();
+        object->AddComponent<UIEventLog>();
+        return object;
+    }
+
+    // A finger that lands and lifts at a pixel from the top-left corner; the events of both frames.
+    Events Tap(Vector2 pixel)
+    {
+        const double pointsPerPixel = 1.0 / uikit::GetDeviceProfile().scale;
+        Events heard;
+        for (int phase : {uikit::kTouchPhaseBegan, uikit::kTouchPhaseEnded})
+        {
+            Inject({gametest::Contact(1, phase, pixel.x * pointsPerPixel, pixel.y * pointsPerPixel)});
+            RunFrames(1);
+            for (std::string& event : Take())
+                heard.push_back(std::move(event));
+        }
+        return heard;
+    }
+};
+
+TEST_F(CanvasImagePlayerTest, ATapReachesTheImageUnderItUnlessAGroupLetsRaycastsThrough)
+{
+    RunFrames(2);
+    LogImage("Back", Vector2(140, 55), Vector2(200, 30));
+    // Laid later, so in front of the left half of Back; its group lets raycasts through.
+    managed::Ref<GameObject> front = LogImage("Front", Vector2(90, 55), Vector2(100, 30));
+    managed::Ref<ZelvoEngine::CanvasGroup> group = front->AddComponent<ZelvoEngine::CanvasGroup>();
+    auto* nativeGroup = static_cast<::CanvasGroup*>(ScriptingWrapperToObject(group.Get(), ::CanvasGroup::kClassID));
+    ASSERT_NE(nativeGroup, nullptr);
+    nativeGroup->SetBlocksRaycasts(false);
+    RunFrames(1);
+    ASSERT_EQ(Take(), Events{});
+
+    const Events tapOnBack = {"Back.enter", "Back.down", "Back.up", "Back.click", "Back.exit"};
+    EXPECT_EQ(Tap(Vector2(190, 55)), tapOnBack) << "Back's right half, where nothing covers it";
+    EXPECT_EQ(Tap(Vector2(90, 55)), tapOnBack) << "through Front, which is not hit";
+    EXPECT_EQ(Tap(Vector2(140, 155)), Events{}) << "below both";
+    EXPECT_EQ(Tap(Vector2(250, 55)), Events{}) << "just right of Back";
+
+    // Once its group blocks raycasts Front is the front-most graphic there, and Back hears nothing.
+    nativeGroup->SetBlocksRaycasts(true);
+    EXPECT_EQ(Tap(Vector2(90, 55)), (Events{"Front.enter", "Front.down", "Front.up", "Front.click", "Front.exit"}));
 }
 }  // namespace uieventsplayertests
