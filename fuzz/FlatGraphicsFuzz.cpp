@@ -41,6 +41,20 @@ bool IsReaderError(const managed::ManagedException& thrown)
            klass->IsSubclassOf(managed::NullReferenceException::StaticClass());
 }
 
+int Quiet(int, const char*, va_list) { return 0; }
+
+// The terrain is a script component: the scripting engine is started once.
+void StartScriptingOnce()
+{
+    static const bool s_Started = [] {
+        SetConsolePrintHook(Quiet);
+        StartScriptingEngineOnce();
+        CreateScriptManager({kEngineAssemblyName});
+        return true;
+    }();
+    (void)s_Started;
+}
+
 void ReadTables(const std::string& text, bool uvs)
 {
     Ref<managed::String> decoded = managed::String::FromUtf8(text);
@@ -67,33 +81,40 @@ void ReadTables(const std::string& text, bool uvs)
     }
 }
 
+// The document read as a load reads it, in the default language or another (the first byte).
 void ReadLocalisation(const std::string& text)
 {
+    if (text.empty())
+        return;
+    StartScriptingOnce();
     Ref<managed::XmlDocument> document = managed::New<managed::XmlDocument>();
     try
     {
-        document->LoadXml(managed::String::FromUtf8(text));
+        document->LoadXml(managed::String::FromUtf8(text.substr(1)));
     }
     catch (const managed::ManagedException&)
     {
         return;  // not XML: the document's own error
     }
-    Ref<managed::XmlElement> root = document->get_DocumentElement();
-    if (root.IsNull())
-        return;
-    Ref<managed::Array<Ref<managed::XmlElement>>> elements = root->GetChildElements();
-    for (const Ref<managed::XmlElement>& element : *elements)
+    Ref<Game::LocalizationManager> manager = managed::New<Game::LocalizationManager>();
+    manager->defaultTexts = managed::New<Game::LocalizationManager::TextTable>();
+    const bool firstLoad = (text[0] & 2) != 0;
+    try
     {
-        try
-        {
-            Game::LocalizationManager::ParseEntry(element);
-        }
-        catch (const managed::ManagedException& thrown)
-        {
-            if (!IsReaderError(thrown))
-                std::abort();
-        }
+        manager->ReadTexts(Game::LocalizationManager::RootElement(document),
+                           managed::String::FromUtf8((text[0] & 1) != 0 ? "fr" : Game::LocalizationManager::kDefaultLanguage),
+                           firstLoad);
     }
+    catch (const managed::ManagedException& thrown)
+    {
+        if (!IsReaderError(thrown))
+            std::abort();
+    }
+    if (!firstLoad && manager->defaultTexts->get_Count() != 0)
+        std::abort();
+    for (const auto& pair : *manager->texts)
+        if (pair.Key.IsNull() || pair.Value.IsNull() || pair.Value->text.IsNull())
+            std::abort();
 }
 
 void RunGeometry(const uint8_t* data, size_t size)
@@ -141,20 +162,6 @@ float FloatAt(const uint8_t* data)
     float value = 0;
     std::memcpy(&value, data, 4);
     return value;
-}
-
-int Quiet(int, const char*, va_list) { return 0; }
-
-// The terrain is a script component: the scripting engine is started once.
-void StartScriptingOnce()
-{
-    static const bool s_Started = [] {
-        SetConsolePrintHook(Quiet);
-        StartScriptingEngineOnce();
-        CreateScriptManager({kEngineAssemblyName});
-        return true;
-    }();
-    (void)s_Started;
 }
 
 // A terrain from bytes (a flag byte for closed, the bounds as four floats, then nodes as float pairs)

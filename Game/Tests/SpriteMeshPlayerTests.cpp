@@ -2,6 +2,9 @@
 // textured sheet quad, fed sprite records directly.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "Game/Framework/RendererMaterials.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Utility/AtlasSprite.h"
@@ -158,4 +161,38 @@ TEST_F(SpriteMeshPlayerTest, ATexturedQuadInsetsHalfATexelPlusItsBorder)
     sheet->gridDivisions = 0;
     EXPECT_MANAGED_THROW(sheet->RefreshFromTexture(), managed::DivideByZeroException);
     EXPECT_MANAGED_THROW(sheet->SetUvRect(0, 0, 1, 1), managed::DivideByZeroException);
+}
+
+// Numbers from a downloaded sprite table may be as large as the parser allows: pixel sums wrap as
+// script integers do, and a float size past the integer range saturates.
+TEST_F(SpriteMeshPlayerTest, HugeTableNumbersWrapOrSaturateInsteadOfOverflowing)
+{
+    Ref<Game::AtlasSprite> quad = Find<Game::AtlasSprite>("Quad");
+    ASSERT_TRUE(quad);
+    quad->fitCollider = false;
+    Ref<Game::SpriteDef> huge = Sprite(INT32_MAX, 64, Rect(0, 0, 1, 1));
+    huge->x = INT32_MAX;
+    huge->rectWidth = 2;
+    huge->width = 0;
+    quad->SetSprite(huge, false);
+    EXPECT_EQ(quad->builtX, INT32_MIN) << "x + rectWidth / 2 wraps";
+    EXPECT_EQ(quad->builtWidth, 0);
+    huge->width = INT32_MAX;
+    huge->x = 0;
+    quad->SetSprite(huge, false);
+    EXPECT_EQ(quad->builtWidth, INT32_MAX) << "2^31 as a float saturates";
+    EXPECT_EQ(quad->builtX, -1073741824) << "1 - (2^31 - 1) / 2 in float precision";
+    quad->scaleY = std::numeric_limits<float>::quiet_NaN();
+    quad->SetSprite(huge, false);
+    EXPECT_EQ(quad->builtHeight, 0) << "not a number truncates to 0";
+    ASSERT_TRUE(MeshOf(quad));
+
+    Ref<Game::SlicedAtlasSprite> sliced = Find<Game::SlicedAtlasSprite>("Sliced");
+    ASSERT_TRUE(sliced);
+    sliced->Rebuild(Sprite(INT32_MAX, INT32_MAX, Rect(0, 0, 1, 1)));
+    const float third = static_cast<float>(INT32_MAX) / 3;
+    const int64_t cell = static_cast<int64_t>(third);
+    EXPECT_EQ(sliced->builtWidth, static_cast<int32_t>(static_cast<uint32_t>(cell * 5))) << "cell width x columns wraps";
+    EXPECT_EQ(sliced->builtHeight, static_cast<int32_t>(static_cast<uint32_t>(cell * 3)));
+    EXPECT_EQ(MeshOf(sliced)->get_vertexCount(), 60);
 }

@@ -136,6 +136,59 @@ TEST_F(TerrainPlayerTest, BothEndsOnTheBottomWithTheStartFurtherAlongAddNoCorner
     EXPECT_EQ(terrain->fillBuilder->BuildOutline()->get_Count(), 9) << "the other way round, all four corners";
 }
 
+// Node lists as a downloaded level may hold them, rebuilt as the level tools do, with a ball falling
+// through the physics onto whatever band comes out: the sizes follow the outline and nothing crashes.
+TEST_F(TerrainPlayerTest, LongNonFiniteHugeAndSelfCrossingNodeListsBuildWhatTheirOutlineGives)
+{
+    const std::string ball =
+        R"(, {"name": "Ball", "components": [{"class": "Transform", "fields": {"m_LocalPosition": {"x": 5, "y": 8, "z": 0}}},
+              {"class": "SphereCollider", "fields": {"m_Radius": 0.5}}, {"class": "Rigidbody"}]})";
+    ASSERT_NO_FATAL_FAILURE(StartWith(Nodes({{0, 5}, {10, 5}}) + ", " + kFlatGround, ball));
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<Vector2> wavy;
+    for (int32_t i = 0; i < 8192; ++i)
+        wavy.emplace_back(static_cast<float>(i) / 800, 5 + std::sin(static_cast<float>(i) / 10));
+    struct Case
+    {
+        const char* name;
+        std::vector<Vector2> nodes;
+        int32_t outlinePoints;
+    };
+    const Case cases[] = {
+        // Both ends snap to the sides of the grown bounds: two bottom corners join them.
+        {"8,192 nodes", wavy, 8192 + 2},
+        {"infinite coordinates", {{0, 5}, {inf, 5}, {10, -inf}, {-inf, inf}}, -1},
+        {"huge coordinates", {{0, 5}, {3e38f, 5}, {-3e38f, 1e30f}, {10, -3e38f}}, -1},
+        {"a self-crossing line", {{0, 2}, {10, 8}, {10, 2}, {0, 8}}, -1},
+    };
+    for (const Case& item : cases)
+    {
+        SCOPED_TRACE(item.name);
+        SetNodes(item.nodes);
+        terrain->ValidateNodes();
+        terrain->FitBounds();
+        terrain->RebuildMeshes();
+        RunFrames(3);
+        const int32_t points = terrain->fillBuilder->BuildOutline()->get_Count();
+        if (item.outlinePoints >= 0)
+        {
+            EXPECT_EQ(points, item.outlinePoints);
+        }
+        Ref<ZelvoEngine::Mesh> fill = FillMesh();
+        ASSERT_TRUE(fill);
+        EXPECT_EQ(fill->get_vertexCount(), points);
+        EXPECT_LE(fill->get_triangles()->GetLength(), 3 * (points - 2));
+        if (item.outlinePoints >= 0)
+        {
+            EXPECT_EQ(fill->get_triangles()->GetLength(), 3 * (points - 2)) << "a simple outline is filled whole";
+        }
+        Ref<ZelvoEngine::Mesh> band = ColliderMesh();
+        ASSERT_TRUE(band);
+        EXPECT_EQ(band->get_vertexCount(), 2 * points);
+        EXPECT_EQ(band->get_triangles()->GetLength(), 6 * points);
+    }
+}
+
 TEST_F(TerrainPlayerTest, ABallDroppedOnTheBandComesToRestOnTheLine)
 {
     const std::string ball =

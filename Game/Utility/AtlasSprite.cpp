@@ -59,12 +59,12 @@ void AtlasSprite::SetSprite(Ref<SpriteDef> sprite, bool force)
         managed::Throw<managed::NullReferenceException>("Object reference not set to an instance of an object");
     spriteId = sprite->id;
     Ref<MeshFilter> filter = GetComponent<MeshFilter>();
-    const int32_t w = static_cast<int32_t>(scaleX * static_cast<float>(sprite->width));
-    const int32_t h = static_cast<int32_t>(scaleY * static_cast<float>(sprite->height));
-    const int32_t px = static_cast<int32_t>(
-        scaleX * static_cast<float>(sprite->x + sprite->rectWidth / 2 + sprite->offsetX + offsetX - sprite->pivotX - sprite->width / 2));
-    const int32_t py = static_cast<int32_t>(
-        scaleY * static_cast<float>(sprite->y + sprite->rectHeight / 2 + sprite->offsetY + offsetY - sprite->pivotY - sprite->height / 2));
+    const int32_t w = SpriteQuad::Truncate(scaleX * static_cast<float>(sprite->width));
+    const int32_t h = SpriteQuad::Truncate(scaleY * static_cast<float>(sprite->height));
+    const int32_t px = SpriteQuad::Truncate(scaleX * static_cast<float>(SpriteQuad::Wrap(
+        int64_t{sprite->x} + sprite->rectWidth / 2 + sprite->offsetX + offsetX - sprite->pivotX - sprite->width / 2)));
+    const int32_t py = SpriteQuad::Truncate(scaleY * static_cast<float>(SpriteQuad::Wrap(
+        int64_t{sprite->y} + sprite->rectHeight / 2 + sprite->offsetY + offsetY - sprite->pivotY - sprite->height / 2)));
     if (!filter->get_sharedMesh() || force || w != builtWidth || h != builtHeight || px != builtX || py != builtY)
     {
         builtWidth = w;

@@ -138,10 +138,7 @@ void LocalizationManager::LoadLanguage(Ref<String> code)
     const bool firstLoad = defaultTexts.IsNull();
     if (firstLoad)
         defaultTexts = managed::New<TextTable>();
-    Ref<managed::XmlDocument> document = LoadDocument();
-    Ref<XmlElement> root = document->get_DocumentElement();
-    if (root.IsNull() || !SameText(root->get_Name(), kRootElement))
-        managed::Throw<managed::NullReferenceException>("The localisation document has no root element.");
+    const Ref<XmlElement> root = RootElement(LoadDocument());
     const Ref<String> fontName = Utf8Text(kFontElement);
     if (Ref<XmlElement> settings = FindLanguageSettings(root, code))
         if (Ref<XmlElement> font = ChildNamed(settings, fontName))
@@ -151,7 +148,20 @@ void LocalizationManager::LoadLanguage(Ref<String> code)
         if (Ref<XmlElement> settings = FindLanguageSettings(root, defaultCode))
             if (Ref<XmlElement> font = ChildNamed(settings, fontName))
                 defaultFont = LoadFontResource(font->get_InnerText());
+    ReadTexts(root, code, firstLoad);
+}
 
+Ref<XmlElement> LocalizationManager::RootElement(Ref<managed::XmlDocument> document)
+{
+    Ref<XmlElement> root = document->get_DocumentElement();
+    if (root.IsNull() || !SameText(root->get_Name(), kRootElement))
+        managed::Throw<managed::NullReferenceException>("The localisation document has no root element.");
+    return root;
+}
+
+void LocalizationManager::ReadTexts(Ref<XmlElement> root, Ref<String> code, bool firstLoad)
+{
+    const Ref<String> defaultCode = Utf8Text(kDefaultLanguage);
     const Ref<String> keyName = Utf8Text(kKeyElement);
     const Ref<managed::Array<Ref<XmlElement>>> entries = root->GetChildElements();
     for (const Ref<XmlElement>& entry : *entries)

@@ -41,6 +41,12 @@ public:
     // The code of an engine system language value (the default code outside the ten languages).
     static managed::Ref<managed::String> CodeOfSystemLanguage(int32_t systemLanguage);
     void LoadLanguage(managed::Ref<managed::String> code);
+    // The document's root element; NullReferenceException when it has none of the expected name.
+    static managed::Ref<managed::XmlElement> RootElement(managed::Ref<managed::XmlDocument> document);
+    // The text entries under the root into the texts (and, on the first load, the default texts);
+    // NullReferenceException for an entry without a key or a text of either language, entries
+    // before it kept.
+    void ReadTexts(managed::Ref<managed::XmlElement> root, managed::Ref<managed::String> code, bool firstLoad);
     bool LoadFont(managed::Ref<managed::String> fontName);
     void Reload();
     // The entry of the key in the language (the default code: the default texts); a new entry

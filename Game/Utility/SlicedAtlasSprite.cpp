@@ -39,12 +39,14 @@ void SlicedAtlasSprite::SetColumns(int32_t count)
 void SlicedAtlasSprite::Rebuild(Ref<SpriteDef> sprite_)
 {
     Ref<AtlasSprite> atlasSprite = GetComponent<AtlasSprite>();
-    const int32_t cellWidth = static_cast<int32_t>(atlasSprite->scaleX * static_cast<float>(sprite_->width) / 3);
-    const int32_t cellHeight = static_cast<int32_t>(atlasSprite->scaleY * static_cast<float>(sprite_->height) / 3);
-    if (cellWidth * columns == builtWidth && cellHeight * rows == builtHeight && sprite_->uvRect == cachedUv)
+    const int32_t cellWidth = SpriteQuad::Truncate(atlasSprite->scaleX * static_cast<float>(sprite_->width) / 3);
+    const int32_t cellHeight = SpriteQuad::Truncate(atlasSprite->scaleY * static_cast<float>(sprite_->height) / 3);
+    const int32_t width = SpriteQuad::Wrap(int64_t{cellWidth} * columns);
+    const int32_t height = SpriteQuad::Wrap(int64_t{cellHeight} * rows);
+    if (width == builtWidth && height == builtHeight && sprite_->uvRect == cachedUv)
         return;
-    builtWidth = cellWidth * columns;
-    builtHeight = cellHeight * rows;
+    builtWidth = width;
+    builtHeight = height;
     cachedUv = sprite_->uvRect;
     BuildGrid(cellWidth, cellHeight);
 }

@@ -52,19 +52,21 @@ void ForEachRow(std::u16string_view text, bool keepEmpty, Each&& each)
 size_t SplitFields(std::u16string_view row, std::array<std::u16string_view, kMaxFields>& fields)
 {
     size_t count = 0;
-    size_t start = 0;
-    while (start <= row.size())
+    const char16_t* at = row.data();
+    const char16_t* const end = at + row.size();
+    while (at != end)
     {
-        size_t end = row.find(u'\t', start);
-        if (end == std::u16string_view::npos)
-            end = row.size();
-        if (end > start)
+        if (*at == u'\t')
         {
-            if (count < kMaxFields)
-                fields[count] = row.substr(start, end - start);
-            ++count;
+            ++at;
+            continue;
         }
-        start = end + 1;
+        const char16_t* const start = at;
+        while (at != end && *at != u'\t')
+            ++at;
+        if (count < kMaxFields)
+            fields[count] = std::u16string_view(start, static_cast<size_t>(at - start));
+        ++count;
     }
     return count;
 }

@@ -1,5 +1,7 @@
 #include "Game/Utility/SpriteQuad.h"
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "ScriptApi/Physics/BoxCollider.h"
@@ -15,6 +17,17 @@ namespace
 {
 constexpr int32_t kQuadTriangles[6] = {0, 1, 2, 2, 3, 0};
 }  // namespace
+
+int32_t SpriteQuad::Truncate(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483648.0f)
+        return INT32_MAX;
+    if (value <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
 
 Ref<managed::String> SpriteQuad::MeshName(const char* prefix, int32_t width, int32_t height)
 {

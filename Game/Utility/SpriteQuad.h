@@ -16,6 +16,12 @@ struct SpriteQuad
     // The atlas prefab in the resources (a game object with the SpriteAtlas component).
     static constexpr const char* kAtlasPrefabPath = "SpriteAtlasPrefab";
 
+    // Pixel arithmetic as script code does it, for numbers as large as a sprite table holds: integer
+    // sums and products wrap, and a float truncates toward zero, saturating outside the integer range
+    // (not a number gives 0).
+    static int32_t Wrap(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))); }
+    static int32_t Truncate(float value);
+
     // A new mesh of one w x h pixel quad centred at pixel position (px, py) (negated, as the sprite
     // fields place it), set as the filter's shared mesh; vertices lower left, upper left, upper
     // right, lower right.

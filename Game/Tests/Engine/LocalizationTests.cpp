@@ -130,6 +130,10 @@ TEST_F(LocalizationTest, BadDocumentsFailWithThePartsErrorsKeepingWhatWasRead)
     Ref<LocalizationManager> manager = managed::New<LocalizationManager>();
     EXPECT_MANAGED_THROW(manager->Awake(), managed::NullReferenceException) << "an entry without a text of either language";
     EXPECT_EQ(TextOf(manager, "a"), "A") << "entries before it stay";
+    document.SetScriptText(R"(<Localization><Entry><Key>a</Key><en>A</en></Entry><Entry><en>B</en></Entry></Localization>)");
+    manager = managed::New<LocalizationManager>();
+    EXPECT_MANAGED_THROW(manager->Awake(), managed::NullReferenceException) << "an entry without a key";
+    EXPECT_EQ(TextOf(manager, "a"), "A");
     document.SetScriptText(R"(<Localization><Entry><Key>a</Key><en sizeFactor="1,5x">A</en></Entry></Localization>)");
     EXPECT_MANAGED_THROW(Started(10), managed::FormatException);
     document.SetScriptText("<Localization><Entry");

@@ -30,10 +30,13 @@ ParseStatus ParseMagnitude(std::u16string_view text, uint64_t limit, uint64_t& m
     if (text.empty()) return ParseStatus::BadFormat;
     magnitude = 0;
     bool overflow = false;
+    // Appending a digit stays within the limit while the magnitude is below limit / 10, or equal to it
+    // with a digit up to limit % 10 (no division per digit: tables are read with this).
+    const uint64_t tenth = limit / 10, lastDigit = limit % 10;
     for (char16_t c : text) {
         if (!IsDigit(c)) return ParseStatus::BadFormat;
         uint64_t digit = c - u'0';
-        if (digit > limit || magnitude > (limit - digit) / 10) overflow = true;  // keep checking the format
+        if (magnitude > tenth || (magnitude == tenth && digit > lastDigit)) overflow = true;  // keep checking the format
         else magnitude = magnitude * 10 + digit;
     }
     return overflow ? ParseStatus::Overflow : ParseStatus::Ok;
@@ -48,7 +51,10 @@ struct FloatText {
 };
 
 ParseStatus ToFloatText(std::u16string_view text, FloatText& out) {
-    std::size_t i = 0;
+    // Every code unit read gives at most one character: the text is written in place, then cut.
+    out.ascii.resize(text.size());
+    char* ascii = out.ascii.data();
+    std::size_t i = 0, length = 0;
     int integerDigits = 0, leadingZeros = 0, fractionZeros = 0;
     bool anyDigit = false, seenNonZero = false;
     for (; i < text.size() && (IsDigit(text[i]) || (text[i] == u',' && anyDigit)); ++i) {
@@ -56,34 +62,35 @@ ParseStatus ToFloatText(std::u16string_view text, FloatText& out) {
         anyDigit = true;
         if (text[i] != u'0') seenNonZero = true;
         if (seenNonZero) ++integerDigits; else ++leadingZeros;
-        out.ascii += static_cast<char>(text[i]);
+        ascii[length++] = static_cast<char>(text[i]);
     }
     if (i < text.size() && text[i] == u'.') {
-        out.ascii += '.';
+        ascii[length++] = '.';
         for (++i; i < text.size() && IsDigit(text[i]); ++i) {
             anyDigit = true;
             if (text[i] != u'0') seenNonZero = true;
             else if (!seenNonZero) ++fractionZeros;
-            out.ascii += static_cast<char>(text[i]);
+            ascii[length++] = static_cast<char>(text[i]);
         }
     }
     if (!anyDigit) return ParseStatus::BadFormat;
     long exponent = 0;
     if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
-        out.ascii += 'e';
+        ascii[length++] = 'e';
         std::u16string_view rest = text.substr(i + 1);
         bool minus = TakeSign(rest);
         if (rest.empty()) return ParseStatus::BadFormat;
-        if (minus) out.ascii += '-';
+        if (minus) ascii[length++] = '-';
         for (char16_t c : rest) {
             if (!IsDigit(c)) return ParseStatus::BadFormat;
-            out.ascii += static_cast<char>(c);
+            ascii[length++] = static_cast<char>(c);
             if (exponent < 100000) exponent = exponent * 10 + (c - u'0');
         }
         if (minus) exponent = -exponent;
         i = text.size();
     }
     if (i != text.size()) return ParseStatus::BadFormat;
+    out.ascii.resize(length);
     out.hasNonZeroDigit = seenNonZero;
     out.magnitudeExponent = (integerDigits > 0 ? integerDigits : -fractionZeros) + exponent;
     return ParseStatus::Ok;
