@@ -1,6 +1,7 @@
 #include "Platform/Managed/Class.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/Image.h"
@@ -148,9 +149,10 @@ Object* Class::GetSystemType() {
     return type;
 }
 
+// RuntimeType is final: comparing the dynamic type answers what a dynamic cast would, for less.
 Class* Class::FromSystemType(Object* type) {
-    auto* runtimeType = dynamic_cast<RuntimeType*>(type);
-    return runtimeType ? runtimeType->GetRepresentedClass() : nullptr;
+    if (type == nullptr || typeid(*type) != typeid(RuntimeType)) return nullptr;
+    return static_cast<RuntimeType*>(type)->GetRepresentedClass();
 }
 
 const std::vector<uint32_t>& Class::GetReferenceOffsets() {
