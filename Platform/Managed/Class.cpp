@@ -34,12 +34,18 @@ std::string Class::GetFullName() const {
     return m_Namespace + "." + m_Name;
 }
 
+// Interfaces have no parent and implement only interfaces: a class is reached through the
+// implemented lists only when it is an interface, and an interface's own answer beyond itself lies
+// in its implemented list. Component searches ask this for every script component they pass.
 bool Class::IsSubclassOf(const Class* other) const {
     if (other == nullptr) return false;
+    const bool throughInterfaces = other->IsInterface();
     for (const Class* klass = this; klass != nullptr; klass = klass->m_Parent) {
         if (klass == other) return true;
+        if (!throughInterfaces) continue;
         for (const Class* implemented : klass->m_Interfaces)
-            if (implemented->IsSubclassOf(other)) return true;
+            if (implemented == other || (!implemented->m_Interfaces.empty() && implemented->IsSubclassOf(other)))
+                return true;
     }
     return false;
 }
