@@ -51,8 +51,10 @@ namespace dynamicheap_detail
 constexpr size_t kBlockOverhead = 19;
 constexpr size_t kMarkSpan = 32;
 
-// A class keeps at most 64 blocks, and no more than about 64 KiB of them.
-constexpr CacheLimits kBlockLimits(64 * 1024, 64);
+// A class keeps at most 32 blocks, and no more than about 32 KiB of them:
+// a larger cache keeps more blocks from merging in their pools, and the
+// pools then spread over more memory.
+constexpr CacheLimits kBlockLimits(32 * 1024, 32);
 
 // What a cached block holds at its start: the next cached block of its class
 // and its pool. A block freed on another thread holds the record that hands
