@@ -51,8 +51,10 @@ namespace dynamicheap_detail
 constexpr size_t kBlockOverhead = 19;
 constexpr size_t kMarkSpan = 32;
 
-// A class keeps at most 64 blocks, and no more than about 64 KiB of them.
-constexpr CacheLimits kBlockLimits(64 * 1024, 64);
+// A class keeps at most 32 blocks, and no more than about 32 KiB of them:
+// a larger cache keeps more blocks from merging in their pools, and the
+// pools then spread over more memory.
+constexpr CacheLimits kBlockLimits(32 * 1024, 32);
 
 // What a cached block holds at its start: the next cached block of its class
 // and its pool. A block freed on another thread holds the record that hands
@@ -124,6 +126,17 @@ __attribute__((always_inline)) inline bool MarkIndex(const DynamicHeapAllocator:
     *index = offset / kMarkSpan;
     *value = static_cast<uint8_t>(1 + (offset % kMarkSpan) / 4);
     return true;
+}
+
+// The mark of a live block, or null when the address is not one.
+__attribute__((always_inline)) inline std::atomic<uint8_t>* LiveMarkOf(const DynamicHeapAllocator::HeapPool* pool,
+                                                                      const void* block)
+{
+    size_t index;
+    uint8_t value;
+    if (!MarkIndex(pool, block, &index, &value) || pool->liveMarks[index].load(std::memory_order_acquire) != value)
+        return nullptr;
+    return &pool->liveMarks[index];
 }
 
 __attribute__((always_inline)) inline bool IsLiveBlockOf(const DynamicHeapAllocator::HeapPool* pool, const void* block)
@@ -380,6 +393,12 @@ DynamicHeapAllocator::DynamicHeapAllocator(uint32_t poolSize, size_t smallReques
     : BaseAllocator(name), m_SmallRequestThreshold(smallRequestThreshold), m_UseLocking(useLocking),
       m_PoolSize(poolSize)
 {
+    // The largest request at the manager's alignment that a pool's cached
+    // block can serve.
+    size_t limit = kMaxCachedSize;
+    while (limit > 0 && (limit >= poolSize / 4 || GetPaddedSize(limit, kFastAlignment) > kMaxCachedSize))
+        --limit;
+    m_FastCachedSizeLimit = limit;
     m_PoolIndex = new (LowLevelAllocator::Malloc(sizeof(PoolIndex))) PoolIndex();
     m_SharedHeap = new (LowLevelAllocator::Malloc(sizeof(ThreadHeap))) ThreadHeap();
     m_SharedHeap->remoteFrees.store(kClosed);
@@ -488,7 +507,53 @@ DynamicHeapAllocator::PoolList& DynamicHeapAllocator::ListForPaddedSize(ThreadHe
     return paddedSize < m_SmallRequestThreshold ? heap.smallPools : heap.largePools;
 }
 
+__attribute__((always_inline)) inline void* DynamicHeapAllocator::AllocateFromCache(ThreadHeap& heap, size_t size,
+                                                                                      size_t alignment, size_t paddedSize)
+{
+    int sizeClass = ClassOf(paddedSize);
+    ThreadHeap::Bin& bin = heap.bins[sizeClass];
+    void* raw = bin.head;
+    if (raw == nullptr)
+        return nullptr;
+    CachedRecord record = ReadCachedRecord(raw);
+    HeapPool* pool = record.pool;
+    // A block of the other list's pools is left for requests of that list.
+    if (pool->list != &ListForPaddedSize(heap, paddedSize))
+        return nullptr;
+    bin.head = record.next;
+    bin.count--;
+    heap.cachedBytes -= CapacityOf(sizeClass);
+    pool->cachedBlocks--;
+    pool->liveBlocks++;
+    pool->requestedBytes += static_cast<uint32_t>(size);
+#if defined(ENGINE_ADDRESS_POISONING)
+    UnpoisonAddressRange(raw, TlsfHeap::GetBlockSize(raw));
+#endif
+    void* block = HeapBlockHeader::Place(raw, size, alignment);
+    MarkLive(pool, block);
+    // The pool stays where it is in its list: moving it would write three
+    // pool records for each block, and the order only guides TLSF searches.
+    m_Statistics.Count(&heap.statistics, static_cast<int64_t>(size), 1);
+    return block;
+}
+
 void* DynamicHeapAllocator::Allocate(size_t size, size_t alignment)
+{
+    // Most requests are small, at the manager's alignment, and met from the
+    // calling thread's cache.
+    if (alignment == kFastAlignment && size <= m_FastCachedSizeLimit)
+    {
+        ThreadHeap* own = static_cast<ThreadHeap*>(PeekThreadState());
+        if (own != nullptr && own->remoteFrees.load(std::memory_order_relaxed) == nullptr)
+        {
+            if (void* block = AllocateFromCache(*own, size, alignment, GetPaddedSize(size, alignment)))
+                return block;
+        }
+    }
+    return AllocateSlow(size, alignment);
+}
+
+void* DynamicHeapAllocator::AllocateSlow(size_t size, size_t alignment)
 {
     ThreadHeap* heap = GetThreadHeap();
     if (heap == nullptr)
@@ -525,35 +590,6 @@ void* DynamicHeapAllocator::AllocateIn(ThreadHeap& heap, size_t size, size_t ali
     pool->requestedBytes += static_cast<uint32_t>(size);
     void* block = HeapBlockHeader::Place(raw, size, alignment);
     MarkLive(pool, block);
-    m_Statistics.Count(&heap.statistics, static_cast<int64_t>(size), 1);
-    return block;
-}
-
-void* DynamicHeapAllocator::AllocateFromCache(ThreadHeap& heap, size_t size, size_t alignment, size_t paddedSize)
-{
-    int sizeClass = ClassOf(paddedSize);
-    ThreadHeap::Bin& bin = heap.bins[sizeClass];
-    void* raw = bin.head;
-    if (raw == nullptr)
-        return nullptr;
-    CachedRecord record = ReadCachedRecord(raw);
-    HeapPool* pool = record.pool;
-    // A block of the other list's pools is left for requests of that list.
-    if (pool->list != &ListForPaddedSize(heap, paddedSize))
-        return nullptr;
-    bin.head = record.next;
-    bin.count--;
-    heap.cachedBytes -= CapacityOf(sizeClass);
-    pool->cachedBlocks--;
-    pool->liveBlocks++;
-    pool->requestedBytes += static_cast<uint32_t>(size);
-#if defined(ENGINE_ADDRESS_POISONING)
-    UnpoisonAddressRange(raw, TlsfHeap::GetBlockSize(raw));
-#endif
-    void* block = HeapBlockHeader::Place(raw, size, alignment);
-    MarkLive(pool, block);
-    // The pool that served the request is the most recently used.
-    MovePoolToFront(*pool->list, pool);
     m_Statistics.Count(&heap.statistics, static_cast<int64_t>(size), 1);
     return block;
 }
@@ -797,28 +833,88 @@ bool DynamicHeapAllocator::DeallocateLarge(void* block, AllocatorStatistics::Cou
     return true;
 }
 
+__attribute__((always_inline)) inline DynamicHeapAllocator::HeapPool* DynamicHeapAllocator::FindOwnPool(
+    ThreadHeap& heap, const void* address)
+{
+    const char* at = static_cast<const char*>(address);
+    uintptr_t granule = reinterpret_cast<uintptr_t>(address) >> ThreadHeap::kGranuleShift;
+    ThreadHeap::PoolByGranule& entry = heap.EntryFor(granule);
+    HeapPool* pool = entry.pool;
+    if (entry.granule == granule && pool != nullptr && at >= pool->memory && at < pool->memory + pool->size)
+        return pool;
+    return nullptr;
+}
+
 DynamicHeapAllocator::HeapPool* DynamicHeapAllocator::FindPoolFrom(ThreadHeap* heap, const void* address) const
 {
     if (heap == nullptr)
         return FindPool(address);
     // A block is mostly freed where it was allocated: the thread's own pools
     // are looked up first, without the index.
-    const char* at = static_cast<const char*>(address);
+    if (HeapPool* own = FindOwnPool(*heap, address))
+        return own;
     uintptr_t granule = reinterpret_cast<uintptr_t>(address) >> ThreadHeap::kGranuleShift;
     ThreadHeap::PoolByGranule& entry = heap->EntryFor(granule);
-    if (entry.granule == granule && entry.pool != nullptr && at >= entry.pool->memory &&
-        at < entry.pool->memory + entry.pool->size)
-        return entry.pool;
     HeapPool* pool = FindPool(address);
     if (pool != nullptr && pool->owner == heap)
         entry = ThreadHeap::PoolByGranule{granule, pool};
     return pool;
 }
 
+__attribute__((always_inline)) inline bool DynamicHeapAllocator::TryCache(ThreadHeap& heap, HeapPool* pool, void* raw,
+                                                                          size_t size)
+{
+    // The pool's last block is not cached: the pool goes with it.
+    if (pool->liveBlocks == 1)
+        return false;
+    size_t payload = TlsfHeap::GetBlockSize(raw);
+    if (payload > kMaxCachedSize)
+        return false;
+    int sizeClass = ClassCoveredBy(payload);
+    if (sizeClass < 0)
+        return false;
+    size_t capacity = CapacityOf(sizeClass);
+    ThreadHeap::Bin& bin = heap.bins[sizeClass];
+    if (bin.count >= kBlockLimits.values[sizeClass] || heap.cachedBytes + capacity > m_PoolSize / 2)
+        return false;
+    pool->liveBlocks -= 1;
+    pool->requestedBytes -= static_cast<uint32_t>(size);
+    WriteCachedRecord(raw, CachedRecord{bin.head, pool});
+    bin.head = raw;
+    bin.count++;
+    heap.cachedBytes += capacity;
+    pool->cachedBlocks++;
+    PoisonAddressRange(raw, payload);
+    return true;
+}
+
 void DynamicHeapAllocator::Deallocate(void* block)
 {
     if (block == nullptr)
         return;
+    // Most blocks are freed by the thread whose pool holds them, into its
+    // cache; this path calls nothing, so that it saves no registers.
+    if (ThreadHeap* own = static_cast<ThreadHeap*>(PeekThreadState()))
+    {
+        HeapPool* pool = FindOwnPool(*own, block);
+        std::atomic<uint8_t>* mark = pool != nullptr ? LiveMarkOf(pool, block) : nullptr;
+        if (mark != nullptr)
+        {
+            void* raw = HeapBlockHeader::GetRawStart(block);
+            size_t size = HeapBlockHeader::GetSize(block);
+            if (TryCache(*own, pool, raw, size))
+            {
+                mark->store(0, std::memory_order_release);
+                m_Statistics.Take(&own->statistics, static_cast<int64_t>(size));
+                return;
+            }
+        }
+    }
+    DeallocateSlow(block);
+}
+
+void DynamicHeapAllocator::DeallocateSlow(void* block)
+{
     ThreadHeap* heap = GetThreadHeap();
     AllocatorStatistics::Counts* counts = heap != nullptr ? &heap->statistics : nullptr;
     HeapPool* pool = FindPoolFrom(heap, block);
@@ -839,6 +935,8 @@ void DynamicHeapAllocator::Deallocate(void* block)
 
 void DynamicHeapAllocator::ReturnToPool(ThreadHeap& heap, HeapPool* pool, void* raw, size_t size, bool mayCache)
 {
+    if (mayCache && TryCache(heap, pool, raw, size))
+        return;
     pool->liveBlocks -= 1;
     pool->requestedBytes -= static_cast<uint32_t>(size);
     if (pool->liveBlocks == 0)
@@ -849,24 +947,6 @@ void DynamicHeapAllocator::ReturnToPool(ThreadHeap& heap, HeapPool* pool, void* 
         pool->heap->Free(raw);
         ReleasePool(pool);
         return;
-    }
-    size_t payload = TlsfHeap::GetBlockSize(raw);
-    if (mayCache && payload <= kMaxCachedSize)
-    {
-        int sizeClass = ClassCoveredBy(payload);
-        size_t capacity = sizeClass >= 0 ? CapacityOf(sizeClass) : 0;
-        ThreadHeap::Bin& bin = heap.bins[sizeClass < 0 ? 0 : sizeClass];
-        if (sizeClass >= 0 && bin.count < kBlockLimits.values[sizeClass] &&
-            heap.cachedBytes + capacity <= m_PoolSize / 2)
-        {
-            WriteCachedRecord(raw, CachedRecord{bin.head, pool});
-            bin.head = raw;
-            bin.count++;
-            heap.cachedBytes += capacity;
-            pool->cachedBlocks++;
-            PoisonAddressRange(raw, payload);
-            return;
-        }
     }
     pool->heap->Free(raw);
 }

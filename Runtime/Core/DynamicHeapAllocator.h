@@ -15,6 +15,9 @@
 // blocks freed into it are returned under the lock. Ownership is answered
 // from a byte per 32 bytes of each pool, set and cleared with plain stores.
 //
+// A block served from the cache leaves its pool's place in the list as it
+// is; only TLSF searches move a pool to the front.
+//
 // A pool's cached blocks are given back to it when its last live block is
 // freed (so that it is released at once), and every cached block is given
 // back before a new pool is made. A released pool leaves the statistics at
@@ -103,6 +106,10 @@ private:
     void* CreateThreadState() override;
     void ReleaseThreadState(void* state) override;
 
+    // The paths past the thread's cache; kept out of line so that the cache
+    // paths save no registers.
+    __attribute__((noinline)) void* AllocateSlow(size_t size, size_t alignment);
+    __attribute__((noinline)) void DeallocateSlow(void* block);
     void* AllocateIn(ThreadHeap& heap, size_t size, size_t alignment);
     void* AllocateFromCache(ThreadHeap& heap, size_t size, size_t alignment, size_t paddedSize);
     void* AllocateInPools(ThreadHeap& heap, PoolList& list, size_t size, size_t paddedSize, HeapPool** servedBy);
@@ -121,6 +128,9 @@ private:
     // The steps of a free once the block's live mark is cleared and its
     // statistics counted: by the pool's thread, into its cache or pool.
     void ReturnToPool(ThreadHeap& heap, HeapPool* pool, void* raw, size_t size, bool mayCache);
+    // Keeps a freed block (live mark already checked) in the thread's cache
+    // and takes it off its pool's counts; false when the cache cannot take it.
+    bool TryCache(ThreadHeap& heap, HeapPool* pool, void* raw, size_t size);
     void HandToOwner(HeapPool* pool, void* raw, size_t size);
     void TakeRemoteFrees(ThreadHeap& heap);
     void GiveBackCachedBlocks(ThreadHeap& heap, HeapPool* onlyPool);
@@ -128,6 +138,8 @@ private:
 
     ThreadHeap* GetThreadHeap() { return static_cast<ThreadHeap*>(GetThreadState()); }
     HeapPool* FindPoolFrom(ThreadHeap* heap, const void* address) const;
+    // One of the thread's own pools found through its granule table, or null.
+    static HeapPool* FindOwnPool(ThreadHeap& heap, const void* address);
     PoolList& ListForPaddedSize(ThreadHeap& heap, size_t paddedSize);
     bool AddToPoolIndex(HeapPool* pool);
     void RemoveFromPoolIndex(HeapPool* pool);
@@ -138,6 +150,10 @@ private:
     template <class Visit>
     void ForEachWalkablePool(Visit visit);
 
+    // The alignment the memory manager asks for; such requests up to the
+    // limit first try the thread's cache.
+    static constexpr size_t kFastAlignment = 16;
+    size_t m_FastCachedSizeLimit = 0;
     size_t m_SmallRequestThreshold;
     // Guards the pool index's changes, the large list, pool records, the
     // heaps of ended threads and the shared heap.
