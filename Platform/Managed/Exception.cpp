@@ -42,8 +42,15 @@ Ref<String> Exception::get_Message() {
 Ref<String> Exception::ToString() {
     std::string text = GetClass()->GetFullName();
     Ref<String> message = get_Message();
-    if (message.Get() != nullptr && message->get_Length() > 0) text += ": " + message->ToUtf8();
-    if (m_StackTrace.Get() != nullptr) text += "\n" + m_StackTrace->ToUtf8();
+    // Appended piece by piece: g++ 12 warns falsely on a prefix added to a temporary string.
+    if (message.Get() != nullptr && message->get_Length() > 0) {
+        text += ": ";
+        text += message->ToUtf8();
+    }
+    if (m_StackTrace.Get() != nullptr) {
+        text += '\n';
+        text += m_StackTrace->ToUtf8();
+    }
     return String::FromUtf8(text);
 }
 
