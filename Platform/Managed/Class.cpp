@@ -1,6 +1,7 @@
 #include "Platform/Managed/Class.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/Image.h"
@@ -141,16 +142,20 @@ Ref<ArrayBase> Class::CreateArray(int32_t length) {
 }
 
 Object* Class::GetSystemType() {
+    // Made once and kept for the class's life: later calls need no lock.
+    if (Object* made = m_SystemTypeMade.load(std::memory_order_acquire)) return made;
     detail::LockClassBuilding();
     if (m_SystemType.IsNull()) m_SystemType = New<RuntimeType>(this);
     Object* type = m_SystemType.Get();
+    m_SystemTypeMade.store(type, std::memory_order_release);
     detail::UnlockClassBuilding();
     return type;
 }
 
 Class* Class::FromSystemType(Object* type) {
-    auto* runtimeType = dynamic_cast<RuntimeType*>(type);
-    return runtimeType ? runtimeType->GetRepresentedClass() : nullptr;
+    // RuntimeType is final: a type compare finds it without a dynamic_cast's walk.
+    if (type == nullptr || typeid(*type) != typeid(RuntimeType)) return nullptr;
+    return static_cast<RuntimeType*>(type)->GetRepresentedClass();
 }
 
 const std::vector<uint32_t>& Class::GetReferenceOffsets() {
