@@ -1,5 +1,6 @@
-// Frames per second of the shell's empty frame loop, headless: the demo level
-// (a camera that clears the screen) run by the application, its display link
+// Frames per second of the shell's empty frame loop, headless: the demo's
+// settings with a level of one camera that clears the screen (the demo's own
+// level draws meshes, particles and a label), run by the application, its display link
 // unpaced, each frame a whole player loop presented through the drawable layer
 // (read back, as headless presents are). Against the floor: a bare EGL loop
 // that clears a pbuffer of the same size, swaps and waits for the renderer,
@@ -13,9 +14,12 @@
 #include <GLES2/gl2.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +49,31 @@ int Quiet(int, const char*, va_list) { return 0; }
 
 double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
-// The demo's bundle, compiled once into a temporary folder.
+// The demo's description with its first game object, the camera, as the
+// level's only one, and that camera's clear alone; without the label, the
+// default font goes too (the text classes are not part of this program).
+std::string EmptyLevelDescription()
+{
+    std::ifstream file(DEMO_DESCRIPTION);
+    nlohmann::json description = nlohmann::json::parse(file, nullptr, false);
+    if (description.is_discarded() || !description["mainData"]["gameObjects"].is_array())
+        return std::string();
+    nlohmann::json camera = description["mainData"]["gameObjects"][0];
+    nlohmann::json components = nlohmann::json::array();
+    for (const nlohmann::json& component : camera["components"])
+        if (component["class"] == "Transform" || component["class"] == "Camera")
+            components.push_back(component);
+    camera["components"] = components;
+    description["mainData"]["gameObjects"] = nlohmann::json::array({camera});
+    nlohmann::json resources = nlohmann::json::array();
+    for (const nlohmann::json& resource : description["defaultResources"]["objects"])
+        if (resource["class"] != "Font")
+            resources.push_back(resource);
+    description["defaultResources"]["objects"] = resources;
+    return description.dump();
+}
+
+// The bundle, compiled once into a temporary folder.
 std::string MakeBundle()
 {
     const std::string path = "/tmp/shell-frame-loop-bench-" + std::to_string(getpid());
@@ -53,7 +81,7 @@ std::string MakeBundle()
     CallClassRegisterCallbacks();
     CallClassInitCallbacks();
     std::string error;
-    if (!CompileSceneFile(DEMO_DESCRIPTION, path + "/Data", error))
+    if (!CompileScene(EmptyLevelDescription(), DEMO_DESCRIPTION, path + "/Data", error))
         std::fprintf(stderr, "%s\n", error.c_str());
     CallClassCleanupCallbacks();
     return path;
@@ -104,6 +132,18 @@ public:
 
     int Width() const { return m_Layer->GetDrawableWidth(); }
 
+    // Whether the last presented frame's middle shows the camera's background colour.
+    bool ShowsClearColour() const
+    {
+        const gles::DrawableLayer::Image& image = m_Layer->GetPresentedImage();
+        const size_t middle = (static_cast<size_t>(image.height / 2) * image.width + image.width / 2) * 4;
+        if (image.rgba.size() < middle + 4)
+            return false;
+        const uint8_t* pixel = image.rgba.data() + middle;
+        const auto near = [](uint8_t value, int expected) { return value >= expected - 2 && value <= expected + 2; };
+        return near(pixel[0], 51) && near(pixel[1], 115) && near(pixel[2], 204);
+    }
+
 private:
     static uikit::HeadlessBackend::Options Options()
     {
@@ -136,6 +176,13 @@ void BM_ShellEmptyFrameLoop(benchmark::State& state)
     if (!shell.IsRunning() || shell.Width() != kWidth)
     {
         state.SkipWithError("the headless player did not start at 960 by 640");
+        return;
+    }
+    for (int frame = 0; frame < 3; ++frame)
+        shell.PresentOneFrame();
+    if (!shell.ShowsClearColour())
+    {
+        state.SkipWithError("the presented frame does not show the camera's clear");
         return;
     }
     for (auto _ : state)
