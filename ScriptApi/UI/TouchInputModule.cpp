@@ -117,10 +117,17 @@ Ref<managed::String> TouchInputModule::ToString()
     std::string text = UseFakeInput() ? "Input: Faked" : "Input: Touch";
     if (UseFakeInput()) {
         Ref<PointerEventData> pointer = GetLastPointerEventData(kMouseLeftId);
-        if (pointer.IsAlive()) text += "\n" + pointer->ToString()->ToUtf8();
+        // Appended piece by piece: g++ 12 warns falsely on a prefix added to a temporary string.
+        if (pointer.IsAlive()) {
+            text += '\n';
+            text += pointer->ToString()->ToUtf8();
+        }
     } else {
         Ref<managed::List<Ref<PointerEventData>>> pointers = m_PointerData->get_Values();
-        for (int32_t i = 0; i < pointers->get_Count(); ++i) text += "\n" + pointers->get_Item(i)->ToString()->ToUtf8();
+        for (int32_t i = 0; i < pointers->get_Count(); ++i) {
+            text += '\n';
+            text += pointers->get_Item(i)->ToString()->ToUtf8();
+        }
     }
     return managed::String::FromUtf8(text);
 }
