@@ -2,7 +2,8 @@
 // moved, and look up a component of an engine class: script behaviours doing it through the internal
 // calls ("transform.position" and "GetComponent<Behaviour>()"), against engine behaviours doing it with
 // Transform::GetPosition/SetPosition and GameObject::QueryComponentDerivedFrom. Both run in an Update pass,
-// and both look-ups find a behaviour: each behaviour is a component of its game object.
+// and both look-ups find the behaviour itself (checked before timing): each behaviour is a component
+// of its game object. ScriptAgainstEngine runs both passes in one loop.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,7 @@
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
+#include "bench/AlternatingPair.h"
 
 namespace benchscripts
 {
@@ -146,58 +148,126 @@ GameObject& MakeObject(const char* name, std::vector<int>& made)
     return gameObject;
 }
 
-void RunScriptPass(benchmark::State& state, managed::Class* scriptClass)
+// 10,000 script behaviours of the class, updated by the engine's behaviour manager.
+class ScriptSide
 {
-    StartEngineOnce();
-    std::vector<int> made;
-    for (int i = 0; i < kBehaviourCount; ++i)
-        AddComponentByScriptClass(MakeObject("Script", made), kMonoBehaviourClassID, ToScriptingClass(scriptClass),
-                                  nullptr);
-    BehaviourManager& manager = GetBehaviourManager();
-    manager.Update();
+public:
+    explicit ScriptSide(managed::Class* scriptClass)
+    {
+        StartEngineOnce();
+        for (int i = 0; i < kBehaviourCount; ++i)
+            m_Behaviours.push_back(static_cast<MonoBehaviour*>(AddComponentByScriptClass(
+                MakeObject("Script", m_Made), kMonoBehaviourClassID, ToScriptingClass(scriptClass), nullptr)));
+        Update();
+    }
+    ~ScriptSide()
+    {
+        for (int id : m_Made)
+            DestroyObjectHighLevel(Object::IDToPointer(id), true);
+    }
+    void Update() { GetBehaviourManager().Update(); }
+    // Whether the script's look-up finds the behaviour itself, as the engine side's does.
+    bool LookUpFindsItself() const
+    {
+        MonoBehaviour* behaviour = m_Behaviours.front();
+        auto* script = static_cast<ZelvoEngine::MonoBehaviour*>(behaviour->GetInstance());
+        return script != nullptr && script->GetComponent<ZelvoEngine::Behaviour>().Get() == script;
+    }
+
+private:
+    std::vector<int> m_Made;
+    std::vector<MonoBehaviour*> m_Behaviours;
+};
+
+// 10,000 engine behaviours, each a component of its game object, in a manager of their own.
+class EngineSide
+{
+public:
+    EngineSide()
+    {
+        StartEngineOnce();
+        for (int i = 0; i < kBehaviourCount; ++i)
+        {
+            GameObject& gameObject = MakeObject("Native", m_Made);
+            MovingBehaviour* behaviour = NewObjectOfClass<MovingBehaviour>(kMemBaseObject);
+            Object::AllocateInstanceID(behaviour);
+            gameObject.AppendComponentInternal(behaviour);
+            m_Manager.AddBehaviour(behaviour->node, 0);
+            m_Behaviours.push_back(behaviour);
+        }
+        Update();
+    }
+    ~EngineSide()
+    {
+        // The behaviours go with their game objects.
+        for (int id : m_Made)
+            DestroyObjectHighLevel(Object::IDToPointer(id), true);
+    }
+    void Update() { m_Manager.Update(); }
+    bool LookUpFindsItself() const
+    {
+        MovingBehaviour* behaviour = m_Behaviours.front();
+        return behaviour->GetGameObject().QueryComponentDerivedFrom(kBehaviourClassID) == behaviour;
+    }
+
+private:
+    BehaviourManager m_Manager;
+    std::vector<int> m_Made;
+    std::vector<MovingBehaviour*> m_Behaviours;
+};
+
+template <class Side>
+void RunAlone(benchmark::State& state, Side& side)
+{
+    if (!side.LookUpFindsItself())
+    {
+        state.SkipWithError("the component look-up does not find the behaviour");
+        return;
+    }
     for (auto _ : state)
-        manager.Update();
+        side.Update();
     state.SetItemsProcessed(state.iterations() * kBehaviourCount);
-    for (int id : made)
-        DestroyObjectHighLevel(Object::IDToPointer(id), true);
 }
 
 void BM_ScriptBehavioursThroughCalls(benchmark::State& state)
 {
-    RunScriptPass(state, benchscripts::MovingScript::StaticClass());
+    ScriptSide side(benchscripts::MovingScript::StaticClass());
+    RunAlone(state, side);
 }
 
 void BM_ScriptBehavioursRawCalls(benchmark::State& state)
 {
-    RunScriptPass(state, benchscripts::MovingScriptRawCalls::StaticClass());
+    ScriptSide side(benchscripts::MovingScriptRawCalls::StaticClass());
+    RunAlone(state, side);
 }
 
 void BM_EngineBehavioursDirect(benchmark::State& state)
 {
-    StartEngineOnce();
-    BehaviourManager manager;
-    std::vector<int> made;
-    for (int i = 0; i < kBehaviourCount; ++i)
+    EngineSide side;
+    RunAlone(state, side);
+}
+
+// Both passes in one loop, each leading every other iteration, so that a busy machine weighs on both.
+void BM_ScriptAgainstEngine(benchmark::State& state)
+{
+    ScriptSide script(benchscripts::MovingScript::StaticClass());
+    EngineSide engine;
+    if (!script.LookUpFindsItself() || !engine.LookUpFindsItself())
     {
-        GameObject& gameObject = MakeObject("Native", made);
-        // A component of its game object, as the script is: the look-up finds it.
-        MovingBehaviour* behaviour = NewObjectOfClass<MovingBehaviour>(kMemBaseObject);
-        Object::AllocateInstanceID(behaviour);
-        gameObject.AppendComponentInternal(behaviour);
-        manager.AddBehaviour(behaviour->node, 0);
+        state.SkipWithError("the component look-up does not find the behaviour");
+        return;
     }
-    manager.Update();
-    for (auto _ : state)
-        manager.Update();
-    state.SetItemsProcessed(state.iterations() * kBehaviourCount);
-    // The behaviours go with their game objects.
-    for (int id : made)
-        DestroyObjectHighLevel(Object::IDToPointer(id), true);
+    const alternatingpair::SideTimes times =
+        alternatingpair::TimeAlternating(state, [&] { script.Update(); }, [&] { engine.Update(); });
+    state.counters["script_us"] = times.first * 1e6;
+    state.counters["engine_us"] = times.second * 1e6;
+    state.counters["ratio"] = times.first / times.second;
 }
 
 BENCHMARK(BM_EngineBehavioursDirect)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(false);
 BENCHMARK(BM_ScriptBehavioursThroughCalls)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(false);
 BENCHMARK(BM_ScriptBehavioursRawCalls)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(false);
+BENCHMARK(BM_ScriptAgainstEngine)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(false);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,26 +1,34 @@
-// Frames per second of the shell's empty frame loop, headless: the demo level
-// (a camera that clears the screen) run by the application, its display link
+// Frames per second of the shell's empty frame loop, headless: the demo's
+// settings with a level of one camera that clears the screen (the demo's own
+// level draws meshes, particles and a label), run by the application with the
+// player's engine parts, its display link
 // unpaced, each frame a whole player loop presented through the drawable layer
 // (read back, as headless presents are). Against the floor: a bare EGL loop
 // that clears a pbuffer of the same size, swaps and waits for the renderer,
-// and the same loop with the read-back a headless present makes. Times are
-// wall-clock: the software renderer works on threads of its own.
+// and the same loop clearing and reading back an RGBA8 renderbuffer of that
+// size, as a headless present reads its own. Times are wall-clock: the
+// software renderer works on threads of its own.
 
 #include <benchmark/benchmark.h>
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 #include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Classes/EngineCalls.h"
+#include "Classes/PlayerStart/PlayerEngineParts.h"
 #include "Classes/ShellMain.h"
 #include "Classes/ShellState.h"
 #include "Classes/UI/ZelvoView.h"
@@ -45,7 +53,33 @@ int Quiet(int, const char*, va_list) { return 0; }
 
 double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
-// The demo's bundle, compiled once into a temporary folder.
+// The demo's description with its first game object, the camera, as the
+// level's only one, and that camera's clear alone. The description is
+// compiled here before the engine starts, with the engine's core classes
+// only: the GUI layer and the default font, which need the text and GUI
+// classes, go too.
+std::string EmptyLevelDescription()
+{
+    std::ifstream file(DEMO_DESCRIPTION);
+    nlohmann::json description = nlohmann::json::parse(file, nullptr, false);
+    if (description.is_discarded() || !description["mainData"]["gameObjects"].is_array())
+        return std::string();
+    nlohmann::json camera = description["mainData"]["gameObjects"][0];
+    nlohmann::json components = nlohmann::json::array();
+    for (const nlohmann::json& component : camera["components"])
+        if (component["class"] == "Transform" || component["class"] == "Camera")
+            components.push_back(component);
+    camera["components"] = components;
+    description["mainData"]["gameObjects"] = nlohmann::json::array({camera});
+    nlohmann::json resources = nlohmann::json::array();
+    for (const nlohmann::json& resource : description["defaultResources"]["objects"])
+        if (resource["class"] != "Font")
+            resources.push_back(resource);
+    description["defaultResources"]["objects"] = resources;
+    return description.dump();
+}
+
+// The bundle, compiled once into a temporary folder.
 std::string MakeBundle()
 {
     const std::string path = "/tmp/shell-frame-loop-bench-" + std::to_string(getpid());
@@ -53,9 +87,12 @@ std::string MakeBundle()
     CallClassRegisterCallbacks();
     CallClassInitCallbacks();
     std::string error;
-    if (!CompileSceneFile(DEMO_DESCRIPTION, path + "/Data", error))
+    if (!CompileScene(EmptyLevelDescription(), DEMO_DESCRIPTION, path + "/Data", error))
         std::fprintf(stderr, "%s\n", error.c_str());
+    // The clean-up empties the class list, the rendering's classes with it (they come from no
+    // engine module): they go back on it, or the engine would start without its cameras.
     CallClassCleanupCallbacks();
+    RegisterPlayerRenderingClasses();
     return path;
 }
 
@@ -66,7 +103,7 @@ public:
     HeadlessShell() : m_Backend(Options())
     {
         static const char* const kArguments[] = {"bench"};
-        InstallPlayerRendering();
+        InstallPlayerEngineParts();
         uikit::SetApplicationHome(m_Home);
         PrepareShellProcess(1, kArguments);
         SetConsolePrintHook(Quiet);
@@ -104,6 +141,18 @@ public:
 
     int Width() const { return m_Layer->GetDrawableWidth(); }
 
+    // Whether the last presented frame's middle shows the camera's background colour.
+    bool ShowsClearColour() const
+    {
+        const gles::DrawableLayer::Image& image = m_Layer->GetPresentedImage();
+        const size_t middle = (static_cast<size_t>(image.height / 2) * image.width + image.width / 2) * 4;
+        if (image.rgba.size() < middle + 4)
+            return false;
+        const uint8_t* pixel = image.rgba.data() + middle;
+        const auto near = [](uint8_t value, int expected) { return value >= expected - 2 && value <= expected + 2; };
+        return near(pixel[0], 51) && near(pixel[1], 115) && near(pixel[2], 204);
+    }
+
 private:
     static uikit::HeadlessBackend::Options Options()
     {
@@ -136,6 +185,13 @@ void BM_ShellEmptyFrameLoop(benchmark::State& state)
     if (!shell.IsRunning() || shell.Width() != kWidth)
     {
         state.SkipWithError("the headless player did not start at 960 by 640");
+        return;
+    }
+    for (int frame = 0; frame < 3; ++frame)
+        shell.PresentOneFrame();
+    if (!shell.ShowsClearColour())
+    {
+        state.SkipWithError("the presented frame does not show the camera's clear");
         return;
     }
     for (auto _ : state)
@@ -196,6 +252,26 @@ void RunBareLoop(benchmark::State& state, bool readBack)
         state.SkipWithError("no EGL pbuffer");
         return;
     }
+    // The read-back reads, as the shell's present does, an RGBA8 colour renderbuffer with depth
+    // beside it; reading the pbuffer itself takes a slower path in the software renderer.
+    GLuint framebuffer = 0, renderbuffers[2] = {0, 0};
+    if (readBack)
+    {
+        glGenFramebuffers(1, &framebuffer);
+        glGenRenderbuffers(2, renderbuffers);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kWidth, kHeight);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kWidth, kHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        {
+            state.SkipWithError("no RGBA8 framebuffer");
+            return;
+        }
+    }
     std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
     int frame = 0;
     for (auto _ : state)
@@ -207,6 +283,12 @@ void RunBareLoop(benchmark::State& state, bool readBack)
         egl.Swap();
         // A frame counts once the renderer has done it, as the shell's read-back waits for it.
         glFinish();
+    }
+    if (readBack)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteRenderbuffers(2, renderbuffers);
+        glDeleteFramebuffers(1, &framebuffer);
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -148,9 +148,12 @@ Ref<ArrayBase> Class::CreateArray(int32_t length) {
 }
 
 Object* Class::GetSystemType() {
+    // Made once and kept for the class's life: later calls need no lock.
+    if (Object* made = m_SystemTypeMade.load(std::memory_order_acquire)) return made;
     detail::LockClassBuilding();
     if (m_SystemType.IsNull()) m_SystemType = New<RuntimeType>(this);
     Object* type = m_SystemType.Get();
+    m_SystemTypeMade.store(type, std::memory_order_release);
     detail::UnlockClassBuilding();
     return type;
 }

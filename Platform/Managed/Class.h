@@ -196,6 +196,7 @@ private:
     std::vector<uint32_t> m_ReferenceOffsets;
     Class* m_ArrayClass = nullptr;
     Ref<Object> m_SystemType;
+    std::atomic<Object*> m_SystemTypeMade{nullptr};  // m_SystemType once made, read without the lock
 };
 
 }  // namespace managed

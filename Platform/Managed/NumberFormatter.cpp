@@ -1,7 +1,10 @@
 #include "Platform/Managed/NumberFormatter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <optional>
 
 #include "Platform/Managed/StandardExceptions.h"
@@ -9,9 +12,42 @@
 namespace managed {
 
 namespace {
+// Significant digits kept inline: the shortest digits of a double are at most 17, an integer's
+// 20, and rounding adds at most one in front.
+class DigitText {
+public:
+    static constexpr int kCapacity = 24;
+
+    int size() const { return m_Size; }
+    bool empty() const { return m_Size == 0; }
+    char operator[](int index) const { return m_Chars[index]; }
+    char& operator[](int index) { return m_Chars[index]; }
+    char back() const { return m_Chars[m_Size - 1]; }
+    std::string_view View() const { return std::string_view(m_Chars, static_cast<std::size_t>(m_Size)); }
+
+    // Digits past the capacity are dropped; callers keep within it.
+    void PushBack(char c) { if (m_Size < kCapacity) m_Chars[m_Size++] = c; }
+    void PopBack() { --m_Size; }
+    void Clear() { m_Size = 0; }
+    void Shorten(int size) { m_Size = size; }
+    void EraseFront(int count) {
+        std::memmove(m_Chars, m_Chars + count, static_cast<std::size_t>(m_Size - count));
+        m_Size -= count;
+    }
+    void InsertFront(char c) {
+        std::memmove(m_Chars + 1, m_Chars, static_cast<std::size_t>(m_Size));
+        m_Chars[0] = c;
+        ++m_Size;
+    }
+
+private:
+    char m_Chars[kCapacity] = {};
+    int m_Size = 0;
+};
+
 // A decimal number 0.d1d2d3... x 10^point, without leading or trailing zero digits.
 struct Digits {
-    std::string digits;
+    DigitText digits;
     int point = 0;
     bool negative = false;
     // A floating-point value whose shortest digits are longer than its type's precision also
@@ -19,18 +55,19 @@ struct Digits {
     // starts from these: rounding the shortest digits again would round 3.4028235E+38 (the
     // largest single) up to 3.402824E+38, past what the value is.
     int precision = 0;  // 0 when `digits` are exact
-    std::string digitsAtPrecision;
+    DigitText digitsAtPrecision;
     int pointAtPrecision = 0;
 
     bool IsZero() const { return digits.empty(); }
-    char At(int index) const { return index >= 0 && index < static_cast<int>(digits.size()) ? digits[index] : '0'; }
+    char At(int index) const { return index >= 0 && index < digits.size() ? digits[index] : '0'; }
 
     void Trim() {
-        while (!digits.empty() && digits.back() == '0') digits.pop_back();
-        std::size_t lead = digits.find_first_not_of('0');
-        if (lead == std::string::npos) { digits.clear(); point = 0; return; }
-        digits.erase(0, lead);
-        point -= static_cast<int>(lead);
+        while (!digits.empty() && digits.back() == '0') digits.PopBack();
+        int lead = 0;
+        while (lead < digits.size() && digits[lead] == '0') ++lead;
+        if (lead == digits.size()) { digits.Clear(); point = 0; return; }
+        digits.EraseFront(lead);
+        point -= lead;
     }
 
     // Multiplies by 10^powers (a percentage is 2).
@@ -42,18 +79,18 @@ struct Digits {
 
     // Keeps `count` leading digits, rounding half away from zero.
     void RoundTo(int count) {
-        if (precision > 0 && count <= precision && static_cast<int>(digits.size()) > precision) {
+        if (precision > 0 && count <= precision && digits.size() > precision) {
             digits = digitsAtPrecision;
             point = pointAtPrecision;
         }
-        if (count >= static_cast<int>(digits.size())) return;
-        if (count < 0) { digits.clear(); point = 0; return; }
+        if (count >= digits.size()) return;
+        if (count < 0) { digits.Clear(); point = 0; return; }
         bool up = digits[count] >= '5';
-        digits.resize(count);
+        digits.Shorten(count);
         if (up) {
             int i = count - 1;
             while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-            if (i < 0) { digits.insert(digits.begin(), '1'); ++point; }
+            if (i < 0) { digits.InsertFront('1'); ++point; }
             else ++digits[i];
         }
         Trim();
@@ -62,20 +99,23 @@ struct Digits {
 
 Digits FromUnsigned(uint64_t magnitude, bool negative) {
     Digits d;
-    d.digits = std::to_string(magnitude);
-    d.point = static_cast<int>(d.digits.size());
+    char text[20];
+    auto [end, error] = std::to_chars(text, text + sizeof(text), magnitude);
+    for (const char* c = text; c != end; ++c) d.digits.PushBack(*c);
+    d.point = d.digits.size();
     d.negative = negative;
     d.Trim();
     return d;
 }
 
-// Digits of "-d.ddde+xx" text.
-Digits FromScientific(std::string_view text) {
+// Digits of "-d.ddde+xx" text, the first `keep` of them. Rounding half away from zero to fewer
+// digits than that looks at no digit past them.
+Digits FromScientific(std::string_view text, int keep = DigitText::kCapacity) {
     Digits d;
     if (text.front() == '-') { d.negative = true; text.remove_prefix(1); }
     std::size_t e = text.find('e');
     for (char c : text.substr(0, e))
-        if (c != '.') d.digits += c;
+        if (c != '.' && d.digits.size() < keep) d.digits.PushBack(c);
     int exponent = 0;
     std::string_view exponentText = text.substr(e + 1);
     if (exponentText.front() == '+') exponentText.remove_prefix(1);
@@ -85,7 +125,6 @@ Digits FromScientific(std::string_view text) {
     return d;
 }
 
-// Every significant digit of a double or single fits in this many (at most 767, and 112).
 template <class F>
 constexpr int kExactDigits = sizeof(F) == sizeof(double) ? 770 : 115;
 
@@ -97,13 +136,13 @@ Digits FromFloating(F value, int precision) {
     char buffer[64];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific);
     Digits d = FromScientific(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
-    if (static_cast<int>(d.digits.size()) <= precision) return d;
+    if (d.digits.size() <= precision) return d;
     char exact[kExactDigits<F> + 16];
     auto [exactEnd, exactError] = std::to_chars(exact, exact + sizeof(exact), value, std::chars_format::scientific, kExactDigits<F>);
-    Digits rounded = FromScientific(std::string_view(exact, static_cast<std::size_t>(exactEnd - exact)));
+    Digits rounded = FromScientific(std::string_view(exact, static_cast<std::size_t>(exactEnd - exact)), precision + 1);
     rounded.RoundTo(precision);
     d.precision = precision;
-    d.digitsAtPrecision = std::move(rounded.digits);
+    d.digitsAtPrecision = rounded.digits;
     d.pointAtPrecision = rounded.point;
     return d;
 }
@@ -129,11 +168,15 @@ std::optional<Standard> ParseStandard(std::u16string_view format) {
     return Standard{letter, precision};
 }
 
-// Widens in place: append() from a char range would build a temporary string first.
+// Widens ASCII text onto the end of `out`, through a buffer on the stack: one append.
 void Append(std::u16string& out, std::string_view ascii) {
-    const std::size_t at = out.size();
-    out.resize(at + ascii.size());
-    for (std::size_t i = 0; i < ascii.size(); ++i) out[at + i] = static_cast<char16_t>(ascii[i]);
+    char16_t wide[64];
+    while (!ascii.empty()) {
+        const std::size_t count = std::min(ascii.size(), std::size(wide));
+        for (std::size_t i = 0; i < count; ++i) wide[i] = static_cast<char16_t>(ascii[i]);
+        out.append(wide, count);
+        ascii.remove_prefix(count);
+    }
 }
 
 // The integer digits of d (at least "0"), then its first `decimals` fraction digits.
@@ -153,9 +196,11 @@ void AppendFixed(std::u16string& out, const Digits& d, int decimals, bool group)
 void AppendExponent(std::u16string& out, int exponent, char16_t letter, int minDigits) {
     out += letter;
     out += exponent < 0 ? u'-' : u'+';
-    std::string digits = std::to_string(std::abs(exponent));
-    if (static_cast<int>(digits.size()) < minDigits) digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
-    Append(out, digits);
+    char digits[12];
+    auto [end, error] = std::to_chars(digits, digits + sizeof(digits), std::abs(exponent));
+    const int count = static_cast<int>(end - digits);
+    if (count < minDigits) out.append(static_cast<std::size_t>(minDigits - count), u'0');
+    Append(out, std::string_view(digits, static_cast<std::size_t>(count)));
 }
 
 // The sign is written only when something other than zero remains after rounding.
@@ -164,28 +209,25 @@ void AppendSign(std::u16string& out, const Digits& d) {
 }
 
 // Fixed notation unless the exponent is -5 or below, or reaches `threshold`.
-std::u16string FormatGeneral(Digits d, int precision, int threshold, char16_t exponentLetter) {
+void AppendGeneral(std::u16string& out, Digits d, int precision, int threshold, char16_t exponentLetter) {
     d.RoundTo(precision);
-    std::u16string out;
+    if (d.IsZero()) { out += u'0'; return; }
     AppendSign(out, d);
-    if (d.IsZero()) return u"0";
     int exponent = d.point - 1;
     if (exponent > -5 && exponent < threshold) {
-        AppendFixed(out, d, std::max(0, static_cast<int>(d.digits.size()) - d.point), false);
-        return out;
+        AppendFixed(out, d, std::max(0, d.digits.size() - d.point), false);
+        return;
     }
     out += static_cast<char16_t>(d.digits[0]);
     if (d.digits.size() > 1) {
         out += u'.';
-        Append(out, std::string_view(d.digits).substr(1));
+        Append(out, d.digits.View().substr(1));
     }
     AppendExponent(out, exponent, exponentLetter, 2);
-    return out;
 }
 
-std::u16string FormatScientific(Digits d, int precision, char16_t letter) {
+void AppendScientific(std::u16string& out, Digits d, int precision, char16_t letter) {
     d.RoundTo(precision + 1);
-    std::u16string out;
     AppendSign(out, d);
     out += static_cast<char16_t>(d.At(0));
     if (precision > 0) {
@@ -193,16 +235,13 @@ std::u16string FormatScientific(Digits d, int precision, char16_t letter) {
         for (int i = 1; i <= precision; ++i) out += static_cast<char16_t>(d.At(i));
     }
     AppendExponent(out, d.IsZero() ? 0 : d.point - 1, letter, 3);
-    return out;
 }
 
-std::u16string FormatFixed(Digits d, int decimals, bool group, std::u16string_view suffix = {}) {
+void AppendFixedFormat(std::u16string& out, Digits d, int decimals, bool group, std::u16string_view suffix = {}) {
     d.RoundTo(d.point + decimals);
-    std::u16string out;
     AppendSign(out, d);
     AppendFixed(out, d, decimals, group);
     out += suffix;
-    return out;
 }
 
 // ---- Custom formats: literal text around one number pattern of 0 # , . -------------------
@@ -256,7 +295,7 @@ CustomPattern ParseCustom(std::u16string_view format) {
     return pattern;
 }
 
-std::u16string FormatCustom(Digits d, std::u16string_view format, bool hasSections) {
+void AppendCustom(std::u16string& out, Digits d, std::u16string_view format, bool hasSections) {
     CustomPattern pattern = ParseCustom(PickSection(format, d));
     if (pattern.percent) d.Scale(2);
     d.RoundTo(d.point + pattern.maxDecimals);
@@ -269,7 +308,6 @@ std::u16string FormatCustom(Digits d, std::u16string_view format, bool hasSectio
     std::string fraction;
     for (int i = 0; i < pattern.maxDecimals; ++i) fraction += d.At(d.point + i);
     while (static_cast<int>(fraction.size()) > pattern.minDecimals && fraction.back() == '0') fraction.pop_back();
-    std::u16string out;
     if (!hasSections) AppendSign(out, d);
     out += pattern.prefix;
     Append(out, integer);
@@ -278,101 +316,132 @@ std::u16string FormatCustom(Digits d, std::u16string_view format, bool hasSectio
         Append(out, fraction);
     }
     out += pattern.suffix;
-    return out;
 }
 
 bool HasSections(std::u16string_view format) { return format.find(u';') != std::u16string_view::npos; }
 
-// The formats that integers and floating-point values share.
-std::optional<std::u16string> FormatDecimal(const Digits& d, const Standard& standard) {
+// The formats that integers and floating-point values share; false (nothing written) for others.
+bool AppendDecimal(std::u16string& out, const Digits& d, const Standard& standard) {
     switch (standard.letter) {
-    case u'F': case u'f': return FormatFixed(d, standard.precision < 0 ? 2 : standard.precision, false);
-    case u'N': case u'n': return FormatFixed(d, standard.precision < 0 ? 2 : standard.precision, true);
+    case u'F': case u'f': AppendFixedFormat(out, d, standard.precision < 0 ? 2 : standard.precision, false); return true;
+    case u'N': case u'n': AppendFixedFormat(out, d, standard.precision < 0 ? 2 : standard.precision, true); return true;
     case u'E': case u'e':
-        return FormatScientific(d, standard.precision < 0 ? 6 : standard.precision, standard.letter);
+        AppendScientific(out, d, standard.precision < 0 ? 6 : standard.precision, standard.letter);
+        return true;
     case u'P': case u'p': {
         Digits percent = d;
         percent.Scale(2);
-        return FormatFixed(percent, standard.precision < 0 ? 2 : standard.precision, true, u" %");
+        AppendFixedFormat(out, percent, standard.precision < 0 ? 2 : standard.precision, true, u" %");
+        return true;
     }
-    default: return std::nullopt;
+    default: return false;
     }
 }
 
-std::u16string FormatHex(uint64_t bits, int width, char16_t letter, int precision) {
+void AppendHex(std::u16string& out, uint64_t bits, int width, char16_t letter, int precision) {
     static const char kUpper[] = "0123456789ABCDEF";
     static const char kLower[] = "0123456789abcdef";
     const char* alphabet = letter == u'X' ? kUpper : kLower;
     if (width < 64) bits &= (uint64_t(1) << width) - 1;
-    std::u16string out;
+    char digits[16];
+    int count = 0;
     do {
-        out.insert(out.begin(), static_cast<char16_t>(alphabet[bits & 0xF]));
+        digits[sizeof(digits) - 1 - count++] = alphabet[bits & 0xF];
         bits >>= 4;
     } while (bits != 0);
-    if (static_cast<int>(out.size()) < precision) out.insert(0, static_cast<std::size_t>(precision) - out.size(), u'0');
-    return out;
+    if (count < precision) out.append(static_cast<std::size_t>(precision - count), u'0');
+    Append(out, std::string_view(digits + sizeof(digits) - count, static_cast<std::size_t>(count)));
 }
 
-std::u16string FormatWhole(uint64_t magnitude, bool negative, std::u16string_view format, int bits) {
+void AppendWhole(std::u16string& out, uint64_t magnitude, bool negative, std::u16string_view format, int bits) {
     std::optional<Standard> standard = ParseStandard(format);
-    if (!standard) return FormatCustom(FromUnsigned(magnitude, negative), format, HasSections(format));
+    if (!standard) return AppendCustom(out, FromUnsigned(magnitude, negative), format, HasSections(format));
     switch (standard->letter) {
     case u'G': case u'g': case u'R': case u'r':
     case u'D': case u'd': {
-        char digits[20];
-        auto [end, error] = std::to_chars(digits, digits + sizeof(digits), magnitude);
-        const std::size_t count = static_cast<std::size_t>(end - digits);
+        char digits[21];
+        char* begin = digits + 1;
+        auto [end, error] = std::to_chars(begin, digits + sizeof(digits), magnitude);
+        const int count = static_cast<int>(end - begin);
         int precision = standard->letter == u'D' || standard->letter == u'd' ? standard->precision : -1;
-        std::u16string out;
-        if (negative) out += u'-';
-        if (static_cast<int>(count) < precision) out.append(static_cast<std::size_t>(precision) - count, u'0');
-        Append(out, std::string_view(digits, count));
-        return out;
+        if (count < precision) {
+            if (negative) out += u'-';
+            out.append(static_cast<std::size_t>(precision - count), u'0');
+        } else if (negative) {
+            *--begin = '-';
+        }
+        Append(out, std::string_view(begin, static_cast<std::size_t>(end - begin)));
+        return;
     }
     case u'X': case u'x': {
         uint64_t raw = negative ? ~magnitude + 1 : magnitude;
-        return FormatHex(raw, bits, standard->letter, standard->precision);
+        return AppendHex(out, raw, bits, standard->letter, standard->precision);
     }
     default:
-        if (std::optional<std::u16string> text = FormatDecimal(FromUnsigned(magnitude, negative), *standard))
-            return std::move(*text);
-        ThrowBadFormat();
+        if (!AppendDecimal(out, FromUnsigned(magnitude, negative), *standard)) ThrowBadFormat();
     }
 }
 
 template <class F>
-std::u16string FormatFloating(F value, std::u16string_view format, int defaultPrecision) {
-    if (std::isnan(value)) return u"NaN";
-    if (std::isinf(value)) return value > 0 ? u"Infinity" : u"-Infinity";
+void AppendFloating(std::u16string& out, F value, std::u16string_view format, int defaultPrecision) {
+    if (std::isnan(value)) { out += u"NaN"; return; }
+    if (std::isinf(value)) { out += value > 0 ? u"Infinity" : u"-Infinity"; return; }
     Digits d = FromFloating(value, defaultPrecision);
     std::optional<Standard> standard = ParseStandard(format);
-    if (!standard) return FormatCustom(d, format, HasSections(format));
+    if (!standard) return AppendCustom(out, d, format, HasSections(format));
     switch (standard->letter) {
     case u'G': case u'g': {
         int precision = standard->precision <= 0 ? defaultPrecision : standard->precision;
-        return FormatGeneral(d, precision, precision, standard->letter == u'g' ? u'e' : u'E');
+        return AppendGeneral(out, d, precision, precision, standard->letter == u'g' ? u'e' : u'E');
     }
     case u'R': case u'r':  // every digit of the shortest form that reads back as the same value
-        return FormatGeneral(d, static_cast<int>(d.digits.size()), defaultPrecision, u'E');
+        return AppendGeneral(out, d, d.digits.size(), defaultPrecision, u'E');
     default:
-        if (std::optional<std::u16string> text = FormatDecimal(d, *standard)) return std::move(*text);
-        ThrowBadFormat();
+        if (!AppendDecimal(out, d, *standard)) ThrowBadFormat();
     }
 }
 }  // namespace
 
-std::u16string FormatInteger(int64_t value, std::u16string_view format, int bits) {
+void AppendInteger(std::u16string& out, int64_t value, std::u16string_view format, int bits) {
     bool negative = value < 0;
     uint64_t magnitude = negative ? ~static_cast<uint64_t>(value) + 1 : static_cast<uint64_t>(value);
-    return FormatWhole(magnitude, negative, format, bits);
+    AppendWhole(out, magnitude, negative, format, bits);
+}
+
+void AppendUnsigned(std::u16string& out, uint64_t value, std::u16string_view format, int bits) {
+    AppendWhole(out, value, false, format, bits);
+}
+
+void AppendDouble(std::u16string& out, double value, std::u16string_view format) {
+    AppendFloating(out, value, format, 15);
+}
+
+void AppendSingle(std::u16string& out, float value, std::u16string_view format) {
+    AppendFloating(out, value, format, 7);
+}
+
+std::u16string FormatInteger(int64_t value, std::u16string_view format, int bits) {
+    std::u16string out;
+    AppendInteger(out, value, format, bits);
+    return out;
 }
 
 std::u16string FormatUnsigned(uint64_t value, std::u16string_view format, int bits) {
-    return FormatWhole(value, false, format, bits);
+    std::u16string out;
+    AppendUnsigned(out, value, format, bits);
+    return out;
 }
 
-std::u16string FormatDouble(double value, std::u16string_view format) { return FormatFloating(value, format, 15); }
+std::u16string FormatDouble(double value, std::u16string_view format) {
+    std::u16string out;
+    AppendDouble(out, value, format);
+    return out;
+}
 
-std::u16string FormatSingle(float value, std::u16string_view format) { return FormatFloating(value, format, 7); }
+std::u16string FormatSingle(float value, std::u16string_view format) {
+    std::u16string out;
+    AppendSingle(out, value, format);
+    return out;
+}
 
 }  // namespace managed

@@ -19,4 +19,10 @@ std::u16string FormatUnsigned(uint64_t value, std::u16string_view format, int bi
 std::u16string FormatDouble(double value, std::u16string_view format);
 std::u16string FormatSingle(float value, std::u16string_view format);
 
+// The same texts appended to `out`.
+void AppendInteger(std::u16string& out, int64_t value, std::u16string_view format, int bits = 32);
+void AppendUnsigned(std::u16string& out, uint64_t value, std::u16string_view format, int bits = 32);
+void AppendDouble(std::u16string& out, double value, std::u16string_view format);
+void AppendSingle(std::u16string& out, float value, std::u16string_view format);
+
 }  // namespace managed

@@ -1,6 +1,8 @@
 #include "Runtime/Mono/ScriptingManager.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 
 #include "Platform/Managed/Managed.h"
@@ -17,6 +19,32 @@ namespace scriptingmanager_detail
 bool ByClass(const std::pair<managed::Class*, int>& a, const std::pair<managed::Class*, int>& b)
 {
     return a.first < b.first;
+}
+
+// Counted up, under the manager's lock, whenever any manager's class tables change or a manager
+// comes or goes: a thread's remembered look-ups stand while it is unchanged.
+std::atomic<uint64_t> g_ClassTablesVersion{1};
+
+void ClassTablesChanged()
+{
+    g_ClassTablesVersion.fetch_add(1, std::memory_order_release);
+}
+
+// The last few script-class look-ups of this thread: component searches ask for the same few
+// classes again and again, and the table is behind a lock.
+struct RememberedClassID
+{
+    const ScriptingManager* manager;
+    uint64_t version;
+    const managed::Class* scriptClass;
+    int classID;
+};
+constexpr int kRememberedClassIDs = 4;
+constinit thread_local RememberedClassID t_RememberedClassIDs[kRememberedClassIDs] = {};
+
+RememberedClassID& RememberedSlot(const managed::Class* scriptClass)
+{
+    return t_RememberedClassIDs[(reinterpret_cast<uintptr_t>(scriptClass) >> 4) % kRememberedClassIDs];
 }
 
 // The class of the engine class's name, when it stands for an engine object.
@@ -40,9 +68,13 @@ using namespace scriptingmanager_detail;
 ScriptingManager::ScriptingManager(MemoryLabel label) : GlobalGameManager(label)
 {
     m_ClassTable.assign(1, nullptr);
+    ClassTablesChanged();
 }
 
-ScriptingManager::~ScriptingManager() = default;
+ScriptingManager::~ScriptingManager()
+{
+    ClassTablesChanged();
+}
 
 void ScriptingManager::RegisterScript(MonoScript* script)
 {
@@ -152,6 +184,7 @@ void ScriptingManager::RebuildClassIDToScriptingClass()
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     m_ClassTable.swap(table);
     m_ClassIDTable.swap(byClass);
+    ClassTablesChanged();
 }
 
 managed::Class* ScriptingManager::GetScriptingClassForClassID(int classID) const
@@ -164,9 +197,15 @@ managed::Class* ScriptingManager::GetScriptingClassForClassID(int classID) const
 
 int ScriptingManager::GetClassIDForScriptingClass(managed::Class* scriptClass) const
 {
+    RememberedClassID& remembered = RememberedSlot(scriptClass);
+    if (remembered.manager == this && remembered.scriptClass == scriptClass &&
+        remembered.version == g_ClassTablesVersion.load(std::memory_order_acquire))
+        return remembered.classID;
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     auto found = std::lower_bound(m_ClassIDTable.begin(), m_ClassIDTable.end(), std::make_pair(scriptClass, 0), ByClass);
-    return found != m_ClassIDTable.end() && found->first == scriptClass ? found->second : -1;
+    const int classID = found != m_ClassIDTable.end() && found->first == scriptClass ? found->second : -1;
+    remembered = {this, g_ClassTablesVersion.load(std::memory_order_acquire), scriptClass, classID};
+    return classID;
 }
 
 void ScriptingManager::SetScriptingClassForClassID(int classID, managed::Class* scriptClass)
@@ -186,6 +225,7 @@ void ScriptingManager::SetScriptingClassForClassID(int classID, managed::Class* 
         if (at == m_ClassIDTable.end() || at->first != scriptClass)
             m_ClassIDTable.insert(at, std::make_pair(scriptClass, classID));
     }
+    ClassTablesChanged();
 }
 
 managed::Ref<managed::Object> ScriptingManager::NewInstanceOfClass(managed::Class* scriptClass)

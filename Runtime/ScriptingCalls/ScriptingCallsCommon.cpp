@@ -9,8 +9,9 @@
 Object& ResolveObject(managed::Object* wrapper, int classID)
 {
     Object* object = ScriptingWrapperToObject(wrapper, classID);
-    // A cached pointer is taken without a class check, so check it here.
-    if (object == nullptr || !object->IsDerivedFrom(classID))
+    // A cached pointer is taken without a class check, so check it here (the exact class first:
+    // the registry's derivation table is the slower test).
+    if (object == nullptr || (object->GetClassID() != classID && !object->IsDerivedFrom(classID)))
         RaiseNullReferenceException();
     return *object;
 }

@@ -83,10 +83,10 @@ void ThrowNullFormat() { Throw<ArgumentNullException>("Value cannot be null.\nPa
 void FormatArg::AppendTo(std::u16string& out, std::u16string_view format) const {
     switch (m_Kind) {
     case Kind::Null: return;
-    case Kind::Signed: out += FormatInteger(m_Signed, format, m_Bits); return;
-    case Kind::Unsigned: out += FormatUnsigned(m_Unsigned, format, m_Bits); return;
-    case Kind::Single: out += FormatSingle(static_cast<float>(m_Double), format); return;
-    case Kind::Double: out += FormatDouble(m_Double, format); return;
+    case Kind::Signed: AppendInteger(out, m_Signed, format, m_Bits); return;
+    case Kind::Unsigned: AppendUnsigned(out, m_Unsigned, format, m_Bits); return;
+    case Kind::Single: AppendSingle(out, static_cast<float>(m_Double), format); return;
+    case Kind::Double: AppendDouble(out, m_Double, format); return;
     case Kind::Bool: out += m_Signed ? u"True" : u"False"; return;
     case Kind::Char: out += static_cast<char16_t>(m_Unsigned); return;
     case Kind::Utf8: out += Utf8ToUtf16(m_Utf8); return;

@@ -78,6 +78,29 @@ TEST_F(MonoManagerTest, EngineClassesMapToTheScriptClassOfTheirNameOrOfTheirNear
     EXPECT_TRUE(m_Log.Contains("Mono Class Nothing couldn't be found! This might lead to random crashes later on!"));
 }
 
+TEST_F(MonoManagerTest, ClassIDLookUpsFollowChangedTables)
+{
+    MonoManager& manager = GetMonoManager();
+    managed::Class* transformClass = ZelvoEngine::Transform::StaticClass();
+    // Asked twice, so that the second answer may be a remembered one.
+    ASSERT_EQ(manager.GetClassIDForScriptingClass(transformClass), kTransformClassID);
+    ASSERT_EQ(manager.GetClassIDForScriptingClass(transformClass), kTransformClassID);
+
+    manager.SetScriptingClassForClassID(kTransformClassID, nullptr);
+    EXPECT_EQ(manager.GetClassIDForScriptingClass(transformClass), -1);
+    manager.SetScriptingClassForClassID(kTextAssetClassID, transformClass);
+    EXPECT_EQ(manager.GetClassIDForScriptingClass(transformClass), kTextAssetClassID);
+
+    manager.RebuildClassIDToScriptingClass();
+    EXPECT_EQ(manager.GetClassIDForScriptingClass(transformClass), kTransformClassID);
+    EXPECT_EQ(manager.GetScriptingClassForClassID(kTextAssetClassID), AudioTextAsset::StaticClass());
+
+    // Another manager has tables of its own.
+    ScriptingManager other(kMemBaseObject);
+    EXPECT_EQ(other.GetClassIDForScriptingClass(transformClass), -1);
+    EXPECT_EQ(manager.GetClassIDForScriptingClass(transformClass), kTransformClassID);
+}
+
 TEST_F(MonoManagerTest, CommonClassesLogWhatIsMissingUnlessItIsSilent)
 {
     m_Manager->FillCommonClasses();
