@@ -160,6 +160,8 @@ public:
     void LoadAttachmentPrefab();
     bool HasEdgeDecoration();
     void AddEdgeDecoration();
+    // Lets the edge decoration, when present, place its pieces for the current layout.
+    void RebuildEdgeDecoration();
 
     // ---- cloning ----
     managed::Ref<Contraption> Clone();
