@@ -1,21 +1,25 @@
 // A contraption from arbitrary dataset units over a small set of part kinds: each unit places a part
 // (kind, cell far outside the build area or not, rotation, side masks and joint strength outside
 // their tables), then the bytes left edit, turn, shift and validate the layout, prepare it for a
-// run, step the physics, break joints at random and let the groups follow. Bad values must give
+// run, step the physics, break joints at random and let the groups follow; the last bytes may put
+// the edge decoration on the machine and edit it again. Bad values must give
 // the contraption's own answers with bounded work: no crash, no endless loop, no sanitizer report.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "Game/Contraption/EdgeDecoration.h"
 #include "Game/Contraption/EnginePart.h"
 #include "Game/Contraption/HolderPart.h"
 #include "Game/Contraption/PlainPartA.h"
 #include "Game/Contraption/RollingSoundPart.h"
 #include "Game/Contraption/SwitchPart.h"
+#include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/SceneRefs.h"
 #include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/ScriptableObject.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Physics/Joint.h"
 #include "TestSupport/GameMachine/GameMachine.h"
@@ -155,6 +159,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     machine->ToggleEngines();
     machine->SwitchOffPowered();
+
+    // Read last, so that inputs made before it keep their meaning.
+    if (in.Byte() & 1)
+    {
+        static Ref<Game::GameDataRegistry> s_Data = [] {
+            Ref<Game::GameDataRegistry> data = managed::Cast<Game::GameDataRegistry>(
+                ZelvoEngine::ScriptableObject::CreateInstance(managed::TypeObjectOf<Game::GameDataRegistry>()));
+            data->edgePiecePrefab = gamemachine::MakeObject("EdgePiece", false);
+            return data;
+        }();
+        Game::SceneRefs::gameData = s_Data;
+        machine->AddEdgeDecoration();
+        for (int edit = 0; edit < 16 && !in.Empty(); ++edit)
+        {
+            const int32_t x = in.Small();
+            const int32_t y = in.Small();
+            if (Ref<Game::PartBase> part = machine->GetPartAt(x, y))
+                part->sideMaskA = in.Small();
+            if (Ref<Game::PartBase> removed = in.Byte() & 1 ? machine->RemovePartAt(x, y) : nullptr)
+                gamemachine::DestroyNow(removed->get_gameObject());
+            machine->RebuildEdgeDecoration();
+        }
+        if (Ref<Game::EdgeDecoration> decoration = machine->GetComponent<Game::EdgeDecoration>())
+        {
+            decoration->AnyPartHasMask(machine);
+            decoration->RemoveAll(machine);
+        }
+        Game::SceneRefs::gameData = nullptr;
+    }
 
     machine->DestroyAllParts();
     for (int32_t i = 0; i < machine->parts->get_Count(); ++i)

@@ -63,6 +63,8 @@ MANAGED_REGISTER(Game::Contraption, Game::kGameImage, "", "Contraption")
     MANAGED_FIELD(powerUpCAmount);
     MANAGED_FIELD(powerUpDOn);
     MANAGED_NATIVE_FIELD(m_AutoAlignTurns);
+    MANAGED_NATIVE_FIELD(m_Preparing);
+    MANAGED_NATIVE_FIELD(m_PreparedBreakForces);
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(Update);
     MANAGED_METHOD(get_PartList);

@@ -160,6 +160,8 @@ public:
     void LoadAttachmentPrefab();
     bool HasEdgeDecoration();
     void AddEdgeDecoration();
+    // Lets the edge decoration, when present, place its pieces for the current layout.
+    void RebuildEdgeDecoration();
 
     // ---- cloning ----
     managed::Ref<Contraption> Clone();
@@ -268,9 +270,15 @@ private:
     void CollectBodies(managed::List<managed::Ref<ZelvoEngine::Rigidbody>>& bodies);
     void TouchParts();
     static void SetActiveTree(const managed::Ref<ZelvoEngine::Transform>& node, bool active);
+    // GetBreakForce, from the table taken when the run's preparation began while it lasts.
+    float JointBreakForce(int32_t strengthClass) const;
 
     // The turns (part, rotation) AutoAlign made in the current chain of orientation checks, so that
     // a chain that would turn a part without end stops; empty between chains.
     std::vector<std::pair<const PartBase*, int32_t>> m_AutoAlignTurns;
+    // The break forces of the strength classes 0-4 during PrepareForRun, read from the game data
+    // once rather than for every joint.
+    bool m_Preparing = false;
+    float m_PreparedBreakForces[5] = {};
 };
 }  // namespace Game

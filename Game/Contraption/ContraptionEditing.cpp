@@ -199,6 +199,7 @@ void Contraption::MarkLayoutChanged(int32_t x, int32_t y)
     for (const auto& cell : cells)
         if (Ref<PartBase> part = GetPartAt(cell[0], cell[1]))
             part->CheckOrientation();
+    RebuildEdgeDecoration();
 }
 
 void Contraption::RefreshNeighbours(int32_t x, int32_t y)
@@ -207,6 +208,7 @@ void Contraption::RefreshNeighbours(int32_t x, int32_t y)
     for (const auto& cell : cells)
         if (Ref<PartBase> part = GetPartAt(cell[0], cell[1]))
             part->OnNeighbourChanged();
+    RebuildEdgeDecoration();
 }
 
 void Contraption::CheckAllOrientations()

@@ -3,6 +3,7 @@
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Contraption/Contraption.h"
 #include "Game/Contraption/EdgeDecoration.h"
+#include "Game/Contraption/LooseOrnament.h"
 #include "Game/Contraption/MagnetAttractor.h"
 #include "Game/Contraption/PartBase.h"
 #include "Game/Framework/GameDataRegistry.h"
@@ -95,6 +96,9 @@ void Contraption::RefreshCoreAttachment()
             transform->set_parent(mount ? mount : part->get_transform());
             transform->set_localPosition(Vector3::get_up() * 0.02f);
             transform->set_localScale(Vector3::get_one());
+            // The attachment takes the place of a hanging ornament.
+            if (Ref<LooseOrnament> ornament = part->GetComponentInChildren<LooseOrnament>())
+                ZelvoEngine::Object::Destroy(ornament->get_gameObject().Get());
         }
         else if (!coreAttachmentOn && coreAttachment)
         {
@@ -158,6 +162,12 @@ void Contraption::ResetPowerBoost()
 }
 
 bool Contraption::HasEdgeDecoration() { return static_cast<bool>(GetComponent<EdgeDecoration>()); }
+
+void Contraption::RebuildEdgeDecoration()
+{
+    if (Ref<EdgeDecoration> decoration = GetComponent<EdgeDecoration>())
+        decoration->Rebuild(Ref<Contraption>(this));
+}
 
 void Contraption::AddEdgeDecoration()
 {

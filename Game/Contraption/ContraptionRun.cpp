@@ -55,6 +55,13 @@ float Contraption::GetBreakForce(int32_t strengthClass)
     return kShippedBreakForces[strengthClass];
 }
 
+float Contraption::JointBreakForce(int32_t strengthClass) const
+{
+    if (!m_Preparing)
+        return GetBreakForce(strengthClass);
+    return strengthClass < 0 || strengthClass > 4 ? 0 : m_PreparedBreakForces[strengthClass];
+}
+
 bool Contraption::CanConnect(Ref<PartBase> a, Ref<PartBase> b, int32_t d)
 {
     if (!a || !b)
@@ -91,7 +98,7 @@ void Contraption::JoinRigidly(Ref<PartBase> a, Ref<PartBase> b)
     if (!joint)
         return;
     joint->set_connectedBody(b->get_gameObject()->GetComponent<Rigidbody>());
-    joint->set_breakForce(GetBreakForce(a->GetJointStrength()) + GetBreakForce(b->GetJointStrength()));
+    joint->set_breakForce(JointBreakForce(a->GetJointStrength()) + JointBreakForce(b->GetJointStrength()));
     AddPartJoint(a, b, joint);
 }
 
@@ -126,6 +133,14 @@ void Contraption::JoinNeighbour(const Ref<PartBase>& w, const Ref<PartBase>& n, 
 
 void Contraption::PrepareForRun()
 {
+    for (int32_t strength = 0; strength < 5; ++strength)
+        m_PreparedBreakForces[strength] = GetBreakForce(strength);
+    struct PreparingScope
+    {
+        bool& flag;
+        explicit PreparingScope(bool& flag) : flag(flag) { flag = true; }
+        ~PreparingScope() { flag = false; }
+    } preparing(m_Preparing);
     hasBrokenJoint = false;
     if (Ref<Rigidbody> own = get_gameObject()->GetComponent<Rigidbody>())
     {

@@ -43,6 +43,8 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(debrisEffectB);
     MANAGED_FIELD(powerBoostMultiplier);
     MANAGED_FIELD(boostEffectPrefab);
+    MANAGED_FIELD(magnetEffectPrefab);
+    MANAGED_FIELD(edgePiecePrefab);
     MANAGED_FIELD(partValues).NotSerialized();
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(BuildPartValues);

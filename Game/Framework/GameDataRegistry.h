@@ -66,6 +66,10 @@ public:
     // The power boost: the factor on every part's power and the effect shown on powered parts.
     float powerBoostMultiplier = 2.0f;
     managed::Ref<ZelvoEngine::GameObject> boostEffectPrefab;
+    // Shown on every core part that carries the magnet.
+    managed::Ref<ZelvoEngine::GameObject> magnetEffectPrefab;
+    // The edge decoration's piece, placed along the frame parts' joined edges.
+    managed::Ref<ZelvoEngine::GameObject> edgePiecePrefab;
     // Built from partValueTable when the asset is enabled; not stored.
     managed::Ref<PartValueMap> partValues;
 

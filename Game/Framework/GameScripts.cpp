@@ -8,6 +8,7 @@
 #include "Game/Contraption/DecouplerPart.h"
 #include "Game/Contraption/EnginePart.h"
 #include "Game/Contraption/HolderPart.h"
+#include "Game/Contraption/LooseOrnament.h"
 #include "Game/Contraption/MagnetAttractor.h"
 #include "Game/Contraption/MotorWheel.h"
 #include "Game/Contraption/JointBreakNotifier.h"
@@ -64,6 +65,8 @@
 #include "Game/Levels/SceneLoadedAnnouncer.h"
 #include "Game/Levels/SceneLoader.h"
 #include "Game/Levels/PartBox.h"
+#include "Game/Levels/SecretBox.h"
+#include "Game/Levels/SensorSecretBox.h"
 #include "Game/Levels/PartGoalTrigger.h"
 #include "Game/Levels/PartialGoal.h"
 #include "Game/Levels/SpecialPartTarget.h"
@@ -268,6 +271,7 @@ std::vector<managed::Class*> ContraptionClasses()
         TetheredLiftPart::StaticClass(),
         BalloonPart::StaticClass(),
         MagnetAttractor::StaticClass(),
+        LooseOrnament::StaticClass(),
         PowerUpAComponent::StaticClass(),
         PowerUpDController::StaticClass(),
         AchievementReporter::StaticClass(),
@@ -287,6 +291,8 @@ std::vector<managed::Class*> LevelClasses()
     return {
         CollectibleItem::StaticClass(),
         PartBox::StaticClass(),
+        SecretBox::StaticClass(),
+        SensorSecretBox::StaticClass(),
         StartPoint::StaticClass(),
         ResettableObject::StaticClass(),
         RespawnedObject::StaticClass(),

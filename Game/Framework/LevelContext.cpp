@@ -179,8 +179,9 @@ bool LevelContext::IsReady()
 
 Ref<GameDataRegistry> LevelContext::GetGameData()
 {
-    Ref<LevelContext> context = instance.IsNull() ? get_Instance() : instance;
-    return context->gameData;
+    if (!instance.IsNull())
+        return instance->gameData;
+    return get_Instance()->gameData;
 }
 
 void LevelContext::Quit() { ZelvoEngine::Application::Quit(); }

@@ -34,11 +34,8 @@ namespace
 {
 Ref<GameDataRegistry> Catalog() { return LevelContext::GetGameData(); }
 
-// The local store read directly, as ProgressStore::GetInt does for LocalStore without a callback.
-int32_t CollectiblesOf(const Ref<String>& level)
-{
-    return ProgressStore::Store->GetInt(ProgressStore::CollectibleCountKey(level), 0);
-}
+// The level's collectible count, from the local store.
+int32_t CollectiblesOf(const Ref<String>& level) { return ProgressStore::GetCollectiblesFound(level); }
 
 // Every level of every episode completed; bonus levels only when asked.
 // The name of the level at an index of an episode; ArgumentOutOfRangeException past either list.

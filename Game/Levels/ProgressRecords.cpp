@@ -1,6 +1,7 @@
 // ProgressStore's records: each builds its key from fixed texts and the caller's names and reads
 // or writes the local store; none saves the file.
-#include <unordered_map>
+#include <array>
+#include <cstdint>
 
 #include "Game/Levels/ProgressKeys.h"
 #include "Game/Levels/ProgressStore.h"
@@ -16,37 +17,35 @@ namespace
 {
 Ref<String> Number(int32_t n) { return managed::Int32::ToString(n); }
 // Level keys are asked for over and over with the same level names (the level rules walk the whole
-// catalogue): the keys made lately are kept, by the name object and the suffix, so that a name
-// kept by the catalogue costs one key. The cache holds the names it is keyed by, so an address is
-// never reused while it is in the cache, and it starts again when it grows past its bound.
+// catalogue): the keys made lately are kept in a table of fixed size, one slot per name object and
+// suffix (by their addresses), a newer key taking the slot of an older one. A slot holds its name,
+// so an address is never reused while it is cached.
 struct KeyCacheEntry
 {
     Ref<String> name;
+    const char* suffix = nullptr;
     Ref<String> key;
 };
 
-struct KeyCacheHash
+// The key of a name that is not null; the reference holds until the next call.
+const Ref<String>& CachedKey(const Ref<String>& name, const char* suffix)
 {
-    size_t operator()(const std::pair<const String*, const char*>& id) const
+    constexpr int kSlotBits = 12;
+    static std::array<KeyCacheEntry, size_t{1} << kSlotBits> s_Slots;
+    const uint64_t id = (reinterpret_cast<uintptr_t>(name.Get()) >> 4) ^ (reinterpret_cast<uintptr_t>(suffix) << 20);
+    KeyCacheEntry& slot = s_Slots[(id * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
+    if (slot.suffix != suffix || !managed::ReferenceEquals(slot.name, name))
     {
-        return std::hash<const void*>()(id.first) * 31 + std::hash<const void*>()(id.second);
+        slot.key = name + ProgressKeys::KeyText(suffix);
+        slot.name = name;
+        slot.suffix = suffix;
     }
-};
+    return slot.key;
+}
 
 Ref<String> Key(const Ref<String>& name, const char* suffix)
 {
-    constexpr size_t kMaxCachedKeys = 4096;
-    static std::unordered_map<std::pair<const String*, const char*>, KeyCacheEntry, KeyCacheHash> s_Keys;
-    if (name.IsNull())
-        return name + ProgressKeys::KeyText(suffix);
-    auto found = s_Keys.find({name.Get(), suffix});
-    if (found != s_Keys.end())
-        return found->second.key;
-    if (s_Keys.size() >= kMaxCachedKeys)
-        s_Keys.clear();
-    Ref<String> key = name + ProgressKeys::KeyText(suffix);
-    s_Keys.emplace(std::make_pair(name.Get(), suffix), KeyCacheEntry{name, key});
-    return key;
+    return name.IsNull() ? name + ProgressKeys::KeyText(suffix) : CachedKey(name, suffix);
 }
 Ref<String> Key(const char* prefix, const Ref<String>& name) { return ProgressKeys::KeyText(prefix) + name; }
 Ref<String> Key(const Ref<String>& level, const char* separator, const Ref<String>& name)
@@ -54,7 +53,12 @@ Ref<String> Key(const Ref<String>& level, const char* separator, const Ref<Strin
     return level + ProgressKeys::KeyText(separator) + name;
 }
 
-int32_t GetStored(const Ref<String>& key, int32_t fallback = 0) { return ProgressStore::Store->GetInt(key, fallback); }
+int32_t GetStored(const Ref<String>& key, int32_t fallback = 0) { return ProgressStore::Store->Get<int32_t>(key, fallback); }
+// The int stored under the level's key with that suffix (0 when absent).
+int32_t GetLevelStored(const Ref<String>& level, const char* suffix)
+{
+    return level.IsNull() ? GetStored(Key(level, suffix)) : GetStored(CachedKey(level, suffix));
+}
 void SetStored(const Ref<String>& key, int32_t value) { ProgressStore::Store->SetInt(key, value); }
 // Stored + amount with 32-bit wrap-around.
 void AddStored(const Ref<String>& key, int32_t amount)
@@ -82,7 +86,7 @@ Ref<String> ProgressStore::LevelCompletedKey(const Ref<String>& level)
     return Key(level, ProgressKeys::kCompletedSuffix);
 }
 
-bool ProgressStore::IsLevelCompleted(Ref<String> level) { return GetStored(LevelCompletedKey(level)) == 1; }
+bool ProgressStore::IsLevelCompleted(const Ref<String>& level) { return GetLevelStored(level, ProgressKeys::kCompletedSuffix) == 1; }
 void ProgressStore::MarkLevelCompleted(Ref<String> level) { SetStored(LevelCompletedKey(level), 1); }
 bool ProgressStore::IsLevelUnlocked(Ref<String> level) { return GetStored(Key(level, ProgressKeys::kUnlockedSuffix)) == 1; }
 void ProgressStore::MarkLevelUnlocked(Ref<String> level) { SetStored(Key(level, ProgressKeys::kUnlockedSuffix), 1); }
@@ -129,7 +133,10 @@ void ProgressStore::MarkCollectibleFound(Ref<String> level, Ref<String> id, bool
     AddStored(CollectibleCountKey(level), 1);
 }
 
-int32_t ProgressStore::GetCollectiblesFound(Ref<String> level) { return GetStored(CollectibleCountKey(level)); }
+int32_t ProgressStore::GetCollectiblesFound(const Ref<String>& level)
+{
+    return GetLevelStored(level, ProgressKeys::kCollectibleCountSuffix);
+}
 
 void ProgressStore::MarkPartBoxOpened(Ref<String> level, Ref<String> id)
 {

@@ -77,7 +77,7 @@ public:
     static bool IsReady();
 
     // Level records.
-    static bool IsLevelCompleted(managed::Ref<managed::String> level);
+    static bool IsLevelCompleted(const managed::Ref<managed::String>& level);
     static void MarkLevelCompleted(managed::Ref<managed::String> level);
     static bool IsLevelUnlocked(managed::Ref<managed::String> level);
     static void MarkLevelUnlocked(managed::Ref<managed::String> level);
@@ -93,7 +93,7 @@ public:
     static int32_t GetCollectibleState(managed::Ref<managed::String> level, managed::Ref<managed::String> id);
     static bool IsCollectibleFound(managed::Ref<managed::String> level, managed::Ref<managed::String> id);
     static void MarkCollectibleFound(managed::Ref<managed::String> level, managed::Ref<managed::String> id, bool rewarded);
-    static int32_t GetCollectiblesFound(managed::Ref<managed::String> level);
+    static int32_t GetCollectiblesFound(const managed::Ref<managed::String>& level);
     static void MarkPartBoxOpened(managed::Ref<managed::String> level, managed::Ref<managed::String> id);
     static bool IsPartBoxOpened(managed::Ref<managed::String> level, managed::Ref<managed::String> id);
     // kind: the part kind's member name.

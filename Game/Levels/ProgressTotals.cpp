@@ -17,8 +17,7 @@ namespace
 
 uint32_t CollectiblesInLevel(const Ref<String>& level)
 {
-    // The local store read directly, as ProgressStore::GetInt does for LocalStore without a callback.
-    return static_cast<uint32_t>(ProgressStore::Store->GetInt(ProgressStore::CollectibleCountKey(level), 0));
+    return static_cast<uint32_t>(ProgressStore::GetCollectiblesFound(level));
 }
 
 bool IsLeapYear(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }

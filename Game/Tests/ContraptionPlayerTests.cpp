@@ -913,3 +913,49 @@ TEST_F(MotorWheelPlayerTest, TheRollingLoopFollowsTheSurfaceSpeedAndSlipperyGrou
     EXPECT_EQ(wheel->spinLoopSound->get_volume(), 0.0f);
     EXPECT_FALSE(wheel->spinStartSound) << "the one-shot is stopped and destroyed";
 }
+
+namespace contraptionplayertests
+{
+// The collider of a part's one contact proxy, of the class asked for; none when it has no proxies.
+template <class T>
+Ref<T> ProxyCollider(const Ref<PartBase>& part)
+{
+    if (!part->proxies || part->proxies->get_Count() != 1)
+        return nullptr;
+    return part->proxies->get_Item(0)->get_gameObject()->GetComponent<T>();
+}
+}  // namespace contraptionplayertests
+
+TEST_F(ContraptionPlayerTest, ContactProxiesComeWithSpecialSurfacesAndFramesJoinedToFramesPresentSpheres)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    Ref<PartBase> core = Make<PartBase>(10, true);
+    core->connectionType = 1;
+    machine->PlacePart(0, 0, core);
+    Ref<PartBase> frame = Frame(1, 0, true);
+    Frame(2, 0, true);
+    Ref<PartBase> special = Make<Game::PlainPartA>(45, true);
+    special->connectionType = 1;
+    machine->PlacePart(3, 0, special);
+    machine->PrepareForRun();
+    EXPECT_FALSE(frame->proxies) << "no special surfaces in the level: no proxies";
+    EXPECT_FALSE(core->proxies);
+    ASSERT_TRUE(ProxyCollider<ZelvoEngine::BoxCollider>(special)) << "kind 45 always has its proxy";
+
+    director->specialLayerInUse = true;
+    core->FitColliders(false);
+    ASSERT_TRUE(ProxyCollider<ZelvoEngine::BoxCollider>(core)) << "a part that is no frame copies its box";
+    frame->FitColliders(false);
+    Ref<ZelvoEngine::SphereCollider> sphere = ProxyCollider<ZelvoEngine::SphereCollider>(frame);
+    ASSERT_TRUE(sphere) << "a frame joined to a frame presents a sphere";
+    EXPECT_FLOAT_EQ(sphere->get_radius(), 0.5f);
+    frame->FitColliders(true);
+    RunFrames(1);
+    EXPECT_TRUE(ProxyCollider<ZelvoEngine::BoxCollider>(frame)) << "unless the fit is exact";
+    EXPECT_FALSE(ProxyCollider<ZelvoEngine::SphereCollider>(frame)) << "the sphere was replaced";
+
+    Ref<PartBase> held = Make<Game::PlainPartA>(3, true);
+    held->holder = core;
+    held->FitColliders(false);
+    EXPECT_FALSE(held->proxies) << "a held part never has proxies";
+}

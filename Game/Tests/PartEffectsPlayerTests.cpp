@@ -1,30 +1,41 @@
 // The parts' effects and sounds in the player: the effect spawner's pools and one-shot objects, the
 // timed renderer, impact and break sounds and debris, the engine's loop and particles, the switch's
-// visuals, click and achievement, the rolling part's scrape loop and flying debris.
+// visuals, click and achievement, the rolling part's scrape loop and flying debris, the core
+// extras (magnet, attachment, power boost) and the edge decoration.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Contraption/Contraption.h"
+#include "Game/Contraption/DirectionMask.h"
+#include "Game/Contraption/EdgeDecoration.h"
 #include "Game/Contraption/EnginePart.h"
 #include "Game/Contraption/FlyingDebris.h"
+#include "Game/Contraption/LooseOrnament.h"
 #include "Game/Contraption/MagnetAttractor.h"
 #include "Game/Contraption/PlainPartA.h"
 #include "Game/Contraption/RollingSoundPart.h"
 #include "Game/Contraption/SwitchPart.h"
 #include "Game/Framework/EffectSpawner.h"
 #include "Game/Framework/GameDataRegistry.h"
+#include "Game/Framework/GameState.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/SoundLibrary.h"
+#include "Game/Levels/PartBox.h"
+#include "Game/Levels/PartGoalTrigger.h"
+#include "Game/Levels/SecretBox.h"
+#include "Game/Levels/SensorSecretBox.h"
 #include "Game/Levels/TimedRenderer.h"
 #include "Game/Services/AchievementProgressStore.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/RecordingAchievementPlatform.h"
 #include "Game/Utility/SoundPlayer.h"
+#include "Platform/Managed/Text/StringFunctions.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "ScriptApi/Core/AudioSource.h"
@@ -585,8 +596,17 @@ TEST_F(PartEffectsTest, TheCoreMagnetAndAttachmentFollowTheirSwitchesOnEveryCore
     EXPECT_FALSE(machine->coreAttachment) << "no attachment prefab among the resources: nothing is attached";
     machine->SetCoreAttachment(false);
     machine->attachmentPrefab = ZelvoEngine::GameObject::Create(Text("Hat"));
+    Ref<ZelvoEngine::GameObject> ornament = ZelvoEngine::GameObject::Create(Text("Ornament"));
+    ornament->AddComponent<Game::LooseOrnament>();
+    ornament->get_transform()->set_parent(core->get_transform());
+    Ref<ZelvoEngine::GameObject> frameOrnament = ZelvoEngine::GameObject::Create(Text("FrameOrnament"));
+    frameOrnament->AddComponent<Game::LooseOrnament>();
+    frameOrnament->get_transform()->set_parent(frame->get_transform());
     machine->SetCoreAttachment(true);
     ASSERT_TRUE(machine->coreAttachment);
+    RunFrames(1);
+    EXPECT_FALSE(ornament) << "the attachment replaces the core's hanging ornament, object and all";
+    EXPECT_TRUE(frameOrnament) << "other parts keep theirs";
     EXPECT_EQ(machine->coreAttachment->get_transform()->get_parent().Get(), mount->get_transform().Get());
     EXPECT_NEAR(machine->coreAttachment->get_transform()->get_localPosition().y, 0.02f, 1e-6f);
     Ref<ZelvoEngine::GameObject> attached = machine->coreAttachment;
@@ -638,4 +658,210 @@ TEST_F(PartEffectsTest, AddingTheEdgeDecorationReportsItsAchievementOnce)
     EXPECT_TRUE(machine->HasEdgeDecoration());
     ASSERT_EQ(platform->reports.size(), 1u);
     EXPECT_EQ(platform->reports[0].first, Game::Contraption::kEdgeDecorationAchievement);
+}
+
+namespace parteffectstests
+{
+// A level object with a collider at (x, y), carrying the component T.
+template <class T>
+Ref<ZelvoEngine::GameObject> LevelObject(const char* name, float x, float y)
+{
+    Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(Text(name));
+    object->AddComponent<ZelvoEngine::BoxCollider>()->set_size(Vector3(0.2f, 0.2f, 0.2f));
+    object->AddComponent<T>();
+    object->get_transform()->set_position(Vector3(x, y, 0));
+    return object;
+}
+}  // namespace parteffectstests
+
+TEST_F(PartEffectsTest, TheMagnetGathersBoxesAndGoalsButNotSecretsEveryHalfSecondWhileRunning)
+{
+    data->magnetEffectPrefab = ZelvoEngine::GameObject::Create(Text("MagnetGlow"));
+    Ref<PartBase> core = Make<Game::PlainPartA>(10, 0, 0);
+    core->get_transform()->set_position(Vector3(0, 0, 0));
+    Ref<ZelvoEngine::GameObject> box = LevelObject<Game::PartBox>("Box", 2.5f, 0);
+    Ref<ZelvoEngine::GameObject> goal = LevelObject<Game::PartGoalTrigger>("Goal", 0, 4);
+    Ref<ZelvoEngine::GameObject> secret = LevelObject<Game::SecretBox>("Secret", 1, 0);
+    Ref<ZelvoEngine::GameObject> sensorSecret = LevelObject<Game::SensorSecretBox>("SensorSecret", -1, 0);
+    Ref<ZelvoEngine::GameObject> plain = LevelObject<ZelvoEngine::MeshRenderer>("Plain", 0, -1.5f);
+    Ref<ZelvoEngine::GameObject> far = LevelObject<Game::PartBox>("Far", 7, 0);
+    machine->SetCoreMagnet(true);
+    RunFrames(1);
+    Ref<Game::MagnetAttractor> magnet = core->GetComponent<Game::MagnetAttractor>();
+    ASSERT_TRUE(magnet && magnet->attracted);
+    Ref<ZelvoEngine::Transform> glow = core->get_transform()->Find(Text("MagnetGlow"));
+    ASSERT_TRUE(glow) << "the effect hangs under the magnet, named like its prefab";
+    EXPECT_EQ(glow->get_parent().Get(), core->get_transform().Get());
+
+    RunFrames(60);
+    EXPECT_EQ(magnet->attracted->get_Count(), 0) << "nothing is gathered while building";
+    EXPECT_EQ(box->get_transform()->get_position().x, 2.5f);
+
+    director->gameState = Game::GameState::Running;
+    RunFrames(1);
+    ASSERT_EQ(magnet->attracted->get_Count(), 2) << "the part box and the goal; secrets, plain colliders and far boxes stay";
+    EXPECT_TRUE(magnet->attracted->Contains(box));
+    EXPECT_TRUE(magnet->attracted->Contains(goal));
+    const float scanned = magnet->lastScanTime;
+
+    // A box arriving just after a search waits for the next one, half a second on.
+    Ref<ZelvoEngine::GameObject> late = LevelObject<Game::PartBox>("Late", -3, 0);
+    RunFrames(12);
+    EXPECT_FALSE(magnet->attracted->Contains(late)) << "0.2 s after the last search";
+    EXPECT_EQ(magnet->lastScanTime, scanned);
+    RunFrames(20);
+    EXPECT_TRUE(magnet->attracted->Contains(late)) << "picked up by the next search";
+    EXPECT_GT(magnet->lastScanTime - scanned, 0.5f);
+    RunFrames(61);
+    EXPECT_EQ(magnet->attracted->get_Count(), 3) << "objects found again are listed once";
+    EXPECT_LT(box->get_transform()->get_position().x, 2.5f) << "the fixed steps pulled the box in";
+    EXPECT_EQ(secret->get_transform()->get_position().x, 1.0f);
+    EXPECT_EQ(sensorSecret->get_transform()->get_position().x, -1.0f);
+    EXPECT_EQ(plain->get_transform()->get_position().y, -1.5f);
+    EXPECT_EQ(far->get_transform()->get_position().x, 7.0f);
+
+    ZelvoEngine::Object::Destroy(magnet.Get());
+    RunFrames(1);
+    EXPECT_FALSE(core->get_transform()->Find(Text("MagnetGlow"))) << "the effect goes with the magnet";
+}
+
+TEST_F(PartEffectsTest, TheMagnetPullsFasterTheNearerAnObjectIsAndKeepsPullingWhatLeftItsRadius)
+{
+    Ref<ZelvoEngine::GameObject> holder = ZelvoEngine::GameObject::Create(Text("MagnetHolder"));
+    Ref<Game::MagnetAttractor> magnet = holder->AddComponent<Game::MagnetAttractor>();
+    RunFrames(1);
+    ASSERT_TRUE(magnet->attracted);
+    EXPECT_EQ(holder->get_transform()->get_childCount(), 0) << "without the effect prefab no child is made";
+    director->gameState = Game::GameState::Running;
+    const float step = ZelvoEngine::Time::get_fixedDeltaTime();
+    struct Case
+    {
+        float distance;
+        float speed;
+    };
+    for (Case c : {Case{20, 3}, Case{5, 3}, Case{2.5f, 5.5f}, Case{1, 7}, Case{0, 0}})
+    {
+        Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(Text("Pulled"));
+        object->get_transform()->set_position(Vector3(c.distance, 0, 0));
+        magnet->attracted->Clear();
+        magnet->attracted->Add(object);
+        magnet->FixedUpdate();
+        EXPECT_NEAR(c.distance - object->get_transform()->get_position().x, c.speed * step, 1e-5f) << c.distance;
+        EXPECT_EQ(object->get_transform()->get_position().y, 0) << "straight towards the magnet";
+    }
+    Ref<ZelvoEngine::GameObject> gone = ZelvoEngine::GameObject::Create(Text("Gone"));
+    magnet->attracted->Add(gone);
+    ZelvoEngine::Object::DestroyImmediate(gone.Get());
+    magnet->FixedUpdate();
+    EXPECT_EQ(magnet->attracted->get_Count(), 2) << "a destroyed object is skipped, not dropped";
+
+    director->gameState = Game::GameState::Building;
+    Ref<ZelvoEngine::GameObject> held = magnet->attracted->get_Item(0);
+    const Vector3 before = held->get_transform()->get_position();
+    magnet->FixedUpdate();
+    EXPECT_EQ(held->get_transform()->get_position().x, before.x) << "nothing moves outside a run";
+}
+
+namespace parteffectstests
+{
+// The edge pieces hanging under a part, by their local positions.
+std::vector<Vector3> PiecesOf(const Ref<PartBase>& part)
+{
+    std::vector<Vector3> pieces;
+    Ref<ZelvoEngine::Transform> transform = part->get_transform();
+    for (int32_t i = 0; i < transform->get_childCount(); ++i)
+        if (managed::StartsWith(transform->GetChild(i)->get_name(), Text("EdgePiece")))
+            pieces.push_back(transform->GetChild(i)->get_localPosition());
+    return pieces;
+}
+
+int32_t MaskOf(const Ref<PartBase>& part)
+{
+    Ref<Game::DirectionMask> mask = part->GetComponent<Game::DirectionMask>();
+    return mask ? mask->mask : -1;
+}
+}  // namespace parteffectstests
+
+TEST_F(PartEffectsTest, EdgePiecesSitOnceOnEveryEdgeAFrameSharesWithAConnectingNeighbour)
+{
+    data->edgePiecePrefab = ZelvoEngine::GameObject::Create(Text("EdgePiece"));
+    // Two frames side by side; above the left one a part joining downwards, at its left a part
+    // joining upwards (away from it), below it a part joining nowhere.
+    Ref<PartBase> left = Make<Game::PlainPartA>(5, 1, 1);
+    Ref<PartBase> right = Make<Game::PlainPartA>(18, 2, 1);
+    Ref<PartBase> above = Make<Game::PlainPartA>(3, 1, 2);
+    Ref<PartBase> beside = Make<Game::PlainPartA>(3, 0, 1);
+    Ref<PartBase> below = Make<Game::PlainPartA>(3, 1, 0);
+    for (const Ref<PartBase>& part : {left, right, above, beside, below})
+        part->get_transform()->set_position(Vector3(static_cast<float>(part->gridX), static_cast<float>(part->gridY), 0));
+    above->sideMaskA = 4;
+    beside->sideMaskA = 2;
+    below->connectionType = 0;
+
+    machine->AddEdgeDecoration();
+    using Game::EdgeDecoration;
+    EXPECT_EQ(MaskOf(left), EdgeDecoration::kRight | EdgeDecoration::kUp);
+    EXPECT_EQ(MaskOf(right), 0) << "the shared edge's piece is the left frame's";
+    EXPECT_EQ(MaskOf(above), -1) << "other kinds get neither pieces nor a mask";
+    EXPECT_TRUE(PiecesOf(above).empty());
+    ASSERT_EQ(PiecesOf(left).size(), 2u);
+    EXPECT_TRUE(PiecesOf(right).empty());
+    Ref<ZelvoEngine::Transform> upper;
+    for (int32_t i = 0; i < left->get_transform()->get_childCount(); ++i)
+        if (left->get_transform()->GetChild(i)->get_localPosition().y > 0)
+            upper = left->get_transform()->GetChild(i);
+    ASSERT_TRUE(upper);
+    EXPECT_NEAR(upper->get_localPosition().x, 0, 1e-5f);
+    EXPECT_NEAR(upper->get_localPosition().y, 0.5f, 1e-5f);
+    EXPECT_NEAR(upper->get_localPosition().z, -0.01f, 1e-5f);
+    EXPECT_NEAR(upper->get_eulerAngles().z, 270, 0.01f) << "pieces of upper and lower edges lie turned a quarter clockwise";
+    ASSERT_TRUE(machine->GetComponent<EdgeDecoration>());
+    EXPECT_TRUE(machine->GetComponent<EdgeDecoration>()->AnyPartHasMask(machine));
+
+    // A second rebuild changes nothing; a neighbour that stops joining towards the frame takes its piece.
+    machine->RebuildEdgeDecoration();
+    EXPECT_EQ(PiecesOf(left).size(), 2u);
+    above->sideMaskA = 2;
+    machine->RebuildEdgeDecoration();
+    EXPECT_EQ(MaskOf(left), EdgeDecoration::kRight);
+    ASSERT_EQ(PiecesOf(left).size(), 1u);
+    EXPECT_GT(PiecesOf(left)[0].x, 0);
+
+    // Taking the right frame away leaves an empty cell: the layout change rebuilds the pieces.
+    Ref<PartBase> removed = machine->RemovePartAt(2, 1);
+    ASSERT_EQ(removed.Get(), right.Get());
+    EXPECT_EQ(MaskOf(left), 0);
+    EXPECT_TRUE(PiecesOf(left).empty());
+}
+
+TEST_F(PartEffectsTest, RemovingAnEdgePieceTakesEveryPieceOnThatSideAndRemoveAllTakesTheMasks)
+{
+    data->edgePiecePrefab = ZelvoEngine::GameObject::Create(Text("EdgePiece"));
+    Ref<PartBase> frame = Make<Game::PlainPartA>(5, 1, 1);
+    Ref<PartBase> other = Make<Game::PlainPartA>(5, 1, 2);
+    Ref<Game::DirectionMask> mask = frame->get_gameObject()->AddComponent<Game::DirectionMask>();
+    Game::EdgeDecoration::AddPiece(mask, Game::EdgeDecoration::kLeft);
+    Game::EdgeDecoration::AddPiece(mask, Game::EdgeDecoration::kLeft);
+    Game::EdgeDecoration::AddPiece(mask, Game::EdgeDecoration::kRight);
+    Ref<ZelvoEngine::GameObject> ownChild = ZelvoEngine::GameObject::Create(Text("Bolt"));
+    ownChild->get_transform()->set_parent(frame->get_transform());
+    ownChild->get_transform()->set_localPosition(Vector3(-0.5f, 0, 0));
+    ASSERT_EQ(PiecesOf(frame).size(), 3u);
+    EXPECT_EQ(mask->mask, Game::EdgeDecoration::kLeft | Game::EdgeDecoration::kRight);
+
+    Game::EdgeDecoration::RemovePiece(mask, Game::EdgeDecoration::kLeft);
+    ASSERT_EQ(PiecesOf(frame).size(), 1u) << "both left pieces went at once";
+    EXPECT_GT(PiecesOf(frame)[0].x, 0);
+    EXPECT_EQ(mask->mask, Game::EdgeDecoration::kRight);
+    EXPECT_TRUE(ownChild) << "children not named like the piece stay";
+
+    machine->AddEdgeDecoration();
+    Ref<Game::EdgeDecoration> decoration = machine->GetComponent<Game::EdgeDecoration>();
+    ASSERT_TRUE(decoration);
+    ASSERT_FALSE(PiecesOf(frame).empty());
+    decoration->RemoveAll(machine);
+    EXPECT_TRUE(PiecesOf(frame).empty());
+    EXPECT_TRUE(PiecesOf(other).empty());
+    EXPECT_FALSE(decoration->AnyPartHasMask(machine));
+    EXPECT_TRUE(ownChild);
 }

@@ -7,6 +7,7 @@
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Framework/GameConfig.h"
+#include "Game/Levels/DocumentStore.h"
 #include "Game/Levels/LevelProgress.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Tests/GamePlayer.h"
@@ -14,6 +15,7 @@
 #include "Game/Utility/SaveFileStoreHost.h"
 #include "Platform/Managed/IO/File.h"
 #include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Platform/Application.h"
 #include "TestSupport/ManagedExceptions.h"
 
 namespace progressplayertests
@@ -295,4 +297,29 @@ TEST_F(ProgressPlayerTest, TheRegistryFindsPartPrefabsAndValuesByKind)
     m_Data->extraLevels->Add(managed::New<Game::LevelInfo>(S("Bonus")));
     EXPECT_TRUE(m_Data->FindExtraLevel(S("Bonus")));
     EXPECT_FALSE(m_Data->FindExtraLevel(S("bonus")));
+}
+
+TEST_F(ProgressPlayerTest, AnExportedContraptionIsAPlainDocumentUnderTheDataFolderPlainOrNumbered)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    Ref<Game::ContraptionDataset> dataset = managed::New<Game::ContraptionDataset>();
+    dataset->AddUnit(2, -1, 16, 3, true);
+    dataset->AddUnit(0, 0, 10, 0, false);
+    Game::DocumentStore::ExportContraption(S("1-4"), dataset, false, 0);
+    Game::DocumentStore::ExportContraption(S("1-4"), dataset, true, 2);
+    const std::string data = ZelvoEngine::Application::get_dataPath()->ToUtf8();
+    for (const std::string& path : {data + "/ExportedContraptions/1-4_.xml", data + "/ExportedContraptions/Slots/1-4_slot3.xml"})
+    {
+        ASSERT_TRUE(managed::File::Exists(S(path))) << path;
+        Ref<managed::Array<uint8_t>> bytes = managed::File::ReadAllBytes(S(path));
+        const std::string text(reinterpret_cast<const char*>(bytes->Data()), static_cast<size_t>(bytes->GetLength()));
+        Ref<Game::ContraptionDataset> read = Game::DocumentStore::ReadContraptionDocument(text);
+        ASSERT_EQ(read->GetUnits()->get_Count(), 2) << path;
+        auto unit = read->GetUnits()->get_Item(0);
+        EXPECT_EQ(unit->x, 2);
+        EXPECT_EQ(unit->y, -1);
+        EXPECT_EQ(unit->partType, 16);
+        EXPECT_EQ(unit->rot, 3);
+        EXPECT_TRUE(unit->flipped);
+    }
 }

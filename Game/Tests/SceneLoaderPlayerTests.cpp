@@ -1,10 +1,13 @@
 // The scene loader in the player: what it does before, during and after a real scene load.
 #include <gtest/gtest.h>
 
+#include "Game/Framework/BundleStore.h"
+#include "Game/Framework/FallbackValueSelector.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/GameTags.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/TypedEventHub.h"
+#include "Game/Levels/LevelSceneBuilder.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Levels/SceneLoadEvents.h"
 #include "Game/Levels/SceneLoadedAnnouncer.h"
@@ -15,6 +18,7 @@
 #include "Game/Utility/TimeScaleControl.h"
 #include "Platform/Managed/IO/File.h"
 #include "Runtime/Assets/PreloadManager.h"
+#include "Runtime/Assets/ResourceManager.h"
 #include "Runtime/Settings/ShellScreenState.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Platform/Application.h"
@@ -60,6 +64,7 @@ protected:
         Game::InputRouter::instance = nullptr;
         Game::ProgressStore::Store = nullptr;
         Game::TimeScaleControl::paused = false;
+        Game::BundleStore::Records = nullptr;
     }
     // Every load runs through to the player quitting without an exception.
     void TearDown() override
@@ -189,4 +194,40 @@ TEST_F(SceneLoaderPlayerTest, ListenersHearTheSceneNameBeforeTheComingKindIsTold
     ASSERT_NO_FATAL_FAILURE(FinishLoad("Level1")) << "a load without listeners";
     EXPECT_EQ(heard.size(), 1u);
     EXPECT_EQ(announced, 2) << "the per-scene announcer of each load";
+}
+
+TEST_F(SceneLoaderPlayerTest, AContainerThatDoesNotArriveWithinThirtySecondsLeavesTheSceneWithTouchBackOnAndTheCurtainDown)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    // The selected level's builder, found among the resources, names a container that has a source
+    // but never loads.
+    Ref<ZelvoEngine::GameObject> level = ZelvoEngine::GameObject::Create(S("WaitingLevel"));
+    level->SetActive(false);
+    level->AddComponent<Game::LevelSceneBuilder>()->dataSource =
+        managed::New<Game::FallbackValueSelector>(S("levelpack"), S("levels/waiting"));
+    GetResourceManager()->GetContainer().emplace("levels/waiting", level->GetInstanceID());
+    Ref<Game::LevelContext> context = Game::LevelContext::get_Instance();
+    Ref<Game::LevelInfo> entry = managed::New<Game::LevelInfo>(S("Waiting"));
+    entry->assetPath = S("Assets/Resources/levels/waiting.prefab");
+    context->episodeLevels->Add(entry);
+    context->levelPosition = 0;
+    Game::BundleStore::Records = managed::New<Game::BundleStore::RecordTable>();
+    Game::BundleStore::Records->Add(S("levelpack"), managed::New<Game::BundleRecord>(S("levelpack"), S(".bundle"), false, S("/nowhere/levelpack")));
+    const std::string before = ZelvoEngine::Application::get_loadedLevelName()->ToUtf8();
+
+    m_Loader->LoadScene(S(SceneLoader::kLevelSceneName), 4, true);
+    RunFrames(3);
+    Stall(29);
+    RunFrames(2);
+    EXPECT_TRUE(CurtainShown()) << "still waiting after 29 s";
+    EXPECT_FALSE(TouchEnabled());
+    EXPECT_EQ(context->pendingSceneKind, 0) << "the coming kind is told only when the load starts";
+    Stall(1.5);
+    RunFrames(2);
+    EXPECT_EQ(m_Log.CountContaining("'levelpack' did not arrive"), 1u);
+    EXPECT_FALSE(CurtainShown());
+    EXPECT_TRUE(TouchEnabled());
+    EXPECT_EQ(context->pendingSceneKind, 0);
+    RunFrames(5);
+    EXPECT_EQ(ZelvoEngine::Application::get_loadedLevelName()->ToUtf8(), before) << "the current scene stays";
 }

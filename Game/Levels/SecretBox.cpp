@@ -1,0 +1,5 @@
+#include "Game/Levels/SecretBox.h"
+
+#include "Game/Framework/GameScripts.h"
+
+MANAGED_REGISTER(Game::SecretBox, Game::kGameImage, "", "SecretBox") {}
