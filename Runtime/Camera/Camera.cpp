@@ -18,6 +18,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/RenamedFieldRegistry.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 namespace camera_detail
 {
@@ -345,6 +346,12 @@ Vector3f Camera::GetPosition() const
 Object* Camera::GetTargetTexture() const
 {
     return m_TargetTexture != 0 ? ResolveInstanceID(m_TargetTexture) : nullptr;
+}
+
+bool Camera::GetStereoEnabled() const
+{
+    const ScreenManager* screen = GetScreenManager();
+    return GetTargetTexture() == nullptr && screen != nullptr && screen->IsStereoscopic();
 }
 
 Rectf Camera::GetPixelRect(bool windowRelative) const

@@ -85,7 +85,9 @@ void RenderSkybox(Material* material, Camera& camera)
     if (material == nullptr || device == nullptr)
         return;
     GfxMatricesScope matrices(*device);
-    const float scale = camera.GetFar() * 10.0f;
+    // An eye's projection stays as the stereo step set it, so the cube must fit inside its far plane.
+    const bool stereo = camera.GetStereoEnabled();
+    const float scale = stereo ? camera.GetFar() * 0.99f * 0.57735026f : camera.GetFar() * 10.0f;
     Matrix4x4f world;
     world.SetScale(Vector3f(scale, scale, scale));
     const Vector3f position = camera.GetPosition();
@@ -93,7 +95,8 @@ void RenderSkybox(Material* material, Camera& camera)
     world.Get(1, 3) = position.y;
     world.Get(2, 3) = position.z;
     device->SetWorldMatrix(world);
-    device->SetProjectionMatrix(GetSkyboxProjection(camera));
+    if (!stereo)
+        device->SetProjectionMatrix(GetSkyboxProjection(camera));
     Shader* shader = material->GetShader();
     const int passCount = material->GetPassCount();
     if (passCount == 6)

@@ -3,7 +3,8 @@
 // scaled to ten times the far plane with the far plane pushed to infinity,
 // drawn after the opaque objects. A six-pass material draws one face per pass;
 // any other draws every pass over all faces with the face directions as
-// texture coordinates (a cube-map sky).
+// texture coordinates (a cube-map sky). A camera drawing in stereo keeps its
+// eye's projection and gets a cube whose corners lie inside its far plane.
 
 class Camera;
 class Material;
