@@ -13,3 +13,5 @@ class Matrix4x4f;
 void RenderSkybox(Material* material, Camera& camera);
 // The projection the sky is drawn with: near plane at a hundredth of the camera's, no far plane.
 Matrix4x4f GetSkyboxProjection(Camera& camera);
+// The cube's scale: ten times the far clip (at most the largest float), or 0.99 x far / sqrt(3) in stereo.
+float GetSkyboxScale(float farClip, bool stereo);

@@ -127,6 +127,13 @@ TEST_F(SkyboxRenderingTest, TheSkyHasANearPlaneAHundredthOfTheCamerasAndNoFarPla
     const auto worlds = device.CallsNamed("SetWorldMatrix");
     ASSERT_FALSE(worlds.empty());
     EXPECT_FLOAT_EQ(worlds.front().matrix.Get(0, 0), 10.0f * camera.GetFar()) << "ten times the far plane";
+
+    // A far clip a tenth of the float limit or more still gives a finite cube.
+    for (const float farClip : {3.0e38f, std::numeric_limits<float>::max()})
+    {
+        EXPECT_TRUE(std::isfinite(GetSkyboxScale(farClip, false))) << farClip;
+        EXPECT_GE(GetSkyboxScale(farClip, false), farClip) << farClip;
+    }
 }
 
 TEST_F(SkyboxRenderingTest, InStereoTheCubeFitsInsideTheFarPlaneAndTheEyesProjectionIsKept)
