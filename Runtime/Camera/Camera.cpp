@@ -448,7 +448,14 @@ bool Camera::IsValidToRender() const
         return false;
     const float size = m_Orthographic ? m_OrthographicSize : m_FieldOfView;
     // Written as "not at least" so that values that are not numbers fail too.
-    return std::fabs(size) >= 1e-6f;
+    if (!(std::fabs(size) >= 1e-6f))
+        return false;
+    // Planes near the float limit overflow the projection: as degenerate as planes that meet.
+    const Matrix4x4f projection = m_ImplicitProjection ? CalculateProjection(m_NearClip, m_FarClip) : m_ProjectionMatrix;
+    for (int i = 0; i < 16; ++i)
+        if (!std::isfinite(projection[i]))
+            return false;
+    return true;
 }
 
 void Camera::SetLayerCullDistances(const float distances[kLayerCount])
