@@ -12,6 +12,7 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
 #include "Runtime/RenderLoop/CameraDepthTextures.h"
+#include "Runtime/RenderLoop/CameraShaderValues.h"
 #include "Runtime/RenderLoop/FlareLayer.h"
 #include "Runtime/RenderLoop/FlareManager.h"
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
@@ -25,6 +26,7 @@
 #include "Runtime/RenderLoop/VertexLitRenderLoop.h"
 #include "Runtime/Settings/LightmapSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Shaders/ColorSpaceConversion.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Tintforge/Pass.h"
 #include "Runtime/Textures/RenderTexture.h"
@@ -55,10 +57,15 @@ void ClearCamera(GfxDevice& device, Camera& camera)
     if (scissored)
         device.GetScissorRect(scissor);
     device.SetScissorRect(viewport[0], viewport[1], viewport[2], viewport[3]);
+    // The background is given in sRGB; a linear project clears with its linear value.
+    ColorRGBA background = camera.GetBackgroundColor();
+    if (IsLinearColorSpace())
+        background = ColorRGBA(GammaToLinearSpace(background.r), GammaToLinearSpace(background.g),
+                               GammaToLinearSpace(background.b), background.a);
     if (camera.GetClearFlags() == Camera::kClearDepthOnly)
-        device.Clear(kClearDepth | kClearStencil, camera.GetBackgroundColor(), 1.0f, 0);
+        device.Clear(kClearDepth | kClearStencil, background, 1.0f, 0);
     else
-        device.Clear(kClearAll, camera.GetBackgroundColor(), 1.0f, 0);
+        device.Clear(kClearAll, background, 1.0f, 0);
     if (scissored)
         device.SetScissorRect(scissor[0], scissor[1], scissor[2], scissor[3]);
     else
@@ -104,6 +111,7 @@ void SetCameraMatrices(GfxDevice& device, Camera& camera)
 {
     device.SetProjectionMatrix(camera.GetProjectionMatrix());
     device.SetViewMatrix(camera.GetWorldToCameraMatrix());
+    SetCameraShaderProps(device, camera);
 }
 
 // The camera's filters for one frame and where their result goes.
