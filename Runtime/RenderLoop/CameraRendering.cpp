@@ -11,6 +11,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
+#include "Runtime/RenderLoop/CameraClear.h"
 #include "Runtime/RenderLoop/CameraDepthTextures.h"
 #include "Runtime/RenderLoop/CameraShaderValues.h"
 #include "Runtime/RenderLoop/FlareLayer.h"
@@ -26,7 +27,6 @@
 #include "Runtime/RenderLoop/VertexLitRenderLoop.h"
 #include "Runtime/Settings/LightmapSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
-#include "Runtime/Shaders/ColorSpaceConversion.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Tintforge/Pass.h"
 #include "Runtime/Textures/RenderTexture.h"
@@ -44,33 +44,6 @@ void SetViewport(GfxDevice& device, Camera& camera)
     }
 }
 
-// A clear ignores the viewport: a camera covering part of its target (split screen) clears only its
-// rectangle, through the scissor, and leaves the rest to the cameras drawn before it.
-void ClearCamera(GfxDevice& device, Camera& camera)
-{
-    if (camera.GetClearFlags() == Camera::kClearNothing)
-        return;
-    int viewport[4];
-    device.GetViewport(viewport);
-    const bool scissored = device.IsScissorEnabled();
-    int scissor[4] = {0, 0, 0, 0};
-    if (scissored)
-        device.GetScissorRect(scissor);
-    device.SetScissorRect(viewport[0], viewport[1], viewport[2], viewport[3]);
-    // The background is given in sRGB; a linear project clears with its linear value.
-    ColorRGBA background = camera.GetBackgroundColor();
-    if (IsLinearColorSpace())
-        background = ColorRGBA(GammaToLinearSpace(background.r), GammaToLinearSpace(background.g),
-                               GammaToLinearSpace(background.b), background.a);
-    if (camera.GetClearFlags() == Camera::kClearDepthOnly)
-        device.Clear(kClearDepth | kClearStencil, background, 1.0f, 0);
-    else
-        device.Clear(kClearAll, background, 1.0f, 0);
-    if (scissored)
-        device.SetScissorRect(scissor[0], scissor[1], scissor[2], scissor[3]);
-    else
-        device.DisableScissor();
-}
 LightCullingView MakeLightCullingView(Camera& camera)
 {
     LightCullingView view;
@@ -292,7 +265,7 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
     filters.Prepare(false, false, 1);
     if (filters.GetFirstTexture() != nullptr)
         RenderTexture::SetActive(filters.GetFirstTexture(), 0, -1, 0);
-    ClearCamera(*device, camera);
+    ClearCameraTarget(*device, camera, false);
     SetCameraMatrices(*device, camera);
     RenderView view = GetRenderView(camera);
     CameraLights lights;

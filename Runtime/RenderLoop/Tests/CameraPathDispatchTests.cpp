@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/RenderLoop/CameraClear.h"
 #include "Runtime/RenderLoop/CameraRendering.h"
 #include "Runtime/RenderLoop/Tests/FlareAndHaloTestFixture.h"
 #include "Runtime/Shaders/Tests/LinearColorSpaceScope.h"
@@ -95,6 +96,42 @@ TEST_F(CameraClearTest, TheClearStaysInsideTheViewportAndTheScissorIsRestored)
     camera->SetClearFlags(Camera::kClearNothing);
     RenderCamera(*camera, output, 0);
     EXPECT_TRUE(ScissorAndClearCalls().empty());
+}
+}  // namespace
+
+namespace
+{
+TEST_F(CameraClearTest, TheClearFlagsChooseWhatIsClearedAndAColourOnlyClearKeepsJustTheColour)
+{
+    struct Case
+    {
+        uint32_t flags;
+        int cleared, colorOnly;
+    };
+    const Case cases[] = {{Camera::kClearSkybox, kClearAll, kClearColor},
+                          {Camera::kClearSolidColor, kClearAll, kClearColor},
+                          {Camera::kClearDepthOnly, kClearDepth | kClearStencil, 0},
+                          {Camera::kClearNothing, 0, 0},
+                          {7, kClearAll, kClearColor}};
+    for (const Case& c : cases)
+    {
+        camera->SetClearFlags(c.flags);
+        for (const bool colorOnly : {false, true})
+        {
+            chunks.calls.clear();
+            if (colorOnly)
+                ClearCameraTarget(chunks, *camera, true);
+            else
+                RenderCamera(*camera, output, 0);
+            const auto clears = chunks.CallsNamed("Clear");
+            const int expected = colorOnly ? c.colorOnly : c.cleared;
+            ASSERT_EQ(clears.size(), expected != 0 ? 1u : 0u) << "flags " << c.flags << " colour only " << colorOnly;
+            if (expected != 0)
+            {
+                EXPECT_EQ(clears[0].ints[0], expected) << "flags " << c.flags << " colour only " << colorOnly;
+            }
+        }
+    }
 }
 }  // namespace
 
