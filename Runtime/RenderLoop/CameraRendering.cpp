@@ -293,16 +293,25 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         ReleaseForwardShadowMaps(shadows);
     }
     device->SetNormalizationBackface(0, false);
-    DrawFlares(camera);
+    // A disabled camera drawn on request without the even-if-disabled flag shows only its scene.
+    const bool finishes = (renderFlags & Camera::kRenderEvenIfDisabled) != 0 || camera.GetEnabled();
+    if (finishes && output.replacementShader == 0)
+    {
+        DrawFlares(camera);
+        if (CameraManager* manager = GetCameraManager())
+            manager->InvokeOnRenderObject();
+    }
     if (filters.GetFirstTexture() != nullptr)
     {
-        filters.Render(run.destination, false, false, true, false);
+        if (finishes)
+            filters.Render(run.destination, false, false, true, false);
         RenderTexture::SetActive(run.destination, 0, -1, 0);
         if (renderFlags & Camera::kRenderSetTargetAndViewport)
             SetViewport(*device, camera);
         SetCameraMatrices(*device, camera);
     }
-    camera.RenderGUILayer();
+    if (finishes && (renderFlags & Camera::kRenderWithoutMessages) == 0)
+        camera.RenderGUILayer();
     ReleaseCameraDepthTextures(depthTextures);
     ReleaseLightPrepassTextures(prepass);
     // Grabs belong to this camera's frame: the next camera grabs its own, and none outlives the pool.

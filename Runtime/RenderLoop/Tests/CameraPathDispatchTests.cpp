@@ -210,3 +210,32 @@ TEST_F(CameraValuesTest, ALinearProjectClearsWithTheLinearBackgroundAndHasALinea
                  "grey in linear space");
 }
 }  // namespace
+
+namespace
+{
+int g_GUILayerDraws = 0;
+
+TEST_F(CameraClearTest, ADisabledCameraFinishesItsFrameOnlyWhenAskedToRenderEvenIfDisabled)
+{
+    SetCameraGUILayerHook([](Camera&) { ++g_GUILayerDraws; });
+    struct Case
+    {
+        bool enabled;
+        int flags;
+        int guiDraws;
+    };
+    const Case cases[] = {{true, 0, 1},
+                          {false, 0, 0},
+                          {false, Camera::kRenderEvenIfDisabled, 1},
+                          {true, Camera::kRenderWithoutMessages, 0}};
+    for (const Case& c : cases)
+    {
+        camera->SetEnabled(c.enabled);
+        g_GUILayerDraws = 0;
+        RenderCamera(*camera, output, c.flags);
+        EXPECT_EQ(g_GUILayerDraws, c.guiDraws) << "enabled " << c.enabled << " flags " << c.flags;
+    }
+    camera->SetEnabled(true);
+    SetCameraGUILayerHook(nullptr);
+}
+}  // namespace

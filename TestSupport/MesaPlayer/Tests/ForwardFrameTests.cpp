@@ -39,15 +39,20 @@ public:
         ze::Graphics::Blit(source, destination, m_Invert);
     }
 
+    void OnRenderObject() { ++s_RenderObjects; }
+
+    static int s_RenderObjects;
     Ref<ze::Material> m_Invert;
 };
 int Inverter::s_Filtered = 0;
+int Inverter::s_RenderObjects = 0;
 }  // namespace forwardframetests
 
 MANAGED_REGISTER(forwardframetests::Inverter, forwardframetests::kAssembly, "", "Inverter")
 {
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnRenderImage);
+    MANAGED_METHOD(OnRenderObject);
     MANAGED_FIELD(m_Invert).Private();
 }
 
@@ -235,8 +240,10 @@ bool RunLevel(mesaplayer::MesaPlayer& player, std::string& skip)
         return false;
     }
     Inverter::s_Filtered = 0;
+    Inverter::s_RenderObjects = 0;
     player.Step(2);
     EXPECT_GE(Inverter::s_Filtered, 2);
+    EXPECT_EQ(Inverter::s_RenderObjects, Inverter::s_Filtered) << "once per frame of the camera, after its scene";
     return true;
 }
 
