@@ -1,8 +1,10 @@
 // A known image through the player loop on the forward path: a camera clearing with a six-pass
 // skybox of flat colours, two opaque quads where the nearer hides part of the farther by depth, a
 // blended quad in front, a quad that inverts what it grabbed of the frame behind it, a run of three
-// sprites with the default sprite material, and an image filter that inverts the frame through Graphics.Blit with a material of ours. The frame read back
-// is compared with the image worked out by hand: flat colours exactly, blended ones within one step.
+// sprites with the default sprite material, a second quad sharing the red quad's material with a
+// yellow of its own in the renderer's property block, and an image filter that inverts the frame
+// through Graphics.Blit with a material of ours. The frame read back is compared with the image
+// worked out by hand: flat colours exactly, blended ones within one step.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +12,11 @@
 #include <string>
 #include <utility>
 
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Shaders/CustomPropertyBlock.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Rendering/Graphics.h"
 #include "ScriptApi/Rendering/Material.h"
@@ -46,6 +53,26 @@ public:
 };
 int Inverter::s_Filtered = 0;
 int Inverter::s_RenderObjects = 0;
+
+// Gives its renderer a colour of its own through the renderer's property block.
+class Tint : public ze::MonoBehaviour
+{
+    MANAGED_CLASS(Tint, ze::MonoBehaviour)
+public:
+    void Start()
+    {
+        auto* self = static_cast<::Component*>(::Object::IDToPointer(GetInstanceID()));
+        ::GameObject* gameObject = self != nullptr ? self->GetGameObjectPtr() : nullptr;
+        auto* renderer = gameObject != nullptr
+                             ? static_cast<::Renderer*>(gameObject->QueryComponentDerivedFrom(kRendererClassID))
+                             : nullptr;
+        if (renderer == nullptr)
+            return;
+        const float yellow[4] = {1, 1, 0, 1};
+        renderer->GetOrCreateCustomProperties().AddColor(Tintforge::GetPropertyID("_Color"), yellow);
+        renderer->UpdateCustomPropertiesHash();
+    }
+};
 }  // namespace forwardframetests
 
 MANAGED_REGISTER(forwardframetests::Inverter, forwardframetests::kAssembly, "", "Inverter")
@@ -54,6 +81,11 @@ MANAGED_REGISTER(forwardframetests::Inverter, forwardframetests::kAssembly, "", 
     MANAGED_METHOD(OnRenderImage);
     MANAGED_METHOD(OnRenderObject);
     MANAGED_FIELD(m_Invert).Private();
+}
+
+MANAGED_REGISTER(forwardframetests::Tint, forwardframetests::kAssembly, "", "Tint")
+{
+    MANAGED_METHOD(Start);
 }
 
 namespace forwardframetests
@@ -113,6 +145,16 @@ std::string Quad(const std::string& name, const std::string& material, float x, 
            material + R"("}]}}]})";
 }
 
+// Shares the red quad's material, nearer the camera so that it is drawn first.
+std::string TintedQuad()
+{
+    return R"({"name": "Tinted", "components": [
+        {"class": "Transform", "fields": {"m_LocalPosition": [1, 0, -0.5]}},
+        {"class": "MeshFilter", "fields": {"m_Mesh": {"ref": "quad"}}},
+        {"class": "MeshRenderer", "fields": {"m_Materials": [{"ref": "red"}]}},
+        {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "tint"}}}]})";
+}
+
 std::string SpriteObject(const std::string& name, float x, const char* color)
 {
     return R"({"name": ")" + name + R"(", "components": [
@@ -128,6 +170,7 @@ std::string Level(const std::string& folder)
 {
     const std::string objects =
         mesaplayer::GlobalManagers({kAssembly}) + "," + mesaplayer::ScriptEntry("inverter", "Inverter", kAssembly) + "," +
+        mesaplayer::ScriptEntry("tint", "Tint", kAssembly) + "," +
         ShaderObject("flat", "Test/Flat", folder + "/Flat.shader") + "," +
         ShaderObject("blend", "Test/Blend", folder + "/Blend.shader") + "," +
         ShaderObject("sky", "Test/Sky", folder + "/Sky.shader") + "," +
@@ -167,7 +210,7 @@ std::string Level(const std::string& folder)
         {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "inverter"}}}]},)" +
                                     Quad("Red", "red", -1, 1, 0) + "," + Quad("Blue", "blue", -0.5f, 1, 1) + "," +
                                     Quad("Glass", "glass", -1, 0.5f, -1) + "," +
-                                    Quad("Grab", "grabMaterial", 1, 1, 0) + "," +
+                                    Quad("Grab", "grabMaterial", 1, 1, 0) + "," + TintedQuad() + "," +
                                     SpriteObject("Sprite A", -1, "[0, 0, 1, 1]") + "," +
                                     SpriteObject("Sprite B", 0, "[1, 1, 0, 1]") + "," +
                                     SpriteObject("Sprite C", 1, "[1, 0, 1, 1]");
@@ -203,6 +246,9 @@ Expected BeforeFilter(int x, int y)
     // The grabbing quad over 40..56 across and up, in front of the sky: its inverse.
     if (in(40, 40, 56, 56))
         return {255, 0, 255, false};
+    // The tinted quad below it, in its own yellow; the red quad keeps the material's red.
+    if (in(40, 24, 56, 40))
+        return {255, 255, 0, false};
     // Sprites one unit wide at x = -1, 0, 1 over pixels 8..24 up.
     if (in(8, 8, 24, 24))
         return {0, 0, 255, false};
