@@ -12,11 +12,15 @@
 #include <string>
 #include <utility>
 
+#include "Runtime/Assets/BuiltinResourceManager.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Shaders/CustomPropertyBlock.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Rendering/Graphics.h"
 #include "ScriptApi/Rendering/Material.h"
@@ -344,6 +348,27 @@ TEST(ForwardFrameTest, SkyboxMeshesBlendingSpritesAndAnInvertingFilterGiveTheFra
 TEST(ForwardFrameTest, APlayerStartedAgainInTheProcessDrawsTheSameFrame)
 {
     ExpectTheFrameWorkedOutByHand(2);
+}
+
+// A sprite renderer added while the level plays draws with the default sprite material.
+TEST(ForwardFrameTest, ASpriteRendererMadeAtRunTimeGetsTheDefaultSpriteMaterial)
+{
+    mesaplayer::MesaPlayer player(PlayerOptions());
+    std::string skip;
+    if (!RunLevel(player, skip))
+    {
+        if (!skip.empty())
+            GTEST_SKIP() << skip;
+        return;
+    }
+    ::Material* fallback = GetBuiltinResource<::Material>("Sprites-Default.mat");
+    ASSERT_NE(fallback, nullptr);
+    ::GameObject& made = CreateGameObjectWithComponents("Made", {"Transform", "SpriteRenderer"});
+    auto* renderer = static_cast<::Renderer*>(made.QueryComponentDerivedFrom(kRendererClassID));
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_EQ(renderer->GetMaterialCount(), 1);
+    EXPECT_EQ(renderer->GetMaterial(0), fallback->GetInstanceID());
+    DestroyObjectHighLevel(&made, false);
 }
 }  // namespace
 }  // namespace forwardframetests
