@@ -321,8 +321,9 @@ mesaplayer::Options PlayerOptions()
     return options;
 }
 
-// Starts the level the given number of times, one player after the other, and checks each frame.
-void ExpectTheFrameWorkedOutByHand(int starts)
+// Starts the level the given number of times, one player after the other, checks each frame and
+// then runs the given check in the playing level.
+void ExpectTheFrameWorkedOutByHand(int starts, void (*inPlayingLevel)() = nullptr)
 {
     for (int start = 0; start < starts; ++start)
     {
@@ -335,6 +336,8 @@ void ExpectTheFrameWorkedOutByHand(int starts)
             return;
         }
         EXPECT_EQ(CountWrongPixels(player.LastFrame()), 0) << "start " << start;
+        if (inPlayingLevel != nullptr)
+            inPlayingLevel();
     }
 }
 
@@ -351,24 +354,21 @@ TEST(ForwardFrameTest, APlayerStartedAgainInTheProcessDrawsTheSameFrame)
 }
 
 // A sprite renderer added while the level plays draws with the default sprite material.
-TEST(ForwardFrameTest, ASpriteRendererMadeAtRunTimeGetsTheDefaultSpriteMaterial)
+void ExpectARunTimeSpriteRendererToGetTheDefaultSpriteMaterial()
 {
-    mesaplayer::MesaPlayer player(PlayerOptions());
-    std::string skip;
-    if (!RunLevel(player, skip))
-    {
-        if (!skip.empty())
-            GTEST_SKIP() << skip;
-        return;
-    }
     ::Material* fallback = GetBuiltinResource<::Material>("Sprites-Default.mat");
     ASSERT_NE(fallback, nullptr);
     ::GameObject& made = CreateGameObjectWithComponents("Made", {"Transform", "SpriteRenderer"});
     auto* renderer = static_cast<::Renderer*>(made.QueryComponentDerivedFrom(kRendererClassID));
     ASSERT_NE(renderer, nullptr);
-    ASSERT_EQ(renderer->GetMaterialCount(), 1);
-    EXPECT_EQ(renderer->GetMaterial(0), fallback->GetInstanceID());
+    EXPECT_EQ(renderer->GetMaterialCount(), 1);
+    EXPECT_EQ(renderer->GetMaterialCount() > 0 ? renderer->GetMaterial(0) : 0, fallback->GetInstanceID());
     DestroyObjectHighLevel(&made, false);
+}
+
+TEST(ForwardFrameTest, ASpriteRendererMadeAtRunTimeGetsTheDefaultSpriteMaterial)
+{
+    ExpectTheFrameWorkedOutByHand(1, ExpectARunTimeSpriteRendererToGetTheDefaultSpriteMaterial);
 }
 }  // namespace
 }  // namespace forwardframetests
