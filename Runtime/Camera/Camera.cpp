@@ -19,6 +19,7 @@
 #include "Runtime/Serialize/RenamedFieldRegistry.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Settings/ScreenManager.h"
+#include "Runtime/Settings/TimeManager.h"
 
 namespace camera_detail
 {
@@ -492,6 +493,10 @@ void Camera::Render(CameraCullOutput& output, int renderFlags)
     }
     if (g_RenderStep == nullptr)
         return;
+    const Vector3f position = GetPosition();
+    const TimeManager* time = GetTimeManager();
+    m_Velocity = (position - m_LastPosition) * (time != nullptr ? time->GetInvDeltaTime() : 0.0f);
+    m_LastPosition = position;
     const int instanceID = GetInstanceID();
     const bool sendMessages = (renderFlags & kRenderWithoutMessages) == 0;
     // Still rendering while "OnPostRender" runs, so that a script rendering this camera from there is refused.
