@@ -25,7 +25,7 @@ Ref<String> GameplayDirector::GetSlotKey(int32_t slot)
 {
     std::string key = Utf8(LevelName()) + kSlotKeySuffix;
     if (sandboxMode && slot > 0)
-        key += "_" + std::to_string(slot);
+        key.append("_").append(std::to_string(slot));
     return String::FromUtf8(key);
 }
 

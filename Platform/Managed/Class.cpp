@@ -1,6 +1,7 @@
 #include "Platform/Managed/Class.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "Platform/Managed/Array.h"
 #include "Platform/Managed/Image.h"
@@ -33,12 +34,18 @@ std::string Class::GetFullName() const {
     return m_Namespace + "." + m_Name;
 }
 
+// Interfaces have no parent and implement only interfaces: a class is reached through the
+// implemented lists only when it is an interface, and an interface's own answer beyond itself lies
+// in its implemented list. Component searches ask this for every script component they pass.
 bool Class::IsSubclassOf(const Class* other) const {
     if (other == nullptr) return false;
+    const bool throughInterfaces = other->IsInterface();
     for (const Class* klass = this; klass != nullptr; klass = klass->m_Parent) {
         if (klass == other) return true;
+        if (!throughInterfaces) continue;
         for (const Class* implemented : klass->m_Interfaces)
-            if (implemented->IsSubclassOf(other)) return true;
+            if (implemented == other || (!implemented->m_Interfaces.empty() && implemented->IsSubclassOf(other)))
+                return true;
     }
     return false;
 }
@@ -148,9 +155,10 @@ Object* Class::GetSystemType() {
     return type;
 }
 
+// RuntimeType is final: comparing the dynamic type answers what a dynamic cast would, for less.
 Class* Class::FromSystemType(Object* type) {
-    auto* runtimeType = dynamic_cast<RuntimeType*>(type);
-    return runtimeType ? runtimeType->GetRepresentedClass() : nullptr;
+    if (type == nullptr || typeid(*type) != typeid(RuntimeType)) return nullptr;
+    return static_cast<RuntimeType*>(type)->GetRepresentedClass();
 }
 
 const std::vector<uint32_t>& Class::GetReferenceOffsets() {

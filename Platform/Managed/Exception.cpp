@@ -42,8 +42,8 @@ Ref<String> Exception::get_Message() {
 Ref<String> Exception::ToString() {
     std::string text = GetClass()->GetFullName();
     Ref<String> message = get_Message();
-    if (message.Get() != nullptr && message->get_Length() > 0) text += ": " + message->ToUtf8();
-    if (m_StackTrace.Get() != nullptr) text += "\n" + m_StackTrace->ToUtf8();
+    if (message.Get() != nullptr && message->get_Length() > 0) text.append(": ").append(message->ToUtf8());
+    if (m_StackTrace.Get() != nullptr) text.append("\n").append(m_StackTrace->ToUtf8());
     return String::FromUtf8(text);
 }
 

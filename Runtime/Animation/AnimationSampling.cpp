@@ -148,6 +148,76 @@ void WriteReferenceTarget(const CurveTarget& target, int index, AnimationState* 
     notifier.Wrote(target.target);
 }
 
+// One contributing state of a run of targets with the same states: its curves, wrapped time and
+// final weight, read once per run instead of once per target.
+struct Contributor
+{
+    const void* const* curves;
+    float time;
+    float weight;
+};
+
+int CollectContributors(AnimationState* const* states, const float* weights, int count, Contributor* contributors)
+{
+    int used = 0;
+    for (int i = 0; i < count; ++i)
+        if (weights[i] > 0.0f)
+            contributors[used++] = {states[i]->GetCurves(), states[i]->GetWrappedTime(), weights[i]};
+    return used;
+}
+
+template <class Curve>
+auto SampleContributor(const Contributor& contributor, int target)
+{
+    auto* curve = static_cast<Curve*>(const_cast<void*>(contributor.curves[target]));
+    return curve->curve.Evaluate(contributor.time);
+}
+
+// The transform kinds of BlendTarget over a contributor list; false for any other kind. The sums
+// run in state order, as BlendTarget's do, so both give the same values.
+inline bool BlendTransformTarget(const CurveTarget& target, int index, const Contributor* contributors, int count)
+{
+    const CurveTargetKind kind = target.GetKind();
+    if (kind == kBindLocalPosition || kind == kBindLocalScale)
+    {
+        Vector3f sum(0.0f, 0.0f, 0.0f);
+        if (count == 2)
+        {
+            // Two blending states is the common case: unrolled, with the same additions in the same order.
+            const Vector3f first = SampleContributor<Vector3Curve>(contributors[0], index) * contributors[0].weight;
+            const Vector3f second = SampleContributor<Vector3Curve>(contributors[1], index) * contributors[1].weight;
+            sum += first;
+            sum += second;
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+                sum += SampleContributor<Vector3Curve>(contributors[i], index) * contributors[i].weight;
+        }
+        auto& transform = *static_cast<Transform*>(target.target);
+        if (kind == kBindLocalPosition)
+            transform.SetLocalPositionDeferred(sum);
+        else
+            transform.SetLocalScaleDeferred(sum);
+        return true;
+    }
+    if (kind == kBindLocalRotation)
+    {
+        Quaternionf sum(0.0f, 0.0f, 0.0f, 0.0f);
+        for (int i = 0; i < count; ++i)
+        {
+            Quaternionf q = SampleContributor<QuaternionCurve>(contributors[i], index);
+            if (Dot(q, sum) < 0.0f)
+                q = Quaternionf(-q.x, -q.y, -q.z, -q.w);
+            const float w = contributors[i].weight;
+            sum = Quaternionf(sum.x + w * q.x, sum.y + w * q.y, sum.z + w * q.z, sum.w + w * q.w);
+        }
+        static_cast<Transform*>(target.target)->SetLocalRotationDeferred(NormalizedOrIdentity(sum));
+        return true;
+    }
+    return false;
+}
+
 // Blends one target from the states that contribute to it (weights already final).
 void BlendTarget(const CurveTarget& target, int index, AnimationState* const* states, const float* weights, int count,
                  bool fromZero, FieldWriteNotifier& notifier)
@@ -411,6 +481,8 @@ void Animation::BlendMasked()
     float weights[kMaxActiveStates], sums[kMaxActiveStates];
     int groups[kMaxActiveStates];
     bool takesPart[kMaxActiveStates];
+    Contributor contributors[kMaxActiveStates];
+    int contributorCount = 0;
     uint32_t previousMask = 0;
     bool computed = false;
     FieldWriteNotifier notifier;
@@ -424,10 +496,12 @@ void Animation::BlendMasked()
             for (int k = 0; k < count; ++k)
                 takesPart[k] = (target.stateMask & (1u << k)) != 0;
             ComputeBlendWeights(m_ActiveStates, count, takesPart, weights, groups, sums);
+            contributorCount = CollectContributors(m_ActiveStates, weights, count, contributors);
             previousMask = target.stateMask;
             computed = true;
         }
-        BlendTarget(target, static_cast<int>(j), m_ActiveStates, weights, count, false, notifier);
+        if (!BlendTransformTarget(target, static_cast<int>(j), contributors, contributorCount))
+            BlendTarget(target, static_cast<int>(j), m_ActiveStates, weights, count, false, notifier);
     }
 }
 

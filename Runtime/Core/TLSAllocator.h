@@ -24,7 +24,7 @@ public:
     void* Reallocate(void* block, size_t size, size_t alignment) override;
     void Deallocate(void* block) override;
     // A block of another attached thread's stack is handed back to that stack.
-    bool TryDeallocate(void* block);
+    bool TryDeallocate(void* block) override;
     // The calling thread's live stack blocks and overflow blocks, and blocks
     // of other attached threads' stacks.
     bool Contains(const void* pointer) override;

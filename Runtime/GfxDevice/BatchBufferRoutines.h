@@ -8,7 +8,7 @@
 #include "Runtime/Math/ColorRGBA32.h"
 
 class Matrix4x4f;
-struct VertexData;
+class VertexData;
 
 // Appends sourceCount indices at buffer[indexCount] and advances indexCount. Strips
 // are joined with two degenerate triangles when the buffer already holds indices, and

@@ -29,7 +29,7 @@ class VBO;
 class ImageBuffer;
 struct IndexBufferData;
 struct TexturePropertyRecord;
-struct VertexData;
+class VertexData;
 struct VertexLight;
 class VertexChannelBinding;
 namespace Tintforge

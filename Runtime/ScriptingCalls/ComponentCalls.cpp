@@ -62,10 +62,8 @@ void Component_GetComponentsForList(managed::Object* self, managed::Object* sear
     GameObject& gameObject = ResolveComponentGameObject(self);
     if (list == nullptr)
         RaiseArgumentException("The results list cannot be null");
-    ComponentSearchType type = GetComponentSearchType(searchType);
-    std::vector<managed::Ref<managed::Object>> matches;
-    CollectComponents(gameObject, type, {recursive, includeInactive, false}, matches);
-    FillComponentList(list, ScriptingClassFromSystemType(elementType), matches);
+    CollectComponentsIntoList(gameObject, GetComponentSearchType(searchType), {recursive, includeInactive, false}, list,
+                              ScriptingClassFromSystemType(elementType));
 }
 
 managed::Ref<managed::String> Component_GetTag(managed::Object* self)

@@ -68,15 +68,61 @@ void CollectDepthFirst(GameObject& gameObject, const ComponentSearchType& type, 
                 CollectDepthFirst(*childObject, type, includeInactive, output);
 }
 
-// Field offsets of List<T> found by name (the header is counted in the offsets).
-template <class T>
-T* ListField(managed::Object* list, const char* name)
+// The List<T> fields a fill writes, found by name once per list class (the last class asked is kept:
+// a search is usually repeated with the same kind of list).
+struct ListLayout
 {
-    const managed::Field* field = ScriptingClassGetField(ScriptingObjectGetClass(list), name);
+    managed::Class* klass = nullptr;
+    const managed::Field* items = nullptr;
+    const managed::Field* size = nullptr;
+    const managed::Field* version = nullptr;
+};
+
+const ListLayout& ListLayoutOf(managed::Class* klass)
+{
+    thread_local ListLayout s_Last;
+    if (s_Last.klass != klass || klass == nullptr)
+        s_Last = {klass, ScriptingClassGetField(klass, "m_Items"), ScriptingClassGetField(klass, "m_Size"),
+                  ScriptingClassGetField(klass, "m_Version")};
+    return s_Last;
+}
+
+// The header is counted in the offsets.
+template <class T>
+T* ListField(managed::Object* list, const managed::Field* field)
+{
     if (field == nullptr)
         return nullptr;
     return reinterpret_cast<T*>(reinterpret_cast<char*>(list) + ScriptingFieldGetOffset(field));
 }
+
+// The matches of one list fill, kept between fills so that repeated searches allocate nothing. A
+// fill that starts while another is under way takes a vector of its own.
+class MatchScratch
+{
+public:
+    MatchScratch() : m_Shared(!s_InUse) { s_InUse = true; }
+    ~MatchScratch()
+    {
+        if (!m_Shared)
+            return;
+        s_Matches.clear();
+        s_InUse = false;
+    }
+    MatchScratch(const MatchScratch&) = delete;
+    MatchScratch& operator=(const MatchScratch&) = delete;
+
+    std::vector<managed::Ref<managed::Object>>& Matches() { return m_Shared ? s_Matches : m_Own; }
+
+private:
+    static thread_local bool s_InUse;
+    static thread_local std::vector<managed::Ref<managed::Object>> s_Matches;
+    bool m_Shared;
+    std::vector<managed::Ref<managed::Object>> m_Own;
+};
+
+thread_local bool MatchScratch::s_InUse = false;
+thread_local std::vector<managed::Ref<managed::Object>> MatchScratch::s_Matches;
 }  // namespace componentsearch_detail
 
 using namespace componentsearch_detail;
@@ -151,9 +197,10 @@ managed::Ref<managed::ArrayBase> ComponentsToArray(const std::vector<managed::Re
 void FillComponentList(managed::Object* list, managed::Class* elementClass,
                        const std::vector<managed::Ref<managed::Object>>& matches)
 {
-    auto* itemsSlot = ListField<managed::ArrayBase*>(list, "m_Items");
-    auto* size = ListField<int32_t>(list, "m_Size");
-    auto* version = ListField<int32_t>(list, "m_Version");
+    const ListLayout& layout = ListLayoutOf(list != nullptr ? ScriptingObjectGetClass(list) : nullptr);
+    auto* itemsSlot = ListField<managed::ArrayBase*>(list, layout.items);
+    auto* size = ListField<int32_t>(list, layout.size);
+    auto* version = ListField<int32_t>(list, layout.version);
     if (itemsSlot == nullptr || size == nullptr || version == nullptr)
         RaiseArgumentException("The results list cannot be null");
 
@@ -170,4 +217,12 @@ void FillComponentList(managed::Object* list, managed::Class* elementClass,
         ScriptingArraySetObject(items, i, i < count ? matches[i].Get() : nullptr);
     *size = count;
     *version += 1;
+}
+
+void CollectComponentsIntoList(GameObject& gameObject, const ComponentSearchType& type, const ComponentSearchOptions& options,
+                               managed::Object* list, managed::Class* elementClass)
+{
+    MatchScratch scratch;
+    CollectComponents(gameObject, type, options, scratch.Matches());
+    FillComponentList(list, elementClass, scratch.Matches());
 }

@@ -44,3 +44,6 @@ managed::Ref<managed::ArrayBase> ComponentsToArray(const std::vector<managed::Re
 // length, the rest of a longer one set to null; count set, version counted up.
 void FillComponentList(managed::Object* list, managed::Class* elementClass,
                        const std::vector<managed::Ref<managed::Object>>& matches);
+// CollectComponents into a script-level List<T> as FillComponentList fills it.
+void CollectComponentsIntoList(GameObject& gameObject, const ComponentSearchType& type, const ComponentSearchOptions& options,
+                               managed::Object* list, managed::Class* elementClass);

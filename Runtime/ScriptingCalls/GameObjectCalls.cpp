@@ -84,10 +84,8 @@ void GameObject_GetComponentsForList(managed::Object* self, managed::Object* sea
     GameObject& gameObject = ResolveGameObject(self);
     if (list == nullptr)
         RaiseArgumentException("The results list cannot be null");
-    ComponentSearchType type = GetComponentSearchType(searchType);
-    std::vector<managed::Ref<managed::Object>> matches;
-    CollectComponents(gameObject, type, {recursive, includeInactive, reverse}, matches);
-    FillComponentList(list, ScriptingClassFromSystemType(elementType), matches);
+    CollectComponentsIntoList(gameObject, GetComponentSearchType(searchType), {recursive, includeInactive, reverse}, list,
+                              ScriptingClassFromSystemType(elementType));
 }
 
 managed::Ref<managed::ArrayBase> GameObject_GetComponentsInternal(managed::Object* self, managed::Object* searchType,

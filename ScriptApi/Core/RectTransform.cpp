@@ -146,6 +146,8 @@ void RectTransform::GetWorldCorners(managed::Ref<managed::Array<Vector3>> corner
         corners->Data()[i] = TransformPoint(corners->Data()[i]);
 }
 
+// A value equal to the one read is not written again: the engine would ignore it anyway, and
+// layout groups pin every child on every rebuild.
 void RectTransform::AnchorToParentEdge(RectEdge edge, float inset, float size)
 {
     const int32_t axis = (edge == RectEdge::Top || edge == RectEdge::Bottom) ? 1 : 0;
@@ -153,20 +155,33 @@ void RectTransform::AnchorToParentEdge(RectEdge edge, float inset, float size)
     const float end = farEdge ? 1.0f : 0.0f;
 
     Vector2 anchor = get_anchorMin();
-    anchor.set_Item(axis, end);
-    set_anchorMin(anchor);
+    if (anchor.get_Item(axis) != end)
+    {
+        anchor.set_Item(axis, end);
+        set_anchorMin(anchor);
+    }
     anchor = get_anchorMax();
-    anchor.set_Item(axis, end);
-    set_anchorMax(anchor);
+    if (anchor.get_Item(axis) != end)
+    {
+        anchor.set_Item(axis, end);
+        set_anchorMax(anchor);
+    }
 
     Vector2 sizeDelta = get_sizeDelta();
-    sizeDelta.set_Item(axis, size);
-    set_sizeDelta(sizeDelta);
+    if (sizeDelta.get_Item(axis) != size)
+    {
+        sizeDelta.set_Item(axis, size);
+        set_sizeDelta(sizeDelta);
+    }
 
     Vector2 position = get_anchoredPosition();
     const float pivot = get_pivot().get_Item(axis);
-    position.set_Item(axis, farEdge ? -inset - (1.0f - pivot) * size : inset + pivot * size);
-    set_anchoredPosition(position);
+    const float placed = farEdge ? -inset - (1.0f - pivot) * size : inset + pivot * size;
+    if (position.get_Item(axis) != placed)
+    {
+        position.set_Item(axis, placed);
+        set_anchoredPosition(position);
+    }
 }
 
 void RectTransform::SetSizeAlongAxis(RectAxis axis, float size)

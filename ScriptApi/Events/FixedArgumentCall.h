@@ -12,11 +12,11 @@ namespace ZelvoEngine {
 // The open definition "ZelvoEngine.FixedArgumentCall`1".
 managed::Class* FixedArgumentCallDefinition();
 
+// The value-type instances. This is the primary template rather than a constrained partial
+// specialization so that every compiler matches the registration's out-of-line definition below.
 template <class T>
-class FixedArgumentCall;
-
-template <FixedArgumentValue T>
-class FixedArgumentCall<T> final : public ActionEventCall<T> {
+class FixedArgumentCall final : public ActionEventCall<T> {
+    static_assert(FixedArgumentValue<T>, "reference types use the shared body FixedArgumentCall<Ref<Object>>");
     MANAGED_GENERIC_CLASS(FixedArgumentCall, ActionEventCall<T>, kEngineImage, "ZelvoEngine", "FixedArgumentCall`1")
 public:
     FixedArgumentCall() = default;
@@ -35,7 +35,7 @@ private:
     managed::Ref<managed::Array<managed::Ref<managed::Object>>> fixedArguments;
 };
 
-template <FixedArgumentValue T>
+template <class T>
 MANAGED_REGISTER_GENERIC(FixedArgumentCall<T>)
 {
     builder.Serializable();

@@ -248,7 +248,7 @@ managed::Ref<Material> Graphic::get_materialForRendering()
     if (!HasScriptComponent<IMaterialModifier>(*this))
         return current;
     PooledComponentList modifiers;
-    modifiers.FillScriptComponents<IMaterialModifier>(get_gameObject());
+    modifiers.FillScriptComponents<IMaterialModifier>(managed::Ref<Graphic>(this));
     for (int32_t i = 0; i < modifiers.Count(); ++i)
         current = modifiers.As<IMaterialModifier>(i)->GetModifiedMaterial(current);
     return current;
@@ -304,7 +304,7 @@ void Graphic::UpdateGeometry()
     if (HasScriptComponent<IVertexModifier>(*this))
     {
         PooledComponentList modifiers;
-        modifiers.FillScriptComponents<IVertexModifier>(get_gameObject());
+        modifiers.FillScriptComponents<IVertexModifier>(managed::Ref<Graphic>(this));
         for (int32_t i = 0; i < modifiers.Count(); ++i)
             modifiers.As<IVertexModifier>(i)->ModifyVertices(vertices);
     }

@@ -84,7 +84,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal()
         managed::Ref<RectTransform> child = managed::As<RectTransform>(rect->GetChild(i));
         if (child.IsNull() || !child->get_gameObject()->get_activeInHierarchy())
             continue;
-        ignorers.FillScriptComponents<ILayoutIgnorer>(child->get_gameObject());
+        ignorers.FillScriptComponents<ILayoutIgnorer>(child);
         if (ignorers.Count() > 0 && ignorers.As<ILayoutIgnorer>(0)->get_ignoreLayout())
             continue;
         m_RectChildren->Add(child);
@@ -138,7 +138,7 @@ bool LayoutGroup::get_isRootLayoutGroup()
     if (parent.IsNull())
         return true;
     PooledComponentList groups;
-    groups.FillScriptComponents<ILayoutGroup>(parent->get_gameObject());
+    groups.FillScriptComponents<ILayoutGroup>(parent);
     return groups.Count() == 0;
 }
 

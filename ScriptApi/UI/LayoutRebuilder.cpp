@@ -42,7 +42,7 @@ bool LayoutRebuilder::ValidLayoutGroup(const managed::Ref<RectTransform>& parent
     if (!parent.IsAlive())
         return false;
     PooledComponentList components;
-    components.FillScriptComponents<ILayoutGroup>(parent->get_gameObject());
+    components.FillScriptComponents<ILayoutGroup>(parent);
     components.StripDisabledBehaviours();
     return components.Count() > 0;
 }
@@ -52,7 +52,7 @@ bool LayoutRebuilder::ValidController(const managed::Ref<RectTransform>& layoutR
     if (!layoutRoot.IsAlive())
         return false;
     PooledComponentList components;
-    components.FillScriptComponents<ILayoutController>(layoutRoot->get_gameObject());
+    components.FillScriptComponents<ILayoutController>(layoutRoot);
     components.StripDisabledBehaviours();
     return components.Count() > 0;
 }
@@ -81,7 +81,7 @@ void LayoutRebuilder::PerformLayoutCalculation(const managed::Ref<RectTransform>
     if (!rect.IsAlive())
         return;
     PooledComponentList components;
-    components.FillScriptComponents<ILayoutElement>(rect->get_gameObject());
+    components.FillScriptComponents<ILayoutElement>(rect);
     components.StripDisabledBehaviours();
     if (components.Count() == 0)
         return;
@@ -97,7 +97,7 @@ void LayoutRebuilder::PerformLayoutControl(const managed::Ref<RectTransform>& re
     if (!rect.IsAlive())
         return;
     PooledComponentList components;
-    components.FillScriptComponents<ILayoutController>(rect->get_gameObject());
+    components.FillScriptComponents<ILayoutController>(rect);
     components.StripDisabledBehaviours();
     if (components.Count() == 0)
         return;

@@ -95,7 +95,7 @@ float LayoutUtility::GetLayoutProperty(managed::Ref<RectTransform> rect, managed
     float value = defaultValue;
     int32_t bestPriority = INT32_MIN;
     PooledComponentList components;
-    components.FillScriptComponents<ILayoutElement>(rect->get_gameObject());
+    components.FillScriptComponents<ILayoutElement>(rect);
     for (int32_t i = 0; i < components.Count(); ++i)
     {
         if (!PooledComponentList::IsEnabledOrNoBehaviour(components.At(i)))
@@ -146,7 +146,7 @@ LayoutUtility::Sizes LayoutUtility::GetSizes(const managed::Ref<RectTransform>& 
     Candidate preferred;
     Candidate flexible;
     PooledComponentList components;
-    components.FillScriptComponents<ILayoutElement>(rect->get_gameObject());
+    components.FillScriptComponents<ILayoutElement>(rect);
     for (int32_t i = 0; i < components.Count(); ++i)
     {
         if (!PooledComponentList::IsEnabledOrNoBehaviour(components.At(i)))

@@ -1,6 +1,9 @@
 #pragma once
-// A list from ComponentListPool for one scope (released when the scope ends), filled with the
-// components of a game object that implement an interface or class.
+// A component list for one scope, filled with the components of a game object that implement an
+// interface or class. The lists are kept in a stack of their own, emptied when their scope ends:
+// the layout and rebuild paths take one per search, many times a frame.
+#include <vector>
+
 #include "ScriptApi/Core/Behaviour.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/UI/ComponentListPool.h"
@@ -10,8 +13,12 @@ namespace ZelvoEngine::UI
 class PooledComponentList
 {
 public:
-    PooledComponentList() : m_List(ComponentListPool::Get()) {}
-    ~PooledComponentList() { ComponentListPool::Release(m_List); }
+    PooledComponentList() : m_List(Take()) {}
+    ~PooledComponentList()
+    {
+        m_List->Clear();
+        FreeLists().push_back(std::move(m_List));
+    }
     PooledComponentList(const PooledComponentList&) = delete;
     PooledComponentList& operator=(const PooledComponentList&) = delete;
 
@@ -28,19 +35,20 @@ public:
                 m_List->RemoveAt(i);
     }
 
-    // The game object's script components whose class is or implements T, in component order; empty
-    // for a missing object. The engine matches them by script class, so components that do not
-    // match are never wrapped; engine components are not searched (an engine component's
-    // script class that implements an interface, such as a canvas group's raycast filter, is
-    // found by Fill alone).
-    template <class T>
-    void FillScriptComponents(const managed::Ref<GameObject>& gameObject)
+    // The script components on a component's game object whose class is or implements T, in
+    // component order; empty for a missing component. The engine matches them by script class, so
+    // components that do not match are never wrapped; engine components are not searched (an engine
+    // component's script class that implements an interface, such as a canvas group's raycast
+    // filter, is found by Fill alone).
+    template <class T, class C>
+    void FillScriptComponents(const managed::Ref<C>& component)
     {
         m_List->Clear();
-        if (!gameObject.IsAlive())
+        if (!component.IsAlive())
             return;
-        gameObject->GetComponentsForListInternal(managed::TypeObjectOf<T>(), managed::TypeObjectOf<Component>(), false,
-                                                 true, false, m_List.Get());
+        static managed::Object* const s_SearchType = managed::TypeObjectOf<T>();
+        static managed::Object* const s_ElementType = managed::TypeObjectOf<Component>();
+        component->GetComponentsForListInternal(s_SearchType, s_ElementType, false, true, m_List.Get());
     }
 
     // Drops behaviours that are disabled or not active and enabled; other components stay.
@@ -66,6 +74,25 @@ public:
     }
 
 private:
-    managed::Ref<ComponentListPool::ComponentList> m_List;
+    using ComponentList = ComponentListPool::ComponentList;
+
+    // Never destroyed: the lists may outlive the runtime's other statics at exit.
+    static std::vector<managed::Ref<ComponentList>>& FreeLists()
+    {
+        static auto* s_FreeLists = new std::vector<managed::Ref<ComponentList>>();
+        return *s_FreeLists;
+    }
+
+    static managed::Ref<ComponentList> Take()
+    {
+        std::vector<managed::Ref<ComponentList>>& free = FreeLists();
+        if (free.empty())
+            return managed::New<ComponentList>();
+        managed::Ref<ComponentList> list = std::move(free.back());
+        free.pop_back();
+        return list;
+    }
+
+    managed::Ref<ComponentList> m_List;
 };
 }  // namespace ZelvoEngine::UI

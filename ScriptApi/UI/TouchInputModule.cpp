@@ -117,10 +117,10 @@ Ref<managed::String> TouchInputModule::ToString()
     std::string text = UseFakeInput() ? "Input: Faked" : "Input: Touch";
     if (UseFakeInput()) {
         Ref<PointerEventData> pointer = GetLastPointerEventData(kMouseLeftId);
-        if (pointer.IsAlive()) text += "\n" + pointer->ToString()->ToUtf8();
+        if (pointer.IsAlive()) text.append("\n").append(pointer->ToString()->ToUtf8());
     } else {
         Ref<managed::List<Ref<PointerEventData>>> pointers = m_PointerData->get_Values();
-        for (int32_t i = 0; i < pointers->get_Count(); ++i) text += "\n" + pointers->get_Item(i)->ToString()->ToUtf8();
+        for (int32_t i = 0; i < pointers->get_Count(); ++i) text.append("\n").append(pointers->get_Item(i)->ToString()->ToUtf8());
     }
     return managed::String::FromUtf8(text);
 }

@@ -17,6 +17,7 @@
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ClassRegistration.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
+#include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "Runtime/UI/UICanvasModule.h"
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
@@ -43,8 +44,10 @@ void RegisterEngineClasses()
     RegisterPlayerRenderingClasses();
     // Script components take the fields of their classes, from the engine's and the game's assemblies.
     SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
-    // Script objects are made to learn their fields' defaults; styles need their engine records.
+    // Script objects are made to learn their fields' defaults; styles need their engine records and
+    // input fields the event they keep.
     RegisterGUIInternalCalls();
+    RegisterEventCalls();
     SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
     CallClassRegisterCallbacks();
     // The init callbacks build what default objects need, such as the key names of the default input axes.

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraManager.h"
@@ -9,6 +13,9 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/Tests/CameraTestEnvironment.h"
 #include "Runtime/Camera/Tests/StoredObjects.h"
+#include "Runtime/Core/EngineRuntime.h"
+#include "Runtime/Core/StackAllocator.h"
+#include "Runtime/Core/StringUtility.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
@@ -150,6 +157,65 @@ TEST_F(LineRendererTest, BadCountsAndIndicesLogAndChangeNothingElse)
     EXPECT_EQ(line.GetSceneHandle(), -1);
     line.Render(0, VertexChannelBinding());
     EXPECT_EQ(m_Chunks.vbo.draws, 0);
+}
+
+// Stands in for the calling thread's temporary stack while it lives, so that the blocks a draw
+// takes with the temporary label can be seen.
+class ScopedTempStackProbe
+{
+public:
+    ScopedTempStackProbe() : m_Saved(t_ThreadTempStack) { t_ThreadTempStack = &m_Probe; }
+    ~ScopedTempStackProbe() { t_ThreadTempStack = m_Saved; }
+    ScopedTempStackProbe(const ScopedTempStackProbe&) = delete;
+    ScopedTempStackProbe& operator=(const ScopedTempStackProbe&) = delete;
+
+    size_t PeakBytes() const { return m_Probe.GetPeakAllocatedBytes(); }
+    bool IsEmpty() { return m_Probe.IsEmpty(); }
+
+private:
+    StackAllocator m_Probe{64 * 1024, "line scratch probe"};
+    StackAllocator* m_Saved;
+};
+
+// The temporary label reaches the thread stacks only once the engine runtime has started, which
+// cannot be undone in this process: the draws run in a child process, which reports what failed.
+TEST_F(LineRendererTest, LongLinesTakeTheirWorldPointsFromTemporaryMemoryShortOnesFromTheStack)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            StartEngineRuntime();
+            Eye();
+            std::string failures;
+            for (const int points : {2, 165, 166, 1000})
+            {
+                LineRenderer& line = AddLine("line");
+                line.SetVertexCount(points);
+                for (int i = 0; i < points; ++i)
+                    line.SetPosition(i, Vector3f(static_cast<float>(i), 0, 0));
+                size_t peak = 0;
+                {
+                    ScopedTempStackProbe probe;
+                    line.Render(0, VertexChannelBinding());
+                    if (!probe.IsEmpty())
+                        failures += FormatString("%d points: the scratch block outlived the draw\n", points);
+                    peak = probe.PeakBytes();
+                }
+                const size_t pointBytes = sizeof(Vector3f) * static_cast<size_t>(points);
+                if (points > 165 ? peak < pointBytes : peak >= pointBytes)
+                    failures += FormatString("%d points: %zu temporary bytes at most\n", points, peak);
+                // The last point lands where it was set, whichever memory held it.
+                const Vector3f last = GetCameraManager()->GetCurrentCamera()->GetCameraToWorldMatrix().MultiplyPoint3(
+                    (Vertex(2 * points - 2).position + Vertex(2 * points - 1).position) * 0.5f);
+                if (m_Chunks.vbo.releasedVertices != 2u * static_cast<uint32_t>(points) ||
+                    std::fabs(last.x - static_cast<float>(points - 1)) > 1e-3f)
+                    failures += FormatString("%d points: the strip is not drawn through the points\n", points);
+            }
+            std::fputs(failures.empty() ? "line scratch ok\n" : failures.c_str(), stderr);
+            std::fflush(stderr);
+            _exit(failures.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "line scratch ok");
 }
 
 TEST_F(LineRendererTest, ALoadedOnePointLineStaysOutOfTheSceneUntilItHasTwo)

@@ -44,7 +44,7 @@ public:
 namespace Tintforge
 {
 class PropertySheet;
-struct TexEnv;
+class TexEnv;
 }
 
 // A value given as a literal float or a property reference.

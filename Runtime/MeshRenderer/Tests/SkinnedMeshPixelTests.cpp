@@ -1,5 +1,6 @@
-// A two-bone arm drawn for real on Mesa by a skinned mesh renderer: its forearm turned by 90
-// degrees at the elbow draws bent, pixel for pixel as worked out by hand.
+// A two-bone arm drawn for real on Mesa by a skinned mesh renderer: its forearm, turned by 90
+// degrees at the elbow through the script-level transform, draws bent, pixel for pixel as worked
+// out by hand.
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,16 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/Managed/Managed.h"
 #include "Runtime/GfxDevice/GLES/Tests/ColoredVertex.h"
 #include "Runtime/GfxDevice/GLES/Tests/GLESTestFixtures.h"
-#include "Runtime/Math/Quaternionf.h"
 #include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Runtime/MeshRenderer/Tests/MeshRendererTestStart.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/ScriptingCalls/ScriptingCalls.h"
+#include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Math/Quaternion.h"
 
 namespace
 {
@@ -58,6 +63,12 @@ protected:
     void SetUp() override
     {
         meshrenderertests::StartOnce();
+        static const bool scriptCalls = [] {
+            RegisterMathCalls();
+            RegisterTransformCalls();
+            return true;
+        }();
+        (void)scriptCalls;
         MesaDeviceTestByVersion::SetUp();
         if (m_Device == nullptr)
             return;
@@ -86,7 +97,10 @@ protected:
 
 TEST_P(SkinnedMeshPixels, AForearmTurnedAtTheElbowDrawsBent)
 {
-    bones[1]->SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 0, 1), float(M_PI) * 0.5f));
+    auto forearm =
+        managed::Cast<ZelvoEngine::Transform>(managed::Ref<managed::Object>(ObjectToScriptingWrapper(bones[1])));
+    ASSERT_NE(forearm, nullptr);
+    forearm->set_localRotation(ZelvoEngine::Quaternion::AngleAxis(90, ZelvoEngine::Vector3::get_forward()));
     renderer->RendererBecameVisible();
     m_Device->Clear(kClearColor, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
     renderer->Render(0, glestests::PositionAndColor());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Runtime/Core/Log.h"
+#include "Runtime/Files/WorkingDirectory.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/GfxDevice/SkinMeshInfo.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
@@ -26,6 +27,7 @@
 #include "Runtime/GfxDevice/GPUSkinningInfo.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -34,6 +36,8 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "TestSupport/Log/LogMessageCapture.h"
+#include "TestSupport/TempDirectory.h"
+#include "tools/SceneCompiler/SceneCompiler.h"
 
 namespace
 {
@@ -217,6 +221,46 @@ TEST_F(SkinnedMeshRendererTest, StoredFormHasItsFieldsInOrderAndRoundTrips)
     Read(*copy, Write(*renderer));
     EXPECT_TRUE(copy->IsStoredAABBDirty());
     EXPECT_EQ(copy->GetStoredAABB().extents, Vector3f(0, 0, 0));
+}
+
+TEST_F(SkinnedMeshRendererTest, ALevelWrittenWithTheFormerMeshFieldNameLoadsItsMesh)
+{
+    // One level described with the field's former name and one with its own: the same bytes,
+    // and the loaded renderer draws the level's mesh.
+    auto describe = [](const char* field) {
+        return std::string(R"({"mainData": {"name": "Main", "objects": []},
+            "levels": [{"name": "Yard", "objects": [{"class": "Mesh", "id": "arm", "fields": {"m_Name": "arm"}}],
+              "gameObjects": [{"name": "Body", "components": [{"class": "Transform"},
+                {"class": "SkinnedMeshRenderer", "fields": {")") + field + R"(": {"ref": "arm"}}}]}]}]})";
+    };
+    testsupport::TempDirectory current, former;
+    std::string error;
+    ASSERT_TRUE(CompileScene(describe("m_Mesh"), "level.json", current.Path(), error)) << error;
+    ASSERT_TRUE(CompileScene(describe("m_LodMesh"), "level.json", former.Path(), error)) << error;
+    std::string currentBytes, formerBytes;
+    ASSERT_TRUE(testsupport::ReadFileBytes(current.File("level0"), currentBytes));
+    ASSERT_TRUE(testsupport::ReadFileBytes(former.File("level0"), formerBytes));
+    EXPECT_EQ(formerBytes, currentBytes);
+
+    SetWorkingDirectory(former.Path());
+    CreatePersistentManager();
+    // Local IDs in description order: the mesh, the game object, its transform, the renderer.
+    auto load = [](int32_t localID) {
+        return LoadObjectByInstanceID(GetPersistentManager()->InstanceIDForPathAndLocalID("level0", localID));
+    };
+    Object* arm = load(1);
+    Object* body = load(2);
+    Object* loaded = load(4);
+    if (body != nullptr)
+        made.push_back(body->GetInstanceID());
+    if (arm != nullptr)
+        made.push_back(arm->GetInstanceID());
+    DestroyPersistentManager();
+    ResetWorkingDirectory();
+    ASSERT_NE(arm, nullptr);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_TRUE(loaded->IsDerivedFrom(kSkinnedMeshRendererClassID));
+    EXPECT_EQ(static_cast<SkinnedMeshRenderer*>(loaded)->GetSharedMeshID(), arm->GetInstanceID());
 }
 
 TEST_F(SkinnedMeshRendererTest, BonesDeformTheMeshTheSameWithAndWithoutWorkers)

@@ -249,6 +249,21 @@ TEST_F(GameObjectCallsTest, ComponentSearchesVisitInOrderAndFillLists)
     EXPECT_EQ(shortList->get_Item(0).Get(), onRoot);
     EXPECT_EQ(Raised([&] { forList(Wrap(&root), receiverType, receiverType, true, true, false, nullptr); }),
               "ArgumentException: The results list cannot be null");
+
+    // Lists of other classes in turn, and an object that is no list between them: each is filled
+    // through its own class's fields.
+    auto typed = managed::New<managed::List<managed::Ref<Receiver>>>();
+    forList(Wrap(&b), receiverType, receiverType, false, true, false, typed.Get());
+    ASSERT_EQ(typed->get_Count(), 1);
+    EXPECT_EQ(typed->get_Item(0).Get(), onB);
+    EXPECT_EQ(Raised([&] { forList(Wrap(&b), receiverType, receiverType, false, true, false, Wrap(&b)); }),
+              "ArgumentException: The results list cannot be null");
+    forList(Wrap(&a1), Type(OtherReceiver::StaticClass()), Type(ZelvoEngine::Component::StaticClass()), false, true, false,
+            shortList.Get());
+    ASSERT_EQ(shortList->get_Count(), 1);
+    EXPECT_EQ(shortList->get_Item(0).Get(), onA1);
+    forList(Wrap(&root), receiverType, receiverType, true, true, false, typed.Get());
+    EXPECT_EQ(typed->get_Count(), 4);
 }
 
 TEST_F(GameObjectCallsTest, MessagesReachActiveReceiversAndStopWhenTheObjectDies)

@@ -623,6 +623,22 @@ TEST_F(InPlaceEditingTest, DeletionStaysInsideTheTextWhileACompositionIsShown)
     EXPECT_EQ(Label(field), "aq");
     Compose("");
     EXPECT_EQ(field->get_caretPosition(), 1);
+
+    // While a composition is shown the caret stays where it is, and the composition shows at it.
+    field->set_text(Str("abcd"));
+    field->MoveTextEnd(false);
+    field->set_caretPosition(1);
+    field->UpdateLabel();
+    Compose("xy");
+    field->set_caretPosition(0);
+    field->set_selectionAnchorPosition(0);
+    EXPECT_EQ(field->get_caretPosition(), 3);
+    EXPECT_EQ(field->get_selectionAnchorPosition(), 3);
+    field->UpdateLabel();
+    EXPECT_EQ(Label(field), "axybcd");
+    Compose("");
+    field->set_caretPosition(0);
+    EXPECT_EQ(field->get_caretPosition(), 0);
 }
 
 TEST_F(InPlaceEditingTest, ANarrowFieldShowsTheWindowThatHoldsTheCaret)
