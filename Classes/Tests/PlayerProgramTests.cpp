@@ -62,7 +62,7 @@ protected:
     testsupport::TempDirectory m_Folder;
 };
 
-TEST_F(PlayerProgramTest, SixtyHeadlessFramesOfTheDemoShowItsMeshesOnBothDevices)
+TEST_F(PlayerProgramTest, SixtyHeadlessFramesOfTheDemoShowItsMeshesAndSpriteOnBothDevices)
 {
     const ProgramRun compiled =
         RunProgram({SCENE_COMPILER_PROGRAM, DEMO_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
@@ -97,7 +97,9 @@ TEST_F(PlayerProgramTest, SixtyHeadlessFramesOfTheDemoShowItsMeshesOnBothDevices
         EXPECT_EQ(image.height, 640);
         // The demo seen by its orthographic camera (size 5 on 960 x 640: 64 pixels a unit, the origin
         // at pixel (480, 320), y down): flat colours over the background (0.2, 0.45, 0.8), the yellow cube
-        // in front of the red one by depth, the half-transparent white pane blended over what is behind.
+        // in front of the red one by depth, the half-transparent white pane blended over what is behind,
+        // and the sprite badge, a unit square at (0, 3) over pixels 448..512 across and 96..160 down: its
+        // 2 x 2 texture drawn point-filtered, magenta and white in the lower row, cyan and black above.
         const struct
         {
             int x, y;
@@ -109,7 +111,11 @@ TEST_F(PlayerProgramTest, SixtyHeadlessFramesOfTheDemoShowItsMeshesOnBothDevices
             {950, 630, 51, 153, 51, "ground"},          {240, 270, 255, 0, 0, "red cube"},
             {340, 370, 255, 255, 0, "yellow over red"}, {400, 430, 255, 255, 0, "yellow cube"},
             {720, 200, 0, 0, 255, "blue cube"},         {560, 370, 153, 185, 229, "pane over background"},
-            {640, 290, 128, 128, 255, "pane over blue"},
+            {640, 290, 128, 128, 255, "pane over blue"}, {464, 144, 255, 0, 255, "badge lower left"},
+            {496, 144, 255, 255, 255, "badge lower right"}, {464, 112, 0, 255, 255, "badge upper left"},
+            {496, 112, 0, 0, 0, "badge upper right"},     {440, 128, 51, 115, 204, "left of the badge"},
+            {520, 128, 51, 115, 204, "right of the badge"}, {480, 88, 51, 115, 204, "above the badge"},
+            {480, 168, 51, 115, 204, "below the badge"},
         };
         for (const auto& at : expected)
         {
@@ -119,6 +125,17 @@ TEST_F(PlayerProgramTest, SixtyHeadlessFramesOfTheDemoShowItsMeshesOnBothDevices
             EXPECT_NEAR(pixel[2], at.b, 1) << at.what;
             EXPECT_EQ(pixel[3], 255) << at.what;
         }
+        // Every pixel of the badge shows its texel: no filtering across texels, no flip.
+        int wrongBadge = 0;
+        for (int y = 96; y < 160; ++y)
+            for (int x = 448; x < 512; ++x)
+            {
+                const bool upper = y < 128, right = x >= 480;
+                const int r = upper ? 0 : 255, g = upper != right ? 255 : 0, b = upper && right ? 0 : 255;
+                const uint8_t* pixel = image.rgba.data() + (static_cast<size_t>(y) * image.width + x) * 4;
+                wrongBadge += pixel[0] != r || pixel[1] != g || pixel[2] != b ? 1 : 0;
+            }
+        EXPECT_EQ(wrongBadge, 0) << "badge pixels unlike its texels";
         // The label "Demo level" in the default font, anchored upper left at (48, 32) from the top: white
         // glyph pixels inside its line, the background just outside it.
         int white = 0;

@@ -18,6 +18,8 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/RenamedFieldRegistry.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Settings/ScreenManager.h"
+#include "Runtime/Settings/TimeManager.h"
 
 namespace camera_detail
 {
@@ -347,6 +349,12 @@ Object* Camera::GetTargetTexture() const
     return m_TargetTexture != 0 ? ResolveInstanceID(m_TargetTexture) : nullptr;
 }
 
+bool Camera::GetStereoEnabled() const
+{
+    const ScreenManager* screen = GetScreenManager();
+    return GetTargetTexture() == nullptr && screen != nullptr && screen->IsStereoscopic();
+}
+
 Rectf Camera::GetPixelRect(bool windowRelative) const
 {
     Rectf target;
@@ -441,7 +449,14 @@ bool Camera::IsValidToRender() const
         return false;
     const float size = m_Orthographic ? m_OrthographicSize : m_FieldOfView;
     // Written as "not at least" so that values that are not numbers fail too.
-    return std::fabs(size) >= 1e-6f;
+    if (!(std::fabs(size) >= 1e-6f))
+        return false;
+    // Planes near the float limit overflow the projection: as degenerate as planes that meet.
+    const Matrix4x4f projection = m_ImplicitProjection ? CalculateProjection(m_NearClip, m_FarClip) : m_ProjectionMatrix;
+    for (int i = 0; i < 16; ++i)
+        if (!std::isfinite(projection[i]))
+            return false;
+    return true;
 }
 
 void Camera::SetLayerCullDistances(const float distances[kLayerCount])
@@ -478,6 +493,10 @@ void Camera::Render(CameraCullOutput& output, int renderFlags)
     }
     if (g_RenderStep == nullptr)
         return;
+    const Vector3f position = GetPosition();
+    const TimeManager* time = GetTimeManager();
+    m_Velocity = (position - m_LastPosition) * (time != nullptr ? time->GetInvDeltaTime() : 0.0f);
+    m_LastPosition = position;
     const int instanceID = GetInstanceID();
     const bool sendMessages = (renderFlags & kRenderWithoutMessages) == 0;
     // Still rendering while "OnPostRender" runs, so that a script rendering this camera from there is refused.

@@ -96,6 +96,8 @@ public:
     // The target texture when it resolves, else null.
     Object* GetTargetTexture() const;
     int32_t GetTargetTextureID() const { return m_TargetTexture; }
+    // Whether the camera draws once per eye: no target texture and a stereoscopic screen.
+    bool GetStereoEnabled() const;
     // In pixels of the target; the script API reads it window relative.
     Rectf GetPixelRect(bool windowRelative) const;
     // The rectangle drawn into: the pixel rectangle, or the whole of a texture bound in place of the

@@ -11,7 +11,9 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
+#include "Runtime/RenderLoop/CameraClear.h"
 #include "Runtime/RenderLoop/CameraDepthTextures.h"
+#include "Runtime/RenderLoop/CameraShaderValues.h"
 #include "Runtime/RenderLoop/FlareLayer.h"
 #include "Runtime/RenderLoop/FlareManager.h"
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
@@ -42,28 +44,6 @@ void SetViewport(GfxDevice& device, Camera& camera)
     }
 }
 
-// A clear ignores the viewport: a camera covering part of its target (split screen) clears only its
-// rectangle, through the scissor, and leaves the rest to the cameras drawn before it.
-void ClearCamera(GfxDevice& device, Camera& camera)
-{
-    if (camera.GetClearFlags() == Camera::kClearNothing)
-        return;
-    int viewport[4];
-    device.GetViewport(viewport);
-    const bool scissored = device.IsScissorEnabled();
-    int scissor[4] = {0, 0, 0, 0};
-    if (scissored)
-        device.GetScissorRect(scissor);
-    device.SetScissorRect(viewport[0], viewport[1], viewport[2], viewport[3]);
-    if (camera.GetClearFlags() == Camera::kClearDepthOnly)
-        device.Clear(kClearDepth | kClearStencil, camera.GetBackgroundColor(), 1.0f, 0);
-    else
-        device.Clear(kClearAll, camera.GetBackgroundColor(), 1.0f, 0);
-    if (scissored)
-        device.SetScissorRect(scissor[0], scissor[1], scissor[2], scissor[3]);
-    else
-        device.DisableScissor();
-}
 LightCullingView MakeLightCullingView(Camera& camera)
 {
     LightCullingView view;
@@ -104,6 +84,7 @@ void SetCameraMatrices(GfxDevice& device, Camera& camera)
 {
     device.SetProjectionMatrix(camera.GetProjectionMatrix());
     device.SetViewMatrix(camera.GetWorldToCameraMatrix());
+    SetCameraShaderProps(device, camera);
 }
 
 // The camera's filters for one frame and where their result goes.
@@ -284,7 +265,7 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
     filters.Prepare(false, false, 1);
     if (filters.GetFirstTexture() != nullptr)
         RenderTexture::SetActive(filters.GetFirstTexture(), 0, -1, 0);
-    ClearCamera(*device, camera);
+    ClearCameraTarget(*device, camera, false);
     SetCameraMatrices(*device, camera);
     RenderView view = GetRenderView(camera);
     CameraLights lights;
@@ -312,16 +293,25 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         ReleaseForwardShadowMaps(shadows);
     }
     device->SetNormalizationBackface(0, false);
-    DrawFlares(camera);
+    // A disabled camera drawn on request without the even-if-disabled flag shows only its scene.
+    const bool finishes = (renderFlags & Camera::kRenderEvenIfDisabled) != 0 || camera.GetEnabled();
+    if (finishes && output.replacementShader == 0)
+    {
+        DrawFlares(camera);
+        if (CameraManager* manager = GetCameraManager())
+            manager->InvokeOnRenderObject();
+    }
     if (filters.GetFirstTexture() != nullptr)
     {
-        filters.Render(run.destination, false, false, true, false);
+        if (finishes)
+            filters.Render(run.destination, false, false, true, false);
         RenderTexture::SetActive(run.destination, 0, -1, 0);
         if (renderFlags & Camera::kRenderSetTargetAndViewport)
             SetViewport(*device, camera);
         SetCameraMatrices(*device, camera);
     }
-    camera.RenderGUILayer();
+    if (finishes && (renderFlags & Camera::kRenderWithoutMessages) == 0)
+        camera.RenderGUILayer();
     ReleaseCameraDepthTextures(depthTextures);
     ReleaseLightPrepassTextures(prepass);
     // Grabs belong to this camera's frame: the next camera grabs its own, and none outlives the pool.

@@ -17,6 +17,7 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
 #include "Runtime/RenderLoop/BuiltinValues.h"
+#include "Runtime/RenderLoop/CameraClear.h"
 #include "Runtime/RenderLoop/CameraDepthTextures.h"
 #include "Runtime/RenderLoop/ForwardLightSet.h"
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
@@ -432,8 +433,7 @@ void RenderPrepassFinal(PrepassRun& run, const std::vector<RenderItem>& items, R
     device.SetNormalizationBackface(0, false);
     RenderTexture::SetActive(run.target, 0, -1, 0);
     device.SetSRGBWrite(!hdr && run.linear && (run.target == nullptr || run.target->GetSRGBReadWrite()));
-    if (run.camera->GetClearFlags() == Camera::kClearSkybox || run.camera->GetClearFlags() == Camera::kClearSolidColor)
-        device.Clear(kClearColor, run.camera->GetBackgroundColor(), 1.0f, 0);
+    ClearCameraTarget(device, *run.camera, true);
     SetLightBufferGlobals(lightBuffer, hdr);
 
     const LightmapSettings* lightmaps = GetLightmapSettings();

@@ -1,6 +1,7 @@
 #include "Runtime/RenderLoop/SkyboxRendering.h"
 
 #include <cstring>
+#include <limits>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
@@ -79,13 +80,25 @@ Matrix4x4f GetSkyboxProjection(Camera& camera)
     return projection;
 }
 
+float GetSkyboxScale(float farClip, bool stereo)
+{
+    // An eye's projection stays as the stereo step set it, so the cube must fit inside its far plane.
+    if (stereo)
+        return farClip * 0.99f * 0.57735026f;
+    // The sky's own projection has no far plane; a far clip near the float limit must not give an
+    // infinite cube.
+    const double scale = double(farClip) * 10.0;
+    return scale < double(std::numeric_limits<float>::max()) ? float(scale) : std::numeric_limits<float>::max();
+}
+
 void RenderSkybox(Material* material, Camera& camera)
 {
     GfxDevice* device = GetGfxDevice();
     if (material == nullptr || device == nullptr)
         return;
     GfxMatricesScope matrices(*device);
-    const float scale = camera.GetFar() * 10.0f;
+    const bool stereo = camera.GetStereoEnabled();
+    const float scale = GetSkyboxScale(camera.GetFar(), stereo);
     Matrix4x4f world;
     world.SetScale(Vector3f(scale, scale, scale));
     const Vector3f position = camera.GetPosition();
@@ -93,7 +106,8 @@ void RenderSkybox(Material* material, Camera& camera)
     world.Get(1, 3) = position.y;
     world.Get(2, 3) = position.z;
     device->SetWorldMatrix(world);
-    device->SetProjectionMatrix(GetSkyboxProjection(camera));
+    if (!stereo)
+        device->SetProjectionMatrix(GetSkyboxProjection(camera));
     Shader* shader = material->GetShader();
     const int passCount = material->GetPassCount();
     if (passCount == 6)

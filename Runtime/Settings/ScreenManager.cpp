@@ -234,6 +234,14 @@ void ReleaseScreenManager()
 
 ScreenManager* GetScreenManager() { return g_ScreenManager; }
 
+void SetScreenManager(ScreenManager* screen)
+{
+    if (screen == g_ScreenManager)
+        return;
+    delete g_ScreenManager;
+    g_ScreenManager = screen;
+}
+
 void ApplyLaunchOrientation()
 {
     ScreenManager* screen = GetScreenManager();

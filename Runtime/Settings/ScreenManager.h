@@ -139,6 +139,9 @@ public:
 void InitScreenManager();
 void ReleaseScreenManager();
 ScreenManager* GetScreenManager();
+// Puts a screen manager of another kind in place of the current one (tests); it is owned as the
+// engine's own from then on.
+void SetScreenManager(ScreenManager* screen);
 
 // Makes the blit texture; the texture system installs it. Null uninstalls.
 typedef LowerResBlitTexture* (*LowerResBlitTextureCreator)();

@@ -7,6 +7,7 @@
 
 #include "Runtime/Math/Vector3f.h"
 #include "Runtime/Objects/Object.h"
+#include "tools/SceneCompiler/DefaultResourceObjects.h"
 #include "tools/SceneCompiler/SceneValue.h"
 
 namespace lightvolumemeshes_detail
@@ -150,17 +151,6 @@ SceneValue MeshEntry(const char* name, int64_t localID, const LightVolumeMesh& m
     return entry;
 }
 
-bool Describes(const SceneValue& objects, int64_t localID)
-{
-    for (const SceneValue& entry : objects.items)
-    {
-        const SceneValue* id = entry.Find("localID");
-        if (id != nullptr && id->kind == SceneValue::kInteger && id->integer == localID)
-            return true;
-    }
-    return false;
-}
-
 }  // namespace lightvolumemeshes_detail
 
 using namespace lightvolumemeshes_detail;
@@ -206,11 +196,8 @@ LightVolumeMesh MakePyramidMesh()
 
 void AddLightVolumeMeshes(SceneValue& root)
 {
-    if (root.kind != SceneValue::kObject || Object::StringToClassID("Mesh") < 0)
-        return;
-    const SceneValue* resources = root.Find("defaultResources");
-    SceneValue* objects = resources != nullptr ? const_cast<SceneValue*>(resources->Find("objects")) : nullptr;
-    if (objects == nullptr || objects->kind != SceneValue::kArray)
+    SceneValue* objects = FindDefaultResourceObjects(root);
+    if (objects == nullptr || Object::StringToClassID("Mesh") < 0)
         return;
     const int line = objects->line;
     const struct
@@ -222,6 +209,6 @@ void AddLightVolumeMeshes(SceneValue& root)
                    {"icosahedron", 10212, MakeIcosahedronMesh},
                    {"pyramid", 10213, MakePyramidMesh}};
     for (const auto& mesh : kMeshes)
-        if (!Describes(*objects, mesh.localID))
+        if (!DescribesLocalID(*objects, mesh.localID))
             objects->items.push_back(MeshEntry(mesh.name, mesh.localID, mesh.make(), line));
 }

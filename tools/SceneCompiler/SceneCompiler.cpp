@@ -11,6 +11,7 @@
 #include "Runtime/Objects/ClassIDs.h"
 #include "TestSupport/SerializedFiles/SerializedFileWriter.h"
 #include "tools/SceneCompiler/BuiltInGUISkin.h"
+#include "tools/SceneCompiler/BuiltInSpotCookie.h"
 #include "tools/SceneCompiler/BuiltInUIShaders.h"
 #include "tools/SceneCompiler/LightVolumeMeshes.h"
 #include "tools/SceneCompiler/LevelSceneValue.h"
@@ -371,6 +372,7 @@ bool CompileScene(const std::string& descriptionText, const std::string& sourceN
         return false;
     AddBuiltInUIShaders(root);
     AddLightVolumeMeshes(root);
+    AddBuiltInSpotCookie(root);
     AddBuiltInGUISkin(root);
     SceneDiagnostics diagnostics(sourceName);
     Compiler compiler(diagnostics);

@@ -13,6 +13,9 @@
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Settings/TimeManager.h"
 
 namespace cameramanagertests
 {
@@ -260,5 +263,31 @@ TEST_F(CameraManagerTest, TheSceneIsDrawnBetweenPreAndPostRenderAndACameraCannot
     SetCameraRenderStep([](Camera&, CameraCullOutput&, int) { Events().push_back("Render"); });
     camera.Render(output, Camera::kRenderSetTargetAndViewport | Camera::kRenderWithoutMessages);
     EXPECT_EQ(Events(), (std::vector<std::string>{"cam.OnPreCull", "Render"}));
+}
+
+TEST_F(CameraManagerTest, EachRenderMeasuresTheCamerasVelocityOverTheFrameTime)
+{
+    Camera& camera = MakeCamera("moving", Vector3f(1, 0, 0));
+    Object* timeObject = CreateManagerFromCode(kTimeManagerClassID);
+    ASSERT_NE(timeObject, nullptr);
+    SetManagerInContext(ManagerContext::kTimeManager, timeObject);
+    TimeManager& time = *static_cast<TimeManager*>(timeObject);
+    time.SetMaximumDeltaTime(10.0f);
+    time.SetTime(0.5);
+    ASSERT_FLOAT_EQ(time.GetDeltaTime(), 0.5f);
+    SetCameraRenderStep([](Camera&, CameraCullOutput&, int) {});
+
+    CameraCullOutput still;
+    camera.Cull(still);
+    camera.Render(still, 0);
+    EXPECT_EQ(camera.GetVelocity(), Vector3f(0, 0, 0)) << "it has not moved since it was enabled";
+    static_cast<Transform*>(camera.GetGameObject().QueryTransform())->SetPosition(Vector3f(4, 0, -1));
+    CameraCullOutput moved;
+    camera.Cull(moved);
+    camera.Render(moved, 0);
+    EXPECT_EQ(camera.GetVelocity(), Vector3f(6, 0, -2)) << "(3, 0, -1) in half a second";
+
+    SetManagerInContext(ManagerContext::kTimeManager, nullptr);
+    DestroySingleObject(timeObject);
 }
 }  // namespace cameramanagertests

@@ -24,6 +24,7 @@
 #include "Runtime/Settings/LightmapSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Settings/TimeManager.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 
 namespace cameratest
@@ -103,6 +104,7 @@ void StartEnvironmentOnce()
         RegisterQualitySettingsClass();
         RegisterPlayerSettingsClass();
         RegisterLightmapSettingsClass();
+        RegisterTimeManagerClass();
         RegisterClassCallbacks(kTestRendererClassID, RegisterTestClassRecords, InitializeRecorderClass, nullptr,
                                nullptr);
         StartScriptingEngineOnce();

@@ -328,6 +328,10 @@ TEST_F(CameraFixture, DegenerateCamerasAreNotValidToRender)
         {Rectf(1, 0, 1, 1), 0.3f, 1000.0f, 60.0f, false},
         {Rectf(-1, 0, 1, 1), 0.3f, 1000.0f, 60.0f, false},
         {Rectf(0, 0, 1, 1), 0.3f, 1000.0f, 0.0f, false},
+        // Planes whose product overflows the projection, and planes far out that it still holds.
+        {Rectf(0, 0, 1, 1), 1e20f, 3e38f, 60.0f, false},
+        {Rectf(0, 0, 1, 1), 3e38f, 3.3e38f, 60.0f, false},
+        {Rectf(0, 0, 1, 1), 0.3f, 3e38f, 60.0f, true},
     };
     for (const ValidityCase& c : cases)
     {
@@ -338,7 +342,8 @@ TEST_F(CameraFixture, DegenerateCamerasAreNotValidToRender)
         stored.fieldOfView = c.fieldOfView;
         Camera& camera = MakeCamera("Checked");
         ReadObjectFromBytes(camera, StoredCameraData(stored));
-        EXPECT_EQ(camera.IsValidToRender(), c.valid) << c.rect.x << " " << c.rect.width << " " << c.fieldOfView;
+        EXPECT_EQ(camera.IsValidToRender(), c.valid)
+            << c.rect.x << " " << c.rect.width << " " << c.nearClip << " " << c.farClip << " " << c.fieldOfView;
     }
 }
 }  // namespace cameratests

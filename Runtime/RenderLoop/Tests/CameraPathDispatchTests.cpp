@@ -2,10 +2,18 @@
 // object draws its vertex-lit pass on the vertex-lit path and its forward base
 // pass on the forward path. And whatever the path, a camera clears only its own
 // rectangle of the target: the clear runs inside a scissor of the camera's
-// viewport, and the scissor is put back as it was afterwards.
+// viewport, and the scissor is put back as it was afterwards. Its built-in
+// shader values are those of its frame, and a linear project clears with the
+// background's linear value.
 
+#include <memory>
+
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/RenderLoop/CameraClear.h"
 #include "Runtime/RenderLoop/CameraRendering.h"
 #include "Runtime/RenderLoop/Tests/FlareAndHaloTestFixture.h"
+#include "Runtime/Shaders/Tests/LinearColorSpaceScope.h"
+#include "Runtime/Settings/TimeManager.h"
 
 using namespace renderlooptest;
 
@@ -88,5 +96,146 @@ TEST_F(CameraClearTest, TheClearStaysInsideTheViewportAndTheScissorIsRestored)
     camera->SetClearFlags(Camera::kClearNothing);
     RenderCamera(*camera, output, 0);
     EXPECT_TRUE(ScissorAndClearCalls().empty());
+}
+}  // namespace
+
+namespace
+{
+TEST_F(CameraClearTest, TheClearFlagsChooseWhatIsClearedAndAColourOnlyClearKeepsJustTheColour)
+{
+    struct Case
+    {
+        uint32_t flags;
+        int cleared, colorOnly;
+    };
+    const Case cases[] = {{Camera::kClearSkybox, kClearAll, kClearColor},
+                          {Camera::kClearSolidColor, kClearAll, kClearColor},
+                          {Camera::kClearDepthOnly, kClearDepth | kClearStencil, 0},
+                          {Camera::kClearNothing, 0, 0},
+                          {7, kClearAll, kClearColor}};
+    for (const Case& c : cases)
+    {
+        camera->SetClearFlags(c.flags);
+        for (const bool colorOnly : {false, true})
+        {
+            chunks.calls.clear();
+            if (colorOnly)
+                ClearCameraTarget(chunks, *camera, true);
+            else
+                RenderCamera(*camera, output, 0);
+            const auto clears = chunks.CallsNamed("Clear");
+            const int expected = colorOnly ? c.colorOnly : c.cleared;
+            ASSERT_EQ(clears.size(), expected != 0 ? 1u : 0u) << "flags " << c.flags << " colour only " << colorOnly;
+            if (expected != 0)
+            {
+                EXPECT_EQ(clears[0].ints[0], expected) << "flags " << c.flags << " colour only " << colorOnly;
+            }
+        }
+    }
+}
+}  // namespace
+
+namespace
+{
+class CameraValuesTest : public FlareAndHaloTest
+{
+protected:
+    void TearDown() override
+    {
+        m_Linear.reset();
+        FlareAndHaloTest::TearDown();
+    }
+
+    void UseLinearColorSpace() { m_Linear = std::make_unique<LinearColorSpaceScope>(); }
+    Vector4f Builtin(const char* name) { return BuiltinVectorOf(chunks, name); }
+    TimeManager& Time() const { return *GetTimeManager(); }
+
+private:
+    std::unique_ptr<LinearColorSpaceScope> m_Linear;
+};
+
+void ExpectVector(const Vector4f& actual, const Vector4f& expected, float tolerance, const char* what)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+    EXPECT_NEAR(actual.w, expected.w, tolerance) << what;
+}
+
+TEST_F(CameraValuesTest, TheCameraWritesItsClocksPlanesScreenAndDepthTermsForItsFrame)
+{
+    static_cast<Transform*>(camera->GetGameObject().QueryTransform())->SetPosition(Vector3f(1, 2, 3));
+    Time().SetMaximumDeltaTime(100.0f);
+    Time().SetTime(10.0);
+    ASSERT_DOUBLE_EQ(Time().GetCurTime(), 10.0);
+    ASSERT_GT(Time().GetDeltaTime(), 0.2f) << "a frame longer than the held range";
+    RenderCamera(*camera, output, 0);
+
+    ExpectVector(Builtin("_WorldSpaceCameraPos"), Vector4f(1, 2, 3, 0), 1e-6f, "_WorldSpaceCameraPos");
+    ExpectVector(Builtin("_Time"), Vector4f(0.5f, 10, 20, 30), 1e-5f, "_Time");
+    ExpectVector(Builtin("_SinTime"), Vector4f(0.9489846f, 0.5984721f, -0.9589243f, -0.5440211f), 1e-5f, "_SinTime");
+    ExpectVector(Builtin("_CosTime"), Vector4f(0.3153224f, -0.8011436f, 0.2836622f, -0.8390715f), 1e-5f, "_CosTime");
+    ExpectVector(Builtin("_PiTime"), Vector4f(0.5752220f, 1.1504440f, 1.7256660f, 2.3008881f), 1e-4f, "_PiTime");
+    EXPECT_FLOAT_EQ(Builtin("zelvo_DeltaTime").x, 0.2f) << "held to 0.2";
+    EXPECT_FLOAT_EQ(Builtin("zelvo_DeltaTime").y, 5.0f);
+    // The camera's near 0.3 and far 1000 on a window of 100 x 100.
+    ExpectVector(Builtin("_ProjectionParams"), Vector4f(1, 0.3f, 1000, 0.001f), 1e-6f, "_ProjectionParams");
+    ExpectVector(Builtin("_ScreenParams"), Vector4f(100, 100, 1.01f, 1.01f), 1e-6f, "_ScreenParams");
+    // 1 - f/n = -3332.333, f/n = 3333.333, each over f.
+    ExpectVector(Builtin("_ZBufferParams"), Vector4f(-3332.3333f, 3333.3333f, -3.3323333f, 3.3333333f), 1e-3f,
+                 "_ZBufferParams");
+    ExpectVector(Builtin("zelvo_ColorSpaceGrey"), Vector4f(0.5f, 0.5f, 0.5f, 0.5f), 0.0f, "grey in gamma space");
+
+    // A frame shorter than the held range.
+    Time().SetTime(10.001);
+    RenderCamera(*camera, output, 0);
+    EXPECT_FLOAT_EQ(Builtin("zelvo_DeltaTime").x, 0.005f) << "held to 0.005";
+    EXPECT_FLOAT_EQ(Builtin("zelvo_DeltaTime").y, 200.0f);
+}
+
+TEST_F(CameraValuesTest, ALinearProjectClearsWithTheLinearBackgroundAndHasALinearGrey)
+{
+    camera->SetClearFlags(Camera::kClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBA(0.5f, 0.02f, 1.0f, 0.25f));
+    UseLinearColorSpace();
+    chunks.calls.clear();
+    RenderCamera(*camera, output, 0);
+    const auto clears = chunks.CallsNamed("Clear");
+    ASSERT_EQ(clears.size(), 1u);
+    EXPECT_NEAR(clears[0].color.r, 0.2140411f, 1e-5f) << "((0.5 + 0.055) / 1.055)^2.4";
+    EXPECT_NEAR(clears[0].color.g, 0.02f / 12.92f, 1e-6f) << "the linear toe";
+    EXPECT_FLOAT_EQ(clears[0].color.b, 1.0f);
+    EXPECT_FLOAT_EQ(clears[0].color.a, 0.25f) << "alpha is not converted";
+    ExpectVector(Builtin("zelvo_ColorSpaceGrey"), Vector4f(0.2140411f, 0.2140411f, 0.2140411f, 0.5f), 1e-6f,
+                 "grey in linear space");
+}
+}  // namespace
+
+namespace
+{
+int g_GUILayerDraws = 0;
+
+TEST_F(CameraClearTest, ADisabledCameraFinishesItsFrameOnlyWhenAskedToRenderEvenIfDisabled)
+{
+    SetCameraGUILayerHook([](Camera&) { ++g_GUILayerDraws; });
+    struct Case
+    {
+        bool enabled;
+        int flags;
+        int guiDraws;
+    };
+    const Case cases[] = {{true, 0, 1},
+                          {false, 0, 0},
+                          {false, Camera::kRenderEvenIfDisabled, 1},
+                          {true, Camera::kRenderWithoutMessages, 0}};
+    for (const Case& c : cases)
+    {
+        camera->SetEnabled(c.enabled);
+        g_GUILayerDraws = 0;
+        RenderCamera(*camera, output, c.flags);
+        EXPECT_EQ(g_GUILayerDraws, c.guiDraws) << "enabled " << c.enabled << " flags " << c.flags;
+    }
+    camera->SetEnabled(true);
+    SetCameraGUILayerHook(nullptr);
 }
 }  // namespace

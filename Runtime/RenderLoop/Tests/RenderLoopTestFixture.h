@@ -53,6 +53,14 @@ inline float LastColorRed()
     return -1.0f;
 }
 
+// The device's built-in vector of that name.
+inline Vector4f BuiltinVectorOf(GfxDevice& device, const char* name)
+{
+    int index = -1;
+    EXPECT_TRUE(FindBuiltinVectorParam(name, index)) << name;
+    return index < 0 ? Vector4f() : device.GetBuiltinParamValues().GetVectorParam(index);
+}
+
 // A custom renderable of the camera manager that notes its draws among the renderers' under its ID.
 class NotingRenderable : public CustomRenderable
 {

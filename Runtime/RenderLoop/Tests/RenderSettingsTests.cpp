@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
@@ -14,10 +15,14 @@
 #include "Runtime/RenderLoop/RenderSettings.h"
 #include "Runtime/RenderLoop/RenderSettingsInternalCalls.h"
 #include "Runtime/RenderLoop/Tests/RenderLoopTestClasses.h"
+#include "Runtime/RenderLoop/Tests/RenderLoopTestFixture.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/Tests/LinearColorSpaceScope.h"
 #include "Runtime/Shaders/Tintforge/ShaderRuntimeState.h"
 #include "ScriptApi/Rendering/RenderSettings.h"
 #include "TestSupport/GfxDevice/RecordingGfxDevice.h"
+
+using namespace renderlooptest;
 
 namespace
 {
@@ -40,37 +45,22 @@ protected:
     {
         SetManagerInContext(ManagerContext::kRenderSettings, nullptr);
         DestroySingleObject(settings);
-        if (m_PlayerSettings != nullptr)
-        {
-            SetManagerInContext(ManagerContext::kPlayerSettings, nullptr);
-            DestroySingleObject(m_PlayerSettings);
-        }
+        m_Linear.reset();
         SetGfxDevice(nullptr);
         GetDeviceCaps() = m_SavedCaps;
         Tintforge::SetGlobalFogMode(0);
     }
 
-    void UseLinearColorSpace()
-    {
-        GetDeviceCaps().hasSRGB = true;
-        m_PlayerSettings = CreateManagerFromCode(kPlayerSettingsClassID);
-        static_cast<PlayerSettings*>(m_PlayerSettings)->m_ActiveColorSpace = 1;
-        SetManagerInContext(ManagerContext::kPlayerSettings, m_PlayerSettings);
-    }
+    void UseLinearColorSpace() { m_Linear = std::make_unique<LinearColorSpaceScope>(); }
 
-    Vector4f Builtin(const char* name) const
-    {
-        int index = -1;
-        EXPECT_TRUE(FindBuiltinVectorParam(name, index)) << name;
-        return index < 0 ? Vector4f() : device.GetBuiltinParamValues().GetVectorParam(index);
-    }
+    Vector4f Builtin(const char* name) { return BuiltinVectorOf(device, name); }
 
     RecordingGfxDevice device;
     RenderSettings* settings = nullptr;
 
 private:
     DeviceCaps m_SavedCaps;
-    Object* m_PlayerSettings = nullptr;
+    std::unique_ptr<LinearColorSpaceScope> m_Linear;
 };
 
 TEST_F(RenderSettingsTest, FogOffSendsTheFarDefaultsAndKeepsTheColour)

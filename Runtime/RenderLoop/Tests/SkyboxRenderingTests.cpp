@@ -7,6 +7,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/RenderLoop/SkyboxRendering.h"
 #include "Runtime/RenderLoop/Tests/RenderLoopTestFixture.h"
+#include "Runtime/Settings/ScreenManager.h"
 
 using namespace renderlooptest;
 
@@ -33,6 +34,12 @@ public:
 
 private:
     std::vector<float> m_Vertices;
+};
+
+class StereoScreen : public ScreenManager
+{
+public:
+    bool IsStereoscopic() const override { return true; }
 };
 
 class FaceRecordingDevice : public RecordingGfxDevice
@@ -120,5 +127,55 @@ TEST_F(SkyboxRenderingTest, TheSkyHasANearPlaneAHundredthOfTheCamerasAndNoFarPla
     const auto worlds = device.CallsNamed("SetWorldMatrix");
     ASSERT_FALSE(worlds.empty());
     EXPECT_FLOAT_EQ(worlds.front().matrix.Get(0, 0), 10.0f * camera.GetFar()) << "ten times the far plane";
+
+    // A far clip a tenth of the float limit or more still gives a finite cube.
+    for (const float farClip : {3.0e38f, std::numeric_limits<float>::max()})
+    {
+        EXPECT_TRUE(std::isfinite(GetSkyboxScale(farClip, false))) << farClip;
+        EXPECT_GE(GetSkyboxScale(farClip, false), farClip) << farClip;
+    }
+}
+
+TEST_F(SkyboxRenderingTest, InStereoTheCubeFitsInsideTheFarPlaneAndTheEyesProjectionIsKept)
+{
+    Camera& camera = MakeCamera();
+    Matrix4x4f eye;
+    eye.SetPerspective(60.0f, 1.5f, 0.3f, 1000.0f);
+    eye.Get(0, 2) += 0.01f;
+    auto projectionsOtherThanTheEyes = [&] {
+        int other = 0;
+        for (const auto& call : device.CallsNamed("SetProjectionMatrix"))
+            for (int i = 0; i < 16; ++i)
+                if (call.matrix[i] != eye[i])
+                {
+                    ++other;
+                    break;
+                }
+        return other;
+    };
+
+    SetScreenManager(new StereoScreen);
+    EXPECT_TRUE(camera.GetStereoEnabled());
+    device.SetProjectionMatrix(eye);
+    device.calls.clear();
+    RenderSkybox(MakeMaterial(2000, 1), camera);
+    ReleaseScreenManager();
+    const auto worlds = device.CallsNamed("SetWorldMatrix");
+    ASSERT_FALSE(worlds.empty());
+    // Its corners at the scale times the square root of three: 0.99 of the far plane.
+    EXPECT_NEAR(worlds.front().matrix.Get(0, 0) * std::sqrt(3.0f), 990.0f, 1e-2f);
+    EXPECT_FLOAT_EQ(worlds.front().matrix.Get(2, 2), worlds.front().matrix.Get(0, 0));
+    EXPECT_EQ(projectionsOtherThanTheEyes(), 0) << "the eye's projection is not touched";
+    EXPECT_EQ(Count('V'), 24) << "the sky is still drawn";
+
+    // A screen without stereo output draws the usual sky.
+    SetScreenManager(new ScreenManager);
+    EXPECT_FALSE(camera.GetStereoEnabled());
+    device.calls.clear();
+    RenderSkybox(MakeMaterial(2000, 1), camera);
+    ReleaseScreenManager();
+    ASSERT_FALSE(device.CallsNamed("SetWorldMatrix").empty());
+    EXPECT_FLOAT_EQ(device.CallsNamed("SetWorldMatrix").front().matrix.Get(0, 0), 10000.0f);
+    EXPECT_EQ(projectionsOtherThanTheEyes(), 1) << "the sky's own projection, then the eye's restored";
 }
 }  // namespace

@@ -1,8 +1,10 @@
 // A known image through the player loop on the forward path: a camera clearing with a six-pass
 // skybox of flat colours, two opaque quads where the nearer hides part of the farther by depth, a
 // blended quad in front, a quad that inverts what it grabbed of the frame behind it, a run of three
-// sprites with the default sprite material, and an image filter that inverts the frame through Graphics.Blit with a material of ours. The frame read back
-// is compared with the image worked out by hand: flat colours exactly, blended ones within one step.
+// sprites with the default sprite material, a second quad sharing the red quad's material with a
+// yellow of its own in the renderer's property block, and an image filter that inverts the frame
+// through Graphics.Blit with a material of ours. The frame read back is compared with the image
+// worked out by hand: flat colours exactly, blended ones within one step.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +12,15 @@
 #include <string>
 #include <utility>
 
+#include "Runtime/Assets/BuiltinResourceManager.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Shaders/CustomPropertyBlock.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Rendering/Graphics.h"
 #include "ScriptApi/Rendering/Material.h"
@@ -39,16 +50,46 @@ public:
         ze::Graphics::Blit(source, destination, m_Invert);
     }
 
+    void OnRenderObject() { ++s_RenderObjects; }
+
+    static int s_RenderObjects;
     Ref<ze::Material> m_Invert;
 };
 int Inverter::s_Filtered = 0;
+int Inverter::s_RenderObjects = 0;
+
+// Gives its renderer a colour of its own through the renderer's property block.
+class Tint : public ze::MonoBehaviour
+{
+    MANAGED_CLASS(Tint, ze::MonoBehaviour)
+public:
+    void Start()
+    {
+        auto* self = static_cast<::Component*>(::Object::IDToPointer(GetInstanceID()));
+        ::GameObject* gameObject = self != nullptr ? self->GetGameObjectPtr() : nullptr;
+        auto* renderer = gameObject != nullptr
+                             ? static_cast<::Renderer*>(gameObject->QueryComponentDerivedFrom(kRendererClassID))
+                             : nullptr;
+        if (renderer == nullptr)
+            return;
+        const float yellow[4] = {1, 1, 0, 1};
+        renderer->GetOrCreateCustomProperties().AddColor(Tintforge::GetPropertyID("_Color"), yellow);
+        renderer->UpdateCustomPropertiesHash();
+    }
+};
 }  // namespace forwardframetests
 
 MANAGED_REGISTER(forwardframetests::Inverter, forwardframetests::kAssembly, "", "Inverter")
 {
     MANAGED_METHOD(Start);
     MANAGED_METHOD(OnRenderImage);
+    MANAGED_METHOD(OnRenderObject);
     MANAGED_FIELD(m_Invert).Private();
+}
+
+MANAGED_REGISTER(forwardframetests::Tint, forwardframetests::kAssembly, "", "Tint")
+{
+    MANAGED_METHOD(Start);
 }
 
 namespace forwardframetests
@@ -108,6 +149,16 @@ std::string Quad(const std::string& name, const std::string& material, float x, 
            material + R"("}]}}]})";
 }
 
+// Shares the red quad's material, nearer the camera so that it is drawn first.
+std::string TintedQuad()
+{
+    return R"({"name": "Tinted", "components": [
+        {"class": "Transform", "fields": {"m_LocalPosition": [1, 0, -0.5]}},
+        {"class": "MeshFilter", "fields": {"m_Mesh": {"ref": "quad"}}},
+        {"class": "MeshRenderer", "fields": {"m_Materials": [{"ref": "red"}]}},
+        {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "tint"}}}]})";
+}
+
 std::string SpriteObject(const std::string& name, float x, const char* color)
 {
     return R"({"name": ")" + name + R"(", "components": [
@@ -123,6 +174,7 @@ std::string Level(const std::string& folder)
 {
     const std::string objects =
         mesaplayer::GlobalManagers({kAssembly}) + "," + mesaplayer::ScriptEntry("inverter", "Inverter", kAssembly) + "," +
+        mesaplayer::ScriptEntry("tint", "Tint", kAssembly) + "," +
         ShaderObject("flat", "Test/Flat", folder + "/Flat.shader") + "," +
         ShaderObject("blend", "Test/Blend", folder + "/Blend.shader") + "," +
         ShaderObject("sky", "Test/Sky", folder + "/Sky.shader") + "," +
@@ -162,7 +214,7 @@ std::string Level(const std::string& folder)
         {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "inverter"}}}]},)" +
                                     Quad("Red", "red", -1, 1, 0) + "," + Quad("Blue", "blue", -0.5f, 1, 1) + "," +
                                     Quad("Glass", "glass", -1, 0.5f, -1) + "," +
-                                    Quad("Grab", "grabMaterial", 1, 1, 0) + "," +
+                                    Quad("Grab", "grabMaterial", 1, 1, 0) + "," + TintedQuad() + "," +
                                     SpriteObject("Sprite A", -1, "[0, 0, 1, 1]") + "," +
                                     SpriteObject("Sprite B", 0, "[1, 1, 0, 1]") + "," +
                                     SpriteObject("Sprite C", 1, "[1, 0, 1, 1]");
@@ -198,6 +250,9 @@ Expected BeforeFilter(int x, int y)
     // The grabbing quad over 40..56 across and up, in front of the sky: its inverse.
     if (in(40, 40, 56, 56))
         return {255, 0, 255, false};
+    // The tinted quad below it, in its own yellow; the red quad keeps the material's red.
+    if (in(40, 24, 56, 40))
+        return {255, 255, 0, false};
     // Sprites one unit wide at x = -1, 0, 1 over pixels 8..24 up.
     if (in(8, 8, 24, 24))
         return {0, 0, 255, false};
@@ -235,8 +290,10 @@ bool RunLevel(mesaplayer::MesaPlayer& player, std::string& skip)
         return false;
     }
     Inverter::s_Filtered = 0;
+    Inverter::s_RenderObjects = 0;
     player.Step(2);
     EXPECT_GE(Inverter::s_Filtered, 2);
+    EXPECT_EQ(Inverter::s_RenderObjects, Inverter::s_Filtered) << "once per frame of the camera, after its scene";
     return true;
 }
 
@@ -264,8 +321,9 @@ mesaplayer::Options PlayerOptions()
     return options;
 }
 
-// Starts the level the given number of times, one player after the other, and checks each frame.
-void ExpectTheFrameWorkedOutByHand(int starts)
+// Starts the level the given number of times, one player after the other, checks each frame and
+// then runs the given check in the playing level.
+void ExpectTheFrameWorkedOutByHand(int starts, void (*inPlayingLevel)() = nullptr)
 {
     for (int start = 0; start < starts; ++start)
     {
@@ -278,6 +336,8 @@ void ExpectTheFrameWorkedOutByHand(int starts)
             return;
         }
         EXPECT_EQ(CountWrongPixels(player.LastFrame()), 0) << "start " << start;
+        if (inPlayingLevel != nullptr)
+            inPlayingLevel();
     }
 }
 
@@ -291,6 +351,24 @@ TEST(ForwardFrameTest, SkyboxMeshesBlendingSpritesAndAnInvertingFilterGiveTheFra
 TEST(ForwardFrameTest, APlayerStartedAgainInTheProcessDrawsTheSameFrame)
 {
     ExpectTheFrameWorkedOutByHand(2);
+}
+
+// A sprite renderer added while the level plays draws with the default sprite material.
+void ExpectARunTimeSpriteRendererToGetTheDefaultSpriteMaterial()
+{
+    ::Material* fallback = GetBuiltinResource<::Material>("Sprites-Default.mat");
+    ASSERT_NE(fallback, nullptr);
+    ::GameObject& made = CreateGameObjectWithComponents("Made", {"Transform", "SpriteRenderer"});
+    auto* renderer = static_cast<::Renderer*>(made.QueryComponentDerivedFrom(kRendererClassID));
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->GetMaterialCount(), 1);
+    EXPECT_EQ(renderer->GetMaterialCount() > 0 ? renderer->GetMaterial(0) : 0, fallback->GetInstanceID());
+    DestroyObjectHighLevel(&made, false);
+}
+
+TEST(ForwardFrameTest, ASpriteRendererMadeAtRunTimeGetsTheDefaultSpriteMaterial)
+{
+    ExpectTheFrameWorkedOutByHand(1, ExpectARunTimeSpriteRendererToGetTheDefaultSpriteMaterial);
 }
 }  // namespace
 }  // namespace forwardframetests

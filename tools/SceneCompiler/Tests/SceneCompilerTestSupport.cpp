@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Settings/SettingsRegistration.h"
 #include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
+#include "Runtime/Textures/TextureSystem.h"
 #include "Runtime/Settings/TransferRecord.h"
 
 namespace scenecompilertestsupport_detail
@@ -90,6 +91,7 @@ void StartSceneClasses()
         RegisterInputManagerClass();
         RegisterShaderAndMaterialClasses();
         RegisterMeshClasses();
+        RegisterTextureClasses();
         RegisterClassCallbacks(kSceneTestAssetClassID, RegisterSceneTestAsset, nullptr, nullptr, nullptr);
         CallClassRegisterCallbacks();
         CallClassInitCallbacks();

@@ -19,6 +19,7 @@
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "TestSupport/TempDirectory.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 #include "tools/SceneCompiler/Tests/SceneCompilerTestSupport.h"
@@ -392,6 +393,46 @@ TEST_F(SceneCompilerTest, TheLightVolumesGoIntoTheDefaultResourcesBesideTheDescr
     // Without default resources nothing is added.
     Compile(R"({"mainData": {"objects": [{"class": "BuildSettings"}]}})", m_Directory.Path() + "/other");
     EXPECT_FALSE(std::filesystem::exists(m_Directory.Path() + "/other/zelvo default resources"));
+}
+
+TEST_F(SceneCompilerTest, TheSpotCookieIsASoftRoundFalloffInTheDefaultResources)
+{
+    Compile(R"({"mainData": {"objects": [{"class": "BuildSettings"}]}, "defaultResources": {"objects": []}})",
+            m_Directory.Path());
+    Texture2D* cookie = Load<Texture2D>("zelvo default resources", 10001);
+    ASSERT_NE(cookie, nullptr);
+    EXPECT_STREQ(cookie->GetName(), "Soft.psd");
+    EXPECT_EQ(cookie->GetTextureFormat(), 1) << "alpha only";
+    EXPECT_EQ(cookie->GetWrapMode(), 1) << "clamped, so nothing outside the cone is lit";
+    const int size = cookie->GetDataWidth();
+    ASSERT_EQ(size, 32);
+    ASSERT_EQ(cookie->GetDataHeight(), size);
+    ASSERT_GE(cookie->GetRawImageDataSize(), size_t(size * size));
+    const uint8_t* alpha = cookie->GetRawImageData();
+    auto at = [&](int x, int y) { return int(alpha[y * size + x]); };
+    const int middle = size / 2;
+    for (const auto& [x, y] : {std::pair{middle - 1, middle - 1}, std::pair{middle, middle - 1},
+                               std::pair{middle - 1, middle}, std::pair{middle, middle}})
+        EXPECT_GE(at(x, y), 250) << "the centre is lit fully";
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{size - 1, 0}, std::pair{0, size - 1},
+                               std::pair{size - 1, size - 1}, std::pair{0, middle}, std::pair{middle, size - 1}})
+        EXPECT_LE(at(x, y), 1) << "dark at the rim and outside the circle: " << x << ", " << y;
+    for (int x = middle; x + 1 < size; ++x)
+    {
+        EXPECT_GE(at(x, middle), at(x + 1, middle)) << "falls off outward, x " << x;
+        EXPECT_EQ(at(x, middle), at(size - 1 - x, middle)) << "round, x " << x;
+        EXPECT_EQ(at(x, middle), at(middle, x)) << "round, x " << x;
+    }
+    EXPECT_GT(at(middle + middle / 2, middle), 32) << "soft, not a hard disc";
+    EXPECT_LT(at(middle + middle / 2, middle), 224) << "soft, not a hard disc";
+
+    // A texture described at its local ID is kept.
+    Compile(R"({"mainData": {"objects": [{"class": "BuildSettings"}]}, "defaultResources": {"objects": [
+        {"class": "Texture2D", "localID": 10001, "fields": {"m_Name": "mine"}}]}})",
+            m_Directory.Path() + "/given");
+    Texture2D* given = Load<Texture2D>("given/zelvo default resources", 10001);
+    ASSERT_NE(given, nullptr);
+    EXPECT_STREQ(given->GetName(), "mine");
 }
 
 TEST_F(SceneCompilerTest, AGivenScriptMapperKeepsItsShaderAndGainsTheOneItLacks)
