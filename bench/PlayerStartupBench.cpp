@@ -86,6 +86,16 @@ void StartRuntime()
     (void)started;
 }
 
+// Wall time per object (an inverted rate, shown in seconds): linear in the time reported, so
+// each statistic of it (minimum, median, mean) is that statistic of the time over the level's
+// objects. A rate would not be: the minimum of the rates is the slowest run's, not the fastest.
+void ReportTimePerObject(benchmark::State& state)
+{
+    constexpr double kObjects = kRoots * (kChildrenPerRoot + 1) * 2;
+    state.counters["time_per_object"] =
+        benchmark::Counter(kObjects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 bool StartEngine()
 {
     GetPlayerState() = PlayerState();
@@ -108,7 +118,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state)
         ShutdownPlayer();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kRoots * (kChildrenPerRoot + 1) * 2);
+    ReportTimePerObject(state);
 }
 
 void BM_LoadLevelFileAlone(benchmark::State& state)
@@ -139,13 +149,13 @@ void BM_LoadLevelFileAlone(benchmark::State& state)
         state.ResumeTiming();
     }
     ShutdownPlayer();
-    state.SetItemsProcessed(state.iterations() * kRoots * (kChildrenPerRoot + 1) * 2);
+    ReportTimePerObject(state);
 }
 
 double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 }  // namespace
 
-// Wall time, and the rate from it: start-up waits on the loading thread.
+// Wall time, and the time per object from it: start-up waits on the loading thread.
 BENCHMARK(BM_LoadLevelFileAlone)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -1,6 +1,6 @@
 #include "Game/Levels/ComponentTextReader.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "Game/Framework/GameScripts.h"
 #include "Game/Levels/DescriptionKeywords.h"
@@ -30,22 +30,24 @@ namespace
 {
 Ref<String> LineText(std::u16string_view text) { return String::New(text); }
 
-std::vector<std::u16string_view> SplitAtSpaces(std::u16string_view line)
+// The words of a line between single spaces, one at a time, without gathering them.
+class WordCursor
 {
-    std::vector<std::u16string_view> words;
-    size_t start = 0;
-    for (;;)
+public:
+    explicit WordCursor(std::u16string_view line) : m_Line(line) {}
+    std::u16string_view Next()
     {
-        const size_t space = line.find(u' ', start);
-        if (space == std::u16string_view::npos)
-        {
-            words.push_back(line.substr(start));
-            return words;
-        }
-        words.push_back(line.substr(start, space - start));
-        start = space + 1;
+        const size_t space = m_Line.find(u' ', m_Start);
+        const std::u16string_view word =
+            m_Line.substr(m_Start, space == std::u16string_view::npos ? std::u16string_view::npos : space - m_Start);
+        m_Start = space == std::u16string_view::npos ? m_Line.size() : space + 1;
+        return word;
     }
-}
+
+private:
+    std::u16string_view m_Line;
+    size_t m_Start = 0;
+};
 }  // namespace
 
 ComponentTextReader::ComponentTextReader(Ref<String> text, Ref<ReferenceList> references_)
@@ -98,22 +100,33 @@ Ref<String> ComponentTextReader::ReadLine() { return LineText(NextLine()); }
 
 Ref<DescriptionLine> ComponentTextReader::ReadTypedLine()
 {
-    const std::vector<std::u16string_view> words = SplitAtSpaces(NextLine());
+    const std::u16string_view line = NextLine();
+    const size_t wordCount = static_cast<size_t>(std::count(line.begin(), line.end(), u' ')) + 1;
     const auto& equals = DescriptionKeywords::equalsWord;
-    if (words.size() == 2)
-        return managed::New<DescriptionLine>(LineText(words[0]), LineText(words[1]), nullptr);
-    if (words.size() == 4 && words[2] == equals)
-        return managed::New<DescriptionLine>(LineText(words[0]), LineText(words[1]), LineText(words[3]));
-    if (words.size() < 5)
+    if (wordCount != 2 && wordCount < 4)
         return nullptr;
-    std::u16string name;
-    for (size_t i = 1; i < words.size() && words[i] != equals; ++i)
+    WordCursor words(line);
+    const std::u16string_view type = words.Next();
+    if (wordCount == 2)
+        return managed::New<DescriptionLine>(LineText(type), LineText(words.Next()), nullptr);
+    if (wordCount == 4)
     {
+        const std::u16string_view name = words.Next();
+        if (words.Next() != equals)
+            return nullptr;
+        return managed::New<DescriptionLine>(LineText(type), LineText(name), LineText(words.Next()));
+    }
+    std::u16string name;
+    for (size_t i = 1; i < wordCount; ++i)
+    {
+        const std::u16string_view word = words.Next();
+        if (word == equals)
+            break;
         if (i > 1)
             name += DescriptionKeywords::nameJoint;
-        name += words[i];
+        name += word;
     }
-    return managed::New<DescriptionLine>(LineText(words[0]), LineText(name), LineText(words.back()));
+    return managed::New<DescriptionLine>(LineText(type), LineText(name), LineText(line.substr(line.rfind(u' ') + 1)));
 }
 
 Ref<DescriptionLine> ComponentTextReader::ReadKeyLine()

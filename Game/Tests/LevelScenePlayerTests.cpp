@@ -8,6 +8,7 @@
 
 #include "Game/Framework/GameScripts.h"
 #include "Game/Levels/ComponentDescription.h"
+#include "Game/Levels/ComponentTextReader.h"
 #include "Game/Levels/LevelSceneBuilder.h"
 #include "Game/Levels/Terrain2D.h"
 #include "Game/Levels/TerrainBlock.h"
@@ -483,6 +484,47 @@ TEST_F(LevelScenePlayerTest, DescriptionsSetMembersByNameOnComponentsAndChildren
     EXPECT_EQ(prop->GetComponent<ZelvoEngine::Camera>()->get_orthographicSize(), 7.0f);
     EXPECT_EQ(prop->GetComponent<ZelvoEngine::BoxCollider>()->get_size(), Vector3(3, 1, 1));
     EXPECT_EQ(prop->get_transform()->Find(S("Arm"))->GetComponent<DescribedProbe>()->count, 8);
+}
+
+TEST_F(LevelScenePlayerTest, TypedLinesSplitAtSingleSpacesIntoTypeNameAndValue)
+{
+    struct Case
+    {
+        const char* line;
+        bool accepted;
+        const char* type;
+        const char* name;
+        const char* value; // null: the line has no value
+    };
+    const Case cases[] = {
+        {"Generic data", true, "Generic", "data", nullptr},
+        {"float speed = 2.5", true, "float", "speed", "2.5"},
+        {"bool flag = ", true, "bool", "flag", ""},
+        {"float max Speed = 3", true, "float", "maxSpeed", "3"},
+        {"int a b c = 1 2", true, "int", "abc", "2"},
+        {"int a b c d", true, "int", "abcd", "d"},
+        {"float", false, "", "", nullptr},
+        {"float speed 2.5", false, "", "", nullptr},
+        {"float speed is 2.5", false, "", "", nullptr},
+        {"float  speed", false, "", "", nullptr},
+        {"float  speed = 1", true, "float", "speed", "1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        auto reader = managed::New<Game::ComponentTextReader>(S(c.line), nullptr);
+        Ref<Game::DescriptionLine> line = reader->ReadTypedLine();
+        ASSERT_EQ(static_cast<bool>(line), c.accepted);
+        if (!line)
+            continue;
+        EXPECT_EQ(line->lineType->ToUtf8(), c.type);
+        EXPECT_EQ(line->memberName->ToUtf8(), c.name);
+        ASSERT_EQ(static_cast<bool>(line->valueText), c.value != nullptr);
+        if (c.value != nullptr)
+        {
+            EXPECT_EQ(line->valueText->ToUtf8(), c.value);
+        }
+    }
 }
 
 TEST_F(LevelScenePlayerTest, ADescriptionWithAByteOrderMarkAndCarriageReturnsIsReadWhole)

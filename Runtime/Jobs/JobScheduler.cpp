@@ -488,7 +488,7 @@ void JobScheduler::WaitForGroup(int groupID)
 
 void CreateJobScheduler()
 {
-    CreateJobScheduler(GetProcessorCount() - 1);
+    CreateJobScheduler(GetUsableProcessorCount() - 1);
 }
 
 void CreateJobScheduler(int workerCount)

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <ctime>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -308,6 +309,34 @@ TEST(JobSchedulerTest, GlobalSchedulerLifecycle)
     EXPECT_EQ(runs.load(), 1);
     EXPECT_LE(GetJobScheduler().GetWorkerCount(), JobScheduler::kMaxWorkers);
     DestroyJobScheduler();
+}
+
+// Pinned to two processors, the process gets one worker beside the thread that waits.
+TEST(JobSchedulerTest, TheGlobalSchedulerCountsOnlyTheProcessorsItMayRunOn)
+{
+    cpu_set_t original;
+    ASSERT_EQ(sched_getaffinity(0, sizeof original, &original), 0);
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &original))
+            allowed.push_back(cpu);
+    if (allowed.size() < 3)
+        GTEST_SKIP() << "needs three processors to tell two from all";
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    CPU_SET(allowed[0], &two);
+    CPU_SET(allowed[1], &two);
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    CreateJobScheduler();
+    const int workers = GetJobScheduler().GetWorkerCount();
+    std::atomic<int> runs{0};
+    int group = GetJobScheduler().BeginGroup(1);
+    GetJobScheduler().SubmitJob(group, &CountRun, &runs, nullptr);
+    GetJobScheduler().WaitForGroup(group);
+    DestroyJobScheduler();
+    ASSERT_EQ(sched_setaffinity(0, sizeof original, &original), 0);
+    EXPECT_EQ(workers, 1);
+    EXPECT_EQ(runs.load(), 1);
 }
 
 } // namespace jobtests
