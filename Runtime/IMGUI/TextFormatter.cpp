@@ -8,6 +8,7 @@
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/IMGUI/Font.h"
 #include "Runtime/IMGUI/RichTextParser.h"
+#include "Runtime/IMGUI/TextAnchor.h"
 
 namespace textformatter_detail
 {
@@ -39,7 +40,7 @@ bool KerningKeyLess(const KerningPair& a, int8_t first, int8_t second)
 
 using namespace textformatter_detail;
 
-TextFormatter::TextFormatter(const TextLayoutSettings& settings, std::vector<UIVertex>& vertices)
+TextFormatter::TextFormatter(const TextLayoutSettings& settings, std::vector<TextVertex>& vertices)
     : m_Settings(settings), m_Vertices(vertices)
 {
     if (m_Settings.length < 0 || m_Settings.text == nullptr)
@@ -57,7 +58,7 @@ TextFormatter::TextFormatter(const TextLayoutSettings& settings, std::vector<UIV
 
 float TextFormatter::Snap(float value) const
 {
-    return m_Settings.pixelCorrect ? std::floor(value + 0.5f) : value;
+    return SnapToPixel(value, m_Settings.pixelCorrect);
 }
 
 float TextFormatter::LineHeightForSize(int32_t size) const
@@ -211,12 +212,14 @@ void TextFormatter::PlaceQuadImage(const TextFormatChange& change)
 
 void TextFormatter::WriteQuad(const Vector2f corners[4], const Vector2f uvs[4])
 {
+    // Read once: the colour's byte stores would make every member read again for each vertex.
+    const ColorRGBA32 color = Current().color;
+    TextVertex* out = m_Vertices.data() + m_WriteIndex;
     for (int k = 0; k < 4; ++k)
     {
-        UIVertex& vertex = m_Vertices[static_cast<size_t>(m_WriteIndex + k)];
-        vertex.position = Vector3f(corners[k].x, corners[k].y, 0);
-        vertex.color = Current().color;
-        vertex.uv0 = uvs[k];
+        out[k].position = Vector3f(corners[k].x, corners[k].y, 0);
+        out[k].color = color;
+        out[k].uv0 = uvs[k];
     }
     m_WriteIndex += 4;
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Runtime/IMGUI/TextFormat.h"
-#include "Runtime/IMGUI/UIVertex.h"
+#include "Runtime/IMGUI/TextVertex.h"
 #include "Runtime/Math/Rectf.h"
 #include "Runtime/Math/Vector2f.h"
 
@@ -53,7 +53,7 @@ public:
     // The largest pixel size a text may ask for.
     static constexpr int32_t kMaxFontSize = 1000;
 
-    TextFormatter(const TextLayoutSettings& settings, std::vector<UIVertex>& vertices);
+    TextFormatter(const TextLayoutSettings& settings, std::vector<TextVertex>& vertices);
 
     // Parses tags, requests the glyphs and sizes the arrays; false when not even one line fits.
     bool Prepare();
@@ -98,7 +98,7 @@ private:
     bool Finish(bool result);
 
     TextLayoutSettings m_Settings;
-    std::vector<UIVertex>& m_Vertices;
+    std::vector<TextVertex>& m_Vertices;
     int32_t m_PixelFontSize = 0;
     std::vector<TextFormat> m_FormatStack;
     std::vector<TextFormatChange> m_Changes;
