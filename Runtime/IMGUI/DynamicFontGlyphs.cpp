@@ -33,6 +33,39 @@
 namespace
 {
 int g_RebuildNesting = 0;
+
+// The ASCII codes a request pass already knows present, for the few sizes and styles a text uses;
+// a fifth key takes over the oldest slot.
+class PresentGlyphs
+{
+public:
+    std::bitset<128>& For(int32_t size, int32_t style)
+    {
+        if (m_Slots[m_Last].size == size && m_Slots[m_Last].style == style)
+            return m_Slots[m_Last].codes;
+        for (size_t i = 0; i < kSlots; ++i)
+            if (m_Slots[i].size == size && m_Slots[i].style == style)
+                return m_Slots[m_Last = i].codes;
+        m_Last = m_Next;
+        m_Next = (m_Next + 1) % kSlots;
+        Slot& slot = m_Slots[m_Last];
+        slot.size = size;
+        slot.style = style;
+        slot.codes.reset();
+        return slot.codes;
+    }
+
+private:
+    static constexpr size_t kSlots = 4;
+    struct Slot
+    {
+        int32_t size = -1, style = -1;
+        std::bitset<128> codes;
+    };
+    Slot m_Slots[kSlots];
+    size_t m_Last = 0, m_Next = 0;
+};
+
 constexpr int32_t kMaxGlyphTextureSize = 4096;
 
 uint32_t NextPowerOfTwo(uint32_t v)
@@ -496,10 +529,9 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
         format[0].style = style;
         size_t nextChange = 0;
         bool failed = false;
-        // ASCII codes already found or placed at the size and style of the current run: a pass
-        // places glyphs and drops none, so each needs looking up once.
-        std::bitset<128> present;
-        int32_t presentSize = -1, presentStyle = -1;
+        // ASCII codes already found or placed, per size and style: a pass places glyphs and drops
+        // none, so each needs looking up once however often the text returns to its run.
+        PresentGlyphs present;
         for (int32_t i = 0; i < count;)
         {
             while (nextChange < changes.size() && changes[nextChange].position <= i)
@@ -522,14 +554,8 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
             charSize = std::clamp(charSize, 0, kMaxGlyphPixelSize);
             largestSize = std::max(largestSize, charSize);
             const int32_t code = units[i];
-            if (charSize != presentSize || charStyle != presentStyle)
-            {
-                present.reset();
-                presentSize = charSize;
-                presentStyle = charStyle;
-            }
-            const bool known = code < 128 && present.test(static_cast<size_t>(code));
-            if (code >= 32 && !known)
+            std::bitset<128>& known = present.For(charSize, charStyle);
+            if (code >= 32 && !(code < 128 && known.test(static_cast<size_t>(code))))
             {
                 if (!IsCharacterCached(code, charSize, charStyle) && !PlaceGlyphInTexture(code, charSize, charStyle))
                 {
@@ -537,7 +563,7 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
                     break;
                 }
                 if (code < 128)
-                    present.set(static_cast<size_t>(code));
+                    known.set(static_cast<size_t>(code));
             }
             ++i;
         }
