@@ -20,6 +20,7 @@
 #include "Runtime/IMGUI/FontEngine.h"
 #include "Runtime/IMGUI/FontFaceCache.h"
 #include "Runtime/IMGUI/GlyphClip.h"
+#include "Runtime/IMGUI/GlyphRunSlots.h"
 #include "Runtime/IMGUI/TextFormat.h"
 #include "Runtime/IMGUI/TextMesh.h"
 #include "Runtime/Mono/ScriptingInvoke.h"
@@ -33,39 +34,6 @@
 namespace
 {
 int g_RebuildNesting = 0;
-
-// The ASCII codes a request pass already knows present, for the few sizes and styles a text uses;
-// a fifth key takes over the oldest slot.
-class PresentGlyphs
-{
-public:
-    std::bitset<128>& For(int32_t size, int32_t style)
-    {
-        if (m_Slots[m_Last].size == size && m_Slots[m_Last].style == style)
-            return m_Slots[m_Last].codes;
-        for (size_t i = 0; i < kSlots; ++i)
-            if (m_Slots[i].size == size && m_Slots[i].style == style)
-                return m_Slots[m_Last = i].codes;
-        m_Last = m_Next;
-        m_Next = (m_Next + 1) % kSlots;
-        Slot& slot = m_Slots[m_Last];
-        slot.size = size;
-        slot.style = style;
-        slot.codes.reset();
-        return slot.codes;
-    }
-
-private:
-    static constexpr size_t kSlots = 4;
-    struct Slot
-    {
-        int32_t size = -1, style = -1;
-        std::bitset<128> codes;
-    };
-    Slot m_Slots[kSlots];
-    size_t m_Last = 0, m_Next = 0;
-};
-
 constexpr int32_t kMaxGlyphTextureSize = 4096;
 
 uint32_t NextPowerOfTwo(uint32_t v)
@@ -531,7 +499,7 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
         bool failed = false;
         // ASCII codes already found or placed, per size and style: a pass places glyphs and drops
         // none, so each needs looking up once however often the text returns to its run.
-        PresentGlyphs present;
+        GlyphRunSlots<std::bitset<128>> present;
         for (int32_t i = 0; i < count;)
         {
             while (nextChange < changes.size() && changes[nextChange].position <= i)

@@ -233,10 +233,21 @@ void TextFormatter::WriteEmptyQuad()
 
 void TextFormatter::AddIndices(int32_t base)
 {
-    std::vector<uint16_t>& indices = m_Indices[Current().material];
+    // Written through a pointer into a list grown ahead; Finish cuts each list to its count.
+    const int32_t material = Current().material;
+    std::vector<uint16_t>& indices = m_Indices[material];
+    size_t& count = m_IndexCounts[material];
+    if (indices.size() < count + 6)
+        indices.resize(std::max(count + 6, std::max(indices.capacity(), 2 * indices.size())));
+    uint16_t* out = indices.data() + count;
     const uint16_t b = static_cast<uint16_t>(base);
-    const uint16_t quad[6] = {uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3), b};
-    indices.insert(indices.end(), quad, quad + 6);
+    out[0] = uint16_t(b + 1);
+    out[1] = uint16_t(b + 2);
+    out[2] = b;
+    out[3] = uint16_t(b + 2);
+    out[4] = uint16_t(b + 3);
+    out[5] = b;
+    count += 6;
 }
 
 void TextFormatter::OffsetCharacters(int32_t first, int32_t count, float dx, float dy)
@@ -369,15 +380,42 @@ bool TextFormatter::PlaceTab()
     return true;
 }
 
+TextFormatter::SnappedGlyph TextFormatter::LookUpGlyph(uint16_t ch, int32_t size, int32_t style)
+{
+    const Font& font = *m_Settings.font;
+    // A static font asked for another size or style logs a message at every lookup: those stay uncached.
+    const bool quiet = font.IsDynamic() || (style == 0 && (size == 0 || size == font.GetFontSize()));
+    SnappedGlyphRun* run = nullptr;
+    if (ch < 128 && quiet)
+    {
+        if (m_GlyphRuns == nullptr)
+            m_GlyphRuns = std::make_unique<GlyphRunSlots<SnappedGlyphRun>>();
+        run = &m_GlyphRuns->For(size, style);
+        if (run->known.test(ch))
+            return run->glyphs[ch];
+    }
+    SnappedGlyph glyph;
+    Rectf& r = glyph.vert;
+    glyph.advance = Snap(font.GetCharacterRectsAndAdvance(ch, size, style, r, glyph.uv, glyph.flipped));
+    if (m_Settings.pixelCorrect)
+        r = Rectf(Snap(r.x), Snap(r.y), Snap(r.width), Snap(r.height));
+    if (run != nullptr)
+    {
+        run->glyphs[ch] = glyph;
+        run->known.set(ch);
+    }
+    return glyph;
+}
+
 bool TextFormatter::PlaceCharacter(uint16_t ch)
 {
     Font& font = *m_Settings.font;
     const TextFormat& format = Current();
-    Rectf r, t;
-    bool flipped = false;
-    const float advance = Snap(font.GetCharacterRectsAndAdvance(ch, format.size, format.style, r, t, flipped));
-    if (m_Settings.pixelCorrect)
-        r = Rectf(Snap(r.x), Snap(r.y), Snap(r.width), Snap(r.height));
+    const SnappedGlyph glyph = LookUpGlyph(ch, format.size, format.style);
+    const Rectf& r = glyph.vert;
+    const Rectf& t = glyph.uv;
+    const bool flipped = glyph.flipped;
+    const float advance = glyph.advance;
     m_CharWidths[m_CharIndex] = advance;
 
     const std::vector<KerningPair>& kerning = font.GetKerningValues();
@@ -510,6 +548,8 @@ bool TextFormatter::Layout()
 
 bool TextFormatter::Finish(bool result)
 {
+    for (int32_t m = 0; m < kMaxMaterials; ++m)
+        m_Indices[m].resize(m_IndexCounts[m]);
     // Slots no code unit wrote hold nothing.
     for (size_t i = static_cast<size_t>(m_WriteIndex); i < m_Vertices.size(); ++i)
     {

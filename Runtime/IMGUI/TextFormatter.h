@@ -8,9 +8,12 @@
 // Coordinates: x to the right, y down the page from a pen starting at (0, 0).
 // One formatter per layout run: construct, Prepare, Layout, read, destroy.
 
+#include <bitset>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "Runtime/IMGUI/GlyphRunSlots.h"
 #include "Runtime/IMGUI/TextFormat.h"
 #include "Runtime/IMGUI/TextVertex.h"
 #include "Runtime/Math/Rectf.h"
@@ -78,7 +81,23 @@ public:
     void OffsetCharacters(int32_t first, int32_t count, float dx, float dy);
 
 private:
+    // A glyph's rectangles and advance as the layout places it, snapped when the text is.
+    struct SnappedGlyph
+    {
+        Rectf vert, uv;
+        float advance = 0.0f;
+        bool flipped = false;
+    };
+    // The ASCII glyphs of one size and style looked up so far: glyphs do not change during a layout.
+    struct SnappedGlyphRun
+    {
+        std::bitset<128> known;
+        SnappedGlyph glyphs[128];
+        void reset() { known.reset(); }
+    };
+
     float Snap(float value) const;
+    SnappedGlyph LookUpGlyph(uint16_t ch, int32_t size, int32_t style);
     const TextFormat& Current() const { return m_FormatStack.back(); }
     float LineHeightForSize(int32_t size) const;
     void ApplyFormatChanges();
@@ -108,6 +127,7 @@ private:
     size_t m_NextChange = 0;
     int32_t m_MaterialCount = 1;
     std::vector<uint16_t> m_Indices[kMaxMaterials];
+    size_t m_IndexCounts[kMaxMaterials] = {};
     int32_t m_PrevChar = -1;
     int32_t m_LineStart = 0;
     int32_t m_WordStart = 0;
@@ -133,4 +153,6 @@ private:
     std::vector<float> m_LineHeights;
     // Vertex index of the next quad.
     int32_t m_WriteIndex = 0;
+    // Made at the first glyph.
+    std::unique_ptr<GlyphRunSlots<SnappedGlyphRun>> m_GlyphRuns;
 };
