@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
+#include "Runtime/GfxDevice/VertexBufferUtility.h"
 #include "Runtime/IMGUI/Font.h"
 #include "Runtime/IMGUI/RichTextParser.h"
 #include "Runtime/IMGUI/TextAnchor.h"
@@ -239,14 +240,7 @@ void TextFormatter::AddIndices(int32_t base)
     size_t& count = m_IndexCounts[material];
     if (indices.size() < count + 6)
         indices.resize(std::max(count + 6, std::max(indices.capacity(), 2 * indices.size())));
-    uint16_t* out = indices.data() + count;
-    const uint16_t b = static_cast<uint16_t>(base);
-    out[0] = uint16_t(b + 1);
-    out[1] = uint16_t(b + 2);
-    out[2] = b;
-    out[3] = uint16_t(b + 2);
-    out[4] = uint16_t(b + 3);
-    out[5] = b;
+    WriteQuadIndices(indices.data() + count, static_cast<uint16_t>(base));
     count += 6;
 }
 
