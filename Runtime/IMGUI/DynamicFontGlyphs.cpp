@@ -10,6 +10,7 @@
 #include <bitset>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
@@ -137,12 +138,18 @@ bool Font::RasterizeGlyph(int32_t code, int32_t size, int32_t style, GlyphBitmap
     out.pixels.resize(size_t(out.width) * out.rows);
     const int pitch = bitmap->pitch;
     const uint8_t* top = pitch >= 0 ? bitmap->buffer : bitmap->buffer - ptrdiff_t(pitch) * (bitmap->rows - 1);
+    const uint32_t width = out.width;
     for (uint32_t y = 0; y < out.rows; ++y)
     {
         const uint8_t* row = top + ptrdiff_t(pitch) * y;
-        uint8_t* dest = &out.pixels[size_t(y) * out.width];
-        for (uint32_t x = 0; x < out.width; ++x)
-            dest[x] = scaleLevels ? static_cast<uint8_t>(row[x] * 255 / (levels - 1)) : row[x];
+        uint8_t* dest = &out.pixels[size_t(y) * width];
+        if (!scaleLevels)
+        {
+            std::memcpy(dest, row, width);
+            continue;
+        }
+        for (uint32_t x = 0; x < width; ++x)
+            dest[x] = static_cast<uint8_t>(row[x] * 255 / (levels - 1));
     }
     return true;
 }
