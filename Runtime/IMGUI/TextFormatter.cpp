@@ -135,12 +135,10 @@ void TextFormatter::ApplyFormatChanges()
         // A tag running past the end of the text: its code units up to the end still get their
         // quads and heights, so every code unit keeps its slots, and the change is not applied.
         const int32_t units = std::max(0, std::min(change.length, m_CharCount - m_CharIndex));
-        for (int32_t i = 0; i < units; ++i)
-        {
-            m_CursorPositions[m_CharIndex] = m_Pen;
-            m_LineHeightAt[m_CharIndex++] = m_LineHeight;
-            WriteEmptyQuad();
-        }
+        std::fill_n(m_CursorPositions.begin() + m_CharIndex, units, m_Pen);
+        std::fill_n(m_LineHeightAt.begin() + m_CharIndex, units, m_LineHeight);
+        WriteEmptyQuads(units);
+        m_CharIndex += units;
         if (units < change.length)
         {
             m_LineHeightAt[m_CharIndex] = m_LineHeight;
@@ -227,9 +225,14 @@ void TextFormatter::WriteQuad(const Vector2f corners[4], const Vector2f uvs[4])
 
 void TextFormatter::WriteEmptyQuad()
 {
-    const Vector2f corners[4] = {m_Pen, m_Pen, m_Pen, m_Pen};
-    const Vector2f uvs[4];
-    WriteQuad(corners, uvs);
+    WriteEmptyQuads(1);
+}
+
+void TextFormatter::WriteEmptyQuads(int32_t count)
+{
+    const TextVertex empty{Vector3f(m_Pen.x, m_Pen.y, 0), Current().color, Vector2f()};
+    std::fill_n(m_Vertices.data() + m_WriteIndex, 4 * count, empty);
+    m_WriteIndex += 4 * count;
 }
 
 void TextFormatter::AddIndices(int32_t base)

@@ -111,6 +111,8 @@ private:
     void AlignLine(int32_t first, int32_t count, float width);
     float GetLineBaselineShift(float height) const;
     void WriteEmptyQuad();
+    // Quads of no size at the pen for count code units.
+    void WriteEmptyQuads(int32_t count);
     void WriteQuad(const Vector2f corners[4], const Vector2f uvs[4]);
     void AddIndices(int32_t base);
     float MaxLineHeightAt(int32_t first, int32_t last) const;
