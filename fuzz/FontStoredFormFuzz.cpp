@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         settings.extents = Vector2f(60, 1000);
         settings.richText = true;
         settings.pixelCorrect = fontSize != 0;
-        std::vector<UIVertex> vertices;
+        std::vector<TextVertex> vertices;
         TextFormatter formatter(settings, vertices);
         formatter.Prepare();
         formatter.Layout();

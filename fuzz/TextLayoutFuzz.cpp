@@ -1,21 +1,31 @@
 // Lays arbitrary UTF-16 text out with rich text on through the text mesh
 // cache: markup parsing, the layout with its wrapping, tabs, sizes, quads and
-// materials, and the mesh build. Texts come from names, messages and level
-// data, so any crash or sanitizer report is a finding. The first bytes pick
-// the wrap width, the anchor, the tab size and the line spacing.
+// materials, the glyph requests of a dynamic font (FreeType rendering box
+// glyphs into the packed glyph texture, which fills, rebuilds and grows), and
+// the mesh build. Texts come from names, messages and level data, so any crash
+// or sanitizer report is a finding. The first bytes pick the wrap width, the
+// anchor, the tab size and the line spacing.
 
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/ThreadID.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/IMGUI/CachedTextMesh.h"
 #include "Runtime/IMGUI/Font.h"
+#include "Runtime/IMGUI/FontEngine.h"
 #include "Runtime/Mesh/MeshClasses.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/TextureSystem.h"
+#include "TestSupport/GfxDevice/NullGfxDevice.h"
+#include "tools/TrueTypeFixture/TrueTypeFixtureWriter.h"
 
 namespace
 {
@@ -24,25 +34,32 @@ int Quiet(int, const char*, va_list)
     return 0;
 }
 
-// Box glyphs for every code below 256 but the control codes, with kerning pairs.
+// No system folders: only the font's own data is searched for faces.
+std::vector<std::string> NoFontFolders()
+{
+    return {};
+}
+
+// A dynamic font over a TrueType file of box glyphs for printable ASCII, with kerning pairs;
+// every other code renders as the empty glyph.
 Font* MakeBoxFont()
 {
+    Texture2D* texture =
+        static_cast<Texture2D*>(Object::CreateByClassID(kTexture2DClassID, 0, kMemTexture, kCreateObjectDefault));
+    texture->Reset();
+    texture->AwakeFromLoad(kCreatedAwakeFromLoad);
     Font* font = static_cast<Font*>(Object::CreateByClassID(kFontClassID, 0, kMemFont, kCreateObjectDefault));
     font->Reset();
+    font->SetConvertCase(Font::kDynamicConvertCase);
     font->SetFontSize(16);
     font->SetLineSpacing(18);
     font->SetAscent(14);
-    std::vector<CharacterInfo>& rects = font->GetCharacterRects();
-    rects.resize(256);
-    for (uint32_t i = 0; i < 256; ++i)
-    {
-        rects[i].index = i;
-        if (i < 32)
-            continue;
-        rects[i].width = static_cast<float>(4 + i % 9);
-        rects[i].vert = Rectf(0, 0, rects[i].width, -12);
-        rects[i].uv = Rectf(static_cast<float>(i % 16) / 16, static_cast<float>(i / 16) / 16, 1.0f / 16, 1.0f / 16);
-    }
+    font->SetTextureID(texture->GetInstanceID());
+    BoxFontFace face;
+    face.familyName = "Boxes";
+    face.glyphs = AsciiBoxGlyphs(face.unitsPerEm, face.ascender);
+    font->GetFontData() = WriteBoxFont(face);
+    font->GetFontNames() = {"Boxes"};
     font->GetKerningValues() = {{'A', 'V', -2}, {'T', 'o', -1.5f}};
     font->AwakeFromLoad(kDefaultAwakeFromLoad);
     return font;
@@ -55,8 +72,15 @@ Font* Start()
     RegisterObjectModelClasses();
     RegisterSceneServiceClasses();
     RegisterMeshClasses();
+    RegisterTextureClasses();
     RegisterFontClass();
     CallClassRegisterCallbacks();
+    // Uploads are dropped: the device keeps nothing from one input to the next.
+    static NullGfxDevice device;
+    SetGfxDevice(&device);
+    GetDeviceCaps().maxTextureSize = 4096;
+    SetSystemFontFolderProvider(NoFontFolders);
+    StartFontServices();
     return MakeBoxFont();
 }
 }

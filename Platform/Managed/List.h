@@ -77,8 +77,11 @@ public:
         RemoveAt(index);
         return true;
     }
+    // Items that hold no references stay as they are: nothing reads an item past the count, and
+    // a list of a few thousand vertices cleared every frame would rewrite them all.
     void Clear() {
-        for (int32_t i = 0; i < m_Size; ++i) m_Items->Data()[i] = T();
+        if constexpr (!std::is_trivially_copyable_v<T>)
+            for (int32_t i = 0; i < m_Size; ++i) m_Items->Data()[i] = T();
         m_Size = 0;
         ++m_Version;
     }

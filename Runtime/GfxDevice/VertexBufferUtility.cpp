@@ -51,17 +51,18 @@ uint16_t* QuadsToTriangles(uint16_t* destination, size_t destinationBytes, const
     return destination;
 }
 
+void WriteQuadIndices(uint16_t* destination, uint16_t firstVertex)
+{
+    destination[0] = uint16_t(firstVertex + 1);
+    destination[1] = uint16_t(firstVertex + 2);
+    destination[2] = firstVertex;
+    destination[3] = uint16_t(firstVertex + 2);
+    destination[4] = uint16_t(firstVertex + 3);
+    destination[5] = firstVertex;
+}
+
 void WriteQuadIndexArray(uint16_t* destination, size_t quadCount)
 {
     for (size_t q = 0; q < quadCount; ++q)
-    {
-        const uint16_t v = uint16_t(q * 4);
-        uint16_t* quad = destination + q * 6;
-        quad[0] = uint16_t(v + 1);
-        quad[1] = uint16_t(v + 2);
-        quad[2] = v;
-        quad[3] = uint16_t(v + 2);
-        quad[4] = uint16_t(v + 3);
-        quad[5] = v;
-    }
+        WriteQuadIndices(destination + q * 6, uint16_t(q * 4));
 }

@@ -19,6 +19,8 @@ uint32_t DefaultVertexStride(uint32_t channelMask);
 uint16_t* QuadsToTriangles(uint16_t* destination, size_t destinationBytes, const uint16_t* quadIndices,
                            size_t quadCount);
 
-// Six indices per quad for quadCount quads of consecutive vertices: quad q
-// (first vertex v = 4q) becomes the triangles (v+1, v+2, v) and (v+2, v+3, v).
+// The six indices of the quad whose four vertices start at v: the triangles (v+1, v+2, v) and
+// (v+2, v+3, v).
+void WriteQuadIndices(uint16_t* destination, uint16_t firstVertex);
+// Six indices per quad for quadCount quads of consecutive vertices, quad q starting at 4q.
 void WriteQuadIndexArray(uint16_t* destination, size_t quadCount);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "Runtime/Assets/BuiltinResourceManager.h"
@@ -57,20 +58,27 @@ Mesh* CreateTextMeshObject()
     return mesh;
 }
 
-// One pass over the layout's vertices: each is read once for its three channels, which the mesh
-// always has after FormatVertices with the text channels.
-void CopyVertices(Mesh& mesh, const std::vector<UIVertex>& vertices, int32_t count)
+// One pass over the layout's vertices; the usual layout, one stream of position, colour and uv,
+// takes them in a single copy. The mesh always has the three channels after FormatVertices with them.
+void CopyVertices(Mesh& mesh, const std::vector<TextVertex>& vertices, int32_t count)
 {
     const VertexData& data = mesh.GetVertexData();
     const StrideIterator position = data.MakeChannelIterator(kVertexChannelVertex);
     const StrideIterator color = data.MakeChannelIterator(kVertexChannelColor);
     const StrideIterator uv = data.MakeChannelIterator(kVertexChannelTexCoord0);
-    if (position.pointer == nullptr || color.pointer == nullptr || uv.pointer == nullptr)
+    if (position.pointer == nullptr || color.pointer == nullptr || uv.pointer == nullptr || count <= 0)
         return;
+    const TextVertex* in = vertices.data();
+    if (position.stride == sizeof(TextVertex) && color.stride == position.stride && uv.stride == position.stride &&
+        color.pointer == position.pointer + offsetof(TextVertex, color) &&
+        uv.pointer == position.pointer + offsetof(TextVertex, uv0))
+    {
+        std::memcpy(position.pointer, in, static_cast<size_t>(count) * sizeof(TextVertex));
+        return;
+    }
     uint8_t* outPosition = position.pointer;
     uint8_t* outColor = color.pointer;
     uint8_t* outUV = uv.pointer;
-    const UIVertex* in = vertices.data();
     for (int32_t i = 0; i < count; ++i, ++in)
     {
         std::memcpy(outPosition, &in->position, sizeof(in->position));
@@ -82,7 +90,7 @@ void CopyVertices(Mesh& mesh, const std::vector<UIVertex>& vertices, int32_t cou
     }
 }
 
-void BuildMesh(const TextFormatter& formatter, const std::vector<UIVertex>& vertices, CachedTextMesh& entry,
+void BuildMesh(const TextFormatter& formatter, const std::vector<TextVertex>& vertices, CachedTextMesh& entry,
                Mesh& mesh)
 {
     const int32_t count = formatter.GetVertexCount();
@@ -127,11 +135,11 @@ void CachedTextMesh::Generate()
         return;
     // The layout's vertex list is kept between generations (a nested one, from a font rebuild
     // inside a layout, takes a list of its own).
-    static std::vector<UIVertex> s_Vertices;
+    static std::vector<TextVertex> s_Vertices;
     static bool s_VerticesInUse = false;
-    std::vector<UIVertex> nestedVertices;
+    std::vector<TextVertex> nestedVertices;
     const bool ownsShared = !s_VerticesInUse;
-    std::vector<UIVertex>& vertices = ownsShared ? s_Vertices : nestedVertices;
+    std::vector<TextVertex>& vertices = ownsShared ? s_Vertices : nestedVertices;
     s_VerticesInUse = true;
     TextLayoutSettings settings;
     settings.text = reinterpret_cast<const uint16_t*>(text.data());

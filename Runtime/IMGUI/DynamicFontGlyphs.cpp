@@ -10,6 +10,7 @@
 #include <bitset>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
@@ -20,6 +21,7 @@
 #include "Runtime/IMGUI/FontEngine.h"
 #include "Runtime/IMGUI/FontFaceCache.h"
 #include "Runtime/IMGUI/GlyphClip.h"
+#include "Runtime/IMGUI/GlyphRunSlots.h"
 #include "Runtime/IMGUI/TextFormat.h"
 #include "Runtime/IMGUI/TextMesh.h"
 #include "Runtime/Mono/ScriptingInvoke.h"
@@ -136,12 +138,18 @@ bool Font::RasterizeGlyph(int32_t code, int32_t size, int32_t style, GlyphBitmap
     out.pixels.resize(size_t(out.width) * out.rows);
     const int pitch = bitmap->pitch;
     const uint8_t* top = pitch >= 0 ? bitmap->buffer : bitmap->buffer - ptrdiff_t(pitch) * (bitmap->rows - 1);
+    const uint32_t width = out.width;
     for (uint32_t y = 0; y < out.rows; ++y)
     {
         const uint8_t* row = top + ptrdiff_t(pitch) * y;
-        uint8_t* dest = &out.pixels[size_t(y) * out.width];
-        for (uint32_t x = 0; x < out.width; ++x)
-            dest[x] = scaleLevels ? static_cast<uint8_t>(row[x] * 255 / (levels - 1)) : row[x];
+        uint8_t* dest = &out.pixels[size_t(y) * width];
+        if (!scaleLevels)
+        {
+            std::memcpy(dest, row, width);
+            continue;
+        }
+        for (uint32_t x = 0; x < width; ++x)
+            dest[x] = static_cast<uint8_t>(row[x] * 255 / (levels - 1));
     }
     return true;
 }
@@ -496,10 +504,9 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
         format[0].style = style;
         size_t nextChange = 0;
         bool failed = false;
-        // ASCII codes already found or placed at the size and style of the current run: a pass
-        // places glyphs and drops none, so each needs looking up once.
-        std::bitset<128> present;
-        int32_t presentSize = -1, presentStyle = -1;
+        // ASCII codes already found or placed, per size and style: a pass places glyphs and drops
+        // none, so each needs looking up once however often the text returns to its run.
+        GlyphRunSlots<std::bitset<128>> present;
         for (int32_t i = 0; i < count;)
         {
             while (nextChange < changes.size() && changes[nextChange].position <= i)
@@ -522,14 +529,8 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
             charSize = std::clamp(charSize, 0, kMaxGlyphPixelSize);
             largestSize = std::max(largestSize, charSize);
             const int32_t code = units[i];
-            if (charSize != presentSize || charStyle != presentStyle)
-            {
-                present.reset();
-                presentSize = charSize;
-                presentStyle = charStyle;
-            }
-            const bool known = code < 128 && present.test(static_cast<size_t>(code));
-            if (code >= 32 && !known)
+            std::bitset<128>& known = present.For(charSize, charStyle);
+            if (code >= 32 && !(code < 128 && known.test(static_cast<size_t>(code))))
             {
                 if (!IsCharacterCached(code, charSize, charStyle) && !PlaceGlyphInTexture(code, charSize, charStyle))
                 {
@@ -537,7 +538,7 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
                     break;
                 }
                 if (code < 128)
-                    present.set(static_cast<size_t>(code));
+                    known.set(static_cast<size_t>(code));
             }
             ++i;
         }

@@ -39,13 +39,6 @@ const UIVertex& NativeTextGenerator::DefaultVertex()
     return vertex;
 }
 
-void NativeTextGenerator::ResetVertices(size_t utf8Length)
-{
-    // The layout never takes more code units than this; a longer text needs no more room.
-    const size_t length = std::min(utf8Length, static_cast<size_t>(TextFormatter::kMaxCharacters));
-    m_Vertices.resize(4 * length + 4, DefaultVertex());
-}
-
 Vector3f GetRectAnchorOffset(float width, float height, int32_t anchor, const Vector2f& pivot, bool snap,
                              float freeHeight)
 {
@@ -84,7 +77,6 @@ bool NativeTextGenerator::Populate(const TextGenerationSettings& settings)
     if (settings.bestFit)
         initial = std::max(std::min(initial, maxSize), minSize);
 
-    ResetVertices(settings.text.size());
     std::vector<UTF16> units;
     UTF8StringToUTF16Array(settings.text, units);
 
@@ -109,7 +101,7 @@ bool NativeTextGenerator::Populate(const TextGenerationSettings& settings)
         layout.tabSize = 4;
         layout.pixelCorrect = true;
         layout.generateOutOfBounds = settings.generateOutOfBounds;
-        TextFormatter formatter(layout, m_Vertices);
+        TextFormatter formatter(layout, m_LayoutVertices);
         m_SizesTried.push_back(formatter.GetPixelFontSize());
         const bool fitted = formatter.Prepare() && formatter.Layout();
 
@@ -125,10 +117,15 @@ bool NativeTextGenerator::Populate(const TextGenerationSettings& settings)
             m_RectExtents.y = settings.verticalOverflow == 1 && settings.updateBounds ? textRect.height : height;
             const Vector3f offset = GetRectAnchorOffset(m_RectExtents.x, m_RectExtents.y, anchor, settings.pivot, true,
                                                         m_RectExtents.y - textRect.height);
-            for (UIVertex& vertex : m_Vertices)
+            m_VertexCount = formatter.GetVertexCount();
+            m_Vertices.resize(static_cast<size_t>(m_VertexCount), DefaultVertex());
+            for (int32_t i = 0; i < m_VertexCount; ++i)
             {
-                vertex.position.x += offset.x;
-                vertex.position.y = -(vertex.position.y + offset.y);
+                const TextVertex& laid = m_LayoutVertices[static_cast<size_t>(i)];
+                UIVertex& vertex = m_Vertices[static_cast<size_t>(i)];
+                vertex.position = Vector3f(laid.position.x + offset.x, -(laid.position.y + offset.y), laid.position.z);
+                vertex.color = laid.color;
+                vertex.uv0 = laid.uv0;
             }
             const std::vector<Vector2f>& cursors = formatter.GetCursorPositions();
             const std::vector<float>& widths = formatter.GetCharacterWidths();
@@ -146,8 +143,6 @@ bool NativeTextGenerator::Populate(const TextGenerationSettings& settings)
                 m_Lines[i].startCharIdx = starts[i];
                 m_Lines[i].height = TruncateToInt(heights[i]);
             }
-            m_VertexCount = formatter.GetVertexCount();
-            m_Vertices.resize(static_cast<size_t>(m_VertexCount));
             m_Generated = true;
             return true;
         }
@@ -161,7 +156,6 @@ bool NativeTextGenerator::Populate(const TextGenerationSettings& settings)
             hi = current - 1;
         if (hi < lo)
             hi = lo = minSize;
-        ResetVertices(settings.text.size());
         final = hi == lo;
         current = final ? best : lo + (hi - lo) / 2 + 1;
         // A start size of 0 has no ratio: the search then stays at the start size.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/IMGUI/TextVertex.h"
 #include "Runtime/IMGUI/UIVertex.h"
 #include "Runtime/Math/ColorRGBA32.h"
 #include "Runtime/Math/Vector2f.h"
@@ -60,8 +61,6 @@ public:
 
     // False with no font (the lists keep the previous result).
     bool Populate(const TextGenerationSettings& settings);
-    // 4 × n + 4 vertices; new ones are default vertices, existing ones stay.
-    void ResetVertices(size_t utf8Length);
 
     bool IsGenerated() const { return m_Generated; }
     int32_t GetVertexCount() const { return m_Generated ? m_VertexCount : 0; }
@@ -74,7 +73,9 @@ public:
     const std::vector<int32_t>& GetSizesTried() const { return m_SizesTried; }
 
 private:
+    // Normals, second uvs and tangents are the default vertex's; the rest comes from the layout.
     std::vector<UIVertex> m_Vertices;
+    std::vector<TextVertex> m_LayoutVertices;
     std::vector<UICharInfo> m_Characters;
     std::vector<UILineInfo> m_Lines;
     bool m_Generated = false;

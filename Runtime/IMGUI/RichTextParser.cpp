@@ -205,6 +205,11 @@ void ParseRichText(const uint16_t* text, int32_t length, std::vector<TextFormatC
     int32_t index = 0;
     while (index < length)
     {
+        if (text[index] != '<')
+        {
+            ++index;
+            continue;
+        }
         const int32_t position = index;
         bool closing = false;
         const int32_t kind = ParseRichTextTag(text, length, index, closing);

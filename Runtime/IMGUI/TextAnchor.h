@@ -12,9 +12,22 @@ inline int32_t AnchorColumn(int32_t anchor)
     return anchor >= 0 && anchor <= 8 ? anchor % 3 : 0;
 }
 
+// std::floor without the library call the baseline instruction set needs for it: the same
+// result for every float, signed zeros, infinities and NaN included.
+inline float FloorToWhole(float value)
+{
+    // From 2^23 on every float is whole; infinities and NaN come back as they are.
+    if (!(std::fabs(value) < 8388608.0f))
+        return value;
+    // Truncation rounds negative values up: one less then, chosen without a branch.
+    const int32_t truncated = static_cast<int32_t>(value);
+    const int32_t floored = truncated - (static_cast<float>(truncated) > value ? 1 : 0);
+    return std::copysign(static_cast<float>(floored), value);
+}
+
 inline float SnapToPixel(float value, bool snap)
 {
-    return snap ? std::floor(value + 0.5f) : value;
+    return snap ? FloorToWhole(value + 0.5f) : value;
 }
 
 // Truncated toward zero; what no 32-bit integer holds (NaN too) reads as 0.

@@ -6,8 +6,10 @@
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
+#include "Runtime/GfxDevice/VertexBufferUtility.h"
 #include "Runtime/IMGUI/Font.h"
 #include "Runtime/IMGUI/RichTextParser.h"
+#include "Runtime/IMGUI/TextAnchor.h"
 
 namespace textformatter_detail
 {
@@ -39,7 +41,7 @@ bool KerningKeyLess(const KerningPair& a, int8_t first, int8_t second)
 
 using namespace textformatter_detail;
 
-TextFormatter::TextFormatter(const TextLayoutSettings& settings, std::vector<UIVertex>& vertices)
+TextFormatter::TextFormatter(const TextLayoutSettings& settings, std::vector<TextVertex>& vertices)
     : m_Settings(settings), m_Vertices(vertices)
 {
     if (m_Settings.length < 0 || m_Settings.text == nullptr)
@@ -57,7 +59,7 @@ TextFormatter::TextFormatter(const TextLayoutSettings& settings, std::vector<UIV
 
 float TextFormatter::Snap(float value) const
 {
-    return m_Settings.pixelCorrect ? std::floor(value + 0.5f) : value;
+    return SnapToPixel(value, m_Settings.pixelCorrect);
 }
 
 float TextFormatter::LineHeightForSize(int32_t size) const
@@ -133,12 +135,10 @@ void TextFormatter::ApplyFormatChanges()
         // A tag running past the end of the text: its code units up to the end still get their
         // quads and heights, so every code unit keeps its slots, and the change is not applied.
         const int32_t units = std::max(0, std::min(change.length, m_CharCount - m_CharIndex));
-        for (int32_t i = 0; i < units; ++i)
-        {
-            m_CursorPositions[m_CharIndex] = m_Pen;
-            m_LineHeightAt[m_CharIndex++] = m_LineHeight;
-            WriteEmptyQuad();
-        }
+        std::fill_n(m_CursorPositions.begin() + m_CharIndex, units, m_Pen);
+        std::fill_n(m_LineHeightAt.begin() + m_CharIndex, units, m_LineHeight);
+        WriteEmptyQuads(units);
+        m_CharIndex += units;
         if (units < change.length)
         {
             m_LineHeightAt[m_CharIndex] = m_LineHeight;
@@ -211,29 +211,40 @@ void TextFormatter::PlaceQuadImage(const TextFormatChange& change)
 
 void TextFormatter::WriteQuad(const Vector2f corners[4], const Vector2f uvs[4])
 {
+    // Read once: the colour's byte stores would make every member read again for each vertex.
+    const ColorRGBA32 color = Current().color;
+    TextVertex* out = m_Vertices.data() + m_WriteIndex;
     for (int k = 0; k < 4; ++k)
     {
-        UIVertex& vertex = m_Vertices[static_cast<size_t>(m_WriteIndex + k)];
-        vertex.position = Vector3f(corners[k].x, corners[k].y, 0);
-        vertex.color = Current().color;
-        vertex.uv0 = uvs[k];
+        out[k].position = Vector3f(corners[k].x, corners[k].y, 0);
+        out[k].color = color;
+        out[k].uv0 = uvs[k];
     }
     m_WriteIndex += 4;
 }
 
 void TextFormatter::WriteEmptyQuad()
 {
-    const Vector2f corners[4] = {m_Pen, m_Pen, m_Pen, m_Pen};
-    const Vector2f uvs[4];
-    WriteQuad(corners, uvs);
+    WriteEmptyQuads(1);
+}
+
+void TextFormatter::WriteEmptyQuads(int32_t count)
+{
+    const TextVertex empty{Vector3f(m_Pen.x, m_Pen.y, 0), Current().color, Vector2f()};
+    std::fill_n(m_Vertices.data() + m_WriteIndex, 4 * count, empty);
+    m_WriteIndex += 4 * count;
 }
 
 void TextFormatter::AddIndices(int32_t base)
 {
-    std::vector<uint16_t>& indices = m_Indices[Current().material];
-    const uint16_t b = static_cast<uint16_t>(base);
-    const uint16_t quad[6] = {uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3), b};
-    indices.insert(indices.end(), quad, quad + 6);
+    // Written through a pointer into a list grown ahead; Finish cuts each list to its count.
+    const int32_t material = Current().material;
+    std::vector<uint16_t>& indices = m_Indices[material];
+    size_t& count = m_IndexCounts[material];
+    if (indices.size() < count + 6)
+        indices.resize(std::max(count + 6, std::max(indices.capacity(), 2 * indices.size())));
+    WriteQuadIndices(indices.data() + count, static_cast<uint16_t>(base));
+    count += 6;
 }
 
 void TextFormatter::OffsetCharacters(int32_t first, int32_t count, float dx, float dy)
@@ -366,15 +377,42 @@ bool TextFormatter::PlaceTab()
     return true;
 }
 
+TextFormatter::SnappedGlyph TextFormatter::LookUpGlyph(uint16_t ch, int32_t size, int32_t style)
+{
+    const Font& font = *m_Settings.font;
+    // A static font asked for another size or style logs a message at every lookup: those stay uncached.
+    const bool quiet = font.IsDynamic() || (style == 0 && (size == 0 || size == font.GetFontSize()));
+    SnappedGlyphRun* run = nullptr;
+    if (ch < 128 && quiet)
+    {
+        if (m_GlyphRuns == nullptr)
+            m_GlyphRuns = std::make_unique<GlyphRunSlots<SnappedGlyphRun>>();
+        run = &m_GlyphRuns->For(size, style);
+        if (run->known.test(ch))
+            return run->glyphs[ch];
+    }
+    SnappedGlyph glyph;
+    Rectf& r = glyph.vert;
+    glyph.advance = Snap(font.GetCharacterRectsAndAdvance(ch, size, style, r, glyph.uv, glyph.flipped));
+    if (m_Settings.pixelCorrect)
+        r = Rectf(Snap(r.x), Snap(r.y), Snap(r.width), Snap(r.height));
+    if (run != nullptr)
+    {
+        run->glyphs[ch] = glyph;
+        run->known.set(ch);
+    }
+    return glyph;
+}
+
 bool TextFormatter::PlaceCharacter(uint16_t ch)
 {
     Font& font = *m_Settings.font;
     const TextFormat& format = Current();
-    Rectf r, t;
-    bool flipped = false;
-    const float advance = Snap(font.GetCharacterRectsAndAdvance(ch, format.size, format.style, r, t, flipped));
-    if (m_Settings.pixelCorrect)
-        r = Rectf(Snap(r.x), Snap(r.y), Snap(r.width), Snap(r.height));
+    const SnappedGlyph glyph = LookUpGlyph(ch, format.size, format.style);
+    const Rectf& r = glyph.vert;
+    const Rectf& t = glyph.uv;
+    const bool flipped = glyph.flipped;
+    const float advance = glyph.advance;
     m_CharWidths[m_CharIndex] = advance;
 
     const std::vector<KerningPair>& kerning = font.GetKerningValues();
@@ -507,6 +545,8 @@ bool TextFormatter::Layout()
 
 bool TextFormatter::Finish(bool result)
 {
+    for (int32_t m = 0; m < kMaxMaterials; ++m)
+        m_Indices[m].resize(m_IndexCounts[m]);
     // Slots no code unit wrote hold nothing.
     for (size_t i = static_cast<size_t>(m_WriteIndex); i < m_Vertices.size(); ++i)
     {

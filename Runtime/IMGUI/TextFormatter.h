@@ -8,11 +8,14 @@
 // Coordinates: x to the right, y down the page from a pen starting at (0, 0).
 // One formatter per layout run: construct, Prepare, Layout, read, destroy.
 
+#include <bitset>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "Runtime/IMGUI/GlyphRunSlots.h"
 #include "Runtime/IMGUI/TextFormat.h"
-#include "Runtime/IMGUI/UIVertex.h"
+#include "Runtime/IMGUI/TextVertex.h"
 #include "Runtime/Math/Rectf.h"
 #include "Runtime/Math/Vector2f.h"
 
@@ -53,7 +56,7 @@ public:
     // The largest pixel size a text may ask for.
     static constexpr int32_t kMaxFontSize = 1000;
 
-    TextFormatter(const TextLayoutSettings& settings, std::vector<UIVertex>& vertices);
+    TextFormatter(const TextLayoutSettings& settings, std::vector<TextVertex>& vertices);
 
     // Parses tags, requests the glyphs and sizes the arrays; false when not even one line fits.
     bool Prepare();
@@ -78,7 +81,23 @@ public:
     void OffsetCharacters(int32_t first, int32_t count, float dx, float dy);
 
 private:
+    // A glyph's rectangles and advance as the layout places it, snapped when the text is.
+    struct SnappedGlyph
+    {
+        Rectf vert, uv;
+        float advance = 0.0f;
+        bool flipped = false;
+    };
+    // The ASCII glyphs of one size and style looked up so far: glyphs do not change during a layout.
+    struct SnappedGlyphRun
+    {
+        std::bitset<128> known;
+        SnappedGlyph glyphs[128];
+        void reset() { known.reset(); }
+    };
+
     float Snap(float value) const;
+    SnappedGlyph LookUpGlyph(uint16_t ch, int32_t size, int32_t style);
     const TextFormat& Current() const { return m_FormatStack.back(); }
     float LineHeightForSize(int32_t size) const;
     void ApplyFormatChanges();
@@ -92,13 +111,15 @@ private:
     void AlignLine(int32_t first, int32_t count, float width);
     float GetLineBaselineShift(float height) const;
     void WriteEmptyQuad();
+    // Quads of no size at the pen for count code units.
+    void WriteEmptyQuads(int32_t count);
     void WriteQuad(const Vector2f corners[4], const Vector2f uvs[4]);
     void AddIndices(int32_t base);
     float MaxLineHeightAt(int32_t first, int32_t last) const;
     bool Finish(bool result);
 
     TextLayoutSettings m_Settings;
-    std::vector<UIVertex>& m_Vertices;
+    std::vector<TextVertex>& m_Vertices;
     int32_t m_PixelFontSize = 0;
     std::vector<TextFormat> m_FormatStack;
     std::vector<TextFormatChange> m_Changes;
@@ -108,6 +129,7 @@ private:
     size_t m_NextChange = 0;
     int32_t m_MaterialCount = 1;
     std::vector<uint16_t> m_Indices[kMaxMaterials];
+    size_t m_IndexCounts[kMaxMaterials] = {};
     int32_t m_PrevChar = -1;
     int32_t m_LineStart = 0;
     int32_t m_WordStart = 0;
@@ -133,4 +155,6 @@ private:
     std::vector<float> m_LineHeights;
     // Vertex index of the next quad.
     int32_t m_WriteIndex = 0;
+    // Made at the first glyph.
+    std::unique_ptr<GlyphRunSlots<SnappedGlyphRun>> m_GlyphRuns;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// A vertex of generated text as script code reads it. The layout writes
-// position, color and uv0; the other members keep what the list held.
+// A vertex of generated text as script code reads it: position, color and
+// uv0 come from the layout, the other members are the generator's defaults.
 
 #include "Runtime/Math/ColorRGBA32.h"
 #include "Runtime/Math/Vector2f.h"

@@ -357,14 +357,23 @@ bool Mesh::SetTriangles(const void* indices, uint32_t count, int submesh, int to
         return false;
     }
     const bool sixteenBit = (flags & kSetTriangles16BitIndices) != 0;
+    // The range of the given indices, found in the same pass that checks them.
+    uint32_t lowest = UINT32_MAX, highest = 0;
     if (!onlyMakeRoom)
+    {
         for (uint32_t i = 0; i < count; ++i)
-            if (IndexValue(indices, i, sixteenBit) >= GetVertexCount())
-            {
-                ErrorStringObject("Failed setting triangles. Some indices are referencing out of bounds vertices.",
-                                  GetInstanceID());
-                return false;
-            }
+        {
+            const uint32_t index = IndexValue(indices, i, sixteenBit);
+            lowest = std::min(lowest, index);
+            highest = std::max(highest, index);
+        }
+        if (count != 0 && highest >= GetVertexCount())
+        {
+            ErrorStringObject("Failed setting triangles. Some indices are referencing out of bounds vertices.",
+                              GetInstanceID());
+            return false;
+        }
+    }
 
     SubMesh& target = m_SubMeshes[size_t(submesh)];
     const size_t begin = std::min<size_t>(target.firstByte, m_IndexBuffer.size());
@@ -378,7 +387,9 @@ bool Mesh::SetTriangles(const void* indices, uint32_t count, int submesh, int to
     target.topology = topology;
     for (size_t i = size_t(submesh) + 1; i < m_SubMeshes.size(); ++i)
         m_SubMeshes[i].firstByte = m_SubMeshes[i - 1].firstByte + m_SubMeshes[i - 1].indexCount * 2;
-    if (!onlyMakeRoom)
+    if (!onlyMakeRoom && sixteenBit && count != 0)
+        std::memcpy(m_IndexBuffer.data() + begin, indices, newSize);
+    else if (!onlyMakeRoom)
         for (uint32_t i = 0; i < count; ++i)
         {
             const uint16_t index = static_cast<uint16_t>(IndexValue(indices, i, sixteenBit));
@@ -393,7 +404,14 @@ bool Mesh::SetTriangles(const void* indices, uint32_t count, int submesh, int to
     }
     else
     {
-        UpdateSubMeshVertexRange(submesh);
+        // Stored 16-bit indices are the given ones: their range is known already.
+        if (!onlyMakeRoom && sixteenBit && count != 0 && IndexInBuffer(target))
+        {
+            target.firstVertex = lowest;
+            target.vertexCount = highest - lowest + 1;
+        }
+        else
+            UpdateSubMeshVertexRange(submesh);
         if ((flags & kSetTrianglesSkipBounds) == 0)
         {
             RecalculateSubMeshBounds(submesh);

@@ -157,7 +157,7 @@ TEST_F(TextMeshCacheTest, EveryMeshVertexHoldsTheLayoutsPositionColourAndUV)
     ASSERT_NE(entry, nullptr);
     const Mesh& mesh = *entry->GetMesh();
 
-    std::vector<UIVertex> vertices;
+    std::vector<TextVertex> vertices;
     TextLayoutSettings settings;
     settings.text = reinterpret_cast<const uint16_t*>(text.data());
     settings.length = static_cast<int32_t>(text.size());
@@ -184,7 +184,7 @@ TEST_F(TextMeshCacheTest, EveryMeshVertexHoldsTheLayoutsPositionColourAndUV)
         std::memcpy(&position, positions.pointer + size_t(i) * positions.stride, sizeof(position));
         std::memcpy(&vertexColor, colors.pointer + size_t(i) * colors.stride, sizeof(vertexColor));
         std::memcpy(&uv, uvs.pointer + size_t(i) * uvs.stride, sizeof(uv));
-        const UIVertex& expected = vertices[size_t(i)];
+        const TextVertex& expected = vertices[size_t(i)];
         EXPECT_EQ(position, expected.position) << "vertex " << i;
         EXPECT_EQ(uv, expected.uv0) << "vertex " << i;
         EXPECT_EQ(std::memcmp(&vertexColor, &expected.color, sizeof(vertexColor)), 0) << "vertex " << i;

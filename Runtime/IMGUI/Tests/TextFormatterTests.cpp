@@ -1,9 +1,11 @@
 // Text layout: lines, wrapping, tabs, alignment, the height limit, size and
 // quad tags, kerning, and text that is too long or has broken markup.
 
+#include <cmath>
 #include <string>
 
 #include "Runtime/IMGUI/Tests/TextTestEnvironment.h"
+#include "Runtime/IMGUI/TextAnchor.h"
 #include "Runtime/IMGUI/TextFormatter.h"
 
 namespace texttest
@@ -19,7 +21,7 @@ struct LaidOut
     bool prepared = false;
     bool fitted = false;
     int vertexCount = 0;
-    std::vector<UIVertex> vertices;
+    std::vector<TextVertex> vertices;
     std::vector<int32_t> lineStarts;
     std::vector<float> lineHeights;
     std::vector<Vector2f> cursors;
@@ -158,6 +160,24 @@ TEST_F(TextLayoutTest, CentringSnapsToWholePixels)
     EXPECT_EQ(out.Corner(0, 0).x, -2);
     EXPECT_EQ(out.rect.x, -3);
     EXPECT_EQ(out.rect.width, 5);
+}
+
+// Snapping rounds halves up exactly as floor(x + 0.5) does, the sign of a zero and values no
+// integer holds included.
+TEST(PixelSnapTest, MatchesTheFloorOfTheValuePlusAHalf)
+{
+    const float values[] = {0.0f,   -0.0f,   0.5f,      -0.5f,     -0.7f,    1.5f,       -1.5f,     2.49f,
+                            -2.51f, 1e-30f,  -1e-30f,   8388607.5f, -8388607.5f, 8388608.0f, 3e9f, -3e9f,
+                            1e38f,  -1e38f,  INFINITY,  -INFINITY};
+    for (float value : values)
+    {
+        const float expected = std::floor(value + 0.5f);
+        const float snapped = SnapToPixel(value, true);
+        EXPECT_EQ(snapped, expected) << value;
+        EXPECT_EQ(std::signbit(snapped), std::signbit(expected)) << value;
+    }
+    EXPECT_TRUE(std::isnan(SnapToPixel(NAN, true)));
+    EXPECT_EQ(SnapToPixel(2.7f, false), 2.7f);
 }
 
 TEST_F(TextLayoutTest, HeightLimitStopsAfterTheLastLineThatFits)

@@ -28,6 +28,17 @@ TEST_F(MeshTest, SubmeshRangesFollowTheirPredecessors)
     EXPECT_EQ(mesh->GetSubMesh(2).firstByte, 12u);
     EXPECT_EQ(mesh->GetSubMesh(1).firstVertex, 0u);
     EXPECT_EQ(mesh->GetSubMesh(1).vertexCount, 4u);
+    // A range that starts above vertex 0, and the indices stored as given.
+    const uint16_t upper[3] = {3, 1, 2};
+    ASSERT_TRUE(mesh->SetTriangles(upper, 3, 2, kPrimitiveTriangles, kSetTriangles16BitIndices));
+    EXPECT_EQ(mesh->GetSubMesh(2).firstVertex, 1u);
+    EXPECT_EQ(mesh->GetSubMesh(2).vertexCount, 3u);
+    std::vector<uint32_t> stored;
+    mesh->GetTriangles(stored, 2);
+    EXPECT_EQ(stored, (std::vector<uint32_t>{3, 1, 2}));
+    const uint16_t pastTheEnd[3] = {0, 4, 1};
+    EXPECT_FALSE(mesh->SetTriangles(pastTheEnd, 3, 2, kPrimitiveTriangles, kSetTriangles16BitIndices));
+    EXPECT_EQ(mesh->GetSubMesh(2).firstVertex, 1u) << "a refused edit changes nothing";
     mesh->SetSubMeshCount(1, false);
     EXPECT_EQ(mesh->GetTotalIndexCount(), 0u) << "cut at the first dropped submesh";
 }
