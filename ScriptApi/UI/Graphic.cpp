@@ -60,6 +60,8 @@ MANAGED_REGISTER(ZelvoEngine::UI::Graphic, ZelvoEngine::kEngineImage, "ZelvoEngi
     MANAGED_FIELD(m_OnDirtyVertsCallback).Private().NotSerialized();
     MANAGED_FIELD(m_OnDirtyMaterialCallback).Private().NotSerialized();
     MANAGED_FIELD(m_ColorTweenRunner).Private().NotSerialized();
+    MANAGED_FIELD(m_GeometryRect).Private().NotSerialized();
+    MANAGED_FIELD(m_HasGeometryRect).Private().NotSerialized();
     MANAGED_STATIC_FIELD(s_DefaultUI).Private();
     MANAGED_STATIC_FIELD(s_WhiteTexture).Private();
     MANAGED_METHOD(get_defaultGraphicMaterial);
@@ -184,6 +186,22 @@ const managed::Ref<CanvasRenderer>& Graphic::CachedCanvasRenderer()
     return m_CanvasRender;
 }
 
+Canvas* Graphic::LiveCanvas()
+{
+    if (m_Canvas.IsAlive())
+        return m_Canvas.Get();
+    CacheCanvas();
+    return m_Canvas.IsAlive() ? m_Canvas.Get() : nullptr;
+}
+
+CanvasRenderer* Graphic::LiveCanvasRenderer()
+{
+    if (m_CanvasRender.IsAlive())
+        return m_CanvasRender.Get();
+    m_CanvasRender = GetComponent<CanvasRenderer>();
+    return m_CanvasRender.IsAlive() ? m_CanvasRender.Get() : nullptr;
+}
+
 // The nearest canvas on an active object at or above this one; kept when none is found.
 void Graphic::CacheCanvas()
 {
@@ -297,9 +315,13 @@ void Graphic::UpdateGeometry()
     managed::Ref<VertexList> vertices = TakeVertexList();
     if (const managed::Ref<RectTransform>& rect = CachedRectTransform(); rect.IsAlive())
     {
-        const Rect r = rect->get_rect();
-        if (r.width >= 0 && r.height >= 0)
+        m_GeometryRect = rect->get_rect();
+        if (m_GeometryRect.width >= 0 && m_GeometryRect.height >= 0)
+        {
+            m_HasGeometryRect = true;
             FillVertices(vertices);
+        }
+        m_HasGeometryRect = false;
     }
     if (HasScriptComponent<IVertexModifier>(*this))
     {
@@ -308,7 +330,7 @@ void Graphic::UpdateGeometry()
         for (int32_t i = 0; i < modifiers.Count(); ++i)
             modifiers.As<IVertexModifier>(i)->ModifyVertices(vertices);
     }
-    if (const managed::Ref<CanvasRenderer>& renderer = CachedCanvasRenderer(); renderer.IsAlive())
+    if (CanvasRenderer* renderer = LiveCanvasRenderer())
         renderer->SetVertices(vertices);
     ReturnVertexList(std::move(vertices));
 }
@@ -360,10 +382,10 @@ bool Graphic::IsDestroyed() { return UIBehaviour::IsDestroyed(); }
 
 Rect Graphic::GetPixelAdjustedRect()
 {
-    const managed::Ref<Canvas>& canvas = CachedCanvas();
-    if (!canvas.IsAlive() || !canvas->get_pixelPerfect())
-        return CachedRectTransform()->get_rect();
-    return RectTransformUtility::PixelAdjustRect(get_rectTransform(), canvas);
+    Canvas* canvas = LiveCanvas();
+    if (canvas == nullptr || !canvas->get_pixelPerfect())
+        return m_HasGeometryRect ? m_GeometryRect : CachedRectTransform()->get_rect();
+    return RectTransformUtility::PixelAdjustRect(get_rectTransform(), m_Canvas);
 }
 
 Vector2 Graphic::PixelAdjustPoint(Vector2 point)
@@ -457,6 +479,7 @@ void Graphic::OnDisable()
 
 void Graphic::OnRectTransformDimensionsChange()
 {
+    m_HasGeometryRect = false;
     if (!get_gameObject()->get_activeInHierarchy())
         return;
     SetVerticesDirty();
