@@ -34,6 +34,13 @@ bool HasScriptComponent(Graphic& graphic)
     return !graphic.GetComponent(s_Type).IsNull();
 }
 
+// Drops the rectangle a fill was given when the fill ends, thrown out of or not.
+struct GeometryRectScope
+{
+    bool& held;
+    ~GeometryRectScope() { held = false; }
+};
+
 ZelvoEngine::UIVertex CornerVertex(ZelvoEngine::Color32 color, float x, float y, float u, float v)
 {
     ZelvoEngine::UIVertex vertex = ZelvoEngine::UIVertex::simpleVert;
@@ -319,9 +326,9 @@ void Graphic::UpdateGeometry()
         if (m_GeometryRect.width >= 0 && m_GeometryRect.height >= 0)
         {
             m_HasGeometryRect = true;
+            GeometryRectScope scope{m_HasGeometryRect};
             FillVertices(vertices);
         }
-        m_HasGeometryRect = false;
     }
     if (HasScriptComponent<IVertexModifier>(*this))
     {
