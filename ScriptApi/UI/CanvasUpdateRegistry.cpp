@@ -147,11 +147,13 @@ void CanvasUpdateRegistry::RebuildQueue(ElementQueue& queue, CanvasUpdate stage)
     for (int32_t i = 0; i < queue.get_Count(); ++i)
     {
         managed::Ref<ICanvasElement> element = queue.get_Item(i);
-        if (!IsValid(element))
+        // The interface is found once for both calls.
+        ICanvasElement* target = element.Get();
+        if (target == nullptr || target->IsDestroyed())
             continue;
         try
         {
-            element->Rebuild(stage);
+            target->Rebuild(stage);
         }
         catch (const managed::ManagedException& thrown)
         {

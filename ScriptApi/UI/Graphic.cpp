@@ -34,6 +34,13 @@ bool HasScriptComponent(Graphic& graphic)
     return !graphic.GetComponent(s_Type).IsNull();
 }
 
+// Drops the rectangle a fill was given when the fill ends, thrown out of or not.
+struct GeometryRectScope
+{
+    bool& held;
+    ~GeometryRectScope() { held = false; }
+};
+
 ZelvoEngine::UIVertex CornerVertex(ZelvoEngine::Color32 color, float x, float y, float u, float v)
 {
     ZelvoEngine::UIVertex vertex = ZelvoEngine::UIVertex::simpleVert;
@@ -60,6 +67,8 @@ MANAGED_REGISTER(ZelvoEngine::UI::Graphic, ZelvoEngine::kEngineImage, "ZelvoEngi
     MANAGED_FIELD(m_OnDirtyVertsCallback).Private().NotSerialized();
     MANAGED_FIELD(m_OnDirtyMaterialCallback).Private().NotSerialized();
     MANAGED_FIELD(m_ColorTweenRunner).Private().NotSerialized();
+    MANAGED_FIELD(m_GeometryRect).Private().NotSerialized();
+    MANAGED_FIELD(m_HasGeometryRect).Private().NotSerialized();
     MANAGED_STATIC_FIELD(s_DefaultUI).Private();
     MANAGED_STATIC_FIELD(s_WhiteTexture).Private();
     MANAGED_METHOD(get_defaultGraphicMaterial);
@@ -184,6 +193,22 @@ const managed::Ref<CanvasRenderer>& Graphic::CachedCanvasRenderer()
     return m_CanvasRender;
 }
 
+Canvas* Graphic::LiveCanvas()
+{
+    if (m_Canvas.IsAlive())
+        return m_Canvas.Get();
+    CacheCanvas();
+    return m_Canvas.IsAlive() ? m_Canvas.Get() : nullptr;
+}
+
+CanvasRenderer* Graphic::LiveCanvasRenderer()
+{
+    if (m_CanvasRender.IsAlive())
+        return m_CanvasRender.Get();
+    m_CanvasRender = GetComponent<CanvasRenderer>();
+    return m_CanvasRender.IsAlive() ? m_CanvasRender.Get() : nullptr;
+}
+
 // The nearest canvas on an active object at or above this one; kept when none is found.
 void Graphic::CacheCanvas()
 {
@@ -297,9 +322,13 @@ void Graphic::UpdateGeometry()
     managed::Ref<VertexList> vertices = TakeVertexList();
     if (const managed::Ref<RectTransform>& rect = CachedRectTransform(); rect.IsAlive())
     {
-        const Rect r = rect->get_rect();
-        if (r.width >= 0 && r.height >= 0)
+        m_GeometryRect = rect->get_rect();
+        if (m_GeometryRect.width >= 0 && m_GeometryRect.height >= 0)
+        {
+            m_HasGeometryRect = true;
+            GeometryRectScope scope{m_HasGeometryRect};
             FillVertices(vertices);
+        }
     }
     if (HasScriptComponent<IVertexModifier>(*this))
     {
@@ -308,7 +337,7 @@ void Graphic::UpdateGeometry()
         for (int32_t i = 0; i < modifiers.Count(); ++i)
             modifiers.As<IVertexModifier>(i)->ModifyVertices(vertices);
     }
-    if (const managed::Ref<CanvasRenderer>& renderer = CachedCanvasRenderer(); renderer.IsAlive())
+    if (CanvasRenderer* renderer = LiveCanvasRenderer())
         renderer->SetVertices(vertices);
     ReturnVertexList(std::move(vertices));
 }
@@ -360,10 +389,10 @@ bool Graphic::IsDestroyed() { return UIBehaviour::IsDestroyed(); }
 
 Rect Graphic::GetPixelAdjustedRect()
 {
-    const managed::Ref<Canvas>& canvas = CachedCanvas();
-    if (!canvas.IsAlive() || !canvas->get_pixelPerfect())
-        return CachedRectTransform()->get_rect();
-    return RectTransformUtility::PixelAdjustRect(get_rectTransform(), canvas);
+    Canvas* canvas = LiveCanvas();
+    if (canvas == nullptr || !canvas->get_pixelPerfect())
+        return m_HasGeometryRect ? m_GeometryRect : CachedRectTransform()->get_rect();
+    return RectTransformUtility::PixelAdjustRect(get_rectTransform(), m_Canvas);
 }
 
 Vector2 Graphic::PixelAdjustPoint(Vector2 point)
@@ -457,6 +486,7 @@ void Graphic::OnDisable()
 
 void Graphic::OnRectTransformDimensionsChange()
 {
+    m_HasGeometryRect = false;
     if (!get_gameObject()->get_activeInHierarchy())
         return;
     SetVerticesDirty();

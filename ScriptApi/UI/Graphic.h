@@ -104,6 +104,10 @@ private:
     const managed::Ref<RectTransform>& CachedRectTransform();
     const managed::Ref<Canvas>& CachedCanvas();
     const managed::Ref<CanvasRenderer>& CachedCanvasRenderer();
+    // The cached canvas and canvas renderer when alive (found again when gone), else null: one
+    // alive check where the cached reference is still good.
+    Canvas* LiveCanvas();
+    CanvasRenderer* LiveCanvasRenderer();
     static managed::Ref<VertexList>& SpareVertexList();
     static managed::Ref<VertexList> TakeVertexList();
     static void ReturnVertexList(managed::Ref<VertexList> vertices);
@@ -120,5 +124,9 @@ private:
     managed::Ref<DirtyCallback> m_OnDirtyVertsCallback;
     managed::Ref<DirtyCallback> m_OnDirtyMaterialCallback;
     managed::Ref<TweenDriver<ColorTween>> m_ColorTweenRunner;
+    // The rectangle UpdateGeometry has just read, for the fill it calls; dropped when the fill
+    // returns or the rectangle changes.
+    Rect m_GeometryRect;
+    bool m_HasGeometryRect = false;
 };
 }  // namespace ZelvoEngine::UI

@@ -36,6 +36,13 @@ void VertexSpy::ModifyVertices(managed::Ref<managed::List<ZelvoEngine::UIVertex>
         s_Seen.push_back(vertices->get_Item(i));
 }
 
+void ResizingGraphic::FillVertices(managed::Ref<managed::List<ZelvoEngine::UIVertex>> vertices)
+{
+    if (m_FillSize.x != 0 || m_FillSize.y != 0)
+        get_rectTransform()->set_sizeDelta(m_FillSize);
+    Graphic::FillVertices(std::move(vertices));
+}
+
 void NestingShifter::ModifyVertices(managed::Ref<managed::List<ZelvoEngine::UIVertex>> vertices)
 {
     if (m_Other.IsAlive())
@@ -64,6 +71,7 @@ void RegisterCanvasTestScripts()
     EmptyLayoutGroup::StaticClass();
     PlainGraphic::StaticClass();
     TexturedGraphic::StaticClass();
+    ResizingGraphic::StaticClass();
     RefusingFilter::StaticClass();
 }
 
@@ -234,6 +242,12 @@ MANAGED_REGISTER(uitest::NestingShifter, uitest::kTestScriptAssembly, "", "Nesti
 }
 
 MANAGED_REGISTER(uitest::PlainGraphic, uitest::kTestScriptAssembly, "", "PlainGraphic") {}
+
+MANAGED_REGISTER(uitest::ResizingGraphic, uitest::kTestScriptAssembly, "", "ResizingGraphic")
+{
+    MANAGED_FIELD(m_FillSize);
+    MANAGED_METHOD(FillVertices).Virtual();
+}
 
 MANAGED_REGISTER(uitest::TexturedGraphic, uitest::kTestScriptAssembly, "", "TexturedGraphic")
 {

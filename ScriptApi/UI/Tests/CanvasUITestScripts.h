@@ -70,6 +70,15 @@ class PlainGraphic : public ZelvoEngine::UI::Graphic
     MANAGED_CLASS(PlainGraphic, ZelvoEngine::UI::Graphic)
 };
 
+// A graphic that, while it fills, sets its own rect's size to m_FillSize (when not zero) first.
+class ResizingGraphic : public ZelvoEngine::UI::Graphic
+{
+    MANAGED_CLASS(ResizingGraphic, ZelvoEngine::UI::Graphic)
+public:
+    void FillVertices(managed::Ref<managed::List<ZelvoEngine::UIVertex>> vertices) override;
+    ZelvoEngine::Vector2 m_FillSize;
+};
+
 // A graphic drawn with the texture the test gives it (the built-in white one needs the built-in
 // textures, which these tests do not make).
 class TexturedGraphic : public ZelvoEngine::UI::Graphic

@@ -122,6 +122,24 @@ TEST_F(GraphicTest, ANegativeWidthUploadsNoVertices)
     EXPECT_EQ(static_cast<::CanvasRenderer*>(graphic->get_canvasRenderer()->cachedPtr)->GetVertexCount(), 0);
 }
 
+// The fill reads the rectangle as it is when it fills, also after a resize within the rebuild.
+TEST_F(GraphicTest, AFillThatResizesItsRectDrawsTheNewSize)
+{
+    Ref<GameObject> canvas = MakeCanvas("canvas", kOverlay);
+    Ref<ResizingGraphic> graphic = MakeGraphicOf<ResizingGraphic>("quad", canvas, Vector2(0, 0), Vector2(10, 10));
+    Add<VertexSpy>(graphic->get_gameObject());
+    RunCanvasUpdate();
+    ASSERT_EQ(VertexSpy::s_Seen.size(), 4u);
+    EXPECT_EQ(VertexSpy::s_Seen[2].position, Vector3(5, 5, 0));
+
+    graphic->m_FillSize = Vector2(40, 20);
+    graphic->SetVerticesDirty();
+    RunCanvasUpdate();
+    ASSERT_EQ(VertexSpy::s_Seen.size(), 4u);
+    EXPECT_EQ(VertexSpy::s_Seen[0].position, Vector3(-20, -10, 0));
+    EXPECT_EQ(VertexSpy::s_Seen[2].position, Vector3(20, 10, 0));
+}
+
 TEST_F(GraphicTest, ModifiersOfTheGraphicsOwnObjectRunInComponentOrderAndNoChildsDo)
 {
     Ref<GameObject> canvas = MakeCanvas("canvas", kOverlay);
