@@ -92,6 +92,10 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_METHOD(LookupLevelText);
     MANAGED_METHOD(GetExtraLevelNote);
     MANAGED_METHOD(LoadLevelAsset);
+    MANAGED_METHOD(HasEpisodeTrackA);
+    MANAGED_METHOD(HasEpisodeTrackB);
+    MANAGED_METHOD(GetTrackA);
+    MANAGED_METHOD(GetTrackB);
     MANAGED_METHOD(RequestSceneKind);
     MANAGED_METHOD(ApplyPendingSceneKind);
     MANAGED_METHOD(CreateSceneKindAnnouncer);
@@ -161,6 +165,8 @@ Ref<String> WithoutPrefix(const Ref<String>& name)
         managed::Throw<managed::ArgumentOutOfRangeException>("The level name is shorter than its prefix.");
     return managed::Substring(name, 2);
 }
+
+Ref<ZelvoEngine::GameObject> PrefabOf(const Ref<MusicEntry>& entry) { return entry ? entry->GetPrefab() : nullptr; }
 }  // namespace
 
 void LevelContext::Awake()
@@ -337,6 +343,23 @@ Ref<LevelSceneBuilder> LevelContext::LoadLevelAsset()
     if (!prefab)
         return nullptr;
     return managed::As<LevelSceneBuilder>(prefab->GetComponent(managed::TypeObjectOf<LevelSceneBuilder>()));
+}
+
+bool LevelContext::HasEpisodeTrackA() { return gameData->get_Episodes()->get_Item(episodeIndex)->hasOwnMusicA; }
+bool LevelContext::HasEpisodeTrackB() { return gameData->get_Episodes()->get_Item(episodeIndex)->hasOwnMusicB; }
+
+Ref<ZelvoEngine::GameObject> LevelContext::GetTrackA()
+{
+    if (levelSource == Source(LevelSource::EpisodeLevel))
+        return PrefabOf(gameData->get_Episodes()->get_Item(episodeIndex)->musicA);
+    return gameData->soundLibrary->GetMusicTrack1();
+}
+
+Ref<ZelvoEngine::GameObject> LevelContext::GetTrackB()
+{
+    if (levelSource == Source(LevelSource::EpisodeLevel))
+        return PrefabOf(gameData->get_Episodes()->get_Item(episodeIndex)->musicB);
+    return gameData->soundLibrary->GetMusicTrack2();
 }
 
 void LevelContext::RequestSceneKind(int32_t kind)

@@ -128,6 +128,12 @@ public:
     // The level scene builder of the selected level's prefab; null past the episode's levels or
     // without a prefab.
     managed::Ref<LevelSceneBuilder> LoadLevelAsset();
+    // The music of the game's two music kinds: whether the selected episode has its own, and the
+    // prefab to play, the episode's for an episode level, else the sound library's default.
+    bool HasEpisodeTrackA();
+    bool HasEpisodeTrackB();
+    managed::Ref<ZelvoEngine::GameObject> GetTrackA();
+    managed::Ref<ZelvoEngine::GameObject> GetTrackB();
     // The resource path of an entry's asset path: the folder prefix and the extension cut off.
     static managed::Ref<managed::String> ResourcePathOf(const managed::Ref<managed::String>& assetPath);
 

@@ -14,6 +14,8 @@ MANAGED_REGISTER(Game::MusicEntry, Game::kGameImage, "", "MusicEntry")
 MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
 {
     builder.Serializable().Sealed();
+    MANAGED_FIELD(musicTrack1);
+    MANAGED_FIELD(musicTrack2);
     MANAGED_FIELD(music);
     MANAGED_FIELD(partPlaced);
     MANAGED_FIELD(partRemoved);
@@ -47,13 +49,20 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(attachmentOn);
     MANAGED_FIELD(powerBoost);
     MANAGED_FIELD(edgeDecoration);
+    MANAGED_METHOD(GetMusicTrack1);
+    MANAGED_METHOD(GetMusicTrack2);
     MANAGED_METHOD(GetMusic);
     MANAGED_METHOD(Choices);
 }
 
 namespace Game
 {
-void SoundLibrary::Construct() { music = managed::New<managed::List<managed::Ref<MusicEntry>>>(); }
+void SoundLibrary::Construct()
+{
+    musicTrack1 = managed::New<FallbackValueSelector>();
+    musicTrack2 = managed::New<FallbackValueSelector>();
+    music = managed::New<managed::List<managed::Ref<MusicEntry>>>();
+}
 
 managed::Ref<MusicEntry> SoundLibrary::GetMusic(int32_t entry)
 {

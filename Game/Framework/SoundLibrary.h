@@ -1,6 +1,7 @@
 #pragma once
 // SoundLibrary: the game data's sounds: the level music entries (two prefabs each, the first set one
 // plays), the sounds of building, runs and prompts, and the contraption parts' sounds.
+#include "Game/Framework/FallbackValueSelector.h"
 #include "Platform/Managed/List.h"
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -23,6 +24,9 @@ class SoundLibrary final : public managed::Object
 public:
     using SoundList = managed::List<managed::Ref<ZelvoEngine::AudioSource>>;
 
+    // The default music of the game's two music kinds, loaded when asked for.
+    managed::Ref<FallbackValueSelector> musicTrack1;
+    managed::Ref<FallbackValueSelector> musicTrack2;
     // Entries 1 to 7 at indices 0 to 6.
     managed::Ref<managed::List<managed::Ref<MusicEntry>>> music;
     managed::Ref<ZelvoEngine::AudioSource> partPlaced;
@@ -69,6 +73,9 @@ public:
     managed::Ref<ZelvoEngine::AudioSource> edgeDecoration;
 
     void Construct();
+    // The default music prefabs; null when the reference names nothing loadable.
+    managed::Ref<ZelvoEngine::GameObject> GetMusicTrack1() { return musicTrack1->Select<ZelvoEngine::GameObject>(); }
+    managed::Ref<ZelvoEngine::GameObject> GetMusicTrack2() { return musicTrack2->Select<ZelvoEngine::GameObject>(); }
     // Music entry n (1-based), or none.
     managed::Ref<MusicEntry> GetMusic(int32_t entry);
     // The list's sounds for a random pick; null for a missing or empty list.

@@ -23,6 +23,10 @@ MANAGED_REGISTER(Game::LevelList, Game::kGameImage, "", "LevelList")
     MANAGED_FIELD(content);
     MANAGED_FIELD(isSpecial);
     MANAGED_FIELD(collectibleRequirements);
+    MANAGED_FIELD(hasOwnMusicA);
+    MANAGED_FIELD(hasOwnMusicB);
+    MANAGED_FIELD(musicA);
+    MANAGED_FIELD(musicB);
     MANAGED_METHOD(get_Content);
     MANAGED_METHOD(get_CollectibleRequirements);
 }

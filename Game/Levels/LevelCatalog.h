@@ -2,6 +2,7 @@
 // The level catalogue's records as the game data holds them: a level entry (LevelInfo), an episode
 // with its levels and the collectibles its bonus levels ask for (LevelList), and a sandbox set
 // (EpisodeInfo). The menus that show them come later; these are the records alone.
+#include "Game/Framework/SoundLibrary.h"
 #include "Platform/Managed/List.h"
 #include "Platform/Managed/String.h"
 
@@ -33,6 +34,11 @@ public:
     bool isSpecial = false;
     // Entry g belongs to the bonus level at position 5g + 4.
     managed::Ref<managed::List<int32_t>> collectibleRequirements = managed::New<managed::List<int32_t>>();
+    // The episode's own music of the game's two music kinds, and whether it has each.
+    bool hasOwnMusicA = false;
+    bool hasOwnMusicB = false;
+    managed::Ref<MusicEntry> musicA;
+    managed::Ref<MusicEntry> musicB;
 
     managed::Ref<managed::List<managed::Ref<LevelInfo>>> get_Content() { return content; }
     managed::Ref<managed::List<int32_t>> get_CollectibleRequirements() { return collectibleRequirements; }

@@ -23,6 +23,10 @@ MANAGED_REGISTER(Game::LevelProgress, Game::kGameImage, "", "LevelProgress")
     MANAGED_METHOD(AreAllRegularLevelsCompleted);
     MANAGED_METHOD(IsMainContentCompleted);
     MANAGED_METHOD(IsEverythingCompleted);
+    MANAGED_METHOD(IsLevelUnlocked);
+    MANAGED_METHOD(IsMilestone1Reached);
+    MANAGED_METHOD(IsMilestone2Reached);
+    MANAGED_METHOD(IsMilestone3Reached);
 }
 
 namespace Game

@@ -32,6 +32,12 @@ public:
     static bool IsMainContentCompleted();
     static bool IsEverythingCompleted();
 
+    // The names the level flow and the director use for the rules above.
+    static bool IsLevelUnlocked(int32_t episode, int32_t level) { return IsLevelPlayable(episode, level); }
+    static bool IsMilestone1Reached() { return AreAllRegularLevelsCompleted(); }
+    static bool IsMilestone2Reached() { return IsMainContentCompleted(); }
+    static bool IsMilestone3Reached() { return IsEverythingCompleted(); }
+
     // The level set that the main-content milestone does not ask for.
     static constexpr const char* kExemptLevelSetId = "bonus_sandbox";
 };

@@ -99,7 +99,7 @@ void SceneLoader::PlaceBeforeCamera()
     get_transform()->set_position(ZelvoEngine::Vector3(restPosition.x, restPosition.y - dy, z));
 }
 
-void SceneLoader::LoadScene(Ref<String> name, int32_t kind, bool placeCurtain)
+Ref<ZelvoEngine::Coroutine> SceneLoader::LoadScene(Ref<String> name, int32_t kind, bool placeCurtain)
 {
     sceneName = name;
     if (placeCurtain)
@@ -109,7 +109,7 @@ void SceneLoader::LoadScene(Ref<String> name, int32_t kind, bool placeCurtain)
     ProgressStore::SaveNow();
     if (!runner)
         runner = SceneLoadRunner::Create();
-    runner->StartCoroutine(LoadRoutine(name, kind));
+    return runner->StartCoroutine(LoadRoutine(name, kind));
 }
 
 managed::IEnumerator SceneLoader::LoadRoutine(Ref<String> name, int32_t kind)

@@ -9,6 +9,7 @@
 #include "Game/Framework/SingletonBehaviour.h"
 #include "Game/Levels/SceneLoadRunner.h"
 #include "Platform/Managed/Enumerator.h"
+#include "ScriptApi/Core/YieldInstructions.h"
 #include "ScriptApi/Math/Vector3.h"
 
 namespace Game
@@ -28,8 +29,8 @@ public:
 
     void Awake();
     // Shows the curtain (placed before the camera when asked), saves progress, then loads the
-    // scene as the given kind over the next frames.
-    virtual void LoadScene(managed::Ref<managed::String> name, int32_t kind, bool placeCurtain);
+    // scene as the given kind over the next frames; the routine it starts ends after the load.
+    virtual managed::Ref<ZelvoEngine::Coroutine> LoadScene(managed::Ref<managed::String> name, int32_t kind, bool placeCurtain);
     managed::Ref<managed::String> GetLoadingSceneName() { return sceneName; }
     void ShowCurtain();
     void HideCurtain();

@@ -38,7 +38,11 @@ class DirectorSceneLoader final : public Game::SceneLoader
     MANAGED_CLASS(DirectorSceneLoader, Game::SceneLoader)
 public:
     std::vector<std::pair<std::string, int32_t>> loads;
-    void LoadScene(Ref<String> name, int32_t kind, bool) override { loads.emplace_back(name ? name->ToUtf8() : "", kind); }
+    Ref<ZelvoEngine::Coroutine> LoadScene(Ref<String> name, int32_t kind, bool) override
+    {
+        loads.emplace_back(name ? name->ToUtf8() : "", kind);
+        return {};
+    }
 };
 
 class DirectorPlayerTest : public gametest::GamePlayerTest, public gametest::CatalogBuilder

@@ -10,6 +10,7 @@
 #include "Game/Levels/LevelSceneBuilder.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/ProgressTestSupport.h"
+#include "Runtime/Assets/ResourceManager.h"
 #include "ScriptApi/Platform/Application.h"
 #include "TestSupport/ManagedExceptions.h"
 
@@ -168,6 +169,42 @@ TEST_F(LevelContextPlayerTest, DetectingALevelWithABuilderButNoDirectorOnlySetsT
     EXPECT_EQ(m_Context->get_EpisodeIndex(), 1);
     EXPECT_EQ(m_Context->get_LevelPosition(), 8);
     EXPECT_EQ(m_Context->get_ReturnScene()->ToUtf8(), "Second");
+}
+
+TEST_F(LevelContextPlayerTest, AnEpisodeLevelPlaysItsEpisodesMusicAndAnyOtherTheLibrarysDefault)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    auto prefab = [](const char* name) {
+        Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(S(name));
+        object->SetActive(false);
+        return object;
+    };
+    Ref<ZelvoEngine::GameObject> episodeMusic = prefab("EpisodeMusic");
+    Ref<ZelvoEngine::GameObject> defaultMusic = prefab("DefaultMusic");
+    GetResourceManager()->GetContainer().emplace("music/default", defaultMusic->GetInstanceID());
+    m_Data->soundLibrary = managed::New<Game::SoundLibrary>();
+    m_Data->soundLibrary->musicTrack1->set_AssetName(S("music/default"));
+    AddEpisode("a", 1);
+    Ref<Game::LevelList> episode = AddEpisode("b", 1);
+    episode->hasOwnMusicA = true;
+    episode->musicA = managed::New<Game::MusicEntry>();
+    episode->musicA->second = episodeMusic;
+
+    m_Context->levelSource = Src(LevelSource::EpisodeLevel);
+    m_Context->episodeIndex = 1;
+    EXPECT_TRUE(m_Context->HasEpisodeTrackA());
+    EXPECT_FALSE(m_Context->HasEpisodeTrackB());
+    EXPECT_EQ(m_Context->GetTrackA().Get(), episodeMusic.Get()) << "the first set one of its two prefabs";
+    EXPECT_EQ(m_Context->GetTrackB().Get(), nullptr) << "an episode without its own: no fallback to the library";
+    m_Context->episodeIndex = 0;
+    EXPECT_EQ(m_Context->GetTrackA().Get(), nullptr);
+
+    m_Context->levelSource = Src(LevelSource::ExtraLevel);
+    EXPECT_EQ(m_Context->GetTrackA().Get(), defaultMusic.Get());
+    EXPECT_EQ(m_Context->GetTrackB().Get(), nullptr) << "a library reference naming nothing";
+
+    m_Context->episodeIndex = 2;
+    EXPECT_MANAGED_THROW(m_Context->HasEpisodeTrackA(), managed::ArgumentOutOfRangeException);
 }
 
 TEST_F(LevelContextPlayerTest, TheMemoryJanitorEndsThreeFramesAfterItStarts)

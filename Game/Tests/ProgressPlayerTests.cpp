@@ -7,6 +7,7 @@
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Framework/GameConfig.h"
+#include "Game/Levels/CollectionCopyBuilder.h"
 #include "Game/Levels/DocumentStore.h"
 #include "Game/Levels/LevelProgress.h"
 #include "Game/Levels/ProgressStore.h"
@@ -66,6 +67,13 @@ protected:
         RunFrames(1);
     }
     static int32_t Version() { return ProgressStore::GetInt(S("data_version"), 0, kLocal, nullptr); }
+    // The director's numbered milestones, each the rule of its place.
+    static void ExpectMilestones(bool first, bool second, bool third)
+    {
+        EXPECT_EQ(LevelProgress::IsMilestone1Reached(), first);
+        EXPECT_EQ(LevelProgress::IsMilestone2Reached(), second);
+        EXPECT_EQ(LevelProgress::IsMilestone3Reached(), third);
+    }
 };
 }  // namespace progressplayertests
 
@@ -81,8 +89,10 @@ TEST_F(ProgressPlayerTest, RegularLevelsFollowTheirPredecessorAndBonusLevelsThei
     EXPECT_TRUE(LevelProgress::IsLevelPlayable(0, 0));
     EXPECT_TRUE(LevelProgress::IsLevelPlayable(1, 0));
     EXPECT_FALSE(LevelProgress::IsLevelPlayable(0, 1));
+    EXPECT_FALSE(LevelProgress::IsLevelUnlocked(0, 1));
     ProgressStore::MarkLevelCompleted(S("a0"));
     EXPECT_TRUE(LevelProgress::IsLevelPlayable(0, 1));
+    EXPECT_TRUE(LevelProgress::IsLevelUnlocked(0, 1));
     EXPECT_FALSE(LevelProgress::IsLevelPlayable(0, 5));
     ProgressStore::MarkLevelCompleted(S("a3"));
     EXPECT_TRUE(LevelProgress::IsLevelPlayable(0, 5)) << "level 5 follows level 3 whatever bonus level 4 holds";
@@ -132,13 +142,30 @@ TEST_F(ProgressPlayerTest, TheMilestonesComeInTheirOrder)
         ProgressStore::MarkLevelCompleted(S(level));
     EXPECT_TRUE(LevelProgress::AreAllRegularLevelsCompleted()) << "bonus level 4 not played";
     EXPECT_FALSE(LevelProgress::IsMainContentCompleted());
+    ExpectMilestones(true, false, false);
     ProgressStore::MarkLevelCompleted(S("a4"));
     EXPECT_FALSE(LevelProgress::IsMainContentCompleted()) << "no collectibles in the sandbox yet";
     SetCollectibles("Sandbox One", 1);
     EXPECT_TRUE(LevelProgress::IsMainContentCompleted());
     EXPECT_FALSE(LevelProgress::IsEverythingCompleted()) << "the exempt set still holds 0";
+    ExpectMilestones(true, true, false);
     SetCollectibles("Extra Sandbox", 2);
     EXPECT_TRUE(LevelProgress::IsEverythingCompleted());
+    ExpectMilestones(true, true, true);
+}
+
+TEST_F(ProgressPlayerTest, TheLevelNameCopyIsTheEpisodesNamesInOrderAndTheCallersOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    AddEpisode("a", 3);
+    AddEpisode("b", 2);
+    Ref<LevelProgress::Names> names = Game::CollectionCopyBuilder::Build(1);
+    ASSERT_EQ(names->get_Count(), 2);
+    EXPECT_EQ(names->get_Item(0)->ToUtf8(), "b0");
+    EXPECT_EQ(names->get_Item(1)->ToUtf8(), "b1");
+    names->Clear();
+    EXPECT_EQ(Game::CollectionCopyBuilder::Build(1)->get_Count(), 2) << "a change to one copy leaves the catalogue alone";
+    EXPECT_MANAGED_THROW(Game::CollectionCopyBuilder::Build(2), managed::ArgumentOutOfRangeException);
 }
 
 TEST_F(ProgressPlayerTest, InTheProgressionModeTheEpisodeProgressLocksRegularLevels)

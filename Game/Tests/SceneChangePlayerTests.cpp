@@ -28,9 +28,10 @@ class RecordingSceneLoader final : public Game::SceneLoader
     MANAGED_CLASS(RecordingSceneLoader, Game::SceneLoader)
 public:
     std::vector<Request> requests;
-    void LoadScene(Ref<String> name, int32_t kind, bool placeCurtain) override
+    Ref<ZelvoEngine::Coroutine> LoadScene(Ref<String> name, int32_t kind, bool placeCurtain) override
     {
         requests.emplace_back(name ? name->ToUtf8() : std::string("<null>"), kind, placeCurtain);
+        return {};
     }
 };
 

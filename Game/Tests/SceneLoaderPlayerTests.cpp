@@ -107,6 +107,14 @@ protected:
     Ref<SceneLoader> m_Loader;
     RecordingScreenServices m_Screen;
 };
+
+// Waits for a load routine, then notes whether the pause was still set.
+managed::IEnumerator AwaitLoad(Ref<ZelvoEngine::Coroutine> load, bool* resumed, bool* pausedAtResume)
+{
+    co_yield Ref<managed::Object>(load);
+    *resumed = true;
+    *pausedAtResume = Game::TimeScaleControl::paused;
+}
 }  // namespace sceneloaderplayertests
 
 using namespace sceneloaderplayertests;
@@ -173,6 +181,24 @@ TEST_F(SceneLoaderPlayerTest, TheRoutineOutlivesTheHiddenCurtainAndClearsThePaus
         EXPECT_EQ(m_Screen.sleepAllowed, c.kind != 4) << "the screen stays awake in kind 4 only: kind " << c.kind;
         scene = 3 - scene;
     }
+}
+
+TEST_F(SceneLoaderPlayerTest, TheReturnedRoutineEndsOnlyAfterTheLoadHasFinished)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    Game::TimeScaleControl::SetPaused(true);
+    Ref<ZelvoEngine::Coroutine> load = m_Loader->LoadScene(S("Level2"), 2, false);
+    ASSERT_TRUE(load.Get() != nullptr);
+    bool resumed = false;
+    bool pausedAtResume = true;
+    // The waiter sits on an object of its own that outlives the scene change.
+    Game::SceneLoadRunner::Create()->StartCoroutine(AwaitLoad(load, &resumed, &pausedAtResume));
+    RunFrames(2);
+    EXPECT_FALSE(resumed) << "the load is still running";
+    ASSERT_NO_FATAL_FAILURE(FinishLoad("Level2"));
+    RunFrames(1);
+    EXPECT_TRUE(resumed);
+    EXPECT_FALSE(pausedAtResume) << "the routine's last step, clearing the pause, ran before it ended";
 }
 
 TEST_F(SceneLoaderPlayerTest, ListenersHearTheSceneNameBeforeTheComingKindIsToldAndEveryLoadedSceneIsAnnounced)
