@@ -25,6 +25,10 @@ endfunction()
 set(ENGINE_TEST_CODE_OPTIONS $<$<CONFIG:Debug>:-O0>)
 # Test sources batch fewer files per unit than libraries, so that no unit holds up the build.
 set(ENGINE_TEST_BATCH_SIZE 8)
+# The script-level libraries build like test code: their units are mostly registration and the
+# invokers it generates, which cost a quarter more CPU time at -Og than at -O0; their work at run
+# time is calls between script classes, and the engine's heavy loops below them stay optimised.
+set(ENGINE_UNOPTIMISED_LIBRARIES "^(scriptapi_|game$)")
 
 function(engine_library)
   cmake_parse_arguments(ARG "NO_BATCHING" "" "DEPS;TEST_DEPS;SOURCES;EXCLUDE" ${ARGN})
@@ -48,7 +52,7 @@ function(engine_library)
     if(ENGINE_UNITY_BUILD AND NOT ARG_NO_BATCHING)
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     endif()
-    if(target MATCHES "^testsupport")
+    if(target MATCHES "^testsupport" OR target MATCHES "${ENGINE_UNOPTIMISED_LIBRARIES}")
       target_compile_options(${target} PRIVATE ${ENGINE_TEST_CODE_OPTIONS})
     endif()
   else()

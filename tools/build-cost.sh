@@ -3,7 +3,9 @@
 # compiling library sources and test sources, linking, the largest compile units and the
 # seconds per source directory. Each step's time is its wall time as ninja saw it, so on an
 # idle machine (or one job per free core) it is the step's CPU time; build with
-# CCACHE_DISABLE=1 for figures that mean compile cost.
+# CCACHE_DISABLE=1 for figures that mean compile cost. When the build folder holds a
+# step-cpu-times.log (tools/step-cpu-time.sh), compile units count their CPU seconds instead,
+# which a busy machine does not inflate; link steps keep their wall time.
 #
 #   tools/build-cost.sh [build folder (default build/test)] [number of largest units (default 15)]
 set -euo pipefail
@@ -12,9 +14,13 @@ BUILD_DIR="${1:-build/test}"
 TOP="${2:-15}"
 LOG="$BUILD_DIR/.ninja_log"
 [ -f "$LOG" ] || { echo "no .ninja_log in $BUILD_DIR" >&2; exit 1; }
+CPU_LOG="$BUILD_DIR/step-cpu-times.log"
+[ -f "$CPU_LOG" ] || CPU_LOG=/dev/null
 
 awk -v top="$TOP" '
 BEGIN { FS = "\t" }
+# CPU seconds per compile unit (first file), then the ninja log (second file).
+FILENAME == cpulog { cpu[$2] = $1; cpusteps++; next }
 /^#/ { next }
 {
     # A step rebuilt later in the same folder counts once, with its last time.
@@ -22,7 +28,7 @@ BEGIN { FS = "\t" }
 }
 END {
     for (out in seconds) {
-        s = seconds[out]
+        s = (out in cpu) ? cpu[out] : seconds[out]
         steps++
         total += s
         if (out ~ /\.(o|gch|pch)$/) {
@@ -38,7 +44,7 @@ END {
             link += s
         }
     }
-    printf "%d steps, %.0f s in all\n", steps, total
+    printf "%d steps, %.0f s in all%s\n", steps, total, (cpusteps ? " (compile units in CPU seconds)" : "")
     printf "  library sources  %7.0f s in %d units\n", compile["lib"], units["lib"]
     compiling = compile["lib"] + compile["test"]
     share = compiling > 0 ? 100 * compile["test"] / compiling : 0
@@ -68,4 +74,4 @@ function sortdesc(keys, value, n,    i, j, k) {
         keys[j + 1] = k
     }
 }
-' "$LOG"
+' cpulog="$CPU_LOG" "$CPU_LOG" "$LOG"

@@ -80,11 +80,17 @@ Receiver* ReceiverFrom(Object* self) {
     }
 }
 
+// The types of a parameter list: one function for every method with that list, whatever its class.
+template <class... P>
+std::vector<const Type*> TypesOf() {
+    return {TypeOf<P>()...};
+}
+
 template <class Receiver, class R, class... P>
 struct CallableTraits {
     static constexpr bool kStatic = std::is_void_v<Receiver>;
-    static std::vector<const Type*> ParameterTypes() { return {TypeOf<P>()...}; }
-    static const Type* ReturnType() { return TypeOf<R>(); }
+    static constexpr auto ParameterTypes = &TypesOf<P...>;
+    static constexpr auto ReturnType = &TypeOf<R>;
 
     template <auto F>
     static Ref<Object> Invoke(Object* self, void** arguments) {
@@ -132,7 +138,7 @@ struct CallableTraits {
 template <class F> struct ConstructorTraits;
 template <class R, class... P>
 struct ConstructorTraits<R (*)(P...)> {
-    static std::vector<const Type*> ParameterTypes() { return {TypeOf<P>()...}; }
+    static constexpr auto ParameterTypes = &TypesOf<P...>;
     template <auto F>
     static Ref<Object> Invoke(Object*, void** arguments) {
         return Call<F>(arguments, std::index_sequence_for<P...>());
@@ -144,7 +150,7 @@ struct ConstructorTraits<R (*)(P...)> {
 };
 template <class R, class... P>
 struct ConstructorTraits<R (*)(Class*, P...)> {
-    static std::vector<const Type*> ParameterTypes() { return {TypeOf<P>()...}; }
+    static constexpr auto ParameterTypes = &TypesOf<P...>;
     template <auto F>
     static Ref<Object> Invoke(Object* self, void** arguments) {
         return Call<F>(Class::FromSystemType(self), arguments, std::index_sequence_for<P...>());

@@ -25,6 +25,12 @@ void RegisterClassInImage(Class* klass, bool findableByName);
 void LockClassBuilding();
 void UnlockClassBuilding();
 void QueueRegistrationCheck(Class* klass);
+// Adds a registered method or constructor to the class being built. Out of line, so that each
+// registration passes constants instead of building and destroying a Method in place.
+using TypeListFunction = std::vector<const Type*> (*)();
+using TypeFunction = const Type* (*)();
+Method& AddRegisteredMethod(Class* klass, const char* name, TypeListFunction parameterTypes, TypeFunction returnType,
+                            uint32_t flags, MethodInvoker invoker, VoidMethodInvoker voidInvoker);
 
 template <class T>
 Ref<Object> CreateUnconstructed() {
@@ -156,16 +162,10 @@ public:
     template <auto F>
     MethodBuilder Method(const char* name) {
         using Traits = detail::FunctionTraits<decltype(F)>;
-        managed::Method method;
-        method.name = name;
-        method.klass = m_Class;
-        method.parameters = Traits::ParameterTypes();
-        method.returnType = Traits::ReturnType();
-        method.flags = Traits::kStatic ? static_cast<uint32_t>(kMethodStatic) : 0u;
-        if constexpr (detail::kIsManagedInterface<T>) method.flags |= kMethodVirtual;  // dispatched to the implementation
-        method.invoker = &Traits::template Invoke<F>;
-        method.voidInvoker = Traits::template VoidInvoker<F>();
-        return MethodBuilder(m_Class->AddMethod(std::move(method)));
+        uint32_t flags = Traits::kStatic ? static_cast<uint32_t>(kMethodStatic) : 0u;
+        if constexpr (detail::kIsManagedInterface<T>) flags |= kMethodVirtual;  // dispatched to the implementation
+        return MethodBuilder(detail::AddRegisteredMethod(m_Class, name, Traits::ParameterTypes, Traits::ReturnType, flags,
+                                                         &Traits::template Invoke<F>, Traits::template VoidInvoker<F>()));
     }
 
     // A constructor with parameters, for reflection (GetConstructor, ConstructorInfo.Invoke):
@@ -174,14 +174,9 @@ public:
     template <auto Factory>
     MethodBuilder Constructor() {
         using Traits = detail::ConstructorTraits<decltype(Factory)>;
-        managed::Method method;
-        method.name = ".ctor";
-        method.klass = m_Class;
-        method.parameters = Traits::ParameterTypes();
-        method.returnType = TypeOf<void>();
-        method.flags = kMethodConstructor | kMethodPublic;
-        method.invoker = &Traits::template Invoke<Factory>;
-        return MethodBuilder(m_Class->AddMethod(std::move(method)));
+        return MethodBuilder(detail::AddRegisteredMethod(m_Class, ".ctor", Traits::ParameterTypes, &TypeOf<void>,
+                                                         kMethodConstructor | kMethodPublic, &Traits::template Invoke<Factory>,
+                                                         nullptr));
     }
 
     ClassBuilder& Attribute(Ref<Object> attribute) { m_Class->AddCustomAttribute(std::move(attribute)); return *this; }
