@@ -46,6 +46,7 @@
 #include "Game/Levels/CloudReadRequest.h"
 #include "Game/Framework/HookBehaviour.h"
 #include "Game/Levels/CollectibleItem.h"
+#include "Game/Levels/CollectionCopyBuilder.h"
 #include "Game/Utility/CameraFlyPath.h"
 #include "Game/Utility/CameraSequenceEffect.h"
 #include "Game/Utility/FlyPathStartSnap.h"
@@ -348,6 +349,7 @@ std::vector<managed::Class*> LevelClasses()
         BoolReadRequest::StaticClass(),
         HasKeyReadRequest::StaticClass(),
         LevelProgress::StaticClass(),
+        CollectionCopyBuilder::StaticClass(),
         ContraptionDatasetUnit::StaticClass(),
         ContraptionDataset::StaticClass(),
         Coord::StaticClass(),
