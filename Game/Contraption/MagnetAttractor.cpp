@@ -101,7 +101,10 @@ void MagnetAttractor::Update()
 
 float MagnetAttractor::PullSpeedAt(float distance) const
 {
-    return ZelvoEngine::Mathf::Lerp(nearSpeed, farSpeed, distance / radius);
+    // A stored radius of 0 or less would give 0 / 0 at the magnet and a position of NaN: every
+    // distance then counts as at the radius.
+    const float fraction = radius > 0.0f ? distance / radius : 1.0f;
+    return ZelvoEngine::Mathf::Lerp(nearSpeed, farSpeed, fraction);
 }
 
 void MagnetAttractor::FixedUpdate()

@@ -749,6 +749,21 @@ TEST_F(PartEffectsTest, TheMagnetPullsFasterTheNearerAnObjectIsAndKeepsPullingWh
         EXPECT_NEAR(c.distance - object->get_transform()->get_position().x, c.speed * step, 1e-5f) << c.distance;
         EXPECT_EQ(object->get_transform()->get_position().y, 0) << "straight towards the magnet";
     }
+    // A radius of 0 read from a level pulls at the far speed and leaves an object on the magnet finite.
+    magnet->radius = 0;
+    for (Case c : {Case{2, 3}, Case{0, 0}})
+    {
+        Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(Text("Pulled"));
+        object->get_transform()->set_position(Vector3(c.distance, 0, 0));
+        magnet->attracted->Clear();
+        magnet->attracted->Add(object);
+        magnet->FixedUpdate();
+        EXPECT_NEAR(c.distance - object->get_transform()->get_position().x, c.speed * step, 1e-5f) << "radius 0, " << c.distance;
+    }
+    magnet->radius = 5;
+    magnet->attracted->Clear();
+    magnet->attracted->Add(ZelvoEngine::GameObject::Create(Text("Pulled")));
+
     Ref<ZelvoEngine::GameObject> gone = ZelvoEngine::GameObject::Create(Text("Gone"));
     magnet->attracted->Add(gone);
     ZelvoEngine::Object::DestroyImmediate(gone.Get());
