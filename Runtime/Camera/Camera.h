@@ -197,6 +197,10 @@ public:
     // drops the camera's intermediate renderers (unless kRenderKeepIntermediateRenderers). An output that
     // was not culled draws nothing; rendering a camera while it renders logs a warning and draws nothing.
     void Render(CameraCullOutput& output, int renderFlags);
+    // Culls and renders once per eye, each eye's view moved sideways by half the separation and its
+    // projection sheared to meet the other's at the convergence distance; the camera's own matrices
+    // are back afterwards. Used instead of Cull and Render while GetStereoEnabled holds.
+    void RenderStereo(int renderFlags);
     // Draws the screen-space elements of the camera's GUI layer, through the installed hook.
     void RenderGUILayer();
 
@@ -208,6 +212,8 @@ private:
     void RepairStoredValues();
     void SetDirty(bool worldToCamera, bool projection);
     void WarnIfHDRUnsupported();
+    // Both explicit: what one eye of RenderStereo sees through.
+    void InstallEyeMatrices(const Matrix4x4f& worldToCamera, const Matrix4x4f& projection);
     void ReinsertIntoManager();
     Vector3f GetCameraAxisZ();
     bool Unproject(const Vector3f& point, Vector3f& world);
