@@ -5,6 +5,7 @@
 
 #include "Runtime/Camera/CameraCullOutput.h"
 #include "Runtime/Camera/CameraManager.h"
+#include "Runtime/Camera/SceneCullingParameters.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -47,6 +48,12 @@ void RegisterCameraRecord()
 bool IsFinite(float value)
 {
     return std::isfinite(value);
+}
+
+bool DeviceRendersIntoHDR(const GfxDevice& device)
+{
+    const int format = device.GetDefaultHDRRTFormat();
+    return format >= 0 && format < kRenderTextureFormatCount && GetDeviceCaps().renderTargetFormatSupported[format];
 }
 
 // Replaces a value that is not finite by its default.
@@ -186,14 +193,21 @@ void Camera::WarnIfHDRUnsupported()
                             "will render without HDR buffers. Disable Antialiasing in the Quality settings if you want "
                             "to use HDR.",
                             GetInstanceID());
-    GfxDevice* device = GetGfxDevice();
-    if (device == nullptr)
-        return;
-    int format = device->GetDefaultHDRRTFormat();
-    if (format < 0 || format >= kRenderTextureFormatCount || !GetDeviceCaps().renderTargetFormatSupported[format])
+    const GfxDevice* device = GetGfxDevice();
+    if (device != nullptr && !DeviceRendersIntoHDR(*device))
         WarningStringObject("HDR RenderTexture format is not supported on this platform. This camera will render "
                             "without HDR buffers.",
                             GetInstanceID());
+}
+
+bool Camera::CalculateUsingHDR() const
+{
+    const GfxDevice* device = GetGfxDevice();
+    if (!m_HDR || device == nullptr || !DeviceRendersIntoHDR(*device))
+        return false;
+    const QualitySettings* quality = GetQualitySettings();
+    const int antiAliasing = quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
+    return antiAliasing == 0 || CalculateRenderingPath() == kRenderPathPrePass;
 }
 
 // ---- matrices ----

@@ -150,6 +150,13 @@ public:
     void SetRenderingPath(int path) { m_RenderingPath = path; }
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
     bool GetHDR() const { return m_HDR; }
+    void SetHDR(bool hdr) { m_HDR = hdr; }
+    // HDR asked for, a device that renders into its HDR format, and no anti-aliasing unless on the
+    // light pre-pass.
+    bool CalculateUsingHDR() const;
+    // Decided again at each render set-up; the loops and filters of the frame draw by it.
+    bool UpdateUsingHDRThisFrame() { return m_UsingHDRThisFrame = CalculateUsingHDR(); }
+    bool GetUsingHDRThisFrame() const { return m_UsingHDRThisFrame; }
     // The light pre-pass clears the stencil to 0 once its lights are drawn (not saved with the scene).
     bool GetClearStencilAfterLightingPass() const { return m_ClearStencilAfterLightingPass; }
     void SetClearStencilAfterLightingPass(bool clear) { m_ClearStencilAfterLightingPass = clear; }

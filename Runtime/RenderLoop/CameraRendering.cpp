@@ -96,6 +96,7 @@ struct CameraFilterRun
     const CameraCullOutput* output;
     // The scene's viewport, bound again after the shadow maps.
     int viewport[4];
+    bool hdr;
 };
 
 // After the scene: the flares, when the camera's first flare layer is enabled.
@@ -124,7 +125,7 @@ void AfterOpaqueItems(void* userData)
     DrawSky(*run.camera);
     if (run.filters->GetFirstTexture() == nullptr || run.camera->GetImageFilters().GetOpaqueFilters().empty())
         return;
-    run.filters->Render(run.destination, false, true, false, false);
+    run.filters->Render(run.destination, false, true, false, run.hdr);
     RenderTexture* target = run.filters->GetLastTarget();
     RenderTexture* first = run.filters->GetFirstTexture();
     RenderSurfaceHandle color = nullptr, depth = nullptr;
@@ -261,8 +262,8 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
     DrawDepthTextures(*device, camera, output, destination, depthTextures);
     // With filters the scene is drawn into a texture of the camera's size and the filters write the target.
     ImageFilters filters(camera.GetImageFilters());
-    CameraFilterRun run{&camera, &filters, destination, &output, {}};
-    filters.Prepare(false, false, 1);
+    CameraFilterRun run{&camera, &filters, destination, &output, {}, camera.UpdateUsingHDRThisFrame()};
+    filters.Prepare(false, run.hdr, 1);
     if (filters.GetFirstTexture() != nullptr)
         RenderTexture::SetActive(filters.GetFirstTexture(), 0, -1, 0);
     ClearCameraTarget(*device, camera, false);
@@ -304,7 +305,7 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
     if (filters.GetFirstTexture() != nullptr)
     {
         if (finishes)
-            filters.Render(run.destination, false, false, true, false);
+            filters.Render(run.destination, false, false, true, run.hdr);
         RenderTexture::SetActive(run.destination, 0, -1, 0);
         if (renderFlags & Camera::kRenderSetTargetAndViewport)
             SetViewport(*device, camera);

@@ -49,6 +49,7 @@ protected:
         m_SavedCaps = GetDeviceCaps();
         GetDeviceCaps().hasRenderTextures = true;
         GetDeviceCaps().npotRenderTextureSupport = 2;
+        m_SavedSource = GetCurrentCameraSource();
         SetCurrentCameraSource(&m_Camera);
         ::CreateTemporaryRenderTexturePool();
         m_Mapper = CreateManagerFromCode(kScriptMapperClassID);
@@ -62,7 +63,7 @@ protected:
     {
         GetTemporaryRenderTexturePool()->DestroyAll();
         ::DestroyTemporaryRenderTexturePool();
-        SetCurrentCameraSource(nullptr);
+        SetCurrentCameraSource(m_SavedSource);
         if (Material* copy = GetBlitCopyMaterial())
             DestroySingleObject(copy);
         SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
@@ -97,6 +98,7 @@ protected:
 
 private:
     FixedCamera m_Camera;
+    CurrentCameraSource* m_SavedSource = nullptr;
     DeviceCaps m_SavedCaps;
     Object* m_Mapper = nullptr;
     std::vector<Object*> m_FilterObjects;
