@@ -275,6 +275,8 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         view.activeLights = &lights.lights;
         view.objectLights = &lights.objectLights;
     }
+    // Whatever the scene's steps switch, the wireframe mode is the caller's again after it.
+    const bool wireframe = device->GetWireframe();
     LightPrepassOutput prepass;
     if (output.sceneCullParameters.renderingPath == kRenderPathVertexLit)
         RenderVertexLitScene(view, output, AfterOpaqueItems, &run);
@@ -293,6 +295,7 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         RenderForwardScene(view, output, AfterOpaqueItems, &run);
         ReleaseForwardShadowMaps(shadows);
     }
+    device->SetWireframe(wireframe);
     device->SetNormalizationBackface(0, false);
     // A disabled camera drawn on request without the even-if-disabled flag shows only its scene.
     const bool finishes = (renderFlags & Camera::kRenderEvenIfDisabled) != 0 || camera.GetEnabled();

@@ -4,7 +4,8 @@
 // rectangle of the target: the clear runs inside a scissor of the camera's
 // viewport, and the scissor is put back as it was afterwards. Its built-in
 // shader values are those of its frame, and a linear project clears with the
-// background's linear value.
+// background's linear value. The scene's steps leave the wireframe mode as
+// they found it.
 
 #include <memory>
 
@@ -51,6 +52,47 @@ TEST_F(CameraPathDispatchTest, EachPathReachesItsOwnLoop)
         ASSERT_EQ(draws.size(), 1u) << "path " << c.path;
         EXPECT_NEAR(draws[0].passRed, c.red, 1e-5f) << "path " << c.path;
     }
+}
+
+// Turns the device's wireframe mode over when drawn.
+class WireframeSwitchingRenderable : public CustomRenderable
+{
+public:
+    void RenderRenderable(const CameraCullOutput&) override
+    {
+        ++draws;
+        GetGfxDevice()->SetWireframe(!GetGfxDevice()->GetWireframe());
+    }
+    int draws = 0;
+};
+
+TEST_F(CameraPathDispatchTest, TheWireframeModeIsTheCallersAgainAfterTheScene)
+{
+    GetDeviceCaps().shaderLevel = 30;
+    TestRenderer renderer(1, draws);
+    renderer.materials = {MakeMaterialWithPasses(
+        2000, " Pass { Tags { \"LightMode\" = \"ForwardBase\" } Lighting Off Color (0.1, 0, 0, 1) }"
+              " Pass { Tags { \"LightMode\" = \"Vertex\" } Lighting Off Color (0.3, 0, 0, 1) }")
+                              ->GetInstanceID()};
+    WireframeSwitchingRenderable switching;
+    GetCameraManager()->AddCustomRenderable(&switching, 1000);
+    for (const int path : {kRenderPathVertexLit, kRenderPathForward})
+        for (const bool before : {false, true})
+        {
+            camera->SetRenderingPath(path);
+            CameraCullOutput culled;
+            camera->Cull(culled);
+            output.sceneCullParameters = culled.sceneCullParameters;
+            output.visibleEntries.clear();
+            AddEntry(renderer, Vector3f(0, 0, 5));
+            chunks.SetWireframe(before);
+            switching.draws = 0;
+            RenderCamera(*camera, output, 0);
+            EXPECT_EQ(switching.draws, 1) << "path " << path;
+            EXPECT_EQ(chunks.GetWireframe(), before) << "path " << path << " wireframe before " << before;
+        }
+    GetCameraManager()->RemoveCustomRenderable(&switching);
+    chunks.SetWireframe(false);
 }
 }  // namespace
 
