@@ -37,6 +37,15 @@ void RecordFilterRun(Object&, Object* source, Object* destination)
     FilterRuns().push_back(FilterRun{format, source, destination});
 }
 
+// Immediate-mode quads: the copies with the copy material.
+int QuadsDrawn(const NullGfxDevice& device)
+{
+    int quads = 0;
+    for (const NullGfxDevice::ImmediateCall& call : device.immediate)
+        quads += call.kind == 'B' ? 1 : 0;
+    return quads;
+}
+
 class CameraImageFilterFrameTest : public FlareAndHaloTest
 {
 protected:
@@ -216,9 +225,7 @@ TEST_F(CameraImageFilterFrameTest, OnTheLightPrepassTheSceneIsDrawnIntoATextureA
         chunks.calls.clear();
         chunks.immediate.clear();
         RenderCamera(*camera, output, 0);
-        int quads = 0;
-        for (const NullGfxDevice::ImmediateCall& call : chunks.immediate)
-            quads += call.kind == 'B' ? 1 : 0;
+        const int quads = QuadsDrawn(chunks);
         const bool prepass = path == kRenderPathPrePass;
         EXPECT_EQ(quads, prepass ? 1 : 0) << "path " << path << ": the copy into the back buffer";
         EXPECT_EQ(chunks.CallsNamed("CreateRenderColorSurface").empty(), !prepass) << "path " << path;
@@ -249,9 +256,7 @@ TEST_F(CameraImageFilterFrameTest, ACameraKeepingItsTargetTexturesColourStartsIt
         RenderCamera(*camera, output, 0);
         ASSERT_EQ(FilterRuns().size(), 1u);
         EXPECT_EQ(FilterRuns()[0].destination, target);
-        int quads = 0;
-        for (const NullGfxDevice::ImmediateCall& call : chunks.immediate)
-            quads += call.kind == 'B' ? 1 : 0;
+        const int quads = QuadsDrawn(chunks);
         EXPECT_EQ(quads, clearFlags == Camera::kClearDepthOnly ? 1 : 0)
             << "clear flags " << clearFlags << ": the target copied into the scene's texture";
     }
