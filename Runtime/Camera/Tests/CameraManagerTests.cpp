@@ -344,4 +344,26 @@ TEST_F(CameraManagerTest, OnAStereoscopicScreenAnOnscreenCameraDrawsEachEyeAndOn
     EXPECT_EQ(RenderedWithFlags(), (std::vector<std::string>{"target 2", "screen 2"}));
     EXPECT_TRUE(m_Device.CallsNamed("SetStereoTarget").empty());
 }
+
+TEST_F(CameraManagerTest, AStoredConvergenceOfZeroGivesEyesThatAreNotDrawnAndTheCameraKeepsItsMatrices)
+{
+    Camera& camera = MakeAtDepth("eyes", 0.0f);
+    StoredCamera stored;
+    stored.stereoConvergence = 0.0f;
+    ReadObjectFromBytes(camera, StoredCameraData(stored));
+    ASSERT_FLOAT_EQ(camera.GetStereoConvergence(), 0.0f);
+    const Matrix4x4f projection = camera.GetProjectionMatrix();
+    SetScreenManager(new StereoScreen);
+    RenderedWithFlags().clear();
+    SetCameraRenderStep([](Camera& rendering, CameraCullOutput&, int flags) {
+        RenderedWithFlags().push_back(rendering.GetGameObject().GetName() + std::string(" ") + std::to_string(flags));
+    });
+    Frame();
+    ReleaseScreenManager();
+    // The shear is infinite: neither eye is valid to cull or to draw.
+    EXPECT_TRUE(RenderedWithFlags().empty());
+    EXPECT_TRUE(camera.IsImplicitProjection());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(camera.GetProjectionMatrix()[i], projection[i]) << i;
+}
 }  // namespace cameramanagertests
