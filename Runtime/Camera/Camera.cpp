@@ -5,11 +5,13 @@
 
 #include "Runtime/Camera/CameraCullOutput.h"
 #include "Runtime/Camera/CameraManager.h"
+#include "Runtime/Camera/SceneCullingParameters.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/PixelRects.h"
+#include "Runtime/Math/MathUtility.h"
 #include "Runtime/Math/RectInt.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ComponentMessages.h"
@@ -46,6 +48,12 @@ void RegisterCameraRecord()
 bool IsFinite(float value)
 {
     return std::isfinite(value);
+}
+
+bool DeviceRendersIntoHDR(const GfxDevice& device)
+{
+    const int format = device.GetDefaultHDRRTFormat();
+    return format >= 0 && format < kRenderTextureFormatCount && GetDeviceCaps().renderTargetFormatSupported[format];
 }
 
 // Replaces a value that is not finite by its default.
@@ -185,14 +193,21 @@ void Camera::WarnIfHDRUnsupported()
                             "will render without HDR buffers. Disable Antialiasing in the Quality settings if you want "
                             "to use HDR.",
                             GetInstanceID());
-    GfxDevice* device = GetGfxDevice();
-    if (device == nullptr)
-        return;
-    int format = device->GetDefaultHDRRTFormat();
-    if (format < 0 || format >= kRenderTextureFormatCount || !GetDeviceCaps().renderTargetFormatSupported[format])
+    const GfxDevice* device = GetGfxDevice();
+    if (device != nullptr && !DeviceRendersIntoHDR(*device))
         WarningStringObject("HDR RenderTexture format is not supported on this platform. This camera will render "
                             "without HDR buffers.",
                             GetInstanceID());
+}
+
+bool Camera::CalculateUsingHDR() const
+{
+    const GfxDevice* device = GetGfxDevice();
+    if (!m_HDR || device == nullptr || !DeviceRendersIntoHDR(*device))
+        return false;
+    const QualitySettings* quality = GetQualitySettings();
+    const int antiAliasing = quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
+    return antiAliasing == 0 || CalculateRenderingPath() == kRenderPathPrePass;
 }
 
 // ---- matrices ----
@@ -519,6 +534,70 @@ void Camera::Render(CameraCullOutput& output, int renderFlags)
     m_IsRendering = false;
     if ((renderFlags & kRenderKeepIntermediateRenderers) == 0)
         m_IntermediateRenderers.Clear(0);
+}
+
+void Camera::RenderStereo(int renderFlags)
+{
+    const Matrix4x4f view = GetWorldToCameraMatrix();
+    const Matrix4x4f projection = GetProjectionMatrix();
+    const bool implicitView = m_ImplicitWorldToCamera;
+    const bool implicitProjection = m_ImplicitProjection;
+    // An eye's projection must not stay behind as the frustum the sky's near-plane projection comes from.
+    const Matrix4x4f frustumSource = m_FrustumSourceProjection;
+    const bool implicitFrustumSource = m_ImplicitFrustumSource;
+
+    const float separation = m_StereoSeparation;
+    const float shear = -(separation * 0.5f * m_NearClip / m_StereoConvergence) /
+                        (m_NearClip * std::tan(m_FieldOfView * 0.5f * kDeg2Rad) * m_Aspect);
+    Matrix4x4f eyeViews[2] = {view, view};
+    Matrix4x4f eyeProjections[2] = {projection, projection};
+    const int instanceID = GetInstanceID();
+    CameraCullOutput outputs[2];
+    for (int eye = 0; eye < 2; ++eye)
+    {
+        const float side = static_cast<float>(2 * eye - 1);
+        eyeViews[eye].Get(0, 3) += side * 0.5f * separation;
+        eyeProjections[eye].Get(0, 2) += side * shear;
+        InstallEyeMatrices(eyeViews[eye], eyeProjections[eye]);
+        Cull(outputs[eye]);
+        // A culling script may have destroyed the camera.
+        if (Object::IDToPointer(instanceID) != this)
+            return;
+    }
+    if (GetEnabled())
+    {
+        GfxDevice* device = GetGfxDevice();
+        for (int eye = 0; eye < 2; ++eye)
+        {
+            if (device != nullptr)
+                device->SetStereoTarget(eye);
+            InstallEyeMatrices(eyeViews[eye], eyeProjections[eye]);
+            // The second eye's output still points at the camera's one-frame renderers.
+            Render(outputs[eye], renderFlags | (eye == 0 ? kRenderKeepIntermediateRenderers : 0));
+            if (Object::IDToPointer(instanceID) != this)
+            {
+                if (device != nullptr)
+                    device->SetStereoTarget(0);
+                return;
+            }
+        }
+        if (device != nullptr)
+            device->SetStereoTarget(0);
+    }
+    m_WorldToCameraMatrix = view;
+    m_ProjectionMatrix = projection;
+    m_ImplicitWorldToCamera = implicitView;
+    m_ImplicitProjection = implicitProjection;
+    m_FrustumSourceProjection = frustumSource;
+    m_ImplicitFrustumSource = implicitFrustumSource;
+    m_WorldToClipDirty = true;
+}
+
+void Camera::InstallEyeMatrices(const Matrix4x4f& worldToCamera, const Matrix4x4f& projection)
+{
+    m_WorldToCameraMatrix = worldToCamera;
+    m_ImplicitWorldToCamera = false;
+    SetProjectionMatrix(projection);
 }
 
 void SetCameraRenderStep(CameraRenderStep step)

@@ -150,6 +150,13 @@ public:
     void SetRenderingPath(int path) { m_RenderingPath = path; }
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
     bool GetHDR() const { return m_HDR; }
+    void SetHDR(bool hdr) { m_HDR = hdr; }
+    // HDR asked for, a device that renders into its HDR format, and no anti-aliasing unless on the
+    // light pre-pass.
+    bool CalculateUsingHDR() const;
+    // Decided again at each render set-up; the loops and filters of the frame draw by it.
+    bool UpdateUsingHDRThisFrame() { return m_UsingHDRThisFrame = CalculateUsingHDR(); }
+    bool GetUsingHDRThisFrame() const { return m_UsingHDRThisFrame; }
     // The light pre-pass clears the stencil to 0 once its lights are drawn (not saved with the scene).
     bool GetClearStencilAfterLightingPass() const { return m_ClearStencilAfterLightingPass; }
     void SetClearStencilAfterLightingPass(bool clear) { m_ClearStencilAfterLightingPass = clear; }
@@ -197,6 +204,10 @@ public:
     // drops the camera's intermediate renderers (unless kRenderKeepIntermediateRenderers). An output that
     // was not culled draws nothing; rendering a camera while it renders logs a warning and draws nothing.
     void Render(CameraCullOutput& output, int renderFlags);
+    // Culls and renders once per eye, each eye's view moved sideways by half the separation and its
+    // projection sheared to meet the other's at the convergence distance; the camera's own matrices
+    // are back afterwards. Used instead of Cull and Render while GetStereoEnabled holds.
+    void RenderStereo(int renderFlags);
     // Draws the screen-space elements of the camera's GUI layer, through the installed hook.
     void RenderGUILayer();
 
@@ -208,6 +219,8 @@ private:
     void RepairStoredValues();
     void SetDirty(bool worldToCamera, bool projection);
     void WarnIfHDRUnsupported();
+    // Both explicit: what one eye of RenderStereo sees through.
+    void InstallEyeMatrices(const Matrix4x4f& worldToCamera, const Matrix4x4f& projection);
     void ReinsertIntoManager();
     Vector3f GetCameraAxisZ();
     bool Unproject(const Vector3f& point, Vector3f& world);

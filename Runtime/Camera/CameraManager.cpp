@@ -132,7 +132,14 @@ void CameraManager::RenderOnscreenCameras()
     {
         if (scene != nullptr)
             scene->BeginCameraRender();
-        RenderCamera(instanceID);
+        Camera* camera = ResolveCamera(instanceID);
+        if (camera != nullptr && camera->GetEnabled() && camera->GetStereoEnabled())
+        {
+            m_CurrentCamera = instanceID;
+            camera->RenderStereo(kRenderSetTargetAndViewport);
+        }
+        else
+            RenderCamera(instanceID);
         if (scene != nullptr)
             scene->EndCameraRender();
     }

@@ -244,6 +244,8 @@ public:
     virtual void DiscardContents(RenderSurfaceHandle surface) = 0;
     // The bound target's contents are drawn over rather than cleared first; no device here needs it.
     virtual void KeepTargetContents() {}
+    // Which eye a stereoscopic display draws next (0 left, 1 right); no device here draws stereo.
+    virtual void SetStereoTarget(int eye) {}
     virtual void ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth) {}
     virtual RenderSurfaceHandle GetActiveRenderColorSurface(int index) const = 0;
     virtual RenderSurfaceHandle GetActiveRenderDepthSurface() const = 0;

@@ -1,5 +1,7 @@
 #include "Runtime/RenderLoop/CameraRendering.h"
 
+#include <algorithm>
+
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCullOutput.h"
 #include "Runtime/Camera/CameraManager.h"
@@ -16,6 +18,7 @@
 #include "Runtime/RenderLoop/CameraShaderValues.h"
 #include "Runtime/RenderLoop/FlareLayer.h"
 #include "Runtime/RenderLoop/FlareManager.h"
+#include "Runtime/RenderLoop/GraphicsBlit.h"
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
 #include "Runtime/RenderLoop/ForwardShadows.h"
 #include "Runtime/RenderLoop/ImageFilters.h"
@@ -96,7 +99,66 @@ struct CameraFilterRun
     const CameraCullOutput* output;
     // The scene's viewport, bound again after the shadow maps.
     int viewport[4];
+    bool hdr;
+    // The filters' own texture holds the scene even without filters (the light pre-pass).
+    bool needsTemp;
+    // The scene is drawn straight into the destination and copied for the filters.
+    bool direct;
+    // The filters' first texture when the scene is drawn into it, else null (the destination).
+    RenderTexture* sceneTarget;
 };
+
+int QualityAntiAliasing()
+{
+    const QualitySettings* quality = GetQualitySettings();
+    return quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
+}
+
+bool NeedsTempTargetForFilters(const Camera& camera, int path)
+{
+    if (path == kRenderPathPrePass)
+        return true;
+    // A multisampled back buffer is copied for the filters instead.
+    if (GetDeviceCaps().hasMultisampleRenderToTexture && QualityAntiAliasing() > 1)
+        return false;
+    return !camera.GetImageFilters().GetOpaqueFilters().empty();
+}
+
+int CalculateAntiAliasingForFilters(const RenderTexture* destination, int path)
+{
+    if (destination != nullptr && GetDeviceCaps().hasMultisampleRenderToTexture && path != kRenderPathPrePass)
+        return destination->GetAntiAliasing();
+    return 1;
+}
+
+bool RendersDirectlyToTarget(const Camera& camera, const RenderTexture* destination, bool needsTemp)
+{
+    if (needsTemp || destination != nullptr)
+        return false;
+    RenderSurfaceHandle color = camera.GetColorTargetSurface(0);
+    if (color == nullptr || !color->backBuffer)
+        return false;
+    if (QualityAntiAliasing() >= 2 && GetDeviceCaps().hasMultisampleRenderToTexture)
+        return true;
+    // A camera that keeps the colour beneath draws over it, and the filters read a copy.
+    return camera.GetClearFlags() != Camera::kClearSkybox && camera.GetClearFlags() != Camera::kClearSolidColor;
+}
+
+// Before a stage that reads a scene drawn straight into the destination: the camera's part of the frame
+// copied into the stage's source.
+void CopyFrameForFilters(GfxDevice& device, Camera& camera, RenderTexture* source)
+{
+    if (source == nullptr)
+        return;
+    device.KeepTargetContents();
+    RenderSurfaceHandle color = nullptr, depth = nullptr;
+    GetRenderTargetSurfaces(source, color, depth);
+    const RectInt rect = RoundRectToInt(camera.GetPixelRect(false));
+    const int width = std::min(rect.width, source->GetDataWidth());
+    const int height = std::min(rect.height, source->GetDataHeight());
+    if (color != nullptr && width > 0 && height > 0)
+        device.GrabIntoRenderTexture(color, depth, rect.x, rect.y, width, height);
+}
 
 // After the scene: the flares, when the camera's first flare layer is enabled.
 void DrawFlares(Camera& camera)
@@ -124,7 +186,21 @@ void AfterOpaqueItems(void* userData)
     DrawSky(*run.camera);
     if (run.filters->GetFirstTexture() == nullptr || run.camera->GetImageFilters().GetOpaqueFilters().empty())
         return;
-    run.filters->Render(run.destination, false, true, false, false);
+    GfxDevice* device = GetGfxDevice();
+    if (run.direct && device != nullptr)
+        CopyFrameForFilters(*device, *run.camera, run.filters->GetFirstTexture());
+    run.filters->Render(run.destination, run.needsTemp, true, run.direct, run.hdr);
+    if (run.direct)
+    {
+        // The transparent items go on in the destination, over the filters' result.
+        RenderTexture::SetActive(run.destination, 0, -1, 0);
+        if (device != nullptr)
+        {
+            device->SetViewport(run.viewport[0], run.viewport[1], run.viewport[2], run.viewport[3]);
+            SetCameraMatrices(*device, *run.camera);
+        }
+        return;
+    }
     RenderTexture* target = run.filters->GetLastTarget();
     RenderTexture* first = run.filters->GetFirstTexture();
     RenderSurfaceHandle color = nullptr, depth = nullptr;
@@ -134,7 +210,7 @@ void AfterOpaqueItems(void* userData)
         depth = first->GetDepthSurface();
     RenderTexture* textures[1] = {target};
     RenderTexture::SetActiveSurfaces(1, &color, depth, textures, 0, -1, 0);
-    if (GfxDevice* device = GetGfxDevice())
+    if (device != nullptr)
         SetCameraMatrices(*device, *run.camera);
 }
 
@@ -142,8 +218,7 @@ void AfterOpaqueItems(void* userData)
 void RebindSceneTarget(void* userData)
 {
     CameraFilterRun& run = *static_cast<CameraFilterRun*>(userData);
-    RenderTexture::SetActive(run.filters->GetFirstTexture() != nullptr ? run.filters->GetFirstTexture() : run.destination,
-                             0, -1, 0);
+    RenderTexture::SetActive(run.sceneTarget != nullptr ? run.sceneTarget : run.destination, 0, -1, 0);
     if (GfxDevice* device = GetGfxDevice())
     {
         device->SetViewport(run.viewport[0], run.viewport[1], run.viewport[2], run.viewport[3]);
@@ -211,7 +286,7 @@ void RenderPrepassScene(Camera& camera, const RenderView& view, const CameraCull
 {
     std::vector<RenderItem> opaque, transparent, leftovers;
     BuildRenderItems(view, output, opaque, transparent);
-    RenderTexture* target = run.filters->GetFirstTexture() != nullptr ? run.filters->GetFirstTexture() : run.destination;
+    RenderTexture* target = run.sceneTarget != nullptr ? run.sceneTarget : run.destination;
     ForwardShadows shadows;
     RenderView prepassView = view;
     if (view.activeLights != nullptr && BeginForwardShadows(camera, shadows))
@@ -259,12 +334,27 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         destination = static_cast<RenderTexture*>(target);
     CameraDepthTextures depthTextures;
     DrawDepthTextures(*device, camera, output, destination, depthTextures);
-    // With filters the scene is drawn into a texture of the camera's size and the filters write the target.
+    // With filters the scene is drawn into a texture of the camera's size and the filters write the target,
+    // unless it is drawn straight into the back buffer and copied for them.
     ImageFilters filters(camera.GetImageFilters());
-    CameraFilterRun run{&camera, &filters, destination, &output, {}};
-    filters.Prepare(false, false, 1);
-    if (filters.GetFirstTexture() != nullptr)
-        RenderTexture::SetActive(filters.GetFirstTexture(), 0, -1, 0);
+    const int path = output.sceneCullParameters.renderingPath;
+    CameraFilterRun run{&camera, &filters, destination, &output, {}, camera.UpdateUsingHDRThisFrame(),
+                        NeedsTempTargetForFilters(camera, path), false, nullptr};
+    filters.Prepare(run.needsTemp, run.hdr, CalculateAntiAliasingForFilters(destination, path));
+    const bool hasFilters = !camera.GetImageFilters().IsEmpty();
+    run.direct = hasFilters && RendersDirectlyToTarget(camera, destination, run.needsTemp);
+    device->GetViewport(run.viewport);
+    if (!RendersDirectlyToTarget(camera, destination, run.needsTemp))
+        run.sceneTarget = filters.GetFirstTexture();
+    if (run.sceneTarget != nullptr)
+    {
+        // A camera that keeps its target's colour starts from it.
+        const uint32_t clear = camera.GetClearFlags();
+        if (destination != nullptr && (clear == Camera::kClearDepthOnly || clear == Camera::kClearNothing))
+            BlitWithCopyMaterial(destination, run.sceneTarget);
+        RenderTexture::SetActive(run.sceneTarget, 0, -1, 0);
+        device->GetViewport(run.viewport);
+    }
     ClearCameraTarget(*device, camera, false);
     SetCameraMatrices(*device, camera);
     RenderView view = GetRenderView(camera);
@@ -274,10 +364,12 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         view.activeLights = &lights.lights;
         view.objectLights = &lights.objectLights;
     }
+    // Whatever the scene's steps switch, the wireframe mode is the caller's again after it.
+    const bool wireframe = device->GetWireframe();
     LightPrepassOutput prepass;
-    if (output.sceneCullParameters.renderingPath == kRenderPathVertexLit)
+    if (path == kRenderPathVertexLit)
         RenderVertexLitScene(view, output, AfterOpaqueItems, &run);
-    else if (output.sceneCullParameters.renderingPath == kRenderPathPrePass)
+    else if (path == kRenderPathPrePass)
         RenderPrepassScene(camera, view, output, run, prepass);
     else
     {
@@ -292,6 +384,7 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
         RenderForwardScene(view, output, AfterOpaqueItems, &run);
         ReleaseForwardShadowMaps(shadows);
     }
+    device->SetWireframe(wireframe);
     device->SetNormalizationBackface(0, false);
     // A disabled camera drawn on request without the even-if-disabled flag shows only its scene.
     const bool finishes = (renderFlags & Camera::kRenderEvenIfDisabled) != 0 || camera.GetEnabled();
@@ -304,7 +397,11 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
     if (filters.GetFirstTexture() != nullptr)
     {
         if (finishes)
-            filters.Render(run.destination, false, false, true, false);
+        {
+            if (run.direct)
+                CopyFrameForFilters(*device, camera, filters.GetSourceTexture(run.needsTemp, true));
+            filters.Render(run.destination, run.needsTemp, false, run.direct, run.hdr);
+        }
         RenderTexture::SetActive(run.destination, 0, -1, 0);
         if (renderFlags & Camera::kRenderSetTargetAndViewport)
             SetViewport(*device, camera);

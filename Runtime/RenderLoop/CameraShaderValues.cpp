@@ -13,6 +13,8 @@
 #include "Runtime/RenderLoop/BuiltinValues.h"
 #include "Runtime/Settings/TimeManager.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
 
 namespace camerashadervalues_detail
 {
@@ -34,7 +36,14 @@ void SetTransformValues(GfxDevice& device, Camera& camera)
     if (transform == nullptr)
         return;
     SetBuiltinMatrix(device, "_WorldToCamera", transform->GetWorldToLocalMatrixNoScale());
-    SetBuiltinMatrix(device, "_CameraToWorld", transform->GetLocalToWorldMatrixNoScale());
+    const Matrix4x4f cameraToWorld = transform->GetLocalToWorldMatrixNoScale();
+    SetBuiltinMatrix(device, "_CameraToWorld", cameraToWorld);
+    // The camera mirrored in its own horizontal plane, for reflection shaders.
+    Matrix4x4f flipUp;
+    flipUp.SetScale(Vector3f(1.0f, -1.0f, 1.0f));
+    Matrix4x4f reflection;
+    MultiplyMatrices4x4(cameraToWorld, flipUp, reflection);
+    Tintforge::GetGlobalProperties().SetFloatArray(Tintforge::GetPropertyID("_Reflection"), reflection.GetPtr(), 16);
 }
 
 void SetTimeValues(GfxDevice& device)

@@ -642,7 +642,7 @@ void RenderLightPrepass(Camera& camera, RenderTexture* target, const RenderView&
     input.depth = textures.depth;
     input.layers = &layers;
     input.shadowFade = fade;
-    input.hdr = camera.GetHDR();
+    input.hdr = camera.GetUsingHDRThisFrame();
     input.linear = run.linear;
     input.dualLightmaps = lightmaps != nullptr && lightmaps->GetLightmapsMode() == kDualLightmapsMode;
     if (view.shadows != nullptr && scene != nullptr)

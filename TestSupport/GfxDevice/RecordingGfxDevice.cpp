@@ -319,6 +319,13 @@ void RecordingGfxDevice::KeepTargetContents()
     calls.push_back(Call{"KeepTargetContents"});
 }
 
+void RecordingGfxDevice::SetStereoTarget(int eye)
+{
+    Call call{"SetStereoTarget"};
+    call.ints[0] = eye;
+    calls.push_back(call);
+}
+
 void RecordingGfxDevice::SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags, uint32_t keepMask)
 {
     Call call{"SetSurfaceFlags"};

@@ -15,6 +15,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Settings/TimeManager.h"
 
 namespace cameramanagertests
@@ -39,6 +40,17 @@ protected:
                                                                           kCreateObjectDefault));
         m_Textures.push_back(texture->GetInstanceID());
         return *texture;
+    }
+
+    // A 64 x 32 test texture as the camera's target.
+    void GiveTargetTexture(Camera& camera)
+    {
+        TestTexture& texture = MakeTexture();
+        m_Surface.width = 64;
+        m_Surface.height = 32;
+        RenderSurfaceHandle surface = &m_Surface;
+        Object* textures[] = {&texture};
+        camera.SetTargetBuffers(&texture, 1, &surface, nullptr, textures);
     }
 
     ~CameraManagerTest() override
@@ -74,12 +86,7 @@ TEST_F(CameraManagerTest, ACameraWithATargetTextureRendersBeforeEveryOnscreenCam
 {
     MakeAtDepth("screen", -10.0f);
     Camera& target = MakeAtDepth("target", 10.0f);
-    TestTexture& texture = MakeTexture();
-    m_Surface.width = 64;
-    m_Surface.height = 32;
-    RenderSurfaceHandle surface = &m_Surface;
-    Object* textures[] = {&texture};
-    target.SetTargetBuffers(&texture, 1, &surface, nullptr, textures);
+    GiveTargetTexture(target);
     EXPECT_EQ(GetCameraManager()->GetOffscreenCameras().size(), 1u);
     EXPECT_EQ(target.GetPixelRect(false), Rectf(0, 0, 64, 32));
     EXPECT_FLOAT_EQ(target.GetAspect(), 2.0f);
@@ -289,5 +296,74 @@ TEST_F(CameraManagerTest, EachRenderMeasuresTheCamerasVelocityOverTheFrameTime)
 
     SetManagerInContext(ManagerContext::kTimeManager, nullptr);
     DestroySingleObject(timeObject);
+}
+}  // namespace cameramanagertests
+
+namespace cameramanagertests
+{
+class StereoScreen : public ScreenManager
+{
+public:
+    bool IsStereoscopic() const override { return true; }
+};
+
+// "<game object> <flags>" for every camera the step is asked to draw.
+std::vector<std::string>& RenderedWithFlags()
+{
+    static std::vector<std::string> rendered;
+    return rendered;
+}
+
+TEST_F(CameraManagerTest, OnAStereoscopicScreenAnOnscreenCameraDrawsEachEyeAndOneWithATargetTextureDrawsOnce)
+{
+    Camera& screen = MakeAtDepth("screen", 0.0f);
+    Camera& target = MakeAtDepth("target", 1.0f);
+    GiveTargetTexture(target);
+    SetScreenManager(new StereoScreen);
+    EXPECT_TRUE(screen.GetStereoEnabled());
+    EXPECT_FALSE(target.GetStereoEnabled());
+
+    RenderedWithFlags().clear();
+    SetCameraRenderStep([](Camera& camera, CameraCullOutput&, int flags) {
+        RenderedWithFlags().push_back(camera.GetGameObject().GetName() + std::string(" ") + std::to_string(flags));
+    });
+    m_Device.calls.clear();
+    Frame();
+    ReleaseScreenManager();
+    // The first eye keeps the camera's one-frame renderers for the second.
+    EXPECT_EQ(RenderedWithFlags(), (std::vector<std::string>{"target 2", "screen 66", "screen 2"}));
+    std::vector<int> eyes;
+    for (const RecordingGfxDevice::Call& call : m_Device.CallsNamed("SetStereoTarget"))
+        eyes.push_back(call.ints[0]);
+    EXPECT_EQ(eyes, (std::vector<int>{0, 1, 0})) << "each eye, then back to the first";
+
+    // Without a stereoscopic screen the same camera draws once.
+    RenderedWithFlags().clear();
+    m_Device.calls.clear();
+    Frame();
+    EXPECT_EQ(RenderedWithFlags(), (std::vector<std::string>{"target 2", "screen 2"}));
+    EXPECT_TRUE(m_Device.CallsNamed("SetStereoTarget").empty());
+}
+
+TEST_F(CameraManagerTest, AStoredConvergenceOfZeroGivesEyesThatAreNotDrawnAndTheCameraKeepsItsMatrices)
+{
+    Camera& camera = MakeAtDepth("eyes", 0.0f);
+    StoredCamera stored;
+    stored.stereoConvergence = 0.0f;
+    ReadObjectFromBytes(camera, StoredCameraData(stored));
+    ASSERT_FLOAT_EQ(camera.GetStereoConvergence(), 0.0f);
+    const Matrix4x4f projection = camera.GetProjectionMatrix();
+    SetScreenManager(new StereoScreen);
+    RenderedWithFlags().clear();
+    SetCameraRenderStep([](Camera& rendering, CameraCullOutput&, int flags) {
+        RenderedWithFlags().push_back(rendering.GetGameObject().GetName() + std::string(" ") + std::to_string(flags));
+    });
+    Frame();
+    ReleaseScreenManager();
+    // The shear is infinite: neither eye is valid to cull or to draw.
+    EXPECT_TRUE(RenderedWithFlags().empty());
+    EXPECT_TRUE(camera.IsImplicitProjection());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(camera.GetProjectionMatrix()[i], projection[i]) << i;
 }
 }  // namespace cameramanagertests

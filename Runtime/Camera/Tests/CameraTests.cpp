@@ -5,6 +5,10 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraManager.h"
+#include "Runtime/Camera/SceneCullingParameters.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Camera/Tests/CameraTestEnvironment.h"
 #include "Runtime/Camera/Tests/StoredObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -419,5 +423,61 @@ TEST_F(CameraTest, ImageFiltersRunInComponentOrderAndOpaqueOnesApart)
     EXPECT_EQ(final[1].function, FilterB);
     EXPECT_TRUE(camera.GetImageFilters().GetOpaqueFilters().empty());
     EXPECT_EQ(GetComponentIndex(nullptr), -1);
+}
+}  // namespace cameratests
+
+namespace cameratests
+{
+TEST_F(CameraFixture, AFrameIsHDROnlyWhenAskedWithARenderableFormatAndNoAntiAliasingOutsideThePrepass)
+{
+    Camera& camera = MakeCamera("hdr");
+    const DeviceCaps savedCaps = GetDeviceCaps();
+    QualitySettings* savedQuality = GetQualitySettings();
+    auto* quality = static_cast<QualitySettings*>(CreateManagerFromCode(kQualitySettingsClassID));
+    SetManagerInContext(ManagerContext::kQualitySettings, quality);
+    DeviceCaps& caps = GetDeviceCaps();
+    caps.shaderLevel = 30;
+    caps.prePassCapable = true;
+    caps.hasRenderTextures = true;
+    constexpr int kHalfFormat = 2;
+
+    struct Case
+    {
+        bool hdr;
+        int deviceFormat;
+        bool formatRenderable;
+        int antiAliasing;
+        int path;
+        bool expected;
+    };
+    const Case cases[] = {
+        {false, kHalfFormat, true, 0, kRenderPathForward, false},
+        {true, kHalfFormat, true, 0, kRenderPathForward, true},
+        {true, kHalfFormat, false, 0, kRenderPathForward, false},
+        {true, -1, true, 0, kRenderPathForward, false},
+        {true, kHalfFormat, true, 2, kRenderPathForward, false},
+        {true, kHalfFormat, true, 1, kRenderPathVertexLit, false},
+        {true, kHalfFormat, true, 2, kRenderPathPrePass, true},
+        {true, kHalfFormat, false, 2, kRenderPathPrePass, false},
+    };
+    for (const Case& c : cases)
+    {
+        camera.SetHDR(c.hdr);
+        camera.SetRenderingPath(c.path);
+        ASSERT_EQ(camera.CalculateRenderingPath(), c.path);
+        m_Device.defaultHDRRTFormat = c.deviceFormat;
+        caps.renderTargetFormatSupported[kHalfFormat] = c.formatRenderable;
+        QualitySetting level;
+        level.antiAliasing = c.antiAliasing;
+        quality->SetLevels({level});
+        quality->SetCurrentIndexUnchecked(0);
+        EXPECT_EQ(camera.CalculateUsingHDR(), c.expected)
+            << "hdr " << c.hdr << " format " << c.deviceFormat << " renderable " << c.formatRenderable
+            << " anti-aliasing " << c.antiAliasing << " path " << c.path;
+    }
+    m_Device.defaultHDRRTFormat = kHalfFormat;
+    SetManagerInContext(ManagerContext::kQualitySettings, savedQuality);
+    DestroySingleObject(quality);
+    GetDeviceCaps() = savedCaps;
 }
 }  // namespace cameratests

@@ -4,8 +4,10 @@
 // rectangle of the target: the clear runs inside a scissor of the camera's
 // viewport, and the scissor is put back as it was afterwards. Its built-in
 // shader values are those of its frame, and a linear project clears with the
-// background's linear value.
+// background's linear value. The scene's steps leave the wireframe mode as
+// they found it.
 
+#include <algorithm>
 #include <memory>
 
 #include "Runtime/Objects/Transform.h"
@@ -14,6 +16,7 @@
 #include "Runtime/RenderLoop/Tests/FlareAndHaloTestFixture.h"
 #include "Runtime/Shaders/Tests/LinearColorSpaceScope.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Shaders/PropertySheet.h"
 
 using namespace renderlooptest;
 
@@ -51,6 +54,47 @@ TEST_F(CameraPathDispatchTest, EachPathReachesItsOwnLoop)
         ASSERT_EQ(draws.size(), 1u) << "path " << c.path;
         EXPECT_NEAR(draws[0].passRed, c.red, 1e-5f) << "path " << c.path;
     }
+}
+
+// Turns the device's wireframe mode over when drawn.
+class WireframeSwitchingRenderable : public CustomRenderable
+{
+public:
+    void RenderRenderable(const CameraCullOutput&) override
+    {
+        ++draws;
+        GetGfxDevice()->SetWireframe(!GetGfxDevice()->GetWireframe());
+    }
+    int draws = 0;
+};
+
+TEST_F(CameraPathDispatchTest, TheWireframeModeIsTheCallersAgainAfterTheScene)
+{
+    GetDeviceCaps().shaderLevel = 30;
+    TestRenderer renderer(1, draws);
+    renderer.materials = {MakeMaterialWithPasses(
+        2000, " Pass { Tags { \"LightMode\" = \"ForwardBase\" } Lighting Off Color (0.1, 0, 0, 1) }"
+              " Pass { Tags { \"LightMode\" = \"Vertex\" } Lighting Off Color (0.3, 0, 0, 1) }")
+                              ->GetInstanceID()};
+    WireframeSwitchingRenderable switching;
+    GetCameraManager()->AddCustomRenderable(&switching, 1000);
+    for (const int path : {kRenderPathVertexLit, kRenderPathForward})
+        for (const bool before : {false, true})
+        {
+            camera->SetRenderingPath(path);
+            CameraCullOutput culled;
+            camera->Cull(culled);
+            output.sceneCullParameters = culled.sceneCullParameters;
+            output.visibleEntries.clear();
+            AddEntry(renderer, Vector3f(0, 0, 5));
+            chunks.SetWireframe(before);
+            switching.draws = 0;
+            RenderCamera(*camera, output, 0);
+            EXPECT_EQ(switching.draws, 1) << "path " << path;
+            EXPECT_EQ(chunks.GetWireframe(), before) << "path " << path << " wireframe before " << before;
+        }
+    GetCameraManager()->RemoveCustomRenderable(&switching);
+    chunks.SetWireframe(false);
 }
 }  // namespace
 
@@ -191,6 +235,28 @@ TEST_F(CameraValuesTest, TheCameraWritesItsClocksPlanesScreenAndDepthTermsForIts
     RenderCamera(*camera, output, 0);
     EXPECT_FLOAT_EQ(Builtin("zelvo_DeltaTime").x, 0.005f) << "held to 0.005";
     EXPECT_FLOAT_EQ(Builtin("zelvo_DeltaTime").y, 200.0f);
+}
+
+TEST_F(CameraValuesTest, TheGlobalReflectionIsTheCameraToWorldMatrixWithItsUpAxisFlipped)
+{
+    Transform& transform = *static_cast<Transform*>(camera->GetGameObject().QueryTransform());
+    transform.SetPosition(Vector3f(1, 2, 3));
+    transform.SetRotation(Vector3f(0, 90, 0));
+    RenderCamera(*camera, output, 0);
+
+    // A quarter turn about y takes x to -z and z to x; y is flipped; the camera's position stays.
+    const float expected[4][4] = {{0, 0, 1, 1}, {0, -1, 0, 2}, {-1, 0, 0, 3}, {0, 0, 0, 1}};
+    uint32_t count = 0;
+    int source = -1;
+    const float* reflection = Tintforge::PropertySheet::FindFloatArray(
+        nullptr, Tintforge::GetPropertyID("_Reflection"), 16, count, source);
+    ASSERT_EQ(count, 16u);
+    EXPECT_EQ(source, Tintforge::kSourceGlobal) << "a global value every program can read";
+    Matrix4x4f matrix;
+    std::copy(reflection, reflection + 16, matrix.GetPtr());
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            EXPECT_NEAR(matrix.Get(row, column), expected[row][column], 1e-6f) << "(" << row << ", " << column << ")";
 }
 
 TEST_F(CameraValuesTest, ALinearProjectClearsWithTheLinearBackgroundAndHasALinearGrey)

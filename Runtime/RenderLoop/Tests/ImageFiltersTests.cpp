@@ -49,6 +49,7 @@ protected:
         m_SavedCaps = GetDeviceCaps();
         GetDeviceCaps().hasRenderTextures = true;
         GetDeviceCaps().npotRenderTextureSupport = 2;
+        m_SavedSource = GetCurrentCameraSource();
         SetCurrentCameraSource(&m_Camera);
         ::CreateTemporaryRenderTexturePool();
         m_Mapper = CreateManagerFromCode(kScriptMapperClassID);
@@ -62,7 +63,7 @@ protected:
     {
         GetTemporaryRenderTexturePool()->DestroyAll();
         ::DestroyTemporaryRenderTexturePool();
-        SetCurrentCameraSource(nullptr);
+        SetCurrentCameraSource(m_SavedSource);
         if (Material* copy = GetBlitCopyMaterial())
             DestroySingleObject(copy);
         SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
@@ -75,11 +76,13 @@ protected:
     void AddFinalFilters(ImageFilterList& list, int count)
     {
         for (int i = 0; i < count; ++i)
-        {
-            Object* object = Object::CreateByClassID(kMaterialClassID, 0, kMemDefault, kCreateObjectDefault);
-            m_FilterObjects.push_back(object);
-            list.Add(ImageFilter{object, RecordFilter, false, false});
-        }
+            AddFilter(list, false, false);
+    }
+    void AddFilter(ImageFilterList& list, bool transformsToLDR, bool opaque)
+    {
+        Object* object = Object::CreateByClassID(kMaterialClassID, 0, kMemDefault, kCreateObjectDefault);
+        m_FilterObjects.push_back(object);
+        list.Add(ImageFilter{object, RecordFilter, transformsToLDR, opaque});
     }
     int FilterIndex(int instanceID) const
     {
@@ -97,6 +100,7 @@ protected:
 
 private:
     FixedCamera m_Camera;
+    CurrentCameraSource* m_SavedSource = nullptr;
     DeviceCaps m_SavedCaps;
     Object* m_Mapper = nullptr;
     std::vector<Object*> m_FilterObjects;
@@ -150,5 +154,57 @@ TEST_F(ImageFiltersTest, AFinalStageWithoutFiltersButANeedForTheTextureCopiesIt)
         quads += call.kind == 'B' ? 1 : 0;
     EXPECT_EQ(quads, 1) << "one copy with the copy material";
     EXPECT_TRUE(g_Calls.empty());
+}
+}  // namespace
+
+namespace
+{
+int ColorFormatOf(Object* texture)
+{
+    return texture != nullptr ? static_cast<RenderTexture*>(texture)->GetColorFormat() : -1;
+}
+
+TEST_F(ImageFiltersTest, AFilterThatTransformsToLDRHandsTheRestOfTheChainLowDynamicRangeTextures)
+{
+    // The device's formats: 0 by default, 2 for HDR; both renderable.
+    device.defaultRTFormat = 0;
+    device.defaultHDRRTFormat = 2;
+    GetDeviceCaps().renderTargetFormatSupported[0] = true;
+    GetDeviceCaps().renderTargetFormatSupported[2] = true;
+
+    // The first of three final filters ends the HDR image: what follows reads and writes LDR.
+    ImageFilterList list;
+    AddFilter(list, true, false);
+    AddFilter(list, false, false);
+    AddFilter(list, false, false);
+    ImageFilters filters(list);
+    filters.Prepare(false, true, 1);
+    ASSERT_NE(filters.GetFirstTexture(), nullptr);
+    EXPECT_EQ(filters.GetFirstTexture()->GetColorFormat(), 2);
+    EXPECT_EQ(filters.GetSecondTexture()->GetColorFormat(), 2) << "no opaque filter ends the HDR image";
+    filters.Render(nullptr, false, false, true, true);
+    ASSERT_EQ(g_Calls.size(), 3u);
+    const int formats[3][2] = {{2, 0}, {0, 0}, {0, -1}};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(ColorFormatOf(g_Calls[i].source), formats[i][0]) << "source of filter " << i;
+        EXPECT_EQ(ColorFormatOf(g_Calls[i].destination), formats[i][1]) << "destination of filter " << i;
+    }
+    EXPECT_NE(g_Calls[1].destination, g_Calls[0].source) << "the HDR scene texture is not written with LDR";
+    EXPECT_EQ(filters.GetFirstTexture(), nullptr);
+    DestroyFilterObjects();
+
+    // An opaque filter ending the HDR image makes the second texture, which it writes, LDR.
+    g_Calls.clear();
+    ImageFilterList opaque;
+    AddFilter(opaque, true, true);
+    AddFilter(opaque, false, false);
+    ImageFilters opaqueFirst(opaque);
+    opaqueFirst.Prepare(false, true, 1);
+    ASSERT_NE(opaqueFirst.GetSecondTexture(), nullptr);
+    EXPECT_EQ(opaqueFirst.GetFirstTexture()->GetColorFormat(), 2);
+    EXPECT_EQ(opaqueFirst.GetSecondTexture()->GetColorFormat(), 0);
+    opaqueFirst.Render(nullptr, false, false, true, true);
+    DestroyFilterObjects();
 }
 }  // namespace

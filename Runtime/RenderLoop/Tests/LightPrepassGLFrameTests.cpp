@@ -20,7 +20,7 @@ using namespace renderlooptest;
 
 namespace
 {
-constexpr int kFrameSize = 32;
+constexpr int kPrepassFrameSize = 32;
 
 // Base: the world normal of the quad's front face (local -z), encoded, with a specular power of 64.
 // Final: the light buffer decoded from its low-dynamic-range encoding, as the colour.
@@ -60,7 +60,7 @@ class LightPrepassGLFrameTest : public DepthTextureTest
 protected:
     void PrepareDevice() override
     {
-        const std::string failure = m_Frame.Start(kFrameSize);
+        const std::string failure = m_Frame.Start(kPrepassFrameSize);
         if (!failure.empty())
             GTEST_SKIP() << failure;
         m_Context = m_Frame.context.get();
@@ -72,7 +72,7 @@ protected:
         DepthTextureTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        GetCameraManager()->SetWindowRect(Rectf(0, 0, kFrameSize, kFrameSize));
+        GetCameraManager()->SetWindowRect(Rectf(0, 0, kPrepassFrameSize, kPrepassFrameSize));
         // The pre-pass's camera-size textures match the frame.
         m_Fixture = GetCurrentCameraSource();
         SetCurrentCameraSource(&m_Source);
@@ -120,7 +120,7 @@ protected:
                                      const SceneCullingParameters* scene, LightPrepassOutput& result)
     {
         TemporaryRenderTexturePool& pool = *GetTemporaryRenderTexturePool();
-        RenderTexture* target = pool.Get(kFrameSize, kFrameSize, 2, kRTFormatARGB32, 0, kRTReadWriteLinear, 1);
+        RenderTexture* target = pool.Get(kPrepassFrameSize, kPrepassFrameSize, 2, kRTFormatARGB32, 0, kRTReadWriteLinear, 1);
         if (target == nullptr || !target->Create())
             return {};
         RenderTexture::SetActive(target, 0, -1, 0);
@@ -134,7 +134,7 @@ protected:
         RenderLightPrepass(*camera, target, view, opaque, leftovers, &lights, result, scene);
         EXPECT_TRUE(leftovers.empty());
         RenderTexture::SetActive(target, 0, -1, 0);
-        std::vector<uint8_t> frame = m_Context->ReadPixels(0, 0, kFrameSize, kFrameSize);
+        std::vector<uint8_t> frame = m_Context->ReadPixels(0, 0, kPrepassFrameSize, kPrepassFrameSize);
         RenderTexture::SetActive(nullptr, 0, -1, 0);
         pool.Release(target);
         return frame;
@@ -145,11 +145,11 @@ protected:
     int CountMismatches(const std::vector<uint8_t>& frame, Expected expected)
     {
         int mismatches = 0;
-        for (int y = 0; y < kFrameSize; ++y)
-            for (int x = 0; x < kFrameSize; ++x)
+        for (int y = 0; y < kPrepassFrameSize; ++y)
+            for (int x = 0; x < kPrepassFrameSize; ++x)
             {
                 const int value = expected(x, y);
-                const int red = frame[(size_t(y) * kFrameSize + size_t(x)) * 4];
+                const int red = frame[(size_t(y) * kPrepassFrameSize + size_t(x)) * 4];
                 if (value >= 0 && std::abs(red - value) > 4 && ++mismatches <= 5)
                     ADD_FAILURE() << "pixel " << x << "," << y << " is " << red << ", expected " << value;
             }
@@ -160,7 +160,7 @@ protected:
     testsupport::HeadlessGLContext* m_Context = nullptr;
 
 private:
-    FixedCameraSource m_Source{kFrameSize};
+    FixedCameraSource m_Source{kPrepassFrameSize};
     CurrentCameraSource* m_Fixture = nullptr;
 };
 
@@ -188,7 +188,7 @@ TEST_F(LightPrepassGLFrameTest, AWallAndABoxLitByADirectionalAndAPointLightMatch
 
     LightPrepassOutput result;
     const std::vector<uint8_t> frame = RenderFrame(GetRenderView(*camera), lights, nullptr, result);
-    ASSERT_EQ(frame.size(), size_t(kFrameSize * kFrameSize * 4));
+    ASSERT_EQ(frame.size(), size_t(kPrepassFrameSize * kPrepassFrameSize * 4));
 
     // By hand: a pixel's ray through its centre meets the box face (|x|, |y| ≤ 1 at z 5) or the wall
     // at z 10; both face the camera, normal (0, 0, −1). The sun gives 2 × 0.1 everywhere; the lamp
@@ -262,7 +262,7 @@ TEST_F(LightPrepassGLFrameTest, TheMainLightsScreenSpaceShadowOfTheBoxDarkensThe
     view.shadows = &shadows;
     LightPrepassOutput result;
     const std::vector<uint8_t> frame = RenderFrame(view, lights, &scene, result);
-    ASSERT_EQ(frame.size(), size_t(kFrameSize * kFrameSize * 4));
+    ASSERT_EQ(frame.size(), size_t(kPrepassFrameSize * kPrepassFrameSize * 4));
     EXPECT_NE(result.mainShadow, nullptr) << "handed back for the leftovers";
 
     // By hand: the sun lights both faces by 2 × 0.1 × cos 45° (36 of 255). The wall points whose path

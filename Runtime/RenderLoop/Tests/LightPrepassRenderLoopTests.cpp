@@ -91,6 +91,16 @@ protected:
                   " Pass { Tags { \"LightMode\" = \"PrePassFinal\" } Lighting Off Color (0.3, 0, 0, 1) }");
     }
 
+    // The camera culled on the light pre-pass path, its parameters on the test's output.
+    void CullOnThePrepassPath()
+    {
+        camera->SetRenderingPath(kRenderPathPrePass);
+        CameraCullOutput culled;
+        camera->Cull(culled);
+        ASSERT_EQ(culled.sceneCullParameters.renderingPath, kRenderPathPrePass);
+        output.sceneCullParameters = culled.sceneCullParameters;
+    }
+
     // The whole pre-pass without lights into the back buffer, recorded afresh; its textures go back.
     void RecordPrepassWithoutLights(const RenderView& view)
     {
@@ -201,11 +211,9 @@ TEST_F(LightPrepassTest, PathTwoDrawsBaseLightingFinalThenTheLeftoversAndTranspa
     lit.materials = {prepass->GetInstanceID()};
     leftover.materials = {forwardOnly->GetInstanceID()};
     glass.materials = {transparent->GetInstanceID()};
-    camera->SetRenderingPath(kRenderPathPrePass);
-    CameraCullOutput culled;
-    camera->Cull(culled);
-    ASSERT_EQ(culled.sceneCullParameters.renderingPath, kRenderPathPrePass);
-    output.sceneCullParameters = culled.sceneCullParameters;
+    CullOnThePrepassPath();
+    if (HasFatalFailure())
+        return;
     AddEntry(glass, Vector3f(0, 0, 2));
     AddEntry(leftover, Vector3f(0, 0, 3));
     AddEntry(lit, Vector3f(0, 0, 4));
@@ -736,10 +744,9 @@ TEST_F(LightPrepassTest, TheLeftoversJoinTheDepthNormalsTextureAfterTheyAreDrawn
               " Pass { Tags { \"LightMode\" = \"ForwardBase\" } Lighting Off Color (0.1, 0, 0, 1) } }");
     TestRenderer leftover(2, draws);
     leftover.materials = {forwardOnly->GetInstanceID()};
-    camera->SetRenderingPath(kRenderPathPrePass);
-    CameraCullOutput culled;
-    camera->Cull(culled);
-    output.sceneCullParameters = culled.sceneCullParameters;
+    CullOnThePrepassPath();
+    if (HasFatalFailure())
+        return;
     AddEntry(leftover, Vector3f(0, 0, 3));
     for (const uint32_t mode : {0u, uint32_t(Camera::kDepthTextureDepthNormals)})
     {
@@ -803,10 +810,9 @@ TEST_F(LightPrepassTest, TransparentItemsJoinTheDepthTextureOnlyWhereThePrepassK
     TestRenderer leftover(2, draws), glass(3, draws);
     leftover.materials = {leftoverMaterial->GetInstanceID()};
     glass.materials = {glassMaterial->GetInstanceID()};
-    camera->SetRenderingPath(kRenderPathPrePass);
-    CameraCullOutput culled;
-    camera->Cull(culled);
-    output.sceneCullParameters = culled.sceneCullParameters;
+    CullOnThePrepassPath();
+    if (HasFatalFailure())
+        return;
     AddEntry(glass, Vector3f(0, 0, 2));
     AddEntry(leftover, Vector3f(0, 0, 3));
     struct Case
@@ -865,5 +871,36 @@ TEST_F(LightPrepassTest, TransparentItemsJoinTheDepthTextureOnlyWhereThePrepassK
     }
     EXPECT_GT(depthBinds[0], 0);
     EXPECT_EQ(depthBinds[1], depthBinds[0] + 1);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(LightPrepassTest, AnHDRCameraLightsInHDROnlyWhenItsFrameIsHDR)
+{
+    TestRenderer lit(1, draws);
+    lit.materials = {MakePrepassMaterial()->GetInstanceID()};
+    camera->SetHDR(true);
+    CullOnThePrepassPath();
+    if (HasFatalFailure())
+        return;
+    AddEntry(lit, Vector3f(0, 0, 4));
+    const int hdrFormat = chunks.GetDefaultHDRRTFormat();
+    // A device that cannot render into its HDR format lights the frame without HDR.
+    for (const bool renderable : {true, false})
+    {
+        GetDeviceCaps().renderTargetFormatSupported[hdrFormat] = renderable;
+        chunks.calls.clear();
+        RenderCamera(*camera, output, 0);
+        EXPECT_EQ(GetGlobalShaderKeywords().IsEnabled(GetShaderKeywordIndex("HDR_LIGHT_PREPASS_ON")), renderable);
+        bool blackBuffer = false, whiteBuffer = false;
+        for (const auto& clear : chunks.CallsNamed("Clear"))
+        {
+            blackBuffer |= clear.ints[0] == kClearColor && clear.color == ColorRGBA(0, 0, 0, 0);
+            whiteBuffer |= clear.ints[0] == kClearColor && clear.color == ColorRGBA(1, 1, 1, 1);
+        }
+        EXPECT_EQ(blackBuffer, renderable) << "the empty HDR light buffer starts black";
+        EXPECT_EQ(whiteBuffer, !renderable) << "the low-dynamic-range one white";
+    }
 }
 }  // namespace
