@@ -16,6 +16,7 @@
 namespace uitest
 {
 std::vector<std::string> RebuildRecorder::s_Rebuilds;
+std::vector<std::string> SizedElement::s_Calculations;
 std::function<void(RebuildRecorder&, ZelvoEngine::UI::CanvasUpdate)> RebuildRecorder::s_OnRebuild;
 
 void RebuildRecorder::Rebuild(ZelvoEngine::UI::CanvasUpdate executing)
@@ -121,6 +122,7 @@ void CanvasUITest::DestroyMade()
 void CanvasUITest::ResetCanvasScripts()
 {
     RebuildRecorder::s_Rebuilds.clear();
+    SizedElement::s_Calculations.clear();
     RebuildRecorder::s_OnRebuild = nullptr;
     VertexSpy::s_Seen.clear();
     VertexSpy::s_Calls = 0;
@@ -209,6 +211,7 @@ MANAGED_REGISTER(uitest::SizedElement, uitest::kTestScriptAssembly, "", "SizedEl
     MANAGED_FIELD(m_Preferred);
     MANAGED_FIELD(m_Flexible);
     MANAGED_FIELD(m_Priority);
+    MANAGED_FIELD(m_Tag);
     MANAGED_METHOD(CalculateLayoutInputHorizontal).Virtual();
     MANAGED_METHOD(CalculateLayoutInputVertical).Virtual();
     MANAGED_METHOD(get_minWidth).Virtual();

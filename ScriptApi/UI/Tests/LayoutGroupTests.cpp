@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "Platform/Managed/Managed.h"
@@ -169,6 +170,80 @@ TEST_F(LayoutGroupTest, ValuesThatAreNotNumbersPlaceNothingAtNotANumber)
         EXPECT_TRUE(std::isfinite(RectOf(child)->get_sizeDelta().x));
         EXPECT_TRUE(std::isfinite(RectOf(child)->get_sizeDelta().y));
     }
+}
+
+// Each rebuild finds the components of its time: an element enabled, added, set to ignore or
+// destroyed since the last rebuild counts (or stops counting) in the next one, and children with
+// different sizes keep their own.
+TEST_F(LayoutGroupTest, EachRebuildSeesTheComponentsOfItsTime)
+{
+    MakeGroup<VerticalLayoutGroup>(Vector2(50, 300))->set_childForceExpandHeight(false);
+    Ref<GameObject> first = Child(10, 30, 0);
+    Child(10, 40, 0);
+    Ref<GameObject> bare = MakeRect("bare", m_Group);
+    m_Children.push_back(bare);
+    Ref<SizedElement> louder = Add<SizedElement>(first);
+    louder->m_Preferred = 70;
+    louder->m_Priority = 2;
+    louder->set_enabled(false);
+    auto heights = [this] {
+        std::vector<float> result;
+        for (const auto& child : m_Children) result.push_back(RectOf(child)->get_sizeDelta().y);
+        return result;
+    };
+    auto tops = [this] {
+        std::vector<float> result;
+        for (const auto& child : m_Children) result.push_back(TopOf(child));
+        return result;
+    };
+    Layout();
+    EXPECT_EQ(heights(), (std::vector<float>{30, 40, 0}));
+    EXPECT_EQ(tops(), (std::vector<float>{0, 30, 70}));
+
+    louder->set_enabled(true);
+    Layout();
+    EXPECT_EQ(heights(), (std::vector<float>{70, 40, 0}));
+
+    Ref<ZelvoEngine::UI::LayoutElement> added = Add<ZelvoEngine::UI::LayoutElement>(bare);
+    added->set_preferredHeight(25);
+    Layout();
+    EXPECT_EQ(heights(), (std::vector<float>{70, 40, 25}));
+    EXPECT_EQ(tops(), (std::vector<float>{0, 70, 110}));
+
+    added->set_ignoreLayout(true);
+    RectOf(bare)->set_sizeDelta(Vector2(3, 3));
+    Layout();
+    EXPECT_EQ(RectOf(bare)->get_sizeDelta(), Vector2(3, 3));
+
+    ZelvoEngine::Object::DestroyImmediate(added.Get());
+    Layout();
+    EXPECT_EQ(heights(), (std::vector<float>{70, 40, 0}));
+}
+
+// The calculation pass asks children before their parent and each object's enabled elements in
+// component order, horizontally for the whole tree and then vertically; the same elements are
+// asked again on the next rebuild.
+TEST_F(LayoutGroupTest, CalculationsRunBottomUpInComponentOrderOverEnabledElements)
+{
+    MakeGroup<VerticalLayoutGroup>(Vector2(50, 300));
+    Ref<GameObject> parent = Child(10, 30, 0);
+    Ref<GameObject> grandchild = MakeRect("grandchild", parent);
+    auto tagged = [this](const Ref<GameObject>& object, int32_t tag) {
+        Ref<SizedElement> element = Add<SizedElement>(object);
+        element->m_Tag = tag;
+        return element;
+    };
+    tagged(parent, 1);
+    tagged(parent, 2)->set_enabled(false);
+    tagged(parent, 3);
+    tagged(grandchild, 4);
+    Layout();
+    const std::vector<std::string> once{"4h", "1h", "3h", "4v", "1v", "3v"};
+    EXPECT_EQ(SizedElement::s_Calculations, once);
+
+    SizedElement::s_Calculations.clear();
+    Layout();
+    EXPECT_EQ(SizedElement::s_Calculations, once);
 }
 
 class GridTest : public LayoutGroupTest
