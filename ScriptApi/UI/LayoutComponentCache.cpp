@@ -5,7 +5,8 @@
 
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/Behaviour.h"
-#include "ScriptApi/Core/MonoBehaviour.h"
+#include "Runtime/Objects/ClassIDs.h"
+#include "Runtime/Objects/GameObject.h"
 #include "ScriptApi/UI/PooledComponentList.h"
 
 namespace ZelvoEngine::UI
@@ -94,13 +95,20 @@ LayoutComponentCache* LayoutComponentCache::Current() { return t_Current; }
 
 void LayoutComponentCache::Search(const managed::Ref<RectTransform>& rect, std::vector<LayoutComponent>& found)
 {
-    // Every script component in one search; the engine's own matching of a script class is the
-    // registered class test made here.
-    PooledComponentList components;
-    components.FillScriptComponents<MonoBehaviour>(rect);
-    for (int32_t i = 0; i < components.Count(); ++i)
+    // The script components of the game object, in component order, visited as the engine's
+    // search of a script class visits them (inactive objects included), without its call: the
+    // registered class tests are made here.
+    ::Object* native = ScriptingWrapperToObject(rect.Get(), kTransformClassID);
+    ::GameObject* gameObject = native != nullptr ? static_cast<::Component*>(native)->GetGameObjectPtr() : nullptr;
+    if (gameObject == nullptr)
+        return;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
     {
-        managed::Ref<Component> component = components.At(i);
+        if (gameObject->GetComponentClassIDAtIndex(i) != kMonoBehaviourClassID)
+            continue;
+        ::Component* script = gameObject->GetComponentPtrAtIndex(i);
+        // Null for a script component without its script instance.
+        managed::Ref<Component> component = managed::As<Component>(managed::Ref<managed::Object>(ObjectToScriptingWrapper(script)));
         if (component.IsNull())
             continue;
         const managed::Class* klass = component->GetClass();
@@ -159,6 +167,10 @@ void LayoutComponentCache::Grow()
 {
     std::vector<Slot> old(m_Slots.size() < 64 ? 64 : m_Slots.size() * 2);
     old.swap(m_Slots);
+    m_Mask = m_Slots.size() - 1;
+    m_Shift = 32;
+    for (size_t size = m_Slots.size(); size > 1; size /= 2)
+        --m_Shift;
     for (const Slot& slot : old)
         if (slot.instanceID != 0)
             SlotOf(slot.instanceID) = slot;

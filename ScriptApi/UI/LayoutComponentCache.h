@@ -111,14 +111,10 @@ private:
     // The slot of the ID, or the free slot where it would go; the table always has a free slot.
     Slot& SlotOf(int32_t instanceID)
     {
-        // Instance IDs come in steps: mixed so that neighbours spread over the table.
-        uint32_t hash = static_cast<uint32_t>(instanceID);
-        hash = (hash ^ (hash >> 16)) * 0x85ebca6bu;
-        hash = (hash ^ (hash >> 13)) * 0xc2b2ae35u;
-        const size_t mask = m_Slots.size() - 1;
-        size_t index = (hash ^ (hash >> 16)) & mask;
+        // Instance IDs come in steps: the high bits of the product spread neighbours over the table.
+        size_t index = (static_cast<uint32_t>(instanceID) * 2654435769u) >> m_Shift;
         while (m_Slots[index].instanceID != 0 && m_Slots[index].instanceID != instanceID)
-            index = (index + 1) & mask;
+            index = (index + 1) & m_Mask;
         return m_Slots[index];
     }
     const Slot& Add(const managed::Ref<RectTransform>& rect, int32_t instanceID);
@@ -126,7 +122,9 @@ private:
     void Clear();
 
     std::vector<LayoutComponent> m_Components;
-    std::vector<Slot> m_Slots;
+    std::vector<Slot> m_Slots;  // a power of two in size
+    size_t m_Mask = 0;
+    uint32_t m_Shift = 32;
     size_t m_Used = 0;
 };
 }  // namespace ZelvoEngine::UI

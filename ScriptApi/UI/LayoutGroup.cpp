@@ -4,6 +4,7 @@
 
 #include "ScriptApi/Core/EngineAttributes.h"
 #include "ScriptApi/Core/FormerlySerializedAsAttribute.h"
+#include "ScriptApi/UI/LayoutChildren.h"
 #include "ScriptApi/UI/LayoutComponentCache.h"
 #include "ScriptApi/UI/LayoutRebuilder.h"
 #include "ScriptApi/UI/PooledComponentList.h"
@@ -89,10 +90,10 @@ void LayoutGroup::CalculateLayoutInputHorizontal()
 {
     m_RectChildren->Clear();
     managed::Ref<RectTransform> rect = get_rectTransform();
-    for (int32_t i = 0; i < rect->get_childCount(); ++i)
+    for (int32_t i = 0; i < LayoutChildren::Count(rect); ++i)
     {
-        managed::Ref<RectTransform> child = managed::As<RectTransform>(rect->GetChild(i));
-        if (child.IsNull() || !child->get_gameObject()->get_activeInHierarchy())
+        managed::Ref<RectTransform> child = LayoutChildren::At(rect, i);
+        if (child.IsNull() || !LayoutChildren::IsActive(child))
             continue;
         if (FirstIgnorerIgnores(child))
             continue;

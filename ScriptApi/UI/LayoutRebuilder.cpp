@@ -6,6 +6,7 @@
 
 #include "Platform/Managed/Text/Format.h"
 #include "ScriptApi/UI/CanvasUpdateRegistry.h"
+#include "ScriptApi/UI/LayoutChildren.h"
 #include "ScriptApi/UI/LayoutComponentCache.h"
 #include "ScriptApi/UI/LayoutInterfaces.h"
 #include "ScriptApi/UI/PooledComponentList.h"
@@ -132,8 +133,8 @@ void LayoutRebuilder::PerformLayoutCalculation(const managed::Ref<RectTransform>
     const EnabledComponents enabled(components, &IsElement);
     if (!enabled.Any())
         return;
-    for (int32_t i = 0; i < rect->get_childCount(); ++i)
-        PerformLayoutCalculation(managed::As<RectTransform>(rect->GetChild(i)), action);
+    for (int32_t i = 0; i < LayoutChildren::Count(rect); ++i)
+        PerformLayoutCalculation(LayoutChildren::At(rect, i), action);
     for (size_t i = 0; i < components.Count(); ++i)
         if (enabled.Contains(i))
         {
@@ -163,8 +164,8 @@ void LayoutRebuilder::PerformLayoutControl(const managed::Ref<RectTransform>& re
             ILayoutController* controller = components.At(i).controller;
             action(*controller);
         }
-    for (int32_t i = 0; i < rect->get_childCount(); ++i)
-        PerformLayoutControl(managed::As<RectTransform>(rect->GetChild(i)), action);
+    for (int32_t i = 0; i < LayoutChildren::Count(rect); ++i)
+        PerformLayoutControl(LayoutChildren::At(rect, i), action);
 }
 
 void LayoutRebuilder::Rebuild(CanvasUpdate executing)

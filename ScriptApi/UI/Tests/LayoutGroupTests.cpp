@@ -221,22 +221,27 @@ TEST_F(LayoutGroupTest, EachRebuildSeesTheComponentsOfItsTime)
 }
 
 // The calculation pass asks children before their parent and each object's enabled elements in
-// component order, horizontally for the whole tree and then vertically; the same elements are
-// asked again on the next rebuild.
+// component order (other script components and the elements of inactive objects are left out),
+// horizontally for the whole tree and then vertically; the same elements are asked again on the
+// next rebuild.
 TEST_F(LayoutGroupTest, CalculationsRunBottomUpInComponentOrderOverEnabledElements)
 {
     MakeGroup<VerticalLayoutGroup>(Vector2(50, 300));
     Ref<GameObject> parent = Child(10, 30, 0);
     Ref<GameObject> grandchild = MakeRect("grandchild", parent);
+    Ref<GameObject> inactive = MakeRect("inactive", parent);
     auto tagged = [this](const Ref<GameObject>& object, int32_t tag) {
         Ref<SizedElement> element = Add<SizedElement>(object);
         element->m_Tag = tag;
         return element;
     };
     tagged(parent, 1);
+    Add<RebuildRecorder>(parent);
     tagged(parent, 2)->set_enabled(false);
     tagged(parent, 3);
     tagged(grandchild, 4);
+    tagged(inactive, 5);
+    inactive->SetActive(false);
     Layout();
     const std::vector<std::string> once{"4h", "1h", "3h", "4v", "1v", "3v"};
     EXPECT_EQ(SizedElement::s_Calculations, once);
