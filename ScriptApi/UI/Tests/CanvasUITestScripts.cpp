@@ -17,6 +17,7 @@ namespace uitest
 {
 std::vector<std::string> RebuildRecorder::s_Rebuilds;
 std::vector<std::string> SizedElement::s_Calculations;
+std::function<void()> SizedElement::s_OnPreferredHeight;
 std::function<void(RebuildRecorder&, ZelvoEngine::UI::CanvasUpdate)> RebuildRecorder::s_OnRebuild;
 
 void RebuildRecorder::Rebuild(ZelvoEngine::UI::CanvasUpdate executing)
@@ -123,6 +124,7 @@ void CanvasUITest::ResetCanvasScripts()
 {
     RebuildRecorder::s_Rebuilds.clear();
     SizedElement::s_Calculations.clear();
+    SizedElement::s_OnPreferredHeight = nullptr;
     RebuildRecorder::s_OnRebuild = nullptr;
     VertexSpy::s_Seen.clear();
     VertexSpy::s_Calls = 0;

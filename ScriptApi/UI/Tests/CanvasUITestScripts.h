@@ -51,11 +51,18 @@ public:
     float get_preferredWidth() override { return m_Preferred; }
     float get_flexibleWidth() override { return m_Flexible; }
     float get_minHeight() override { return m_Min; }
-    float get_preferredHeight() override { return m_Preferred; }
+    float get_preferredHeight() override
+    {
+        if (s_OnPreferredHeight)
+            s_OnPreferredHeight();
+        return m_Preferred;
+    }
     float get_flexibleHeight() override { return m_Flexible; }
     int32_t get_layoutPriority() override { return m_Priority; }
 
     static std::vector<std::string> s_Calculations;
+    // Run each time a preferred height is asked, when set.
+    static std::function<void()> s_OnPreferredHeight;
 
 private:
     void Record(char axis)

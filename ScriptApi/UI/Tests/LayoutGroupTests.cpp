@@ -12,6 +12,7 @@
 #include "ScriptApi/UI/HorizontalLayoutGroup.h"
 #include "ScriptApi/UI/LayoutElement.h"
 #include "ScriptApi/UI/LayoutRebuilder.h"
+#include "ScriptApi/UI/LayoutUtility.h"
 #include "ScriptApi/UI/VerticalLayoutGroup.h"
 #include "ScriptApi/UI/Tests/CanvasUITestScripts.h"
 
@@ -249,6 +250,33 @@ TEST_F(LayoutGroupTest, CalculationsRunBottomUpInComponentOrderOverEnabledElemen
     SizedElement::s_Calculations.clear();
     Layout();
     EXPECT_EQ(SizedElement::s_Calculations, once);
+}
+
+// An element's answer may ask for the sizes of other rect transforms in the middle of a rebuild;
+// the answers the rebuild has found meanwhile stay sound (the sanitizer checks that none is read
+// after it moved).
+TEST_F(LayoutGroupTest, SizeQueriesFromInsideAnElementsAnswerDuringARebuild)
+{
+    MakeGroup<VerticalLayoutGroup>(Vector2(50, 300))->set_childForceExpandHeight(false);
+    Child(10, 30, 0);
+    Child(10, 40, 0);
+    std::vector<Ref<RectTransform>> others;
+    for (int i = 0; i < 200; ++i)
+    {
+        Ref<GameObject> other = MakeRect("other");
+        Add<SizedElement>(other)->m_Preferred = float(i);
+        others.push_back(RectOf(other));
+    }
+    float asked = 0;
+    SizedElement::s_OnPreferredHeight = [&] {
+        SizedElement::s_OnPreferredHeight = nullptr;  // once, without asking itself again
+        for (const auto& other : others) asked += ZelvoEngine::UI::LayoutUtility::GetPreferredHeight(other);
+    };
+    Layout();
+    EXPECT_EQ(asked, 199 * 200 / 2);
+    EXPECT_EQ(RectOf(m_Children[0])->get_sizeDelta().y, 30);
+    EXPECT_EQ(RectOf(m_Children[1])->get_sizeDelta().y, 40);
+    EXPECT_EQ(TopOf(m_Children[1]), 30);
 }
 
 class GridTest : public LayoutGroupTest
