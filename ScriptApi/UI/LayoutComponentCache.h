@@ -1,10 +1,10 @@
 #pragma once
 // The layout components of the rect transforms that one layout rebuild visits. A rebuild asks each
 // child for its layout elements, controllers and ignorer many times (the calculation and control
-// passes of both axes and the group's size queries); while a rebuild's scope is open, one engine
-// search per rect transform answers all of them. The scope's answers are dropped when it closes, so
-// components added or removed later are found by the next rebuild. Enabled states are never kept:
-// they are read from the engine each time they are asked.
+// passes of both axes and the group's size queries); while a rebuild's scope is open, one search
+// of each rect transform's script components answers all of them. The scope's answers are dropped
+// when it closes, so components added or removed later are found by the next rebuild. Enabled
+// states are never kept: they are read from the engine objects each time they are asked.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
