@@ -31,6 +31,7 @@
 #include "ScriptApi/UI/ScrollRect.h"
 #include "ScriptApi/UI/VerticalLayoutGroup.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
+#include "bench/AlternatingPair.h"
 
 namespace uilayoutbench
 {
@@ -118,39 +119,58 @@ Scene& GetScene()
     return *s_Scene;
 }
 
+void RebuildLayout(const Scene& scene)
+{
+    ZelvoEngine::UI::LayoutRebuilder::MarkLayoutForRebuild(scene.content);
+    ZelvoEngine::Canvas::SendWillRenderCanvases();
+}
+
+// The same answers by hand: each child as wide as the content, its preferred height tall,
+// stacked 2 apart from the top, pinned to the top-left as the group pins it.
+void LayOutByHand(const Scene& scene)
+{
+    float top = 0;
+    for (int i = 0; i < kChildren; ++i)
+    {
+        const Ref<RectTransform>& child = scene.children[size_t(i)];
+        const float height = std::max(scene.elements[size_t(i)]->get_minHeight(), scene.elements[size_t(i)]->get_preferredHeight());
+        const Vector2 pivot = child->get_pivot();
+        child->set_sizeDelta(Vector2(kWidth, height));
+        child->set_anchoredPosition(Vector2(pivot.x * kWidth, -top - (1 - pivot.y) * height));
+        top += height + 2;
+    }
+}
+
 void BM_LayoutRebuild(benchmark::State& state)
 {
     Scene& scene = GetScene();
     for (auto _ : state)
-    {
-        ZelvoEngine::UI::LayoutRebuilder::MarkLayoutForRebuild(scene.content);
-        ZelvoEngine::Canvas::SendWillRenderCanvases();
-    }
+        RebuildLayout(scene);
     state.SetItemsProcessed(state.iterations() * kChildren);
 }
 BENCHMARK(BM_LayoutRebuild)->Unit(benchmark::kMicrosecond);
 
-// The same answers by hand: each child as wide as the content, its preferred height tall,
-// stacked 2 apart from the top, pinned to the top-left as the group pins it.
 void BM_HandWrittenLayout(benchmark::State& state)
 {
     Scene& scene = GetScene();
     for (auto _ : state)
-    {
-        float top = 0;
-        for (int i = 0; i < kChildren; ++i)
-        {
-            const Ref<RectTransform>& child = scene.children[size_t(i)];
-            const float height = std::max(scene.elements[size_t(i)]->get_minHeight(), scene.elements[size_t(i)]->get_preferredHeight());
-            const Vector2 pivot = child->get_pivot();
-            child->set_sizeDelta(Vector2(kWidth, height));
-            child->set_anchoredPosition(Vector2(pivot.x * kWidth, -top - (1 - pivot.y) * height));
-            top += height + 2;
-        }
-    }
+        LayOutByHand(scene);
     state.SetItemsProcessed(state.iterations() * kChildren);
 }
 BENCHMARK(BM_HandWrittenLayout)->Unit(benchmark::kMicrosecond);
+
+// Both of the above in every iteration, the side that leads alternating, so that the machine's
+// load weighs on both alike; the ratio is the aim's figure.
+void BM_LayoutRebuildAgainstHandWritten(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    const alternatingpair::SideTimes times =
+        alternatingpair::TimeAlternating(state, [&] { RebuildLayout(scene); }, [&] { LayOutByHand(scene); });
+    state.counters["rebuild_us"] = times.first * 1e6;
+    state.counters["by_hand_us"] = times.second * 1e6;
+    state.counters["ratio"] = times.first / times.second;
+}
+BENCHMARK(BM_LayoutRebuildAgainstHandWritten)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The hand-written loop again, with each child's sizes asked of the layout queries as the group
 // asks them (minimum, preferred and flexible on both axes): where the rebuild's time goes.

@@ -27,7 +27,8 @@ template <class T>
 T& Required(managed::Object* wrapper)
 {
     ::Object* object = ScriptingWrapperToObject(wrapper, T::kClassID);
-    if (object == nullptr || !object->IsDerivedFrom(T::kClassID))
+    // The exact class first: the derivation table is the slower test.
+    if (object == nullptr || (object->GetClassID() != T::kClassID && !object->IsDerivedFrom(T::kClassID)))
         RaiseNullReferenceException();
     return *static_cast<T*>(object);
 }
@@ -91,6 +92,17 @@ void RectTransform_SetAnchoredPosition(managed::Object* self, Vector2f* value)
 void RectTransform_GetSizeDelta(managed::Object* self, Vector2f* value) { *value = Required<RectTransform>(self).GetSizeDelta(); }
 void RectTransform_SetSizeDelta(managed::Object* self, Vector2f* value) { Required<RectTransform>(self).SetSizeDelta(*value); }
 void RectTransform_GetPivot(managed::Object* self, Vector2f* value) { *value = Required<RectTransform>(self).GetPivot(); }
+// The five values that place a rect transform in its parent, read in one call: anchor minimum and
+// maximum, anchored position, size delta and pivot.
+void RectTransform_GetPlacement(managed::Object* self, Vector2f* values)
+{
+    const RectTransform& rect = Required<RectTransform>(self);
+    values[0] = rect.GetAnchorMin();
+    values[1] = rect.GetAnchorMax();
+    values[2] = rect.GetAnchoredPosition();
+    values[3] = rect.GetSizeDelta();
+    values[4] = rect.GetPivot();
+}
 void RectTransform_SetPivot(managed::Object* self, Vector2f* value) { Required<RectTransform>(self).SetPivot(*value); }
 
 // ---- RectTransformUtility ----
@@ -197,6 +209,7 @@ void RegisterCanvasInternalCalls()
     RegisterInternalCall("ZelvoEngine.RectTransform::INTERNAL_set_sizeDelta", &RectTransform_SetSizeDelta);
     RegisterInternalCall("ZelvoEngine.RectTransform::INTERNAL_get_pivot", &RectTransform_GetPivot);
     RegisterInternalCall("ZelvoEngine.RectTransform::INTERNAL_set_pivot", &RectTransform_SetPivot);
+    RegisterInternalCall("ZelvoEngine.RectTransform::INTERNAL_GetPlacement", &RectTransform_GetPlacement);
 
     RegisterInternalCall("ZelvoEngine.RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint",
                          &RectTransformUtility_RectangleContainsScreenPoint);

@@ -22,6 +22,8 @@ const VectorAccess s_RectTransformGetSizeDelta("ZelvoEngine.RectTransform::INTER
 const VectorAccess s_RectTransformSetSizeDelta("ZelvoEngine.RectTransform::INTERNAL_set_sizeDelta(ZelvoEngine.Vector2&)");
 const VectorAccess s_RectTransformGetPivot("ZelvoEngine.RectTransform::INTERNAL_get_pivot(ZelvoEngine.Vector2&)");
 const VectorAccess s_RectTransformSetPivot("ZelvoEngine.RectTransform::INTERNAL_set_pivot(ZelvoEngine.Vector2&)");
+// Anchor minimum and maximum, anchored position, size delta and pivot, in that order.
+const VectorAccess s_RectTransformGetPlacement("ZelvoEngine.RectTransform::INTERNAL_GetPlacement(ZelvoEngine.Vector2[])");
 
 constexpr const char* kLocalCornersMessage = "GetLocalCorners needs an array of at least 4 elements.";
 constexpr const char* kWorldCornersMessage = "GetWorldCorners needs an array of at least 4 elements.";
@@ -146,42 +148,63 @@ void RectTransform::GetWorldCorners(managed::Ref<managed::Array<Vector3>> corner
         corners->Data()[i] = TransformPoint(corners->Data()[i]);
 }
 
-// A value equal to the one read is not written again: the engine would ignore it anyway, and
-// layout groups pin every child on every rebuild.
+namespace
+{
+enum PlacementValue
+{
+    kAnchorMin,
+    kAnchorMax,
+    kAnchoredPosition,
+    kSizeDelta,
+    kPivot,
+    kPlacementValues
+};
+
+struct Placement
+{
+    Vector2f values[kPlacementValues];
+
+    explicit Placement(ZelvoEngine::RectTransform* rect) { Read(rect); }
+    void Read(ZelvoEngine::RectTransform* rect) { s_RectTransformGetPlacement(rect, values); }
+    float At(PlacementValue value, int32_t axis) const { return axis == 0 ? values[value].x : values[value].y; }
+    ZelvoEngine::Vector2 With(PlacementValue value, int32_t axis, float component) const
+    {
+        Vector2f changed = values[value];
+        (axis == 0 ? changed.x : changed.y) = component;
+        return ZelvoEngine::FromEngine(changed);
+    }
+};
+}  // namespace
+
+// The values are read in one engine call, and read again after each write, since the change
+// notifications a write sends may move the others. A value equal to the one read is not written
+// again: the engine would ignore it anyway, and layout groups pin every child on every rebuild.
 void RectTransform::AnchorToParentEdge(RectEdge edge, float inset, float size)
 {
     const int32_t axis = (edge == RectEdge::Top || edge == RectEdge::Bottom) ? 1 : 0;
     const bool farEdge = edge == RectEdge::Right || edge == RectEdge::Top;
     const float end = farEdge ? 1.0f : 0.0f;
 
-    Vector2 anchor = get_anchorMin();
-    if (anchor.get_Item(axis) != end)
+    Placement placement(this);
+    if (placement.At(kAnchorMin, axis) != end)
     {
-        anchor.set_Item(axis, end);
-        set_anchorMin(anchor);
+        set_anchorMin(placement.With(kAnchorMin, axis, end));
+        placement.Read(this);
     }
-    anchor = get_anchorMax();
-    if (anchor.get_Item(axis) != end)
+    if (placement.At(kAnchorMax, axis) != end)
     {
-        anchor.set_Item(axis, end);
-        set_anchorMax(anchor);
+        set_anchorMax(placement.With(kAnchorMax, axis, end));
+        placement.Read(this);
     }
-
-    Vector2 sizeDelta = get_sizeDelta();
-    if (sizeDelta.get_Item(axis) != size)
+    if (placement.At(kSizeDelta, axis) != size)
     {
-        sizeDelta.set_Item(axis, size);
-        set_sizeDelta(sizeDelta);
+        set_sizeDelta(placement.With(kSizeDelta, axis, size));
+        placement.Read(this);
     }
-
-    Vector2 position = get_anchoredPosition();
-    const float pivot = get_pivot().get_Item(axis);
+    const float pivot = placement.At(kPivot, axis);
     const float placed = farEdge ? -inset - (1.0f - pivot) * size : inset + pivot * size;
-    if (position.get_Item(axis) != placed)
-    {
-        position.set_Item(axis, placed);
-        set_anchoredPosition(position);
-    }
+    if (placement.At(kAnchoredPosition, axis) != placed)
+        set_anchoredPosition(placement.With(kAnchoredPosition, axis, placed));
 }
 
 void RectTransform::SetSizeAlongAxis(RectAxis axis, float size)

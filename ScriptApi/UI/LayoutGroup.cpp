@@ -4,6 +4,8 @@
 
 #include "ScriptApi/Core/EngineAttributes.h"
 #include "ScriptApi/Core/FormerlySerializedAsAttribute.h"
+#include "ScriptApi/UI/LayoutChildren.h"
+#include "ScriptApi/UI/LayoutComponentCache.h"
 #include "ScriptApi/UI/LayoutRebuilder.h"
 #include "ScriptApi/UI/PooledComponentList.h"
 #include "ScriptApi/UI/SetPropertyUtility.h"
@@ -57,6 +59,16 @@ namespace
 // Layout values come from stored data and scripts: a size or position that is not a number is
 // placed as 0 rather than spread through the rect transforms.
 float Finite(float value) { return std::isfinite(value) ? value : 0.0f; }
+
+// The first layout ignorer on the child decides, enabled or not.
+bool FirstIgnorerIgnores(const managed::Ref<RectTransform>& child)
+{
+    const LayoutComponents components(child, LayoutRole::Ignorer);
+    for (size_t i = 0; i < components.Count(); ++i)
+        if (ILayoutIgnorer* ignorer = components.At(i).ignorer)
+            return ignorer->get_ignoreLayout();
+    return false;
+}
 }  // namespace
 
 LayoutGroup::LayoutGroup()
@@ -78,14 +90,12 @@ void LayoutGroup::CalculateLayoutInputHorizontal()
 {
     m_RectChildren->Clear();
     managed::Ref<RectTransform> rect = get_rectTransform();
-    PooledComponentList ignorers;
-    for (int32_t i = 0; i < rect->get_childCount(); ++i)
+    for (int32_t i = 0; i < LayoutChildren::Count(rect); ++i)
     {
-        managed::Ref<RectTransform> child = managed::As<RectTransform>(rect->GetChild(i));
-        if (child.IsNull() || !child->get_gameObject()->get_activeInHierarchy())
+        managed::Ref<RectTransform> child = LayoutChildren::At(rect, i);
+        if (child.IsNull() || !LayoutChildren::IsActive(child))
             continue;
-        ignorers.FillScriptComponents<ILayoutIgnorer>(child);
-        if (ignorers.Count() > 0 && ignorers.As<ILayoutIgnorer>(0)->get_ignoreLayout())
+        if (FirstIgnorerIgnores(child))
             continue;
         m_RectChildren->Add(child);
     }

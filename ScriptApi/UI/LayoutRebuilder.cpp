@@ -1,7 +1,13 @@
 #include "ScriptApi/UI/LayoutRebuilder.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "Platform/Managed/Text/Format.h"
 #include "ScriptApi/UI/CanvasUpdateRegistry.h"
+#include "ScriptApi/UI/LayoutChildren.h"
+#include "ScriptApi/UI/LayoutComponentCache.h"
 #include "ScriptApi/UI/LayoutInterfaces.h"
 #include "ScriptApi/UI/PooledComponentList.h"
 
@@ -75,20 +81,66 @@ void LayoutRebuilder::MarkLayoutForRebuild(managed::Ref<RectTransform> rect)
     CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(managed::New<LayoutRebuilder>(layoutRoot));
 }
 
+namespace
+{
+// Which of a rect transform's layout components were enabled when a pass reached it: the pass
+// acts on those after visiting the children, whatever the children did meanwhile.
+class EnabledComponents
+{
+public:
+    template <class Wanted>
+    EnabledComponents(const LayoutComponents& components, Wanted wanted)
+    {
+        for (size_t i = 0; i < components.Count(); ++i)
+        {
+            const LayoutComponent& component = components.At(i);
+            if (wanted(component) && component.IsEnabled())
+                Add(i);
+        }
+    }
+
+    bool Any() const { return m_Low != 0 || !m_High.empty(); }
+    bool Contains(size_t index) const
+    {
+        if (index < 64)
+            return (m_Low >> index & 1) != 0;
+        return std::find(m_High.begin(), m_High.end(), index) != m_High.end();
+    }
+
+private:
+    void Add(size_t index)
+    {
+        if (index < 64)
+            m_Low |= uint64_t(1) << index;
+        else
+            m_High.push_back(index);
+    }
+
+    uint64_t m_Low = 0;
+    std::vector<size_t> m_High;
+};
+
+bool IsElement(const LayoutComponent& component) { return component.element != nullptr; }
+bool IsController(const LayoutComponent& component) { return component.controller != nullptr; }
+}  // namespace
+
 template <class Action>
 void LayoutRebuilder::PerformLayoutCalculation(const managed::Ref<RectTransform>& rect, Action action)
 {
     if (!rect.IsAlive())
         return;
-    PooledComponentList components;
-    components.FillScriptComponents<ILayoutElement>(rect);
-    components.StripDisabledBehaviours();
-    if (components.Count() == 0)
+    const LayoutComponents components(rect, LayoutRole::Element);
+    const EnabledComponents enabled(components, &IsElement);
+    if (!enabled.Any())
         return;
-    for (int32_t i = 0; i < rect->get_childCount(); ++i)
-        PerformLayoutCalculation(managed::As<RectTransform>(rect->GetChild(i)), action);
-    for (int32_t i = 0; i < components.Count(); ++i)
-        action(*components.As<ILayoutElement>(i));
+    for (int32_t i = 0; i < LayoutChildren::Count(rect); ++i)
+        PerformLayoutCalculation(LayoutChildren::At(rect, i), action);
+    for (size_t i = 0; i < components.Count(); ++i)
+        if (enabled.Contains(i))
+        {
+            ILayoutElement* element = components.At(i).element;
+            action(*element);
+        }
 }
 
 template <class Action>
@@ -96,25 +148,31 @@ void LayoutRebuilder::PerformLayoutControl(const managed::Ref<RectTransform>& re
 {
     if (!rect.IsAlive())
         return;
-    PooledComponentList components;
-    components.FillScriptComponents<ILayoutController>(rect);
-    components.StripDisabledBehaviours();
-    if (components.Count() == 0)
+    const LayoutComponents components(rect, LayoutRole::Controller);
+    const EnabledComponents enabled(components, &IsController);
+    if (!enabled.Any())
         return;
-    for (int32_t i = 0; i < components.Count(); ++i)
-        if (components.As<ILayoutSelfController>(i) != nullptr)
-            action(*components.As<ILayoutController>(i));
-    for (int32_t i = 0; i < components.Count(); ++i)
-        if (components.As<ILayoutSelfController>(i) == nullptr)
-            action(*components.As<ILayoutController>(i));
-    for (int32_t i = 0; i < rect->get_childCount(); ++i)
-        PerformLayoutControl(managed::As<RectTransform>(rect->GetChild(i)), action);
+    for (size_t i = 0; i < components.Count(); ++i)
+        if (enabled.Contains(i) && components.At(i).selfController)
+        {
+            ILayoutController* controller = components.At(i).controller;
+            action(*controller);
+        }
+    for (size_t i = 0; i < components.Count(); ++i)
+        if (enabled.Contains(i) && !components.At(i).selfController)
+        {
+            ILayoutController* controller = components.At(i).controller;
+            action(*controller);
+        }
+    for (int32_t i = 0; i < LayoutChildren::Count(rect); ++i)
+        PerformLayoutControl(LayoutChildren::At(rect, i), action);
 }
 
 void LayoutRebuilder::Rebuild(CanvasUpdate executing)
 {
     if (executing != CanvasUpdate::Layout)
         return;
+    const LayoutComponentCache::Scope searchedOnce;
     PerformLayoutCalculation(m_ToRebuild, [](ILayoutElement& e) { e.CalculateLayoutInputHorizontal(); });
     PerformLayoutControl(m_ToRebuild, [](ILayoutController& c) { c.SetLayoutHorizontal(); });
     PerformLayoutCalculation(m_ToRebuild, [](ILayoutElement& e) { e.CalculateLayoutInputVertical(); });

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "ScriptApi/UI/LayoutInterfaces.h"
-#include "ScriptApi/UI/PooledComponentList.h"
+#include "ScriptApi/UI/LayoutComponentCache.h"
 
 namespace layoututility_detail
 {
@@ -94,13 +94,13 @@ float LayoutUtility::GetLayoutProperty(managed::Ref<RectTransform> rect, managed
         return 0;
     float value = defaultValue;
     int32_t bestPriority = INT32_MIN;
-    PooledComponentList components;
-    components.FillScriptComponents<ILayoutElement>(rect);
-    for (int32_t i = 0; i < components.Count(); ++i)
+    const LayoutComponents components(rect, LayoutRole::Element);
+    for (size_t i = 0; i < components.Count(); ++i)
     {
-        if (!PooledComponentList::IsEnabledOrNoBehaviour(components.At(i)))
+        const LayoutComponent& component = components.At(i);
+        if (component.element == nullptr || !component.IsEnabled())
             continue;
-        managed::Ref<ILayoutElement> element(components.As<ILayoutElement>(i));
+        managed::Ref<ILayoutElement> element(component.element);
         const int32_t priority = element->get_layoutPriority();
         if (priority < bestPriority)
             continue;
@@ -145,13 +145,13 @@ LayoutUtility::Sizes LayoutUtility::GetSizes(const managed::Ref<RectTransform>& 
     Candidate min;
     Candidate preferred;
     Candidate flexible;
-    PooledComponentList components;
-    components.FillScriptComponents<ILayoutElement>(rect);
-    for (int32_t i = 0; i < components.Count(); ++i)
+    const LayoutComponents components(rect, LayoutRole::Element);
+    for (size_t i = 0; i < components.Count(); ++i)
     {
-        if (!PooledComponentList::IsEnabledOrNoBehaviour(components.At(i)))
+        const LayoutComponent& component = components.At(i);
+        if (component.element == nullptr || !component.IsEnabled())
             continue;
-        ILayoutElement* element = components.As<ILayoutElement>(i);
+        ILayoutElement* element = component.element;
         const int32_t priority = element->get_layoutPriority();
         if (axis == 0)
         {

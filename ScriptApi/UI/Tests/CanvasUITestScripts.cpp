@@ -16,6 +16,8 @@
 namespace uitest
 {
 std::vector<std::string> RebuildRecorder::s_Rebuilds;
+std::vector<std::string> SizedElement::s_Calculations;
+std::function<void()> SizedElement::s_OnPreferredHeight;
 std::function<void(RebuildRecorder&, ZelvoEngine::UI::CanvasUpdate)> RebuildRecorder::s_OnRebuild;
 
 void RebuildRecorder::Rebuild(ZelvoEngine::UI::CanvasUpdate executing)
@@ -121,6 +123,8 @@ void CanvasUITest::DestroyMade()
 void CanvasUITest::ResetCanvasScripts()
 {
     RebuildRecorder::s_Rebuilds.clear();
+    SizedElement::s_Calculations.clear();
+    SizedElement::s_OnPreferredHeight = nullptr;
     RebuildRecorder::s_OnRebuild = nullptr;
     VertexSpy::s_Seen.clear();
     VertexSpy::s_Calls = 0;
@@ -209,6 +213,7 @@ MANAGED_REGISTER(uitest::SizedElement, uitest::kTestScriptAssembly, "", "SizedEl
     MANAGED_FIELD(m_Preferred);
     MANAGED_FIELD(m_Flexible);
     MANAGED_FIELD(m_Priority);
+    MANAGED_FIELD(m_Tag);
     MANAGED_METHOD(CalculateLayoutInputHorizontal).Virtual();
     MANAGED_METHOD(CalculateLayoutInputVertical).Virtual();
     MANAGED_METHOD(get_minWidth).Virtual();

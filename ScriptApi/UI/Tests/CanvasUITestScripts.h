@@ -43,16 +43,33 @@ public:
     float m_Preferred = -1;
     float m_Flexible = -1;
     int32_t m_Priority = 0;
+    int32_t m_Tag = 0;  // when not 0, the calculations append "<tag>h" and "<tag>v" to s_Calculations
 
-    void CalculateLayoutInputHorizontal() override {}
-    void CalculateLayoutInputVertical() override {}
+    void CalculateLayoutInputHorizontal() override { Record('h'); }
+    void CalculateLayoutInputVertical() override { Record('v'); }
     float get_minWidth() override { return m_Min; }
     float get_preferredWidth() override { return m_Preferred; }
     float get_flexibleWidth() override { return m_Flexible; }
     float get_minHeight() override { return m_Min; }
-    float get_preferredHeight() override { return m_Preferred; }
+    float get_preferredHeight() override
+    {
+        if (s_OnPreferredHeight)
+            s_OnPreferredHeight();
+        return m_Preferred;
+    }
     float get_flexibleHeight() override { return m_Flexible; }
     int32_t get_layoutPriority() override { return m_Priority; }
+
+    static std::vector<std::string> s_Calculations;
+    // Run each time a preferred height is asked, when set.
+    static std::function<void()> s_OnPreferredHeight;
+
+private:
+    void Record(char axis)
+    {
+        if (m_Tag != 0)
+            s_Calculations.push_back(std::to_string(m_Tag) + axis);
+    }
 };
 
 // A layout group that lays out nothing.

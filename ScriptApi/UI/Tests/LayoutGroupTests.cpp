@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "Platform/Managed/Managed.h"
@@ -11,6 +12,7 @@
 #include "ScriptApi/UI/HorizontalLayoutGroup.h"
 #include "ScriptApi/UI/LayoutElement.h"
 #include "ScriptApi/UI/LayoutRebuilder.h"
+#include "ScriptApi/UI/LayoutUtility.h"
 #include "ScriptApi/UI/VerticalLayoutGroup.h"
 #include "ScriptApi/UI/Tests/CanvasUITestScripts.h"
 
@@ -169,6 +171,112 @@ TEST_F(LayoutGroupTest, ValuesThatAreNotNumbersPlaceNothingAtNotANumber)
         EXPECT_TRUE(std::isfinite(RectOf(child)->get_sizeDelta().x));
         EXPECT_TRUE(std::isfinite(RectOf(child)->get_sizeDelta().y));
     }
+}
+
+// Each rebuild finds the components of its time: an element enabled, added, set to ignore or
+// destroyed since the last rebuild counts (or stops counting) in the next one, and children with
+// different sizes keep their own.
+TEST_F(LayoutGroupTest, EachRebuildSeesTheComponentsOfItsTime)
+{
+    MakeGroup<VerticalLayoutGroup>(Vector2(50, 300))->set_childForceExpandHeight(false);
+    Ref<GameObject> first = Child(10, 30, 0);
+    Child(10, 40, 0);
+    Ref<GameObject> bare = MakeRect("bare", m_Group);
+    m_Children.push_back(bare);
+    Ref<SizedElement> louder = Add<SizedElement>(first);
+    louder->m_Preferred = 70;
+    louder->m_Priority = 2;
+    louder->set_enabled(false);
+    auto heights = [this] {
+        std::vector<float> result;
+        for (const auto& child : m_Children) result.push_back(RectOf(child)->get_sizeDelta().y);
+        return result;
+    };
+    auto tops = [this] {
+        std::vector<float> result;
+        for (const auto& child : m_Children) result.push_back(TopOf(child));
+        return result;
+    };
+    Layout();
+    EXPECT_EQ(heights(), (std::vector<float>{30, 40, 0}));
+    EXPECT_EQ(tops(), (std::vector<float>{0, 30, 70}));
+
+    louder->set_enabled(true);
+    Layout();
+    EXPECT_EQ(heights(), (std::vector<float>{70, 40, 0}));
+
+    Ref<ZelvoEngine::UI::LayoutElement> added = Add<ZelvoEngine::UI::LayoutElement>(bare);
+    added->set_preferredHeight(25);
+    Layout();
+    EXPECT_EQ(heights(), (std::vector<float>{70, 40, 25}));
+    EXPECT_EQ(tops(), (std::vector<float>{0, 70, 110}));
+
+    added->set_ignoreLayout(true);
+    RectOf(bare)->set_sizeDelta(Vector2(3, 3));
+    Layout();
+    EXPECT_EQ(RectOf(bare)->get_sizeDelta(), Vector2(3, 3));
+
+    ZelvoEngine::Object::DestroyImmediate(added.Get());
+    Layout();
+    EXPECT_EQ(heights(), (std::vector<float>{70, 40, 0}));
+}
+
+// The calculation pass asks children before their parent and each object's enabled elements in
+// component order (other script components and the elements of inactive objects are left out),
+// horizontally for the whole tree and then vertically; the same elements are asked again on the
+// next rebuild.
+TEST_F(LayoutGroupTest, CalculationsRunBottomUpInComponentOrderOverEnabledElements)
+{
+    MakeGroup<VerticalLayoutGroup>(Vector2(50, 300));
+    Ref<GameObject> parent = Child(10, 30, 0);
+    Ref<GameObject> grandchild = MakeRect("grandchild", parent);
+    Ref<GameObject> inactive = MakeRect("inactive", parent);
+    auto tagged = [this](const Ref<GameObject>& object, int32_t tag) {
+        Ref<SizedElement> element = Add<SizedElement>(object);
+        element->m_Tag = tag;
+        return element;
+    };
+    tagged(parent, 1);
+    Add<RebuildRecorder>(parent);
+    tagged(parent, 2)->set_enabled(false);
+    tagged(parent, 3);
+    tagged(grandchild, 4);
+    tagged(inactive, 5);
+    inactive->SetActive(false);
+    Layout();
+    const std::vector<std::string> once{"4h", "1h", "3h", "4v", "1v", "3v"};
+    EXPECT_EQ(SizedElement::s_Calculations, once);
+
+    SizedElement::s_Calculations.clear();
+    Layout();
+    EXPECT_EQ(SizedElement::s_Calculations, once);
+}
+
+// An element's answer may ask for the sizes of other rect transforms in the middle of a rebuild;
+// the answers the rebuild has found meanwhile stay sound (the sanitizer checks that none is read
+// after it moved).
+TEST_F(LayoutGroupTest, SizeQueriesFromInsideAnElementsAnswerDuringARebuild)
+{
+    MakeGroup<VerticalLayoutGroup>(Vector2(50, 300))->set_childForceExpandHeight(false);
+    Child(10, 30, 0);
+    Child(10, 40, 0);
+    std::vector<Ref<RectTransform>> others;
+    for (int i = 0; i < 200; ++i)
+    {
+        Ref<GameObject> other = MakeRect("other");
+        Add<SizedElement>(other)->m_Preferred = float(i);
+        others.push_back(RectOf(other));
+    }
+    float asked = 0;
+    SizedElement::s_OnPreferredHeight = [&] {
+        SizedElement::s_OnPreferredHeight = nullptr;  // once, without asking itself again
+        for (const auto& other : others) asked += ZelvoEngine::UI::LayoutUtility::GetPreferredHeight(other);
+    };
+    Layout();
+    EXPECT_EQ(asked, 199 * 200 / 2);
+    EXPECT_EQ(RectOf(m_Children[0])->get_sizeDelta().y, 30);
+    EXPECT_EQ(RectOf(m_Children[1])->get_sizeDelta().y, 40);
+    EXPECT_EQ(TopOf(m_Children[1]), 30);
 }
 
 class GridTest : public LayoutGroupTest
