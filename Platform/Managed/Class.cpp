@@ -1,5 +1,7 @@
 #include "Platform/Managed/Class.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <typeinfo>
 
@@ -17,6 +19,28 @@ bool HasAttributeOf(const std::vector<Ref<Object>>& attributes, const Class* att
     return false;
 }
 
+// Counted up whenever a class is made or its parent or interfaces change: a thread's remembered
+// answers stand while it is unchanged.
+std::atomic<uint64_t> g_HierarchyVersion{1};
+
+void HierarchyChanged() { g_HierarchyVersion.fetch_add(1, std::memory_order_release); }
+
+// The last interface answers of this thread: component searches ask the same few pairs for every
+// script component they pass, and the walk through implemented lists is long.
+struct RememberedSubclass {
+    const Class* klass;
+    const Class* other;
+    uint64_t version;
+    bool answer;
+};
+constexpr size_t kRememberedSubclasses = 8;
+constinit thread_local RememberedSubclass t_RememberedSubclasses[kRememberedSubclasses] = {};
+
+RememberedSubclass& RememberedSlot(const Class* klass, const Class* other) {
+    const uintptr_t key = (reinterpret_cast<uintptr_t>(klass) >> 4) ^ (reinterpret_cast<uintptr_t>(other) >> 6);
+    return t_RememberedSubclasses[key % kRememberedSubclasses];
+}
+
 bool IsReferenceCode(TypeCode code) {
     return code == TypeCode::String || code == TypeCode::Class || code == TypeCode::GenericInstance ||
            code == TypeCode::Object || code == TypeCode::SzArray;
@@ -27,7 +51,19 @@ bool Field::HasAttribute(const Class* attributeClass) const { return HasAttribut
 bool Method::HasAttribute(const Class* attributeClass) const { return HasAttributeOf(customAttributes, attributeClass); }
 
 Class::Class(Image* image, const char* nameSpace, const char* name, Class* parent, TypeCode code)
-    : m_Image(image), m_Namespace(nameSpace), m_Name(name), m_Parent(parent), m_Type{code, this} {}
+    : m_Image(image), m_Namespace(nameSpace), m_Name(name), m_Parent(parent), m_Type{code, this} {
+    HierarchyChanged();
+}
+
+void Class::SetParent(Class* parent) {
+    m_Parent = parent;
+    HierarchyChanged();
+}
+
+void Class::AddInterface(Class* interfaceClass) {
+    m_Interfaces.push_back(interfaceClass);
+    HierarchyChanged();
+}
 
 std::string Class::GetFullName() const {
     if (m_Namespace.empty()) return m_Name;
@@ -39,12 +75,24 @@ std::string Class::GetFullName() const {
 // in its implemented list. Component searches ask this for every script component they pass.
 bool Class::IsSubclassOf(const Class* other) const {
     if (other == nullptr) return false;
-    const bool throughInterfaces = other->IsInterface();
+    if (!other->IsInterface()) {
+        for (const Class* klass = this; klass != nullptr; klass = klass->m_Parent)
+            if (klass == other) return true;
+        return false;
+    }
+    const uint64_t version = g_HierarchyVersion.load(std::memory_order_acquire);
+    RememberedSubclass& slot = RememberedSlot(this, other);
+    if (slot.klass == this && slot.other == other && slot.version == version) return slot.answer;
+    const bool answer = WalksToSubclassOf(other);
+    slot = {this, other, version, answer};
+    return answer;
+}
+
+bool Class::WalksToSubclassOf(const Class* other) const {
     for (const Class* klass = this; klass != nullptr; klass = klass->m_Parent) {
         if (klass == other) return true;
-        if (!throughInterfaces) continue;
         for (const Class* implemented : klass->m_Interfaces)
-            if (implemented == other || (!implemented->m_Interfaces.empty() && implemented->IsSubclassOf(other)))
+            if (implemented == other || (!implemented->m_Interfaces.empty() && implemented->WalksToSubclassOf(other)))
                 return true;
     }
     return false;

@@ -129,7 +129,7 @@ public:
     bool IsAcyclic();
 
     // --- Filled in by the registration templates (ClassBuilder) ---
-    void SetParent(Class* parent) { m_Parent = parent; }
+    void SetParent(Class* parent);
     void AddFlags(uint32_t flags) { m_Flags |= flags; }
     void SetValueType(uint32_t size, uint32_t alignment) {
         m_IsValueType = true;
@@ -156,11 +156,12 @@ public:
     void SetArrayFactory(ArrayFactory factory) { m_ArrayFactory = factory; }
     Field& AddField(Field field);
     Method& AddMethod(Method method);
-    void AddInterface(Class* interfaceClass) { m_Interfaces.push_back(interfaceClass); }
+    void AddInterface(Class* interfaceClass);
     void AddCustomAttribute(Ref<Object> attribute) { m_CustomAttributes.push_back(std::move(attribute)); }
 
 private:
     void ComputeReferenceOffsets();
+    bool WalksToSubclassOf(const Class* other) const;
 
     Image* m_Image;
     std::string m_Namespace;

@@ -122,9 +122,11 @@ const std::vector<Class*>& RegisterCorlibClasses() {
     return s_Classes;
 }
 
+// Images live to the end of the process, so the one found first stays right across runtime
+// restarts; list and exception checks ask for it on every call.
 Image* GetCorlibImage() {
-    RegisterCorlibClasses();
-    return Image::Get(kCorlibImageName);
+    static Image* const s_Image = (RegisterCorlibClasses(), Image::Get(kCorlibImageName));
+    return s_Image;
 }
 
 }  // namespace managed

@@ -54,7 +54,14 @@ public:
     void set_Item(int32_t index, T value) { CheckIndex(index); m_Items->Data()[index] = std::move(value); ++m_Version; }
     T& operator[](int32_t index) { CheckIndex(index); return m_Items->Data()[index]; }
 
-    void Add(T value) { Insert(m_Size, std::move(value)); }
+    // The end needs no index check and no shifting; growth and the version count as in Insert.
+    // Inlined: a vertex fill adds a few items per call and the call would copy each one twice.
+    [[gnu::always_inline]] void Add(T value) {
+        if (m_Size == Capacity()) [[unlikely]] Grow();
+        m_Items->Data()[m_Size] = std::move(value);
+        ++m_Size;
+        ++m_Version;
+    }
     void Insert(int32_t index, T value) {
         if (index < 0 || index > m_Size) Throw<ArgumentOutOfRangeException>("Index must be within the bounds of the List.");
         if (m_Size == Capacity()) Grow();
@@ -226,7 +233,8 @@ private:
     void CheckIndex(int32_t index) const {
         if (index < 0 || index >= m_Size) Throw<ArgumentOutOfRangeException>("Index was out of range.");
     }
-    void Grow() {
+    // Kept out of Add so that Add stays small enough to inline at every call.
+    [[gnu::noinline]] void Grow() {
         int32_t capacity = Capacity() == 0 ? 4 : Capacity() * 2;
         Ref<Array<T>> larger = Array<T>::New(capacity);
         for (int32_t i = 0; i < m_Size; ++i) larger->Data()[i] = std::move(m_Items->Data()[i]);

@@ -2,6 +2,8 @@
 // implemented together by one component class.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Platform/Managed/Tests/TestClasses.h"
 
 using namespace managed;
@@ -256,4 +258,22 @@ TEST(InterfaceTest, CyclesThroughInterfaceFieldsAreCollected) {
     EXPECT_FALSE(watch.Lock().IsNull());
     Collector::Collect();
     EXPECT_TRUE(watch.Lock().IsNull());
+}
+
+TEST(InterfaceTest, RememberedAnswersFollowChangedHierarchies) {
+    Image* image = Image::Get(kTestImage);
+    auto marker = std::make_unique<Class>(image, "Test", "IRemembered", nullptr, TypeCode::Class);
+    marker->AddFlags(kClassInterface);
+    auto base = std::make_unique<Class>(image, "Test", "RememberedBase", Object::StaticClass(), TypeCode::Class);
+    auto derived = std::make_unique<Class>(image, "Test", "RememberedDerived", Object::StaticClass(), TypeCode::Class);
+    EXPECT_FALSE(base->IsSubclassOf(marker.get()));
+    EXPECT_FALSE(derived->IsSubclassOf(marker.get()));
+
+    base->AddInterface(marker.get());
+    EXPECT_TRUE(base->IsSubclassOf(marker.get()));
+    EXPECT_FALSE(derived->IsSubclassOf(marker.get()));
+
+    derived->SetParent(base.get());
+    EXPECT_TRUE(derived->IsSubclassOf(marker.get()));
+    EXPECT_TRUE(derived->Implements(marker.get()));
 }

@@ -229,6 +229,18 @@ TEST(ListTest, SearchRemoveReverseAndSort) {
     EXPECT_NE(List<int32_t>::StaticClass()->FindMethod("RemoveAll"), nullptr);
 }
 
+TEST(ListTest, AddGrowsKeepsItsItemsAndCountsAsAChange) {
+    auto list = New<List<Ref<String>>>();
+    list->Add(S("first"));
+    for (int32_t i = 1; i < 17; ++i) list->Add((*list)[i - 1]);  // an item of the list itself, also while growing
+    EXPECT_EQ(list->get_Count(), 17);
+    EXPECT_GE(list->get_Capacity(), 17);
+    for (const Ref<String>& item : *list) EXPECT_EQ(item->ToUtf8(), "first");
+
+    EXPECT_MANAGED_THROW(for (const Ref<String>& item : *list) list->Add(item), InvalidOperationException);
+    EXPECT_EQ(list->get_Count(), 18) << "the add itself went through";
+}
+
 TEST(SortTest, DefaultComparers) {
     EXPECT_LT(Comparer<int32_t>::get_Default()->Compare(1, 2), 0);
     EXPECT_LT(Comparer<float>::get_Default()->Compare(std::nanf(""), -1e30f), 0) << "NaN first";
