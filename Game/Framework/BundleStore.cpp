@@ -89,18 +89,23 @@ Ref<BundleStore> Host()
     return BundleStore::Instance;
 }
 
-// One running fetch: counted while it lives, its request disposed at its end however it ends.
+// One running fetch: counted and its record loading while it lives; at its end, however it ends,
+// its request is disposed and a record it left loading is unavailable again.
 class RunningFetch
 {
 public:
-    explicit RunningFetch(Ref<ZelvoEngine::WWW> request) : m_Request(std::move(request))
+    RunningFetch(Ref<BundleRecord> record, Ref<ZelvoEngine::WWW> request)
+        : m_Record(std::move(record)), m_Request(std::move(request))
     {
+        m_Record->State = BundleRecord::kStateLoading;
         ++s_RunningFetches;
         BundleStore::Downloading = true;
     }
     ~RunningFetch()
     {
         m_Request->Dispose();
+        if (m_Record->State == BundleRecord::kStateLoading)
+            m_Record->State = BundleRecord::kStateUnavailable;
         if (--s_RunningFetches == 0)
         {
             s_FetchesInRun = 0;
@@ -111,6 +116,7 @@ public:
     RunningFetch& operator=(const RunningFetch&) = delete;
 
 private:
+    Ref<BundleRecord> m_Record;
     Ref<ZelvoEngine::WWW> m_Request;
 };
 
@@ -205,7 +211,6 @@ void BundleStore::StartFetch(const Ref<String>& name)
         record->State = BundleRecord::kStateUnavailable;
         return;
     }
-    record->State = BundleRecord::kStateLoading;
     Host()->StartCoroutine(FetchRoutine(record));
 }
 
@@ -221,7 +226,7 @@ managed::IEnumerator BundleStore::FetchRoutine(Ref<BundleRecord> record)
     {
         const Ref<String> url = SourceUrl(record->LocalPath);
         Ref<ZelvoEngine::WWW> request = ZelvoEngine::WWW::New(url);
-        RunningFetch running(request);
+        RunningFetch running(record, request);
         const int32_t fileIndex = ++s_FetchesInRun;
         PublishProgress(0, 0, fileIndex);
         co_yield Ref<managed::Object>(request);
@@ -236,7 +241,6 @@ managed::IEnumerator BundleStore::FetchRoutine(Ref<BundleRecord> record)
         }
         if (!bundle)
         {
-            record->State = BundleRecord::kStateUnavailable;
             ZelvoEngine::Debug::LogError(String::FromUtf8("The asset bundle '" + record->Name->ToUtf8() +
                                                           "' could not be fetched: " + WithoutUrl(problem, url)));
             co_return;

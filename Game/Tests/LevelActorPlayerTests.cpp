@@ -53,7 +53,8 @@ TEST_F(LevelActorPlayerTest, PlayDelayedPlaysTheNamedAnimationOnlyOnceTheDelayHa
     RunFrames(6);
     EXPECT_TRUE(animation->IsPlaying(String::FromUtf8("Wave"))) << "after the delay";
 
-    // An actor without an Animation waits and then plays nothing.
+    // An actor without an Animation waits and then plays nothing (the tear-down checks that no
+    // exception was logged).
     Ref<Game::LevelActor> plain = Find<Game::LevelActor>("Plain");
     plain->StartCoroutine(plain->PlayDelayed(0.1f, String::FromUtf8("Wave")));
     RunFrames(10);
