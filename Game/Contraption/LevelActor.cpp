@@ -1,6 +1,8 @@
 #include "Game/Contraption/LevelActor.h"
 
 #include "Game/Framework/GameScripts.h"
+#include "ScriptApi/Core/Animation.h"
+#include "ScriptApi/Core/YieldInstructions.h"
 
 MANAGED_REGISTER(Game::LevelActor, Game::kGameImage, "", "LevelActor")
 {
@@ -17,4 +19,16 @@ MANAGED_REGISTER(Game::LevelActor, Game::kGameImage, "", "LevelActor")
     MANAGED_METHOD(IsKindZero);
     MANAGED_METHOD(IsOfInterest);
     MANAGED_METHOD(IsAlwaysInView);
+    MANAGED_METHOD(PlayDelayed);
 }
+
+namespace Game
+{
+managed::IEnumerator LevelActor::PlayDelayed(float delay, managed::Ref<managed::String> animationName)
+{
+    managed::Ref<LevelActor> self(this);
+    co_yield managed::New<ZelvoEngine::WaitForSeconds>(delay);
+    if (managed::Ref<ZelvoEngine::Animation> animation = self->GetComponent<ZelvoEngine::Animation>())
+        animation->Play(animationName);
+}
+}  // namespace Game

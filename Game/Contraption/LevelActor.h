@@ -1,7 +1,8 @@
 #pragma once
 // LevelActor: a creature of a level that reacts to the contraption's noise. Its constructor
-// defaults and accessors are here; its behaviour comes with the level creatures.
+// defaults, accessors and delayed animation are here; its behaviour comes with the level creatures.
 #include "Game/Framework/BaseBehaviour.h"
+#include "Platform/Managed/Enumerator.h"
 #include "Platform/Managed/List.h"
 #include "ScriptApi/Core/Collider.h"
 
@@ -28,5 +29,8 @@ public:
     // Whether the game camera keeps the actor in view.
     bool IsOfInterest() { return !(kind == 6 || (kind == 0 && noiseLevel < 1.0f)); }
     bool IsAlwaysInView() { return kind >= 2 && kind <= 5; }
+    // Waits that many seconds of game time, then plays the named animation on the actor's own
+    // Animation component (nothing plays without one).
+    managed::IEnumerator PlayDelayed(float delay, managed::Ref<managed::String> animationName);
 };
 }  // namespace Game

@@ -9,6 +9,12 @@ class BundleRecord final : public managed::Object
 {
     MANAGED_CLASS(BundleRecord, managed::Object)
 public:
+    // Values of State used so far: no usable file (or the last load failed), a file known (set
+    // again after a load), and a load running.
+    static constexpr int32_t kStateUnavailable = 0;
+    static constexpr int32_t kStateReady = 1;
+    static constexpr int32_t kStateLoading = 6;
+
     BundleRecord() = default;
     BundleRecord(managed::Ref<managed::String> name, managed::Ref<managed::String> extension, bool preload,
                  managed::Ref<managed::String> localPath);

@@ -26,6 +26,7 @@
 #include "Game/Contraption/TetheredLiftPart.h"
 #include "Game/Contraption/LevelObjects/NoiseCritter.h"
 #include "Game/Framework/BaseBehaviour.h"
+#include "Game/Framework/BundleProgress.h"
 #include "Game/Framework/BundleRecord.h"
 #include "Game/Framework/BundleStore.h"
 #include "Game/Framework/CloudSaveBridge.h"
@@ -184,6 +185,7 @@ std::vector<managed::Class*> FrameworkClasses()
         ParticleEffectPool::StaticClass(),
         KeyedValueRow::StaticClass(),
         KeyedValueTable::StaticClass(),
+        BundleProgress::StaticClass(),
         BundleRecord::StaticClass(),
         BundleStore::StaticClass(),
         FallbackValueSelector::StaticClass(),

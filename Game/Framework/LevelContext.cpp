@@ -1,5 +1,6 @@
 #include "Game/Framework/LevelContext.h"
 
+#include "Game/Framework/BundleStore.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameplayDirector.h"
@@ -63,6 +64,7 @@ MANAGED_REGISTER(Game::LevelContext, Game::kGameImage, "", "LevelContext")
     MANAGED_METHOD(Awake);
     MANAGED_METHOD(OnLevelWasLoaded);
     MANAGED_METHOD(IsReady);
+    MANAGED_METHOD(ResolveSoundLibrary);
     MANAGED_METHOD(GetGameData);
     MANAGED_METHOD(get_SceneKind);
     MANAGED_METHOD(get_PreviousSceneKind);
@@ -172,7 +174,17 @@ Ref<ZelvoEngine::GameObject> PrefabOf(const Ref<MusicEntry>& entry) { return ent
 void LevelContext::Awake()
 {
     SetPersistentInstance();
+    if (BundleStore::AllLoaded())
+        ResolveSoundLibrary();
+    else
+        BundleStore::add_BundlesLoaded(BundleStore::ReadyHandler::FromMethod(Ref<LevelContext>(this), &LevelContext::ResolveSoundLibrary));
     CreateSceneKindAnnouncer();
+}
+
+void LevelContext::ResolveSoundLibrary()
+{
+    if (gameData && gameData->soundLibrary)
+        gameData->soundLibrary->ResolveAll();
 }
 
 void LevelContext::OnLevelWasLoaded(int32_t) { CreateSceneKindAnnouncer(); }

@@ -82,11 +82,13 @@ public:
     int32_t levelStartCount = 0;
     bool hasRecording = false;
 
-    // Engine messages.
+    // Engine messages. Waking resolves the game data's sound library, at once when every bundle
+    // is loaded, else when the bundle store reports them loaded.
     void Awake();
     void OnLevelWasLoaded(int32_t level);
 
     static bool IsReady();
+    void ResolveSoundLibrary();
     // The game data of the level context: the one that registered itself, else the one the scene
     // holds. NullReferenceException without a level context.
     static managed::Ref<GameDataRegistry> GetGameData();

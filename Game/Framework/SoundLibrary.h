@@ -1,6 +1,7 @@
 #pragma once
 // SoundLibrary: the game data's sounds: the level music entries (two prefabs each, the first set one
-// plays), the sounds of building, runs and prompts, and the contraption parts' sounds.
+// plays), the sounds of building, runs and prompts, and the contraption parts' sounds, each with the
+// reference it is resolved from.
 #include "Game/Framework/FallbackValueSelector.h"
 #include "Platform/Managed/List.h"
 #include "ScriptApi/Core/AudioSource.h"
@@ -23,53 +24,87 @@ class SoundLibrary final : public managed::Object
     MANAGED_CLASS(SoundLibrary, managed::Object)
 public:
     using SoundList = managed::List<managed::Ref<ZelvoEngine::AudioSource>>;
+    using ReferenceList = managed::List<managed::Ref<FallbackValueSelector>>;
 
     // The default music of the game's two music kinds, loaded when asked for.
     managed::Ref<FallbackValueSelector> musicTrack1;
     managed::Ref<FallbackValueSelector> musicTrack2;
     // Entries 1 to 7 at indices 0 to 6.
     managed::Ref<managed::List<managed::Ref<MusicEntry>>> music;
+    // The sounds: each is its reference followed by the source (or sources) resolved from it.
+    managed::Ref<FallbackValueSelector> partPlacedReference;
     managed::Ref<ZelvoEngine::AudioSource> partPlaced;
+    managed::Ref<FallbackValueSelector> partRemovedReference;
     managed::Ref<ZelvoEngine::AudioSource> partRemoved;
+    managed::Ref<FallbackValueSelector> dropCancelledReference;
     managed::Ref<ZelvoEngine::AudioSource> dropCancelled;
+    managed::Ref<FallbackValueSelector> levelCompleteAReference;
     managed::Ref<ZelvoEngine::AudioSource> levelCompleteA;
+    managed::Ref<FallbackValueSelector> levelCompleteBReference;
     managed::Ref<ZelvoEngine::AudioSource> levelCompleteB;
+    managed::Ref<FallbackValueSelector> runStartReference;
     managed::Ref<ZelvoEngine::AudioSource> runStart;
+    managed::Ref<FallbackValueSelector> promptOpenReference;
     managed::Ref<ZelvoEngine::AudioSource> promptOpen;
+    managed::Ref<FallbackValueSelector> promptCloseReference;
     managed::Ref<ZelvoEngine::AudioSource> promptClose;
     // A breakable target bursting.
+    managed::Ref<FallbackValueSelector> targetBurstReference;
     managed::Ref<ZelvoEngine::AudioSource> targetBurst;
     // The camera's overview opening and closing.
+    managed::Ref<FallbackValueSelector> overviewOpenReference;
     managed::Ref<ZelvoEngine::AudioSource> overviewOpen;
+    managed::Ref<FallbackValueSelector> overviewCloseReference;
     managed::Ref<ZelvoEngine::AudioSource> overviewClose;
     // A motor wheel's rolling loop, and its spin-out on slippery ground: a one-shot, then a loop.
+    managed::Ref<FallbackValueSelector> wheelRollReference;
     managed::Ref<ZelvoEngine::AudioSource> wheelRoll;
+    managed::Ref<FallbackValueSelector> wheelSpinStartReference;
     managed::Ref<ZelvoEngine::AudioSource> wheelSpinStart;
+    managed::Ref<FallbackValueSelector> wheelSpinLoopReference;
     managed::Ref<ZelvoEngine::AudioSource> wheelSpinLoop;
     // The parts' impact sounds (light up to a normal speed of 8, heavy above) and break sounds, for
     // sound materials 1 and 2; a rolling part's impact list; the sliding loops.
+    managed::Ref<ReferenceList> lightImpacts1References;
     managed::Ref<SoundList> lightImpacts1;
+    managed::Ref<ReferenceList> heavyImpacts1References;
     managed::Ref<SoundList> heavyImpacts1;
+    managed::Ref<ReferenceList> breaks1References;
     managed::Ref<SoundList> breaks1;
+    managed::Ref<ReferenceList> lightImpacts2References;
     managed::Ref<SoundList> lightImpacts2;
+    managed::Ref<ReferenceList> heavyImpacts2References;
     managed::Ref<SoundList> heavyImpacts2;
+    managed::Ref<ReferenceList> breaks2References;
     managed::Ref<SoundList> breaks2;
+    managed::Ref<ReferenceList> rollingPartImpactsReferences;
     managed::Ref<SoundList> rollingPartImpacts;
+    managed::Ref<ReferenceList> slideLoopsReferences;
     managed::Ref<SoundList> slideLoops;
     // The engines' loops: kinds 16, 26 and 25.
+    managed::Ref<FallbackValueSelector> engineLoopAReference;
     managed::Ref<ZelvoEngine::AudioSource> engineLoopA;
+    managed::Ref<FallbackValueSelector> engineLoopBReference;
     managed::Ref<ZelvoEngine::AudioSource> engineLoopB;
+    managed::Ref<FallbackValueSelector> engineLoopCReference;
     managed::Ref<ZelvoEngine::AudioSource> engineLoopC;
+    managed::Ref<FallbackValueSelector> switchClickReference;
     managed::Ref<ZelvoEngine::AudioSource> switchClick;
     // A flying debris piece's launch.
+    managed::Ref<FallbackValueSelector> debrisLaunchReference;
     managed::Ref<ZelvoEngine::AudioSource> debrisLaunch;
     // A rolling part's scrape loop.
+    managed::Ref<FallbackValueSelector> rollingScrapeReference;
     managed::Ref<ZelvoEngine::AudioSource> rollingScrape;
     // The contraption's extras switched on: the core magnet, the core attachment, the power boost
     // and the edge decoration.
+    managed::Ref<FallbackValueSelector> magnetOnReference;
     managed::Ref<ZelvoEngine::AudioSource> magnetOn;
+    managed::Ref<FallbackValueSelector> attachmentOnReference;
     managed::Ref<ZelvoEngine::AudioSource> attachmentOn;
+    managed::Ref<FallbackValueSelector> powerBoostReference;
     managed::Ref<ZelvoEngine::AudioSource> powerBoost;
+    managed::Ref<FallbackValueSelector> edgeDecorationReference;
     managed::Ref<ZelvoEngine::AudioSource> edgeDecoration;
 
     void Construct();
@@ -78,6 +113,14 @@ public:
     managed::Ref<ZelvoEngine::GameObject> GetMusicTrack2() { return musicTrack2->Select<ZelvoEngine::GameObject>(); }
     // Music entry n (1-based), or none.
     managed::Ref<MusicEntry> GetMusic(int32_t entry);
+    // Resolves every sound from its reference. A sound whose reference names nothing (or whose
+    // reference list is missing or empty) keeps the source stored with it.
+    void ResolveAll();
+    // The audio source of the referenced prefab; null when the reference names nothing loadable or
+    // the prefab has no audio source.
+    static managed::Ref<ZelvoEngine::AudioSource> ResolveSource(const managed::Ref<FallbackValueSelector>& reference);
+    // The sources of the references in order, without those that resolve to null.
+    static managed::Ref<SoundList> ResolveSources(const managed::Ref<ReferenceList>& references);
     // The list's sounds for a random pick; null for a missing or empty list.
     static managed::Ref<managed::Array<managed::Ref<ZelvoEngine::AudioSource>>> Choices(const managed::Ref<SoundList>& list);
 };

@@ -120,6 +120,7 @@ managed::IEnumerator SceneLoader::LoadRoutine(Ref<String> name, int32_t kind)
     Ref<String> container = ContainerOf(name, kind);
     if (!managed::IsNullOrEmpty(container) && BundleStore::HasContainerSource(container))
     {
+        BundleStore::StartFetch(container);
         const float start = ZelvoEngine::Time::get_realtimeSinceStartup();
         while (!BundleStore::IsContainerLoaded(container))
         {

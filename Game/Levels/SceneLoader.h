@@ -1,11 +1,11 @@
 #pragma once
 // SceneLoader: the one path by which the game changes scenes. Its game object is the loading
 // curtain, shown from LoadScene until the engine reports the new level. A load saves progress,
-// switches touch input off for the old scene, waits (at most kContainerWaitSeconds of real time)
-// for a level's content container, announces the scene, tells the level context the coming scene
-// kind and loads the scene; a container that does not arrive in time is logged and the load is
-// given up, with touch input back on and the curtain hidden. After the load the screen is kept
-// awake in level scenes only.
+// switches touch input off for the old scene, fetches a level's content container when it has a
+// source and is not loaded, waits (at most kContainerWaitSeconds of real time) for it, announces
+// the scene, tells the level context the coming scene kind and loads the scene; a container that
+// does not arrive in time is logged and the load is given up, with touch input back on and the
+// curtain hidden. After the load the screen is kept awake in level scenes only.
 #include "Game/Framework/SingletonBehaviour.h"
 #include "Game/Levels/SceneLoadRunner.h"
 #include "Platform/Managed/Enumerator.h"

@@ -2,6 +2,7 @@
 // scene change, start-up detection of a level scene, and the memory janitor's frames.
 #include <gtest/gtest.h>
 
+#include "Game/Framework/BundleStore.h"
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/LevelContext.h"
@@ -10,9 +11,13 @@
 #include "Game/Levels/LevelSceneBuilder.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/ProgressTestSupport.h"
+#include "Game/Tests/TestBundles.h"
 #include "Runtime/Assets/ResourceManager.h"
+#include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Platform/Application.h"
+#include "TestSupport/LoopbackServer/LoopbackServer.h"
 #include "TestSupport/ManagedExceptions.h"
+#include "TestSupport/WaitFor.h"
 
 namespace levelcontextplayertests
 {
@@ -34,6 +39,18 @@ protected:
         Game::TypedEventHub<Game::SceneKindChange>::handlers = nullptr;
         LevelContext::instance = nullptr;
         Game::MemoryJanitor::instance = nullptr;
+        Game::BundleStore::Records = nullptr;
+        Game::BundleStore::BundlesLoaded = nullptr;
+        Game::BundleStore::Instance = nullptr;
+        Game::BundleStore::IsFinished = false;
+    }
+    // A level context that wakes with the test's game data.
+    Ref<LevelContext> WakeContext(const char* name)
+    {
+        Ref<LevelContext> context = gametest::InactiveManager<LevelContext>(name);
+        context->gameData = m_Data;
+        context->get_gameObject()->SetActive(true);
+        return context;
     }
     void StartScene(const std::string& extra = "", const std::vector<std::string>& levels = {"", ""})
     {
@@ -205,6 +222,52 @@ TEST_F(LevelContextPlayerTest, AnEpisodeLevelPlaysItsEpisodesMusicAndAnyOtherThe
 
     m_Context->episodeIndex = 2;
     EXPECT_MANAGED_THROW(m_Context->HasEpisodeTrackA(), managed::ArgumentOutOfRangeException);
+}
+
+TEST_F(LevelContextPlayerTest, WakingResolvesTheSoundsWhenTheBundlesArriveOrAtOnceAndKeepsSourcesStoredWithoutAReference)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    testsupport::LoopbackServer server;
+    const std::vector<uint8_t> bundle = gametest::SoundPrefabBundle("sounds", "Whoosh");
+    server.route("GET", "/sounds.bundle", {testsupport::LoopbackReply::text(200, std::string(bundle.begin(), bundle.end()))});
+    Game::BundleStore::Records = managed::New<Game::BundleStore::RecordTable>();
+    Game::BundleStore::Records->Add(S("sounds"), managed::New<Game::BundleRecord>(S("sounds"), S(".bundle"), true,
+                                                                                  S(server.url("/sounds.bundle"))));
+    auto reference = [](const char* bundleName, const char* assetName) {
+        return managed::New<Game::FallbackValueSelector>(S(bundleName), S(assetName));
+    };
+    // A source stored without a reference, as the demo's data stores them, beside sounds referenced
+    // in the bundle.
+    Ref<ZelvoEngine::AudioSource> stored = ZelvoEngine::GameObject::Create(S("Stored"))->AddComponent<ZelvoEngine::AudioSource>();
+    Ref<Game::SoundLibrary> library = managed::New<Game::SoundLibrary>();
+    library->partPlaced = stored;
+    library->partRemovedReference = reference("", "");
+    library->partRemoved = stored;
+    library->runStartReference = reference("sounds", "Whoosh");
+    library->lightImpacts1References = managed::New<Game::SoundLibrary::ReferenceList>();
+    for (const char* asset : {"Whoosh", "Missing", ""})
+        library->lightImpacts1References->Add(reference("sounds", asset));
+    m_Data->soundLibrary = library;
+
+    WakeContext("Waking");
+    EXPECT_FALSE(library->runStart) << "the bundle is not loaded yet";
+    Game::BundleStore::StartFetch(S("sounds"));
+    ASSERT_TRUE(testsupport::WaitFor([this] {
+        RunFrames(1);
+        return Game::BundleStore::IsContainerLoaded(S("sounds"));
+    })) << "the bundle did not arrive";
+    ASSERT_TRUE(library->runStart) << "resolved when the bundles were reported loaded";
+    EXPECT_EQ(library->runStart->get_gameObject()->get_name()->ToUtf8(), "Whoosh");
+    EXPECT_EQ(library->partPlaced.Get(), stored.Get()) << "no reference: the stored source stays";
+    EXPECT_EQ(library->partRemoved.Get(), stored.Get()) << "a reference naming nothing: the stored source stays";
+    ASSERT_TRUE(library->lightImpacts1);
+    ASSERT_EQ(library->lightImpacts1->get_Count(), 1) << "a missing asset and an empty name drop out";
+    EXPECT_EQ(library->lightImpacts1->get_Item(0).Get(), library->runStart.Get());
+
+    library->promptOpenReference = reference("sounds", "Whoosh");
+    WakeContext("Later");
+    EXPECT_TRUE(library->promptOpen) << "every bundle loaded: resolved at once";
+    EXPECT_EQ(library->partPlaced.Get(), stored.Get());
 }
 
 TEST_F(LevelContextPlayerTest, TheMemoryJanitorEndsThreeFramesAfterItStarts)

@@ -14,6 +14,7 @@
 #include "Game/Levels/SceneLoader.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/ProgressTestSupport.h"
+#include "Game/Tests/TestBundles.h"
 #include "Game/Utility/InputRouter.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Platform/Managed/IO/File.h"
@@ -22,6 +23,7 @@
 #include "Runtime/Settings/ShellScreenState.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Platform/Application.h"
+#include "TestSupport/LoopbackServer/LoopbackServer.h"
 #include "TestSupport/WaitFor.h"
 
 namespace sceneloaderplayertests
@@ -65,6 +67,8 @@ protected:
         Game::ProgressStore::Store = nullptr;
         Game::TimeScaleControl::paused = false;
         Game::BundleStore::Records = nullptr;
+        Game::BundleStore::Instance = nullptr;
+        Game::BundleStore::IsFinished = false;
     }
     // Every load runs through to the player quitting without an exception.
     void TearDown() override
@@ -100,6 +104,23 @@ protected:
         })) << "the level load did not finish";
         RunFrames(1);
         ASSERT_EQ(ZelvoEngine::Application::get_loadedLevelName()->ToUtf8(), level);
+    }
+    // Selects a level whose builder, found among the resources, names the container "levelpack",
+    // which comes from the source.
+    void SelectLevelWithContainer(const std::string& source)
+    {
+        Ref<ZelvoEngine::GameObject> level = ZelvoEngine::GameObject::Create(S("WaitingLevel"));
+        level->SetActive(false);
+        level->AddComponent<Game::LevelSceneBuilder>()->dataSource =
+            managed::New<Game::FallbackValueSelector>(S("levelpack"), S("levels/waiting"));
+        GetResourceManager()->GetContainer().emplace("levels/waiting", level->GetInstanceID());
+        Ref<Game::LevelContext> context = Game::LevelContext::get_Instance();
+        Ref<Game::LevelInfo> entry = managed::New<Game::LevelInfo>(S("Waiting"));
+        entry->assetPath = S("Assets/Resources/levels/waiting.prefab");
+        context->episodeLevels->Add(entry);
+        context->levelPosition = 0;
+        Game::BundleStore::Records = managed::New<Game::BundleStore::RecordTable>();
+        Game::BundleStore::Records->Add(S("levelpack"), managed::New<Game::BundleRecord>(S("levelpack"), S(".bundle"), false, S(source)));
     }
     bool CurtainShown() { return m_Loader->get_gameObject()->get_activeSelf(); }
     static bool TouchEnabled() { return Game::InputRouter::get_Instance()->get_TouchEnabled(); }
@@ -225,20 +246,9 @@ TEST_F(SceneLoaderPlayerTest, ListenersHearTheSceneNameBeforeTheComingKindIsTold
 TEST_F(SceneLoaderPlayerTest, AContainerThatDoesNotArriveWithinThirtySecondsLeavesTheSceneWithTouchBackOnAndTheCurtainDown)
 {
     ASSERT_NO_FATAL_FAILURE(StartScene());
-    // The selected level's builder, found among the resources, names a container that has a source
-    // but never loads.
-    Ref<ZelvoEngine::GameObject> level = ZelvoEngine::GameObject::Create(S("WaitingLevel"));
-    level->SetActive(false);
-    level->AddComponent<Game::LevelSceneBuilder>()->dataSource =
-        managed::New<Game::FallbackValueSelector>(S("levelpack"), S("levels/waiting"));
-    GetResourceManager()->GetContainer().emplace("levels/waiting", level->GetInstanceID());
+    // The selected level's builder names a container whose source has nothing to give.
+    ASSERT_NO_FATAL_FAILURE(SelectLevelWithContainer("/nowhere/levelpack"));
     Ref<Game::LevelContext> context = Game::LevelContext::get_Instance();
-    Ref<Game::LevelInfo> entry = managed::New<Game::LevelInfo>(S("Waiting"));
-    entry->assetPath = S("Assets/Resources/levels/waiting.prefab");
-    context->episodeLevels->Add(entry);
-    context->levelPosition = 0;
-    Game::BundleStore::Records = managed::New<Game::BundleStore::RecordTable>();
-    Game::BundleStore::Records->Add(S("levelpack"), managed::New<Game::BundleRecord>(S("levelpack"), S(".bundle"), false, S("/nowhere/levelpack")));
     const std::string before = ZelvoEngine::Application::get_loadedLevelName()->ToUtf8();
 
     m_Loader->LoadScene(S(SceneLoader::kLevelSceneName), 4, true);
@@ -256,4 +266,23 @@ TEST_F(SceneLoaderPlayerTest, AContainerThatDoesNotArriveWithinThirtySecondsLeav
     EXPECT_EQ(context->pendingSceneKind, 0);
     RunFrames(5);
     EXPECT_EQ(ZelvoEngine::Application::get_loadedLevelName()->ToUtf8(), before) << "the current scene stays";
+}
+
+TEST_F(SceneLoaderPlayerTest, AContainerWithASourceIsFetchedAndTheLoadGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    testsupport::LoopbackServer server;
+    const std::vector<uint8_t> bundle = gametest::TextAssetBundle("levelpack", "level data", "blocks");
+    server.route("GET", "/levelpack.bundle", {testsupport::LoopbackReply::text(200, std::string(bundle.begin(), bundle.end()))});
+    ASSERT_NO_FATAL_FAILURE(SelectLevelWithContainer(server.url("/levelpack.bundle")));
+    EXPECT_FALSE(Game::BundleStore::IsContainerLoaded(S("levelpack")));
+
+    m_Loader->LoadScene(S(SceneLoader::kLevelSceneName), 4, true);
+    ASSERT_TRUE(testsupport::WaitFor([this] {
+        RunFrames(1);
+        return Game::LevelContext::get_Instance()->pendingSceneKind == 4;
+    })) << "the load did not go on";
+    EXPECT_EQ(server.requestCount("/levelpack.bundle"), 1u);
+    EXPECT_TRUE(Game::BundleStore::IsContainerLoaded(S("levelpack")));
+    EXPECT_EQ(m_Log.CountContaining("did not arrive"), 0u);
 }

@@ -70,8 +70,10 @@ AssetBundle* GetAssetBundleFromWebRequest(WWW& request)
     if (download != nullptr)
     {
         // Ready levels are enough for the request to count as done; the bundle
-        // waits for the whole stream instead of blocking until it arrives.
-        if (!download->IsFinished() && !download->IsFailed())
+        // waits for the whole stream instead of blocking until it arrives. Once
+        // the request has received every byte only the decoder's last step is
+        // left, which is waited for.
+        if (!download->IsFinished() && !download->IsFailed() && !request.IsRequestDone())
             return nullptr;
         WaitForDownload(*download);
     }

@@ -361,8 +361,8 @@ TEST_F(AssetBundleTest, ABundleIsNotOpenedWhileItsDownloadStillRuns)
     EXPECT_EQ(GetAssetBundleFromWebRequest(*request), nullptr);
     EXPECT_EQ(m_Log.Count(), 0u);
 
+    // Everything received: the decoder may still be on its last step, which the bundle waits for.
     request->Deliver(stream, stream.size(), stream.size(), true);
-    WaitForDownload(download);
     EXPECT_NE(GetAssetBundleFromWebRequest(*request), nullptr);
 }
 
