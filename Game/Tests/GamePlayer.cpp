@@ -50,6 +50,7 @@
 #include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Settings/ShellScreenState.h"
 #include "Runtime/Settings/TimeManager.h"
+#include "ScriptApi/IMGUI/SendMouseEvents.h"
 #include "ScriptApi/UI/PlayerEngineAssembly.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
 #include "Runtime/UI/CanvasInternalCalls.h"
@@ -100,6 +101,12 @@ void ForgetGameStatics()
     Game::SceneRefs::gameplayDirector = nullptr;
     Game::SceneRefs::gameData = nullptr;
     Game::SceneRefs::effectSpawner = nullptr;
+    // The mouse messages' hits of an earlier run would name this run's objects by their old IDs.
+    ZelvoEngine::SendMouseEvents::s_LastHit = nullptr;
+    ZelvoEngine::SendMouseEvents::s_MouseDownHit = nullptr;
+    ZelvoEngine::SendMouseEvents::s_CurrentHit = nullptr;
+    ZelvoEngine::SendMouseEvents::s_Hits2D = nullptr;
+    ZelvoEngine::SendMouseEvents::s_Cameras = nullptr;
 }
 
 uikit::HeadlessBackend::Options VirtualSixtyHertz()
