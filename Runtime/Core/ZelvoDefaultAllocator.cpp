@@ -343,12 +343,15 @@ bool ZelvoDefaultAllocator::TryDeallocate(void* block)
                     cache->cachedBytes + capacity <= kThreadCacheBytes)
                 {
                     OwnershipBitmap::UnmarkInLeaf(hint.leaf, block);
-                    CountBlock(cache, -static_cast<int64_t>(HeapBlockHeader::GetSize(block)), -1);
+                    const int64_t size = static_cast<int64_t>(HeapBlockHeader::GetSize(block));
                     LowLevelAllocator::SetSpareWord(raw, reinterpret_cast<uintptr_t>(bin.head));
                     bin.head = raw;
                     bin.AddToCount(1);
                     cache->cachedBytes += capacity;
                     PoisonAddressRange(raw, capacity);
+                    // Counted last: nothing is then kept across the statistics' rare
+                    // call, and the path saves no registers.
+                    CountBlock(cache, -size, -1);
                     return true;
                 }
             }
