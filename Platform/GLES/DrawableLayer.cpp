@@ -204,22 +204,26 @@ void* DrawableLayer::WindowSurface()
 void DrawableLayer::ReadBack(unsigned framebuffer, int width, int height)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    m_ReadBuffer.rgba.resize(rowBytes * static_cast<size_t>(height));
+    m_ReadBuffer.rgba.resize(static_cast<size_t>(width) * 4 * static_cast<size_t>(height));
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_ReadBuffer.rgba.data());
-    // GL rows run bottom-up; the image is kept top row first.
-    std::vector<uint8_t> row(rowBytes);
-    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
-    {
-        uint8_t* a = m_ReadBuffer.rgba.data() + rowBytes * static_cast<size_t>(top);
-        uint8_t* b = m_ReadBuffer.rgba.data() + rowBytes * static_cast<size_t>(bottom);
-        std::memcpy(row.data(), a, rowBytes);
-        std::memcpy(a, b, rowBytes);
-        std::memcpy(b, row.data(), rowBytes);
-    }
     m_ReadBuffer.width = width;
     m_ReadBuffer.height = height;
     std::swap(m_Presented, m_ReadBuffer);
+    m_PresentedBottomUp = true;
+}
+
+void DrawableLayer::PutPresentedRowsTopFirst() const
+{
+    const size_t rowBytes = static_cast<size_t>(m_Presented.width) * 4;
+    const size_t height = static_cast<size_t>(m_Presented.height);
+    m_ReadBuffer.rgba.resize(m_Presented.rgba.size());
+    for (size_t row = 0; row < height; ++row)
+        std::memcpy(m_ReadBuffer.rgba.data() + rowBytes * (height - 1 - row), m_Presented.rgba.data() + rowBytes * row,
+                    rowBytes);
+    m_ReadBuffer.width = m_Presented.width;
+    m_ReadBuffer.height = m_Presented.height;
+    std::swap(m_Presented, m_ReadBuffer);
+    m_PresentedBottomUp = false;
 }
 
 bool DrawableLayer::Present(Context& context)
@@ -259,7 +263,7 @@ bool DrawableLayer::Present(Context& context)
     saved.Restore();
     ++m_PresentCount;
     if (readBack && m_Observer)
-        m_Observer(m_Presented, m_PresentCount);
+        m_Observer(GetPresentedImage(), m_PresentCount);
     return shown;
 }
 }  // namespace gles

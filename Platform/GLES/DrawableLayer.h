@@ -56,8 +56,15 @@ public:
         return renderbuffer != 0 && m_StorageSharegroup == sharegroup && m_StorageRenderbuffer == renderbuffer;
     }
     uint64_t GetPresentCount() const { return m_PresentCount; }
-    // The last frame read back (empty until one was).
-    const Image& GetPresentedImage() const { return m_Presented; }
+    // The last frame read back (empty until one was). Its rows are put top
+    // first here, when first asked for: a headless loop that nobody watches
+    // then reads each frame back without reordering it.
+    const Image& GetPresentedImage() const
+    {
+        if (m_PresentedBottomUp)
+            PutPresentedRowsTopFirst();
+        return m_Presented;
+    }
     // Hears every presented frame; a window's frames are then read back too.
     void SetPresentObserver(PresentObserver observer) { m_Observer = std::move(observer); }
 
@@ -68,6 +75,7 @@ private:
     bool Present(Context& context);
     void* WindowSurface();
     void ReadBack(unsigned framebuffer, int width, int height);
+    void PutPresentedRowsTopFirst() const;
 
     bool m_RetainedBacking = false;
     ColorFormat m_ColorFormat = kColorFormatRGBA8;
@@ -78,8 +86,12 @@ private:
     void* m_WindowSurface = nullptr;
     unsigned long m_SurfaceWindow = 0;
     uint64_t m_PresentCount = 0;
-    Image m_Presented;
-    Image m_ReadBuffer;
+    // The presented image and the one the next frame is read into; the rows
+    // of the presented one are reordered into the other and the two swapped.
+    mutable Image m_Presented;
+    mutable Image m_ReadBuffer;
+    // The presented rows still lie in GL's order, bottom row first.
+    mutable bool m_PresentedBottomUp = false;
     PresentObserver m_Observer;
 };
 

@@ -58,7 +58,7 @@ char* StackAllocator::GetStackEnd() const
 void StackAllocator::SetTop(char* top)
 {
     m_Top = top;
-    m_FreeStart = reinterpret_cast<char*>(AlignUp(reinterpret_cast<uintptr_t>(GetStackEnd()), 16));
+    m_FreeStart = FreeStartAbove(top);
 }
 
 void StackAllocator::UseBuffer(char* buffer, size_t size)
@@ -98,9 +98,8 @@ void* StackAllocator::Allocate(size_t size, size_t alignment)
         BlockHeader* header = HeaderOf(block);
         header->previousTop = m_Top;
         header->sizeWord = static_cast<uint32_t>(size) << 1;
-        header->freeStartBefore = static_cast<uint32_t>(m_FreeStart - m_Buffer);
         SetTop(block);
-        CountBufferBlock(size);
+        CountBufferBlock(header, size);
         return block;
     }
     return AllocateOverflow(size, alignment);

@@ -72,9 +72,11 @@ public:
         char* previousTop;
         // Requested size shifted left by one; bit 0 set once freed out of order.
         uint32_t sizeWord;
-        // Where the free room started before this block, from the buffer's
-        // start: where it starts again once the block is released.
-        uint32_t freeStartBefore;
+        // The live block count before this block was added. While no block
+        // is marked freed, it is the count again once the block is released:
+        // the release then stores it instead of counting down, so that
+        // releases do not each wait for the last one's count.
+        uint32_t liveBlocksBefore;
     };
 
 private:
@@ -104,12 +106,24 @@ private:
             ReclaimDeferredBlocks();
     }
     bool CanResizeInPlace(char* block, size_t size, size_t alignment) const;
-    void CountBufferBlock(size_t size)
+    // Counts a block whose header is written; its live count before is kept there.
+    void CountBufferBlock(BlockHeader* header, size_t size)
     {
         m_RequestedBytes += size;
         if (m_RequestedBytes > m_PeakRequestedBytes)
             m_PeakRequestedBytes = m_RequestedBytes;
-        m_LiveBlocks += 1;
+        int32_t before = m_LiveBlocks;
+        header->liveBlocksBefore = static_cast<uint32_t>(before);
+        m_LiveBlocks = before + 1;
+    }
+    // Where a block of alignment 16 would put its header once this block is
+    // the top: its end rounded up to 16.
+    char* FreeStartAbove(char* top) const
+    {
+        if (top == nullptr)
+            return m_Buffer;
+        uintptr_t end = reinterpret_cast<uintptr_t>(top) + (HeaderOf(top)->sizeWord >> 1);
+        return reinterpret_cast<char*>((end + 15) & ~uintptr_t(15));
     }
     void UncountBufferBlock(size_t size)
     {
@@ -161,10 +175,9 @@ inline void* StackAllocator::TryAllocateInBuffer(size_t size)
     BlockHeader* header = HeaderOf(block);
     header->previousTop = m_Top;
     header->sizeWord = static_cast<uint32_t>(size) << 1;
-    header->freeStartBefore = static_cast<uint32_t>(start - m_Buffer);
     m_Top = block;
     m_FreeStart = start + needed;
-    CountBufferBlock(size);
+    CountBufferBlock(header, size);
     return block;
 }
 
@@ -173,11 +186,17 @@ inline bool StackAllocator::TryReleaseTop(void* block)
     if (block != m_Top || block == nullptr || m_DeferredCount.load(std::memory_order_relaxed) != 0)
         return false;
     BlockHeader* header = HeaderOf(block);
-    UncountBufferBlock(header->sizeWord >> 1);
-    m_Top = header->previousTop;
-    m_FreeStart = m_Buffer + header->freeStartBefore;
+    char* top = header->previousTop;
+    m_Top = top;
+    m_FreeStart = FreeStartAbove(top);
+    m_RequestedBytes -= header->sizeWord >> 1;
+    if (m_MarkedFreed == 0)
+    {
+        m_LiveBlocks = static_cast<int32_t>(header->liveBlocksBefore);
+        return true;
+    }
     // Blocks below that were freed out of order go with it.
-    if (m_MarkedFreed != 0)
-        SweepFreedBelowTop();
+    m_LiveBlocks -= 1;
+    SweepFreedBelowTop();
     return true;
 }

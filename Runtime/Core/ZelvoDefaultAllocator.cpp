@@ -157,32 +157,31 @@ bool ZelvoDefaultAllocator::UnregisterBlock(ThreadCache* cache, void* block)
 // block into that cache.
 void* ZelvoDefaultAllocator::Allocate(size_t size, size_t alignment)
 {
-    if (alignment <= 16 && size <= kMaxCachedSize - kBlockOverhead)
-    {
-        if (ThreadCache* cache = static_cast<ThreadCache*>(PeekThreadState()))
-        {
-            size_t rawSize = size + kBlockOverhead;
-            int sizeClass = ClassOf(rawSize);
-            ThreadCache::Bin& bin = cache->bins[sizeClass];
-            void* raw = bin.head;
-            uintptr_t block = reinterpret_cast<uintptr_t>(raw) + 16;
-            OwnershipBitmap::LeafHint::Entry& hint = cache->leafHint.For(block >> 13);
-            if (raw != nullptr && hint.span == (block >> 13))
-            {
-                bin.head = NextCachedRegion(raw);
-                bin.AddToCount(-1);
-                cache->cachedBytes -= CapacityOf(sizeClass);
-                UnpoisonAddressRange(raw, rawSize);
-                LowLevelAllocator::SetSize(raw, rawSize);
-                LowLevelAllocator::SetSpareWord(raw, static_cast<uint64_t>(sizeClass) + 1);
-                HeapBlockHeader::PlaceAligned16(raw, size);
-                OwnershipBitmap::MarkInLeaf(hint.leaf, reinterpret_cast<void*>(block));
-                CountBlock(cache, static_cast<int64_t>(size), 1);
-                return reinterpret_cast<void*>(block);
-            }
-        }
-    }
-    return AllocateSlow(size, alignment);
+    if (alignment > 16 || size > kMaxCachedSize - kBlockOverhead)
+        return AllocateSlow(size, alignment);
+    // From here every alignment is served as 16: the slow path is handed
+    // that, so that the request's alignment need not be kept.
+    ThreadCache* cache = static_cast<ThreadCache*>(PeekThreadState());
+    if (cache == nullptr)
+        return AllocateSlow(size, 16);
+    size_t rawSize = size + kBlockOverhead;
+    int sizeClass = ClassOf(rawSize);
+    ThreadCache::Bin& bin = cache->bins[sizeClass];
+    void* raw = bin.head;
+    uintptr_t block = reinterpret_cast<uintptr_t>(raw) + 16;
+    OwnershipBitmap::LeafHint::Entry& hint = cache->leafHint.For(block >> 13);
+    if (raw == nullptr || hint.span != (block >> 13))
+        return AllocateSlow(size, 16);
+    bin.head = NextCachedRegion(raw);
+    bin.AddToCount(-1);
+    cache->cachedBytes -= CapacityOf(sizeClass);
+    UnpoisonAddressRange(raw, rawSize);
+    LowLevelAllocator::SetSize(raw, rawSize);
+    LowLevelAllocator::SetSpareWord(raw, static_cast<uint64_t>(sizeClass) + 1);
+    HeapBlockHeader::PlaceAligned16(raw, size);
+    OwnershipBitmap::MarkInLeaf(hint.leaf, reinterpret_cast<void*>(block));
+    CountBlock(cache, static_cast<int64_t>(size), 1);
+    return reinterpret_cast<void*>(block);
 }
 
 __attribute__((noinline)) void* ZelvoDefaultAllocator::AllocateSlow(size_t size, size_t alignment)
@@ -343,12 +342,15 @@ bool ZelvoDefaultAllocator::TryDeallocate(void* block)
                     cache->cachedBytes + capacity <= kThreadCacheBytes)
                 {
                     OwnershipBitmap::UnmarkInLeaf(hint.leaf, block);
-                    CountBlock(cache, -static_cast<int64_t>(HeapBlockHeader::GetSize(block)), -1);
+                    const int64_t size = static_cast<int64_t>(HeapBlockHeader::GetSize(block));
                     LowLevelAllocator::SetSpareWord(raw, reinterpret_cast<uintptr_t>(bin.head));
                     bin.head = raw;
                     bin.AddToCount(1);
                     cache->cachedBytes += capacity;
                     PoisonAddressRange(raw, capacity);
+                    // Counted last: nothing is then kept across the statistics' rare
+                    // call, and the path saves no registers.
+                    CountBlock(cache, -size, -1);
                     return true;
                 }
             }

@@ -167,6 +167,43 @@ TEST_F(DrawableTest, PresentReadsTheFrameBackTopRowFirstAndRestoresTheCallersSta
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(DrawableTest, AnUnwatchedPresentIsReadTopRowFirstHoweverOftenItIsAskedFor)
+{
+    SKIP_WITHOUT_EGL();
+    ASSERT_TRUE(MakeScreen(1.0f, 0.0f, 0.0f));
+    glEnable(GL_SCISSOR_TEST);
+    // Each frame: one GL row green (the top, then the bottom), the rest of its own colour.
+    const struct
+    {
+        float red, blue;
+        int greenGLRow;
+    } frames[] = {{1.0f, 0.0f, 5}, {0.0f, 1.0f, 0}};
+    for (const auto& frame : frames)
+    {
+        glScissor(0, 0, 8, 6);
+        glClearColor(frame.red, 0.0f, frame.blue, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glScissor(0, frame.greenGLRow, 8, 1);
+        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffer);
+        ASSERT_TRUE(m_Context->PresentRenderbuffer(GL_RENDERBUFFER));
+        for (int ask = 0; ask < 2; ++ask)
+        {
+            const gles::DrawableLayer::Image& image = m_Layer->GetPresentedImage();
+            ASSERT_EQ(image.rgba.size(), static_cast<size_t>(8 * 6 * 4));
+            for (int row = 0; row < 6; ++row)
+            {
+                const uint8_t* pixel = image.rgba.data() + static_cast<size_t>(row * 8 * 4 + 3 * 4);
+                const bool green = 5 - row == frame.greenGLRow;
+                EXPECT_EQ(pixel[0], !green && frame.red > 0 ? 255 : 0) << "row " << row << ", ask " << ask;
+                EXPECT_EQ(pixel[1], green ? 255 : 0) << "row " << row << ", ask " << ask;
+                EXPECT_EQ(pixel[2], !green && frame.blue > 0 ? 255 : 0) << "row " << row << ", ask " << ask;
+            }
+        }
+    }
+}
+
 TEST_F(DrawableTest, ReleasingTheStorageTakesTheRenderbufferOffTheLayer)
 {
     SKIP_WITHOUT_EGL();

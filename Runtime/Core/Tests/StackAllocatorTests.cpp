@@ -163,3 +163,44 @@ TEST_F(StackAllocatorTest, SetBlockSizeOnlyResizesAnEmptyStack)
     EXPECT_EQ(m_Stack.GetReservedBytes(), 262144u);
     EXPECT_TRUE(m_Stack.IsInBuffer(m_Stack.Allocate(200000, 16)));
 }
+
+// The inline paths of the temporary label, mixed with the full ones: the
+// counts stay exact while blocks below the top are marked freed, and a
+// released top leaves the free room at the end of the block below it as that
+// block now is.
+TEST_F(StackAllocatorTest, InlinePathsKeepCountsAndPlacementExact)
+{
+    auto expectCounts = [this](int live, size_t requested, const char* step) {
+        EXPECT_EQ(m_Stack.GetLiveBlockCount(), live) << step;
+        EXPECT_EQ(m_Stack.GetAllocatedBytes(), requested) << step;
+        EXPECT_EQ(m_Stack.GetOverheadBytes(), 16u * static_cast<size_t>(live)) << step;
+    };
+    char* a = static_cast<char*>(m_Stack.TryAllocateInBuffer(100));
+    char* b = static_cast<char*>(m_Stack.TryAllocateInBuffer(40));
+    char* c = static_cast<char*>(m_Stack.TryAllocateInBuffer(24));
+    ASSERT_EQ(a, Buffer() + 16);
+    ASSERT_EQ(b, Buffer() + 144);
+    ASSERT_EQ(c, Buffer() + 208);
+    expectCounts(3, 164, "three blocks");
+
+    m_Stack.Deallocate(a);
+    expectCounts(2, 64, "the lowest marked freed");
+    ASSERT_TRUE(m_Stack.TryReleaseTop(c));
+    expectCounts(1, 40, "top released above a marked block");
+    char* d = static_cast<char*>(m_Stack.TryAllocateInBuffer(8));
+    EXPECT_EQ(d, Buffer() + 208);
+    expectCounts(2, 48, "a block on top again");
+    ASSERT_TRUE(m_Stack.TryReleaseTop(d));
+    ASSERT_TRUE(m_Stack.TryReleaseTop(b));
+    EXPECT_TRUE(m_Stack.IsEmpty());
+    expectCounts(0, 0, "everything released");
+    EXPECT_EQ(m_Stack.GetPeakAllocatedBytes(), 164u);
+
+    char* e = static_cast<char*>(m_Stack.TryAllocateInBuffer(100));
+    char* f = static_cast<char*>(m_Stack.TryAllocateInBuffer(100));
+    ASSERT_EQ(m_Stack.Reallocate(e, 10, 16), e);  // shrunk in place below the top
+    ASSERT_TRUE(m_Stack.TryReleaseTop(f));
+    expectCounts(1, 10, "top released above a shrunk block");
+    EXPECT_EQ(m_Stack.TryAllocateInBuffer(8), Buffer() + 48) << "the shrunk block ends at +26, rounded to +32";
+    expectCounts(2, 18, "a block above the shrunk one");
+}
