@@ -70,6 +70,21 @@ int32_t LoadFlagsForMode(int32_t mode)
     }
 }
 
+// The first code unit from `from` on, before `end`, that is neither a control code nor an ASCII
+// glyph already known: most code units of a text are, and need one test each.
+int32_t SkipKnownAscii(const uint16_t* units, int32_t from, int32_t end, const std::bitset<128>& known)
+{
+    int32_t i = from;
+    while (i < end)
+    {
+        const uint32_t code = units[i];
+        if (code >= 128 || (code >= 32 && !known[code]))
+            break;
+        ++i;
+    }
+    return i;
+}
+
 }  // namespace
 
 // ---- rendering ----
@@ -507,7 +522,7 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
         // ASCII codes already found or placed, per size and style: a pass places glyphs and drops
         // none, so each needs looking up once however often the text returns to its run.
         GlyphRunSlots<std::bitset<128>> present;
-        for (int32_t i = 0; i < count;)
+        for (int32_t i = 0; i < count && !failed;)
         {
             while (nextChange < changes.size() && changes[nextChange].position <= i)
             {
@@ -517,30 +532,40 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
             }
             if (i >= count)
                 break;
-            int32_t charSize = format.back().size;
-            int32_t charStyle = format.back().style;
-            if (rerequest && i < static_cast<int32_t>(charSizes.size()) && charSizes[i] != -1)
+            // The code units up to the next tag share the format in force.
+            const int32_t runEnd =
+                nextChange < changes.size() ? std::min(count, changes[nextChange].position) : count;
+            for (; i < runEnd; ++i)
             {
-                charSize = charSizes[i];
-                charStyle = charStyles[i];
-            }
-            if (charSize == 0)
-                charSize = m_FontSize;
-            charSize = std::clamp(charSize, 0, kMaxGlyphPixelSize);
-            largestSize = std::max(largestSize, charSize);
-            const int32_t code = units[i];
-            std::bitset<128>& known = present.For(charSize, charStyle);
-            if (code >= 32 && !(code < 128 && known.test(static_cast<size_t>(code))))
-            {
-                if (!IsCharacterCached(code, charSize, charStyle) && !PlaceGlyphInTexture(code, charSize, charStyle))
+                int32_t charSize = format.back().size;
+                int32_t charStyle = format.back().style;
+                if (rerequest && i < static_cast<int32_t>(charSizes.size()) && charSizes[i] != -1)
                 {
-                    failed = true;
-                    break;
+                    charSize = charSizes[i];
+                    charStyle = charStyles[i];
                 }
-                if (code < 128)
-                    known.set(static_cast<size_t>(code));
+                if (charSize == 0)
+                    charSize = m_FontSize;
+                charSize = std::clamp(charSize, 0, kMaxGlyphPixelSize);
+                largestSize = std::max(largestSize, charSize);
+                std::bitset<128>& known = present.For(charSize, charStyle);
+                if (!rerequest)
+                    i = SkipKnownAscii(units, i, runEnd, known);
+                if (i >= runEnd)
+                    break;
+                const int32_t code = units[i];
+                if (code >= 32 && !(code < 128 && known[static_cast<size_t>(code)]))
+                {
+                    if (!IsCharacterCached(code, charSize, charStyle) &&
+                        !PlaceGlyphInTexture(code, charSize, charStyle))
+                    {
+                        failed = true;
+                        break;
+                    }
+                    if (code < 128)
+                        known.set(static_cast<size_t>(code));
+                }
             }
-            ++i;
         }
         if (!failed)
             break;
