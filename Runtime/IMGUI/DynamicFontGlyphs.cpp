@@ -201,6 +201,33 @@ bool ForEachRowWord(int32_t x, int32_t width, Visit visit)
 }
 }
 
+namespace
+{
+// Whether bits x to x + width - 1 of one row are all clear.
+bool RowSpanFree(const uint64_t* words, int32_t x, int32_t width)
+{
+    return ForEachRowWord(x, width, [words](size_t word, uint64_t mask) { return (words[word] & mask) == 0; });
+}
+
+// How many clear bits lie directly left of bit x in one row, at most limit.
+int32_t FreeRunLeftOf(const uint64_t* words, int32_t x, int32_t limit)
+{
+    int32_t run = 0;
+    int32_t bit = x - 1;
+    while (run < limit && bit >= 0)
+    {
+        const int32_t offset = bit % 64;
+        const uint64_t below = offset == 63 ? ~uint64_t(0) : (uint64_t(1) << (offset + 1)) - 1;
+        const uint64_t used = words[bit / 64] & below;
+        if (used != 0)
+            return std::min(limit, run + offset - (63 - std::countl_zero(used)));
+        run += offset + 1;
+        bit -= offset + 1;
+    }
+    return std::min(limit, run);
+}
+}
+
 bool Font::SyncUsedBits() const
 {
     const size_t rowWords = (static_cast<size_t>(m_BlockSize) + 63) / 64;
@@ -247,14 +274,36 @@ bool Font::IsAreaFree(int32_t x, int32_t y, int32_t width, int32_t height) const
                 return false;
         return true;
     }
-    const size_t rowWords = (static_cast<size_t>(m_BlockSize) + 63) / 64;
     for (int32_t row = y; row < y + height; ++row)
-    {
-        const uint64_t* words = m_UsedBits.data() + static_cast<size_t>(row) * rowWords;
-        if (!ForEachRowWord(x, width, [words](size_t word, uint64_t mask) { return (words[word] & mask) == 0; }))
+        if (!RowSpanFree(UsedBitsRow(row), x, width))
             return false;
-    }
     return true;
+}
+
+const uint64_t* Font::UsedBitsRow(int32_t row) const
+{
+    const size_t rowWords = (static_cast<size_t>(m_BlockSize) + 63) / 64;
+    return m_UsedBits.data() + static_cast<size_t>(row) * rowWords;
+}
+
+void Font::SlideCell(int32_t width, int32_t height, int32_t& x, int32_t& y) const
+{
+    if (width <= 0 || height <= 0 || !SyncUsedBits())
+    {
+        while (x > 1 && IsAreaFree(x - 1, y, width, height))
+            --x;
+        while (y > 1 && IsAreaFree(x, y - 1, width, height))
+            --y;
+        return;
+    }
+    // The cell at (x, y) is free, so one step left needs only the column it enters free, and one
+    // step up only the row: the rows' free runs left of x give the whole slide at once.
+    int32_t left = x - 1;
+    for (int32_t row = y; row < y + height && left > 0; ++row)
+        left = FreeRunLeftOf(UsedBitsRow(row), x, left);
+    x -= std::max(left, 0);
+    while (y > 1 && RowSpanFree(UsedBitsRow(y - 1), x, width))
+        --y;
 }
 
 std::vector<std::pair<int32_t, int32_t>> Font::GetPackingCandidates() const
@@ -278,10 +327,7 @@ bool Font::PackCell(int32_t width, int32_t height, int32_t& x, int32_t& y)
         {
             x = m_Candidates[taken].first;
             y = m_Candidates[taken].second;
-            while (x > 1 && IsAreaFree(x - 1, y, width, height))
-                --x;
-            while (y > 1 && IsAreaFree(x, y - 1, width, height))
-                --y;
+            SlideCell(width, height, x, y);
             m_UsedAreas.push_back(PackRect{x, y, width, height});
             m_Candidates.erase(m_Candidates.begin() + static_cast<ptrdiff_t>(taken));
             m_CandidateCursor = taken;
@@ -316,7 +362,12 @@ void Font::UploadGlyph(const uint8_t* pixels, int32_t x, int32_t y, int32_t widt
     if (texture == nullptr ||
         !ClipGlyphToTexture(x, y, width, rows, int32_t(m_TexWidth), int32_t(m_TexHeight), clip))
         return;
-    const std::vector<uint8_t> packed = CopyClippedGlyph(pixels, width, clip);
+    // Rows of clip.width pixels: the glyph itself unless the texture's edge cuts it.
+    const bool whole = clip.sourceX == 0 && clip.sourceY == 0 && clip.width == width && clip.rows == rows;
+    std::vector<uint8_t> clipped;
+    if (!whole)
+        clipped = CopyClippedGlyph(pixels, width, clip);
+    const uint8_t* packed = whole ? pixels : clipped.data();
     if (UsesCpuUpdates())
     {
         ImageBuffer image;
@@ -326,7 +377,7 @@ void Font::UploadGlyph(const uint8_t* pixels, int32_t x, int32_t y, int32_t widt
         if (target.GetWidth() != clip.width || target.GetHeight() != clip.rows)
             return;
         for (int32_t row = 0; row < clip.rows; ++row)
-            std::copy(packed.begin() + ptrdiff_t(row) * clip.width, packed.begin() + ptrdiff_t(row + 1) * clip.width,
+            std::copy(packed + ptrdiff_t(row) * clip.width, packed + ptrdiff_t(row + 1) * clip.width,
                       target.GetRow(row));
         m_ImageDirty = true;
         return;
@@ -336,7 +387,7 @@ void Font::UploadGlyph(const uint8_t* pixels, int32_t x, int32_t y, int32_t widt
         return;
     const PlayerSettings* settings = GetPlayerSettings();
     const int colorSpace = settings != nullptr && settings->m_ActiveColorSpace == 1 ? texture->GetStoredColorSpace() : 0;
-    device->UploadTextureSubData2D(texture->GetTextureID(), packed.data(), 0, clip.x, clip.y, clip.width, clip.rows,
+    device->UploadTextureSubData2D(texture->GetTextureID(), packed, 0, clip.x, clip.y, clip.width, clip.rows,
                                    kTexFormatAlpha8, colorSpace);
 }
 
