@@ -311,18 +311,40 @@ std::vector<std::pair<int32_t, int32_t>> Font::GetPackingCandidates() const
     return m_Candidates;
 }
 
+size_t Font::FindFreeCandidate(size_t from, int32_t width, int32_t height) const
+{
+    if (width <= 0 || height <= 0 || !SyncUsedBits())
+    {
+        for (size_t i = from; i < m_Candidates.size(); ++i)
+            if (IsAreaFree(m_Candidates[i].first, m_Candidates[i].second, width, height))
+                return i;
+        return m_Candidates.size();
+    }
+    // The bits are current for the whole search; most candidates fail at their own corner pixel,
+    // which is tested first.
+    const int64_t block = m_BlockSize;
+    for (size_t i = from; i < m_Candidates.size(); ++i)
+    {
+        const auto [x, y] = m_Candidates[i];
+        if (x < 0 || y < 0 || int64_t(x) + width > block || int64_t(y) + height > block)
+            continue;
+        if ((UsedBitsRow(y)[x / 64] >> (x % 64)) & 1)
+            continue;
+        bool free = true;
+        for (int32_t row = y; row < y + height && free; ++row)
+            free = RowSpanFree(UsedBitsRow(row), x, width);
+        if (free)
+            return i;
+    }
+    return m_Candidates.size();
+}
+
 bool Font::PackCell(int32_t width, int32_t height, int32_t& x, int32_t& y)
 {
     const uint32_t blockCount = (m_TexHeight / m_BlockSize) * (m_TexWidth / m_BlockSize);
     for (;;)
     {
-        size_t taken = m_Candidates.size();
-        for (size_t i = m_CandidateCursor; i < m_Candidates.size(); ++i)
-            if (IsAreaFree(m_Candidates[i].first, m_Candidates[i].second, width, height))
-            {
-                taken = i;
-                break;
-            }
+        const size_t taken = FindFreeCandidate(m_CandidateCursor, width, height);
         if (taken < m_Candidates.size())
         {
             x = m_Candidates[taken].first;

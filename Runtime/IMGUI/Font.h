@@ -193,6 +193,8 @@ private:
     // from m_UsedAreas before each test: a free test costs the rectangle's rows, not every area.
     mutable std::vector<uint64_t> m_UsedBits;
     const uint64_t* UsedBitsRow(int32_t row) const;
+    // The first packing candidate from `from` on where a cell of that size is free; the count when none.
+    size_t FindFreeCandidate(size_t from, int32_t width, int32_t height) const;
     mutable uint32_t m_UsedBitsBlock = 0;
     mutable size_t m_UsedBitsAreas = 0;
     // False once an area the bits cannot describe (empty, negative or outside the block) was used.
