@@ -236,7 +236,10 @@ void TextFormatter::WriteQuad(const Vector2f corners[4], const Vector2f uvs[4])
 
 void TextFormatter::WriteEmptyQuad()
 {
-    WriteEmptyQuads(1);
+    const TextVertex empty{Vector3f(m_Pen.x, m_Pen.y, 0), Current().color, Vector2f()};
+    TextVertex* out = m_VertexOut + m_WriteIndex;
+    out[0] = out[1] = out[2] = out[3] = empty;
+    m_WriteIndex += 4;
 }
 
 void TextFormatter::WriteEmptyQuads(int32_t count)
@@ -250,16 +253,12 @@ void TextFormatter::WriteEmptyQuads(int32_t count)
     m_WriteIndex += 4 * count;
 }
 
-void TextFormatter::AddIndices(int32_t base)
+void TextFormatter::GrowIndices(int32_t material)
 {
     // Written through a pointer into a list grown ahead; Finish cuts each list to its count.
-    const int32_t material = Current().material;
     std::vector<uint16_t>& indices = m_Indices[material];
-    size_t& count = m_IndexCounts[material];
-    if (indices.size() < count + 6)
-        indices.resize(std::max(count + 6, std::max(indices.capacity(), 2 * indices.size())));
-    WriteQuadIndices(indices.data() + count, static_cast<uint16_t>(base));
-    count += 6;
+    const size_t count = m_IndexCounts[material];
+    indices.resize(std::max(count + 6, std::max(indices.capacity(), 2 * indices.size())));
 }
 
 void TextFormatter::OffsetCharacters(int32_t first, int32_t count, float dx, float dy)
@@ -411,7 +410,7 @@ void TextFormatter::ChooseGlyphRun(int32_t size, int32_t style)
     m_Run = &m_GlyphRuns->For(size, style);
 }
 
-const TextFormatter::SnappedGlyph& TextFormatter::LookUpGlyph(uint16_t ch, int32_t size, int32_t style)
+const TextFormatter::SnappedGlyph& TextFormatter::FindGlyph(uint16_t ch, int32_t size, int32_t style)
 {
     if (!m_RunChosen || size != m_RunSize || style != m_RunStyle)
         ChooseGlyphRun(size, style);

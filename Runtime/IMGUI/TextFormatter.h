@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/GfxDevice/VertexBufferUtility.h"
 #include "Runtime/IMGUI/GlyphRunSlots.h"
 #include "Runtime/IMGUI/TextFormat.h"
 #include "Runtime/IMGUI/TextVertex.h"
@@ -113,8 +114,15 @@ private:
 
     float Snap(float value) const;
     void ChooseGlyphRun(int32_t size, int32_t style);
-    // Valid until the next lookup.
-    const SnappedGlyph& LookUpGlyph(uint16_t ch, int32_t size, int32_t style);
+    // Valid until the next lookup. Most glyphs are found in the run of the last lookup.
+    const SnappedGlyph& LookUpGlyph(uint16_t ch, int32_t size, int32_t style)
+    {
+        if (m_RunChosen && size == m_RunSize && style == m_RunStyle && ch < 128 && m_Run != nullptr &&
+            m_Run->known[ch])
+            return m_Run->glyphs[ch];
+        return FindGlyph(ch, size, style);
+    }
+    const SnappedGlyph& FindGlyph(uint16_t ch, int32_t size, int32_t style);
     const TextFormat& Current() const { return m_FormatStack.back(); }
     float LineHeightForSize(int32_t size) const;
     void ApplyFormatChanges();
@@ -131,7 +139,16 @@ private:
     // Quads of no size at the pen for count code units.
     void WriteEmptyQuads(int32_t count);
     void WriteQuad(const Vector2f corners[4], const Vector2f uvs[4]);
-    void AddIndices(int32_t base);
+    void AddIndices(int32_t base)
+    {
+        const int32_t material = Current().material;
+        size_t& count = m_IndexCounts[material];
+        if (m_Indices[material].size() < count + 6)
+            GrowIndices(material);
+        WriteQuadIndices(m_Indices[material].data() + count, static_cast<uint16_t>(base));
+        count += 6;
+    }
+    void GrowIndices(int32_t material);
     float MaxLineHeightAt(int32_t first, int32_t last) const;
     bool Finish(bool result);
 
