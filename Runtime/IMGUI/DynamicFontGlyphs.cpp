@@ -203,10 +203,54 @@ bool ForEachRowWord(int32_t x, int32_t width, Visit visit)
 
 namespace
 {
+// Bits x to x + width - 1 of a row as the masks of consecutive words, worked out once for the
+// many rows a cell covers. Spans of more than 64 words (wider than any glyph texture) are not.
+struct RowSpan
+{
+    size_t firstWord = 0;
+    int32_t wordCount = 0;
+    uint64_t masks[64];
+};
+
+bool MakeRowSpan(int32_t x, int32_t width, RowSpan& span)
+{
+    span.firstWord = static_cast<size_t>(x / 64);
+    span.wordCount = 0;
+    return ForEachRowWord(x, width, [&span](size_t word, uint64_t mask)
+                          {
+                              if (span.wordCount == 64 || word != span.firstWord + span.wordCount)
+                                  return false;
+                              span.masks[span.wordCount++] = mask;
+                              return true;
+                          });
+}
+
+bool SpanFree(const uint64_t* words, const RowSpan& span)
+{
+    for (int32_t k = 0; k < span.wordCount; ++k)
+        if ((words[span.firstWord + k] & span.masks[k]) != 0)
+            return false;
+    return true;
+}
+
 // Whether bits x to x + width - 1 of one row are all clear.
 bool RowSpanFree(const uint64_t* words, int32_t x, int32_t width)
 {
     return ForEachRowWord(x, width, [words](size_t word, uint64_t mask) { return (words[word] & mask) == 0; });
+}
+
+// Whether those bits are clear in rows y to y + height - 1.
+bool RowsFree(const uint64_t* rows, size_t rowWords, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    RowSpan span;
+    const bool masked = MakeRowSpan(x, width, span);
+    for (int32_t row = y; row < y + height; ++row)
+    {
+        const uint64_t* words = rows + static_cast<size_t>(row) * rowWords;
+        if (!(masked ? SpanFree(words, span) : RowSpanFree(words, x, width)))
+            return false;
+    }
+    return true;
 }
 
 // How many clear bits lie directly left of bit x in one row, at most limit.
@@ -230,7 +274,7 @@ int32_t FreeRunLeftOf(const uint64_t* words, int32_t x, int32_t limit)
 
 bool Font::SyncUsedBits() const
 {
-    const size_t rowWords = (static_cast<size_t>(m_BlockSize) + 63) / 64;
+    const size_t rowWords = UsedBitsRowWords();
     if (m_UsedBitsBlock != m_BlockSize || m_UsedBitsAreas > m_UsedAreas.size())
     {
         m_UsedBits.assign(rowWords * m_BlockSize, 0);
@@ -248,11 +292,18 @@ bool Font::SyncUsedBits() const
             m_UsedBitsExact = false;
             continue;
         }
-        const int32_t x0 = u.x, x1 = u.x + u.width;
+        RowSpan span;
+        const bool masked = MakeRowSpan(u.x, u.width, span);
         for (int32_t row = u.y; row < u.y + u.height; ++row)
         {
             uint64_t* words = m_UsedBits.data() + static_cast<size_t>(row) * rowWords;
-            ForEachRowWord(x0, x1 - x0, [words](size_t word, uint64_t mask)
+            if (masked)
+            {
+                for (int32_t k = 0; k < span.wordCount; ++k)
+                    words[span.firstWord + k] |= span.masks[k];
+                continue;
+            }
+            ForEachRowWord(u.x, u.width, [words](size_t word, uint64_t mask)
                            {
                                words[word] |= mask;
                                return true;
@@ -274,16 +325,17 @@ bool Font::IsAreaFree(int32_t x, int32_t y, int32_t width, int32_t height) const
                 return false;
         return true;
     }
-    for (int32_t row = y; row < y + height; ++row)
-        if (!RowSpanFree(UsedBitsRow(row), x, width))
-            return false;
-    return true;
+    return RowsFree(m_UsedBits.data(), UsedBitsRowWords(), x, y, width, height);
+}
+
+size_t Font::UsedBitsRowWords() const
+{
+    return (static_cast<size_t>(m_BlockSize) + 63) / 64;
 }
 
 const uint64_t* Font::UsedBitsRow(int32_t row) const
 {
-    const size_t rowWords = (static_cast<size_t>(m_BlockSize) + 63) / 64;
-    return m_UsedBits.data() + static_cast<size_t>(row) * rowWords;
+    return m_UsedBits.data() + static_cast<size_t>(row) * UsedBitsRowWords();
 }
 
 void Font::SlideCell(int32_t width, int32_t height, int32_t& x, int32_t& y) const
@@ -302,7 +354,9 @@ void Font::SlideCell(int32_t width, int32_t height, int32_t& x, int32_t& y) cons
     for (int32_t row = y; row < y + height && left > 0; ++row)
         left = FreeRunLeftOf(UsedBitsRow(row), x, left);
     x -= std::max(left, 0);
-    while (y > 1 && RowSpanFree(UsedBitsRow(y - 1), x, width))
+    RowSpan span;
+    const bool masked = MakeRowSpan(x, width, span);
+    while (y > 1 && (masked ? SpanFree(UsedBitsRow(y - 1), span) : RowSpanFree(UsedBitsRow(y - 1), x, width)))
         --y;
 }
 
@@ -330,10 +384,7 @@ size_t Font::FindFreeCandidate(size_t from, int32_t width, int32_t height) const
             continue;
         if ((UsedBitsRow(y)[x / 64] >> (x % 64)) & 1)
             continue;
-        bool free = true;
-        for (int32_t row = y; row < y + height && free; ++row)
-            free = RowSpanFree(UsedBitsRow(row), x, width);
-        if (free)
+        if (RowsFree(m_UsedBits.data(), UsedBitsRowWords(), x, y, width, height))
             return i;
     }
     return m_Candidates.size();

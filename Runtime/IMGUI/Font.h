@@ -192,6 +192,7 @@ private:
     // The used areas as one bit a pixel of the block, rows of whole words, brought up to date
     // from m_UsedAreas before each test: a free test costs the rectangle's rows, not every area.
     mutable std::vector<uint64_t> m_UsedBits;
+    size_t UsedBitsRowWords() const;
     const uint64_t* UsedBitsRow(int32_t row) const;
     // The first packing candidate from `from` on where a cell of that size is free; the count when none.
     size_t FindFreeCandidate(size_t from, int32_t width, int32_t height) const;
