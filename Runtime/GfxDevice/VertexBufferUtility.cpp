@@ -51,16 +51,6 @@ uint16_t* QuadsToTriangles(uint16_t* destination, size_t destinationBytes, const
     return destination;
 }
 
-void WriteQuadIndices(uint16_t* destination, uint16_t firstVertex)
-{
-    destination[0] = uint16_t(firstVertex + 1);
-    destination[1] = uint16_t(firstVertex + 2);
-    destination[2] = firstVertex;
-    destination[3] = uint16_t(firstVertex + 2);
-    destination[4] = uint16_t(firstVertex + 3);
-    destination[5] = firstVertex;
-}
-
 void WriteQuadIndexArray(uint16_t* destination, size_t quadCount)
 {
     for (size_t q = 0; q < quadCount; ++q)

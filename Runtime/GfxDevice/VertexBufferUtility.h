@@ -21,6 +21,15 @@ uint16_t* QuadsToTriangles(uint16_t* destination, size_t destinationBytes, const
 
 // The six indices of the quad whose four vertices start at v: the triangles (v+1, v+2, v) and
 // (v+2, v+3, v).
-void WriteQuadIndices(uint16_t* destination, uint16_t firstVertex);
+inline void WriteQuadIndices(uint16_t* destination, uint16_t firstVertex)
+{
+    destination[0] = uint16_t(firstVertex + 1);
+    destination[1] = uint16_t(firstVertex + 2);
+    destination[2] = firstVertex;
+    destination[3] = uint16_t(firstVertex + 2);
+    destination[4] = uint16_t(firstVertex + 3);
+    destination[5] = firstVertex;
+}
+
 // Six indices per quad for quadCount quads of consecutive vertices, quad q starting at 4q.
 void WriteQuadIndexArray(uint16_t* destination, size_t quadCount);

@@ -30,12 +30,25 @@ constexpr float kNoHeightLimit = 3.4028235e38f;
 std::vector<CachedTextMesh*> g_Entries;
 int32_t g_DefaultFont = 0;
 
+// Four code units a step: one multiply per unit, each waiting on the last, would cost a long
+// text's look-up more than the rest of it. Only equal texts need equal hashes.
 uint32_t HashText(const std::u16string& text)
 {
-    uint32_t hash = 2166136261u;
-    for (char16_t unit : text)
-        hash = (hash ^ unit) * 16777619u;
-    return hash;
+    const char16_t* units = text.data();
+    const size_t count = text.size();
+    uint64_t hash = 0x9E3779B97F4A7C15ull ^ count;
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        uint64_t word;
+        std::memcpy(&word, units + i, sizeof word);
+        hash = (hash ^ word) * 0x100000001B3ull;
+        hash ^= hash >> 29;
+    }
+    for (; i < count; ++i)
+        hash = (hash ^ units[i]) * 0x100000001B3ull;
+    hash ^= hash >> 32;
+    return static_cast<uint32_t>(hash);
 }
 
 bool SameKey(const CachedTextMesh& entry, const std::u16string& text, uint32_t textHash, int32_t font, int32_t anchor,
@@ -58,8 +71,24 @@ Mesh* CreateTextMeshObject()
     return mesh;
 }
 
-// One pass over the layout's vertices; the usual layout, one stream of position, colour and uv,
-// takes them in a single copy. The mesh always has the three channels after FormatVertices with them.
+// The mesh's vertex storage when it is the layout's own form, one stream of position, colour and
+// uv in TextVertex's order; null for any other layout of the three channels.
+TextVertex* PackedVertexStorage(Mesh& mesh)
+{
+    const VertexData& data = mesh.GetVertexData();
+    const StrideIterator position = data.MakeChannelIterator(kVertexChannelVertex);
+    const StrideIterator color = data.MakeChannelIterator(kVertexChannelColor);
+    const StrideIterator uv = data.MakeChannelIterator(kVertexChannelTexCoord0);
+    if (position.pointer == nullptr || color.pointer == nullptr || uv.pointer == nullptr)
+        return nullptr;
+    if (position.stride == sizeof(TextVertex) && color.stride == position.stride && uv.stride == position.stride &&
+        color.pointer == position.pointer + offsetof(TextVertex, color) &&
+        uv.pointer == position.pointer + offsetof(TextVertex, uv0))
+        return reinterpret_cast<TextVertex*>(position.pointer);
+    return nullptr;
+}
+
+// Channel by channel, for a mesh whose vertices are not in the layout's form.
 void CopyVertices(Mesh& mesh, const std::vector<TextVertex>& vertices, int32_t count)
 {
     const VertexData& data = mesh.GetVertexData();
@@ -69,13 +98,6 @@ void CopyVertices(Mesh& mesh, const std::vector<TextVertex>& vertices, int32_t c
     if (position.pointer == nullptr || color.pointer == nullptr || uv.pointer == nullptr || count <= 0)
         return;
     const TextVertex* in = vertices.data();
-    if (position.stride == sizeof(TextVertex) && color.stride == position.stride && uv.stride == position.stride &&
-        color.pointer == position.pointer + offsetof(TextVertex, color) &&
-        uv.pointer == position.pointer + offsetof(TextVertex, uv0))
-    {
-        std::memcpy(position.pointer, in, static_cast<size_t>(count) * sizeof(TextVertex));
-        return;
-    }
     uint8_t* outPosition = position.pointer;
     uint8_t* outColor = color.pointer;
     uint8_t* outUV = uv.pointer;
@@ -90,13 +112,9 @@ void CopyVertices(Mesh& mesh, const std::vector<TextVertex>& vertices, int32_t c
     }
 }
 
-void BuildMesh(const TextFormatter& formatter, const std::vector<TextVertex>& vertices, CachedTextMesh& entry,
-               Mesh& mesh)
+// The mesh's vertices are in place; the index lists, bounds and cursors follow them.
+void FinishMesh(TextFormatter& formatter, CachedTextMesh& entry, Mesh& mesh)
 {
-    const int32_t count = formatter.GetVertexCount();
-    mesh.FormatVertices(static_cast<uint32_t>(count), kTextChannels);
-    CopyVertices(mesh, vertices, count);
-
     mesh.SetSubMeshCount(static_cast<unsigned>(formatter.GetMaterialCount()), false);
     for (int32_t m = 0; m < formatter.GetMaterialCount(); ++m)
     {
@@ -111,7 +129,7 @@ void BuildMesh(const TextFormatter& formatter, const std::vector<TextVertex>& ve
     bounds.Encapsulate(Vector3f(r.x + r.width, r.y + r.height, 0));
     mesh.SetBounds(bounds);
     mesh.SetChannelsDirty(kTextChannels, true);
-    entry.cursorPositions = formatter.GetCursorPositions();
+    entry.cursorPositions = formatter.TakeCursorPositions();
 }
 }
 
@@ -133,14 +151,6 @@ void CachedTextMesh::Generate()
     Font* resolved = PPtr<Font>(font).Get();
     if (resolved == nullptr)
         return;
-    // The layout's vertex list is kept between generations (a nested one, from a font rebuild
-    // inside a layout, takes a list of its own).
-    static std::vector<TextVertex> s_Vertices;
-    static bool s_VerticesInUse = false;
-    std::vector<TextVertex> nestedVertices;
-    const bool ownsShared = !s_VerticesInUse;
-    std::vector<TextVertex>& vertices = ownsShared ? s_Vertices : nestedVertices;
-    s_VerticesInUse = true;
     TextLayoutSettings settings;
     settings.text = reinterpret_cast<const uint16_t*>(text.data());
     settings.length = static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX));
@@ -154,10 +164,9 @@ void CachedTextMesh::Generate()
     settings.alignment = alignment;
     settings.tabSize = TruncateToInt(tabSize);
     settings.pixelCorrect = pixelCorrect;
-    TextFormatter formatter(settings, vertices);
+    TextFormatter formatter(settings);
+    // Glyph requests (and a font rebuild they cause) are over before the mesh is made.
     formatter.Prepare();
-    formatter.Layout();
-    textRect = formatter.GetTextRect();
 
     Mesh* mesh = GetMesh();
     if (mesh == nullptr)
@@ -167,9 +176,30 @@ void CachedTextMesh::Generate()
     }
     else
         mesh->Clear(true);
-    BuildMesh(formatter, vertices, *this, *mesh);
-    if (ownsShared)
-        s_VerticesInUse = false;
+    // The layout writes straight into the mesh's vertices when they have its form; every slot is
+    // written (or zeroed), and the mesh is cut to the vertices the layout placed.
+    const int32_t capacity = formatter.GetVertexCapacity();
+    mesh->FormatVerticesForOverwrite(static_cast<uint32_t>(capacity), kTextChannels);
+    std::vector<TextVertex> staging;
+    TextVertex* storage = PackedVertexStorage(*mesh);
+    if (storage == nullptr)
+    {
+        // Another layout: zeroed, and filled channel by channel after the layout.
+        const VertexData& data = mesh->GetVertexData();
+        if (data.GetDataPtr() != nullptr)
+            std::memset(data.GetDataPtr(), 0, data.GetDataSize());
+        staging.resize(static_cast<size_t>(capacity));
+        storage = staging.data();
+    }
+    formatter.SetVertexStorage(storage);
+    formatter.Layout();
+    textRect = formatter.GetTextRect();
+    const int32_t count = formatter.GetVertexCount();
+    if (count != capacity)
+        mesh->FormatVertices(static_cast<uint32_t>(count), kTextChannels);
+    if (!staging.empty())
+        CopyVertices(*mesh, staging, count);
+    FinishMesh(formatter, *this, *mesh);
 }
 
 Vector2f CachedTextMesh::GetAnchorOffset(const Rectf& r) const

@@ -70,6 +70,21 @@ int32_t LoadFlagsForMode(int32_t mode)
     }
 }
 
+// The first code unit from `from` on, before `end`, that is neither a control code nor an ASCII
+// glyph already known: most code units of a text are, and need one test each.
+int32_t SkipKnownAscii(const uint16_t* units, int32_t from, int32_t end, const std::bitset<128>& known)
+{
+    int32_t i = from;
+    while (i < end)
+    {
+        const uint32_t code = units[i];
+        if (code >= 128 || (code >= 32 && !known[code]))
+            break;
+        ++i;
+    }
+    return i;
+}
+
 }  // namespace
 
 // ---- rendering ----
@@ -186,9 +201,80 @@ bool ForEachRowWord(int32_t x, int32_t width, Visit visit)
 }
 }
 
+namespace
+{
+// Bits x to x + width - 1 of a row as the masks of consecutive words, worked out once for the
+// many rows a cell covers. Spans of more than 64 words (wider than any glyph texture) are not.
+struct RowSpan
+{
+    size_t firstWord = 0;
+    int32_t wordCount = 0;
+    uint64_t masks[64];
+};
+
+bool MakeRowSpan(int32_t x, int32_t width, RowSpan& span)
+{
+    span.firstWord = static_cast<size_t>(x / 64);
+    span.wordCount = 0;
+    return ForEachRowWord(x, width, [&span](size_t word, uint64_t mask)
+                          {
+                              if (span.wordCount == 64 || word != span.firstWord + span.wordCount)
+                                  return false;
+                              span.masks[span.wordCount++] = mask;
+                              return true;
+                          });
+}
+
+bool SpanFree(const uint64_t* words, const RowSpan& span)
+{
+    for (int32_t k = 0; k < span.wordCount; ++k)
+        if ((words[span.firstWord + k] & span.masks[k]) != 0)
+            return false;
+    return true;
+}
+
+// Whether bits x to x + width - 1 of one row are all clear.
+bool RowSpanFree(const uint64_t* words, int32_t x, int32_t width)
+{
+    return ForEachRowWord(x, width, [words](size_t word, uint64_t mask) { return (words[word] & mask) == 0; });
+}
+
+// Whether those bits are clear in rows y to y + height - 1.
+bool RowsFree(const uint64_t* rows, size_t rowWords, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    RowSpan span;
+    const bool masked = MakeRowSpan(x, width, span);
+    for (int32_t row = y; row < y + height; ++row)
+    {
+        const uint64_t* words = rows + static_cast<size_t>(row) * rowWords;
+        if (!(masked ? SpanFree(words, span) : RowSpanFree(words, x, width)))
+            return false;
+    }
+    return true;
+}
+
+// How many clear bits lie directly left of bit x in one row, at most limit.
+int32_t FreeRunLeftOf(const uint64_t* words, int32_t x, int32_t limit)
+{
+    int32_t run = 0;
+    int32_t bit = x - 1;
+    while (run < limit && bit >= 0)
+    {
+        const int32_t offset = bit % 64;
+        const uint64_t below = offset == 63 ? ~uint64_t(0) : (uint64_t(1) << (offset + 1)) - 1;
+        const uint64_t used = words[bit / 64] & below;
+        if (used != 0)
+            return std::min(limit, run + offset - (63 - std::countl_zero(used)));
+        run += offset + 1;
+        bit -= offset + 1;
+    }
+    return std::min(limit, run);
+}
+}
+
 bool Font::SyncUsedBits() const
 {
-    const size_t rowWords = (static_cast<size_t>(m_BlockSize) + 63) / 64;
+    const size_t rowWords = UsedBitsRowWords();
     if (m_UsedBitsBlock != m_BlockSize || m_UsedBitsAreas > m_UsedAreas.size())
     {
         m_UsedBits.assign(rowWords * m_BlockSize, 0);
@@ -206,11 +292,18 @@ bool Font::SyncUsedBits() const
             m_UsedBitsExact = false;
             continue;
         }
-        const int32_t x0 = u.x, x1 = u.x + u.width;
+        RowSpan span;
+        const bool masked = MakeRowSpan(u.x, u.width, span);
         for (int32_t row = u.y; row < u.y + u.height; ++row)
         {
             uint64_t* words = m_UsedBits.data() + static_cast<size_t>(row) * rowWords;
-            ForEachRowWord(x0, x1 - x0, [words](size_t word, uint64_t mask)
+            if (masked)
+            {
+                for (int32_t k = 0; k < span.wordCount; ++k)
+                    words[span.firstWord + k] |= span.masks[k];
+                continue;
+            }
+            ForEachRowWord(u.x, u.width, [words](size_t word, uint64_t mask)
                            {
                                words[word] |= mask;
                                return true;
@@ -232,14 +325,39 @@ bool Font::IsAreaFree(int32_t x, int32_t y, int32_t width, int32_t height) const
                 return false;
         return true;
     }
-    const size_t rowWords = (static_cast<size_t>(m_BlockSize) + 63) / 64;
-    for (int32_t row = y; row < y + height; ++row)
+    return RowsFree(m_UsedBits.data(), UsedBitsRowWords(), x, y, width, height);
+}
+
+size_t Font::UsedBitsRowWords() const
+{
+    return (static_cast<size_t>(m_BlockSize) + 63) / 64;
+}
+
+const uint64_t* Font::UsedBitsRow(int32_t row) const
+{
+    return m_UsedBits.data() + static_cast<size_t>(row) * UsedBitsRowWords();
+}
+
+void Font::SlideCell(int32_t width, int32_t height, int32_t& x, int32_t& y) const
+{
+    if (width <= 0 || height <= 0 || !SyncUsedBits())
     {
-        const uint64_t* words = m_UsedBits.data() + static_cast<size_t>(row) * rowWords;
-        if (!ForEachRowWord(x, width, [words](size_t word, uint64_t mask) { return (words[word] & mask) == 0; }))
-            return false;
+        while (x > 1 && IsAreaFree(x - 1, y, width, height))
+            --x;
+        while (y > 1 && IsAreaFree(x, y - 1, width, height))
+            --y;
+        return;
     }
-    return true;
+    // The cell at (x, y) is free, so one step left needs only the column it enters free, and one
+    // step up only the row: the rows' free runs left of x give the whole slide at once.
+    int32_t left = x - 1;
+    for (int32_t row = y; row < y + height && left > 0; ++row)
+        left = FreeRunLeftOf(UsedBitsRow(row), x, left);
+    x -= std::max(left, 0);
+    RowSpan span;
+    const bool masked = MakeRowSpan(x, width, span);
+    while (y > 1 && (masked ? SpanFree(UsedBitsRow(y - 1), span) : RowSpanFree(UsedBitsRow(y - 1), x, width)))
+        --y;
 }
 
 std::vector<std::pair<int32_t, int32_t>> Font::GetPackingCandidates() const
@@ -247,26 +365,42 @@ std::vector<std::pair<int32_t, int32_t>> Font::GetPackingCandidates() const
     return m_Candidates;
 }
 
+size_t Font::FindFreeCandidate(size_t from, int32_t width, int32_t height) const
+{
+    if (width <= 0 || height <= 0 || !SyncUsedBits())
+    {
+        for (size_t i = from; i < m_Candidates.size(); ++i)
+            if (IsAreaFree(m_Candidates[i].first, m_Candidates[i].second, width, height))
+                return i;
+        return m_Candidates.size();
+    }
+    // The bits are current for the whole search; most candidates fail at their own corner pixel,
+    // which is tested first.
+    const int64_t block = m_BlockSize;
+    for (size_t i = from; i < m_Candidates.size(); ++i)
+    {
+        const auto [x, y] = m_Candidates[i];
+        if (x < 0 || y < 0 || int64_t(x) + width > block || int64_t(y) + height > block)
+            continue;
+        if ((UsedBitsRow(y)[x / 64] >> (x % 64)) & 1)
+            continue;
+        if (RowsFree(m_UsedBits.data(), UsedBitsRowWords(), x, y, width, height))
+            return i;
+    }
+    return m_Candidates.size();
+}
+
 bool Font::PackCell(int32_t width, int32_t height, int32_t& x, int32_t& y)
 {
     const uint32_t blockCount = (m_TexHeight / m_BlockSize) * (m_TexWidth / m_BlockSize);
     for (;;)
     {
-        size_t taken = m_Candidates.size();
-        for (size_t i = m_CandidateCursor; i < m_Candidates.size(); ++i)
-            if (IsAreaFree(m_Candidates[i].first, m_Candidates[i].second, width, height))
-            {
-                taken = i;
-                break;
-            }
+        const size_t taken = FindFreeCandidate(m_CandidateCursor, width, height);
         if (taken < m_Candidates.size())
         {
             x = m_Candidates[taken].first;
             y = m_Candidates[taken].second;
-            while (x > 1 && IsAreaFree(x - 1, y, width, height))
-                --x;
-            while (y > 1 && IsAreaFree(x, y - 1, width, height))
-                --y;
+            SlideCell(width, height, x, y);
             m_UsedAreas.push_back(PackRect{x, y, width, height});
             m_Candidates.erase(m_Candidates.begin() + static_cast<ptrdiff_t>(taken));
             m_CandidateCursor = taken;
@@ -301,7 +435,12 @@ void Font::UploadGlyph(const uint8_t* pixels, int32_t x, int32_t y, int32_t widt
     if (texture == nullptr ||
         !ClipGlyphToTexture(x, y, width, rows, int32_t(m_TexWidth), int32_t(m_TexHeight), clip))
         return;
-    const std::vector<uint8_t> packed = CopyClippedGlyph(pixels, width, clip);
+    // Rows of clip.width pixels: the glyph itself unless the texture's edge cuts it.
+    const bool whole = clip.sourceX == 0 && clip.sourceY == 0 && clip.width == width && clip.rows == rows;
+    std::vector<uint8_t> clipped;
+    if (!whole)
+        clipped = CopyClippedGlyph(pixels, width, clip);
+    const uint8_t* packed = whole ? pixels : clipped.data();
     if (UsesCpuUpdates())
     {
         ImageBuffer image;
@@ -311,7 +450,7 @@ void Font::UploadGlyph(const uint8_t* pixels, int32_t x, int32_t y, int32_t widt
         if (target.GetWidth() != clip.width || target.GetHeight() != clip.rows)
             return;
         for (int32_t row = 0; row < clip.rows; ++row)
-            std::copy(packed.begin() + ptrdiff_t(row) * clip.width, packed.begin() + ptrdiff_t(row + 1) * clip.width,
+            std::copy(packed + ptrdiff_t(row) * clip.width, packed + ptrdiff_t(row + 1) * clip.width,
                       target.GetRow(row));
         m_ImageDirty = true;
         return;
@@ -321,7 +460,7 @@ void Font::UploadGlyph(const uint8_t* pixels, int32_t x, int32_t y, int32_t widt
         return;
     const PlayerSettings* settings = GetPlayerSettings();
     const int colorSpace = settings != nullptr && settings->m_ActiveColorSpace == 1 ? texture->GetStoredColorSpace() : 0;
-    device->UploadTextureSubData2D(texture->GetTextureID(), packed.data(), 0, clip.x, clip.y, clip.width, clip.rows,
+    device->UploadTextureSubData2D(texture->GetTextureID(), packed, 0, clip.x, clip.y, clip.width, clip.rows,
                                    kTexFormatAlpha8, colorSpace);
 }
 
@@ -507,7 +646,7 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
         // ASCII codes already found or placed, per size and style: a pass places glyphs and drops
         // none, so each needs looking up once however often the text returns to its run.
         GlyphRunSlots<std::bitset<128>> present;
-        for (int32_t i = 0; i < count;)
+        for (int32_t i = 0; i < count && !failed;)
         {
             while (nextChange < changes.size() && changes[nextChange].position <= i)
             {
@@ -517,30 +656,40 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
             }
             if (i >= count)
                 break;
-            int32_t charSize = format.back().size;
-            int32_t charStyle = format.back().style;
-            if (rerequest && i < static_cast<int32_t>(charSizes.size()) && charSizes[i] != -1)
+            // The code units up to the next tag share the format in force.
+            const int32_t runEnd =
+                nextChange < changes.size() ? std::min(count, changes[nextChange].position) : count;
+            for (; i < runEnd; ++i)
             {
-                charSize = charSizes[i];
-                charStyle = charStyles[i];
-            }
-            if (charSize == 0)
-                charSize = m_FontSize;
-            charSize = std::clamp(charSize, 0, kMaxGlyphPixelSize);
-            largestSize = std::max(largestSize, charSize);
-            const int32_t code = units[i];
-            std::bitset<128>& known = present.For(charSize, charStyle);
-            if (code >= 32 && !(code < 128 && known.test(static_cast<size_t>(code))))
-            {
-                if (!IsCharacterCached(code, charSize, charStyle) && !PlaceGlyphInTexture(code, charSize, charStyle))
+                int32_t charSize = format.back().size;
+                int32_t charStyle = format.back().style;
+                if (rerequest && i < static_cast<int32_t>(charSizes.size()) && charSizes[i] != -1)
                 {
-                    failed = true;
-                    break;
+                    charSize = charSizes[i];
+                    charStyle = charStyles[i];
                 }
-                if (code < 128)
-                    known.set(static_cast<size_t>(code));
+                if (charSize == 0)
+                    charSize = m_FontSize;
+                charSize = std::clamp(charSize, 0, kMaxGlyphPixelSize);
+                largestSize = std::max(largestSize, charSize);
+                std::bitset<128>& known = present.For(charSize, charStyle);
+                if (!rerequest)
+                    i = SkipKnownAscii(units, i, runEnd, known);
+                if (i >= runEnd)
+                    break;
+                const int32_t code = units[i];
+                if (code >= 32 && !(code < 128 && known[static_cast<size_t>(code)]))
+                {
+                    if (!IsCharacterCached(code, charSize, charStyle) &&
+                        !PlaceGlyphInTexture(code, charSize, charStyle))
+                    {
+                        failed = true;
+                        break;
+                    }
+                    if (code < 128)
+                        known.set(static_cast<size_t>(code));
+                }
             }
-            ++i;
         }
         if (!failed)
             break;

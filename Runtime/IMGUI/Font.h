@@ -86,6 +86,8 @@ public:
     void ResetGlyphPacking();
     bool IsAreaFree(int32_t x, int32_t y, int32_t width, int32_t height) const;
     bool SyncUsedBits() const;
+    // Slides a free cell left, then up, as far as it stays free and off the left and top edges.
+    void SlideCell(int32_t width, int32_t height, int32_t& x, int32_t& y) const;
     // The packing candidates in search order.
     std::vector<std::pair<int32_t, int32_t>> GetPackingCandidates() const;
     // Packs a cell of that size; false when no block has room. Out: the slid rectangle in block coordinates.
@@ -190,6 +192,10 @@ private:
     // The used areas as one bit a pixel of the block, rows of whole words, brought up to date
     // from m_UsedAreas before each test: a free test costs the rectangle's rows, not every area.
     mutable std::vector<uint64_t> m_UsedBits;
+    size_t UsedBitsRowWords() const;
+    const uint64_t* UsedBitsRow(int32_t row) const;
+    // The first packing candidate from `from` on where a cell of that size is free; the count when none.
+    size_t FindFreeCandidate(size_t from, int32_t width, int32_t height) const;
     mutable uint32_t m_UsedBitsBlock = 0;
     mutable size_t m_UsedBitsAreas = 0;
     // False once an area the bits cannot describe (empty, negative or outside the block) was used.

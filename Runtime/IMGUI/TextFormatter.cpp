@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
@@ -42,7 +43,12 @@ bool KerningKeyLess(const KerningPair& a, int8_t first, int8_t second)
 using namespace textformatter_detail;
 
 TextFormatter::TextFormatter(const TextLayoutSettings& settings, std::vector<TextVertex>& vertices)
-    : m_Settings(settings), m_Vertices(vertices)
+    : TextFormatter(settings)
+{
+    m_VertexList = &vertices;
+}
+
+TextFormatter::TextFormatter(const TextLayoutSettings& settings) : m_Settings(settings)
 {
     if (m_Settings.length < 0 || m_Settings.text == nullptr)
         m_Settings.length = 0;
@@ -117,7 +123,12 @@ bool TextFormatter::Prepare()
     m_CursorPositions.assign(slots, Vector2f());
     m_CharWidths.assign(slots, 0.0f);
     m_LineHeightAt.assign(slots, 0.0f);
-    m_Vertices.resize(4 * slots);
+    m_VertexCapacity = static_cast<int32_t>(4 * slots);
+    if (m_VertexList != nullptr)
+    {
+        m_VertexList->resize(4 * slots);
+        m_VertexOut = m_VertexList->data();
+    }
     // Six indices a glyph, nearly all in the first material: one allocation for the whole text.
     m_Indices[0].reserve(6 * slots);
     m_WriteIndex = 0;
@@ -213,7 +224,7 @@ void TextFormatter::WriteQuad(const Vector2f corners[4], const Vector2f uvs[4])
 {
     // Read once: the colour's byte stores would make every member read again for each vertex.
     const ColorRGBA32 color = Current().color;
-    TextVertex* out = m_Vertices.data() + m_WriteIndex;
+    TextVertex* out = m_VertexOut + m_WriteIndex;
     for (int k = 0; k < 4; ++k)
     {
         out[k].position = Vector3f(corners[k].x, corners[k].y, 0);
@@ -225,26 +236,29 @@ void TextFormatter::WriteQuad(const Vector2f corners[4], const Vector2f uvs[4])
 
 void TextFormatter::WriteEmptyQuad()
 {
-    WriteEmptyQuads(1);
+    const TextVertex empty{Vector3f(m_Pen.x, m_Pen.y, 0), Current().color, Vector2f()};
+    TextVertex* out = m_VertexOut + m_WriteIndex;
+    out[0] = out[1] = out[2] = out[3] = empty;
+    m_WriteIndex += 4;
 }
 
 void TextFormatter::WriteEmptyQuads(int32_t count)
 {
     const TextVertex empty{Vector3f(m_Pen.x, m_Pen.y, 0), Current().color, Vector2f()};
-    std::fill_n(m_Vertices.data() + m_WriteIndex, 4 * count, empty);
+    // A quad at a time, in wide stores rather than one per vertex field.
+    const TextVertex quad[4] = {empty, empty, empty, empty};
+    TextVertex* out = m_VertexOut + m_WriteIndex;
+    for (int32_t i = 0; i < count; ++i)
+        std::memcpy(out + 4 * i, quad, sizeof quad);
     m_WriteIndex += 4 * count;
 }
 
-void TextFormatter::AddIndices(int32_t base)
+void TextFormatter::GrowIndices(int32_t material)
 {
     // Written through a pointer into a list grown ahead; Finish cuts each list to its count.
-    const int32_t material = Current().material;
     std::vector<uint16_t>& indices = m_Indices[material];
-    size_t& count = m_IndexCounts[material];
-    if (indices.size() < count + 6)
-        indices.resize(std::max(count + 6, std::max(indices.capacity(), 2 * indices.size())));
-    WriteQuadIndices(indices.data() + count, static_cast<uint16_t>(base));
-    count += 6;
+    const size_t count = m_IndexCounts[material];
+    indices.resize(std::max(count + 6, std::max(indices.capacity(), 2 * indices.size())));
 }
 
 void TextFormatter::OffsetCharacters(int32_t first, int32_t count, float dx, float dy)
@@ -257,7 +271,7 @@ void TextFormatter::OffsetCharacters(int32_t first, int32_t count, float dx, flo
         m_CursorPositions[i].y += dy;
         for (int k = 0; k < 4; ++k)
         {
-            Vector3f& position = m_Vertices[static_cast<size_t>(4 * i + k)].position;
+            Vector3f& position = m_VertexOut[4 * i + k].position;
             position.x += dx;
             position.y += dy;
         }
@@ -377,30 +391,41 @@ bool TextFormatter::PlaceTab()
     return true;
 }
 
-TextFormatter::SnappedGlyph TextFormatter::LookUpGlyph(uint16_t ch, int32_t size, int32_t style)
+void TextFormatter::ChooseGlyphRun(int32_t size, int32_t style)
 {
+    m_RunChosen = true;
+    m_RunSize = size;
+    m_RunStyle = style;
     const Font& font = *m_Settings.font;
     // A static font asked for another size or style logs a message at every lookup: those stay uncached.
     const bool quiet = font.IsDynamic() || (style == 0 && (size == 0 || size == font.GetFontSize()));
-    SnappedGlyphRun* run = nullptr;
-    if (ch < 128 && quiet)
+    if (!quiet)
     {
-        if (m_GlyphRuns == nullptr)
-            m_GlyphRuns = std::make_unique<GlyphRunSlots<SnappedGlyphRun>>();
-        run = &m_GlyphRuns->For(size, style);
-        if (run->known.test(ch))
-            return run->glyphs[ch];
+        m_Run = nullptr;
+        return;
     }
-    SnappedGlyph glyph;
-    Rectf& r = glyph.vert;
-    glyph.advance = Snap(font.GetCharacterRectsAndAdvance(ch, size, style, r, glyph.uv, glyph.flipped));
+    // Unwritten glyph slots are never read: only those marked known are.
+    if (m_GlyphRuns == nullptr)
+        m_GlyphRuns = std::make_unique_for_overwrite<GlyphRunSlots<SnappedGlyphRun>>();
+    m_Run = &m_GlyphRuns->For(size, style);
+}
+
+const TextFormatter::SnappedGlyph& TextFormatter::FindGlyph(uint16_t ch, int32_t size, int32_t style)
+{
+    if (!m_RunChosen || size != m_RunSize || style != m_RunStyle)
+        ChooseGlyphRun(size, style);
+    const bool cached = ch < 128 && m_Run != nullptr;
+    if (cached && m_Run->known[ch])
+        return m_Run->glyphs[ch];
+    SnappedGlyph& glyph = cached ? m_Run->glyphs[ch] : m_UncachedGlyph;
+    Rectf r, t;
+    glyph.advance = Snap(m_Settings.font->GetCharacterRectsAndAdvance(ch, size, style, r, t, glyph.flipped));
     if (m_Settings.pixelCorrect)
         r = Rectf(Snap(r.x), Snap(r.y), Snap(r.width), Snap(r.height));
-    if (run != nullptr)
-    {
-        run->glyphs[ch] = glyph;
-        run->known.set(ch);
-    }
+    glyph.vert = GlyphBox{r.x, r.y, r.width, r.height};
+    glyph.uv = GlyphBox{t.x, t.y, t.width, t.height};
+    if (cached)
+        m_Run->known.set(ch);
     return glyph;
 }
 
@@ -408,9 +433,9 @@ bool TextFormatter::PlaceCharacter(uint16_t ch)
 {
     Font& font = *m_Settings.font;
     const TextFormat& format = Current();
-    const SnappedGlyph glyph = LookUpGlyph(ch, format.size, format.style);
-    const Rectf& r = glyph.vert;
-    const Rectf& t = glyph.uv;
+    const SnappedGlyph& glyph = LookUpGlyph(ch, format.size, format.style);
+    const GlyphBox& r = glyph.vert;
+    const GlyphBox& t = glyph.uv;
     const bool flipped = glyph.flipped;
     const float advance = glyph.advance;
     m_CharWidths[m_CharIndex] = advance;
@@ -509,6 +534,12 @@ bool TextFormatter::WrapLine()
 
 bool TextFormatter::Layout()
 {
+    if (m_VertexOut == nullptr)
+    {
+        // No storage handed over: the vertices go into a list of the formatter's own.
+        m_OwnVertices.resize(static_cast<size_t>(m_VertexCapacity));
+        m_VertexOut = m_OwnVertices.data();
+    }
     m_CharIndex = 0;
     bool more = true;
     while (more)
@@ -519,7 +550,11 @@ bool TextFormatter::Layout()
         else
             m_LineHeightAt[m_CharIndex] = m_FormatLineHeight;
         const uint16_t ch = m_CharIndex < m_CharCount ? m_Settings.text[m_CharIndex] : uint16_t('\n');
-        m_CursorPositions[m_CharIndex] = m_Pen;
+        // Component by component: the pen's x was just stored alone, and one wide load of both
+        // would wait for that store to retire.
+        Vector2f& cursor = m_CursorPositions[m_CharIndex];
+        cursor.x = m_Pen.x;
+        cursor.y = m_Pen.y;
         bool placed = true;
         switch (ch)
         {
@@ -548,11 +583,11 @@ bool TextFormatter::Finish(bool result)
     for (int32_t m = 0; m < kMaxMaterials; ++m)
         m_Indices[m].resize(m_IndexCounts[m]);
     // Slots no code unit wrote hold nothing.
-    for (size_t i = static_cast<size_t>(m_WriteIndex); i < m_Vertices.size(); ++i)
+    for (int32_t i = m_WriteIndex; i < m_VertexCapacity; ++i)
     {
-        m_Vertices[i].position = Vector3f(0, 0, 0);
-        m_Vertices[i].color = ColorRGBA32(0, 0, 0, 0);
-        m_Vertices[i].uv0 = Vector2f();
+        m_VertexOut[i].position = Vector3f(0, 0, 0);
+        m_VertexOut[i].color = ColorRGBA32(0, 0, 0, 0);
+        m_VertexOut[i].uv0 = Vector2f();
     }
     return result;
 }

@@ -11,8 +11,10 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "Runtime/GfxDevice/VertexBufferUtility.h"
 #include "Runtime/IMGUI/GlyphRunSlots.h"
 #include "Runtime/IMGUI/TextFormat.h"
 #include "Runtime/IMGUI/TextVertex.h"
@@ -56,10 +58,17 @@ public:
     // The largest pixel size a text may ask for.
     static constexpr int32_t kMaxFontSize = 1000;
 
+    // The layout writes its vertices into this list, sized by Prepare.
     TextFormatter(const TextLayoutSettings& settings, std::vector<TextVertex>& vertices);
+    // The caller hands the layout storage for its vertices between Prepare and Layout.
+    explicit TextFormatter(const TextLayoutSettings& settings);
 
     // Parses tags, requests the glyphs and sizes the arrays; false when not even one line fits.
     bool Prepare();
+    // After Prepare: the vertices Layout may write, and where it writes them (at least that many;
+    // slots Layout leaves unwritten are zeroed). Only without a list of the formatter's own.
+    int32_t GetVertexCapacity() const { return m_VertexCapacity; }
+    void SetVertexStorage(TextVertex* vertices) { m_VertexOut = vertices; }
     // False when the text ran out of vertical room.
     bool Layout();
     Rectf GetTextRect() const;
@@ -70,6 +79,8 @@ public:
     int32_t GetMaterialCount() const { return m_MaterialCount; }
     const std::vector<uint16_t>& GetIndices(int32_t material) const { return m_Indices[material]; }
     const std::vector<Vector2f>& GetCursorPositions() const { return m_CursorPositions; }
+    // Hands the cursor positions over, leaving none.
+    std::vector<Vector2f> TakeCursorPositions() { return std::move(m_CursorPositions); }
     const std::vector<float>& GetCharacterWidths() const { return m_CharWidths; }
     const std::vector<int32_t>& GetLineStarts() const { return m_LineStarts; }
     const std::vector<float>& GetLineHeights() const { return m_LineHeights; }
@@ -81,12 +92,17 @@ public:
     void OffsetCharacters(int32_t first, int32_t count, float dx, float dy);
 
 private:
+    // x, y, width and height: a plain rectangle, left unwritten where the runs below hold no glyph.
+    struct GlyphBox
+    {
+        float x, y, width, height;
+    };
     // A glyph's rectangles and advance as the layout places it, snapped when the text is.
     struct SnappedGlyph
     {
-        Rectf vert, uv;
-        float advance = 0.0f;
-        bool flipped = false;
+        GlyphBox vert, uv;
+        float advance;
+        bool flipped;
     };
     // The ASCII glyphs of one size and style looked up so far: glyphs do not change during a layout.
     struct SnappedGlyphRun
@@ -97,7 +113,16 @@ private:
     };
 
     float Snap(float value) const;
-    SnappedGlyph LookUpGlyph(uint16_t ch, int32_t size, int32_t style);
+    void ChooseGlyphRun(int32_t size, int32_t style);
+    // Valid until the next lookup. Most glyphs are found in the run of the last lookup.
+    const SnappedGlyph& LookUpGlyph(uint16_t ch, int32_t size, int32_t style)
+    {
+        if (m_RunChosen && size == m_RunSize && style == m_RunStyle && ch < 128 && m_Run != nullptr &&
+            m_Run->known[ch])
+            return m_Run->glyphs[ch];
+        return FindGlyph(ch, size, style);
+    }
+    const SnappedGlyph& FindGlyph(uint16_t ch, int32_t size, int32_t style);
     const TextFormat& Current() const { return m_FormatStack.back(); }
     float LineHeightForSize(int32_t size) const;
     void ApplyFormatChanges();
@@ -114,12 +139,25 @@ private:
     // Quads of no size at the pen for count code units.
     void WriteEmptyQuads(int32_t count);
     void WriteQuad(const Vector2f corners[4], const Vector2f uvs[4]);
-    void AddIndices(int32_t base);
+    void AddIndices(int32_t base)
+    {
+        const int32_t material = Current().material;
+        size_t& count = m_IndexCounts[material];
+        if (m_Indices[material].size() < count + 6)
+            GrowIndices(material);
+        WriteQuadIndices(m_Indices[material].data() + count, static_cast<uint16_t>(base));
+        count += 6;
+    }
+    void GrowIndices(int32_t material);
     float MaxLineHeightAt(int32_t first, int32_t last) const;
     bool Finish(bool result);
 
     TextLayoutSettings m_Settings;
-    std::vector<TextVertex>& m_Vertices;
+    // Null when the caller provides the storage.
+    std::vector<TextVertex>* m_VertexList = nullptr;
+    TextVertex* m_VertexOut = nullptr;
+    std::vector<TextVertex> m_OwnVertices;
+    int32_t m_VertexCapacity = 0;
     int32_t m_PixelFontSize = 0;
     std::vector<TextFormat> m_FormatStack;
     std::vector<TextFormatChange> m_Changes;
@@ -157,4 +195,9 @@ private:
     int32_t m_WriteIndex = 0;
     // Made at the first glyph.
     std::unique_ptr<GlyphRunSlots<SnappedGlyphRun>> m_GlyphRuns;
+    // The run of the size and style last looked up; null when that one is not cached.
+    SnappedGlyphRun* m_Run = nullptr;
+    bool m_RunChosen = false;
+    int32_t m_RunSize = 0, m_RunStyle = 0;
+    SnappedGlyph m_UncachedGlyph{};
 };

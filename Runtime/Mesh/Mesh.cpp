@@ -193,12 +193,21 @@ void Mesh::ReleaseCollisionMeshes()
 uint32_t Mesh::ResizeVertices(uint32_t count, uint32_t channels, const VertexStreamsLayout& layout,
                               const VertexChannelFormats& formats)
 {
+    return ResizeVertexStore(count, channels, layout, formats, true);
+}
+
+uint32_t Mesh::ResizeVertexStore(uint32_t count, uint32_t channels, const VertexStreamsLayout& layout,
+                                 const VertexChannelFormats& formats, bool zeroNewBytes)
+{
     const uint32_t before = m_VertexData.GetChannelMask();
     if (count == m_VertexData.GetVertexCount() && channels == before && m_VertexData.ConformsToStreams(layout) &&
         m_VertexData.HasFormats(formats) && (count == 0 || m_VertexData.GetDataPtr() != nullptr))
         return 0;
     WaitOnCPUFence();
-    m_VertexData.Resize(count, channels, layout, formats);
+    if (zeroNewBytes)
+        m_VertexData.Resize(count, channels, layout, formats);
+    else
+        m_VertexData.ResizeForOverwrite(count, channels, layout, formats);
     if (!m_Skin.empty())
         m_Skin.resize(count);
     return m_VertexData.GetChannelMask() & ~before;
@@ -207,6 +216,11 @@ uint32_t Mesh::ResizeVertices(uint32_t count, uint32_t channels, const VertexStr
 uint32_t Mesh::FormatVertices(uint32_t count, uint32_t channels)
 {
     return ResizeVertices(count, channels, GetStreamsLayout(), GetVertexFormats());
+}
+
+uint32_t Mesh::FormatVerticesForOverwrite(uint32_t count, uint32_t channels)
+{
+    return ResizeVertexStore(count, channels, GetStreamsLayout(), GetVertexFormats(), false);
 }
 
 const VertexStreamsLayout& Mesh::GetStreamsLayout() const

@@ -138,6 +138,9 @@ public:
     uint32_t ResizeVertices(uint32_t count, uint32_t channels, const VertexStreamsLayout& layout,
                             const VertexChannelFormats& formats);
     uint32_t FormatVertices(uint32_t count, uint32_t channels);
+    // As FormatVertices, for a caller that writes every byte of the new vertices and channels
+    // before the mesh is read or drawn: they are not zeroed first.
+    uint32_t FormatVerticesForOverwrite(uint32_t count, uint32_t channels);
     const VertexStreamsLayout& GetStreamsLayout() const;
     const VertexChannelFormats& GetVertexFormats() const;
     // Positions, normals, uv0 and tangents zero, colours opaque white, uv1 a
@@ -259,6 +262,8 @@ public:
     bool IsCollisionMeshDirty() const { return m_CollisionMeshDirty; }
 
 private:
+    uint32_t ResizeVertexStore(uint32_t count, uint32_t channels, const VertexStreamsLayout& layout,
+                               const VertexChannelFormats& formats, bool zeroNewBytes);
     void UpdateVertexBufferObject(uint32_t wantedChannels);
     // Sizes a channel to the vertex count (adding it when missing) or removes
     // it; false with the out-of-bounds error when the count fits neither.

@@ -101,6 +101,14 @@ uint8_t* AllocateVertexData(uint32_t size)
     return static_cast<uint8_t*>(block);
 }
 
+uint8_t* AllocateVertexDataForOverwrite(uint32_t size)
+{
+    uint8_t* block =
+        static_cast<uint8_t*>(AllocateWithLabel(size_t(size) + kSpareBytes, kBufferAlignment, kMemVertexData));
+    std::memset(block + size, 0, kSpareBytes);
+    return block;
+}
+
 void FreeVertexData(uint8_t* data)
 {
     if (data != nullptr)
@@ -233,6 +241,18 @@ void VertexData::UpdateStreams(uint32_t channelMask, uint32_t vertexCount, const
 void VertexData::Resize(uint32_t vertexCount, uint32_t channelMask, const VertexStreamsLayout& layout,
                         const VertexChannelFormats& formats)
 {
+    ResizeBuffer(vertexCount, channelMask, layout, formats, true);
+}
+
+void VertexData::ResizeForOverwrite(uint32_t vertexCount, uint32_t channelMask, const VertexStreamsLayout& layout,
+                                    const VertexChannelFormats& formats)
+{
+    ResizeBuffer(vertexCount, channelMask, layout, formats, false);
+}
+
+void VertexData::ResizeBuffer(uint32_t vertexCount, uint32_t channelMask, const VertexStreamsLayout& layout,
+                              const VertexChannelFormats& formats, bool zeroNewBytes)
+{
     ChannelInfo oldChannels[kVertexChannelCount];
     StreamInfo oldStreams[kMaxVertexStreams];
     std::memcpy(oldChannels, m_Channels, sizeof oldChannels);
@@ -251,11 +271,13 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t channelMask, const Vertex
     {
         m_Data = static_cast<uint8_t*>(
             ReallocateWithLabel(oldData, size_t(m_DataSize) + kSpareBytes, kBufferAlignment, kMemVertexData));
-        if (m_DataSize + kSpareBytes > oldSize)
+        if (!zeroNewBytes)
+            std::memset(m_Data + m_DataSize, 0, kSpareBytes);
+        else if (m_DataSize + kSpareBytes > oldSize)
             std::memset(m_Data + oldSize, 0, m_DataSize + kSpareBytes - oldSize);
         return;
     }
-    m_Data = AllocateVertexData(m_DataSize);
+    m_Data = zeroNewBytes ? AllocateVertexData(m_DataSize) : AllocateVertexDataForOverwrite(m_DataSize);
     m_OwnsData = true;
     if (oldData != nullptr)
     {

@@ -37,6 +37,10 @@ public:
     // both counts hold; new channels and vertices are zero.
     void Resize(uint32_t vertexCount, uint32_t channelMask, const VertexStreamsLayout& layout,
                 const VertexChannelFormats& formats);
+    // As Resize, for a caller that writes every byte of the new vertices and channels before
+    // anything reads them: those bytes are left as they are instead of being zeroed first.
+    void ResizeForOverwrite(uint32_t vertexCount, uint32_t channelMask, const VertexStreamsLayout& layout,
+                            const VertexChannelFormats& formats);
     // Frees an owned buffer (a view just forgets its bytes); the layout stays.
     void Deallocate();
     void Swap(VertexData& other);
@@ -76,6 +80,8 @@ public:
 
 private:
     void Reset();
+    void ResizeBuffer(uint32_t vertexCount, uint32_t channelMask, const VertexStreamsLayout& layout,
+                      const VertexChannelFormats& formats, bool zeroNewBytes);
 
     ChannelInfo m_Channels[kVertexChannelCount];
     StreamInfo m_Streams[kMaxVertexStreams];
@@ -90,6 +96,8 @@ private:
 
 // A zeroed buffer of size + 16 bytes, aligned to 32.
 uint8_t* AllocateVertexData(uint32_t size);
+// The same buffer with only its 16 spare bytes zeroed, for a caller that writes the rest.
+uint8_t* AllocateVertexDataForOverwrite(uint32_t size);
 void FreeVertexData(uint8_t* data);
 
 // Copies the channels of the mask for count vertices between two layouts,

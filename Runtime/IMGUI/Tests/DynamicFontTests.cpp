@@ -239,7 +239,7 @@ TEST_F(DynamicFontTest, PackingTakesCandidatesInOrderAndSlidesNotOntoTheLeftEdge
     EXPECT_FALSE(font->IsAreaFree(-1, 20, 1, 1));
 }
 
-TEST_F(DynamicFontTest, FreeAreaTestsAgreeWithThePlacedCellsAcrossWordEdgesAndResets)
+TEST_F(DynamicFontTest, FreeAreaTestsAndSlidesAgreeWithThePlacedCellsAcrossWordEdgesAndResets)
 {
     Font* font = Dynamic(WriteBoxFont(Face("Boxes", "Regular", false, false, Letters())), 16);
     font->ResetGlyphPacking();
@@ -286,6 +286,22 @@ TEST_F(DynamicFontTest, FreeAreaTestsAgreeWithThePlacedCellsAcrossWordEdgesAndRe
                 {
                     ASSERT_EQ(!overlaps(x, y, w, 3), font->IsAreaFree(x, y, w, 3)) << x << ", " << y << ", " << w;
                 }
+            }
+    // A free cell slides as far as single steps left, then up, would take it (never onto x or y 0).
+    for (const auto& [w, h] : {std::pair{1, 1}, {7, 3}, {66, 2}, {3, 40}})
+        for (int32_t y = 0; y + h <= block; y += 3)
+            for (int32_t x = 0; x + w <= block; x += 5)
+            {
+                if (!font->IsAreaFree(x, y, w, h))
+                    continue;
+                int32_t stepX = x, stepY = y;
+                while (stepX > 1 && font->IsAreaFree(stepX - 1, stepY, w, h))
+                    --stepX;
+                while (stepY > 1 && font->IsAreaFree(stepX, stepY - 1, w, h))
+                    --stepY;
+                int32_t slidX = x, slidY = y;
+                font->SlideCell(w, h, slidX, slidY);
+                ASSERT_EQ(std::make_pair(stepX, stepY), std::make_pair(slidX, slidY)) << x << ", " << y << ", " << w;
             }
     // A reset frees the whole block.
     font->ResetGlyphPacking();

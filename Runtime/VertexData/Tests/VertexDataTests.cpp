@@ -144,6 +144,38 @@ TEST(VertexDataTest, ResizingKeepsDataAndZeroesWhatIsNew)
     }
 }
 
+TEST(VertexDataTest, ResizingForOverwriteKeepsDataAndZeroesOnlyTheSpareBytes)
+{
+    const auto spareBytesAreZero = [](const VertexData& data)
+    {
+        for (uint32_t i = 0; i < 16; ++i)
+            if (data.GetDataPtr()[data.GetDataSize() + i] != 0)
+                return false;
+        return true;
+    };
+    for (const VertexStreamsLayout* layout : {&kSingleStreamLayout, &kSkinnedStreamLayout})
+    {
+        VertexData data;
+        data.ResizeForOverwrite(4, kPositionChannelMask | kTexCoord0ChannelMask, *layout, kFullPrecisionFormats);
+        EXPECT_TRUE(spareBytesAreZero(data));
+        std::memset(data.GetDataPtr(), 0xAB, data.GetDataSize());
+        StrideIterator it = data.MakeChannelIterator(kVertexChannelVertex);
+        for (int i = 0; i < 4; ++i)
+            FloatAt(it, i)[0] = float(i + 1);
+        // Grown in place, then moved to a new layout: the vertices both hold keep their values.
+        data.ResizeForOverwrite(6, kPositionChannelMask | kTexCoord0ChannelMask, *layout, kFullPrecisionFormats);
+        EXPECT_TRUE(spareBytesAreZero(data));
+        it = data.MakeChannelIterator(kVertexChannelVertex);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(FloatAt(it, i)[0], float(i + 1));
+        data.ResizeForOverwrite(3, kPositionChannelMask | kNormalChannelMask, *layout, kFullPrecisionFormats);
+        EXPECT_TRUE(spareBytesAreZero(data));
+        it = data.MakeChannelIterator(kVertexChannelVertex);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(FloatAt(it, i)[0], float(i + 1));
+    }
+}
+
 TEST(VertexDataTest, HalfAndByteChannelsConvertToFloats)
 {
     VertexData data;
