@@ -11,6 +11,9 @@
 
 namespace classregistry_detail
 {
+// Class IDs below this are also found through a plain array.
+constexpr int kMaxDirectClassID = 1 << 16;
+
 struct CStringLess
 {
     bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
@@ -31,6 +34,8 @@ struct ClassRegistry
     // std::map nodes never move, so the name map may point into the records.
     std::map<int, TypeRecord> classes;
     std::map<const char*, int, CStringLess> names;
+    // The records again by class ID, for the look-up of every object creation.
+    std::vector<const TypeRecord*> byID;
 };
 
 ClassRegistry& GetRegistry()
@@ -163,11 +168,20 @@ void Object::RegisterClass(int classID, int baseClassID, const char* name, int s
     record.isAbstract = isAbstract;
     // A later class of the same name takes the name over.
     registry.names[record.name.c_str()] = classID;
+    if (classID >= 0 && classID < kMaxDirectClassID)
+    {
+        if (registry.byID.size() <= static_cast<size_t>(classID))
+            registry.byID.resize(static_cast<size_t>(classID) + 1, nullptr);
+        registry.byID[static_cast<size_t>(classID)] = &record;
+    }
 }
 
 const TypeRecord* Object::GetTypeRecord(int classID)
 {
-    const auto& classes = GetRegistry().classes;
+    const ClassRegistry& registry = GetRegistry();
+    if (classID >= 0 && static_cast<size_t>(classID) < registry.byID.size())
+        return registry.byID[static_cast<size_t>(classID)];
+    const auto& classes = registry.classes;
     auto found = classes.find(classID);
     return found == classes.end() ? nullptr : &found->second;
 }
