@@ -34,7 +34,8 @@ public:
     bool CanHold(int64_t count, uint64_t itemSize) const;
 
 private:
-    bool ReadBytes(void* destination, size_t size)
+    // Always inline: with its size known the copy is one load.
+    __attribute__((always_inline)) bool ReadBytes(void* destination, size_t size)
     {
         if (size > GetRemaining())
             return false;
