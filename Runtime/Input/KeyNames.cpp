@@ -1,14 +1,17 @@
 #include "Runtime/Input/KeyNames.h"
 
-#include <map>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "Runtime/Core/MemoryManager.h"
-#include "Runtime/Core/StringUtility.h"
 
 namespace keynames_detail
 {
-typedef std::map<KeyCode, std::string> CodeToNameMap;
-typedef std::map<std::string, KeyCode> NameToCodeMap;
+// Sorted tables, built once at start-up: a few hundred entries in two
+// allocations instead of a map node each.
+typedef std::vector<std::pair<KeyCode, std::string>> CodeToNameMap;
+typedef std::vector<std::pair<std::string, KeyCode>> NameToCodeMap;
 
 CodeToNameMap* g_CodeToName = nullptr;
 NameToCodeMap* g_NameToCode = nullptr;
@@ -41,27 +44,36 @@ bool HasCharacterName(int code)
     return (code >= 33 && code <= 36) || (code >= 38 && code <= 64) || (code >= 91 && code <= 122);
 }
 
+// The prefix, the number, then the suffix ("world 3", "[3]").
+std::string Numbered(const char* prefix, int number, const char* suffix = "")
+{
+    std::string name(prefix);
+    name.append(std::to_string(number));
+    name.append(suffix);
+    return name;
+}
+
 void AddFixedNames(CodeToNameMap& names)
 {
     for (const FixedKeyName& key : kControlKeys)
-        names[key.code] = key.name;
+        names.emplace_back(key.code, key.name);
     for (int code = 33; code <= 122; ++code)
         if (HasCharacterName(code))
-            names[code] = std::string(1, static_cast<char>(code));
+            names.emplace_back(code, std::string(1, static_cast<char>(code)));
     for (int world = 0; world <= 95; ++world)
-        names[160 + world] = FormatString("world %d", world);
+        names.emplace_back(160 + world, Numbered("world ", world));
     for (int digit = 0; digit <= 9; ++digit)
-        names[256 + digit] = FormatString("[%d]", digit);
+        names.emplace_back(256 + digit, Numbered("[", digit, "]"));
     for (int i = 0; i < 7; ++i)
-        names[266 + i] = kKeypadKeys[i];
+        names.emplace_back(266 + i, kKeypadKeys[i]);
     for (int i = 0; i < 9; ++i)
-        names[273 + i] = kNavigationKeys[i];
+        names.emplace_back(273 + i, kNavigationKeys[i]);
     for (int n = 1; n <= 15; ++n)
-        names[281 + n] = FormatString("f%d", n);
+        names.emplace_back(281 + n, Numbered("f", n));
     for (int i = 0; i < 23; ++i)
-        names[300 + i] = kModifierKeys[i];
+        names.emplace_back(300 + i, kModifierKeys[i]);
     for (int button = 0; button < kMouseButtonCount; ++button)
-        names[kMouseButtonKeyCode + button] = FormatString("mouse %d", button);
+        names.emplace_back(kMouseButtonKeyCode + button, Numbered("mouse ", button));
 }
 
 void AddJoystickNames(CodeToNameMap& names)
@@ -70,9 +82,37 @@ void AddJoystickNames(CodeToNameMap& names)
         for (int button = 0; button < kJoystickButtonsPerJoystick; ++button)
         {
             KeyCode code = kJoystickButtonKeyCode + kJoystickButtonsPerJoystick * joystick + button;
-            names[code] = joystick == 0 ? FormatString("joystick button %d", button)
-                                        : FormatString("joystick %d button %d", joystick, button);
+            names.emplace_back(code, joystick == 0
+                                         ? Numbered("joystick button ", button)
+                                         : Numbered("joystick ", joystick, " button ").append(std::to_string(button)));
         }
+}
+
+// Sorts by key; of entries with equal keys the one added last is kept.
+template <class Table>
+void SortKeepingLast(Table& table)
+{
+    std::stable_sort(table.begin(), table.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto kept = table.begin();
+    for (auto it = table.begin(); it != table.end(); ++it)
+    {
+        auto next = std::next(it);
+        if (next != table.end() && next->first == it->first)
+            continue;
+        if (kept != it)
+            *kept = std::move(*it);
+        ++kept;
+    }
+    table.erase(kept, table.end());
+}
+
+template <class Table, class Key>
+const typename Table::value_type* FindInTable(const Table& table, const Key& key)
+{
+    auto found = std::lower_bound(table.begin(), table.end(), key,
+                                  [](const auto& entry, const Key& wanted) { return entry.first < wanted; });
+    return found != table.end() && found->first == key ? &*found : nullptr;
 }
 }  // namespace keynames_detail
 
@@ -85,11 +125,15 @@ void BuildKeyNameTables()
     g_Built = true;
     g_CodeToName = NewObject<CodeToNameMap>(kMemInput);
     g_NameToCode = NewObject<NameToCodeMap>(kMemInput);
+    g_CodeToName->reserve(512);
     AddFixedNames(*g_CodeToName);
     AddJoystickNames(*g_CodeToName);
+    SortKeepingLast(*g_CodeToName);
     // Ascending code order: were a name ever to repeat, the higher code would win.
+    g_NameToCode->reserve(g_CodeToName->size());
     for (const auto& entry : *g_CodeToName)
-        (*g_NameToCode)[entry.second] = entry.first;
+        g_NameToCode->emplace_back(entry.second, entry.first);
+    SortKeepingLast(*g_NameToCode);
 }
 
 void FreeKeyNameTables()
@@ -105,16 +149,16 @@ KeyCode KeyNameToCode(const std::string& name)
 {
     if (g_NameToCode == nullptr)
         return 0;
-    auto found = g_NameToCode->find(name);
-    return found != g_NameToCode->end() ? found->second : 0;
+    const auto* found = FindInTable(*g_NameToCode, name);
+    return found != nullptr ? found->second : 0;
 }
 
 std::string KeyCodeToName(KeyCode code)
 {
     if (g_CodeToName == nullptr)
         return std::string();
-    auto found = g_CodeToName->find(code);
-    return found != g_CodeToName->end() ? found->second : std::string();
+    const auto* found = FindInTable(*g_CodeToName, code);
+    return found != nullptr ? found->second : std::string();
 }
 
 size_t GetKeyNameCount()

@@ -11,6 +11,9 @@
 
 namespace classregistry_detail
 {
+// Class IDs below this are also found through a plain array.
+constexpr int kMaxDirectClassID = 1 << 16;
+
 struct CStringLess
 {
     bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
@@ -31,7 +34,8 @@ struct ClassRegistry
     // std::map nodes never move, so the name map may point into the records.
     std::map<int, TypeRecord> classes;
     std::map<const char*, int, CStringLess> names;
-    std::vector<bool> derivedFrom; // kClassCount x kClassCount
+    // The records again by class ID, for the look-up of every object creation.
+    std::vector<const TypeRecord*> byID;
 };
 
 ClassRegistry& GetRegistry()
@@ -118,27 +122,29 @@ void CallClassCleanupCallbacks()
     CallbackTable() = nullptr;
 }
 
+uint64_t gDerivedFromBits[kClassCount][kDerivedFromWordsPerClass] = {};
+
 void BuildDerivedFromBitset()
 {
-    ClassRegistry& registry = GetRegistry();
-    registry.derivedFrom.assign(static_cast<size_t>(kClassCount) * kClassCount, false);
-    for (const auto& [derivedID, record] : registry.classes)
+    std::vector<uint64_t> rows(static_cast<size_t>(kClassCount) * kDerivedFromWordsPerClass, 0);
+    for (const auto& [derivedID, record] : GetRegistry().classes)
     {
         if (derivedID < 0 || derivedID >= kClassCount)
             continue;
         for (const TypeRecord* base = &record; base != nullptr; base = base->base)
             if (base->classID >= 0 && base->classID < kClassCount)
-                registry.derivedFrom[static_cast<size_t>(derivedID) * kClassCount + base->classID] = true;
+                rows[static_cast<size_t>(derivedID) * kDerivedFromWordsPerClass + (base->classID >> 6)] |=
+                    uint64_t(1) << (base->classID & 63);
     }
-}
-
-bool IsDerivedFromClassID(int derivedClassID, int baseClassID)
-{
-    const std::vector<bool>& bits = GetRegistry().derivedFrom;
-    if (derivedClassID < 0 || derivedClassID >= kClassCount || baseClassID < 0 || baseClassID >= kClassCount ||
-        bits.empty())
-        return false;
-    return bits[static_cast<size_t>(derivedClassID) * kClassCount + baseClassID];
+    // A restart registers the same classes again: only words that change are
+    // written, so look-ups on other threads never see a word being rebuilt.
+    for (int derivedID = 0; derivedID < kClassCount; ++derivedID)
+        for (int word = 0; word < kDerivedFromWordsPerClass; ++word)
+        {
+            const uint64_t bits = rows[static_cast<size_t>(derivedID) * kDerivedFromWordsPerClass + word];
+            if (gDerivedFromBits[derivedID][word] != bits)
+                gDerivedFromBits[derivedID][word] = bits;
+        }
 }
 
 int GetHighestRegisteredClassID()
@@ -162,11 +168,20 @@ void Object::RegisterClass(int classID, int baseClassID, const char* name, int s
     record.isAbstract = isAbstract;
     // A later class of the same name takes the name over.
     registry.names[record.name.c_str()] = classID;
+    if (classID >= 0 && classID < kMaxDirectClassID)
+    {
+        if (registry.byID.size() <= static_cast<size_t>(classID))
+            registry.byID.resize(static_cast<size_t>(classID) + 1, nullptr);
+        registry.byID[static_cast<size_t>(classID)] = &record;
+    }
 }
 
 const TypeRecord* Object::GetTypeRecord(int classID)
 {
-    const auto& classes = GetRegistry().classes;
+    const ClassRegistry& registry = GetRegistry();
+    if (classID >= 0 && static_cast<size_t>(classID) < registry.byID.size())
+        return registry.byID[static_cast<size_t>(classID)];
+    const auto& classes = registry.classes;
     auto found = classes.find(classID);
     return found == classes.end() ? nullptr : &found->second;
 }

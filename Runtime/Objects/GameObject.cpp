@@ -551,23 +551,24 @@ void GameObject::RemoveBrokenComponents()
             continue;
         }
         GameObject* owner = component->GetGameObjectPtr();
-        const std::string& className = Object::ClassIDToString(component->GetClassIDVirtual());
+        // Looked up only for a message.
+        auto className = [component] { return Object::ClassIDToString(component->GetClassIDVirtual()); };
         if (GetComponentIndex(component) < i)
         {
             // A corrupt list may name one component twice; it must be awoken and destroyed once.
-            ErrorStringObject("Failed to load component (" + className + ")! Removing it!", GetInstanceID());
+            ErrorStringObject("Failed to load component (" + className() + ")! Removing it!", GetInstanceID());
             m_Component.erase(m_Component.begin() + i);
             continue;
         }
         if (owner == nullptr)
         {
             component->SetGameObjectInternal(this);
-            ErrorStringObject("Component (" + className + ") has a broken GameObject reference. Fixing!",
+            ErrorStringObject("Component (" + className() + ") has a broken GameObject reference. Fixing!",
                               GetInstanceID());
         }
         else if (owner != this)
         {
-            ErrorStringObject("Failed to load component (" + className + ")! Removing it!", GetInstanceID());
+            ErrorStringObject("Failed to load component (" + className() + ")! Removing it!", GetInstanceID());
             component->SetHideFlags(13);
             m_Component.erase(m_Component.begin() + i);
             continue;

@@ -146,11 +146,6 @@ const char* Object::GetClassName() const
     return ClassIDToString(GetClassID()).c_str();
 }
 
-bool Object::IsDerivedFrom(int classID) const
-{
-    return IsDerivedFromClassID(GetClassID(), classID);
-}
-
 void Object::SetManagedReference(ScriptingObject* wrapper)
 {
     const ScriptingWrapperHooks& hooks = gScriptingWrapperHooks;

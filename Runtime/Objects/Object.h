@@ -193,8 +193,24 @@ bool GetDisableImmediateDestruction();
 // Always true in this system.
 bool IsPlayMode();
 
-// Kind-of test through the derived-from bitset built at start-up.
-bool IsDerivedFromClassID(int derivedClassID, int baseClassID);
+// The derived-from bitset built at start-up: one row of bits per class,
+// in static storage so that a look-up needs no guard.
+enum { kDerivedFromWordsPerClass = (kClassCount + 63) / 64 };
+extern uint64_t gDerivedFromBits[kClassCount][kDerivedFromWordsPerClass];
+
+// Kind-of test through the derived-from bitset; false for IDs out of range.
+inline bool IsDerivedFromClassID(int derivedClassID, int baseClassID)
+{
+    if (static_cast<unsigned>(derivedClassID) >= unsigned(kClassCount) ||
+        static_cast<unsigned>(baseClassID) >= unsigned(kClassCount))
+        return false;
+    return ((gDerivedFromBits[derivedClassID][baseClassID >> 6] >> (baseClassID & 63)) & 1u) != 0;
+}
+
+inline bool Object::IsDerivedFrom(int classID) const
+{
+    return IsDerivedFromClassID(GetClassID(), classID);
+}
 
 void* AllocateObjectMemory(size_t size, size_t alignment, MemoryLabel label);
 void FreeObjectMemory(void* block, MemoryLabel label);

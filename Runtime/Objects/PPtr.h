@@ -80,6 +80,13 @@ public:
     // Both hold the same word (the same object, or the same unresolved ID).
     bool IsSameAs(const LazyPtr& other) const { return m_Word == other.m_Word; }
 
+    // Whether this names the object (whose instance ID is given), without
+    // resolving and without reading any other object.
+    bool Names(const T* object, int instanceID) const
+    {
+        return m_Word == reinterpret_cast<uintptr_t>(object) || (IsTagged() && TaggedInstanceID() == instanceID);
+    }
+
     // The referenced instance ID without resolving.
     int GetInstanceID() const
     {

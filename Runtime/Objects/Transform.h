@@ -211,6 +211,8 @@ private:
     void CutOutOfHierarchy();
     // Erases the child's entries without resolving any entry.
     void EraseChildEntries(const Transform& child);
+    // Erases the entries after the index that name the same child; true when there were any.
+    bool EraseLaterChildEntries(size_t index);
     void ReadHierarchyLinks(BinaryReadTransfer& transfer);
 
     enum LinkCheck : uint8_t

@@ -189,10 +189,12 @@ void Transform::RemoveChildEntry(Transform* child)
 
 int Transform::FindChildSlot(Transform* child) const
 {
-    // By instance ID, so that looking for one child loads no other.
+    // By instance ID, so that looking for one child loads no other, and
+    // without reading the other children's objects.
+    const int instanceID = child != nullptr ? child->GetInstanceID() : 0;
     for (size_t i = 0; i < m_Children.size(); ++i)
     {
-        const bool found = child != nullptr ? m_Children[i].GetInstanceID() == child->GetInstanceID()
+        const bool found = child != nullptr ? m_Children[i].Names(child, instanceID)
                                             : GetChild(static_cast<int>(i)) == nullptr;
         if (found)
             return static_cast<int>(i);

@@ -7,6 +7,7 @@
 // follows the read, and again by CheckConsistency. A link that cannot stand is
 // dropped, never followed, and the repair is logged.
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -25,6 +26,24 @@ const char kNotAGameObjectTransform[] =
     "CheckConsistency: Transform is not the transform of its GameObject; removed it from the hierarchy";
 const char kChildNotAGameObjectTransform[] =
     "CheckConsistency: Transform child is not the transform of its GameObject";
+
+// The instance IDs that appear more than once in the list, sorted.
+template <class ChildList>
+std::vector<int> FindRepeatedChildIDs(const ChildList& children)
+{
+    std::vector<int> repeated;
+    if (children.size() < 2)
+        return repeated;
+    std::vector<int> ids;
+    ids.reserve(children.size());
+    for (const auto& entry : children)
+        ids.push_back(entry.GetInstanceID());
+    std::sort(ids.begin(), ids.end());
+    for (size_t i = 1; i < ids.size(); ++i)
+        if (ids[i] == ids[i - 1] && (repeated.empty() || repeated.back() != ids[i]))
+            repeated.push_back(ids[i]);
+    return repeated;
+}
 
 void ZeroIfNonFinite(float& value)
 {
@@ -150,6 +169,10 @@ void Transform::EnsureFatherChainSound(bool trustSoundChains)
 
 void Transform::CheckChildLinks()
 {
+    // A stored list may name a child more than once. The check never adds a
+    // second entry for a child, so later entries are looked for only for the
+    // children named more than once when the check starts.
+    const std::vector<int> repeatedChildren = FindRepeatedChildIDs(m_Children);
     size_t i = 0;
     while (i < m_Children.size())
     {
@@ -170,9 +193,12 @@ void Transform::CheckChildLinks()
         }
         if (child->m_LinkCheck == kLinksUnchecked)
         {
-            // Its check may cut it off; the entry is looked at again afterwards.
+            // Its check may cut it off; the entry is looked at again afterwards
+            // (at once when it still names the child).
             child->EnsureLinksChecked();
-            continue;
+            if (i >= m_Children.size() || !m_Children[i].IsSameAs(LazyPtr<Transform>(child)) ||
+                child->GetParent() != this)
+                continue;
         }
         if (!child->IsTransformOfGameObject())
         {
@@ -182,23 +208,22 @@ void Transform::CheckChildLinks()
             LogAtLine(kLogModeError, kChildNotAGameObjectTransform, 0, child->GetInstanceID());
             continue;
         }
-        bool removedDuplicate = false;
-        for (size_t j = i + 1; j < m_Children.size();)
-        {
-            if (m_Children[j].GetInstanceID() == child->GetInstanceID())
-            {
-                m_Children.erase(m_Children.begin() + long(j));
-                removedDuplicate = true;
-            }
-            else
-            {
-                ++j;
-            }
-        }
-        if (removedDuplicate)
+        if (std::binary_search(repeatedChildren.begin(), repeatedChildren.end(), child->GetInstanceID()) &&
+            EraseLaterChildEntries(i))
             LogAtLine(kLogModeError, "CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent", 1864, child->GetInstanceID());
         ++i;
     }
+}
+
+bool Transform::EraseLaterChildEntries(size_t index)
+{
+    const int instanceID = m_Children[index].GetInstanceID();
+    auto later = std::remove_if(m_Children.begin() + long(index) + 1, m_Children.end(),
+                                [instanceID](const LazyPtr<Transform>& entry) { return entry.GetInstanceID() == instanceID; });
+    if (later == m_Children.end())
+        return false;
+    m_Children.erase(later, m_Children.end());
+    return true;
 }
 
 void Transform::DropFather(const char* message)

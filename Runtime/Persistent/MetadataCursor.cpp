@@ -3,37 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-bool MetadataCursor::ReadBytes(void* destination, size_t size)
+void MetadataCursor::ReverseBytes(void* bytes, size_t size)
 {
-    if (size > GetRemaining())
-        return false;
-    uint8_t* output = static_cast<uint8_t*>(destination);
-    std::memcpy(output, m_Data + m_Position, size);
-    // Host order is little-endian.
-    if (m_BigEndian)
-        std::reverse(output, output + size);
-    m_Position += size;
-    return true;
-}
-
-bool MetadataCursor::ReadUInt32(uint32_t& value)
-{
-    return ReadBytes(&value, sizeof(value));
-}
-
-bool MetadataCursor::ReadInt32(int32_t& value)
-{
-    return ReadBytes(&value, sizeof(value));
-}
-
-bool MetadataCursor::ReadUInt16(uint16_t& value)
-{
-    return ReadBytes(&value, sizeof(value));
-}
-
-bool MetadataCursor::ReadInt16(int16_t& value)
-{
-    return ReadBytes(&value, sizeof(value));
+    uint8_t* first = static_cast<uint8_t*>(bytes);
+    std::reverse(first, first + size);
 }
 
 bool MetadataCursor::ReadLowWordOfInt64(int32_t& value)

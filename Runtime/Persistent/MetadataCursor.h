@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 class MetadataCursor
@@ -15,10 +16,11 @@ public:
     {
     }
 
-    bool ReadUInt32(uint32_t& value);
-    bool ReadInt32(int32_t& value);
-    bool ReadUInt16(uint16_t& value);
-    bool ReadInt16(int16_t& value);
+    // Inline: a file's object table is read field by field.
+    bool ReadUInt32(uint32_t& value) { return ReadBytes(&value, sizeof(value)); }
+    bool ReadInt32(int32_t& value) { return ReadBytes(&value, sizeof(value)); }
+    bool ReadUInt16(uint16_t& value) { return ReadBytes(&value, sizeof(value)); }
+    bool ReadInt16(int16_t& value) { return ReadBytes(&value, sizeof(value)); }
     // An 8-byte local ID of which only the low 32 bits are kept.
     bool ReadLowWordOfInt64(int32_t& value);
     // The bytes up to the first NUL or the end of the buffer, whichever comes first.
@@ -32,7 +34,19 @@ public:
     bool CanHold(int64_t count, uint64_t itemSize) const;
 
 private:
-    bool ReadBytes(void* destination, size_t size);
+    // Always inline: with its size known the copy is one load.
+    __attribute__((always_inline)) bool ReadBytes(void* destination, size_t size)
+    {
+        if (size > GetRemaining())
+            return false;
+        std::memcpy(destination, m_Data + m_Position, size);
+        // Host order is little-endian.
+        if (m_BigEndian)
+            ReverseBytes(destination, size);
+        m_Position += size;
+        return true;
+    }
+    static void ReverseBytes(void* bytes, size_t size);
 
     const uint8_t* m_Data;
     uint64_t m_Size;

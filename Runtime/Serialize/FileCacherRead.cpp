@@ -50,8 +50,26 @@ bool FileCacherRead::FreeOneBlock()
     if (oldest == m_Blocks.end())
         return false;
     FreeWithLabel(oldest->second.data, kMemFile);
+    if (oldest->first == m_LastFoundBlock)
+    {
+        m_LastFoundBlock = -1;
+        m_LastFoundEntry = nullptr;
+    }
     m_Blocks.erase(oldest);
     return true;
+}
+
+FileCacherRead::CacheBlock* FileCacherRead::FindBlock(int32_t block)
+{
+    if (block == m_LastFoundBlock)
+        return m_LastFoundEntry;
+    std::map<int32_t, CacheBlock>::iterator found = m_Blocks.find(block);
+    if (found == m_Blocks.end())
+        return nullptr;
+    // Map entries stay put until erased.
+    m_LastFoundBlock = block;
+    m_LastFoundEntry = &found->second;
+    return m_LastFoundEntry;
 }
 
 FileCacherRead::CacheBlock* FileCacherRead::CreateBlock(int32_t block)
@@ -81,13 +99,8 @@ void FileCacherRead::LockCacheBlock(int32_t block, const uint8_t*& start, const 
     end = nullptr;
     if (block < 0)
         return;
-    std::map<int32_t, CacheBlock>::iterator found = m_Blocks.find(block);
-    CacheBlock* cacheBlock = nullptr;
-    if (found != m_Blocks.end())
-    {
-        cacheBlock = &found->second;
-    }
-    else
+    CacheBlock* cacheBlock = FindBlock(block);
+    if (cacheBlock == nullptr)
     {
         if (m_Blocks.size() >= static_cast<size_t>(m_BlockCount))
             FreeOneBlock();
@@ -105,10 +118,10 @@ void FileCacherRead::LockCacheBlock(int32_t block, const uint8_t*& start, const 
 
 void FileCacherRead::UnlockCacheBlock(int32_t block)
 {
-    std::map<int32_t, CacheBlock>::iterator found = m_Blocks.find(block);
-    if (found == m_Blocks.end() || found->second.lockCount <= 0)
+    CacheBlock* cacheBlock = FindBlock(block);
+    if (cacheBlock == nullptr || cacheBlock->lockCount <= 0)
         return;
-    --found->second.lockCount;
-    if (found->second.lockCount == 0 && m_Blocks.size() > static_cast<size_t>(m_BlockCount))
+    --cacheBlock->lockCount;
+    if (cacheBlock->lockCount == 0 && m_Blocks.size() > static_cast<size_t>(m_BlockCount))
         FreeOneBlock();
 }

@@ -38,11 +38,16 @@ private:
         uint32_t useStamp = 0;
     };
 
+    // The block's entry, or null; the entry last found is remembered, as
+    // consecutive reads mostly stay in one block.
+    CacheBlock* FindBlock(int32_t block);
     bool FreeOneBlock();
     CacheBlock* CreateBlock(int32_t block);
     void FillBlock(int32_t block, CacheBlock& cacheBlock);
 
     std::map<int32_t, CacheBlock> m_Blocks;
+    int32_t m_LastFoundBlock = -1;
+    CacheBlock* m_LastFoundEntry = nullptr;
     int32_t m_BlockSize;
     int32_t m_BlockCount;
     uint64_t m_FileSize = 0;

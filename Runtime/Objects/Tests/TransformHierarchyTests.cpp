@@ -237,6 +237,27 @@ TEST_F(TransformTest, CheckConsistencyRepairsLinks)
     father.RemoveChildEntry(&orphan);
 }
 
+TEST_F(TransformTest, CheckConsistencyKeepsTheFirstEntryOfEachRepeatedChild)
+{
+    Transform& father = MakeNode("father");
+    Transform& a = MakeNode("a", &father);
+    Transform& b = MakeNode("b", &father);
+    Transform& c = MakeNode("c", &father);
+    Transform::ChildList& children = father.GetChildrenInternal();
+    children.clear();
+    for (Transform* entry : {&b, &a, &b, &c, &a, &a, &b})
+        children.push_back(LazyPtr<Transform>(entry));
+
+    LogMessageCapture log;
+    father.CheckConsistency();
+    ASSERT_EQ(3, father.GetChildCount());
+    EXPECT_EQ(&b, father.GetChild(0));
+    EXPECT_EQ(&a, father.GetChild(1));
+    EXPECT_EQ(&c, father.GetChild(2));
+    // One message for each repeated child, none for the child named once.
+    EXPECT_EQ(2u, log.CountContaining("linked multiple times"));
+}
+
 TEST_F(TransformTest, CheckConsistencyBreaksFatherChainCycles)
 {
     // A transform that is its own father, and two that name each other: the

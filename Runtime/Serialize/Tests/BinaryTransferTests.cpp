@@ -489,6 +489,13 @@ TEST(FileCacherRead, KeepsTheNewestUnlockedBlocks)
     EXPECT_EQ(locked.GetCachedBlockCount(), 3u);
     locked.UnlockCacheBlock(1);
     EXPECT_FALSE(locked.IsBlockCached(1));
+    // A freed block is read again when next asked for.
+    locked.LockCacheBlock(1, start, end);
+    EXPECT_TRUE(locked.IsBlockCached(1));
+    ASSERT_EQ(end - start, 1000);
+    EXPECT_EQ(start[999], 5);
+    locked.UnlockCacheBlock(1);
+    EXPECT_FALSE(locked.IsBlockCached(1));
     locked.UnlockCacheBlock(0);
     locked.UnlockCacheBlock(2);
     EXPECT_EQ(locked.GetCachedBlockCount(), 2u);
