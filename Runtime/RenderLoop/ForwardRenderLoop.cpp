@@ -220,7 +220,7 @@ struct ResolvedItem
 
 bool ResolveItem(const RenderItem& item, ResolvedItem& out)
 {
-    out.shader = item.material->GetShader();
+    out.shader = item.shader;
     Tintforge::IntShader* runtime = out.shader != nullptr ? out.shader->GetRuntimeShader() : nullptr;
     if (runtime == nullptr || runtime->GetSubShaderCount() == 0)
         return false;
@@ -429,6 +429,7 @@ void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, st
             RenderItem item;
             item.entry = &entry;
             item.material = material;
+            item.shader = material->GetShader();
             item.subsetIndex = entry.renderer->GetSubsetIndex(slot);
             item.materialSlot = slot;
             item.queue = material->GetRenderQueue();
@@ -441,84 +442,127 @@ void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, st
 
 namespace forwardrenderloop_detail
 {
-// What the sorts compare, read once per item: reading it through the renderer and the material's
-// shader reference on every comparison cost more than the draws themselves.
+// What the sorts compare, read once per item and packed into words that compare as unsigned
+// integers in key order: reading it through the renderer and the material's shader reference on
+// every comparison cost more than the draws themselves, and a chain of field comparisons cost
+// about as much again.
 struct ItemSortKey
 {
-    int layer = 0;
-    int sortingOrder = 0;
-    int queue = 0;
-    int lightmapIndex = 0;
-    int staticBatch = 0;
-    int materialSlot = 0;
-    int shaderID = 0;
-    int materialID = 0;
-    float distance = 0.0f;
-    uint16_t distanceOrder = 0;
-    int32_t order = 0;
+    uint64_t words[5] = {};
     uint32_t index = 0;
 };
 
+bool KeyLess(const ItemSortKey& a, const ItemSortKey& b)
+{
+    for (int i = 0; i < 5; ++i)
+        if (a.words[i] != b.words[i])
+            return a.words[i] < b.words[i];
+    return false;
+}
+
+// Signed values in ascending order as unsigned ones.
+uint32_t Ascending(int32_t value)
+{
+    return static_cast<uint32_t>(value) ^ 0x80000000u;
+}
+
+uint16_t Ascending16(int value)
+{
+    return static_cast<uint16_t>(static_cast<uint16_t>(value) ^ 0x8000u);
+}
+
+// A float's order as an unsigned value; both zeros compare equal, as floats do.
+uint32_t AscendingFloat(float value)
+{
+    if (value == 0.0f)
+        value = 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+uint64_t Pack(uint32_t high, uint32_t low)
+{
+    return static_cast<uint64_t>(high) << 32 | low;
+}
+
+// The values both sorts read of an item.
+struct ItemSortValues
+{
+    // Sorting layer, sorting order and queue, ascending.
+    uint64_t layering = 0;
+    // Lightmap ascending, static batch descending.
+    uint64_t lightmapAndBatch = 0;
+    // The material slot (only outside static batches), then shader and material by instance ID:
+    // with the word above, the state keys that keep equal set-ups together.
+    uint32_t slot = 0;
+    uint32_t shader = 0;
+    uint32_t material = 0;
+    uint16_t distanceOrder = 0;
+    uint32_t order = 0;
+};
+
+ItemSortValues ReadSortValues(const RenderItem& item)
+{
+    const BaseRenderer& renderer = *item.entry->renderer;
+    ItemSortValues values;
+    const int staticBatch = renderer.GetStaticBatchMeshID();
+    values.layering = static_cast<uint64_t>(Ascending16(SortingLayerOf(renderer))) << 48 |
+                      static_cast<uint64_t>(Ascending16(SortingOrderOf(renderer))) << 32 | Ascending(item.queue);
+    values.lightmapAndBatch = Pack(Ascending(renderer.GetLightmapIndex()), ~Ascending(staticBatch));
+    values.slot = staticBatch == 0 ? Ascending(item.materialSlot) : 0u;
+    Shader* shader = item.shader;
+    values.shader = Ascending(shader != nullptr ? shader->GetInstanceID() : 0);
+    values.material = Ascending(item.material->GetInstanceID());
+    values.distanceOrder = renderer.GetDistanceSortingOrder();
+    values.order = Ascending(item.order);
+    return values;
+}
+
 // A NaN distance never orders before another: it sorts as the last value of its direction, which
 // keeps the order strict.
-std::vector<ItemSortKey> MakeSortKeys(const std::vector<RenderItem>& items, float nanDistance)
+float KeyDistance(const RenderItem& item, float nanDistance)
+{
+    return std::isnan(item.distance) ? nanDistance : item.distance;
+}
+
+// Opaque: layering, state, near to far, the distance-sort value (descending), culling order.
+ItemSortKey OpaqueSortKey(const RenderItem& item)
+{
+    const ItemSortValues values = ReadSortValues(item);
+    ItemSortKey key;
+    key.words[0] = values.layering;
+    key.words[1] = values.lightmapAndBatch;
+    key.words[2] = Pack(values.slot, values.shader);
+    key.words[3] = Pack(values.material, AscendingFloat(KeyDistance(item, std::numeric_limits<float>::infinity())));
+    key.words[4] = Pack(static_cast<uint32_t>(0xFFFFu - values.distanceOrder), values.order);
+    return key;
+}
+
+// Transparent: layering, far to near, the distance-sort value, the opaque state keys, culling order.
+ItemSortKey TransparentSortKey(const RenderItem& item)
+{
+    const ItemSortValues values = ReadSortValues(item);
+    ItemSortKey key;
+    key.words[0] = values.layering;
+    key.words[1] = Pack(~AscendingFloat(KeyDistance(item, -std::numeric_limits<float>::infinity())),
+                        values.distanceOrder);
+    key.words[2] = values.lightmapAndBatch;
+    key.words[3] = Pack(values.slot, values.shader);
+    key.words[4] = Pack(values.material, values.order);
+    return key;
+}
+
+// Sorts the keys of the items, then puts the items in their order.
+void SortByKeys(std::vector<RenderItem>& items, ItemSortKey (*makeKey)(const RenderItem&))
 {
     std::vector<ItemSortKey> keys(items.size());
     for (size_t i = 0; i < items.size(); ++i)
     {
-        const RenderItem& item = items[i];
-        const BaseRenderer& renderer = *item.entry->renderer;
-        ItemSortKey& key = keys[i];
-        key.layer = SortingLayerOf(renderer);
-        key.sortingOrder = SortingOrderOf(renderer);
-        key.queue = item.queue;
-        key.lightmapIndex = renderer.GetLightmapIndex();
-        key.staticBatch = renderer.GetStaticBatchMeshID();
-        key.materialSlot = item.materialSlot;
-        Shader* shader = item.material->GetShader();
-        key.shaderID = shader != nullptr ? shader->GetInstanceID() : 0;
-        key.materialID = item.material->GetInstanceID();
-        key.distance = std::isnan(item.distance) ? nanDistance : item.distance;
-        key.distanceOrder = renderer.GetDistanceSortingOrder();
-        key.order = item.order;
-        key.index = static_cast<uint32_t>(i);
+        keys[i] = makeKey(items[i]);
+        keys[i].index = static_cast<uint32_t>(i);
     }
-    return keys;
-}
-
-// Sorting layer, sorting order and queue, ascending: both lists start with these.
-// Returns 0 when the three are equal.
-int CompareLayering(const ItemSortKey& a, const ItemSortKey& b)
-{
-    if (a.layer != b.layer)
-        return a.layer < b.layer ? -1 : 1;
-    if (a.sortingOrder != b.sortingOrder)
-        return a.sortingOrder < b.sortingOrder ? -1 : 1;
-    if (a.queue != b.queue)
-        return a.queue < b.queue ? -1 : 1;
-    return 0;
-}
-
-// Lightmap ascending, static batch descending, the material slot (only outside static batches),
-// then shader and material by instance ID: the state keys that keep equal set-ups together.
-int CompareDrawState(const ItemSortKey& a, const ItemSortKey& b)
-{
-    if (a.lightmapIndex != b.lightmapIndex)
-        return a.lightmapIndex < b.lightmapIndex ? -1 : 1;
-    if (a.staticBatch != b.staticBatch)
-        return a.staticBatch > b.staticBatch ? -1 : 1;
-    if (a.staticBatch == 0 && a.materialSlot != b.materialSlot)
-        return a.materialSlot < b.materialSlot ? -1 : 1;
-    if (a.shaderID != b.shaderID)
-        return a.shaderID < b.shaderID ? -1 : 1;
-    if (a.materialID != b.materialID)
-        return a.materialID < b.materialID ? -1 : 1;
-    return 0;
-}
-
-// Puts the items in the order of their sorted keys.
-void ApplySortedOrder(std::vector<RenderItem>& items, const std::vector<ItemSortKey>& keys)
-{
+    std::sort(keys.begin(), keys.end(), [](const ItemSortKey& a, const ItemSortKey& b) { return KeyLess(a, b); });
     std::vector<RenderItem> sorted;
     sorted.reserve(items.size());
     for (const ItemSortKey& key : keys)
@@ -530,36 +574,12 @@ void ApplySortedOrder(std::vector<RenderItem>& items, const std::vector<ItemSort
 // An item's distance grows away from the camera, so near first is ascending here.
 void SortOpaqueItems(std::vector<RenderItem>& items)
 {
-    std::vector<ItemSortKey> keys = MakeSortKeys(items, std::numeric_limits<float>::infinity());
-    std::sort(keys.begin(), keys.end(), [](const ItemSortKey& a, const ItemSortKey& b) {
-        if (const int layering = CompareLayering(a, b))
-            return layering < 0;
-        if (const int state = CompareDrawState(a, b))
-            return state < 0;
-        if (a.distance != b.distance)
-            return a.distance < b.distance;
-        if (a.distanceOrder != b.distanceOrder)
-            return a.distanceOrder > b.distanceOrder;
-        return a.order < b.order;
-    });
-    ApplySortedOrder(items, keys);
+    SortByKeys(items, OpaqueSortKey);
 }
 
 void SortTransparentItems(std::vector<RenderItem>& items)
 {
-    std::vector<ItemSortKey> keys = MakeSortKeys(items, -std::numeric_limits<float>::infinity());
-    std::sort(keys.begin(), keys.end(), [](const ItemSortKey& a, const ItemSortKey& b) {
-        if (const int layering = CompareLayering(a, b))
-            return layering < 0;
-        if (a.distance != b.distance)
-            return a.distance > b.distance;
-        if (a.distanceOrder != b.distanceOrder)
-            return a.distanceOrder < b.distanceOrder;
-        if (const int state = CompareDrawState(a, b))
-            return state < 0;
-        return a.order < b.order;
-    });
-    ApplySortedOrder(items, keys);
+    SortByKeys(items, TransparentSortKey);
 }
 
 void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseScale)
