@@ -87,6 +87,8 @@ struct PassState
 
 bool SameLightSet(const ForwardLightSet& a, const ForwardLightSet& b)
 {
+    if (&a == &b)
+        return true;
     return a.mainLight == b.mainLight && a.additiveCount == b.additiveCount && a.vertexCount == b.vertexCount &&
            a.additiveFade == b.additiveFade && a.vertexFade == b.vertexFade && a.lights == b.lights &&
            std::memcmp(a.sh, b.sh, sizeof a.sh) == 0;
@@ -118,6 +120,12 @@ struct ForwardContext
     int scissor[4] = {0, 0, 0, 0};
     // Looked up once per call rather than per item.
     int lodFadeKeyword = 0;
+    // No light is active and the scene has no probes: an object's light set is the ambient alone
+    // (none at all for vertex-lit subshaders), whatever the object, so each is built once per call
+    // (index 1: vertex-lit) and shared.
+    bool ambientOnly = false;
+    ForwardLightSet* ambientSets = nullptr;
+    bool* ambientSetsBuilt = nullptr;
 };
 
 void SaveScissor(GfxDevice& device, ForwardContext& context)
@@ -142,6 +150,9 @@ ForwardContext MakeContext(const RenderView& view, const CameraCullOutput& outpu
     context.settings = GetRenderSettings();
     context.ambient = context.settings != nullptr ? context.settings->GetAmbientLightInActiveSpace() : ColorRGBA(0, 0, 0, 0);
     context.lodFadeKeyword = GetShaderKeywordIndex("ENABLE_LOD_FADE");
+    const LightProbes* probes = GetSceneLightProbes();
+    context.ambientOnly = (view.activeLights == nullptr || view.activeLights->lights.empty()) &&
+                          (probes == nullptr || probes->positions.empty());
     return context;
 }
 
@@ -233,15 +244,26 @@ bool ResolveItem(const RenderItem& item, ResolvedItem& out)
     return out.sub != nullptr;
 }
 
-// The item's light set, when it has a subshader.
-bool ResolveItemLights(const ForwardContext& context, const RenderItem& item, ResolvedItem& resolved,
-                       ForwardLightSet& lights)
+// The item's light set, when it has a subshader: built into lights, or one shared by every object.
+const ForwardLightSet* ResolveItemLights(const ForwardContext& context, const RenderItem& item, ResolvedItem& resolved,
+                                         ForwardLightSet& lights)
 {
     if (!ResolveItem(item, resolved))
-        return false;
+        return nullptr;
     const bool noPixelLights = !resolved.vertexSubShader && !resolved.sub->hasForwardAdd;
-    BuildItemLights(context, item, resolved.lightmapped, resolved.vertexSubShader, noPixelLights, lights);
-    return true;
+    if (!context.ambientOnly)
+    {
+        BuildItemLights(context, item, resolved.lightmapped, resolved.vertexSubShader, noPixelLights, lights);
+        return &lights;
+    }
+    const int shared = resolved.vertexSubShader ? 1 : 0;
+    ForwardLightSet& set = context.ambientSets[shared];
+    if (!context.ambientSetsBuilt[shared])
+    {
+        BuildItemLights(context, item, resolved.lightmapped, resolved.vertexSubShader, noPixelLights, set);
+        context.ambientSetsBuilt[shared] = true;
+    }
+    return &set;
 }
 
 // Whether the item takes shadows: the loop draws shadows, and the renderer receives them within range.
@@ -255,7 +277,7 @@ bool ReceivesShadows(const ForwardShadows* shadows, const RenderItem& item)
 void CollectShadowReceivers(const ForwardContext& context, const std::vector<RenderItem>& items,
                             ForwardShadows& shadows)
 {
-    ForwardLightSet lights;
+    ForwardLightSet buffer;
     for (const RenderItem& item : items)
     {
         if (!IsShadowReceiverInRange(shadows.cull, item.entry->worldBounds))
@@ -264,22 +286,25 @@ void CollectShadowReceivers(const ForwardContext& context, const std::vector<Ren
         if (!item.entry->renderer->GetReceiveShadows())
             continue;
         ResolvedItem resolved;
-        if (!ResolveItemLights(context, item, resolved, lights))
+        const ForwardLightSet* lights = ResolveItemLights(context, item, resolved, buffer);
+        if (lights == nullptr)
             continue;
-        AddShadowReceiver(shadows, item.entry->worldBounds, lights.mainLight, lights.lights.data(),
-                          lights.additiveCount, resolved.sub->forwardAddShadows,
+        AddShadowReceiver(shadows, item.entry->worldBounds, lights->mainLight, lights->lights.data(),
+                          lights->additiveCount, resolved.sub->forwardAddShadows,
                           context.view->worldToCamera);
     }
 }
 
-// False when the item has no subshader to draw with (its light set was not built).
-bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& previous, ForwardLightSet& lights,
+// False when the item has no subshader to draw with (its light set was not built into buffer).
+bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& previous, ForwardLightSet& buffer,
               BatchRenderer& batcher)
 {
     GfxDevice& device = *GetGfxDevice();
     ResolvedItem resolved;
-    if (!ResolveItemLights(context, item, resolved, lights))
+    const ForwardLightSet* set = ResolveItemLights(context, item, resolved, buffer);
+    if (set == nullptr)
         return false;
+    const ForwardLightSet& lights = *set;
     Shader* shader = resolved.shader;
     Tintforge::SubShader* sub = resolved.sub;
     const int subShader = resolved.subShader;
@@ -407,11 +432,59 @@ bool InterpolateEntryProbes(const CulledRendererEntry& entry, float out[27])
     return true;
 }
 
+namespace forwardrenderloop_detail
+{
+// What an item takes of its material.
+struct ResolvedMaterial
+{
+    int32_t id = 0;
+    Material* material = nullptr;
+    Shader* shader = nullptr;
+    int queue = 0;
+};
+
+// Renderers share few materials, and nothing is created or destroyed while the items are made: the
+// materials met last are kept by instance ID rather than resolved again for every slot.
+class MaterialLookup
+{
+public:
+    // False when the slot has no material, not even the default one.
+    bool Resolve(int32_t id, ResolvedMaterial& out)
+    {
+        ResolvedMaterial& slot = m_Slots[static_cast<uint32_t>(id ^ (id >> 4)) % kSlots];
+        if (id != 0 && slot.id == id)
+        {
+            out = slot;
+            return true;
+        }
+        out.id = id;
+        out.material = CastResolvedObject<Material>(ResolveInstanceID(id));
+        if (out.material == nullptr)
+            out.material = Material::GetDefaultMaterial();
+        if (out.material == nullptr)
+            return false;
+        out.shader = out.material->GetShader();
+        out.queue = out.material->GetRenderQueue();
+        if (id != 0)
+            slot = out;
+        return true;
+    }
+
+private:
+    static constexpr uint32_t kSlots = 16;
+    ResolvedMaterial m_Slots[kSlots];
+};
+}  // namespace forwardrenderloop_detail
+
 void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
                       std::vector<RenderItem>& transparent)
 {
     opaque.clear();
     transparent.clear();
+    // Most renderers have one material: room for every entry in either list spares regrowing them.
+    opaque.reserve(output.visibleEntries.size());
+    transparent.reserve(output.visibleEntries.size());
+    MaterialLookup materials;
     int32_t order = 0;
     for (const CulledRendererEntry& entry : output.visibleEntries)
     {
@@ -421,18 +494,16 @@ void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, st
         const int materialCount = entry.renderer->GetMaterialCount();
         for (int slot = 0; slot < materialCount; ++slot)
         {
-            Material* material = CastResolvedObject<Material>(ResolveInstanceID(entry.renderer->GetMaterial(slot)));
-            if (material == nullptr)
-                material = Material::GetDefaultMaterial();
-            if (material == nullptr)
+            ResolvedMaterial material;
+            if (!materials.Resolve(entry.renderer->GetMaterial(slot), material))
                 continue;
             RenderItem item;
             item.entry = &entry;
-            item.material = material;
-            item.shader = material->GetShader();
+            item.material = material.material;
+            item.shader = material.shader;
             item.subsetIndex = entry.renderer->GetSubsetIndex(slot);
             item.materialSlot = slot;
-            item.queue = material->GetRenderQueue();
+            item.queue = material.queue;
             item.distance = distance;
             item.order = order++;
             (item.queue <= kLastOpaqueQueue ? opaque : transparent).push_back(item);
@@ -640,6 +711,10 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
     SortOpaqueItems(opaque);
     SortTransparentItems(transparent);
     ForwardContext context = MakeContext(view, output);
+    ForwardLightSet ambientSets[2];
+    bool ambientSetsBuilt[2] = {false, false};
+    context.ambientSets = ambientSets;
+    context.ambientSetsBuilt = ambientSetsBuilt;
     SaveScissor(*device, context);
     if (view.shadows != nullptr)
     {
