@@ -6,8 +6,10 @@
 // object). Renderers draw nothing but a count, so the figures are the loop's
 // own cost. The device's call list is emptied before each frame, so that it
 // does not grow across iterations, and its length after the frame is reported as
-// the device calls of a frame. A second frame adds 2,000 sprite renderers (6 indices each) that the
-// loop queues and hands to the sprite batches.
+// the device calls of a frame, with the pass set-ups among them. A second frame adds 2,000 sprite
+// renderers (6 indices each) that the loop queues and hands to the sprite batches. The loop sets a
+// pass up again wherever its order alternates materials or property blocks (transparent items far
+// to near, meshes and sprites of one material near to far), the straight draws once per material.
 
 #include <benchmark/benchmark.h>
 
@@ -127,6 +129,13 @@ struct Scene
     RenderView view;
 };
 
+// Each pass set-up hands the device its programs once.
+double PassSetUps(const RecordingGfxDevice& device)
+{
+    return double(std::count_if(device.calls.begin(), device.calls.end(),
+                                [](const RecordingGfxDevice::Call& call) { return call.name == "SetShaders"; }));
+}
+
 Scene& GetScene()
 {
     static Scene scene;
@@ -144,6 +153,7 @@ void BM_ForwardLoopFrame(benchmark::State& state)
     }
     state.counters["draws"] = g_Draws;
     state.counters["device calls"] = double(scene.device.calls.size());
+    state.counters["pass set-ups"] = PassSetUps(scene.device);
 }
 BENCHMARK(BM_ForwardLoopFrame)->Unit(benchmark::kMicrosecond);
 
@@ -158,13 +168,14 @@ void BM_ForwardLoopFrameWithSprites(benchmark::State& state)
     }
     state.counters["mesh draws"] = g_Draws;
     state.counters["device calls"] = double(scene.device.calls.size());
+    state.counters["pass set-ups"] = PassSetUps(scene.device);
 }
 BENCHMARK(BM_ForwardLoopFrameWithSprites)->Unit(benchmark::kMicrosecond);
 
 void StraightDraws(benchmark::State& state, const CameraCullOutput& output)
 {
     Scene& scene = GetScene();
-    // The order the loop arrives at: material by material, each set up once.
+    // Material by material, each set up once.
     std::vector<const CulledRendererEntry*> order;
     for (const CulledRendererEntry& entry : output.visibleEntries)
         order.push_back(&entry);
@@ -190,6 +201,7 @@ void StraightDraws(benchmark::State& state, const CameraCullOutput& output)
     }
     state.counters["draws"] = g_Draws;
     state.counters["device calls"] = double(scene.device.calls.size());
+    state.counters["pass set-ups"] = PassSetUps(scene.device);
 }
 
 void BM_StraightDrawsSortedBeforehand(benchmark::State& state)

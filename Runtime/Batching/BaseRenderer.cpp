@@ -67,26 +67,39 @@ void BaseRenderer::ApplyCustomProperties(GfxDevice& device) const
             device.SetMaterialProperties(MaterialPropertyOverrides());
         return;
     }
-    std::vector<int32_t> ids, offsets, sizes;
+    // Called for every draw: the shapes of a small block stay on the stack.
+    constexpr int kInlineEntries = 16;
+    int32_t inlineShapes[3 * kInlineEntries];
+    std::vector<int32_t> heapShapes;
+    int32_t* shapes = inlineShapes;
+    if (count > kInlineEntries)
+    {
+        heapShapes.resize(3 * static_cast<size_t>(count));
+        shapes = heapShapes.data();
+    }
+    int32_t* ids = shapes;
+    int32_t* offsets = shapes + count;
+    int32_t* sizes = shapes + 2 * count;
+    int shaped = 0;
     const CustomPropertyEntry* entries = m_CustomProperties->GetEntries();
     for (int i = 0; i < count; ++i)
     {
         const CustomPropertyEntry& entry = entries[i];
         // Colours and vectors, floats and matrices, and textures as their device ID in one value.
-        const bool shaped = (entry.rows == 1 && entry.columns == 4) || (entry.rows == 1 && entry.columns == 1) ||
-                            (entry.rows == 4 && entry.columns == 4);
-        if (!shaped)
+        if (!((entry.rows == 1 && entry.columns == 4) || (entry.rows == 1 && entry.columns == 1) ||
+              (entry.rows == 4 && entry.columns == 4)))
             continue;
-        ids.push_back(entry.property.index);
-        offsets.push_back(entry.offset);
-        sizes.push_back(entry.rows * entry.columns);
+        ids[shaped] = entry.property.index;
+        offsets[shaped] = entry.offset;
+        sizes[shaped] = entry.rows * entry.columns;
+        ++shaped;
     }
     MaterialPropertyOverrides overrides;
-    overrides.ids = ids.data();
-    overrides.idCount = static_cast<int>(ids.size());
+    overrides.ids = ids;
+    overrides.idCount = shaped;
     overrides.values = m_CustomProperties->GetValues();
     overrides.valueCount = m_CustomProperties->GetValueCount();
-    overrides.offsets = offsets.data();
-    overrides.sizes = sizes.data();
+    overrides.offsets = offsets;
+    overrides.sizes = sizes;
     device.SetMaterialProperties(overrides);
 }

@@ -87,6 +87,8 @@ struct PassState
 
 bool SameLightSet(const ForwardLightSet& a, const ForwardLightSet& b)
 {
+    if (&a == &b)
+        return true;
     return a.mainLight == b.mainLight && a.additiveCount == b.additiveCount && a.vertexCount == b.vertexCount &&
            a.additiveFade == b.additiveFade && a.vertexFade == b.vertexFade && a.lights == b.lights &&
            std::memcmp(a.sh, b.sh, sizeof a.sh) == 0;
@@ -118,6 +120,12 @@ struct ForwardContext
     int scissor[4] = {0, 0, 0, 0};
     // Looked up once per call rather than per item.
     int lodFadeKeyword = 0;
+    // No light is active and the scene has no probes: an object's light set is the ambient alone
+    // (none at all for vertex-lit subshaders), whatever the object, so each is built once per call
+    // (index 1: vertex-lit) and shared.
+    bool ambientOnly = false;
+    ForwardLightSet* ambientSets = nullptr;
+    bool* ambientSetsBuilt = nullptr;
 };
 
 void SaveScissor(GfxDevice& device, ForwardContext& context)
@@ -142,6 +150,9 @@ ForwardContext MakeContext(const RenderView& view, const CameraCullOutput& outpu
     context.settings = GetRenderSettings();
     context.ambient = context.settings != nullptr ? context.settings->GetAmbientLightInActiveSpace() : ColorRGBA(0, 0, 0, 0);
     context.lodFadeKeyword = GetShaderKeywordIndex("ENABLE_LOD_FADE");
+    const LightProbes* probes = GetSceneLightProbes();
+    context.ambientOnly = (view.activeLights == nullptr || view.activeLights->lights.empty()) &&
+                          (probes == nullptr || probes->positions.empty());
     return context;
 }
 
@@ -220,7 +231,7 @@ struct ResolvedItem
 
 bool ResolveItem(const RenderItem& item, ResolvedItem& out)
 {
-    out.shader = item.material->GetShader();
+    out.shader = item.shader;
     Tintforge::IntShader* runtime = out.shader != nullptr ? out.shader->GetRuntimeShader() : nullptr;
     if (runtime == nullptr || runtime->GetSubShaderCount() == 0)
         return false;
@@ -233,15 +244,26 @@ bool ResolveItem(const RenderItem& item, ResolvedItem& out)
     return out.sub != nullptr;
 }
 
-// The item's light set, when it has a subshader.
-bool ResolveItemLights(const ForwardContext& context, const RenderItem& item, ResolvedItem& resolved,
-                       ForwardLightSet& lights)
+// The item's light set, when it has a subshader: built into lights, or one shared by every object.
+const ForwardLightSet* ResolveItemLights(const ForwardContext& context, const RenderItem& item, ResolvedItem& resolved,
+                                         ForwardLightSet& lights)
 {
     if (!ResolveItem(item, resolved))
-        return false;
+        return nullptr;
     const bool noPixelLights = !resolved.vertexSubShader && !resolved.sub->hasForwardAdd;
-    BuildItemLights(context, item, resolved.lightmapped, resolved.vertexSubShader, noPixelLights, lights);
-    return true;
+    if (!context.ambientOnly)
+    {
+        BuildItemLights(context, item, resolved.lightmapped, resolved.vertexSubShader, noPixelLights, lights);
+        return &lights;
+    }
+    const int shared = resolved.vertexSubShader ? 1 : 0;
+    ForwardLightSet& set = context.ambientSets[shared];
+    if (!context.ambientSetsBuilt[shared])
+    {
+        BuildItemLights(context, item, resolved.lightmapped, resolved.vertexSubShader, noPixelLights, set);
+        context.ambientSetsBuilt[shared] = true;
+    }
+    return &set;
 }
 
 // Whether the item takes shadows: the loop draws shadows, and the renderer receives them within range.
@@ -255,7 +277,7 @@ bool ReceivesShadows(const ForwardShadows* shadows, const RenderItem& item)
 void CollectShadowReceivers(const ForwardContext& context, const std::vector<RenderItem>& items,
                             ForwardShadows& shadows)
 {
-    ForwardLightSet lights;
+    ForwardLightSet buffer;
     for (const RenderItem& item : items)
     {
         if (!IsShadowReceiverInRange(shadows.cull, item.entry->worldBounds))
@@ -264,22 +286,25 @@ void CollectShadowReceivers(const ForwardContext& context, const std::vector<Ren
         if (!item.entry->renderer->GetReceiveShadows())
             continue;
         ResolvedItem resolved;
-        if (!ResolveItemLights(context, item, resolved, lights))
+        const ForwardLightSet* lights = ResolveItemLights(context, item, resolved, buffer);
+        if (lights == nullptr)
             continue;
-        AddShadowReceiver(shadows, item.entry->worldBounds, lights.mainLight, lights.lights.data(),
-                          lights.additiveCount, resolved.sub->forwardAddShadows,
+        AddShadowReceiver(shadows, item.entry->worldBounds, lights->mainLight, lights->lights.data(),
+                          lights->additiveCount, resolved.sub->forwardAddShadows,
                           context.view->worldToCamera);
     }
 }
 
-// False when the item has no subshader to draw with (its light set was not built).
-bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& previous, ForwardLightSet& lights,
+// False when the item has no subshader to draw with (its light set was not built into buffer).
+bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& previous, ForwardLightSet& buffer,
               BatchRenderer& batcher)
 {
     GfxDevice& device = *GetGfxDevice();
     ResolvedItem resolved;
-    if (!ResolveItemLights(context, item, resolved, lights))
+    const ForwardLightSet* set = ResolveItemLights(context, item, resolved, buffer);
+    if (set == nullptr)
         return false;
+    const ForwardLightSet& lights = *set;
     Shader* shader = resolved.shader;
     Tintforge::SubShader* sub = resolved.sub;
     const int subShader = resolved.subShader;
@@ -407,11 +432,59 @@ bool InterpolateEntryProbes(const CulledRendererEntry& entry, float out[27])
     return true;
 }
 
+namespace forwardrenderloop_detail
+{
+// What an item takes of its material.
+struct ResolvedMaterial
+{
+    int32_t id = 0;
+    Material* material = nullptr;
+    Shader* shader = nullptr;
+    int queue = 0;
+};
+
+// Renderers share few materials, and nothing is created or destroyed while the items are made: the
+// materials met last are kept by instance ID rather than resolved again for every slot.
+class MaterialLookup
+{
+public:
+    // False when the slot has no material, not even the default one.
+    bool Resolve(int32_t id, ResolvedMaterial& out)
+    {
+        ResolvedMaterial& slot = m_Slots[static_cast<uint32_t>(id ^ (id >> 4)) % kSlots];
+        if (id != 0 && slot.id == id)
+        {
+            out = slot;
+            return true;
+        }
+        out.id = id;
+        out.material = CastResolvedObject<Material>(ResolveInstanceID(id));
+        if (out.material == nullptr)
+            out.material = Material::GetDefaultMaterial();
+        if (out.material == nullptr)
+            return false;
+        out.shader = out.material->GetShader();
+        out.queue = out.material->GetRenderQueue();
+        if (id != 0)
+            slot = out;
+        return true;
+    }
+
+private:
+    static constexpr uint32_t kSlots = 16;
+    ResolvedMaterial m_Slots[kSlots];
+};
+}  // namespace forwardrenderloop_detail
+
 void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
                       std::vector<RenderItem>& transparent)
 {
     opaque.clear();
     transparent.clear();
+    // Most renderers have one material: room for every entry in either list spares regrowing them.
+    opaque.reserve(output.visibleEntries.size());
+    transparent.reserve(output.visibleEntries.size());
+    MaterialLookup materials;
     int32_t order = 0;
     for (const CulledRendererEntry& entry : output.visibleEntries)
     {
@@ -421,17 +494,16 @@ void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, st
         const int materialCount = entry.renderer->GetMaterialCount();
         for (int slot = 0; slot < materialCount; ++slot)
         {
-            Material* material = CastResolvedObject<Material>(ResolveInstanceID(entry.renderer->GetMaterial(slot)));
-            if (material == nullptr)
-                material = Material::GetDefaultMaterial();
-            if (material == nullptr)
+            ResolvedMaterial material;
+            if (!materials.Resolve(entry.renderer->GetMaterial(slot), material))
                 continue;
             RenderItem item;
             item.entry = &entry;
-            item.material = material;
+            item.material = material.material;
+            item.shader = material.shader;
             item.subsetIndex = entry.renderer->GetSubsetIndex(slot);
             item.materialSlot = slot;
-            item.queue = material->GetRenderQueue();
+            item.queue = material.queue;
             item.distance = distance;
             item.order = order++;
             (item.queue <= kLastOpaqueQueue ? opaque : transparent).push_back(item);
@@ -441,84 +513,127 @@ void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, st
 
 namespace forwardrenderloop_detail
 {
-// What the sorts compare, read once per item: reading it through the renderer and the material's
-// shader reference on every comparison cost more than the draws themselves.
+// What the sorts compare, read once per item and packed into words that compare as unsigned
+// integers in key order: reading it through the renderer and the material's shader reference on
+// every comparison cost more than the draws themselves, and a chain of field comparisons cost
+// about as much again.
 struct ItemSortKey
 {
-    int layer = 0;
-    int sortingOrder = 0;
-    int queue = 0;
-    int lightmapIndex = 0;
-    int staticBatch = 0;
-    int materialSlot = 0;
-    int shaderID = 0;
-    int materialID = 0;
-    float distance = 0.0f;
-    uint16_t distanceOrder = 0;
-    int32_t order = 0;
+    uint64_t words[5] = {};
     uint32_t index = 0;
 };
 
+bool KeyLess(const ItemSortKey& a, const ItemSortKey& b)
+{
+    for (int i = 0; i < 5; ++i)
+        if (a.words[i] != b.words[i])
+            return a.words[i] < b.words[i];
+    return false;
+}
+
+// Signed values in ascending order as unsigned ones.
+uint32_t Ascending(int32_t value)
+{
+    return static_cast<uint32_t>(value) ^ 0x80000000u;
+}
+
+uint16_t Ascending16(int value)
+{
+    return static_cast<uint16_t>(static_cast<uint16_t>(value) ^ 0x8000u);
+}
+
+// A float's order as an unsigned value; both zeros compare equal, as floats do.
+uint32_t AscendingFloat(float value)
+{
+    if (value == 0.0f)
+        value = 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+uint64_t Pack(uint32_t high, uint32_t low)
+{
+    return static_cast<uint64_t>(high) << 32 | low;
+}
+
+// The values both sorts read of an item.
+struct ItemSortValues
+{
+    // Sorting layer, sorting order and queue, ascending.
+    uint64_t layering = 0;
+    // Lightmap ascending, static batch descending.
+    uint64_t lightmapAndBatch = 0;
+    // The material slot (only outside static batches), then shader and material by instance ID:
+    // with the word above, the state keys that keep equal set-ups together.
+    uint32_t slot = 0;
+    uint32_t shader = 0;
+    uint32_t material = 0;
+    uint16_t distanceOrder = 0;
+    uint32_t order = 0;
+};
+
+ItemSortValues ReadSortValues(const RenderItem& item)
+{
+    const BaseRenderer& renderer = *item.entry->renderer;
+    ItemSortValues values;
+    const int staticBatch = renderer.GetStaticBatchMeshID();
+    values.layering = static_cast<uint64_t>(Ascending16(SortingLayerOf(renderer))) << 48 |
+                      static_cast<uint64_t>(Ascending16(SortingOrderOf(renderer))) << 32 | Ascending(item.queue);
+    values.lightmapAndBatch = Pack(Ascending(renderer.GetLightmapIndex()), ~Ascending(staticBatch));
+    values.slot = staticBatch == 0 ? Ascending(item.materialSlot) : 0u;
+    Shader* shader = item.shader;
+    values.shader = Ascending(shader != nullptr ? shader->GetInstanceID() : 0);
+    values.material = Ascending(item.material->GetInstanceID());
+    values.distanceOrder = renderer.GetDistanceSortingOrder();
+    values.order = Ascending(item.order);
+    return values;
+}
+
 // A NaN distance never orders before another: it sorts as the last value of its direction, which
 // keeps the order strict.
-std::vector<ItemSortKey> MakeSortKeys(const std::vector<RenderItem>& items, float nanDistance)
+float KeyDistance(const RenderItem& item, float nanDistance)
+{
+    return std::isnan(item.distance) ? nanDistance : item.distance;
+}
+
+// Opaque: layering, state, near to far, the distance-sort value (descending), culling order.
+ItemSortKey OpaqueSortKey(const RenderItem& item)
+{
+    const ItemSortValues values = ReadSortValues(item);
+    ItemSortKey key;
+    key.words[0] = values.layering;
+    key.words[1] = values.lightmapAndBatch;
+    key.words[2] = Pack(values.slot, values.shader);
+    key.words[3] = Pack(values.material, AscendingFloat(KeyDistance(item, std::numeric_limits<float>::infinity())));
+    key.words[4] = Pack(static_cast<uint32_t>(0xFFFFu - values.distanceOrder), values.order);
+    return key;
+}
+
+// Transparent: layering, far to near, the distance-sort value, the opaque state keys, culling order.
+ItemSortKey TransparentSortKey(const RenderItem& item)
+{
+    const ItemSortValues values = ReadSortValues(item);
+    ItemSortKey key;
+    key.words[0] = values.layering;
+    key.words[1] = Pack(~AscendingFloat(KeyDistance(item, -std::numeric_limits<float>::infinity())),
+                        values.distanceOrder);
+    key.words[2] = values.lightmapAndBatch;
+    key.words[3] = Pack(values.slot, values.shader);
+    key.words[4] = Pack(values.material, values.order);
+    return key;
+}
+
+// Sorts the keys of the items, then puts the items in their order.
+void SortByKeys(std::vector<RenderItem>& items, ItemSortKey (*makeKey)(const RenderItem&))
 {
     std::vector<ItemSortKey> keys(items.size());
     for (size_t i = 0; i < items.size(); ++i)
     {
-        const RenderItem& item = items[i];
-        const BaseRenderer& renderer = *item.entry->renderer;
-        ItemSortKey& key = keys[i];
-        key.layer = SortingLayerOf(renderer);
-        key.sortingOrder = SortingOrderOf(renderer);
-        key.queue = item.queue;
-        key.lightmapIndex = renderer.GetLightmapIndex();
-        key.staticBatch = renderer.GetStaticBatchMeshID();
-        key.materialSlot = item.materialSlot;
-        Shader* shader = item.material->GetShader();
-        key.shaderID = shader != nullptr ? shader->GetInstanceID() : 0;
-        key.materialID = item.material->GetInstanceID();
-        key.distance = std::isnan(item.distance) ? nanDistance : item.distance;
-        key.distanceOrder = renderer.GetDistanceSortingOrder();
-        key.order = item.order;
-        key.index = static_cast<uint32_t>(i);
+        keys[i] = makeKey(items[i]);
+        keys[i].index = static_cast<uint32_t>(i);
     }
-    return keys;
-}
-
-// Sorting layer, sorting order and queue, ascending: both lists start with these.
-// Returns 0 when the three are equal.
-int CompareLayering(const ItemSortKey& a, const ItemSortKey& b)
-{
-    if (a.layer != b.layer)
-        return a.layer < b.layer ? -1 : 1;
-    if (a.sortingOrder != b.sortingOrder)
-        return a.sortingOrder < b.sortingOrder ? -1 : 1;
-    if (a.queue != b.queue)
-        return a.queue < b.queue ? -1 : 1;
-    return 0;
-}
-
-// Lightmap ascending, static batch descending, the material slot (only outside static batches),
-// then shader and material by instance ID: the state keys that keep equal set-ups together.
-int CompareDrawState(const ItemSortKey& a, const ItemSortKey& b)
-{
-    if (a.lightmapIndex != b.lightmapIndex)
-        return a.lightmapIndex < b.lightmapIndex ? -1 : 1;
-    if (a.staticBatch != b.staticBatch)
-        return a.staticBatch > b.staticBatch ? -1 : 1;
-    if (a.staticBatch == 0 && a.materialSlot != b.materialSlot)
-        return a.materialSlot < b.materialSlot ? -1 : 1;
-    if (a.shaderID != b.shaderID)
-        return a.shaderID < b.shaderID ? -1 : 1;
-    if (a.materialID != b.materialID)
-        return a.materialID < b.materialID ? -1 : 1;
-    return 0;
-}
-
-// Puts the items in the order of their sorted keys.
-void ApplySortedOrder(std::vector<RenderItem>& items, const std::vector<ItemSortKey>& keys)
-{
+    std::sort(keys.begin(), keys.end(), [](const ItemSortKey& a, const ItemSortKey& b) { return KeyLess(a, b); });
     std::vector<RenderItem> sorted;
     sorted.reserve(items.size());
     for (const ItemSortKey& key : keys)
@@ -530,36 +645,12 @@ void ApplySortedOrder(std::vector<RenderItem>& items, const std::vector<ItemSort
 // An item's distance grows away from the camera, so near first is ascending here.
 void SortOpaqueItems(std::vector<RenderItem>& items)
 {
-    std::vector<ItemSortKey> keys = MakeSortKeys(items, std::numeric_limits<float>::infinity());
-    std::sort(keys.begin(), keys.end(), [](const ItemSortKey& a, const ItemSortKey& b) {
-        if (const int layering = CompareLayering(a, b))
-            return layering < 0;
-        if (const int state = CompareDrawState(a, b))
-            return state < 0;
-        if (a.distance != b.distance)
-            return a.distance < b.distance;
-        if (a.distanceOrder != b.distanceOrder)
-            return a.distanceOrder > b.distanceOrder;
-        return a.order < b.order;
-    });
-    ApplySortedOrder(items, keys);
+    SortByKeys(items, OpaqueSortKey);
 }
 
 void SortTransparentItems(std::vector<RenderItem>& items)
 {
-    std::vector<ItemSortKey> keys = MakeSortKeys(items, -std::numeric_limits<float>::infinity());
-    std::sort(keys.begin(), keys.end(), [](const ItemSortKey& a, const ItemSortKey& b) {
-        if (const int layering = CompareLayering(a, b))
-            return layering < 0;
-        if (a.distance != b.distance)
-            return a.distance > b.distance;
-        if (a.distanceOrder != b.distanceOrder)
-            return a.distanceOrder < b.distanceOrder;
-        if (const int state = CompareDrawState(a, b))
-            return state < 0;
-        return a.order < b.order;
-    });
-    ApplySortedOrder(items, keys);
+    SortByKeys(items, TransparentSortKey);
 }
 
 void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseScale)
@@ -620,6 +711,10 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
     SortOpaqueItems(opaque);
     SortTransparentItems(transparent);
     ForwardContext context = MakeContext(view, output);
+    ForwardLightSet ambientSets[2];
+    bool ambientSetsBuilt[2] = {false, false};
+    context.ambientSets = ambientSets;
+    context.ambientSetsBuilt = ambientSetsBuilt;
     SaveScissor(*device, context);
     if (view.shadows != nullptr)
     {

@@ -6,12 +6,15 @@
 
 class BaseRenderer;
 class Material;
+class Shader;
 struct CulledRendererEntry;
 
 struct RenderItem
 {
     const CulledRendererEntry* entry = nullptr;
     Material* material = nullptr;
+    // The material's shader when the item was made (the error shader for a missing one).
+    Shader* shader = nullptr;
     int subsetIndex = 0;
     // The material's slot in the renderer.
     int materialSlot = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 RecordingGfxDevice::~RecordingGfxDevice()
 {
@@ -16,7 +17,7 @@ void RecordingGfxDevice::RecordRect(const char* name, int x, int y, int width, i
     call.ints[1] = y;
     call.ints[2] = width;
     call.ints[3] = height;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::Clear(int clearFlags, const ColorRGBA& color, float depth, int stencil)
@@ -26,21 +27,21 @@ void RecordingGfxDevice::Clear(int clearFlags, const ColorRGBA& color, float dep
     call.ints[1] = stencil;
     call.value = depth;
     call.color = color;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::SetLightCount(int count)
 {
     Call call{"SetLightCount"};
     call.ints[0] = count;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::SetAmbient(const float color[4])
 {
     Call call{"SetAmbient"};
     call.color = ColorRGBA(color[0], color[1], color[2], color[3]);
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::SetWorldMatrix(const Matrix4x4f& matrix)
@@ -48,7 +49,7 @@ void RecordingGfxDevice::SetWorldMatrix(const Matrix4x4f& matrix)
     NullGfxDevice::SetWorldMatrix(matrix);
     Call call{"SetWorldMatrix"};
     call.matrix = matrix;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::SetViewMatrix(const Matrix4x4f& matrix)
@@ -56,7 +57,7 @@ void RecordingGfxDevice::SetViewMatrix(const Matrix4x4f& matrix)
     NullGfxDevice::SetViewMatrix(matrix);
     Call call{"SetViewMatrix"};
     call.matrix = matrix;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::SetProjectionMatrix(const Matrix4x4f& matrix)
@@ -64,7 +65,7 @@ void RecordingGfxDevice::SetProjectionMatrix(const Matrix4x4f& matrix)
     NullGfxDevice::SetProjectionMatrix(matrix);
     Call call{"SetProjectionMatrix"};
     call.matrix = matrix;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::SetViewport(int x, int y, int width, int height)
@@ -90,7 +91,7 @@ void RecordingGfxDevice::SetNormalizationBackface(int normalizationMode, bool ba
     Call call{"SetNormalizationBackface"};
     call.ints[0] = normalizationMode;
     call.ints[1] = backface ? 1 : 0;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture,
@@ -103,7 +104,7 @@ void RecordingGfxDevice::SetTexture(ShaderType shaderType, int unit, int sampler
     call.ints[3] = int(texture);
     call.ints[4] = dimension;
     call.value = mipBias;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::SetTextureTransform(int unit, TextureDimension dimension, TexGenMode texGen, bool identity,
@@ -115,7 +116,7 @@ void RecordingGfxDevice::SetTextureTransform(int unit, TextureDimension dimensio
     call.ints[2] = texGen;
     call.ints[3] = identity ? 1 : 0;
     call.matrix = matrix;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::ImmediateBegin(int mode)
@@ -123,7 +124,7 @@ void RecordingGfxDevice::ImmediateBegin(int mode)
     NullGfxDevice::ImmediateBegin(mode);
     Call call{"ImmediateBegin"};
     call.ints[0] = mode;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::ImmediateEnd()
@@ -131,7 +132,7 @@ void RecordingGfxDevice::ImmediateEnd()
     NullGfxDevice::ImmediateEnd();
     Call call{"ImmediateEnd"};
     call.ints[0] = static_cast<int>(immediate.size());
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 std::vector<RecordingGfxDevice::Call> RecordingGfxDevice::CallsNamed(const std::string& name) const
@@ -147,7 +148,7 @@ std::vector<std::string> RecordingGfxDevice::CallNames() const
 {
     std::vector<std::string> names;
     for (const Call& call : calls)
-        names.push_back(call.name);
+        names.emplace_back(call.name);
     return names;
 }
 
@@ -156,7 +157,7 @@ void RecordingGfxDevice::ImmediateColor(float r, float g, float b, float a)
     NullGfxDevice::ImmediateColor(r, g, b, a);
     Call call{"ImmediateColor"};
     call.color = ColorRGBA(r, g, b, a);
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::SetTextureParams(TextureID texture, TextureDimension dimension, int filter, int wrap,
@@ -169,7 +170,7 @@ void RecordingGfxDevice::SetTextureParams(TextureID texture, TextureDimension di
     call.ints[3] = wrap;
     call.ints[4] = anisoLevel;
     call.ints[5] = hasMipmaps ? 1 : 0;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data,
@@ -182,7 +183,7 @@ void RecordingGfxDevice::UploadTexture2D(TextureID texture, TextureDimension dim
     std::copy(values, values + 11, call.ints);
     if (data != nullptr && dataSize > 0)
         call.data.assign(data, data + dataSize);
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::UploadTextureCube(TextureID texture, const uint8_t* data, int faceDataSize, int size,
@@ -193,7 +194,7 @@ void RecordingGfxDevice::UploadTextureCube(TextureID texture, const uint8_t* dat
     std::copy(values, values + 7, call.ints);
     if (data != nullptr && faceDataSize > 0)
         call.data.assign(data, data + size_t(faceDataSize) * 6);
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth,
@@ -203,21 +204,21 @@ void RecordingGfxDevice::UploadTexture3D(TextureID texture, const uint8_t* data,
     const int values[7] = {int(texture), width, height, depth, format, mipCount, int(uploadFlags)};
     std::copy(values, values + 7, call.ints);
     call.pointers[0] = data;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::DeleteTexture(TextureID texture)
 {
     Call call{"DeleteTexture"};
     call.ints[0] = int(texture);
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::WaitOnCPUFence(uint32_t fence)
 {
     Call call{"WaitOnCPUFence"};
     call.ints[0] = int(fence);
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 RenderSurfaceHandle RecordingGfxDevice::NewSurface(TextureID texture, int width, int height, int samples,
@@ -245,7 +246,7 @@ RenderSurfaceHandle RecordingGfxDevice::CreateRenderColorSurface(TextureID textu
     std::copy(values, values + 8, call.ints);
     RenderSurfaceHandle surface = NewSurface(texture, width, height, samples, createFlags, true);
     call.pointers[0] = surface;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
     return surface;
 }
 
@@ -258,7 +259,7 @@ RenderSurfaceHandle RecordingGfxDevice::CreateRenderDepthSurface(TextureID textu
     std::copy(values, values + 7, call.ints);
     RenderSurfaceHandle surface = NewSurface(texture, width, height, samples, createFlags, false);
     call.pointers[0] = surface;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
     return surface;
 }
 
@@ -266,7 +267,7 @@ void RecordingGfxDevice::DestroyRenderSurface(RenderSurfaceHandle& surface)
 {
     Call call{"DestroyRenderSurface"};
     call.pointers[0] = surface;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
     for (RenderSurfaceHandle& active : m_ActiveColors)
         if (active == surface)
             active = nullptr;
@@ -286,7 +287,7 @@ bool RecordingGfxDevice::SetRenderTargets(int count, const RenderSurfaceHandle* 
     call.ints[2] = cubeFace;
     call.pointers[0] = count > 0 ? colors[0] : nullptr;
     call.pointers[1] = depth;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
     const bool changed = count < 1 || m_ActiveColors[0] != colors[0] || m_ActiveDepth != depth;
     for (int i = 0; i < 4; ++i)
         m_ActiveColors[i] = i < count ? colors[i] : nullptr;
@@ -304,14 +305,14 @@ void RecordingGfxDevice::ResolveColorSurface(RenderSurfaceHandle source, RenderS
     Call call{"ResolveColorSurface"};
     call.pointers[0] = source;
     call.pointers[1] = destination;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::DiscardContents(RenderSurfaceHandle surface)
 {
     Call call{"DiscardContents"};
     call.pointers[0] = surface;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::KeepTargetContents()
@@ -323,7 +324,7 @@ void RecordingGfxDevice::SetStereoTarget(int eye)
 {
     Call call{"SetStereoTarget"};
     call.ints[0] = eye;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags, uint32_t keepMask)
@@ -332,7 +333,7 @@ void RecordingGfxDevice::SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t f
     call.ints[0] = int(flags);
     call.ints[1] = int(keepMask);
     call.pointers[0] = surface;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y,
@@ -345,7 +346,7 @@ void RecordingGfxDevice::GrabIntoRenderTexture(RenderSurfaceHandle color, Render
     call.ints[3] = height;
     call.pointers[0] = color;
     call.pointers[1] = depth;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::SetInvertProjectionMatrix(bool invert)
@@ -353,14 +354,14 @@ void RecordingGfxDevice::SetInvertProjectionMatrix(bool invert)
     NullGfxDevice::SetInvertProjectionMatrix(invert);
     Call call{"SetInvertProjectionMatrix"};
     call.ints[0] = invert ? 1 : 0;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::SetSRGBWrite(bool enable)
 {
     Call call{"SetSRGBWrite"};
     call.ints[0] = enable ? 1 : 0;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::CreateBackBufferSurfaces(int width, int height)
@@ -426,7 +427,7 @@ void RecordingGfxDevice::SetBlendState(const DeviceBlendState* state, float alph
     Call call{"SetBlendState"};
     call.value = alphaRef;
     call.pointers[0] = state;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::SetWireframe(bool wire)
@@ -434,7 +435,7 @@ void RecordingGfxDevice::SetWireframe(bool wire)
     m_Wireframe = wire;
     Call call{"SetWireframe"};
     call.ints[0] = wire ? 1 : 0;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
@@ -446,14 +447,14 @@ void RecordingGfxDevice::SetMaterial(const float ambient[4], const float diffuse
         for (int c = 0; c < 4; ++c)
             call.matrix[i * 4 + c] = colors[i][c];
     call.value = shininess;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::SetColor(const float color[4])
 {
     Call call{"SetColor"};
     call.color = ColorRGBA(color[0], color[1], color[2], color[3]);
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::SetFog(const GfxFogParams& fog)
@@ -465,7 +466,7 @@ void RecordingGfxDevice::SetFog(const GfxFogParams& fog)
     call.matrix[0] = fog.start;
     call.matrix[1] = fog.end;
     call.value = fog.density;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::RecordSetBlendState(const DeviceBlendState* state, const Tintforge::ParserValue& alphaRef,
@@ -475,7 +476,7 @@ void RecordingGfxDevice::RecordSetBlendState(const DeviceBlendState* state, cons
     call.pointers[0] = state;
     call.values[0] = alphaRef;
     call.properties = properties;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::RecordSetMaterial(const Tintforge::ParserColor& ambient, const Tintforge::ParserColor& diffuse,
@@ -491,7 +492,7 @@ void RecordingGfxDevice::RecordSetMaterial(const Tintforge::ParserColor& ambient
     call.colors[3] = emission;
     call.values[0] = shininess;
     call.properties = properties;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::RecordSetColor(const Tintforge::ParserColor& color,
@@ -500,7 +501,7 @@ void RecordingGfxDevice::RecordSetColor(const Tintforge::ParserColor& color,
     Call call{"RecordSetColor"};
     call.colors[0] = color;
     call.properties = properties;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::RecordSetFog(int mode, const Tintforge::ParserValue& start, const Tintforge::ParserValue& end,
@@ -514,7 +515,7 @@ void RecordingGfxDevice::RecordSetFog(int mode, const Tintforge::ParserValue& st
     call.values[2] = density;
     call.colors[0] = color;
     call.properties = properties;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 TextureCombiners* RecordingGfxDevice::CreateTextureCombiners(int count, const Tintforge::ParserTextureStage*,
@@ -541,7 +542,7 @@ void RecordingGfxDevice::SetTextureCombiners(TextureCombiners* combiners, const 
     call.name = "SetTextureCombiners";
     call.pointers[0] = combiners;
     call.properties = properties;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::SetShadersMainThread(GpuProgram* const programs[kShaderTypeCount],
@@ -554,7 +555,7 @@ void RecordingGfxDevice::SetShadersMainThread(GpuProgram* const programs[kShader
     call.pointers[0] = programs[1];
     call.pointers[1] = programs[2];
     call.properties = properties;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::SetStencilState(const DeviceStencilState* state, int stencilRef)
@@ -563,7 +564,7 @@ void RecordingGfxDevice::SetStencilState(const DeviceStencilState* state, int st
     call.name = "SetStencilState";
     call.pointers[0] = state;
     call.ints[0] = stencilRef;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }
 
 void RecordingGfxDevice::SetDepthState(const DeviceDepthState* state)
@@ -571,5 +572,5 @@ void RecordingGfxDevice::SetDepthState(const DeviceDepthState* state)
     Call call;
     call.name = "SetDepthState";
     call.pointers[0] = state;
-    calls.push_back(call);
+    calls.push_back(std::move(call));
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Runtime/GfxDevice/DeviceStateObjects.h"
@@ -27,7 +28,8 @@ class RecordingGfxDevice : public NullGfxDevice
 public:
     struct Call
     {
-        std::string name;
+        // Always a string literal: recording a call allocates nothing for its name.
+        std::string_view name;
         int ints[12] = {};
         float value = 0.0f;
         Matrix4x4f matrix;

@@ -112,7 +112,7 @@ protected:
                 names.push_back("SetScissorRect(" + std::to_string(call.ints[0]) + "," + std::to_string(call.ints[1]) +
                                 "," + std::to_string(call.ints[2]) + "," + std::to_string(call.ints[3]) + ")");
             else if (call.name == "DisableScissor" || call.name == "Clear")
-                names.push_back(call.name);
+                names.emplace_back(call.name);
         return names;
     }
 };

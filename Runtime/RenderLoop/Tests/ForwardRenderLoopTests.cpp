@@ -2,6 +2,8 @@
 // material slot, the opaque and transparent orders, and the draws with each
 // pass of a material on the recording device.
 
+#include <memory>
+
 #include "Runtime/RenderLoop/Tests/RenderLoopTestFixture.h"
 #include "Runtime/Settings/LightmapSettings.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
@@ -30,6 +32,37 @@ TEST_F(ForwardRenderLoopTest, EachMaterialSlotIsAnItemSplitAtQueue2500)
     EXPECT_EQ(transparent[0].subsetIndex, 11);
     SortOpaqueItems(opaque);
     EXPECT_EQ(opaque[0].queue, 2000) << "lower queues first";
+}
+
+TEST_F(ForwardRenderLoopTest, ItemsOfManyRenderersSharingManyMaterialsKeepTheirOwnMaterialShaderAndQueue)
+{
+    // More materials than the items remember at once, met in an order that keeps coming back to them.
+    std::vector<Material*> materials;
+    for (int m = 0; m < 40; ++m)
+        materials.push_back(MakeMaterial(2480 + m));
+    std::vector<std::unique_ptr<TestRenderer>> renderers;
+    for (int r = 0; r < 120; ++r)
+    {
+        renderers.push_back(std::make_unique<TestRenderer>(r, draws));
+        renderers.back()->materials = {materials[static_cast<size_t>(r * 7 % 40)]->GetInstanceID(),
+                                       materials[static_cast<size_t>(r % 40)]->GetInstanceID()};
+        AddEntry(*renderers.back(), Vector3f(0, 0, 5));
+    }
+
+    std::vector<RenderItem> opaque, transparent;
+    BuildRenderItems(ViewAlongZ(false), output, opaque, transparent);
+    EXPECT_EQ(opaque.size() + transparent.size(), 240u);
+    for (const std::vector<RenderItem>* list : {&opaque, &transparent})
+        for (const RenderItem& item : *list)
+        {
+            const auto& renderer = static_cast<const TestRenderer&>(*item.entry->renderer);
+            const Material* expected = static_cast<Material*>(
+                Object::IDToPointer(renderer.materials[static_cast<size_t>(item.materialSlot)]));
+            ASSERT_EQ(item.material, expected) << "item " << item.order;
+            EXPECT_EQ(item.shader, expected->GetShader()) << "item " << item.order;
+            EXPECT_EQ(item.queue, expected->GetRenderQueue()) << "item " << item.order;
+            EXPECT_EQ(list == &opaque, item.queue <= 2500) << "item " << item.order;
+        }
 }
 
 TEST_F(ForwardRenderLoopTest, TransparentItemsFarToNearByViewDepthOrBySquaredDistance)
@@ -212,7 +245,7 @@ TEST_F(ForwardRenderLoopTest, AdditivePassesOfLocalLightsScissorToTheLightsPartO
                 names.push_back("SetScissorRect(" + std::to_string(call.ints[0]) + "," + std::to_string(call.ints[1]) +
                                 "," + std::to_string(call.ints[2]) + "," + std::to_string(call.ints[3]) + ")");
             else if (call.name == "DisableScissor")
-                names.push_back(call.name);
+                names.emplace_back(call.name);
         return names;
     };
     RenderForwardScene(view, output);
