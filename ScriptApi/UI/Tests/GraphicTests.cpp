@@ -195,6 +195,21 @@ TEST_F(GraphicTest, ModifiersAddedOrRemovedAfterARebuildCountFromTheNextOne)
     EXPECT_EQ(VertexSpy::s_Calls, 3);
 }
 
+// A rebuild started by a modifier after it added another sees the new one; the rebuild it started
+// from goes on with the modifiers it had.
+TEST_F(GraphicTest, AModifierAddedDuringARebuildRunsInTheRebuildItStartsOnly)
+{
+    Ref<GameObject> canvas = MakeCanvas("canvas", kOverlay);
+    Ref<PlainGraphic> graphic = MakeGraphic("quad", canvas, Vector2(0, 0), Vector2(10, 10));
+    RunCanvasUpdate();
+    Add<SpyAddingModifier>(graphic->get_gameObject())->m_Graphic = graphic;
+    Add<VertexSpy>(graphic->get_gameObject());
+    graphic->SetVerticesDirty();
+    RunCanvasUpdate();
+    // Inside: both spies; then the first one again in the outer rebuild.
+    EXPECT_EQ(VertexSpy::s_Calls, 3);
+}
+
 // The rect transform, canvas and canvas renderer are trusted alive from one rebuild to the next
 // only while no component changed. A graphic moved out from under its canvas keeps that canvas
 // (no other is found); once it is destroyed the next rebuild fills without one, without an error.
