@@ -16,6 +16,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ComponentListVersion.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -254,6 +255,8 @@ void MonoBehaviour::SetClassAndRebuild(managed::Class* scriptClass, managed::Obj
 
 void MonoBehaviour::ReleaseMonoInstance()
 {
+    // A search by script class no longer finds this component.
+    AdvanceComponentListVersion();
     if (GetManagedReference() != nullptr)
         SetManagedReference(nullptr);
     m_Methods = nullptr;
@@ -284,6 +287,7 @@ void MonoBehaviour::RebuildMonoInstance(managed::Class* scriptClass, managed::Ob
     if (existingInstance != nullptr)
     {
         CreateScriptingWrapper(existingInstance, this);
+        AdvanceComponentListVersion();
         return;
     }
     managed::Ref<managed::Object> instance = ScriptingObjectNew(m_ScriptCache->GetScriptClass());
@@ -296,6 +300,8 @@ void MonoBehaviour::RebuildMonoInstance(managed::Class* scriptClass, managed::Ob
         return;
     }
     managed::Object* wrapper = CreateScriptingWrapper(instance.Get(), this);
+    // Searches by script class find it from here on, also from its constructor.
+    AdvanceComponentListVersion();
     RunScriptConstructor(wrapper, ScriptingWrapperToInstanceID(wrapper));
 }
 

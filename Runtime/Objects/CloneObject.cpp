@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Objects/AwakeFromLoadInScriptOrder.h"
+#include "Runtime/Objects/ComponentListVersion.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectQueries.h"
 #include "Runtime/Objects/ScriptComponentSupport.h"
@@ -58,6 +59,7 @@ Transform* ProduceHierarchyClones(GameObject& gameObject, Transform* transform, 
         static_cast<Component*>(componentClone)->SetGameObjectInternal(clone);
         table.Add(component->GetInstanceID(), componentClone->GetInstanceID());
     }
+    AdvanceComponentListVersion();
 
     if (transform == nullptr)
         return nullptr;

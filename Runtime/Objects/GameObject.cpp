@@ -7,6 +7,7 @@
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/AwakeFromLoadInScriptOrder.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ComponentListVersion.h"
 #include "Runtime/Objects/ComponentRequirements.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/TransformHierarchyHooks.h"
@@ -32,6 +33,12 @@ void Unlink(ActiveGameObjectNode& node)
     node.previous->next = node.next;
     node.next->previous = node.previous;
     node.previous = node.next = nullptr;
+}
+
+void EraseEntry(GameObject::ComponentContainer& entries, int index)
+{
+    entries.erase(entries.begin() + index);
+    AdvanceComponentListVersion();
 }
 
 void Append(ActiveGameObjectNode& head, ActiveGameObjectNode& node)
@@ -227,6 +234,7 @@ void GameObject::AppendComponentInternal(Component* component)
     pair.classID = component->GetClassIDVirtual();
     pair.component.SetObject(component);
     m_Component.push_back(pair);
+    AdvanceComponentListVersion();
     component->SetGameObjectInternal(this);
 }
 
@@ -237,7 +245,7 @@ void GameObject::RemoveComponentAtIndex(int index)
     Component* component = ResolveEntryAt(index);
     if (index >= GetComponentCount())
         return;
-    m_Component.erase(m_Component.begin() + index);
+    EraseEntry(m_Component, index);
     if (component != nullptr)
         component->SetGameObjectInternal(nullptr);
     UpdateMessageMask();
@@ -403,6 +411,8 @@ void GameObject::UpdateActiveGameObjectNode()
 void GameObject::WillDestroyGameObject()
 {
     m_IsDestroying = true;
+    // Its components go with it, though no entry is erased.
+    AdvanceComponentListVersion();
     for (int i = 0; i < GetComponentCount(); ++i)
         if (Component* component = GetComponentPtrAtIndex(i))
             component->OnWillDestroy();
@@ -531,7 +541,7 @@ void GameObject::RemoveUnloadableComponents()
         std::string message = "Component " + Object::ClassIDToString(m_Component[i].classID) +
                               " could not be loaded when loading game object. Cleaning up!";
         ErrorStringObject(message, GetInstanceID());
-        m_Component.erase(m_Component.begin() + i);
+        EraseEntry(m_Component, i);
     }
 }
 
@@ -547,7 +557,7 @@ void GameObject::RemoveBrokenComponents()
             ErrorStringObject("Failed to load component (" + Object::ClassIDToString(m_Component[i].classID) +
                                   ")! Removing it!",
                               GetInstanceID());
-            m_Component.erase(m_Component.begin() + i);
+            EraseEntry(m_Component, i);
             continue;
         }
         GameObject* owner = component->GetGameObjectPtr();
@@ -557,7 +567,7 @@ void GameObject::RemoveBrokenComponents()
         {
             // A corrupt list may name one component twice; it must be awoken and destroyed once.
             ErrorStringObject("Failed to load component (" + className() + ")! Removing it!", GetInstanceID());
-            m_Component.erase(m_Component.begin() + i);
+            EraseEntry(m_Component, i);
             continue;
         }
         if (owner == nullptr)
@@ -570,7 +580,7 @@ void GameObject::RemoveBrokenComponents()
         {
             ErrorStringObject("Failed to load component (" + className() + ")! Removing it!", GetInstanceID());
             component->SetHideFlags(13);
-            m_Component.erase(m_Component.begin() + i);
+            EraseEntry(m_Component, i);
             continue;
         }
         ++i;
@@ -580,7 +590,7 @@ void GameObject::RemoveBrokenComponents()
 void GameObject::RemoveEntryAndDestroy(int index)
 {
     Component* component = ResolveEntryAt(index);
-    m_Component.erase(m_Component.begin() + index);
+    EraseEntry(m_Component, index);
     if (component != nullptr)
         component->SetGameObjectInternal(nullptr);
     DestroySingleObject(component);
@@ -643,7 +653,11 @@ void GameObject::EnsureUniqueTransform(bool preferPlainTransform, bool fixPersis
         if (kept < 0)
             return;
     }
-    std::swap(m_Component[kept], m_Component[0]);
+    if (kept != 0)
+    {
+        std::swap(m_Component[kept], m_Component[0]);
+        AdvanceComponentListVersion();
+    }
 }
 
 // ---- class registration ----

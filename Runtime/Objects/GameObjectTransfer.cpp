@@ -1,6 +1,7 @@
 // The serialized form of GameObject in the four transfer kinds.
 
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ComponentListVersion.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
@@ -45,6 +46,7 @@ void GameObject::TransferRead(BinaryReadTransfer& transfer)
         transfer.ReadArraySize(count, kStoredComponentPairSize);
         m_Component.resize(static_cast<size_t>(count));
         m_ComponentCheck = kComponentsUnchecked;
+        AdvanceComponentListVersion();
         for (ComponentPair& pair : m_Component)
         {
             int32_t classID = 0;
@@ -75,6 +77,8 @@ void GameObject::TransferRemapPPtrs(RemapPPtrTransfer& transfer)
         if (transfer.IsReadingPPtrs())
             pair.component.SetInstanceID(remapped);
     }
+    if (transfer.IsReadingPPtrs())
+        AdvanceComponentListVersion();
     transfer.PopFieldFlags();
 }
 

@@ -7,6 +7,7 @@
 #include "Runtime/Core/MemoryPool.h"
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/ThreadID.h"
+#include "Runtime/Objects/ComponentListVersion.h"
 #include "Runtime/Objects/IDToObjectMap.h"
 #include "Runtime/Objects/ObjectTable.h"
 #include "Runtime/Objects/PersistentObjectSource.h"
@@ -358,6 +359,8 @@ int Object::FindObjectsOfType(int classID, std::vector<Object*>* output, bool so
 
 void Object::CleanupBeforeDelete()
 {
+    if (IsDerivedFrom(kComponentClassID))
+        AdvanceComponentListVersion();
     if (m_EventList != nullptr)
     {
         InvokeEvent(kWillDestroyEvent);

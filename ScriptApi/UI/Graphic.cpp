@@ -1,6 +1,7 @@
 #include "ScriptApi/UI/Graphic.h"
 
 #include "Platform/Managed/RuntimeType.h"
+#include "Runtime/Objects/ComponentListVersion.h"
 #include "ScriptApi/Core/EngineAttributes.h"
 #include "ScriptApi/Core/Collider.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -33,6 +34,14 @@ bool HasScriptComponent(Graphic& graphic)
     static managed::Object* const s_Type = managed::TypeObjectOf<T>();
     return !graphic.GetComponent(s_Type).IsNull();
 }
+
+// Counts a walk over a graphic's vertex modifiers while it lasts, thrown out of or not.
+struct ModifierWalkScope
+{
+    int32_t& walks;
+    explicit ModifierWalkScope(int32_t& count) : walks(count) { ++walks; }
+    ~ModifierWalkScope() { --walks; }
+};
 
 // Drops the rectangle a fill was given when the fill ends, thrown out of or not.
 struct GeometryRectScope
@@ -69,6 +78,10 @@ MANAGED_REGISTER(ZelvoEngine::UI::Graphic, ZelvoEngine::kEngineImage, "ZelvoEngi
     MANAGED_FIELD(m_ColorTweenRunner).Private().NotSerialized();
     MANAGED_FIELD(m_GeometryRect).Private().NotSerialized();
     MANAGED_FIELD(m_HasGeometryRect).Private().NotSerialized();
+    MANAGED_FIELD(m_CachedComponentsAliveVersion).Private().NotSerialized();
+    MANAGED_FIELD(m_VertexModifiers).Private().NotSerialized();
+    MANAGED_FIELD(m_VertexModifiersVersion).Private().NotSerialized();
+    MANAGED_FIELD(m_VertexModifierWalks).Private().NotSerialized();
     MANAGED_STATIC_FIELD(s_DefaultUI).Private();
     MANAGED_STATIC_FIELD(s_WhiteTexture).Private();
     MANAGED_METHOD(get_defaultGraphicMaterial);
@@ -175,7 +188,10 @@ managed::Ref<CanvasRenderer> Graphic::get_canvasRenderer() { return CachedCanvas
 const managed::Ref<RectTransform>& Graphic::CachedRectTransform()
 {
     if (m_RectTransform.IsNull())
+    {
         m_RectTransform = GetComponent<RectTransform>();
+        m_CachedComponentsAliveVersion = 0;
+    }
     return m_RectTransform;
 }
 
@@ -189,13 +205,35 @@ const managed::Ref<Canvas>& Graphic::CachedCanvas()
 const managed::Ref<CanvasRenderer>& Graphic::CachedCanvasRenderer()
 {
     if (!m_CanvasRender.IsAlive())
+    {
         m_CanvasRender = GetComponent<CanvasRenderer>();
+        m_CachedComponentsAliveVersion = 0;
+    }
     return m_CanvasRender;
+}
+
+bool Graphic::CachedComponentsKnownAlive() const
+{
+    return m_CachedComponentsAliveVersion == GetComponentListVersion();
+}
+
+void Graphic::NoteCachedComponentsAlive(uint64_t version)
+{
+    if (m_CachedComponentsAliveVersion == version || GetComponentListVersion() != version)
+        return;
+    if (m_RectTransform.IsAlive() && m_Canvas.IsAlive() && m_CanvasRender.IsAlive())
+        m_CachedComponentsAliveVersion = version;
+}
+
+bool Graphic::IsRectTransformAlive()
+{
+    const managed::Ref<RectTransform>& rect = CachedRectTransform();
+    return CachedComponentsKnownAlive() || rect.IsAlive();
 }
 
 Canvas* Graphic::LiveCanvas()
 {
-    if (m_Canvas.IsAlive())
+    if (CachedComponentsKnownAlive() || m_Canvas.IsAlive())
         return m_Canvas.Get();
     CacheCanvas();
     return m_Canvas.IsAlive() ? m_Canvas.Get() : nullptr;
@@ -203,9 +241,10 @@ Canvas* Graphic::LiveCanvas()
 
 CanvasRenderer* Graphic::LiveCanvasRenderer()
 {
-    if (m_CanvasRender.IsAlive())
+    if (CachedComponentsKnownAlive() || m_CanvasRender.IsAlive())
         return m_CanvasRender.Get();
     m_CanvasRender = GetComponent<CanvasRenderer>();
+    m_CachedComponentsAliveVersion = 0;
     return m_CanvasRender.IsAlive() ? m_CanvasRender.Get() : nullptr;
 }
 
@@ -215,7 +254,10 @@ void Graphic::CacheCanvas()
     managed::Ref<CanvasListPool::CanvasList> list = CanvasListPool::Get();
     get_gameObject()->GetComponentsInParent<Canvas>(false, list);
     if (list->get_Count() > 0)
+    {
         m_Canvas = list->get_Item(0);
+        m_CachedComponentsAliveVersion = 0;
+    }
     CanvasListPool::Release(list);
 }
 
@@ -319,10 +361,11 @@ void Graphic::ReturnVertexList(managed::Ref<VertexList> vertices)
 
 void Graphic::UpdateGeometry()
 {
+    const uint64_t version = GetComponentListVersion();
     managed::Ref<VertexList> vertices = TakeVertexList();
-    if (const managed::Ref<RectTransform>& rect = CachedRectTransform(); rect.IsAlive())
+    if (IsRectTransformAlive())
     {
-        m_GeometryRect = rect->get_rect();
+        m_GeometryRect = m_RectTransform->get_rect();
         if (m_GeometryRect.width >= 0 && m_GeometryRect.height >= 0)
         {
             m_HasGeometryRect = true;
@@ -330,16 +373,37 @@ void Graphic::UpdateGeometry()
             FillVertices(vertices);
         }
     }
-    if (HasScriptComponent<IVertexModifier>(*this))
+    if (managed::Ref<ComponentListPool::ComponentList> modifiers = VertexModifiers(); !modifiers.IsNull())
     {
-        PooledComponentList modifiers;
-        modifiers.FillScriptComponents<IVertexModifier>(managed::Ref<Graphic>(this));
-        for (int32_t i = 0; i < modifiers.Count(); ++i)
-            modifiers.As<IVertexModifier>(i)->ModifyVertices(vertices);
+        ModifierWalkScope walk(m_VertexModifierWalks);
+        for (int32_t i = 0; i < modifiers->get_Count(); ++i)
+            managed::As<IVertexModifier>(static_cast<managed::Object*>(modifiers->get_Item(i).Get()))->ModifyVertices(vertices);
     }
     if (CanvasRenderer* renderer = LiveCanvasRenderer())
         renderer->SetVertices(vertices);
     ReturnVertexList(std::move(vertices));
+    NoteCachedComponentsAlive(version);
+}
+
+// Most graphics have no modifier: one engine look-up says so without filling a list. The search
+// runs with the graphic's object as it is now, so a graphic destroyed meanwhile fails it as before.
+const managed::Ref<ComponentListPool::ComponentList>& Graphic::VertexModifiers()
+{
+    const uint64_t version = GetComponentListVersion();
+    if (m_VertexModifiersVersion == version)
+        return m_VertexModifiers;
+    if (!HasScriptComponent<IVertexModifier>(*this))
+    {
+        m_VertexModifiers = nullptr;
+    }
+    else
+    {
+        if (m_VertexModifiers.IsNull() || m_VertexModifierWalks > 0)
+            m_VertexModifiers = managed::New<ComponentListPool::ComponentList>();
+        PooledComponentList::FillScriptComponents<IVertexModifier>(managed::Ref<Graphic>(this), m_VertexModifiers);
+    }
+    m_VertexModifiersVersion = version;
+    return m_VertexModifiers;
 }
 
 void Graphic::UpdateMaterial()

@@ -16,6 +16,7 @@
 #include "ScriptApi/Rendering/Texture2D.h"
 #include "ScriptApi/Rendering/UIVertex.h"
 #include "ScriptApi/UI/ColorTween.h"
+#include "ScriptApi/UI/ComponentListPool.h"
 #include "ScriptApi/UI/ICanvasElement.h"
 #include "ScriptApi/UI/InstancePool.h"
 #include "ScriptApi/UI/TweenDriver.h"
@@ -105,9 +106,18 @@ private:
     const managed::Ref<Canvas>& CachedCanvas();
     const managed::Ref<CanvasRenderer>& CachedCanvasRenderer();
     // The cached canvas and canvas renderer when alive (found again when gone), else null: one
-    // alive check where the cached reference is still good.
+    // alive check where the cached reference is still good, none while the three cached
+    // components are known to be alive.
     Canvas* LiveCanvas();
     CanvasRenderer* LiveCanvasRenderer();
+    bool IsRectTransformAlive();
+    // Whether no component anywhere has changed since the three were last seen alive together.
+    bool CachedComponentsKnownAlive() const;
+    // Notes the three alive when they are and nothing changed since `version` was read.
+    void NoteCachedComponentsAlive(uint64_t version);
+    // The vertex modifiers on the graphic's object, searched again only after a component list
+    // changed anywhere; null when there are none.
+    const managed::Ref<ComponentListPool::ComponentList>& VertexModifiers();
     static managed::Ref<VertexList>& SpareVertexList();
     static managed::Ref<VertexList> TakeVertexList();
     static void ReturnVertexList(managed::Ref<VertexList> vertices);
@@ -128,5 +138,13 @@ private:
     // returns or the rectangle changes.
     Rect m_GeometryRect;
     bool m_HasGeometryRect = false;
+    // The component list version at which the rect transform, canvas and canvas renderer above
+    // were seen alive (0: not known). Destroying any of them moves the version; setting any of
+    // the three references clears it.
+    uint64_t m_CachedComponentsAliveVersion = 0;
+    managed::Ref<ComponentListPool::ComponentList> m_VertexModifiers;
+    uint64_t m_VertexModifiersVersion = 0;  // the component list version they were found at; 0: never
+    // Walks over m_VertexModifiers under way: a search meanwhile fills a new list.
+    int32_t m_VertexModifierWalks = 0;
 };
 }  // namespace ZelvoEngine::UI

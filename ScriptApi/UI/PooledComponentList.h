@@ -43,12 +43,18 @@ public:
     template <class T, class C>
     void FillScriptComponents(const managed::Ref<C>& component)
     {
-        m_List->Clear();
+        FillScriptComponents<T>(component, m_List);
+    }
+    // The same into a list of the caller's.
+    template <class T, class C>
+    static void FillScriptComponents(const managed::Ref<C>& component, const managed::Ref<ComponentListPool::ComponentList>& list)
+    {
+        list->Clear();
         if (!component.IsAlive())
             return;
         static managed::Object* const s_SearchType = managed::TypeObjectOf<T>();
         static managed::Object* const s_ElementType = managed::TypeObjectOf<Component>();
-        component->GetComponentsForListInternal(s_SearchType, s_ElementType, false, true, m_List.Get());
+        component->GetComponentsForListInternal(s_SearchType, s_ElementType, false, true, list.Get());
     }
 
     // Drops behaviours that are disabled or not active and enabled; other components stay.

@@ -57,6 +57,15 @@ void NestingShifter::ModifyVertices(managed::Ref<managed::List<ZelvoEngine::UIVe
     }
 }
 
+void SpyAddingModifier::ModifyVertices(managed::Ref<managed::List<ZelvoEngine::UIVertex>>)
+{
+    if (m_Added)
+        return;
+    m_Added = true;
+    get_gameObject()->AddComponent<VertexSpy>();
+    m_Graphic->UpdateGeometry();
+}
+
 float CanvasUITest::s_UnscaledDeltaTime = 0;
 
 managed::Ref<ZelvoEngine::RectTransform> RectOf(const managed::Ref<ZelvoEngine::GameObject>& gameObject)
@@ -68,6 +77,7 @@ void RegisterCanvasTestScripts()
 {
     VertexSpy::StaticClass();
     NestingShifter::StaticClass();
+    SpyAddingModifier::StaticClass();
     RebuildRecorder::StaticClass();
     SizedElement::StaticClass();
     EmptyLayoutGroup::StaticClass();
@@ -243,6 +253,14 @@ MANAGED_REGISTER(uitest::NestingShifter, uitest::kTestScriptAssembly, "", "Nesti
     builder.Implements<ZelvoEngine::UI::IVertexModifier>();
     MANAGED_FIELD(m_Other);
     MANAGED_FIELD(m_Shift);
+    MANAGED_METHOD(ModifyVertices).Virtual();
+}
+
+MANAGED_REGISTER(uitest::SpyAddingModifier, uitest::kTestScriptAssembly, "", "SpyAddingModifier")
+{
+    builder.Implements<ZelvoEngine::UI::IVertexModifier>();
+    MANAGED_FIELD(m_Graphic);
+    MANAGED_FIELD(m_Added);
     MANAGED_METHOD(ModifyVertices).Virtual();
 }
 

@@ -136,6 +136,17 @@ public:
     float m_Shift = 0;
 };
 
+// The first time it modifies, adds a vertex spy to its object and rebuilds its graphic's geometry
+// from inside the rebuild under way.
+class SpyAddingModifier : public ZelvoEngine::UI::UIBehaviour, public ZelvoEngine::UI::IVertexModifier
+{
+    MANAGED_CLASS(SpyAddingModifier, ZelvoEngine::UI::UIBehaviour)
+public:
+    void ModifyVertices(managed::Ref<managed::List<ZelvoEngine::UIVertex>> vertices) override;
+    managed::Ref<ZelvoEngine::UI::Graphic> m_Graphic;
+    bool m_Added = false;
+};
+
 void RegisterCanvasTestScripts();
 
 // The rect transform of an object made with MakeRect.

@@ -156,6 +156,86 @@ TEST_F(GraphicTest, ModifiersOfTheGraphicsOwnObjectRunInComponentOrderAndNoChild
         EXPECT_EQ(VertexSpy::s_Seen[i].position.x, xs[i]) << i;
 }
 
+// What the graphic found among its object's components last time is not trusted after a change:
+// a modifier added or removed after a rebuild counts from the next one, and one added on another
+// object leaves the graphic's own as they were.
+TEST_F(GraphicTest, ModifiersAddedOrRemovedAfterARebuildCountFromTheNextOne)
+{
+    Ref<GameObject> canvas = MakeCanvas("canvas", kOverlay);
+    Ref<PlainGraphic> graphic = MakeGraphic("quad", canvas, Vector2(0, 0), Vector2(10, 10));
+    Ref<PlainGraphic> other = MakeGraphic("other", canvas, Vector2(50, 0), Vector2(10, 10));
+    RunCanvasUpdate();
+    auto rebuild = [&] {
+        graphic->SetVerticesDirty();
+        RunCanvasUpdate();
+    };
+    rebuild();
+
+    Ref<VertexSpy> spy = Add<VertexSpy>(graphic->get_gameObject());
+    rebuild();
+    ASSERT_EQ(VertexSpy::s_Calls, 1);
+    ASSERT_EQ(VertexSpy::s_Seen.size(), 4u);
+    EXPECT_EQ(VertexSpy::s_Seen[0].position, Vector3(-5, -5, 0));
+
+    Add<NestingShifter>(other->get_gameObject())->m_Shift = 100;
+    rebuild();
+    ASSERT_EQ(VertexSpy::s_Calls, 2);
+    EXPECT_EQ(VertexSpy::s_Seen[0].position, Vector3(-5, -5, 0));
+
+    // A shifter in front of the spy: the spy sees what it made.
+    ZelvoEngine::Object::DestroyImmediate(spy.Get());
+    Add<NestingShifter>(graphic->get_gameObject())->m_Shift = 7;
+    Add<VertexSpy>(graphic->get_gameObject());
+    rebuild();
+    ASSERT_EQ(VertexSpy::s_Calls, 3);
+    EXPECT_EQ(VertexSpy::s_Seen[0].position, Vector3(2, -5, 0));
+
+    ZelvoEngine::Object::DestroyImmediate(graphic->get_gameObject()->GetComponent<VertexSpy>().Get());
+    rebuild();
+    EXPECT_EQ(VertexSpy::s_Calls, 3);
+}
+
+// A rebuild started by a modifier after it added another sees the new one; the rebuild it started
+// from goes on with the modifiers it had.
+TEST_F(GraphicTest, AModifierAddedDuringARebuildRunsInTheRebuildItStartsOnly)
+{
+    Ref<GameObject> canvas = MakeCanvas("canvas", kOverlay);
+    Ref<PlainGraphic> graphic = MakeGraphic("quad", canvas, Vector2(0, 0), Vector2(10, 10));
+    RunCanvasUpdate();
+    Add<SpyAddingModifier>(graphic->get_gameObject())->m_Graphic = graphic;
+    Add<VertexSpy>(graphic->get_gameObject());
+    graphic->SetVerticesDirty();
+    RunCanvasUpdate();
+    // Inside: both spies; then the first one again in the outer rebuild.
+    EXPECT_EQ(VertexSpy::s_Calls, 3);
+}
+
+// The rect transform, canvas and canvas renderer are trusted alive from one rebuild to the next
+// only while no component changed. A graphic moved out from under its canvas keeps that canvas
+// (no other is found); once it is destroyed the next rebuild fills without one, without an error.
+TEST_F(GraphicTest, AKeptCanvasDestroyedAfterARebuildIsNoticedAtTheNext)
+{
+    Ref<GameObject> canvas = MakeCanvas("canvas", kOverlay);
+    Ref<PlainGraphic> graphic = MakeGraphic("quad", canvas, Vector2(0, 0), Vector2(10, 10));
+    Ref<GameObject> bare = MakeRect("bare");
+    auto rebuild = [&] {
+        graphic->SetVerticesDirty();
+        RunCanvasUpdate();
+    };
+    auto vertexCount = [&] { return static_cast<::CanvasRenderer*>(graphic->get_canvasRenderer()->cachedPtr)->GetVertexCount(); };
+    RunCanvasUpdate();
+    graphic->get_transform()->SetParent(bare->get_transform(), false);
+    rebuild();
+    ASSERT_EQ(vertexCount(), 4);
+    ASSERT_TRUE(ZelvoEngine::Object::op_Equality(graphic->get_canvas().Get(), CanvasOf(canvas).Get()));
+
+    ZelvoEngine::Object::DestroyImmediate(CanvasOf(canvas).Get());
+    m_Log.Clear();
+    rebuild();
+    EXPECT_EQ(m_Log.Count(), 0u) << (m_Log.Count() > 0 ? m_Log.Messages()[0] : "");
+    EXPECT_EQ(vertexCount(), 4);
+}
+
 // A modifier may rebuild another graphic while the first one's vertices are still in hand: each
 // rebuild keeps its own list.
 TEST_F(GraphicTest, ARebuildInsideAnotherKeepsBothQuadsApart)
