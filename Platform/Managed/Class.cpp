@@ -195,9 +195,8 @@ Ref<ArrayBase> Class::CreateArray(int32_t length) {
     return m_ElementClass->m_ArrayFactory(this, length);
 }
 
-Object* Class::GetSystemType() {
+Object* Class::MakeSystemType() {
     // Made once and kept for the class's life: later calls need no lock.
-    if (Object* made = m_SystemTypeMade.load(std::memory_order_acquire)) return made;
     detail::LockClassBuilding();
     if (m_SystemType.IsNull()) m_SystemType = New<RuntimeType>(this);
     Object* type = m_SystemType.Get();

@@ -118,8 +118,12 @@ public:
     static void* Unbox(Object* boxed);
     Ref<ArrayBase> CreateArray(int32_t length);  // on an array class
 
-    // The System.Type object of this class; lives as long as the class.
-    Object* GetSystemType();
+    // The System.Type object of this class; lives as long as the class. Once made it is read
+    // without the lock, inline: script code asks for it on every GetComponent<T>().
+    Object* GetSystemType() {
+        if (Object* made = m_SystemTypeMade.load(std::memory_order_acquire)) [[likely]] return made;
+        return MakeSystemType();
+    }
     static Class* FromSystemType(Object* type);
 
     // Offsets of every counted reference an instance holds, inherited ones and those inside
@@ -160,6 +164,7 @@ public:
     void AddCustomAttribute(Ref<Object> attribute) { m_CustomAttributes.push_back(std::move(attribute)); }
 
 private:
+    Object* MakeSystemType();
     void ComputeReferenceOffsets();
     bool WalksToSubclassOf(const Class* other) const;
 

@@ -86,22 +86,26 @@ public:
     R operator()(A... arguments) const { return Resolve()(arguments...); }
 
     // Resolved on first use and kept; two threads resolving at once store the same function.
+    // The kept function is read inline, so that a wrapper's call is a load and an indirect call.
     Function Resolve() const
     {
-        Function function = m_Function.load(std::memory_order_acquire);
-        if (function == nullptr)
-        {
-            function = reinterpret_cast<Function>(ResolveInternalCallChecked(m_Signature, typeid(R(A...))));
-            if (function == nullptr)
-                RaiseMissingInternalCall(m_Signature);
-            m_Function.store(function, std::memory_order_release);
-        }
-        return function;
+        if (Function function = m_Function.load(std::memory_order_acquire)) [[likely]]
+            return function;
+        return ResolveFirst();
     }
 
     const char* GetSignature() const { return m_Signature; }
 
 private:
+    [[gnu::cold, gnu::noinline]] Function ResolveFirst() const
+    {
+        Function function = reinterpret_cast<Function>(ResolveInternalCallChecked(m_Signature, typeid(R(A...))));
+        if (function == nullptr)
+            RaiseMissingInternalCall(m_Signature);
+        m_Function.store(function, std::memory_order_release);
+        return function;
+    }
+
     const char* m_Signature;
     mutable std::atomic<Function> m_Function{nullptr};
 };

@@ -192,12 +192,21 @@ void MonoManager::TransferTypeTree(TypeTreeTransfer& transfer)
 
 // ---- Free functions ----
 
-MonoManager& GetMonoManager()
+namespace monomanager_detail
 {
-    if (Object* loaded = GetManagerFromContext(ManagerContext::kMonoManager))
-        return *static_cast<MonoManager*>(loaded);
+// Apart, so that the loaded manager's path (every component search asks) saves no registers.
+[[gnu::noinline]] MonoManager& DefaultMonoManager()
+{
     static MonoManager* s_Default = new MonoManager(kMemScriptManager);  // lives to the end of the process
     return *s_Default;
+}
+}  // namespace monomanager_detail
+
+MonoManager& GetMonoManager()
+{
+    if (Object* loaded = GetManagerFromContext(ManagerContext::kMonoManager)) [[likely]]
+        return *static_cast<MonoManager*>(loaded);
+    return DefaultMonoManager();
 }
 
 bool HasLoadedMonoManager()

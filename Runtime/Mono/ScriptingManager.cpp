@@ -197,10 +197,17 @@ managed::Class* ScriptingManager::GetScriptingClassForClassID(int classID) const
 
 int ScriptingManager::GetClassIDForScriptingClass(managed::Class* scriptClass) const
 {
-    RememberedClassID& remembered = RememberedSlot(scriptClass);
+    const RememberedClassID& remembered = RememberedSlot(scriptClass);
     if (remembered.manager == this && remembered.scriptClass == scriptClass &&
-        remembered.version == g_ClassTablesVersion.load(std::memory_order_acquire))
+        remembered.version == g_ClassTablesVersion.load(std::memory_order_acquire)) [[likely]]
         return remembered.classID;
+    return LookUpClassIDForScriptingClass(scriptClass);
+}
+
+// Apart from the remembered answer, so that the answer's path saves no registers for the lock.
+[[gnu::noinline]] int ScriptingManager::LookUpClassIDForScriptingClass(managed::Class* scriptClass) const
+{
+    RememberedClassID& remembered = RememberedSlot(scriptClass);
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     auto found = std::lower_bound(m_ClassIDTable.begin(), m_ClassIDTable.end(), std::make_pair(scriptClass, 0), ByClass);
     const int classID = found != m_ClassIDTable.end() && found->first == scriptClass ? found->second : -1;

@@ -55,6 +55,8 @@ public:
     managed::Ref<managed::Object> NewInstanceOfClass(managed::Class* scriptClass);
 
 private:
+    // The table look-up behind GetClassIDForScriptingClass, remembered for this thread.
+    int LookUpClassIDForScriptingClass(managed::Class* scriptClass) const;
     // Resolves the script of an ID on this thread; erases unresolvable entries on the main thread.
     template <class Matches>
     MonoScript* FindScript(Matches matches);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Platform/Managed/Class.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClasses.h"
@@ -132,9 +133,9 @@ ComponentSearchType GetComponentSearchType(managed::Object* systemType)
     if (systemType == nullptr)
         RaiseArgumentException("Type cannot be null.");
     ComponentSearchType type;
-    type.klass = ScriptingClassFromSystemType(systemType);
+    type.klass = managed::Class::FromSystemType(systemType);
     // No engine class is an interface: those are searched as script classes without the lookup.
-    if (type.klass != nullptr && !ScriptingClassIsInterface(type.klass))
+    if (type.klass != nullptr && !type.klass->IsInterface())
         type.classID = GetMonoManager().GetClassIDForScriptingClass(type.klass);
     return type;
 }

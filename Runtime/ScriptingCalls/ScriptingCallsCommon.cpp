@@ -38,8 +38,3 @@ GameObject& ResolveComponentGameObject(managed::Object* wrapper)
         RaiseZelvoException("The component is not attached to any game object!");
     return *gameObject;
 }
-
-managed::Ref<managed::Object> WrapObject(Object* object)
-{
-    return managed::Ref<managed::Object>(ObjectToScriptingWrapper(object));
-}

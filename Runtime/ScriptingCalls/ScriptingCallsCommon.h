@@ -3,6 +3,7 @@
 // raising NullReferenceException (empty message) when they are null, destroyed or of another class.
 #include "Platform/Managed/Ref.h"
 #include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 
 class Object;
 class Component;
@@ -18,4 +19,7 @@ Transform& ResolveTransform(managed::Object* wrapper);
 GameObject& ResolveComponentGameObject(managed::Object* wrapper);
 
 // The object's wrapper as a counted reference; null for null.
-managed::Ref<managed::Object> WrapObject(Object* object);
+inline managed::Ref<managed::Object> WrapObject(Object* object)
+{
+    return managed::Ref<managed::Object>(ObjectToScriptingWrapper(object));
+}

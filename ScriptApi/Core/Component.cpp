@@ -72,7 +72,9 @@ MANAGED_REGISTER(ZelvoEngine::Component, ZelvoEngine::kEngineImage, "ZelvoEngine
 
 namespace ZelvoEngine
 {
-managed::Ref<Transform> Component::get_transform() { return InternalGetTransform(); }
+// The property asks the engine itself rather than through InternalGetTransform: one call less on
+// the path most scripts take every frame.
+managed::Ref<Transform> Component::get_transform() { return managed::Cast<Transform>(s_ComponentInternalGetTransform(this)); }
 managed::Ref<Transform> Component::InternalGetTransform() { return managed::Cast<Transform>(s_ComponentInternalGetTransform(this)); }
 managed::Ref<GameObject> Component::get_gameObject() { return InternalGetGameObject(); }
 managed::Ref<GameObject> Component::InternalGetGameObject()
