@@ -92,6 +92,16 @@ bool InstanceIDRemapper::IsInActiveRange(int32_t instanceID) const
     return m_RangeFile != -1 && instanceID >= m_RangeStart && instanceID <= m_RangeEnd;
 }
 
+void InstanceIDRemapper::ReserveFileIDs(int32_t fileIndex, int64_t objectCount)
+{
+    if (fileIndex < 0)
+        return;
+    const LocalIDTable* table = FindFileTable(fileIndex);
+    int64_t unbound = objectCount - (table != nullptr ? table->GetCount() : 0);
+    if (unbound > 0)
+        m_ByID->resize(m_ByID->size() + static_cast<size_t>(unbound));
+}
+
 void InstanceIDRemapper::RemoveFile(int32_t fileIndex, std::vector<int32_t>& removedIDs)
 {
     if (fileIndex < 0 || static_cast<size_t>(fileIndex) >= m_ByFile.size())
