@@ -33,11 +33,17 @@ const LocalIDTable* InstanceIDRemapper::FindFileTable(int32_t fileIndex) const
     return &m_ByFile[static_cast<size_t>(fileIndex)];
 }
 
-LocalIDTable& InstanceIDRemapper::FileTable(int32_t fileIndex)
+// Every ID bound or looked up passes here: the growth is kept out of line.
+inline LocalIDTable& InstanceIDRemapper::FileTable(int32_t fileIndex)
 {
     if (static_cast<size_t>(fileIndex) >= m_ByFile.size())
-        m_ByFile.resize(static_cast<size_t>(fileIndex) + 1);
+        AddFileTables(fileIndex);
     return m_ByFile[static_cast<size_t>(fileIndex)];
+}
+
+__attribute__((noinline)) void InstanceIDRemapper::AddFileTables(int32_t fileIndex)
+{
+    m_ByFile.resize(static_cast<size_t>(fileIndex) + 1);
 }
 
 int32_t InstanceIDRemapper::FileAndLocalIDToInstanceID(const FileAndLocalID& pair)

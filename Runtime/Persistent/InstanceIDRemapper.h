@@ -58,6 +58,8 @@ private:
     // Null when the file has no table yet.
     const LocalIDTable* FindFileTable(int32_t fileIndex) const;
     LocalIDTable& FileTable(int32_t fileIndex);
+    // Tables up to the file index.
+    void AddFileTables(int32_t fileIndex);
 
     // Index: file index.
     std::vector<LocalIDTable> m_ByFile;
