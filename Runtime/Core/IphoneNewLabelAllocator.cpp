@@ -4,6 +4,7 @@
 #include "Runtime/Core/OwnershipBitmap.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -33,8 +34,17 @@ void* IphoneNewLabelAllocator::SystemAllocate(size_t size, size_t alignment)
     if (alignment < 16)
         alignment = 16;
     void* block = nullptr;
-    if (posix_memalign(&block, alignment, size) != 0)
+    if (alignment <= alignof(std::max_align_t))
+    {
+        // The system heap's own alignment: the aligned entry would only pass it on.
+        block = std::malloc(size);
+        if (block == nullptr)
+            return nullptr;
+    }
+    else if (posix_memalign(&block, alignment, size) != 0)
+    {
         return nullptr;
+    }
     m_Allocations.fetch_add(1, std::memory_order_relaxed);
     if (!Track(block))
     {

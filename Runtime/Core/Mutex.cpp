@@ -1,40 +1,43 @@
 #include "Runtime/Core/Mutex.h"
 
-Mutex::Mutex()
+#include <sched.h>
+
+#include "Runtime/Core/Futex.h"
+
+void Mutex::LockContended()
 {
-    pthread_mutexattr_t attributes;
-    pthread_mutexattr_init(&attributes);
-    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
-    pthread_mutex_init(&m_Mutex, &attributes);
-    pthread_mutexattr_destroy(&attributes);
+    // Asleep until let go: whoever unlocks sees the sleepers' mark and wakes
+    // one. A thread woken takes the lock with the mark set, since others may sleep.
+    while (m_State.exchange(kLockedWithSleepers, std::memory_order_acquire) != kUnlocked)
+    {
+        if (!FutexWait(m_State, kLockedWithSleepers))
+            sched_yield();
+    }
 }
 
-Mutex::~Mutex()
+void Mutex::WakeOne()
 {
-    pthread_mutex_destroy(&m_Mutex);
-}
-
-void Mutex::Lock()
-{
-    pthread_mutex_lock(&m_Mutex);
-}
-
-void Mutex::Unlock()
-{
-    pthread_mutex_unlock(&m_Mutex);
+    FutexWake(m_State, 1);
 }
 
 bool Mutex::TryLock()
 {
-    return pthread_mutex_trylock(&m_Mutex) == 0;
+    const uintptr_t self = CallingThread();
+    if (m_Owner.load(std::memory_order_relaxed) == self)
+    {
+        ++m_Depth;
+        return true;
+    }
+    int32_t expected = kUnlocked;
+    if (!m_State.compare_exchange_strong(expected, kLocked, std::memory_order_acquire, std::memory_order_relaxed))
+        return false;
+    TakeOwnership(self);
+    return true;
 }
 
 bool Mutex::IsLocked()
 {
-    if (pthread_mutex_trylock(&m_Mutex) == 0)
-    {
-        pthread_mutex_unlock(&m_Mutex);
+    if (m_Owner.load(std::memory_order_relaxed) == CallingThread())
         return false;
-    }
-    return true;
+    return m_State.load(std::memory_order_relaxed) != kUnlocked;
 }

@@ -33,11 +33,17 @@ const LocalIDTable* InstanceIDRemapper::FindFileTable(int32_t fileIndex) const
     return &m_ByFile[static_cast<size_t>(fileIndex)];
 }
 
-LocalIDTable& InstanceIDRemapper::FileTable(int32_t fileIndex)
+// Every ID bound or looked up passes here: the growth is kept out of line.
+inline LocalIDTable& InstanceIDRemapper::FileTable(int32_t fileIndex)
 {
     if (static_cast<size_t>(fileIndex) >= m_ByFile.size())
-        m_ByFile.resize(static_cast<size_t>(fileIndex) + 1);
+        AddFileTables(fileIndex);
     return m_ByFile[static_cast<size_t>(fileIndex)];
+}
+
+__attribute__((noinline)) void InstanceIDRemapper::AddFileTables(int32_t fileIndex)
+{
+    m_ByFile.resize(static_cast<size_t>(fileIndex) + 1);
 }
 
 int32_t InstanceIDRemapper::FileAndLocalIDToInstanceID(const FileAndLocalID& pair)
@@ -90,6 +96,16 @@ bool InstanceIDRemapper::InstanceIDToFileAndLocalID(int32_t instanceID, FileAndL
 bool InstanceIDRemapper::IsInActiveRange(int32_t instanceID) const
 {
     return m_RangeFile != -1 && instanceID >= m_RangeStart && instanceID <= m_RangeEnd;
+}
+
+void InstanceIDRemapper::ReserveFileIDs(int32_t fileIndex, int64_t objectCount)
+{
+    if (fileIndex < 0)
+        return;
+    const LocalIDTable* table = FindFileTable(fileIndex);
+    int64_t unbound = objectCount - (table != nullptr ? table->GetCount() : 0);
+    if (unbound > 0)
+        m_ByID->resize(m_ByID->size() + static_cast<size_t>(unbound));
 }
 
 void InstanceIDRemapper::RemoveFile(int32_t fileIndex, std::vector<int32_t>& removedIDs)

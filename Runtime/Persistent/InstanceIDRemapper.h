@@ -29,6 +29,10 @@ public:
     // On failure the result is (-1, 0).
     bool InstanceIDToFileAndLocalID(int32_t instanceID, FileAndLocalID& pair) const;
 
+    // Makes room for the file's objects that have no instance ID yet, so that
+    // binding them one by one does not rebuild the map as it grows.
+    void ReserveFileIDs(int32_t fileIndex, int64_t objectCount);
+
     void RemoveFile(int32_t fileIndex, std::vector<int32_t>& removedIDs);
     void RemoveInstanceID(int32_t instanceID);
     // The IDs of the file whose objects are in the object table.
@@ -54,6 +58,8 @@ private:
     // Null when the file has no table yet.
     const LocalIDTable* FindFileTable(int32_t fileIndex) const;
     LocalIDTable& FileTable(int32_t fileIndex);
+    // Tables up to the file index.
+    void AddFileTables(int32_t fileIndex);
 
     // Index: file index.
     std::vector<LocalIDTable> m_ByFile;

@@ -216,9 +216,14 @@ Object* PersistentManager::LoadObjectByInstanceID(int32_t instanceID)
     if (file == nullptr)
         return nullptr;
     // A file opened for one object usually gives many more: the object table
-    // makes room for all of them once instead of rebuilding as they arrive.
+    // and the instance ID map make room for all of them once instead of
+    // rebuilding as they arrive.
     if (opening)
-        ReserveObjectTable(static_cast<int64_t>(file->GetObjects().size()));
+    {
+        const int64_t objectCount = static_cast<int64_t>(file->GetObjects().size());
+        ReserveObjectTable(objectCount);
+        m_Remapper->ReserveFileIDs(pair.fileIndex, objectCount);
+    }
 
     Object* object = nullptr;
     bool typeTreeChanged = false;

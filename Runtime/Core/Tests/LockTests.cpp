@@ -82,6 +82,38 @@ TEST(MutexTest, IsRecursiveAndIsLockedIgnoresOwnHolds)
     EXPECT_FALSE(otherSawLocked);
 }
 
+// A thread that takes the lock, notes that it did and lets go.
+template <class Lock>
+std::thread StartWaiter(Lock& mutex, std::atomic<bool>& acquired)
+{
+    return std::thread([&mutex, &acquired] {
+        mutex.Lock();
+        acquired = true;
+        mutex.Unlock();
+    });
+}
+
+// The waiter finds the lock held twice: only the second unlock lets it in,
+// and it is woken from its sleep then.
+TEST(MutexTest, WaiterGetsARecursiveHoldOnlyAtTheLastUnlock)
+{
+    Mutex mutex;
+    mutex.Lock();
+    mutex.Lock();
+    std::atomic<bool> acquired{false};
+    std::thread waiter = StartWaiter(mutex, acquired);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(acquired.load());
+    mutex.Unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(acquired.load());
+    EXPECT_FALSE(mutex.IsLocked());
+    mutex.Unlock();
+    waiter.join();
+    EXPECT_TRUE(acquired.load());
+    std::thread([&] { EXPECT_FALSE(mutex.IsLocked()); }).join();
+}
+
 // Three threads count under the lock; any count lost shows a lock that let
 // two in at once.
 template <class Lock>
@@ -265,11 +297,7 @@ TEST(AdaptiveMutexTest, WaiterThatSleepsIsWokenByTheUnlock)
     AdaptiveMutex mutex;
     mutex.Lock();
     std::atomic<bool> acquired{false};
-    std::thread waiter([&] {
-        mutex.Lock();
-        acquired = true;
-        mutex.Unlock();
-    });
+    std::thread waiter = StartWaiter(mutex, acquired);
     // Held past the waiter's spin: it goes to sleep and marks the lock.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!AdaptiveMutexProbe::HasSleepers(mutex) && std::chrono::steady_clock::now() < deadline)
