@@ -13,6 +13,19 @@ void ArrayBase::CheckIndex(int32_t index) const {
     if (index < 0 || index >= m_Length) Throw<IndexOutOfRangeException>("Index was outside the bounds of the array.");
 }
 
+namespace detail {
+
+std::size_t ArrayPayloadBytes(int32_t length, std::size_t elementSize) {
+    if (length < 0) ThrowNegativeArrayLength();
+    return static_cast<std::size_t>(length) * elementSize;
+}
+
+void ReleaseReferenceElements(Object* const* elements, int32_t length) noexcept {
+    for (int32_t i = 0; i < length; ++i) ReleaseReference(elements[i]);
+}
+
+}  // namespace detail
+
 void ArrayBase::VisitReferences(ReferenceVisitor visit, void* context) const {
     Class* elementClass = GetElementClass();
     char* data = static_cast<char*>(const_cast<void*>(GetData()));
