@@ -20,11 +20,13 @@ std::size_t ArrayPayloadBytes(int32_t length, std::size_t elementSize) {
     return static_cast<std::size_t>(length) * elementSize;
 }
 
-void ReleaseReferenceElements(Object* const* elements, int32_t length) noexcept {
-    for (int32_t i = 0; i < length; ++i) ReleaseReference(elements[i]);
-}
-
 }  // namespace detail
+
+// A reference slot holds the object root (as VisitReferences reads it).
+void ArrayBase::ReleaseReferenceElements(ArrayBase* array) noexcept {
+    Object* const* elements = static_cast<Object* const*>(array->GetData());
+    for (int32_t i = 0; i < array->m_Length; ++i) detail::ReleaseReference(elements[i]);
+}
 
 void ArrayBase::VisitReferences(ReferenceVisitor visit, void* context) const {
     Class* elementClass = GetElementClass();

@@ -30,8 +30,13 @@ public:
     static constexpr std::size_t kHeaderSize = 32;
 
 protected:
-    ArrayBase(Class* arrayClass, int32_t length, uint32_t elementSize)
-        : m_Length(length), m_ElementSize(elementSize), m_ArrayClass(arrayClass) {}
+    // With `zeroElements` the elements start as zero bytes (see Array).
+    ArrayBase(Class* arrayClass, int32_t length, uint32_t elementSize, bool zeroElements)
+        : m_Length(length), m_ElementSize(elementSize), m_ArrayClass(arrayClass) {
+        if (zeroElements) std::memset(GetData(), 0, static_cast<std::size_t>(length) * elementSize);
+    }
+    // Releases each element of an array of references, first to last.
+    static void ReleaseReferenceElements(ArrayBase* array) noexcept;
 
     int32_t m_Length;
     uint32_t m_ElementSize;
@@ -45,8 +50,6 @@ namespace detail {
 // The bytes after the header of an array of `length` elements of `elementSize` bytes;
 // ArgumentOutOfRangeException for a negative length.
 std::size_t ArrayPayloadBytes(int32_t length, std::size_t elementSize);
-// Releases each element of an array of references, first to last.
-void ReleaseReferenceElements(Object* const* elements, int32_t length) noexcept;
 
 // Elements whose construction is all zero bytes and whose destruction is nothing or a release:
 // arrays of them share one body for both instead of one per element type.
@@ -73,18 +76,15 @@ public:
     T* end() { return Data() + m_Length; }
 
     ~Array() override {
-        if constexpr (IsRef<T>::value)  // a reference slot holds the object root (see VisitReferences)
-            detail::ReleaseReferenceElements(static_cast<Object* const*>(GetData()), m_Length);
+        if constexpr (IsRef<T>::value)
+            ReleaseReferenceElements(this);
         else if constexpr (!std::is_trivially_destructible_v<T>)
             std::destroy_n(Data(), m_Length);
     }
 
 private:
-    Array(Class* arrayClass, int32_t length) : ArrayBase(arrayClass, length, sizeof(T)) {
-        if constexpr (detail::kZeroFilledElement<T>)
-            std::memset(GetData(), 0, static_cast<std::size_t>(length) * sizeof(T));
-        else
-            std::uninitialized_value_construct_n(Data(), length);
+    Array(Class* arrayClass, int32_t length) : ArrayBase(arrayClass, length, sizeof(T), detail::kZeroFilledElement<T>) {
+        if constexpr (!detail::kZeroFilledElement<T>) std::uninitialized_value_construct_n(Data(), length);
     }
 
     static Ref<Array> Create(Class* arrayClass, int32_t length) {

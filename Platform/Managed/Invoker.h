@@ -116,13 +116,11 @@ struct CallableTraitsOf<Receiver, R, std::index_sequence<I...>, P...> {
         }
     }
 
-    // The void form of the invoker, for methods that return nothing.
+    // The void form of the invoker, for methods that return nothing (the null result costs
+    // nothing once inlined).
     template <auto F>
-    static void CallVoid([[maybe_unused]] Object* self, [[maybe_unused]] void** arguments) {
-        if constexpr (kStatic)
-            F(Argument<P>::From(arguments[I])...);
-        else
-            (ReceiverFrom<Receiver>(self)->*F)(Argument<P>::From(arguments[I])...);
+    static void CallVoid(Object* self, void** arguments) {
+        Invoke<F>(self, arguments);
     }
     // Null for methods that return something.
     template <auto F>

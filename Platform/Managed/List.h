@@ -35,7 +35,7 @@ template <class T>
 constexpr bool kComparable = IsRef<T>::value || requires(const T& a, const T& b) { { a == b } -> std::convertible_to<bool>; };
 
 // Items that move as bytes: a reference's move leaves null behind, anything trivially copyable
-// is its bytes. Lists of them move items with memmove instead of a loop per item type.
+// is its bytes. Lists of them move items into a new array with memcpy instead of a loop.
 template <class T>
 constexpr bool kBytewiseMovable = IsRef<T>::value || std::is_trivially_copyable_v<T>;
 
@@ -80,17 +80,7 @@ public:
         if (index < 0 || index > m_Size) Throw<ArgumentOutOfRangeException>("Index must be within the bounds of the List.");
         if (m_Size == Capacity()) Grow();
         T* items = m_Items->Data();
-        if constexpr (detail::kBytewiseMovable<T>) {
-            // After the first move every slot moved into is one just emptied, so the rest move as bytes.
-            if (index < m_Size) {
-                items[m_Size] = std::move(items[m_Size - 1]);
-                std::memmove(static_cast<void*>(items + index + 1), items + index,
-                             static_cast<std::size_t>(m_Size - 1 - index) * sizeof(T));
-                std::memset(static_cast<void*>(items + index), 0, sizeof(T));
-            }
-        } else {
-            for (int32_t i = m_Size; i > index; --i) items[i] = std::move(items[i - 1]);
-        }
+        for (int32_t i = m_Size; i > index; --i) items[i] = std::move(items[i - 1]);
         items[index] = std::move(value);
         ++m_Size;
         ++m_Version;
@@ -98,17 +88,7 @@ public:
     void RemoveAt(int32_t index) {
         CheckIndex(index);
         T* items = m_Items->Data();
-        if constexpr (detail::kBytewiseMovable<T>) {
-            // The removed item goes first, then the rest move down and the last slot empties.
-            if (index + 1 < m_Size) {
-                items[index] = std::move(items[index + 1]);
-                std::memmove(static_cast<void*>(items + index + 1), items + index + 2,
-                             static_cast<std::size_t>(m_Size - index - 2) * sizeof(T));
-                std::memset(static_cast<void*>(items + m_Size - 1), 0, sizeof(T));
-            }
-        } else {
-            for (int32_t i = index; i + 1 < m_Size; ++i) items[i] = std::move(items[i + 1]);
-        }
+        for (int32_t i = index; i + 1 < m_Size; ++i) items[i] = std::move(items[i + 1]);
         items[--m_Size] = T();
         ++m_Version;
     }
