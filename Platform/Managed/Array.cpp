@@ -13,6 +13,21 @@ void ArrayBase::CheckIndex(int32_t index) const {
     if (index < 0 || index >= m_Length) Throw<IndexOutOfRangeException>("Index was outside the bounds of the array.");
 }
 
+namespace detail {
+
+std::size_t ArrayPayloadBytes(int32_t length, std::size_t elementSize) {
+    if (length < 0) ThrowNegativeArrayLength();
+    return static_cast<std::size_t>(length) * elementSize;
+}
+
+}  // namespace detail
+
+// A reference slot holds the object root (as VisitReferences reads it).
+void ArrayBase::ReleaseReferenceElements(ArrayBase* array) noexcept {
+    Object* const* elements = static_cast<Object* const*>(array->GetData());
+    for (int32_t i = 0; i < array->m_Length; ++i) detail::ReleaseReference(elements[i]);
+}
+
 void ArrayBase::VisitReferences(ReferenceVisitor visit, void* context) const {
     Class* elementClass = GetElementClass();
     char* data = static_cast<char*>(const_cast<void*>(GetData()));

@@ -30,8 +30,13 @@ public:
     static constexpr std::size_t kHeaderSize = 32;
 
 protected:
-    ArrayBase(Class* arrayClass, int32_t length, uint32_t elementSize)
-        : m_Length(length), m_ElementSize(elementSize), m_ArrayClass(arrayClass) {}
+    // With `zeroElements` the elements start as zero bytes (see Array).
+    ArrayBase(Class* arrayClass, int32_t length, uint32_t elementSize, bool zeroElements)
+        : m_Length(length), m_ElementSize(elementSize), m_ArrayClass(arrayClass) {
+        if (zeroElements) std::memset(GetData(), 0, static_cast<std::size_t>(length) * elementSize);
+    }
+    // Releases each element of an array of references, first to last.
+    static void ReleaseReferenceElements(ArrayBase* array) noexcept;
 
     int32_t m_Length;
     uint32_t m_ElementSize;
@@ -42,7 +47,16 @@ static_assert(sizeof(ArrayBase) == ArrayBase::kHeaderSize, "the array header is 
 
 namespace detail {
 [[noreturn]] void ThrowNegativeArrayLength();
-}
+// The bytes after the header of an array of `length` elements of `elementSize` bytes;
+// ArgumentOutOfRangeException for a negative length.
+std::size_t ArrayPayloadBytes(int32_t length, std::size_t elementSize);
+
+// Elements whose construction is all zero bytes and whose destruction is nothing or a release:
+// arrays of them share one body for both instead of one per element type.
+template <class T>
+constexpr bool kZeroFilledElement = IsRef<T>::value || (std::is_trivially_default_constructible_v<T> &&
+                                                         std::is_trivially_destructible_v<T>);
+}  // namespace detail
 
 // Elements are Ref<T> for arrays of objects (8-byte slots) and T for value types.
 template <class T>
@@ -61,18 +75,21 @@ public:
     T* begin() { return Data(); }
     T* end() { return Data() + m_Length; }
 
-    ~Array() override { std::destroy_n(Data(), m_Length); }
+    ~Array() override {
+        if constexpr (IsRef<T>::value)
+            ReleaseReferenceElements(this);
+        else if constexpr (!std::is_trivially_destructible_v<T>)
+            std::destroy_n(Data(), m_Length);
+    }
 
 private:
-    Array(Class* arrayClass, int32_t length) : ArrayBase(arrayClass, length, sizeof(T)) {
-        std::uninitialized_value_construct_n(Data(), length);
+    Array(Class* arrayClass, int32_t length) : ArrayBase(arrayClass, length, sizeof(T), detail::kZeroFilledElement<T>) {
+        if constexpr (!detail::kZeroFilledElement<T>) std::uninitialized_value_construct_n(Data(), length);
     }
 
     static Ref<Array> Create(Class* arrayClass, int32_t length) {
         static_assert(alignof(T) <= kHeaderSize, "elements follow the 32-byte header");
-        if (length < 0) detail::ThrowNegativeArrayLength();
-        std::size_t extra = static_cast<std::size_t>(length) * sizeof(T);
-        Array* array = new (ExtraBytes{extra}) Array(arrayClass, length);
+        Array* array = new (ExtraBytes{detail::ArrayPayloadBytes(length, sizeof(T))}) Array(arrayClass, length);
         detail::InitializeObjectHeader(array, arrayClass);
         return Ref<Array>::Adopt(array);
     }

@@ -86,33 +86,18 @@ std::vector<const Type*> TypesOf() {
     return {TypeOf<P>()...};
 }
 
-template <class Receiver, class R, class... P>
-struct CallableTraits {
+// The argument slots pair with the parameters through the index pack I (one per parameter), so
+// that each invoker is a single function.
+template <class Receiver, class R, class Indices, class... P>
+struct CallableTraitsOf;
+template <class Receiver, class R, std::size_t... I, class... P>
+struct CallableTraitsOf<Receiver, R, std::index_sequence<I...>, P...> {
     static constexpr bool kStatic = std::is_void_v<Receiver>;
     static constexpr auto ParameterTypes = &TypesOf<P...>;
     static constexpr auto ReturnType = &TypeOf<R>;
 
     template <auto F>
-    static Ref<Object> Invoke(Object* self, void** arguments) {
-        return Call<F>(self, arguments, std::index_sequence_for<P...>());
-    }
-
-    // The void form of the invoker, for methods that return nothing (null otherwise).
-    template <auto F>
-    static VoidMethodInvoker VoidInvoker() {
-        if constexpr (std::is_void_v<R>)
-            return &CallVoid<F>;
-        else
-            return nullptr;
-    }
-
-    template <auto F>
-    static void CallVoid(Object* self, void** arguments) {
-        Call<F>(self, arguments, std::index_sequence_for<P...>());
-    }
-
-    template <auto F, std::size_t... I>
-    static Ref<Object> Call(Object* self, void** arguments, std::index_sequence<I...>) {
+    static Ref<Object> Invoke([[maybe_unused]] Object* self, [[maybe_unused]] void** arguments) {
         if constexpr (kStatic) {
             if constexpr (std::is_void_v<R>) {
                 F(Argument<P>::From(arguments[I])...);
@@ -130,7 +115,24 @@ struct CallableTraits {
             }
         }
     }
+
+    // The void form of the invoker, for methods that return nothing (the null result costs
+    // nothing once inlined).
+    template <auto F>
+    static void CallVoid(Object* self, void** arguments) {
+        Invoke<F>(self, arguments);
+    }
+    // Null for methods that return something.
+    template <auto F>
+    static constexpr VoidMethodInvoker kVoidInvoker = [] {
+        if constexpr (std::is_void_v<R>)
+            return &CallVoid<F>;
+        else
+            return VoidMethodInvoker{};
+    }();
 };
+template <class Receiver, class R, class... P>
+using CallableTraits = CallableTraitsOf<Receiver, R, std::index_sequence_for<P...>, P...>;
 
 // Invokers of constructors with parameters: the factory returns the new object. A factory whose
 // first parameter is `Class*` receives the class being built, which the invocation passes as its

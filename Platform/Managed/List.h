@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <concepts>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <type_traits>
 #include <utility>
@@ -32,6 +33,26 @@ using Predicate = Delegate<bool(T)>;
 namespace detail {
 template <class T>
 constexpr bool kComparable = IsRef<T>::value || requires(const T& a, const T& b) { { a == b } -> std::convertible_to<bool>; };
+
+// Items that move as bytes: a reference's move leaves null behind, anything trivially copyable
+// is its bytes. Lists of them move items into a new array with memcpy instead of a loop.
+template <class T>
+constexpr bool kBytewiseMovable = IsRef<T>::value || std::is_trivially_copyable_v<T>;
+
+// Reads item `index` of a list as an object (boxed for values).
+using ListItemReader = Ref<Object> (*)(Object* list, int32_t index);
+// The script-level walk of a list whose count and version are at `size` and `version` inside
+// it: one coroutine for every item type. `list` keeps the list alive while it is walked.
+IEnumerator WalkList(Ref<Object> list, const int32_t* size, const int32_t* version, ListItemReader readItem);
+
+// A comparison of two items through a function pointer, so that sorting by a delegate and by a
+// comparer (and references in their default order) share one sort per item type.
+template <class T>
+struct ItemOrder {
+    int32_t (*compare)(void* order, const T& a, const T& b);
+    void* order;
+    int32_t operator()(const T& a, const T& b) const { return compare(order, a, b); }
+};
 }  // namespace detail
 
 template <class T>
@@ -47,7 +68,7 @@ public:
         if (value < m_Size) Throw<ArgumentOutOfRangeException>("capacity was less than the current size.");
         if (value == Capacity()) return;
         Ref<Array<T>> resized = value == 0 ? EmptyArray() : Array<T>::New(value);
-        for (int32_t i = 0; i < m_Size; ++i) resized->Data()[i] = std::move(m_Items->Data()[i]);
+        MoveItems(m_Items->Data(), resized->Data(), m_Size);
         m_Items = std::move(resized);
     }
     T get_Item(int32_t index) const { CheckIndex(index); return m_Items->Data()[index]; }
@@ -152,25 +173,29 @@ public:
     // Unstable and deterministic (Sort.h); what the comparison throws arrives wrapped in
     // InvalidOperationException.
     void Sort() {
-        IntroSort(m_Items->Data(), m_Size, [](const T& a, const T& b) { return detail::DefaultCompare(a, b); });
+        if constexpr (IsRef<T>::value)  // an object order is a call anyway
+            SortBy({[](void*, const T& a, const T& b) { return detail::DefaultCompare(a, b); }, nullptr});
+        else
+            IntroSort(m_Items->Data(), m_Size, [](const T& a, const T& b) { return detail::DefaultCompare(a, b); });
         ++m_Version;
     }
     void Sort(const Ref<Comparison<T>>& comparison) {
         if (comparison.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: comparison");
-        IntroSort(m_Items->Data(), m_Size, [&](const T& a, const T& b) { return comparison->Invoke(a, b); });
+        SortBy({[](void* order, const T& a, const T& b) { return static_cast<Comparison<T>*>(order)->Invoke(a, b); },
+                comparison.Get()});
         ++m_Version;
     }
     // A null comparer is the default order.
     void Sort(const Ref<IComparer<T>>& comparer) {
         if (comparer.IsNull()) return Sort();
-        IComparer<T>* order = comparer.Get();
-        IntroSort(m_Items->Data(), m_Size, [order](const T& a, const T& b) { return order->Compare(a, b); });
+        SortBy({[](void* order, const T& a, const T& b) { return static_cast<IComparer<T>*>(order)->Compare(a, b); },
+                comparer.Get()});
         ++m_Version;
     }
 
     // The script-level walk: each item (boxed for values); a change of the list during the walk
     // throws InvalidOperationException at the next step.
-    IEnumerator GetEnumerator() override { return Walk(Ref<List>(this)); }
+    IEnumerator GetEnumerator() override { return detail::WalkList(Ref<Object>(this), &m_Size, &m_Version, &ItemAsObject); }
 
     // The enumerator behind range-for (a forward iterator): each step checks that the list has
     // not changed since the enumeration began.
@@ -212,15 +237,18 @@ public:
     Enumerator end() { return Enumerator(this, m_Size); }
 
 private:
-    // The walk holds the list through its parameter, so it stays alive while walked.
-    static IEnumerator Walk(Ref<List> self) {
-        const int32_t version = self->m_Version;
-        for (int32_t i = 0; i < self->m_Size; ++i) {
-            if (version != self->m_Version) detail::ThrowCollectionModified();
-            Ref<Object> item = detail::ResultToObject(self->m_Items->Data()[i]);  // not a temporary across the yield
-            co_yield std::move(item);
+    static Ref<Object> ItemAsObject(Object* list, int32_t index) {
+        return detail::ResultToObject(static_cast<List*>(list)->m_Items->Data()[index]);
+    }
+    void SortBy(detail::ItemOrder<T> order) { IntroSort(m_Items->Data(), m_Size, order); }
+    // Into empty slots (null for references); the slots moved from are left empty.
+    static void MoveItems(T* from, T* to, int32_t count) {
+        if constexpr (detail::kBytewiseMovable<T>) {
+            std::memcpy(static_cast<void*>(to), from, static_cast<std::size_t>(count) * sizeof(T));
+            if constexpr (IsRef<T>::value) std::memset(static_cast<void*>(from), 0, static_cast<std::size_t>(count) * sizeof(T));
+        } else {
+            for (int32_t i = 0; i < count; ++i) to[i] = std::move(from[i]);
         }
-        if (version != self->m_Version) detail::ThrowCollectionModified();
     }
     static Ref<Array<T>> EmptyArray() {
         if (s_EmptyArray.IsNull()) s_EmptyArray = Array<T>::New(0);
@@ -237,7 +265,7 @@ private:
     [[gnu::noinline]] void Grow() {
         int32_t capacity = Capacity() == 0 ? 4 : Capacity() * 2;
         Ref<Array<T>> larger = Array<T>::New(capacity);
-        for (int32_t i = 0; i < m_Size; ++i) larger->Data()[i] = std::move(m_Items->Data()[i]);
+        MoveItems(m_Items->Data(), larger->Data(), m_Size);
         m_Items = std::move(larger);
     }
     static bool SameValue(const T& a, const T& b) {

@@ -25,6 +25,15 @@ template <class I>
 I* FindInterface(Object* object) {
     return DynamicCast<I>(object);
 }
+
+// The counting behind every Ref<T>, on the object root: one body for all reference types, so a
+// build without optimisation emits it once rather than in each Ref<T> (inlined when optimising).
+inline void RetainReference(const Object* object) noexcept {
+    if (object != nullptr) object->AddRef();
+}
+inline void ReleaseReference(const Object* object) noexcept {
+    if (object != nullptr) object->Release();
+}
 }  // namespace detail
 
 // A reference to an interface (Ref<IClickHandler>) holds the implementing object's root like any
@@ -37,9 +46,9 @@ public:
 
     Ref() noexcept = default;
     Ref(std::nullptr_t) noexcept {}
-    Ref(T* object) noexcept : m_Object(Store(object)) { if (m_Object) Root()->AddRef(); }
-    Ref(const Ref& other) noexcept : m_Object(other.m_Object) { if (m_Object) Root()->AddRef(); }
-    Ref(Ref&& other) noexcept : m_Object(std::exchange(other.m_Object, nullptr)) {}
+    Ref(T* object) noexcept : m_Object(Store(object)) { detail::RetainReference(RootOf(m_Object)); }
+    Ref(const Ref& other) noexcept : m_Object(other.m_Object) { detail::RetainReference(RootOf(m_Object)); }
+    Ref(Ref&& other) noexcept : m_Object(other.m_Object) { other.m_Object = nullptr; }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) noexcept : Ref(other.Get()) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
@@ -47,16 +56,24 @@ public:
     // Every interface reference is an object reference, as in script code.
     template <class U, std::enable_if_t<std::is_same_v<T, Object> && detail::kIsManagedInterface<U>, int> = 0>
     Ref(const Ref<U>& other) noexcept : Ref(other.GetObject()) {}
-    ~Ref() { if (m_Object) Root()->Release(); }
+    ~Ref() { detail::ReleaseReference(RootOf(m_Object)); }
 
-    Ref& operator=(Ref other) noexcept { std::swap(m_Object, other.m_Object); return *this; }
+    Ref& operator=(Ref other) noexcept { Swap(other); return *this; }
 
     // Takes over a reference the caller already owns (a new object's first reference).
     static Ref Adopt(T* object) noexcept { Ref ref; ref.m_Object = Store(object); return ref; }
     // Gives up the reference without releasing it; the caller now owns it.
-    T* Detach() noexcept { return Load(std::exchange(m_Object, nullptr)); }
+    T* Detach() noexcept {
+        T* stored = m_Object;
+        m_Object = nullptr;
+        return Load(stored);
+    }
     void Reset() noexcept { Ref().Swap(*this); }
-    void Swap(Ref& other) noexcept { std::swap(m_Object, other.m_Object); }
+    void Swap(Ref& other) noexcept {
+        T* stored = m_Object;
+        m_Object = other.m_Object;
+        other.m_Object = stored;
+    }
 
     T* Get() const noexcept { return Load(m_Object); }
     // The object itself (for an interface reference: the implementing object).
@@ -76,25 +93,28 @@ public:
     explicit operator bool() const { return IsAlive(); }
 
 private:
+    // The helpers below are inlined even without optimisation, so that they add no function of
+    // their own to each Ref<T>.
     // An interface reference keeps the root's address in its slot (a round trip through T*).
-    static T* Store(T* object) noexcept {
+    [[gnu::always_inline]] static T* Store(T* object) noexcept {
         if constexpr (detail::kIsManagedInterface<T>)
             return reinterpret_cast<T*>(detail::DynamicCast<Object>(object));
         else
             return object;
     }
-    static T* Load(T* stored) noexcept {
+    [[gnu::always_inline]] static T* Load(T* stored) noexcept {
         if constexpr (detail::kIsManagedInterface<T>)
             return stored != nullptr ? detail::FindInterface<T>(reinterpret_cast<Object*>(stored)) : nullptr;
         else
             return stored;
     }
-    Object* Root() const noexcept {
+    [[gnu::always_inline]] static Object* RootOf(T* stored) noexcept {
         if constexpr (detail::kIsManagedInterface<T>)
-            return reinterpret_cast<Object*>(m_Object);
+            return reinterpret_cast<Object*>(stored);
         else
-            return const_cast<Object*>(static_cast<const Object*>(m_Object));
+            return const_cast<Object*>(static_cast<const Object*>(stored));
     }
+    [[gnu::always_inline]] Object* Root() const noexcept { return RootOf(m_Object); }
 
     T* m_Object = nullptr;
 };

@@ -17,4 +17,9 @@ Method& AddRegisteredMethod(Class* klass, const char* name, TypeListFunction par
     return klass->AddMethod(std::move(method));
 }
 
+MethodBuilder AddRegisteredMethod(Class* klass, const char* name, const RegisteredMethodEntry& entry) {
+    return MethodBuilder(AddRegisteredMethod(klass, name, entry.parameterTypes, entry.returnType, entry.flags, entry.invoker,
+                                             entry.voidInvoker));
+}
+
 }  // namespace managed::detail

@@ -15,6 +15,7 @@
 namespace managed {
 
 template <class T> class ClassBuilder;
+class MethodBuilder;
 
 namespace detail {
 Class* ValueTypeBaseClass();
@@ -31,6 +32,23 @@ using TypeListFunction = std::vector<const Type*> (*)();
 using TypeFunction = const Type* (*)();
 Method& AddRegisteredMethod(Class* klass, const char* name, TypeListFunction parameterTypes, TypeFunction returnType,
                             uint32_t flags, MethodInvoker invoker, VoidMethodInvoker voidInvoker);
+
+// What registering the method F of class T passes, as constant data: a registration then
+// generates no function of its own (MANAGED_METHOD).
+struct RegisteredMethodEntry {
+    TypeListFunction parameterTypes;
+    TypeFunction returnType;
+    uint32_t flags;
+    MethodInvoker invoker;
+    VoidMethodInvoker voidInvoker;
+};
+template <class T, auto F, class Traits = FunctionTraits<decltype(F)>>
+inline constexpr RegisteredMethodEntry kRegisteredMethod = {
+    Traits::ParameterTypes, Traits::ReturnType,
+    // Interface methods are dispatched to the implementation.
+    (Traits::kStatic ? static_cast<uint32_t>(kMethodStatic) : 0u) | (kIsManagedInterface<T> ? static_cast<uint32_t>(kMethodVirtual) : 0u),
+    &Traits::template Invoke<F>, Traits::template kVoidInvoker<F>};
+MethodBuilder AddRegisteredMethod(Class* klass, const char* name, const RegisteredMethodEntry& entry);
 
 template <class T>
 Ref<Object> CreateUnconstructed() {
@@ -161,11 +179,7 @@ public:
 
     template <auto F>
     MethodBuilder Method(const char* name) {
-        using Traits = detail::FunctionTraits<decltype(F)>;
-        uint32_t flags = Traits::kStatic ? static_cast<uint32_t>(kMethodStatic) : 0u;
-        if constexpr (detail::kIsManagedInterface<T>) flags |= kMethodVirtual;  // dispatched to the implementation
-        return MethodBuilder(detail::AddRegisteredMethod(m_Class, name, Traits::ParameterTypes, Traits::ReturnType, flags,
-                                                         &Traits::template Invoke<F>, Traits::template VoidInvoker<F>()));
+        return detail::AddRegisteredMethod(m_Class, name, detail::kRegisteredMethod<T, F>);
     }
 
     // A constructor with parameters, for reflection (GetConstructor, ConstructorInfo.Invoke):
@@ -445,8 +459,11 @@ public:
     builder.NativeField(#name, offsetof(Self, name), sizeof(Self::name), alignof(decltype(Self::name)), \
                         ::managed::IsRef<std::remove_cv_t<decltype(Self::name)>>::value)
 #define MANAGED_STATIC_FIELD(name) builder.StaticField(#name, &Self::name, ::managed::FieldTypeOf<decltype(Self::name)>())
-#define MANAGED_METHOD(name) builder.template Method<&Self::name>(#name)
+#define MANAGED_METHOD(name) \
+    ::managed::detail::AddRegisteredMethod(builder.GetClass(), #name, ::managed::detail::kRegisteredMethod<Self, &Self::name>)
 // A constructor with parameters made by the static member `factory` (see ClassBuilder::Constructor).
 #define MANAGED_CONSTRUCTOR(factory) builder.template Constructor<&Self::factory>()
 // An overloaded method: Signature is the member-pointer type, e.g. void (Self::*)(int32_t).
-#define MANAGED_METHOD_OVERLOAD(name, Signature) builder.template Method<static_cast<Signature>(&Self::name)>(#name)
+#define MANAGED_METHOD_OVERLOAD(name, Signature)                 \
+    ::managed::detail::AddRegisteredMethod(builder.GetClass(), #name, \
+                                           ::managed::detail::kRegisteredMethod<Self, static_cast<Signature>(&Self::name)>)

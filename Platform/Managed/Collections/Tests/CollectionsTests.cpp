@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,53 @@ TEST(ListTest, AddGrowsKeepsItsItemsAndCountsAsAChange) {
 
     EXPECT_MANAGED_THROW(for (const Ref<String>& item : *list) list->Add(item), InvalidOperationException);
     EXPECT_EQ(list->get_Count(), 18) << "the add itself went through";
+}
+
+// Inserting, removing and growing move the references between slots: each item must stay
+// counted once per slot that holds it, in order.
+TEST(ListTest, ReferenceItemsStayCountedOnceThroughInsertsRemovalsAndGrowth) {
+    Ref<Holder> a = New<Holder>(), b = New<Holder>(), c = New<Holder>();
+    auto list = New<List<Ref<Holder>>>();
+    auto expect = [&](std::vector<Holder*> items, const char* step) {
+        ASSERT_EQ(list->get_Count(), static_cast<int32_t>(items.size())) << step;
+        for (int32_t i = 0; i < list->get_Count(); ++i) EXPECT_EQ(list->get_Item(i).Get(), items[i]) << step << " item " << i;
+        for (Holder* holder : {a.Get(), b.Get(), c.Get()}) {
+            uint32_t slots = static_cast<uint32_t>(std::count(items.begin(), items.end(), holder));
+            EXPECT_EQ(holder->GetRefCount(), 1 + slots) << step;
+        }
+    };
+    list->Add(a);
+    list->Insert(0, b);
+    list->Insert(1, c);
+    expect({b.Get(), c.Get(), a.Get()}, "inserted at the front and the middle");
+    list->Add(a);
+    list->Insert(4, b);
+    expect({b.Get(), c.Get(), a.Get(), a.Get(), b.Get()}, "grown past four");
+    list->RemoveAt(1);
+    expect({b.Get(), a.Get(), a.Get(), b.Get()}, "removed from the middle");
+    list->RemoveAt(0);
+    list->RemoveAt(2);
+    expect({a.Get(), a.Get()}, "removed the first and the last");
+    list->set_Capacity(2);
+    list->Insert(0, c);
+    expect({c.Get(), a.Get(), a.Get()}, "inserted into a full list");
+    list->set_Capacity(10);
+    expect({c.Get(), a.Get(), a.Get()}, "capacity raised");
+
+    std::vector<Object*> walked;
+    for (const Ref<Object>& item : Each(list->GetEnumerator())) walked.push_back(item.Get());
+    EXPECT_EQ(walked, (std::vector<Object*>{c.Get(), a.Get(), a.Get()}));
+    list->Clear();
+    expect({}, "cleared");
+    list->Add(b);
+    list.Reset();
+    EXPECT_EQ(b->GetRefCount(), 1u) << "the list's destruction releases its items";
+
+    auto names = New<List<Ref<String>>>();
+    for (const char* name : {"ccc", "a", "bb"}) names->Add(S(name));
+    names->Sort(Comparison<Ref<String>>::FromFunction(
+        [](Ref<String> x, Ref<String> y) { return x->get_Length() - y->get_Length(); }));
+    EXPECT_EQ((*names)[0]->ToUtf8() + (*names)[1]->ToUtf8() + (*names)[2]->ToUtf8(), "abbccc") << "by the comparison";
 }
 
 TEST(SortTest, DefaultComparers) {
