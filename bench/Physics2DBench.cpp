@@ -9,7 +9,10 @@
 // No body sleeps, so every step solves the whole pile. EngineAgainstRawBox2D
 // steps both in every iteration, so that the load of a shared machine weighs
 // on both alike, the engine first in one iteration and the raw world first in
-// the next, and reports the overhead.
+// the next, and reports the overhead. EngineWorldAgainstRawBox2D does the same
+// with the engine's world stepped by b2World::Step alone (its contact listener
+// and filter attached, no write-back, no messages), which splits the overhead
+// into the world step and what the manager adds after it.
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +37,7 @@
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DState.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "bench/AlternatingPair.h"
@@ -194,6 +198,12 @@ public:
         DestroyGameObjectHierarchy(*m_Pit);
     }
     void Step() { GetPhysics2DManager()->Step(kStep); }
+    // The world alone, with the iterations the manager passes.
+    void StepWorldOnly()
+    {
+        const Physics2DSettings& settings = *GetPhysics2DSettings();
+        GetPhysics2DWorld()->Step(kStep, settings.GetVelocityIterations(), settings.GetPositionIterations());
+    }
     int Contacts() const { return GetPhysics2DWorld()->GetContactCount(); }
 
 private:
@@ -213,13 +223,9 @@ void SteppedAlone(benchmark::State& state)
     state.counters["contacts"] = pile.Contacts();
 }
 
-void EngineAgainstRawBox2D(benchmark::State& state)
+void ReportOverhead(benchmark::State& state, const alternatingpair::SideTimes& times, const EnginePile& engine,
+                    const RawPile& raw)
 {
-    StartEngine();
-    EnginePile engine;
-    RawPile raw;
-    const alternatingpair::SideTimes times =
-        alternatingpair::TimeAlternating(state, [&] { engine.Step(); }, [&] { raw.Step(); });
     const double engineMicroseconds = times.first * 1e6;
     const double rawMicroseconds = times.second * 1e6;
     state.counters["engine_us"] = engineMicroseconds;
@@ -229,6 +235,25 @@ void EngineAgainstRawBox2D(benchmark::State& state)
     state.counters["raw_contacts"] = raw.Contacts();
 }
 
+void EngineAgainstRawBox2D(benchmark::State& state)
+{
+    StartEngine();
+    EnginePile engine;
+    RawPile raw;
+    ReportOverhead(state, alternatingpair::TimeAlternating(state, [&] { engine.Step(); }, [&] { raw.Step(); }), engine,
+                   raw);
+}
+
+void EngineWorldAgainstRawBox2D(benchmark::State& state)
+{
+    StartEngine();
+    EnginePile engine;
+    RawPile raw;
+    ReportOverhead(state,
+                   alternatingpair::TimeAlternating(state, [&] { engine.StepWorldOnly(); }, [&] { raw.Step(); }),
+                   engine, raw);
+}
+
 double Minimum(const std::vector<double>& values)
 {
     return *std::min_element(values.begin(), values.end());
@@ -236,6 +261,11 @@ double Minimum(const std::vector<double>& values)
 }
 
 BENCHMARK(EngineAgainstRawBox2D)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", Minimum);
+BENCHMARK(EngineWorldAgainstRawBox2D)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
