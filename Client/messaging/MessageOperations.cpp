@@ -151,7 +151,10 @@ void Messaging::fetch(const ActorHandle& actor, const std::string& cursor, Fetch
             [&]() {
                 std::string path = context.messagePath(actor);
                 if (!cursor.empty())
-                    path += "/" + messagingPathSegment(cursor);
+                {
+                    path += '/';
+                    path += messagingPathSegment(cursor);
+                }
                 ServiceRequest request = messagingRequest(context, path);
                 if (amount != 0)
                     request.addParameter({"amount", std::to_string(amount)});

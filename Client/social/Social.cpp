@@ -58,7 +58,11 @@ std::string Social::GetFriendsResponse::toString() const
 {
     std::string text = "friends: ";
     for (const User& user : friends)
-        text += "{" + user.toString() + "} ";
+    {
+        text += '{';
+        text += user.toString();
+        text += "} ";
+    }
     return text + ". Next page: " + nextPage;
 }
 

@@ -48,7 +48,10 @@ FakeMatchmakingService::FakeMatchmakingService(CloudFake& fake, FakeFlowRouter& 
         std::lock_guard<std::mutex> lock(m_mutex);
         std::string rooms;
         for (const std::string& name : m_lobbies)
-            rooms += (rooms.empty() ? "" : ",") + std::string("{\"name\":\"") + name + "\"}";
+        {
+            rooms += rooms.empty() ? "{\"name\":\"" : ",{\"name\":\"";
+            rooms += name + "\"}";
+        }
         return LoopbackReply::json(200, "{\"lobbyRooms\":[" + rooms + "]}");
     });
 }

@@ -112,7 +112,10 @@ void ScriptedSocial::configure(const std::vector<Service>& services)
 {
     std::string call = "configure";
     for (Service service : services)
-        call += " " + getServiceName(service);
+    {
+        call += ' ';
+        call += getServiceName(service);
+    }
     note(call);
 }
 

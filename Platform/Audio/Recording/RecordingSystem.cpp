@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 namespace audiokit
 {
@@ -19,14 +20,28 @@ std::string Hex(uint32_t value)
     std::snprintf(text, sizeof(text), "0x%x", value);
     return text;
 }
-std::string Text(const char* text) { return text ? "\"" + std::string(text) + "\"" : "null"; }
+// Built by appending: a literal in front of a temporary string trips a false overlap warning.
+std::string Joined(const char* open, std::initializer_list<std::string> parts, const char* close)
+{
+    std::string text = open;
+    bool first = true;
+    for (const std::string& part : parts)
+    {
+        if (!first)
+            text += ", ";
+        text += part;
+        first = false;
+    }
+    return text + close;
+}
+std::string Text(const char* text) { return text ? Joined("\"", {text}, "\"") : "null"; }
 std::string Describe(const Vector* v)
 {
-    return v ? "(" + Number(v->x) + ", " + Number(v->y) + ", " + Number(v->z) + ")" : "null";
+    return v ? Joined("(", {Number(v->x), Number(v->y), Number(v->z)}, ")") : "null";
 }
 std::string DescribeDriverData(const PlatformDriverData& d)
 {
-    return "{" + std::to_string(d.category) + ", " + std::to_string(d.speaker) + ", " + std::to_string(d.mixing) + "}";
+    return Joined("{", {std::to_string(d.category), std::to_string(d.speaker), std::to_string(d.mixing)}, "}");
 }
 }  // namespace
 

@@ -32,13 +32,17 @@ std::string FormatArg(float value)
 
 std::string FormatArg(const Vec3& value)
 {
-    return "(" + FormatArg(value.x) + ", " + FormatArg(value.y) + ", " + FormatArg(value.z) + ")";
+    // Appended in steps: a literal in front of a temporary string trips a false overlap warning.
+    std::string text = "(";
+    text += FormatArg(value.x) + ", " + FormatArg(value.y) + ", " + FormatArg(value.z) + ")";
+    return text;
 }
 
 std::string FormatArg(const Quat& value)
 {
-    return "(" + FormatArg(value.x) + ", " + FormatArg(value.y) + ", " + FormatArg(value.z) + ", " +
-           FormatArg(value.w) + ")";
+    std::string text = "(";
+    text += FormatArg(value.x) + ", " + FormatArg(value.y) + ", " + FormatArg(value.z) + ", " + FormatArg(value.w) + ")";
+    return text;
 }
 
 std::string FormatArg(const Mat34& value)
