@@ -15,28 +15,6 @@ using namespace allocatorsizeclasses;
 // A cached region is linked to the next through the spare word of its
 // low-level header; a live region keeps its size class there (plus one, so
 // that 0 marks a region of no class: one that was reallocated).
-struct ZelvoDefaultAllocator::ThreadCache
-{
-    struct Bin
-    {
-        void* head;
-        // Written by the cache's thread only; read by GetCachedRegionCount.
-        std::atomic<uint32_t> count;
-
-        __attribute__((always_inline)) void AddToCount(int32_t change)
-        {
-            count.store(count.load(std::memory_order_relaxed) + change, std::memory_order_relaxed);
-        }
-    };
-
-    AllocatorStatistics::Counts statistics;
-    OwnershipBitmap::LeafHint leafHint;
-    ThreadCache* next = nullptr;
-    std::atomic<bool> inUse{true};
-    size_t cachedBytes = 0;
-    Bin bins[kClassCount] = {};
-};
-
 namespace zelvodefault_detail
 {
 // Ownership is tested on 16-byte granules, so every block starts on one.
@@ -55,6 +33,40 @@ void* NextCachedRegion(const void* raw)
 }
 
 using namespace zelvodefault_detail;
+
+// The limits are kept as the room left under them, so that a free tests the
+// room alone and needs no limit table.
+struct ZelvoDefaultAllocator::ThreadCache
+{
+    struct Bin
+    {
+        void* head = nullptr;
+        // The regions the bin may still take. Written by the cache's thread
+        // only; read by GetCachedRegionCount.
+        std::atomic<uint32_t> room{0};
+
+        __attribute__((always_inline)) void AddToRoom(int32_t change)
+        {
+            room.store(room.load(std::memory_order_relaxed) + change, std::memory_order_relaxed);
+        }
+    };
+
+    ThreadCache() { ResetRoom(); }
+    void ResetRoom()
+    {
+        for (int sizeClass = 0; sizeClass < kClassCount; ++sizeClass)
+            bins[sizeClass].room.store(kRegionLimits.values[sizeClass], std::memory_order_relaxed);
+        roomBytes = kThreadCacheBytes;
+    }
+
+    AllocatorStatistics::Counts statistics;
+    OwnershipBitmap::LeafHint leafHint;
+    ThreadCache* next = nullptr;
+    std::atomic<bool> inUse{true};
+    // The bytes of regions the cache may still take.
+    size_t roomBytes = 0;
+    Bin bins[kClassCount];
+};
 
 ZelvoDefaultAllocator::ZelvoDefaultAllocator(const char* name) : BaseAllocator(name) {}
 
@@ -112,9 +124,8 @@ void ZelvoDefaultAllocator::FlushCache(ThreadCache& cache)
             UnpoisonAddressRange(raw, CapacityOf(sizeClass));
             LowLevelAllocator::Free(raw);
         }
-        bin.count.store(0, std::memory_order_relaxed);
     }
-    cache.cachedBytes = 0;
+    cache.ResetRoom();
 }
 
 int ZelvoDefaultAllocator::GetCachedRegionCount() const
@@ -122,8 +133,9 @@ int ZelvoDefaultAllocator::GetCachedRegionCount() const
     int count = 0;
     for (const ThreadCache* cache = m_Caches.load(std::memory_order_acquire); cache != nullptr; cache = cache->next)
     {
-        for (const ThreadCache::Bin& bin : cache->bins)
-            count += static_cast<int>(bin.count.load(std::memory_order_relaxed));
+        for (int sizeClass = 0; sizeClass < kClassCount; ++sizeClass)
+            count += static_cast<int>(kRegionLimits.values[sizeClass] -
+                                      cache->bins[sizeClass].room.load(std::memory_order_relaxed));
     }
     return count;
 }
@@ -173,8 +185,8 @@ void* ZelvoDefaultAllocator::Allocate(size_t size, size_t alignment)
     if (raw == nullptr || hint.span != (block >> 13))
         return AllocateSlow(size, 16);
     bin.head = NextCachedRegion(raw);
-    bin.AddToCount(-1);
-    cache->cachedBytes -= CapacityOf(sizeClass);
+    bin.AddToRoom(1);
+    cache->roomBytes += CapacityOf(sizeClass);
     UnpoisonAddressRange(raw, rawSize);
     LowLevelAllocator::SetSize(raw, rawSize);
     LowLevelAllocator::SetSpareWord(raw, static_cast<uint64_t>(sizeClass) + 1);
@@ -210,8 +222,8 @@ inline void* ZelvoDefaultAllocator::AllocateFromCache(ThreadCache& cache, size_t
     if (raw != nullptr)
     {
         bin.head = NextCachedRegion(raw);
-        bin.AddToCount(-1);
-        cache.cachedBytes -= capacity;
+        bin.AddToRoom(1);
+        cache.roomBytes += capacity;
         UnpoisonAddressRange(raw, rawSize);
         LowLevelAllocator::SetSize(raw, rawSize);
     }
@@ -259,13 +271,12 @@ inline void ZelvoDefaultAllocator::FreeRegion(ThreadCache* cache, void* raw)
         int sizeClass = static_cast<int>(tag - 1);
         size_t capacity = CapacityOf(sizeClass);
         ThreadCache::Bin& bin = cache->bins[sizeClass];
-        if (bin.count.load(std::memory_order_relaxed) < kRegionLimits.values[sizeClass] &&
-            cache->cachedBytes + capacity <= kThreadCacheBytes)
+        if (bin.room.load(std::memory_order_relaxed) != 0 && capacity <= cache->roomBytes)
         {
             LowLevelAllocator::SetSpareWord(raw, reinterpret_cast<uintptr_t>(bin.head));
             bin.head = raw;
-            bin.AddToCount(1);
-            cache->cachedBytes += capacity;
+            bin.AddToRoom(-1);
+            cache->roomBytes -= capacity;
             PoisonAddressRange(raw, capacity);
             return;
         }
@@ -329,24 +340,26 @@ bool ZelvoDefaultAllocator::TryDeallocate(void* block)
     if (cache != nullptr && (address & 15) == 0)
     {
         OwnershipBitmap::LeafHint::Entry& hint = cache->leafHint.For(address >> 13);
-        if (hint.span == (address >> 13) && OwnershipBitmap::IsMarkedInLeaf(hint.leaf, block))
+        size_t blockSize;
+        // Only a block placed as the cache places them can carry a class.
+        if (hint.span == (address >> 13) && OwnershipBitmap::IsMarkedInLeaf(hint.leaf, block) &&
+            HeapBlockHeader::IsPlacedAligned16(block, &blockSize))
         {
-            char* raw = static_cast<char*>(HeapBlockHeader::GetRawStart(block));
+            char* raw = static_cast<char*>(block) - 16;
             uint64_t tag = LowLevelAllocator::GetSpareWord(raw);
             if (tag != 0)
             {
                 int sizeClass = static_cast<int>(tag - 1);
                 size_t capacity = CapacityOf(sizeClass);
                 ThreadCache::Bin& bin = cache->bins[sizeClass];
-                if (bin.count.load(std::memory_order_relaxed) < kRegionLimits.values[sizeClass] &&
-                    cache->cachedBytes + capacity <= kThreadCacheBytes)
+                if (bin.room.load(std::memory_order_relaxed) != 0 && capacity <= cache->roomBytes)
                 {
                     OwnershipBitmap::UnmarkInLeaf(hint.leaf, block);
-                    const int64_t size = static_cast<int64_t>(HeapBlockHeader::GetSize(block));
+                    const int64_t size = static_cast<int64_t>(blockSize);
                     LowLevelAllocator::SetSpareWord(raw, reinterpret_cast<uintptr_t>(bin.head));
                     bin.head = raw;
-                    bin.AddToCount(1);
-                    cache->cachedBytes += capacity;
+                    bin.AddToRoom(-1);
+                    cache->roomBytes -= capacity;
                     PoisonAddressRange(raw, capacity);
                     // Counted last: nothing is then kept across the statistics' rare
                     // call, and the path saves no registers.
