@@ -5,6 +5,7 @@
 #include "Runtime/Core/HeapBlockHeader.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/LowLevelAllocator.h"
+#include "Runtime/Core/SoleWriterAdd.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,10 +46,7 @@ struct ZelvoDefaultAllocator::ThreadCache
         // only; read by GetCachedRegionCount.
         std::atomic<uint32_t> room{0};
 
-        __attribute__((always_inline)) void AddToRoom(int32_t change)
-        {
-            room.store(room.load(std::memory_order_relaxed) + change, std::memory_order_relaxed);
-        }
+        __attribute__((always_inline)) void AddToRoom(int32_t change) { AddBySoleWriter(room, change); }
     };
 
     ThreadCache() { ResetRoom(); }
