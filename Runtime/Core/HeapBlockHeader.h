@@ -8,7 +8,6 @@
 // The raw region must be at least 4-byte aligned, so that a pad word always
 // lies inside it. These run on every heap allocation, hence inline.
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -65,16 +64,13 @@ public:
     }
 
     // True when the block sits 16 bytes into its raw region, as PlaceAligned16
-    // puts it (a pad of 12); both header words are read at once, and the size
-    // is handed back.
+    // puts it (a pad of 12); the size is handed back.
     static bool IsPlacedAligned16(const void* block, size_t* size)
     {
-        uint64_t words;
-        std::memcpy(&words, static_cast<const char*>(block) - 2 * kSizeWordBytes, sizeof(words));
-        static_assert(std::endian::native == std::endian::little);
-        // The pad word is the low half, the size word the high half.
-        *size = static_cast<size_t>(words >> 33);
-        return (words & 0x1FFFFFFFFull) == 0x10000000Cull;
+        const char* sizeWord = static_cast<const char*>(block) - kSizeWordBytes;
+        uint32_t word = ReadWord(sizeWord);
+        *size = word >> 1;
+        return ReadWord(sizeWord - kSizeWordBytes) == 12 && (word & 1) != 0;
     }
 
     static size_t GetSize(const void* block) { return ReadWord(static_cast<const char*>(block) - kSizeWordBytes) >> 1; }

@@ -175,7 +175,8 @@ void* ZelvoDefaultAllocator::Allocate(size_t size, size_t alignment)
     if (cache == nullptr)
         return AllocateSlow(size, 16);
     size_t rawSize = size + kBlockOverhead;
-    int sizeClass = ClassOf(rawSize);
+    // Unsigned, so that the class and its tag need no widening.
+    size_t sizeClass = static_cast<size_t>(ClassOf(rawSize));
     ThreadCache::Bin& bin = cache->bins[sizeClass];
     void* raw = bin.head;
     uintptr_t block = reinterpret_cast<uintptr_t>(raw) + 16;
@@ -184,10 +185,10 @@ void* ZelvoDefaultAllocator::Allocate(size_t size, size_t alignment)
         return AllocateSlow(size, 16);
     bin.head = NextCachedRegion(raw);
     bin.AddToRoom(1);
-    cache->roomBytes += CapacityOf(sizeClass);
+    cache->roomBytes += kCapacities.values[sizeClass];
     UnpoisonAddressRange(raw, rawSize);
     LowLevelAllocator::SetSize(raw, rawSize);
-    LowLevelAllocator::SetSpareWord(raw, static_cast<uint64_t>(sizeClass) + 1);
+    LowLevelAllocator::SetSpareWord(raw, sizeClass + 1);
     HeapBlockHeader::PlaceAligned16(raw, size);
     OwnershipBitmap::MarkInLeaf(hint.leaf, reinterpret_cast<void*>(block));
     CountBlock(cache, static_cast<int64_t>(size), 1);
@@ -340,19 +341,20 @@ bool ZelvoDefaultAllocator::TryDeallocate(void* block)
         OwnershipBitmap::LeafHint::Entry& hint = cache->leafHint.For(address >> 13);
         size_t blockSize;
         // Only a block placed as the cache places them can carry a class.
-        if (hint.span == (address >> 13) && OwnershipBitmap::IsMarkedInLeaf(hint.leaf, block) &&
+        void* leaf = hint.leaf;
+        if (hint.span == (address >> 13) && OwnershipBitmap::IsMarkedInLeaf(leaf, block) &&
             HeapBlockHeader::IsPlacedAligned16(block, &blockSize))
         {
             char* raw = static_cast<char*>(block) - 16;
             uint64_t tag = LowLevelAllocator::GetSpareWord(raw);
             if (tag != 0)
             {
-                int sizeClass = static_cast<int>(tag - 1);
-                size_t capacity = CapacityOf(sizeClass);
+                size_t sizeClass = tag - 1;
+                size_t capacity = kCapacities.values[sizeClass];
                 ThreadCache::Bin& bin = cache->bins[sizeClass];
                 if (bin.room.load(std::memory_order_relaxed) != 0 && capacity <= cache->roomBytes)
                 {
-                    OwnershipBitmap::UnmarkInLeaf(hint.leaf, block);
+                    OwnershipBitmap::UnmarkInLeaf(leaf, block);
                     const int64_t size = static_cast<int64_t>(blockSize);
                     LowLevelAllocator::SetSpareWord(raw, reinterpret_cast<uintptr_t>(bin.head));
                     bin.head = raw;
