@@ -13,9 +13,6 @@
 
 using namespace allocatorsizeclasses;
 
-// A cached region is linked to the next through the spare word of its
-// low-level header; a live region keeps its size class there (plus one, so
-// that 0 marks a region of no class: one that was reallocated).
 namespace zelvodefault_detail
 {
 // Ownership is tested on 16-byte granules, so every block starts on one.
@@ -35,6 +32,9 @@ void* NextCachedRegion(const void* raw)
 
 using namespace zelvodefault_detail;
 
+// A cached region is linked to the next through the spare word of its
+// low-level header; a live region keeps its size class there (plus one, so
+// that 0 marks a region of no class: one that was reallocated).
 // The limits are kept as the room left under them, so that a free tests the
 // room alone and needs no limit table.
 struct ZelvoDefaultAllocator::ThreadCache
