@@ -13,6 +13,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "Runtime/Core/SoleWriterAdd.h"
+
 class AllocatorStatistics
 {
 public:
@@ -52,7 +54,7 @@ public:
         }
         int64_t added = Relaxed(own->addedBytes) + size;
         own->addedBytes.store(added, std::memory_order_relaxed);
-        own->addedBlocks.store(Relaxed(own->addedBlocks) + 1, std::memory_order_relaxed);
+        AddBySoleWriter(own->addedBlocks, 1);
         int64_t requested = added - Relaxed(own->takenBytes);
         if (requested > Relaxed(own->highestRequested))
             own->highestRequested.store(requested, std::memory_order_relaxed);
@@ -67,7 +69,7 @@ public:
         }
         int64_t taken = Relaxed(own->takenBytes) + size;
         own->takenBytes.store(taken, std::memory_order_relaxed);
-        own->takenBlocks.store(Relaxed(own->takenBlocks) + 1, std::memory_order_relaxed);
+        AddBySoleWriter(own->takenBlocks, 1);
         int64_t requested = Relaxed(own->addedBytes) - taken;
         if (Relaxed(own->highestRequested) - requested > kPeakFoldDistance)
             FoldPeak(*own, requested);

@@ -63,6 +63,16 @@ public:
         return block;
     }
 
+    // True when the block sits 16 bytes into its raw region, as PlaceAligned16
+    // puts it (a pad of 12); the size is handed back.
+    static bool IsPlacedAligned16(const void* block, size_t* size)
+    {
+        const char* sizeWord = static_cast<const char*>(block) - kSizeWordBytes;
+        uint32_t word = ReadWord(sizeWord);
+        *size = word >> 1;
+        return ReadWord(sizeWord - kSizeWordBytes) == 12 && (word & 1) != 0;
+    }
+
     static size_t GetSize(const void* block) { return ReadWord(static_cast<const char*>(block) - kSizeWordBytes) >> 1; }
 
     // 0 when the block has no pad word.

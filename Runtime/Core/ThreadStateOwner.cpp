@@ -3,7 +3,7 @@
 #include <atomic>
 #include <mutex>
 
-constinit thread_local ThreadStateOwner::Entry ThreadStateOwner::t_Entries[kSlotCount] = {};
+constinit thread_local ThreadStateOwner::Entry ThreadStateOwner::t_Entries[kSlotCount + 1] = {};
 
 namespace threadstate_detail
 {
@@ -45,7 +45,7 @@ struct ThreadStateExit
     }
 };
 
-ThreadStateOwner::ThreadStateOwner() : m_Slot(-1), m_Identity(0)
+ThreadStateOwner::ThreadStateOwner() : m_Slot(kSlotCount), m_Identity(0)
 {
     std::lock_guard<std::mutex> lock(g_OwnersMutex);
     m_Identity = g_NextOwnerIdentity++;
@@ -68,14 +68,14 @@ ThreadStateOwner::~ThreadStateOwner()
 void ThreadStateOwner::StopThreadStates()
 {
     std::lock_guard<std::mutex> lock(g_OwnersMutex);
-    if (m_Slot >= 0 && g_Owners[m_Slot].identity == m_Identity)
+    if (m_Slot < kSlotCount && g_Owners[m_Slot].identity == m_Identity)
         g_Owners[m_Slot] = Registered{0, nullptr};
-    m_Slot = -1;
+    m_Slot = kSlotCount;
 }
 
 void* ThreadStateOwner::MakeThreadState()
 {
-    if (m_Slot < 0 || t_Ending)
+    if (m_Slot == kSlotCount || t_Ending)
         return nullptr;
     // Registers the exit hook of this thread on its first state.
     static thread_local ThreadStateExit exitHook;

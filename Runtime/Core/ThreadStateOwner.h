@@ -29,8 +29,7 @@ public:
     // The calling thread's state when it has one already.
     void* PeekThreadState() const
     {
-        if (m_Slot < 0)
-            return nullptr;
+        // An owner without a slot looks at the spare entry, which no owner matches.
         const Entry& entry = t_Entries[m_Slot];
         return entry.owner == m_Identity ? entry.state : nullptr;
     }
@@ -60,8 +59,10 @@ private:
 
     // Identities are never reused, so an entry of an owner that is gone
     // never matches a later owner of the same slot.
-    static constinit thread_local Entry t_Entries[kSlotCount];
+    // One more than the slots: the spare entry stays empty.
+    static constinit thread_local Entry t_Entries[kSlotCount + 1];
 
+    // kSlotCount when the owner has no slot.
     int m_Slot;
     uint64_t m_Identity;
 };

@@ -5,37 +5,13 @@
 #include "Runtime/Core/HeapBlockHeader.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/LowLevelAllocator.h"
+#include "Runtime/Core/SoleWriterAdd.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
 using namespace allocatorsizeclasses;
-
-// A cached region is linked to the next through the spare word of its
-// low-level header; a live region keeps its size class there (plus one, so
-// that 0 marks a region of no class: one that was reallocated).
-struct ZelvoDefaultAllocator::ThreadCache
-{
-    struct Bin
-    {
-        void* head;
-        // Written by the cache's thread only; read by GetCachedRegionCount.
-        std::atomic<uint32_t> count;
-
-        __attribute__((always_inline)) void AddToCount(int32_t change)
-        {
-            count.store(count.load(std::memory_order_relaxed) + change, std::memory_order_relaxed);
-        }
-    };
-
-    AllocatorStatistics::Counts statistics;
-    OwnershipBitmap::LeafHint leafHint;
-    ThreadCache* next = nullptr;
-    std::atomic<bool> inUse{true};
-    size_t cachedBytes = 0;
-    Bin bins[kClassCount] = {};
-};
 
 namespace zelvodefault_detail
 {
@@ -55,6 +31,40 @@ void* NextCachedRegion(const void* raw)
 }
 
 using namespace zelvodefault_detail;
+
+// A cached region is linked to the next through the spare word of its
+// low-level header; a live region keeps its size class there (plus one, so
+// that 0 marks a region of no class: one that was reallocated).
+// The limits are kept as the room left under them, so that a free tests the
+// room alone and needs no limit table.
+struct ZelvoDefaultAllocator::ThreadCache
+{
+    struct Bin
+    {
+        void* head = nullptr;
+        // The regions the bin may still take. Written by the cache's thread
+        // only; read by GetCachedRegionCount.
+        std::atomic<uint32_t> room{0};
+
+        __attribute__((always_inline)) void AddToRoom(int32_t change) { AddBySoleWriter(room, change); }
+    };
+
+    ThreadCache() { ResetRoom(); }
+    void ResetRoom()
+    {
+        for (int sizeClass = 0; sizeClass < kClassCount; ++sizeClass)
+            bins[sizeClass].room.store(kRegionLimits.values[sizeClass], std::memory_order_relaxed);
+        roomBytes = kThreadCacheBytes;
+    }
+
+    AllocatorStatistics::Counts statistics;
+    OwnershipBitmap::LeafHint leafHint;
+    ThreadCache* next = nullptr;
+    std::atomic<bool> inUse{true};
+    // The bytes of regions the cache may still take.
+    size_t roomBytes = 0;
+    Bin bins[kClassCount];
+};
 
 ZelvoDefaultAllocator::ZelvoDefaultAllocator(const char* name) : BaseAllocator(name) {}
 
@@ -112,9 +122,8 @@ void ZelvoDefaultAllocator::FlushCache(ThreadCache& cache)
             UnpoisonAddressRange(raw, CapacityOf(sizeClass));
             LowLevelAllocator::Free(raw);
         }
-        bin.count.store(0, std::memory_order_relaxed);
     }
-    cache.cachedBytes = 0;
+    cache.ResetRoom();
 }
 
 int ZelvoDefaultAllocator::GetCachedRegionCount() const
@@ -122,8 +131,9 @@ int ZelvoDefaultAllocator::GetCachedRegionCount() const
     int count = 0;
     for (const ThreadCache* cache = m_Caches.load(std::memory_order_acquire); cache != nullptr; cache = cache->next)
     {
-        for (const ThreadCache::Bin& bin : cache->bins)
-            count += static_cast<int>(bin.count.load(std::memory_order_relaxed));
+        for (int sizeClass = 0; sizeClass < kClassCount; ++sizeClass)
+            count += static_cast<int>(kRegionLimits.values[sizeClass] -
+                                      cache->bins[sizeClass].room.load(std::memory_order_relaxed));
     }
     return count;
 }
@@ -165,7 +175,8 @@ void* ZelvoDefaultAllocator::Allocate(size_t size, size_t alignment)
     if (cache == nullptr)
         return AllocateSlow(size, 16);
     size_t rawSize = size + kBlockOverhead;
-    int sizeClass = ClassOf(rawSize);
+    // Unsigned, so that the class and its tag need no widening.
+    size_t sizeClass = static_cast<size_t>(ClassOf(rawSize));
     ThreadCache::Bin& bin = cache->bins[sizeClass];
     void* raw = bin.head;
     uintptr_t block = reinterpret_cast<uintptr_t>(raw) + 16;
@@ -173,11 +184,11 @@ void* ZelvoDefaultAllocator::Allocate(size_t size, size_t alignment)
     if (raw == nullptr || hint.span != (block >> 13))
         return AllocateSlow(size, 16);
     bin.head = NextCachedRegion(raw);
-    bin.AddToCount(-1);
-    cache->cachedBytes -= CapacityOf(sizeClass);
+    bin.AddToRoom(1);
+    cache->roomBytes += kCapacities.values[sizeClass];
     UnpoisonAddressRange(raw, rawSize);
     LowLevelAllocator::SetSize(raw, rawSize);
-    LowLevelAllocator::SetSpareWord(raw, static_cast<uint64_t>(sizeClass) + 1);
+    LowLevelAllocator::SetSpareWord(raw, sizeClass + 1);
     HeapBlockHeader::PlaceAligned16(raw, size);
     OwnershipBitmap::MarkInLeaf(hint.leaf, reinterpret_cast<void*>(block));
     CountBlock(cache, static_cast<int64_t>(size), 1);
@@ -210,8 +221,8 @@ inline void* ZelvoDefaultAllocator::AllocateFromCache(ThreadCache& cache, size_t
     if (raw != nullptr)
     {
         bin.head = NextCachedRegion(raw);
-        bin.AddToCount(-1);
-        cache.cachedBytes -= capacity;
+        bin.AddToRoom(1);
+        cache.roomBytes += capacity;
         UnpoisonAddressRange(raw, rawSize);
         LowLevelAllocator::SetSize(raw, rawSize);
     }
@@ -259,13 +270,12 @@ inline void ZelvoDefaultAllocator::FreeRegion(ThreadCache* cache, void* raw)
         int sizeClass = static_cast<int>(tag - 1);
         size_t capacity = CapacityOf(sizeClass);
         ThreadCache::Bin& bin = cache->bins[sizeClass];
-        if (bin.count.load(std::memory_order_relaxed) < kRegionLimits.values[sizeClass] &&
-            cache->cachedBytes + capacity <= kThreadCacheBytes)
+        if (bin.room.load(std::memory_order_relaxed) != 0 && capacity <= cache->roomBytes)
         {
             LowLevelAllocator::SetSpareWord(raw, reinterpret_cast<uintptr_t>(bin.head));
             bin.head = raw;
-            bin.AddToCount(1);
-            cache->cachedBytes += capacity;
+            bin.AddToRoom(-1);
+            cache->roomBytes -= capacity;
             PoisonAddressRange(raw, capacity);
             return;
         }
@@ -329,24 +339,27 @@ bool ZelvoDefaultAllocator::TryDeallocate(void* block)
     if (cache != nullptr && (address & 15) == 0)
     {
         OwnershipBitmap::LeafHint::Entry& hint = cache->leafHint.For(address >> 13);
-        if (hint.span == (address >> 13) && OwnershipBitmap::IsMarkedInLeaf(hint.leaf, block))
+        size_t blockSize;
+        // Only a block placed as the cache places them can carry a class.
+        void* leaf = hint.leaf;
+        if (hint.span == (address >> 13) && OwnershipBitmap::IsMarkedInLeaf(leaf, block) &&
+            HeapBlockHeader::IsPlacedAligned16(block, &blockSize))
         {
-            char* raw = static_cast<char*>(HeapBlockHeader::GetRawStart(block));
+            char* raw = static_cast<char*>(block) - 16;
             uint64_t tag = LowLevelAllocator::GetSpareWord(raw);
             if (tag != 0)
             {
-                int sizeClass = static_cast<int>(tag - 1);
-                size_t capacity = CapacityOf(sizeClass);
+                size_t sizeClass = tag - 1;
+                size_t capacity = kCapacities.values[sizeClass];
                 ThreadCache::Bin& bin = cache->bins[sizeClass];
-                if (bin.count.load(std::memory_order_relaxed) < kRegionLimits.values[sizeClass] &&
-                    cache->cachedBytes + capacity <= kThreadCacheBytes)
+                if (bin.room.load(std::memory_order_relaxed) != 0 && capacity <= cache->roomBytes)
                 {
-                    OwnershipBitmap::UnmarkInLeaf(hint.leaf, block);
-                    const int64_t size = static_cast<int64_t>(HeapBlockHeader::GetSize(block));
+                    OwnershipBitmap::UnmarkInLeaf(leaf, block);
+                    const int64_t size = static_cast<int64_t>(blockSize);
                     LowLevelAllocator::SetSpareWord(raw, reinterpret_cast<uintptr_t>(bin.head));
                     bin.head = raw;
-                    bin.AddToCount(1);
-                    cache->cachedBytes += capacity;
+                    bin.AddToRoom(-1);
+                    cache->roomBytes -= capacity;
                     PoisonAddressRange(raw, capacity);
                     // Counted last: nothing is then kept across the statistics' rare
                     // call, and the path saves no registers.

@@ -54,7 +54,15 @@ TEST(MemoryHeapBlockHeader, PlacesAlignedBlocksWithSizeAndPadWords)
         EXPECT_EQ(HeapBlockHeader::GetSize(block), 100u);
         EXPECT_EQ(HeapBlockHeader::GetRawStart(block), raw);
         EXPECT_EQ(WordBelow(block, 1), c.expectedPad != 0 ? 201u : 200u);
+        // Only a block 16 bytes into its region reads as placed the cached way.
+        size_t size = 0;
+        EXPECT_EQ(HeapBlockHeader::IsPlacedAligned16(block, &size), block == region + c.rawOffset + 16)
+            << c.rawOffset << "/" << c.alignment;
     }
+    size_t size = 0;
+    void* cached = HeapBlockHeader::PlaceAligned16(region + 64, 70000);
+    EXPECT_TRUE(HeapBlockHeader::IsPlacedAligned16(cached, &size));
+    EXPECT_EQ(size, 70000u);
 }
 
 TEST(MemoryHeapBlockHeader, RefusesSizesTheSizeWordCannotHoldAndBadAlignments)
