@@ -75,7 +75,8 @@ TEST(FlowNetClient, RefusedAttemptsGiveCodeTwoAndKeepTheState)
         client.connect("127.0.0.1", listener.port(), 2000, heard.onState(), NetClient::DataCallback());
     EXPECT_EQ(result.code, 2);
 
-    result = client.connect("127.0.0.1", testsupport::closedLoopbackPort(), 2000, heard.onState(), heard.onData());
+    const testsupport::ClosedLoopbackPort closed;
+    result = client.connect("127.0.0.1", closed.port(), 2000, heard.onState(), heard.onData());
     EXPECT_EQ(result.code, 2);
     EXPECT_EQ(result.message, "");
     EXPECT_EQ(client.getConnectionState(), NetClient::NotConnected);

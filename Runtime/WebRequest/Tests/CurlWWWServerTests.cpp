@@ -131,6 +131,7 @@ TEST_F(CurlWWWServerTest, FailuresReachTheCallerAsErrors)
     RawResponder silent;
     silent.answer({RawAnswer{"", true}});
     SetWebRequestTimeout(1.0);
+    const testsupport::ClosedLoopbackPort closed;
 
     {
         Exchange missing(server.url("/missing"));
@@ -144,7 +145,7 @@ TEST_F(CurlWWWServerTest, FailuresReachTheCallerAsErrors)
         EXPECT_EQ(moved.Data(), "moved here");
     }
     for (const std::string& url : {server.url("/to-file"), std::string("http://no-such-host.invalid/"),
-                                   "http://127.0.0.1:" + std::to_string(testsupport::closedLoopbackPort()) + "/",
+                                   "http://127.0.0.1:" + std::to_string(closed.port()) + "/",
                                    shortBody.url("/short"), silent.url("/silent")})
     {
         SCOPED_TRACE(url);

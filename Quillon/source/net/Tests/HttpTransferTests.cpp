@@ -213,7 +213,8 @@ TEST(NetHttpTransfer, UnreachableServersThrow)
 {
     HttpRequest request;
     request.setTimeout(2000);
-    const std::string refused = failureOf([&]() { request.get("http://127.0.0.1:" + std::to_string(testsupport::closedLoopbackPort()) + "/"); });
+    const testsupport::ClosedLoopbackPort closed;
+    const std::string refused = failureOf([&]() { request.get("http://127.0.0.1:" + std::to_string(closed.port()) + "/"); });
     EXPECT_NE(refused, "none");
     EXPECT_NE(failureOf([&]() { request.get("http://no-such-host.invalid/"); }), "none");
     EXPECT_NE(failureOf([&]() { request.get("not a url"); }), "none");

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -115,12 +116,20 @@ TEST(InetSocket, ARefusingFirstAddressIsPassedForTheNextInBothModes)
     ResolverScope resolver(&inetsockettest::refusingThenAccepting);
     for (int timeout : {0, 2000})
     {
-        LoopbackListener listener("127.0.0.2");
+        // The first address refuses only while the listener's port is held closed on it.
+        std::unique_ptr<LoopbackListener> listener;
+        std::unique_ptr<testsupport::ClosedLoopbackPort> refusing;
+        for (int attempt = 0; attempt < 20 && !(refusing && refusing->held()); ++attempt)
+        {
+            listener = std::make_unique<LoopbackListener>("127.0.0.2");
+            refusing = std::make_unique<testsupport::ClosedLoopbackPort>(listener->port());
+        }
+        ASSERT_TRUE(refusing->held());
         lang::Ptr<InetSocket> socket = new InetSocket();
         socket->setTimeout(timeout);
-        socket->connect("two-addresses", listener.port());
+        socket->connect("two-addresses", listener->port());
         EXPECT_TRUE(socket->isConnected()) << timeout;
-        Accepted peer(listener);
+        Accepted peer(*listener);
         EXPECT_GE(peer.descriptor, 0) << timeout;
     }
 }
@@ -129,7 +138,8 @@ TEST(InetSocket, ARefusedBoundedConnectThrowsAndTheSocketCanTryAgain)
 {
     lang::Ptr<InetSocket> socket = new InetSocket();
     socket->setTimeout(2000);
-    EXPECT_EQ(socketFailureOf([&]() { socket->connect("127.0.0.1", testsupport::closedLoopbackPort()); }),
+    const testsupport::ClosedLoopbackPort closed;
+    EXPECT_EQ(socketFailureOf([&]() { socket->connect("127.0.0.1", closed.port()); }),
               "Could not connect to host 127.0.0.1");
     EXPECT_FALSE(socket->isConnected());
 
