@@ -18,16 +18,6 @@ MANAGED_REGISTER(ZelvoEngine::Color32, kEngineAssemblyName, "ZelvoEngine", "Colo
 
 namespace ZelvoEngine {
 
-namespace {
-uint8_t TruncatedByte(float channel) {
-    if (!(channel >= 0)) return 0;  // below 0, or NaN
-    if (channel > 1) return 255;
-    return static_cast<uint8_t>(channel * 255.0f);
-}
-}  // namespace
-
-Color32::Color32(Color c) : r(TruncatedByte(c.r)), g(TruncatedByte(c.g)), b(TruncatedByte(c.b)), a(TruncatedByte(c.a)) {}
-
 managed::Ref<managed::String> Color32::ToString() const {
     return managed::Format("color32 ({0}, {1}, {2}, {3})", managed::Box(r), managed::Box(g), managed::Box(b), managed::Box(a));
 }
