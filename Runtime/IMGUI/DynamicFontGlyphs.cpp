@@ -585,11 +585,16 @@ bool Font::PlaceGlyphInTexture(int32_t code, int32_t size, int32_t style)
     if (glyph.width > glyph.rows)
     {
         // Transposed and flipped, so that wide glyphs pack as tall cells.
+        // Source (x, y) goes to (rows - 1 - y, width - 1 - x): along a source row, one target row up.
         transposed.resize(glyph.pixels.size());
+        const size_t targetRow = glyph.rows;
         for (uint32_t y = 0; y < glyph.rows; ++y)
-            for (uint32_t x = 0; x < glyph.width; ++x)
-                transposed[size_t(glyph.width - 1 - x) * glyph.rows + (glyph.rows - 1 - y)] =
-                    glyph.pixels[size_t(y) * glyph.width + x];
+        {
+            const uint8_t* source = glyph.pixels.data() + size_t(y) * glyph.width;
+            size_t at = size_t(glyph.width - 1) * targetRow + (glyph.rows - 1 - y);
+            for (uint32_t x = 0; x < glyph.width; ++x, at -= targetRow)
+                transposed[at] = source[x];
+        }
         std::swap(width, rows);
         flipped = true;
     }
