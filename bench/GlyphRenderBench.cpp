@@ -3,13 +3,14 @@
 // Mesa's headless context (face lookup, FreeType rendering, transposing,
 // packing, the Alpha8 sub-rectangle uploads into the GL texture), beside
 // FreeType alone loading and rendering the same glyphs with the same flags
-// (aim: at most 1.5 times FreeType alone).
+// (aim: at most 1.5 times FreeType alone), also timed in turns in one loop.
 
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -111,17 +112,46 @@ Setup& TheSetup()
     return *setup;
 }
 
+// The glyph texture emptied, as a new frame's requests find it after a rebuild.
+void StartEmpty(Setup& s)
+{
+    AdvanceFontFrameCount();
+    s.font->ResetGlyphTexture();
+}
+
+bool RequestAll(Setup& s)
+{
+    return s.font->RequestCharactersForText(s.codes.data(), static_cast<int32_t>(s.codes.size()), 0, 0, {});
+}
+
+FT_Face OpenSizedFace(const Setup& s)
+{
+    FT_Face face = nullptr;
+    FT_New_Memory_Face(GetFreeTypeLibrary(), reinterpret_cast<const FT_Byte*>(s.data.data()),
+                       static_cast<FT_Long>(s.data.size()), 0, &face);
+    FT_Set_Char_Size(face, 0, kPixelSize * 64, 72, 72);
+    return face;
+}
+
+void RenderAllWithFreeType(FT_Face face, const std::vector<uint16_t>& codes)
+{
+    for (uint16_t code : codes)
+    {
+        FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_NO_HINTING);
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+        benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+    }
+}
+
 void RequestNewGlyphs(benchmark::State& state)
 {
     Setup& s = TheSetup();
     for (auto _ : state)
     {
         state.PauseTiming();
-        AdvanceFontFrameCount();
-        s.font->ResetGlyphTexture();
+        StartEmpty(s);
         state.ResumeTiming();
-        const bool placed =
-            s.font->RequestCharactersForText(s.codes.data(), static_cast<int32_t>(s.codes.size()), 0, 0, {});
+        const bool placed = RequestAll(s);
         benchmark::DoNotOptimize(placed);
     }
     state.counters["glyphs"] = static_cast<double>(s.font->GetCharacterRects().size());
@@ -132,20 +162,51 @@ BENCHMARK(RequestNewGlyphs)->Unit(benchmark::kMicrosecond);
 void FreeTypeAlone(benchmark::State& state)
 {
     Setup& s = TheSetup();
-    FT_Face face = nullptr;
-    FT_New_Memory_Face(GetFreeTypeLibrary(), reinterpret_cast<const FT_Byte*>(s.data.data()),
-                       static_cast<FT_Long>(s.data.size()), 0, &face);
-    FT_Set_Char_Size(face, 0, kPixelSize * 64, 72, 72);
+    FT_Face face = OpenSizedFace(s);
     for (auto _ : state)
-        for (uint16_t code : s.codes)
-        {
-            FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_NO_HINTING);
-            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
-            benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
-        }
+        RenderAllWithFreeType(face, s.codes);
     FT_Done_Face(face);
 }
 BENCHMARK(FreeTypeAlone)->Unit(benchmark::kMicrosecond);
+
+// The two above in one loop, taking turns at going first, so that a shared machine's load weighs
+// on both alike; the texture is emptied untimed before each iteration. Counters: each side's
+// microseconds an iteration and their ratio.
+void RequestNewGlyphsAgainstFreeTypeAlone(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Setup& s = TheSetup();
+    FT_Face face = OpenSizedFace(s);
+    Clock::duration requestTime{}, aloneTime{};
+    bool requestFirst = true;
+    for (auto _ : state)
+    {
+        StartEmpty(s);
+        const Clock::time_point start = Clock::now();
+        if (requestFirst)
+            benchmark::DoNotOptimize(RequestAll(s));
+        else
+            RenderAllWithFreeType(face, s.codes);
+        const Clock::time_point middle = Clock::now();
+        if (requestFirst)
+            RenderAllWithFreeType(face, s.codes);
+        else
+            benchmark::DoNotOptimize(RequestAll(s));
+        const Clock::time_point end = Clock::now();
+        requestTime += requestFirst ? middle - start : end - middle;
+        aloneTime += requestFirst ? end - middle : middle - start;
+        requestFirst = !requestFirst;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    FT_Done_Face(face);
+    const double runs = state.iterations() > 0 ? double(state.iterations()) : 1.0;
+    const double request = std::chrono::duration<double, std::micro>(requestTime).count() / runs;
+    const double alone = std::chrono::duration<double, std::micro>(aloneTime).count() / runs;
+    state.counters["request_us"] = request;
+    state.counters["alone_us"] = alone;
+    state.counters["ratio"] = alone > 0 ? request / alone : 0.0;
+}
+BENCHMARK(RequestNewGlyphsAgainstFreeTypeAlone)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

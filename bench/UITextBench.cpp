@@ -1,13 +1,14 @@
 // A 1,000-character UI text regenerated after a colour change (the canvas update that rebuilds it:
 // generation, scaling to canvas units, snapping and the hand-over to its canvas renderer) against
 // the text generator's PopulateWithCache alone for the same text and settings, whose colour
-// changes as often (aim: at most 1.3 times).
+// changes as often (aim: at most 1.3 times), also timed in turns in one loop.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "Platform/Managed/Managed.h"
+#include "bench/AlternatingPair.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/IMGUI/Font.h"
 #include "Runtime/IMGUI/TextScriptingCalls.h"
@@ -117,22 +118,56 @@ void BM_TextRegeneratedAfterAColourChange(benchmark::State& state)
 }
 BENCHMARK(BM_TextRegeneratedAfterAColourChange)->Unit(benchmark::kMicrosecond);
 
-void BM_PopulateWithCacheAloneAfterAColourChange(benchmark::State& state)
+// The peer: a generator of its own, given the text's settings with the colour changed as often.
+struct PopulateAlone
 {
-    Scene& scene = GetScene();
-    const ZelvoEngine::Rect r = scene.text->get_rectTransform()->get_rect();
-    ZelvoEngine::TextGenerationSettings settings = scene.text->GetGenerationSettings(ZelvoEngine::Vector2(r.width, r.height));
-    auto generator = managed::New<ZelvoEngine::TextGenerator>();
-    generator->Construct(kCharacters);
+    ZelvoEngine::TextGenerationSettings settings;
+    Ref<ZelvoEngine::TextGenerator> generator;
     int flip = 0;
-    for (auto _ : state)
+
+    explicit PopulateAlone(Scene& scene)
+    {
+        const ZelvoEngine::Rect r = scene.text->get_rectTransform()->get_rect();
+        settings = scene.text->GetGenerationSettings(ZelvoEngine::Vector2(r.width, r.height));
+        generator = managed::New<ZelvoEngine::TextGenerator>();
+        generator->Construct(kCharacters);
+    }
+    void Run(Scene& scene)
     {
         settings.color = kColors[flip ^= 1];
         benchmark::DoNotOptimize(generator->PopulateWithCache(scene.string, settings));
     }
-    state.counters["vertices"] = double(generator->get_vertexCount());
+};
+
+void BM_PopulateWithCacheAloneAfterAColourChange(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    PopulateAlone peer(scene);
+    for (auto _ : state)
+        peer.Run(scene);
+    state.counters["vertices"] = double(peer.generator->get_vertexCount());
 }
 BENCHMARK(BM_PopulateWithCacheAloneAfterAColourChange)->Unit(benchmark::kMicrosecond);
+
+// The two above in one loop, taking turns at going first, so that a shared machine's load weighs
+// on both alike. Each side then also finds the caches as the other left them.
+void BM_TextRegeneratedAgainstPopulateWithCacheAlone(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    PopulateAlone peer(scene);
+    int flip = 0;
+    const alternatingpair::SideTimes times = alternatingpair::TimeAlternating(
+        state,
+        [&] {
+            scene.text->set_color(kColors[flip ^= 1]);
+            ZelvoEngine::Canvas::SendWillRenderCanvases();
+        },
+        [&] { peer.Run(scene); });
+    state.counters["regenerate_us"] = times.first * 1e6;
+    state.counters["populate_us"] = times.second * 1e6;
+    state.counters["ratio"] = times.first / times.second;
+}
+BENCHMARK(BM_TextRegeneratedAgainstPopulateWithCacheAlone)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace uitextbench
 
 BENCHMARK_MAIN();

@@ -37,6 +37,29 @@ namespace
 int g_RebuildNesting = 0;
 constexpr int32_t kMaxGlyphTextureSize = 4096;
 
+// Glyph pixel buffers kept between glyphs (fonts render on the main thread); one grown past the
+// kept size for a huge glyph is let go.
+constexpr size_t kKeptGlyphBufferBytes = 64 * 1024;
+std::vector<uint8_t> g_SpareGlyphPixels;
+std::vector<uint8_t> g_SpareTransposedPixels;
+
+struct SpareGlyphBuffers
+{
+    std::vector<uint8_t>& pixels;
+    std::vector<uint8_t>& transposed;
+
+    static void Keep(std::vector<uint8_t>& buffer, std::vector<uint8_t>& spare)
+    {
+        if (buffer.capacity() <= kKeptGlyphBufferBytes)
+            spare.swap(buffer);
+    }
+    ~SpareGlyphBuffers()
+    {
+        Keep(pixels, g_SpareGlyphPixels);
+        Keep(transposed, g_SpareTransposedPixels);
+    }
+};
+
 uint32_t NextPowerOfTwo(uint32_t v)
 {
     return v == 0 ? 0 : std::bit_ceil(v);
@@ -98,11 +121,13 @@ bool Font::RasterizeGlyph(int32_t code, int32_t size, int32_t style, GlyphBitmap
     if (library == nullptr)
         return false;
     const uint32_t character = static_cast<uint16_t>(code);
-    FT_Face face = FindFaceForCharacter(GetFaceCache(), m_FontNames, m_FallbackFonts, style, character);
+    FT_UInt glyphIndex = 0;
+    FT_Face face = FindFaceForCharacter(GetFaceCache(), m_FontNames, m_FallbackFonts, style, character, &glyphIndex);
     // No face of this font has it: the built-in font's faces may.
     Font* builtin = face == nullptr ? GetDefaultTextFont() : nullptr;
     if (builtin != nullptr && builtin != this)
-        face = FindFaceForCharacter(builtin->GetFaceCache(), m_FontNames, builtin->m_FallbackFonts, style, character);
+        face = FindFaceForCharacter(builtin->GetFaceCache(), m_FontNames, builtin->m_FallbackFonts, style, character,
+                                    &glyphIndex);
     if (face == nullptr)
         return false;
 
@@ -115,9 +140,6 @@ bool Font::RasterizeGlyph(int32_t code, int32_t size, int32_t style, GlyphBitmap
     // Setting the size recomputes the face's scaled metrics: skip it when the face already has it.
     const bool sized = face->size != nullptr && face->size->metrics.x_ppem == size && face->size->metrics.y_ppem == size;
     if (!sized && FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size) * 64, 72, 72) != 0)
-        return false;
-    const FT_UInt glyphIndex = FT_Get_Char_Index(face, character);
-    if (glyphIndex == 0)
         return false;
     const int32_t loadFlags = LoadFlagsForMode(m_FontRenderingMode);
     if (FT_Load_Glyph(face, glyphIndex, loadFlags) != 0)
@@ -150,10 +172,15 @@ bool Font::RasterizeGlyph(int32_t code, int32_t size, int32_t style, GlyphBitmap
     if (out.width * out.rows == 0)
         return true;
     // Rows copied tightly top-down, whatever the sign of the pitch.
-    out.pixels.resize(size_t(out.width) * out.rows);
     const int pitch = bitmap->pitch;
     const uint8_t* top = pitch >= 0 ? bitmap->buffer : bitmap->buffer - ptrdiff_t(pitch) * (bitmap->rows - 1);
     const uint32_t width = out.width;
+    if (!scaleLevels && pitch == static_cast<int>(width))
+    {
+        out.pixels.assign(top, top + size_t(width) * out.rows);
+        return true;
+    }
+    out.pixels.resize(size_t(out.width) * out.rows);
     for (uint32_t y = 0; y < out.rows; ++y)
     {
         const uint8_t* row = top + ptrdiff_t(pitch) * y;
@@ -214,15 +241,30 @@ struct RowSpan
 
 bool MakeRowSpan(int32_t x, int32_t width, RowSpan& span)
 {
-    span.firstWord = static_cast<size_t>(x / 64);
+    span.firstWord = 0;
     span.wordCount = 0;
-    return ForEachRowWord(x, width, [&span](size_t word, uint64_t mask)
-                          {
-                              if (span.wordCount == 64 || word != span.firstWord + span.wordCount)
-                                  return false;
-                              span.masks[span.wordCount++] = mask;
-                              return true;
-                          });
+    if (width <= 0)
+        return true;
+    if (x < 0)
+        return false;
+    const int64_t lastBit = int64_t(x) + width - 1;
+    span.firstWord = static_cast<size_t>(x / 64);
+    const int64_t count = lastBit / 64 - int64_t(span.firstWord) + 1;
+    if (count > 64)
+        return false;
+    span.wordCount = static_cast<int32_t>(count);
+    const uint64_t firstMask = ~uint64_t(0) << (x % 64);
+    const uint64_t lastMask = ~uint64_t(0) >> (63 - lastBit % 64);
+    if (span.wordCount == 1)
+    {
+        span.masks[0] = firstMask & lastMask;
+        return true;
+    }
+    span.masks[0] = firstMask;
+    for (int32_t k = 1; k + 1 < span.wordCount; ++k)
+        span.masks[k] = ~uint64_t(0);
+    span.masks[span.wordCount - 1] = lastMask;
+    return true;
 }
 
 bool SpanFree(const uint64_t* words, const RowSpan& span)
@@ -231,6 +273,60 @@ bool SpanFree(const uint64_t* words, const RowSpan& span)
         if ((words[span.firstWord + k] & span.masks[k]) != 0)
             return false;
     return true;
+}
+
+// Whether the span's bits are clear in rows y to y + height - 1. Glyph cells cover one or two
+// words of a row: each of those has its own loop with the masks held in registers.
+bool SpanFreeInRows(const uint64_t* rows, size_t rowWords, const RowSpan& span, int32_t y, int32_t height)
+{
+    const uint64_t* words = rows + static_cast<size_t>(y) * rowWords + span.firstWord;
+    if (span.wordCount == 1)
+    {
+        const uint64_t mask = span.masks[0];
+        for (int32_t row = 0; row < height; ++row)
+            if ((words[size_t(row) * rowWords] & mask) != 0)
+                return false;
+        return true;
+    }
+    if (span.wordCount == 2)
+    {
+        const uint64_t low = span.masks[0], high = span.masks[1];
+        for (int32_t row = 0; row < height; ++row)
+        {
+            const uint64_t* at = words + size_t(row) * rowWords;
+            if (((at[0] & low) | (at[1] & high)) != 0)
+                return false;
+        }
+        return true;
+    }
+    for (int32_t row = y; row < y + height; ++row)
+        if (!SpanFree(rows + static_cast<size_t>(row) * rowWords, span))
+            return false;
+    return true;
+}
+
+// Sets the span's bits in rows y to y + height - 1. The masks are read once: to the compiler a
+// store to a row might have changed them.
+void MarkSpanInRows(uint64_t* rows, size_t rowWords, const RowSpan& span, int32_t y, int32_t height)
+{
+    if (span.wordCount == 0)
+        return;
+    uint64_t* words = rows + static_cast<size_t>(y) * rowWords + span.firstWord;
+    const uint64_t low = span.masks[0], high = span.wordCount >= 2 ? span.masks[1] : 0;
+    if (span.wordCount <= 2)
+    {
+        for (int32_t row = 0; row < height; ++row)
+        {
+            uint64_t* at = words + size_t(row) * rowWords;
+            at[0] |= low;
+            if (high != 0)
+                at[1] |= high;
+        }
+        return;
+    }
+    for (int32_t row = 0; row < height; ++row)
+        for (int32_t k = 0; k < span.wordCount; ++k)
+            words[size_t(row) * rowWords + size_t(k)] |= span.masks[k];
 }
 
 // Whether bits x to x + width - 1 of one row are all clear.
@@ -243,13 +339,11 @@ bool RowSpanFree(const uint64_t* words, int32_t x, int32_t width)
 bool RowsFree(const uint64_t* rows, size_t rowWords, int32_t x, int32_t y, int32_t width, int32_t height)
 {
     RowSpan span;
-    const bool masked = MakeRowSpan(x, width, span);
+    if (MakeRowSpan(x, width, span))
+        return span.wordCount == 0 || SpanFreeInRows(rows, rowWords, span, y, height);
     for (int32_t row = y; row < y + height; ++row)
-    {
-        const uint64_t* words = rows + static_cast<size_t>(row) * rowWords;
-        if (!(masked ? SpanFree(words, span) : RowSpanFree(words, x, width)))
+        if (!RowSpanFree(rows + static_cast<size_t>(row) * rowWords, x, width))
             return false;
-    }
     return true;
 }
 
@@ -293,16 +387,14 @@ bool Font::SyncUsedBits() const
             continue;
         }
         RowSpan span;
-        const bool masked = MakeRowSpan(u.x, u.width, span);
+        if (MakeRowSpan(u.x, u.width, span))
+        {
+            MarkSpanInRows(m_UsedBits.data(), rowWords, span, u.y, u.height);
+            continue;
+        }
         for (int32_t row = u.y; row < u.y + u.height; ++row)
         {
             uint64_t* words = m_UsedBits.data() + static_cast<size_t>(row) * rowWords;
-            if (masked)
-            {
-                for (int32_t k = 0; k < span.wordCount; ++k)
-                    words[span.firstWord + k] |= span.masks[k];
-                continue;
-            }
             ForEachRowWord(u.x, u.width, [words](size_t word, uint64_t mask)
                            {
                                words[word] |= mask;
@@ -355,8 +447,13 @@ void Font::SlideCell(int32_t width, int32_t height, int32_t& x, int32_t& y) cons
         left = FreeRunLeftOf(UsedBitsRow(row), x, left);
     x -= std::max(left, 0);
     RowSpan span;
-    const bool masked = MakeRowSpan(x, width, span);
-    while (y > 1 && (masked ? SpanFree(UsedBitsRow(y - 1), span) : RowSpanFree(UsedBitsRow(y - 1), x, width)))
+    if (!MakeRowSpan(x, width, span))
+    {
+        while (y > 1 && RowsFree(m_UsedBits.data(), UsedBitsRowWords(), x, y - 1, width, 1))
+            --y;
+        return;
+    }
+    while (y > 1 && SpanFreeInRows(m_UsedBits.data(), UsedBitsRowWords(), span, y - 1, 1))
         --y;
 }
 
@@ -466,27 +563,42 @@ void Font::UploadGlyph(const uint8_t* pixels, int32_t x, int32_t y, int32_t widt
 
 bool Font::PlaceGlyphInTexture(int32_t code, int32_t size, int32_t style)
 {
+    // The pixel buffers of the previous glyph are used again; a call made meanwhile (from script
+    // code a font load runs) finds none spare and makes its own.
     GlyphBitmap glyph;
+    std::vector<uint8_t> transposed;
+    glyph.pixels.swap(g_SpareGlyphPixels);
+    transposed.swap(g_SpareTransposedPixels);
+    const SpareGlyphBuffers spare{glyph.pixels, transposed};
+
     const bool rendered = RasterizeGlyph(code, size, style | static_cast<int32_t>(m_DefaultStyle), glyph);
     if (!rendered || (glyph.pixels.empty() && glyph.width * glyph.rows != 0))
-        glyph = GlyphBitmap();
+    {
+        glyph.pixels.clear();
+        glyph.width = glyph.rows = glyph.pitch = 0;
+        glyph.vert = Rectf();
+        glyph.advance = 0.0f;
+    }
 
     bool flipped = false;
-    std::vector<uint8_t> stored;
     uint32_t width = glyph.width, rows = glyph.rows;
     if (glyph.width > glyph.rows)
     {
         // Transposed and flipped, so that wide glyphs pack as tall cells.
-        stored.resize(glyph.pixels.size());
+        // Source (x, y) goes to (rows - 1 - y, width - 1 - x): along a source row, one target row up.
+        transposed.resize(glyph.pixels.size());
+        const size_t targetRow = glyph.rows;
         for (uint32_t y = 0; y < glyph.rows; ++y)
-            for (uint32_t x = 0; x < glyph.width; ++x)
-                stored[size_t(glyph.width - 1 - x) * glyph.rows + (glyph.rows - 1 - y)] =
-                    glyph.pixels[size_t(y) * glyph.width + x];
+        {
+            const uint8_t* source = glyph.pixels.data() + size_t(y) * glyph.width;
+            size_t at = size_t(glyph.width - 1) * targetRow + (glyph.rows - 1 - y);
+            for (uint32_t x = 0; x < glyph.width; ++x, at -= targetRow)
+                transposed[at] = source[x];
+        }
         std::swap(width, rows);
         flipped = true;
     }
-    else
-        stored.swap(glyph.pixels);
+    const std::vector<uint8_t>& stored = flipped ? transposed : glyph.pixels;
 
     // Padding and spacing come from stored files: sizes are summed wide, and a
     // cell no texture can hold is refused like one that does not fit.

@@ -117,9 +117,10 @@ void BuildSystemFontMap()
     }
 }
 
-bool HasCharacter(FT_Face face, uint32_t code)
+// The face's glyph index of the code when it has one, else 0.
+FT_UInt GlyphIndexIn(FT_Face face, uint32_t code)
 {
-    return face != nullptr && FT_Get_Char_Index(face, code) != 0;
+    return face != nullptr ? FT_Get_Char_Index(face, code) : 0;
 }
 
 // Removes the first occurrence of a part of the name; true when it was there.
@@ -197,34 +198,40 @@ FT_Face FontFaceCache::GetFace(const FaceKey& key, const std::vector<int32_t>& f
 }
 
 FT_Face FindFaceWithCharacter(FontFaceCache& cache, const FaceKey& key, const std::vector<int32_t>& fallbackFonts,
-                              uint32_t code)
+                              uint32_t code, FT_UInt* glyphIndex)
 {
     FT_Face face = cache.GetFace(key, fallbackFonts);
-    if (HasCharacter(face, code))
-        return face;
-    if (key.style == 0)
+    FT_UInt index = GlyphIndexIn(face, code);
+    if (index == 0 && key.style != 0)
+    {
+        face = cache.GetFace(FaceKey{key.name, 0}, fallbackFonts);
+        index = GlyphIndexIn(face, code);
+    }
+    if (index == 0)
         return nullptr;
-    face = cache.GetFace(FaceKey{key.name, 0}, fallbackFonts);
-    return HasCharacter(face, code) ? face : nullptr;
+    if (glyphIndex != nullptr)
+        *glyphIndex = index;
+    return face;
 }
 
 FT_Face FindFaceForCharacter(FontFaceCache& cache, const std::vector<std::string>& names,
-                             const std::vector<int32_t>& fallbackFonts, int32_t style, uint32_t code)
+                             const std::vector<int32_t>& fallbackFonts, int32_t style, uint32_t code,
+                             FT_UInt* glyphIndex)
 {
     for (const std::string& name : names)
     {
-        if (FT_Face face = FindFaceWithCharacter(cache, FaceKey{name, style}, fallbackFonts, code))
+        if (FT_Face face = FindFaceWithCharacter(cache, FaceKey{name, style}, fallbackFonts, code, glyphIndex))
             return face;
         FaceKey derived{name, style};
         if (RemoveFirst(derived.name, " Bold"))
             derived.style |= 1;
         if (RemoveFirst(derived.name, " Italic"))
             derived.style |= 2;
-        if (FT_Face face = FindFaceWithCharacter(cache, derived, fallbackFonts, code))
+        if (FT_Face face = FindFaceWithCharacter(cache, derived, fallbackFonts, code, glyphIndex))
             return face;
     }
     for (const std::string& name : GetFallbackFontNames())
-        if (FT_Face face = FindFaceWithCharacter(cache, FaceKey{name, style}, fallbackFonts, code))
+        if (FT_Face face = FindFaceWithCharacter(cache, FaceKey{name, style}, fallbackFonts, code, glyphIndex))
             return face;
     return nullptr;
 }

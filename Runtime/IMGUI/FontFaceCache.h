@@ -11,6 +11,7 @@
 #include <vector>
 
 typedef struct FT_FaceRec_* FT_Face;
+typedef unsigned int FT_UInt;
 
 struct FaceKey
 {
@@ -48,10 +49,12 @@ private:
     int m_LibraryGeneration = 0;
 };
 
+// Both give the found face's glyph index of the code through glyphIndex when it is not null.
 FT_Face FindFaceWithCharacter(FontFaceCache& cache, const FaceKey& key, const std::vector<int32_t>& fallbackFonts,
-                              uint32_t code);
+                              uint32_t code, FT_UInt* glyphIndex = nullptr);
 FT_Face FindFaceForCharacter(FontFaceCache& cache, const std::vector<std::string>& names,
-                             const std::vector<int32_t>& fallbackFonts, int32_t style, uint32_t code);
+                             const std::vector<int32_t>& fallbackFonts, int32_t style, uint32_t code,
+                             FT_UInt* glyphIndex = nullptr);
 // The fixed fallback families around the platform's.
 const std::vector<std::string>& GetFallbackFontNames();
 

@@ -185,6 +185,47 @@ TEST_F(DynamicFontTest, WideGlyphIsStoredTransposedAndBothUpdatePathsAgree)
     }
 }
 
+// Italic on an upright face shears a box reaching 3 pixels below the baseline into a parallelogram
+// whose pixels have no symmetry, so a transposition with a wrong flip shows: stored pixel (c, r)
+// of a w x h glyph is its pixel (w - 1 - r, h - 1 - c).
+TEST_F(DynamicFontTest, WideGlyphPixelsAreStoredTransposedAndFlippedOnBothUpdatePaths)
+{
+    BoxGlyph low = Box('W', 20, 9, 22);
+    low.y0 = static_cast<int16_t>(-3 * kUnit);
+    for (bool cpu : {false, true})
+    {
+        SCOPED_TRACE(cpu ? "CPU image" : "sub-rectangle uploads");
+        GetDeviceCaps().fontTextureFlag = cpu;
+        imageDevice.pixels.clear();
+        Font* font = Dynamic(WriteBoxFont(Face("Boxes", "Regular", false, false, {low})), 16);
+        Font::GlyphBitmap glyph;
+        ASSERT_TRUE(font->RasterizeGlyph('W', 16, 2, glyph));
+        ASSERT_GT(glyph.width, glyph.rows);
+        std::vector<uint8_t> turned(glyph.pixels.rbegin(), glyph.pixels.rend());
+        ASSERT_NE(glyph.pixels, turned);
+        ASSERT_TRUE(Request(*font, "W", 0, 2));
+
+        ImageBuffer image;
+        if (cpu)
+        {
+            ASSERT_TRUE(static_cast<Texture2D*>(font->GetTexture())->ExtractImage(image, 0, 0));
+        }
+        Rectf vert, uv;
+        bool flipped = false;
+        font->GetCharacterRects('W', 0, 2, vert, uv, flipped);
+        ASSERT_TRUE(flipped);
+        const int left = static_cast<int>(std::lround(uv.x * 256));
+        const int top = static_cast<int>(std::lround((uv.y + uv.height) * 256));
+        const int width = static_cast<int>(glyph.width), rows = static_cast<int>(glyph.rows);
+        for (int r = 0; r < width; ++r)
+            for (int c = 0; c < rows; ++c)
+            {
+                const int stored = cpu ? image.GetRow(top + r)[left + c] : imageDevice.pixels.at({left + c, top + r});
+                ASSERT_EQ(glyph.pixels[size_t(rows - 1 - c) * width + (width - 1 - r)], stored) << c << ", " << r;
+            }
+    }
+}
+
 // Negative stored padding places a glyph partly outside the texture: only the
 // part inside is written, where it belongs, on both update paths.
 TEST_F(DynamicFontTest, NegativePaddingWritesOnlyThePartInsideTheTexture)
