@@ -901,7 +901,10 @@ Result SoftwareSystem::soundRelease(Sound sound)
     }
     // Unlocked: the stream thread may be in this sound's callback, which may call the kit.
     if (stream)
+    {
         m_StreamThread.Remove(stream);
+        stream->Close();
+    }
     return kOk;
 }
 

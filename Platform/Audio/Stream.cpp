@@ -72,7 +72,16 @@ bool Stream::WaitForFrames(size_t frames, int timeoutMilliseconds)
     // The thread fills in whole chunks, so the ring may stop short of full by less than one.
     const uint64_t wanted = std::min<uint64_t>(frames, m_Capacity - m_Chunk + 1);
     return m_Filled.wait_for(lock, std::chrono::milliseconds(timeoutMilliseconds),
-                             [&] { return m_Ended || m_Write - m_Read >= wanted; });
+                             [&] { return m_Ended || m_Closed || m_Write - m_Read >= wanted; });
+}
+
+void Stream::Close()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Closed = true;
+    }
+    m_Filled.notify_all();
 }
 
 bool Stream::Fill()

@@ -55,6 +55,8 @@ public:
     // has ended;
     // false on time-out.
     bool WaitForFrames(size_t frames, int timeoutMilliseconds);
+    // The sound was let go and the thread reads it no more: a mixer waiting for its frames goes on.
+    void Close();
 
     // ---- the stream thread's side ----
     // Decodes one chunk into the ring when there is room, or carries out a seek; false when there
@@ -80,6 +82,7 @@ private:
     bool m_SeekPending = false;
     bool m_RewindPending = false;  // a loop switched on after the decoder had ended
     bool m_Ended = false;
+    bool m_Closed = false;
     bool m_Loop = false;
     uint64_t m_LearnedLength = 0;
 };

@@ -223,8 +223,20 @@ TEST(AudioKitStreams, UserSoundsAreReadOnTheStreamThreadAndReleaseWaitsForTheirC
     g_Order = g_CallbackDone = g_ReleaseDone = 0;
     g_Inside = false;
     g_Block = true;
-    PumpFrames(*system, 4096);  // room in the ring: the thread reads the next chunk
-    ASSERT_TRUE(testsupport::WaitFor([] { return g_Inside.load(); }));
+    // A pump waits for the ring to fill before each block it mixes, so it runs beside the test: the
+    // blocked read holds up only the pump, which must go on once the sound is released.
+    std::atomic<bool> pumped{false};
+    std::thread pump([&] {
+        PumpFrames(*system, 4096);
+        pumped = true;
+    });
+    if (!testsupport::WaitFor([] { return g_Inside.load(); }))
+    {
+        ADD_FAILURE() << "the stream thread never read again";
+        g_Block = false;
+        pump.join();
+        return;
+    }
     std::thread releaser([&] {
         EXPECT_EQ(kOk, system->soundRelease(sound));
         g_ReleaseDone = ++g_Order;
@@ -232,6 +244,9 @@ TEST(AudioKitStreams, UserSoundsAreReadOnTheStreamThreadAndReleaseWaitsForTheirC
     testsupport::WaitFor([] { return g_ReleaseDone.load() != 0; }, 0.2);  // it must not come back yet
     g_Block = false;
     releaser.join();
+    // Well inside the pump's own time-out for a starving stream.
+    EXPECT_TRUE(testsupport::WaitFor([&] { return pumped.load(); }, 2.0)) << "a mix still waits for a released stream";
+    pump.join();
     EXPECT_LT(g_CallbackDone.load(), g_ReleaseDone.load());
     EXPECT_GT(g_CallbackDone.load(), 0);
     g_Kit = nullptr;
