@@ -79,6 +79,7 @@ MANAGED_REGISTER(ZelvoEngine::UI::Graphic, ZelvoEngine::kEngineImage, "ZelvoEngi
     MANAGED_FIELD(m_GeometryRect).Private().NotSerialized();
     MANAGED_FIELD(m_HasGeometryRect).Private().NotSerialized();
     MANAGED_FIELD(m_CachedComponentsAliveVersion).Private().NotSerialized();
+    MANAGED_FIELD(m_AliveVersion).Private().NotSerialized();
     MANAGED_FIELD(m_VertexModifiers).Private().NotSerialized();
     MANAGED_FIELD(m_VertexModifiersVersion).Private().NotSerialized();
     MANAGED_FIELD(m_VertexModifierWalks).Private().NotSerialized();
@@ -449,7 +450,16 @@ bool Graphic::Raycast(Vector2 screenPoint, managed::Ref<Camera> eventCamera)
 }
 
 managed::Ref<Transform> Graphic::get_transform() { return Component::get_transform(); }
-bool Graphic::IsDestroyed() { return UIBehaviour::IsDestroyed(); }
+bool Graphic::IsDestroyed()
+{
+    const uint64_t version = GetComponentListVersion();
+    if (m_AliveVersion == version)
+        return false;
+    if (UIBehaviour::IsDestroyed())
+        return true;
+    m_AliveVersion = version;
+    return false;
+}
 
 Rect Graphic::GetPixelAdjustedRect()
 {

@@ -64,6 +64,8 @@ public:
     virtual bool Raycast(Vector2 screenPoint, managed::Ref<Camera> eventCamera);
 
     managed::Ref<Transform> get_transform() override;
+    // Asks the engine only after a component anywhere has changed since the graphic was last seen
+    // alive: destroying it moves the component list version.
     bool IsDestroyed() override;
 
     Rect GetPixelAdjustedRect();
@@ -142,6 +144,8 @@ private:
     // were seen alive (0: not known). Destroying any of them moves the version; setting any of
     // the three references clears it.
     uint64_t m_CachedComponentsAliveVersion = 0;
+    // The component list version at which the graphic itself was last seen alive (0: not known).
+    uint64_t m_AliveVersion = 0;
     managed::Ref<ComponentListPool::ComponentList> m_VertexModifiers;
     uint64_t m_VertexModifiersVersion = 0;  // the component list version they were found at; 0: never
     // Walks over m_VertexModifiers under way: a search meanwhile fills a new list.
