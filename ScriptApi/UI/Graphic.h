@@ -27,6 +27,11 @@ namespace ZelvoEngine::UI
 class Graphic : public UIBehaviour, public ICanvasElement
 {
     MANAGED_CLASS(Graphic, UIBehaviour)
+    // The component list version at which the graphic itself was last seen alive (0: not known).
+    // First, beside the interface's table pointer: the registry reads it for every queued graphic
+    // in passes that read nothing else of it.
+    uint64_t m_AliveVersion = 0;
+
 public:
     using VertexList = managed::List<UIVertex>;
     using DirtyCallback = managed::Delegate<void()>;
@@ -144,11 +149,12 @@ private:
     // were seen alive (0: not known). Destroying any of them moves the version; setting any of
     // the three references clears it.
     uint64_t m_CachedComponentsAliveVersion = 0;
-    // The component list version at which the graphic itself was last seen alive (0: not known).
-    uint64_t m_AliveVersion = 0;
     managed::Ref<ComponentListPool::ComponentList> m_VertexModifiers;
     uint64_t m_VertexModifiersVersion = 0;  // the component list version they were found at; 0: never
     // Walks over m_VertexModifiers under way: a search meanwhile fills a new list.
     int32_t m_VertexModifierWalks = 0;
+    // The fill's colour as bytes, with the colour it was converted from (compared bit for bit).
+    Color m_FillColor;
+    Color32 m_FillColor32;
 };
 }  // namespace ZelvoEngine::UI
