@@ -15,19 +15,7 @@ constexpr const char* kGraphicDuringGraphicRebuild =
 constexpr const char* kRemovalDuringRebuild =
     "Trying to remove {0} from rebuild list while we are already inside a rebuild loop. This is not supported.";
 
-bool IsValid(const managed::Ref<ICanvasElement>& element) { return !element.IsNull() && !element->IsDestroyed(); }
-
-// Drops the null and destroyed elements; the one moved into a freed place is looked at next.
-void RemoveInvalid(ZelvoEngine::UI::CanvasUpdateRegistry::ElementQueue& queue)
-{
-    for (int32_t i = 0; i < queue.get_Count();)
-    {
-        if (IsValid(queue.get_Item(i)))
-            ++i;
-        else
-            queue.RemoveAt(i);
-    }
-}
+bool IsValid(ICanvasElement* element) { return element != nullptr && !element->IsDestroyed(); }
 
 void LogRefused(const char* format, const managed::Ref<ICanvasElement>& element)
 {
@@ -55,6 +43,8 @@ MANAGED_REGISTER(ZelvoEngine::UI::CanvasUpdateRegistry, ZelvoEngine::kEngineImag
     MANAGED_FIELD(m_PerformingGraphicUpdate).Private();
     MANAGED_FIELD(m_LayoutRebuildQueue).Private();
     MANAGED_FIELD(m_GraphicRebuildQueue).Private();
+    MANAGED_NATIVE_FIELD(m_Walks);
+    MANAGED_FIELD(m_KeptForWalks).Private();
     MANAGED_STATIC_FIELD(s_Instance).Private();
     MANAGED_STATIC_FIELD(s_SortLayoutFunction).Private();
     MANAGED_METHOD(get_instance);
@@ -126,6 +116,7 @@ void CanvasUpdateRegistry::InternalRegisterCanvasElementForGraphicRebuild(const 
 
 void CanvasUpdateRegistry::InternalUnRegisterCanvasElementForRebuild(const managed::Ref<ICanvasElement>& element)
 {
+    KeepVisitedElements();
     if (m_PerformingLayoutUpdate)
         LogRefused(kRemovalDuringRebuild, element);
     else
@@ -141,19 +132,59 @@ int32_t CanvasUpdateRegistry::SortLayoutList(managed::Ref<ICanvasElement> x, man
     return AncestorCount(x) - AncestorCount(y);
 }
 
+CanvasUpdateRegistry::QueueWalk::QueueWalk(CanvasUpdateRegistry& owner) : registry(owner)
+{
+    registry.m_Walks.emplace_back();
+}
+
+CanvasUpdateRegistry::QueueWalk::~QueueWalk()
+{
+    registry.m_Walks.pop_back();
+    if (registry.m_Walks.empty() && !registry.m_KeptForWalks.IsNull())
+        registry.m_KeptForWalks->Clear();
+}
+
+void CanvasUpdateRegistry::KeepVisitedElements()
+{
+    for (VisitedElement& visited : m_Walks)
+    {
+        if (visited.element == nullptr || visited.kept)
+            continue;
+        if (m_KeptForWalks.IsNull())
+            m_KeptForWalks = managed::New<managed::List<managed::Ref<ICanvasElement>>>();
+        m_KeptForWalks->Add(managed::Ref<ICanvasElement>(visited.element));
+        visited.kept = true;
+    }
+}
+
+void CanvasUpdateRegistry::RemoveInvalid(ElementQueue& queue)
+{
+    QueueWalk walk(*this);
+    for (int32_t i = 0; i < queue.get_Count();)
+    {
+        ICanvasElement* element = queue.ItemAt(i).Get();
+        walk.Visit(element);
+        if (IsValid(element))
+            ++i;
+        else
+            queue.RemoveAt(i);
+    }
+}
+
 // The count is read at every step: elements queued during the walk are rebuilt too.
 void CanvasUpdateRegistry::RebuildQueue(ElementQueue& queue, CanvasUpdate stage)
 {
+    QueueWalk walk(*this);
     for (int32_t i = 0; i < queue.get_Count(); ++i)
     {
-        managed::Ref<ICanvasElement> element = queue.get_Item(i);
         // The interface is found once for both calls.
-        ICanvasElement* target = element.Get();
-        if (target == nullptr || target->IsDestroyed())
+        ICanvasElement* element = queue.ItemAt(i).Get();
+        walk.Visit(element);
+        if (!IsValid(element))
             continue;
         try
         {
-            target->Rebuild(stage);
+            element->Rebuild(stage);
         }
         catch (const managed::ManagedException& thrown)
         {
@@ -164,6 +195,8 @@ void CanvasUpdateRegistry::RebuildQueue(ElementQueue& queue, CanvasUpdate stage)
 
 void CanvasUpdateRegistry::PerformUpdate()
 {
+    // Run from inside a walk (by an element), this update empties the queues under it.
+    KeepVisitedElements();
     RemoveInvalid(*m_LayoutRebuildQueue);
     RemoveInvalid(*m_GraphicRebuildQueue);
 

@@ -1,5 +1,7 @@
 #include "ScriptApi/UI/Graphic.h"
 
+#include <cstring>
+
 #include "Platform/Managed/RuntimeType.h"
 #include "Runtime/Objects/ComponentListVersion.h"
 #include "ScriptApi/Core/EngineAttributes.h"
@@ -50,10 +52,9 @@ struct GeometryRectScope
     ~GeometryRectScope() { held = false; }
 };
 
-ZelvoEngine::UIVertex CornerVertex(ZelvoEngine::Color32 color, float x, float y, float u, float v)
+ZelvoEngine::UIVertex CornerVertex(const ZelvoEngine::UIVertex& base, float x, float y, float u, float v)
 {
-    ZelvoEngine::UIVertex vertex = ZelvoEngine::UIVertex::simpleVert;
-    vertex.color = color;
+    ZelvoEngine::UIVertex vertex = base;
     vertex.position = ZelvoEngine::Vector3(x, y, 0);
     vertex.uv0 = ZelvoEngine::Vector2(u, v);
     return vertex;
@@ -65,6 +66,7 @@ MANAGED_REGISTER(ZelvoEngine::UI::Graphic, ZelvoEngine::kEngineImage, "ZelvoEngi
     builder.template Implements<ZelvoEngine::UI::ICanvasElement>();
     builder.Attribute(managed::New<ZelvoEngine::RequiredComponentsAttribute>(
         managed::TypeObjectOf<ZelvoEngine::CanvasRenderer>(), managed::TypeObjectOf<ZelvoEngine::RectTransform>()));
+    MANAGED_FIELD(m_AliveVersion).Private().NotSerialized();
     MANAGED_FIELD(m_Material).Protected().Attribute(managed::New<ZelvoEngine::SerializeField>());
     MANAGED_FIELD(m_Color).Protected().Attribute(managed::New<ZelvoEngine::SerializeField>());
     MANAGED_FIELD(m_RectTransform).Private().NotSerialized();
@@ -82,6 +84,8 @@ MANAGED_REGISTER(ZelvoEngine::UI::Graphic, ZelvoEngine::kEngineImage, "ZelvoEngi
     MANAGED_FIELD(m_VertexModifiers).Private().NotSerialized();
     MANAGED_FIELD(m_VertexModifiersVersion).Private().NotSerialized();
     MANAGED_FIELD(m_VertexModifierWalks).Private().NotSerialized();
+    MANAGED_FIELD(m_FillColor).Private().NotSerialized();
+    MANAGED_FIELD(m_FillColor32).Private().NotSerialized();
     MANAGED_STATIC_FIELD(s_DefaultUI).Private();
     MANAGED_STATIC_FIELD(s_WhiteTexture).Private();
     MANAGED_METHOD(get_defaultGraphicMaterial);
@@ -419,11 +423,19 @@ void Graphic::FillVertices(managed::Ref<VertexList> vertices)
 {
     const Rect r = GetPixelAdjustedRect();
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-    const Color32 color(m_Color);
-    vertices->Add(CornerVertex(color, x0, y0, 0, 0));
-    vertices->Add(CornerVertex(color, x0, y1, 0, 1));
-    vertices->Add(CornerVertex(color, x1, y1, 1, 1));
-    vertices->Add(CornerVertex(color, x1, y0, 1, 0));
+    // Read once: the list's writes may alias the shared default vertex and the reference.
+    if (std::memcmp(&m_FillColor, &m_Color, sizeof(Color)) != 0)
+    {
+        m_FillColor = m_Color;
+        m_FillColor32 = Color32(m_Color);
+    }
+    UIVertex base = UIVertex::simpleVert;
+    base.color = m_FillColor32;
+    VertexList& list = *vertices;
+    list.Add(CornerVertex(base, x0, y0, 0, 0));
+    list.Add(CornerVertex(base, x0, y1, 0, 1));
+    list.Add(CornerVertex(base, x1, y1, 1, 1));
+    list.Add(CornerVertex(base, x1, y0, 1, 0));
 }
 
 bool Graphic::Raycast(Vector2 screenPoint, managed::Ref<Camera> eventCamera)
@@ -449,7 +461,16 @@ bool Graphic::Raycast(Vector2 screenPoint, managed::Ref<Camera> eventCamera)
 }
 
 managed::Ref<Transform> Graphic::get_transform() { return Component::get_transform(); }
-bool Graphic::IsDestroyed() { return UIBehaviour::IsDestroyed(); }
+bool Graphic::IsDestroyed()
+{
+    const uint64_t version = GetComponentListVersion();
+    if (m_AliveVersion == version)
+        return false;
+    if (UIBehaviour::IsDestroyed())
+        return true;
+    m_AliveVersion = version;
+    return false;
+}
 
 Rect Graphic::GetPixelAdjustedRect()
 {

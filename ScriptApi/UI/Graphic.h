@@ -27,6 +27,11 @@ namespace ZelvoEngine::UI
 class Graphic : public UIBehaviour, public ICanvasElement
 {
     MANAGED_CLASS(Graphic, UIBehaviour)
+    // The component list version at which the graphic itself was last seen alive (0: not known).
+    // First, beside the interface's table pointer: the registry reads it for every queued graphic
+    // in passes that read nothing else of it.
+    uint64_t m_AliveVersion = 0;
+
 public:
     using VertexList = managed::List<UIVertex>;
     using DirtyCallback = managed::Delegate<void()>;
@@ -64,6 +69,8 @@ public:
     virtual bool Raycast(Vector2 screenPoint, managed::Ref<Camera> eventCamera);
 
     managed::Ref<Transform> get_transform() override;
+    // Asks the engine only after a component anywhere has changed since the graphic was last seen
+    // alive: destroying it moves the component list version.
     bool IsDestroyed() override;
 
     Rect GetPixelAdjustedRect();
@@ -146,5 +153,8 @@ private:
     uint64_t m_VertexModifiersVersion = 0;  // the component list version they were found at; 0: never
     // Walks over m_VertexModifiers under way: a search meanwhile fills a new list.
     int32_t m_VertexModifierWalks = 0;
+    // The fill's colour as bytes, with the colour it was converted from (compared bit for bit).
+    Color m_FillColor;
+    Color32 m_FillColor32;
 };
 }  // namespace ZelvoEngine::UI

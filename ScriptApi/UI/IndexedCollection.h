@@ -54,6 +54,8 @@ public:
         return indices->TryGetValue(std::move(item), index) ? index : -1;
     }
     T get_Item(int32_t index) const { return items->get_Item(index); }
+    // The stored element itself, without a counted copy, for a walk that keeps it alive otherwise.
+    const T& ItemAt(int32_t index) const { return (*items)[index]; }
     void set_Item(int32_t index, T value) {
         indices->Remove(items->get_Item(index));
         items->set_Item(index, value);

@@ -27,6 +27,25 @@ void RebuildRecorder::Rebuild(ZelvoEngine::UI::CanvasUpdate executing)
         s_OnRebuild(*this, executing);
 }
 
+std::function<void(QueuedElement&, ZelvoEngine::UI::CanvasUpdate)> QueuedElement::s_OnRebuild;
+std::function<void(QueuedElement&)> QueuedElement::s_OnAsked;
+
+// The hook first: what the element records afterwards is read from the element itself.
+void QueuedElement::Rebuild(ZelvoEngine::UI::CanvasUpdate executing)
+{
+    if (s_OnRebuild)
+        s_OnRebuild(*this, executing);
+    RebuildRecorder::s_Rebuilds.push_back(m_Name->ToUtf8() + ":" + std::to_string(int(executing)));
+}
+
+bool QueuedElement::IsDestroyed()
+{
+    if (s_OnAsked)
+        s_OnAsked(*this);
+    RebuildRecorder::s_Rebuilds.push_back(m_Name->ToUtf8() + ":asked");
+    return false;
+}
+
 std::vector<ZelvoEngine::UIVertex> VertexSpy::s_Seen;
 int VertexSpy::s_Calls = 0;
 
@@ -79,6 +98,7 @@ void RegisterCanvasTestScripts()
     NestingShifter::StaticClass();
     SpyAddingModifier::StaticClass();
     RebuildRecorder::StaticClass();
+    QueuedElement::StaticClass();
     SizedElement::StaticClass();
     EmptyLayoutGroup::StaticClass();
     PlainGraphic::StaticClass();
@@ -136,6 +156,8 @@ void CanvasUITest::ResetCanvasScripts()
     SizedElement::s_Calculations.clear();
     SizedElement::s_OnPreferredHeight = nullptr;
     RebuildRecorder::s_OnRebuild = nullptr;
+    QueuedElement::s_OnRebuild = nullptr;
+    QueuedElement::s_OnAsked = nullptr;
     VertexSpy::s_Seen.clear();
     VertexSpy::s_Calls = 0;
     s_UnscaledDeltaTime = 0;
@@ -211,6 +233,15 @@ void CanvasUITest::RunCanvasUpdate()
 MANAGED_REGISTER(uitest::RebuildRecorder, uitest::kTestScriptAssembly, "", "RebuildRecorder")
 {
     builder.Implements<ZelvoEngine::UI::ICanvasElement>();
+    MANAGED_METHOD(Rebuild).Virtual();
+    MANAGED_METHOD(get_transform).Virtual();
+    MANAGED_METHOD(IsDestroyed).Virtual();
+}
+
+MANAGED_REGISTER(uitest::QueuedElement, uitest::kTestScriptAssembly, "", "QueuedElement")
+{
+    builder.Implements<ZelvoEngine::UI::ICanvasElement>();
+    MANAGED_FIELD(m_Name);
     MANAGED_METHOD(Rebuild).Virtual();
     MANAGED_METHOD(get_transform).Virtual();
     MANAGED_METHOD(IsDestroyed).Virtual();

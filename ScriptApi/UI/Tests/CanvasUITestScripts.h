@@ -34,6 +34,22 @@ public:
     static std::function<void(RebuildRecorder&, ZelvoEngine::UI::CanvasUpdate)> s_OnRebuild;
 };
 
+// An element that is no component, so that a queue holding it may hold its only reference.
+// Appends "queued:<stage>" to RebuildRecorder::s_Rebuilds on each rebuild and "queued:asked" when
+// asked whether it is destroyed (never), each time after running the hook that is set.
+class QueuedElement : public managed::Object, public ZelvoEngine::UI::ICanvasElement
+{
+    MANAGED_CLASS(QueuedElement, managed::Object)
+public:
+    void Rebuild(ZelvoEngine::UI::CanvasUpdate executing) override;
+    managed::Ref<ZelvoEngine::Transform> get_transform() override { return nullptr; }
+    bool IsDestroyed() override;
+
+    managed::Ref<managed::String> m_Name;
+    static std::function<void(QueuedElement&, ZelvoEngine::UI::CanvasUpdate)> s_OnRebuild;
+    static std::function<void(QueuedElement&)> s_OnAsked;
+};
+
 // A layout element with the sizes and priority the test sets (-1 by default).
 class SizedElement : public ZelvoEngine::UI::UIBehaviour, public ZelvoEngine::UI::ILayoutElement
 {

@@ -1,7 +1,9 @@
 // The canvas update registry, the colour records and tweens, and layout rebuilding and queries.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Managed/Managed.h"
@@ -120,6 +122,59 @@ TEST_F(CanvasUpdateTest, AThrowingElementIsLoggedAndThePassGoesOn)
     RunCanvasUpdate();
     EXPECT_EQ(m_Log.CountContaining("rebuild failed"), 2u);
     EXPECT_EQ(Rebuilds(), (std::vector<std::string>{"failing:3", "next:3", "failing:4", "next:4"}));
+}
+
+// The queue may hold an element's only reference; the element outlives its queue entry for as long
+// as it is being asked or rebuilt (the sanitizer catches a freed one).
+TEST_F(CanvasUpdateTest, AnElementOnlyTheQueueHoldsOutlivesLosingItsPlaceWhileItRuns)
+{
+    auto queueElement = [] {
+        auto element = managed::New<QueuedElement>();
+        element->m_Name = managed::String::FromUtf8("queued");
+        CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(Ref<ICanvasElement>(element.Get()));
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> hook;
+        std::vector<std::string> expected;
+    };
+    bool once = true;
+    const std::vector<Case> cases = {
+        // Its rebuild runs the update again, which rebuilds and empties the queue under the walk.
+        {"an update from inside its rebuild",
+         [&] {
+             QueuedElement::s_OnRebuild = [&](QueuedElement&, CanvasUpdate stage) {
+                 if (stage == CanvasUpdate::PreRender && std::exchange(once, false))
+                     ZelvoEngine::Canvas::SendWillRenderCanvases();
+             };
+         },
+         {"queued:asked", "queued:asked", "queued:asked", "queued:asked", "queued:3", "queued:asked", "queued:4",
+          "queued:3"}},
+        // Asked whether it is destroyed, it leaves the queue.
+        {"unregistering itself when asked",
+         [&] {
+             QueuedElement::s_OnAsked = [&](QueuedElement& self) {
+                 if (std::exchange(once, false))
+                     CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(Ref<ICanvasElement>(&self));
+             };
+         },
+         {"queued:asked"}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        once = true;
+        Rebuilds().clear();
+        test.hook();
+        queueElement();
+        RunCanvasUpdate();
+        QueuedElement::s_OnRebuild = nullptr;
+        QueuedElement::s_OnAsked = nullptr;
+        EXPECT_EQ(Rebuilds(), test.expected);
+        EXPECT_EQ(CanvasUpdateRegistry::get_instance()->GetGraphicQueueCount(), 0);
+        EXPECT_EQ(m_Log.Count(), 0u) << (m_Log.Count() > 0 ? m_Log.Messages()[0] : "");
+    }
 }
 
 TEST_F(CanvasUpdateTest, ColourTweenModesAndTheDefaultBlock)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Managed/Managed.h"
@@ -208,6 +209,27 @@ TEST_F(GraphicTest, AModifierAddedDuringARebuildRunsInTheRebuildItStartsOnly)
     RunCanvasUpdate();
     // Inside: both spies; then the first one again in the outer rebuild.
     EXPECT_EQ(VertexSpy::s_Calls, 3);
+}
+
+// A graphic seen alive (by a rebuild, or asked) is seen destroyed once it or its object is gone.
+TEST_F(GraphicTest, AGraphicSeenAliveIsSeenDestroyedOnceItIsGone)
+{
+    const std::vector<std::pair<const char*, bool>> cases = {{"the graphic destroyed", false}, {"its object destroyed", true}};
+    for (const auto& [name, wholeObject] : cases)
+    {
+        SCOPED_TRACE(name);
+        Ref<GameObject> canvas = MakeCanvas("canvas", kOverlay);
+        Ref<PlainGraphic> graphic = MakeGraphic("quad", canvas, Vector2(0, 0), Vector2(10, 10));
+        RunCanvasUpdate();
+        ASSERT_FALSE(graphic->IsDestroyed());
+        if (wholeObject)
+            ZelvoEngine::Object::DestroyImmediate(graphic->get_gameObject().Get());
+        else
+            ZelvoEngine::Object::DestroyImmediate(graphic.Get());
+        EXPECT_TRUE(graphic->IsDestroyed());
+        RunCanvasUpdate();
+        EXPECT_EQ(m_Log.Count(), 0u) << (m_Log.Count() > 0 ? m_Log.Messages()[0] : "");
+    }
 }
 
 // The rect transform, canvas and canvas renderer are trusted alive from one rebuild to the next
