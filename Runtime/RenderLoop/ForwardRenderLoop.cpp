@@ -672,18 +672,13 @@ struct PackedSortKey
 // more than 64 bits.
 constexpr int kKeyHalves = 10;
 
-uint32_t KeyHalf(const ItemSortKey& key, int half)
-{
-    const uint64_t word = key.words[half / 2];
-    return static_cast<uint32_t>(half % 2 == 0 ? word >> 32 : word);
-}
-
-// Where a varying run sits in its key and how wide it is.
+// Where a varying run sits in its key word and how wide it is.
 struct KeyRun
 {
-    int half = 0;
-    int low = 0;
+    int word = 0;
+    int shift = 0;
     int width = 0;
+    uint64_t mask = 0;
 };
 
 bool VaryingRuns(const std::vector<ItemSortKey>& keys, KeyRun runs[kKeyHalves], int& runCount, int& total)
@@ -696,14 +691,16 @@ bool VaryingRuns(const std::vector<ItemSortKey>& keys, KeyRun runs[kKeyHalves], 
     runCount = 0;
     for (int half = 0; half < kKeyHalves; ++half)
     {
-        const uint64_t word = varying[half / 2];
-        const uint32_t bits = static_cast<uint32_t>(half % 2 == 0 ? word >> 32 : word);
+        const int halfShift = half % 2 == 0 ? 32 : 0;
+        const uint32_t bits = static_cast<uint32_t>(varying[half / 2] >> halfShift);
         if (bits == 0)
             continue;
         KeyRun& run = runs[runCount++];
-        run.half = half;
-        run.low = __builtin_ctz(bits);
-        run.width = 32 - __builtin_clz(bits) - run.low;
+        const int low = __builtin_ctz(bits);
+        run.word = half / 2;
+        run.shift = halfShift + low;
+        run.width = 32 - __builtin_clz(bits) - low;
+        run.mask = (uint64_t(1) << run.width) - 1;
         total += run.width;
     }
     return total <= 64;
@@ -713,12 +710,12 @@ uint64_t PackRuns(const ItemSortKey& key, const KeyRun* runs, int runCount)
 {
     uint64_t bits = 0;
     for (int r = 0; r < runCount; ++r)
-        bits = bits << runs[r].width |
-               ((KeyHalf(key, runs[r].half) >> runs[r].low) & ((uint64_t(1) << runs[r].width) - 1));
+        bits = bits << runs[r].width | ((key.words[runs[r].word] >> runs[r].shift) & runs[r].mask);
     return bits;
 }
 
-// What the sorts reuse from frame to frame; sorting calls nothing that could sort again.
+// What the sorts reuse from frame to frame; sorting calls nothing that could sort again. The
+// arrays only grow, so that a list never pays for clearing what it then writes.
 struct SortScratch
 {
     std::vector<ItemSortKey> keys;
@@ -732,21 +729,28 @@ SortScratch& GetSortScratch()
     return scratch;
 }
 
+PackedSortKey* AtLeast(std::vector<PackedSortKey>& array, size_t count)
+{
+    if (array.size() < count)
+        array.resize(count);
+    return array.data();
+}
+
 // Least significant byte first, each pass stable: keys that tie keep their items' order. The counts
-// of every byte are taken in one read; bytes in which every key agrees are skipped.
-void RadixSort(std::vector<PackedSortKey>& keys, std::vector<PackedSortKey>& buffer, int bits)
+// of every byte are taken in one read; bytes in which every key agrees are skipped. The sorted keys
+// end in keys or in buffer: the one returned.
+PackedSortKey* RadixSort(PackedSortKey* keys, PackedSortKey* buffer, size_t count, int bits)
 {
     const int digits = (bits + 7) / 8;
     uint32_t counts[8][256] = {};
-    for (const PackedSortKey& key : keys)
+    for (size_t i = 0; i < count; ++i)
         for (int d = 0; d < digits; ++d)
-            ++counts[d][(key.bits >> (8 * d)) & 0xFFu];
-    buffer.resize(keys.size());
+            ++counts[d][(keys[i].bits >> (8 * d)) & 0xFFu];
     for (int d = 0; d < digits; ++d)
     {
         const int shift = 8 * d;
         uint32_t* offsets = counts[d];
-        if (offsets[(keys[0].bits >> shift) & 0xFFu] == keys.size())
+        if (offsets[(keys[0].bits >> shift) & 0xFFu] == count)
             continue;
         uint32_t next = 0;
         for (int b = 0; b < 256; ++b)
@@ -755,39 +759,40 @@ void RadixSort(std::vector<PackedSortKey>& keys, std::vector<PackedSortKey>& buf
             next += offsets[b];
             offsets[b] = start;
         }
-        for (const PackedSortKey& key : keys)
-            buffer[offsets[(key.bits >> shift) & 0xFFu]++] = key;
-        keys.swap(buffer);
+        for (size_t i = 0; i < count; ++i)
+            buffer[offsets[(keys[i].bits >> shift) & 0xFFu]++] = keys[i];
+        std::swap(keys, buffer);
     }
+    return keys;
 }
 
 // Sorts the keys of the items, then puts the items in their order.
 void SortByKeys(std::vector<RenderItem>& items, ItemSortKey (*makeKey)(const RenderItem&))
 {
-    if (items.size() < 2)
+    const size_t count = items.size();
+    if (count < 2)
         return;
     SortScratch& scratch = GetSortScratch();
     std::vector<ItemSortKey>& keys = scratch.keys;
-    keys.resize(items.size());
-    for (size_t i = 0; i < items.size(); ++i)
+    keys.clear();
+    for (size_t i = 0; i < count; ++i)
     {
-        keys[i] = makeKey(items[i]);
-        keys[i].index = static_cast<uint32_t>(i);
+        keys.push_back(makeKey(items[i]));
+        keys.back().index = static_cast<uint32_t>(i);
     }
     std::vector<RenderItem>& sorted = scratch.sorted;
     sorted.clear();
-    sorted.reserve(items.size());
+    sorted.reserve(count);
     KeyRun runs[kKeyHalves];
     int runCount = 0, bits = 0;
     if (VaryingRuns(keys, runs, runCount, bits))
     {
-        std::vector<PackedSortKey>& packed = scratch.packed;
-        packed.resize(keys.size());
-        for (size_t i = 0; i < keys.size(); ++i)
+        PackedSortKey* packed = AtLeast(scratch.packed, count);
+        for (size_t i = 0; i < count; ++i)
             packed[i] = PackedSortKey{PackRuns(keys[i], runs, runCount), keys[i].index};
-        RadixSort(packed, scratch.buffer, bits);
-        for (const PackedSortKey& key : packed)
-            sorted.push_back(items[key.index]);
+        packed = RadixSort(packed, AtLeast(scratch.buffer, count), count, bits);
+        for (size_t i = 0; i < count; ++i)
+            sorted.push_back(items[packed[i].index]);
     }
     else
     {
