@@ -533,6 +533,41 @@ public:
     std::vector<bool> heldUnread;
 };
 
+// A second scene drawn between the opaque and the transparent items, as an image filter may.
+struct InnerScene
+{
+    CameraCullOutput output;
+    RenderView view;
+};
+
+void DrawInnerScene(void* data)
+{
+    InnerScene& inner = *static_cast<InnerScene*>(data);
+    RenderForwardScene(inner.view, inner.output);
+}
+
+TEST_F(ForwardRenderLoopTest, ASceneDrawnInsideAnotherLeavesTheOuterItemsToBeDrawn)
+{
+    TestRenderer wall(1, draws), glass(2, draws), inner(3, draws);
+    wall.materials = {MakeMaterial(2000)->GetInstanceID()};
+    glass.materials = {MakeMaterial(3000)->GetInstanceID()};
+    inner.materials = {MakeMaterial(2000)->GetInstanceID(), MakeMaterial(3000)->GetInstanceID()};
+    AddEntry(wall, Vector3f(0, 0, 2));
+    AddEntry(glass, Vector3f(0, 0, 1));
+    InnerScene scene;
+    scene.view = ViewAlongZ(false);
+    CulledRendererEntry entry = output.visibleEntries[0];
+    entry.renderer = &inner;
+    scene.output.visibleEntries.push_back(entry);
+
+    RenderForwardScene(ViewAlongZ(false), output, DrawInnerScene, &scene);
+    ASSERT_EQ(draws.size(), 4u);
+    EXPECT_EQ(draws[0].renderer, 1);
+    EXPECT_EQ(draws[1].renderer, 3);
+    EXPECT_EQ(draws[2].renderer, 3);
+    EXPECT_EQ(draws[3].renderer, 2) << "the outer transparent item after the inner scene";
+}
+
 TEST_F(ForwardRenderLoopTest, ABlockOfPropertiesThePassDoesNotReadSharesTheSetUpAndStillReachesItsDraw)
 {
     Material* shared = MakeMaterialFromText(
