@@ -320,6 +320,18 @@ void CollectShadowReceivers(const ForwardContext& context, const std::vector<Ren
     }
 }
 
+// Sorted items reach their culling entries and renderers in no order of memory: each is fetched a
+// few items ahead, the entry first since the renderer is found through it.
+constexpr size_t kEntryLookAhead = 8;
+constexpr size_t kRendererLookAhead = 4;
+
+void PrefetchLines(const void* object, size_t size)
+{
+    const char* bytes = static_cast<const char*>(object);
+    for (size_t at = 0; at < size; at += 64)
+        __builtin_prefetch(bytes + at);
+}
+
 // False when the item has no subshader to draw with (its light set was not built into buffer).
 bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& previous, ForwardLightSet& buffer,
               BatchRenderer& batcher)
@@ -949,8 +961,14 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
         CustomRenderableCursor renderables(output, opaquePass ? 0 : kOpaquePassQueueEnd,
                                            opaquePass ? kOpaquePassQueueEnd : kTransparentPassQueueEnd,
                                            !(opaquePass ? view.opaquePass : view.transparentPass));
-        for (const RenderItem& item : *list)
+        const size_t count = list->size();
+        for (size_t i = 0; i < count; ++i)
         {
+            const RenderItem& item = (*list)[i];
+            if (i + kEntryLookAhead < count)
+                PrefetchLines((*list)[i + kEntryLookAhead].entry, sizeof(CulledRendererEntry));
+            if (i + kRendererLookAhead < count)
+                PrefetchLines((*list)[i + kRendererLookAhead].entry->renderer, sizeof(BaseRenderer));
             // A renderable draws with its own pass: the next item sets its own again.
             if (renderables.AdvanceTo(item.queue, batcher))
                 previous = PassState();
