@@ -8,8 +8,9 @@
 // does not grow across iterations, and its length after the frame is reported as
 // the device calls of a frame, with the pass set-ups among them. A second frame adds 2,000 sprite
 // renderers (6 indices each) that the loop queues and hands to the sprite batches. The loop sets a
-// pass up again wherever its order alternates materials or property blocks (transparent items far
-// to near, meshes and sprites of one material near to far), the straight draws once per material.
+// pass up again wherever its order alternates materials (transparent items far to near), the
+// straight draws once per material. A sprite's own texture values, which these passes do not read,
+// need no set-up of their own; meshes and sprites of one material still go to separate batches.
 
 #include <benchmark/benchmark.h>
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/PlatformInfo.h"
@@ -144,7 +145,19 @@ void GfxDevice::RecordSetFog(int, const Tintforge::ParserValue&, const Tintforge
 void GfxDevice::SetWorldMatrixAndType(const Matrix4x4f& matrix, int transformType)
 {
     SetWorldMatrix(matrix);
-    SetNormalizationBackface(transformType & 3, ((transformType >> 2) & 1) != 0);
+    const int mode = transformType & 3;
+    const bool backface = ((transformType >> 2) & 1) != 0;
+    // Draws in a row mostly share their transform type.
+    if (!m_NormalizationKnown || mode != m_NormalizationMode || backface != m_NormalizationBackface)
+        SetNormalizationBackface(mode, backface);
+}
+
+void GfxDevice::SetNormalizationBackface(int normalizationMode, bool backface)
+{
+    m_NormalizationKnown = true;
+    m_NormalizationMode = normalizationMode;
+    m_NormalizationBackface = backface;
+    ApplyNormalizationBackface(normalizationMode, backface);
 }
 
 void GfxDevice::SetInverseScale(float scale)
@@ -152,8 +165,45 @@ void GfxDevice::SetInverseScale(float scale)
     m_BuiltinParamValues.SetInverseScale(Vector4f(0.0f, 0.0f, 0.0f, scale));
 }
 
+namespace
+{
+// An entry outside the values is dropped to nothing rather than read past the end.
+void OverrideRange(const MaterialPropertyOverrides& properties, int i, int& offset, int& size)
+{
+    offset = properties.offsets != nullptr ? properties.offsets[i] : i;
+    size = properties.sizes != nullptr ? properties.sizes[i] : 1;
+    if (offset < 0 || size < 0 || offset > properties.valueCount || size > properties.valueCount - offset)
+        offset = size = 0;
+}
+}  // namespace
+
+bool GfxDevice::HoldsMaterialProperties(const MaterialPropertyOverrides& properties) const
+{
+    if (static_cast<size_t>(properties.idCount) != m_MaterialPropertyIDs.size() ||
+        static_cast<size_t>(properties.valueCount) != m_MaterialPropertyValues.size())
+        return false;
+    if (properties.idCount > 0 &&
+        std::memcmp(properties.ids, m_MaterialPropertyIDs.data(), m_MaterialPropertyIDs.size() * sizeof(int32_t)) != 0)
+        return false;
+    if (properties.valueCount > 0 && std::memcmp(properties.values, m_MaterialPropertyValues.data(),
+                                                 m_MaterialPropertyValues.size() * sizeof(float)) != 0)
+        return false;
+    for (int i = 0; i < properties.idCount; ++i)
+    {
+        int offset = 0, size = 0;
+        OverrideRange(properties, i, offset, size);
+        if (offset != m_MaterialPropertyOffsets[static_cast<size_t>(i)] ||
+            size != m_MaterialPropertySizes[static_cast<size_t>(i)])
+            return false;
+    }
+    return true;
+}
+
 void GfxDevice::SetMaterialProperties(const MaterialPropertyOverrides& properties)
 {
+    // Renderers drawn in a row often hand over equal values (sprites of one texture).
+    if (HoldsMaterialProperties(properties))
+        return;
     m_MaterialPropertyIDs.assign(properties.ids, properties.ids + properties.idCount);
     m_MaterialPropertyValues.assign(properties.values, properties.values + properties.valueCount);
     m_MaterialPropertyOffsets.clear();
@@ -161,11 +211,8 @@ void GfxDevice::SetMaterialProperties(const MaterialPropertyOverrides& propertie
     m_MaterialPropertyVectors.clear();
     for (int i = 0; i < properties.idCount; ++i)
     {
-        int offset = properties.offsets != nullptr ? properties.offsets[i] : i;
-        int size = properties.sizes != nullptr ? properties.sizes[i] : 1;
-        // An entry outside the values is dropped to nothing rather than read past the end.
-        if (offset < 0 || size < 0 || offset > properties.valueCount || size > properties.valueCount - offset)
-            offset = size = 0;
+        int offset = 0, size = 0;
+        OverrideRange(properties, i, offset, size);
         m_MaterialPropertyOffsets.push_back(offset);
         m_MaterialPropertySizes.push_back(size);
         Vector4f vector;

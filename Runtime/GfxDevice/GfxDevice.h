@@ -132,7 +132,8 @@ public:
     virtual void SetWireframe(bool wire) = 0;
     virtual bool GetWireframe() const = 0;
 
-    // transformType bits 0-1: normalization mode, bit 2: flip the backface.
+    // transformType bits 0-1: normalization mode, bit 2: flip the backface. The normalization is
+    // handed on only when it differs from the last one set.
     virtual void SetWorldMatrixAndType(const Matrix4x4f& matrix, int transformType);
     virtual void SetWorldMatrix(const Matrix4x4f& matrix) = 0;
     virtual void SetViewMatrix(const Matrix4x4f& matrix) = 0;
@@ -144,7 +145,7 @@ public:
     virtual const Matrix4x4f& GetDeviceProjectionMatrix() const = 0;
     // Stores (0, 0, 0, scale) in the built-in inverse-scale vector.
     virtual void SetInverseScale(float scale);
-    virtual void SetNormalizationBackface(int normalizationMode, bool backface) = 0;
+    void SetNormalizationBackface(int normalizationMode, bool backface);
     virtual void SetLightingFlags(bool lighting, bool separateSpecular, int colorMaterial) = 0;
     virtual void RecordSetMaterial(const Tintforge::ParserColor& ambient, const Tintforge::ParserColor& diffuse,
                                    const Tintforge::ParserColor& specular, const Tintforge::ParserColor& emission,
@@ -179,6 +180,8 @@ public:
 
     // Replaces the stored renderer property overrides.
     virtual void SetMaterialProperties(const MaterialPropertyOverrides& properties);
+    // Whether the stored overrides are exactly these.
+    bool HoldsMaterialProperties(const MaterialPropertyOverrides& properties) const;
 
     // Hands the source to the program header dispatch; null when no program fits.
     virtual GpuProgram* CreateGpuProgram(const char* source, ProgramCreateResult& result);
@@ -399,6 +402,10 @@ public:
 protected:
     // Run by the base constructor and again by each concrete constructor after its set-up.
     void InitializeBase();
+    // What SetNormalizationBackface hands on, always.
+    virtual void ApplyNormalizationBackface(int normalizationMode, bool backface) = 0;
+    // For InvalidateState: the next SetWorldMatrixAndType hands its normalization on.
+    void ForgetNormalizationBackface() { m_NormalizationKnown = false; }
     // The built-in values the device owns and InvalidateState restores.
     void RestoreBuiltinParamDefaults();
 
@@ -418,6 +425,10 @@ protected:
     std::vector<int32_t, LabelledStlAllocator<int32_t, kMemDynamicArray>> m_MaterialPropertySizes;
     std::vector<Vector4f, LabelledStlAllocator<Vector4f, kMemDynamicArray>> m_MaterialPropertyVectors;
     bool m_InvertProjectionMatrix = false;
+    // The normalization last set, when known.
+    bool m_NormalizationKnown = false;
+    bool m_NormalizationBackface = false;
+    int m_NormalizationMode = 0;
     bool m_UsesBottomLeftWindowOrigin = false;
     bool m_KeepsRenderTexturesUpright = false;
     int m_ActiveRenderTextureCount = 1;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "Runtime/Batching/BaseRenderer.h"
 #include "Runtime/Batching/RendererBatchQueue.h"
@@ -25,6 +26,7 @@
 #include "Runtime/RenderLoop/ShadowKeywords.h"
 #include "Runtime/Settings/LightmapSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Shaders/CustomPropertyBlock.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -46,9 +48,14 @@ constexpr int kForwardPathIndex = 2;
 // A world matrix that is not finite or squashes an axis to nothing draws nothing.
 bool IsDrawableMatrix(const Matrix4x4f& m)
 {
-    for (float value : m.m_Data)
-        if (!std::isfinite(value))
-            return false;
+    // Infinity and NaN have every exponent bit set; the words are tested together, without branches.
+    uint32_t words[16];
+    std::memcpy(words, m.m_Data, sizeof words);
+    uint32_t notFinite = 0;
+    for (uint32_t word : words)
+        notFinite |= (word & 0x7F800000u) == 0x7F800000u ? 1u : 0u;
+    if (notFinite != 0)
+        return false;
     const Vector3f x = m.GetAxisX(), y = m.GetAxisY(), z = m.GetAxisZ();
     const float determinant = x.x * (y.y * z.z - y.z * z.y) - x.y * (y.x * z.z - y.z * z.x)
                               + x.z * (y.x * z.y - y.y * z.x);
@@ -75,8 +82,10 @@ struct PassState
     int pass = -1;
     int passType = -1;
     const ForwardLightSet* lights = nullptr;
-    // The renderer's own property values: another block needs the pass set up again.
+    // The renderer's own property values: another block needs the pass set up again when the pass
+    // reads any of either block's properties.
     uint32_t propertiesHash = 0;
+    const CustomPropertyBlock* properties = nullptr;
     // Drawn with the main light's shadow map.
     bool shadowed = false;
     const VertexChannelBinding* channels = nullptr;
@@ -94,12 +103,28 @@ bool SameLightSet(const ForwardLightSet& a, const ForwardLightSet& b)
            std::memcmp(a.sh, b.sh, sizeof a.sh) == 0;
 }
 
-bool SamePassState(const PassState& a, const PassState& b)
+// Whether setting the pass up would look up any of the block's properties.
+bool PassReadsAnyOf(const Tintforge::Pass& pass, const CustomPropertyBlock* block)
+{
+    if (block == nullptr)
+        return false;
+    const CustomPropertyEntry* entries = block->GetEntries();
+    for (int i = 0; i < block->GetEntryCount(); ++i)
+        if (pass.referencedPropertyIDs.Contains(entries[i].property.index))
+            return true;
+    return false;
+}
+
+// Equal states set the pass up alike. Blocks that differ still give the same set-up when the pass
+// reads none of their properties: every value it looks up is then its material's.
+bool SamePassState(const PassState& a, const PassState& b, const Tintforge::Pass& pass)
 {
     return a.material == b.material && a.subShader == b.subShader && a.pass == b.pass && a.passType == b.passType &&
-           a.propertiesHash == b.propertiesHash && a.shadowed == b.shadowed && a.lightmapIndex == b.lightmapIndex &&
+           a.shadowed == b.shadowed && a.lightmapIndex == b.lightmapIndex &&
            std::memcmp(&a.lightmapScaleOffset, &b.lightmapScaleOffset, sizeof(Vector4f)) == 0 && a.lights != nullptr &&
-           b.lights != nullptr && SameLightSet(*a.lights, *b.lights);
+           b.lights != nullptr && SameLightSet(*a.lights, *b.lights) &&
+           (a.propertiesHash == b.propertiesHash ||
+            (!PassReadsAnyOf(pass, a.properties) && !PassReadsAnyOf(pass, b.properties)));
 }
 
 // What the loop reads once per call.
@@ -295,6 +320,18 @@ void CollectShadowReceivers(const ForwardContext& context, const std::vector<Ren
     }
 }
 
+// Sorted items reach their culling entries and renderers in no order of memory: each is fetched a
+// few items ahead, the entry first since the renderer is found through it.
+constexpr size_t kEntryLookAhead = 8;
+constexpr size_t kRendererLookAhead = 4;
+
+void PrefetchLines(const void* object, size_t size)
+{
+    const char* bytes = static_cast<const char*>(object);
+    for (size_t at = 0; at < size; at += 64)
+        __builtin_prefetch(bytes + at);
+}
+
 // False when the item has no subshader to draw with (its light set was not built into buffer).
 bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& previous, ForwardLightSet& buffer,
               BatchRenderer& batcher)
@@ -354,15 +391,25 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
             }
             continue;
         }
-        PassState state{item.material,  subShader, pass, passType, &lights, renderer.GetCustomPropertiesHash(),
-                        mainShadow != nullptr, nullptr};
+        PassState state{item.material,
+                        subShader,
+                        pass,
+                        passType,
+                        &lights,
+                        renderer.GetCustomPropertiesHash(),
+                        renderer.GetCustomProperties(),
+                        mainShadow != nullptr,
+                        nullptr};
         state.lightmapIndex = renderer.GetLightmapIndexInt();
         state.lightmapScaleOffset =
             renderer.GetStaticBatchMeshID() != 0 ? Vector4f(1, 1, 0, 0) : renderer.GetLightmapTilingOffset();
-        if (SamePassState(state, previous) && previous.channels != nullptr)
+        if (previous.channels != nullptr && SamePassState(state, previous, *passData))
         {
             if (context.view->noBatching && renderer.GetStaticBatchMeshID() == 0)
                 batcher.Flush();
+            // The next item compares its block with this one's, which its draws are queued with.
+            previous.propertiesHash = state.propertiesHash;
+            previous.properties = state.properties;
             QueueWithPass(batcher, item, *previous.channels);
             continue;
         }
@@ -624,20 +671,148 @@ ItemSortKey TransparentSortKey(const RenderItem& item)
     return key;
 }
 
+// A key cut down to the bits that differ between the items of one list, with the item's place.
+struct PackedSortKey
+{
+    uint64_t bits = 0;
+    uint32_t index = 0;
+};
+
+// The bits of each half of a key word that vary across a list form one run from its lowest to its
+// highest varying bit; the bits outside it are the same in every key. The runs of all halves side by
+// side, in key order, order the keys as the whole words do. Their widths, or false when they need
+// more than 64 bits.
+constexpr int kKeyHalves = 10;
+
+// Where a varying run sits in its key word and how wide it is.
+struct KeyRun
+{
+    int word = 0;
+    int shift = 0;
+    int width = 0;
+    uint64_t mask = 0;
+};
+
+bool VaryingRuns(const std::vector<ItemSortKey>& keys, KeyRun runs[kKeyHalves], int& runCount, int& total)
+{
+    uint64_t varying[5] = {};
+    for (const ItemSortKey& key : keys)
+        for (int w = 0; w < 5; ++w)
+            varying[w] |= key.words[w] ^ keys[0].words[w];
+    total = 0;
+    runCount = 0;
+    for (int half = 0; half < kKeyHalves; ++half)
+    {
+        const int halfShift = half % 2 == 0 ? 32 : 0;
+        const uint32_t bits = static_cast<uint32_t>(varying[half / 2] >> halfShift);
+        if (bits == 0)
+            continue;
+        KeyRun& run = runs[runCount++];
+        const int low = __builtin_ctz(bits);
+        run.word = half / 2;
+        run.shift = halfShift + low;
+        run.width = 32 - __builtin_clz(bits) - low;
+        run.mask = (uint64_t(1) << run.width) - 1;
+        total += run.width;
+    }
+    return total <= 64;
+}
+
+uint64_t PackRuns(const ItemSortKey& key, const KeyRun* runs, int runCount)
+{
+    uint64_t bits = 0;
+    for (int r = 0; r < runCount; ++r)
+        bits = bits << runs[r].width | ((key.words[runs[r].word] >> runs[r].shift) & runs[r].mask);
+    return bits;
+}
+
+// What the sorts reuse from frame to frame; sorting calls nothing that could sort again. The
+// arrays only grow, so that a list never pays for clearing what it then writes.
+struct SortScratch
+{
+    std::vector<ItemSortKey> keys;
+    std::vector<PackedSortKey> packed, buffer;
+    std::vector<RenderItem> sorted;
+};
+
+SortScratch& GetSortScratch()
+{
+    thread_local SortScratch scratch;
+    return scratch;
+}
+
+PackedSortKey* AtLeast(std::vector<PackedSortKey>& array, size_t count)
+{
+    if (array.size() < count)
+        array.resize(count);
+    return array.data();
+}
+
+// Least significant byte first, each pass stable: keys that tie keep their items' order. The counts
+// of every byte are taken in one read; bytes in which every key agrees are skipped. The sorted keys
+// end in keys or in buffer: the one returned.
+PackedSortKey* RadixSort(PackedSortKey* keys, PackedSortKey* buffer, size_t count, int bits)
+{
+    const int digits = (bits + 7) / 8;
+    uint32_t counts[8][256] = {};
+    for (size_t i = 0; i < count; ++i)
+        for (int d = 0; d < digits; ++d)
+            ++counts[d][(keys[i].bits >> (8 * d)) & 0xFFu];
+    for (int d = 0; d < digits; ++d)
+    {
+        const int shift = 8 * d;
+        uint32_t* offsets = counts[d];
+        if (offsets[(keys[0].bits >> shift) & 0xFFu] == count)
+            continue;
+        uint32_t next = 0;
+        for (int b = 0; b < 256; ++b)
+        {
+            const uint32_t start = next;
+            next += offsets[b];
+            offsets[b] = start;
+        }
+        for (size_t i = 0; i < count; ++i)
+            buffer[offsets[(keys[i].bits >> shift) & 0xFFu]++] = keys[i];
+        std::swap(keys, buffer);
+    }
+    return keys;
+}
+
 // Sorts the keys of the items, then puts the items in their order.
 void SortByKeys(std::vector<RenderItem>& items, ItemSortKey (*makeKey)(const RenderItem&))
 {
-    std::vector<ItemSortKey> keys(items.size());
-    for (size_t i = 0; i < items.size(); ++i)
+    const size_t count = items.size();
+    if (count < 2)
+        return;
+    SortScratch& scratch = GetSortScratch();
+    std::vector<ItemSortKey>& keys = scratch.keys;
+    keys.clear();
+    for (size_t i = 0; i < count; ++i)
     {
-        keys[i] = makeKey(items[i]);
-        keys[i].index = static_cast<uint32_t>(i);
+        keys.push_back(makeKey(items[i]));
+        keys.back().index = static_cast<uint32_t>(i);
     }
-    std::sort(keys.begin(), keys.end(), [](const ItemSortKey& a, const ItemSortKey& b) { return KeyLess(a, b); });
-    std::vector<RenderItem> sorted;
-    sorted.reserve(items.size());
-    for (const ItemSortKey& key : keys)
-        sorted.push_back(items[key.index]);
+    std::vector<RenderItem>& sorted = scratch.sorted;
+    sorted.clear();
+    sorted.reserve(count);
+    KeyRun runs[kKeyHalves];
+    int runCount = 0, bits = 0;
+    if (VaryingRuns(keys, runs, runCount, bits))
+    {
+        PackedSortKey* packed = AtLeast(scratch.packed, count);
+        for (size_t i = 0; i < count; ++i)
+            packed[i] = PackedSortKey{PackRuns(keys[i], runs, runCount), keys[i].index};
+        packed = RadixSort(packed, AtLeast(scratch.buffer, count), count, bits);
+        for (size_t i = 0; i < count; ++i)
+            sorted.push_back(items[packed[i].index]);
+    }
+    else
+    {
+        std::sort(keys.begin(), keys.end(), [](const ItemSortKey& a, const ItemSortKey& b)
+                  { return KeyLess(a, b) || (!KeyLess(b, a) && a.index < b.index); });
+        for (const ItemSortKey& key : keys)
+            sorted.push_back(items[key.index]);
+    }
     items.swap(sorted);
 }
 }  // namespace forwardrenderloop_detail
@@ -694,12 +869,49 @@ bool IsForwardPassUsable(uint32_t optionMask, uint32_t requiredMask, int passTyp
     }
 }
 
+namespace forwardrenderloop_detail
+{
+// Item lists kept from frame to frame. A scene drawn while another is being drawn (a camera rendered
+// from an image filter) takes lists of its own.
+class ItemListsInUse
+{
+public:
+    ItemListsInUse()
+    {
+        std::vector<std::unique_ptr<ItemLists>>& stack = Stack();
+        if (t_Depth == stack.size())
+            stack.push_back(std::make_unique<ItemLists>());
+        m_Lists = stack[t_Depth++].get();
+    }
+    ~ItemListsInUse() { --t_Depth; }
+    ItemListsInUse(const ItemListsInUse&) = delete;
+    ItemListsInUse& operator=(const ItemListsInUse&) = delete;
+
+    std::vector<RenderItem>& Opaque() { return m_Lists->opaque; }
+    std::vector<RenderItem>& Transparent() { return m_Lists->transparent; }
+
+private:
+    struct ItemLists
+    {
+        std::vector<RenderItem> opaque, transparent;
+    };
+    static std::vector<std::unique_ptr<ItemLists>>& Stack()
+    {
+        thread_local std::vector<std::unique_ptr<ItemLists>> stack;
+        return stack;
+    }
+    static thread_local size_t t_Depth;
+    ItemLists* m_Lists = nullptr;
+};
+thread_local size_t ItemListsInUse::t_Depth = 0;
+}  // namespace forwardrenderloop_detail
+
 void RenderForwardScene(const RenderView& view, const CameraCullOutput& output, AfterOpaqueFunction afterOpaque,
                         void* userData)
 {
-    std::vector<RenderItem> opaque, transparent;
-    BuildRenderItems(view, output, opaque, transparent);
-    RenderForwardItems(view, output, opaque, transparent, afterOpaque, userData);
+    ItemListsInUse lists;
+    BuildRenderItems(view, output, lists.Opaque(), lists.Transparent());
+    RenderForwardItems(view, output, lists.Opaque(), lists.Transparent(), afterOpaque, userData);
 }
 
 void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
@@ -749,8 +961,14 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
         CustomRenderableCursor renderables(output, opaquePass ? 0 : kOpaquePassQueueEnd,
                                            opaquePass ? kOpaquePassQueueEnd : kTransparentPassQueueEnd,
                                            !(opaquePass ? view.opaquePass : view.transparentPass));
-        for (const RenderItem& item : *list)
+        const size_t count = list->size();
+        for (size_t i = 0; i < count; ++i)
         {
+            const RenderItem& item = (*list)[i];
+            if (i + kEntryLookAhead < count)
+                PrefetchLines((*list)[i + kEntryLookAhead].entry, sizeof(CulledRendererEntry));
+            if (i + kRendererLookAhead < count)
+                PrefetchLines((*list)[i + kRendererLookAhead].entry->renderer, sizeof(BaseRenderer));
             // A renderable draws with its own pass: the next item sets its own again.
             if (renderables.AdvanceTo(item.queue, batcher))
                 previous = PassState();

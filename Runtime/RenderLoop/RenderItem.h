@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-class BaseRenderer;
+#include "Runtime/Batching/BaseRenderer.h"
+
 class Material;
 class Shader;
 struct CulledRendererEntry;
@@ -27,5 +28,11 @@ struct RenderItem
 
 // The renderer's sort key holds its sorting layer in the low half and its sorting order in the high
 // half, each a signed 16-bit value.
-int SortingLayerOf(const BaseRenderer& renderer);
-int SortingOrderOf(const BaseRenderer& renderer);
+inline int SortingLayerOf(const BaseRenderer& renderer)
+{
+    return static_cast<int16_t>(renderer.GetSortKey() & 0xFFFFu);
+}
+inline int SortingOrderOf(const BaseRenderer& renderer)
+{
+    return static_cast<int16_t>(renderer.GetSortKey() >> 16);
+}

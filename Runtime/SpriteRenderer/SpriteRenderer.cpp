@@ -59,8 +59,9 @@ uint32_t ChunkChannels(const VertexChannelBinding& channels)
     return Sprite::GetAvailableChannels(channels.GetSourceMask());
 }
 
-void DrawBatch(const BatchInstance* run, size_t count, uint32_t indexTotal, uint32_t vertexTotal,
-               const VertexChannelBinding& channels)
+// sprites[i] is run[i]'s sprite, looked up once for the run and its draw.
+void DrawBatch(const BatchInstance* run, Sprite* const* sprites, size_t count, uint32_t indexTotal,
+               uint32_t vertexTotal, const VertexChannelBinding& channels)
 {
     GfxDevice& device = *GetGfxDevice();
     static_cast<const SpriteRenderer*>(run[0].renderer)->ApplyCustomProperties(device);
@@ -69,7 +70,7 @@ void DrawBatch(const BatchInstance* run, size_t count, uint32_t indexTotal, uint
     for (size_t i = 0; i < count; ++i)
     {
         const SpriteRenderer& renderer = *static_cast<const SpriteRenderer*>(run[i].renderer);
-        Sprite* sprite = renderer.GetSprite();
+        Sprite* sprite = sprites[i];
         if (!HasGeometry(sprite))
             continue;
         sprite->SetDrawFence(fence);
@@ -313,11 +314,16 @@ void SpriteRenderer::Render(int, const VertexChannelBinding& channels)
 
 void SpriteRenderer::RenderMultiple(const BatchInstance* instances, size_t count, const VertexChannelBinding& channels)
 {
+    // Drawing calls nothing that batches sprites again.
+    thread_local std::vector<Sprite*> sprites;
+    sprites.clear();
+    for (size_t i = 0; i < count; ++i)
+        sprites.push_back(static_cast<const SpriteRenderer*>(instances[i].renderer)->GetSprite());
     size_t runStart = 0;
     uint32_t indexTotal = 0, vertexTotal = 0;
     for (size_t i = 0; i < count; ++i)
     {
-        const Sprite* sprite = static_cast<const SpriteRenderer*>(instances[i].renderer)->GetSprite();
+        const Sprite* sprite = sprites[i];
         if (sprite == nullptr)
             continue;
         const uint32_t indices = static_cast<uint32_t>(sprite->GetRenderData().indices.size());
@@ -331,23 +337,24 @@ void SpriteRenderer::RenderMultiple(const BatchInstance* instances, size_t count
         if (indexTotal == 0)
         {
             // Too large for any batch: alone, and the next run starts after it.
-            DrawBatch(instances + i, 1, indices, vertices, channels);
+            DrawBatch(instances + i, sprites.data() + i, 1, indices, vertices, channels);
             runStart = i + 1;
             continue;
         }
-        DrawBatch(instances + runStart, i - runStart, indexTotal, vertexTotal, channels);
+        DrawBatch(instances + runStart, sprites.data() + runStart, i - runStart, indexTotal, vertexTotal, channels);
         runStart = i;
         indexTotal = indices;
         vertexTotal = vertices;
         if (indexTotal > kMaxBatchIndices)
         {
-            DrawBatch(instances + i, 1, indices, vertices, channels);
+            DrawBatch(instances + i, sprites.data() + i, 1, indices, vertices, channels);
             runStart = i + 1;
             indexTotal = vertexTotal = 0;
         }
     }
     if (indexTotal > 0)
-        DrawBatch(instances + runStart, count - runStart, indexTotal, vertexTotal, channels);
+        DrawBatch(instances + runStart, sprites.data() + runStart, count - runStart, indexTotal, vertexTotal,
+                  channels);
 }
 
 void RegisterSpriteRendererClass()

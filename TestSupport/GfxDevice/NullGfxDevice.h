@@ -34,7 +34,11 @@ public:
         Vector3f value;
     };
 
-    void InvalidateState() override { ++invalidateCount; }
+    void InvalidateState() override
+    {
+        ForgetNormalizationBackface();
+        ++invalidateCount;
+    }
     void Clear(int, const ColorRGBA&, float, int) override {}
     DeviceBlendState* CreateBlendState(const GfxBlendState&) override { return nullptr; }
     DeviceDepthState* CreateDepthState(const GfxDepthState&) override { return nullptr; }
@@ -61,7 +65,7 @@ public:
     const Matrix4x4f& GetViewMatrix() const override { return m_View; }
     const Matrix4x4f& GetProjectionMatrix() const override { return m_Projection; }
     const Matrix4x4f& GetDeviceProjectionMatrix() const override { return m_Projection; }
-    void SetNormalizationBackface(int, bool) override {}
+    void ApplyNormalizationBackface(int, bool) override {}
     void SetLightingFlags(bool, bool, int) override {}
     void SetMaterial(const float[4], const float[4], const float[4], const float[4], float) override {}
     void SetColor(const float[4]) override {}

@@ -86,7 +86,7 @@ void RecordingGfxDevice::DisableScissor()
     calls.push_back(Call{"DisableScissor"});
 }
 
-void RecordingGfxDevice::SetNormalizationBackface(int normalizationMode, bool backface)
+void RecordingGfxDevice::ApplyNormalizationBackface(int normalizationMode, bool backface)
 {
     Call call{"SetNormalizationBackface"};
     call.ints[0] = normalizationMode;

@@ -53,7 +53,7 @@ public:
     void SetViewport(int x, int y, int width, int height) override;
     void SetScissorRect(int x, int y, int width, int height) override;
     void DisableScissor() override;
-    void SetNormalizationBackface(int normalizationMode, bool backface) override;
+    void ApplyNormalizationBackface(int normalizationMode, bool backface) override;
     void SetLightCount(int count) override;
     void SetAmbient(const float color[4]) override;
     void SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dimension,

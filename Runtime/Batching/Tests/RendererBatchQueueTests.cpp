@@ -207,6 +207,8 @@ TEST_F(RendererBatchQueueTest, UnbatchableDrawsGoOutAtOnce)
     for (const Case& c : cases)
     {
         device.calls.clear();
+        // Each case sees the normalization handed on, as after a fresh start.
+        device.InvalidateState();
         device.texGenUsesPosition = c.texGenPosition;
         device.texGenUsesNormal = c.texGenNormal;
         FakeRenderer renderer(c.rendererType, 9, device, c.particleRenderMode);

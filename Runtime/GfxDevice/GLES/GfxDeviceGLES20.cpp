@@ -73,6 +73,7 @@ void GfxDeviceGLES20::InvalidateState()
     m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
 
     m_Cache.Reset();
+    ForgetNormalizationBackface();
     ApplyFrontFace();
     DisableAllVertexAttributes();
     ForgetImmediateQuadBuffer(true);
@@ -400,7 +401,7 @@ void GfxDeviceGLES20::SetUserBackfaceMode(bool enable)
     ApplyFrontFace();
 }
 
-void GfxDeviceGLES20::SetNormalizationBackface(int normalizationMode, bool backface)
+void GfxDeviceGLES20::ApplyNormalizationBackface(int normalizationMode, bool backface)
 {
     m_Cache.normalizationMode = normalizationMode;
     if (backface == m_Cache.normalizationBackface)

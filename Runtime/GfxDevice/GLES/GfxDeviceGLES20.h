@@ -48,7 +48,7 @@ public:
     const Matrix4x4f& GetViewMatrix() const override;
     const Matrix4x4f& GetProjectionMatrix() const override { return m_Cache.projectionMatrix; }
     const Matrix4x4f& GetDeviceProjectionMatrix() const override { return m_Cache.projectionMatrix; }
-    void SetNormalizationBackface(int normalizationMode, bool backface) override;
+    void ApplyNormalizationBackface(int normalizationMode, bool backface) override;
     void SetLightingFlags(bool lighting, bool separateSpecular, int colorMaterial) override;
     void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
                      const float emission[4], float shininess) override;

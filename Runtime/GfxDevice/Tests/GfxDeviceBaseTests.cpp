@@ -479,6 +479,47 @@ TEST(GfxDeviceBase, ShapedOverridesAreFoundByIDAndOnesOutsideTheValuesAreDropped
     EXPECT_FALSE(device.HasMaterialPropertyOverrides());
 }
 
+TEST(GfxDeviceBase, OverridesDifferingInAnyPartReplaceTheStoredOnes)
+{
+    struct Case
+    {
+        const char* label;
+        int32_t ids[2];
+        float values[3];
+        int32_t offsets[2];
+        int32_t sizes[2];
+        // The second override's vector afterwards (size 0: none).
+        float second[2];
+    };
+    const Case base{"the same again", {7, 8}, {1, 2, 3}, {0, 1}, {1, 2}, {2, 3}};
+    Case cases[] = {base, base, base, base, base};
+    cases[1].label = "another ID";
+    cases[1].ids[1] = 9;
+    cases[2].label = "another value";
+    cases[2].values[2] = 5;
+    cases[2].second[1] = 5;
+    cases[3].label = "another offset";
+    cases[3].offsets[1] = 0;
+    cases[3].second[0] = 1;
+    cases[3].second[1] = 2;
+    cases[4].label = "another size";
+    cases[4].sizes[1] = 1;
+    cases[4].second[1] = 0;
+    for (const Case& c : cases)
+    {
+        NullGfxDevice device;
+        device.SetMaterialProperties({base.ids, 2, base.values, 3, base.offsets, base.sizes});
+        device.SetMaterialProperties({c.ids, 2, c.values, 3, c.offsets, c.sizes});
+        EXPECT_EQ(device.GetMaterialPropertyIDs()[1], c.ids[1]) << c.label;
+        EXPECT_EQ(device.GetMaterialPropertyValues()[2], c.values[2]) << c.label;
+        const Vector4f* vector = device.FindMaterialPropertyVectorOverride(c.ids[1]);
+        ASSERT_NE(vector, nullptr) << c.label;
+        EXPECT_EQ(vector->x, c.second[0]) << c.label;
+        EXPECT_EQ(vector->y, c.second[1]) << c.label;
+        EXPECT_EQ(device.FindMaterialPropertyVectorOverride(c.ids[1] == 8 ? 9 : 8), nullptr) << c.label;
+    }
+}
+
 TEST(DeviceCaps, ResetValuesAndFinishCaps)
 {
     DeviceCaps caps;

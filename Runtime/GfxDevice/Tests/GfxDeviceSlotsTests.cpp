@@ -92,6 +92,51 @@ TEST_F(GfxDeviceSlotsTest, WorldMatrixAndTypeSplitsNormalizationAndBackface)
     EXPECT_EQ(device.calls[1].ints[1], 1);
 }
 
+TEST_F(GfxDeviceSlotsTest, WorldMatrixAndTypeHandsOnTheNormalizationOnlyWhenItDiffersFromTheLastSet)
+{
+    struct Step
+    {
+        const char* label;
+        // -1: a direct SetNormalizationBackface(0, false); -2: InvalidateState; else a transform type.
+        int action;
+        bool handedOn;
+    };
+    const Step steps[] = {
+        {"first draw", 2, true},
+        {"same type", 2, false},
+        {"other backface", 2 | 4, true},
+        {"other mode", 1 | 4, true},
+        {"same again", 1 | 4, false},
+        {"set directly to (0, false)", -1, true},
+        {"type 0 after the direct set", 0, false},
+        {"type 1", 1, true},
+        {"after the state is invalidated", -2, false},
+        {"type 1 again", 1, true},
+    };
+    RecordingGfxDevice device;
+    for (const Step& step : steps)
+    {
+        device.calls.clear();
+        if (step.action == -1)
+            device.SetNormalizationBackface(0, false);
+        else if (step.action == -2)
+            device.InvalidateState();
+        else
+            device.SetWorldMatrixAndType(Matrix4x4f(), step.action);
+        const auto handed = device.CallsNamed("SetNormalizationBackface");
+        ASSERT_EQ(handed.size(), step.handedOn ? 1u : 0u) << step.label;
+        if (step.action >= 0)
+        {
+            EXPECT_EQ(device.CallsNamed("SetWorldMatrix").size(), 1u) << "the matrix always goes: " << step.label;
+            if (step.handedOn)
+            {
+                EXPECT_EQ(handed[0].ints[0], step.action & 3) << step.label;
+                EXPECT_EQ(handed[0].ints[1], (step.action >> 2) & 1) << step.label;
+            }
+        }
+    }
+}
+
 TEST_F(GfxDeviceSlotsTest, BindTextureGoesToRealDeviceAndSetsTransformOnlyForFixedFunctionUnits)
 {
     RecordingGfxDevice client;

@@ -35,7 +35,7 @@ public:
     void SetViewMatrix(const Matrix4x4f& matrix) override { m_View = matrix; }
     const Matrix4x4f& GetWorldMatrix() const override { return m_World; }
     const Matrix4x4f& GetViewMatrix() const override { return m_View; }
-    void SetNormalizationBackface(int mode, bool backface) override
+    void ApplyNormalizationBackface(int mode, bool backface) override
     {
         normalization = mode;
         // The matrices the draws saw, taken as the transform type is set.

@@ -65,6 +65,61 @@ TEST_F(ForwardRenderLoopTest, ItemsOfManyRenderersSharingManyMaterialsKeepTheirO
         }
 }
 
+// The renderers of a sorted list in order, leaving one out.
+std::vector<const BaseRenderer*> RenderersInOrder(const std::vector<RenderItem>& items, const BaseRenderer* leftOut)
+{
+    std::vector<const BaseRenderer*> order;
+    for (const RenderItem& item : items)
+        if (item.entry->renderer != leftOut)
+            order.push_back(item.entry->renderer);
+    return order;
+}
+
+TEST_F(ForwardRenderLoopTest, TheOrderIsTheSameWhateverTheSpreadOfTheKeys)
+{
+    // Keys that differ in a few bits sort in a packed form; one renderer that differs from the rest
+    // in every key sorts them all by the whole keys. The others must keep their order.
+    std::vector<Material*> materials;
+    for (int m = 0; m < 5; ++m)
+        materials.push_back(MakeMaterial(m < 3 ? 2000 : 3000));
+    std::vector<std::unique_ptr<TestRenderer>> renderers;
+    for (int r = 0; r < 60; ++r)
+    {
+        renderers.push_back(std::make_unique<TestRenderer>(r, draws));
+        TestRenderer& renderer = *renderers.back();
+        renderer.materials = {materials[static_cast<size_t>(r % 5)]->GetInstanceID()};
+        renderer.SetSortingLayerAndOrder(0, static_cast<int16_t>(r % 4));
+        // Repeated positions give ties that only the culling order breaks.
+        AddEntry(renderer, Vector3f(float(r % 7) - 3.0f, 0.0f, float(1 + r * 5 % 11)));
+    }
+    std::vector<RenderItem> narrowOpaque, narrowTransparent;
+    BuildRenderItems(ViewAlongZ(false), output, narrowOpaque, narrowTransparent);
+    SortOpaqueItems(narrowOpaque);
+    SortTransparentItems(narrowTransparent);
+
+    for (int m : {0, 3})
+    {
+        TestRenderer wide(100, draws);
+        wide.materials = {materials[static_cast<size_t>(m)]->GetInstanceID()};
+        wide.SetSortingLayerAndOrder(300, 30000);
+        wide.SetLightmapIndexInt(3);
+        wide.staticBatchID = 1 << 20;
+        wide.distanceSortingOrder = 65535;
+        const size_t kept = output.visibleEntries.size();
+        AddEntry(wide, Vector3f(0, 0, 1e15f));
+        std::vector<RenderItem> opaque, transparent;
+        BuildRenderItems(ViewAlongZ(false), output, opaque, transparent);
+        SortOpaqueItems(opaque);
+        SortTransparentItems(transparent);
+        output.visibleEntries.resize(kept);
+        std::vector<RenderItem>& widened = m < 3 ? opaque : transparent;
+        ASSERT_FALSE(widened.empty());
+        EXPECT_EQ(widened.back().entry->renderer, &wide) << "the highest sorting layer goes last";
+        EXPECT_EQ(RenderersInOrder(opaque, &wide), RenderersInOrder(narrowOpaque, nullptr)) << m;
+        EXPECT_EQ(RenderersInOrder(transparent, &wide), RenderersInOrder(narrowTransparent, nullptr)) << m;
+    }
+}
+
 TEST_F(ForwardRenderLoopTest, TransparentItemsFarToNearByViewDepthOrBySquaredDistance)
 {
     // A is straight ahead at depth 5 (distance 5); B is off to the side at depth 4 (distance about 10.8).
@@ -459,6 +514,94 @@ TEST_F(ForwardRenderLoopTest, ARenderersOwnColourReachesOnlyItsDrawsAndLeavesThe
     tinted.SetCustomProperties(nullptr);
     tinted.UpdateCustomPropertiesHash();
     EXPECT_EQ(tinted.GetCustomPropertiesHash(), 0u);
+}
+}  // namespace
+
+namespace
+{
+// Notes, at each draw, whether the device holds an override of "_Unread".
+class OverrideNotingRenderer : public TestRenderer
+{
+public:
+    using TestRenderer::TestRenderer;
+    void Render(int subsetIndex, const VertexChannelBinding& channels) override
+    {
+        heldUnread.push_back(GetGfxDevice()->FindMaterialPropertyVectorOverride(
+                                 Tintforge::GetPropertyID("_Unread").index) != nullptr);
+        TestRenderer::Render(subsetIndex, channels);
+    }
+    std::vector<bool> heldUnread;
+};
+
+// A second scene drawn between the opaque and the transparent items, as an image filter may.
+struct InnerScene
+{
+    CameraCullOutput output;
+    RenderView view;
+};
+
+void DrawInnerScene(void* data)
+{
+    InnerScene& inner = *static_cast<InnerScene*>(data);
+    RenderForwardScene(inner.view, inner.output);
+}
+
+TEST_F(ForwardRenderLoopTest, ASceneDrawnInsideAnotherLeavesTheOuterItemsToBeDrawn)
+{
+    TestRenderer wall(1, draws), glass(2, draws), inner(3, draws);
+    wall.materials = {MakeMaterial(2000)->GetInstanceID()};
+    glass.materials = {MakeMaterial(3000)->GetInstanceID()};
+    inner.materials = {MakeMaterial(2000)->GetInstanceID(), MakeMaterial(3000)->GetInstanceID()};
+    AddEntry(wall, Vector3f(0, 0, 2));
+    AddEntry(glass, Vector3f(0, 0, 1));
+    InnerScene scene;
+    scene.view = ViewAlongZ(false);
+    CulledRendererEntry entry = output.visibleEntries[0];
+    entry.renderer = &inner;
+    scene.output.visibleEntries.push_back(entry);
+
+    RenderForwardScene(ViewAlongZ(false), output, DrawInnerScene, &scene);
+    ASSERT_EQ(draws.size(), 4u);
+    EXPECT_EQ(draws[0].renderer, 1);
+    EXPECT_EQ(draws[1].renderer, 3);
+    EXPECT_EQ(draws[2].renderer, 3);
+    EXPECT_EQ(draws[3].renderer, 2) << "the outer transparent item after the inner scene";
+}
+
+TEST_F(ForwardRenderLoopTest, ABlockOfPropertiesThePassDoesNotReadSharesTheSetUpAndStillReachesItsDraw)
+{
+    Material* shared = MakeMaterialFromText(
+        2000, "Properties { _Color (\"Color\", Color) = (1, 0, 0, 1) } SubShader { Pass { Lighting Off Color [_Color] } }");
+    OverrideNotingRenderer plain(1, draws), unread(2, draws), read(3, draws);
+    for (TestRenderer* renderer : {static_cast<TestRenderer*>(&plain), static_cast<TestRenderer*>(&unread),
+                                   static_cast<TestRenderer*>(&read)})
+        renderer->materials = {shared->GetInstanceID()};
+    const float green[4] = {0, 1, 0, 1};
+    const float blue[4] = {0, 0, 1, 1};
+    CustomPropertyBlock unreadBlock, readBlock;
+    unreadBlock.AddVector(Tintforge::GetPropertyID("_Unread"), blue);
+    readBlock.AddVector(Tintforge::GetPropertyID("_Color"), green);
+    unread.SetCustomProperties(&unreadBlock);
+    unread.UpdateCustomPropertiesHash();
+    read.SetCustomProperties(&readBlock);
+    read.UpdateCustomPropertiesHash();
+    AddEntry(plain, Vector3f(0, 0, 1));
+    AddEntry(unread, Vector3f(0, 0, 2));
+    AddEntry(read, Vector3f(0, 0, 3));
+
+    device.calls.clear();
+    RenderForwardScene(ViewAlongZ(false), output);
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(device.CallsNamed("SetShaders").size(), 2u) << "the plain and unread renderers share one set-up";
+    EXPECT_EQ(draws[1].renderer, 2);
+    EXPECT_EQ(draws[1].passRed, 1.0f) << "the material's own colour";
+    EXPECT_EQ(draws[2].renderer, 3);
+    EXPECT_EQ(draws[2].passRed, 0.0f) << "a block the pass reads sets it up again";
+    EXPECT_EQ(plain.heldUnread, std::vector<bool>{false});
+    EXPECT_EQ(unread.heldUnread, std::vector<bool>{true}) << "the renderer's own values reach its draw";
+    EXPECT_EQ(read.heldUnread, std::vector<bool>{false});
+    unread.SetCustomProperties(nullptr);
+    read.SetCustomProperties(nullptr);
 }
 }  // namespace
 
