@@ -24,32 +24,44 @@ uint32_t HashCollider2DPair(int32_t instanceIDA, int32_t instanceIDB)
 
 namespace collisionlistener2d_detail
 {
+// The map's key: the two instance IDs, A's (the smaller) in the high half.
+// Hashing and comparing it reads no collider.
+typedef uint64_t PairKey;
+
+PairKey MakePairKey(int32_t instanceIDA, int32_t instanceIDB)
+{
+    return (uint64_t(uint32_t(instanceIDA)) << 32) | uint32_t(instanceIDB);
+}
+
+struct PairKeyHash
+{
+    size_t operator()(PairKey key) const
+    {
+        return HashCollider2DPair(static_cast<int32_t>(key >> 32), static_cast<int32_t>(key & 0xFFFFFFFFu));
+    }
+};
+
+// The map's two reserved keys: A's ID above B's, which no pair has.
+constexpr PairKey kEmptyPairKey = PairKey(1) << 32;
+constexpr PairKey kDeletedPairKey = PairKey(2) << 32;
+
 struct ColliderPair
 {
     Collider2D* a = nullptr;
     Collider2D* b = nullptr;
-    bool operator==(const ColliderPair& other) const { return a == other.a && b == other.b; }
+    PairKey key = 0;
 };
 
-struct ColliderPairHash
-{
-    size_t operator()(const ColliderPair& pair) const
-    {
-        return HashCollider2DPair(pair.a->GetInstanceID(), pair.b->GetInstanceID());
-    }
-};
-
-// The map's two reserved keys: never the address of a collider.
-char gEmptyMark;
-char gDeletedMark;
-
-// The key of a contact; swapped when the record's A is Box2D's fixture B.
+// The pair of a contact; swapped when the record's A is Box2D's fixture B.
 ColliderPair PairOf(b2Contact& contact, bool& swapped)
 {
     Collider2D* first = ColliderOfFixture(*contact.GetFixtureA());
     Collider2D* second = ColliderOfFixture(*contact.GetFixtureB());
-    swapped = second->GetInstanceID() < first->GetInstanceID();
-    return swapped ? ColliderPair{second, first} : ColliderPair{first, second};
+    const int32_t firstID = first->GetInstanceID();
+    const int32_t secondID = second->GetInstanceID();
+    swapped = secondID < firstID;
+    return swapped ? ColliderPair{second, first, MakePairKey(secondID, firstID)}
+                   : ColliderPair{first, second, MakePairKey(firstID, secondID)};
 }
 
 bool IsColliderLive(const Collider2D& collider)
@@ -95,7 +107,7 @@ using namespace collisionlistener2d_detail;
 // record, so that probing walks small entries; bucket order is the table's.
 struct CollisionListener2D::ContactMap
 {
-    typedef google::dense_hash_map<ColliderPair, uint32_t, ColliderPairHash> SlotTable;
+    typedef google::dense_hash_map<PairKey, uint32_t, PairKeyHash> SlotTable;
 
     SlotTable slots;
     std::vector<Collision2DRecord> records;
@@ -104,14 +116,14 @@ struct CollisionListener2D::ContactMap
     ContactMap() { SetReservedKeys(slots); }
     static void SetReservedKeys(SlotTable& table)
     {
-        table.set_empty_key(ColliderPair{reinterpret_cast<Collider2D*>(&gEmptyMark), nullptr});
-        table.set_deleted_key(ColliderPair{reinterpret_cast<Collider2D*>(&gDeletedMark), nullptr});
+        table.set_empty_key(kEmptyPairKey);
+        table.set_deleted_key(kDeletedPairKey);
     }
     Collision2DRecord& RecordAt(SlotTable::iterator it) { return records[it->second]; }
     // An absent pair gets a zeroed record.
-    Collision2DRecord& FindOrInsert(const ColliderPair& pair)
+    Collision2DRecord& FindOrInsert(PairKey key)
     {
-        std::pair<SlotTable::iterator, bool> entry = slots.insert(std::make_pair(pair, 0u));
+        std::pair<SlotTable::iterator, bool> entry = slots.insert(std::make_pair(key, 0u));
         if (entry.second)
         {
             if (freeSlots.empty())
@@ -157,7 +169,7 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
     bool swapped = false;
     const ColliderPair pair = PairOf(*contact, swapped);
     // Absent pairs start zeroed, in state None.
-    Collision2DRecord& record = m_Contacts->FindOrInsert(pair);
+    Collision2DRecord& record = m_Contacts->FindOrInsert(pair.key);
     if (record.state == kContact2DEnter || record.state == kContact2DStay)
     {
         ++record.touchCount;
@@ -182,7 +194,7 @@ void CollisionListener2D::EndContact(b2Contact* contact)
 {
     bool swapped = false;
     const ColliderPair pair = PairOf(*contact, swapped);
-    auto found = m_Contacts->slots.find(pair);
+    auto found = m_Contacts->slots.find(pair.key);
     if (found == m_Contacts->slots.end())
         return;
     Collision2DRecord& record = m_Contacts->RecordAt(found);
@@ -205,7 +217,7 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 {
     bool swapped = false;
     const ColliderPair pair = PairOf(*contact, swapped);
-    auto found = m_Contacts->slots.find(pair);
+    auto found = m_Contacts->slots.find(pair.key);
     if (found == m_Contacts->slots.end())
         return;
     Collision2DRecord& record = m_Contacts->RecordAt(found);
