@@ -118,8 +118,21 @@ private:
     void AddRequestedBytes(size_t size)
     {
         // The headroom wraps below zero exactly when the peak rises.
-        if (__builtin_sub_overflow(m_PeakHeadroom, size, &m_PeakHeadroom))
+        if (SubtractWrapped(m_PeakHeadroom, size))
             RaisePeak();
+    }
+    // value -= amount; true when it wrapped. On x86-64 one subtract from
+    // memory, whose borrow is the answer: the compiler makes a load, a
+    // subtract and a store of it, which keeps allocations waiting longer.
+    __attribute__((always_inline)) static bool SubtractWrapped(size_t& value, size_t amount)
+    {
+#if defined(__x86_64__)
+        bool borrow;
+        asm("subq %2, %0" : "+m"(value), "=@ccb"(borrow) : "er"(amount));
+        return borrow;
+#else
+        return __builtin_sub_overflow(value, amount, &value);
+#endif
     }
     void RaisePeak()
     {
