@@ -70,6 +70,7 @@ void StackAllocator::UseBuffer(char* buffer, size_t size)
     size_t inlineSize = size < UINT32_MAX ? size : UINT32_MAX;
     m_BufferEnd = buffer != nullptr ? buffer + inlineSize : nullptr;
     m_MarkedFreed = 0;
+    m_IrregularTop = nullptr;
     SetTop(nullptr);
 }
 
@@ -96,10 +97,12 @@ void* StackAllocator::Allocate(size_t size, size_t alignment)
     {
         char* block = reinterpret_cast<char*>(start + headerRoom);
         BlockHeader* header = HeaderOf(block);
+        if (reinterpret_cast<char*>(header) != m_FreeStart)
+            MarkIrregularUpTo(block);
         header->previousTop = m_Top;
         header->sizeWord = static_cast<uint32_t>(size) << 1;
         SetTop(block);
-        CountBufferBlock(header, size);
+        CountBufferBlock(size);
         return block;
     }
     return AllocateOverflow(size, alignment);
@@ -161,6 +164,8 @@ void StackAllocator::SweepFreedBelowTop()
         m_MarkedFreed -= 1;
     }
     SetTop(top);
+    if (top == nullptr)
+        m_IrregularTop = nullptr;
 }
 
 bool StackAllocator::IsLiveBufferBlock(const void* pointer)
@@ -234,9 +239,12 @@ void* StackAllocator::Reallocate(void* block, size_t size, size_t alignment)
         header->sizeWord = (static_cast<uint32_t>(size) << 1) | (header->sizeWord & kFreedBit);
         if (at == m_Top)
             SetTop(at);
-        m_RequestedBytes = m_RequestedBytes + size - oldSize;
-        if (m_RequestedBytes > m_PeakRequestedBytes)
-            m_PeakRequestedBytes = m_RequestedBytes;
+        else
+            MarkIrregularUpTo(m_Top);  // the block above no longer starts at this one's rounded end
+        if (size >= oldSize)
+            AddRequestedBytes(size - oldSize);
+        else
+            m_PeakHeadroom += oldSize - size;
         return block;
     }
 

@@ -27,7 +27,9 @@ public:
     // The header room of each live block in the buffer; not kept as a
     // separate count, since it is always the header size per block.
     size_t GetOverheadBytes() const override { return kHeaderSize * static_cast<size_t>(m_LiveBlocks); }
-    size_t GetUsedBytesWithOverhead() const override { return m_RequestedBytes + GetOverheadBytes(); }
+    // Requested bytes are kept as the room left under the peak (see m_PeakHeadroom).
+    size_t GetAllocatedBytes() const override { return m_PeakRequestedBytes - m_PeakHeadroom; }
+    size_t GetUsedBytesWithOverhead() const override { return GetAllocatedBytes() + GetOverheadBytes(); }
     void* Reallocate(void* block, size_t size, size_t alignment) override;
     void Deallocate(void* block) override;
     // True for a live block in the buffer and for a block the overflow
@@ -72,11 +74,7 @@ public:
         char* previousTop;
         // Requested size shifted left by one; bit 0 set once freed out of order.
         uint32_t sizeWord;
-        // The live block count before this block was added. While no block
-        // is marked freed, it is the count again once the block is released:
-        // the release then stores it instead of counting down, so that
-        // releases do not each wait for the last one's count.
-        uint32_t liveBlocksBefore;
+        uint32_t unused;
     };
 
 private:
@@ -106,15 +104,40 @@ private:
             ReclaimDeferredBlocks();
     }
     bool CanResizeInPlace(char* block, size_t size, size_t alignment) const;
-    // Counts a block whose header is written; its live count before is kept there.
-    void CountBufferBlock(BlockHeader* header, size_t size)
+    // Counts a block of the buffer in the statistics.
+    void CountBufferBlock(size_t size)
     {
-        m_RequestedBytes += size;
-        if (m_RequestedBytes > m_PeakRequestedBytes)
-            m_PeakRequestedBytes = m_RequestedBytes;
-        int32_t before = m_LiveBlocks;
-        header->liveBlocksBefore = static_cast<uint32_t>(before);
-        m_LiveBlocks = before + 1;
+        AddRequestedBytes(size);
+        m_LiveBlocks += 1;
+    }
+    void UncountBufferBlock(size_t size)
+    {
+        m_PeakHeadroom += size;
+        m_LiveBlocks -= 1;
+    }
+    void AddRequestedBytes(size_t size)
+    {
+        // The headroom wraps below zero exactly when the peak rises.
+        if (SubtractWrapped(m_PeakHeadroom, size))
+            RaisePeak();
+    }
+    // value -= amount; true when it wrapped. On x86-64 one subtract from
+    // memory, whose borrow is the answer: the compiler makes a load, a
+    // subtract and a store of it, which keeps allocations waiting longer.
+    __attribute__((always_inline)) static bool SubtractWrapped(size_t& value, size_t amount)
+    {
+#if defined(__x86_64__)
+        bool borrow;
+        asm("subq %2, %0" : "+m"(value), "=@ccb"(borrow) : "er"(amount));
+        return borrow;
+#else
+        return __builtin_sub_overflow(value, amount, &value);
+#endif
+    }
+    void RaisePeak()
+    {
+        m_PeakRequestedBytes -= m_PeakHeadroom;
+        m_PeakHeadroom = 0;
     }
     // Where a block of alignment 16 would put its header once this block is
     // the top: its end rounded up to 16.
@@ -125,16 +148,19 @@ private:
         uintptr_t end = reinterpret_cast<uintptr_t>(top) + (HeaderOf(top)->sizeWord >> 1);
         return reinterpret_cast<char*>((end + 15) & ~uintptr_t(15));
     }
-    void UncountBufferBlock(size_t size)
+    // A block whose release cannot simply put the free start at its header:
+    // it and every block below it take the full release.
+    void MarkIrregularUpTo(char* block)
     {
-        m_RequestedBytes -= size;
-        m_LiveBlocks -= 1;
+        if (block > m_IrregularTop)
+            m_IrregularTop = block;
     }
     void MarkFreed(BlockHeader* header)
     {
         UncountBufferBlock(header->sizeWord >> 1);
         header->sizeWord |= kFreedBit;
         m_MarkedFreed += 1;
+        MarkIrregularUpTo(m_Top);
     }
 
     char* m_Buffer;
@@ -147,6 +173,14 @@ private:
     // null without a buffer, so that nothing fits.
     char* m_BufferEnd = nullptr;
     char* m_Top = nullptr;
+    // The peak of requested bytes minus requested bytes: an allocation only
+    // subtracts and tests for a wrap, a release only adds.
+    size_t m_PeakHeadroom = 0;
+    // Blocks at or below this address may have their header elsewhere than
+    // at the end of the block below, rounded (placed with a wider alignment,
+    // or the block below shrank), or have a block marked freed below them.
+    // Blocks above it release by putting the free start at their header.
+    char* m_IrregularTop = nullptr;
     // Blocks freed out of order and not yet released with the blocks above them.
     size_t m_MarkedFreed = 0;
     ptrdiff_t m_OverflowBytes = 0;
@@ -166,37 +200,38 @@ inline void* StackAllocator::TryAllocateInBuffer(size_t size)
 {
     if (size > kMaxBlockSize || m_DeferredCount.load(std::memory_order_relaxed) != 0)
         return nullptr;
-    // Header room plus the size rounded up to 16: the next free start.
-    size_t needed = kHeaderSize + ((size + 15) & ~size_t(15));
+    // Header room plus the size rounded up to 16: the next free start. The
+    // free start is at most 15 bytes past the buffer's end, so this cannot wrap.
     char* start = m_FreeStart;
-    if (start > m_BufferEnd || needed > static_cast<size_t>(m_BufferEnd - start))
+    uintptr_t next = reinterpret_cast<uintptr_t>(start) + kHeaderSize + ((size + 15) & ~size_t(15));
+    if (next > reinterpret_cast<uintptr_t>(m_BufferEnd))
         return nullptr;
     char* block = start + kHeaderSize;
     BlockHeader* header = HeaderOf(block);
     header->previousTop = m_Top;
     header->sizeWord = static_cast<uint32_t>(size) << 1;
     m_Top = block;
-    m_FreeStart = start + needed;
-    CountBufferBlock(header, size);
+    m_FreeStart = reinterpret_cast<char*>(next);
+    CountBufferBlock(size);
     return block;
 }
 
 inline bool StackAllocator::TryReleaseTop(void* block)
 {
-    if (block != m_Top || block == nullptr || m_DeferredCount.load(std::memory_order_relaxed) != 0)
+    if (block != m_Top || m_DeferredCount.load(std::memory_order_relaxed) != 0)
         return false;
-    BlockHeader* header = HeaderOf(block);
-    char* top = header->previousTop;
-    m_Top = top;
-    m_FreeStart = FreeStartAbove(top);
-    m_RequestedBytes -= header->sizeWord >> 1;
-    if (m_MarkedFreed == 0)
+    // Null (an empty stack) is never above the mark.
+    char* top = static_cast<char*>(block);
+    if (top <= m_IrregularTop)
     {
-        m_LiveBlocks = static_cast<int32_t>(header->liveBlocksBefore);
+        if (top == nullptr)
+            return false;
+        ReleaseTop();
         return true;
     }
-    // Blocks below that were freed out of order go with it.
-    m_LiveBlocks -= 1;
-    SweepFreedBelowTop();
+    BlockHeader* header = HeaderOf(top);
+    m_Top = header->previousTop;
+    m_FreeStart = reinterpret_cast<char*>(header);
+    UncountBufferBlock(header->sizeWord >> 1);
     return true;
 }

@@ -24,32 +24,44 @@ uint32_t HashCollider2DPair(int32_t instanceIDA, int32_t instanceIDB)
 
 namespace collisionlistener2d_detail
 {
+// The map's key: the two instance IDs, A's (the smaller) in the high half.
+// Hashing and comparing it reads no collider.
+typedef uint64_t PairKey;
+
+PairKey MakePairKey(int32_t instanceIDA, int32_t instanceIDB)
+{
+    return (uint64_t(uint32_t(instanceIDA)) << 32) | uint32_t(instanceIDB);
+}
+
+struct PairKeyHash
+{
+    size_t operator()(PairKey key) const
+    {
+        return HashCollider2DPair(static_cast<int32_t>(key >> 32), static_cast<int32_t>(key & 0xFFFFFFFFu));
+    }
+};
+
+// The map's two reserved keys: A's ID above B's, which no pair has.
+constexpr PairKey kEmptyPairKey = PairKey(1) << 32;
+constexpr PairKey kDeletedPairKey = PairKey(2) << 32;
+
 struct ColliderPair
 {
     Collider2D* a = nullptr;
     Collider2D* b = nullptr;
-    bool operator==(const ColliderPair& other) const { return a == other.a && b == other.b; }
+    PairKey key = 0;
 };
 
-struct ColliderPairHash
-{
-    size_t operator()(const ColliderPair& pair) const
-    {
-        return HashCollider2DPair(pair.a->GetInstanceID(), pair.b->GetInstanceID());
-    }
-};
-
-// The map's two reserved keys: never the address of a collider.
-char gEmptyMark;
-char gDeletedMark;
-
-// The key of a contact; swapped when the record's A is Box2D's fixture B.
+// The pair of a contact; swapped when the record's A is Box2D's fixture B.
 ColliderPair PairOf(b2Contact& contact, bool& swapped)
 {
     Collider2D* first = ColliderOfFixture(*contact.GetFixtureA());
     Collider2D* second = ColliderOfFixture(*contact.GetFixtureB());
-    swapped = second->GetInstanceID() < first->GetInstanceID();
-    return swapped ? ColliderPair{second, first} : ColliderPair{first, second};
+    const int32_t firstID = first->GetInstanceID();
+    const int32_t secondID = second->GetInstanceID();
+    swapped = secondID < firstID;
+    return swapped ? ColliderPair{second, first, MakePairKey(secondID, firstID)}
+                   : ColliderPair{first, second, MakePairKey(firstID, secondID)};
 }
 
 bool IsColliderLive(const Collider2D& collider)
@@ -77,12 +89,15 @@ GameObject* GameObjectOf(const Component* component)
     return component != nullptr ? component->GetGameObjectPtr() : nullptr;
 }
 
-bool HasCollider(const Collision2DRecord& record, const Collider2D& collider)
+// For the map's pair parts and the report list's records alike.
+template <class Record>
+bool HasCollider(const Record& record, const Collider2D& collider)
 {
     return record.colliderA == &collider || record.colliderB == &collider;
 }
 
-bool HasRigidbody(const Collision2DRecord& record, const Rigidbody2D& body)
+template <class Record>
+bool HasRigidbody(const Record& record, const Rigidbody2D& body)
 {
     return record.rigidbodyA == &body || record.rigidbodyB == &body;
 }
@@ -91,39 +106,96 @@ bool HasRigidbody(const Collision2DRecord& record, const Rigidbody2D& body)
 
 using namespace collisionlistener2d_detail;
 
+// What a pair's record changes while the world steps, in one cache line:
+// a pre-solve touches only this.
+struct alignas(64) PairState
+{
+    int32_t state = kContact2DNone;
+    int32_t touchCount = 0;
+    int32_t pointCount = 0;
+    bool isTrigger = false;
+    bool reported = false;
+    Vector2f normal;
+    Vector2f points[2];
+    float separations[2] = {0.0f, 0.0f};
+    Vector2f relativeVelocity;
+};
+
+// The parts of the pair, set when it begins.
+struct PairParts
+{
+    Rigidbody2D* rigidbodyA = nullptr;
+    Rigidbody2D* rigidbodyB = nullptr;
+    Collider2D* colliderA = nullptr;
+    Collider2D* colliderB = nullptr;
+};
+
+struct PairRecord
+{
+    PairState& state;
+    PairParts& parts;
+};
+
+// The record as receivers and inspection see it; deliveringToA is false
+// until a delivery sets it on the copy.
+Collision2DRecord MakeRecord(const PairState& state, const PairParts& parts)
+{
+    Collision2DRecord record;
+    record.rigidbodyA = parts.rigidbodyA;
+    record.rigidbodyB = parts.rigidbodyB;
+    record.colliderA = parts.colliderA;
+    record.colliderB = parts.colliderB;
+    record.pointCount = state.pointCount;
+    record.touchCount = state.touchCount;
+    record.normal = state.normal;
+    record.points[0] = state.points[0];
+    record.points[1] = state.points[1];
+    record.separations[0] = state.separations[0];
+    record.separations[1] = state.separations[1];
+    record.relativeVelocity = state.relativeVelocity;
+    record.state = state.state;
+    record.isTrigger = state.isTrigger;
+    record.reported = state.reported;
+    return record;
+}
+
 // The records keyed by their pair. The table maps a pair to the slot of its
 // record, so that probing walks small entries; bucket order is the table's.
 struct CollisionListener2D::ContactMap
 {
-    typedef google::dense_hash_map<ColliderPair, uint32_t, ColliderPairHash> SlotTable;
+    typedef google::dense_hash_map<PairKey, uint32_t, PairKeyHash> SlotTable;
 
     SlotTable slots;
-    std::vector<Collision2DRecord> records;
+    std::vector<PairState> states;
+    std::vector<PairParts> parts;
     std::vector<uint32_t> freeSlots;
 
     ContactMap() { SetReservedKeys(slots); }
     static void SetReservedKeys(SlotTable& table)
     {
-        table.set_empty_key(ColliderPair{reinterpret_cast<Collider2D*>(&gEmptyMark), nullptr});
-        table.set_deleted_key(ColliderPair{reinterpret_cast<Collider2D*>(&gDeletedMark), nullptr});
+        table.set_empty_key(kEmptyPairKey);
+        table.set_deleted_key(kDeletedPairKey);
     }
-    Collision2DRecord& RecordAt(SlotTable::iterator it) { return records[it->second]; }
+    PairRecord RecordAt(SlotTable::iterator it) { return PairRecord{states[it->second], parts[it->second]}; }
+    Collision2DRecord CopyAt(SlotTable::iterator it) { return MakeRecord(states[it->second], parts[it->second]); }
     // An absent pair gets a zeroed record.
-    Collision2DRecord& FindOrInsert(const ColliderPair& pair)
+    PairRecord FindOrInsert(PairKey key)
     {
-        std::pair<SlotTable::iterator, bool> entry = slots.insert(std::make_pair(pair, 0u));
+        std::pair<SlotTable::iterator, bool> entry = slots.insert(std::make_pair(key, 0u));
         if (entry.second)
         {
             if (freeSlots.empty())
             {
-                entry.first->second = static_cast<uint32_t>(records.size());
-                records.emplace_back();
+                entry.first->second = static_cast<uint32_t>(states.size());
+                states.emplace_back();
+                parts.emplace_back();
             }
             else
             {
                 entry.first->second = freeSlots.back();
                 freeSlots.pop_back();
-                records[entry.first->second] = Collision2DRecord();
+                states[entry.first->second] = PairState();
+                parts[entry.first->second] = PairParts();
             }
         }
         return RecordAt(entry.first);
@@ -141,7 +213,8 @@ struct CollisionListener2D::ContactMap
         SlotTable fresh;
         SetReservedKeys(fresh);
         slots.swap(fresh);
-        records.clear();
+        states.clear();
+        parts.clear();
         freeSlots.clear();
     }
 };
@@ -157,7 +230,8 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
     bool swapped = false;
     const ColliderPair pair = PairOf(*contact, swapped);
     // Absent pairs start zeroed, in state None.
-    Collision2DRecord& record = m_Contacts->FindOrInsert(pair);
+    const PairRecord found = m_Contacts->FindOrInsert(pair.key);
+    PairState& record = found.state;
     if (record.state == kContact2DEnter || record.state == kContact2DStay)
     {
         ++record.touchCount;
@@ -167,11 +241,10 @@ void CollisionListener2D::BeginContact(b2Contact* contact)
     if (!suspended)
         record.reported = false;
     record.touchCount = 1;
-    record.colliderA = pair.a;
-    record.colliderB = pair.b;
-    record.rigidbodyA = pair.a->GetAttachedRigidbody();
-    record.rigidbodyB = pair.b->GetAttachedRigidbody();
-    record.deliveringToA = false;
+    found.parts.colliderA = pair.a;
+    found.parts.colliderB = pair.b;
+    found.parts.rigidbodyA = pair.a->GetAttachedRigidbody();
+    found.parts.rigidbodyB = pair.b->GetAttachedRigidbody();
     record.state = suspended ? kContact2DStay : kContact2DEnter;
     record.isTrigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
     record.pointCount = 0;
@@ -182,10 +255,10 @@ void CollisionListener2D::EndContact(b2Contact* contact)
 {
     bool swapped = false;
     const ColliderPair pair = PairOf(*contact, swapped);
-    auto found = m_Contacts->slots.find(pair);
+    auto found = m_Contacts->slots.find(pair.key);
     if (found == m_Contacts->slots.end())
         return;
-    Collision2DRecord& record = m_Contacts->RecordAt(found);
+    PairState& record = m_Contacts->RecordAt(found).state;
     if (--record.touchCount > 0)
         return;
     if (!IsColliderLive(*pair.a) || !IsColliderLive(*pair.b))
@@ -205,10 +278,10 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 {
     bool swapped = false;
     const ColliderPair pair = PairOf(*contact, swapped);
-    auto found = m_Contacts->slots.find(pair);
+    auto found = m_Contacts->slots.find(pair.key);
     if (found == m_Contacts->slots.end())
         return;
-    Collision2DRecord& record = m_Contacts->RecordAt(found);
+    PairState& record = m_Contacts->RecordAt(found).state;
     if (record.state != kContact2DEnter && record.state != kContact2DStay && record.state != kContact2DSuspended)
         return;
 
@@ -236,28 +309,28 @@ void CollisionListener2D::MarkColliderContacts(const Collider2D& collider, Colli
 {
     for (auto it = m_Contacts->slots.begin(); it != m_Contacts->slots.end(); ++it)
     {
-        Collision2DRecord& record = m_Contacts->RecordAt(it);
-        if (HasCollider(record, collider) && record.state != kContact2DNone)
-            record.state = state;
+        const PairRecord record = m_Contacts->RecordAt(it);
+        if (HasCollider(record.parts, collider) && record.state.state != kContact2DNone)
+            record.state.state = state;
     }
-    DropFromReportList([&collider](const Collision2DRecord& record) { return HasCollider(record, collider); });
+    DropFromReportList([&collider](const auto& record) { return HasCollider(record, collider); });
 }
 
 void CollisionListener2D::RemoveColliderContacts(const Collider2D& collider)
 {
-    EraseRecords([&collider](const Collision2DRecord& record) { return HasCollider(record, collider); });
+    EraseRecords([&collider](const auto& record) { return HasCollider(record, collider); });
 }
 
 void CollisionListener2D::RemoveRigidbodyContacts(const Rigidbody2D& body)
 {
-    EraseRecords([&body](const Collision2DRecord& record) { return HasRigidbody(record, body); });
+    EraseRecords([&body](const auto& record) { return HasRigidbody(record, body); });
 }
 
 template <class Predicate>
 void CollisionListener2D::EraseRecords(Predicate involves)
 {
     for (auto it = m_Contacts->slots.begin(); it != m_Contacts->slots.end(); ++it)
-        if (involves(m_Contacts->RecordAt(it)))
+        if (involves(m_Contacts->RecordAt(it).parts))
             m_Contacts->Erase(it);
     DropFromReportList(involves);
 }
@@ -274,7 +347,8 @@ void CollisionListener2D::ReportContacts(bool changeStopsCallbacks)
 {
     for (auto it = m_Contacts->slots.begin(); it != m_Contacts->slots.end(); ++it)
     {
-        Collision2DRecord& record = m_Contacts->RecordAt(it);
+        const PairRecord found = m_Contacts->RecordAt(it);
+        PairState& record = found.state;
         switch (record.state)
         {
         case kContact2DNone:
@@ -284,14 +358,15 @@ void CollisionListener2D::ReportContacts(bool changeStopsCallbacks)
             record.state = kContact2DExit;
             [[fallthrough]];
         case kContact2DExit:
-            m_ReportList.push_back(record);
+            m_ReportList.push_back(MakeRecord(record, found.parts));
             m_Contacts->Erase(it);
             break;
         default:
             record.reported = true;
             // Two bodies asleep on each other say nothing until one wakes.
-            if (record.state != kContact2DStay || !IsAsleep(record.rigidbodyA) || !IsAsleep(record.rigidbodyB))
-                m_ReportList.push_back(record);
+            if (record.state != kContact2DStay || !IsAsleep(found.parts.rigidbodyA) ||
+                !IsAsleep(found.parts.rigidbodyB))
+                m_ReportList.push_back(MakeRecord(record, found.parts));
             record.state = kContact2DStay;
             break;
         }
@@ -352,7 +427,7 @@ std::vector<Collision2DRecord> CollisionListener2D::GetRecords() const
 {
     std::vector<Collision2DRecord> records;
     for (auto it = m_Contacts->slots.begin(); it != m_Contacts->slots.end(); ++it)
-        records.push_back(m_Contacts->RecordAt(it));
+        records.push_back(m_Contacts->CopyAt(it));
     return records;
 }
 

@@ -132,26 +132,30 @@ private:
     void ClampFields();
     void ReleaseJoints(bool forget);
 
+    // What the manager's write-back after each step reads and writes comes
+    // first, next to the component's game object, so that it spans few
+    // cache lines.
+    b2Body* m_Body = nullptr;
+    Rigidbody2DListNode m_DepthNode;
+    uint8_t m_Interpolate = kNoInterpolation;
+    bool m_WritingTransform = false;
+    bool m_HasPreviousPose = false;
+    bool m_AngularOverride = false;
+    Pose2D m_CurrentPose;
+    Pose2D m_LastWrittenPose;
+
     float m_Mass = 1.0f;
     float m_LinearDrag = 0.0f;
     float m_AngularDrag = 0.05f;
     float m_GravityScale = 1.0f;
     bool m_FixedAngle = false;
     bool m_IsKinematic = false;
-    uint8_t m_Interpolate = kNoInterpolation;
     uint8_t m_SleepingMode = kStartAwake;
     uint8_t m_CollisionDetection = kDiscrete;
 
-    b2Body* m_Body = nullptr;
-    Rigidbody2DListNode m_DepthNode;
     Rigidbody2DListNode m_InterpolationNode;
     Pose2D m_PreviousPose;
-    Pose2D m_CurrentPose;
-    Pose2D m_LastWrittenPose;
     float m_SavedAngularVelocity = 0.0f;
-    bool m_WritingTransform = false;
-    bool m_HasPreviousPose = false;
-    bool m_AngularOverride = false;
 };
 
 void RegisterRigidbody2DClass();

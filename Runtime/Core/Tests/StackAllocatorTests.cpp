@@ -204,3 +204,69 @@ TEST_F(StackAllocatorTest, InlinePathsKeepCountsAndPlacementExact)
     EXPECT_EQ(m_Stack.TryAllocateInBuffer(8), Buffer() + 48) << "the shrunk block ends at +26, rounded to +32";
     expectCounts(2, 18, "a block above the shrunk one");
 }
+
+// A block whose header does not sit at the rounded end of the block below
+// (a wider or a narrower alignment than 16): releasing it leaves the free
+// room at that end again, and blocks above it release as usual.
+TEST_F(StackAllocatorTest, ReleasingAnUnevenlyPlacedBlockLeavesTheRoomAtTheEndBelow)
+{
+    const size_t alignments[] = {64, 8};
+    for (size_t alignment : alignments)
+    {
+        char* low = static_cast<char*>(m_Stack.TryAllocateInBuffer(100));
+        ASSERT_EQ(low, Buffer() + 16) << alignment;
+        char* uneven = static_cast<char*>(m_Stack.Allocate(20, alignment));
+        const size_t headerRoom = alignment > 16 ? alignment : 16;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(uneven), AlignUp(low + 100, alignment) + headerRoom) << alignment;
+        char* above = static_cast<char*>(m_Stack.TryAllocateInBuffer(8));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(above), AlignUp(uneven + 20, 16) + 16) << alignment;
+
+        ASSERT_TRUE(m_Stack.TryReleaseTop(above));
+        EXPECT_EQ(m_Stack.TryAllocateInBuffer(8), above) << alignment;
+        ASSERT_TRUE(m_Stack.TryReleaseTop(above));
+        ASSERT_TRUE(m_Stack.TryReleaseTop(uneven));
+        EXPECT_EQ(m_Stack.GetTop(), low);
+        char* again = static_cast<char*>(m_Stack.TryAllocateInBuffer(8));
+        EXPECT_EQ(again, Buffer() + 144) << "low ends at +116, rounded to +128; alignment " << alignment;
+        ASSERT_TRUE(m_Stack.TryReleaseTop(again));
+        ASSERT_TRUE(m_Stack.TryReleaseTop(low));
+        EXPECT_TRUE(m_Stack.IsEmpty());
+        EXPECT_EQ(m_Stack.GetAllocatedBytes(), 0u);
+        EXPECT_EQ(m_Stack.GetLiveBlockCount(), 0);
+    }
+}
+
+// Requested and peak bytes through growth and shrinking in place, inline
+// allocations and releases.
+TEST_F(StackAllocatorTest, RequestedAndPeakBytesFollowResizesAndReleases)
+{
+    struct Step
+    {
+        const char* what;
+        size_t requested;
+        size_t peak;
+    };
+    char* a = static_cast<char*>(m_Stack.TryAllocateInBuffer(100));
+    auto expect = [this](const Step& step) {
+        EXPECT_EQ(m_Stack.GetAllocatedBytes(), step.requested) << step.what;
+        EXPECT_EQ(m_Stack.GetPeakAllocatedBytes(), step.peak) << step.what;
+        EXPECT_EQ(m_Stack.GetUsedBytesWithOverhead(), step.requested + m_Stack.GetOverheadBytes()) << step.what;
+    };
+    expect({"one block", 100, 100});
+    ASSERT_EQ(m_Stack.Reallocate(a, 300, 16), a);
+    expect({"the top grown", 300, 300});
+    ASSERT_EQ(m_Stack.Reallocate(a, 50, 16), a);
+    expect({"the top shrunk", 50, 300});
+    char* b = static_cast<char*>(m_Stack.TryAllocateInBuffer(200));
+    expect({"below the peak again", 250, 300});
+    char* c = static_cast<char*>(m_Stack.TryAllocateInBuffer(60));
+    expect({"past the peak", 310, 310});
+    ASSERT_TRUE(m_Stack.TryReleaseTop(c));
+    m_Stack.Deallocate(a);
+    expect({"the top released, the lowest marked", 200, 310});
+    ASSERT_EQ(m_Stack.Reallocate(b, 500, 16), b);
+    expect({"the top grown past the peak", 500, 500});
+    ASSERT_TRUE(m_Stack.TryReleaseTop(b));
+    expect({"empty", 0, 500});
+    EXPECT_TRUE(m_Stack.IsEmpty());
+}
