@@ -72,7 +72,10 @@ void CacheBlockReader::UnlockCurrentBlock()
 uint64_t CacheBlockReader::End()
 {
     uint64_t position = GetPosition();
-    CheckBounds(position, 0);
+    // A cursor inside the locked block lies inside the range and the source, and once out of
+    // bounds nothing more is reported: only a cursor past the block is checked.
+    if (!m_OutOfBounds && m_Offset > m_BlockLength)
+        CheckBounds(position, 0);
     UnlockCurrentBlock();
     return position;
 }
