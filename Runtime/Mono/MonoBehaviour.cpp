@@ -556,6 +556,9 @@ void MonoBehaviour::CallUpdateMethod(int slot)
     ScriptingMethodRef method = GetMethod(slot);
     if (method.IsNull() || !IsAddedToManager())
         return;
+    // The script's first engine call reads the instance's wrapper fields: their load starts
+    // here, beside the dispatch, rather than after it.
+    __builtin_prefetch(reinterpret_cast<const char*>(instance) + kScriptingWrapperInstanceIDOffset);
     InvokeScriptMethodLogged(method, instance, GetInstanceID());
 }
 

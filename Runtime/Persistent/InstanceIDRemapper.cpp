@@ -60,7 +60,11 @@ int32_t InstanceIDRemapper::FileAndLocalIDToInstanceID(const FileAndLocalID& pai
     }
     LocalIDTable& table = FileTable(pair.fileIndex);
     if (int32_t bound = table.Find(pair.localID))
+    {
+        m_LastBoundID = bound;
+        m_LastBoundPair = pair;
         return bound;
+    }
     if (m_HighestID >= kHighestInstanceID)
     {
         ErrorString("No more instance IDs for file objects");
@@ -69,6 +73,8 @@ int32_t InstanceIDRemapper::FileAndLocalIDToInstanceID(const FileAndLocalID& pai
     m_HighestID += 2;
     table.Insert(pair.localID, m_HighestID);
     (*m_ByID)[m_HighestID] = pair;
+    m_LastBoundID = m_HighestID;
+    m_LastBoundPair = pair;
     return m_HighestID;
 }
 
@@ -82,6 +88,11 @@ bool InstanceIDRemapper::InstanceIDToFileAndLocalID(int32_t instanceID, FileAndL
     }
     if (instanceID > 0)
     {
+        if (instanceID == m_LastBoundID)
+        {
+            pair = m_LastBoundPair;
+            return true;
+        }
         auto found = m_ByID->find(instanceID);
         if (found != m_ByID->end())
         {
@@ -112,6 +123,8 @@ void InstanceIDRemapper::RemoveFile(int32_t fileIndex, std::vector<int32_t>& rem
 {
     if (fileIndex < 0 || static_cast<size_t>(fileIndex) >= m_ByFile.size())
         return;
+    if (m_LastBoundID != 0 && m_LastBoundPair.fileIndex == fileIndex)
+        ForgetLastBound();
     LocalIDTable& table = m_ByFile[static_cast<size_t>(fileIndex)];
     std::vector<std::pair<int32_t, int32_t>> entries;
     table.GetEntries(entries);
@@ -127,6 +140,8 @@ void InstanceIDRemapper::RemoveInstanceID(int32_t instanceID)
 {
     if (instanceID <= 0)
         return;
+    if (instanceID == m_LastBoundID)
+        ForgetLastBound();
     auto found = m_ByID->find(instanceID);
     if (found == m_ByID->end())
         return;
@@ -175,6 +190,7 @@ void InstanceIDRemapper::CloseRange()
 
 void InstanceIDRemapper::Clear()
 {
+    ForgetLastBound();
     m_ByFile.clear();
     m_ByID->clear();
 }

@@ -61,9 +61,15 @@ private:
     // Tables up to the file index.
     void AddFileTables(int32_t fileIndex);
 
+    void ForgetLastBound() { m_LastBoundID = 0; }
+
     // Index: file index.
     std::vector<LocalIDTable> m_ByFile;
     std::unique_ptr<IDMap> m_ByID;
+    // The pair last bound or asked for by pair: an ID is mostly turned back into its pair
+    // (to load the object) right after it was handed out. 0: none.
+    int32_t m_LastBoundID = 0;
+    FileAndLocalID m_LastBoundPair;
     int32_t m_HighestID = 0;
     int32_t m_RangeStart = 0;
     int32_t m_RangeEnd = 0;

@@ -211,8 +211,10 @@ Object* PersistentManager::LoadObjectByInstanceID(int32_t instanceID)
     FileAndLocalID pair;
     if (!InstanceIDToFileAndLocalID(instanceID, pair))
         return nullptr;
-    bool opening = GetFileIfOpen(pair.fileIndex) == nullptr;
-    SerializedFile* file = OpenObjectFile(pair.fileIndex);
+    SerializedFile* file = GetFileIfOpen(pair.fileIndex);
+    const bool opening = file == nullptr;
+    if (opening)
+        file = OpenObjectFile(pair.fileIndex);
     if (file == nullptr)
         return nullptr;
     // A file opened for one object usually gives many more: the object table

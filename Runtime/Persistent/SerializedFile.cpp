@@ -176,9 +176,14 @@ Object* SerializedFile::CreateObject(int32_t localID, int32_t instanceID, Object
     const ObjectInfo* info = FindObjectInfo(localID);
     if (info == nullptr || info->isDestroyed != 0)
         return nullptr;
-    Object* object = Object::CreateByClassID(info->classID, instanceID, kMemBaseObject, mode);
+    return CreateObjectOfEntry(*info, instanceID, mode);
+}
+
+Object* SerializedFile::CreateObjectOfEntry(const ObjectInfo& info, int32_t instanceID, ObjectCreationMode mode) const
+{
+    Object* object = Object::CreateByClassID(info.classID, instanceID, kMemBaseObject, mode);
     if (object == nullptr)
-        ErrorString("Could not produce class with ID " + IntToString(info->classID));
+        ErrorString("Could not produce class with ID " + IntToString(info.classID));
     return object;
 }
 
@@ -190,7 +195,7 @@ void SerializedFile::ReadObject(int32_t localID, int32_t instanceID, ObjectCreat
         return;
 
     if (object == nullptr)
-        object = CreateObject(localID, instanceID, mode);
+        object = CreateObjectOfEntry(*info, instanceID, mode);
     if (object == nullptr)
         return;
     object->SetIsPersistent(persistent);

@@ -111,6 +111,8 @@ public:
     CacheReaderBase* GetCacher() const { return m_Cacher; }
 
 private:
+    // The object of an entry found live (CreateObject without the look-up).
+    Object* CreateObjectOfEntry(const ObjectInfo& info, int32_t instanceID, ObjectCreationMode mode) const;
     bool ReadHeader();
     bool ReadMetadata(uint32_t version, uint64_t dataOffset, const uint8_t* metadata, uint64_t metadataSize,
                       uint64_t objectDataLimit, bool bigEndian);

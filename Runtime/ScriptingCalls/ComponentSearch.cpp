@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Platform/Managed/Class.h"
+#include "Platform/Managed/RuntimeType.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClasses.h"
@@ -133,7 +134,10 @@ ComponentSearchType GetComponentSearchType(managed::Object* systemType)
     if (systemType == nullptr)
         RaiseArgumentException("Type cannot be null.");
     ComponentSearchType type;
-    type.klass = managed::Class::FromSystemType(systemType);
+    // As Class::FromSystemType answers, through the cast that remembers the last class it saw:
+    // a search asks with the same few types again and again.
+    if (const managed::RuntimeType* runtimeType = managed::As<managed::RuntimeType>(systemType))
+        type.klass = runtimeType->GetRepresentedClass();
     // No engine class is an interface: those are searched as script classes without the lookup.
     if (type.klass != nullptr && !type.klass->IsInterface())
         type.classID = GetMonoManager().GetClassIDForScriptingClass(type.klass);

@@ -46,7 +46,15 @@ void BinaryReadTransfer::TransferString(std::string& text, const char*, int32_t)
 {
     int32_t length = 0;
     ReadArraySize(length, 1);
-    text.resize(static_cast<size_t>(length));
+    const size_t size = static_cast<size_t>(length);
+    // Copied straight from the block when it holds them, without filling the string first.
+    if (size > 0)
+        if (const uint8_t* bytes = m_Reader.TakeFromBlock(size))
+        {
+            text.assign(reinterpret_cast<const char*>(bytes), size);
+            return;
+        }
+    text.resize(size);
     if (length > 0)
         m_Reader.Read(text.data(), text.size());
 }

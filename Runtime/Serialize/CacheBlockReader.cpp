@@ -33,9 +33,13 @@ void CacheBlockReader::Init(CacheReaderBase& cacher, uint64_t position, uint64_t
     m_MaximumPosition = SaturatingAdd(position, size);
     m_OutOfBounds = false;
     m_ActiveResourceImage = nullptr;
-    LockBlock(static_cast<int64_t>(std::min<uint64_t>(position / m_BlockSize, INT64_MAX)));
+    const uint64_t block = position / m_BlockSize;
+    LockBlock(static_cast<int64_t>(std::min<uint64_t>(block, INT64_MAX)));
     m_Offset = position - static_cast<uint64_t>(m_Block) * m_BlockSize;
-    SetPosition(position);
+    // The block holding the start is locked: only a start past the source's end (reported
+    // there) or a block the lock could not name needs the full positioning.
+    if (position > cacher.GetFileLength() || static_cast<uint64_t>(m_Block) != block) [[unlikely]]
+        SetPosition(position);
 }
 
 void CacheBlockReader::LockBlock(int64_t block)
@@ -68,7 +72,10 @@ void CacheBlockReader::UnlockCurrentBlock()
 uint64_t CacheBlockReader::End()
 {
     uint64_t position = GetPosition();
-    CheckBounds(position, 0);
+    // A cursor inside the locked block lies inside the range and the source, and once out of
+    // bounds nothing more is reported: only a cursor past the block is checked.
+    if (!m_OutOfBounds && m_Offset > m_BlockLength)
+        CheckBounds(position, 0);
     UnlockCurrentBlock();
     return position;
 }
@@ -107,7 +114,7 @@ uint64_t CacheBlockReader::GetRemainingBytes() const
     return m_MaximumPosition - position;
 }
 
-bool CacheBlockReader::CheckElementCount(int64_t count, uint64_t elementSize)
+bool CacheBlockReader::CheckElementCountAgainstRange(int64_t count, uint64_t elementSize)
 {
     const uint64_t kUnreachable = std::numeric_limits<uint64_t>::max();
     uint64_t bytes = 0;
@@ -229,12 +236,6 @@ void CacheBlockReader::Align()
     // source (a stream's contained file) aligns its fields as when written.
     uint64_t position = GetPosition() - m_MinimumPosition;
     m_Offset += (4 - (position & 3)) & 3;
-}
-
-void CacheBlockReader::SetResourceImage(int group, ResourceImage* image)
-{
-    if (group >= 0 && group < kResourceImageGroupCount)
-        m_ResourceImages[group] = image;
 }
 
 void CacheBlockReader::SetActiveResourceImage(int group)

@@ -46,6 +46,16 @@ public:
         else
             ReadAcrossBlocks(destination, 1);
     }
+    // The next size bytes where they lie in the locked block, the cursor moved past them; null
+    // (nothing read) when they do not fit the block, for Read to take them.
+    const uint8_t* TakeFromBlock(size_t size)
+    {
+        if (!FitsInBlock(size))
+            return nullptr;
+        const uint8_t* bytes = m_BlockStart + m_Offset;
+        m_Offset += size;
+        return bytes;
+    }
     // The slow path of the inline reads.
     void ReadAcrossBlocks(void* destination, size_t size);
 
@@ -63,12 +73,25 @@ public:
     uint64_t GetRemainingBytes() const;
     // Whether count stored elements of at least elementSize bytes each can still
     // follow; a negative or too large count is reported as corruption.
-    bool CheckElementCount(int64_t count, uint64_t elementSize);
+    bool CheckElementCount(int64_t count, uint64_t elementSize)
+    {
+        // Elements that fit in the rest of the locked block lie inside the range and the source.
+        uint64_t bytes = 0;
+        if (!m_OutOfBounds && count >= 0 && m_Offset <= m_BlockLength &&
+            !__builtin_mul_overflow(static_cast<uint64_t>(count), elementSize, &bytes) &&
+            bytes <= m_BlockLength - m_Offset)
+            return true;
+        return CheckElementCountAgainstRange(count, elementSize);
+    }
 
     CacheReaderBase* GetCacher() const { return m_Cacher; }
 
     // Resource images of the file being read (any may be null; not owned).
-    void SetResourceImage(int group, ResourceImage* image);
+    void SetResourceImage(int group, ResourceImage* image)
+    {
+        if (group >= 0 && group < kResourceImageGroupCount)
+            m_ResourceImages[group] = image;
+    }
     // A read function selects the image its next array lies in.
     void SetActiveResourceImage(int group);
     void ClearActiveResourceImage() { m_ActiveResourceImage = nullptr; }
@@ -80,6 +103,7 @@ public:
     bool GetStreamingInfo(uint64_t offset, uint64_t size, StreamingInfo& info) const;
 
 private:
+    bool CheckElementCountAgainstRange(int64_t count, uint64_t elementSize);
     bool FitsInBlock(size_t size) const { return m_Offset <= m_BlockLength && size <= m_BlockLength - m_Offset; }
     void ReadSlow(void* destination, size_t size);
     void LockBlock(int64_t block);

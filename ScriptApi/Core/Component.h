@@ -66,7 +66,9 @@ public:
     template <class T>
     managed::Ref<T> GetComponent()
     {
-        return managed::As<T>(GetComponent(managed::TypeObjectOf<T>()));  // the strict cast after it cannot fail
+        // A class and its System.Type, once made, live as long as the program: asked for once per T.
+        static managed::Object* const s_Type = managed::TypeObjectOf<T>();
+        return managed::As<T>(GetComponent(s_Type));  // the strict cast after it cannot fail
     }
     template <class T>
     managed::Ref<T> GetComponentInChildren()

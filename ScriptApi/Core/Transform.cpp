@@ -104,14 +104,15 @@ namespace ZelvoEngine
 namespace
 {
 // A value-type property read: the engine fills a zeroed local; when it raises, nothing is returned.
-Vector3 ReadVector(const TransformVectorAccess& call, Transform* self)
+// Inline into each property: the position is read and written by many scripts every frame.
+[[gnu::always_inline]] inline Vector3 ReadVector(const TransformVectorAccess& call, Transform* self)
 {
     Vector3f value{};
     call(self, &value);
     return FromEngine(value);
 }
 
-void WriteVector(const TransformVectorAccess& call, Transform* self, Vector3 value)
+[[gnu::always_inline]] inline void WriteVector(const TransformVectorAccess& call, Transform* self, Vector3 value)
 {
     Vector3f local = ToEngine(value);
     call(self, &local);

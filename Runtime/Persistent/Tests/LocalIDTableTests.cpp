@@ -1,4 +1,5 @@
 #include <climits>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -113,4 +114,43 @@ TEST(InstanceIDRemapperTest, RemovingAFileDropsOnlyItsBindingsInLocalIDOrder)
     remapper.RemoveInstanceID(0);
     EXPECT_FALSE(remapper.InstanceIDToFileAndLocalID(other, pair));
     EXPECT_EQ(remapper.FileAndLocalIDToInstanceID(FileAndLocalID{0, 9}), 16);
+}
+
+TEST(InstanceIDRemapperTest, AnIDJustHandedOutIsForgottenWithItsBinding)
+{
+    // Each way of dropping a binding, right after the ID was handed out and looked up.
+    struct Case
+    {
+        const char* what;
+        std::function<void(InstanceIDRemapper&, int32_t)> drop;
+        bool keepsTheOtherFile;
+    };
+    const Case cases[] = {
+        {"remove the ID", [](InstanceIDRemapper& remapper, int32_t id) { remapper.RemoveInstanceID(id); }, true},
+        {"remove its file",
+         [](InstanceIDRemapper& remapper, int32_t) {
+             std::vector<int32_t> removed;
+             remapper.RemoveFile(3, removed);
+         },
+         true},
+        {"clear", [](InstanceIDRemapper& remapper, int32_t) { remapper.Clear(); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        InstanceIDRemapper remapper;
+        const int32_t other = remapper.FileAndLocalIDToInstanceID(FileAndLocalID{0, 5});
+        const int32_t id = remapper.FileAndLocalIDToInstanceID(FileAndLocalID{3, 7});
+        FileAndLocalID pair;
+        ASSERT_TRUE(remapper.InstanceIDToFileAndLocalID(id, pair)) << c.what;
+        EXPECT_EQ(pair, (FileAndLocalID{3, 7})) << c.what;
+        c.drop(remapper, id);
+        EXPECT_FALSE(remapper.InstanceIDToFileAndLocalID(id, pair)) << c.what;
+        EXPECT_EQ(pair, FileAndLocalID()) << c.what;
+        EXPECT_EQ(remapper.InstanceIDToFileAndLocalID(other, pair), c.keepsTheOtherFile) << c.what;
+        // Asking again by pair binds a new ID, which then reads back.
+        const int32_t again = remapper.FileAndLocalIDToInstanceID(FileAndLocalID{3, 7});
+        EXPECT_NE(again, id) << c.what;
+        ASSERT_TRUE(remapper.InstanceIDToFileAndLocalID(again, pair)) << c.what;
+        EXPECT_EQ(pair, (FileAndLocalID{3, 7})) << c.what;
+    }
 }

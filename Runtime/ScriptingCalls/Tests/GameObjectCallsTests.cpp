@@ -17,6 +17,7 @@
 #include "Runtime/ScriptingCalls/Tests/CallResolution.h"
 #include "Runtime/ScriptingCalls/Tests/CallsTestScripts.h"
 #include "ScriptApi/Core/ComponentClasses.h"
+#include "ScriptApi/Core/Transform.h"
 
 namespace gameobjectcallstests_detail
 {
@@ -188,6 +189,33 @@ TEST_F(GameObjectCallsTest, LayersOutsideTheRangeAreRefusedAndStaticIsAlwaysFals
     managed::Ref<managed::Object> held(Wrap(&gameObject));
     DestroyObjectHighLevel(&gameObject, false);
     EXPECT_EQ(Raised([&] { isStatic(held.Get()); }), "NullReferenceException: ");
+}
+
+TEST_F(GameObjectCallsTest, ComponentCallsRefuseADetachedOrDestroyedComponent)
+{
+    auto* getTransform =
+        ResolveCall<ObjectRef(managed::Object*)>("ZelvoEngine.Component::InternalGetTransform()");
+    auto* getComponent = ResolveCall<ObjectRef(managed::Object*, managed::Object*)>(
+        "ZelvoEngine.Component::GetComponent(System.Type)");
+    managed::Object* transformType = Type(ZelvoEngine::Transform::StaticClass());
+
+    // A transform made on its own belongs to no game object.
+    ::Object* detached = Object::CreateByClassID(kTransformClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    ASSERT_NE(detached, nullptr);
+    ObjectRef detachedWrapper(Wrap(detached));
+    const char* kNotAttached = "ZelvoException: The component is not attached to any game object!";
+    EXPECT_EQ(Raised([&] { getTransform(detachedWrapper.Get()); }), kNotAttached);
+    EXPECT_EQ(Raised([&] { getComponent(detachedWrapper.Get(), transformType); }), kNotAttached);
+    DestroySingleObject(detached);
+    EXPECT_EQ(Raised([&] { getTransform(detachedWrapper.Get()); }), "NullReferenceException: ");
+
+    // An attached one answers until its game object is destroyed.
+    GameObject& gameObject = Make("Holder");
+    ObjectRef attached(Wrap(&TransformOf(gameObject)));
+    EXPECT_EQ(getTransform(attached.Get()).Get(), attached.Get());
+    EXPECT_EQ(getComponent(attached.Get(), transformType).Get(), attached.Get());
+    DestroyObjectHighLevel(&gameObject, false);
+    EXPECT_EQ(Raised([&] { getComponent(attached.Get(), transformType); }), "NullReferenceException: ");
 }
 
 TEST_F(GameObjectCallsTest, ComponentSearchesVisitInOrderAndFillLists)

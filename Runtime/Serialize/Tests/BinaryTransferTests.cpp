@@ -391,6 +391,45 @@ TEST(BlockReader, CorruptCountsNeverSizeContainers)
     }
 }
 
+TEST(BlockReader, CountsAreCheckedAgainstTheRangeNotTheLockedBlock)
+{
+    // Blocks of 16 bytes; the object's range is the first 12: a count of floats whose bytes
+    // still fit the block but not the range is corruption.
+    struct Case
+    {
+        int count;
+        bool accepted;
+    };
+    const Case cases[] = {{2, true}, {3, false}, {0, true}};
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> bytes(32, 0);
+        bytes[0] = static_cast<uint8_t>(c.count);
+        uint8_t* blocks[] = {bytes.data(), bytes.data() + 16};
+        MemoryCacherReadBlocks reader(blocks, bytes.size(), 16);
+        LogMessageCapture log;
+        bool accepted = false;
+        ReadFromSource(reader, 0, 12, [&](BinaryReadTransfer& t) {
+            int32_t count = 0;
+            accepted = t.ReadArraySize(count, sizeof(float));
+        });
+        EXPECT_EQ(accepted, c.accepted) << c.count;
+        EXPECT_EQ(log.CountContaining("[Position out of bounds! 16 > 12]"), c.accepted ? 0u : 1u) << c.count;
+    }
+}
+
+TEST(BlockReader, AStartPastTheSourceIsReportedAndReadsZeros)
+{
+    std::vector<uint8_t> bytes(32, 7);
+    MemoryCacheReader reader(bytes);
+    LogMessageCapture log;
+    int32_t value = -1;
+    ReadFromSource(reader, 40, 4, [&](BinaryReadTransfer& t) { t.Transfer(value); });
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(log.CountContaining("[Position out of bounds! 40 > 32]"), 1u);
+    EXPECT_EQ(reader.GetLockCount(), 0);
+}
+
 TEST(BlockReader, TruncatedStreamsReadAsZerosFromEverySource)
 {
     const SampleRecord original = SampleRecord::MakeFilled();
