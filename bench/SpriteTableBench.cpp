@@ -21,9 +21,18 @@ std::string SpriteTable()
     std::string text = "# id\tname\tnote\tnumbers\n";
     for (int i = 0; i < kRows; ++i)
     {
-        text += "sprite_" + std::to_string(i) + "\t\"Sprite " + std::to_string(i) + "\"\tui";
+        // Appended piece by piece: a literal in front of a temporary string trips a false overlap
+        // warning in GCC 12's optimiser.
+        text += "sprite_";
+        text += std::to_string(i);
+        text += "\t\"Sprite ";
+        text += std::to_string(i);
+        text += "\"\tui";
         for (int field = 0; field < 12; ++field)
-            text += "\t" + std::to_string((i * 7 + field * 13) % 1024);
+        {
+            text += '\t';
+            text += std::to_string((i * 7 + field * 13) % 1024);
+        }
         text += "\r\n";
     }
     return text;
