@@ -115,26 +115,6 @@ bool PassReadsAnyOf(const Tintforge::Pass& pass, const CustomPropertyBlock* bloc
     return false;
 }
 
-// A block's hash covers its values only: blocks with equal hashes hold the same state only when
-// they also name the same properties in the same places.
-bool SameBlockEntries(const CustomPropertyBlock* a, const CustomPropertyBlock* b)
-{
-    if (a == b)
-        return true;
-    const int count = a != nullptr ? a->GetEntryCount() : 0;
-    if (count != (b != nullptr ? b->GetEntryCount() : 0))
-        return false;
-    for (int i = 0; i < count; ++i)
-    {
-        const CustomPropertyEntry& x = a->GetEntries()[i];
-        const CustomPropertyEntry& y = b->GetEntries()[i];
-        if (x.property.index != y.property.index || x.rows != y.rows || x.columns != y.columns ||
-            x.textureDimension != y.textureDimension || x.count != y.count || x.offset != y.offset)
-            return false;
-    }
-    return true;
-}
-
 // Equal states set the pass up alike. Blocks that differ still give the same set-up when the pass
 // reads none of their properties: every value it looks up is then its material's.
 bool SamePassState(const PassState& a, const PassState& b, const Tintforge::Pass& pass)
@@ -143,7 +123,7 @@ bool SamePassState(const PassState& a, const PassState& b, const Tintforge::Pass
            a.shadowed == b.shadowed && a.lightmapIndex == b.lightmapIndex &&
            std::memcmp(&a.lightmapScaleOffset, &b.lightmapScaleOffset, sizeof(Vector4f)) == 0 && a.lights != nullptr &&
            b.lights != nullptr && SameLightSet(*a.lights, *b.lights) &&
-           ((a.propertiesHash == b.propertiesHash && SameBlockEntries(a.properties, b.properties)) ||
+           ((a.propertiesHash == b.propertiesHash && CustomPropertyBlock::SameEntries(a.properties, b.properties)) ||
             (!PassReadsAnyOf(pass, a.properties) && !PassReadsAnyOf(pass, b.properties)));
 }
 

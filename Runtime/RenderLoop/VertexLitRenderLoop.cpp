@@ -18,6 +18,7 @@
 #include "Runtime/RenderLoop/RenderSettings.h"
 #include "Runtime/Settings/LightmapSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Shaders/CustomPropertyBlock.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/Tintforge/IntShader.h"
@@ -66,6 +67,7 @@ struct VertexLitDrawState
     int lightmapIndex = 0;
     Vector4f lightmapScaleOffset;
     uint32_t propertiesHash = 0;
+    const CustomPropertyBlock* properties = nullptr;
 };
 
 bool SameVertexLights(const ForwardLightSet* a, const ForwardLightSet* b)
@@ -83,7 +85,8 @@ bool SameState(const VertexLitDrawState& a, const VertexLitDrawState& b)
     return SameVertexLights(a.lights, b.lights) && a.rendererKind == b.rendererKind &&
            a.transformType == b.transformType && a.material == b.material && a.shader == b.shader &&
            a.subShader == b.subShader && a.pass == b.pass && a.lightmapIndex == b.lightmapIndex &&
-           a.propertiesHash == b.propertiesHash && std::fabs(a.inverseScale - b.inverseScale) < 1e-6f &&
+           a.propertiesHash == b.propertiesHash && CustomPropertyBlock::SameEntries(a.properties, b.properties) &&
+           std::fabs(a.inverseScale - b.inverseScale) < 1e-6f &&
            std::fabs(a.lodFade - b.lodFade) < 0.0625f &&
            std::memcmp(&a.lightmapScaleOffset, &b.lightmapScaleOffset, sizeof(Vector4f)) == 0;
 }
@@ -237,6 +240,7 @@ void DrawPasses(const VertexLitContext& context, const std::vector<VertexLitObje
         state.lightmapIndex = renderer.GetLightmapIndex();
         state.lightmapScaleOffset = staticBatched ? Vector4f(1, 1, 0, 0) : renderer.GetLightmapTilingOffset();
         state.propertiesHash = renderer.GetCustomPropertiesHash();
+        state.properties = renderer.GetCustomProperties();
         bool setUp = true;
         if (staticBatched || !entry.multiPass)
             setUp = !(havePrevious && SameState(state, previous));

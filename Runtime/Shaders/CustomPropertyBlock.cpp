@@ -28,6 +28,24 @@ CustomPropertyBlock::~CustomPropertyBlock()
     Free();
 }
 
+bool CustomPropertyBlock::SameEntries(const CustomPropertyBlock* a, const CustomPropertyBlock* b)
+{
+    if (a == b)
+        return true;
+    const int count = a != nullptr ? a->m_EntryCount : 0;
+    if (count != (b != nullptr ? b->m_EntryCount : 0))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        const CustomPropertyEntry& x = a->m_Entries[i];
+        const CustomPropertyEntry& y = b->m_Entries[i];
+        if (x.property.index != y.property.index || x.rows != y.rows || x.columns != y.columns ||
+            x.textureDimension != y.textureDimension || x.count != y.count || x.offset != y.offset)
+            return false;
+    }
+    return true;
+}
+
 CustomPropertyBlock::CustomPropertyBlock(const CustomPropertyBlock& other)
 {
     CopyFrom(other);

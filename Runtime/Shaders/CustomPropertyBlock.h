@@ -51,6 +51,11 @@ public:
     // Converted back to gamma in a linear project; false when there is no vector entry.
     bool GetColor(FastPropertyName property, float outRGBA[4]) const;
 
+    // Whether two blocks (either may be null: no entries) name the same properties with the same
+    // shapes in the same places. A block's hash covers its values only, so equal hashes alone do
+    // not make two blocks the same draw state.
+    static bool SameEntries(const CustomPropertyBlock* a, const CustomPropertyBlock* b);
+
     const CustomPropertyEntry* GetEntries() const { return m_Entries; }
     int GetEntryCount() const { return m_EntryCount; }
     const float* GetValues() const { return m_Values; }
