@@ -136,6 +136,38 @@ protected:
             text += " Pass { Lighting Off Color (1, 0, 0, 1) }";
         return MakeMaterialWithPasses(queue, text);
     }
+    // Two renderers of one red `_Color` material at depths 1 and 2: the first's block sets
+    // `_Color` green, the second's sets another property to the same values, so both blocks hash
+    // alike. The blocks are the caller's; the renderers let go of them in EndEqualValueBlocks.
+    void AddRenderersWithEqualValueBlocks(const char* passTags, TestRenderer& tinted, TestRenderer& other,
+                                          CustomPropertyBlock& tintedBlock, CustomPropertyBlock& otherBlock)
+    {
+        Material* shared = MakeMaterialFromText(2000, std::string("Properties { _Color (\"Color\", Color) = (1, 0, 0, 1) } "
+                                                                  "SubShader { Pass { ") +
+                                                          passTags + " Lighting Off Color [_Color] } }");
+        tinted.materials = other.materials = {shared->GetInstanceID()};
+        const float green[4] = {0, 1, 0, 1};
+        tintedBlock.AddVector(Tintforge::GetPropertyID("_Color"), green);
+        otherBlock.AddVector(Tintforge::GetPropertyID("_Unread"), green);
+        tinted.SetCustomProperties(&tintedBlock);
+        tinted.UpdateCustomPropertiesHash();
+        other.SetCustomProperties(&otherBlock);
+        other.UpdateCustomPropertiesHash();
+        ASSERT_EQ(tinted.GetCustomPropertiesHash(), other.GetCustomPropertiesHash()) << "the same values hash alike";
+        AddEntry(tinted, Vector3f(0, 0, 1));
+        AddEntry(other, Vector3f(0, 0, 2));
+    }
+    // The second renderer draws with the material's own colour, not with the first one's block.
+    void EndEqualValueBlocks(TestRenderer& tinted, TestRenderer& other)
+    {
+        ASSERT_EQ(draws.size(), 2u);
+        EXPECT_EQ(draws[0].renderer, 1);
+        EXPECT_EQ(draws[0].passRed, 0.0f) << "the block's colour";
+        EXPECT_EQ(draws[1].renderer, 2);
+        EXPECT_EQ(draws[1].passRed, 1.0f) << "the material's own colour, not the last block's";
+        tinted.SetCustomProperties(nullptr);
+        other.SetCustomProperties(nullptr);
+    }
     // A material whose one subshader holds the given passes.
     Material* MakeMaterialWithPasses(int queue, const std::string& passes)
     {

@@ -219,29 +219,10 @@ TEST_F(VertexLitRenderLoopTest, ACustomRenderableAt3000DrawsBeforeTheFirstTransp
 
 TEST_F(VertexLitRenderLoopTest, BlocksOfEqualValuesUnderOtherNamesSetThePassUpAgain)
 {
-    Material* shared = MakeMaterialFromText(2000, "Properties { _Color (\"Color\", Color) = (1, 0, 0, 1) } SubShader { Pass "
-                                                  "{ Tags { \"LightMode\" = \"Vertex\" } Lighting Off Color [_Color] } }");
     TestRenderer tinted(1, draws), other(2, draws);
-    tinted.materials = other.materials = {shared->GetInstanceID()};
-    const float green[4] = {0, 1, 0, 1};
     CustomPropertyBlock tintedBlock, otherBlock;
-    tintedBlock.AddVector(Tintforge::GetPropertyID("_Color"), green);
-    otherBlock.AddVector(Tintforge::GetPropertyID("_Unread"), green);
-    tinted.SetCustomProperties(&tintedBlock);
-    tinted.UpdateCustomPropertiesHash();
-    other.SetCustomProperties(&otherBlock);
-    other.UpdateCustomPropertiesHash();
-    ASSERT_EQ(tinted.GetCustomPropertiesHash(), other.GetCustomPropertiesHash()) << "the same values hash alike";
-    AddEntry(tinted, Vector3f(0, 0, 1));
-    AddEntry(other, Vector3f(0, 0, 2));
-
+    AddRenderersWithEqualValueBlocks("Tags { \"LightMode\" = \"Vertex\" }", tinted, other, tintedBlock, otherBlock);
     RenderVertexLitScene(ViewAlongZ(false), output);
-    ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(draws[0].renderer, 1);
-    EXPECT_EQ(draws[0].passRed, 0.0f) << "the block's colour";
-    EXPECT_EQ(draws[1].renderer, 2);
-    EXPECT_EQ(draws[1].passRed, 1.0f) << "the material's own colour, not the last block's";
-    tinted.SetCustomProperties(nullptr);
-    other.SetCustomProperties(nullptr);
+    EndEqualValueBlocks(tinted, other);
 }
 }  // namespace
