@@ -22,7 +22,18 @@ endfunction()
 # Test code (test executables and the TestSupport helpers) builds without optimisation in the
 # sanitized test build: compiling it at -O1 cost twice the CPU time for tests that run a few
 # seconds longer. The libraries under test keep the configuration's level.
-set(ENGINE_TEST_CODE_OPTIONS $<$<CONFIG:Debug>:-O0>)
+set(ENGINE_UNOPTIMISED_OPTIONS $<$<CONFIG:Debug>:-O0>)
+set(ENGINE_TEST_CODE_OPTIONS ${ENGINE_UNOPTIMISED_OPTIONS})
+if(ENGINE_SANITIZE)
+  # Test code checks each memory access by calling the address sanitizer's run-time instead of
+  # expanding the check inline: the same checks, about a tenth less code to generate. The tests'
+  # time is spent in the libraries, which keep the inline form.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND ENGINE_TEST_CODE_OPTIONS $<$<CONFIG:Debug>:--param=asan-instrumentation-with-call-threshold=0>)
+  else()
+    list(APPEND ENGINE_TEST_CODE_OPTIONS $<$<CONFIG:Debug>:-fsanitize-address-outline-instrumentation>)
+  endif()
+endif()
 # Test sources batch fewer files per unit than libraries, so that no unit holds up the build.
 set(ENGINE_TEST_BATCH_SIZE 8)
 # The script-level libraries build like test code: their units are mostly registration and the
@@ -52,8 +63,10 @@ function(engine_library)
     if(ENGINE_UNITY_BUILD AND NOT ARG_NO_BATCHING)
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     endif()
-    if(target MATCHES "^testsupport" OR target MATCHES "${ENGINE_UNOPTIMISED_LIBRARIES}")
+    if(target MATCHES "^testsupport")
       target_compile_options(${target} PRIVATE ${ENGINE_TEST_CODE_OPTIONS})
+    elseif(target MATCHES "${ENGINE_UNOPTIMISED_LIBRARIES}")
+      target_compile_options(${target} PRIVATE ${ENGINE_UNOPTIMISED_OPTIONS})
     endif()
   else()
     add_library(${target} INTERFACE ${headers})

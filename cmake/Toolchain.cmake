@@ -45,6 +45,14 @@ endif()
 
 if(ENGINE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # No code for the check of stack use after return: the sanitizer runtime leaves it off unless
+  # ASAN_OPTIONS turns it on (detect_stack_use_after_return=0 by default), which no test run
+  # does, so the instrumentation was dead weight (about 5% of a unit's code and compile time).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(--param=asan-use-after-return=0)
+  else()
+    add_compile_options(-fsanitize-address-use-after-return=never)
+  endif()
   # The sanitized test build optimises the libraries at -Og, whatever CMAKE_<LANG>_FLAGS_DEBUG
   # says: -O1 spent over half as much CPU time again compiling the registration-heavy libraries,
   # and the test run took about as long. Test code lowers this again (ENGINE_TEST_CODE_OPTIONS).

@@ -30,6 +30,8 @@ void* ArgumentSlot(A& argument) {
 }
 }  // namespace detail
 
+// What every delegate holds besides its calls: each entry's target and identity, in invocation
+// order. The work on them is the same for every signature and lives here, once.
 class MulticastDelegate : public Object {
     MANAGED_CLASS(MulticastDelegate, Object)
 public:
@@ -47,6 +49,32 @@ public:
         std::memcpy(identity.method.data(), &method, sizeof(F));
         return identity;
     }
+
+    int32_t GetInvocationCount() const { return static_cast<int32_t>(m_Targets.size()); }
+    // The target and method of the last entry (Delegate.Target and Delegate.Method): what
+    // two delegates share when they call the same method of the same object.
+    const Identity& GetMethodIdentity() const { return m_Targets.back().identity; }
+    // Whether the last entry can be called: a function, a function object, a static method, or an
+    // instance method whose target reference is not null.
+    bool HasCallableTarget() const;
+    // The object of the last entry's instance method; null for functions and function objects.
+    Ref<Object> get_Target() const;
+
+    void VisitReferences(ReferenceVisitor visit, void* context) const override;
+
+protected:
+    struct Target {
+        Ref<Object> object;
+        Identity identity;
+        bool boundToInstance;  // an instance method: calling it needs the target
+    };
+
+    // Whether the entries have the identities of `other`'s, in the same order.
+    bool SameTargets(const MulticastDelegate& other) const;
+    // Where the last run of `part`'s entries starts among these, or -1 if there is none.
+    std::ptrdiff_t FindLastRun(const MulticastDelegate& part) const;
+
+    std::vector<Target> m_Targets;
 };
 
 template <class Signature> class Delegate;
@@ -63,7 +91,7 @@ public:
     Class* GetClass() const override { return StaticClass(); }
     static void RegisterMembers(ClassBuilder<Delegate>& builder) {
         builder.HiddenReferences();
-        MANAGED_NATIVE_FIELD(m_Entries);
+        MANAGED_NATIVE_FIELD(m_Calls);
         builder.template Method<&Delegate::Invoke>("Invoke");
     }
 
@@ -71,16 +99,16 @@ public:
     template <class C, class M>
     static Ref<Delegate> FromMethod(const Ref<C>& target, M method) {
         C* object = target.Get();
-        return Single(Entry{Ref<Object>(object), MakeIdentity(object, method),
-                            [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); }, true});
+        return Single(Target{Ref<Object>(object), MakeIdentity(object, method), true},
+                      [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); });
     }
     static Ref<Delegate> FromFunction(R (*function)(A...)) {
-        return Single(Entry{{}, MakeIdentity(nullptr, function), function, false});
+        return Single(Target{{}, MakeIdentity(nullptr, function), false}, function);
     }
     // A function object; delegates made with the same key compare equal.
     template <class F>
     static Ref<Delegate> FromCallable(const void* identityKey, F callable) {
-        return Single(Entry{{}, MakeIdentity(identityKey, 0), std::function<R(A...)>(std::move(callable)), false});
+        return Single(Target{{}, MakeIdentity(identityKey, 0), false}, Call(std::move(callable)));
     }
     // A registered method (Delegate.CreateDelegate with a MethodInfo): ArgumentException unless it
     // takes exactly A... (or, when given, the classes `parameterClasses`, one per argument) and
@@ -93,39 +121,38 @@ public:
         detail::CheckDelegateSignature(method, target.Get(), VoidClass(), parameterClasses != nullptr ? parameterClasses : own,
                                        sizeof...(A));
         Object* object = method->IsStatic() ? nullptr : target.Get();
-        return Single(Entry{Ref<Object>(object), MakeIdentity(object, method),
-                            [object, method](A... args) {
-                                void* slots[sizeof...(A) + 1] = {detail::ArgumentSlot(args)..., nullptr};
-                                Ref<Exception> thrown;
-                                managed::Invoke(method, object, slots, &thrown);
-                                if (!thrown.IsNull()) Throw(std::move(thrown));
-                            },
-                            !method->IsStatic()});
+        return Single(Target{Ref<Object>(object), MakeIdentity(object, method), !method->IsStatic()},
+                      [object, method](A... args) {
+                          void* slots[sizeof...(A) + 1] = {detail::ArgumentSlot(args)..., nullptr};
+                          Ref<Exception> thrown;
+                          managed::Invoke(method, object, slots, &thrown);
+                          if (!thrown.IsNull()) Throw(std::move(thrown));
+                      });
     }
 
     static Ref<Delegate> Combine(const Ref<Delegate>& first, const Ref<Delegate>& second) {
         if (first.IsNull()) return second;
         if (second.IsNull()) return first;
         Ref<Delegate> combined = New<Delegate>();
-        combined->m_Entries = first->m_Entries;
-        combined->m_Entries.insert(combined->m_Entries.end(), second->m_Entries.begin(), second->m_Entries.end());
+        combined->m_Targets = first->m_Targets;
+        combined->m_Targets.insert(combined->m_Targets.end(), second->m_Targets.begin(), second->m_Targets.end());
+        combined->m_Calls = first->m_Calls;
+        combined->m_Calls.insert(combined->m_Calls.end(), second->m_Calls.begin(), second->m_Calls.end());
         return combined;
     }
 
     static Ref<Delegate> Remove(const Ref<Delegate>& source, const Ref<Delegate>& value) {
         if (source.IsNull() || value.IsNull()) return source;
-        const auto& whole = source->m_Entries;
-        const auto& part = value->m_Entries;
-        if (part.size() > whole.size()) return source;
-        for (std::size_t start = whole.size() - part.size() + 1; start-- > 0;) {
-            if (!SameEntries(whole.begin() + start, part)) continue;
-            if (whole.size() == part.size()) return {};
-            Ref<Delegate> rest = New<Delegate>();
-            rest->m_Entries.assign(whole.begin(), whole.begin() + start);
-            rest->m_Entries.insert(rest->m_Entries.end(), whole.begin() + start + part.size(), whole.end());
-            return rest;
-        }
-        return source;
+        std::ptrdiff_t start = source->FindLastRun(*value);
+        if (start < 0) return source;
+        std::size_t count = value->m_Calls.size();
+        if (count == source->m_Calls.size()) return {};
+        Ref<Delegate> rest = New<Delegate>();
+        rest->m_Targets = source->m_Targets;
+        rest->m_Targets.erase(rest->m_Targets.begin() + start, rest->m_Targets.begin() + start + count);
+        rest->m_Calls = source->m_Calls;
+        rest->m_Calls.erase(rest->m_Calls.begin() + start, rest->m_Calls.begin() + start + count);
+        return rest;
     }
 
     // Calls every entry in order; the result is the last entry's. A delegate's entries never change
@@ -138,63 +165,37 @@ public:
     // Invoke without the reference: for callers that hold one for the whole call.
     R InvokeHeld(A... args) {
         if constexpr (std::is_void_v<R>) {
-            for (const Entry& entry : m_Entries) entry.call(args...);
+            for (const Call& call : m_Calls) call(args...);
         } else {
             R result{};
-            for (const Entry& entry : m_Entries) result = entry.call(args...);
+            for (const Call& call : m_Calls) result = call(args...);
             return result;
         }
     }
 
-    int32_t GetInvocationCount() const { return static_cast<int32_t>(m_Entries.size()); }
-
-    // The target and method of the last entry (Delegate.Target and Delegate.Method): what
-    // two delegates share when they call the same method of the same object.
-    const Identity& GetMethodIdentity() const { return m_Entries.back().identity; }
-    // Whether the last entry can be called: a function, a function object, a static method, or an
-    // instance method whose target reference is not null.
-    bool HasCallableTarget() const { return !m_Entries.back().boundToInstance || !m_Entries.back().target.IsNull(); }
     // One single-entry delegate per entry, in invocation order.
     Ref<Array<Ref<Delegate>>> GetInvocationList() const {
         Ref<Array<Ref<Delegate>>> list = Array<Ref<Delegate>>::New(GetInvocationCount());
-        for (std::size_t i = 0; i < m_Entries.size(); ++i) list->Data()[i] = Single(m_Entries[i]);
+        for (std::size_t i = 0; i < m_Calls.size(); ++i) list->Data()[i] = Single(m_Targets[i], m_Calls[i]);
         return list;
     }
-    // The object of the last entry's instance method; null for functions and function objects.
-    Ref<Object> get_Target() const { return m_Entries.empty() ? Ref<Object>() : m_Entries.back().target; }
 
     bool Equals(Object* other) override {
         auto* delegate = dynamic_cast<Delegate*>(other);
-        return delegate != nullptr && delegate->m_Entries.size() == m_Entries.size() && SameEntries(m_Entries.begin(), delegate->m_Entries);
-    }
-
-    void VisitReferences(ReferenceVisitor visit, void* context) const override {
-        for (const Entry& entry : m_Entries)
-            if (entry.target.Get() != nullptr) visit(reinterpret_cast<Object**>(const_cast<Ref<Object>*>(&entry.target)), context);
+        return delegate != nullptr && SameTargets(*delegate);
     }
 
 private:
-    struct Entry {
-        Ref<Object> target;
-        Identity identity;
-        std::function<R(A...)> call;
-        bool boundToInstance;  // an instance method: calling it needs the target
-    };
+    using Call = std::function<R(A...)>;
 
-    static Ref<Delegate> Single(Entry entry) {
+    static Ref<Delegate> Single(Target target, Call call) {
         Ref<Delegate> delegate = New<Delegate>();
-        delegate->m_Entries.push_back(std::move(entry));
+        delegate->m_Targets.push_back(std::move(target));
+        delegate->m_Calls.push_back(std::move(call));
         return delegate;
     }
 
-    template <class Iterator>
-    static bool SameEntries(Iterator first, const std::vector<Entry>& part) {
-        for (const Entry& entry : part)
-            if (!((first++)->identity == entry.identity)) return false;
-        return true;
-    }
-
-    std::vector<Entry> m_Entries;
+    std::vector<Call> m_Calls;  // one per entry of m_Targets, in the same order
 };
 
 }  // namespace managed

@@ -2,6 +2,10 @@
 
 namespace managed::detail {
 
+void ThrowListIndexOutOfRange() {
+    Throw<ArgumentOutOfRangeException>("Index was out of range.");
+}
+
 IEnumerator WalkList(Ref<Object> list, const int32_t* size, const int32_t* version, ListItemReader readItem) {
     const int32_t started = *version;
     for (int32_t i = 0; i < *size; ++i) {

@@ -22,6 +22,13 @@
 #include "Platform/Managed/Registration.h"
 #include "Platform/Managed/Sort.h"
 
+// List::Add is forced inline only in optimised builds (see Add).
+#if defined(__OPTIMIZE__)
+#define MANAGED_LIST_INLINE [[gnu::always_inline]]
+#else
+#define MANAGED_LIST_INLINE
+#endif
+
 namespace managed {
 
 // The delegate forms of an order of two items (<0, 0, >0) and of a test of one item.
@@ -38,6 +45,12 @@ constexpr bool kComparable = IsRef<T>::value || requires(const T& a, const T& b)
 // is its bytes. Lists of them move items into a new array with memcpy instead of a loop.
 template <class T>
 constexpr bool kBytewiseMovable = IsRef<T>::value || std::is_trivially_copyable_v<T>;
+
+[[noreturn]] void ThrowListIndexOutOfRange();
+// ArgumentOutOfRangeException unless 0 <= index < count: one body for every item type.
+inline void CheckListIndex(int32_t index, int32_t count) {
+    if (index < 0 || index >= count) [[unlikely]] ThrowListIndexOutOfRange();
+}
 
 // Reads item `index` of a list as an object (boxed for values).
 using ListItemReader = Ref<Object> (*)(Object* list, int32_t index);
@@ -71,13 +84,14 @@ public:
         MoveItems(m_Items->Data(), resized->Data(), m_Size);
         m_Items = std::move(resized);
     }
-    T get_Item(int32_t index) const { CheckIndex(index); return m_Items->Data()[index]; }
-    void set_Item(int32_t index, T value) { CheckIndex(index); m_Items->Data()[index] = std::move(value); ++m_Version; }
-    T& operator[](int32_t index) { CheckIndex(index); return m_Items->Data()[index]; }
+    T get_Item(int32_t index) const { detail::CheckListIndex(index, m_Size); return m_Items->Data()[index]; }
+    void set_Item(int32_t index, T value) { detail::CheckListIndex(index, m_Size); m_Items->Data()[index] = std::move(value); ++m_Version; }
+    T& operator[](int32_t index) { detail::CheckListIndex(index, m_Size); return m_Items->Data()[index]; }
 
     // The end needs no index check and no shifting; growth and the version count as in Insert.
-    // Inlined: a vertex fill adds a few items per call and the call would copy each one twice.
-    [[gnu::always_inline]] void Add(T value) {
+    // Inlined when optimising: a vertex fill adds a few items per call and the call would copy
+    // each one twice. Without optimisation it stays one function per item type.
+    MANAGED_LIST_INLINE void Add(T value) {
         if (m_Size == Capacity()) [[unlikely]] Grow();
         m_Items->Data()[m_Size] = std::move(value);
         ++m_Size;
@@ -93,7 +107,7 @@ public:
         ++m_Version;
     }
     void RemoveAt(int32_t index) {
-        CheckIndex(index);
+        detail::CheckListIndex(index, m_Size);
         T* items = m_Items->Data();
         for (int32_t i = index; i + 1 < m_Size; ++i) items[i] = std::move(items[i + 1]);
         items[--m_Size] = T();
@@ -257,9 +271,6 @@ private:
     int32_t Capacity() const { return m_Items->GetLength(); }
     static void CheckMatch(const Ref<Predicate<T>>& match) {
         if (match.IsNull()) Throw<ArgumentNullException>("Value cannot be null.\nParameter name: match");
-    }
-    void CheckIndex(int32_t index) const {
-        if (index < 0 || index >= m_Size) Throw<ArgumentOutOfRangeException>("Index was out of range.");
     }
     // Kept out of Add so that Add stays small enough to inline at every call.
     [[gnu::noinline]] void Grow() {

@@ -15,6 +15,9 @@ DeviceCaps MakeResetCaps()
 }
 }
 
+DeviceCaps::DeviceCaps(const DeviceCaps& other) = default;
+DeviceCaps& DeviceCaps::operator=(const DeviceCaps& other) = default;
+
 DeviceCaps& GetDeviceCaps()
 {
     static DeviceCaps caps = devicecaps_detail::MakeResetCaps();

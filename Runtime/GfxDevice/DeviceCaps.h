@@ -40,6 +40,12 @@ enum RenderTextureFormat
 
 struct DeviceCaps
 {
+    // Copied out of line: the copy of this many fields is large, and tests that save and
+    // restore the record would each carry one.
+    DeviceCaps() = default;
+    DeviceCaps(const DeviceCaps& other);
+    DeviceCaps& operator=(const DeviceCaps& other);
+
     std::string rendererString;
     std::string vendorString;
     std::string versionString;

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <utility>
 
+// Out of line: the many members make the constructor large, and most test units make one.
+RecordingGfxDevice::RecordingGfxDevice(int* destroyedCounter) : m_DestroyedCounter(destroyedCounter) {}
+
 RecordingGfxDevice::~RecordingGfxDevice()
 {
     if (m_DestroyedCounter != nullptr)

@@ -43,7 +43,7 @@ public:
         const Tintforge::PropertySheet* properties = nullptr;
     };
 
-    explicit RecordingGfxDevice(int* destroyedCounter = nullptr) : m_DestroyedCounter(destroyedCounter) {}
+    explicit RecordingGfxDevice(int* destroyedCounter = nullptr);
     ~RecordingGfxDevice() override;
 
     void Clear(int clearFlags, const ColorRGBA& color, float depth, int stencil) override;
