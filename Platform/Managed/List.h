@@ -167,10 +167,16 @@ public:
     // Removes every item that matches, keeping the order of the rest; gives how many went.
     int32_t RemoveAll(const Ref<Predicate<T>>& match) {
         CheckMatch(match);
-        T* items = m_Items->Data();
+        // A predicate that changes the list is refused, and the array is held meanwhile so that a
+        // change that grows the list cannot free it under the walk.
+        const Ref<Array<T>> held = m_Items;
+        const int32_t version = m_Version;
+        T* items = held->Data();
         int32_t kept = 0;
         for (int32_t i = 0; i < m_Size; ++i) {
-            if (match->Invoke(items[i])) continue;
+            const bool matched = match->Invoke(items[i]);
+            if (m_Version != version) [[unlikely]] detail::ThrowCollectionModified();
+            if (matched) continue;
             if (kept != i) items[kept] = std::move(items[i]);
             ++kept;
         }

@@ -205,6 +205,17 @@ TEST(ListTest, SearchRemoveReverseAndSort) {
     std::string order;
     for (int32_t v : *list) order += std::to_string(v);
     EXPECT_EQ(order, "53195319") << "the rest keep their order";
+    // A predicate that grows the list is refused; the walk's array stays alive meanwhile.
+    static List<int32_t>* growing;
+    growing = list.Get();
+    auto grows = Predicate<int32_t>::FromFunction([](int32_t) {
+        for (int32_t i = 0; i < 64; ++i) growing->Add(i);
+        return false;
+    });
+    EXPECT_MANAGED_THROW(list->RemoveAll(grows), InvalidOperationException);
+    EXPECT_EQ(list->get_Count(), 8 + 64) << "what the predicate added stays";
+    EXPECT_EQ((*list)[0], 5);
+    for (int32_t i = 0; i < 64; ++i) list->RemoveAt(list->get_Count() - 1);
     list->Reverse();
     EXPECT_EQ((*list)[0], 9);
     list->Sort();
