@@ -214,11 +214,16 @@ TEST_F(SceneLoaderPlayerTest, TheReturnedRoutineEndsOnlyAfterTheLoadHasFinished)
     bool pausedAtResume = true;
     // The waiter sits on an object of its own that outlives the scene change.
     Game::SceneLoadRunner::Create()->StartCoroutine(AwaitLoad(load, &resumed, &pausedAtResume));
-    RunFrames(2);
-    EXPECT_FALSE(resumed) << "the load is still running";
-    ASSERT_NO_FATAL_FAILURE(FinishLoad("Level2"));
-    RunFrames(1);
-    EXPECT_TRUE(resumed);
+    // Frame by frame, however fast the load goes: the routine may end only once the level is in.
+    bool loadedAtResume = false;
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        RunFrames(1);
+        if (resumed)
+            loadedAtResume = !GetPreloadManager().HasPendingWork() &&
+                             ZelvoEngine::Application::get_loadedLevelName()->ToUtf8() == "Level2";
+        return resumed;
+    })) << "the routine never ended";
+    EXPECT_TRUE(loadedAtResume) << "the routine ended while the load was still running";
     EXPECT_FALSE(pausedAtResume) << "the routine's last step, clearing the pause, ran before it ended";
 }
 
