@@ -260,7 +260,12 @@ private:
     static Ref<Object> ItemAsObject(Object* list, int32_t index) {
         return detail::ResultToObject(static_cast<List*>(list)->m_Items->Data()[index]);
     }
-    void SortBy(detail::ItemOrder<T> order) { IntroSort(m_Items->Data(), m_Size, order); }
+    // The array is held while the order's calls run: one that grows the list must not free it
+    // under the sort.
+    void SortBy(detail::ItemOrder<T> order) {
+        const Ref<Array<T>> held = m_Items;
+        IntroSort(held->Data(), m_Size, order);
+    }
     // Into empty slots (null for references); the slots moved from are left empty.
     static void MoveItems(T* from, T* to, int32_t count) {
         if constexpr (detail::kBytewiseMovable<T>) {

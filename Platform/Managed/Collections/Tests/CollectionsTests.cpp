@@ -216,6 +216,14 @@ TEST(ListTest, SearchRemoveReverseAndSort) {
     EXPECT_EQ(list->get_Count(), 8 + 64) << "what the predicate added stays";
     EXPECT_EQ((*list)[0], 5);
     for (int32_t i = 0; i < 64; ++i) list->RemoveAt(list->get_Count() - 1);
+    // A comparison that grows the list sorts the array it started on, which stays alive meanwhile.
+    auto growsWhileComparing = Comparison<int32_t>::FromFunction([](int32_t a, int32_t b) {
+        for (int32_t i = 0; i < 64 && growing->get_Count() < 2000; ++i) growing->Add(0);
+        return a - b;
+    });
+    list->Sort(growsWhileComparing);
+    EXPECT_GT(list->get_Count(), 8) << "what the comparison added stays";
+    while (list->get_Count() > 8) list->RemoveAt(list->get_Count() - 1);
     list->Reverse();
     EXPECT_EQ((*list)[0], 9);
     list->Sort();
