@@ -23,6 +23,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/UI/CanvasRenderer.h"
 
 static_assert(sizeof(UIVertex) == 60 && sizeof(UICharInfo) == 12 && sizeof(UILineInfo) == 8,
               "records are copied byte for byte into script arrays");
@@ -274,6 +275,37 @@ void TextGenerator_GetVerticesInternal(Self self, managed::Object* list)
 {
     FillList(self, list, VertexClass(), &NativeTextGenerator::GetVertices);
 }
+// The generated vertices straight into a canvas renderer, as copying them into a list, placing
+// them there and handing the list over leaves them: every position times `scale` (unless the scale
+// is 1 and there is no shift) and, with `shift`, moved by the offset in x and y. More than `limit`
+// vertices set nothing. Returns the generator's vertex count.
+int32_t TextGenerator_SetCanvasRendererVertices(Self self, Self rendererObject, float scale, float offsetX,
+                                                float offsetY, bool shift, int32_t limit)
+{
+    const std::vector<UIVertex>& vertices = Generator(self).GetVertices();
+    CanvasRenderer& renderer = Required<CanvasRenderer>(rendererObject);
+    const int32_t count = static_cast<int32_t>(vertices.size());
+    if (count > limit)
+        return count;
+    UIVertex* target = renderer.ReplaceVertices(count);
+    if (target == nullptr)
+        return count;
+    std::memcpy(target, vertices.data(), sizeof(UIVertex) * static_cast<size_t>(count));
+    if (scale == 1 && !shift)
+        return count;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Vector3f& position = target[i].position;
+        position = Vector3f(position.x * scale, position.y * scale, position.z * scale);
+        if (shift)
+        {
+            position.x += offsetX;
+            position.y += offsetY;
+        }
+    }
+    return count;
+}
+
 void TextGenerator_GetCharactersInternal(Self self, managed::Object* list)
 {
     FillList(self, list, CharacterClass(), &NativeTextGenerator::GetCharacters);
@@ -313,6 +345,7 @@ void RegisterTextInternalCalls()
     RegisterInternalCall("ZelvoEngine.TextGenerator::get_vertexCount", &TextGenerator_GetVertexCount);
     RegisterInternalCall("ZelvoEngine.TextGenerator::GetVerticesInternal", &TextGenerator_GetVerticesInternal);
     RegisterInternalCall("ZelvoEngine.TextGenerator::GetVerticesArray", &TextGenerator_GetVerticesArray);
+    RegisterInternalCall("ZelvoEngine.TextGenerator::SetCanvasRendererVertices", &TextGenerator_SetCanvasRendererVertices);
     RegisterInternalCall("ZelvoEngine.TextGenerator::get_characterCount", &TextGenerator_GetCharacterCount);
     RegisterInternalCall("ZelvoEngine.TextGenerator::GetCharactersInternal", &TextGenerator_GetCharactersInternal);
     RegisterInternalCall("ZelvoEngine.TextGenerator::GetCharactersArray", &TextGenerator_GetCharactersArray);

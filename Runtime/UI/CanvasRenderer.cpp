@@ -204,16 +204,23 @@ void CanvasRenderer::SetMaterialIDs(int32_t materialID, int32_t textureID)
 
 void CanvasRenderer::SetVertices(const UIVertex* vertices, int count)
 {
-    if (vertices == nullptr || count < 0)
+    if (vertices == nullptr)
+        count = 0;
+    if (UIVertex* target = ReplaceVertices(count))
+        std::memcpy(target, vertices, size_t(count) * sizeof(UIVertex));
+}
+
+UIVertex* CanvasRenderer::ReplaceVertices(int count)
+{
+    if (count < 0)
         count = 0;
     // Elements may still point at the old array: it is replaced, never written, while shared. The
-    // copy below writes every vertex of a new array, so it is made without initialising them.
+    // caller writes every vertex of a new array, so it is made without initialising them.
     if (count != m_VertexCount || m_Vertices.use_count() > 1)
         m_Vertices = count > 0 ? MakeUninitialisedVertexArray(size_t(count)) : nullptr;
     m_VertexCount = count;
-    if (count > 0)
-        std::memcpy(m_Vertices.get(), vertices, size_t(count) * sizeof(UIVertex));
     MarkDirty(kSetVerticesBits);
+    return count > 0 ? m_Vertices.get() : nullptr;
 }
 
 void CanvasRenderer::Clear()

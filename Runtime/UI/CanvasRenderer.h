@@ -56,6 +56,9 @@ public:
     void SetMaterialIDs(int32_t materialID, int32_t textureID);
     // A negative count is taken as none.
     void SetVertices(const UIVertex* vertices, int count);
+    // Room for `count` vertices that the renderer alone holds, for the caller to write in full
+    // before anything reads the renderer; null for none. Marks the vertices changed.
+    UIVertex* ReplaceVertices(int count);
     void Clear();
     int GetAbsoluteDepth() const;
 

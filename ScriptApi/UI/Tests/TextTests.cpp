@@ -4,6 +4,7 @@
 // setters, layout sizes and the font-rebuild notification.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "Platform/Managed/Class.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/UI/FontData.h"
 #include "ScriptApi/UI/FontUpdateTracker.h"
@@ -79,6 +81,32 @@ protected:
         for (int32_t i = 0; i < list->get_Count(); ++i)
             out.push_back(list->get_Item(i));
         return out;
+    }
+    // What the canvas holds for the text after a frame: its renderer's vertices, as its element
+    // shares them.
+    std::vector<UIVertex> Drawn(const Ref<Text>& text)
+    {
+        RunCanvasUpdate();
+        auto& renderer = *static_cast<::CanvasRenderer*>(text->get_canvasRenderer()->cachedPtr);
+        EXPECT_TRUE(renderer.GetPrimarySlot().IsAttached());
+        if (!renderer.GetPrimarySlot().IsAttached())
+            return {};
+        const CanvasElement& element =
+            NativeCanvas(m_Canvas).GetElementList().elements[size_t(renderer.GetPrimarySlot().elementIndex)];
+        std::vector<UIVertex> out(size_t(element.vertexCount));
+        static_assert(sizeof(UIVertex) == sizeof(::UIVertex));
+        if (!out.empty())
+            std::memcpy(out.data(), element.vertices.get(), out.size() * sizeof(UIVertex));
+        return out;
+    }
+    static testing::AssertionResult SameVertices(const std::vector<UIVertex>& a, const std::vector<UIVertex>& b)
+    {
+        if (a.size() != b.size())
+            return testing::AssertionFailure() << a.size() << " vertices against " << b.size();
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::memcmp(&a[i], &b[i], sizeof(UIVertex)) != 0)
+                return testing::AssertionFailure() << "vertex " << i << " differs";
+        return testing::AssertionSuccess();
     }
     // Counts the vertex and layout marks of the text.
     void CountMarks(const Ref<Text>& text)
@@ -331,6 +359,51 @@ TEST_F(TextTest, TheBlockSnapsAtTheEdgeItsAlignmentHolds)
         ASSERT_NE(expected.y, (text->PixelAdjustPoint(other) - other).y);
         EXPECT_FLOAT_EQ(snapped[0].position.x - plain[0].position.x, expected.x) << int(c.anchor);
         EXPECT_FLOAT_EQ(snapped[0].position.y - plain[0].position.y, expected.y) << int(c.anchor);
+    }
+}
+
+// A text's renderer gets exactly what its fill gives, as generated, scaled and snapped, and with
+// a vertex modifier, what the modifier made of it; again after a colour change.
+TEST_F(TextTest, TheRendererGetsTheFilledVerticesWithOrWithoutAModifier)
+{
+    const struct
+    {
+        const char* name;
+        int fontSize;
+        bool pixelPerfect;
+        bool modifier;
+    } cases[] = {{"as generated", 10, false, false},
+                 {"scaled and snapped", 20, true, false},
+                 {"edited by a modifier", 20, true, true}};
+    constexpr float kShift = 3;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Ref<Text> text = MakeText(Vector2(100.5f, 40.25f), BoxFont(10), Vector2(0.25f, 0.125f));
+        NativeCanvas(m_Canvas).SetPixelPerfect(c.pixelPerfect);
+        text->set_text(Str("AB\nC"));
+        text->set_fontSize(c.fontSize);
+        if (c.modifier)
+        {
+            Add<VertexSpy>(text->get_gameObject());
+            Add<NestingShifter>(text->get_gameObject())->m_Shift = kShift;
+        }
+        for (const ZelvoEngine::Color colour : {ZelvoEngine::Color(1, 0, 0, 1), ZelvoEngine::Color(0, 0, 1, 1)})
+        {
+            text->set_color(colour);
+            VertexSpy::s_Seen.clear();
+            const std::vector<UIVertex> drawn = Drawn(text);
+            std::vector<UIVertex> expected = Fill(text);
+            ASSERT_GE(expected.size(), 12u);
+            EXPECT_EQ(expected[0].color.b, colour.b == 1 ? 255 : 0);
+            if (c.modifier)
+            {
+                EXPECT_TRUE(SameVertices(VertexSpy::s_Seen, expected));
+                for (UIVertex& vertex : expected)
+                    vertex.position.x += kShift;
+            }
+            EXPECT_TRUE(SameVertices(drawn, expected));
+        }
     }
 }
 
