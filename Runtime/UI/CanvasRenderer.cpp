@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <type_traits>
+#include <utility>
 
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -26,15 +26,6 @@
 
 namespace canvasrenderer_detail
 {
-// Room for count vertices, their bytes left as the allocator gives them.
-std::shared_ptr<UIVertex[]> MakeUninitialisedVertexArray(size_t count)
-{
-    static_assert(std::is_trivially_copyable_v<UIVertex> && std::is_trivially_destructible_v<UIVertex>);
-    void* storage = ::operator new[](count * sizeof(UIVertex));
-    return std::shared_ptr<UIVertex[]>(static_cast<UIVertex*>(storage),
-                                       [](UIVertex* vertices) { ::operator delete[](vertices); });
-}
-
 constexpr uint16_t kSetColorBits = kCanvasDirtyColor | kCanvasDirtyRebatch;
 constexpr uint16_t kSetVerticesBits = kCanvasDirtyRect | kCanvasDirtyBounds | kCanvasDirtyVertices | kCanvasDirtyRebatch;
 constexpr uint16_t kSetMaterialBits = kCanvasDirtyMaterial | kCanvasDirtyRebatch;
@@ -221,6 +212,15 @@ UIVertex* CanvasRenderer::ReplaceVertices(int count)
     m_VertexCount = count;
     MarkDirty(kSetVerticesBits);
     return count > 0 ? m_Vertices.get() : nullptr;
+}
+
+void CanvasRenderer::ShareVertices(std::shared_ptr<UIVertex[]> vertices, int count)
+{
+    if (vertices == nullptr || count < 0)
+        count = 0;
+    m_Vertices = count > 0 ? std::move(vertices) : nullptr;
+    m_VertexCount = count;
+    MarkDirty(kSetVerticesBits);
 }
 
 void CanvasRenderer::Clear()

@@ -363,7 +363,8 @@ TEST_F(TextTest, TheBlockSnapsAtTheEdgeItsAlignmentHolds)
 }
 
 // A text's renderer gets exactly what its fill gives, as generated, scaled and snapped, and with
-// a vertex modifier, what the modifier made of it; again after a colour change.
+// a vertex modifier, what the modifier made of it; again after a colour change. The generator's
+// later results do not reach it without a rebuild.
 TEST_F(TextTest, TheRendererGetsTheFilledVerticesWithOrWithoutAModifier)
 {
     const struct
@@ -404,6 +405,10 @@ TEST_F(TextTest, TheRendererGetsTheFilledVerticesWithOrWithoutAModifier)
             }
             EXPECT_TRUE(SameVertices(drawn, expected));
         }
+        // The generator laying out another text of that length leaves what is drawn as it was.
+        const std::vector<UIVertex> drawn = Drawn(text);
+        text->get_cachedTextGenerator()->Populate(Str("XY\nZ"), text->GetGenerationSettings(Vector2(100.5f, 40.25f)));
+        EXPECT_TRUE(SameVertices(Drawn(text), drawn));
     }
 }
 
