@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Runtime/Core/UTFConversion.h"
 #include "Runtime/IMGUI/TextAnchor.h"
@@ -42,7 +43,13 @@ const UIVertex& NativeTextGenerator::DefaultVertex()
 bool NativeTextGenerator::PrepareVertices(size_t count)
 {
     m_VertexSize = count;
-    // An array a canvas renderer holds is never written again: it draws those vertices.
+    // An array a canvas renderer holds is never written again: it draws those vertices. The two
+    // arrays take turns, so that a text redrawn each frame writes in place.
+    if (m_Vertices.use_count() > 1)
+    {
+        std::swap(m_Vertices, m_SpareVertices);
+        std::swap(m_VertexCapacity, m_SpareCapacity);
+    }
     if (count <= m_VertexCapacity && m_Vertices.use_count() == 1)
         return false;
     m_Vertices = count > 0 ? MakeUninitialisedVertexArray(count) : nullptr;
@@ -139,6 +146,7 @@ bool NativeTextGenerator::Populate(const TextGenerationSettings& settings)
                 vertex.color = laid.color;
                 vertex.uv0 = laid.uv0;
             };
+            const UIVertex& base = DefaultVertex();
             for (size_t i = 0; i < count; ++i)
             {
                 if (!whole)
@@ -147,7 +155,7 @@ bool NativeTextGenerator::Populate(const TextGenerationSettings& settings)
                     continue;
                 }
                 // A new array is written whole, in one pass.
-                UIVertex vertex = DefaultVertex();
+                UIVertex vertex = base;
                 place(i, vertex);
                 vertices[i] = vertex;
             }

@@ -87,6 +87,9 @@ private:
     std::shared_ptr<UIVertex[]> m_Vertices;
     size_t m_VertexSize = 0;
     size_t m_VertexCapacity = 0;
+    // The array a renderer drew before the current one, written again once no one else holds it.
+    std::shared_ptr<UIVertex[]> m_SpareVertices;
+    size_t m_SpareCapacity = 0;
     std::vector<TextVertex> m_LayoutVertices;
     std::vector<UICharInfo> m_Characters;
     std::vector<UILineInfo> m_Lines;

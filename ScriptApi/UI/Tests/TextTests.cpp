@@ -87,6 +87,11 @@ protected:
     std::vector<UIVertex> Drawn(const Ref<Text>& text)
     {
         RunCanvasUpdate();
+        return ElementVertices(text);
+    }
+    // What the text's canvas element holds now.
+    std::vector<UIVertex> ElementVertices(const Ref<Text>& text)
+    {
         auto& renderer = *static_cast<::CanvasRenderer*>(text->get_canvasRenderer()->cachedPtr);
         EXPECT_TRUE(renderer.GetPrimarySlot().IsAttached());
         if (!renderer.GetPrimarySlot().IsAttached())
@@ -409,6 +414,13 @@ TEST_F(TextTest, TheRendererGetsTheFilledVerticesWithOrWithoutAModifier)
         const std::vector<UIVertex> drawn = Drawn(text);
         text->get_cachedTextGenerator()->Populate(Str("XY\nZ"), text->GetGenerationSettings(Vector2(100.5f, 40.25f)));
         EXPECT_TRUE(SameVertices(Drawn(text), drawn));
+        // Rebuilt twice before the canvas collects the vertices again, what it holds stays as it was.
+        for (const ZelvoEngine::Color colour : {ZelvoEngine::Color(0, 1, 0, 1), ZelvoEngine::Color(1, 1, 0, 1)})
+        {
+            text->set_color(colour);
+            ZelvoEngine::Canvas::SendWillRenderCanvases();
+        }
+        EXPECT_TRUE(SameVertices(ElementVertices(text), drawn));
     }
 }
 
