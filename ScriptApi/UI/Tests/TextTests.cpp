@@ -43,6 +43,28 @@ using ZelvoEngine::UI::Graphic;
 using ZelvoEngine::UI::Text;
 
 Ref<managed::String> Str(const char* text) { return managed::String::FromUtf8(text); }
+}  // namespace
+
+// A text whose fill moves the text's vertices 5 units to the right.
+class MovedText : public Text
+{
+    MANAGED_CLASS(MovedText, Text)
+public:
+    static constexpr float kMove = 5;
+    void FillVertices(Ref<VertexList> vertices) override
+    {
+        Text::FillVertices(vertices);
+        for (int32_t i = 0; i < vertices->get_Count(); ++i)
+        {
+            UIVertex vertex = vertices->get_Item(i);
+            vertex.position.x += kMove;
+            vertices->set_Item(i, vertex);
+        }
+    }
+};
+
+namespace
+{
 
 class TextTest : public CanvasUITest
 {
@@ -65,10 +87,11 @@ protected:
     static ::Font& NativeFont(const Ref<ZelvoEngine::Font>& font) { return *static_cast<::Font*>(font->cachedPtr); }
 
     // A text of that size under a new overlay canvas, its pivot at the lower left.
-    Ref<Text> MakeText(Vector2 size, const Ref<ZelvoEngine::Font>& font, Vector2 position = Vector2(0, 0))
+    template <class T = Text>
+    Ref<T> MakeText(Vector2 size, const Ref<ZelvoEngine::Font>& font, Vector2 position = Vector2(0, 0))
     {
         m_Canvas = MakeCanvas("canvas", 0);
-        Ref<Text> text = MakeGraphicOf<Text>("text", m_Canvas, position, size);
+        Ref<T> text = MakeGraphicOf<T>("text", m_Canvas, position, size);
         managed::As<RectTransform>(text->get_transform())->set_pivot(Vector2(0, 0));
         text->set_font(font);
         return text;
@@ -378,14 +401,18 @@ TEST_F(TextTest, TheRendererGetsTheFilledVerticesWithOrWithoutAModifier)
         int fontSize;
         bool pixelPerfect;
         bool modifier;
-    } cases[] = {{"as generated", 10, false, false},
-                 {"scaled and snapped", 20, true, false},
-                 {"edited by a modifier", 20, true, true}};
+        bool subclass;
+    } cases[] = {{"as generated", 10, false, false, false},
+                 {"scaled and snapped", 20, true, false, false},
+                 {"edited by a modifier", 20, true, true, false},
+                 {"filled by a subclass", 10, false, false, true}};
     constexpr float kShift = 3;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Ref<Text> text = MakeText(Vector2(100.5f, 40.25f), BoxFont(10), Vector2(0.25f, 0.125f));
+        const Vector2 size(100.5f, 40.25f), position(0.25f, 0.125f);
+        Ref<Text> text = c.subclass ? Ref<Text>(MakeText<MovedText>(size, BoxFont(10), position))
+                                    : MakeText(size, BoxFont(10), position);
         NativeCanvas(m_Canvas).SetPixelPerfect(c.pixelPerfect);
         text->set_text(Str("AB\nC"));
         text->set_fontSize(c.fontSize);
@@ -402,6 +429,11 @@ TEST_F(TextTest, TheRendererGetsTheFilledVerticesWithOrWithoutAModifier)
             std::vector<UIVertex> expected = Fill(text);
             ASSERT_GE(expected.size(), 12u);
             EXPECT_EQ(expected[0].color.b, colour.b == 1 ? 255 : 0);
+            if (c.subclass)
+            {
+                EXPECT_EQ(expected[0].position.x, text->get_cachedTextGenerator()->get_vertices()->get_Item(0).position.x +
+                                                      MovedText::kMove);
+            }
             if (c.modifier)
             {
                 EXPECT_TRUE(SameVertices(VertexSpy::s_Seen, expected));
@@ -412,7 +444,7 @@ TEST_F(TextTest, TheRendererGetsTheFilledVerticesWithOrWithoutAModifier)
         }
         // The generator laying out another text of that length leaves what is drawn as it was.
         const std::vector<UIVertex> drawn = Drawn(text);
-        text->get_cachedTextGenerator()->Populate(Str("XY\nZ"), text->GetGenerationSettings(Vector2(100.5f, 40.25f)));
+        text->get_cachedTextGenerator()->Populate(Str("XY\nZ"), text->GetGenerationSettings(size));
         EXPECT_TRUE(SameVertices(Drawn(text), drawn));
         // Rebuilt twice before the canvas collects the vertices again, what it holds stays as it was.
         for (const ZelvoEngine::Color colour : {ZelvoEngine::Color(0, 1, 0, 1), ZelvoEngine::Color(1, 1, 0, 1)})
@@ -514,3 +546,8 @@ TEST_F(TextTest, ADestroyedTextLeavesTheTrackerWhenItHearsOfARebuild)
 }
 }  // namespace
 }  // namespace uitest
+
+MANAGED_REGISTER(uitest::MovedText, uitest::kTestScriptAssembly, "", "MovedText")
+{
+    MANAGED_METHOD(FillVertices).Virtual();
+}
