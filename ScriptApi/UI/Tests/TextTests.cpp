@@ -1,7 +1,7 @@
 // Texts on a real canvas with a static font of box glyphs (each 10 pixels wide): the font data and
 // its clean-up on load, the font update tracker, the generation settings and pixel density, the
-// vertices scaled to canvas units and snapped at the alignment's edge, the dirty marks of the
-// setters, layout sizes and the font-rebuild notification.
+// vertices scaled to canvas units and snapped at the alignment's edge, what reaches the canvas
+// renderer, the dirty marks of the setters, layout sizes and the font-rebuild notification.
 #include <gtest/gtest.h>
 
 #include <cstring>
