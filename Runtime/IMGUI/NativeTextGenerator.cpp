@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Runtime/Core/UTFConversion.h"
 #include "Runtime/IMGUI/TextAnchor.h"
@@ -37,6 +38,23 @@ const UIVertex& NativeTextGenerator::DefaultVertex()
         return v;
     }();
     return vertex;
+}
+
+bool NativeTextGenerator::PrepareVertices(size_t count)
+{
+    m_VertexSize = count;
+    // An array a canvas renderer holds is never written again: it draws those vertices. The two
+    // arrays take turns, so that a text redrawn each frame writes in place.
+    if (m_Vertices.use_count() > 1)
+    {
+        std::swap(m_Vertices, m_SpareVertices);
+        std::swap(m_VertexCapacity, m_SpareCapacity);
+    }
+    if (count <= m_VertexCapacity && m_Vertices.use_count() == 1)
+        return false;
+    m_Vertices = count > 0 ? MakeUninitialisedVertexArray(count) : nullptr;
+    m_VertexCapacity = count;
+    return true;
 }
 
 Vector3f GetRectAnchorOffset(float width, float height, int32_t anchor, const Vector2f& pivot, bool snap,
@@ -118,14 +136,28 @@ bool NativeTextGenerator::Populate(const TextGenerationSettings& settings)
             const Vector3f offset = GetRectAnchorOffset(m_RectExtents.x, m_RectExtents.y, anchor, settings.pivot, true,
                                                         m_RectExtents.y - textRect.height);
             m_VertexCount = formatter.GetVertexCount();
-            m_Vertices.resize(static_cast<size_t>(m_VertexCount), DefaultVertex());
-            for (int32_t i = 0; i < m_VertexCount; ++i)
+            const size_t count = static_cast<size_t>(m_VertexCount);
+            const bool whole = PrepareVertices(count);
+            UIVertex* vertices = m_Vertices.get();
+            auto place = [&](size_t i, UIVertex& vertex)
             {
-                const TextVertex& laid = m_LayoutVertices[static_cast<size_t>(i)];
-                UIVertex& vertex = m_Vertices[static_cast<size_t>(i)];
+                const TextVertex& laid = m_LayoutVertices[i];
                 vertex.position = Vector3f(laid.position.x + offset.x, -(laid.position.y + offset.y), laid.position.z);
                 vertex.color = laid.color;
                 vertex.uv0 = laid.uv0;
+            };
+            const UIVertex& base = DefaultVertex();
+            for (size_t i = 0; i < count; ++i)
+            {
+                if (!whole)
+                {
+                    place(i, vertices[i]);
+                    continue;
+                }
+                // A new array is written whole, in one pass.
+                UIVertex vertex = base;
+                place(i, vertex);
+                vertices[i] = vertex;
             }
             const std::vector<Vector2f>& cursors = formatter.GetCursorPositions();
             const std::vector<float>& widths = formatter.GetCharacterWidths();

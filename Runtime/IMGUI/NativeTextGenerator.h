@@ -5,6 +5,8 @@
 // vertex, character and line lists script code reads.
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -64,7 +66,10 @@ public:
 
     bool IsGenerated() const { return m_Generated; }
     int32_t GetVertexCount() const { return m_Generated ? m_VertexCount : 0; }
-    const std::vector<UIVertex>& GetVertices() const { return m_Vertices; }
+    std::span<const UIVertex> GetVertices() const { return {m_Vertices.get(), m_VertexSize}; }
+    // The array GetVertices reads, for a canvas renderer to hold instead of a copy: while anyone
+    // else holds it, the generator writes its next result to a new array.
+    const std::shared_ptr<UIVertex[]>& GetSharedVertices() const { return m_Vertices; }
     const std::vector<UICharInfo>& GetCharacters() const { return m_Characters; }
     const std::vector<UILineInfo>& GetLines() const { return m_Lines; }
     Vector2f GetRectExtents() const { return m_RectExtents; }
@@ -73,8 +78,18 @@ public:
     const std::vector<int32_t>& GetSizesTried() const { return m_SizesTried; }
 
 private:
-    // Normals, second uvs and tangents are the default vertex's; the rest comes from the layout.
-    std::vector<UIVertex> m_Vertices;
+    // Room for `count` vertices in an array no one else holds. True when the array is new: its
+    // vertices must then be written whole.
+    bool PrepareVertices(size_t count);
+
+    // Normals, second uvs and tangents are the default vertex's, in all of the capacity; the rest
+    // comes from the layout.
+    std::shared_ptr<UIVertex[]> m_Vertices;
+    size_t m_VertexSize = 0;
+    size_t m_VertexCapacity = 0;
+    // The array a renderer drew before the current one, written again once no one else holds it.
+    std::shared_ptr<UIVertex[]> m_SpareVertices;
+    size_t m_SpareCapacity = 0;
     std::vector<TextVertex> m_LayoutVertices;
     std::vector<UICharInfo> m_Characters;
     std::vector<UILineInfo> m_Lines;

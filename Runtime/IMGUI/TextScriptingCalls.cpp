@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "Platform/Managed/Array.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/UI/CanvasRenderer.h"
 
 static_assert(sizeof(UIVertex) == 60 && sizeof(UICharInfo) == 12 && sizeof(UILineInfo) == 8,
               "records are copied byte for byte into script arrays");
@@ -206,7 +208,7 @@ managed::Class* LineClass() { return GetCommonScriptingClasses().uiLineInfo; }
 
 // A new script array of the first `count` records.
 template <class Record>
-managed::Ref<managed::ArrayBase> CopyToNewArray(managed::Class* elementClass, const std::vector<Record>& records,
+managed::Ref<managed::ArrayBase> CopyToNewArray(managed::Class* elementClass, std::span<const Record> records,
                                                 int32_t count)
 {
     managed::Ref<managed::ArrayBase> array = CreateScriptingArray(elementClass, sizeof(Record), count);
@@ -223,17 +225,19 @@ managed::Ref<managed::ArrayBase> TextGenerator_GetVerticesArray(Self self)
 }
 managed::Ref<managed::ArrayBase> TextGenerator_GetCharactersArray(Self self)
 {
-    return CopyToNewArray(CharacterClass(), Generator(self).GetCharacters(), TextGenerator_GetCharacterCount(self));
+    return CopyToNewArray(CharacterClass(), std::span<const UICharInfo>(Generator(self).GetCharacters()),
+                          TextGenerator_GetCharacterCount(self));
 }
 managed::Ref<managed::ArrayBase> TextGenerator_GetLinesArray(Self self)
 {
-    return CopyToNewArray(LineClass(), Generator(self).GetLines(), TextGenerator_GetLineCount(self));
+    return CopyToNewArray(LineClass(), std::span<const UILineInfo>(Generator(self).GetLines()),
+                          TextGenerator_GetLineCount(self));
 }
 
 // Fills a generic list: its backing array stays when it is long enough (and holds such records),
 // else it is replaced by one of exactly the records' count; then the count and one version step.
 template <class Record>
-void CopyToList(managed::Object* list, managed::Class* elementClass, const std::vector<Record>& records)
+void CopyToList(managed::Object* list, managed::Class* elementClass, std::span<const Record> records)
 {
     const managed::Field* itemsField = GetGenericListItemsField(list->GetClass());
     if (itemsField == nullptr)
@@ -259,28 +263,63 @@ void CopyToList(managed::Object* list, managed::Class* elementClass, const std::
     std::memcpy(slot + sizeof(void*) + sizeof(int32_t), &version, sizeof(version));
 }
 
-template <class Record>
-void FillList(Self self, managed::Object* list, managed::Class* elementClass,
-              const std::vector<Record>& (NativeTextGenerator::*records)() const)
+// `records` reads the generator's records.
+template <class Record, class Records>
+void FillList(Self self, managed::Object* list, managed::Class* elementClass, Records records)
 {
     // The list is checked before the generator.
     if (list == nullptr)
         RaiseArgumentException("The results list cannot be null");
     NativeTextGenerator& generator = Generator(self);
-    CopyToList(list, elementClass, (generator.*records)());
+    CopyToList(list, elementClass, std::span<const Record>(records(generator)));
 }
 
 void TextGenerator_GetVerticesInternal(Self self, managed::Object* list)
 {
-    FillList(self, list, VertexClass(), &NativeTextGenerator::GetVertices);
+    FillList<UIVertex>(self, list, VertexClass(), [](const NativeTextGenerator& g) { return g.GetVertices(); });
 }
+// The generated vertices straight into a canvas renderer, as copying them into a list, placing
+// them there and handing the list over leaves them: every position times `scale` and, with
+// `shift`, moved by the offset in x and y; unmoved (scale 1, no shift), the renderer shares the
+// generator's array. More than `limit` vertices set nothing. Returns the generator's vertex count.
+int32_t TextGenerator_SetCanvasRendererVertices(Self self, Self rendererObject, float scale, float offsetX,
+                                                float offsetY, bool shift, int32_t limit)
+{
+    const NativeTextGenerator& generator = Generator(self);
+    const std::span<const UIVertex> vertices = generator.GetVertices();
+    CanvasRenderer& renderer = Required<CanvasRenderer>(rendererObject);
+    const int32_t count = static_cast<int32_t>(vertices.size());
+    if (count > limit)
+        return count;
+    if (scale == 1 && !shift)
+    {
+        renderer.ShareVertices(generator.GetSharedVertices(), count);
+        return count;
+    }
+    UIVertex* target = renderer.ReplaceVertices(count);
+    if (target == nullptr)
+        return count;
+    std::memcpy(target, vertices.data(), sizeof(UIVertex) * static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Vector3f& position = target[i].position;
+        position = Vector3f(position.x * scale, position.y * scale, position.z * scale);
+        if (shift)
+        {
+            position.x += offsetX;
+            position.y += offsetY;
+        }
+    }
+    return count;
+}
+
 void TextGenerator_GetCharactersInternal(Self self, managed::Object* list)
 {
-    FillList(self, list, CharacterClass(), &NativeTextGenerator::GetCharacters);
+    FillList<UICharInfo>(self, list, CharacterClass(), [](const NativeTextGenerator& g) { return g.GetCharacters(); });
 }
 void TextGenerator_GetLinesInternal(Self self, managed::Object* list)
 {
-    FillList(self, list, LineClass(), &NativeTextGenerator::GetLines);
+    FillList<UILineInfo>(self, list, LineClass(), [](const NativeTextGenerator& g) { return g.GetLines(); });
 }
 }  // namespace textscriptingcalls_detail
 
@@ -313,6 +352,7 @@ void RegisterTextInternalCalls()
     RegisterInternalCall("ZelvoEngine.TextGenerator::get_vertexCount", &TextGenerator_GetVertexCount);
     RegisterInternalCall("ZelvoEngine.TextGenerator::GetVerticesInternal", &TextGenerator_GetVerticesInternal);
     RegisterInternalCall("ZelvoEngine.TextGenerator::GetVerticesArray", &TextGenerator_GetVerticesArray);
+    RegisterInternalCall("ZelvoEngine.TextGenerator::SetCanvasRendererVertices", &TextGenerator_SetCanvasRendererVertices);
     RegisterInternalCall("ZelvoEngine.TextGenerator::get_characterCount", &TextGenerator_GetCharacterCount);
     RegisterInternalCall("ZelvoEngine.TextGenerator::GetCharactersInternal", &TextGenerator_GetCharactersInternal);
     RegisterInternalCall("ZelvoEngine.TextGenerator::GetCharactersArray", &TextGenerator_GetCharactersArray);

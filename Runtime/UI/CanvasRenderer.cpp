@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <type_traits>
+#include <utility>
 
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -26,15 +26,6 @@
 
 namespace canvasrenderer_detail
 {
-// Room for count vertices, their bytes left as the allocator gives them.
-std::shared_ptr<UIVertex[]> MakeUninitialisedVertexArray(size_t count)
-{
-    static_assert(std::is_trivially_copyable_v<UIVertex> && std::is_trivially_destructible_v<UIVertex>);
-    void* storage = ::operator new[](count * sizeof(UIVertex));
-    return std::shared_ptr<UIVertex[]>(static_cast<UIVertex*>(storage),
-                                       [](UIVertex* vertices) { ::operator delete[](vertices); });
-}
-
 constexpr uint16_t kSetColorBits = kCanvasDirtyColor | kCanvasDirtyRebatch;
 constexpr uint16_t kSetVerticesBits = kCanvasDirtyRect | kCanvasDirtyBounds | kCanvasDirtyVertices | kCanvasDirtyRebatch;
 constexpr uint16_t kSetMaterialBits = kCanvasDirtyMaterial | kCanvasDirtyRebatch;
@@ -204,15 +195,31 @@ void CanvasRenderer::SetMaterialIDs(int32_t materialID, int32_t textureID)
 
 void CanvasRenderer::SetVertices(const UIVertex* vertices, int count)
 {
-    if (vertices == nullptr || count < 0)
+    if (vertices == nullptr)
+        count = 0;
+    if (UIVertex* target = ReplaceVertices(count))
+        std::memcpy(target, vertices, size_t(count) * sizeof(UIVertex));
+}
+
+UIVertex* CanvasRenderer::ReplaceVertices(int count)
+{
+    if (count < 0)
         count = 0;
     // Elements may still point at the old array: it is replaced, never written, while shared. The
-    // copy below writes every vertex of a new array, so it is made without initialising them.
+    // caller writes every vertex of a new array, so it is made without initialising them.
     if (count != m_VertexCount || m_Vertices.use_count() > 1)
         m_Vertices = count > 0 ? MakeUninitialisedVertexArray(size_t(count)) : nullptr;
     m_VertexCount = count;
-    if (count > 0)
-        std::memcpy(m_Vertices.get(), vertices, size_t(count) * sizeof(UIVertex));
+    MarkDirty(kSetVerticesBits);
+    return count > 0 ? m_Vertices.get() : nullptr;
+}
+
+void CanvasRenderer::ShareVertices(std::shared_ptr<UIVertex[]> vertices, int count)
+{
+    if (vertices == nullptr || count < 0)
+        count = 0;
+    m_Vertices = count > 0 ? std::move(vertices) : nullptr;
+    m_VertexCount = count;
     MarkDirty(kSetVerticesBits);
 }
 

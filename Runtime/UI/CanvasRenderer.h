@@ -4,6 +4,7 @@
 // canvas's dirty set, and the data reaches the canvas's elements once per frame.
 
 #include <cstdint>
+#include <memory>
 
 #include "Runtime/Math/ColorRGBA.h"
 #include "Runtime/Objects/Component.h"
@@ -56,6 +57,11 @@ public:
     void SetMaterialIDs(int32_t materialID, int32_t textureID);
     // A negative count is taken as none.
     void SetVertices(const UIVertex* vertices, int count);
+    // Room for `count` vertices that the renderer alone holds, for the caller to write in full
+    // before anything reads the renderer; null for none. Marks the vertices changed.
+    UIVertex* ReplaceVertices(int count);
+    // Draws the first `count` vertices of an array that its other holders never write again.
+    void ShareVertices(std::shared_ptr<UIVertex[]> vertices, int count);
     void Clear();
     int GetAbsoluteDepth() const;
 

@@ -8,6 +8,7 @@
 #include "Runtime/Mono/InternalCalls.h"
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/FinalizerRelease.h"
+#include "ScriptApi/Rendering/CanvasRenderer.h"
 
 namespace
 {
@@ -25,6 +26,9 @@ const InternalCall<void(Self, Rectf*)> s_GetRectExtents("ZelvoEngine.TextGenerat
 const InternalCall<int32_t(Self)> s_GetVertexCount("ZelvoEngine.TextGenerator::get_vertexCount()");
 const InternalCall<void(Self, managed::Object*)> s_GetVerticesInternal("ZelvoEngine.TextGenerator::GetVerticesInternal(System.Object)");
 const InternalCall<managed::Ref<managed::ArrayBase>(Self)> s_GetVerticesArray("ZelvoEngine.TextGenerator::GetVerticesArray()");
+const InternalCall<int32_t(Self, Self, float, float, float, bool, int32_t)> s_SetCanvasRendererVertices(
+    "ZelvoEngine.TextGenerator::SetCanvasRendererVertices(ZelvoEngine.CanvasRenderer,System.Single,System.Single,"
+    "System.Single,System.Boolean,System.Int32)");
 const InternalCall<int32_t(Self)> s_GetCharacterCount("ZelvoEngine.TextGenerator::get_characterCount()");
 const InternalCall<void(Self, managed::Object*)> s_GetCharactersInternal("ZelvoEngine.TextGenerator::GetCharactersInternal(System.Object)");
 const InternalCall<managed::Ref<managed::ArrayBase>(Self)> s_GetCharactersArray("ZelvoEngine.TextGenerator::GetCharactersArray()");
@@ -239,6 +243,12 @@ void TextGenerator::GetCharacters(managed::Ref<managed::List<UICharInfo>> charac
     GetCharactersInternal(characters);
 }
 void TextGenerator::GetLines(managed::Ref<managed::List<UILineInfo>> lineInfos) { GetLinesInternal(lineInfos); }
+
+bool TextGenerator::SetCanvasRendererVertices(CanvasRenderer& renderer, float scale, Vector2 offset, bool shift)
+{
+    return s_SetCanvasRendererVertices(this, static_cast<managed::Object*>(&renderer), scale, offset.x, offset.y, shift,
+                                       CanvasRenderer::kMaxVertices) <= CanvasRenderer::kMaxVertices;
+}
 
 int32_t TextGenerator::get_characterCountVisible()
 {

@@ -14,6 +14,8 @@
 
 namespace ZelvoEngine
 {
+class CanvasRenderer;
+
 class TextGenerator final : public managed::Object, public managed::IDisposable
 {
     MANAGED_CLASS(TextGenerator, managed::Object)
@@ -56,6 +58,11 @@ public:
     void GetVertices(managed::Ref<managed::List<UIVertex>> vertices);
     void GetCharacters(managed::Ref<managed::List<UICharInfo>> characters);
     void GetLines(managed::Ref<managed::List<UILineInfo>> lineInfos);
+    // The vertices as a canvas renderer's SetVertices takes them from a list that GetVertices
+    // filled and whose positions were then multiplied by `scale` (skipped at 1 without a shift)
+    // and, with `shift`, moved by `offset`. For fills that need no list. False, with nothing set,
+    // past the renderer's limit: the list path then gives the warning.
+    bool SetCanvasRendererVertices(CanvasRenderer& renderer, float scale, Vector2 offset, bool shift);
     int32_t get_characterCountVisible();
     Rect get_rectExtents();
     int32_t get_vertexCount();

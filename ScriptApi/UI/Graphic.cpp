@@ -367,6 +367,7 @@ void Graphic::UpdateGeometry()
 {
     const uint64_t version = GetComponentListVersion();
     managed::Ref<VertexList> vertices = TakeVertexList();
+    bool rendererFilled = false;
     if (IsRectTransformAlive())
     {
         m_GeometryRect = m_RectTransform->get_rect();
@@ -374,9 +375,17 @@ void Graphic::UpdateGeometry()
         {
             m_HasGeometryRect = true;
             GeometryRectScope scope{m_HasGeometryRect};
-            FillVertices(vertices);
+            rendererFilled = FillForGeometry(vertices);
         }
     }
+    if (!rendererFilled)
+        ModifyAndUpload(vertices);
+    ReturnVertexList(std::move(vertices));
+    NoteCachedComponentsAlive(version);
+}
+
+void Graphic::ModifyAndUpload(const managed::Ref<VertexList>& vertices)
+{
     if (managed::Ref<ComponentListPool::ComponentList> modifiers = VertexModifiers(); !modifiers.IsNull())
     {
         ModifierWalkScope walk(m_VertexModifierWalks);
@@ -385,9 +394,15 @@ void Graphic::UpdateGeometry()
     }
     if (CanvasRenderer* renderer = LiveCanvasRenderer())
         renderer->SetVertices(vertices);
-    ReturnVertexList(std::move(vertices));
-    NoteCachedComponentsAlive(version);
 }
+
+bool Graphic::FillForGeometry(managed::Ref<VertexList> vertices)
+{
+    FillVertices(std::move(vertices));
+    return false;
+}
+
+CanvasRenderer* Graphic::RendererForUnseenList() { return VertexModifiers().IsNull() ? LiveCanvasRenderer() : nullptr; }
 
 // Most graphics have no modifier: one engine look-up says so without filling a list. The search
 // runs with the graphic's object as it is now, so a graphic destroyed meanwhile fails it as before.

@@ -105,6 +105,13 @@ public:
 
 protected:
     static InstancePool<VertexList>& VertexListPool();
+    // The fill of UpdateGeometry: FillVertices, answering false. A graphic whose fill no script
+    // code watches may instead give the canvas renderer its vertices itself when
+    // RendererForUnseenList finds one, leave the list empty and answer true.
+    virtual bool FillForGeometry(managed::Ref<VertexList> vertices);
+    // The live canvas renderer when the object has no vertex modifier, so that the list would go
+    // to it unread; else null.
+    CanvasRenderer* RendererForUnseenList();
 
 private:
     // The cached components and canvas (found again when gone) without a counted copy: the
@@ -125,6 +132,8 @@ private:
     // The vertex modifiers on the graphic's object, searched again only after a component list
     // changed anywhere; null when there are none.
     const managed::Ref<ComponentListPool::ComponentList>& VertexModifiers();
+    // The vertex modifiers' edits, then the list to the canvas renderer.
+    void ModifyAndUpload(const managed::Ref<VertexList>& vertices);
     static managed::Ref<VertexList>& SpareVertexList();
     static managed::Ref<VertexList> TakeVertexList();
     static void ReturnVertexList(managed::Ref<VertexList> vertices);

@@ -1,5 +1,7 @@
 #include "ScriptApi/UI/Text.h"
 
+#include <typeinfo>
+#include <utility>
 
 #include "ScriptApi/Core/EngineAttributes.h"
 #include "ScriptApi/Core/RectTransform.h"
@@ -296,46 +298,78 @@ void Text::UpdateGeometry()
         Graphic::UpdateGeometry();
 }
 
+namespace text_detail
+{
+// Cleared again on every way out, a throwing generation included.
+struct OwnGeneration
+{
+    bool& flag;
+    explicit OwnGeneration(bool& generating) : flag(generating) { flag = true; }
+    ~OwnGeneration() { flag = false; }
+};
+}  // namespace text_detail
+
+Text::GeneratedPlacement Text::GenerateForRect()
+{
+    const Rect rect = get_rectTransform()->get_rect();
+    GeneratedPlacement placement;
+    placement.generator = get_cachedTextGenerator();
+    placement.generator->PopulateWithCache(m_Text, GetGenerationSettings(Vector2(rect.width, rect.height)));
+
+    const Vector2 pivot = GetTextAnchorPivot(m_FontData->m_Alignment);
+    const Vector2 reference(pivot.x == 1 ? rect.get_xMax() : rect.get_xMin(), pivot.y == 0 ? rect.get_yMin() : rect.get_yMax());
+    placement.offset = PixelAdjustPoint(reference) - reference;
+    placement.shift = placement.offset != Vector2::get_zero();
+    placement.unitsPerPixel = 1 / get_pixelsPerUnit();
+    return placement;
+}
+
+// The generated vertices land in the list in one copy and are then scaled and moved in place.
+void Text::AppendGenerated(const managed::Ref<VertexList>& list, const GeneratedPlacement& placement)
+{
+    VertexList& vertices = *list;
+    const int32_t first = vertices.get_Count();
+    if (first == 0)
+        placement.generator->GetVertices(list);
+    else
+        vertices.AddRange(placement.generator->get_vertices());
+    // At one unit per pixel and on whole pixels already the vertices stay as generated.
+    const int32_t end = placement.unitsPerPixel == 1 && !placement.shift ? first : vertices.get_Count();
+    for (int32_t i = first; i < end; ++i)
+    {
+        UIVertex& vertex = vertices[i];
+        vertex.position = vertex.position * placement.unitsPerPixel;
+        if (placement.shift)
+        {
+            vertex.position.x += placement.offset.x;
+            vertex.position.y += placement.offset.y;
+        }
+    }
+}
+
 void Text::FillVertices(managed::Ref<VertexList> vertices)
 {
     if (!LiveObject(get_font().Get()))
         return;
-    // Cleared again on every way out, a throwing generation included.
-    struct OwnGeneration
-    {
-        bool& flag;
-        ~OwnGeneration() { flag = false; }
-    };
-    m_DisableFontTextureRebuiltCallback = true;
-    const OwnGeneration ownGeneration{m_DisableFontTextureRebuiltCallback};
-    const Rect rect = get_rectTransform()->get_rect();
-    managed::Ref<TextGenerator> generator = get_cachedTextGenerator();
-    generator->PopulateWithCache(m_Text, GetGenerationSettings(Vector2(rect.width, rect.height)));
+    const text_detail::OwnGeneration ownGeneration(m_DisableFontTextureRebuiltCallback);
+    AppendGenerated(vertices, GenerateForRect());
+}
 
-    const Vector2 pivot = GetTextAnchorPivot(m_FontData->m_Alignment);
-    const Vector2 reference(pivot.x == 1 ? rect.get_xMax() : rect.get_xMin(), pivot.y == 0 ? rect.get_yMin() : rect.get_yMax());
-    const Vector2 offset = PixelAdjustPoint(reference) - reference;
-    const bool shift = offset != Vector2::get_zero();
-    const float unitsPerPixel = 1 / get_pixelsPerUnit();
-
-    // The generated vertices land in the list in one copy and are then scaled and moved in place.
-    const int32_t first = vertices->get_Count();
-    if (first == 0)
-        generator->GetVertices(vertices);
-    else
-        vertices->AddRange(generator->get_vertices());
-    // At one unit per pixel and on whole pixels already the vertices stay as generated.
-    const int32_t end = unitsPerPixel == 1 && !shift ? first : vertices->get_Count();
-    for (int32_t i = first; i < end; ++i)
-    {
-        UIVertex& vertex = (*vertices)[i];
-        vertex.position = vertex.position * unitsPerPixel;
-        if (shift)
-        {
-            vertex.position.x += offset.x;
-            vertex.position.y += offset.y;
-        }
-    }
+// With no fill of a subclass and no vertex modifier, the list would only carry the generated
+// vertices to the renderer: they go there in one copy instead of two.
+bool Text::FillForGeometry(managed::Ref<VertexList> vertices)
+{
+    if (typeid(*this) != typeid(Text) || !LiveObject(get_font().Get()))
+        return MaskableGraphic::FillForGeometry(std::move(vertices));
+    const text_detail::OwnGeneration ownGeneration(m_DisableFontTextureRebuiltCallback);
+    const GeneratedPlacement placement = GenerateForRect();
+    // Past the renderer's limit the list path gives the warning.
+    CanvasRenderer* renderer = RendererForUnseenList();
+    if (renderer != nullptr &&
+        placement.generator->SetCanvasRendererVertices(*renderer, placement.unitsPerPixel, placement.offset, placement.shift))
+        return true;
+    AppendGenerated(vertices, placement);
+    return false;
 }
 
 void Text::OnEnable()

@@ -83,8 +83,23 @@ public:
 
     static managed::Ref<Material> s_DefaultText;
 
+protected:
+    bool FillForGeometry(managed::Ref<VertexList> vertices) override;
+
 private:
+    // The generator that laid the text out, and where its vertices go in canvas units: positions
+    // times unitsPerPixel, then moved by offset when shift.
+    struct GeneratedPlacement
+    {
+        managed::Ref<TextGenerator> generator;
+        float unitsPerPixel = 1;
+        Vector2 offset;
+        bool shift = false;
+    };
     // Marks the vertices, then the layout.
     void SetVerticesAndLayoutDirty();
+    // Lays the text out for its rectangle with the drawing generator.
+    GeneratedPlacement GenerateForRect();
+    void AppendGenerated(const managed::Ref<VertexList>& list, const GeneratedPlacement& placement);
 };
 }  // namespace ZelvoEngine::UI

@@ -1,9 +1,10 @@
 // Texts on a real canvas with a static font of box glyphs (each 10 pixels wide): the font data and
 // its clean-up on load, the font update tracker, the generation settings and pixel density, the
-// vertices scaled to canvas units and snapped at the alignment's edge, the dirty marks of the
-// setters, layout sizes and the font-rebuild notification.
+// vertices scaled to canvas units and snapped at the alignment's edge, what reaches the canvas
+// renderer, the dirty marks of the setters, layout sizes and the font-rebuild notification.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "Platform/Managed/Class.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/UI/FontData.h"
 #include "ScriptApi/UI/FontUpdateTracker.h"
@@ -41,6 +43,28 @@ using ZelvoEngine::UI::Graphic;
 using ZelvoEngine::UI::Text;
 
 Ref<managed::String> Str(const char* text) { return managed::String::FromUtf8(text); }
+}  // namespace
+
+// A text whose fill moves the text's vertices 5 units to the right.
+class MovedText : public Text
+{
+    MANAGED_CLASS(MovedText, Text)
+public:
+    static constexpr float kMove = 5;
+    void FillVertices(Ref<VertexList> vertices) override
+    {
+        Text::FillVertices(vertices);
+        for (int32_t i = 0; i < vertices->get_Count(); ++i)
+        {
+            UIVertex vertex = vertices->get_Item(i);
+            vertex.position.x += kMove;
+            vertices->set_Item(i, vertex);
+        }
+    }
+};
+
+namespace
+{
 
 class TextTest : public CanvasUITest
 {
@@ -63,10 +87,11 @@ protected:
     static ::Font& NativeFont(const Ref<ZelvoEngine::Font>& font) { return *static_cast<::Font*>(font->cachedPtr); }
 
     // A text of that size under a new overlay canvas, its pivot at the lower left.
-    Ref<Text> MakeText(Vector2 size, const Ref<ZelvoEngine::Font>& font, Vector2 position = Vector2(0, 0))
+    template <class T = Text>
+    Ref<T> MakeText(Vector2 size, const Ref<ZelvoEngine::Font>& font, Vector2 position = Vector2(0, 0))
     {
         m_Canvas = MakeCanvas("canvas", 0);
-        Ref<Text> text = MakeGraphicOf<Text>("text", m_Canvas, position, size);
+        Ref<T> text = MakeGraphicOf<T>("text", m_Canvas, position, size);
         managed::As<RectTransform>(text->get_transform())->set_pivot(Vector2(0, 0));
         text->set_font(font);
         return text;
@@ -79,6 +104,37 @@ protected:
         for (int32_t i = 0; i < list->get_Count(); ++i)
             out.push_back(list->get_Item(i));
         return out;
+    }
+    // What the canvas holds for the text after a frame: its renderer's vertices, as its element
+    // shares them.
+    std::vector<UIVertex> Drawn(const Ref<Text>& text)
+    {
+        RunCanvasUpdate();
+        return ElementVertices(text);
+    }
+    // What the text's canvas element holds now.
+    std::vector<UIVertex> ElementVertices(const Ref<Text>& text)
+    {
+        auto& renderer = *static_cast<::CanvasRenderer*>(text->get_canvasRenderer()->cachedPtr);
+        EXPECT_TRUE(renderer.GetPrimarySlot().IsAttached());
+        if (!renderer.GetPrimarySlot().IsAttached())
+            return {};
+        const CanvasElement& element =
+            NativeCanvas(m_Canvas).GetElementList().elements[size_t(renderer.GetPrimarySlot().elementIndex)];
+        std::vector<UIVertex> out(size_t(element.vertexCount));
+        static_assert(sizeof(UIVertex) == sizeof(::UIVertex));
+        if (!out.empty())
+            std::memcpy(out.data(), element.vertices.get(), out.size() * sizeof(UIVertex));
+        return out;
+    }
+    static testing::AssertionResult SameVertices(const std::vector<UIVertex>& a, const std::vector<UIVertex>& b)
+    {
+        if (a.size() != b.size())
+            return testing::AssertionFailure() << a.size() << " vertices against " << b.size();
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::memcmp(&a[i], &b[i], sizeof(UIVertex)) != 0)
+                return testing::AssertionFailure() << "vertex " << i << " differs";
+        return testing::AssertionSuccess();
     }
     // Counts the vertex and layout marks of the text.
     void CountMarks(const Ref<Text>& text)
@@ -334,6 +390,72 @@ TEST_F(TextTest, TheBlockSnapsAtTheEdgeItsAlignmentHolds)
     }
 }
 
+// A text's renderer gets exactly what its fill gives, as generated, scaled and snapped, and with
+// a vertex modifier, what the modifier made of it; again after a colour change. The generator's
+// later results do not reach it without a rebuild.
+TEST_F(TextTest, TheRendererGetsTheFilledVerticesWithOrWithoutAModifier)
+{
+    const struct
+    {
+        const char* name;
+        int fontSize;
+        bool pixelPerfect;
+        bool modifier;
+        bool subclass;
+    } cases[] = {{"as generated", 10, false, false, false},
+                 {"scaled and snapped", 20, true, false, false},
+                 {"edited by a modifier", 20, true, true, false},
+                 {"filled by a subclass", 10, false, false, true}};
+    constexpr float kShift = 3;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Vector2 size(100.5f, 40.25f), position(0.25f, 0.125f);
+        Ref<Text> text = c.subclass ? Ref<Text>(MakeText<MovedText>(size, BoxFont(10), position))
+                                    : MakeText(size, BoxFont(10), position);
+        NativeCanvas(m_Canvas).SetPixelPerfect(c.pixelPerfect);
+        text->set_text(Str("AB\nC"));
+        text->set_fontSize(c.fontSize);
+        if (c.modifier)
+        {
+            Add<VertexSpy>(text->get_gameObject());
+            Add<NestingShifter>(text->get_gameObject())->m_Shift = kShift;
+        }
+        for (const ZelvoEngine::Color colour : {ZelvoEngine::Color(1, 0, 0, 1), ZelvoEngine::Color(0, 0, 1, 1)})
+        {
+            text->set_color(colour);
+            VertexSpy::s_Seen.clear();
+            const std::vector<UIVertex> drawn = Drawn(text);
+            std::vector<UIVertex> expected = Fill(text);
+            ASSERT_GE(expected.size(), 12u);
+            EXPECT_EQ(expected[0].color.b, colour.b == 1 ? 255 : 0);
+            if (c.subclass)
+            {
+                EXPECT_EQ(expected[0].position.x, text->get_cachedTextGenerator()->get_vertices()->get_Item(0).position.x +
+                                                      MovedText::kMove);
+            }
+            if (c.modifier)
+            {
+                EXPECT_TRUE(SameVertices(VertexSpy::s_Seen, expected));
+                for (UIVertex& vertex : expected)
+                    vertex.position.x += kShift;
+            }
+            EXPECT_TRUE(SameVertices(drawn, expected));
+        }
+        // The generator laying out another text of that length leaves what is drawn as it was.
+        const std::vector<UIVertex> drawn = Drawn(text);
+        text->get_cachedTextGenerator()->Populate(Str("XY\nZ"), text->GetGenerationSettings(size));
+        EXPECT_TRUE(SameVertices(Drawn(text), drawn));
+        // Rebuilt twice before the canvas collects the vertices again, what it holds stays as it was.
+        for (const ZelvoEngine::Color colour : {ZelvoEngine::Color(0, 1, 0, 1), ZelvoEngine::Color(1, 1, 0, 1)})
+        {
+            text->set_color(colour);
+            ZelvoEngine::Canvas::SendWillRenderCanvases();
+        }
+        EXPECT_TRUE(SameVertices(ElementVertices(text), drawn));
+    }
+}
+
 TEST_F(TextTest, TextSetterStoresNullAsEmptyAndMarksTheLayoutOnlyForNewText)
 {
     Ref<Text> text = MakeText(Vector2(100, 20), BoxFont(10));
@@ -424,3 +546,8 @@ TEST_F(TextTest, ADestroyedTextLeavesTheTrackerWhenItHearsOfARebuild)
 }
 }  // namespace
 }  // namespace uitest
+
+MANAGED_REGISTER(uitest::MovedText, uitest::kTestScriptAssembly, "", "MovedText")
+{
+    MANAGED_METHOD(FillVertices).Virtual();
+}
