@@ -97,8 +97,6 @@ struct PassState
 
 bool SameLightSet(const ForwardLightSet& a, const ForwardLightSet& b)
 {
-    if (&a == &b)
-        return true;
     return a.mainLight == b.mainLight && a.additiveCount == b.additiveCount && a.vertexCount == b.vertexCount &&
            a.additiveFade == b.additiveFade && a.vertexFade == b.vertexFade && a.lights == b.lights &&
            std::memcmp(a.sh, b.sh, sizeof a.sh) == 0;
@@ -120,11 +118,13 @@ bool PassReadsAnyOf(const Tintforge::Pass& pass, const CustomPropertyBlock* bloc
 // reads none of their properties: every value it looks up is then its material's.
 bool SamePassState(const PassState& a, const PassState& b, const Tintforge::Pass& pass)
 {
+    // Shared light sets and equal blocks (null for most renderers) are told apart without a call.
     return a.material == b.material && a.subShader == b.subShader && a.pass == b.pass && a.passType == b.passType &&
            a.shadowed == b.shadowed && a.lightmapIndex == b.lightmapIndex &&
            std::memcmp(&a.lightmapScaleOffset, &b.lightmapScaleOffset, sizeof(Vector4f)) == 0 && a.lights != nullptr &&
-           b.lights != nullptr && SameLightSet(*a.lights, *b.lights) &&
-           ((a.propertiesHash == b.propertiesHash && CustomPropertyBlock::SameEntries(a.properties, b.properties)) ||
+           b.lights != nullptr && (a.lights == b.lights || SameLightSet(*a.lights, *b.lights)) &&
+           ((a.propertiesHash == b.propertiesHash &&
+             (a.properties == b.properties || CustomPropertyBlock::SameEntries(a.properties, b.properties))) ||
             (!PassReadsAnyOf(pass, a.properties) && !PassReadsAnyOf(pass, b.properties)));
 }
 
