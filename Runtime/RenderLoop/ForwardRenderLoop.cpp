@@ -147,6 +147,9 @@ struct LoopMemory
     bool deviceUnlit = false;
     // The last item resolved (no subshader: none yet). Shaders are not changed while the loop's items draw.
     ResolvedItem lastResolved;
+    // The last item, when its subshader's one pass was queued with the state the loop holds as the
+    // previous one.
+    const RenderItem* queuedOnePass = nullptr;
 };
 
 // What the loop reads once per call.
@@ -362,11 +365,53 @@ void PrefetchLines(const void* object, size_t size)
         __builtin_prefetch(bytes + at);
 }
 
+// The per-object values of an item's draws, set before it is queued.
+void ApplyObjectValues(GfxDevice& device, const ForwardContext& context, const RenderItem& item)
+{
+    SetLODFadeAndInverseScale(device, item.entry->lodFade, item.entry->inverseScale, context.lodFadeKeyword);
+    if (context.settings != nullptr)
+        context.settings->SetupAmbient();
+    item.entry->renderer->ApplyCustomProperties(device);
+}
+
+// Whether the item would set up exactly the pass state the previous one queued its one pass with:
+// the same material and shader, lightmap state and placement and block, and the light set every
+// object shares without lights (and so without shadows a pass could receive).
+bool FollowsWithSamePass(const ForwardContext& context, const RenderItem& last, const RenderItem& item)
+{
+    if (!context.ambientOnly || item.material != last.material || item.shader != last.shader)
+        return false;
+    const BaseRenderer& a = *last.entry->renderer;
+    const BaseRenderer& b = *item.entry->renderer;
+    if (a.GetLightmapIndex() != b.GetLightmapIndex() || a.GetCustomPropertiesHash() != b.GetCustomPropertiesHash() ||
+        !(a.GetCustomProperties() == b.GetCustomProperties() ||
+          CustomPropertyBlock::SameEntries(a.GetCustomProperties(), b.GetCustomProperties())))
+        return false;
+    const bool aBatched = a.GetStaticBatchMeshID() != 0, bBatched = b.GetStaticBatchMeshID() != 0;
+    return aBatched == bBatched &&
+           (aBatched ||
+            std::memcmp(&a.GetLightmapTilingOffset(), &b.GetLightmapTilingOffset(), sizeof(Vector4f)) == 0);
+}
+
 // False when the item has no subshader to draw with (its light set was not built into buffer).
 bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& previous, ForwardLightSet& buffer,
               BatchRenderer& batcher)
 {
     GfxDevice& device = *GetGfxDevice();
+    const RenderItem*& queuedOnePass = context.memory->queuedOnePass;
+    if (queuedOnePass != nullptr && previous.channels != nullptr && FollowsWithSamePass(context, *queuedOnePass, item))
+    {
+        // What the whole path below comes to for such an item.
+        ApplyObjectValues(device, context, item);
+        const BaseRenderer& renderer = *item.entry->renderer;
+        if (context.view->noBatching && renderer.GetStaticBatchMeshID() == 0)
+            batcher.Flush();
+        previous.properties = renderer.GetCustomProperties();
+        QueueWithPass(batcher, item, *previous.channels);
+        queuedOnePass = &item;
+        return false;
+    }
+    queuedOnePass = nullptr;
     ResolvedItem resolved;
     const ForwardLightSet* set = ResolveItemLights(context, item, resolved, buffer);
     if (set == nullptr)
@@ -385,10 +430,8 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
     // Queued draws take the device's per-object values when they are drawn.
     if (renderer.GetCustomPropertiesHash() != previous.propertiesHash)
         batcher.Flush();
-    SetLODFadeAndInverseScale(device, item.entry->lodFade, item.entry->inverseScale, context.lodFadeKeyword);
-    if (context.settings != nullptr)
-        context.settings->SetupAmbient();
-    renderer.ApplyCustomProperties(device);
+    ApplyObjectValues(device, context, item);
+    int queued = 0;
     for (int pass = 0; pass < sub->countedPasses; ++pass)
     {
         const Tintforge::Pass* passData = sub->GetPass(pass);
@@ -442,6 +485,7 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
             previous.propertiesHash = state.propertiesHash;
             previous.properties = state.properties;
             QueueWithPass(batcher, item, *previous.channels);
+            ++queued;
             continue;
         }
         batcher.Flush();
@@ -455,8 +499,13 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
             SetShadowsOffKeywords();
         previous = state;
         if (state.channels != nullptr)
+        {
             QueueWithPass(batcher, item, *state.channels);
+            ++queued;
+        }
     }
+    if (sub->countedPasses == 1 && queued == 1)
+        queuedOnePass = &item;
     return true;
 }
 }  // namespace forwardrenderloop_detail

@@ -535,6 +535,63 @@ TEST_F(ForwardRenderLoopTest, UnlitPassesAfterALitOneTakeTheLightsOffAgain)
     EXPECT_EQ(device.CallsNamed("SetLightCount").back().ints[0], 0);
 }
 
+TEST_F(ForwardRenderLoopTest, ItemsOfOneMaterialSetThePassUpAgainWhereTheirStatesDiffer)
+{
+    // Two renderers of one material, drawn one after the other; each case tells them apart in one way.
+    enum Difference
+    {
+        kNone,
+        kLightmap,
+        kLightmapPlacement,
+        kLights,
+        kTwoPasses
+    };
+    const struct
+    {
+        Difference difference;
+        size_t setUps;
+        size_t draws;
+    } cases[] = {{kNone, 1, 2}, {kLightmap, 2, 2}, {kLightmapPlacement, 2, 2}, {kLights, 2, 2}, {kTwoPasses, 4, 4}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "case " << int(c.difference));
+        const std::string passes =
+            LitPass("ForwardBase", 0.1f) + (c.difference == kTwoPasses ? LitPass("Always", 0.2f) : std::string());
+        const int32_t material = MakeMaterialWithPasses(2000, passes)->GetInstanceID();
+        TestRenderer first(1, draws), second(2, draws);
+        first.materials = second.materials = {material};
+        if (c.difference == kLightmap || c.difference == kLightmapPlacement)
+        {
+            first.SetLightmapIndexInt(0);
+            second.SetLightmapIndexInt(c.difference == kLightmap ? 1 : 0);
+            second.SetLightmapTilingOffset(Vector4f(0.5f, 0.5f, c.difference == kLightmapPlacement ? 0.5f : 0.0f, 0));
+            first.SetLightmapTilingOffset(Vector4f(0.5f, 0.5f, 0, 0));
+        }
+        output.visibleEntries.clear();
+        AddEntry(first, Vector3f(0, 0, 1));
+        AddEntry(second, Vector3f(0, 0, 2));
+        // A light on the first renderer only.
+        Light light;
+        ActiveLightList active;
+        AddActivePointLight(light, Vector3f(0, 0, 1), active);
+        ObjectLightLists lists;
+        lists.offsets = {0, 1, 1};
+        lists.indices = {0};
+        RenderView view = ViewAlongZ(false);
+        if (c.difference == kLights)
+        {
+            view.activeLights = &active;
+            view.objectLights = &lists;
+        }
+        draws.clear();
+        device.calls.clear();
+        RenderForwardScene(view, output);
+        EXPECT_EQ(device.CallsNamed("SetShaders").size(), c.setUps);
+        EXPECT_EQ(draws.size(), c.draws);
+    }
+    output.visibleEntries.clear();
+}
+
 TEST_F(ForwardRenderLoopTest, WithoutLightsTheBasePassGetsTheAmbientAsSH)
 {
     RenderSettings* settings = static_cast<RenderSettings*>(CreateManagerFromCode(kRenderSettingsClassID));
