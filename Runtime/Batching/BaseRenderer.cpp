@@ -1,5 +1,6 @@
 #include "Runtime/Batching/BaseRenderer.h"
 
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Core/Hash.h"
@@ -58,6 +59,43 @@ void BaseRenderer::UpdateCustomPropertiesHash()
                                           0x9747b28cu);
 }
 
+namespace
+{
+// Colours and vectors, floats and matrices, and textures as their device ID in one value.
+bool IsHandedOver(const CustomPropertyEntry& entry)
+{
+    return (entry.rows == 1 && entry.columns == 4) || (entry.rows == 1 && entry.columns == 1) ||
+           (entry.rows == 4 && entry.columns == 4);
+}
+
+// Whether the device already holds what ApplyCustomProperties would hand it for the block: renderers
+// drawn in a row often carry equal values (sprites of one texture), and this is told without
+// gathering the block's shapes first.
+bool DeviceHoldsBlock(const GfxDevice& device, const CustomPropertyBlock& block)
+{
+    const auto& ids = device.GetMaterialPropertyIDs();
+    const auto& values = device.GetMaterialPropertyValues();
+    const auto& offsets = device.GetMaterialPropertyOffsets();
+    const auto& sizes = device.GetMaterialPropertySizes();
+    if (values.size() != static_cast<size_t>(block.GetValueCount()))
+        return false;
+    const CustomPropertyEntry* entries = block.GetEntries();
+    size_t held = 0;
+    for (int i = 0; i < block.GetEntryCount(); ++i)
+    {
+        const CustomPropertyEntry& entry = entries[i];
+        if (!IsHandedOver(entry))
+            continue;
+        if (held == ids.size() || ids[held] != entry.property.index || offsets[held] != entry.offset ||
+            sizes[held] != entry.rows * entry.columns)
+            return false;
+        ++held;
+    }
+    return held == ids.size() &&
+           (values.empty() || std::memcmp(values.data(), block.GetValues(), values.size() * sizeof(float)) == 0);
+}
+}  // namespace
+
 void BaseRenderer::ApplyCustomProperties(GfxDevice& device) const
 {
     const int count = m_CustomProperties != nullptr ? m_CustomProperties->GetEntryCount() : 0;
@@ -67,6 +105,8 @@ void BaseRenderer::ApplyCustomProperties(GfxDevice& device) const
             device.SetMaterialProperties(MaterialPropertyOverrides());
         return;
     }
+    if (DeviceHoldsBlock(device, *m_CustomProperties))
+        return;
     // Called for every draw: the shapes of a small block stay on the stack.
     constexpr int kInlineEntries = 16;
     int32_t inlineShapes[3 * kInlineEntries];
@@ -85,9 +125,7 @@ void BaseRenderer::ApplyCustomProperties(GfxDevice& device) const
     for (int i = 0; i < count; ++i)
     {
         const CustomPropertyEntry& entry = entries[i];
-        // Colours and vectors, floats and matrices, and textures as their device ID in one value.
-        if (!((entry.rows == 1 && entry.columns == 4) || (entry.rows == 1 && entry.columns == 1) ||
-              (entry.rows == 4 && entry.columns == 4)))
+        if (!IsHandedOver(entry))
             continue;
         ids[shaped] = entry.property.index;
         offsets[shaped] = entry.offset;

@@ -20,6 +20,7 @@
 #include "Runtime/Math/ColorRGBA.h"
 
 class DynamicVBO;
+class GfxThreadableDevice;
 class GpuProgram;
 class Matrix4x4f;
 class ProgramCreateResult;
@@ -106,6 +107,8 @@ public:
 
     // Forget every cached GPU state so that the next setters apply fully.
     virtual void InvalidateState() = 0;
+    // This device as one taking programs in threadable form; null for the others.
+    virtual GfxThreadableDevice* AsThreadable() { return nullptr; }
     // Around each native plug-in render callback; the base invalidates in both.
     virtual void BeforePluginRenderEvent();
     virtual void AfterPluginRenderEvent();
@@ -393,6 +396,15 @@ public:
     {
         return m_MaterialPropertyValues;
     }
+    // Where each stored override's floats start and how many there are (both 0 for an override out of range).
+    const std::vector<int32_t, LabelledStlAllocator<int32_t, kMemDynamicArray>>& GetMaterialPropertyOffsets() const
+    {
+        return m_MaterialPropertyOffsets;
+    }
+    const std::vector<int32_t, LabelledStlAllocator<int32_t, kMemDynamicArray>>& GetMaterialPropertySizes() const
+    {
+        return m_MaterialPropertySizes;
+    }
     // The override of a property set by the last SetMaterialProperties: its floats and their number.
     bool FindMaterialPropertyOverride(int32_t id, const float*& outValues, int& outSize) const;
     // The override as a vector (missing components 0); null without one.
@@ -448,6 +460,7 @@ private:
 class GfxThreadableDevice : public GfxDevice
 {
 public:
+    GfxThreadableDevice* AsThreadable() override { return this; }
     void SetShadersMainThread(GpuProgram* const programs[kShaderTypeCount],
                               const Tintforge::PropertySheet* properties) override;
 

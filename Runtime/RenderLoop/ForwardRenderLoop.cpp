@@ -48,13 +48,14 @@ constexpr int kForwardPathIndex = 2;
 // A world matrix that is not finite or squashes an axis to nothing draws nothing.
 bool IsDrawableMatrix(const Matrix4x4f& m)
 {
-    // Infinity and NaN have every exponent bit set; the words are tested together, without branches.
+    // Infinity and NaN have every exponent bit set: only then does adding one to the exponent carry
+    // into the sign bit. The words are tested together, without branches.
     uint32_t words[16];
     std::memcpy(words, m.m_Data, sizeof words);
-    uint32_t notFinite = 0;
+    uint32_t carries = 0;
     for (uint32_t word : words)
-        notFinite |= (word & 0x7F800000u) == 0x7F800000u ? 1u : 0u;
-    if (notFinite != 0)
+        carries |= (word & 0x7F800000u) + 0x00800000u;
+    if ((carries & 0x80000000u) != 0)
         return false;
     const Vector3f x = m.GetAxisX(), y = m.GetAxisY(), z = m.GetAxisZ();
     const float determinant = x.x * (y.y * z.z - y.z * z.y) - x.y * (y.x * z.z - y.z * z.x)
@@ -96,8 +97,6 @@ struct PassState
 
 bool SameLightSet(const ForwardLightSet& a, const ForwardLightSet& b)
 {
-    if (&a == &b)
-        return true;
     return a.mainLight == b.mainLight && a.additiveCount == b.additiveCount && a.vertexCount == b.vertexCount &&
            a.additiveFade == b.additiveFade && a.vertexFade == b.vertexFade && a.lights == b.lights &&
            std::memcmp(a.sh, b.sh, sizeof a.sh) == 0;
@@ -119,13 +118,39 @@ bool PassReadsAnyOf(const Tintforge::Pass& pass, const CustomPropertyBlock* bloc
 // reads none of their properties: every value it looks up is then its material's.
 bool SamePassState(const PassState& a, const PassState& b, const Tintforge::Pass& pass)
 {
+    // Shared light sets and equal blocks (null for most renderers) are told apart without a call.
     return a.material == b.material && a.subShader == b.subShader && a.pass == b.pass && a.passType == b.passType &&
            a.shadowed == b.shadowed && a.lightmapIndex == b.lightmapIndex &&
            std::memcmp(&a.lightmapScaleOffset, &b.lightmapScaleOffset, sizeof(Vector4f)) == 0 && a.lights != nullptr &&
-           b.lights != nullptr && SameLightSet(*a.lights, *b.lights) &&
-           ((a.propertiesHash == b.propertiesHash && CustomPropertyBlock::SameEntries(a.properties, b.properties)) ||
+           b.lights != nullptr && (a.lights == b.lights || SameLightSet(*a.lights, *b.lights)) &&
+           ((a.propertiesHash == b.propertiesHash &&
+             (a.properties == b.properties || CustomPropertyBlock::SameEntries(a.properties, b.properties))) ||
             (!PassReadsAnyOf(pass, a.properties) && !PassReadsAnyOf(pass, b.properties)));
 }
+
+// The subshader an item draws with: the shader's forward one, else its vertex-lit one for the
+// object's lightmap state.
+struct ResolvedItem
+{
+    Shader* shader = nullptr;
+    Tintforge::SubShader* sub = nullptr;
+    int subShader = -1;
+    bool lightmapped = false;
+    bool vertexSubShader = false;
+};
+
+// What the loop's own calls left on the device and learnt of shaders since anything else last
+// drew (a custom renderable, the after-opaque step).
+struct LoopMemory
+{
+    // The light count is 0 and the spherical harmonics hold nothing.
+    bool deviceUnlit = false;
+    // The last item resolved (no subshader: none yet). Shaders are not changed while the loop's items draw.
+    ResolvedItem lastResolved;
+    // The last item, when its subshader's one pass was queued with the state the loop holds as the
+    // previous one.
+    const RenderItem* queuedOnePass = nullptr;
+};
 
 // What the loop reads once per call.
 struct ForwardContext
@@ -151,6 +176,7 @@ struct ForwardContext
     bool ambientOnly = false;
     ForwardLightSet* ambientSets = nullptr;
     bool* ambientSetsBuilt = nullptr;
+    LoopMemory* memory = nullptr;
 };
 
 void SaveScissor(GfxDevice& device, ForwardContext& context)
@@ -223,57 +249,64 @@ void SetupPassLights(GfxDevice& device, const ForwardContext& context, const Pas
     static const float kNoSH[9][3] = {};
     const ForwardLightSet& lights = *state.lights;
     bool lightmapMatrix = false;
+    bool& unlit = context.memory->deviceUnlit;
     switch (state.passType)
     {
         case Tintforge::kLightModeForwardBase:
             device.SetWorldMatrix(Identity());
             SetupForwardBaseLights(device, lights);
+            unlit = false;
             break;
         case Tintforge::kLightModeVertex:
         case Tintforge::kLightModeVertexLM:
         case Tintforge::kLightModeVertexLMRGBM:
             device.SetWorldMatrix(Identity());
             SetupVertexLights(device, lights.vertexCount, lights.GetVertexLights());
+            unlit = false;
             lightmapMatrix = true;
             break;
         default:
-            device.SetLightCount(0);
-            SetSHConstants(device, kNoSH);
+            // Unlit passes in a row find the device without lights already.
+            if (!unlit)
+            {
+                device.SetLightCount(0);
+                SetSHConstants(device, kNoSH);
+                unlit = true;
+            }
     }
     SetupLightmaps(device, context.lightmaps, state.lightmapIndex, state.lightmapScaleOffset, lightmapMatrix);
 }
 
-// The subshader an item draws with: the shader's forward one, else its vertex-lit one for the
-// object's lightmap state.
-struct ResolvedItem
+bool ResolveItem(const ForwardContext& context, const RenderItem& item, ResolvedItem& out)
 {
-    Shader* shader = nullptr;
-    Tintforge::SubShader* sub = nullptr;
-    int subShader = -1;
-    bool lightmapped = false;
-    bool vertexSubShader = false;
-};
-
-bool ResolveItem(const RenderItem& item, ResolvedItem& out)
-{
+    const bool lightmapped = item.entry->renderer->GetLightmapIndex() < 254;
+    ResolvedItem& last = context.memory->lastResolved;
+    if (last.sub != nullptr && last.shader == item.shader && last.lightmapped == lightmapped)
+    {
+        out = last;
+        return true;
+    }
     out.shader = item.shader;
     Tintforge::IntShader* runtime = out.shader != nullptr ? out.shader->GetRuntimeShader() : nullptr;
     if (runtime == nullptr || runtime->GetSubShaderCount() == 0)
         return false;
-    out.lightmapped = item.entry->renderer->GetLightmapIndex() < 254;
+    out.lightmapped = lightmapped;
     out.subShader = runtime->pathSubShaders[kForwardPathIndex];
     out.vertexSubShader = out.subShader == -1;
     if (out.vertexSubShader)
         out.subShader = runtime->pathSubShaders[out.lightmapped ? kVertexLitLightmappedPathIndex : kVertexLitPathIndex];
     out.sub = runtime->FindSubShader(out.subShader);
-    return out.sub != nullptr;
+    if (out.sub == nullptr)
+        return false;
+    last = out;
+    return true;
 }
 
 // The item's light set, when it has a subshader: built into lights, or one shared by every object.
 const ForwardLightSet* ResolveItemLights(const ForwardContext& context, const RenderItem& item, ResolvedItem& resolved,
                                          ForwardLightSet& lights)
 {
-    if (!ResolveItem(item, resolved))
+    if (!ResolveItem(context, item, resolved))
         return nullptr;
     const bool noPixelLights = !resolved.vertexSubShader && !resolved.sub->hasForwardAdd;
     if (!context.ambientOnly)
@@ -332,11 +365,53 @@ void PrefetchLines(const void* object, size_t size)
         __builtin_prefetch(bytes + at);
 }
 
+// The per-object values of an item's draws, set before it is queued.
+void ApplyObjectValues(GfxDevice& device, const ForwardContext& context, const RenderItem& item)
+{
+    SetLODFadeAndInverseScale(device, item.entry->lodFade, item.entry->inverseScale, context.lodFadeKeyword);
+    if (context.settings != nullptr)
+        context.settings->SetupAmbient();
+    item.entry->renderer->ApplyCustomProperties(device);
+}
+
+// Whether the item would set up exactly the pass state the previous one queued its one pass with:
+// the same material and shader, lightmap state and placement and block, and the light set every
+// object shares without lights (and so without shadows a pass could receive).
+bool FollowsWithSamePass(const ForwardContext& context, const RenderItem& last, const RenderItem& item)
+{
+    if (!context.ambientOnly || item.material != last.material || item.shader != last.shader)
+        return false;
+    const BaseRenderer& a = *last.entry->renderer;
+    const BaseRenderer& b = *item.entry->renderer;
+    if (a.GetLightmapIndex() != b.GetLightmapIndex() || a.GetCustomPropertiesHash() != b.GetCustomPropertiesHash() ||
+        !(a.GetCustomProperties() == b.GetCustomProperties() ||
+          CustomPropertyBlock::SameEntries(a.GetCustomProperties(), b.GetCustomProperties())))
+        return false;
+    const bool aBatched = a.GetStaticBatchMeshID() != 0, bBatched = b.GetStaticBatchMeshID() != 0;
+    return aBatched == bBatched &&
+           (aBatched ||
+            std::memcmp(&a.GetLightmapTilingOffset(), &b.GetLightmapTilingOffset(), sizeof(Vector4f)) == 0);
+}
+
 // False when the item has no subshader to draw with (its light set was not built into buffer).
 bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& previous, ForwardLightSet& buffer,
               BatchRenderer& batcher)
 {
     GfxDevice& device = *GetGfxDevice();
+    const RenderItem*& queuedOnePass = context.memory->queuedOnePass;
+    if (queuedOnePass != nullptr && previous.channels != nullptr && FollowsWithSamePass(context, *queuedOnePass, item))
+    {
+        // What the whole path below comes to for such an item.
+        ApplyObjectValues(device, context, item);
+        const BaseRenderer& renderer = *item.entry->renderer;
+        if (context.view->noBatching && renderer.GetStaticBatchMeshID() == 0)
+            batcher.Flush();
+        previous.properties = renderer.GetCustomProperties();
+        QueueWithPass(batcher, item, *previous.channels);
+        queuedOnePass = &item;
+        return false;
+    }
+    queuedOnePass = nullptr;
     ResolvedItem resolved;
     const ForwardLightSet* set = ResolveItemLights(context, item, resolved, buffer);
     if (set == nullptr)
@@ -355,10 +430,8 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
     // Queued draws take the device's per-object values when they are drawn.
     if (renderer.GetCustomPropertiesHash() != previous.propertiesHash)
         batcher.Flush();
-    SetLODFadeAndInverseScale(device, item.entry->lodFade, item.entry->inverseScale, context.lodFadeKeyword);
-    if (context.settings != nullptr)
-        context.settings->SetupAmbient();
-    renderer.ApplyCustomProperties(device);
+    ApplyObjectValues(device, context, item);
+    int queued = 0;
     for (int pass = 0; pass < sub->countedPasses; ++pass)
     {
         const Tintforge::Pass* passData = sub->GetPass(pass);
@@ -371,6 +444,7 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
             // One pass per additive light, never batched nor shared with the next draw.
             batcher.Flush();
             previous = PassState();
+            context.memory->deviceUnlit = false;
             for (int k = 0; k < lights.additiveCount; ++k)
             {
                 const float fade = k == lights.additiveCount - 1 ? lights.additiveFade : 1.0f;
@@ -411,6 +485,7 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
             previous.propertiesHash = state.propertiesHash;
             previous.properties = state.properties;
             QueueWithPass(batcher, item, *previous.channels);
+            ++queued;
             continue;
         }
         batcher.Flush();
@@ -424,8 +499,13 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
             SetShadowsOffKeywords();
         previous = state;
         if (state.channels != nullptr)
+        {
             QueueWithPass(batcher, item, *state.channels);
+            ++queued;
+        }
     }
+    if (sub->countedPasses == 1 && queued == 1)
+        queuedOnePass = &item;
     return true;
 }
 }  // namespace forwardrenderloop_detail
@@ -787,11 +867,18 @@ void SortByKeys(std::vector<RenderItem>& items, ItemSortKey (*makeKey)(const Ren
     SortScratch& scratch = GetSortScratch();
     std::vector<ItemSortKey>& keys = scratch.keys;
     keys.clear();
+    bool inCullingOrder = true;
     for (size_t i = 0; i < count; ++i)
     {
         keys.push_back(makeKey(items[i]));
         keys.back().index = static_cast<uint32_t>(i);
+        inCullingOrder = inCullingOrder && (i == 0 || items[i - 1].order < items[i].order);
     }
+    // Both sorts keep ties in the list's order: when that is already the culling order, the
+    // culling order in the keys' last half-word decides nothing and is left out.
+    if (inCullingOrder)
+        for (ItemSortKey& key : keys)
+            key.words[4] &= ~uint64_t(0xFFFFFFFFu);
     std::vector<RenderItem>& sorted = scratch.sorted;
     sorted.clear();
     sorted.reserve(count);
@@ -927,6 +1014,8 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
     bool ambientSetsBuilt[2] = {false, false};
     context.ambientSets = ambientSets;
     context.ambientSetsBuilt = ambientSetsBuilt;
+    LoopMemory memory;
+    context.memory = &memory;
     SaveScissor(*device, context);
     if (view.shadows != nullptr)
     {
@@ -936,6 +1025,7 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
         if (requested && view.rebindTarget != nullptr)
             view.rebindTarget(view.rebindData);
         context.shadows = view.shadows;
+        memory = LoopMemory();
     }
     // Two light sets in turn: the previous draw's stays intact for the state comparison.
     ForwardLightSet lightSets[2];
@@ -955,6 +1045,7 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
                 afterOpaque(userData);
             SaveScissor(*device, context);
             previous = PassState();
+            memory = LoopMemory();
             if (view.transparentPass)
                 device->KeepTargetContents();
         }
@@ -971,7 +1062,10 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
                 PrefetchLines((*list)[i + kRendererLookAhead].entry->renderer, sizeof(BaseRenderer));
             // A renderable draws with its own pass: the next item sets its own again.
             if (renderables.AdvanceTo(item.queue, batcher))
+            {
                 previous = PassState();
+                memory = LoopMemory();
+            }
             if (DrawItem(context, item, previous, lightSets[current], batcher))
                 current ^= 1;
         }

@@ -36,6 +36,7 @@
 #include "Runtime/Settings/LightmapSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/ColorSpaceConversion.h"
+#include "Runtime/Shaders/CustomPropertyBlock.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
@@ -117,6 +118,7 @@ struct PrepassBatchKey
     Shader* shader = nullptr;
     int subShader = -1;
     uint32_t propertiesHash = 0;
+    const CustomPropertyBlock* properties = nullptr;
     float inverseScale = 0.0f;
     float lodFade = 0.0f;
     int lightmapIndex = 0;
@@ -127,6 +129,7 @@ bool JoinsBatch(const PrepassBatchKey& a, const PrepassBatchKey& b, float lodTol
 {
     return a.transformType == b.transformType && a.material == b.material && a.shader == b.shader &&
            a.subShader == b.subShader && a.propertiesHash == b.propertiesHash &&
+           CustomPropertyBlock::SameEntries(a.properties, b.properties) &&
            std::fabs(a.inverseScale - b.inverseScale) < 1e-6f && std::fabs(a.lodFade - b.lodFade) < lodTolerance &&
            a.lightmapIndex == b.lightmapIndex &&
            std::memcmp(&a.lightmapScaleOffset, &b.lightmapScaleOffset, sizeof(Vector4f)) == 0;
@@ -141,6 +144,7 @@ PrepassBatchKey MakeKey(const RenderItem& item, Shader* shader, int subShader, b
     key.shader = shader;
     key.subShader = subShader;
     key.propertiesHash = renderer.GetCustomPropertiesHash();
+    key.properties = renderer.GetCustomProperties();
     key.inverseScale = item.entry->inverseScale;
     key.lodFade = item.entry->lodFade;
     if (withLightmap)

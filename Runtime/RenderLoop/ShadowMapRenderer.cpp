@@ -19,6 +19,7 @@
 #include "Runtime/RenderLoop/ShadowCulling.h"
 #include "Runtime/RenderLoop/ShadowMaps.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Shaders/CustomPropertyBlock.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
@@ -380,14 +381,17 @@ void DrawShadowCasters(int index, const std::vector<ShadowCaster>& casters,
     const VertexChannelBinding* channels = nullptr;
     uint64_t previousKey = 0;
     uint32_t previousHash = 0;
+    const CustomPropertyBlock* previousProperties = nullptr;
     bool first = true;
     for (const SortItem& item : items)
     {
         BaseRenderer& renderer = *casters[item.caster].node->renderer;
         const ShadowCasterEntry& entry = entries[item.entry];
         const uint64_t keyWithoutDepth = item.key & ~uint64_t(16383);
-        const bool passChanges =
-            first || keyWithoutDepth != previousKey || renderer.GetCustomPropertiesHash() != previousHash;
+        // Equal hashes can come from equal values under other property names.
+        const bool passChanges = first || keyWithoutDepth != previousKey ||
+                                 renderer.GetCustomPropertiesHash() != previousHash ||
+                                 !CustomPropertyBlock::SameEntries(renderer.GetCustomProperties(), previousProperties);
         // Queued draws take the device's per-object values when they are drawn: flush before changing them.
         if (passChanges)
             batcher.Flush();
@@ -399,6 +403,7 @@ void DrawShadowCasters(int index, const std::vector<ShadowCaster>& casters,
         }
         previousKey = keyWithoutDepth;
         previousHash = renderer.GetCustomPropertiesHash();
+        previousProperties = renderer.GetCustomProperties();
         if (channels != nullptr)
             batcher.Add(&renderer, entry.subsetIndex, *channels, renderer.GetWorldMatrix(), renderer.GetTransformType());
     }

@@ -171,7 +171,7 @@ void SetShaders(GfxDevice& device, Tintforge::SubProgram* const subPrograms[kSha
     GpuProgram* programs[kShaderTypeCount] = {};
     for (int i = 0; i < kShaderTypeCount; ++i)
         programs[i] = subPrograms[i] != nullptr ? subPrograms[i]->GetGpuProgram() : nullptr;
-    GfxThreadableDevice* threadable = dynamic_cast<GfxThreadableDevice*>(&device);
+    GfxThreadableDevice* threadable = device.AsThreadable();
     if (threadable == nullptr)
     {
         device.SetShadersMainThread(programs, properties);

@@ -2,6 +2,7 @@
 // material slot, the opaque and transparent orders, and the draws with each
 // pass of a material on the recording device.
 
+#include <algorithm>
 #include <memory>
 
 #include "Runtime/RenderLoop/Tests/RenderLoopTestFixture.h"
@@ -118,6 +119,28 @@ TEST_F(ForwardRenderLoopTest, TheOrderIsTheSameWhateverTheSpreadOfTheKeys)
         EXPECT_EQ(RenderersInOrder(opaque, &wide), RenderersInOrder(narrowOpaque, nullptr)) << m;
         EXPECT_EQ(RenderersInOrder(transparent, &wide), RenderersInOrder(narrowTransparent, nullptr)) << m;
     }
+}
+
+TEST_F(ForwardRenderLoopTest, ItemsThatTieAreSortedIntoCullingOrderFromAnyOrder)
+{
+    // Equal keys but for the culling order, handed over reversed: the sorts put them back.
+    const int32_t materials[] = {MakeMaterial(2000)->GetInstanceID(), MakeMaterial(3000)->GetInstanceID()};
+    std::vector<std::unique_ptr<TestRenderer>> renderers;
+    for (int r = 0; r < 6; ++r)
+    {
+        renderers.push_back(std::make_unique<TestRenderer>(r, draws));
+        renderers.back()->materials = {materials[r % 2]};
+        AddEntry(*renderers.back(), Vector3f(0, 0, 2));
+    }
+    std::vector<RenderItem> opaque, transparent;
+    BuildRenderItems(ViewAlongZ(false), output, opaque, transparent);
+    std::vector<RenderItem> inOrder[2] = {opaque, transparent};
+    std::reverse(opaque.begin(), opaque.end());
+    std::reverse(transparent.begin(), transparent.end());
+    SortOpaqueItems(opaque);
+    SortTransparentItems(transparent);
+    EXPECT_EQ(RenderersInOrder(opaque, nullptr), RenderersInOrder(inOrder[0], nullptr));
+    EXPECT_EQ(RenderersInOrder(transparent, nullptr), RenderersInOrder(inOrder[1], nullptr));
 }
 
 TEST_F(ForwardRenderLoopTest, TransparentItemsFarToNearByViewDepthOrBySquaredDistance)
@@ -457,6 +480,116 @@ TEST_F(ForwardRenderLoopTest, VertexLitShadersDrawThePassOfTheLightmapState)
     EXPECT_NEAR(draws[0].passRed, 0.2f, 1e-5f);
     EXPECT_EQ(draws[1].renderer, 1);
     EXPECT_NEAR(draws[1].passRed, 0.1f, 1e-5f);
+}
+
+// Notes at each draw the blue ambient term of the device's spherical harmonics and the light
+// counts set so far.
+class LightStateNotingRenderer : public TestRenderer
+{
+public:
+    LightStateNotingRenderer(int id, std::vector<Draw>& draws, std::vector<float>& shBlue, std::vector<size_t>& counts)
+        : TestRenderer(id, draws), m_SHBlue(shBlue), m_Counts(counts)
+    {
+    }
+    void Render(int subsetIndex, const VertexChannelBinding& channels) override
+    {
+        TestRenderer::Render(subsetIndex, channels);
+        m_SHBlue.push_back(BuiltinVectorOf(*GetGfxDevice(), "zelvo_SHAb").w);
+        m_Counts.push_back(static_cast<RecordingGfxDevice*>(GetGfxDevice())->CallsNamed("SetLightCount").size());
+    }
+
+private:
+    std::vector<float>& m_SHBlue;
+    std::vector<size_t>& m_Counts;
+};
+
+TEST_F(ForwardRenderLoopTest, UnlitPassesAfterALitOneTakeTheLightsOffAgain)
+{
+    RenderSettings* settings = static_cast<RenderSettings*>(CreateManagerFromCode(kRenderSettingsClassID));
+    settings->Reset();
+    settings->SetAmbientLight(ColorRGBA(0.25f, 0.5f, 0.75f, 1));
+    SetManagerInContext(ManagerContext::kRenderSettings, settings);
+    // Opaque items of different shaders draw by the shaders' instance IDs, which run downwards for
+    // objects made at run time: the last shader made draws first.
+    const std::string passes[] = {" Pass { Lighting Off Color (0.1, 0, 0, 1) }",
+                                  " Pass { Lighting Off Color (0.2, 0, 0, 1) }", LitPass("ForwardBase", 0.3f),
+                                  " Pass { Lighting Off Color (0.4, 0, 0, 1) }"};
+    std::vector<float> shBlue;
+    std::vector<size_t> counts;
+    std::vector<std::unique_ptr<LightStateNotingRenderer>> renderers;
+    for (int i = 3; i >= 0; --i)
+    {
+        renderers.push_back(std::make_unique<LightStateNotingRenderer>(i, draws, shBlue, counts));
+        renderers.back()->materials = {MakeMaterialWithPasses(2000, passes[i])->GetInstanceID()};
+        AddEntry(*renderers.back(), Vector3f(0, 0, 1));
+    }
+    device.calls.clear();
+    RenderForwardScene(ViewAlongZ(false), output);
+    SetManagerInContext(ManagerContext::kRenderSettings, nullptr);
+    DestroySingleObject(settings);
+    ASSERT_EQ(draws.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(draws[static_cast<size_t>(i)].renderer, i);
+    EXPECT_EQ(shBlue, (std::vector<float>{0.0f, 0.0f, 0.75f, 0.0f})) << "only the base pass sees the ambient";
+    EXPECT_EQ(counts, (std::vector<size_t>{1, 1, 1, 2})) << "the second unlit pass in a row finds the lights off";
+    EXPECT_EQ(device.CallsNamed("SetLightCount").back().ints[0], 0);
+}
+
+TEST_F(ForwardRenderLoopTest, ItemsOfOneMaterialSetThePassUpAgainWhereTheirStatesDiffer)
+{
+    // Two renderers of one material, drawn one after the other; each case tells them apart in one way.
+    enum Difference
+    {
+        kNone,
+        kLightmap,
+        kLightmapPlacement,
+        kLights,
+        kTwoPasses
+    };
+    const struct
+    {
+        Difference difference;
+        size_t setUps;
+        size_t draws;
+    } cases[] = {{kNone, 1, 2}, {kLightmap, 2, 2}, {kLightmapPlacement, 2, 2}, {kLights, 2, 2}, {kTwoPasses, 4, 4}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "case " << int(c.difference));
+        const std::string passes =
+            LitPass("ForwardBase", 0.1f) + (c.difference == kTwoPasses ? LitPass("Always", 0.2f) : std::string());
+        const int32_t material = MakeMaterialWithPasses(2000, passes)->GetInstanceID();
+        TestRenderer first(1, draws), second(2, draws);
+        first.materials = second.materials = {material};
+        if (c.difference == kLightmap || c.difference == kLightmapPlacement)
+        {
+            first.SetLightmapIndexInt(0);
+            second.SetLightmapIndexInt(c.difference == kLightmap ? 1 : 0);
+            second.SetLightmapTilingOffset(Vector4f(0.5f, 0.5f, c.difference == kLightmapPlacement ? 0.5f : 0.0f, 0));
+            first.SetLightmapTilingOffset(Vector4f(0.5f, 0.5f, 0, 0));
+        }
+        output.visibleEntries.clear();
+        AddEntry(first, Vector3f(0, 0, 1));
+        AddEntry(second, Vector3f(0, 0, 2));
+        // A light on the first renderer only.
+        Light light;
+        ActiveLightList active;
+        AddActivePointLight(light, Vector3f(0, 0, 1), active);
+        ObjectLightLists lists;
+        lists.offsets = {0, 1, 1};
+        lists.indices = {0};
+        RenderView view = ViewAlongZ(false);
+        if (c.difference == kLights)
+        {
+            view.activeLights = &active;
+            view.objectLights = &lists;
+        }
+        draws.clear();
+        device.calls.clear();
+        RenderForwardScene(view, output);
+        EXPECT_EQ(device.CallsNamed("SetShaders").size(), c.setUps);
+        EXPECT_EQ(draws.size(), c.draws);
+    }
+    output.visibleEntries.clear();
 }
 
 TEST_F(ForwardRenderLoopTest, WithoutLightsTheBasePassGetsTheAmbientAsSH)

@@ -409,6 +409,17 @@ TEST_F(LightPrepassTest, AnObjectsOwnValuesEndWithItsDrawsOnEitherDevice)
     lit.SetCustomProperties(nullptr);
 }
 
+TEST_F(LightPrepassTest, StaticallyBatchedBlocksOfEqualValuesUnderOtherNamesSetThePassUpAgain)
+{
+    TestRenderer tinted(1, draws), other(2, draws);
+    tinted.staticBatchID = other.staticBatchID = 5;
+    CustomPropertyBlock tintedBlock, otherBlock;
+    AddRenderersWithEqualValueBlocks("Tags { \"LightMode\" = \"PrePassBase\" }", tinted, other, tintedBlock,
+                                     otherBlock);
+    RecordPrepassWithoutLights(GetRenderView(*camera));
+    EndEqualValueBlocks(tinted, other);
+}
+
 TEST_F(LightPrepassTest, ACameraThatClearsNothingKeepsDepthAndStencilFromBefore)
 {
     TestRenderer lit(1, draws);

@@ -142,6 +142,14 @@ protected:
     void AddRenderersWithEqualValueBlocks(const char* passTags, TestRenderer& tinted, TestRenderer& other,
                                           CustomPropertyBlock& tintedBlock, CustomPropertyBlock& otherBlock)
     {
+        GiveEqualValueBlocks(passTags, tinted, other, tintedBlock, otherBlock);
+        AddEntry(tinted, Vector3f(0, 0, 1));
+        AddEntry(other, Vector3f(0, 0, 2));
+    }
+    // The material and blocks of AddRenderersWithEqualValueBlocks, for renderers placed by the caller.
+    void GiveEqualValueBlocks(const char* passTags, TestRenderer& tinted, TestRenderer& other,
+                              CustomPropertyBlock& tintedBlock, CustomPropertyBlock& otherBlock)
+    {
         Material* shared = MakeMaterialFromText(2000, std::string("Properties { _Color (\"Color\", Color) = (1, 0, 0, 1) } "
                                                                   "SubShader { Pass { ") +
                                                           passTags + " Lighting Off Color [_Color] } }");
@@ -154,8 +162,6 @@ protected:
         other.SetCustomProperties(&otherBlock);
         other.UpdateCustomPropertiesHash();
         ASSERT_EQ(tinted.GetCustomPropertiesHash(), other.GetCustomPropertiesHash()) << "the same values hash alike";
-        AddEntry(tinted, Vector3f(0, 0, 1));
-        AddEntry(other, Vector3f(0, 0, 2));
     }
     // The second renderer draws with the material's own colour, not with the first one's block.
     void EndEqualValueBlocks(TestRenderer& tinted, TestRenderer& other)

@@ -178,6 +178,23 @@ TEST_F(ShadowMapRendererTest, EachCastersOwnValuesReachOnlyItsDrawsAndEndWithThe
         renderer->SetCustomProperties(nullptr);
 }
 
+TEST_F(ShadowMapRendererTest, CastersWithBlocksOfEqualValuesUnderOtherNamesSetThePassUpAgain)
+{
+    TestRenderer& tinted = AddNode(1, Vector3f(0, 0.5f, 5));
+    TestRenderer& other = AddNode(2, Vector3f(1, 0.5f, 6));
+    CustomPropertyBlock tintedBlock, otherBlock;
+    GiveEqualValueBlocks("Tags { \"LightMode\" = \"ShadowCaster\" }", tinted, other, tintedBlock, otherBlock);
+    Light light = MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, -1, 0.01f));
+    Matrix4x4f matrices[4];
+    ASSERT_NE(RenderShadowMap(data, Active(light), receivers, Scene(), ~0u, matrices), nullptr);
+    ASSERT_EQ(DrawnRenderers(), (std::vector<int>{1, 2}));
+    for (const Draw& draw : draws)
+        EXPECT_EQ(draw.passRed, draw.renderer == 1 ? 0.0f : 1.0f)
+            << "renderer " << draw.renderer << ": its block's colour, else the material's own";
+    tinted.SetCustomProperties(nullptr);
+    other.SetCustomProperties(nullptr);
+}
+
 TEST_F(ShadowMapRendererTest, NoCastersNoReceiversOrADegenerateLightGiveNoMap)
 {
     Light light = MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, -1, 0));
