@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <pthread.h>
 #include <sched.h>
 
 #include "Runtime/Core/Futex.h"
@@ -14,6 +15,16 @@
 namespace jobschedulerdetail
 {
 JobScheduler* g_Scheduler = nullptr;
+// A forked child has none of the parent's workers: it forgets the parent's
+// scheduler (kept reachable, never ended there) and makes its own when asked.
+JobScheduler* g_SchedulerLeftInTheParent = nullptr;
+
+void ForgetTheParentsSchedulerInAForkedChild()
+{
+    if (g_Scheduler != nullptr)
+        g_SchedulerLeftInTheParent = g_Scheduler;
+    g_Scheduler = nullptr;
+}
 
 const int kJobArrayGranularity = 256;
 
@@ -27,7 +38,7 @@ using namespace jobschedulerdetail;
 
 JobScheduler::JobScheduler(int workerCount, int groupCount, int baseProcessor)
     : m_Groups(nullptr), m_GroupCount(groupCount), m_WorkerCount(workerCount < 0 ? 0 : workerCount),
-      m_Workers(nullptr)
+      m_BaseProcessor(baseProcessor), m_Workers(nullptr)
 {
     m_Groups = new JobGroup[m_GroupCount];
     if (m_WorkerCount == 0)
@@ -35,11 +46,16 @@ JobScheduler::JobScheduler(int workerCount, int groupCount, int baseProcessor)
 
     m_Workers = new Thread[m_WorkerCount];
     for (int i = 0; i < m_WorkerCount; ++i)
-    {
         m_Workers[i].SetName("ZelvoWorker");
-        int processor = baseProcessor < 0 ? -1 : baseProcessor + i;
-        m_Workers[i].Run(&JobScheduler::WorkerLoop, this, 0, processor);
-    }
+    // Making a thread costs its maker tens of microseconds: the first worker
+    // makes the others, so that the creating thread goes on with its work.
+    StartWorker(0, &JobScheduler::FirstWorkerLoop);
+}
+
+void JobScheduler::StartWorker(int index, void* (*entry)(void* scheduler))
+{
+    int processor = m_BaseProcessor < 0 ? -1 : m_BaseProcessor + index;
+    m_Workers[index].Run(entry, this, 0, processor);
 }
 
 JobScheduler::~JobScheduler()
@@ -49,6 +65,7 @@ JobScheduler::~JobScheduler()
         m_Quit.store(true);
         std::atomic_thread_fence(std::memory_order_seq_cst);
         m_WakeSignal.Signal(m_WorkerCount);
+        // The first worker has started all the others it is going to once it has ended.
         for (int i = 0; i < m_WorkerCount; ++i)
             m_Workers[i].WaitForExit(true);
         delete[] m_Workers;
@@ -446,6 +463,15 @@ void* JobScheduler::WorkerLoop(void* argument)
     return nullptr;
 }
 
+void* JobScheduler::FirstWorkerLoop(void* argument)
+{
+    JobScheduler& scheduler = *static_cast<JobScheduler*>(argument);
+    for (int i = 1; i < scheduler.m_WorkerCount && !scheduler.m_Quit.load(std::memory_order_relaxed); ++i)
+        scheduler.StartWorker(i, &JobScheduler::WorkerLoop);
+    scheduler.RunWorker();
+    return nullptr;
+}
+
 void JobScheduler::WaitForGroup(int groupID)
 {
     // A group that is not reserved (waited twice, or never begun) would
@@ -495,6 +521,8 @@ void CreateJobScheduler(int workerCount)
 {
     if (g_Scheduler != nullptr)
         return;
+    static const bool s_ForkHandled = pthread_atfork(nullptr, nullptr, &ForgetTheParentsSchedulerInAForkedChild) == 0;
+    (void)s_ForkHandled;
     const int workers = std::clamp(workerCount, 0, int(JobScheduler::kMaxWorkers));
     g_Scheduler = new JobScheduler(workers, JobScheduler::kGroupCount, -1);
 }

@@ -136,6 +136,9 @@ private:
 
     void RunWorker();
     static void* WorkerLoop(void* scheduler);
+    // Starts the other workers (until the scheduler quits), then works.
+    static void* FirstWorkerLoop(void* scheduler);
+    void StartWorker(int index, void* (*entry)(void* scheduler));
 
     // Tests read the sleeping and spinning workers.
     friend struct JobSchedulerProbe;
@@ -143,6 +146,7 @@ private:
     JobGroup* m_Groups;
     int32_t m_GroupCount;
     int32_t m_WorkerCount;
+    int32_t m_BaseProcessor;
     Thread* m_Workers;
     std::atomic<bool> m_Quit{false};
     // Guards group reservation, the attached-worker counts and the active
@@ -158,6 +162,7 @@ private:
 };
 
 // The process's scheduler: processor count - 1 workers (at most 128), 16 groups.
+// A forked child does not share it: it makes its own when asked.
 void CreateJobScheduler();
 // The same with that many workers (0 to 128): benchmarks compare worker counts.
 void CreateJobScheduler(int workerCount);

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <sched.h>
 #include <thread>
@@ -299,6 +301,34 @@ TEST(JobSchedulerTest, InterruptedWaitDoesNotEndTheGroupEarly)
     sigaction(SIGUSR2, &previous, nullptr);
 }
 
+size_t CountThreadsOfTheProcess()
+{
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        count += entry.is_directory() ? 1 : 0;
+    return count;
+}
+
+// The first worker starts the others: a scheduler ended while it is still at
+// it must join every worker that was started, and run jobs with all of them.
+TEST(JobSchedulerTest, ASchedulerEndedRightAfterItsStartLeavesNoWorkerBehind)
+{
+    const size_t threadsBefore = CountThreadsOfTheProcess();
+    for (int round = 0; round < 20; ++round)
+    {
+        JobScheduler scheduler(8, JobScheduler::kGroupCount, -1);
+        if (round % 2 == 1)
+            continue;
+        std::atomic<int> runs{0};
+        int group = scheduler.BeginGroup(64);
+        for (int i = 0; i < 64; ++i)
+            ASSERT_TRUE(scheduler.SubmitJob(group, &CountRun, &runs, nullptr));
+        scheduler.WaitForGroup(group);
+        EXPECT_EQ(runs.load(), 64);
+    }
+    EXPECT_EQ(CountThreadsOfTheProcess(), threadsBefore);
+}
+
 TEST(JobSchedulerTest, GlobalSchedulerLifecycle)
 {
     CreateJobScheduler();
@@ -308,6 +338,29 @@ TEST(JobSchedulerTest, GlobalSchedulerLifecycle)
     GetJobScheduler().WaitForGroup(group);
     EXPECT_EQ(runs.load(), 1);
     EXPECT_LE(GetJobScheduler().GetWorkerCount(), JobScheduler::kMaxWorkers);
+    DestroyJobScheduler();
+}
+
+// The parent's workers do not come along into a forked child.
+TEST(JobSchedulerTest, AForkedChildRunsJobsOnWorkersOfItsOwnAndEndsOnlyThose)
+{
+    CreateJobScheduler(2);
+    const JobScheduler* parents = &GetJobScheduler();
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            CreateJobScheduler(2);
+            std::atomic<int> runs{0};
+            const int group = GetJobScheduler().BeginGroup(16);
+            for (int i = 0; i < 16; ++i)
+                GetJobScheduler().SubmitJob(group, &CountRun, &runs, nullptr);
+            GetJobScheduler().WaitForGroup(group);
+            const bool own = &GetJobScheduler() != parents;
+            DestroyJobScheduler();
+            std::exit(own && runs.load() == 16 && !IsJobSchedulerCreated() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(&GetJobScheduler(), parents);
     DestroyJobScheduler();
 }
 
