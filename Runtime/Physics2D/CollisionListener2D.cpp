@@ -102,6 +102,29 @@ bool HasRigidbody(const Record& record, const Rigidbody2D& body)
     return record.rigidbodyA == &body || record.rigidbodyB == &body;
 }
 
+// How many records ahead the report starts fetching what it will read.
+constexpr int kRecordsFetchedAhead = 8;
+
+// The components a delivery reads, a few records ahead.
+void PrefetchParts(const Collision2DRecord& record)
+{
+    __builtin_prefetch(record.rigidbodyA);
+    __builtin_prefetch(record.rigidbodyB);
+    __builtin_prefetch(record.colliderA);
+    __builtin_prefetch(record.colliderB);
+}
+
+// The game objects the messages go to, once the components are near.
+void PrefetchGameObjects(const Collision2DRecord& record)
+{
+    const Component* sideA = record.rigidbodyA != nullptr ? static_cast<const Component*>(record.rigidbodyA)
+                                                          : record.colliderA;
+    const Component* sideB = record.rigidbodyB != nullptr ? static_cast<const Component*>(record.rigidbodyB)
+                                                          : record.colliderB;
+    __builtin_prefetch(GameObjectOf(sideA));
+    __builtin_prefetch(GameObjectOf(sideB));
+}
+
 }
 
 using namespace collisionlistener2d_detail;
@@ -178,6 +201,11 @@ struct CollisionListener2D::ContactMap
     }
     PairRecord RecordAt(SlotTable::iterator it) { return PairRecord{states[it->second], parts[it->second]}; }
     Collision2DRecord CopyAt(SlotTable::iterator it) { return MakeRecord(states[it->second], parts[it->second]); }
+    void PrefetchAt(SlotTable::iterator it) const
+    {
+        __builtin_prefetch(&states[it->second]);
+        __builtin_prefetch(&parts[it->second]);
+    }
     // An absent pair gets a zeroed record.
     PairRecord FindOrInsert(PairKey key)
     {
@@ -345,8 +373,14 @@ void CollisionListener2D::DropFromReportList(Predicate involves)
 
 void CollisionListener2D::ReportContacts(bool changeStopsCallbacks)
 {
+    // The records are scattered over the slots: fetching a few ahead overlaps their misses.
+    auto ahead = m_Contacts->slots.begin();
+    for (int i = 0; i < kRecordsFetchedAhead && ahead != m_Contacts->slots.end(); ++i, ++ahead)
+        m_Contacts->PrefetchAt(ahead);
     for (auto it = m_Contacts->slots.begin(); it != m_Contacts->slots.end(); ++it)
     {
+        if (ahead != m_Contacts->slots.end())
+            m_Contacts->PrefetchAt(ahead++);
         const PairRecord found = m_Contacts->RecordAt(it);
         PairState& record = found.state;
         switch (record.state)
@@ -373,7 +407,13 @@ void CollisionListener2D::ReportContacts(bool changeStopsCallbacks)
     }
     // Receivers may mark records of the list, never add or remove them.
     for (size_t i = 0; i < m_ReportList.size(); ++i)
+    {
+        if (i + kRecordsFetchedAhead < m_ReportList.size())
+            PrefetchParts(m_ReportList[i + kRecordsFetchedAhead]);
+        if (i + kRecordsFetchedAhead / 2 < m_ReportList.size())
+            PrefetchGameObjects(m_ReportList[i + kRecordsFetchedAhead / 2]);
         DeliverRecord(m_ReportList[i], changeStopsCallbacks);
+    }
     m_ReportList.clear();
 }
 
