@@ -89,7 +89,7 @@ GameObject* GameObjectOf(const Component* component)
     return component != nullptr ? component->GetGameObjectPtr() : nullptr;
 }
 
-// For the map's pair parts and the report list's records alike.
+// For the pairs' parts and the record being delivered alike.
 template <class Record>
 bool HasCollider(const Record& record, const Collider2D& collider)
 {
@@ -101,30 +101,6 @@ bool HasRigidbody(const Record& record, const Rigidbody2D& body)
 {
     return record.rigidbodyA == &body || record.rigidbodyB == &body;
 }
-
-// How many records ahead the report starts fetching what it will read.
-constexpr int kRecordsFetchedAhead = 8;
-
-// The components a delivery reads, a few records ahead.
-void PrefetchParts(const Collision2DRecord& record)
-{
-    __builtin_prefetch(record.rigidbodyA);
-    __builtin_prefetch(record.rigidbodyB);
-    __builtin_prefetch(record.colliderA);
-    __builtin_prefetch(record.colliderB);
-}
-
-// The game objects the messages go to, once the components are near.
-void PrefetchGameObjects(const Collision2DRecord& record)
-{
-    const Component* sideA = record.rigidbodyA != nullptr ? static_cast<const Component*>(record.rigidbodyA)
-                                                          : record.colliderA;
-    const Component* sideB = record.rigidbodyB != nullptr ? static_cast<const Component*>(record.rigidbodyB)
-                                                          : record.colliderB;
-    __builtin_prefetch(GameObjectOf(sideA));
-    __builtin_prefetch(GameObjectOf(sideB));
-}
-
 }
 
 using namespace collisionlistener2d_detail;
@@ -159,6 +135,29 @@ struct PairRecord
     PairParts& parts;
 };
 
+// How many records ahead the report starts fetching what it will read.
+constexpr int kRecordsFetchedAhead = 8;
+
+// The components a delivery reads, a few records ahead.
+void PrefetchParts(const PairParts& parts)
+{
+    __builtin_prefetch(parts.rigidbodyA);
+    __builtin_prefetch(parts.rigidbodyB);
+    __builtin_prefetch(parts.colliderA);
+    __builtin_prefetch(parts.colliderB);
+}
+
+// The game objects the messages go to, once the components are near.
+void PrefetchGameObjects(const PairParts& parts)
+{
+    const Component* sideA =
+        parts.rigidbodyA != nullptr ? static_cast<const Component*>(parts.rigidbodyA) : parts.colliderA;
+    const Component* sideB =
+        parts.rigidbodyB != nullptr ? static_cast<const Component*>(parts.rigidbodyB) : parts.colliderB;
+    __builtin_prefetch(GameObjectOf(sideA));
+    __builtin_prefetch(GameObjectOf(sideB));
+}
+
 // The record as receivers and inspection see it; deliveringToA is false
 // until a delivery sets it on the copy.
 Collision2DRecord MakeRecord(const PairState& state, const PairParts& parts)
@@ -192,6 +191,10 @@ struct CollisionListener2D::ContactMap
     std::vector<PairState> states;
     std::vector<PairParts> parts;
     std::vector<uint32_t> freeSlots;
+    // While a report delivers, the slots of erased records stay taken: the
+    // report list still names them.
+    bool holdErasedSlots = false;
+    std::vector<uint32_t> heldSlots;
 
     ContactMap() { SetReservedKeys(slots); }
     static void SetReservedKeys(SlotTable& table)
@@ -231,8 +234,14 @@ struct CollisionListener2D::ContactMap
     // Erasing leaves every other iterator valid.
     void Erase(SlotTable::iterator it)
     {
-        freeSlots.push_back(it->second);
+        (holdErasedSlots ? heldSlots : freeSlots).push_back(it->second);
         slots.erase(it);
+    }
+    void ReleaseHeldSlots()
+    {
+        holdErasedSlots = false;
+        freeSlots.insert(freeSlots.end(), heldSlots.begin(), heldSlots.end());
+        heldSlots.clear();
     }
     void Clear()
     {
@@ -244,7 +253,17 @@ struct CollisionListener2D::ContactMap
         states.clear();
         parts.clear();
         freeSlots.clear();
+        heldSlots.clear();
     }
+};
+
+// A record to deliver: its pair's slot, with the state and touch count it
+// had when the report collected it.
+struct CollisionListener2D::PendingReport
+{
+    uint32_t slot = 0;
+    int32_t state = kContact2DNone;
+    int32_t touchCount = 0;
 };
 
 CollisionListener2D::CollisionListener2D() : m_Contacts(new ContactMap())
@@ -366,13 +385,16 @@ void CollisionListener2D::EraseRecords(Predicate involves)
 template <class Predicate>
 void CollisionListener2D::DropFromReportList(Predicate involves)
 {
-    for (Collision2DRecord& record : m_ReportList)
-        if (involves(record))
-            record.state = kContact2DNone;
+    for (PendingReport& pending : m_ReportList)
+        if (involves(m_Contacts->parts[pending.slot]))
+            pending.state = kContact2DNone;
+    if (m_Delivering != nullptr && involves(*m_Delivering))
+        m_Delivering->state = kContact2DNone;
 }
 
 void CollisionListener2D::ReportContacts(bool changeStopsCallbacks)
 {
+    m_Contacts->holdErasedSlots = true;
     // The records are scattered over the slots: fetching a few ahead overlaps their misses.
     auto ahead = m_Contacts->slots.begin();
     for (int i = 0; i < kRecordsFetchedAhead && ahead != m_Contacts->slots.end(); ++i, ++ahead)
@@ -392,7 +414,7 @@ void CollisionListener2D::ReportContacts(bool changeStopsCallbacks)
             record.state = kContact2DExit;
             [[fallthrough]];
         case kContact2DExit:
-            m_ReportList.push_back(MakeRecord(record, found.parts));
+            m_ReportList.push_back(PendingReport{it->second, record.state, record.touchCount});
             m_Contacts->Erase(it);
             break;
         default:
@@ -400,21 +422,30 @@ void CollisionListener2D::ReportContacts(bool changeStopsCallbacks)
             // Two bodies asleep on each other say nothing until one wakes.
             if (record.state != kContact2DStay || !IsAsleep(found.parts.rigidbodyA) ||
                 !IsAsleep(found.parts.rigidbodyB))
-                m_ReportList.push_back(MakeRecord(record, found.parts));
+                m_ReportList.push_back(PendingReport{it->second, record.state, record.touchCount});
             record.state = kContact2DStay;
             break;
         }
     }
-    // Receivers may mark records of the list, never add or remove them.
+    // Receivers may mark records of the list, never add or remove them. Each
+    // is delivered as collected: its pair's record, unchanged since but for
+    // the state and the touch count.
     for (size_t i = 0; i < m_ReportList.size(); ++i)
     {
         if (i + kRecordsFetchedAhead < m_ReportList.size())
-            PrefetchParts(m_ReportList[i + kRecordsFetchedAhead]);
+            PrefetchParts(m_Contacts->parts[m_ReportList[i + kRecordsFetchedAhead].slot]);
         if (i + kRecordsFetchedAhead / 2 < m_ReportList.size())
-            PrefetchGameObjects(m_ReportList[i + kRecordsFetchedAhead / 2]);
-        DeliverRecord(m_ReportList[i], changeStopsCallbacks);
+            PrefetchGameObjects(m_Contacts->parts[m_ReportList[i + kRecordsFetchedAhead / 2].slot]);
+        const PendingReport& pending = m_ReportList[i];
+        Collision2DRecord record = MakeRecord(m_Contacts->states[pending.slot], m_Contacts->parts[pending.slot]);
+        record.state = pending.state;
+        record.touchCount = pending.touchCount;
+        m_Delivering = &record;
+        DeliverRecord(record, changeStopsCallbacks);
+        m_Delivering = nullptr;
     }
     m_ReportList.clear();
+    m_Contacts->ReleaseHeldSlots();
 }
 
 void CollisionListener2D::DeliverRecord(Collision2DRecord& record, bool changeStopsCallbacks)
