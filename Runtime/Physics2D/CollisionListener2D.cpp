@@ -323,6 +323,13 @@ void CollisionListener2D::EndContact(b2Contact* contact)
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 {
+    // The world updates its contacts in list order: the next one's colliders
+    // are fetched while this one is recorded.
+    if (b2Contact* next = contact->GetNext())
+    {
+        __builtin_prefetch(ColliderOfFixture(*next->GetFixtureA()));
+        __builtin_prefetch(ColliderOfFixture(*next->GetFixtureB()));
+    }
     bool swapped = false;
     const ColliderPair pair = PairOf(*contact, swapped);
     auto found = m_Contacts->slots.find(pair.key);

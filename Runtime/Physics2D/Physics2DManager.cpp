@@ -24,9 +24,10 @@ constexpr int kDefaultPositionIterations = 3;
 constexpr float kMinimumExtrapolatedSpeed = 0.00001f;
 constexpr float kRadiansToDegrees = 57.29578f;
 
-// Starts fetching what writing the body back reads and writes: its Box2D
-// body's state, its transform and its game object, so that the misses of the
-// next body overlap the work on this one.
+// Writing a body back misses on its Box2D body, its transform, its game
+// object and the game object's components. The write-back fetches them a few
+// bodies ahead, in the order they point to one another, so that these misses
+// overlap the work on the bodies before.
 void PrefetchWriteBack(Rigidbody2D& body)
 {
     constexpr size_t kLine = 64;
@@ -37,6 +38,13 @@ void PrefetchWriteBack(Rigidbody2D& body)
         for (size_t offset = 0; offset < sizeof(Transform); offset += kLine)
             __builtin_prefetch(transform + offset, 1);
     __builtin_prefetch(body.GetGameObjectPtr());
+}
+
+// Once the game object is near: its component entries.
+void PrefetchComponentEntries(const Rigidbody2D& body)
+{
+    if (const GameObject* gameObject = body.GetGameObjectPtr())
+        __builtin_prefetch(gameObject->GetComponentContainerInternal().data());
 }
 
 bool IsSimulated(const Rigidbody2D& body)
@@ -142,16 +150,20 @@ void Physics2DManager::WriteBackBodies()
     for (Rigidbody2DList& list : m_DepthLists)
     {
         Rigidbody2DListNode* node = list.First();
-        if (node != list.End())
-            __builtin_prefetch(node->next);
+        if (node != list.End() && node->next != list.End())
+            __builtin_prefetch(node->next->next);
         while (node != list.End())
         {
             // Writing a pose may rebuild joints, which may file other bodies.
             Rigidbody2DListNode* next = node->next;
             if (next != list.End())
             {
-                __builtin_prefetch(next->next);
-                PrefetchWriteBack(*next->owner);
+                if (Rigidbody2DListNode* afterNext = next->next; afterNext != list.End())
+                {
+                    __builtin_prefetch(afterNext->next);
+                    PrefetchWriteBack(*afterNext->owner);
+                }
+                PrefetchComponentEntries(*next->owner);
             }
             Rigidbody2D& body = *node->owner;
             if (IsSimulated(body))
