@@ -196,6 +196,10 @@ public:
         for (GameObject* body : m_Bodies)
             DestroyGameObjectHierarchy(*body);
         DestroyGameObjectHierarchy(*m_Pit);
+        // As after a level's unload: the next pile starts in a new world, as
+        // every raw pile does, not among what this one left in the broad phase
+        // and the world's allocator.
+        ResetPhysics2DWorldAfterUnload();
     }
     void Step() { GetPhysics2DManager()->Step(kStep); }
     // The world alone, with the iterations the manager passes.

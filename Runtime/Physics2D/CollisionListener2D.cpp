@@ -89,7 +89,7 @@ GameObject* GameObjectOf(const Component* component)
     return component != nullptr ? component->GetGameObjectPtr() : nullptr;
 }
 
-// For the map's pair parts and the report list's records alike.
+// For the pairs' parts and the record being delivered alike.
 template <class Record>
 bool HasCollider(const Record& record, const Collider2D& collider)
 {
@@ -101,7 +101,6 @@ bool HasRigidbody(const Record& record, const Rigidbody2D& body)
 {
     return record.rigidbodyA == &body || record.rigidbodyB == &body;
 }
-
 }
 
 using namespace collisionlistener2d_detail;
@@ -136,6 +135,29 @@ struct PairRecord
     PairParts& parts;
 };
 
+// How many records ahead the report starts fetching what it will read.
+constexpr int kRecordsFetchedAhead = 8;
+
+// The components a delivery reads, a few records ahead.
+void PrefetchParts(const PairParts& parts)
+{
+    __builtin_prefetch(parts.rigidbodyA);
+    __builtin_prefetch(parts.rigidbodyB);
+    __builtin_prefetch(parts.colliderA);
+    __builtin_prefetch(parts.colliderB);
+}
+
+// The game objects the messages go to, once the components are near.
+void PrefetchGameObjects(const PairParts& parts)
+{
+    const Component* sideA =
+        parts.rigidbodyA != nullptr ? static_cast<const Component*>(parts.rigidbodyA) : parts.colliderA;
+    const Component* sideB =
+        parts.rigidbodyB != nullptr ? static_cast<const Component*>(parts.rigidbodyB) : parts.colliderB;
+    __builtin_prefetch(GameObjectOf(sideA));
+    __builtin_prefetch(GameObjectOf(sideB));
+}
+
 // The record as receivers and inspection see it; deliveringToA is false
 // until a delivery sets it on the copy.
 Collision2DRecord MakeRecord(const PairState& state, const PairParts& parts)
@@ -169,6 +191,10 @@ struct CollisionListener2D::ContactMap
     std::vector<PairState> states;
     std::vector<PairParts> parts;
     std::vector<uint32_t> freeSlots;
+    // While a report delivers, the slots of erased records stay taken: the
+    // report list still names them.
+    bool holdErasedSlots = false;
+    std::vector<uint32_t> heldSlots;
 
     ContactMap() { SetReservedKeys(slots); }
     static void SetReservedKeys(SlotTable& table)
@@ -178,6 +204,11 @@ struct CollisionListener2D::ContactMap
     }
     PairRecord RecordAt(SlotTable::iterator it) { return PairRecord{states[it->second], parts[it->second]}; }
     Collision2DRecord CopyAt(SlotTable::iterator it) { return MakeRecord(states[it->second], parts[it->second]); }
+    void PrefetchAt(SlotTable::iterator it) const
+    {
+        __builtin_prefetch(&states[it->second]);
+        __builtin_prefetch(&parts[it->second]);
+    }
     // An absent pair gets a zeroed record.
     PairRecord FindOrInsert(PairKey key)
     {
@@ -203,8 +234,14 @@ struct CollisionListener2D::ContactMap
     // Erasing leaves every other iterator valid.
     void Erase(SlotTable::iterator it)
     {
-        freeSlots.push_back(it->second);
+        (holdErasedSlots ? heldSlots : freeSlots).push_back(it->second);
         slots.erase(it);
+    }
+    void ReleaseHeldSlots()
+    {
+        holdErasedSlots = false;
+        freeSlots.insert(freeSlots.end(), heldSlots.begin(), heldSlots.end());
+        heldSlots.clear();
     }
     void Clear()
     {
@@ -216,7 +253,17 @@ struct CollisionListener2D::ContactMap
         states.clear();
         parts.clear();
         freeSlots.clear();
+        heldSlots.clear();
     }
+};
+
+// A record to deliver: its pair's slot, with the state and touch count it
+// had when the report collected it.
+struct CollisionListener2D::PendingReport
+{
+    uint32_t slot = 0;
+    int32_t state = kContact2DNone;
+    int32_t touchCount = 0;
 };
 
 CollisionListener2D::CollisionListener2D() : m_Contacts(new ContactMap())
@@ -276,6 +323,13 @@ void CollisionListener2D::EndContact(b2Contact* contact)
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 {
+    // The world updates its contacts in list order: the next one's colliders
+    // are fetched while this one is recorded.
+    if (b2Contact* next = contact->GetNext())
+    {
+        __builtin_prefetch(ColliderOfFixture(*next->GetFixtureA()));
+        __builtin_prefetch(ColliderOfFixture(*next->GetFixtureB()));
+    }
     bool swapped = false;
     const ColliderPair pair = PairOf(*contact, swapped);
     auto found = m_Contacts->slots.find(pair.key);
@@ -338,15 +392,24 @@ void CollisionListener2D::EraseRecords(Predicate involves)
 template <class Predicate>
 void CollisionListener2D::DropFromReportList(Predicate involves)
 {
-    for (Collision2DRecord& record : m_ReportList)
-        if (involves(record))
-            record.state = kContact2DNone;
+    for (PendingReport& pending : m_ReportList)
+        if (involves(m_Contacts->parts[pending.slot]))
+            pending.state = kContact2DNone;
+    if (m_Delivering != nullptr && involves(*m_Delivering))
+        m_Delivering->state = kContact2DNone;
 }
 
 void CollisionListener2D::ReportContacts(bool changeStopsCallbacks)
 {
+    m_Contacts->holdErasedSlots = true;
+    // The records are scattered over the slots: fetching a few ahead overlaps their misses.
+    auto ahead = m_Contacts->slots.begin();
+    for (int i = 0; i < kRecordsFetchedAhead && ahead != m_Contacts->slots.end(); ++i, ++ahead)
+        m_Contacts->PrefetchAt(ahead);
     for (auto it = m_Contacts->slots.begin(); it != m_Contacts->slots.end(); ++it)
     {
+        if (ahead != m_Contacts->slots.end())
+            m_Contacts->PrefetchAt(ahead++);
         const PairRecord found = m_Contacts->RecordAt(it);
         PairState& record = found.state;
         switch (record.state)
@@ -358,7 +421,7 @@ void CollisionListener2D::ReportContacts(bool changeStopsCallbacks)
             record.state = kContact2DExit;
             [[fallthrough]];
         case kContact2DExit:
-            m_ReportList.push_back(MakeRecord(record, found.parts));
+            m_ReportList.push_back(PendingReport{it->second, record.state, record.touchCount});
             m_Contacts->Erase(it);
             break;
         default:
@@ -366,15 +429,30 @@ void CollisionListener2D::ReportContacts(bool changeStopsCallbacks)
             // Two bodies asleep on each other say nothing until one wakes.
             if (record.state != kContact2DStay || !IsAsleep(found.parts.rigidbodyA) ||
                 !IsAsleep(found.parts.rigidbodyB))
-                m_ReportList.push_back(MakeRecord(record, found.parts));
+                m_ReportList.push_back(PendingReport{it->second, record.state, record.touchCount});
             record.state = kContact2DStay;
             break;
         }
     }
-    // Receivers may mark records of the list, never add or remove them.
+    // Receivers may mark records of the list, never add or remove them. Each
+    // is delivered as collected: its pair's record, unchanged since but for
+    // the state and the touch count.
     for (size_t i = 0; i < m_ReportList.size(); ++i)
-        DeliverRecord(m_ReportList[i], changeStopsCallbacks);
+    {
+        if (i + kRecordsFetchedAhead < m_ReportList.size())
+            PrefetchParts(m_Contacts->parts[m_ReportList[i + kRecordsFetchedAhead].slot]);
+        if (i + kRecordsFetchedAhead / 2 < m_ReportList.size())
+            PrefetchGameObjects(m_Contacts->parts[m_ReportList[i + kRecordsFetchedAhead / 2].slot]);
+        const PendingReport& pending = m_ReportList[i];
+        Collision2DRecord record = MakeRecord(m_Contacts->states[pending.slot], m_Contacts->parts[pending.slot]);
+        record.state = pending.state;
+        record.touchCount = pending.touchCount;
+        m_Delivering = &record;
+        DeliverRecord(record, changeStopsCallbacks);
+        m_Delivering = nullptr;
+    }
     m_ReportList.clear();
+    m_Contacts->ReleaseHeldSlots();
 }
 
 void CollisionListener2D::DeliverRecord(Collision2DRecord& record, bool changeStopsCallbacks)

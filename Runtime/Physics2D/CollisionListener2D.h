@@ -52,6 +52,7 @@ public:
 
 private:
     struct ContactMap;
+    struct PendingReport;
 
     void DeliverRecord(Collision2DRecord& record, bool changeStopsCallbacks);
     // Erases the map records the predicate picks; such report-list records become None.
@@ -61,5 +62,7 @@ private:
     void DropFromReportList(Predicate involves);
 
     std::unique_ptr<ContactMap> m_Contacts;
-    std::vector<Collision2DRecord> m_ReportList;
+    std::vector<PendingReport> m_ReportList;
+    // The record being delivered, made from its pair's record.
+    Collision2DRecord* m_Delivering = nullptr;
 };

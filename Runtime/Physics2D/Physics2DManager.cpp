@@ -24,10 +24,27 @@ constexpr int kDefaultPositionIterations = 3;
 constexpr float kMinimumExtrapolatedSpeed = 0.00001f;
 constexpr float kRadiansToDegrees = 57.29578f;
 
-Transform* TransformOf(const Rigidbody2D& body)
+// Writing a body back misses on its Box2D body, its transform, its game
+// object and the game object's components. The write-back fetches them a few
+// bodies ahead, in the order they point to one another, so that these misses
+// overlap the work on the bodies before.
+void PrefetchWriteBack(Rigidbody2D& body)
 {
-    GameObject* gameObject = body.GetGameObjectPtr();
-    return gameObject != nullptr ? static_cast<Transform*>(gameObject->QueryTransform()) : nullptr;
+    constexpr size_t kLine = 64;
+    const char* simulated = reinterpret_cast<const char*>(body.GetBody());
+    __builtin_prefetch(simulated);
+    __builtin_prefetch(simulated + kLine);
+    if (const char* transform = reinterpret_cast<const char*>(body.GetTransform()))
+        for (size_t offset = 0; offset < sizeof(Transform); offset += kLine)
+            __builtin_prefetch(transform + offset, 1);
+    __builtin_prefetch(body.GetGameObjectPtr());
+}
+
+// Once the game object is near: its component entries.
+void PrefetchComponentEntries(const Rigidbody2D& body)
+{
+    if (const GameObject* gameObject = body.GetGameObjectPtr())
+        __builtin_prefetch(gameObject->GetComponentContainerInternal().data());
 }
 
 bool IsSimulated(const Rigidbody2D& body)
@@ -133,10 +150,21 @@ void Physics2DManager::WriteBackBodies()
     for (Rigidbody2DList& list : m_DepthLists)
     {
         Rigidbody2DListNode* node = list.First();
+        if (node != list.End() && node->next != list.End())
+            __builtin_prefetch(node->next->next);
         while (node != list.End())
         {
             // Writing a pose may rebuild joints, which may file other bodies.
             Rigidbody2DListNode* next = node->next;
+            if (next != list.End())
+            {
+                if (Rigidbody2DListNode* afterNext = next->next; afterNext != list.End())
+                {
+                    __builtin_prefetch(afterNext->next);
+                    PrefetchWriteBack(*afterNext->owner);
+                }
+                PrefetchComponentEntries(*next->owner);
+            }
             Rigidbody2D& body = *node->owner;
             if (IsSimulated(body))
             {
@@ -155,7 +183,7 @@ void Physics2DManager::WriteBackBodies()
 
 void Physics2DManager::WriteBackBody(Rigidbody2D& body)
 {
-    Transform* transform = TransformOf(body);
+    Transform* transform = body.GetTransform();
     if (transform == nullptr)
         return;
     b2Body& simulated = *body.GetBody();
@@ -202,7 +230,7 @@ void Physics2DManager::Interpolate(double frameTime, double lastFixedStepTime, f
 
 void Physics2DManager::InterpolateBody(Rigidbody2D& body, float elapsed, float t)
 {
-    Transform* transform = TransformOf(body);
+    Transform* transform = body.GetTransform();
     if (transform == nullptr)
         return;
     const Pose2D& last = body.GetLastWrittenPose();
@@ -231,7 +259,7 @@ void Physics2DManager::InterpolateBody(Rigidbody2D& body, float elapsed, float t
 void Physics2DManager::RegisterRigidbody(Rigidbody2D& body)
 {
     int depth = 0;
-    if (Transform* transform = TransformOf(body))
+    if (Transform* transform = body.GetTransform())
         depth = std::min(transform->GetAncestorCount(), kDepthListCount - 1);
     m_DepthLists[depth].PushBack(body.GetDepthNode());
     m_ListsDirty = true;

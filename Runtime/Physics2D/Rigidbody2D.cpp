@@ -375,6 +375,13 @@ Rigidbody2D* Rigidbody2D::FindAttachedRigidbody(GameObject& gameObject, const Ri
     return nullptr;
 }
 
+Transform* Rigidbody2D::LookUpTransform()
+{
+    m_Transform = TransformOf(*this);
+    m_TransformVersion = GetComponentListVersion();
+    return m_Transform;
+}
+
 // ---- messages ----
 
 void Rigidbody2D::OnTransformChanged(int flags)

@@ -15,10 +15,12 @@
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Math/Vector3f.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/ComponentListVersion.h"
 #include "Runtime/Physics2D/Rigidbody2DList.h"
 
 class b2Body;
 class GameObject;
+class Transform;
 struct AnimatorMoveData;
 
 // A pose as the manager keeps it for a body's transform.
@@ -114,6 +116,12 @@ public:
     void OnAnimatorMove(AnimatorMoveData& move);
 
     // ---- the manager's bookkeeping ----
+    // The game object's transform (null without one), looked up again only
+    // after some component list changed.
+    Transform* GetTransform()
+    {
+        return m_TransformVersion == GetComponentListVersion() ? m_Transform : LookUpTransform();
+    }
     Rigidbody2DListNode& GetDepthNode() { return m_DepthNode; }
     Rigidbody2DListNode& GetInterpolationNode() { return m_InterpolationNode; }
     Pose2D& GetPreviousPose() { return m_PreviousPose; }
@@ -130,6 +138,7 @@ public:
 
 private:
     void ClampFields();
+    Transform* LookUpTransform();
     void ReleaseJoints(bool forget);
 
     // What the manager's write-back after each step reads and writes comes
@@ -141,6 +150,8 @@ private:
     bool m_WritingTransform = false;
     bool m_HasPreviousPose = false;
     bool m_AngularOverride = false;
+    Transform* m_Transform = nullptr;
+    uint64_t m_TransformVersion = 0; // never a list version: nothing looked up yet
     Pose2D m_CurrentPose;
     Pose2D m_LastWrittenPose;
 

@@ -1,7 +1,8 @@
 // Contact reporting: who receives the six 2D messages in which order, what a
 // collision shows each side, pairs that touch through several fixtures, sleep,
-// rebuilt and removed colliders, stopping delivery after a change, the order
-// the pair hash gives, and the destruction guard.
+// rebuilt and removed colliders, stopping delivery after a change, a pair
+// dropped while the report delivers, the order the pair hash gives, and the
+// destruction guard.
 
 #include <box2d/box2d.h>
 
@@ -206,6 +207,37 @@ TEST_F(Contact2DTest, ChangeStopsCallbacksStopsTheRestOfADeliveryAfterAReceiverC
         DestroyObjectHighLevel(&ground, false);
         DestroyObjectHighLevel(&box, false);
     }
+}
+
+TEST_F(Contact2DTest, APairDroppedByAnEarlierReceiverOfTheSameReportIsNotEntered)
+{
+    GameObject& ground = Ground();
+    GameObject& left = FallingBox("left", -4.0f, 1.0f);
+    GameObject& right = FallingBox("right", 4.0f, 1.0f);
+    GameObject* dropped = nullptr;
+    // The first receiver of an enter disables the other box's collider, whose
+    // pair with the ground began in the same step and waits later in the report.
+    MessageRecorder2D::OnMessage() = [&](MessageRecorder2D& recorder, const ReceivedMessage2D& message) {
+        if (dropped != nullptr || message.name != "OnCollisionEnter2D")
+            return;
+        GameObject* self = recorder.GetGameObjectPtr();
+        GameObject* box = self == &ground ? &message.collision.collider->GetGameObject() : self;
+        dropped = box == &left ? &right : &left;
+        Get<BoxCollider2D>(*dropped).SetEnabled(false);
+    };
+    Step(10);
+    MessageRecorder2D::OnMessage() = nullptr;
+    ASSERT_NE(dropped, nullptr);
+    GameObject& entered = dropped == &left ? right : left;
+    EXPECT_EQ(NamesFor(entered).front(), "OnCollisionEnter2D");
+    for (const ReceivedMessage2D& message : MessageRecorder2D::Received())
+    {
+        const Collider2D* other = message.collision.collider;
+        const bool aboutDropped =
+            message.receiver == dropped || (other != nullptr && other->GetGameObjectPtr() == dropped);
+        EXPECT_FALSE(aboutDropped && message.name == "OnCollisionEnter2D") << message.receiver->GetName();
+    }
+    EXPECT_EQ(GetPhysics2DState().listener.GetRecords().size(), 1u);
 }
 
 TEST_F(Contact2DTest, PairsAreDeliveredInTheBucketOrderOfTheirHash)

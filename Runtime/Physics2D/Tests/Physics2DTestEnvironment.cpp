@@ -50,6 +50,12 @@ void RegisterSpriteRendererClass()
                           ProduceObject<TestSpriteRenderer>, false);
 }
 
+void RegisterRectTransformClass()
+{
+    Object::RegisterClass(kRectTransformClassID, kTransformClassID, "RectTransform", sizeof(TestRectTransform),
+                          ProduceObject<TestRectTransform>, false);
+}
+
 void InitializeRecorderClass()
 {
     for (const ComponentMessage* message : {&kOnTriggerEnter2D, &kOnTriggerExit2D, &kOnTriggerStay2D,
@@ -86,6 +92,7 @@ void StartPhysics2DForTests()
     RegisterClassCallbacks(kMessageRecorder2DClassID, RegisterRecorderClass, InitializeRecorderClass, nullptr,
                            nullptr);
     RegisterClassCallbacks(kSpriteRendererClassID, RegisterSpriteRendererClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kRectTransformClassID, RegisterRectTransformClass, nullptr, nullptr, nullptr);
     CallClassRegisterCallbacks();
     GetManagerContext().InitializeClassIDs();
     CreateMessageHandlerTable();

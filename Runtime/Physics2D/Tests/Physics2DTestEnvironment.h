@@ -14,6 +14,7 @@
 #include "Runtime/Math/Vector2f.h"
 #include "Runtime/Math/Vector3f.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics2D/Collision2DRecord.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
@@ -21,7 +22,6 @@ class GameObject;
 class Physics2DManager;
 class PolygonCollider2D;
 class Physics2DSettings;
-class Transform;
 class b2World;
 
 enum TestPhysics2DClassIDs
@@ -59,6 +59,14 @@ public:
     explicit TestSpriteRenderer(MemoryLabel label) : Component(label) {}
     int GetClassIDVirtual() const override { return kClassID; }
     Object* sprite = nullptr;
+};
+
+// Stands in for the rect transform (its class ID), which replaces a plain transform when added.
+class TestRectTransform : public Transform
+{
+public:
+    explicit TestRectTransform(MemoryLabel label) : Transform(label) {}
+    int GetClassIDVirtual() const override { return kRectTransformClassID; }
 };
 
 void StartPhysics2DForTests();

@@ -1,5 +1,5 @@
 // The world and its fixed step: write-back parents first, what the write
-// keeps of the transform, sleeping and diverged bodies, interpolation and
+// keeps of the transform, a replaced transform, sleeping and diverged bodies, interpolation and
 // extrapolation between steps, the world reset after an unload, and the
 // packaged solver's per-step limits.
 
@@ -81,6 +81,21 @@ TEST_F(Physics2DWorldTest, WrittenRotationIsTheBodysAngleAllTheWayRound)
             << angle;
         EXPECT_NEAR(Magnitude(written), 1.0f, 1e-6f) << angle;
     }
+}
+
+TEST_F(Physics2DWorldTest, WriteBackGoesToTheTransformThatReplacedTheFirst)
+{
+    GameObject& moving = Create("moving", {"Rigidbody2D"}, Vector3f(0, 5, 0));
+    Get<Rigidbody2D>(moving).SetGravityScale(0.0f);
+    BodyOf(moving).SetLinearVelocity(b2Vec2(10, 0));
+    Step();
+    ASSERT_NE(AddComponent(moving, kRectTransformClassID, nullptr, nullptr), nullptr);
+    ASSERT_EQ(TransformOf(moving).GetClassID(), kRectTransformClassID);
+
+    Step(2);
+    ASSERT_GT(BodyOf(moving).GetPosition().x, 0.3f);
+    EXPECT_NEAR(TransformOf(moving).GetPosition().x, BodyOf(moving).GetPosition().x, 1e-5f);
+    EXPECT_NEAR(TransformOf(moving).GetPosition().y, BodyOf(moving).GetPosition().y, 1e-5f);
 }
 
 TEST_F(Physics2DWorldTest, SleepingBodiesAreNotWrittenBack)
