@@ -6,8 +6,9 @@
 // (read back, as headless presents are). Against the floor: a bare EGL loop
 // that clears a pbuffer of the same size, swaps and waits for the renderer,
 // and the same loop clearing and reading back an RGBA8 renderbuffer of that
-// size, as a headless present reads its own. Times are wall-clock: the
-// software renderer works on threads of its own.
+// size, as a headless present reads its own, with a packed depth-stencil
+// buffer beside it cleared too, as the shell's camera clears its own. Times
+// are wall-clock: the software renderer works on threads of its own.
 
 #include <benchmark/benchmark.h>
 
@@ -252,8 +253,9 @@ void RunBareLoop(benchmark::State& state, bool readBack)
         state.SkipWithError("no EGL pbuffer");
         return;
     }
-    // The read-back reads, as the shell's present does, an RGBA8 colour renderbuffer with depth
-    // beside it; reading the pbuffer itself takes a slower path in the software renderer.
+    // The read-back reads, as the shell's present does, an RGBA8 colour renderbuffer with a packed
+    // depth-stencil buffer beside it; reading the pbuffer itself takes a slower path in the
+    // software renderer.
     GLuint framebuffer = 0, renderbuffers[2] = {0, 0};
     if (readBack)
     {
@@ -262,10 +264,11 @@ void RunBareLoop(benchmark::State& state, bool readBack)
         glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kWidth, kHeight);
         glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kWidth, kHeight);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, kWidth, kHeight);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         {
             state.SkipWithError("no RGBA8 framebuffer");
@@ -277,7 +280,7 @@ void RunBareLoop(benchmark::State& state, bool readBack)
     for (auto _ : state)
     {
         glClearColor(0.2f, 0.45f, (frame++ & 1) ? 0.8f : 0.7f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (readBack ? GL_STENCIL_BUFFER_BIT : 0));
         if (readBack)
             glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         egl.Swap();
