@@ -22,12 +22,11 @@ endfunction()
 # Test code (test executables and the TestSupport helpers) builds without optimisation in the
 # sanitized test build: compiling it at -O1 cost twice the CPU time for tests that run a few
 # seconds longer. The libraries under test keep the configuration's level.
-set(ENGINE_UNOPTIMISED_OPTIONS $<$<CONFIG:Debug>:-O0>)
-set(ENGINE_TEST_CODE_OPTIONS ${ENGINE_UNOPTIMISED_OPTIONS})
+set(ENGINE_TEST_CODE_OPTIONS $<$<CONFIG:Debug>:-O0>)
 if(ENGINE_SANITIZE)
   # Test code checks each memory access by calling the address sanitizer's run-time instead of
   # expanding the check inline: the same checks, about a tenth less code to generate. The tests'
-  # time is spent in the libraries, which keep the inline form.
+  # time is spent in the engine libraries, which keep the inline form.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     list(APPEND ENGINE_TEST_CODE_OPTIONS $<$<CONFIG:Debug>:--param=asan-instrumentation-with-call-threshold=0>)
   else()
@@ -37,9 +36,10 @@ endif()
 # Test sources batch fewer files per unit than libraries, so that no unit holds up the build.
 set(ENGINE_TEST_BATCH_SIZE 8)
 # The script-level libraries build like test code: their units are mostly registration and the
-# invokers it generates, which cost a quarter more CPU time at -Og than at -O0; their work at run
-# time is calls between script classes, and the engine's heavy loops below them stay optimised.
-set(ENGINE_UNOPTIMISED_LIBRARIES "^(scriptapi_|game$)")
+# invokers it generates, which cost a quarter more CPU time at -Og than at -O0 and about a tenth
+# more with the address checks inline; their work at run time is calls between script classes,
+# and the engine's heavy loops below them stay optimised and checked inline.
+set(ENGINE_TEST_CODE_LIBRARIES "^(testsupport|scriptapi_|game$)")
 
 function(engine_library)
   cmake_parse_arguments(ARG "NO_BATCHING" "" "DEPS;TEST_DEPS;SOURCES;EXCLUDE" ${ARGN})
@@ -63,10 +63,8 @@ function(engine_library)
     if(ENGINE_UNITY_BUILD AND NOT ARG_NO_BATCHING)
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     endif()
-    if(target MATCHES "^testsupport")
+    if(target MATCHES "${ENGINE_TEST_CODE_LIBRARIES}")
       target_compile_options(${target} PRIVATE ${ENGINE_TEST_CODE_OPTIONS})
-    elseif(target MATCHES "${ENGINE_UNOPTIMISED_LIBRARIES}")
-      target_compile_options(${target} PRIVATE ${ENGINE_UNOPTIMISED_OPTIONS})
     endif()
   else()
     add_library(${target} INTERFACE ${headers})
@@ -80,7 +78,10 @@ function(engine_library)
       set(test_target ${target}_tests)
       add_executable(${test_target} ${test_sources})
       target_link_libraries(${test_target} PRIVATE ${target} ${ARG_TEST_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-      target_compile_options(${test_target} PRIVATE ${ENGINE_TEST_CODE_OPTIONS})
+      # TEST and TEST_F register through one shared function (TestSupport/TestRegistration.h),
+      # included ahead of each source; found through the source root on the include path.
+      target_compile_options(${test_target} PRIVATE ${ENGINE_TEST_CODE_OPTIONS}
+                             "SHELL:-include TestSupport/TestRegistration.h")
       if(ENGINE_UNITY_BUILD AND NOT ARG_NO_BATCHING)
         set_target_properties(${test_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ENGINE_TEST_BATCH_SIZE})
       endif()
