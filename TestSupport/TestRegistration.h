@@ -6,8 +6,9 @@
 // fixtures, file and line, the order of registration and so every filter and report are the
 // same as with GoogleTest's macros.
 //
-// The test executables include this header ahead of each source (cmake/EngineLibrary.cmake), so
-// test files go on including <gtest/gtest.h> and writing TEST and TEST_F as usual.
+// It is the test executables' precompiled header, so it comes ahead of each test source
+// (cmake/EngineLibrary.cmake): test files go on including <gtest/gtest.h> and writing TEST and
+// TEST_F as usual.
 
 #include <gtest/gtest.h>
 

@@ -41,6 +41,17 @@ set(ENGINE_TEST_BATCH_SIZE 8)
 # and the engine's heavy loops below them stay optimised and checked inline.
 set(ENGINE_TEST_CODE_LIBRARIES "^(testsupport|scriptapi_|game$)")
 
+# The registration every test executable links, and the precompiled header they all share:
+# parsing GoogleTest cost each test unit about a second. Built with the test code's options,
+# which the test executables use too, so the one header fits them all.
+function(engine_test_registration)
+  add_library(testsupport_registration OBJECT "${CMAKE_SOURCE_DIR}/TestSupport/TestRegistration.cpp")
+  target_include_directories(testsupport_registration PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(testsupport_registration PUBLIC GTest::gtest)
+  target_compile_options(testsupport_registration PRIVATE ${ENGINE_TEST_CODE_OPTIONS})
+  target_precompile_headers(testsupport_registration PRIVATE <TestSupport/TestRegistration.h>)
+endfunction()
+
 function(engine_library)
   cmake_parse_arguments(ARG "NO_BATCHING" "" "DEPS;TEST_DEPS;SOURCES;EXCLUDE" ${ARGN})
   engine_target_name(target "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -78,10 +89,11 @@ function(engine_library)
       set(test_target ${target}_tests)
       add_executable(${test_target} ${test_sources})
       target_link_libraries(${test_target} PRIVATE ${target} ${ARG_TEST_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-      # TEST and TEST_F register through one shared function (TestSupport/TestRegistration.h),
-      # included ahead of each source; found through the source root on the include path.
-      target_compile_options(${test_target} PRIVATE ${ENGINE_TEST_CODE_OPTIONS}
-                             "SHELL:-include TestSupport/TestRegistration.h")
+      target_compile_options(${test_target} PRIVATE ${ENGINE_TEST_CODE_OPTIONS})
+      # Every test source starts with the shared precompiled header, which brings GoogleTest and
+      # the TEST and TEST_F that register through one function (TestSupport/TestRegistration.h).
+      target_link_libraries(${test_target} PRIVATE testsupport_registration)
+      target_precompile_headers(${test_target} REUSE_FROM testsupport_registration)
       if(ENGINE_UNITY_BUILD AND NOT ARG_NO_BATCHING)
         set_target_properties(${test_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ENGINE_TEST_BATCH_SIZE})
       endif()
