@@ -22,12 +22,11 @@ endfunction()
 # Test code (test executables and the TestSupport helpers) builds without optimisation in the
 # sanitized test build: compiling it at -O1 cost twice the CPU time for tests that run a few
 # seconds longer. The libraries under test keep the configuration's level.
-set(ENGINE_UNOPTIMISED_OPTIONS $<$<CONFIG:Debug>:-O0>)
-set(ENGINE_TEST_CODE_OPTIONS ${ENGINE_UNOPTIMISED_OPTIONS})
+set(ENGINE_TEST_CODE_OPTIONS $<$<CONFIG:Debug>:-O0>)
 if(ENGINE_SANITIZE)
   # Test code checks each memory access by calling the address sanitizer's run-time instead of
   # expanding the check inline: the same checks, about a tenth less code to generate. The tests'
-  # time is spent in the libraries, which keep the inline form.
+  # time is spent in the engine libraries, which keep the inline form.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     list(APPEND ENGINE_TEST_CODE_OPTIONS $<$<CONFIG:Debug>:--param=asan-instrumentation-with-call-threshold=0>)
   else()
@@ -37,9 +36,21 @@ endif()
 # Test sources batch fewer files per unit than libraries, so that no unit holds up the build.
 set(ENGINE_TEST_BATCH_SIZE 8)
 # The script-level libraries build like test code: their units are mostly registration and the
-# invokers it generates, which cost a quarter more CPU time at -Og than at -O0; their work at run
-# time is calls between script classes, and the engine's heavy loops below them stay optimised.
-set(ENGINE_UNOPTIMISED_LIBRARIES "^(scriptapi_|game$)")
+# invokers it generates, which cost a quarter more CPU time at -Og than at -O0 and about a tenth
+# more with the address checks inline; their work at run time is calls between script classes,
+# and the engine's heavy loops below them stay optimised and checked inline.
+set(ENGINE_TEST_CODE_LIBRARIES "^(testsupport|scriptapi_|game$)")
+
+# The registration every test executable links, and the precompiled header they all share:
+# parsing GoogleTest cost each test unit about a second. Built with the test code's options,
+# which the test executables use too, so the one header fits them all.
+function(engine_test_registration)
+  add_library(testsupport_registration OBJECT "${CMAKE_SOURCE_DIR}/TestSupport/TestRegistration.cpp")
+  target_include_directories(testsupport_registration PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(testsupport_registration PUBLIC GTest::gtest)
+  target_compile_options(testsupport_registration PRIVATE ${ENGINE_TEST_CODE_OPTIONS})
+  target_precompile_headers(testsupport_registration PRIVATE <TestSupport/TestRegistration.h>)
+endfunction()
 
 function(engine_library)
   cmake_parse_arguments(ARG "NO_BATCHING" "" "DEPS;TEST_DEPS;SOURCES;EXCLUDE" ${ARGN})
@@ -63,10 +74,8 @@ function(engine_library)
     if(ENGINE_UNITY_BUILD AND NOT ARG_NO_BATCHING)
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     endif()
-    if(target MATCHES "^testsupport")
+    if(target MATCHES "${ENGINE_TEST_CODE_LIBRARIES}")
       target_compile_options(${target} PRIVATE ${ENGINE_TEST_CODE_OPTIONS})
-    elseif(target MATCHES "${ENGINE_UNOPTIMISED_LIBRARIES}")
-      target_compile_options(${target} PRIVATE ${ENGINE_UNOPTIMISED_OPTIONS})
     endif()
   else()
     add_library(${target} INTERFACE ${headers})
@@ -81,6 +90,10 @@ function(engine_library)
       add_executable(${test_target} ${test_sources})
       target_link_libraries(${test_target} PRIVATE ${target} ${ARG_TEST_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
       target_compile_options(${test_target} PRIVATE ${ENGINE_TEST_CODE_OPTIONS})
+      # Every test source starts with the shared precompiled header, which brings GoogleTest and
+      # the TEST and TEST_F that register through one function (TestSupport/TestRegistration.h).
+      target_link_libraries(${test_target} PRIVATE testsupport_registration)
+      target_precompile_headers(${test_target} REUSE_FROM testsupport_registration)
       if(ENGINE_UNITY_BUILD AND NOT ARG_NO_BATCHING)
         set_target_properties(${test_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ENGINE_TEST_BATCH_SIZE})
       endif()
