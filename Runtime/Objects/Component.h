@@ -54,6 +54,8 @@ public:
     // Null when detached.
     GameObject* GetGameObjectPtr() const;
     GameObject& GetGameObject() const { return *GetGameObjectPtr(); }
+    // The game object when its pointer is already resolved, else null (a look that loads nothing).
+    GameObject* PeekGameObjectPtr() const { return m_GameObject.GetIfResolved(); }
     int GetGameObjectInstanceID() const;
     // Attached to a game object that is active in the hierarchy.
     bool IsActive() const;

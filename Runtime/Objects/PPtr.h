@@ -76,6 +76,8 @@ public:
     }
     operator T*() const { return Get(); }
     T* operator->() const { return Get(); }
+    // The pointer when it is already resolved, else null: never loads.
+    T* GetIfResolved() const { return IsTagged() ? nullptr : reinterpret_cast<T*>(m_Word); }
 
     // Both hold the same word (the same object, or the same unresolved ID).
     bool IsSameAs(const LazyPtr& other) const { return m_Word == other.m_Word; }
