@@ -29,8 +29,9 @@ public:
         return end;
     }
 
-    // Writes exactly `count` digits of `value` (zero-padded on the left, higher digits dropped).
-    static char16_t* WriteBackwardPadded(uint64_t value, int count, char16_t* end) {
+    // Writes the `count` lowest digits of `value` (zero-padded) so that they end just before
+    // `end`, and leaves in `value` the digits above them; returns where they begin.
+    static char16_t* WriteLowBackward(uint64_t& value, int count, char16_t* end) {
         for (; count >= 2; count -= 2) {
             const auto pair = static_cast<unsigned>(value % 100);
             value /= 100;
@@ -38,7 +39,10 @@ public:
             end[0] = kPairs[pair * 2];
             end[1] = kPairs[pair * 2 + 1];
         }
-        if (count == 1) *--end = static_cast<char16_t>(u'0' + value % 10);
+        if (count == 1) {
+            *--end = static_cast<char16_t>(u'0' + value % 10);
+            value /= 10;
+        }
         return end;
     }
 

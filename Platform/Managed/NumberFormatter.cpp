@@ -366,26 +366,28 @@ void AppendHex(std::u16string& out, uint64_t bits, int width, char16_t letter, i
     Append(out, std::string_view(digits + sizeof(digits) - count, static_cast<std::size_t>(count)));
 }
 
+// The decimal digits, zero-padded to `minDigits` (-1: no padding).
+void AppendDigits(std::u16string& out, uint64_t magnitude, bool negative, int minDigits) {
+    char16_t digits[DecimalDigits::kMaxDigits + 1];
+    char16_t* const end = digits + std::size(digits);
+    char16_t* begin = DecimalDigits::WriteBackward(magnitude, end);
+    const int count = static_cast<int>(end - begin);
+    if (count < minDigits) {
+        if (negative) out += u'-';
+        out.append(static_cast<std::size_t>(minDigits - count), u'0');
+    } else if (negative) {
+        *--begin = u'-';
+    }
+    out.append(begin, static_cast<std::size_t>(end - begin));
+}
+
 void AppendWhole(std::u16string& out, uint64_t magnitude, bool negative, std::u16string_view format, int bits) {
+    if (format.empty()) return AppendDigits(out, magnitude, negative, -1);  // the common case, unparsed
     std::optional<Standard> standard = ParseStandard(format);
     if (!standard) return AppendCustom(out, FromUnsigned(magnitude, negative), format, HasSections(format));
     switch (standard->letter) {
-    case u'G': case u'g': case u'R': case u'r':
-    case u'D': case u'd': {
-        char16_t digits[DecimalDigits::kMaxDigits + 1];
-        char16_t* const end = digits + std::size(digits);
-        char16_t* begin = DecimalDigits::WriteBackward(magnitude, end);
-        const int count = static_cast<int>(end - begin);
-        int precision = standard->letter == u'D' || standard->letter == u'd' ? standard->precision : -1;
-        if (count < precision) {
-            if (negative) out += u'-';
-            out.append(static_cast<std::size_t>(precision - count), u'0');
-        } else if (negative) {
-            *--begin = u'-';
-        }
-        out.append(begin, static_cast<std::size_t>(end - begin));
-        return;
-    }
+    case u'G': case u'g': case u'R': case u'r': return AppendDigits(out, magnitude, negative, -1);
+    case u'D': case u'd': return AppendDigits(out, magnitude, negative, standard->precision);
     case u'X': case u'x': {
         uint64_t raw = negative ? ~magnitude + 1 : magnitude;
         return AppendHex(out, raw, bits, standard->letter, standard->precision);
