@@ -26,15 +26,14 @@ std::u16string ThroughDigits(double value, int decimals) {
 }
 
 // Both the quick path, when it takes the value, and the formatter as a whole give the text of
-// the shortest-digits path. Returns whether the quick path took it.
-bool ExpectSameAsThroughDigits(double value, int decimals) {
+// the shortest-digits path.
+void ExpectSameAsThroughDigits(double value, int decimals) {
     const std::u16string expected = ThroughDigits(value, decimals);
     std::u16string quick = u"x";
     const bool taken = QuickFixedFormat::TryAppend(quick, value, decimals);
     if (taken) EXPECT_EQ(Utf16ToUtf8(quick), "x" + Utf16ToUtf8(expected)) << value << " F" << decimals;
     else EXPECT_EQ(quick, u"x") << "a declined value appends nothing";
     EXPECT_EQ(Utf16ToUtf8(FormatDouble(value, FixedFormat(decimals))), Utf16ToUtf8(expected)) << value << " F" << decimals;
-    return taken;
 }
 
 // Values on a rounding half of `decimals` digits and a few steps of the double either side.
