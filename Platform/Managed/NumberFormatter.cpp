@@ -6,7 +6,10 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <type_traits>
 
+#include "Platform/Managed/DecimalDigits.h"
+#include "Platform/Managed/QuickFixedFormat.h"
 #include "Platform/Managed/StandardExceptions.h"
 
 namespace managed {
@@ -124,6 +127,10 @@ Digits FromScientific(std::string_view text, int keep = DigitText::kCapacity) {
     d.Trim();
     return d;
 }
+
+// Significant digits a value keeps where its shortest ones are longer.
+constexpr int kSinglePrecision = 7;
+constexpr int kDoublePrecision = 15;
 
 template <class F>
 constexpr int kExactDigits = sizeof(F) == sizeof(double) ? 770 : 115;
@@ -320,10 +327,16 @@ void AppendCustom(std::u16string& out, Digits d, std::u16string_view format, boo
 
 bool HasSections(std::u16string_view format) { return format.find(u';') != std::u16string_view::npos; }
 
+bool IsFixed(const std::optional<Standard>& standard) {
+    return standard && (standard->letter == u'F' || standard->letter == u'f');
+}
+
+int FixedDecimals(const Standard& standard) { return standard.precision < 0 ? 2 : standard.precision; }
+
 // The formats that integers and floating-point values share; false (nothing written) for others.
 bool AppendDecimal(std::u16string& out, const Digits& d, const Standard& standard) {
     switch (standard.letter) {
-    case u'F': case u'f': AppendFixedFormat(out, d, standard.precision < 0 ? 2 : standard.precision, false); return true;
+    case u'F': case u'f': AppendFixedFormat(out, d, FixedDecimals(standard), false); return true;
     case u'N': case u'n': AppendFixedFormat(out, d, standard.precision < 0 ? 2 : standard.precision, true); return true;
     case u'E': case u'e':
         AppendScientific(out, d, standard.precision < 0 ? 6 : standard.precision, standard.letter);
@@ -353,26 +366,28 @@ void AppendHex(std::u16string& out, uint64_t bits, int width, char16_t letter, i
     Append(out, std::string_view(digits + sizeof(digits) - count, static_cast<std::size_t>(count)));
 }
 
+// The decimal digits, zero-padded to `minDigits` (-1: no padding).
+void AppendDigits(std::u16string& out, uint64_t magnitude, bool negative, int minDigits) {
+    char16_t digits[DecimalDigits::kMaxDigits + 1];
+    char16_t* const end = digits + std::size(digits);
+    char16_t* begin = DecimalDigits::WriteBackward(magnitude, end);
+    const int count = static_cast<int>(end - begin);
+    if (count < minDigits) {
+        if (negative) out += u'-';
+        out.append(static_cast<std::size_t>(minDigits - count), u'0');
+    } else if (negative) {
+        *--begin = u'-';
+    }
+    out.append(begin, static_cast<std::size_t>(end - begin));
+}
+
 void AppendWhole(std::u16string& out, uint64_t magnitude, bool negative, std::u16string_view format, int bits) {
+    if (format.empty()) return AppendDigits(out, magnitude, negative, -1);  // the common case, unparsed
     std::optional<Standard> standard = ParseStandard(format);
     if (!standard) return AppendCustom(out, FromUnsigned(magnitude, negative), format, HasSections(format));
     switch (standard->letter) {
-    case u'G': case u'g': case u'R': case u'r':
-    case u'D': case u'd': {
-        char digits[21];
-        char* begin = digits + 1;
-        auto [end, error] = std::to_chars(begin, digits + sizeof(digits), magnitude);
-        const int count = static_cast<int>(end - begin);
-        int precision = standard->letter == u'D' || standard->letter == u'd' ? standard->precision : -1;
-        if (count < precision) {
-            if (negative) out += u'-';
-            out.append(static_cast<std::size_t>(precision - count), u'0');
-        } else if (negative) {
-            *--begin = '-';
-        }
-        Append(out, std::string_view(begin, static_cast<std::size_t>(end - begin)));
-        return;
-    }
+    case u'G': case u'g': case u'R': case u'r': return AppendDigits(out, magnitude, negative, -1);
+    case u'D': case u'd': return AppendDigits(out, magnitude, negative, standard->precision);
     case u'X': case u'x': {
         uint64_t raw = negative ? ~magnitude + 1 : magnitude;
         return AppendHex(out, raw, bits, standard->letter, standard->precision);
@@ -386,8 +401,11 @@ template <class F>
 void AppendFloating(std::u16string& out, F value, std::u16string_view format, int defaultPrecision) {
     if (std::isnan(value)) { out += u"NaN"; return; }
     if (std::isinf(value)) { out += value > 0 ? u"Infinity" : u"-Infinity"; return; }
-    Digits d = FromFloating(value, defaultPrecision);
     std::optional<Standard> standard = ParseStandard(format);
+    if constexpr (std::is_same_v<F, double>) {
+        if (IsFixed(standard) && QuickFixedFormat::TryAppend(out, value, FixedDecimals(*standard))) return;
+    }
+    Digits d = FromFloating(value, defaultPrecision);
     if (!standard) return AppendCustom(out, d, format, HasSections(format));
     switch (standard->letter) {
     case u'G': case u'g': {
@@ -413,12 +431,18 @@ void AppendUnsigned(std::u16string& out, uint64_t value, std::u16string_view for
 }
 
 void AppendDouble(std::u16string& out, double value, std::u16string_view format) {
-    AppendFloating(out, value, format, 15);
+    AppendFloating(out, value, format, kDoublePrecision);
 }
 
 void AppendSingle(std::u16string& out, float value, std::u16string_view format) {
-    AppendFloating(out, value, format, 7);
+    AppendFloating(out, value, format, kSinglePrecision);
 }
+
+namespace detail {
+void AppendFixedThroughDigits(std::u16string& out, double value, int decimals) {
+    AppendFixedFormat(out, FromFloating(value, kDoublePrecision), decimals, false);
+}
+}  // namespace detail
 
 std::u16string FormatInteger(int64_t value, std::u16string_view format, int bits) {
     std::u16string out;

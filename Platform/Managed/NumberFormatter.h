@@ -25,4 +25,10 @@ void AppendUnsigned(std::u16string& out, uint64_t value, std::u16string_view for
 void AppendDouble(std::u16string& out, double value, std::u16string_view format);
 void AppendSingle(std::u16string& out, float value, std::u16string_view format);
 
+namespace detail {
+// "F" of a finite double always through its shortest digits, never the quick path
+// (QuickFixedFormat.h): what that path has to match.
+void AppendFixedThroughDigits(std::u16string& out, double value, int decimals);
+}  // namespace detail
+
 }  // namespace managed

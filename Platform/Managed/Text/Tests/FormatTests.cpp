@@ -24,6 +24,12 @@ TEST(NumberFormatTest, IntegersWithStandardAndCustomFormats) {
     };
     const Case cases[] = {
         {42, "", 32, "42"},
+        {0, "", 32, "0"},
+        {9, "", 32, "9"},
+        {-10, "", 32, "-10"},
+        {100, "", 32, "100"},
+        {1000000, "D", 32, "1000000"},
+        {INT64_MIN, "", 64, "-9223372036854775808"},
         {-42, "G", 32, "-42"},
         {7, "D2", 32, "07"},
         {-7, "D3", 32, "-007"},
@@ -46,6 +52,7 @@ TEST(NumberFormatTest, IntegersWithStandardAndCustomFormats) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(U(FormatInteger(c.value, W(c.format), c.bits)), c.text) << c.value << " " << c.format;
+    EXPECT_EQ(U(FormatUnsigned(UINT64_MAX, u"", 64)), "18446744073709551615");
 }
 
 TEST(NumberFormatTest, FloatingPointRoundsOnItsShortestDigits) {
