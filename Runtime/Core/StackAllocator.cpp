@@ -244,7 +244,7 @@ void* StackAllocator::Reallocate(void* block, size_t size, size_t alignment)
         if (size >= oldSize)
             AddRequestedBytes(size - oldSize);
         else
-            m_PeakHeadroom += oldSize - size;
+            RemoveRequestedBytes(oldSize - size);
         return block;
     }
 
