@@ -23,7 +23,17 @@ public:
     StackAllocator(size_t bufferSize, const char* name, BaseAllocator* overflowAllocator = nullptr);
     ~StackAllocator() override;
 
-    void* Allocate(size_t size, size_t alignment) override;
+    // Inline for callers that own a stack directly: the common block of
+    // alignment 16 and the free of the top skip the full path.
+    void* Allocate(size_t size, size_t alignment) override
+    {
+        if (alignment == 16)
+        {
+            if (void* block = TryAllocateInBuffer(size))
+                return block;
+        }
+        return AllocateFullPath(size, alignment);
+    }
     // The header room of each live block in the buffer; not kept as a
     // separate count, since it is always the header size per block.
     size_t GetOverheadBytes() const override { return kHeaderSize * static_cast<size_t>(m_LiveBlocks); }
@@ -35,7 +45,11 @@ public:
         return m_RequestedBytes > m_PeakRequestedBytes ? m_RequestedBytes : m_PeakRequestedBytes;
     }
     void* Reallocate(void* block, size_t size, size_t alignment) override;
-    void Deallocate(void* block) override;
+    void Deallocate(void* block) override
+    {
+        if (!TryReleaseTop(block))
+            DeallocateFullPath(block);
+    }
     // True for a live block in the buffer and for a block the overflow
     // allocator owns.
     bool Contains(const void* pointer) override;
@@ -66,9 +80,10 @@ public:
     // Next buffer size after overflow: doubling up to 1 MiB, then 1 MiB steps.
     static size_t GrowBufferSize(size_t target);
 
-    // The common cases, inline for the memory manager's temporary label: a
-    // block of alignment 16 or less that fits the buffer, and the free of the
-    // top block. Null or false: nothing was done; take the full path.
+    // The common cases, inline for the memory manager's temporary label and
+    // for Allocate and Deallocate: a block of alignment 16 (the manager rounds
+    // smaller ones up) that fits the buffer, and the free of the top block.
+    // Null or false: nothing was done; take the full path.
     void* TryAllocateInBuffer(size_t size);
     bool TryReleaseTop(void* block);
 
@@ -90,6 +105,8 @@ private:
         return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(block)) - kHeaderSize);
     }
 
+    void* AllocateFullPath(size_t size, size_t alignment);
+    void DeallocateFullPath(void* block);
     BaseAllocator* GetOverflowAllocator() const;
     char* GetStackEnd() const;
     // Sets the top block and the free start with it.
