@@ -1,8 +1,8 @@
 // Temporary blocks of 16 to 256 bytes, allocated and freed in stack order as
 // scratch memory is: the system heap (glibc malloc and free, called directly)
 // against the calling thread's stack allocator, both through the memory
-// manager's "TempAlloc" label and directly, and the floor of that path
-// without its bookkeeping.
+// manager's "TempAlloc" label and directly (the same inline path), and the
+// floors of that path without its statistics and without its header.
 
 #include <benchmark/benchmark.h>
 
@@ -39,38 +39,87 @@ struct StackHeap : RuntimeStarted
     StackAllocator stack;
 };
 
-// The floor of the stack path: the same steps as the inline temporary path
-// (the thread's stack found through thread-local storage, the routing,
-// alignment, deferred-free and bounds checks, the bump) without the block
-// header and the statistics that the temporary allocator must keep (previous
-// top, size word, free start, requested and peak bytes, live blocks). Blocks
-// go back in stack order only.
-struct BareStackState
+// Floors of the inline temporary path: the same steps (the thread's stack
+// found through thread-local storage, the routing, size, deferred-free and
+// bounds checks, the bump), first without the statistics the temporary
+// allocator must keep (requested and peak bytes, live blocks) but with its
+// block header and top, then without the header either. Blocks go back in
+// stack order only.
+struct FloorStackState
 {
     char* freeStart = nullptr;
     char* end = nullptr;
+    char* top = nullptr;
+    char* irregularTop = nullptr;
     uint32_t deferredCount = 0;
 };
-constinit thread_local BareStackState* t_BareStack = nullptr;
+constinit thread_local FloorStackState* t_FloorStack = nullptr;
 
-struct BareStack : RuntimeStarted
+struct FloorStack : RuntimeStarted
 {
-    BareStack() : buffer(static_cast<char*>(std::malloc(kBytes)))
+    FloorStack() : buffer(static_cast<char*>(std::malloc(kBytes)))
     {
         state.freeStart = buffer;
         state.end = buffer + kBytes;
-        t_BareStack = &state;
+        t_FloorStack = &state;
     }
-    ~BareStack()
+    ~FloorStack()
     {
-        t_BareStack = nullptr;
+        t_FloorStack = nullptr;
         std::free(buffer);
     }
+    // Null when the floor does not apply; the benchmark never gets there.
+    static FloorStackState* Usable()
+    {
+        FloorStackState* stack = t_FloorStack;
+        if (stack == nullptr || memorymanager_detail::g_RoutingManager == nullptr || stack->deferredCount != 0)
+            return nullptr;
+        return stack;
+    }
+
+    static constexpr size_t kBytes = 64 * 1024;
+    char* buffer;
+    FloorStackState state;
+};
+
+// Header and top kept: the previous top and the size word below each block.
+struct HeaderStackFloor : FloorStack
+{
     static void* Allocate(size_t size)
     {
-        BareStackState* stack = t_BareStack;
-        if (stack == nullptr || memorymanager_detail::g_RoutingManager == nullptr || size > 0x7FFFFFFF ||
-            stack->deferredCount != 0)
+        FloorStackState* stack = Usable();
+        if (stack == nullptr || size > 0x7FFFFFFF)
+            return nullptr;
+        char* start = stack->freeStart;
+        char* next = start + StackAllocator::kHeaderSize + ((size + 15) & ~size_t(15));
+        if (next > stack->end)
+            return nullptr;
+        StackAllocator::BlockHeader* header = reinterpret_cast<StackAllocator::BlockHeader*>(start);
+        header->previousTop = stack->top;
+        header->sizeWord = static_cast<uint32_t>(size) << 1;
+        stack->top = start + StackAllocator::kHeaderSize;
+        stack->freeStart = next;
+        return stack->top;
+    }
+    static void Free(void* block)
+    {
+        FloorStackState* stack = Usable();
+        char* top = static_cast<char*>(block);
+        if (stack == nullptr || top != stack->top || top <= stack->irregularTop)
+            return;
+        auto* header = reinterpret_cast<StackAllocator::BlockHeader*>(top - StackAllocator::kHeaderSize);
+        stack->top = header->previousTop;
+        stack->freeStart = reinterpret_cast<char*>(header);
+    }
+};
+
+// Neither header nor top: a bare bump.
+struct BareStackFloor : FloorStack
+{
+    static void* Allocate(size_t size)
+    {
+        FloorStackState* stack = Usable();
+        if (stack == nullptr || size > 0x7FFFFFFF)
             return nullptr;
         size_t needed = (size + 15) & ~size_t(15);
         char* start = stack->freeStart;
@@ -81,16 +130,11 @@ struct BareStack : RuntimeStarted
     }
     static void Free(void* block)
     {
-        BareStackState* stack = t_BareStack;
-        if (stack == nullptr || memorymanager_detail::g_RoutingManager == nullptr || stack->deferredCount != 0 ||
-            static_cast<char*>(block) >= stack->freeStart)
+        FloorStackState* stack = Usable();
+        if (stack == nullptr || static_cast<char*>(block) >= stack->freeStart)
             return;
         stack->freeStart = static_cast<char*>(block);
     }
-
-    static constexpr size_t kBytes = 64 * 1024;
-    char* buffer;
-    BareStackState state;
 };
 
 void BM_MallocFree(benchmark::State& state)
@@ -111,9 +155,15 @@ void BM_StackAllocatorDirect(benchmark::State& state)
     RunScratchBatch(state, heap, static_cast<size_t>(state.range(0)));
 }
 
+void BM_HeaderStackFloor(benchmark::State& state)
+{
+    HeaderStackFloor heap;
+    RunScratchBatch(state, heap, static_cast<size_t>(state.range(0)));
+}
+
 void BM_BareStackFloor(benchmark::State& state)
 {
-    BareStack heap;
+    BareStackFloor heap;
     RunScratchBatch(state, heap, static_cast<size_t>(state.range(0)));
 }
 }
@@ -121,6 +171,7 @@ void BM_BareStackFloor(benchmark::State& state)
 BENCHMARK(BM_MallocFree)->Arg(16)->Arg(64)->Arg(128);
 BENCHMARK(BM_TempAllocLabel)->Arg(16)->Arg(64)->Arg(128);
 BENCHMARK(BM_StackAllocatorDirect)->Arg(16)->Arg(64)->Arg(128);
+BENCHMARK(BM_HeaderStackFloor)->Arg(16)->Arg(64)->Arg(128);
 BENCHMARK(BM_BareStackFloor)->Arg(16)->Arg(64)->Arg(128);
 
 BENCHMARK_MAIN();

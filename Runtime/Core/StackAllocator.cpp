@@ -86,7 +86,7 @@ bool StackAllocator::IsEmpty()
     return m_Top == nullptr;
 }
 
-void* StackAllocator::Allocate(size_t size, size_t alignment)
+void* StackAllocator::AllocateFullPath(size_t size, size_t alignment)
 {
     ReclaimDeferredIfAny();
     uintptr_t start = AlignUp(reinterpret_cast<uintptr_t>(GetStackEnd()), alignment);
@@ -122,7 +122,7 @@ void* StackAllocator::AllocateOverflow(size_t size, size_t alignment)
     return block;
 }
 
-void StackAllocator::Deallocate(void* block)
+void StackAllocator::DeallocateFullPath(void* block)
 {
     if (block == nullptr)
         return;
@@ -244,7 +244,7 @@ void* StackAllocator::Reallocate(void* block, size_t size, size_t alignment)
         if (size >= oldSize)
             AddRequestedBytes(size - oldSize);
         else
-            m_PeakHeadroom += oldSize - size;
+            RemoveRequestedBytes(oldSize - size);
         return block;
     }
 

@@ -23,15 +23,33 @@ public:
     StackAllocator(size_t bufferSize, const char* name, BaseAllocator* overflowAllocator = nullptr);
     ~StackAllocator() override;
 
-    void* Allocate(size_t size, size_t alignment) override;
+    // Inline for callers that own a stack directly: the common block of
+    // alignment 16 and the free of the top skip the full path.
+    void* Allocate(size_t size, size_t alignment) override
+    {
+        if (alignment == 16)
+        {
+            if (void* block = TryAllocateInBuffer(size))
+                return block;
+        }
+        return AllocateFullPath(size, alignment);
+    }
     // The header room of each live block in the buffer; not kept as a
     // separate count, since it is always the header size per block.
     size_t GetOverheadBytes() const override { return kHeaderSize * static_cast<size_t>(m_LiveBlocks); }
-    // Requested bytes are kept as the room left under the peak (see m_PeakHeadroom).
-    size_t GetAllocatedBytes() const override { return m_PeakRequestedBytes - m_PeakHeadroom; }
     size_t GetUsedBytesWithOverhead() const override { return GetAllocatedBytes() + GetOverheadBytes(); }
+    // The peak is brought up to date only when requested bytes fall (see
+    // RemoveRequestedBytes); until then the current figure is the peak.
+    size_t GetPeakAllocatedBytes() const override
+    {
+        return m_RequestedBytes > m_PeakRequestedBytes ? m_RequestedBytes : m_PeakRequestedBytes;
+    }
     void* Reallocate(void* block, size_t size, size_t alignment) override;
-    void Deallocate(void* block) override;
+    void Deallocate(void* block) override
+    {
+        if (!TryReleaseTop(block))
+            DeallocateFullPath(block);
+    }
     // True for a live block in the buffer and for a block the overflow
     // allocator owns.
     bool Contains(const void* pointer) override;
@@ -62,9 +80,10 @@ public:
     // Next buffer size after overflow: doubling up to 1 MiB, then 1 MiB steps.
     static size_t GrowBufferSize(size_t target);
 
-    // The common cases, inline for the memory manager's temporary label: a
-    // block of alignment 16 or less that fits the buffer, and the free of the
-    // top block. Null or false: nothing was done; take the full path.
+    // The common cases, inline for the memory manager's temporary label and
+    // for Allocate and Deallocate: a block of alignment 16 (the manager rounds
+    // smaller ones up) that fits the buffer, and the free of the top block.
+    // Null or false: nothing was done; take the full path.
     void* TryAllocateInBuffer(size_t size);
     bool TryReleaseTop(void* block);
 
@@ -86,6 +105,8 @@ private:
         return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(block)) - kHeaderSize);
     }
 
+    void* AllocateFullPath(size_t size, size_t alignment);
+    void DeallocateFullPath(void* block);
     BaseAllocator* GetOverflowAllocator() const;
     char* GetStackEnd() const;
     // Sets the top block and the free start with it.
@@ -108,36 +129,33 @@ private:
     void CountBufferBlock(size_t size)
     {
         AddRequestedBytes(size);
-        m_LiveBlocks += 1;
+        AddToCounter(m_LiveBlocks, 1);
     }
     void UncountBufferBlock(size_t size)
     {
-        m_PeakHeadroom += size;
-        m_LiveBlocks -= 1;
+        RemoveRequestedBytes(size);
+        AddToCounter(m_LiveBlocks, -1);
     }
-    void AddRequestedBytes(size_t size)
+    void AddRequestedBytes(size_t size) { AddToCounter(m_RequestedBytes, size); }
+    // The peak is taken just before requested bytes fall, so that allocating
+    // does not compare against it.
+    void RemoveRequestedBytes(size_t size)
     {
-        // The headroom wraps below zero exactly when the peak rises.
-        if (SubtractWrapped(m_PeakHeadroom, size))
-            RaisePeak();
+        size_t requested = m_RequestedBytes;
+        if (requested > m_PeakRequestedBytes)
+            m_PeakRequestedBytes = requested;
+        AddToCounter(m_RequestedBytes, size_t(0) - size);
     }
-    // value -= amount; true when it wrapped. On x86-64 one subtract from
-    // memory, whose borrow is the answer: the compiler makes a load, a
-    // subtract and a store of it, which keeps allocations waiting longer.
-    __attribute__((always_inline)) static bool SubtractWrapped(size_t& value, size_t amount)
+    // counter += amount as a separate load and store. A load takes the value
+    // of the store before it without waiting on recent x86 cores, but one add
+    // to memory waits for the previous one: back-to-back blocks would queue
+    // on the counter.
+    template <class T>
+    __attribute__((always_inline)) static void AddToCounter(T& counter, T amount)
     {
-#if defined(__x86_64__)
-        bool borrow;
-        asm("subq %2, %0" : "+m"(value), "=@ccb"(borrow) : "er"(amount));
-        return borrow;
-#else
-        return __builtin_sub_overflow(value, amount, &value);
-#endif
-    }
-    void RaisePeak()
-    {
-        m_PeakRequestedBytes -= m_PeakHeadroom;
-        m_PeakHeadroom = 0;
+        T value = counter;
+        asm("" : "+r"(value));  // keeps the compiler from fusing the two into one add to memory
+        counter = value + amount;
     }
     // Where a block of alignment 16 would put its header once this block is
     // the top: its end rounded up to 16.
@@ -173,9 +191,6 @@ private:
     // null without a buffer, so that nothing fits.
     char* m_BufferEnd = nullptr;
     char* m_Top = nullptr;
-    // The peak of requested bytes minus requested bytes: an allocation only
-    // subtracts and tests for a wrap, a release only adds.
-    size_t m_PeakHeadroom = 0;
     // Blocks at or below this address may have their header elsewhere than
     // at the end of the block below, rounded (placed with a wider alignment,
     // or the block below shrank), or have a block marked freed below them.

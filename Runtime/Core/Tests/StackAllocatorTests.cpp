@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <thread>
 
 #include "Runtime/Core/DynamicHeapAllocator.h"
 #include "Runtime/Core/StackAllocator.h"
@@ -269,4 +270,38 @@ TEST_F(StackAllocatorTest, RequestedAndPeakBytesFollowResizesAndReleases)
     ASSERT_TRUE(m_Stack.TryReleaseTop(b));
     expect({"empty", 0, 500});
     EXPECT_TRUE(m_Stack.IsEmpty());
+}
+
+// Blocks handed back from another thread wait in the queue until the owner's
+// next call, the inline ones included: the owner reclaims them first, so a
+// queued top is reused and a queued lower block is swept with the blocks above
+// it; a stale pointer in the queue is dropped.
+TEST_F(StackAllocatorTest, BlocksFreedFromAnotherThreadAreReclaimedOnTheOwnersNextCall)
+{
+    auto deferFromOtherThread = [this](void* block) {
+        bool queued = false;
+        std::thread([&] { queued = m_Stack.DeferDeallocate(block); }).join();
+        return queued;
+    };
+    char* low = static_cast<char*>(m_Stack.Allocate(100, 16));
+    char* top = static_cast<char*>(m_Stack.Allocate(50, 16));
+    ASSERT_TRUE(deferFromOtherThread(top));
+    EXPECT_EQ(m_Stack.GetLiveBlockCount(), 2) << "nothing is freed before the owner's next call";
+
+    char* reused = static_cast<char*>(m_Stack.Allocate(20, 16));
+    EXPECT_EQ(reused, top) << "the queued top is released before the new block is placed";
+    EXPECT_EQ(m_Stack.GetLiveBlockCount(), 2);
+    EXPECT_EQ(m_Stack.GetAllocatedBytes(), 120u);
+    EXPECT_EQ(m_Stack.GetPeakAllocatedBytes(), 150u);
+
+    ASSERT_TRUE(deferFromOtherThread(low));
+    m_Stack.Deallocate(reused);
+    EXPECT_TRUE(m_Stack.IsEmpty()) << "the queued lower block goes with the top above it";
+    EXPECT_EQ(m_Stack.GetLiveBlockCount(), 0);
+    EXPECT_EQ(m_Stack.GetAllocatedBytes(), 0u);
+
+    ASSERT_TRUE(deferFromOtherThread(low));
+    EXPECT_EQ(m_Stack.Allocate(8, 16), Buffer() + 16);
+    EXPECT_EQ(m_Stack.GetLiveBlockCount(), 1) << "a stale pointer in the queue frees nothing";
+    EXPECT_EQ(m_Stack.GetPeakAllocatedBytes(), 150u);
 }
