@@ -36,7 +36,7 @@ int32_t Unclaimed(const JobGroup& group)
 
 using namespace jobschedulerdetail;
 
-JobScheduler::JobScheduler(int workerCount, int groupCount, int baseProcessor)
+JobScheduler::JobScheduler(int workerCount, int groupCount, int baseProcessor, WorkerStart start)
     : m_Groups(nullptr), m_GroupCount(groupCount), m_WorkerCount(workerCount < 0 ? 0 : workerCount),
       m_BaseProcessor(baseProcessor), m_Workers(nullptr)
 {
@@ -47,6 +47,15 @@ JobScheduler::JobScheduler(int workerCount, int groupCount, int baseProcessor)
     m_Workers = new Thread[m_WorkerCount];
     for (int i = 0; i < m_WorkerCount; ++i)
         m_Workers[i].SetName("ZelvoWorker");
+    if (start == WorkerStart::kNow)
+        StartWorkersOnce();
+}
+
+void JobScheduler::StartWorkersOnce()
+{
+    if (m_WorkerCount == 0 || m_WorkersStarted.load(std::memory_order_acquire) ||
+        m_WorkersStarted.exchange(true, std::memory_order_acq_rel))
+        return;
     // Making a thread costs its maker tens of microseconds: the first worker
     // makes the others, so that the creating thread goes on with its work.
     StartWorker(0, &JobScheduler::FirstWorkerLoop);
@@ -77,6 +86,8 @@ JobScheduler::~JobScheduler()
 
 int JobScheduler::BeginGroup(int maxJobCount)
 {
+    // Until the workers are up the waiter runs the group's jobs itself.
+    StartWorkersOnce();
     int group = TryBeginGroup(maxJobCount, false);
     if (group == kNoFreeGroup)
         group = TryBeginGroup(maxJobCount, true);
@@ -524,7 +535,7 @@ void CreateJobScheduler(int workerCount)
     static const bool s_ForkHandled = pthread_atfork(nullptr, nullptr, &ForgetTheParentsSchedulerInAForkedChild) == 0;
     (void)s_ForkHandled;
     const int workers = std::clamp(workerCount, 0, int(JobScheduler::kMaxWorkers));
-    g_Scheduler = new JobScheduler(workers, JobScheduler::kGroupCount, -1);
+    g_Scheduler = new JobScheduler(workers, JobScheduler::kGroupCount, -1, JobScheduler::WorkerStart::kAtFirstGroup);
 }
 
 void DestroyJobScheduler()

@@ -83,8 +83,16 @@ public:
     // submitter is writing away from it.
     static constexpr uint32_t kPausesBetweenLooks = 8;
 
+    // When the workers start: at once, or when the first group begins (a
+    // process that never runs jobs then never makes their threads).
+    enum class WorkerStart
+    {
+        kNow,
+        kAtFirstGroup
+    };
+
     // A negative base processor leaves the workers' preferred processor at -1.
-    JobScheduler(int workerCount, int groupCount, int baseProcessor);
+    JobScheduler(int workerCount, int groupCount, int baseProcessor, WorkerStart start = WorkerStart::kNow);
     ~JobScheduler();
     JobScheduler(const JobScheduler&) = delete;
     JobScheduler& operator=(const JobScheduler&) = delete;
@@ -139,6 +147,7 @@ private:
     // Starts the other workers (until the scheduler quits), then works.
     static void* FirstWorkerLoop(void* scheduler);
     void StartWorker(int index, void* (*entry)(void* scheduler));
+    void StartWorkersOnce();
 
     // Tests read the sleeping and spinning workers.
     friend struct JobSchedulerProbe;
@@ -148,6 +157,8 @@ private:
     int32_t m_WorkerCount;
     int32_t m_BaseProcessor;
     Thread* m_Workers;
+    // Set once, by the thread that starts the workers; read by every BeginGroup.
+    std::atomic<bool> m_WorkersStarted{false};
     std::atomic<bool> m_Quit{false};
     // Guards group reservation, the attached-worker counts and the active
     // group on the searching path.
@@ -162,6 +173,7 @@ private:
 };
 
 // The process's scheduler: processor count - 1 workers (at most 128), 16 groups.
+// Its workers start when the first group begins, off the start-up's path.
 // A forked child does not share it: it makes its own when asked.
 void CreateJobScheduler();
 // The same with that many workers (0 to 128): benchmarks compare worker counts.

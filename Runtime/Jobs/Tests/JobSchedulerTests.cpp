@@ -329,6 +329,25 @@ TEST(JobSchedulerTest, ASchedulerEndedRightAfterItsStartLeavesNoWorkerBehind)
     EXPECT_EQ(CountThreadsOfTheProcess(), threadsBefore);
 }
 
+// A process that never runs jobs never makes the workers' threads; the first
+// group starts them, and its jobs run on them.
+TEST(JobSchedulerTest, TheGlobalSchedulersWorkersStartWithItsFirstGroup)
+{
+    const size_t threadsBefore = CountThreadsOfTheProcess();
+    CreateJobScheduler(3);
+    EXPECT_EQ(CountThreadsOfTheProcess(), threadsBefore);
+
+    BlockingJob job;
+    const int group = GetJobScheduler().BeginGroup(1);
+    ASSERT_TRUE(GetJobScheduler().SubmitJob(group, &RunBlockingJob, &job, nullptr));
+    // Before anyone waits for the group only a worker can run the job.
+    EXPECT_TRUE(job.started.WaitOpen());
+    job.release.Open();
+    GetJobScheduler().WaitForGroup(group);
+    DestroyJobScheduler();
+    EXPECT_EQ(CountThreadsOfTheProcess(), threadsBefore);
+}
+
 TEST(JobSchedulerTest, GlobalSchedulerLifecycle)
 {
     CreateJobScheduler();
