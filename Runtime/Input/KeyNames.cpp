@@ -1,6 +1,9 @@
 #include "Runtime/Input/KeyNames.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -8,14 +11,20 @@
 
 namespace keynames_detail
 {
-// Sorted tables, built once at start-up: a few hundred entries in two
-// allocations instead of a map node each.
-typedef std::vector<std::pair<KeyCode, std::string>> CodeToNameMap;
-typedef std::vector<std::pair<std::string, KeyCode>> NameToCodeMap;
+// Sorted tables over one buffer of names, built once at start-up: a few
+// hundred entries in three allocations, without sorting by code (codes index
+// a slot each) or copying a name more than once.
+typedef std::vector<std::pair<KeyCode, std::string_view>> CodeToNameMap;
+typedef std::vector<std::pair<std::string_view, KeyCode>> NameToCodeMap;
 
-CodeToNameMap* g_CodeToName = nullptr;
-NameToCodeMap* g_NameToCode = nullptr;
-bool g_Built = false;
+struct KeyNameTables
+{
+    std::string names;
+    CodeToNameMap codeToName;
+    NameToCodeMap nameToCode;
+};
+
+KeyNameTables* g_Tables = nullptr;
 
 struct FixedKeyName
 {
@@ -44,65 +53,123 @@ bool HasCharacterName(int code)
     return (code >= 33 && code <= 36) || (code >= 38 && code <= 64) || (code >= 91 && code <= 122);
 }
 
-// The prefix, the number, then the suffix ("world 3", "[3]").
-std::string Numbered(const char* prefix, int number, const char* suffix = "")
+// Each code's name as an offset and length in the names buffer; a later name
+// for a code replaces the earlier one.
+class NameSlots
 {
-    std::string name(prefix);
-    name.append(std::to_string(number));
-    name.append(suffix);
-    return name;
-}
+public:
+    explicit NameSlots(std::string& names) : m_Names(names) {}
 
-void AddFixedNames(CodeToNameMap& names)
+    void Add(KeyCode code, std::string_view name)
+    {
+        Begin();
+        m_Names.append(name);
+        End(code);
+    }
+    // The prefix, the number, then the suffix ("world 3", "[3]").
+    void Add(KeyCode code, std::string_view prefix, int number, std::string_view suffix = "")
+    {
+        Begin();
+        m_Names.append(prefix);
+        AppendNumber(number);
+        m_Names.append(suffix);
+        End(code);
+    }
+    // "joystick 3 button 7": prefix, first number, infix, second number.
+    void Add(KeyCode code, std::string_view prefix, int first, std::string_view infix, int second)
+    {
+        Begin();
+        m_Names.append(prefix);
+        AppendNumber(first);
+        m_Names.append(infix);
+        AppendNumber(second);
+        End(code);
+    }
+
+    template <class Visit>
+    void ForEachInCodeOrder(Visit visit) const
+    {
+        for (KeyCode code = 0; code < kKeyCodeCount; ++code)
+            if (m_Slots[code].length != 0)
+                visit(code, std::string_view(m_Names).substr(m_Slots[code].offset, m_Slots[code].length));
+    }
+
+private:
+    struct Slot
+    {
+        uint16_t offset = 0;
+        uint16_t length = 0;
+    };
+
+    void Begin() { m_Start = m_Names.size(); }
+    void End(KeyCode code)
+    {
+        m_Slots[code].offset = static_cast<uint16_t>(m_Start);
+        m_Slots[code].length = static_cast<uint16_t>(m_Names.size() - m_Start);
+    }
+    void AppendNumber(int number)
+    {
+        char digits[12];
+        auto [end, error] = std::to_chars(digits, digits + sizeof(digits), number);
+        (void)error;
+        m_Names.append(digits, static_cast<size_t>(end - digits));
+    }
+
+    std::string& m_Names;
+    size_t m_Start = 0;
+    Slot m_Slots[kKeyCodeCount];
+};
+
+void AddFixedNames(NameSlots& slots)
 {
     for (const FixedKeyName& key : kControlKeys)
-        names.emplace_back(key.code, key.name);
+        slots.Add(key.code, key.name);
     for (int code = 33; code <= 122; ++code)
         if (HasCharacterName(code))
-            names.emplace_back(code, std::string(1, static_cast<char>(code)));
+        {
+            const char character = static_cast<char>(code);
+            slots.Add(code, std::string_view(&character, 1));
+        }
     for (int world = 0; world <= 95; ++world)
-        names.emplace_back(160 + world, Numbered("world ", world));
+        slots.Add(160 + world, "world ", world);
     for (int digit = 0; digit <= 9; ++digit)
-        names.emplace_back(256 + digit, Numbered("[", digit, "]"));
+        slots.Add(256 + digit, "[", digit, "]");
     for (int i = 0; i < 7; ++i)
-        names.emplace_back(266 + i, kKeypadKeys[i]);
+        slots.Add(266 + i, kKeypadKeys[i]);
     for (int i = 0; i < 9; ++i)
-        names.emplace_back(273 + i, kNavigationKeys[i]);
+        slots.Add(273 + i, kNavigationKeys[i]);
     for (int n = 1; n <= 15; ++n)
-        names.emplace_back(281 + n, Numbered("f", n));
+        slots.Add(281 + n, "f", n);
     for (int i = 0; i < 23; ++i)
-        names.emplace_back(300 + i, kModifierKeys[i]);
+        slots.Add(300 + i, kModifierKeys[i]);
     for (int button = 0; button < kMouseButtonCount; ++button)
-        names.emplace_back(kMouseButtonKeyCode + button, Numbered("mouse ", button));
+        slots.Add(kMouseButtonKeyCode + button, "mouse ", button);
 }
 
-void AddJoystickNames(CodeToNameMap& names)
+void AddJoystickNames(NameSlots& slots)
 {
     for (int joystick = 0; joystick < kJoystickGroupCount; ++joystick)
         for (int button = 0; button < kJoystickButtonsPerJoystick; ++button)
         {
             KeyCode code = kJoystickButtonKeyCode + kJoystickButtonsPerJoystick * joystick + button;
-            names.emplace_back(code, joystick == 0
-                                         ? Numbered("joystick button ", button)
-                                         : Numbered("joystick ", joystick, " button ").append(std::to_string(button)));
+            if (joystick == 0)
+                slots.Add(code, "joystick button ", button);
+            else
+                slots.Add(code, "joystick ", joystick, " button ", button);
         }
 }
 
-// Sorts by key; of entries with equal keys the one added last is kept.
-template <class Table>
-void SortKeepingLast(Table& table)
+// By name; were a name ever to repeat, the higher code would win.
+void SortNamesKeepingHighestCode(NameToCodeMap& table)
 {
-    std::stable_sort(table.begin(), table.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(table.begin(), table.end());
     auto kept = table.begin();
     for (auto it = table.begin(); it != table.end(); ++it)
     {
         auto next = std::next(it);
         if (next != table.end() && next->first == it->first)
             continue;
-        if (kept != it)
-            *kept = std::move(*it);
-        ++kept;
+        *kept++ = *it;
     }
     table.erase(kept, table.end());
 }
@@ -120,48 +187,45 @@ using namespace keynames_detail;
 
 void BuildKeyNameTables()
 {
-    if (g_Built)
+    if (g_Tables != nullptr)
         return;
-    g_Built = true;
-    g_CodeToName = NewObject<CodeToNameMap>(kMemInput);
-    g_NameToCode = NewObject<NameToCodeMap>(kMemInput);
-    g_CodeToName->reserve(512);
-    AddFixedNames(*g_CodeToName);
-    AddJoystickNames(*g_CodeToName);
-    SortKeepingLast(*g_CodeToName);
-    // Ascending code order: were a name ever to repeat, the higher code would win.
-    g_NameToCode->reserve(g_CodeToName->size());
-    for (const auto& entry : *g_CodeToName)
-        g_NameToCode->emplace_back(entry.second, entry.first);
-    SortKeepingLast(*g_NameToCode);
+    g_Tables = NewObject<KeyNameTables>(kMemInput);
+    // About 6 KB of names, in one allocation; the tables' views are taken once all are in.
+    g_Tables->names.reserve(8192);
+    NameSlots slots(g_Tables->names);
+    AddFixedNames(slots);
+    AddJoystickNames(slots);
+    g_Tables->codeToName.reserve(kKeyCodeCount);
+    slots.ForEachInCodeOrder([](KeyCode code, std::string_view name) { g_Tables->codeToName.emplace_back(code, name); });
+    g_Tables->nameToCode.reserve(g_Tables->codeToName.size());
+    for (const auto& entry : g_Tables->codeToName)
+        g_Tables->nameToCode.emplace_back(entry.second, entry.first);
+    SortNamesKeepingHighestCode(g_Tables->nameToCode);
 }
 
 void FreeKeyNameTables()
 {
-    DeleteObject(g_CodeToName, kMemInput);
-    DeleteObject(g_NameToCode, kMemInput);
-    g_CodeToName = nullptr;
-    g_NameToCode = nullptr;
-    g_Built = false;
+    DeleteObject(g_Tables, kMemInput);
+    g_Tables = nullptr;
 }
 
 KeyCode KeyNameToCode(const std::string& name)
 {
-    if (g_NameToCode == nullptr)
+    if (g_Tables == nullptr)
         return 0;
-    const auto* found = FindInTable(*g_NameToCode, name);
+    const auto* found = FindInTable(g_Tables->nameToCode, std::string_view(name));
     return found != nullptr ? found->second : 0;
 }
 
 std::string KeyCodeToName(KeyCode code)
 {
-    if (g_CodeToName == nullptr)
+    if (g_Tables == nullptr)
         return std::string();
-    const auto* found = FindInTable(*g_CodeToName, code);
-    return found != nullptr ? found->second : std::string();
+    const auto* found = FindInTable(g_Tables->codeToName, code);
+    return found != nullptr ? std::string(found->second) : std::string();
 }
 
 size_t GetKeyNameCount()
 {
-    return g_CodeToName != nullptr ? g_CodeToName->size() : 0;
+    return g_Tables != nullptr ? g_Tables->codeToName.size() : 0;
 }
