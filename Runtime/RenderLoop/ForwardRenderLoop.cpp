@@ -773,12 +773,9 @@ struct KeyRun
     uint64_t mask = 0;
 };
 
-bool VaryingRuns(const std::vector<ItemSortKey>& keys, KeyRun runs[kKeyHalves], int& runCount, int& total)
+// The runs of the bits set in varying, the bits in which some key differs from the first.
+bool VaryingRuns(const uint64_t varying[5], KeyRun runs[kKeyHalves], int& runCount, int& total)
 {
-    uint64_t varying[5] = {};
-    for (const ItemSortKey& key : keys)
-        for (int w = 0; w < 5; ++w)
-            varying[w] |= key.words[w] ^ keys[0].words[w];
     total = 0;
     runCount = 0;
     for (int half = 0; half < kKeyHalves; ++half)
@@ -798,14 +795,6 @@ bool VaryingRuns(const std::vector<ItemSortKey>& keys, KeyRun runs[kKeyHalves], 
     return total <= 64;
 }
 
-uint64_t PackRuns(const ItemSortKey& key, const KeyRun* runs, int runCount)
-{
-    uint64_t bits = 0;
-    for (int r = 0; r < runCount; ++r)
-        bits = bits << runs[r].width | ((key.words[runs[r].word] >> runs[r].shift) & runs[r].mask);
-    return bits;
-}
-
 // What the sorts reuse from frame to frame; sorting calls nothing that could sort again. The
 // arrays only grow, so that a list never pays for clearing what it then writes.
 struct SortScratch
@@ -821,7 +810,8 @@ SortScratch& GetSortScratch()
     return scratch;
 }
 
-PackedSortKey* AtLeast(std::vector<PackedSortKey>& array, size_t count)
+template <typename T>
+T* AtLeast(std::vector<T>& array, size_t count)
 {
     if (array.size() < count)
         array.resize(count);
@@ -858,47 +848,63 @@ PackedSortKey* RadixSort(PackedSortKey* keys, PackedSortKey* buffer, size_t coun
     return keys;
 }
 
+// The varying runs of the keys side by side, one run at a time over every key.
+void PackKeys(const ItemSortKey* keys, size_t count, const KeyRun* runs, int runCount, PackedSortKey* packed)
+{
+    for (size_t i = 0; i < count; ++i)
+        packed[i] = PackedSortKey{0, static_cast<uint32_t>(i)};
+    for (int r = 0; r < runCount; ++r)
+    {
+        const KeyRun run = runs[r];
+        for (size_t i = 0; i < count; ++i)
+            packed[i].bits = packed[i].bits << run.width | ((keys[i].words[run.word] >> run.shift) & run.mask);
+    }
+}
+
 // Sorts the keys of the items, then puts the items in their order.
-void SortByKeys(std::vector<RenderItem>& items, ItemSortKey (*makeKey)(const RenderItem&))
+template <typename MakeKey>
+void SortByKeys(std::vector<RenderItem>& items, MakeKey makeKey)
 {
     const size_t count = items.size();
     if (count < 2)
         return;
     SortScratch& scratch = GetSortScratch();
-    std::vector<ItemSortKey>& keys = scratch.keys;
-    keys.clear();
+    ItemSortKey* keys = AtLeast(scratch.keys, count);
     bool inCullingOrder = true;
     for (size_t i = 0; i < count; ++i)
     {
-        keys.push_back(makeKey(items[i]));
-        keys.back().index = static_cast<uint32_t>(i);
+        keys[i] = makeKey(items[i]);
+        keys[i].index = static_cast<uint32_t>(i);
         inCullingOrder = inCullingOrder && (i == 0 || items[i - 1].order < items[i].order);
     }
+    uint64_t varying[5] = {};
+    for (size_t i = 1; i < count; ++i)
+        for (int w = 0; w < 5; ++w)
+            varying[w] |= keys[i].words[w] ^ keys[0].words[w];
     // Both sorts keep ties in the list's order: when that is already the culling order, the
     // culling order in the keys' last half-word decides nothing and is left out.
     if (inCullingOrder)
-        for (ItemSortKey& key : keys)
-            key.words[4] &= ~uint64_t(0xFFFFFFFFu);
+        varying[4] &= ~uint64_t(0xFFFFFFFFu);
     std::vector<RenderItem>& sorted = scratch.sorted;
     sorted.clear();
     sorted.reserve(count);
     KeyRun runs[kKeyHalves];
     int runCount = 0, bits = 0;
-    if (VaryingRuns(keys, runs, runCount, bits))
+    if (VaryingRuns(varying, runs, runCount, bits))
     {
         PackedSortKey* packed = AtLeast(scratch.packed, count);
-        for (size_t i = 0; i < count; ++i)
-            packed[i] = PackedSortKey{PackRuns(keys[i], runs, runCount), keys[i].index};
+        PackKeys(keys, count, runs, runCount, packed);
         packed = RadixSort(packed, AtLeast(scratch.buffer, count), count, bits);
         for (size_t i = 0; i < count; ++i)
             sorted.push_back(items[packed[i].index]);
     }
     else
     {
-        std::sort(keys.begin(), keys.end(), [](const ItemSortKey& a, const ItemSortKey& b)
+        // A culling order left in the keys orders ties as their places do.
+        std::sort(keys, keys + count, [](const ItemSortKey& a, const ItemSortKey& b)
                   { return KeyLess(a, b) || (!KeyLess(b, a) && a.index < b.index); });
-        for (const ItemSortKey& key : keys)
-            sorted.push_back(items[key.index]);
+        for (size_t i = 0; i < count; ++i)
+            sorted.push_back(items[keys[i].index]);
     }
     items.swap(sorted);
 }
@@ -907,12 +913,12 @@ void SortByKeys(std::vector<RenderItem>& items, ItemSortKey (*makeKey)(const Ren
 // An item's distance grows away from the camera, so near first is ascending here.
 void SortOpaqueItems(std::vector<RenderItem>& items)
 {
-    SortByKeys(items, OpaqueSortKey);
+    SortByKeys(items, [](const RenderItem& item) { return OpaqueSortKey(item); });
 }
 
 void SortTransparentItems(std::vector<RenderItem>& items)
 {
-    SortByKeys(items, TransparentSortKey);
+    SortByKeys(items, [](const RenderItem& item) { return TransparentSortKey(item); });
 }
 
 void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseScale)
