@@ -1,6 +1,7 @@
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -818,6 +819,15 @@ T* AtLeast(std::vector<T>& array, size_t count)
     return array.data();
 }
 
+// Byte d of a key's bits, read as a byte of memory rather than shifted out of the word.
+uint8_t KeyByte(const PackedSortKey& key, int d)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return reinterpret_cast<const uint8_t*>(&key.bits)[d];
+    else
+        return static_cast<uint8_t>(key.bits >> (8 * d));
+}
+
 // Least significant byte first, each pass stable: keys that tie keep their items' order. The counts
 // of every byte are taken in one read; bytes in which every key agrees are skipped. The sorted keys
 // end in keys or in buffer: the one returned.
@@ -827,12 +837,11 @@ PackedSortKey* RadixSort(PackedSortKey* keys, PackedSortKey* buffer, size_t coun
     uint32_t counts[8][256] = {};
     for (size_t i = 0; i < count; ++i)
         for (int d = 0; d < digits; ++d)
-            ++counts[d][(keys[i].bits >> (8 * d)) & 0xFFu];
+            ++counts[d][KeyByte(keys[i], d)];
     for (int d = 0; d < digits; ++d)
     {
-        const int shift = 8 * d;
         uint32_t* offsets = counts[d];
-        if (offsets[(keys[0].bits >> shift) & 0xFFu] == count)
+        if (offsets[KeyByte(keys[0], d)] == count)
             continue;
         uint32_t next = 0;
         for (int b = 0; b < 256; ++b)
@@ -842,7 +851,7 @@ PackedSortKey* RadixSort(PackedSortKey* keys, PackedSortKey* buffer, size_t coun
             offsets[b] = start;
         }
         for (size_t i = 0; i < count; ++i)
-            buffer[offsets[(keys[i].bits >> shift) & 0xFFu]++] = keys[i];
+            buffer[offsets[KeyByte(keys[i], d)]++] = keys[i];
         std::swap(keys, buffer);
     }
     return keys;
