@@ -701,7 +701,8 @@ struct ItemSortValues
     uint32_t order = 0;
 };
 
-ItemSortValues ReadSortValues(const RenderItem& item)
+// Inlined into each key, which then takes the values from registers.
+__attribute__((always_inline)) inline ItemSortValues ReadSortValues(const RenderItem& item)
 {
     const BaseRenderer& renderer = *item.entry->renderer;
     ItemSortValues values;
