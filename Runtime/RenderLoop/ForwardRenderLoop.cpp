@@ -394,24 +394,32 @@ bool FollowsWithSamePass(const ForwardContext& context, const RenderItem& last, 
             std::memcmp(&a.GetLightmapTilingOffset(), &b.GetLightmapTilingOffset(), sizeof(Vector4f)) == 0);
 }
 
-// False when the item has no subshader to draw with (its light set was not built into buffer).
+// Queues the item with the pass its predecessor queued its one pass with, when it would set up just
+// that state: what DrawItem comes to for such an item. Kept apart so that the loop runs it without
+// entering DrawItem.
+bool QueueWithPreviousPass(const ForwardContext& context, const RenderItem& item, PassState& previous,
+                           BatchRenderer& batcher)
+{
+    const RenderItem*& queuedOnePass = context.memory->queuedOnePass;
+    if (queuedOnePass == nullptr || previous.channels == nullptr || !FollowsWithSamePass(context, *queuedOnePass, item))
+        return false;
+    ApplyObjectValues(*GetGfxDevice(), context, item);
+    const BaseRenderer& renderer = *item.entry->renderer;
+    if (context.view->noBatching && renderer.GetStaticBatchMeshID() == 0)
+        batcher.Flush();
+    previous.properties = renderer.GetCustomProperties();
+    QueueWithPass(batcher, item, *previous.channels);
+    queuedOnePass = &item;
+    return true;
+}
+
+// Draws an item that QueueWithPreviousPass did not queue. False when the item has no subshader to
+// draw with (its light set was not built into buffer).
 bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& previous, ForwardLightSet& buffer,
               BatchRenderer& batcher)
 {
     GfxDevice& device = *GetGfxDevice();
     const RenderItem*& queuedOnePass = context.memory->queuedOnePass;
-    if (queuedOnePass != nullptr && previous.channels != nullptr && FollowsWithSamePass(context, *queuedOnePass, item))
-    {
-        // What the whole path below comes to for such an item.
-        ApplyObjectValues(device, context, item);
-        const BaseRenderer& renderer = *item.entry->renderer;
-        if (context.view->noBatching && renderer.GetStaticBatchMeshID() == 0)
-            batcher.Flush();
-        previous.properties = renderer.GetCustomProperties();
-        QueueWithPass(batcher, item, *previous.channels);
-        queuedOnePass = &item;
-        return false;
-    }
     queuedOnePass = nullptr;
     ResolvedItem resolved;
     const ForwardLightSet* set = ResolveItemLights(context, item, resolved, buffer);
@@ -1082,6 +1090,8 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
                 previous = PassState();
                 memory = LoopMemory();
             }
+            if (QueueWithPreviousPass(context, item, previous, batcher))
+                continue;
             if (DrawItem(context, item, previous, lightSets[current], batcher))
                 current ^= 1;
         }
