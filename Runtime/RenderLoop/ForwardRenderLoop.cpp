@@ -395,10 +395,10 @@ bool FollowsWithSamePass(const ForwardContext& context, const RenderItem& last, 
 }
 
 // Queues the item with the pass its predecessor queued its one pass with, when it would set up just
-// that state: what DrawItem comes to for such an item. Kept apart so that the loop runs it without
-// entering DrawItem.
-bool QueueWithPreviousPass(const ForwardContext& context, const RenderItem& item, PassState& previous,
-                           BatchRenderer& batcher)
+// that state: what DrawItem comes to for such an item. Kept apart, and inlined into the loop, so
+// that most items never enter DrawItem.
+__attribute__((always_inline)) inline bool QueueWithPreviousPass(const ForwardContext& context, const RenderItem& item,
+                                                               PassState& previous, BatchRenderer& batcher)
 {
     const RenderItem*& queuedOnePass = context.memory->queuedOnePass;
     if (queuedOnePass == nullptr || previous.channels == nullptr || !FollowsWithSamePass(context, *queuedOnePass, item))
