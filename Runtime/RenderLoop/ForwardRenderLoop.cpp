@@ -735,30 +735,26 @@ float KeyDistance(const RenderItem& item, float nanDistance)
 }
 
 // Opaque: layering, state, near to far, the distance-sort value (descending), culling order.
-ItemSortKey OpaqueSortKey(const RenderItem& item)
+void OpaqueSortKey(const RenderItem& item, ItemSortKey& key)
 {
     const ItemSortValues values = ReadSortValues(item);
-    ItemSortKey key;
     key.words[0] = values.layering;
     key.words[1] = values.lightmapAndBatch;
     key.words[2] = Pack(values.slot, values.shader);
     key.words[3] = Pack(values.material, AscendingFloat(KeyDistance(item, std::numeric_limits<float>::infinity())));
     key.words[4] = Pack(static_cast<uint32_t>(0xFFFFu - values.distanceOrder), values.order);
-    return key;
 }
 
 // Transparent: layering, far to near, the distance-sort value, the opaque state keys, culling order.
-ItemSortKey TransparentSortKey(const RenderItem& item)
+void TransparentSortKey(const RenderItem& item, ItemSortKey& key)
 {
     const ItemSortValues values = ReadSortValues(item);
-    ItemSortKey key;
     key.words[0] = values.layering;
     key.words[1] = Pack(~AscendingFloat(KeyDistance(item, -std::numeric_limits<float>::infinity())),
                         values.distanceOrder);
     key.words[2] = values.lightmapAndBatch;
     key.words[3] = Pack(values.slot, values.shader);
     key.words[4] = Pack(values.material, values.order);
-    return key;
 }
 
 // A key cut down to the bits that differ between the items of one list, with the item's place.
@@ -891,7 +887,7 @@ void SortByKeys(std::vector<RenderItem>& items, MakeKey makeKey)
     bool inCullingOrder = true;
     for (size_t i = 0; i < count; ++i)
     {
-        keys[i] = makeKey(items[i]);
+        makeKey(items[i], keys[i]);
         keys[i].index = static_cast<uint32_t>(i);
         inCullingOrder = inCullingOrder && (i == 0 || items[i - 1].order < items[i].order);
     }
@@ -931,12 +927,12 @@ void SortByKeys(std::vector<RenderItem>& items, MakeKey makeKey)
 // An item's distance grows away from the camera, so near first is ascending here.
 void SortOpaqueItems(std::vector<RenderItem>& items)
 {
-    SortByKeys(items, [](const RenderItem& item) { return OpaqueSortKey(item); });
+    SortByKeys(items, [](const RenderItem& item, ItemSortKey& key) { OpaqueSortKey(item, key); });
 }
 
 void SortTransparentItems(std::vector<RenderItem>& items)
 {
-    SortByKeys(items, [](const RenderItem& item) { return TransparentSortKey(item); });
+    SortByKeys(items, [](const RenderItem& item, ItemSortKey& key) { TransparentSortKey(item, key); });
 }
 
 void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseScale)
