@@ -735,7 +735,7 @@ float KeyDistance(const RenderItem& item, float nanDistance)
 }
 
 // Opaque: layering, state, near to far, the distance-sort value (descending), culling order.
-void OpaqueSortKey(const RenderItem& item, ItemSortKey& key)
+__attribute__((always_inline)) inline void OpaqueSortKey(const RenderItem& item, ItemSortKey& key)
 {
     const ItemSortValues values = ReadSortValues(item);
     key.words[0] = values.layering;
@@ -746,7 +746,7 @@ void OpaqueSortKey(const RenderItem& item, ItemSortKey& key)
 }
 
 // Transparent: layering, far to near, the distance-sort value, the opaque state keys, culling order.
-void TransparentSortKey(const RenderItem& item, ItemSortKey& key)
+__attribute__((always_inline)) inline void TransparentSortKey(const RenderItem& item, ItemSortKey& key)
 {
     const ItemSortValues values = ReadSortValues(item);
     key.words[0] = values.layering;
