@@ -633,16 +633,10 @@ void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, st
             ResolvedMaterial material;
             if (!materials.Resolve(entry.renderer->GetMaterial(slot), material))
                 continue;
-            RenderItem item;
-            item.entry = &entry;
-            item.material = material.material;
-            item.shader = material.shader;
-            item.subsetIndex = entry.renderer->GetSubsetIndex(slot);
-            item.materialSlot = slot;
-            item.queue = material.queue;
-            item.distance = distance;
-            item.order = order++;
-            (item.queue <= kLastOpaqueQueue ? opaque : transparent).push_back(item);
+            // Made in its place in the list.
+            (material.queue <= kLastOpaqueQueue ? opaque : transparent)
+                .emplace_back(&entry, material.material, material.shader, entry.renderer->GetSubsetIndex(slot), slot,
+                              material.queue, distance, order++);
         }
     }
 }
