@@ -584,31 +584,32 @@ struct ResolvedMaterial
 class MaterialLookup
 {
 public:
-    // False when the slot has no material, not even the default one.
-    bool Resolve(int32_t id, ResolvedMaterial& out)
+    // Null when the slot has no material, not even the default one. Valid until the next call.
+    const ResolvedMaterial* Resolve(int32_t id)
     {
         ResolvedMaterial& slot = m_Slots[static_cast<uint32_t>(id ^ (id >> 4)) % kSlots];
         if (id != 0 && slot.id == id)
-        {
-            out = slot;
-            return true;
-        }
+            return &slot;
+        ResolvedMaterial& out = id != 0 ? slot : m_Unkept;
         out.id = id;
         out.material = CastResolvedObject<Material>(ResolveInstanceID(id));
         if (out.material == nullptr)
             out.material = Material::GetDefaultMaterial();
         if (out.material == nullptr)
-            return false;
+        {
+            out = ResolvedMaterial();
+            return nullptr;
+        }
         out.shader = out.material->GetShader();
         out.queue = out.material->GetRenderQueue();
-        if (id != 0)
-            slot = out;
-        return true;
+        return &out;
     }
 
 private:
     static constexpr uint32_t kSlots = 16;
     ResolvedMaterial m_Slots[kSlots];
+    // The slot without an ID resolves to the default material each time, without being kept.
+    ResolvedMaterial m_Unkept;
 };
 }  // namespace forwardrenderloop_detail
 
@@ -630,13 +631,13 @@ void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, st
         const int materialCount = entry.renderer->GetMaterialCount();
         for (int slot = 0; slot < materialCount; ++slot)
         {
-            ResolvedMaterial material;
-            if (!materials.Resolve(entry.renderer->GetMaterial(slot), material))
+            const ResolvedMaterial* material = materials.Resolve(entry.renderer->GetMaterial(slot));
+            if (material == nullptr)
                 continue;
             // Made in its place in the list.
-            (material.queue <= kLastOpaqueQueue ? opaque : transparent)
-                .emplace_back(&entry, material.material, material.shader, entry.renderer->GetSubsetIndex(slot), slot,
-                              material.queue, distance, order++);
+            (material->queue <= kLastOpaqueQueue ? opaque : transparent)
+                .emplace_back(&entry, material->material, material->shader, entry.renderer->GetSubsetIndex(slot), slot,
+                              material->queue, distance, order++);
         }
     }
 }
