@@ -94,18 +94,12 @@ bool DeviceHoldsBlock(const GfxDevice& device, const CustomPropertyBlock& block)
     return held == ids.size() &&
            (values.empty() || std::memcmp(values.data(), block.GetValues(), values.size() * sizeof(float)) == 0);
 }
-}  // namespace
 
-void BaseRenderer::ApplyCustomProperties(GfxDevice& device) const
+// Hands a block of count entries to the device. Kept out of line: most renderers have no block,
+// and their calls then skip this function's set-up.
+__attribute__((noinline)) void HandOverBlock(GfxDevice& device, const CustomPropertyBlock& block, int count)
 {
-    const int count = m_CustomProperties != nullptr ? m_CustomProperties->GetEntryCount() : 0;
-    if (count == 0)
-    {
-        if (device.HasMaterialPropertyOverrides())
-            device.SetMaterialProperties(MaterialPropertyOverrides());
-        return;
-    }
-    if (DeviceHoldsBlock(device, *m_CustomProperties))
+    if (DeviceHoldsBlock(device, block))
         return;
     // Called for every draw: the shapes of a small block stay on the stack.
     constexpr int kInlineEntries = 16;
@@ -121,7 +115,7 @@ void BaseRenderer::ApplyCustomProperties(GfxDevice& device) const
     int32_t* offsets = shapes + count;
     int32_t* sizes = shapes + 2 * count;
     int shaped = 0;
-    const CustomPropertyEntry* entries = m_CustomProperties->GetEntries();
+    const CustomPropertyEntry* entries = block.GetEntries();
     for (int i = 0; i < count; ++i)
     {
         const CustomPropertyEntry& entry = entries[i];
@@ -135,9 +129,22 @@ void BaseRenderer::ApplyCustomProperties(GfxDevice& device) const
     MaterialPropertyOverrides overrides;
     overrides.ids = ids;
     overrides.idCount = shaped;
-    overrides.values = m_CustomProperties->GetValues();
-    overrides.valueCount = m_CustomProperties->GetValueCount();
+    overrides.values = block.GetValues();
+    overrides.valueCount = block.GetValueCount();
     overrides.offsets = offsets;
     overrides.sizes = sizes;
     device.SetMaterialProperties(overrides);
+}
+}  // namespace
+
+void BaseRenderer::ApplyCustomProperties(GfxDevice& device) const
+{
+    const int count = m_CustomProperties != nullptr ? m_CustomProperties->GetEntryCount() : 0;
+    if (count == 0)
+    {
+        if (device.HasMaterialPropertyOverrides())
+            device.SetMaterialProperties(MaterialPropertyOverrides());
+        return;
+    }
+    HandOverBlock(device, *m_CustomProperties, count);
 }

@@ -7,6 +7,35 @@
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
 
+namespace
+{
+// Called once, by Add, into which it is inlined.
+bool CanBatch(const BaseRenderer& renderer, const VertexChannelBinding& channels)
+{
+    if ((channels.GetSourceMask() & (1u << kVertexChannelVertex)) == 0)
+        return false;
+    // Generated texture coordinates must see the renderer's own positions and normals.
+    if (const GfxDevice* device = GetGfxDevice())
+    {
+        if (device->AnyTexGenUsesPosition() || device->AnyTexGenUsesNormal())
+            return false;
+    }
+    switch (renderer.GetRendererType())
+    {
+    case kRendererTypeMesh:
+    case kRendererTypeSprite:
+        return true;
+    case kRendererTypeParticleSystem:
+    {
+        ParticleRenderModeFunction getRenderMode = GetRendererBatchFunctions().getParticleRenderMode;
+        return getRenderMode != nullptr && getRenderMode(renderer) != RendererBatchQueue::kParticleRenderModeNeverBatched;
+    }
+    default:
+        return false;
+    }
+}
+}  // namespace
+
 RendererBatchQueue::RendererBatchQueue() : m_CurrentChannels(nullptr), m_CurrentRendererType(kRendererTypeUnknown)
 {
     m_Instances.reserve(kInitialCapacity);
@@ -27,31 +56,6 @@ void RendererBatchQueue::Add(BaseRenderer* renderer, int subsetIndex, const Vert
         m_Instances.push_back(BatchInstance{worldMatrix, renderer, subsetIndex, transformType});
     else
         DrawOne(*renderer, subsetIndex, channels, worldMatrix, transformType);
-}
-
-bool RendererBatchQueue::CanBatch(const BaseRenderer& renderer, const VertexChannelBinding& channels) const
-{
-    if ((channels.GetSourceMask() & (1u << kVertexChannelVertex)) == 0)
-        return false;
-    // Generated texture coordinates must see the renderer's own positions and normals.
-    if (const GfxDevice* device = GetGfxDevice())
-    {
-        if (device->AnyTexGenUsesPosition() || device->AnyTexGenUsesNormal())
-            return false;
-    }
-    switch (renderer.GetRendererType())
-    {
-    case kRendererTypeMesh:
-    case kRendererTypeSprite:
-        return true;
-    case kRendererTypeParticleSystem:
-    {
-        ParticleRenderModeFunction getRenderMode = GetRendererBatchFunctions().getParticleRenderMode;
-        return getRenderMode != nullptr && getRenderMode(renderer) != kParticleRenderModeNeverBatched;
-    }
-    default:
-        return false;
-    }
 }
 
 void RendererBatchQueue::DrawOne(BaseRenderer& renderer, int subsetIndex, const VertexChannelBinding& channels,

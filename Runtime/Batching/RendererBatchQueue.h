@@ -31,7 +31,6 @@ public:
     size_t GetQueuedCount() const { return m_Instances.size(); }
 
 private:
-    bool CanBatch(const BaseRenderer& renderer, const VertexChannelBinding& channels) const;
     void DrawOne(BaseRenderer& renderer, int subsetIndex, const VertexChannelBinding& channels,
                  const Matrix4x4f& worldMatrix, int transformType) const;
     void DrawBatch() const;

@@ -201,6 +201,16 @@ bool GfxDevice::HoldsMaterialProperties(const MaterialPropertyOverrides& propert
 
 void GfxDevice::SetMaterialProperties(const MaterialPropertyOverrides& properties)
 {
+    // Renderers without a block of their own end the previous one's values.
+    if (properties.idCount == 0 && properties.valueCount == 0)
+    {
+        m_MaterialPropertyIDs.clear();
+        m_MaterialPropertyValues.clear();
+        m_MaterialPropertyOffsets.clear();
+        m_MaterialPropertySizes.clear();
+        m_MaterialPropertyVectors.clear();
+        return;
+    }
     // Renderers drawn in a row often hand over equal values (sprites of one texture).
     if (HoldsMaterialProperties(properties))
         return;

@@ -1,6 +1,7 @@
 #include "Runtime/RenderLoop/ForwardRenderLoop.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -393,24 +394,32 @@ bool FollowsWithSamePass(const ForwardContext& context, const RenderItem& last, 
             std::memcmp(&a.GetLightmapTilingOffset(), &b.GetLightmapTilingOffset(), sizeof(Vector4f)) == 0);
 }
 
-// False when the item has no subshader to draw with (its light set was not built into buffer).
+// Queues the item with the pass its predecessor queued its one pass with, when it would set up just
+// that state: what DrawItem comes to for such an item. Kept apart, and inlined into the loop, so
+// that most items never enter DrawItem.
+__attribute__((always_inline)) inline bool QueueWithPreviousPass(const ForwardContext& context, const RenderItem& item,
+                                                               PassState& previous, BatchRenderer& batcher)
+{
+    const RenderItem*& queuedOnePass = context.memory->queuedOnePass;
+    if (queuedOnePass == nullptr || previous.channels == nullptr || !FollowsWithSamePass(context, *queuedOnePass, item))
+        return false;
+    ApplyObjectValues(*GetGfxDevice(), context, item);
+    const BaseRenderer& renderer = *item.entry->renderer;
+    if (context.view->noBatching && renderer.GetStaticBatchMeshID() == 0)
+        batcher.Flush();
+    previous.properties = renderer.GetCustomProperties();
+    QueueWithPass(batcher, item, *previous.channels);
+    queuedOnePass = &item;
+    return true;
+}
+
+// Draws an item that QueueWithPreviousPass did not queue. False when the item has no subshader to
+// draw with (its light set was not built into buffer).
 bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& previous, ForwardLightSet& buffer,
               BatchRenderer& batcher)
 {
     GfxDevice& device = *GetGfxDevice();
     const RenderItem*& queuedOnePass = context.memory->queuedOnePass;
-    if (queuedOnePass != nullptr && previous.channels != nullptr && FollowsWithSamePass(context, *queuedOnePass, item))
-    {
-        // What the whole path below comes to for such an item.
-        ApplyObjectValues(device, context, item);
-        const BaseRenderer& renderer = *item.entry->renderer;
-        if (context.view->noBatching && renderer.GetStaticBatchMeshID() == 0)
-            batcher.Flush();
-        previous.properties = renderer.GetCustomProperties();
-        QueueWithPass(batcher, item, *previous.channels);
-        queuedOnePass = &item;
-        return false;
-    }
     queuedOnePass = nullptr;
     ResolvedItem resolved;
     const ForwardLightSet* set = ResolveItemLights(context, item, resolved, buffer);
@@ -575,31 +584,32 @@ struct ResolvedMaterial
 class MaterialLookup
 {
 public:
-    // False when the slot has no material, not even the default one.
-    bool Resolve(int32_t id, ResolvedMaterial& out)
+    // Null when the slot has no material, not even the default one. Valid until the next call.
+    const ResolvedMaterial* Resolve(int32_t id)
     {
         ResolvedMaterial& slot = m_Slots[static_cast<uint32_t>(id ^ (id >> 4)) % kSlots];
         if (id != 0 && slot.id == id)
-        {
-            out = slot;
-            return true;
-        }
+            return &slot;
+        ResolvedMaterial& out = id != 0 ? slot : m_Unkept;
         out.id = id;
         out.material = CastResolvedObject<Material>(ResolveInstanceID(id));
         if (out.material == nullptr)
             out.material = Material::GetDefaultMaterial();
         if (out.material == nullptr)
-            return false;
+        {
+            out = ResolvedMaterial();
+            return nullptr;
+        }
         out.shader = out.material->GetShader();
         out.queue = out.material->GetRenderQueue();
-        if (id != 0)
-            slot = out;
-        return true;
+        return &out;
     }
 
 private:
     static constexpr uint32_t kSlots = 16;
     ResolvedMaterial m_Slots[kSlots];
+    // The slot without an ID resolves to the default material each time, without being kept.
+    ResolvedMaterial m_Unkept;
 };
 }  // namespace forwardrenderloop_detail
 
@@ -621,19 +631,13 @@ void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, st
         const int materialCount = entry.renderer->GetMaterialCount();
         for (int slot = 0; slot < materialCount; ++slot)
         {
-            ResolvedMaterial material;
-            if (!materials.Resolve(entry.renderer->GetMaterial(slot), material))
+            const ResolvedMaterial* material = materials.Resolve(entry.renderer->GetMaterial(slot));
+            if (material == nullptr)
                 continue;
-            RenderItem item;
-            item.entry = &entry;
-            item.material = material.material;
-            item.shader = material.shader;
-            item.subsetIndex = entry.renderer->GetSubsetIndex(slot);
-            item.materialSlot = slot;
-            item.queue = material.queue;
-            item.distance = distance;
-            item.order = order++;
-            (item.queue <= kLastOpaqueQueue ? opaque : transparent).push_back(item);
+            // Made in its place in the list.
+            (material->queue <= kLastOpaqueQueue ? opaque : transparent)
+                .emplace_back(&entry, material->material, material->shader, entry.renderer->GetSubsetIndex(slot), slot,
+                              material->queue, distance, order++);
         }
     }
 }
@@ -700,7 +704,8 @@ struct ItemSortValues
     uint32_t order = 0;
 };
 
-ItemSortValues ReadSortValues(const RenderItem& item)
+// Inlined into each key, which then takes the values from registers.
+__attribute__((always_inline)) inline ItemSortValues ReadSortValues(const RenderItem& item)
 {
     const BaseRenderer& renderer = *item.entry->renderer;
     ItemSortValues values;
@@ -725,30 +730,26 @@ float KeyDistance(const RenderItem& item, float nanDistance)
 }
 
 // Opaque: layering, state, near to far, the distance-sort value (descending), culling order.
-ItemSortKey OpaqueSortKey(const RenderItem& item)
+__attribute__((always_inline)) inline void OpaqueSortKey(const RenderItem& item, ItemSortKey& key)
 {
     const ItemSortValues values = ReadSortValues(item);
-    ItemSortKey key;
     key.words[0] = values.layering;
     key.words[1] = values.lightmapAndBatch;
     key.words[2] = Pack(values.slot, values.shader);
     key.words[3] = Pack(values.material, AscendingFloat(KeyDistance(item, std::numeric_limits<float>::infinity())));
     key.words[4] = Pack(static_cast<uint32_t>(0xFFFFu - values.distanceOrder), values.order);
-    return key;
 }
 
 // Transparent: layering, far to near, the distance-sort value, the opaque state keys, culling order.
-ItemSortKey TransparentSortKey(const RenderItem& item)
+__attribute__((always_inline)) inline void TransparentSortKey(const RenderItem& item, ItemSortKey& key)
 {
     const ItemSortValues values = ReadSortValues(item);
-    ItemSortKey key;
     key.words[0] = values.layering;
     key.words[1] = Pack(~AscendingFloat(KeyDistance(item, -std::numeric_limits<float>::infinity())),
                         values.distanceOrder);
     key.words[2] = values.lightmapAndBatch;
     key.words[3] = Pack(values.slot, values.shader);
     key.words[4] = Pack(values.material, values.order);
-    return key;
 }
 
 // A key cut down to the bits that differ between the items of one list, with the item's place.
@@ -773,12 +774,9 @@ struct KeyRun
     uint64_t mask = 0;
 };
 
-bool VaryingRuns(const std::vector<ItemSortKey>& keys, KeyRun runs[kKeyHalves], int& runCount, int& total)
+// The runs of the bits set in varying, the bits in which some key differs from the first.
+bool VaryingRuns(const uint64_t varying[5], KeyRun runs[kKeyHalves], int& runCount, int& total)
 {
-    uint64_t varying[5] = {};
-    for (const ItemSortKey& key : keys)
-        for (int w = 0; w < 5; ++w)
-            varying[w] |= key.words[w] ^ keys[0].words[w];
     total = 0;
     runCount = 0;
     for (int half = 0; half < kKeyHalves; ++half)
@@ -798,14 +796,6 @@ bool VaryingRuns(const std::vector<ItemSortKey>& keys, KeyRun runs[kKeyHalves], 
     return total <= 64;
 }
 
-uint64_t PackRuns(const ItemSortKey& key, const KeyRun* runs, int runCount)
-{
-    uint64_t bits = 0;
-    for (int r = 0; r < runCount; ++r)
-        bits = bits << runs[r].width | ((key.words[runs[r].word] >> runs[r].shift) & runs[r].mask);
-    return bits;
-}
-
 // What the sorts reuse from frame to frame; sorting calls nothing that could sort again. The
 // arrays only grow, so that a list never pays for clearing what it then writes.
 struct SortScratch
@@ -821,11 +811,21 @@ SortScratch& GetSortScratch()
     return scratch;
 }
 
-PackedSortKey* AtLeast(std::vector<PackedSortKey>& array, size_t count)
+template <typename T>
+T* AtLeast(std::vector<T>& array, size_t count)
 {
     if (array.size() < count)
         array.resize(count);
     return array.data();
+}
+
+// Byte d of a key's bits, read as a byte of memory rather than shifted out of the word.
+uint8_t KeyByte(const PackedSortKey& key, int d)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return reinterpret_cast<const uint8_t*>(&key.bits)[d];
+    else
+        return static_cast<uint8_t>(key.bits >> (8 * d));
 }
 
 // Least significant byte first, each pass stable: keys that tie keep their items' order. The counts
@@ -837,12 +837,11 @@ PackedSortKey* RadixSort(PackedSortKey* keys, PackedSortKey* buffer, size_t coun
     uint32_t counts[8][256] = {};
     for (size_t i = 0; i < count; ++i)
         for (int d = 0; d < digits; ++d)
-            ++counts[d][(keys[i].bits >> (8 * d)) & 0xFFu];
+            ++counts[d][KeyByte(keys[i], d)];
     for (int d = 0; d < digits; ++d)
     {
-        const int shift = 8 * d;
         uint32_t* offsets = counts[d];
-        if (offsets[(keys[0].bits >> shift) & 0xFFu] == count)
+        if (offsets[KeyByte(keys[0], d)] == count)
             continue;
         uint32_t next = 0;
         for (int b = 0; b < 256; ++b)
@@ -852,53 +851,69 @@ PackedSortKey* RadixSort(PackedSortKey* keys, PackedSortKey* buffer, size_t coun
             offsets[b] = start;
         }
         for (size_t i = 0; i < count; ++i)
-            buffer[offsets[(keys[i].bits >> shift) & 0xFFu]++] = keys[i];
+            buffer[offsets[KeyByte(keys[i], d)]++] = keys[i];
         std::swap(keys, buffer);
     }
     return keys;
 }
 
+// The varying runs of the keys side by side, one run at a time over every key.
+void PackKeys(const ItemSortKey* keys, size_t count, const KeyRun* runs, int runCount, PackedSortKey* packed)
+{
+    for (size_t i = 0; i < count; ++i)
+        packed[i] = PackedSortKey{0, static_cast<uint32_t>(i)};
+    for (int r = 0; r < runCount; ++r)
+    {
+        const KeyRun run = runs[r];
+        for (size_t i = 0; i < count; ++i)
+            packed[i].bits = packed[i].bits << run.width | ((keys[i].words[run.word] >> run.shift) & run.mask);
+    }
+}
+
 // Sorts the keys of the items, then puts the items in their order.
-void SortByKeys(std::vector<RenderItem>& items, ItemSortKey (*makeKey)(const RenderItem&))
+template <typename MakeKey>
+void SortByKeys(std::vector<RenderItem>& items, MakeKey makeKey)
 {
     const size_t count = items.size();
     if (count < 2)
         return;
     SortScratch& scratch = GetSortScratch();
-    std::vector<ItemSortKey>& keys = scratch.keys;
-    keys.clear();
+    ItemSortKey* keys = AtLeast(scratch.keys, count);
     bool inCullingOrder = true;
     for (size_t i = 0; i < count; ++i)
     {
-        keys.push_back(makeKey(items[i]));
-        keys.back().index = static_cast<uint32_t>(i);
+        makeKey(items[i], keys[i]);
+        keys[i].index = static_cast<uint32_t>(i);
         inCullingOrder = inCullingOrder && (i == 0 || items[i - 1].order < items[i].order);
     }
+    uint64_t varying[5] = {};
+    for (size_t i = 1; i < count; ++i)
+        for (int w = 0; w < 5; ++w)
+            varying[w] |= keys[i].words[w] ^ keys[0].words[w];
     // Both sorts keep ties in the list's order: when that is already the culling order, the
     // culling order in the keys' last half-word decides nothing and is left out.
     if (inCullingOrder)
-        for (ItemSortKey& key : keys)
-            key.words[4] &= ~uint64_t(0xFFFFFFFFu);
+        varying[4] &= ~uint64_t(0xFFFFFFFFu);
     std::vector<RenderItem>& sorted = scratch.sorted;
     sorted.clear();
     sorted.reserve(count);
     KeyRun runs[kKeyHalves];
     int runCount = 0, bits = 0;
-    if (VaryingRuns(keys, runs, runCount, bits))
+    if (VaryingRuns(varying, runs, runCount, bits))
     {
         PackedSortKey* packed = AtLeast(scratch.packed, count);
-        for (size_t i = 0; i < count; ++i)
-            packed[i] = PackedSortKey{PackRuns(keys[i], runs, runCount), keys[i].index};
+        PackKeys(keys, count, runs, runCount, packed);
         packed = RadixSort(packed, AtLeast(scratch.buffer, count), count, bits);
         for (size_t i = 0; i < count; ++i)
             sorted.push_back(items[packed[i].index]);
     }
     else
     {
-        std::sort(keys.begin(), keys.end(), [](const ItemSortKey& a, const ItemSortKey& b)
+        // A culling order left in the keys orders ties as their places do.
+        std::sort(keys, keys + count, [](const ItemSortKey& a, const ItemSortKey& b)
                   { return KeyLess(a, b) || (!KeyLess(b, a) && a.index < b.index); });
-        for (const ItemSortKey& key : keys)
-            sorted.push_back(items[key.index]);
+        for (size_t i = 0; i < count; ++i)
+            sorted.push_back(items[keys[i].index]);
     }
     items.swap(sorted);
 }
@@ -907,12 +922,12 @@ void SortByKeys(std::vector<RenderItem>& items, ItemSortKey (*makeKey)(const Ren
 // An item's distance grows away from the camera, so near first is ascending here.
 void SortOpaqueItems(std::vector<RenderItem>& items)
 {
-    SortByKeys(items, OpaqueSortKey);
+    SortByKeys(items, [](const RenderItem& item, ItemSortKey& key) { OpaqueSortKey(item, key); });
 }
 
 void SortTransparentItems(std::vector<RenderItem>& items)
 {
-    SortByKeys(items, TransparentSortKey);
+    SortByKeys(items, [](const RenderItem& item, ItemSortKey& key) { TransparentSortKey(item, key); });
 }
 
 void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseScale)
@@ -1066,6 +1081,8 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
                 previous = PassState();
                 memory = LoopMemory();
             }
+            if (QueueWithPreviousPass(context, item, previous, batcher))
+                continue;
             if (DrawItem(context, item, previous, lightSets[current], batcher))
                 current ^= 1;
         }

@@ -477,6 +477,14 @@ TEST(GfxDeviceBase, ShapedOverridesAreFoundByIDAndOnesOutsideTheValuesAreDropped
 
     device.SetMaterialProperties(MaterialPropertyOverrides());
     EXPECT_FALSE(device.HasMaterialPropertyOverrides());
+    EXPECT_FALSE(device.FindMaterialPropertyOverride(7, found, size)) << "no values outlive the empty hand-over";
+    EXPECT_EQ(device.FindMaterialPropertyVectorOverride(8), nullptr);
+
+    device.SetMaterialProperties(overrides);
+    ASSERT_TRUE(device.FindMaterialPropertyOverride(7, found, size)) << "the same values are taken again";
+    EXPECT_EQ(*found, 0.5f);
+    ASSERT_NE(device.FindMaterialPropertyVectorOverride(8), nullptr);
+    EXPECT_EQ(*device.FindMaterialPropertyVectorOverride(8), Vector4f(1, 2, 3, 4));
 }
 
 TEST(GfxDeviceBase, OverridesDifferingInAnyPartReplaceTheStoredOnes)
