@@ -152,9 +152,12 @@ unsigned Context::PresentFramebuffer(unsigned renderbuffer)
 {
     if (m_PresentFramebuffer == 0)
         glGenFramebuffers(1, &m_PresentFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_PresentFramebuffer);
+    // Bound for reading alone where GL can: the draw framebuffer stays as the frame left it, and the
+    // renderer is spared switching its target away and back each present.
+    const GLenum target = m_ES3Functions ? GL_READ_FRAMEBUFFER : GL_FRAMEBUFFER;
+    glBindFramebuffer(target, m_PresentFramebuffer);
     // Attached anew each time: a renderbuffer name may have been deleted and made again.
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    glFramebufferRenderbuffer(target, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
     return m_PresentFramebuffer;
 }
 

@@ -201,14 +201,13 @@ void* DrawableLayer::WindowSurface()
     return m_WindowSurface;
 }
 
-void DrawableLayer::ReadBack(unsigned framebuffer, int width, int height)
+void DrawableLayer::ReadBack(int width, int height)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    m_ReadBuffer.rgba.resize(static_cast<size_t>(width) * 4 * static_cast<size_t>(height));
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_ReadBuffer.rgba.data());
-    m_ReadBuffer.width = width;
-    m_ReadBuffer.height = height;
-    std::swap(m_Presented, m_ReadBuffer);
+    // The frame replaces the presented image whole, so it is read straight into it.
+    m_Presented.rgba.resize(static_cast<size_t>(width) * 4 * static_cast<size_t>(height));
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_Presented.rgba.data());
+    m_Presented.width = width;
+    m_Presented.height = height;
     m_PresentedBottomUp = true;
 }
 
@@ -237,7 +236,7 @@ bool DrawableLayer::Present(Context& context)
     void* surface = es3 ? WindowSurface() : nullptr;
     const bool readBack = surface == nullptr || m_Observer;
     if (readBack)
-        ReadBack(framebuffer, m_StorageWidth, m_StorageHeight);
+        ReadBack(m_StorageWidth, m_StorageHeight);
     bool shown = true;
     if (surface != nullptr)
     {

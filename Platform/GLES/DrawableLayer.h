@@ -74,7 +74,8 @@ private:
     void DetachStorage();
     bool Present(Context& context);
     void* WindowSurface();
-    void ReadBack(unsigned framebuffer, int width, int height);
+    // Reads the bound read framebuffer into the presented image.
+    void ReadBack(int width, int height);
     void PutPresentedRowsTopFirst() const;
 
     bool m_RetainedBacking = false;
@@ -86,8 +87,8 @@ private:
     void* m_WindowSurface = nullptr;
     unsigned long m_SurfaceWindow = 0;
     uint64_t m_PresentCount = 0;
-    // The presented image and the one the next frame is read into; the rows
-    // of the presented one are reordered into the other and the two swapped.
+    // The presented image, which each frame is read into, and the buffer its
+    // rows are reordered into (the two are then swapped).
     mutable Image m_Presented;
     mutable Image m_ReadBuffer;
     // The presented rows still lie in GL's order, bottom row first.

@@ -125,9 +125,12 @@ void HeadlessBackend::Wake()
 
 void HeadlessBackend::DrainWakeups()
 {
+    // One read takes the whole count and zeroes it; a wake-up written after it wakes the next wait.
     uint64_t count = 0;
-    while (m_WakeFd >= 0 && read(m_WakeFd, &count, sizeof(count)) > 0)
+    if (m_WakeFd >= 0)
     {
+        ssize_t ignored = read(m_WakeFd, &count, sizeof(count));
+        (void)ignored;
     }
 }
 

@@ -19,7 +19,8 @@ void RunLoop::Post(Task task)
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Posted.push_back(std::move(task));
     }
-    m_Backend.Wake();
+    if (m_LoopThread.load() != std::this_thread::get_id())
+        m_Backend.Wake();
 }
 
 void RunLoop::PerformAfterDelay(Task task, double seconds)
@@ -121,6 +122,7 @@ void RunLoop::FireDueTimers(double now)
 void RunLoop::RunOnce()
 {
     ++m_Turn;
+    m_LoopThread.store(std::this_thread::get_id());
     const double before = Now();
     std::vector<BackendEvent> events;
     m_Backend.WaitForEvents(NextDeadline(before), events);

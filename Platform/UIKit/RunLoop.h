@@ -6,9 +6,11 @@
 // that were queued before the turn began, then the delayed tasks and the
 // timers that are due. A task posted during a turn runs in the next one.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "Platform/UIKit/Backend.h"
@@ -80,6 +82,9 @@ private:
     std::vector<DelayedTask> m_Delayed;
     uint64_t m_NextOrder = 0;
     uint64_t m_Turn = 0;
+    // The thread that turns the loop: a task it posts itself is seen before its next wait, so it
+    // needs no wake-up.
+    std::atomic<std::thread::id> m_LoopThread{};
     std::vector<RunLoopTimer*> m_Timers;
     EventHandler m_EventHandler;
 };

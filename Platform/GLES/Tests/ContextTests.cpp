@@ -167,6 +167,49 @@ TEST_F(DrawableTest, PresentReadsTheFrameBackTopRowFirstAndRestoresTheCallersSta
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(DrawableTest, PresentReadsTheLayersStorageWhateverIsBoundForReadingAndDrawing)
+{
+    SKIP_WITHOUT_EGL();
+    ASSERT_TRUE(MakeScreen(0.0f, 0.0f, 1.0f));
+    if (!m_Context->HasES3Functions())
+        GTEST_SKIP() << "no separate read and draw framebuffers";
+    // A blue screen; another framebuffer, all red, bound for reading, and a third for drawing.
+    GLuint others[2] = {0, 0};
+    GLuint redRenderbuffer = 0;
+    glGenFramebuffers(2, others);
+    glGenRenderbuffers(1, &redRenderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, redRenderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 8, 6);
+    glBindFramebuffer(GL_FRAMEBUFFER, others[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, redRenderbuffer);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, others[0]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, others[1]);
+
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffer);
+        ASSERT_TRUE(m_Context->PresentRenderbuffer(GL_RENDERBUFFER));
+        const gles::DrawableLayer::Image& image = m_Layer->GetPresentedImage();
+        ASSERT_EQ(image.rgba.size(), static_cast<size_t>(8 * 6 * 4));
+        EXPECT_EQ(image.rgba[0], 0) << "frame " << frame;
+        EXPECT_EQ(image.rgba[2], 255) << "frame " << frame;
+        GLint read = 0, draw = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+        EXPECT_EQ(static_cast<GLuint>(read), others[0]) << "frame " << frame;
+        EXPECT_EQ(static_cast<GLuint>(draw), others[1]) << "frame " << frame;
+    }
+    GLubyte pixel[4] = {0, 0, 0, 0};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 255) << "the caller's read framebuffer reads as before";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(2, others);
+    glDeleteRenderbuffers(1, &redRenderbuffer);
+}
+
 TEST_F(DrawableTest, AnUnwatchedPresentIsReadTopRowFirstHoweverOftenItIsAskedFor)
 {
     SKIP_WITHOUT_EGL();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -69,6 +71,57 @@ TEST_F(RunLoopTest, QueuedSystemEventsReachTheHandlerBeforeTasks)
     m_Backend.QueueEvent(event);
     m_Loop.RunOnce();
     EXPECT_EQ(m_Order, (std::vector<std::string>{"focus lost", "task"}));
+}
+
+// A backend on real time that counts its wake-ups.
+class CountingBackend : public uikit::HeadlessBackend
+{
+public:
+    CountingBackend() : uikit::HeadlessBackend(Options()) {}
+    void Wake() override
+    {
+        ++wakes;
+        uikit::HeadlessBackend::Wake();
+    }
+    std::atomic<int> wakes{0};
+
+private:
+    static uikit::HeadlessBackend::Options Options()
+    {
+        uikit::HeadlessBackend::Options options;
+        options.handleSignals = false;
+        return options;
+    }
+};
+
+TEST(RunLoopWakeTest, APostFromAnotherThreadEndsTheLoopsWaitAndOneFromItsOwnTurnNeedsNoWake)
+{
+    CountingBackend backend;
+    std::string error;
+    ASSERT_TRUE(backend.Start(error)) << error;
+    uikit::RunLoop loop(backend);
+    // A deadline far off, so that only the wake-up can end the first wait soon.
+    bool timedOut = false;
+    loop.PerformAfterDelay([&] { timedOut = true; }, 10.0);
+    std::vector<std::string> order;
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        loop.Post([&] {
+            order.push_back("from another thread");
+            loop.Post([&] { order.push_back("from the loop's own turn"); });
+        });
+    });
+    const auto start = std::chrono::steady_clock::now();
+    loop.RunOnce();
+    poster.join();
+    EXPECT_EQ(order, (std::vector<std::string>{"from another thread"}));
+    EXPECT_EQ(backend.wakes.load(), 1);
+    // The loop's own post is taken on the next turn without a wake-up and without waiting.
+    loop.RunOnce();
+    EXPECT_EQ(order.back(), "from the loop's own turn");
+    EXPECT_EQ(backend.wakes.load(), 1);
+    EXPECT_FALSE(timedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 class DisplayLinkTest : public RunLoopTest
