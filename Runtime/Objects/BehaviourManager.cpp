@@ -66,9 +66,10 @@ void BaseBehaviourManager::CommonUpdate(BehaviourOperation operation)
             bucket->active.PushBack(*node);
             if (!toDo.IsEmpty())
             {
-                // The next behaviour's data, and the node after it.
+                // The next behaviour's data, and the behaviour after it (the sentinel owns nothing).
                 BehaviourListNode* next = toDo.First();
-                __builtin_prefetch(next->next);
+                if (const Behaviour* afterNext = next->next->owner)
+                    __builtin_prefetch(afterNext->GetGameObjectSlotAddress());
                 PrefetchUpdateData(*next->owner);
             }
             (node->owner->*operation)();
