@@ -1,6 +1,7 @@
 #include "Runtime/Objects/BehaviourManager.h"
 
 #include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/GameObject.h"
 
 namespace behaviourmanager_detail
 {
@@ -8,7 +9,23 @@ BehaviourManager* gBehaviourManager = nullptr;
 FixedBehaviourManager* gFixedBehaviourManager = nullptr;
 LateBehaviourManager* gLateBehaviourManager = nullptr;
 UpdateManager* gUpdateManager = nullptr;
+
+// Starts the loads a behaviour's update begins with (its wrapper, its game object's component list),
+// so that they run beside the update before it rather than one after another behind it. Reads only
+// the behaviour and its game object, both alive while the behaviour is in a list.
+void PrefetchUpdateData(const Behaviour& behaviour)
+{
+    if (const void* wrapper = behaviour.GetManagedReference())
+        __builtin_prefetch(wrapper);
+    const GameObject* gameObject = behaviour.PeekGameObjectPtr();
+    if (gameObject == nullptr)
+        return;
+    const GameObject::ComponentContainer& components = gameObject->GetComponentContainerInternal();
+    if (components.empty())
+        return;
+    __builtin_prefetch(components.data());
 }
+}  // namespace behaviourmanager_detail
 
 using namespace behaviourmanager_detail;
 
@@ -47,6 +64,14 @@ void BaseBehaviourManager::CommonUpdate(BehaviourOperation operation)
         {
             BehaviourListNode* node = toDo.First();
             bucket->active.PushBack(*node);
+            if (!toDo.IsEmpty())
+            {
+                // The next behaviour's data, and the behaviour after it (the sentinel owns nothing).
+                BehaviourListNode* next = toDo.First();
+                if (const Behaviour* afterNext = next->next->owner)
+                    __builtin_prefetch(afterNext->GetGameObjectSlotAddress());
+                PrefetchUpdateData(*next->owner);
+            }
             (node->owner->*operation)();
         }
     }

@@ -132,7 +132,7 @@ void GameObject::AwakeFromLoad(AwakeFromLoadMode mode)
 // class ID disagrees with the object it names (a corrupt file) resolves to
 // null and is dropped by the load repair. The load runs on a copy of the
 // entry: what it loads may relink itself and so grow the list meanwhile.
-Component* GameObject::ResolveEntryAt(int index) const
+Component* GameObject::ResolveTaggedEntryAt(int index) const
 {
     ComponentContainer& entries = const_cast<ComponentContainer&>(m_Component);
     for (;;)
@@ -152,11 +152,6 @@ Component* GameObject::ResolveEntryAt(int index) const
             return component;
         }
     }
-}
-
-Component* GameObject::GetComponentPtrAtIndex(int index) const
-{
-    return ResolveEntryAt(index);
 }
 
 int GameObject::GetComponentIndex(const Component* component) const

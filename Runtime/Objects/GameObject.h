@@ -64,7 +64,7 @@ public:
 
     // ---- queries (entries are resolved as they are read) ----
     int GetComponentCount() const { return static_cast<int>(m_Component.size()); }
-    Component* GetComponentPtrAtIndex(int index) const;
+    Component* GetComponentPtrAtIndex(int index) const { return ResolveEntryAt(index); }
     int GetComponentClassIDAtIndex(int index) const { return m_Component[index].classID; }
     int GetComponentIndex(const Component* component) const;
     // The first Transform or RectTransform.
@@ -151,8 +151,16 @@ private:
     void RemoveEntryAndDestroy(int index);
     int FindTransformIndex() const;
     // Resolves the entry in place; null for an entry whose object is of
-    // another class than the entry says.
-    Component* ResolveEntryAt(int index) const;
+    // another class than the entry says. Inline for an entry already resolved,
+    // which is what queries nearly always read.
+    Component* ResolveEntryAt(int index) const
+    {
+        if (index >= 0 && index < GetComponentCount())
+            if (Component* resolved = m_Component[size_t(index)].component.GetIfResolved()) [[likely]]
+                return resolved;
+        return ResolveTaggedEntryAt(index);
+    }
+    Component* ResolveTaggedEntryAt(int index) const;
 
     enum ComponentCheck : uint8_t
     {

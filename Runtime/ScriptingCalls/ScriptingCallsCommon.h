@@ -33,7 +33,11 @@ Transform& ResolveTransform(managed::Object* wrapper);
 // The component's game object; ZelvoException "The component is not attached to any game object!".
 inline GameObject& ResolveComponentGameObject(managed::Object* wrapper)
 {
-    GameObject* gameObject = ResolveComponent(wrapper).GetGameObjectPtr();
+    Component& component = ResolveComponent(wrapper);
+    // A resolved pointer is read here; the call resolves one that still names an instance ID.
+    GameObject* gameObject = component.PeekGameObjectPtr();
+    if (gameObject == nullptr) [[unlikely]]
+        gameObject = component.GetGameObjectPtr();
     if (gameObject == nullptr) [[unlikely]]
         RaiseNotAttachedToGameObject();
     return *gameObject;

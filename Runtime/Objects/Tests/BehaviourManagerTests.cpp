@@ -134,6 +134,26 @@ TEST_F(BehaviourManagerTest, DestroyingABehaviourDuringAPassUnlinksIt)
     EXPECT_EQ(RunUpdate(), std::vector<std::string>{"killer.Update"});
 }
 
+// The pass looks at the next behaviour before running the current one; destroying that next one
+// from the current update must leave nothing of it read afterwards (the sanitizer build checks).
+TEST_F(BehaviourManagerTest, DestroyingTheNextBehaviourOfTheBucketSkipsIt)
+{
+    m_GameObject->SetActive(true);
+    TestBehaviour& killer = Add("killer", 0);
+    TestBehaviour& doomed = Add("doomed", 0);
+    Add("survivor", 0);
+    killer.other = &doomed;
+    killer.duringUpdate = [](TestBehaviour& me) {
+        GameObject& owner = me.GetGameObject();
+        owner.RemoveComponentAtIndex(owner.GetComponentIndex(me.other));
+        DestroySingleObject(me.other);
+        me.other = nullptr;
+        me.duringUpdate = nullptr;
+    };
+    EXPECT_EQ(RunUpdate(), (std::vector<std::string>{"killer.Update", "survivor.Update"}));
+    EXPECT_EQ(RunUpdate(), (std::vector<std::string>{"killer.Update", "survivor.Update"}));
+}
+
 TEST(BehaviourListTest, UnwindingPassLeavesNoNodeOnTheLocalList)
 {
     StartObjectModelForTests();
