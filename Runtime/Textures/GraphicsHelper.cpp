@@ -27,7 +27,9 @@ bool IsLiteralColor(const Tintforge::ParserColor& color)
            !color.components[3].property.IsValid();
 }
 
-void ResolveColorInto(const Tintforge::ParserColor& color, const Tintforge::PropertySheet* properties, float out[4])
+// Inlined into the setters: a set-up resolves five colours.
+__attribute__((always_inline)) inline void ResolveColorInto(const Tintforge::ParserColor& color,
+                                                            const Tintforge::PropertySheet* properties, float out[4])
 {
     // Most fixed-function colours are written out in the shader: copied without resolving them.
     if (IsLiteralColor(color))
