@@ -13,11 +13,6 @@ int g_ThreadingMode = kGfxThreadingModeDirect;
 
 using namespace gfxdeviceslots;
 
-GfxDevice* GetGfxDevice()
-{
-    return g_MainDevice;
-}
-
 void SetGfxDevice(GfxDevice* device)
 {
     g_MainDevice = device;

@@ -15,8 +15,16 @@ enum GfxThreadingMode
     kGfxThreadingModeNonThreaded = 2,
 };
 
-// Null before a device is installed.
-GfxDevice* GetGfxDevice();
+namespace gfxdeviceslots
+{
+extern GfxDevice* g_MainDevice;
+}
+
+// Null before a device is installed. Inline: the render loops ask for it on every draw.
+inline GfxDevice* GetGfxDevice()
+{
+    return gfxdeviceslots::g_MainDevice;
+}
 void SetGfxDevice(GfxDevice* device);
 bool IsGfxDeviceCreated();
 

@@ -20,8 +20,24 @@ ClearShaderPassSetter g_ClearPassSetter = nullptr;
 
 constexpr float kQuadDepth = -100.0f;
 
-void ResolveColorInto(const Tintforge::ParserColor& color, const Tintforge::PropertySheet* properties, float out[4])
+bool IsLiteralColor(const Tintforge::ParserColor& color)
 {
+    return !color.vectorProperty.IsValid() && !color.components[0].property.IsValid() &&
+           !color.components[1].property.IsValid() && !color.components[2].property.IsValid() &&
+           !color.components[3].property.IsValid();
+}
+
+// Inlined into the setters: a set-up resolves five colours.
+__attribute__((always_inline)) inline void ResolveColorInto(const Tintforge::ParserColor& color,
+                                                            const Tintforge::PropertySheet* properties, float out[4])
+{
+    // Most fixed-function colours are written out in the shader: copied without resolving them.
+    if (IsLiteralColor(color))
+    {
+        for (int i = 0; i < 4; ++i)
+            out[i] = color.components[i].value;
+        return;
+    }
     const ColorRGBA resolved = GraphicsHelper::ResolveColor(color, properties);
     out[0] = resolved.r;
     out[1] = resolved.g;

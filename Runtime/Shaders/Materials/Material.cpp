@@ -504,20 +504,26 @@ void Material::SetTexturePlacementComponent(FastPropertyName id, int index, floa
 
 const VertexChannelBinding* Material::SetPass(int passIndex, int subShaderIndex)
 {
-    GlobalKeywordScope keywords(m_ShaderKeywordSet);
     Shader* shader = GetShader();
-    if (shader == nullptr)
-        return nullptr;
+    return shader != nullptr ? ApplyOwnShaderPass(*shader, passIndex, subShaderIndex) : nullptr;
+}
+
+const VertexChannelBinding* Material::ApplyOwnShaderPass(Shader& shader, int passIndex, int subShaderIndex)
+{
+    GlobalKeywordScope keywords(m_ShaderKeywordSet);
     EnsureProperties();
     if (m_Changed)
         ClearPassCache();
-    return shader->ApplyPass(subShaderIndex, passIndex, m_StateKey, m_Properties);
+    return shader.ApplyPass(subShaderIndex, passIndex, m_StateKey, m_Properties);
 }
 
 const VertexChannelBinding* Material::SetPassWithShader(int passIndex, Shader* shader, int subShaderIndex)
 {
-    if (shader == nullptr || shader == GetResolvedShader())
+    if (shader == nullptr)
         return SetPass(passIndex, subShaderIndex);
+    // The material's own shader goes to its pass without resolving the reference again.
+    if (shader == GetResolvedShader())
+        return ApplyOwnShaderPass(*shader, passIndex, subShaderIndex);
     GlobalKeywordScope keywords(m_ShaderKeywordSet);
     EnsureProperties();
     return shader->ApplyPass(subShaderIndex, passIndex, m_StateKey, m_Properties);

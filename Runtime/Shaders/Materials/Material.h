@@ -132,6 +132,8 @@ private:
     Shader* GetResolvedShader() const;
     void OnPropertyChanged(FastPropertyName id);
     const VertexChannelBinding* ApplyWithKeywords(Shader& shader, Tintforge::Pass* pass);
+    // SetPass once the material's own shader is known.
+    const VertexChannelBinding* ApplyOwnShaderPass(Shader& shader, int passIndex, int subShaderIndex);
     template <class TransferFunction>
     void TransferMaterialFields(TransferFunction& transfer);
 

@@ -99,6 +99,27 @@ TEST_F(GraphicsHelperTest, SettersResolveLiteralsAndProperties)
     EXPECT_EQ(device.CallsNamed("SetBlendState")[1].value, 0.0f);
 }
 
+// A colour is literal only when no component names a property: any single one is looked up.
+TEST_F(GraphicsHelperTest, EachComponentOfAColourIsLookedUpWhenItNamesAProperty)
+{
+    using namespace graphicshelper;
+    for (int component = 0; component < 4; ++component)
+    {
+        Tintforge::ParserColor color = LiteralColor(0.5f, 0.5f, 0.5f, 0.5f);
+        color.components[component] = Property("_Shine");
+        GraphicsHelper::SetColor(device, color, &m_Sheet);
+        GraphicsHelper::SetMaterial(device, color, color, color, color, Literal(0), &m_Sheet);
+        float expected[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+        expected[component] = 0.25f;
+        const ColorRGBA set = device.CallsNamed("SetColor").back().color;
+        EXPECT_EQ(set, ColorRGBA(expected[0], expected[1], expected[2], expected[3])) << component;
+        const RecordingGfxDevice::Call material = device.CallsNamed("SetMaterial").back();
+        for (int row = 0; row < 4; ++row)
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(material.matrix[4 * row + i], expected[i]) << component << " " << row << " " << i;
+    }
+}
+
 TEST_F(GraphicsHelperTest, ARecordingDeviceGetsTheReferencesAndTheSheet)
 {
     using namespace graphicshelper;
