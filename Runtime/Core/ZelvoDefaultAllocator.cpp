@@ -24,6 +24,22 @@ size_t EffectiveAlignment(size_t alignment)
 // A class keeps at most 128 regions, and no more than about 128 KiB of them.
 constexpr CacheLimits kRegionLimits(128 * 1024, 128);
 
+// The system heap carves requests that follow one another from consecutive
+// memory, so the next blocks usually land just past a region it hands out.
+// Fetching those lines now spares the next blocks' first writes a miss each:
+// a load of many small objects writes fresh memory that no cache holds. The
+// line right past the region is skipped: the heap has just written the
+// header of what remains there.
+constexpr size_t kCacheLineBytes = 64;
+constexpr size_t kFetchAheadBytes = 256;
+
+void FetchPastRegion(const void* raw, size_t capacity)
+{
+    const char* next = static_cast<const char*>(raw) + capacity + kCacheLineBytes;
+    for (size_t offset = 0; offset < kFetchAheadBytes; offset += kCacheLineBytes)
+        __builtin_prefetch(next + offset, 1);
+}
+
 void* NextCachedRegion(const void* raw)
 {
     return reinterpret_cast<void*>(static_cast<uintptr_t>(LowLevelAllocator::GetSpareWord(raw)));
@@ -232,6 +248,7 @@ inline void* ZelvoDefaultAllocator::AllocateFromCache(ThreadCache& cache, size_t
         raw = LowLevelAllocator::Malloc(capacity);
         if (raw == nullptr)
             return nullptr;
+        FetchPastRegion(raw, capacity);
         LowLevelAllocator::SetSize(raw, rawSize);
         PoisonAddressRange(static_cast<char*>(raw) + rawSize, capacity - rawSize);
     }
