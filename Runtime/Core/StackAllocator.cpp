@@ -66,7 +66,7 @@ void StackAllocator::UseBuffer(char* buffer, size_t size)
     m_Buffer = buffer;
     m_BufferSize = size;
     m_ReservedBytes = size;
-    // The headers keep offsets of 32 bits: the inline path stays below 4 GiB.
+    // A header keeps its block's size in 32 bits: the inline path stays below 4 GiB.
     size_t inlineSize = size < UINT32_MAX ? size : UINT32_MAX;
     m_BufferEnd = buffer != nullptr ? buffer + inlineSize : nullptr;
     m_MarkedFreed = 0;
