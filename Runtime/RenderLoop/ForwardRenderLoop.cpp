@@ -802,7 +802,8 @@ struct SortScratch
 {
     std::vector<ItemSortKey> keys;
     std::vector<PackedSortKey> packed, buffer;
-    std::vector<RenderItem> sorted;
+    // One per sort, each left holding the list that sort swapped out.
+    std::vector<RenderItem> sorted[2];
 };
 
 SortScratch& GetSortScratch()
@@ -857,9 +858,34 @@ PackedSortKey* RadixSort(PackedSortKey* keys, PackedSortKey* buffer, size_t coun
     return keys;
 }
 
-// The varying runs of the keys side by side, one run at a time over every key.
+// The varying runs of each key side by side, all of a key's runs at once, so that the keys are read
+// in one pass. Runs is a compile-time count, so that the runs of a key unroll.
+template <int Runs>
+void PackKeyRuns(const ItemSortKey* keys, size_t count, const KeyRun* runs, PackedSortKey* packed)
+{
+    KeyRun local[Runs];
+    for (int r = 0; r < Runs; ++r)
+        local[r] = runs[r];
+    for (size_t i = 0; i < count; ++i)
+    {
+        uint64_t bits = 0;
+        for (int r = 0; r < Runs; ++r)
+            bits = bits << local[r].width | ((keys[i].words[local[r].word] >> local[r].shift) & local[r].mask);
+        packed[i] = PackedSortKey{bits, static_cast<uint32_t>(i)};
+    }
+}
+
+// Lists seldom vary in more than a few runs; more go one run at a time over every key.
 void PackKeys(const ItemSortKey* keys, size_t count, const KeyRun* runs, int runCount, PackedSortKey* packed)
 {
+    switch (runCount)
+    {
+        case 1: return PackKeyRuns<1>(keys, count, runs, packed);
+        case 2: return PackKeyRuns<2>(keys, count, runs, packed);
+        case 3: return PackKeyRuns<3>(keys, count, runs, packed);
+        case 4: return PackKeyRuns<4>(keys, count, runs, packed);
+        default: break;
+    }
     for (size_t i = 0; i < count; ++i)
         packed[i] = PackedSortKey{0, static_cast<uint32_t>(i)};
     for (int r = 0; r < runCount; ++r)
@@ -872,7 +898,7 @@ void PackKeys(const ItemSortKey* keys, size_t count, const KeyRun* runs, int run
 
 // Sorts the keys of the items, then puts the items in their order.
 template <typename MakeKey>
-void SortByKeys(std::vector<RenderItem>& items, MakeKey makeKey)
+void SortByKeys(std::vector<RenderItem>& items, int kind, MakeKey makeKey)
 {
     const size_t count = items.size();
     if (count < 2)
@@ -894,9 +920,12 @@ void SortByKeys(std::vector<RenderItem>& items, MakeKey makeKey)
     // culling order in the keys' last half-word decides nothing and is left out.
     if (inCullingOrder)
         varying[4] &= ~uint64_t(0xFFFFFFFFu);
-    std::vector<RenderItem>& sorted = scratch.sorted;
-    sorted.clear();
-    sorted.reserve(count);
+    // Written by index, without growing element by element: the list swapped out last time by the
+    // same sort is usually as long, so making room for the items costs nothing.
+    std::vector<RenderItem>& sorted = scratch.sorted[kind];
+    if (sorted.size() != count)
+        sorted.resize(count);
+    RenderItem* out = sorted.data();
     KeyRun runs[kKeyHalves];
     int runCount = 0, bits = 0;
     if (VaryingRuns(varying, runs, runCount, bits))
@@ -905,7 +934,7 @@ void SortByKeys(std::vector<RenderItem>& items, MakeKey makeKey)
         PackKeys(keys, count, runs, runCount, packed);
         packed = RadixSort(packed, AtLeast(scratch.buffer, count), count, bits);
         for (size_t i = 0; i < count; ++i)
-            sorted.push_back(items[packed[i].index]);
+            out[i] = items[packed[i].index];
     }
     else
     {
@@ -913,7 +942,7 @@ void SortByKeys(std::vector<RenderItem>& items, MakeKey makeKey)
         std::sort(keys, keys + count, [](const ItemSortKey& a, const ItemSortKey& b)
                   { return KeyLess(a, b) || (!KeyLess(b, a) && a.index < b.index); });
         for (size_t i = 0; i < count; ++i)
-            sorted.push_back(items[keys[i].index]);
+            out[i] = items[keys[i].index];
     }
     items.swap(sorted);
 }
@@ -922,12 +951,12 @@ void SortByKeys(std::vector<RenderItem>& items, MakeKey makeKey)
 // An item's distance grows away from the camera, so near first is ascending here.
 void SortOpaqueItems(std::vector<RenderItem>& items)
 {
-    SortByKeys(items, [](const RenderItem& item, ItemSortKey& key) { OpaqueSortKey(item, key); });
+    SortByKeys(items, 0, [](const RenderItem& item, ItemSortKey& key) { OpaqueSortKey(item, key); });
 }
 
 void SortTransparentItems(std::vector<RenderItem>& items)
 {
-    SortByKeys(items, [](const RenderItem& item, ItemSortKey& key) { TransparentSortKey(item, key); });
+    SortByKeys(items, 1, [](const RenderItem& item, ItemSortKey& key) { TransparentSortKey(item, key); });
 }
 
 void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseScale)
