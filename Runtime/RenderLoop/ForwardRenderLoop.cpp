@@ -611,39 +611,7 @@ private:
     // The slot without an ID resolves to the default material each time, without being kept.
     ResolvedMaterial m_Unkept;
 };
-}  // namespace forwardrenderloop_detail
 
-void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
-                      std::vector<RenderItem>& transparent)
-{
-    opaque.clear();
-    transparent.clear();
-    // Most renderers have one material: room for every entry in either list spares regrowing them.
-    opaque.reserve(output.visibleEntries.size());
-    transparent.reserve(output.visibleEntries.size());
-    MaterialLookup materials;
-    int32_t order = 0;
-    for (const CulledRendererEntry& entry : output.visibleEntries)
-    {
-        if (entry.renderer == nullptr || !IsDrawableMatrix(entry.worldMatrix))
-            continue;
-        const float distance = SortDistance(view, entry);
-        const int materialCount = entry.renderer->GetMaterialCount();
-        for (int slot = 0; slot < materialCount; ++slot)
-        {
-            const ResolvedMaterial* material = materials.Resolve(entry.renderer->GetMaterial(slot));
-            if (material == nullptr)
-                continue;
-            // Made in its place in the list.
-            (material->queue <= kLastOpaqueQueue ? opaque : transparent)
-                .emplace_back(&entry, material->material, material->shader, entry.renderer->GetSubsetIndex(slot), slot,
-                              material->queue, distance, order++);
-        }
-    }
-}
-
-namespace forwardrenderloop_detail
-{
 // What the sorts compare, read once per item and packed into words that compare as unsigned
 // integers in key order: reading it through the renderer and the material's shader reference on
 // every comparison cost more than the draws themselves, and a chain of field comparisons cost
@@ -750,6 +718,73 @@ __attribute__((always_inline)) inline void TransparentSortKey(const RenderItem& 
     key.words[2] = values.lightmapAndBatch;
     key.words[3] = Pack(values.slot, values.shader);
     key.words[4] = Pack(values.material, values.order);
+}
+
+// The sort keys of built lists, made as each item is made while its renderer is at hand: the sort
+// then reads no renderer. Key i belongs to item i of the list.
+struct ItemKeyLists
+{
+    std::vector<ItemSortKey> opaque, transparent;
+};
+
+// Made in its place in its list, with its key when keys are wanted.
+template <bool Opaque>
+__attribute__((always_inline)) inline void AddItem(std::vector<RenderItem>& list, std::vector<ItemSortKey>* keys,
+                                                   const CulledRendererEntry& entry, const ResolvedMaterial& material,
+                                                   int slot, float distance, int32_t order)
+{
+    const RenderItem& item = list.emplace_back(&entry, material.material, material.shader,
+                                               entry.renderer->GetSubsetIndex(slot), slot, material.queue, distance,
+                                               order);
+    if (keys == nullptr)
+        return;
+    ItemSortKey& key = keys->emplace_back();
+    if constexpr (Opaque)
+        OpaqueSortKey(item, key);
+    else
+        TransparentSortKey(item, key);
+    key.index = static_cast<uint32_t>(list.size() - 1);
+}
+
+template <bool WithKeys>
+void BuildItems(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
+                std::vector<RenderItem>& transparent, ItemKeyLists* keys)
+{
+    opaque.clear();
+    transparent.clear();
+    // Most renderers have one material: room for every entry in either list spares regrowing them.
+    opaque.reserve(output.visibleEntries.size());
+    transparent.reserve(output.visibleEntries.size());
+    std::vector<ItemSortKey>* opaqueKeys = nullptr;
+    std::vector<ItemSortKey>* transparentKeys = nullptr;
+    if constexpr (WithKeys)
+    {
+        opaqueKeys = &keys->opaque;
+        transparentKeys = &keys->transparent;
+        opaqueKeys->clear();
+        transparentKeys->clear();
+        opaqueKeys->reserve(output.visibleEntries.size());
+        transparentKeys->reserve(output.visibleEntries.size());
+    }
+    MaterialLookup materials;
+    int32_t order = 0;
+    for (const CulledRendererEntry& entry : output.visibleEntries)
+    {
+        if (entry.renderer == nullptr || !IsDrawableMatrix(entry.worldMatrix))
+            continue;
+        const float distance = SortDistance(view, entry);
+        const int materialCount = entry.renderer->GetMaterialCount();
+        for (int slot = 0; slot < materialCount; ++slot)
+        {
+            const ResolvedMaterial* material = materials.Resolve(entry.renderer->GetMaterial(slot));
+            if (material == nullptr)
+                continue;
+            if (material->queue <= kLastOpaqueQueue)
+                AddItem<true>(opaque, opaqueKeys, entry, *material, slot, distance, order++);
+            else
+                AddItem<false>(transparent, transparentKeys, entry, *material, slot, distance, order++);
+        }
+    }
 }
 
 // A key cut down to the bits that differ between the items of one list, with the item's place.
@@ -896,6 +931,8 @@ void PackKeys(const ItemSortKey* keys, size_t count, const KeyRun* runs, int run
     }
 }
 
+void SortByMadeKeys(std::vector<RenderItem>& items, ItemSortKey* keys, bool inCullingOrder, int kind);
+
 // Sorts the keys of the items, then puts the items in their order.
 template <typename MakeKey>
 void SortByKeys(std::vector<RenderItem>& items, int kind, MakeKey makeKey)
@@ -912,6 +949,16 @@ void SortByKeys(std::vector<RenderItem>& items, int kind, MakeKey makeKey)
         keys[i].index = static_cast<uint32_t>(i);
         inCullingOrder = inCullingOrder && (i == 0 || items[i - 1].order < items[i].order);
     }
+    SortByMadeKeys(items, keys, inCullingOrder, kind);
+}
+
+// Puts the items in the order of their keys, key i made for item i. Sorts the keys in place.
+void SortByMadeKeys(std::vector<RenderItem>& items, ItemSortKey* keys, bool inCullingOrder, int kind)
+{
+    const size_t count = items.size();
+    if (count < 2)
+        return;
+    SortScratch& scratch = GetSortScratch();
     uint64_t varying[5] = {};
     for (size_t i = 1; i < count; ++i)
         for (int w = 0; w < 5; ++w)
@@ -947,6 +994,12 @@ void SortByKeys(std::vector<RenderItem>& items, int kind, MakeKey makeKey)
     items.swap(sorted);
 }
 }  // namespace forwardrenderloop_detail
+
+void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
+                      std::vector<RenderItem>& transparent)
+{
+    BuildItems<false>(view, output, opaque, transparent, nullptr);
+}
 
 // An item's distance grows away from the camera, so near first is ascending here.
 void SortOpaqueItems(std::vector<RenderItem>& items)
@@ -1020,11 +1073,13 @@ public:
 
     std::vector<RenderItem>& Opaque() { return m_Lists->opaque; }
     std::vector<RenderItem>& Transparent() { return m_Lists->transparent; }
+    ItemKeyLists& Keys() { return m_Lists->keys; }
 
 private:
     struct ItemLists
     {
         std::vector<RenderItem> opaque, transparent;
+        ItemKeyLists keys;
     };
     static std::vector<std::unique_ptr<ItemLists>>& Stack()
     {
@@ -1037,22 +1092,48 @@ private:
 thread_local size_t ItemListsInUse::t_Depth = 0;
 }  // namespace forwardrenderloop_detail
 
+namespace forwardrenderloop_detail
+{
+void RenderItemLists(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
+                     std::vector<RenderItem>& transparent, ItemKeyLists* keys, AfterOpaqueFunction afterOpaque,
+                     void* userData);
+}  // namespace forwardrenderloop_detail
+
 void RenderForwardScene(const RenderView& view, const CameraCullOutput& output, AfterOpaqueFunction afterOpaque,
                         void* userData)
 {
     ItemListsInUse lists;
-    BuildRenderItems(view, output, lists.Opaque(), lists.Transparent());
-    RenderForwardItems(view, output, lists.Opaque(), lists.Transparent(), afterOpaque, userData);
+    BuildItems<true>(view, output, lists.Opaque(), lists.Transparent(), &lists.Keys());
+    RenderItemLists(view, output, lists.Opaque(), lists.Transparent(), &lists.Keys(), afterOpaque, userData);
 }
 
 void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
                         std::vector<RenderItem>& transparent, AfterOpaqueFunction afterOpaque, void* userData)
 {
+    RenderItemLists(view, output, opaque, transparent, nullptr, afterOpaque, userData);
+}
+
+namespace forwardrenderloop_detail
+{
+// Sorts and draws the lists; keys, when given, were made with the lists as they were built.
+void RenderItemLists(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
+                     std::vector<RenderItem>& transparent, ItemKeyLists* keys, AfterOpaqueFunction afterOpaque,
+                     void* userData)
+{
     GfxDevice* device = GetGfxDevice();
     if (device == nullptr)
         return;
-    SortOpaqueItems(opaque);
-    SortTransparentItems(transparent);
+    if (keys != nullptr)
+    {
+        // Built lists are in culling order.
+        SortByMadeKeys(opaque, keys->opaque.data(), true, 0);
+        SortByMadeKeys(transparent, keys->transparent.data(), true, 1);
+    }
+    else
+    {
+        SortOpaqueItems(opaque);
+        SortTransparentItems(transparent);
+    }
     ForwardContext context = MakeContext(view, output);
     ForwardLightSet ambientSets[2];
     bool ambientSetsBuilt[2] = {false, false};
@@ -1123,3 +1204,4 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
     // The last renderer's own values end with its draws.
     device->SetMaterialProperties(MaterialPropertyOverrides());
 }
+}  // namespace forwardrenderloop_detail
