@@ -149,8 +149,9 @@ struct LoopMemory
     // The last item resolved (no subshader: none yet). Shaders are not changed while the loop's items draw.
     ResolvedItem lastResolved;
     // The last item, when its subshader's one pass was queued with the state the loop holds as the
-    // previous one.
+    // previous one, and that pass.
     const RenderItem* queuedOnePass = nullptr;
+    const Tintforge::Pass* queuedPass = nullptr;
 };
 
 // What the loop reads once per call.
@@ -375,23 +376,42 @@ void ApplyObjectValues(GfxDevice& device, const ForwardContext& context, const R
     item.entry->renderer->ApplyCustomProperties(device);
 }
 
+// How an item follows the one that queued its one pass with the state the loop holds as the previous one.
+enum class Follows
+{
+    // It sets up another pass state.
+    kNot,
+    // It sets up that state with the same block (or none).
+    kWithSameBlock,
+    // It sets up that state with another block, one the pass reads nothing of, like that of the previous.
+    kWithOtherBlock,
+};
+
 // Whether the item would set up exactly the pass state the previous one queued its one pass with:
-// the same material and shader, lightmap state and placement and block, and the light set every
-// object shares without lights (and so without shadows a pass could receive).
-bool FollowsWithSamePass(const ForwardContext& context, const RenderItem& last, const RenderItem& item)
+// the same material and shader, lightmap state and placement, a block that sets the pass up alike,
+// and the light set every object shares without lights (and so without shadows a pass could receive).
+Follows FollowsWithSamePass(const ForwardContext& context, const RenderItem& last, const RenderItem& item,
+                            const PassState& previous)
 {
     if (!context.ambientOnly || item.material != last.material || item.shader != last.shader)
-        return false;
+        return Follows::kNot;
     const BaseRenderer& a = *last.entry->renderer;
     const BaseRenderer& b = *item.entry->renderer;
-    if (a.GetLightmapIndex() != b.GetLightmapIndex() || a.GetCustomPropertiesHash() != b.GetCustomPropertiesHash() ||
-        !(a.GetCustomProperties() == b.GetCustomProperties() ||
-          CustomPropertyBlock::SameEntries(a.GetCustomProperties(), b.GetCustomProperties())))
-        return false;
+    if (a.GetLightmapIndex() != b.GetLightmapIndex())
+        return Follows::kNot;
     const bool aBatched = a.GetStaticBatchMeshID() != 0, bBatched = b.GetStaticBatchMeshID() != 0;
-    return aBatched == bBatched &&
-           (aBatched ||
-            std::memcmp(&a.GetLightmapTilingOffset(), &b.GetLightmapTilingOffset(), sizeof(Vector4f)) == 0);
+    if (aBatched != bBatched ||
+        (!aBatched && std::memcmp(&a.GetLightmapTilingOffset(), &b.GetLightmapTilingOffset(), sizeof(Vector4f)) != 0))
+        return Follows::kNot;
+    // The blocks are told apart as the pass state comparison does: a sprite after a mesh carries a
+    // block of its own, which a pass that reads none of its properties draws without a set-up.
+    const CustomPropertyBlock* held = previous.properties;
+    const CustomPropertyBlock* own = b.GetCustomProperties();
+    if (b.GetCustomPropertiesHash() == previous.propertiesHash &&
+        (own == held || CustomPropertyBlock::SameEntries(own, held)))
+        return Follows::kWithSameBlock;
+    const Tintforge::Pass& pass = *context.memory->queuedPass;
+    return !PassReadsAnyOf(pass, own) && !PassReadsAnyOf(pass, held) ? Follows::kWithOtherBlock : Follows::kNot;
 }
 
 // Queues the item with the pass its predecessor queued its one pass with, when it would set up just
@@ -401,10 +421,20 @@ __attribute__((always_inline)) inline bool QueueWithPreviousPass(const ForwardCo
                                                                PassState& previous, BatchRenderer& batcher)
 {
     const RenderItem*& queuedOnePass = context.memory->queuedOnePass;
-    if (queuedOnePass == nullptr || previous.channels == nullptr || !FollowsWithSamePass(context, *queuedOnePass, item))
+    if (queuedOnePass == nullptr || previous.channels == nullptr)
         return false;
-    ApplyObjectValues(*GetGfxDevice(), context, item);
+    const Follows follows = FollowsWithSamePass(context, *queuedOnePass, item, previous);
+    if (follows == Follows::kNot)
+        return false;
     const BaseRenderer& renderer = *item.entry->renderer;
+    if (follows == Follows::kWithOtherBlock)
+    {
+        // Queued draws take the device's per-object values when they are drawn.
+        if (renderer.GetCustomPropertiesHash() != previous.propertiesHash)
+            batcher.Flush();
+        previous.propertiesHash = renderer.GetCustomPropertiesHash();
+    }
+    ApplyObjectValues(*GetGfxDevice(), context, item);
     if (context.view->noBatching && renderer.GetStaticBatchMeshID() == 0)
         batcher.Flush();
     previous.properties = renderer.GetCustomProperties();
@@ -514,7 +544,10 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
         }
     }
     if (sub->countedPasses == 1 && queued == 1)
+    {
         queuedOnePass = &item;
+        context.memory->queuedPass = sub->GetPass(0);
+    }
     return true;
 }
 }  // namespace forwardrenderloop_detail
