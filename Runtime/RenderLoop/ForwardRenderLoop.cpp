@@ -1123,10 +1123,7 @@ private:
     ItemLists* m_Lists = nullptr;
 };
 thread_local size_t ItemListsInUse::t_Depth = 0;
-}  // namespace forwardrenderloop_detail
 
-namespace forwardrenderloop_detail
-{
 void RenderItemLists(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
                      std::vector<RenderItem>& transparent, ItemKeyLists* keys, AfterOpaqueFunction afterOpaque,
                      void* userData);
