@@ -149,8 +149,9 @@ struct LoopMemory
     // The last item resolved (no subshader: none yet). Shaders are not changed while the loop's items draw.
     ResolvedItem lastResolved;
     // The last item, when its subshader's one pass was queued with the state the loop holds as the
-    // previous one.
+    // previous one, and that pass.
     const RenderItem* queuedOnePass = nullptr;
+    const Tintforge::Pass* queuedPass = nullptr;
 };
 
 // What the loop reads once per call.
@@ -375,23 +376,42 @@ void ApplyObjectValues(GfxDevice& device, const ForwardContext& context, const R
     item.entry->renderer->ApplyCustomProperties(device);
 }
 
+// How an item follows the one that queued its one pass with the state the loop holds as the previous one.
+enum class Follows
+{
+    // It sets up another pass state.
+    kNot,
+    // It sets up that state with the same block (or none).
+    kWithSameBlock,
+    // It sets up that state with another block, one the pass reads nothing of, like that of the previous.
+    kWithOtherBlock,
+};
+
 // Whether the item would set up exactly the pass state the previous one queued its one pass with:
-// the same material and shader, lightmap state and placement and block, and the light set every
-// object shares without lights (and so without shadows a pass could receive).
-bool FollowsWithSamePass(const ForwardContext& context, const RenderItem& last, const RenderItem& item)
+// the same material and shader, lightmap state and placement, a block that sets the pass up alike,
+// and the light set every object shares without lights (and so without shadows a pass could receive).
+Follows FollowsWithSamePass(const ForwardContext& context, const RenderItem& last, const RenderItem& item,
+                            const PassState& previous)
 {
     if (!context.ambientOnly || item.material != last.material || item.shader != last.shader)
-        return false;
+        return Follows::kNot;
     const BaseRenderer& a = *last.entry->renderer;
     const BaseRenderer& b = *item.entry->renderer;
-    if (a.GetLightmapIndex() != b.GetLightmapIndex() || a.GetCustomPropertiesHash() != b.GetCustomPropertiesHash() ||
-        !(a.GetCustomProperties() == b.GetCustomProperties() ||
-          CustomPropertyBlock::SameEntries(a.GetCustomProperties(), b.GetCustomProperties())))
-        return false;
+    if (a.GetLightmapIndex() != b.GetLightmapIndex())
+        return Follows::kNot;
     const bool aBatched = a.GetStaticBatchMeshID() != 0, bBatched = b.GetStaticBatchMeshID() != 0;
-    return aBatched == bBatched &&
-           (aBatched ||
-            std::memcmp(&a.GetLightmapTilingOffset(), &b.GetLightmapTilingOffset(), sizeof(Vector4f)) == 0);
+    if (aBatched != bBatched ||
+        (!aBatched && std::memcmp(&a.GetLightmapTilingOffset(), &b.GetLightmapTilingOffset(), sizeof(Vector4f)) != 0))
+        return Follows::kNot;
+    // The blocks are told apart as the pass state comparison does: a sprite after a mesh carries a
+    // block of its own, which a pass that reads none of its properties draws without a set-up.
+    const CustomPropertyBlock* held = previous.properties;
+    const CustomPropertyBlock* own = b.GetCustomProperties();
+    if (b.GetCustomPropertiesHash() == previous.propertiesHash &&
+        (own == held || CustomPropertyBlock::SameEntries(own, held)))
+        return Follows::kWithSameBlock;
+    const Tintforge::Pass& pass = *context.memory->queuedPass;
+    return !PassReadsAnyOf(pass, own) && !PassReadsAnyOf(pass, held) ? Follows::kWithOtherBlock : Follows::kNot;
 }
 
 // Queues the item with the pass its predecessor queued its one pass with, when it would set up just
@@ -401,10 +421,20 @@ __attribute__((always_inline)) inline bool QueueWithPreviousPass(const ForwardCo
                                                                PassState& previous, BatchRenderer& batcher)
 {
     const RenderItem*& queuedOnePass = context.memory->queuedOnePass;
-    if (queuedOnePass == nullptr || previous.channels == nullptr || !FollowsWithSamePass(context, *queuedOnePass, item))
+    if (queuedOnePass == nullptr || previous.channels == nullptr)
         return false;
-    ApplyObjectValues(*GetGfxDevice(), context, item);
+    const Follows follows = FollowsWithSamePass(context, *queuedOnePass, item, previous);
+    if (follows == Follows::kNot)
+        return false;
     const BaseRenderer& renderer = *item.entry->renderer;
+    if (follows == Follows::kWithOtherBlock)
+    {
+        // Queued draws take the device's per-object values when they are drawn.
+        if (renderer.GetCustomPropertiesHash() != previous.propertiesHash)
+            batcher.Flush();
+        previous.propertiesHash = renderer.GetCustomPropertiesHash();
+    }
+    ApplyObjectValues(*GetGfxDevice(), context, item);
     if (context.view->noBatching && renderer.GetStaticBatchMeshID() == 0)
         batcher.Flush();
     previous.properties = renderer.GetCustomProperties();
@@ -514,7 +544,10 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
         }
     }
     if (sub->countedPasses == 1 && queued == 1)
+    {
         queuedOnePass = &item;
+        context.memory->queuedPass = sub->GetPass(0);
+    }
     return true;
 }
 }  // namespace forwardrenderloop_detail
@@ -611,39 +644,7 @@ private:
     // The slot without an ID resolves to the default material each time, without being kept.
     ResolvedMaterial m_Unkept;
 };
-}  // namespace forwardrenderloop_detail
 
-void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
-                      std::vector<RenderItem>& transparent)
-{
-    opaque.clear();
-    transparent.clear();
-    // Most renderers have one material: room for every entry in either list spares regrowing them.
-    opaque.reserve(output.visibleEntries.size());
-    transparent.reserve(output.visibleEntries.size());
-    MaterialLookup materials;
-    int32_t order = 0;
-    for (const CulledRendererEntry& entry : output.visibleEntries)
-    {
-        if (entry.renderer == nullptr || !IsDrawableMatrix(entry.worldMatrix))
-            continue;
-        const float distance = SortDistance(view, entry);
-        const int materialCount = entry.renderer->GetMaterialCount();
-        for (int slot = 0; slot < materialCount; ++slot)
-        {
-            const ResolvedMaterial* material = materials.Resolve(entry.renderer->GetMaterial(slot));
-            if (material == nullptr)
-                continue;
-            // Made in its place in the list.
-            (material->queue <= kLastOpaqueQueue ? opaque : transparent)
-                .emplace_back(&entry, material->material, material->shader, entry.renderer->GetSubsetIndex(slot), slot,
-                              material->queue, distance, order++);
-        }
-    }
-}
-
-namespace forwardrenderloop_detail
-{
 // What the sorts compare, read once per item and packed into words that compare as unsigned
 // integers in key order: reading it through the renderer and the material's shader reference on
 // every comparison cost more than the draws themselves, and a chain of field comparisons cost
@@ -752,6 +753,73 @@ __attribute__((always_inline)) inline void TransparentSortKey(const RenderItem& 
     key.words[4] = Pack(values.material, values.order);
 }
 
+// The sort keys of built lists, made as each item is made while its renderer is at hand: the sort
+// then reads no renderer. Key i belongs to item i of the list.
+struct ItemKeyLists
+{
+    std::vector<ItemSortKey> opaque, transparent;
+};
+
+// Made in its place in its list, with its key when keys are wanted.
+template <bool Opaque>
+__attribute__((always_inline)) inline void AddItem(std::vector<RenderItem>& list, std::vector<ItemSortKey>* keys,
+                                                   const CulledRendererEntry& entry, const ResolvedMaterial& material,
+                                                   int slot, float distance, int32_t order)
+{
+    const RenderItem& item = list.emplace_back(&entry, material.material, material.shader,
+                                               entry.renderer->GetSubsetIndex(slot), slot, material.queue, distance,
+                                               order);
+    if (keys == nullptr)
+        return;
+    ItemSortKey& key = keys->emplace_back();
+    if constexpr (Opaque)
+        OpaqueSortKey(item, key);
+    else
+        TransparentSortKey(item, key);
+    key.index = static_cast<uint32_t>(list.size() - 1);
+}
+
+template <bool WithKeys>
+void BuildItems(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
+                std::vector<RenderItem>& transparent, ItemKeyLists* keys)
+{
+    opaque.clear();
+    transparent.clear();
+    // Most renderers have one material: room for every entry in either list spares regrowing them.
+    opaque.reserve(output.visibleEntries.size());
+    transparent.reserve(output.visibleEntries.size());
+    std::vector<ItemSortKey>* opaqueKeys = nullptr;
+    std::vector<ItemSortKey>* transparentKeys = nullptr;
+    if constexpr (WithKeys)
+    {
+        opaqueKeys = &keys->opaque;
+        transparentKeys = &keys->transparent;
+        opaqueKeys->clear();
+        transparentKeys->clear();
+        opaqueKeys->reserve(output.visibleEntries.size());
+        transparentKeys->reserve(output.visibleEntries.size());
+    }
+    MaterialLookup materials;
+    int32_t order = 0;
+    for (const CulledRendererEntry& entry : output.visibleEntries)
+    {
+        if (entry.renderer == nullptr || !IsDrawableMatrix(entry.worldMatrix))
+            continue;
+        const float distance = SortDistance(view, entry);
+        const int materialCount = entry.renderer->GetMaterialCount();
+        for (int slot = 0; slot < materialCount; ++slot)
+        {
+            const ResolvedMaterial* material = materials.Resolve(entry.renderer->GetMaterial(slot));
+            if (material == nullptr)
+                continue;
+            if (material->queue <= kLastOpaqueQueue)
+                AddItem<true>(opaque, opaqueKeys, entry, *material, slot, distance, order++);
+            else
+                AddItem<false>(transparent, transparentKeys, entry, *material, slot, distance, order++);
+        }
+    }
+}
+
 // A key cut down to the bits that differ between the items of one list, with the item's place.
 struct PackedSortKey
 {
@@ -802,7 +870,8 @@ struct SortScratch
 {
     std::vector<ItemSortKey> keys;
     std::vector<PackedSortKey> packed, buffer;
-    std::vector<RenderItem> sorted;
+    // One per sort, each left holding the list that sort swapped out.
+    std::vector<RenderItem> sorted[2];
 };
 
 SortScratch& GetSortScratch()
@@ -857,9 +926,34 @@ PackedSortKey* RadixSort(PackedSortKey* keys, PackedSortKey* buffer, size_t coun
     return keys;
 }
 
-// The varying runs of the keys side by side, one run at a time over every key.
+// The varying runs of each key side by side, all of a key's runs at once, so that the keys are read
+// in one pass. Runs is a compile-time count, so that the runs of a key unroll.
+template <int Runs>
+void PackKeyRuns(const ItemSortKey* keys, size_t count, const KeyRun* runs, PackedSortKey* packed)
+{
+    KeyRun local[Runs];
+    for (int r = 0; r < Runs; ++r)
+        local[r] = runs[r];
+    for (size_t i = 0; i < count; ++i)
+    {
+        uint64_t bits = 0;
+        for (int r = 0; r < Runs; ++r)
+            bits = bits << local[r].width | ((keys[i].words[local[r].word] >> local[r].shift) & local[r].mask);
+        packed[i] = PackedSortKey{bits, static_cast<uint32_t>(i)};
+    }
+}
+
+// Lists seldom vary in more than a few runs; more go one run at a time over every key.
 void PackKeys(const ItemSortKey* keys, size_t count, const KeyRun* runs, int runCount, PackedSortKey* packed)
 {
+    switch (runCount)
+    {
+        case 1: return PackKeyRuns<1>(keys, count, runs, packed);
+        case 2: return PackKeyRuns<2>(keys, count, runs, packed);
+        case 3: return PackKeyRuns<3>(keys, count, runs, packed);
+        case 4: return PackKeyRuns<4>(keys, count, runs, packed);
+        default: break;
+    }
     for (size_t i = 0; i < count; ++i)
         packed[i] = PackedSortKey{0, static_cast<uint32_t>(i)};
     for (int r = 0; r < runCount; ++r)
@@ -870,9 +964,11 @@ void PackKeys(const ItemSortKey* keys, size_t count, const KeyRun* runs, int run
     }
 }
 
+void SortByMadeKeys(std::vector<RenderItem>& items, ItemSortKey* keys, bool inCullingOrder, int kind);
+
 // Sorts the keys of the items, then puts the items in their order.
 template <typename MakeKey>
-void SortByKeys(std::vector<RenderItem>& items, MakeKey makeKey)
+void SortByKeys(std::vector<RenderItem>& items, int kind, MakeKey makeKey)
 {
     const size_t count = items.size();
     if (count < 2)
@@ -886,6 +982,16 @@ void SortByKeys(std::vector<RenderItem>& items, MakeKey makeKey)
         keys[i].index = static_cast<uint32_t>(i);
         inCullingOrder = inCullingOrder && (i == 0 || items[i - 1].order < items[i].order);
     }
+    SortByMadeKeys(items, keys, inCullingOrder, kind);
+}
+
+// Puts the items in the order of their keys, key i made for item i. Sorts the keys in place.
+void SortByMadeKeys(std::vector<RenderItem>& items, ItemSortKey* keys, bool inCullingOrder, int kind)
+{
+    const size_t count = items.size();
+    if (count < 2)
+        return;
+    SortScratch& scratch = GetSortScratch();
     uint64_t varying[5] = {};
     for (size_t i = 1; i < count; ++i)
         for (int w = 0; w < 5; ++w)
@@ -894,9 +1000,12 @@ void SortByKeys(std::vector<RenderItem>& items, MakeKey makeKey)
     // culling order in the keys' last half-word decides nothing and is left out.
     if (inCullingOrder)
         varying[4] &= ~uint64_t(0xFFFFFFFFu);
-    std::vector<RenderItem>& sorted = scratch.sorted;
-    sorted.clear();
-    sorted.reserve(count);
+    // Written by index, without growing element by element: the list swapped out last time by the
+    // same sort is usually as long, so making room for the items costs nothing.
+    std::vector<RenderItem>& sorted = scratch.sorted[kind];
+    if (sorted.size() != count)
+        sorted.resize(count);
+    RenderItem* out = sorted.data();
     KeyRun runs[kKeyHalves];
     int runCount = 0, bits = 0;
     if (VaryingRuns(varying, runs, runCount, bits))
@@ -905,7 +1014,7 @@ void SortByKeys(std::vector<RenderItem>& items, MakeKey makeKey)
         PackKeys(keys, count, runs, runCount, packed);
         packed = RadixSort(packed, AtLeast(scratch.buffer, count), count, bits);
         for (size_t i = 0; i < count; ++i)
-            sorted.push_back(items[packed[i].index]);
+            out[i] = items[packed[i].index];
     }
     else
     {
@@ -913,21 +1022,27 @@ void SortByKeys(std::vector<RenderItem>& items, MakeKey makeKey)
         std::sort(keys, keys + count, [](const ItemSortKey& a, const ItemSortKey& b)
                   { return KeyLess(a, b) || (!KeyLess(b, a) && a.index < b.index); });
         for (size_t i = 0; i < count; ++i)
-            sorted.push_back(items[keys[i].index]);
+            out[i] = items[keys[i].index];
     }
     items.swap(sorted);
 }
 }  // namespace forwardrenderloop_detail
 
+void BuildRenderItems(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
+                      std::vector<RenderItem>& transparent)
+{
+    BuildItems<false>(view, output, opaque, transparent, nullptr);
+}
+
 // An item's distance grows away from the camera, so near first is ascending here.
 void SortOpaqueItems(std::vector<RenderItem>& items)
 {
-    SortByKeys(items, [](const RenderItem& item, ItemSortKey& key) { OpaqueSortKey(item, key); });
+    SortByKeys(items, 0, [](const RenderItem& item, ItemSortKey& key) { OpaqueSortKey(item, key); });
 }
 
 void SortTransparentItems(std::vector<RenderItem>& items)
 {
-    SortByKeys(items, [](const RenderItem& item, ItemSortKey& key) { TransparentSortKey(item, key); });
+    SortByKeys(items, 1, [](const RenderItem& item, ItemSortKey& key) { TransparentSortKey(item, key); });
 }
 
 void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseScale)
@@ -991,11 +1106,13 @@ public:
 
     std::vector<RenderItem>& Opaque() { return m_Lists->opaque; }
     std::vector<RenderItem>& Transparent() { return m_Lists->transparent; }
+    ItemKeyLists& Keys() { return m_Lists->keys; }
 
 private:
     struct ItemLists
     {
         std::vector<RenderItem> opaque, transparent;
+        ItemKeyLists keys;
     };
     static std::vector<std::unique_ptr<ItemLists>>& Stack()
     {
@@ -1006,24 +1123,47 @@ private:
     ItemLists* m_Lists = nullptr;
 };
 thread_local size_t ItemListsInUse::t_Depth = 0;
+
+void RenderItemLists(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
+                     std::vector<RenderItem>& transparent, ItemKeyLists* keys, AfterOpaqueFunction afterOpaque,
+                     void* userData);
 }  // namespace forwardrenderloop_detail
 
 void RenderForwardScene(const RenderView& view, const CameraCullOutput& output, AfterOpaqueFunction afterOpaque,
                         void* userData)
 {
     ItemListsInUse lists;
-    BuildRenderItems(view, output, lists.Opaque(), lists.Transparent());
-    RenderForwardItems(view, output, lists.Opaque(), lists.Transparent(), afterOpaque, userData);
+    BuildItems<true>(view, output, lists.Opaque(), lists.Transparent(), &lists.Keys());
+    RenderItemLists(view, output, lists.Opaque(), lists.Transparent(), &lists.Keys(), afterOpaque, userData);
 }
 
 void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
                         std::vector<RenderItem>& transparent, AfterOpaqueFunction afterOpaque, void* userData)
 {
+    RenderItemLists(view, output, opaque, transparent, nullptr, afterOpaque, userData);
+}
+
+namespace forwardrenderloop_detail
+{
+// Sorts and draws the lists; keys, when given, were made with the lists as they were built.
+void RenderItemLists(const RenderView& view, const CameraCullOutput& output, std::vector<RenderItem>& opaque,
+                     std::vector<RenderItem>& transparent, ItemKeyLists* keys, AfterOpaqueFunction afterOpaque,
+                     void* userData)
+{
     GfxDevice* device = GetGfxDevice();
     if (device == nullptr)
         return;
-    SortOpaqueItems(opaque);
-    SortTransparentItems(transparent);
+    if (keys != nullptr)
+    {
+        // Built lists are in culling order.
+        SortByMadeKeys(opaque, keys->opaque.data(), true, 0);
+        SortByMadeKeys(transparent, keys->transparent.data(), true, 1);
+    }
+    else
+    {
+        SortOpaqueItems(opaque);
+        SortTransparentItems(transparent);
+    }
     ForwardContext context = MakeContext(view, output);
     ForwardLightSet ambientSets[2];
     bool ambientSetsBuilt[2] = {false, false};
@@ -1094,3 +1234,4 @@ void RenderForwardItems(const RenderView& view, const CameraCullOutput& output, 
     // The last renderer's own values end with its draws.
     device->SetMaterialProperties(MaterialPropertyOverrides());
 }
+}  // namespace forwardrenderloop_detail

@@ -121,6 +121,51 @@ TEST_F(ForwardRenderLoopTest, TheOrderIsTheSameWhateverTheSpreadOfTheKeys)
     }
 }
 
+TEST_F(ForwardRenderLoopTest, ASceneDrawsInTheOrderOfItsBuiltAndSortedLists)
+{
+    // The scene makes its sort keys as it builds its lists: its draws must follow the lists the sorts
+    // give, through every key, both lists and renderers of several slots.
+    std::vector<Material*> materials;
+    for (int m = 0; m < 6; ++m)
+        materials.push_back(MakeMaterial(m < 4 ? 1990 + m % 2 * 10 : 3000 + m % 2));
+    std::vector<std::unique_ptr<TestRenderer>> renderers;
+    for (int r = 0; r < 48; ++r)
+    {
+        renderers.push_back(std::make_unique<TestRenderer>(r, draws));
+        TestRenderer& renderer = *renderers.back();
+        renderer.materials = {materials[static_cast<size_t>(r % 6)]->GetInstanceID()};
+        if (r % 5 == 0)
+            renderer.materials.push_back(materials[static_cast<size_t>((r + 3) % 6)]->GetInstanceID());
+        renderer.SetSortingLayerAndOrder(static_cast<int16_t>(r % 3 == 0), static_cast<int16_t>(r % 4 - 2));
+        renderer.SetLightmapIndexInt(r % 7 == 0 ? 2 : -1);
+        renderer.staticBatchID = r % 9 == 0 ? 1 + r % 2 : 0;
+        renderer.distanceSortingOrder = static_cast<uint16_t>(r % 2);
+        // Repeated positions give ties that only the culling order breaks.
+        AddEntry(renderer, Vector3f(float(r % 5), 0.0f, float(1 + r * 7 % 13)));
+    }
+    std::vector<RenderItem> opaque, transparent;
+    BuildRenderItems(ViewAlongZ(false), output, opaque, transparent);
+    SortOpaqueItems(opaque);
+    SortTransparentItems(transparent);
+    // Renderer r notes its draws under ID r.
+    auto idOf = [&](const BaseRenderer* renderer)
+    {
+        return static_cast<int>(std::find_if(renderers.begin(), renderers.end(),
+                                             [&](const auto& r) { return r.get() == renderer; }) -
+                                renderers.begin());
+    };
+    std::vector<std::pair<int, int>> expected;
+    for (const std::vector<RenderItem>* list : {&opaque, &transparent})
+        for (const RenderItem& item : *list)
+            expected.emplace_back(idOf(item.entry->renderer), item.subsetIndex);
+
+    RenderForwardScene(ViewAlongZ(false), output);
+    std::vector<std::pair<int, int>> drawn;
+    for (const Draw& draw : draws)
+        drawn.emplace_back(draw.renderer, draw.subset);
+    EXPECT_EQ(drawn, expected);
+}
+
 TEST_F(ForwardRenderLoopTest, ItemsThatTieAreSortedIntoCullingOrderFromAnyOrder)
 {
     // Equal keys but for the culling order, handed over reversed: the sorts put them back.
