@@ -160,11 +160,6 @@ void GfxDevice::SetNormalizationBackface(int normalizationMode, bool backface)
     ApplyNormalizationBackface(normalizationMode, backface);
 }
 
-void GfxDevice::SetInverseScale(float scale)
-{
-    m_BuiltinParamValues.SetInverseScale(Vector4f(0.0f, 0.0f, 0.0f, scale));
-}
-
 namespace
 {
 // An entry outside the values is dropped to nothing rather than read past the end.
