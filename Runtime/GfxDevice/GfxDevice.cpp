@@ -160,11 +160,6 @@ void GfxDevice::SetNormalizationBackface(int normalizationMode, bool backface)
     ApplyNormalizationBackface(normalizationMode, backface);
 }
 
-void GfxDevice::SetInverseScale(float scale)
-{
-    m_BuiltinParamValues.SetInverseScale(Vector4f(0.0f, 0.0f, 0.0f, scale));
-}
-
 namespace
 {
 // An entry outside the values is dropped to nothing rather than read past the end.
@@ -214,22 +209,22 @@ void GfxDevice::SetMaterialProperties(const MaterialPropertyOverrides& propertie
     // Renderers drawn in a row often hand over equal values (sprites of one texture).
     if (HoldsMaterialProperties(properties))
         return;
-    const size_t count = static_cast<size_t>(properties.idCount);
-    m_MaterialPropertyIDs.assign(properties.ids, properties.ids + count);
+    m_MaterialPropertyIDs.assign(properties.ids, properties.ids + properties.idCount);
     m_MaterialPropertyValues.assign(properties.values, properties.values + properties.valueCount);
-    m_MaterialPropertyOffsets.resize(count);
-    m_MaterialPropertySizes.resize(count);
-    m_MaterialPropertyVectors.resize(count);
-    for (size_t i = 0; i < count; ++i)
+    // Appended rather than resized: blocks are a few entries, and a resize after the clear of a
+    // renderer without a block value-initialises each vector before the loop overwrites it.
+    m_MaterialPropertyOffsets.clear();
+    m_MaterialPropertySizes.clear();
+    m_MaterialPropertyVectors.clear();
+    for (int i = 0; i < properties.idCount; ++i)
     {
         int offset = 0, size = 0;
-        OverrideRange(properties, static_cast<int>(i), offset, size);
-        m_MaterialPropertyOffsets[i] = offset;
-        m_MaterialPropertySizes[i] = size;
-        Vector4f vector;
+        OverrideRange(properties, i, offset, size);
+        m_MaterialPropertyOffsets.push_back(offset);
+        m_MaterialPropertySizes.push_back(size);
+        Vector4f& vector = m_MaterialPropertyVectors.emplace_back();
         for (int c = 0; c < 4 && c < size; ++c)
             vector[c] = properties.values[offset + c];
-        m_MaterialPropertyVectors[i] = vector;
     }
 }
 

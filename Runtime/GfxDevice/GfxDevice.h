@@ -146,8 +146,9 @@ public:
     virtual const Matrix4x4f& GetViewMatrix() const = 0;
     virtual const Matrix4x4f& GetProjectionMatrix() const = 0;
     virtual const Matrix4x4f& GetDeviceProjectionMatrix() const = 0;
-    // Stores (0, 0, 0, scale) in the built-in inverse-scale vector.
-    virtual void SetInverseScale(float scale);
+    // Stores (0, 0, 0, scale) in the built-in inverse-scale vector. Inline and not virtual: every
+    // draw of the render loops sets it, and it is the base's own state on every device.
+    void SetInverseScale(float scale) { m_BuiltinParamValues.SetInverseScale(Vector4f(0.0f, 0.0f, 0.0f, scale)); }
     void SetNormalizationBackface(int normalizationMode, bool backface);
     virtual void SetLightingFlags(bool lighting, bool separateSpecular, int colorMaterial) = 0;
     virtual void RecordSetMaterial(const Tintforge::ParserColor& ambient, const Tintforge::ParserColor& diffuse,

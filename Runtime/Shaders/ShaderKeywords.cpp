@@ -81,8 +81,3 @@ ShaderKeywordSet MakeShaderKeywordSet(const std::vector<std::string>& names)
         set.Enable(GetShaderKeywordIndex(name));
     return set;
 }
-
-ShaderKeywordSet& GetGlobalShaderKeywords()
-{
-    return g_GlobalKeywords;
-}

@@ -36,5 +36,14 @@ struct ShaderKeywordSet
 // A set with every name of the list enabled, looked up in list order.
 ShaderKeywordSet MakeShaderKeywordSet(const std::vector<std::string>& names);
 
-// The set the render loop changes while it draws; empty at start.
-ShaderKeywordSet& GetGlobalShaderKeywords();
+namespace shaderkeywords_detail
+{
+extern ShaderKeywordSet g_GlobalKeywords;
+}
+
+// The set the render loop changes while it draws; empty at start. Inline: every pass set-up
+// saves and restores it around the material's own keywords.
+inline ShaderKeywordSet& GetGlobalShaderKeywords()
+{
+    return shaderkeywords_detail::g_GlobalKeywords;
+}

@@ -521,8 +521,9 @@ const VertexChannelBinding* Material::SetPassWithShader(int passIndex, Shader* s
 {
     if (shader == nullptr)
         return SetPass(passIndex, subShaderIndex);
-    // The material's own shader goes to its pass without resolving the reference again.
-    if (shader == GetResolvedShader())
+    // A live shader with the ID the material refers to is the one the reference resolves to:
+    // the material's own shader goes to its pass without a table lookup.
+    if (shader->GetInstanceID() == m_Shader)
         return ApplyOwnShaderPass(*shader, passIndex, subShaderIndex);
     GlobalKeywordScope keywords(m_ShaderKeywordSet);
     EnsureProperties();

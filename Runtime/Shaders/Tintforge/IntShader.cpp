@@ -168,12 +168,6 @@ void IntShader::UpdatePassStates(int32_t key, const PropertySheet* sheet)
             sub->GetPass(p)->renderState.CreateDeviceStates(key, sheet);
 }
 
-SubShader* IntShader::FindSubShader(int index) const
-{
-    if (index < 0 || index >= int(m_SubShaders.size()))
-        return nullptr;
-    return m_SubShaders[size_t(index)].get();
-}
 
 void IntShader::AppendSubShader(SubShader* subShader)
 {

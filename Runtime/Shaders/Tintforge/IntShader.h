@@ -46,7 +46,12 @@ public:
     int GetSubShaderCount() const { return int(m_SubShaders.size()); }
     SubShader& GetSubShader(int index) const { return *m_SubShaders[size_t(index)]; }
     // Null outside 0 .. count - 1.
-    SubShader* FindSubShader(int index) const;
+    SubShader* FindSubShader(int index) const
+    {
+        if (index < 0 || index >= int(m_SubShaders.size()))
+            return nullptr;
+        return m_SubShaders[size_t(index)].get();
+    }
     SubShader& GetActiveSubShader() const { return GetSubShader(activeSubShader); }
     void AppendSubShader(SubShader* subShader);
     // Destroys and removes the subshader at index.

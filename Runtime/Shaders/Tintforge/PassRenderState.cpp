@@ -348,8 +348,10 @@ const VertexChannelBinding* PassRenderState::Apply(int32_t key, const PropertySh
     else
         GraphicsHelper::SetFog(*device, mode, fogStart, fogEnd, fogDensity, fogColor, sheet);
 
-    SubProgram* programs[kProgramSlotCount];
-    SelectPrograms(shaderInstanceID, programs);
+    // A fixed-function pass has no program in any slot, so nothing to select or fall back from.
+    SubProgram* programs[kProgramSlotCount] = {};
+    if (HasPrograms())
+        SelectPrograms(shaderInstanceID, programs);
     GraphicsHelper::SetShaders(*device, programs, sheet);
 
     device->SetLightingFlags(lighting, separateSpecular, colorMaterial);

@@ -124,6 +124,13 @@ public:
 
 private:
     const CacheEntry* FindCacheEntry(int32_t key) const;
+    bool HasPrograms() const
+    {
+        for (const Program* program : m_Programs)
+            if (program != nullptr)
+                return true;
+        return false;
+    }
 
     Program* m_Programs[kProgramSlotCount] = {};
     bool m_UnusableProgram = false;

@@ -5,12 +5,17 @@
 
 namespace Tintforge
 {
+namespace shaderruntimestate_detail
+{
+PassSwitches g_PassSwitches;
+}
+
+using shaderruntimestate_detail::g_PassSwitches;
+
 namespace
 {
 struct RuntimeState
 {
-    int fogMode = 0;
-    bool passStencil = true;
     int maximumLOD = INT_MAX;
     IntShader* errorShader = nullptr;
     std::vector<int32_t> drewWithErrorShader;
@@ -23,24 +28,14 @@ RuntimeState& State()
 }
 }
 
-int GetGlobalFogMode()
-{
-    return State().fogMode;
-}
-
 void SetGlobalFogMode(int mode)
 {
-    State().fogMode = mode;
-}
-
-bool GetPassStencilSwitch()
-{
-    return State().passStencil;
+    g_PassSwitches.fogMode = mode;
 }
 
 void SetPassStencilSwitch(bool enabled)
 {
-    State().passStencil = enabled;
+    g_PassSwitches.passStencil = enabled;
 }
 
 int GetGlobalMaximumLOD()
@@ -79,6 +74,7 @@ std::vector<int32_t> TakeShadersDrawnWithErrorShader()
 
 void ResetShaderRuntimeState()
 {
+    g_PassSwitches = shaderruntimestate_detail::PassSwitches();
     State() = RuntimeState();
 }
 }

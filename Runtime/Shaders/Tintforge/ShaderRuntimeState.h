@@ -9,13 +9,30 @@ namespace Tintforge
 {
 class IntShader;
 
+namespace shaderruntimestate_detail
+{
+// Plain values, so constant-initialised: every pass set-up reads them without a guard or a call.
+struct PassSwitches
+{
+    int fogMode = 0;
+    bool passStencil = true;
+};
+extern PassSwitches g_PassSwitches;
+}
+
 // The fog mode in force (0 none, 1 linear, 2 exponential, 3 exponential
 // squared); the render settings write it, passes with fog mode -1 read it.
-int GetGlobalFogMode();
+inline int GetGlobalFogMode()
+{
+    return shaderruntimestate_detail::g_PassSwitches.fogMode;
+}
 void SetGlobalFogMode(int mode);
 
 // While off, applying a pass leaves the device's stencil state alone. On by default.
-bool GetPassStencilSwitch();
+inline bool GetPassStencilSwitch()
+{
+    return shaderruntimestate_detail::g_PassSwitches.passStencil;
+}
 void SetPassStencilSwitch(bool enabled);
 
 // The largest LOD a subshader may have unless the shader sets its own;

@@ -49,12 +49,6 @@ void SubShader::InsertPassAtFront(Pass* pass)
     ++countedPasses;
 }
 
-Pass* SubShader::GetCountedPass(int index) const
-{
-    if (index < 0 || index >= countedPasses || index >= int(m_Passes.size()))
-        return nullptr;
-    return m_Passes[size_t(index)];
-}
 
 int SubShader::GetTag(int tagID) const
 {

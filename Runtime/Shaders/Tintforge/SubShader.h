@@ -48,7 +48,12 @@ public:
     int GetPassCount() const { return int(m_Passes.size()); }
     Pass* GetPass(int index) const { return m_Passes[size_t(index)]; }
     // Null outside 0 .. counted passes - 1.
-    Pass* GetCountedPass(int index) const;
+    Pass* GetCountedPass(int index) const
+    {
+        if (index < 0 || index >= countedPasses || index >= int(m_Passes.size()))
+            return nullptr;
+        return m_Passes[size_t(index)];
+    }
 
     int32_t countedPasses = 0;
     ShaderTagMap tags;

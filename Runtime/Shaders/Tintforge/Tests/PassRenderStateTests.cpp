@@ -168,7 +168,12 @@ TEST(PassRenderState, ApplyFollowsTheGlobalFogModeAndTheStencilSwitch)
     SetPassStencilSwitch(false);
     pass.ApplyPass(0, &GetGlobalProperties(), 1);
     EXPECT_EQ(device.device.CallsNamed("SetStencilState").size(), 2u);
+    // The reset brings back no fog and the stencil switch on.
+    const size_t fogs = device.device.CallsNamed("SetFog").size();
     ResetShaderRuntimeState();
+    pass.ApplyPass(0, &GetGlobalProperties(), 1);
+    EXPECT_EQ(device.device.CallsNamed("SetFog").size(), fogs);
+    EXPECT_EQ(device.device.CallsNamed("SetStencilState").size(), 3u);
 }
 
 TEST(PassRenderState, AFragmentProgramWithoutVertexHalfDrawsWithTheErrorShader)
