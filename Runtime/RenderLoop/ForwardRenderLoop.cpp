@@ -367,8 +367,9 @@ void PrefetchLines(const void* object, size_t size)
         __builtin_prefetch(bytes + at);
 }
 
-// The per-object values of an item's draws, set before it is queued.
-void ApplyObjectValues(GfxDevice& device, const ForwardContext& context, const RenderItem& item)
+// The per-object values of an item's draws, set before it is queued. Inlined: it runs for every item,
+// and its keyword switch is a few instructions once inlined.
+__attribute__((always_inline)) inline void ApplyObjectValues(GfxDevice& device, const ForwardContext& context, const RenderItem& item)
 {
     SetLODFadeAndInverseScale(device, item.entry->lodFade, item.entry->inverseScale, context.lodFadeKeyword);
     if (context.settings != nullptr)
@@ -1053,7 +1054,7 @@ void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseSc
 
 void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseScale, int lodFadeKeyword)
 {
-    device.SetInverseScale(inverseScale);
+    // The built-in value carries the fade as well, so the device's scale-only setter is not needed.
     device.GetBuiltinParamValues().SetInverseScale(Vector4f(0.0f, 0.0f, lodFade, inverseScale));
     if (lodFade != 0.999f)
         GetGlobalShaderKeywords().Enable(lodFadeKeyword);
