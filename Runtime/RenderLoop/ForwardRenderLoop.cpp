@@ -359,12 +359,31 @@ void CollectShadowReceivers(const ForwardContext& context, const std::vector<Ren
 // few items ahead, the entry first since the renderer is found through it.
 constexpr size_t kEntryLookAhead = 8;
 constexpr size_t kRendererLookAhead = 4;
+constexpr size_t kBlockLookAhead = 2;
 
 void PrefetchLines(const void* object, size_t size)
 {
     const char* bytes = static_cast<const char*>(object);
     for (size_t at = 0; at < size; at += 64)
         __builtin_prefetch(bytes + at);
+}
+
+// Each sprite carries its own block, compared and handed over as the item is drawn: the block is
+// fetched two items ahead and its entries and values one item ahead, so that the loop does not wait
+// on the three one after another. Returns the block fetched, whose contents come next.
+const CustomPropertyBlock* PrefetchBlocks(const CustomPropertyBlock* previousAhead, const RenderItem* ahead)
+{
+    if (previousAhead != nullptr)
+    {
+        __builtin_prefetch(previousAhead->GetEntries());
+        __builtin_prefetch(previousAhead->GetValues());
+    }
+    if (ahead == nullptr)
+        return nullptr;
+    const CustomPropertyBlock* block = ahead->entry->renderer->GetCustomProperties();
+    if (block != nullptr)
+        __builtin_prefetch(block);
+    return block;
 }
 
 // The per-object values of an item's draws, set before it is queued. Inlined: it runs for every item,
@@ -1209,6 +1228,7 @@ void RenderItemLists(const RenderView& view, const CameraCullOutput& output, std
                                            opaquePass ? kOpaquePassQueueEnd : kTransparentPassQueueEnd,
                                            !(opaquePass ? view.opaquePass : view.transparentPass));
         const size_t count = list->size();
+        const CustomPropertyBlock* blockAhead = nullptr;
         for (size_t i = 0; i < count; ++i)
         {
             const RenderItem& item = (*list)[i];
@@ -1216,6 +1236,7 @@ void RenderItemLists(const RenderView& view, const CameraCullOutput& output, std
                 PrefetchLines((*list)[i + kEntryLookAhead].entry, sizeof(CulledRendererEntry));
             if (i + kRendererLookAhead < count)
                 PrefetchLines((*list)[i + kRendererLookAhead].entry->renderer, sizeof(BaseRenderer));
+            blockAhead = PrefetchBlocks(blockAhead, i + kBlockLookAhead < count ? &(*list)[i + kBlockLookAhead] : nullptr);
             // A renderable draws with its own pass: the next item sets its own again.
             if (renderables.AdvanceTo(item.queue, batcher))
             {
