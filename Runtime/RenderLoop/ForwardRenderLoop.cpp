@@ -388,7 +388,8 @@ const CustomPropertyBlock* PrefetchBlocks(const CustomPropertyBlock* previousAhe
 
 // The per-object values of an item's draws, set before it is queued. Inlined: it runs for every item,
 // and its keyword switch is a few instructions once inlined.
-__attribute__((always_inline)) inline void ApplyObjectValues(GfxDevice& device, const ForwardContext& context, const RenderItem& item)
+__attribute__((always_inline)) inline void ApplyObjectValues(GfxDevice& device, const ForwardContext& context,
+                                                             const RenderItem& item)
 {
     SetLODFadeAndInverseScale(device, item.entry->lodFade, item.entry->inverseScale, context.lodFadeKeyword);
     if (context.settings != nullptr)
@@ -410,8 +411,9 @@ enum class Follows
 // Whether the item would set up exactly the pass state the previous one queued its one pass with:
 // the same material and shader, lightmap state and placement, a block that sets the pass up alike,
 // and the light set every object shares without lights (and so without shadows a pass could receive).
-Follows FollowsWithSamePass(const ForwardContext& context, const RenderItem& last, const RenderItem& item,
-                            const PassState& previous)
+// Inlined into the loop: it is asked for nearly every item.
+__attribute__((always_inline)) inline Follows FollowsWithSamePass(const ForwardContext& context, const RenderItem& last,
+                                                                  const RenderItem& item, const PassState& previous)
 {
     if (!context.ambientOnly || item.material != last.material || item.shader != last.shader)
         return Follows::kNot;
@@ -1236,7 +1238,8 @@ void RenderItemLists(const RenderView& view, const CameraCullOutput& output, std
                 PrefetchLines((*list)[i + kEntryLookAhead].entry, sizeof(CulledRendererEntry));
             if (i + kRendererLookAhead < count)
                 PrefetchLines((*list)[i + kRendererLookAhead].entry->renderer, sizeof(BaseRenderer));
-            blockAhead = PrefetchBlocks(blockAhead, i + kBlockLookAhead < count ? &(*list)[i + kBlockLookAhead] : nullptr);
+            blockAhead =
+                PrefetchBlocks(blockAhead, i + kBlockLookAhead < count ? &(*list)[i + kBlockLookAhead] : nullptr);
             // A renderable draws with its own pass: the next item sets its own again.
             if (renderables.AdvanceTo(item.queue, batcher))
             {
