@@ -1229,17 +1229,18 @@ void RenderItemLists(const RenderView& view, const CameraCullOutput& output, std
         CustomRenderableCursor renderables(output, opaquePass ? 0 : kOpaquePassQueueEnd,
                                            opaquePass ? kOpaquePassQueueEnd : kTransparentPassQueueEnd,
                                            !(opaquePass ? view.opaquePass : view.transparentPass));
+        // Drawing leaves the lists as they are: their items are read without going through the list again.
+        const RenderItem* items = list->data();
         const size_t count = list->size();
         const CustomPropertyBlock* blockAhead = nullptr;
         for (size_t i = 0; i < count; ++i)
         {
-            const RenderItem& item = (*list)[i];
+            const RenderItem& item = items[i];
             if (i + kEntryLookAhead < count)
-                PrefetchLines((*list)[i + kEntryLookAhead].entry, sizeof(CulledRendererEntry));
+                PrefetchLines(items[i + kEntryLookAhead].entry, sizeof(CulledRendererEntry));
             if (i + kRendererLookAhead < count)
-                PrefetchLines((*list)[i + kRendererLookAhead].entry->renderer, sizeof(BaseRenderer));
-            blockAhead =
-                PrefetchBlocks(blockAhead, i + kBlockLookAhead < count ? &(*list)[i + kBlockLookAhead] : nullptr);
+                PrefetchLines(items[i + kRendererLookAhead].entry->renderer, sizeof(BaseRenderer));
+            blockAhead = PrefetchBlocks(blockAhead, i + kBlockLookAhead < count ? &items[i + kBlockLookAhead] : nullptr);
             // A renderable draws with its own pass: the next item sets its own again.
             if (renderables.AdvanceTo(item.queue, batcher))
             {
