@@ -919,6 +919,32 @@ uint8_t KeyByte(const PackedSortKey& key, int d)
         return static_cast<uint8_t>(key.bits >> (8 * d));
 }
 
+// The histograms of the keys' first Digits bytes, in one pass over the keys. Digits is a
+// compile-time count, so that a key's bytes unroll.
+template <int Digits>
+void CountDigits(const PackedSortKey* keys, size_t count, uint32_t (&counts)[8][256])
+{
+    for (size_t i = 0; i < count; ++i)
+        for (int d = 0; d < Digits; ++d)
+            ++counts[d][KeyByte(keys[i], d)];
+}
+
+void CountDigits(const PackedSortKey* keys, size_t count, int digits, uint32_t (&counts)[8][256])
+{
+    switch (digits)
+    {
+        case 0: break;
+        case 1: CountDigits<1>(keys, count, counts); break;
+        case 2: CountDigits<2>(keys, count, counts); break;
+        case 3: CountDigits<3>(keys, count, counts); break;
+        case 4: CountDigits<4>(keys, count, counts); break;
+        case 5: CountDigits<5>(keys, count, counts); break;
+        case 6: CountDigits<6>(keys, count, counts); break;
+        case 7: CountDigits<7>(keys, count, counts); break;
+        default: CountDigits<8>(keys, count, counts); break;
+    }
+}
+
 // Least significant byte first, each pass stable: keys that tie keep their items' order. The counts
 // of every byte are taken in one read; bytes in which every key agrees are skipped. The sorted keys
 // end in keys or in buffer: the one returned.
@@ -926,9 +952,7 @@ PackedSortKey* RadixSort(PackedSortKey* keys, PackedSortKey* buffer, size_t coun
 {
     const int digits = (bits + 7) / 8;
     uint32_t counts[8][256] = {};
-    for (size_t i = 0; i < count; ++i)
-        for (int d = 0; d < digits; ++d)
-            ++counts[d][KeyByte(keys[i], d)];
+    CountDigits(keys, count, digits, counts);
     for (int d = 0; d < digits; ++d)
     {
         uint32_t* offsets = counts[d];
