@@ -359,6 +359,7 @@ void CollectShadowReceivers(const ForwardContext& context, const std::vector<Ren
 // few items ahead, the entry first since the renderer is found through it.
 constexpr size_t kEntryLookAhead = 8;
 constexpr size_t kRendererLookAhead = 4;
+constexpr size_t kBlockLookAhead = 2;
 
 void PrefetchLines(const void* object, size_t size)
 {
@@ -367,8 +368,28 @@ void PrefetchLines(const void* object, size_t size)
         __builtin_prefetch(bytes + at);
 }
 
-// The per-object values of an item's draws, set before it is queued.
-void ApplyObjectValues(GfxDevice& device, const ForwardContext& context, const RenderItem& item)
+// Each sprite carries its own block, compared and handed over as the item is drawn: the block is
+// fetched two items ahead and its entries and values one item ahead, so that the loop does not wait
+// on the three one after another. Returns the block fetched, whose contents come next.
+const CustomPropertyBlock* PrefetchBlocks(const CustomPropertyBlock* previousAhead, const RenderItem* ahead)
+{
+    if (previousAhead != nullptr)
+    {
+        __builtin_prefetch(previousAhead->GetEntries());
+        __builtin_prefetch(previousAhead->GetValues());
+    }
+    if (ahead == nullptr)
+        return nullptr;
+    const CustomPropertyBlock* block = ahead->entry->renderer->GetCustomProperties();
+    if (block != nullptr)
+        __builtin_prefetch(block);
+    return block;
+}
+
+// The per-object values of an item's draws, set before it is queued. Inlined: it runs for every item,
+// and its keyword switch is a few instructions once inlined.
+__attribute__((always_inline)) inline void ApplyObjectValues(GfxDevice& device, const ForwardContext& context,
+                                                             const RenderItem& item)
 {
     SetLODFadeAndInverseScale(device, item.entry->lodFade, item.entry->inverseScale, context.lodFadeKeyword);
     if (context.settings != nullptr)
@@ -390,8 +411,9 @@ enum class Follows
 // Whether the item would set up exactly the pass state the previous one queued its one pass with:
 // the same material and shader, lightmap state and placement, a block that sets the pass up alike,
 // and the light set every object shares without lights (and so without shadows a pass could receive).
-Follows FollowsWithSamePass(const ForwardContext& context, const RenderItem& last, const RenderItem& item,
-                            const PassState& previous)
+// Inlined into the loop: it is asked for nearly every item.
+__attribute__((always_inline)) inline Follows FollowsWithSamePass(const ForwardContext& context, const RenderItem& last,
+                                                                  const RenderItem& item, const PassState& previous)
 {
     if (!context.ambientOnly || item.material != last.material || item.shader != last.shader)
         return Follows::kNot;
@@ -897,6 +919,32 @@ uint8_t KeyByte(const PackedSortKey& key, int d)
         return static_cast<uint8_t>(key.bits >> (8 * d));
 }
 
+// The histograms of the keys' first Digits bytes, in one pass over the keys. Digits is a
+// compile-time count, so that a key's bytes unroll.
+template <int Digits>
+void CountDigits(const PackedSortKey* keys, size_t count, uint32_t (&counts)[8][256])
+{
+    for (size_t i = 0; i < count; ++i)
+        for (int d = 0; d < Digits; ++d)
+            ++counts[d][KeyByte(keys[i], d)];
+}
+
+void CountDigits(const PackedSortKey* keys, size_t count, int digits, uint32_t (&counts)[8][256])
+{
+    switch (digits)
+    {
+        case 0: break;
+        case 1: CountDigits<1>(keys, count, counts); break;
+        case 2: CountDigits<2>(keys, count, counts); break;
+        case 3: CountDigits<3>(keys, count, counts); break;
+        case 4: CountDigits<4>(keys, count, counts); break;
+        case 5: CountDigits<5>(keys, count, counts); break;
+        case 6: CountDigits<6>(keys, count, counts); break;
+        case 7: CountDigits<7>(keys, count, counts); break;
+        default: CountDigits<8>(keys, count, counts); break;
+    }
+}
+
 // Least significant byte first, each pass stable: keys that tie keep their items' order. The counts
 // of every byte are taken in one read; bytes in which every key agrees are skipped. The sorted keys
 // end in keys or in buffer: the one returned.
@@ -904,9 +952,7 @@ PackedSortKey* RadixSort(PackedSortKey* keys, PackedSortKey* buffer, size_t coun
 {
     const int digits = (bits + 7) / 8;
     uint32_t counts[8][256] = {};
-    for (size_t i = 0; i < count; ++i)
-        for (int d = 0; d < digits; ++d)
-            ++counts[d][KeyByte(keys[i], d)];
+    CountDigits(keys, count, digits, counts);
     for (int d = 0; d < digits; ++d)
     {
         uint32_t* offsets = counts[d];
@@ -1053,7 +1099,7 @@ void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseSc
 
 void SetLODFadeAndInverseScale(GfxDevice& device, float lodFade, float inverseScale, int lodFadeKeyword)
 {
-    device.SetInverseScale(inverseScale);
+    // The built-in value carries the fade as well, so the device's scale-only setter is not needed.
     device.GetBuiltinParamValues().SetInverseScale(Vector4f(0.0f, 0.0f, lodFade, inverseScale));
     if (lodFade != 0.999f)
         GetGlobalShaderKeywords().Enable(lodFadeKeyword);
@@ -1207,14 +1253,18 @@ void RenderItemLists(const RenderView& view, const CameraCullOutput& output, std
         CustomRenderableCursor renderables(output, opaquePass ? 0 : kOpaquePassQueueEnd,
                                            opaquePass ? kOpaquePassQueueEnd : kTransparentPassQueueEnd,
                                            !(opaquePass ? view.opaquePass : view.transparentPass));
+        // Drawing leaves the lists as they are: their items are read without going through the list again.
+        const RenderItem* items = list->data();
         const size_t count = list->size();
+        const CustomPropertyBlock* blockAhead = nullptr;
         for (size_t i = 0; i < count; ++i)
         {
-            const RenderItem& item = (*list)[i];
+            const RenderItem& item = items[i];
             if (i + kEntryLookAhead < count)
-                PrefetchLines((*list)[i + kEntryLookAhead].entry, sizeof(CulledRendererEntry));
+                PrefetchLines(items[i + kEntryLookAhead].entry, sizeof(CulledRendererEntry));
             if (i + kRendererLookAhead < count)
-                PrefetchLines((*list)[i + kRendererLookAhead].entry->renderer, sizeof(BaseRenderer));
+                PrefetchLines(items[i + kRendererLookAhead].entry->renderer, sizeof(BaseRenderer));
+            blockAhead = PrefetchBlocks(blockAhead, i + kBlockLookAhead < count ? &items[i + kBlockLookAhead] : nullptr);
             // A renderable draws with its own pass: the next item sets its own again.
             if (renderables.AdvanceTo(item.queue, batcher))
             {

@@ -29,11 +29,6 @@ KeywordMap& GetRegistry()
     }
     return *g_Keywords;
 }
-
-bool InRange(int index)
-{
-    return index >= 0 && index < kMaxShaderKeywords;
-}
 }
 
 using namespace shaderkeywords_detail;
@@ -55,23 +50,6 @@ void CleanupShaderKeywords()
 {
     DeleteObject(g_Keywords, kMemShader);
     g_Keywords = nullptr;
-}
-
-void ShaderKeywordSet::Enable(int index)
-{
-    if (InRange(index))
-        mask |= uint64_t(1) << index;
-}
-
-void ShaderKeywordSet::Disable(int index)
-{
-    if (InRange(index))
-        mask &= ~(uint64_t(1) << index);
-}
-
-bool ShaderKeywordSet::IsEnabled(int index) const
-{
-    return InRange(index) && (mask >> index & 1) != 0;
 }
 
 ShaderKeywordSet MakeShaderKeywordSet(const std::vector<std::string>& names)

@@ -24,13 +24,24 @@ struct ShaderKeywordSet
     uint64_t mask = 0;
 
     // Indices outside 0 to 63 leave the set unchanged.
-    void Enable(int index);
-    void Disable(int index);
-    bool IsEnabled(int index) const;
+    void Enable(int index)
+    {
+        if (InRange(index))
+            mask |= uint64_t(1) << index;
+    }
+    void Disable(int index)
+    {
+        if (InRange(index))
+            mask &= ~(uint64_t(1) << index);
+    }
+    bool IsEnabled(int index) const { return InRange(index) && (mask >> index & 1) != 0; }
     void Union(const ShaderKeywordSet& other) { mask |= other.mask; }
     bool IsEmpty() const { return mask == 0; }
 
     bool operator==(const ShaderKeywordSet& other) const { return mask == other.mask; }
+
+private:
+    static bool InRange(int index) { return index >= 0 && index < kMaxShaderKeywords; }
 };
 
 // A set with every name of the list enabled, looked up in list order.
