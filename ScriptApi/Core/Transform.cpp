@@ -145,8 +145,8 @@ Vector3 Convert(const TransformPointConversion& call, Transform* self, Vector3 v
 }
 }  // namespace
 
-Vector3 Transform::get_position() { return ReadVector(s_TransformGetPosition, this); }
-void Transform::set_position(Vector3 value) { WriteVector(s_TransformSetPosition, this, value); }
+void Transform::ReadPosition(Vector3& output) { output = ReadVector(s_TransformGetPosition, this); }
+void Transform::WritePosition(const Vector3& value) { WriteVector(s_TransformSetPosition, this, value); }
 Vector3 Transform::get_localPosition() { return ReadVector(s_TransformGetLocalPosition, this); }
 void Transform::set_localPosition(Vector3 value) { WriteVector(s_TransformSetLocalPosition, this, value); }
 void Transform::set_localEulerAngles(Vector3 value) { WriteVector(s_TransformSetLocalEulerAngles, this, value); }
