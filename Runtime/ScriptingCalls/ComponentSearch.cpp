@@ -171,15 +171,40 @@ ComponentSearchType GetComponentSearchType(managed::Object* systemType)
     return type;
 }
 
-managed::Ref<managed::Object> FindFirstComponent(GameObject& gameObject, const ComponentSearchType& type)
+namespace componentsearch_detail
 {
-    if (type.klass == nullptr)
-        return {};
+// The search of an engine class: the entries' class IDs answer without touching the components.
+managed::Ref<managed::Object> FindFirstEngineComponent(GameObject& gameObject, int classID)
+{
+    const bool exactOnly = IsExactOnlyClass(classID);
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        const int componentClassID = gameObject.GetComponentClassIDAtIndex(i);
+        if (componentClassID == classID || (!exactOnly && IsDerivedFromClassID(componentClassID, classID)))
+            if (Component* component = gameObject.GetComponentPtrAtIndex(i))
+                return MatchOf(*component);
+    }
+    return {};
+}
+
+[[gnu::noinline]] managed::Ref<managed::Object> FindFirstScriptComponent(GameObject& gameObject,
+                                                                        const ComponentSearchType& type)
+{
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         if (Matches(gameObject, i, type))
             if (Component* component = gameObject.GetComponentPtrAtIndex(i))
                 return MatchOf(*component);
     return {};
+}
+}  // namespace componentsearch_detail
+
+managed::Ref<managed::Object> FindFirstComponent(GameObject& gameObject, const ComponentSearchType& type)
+{
+    if (type.klass == nullptr)
+        return {};
+    if (type.classID >= 0)
+        return FindFirstEngineComponent(gameObject, type.classID);
+    return FindFirstScriptComponent(gameObject, type);
 }
 
 managed::Ref<managed::Object> FindFirstComponentDerivedFrom(GameObject& gameObject, int classID)
