@@ -173,18 +173,45 @@ ComponentSearchType GetComponentSearchType(managed::Object* systemType)
 
 namespace componentsearch_detail
 {
-// The search of an engine class: the entries' class IDs answer without touching the components.
-managed::Ref<managed::Object> FindFirstEngineComponent(GameObject& gameObject, int classID)
+bool MatchesEngineClass(int componentClassID, int classID)
 {
-    const bool exactOnly = IsExactOnlyClass(classID);
+    if (componentClassID == classID)
+        return true;
+    return !IsExactOnlyClass(classID) && IsDerivedFromClassID(componentClassID, classID);
+}
+
+// The first entry whose class matches, or -1: the entries' class IDs answer without touching
+// the components.
+int FindEngineEntry(const GameObject& gameObject, int classID)
+{
+    const GameObject::ComponentContainer& entries = gameObject.GetComponentContainerInternal();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (MatchesEngineClass(entries[i].classID, classID))
+            return static_cast<int>(i);
+    return -1;
+}
+
+[[gnu::noinline]] managed::Ref<managed::Object> FindFirstEngineComponentResolving(GameObject& gameObject, int classID)
+{
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        const int componentClassID = gameObject.GetComponentClassIDAtIndex(i);
-        if (componentClassID == classID || (!exactOnly && IsDerivedFromClassID(componentClassID, classID)))
+        if (MatchesEngineClass(gameObject.GetComponentClassIDAtIndex(i), classID))
             if (Component* component = gameObject.GetComponentPtrAtIndex(i))
                 return MatchOf(*component);
-    }
     return {};
+}
+
+// Nearly always the first match is resolved and has its wrapper: that answer needs no call, and
+// anything else takes the full search.
+managed::Ref<managed::Object> FindFirstEngineComponent(GameObject& gameObject, int classID)
+{
+    const int index = FindEngineEntry(gameObject, classID);
+    if (index < 0)
+        return {};
+    const ComponentPair& entry = gameObject.GetComponentContainerInternal()[static_cast<size_t>(index)];
+    if (const Component* component = entry.component.GetIfResolved())
+        if (ScriptingObject* wrapper = component->GetManagedReference()) [[likely]]
+            return managed::Ref<managed::Object>(ToManagedObject(wrapper));
+    return FindFirstEngineComponentResolving(gameObject, classID);
 }
 
 [[gnu::noinline]] managed::Ref<managed::Object> FindFirstScriptComponent(GameObject& gameObject,
