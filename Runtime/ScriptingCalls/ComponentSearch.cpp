@@ -127,52 +127,28 @@ private:
 thread_local bool MatchScratch::s_InUse = false;
 thread_local std::vector<managed::Ref<managed::Object>> MatchScratch::s_Matches;
 
-// The answer for the last type this thread searched with: scripts search with the same type
-// every frame. It stands while the manager and its class tables are unchanged.
-struct RememberedSearchType
-{
-    const managed::Object* systemType = nullptr;
-    const ScriptingManager* manager = nullptr;
-    uint64_t version = 0;
-    ComponentSearchType type;
-};
 constinit thread_local RememberedSearchType t_LastSearchType;
 
-ComponentSearchType LookUpComponentSearchType(managed::Object* systemType, const ScriptingManager& manager)
+ComponentSearchType LookUpComponentSearchType(managed::Object* systemType)
 {
+    if (systemType == nullptr)
+        RaiseArgumentException("Type cannot be null.");
+    const ScriptingManager& manager = GetMonoManager();
+    const uint64_t version = GetClassTablesVersion();
     ComponentSearchType type;
-    // As Class::FromSystemType answers, through the cast that remembers the last class it saw:
-    // a search asks with the same few types again and again.
+    // As Class::FromSystemType answers, through the cast that remembers the last class it saw.
     if (const managed::RuntimeType* runtimeType = managed::As<managed::RuntimeType>(systemType))
         type.klass = runtimeType->GetRepresentedClass();
     // No engine class is an interface: those are searched as script classes without the lookup.
     if (type.klass != nullptr && !type.klass->IsInterface())
         type.classID = manager.GetClassIDForScriptingClass(type.klass);
-    return type;
-}
-}  // namespace componentsearch_detail
-
-using namespace componentsearch_detail;
-
-ComponentSearchType GetComponentSearchType(managed::Object* systemType)
-{
-    if (systemType == nullptr)
-        RaiseArgumentException("Type cannot be null.");
-    const ScriptingManager& manager = GetMonoManager();
-    RememberedSearchType& last = t_LastSearchType;
-    const uint64_t version = GetClassTablesVersion();
-    if (last.systemType == systemType && last.manager == &manager && last.version == version) [[likely]]
-        return last.type;
-    ComponentSearchType type = LookUpComponentSearchType(systemType, manager);
     // Only a class's own type is remembered: it lives as long as the program, so its address
     // names the same type; any other object may be freed and its address reused.
     if (type.klass != nullptr)
-        last = {systemType, &manager, version, type};
+        t_LastSearchType = {systemType, &manager, version, type};
     return type;
 }
 
-namespace componentsearch_detail
-{
 bool MatchesEngineClass(int componentClassID, int classID)
 {
     if (componentClassID == classID)
@@ -224,6 +200,8 @@ managed::Ref<managed::Object> FindFirstEngineComponent(GameObject& gameObject, i
     return {};
 }
 }  // namespace componentsearch_detail
+
+using namespace componentsearch_detail;
 
 managed::Ref<managed::Object> FindFirstComponent(GameObject& gameObject, const ComponentSearchType& type)
 {
