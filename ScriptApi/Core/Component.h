@@ -71,8 +71,15 @@ public:
     {
         // A class and its System.Type, once made, live as long as the program: asked for once per T.
         static managed::Object* const s_Type = managed::TypeObjectOf<T>();
+        managed::Ref<managed::Object> found = FindComponentObject(s_Type);
         // The engine answers with a T or null: one cast types it.
-        return managed::Cast<T>(FindComponentObject(s_Type));
+        if (T* typed = managed::As<T>(found.Get())) [[likely]]
+        {
+            found.Detach();
+            return managed::Ref<T>::Adopt(typed);
+        }
+        // Anything else is null, or raises for an answer that is no component at all.
+        return managed::As<T>(managed::Cast<Component>(std::move(found)));
     }
     template <class T>
     managed::Ref<T> GetComponentInChildren()
