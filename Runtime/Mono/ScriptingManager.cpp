@@ -199,7 +199,7 @@ int ScriptingManager::GetClassIDForScriptingClass(managed::Class* scriptClass) c
 {
     const RememberedClassID& remembered = RememberedSlot(scriptClass);
     if (remembered.manager == this && remembered.scriptClass == scriptClass &&
-        remembered.version == g_ClassTablesVersion.load(std::memory_order_acquire)) [[likely]]
+        remembered.version == GetClassTablesVersion()) [[likely]]
         return remembered.classID;
     return LookUpClassIDForScriptingClass(scriptClass);
 }

@@ -2,6 +2,8 @@
 // The engine-independent part of the script manager: the registry of script assets, the common
 // script-level classes, and the tables between engine class IDs and the script-level classes
 // that stand for them. MonoManager adds the script assemblies and the loading.
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -12,6 +14,18 @@
 #include "Runtime/Objects/GameManager.h"
 
 class MonoScript;
+
+namespace scriptingmanager_detail
+{
+extern std::atomic<uint64_t> g_ClassTablesVersion;
+}
+
+// Counted up whenever any manager's class tables change or a manager comes or goes: an answer
+// of GetClassIDForScriptingClass remembered with the version stands while it is unchanged.
+inline uint64_t GetClassTablesVersion()
+{
+    return scriptingmanager_detail::g_ClassTablesVersion.load(std::memory_order_acquire);
+}
 
 class ScriptingManager : public GlobalGameManager
 {

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameObject.h"
@@ -125,34 +126,90 @@ private:
 
 thread_local bool MatchScratch::s_InUse = false;
 thread_local std::vector<managed::Ref<managed::Object>> MatchScratch::s_Matches;
-}  // namespace componentsearch_detail
 
-using namespace componentsearch_detail;
+constinit thread_local RememberedSearchType t_LastSearchType;
 
-ComponentSearchType GetComponentSearchType(managed::Object* systemType)
+ComponentSearchType LookUpComponentSearchType(managed::Object* systemType)
 {
     if (systemType == nullptr)
         RaiseArgumentException("Type cannot be null.");
+    const ScriptingManager& manager = GetMonoManager();
+    const uint64_t version = GetClassTablesVersion();
     ComponentSearchType type;
-    // As Class::FromSystemType answers, through the cast that remembers the last class it saw:
-    // a search asks with the same few types again and again.
+    // As Class::FromSystemType answers, through the cast that remembers the last class it saw.
     if (const managed::RuntimeType* runtimeType = managed::As<managed::RuntimeType>(systemType))
         type.klass = runtimeType->GetRepresentedClass();
     // No engine class is an interface: those are searched as script classes without the lookup.
     if (type.klass != nullptr && !type.klass->IsInterface())
-        type.classID = GetMonoManager().GetClassIDForScriptingClass(type.klass);
+        type.classID = manager.GetClassIDForScriptingClass(type.klass);
+    // Only a class's own type is remembered: it lives as long as the program, so its address
+    // names the same type; any other object may be freed and its address reused.
+    if (type.klass != nullptr)
+        t_LastSearchType = {systemType, &manager, version, type};
     return type;
 }
 
-managed::Ref<managed::Object> FindFirstComponent(GameObject& gameObject, const ComponentSearchType& type)
+bool MatchesEngineClass(int componentClassID, int classID)
 {
-    if (type.klass == nullptr)
+    if (componentClassID == classID)
+        return true;
+    return !IsExactOnlyClass(classID) && IsDerivedFromClassID(componentClassID, classID);
+}
+
+// The first entry whose class matches, or -1: the entries' class IDs answer without touching
+// the components.
+int FindEngineEntry(const GameObject& gameObject, int classID)
+{
+    const GameObject::ComponentContainer& entries = gameObject.GetComponentContainerInternal();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (MatchesEngineClass(entries[i].classID, classID))
+            return static_cast<int>(i);
+    return -1;
+}
+
+[[gnu::noinline]] managed::Ref<managed::Object> FindFirstEngineComponentResolving(GameObject& gameObject, int classID)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (MatchesEngineClass(gameObject.GetComponentClassIDAtIndex(i), classID))
+            if (Component* component = gameObject.GetComponentPtrAtIndex(i))
+                return MatchOf(*component);
+    return {};
+}
+
+// Nearly always the first match is resolved and has its wrapper: that answer needs no call, and
+// anything else takes the full search.
+managed::Ref<managed::Object> FindFirstEngineComponent(GameObject& gameObject, int classID)
+{
+    const int index = FindEngineEntry(gameObject, classID);
+    if (index < 0)
         return {};
+    const ComponentPair& entry = gameObject.GetComponentContainerInternal()[static_cast<size_t>(index)];
+    if (const Component* component = entry.component.GetIfResolved())
+        if (ScriptingObject* wrapper = component->GetManagedReference()) [[likely]]
+            return managed::Ref<managed::Object>(ToManagedObject(wrapper));
+    return FindFirstEngineComponentResolving(gameObject, classID);
+}
+
+[[gnu::noinline]] managed::Ref<managed::Object> FindFirstScriptComponent(GameObject& gameObject,
+                                                                        const ComponentSearchType& type)
+{
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         if (Matches(gameObject, i, type))
             if (Component* component = gameObject.GetComponentPtrAtIndex(i))
                 return MatchOf(*component);
     return {};
+}
+}  // namespace componentsearch_detail
+
+using namespace componentsearch_detail;
+
+managed::Ref<managed::Object> FindFirstComponent(GameObject& gameObject, const ComponentSearchType& type)
+{
+    if (type.klass == nullptr)
+        return {};
+    if (type.classID >= 0)
+        return FindFirstEngineComponent(gameObject, type.classID);
+    return FindFirstScriptComponent(gameObject, type);
 }
 
 managed::Ref<managed::Object> FindFirstComponentDerivedFrom(GameObject& gameObject, int classID)

@@ -3,9 +3,11 @@
 // objects: by engine class ID (derived classes match, except for Camera and Animation, which match
 // exactly) or by script class (script components whose instance is of that class or derives from or
 // implements it).
+#include <cstdint>
 #include <vector>
 
 #include "Platform/Managed/Ref.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 
 class Component;
@@ -24,8 +26,32 @@ struct ComponentSearchOptions
     bool reverse = false;  // with recursive: upwards through the parents
 };
 
-// The type's class and kind; ArgumentException "Type cannot be null." for a null type.
-ComponentSearchType GetComponentSearchType(managed::Object* systemType);
+namespace componentsearch_detail
+{
+// The answer for the last type this thread searched with. It stands while the manager and its
+// class tables are unchanged.
+struct RememberedSearchType
+{
+    const managed::Object* systemType = nullptr;
+    const ScriptingManager* manager = nullptr;
+    uint64_t version = 0;
+    ComponentSearchType type;
+};
+extern constinit thread_local RememberedSearchType t_LastSearchType;
+
+ComponentSearchType LookUpComponentSearchType(managed::Object* systemType);
+}  // namespace componentsearch_detail
+
+// The type's class and kind; ArgumentException "Type cannot be null." for a null type. Inline
+// for the type asked last: scripts search with the same type every frame.
+inline ComponentSearchType GetComponentSearchType(managed::Object* systemType)
+{
+    const componentsearch_detail::RememberedSearchType& last = componentsearch_detail::t_LastSearchType;
+    if (systemType != nullptr && last.systemType == systemType && last.manager == &GetMonoManager() &&
+        last.version == GetClassTablesVersion()) [[likely]]
+        return last.type;
+    return componentsearch_detail::LookUpComponentSearchType(systemType);
+}
 
 // The first match on the game object alone (active or not): its wrapper, or null.
 managed::Ref<managed::Object> FindFirstComponent(GameObject& gameObject, const ComponentSearchType& type);

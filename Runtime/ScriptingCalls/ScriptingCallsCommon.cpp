@@ -3,16 +3,10 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/Transform.h"
 
 GameObject& ResolveGameObject(managed::Object* wrapper)
 {
     return static_cast<GameObject&>(ResolveObject(wrapper, kGameObjectClassID));
-}
-
-Transform& ResolveTransform(managed::Object* wrapper)
-{
-    return static_cast<Transform&>(ResolveObject(wrapper, kTransformClassID));
 }
 
 void RaiseNotAttachedToGameObject()

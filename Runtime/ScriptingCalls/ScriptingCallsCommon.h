@@ -8,7 +8,6 @@
 #include "Runtime/Objects/Component.h"
 
 class GameObject;
-class Transform;
 class Behaviour;
 
 // Inline: every internal call on an engine object starts here.
@@ -27,7 +26,6 @@ inline Component& ResolveComponent(managed::Object* wrapper)
 {
     return static_cast<Component&>(ResolveObject(wrapper, kComponentClassID));
 }
-Transform& ResolveTransform(managed::Object* wrapper);
 
 [[noreturn]] void RaiseNotAttachedToGameObject();
 // The component's game object; ZelvoException "The component is not attached to any game object!".

@@ -19,6 +19,12 @@
 
 namespace transformcalls_detail
 {
+// Inline: every transform call starts here, and the position accessors run every frame.
+inline Transform& ResolveTransform(managed::Object* wrapper)
+{
+    return static_cast<Transform&>(ResolveObject(wrapper, kTransformClassID));
+}
+
 // A value shorter than this stores the identity.
 constexpr float kDegenerateRotationLength = 0.00001f;
 

@@ -95,9 +95,14 @@ managed::Ref<ParticleSystem> Component::get_particleSystem()
     return managed::Cast<ParticleSystem>(s_ComponentGetParticleSystem(this));
 }
 
+managed::Ref<managed::Object> Component::FindComponentObject(managed::Object* type)
+{
+    return s_ComponentGetComponent(this, type);
+}
+
 managed::Ref<Component> Component::GetComponent(managed::Object* type)
 {
-    return managed::Cast<Component>(s_ComponentGetComponent(this, type));
+    return managed::Cast<Component>(FindComponentObject(type));
 }
 
 managed::Ref<Component> Component::GetComponent(managed::Ref<managed::String> type)

@@ -25,6 +25,9 @@ class ParticleSystem;
 class Component : public Object
 {
     MANAGED_CLASS(Component, Object)
+    // The engine's answer to GetComponent(type), not yet cast.
+    managed::Ref<managed::Object> FindComponentObject(managed::Object* type);
+
 public:
     managed::Ref<Transform> get_transform();
     managed::Ref<Transform> InternalGetTransform();
@@ -68,7 +71,15 @@ public:
     {
         // A class and its System.Type, once made, live as long as the program: asked for once per T.
         static managed::Object* const s_Type = managed::TypeObjectOf<T>();
-        return managed::As<T>(GetComponent(s_Type));  // the strict cast after it cannot fail
+        managed::Ref<managed::Object> found = FindComponentObject(s_Type);
+        // The engine answers with a T or null: one cast types it.
+        if (T* typed = managed::As<T>(found.Get())) [[likely]]
+        {
+            found.Detach();
+            return managed::Ref<T>::Adopt(typed);
+        }
+        // Anything else is null, or raises for an answer that is no component at all.
+        return managed::As<T>(managed::Cast<Component>(std::move(found)));
     }
     template <class T>
     managed::Ref<T> GetComponentInChildren()

@@ -1,5 +1,7 @@
 #include "ScriptApi/Core/Transform.h"
 
+#include <cstring>
+
 #include "Runtime/Mono/InternalCalls.h"
 #include "ScriptApi/Core/Debug.h"
 #include "ScriptApi/Core/RectTransform.h"
@@ -145,8 +147,15 @@ Vector3 Convert(const TransformPointConversion& call, Transform* self, Vector3 v
 }
 }  // namespace
 
-Vector3 Transform::get_position() { return ReadVector(s_TransformGetPosition, this); }
-void Transform::set_position(Vector3 value) { WriteVector(s_TransformSetPosition, this, value); }
+void Transform::ReadPosition(Vector3& output)
+{
+    static_assert(sizeof(Vector3) == sizeof(Vector3f));
+    Vector3f value;
+    s_TransformGetPosition(this, &value);
+    // Copied as memory: through FromEngine's returned value the copy took a detour over registers.
+    std::memcpy(&output, &value, sizeof output);
+}
+void Transform::WritePosition(const Vector3& value) { WriteVector(s_TransformSetPosition, this, value); }
 Vector3 Transform::get_localPosition() { return ReadVector(s_TransformGetLocalPosition, this); }
 void Transform::set_localPosition(Vector3 value) { WriteVector(s_TransformSetLocalPosition, this, value); }
 void Transform::set_localEulerAngles(Vector3 value) { WriteVector(s_TransformSetLocalEulerAngles, this, value); }

@@ -15,9 +15,19 @@ namespace ZelvoEngine
 class Transform : public Component, public managed::IEnumerable
 {
     MANAGED_CLASS(Transform, Component)
+    void ReadPosition(Vector3& output);
+    void WritePosition(const Vector3& value);
+
 public:
-    Vector3 get_position();
-    void set_position(Vector3 value);
+    // Inline, the value crossing the engine calls by address: a script that changes one component
+    // of what it read passes it back without reloading the whole vector over a narrower store.
+    Vector3 get_position()
+    {
+        Vector3 value;
+        ReadPosition(value);
+        return value;
+    }
+    void set_position(Vector3 value) { WritePosition(value); }
     Vector3 get_localPosition();
     void set_localPosition(Vector3 value);
     // Degrees; there is no getter of the local angles.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -363,5 +364,25 @@ TEST_F(GameObjectCallsTest, ShortcutsAndTypeSearchesMatchCamerasExactlyAndRender
 
     auto* componentGameObject = ResolveCall<ObjectRef(managed::Object*)>("ZelvoEngine.Component::InternalGetGameObject()");
     EXPECT_EQ(Native(componentGameObject(Wrap(flare))), &gameObject);
+}
+// A search remembers the last type it was asked with; a change of the class tables in between
+// must be seen by the next search.
+TEST_F(GameObjectCallsTest, TypeSearchesFollowAChangeOfTheClassTables)
+{
+    GameObject& eye = Make("Eye");
+    std::string error;
+    ASSERT_NE(AddComponentByName(eye, "Camera", &error), nullptr) << error;
+    Component* camera = eye.GetComponentPtrAtIndex(1);
+    auto* getComponent = ResolveCall<ObjectRef(managed::Object*, managed::Object*)>(
+        "ZelvoEngine.GameObject::GetComponent(System.Type)");
+    managed::Object* cameraType = Type(ZelvoEngine::Camera::StaticClass());
+    EXPECT_EQ(Native(getComponent(Wrap(&eye), cameraType)), camera);
+    EXPECT_EQ(Native(getComponent(Wrap(&eye), cameraType)), camera);
+
+    // Unmapped, the class is searched as a script class, which no engine component matches.
+    GetMonoManager().SetScriptingClassForClassID(kCameraClassID, nullptr);
+    EXPECT_TRUE(getComponent(Wrap(&eye), cameraType).IsNull());
+    GetMonoManager().RebuildClassIDToScriptingClass();
+    EXPECT_EQ(Native(getComponent(Wrap(&eye), cameraType)), camera);
 }
 }  // namespace gameobjectcallstests_detail

@@ -73,6 +73,20 @@ TEST_F(GameObjectTransformTest, TheChildWalkSkipsInactiveObjectsButDescendsThrou
     EXPECT_TRUE(root->GetComponent<Camera>().IsNull());
 }
 
+// A component's generic lookup: the engine's answer of the class, null for another component
+// class or none.
+TEST_F(GameObjectTransformTest, AComponentsGenericLookupCastsSoftlyToTheClass)
+{
+    managed::Ref<Collider> self = NewProxy<Collider>();
+    managed::Ref<Camera> camera = NewProxy<Camera>();
+    Fake().componentOf[self->instanceId] = camera;
+    EXPECT_EQ(self->GetComponent<Camera>().Get(), camera.Get());
+    Fake().componentOf[self->instanceId] = NewProxy<Collider>();
+    EXPECT_TRUE(self->GetComponent<Camera>().IsNull());
+    Fake().componentOf.erase(self->instanceId);
+    EXPECT_TRUE(self->GetComponent<Camera>().IsNull());
+}
+
 TEST_F(GameObjectTransformTest, TheParentWalkSkipsInactiveAncestorsAndGoesOnAbove)
 {
     managed::Ref<GameObject> top = NewGameObject();
