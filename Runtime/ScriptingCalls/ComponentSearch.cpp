@@ -23,6 +23,13 @@ bool IsExactOnlyClass(int classID)
     return classID == kCameraClassID || classID == kAnimationClassID;
 }
 
+bool MatchesEngineClass(int componentClassID, int classID)
+{
+    if (componentClassID == classID)
+        return true;
+    return !IsExactOnlyClass(classID) && IsDerivedFromClassID(componentClassID, classID);
+}
+
 // The managed object a match stands for: the wrapper, which for a script component is its instance.
 managed::Ref<managed::Object> MatchOf(Component& component)
 {
@@ -33,11 +40,7 @@ bool Matches(GameObject& gameObject, int index, const ComponentSearchType& type)
 {
     int componentClassID = gameObject.GetComponentClassIDAtIndex(index);
     if (type.classID >= 0)
-    {
-        if (componentClassID == type.classID)
-            return true;
-        return !IsExactOnlyClass(type.classID) && IsDerivedFromClassID(componentClassID, type.classID);
-    }
+        return MatchesEngineClass(componentClassID, type.classID);
     if (componentClassID != kMonoBehaviourClassID)
         return false;
     // The class ID says what it is: no dynamic cast on this hot path.
@@ -147,13 +150,6 @@ ComponentSearchType LookUpComponentSearchType(managed::Object* systemType)
     if (type.klass != nullptr)
         t_LastSearchType = {systemType, &manager, version, type};
     return type;
-}
-
-bool MatchesEngineClass(int componentClassID, int classID)
-{
-    if (componentClassID == classID)
-        return true;
-    return !IsExactOnlyClass(classID) && IsDerivedFromClassID(componentClassID, classID);
 }
 
 // The first entry whose class matches, or -1: the entries' class IDs answer without touching
