@@ -163,10 +163,11 @@ int FindEngineEntry(const GameObject& gameObject, int classID)
     return -1;
 }
 
-[[gnu::noinline]] managed::Ref<managed::Object> FindFirstEngineComponentResolving(GameObject& gameObject, int classID)
+// The first match, resolving entries as it goes.
+[[gnu::noinline]] managed::Ref<managed::Object> FindFirstMatch(GameObject& gameObject, const ComponentSearchType& type)
 {
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (MatchesEngineClass(gameObject.GetComponentClassIDAtIndex(i), classID))
+        if (Matches(gameObject, i, type))
             if (Component* component = gameObject.GetComponentPtrAtIndex(i))
                 return MatchOf(*component);
     return {};
@@ -174,26 +175,16 @@ int FindEngineEntry(const GameObject& gameObject, int classID)
 
 // Nearly always the first match is resolved and has its wrapper: that answer needs no call, and
 // anything else takes the full search.
-managed::Ref<managed::Object> FindFirstEngineComponent(GameObject& gameObject, int classID)
+managed::Ref<managed::Object> FindFirstEngineComponent(GameObject& gameObject, const ComponentSearchType& type)
 {
-    const int index = FindEngineEntry(gameObject, classID);
+    const int index = FindEngineEntry(gameObject, type.classID);
     if (index < 0)
         return {};
     const ComponentPair& entry = gameObject.GetComponentContainerInternal()[static_cast<size_t>(index)];
     if (const Component* component = entry.component.GetIfResolved())
         if (ScriptingObject* wrapper = component->GetManagedReference()) [[likely]]
             return managed::Ref<managed::Object>(ToManagedObject(wrapper));
-    return FindFirstEngineComponentResolving(gameObject, classID);
-}
-
-[[gnu::noinline]] managed::Ref<managed::Object> FindFirstScriptComponent(GameObject& gameObject,
-                                                                        const ComponentSearchType& type)
-{
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (Matches(gameObject, i, type))
-            if (Component* component = gameObject.GetComponentPtrAtIndex(i))
-                return MatchOf(*component);
-    return {};
+    return FindFirstMatch(gameObject, type);
 }
 }  // namespace componentsearch_detail
 
@@ -204,8 +195,8 @@ managed::Ref<managed::Object> FindFirstComponent(GameObject& gameObject, const C
     if (type.klass == nullptr)
         return {};
     if (type.classID >= 0)
-        return FindFirstEngineComponent(gameObject, type.classID);
-    return FindFirstScriptComponent(gameObject, type);
+        return FindFirstEngineComponent(gameObject, type);
+    return FindFirstMatch(gameObject, type);
 }
 
 managed::Ref<managed::Object> FindFirstComponentDerivedFrom(GameObject& gameObject, int classID)
