@@ -10,6 +10,24 @@ namespace {
 
 const int32_t Unauthorized = 401;
 
+Request withToken(IdentityBase& identity, const Request& request, const std::string& token)
+{
+    Request authorised(request);
+    authorised.addHeader("X-Access-Token: " + token);
+    authorised.addHeader("Tamber-Sgs: " + identity.getSegment());
+    return authorised;
+}
+
+// The header lines and any token-bound body, both for one token.
+Request authorise(IdentityBase& identity, const ServiceRequest& request, const Request& unauthorised,
+                  IdentityBase::AccessTokenRetrievalMode mode)
+{
+    const std::string token = identity.obtainAccessToken(mode);
+    Request authorised = withToken(identity, unauthorised, token);
+    request.addTokenBoundBody(authorised, token);
+    return authorised;
+}
+
 }
 
 HttpClientScope::HttpClientScope() : m_client(HttpClient::instance()) {}
@@ -21,12 +39,12 @@ net::HttpResponse HttpClientScope::sendWithRetry(IdentityBase& identity, const S
                                                  IdentityBase::AccessTokenRetrievalMode mode, Send send)
 {
     const Request unauthorised = request.createRequest(identity);
-    net::HttpResponse response = send(addAuthorizationHeaders(identity, unauthorised, mode));
-    if (response.statusCode == Unauthorized)
+    net::HttpResponse response = send(authorise(identity, request, unauthorised, mode));
+    if (response.statusCode == Unauthorized && !request.isLogin())
     {
         identity.resetAccessToken();
         identity.renewTokens();
-        response = send(addAuthorizationHeaders(identity, unauthorised, mode));
+        response = send(authorise(identity, request, unauthorised, mode));
     }
     throwIfHttpError(response);
     return response;
@@ -57,10 +75,7 @@ net::HttpResponse HttpClientScope::sendDeleteRequest(IdentityBase& identity, con
 Request addAuthorizationHeaders(IdentityBase& identity, const Request& request,
                                 IdentityBase::AccessTokenRetrievalMode mode)
 {
-    Request authorised(request);
-    authorised.addHeader("X-Access-Token: " + identity.obtainAccessToken(mode));
-    authorised.addHeader("Tamber-Sgs: " + identity.getSegment());
-    return authorised;
+    return withToken(identity, request, identity.obtainAccessToken(mode));
 }
 
 void throwIfHttpError(const net::HttpResponse& response)

@@ -1,7 +1,8 @@
 #pragma once
 // What a service operation sends through, on its worker thread: it builds the
 // request at the identity's server, adds the access-token and segments lines,
-// sends it, sends it once more with renewed tokens after a 401, and throws
+// sends it, sends it once more with renewed tokens after a 401 (logins
+// excepted, see ServiceRequest), and throws
 // svc::Exception(body, status) for any final status outside 200 to 299.
 // Scopes hold nothing but the process-wide client.
 

@@ -26,6 +26,22 @@ void ServiceRequest::setBody(const Body& body)
     m_request.setBody(body);
 }
 
+void ServiceRequest::setTokenBoundBody(const TokenBoundBody& body)
+{
+    m_tokenBoundBody = body;
+}
+
+void ServiceRequest::addTokenBoundBody(Request& request, const std::string& accessToken) const
+{
+    if (m_tokenBoundBody)
+        m_tokenBoundBody(request, accessToken);
+}
+
+void ServiceRequest::setLogin()
+{
+    m_login = true;
+}
+
 void ServiceRequest::setVersion(const std::string& version)
 {
     m_version = version;

@@ -4,8 +4,15 @@
 // header lines and body; createRequest makes the request that is sent, at the
 // identity's server: server URL "/" service "/" version "/" path, joined as
 // they stand (no slashes are added or removed).
+//
+// After a 401 the client renews the tokens and sends the request once more,
+// unless it is a login (its 401 refuses the credentials in its body, and a
+// second send would only be refused again). A body made from the access token
+// it goes with is set as a token-bound body: it is made for the token of each
+// send, so the retry carries one the server can read with the renewed token.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Client/core/Request.h"
@@ -23,6 +30,13 @@ public:
     void addParameter(const Request::Parameter& parameter);
     void addHeader(const std::string& line);
     void setBody(const Body& body);
+    // Sets the body on the request to be sent, for the token in its header.
+    using TokenBoundBody = std::function<void(Request& request, const std::string& accessToken)>;
+    void setTokenBoundBody(const TokenBoundBody& body);
+    void addTokenBoundBody(Request& request, const std::string& accessToken) const;
+    // Not sent again after a 401.
+    void setLogin();
+    bool isLogin() const { return m_login; }
 
     const std::string& getServiceName() const { return m_serviceName; }
     const std::string& getVersion() const { return m_version; }
@@ -42,6 +56,8 @@ private:
     std::string m_path;
     int32_t m_timeout;
     Request m_request;
+    TokenBoundBody m_tokenBoundBody;
+    bool m_login = false;
 };
 
 }

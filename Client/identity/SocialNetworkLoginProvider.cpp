@@ -94,6 +94,7 @@ private:
         {
             IdentityRequest request("external/auth");
             request.setBody(JsonBody(createExternalAuthRequest(answer)));
+            request.setLogin();
             const net::HttpResponse response =
                 HttpClientScope().sendRequest(*identity, request, IdentityBase::OwnTokenOnly, false);
             tokens = parseAccessResponse(response.body);

@@ -12,6 +12,7 @@ Tokens* requestTokens(IdentityBase& identity, const std::string& path, const For
 {
     IdentityRequest request(path);
     request.setBody(FormDataBody(fields));
+    request.setLogin();
     const net::HttpResponse response = HttpClientScope().sendRequest(identity, request, IdentityBase::OwnTokenOnly, false);
     return new Tokens(parseAccessResponse(response.body));
 }

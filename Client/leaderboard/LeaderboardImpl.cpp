@@ -234,8 +234,9 @@ void Leaderboard::Impl::submitAllScores()
     try
     {
         LeaderboardRequest request("score");
-        const std::string token = m_identity->getIdentityLevel2()->obtainAccessToken(IdentityBase::OwnTokenOnly);
-        request.setBody(ScoresBody(plain, token));
+        request.setTokenBoundBody([&plain](Request& sent, const std::string& token) {
+            sent.setBody(ScoresBody(plain, token));
+        });
         HttpClientScope().sendRequest(*m_identity->getIdentityBase(), request, IdentityBase::OwnTokenOnly, false);
         for (const ScoreToSend& entry : m_scoresToSend)
             if (entry.onSuccess)

@@ -184,6 +184,40 @@ TEST_F(ClientHttp, A401IsAnsweredOnceWithRenewedTokens)
     EXPECT_EQ(tokenLines(twice), 1);
 }
 
+TEST_F(ClientHttp, ARetryAfter401MakesATokenBoundBodyForTheRenewedToken)
+{
+    server.route("POST", "/items/1.0/sealed", {LoopbackReply::json(401, "expired"), LoopbackReply::json(200, "{}")});
+    identity.updateTokens(svc::Tokens("stale", "refresh-0", 0, "1"));
+    ServiceRequest sealed = serviceRequest("sealed");
+    sealed.setTokenBoundBody([](svc::Request& request, const std::string& token) {
+        request.setBody(svc::PlainBody("sealed for " + token));
+    });
+
+    scope.sendRequest(identity, sealed, IdentityBase::OwnTokenOnly, false);
+    std::vector<RecordedRequest> sent = server.requests();
+    sent.erase(std::remove_if(sent.begin(), sent.end(), [](const RecordedRequest& r) { return r.path == "/token"; }),
+               sent.end());
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].body, "sealed for stale");
+    EXPECT_EQ(sent[1].header("X-Access-Token"), "token-1");
+    EXPECT_EQ(sent[1].body, "sealed for token-1");
+}
+
+TEST_F(ClientHttp, ALoginRefusedWith401IsNotSentAgain)
+{
+    server.route("POST", "/items/1.0/login", {LoopbackReply::json(401, "refused"), LoopbackReply::json(200, "{}")});
+    ServiceRequest login = serviceRequest("login");
+    login.setBody(svc::FormDataBody(svc::FormParams{{"user", "u"}}));
+    login.setLogin();
+
+    const svc::Exception refused =
+        clientFailureOf([&]() { scope.sendRequest(identity, login, IdentityBase::OwnTokenOnly, false); });
+    EXPECT_EQ(refused.getErrorCode(), 401);
+    EXPECT_STREQ(refused.what(), "refused");
+    EXPECT_EQ(server.requestCount("/items/1.0/login"), 1u);
+    EXPECT_EQ(identity.renewals.load(), 1);
+}
+
 TEST_F(ClientHttp, FinalStatusesOutsideTwoHundredsThrowWithBodyAndStatus)
 {
     server.route("GET", "/items/1.0/always401", {LoopbackReply::json(401, "first"), LoopbackReply::json(401, "second")});

@@ -78,10 +78,13 @@ protected:
 
 TEST_F(LoginProviders, AGuestRefusedWith401RegistersOnceWithTheSameGuid)
 {
+    device->obtainAccessToken(svc::IdentityBase::OwnTokenOnly);
+    const size_t deviceLogins = fake.identity().deviceLoginForms().size();
     std::unique_ptr<svc::Tokens> tokens(svc::Guest("", "", "", "").login(*device));
 
-    // The client repeats a request refused 401 once with renewed tokens.
-    ASSERT_GE(fake.requestCount(kGuestLogin), 1u);
+    // A login's 401 refuses it: it is not repeated with renewed tokens.
+    ASSERT_EQ(fake.requestCount(kGuestLogin), 1u);
+    EXPECT_EQ(fake.identity().deviceLoginForms().size(), deviceLogins);
     const auto registers = fake.requestsTo(kGuestRegister);
     ASSERT_EQ(registers.size(), 1u);
     const std::string guid = svc::getAccountUUID();

@@ -241,6 +241,26 @@ TEST_F(LeaderboardService, AFlushAnswered500KeepsTheScoresAnd403DropsThem)
     EXPECT_EQ(kept.successes + kept.failures, 1);
 }
 
+TEST_F(LeaderboardService, AFlushRetriedAfter401IsEncipheredForTheRenewedToken)
+{
+    Leaderboard board(identity.get());
+    const std::string before = fake.identity().accessTokenOf(account);
+    fake.queueAnswer("POST", FakeLeaderboardService::ScorePath, FakeAnswer::withStatus(401, "expired"));
+    Outcome submitted;
+    submit(board, 640, submitted);
+    EXPECT_EQ(submitted.successes, 1);
+    EXPECT_EQ(service.pointsOf("1", account), 640);
+
+    const std::vector<testsupport::RecordedRequest> sent = fake.requestsTo(FakeLeaderboardService::ScorePath);
+    ASSERT_EQ(sent.size(), 2u);
+    const std::string renewed = sent[1].header("X-Access-Token");
+    EXPECT_NE(renewed, before);
+    EXPECT_EQ(renewed, fake.identity().accessTokenOf(account));
+    std::string plain;
+    EXPECT_TRUE(FakeLeaderboardService::decryptScores(sent[1].body, renewed, plain));
+    EXPECT_NE(plain.find("640"), std::string::npos);
+}
+
 TEST_F(LeaderboardService, TheOwnScoreFallsBackToItsCacheButNotOnA404)
 {
     {
