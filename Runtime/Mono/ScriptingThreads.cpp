@@ -49,6 +49,7 @@ managed::Thread* AttachCurrentThreadToScripting()
     AttachTable& table = GetAttachTable();
     const std::thread::id self = std::this_thread::get_id();
     std::lock_guard<std::mutex> lock(table.mutex);
+    // The thread's own slot may lie after a free one that an earlier thread left.
     for (AttachSlot& slot : table.slots)
     {
         if (slot.thread == self)
@@ -56,6 +57,9 @@ managed::Thread* AttachCurrentThreadToScripting()
             ++slot.count;
             return slot.runtimeThread;
         }
+    }
+    for (AttachSlot& slot : table.slots)
+    {
         if (slot.thread == std::thread::id())
         {
             slot.thread = self;
