@@ -4,6 +4,7 @@
 #include "Runtime/Core/PlatformInfo.h"
 #include "Runtime/DownloadCache/DiskCacheStreams.h"
 #include "Runtime/WebRequest/CurlWWW.h"
+#include "Runtime/WebRequest/WebRequestUrl.h"
 #include "Runtime/WebStream/FileStream.h"
 #include "Runtime/WebStream/StreamDownload.h"
 #include "Runtime/WebStream/StreamDownloadList.h"
@@ -78,7 +79,8 @@ std::string WWW::GetError()
     StreamDownload* download = GetStreamDownload();
     if (download == nullptr || !download->IsFailed())
         return std::string();
-    m_Error = download->GetError() + " URL: " + GetUrl();
+    // The host only: the path and query of the URL may hold a token.
+    m_Error = download->GetError() + " URL: " + GetUrlHost(GetUrl());
     return m_Error;
 }
 

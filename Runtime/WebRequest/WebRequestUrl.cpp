@@ -82,6 +82,13 @@ std::string GetUrlOrigin(const std::string& url)
     return ToLowerCopy(scheme + "://" + host + ":" + port);
 }
 
+std::string GetUrlHost(const std::string& url)
+{
+    ParsedUrl parsed(url);
+    std::string host;
+    return parsed.Get(CURLUPART_HOST, 0, host) ? ToLowerCopy(host) : std::string();
+}
+
 std::string GetUrlScheme(const std::string& url)
 {
     ParsedUrl parsed(url);

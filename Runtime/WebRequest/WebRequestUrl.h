@@ -16,6 +16,10 @@ bool ReadUrlCredentials(const std::string& url, std::string& user, std::string& 
 // default; empty when the URL cannot be parsed.
 std::string GetUrlOrigin(const std::string& url);
 
+// The URL's host in lower case, without port or anything else of the URL (its
+// path and query may carry a token); empty when the URL cannot be parsed.
+std::string GetUrlHost(const std::string& url);
+
 // The URL's scheme in lower case; empty when the URL cannot be parsed.
 std::string GetUrlScheme(const std::string& url);
 

@@ -190,7 +190,7 @@ TEST_F(CurlWWWServerTest, StreamFailuresAreTheRequestsErrors)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.error);
-        Exchange exchange(server.url(c.path), {}, nullptr, c.crc);
+        Exchange exchange(server.url(c.path) + "?access_token=secret", {}, nullptr, c.crc);
         StreamDownload* download = exchange->GetStreamDownload();
         ASSERT_NE(download, nullptr);
         EXPECT_TRUE(exchange->IsDone());
@@ -206,7 +206,9 @@ TEST_F(CurlWWWServerTest, StreamFailuresAreTheRequestsErrors)
         }
         else
         {
-            EXPECT_NE(error.find(" URL: " + server.url(c.path)), std::string::npos) << error;
+            ASSERT_NE(error.rfind(" URL: "), std::string::npos) << error;
+            EXPECT_EQ(error.substr(error.rfind(" URL: ")), " URL: 127.0.0.1");
+            EXPECT_EQ(error.find("secret"), std::string::npos) << error;
         }
     }
 }

@@ -241,7 +241,8 @@ TEST(WWWTest, AFailedDownloadIsTheRequestsErrorEvenWhenThePlatformHasItsOwnTexts
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.platformError);
-        RequestHandle request(requests.Create("http://127.0.0.1/crc", {}, false, stream.Crc() + (c.crcMismatch ? 1 : 0)));
+        RequestHandle request(requests.Create("http://user:pass@127.0.0.1/crc?access_token=secret", {}, false,
+                                              stream.Crc() + (c.crcMismatch ? 1 : 0)));
         request->m_PlatformError = c.platformError;
         request->Deliver(stream.bytes, 0, stream.bytes.size(), true);
         WaitForDecoder(*request);
@@ -250,8 +251,12 @@ TEST(WWWTest, AFailedDownloadIsTheRequestsErrorEvenWhenThePlatformHasItsOwnTexts
         EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
         if (c.crcMismatch && c.platformError[0] == '\0')
         {
-            EXPECT_NE(error.find(" URL: http://127.0.0.1/crc"), std::string::npos) << error;
+            // The host only: the rest of the URL may hold a token.
+            ASSERT_NE(error.rfind(" URL: "), std::string::npos) << error;
+            EXPECT_EQ(error.substr(error.rfind(" URL: ")), " URL: 127.0.0.1");
         }
+        EXPECT_EQ(error.find("secret"), std::string::npos) << error;
+        EXPECT_EQ(error.find("pass"), std::string::npos) << error;
     }
 }
 
