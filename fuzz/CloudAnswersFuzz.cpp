@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try
     {
         svc::JsonUserProfileParser().parseUsers(text);
-        svc::JsonFriendListParser::parseUsers(text);
+        svc::JsonFriendListParser::parseUsers(text, 200);
     }
     catch (...)
     {

@@ -346,7 +346,7 @@ void FriendsImpl::getFriends(const Friends::FriendsResult& onSuccess, const Frie
                     onMainThread(token, [onError](FriendsImpl&) { onError(Friends::GetFriendsError::RequestFailed); });
                 return;
             }
-            std::vector<User> users = JsonFriendListParser::parseUsers(response.body);
+            std::vector<User> users = JsonFriendListParser::parseUsers(response.body, response.statusCode);
             if (!users.empty())
             {
                 std::vector<std::string> ids;

@@ -34,9 +34,20 @@ std::vector<User::SocialNetworkProfile> profilesOf(const util::JSON::Array& netw
     return profiles;
 }
 
+const char* errorKind(const lang::Exception& e)
+{
+    if (dynamic_cast<const util::JSON::ParseError*>(&e) != nullptr)
+        return "unreadable JSON";
+    if (dynamic_cast<const util::JSON::KeyNotFound*>(&e) != nullptr)
+        return "missing key";
+    if (dynamic_cast<const util::JSON::BadType*>(&e) != nullptr)
+        return "unexpected type";
+    return "unreadable answer";
 }
 
-std::vector<User> JsonFriendListParser::parseUsers(const std::string& text)
+}
+
+std::vector<User> JsonFriendListParser::parseUsers(const std::string& text, int statusCode)
 {
     try
     {
@@ -56,8 +67,10 @@ std::vector<User> JsonFriendListParser::parseUsers(const std::string& text)
     }
     catch (const lang::Exception& e)
     {
+        // The answer holds other players' names and IDs, and a parse error quotes it: neither is logged.
         lang::log::print("", "source/tamber/identity/JsonFriendListParser", "parseUsers", 126, lang::log::Warning,
-                         "Exception while parsing JSON: %s - error: %s", text.c_str(), e.what());
+                         "Exception while parsing JSON: answer of %zu bytes, status %d - error: %s", text.size(),
+                         statusCode, errorKind(e));
         return {};
     }
 }

@@ -40,7 +40,8 @@ TEST(IdentityFriendList, FriendsWithTheirNetworkProfiles)
         "{\"networkId\":\"k1\",\"provider\":\"kakaotalk\"},"
         "{\"networkId\":\"x1\"},"
         "{\"networkId\":\"g1\",\"provider\":\"GameCenter\"}]},"
-        "{\"id\":\"a2\",\"socialNetworks\":{}},{\"id\":\"a3\"}],\"other\":1}");
+        "{\"id\":\"a2\",\"socialNetworks\":{}},{\"id\":\"a3\"}],\"other\":1}",
+        200);
     ASSERT_EQ(users.size(), 3u);
     EXPECT_EQ(users[0].getAccountId(), "a1");
     const std::vector<User::SocialNetworkProfile> profiles = users[0].getSocialNetworkProfiles();
@@ -61,26 +62,35 @@ TEST(IdentityFriendList, FriendsWithTheirNetworkProfiles)
 TEST(IdentityFriendList, UnreadableTextGivesNobody)
 {
     testsupport::LogCollector log;
-    EXPECT_TRUE(svc::JsonFriendListParser::parseUsers("{}").empty());
-    EXPECT_TRUE(svc::JsonFriendListParser::parseUsers("{\"socialFriends\":{}}").empty());
+    EXPECT_TRUE(svc::JsonFriendListParser::parseUsers("{}", 200).empty());
+    EXPECT_TRUE(svc::JsonFriendListParser::parseUsers("{\"socialFriends\":{}}", 200).empty());
     EXPECT_EQ(warningsFrom(log, "parseUsers"), 0);
 
-    const char* const unreadable[] = {
-        "{\"socialFriends\":[{\"id\":\"a\"},{\"id\":7}]}",
-        "{\"socialFriends\":[{\"id\":\"a\"},5]}",
-        "{\"socialFriends\":[{\"id\":\"a\",\"socialNetworks\":[{\"networkId\":\"x\",\"provid",
-        "not json at all",
+    // The warning names the answer's size and status, never its players.
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } unreadable[] = {
+        {"{\"socialFriends\":[{\"id\":\"Alice\"},{\"id\":7}]}", "unexpected type"},
+        {"{\"socialFriends\":[{\"id\":\"Alice\"},5]}", "unexpected type"},
+        {"{\"socialFriends\":[{\"name\":\"Alice\"}]}", "missing key"},
+        {"{\"socialFriends\":[{\"id\":\"Alice\",\"socialNetworks\":[{\"networkId\":\"x\",\"provid", "unreadable JSON"},
+        {"Alice is not json at all", "unreadable JSON"},
     };
-    for (const char* text : unreadable)
+    for (const auto& c : unreadable)
     {
         log.clear();
-        EXPECT_TRUE(svc::JsonFriendListParser::parseUsers(text).empty()) << text;
-        ASSERT_EQ(warningsFrom(log, "parseUsers"), 1) << text;
+        EXPECT_TRUE(svc::JsonFriendListParser::parseUsers(c.text, 200).empty()) << c.text;
+        ASSERT_EQ(warningsFrom(log, "parseUsers"), 1) << c.text;
         EXPECT_EQ(log.records()[0].level, 2);
-        EXPECT_EQ(log.records()[0].message.find(std::string("Exception while parsing JSON: ") + text + " - error: "), 0u);
+        EXPECT_EQ(log.records()[0].message, "Exception while parsing JSON: answer of " +
+                                                 std::to_string(std::string(c.text).size()) +
+                                                 " bytes, status 200 - error: " + c.error);
+        EXPECT_FALSE(log.contains("Alice")) << c.text;
     }
     log.clear();
-    EXPECT_TRUE(svc::JsonFriendListParser::parseUsers(deepArray(100000)).empty());
+    EXPECT_TRUE(svc::JsonFriendListParser::parseUsers(deepArray(100000), 200).empty());
     EXPECT_EQ(warningsFrom(log, "parseUsers"), 1);
 }
 
