@@ -20,6 +20,9 @@ namespace svc {
 namespace {
 
 const size_t SigningKeyLength = 32;
+// Seconds since 1970: after the start and before the year 10000. Milliseconds of
+// any time in range fit in 64 bits with room for the monotonic clock's part.
+const int64_t LatestServerTime = 253402300799;
 
 struct SignedTime
 {
@@ -40,7 +43,10 @@ SignedTime readSignedTime(const std::string& body)
     }
     if (!answer.isObject() || !answer.hasNumber("time") || !answer.hasString("signature"))
         throw Exception("The time answer holds no numeric \"time\" and string \"signature\"", -2);
-    return SignedTime{answer.getLong("time"), answer.getString("signature")};
+    const SignedTime signedTime{answer.getLong("time"), answer.getString("signature")};
+    if (signedTime.time <= 0 || signedTime.time > LatestServerTime)
+        throw Exception("The time answer's \"time\" " + std::to_string(signedTime.time) + " is out of range", -2);
+    return signedTime;
 }
 
 }

@@ -212,6 +212,28 @@ TEST_F(TimeQuery, RejectedOrFailedSyncsLeaveTheObjectUnsynced)
     }
 }
 
+TEST_F(TimeQuery, SignedTimesOutsideASaneRangeAreRefused)
+{
+    for (int64_t seconds : {int64_t(0), int64_t(-5), int64_t(253402300800), INT64_MAX, INT64_MIN})
+    {
+        fake.session().setTime(seconds);
+        NetworkTime networkTime(account.get(), FakeIdentityService::ClientSecret);
+        Outcome outcome;
+        networkTime.sync(outcome.onSuccess(), outcome.onFailure());
+        ASSERT_TRUE(pumpUntil([&]() { return outcome.done(); }));
+        EXPECT_EQ(outcome.failures, 1) << seconds;
+        EXPECT_EQ(outcome.code, -2) << seconds;
+        EXPECT_FALSE(networkTime.isSynced()) << seconds;
+    }
+    fake.session().setTime(253402300799);
+    NetworkTime latest(account.get(), FakeIdentityService::ClientSecret);
+    Outcome outcome;
+    latest.sync(outcome.onSuccess(), outcome.onFailure());
+    ASSERT_TRUE(pumpUntil([&]() { return outcome.done(); }));
+    EXPECT_EQ(outcome.successes, 1) << outcome.message;
+    EXPECT_EQ(latest.getTime(), 253402300799);
+}
+
 TEST_F(TimeQuery, ASyncWithoutFunctionsStillSetsTheTime)
 {
     NetworkTime networkTime(account.get(), FakeIdentityService::ClientSecret);
