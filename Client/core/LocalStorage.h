@@ -15,7 +15,9 @@ class LocalStorage
 {
 public:
     // Throws svc::Exception "LocalStorageImpl: file could not be loaded." when
-    // an existing file cannot be read.
+    // an existing file cannot be read, or does not decrypt: such a file is set
+    // aside as "<name>.unreadable.<unique>" (and logged), so the name is free
+    // for the next write and nothing of the file is lost.
     explicit LocalStorage(const std::string& fileName);
     // Saves when changed; a failed save is dropped.
     ~LocalStorage();
@@ -25,7 +27,7 @@ public:
     // Throws svc::Exception "LocalStorageImpl: file could not be saved." when
     // the file was not put in place.
     void save();
-    // Empty for a file that did not exist or did not decrypt.
+    // Empty for a file that did not exist.
     const std::string& getContent() const;
     void setContent(const std::string& content);
 

@@ -7,6 +7,7 @@
 #include "Quillon/source/io/AppData.h"
 #include "Quillon/source/io/AppDataInputStream.h"
 #include "Quillon/source/io/AppDataOutputStream.h"
+#include "Quillon/source/lang/Log.h"
 #include "Quillon/source/util/AES.h"
 
 namespace svc {
@@ -19,6 +20,26 @@ const char* const SaveFailed = "LocalStorageImpl: file could not be saved.";
 std::string withoutLeadingSlash(const std::string& name)
 {
     return !name.empty() && name[0] == '/' ? name.substr(1) : name;
+}
+
+// A file that does not decrypt (made under another key, or damaged) is not
+// read as empty, which the next save would make final: it is kept under a
+// name of its own, and the open fails.
+void setAsideUnreadable(const std::string& fileName)
+{
+    try
+    {
+        const std::string kept = io::appdata::setAside(fileName, ".unreadable");
+        lang::log::print("", __FILE__, "load", __LINE__, lang::log::Error,
+                         "LocalStorageImpl: %s does not decrypt; it was set aside as %s", fileName.c_str(),
+                         kept.c_str());
+    }
+    catch (const std::exception& e)
+    {
+        lang::log::print("", __FILE__, "load", __LINE__, lang::log::Error,
+                         "LocalStorageImpl: %s does not decrypt and could not be set aside: %s", fileName.c_str(),
+                         e.what());
+    }
 }
 
 }
@@ -60,8 +81,12 @@ void LocalStorageImpl::load()
         const std::vector<unsigned char> bytes = io::readAll(in);
         util::AES aes(m_key, util::AES::KEY_LENGTH_BITS_256, util::AES::PAD_MODE_ISO10126);
         std::vector<unsigned char> plain;
-        if (aes.decrypt(bytes, plain))
-            m_content.assign(plain.begin(), plain.end());
+        if (!aes.decrypt(bytes, plain))
+        {
+            setAsideUnreadable(m_fileName);
+            throw Exception(LoadFailed);
+        }
+        m_content.assign(plain.begin(), plain.end());
     }
     catch (const std::exception&)
     {

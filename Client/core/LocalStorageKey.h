@@ -2,7 +2,10 @@
 // The 32-byte key of every local storage file. The application may supply it
 // at start-up; when it supplies none, a random key is made once per
 // installation and kept in a file of its own in the application-data folder,
-// readable by the user alone. The bytes are wiped when a holder goes away.
+// readable by the user alone. Two processes starting at once make one key: the
+// file is made under a lock file ("cloud.localstorage.key.lock") and never
+// replaced, and the loser reads the winner's. The bytes are wiped when a
+// holder goes away.
 
 #include <cstddef>
 #include <vector>

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "Client/core/CompressedString.h"
@@ -10,6 +13,7 @@
 #include "Client/core/LocalStorage.h"
 #include "Client/core/LocalStorageKey.h"
 #include "Quillon/source/io/DataFolders.h"
+#include "TestSupport/QuillonLog/LogCollector.h"
 #include "TestSupport/TempDirectory.h"
 
 using svc::LocalStorage;
@@ -44,6 +48,19 @@ protected:
     }
 
     static std::string read(const std::string& name) { return LocalStorage(name).getContent(); }
+
+    // The names of the files set aside from the name.
+    std::vector<std::string> keptFiles(const std::string& name) const
+    {
+        std::vector<std::string> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        {
+            const std::string file = entry.path().filename().string();
+            if (file.rfind(name + ".unreadable.", 0) == 0)
+                kept.push_back(file);
+        }
+        return kept;
+    }
 
     testsupport::TempDirectory folder;
 };
@@ -108,26 +125,104 @@ TEST_F(LocalStorageFiles, SettingTheSameTextStillRewritesTheFile)
     EXPECT_EQ(read("again"), "text");
 }
 
-TEST_F(LocalStorageFiles, DamagedAndForeignFilesReadAsEmpty)
+TEST_F(LocalStorageFiles, FilesThatDoNotDecryptAreSetAsideAndReported)
 {
     write("good", "some content here");
     const std::string good = fileBytes("good");
     const std::vector<std::pair<std::string, std::string>> files = {
         {"odd_length", good.substr(0, 15)},
         {"one_byte_more", good + "x"},
-        {"garbage_block", noiseBytes(32, 3)},
     };
     for (const auto& file : files)
     {
         ASSERT_TRUE(testsupport::WriteFileText(folder.File(file.first), file.second));
-        EXPECT_NO_THROW(read(file.first)) << file.first;
+        testsupport::LogCollector log;
+        EXPECT_THROW(read(file.first), svc::Exception) << file.first;
+        EXPECT_FALSE(fileExists(file.first)) << file.first;
+        const std::vector<std::string> kept = keptFiles(file.first);
+        ASSERT_EQ(kept.size(), 1u) << file.first;
+        EXPECT_EQ(fileBytes(kept[0]), file.second);
+        EXPECT_TRUE(log.contains(file.first + " does not decrypt; it was set aside as " + kept[0])) << file.first;
+        // The name is free again: the next write starts a new file.
+        write(file.first, "new");
+        EXPECT_EQ(read(file.first), "new");
     }
-    EXPECT_EQ(read("odd_length"), "");
-    EXPECT_EQ(read("one_byte_more"), "");
 
-    // Another key never gives the content back.
-    svc::setLocalStorageKey(std::vector<unsigned char>(32, 9));
-    EXPECT_NE(read("good"), "some content here");
+    // Under another key the file is not read as empty, so nothing replaces it.
+    // (With no integrity check, one wrong key in about fifteen unpads to garbage.)
+    bool setAside = false;
+    for (int i = 0; i < 64 && !setAside; ++i)
+    {
+        svc::setLocalStorageKey(std::vector<unsigned char>(32, 9));
+        write("foreign", "some content here");
+        svc::setLocalStorageKey(std::vector<unsigned char>(32, 10));
+        try
+        {
+            EXPECT_NE(read("foreign"), "some content here");
+        }
+        catch (const svc::Exception&)
+        {
+            setAside = !fileExists("foreign");
+        }
+    }
+    EXPECT_TRUE(setAside);
+    EXPECT_FALSE(keptFiles("foreign").empty());
+}
+
+TEST_F(LocalStorageFiles, ProcessesStartingTogetherShareOneKey)
+{
+    // Children made at once each obtain the installation's key and store a file
+    // with it; every file must read back under the key that stands.
+    const int rounds = 8;
+    const int children = 4;
+    for (int round = 0; round < rounds; ++round)
+    {
+        ::unlink(folder.File(svc::LocalStorageKey::FileName).c_str());
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        std::vector<pid_t> pids;
+        for (int child = 0; child < children; ++child)
+        {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0)
+            {
+                ::close(gate[1]);
+                char go = 0;
+                // Every child waits here until the parent closes the gate's write end.
+                while (::read(gate[0], &go, 1) > 0)
+                {
+                }
+                bool stored = true;
+                try
+                {
+                    write("child-" + std::to_string(child), "content of " + std::to_string(child));
+                }
+                catch (...)
+                {
+                    stored = false;
+                }
+                ::_exit(stored ? 0 : 1);
+            }
+            pids.push_back(pid);
+        }
+        ::close(gate[0]);
+        ::close(gate[1]);
+        for (const pid_t pid : pids)
+        {
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        for (int child = 0; child < children; ++child)
+        {
+            const std::string name = "child-" + std::to_string(child);
+            std::string content;
+            EXPECT_NO_THROW(content = read(name)) << "round " << round << ", " << name;
+            EXPECT_EQ(content, "content of " + std::to_string(child)) << "round " << round;
+            ::unlink(folder.File(name).c_str());
+        }
+    }
 }
 
 TEST_F(LocalStorageFiles, TheKeyIsMadeOncePerInstallationForTheUserAlone)

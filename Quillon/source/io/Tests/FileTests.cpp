@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <vector>
 #include <string>
 #include <sys/stat.h>
 #include <utime.h>
 
+#include "Quillon/source/io/AppData.h"
 #include "Quillon/source/io/Cache.h"
 #include "Quillon/source/io/DataFolders.h"
 #include "Quillon/source/io/File.h"
@@ -112,6 +116,35 @@ TEST(IoFile, QueriesAndRename)
     EXPECT_EQ(contents, "abc");
     EXPECT_EQ(messageOf([&] { file::rename(temp.File("f"), temp.File("h")); }),
               "Failed to rename '" + temp.File("f") + "' to '" + temp.File("h") + "' with errno 2 (No such file or directory)");
+}
+
+TEST(IoAppData, FilesSetAsideKeepUniqueNames)
+{
+    testsupport::TempDirectory temp;
+    io::setAppDataPath(temp.Path());
+    std::vector<std::string> kept;
+    for (const char* text : {"first", "second"})
+    {
+        ASSERT_TRUE(testsupport::WriteFileText(temp.File("scores"), text));
+        kept.push_back(io::appdata::setAside("scores", ".unreadable"));
+        EXPECT_FALSE(io::appdata::exists("scores"));
+        EXPECT_EQ(kept.back().rfind("scores.unreadable.", 0), 0u) << kept.back();
+    }
+    ASSERT_NE(kept[0], kept[1]);
+    std::string contents;
+    ASSERT_TRUE(testsupport::ReadFileBytes(temp.File(kept[0]), contents));
+    EXPECT_EQ(contents, "first");
+    ASSERT_TRUE(testsupport::ReadFileBytes(temp.File(kept[1]), contents));
+    EXPECT_EQ(contents, "second");
+
+    // Nothing to move: an error, and no placeholder left behind.
+    EXPECT_EQ(messageOf([&] { io::appdata::setAside("scores", ".unreadable"); }),
+              "Cannot set " + temp.File("scores") + " aside: No such file or directory");
+    size_t left = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.Path()))
+        left += entry.path().filename().string().rfind("scores", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(left, 2u);
+    io::setAppDataPath(".");
 }
 
 TEST(IoFolders, CacheDefaultsBelowAppData)
