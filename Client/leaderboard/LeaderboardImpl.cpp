@@ -1,7 +1,5 @@
 #include "Client/leaderboard/LeaderboardImpl.h"
 
-#include <cstdio>
-
 #include "Client/core/Body.h"
 #include "Client/core/Exception.h"
 #include "Client/core/HttpClientScope.h"
@@ -15,8 +13,6 @@
 #include "Client/leaderboard/LeaderboardRequest.h"
 #include "Client/leaderboard/ScoresBody.h"
 #include "Quillon/source/io/AppData.h"
-#include "Quillon/source/io/DataFolders.h"
-#include "Quillon/source/io/Path.h"
 #include "Quillon/source/lang/Event.h"
 #include "Quillon/source/lang/Log.h"
 #include "Quillon/source/util/JSON.h"
@@ -53,7 +49,7 @@ util::JSON parseAnswer(const std::string& text)
 
 }
 
-const char* const Leaderboard::Impl::KeptFileName = "vantor_game_scores.unreadable";
+const char* const Leaderboard::Impl::KeptFileSuffix = ".unreadable";
 
 Leaderboard::Impl::Impl(Identity* identity) : m_dispatcher(new TaskDispatcher(true, false)), m_identity(identity)
 {
@@ -147,22 +143,17 @@ void Leaderboard::Impl::readScoresFile(const std::string& text, std::vector<Scor
 void Leaderboard::Impl::keepUnreadableFile(const std::string& fileName)
 {
     // Scores in a file that could not be read are not given up: the next save would replace it.
+    // Each is kept under a name of its own, so that a later one never replaces an earlier one.
     try
     {
-        const std::string folder = io::getAppDataPath();
-        const std::string from = io::pathBelow(folder, fileName).getFullPath();
-        const std::string to = io::pathBelow(folder, KeptFileName).getFullPath();
-        if (std::rename(from.c_str(), to.c_str()) == 0)
-            lang::log::print(Tag, __FILE__, "saveScores", __LINE__, lang::log::Warning,
-                             "The unreadable scores file %s was kept as %s", fileName.c_str(), KeptFileName);
-        else
-            lang::log::print(Tag, __FILE__, "saveScores", __LINE__, lang::log::Error,
-                             "The unreadable scores file %s could not be kept", fileName.c_str());
+        const std::string kept = io::appdata::setAside(fileName, KeptFileSuffix);
+        lang::log::print(Tag, __FILE__, "saveScores", __LINE__, lang::log::Warning,
+                         "The unreadable scores file %s was kept as %s", fileName.c_str(), kept.c_str());
     }
     catch (const std::exception& e)
     {
         lang::log::print(Tag, __FILE__, "saveScores", __LINE__, lang::log::Error,
-                         "The unreadable scores file could not be kept: %s", e.what());
+                         "The unreadable scores file %s could not be kept: %s", fileName.c_str(), e.what());
     }
 }
 

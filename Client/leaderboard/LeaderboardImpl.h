@@ -37,8 +37,9 @@ public:
         Failure onFailure;
     };
 
-    // Where a file that could not be read is kept before it is replaced.
-    static const char* const KeptFileName;
+    // A file that could not be read is kept before it is replaced, as its
+    // name, this suffix, "." and a unique ending.
+    static const char* const KeptFileSuffix;
 
     explicit Impl(Identity* identity);
     ~Impl();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "Client/identity/UserProfile.h"
 #include "Client/identity/Tests/GuestFixture.h"
 #include "Client/leaderboard/LeaderboardImpl.h"
+#include "Quillon/source/io/DataFolders.h"
 #include "Quillon/source/lang/Event.h"
 #include "Quillon/source/util/JSON.h"
 #include "TestSupport/CloudFake/FakeLeaderboardService.h"
@@ -380,21 +383,32 @@ TEST_F(LeaderboardService, DestroyingTheServiceWaitsForTheRunningRequestAndDrops
     EXPECT_EQ(cached.results[0].getScore().getPoints(), 90);
 }
 
-TEST_F(LeaderboardService, AnUnreadableFileIsKeptAsideBeforeItIsReplaced)
+TEST_F(LeaderboardService, EveryUnreadableFileIsKeptAsideUnderItsOwnNameBeforeItIsReplaced)
 {
+    const std::string fileName = Leaderboard::Impl::fileNameOf(account);
+    const std::vector<std::string> damaged = {"{\"scoresToSend\":[{\"score\":\"damaged",
+                                              "{\"scoresToSend\":[{\"score\":\"damaged again"};
+    for (const std::string& text : damaged)
     {
-        svc::LocalStorage file(Leaderboard::Impl::fileNameOf(account));
-        file.setContent("{\"scoresToSend\":[{\"score\":\"damaged");
-    }
-    {
+        {
+            svc::LocalStorage file(fileName);
+            file.setContent(text);
+        }
         Leaderboard board(identity.get());
         Outcome submitted;
         submit(board, 55, submitted);
         EXPECT_EQ(submitted.successes, 1);
     }
-    EXPECT_EQ(svc::LocalStorage(Leaderboard::Impl::KeptFileName).getContent(),
-              "{\"scoresToSend\":[{\"score\":\"damaged");
-    EXPECT_TRUE(log.contains("kept"));
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(io::getAppDataPath()))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(fileName + Leaderboard::Impl::KeptFileSuffix + ".", 0) == 0)
+            kept.push_back(svc::LocalStorage(name).getContent());
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, damaged);
+    EXPECT_TRUE(log.contains("was kept as " + fileName + Leaderboard::Impl::KeptFileSuffix + "."));
     util::JSON stored;
     stored.parse(storedFile());
     EXPECT_TRUE(stored.getArray("scoresToSend").empty());
