@@ -4,9 +4,13 @@
 
 #include <openssl/sha.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <locale>
 #include <string>
+#include <vector>
 
 #include "Game/Utility/SaveFileStore.h"
 #include "Platform/Managed/Crypto/Rfc2898DeriveBytes.h"
@@ -202,7 +206,7 @@ TEST_F(SaveFileStoreTest, TheFirstSaveMovesTheFileInPlaceAndLaterOnesKeepThePrev
     store->SetInt(S("level"), 3);
     ASSERT_TRUE(store->Save());
     EXPECT_EQ(Read("progress.xml.bak"), second);
-    EXPECT_FALSE(Exists("progress.xml.tmp"));
+    EXPECT_EQ(managed::Directory::GetFiles(S(m_Folder.Path()), S("progress.xml.tmp*"))->GetLength(), 0);
 
     store->MakeBackupCopy();
     EXPECT_EQ(Read("progress.xml.copy"), Read("progress.xml"));
@@ -212,6 +216,106 @@ TEST_F(SaveFileStoreTest, TheFirstSaveMovesTheFileInPlaceAndLaterOnesKeepThePrev
     store->SetInt(S("level"), 4);
     EXPECT_FALSE(store->Save());
     EXPECT_TRUE(store->IsDirty());
+}
+
+TEST_F(SaveFileStoreTest, TwoStoresOfOneFileMergeTheirChangesKeyByKey)
+{
+    Ref<SaveFileStore> seed = Store(true);
+    seed->SetInt(S("shared"), 1);
+    seed->SetInt(S("kept"), 1);
+    seed->SetInt(S("dropped"), 1);
+    ASSERT_TRUE(seed->Save());
+
+    Ref<SaveFileStore> first = Store(true);
+    Ref<SaveFileStore> second = Store(true);
+    first->Load();
+    second->Load();
+    first->SetInt(S("first"), 10);
+    first->SetInt(S("shared"), 10);
+    first->DeleteKey(S("dropped"));
+    ASSERT_TRUE(first->Save());
+    second->SetInt(S("second"), 20);
+    ASSERT_TRUE(second->Save());
+
+    Ref<SaveFileStore> read = Store(true);
+    read->Load();
+    EXPECT_EQ(read->GetInt(S("first"), 0), 10);
+    EXPECT_EQ(read->GetInt(S("second"), 0), 20);
+    EXPECT_EQ(read->GetInt(S("shared"), 0), 10) << "a value the second did not change is not put back";
+    EXPECT_EQ(read->GetInt(S("kept"), 0), 1);
+    EXPECT_FALSE(read->HasKey(S("dropped"))) << "nor is a key the first deleted";
+    EXPECT_EQ(second->GetInt(S("first"), 0), 10) << "a save takes in what the other wrote";
+
+    // A key both changed holds the last saver's value; DeleteAll drops only what was there before it.
+    second->SetInt(S("shared"), 20);
+    first->SetInt(S("shared"), 30);
+    ASSERT_TRUE(second->Save());
+    ASSERT_TRUE(first->Save());
+    read->Load();
+    EXPECT_EQ(read->GetInt(S("shared"), 0), 30);
+    second->DeleteAll();
+    second->SetInt(S("after"), 1);
+    first->SetInt(S("late"), 2);
+    ASSERT_TRUE(second->Save());
+    ASSERT_TRUE(first->Save());
+    read->Load();
+    EXPECT_EQ(read->entries->get_Count(), 2);
+    EXPECT_EQ(read->GetInt(S("after"), 0), 1);
+    EXPECT_EQ(read->GetInt(S("late"), 0), 2);
+}
+
+TEST_F(SaveFileStoreTest, TwoProcessesSavingAtOnceLoseNothing)
+{
+    const int saves = 40;
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (const char* name : {"first", "second"})
+    {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            ::close(gate[1]);
+            char go = 0;
+            // Both wait here until the parent closes the gate's write end.
+            while (::read(gate[0], &go, 1) > 0)
+            {
+            }
+            Ref<SaveFileStore> store = Store(true);
+            store->Load();
+            bool saved = true;
+            for (int i = 1; i <= saves; ++i)
+            {
+                store->SetInt(S(name), i);
+                store->SetInt(S(std::string(name) + "-" + std::to_string(i)), i);
+                store->SetString(S("last"), S(name));
+                saved = store->Save() && saved;
+            }
+            ::_exit(saved ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    for (const pid_t child : children)
+    {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed: " << status;
+    }
+
+    Ref<SaveFileStore> read = Store(true);
+    read->Load();
+    for (const char* name : {"first", "second"})
+    {
+        EXPECT_EQ(read->GetInt(S(name), 0), saves) << name;
+        for (int i = 1; i <= saves; ++i)
+            EXPECT_EQ(read->GetInt(S(std::string(name) + "-" + std::to_string(i)), 0), i) << name << " " << i;
+    }
+    const std::string last = read->GetString(S("last"), S(""))->ToUtf8();
+    EXPECT_TRUE(last == "first" || last == "second") << last;
+    EXPECT_EQ(read->entries->get_Count(), 2 * saves + 3);
 }
 
 TEST_F(SaveFileStoreTest, DamagedFilesFallBackToTheBackupThenTheCopyThenAnEmptyStore)

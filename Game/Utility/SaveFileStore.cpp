@@ -1,8 +1,11 @@
 #include "Game/Utility/SaveFileStore.h"
 
+#include <memory>
+
 #include "Game/Framework/GameScripts.h"
 #include "Platform/Managed/IO/File.h"
 #include "Platform/Managed/IO/MemoryStream.h"
+#include "Platform/Managed/IO/Path.h"
 #include "Platform/Managed/Text/Numbers.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 #include "Platform/Managed/Xml/XmlDocument.h"
@@ -16,6 +19,8 @@ MANAGED_REGISTER(Game::SaveFileStore, Game::kGameImage, "", "SaveFileStore")
     MANAGED_FIELD(entries).Private();
     MANAGED_FIELD(dirty).Private();
     MANAGED_FIELD(cipher).Private();
+    MANAGED_NATIVE_FIELD(changedKeys);
+    MANAGED_NATIVE_FIELD(cleared);
     MANAGED_METHOD(SetInt);
     MANAGED_METHOD(SetFloat);
     MANAGED_METHOD(SetBool);
@@ -54,7 +59,8 @@ const char* const kFloatTag = "Single";
 const char* const kBoolTag = "Boolean";
 const char* const kStringTag = "String";
 const char* const kIndent = "\t";
-const char* const kTemporarySuffix = ".tmp";
+const char* const kTemporarySuffix = ".tmp.";
+const char* const kLockSuffix = ".lock";
 const char* const kBackupSuffix = ".bak";
 const char* const kCopySuffix = ".copy";
 const char* const kUnreadableSuffix = ".unreadable";
@@ -160,6 +166,8 @@ void SaveFileStore::SetString(Ref<String> key, Ref<String> value) { SetValue(std
 
 void SaveFileStore::SetValue(Ref<String> key, Ref<managed::Object> value)
 {
+    if (!key.IsNull())
+        changedKeys.emplace(key->View());
     entries->set_Item(std::move(key), std::move(value));
     dirty = true;
 }
@@ -190,16 +198,26 @@ bool SaveFileStore::HasKey(Ref<String> key) { return entries->ContainsKey(key); 
 void SaveFileStore::DeleteKey(Ref<String> key)
 {
     entries->Remove(key);
+    if (!key.IsNull())
+        changedKeys.emplace(key->View());
     dirty = true;
 }
 
 void SaveFileStore::DeleteAll()
 {
     entries->Clear();
+    changedKeys.clear();
+    cleared = true;
     dirty = true;
 }
 
-Ref<ByteArray> SaveFileStore::WriteDocument()
+void SaveFileStore::ForgetChanges()
+{
+    changedKeys.clear();
+    cleared = false;
+}
+
+Ref<ByteArray> SaveFileStore::WriteDocument(const Ref<Entries>& written)
 {
     Ref<managed::MemoryStream> stream = managed::New<managed::MemoryStream>();
     Ref<managed::XmlWriterSettings> settings = managed::New<managed::XmlWriterSettings>();
@@ -209,7 +227,7 @@ Ref<ByteArray> SaveFileStore::WriteDocument()
     const FileNames& names = Names();
     writer->WriteStartDocument();
     writer->WriteStartElement(names.root);
-    for (const auto& [key, value] : *entries)
+    for (const auto& [key, value] : *written)
     {
         auto [tag, text] = TaggedText(value);
         writer->WriteStartElement(tag);
@@ -225,18 +243,57 @@ Ref<ByteArray> SaveFileStore::WriteDocument()
 
 bool SaveFileStore::Save()
 {
-    Ref<ByteArray> bytes = WriteDocument();
+    std::unique_ptr<managed::FileLock> lock;
+    try
+    {
+        lock = std::make_unique<managed::FileLock>(WithSuffix(path, kLockSuffix));
+    }
+    catch (const managed::ManagedException&)
+    {
+        return false;
+    }
+    Ref<Entries> merged = MergedWithFile();
+    Ref<ByteArray> bytes = WriteDocument(merged);
     if (encrypted)
     {
         Ref<ByteArray> cipherText = cipher->Encrypt(bytes);
         bytes = Concatenate(SaveFileCipher::ComputeDigest(cipherText), cipherText);
     }
-    return WriteFileSafely(bytes);
+    if (!WriteFileSafely(bytes))
+        return false;
+    entries = merged;
+    ForgetChanges();
+    return true;
+}
+
+Ref<SaveFileStore::Entries> SaveFileStore::MergedWithFile()
+{
+    if (!managed::File::Exists(path))
+        return entries;
+    Ref<Entries> onDisk = ReadCandidate(path);
+    if (onDisk.IsNull())
+    {
+        // Another instance may have left nothing readable: it goes out of the way, and this store's
+        // entries are the file.
+        SetAside(path);
+        return entries;
+    }
+    Ref<Entries> merged = cleared ? managed::New<Entries>() : onDisk;
+    for (const std::u16string& changed : changedKeys)
+    {
+        Ref<String> key = String::New(changed);
+        Ref<managed::Object> value;
+        if (entries->TryGetValue(key, value))
+            merged->set_Item(key, value);
+        else
+            merged->Remove(key);
+    }
+    return merged;
 }
 
 bool SaveFileStore::WriteFileSafely(const Ref<ByteArray>& bytes)
 {
-    Ref<String> temporary = WithSuffix(path, kTemporarySuffix);
+    Ref<String> temporary = WithSuffix(path, kTemporarySuffix) + managed::Path::GetRandomFileName();
     try
     {
         managed::File::WriteAllBytes(temporary, bytes);
@@ -262,6 +319,15 @@ bool SaveFileStore::WriteFileSafely(const Ref<ByteArray>& bytes)
 
 void SaveFileStore::Load()
 {
+    std::unique_ptr<managed::FileLock> lock;
+    try
+    {
+        lock = std::make_unique<managed::FileLock>(WithSuffix(path, kLockSuffix));
+    }
+    catch (const managed::ManagedException&)
+    {
+        // Read all the same; only setting aside needs the lock.
+    }
     for (const char* suffix : {"", kBackupSuffix, kCopySuffix})
     {
         Ref<String> candidate = WithSuffix(path, suffix);
@@ -270,10 +336,12 @@ void SaveFileStore::Load()
         if (Ref<Entries> read = ReadCandidate(candidate))
         {
             entries = read;
+            ForgetChanges();
             dirty = true;
             return;
         }
-        SetAside(candidate);
+        if (lock)
+            SetAside(candidate);
     }
 }
 

@@ -5,7 +5,13 @@
 // then the copy MakeBackupCopy made, and takes the first that reads whole. Save files are outside
 // data: anything that does not read whole falls through to the next candidate and is set aside
 // under its own name with ".unreadable" added, so a later save never rotates it over a good backup.
-// Main thread only.
+// Two instances of the game may share the file: a load, and a save's read-merge-write, run under a
+// lock file beside it ("<path>.lock"), and a save writes what is on disk with this store's changes
+// since its last load or save laid over it, key by key (the last saver's value wins for a key both
+// changed, and nothing the other wrote is lost). Main thread only.
+#include <set>
+#include <string>
+
 #include "Game/Utility/SaveFileCipher.h"
 #include "Platform/Managed/Collections/Dictionary.h"
 
@@ -65,13 +71,23 @@ public:
     managed::Ref<SaveFileCipher> cipher;
 
     // The document of the entries as it is written (before enciphering).
-    managed::Ref<managed::ByteArray> WriteDocument();
+    managed::Ref<managed::ByteArray> WriteDocument() { return WriteDocument(entries); }
     // The entries of a file's bytes; null when they do not read whole.
     managed::Ref<Entries> ReadFileBytes(const managed::Ref<managed::ByteArray>& bytes);
 
 private:
+    managed::Ref<managed::ByteArray> WriteDocument(const managed::Ref<Entries>& written);
     managed::Ref<Entries> ReadCandidate(const managed::Ref<managed::String>& candidate);
+    // The file on disk with this store's changes laid over it.
+    managed::Ref<Entries> MergedWithFile();
     bool WriteFileSafely(const managed::Ref<managed::ByteArray>& bytes);
+    void ForgetChanges();
+
+public:
+    // Keys set or deleted since the last load or save, and whether DeleteAll came first (C++ state
+    // that script code does not see).
+    std::set<std::u16string> changedKeys;
+    bool cleared = false;
 };
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -289,6 +290,20 @@ void File::Move(const Ref<String>& source, const Ref<String>& destination) {
     CopyContents(from, to);  // across file systems: copy, then remove the source
     if (::unlink(from.c_str()) != 0) ThrowIOError(from, errno);
 }
+
+FileLock::FileLock(const Ref<String>& path) {
+    std::string target = NativePath(path);
+    FileDescriptor file(::open(target.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (file.Get() < 0) ThrowIOError(target, errno);
+    int result = 0;
+    do result = ::flock(file.Get(), LOCK_EX);
+    while (result != 0 && errno == EINTR);
+    if (result != 0) ThrowIOError(target, errno);
+    m_Descriptor = file.Release();
+}
+
+// Closing the only descriptor of the open file releases its lock.
+FileLock::~FileLock() { ::close(m_Descriptor); }
 
 void File::Replace(const Ref<String>& source, const Ref<String>& destination, const Ref<String>& backup) {
     std::string from = NativePath(source, "sourceFileName");

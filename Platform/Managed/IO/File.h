@@ -57,6 +57,21 @@ public:
     static Ref<Array<Ref<String>>> GetDirectories(const Ref<String>& path, const Ref<String>& searchPattern = {});
 };
 
+// The C++ side of a lock between processes: an exclusive lock on the lock file at `path` (made,
+// empty, when missing), waited for at construction and held until the object goes, so that one
+// process's read-merge-write of a file never interleaves with another's. Throws the script-level
+// I/O exceptions when the lock file cannot be opened or locked.
+class FileLock {
+public:
+    explicit FileLock(const Ref<String>& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int m_Descriptor = -1;
+};
+
 // The C++ side of a whole-file write: `bytes` lands at `path` by temporary file and rename.
 // Throws the script-level I/O exceptions.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "Platform/Managed/Exception.h"
 #include "Platform/Managed/Utf.h"
@@ -22,6 +23,7 @@ MANAGED_REGISTER(managed::Path, ::managed::kCorlibImageName, "System.IO", "Path"
     MANAGED_METHOD(IsPathRooted);
     MANAGED_METHOD(GetFullPath);
     MANAGED_METHOD(GetTempPath);
+    MANAGED_METHOD(GetRandomFileName);
 }
 
 namespace managed {
@@ -135,6 +137,17 @@ Ref<String> Path::GetTempPath() {
     std::string path = directory != nullptr && *directory != '\0' ? directory : "/tmp";
     if (path.back() != '/') path += '/';
     return String::FromUtf8(path);
+}
+
+Ref<String> Path::GetRandomFileName() {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz012345";
+    std::random_device source;
+    std::string name;
+    for (int i = 0; i < 11; ++i) {
+        if (i == 8) name += '.';
+        name += kLetters[source() % 32];
+    }
+    return String::FromUtf8(name);
 }
 
 }  // namespace managed

@@ -26,6 +26,9 @@ public:
     static bool IsPathRooted(const Ref<String>& path);
     static Ref<String> GetFullPath(const Ref<String>& path);
     static Ref<String> GetTempPath();
+    // Eight letters or digits, a point and three more, from the system's random source: a name no
+    // other caller is given.
+    static Ref<String> GetRandomFileName();
 };
 
 }  // namespace managed

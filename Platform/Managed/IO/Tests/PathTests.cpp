@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
+#include <string>
+
 #include "Platform/Managed/IO/Path.h"
 #include "Platform/Managed/Managed.h"
 #include "TestSupport/ManagedExceptions.h"
@@ -69,4 +73,19 @@ TEST(PathTest, CombineChangeExtensionAndErrors) {
 
     EXPECT_MANAGED_THROW(Path::Combine(nullptr, S("x")), ArgumentNullException);
     EXPECT_MANAGED_THROW(Path::Combine(S("x"), String::FromUtf8(std::string_view("a\0b", 3))), ArgumentException);
+}
+
+TEST(PathTest, RandomFileNamesAreEightPointThreeAndNotRepeated) {
+    std::set<std::string> names;
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = U(Path::GetRandomFileName());
+        ASSERT_EQ(name.size(), 12u) << name;
+        EXPECT_EQ(name[8], '.') << name;
+        for (size_t c = 0; c < name.size(); ++c)
+            if (c != 8) {
+                EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(name[c]))) << name;
+            }
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 200u);
 }
