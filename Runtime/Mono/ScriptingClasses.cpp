@@ -202,23 +202,25 @@ bool ScriptingFieldHasAttribute(const managed::Field* field, managed::Class* att
     return field->HasAttribute(attributeClass);
 }
 
-std::string ScriptingFieldFormerName(const managed::Field* field)
+std::vector<std::string> ScriptingFieldFormerNames(const managed::Field* field)
 {
+    std::vector<std::string> names;
     managed::Class* formerName = GetCommonScriptingClasses().formerlySerializedAs;
     if (formerName == nullptr)
-        return {};
+        return names;
+    const managed::Field* oldName = formerName->FindField("m_oldName");
+    if (oldName == nullptr)
+        return names;
     for (const managed::Ref<managed::Object>& attribute : field->customAttributes)
     {
         if (attribute.IsNull() || attribute->GetClass() != formerName)
             continue;
-        const managed::Field* oldName = formerName->FindField("m_oldName");
-        if (oldName == nullptr)
-            return {};
         const auto& text = *reinterpret_cast<const managed::Ref<managed::String>*>(
             reinterpret_cast<const char*>(attribute.Get()) + oldName->offset);
-        return text.IsNull() ? std::string() : text->ToUtf8();
+        if (!text.IsNull())
+            names.push_back(text->ToUtf8());
     }
-    return {};
+    return names;
 }
 
 bool IsPublicFieldAccess(uint32_t fieldFlags)

@@ -66,9 +66,9 @@ managed::Class* ScriptingFieldGetParent(const managed::Field* field);  // the de
 int ScriptingFieldGetOffset(const managed::Field* field);
 const managed::Type* ScriptingFieldGetTypeRecord(const managed::Field* field);
 bool ScriptingFieldHasAttribute(const managed::Field* field, managed::Class* attributeClass);
-// The name the field was stored under before a rename (its FormerlySerializedAs attribute), or
-// empty when it carries none.
-std::string ScriptingFieldFormerName(const managed::Field* field);
+// The names the field was stored under before renames (one per FormerlySerializedAs attribute, in
+// the order they were attached); empty when it carries none.
+std::vector<std::string> ScriptingFieldFormerNames(const managed::Field* field);
 // The low four bits of the field attributes say public (6).
 bool IsPublicFieldAccess(uint32_t fieldFlags);
 // "Unsupported enum type '%s' used for field '%s' in class '%s'": the field type's full name,

@@ -1,14 +1,25 @@
 #include "ScriptApi/UI/ColorBlock.h"
 
+#include "ScriptApi/Core/FormerlySerializedAsAttribute.h"
+
+namespace
+{
+// Data stored before the fields were renamed is read under these names too.
+managed::Ref<ZelvoEngine::Serialization::FormerlySerializedAsAttribute> FormerSelectionName(const char* name)
+{
+    return managed::New<ZelvoEngine::Serialization::FormerlySerializedAsAttribute>(managed::String::FromUtf8(name));
+}
+}  // namespace
+
 MANAGED_REGISTER(ZelvoEngine::UI::ColorBlock, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "ColorBlock")
 {
     builder.Serializable();
-    MANAGED_FIELD(m_NormalColor);
-    MANAGED_FIELD(m_HighlightedColor);
-    MANAGED_FIELD(m_PressedColor);
-    MANAGED_FIELD(m_DisabledColor);
+    MANAGED_FIELD(m_NormalColor).Attribute(FormerSelectionName("normalColor"));
+    MANAGED_FIELD(m_HighlightedColor).Attribute(FormerSelectionName("m_SelectedColor")).Attribute(FormerSelectionName("highlightedColor"));
+    MANAGED_FIELD(m_PressedColor).Attribute(FormerSelectionName("pressedColor"));
+    MANAGED_FIELD(m_DisabledColor).Attribute(FormerSelectionName("disabledColor"));
     MANAGED_FIELD(m_ColorMultiplier);
-    MANAGED_FIELD(m_FadeDuration);
+    MANAGED_FIELD(m_FadeDuration).Attribute(FormerSelectionName("fadeDuration"));
     MANAGED_METHOD(get_normalColor);
     MANAGED_METHOD(set_normalColor);
     MANAGED_METHOD(get_highlightedColor);
@@ -27,10 +38,10 @@ MANAGED_REGISTER(ZelvoEngine::UI::ColorBlock, ZelvoEngine::kEngineImage, "ZelvoE
 MANAGED_REGISTER(ZelvoEngine::UI::AnimationTriggers, ZelvoEngine::kEngineImage, "ZelvoEngine.UI", "AnimationTriggers")
 {
     builder.Serializable();
-    MANAGED_FIELD(m_NormalTrigger);
-    MANAGED_FIELD(m_HighlightedTrigger);
-    MANAGED_FIELD(m_PressedTrigger);
-    MANAGED_FIELD(m_DisabledTrigger);
+    MANAGED_FIELD(m_NormalTrigger).Attribute(FormerSelectionName("normalTrigger"));
+    MANAGED_FIELD(m_HighlightedTrigger).Attribute(FormerSelectionName("m_SelectedTrigger")).Attribute(FormerSelectionName("highlightedTrigger"));
+    MANAGED_FIELD(m_PressedTrigger).Attribute(FormerSelectionName("pressedTrigger"));
+    MANAGED_FIELD(m_DisabledTrigger).Attribute(FormerSelectionName("disabledTrigger"));
     MANAGED_METHOD(get_normalTrigger);
     MANAGED_METHOD(set_normalTrigger);
     MANAGED_METHOD(get_highlightedTrigger);

@@ -39,6 +39,36 @@ ScriptManagerForCompile::~ScriptManagerForCompile()
         SetManagerInContext(ManagerContext::kMonoManager, nullptr);
 }
 
+namespace
+{
+const managed::Field* FindFieldInHierarchy(managed::Class* klass, const std::string& name)
+{
+    for (; klass != nullptr; klass = klass->GetParent())
+        if (const managed::Field* field = klass->FindField(name))
+            return field;
+    return nullptr;
+}
+
+// The former names of the stored script fields under the node, and of the fields of the records
+// among them (a colour block inside a control), as paths: the current names of the records above,
+// then the field's former name and its own.
+void CollectScriptFormerNames(const TypeTree& node, managed::Class* klass, const std::string& path,
+                              std::vector<std::pair<std::string, std::string>>& formerNames)
+{
+    for (const TypeTree* child : node.m_Children)
+    {
+        const managed::Field* field = FindFieldInHierarchy(klass, child->m_Name);
+        if (field == nullptr)
+            continue;
+        const std::string prefix = path.empty() ? std::string() : path + ".";
+        for (const std::string& former : ScriptingFieldFormerNames(field))
+            formerNames.emplace_back(prefix + former, prefix + child->m_Name);
+        if (!child->m_Children.empty() && field->type != nullptr && field->type->klass != nullptr)
+            CollectScriptFormerNames(*child, field->type->klass, prefix + child->m_Name, formerNames);
+    }
+}
+}  // namespace
+
 managed::Class* FindScriptClassForScene(const std::string& assemblyName, const std::string& nameSpace,
                                         const std::string& className)
 {
@@ -79,12 +109,6 @@ bool DescribeScriptComponent(const StoredClassLayout& behaviour, managed::Class*
     transfer.GetCachedWriter().CompleteWriting();
     layout.defaults.insert(layout.defaults.end(), fields.begin(), fields.end());
 
-    for (managed::Class* klass = scriptClass; klass != nullptr; klass = klass->GetParent())
-        for (const managed::Field* field : klass->GetFields())
-        {
-            std::string former = ScriptingFieldFormerName(field);
-            if (!former.empty())
-                layout.formerNames.emplace_back(std::move(former), field->name);
-        }
+    CollectScriptFormerNames(scriptFields, scriptClass, std::string(), layout.formerNames);
     return true;
 }

@@ -15,7 +15,8 @@ struct StoredClassLayout
     int classID = -1;
     TypeTree tree;
     std::vector<uint8_t> defaults;
-    // Top-level fields that were renamed: (the name stored data may still use, the field's name).
+    // Fields that were renamed: (the name stored data may still use, the field's name), each as a
+    // path below the object (see StoredObjectSource).
     std::vector<std::pair<std::string, std::string>> formerNames;
 };
 

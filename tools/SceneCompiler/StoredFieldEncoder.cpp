@@ -148,14 +148,14 @@ private:
             return FieldError(line, path, FormatString("expected an object of fields, found %s", value->KindName()));
         if (value != nullptr)
             for (const SceneMember& member : value->members)
-                if (!HasChild(node, member.key) && (!path.empty() || FormerNameTarget(member.key).empty()))
+                if (!HasChild(node, member.key) && FormerNameTarget(Join(path, member.key)).empty())
                     return FieldError(member.value.line, Join(path, member.key), "no such field");
         for (const TypeTree* child : children)
         {
             const SceneValue* given = value != nullptr ? value->Find(child->m_Name) : nullptr;
             // A field given by its old name alone is read from there.
-            if (given == nullptr && value != nullptr && path.empty())
-                given = FindByFormerName(*value, child->m_Name);
+            if (given == nullptr && value != nullptr)
+                given = FindByFormerName(*value, path, child->m_Name);
             if (!Encode(*child, source, given, Join(path, child->m_Name), line))
                 return false;
         }
@@ -324,23 +324,28 @@ private:
             m_Writer.Write(data, size);
     }
 
-    // The field that the old name stands for, or empty.
-    std::string FormerNameTarget(const std::string& oldName) const
+    // The field path that the old one stands for, or empty.
+    std::string FormerNameTarget(const std::string& oldPath) const
     {
         if (m_Source.formerNames != nullptr)
             for (const auto& [former, current] : *m_Source.formerNames)
-                if (former == oldName)
+                if (former == oldPath)
                     return current;
         return {};
     }
 
-    const SceneValue* FindByFormerName(const SceneValue& value, const std::string& fieldName) const
+    // The value the record at the path gives for its field under one of the field's old names.
+    const SceneValue* FindByFormerName(const SceneValue& value, const std::string& path,
+                                       const std::string& fieldName) const
     {
-        if (m_Source.formerNames != nullptr)
-            for (const auto& [former, current] : *m_Source.formerNames)
-                if (current == fieldName)
-                    if (const SceneValue* given = value.Find(former))
-                        return given;
+        if (m_Source.formerNames == nullptr)
+            return nullptr;
+        const std::string fieldPath = Join(path, fieldName);
+        const size_t prefix = path.empty() ? 0 : path.size() + 1;
+        for (const auto& [former, current] : *m_Source.formerNames)
+            if (current == fieldPath && former.size() > prefix)
+                if (const SceneValue* given = value.Find(former.substr(prefix)))
+                    return given;
         return nullptr;
     }
 

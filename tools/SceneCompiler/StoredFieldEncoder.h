@@ -35,7 +35,8 @@ struct StoredObjectSource
     const TypeTree* tree = nullptr;
     // The stream a default-constructed object of the class writes.
     const std::vector<uint8_t>* defaults = nullptr;
-    // Top-level fields a description may still give by an old name: (old name, field name).
+    // Fields a description may still give by an old name, as paths: (the record's path and the old
+    // name, the record's path and the field's name), "m_Number" or "m_Colors.m_NormalColor".
     const std::vector<std::pair<std::string, std::string>>* formerNames = nullptr;
     // An object value of field names, or null for a default object.
     const SceneValue* fields = nullptr;

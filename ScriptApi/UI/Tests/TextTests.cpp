@@ -192,7 +192,9 @@ TEST_F(TextTest, FontDataFieldsAnswerToTheirFormerNamesAndStoredSizesLoadClamped
     {
         const managed::Field* field = FontData::StaticClass()->FindField(c.field);
         ASSERT_NE(field, nullptr) << c.field;
-        EXPECT_EQ(ScriptingFieldFormerName(field), c.former) << c.field;
+        const std::vector<std::string> former = *c.former != '\0' ? std::vector<std::string>{c.former}
+                                                                    : std::vector<std::string>{};
+        EXPECT_EQ(ScriptingFieldFormerNames(field), former) << c.field;
     }
     // A class of its own, so that the loader calls back on it after filling it in.
     EXPECT_TRUE(FontData::StaticClass()->Implements(managed::ClassOf<ZelvoEngine::ISerializationCallbackReceiver>()));
