@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Classes/PlayerStart/PlayerCloudParts.h"
 #include "Classes/ShellPartHooks.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
@@ -25,6 +26,7 @@ void InstallPlayerEngineParts()
     InstallTextServices();
     InstallImmediateModeGUI();
     SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
+    InstallPlayerCloudParts();
     GetShellPartHooks().initializeScriptingRuntime = [](const std::string& managedFolder) {
         const char* const noArguments[] = {""};
         return InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, noArguments);
