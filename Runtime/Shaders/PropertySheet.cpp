@@ -536,11 +536,23 @@ const uint64_t& PropertySheet::FindBuffer(const PropertySheet* sheet, FastProper
     return kZeroBuffer;
 }
 
+namespace
+{
+PropertySheet* g_GlobalProperties = nullptr;
+}
+
 PropertySheet& GetGlobalProperties()
 {
-    // Never released: it lives until the process ends.
-    static PropertySheet* global = new PropertySheet();
-    return *global;
+    if (g_GlobalProperties == nullptr)
+        g_GlobalProperties = new PropertySheet();
+    return *g_GlobalProperties;
+}
+
+void ResetGlobalProperties()
+{
+    if (g_GlobalProperties != nullptr)
+        g_GlobalProperties->Release();
+    g_GlobalProperties = nullptr;
 }
 
 void FillTextureBindingSlot(const TexEnv& texture, FastPropertyName matrixID, const PropertySheet* sheet,

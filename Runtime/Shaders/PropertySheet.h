@@ -160,8 +160,12 @@ private:
     PropertySheetOwner* m_Owner = nullptr;
 };
 
-// The one sheet of globally set values.
+// The one sheet of globally set values, made on first use.
 PropertySheet& GetGlobalProperties();
+// Drops the global sheet and its values: they are keyed by property IDs that a later start of the
+// engine numbers afresh, and built-in companions point into the graphics device that a restart
+// replaces. The engine's clean-up calls it; the next use makes an empty sheet.
+void ResetGlobalProperties();
 
 // Fills a texture binding from the environment (TexEnv::PrepareBinding on unit 0):
 // the texture matrix is taken from matrixID when it is not -1.

@@ -506,6 +506,7 @@ void CleanupShaderRuntime()
     runtime.errorShaderID = 0;
     runtime.clearShaderID = 0;
     Tintforge::ResetShaderRuntimeState();
+    Tintforge::ResetGlobalProperties();
     Tintforge::CleanupPropertyNames();
     // Tag IDs stay: code keeps them in statics ("Queue" and others), and an engine started again in
     // this process must read the same words under the same IDs.

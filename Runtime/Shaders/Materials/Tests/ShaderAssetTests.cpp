@@ -3,10 +3,12 @@
 // and shader texts that name each other in a cycle or by overlong names.
 
 #include <cstring>
+#include <memory>
 
 #include "Runtime/GfxDevice/ReloadGraphicsResources.h"
 #include "Runtime/Serialize/MemorySerialization.h"
 #include "Runtime/Shaders/Materials/Tests/MaterialTestEnvironment.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/Tintforge/IntShader.h"
 #include "Runtime/Shaders/Tintforge/Pass.h"
 
@@ -20,6 +22,37 @@ std::string FlatShader(const std::string& name, const std::string& extra = "")
 class ShaderAssetTest : public MaterialTest
 {
 };
+
+TEST_F(ShaderAssetTest, TheRuntimeCleanUpDropsTheGlobalValuesWithTheirPointersIntoTheDevice)
+{
+    // "_GUIClipTexture_TexelSize" is a built-in vector: the global sheet keeps the texture's size in
+    // the device's own block.
+    auto first = std::make_unique<CombinerRecordingDevice>();
+    SetGfxDevice(first.get());
+    Tintforge::GetGlobalProperties().SetTextureWithSize(Tintforge::GetPropertyID("_GUIClipTexture"), 7, 32, 16,
+                                                        1 / 32.0f, 1 / 16.0f, 1, 1);
+    Tintforge::GetGlobalProperties().SetFloat(Tintforge::GetPropertyID("_GlobalTint"), 3);
+
+    // The engine stops and starts again with a new device.
+    CleanupShaderRuntime();
+    auto second = std::make_unique<CombinerRecordingDevice>();
+    SetGfxDevice(second.get());
+    first.reset();
+    InitializeShaderRuntime();
+
+    Tintforge::PropertySheet& global = Tintforge::GetGlobalProperties();
+    EXPECT_TRUE(global.GetFloats().empty());
+    EXPECT_TRUE(global.GetTextureProperties().empty());
+    global.SetTextureWithSize(Tintforge::GetPropertyID("_GUIClipTexture"), 9, 64, 8, 1 / 64.0f, 1 / 8.0f, 1, 1);
+    const FastPropertyName texelSize = Tintforge::GetPropertyID("_GUIClipTexture_TexelSize");
+    ASSERT_TRUE(texelSize.IsBuiltinVector());
+    const Vector4f& kept = second->GetBuiltinParamValues().GetVectorParam(texelSize.BuiltinIndex());
+    EXPECT_EQ(kept.z, 64);
+    EXPECT_EQ(kept.w, 8);
+    // The second device goes with the test.
+    Tintforge::ResetGlobalProperties();
+    SetGfxDevice(&device);
+}
 
 TEST_F(ShaderAssetTest, UnusableTextsKeepTheErrorShaderAndSayWhy)
 {
