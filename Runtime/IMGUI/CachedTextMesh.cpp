@@ -16,6 +16,7 @@
 #include "Runtime/IMGUI/TextFormatter.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/GameTimeSource.h"
+#include "Runtime/Objects/CachedInstanceID.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/VertexData/VertexFormat.h"
 
@@ -28,7 +29,8 @@ constexpr int kHideAndDontSave = 13;
 constexpr float kNoHeightLimit = 3.4028235e38f;
 
 std::vector<CachedTextMesh*> g_Entries;
-int32_t g_DefaultFont = 0;
+// The font text meshes draw with unless told otherwise.
+CachedInstanceID g_DefaultFont;
 
 // Four code units a step: one multiply per unit, each waiting on the last, would cost a long
 // text's look-up more than the rest of it. Only equal texts need equal hashes.
@@ -256,15 +258,15 @@ void CachedTextMesh::Render(const VertexChannelBinding& channels)
 
 void OverrideDefaultTextFont(Font* font)
 {
-    g_DefaultFont = font != nullptr ? font->GetInstanceID() : 0;
+    g_DefaultFont.Set(font != nullptr ? font->GetInstanceID() : 0);
 }
 
 Font* GetDefaultTextFont()
 {
-    if (Font* font = PPtr<Font>(g_DefaultFont).Get())
+    if (Font* font = PPtr<Font>(g_DefaultFont.Get()).Get())
         return font;
     Font* font = GetBuiltinResource<Font>("Arial.ttf");
-    g_DefaultFont = font != nullptr ? font->GetInstanceID() : 0;
+    g_DefaultFont.Set(font != nullptr ? font->GetInstanceID() : 0);
     return font;
 }
 

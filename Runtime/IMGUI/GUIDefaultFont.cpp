@@ -2,10 +2,11 @@
 
 #include "Runtime/IMGUI/CachedTextMesh.h"
 #include "Runtime/IMGUI/Font.h"
+#include "Runtime/Objects/CachedInstanceID.h"
 
 namespace guidefaultfont_detail
 {
-int g_DefaultGUIFont = 0;
+CachedInstanceID g_DefaultGUIFont;
 }
 
 using namespace guidefaultfont_detail;
@@ -14,16 +15,16 @@ void SetDefaultGUIFont(Object* font)
 {
     if (font != nullptr && font->IsDerivedFrom(kFontClassID))
     {
-        g_DefaultGUIFont = font->GetInstanceID();
+        g_DefaultGUIFont.Set(font->GetInstanceID());
         return;
     }
     Font* builtin = GetDefaultTextFont();
-    g_DefaultGUIFont = builtin != nullptr ? builtin->GetInstanceID() : 0;
+    g_DefaultGUIFont.Set(builtin != nullptr ? builtin->GetInstanceID() : 0);
 }
 
 Font* GetDefaultGUIFont()
 {
-    if (Font* font = dynamic_cast<Font*>(Object::IDToPointer(g_DefaultGUIFont)))
+    if (Font* font = dynamic_cast<Font*>(Object::IDToPointer(g_DefaultGUIFont.Get())))
         return font;
     return GetDefaultTextFont();
 }

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/IMGUI/GUIClipStack.h"
+#include "Runtime/Objects/CachedInstanceID.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/Shader.h"
@@ -21,7 +22,7 @@ namespace guitexture_detail
 {
 constexpr uint32_t kQuadChannels = kPositionChannelMask | kColorChannelMask | kTexCoord0ChannelMask;
 constexpr int kMaterialHideFlags = 13;
-int32_t g_DefaultMaterial = 0;
+CachedInstanceID g_DefaultMaterial;
 
 float PixelEdge(float value)
 {
@@ -73,15 +74,15 @@ void AppendNineSliceIndices(std::vector<uint16_t>& indices)
 }
 
 // Made once from the named built-in shader and kept; null while that shader is missing.
-Material* GetBuiltinGUIMaterial(const char* shaderName, int32_t& materialID)
+Material* GetBuiltinGUIMaterial(const char* shaderName, CachedInstanceID& materialID)
 {
-    if (Material* material = PPtr<Material>(materialID).Get())
+    if (Material* material = PPtr<Material>(materialID.Get()).Get())
         return material;
     Shader* shader = GetBuiltinResource<Shader>(shaderName);
     if (shader == nullptr)
         return nullptr;
     Material* material = Material::CreateMaterial(*shader, kMaterialHideFlags);
-    materialID = material != nullptr ? material->GetInstanceID() : 0;
+    materialID.Set(material != nullptr ? material->GetInstanceID() : 0);
     return material;
 }
 
@@ -92,13 +93,13 @@ Material* GetDefaultGUITextureMaterial()
 
 void OverrideDefaultGUITextureMaterial(Material* material)
 {
-    g_DefaultMaterial = material != nullptr ? material->GetInstanceID() : 0;
+    g_DefaultMaterial.Set(material != nullptr ? material->GetInstanceID() : 0);
 }
 
 namespace
 {
-int32_t g_ClipMaterialOverride = 0;
-int32_t g_ClipTextMaterialOverride = 0;
+CachedInstanceID g_ClipMaterialOverride;
+CachedInstanceID g_ClipTextMaterialOverride;
 
 // The clip materials cut by the clip texture: without it bound they would sample their property's
 // default texture, whose grey halves every control's alpha.
@@ -112,30 +113,30 @@ Material* WithClipTexture(Material* material)
 
 Material* GetGUIClipMaterial()
 {
-    if (g_ClipMaterialOverride != 0)
-        return WithClipTexture(PPtr<Material>(g_ClipMaterialOverride).Get());
-    static int32_t s_Material = 0;
+    if (g_ClipMaterialOverride.Get() != 0)
+        return WithClipTexture(PPtr<Material>(g_ClipMaterialOverride.Get()).Get());
+    static CachedInstanceID s_Material;
     return WithClipTexture(GetBuiltinGUIMaterial("Internal-GUITextureClip.shader", s_Material));
 }
 
 Material* GetGUIClipTextMaterial()
 {
-    if (g_ClipTextMaterialOverride != 0)
-        return WithClipTexture(PPtr<Material>(g_ClipTextMaterialOverride).Get());
-    static int32_t s_Material = 0;
+    if (g_ClipTextMaterialOverride.Get() != 0)
+        return WithClipTexture(PPtr<Material>(g_ClipTextMaterialOverride.Get()).Get());
+    static CachedInstanceID s_Material;
     return WithClipTexture(GetBuiltinGUIMaterial("Internal-GUITextureClipText.shader", s_Material));
 }
 
 Material* GetGUIBlitMaterial()
 {
-    static int32_t s_Material = 0;
+    static CachedInstanceID s_Material;
     return GetBuiltinGUIMaterial("Internal-GUITextureBlit.shader", s_Material);
 }
 
 void OverrideGUIClipMaterials(Material* clip, Material* clipText)
 {
-    g_ClipMaterialOverride = clip != nullptr ? clip->GetInstanceID() : 0;
-    g_ClipTextMaterialOverride = clipText != nullptr ? clipText->GetInstanceID() : 0;
+    g_ClipMaterialOverride.Set(clip != nullptr ? clip->GetInstanceID() : 0);
+    g_ClipTextMaterialOverride.Set(clipText != nullptr ? clipText->GetInstanceID() : 0);
 }
 
 namespace

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/MainThreadScriptCalls.h"
 #include "Runtime/Modules/IAudio.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
+#include "Runtime/Objects/CachedInstanceID.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/CursorRecord.h"
@@ -190,6 +191,8 @@ void CleanupEngine()
         gui->ClearTextMeshCache();
     }
     DestroyAllObjectsAtShutdown();
+    // The next start numbers the objects of files afresh.
+    ForgetCachedInstanceIDs();
     CleanupComponentMessages();
     CallClassCleanupCallbacks();
     if (RenderingServices* rendering = GetRenderingServices())

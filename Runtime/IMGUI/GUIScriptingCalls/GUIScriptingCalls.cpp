@@ -20,6 +20,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/CachedInstanceID.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/ProcessState/CopyBuffer.h"
@@ -217,12 +218,12 @@ void GUIUtility_SetSystemCopyBuffer(managed::Object* text) { SetCopyBuffer(Scrip
 
 managed::Ref<managed::Object> GUIUtility_GetDefaultSkin(int32_t)
 {
-    static int32_t s_Skin = 0;
-    Object* skin = PPtr<Object>(s_Skin).Get();
+    static CachedInstanceID s_Skin;
+    Object* skin = PPtr<Object>(s_Skin.Get()).Get();
     if (skin == nullptr)
     {
         skin = GetBuiltinResourceManager().GetResource(kMonoBehaviourClassID, kBuiltinSkinName);
-        s_Skin = skin != nullptr ? skin->GetInstanceID() : 0;
+        s_Skin.Set(skin != nullptr ? skin->GetInstanceID() : 0);
     }
     return WrapperOf(skin);
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerPause.h"
+#include "Runtime/Objects/CachedInstanceID.h"
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/PlayerState.h"
@@ -108,6 +109,29 @@ private:
     PersistentObjectSource& m_Inner;
 };
 }  // namespace playerstartuptests_detail
+
+TEST_F(PlayerTest, AnEngineStartedAgainNumbersFileObjectsAfreshSoItsCleanUpForgetsKeptIDs)
+{
+    static CachedInstanceID s_Kept;
+    CompileDataFolder(MainDataWithTwoProbes());
+    ASSERT_TRUE(StartPlayer());
+    const int second = FindProbe(2);
+    ASSERT_GT(second, 0) << "an object of the data folder";
+    s_Kept.Set(second);
+    ShutDown();
+    EXPECT_EQ(s_Kept.Get(), 0);
+
+    // The same ID names another object of the next data folder: a kept one would find that.
+    CompileDataFolder(R"({"mainData": {"name": "Main", "objects": [)" + GlobalManagerObjects() + R"(],
+        "gameObjects": [{"name": "Root", "components": [{"class": "ProbeBehaviour", "fields": {"m_Probe": 3}}],
+                         "children": [{"name": "Child",
+                                       "components": [{"class": "ProbeBehaviour", "fields": {"m_Probe": 4}}]}]}]}})");
+    ASSERT_TRUE(StartPlayer());
+    auto* named = dynamic_cast<ProbeBehaviour*>(Object::IDToPointer(second));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->m_Probe, 4);
+    ShutDown();
+}
 
 TEST_F(PlayerTest, ShutDownMakesObjectsUnpersistentWithoutHoldingTheObjectTableLock)
 {
