@@ -129,6 +129,7 @@ struct BoundClass {
 struct Declaration {
     std::string path;            // as given to the parser, for messages and comments
     std::string stem;            // the file name without ".decl": names the generated files
+    std::string includeRoot = "Bindings/generated";  // generated headers are <root>/<side>/<stem>.h
     std::vector<BoundClass> classes;
     std::vector<ProxyUse> uses;
 };

@@ -9,7 +9,37 @@ namespace bindgen {
 DeclarationError::DeclarationError(const std::string& path, int line, const std::string& message)
     : std::runtime_error(path + ":" + std::to_string(line) + ": " + message), m_Line(line) {}
 
+namespace {
+
+// The top-level template arguments of "name<a,b>"; empty for a type without them.
+std::vector<std::string> TemplateArguments(const std::string& cppType) {
+    std::vector<std::string> arguments;
+    std::size_t open = cppType.find('<');
+    if (open == std::string::npos || cppType.back() != '>') return arguments;
+    int depth = 0;
+    std::string current;
+    for (std::size_t i = open + 1; i + 1 < cppType.size(); ++i) {
+        char c = cppType[i];
+        if (c == '<') ++depth;
+        if (c == '>') --depth;
+        if (c == ',' && depth == 0) {
+            arguments.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    arguments.push_back(current);
+    return arguments;
+}
+
+}  // namespace
+
 std::string DisplayType(const std::string& cppType) {
+    // A map is spelled with its comparator.
+    std::vector<std::string> arguments = TemplateArguments(cppType);
+    if (cppType.rfind("std::map<", 0) == 0 && arguments.size() == 2)
+        return DisplayType("std::map<" + arguments[0] + "," + arguments[1] + ",std::less<" + arguments[0] + ">>");
     std::string display;
     for (char c : cppType) {
         if (c == '<') {
@@ -312,6 +342,9 @@ private:
         if (callsAt != std::string::npos) {
             method.calls = Trim(rest.substr(callsAt + 5));
             Expect(!method.calls.empty(), "a native member or expression after 'calls'", line);
+            std::vector<std::string> tail = SplitWords(method.calls);
+            bool optionAfter = tail.back() == "noproxy" || (tail.size() >= 2 && tail[tail.size() - 2] == "as");
+            Expect(!optionAfter, "'as' and 'noproxy' before 'calls', which takes the rest of the line", method.calls);
             rest = rest.substr(0, callsAt);
         }
         std::vector<std::string> words = SplitWords(rest);

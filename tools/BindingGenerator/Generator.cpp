@@ -39,14 +39,16 @@ void WriteIfChanged(const std::filesystem::path& path, const std::string& text) 
 
 }  // namespace
 
-GeneratedFiles Generate(Side side, const std::string& text, const std::string& path) {
+GeneratedFiles Generate(Side side, const std::string& text, const std::string& path, const std::string& includeRoot) {
     Declaration declaration = ParseDeclaration(text, path);
+    declaration.includeRoot = includeRoot;
     return side == Side::Native ? EmitNative(declaration) : EmitScript(declaration);
 }
 
-void GenerateFiles(Side side, const std::string& declarationPath, const std::string& folder) {
+void GenerateFiles(Side side, const std::string& declarationPath, const std::string& folder,
+                   const std::string& includeRoot) {
     std::string text = ReadFile(declarationPath);
-    GeneratedFiles files = Generate(side, text, declarationPath);
+    GeneratedFiles files = Generate(side, text, declarationPath, includeRoot);
     std::string stem = ParseDeclaration(text, declarationPath).stem;
     std::filesystem::create_directories(folder);
     WriteIfChanged(std::filesystem::path(folder) / (stem + ".h"), files.header);

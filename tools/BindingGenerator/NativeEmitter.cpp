@@ -138,7 +138,7 @@ GeneratedFiles EmitNative(const Declaration& declaration) {
 
     std::string& s = files.source;
     s += GeneratedBanner(declaration);
-    s += "#include \"Bindings/generated/native/" + declaration.stem + ".h\"\n\n";
+    s += "#include \"" + declaration.includeRoot + "/native/" + declaration.stem + ".h\"\n\n";
     s += "#include <string>\n\n";
     s += "#include \"Bindings/native/WrapperSupport.h\"\n";
     if (anyVector) s += "#include \"Bindings/native/VectorOperations.h\"\n";

@@ -330,7 +330,7 @@ GeneratedFiles EmitScript(const Declaration& declaration) {
     h += "#include \"Platform/Managed/String.h\"\n";
     if (anyProxy) {
         h += "#include \"Bindings/script/Proxy.h\"\n";
-        for (const std::string& stem : proxies.OtherStems()) h += "#include \"Bindings/generated/script/" + stem + ".h\"\n";
+        for (const std::string& stem : proxies.OtherStems()) h += "#include \"" + declaration.includeRoot + "/script/" + stem + ".h\"\n";
     }
     h += "\n// The call stubs: one per flat wrapper, named after it.\nnamespace SvcNative {\n";
     for (const BoundClass& bound : declaration.classes) {
@@ -341,7 +341,7 @@ GeneratedFiles EmitScript(const Declaration& declaration) {
 
     std::string s;
     s += GeneratedBanner(declaration);
-    s += "#include \"Bindings/generated/script/" + declaration.stem + ".h\"\n\n";
+    s += "#include \"" + declaration.includeRoot + "/script/" + declaration.stem + ".h\"\n\n";
     s += "#include \"Bindings/script/StubSupport.h\"\n\n";
     s += "extern \"C\" {\n";
     for (const BoundClass& bound : declaration.classes)

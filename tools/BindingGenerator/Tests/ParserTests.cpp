@@ -69,6 +69,8 @@ TEST(DeclarationParser, SpellsTemplateTypesAsTheNullTextsDo)
     EXPECT_EQ(bindgen::DisplayType("std::vector<std::string>"), "std::vector< std::string >");
     EXPECT_EQ(bindgen::DisplayType("std::map<std::string,std::string,std::less<std::string>>"),
               "std::map< std::string,std::string,std::less< std::string > >");
+    EXPECT_EQ(bindgen::DisplayType("std::map<std::string,svc::Variant>"),
+              "std::map< std::string,svc::Variant,std::less< std::string > >");
     EXPECT_EQ(bindgen::DisplayType("svc::VariantMap"), "svc::VariantMap");
 }
 
@@ -124,6 +126,8 @@ TEST(DeclarationParser, AMalformedLineNamesTheFileTheLineAndWhatWasExpected)
         {"class X\n  native svc::X\n  operations map byte string\nend\n",
          "Bindings/declarations/Bad.decl:3: expected a key kind (string or enum <type>), found 'byte'"},
         {"class X\n  native svc::X\n  frobnicate\nend\n", "Bindings/declarations/Bad.decl:3: expected a clause"},
+        {"class X\n  native svc::X\n  method m () -> int32 calls getM() as m\nend\n",
+         "Bindings/declarations/Bad.decl:3: expected 'as' and 'noproxy' before 'calls'"},
         {"", "Bindings/declarations/Bad.decl:0: expected at least one 'class'"},
     };
     for (const Case& c : cases) {
