@@ -157,7 +157,7 @@ public:
                        ")\n";
                 out += "    : Proxy(" + call + ", true) {\n";
             }
-            if (wrapper.reports) out += "    RaisePendingException();\n";
+            out += "    RaisePendingException();\n";
             out += "}\n\n";
         }
         for (const ProxyMember& member : Members()) {
@@ -249,28 +249,26 @@ private:
     }
 
     // The statements of a member over a wrapper: the call through its stub with the proxy's own
-    // native object first, the pending check when the wrapper can report, the result.
+    // native object first, the pending check, the result. Every member checks: besides its
+    // argument checks, any wrapper turns a native error into a pending exception, and with
+    // nothing pending the check is one atomic read.
     std::vector<std::string> Body(const Wrapper& wrapper, const std::string& arguments, const TypeUse& result, int line,
-                                  const std::string& member, bool reports) const {
+                                  const std::string& member) const {
         std::vector<std::string> body;
         std::string call = "SvcNative::" + wrapper.name + "(RequireNative()" + (arguments.empty() ? "" : ", " + arguments) + ")";
         if (result.kind == Kind::Void) {
             body.push_back(call + ";");
-            if (reports) body.push_back("RaisePendingException();");
+            body.push_back("RaisePendingException();");
             return body;
         }
         if (IsObject(result.kind)) {
             std::string proxy = "Svc::" + m_Proxies.Find(result.cppType, line, member).binding;
             body.push_back("void* native = " + call + ";");
-            if (reports) body.push_back("RaisePendingException();");
+            body.push_back("RaisePendingException();");
             // A null address is no proxy; a new object belongs to the proxy made for it.
             std::string owns = result.kind == Kind::New ? "true" : "false";
             body.push_back("if (native == nullptr) return {};");
             body.push_back("return managed::New<" + proxy + ">(native, " + owns + ");");
-            return body;
-        }
-        if (!reports) {
-            body.push_back("return " + call + ";");
             return body;
         }
         body.push_back(ScriptResultType(result, line, member) + " result = " + call + ";");
@@ -287,11 +285,10 @@ private:
             const Wrapper& getter = m_Wrappers.at(b + "_" + field.name + "_get");
             const Wrapper& setter = m_Wrappers.at(b + "_" + field.name + "_set");
             ProxyMember get{"get_" + field.name, ScriptResultType(field.type, field.line, field.name), {}, {}, {}};
-            // A text getter is checked: its wrapper may meet a string callback that is missing.
-            get.body = Body(getter, "", field.type, field.line, field.name, field.type.kind == Kind::String);
+            get.body = Body(getter, "", field.type, field.line, field.name);
             members.push_back(std::move(get));
             ProxyMember set{"set_" + field.name, "void", {ScriptParamType(value, field.line, field.name)}, {"value"}, {}};
-            set.body = Body(setter, Arguments({value}), TypeUse{}, field.line, field.name, setter.reports);
+            set.body = Body(setter, Arguments({value}), TypeUse{}, field.line, field.name);
             members.push_back(std::move(set));
         }
         for (const Method& method : m_Bound.methods) {
@@ -303,8 +300,7 @@ private:
                 member.paramTypes.push_back(ScriptParamType(param, method.line, name));
                 member.paramNames.push_back(param.name);
             }
-            bool reports = wrapper.reports || method.result.kind == Kind::String;
-            member.body = Body(wrapper, Arguments(method.params), method.result, method.line, name, reports);
+            member.body = Body(wrapper, Arguments(method.params), method.result, method.line, name);
             members.push_back(std::move(member));
         }
         return members;
@@ -352,6 +348,9 @@ GeneratedFiles EmitScript(const Declaration& declaration) {
 
     if (anyProxy) {
         h += "\nnamespace Svc {\n\n";
+        for (const BoundClass& bound : declaration.classes)
+            if (!bound.proxy.empty()) h += "class " + bound.binding + ";\n";
+        h += "\n";
         for (const BoundClass& bound : declaration.classes) {
             if (bound.proxy.empty()) continue;
             ProxyWriter writer(bound, proxies);

@@ -115,12 +115,6 @@ std::string ReturnResult(const TypeUse& result, const std::string& call) {
     }
 }
 
-bool Reports(const std::vector<Param>& params) {
-    for (const Param& param : params)
-        if (!NullCheck(param).empty()) return true;
-    return false;
-}
-
 std::vector<WireParam> WireParams(const std::vector<Param>& params) {
     std::vector<WireParam> wires;
     for (const Param& param : params) wires.push_back({WireOf(param.type.kind), param.name});
@@ -172,7 +166,6 @@ private:
         wrapper.name = "new_" + m_Bound.binding + constructor.suffix;
         wrapper.params = WireParams(constructor.params);
         wrapper.result = Wire::Address;
-        wrapper.reports = Reports(constructor.params);
         std::string made = constructor.calls.empty() ? "new " + m_Bound.native + "(" + Arguments(constructor.params) + ")"
                                                      : constructor.calls;
         Guarded(wrapper, constructor.params, "return " + made + ";");
@@ -192,7 +185,6 @@ private:
         Wrapper setter;
         setter.name = m_Bound.binding + "_" + field.name + "_set";
         setter.params = {{Wire::Address, "self"}, {WireOf(field.type.kind), "value"}};
-        setter.reports = Reports({value});
         std::string check = NullCheck(value);
         if (!check.empty()) setter.body.push_back("if (value == nullptr) { " + check + " return; }");
         // A null record skips the store without an error.
@@ -215,7 +207,6 @@ private:
         wrapper.params = {{Wire::Address, "self"}};
         for (const WireParam& wire : WireParams(method.params)) wrapper.params.push_back(wire);
         wrapper.result = WireOf(method.result.kind);
-        wrapper.reports = Reports(method.params);
         wrapper.body.push_back(SelfCheck(wrapper.result));
         std::string call;
         if (method.calls.empty())
@@ -233,7 +224,6 @@ private:
         wrapper.name = function.name;
         wrapper.params = WireParams(function.params);
         wrapper.result = WireOf(function.result.kind);
-        wrapper.reports = Reports(function.params);
         std::string call = function.calls.find('(') != std::string::npos || function.params.empty()
                                ? function.calls
                                : function.calls + "(" + Arguments(function.params) + ")";
@@ -284,7 +274,6 @@ private:
         wrapper.params = {{Wire::Address, "self"}, {Wire::Address, "handle"}};
         for (const WireParam& wire : WireParams(slot.params)) wrapper.params.push_back(wire);
         wrapper.result = WireOf(slot.result.kind);
-        wrapper.reports = Reports(slot.params);
         wrapper.body.push_back(SelfCheck(wrapper.result));
         std::string handle = "static_cast<" + SlotHandleType(slot) + ">(handle)";
         std::string args = Arguments(slot.params);
@@ -295,12 +284,11 @@ private:
     }
 
     void AddOperation(const std::string& name, std::vector<WireParam> params, Wire result, const std::string& call,
-                      bool reports, bool checkSelf = true) {
+                      bool checkSelf = true) {
         Wrapper wrapper;
         wrapper.name = name;
         wrapper.params = std::move(params);
         wrapper.result = result;
-        wrapper.reports = reports;
         if (checkSelf) wrapper.body.push_back(SelfCheck(result));
         std::string statement = result == Wire::Void ? call + ";" : "return " + call + ";";
         wrapper.body.push_back(statement);
@@ -320,47 +308,43 @@ private:
         const std::string ops = "Operations_" + b + "::";
         const std::string texts = ", kTexts_" + b;
         Wire e = ElementWire(m_Bound.operations.element);
-        bool elementReports = e != Wire::Int32;
         const Wire A = Wire::Address, I = Wire::Int32;
-        AddOperation(b + "_Clear", {{A, "self"}}, Wire::Void, ops + "Clear(self)", false);
-        AddOperation(b + "_Add", {{A, "self"}, {e, "value"}}, Wire::Void, ops + "Add(self, value" + texts + ")", elementReports);
-        AddOperation(b + "_size", {{A, "self"}}, Wire::Count, ops + "Size(self)", false);
-        AddOperation(b + "_capacity", {{A, "self"}}, Wire::Count, ops + "Capacity(self)", false);
-        AddOperation(b + "_reserve", {{A, "self"}, {Wire::UInt32, "n"}}, Wire::Void, ops + "Reserve(self, n" + texts + ")", false);
-        AddOperation("new_" + b, {}, A, ops + "New(" + texts.substr(2) + ")", false, false);
-        AddOperation("new_" + b + "_copy", {{A, "other"}}, A, ops + "NewCopy(other" + texts + ")", true, false);
-        AddOperation("new_" + b + "_capacity", {{I, "capacity"}}, A, ops + "NewCapacity(capacity" + texts + ")", true, false);
-        AddOperation(b + "_getitemcopy", {{A, "self"}, {I, "index"}}, e, ops + "GetItemCopy(self, index" + texts + ")", true);
-        AddOperation(b + "_getitem", {{A, "self"}, {I, "index"}}, e, ops + "GetItem(self, index" + texts + ")", true);
+        AddOperation(b + "_Clear", {{A, "self"}}, Wire::Void, ops + "Clear(self)");
+        AddOperation(b + "_Add", {{A, "self"}, {e, "value"}}, Wire::Void, ops + "Add(self, value" + texts + ")");
+        AddOperation(b + "_size", {{A, "self"}}, Wire::Count, ops + "Size(self)");
+        AddOperation(b + "_capacity", {{A, "self"}}, Wire::Count, ops + "Capacity(self)");
+        AddOperation(b + "_reserve", {{A, "self"}, {Wire::UInt32, "n"}}, Wire::Void, ops + "Reserve(self, n" + texts + ")");
+        AddOperation("new_" + b, {}, A, ops + "New(" + texts.substr(2) + ")", false);
+        AddOperation("new_" + b + "_copy", {{A, "other"}}, A, ops + "NewCopy(other" + texts + ")", false);
+        AddOperation("new_" + b + "_capacity", {{I, "capacity"}}, A, ops + "NewCapacity(capacity" + texts + ")", false);
+        AddOperation(b + "_getitemcopy", {{A, "self"}, {I, "index"}}, e, ops + "GetItemCopy(self, index" + texts + ")");
+        AddOperation(b + "_getitem", {{A, "self"}, {I, "index"}}, e, ops + "GetItem(self, index" + texts + ")");
         AddOperation(b + "_setitem", {{A, "self"}, {I, "index"}, {e, "value"}}, Wire::Void,
-                     ops + "SetItem(self, index, value" + texts + ")", true);
-        AddOperation(b + "_AddRange", {{A, "self"}, {A, "values"}}, Wire::Void, ops + "AddRange(self, values" + texts + ")", true);
+                     ops + "SetItem(self, index, value" + texts + ")");
+        AddOperation(b + "_AddRange", {{A, "self"}, {A, "values"}}, Wire::Void, ops + "AddRange(self, values" + texts + ")");
         AddOperation(b + "_GetRange", {{A, "self"}, {I, "index"}, {I, "count"}}, A,
-                     ops + "GetRange(self, index, count" + texts + ")", true);
+                     ops + "GetRange(self, index, count" + texts + ")");
         AddOperation(b + "_Insert", {{A, "self"}, {I, "index"}, {e, "value"}}, Wire::Void,
-                     ops + "Insert(self, index, value" + texts + ")", true);
+                     ops + "Insert(self, index, value" + texts + ")");
         AddOperation(b + "_InsertRange", {{A, "self"}, {I, "index"}, {A, "values"}}, Wire::Void,
-                     ops + "InsertRange(self, index, values" + texts + ")", true);
-        AddOperation(b + "_RemoveAt", {{A, "self"}, {I, "index"}}, Wire::Void, ops + "RemoveAt(self, index" + texts + ")", true);
+                     ops + "InsertRange(self, index, values" + texts + ")");
+        AddOperation(b + "_RemoveAt", {{A, "self"}, {I, "index"}}, Wire::Void, ops + "RemoveAt(self, index" + texts + ")");
         AddOperation(b + "_RemoveRange", {{A, "self"}, {I, "index"}, {I, "count"}}, Wire::Void,
-                     ops + "RemoveRange(self, index, count" + texts + ")", true);
-        AddOperation(b + "_Repeat", {{e, "value"}, {I, "count"}}, A, ops + "Repeat(value, count" + texts + ")", true, false);
-        AddOperation(b + "_Reverse", {{A, "self"}}, Wire::Void, ops + "Reverse(self)", false);
+                     ops + "RemoveRange(self, index, count" + texts + ")");
+        AddOperation(b + "_Repeat", {{e, "value"}, {I, "count"}}, A, ops + "Repeat(value, count" + texts + ")", false);
+        AddOperation(b + "_Reverse", {{A, "self"}}, Wire::Void, ops + "Reverse(self)");
         AddOperation(b + "_Reverse_range", {{A, "self"}, {I, "index"}, {I, "count"}}, Wire::Void,
-                     ops + "ReverseRange(self, index, count" + texts + ")", true);
+                     ops + "ReverseRange(self, index, count" + texts + ")");
         AddOperation(b + "_SetRange", {{A, "self"}, {I, "index"}, {A, "values"}}, Wire::Void,
-                     ops + "SetRange(self, index, values" + texts + ")", true);
+                     ops + "SetRange(self, index, values" + texts + ")");
         if (m_Bound.operations.set == OperationSet::SearchableVector) {
-            AddOperation(b + "_Contains", {{A, "self"}, {e, "value"}}, Wire::Truth, ops + "Contains(self, value" + texts + ")",
-                         elementReports);
-            AddOperation(b + "_IndexOf", {{A, "self"}, {e, "value"}}, Wire::Int32, ops + "IndexOf(self, value" + texts + ")",
-                         elementReports);
+            AddOperation(b + "_Contains", {{A, "self"}, {e, "value"}}, Wire::Truth, ops + "Contains(self, value" + texts + ")");
+            AddOperation(b + "_IndexOf", {{A, "self"}, {e, "value"}}, Wire::Int32, ops + "IndexOf(self, value" + texts + ")");
             AddOperation(b + "_LastIndexOf", {{A, "self"}, {e, "value"}}, Wire::Int32,
-                         ops + "LastIndexOf(self, value" + texts + ")", elementReports);
-            AddOperation(b + "_Remove", {{A, "self"}, {e, "value"}}, Wire::Truth, ops + "Remove(self, value" + texts + ")",
-                         elementReports);
+                         ops + "LastIndexOf(self, value" + texts + ")");
+            AddOperation(b + "_Remove", {{A, "self"}, {e, "value"}}, Wire::Truth, ops + "Remove(self, value" + texts + ")");
         }
-        AddOperation("delete_" + b, {{A, "self"}}, Wire::Void, ops + "Delete(self)", false, false);
+        AddOperation("delete_" + b, {{A, "self"}}, Wire::Void, ops + "Delete(self)", false);
     }
 
     void AddMapOperations() {
@@ -369,26 +353,24 @@ private:
         const std::string texts = ", kTexts_" + b;
         Wire k = ElementWire(m_Bound.operations.key);
         Wire v = ElementWire(m_Bound.operations.element);
-        bool keyReports = k == Wire::Text;
         const Wire A = Wire::Address;
-        AddOperation("new_" + b, {}, A, ops + "New(" + texts.substr(2) + ")", false, false);
-        AddOperation("new_" + b + "_copy", {{A, "other"}}, A, ops + "NewCopy(other" + texts + ")", true, false);
-        AddOperation(b + "_size", {{A, "self"}}, Wire::Count, ops + "Size(self)", false);
-        AddOperation(b + "_empty", {{A, "self"}}, Wire::Truth, ops + "Empty(self)", false);
-        AddOperation(b + "_Clear", {{A, "self"}}, Wire::Void, ops + "Clear(self)", false);
-        AddOperation(b + "_getitem", {{A, "self"}, {k, "key"}}, v, ops + "GetItem(self, key" + texts + ")", true);
+        AddOperation("new_" + b, {}, A, ops + "New(" + texts.substr(2) + ")", false);
+        AddOperation("new_" + b + "_copy", {{A, "other"}}, A, ops + "NewCopy(other" + texts + ")", false);
+        AddOperation(b + "_size", {{A, "self"}}, Wire::Count, ops + "Size(self)");
+        AddOperation(b + "_empty", {{A, "self"}}, Wire::Truth, ops + "Empty(self)");
+        AddOperation(b + "_Clear", {{A, "self"}}, Wire::Void, ops + "Clear(self)");
+        AddOperation(b + "_getitem", {{A, "self"}, {k, "key"}}, v, ops + "GetItem(self, key" + texts + ")");
         AddOperation(b + "_setitem", {{A, "self"}, {k, "key"}, {v, "value"}}, Wire::Void,
-                     ops + "SetItem(self, key, value" + texts + ")", keyReports || v != Wire::Int32);
-        AddOperation(b + "_ContainsKey", {{A, "self"}, {k, "key"}}, Wire::Truth, ops + "ContainsKey(self, key" + texts + ")",
-                     keyReports);
+                     ops + "SetItem(self, key, value" + texts + ")");
+        AddOperation(b + "_ContainsKey", {{A, "self"}, {k, "key"}}, Wire::Truth, ops + "ContainsKey(self, key" + texts + ")");
         AddOperation(b + "_Add", {{A, "self"}, {k, "key"}, {v, "value"}}, Wire::Void, ops + "Add(self, key, value" + texts + ")",
                      true);
-        AddOperation(b + "_Remove", {{A, "self"}, {k, "key"}}, Wire::Truth, ops + "Remove(self, key" + texts + ")", keyReports);
-        AddOperation(b + "_create_iterator_begin", {{A, "self"}}, A, ops + "CreateIteratorBegin(self)", false);
-        AddOperation(b + "_get_next_key", {{A, "self"}, {A, "iterator"}}, k, ops + "GetNextKey(self, iterator)", false);
+        AddOperation(b + "_Remove", {{A, "self"}, {k, "key"}}, Wire::Truth, ops + "Remove(self, key" + texts + ")");
+        AddOperation(b + "_create_iterator_begin", {{A, "self"}}, A, ops + "CreateIteratorBegin(self)");
+        AddOperation(b + "_get_next_key", {{A, "self"}, {A, "iterator"}}, k, ops + "GetNextKey(self, iterator)");
         AddOperation(b + "_destroy_iterator", {{A, "self"}, {A, "iterator"}}, Wire::Void,
-                     ops + "DestroyIterator(iterator)", false, false);
-        AddOperation("delete_" + b, {{A, "self"}}, Wire::Void, ops + "Delete(self)", false, false);
+                     ops + "DestroyIterator(iterator)", false);
+        AddOperation("delete_" + b, {{A, "self"}}, Wire::Void, ops + "Delete(self)", false);
     }
 
     const BoundClass& m_Bound;

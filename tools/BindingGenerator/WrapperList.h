@@ -34,9 +34,6 @@ struct Wrapper {
     std::vector<WireParam> params;
     Wire result = Wire::Void;
     std::vector<std::string> body;   // native statements, one per line, without indentation
-    // Whether the wrapper can leave a pending exception for its checked arguments: the proxy
-    // member that calls it checks afterwards.
-    bool reports = false;
 };
 
 // The C type of a wire form as a parameter ("const char*", "int32_t", ...) and as a result
