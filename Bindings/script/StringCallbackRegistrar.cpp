@@ -5,14 +5,14 @@
 
 #include "Bindings/native/CallbackRegistry.h"
 #include "Bindings/script/MarshalledText.h"
-#include "Bindings/script/NativeThreadScope.h"
 
 namespace Svc {
 
 void StringCallbackRegistrar::Register() { svcbind_RegisterStringCallback(CreateScriptString); }
 
 char* StringCallbackRegistrar::CreateScriptString(const char* text) {
-    NativeThreadScope thread(/*keepPending=*/true);
+    // No thread attach: the copy touches no script-level object, and the callback runs for every
+    // text result of every wrapper.
     if (text == nullptr) return nullptr;
     try {
         // The lenient conversion to a script string and back gives these same bytes; a malformed

@@ -57,11 +57,23 @@ void EncodeUtf8(std::u16string_view text, char* out) {
     *out = '\0';
 }
 
+bool IsAscii(std::u16string_view text) {
+    char16_t any = 0;
+    for (char16_t unit : text) any |= unit;
+    return any < 0x80;
+}
+
 }  // namespace
 
 Utf8Argument::Utf8Argument(const managed::Ref<managed::String>& text) {
     if (text.IsNull()) return;
     std::u16string_view units = text->View();
+    if (IsAscii(units)) {
+        m_Text = units.size() < kInlineSize ? m_Inline : MarshalAllocText(std::string(units.size(), '\0'));
+        for (std::size_t i = 0; i < units.size(); ++i) m_Text[i] = static_cast<char>(units[i]);
+        m_Text[units.size()] = '\0';
+        return;
+    }
     std::size_t length = Utf8Length(units);
     m_Text = length < kInlineSize ? m_Inline : MarshalAllocText(std::string(length, '\0'));
     EncodeUtf8(units, m_Text);

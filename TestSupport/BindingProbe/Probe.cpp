@@ -11,6 +11,8 @@ std::string Probe::join(const std::string& first, const std::string& second) {
     return first + "+" + second;
 }
 
+std::string Probe::echo(const std::string& text) const { return text; }
+
 int32_t Probe::measure(const Record& record) {
     ++calls;
     return static_cast<int32_t>(record.name.size()) + record.count;

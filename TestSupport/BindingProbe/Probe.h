@@ -17,7 +17,8 @@ public:
     ~Probe() { ++s_Deletions; }
 
     std::string join(const std::string& first, const std::string& second);
-    std::string echo(const std::string& text) const { return text; }
+    // Out of line, so that a direct call in the benchmark is a real call, as the wrapper's is.
+    std::string echo(const std::string& text) const;
     int32_t measure(const Record& record);
     void adjust(Record& record);
     int32_t weigh(Record record);
