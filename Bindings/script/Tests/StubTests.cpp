@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "Bindings/generated/script/Cloud.h"
 #include "Bindings/generated/script/StringDict.h"
 #include "Bindings/generated/script/StringList.h"
 #include "Bindings/script/PendingExceptionStore.h"
+#include "Client/core/Cloud.h"
 #include "Platform/Managed/StandardExceptions.h"
 
 using managed::Ref;
@@ -86,4 +88,11 @@ TEST_F(Stubs, MapReportsAndKeyOrderCrossAsTheWrappersGiveThem)
     for (uint32_t i = 0; i < size; ++i) keys.push_back(SvcNative::StringDict_get_next_key(map, iterator)->ToUtf8());
     SvcNative::StringDict_destroy_iterator(map, iterator);
     EXPECT_EQ(keys, (std::vector<std::string>{"B", "a", "b"}));
+}
+
+TEST(CloudStubs, TheServerRootsAreTheClientsConstants)
+{
+    EXPECT_EQ(SvcNative::ServerUrlProduction_get()->ToUtf8(), svc::Cloud::ServerProduction);
+    EXPECT_EQ(SvcNative::ServerUrlTestA_get()->ToUtf8(), svc::Cloud::ServerTestA);
+    EXPECT_NE(SvcNative::ServerUrlProduction_get()->ToUtf8(), SvcNative::ServerUrlTestA_get()->ToUtf8());
 }
