@@ -99,6 +99,7 @@ const std::vector<Class*>& RegisterCorlibClasses() {
         NotSupportedException::StaticClass(),
         OutOfMemoryException::StaticClass(),
         SecurityException::StaticClass(),
+        ApplicationException::StaticClass(),
         FormatException::StaticClass(),
         ArithmeticException::StaticClass(),
         OverflowException::StaticClass(),

@@ -21,7 +21,12 @@ MANAGED_REGISTER(managed::Exception, ::managed::kCorlibImageName, "System", "Exc
     MANAGED_REGISTER(managed::Name, ::managed::kCorlibImageName, Namespace, #Name) { builder.Serializable(); }
 
 MANAGED_REGISTER_EXCEPTION(SystemException, "System")
-MANAGED_REGISTER_EXCEPTION(ArgumentException, "System")
+MANAGED_REGISTER(managed::ArgumentException, ::managed::kCorlibImageName, "System", "ArgumentException")
+{
+    builder.Serializable();
+    MANAGED_FIELD(m_ParamName).Private();
+    MANAGED_METHOD(get_ParamName);
+}
 MANAGED_REGISTER_EXCEPTION(ArgumentNullException, "System")
 MANAGED_REGISTER_EXCEPTION(ArgumentOutOfRangeException, "System")
 MANAGED_REGISTER_EXCEPTION(NullReferenceException, "System")

@@ -37,7 +37,18 @@ public:
     };
 
 MANAGED_DECLARE_EXCEPTION(SystemException, Exception)
-MANAGED_DECLARE_EXCEPTION(ArgumentException, SystemException)
+// The argument exceptions also name the parameter at fault (null when none is named).
+class ArgumentException : public SystemException {
+    MANAGED_CLASS(ArgumentException, SystemException)
+public:
+    using SystemException::SystemException;
+    ArgumentException(Ref<String> message, Ref<String> paramName, Ref<Exception> innerException = {})
+        : SystemException(std::move(message), std::move(innerException)), m_ParamName(std::move(paramName)) {}
+
+    Ref<String> get_ParamName() { return m_ParamName; }
+
+    Ref<String> m_ParamName;
+};
 MANAGED_DECLARE_EXCEPTION(ArgumentNullException, ArgumentException)
 MANAGED_DECLARE_EXCEPTION(ArgumentOutOfRangeException, ArgumentException)
 MANAGED_DECLARE_EXCEPTION(NullReferenceException, SystemException)

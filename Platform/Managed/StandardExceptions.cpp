@@ -3,6 +3,7 @@
 #define MANAGED_REGISTER_LIBRARY_EXCEPTION(Name, Namespace) \
     MANAGED_REGISTER(managed::Name, ::managed::kCorlibImageName, Namespace, #Name) { builder.Serializable(); }
 
+MANAGED_REGISTER_LIBRARY_EXCEPTION(ApplicationException, "System")
 MANAGED_REGISTER_LIBRARY_EXCEPTION(FormatException, "System")
 MANAGED_REGISTER_LIBRARY_EXCEPTION(ArithmeticException, "System")
 MANAGED_REGISTER_LIBRARY_EXCEPTION(OverflowException, "System")

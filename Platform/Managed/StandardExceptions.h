@@ -5,6 +5,7 @@
 
 namespace managed {
 
+MANAGED_DECLARE_EXCEPTION(ApplicationException, Exception)
 MANAGED_DECLARE_EXCEPTION(FormatException, SystemException)
 MANAGED_DECLARE_EXCEPTION(ArithmeticException, SystemException)
 MANAGED_DECLARE_EXCEPTION(OverflowException, ArithmeticException)

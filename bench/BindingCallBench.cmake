@@ -1,0 +1,1 @@
+engine_benchmark(BindingCallBench DEPS testsupport_bindingprobeproxies bindings_script)

@@ -1,0 +1,137 @@
+#pragma once
+// What one declaration file says: the bound classes, each with its wrappers, service class,
+// callback slots and container operation set. Plain data, filled by the parser and read by the
+// emitters; README.md describes the text form.
+#include <string>
+#include <vector>
+
+namespace bindgen {
+
+// How one value crosses the boundary.
+enum class Kind {
+    Void,
+    String,     // const char* in (null: "null string"), std::string native; a string-callback copy out
+    Bool,       // int32_t 0 or 1
+    Int32,
+    UInt32,
+    Int64,
+    Float,
+    Double,
+    Byte,       // int32_t in, its low 8 bits
+    Size,       // an unsigned count; size_t from the wrapper, uint32_t at script level
+    Enum,       // int32_t, cast to the named enumeration
+    Ref,        // const T& (address; null: "<T> const & type is null")
+    MutRef,     // T& (address; null: "<T> & type is null")
+    Value,      // T by value (address of a record to copy; null: "Attempt to dereference null <T>")
+    Ptr,        // T* passed on unchecked
+    New,        // result only: a new heap copy of a by-value result, owned by the caller
+    Borrowed,   // result only: a T* the callee keeps
+    Reference,  // result only: a T& the callee keeps (its address is returned)
+};
+
+struct TypeUse {
+    Kind kind = Kind::Void;
+    std::string cppType;  // the named type of Enum, Ref, MutRef, Value, Ptr, New, Borrowed, Reference
+    std::string display;  // its spelling in null texts ("std::vector< std::string >")
+};
+
+struct Param {
+    TypeUse type;
+    std::string name;
+};
+
+// A wrapper over a member or a free function.
+struct Method {
+    std::string name;            // svcbind_<Binding>_<name>, or svcbind_<name> for a function
+    std::vector<Param> params;   // after self
+    TypeUse result;
+    std::string calls;           // native member or expression; empty: the member named `name`
+    std::string proxyName;       // the proxy member's name; empty: `name`
+    bool inProxy = true;
+    bool isFunction = false;     // no self
+    int line = 0;
+};
+
+struct Constructor {
+    std::string suffix;          // svcbind_new_<Binding><suffix>
+    std::vector<Param> params;
+    std::string calls;           // an expression giving the new object; empty: new <native>(args)
+    int line = 0;
+};
+
+struct Field {
+    std::string name;
+    TypeUse type;
+    int line = 0;
+};
+
+// A callback slot of a binding service class: a virtual method with an empty body that a
+// director overrides. Its first parameter is the callback handle.
+struct Slot {
+    std::string name;
+    std::vector<Param> params;   // String is const std::string&, StringByValue std::string
+    std::vector<bool> byValue;   // per parameter: a string passed by value
+    TypeUse result;              // Void, Bool or String
+    int line = 0;
+};
+
+// The binding service class the generator writes: the client class joined with svc::Service.
+struct Service {
+    std::string clientType;      // svc::Leaderboard
+    bool clientFirst = false;    // layout: the client part at the object's start
+    std::string name;            // the name given to svc::Service
+    std::string constructParams; // the client constructor's C++ parameters
+    bool releaseIgnored = false; // the release wrapper does nothing
+    int line = 0;
+};
+
+// A container bound by one of the fixed operation sets.
+enum class OperationSet { None, Vector, SearchableVector, Map };
+
+struct ElementKind {
+    Kind kind = Kind::Void;      // String, Byte, Enum, Int32 or Value (an object element)
+    std::string cppType;         // the enumeration or record type
+    std::string display;
+};
+
+struct Operations {
+    OperationSet set = OperationSet::None;
+    ElementKind element;         // vectors: the element; maps: the value
+    ElementKind key;             // maps only
+    int line = 0;
+};
+
+// A script-level proxy class another bound type maps to.
+struct ProxyUse {
+    std::string cppType;         // native type
+    std::string binding;         // its proxy class Svc::<binding>
+    std::string stem;            // the declaration file that generates it
+};
+
+struct BoundClass {
+    std::string binding;         // ServiceManager_Params
+    std::string native;          // svc::ServiceManager::Params
+    std::string nativeDisplay;
+    std::vector<std::string> includes;
+    std::string proxy;           // script-level name (ServiceManager/Params); empty: no proxy
+    std::vector<Constructor> constructors;
+    bool hasDelete = false;
+    std::vector<Field> fields;
+    std::vector<Method> methods;
+    std::vector<Method> functions;
+    bool hasService = false;
+    Service service;
+    std::vector<Slot> slots;
+    Operations operations;
+    int line = 0;
+};
+
+struct Declaration {
+    std::string path;            // as given to the parser, for messages and comments
+    std::string stem;            // the file name without ".decl": names the generated files
+    std::string includeRoot = "Bindings/generated";  // generated headers are <root>/<side>/<stem>.h
+    std::vector<BoundClass> classes;
+    std::vector<ProxyUse> uses;
+};
+
+}  // namespace bindgen

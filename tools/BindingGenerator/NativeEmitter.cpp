@@ -1,0 +1,171 @@
+#include "tools/BindingGenerator/NativeEmitter.h"
+
+#include "tools/BindingGenerator/CodeText.h"
+#include "tools/BindingGenerator/NativeTypes.h"
+#include "tools/BindingGenerator/WrapperList.h"
+
+namespace bindgen {
+
+namespace {
+
+
+std::string SlotSignature(const Slot& slot, const std::string& qualifier) {
+    std::string text = SlotResultType(slot) + " " + qualifier + slot.name + "(" + SlotHandleType(slot) + " handle";
+    for (std::size_t i = 0; i < slot.params.size(); ++i)
+        text += ", " + SlotParamType(slot.params[i], slot.byValue[i]) + " " + slot.params[i].name;
+    return text + ")";
+}
+
+void EmitServiceClass(const BoundClass& bound, std::string& out) {
+    auto [nameSpace, name] = SplitQualifiedName(bound.native);
+    const Service& service = bound.service;
+    std::string bases = service.clientFirst ? "public " + service.clientType + ", public svc::Service"
+                                            : "public svc::Service, public " + service.clientType;
+    if (!nameSpace.empty()) out += "namespace " + nameSpace + " {\n\n";
+    out += "// " + service.clientType + " with a name, a use count and the listener told when the count drops to zero";
+    out += service.clientFirst ? " (the client part first).\n" : " (the svc::Service part first).\n";
+    out += "class " + name + " : " + bases + " {\n";
+    out += "public:\n";
+    std::string params = service.constructParams.empty() ? "" : service.constructParams + ", ";
+    out += "    " + name + "(" + params + "const std::weak_ptr<svc::ServiceListener>& listener);\n";
+    out += "    ~" + name + "() override;\n";
+    if (!bound.slots.empty()) {
+        out += "\n    // Callback slots in slot order: empty here (false or \"\" where they answer); a director overrides them.\n";
+        for (const Slot& slot : bound.slots) out += "    virtual " + SlotSignature(slot, "") + ";\n";
+    }
+    out += "};\n";
+    if (!nameSpace.empty()) out += "\n}  // namespace " + nameSpace + "\n";
+    out += "\n";
+}
+
+void EmitServiceMembers(const BoundClass& bound, std::string& out) {
+    const Service& service = bound.service;
+    const std::string& q = bound.native;
+    std::string name = SplitQualifiedName(q).second;
+    std::string params = service.constructParams.empty() ? "" : service.constructParams + ", ";
+    std::string clientArgs;
+    for (const std::string& argument : ParameterNames(service.constructParams))
+        clientArgs += (clientArgs.empty() ? "" : ", ") + argument;
+    std::string clientInit = service.clientType + "(" + clientArgs + ")";
+    std::string serviceInit = "svc::Service(" + Literal(service.name) + ", listener)";
+    out += q + "::" + name + "(" + params + "const std::weak_ptr<svc::ServiceListener>& listener)\n";
+    out += "    : " + (service.clientFirst ? clientInit + ", " + serviceInit : serviceInit + ", " + clientInit) + " {}\n\n";
+    out += q + "::~" + name + "() = default;\n\n";
+    for (const Slot& slot : bound.slots) {
+        out += SlotSignature(slot, q + "::") + " {";
+        if (slot.result.kind == Kind::Bool)
+            out += " return false; }\n";
+        else if (slot.result.kind == Kind::String)
+            out += " return std::string(); }\n";
+        else
+            out += "}\n";
+    }
+    if (!bound.slots.empty()) out += "\n";
+}
+
+// The container operation set's element codec and texts, named after the binding.
+void EmitOperationsPreamble(const BoundClass& bound, std::string& out) {
+    const Operations& operations = bound.operations;
+    auto codec = [](const ElementKind& element) -> std::string {
+        switch (element.kind) {
+            case Kind::String: return "svc::bind::TextElement";
+            case Kind::Byte: return "svc::bind::ByteElement";
+            case Kind::Int32: return "svc::bind::Int32Element";
+            case Kind::Enum: return "svc::bind::EnumElement<" + element.cppType + ">";
+            default: return "svc::bind::ObjectElement<" + element.cppType + ">";
+        }
+    };
+    std::string selfType, elementText, containerText;
+    std::string operationsType;
+    if (operations.set == OperationSet::Map) {
+        std::string key = operations.key.kind == Kind::Enum ? "enum " + operations.key.display : "std::string";
+        std::string value = operations.element.kind == Kind::String  ? "std::string"
+                            : operations.element.kind == Kind::Int32 ? "int"
+                                                                     : operations.element.display;
+        selfType = "std::map< " + key + "," + value + ",std::less< " + key + " > >";
+        containerText = selfType + " const & type is null";
+        if (operations.element.kind == Kind::String)
+            elementText = "null string";
+        else if (operations.element.kind == Kind::Value)
+            elementText = "std::map< " + key + "," + value + " >::mapped_type const & type is null";
+        operationsType = "svc::bind::MapOperations<" + bound.native + ", " + codec(operations.key) + ", " +
+                         codec(operations.element) + ">";
+    } else {
+        selfType = bound.nativeDisplay;
+        containerText = selfType + " const & type is null";
+        if (operations.element.kind == Kind::String)
+            elementText = "null string";
+        else if (operations.element.kind == Kind::Value)
+            elementText = operations.element.display + " const & type is null";
+        operationsType = "svc::bind::VectorOperations<" + bound.native + ", " + codec(operations.element) + ">";
+    }
+    out += "using Operations_" + bound.binding + " = " + operationsType + ";\n";
+    out += "const svc::bind::ContainerTexts kTexts_" + bound.binding + " = {" + Literal(selfType) + ", " + Literal(elementText) +
+           ", " + Literal(containerText) + "};\n";
+}
+
+}  // namespace
+
+GeneratedFiles EmitNative(const Declaration& declaration) {
+    GeneratedFiles files;
+    bool anyService = false, anyVector = false, anyMap = false;
+    for (const BoundClass& bound : declaration.classes) {
+        anyService |= bound.hasService;
+        anyMap |= bound.operations.set == OperationSet::Map;
+        anyVector |= bound.operations.set == OperationSet::Vector || bound.operations.set == OperationSet::SearchableVector;
+    }
+
+    std::string& h = files.header;
+    h += GeneratedBanner(declaration);
+    h += "#pragma once\n";
+    h += "#include <cstddef>\n#include <cstdint>\n";
+    if (anyService) {
+        h += "#include <functional>\n#include <memory>\n#include <string>\n#include <vector>\n\n";
+        h += "#include \"Bindings/native/Service.h\"\n";
+        for (const BoundClass& bound : declaration.classes)
+            if (bound.hasService)
+                for (const std::string& include : bound.includes) h += "#include \"" + include + "\"\n";
+    }
+    h += "\n";
+    for (const BoundClass& bound : declaration.classes)
+        if (bound.hasService) EmitServiceClass(bound, h);
+    h += "extern \"C\" {\n";
+    for (const BoundClass& bound : declaration.classes) {
+        h += "\n// " + bound.native + "\n";
+        for (const Wrapper& wrapper : BuildWrappers(bound)) h += WrapperPrototype(wrapper) + ";\n";
+    }
+    h += "\n}  // extern \"C\"\n";
+
+    std::string& s = files.source;
+    s += GeneratedBanner(declaration);
+    s += "#include \"" + declaration.includeRoot + "/native/" + declaration.stem + ".h\"\n\n";
+    s += "#include <string>\n\n";
+    s += "#include \"Bindings/native/WrapperSupport.h\"\n";
+    if (anyVector) s += "#include \"Bindings/native/VectorOperations.h\"\n";
+    if (anyMap) s += "#include \"Bindings/native/MapOperations.h\"\n";
+    for (const BoundClass& bound : declaration.classes)
+        if (!bound.hasService)
+            for (const std::string& include : bound.includes) s += "#include \"" + include + "\"\n";
+    s += "\n";
+    bool anyOperations = anyVector || anyMap;
+    if (anyOperations) {
+        s += "namespace {\n\n";
+        for (const BoundClass& bound : declaration.classes)
+            if (bound.operations.set != OperationSet::None) EmitOperationsPreamble(bound, s);
+        s += "\n}  // namespace\n\n";
+    }
+    for (const BoundClass& bound : declaration.classes)
+        if (bound.hasService) EmitServiceMembers(bound, s);
+    s += "extern \"C\" {\n";
+    for (const BoundClass& bound : declaration.classes) {
+        for (const Wrapper& wrapper : BuildWrappers(bound)) {
+            s += "\n" + WrapperPrototype(wrapper) + " {\n";
+            for (const std::string& line : wrapper.body) s += "    " + line + "\n";
+            s += "}\n";
+        }
+    }
+    s += "\n}  // extern \"C\"\n";
+    return files;
+}
+
+}  // namespace bindgen

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/BindingGenerator/DeclarationParser.h"
+
+namespace {
+
+using bindgen::DeclarationError;
+using bindgen::Kind;
+using bindgen::ParseDeclaration;
+
+// The message a malformed declaration stops with.
+std::string ErrorOf(const std::string& text) {
+    try {
+        ParseDeclaration(text, "Bindings/declarations/Bad.decl");
+    } catch (const DeclarationError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+}  // namespace
+
+TEST(DeclarationParser, ReadsEveryClauseOfAClass)
+{
+    bindgen::Declaration declaration = ParseDeclaration(R"(# a comment
+uses svc::Other Other from OtherFile
+class Sample_Record        # trailing comment
+  native svc::Sample::Record
+  include Client/core/Sample.h
+  proxy Sample/Record
+  new ()
+  new _copy (ref svc::Sample::Record other)
+  delete
+  field name string
+  field count int32
+  method find (string key, enum svc::Sample::Mode mode) -> borrowed svc::Other as lookup
+  method text () -> string calls getText()
+  function Sample_version_get () -> reference svc::Sample::Record calls svc::sampleVersion
+end
+)",
+                                                        "Bindings/declarations/Sample.decl");
+    EXPECT_EQ(declaration.stem, "Sample");
+    ASSERT_EQ(declaration.uses.size(), 1u);
+    EXPECT_EQ(declaration.uses[0].stem, "OtherFile");
+    ASSERT_EQ(declaration.classes.size(), 1u);
+    const bindgen::BoundClass& bound = declaration.classes[0];
+    EXPECT_EQ(bound.binding, "Sample_Record");
+    EXPECT_EQ(bound.native, "svc::Sample::Record");
+    EXPECT_EQ(bound.proxy, "Sample/Record");
+    ASSERT_EQ(bound.constructors.size(), 2u);
+    EXPECT_EQ(bound.constructors[1].suffix, "_copy");
+    EXPECT_EQ(bound.constructors[1].params[0].type.display, "svc::Sample::Record");
+    EXPECT_TRUE(bound.hasDelete);
+    ASSERT_EQ(bound.fields.size(), 2u);
+    EXPECT_EQ(bound.fields[1].type.kind, Kind::Int32);
+    ASSERT_EQ(bound.methods.size(), 2u);
+    EXPECT_EQ(bound.methods[0].params[1].type.kind, Kind::Enum);
+    EXPECT_EQ(bound.methods[0].result.kind, Kind::Borrowed);
+    EXPECT_EQ(bound.methods[0].proxyName, "lookup");
+    EXPECT_EQ(bound.methods[1].calls, "getText()");
+    ASSERT_EQ(bound.functions.size(), 1u);
+    EXPECT_EQ(bound.functions[0].calls, "svc::sampleVersion");
+}
+
+TEST(DeclarationParser, SpellsTemplateTypesAsTheNullTextsDo)
+{
+    EXPECT_EQ(bindgen::DisplayType("std::vector<std::string>"), "std::vector< std::string >");
+    EXPECT_EQ(bindgen::DisplayType("std::map<std::string,std::string,std::less<std::string>>"),
+              "std::map< std::string,std::string,std::less< std::string > >");
+    EXPECT_EQ(bindgen::DisplayType("std::map<std::string,svc::Variant>"),
+              "std::map< std::string,svc::Variant,std::less< std::string > >");
+    EXPECT_EQ(bindgen::DisplayType("svc::VariantMap"), "svc::VariantMap");
+}
+
+TEST(DeclarationParser, ReadsServicesSlotsAndOperationSets)
+{
+    bindgen::Declaration declaration = ParseDeclaration(R"(
+class ServiceSample
+  native svc::ServiceSample
+  service svc::Sample service-first named "ServiceSample"
+  construct (svc::Identity* identity, int32_t scope)
+  release ignored
+  slot onText (string-value text, ref std::vector<std::string> names)
+  slot onAsk (string question) -> bool
+end
+class Names
+  native std::map<std::string,int>
+  operations map string int32
+end
+)",
+                                                        "Sample.decl");
+    const bindgen::BoundClass& service = declaration.classes[0];
+    EXPECT_TRUE(service.hasService);
+    EXPECT_FALSE(service.service.clientFirst);
+    EXPECT_TRUE(service.service.releaseIgnored);
+    EXPECT_EQ(service.service.constructParams, "svc::Identity* identity, int32_t scope");
+    ASSERT_EQ(service.slots.size(), 2u);
+    EXPECT_TRUE(service.slots[0].byValue[0]);
+    EXPECT_FALSE(service.slots[0].byValue[1]);
+    EXPECT_EQ(service.slots[1].result.kind, Kind::Bool);
+    EXPECT_EQ(declaration.classes[1].operations.set, bindgen::OperationSet::Map);
+    EXPECT_EQ(declaration.classes[1].operations.element.kind, Kind::Int32);
+}
+
+TEST(DeclarationParser, AMalformedLineNamesTheFileTheLineAndWhatWasExpected)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"clas X\n", "Bindings/declarations/Bad.decl:1: expected 'class' or 'uses', found 'clas'"},
+        {"class X\n  native svc::X\n  method m (string) -> void\nend\n",
+         "Bindings/declarations/Bad.decl:3: expected '<kind> [<type>] <name>', found 'string'"},
+        {"class X\n  native svc::X\n  method m (text name) -> void\nend\n",
+         "Bindings/declarations/Bad.decl:3: expected a parameter kind, found 'text'"},
+        {"class X\n  native svc::X\n  method m () void\nend\n",
+         "Bindings/declarations/Bad.decl:3: expected '->' and the result after the parameters, found 'void'"},
+        {"class X\n  native svc::X\n  method m (new svc::X x) -> void\nend\n",
+         "Bindings/declarations/Bad.decl:3: expected a parameter kind (new is a result kind), found 'new'"},
+        {"class X\n  native svc::X\n", "Bindings/declarations/Bad.decl:2: expected 'end' of class X"},
+        {"class X\n  slot onDone ()\nend\n", "Bindings/declarations/Bad.decl:2: expected 'service' before 'slot', found 'slot onDone ()'"},
+        {"class X\nend\n", "Bindings/declarations/Bad.decl:1: expected 'native <type>' in class X"},
+        {"class X\n  native svc::X\n  operations map byte string\nend\n",
+         "Bindings/declarations/Bad.decl:3: expected a key kind (string or enum <type>), found 'byte'"},
+        {"class X\n  native svc::X\n  frobnicate\nend\n", "Bindings/declarations/Bad.decl:3: expected a clause"},
+        {"class X\n  native svc::X\n  method m () -> int32 calls getM() as m\nend\n",
+         "Bindings/declarations/Bad.decl:3: expected 'as' and 'noproxy' before 'calls'"},
+        {"", "Bindings/declarations/Bad.decl:0: expected at least one 'class'"},
+    };
+    for (const Case& c : cases) {
+        std::string message = ErrorOf(c.text);
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.text << "\n gave: " << message;
+    }
+}

@@ -1,0 +1,384 @@
+#include "tools/BindingGenerator/WrapperList.h"
+
+#include "tools/BindingGenerator/CodeText.h"
+#include "tools/BindingGenerator/NativeTypes.h"
+
+namespace bindgen {
+
+const char* WireType(Wire wire) {
+    switch (wire) {
+        case Wire::Void: return "void";
+        case Wire::Text: return "const char*";
+        case Wire::Truth: return "int32_t";
+        case Wire::Int32: return "int32_t";
+        case Wire::UInt32: return "uint32_t";
+        case Wire::Int64: return "int64_t";
+        case Wire::Float: return "float";
+        case Wire::Double: return "double";
+        case Wire::Address: return "void*";
+        case Wire::Count: return "std::size_t";
+    }
+    return "void";
+}
+
+const char* ResultWireType(Wire wire) { return wire == Wire::Text ? "char*" : WireType(wire); }
+
+std::string ExportedName(const Wrapper& wrapper) { return "svcbind_" + wrapper.name; }
+
+Wire WireOf(Kind kind) {
+    switch (kind) {
+        case Kind::Void: return Wire::Void;
+        case Kind::String: return Wire::Text;
+        case Kind::Bool: return Wire::Truth;
+        case Kind::Int32:
+        case Kind::Byte:
+        case Kind::Enum: return Wire::Int32;
+        case Kind::UInt32: return Wire::UInt32;
+        case Kind::Int64: return Wire::Int64;
+        case Kind::Float: return Wire::Float;
+        case Kind::Double: return Wire::Double;
+        case Kind::Size: return Wire::Count;
+        case Kind::Ref:
+        case Kind::MutRef:
+        case Kind::Value:
+        case Kind::Ptr:
+        case Kind::New:
+        case Kind::Borrowed:
+        case Kind::Reference: return Wire::Address;
+    }
+    return Wire::Void;
+}
+
+namespace {
+
+
+std::string Neutral(Wire wire) {
+    switch (wire) {
+        case Wire::Void: return "return;";
+        case Wire::Text:
+        case Wire::Address: return "return nullptr;";
+        default: return "return 0;";
+    }
+}
+
+// The pending exception a null argument of this kind raises; empty for kinds without the check.
+std::string NullCheck(const Param& param) {
+    switch (param.type.kind) {
+        case Kind::String: return "svc::bind::raiseNullString();";
+        case Kind::Ref: return "svc::bind::raiseNullArgument(" + Literal(param.type.display + " const & type is null") + ");";
+        case Kind::MutRef: return "svc::bind::raiseNullArgument(" + Literal(param.type.display + " & type is null") + ");";
+        case Kind::Value:
+            return "svc::bind::raiseNullArgument(" + Literal("Attempt to dereference null " + param.type.display) + ");";
+        default: return "";
+    }
+}
+
+// The native argument made from a checked wire argument.
+std::string NativeArgument(const Param& param) {
+    const std::string& n = param.name;
+    const std::string& t = param.type.cppType;
+    switch (param.type.kind) {
+        case Kind::String: return "std::string(" + n + ")";
+        case Kind::Bool: return n + " != 0";
+        case Kind::Byte: return "static_cast<unsigned char>(" + n + ")";
+        case Kind::Enum: return "static_cast<" + t + ">(" + n + ")";
+        case Kind::Ref:
+        case Kind::Value: return "*static_cast<const " + t + "*>(" + n + ")";
+        case Kind::MutRef: return "*static_cast<" + t + "*>(" + n + ")";
+        case Kind::Ptr: return "static_cast<" + t + "*>(" + n + ")";
+        default: return n;
+    }
+}
+
+std::string Arguments(const std::vector<Param>& params) {
+    std::string text;
+    for (const Param& param : params) {
+        if (!text.empty()) text += ", ";
+        text += NativeArgument(param);
+    }
+    return text;
+}
+
+// The statement that returns the native result `call` in its wire form.
+std::string ReturnResult(const TypeUse& result, const std::string& call) {
+    switch (result.kind) {
+        case Kind::Void: return call + ";";
+        case Kind::String: return "return svc::bind::textResult(" + call + ");";
+        case Kind::Bool: return "return (" + call + ") ? 1 : 0;";
+        case Kind::Byte:
+        case Kind::Enum: return "return static_cast<int32_t>(" + call + ");";
+        case Kind::Size: return "return static_cast<std::size_t>(" + call + ");";
+        case Kind::New: return "return new " + result.cppType + "(" + call + ");";
+        case Kind::Borrowed: return "return svc::bind::address(" + call + ");";
+        case Kind::Reference: return "return svc::bind::address(&(" + call + "));";
+        default: return "return " + call + ";";
+    }
+}
+
+std::vector<WireParam> WireParams(const std::vector<Param>& params) {
+    std::vector<WireParam> wires;
+    for (const Param& param : params) wires.push_back({WireOf(param.type.kind), param.name});
+    return wires;
+}
+
+class Builder {
+public:
+    explicit Builder(const BoundClass& bound) : m_Bound(bound) {}
+
+    std::vector<Wrapper> Build() {
+        for (const Constructor& constructor : m_Bound.constructors) AddConstructor(constructor);
+        if (m_Bound.hasDelete) AddDelete();
+        for (const Field& field : m_Bound.fields) AddField(field);
+        for (const Method& method : m_Bound.methods) AddMethod(method);
+        for (const Method& function : m_Bound.functions) AddFunction(function);
+        if (m_Bound.hasService) AddService();
+        if (m_Bound.operations.set == OperationSet::Map)
+            AddMapOperations();
+        else if (m_Bound.operations.set != OperationSet::None)
+            AddVectorOperations();
+        return std::move(m_Wrappers);
+    }
+
+private:
+    std::string Self() const { return "static_cast<" + m_Bound.native + "*>(self)"; }
+    std::string SelfCheck(Wire result) const {
+        return "if (self == nullptr) { svc::bind::raiseNullSelf(" + Literal(m_Bound.nativeDisplay) + "); " + Neutral(result) +
+               " }";
+    }
+
+    // Checks in parameter order, then the call inside the guard that turns every native error
+    // into a pending exception with the neutral result.
+    void Guarded(Wrapper& wrapper, const std::vector<Param>& params, const std::string& statement) {
+        for (const Param& param : params) {
+            std::string check = NullCheck(param);
+            if (!check.empty()) wrapper.body.push_back("if (" + param.name + " == nullptr) { " + check + " " + Neutral(wrapper.result) + " }");
+        }
+        wrapper.body.push_back("try {");
+        wrapper.body.push_back("    " + statement);
+        wrapper.body.push_back("} catch (...) {");
+        wrapper.body.push_back("    svc::bind::reportCurrentException();");
+        wrapper.body.push_back("}");
+        if (wrapper.result != Wire::Void) wrapper.body.push_back(Neutral(wrapper.result));
+    }
+
+    void AddConstructor(const Constructor& constructor) {
+        Wrapper wrapper;
+        wrapper.name = "new_" + m_Bound.binding + constructor.suffix;
+        wrapper.params = WireParams(constructor.params);
+        wrapper.result = Wire::Address;
+        std::string made = constructor.calls.empty() ? "new " + m_Bound.native + "(" + Arguments(constructor.params) + ")"
+                                                     : constructor.calls;
+        Guarded(wrapper, constructor.params, "return " + made + ";");
+        m_Wrappers.push_back(std::move(wrapper));
+    }
+
+    void AddDelete() {
+        Wrapper wrapper;
+        wrapper.name = "delete_" + m_Bound.binding;
+        wrapper.params = {{Wire::Address, "self"}};
+        Guarded(wrapper, {}, "delete " + Self() + ";");
+        m_Wrappers.push_back(std::move(wrapper));
+    }
+
+    void AddField(const Field& field) {
+        Param value{field.type, "value"};
+        Wrapper setter;
+        setter.name = m_Bound.binding + "_" + field.name + "_set";
+        setter.params = {{Wire::Address, "self"}, {WireOf(field.type.kind), "value"}};
+        std::string check = NullCheck(value);
+        if (!check.empty()) setter.body.push_back("if (value == nullptr) { " + check + " return; }");
+        // A null record skips the store without an error.
+        setter.body.push_back("if (self == nullptr) return;");
+        Guarded(setter, {}, Self() + "->" + field.name + " = " + NativeArgument(value) + ";");
+        m_Wrappers.push_back(std::move(setter));
+
+        Wrapper getter;
+        getter.name = m_Bound.binding + "_" + field.name + "_get";
+        getter.params = {{Wire::Address, "self"}};
+        getter.result = WireOf(field.type.kind);
+        getter.body.push_back(SelfCheck(getter.result));
+        Guarded(getter, {}, ReturnResult(field.type, Self() + "->" + field.name));
+        m_Wrappers.push_back(std::move(getter));
+    }
+
+    void AddMethod(const Method& method) {
+        Wrapper wrapper;
+        wrapper.name = m_Bound.binding + "_" + method.name;
+        wrapper.params = {{Wire::Address, "self"}};
+        for (const WireParam& wire : WireParams(method.params)) wrapper.params.push_back(wire);
+        wrapper.result = WireOf(method.result.kind);
+        wrapper.body.push_back(SelfCheck(wrapper.result));
+        std::string call;
+        if (method.calls.empty())
+            call = Self() + "->" + method.name + "(" + Arguments(method.params) + ")";
+        else if (method.calls.find('(') != std::string::npos)
+            call = Self() + "->" + method.calls;
+        else
+            call = Self() + "->" + method.calls + "(" + Arguments(method.params) + ")";
+        Guarded(wrapper, method.params, ReturnResult(method.result, call));
+        m_Wrappers.push_back(std::move(wrapper));
+    }
+
+    void AddFunction(const Method& function) {
+        Wrapper wrapper;
+        wrapper.name = function.name;
+        wrapper.params = WireParams(function.params);
+        wrapper.result = WireOf(function.result.kind);
+        std::string call = function.calls.find('(') != std::string::npos || function.params.empty()
+                               ? function.calls
+                               : function.calls + "(" + Arguments(function.params) + ")";
+        Guarded(wrapper, function.params, ReturnResult(function.result, call));
+        m_Wrappers.push_back(std::move(wrapper));
+    }
+
+    void AddService() {
+        const std::string& b = m_Bound.binding;
+        Wrapper retain;
+        retain.name = b + "_retain";
+        retain.params = {{Wire::Address, "self"}};
+        retain.body.push_back(SelfCheck(Wire::Void));
+        Guarded(retain, {}, Self() + "->retain();");
+        m_Wrappers.push_back(std::move(retain));
+
+        Wrapper release;
+        release.name = b + "_release";
+        release.params = {{Wire::Address, "self"}};
+        if (m_Bound.service.releaseIgnored) {
+            release.body.push_back("// This service's use count only grows: nothing is released through here.");
+            release.body.push_back("static_cast<void>(self);");
+        } else {
+            release.body.push_back(SelfCheck(Wire::Void));
+            Guarded(release, {}, Self() + "->release();");
+        }
+        m_Wrappers.push_back(std::move(release));
+
+        Wrapper upcast;
+        upcast.name = b + "_upcast";
+        upcast.params = {{Wire::Address, "self"}};
+        upcast.result = Wire::Address;
+        upcast.body.push_back("// Null stays null; otherwise the address of the client part inside the service.");
+        upcast.body.push_back("return static_cast<void*>(static_cast<" + m_Bound.service.clientType + "*>(" + Self() + "));");
+        m_Wrappers.push_back(std::move(upcast));
+
+        for (const Slot& slot : m_Bound.slots) {
+            AddSlotCall(slot, false);
+            AddSlotCall(slot, true);
+        }
+    }
+
+    // The two wrappers of a callback slot: the virtual call (a director's override runs) and
+    // the class's own empty body.
+    void AddSlotCall(const Slot& slot, bool base) {
+        Wrapper wrapper;
+        wrapper.name = m_Bound.binding + "_" + slot.name + (base ? "_base" : "");
+        wrapper.params = {{Wire::Address, "self"}, {Wire::Address, "handle"}};
+        for (const WireParam& wire : WireParams(slot.params)) wrapper.params.push_back(wire);
+        wrapper.result = WireOf(slot.result.kind);
+        wrapper.body.push_back(SelfCheck(wrapper.result));
+        std::string handle = "static_cast<" + SlotHandleType(slot) + ">(handle)";
+        std::string args = Arguments(slot.params);
+        std::string call = Self() + "->" + (base ? m_Bound.native + "::" : "") + slot.name + "(" + handle +
+                           (args.empty() ? "" : ", " + args) + ")";
+        Guarded(wrapper, slot.params, ReturnResult(slot.result, call));
+        m_Wrappers.push_back(std::move(wrapper));
+    }
+
+    void AddOperation(const std::string& name, std::vector<WireParam> params, Wire result, const std::string& call,
+                      bool checkSelf = true) {
+        Wrapper wrapper;
+        wrapper.name = name;
+        wrapper.params = std::move(params);
+        wrapper.result = result;
+        if (checkSelf) wrapper.body.push_back(SelfCheck(result));
+        std::string statement = result == Wire::Void ? call + ";" : "return " + call + ";";
+        wrapper.body.push_back(statement);
+        m_Wrappers.push_back(std::move(wrapper));
+    }
+
+    static Wire ElementWire(const ElementKind& element) {
+        switch (element.kind) {
+            case Kind::String: return Wire::Text;
+            case Kind::Value: return Wire::Address;
+            default: return Wire::Int32;
+        }
+    }
+
+    void AddVectorOperations() {
+        const std::string& b = m_Bound.binding;
+        const std::string ops = "Operations_" + b + "::";
+        const std::string texts = ", kTexts_" + b;
+        Wire e = ElementWire(m_Bound.operations.element);
+        const Wire A = Wire::Address, I = Wire::Int32;
+        AddOperation(b + "_Clear", {{A, "self"}}, Wire::Void, ops + "Clear(self)");
+        AddOperation(b + "_Add", {{A, "self"}, {e, "value"}}, Wire::Void, ops + "Add(self, value" + texts + ")");
+        AddOperation(b + "_size", {{A, "self"}}, Wire::Count, ops + "Size(self)");
+        AddOperation(b + "_capacity", {{A, "self"}}, Wire::Count, ops + "Capacity(self)");
+        AddOperation(b + "_reserve", {{A, "self"}, {Wire::UInt32, "n"}}, Wire::Void, ops + "Reserve(self, n" + texts + ")");
+        AddOperation("new_" + b, {}, A, ops + "New(" + texts.substr(2) + ")", false);
+        AddOperation("new_" + b + "_copy", {{A, "other"}}, A, ops + "NewCopy(other" + texts + ")", false);
+        AddOperation("new_" + b + "_capacity", {{I, "capacity"}}, A, ops + "NewCapacity(capacity" + texts + ")", false);
+        AddOperation(b + "_getitemcopy", {{A, "self"}, {I, "index"}}, e, ops + "GetItemCopy(self, index" + texts + ")");
+        AddOperation(b + "_getitem", {{A, "self"}, {I, "index"}}, e, ops + "GetItem(self, index" + texts + ")");
+        AddOperation(b + "_setitem", {{A, "self"}, {I, "index"}, {e, "value"}}, Wire::Void,
+                     ops + "SetItem(self, index, value" + texts + ")");
+        AddOperation(b + "_AddRange", {{A, "self"}, {A, "values"}}, Wire::Void, ops + "AddRange(self, values" + texts + ")");
+        AddOperation(b + "_GetRange", {{A, "self"}, {I, "index"}, {I, "count"}}, A,
+                     ops + "GetRange(self, index, count" + texts + ")");
+        AddOperation(b + "_Insert", {{A, "self"}, {I, "index"}, {e, "value"}}, Wire::Void,
+                     ops + "Insert(self, index, value" + texts + ")");
+        AddOperation(b + "_InsertRange", {{A, "self"}, {I, "index"}, {A, "values"}}, Wire::Void,
+                     ops + "InsertRange(self, index, values" + texts + ")");
+        AddOperation(b + "_RemoveAt", {{A, "self"}, {I, "index"}}, Wire::Void, ops + "RemoveAt(self, index" + texts + ")");
+        AddOperation(b + "_RemoveRange", {{A, "self"}, {I, "index"}, {I, "count"}}, Wire::Void,
+                     ops + "RemoveRange(self, index, count" + texts + ")");
+        AddOperation(b + "_Repeat", {{e, "value"}, {I, "count"}}, A, ops + "Repeat(value, count" + texts + ")", false);
+        AddOperation(b + "_Reverse", {{A, "self"}}, Wire::Void, ops + "Reverse(self)");
+        AddOperation(b + "_Reverse_range", {{A, "self"}, {I, "index"}, {I, "count"}}, Wire::Void,
+                     ops + "ReverseRange(self, index, count" + texts + ")");
+        AddOperation(b + "_SetRange", {{A, "self"}, {I, "index"}, {A, "values"}}, Wire::Void,
+                     ops + "SetRange(self, index, values" + texts + ")");
+        if (m_Bound.operations.set == OperationSet::SearchableVector) {
+            AddOperation(b + "_Contains", {{A, "self"}, {e, "value"}}, Wire::Truth, ops + "Contains(self, value" + texts + ")");
+            AddOperation(b + "_IndexOf", {{A, "self"}, {e, "value"}}, Wire::Int32, ops + "IndexOf(self, value" + texts + ")");
+            AddOperation(b + "_LastIndexOf", {{A, "self"}, {e, "value"}}, Wire::Int32,
+                         ops + "LastIndexOf(self, value" + texts + ")");
+            AddOperation(b + "_Remove", {{A, "self"}, {e, "value"}}, Wire::Truth, ops + "Remove(self, value" + texts + ")");
+        }
+        AddOperation("delete_" + b, {{A, "self"}}, Wire::Void, ops + "Delete(self)", false);
+    }
+
+    void AddMapOperations() {
+        const std::string& b = m_Bound.binding;
+        const std::string ops = "Operations_" + b + "::";
+        const std::string texts = ", kTexts_" + b;
+        Wire k = ElementWire(m_Bound.operations.key);
+        Wire v = ElementWire(m_Bound.operations.element);
+        const Wire A = Wire::Address;
+        AddOperation("new_" + b, {}, A, ops + "New(" + texts.substr(2) + ")", false);
+        AddOperation("new_" + b + "_copy", {{A, "other"}}, A, ops + "NewCopy(other" + texts + ")", false);
+        AddOperation(b + "_size", {{A, "self"}}, Wire::Count, ops + "Size(self)");
+        AddOperation(b + "_empty", {{A, "self"}}, Wire::Truth, ops + "Empty(self)");
+        AddOperation(b + "_Clear", {{A, "self"}}, Wire::Void, ops + "Clear(self)");
+        AddOperation(b + "_getitem", {{A, "self"}, {k, "key"}}, v, ops + "GetItem(self, key" + texts + ")");
+        AddOperation(b + "_setitem", {{A, "self"}, {k, "key"}, {v, "value"}}, Wire::Void,
+                     ops + "SetItem(self, key, value" + texts + ")");
+        AddOperation(b + "_ContainsKey", {{A, "self"}, {k, "key"}}, Wire::Truth, ops + "ContainsKey(self, key" + texts + ")");
+        AddOperation(b + "_Add", {{A, "self"}, {k, "key"}, {v, "value"}}, Wire::Void, ops + "Add(self, key, value" + texts + ")",
+                     true);
+        AddOperation(b + "_Remove", {{A, "self"}, {k, "key"}}, Wire::Truth, ops + "Remove(self, key" + texts + ")");
+        AddOperation(b + "_create_iterator_begin", {{A, "self"}}, A, ops + "CreateIteratorBegin(self)");
+        AddOperation(b + "_get_next_key", {{A, "self"}, {A, "iterator"}}, k, ops + "GetNextKey(self, iterator)");
+        AddOperation(b + "_destroy_iterator", {{A, "self"}, {A, "iterator"}}, Wire::Void,
+                     ops + "DestroyIterator(iterator)", false);
+        AddOperation("delete_" + b, {{A, "self"}}, Wire::Void, ops + "Delete(self)", false);
+    }
+
+    const BoundClass& m_Bound;
+    std::vector<Wrapper> m_Wrappers;
+};
+
+}  // namespace
+
+std::vector<Wrapper> BuildWrappers(const BoundClass& bound) { return Builder(bound).Build(); }
+
+}  // namespace bindgen
