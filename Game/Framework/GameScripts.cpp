@@ -110,6 +110,9 @@
 #include "Game/Utility/TexturedQuad.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Game/Utility/TouchTracker.h"
+#include "Game/Utility/ParamValue.h"
+#include "Game/Utility/TypeReference.h"
+#include "Game/Utility/TypedEventBinding.h"
 #include "Game/Utility/UiBinding.h"
 #include "Game/Utility/UiEventHub.h"
 #include "Game/Utility/VolumeFader.h"
@@ -226,6 +229,8 @@ std::vector<managed::Class*> UtilityClasses()
         SpriteAtlas::StaticClass(),
         ParamValue::StaticClass(),
         UiBinding::StaticClass(),
+        TypeReference::StaticClass(),
+        TypedEventBinding::StaticClass(),
         AtlasSprite::StaticClass(),
         SlicedAtlasSprite::StaticClass(),
         TexturedQuad::StaticClass(),
