@@ -115,6 +115,7 @@
 #include "Game/Utility/TypedEventBinding.h"
 #include "Game/Utility/UiBinding.h"
 #include "Game/Utility/UiEventHub.h"
+#include "Game/Utility/UiWidget.h"
 #include "Game/Utility/VolumeFader.h"
 #include "Game/Contraption/PowerUpAComponent.h"
 #include "Game/Contraption/PowerUpDController.h"
@@ -231,6 +232,7 @@ std::vector<managed::Class*> UtilityClasses()
         UiBinding::StaticClass(),
         TypeReference::StaticClass(),
         TypedEventBinding::StaticClass(),
+        UiWidget::StaticClass(),
         AtlasSprite::StaticClass(),
         SlicedAtlasSprite::StaticClass(),
         TexturedQuad::StaticClass(),
