@@ -77,6 +77,10 @@
 #include "Game/Levels/TerrainKeyPoint.h"
 #include "Game/Levels/TerrainMarker.h"
 #include "Game/Levels/Triangulator.h"
+#include "Game/Levels/DurationText.h"
+#include "Game/Levels/TextMeshUtil.h"
+#include "Game/Levels/TextWrapLabel.h"
+#include "Game/Levels/TransformSearch.h"
 #include "Game/Services/AchievementPlatform.h"
 #include "Game/Services/AchievementProgressStore.h"
 #include "Game/Services/AchievementThresholdTable.h"
@@ -365,6 +369,10 @@ std::vector<managed::Class*> LevelClasses()
         GhostPlayer::StaticClass(),
         DocumentStore::StaticClass(),
         ConfigSection::StaticClass(),
+        TextMeshUtil::StaticClass(),
+        TextWrapLabel::StaticClass(),
+        DurationText::StaticClass(),
+        TransformSearch::StaticClass(),
     };
 }
 }  // namespace
