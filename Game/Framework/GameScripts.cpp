@@ -120,6 +120,7 @@
 #include "Game/Utility/UiBinding.h"
 #include "Game/Utility/UiEventHub.h"
 #include "Game/Utility/UiWidget.h"
+#include "Game/Utility/PushButton.h"
 #include "Game/Utility/VolumeFader.h"
 #include "Game/Contraption/PowerUpAComponent.h"
 #include "Game/Contraption/PowerUpDController.h"
@@ -237,6 +238,7 @@ std::vector<managed::Class*> UtilityClasses()
         TypeReference::StaticClass(),
         TypedEventBinding::StaticClass(),
         UiWidget::StaticClass(),
+        PushButton::StaticClass(),
         AtlasSprite::StaticClass(),
         SlicedAtlasSprite::StaticClass(),
         TexturedQuad::StaticClass(),
