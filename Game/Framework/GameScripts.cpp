@@ -121,6 +121,9 @@
 #include "Game/Utility/UiEventHub.h"
 #include "Game/Utility/UiWidget.h"
 #include "Game/Utility/PushButton.h"
+#include "Game/Utility/GridLayout.h"
+#include "Game/Utility/NameComparer.h"
+#include "Game/Utility/RowLayout.h"
 #include "Game/Utility/VolumeFader.h"
 #include "Game/Contraption/PowerUpAComponent.h"
 #include "Game/Contraption/PowerUpDController.h"
@@ -239,6 +242,9 @@ std::vector<managed::Class*> UtilityClasses()
         TypedEventBinding::StaticClass(),
         UiWidget::StaticClass(),
         PushButton::StaticClass(),
+        GridLayout::StaticClass(),
+        RowLayout::StaticClass(),
+        NameComparer::StaticClass(),
         AtlasSprite::StaticClass(),
         SlicedAtlasSprite::StaticClass(),
         TexturedQuad::StaticClass(),
