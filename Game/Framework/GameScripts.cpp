@@ -124,6 +124,7 @@
 #include "Game/Utility/GridLayout.h"
 #include "Game/Utility/NameComparer.h"
 #include "Game/Utility/RowLayout.h"
+#include "Game/Utility/ScrollingButtonGrid.h"
 #include "Game/Utility/VolumeFader.h"
 #include "Game/Contraption/PowerUpAComponent.h"
 #include "Game/Contraption/PowerUpDController.h"
@@ -245,6 +246,8 @@ std::vector<managed::Class*> UtilityClasses()
         GridLayout::StaticClass(),
         RowLayout::StaticClass(),
         NameComparer::StaticClass(),
+        managed::ClassOf<VelocitySample>(),
+        ScrollingButtonGrid::StaticClass(),
         AtlasSprite::StaticClass(),
         SlicedAtlasSprite::StaticClass(),
         TexturedQuad::StaticClass(),
