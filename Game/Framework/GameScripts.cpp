@@ -125,6 +125,9 @@
 #include "Game/Utility/NameComparer.h"
 #include "Game/Utility/RowLayout.h"
 #include "Game/Utility/ScrollingButtonGrid.h"
+#include "Game/Utility/SpriteAnimation.h"
+#include "Game/Utility/SpriteAnimator.h"
+#include "Game/Utility/SpriteFrame.h"
 #include "Game/Utility/VolumeFader.h"
 #include "Game/Contraption/PowerUpAComponent.h"
 #include "Game/Contraption/PowerUpDController.h"
@@ -248,6 +251,9 @@ std::vector<managed::Class*> UtilityClasses()
         NameComparer::StaticClass(),
         managed::ClassOf<VelocitySample>(),
         ScrollingButtonGrid::StaticClass(),
+        SpriteFrame::StaticClass(),
+        SpriteAnimation::StaticClass(),
+        SpriteAnimator::StaticClass(),
         AtlasSprite::StaticClass(),
         SlicedAtlasSprite::StaticClass(),
         TexturedQuad::StaticClass(),
