@@ -128,6 +128,13 @@
 #include "Game/Utility/SpriteAnimation.h"
 #include "Game/Utility/SpriteAnimator.h"
 #include "Game/Utility/SpriteFrame.h"
+#include "Game/Utility/DebugLog.h"
+#include "Game/Utility/DestroyAfterDelay.h"
+#include "Game/Utility/Easing.h"
+#include "Game/Utility/FrameRateDisplay.h"
+#include "Game/Utility/IntRect.h"
+#include "Game/Utility/MaterialRegistry.h"
+#include "Game/Utility/PlatformUtil.h"
 #include "Game/Utility/VolumeFader.h"
 #include "Game/Contraption/PowerUpAComponent.h"
 #include "Game/Contraption/PowerUpDController.h"
@@ -254,6 +261,15 @@ std::vector<managed::Class*> UtilityClasses()
         SpriteFrame::StaticClass(),
         SpriteAnimation::StaticClass(),
         SpriteAnimator::StaticClass(),
+        MaterialEntry::StaticClass(),
+        TextureGroup::StaticClass(),
+        MaterialRegistry::StaticClass(),
+        IntRect::StaticClass(),
+        DebugLog::StaticClass(),
+        PlatformUtil::StaticClass(),
+        Easing::StaticClass(),
+        FrameRateDisplay::StaticClass(),
+        DestroyAfterDelay::StaticClass(),
         AtlasSprite::StaticClass(),
         SlicedAtlasSprite::StaticClass(),
         TexturedQuad::StaticClass(),
