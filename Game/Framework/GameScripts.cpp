@@ -81,6 +81,22 @@
 #include "Game/Levels/TextMeshUtil.h"
 #include "Game/Levels/TextWrapLabel.h"
 #include "Game/Levels/TransformSearch.h"
+#include "Game/Framework/AssetRef.h"
+#include "Game/Framework/DownloadedTextureSwapper.h"
+#include "Game/Framework/LanguagePrefabSwitcher.h"
+#include "Game/Levels/CameraViewport.h"
+#include "Game/Levels/EpisodeContentForwarder.h"
+#include "Game/Levels/OverlayToggles.h"
+#include "Game/Levels/PopInHelper.h"
+#include "Game/Levels/ScreenSwitcher.h"
+#include "Game/Levels/ScreenValueForwarder.h"
+#include "Game/Levels/ShowCountLimiter.h"
+#include "Game/Levels/TestDeviceOverlay.h"
+#include "Game/Levels/VariantPrefabOnce.h"
+#include "Game/Menus/LevelListScreen.h"
+#include "Game/Menus/MenuScreen.h"
+#include "Game/Menus/MenuScreenController.h"
+#include "Game/Menus/OverlayPanel.h"
 #include "Game/Services/AchievementPlatform.h"
 #include "Game/Services/AchievementProgressStore.h"
 #include "Game/Services/AchievementThresholdTable.h"
@@ -406,6 +422,23 @@ std::vector<managed::Class*> LevelClasses()
         TextWrapLabel::StaticClass(),
         DurationText::StaticClass(),
         TransformSearch::StaticClass(),
+        AssetRef::StaticClass(),
+        MaterialTextureChoice::StaticClass(),
+        DownloadedTextureSwapper::StaticClass(),
+        LanguagePrefabSwitcher::StaticClass(),
+        CameraViewport::StaticClass(),
+        ShowCountLimiter::StaticClass(),
+        OverlayToggles::StaticClass(),
+        VariantPrefabOnce::StaticClass(),
+        TestDeviceOverlay::StaticClass(),
+        PopInHelper::StaticClass(),
+        ScreenValueForwarder::StaticClass(),
+        EpisodeContentForwarder::StaticClass(),
+        ScreenSwitcher::StaticClass(),
+        MenuScreen::StaticClass(),
+        LevelListScreen::StaticClass(),
+        MenuScreenController::StaticClass(),
+        OverlayPanel::StaticClass(),
     };
 }
 }  // namespace
