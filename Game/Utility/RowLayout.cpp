@@ -12,8 +12,8 @@ MANAGED_REGISTER(Game::RowLayout, Game::kGameImage, "", "RowLayout")
     MANAGED_FIELD(spacing);
     MANAGED_FIELD(items);
     MANAGED_FIELD(layoutOnStart);
-    MANAGED_FIELD(cellWidth).Private();
-    MANAGED_FIELD(cellHeight).Private();
+    MANAGED_FIELD(cellWidth);
+    MANAGED_FIELD(cellHeight);
     MANAGED_FIELD(lastScreenWidth).Private();
     MANAGED_FIELD(lastScreenHeight).Private();
     MANAGED_METHOD(get_Items);

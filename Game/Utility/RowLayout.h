@@ -33,6 +33,7 @@ public:
     float spacing = 1.0f;
     managed::Ref<ItemList> items;
     bool layoutOnStart = false;
+    // The first item's sprite size: measured at start with layoutOnStart, else authored.
     float cellWidth = 0;
     float cellHeight = 0;
     float lastScreenWidth = 0;
