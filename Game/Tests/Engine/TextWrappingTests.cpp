@@ -69,6 +69,8 @@ TEST_F(TextWrappingTest, CharacterModeCountsEveryCharacterButTags)
              Case{"ab<unclosed tag", 1, "a\nb<unclosed tag"},
              Case{"", 3, ""},
              Case{"ab\r\ncd\nef", 4, "ab c\nd ef"},
+             Case{"abcdefghijklmnopqrstuvwxyz", 10, "abcdefghij\nklmnopqrstu\nvwxyz"},
+             Case{"abcdefghijklm<b\nx>nopq\rrstuvwxyz", 10, "abcdefghij\nklm<b x>nopq\rrst\nuvwxyz"},
          })
         EXPECT_EQ(Wrapped(c.text, c.n, true), c.wrapped) << c.text;
 }
@@ -88,6 +90,8 @@ TEST_F(TextWrappingTest, WordModeBreaksBeforeTheWordThatFillsTheLine)
              Case{"aaaa <b>bbbb</b> <color=red>xx yy</color> cccc dddd", 10,
                   "aaaa <b>bbbb</b> <color=red>xx yy</color> cccc \ndddd"},
              Case{"aaaa <unclosed bbbb cccc", 3, "aaaa <unclosed bbbb cccc"},
+             Case{"aaaa\r\nbbbb\ncccc dd\ree", 10, "aaaa bbbb \ncccc dd\ree"},
+             Case{"aaaa ", 10, "aaaa "},
          })
         EXPECT_EQ(Wrapped(c.text, c.n, false), c.wrapped) << c.text;
     EXPECT_EQ(Game::TextMeshUtil::Wrap(WrapTestText("a b"), 0, false)->ToUtf8(), "a b") << "no line length: unchanged";
