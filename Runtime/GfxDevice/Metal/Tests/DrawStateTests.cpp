@@ -6,7 +6,7 @@ namespace metaltest
 {
 namespace
 {
-const float kRed[4] = {1, 0, 0, 1};
+
 
 const mtl::RenderPipelineStateObject* LastPipeline(mtl::Trace& trace, const MetalDeviceTest& test)
 {

@@ -18,6 +18,8 @@
 
 namespace metaltest
 {
+inline const float kRed[4] = {1, 0, 0, 1};
+
 inline const char kVertexProgram[] = "metal_vs\n"
                                      "#include <metal_stdlib>\n"
                                      "using namespace metal;\n"
