@@ -12,6 +12,8 @@
 
 namespace mtl
 {
+class MetalLayer;
+
 class Drawable : public Handle
 {
 public:

@@ -136,8 +136,14 @@ void SetMetalQuadClear(MetalQuadClear clear) { g_QuadClear = clear != nullptr ? 
 
 void SetBackBufferMTL(const RenderSurfaceMetal* color, const RenderSurfaceMetal* depth)
 {
+    // What the next pass does with the old contents stays: the frame start's "not needed" survives
+    // the drawable's arrival.
+    const uint8_t colorLoad = g_Frame.backBufferColor.loadState;
+    const uint8_t depthLoad = g_Frame.backBufferDepth.loadState;
     CopyRecord(g_Frame.backBufferColor, color);
     CopyRecord(g_Frame.backBufferDepth, depth);
+    g_Frame.backBufferColor.loadState = colorLoad;
+    g_Frame.backBufferDepth.loadState = depthLoad;
     // The records stay the back buffer's whatever was copied into them.
     g_Frame.backBufferColor.backBuffer = true;
     g_Frame.backBufferDepth.backBuffer = true;
