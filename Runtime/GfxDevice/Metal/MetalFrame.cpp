@@ -162,6 +162,10 @@ void StartFrameMTL(const RenderSurfaceMetal* color, const RenderSurfaceMetal* de
         return;
     RenderSurfaceHandle colors[1] = {&g_Frame.backBufferColor};
     device->SetRenderTargets(1, colors, &g_Frame.backBufferDepth, 0, 0);
+    // The same back buffer as last frame changes no targets, but no pass of the new frame has begun:
+    // its first clear is the pass's load action, not a quad over the previous frame.
+    if (g_Frame.passState == kMetalPassEnded)
+        g_Frame.passState = kMetalPassNotBegun;
     device->SetFrameIndex(frameNumber);
 }
 
