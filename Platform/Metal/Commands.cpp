@@ -1,5 +1,6 @@
 #include "Platform/Metal/Commands.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Platform/Metal/Backend.h"
@@ -669,6 +670,8 @@ void CommandBuffer::Commit()
     if (buffer->openEncoder != nullptr)
         device.Validation("commit with an encoder still open");
     buffer->status = kCommandBufferStatusCommitted;
+    if (auto* queue = static_cast<CommandQueueObject*>(buffer->queue.Get()))
+        queue->commandCapacity = std::max(queue->commandCapacity, buffer->commands.size());
     device.backend->Commit(*buffer);
 }
 
@@ -708,6 +711,7 @@ CommandBuffer CommandQueue::NewCommandBuffer()
     buffer->device = queue->device;
     buffer->queue = GetRef();
     buffer->serial = device.nextSerial++;
+    buffer->commands.reserve(queue->commandCapacity);
     device.trace.Add("commandBuffer", queue->serial, buffer->serial);
     return CommandBuffer(ObjectRef::Adopt(buffer));
 }

@@ -223,6 +223,8 @@ struct Command
 
 struct CommandQueueObject : ResourceObject
 {
+    // The commands of the longest buffer so far: new buffers reserve room for as many.
+    size_t commandCapacity = 0;
 };
 
 struct DrawableObject : Object

@@ -345,36 +345,96 @@ private:
         uint64_t offset = 0;
     };
 
-    // Every buffer the commands use is sent from the lowest offset used on.
+    // The bytes each draw reads of its buffers (vertex streams, constant blocks, indices), gathered
+    // over the whole command buffer and sent once.
     void UploadUsedRanges(const std::vector<Command>& commands)
     {
-        std::map<BufferObject*, uint64_t> lowest;
+        struct Range
+        {
+            uint64_t begin = ~uint64_t(0);
+            uint64_t end = 0;
+        };
+        std::map<BufferObject*, Range> ranges;
+        auto add = [&](BufferObject* buffer, uint64_t begin, uint64_t end) {
+            if (buffer == nullptr)
+                return;
+            Range& range = ranges[buffer];
+            range.begin = std::min(range.begin, begin);
+            range.end = std::max(range.end, std::min(end, buffer->length));
+        };
+        const RenderPipelineStateObject* pipeline = nullptr;
+        Binding vertexBindings[kMaxBufferBindings];
+        Binding fragmentBindings[kMaxBufferBindings];
+        auto addBlocks = [&](const FunctionObject* function, const Binding* bindings) {
+            if (function == nullptr)
+                return;
+            for (const auto& use : function->entry.buffers)
+            {
+                const Binding& binding = bindings[use.index];
+                add(binding.buffer, binding.offset, binding.offset + (use.size + 15) / 16 * 16);
+            }
+        };
+        auto addDraw = [&](uint64_t lastVertex) {
+            if (pipeline == nullptr)
+                return;
+            const RenderPipelineDescription& d = pipeline->description;
+            auto* vertex = static_cast<const FunctionObject*>(d.vertexFunction.Get());
+            if (vertex != nullptr)
+                for (const auto& attribute : vertex->entry.attributes)
+                {
+                    const VertexAttributeDescription& a = d.vertexDescriptor.attributes[attribute.first];
+                    const VertexLayoutDescription& layout = d.vertexDescriptor.layouts[a.bufferIndex];
+                    const Binding& binding = vertexBindings[a.bufferIndex];
+                    const uint64_t last = layout.stepFunction == kVertexStepFunctionPerVertex ? lastVertex : 0;
+                    add(binding.buffer, binding.offset,
+                        binding.offset + a.offset + last * layout.stride + VertexFormatSize(a.format));
+                }
+            addBlocks(vertex, vertexBindings);
+            addBlocks(static_cast<const FunctionObject*>(d.fragmentFunction.Get()), fragmentBindings);
+        };
         for (const Command& command : commands)
         {
-            uint64_t offset = 0;
-            if (command.kind == CommandKind::SetVertexBuffer || command.kind == CommandKind::SetFragmentBuffer)
-                offset = command.values[0];
-            else if (command.kind == CommandKind::DrawIndexedPrimitives)
-                offset = command.values[3];
-            else
-                continue;
-            auto* buffer = static_cast<BufferObject*>(command.object.Get());
-            if (buffer == nullptr)
-                continue;
-            auto found = lowest.find(buffer);
-            if (found == lowest.end())
-                lowest.emplace(buffer, offset);
-            else
-                found->second = std::min(found->second, offset);
+            switch (command.kind)
+            {
+            case CommandKind::BeginRenderPass:
+                pipeline = nullptr;
+                for (Binding& binding : vertexBindings)
+                    binding = Binding();
+                for (Binding& binding : fragmentBindings)
+                    binding = Binding();
+                break;
+            case CommandKind::SetRenderPipelineState:
+                pipeline = static_cast<const RenderPipelineStateObject*>(command.object.Get());
+                break;
+            case CommandKind::SetVertexBuffer:
+            case CommandKind::SetFragmentBuffer:
+            {
+                Binding& binding = (command.kind == CommandKind::SetVertexBuffer ? vertexBindings
+                                                                                 : fragmentBindings)[command.values[1]];
+                binding.buffer = static_cast<BufferObject*>(command.object.Get());
+                binding.offset = command.values[0];
+                break;
+            }
+            case CommandKind::DrawPrimitives: addDraw(command.values[1] + command.values[2] - 1); break;
+            case CommandKind::DrawIndexedPrimitives:
+            {
+                const uint64_t size = command.values[2] == kIndexTypeUInt32 ? 4 : 2;
+                add(static_cast<BufferObject*>(command.object.Get()), command.values[3],
+                    command.values[3] + command.values[1] * size);
+                addDraw(command.values[4]);
+                break;
+            }
+            default: break;
+            }
         }
-        for (const auto& [buffer, offset] : lowest)
+        for (const auto& [buffer, range] : ranges)
         {
             GLBuffer& mirror = m_State.Mirror(*buffer);
-            if (offset >= buffer->length)
+            if (range.begin >= range.end)
                 continue;
             glBindBuffer(GL_COPY_WRITE_BUFFER, mirror.name);
-            glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(offset), GLsizeiptr(buffer->length - offset),
-                            buffer->contents + offset);
+            glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(range.begin), GLsizeiptr(range.end - range.begin),
+                            buffer->contents + range.begin);
         }
     }
 
