@@ -6,8 +6,6 @@
 
 #include "Platform/Metal/Device.h"
 
-class Bundle;
-
 struct MetalShellHooks
 {
     // The device the shell made when Metal was chosen (null: nil).
