@@ -8,10 +8,8 @@ namespace
 {
 
 
-const mtl::RenderPipelineStateObject* LastPipeline(mtl::Trace& trace, const MetalDeviceTest& test)
+const mtl::RenderPipelineStateObject* LastPipeline()
 {
-    (void)trace;
-    (void)test;
     auto* object = mtl::As<mtl::CommandBufferObject>(GetMetalFrameState().commandBuffer);
     for (auto it = object->commands.rbegin(); it != object->commands.rend(); ++it)
         if (it->kind == mtl::CommandKind::SetRenderPipelineState)
@@ -19,7 +17,7 @@ const mtl::RenderPipelineStateObject* LastPipeline(mtl::Trace& trace, const Meta
     return nullptr;
 }
 
-void Draw(GfxDevice& device, VBO& vbo) { vbo.DrawVBO(PositionOnly(), 0, 6, kPrimitiveTriangles, 0, 4); }
+void Draw(GfxDevice&, VBO& vbo) { vbo.DrawVBO(PositionOnly(), 0, 6, kPrimitiveTriangles, 0, 4); }
 }  // namespace
 
 TEST_F(MetalDeviceTest, StateObjectsAreInternedAndOnlyChangesMarkStateDirty)
@@ -75,7 +73,7 @@ TEST_F(MetalDeviceTest, AWriteMaskAloneEnablesBlendingWithOneAndZero)
     blend.renderTargetWriteMask = 7;
     Gfx().SetBlendState(Gfx().CreateBlendState(blend), 0.0f);
     Draw(Gfx(), *vbo);
-    const mtl::RenderPipelineStateObject* pipeline = LastPipeline(Trace(), *this);
+    const mtl::RenderPipelineStateObject* pipeline = LastPipeline();
     ASSERT_NE(pipeline, nullptr);
     const mtl::PipelineColorAttachmentDescription& color = pipeline->description.colors[0];
     EXPECT_TRUE(color.blendingEnabled);
@@ -84,7 +82,7 @@ TEST_F(MetalDeviceTest, AWriteMaskAloneEnablesBlendingWithOneAndZero)
     EXPECT_EQ(color.writeMask, 7u);
     Gfx().SetBlendState(Gfx().CreateBlendState(GfxBlendState()), 0.0f);
     Draw(Gfx(), *vbo);
-    EXPECT_FALSE(LastPipeline(Trace(), *this)->description.colors[0].blendingEnabled);
+    EXPECT_FALSE(LastPipeline()->description.colors[0].blendingEnabled);
     Gfx().DeleteVBO(vbo);
 }
 

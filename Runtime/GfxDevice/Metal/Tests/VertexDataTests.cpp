@@ -91,7 +91,6 @@ TEST_F(MetalDeviceTest, CustomIndicesPastTheScratchLimitDrawInWholeTriangleChunk
         indices[i] = uint16_t(i % 4);
     vbo->DrawCustomIndexed(PositionOnly(), indices.data(), uint32_t(indices.size()), kPrimitiveTriangles, 0, 3, 4);
     ASSERT_EQ(Trace().Count(kIndexedDraw), 2u);
-    EXPECT_EQ(Trace().Entries()[0].call != nullptr, true);
     size_t drawn = 0;
     for (const mtl::TraceEntry& entry : Trace().Entries())
         if (std::strcmp(entry.call, kIndexedDraw) == 0)
