@@ -22,6 +22,7 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensions.h"
+#include "Runtime/GfxDevice/Metal/MetalFrame.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Input/InputManager.h"
@@ -222,7 +223,10 @@ void SetMainViewSurfaceSize(int width, int height, int orientation) { SetSystemS
 
 void SetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    SetBackBufferGLES(color, depth);
+    if (ZelvoSelectedRenderingAPI() == kAPIMetal)
+        SetBackBufferMTL(static_cast<RenderSurfaceMetal*>(color), static_cast<RenderSurfaceMetal*>(depth));
+    else
+        SetBackBufferGLES(color, depth);
     if (color != nullptr)
         SetRenderingScreenSize(color->width, color->height);
 }

@@ -13,6 +13,7 @@
 #include "Classes/ShellMain.h"
 #include "Classes/UI/ZelvoView.h"
 #include "Classes/ZelvoAppController.h"
+#include "Classes/Zelvo/MetalHelper.h"
 #include "Game/Framework/GameScripts.h"
 #include "Platform/GLES/DrawableLayer.h"
 #include "Platform/UIKit/Bundle.h"
@@ -150,6 +151,7 @@ int main(int argc, char** argv)
 
     if (options.gles2)
         SetRenderingAPICap(2);
+    SetMetalOffered(options.metal && !options.gles2);
     InstallPlayerEngineParts();
     // The game's classes beside the engine's.
     SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);

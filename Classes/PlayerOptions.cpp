@@ -74,6 +74,7 @@ const char* PlayerUsage()
            "  --bundle <folder>   the folder that holds the data folder \"Data\"\n"
            "  --headless          no window, even with a display (runs until stopped)\n"
            "  --gles2             draw through OpenGL ES 2.0 even where 3.0 is allowed\n"
+           "  --metal             draw through the Metal device (on OpenGL ES underneath)\n"
            "  --frames <n>        quit after n presented frames\n"
            "  --png <folder>      write every presented frame as <folder>/frame-000001.png, ...\n"
            "  --screenshot <n> <file>\n"
@@ -100,6 +101,8 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             options.headless = true;
         else if (argument == "--gles2")
             options.gles2 = true;
+        else if (argument == "--metal")
+            options.metal = true;
         else if (argument == "--bundle")
         {
             if (!TakeValue(argc, argv, i, options.bundle, error))

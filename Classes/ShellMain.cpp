@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/Zelvo/MetalHelper.h"
 #include "Classes/EnginePreferenceStore.h"
 #include "Classes/GLESContextHooks.h"
 #include "Classes/PlatformUtilities.h"
@@ -79,6 +80,7 @@ void InstallEngineServices()
     SetShellScreenServices(&screen);
     SetUserFoldersRoot(uikit::GetApplicationHome());
     InstallGfxDeviceShellHooks();
+    InstallMetalShellHooks();
     SetSystemFontTableFiller(&FillSystemFontTable);
     SetSystemFontFolderProvider(&SystemFontFolders);
     SetPlatformFallbackFontProvider(&FallbackFontFamilies);

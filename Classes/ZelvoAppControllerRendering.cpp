@@ -13,6 +13,7 @@
 #include "Classes/ZelvoAppController.h"
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Classes/Zelvo/GlesHelper.h"
+#include "Classes/Zelvo/MetalHelper.h"
 #include "Platform/GLES/Context.h"
 #include "Platform/UIKit/DisplayLink.h"
 
@@ -46,8 +47,8 @@ int ZelvoAppController::GetRenderingAPI() const
 
 bool ZelvoAppController::InitMetalAPI()
 {
-    // No Metal framework exists on this platform.
-    return false;
+    // Offered only when the run asks for it; the device runs on OpenGL ES underneath.
+    return CreateShellMetalDevice();
 }
 
 bool ZelvoAppController::InitGLESContextAPI(int api)
@@ -59,7 +60,8 @@ bool ZelvoAppController::InitGLESContextAPI(int api)
 void ZelvoAppController::CallbackGfxInited()
 {
     ShellState& state = GetShellState();
-    InitRenderingGLES(state.renderingAPI);
+    if (state.renderingAPI != kAPIMetal)
+        InitRenderingGLES(state.renderingAPI);
     state.graphicsInitialized = true;
     ShouldAttachRenderDelegate();
     ZelvoDisplaySurfaceBase* surface = m_MainDisplay != nullptr ? m_MainDisplay->GetSurface() : nullptr;

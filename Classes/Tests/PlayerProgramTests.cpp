@@ -156,6 +156,85 @@ TEST_F(PlayerProgramTest, SixtyHeadlessFramesOfTheDemoShowItsMeshesAndSpriteOnBo
     EXPECT_TRUE(last[0].rgba == last[1].rgba) << "the same last frame on both devices";
 }
 
+TEST_F(PlayerProgramTest, TheDemosMeshSceneThroughMetalEqualsTheImageByHandAndTheOpenGLES30Frame)
+{
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, DEMO_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    Image last[2];
+    for (int r = 0; r < 2; ++r)
+    {
+        const std::string frames = m_Folder.File(r == 0 ? "gles3" : "metal");
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", "60", "--png", frames,
+                                              "--bundle", Bundle(), "-fixedDeltaTime", "0.02"};
+        if (r == 1)
+            arguments.insert(arguments.begin() + 1, "--metal");
+        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), Environment());
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        if (r == 1)
+        {
+            EXPECT_NE(played.output.find("Initializing Metal device caps"), std::string::npos) << played.output;
+        }
+        ASSERT_TRUE(ReadPng(frames + "/frame-000060.png", last[r]));
+    }
+    const Image& metal = last[1];
+    ASSERT_EQ(metal.width, 960);
+    ASSERT_EQ(metal.height, 640);
+    // The meshes as the OpenGL ES test above has them by hand: background, ground, the yellow cube in
+    // front of the red one by depth, the blue cube, the half-transparent pane blended in front.
+    const struct
+    {
+        int x, y;
+        int r, g, b;
+        const char* what;
+    } expected[] = {
+        {100, 100, 51, 115, 204, "background"},     {480, 320, 51, 115, 204, "background"},
+        {10, 600, 51, 153, 51, "ground"},           {240, 270, 255, 0, 0, "red cube"},
+        {340, 370, 255, 255, 0, "yellow over red"}, {400, 430, 255, 255, 0, "yellow cube"},
+        {720, 200, 0, 0, 255, "blue cube"},         {560, 370, 153, 185, 229, "pane over background"},
+        {640, 290, 128, 128, 255, "pane over blue"},
+    };
+    for (const auto& at : expected)
+    {
+        const uint8_t* pixel = metal.rgba.data() + (static_cast<size_t>(at.y) * metal.width + at.x) * 4;
+        // Flat colours exactly; the blended pane within one step of the value by hand.
+        const int tolerance = std::string(at.what).find("pane") == 0 ? 1 : 0;
+        EXPECT_NEAR(pixel[0], at.r, tolerance) << at.what;
+        EXPECT_NEAR(pixel[1], at.g, tolerance) << at.what;
+        EXPECT_NEAR(pixel[2], at.b, tolerance) << at.what;
+        EXPECT_EQ(pixel[3], 255) << at.what;
+    }
+    // Every pixel equals the OpenGL ES 3.0 frame's within one step, but for the textured badge and
+    // label, which this device does not draw yet, and edge pixels, which may go to the neighbour row
+    // or column: the frames' rows run the other way through the rasterizer.
+    auto textured = [](int x, int y) { return (x >= 448 && x < 512 && y >= 96 && y < 160) || (y < 60 && x < 240); };
+    auto near = [](const uint8_t* a, const uint8_t* b) {
+        for (int c = 0; c < 4; ++c)
+            if (std::abs(int(a[c]) - int(b[c])) > 1)
+                return false;
+        return true;
+    };
+    const Image& gles = last[0];
+    int unlike = 0, edges = 0;
+    for (int y = 1; y + 1 < metal.height; ++y)
+        for (int x = 1; x + 1 < metal.width; ++x)
+        {
+            if (textured(x, y))
+                continue;
+            const uint8_t* pixel = metal.rgba.data() + (static_cast<size_t>(y) * metal.width + x) * 4;
+            if (near(pixel, gles.rgba.data() + (static_cast<size_t>(y) * gles.width + x) * 4))
+                continue;
+            bool neighbour = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    neighbour = neighbour ||
+                                near(pixel, gles.rgba.data() + (static_cast<size_t>(y + dy) * gles.width + x + dx) * 4);
+            ++(neighbour ? edges : unlike);
+        }
+    EXPECT_EQ(unlike, 0) << edges << " edge pixels differ too";
+    EXPECT_LT(edges, 200) << "only edges may move";
+}
+
 TEST_F(PlayerProgramTest, AScreenshotOfAPresentedFrameIsThatFrame)
 {
     const ProgramRun compiled =
@@ -236,7 +315,7 @@ TEST_F(PlayerProgramTest, HelpListsTheSwitchesAndBadSwitchesAreRefused)
 {
     const ProgramRun help = RunProgram({PLAYER_PROGRAM, "--help"}, m_Folder.Path(), Environment());
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* text : {"--bundle", "--headless", "--gles2", "--frames", "--png", "--screenshot", "--tap", "-fixedDeltaTime"})
+    for (const char* text : {"--bundle", "--headless", "--gles2", "--metal", "--frames", "--png", "--screenshot", "--tap", "-fixedDeltaTime"})
         EXPECT_NE(help.output.find(text), std::string::npos) << text;
     const ProgramRun bad = RunProgram({PLAYER_PROGRAM, "--frames", "none", "--bundle", Bundle()}, m_Folder.Path(), Environment());
     EXPECT_EQ(bad.exitCode, 2);

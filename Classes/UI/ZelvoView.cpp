@@ -11,6 +11,7 @@
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Classes/Zelvo/GlesHelper.h"
 #include "Platform/GLES/DrawableLayer.h"
+#include "Platform/Metal/MetalLayer.h"
 #include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/UIKit/Screen.h"
 
@@ -28,7 +29,9 @@ void ZelvoRenderingView::InitializeForAPI(int api)
 {
     if (api == kAPIOpenGLES2 || api == kAPIOpenGLES3)
         g_LayerClass = &gles::DrawableLayer::Make;
-    else if (api != kAPIMetal)
+    else if (api == kAPIMetal)
+        g_LayerClass = &mtl::MetalLayer::Make;
+    else
         g_LayerClass = nullptr;
 }
 

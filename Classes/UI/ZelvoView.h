@@ -15,7 +15,7 @@ public:
     explicit ZelvoRenderingView(uikit::Rect frame) : uikit::View(frame) {}
     uikit::LayerFactory GetLayerFactory() const override;
 
-    // 2 and 3: OpenGL ES drawable layers; 4 (Metal) has no layer class here; others keep the default.
+    // 2 and 3: OpenGL ES drawable layers; 4: Metal layers; others keep the default.
     static void InitializeForAPI(int api);
     // Null until InitializeForAPI chose one.
     static uikit::LayerFactory GetLayerClass();

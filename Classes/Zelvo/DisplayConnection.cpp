@@ -8,6 +8,7 @@
 #include "Classes/ZelvoAppController.h"
 #include "Classes/Zelvo/CopyBlitGLES.h"
 #include "Classes/Zelvo/GlesHelper.h"
+#include "Classes/Zelvo/MetalHelper.h"
 #include "Classes/Zelvo/SurfaceRebuildRules.h"
 #include "Platform/GLES/Context.h"
 #include "Platform/GLES/DrawableLayer.h"
@@ -31,6 +32,15 @@ DisplayConnection::DisplayConnection(uikit::Screen* screen) : m_Screen(screen)
 
 DisplayConnection::~DisplayConnection()
 {
+    if (m_SurfaceMTL)
+    {
+        ZelvoDisplaySurfaceMTL* surface = m_SurfaceMTL.get();
+        DestroyScreenBuffersMTL(surface);
+        DestroyOffscreenTargetMTL(surface);
+        DestroyDepthBufferMTL(surface);
+        ReleaseEngineWrappersMTL(surface);
+        m_SurfaceMTL.reset();
+    }
     if (m_Surface)
     {
         ZelvoDisplaySurfaceGLES* surface = m_Surface.get();
@@ -59,7 +69,12 @@ ZelvoDisplaySurfaceGLES* DisplayConnection::GetSurfaceGLES() const
     return m_Surface.get();
 }
 
-bool DisplayConnection::HasScreenBuffers() const { return m_Surface && m_Surface->systemFB != 0; }
+bool DisplayConnection::HasScreenBuffers() const
+{
+    if (m_SurfaceMTL)
+        return m_SurfaceMTL->colorFormat != 0;
+    return m_Surface && m_Surface->systemFB != 0;
+}
 
 DisplayConnection* DisplayConnection::CreateView(bool asEngineView, bool showRightAway)
 {
@@ -116,8 +131,17 @@ void DisplayConnection::UpdateScreenSize()
 
 void DisplayConnection::InitRendering()
 {
-    if (m_Surface || m_View == nullptr)
+    if (m_Surface || m_SurfaceMTL || m_View == nullptr)
         return;
+    if (ZelvoSelectedRenderingAPI() == kAPIMetal)
+    {
+        m_SurfaceMTL = std::make_unique<ZelvoDisplaySurfaceMTL>();
+        m_SurfaceMTL->layer = dynamic_cast<mtl::MetalLayer*>(&m_View->GetLayer());
+        m_SurfaceMTL->device = GetShellMetalDevice();
+        m_SurfaceMTL->commandQueue = m_SurfaceMTL->device.NewCommandQueue();
+        m_SurfaceMTL->api = kAPIMetal;
+        return;
+    }
     m_Surface = std::make_unique<ZelvoDisplaySurfaceGLES>();
     m_Surface->layer = dynamic_cast<gles::DrawableLayer*>(&m_View->GetLayer());
     m_Surface->context = CreateContextGLES(GetSelectionContextGLES());
@@ -128,6 +152,22 @@ void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
 {
     InitRendering();
     UpdateScreenSize();
+    if (m_SurfaceMTL)
+    {
+        ZelvoDisplaySurfaceMTL* surface = m_SurfaceMTL.get();
+        const SurfaceRebuildPlan plan = PlanSurfaceRebuild(*surface, HasScreenBuffers(), m_ScreenSize.width,
+                                                           m_ScreenSize.height, params, true);
+        ApplySurfacePlan(*surface, plan, params);
+        if (plan.rebuildScreen)
+            CreateScreenBuffersMTL(surface);
+        if (plan.rebuildTarget)
+            CreateOffscreenTargetMTL(surface);
+        if (plan.rebuildDepth)
+            CreateDepthBufferMTL(surface);
+        if (plan.rewrapForEngine)
+            WrapBuffersForEngineMTL(surface);
+        return;
+    }
     if (!m_Surface || !m_Surface->context)
         return;
     ZelvoDisplaySurfaceGLES* surface = m_Surface.get();
@@ -153,21 +193,30 @@ void DisplayConnection::RequestRenderingResolution(uikit::Size size)
 
 void DisplayConnection::Present()
 {
-    if (!m_Surface)
+    ZelvoDisplaySurfaceBase* record = GetSurface();
+    if (record == nullptr)
         return;
-    PreparePresentGLES(m_Surface.get());
-    PresentScreenGLES(m_Surface.get());
+    if (m_SurfaceMTL)
+    {
+        PreparePresentMTL(m_SurfaceMTL.get());
+        PresentScreenMTL(m_SurfaceMTL.get());
+    }
+    else
+    {
+        PreparePresentGLES(m_Surface.get());
+        PresentScreenGLES(m_Surface.get());
+    }
     if (!m_NeedRecreateSurface)
         return;
     RenderingSurfaceParams params;
-    params.msaaSampleCount = m_Surface->msaaSamples;
+    params.msaaSampleCount = record->msaaSamples;
     params.renderW = static_cast<int32_t>(m_RequestedRenderingSize.width);
     params.renderH = static_cast<int32_t>(m_RequestedRenderingSize.height);
-    params.use32bitColor = m_Surface->use32bitColor != 0;
-    params.use24bitDepth = m_Surface->use24bitDepth != 0;
-    params.useCVTextureCache = m_Surface->textureCache != nullptr;
+    params.use32bitColor = record->use32bitColor != 0;
+    params.use24bitDepth = record->use24bitDepth != 0;
+    params.useCVTextureCache = record->textureCache != nullptr;
     RecreateSurface(params);
     m_NeedRecreateSurface = false;
-    m_RequestedRenderingSize = uikit::Size{static_cast<double>(m_Surface->targetWidth),
-                                           static_cast<double>(m_Surface->targetHeight)};
+    m_RequestedRenderingSize = uikit::Size{static_cast<double>(record->targetWidth),
+                                           static_cast<double>(record->targetHeight)};
 }

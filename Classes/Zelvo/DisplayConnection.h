@@ -29,8 +29,13 @@ public:
     uikit::View* GetView() const { return m_View; }
     // Pixels.
     uikit::Size GetScreenSize() const { return m_ScreenSize; }
-    ZelvoDisplaySurfaceBase* GetSurface() const { return m_Surface.get(); }
+    ZelvoDisplaySurfaceBase* GetSurface() const
+    {
+        return m_SurfaceMTL ? static_cast<ZelvoDisplaySurfaceBase*>(m_SurfaceMTL.get()) : m_Surface.get();
+    }
     ZelvoDisplaySurfaceGLES* GetSurfaceGLES() const;
+    // The record under Metal, else null.
+    ZelvoDisplaySurfaceMTL* GetSurfaceMTL() const { return m_SurfaceMTL.get(); }
     bool HasScreenBuffers() const;
 
     // The window and view; the main screen's view is the controller's main view.
@@ -54,4 +59,5 @@ private:
     std::unique_ptr<uikit::View> m_OwnedView;
     uikit::Size m_ScreenSize;
     std::unique_ptr<ZelvoDisplaySurfaceGLES> m_Surface;
+    std::unique_ptr<ZelvoDisplaySurfaceMTL> m_SurfaceMTL;
 };

@@ -5,8 +5,10 @@
 #include "Classes/DeferredPlatformEvents.h"
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/GLESContextHooks.h"
+#include "Classes/RenderingAPIChoice.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/Zelvo/GlesHelper.h"
+#include "Classes/Zelvo/MetalHelper.h"
 #include "Platform/GLES/Context.h"
 #include "Platform/Managed/Managed.h"
 #include "Platform/UIKit/Screen.h"
@@ -108,17 +110,41 @@ void DisplayManager::EnumerateDisplays(const std::function<void(DisplayConnectio
             visit(*entry.connection);
 }
 
-void DisplayManager::PrepareFrameRendering() { BindMainBuffersForFrameGLES(); }
+namespace
+{
+bool RendersThroughMetal() { return ZelvoSelectedRenderingAPI() == kAPIMetal; }
+}  // namespace
+
+void DisplayManager::PrepareFrameRendering()
+{
+    if (RendersThroughMetal())
+        BindMainBuffersForFrameMTL();
+    else
+        BindMainBuffersForFrameGLES();
+}
 
 void DisplayManager::StartFrameRendering()
 {
-    EnumerateDisplays([](DisplayConnection& display) { BeginDisplayFrameGLES(display.GetSurfaceGLES()); });
+    EnumerateDisplays([](DisplayConnection& display) {
+        if (display.GetSurfaceMTL() != nullptr)
+            BeginDisplayFrameMTL(display.GetSurfaceMTL());
+        else
+            BeginDisplayFrameGLES(display.GetSurfaceGLES());
+    });
 }
 
 void DisplayManager::TeardownRendering()
 {
-    EnumerateDisplays([](DisplayConnection& display) { EndDisplayFrameGLES(display.GetSurfaceGLES()); });
-    FinishFrameGLES();
+    EnumerateDisplays([](DisplayConnection& display) {
+        if (display.GetSurfaceMTL() != nullptr)
+            EndDisplayFrameMTL(display.GetSurfaceMTL());
+        else
+            EndDisplayFrameGLES(display.GetSurfaceGLES());
+    });
+    if (RendersThroughMetal())
+        FinishFrameMTL();
+    else
+        FinishFrameGLES();
 }
 
 void DisplayManager::Present()
@@ -152,7 +178,12 @@ void DisplayManager::UpdateDisplayListInZelvo() { UpdateDisplayListInEngine(); }
 
 void DisplayManager::ReleaseEngineWrappers()
 {
-    EnumerateDisplays([](DisplayConnection& display) { ReleaseEngineWrappersGLES(display.GetSurfaceGLES()); });
+    EnumerateDisplays([](DisplayConnection& display) {
+        if (display.GetSurfaceMTL() != nullptr)
+            ReleaseEngineWrappersMTL(display.GetSurfaceMTL());
+        else
+            ReleaseEngineWrappersGLES(display.GetSurfaceGLES());
+    });
 }
 
 // ---- the engine's display functions ----
@@ -213,7 +244,7 @@ void EnsureDisplayReady(DisplayConnection* connection)
     connection->RecreateSurface(params);
     gles::Context::SetCurrent(GetMainContextGLES());
     DisplayConnection* main = DisplayManager::Instance().GetMainDisplay();
-    if (main != nullptr && main->GetSurface() != nullptr)
+    if (main != nullptr && main->GetSurface() != nullptr && main->GetSurfaceMTL() == nullptr)
         BeginDisplayFrameGLES(main->GetSurfaceGLES());
 }
 

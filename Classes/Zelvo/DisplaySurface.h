@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "Platform/Metal/MetalLayer.h"
+
 struct RenderSurfaceBase;
 
 namespace gles
@@ -59,6 +61,22 @@ struct ZelvoDisplaySurfaceGLES : ZelvoDisplaySurfaceBase
     ~ZelvoDisplaySurfaceGLES();
     ZelvoDisplaySurfaceGLES(const ZelvoDisplaySurfaceGLES&) = delete;
     ZelvoDisplaySurfaceGLES& operator=(const ZelvoDisplaySurfaceGLES&) = delete;
+};
+
+// Under Metal: the layer and its drawable of the frame, the optional offscreen
+// target and its multisample texture, the depth and stencil textures.
+struct ZelvoDisplaySurfaceMTL : ZelvoDisplaySurfaceBase
+{
+    mtl::MetalLayer* layer = nullptr;
+    mtl::Device device;
+    mtl::CommandQueue commandQueue;
+    mtl::Drawable drawable;
+    mtl::Texture screenColorTexture;
+    mtl::Texture targetColorTexture;
+    mtl::Texture targetAAColorTexture;
+    mtl::Texture depthTexture;
+    mtl::Texture stencilTexture;
+    uint32_t colorFormat = 0;
 };
 
 struct RenderingSurfaceParams

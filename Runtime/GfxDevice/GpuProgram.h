@@ -11,6 +11,7 @@ class ProgramParamSet;
 enum GpuProgramKind
 {
     kGpuProgramKindNone = -1,
+    kGpuProgramKindMetal = 3, // a Metal function of one stage
     kGpuProgramKindGLSL = 6, // the OpenGL ES GLSL program
 };
 

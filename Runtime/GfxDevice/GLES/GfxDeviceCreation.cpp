@@ -17,10 +17,12 @@ int RendererCodeFromRenderingAPI(int api)
     }
 }
 
-GfxDevice* CreateGfxDeviceMetal()
+namespace
 {
-    return nullptr;
+GfxDeviceCreator g_MetalCreator = nullptr;
 }
+
+void SetMetalDeviceCreator(GfxDeviceCreator creator) { g_MetalCreator = creator; }
 
 GfxDevice* CreateGfxDevice(int rendererCode)
 {
@@ -28,7 +30,7 @@ GfxDevice* CreateGfxDevice(int rendererCode)
     {
     case kGfxRendererOpenGLES20: return CreateGfxDeviceGLES20();
     case kGfxRendererOpenGLES30: return CreateGfxDeviceGLES30();
-    case kGfxRendererMetal: return CreateGfxDeviceMetal();
+    case kGfxRendererMetal: return g_MetalCreator != nullptr ? g_MetalCreator() : nullptr;
     default: return nullptr;
     }
 }

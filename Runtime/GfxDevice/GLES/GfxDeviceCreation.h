@@ -11,5 +11,7 @@ GfxDevice* CreateGfxDevice(int rendererCode);
 // Chooses, makes and installs the device, then completes the capabilities;
 // false when no device was made.
 bool InitializeGfxDevice();
-// There is no Metal on this platform: never a device.
-GfxDevice* CreateGfxDeviceMetal();
+// The Metal device lives above this library: the program installs its creator
+// (null: no Metal device is made).
+typedef GfxDevice* (*GfxDeviceCreator)();
+void SetMetalDeviceCreator(GfxDeviceCreator creator);

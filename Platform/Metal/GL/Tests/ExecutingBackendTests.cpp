@@ -1,0 +1,150 @@
+#include <cstring>
+
+#include "Platform/Metal/Bundle.h"
+#include "Platform/Metal/Device.h"
+#include "Platform/Metal/GL/ExecutingBackend.h"
+
+namespace
+{
+const char kProgram[] = R"(#include <metal_stdlib>
+using namespace metal;
+struct VIn { float4 pos [[attribute(0)]]; };
+struct VOut { float4 pos [[position]]; };
+struct U { float4 color; float depth; };
+struct FOut { half4 color [[color(0)]]; };
+vertex VOut vmain(VIn i [[stage_in]], constant U& u [[buffer(0)]]) { VOut o; o.pos = float4(i.pos.xy, u.depth, 1.0); return o; }
+fragment FOut fmain(constant U& u [[buffer(0)]]) { FOut o; o.color = half4(u.color); return o; }
+)";
+
+mtl::Class ClassOf(const char* name) { return mtl::Bundle::Framework().ClassNamed(name); }
+
+struct Target
+{
+    mtl::Device device;
+    mtl::Texture color;
+    mtl::Texture depth;
+    mtl::RenderPipelineState pipeline;
+    mtl::DepthStencilState lessWrite;
+};
+
+bool MakeTarget(Target& target, std::string& error)
+{
+    target.device = mtl::CreateExecutingDevice(error);
+    if (!target.device)
+        return false;
+    target.color = target.device.NewTexture(
+        mtl::TextureDescriptor::Texture2D(ClassOf("MTLTextureDescriptor"), mtl::kPixelFormatBGRA8Unorm, 8, 8, false));
+    target.depth = target.device.NewTexture(
+        mtl::TextureDescriptor::Texture2D(ClassOf("MTLTextureDescriptor"), mtl::kPixelFormatDepth32Float, 8, 8, false));
+    mtl::Error compileError;
+    mtl::Library library = target.device.NewLibrary(kProgram, &compileError);
+    if (!library)
+    {
+        error = compileError.LocalizedFailureReason();
+        return false;
+    }
+    mtl::RenderPipelineDescriptor descriptor = mtl::RenderPipelineDescriptor::New(ClassOf("MTLRenderPipelineDescriptor"));
+    descriptor.SetVertexFunction(library.NewFunction("vmain"));
+    descriptor.SetFragmentFunction(library.NewFunction("fmain"));
+    mtl::VertexDescriptor vertex = mtl::VertexDescriptor::New(ClassOf("MTLVertexDescriptor"));
+    mtl::VertexAttributeDescriptor attribute = mtl::VertexAttributeDescriptor::New(ClassOf("MTLVertexAttributeDescriptor"));
+    attribute.SetFormat(mtl::kVertexFormatFloat2);
+    attribute.SetBufferIndex(1);
+    vertex.SetAttribute(0, attribute);
+    mtl::VertexBufferLayoutDescriptor layout = mtl::VertexBufferLayoutDescriptor::New(ClassOf("MTLVertexBufferLayoutDescriptor"));
+    layout.SetStride(8);
+    vertex.SetLayout(1, layout);
+    descriptor.SetVertexDescriptor(vertex);
+    mtl::RenderPipelineColorAttachmentDescriptor color =
+        mtl::RenderPipelineColorAttachmentDescriptor::New(ClassOf("MTLRenderPipelineColorAttachmentDescriptor"));
+    color.SetPixelFormat(mtl::kPixelFormatBGRA8Unorm);
+    descriptor.SetColorAttachment(0, color);
+    descriptor.SetDepthAttachmentPixelFormat(mtl::kPixelFormatDepth32Float);
+    mtl::Error pipelineError;
+    target.pipeline = target.device.NewRenderPipelineState(descriptor, &pipelineError);
+    if (!target.pipeline)
+    {
+        error = pipelineError.LocalizedFailureReason();
+        return false;
+    }
+    mtl::DepthStencilDescriptor depth = mtl::DepthStencilDescriptor::New(ClassOf("MTLDepthStencilDescriptor"));
+    depth.SetDepthCompareFunction(mtl::kCompareFunctionLess);
+    depth.SetDepthWriteEnabled(true);
+    target.lessWrite = target.device.NewDepthStencilState(depth);
+    return true;
+}
+
+struct Constants
+{
+    float color[4];
+    float depth;
+    float padding[3];
+};
+
+TEST(MetalExecutingBackend, ReplaysPassesWithClearsDepthAndTheTopRowFirst)
+{
+    Target target;
+    std::string error;
+    if (!MakeTarget(target, error))
+    {
+        if (error.find("no OpenGL ES") != std::string::npos)
+            GTEST_SKIP() << error;
+        FAIL() << error;
+    }
+    mtl::CommandBuffer commands = target.device.NewCommandQueue().NewCommandBuffer();
+    mtl::RenderPassDescriptor pass = mtl::RenderPassDescriptor::New(ClassOf("MTLRenderPassDescriptor"));
+    mtl::RenderPassColorAttachmentDescriptor color =
+        mtl::RenderPassColorAttachmentDescriptor::New(ClassOf("MTLRenderPassColorAttachmentDescriptor"));
+    color.SetTexture(target.color);
+    color.SetLoadAction(mtl::kLoadActionClear);
+    color.SetStoreAction(mtl::kStoreActionStore);
+    color.SetClearColor(mtl::ClearColor{0.0, 0.0, 1.0, 1.0});
+    pass.SetColorAttachment(0, color);
+    mtl::RenderPassDepthAttachmentDescriptor depth =
+        mtl::RenderPassDepthAttachmentDescriptor::New(ClassOf("MTLRenderPassDepthAttachmentDescriptor"));
+    depth.SetTexture(target.depth);
+    depth.SetLoadAction(mtl::kLoadActionClear);
+    depth.SetClearDepth(1.0);
+    pass.SetDepthAttachment(depth);
+    mtl::RenderCommandEncoder encoder = commands.NewRenderCommandEncoder(pass);
+    ASSERT_TRUE(encoder);
+
+    // The top half of the target (y from 0 to 1 in clip space) red and near, then all green and far.
+    const float topHalf[] = {-1, 0, 1, 0, 1, 1, -1, 0, 1, 1, -1, 1};
+    const float whole[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    const Constants red{{1, 0, 0, 1}, 0.25f, {}};
+    const Constants green{{0, 1, 0, 1}, 0.75f, {}};
+    encoder.SetRenderPipelineState(target.pipeline);
+    encoder.SetDepthStencilState(target.lessWrite);
+    encoder.SetVertexBuffer(target.device.NewBuffer(topHalf, sizeof(topHalf)), 0, 1);
+    mtl::Buffer redConstants = target.device.NewBuffer(&red, sizeof(red));
+    encoder.SetVertexBuffer(redConstants, 0, 0);
+    encoder.SetFragmentBuffer(redConstants, 0, 0);
+    encoder.DrawPrimitives(mtl::kPrimitiveTypeTriangle, 0, 6);
+    encoder.SetVertexBuffer(target.device.NewBuffer(whole, sizeof(whole)), 0, 1);
+    mtl::Buffer greenConstants = target.device.NewBuffer(&green, sizeof(green));
+    encoder.SetVertexBuffer(greenConstants, 0, 0);
+    encoder.SetFragmentBuffer(greenConstants, 0, 0);
+    // Half the width: the right half keeps the clear colour.
+    encoder.SetScissorRect(mtl::ScissorRect{0, 0, 4, 8});
+    encoder.DrawPrimitives(mtl::kPrimitiveTypeTriangle, 0, 6);
+    encoder.EndEncoding();
+    bool completed = false;
+    commands.AddCompletedHandler([&](mtl::CommandBuffer&) { completed = true; });
+    commands.Commit();
+    EXPECT_TRUE(completed) << "the handler runs once the replay's fence has passed";
+    ASSERT_TRUE(target.device.ValidationErrors().empty()) << target.device.ValidationErrors().front();
+
+    uint8_t pixels[8 * 8 * 4];
+    target.color.GetBytes(pixels, 32, mtl::Region::Make2D(0, 0, 8, 8), 0);
+    auto at = [&](int x, int y) {
+        const uint8_t* p = pixels + (y * 8 + x) * 4;
+        // BGRA order.
+        return std::vector<int>{p[2], p[1], p[0], p[3]};
+    };
+    EXPECT_EQ(at(1, 1), (std::vector<int>{255, 0, 0, 255})) << "row 1 is near the top: red in front of green";
+    EXPECT_EQ(at(1, 6), (std::vector<int>{0, 255, 0, 255})) << "the bottom half is green";
+    EXPECT_EQ(at(6, 6), (std::vector<int>{0, 0, 255, 255})) << "outside the scissor the clear stays";
+    EXPECT_EQ(at(6, 1), (std::vector<int>{255, 0, 0, 255}));
+}
+}  // namespace

@@ -1,0 +1,367 @@
+#pragma once
+// The graphics device on Metal. It keeps the fixed-function and matrix state
+// as plain values, turns every draw into a cached render pipeline state and
+// depth-stencil state, passes constants through a ring of buffers and records
+// everything into the frame's command buffer (MetalFrame.h), which the shell
+// presents and commits.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "Platform/Metal/Device.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Metal/MetalConstantRing.h"
+#include "Runtime/GfxDevice/Metal/MetalFrame.h"
+#include "Runtime/GfxDevice/Metal/MetalVertexDescriptorCache.h"
+#include "Runtime/GfxDevice/VertexChannelBinding.h"
+#include "Runtime/Math/Matrix4x4f.h"
+
+class DynamicMetalVBO;
+class GpuProgramMetal;
+struct DeviceCaps;
+
+// The cached state objects: a pointer to one is its identity.
+struct MetalBlendState : DeviceBlendState
+{
+};
+struct MetalDepthState : DeviceDepthState
+{
+};
+struct MetalStencilState : DeviceStencilState
+{
+};
+struct MetalRasterState : DeviceRasterState
+{
+};
+
+class GfxDeviceMetal : public GfxThreadableDevice
+{
+public:
+    enum
+    {
+        kStageCount = 6,
+        kMaxTextureUnits = 8,
+        kMaxLights = 8,
+        kFogBufferSize = 0x8000,
+    };
+
+    // Every field of a draw that makes its pipeline, compared as bytes.
+    struct PipelineKey
+    {
+        const GpuProgramMetal* vertex;
+        const GpuProgramMetal* fragment;
+        const MetalVertexDescriptorEntry* vertexDescriptor;
+        const MetalBlendState* blend;
+        uint64_t colorFormats[4];
+        uint64_t depthFormat;
+        uint64_t stencilFormat;
+        int32_t fogMode;
+        int32_t sampleCount;
+        uint8_t depthWrite;
+        uint8_t hasStencil;
+        uint8_t padding[6];
+
+        PipelineKey();
+        bool operator<(const PipelineKey& other) const;
+    };
+
+    struct DepthStencilKey
+    {
+        const MetalDepthState* depth;
+        const MetalStencilState* stencil;
+        uint8_t invertProjection;
+        uint8_t padding[7];
+
+        DepthStencilKey();
+        bool operator<(const DepthStencilKey& other) const;
+    };
+
+    // A fixed-function texture unit.
+    struct TextureUnit
+    {
+        Matrix4x4f matrix;
+        float color[4];
+        uint32_t colorCombiner;
+        uint32_t alphaCombiner;
+        uint8_t dimension;
+        uint8_t texGen;
+        uint8_t identity;
+        uint8_t projected;
+        uint8_t needsPosition;
+        uint8_t needsNormal;
+
+        void Reset();
+    };
+
+    explicit GfxDeviceMetal(const mtl::Device& device);
+    ~GfxDeviceMetal() override;
+
+    // ---- state objects ----
+    void InvalidateState() override;
+    void Clear(int clearFlags, const ColorRGBA& color, float depth, int stencil) override;
+    void SetInvertProjectionMatrix(bool invert) override;
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetSRGBWrite(bool) override {}
+    bool GetSRGBWrite() override { return false; }
+    void SetUserBackfaceMode(bool enable) override;
+    void SetWireframe(bool wire) override;
+    bool GetWireframe() const override { return m_Wireframe; }
+
+    // ---- matrices and fixed-function values ----
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    const Matrix4x4f& GetWorldViewMatrix() override;
+    const Matrix4x4f& GetWorldMatrix() const override { return m_WorldMatrix; }
+    const Matrix4x4f& GetViewMatrix() const override;
+    const Matrix4x4f& GetProjectionMatrix() const override { return m_ProjectionMatrix; }
+    const Matrix4x4f& GetDeviceProjectionMatrix() const override;
+    void SetLightingFlags(bool lighting, bool separateSpecular, int colorMaterial) override;
+    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emission[4],
+                     float shininess) override;
+    void SetColor(const float color[4]) override;
+    void SetViewport(int x, int y, int width, int height) override;
+    void GetViewport(int out[4]) const override;
+    void SetScissorRect(int x, int y, int width, int height) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_ScissorEnabled; }
+    void GetScissorRect(int out[4]) const override;
+
+    // ---- texture stages and textures ----
+    TextureCombiners* CreateTextureCombiners(int count, const Tintforge::ParserTextureStage* stages,
+                                             const Tintforge::PropertySheet* properties, bool hasVertexColorOrLighting,
+                                             bool usesAddSpecular) override;
+    void DeleteTextureCombiners(TextureCombiners*& combiners) override;
+    void SetTextureCombiners(TextureCombiners* combiners, const Tintforge::PropertySheet* properties) override;
+    void SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dimension,
+                    float mipBias) override;
+    void SetTextureParams(TextureID texture, TextureDimension dimension, int filter, int wrap, int anisoLevel,
+                          bool hasMipmaps) override;
+    void SetTextureTransform(int unit, TextureDimension dimension, TexGenMode texGen, bool identity,
+                             const Matrix4x4f& matrix) override;
+    void SetTextureName(TextureID texture, uint64_t nativeObject) override;
+
+    // ---- programs ----
+    GpuProgram* CreateGpuProgram(const char* source, ProgramCreateResult& result) override;
+    bool IsShaderActive(ShaderType type) const override;
+    void DestroySubProgram(Tintforge::SubProgram*& program) override;
+
+    // ---- lights and fog ----
+    void SetLightCount(int count) override;
+    void SetLight(int index, const VertexLight& light) override;
+    void SetAmbient(const float color[4]) override;
+    void SetFog(const GfxFogParams& fog) override;
+    void DisableFog() override;
+
+    // ---- buffers ----
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
+    DynamicVBO& GetDynamicVBO() override;
+    GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
+    void DeleteGPUSkinningInfo(GPUSkinningInfo*) override {}
+    void SkinOnGPU(GPUSkinningInfo*, bool) override {}
+    void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const void*, bool) override {}
+    void UpdateSkinBonePoses(GPUSkinningInfo*, int, const Matrix4x4f*) override {}
+
+    // ---- render surfaces ----
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
+                                                 TextureDimension dimension, int colorFormat,
+                                                 uint32_t createFlags) override;
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                 TextureDimension dimension, int depthFormat,
+                                                 uint32_t createFlags) override;
+    void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
+    bool SetRenderTargets(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel,
+                          int cubeFace) override;
+    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
+    void DiscardContents(RenderSurfaceHandle surface) override;
+    RenderSurfaceHandle GetActiveRenderColorSurface(int index) const override;
+    RenderSurfaceHandle GetActiveRenderDepthSurface() const override;
+    int GetBackBufferHeight() const override;
+    void SetSurfaceFlags(RenderSurfaceHandle, uint32_t, uint32_t) override {}
+
+    void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, int dataSize, int width,
+                         int height, int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int usageMode,
+                         int colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int mipLevel, int x, int y, int width,
+                                int height, int format, int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, int faceDataSize, int size, int format,
+                           int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    void UploadTexture3D(TextureID texture, const uint8_t* data, int width, int height, int depth, int format,
+                         int mipCount, uint32_t uploadFlags) override;
+    void DeleteTexture(TextureID texture) override;
+
+    // ---- frames ----
+    bool PresentAtEndOfFrame() const override { return true; }
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    bool IsValidState() override { return true; }
+    void FinishRendering() override {}
+
+    // ---- immediate mode ----
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(int primitiveType) override;
+    void ImmediateEnd() override;
+
+    bool ReadbackImage(int x, int y, int width, int height, uint8_t* rgba) override;
+    bool ReadbackImageBuffer(ImageBuffer& image, int left, int bottom, int width, int height, int destX,
+                             int destY) override;
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                               int height) override;
+
+    // Writes the per-draw built-in matrices and binds the constants (before every draw).
+    void SetupDrawState(bool immediate) override;
+
+    bool TexGenUsesPosition(int unit) const override;
+    bool TexGenUsesNormal(int unit) const override;
+    bool AnyTexGenUsesPosition() const override;
+    bool AnyTexGenUsesNormal() const override;
+    void ResetDynamicResources() override {}
+    int GetDefaultRTFormat() const override { return 0; }
+    int GetDefaultHDRRTFormat() const override { return 2; }
+    void* GetNativeDevicePointer() override { return m_Device.GetObject(); }
+
+    void SetTextureCombinersThreadable(TextureCombiners* combiners, const TexturePropertyRecord* bindings,
+                                       const ColorRGBA* colors) override;
+    void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
+                              const ProgramParamSet* const params[kShaderTypeCount],
+                              const uint8_t* const buffers[kShaderTypeCount]) override;
+    bool PatchFogForProgram(GpuProgram* program, int fogMode, ProgramParamSet& fogParams) override;
+
+    // ---- the draw path (MetalVBO, DynamicMetalVBO) ----
+    // Pipeline, constants, depth-stencil and raster state for the coming draw;
+    // false when it must not draw (no entry, no program, a failed pipeline).
+    bool PrepareDraw(const MetalVertexDescriptorEntry* entry, const VertexChannelBinding& binding);
+    // Sends the buffer unless that stream already has it at that offset.
+    void SetVertexBuffer(const mtl::Buffer& buffer, uint64_t offset, int stream);
+    void BindDummyColorBuffer();
+    mtl::RenderPipelineState GetPipelineState(const PipelineKey& key);
+    mtl::DepthStencilState GetDepthStencilState(const DepthStencilKey& key);
+    MetalVertexDescriptorCache& GetVertexDescriptors() { return m_VertexDescriptors; }
+    MetalTexGenMasks GetTexGenMasks() const { return MetalTexGenMasks{m_TexGenPositionMask, m_TexGenNormalMask}; }
+    // Counts one draw in the statistics.
+    void AddDrawStats(uint32_t primitives, uint32_t vertices);
+    mtl::RenderCommandEncoder& Encoder() { return GetMetalFrameState().renderEncoder; }
+
+    // ---- frames (MetalFrame) ----
+    void SetFrameIndex(int32_t frame);
+    void SetCompletedFrameIndex(int32_t frame);
+
+    // ---- what tests read ----
+    MetalConstantRing& GetConstantRing() { return m_ConstantRing; }
+    // The bytes of a stage's part of the constant block.
+    int GetStageBlockSize(int stage) const { return m_StageBlockSizes[stage]; }
+    const mtl::Device& GetMetalDevice() const { return m_Device; }
+    bool IsRasterDirty() const { return m_RasterDirty; }
+    bool IsDepthStencilDirty() const { return m_DepthStencilDirty; }
+    void ClearDirtyFlags() { m_RasterDirty = m_DepthStencilDirty = false; }
+    const MetalDepthState* GetCurrentDepthState() const { return m_CurrentDepthState; }
+    size_t GetPipelineStateCount() const { return m_PipelineStates.size(); }
+    size_t GetDepthStencilStateCount() const { return m_DepthStencilStates.size(); }
+    const float* GetMaterialShininess() const { return &m_MaterialShininess; }
+    int GetLightCount() const { return m_LightCount; }
+    const TextureUnit& GetTextureUnit(int unit) const { return m_TextureUnits[unit]; }
+    int GetTextureUnitCount() const { return m_TextureUnitCount; }
+    void SetTextureUnitCount(int count) { m_TextureUnitCount = count; }
+    int32_t GetFrameIndex() const { return m_FrameIndex; }
+
+protected:
+    void ApplyNormalizationBackface(int normalizationMode, bool backface) override;
+
+private:
+    void WriteBuiltinMatrices(int stage, GpuProgramMetal& program, const ProgramParamSet& params);
+    void ApplyMaterialOverrides(int stage, const ProgramParamSet& params);
+    PipelineKey MakePipelineKey(const MetalVertexDescriptorEntry* entry) const;
+    // The failure of a program or pipeline is told once.
+    void ReportSkippedDraw(const void* what, const char* message);
+    void UpdateWorldView();
+    static void Fill(float into[4], const float from[4]) { into[0] = from[0], into[1] = from[1], into[2] = from[2], into[3] = from[3]; }
+
+    mtl::Device m_Device;
+    MetalConstantRing m_ConstantRing;
+    int m_StageBlockSizes[kStageCount] = {};
+    GpuProgramMetal* m_Programs[kStageCount] = {};
+    const ProgramParamSet* m_ProgramParams[kStageCount] = {};
+    GpuProgram* m_BoundPrograms[kStageCount] = {};
+    std::map<PipelineKey, mtl::RenderPipelineState> m_PipelineStates;
+    std::map<DepthStencilKey, mtl::DepthStencilState> m_DepthStencilStates;
+    const MetalBlendState* m_CurrentBlendState = nullptr;
+    const MetalRasterState* m_CurrentRasterState = nullptr;
+    const MetalDepthState* m_CurrentDepthState = nullptr;
+    const MetalStencilState* m_CurrentStencilState = nullptr;
+    // Bound when nothing else is: draws need a depth state.
+    const MetalDepthState* m_DefaultDepthState = nullptr;
+    bool m_RasterDirty = true;
+    bool m_DepthStencilDirty = true;
+    int32_t m_StencilRef = -1;
+    mtl::Buffer m_BoundVertexBuffers[4];
+    int64_t m_BoundVertexOffsets[4] = {-1, -1, -1, -1};
+    TextureID m_BoundTextures[kStageCount][32];
+    mtl::RenderPipelineState m_CurrentPipelineState;
+    bool m_PipelineSent = false;
+    std::map<GfxBlendState, MetalBlendState, bool (*)(const GfxBlendState&, const GfxBlendState&)> m_BlendStates;
+    std::map<GfxDepthState, MetalDepthState, bool (*)(const GfxDepthState&, const GfxDepthState&)> m_DepthStates;
+    std::map<GfxStencilState, MetalStencilState, bool (*)(const GfxStencilState&, const GfxStencilState&)>
+        m_StencilStates;
+    std::map<GfxRasterState, MetalRasterState, bool (*)(const GfxRasterState&, const GfxRasterState&)> m_RasterStates;
+    MetalVertexDescriptorCache m_VertexDescriptors;
+    int m_Viewport[4] = {};
+    int m_Scissor[4] = {};
+    bool m_ScissorEnabled = false;
+    DynamicMetalVBO* m_DynamicVBO = nullptr;
+    VertexChannelBinding m_ChannelBinding;
+    mtl::Buffer m_DummyColorBuffer;
+    mtl::Buffer m_FogConstantBuffer;
+    int32_t m_FrameIndex = 0;
+    int32_t m_StartedFrameIndex = -1;
+    int32_t m_NormalizationMode = -1;
+    bool m_Backface = false;
+    bool m_UserBackface = false;
+    bool m_Wireframe = false;
+    TextureUnit m_TextureUnits[kMaxTextureUnits];
+    int m_TextureUnitCount = 0;
+    uint32_t m_TexGenPositionMask = 0;
+    uint32_t m_TexGenNormalMask = 0;
+    float m_MaterialAmbient[4] = {};
+    float m_MaterialDiffuse[4] = {};
+    float m_MaterialSpecular[4] = {};
+    float m_MaterialEmission[4] = {};
+    float m_MaterialShininess = 0.0f;
+    int32_t m_LightTypes[kMaxLights] = {};
+    int m_LightCount = 0;
+    int m_ColorMaterialMode = 0;
+    bool m_LightingEnabled = false;
+    bool m_SpecularEnabled = false;
+    bool m_VertexColorPresent = false;
+    // Immediate mode: 76-byte vertices.
+    std::vector<uint8_t> m_ImmediateVertices;
+    uint8_t m_CurrentVertex[76] = {};
+    int m_ImmediatePrimitive = 0;
+    // Matrices.
+    Matrix4x4f m_WorldMatrix;
+    Matrix4x4f m_WorldViewMatrix;
+    Matrix4x4f m_ProjectionMatrix;
+    uint32_t m_MatrixChangeFlags = 0;
+    // What was told once.
+    std::vector<const void*> m_Reported;
+};
+
+// The installed real device when it is the Metal device, else null.
+GfxDeviceMetal* GetRealGfxDeviceMetal();
+// Fills the capability record for the Metal device of that name.
+void InitMetalCaps(DeviceCaps& caps, const std::string& deviceName);
+// The device the shell's Metal device runs; null without one.
+GfxDevice* CreateGfxDeviceMetal();

@@ -1,0 +1,87 @@
+#include "Runtime/GfxDevice/Metal/MetalConstantRing.h"
+
+#include <cstring>
+
+#include "Runtime/Core/StringUtility.h"
+
+void MetalConstantRing::Init(const mtl::Device& device, uint32_t frame)
+{
+    m_Device = device;
+    m_Frame = frame;
+    Advance();
+    std::memset(m_StageOffsets, 0, sizeof(m_StageOffsets));
+    m_Pending = 0;
+}
+
+void MetalConstantRing::Advance()
+{
+    m_Current = (m_Current + 1) % kBufferCount;
+    mtl::Buffer& buffer = m_Buffers[m_Current];
+    if (!buffer || m_LastUsedFrame[m_Current] - m_CompletedFrame > 0)
+    {
+        buffer = m_Device.NewBuffer(kBufferSize, 0);
+        buffer.SetLabel(FormatString("ConstBuffer_%i", int(m_Frame)));
+    }
+    m_LastUsedFrame[m_Current] = int32_t(m_Frame);
+    m_Contents = static_cast<uint8_t*>(buffer.Contents());
+    m_Used = 0;
+}
+
+void MetalConstantRing::BeginLayout()
+{
+    m_Used += m_Pending;
+    m_Pending = 0;
+    std::memset(m_StageOffsets, 0, sizeof(m_StageOffsets));
+}
+
+void MetalConstantRing::Reserve(int stage, int size)
+{
+    if (stage < 0 || stage >= kStageCount || size < 0)
+        return;
+    m_StageOffsets[stage] = m_Pending;
+    m_Pending += size;
+}
+
+void MetalConstantRing::EndLayout()
+{
+    m_Pending = (m_Pending + 63) & ~63;
+    if (m_Pending + m_Used > kBufferSize)
+        Advance();
+}
+
+void MetalConstantRing::Bind(int stage, mtl::RenderCommandEncoder& encoder) const
+{
+    if (stage == 1)
+        encoder.SetVertexBuffer(m_Buffers[m_Current], uint64_t(m_Used + m_StageOffsets[1]), 0);
+    else
+        encoder.SetFragmentBuffer(m_Buffers[m_Current], uint64_t(m_Used + m_StageOffsets[2]), 0);
+}
+
+void MetalConstantRing::CommitDraw()
+{
+    if (m_Pending < 1 || m_Contents == nullptr)
+        return;
+    // The buffer that holds the source stays alive while the ring moves on.
+    mtl::Buffer source = m_Buffers[m_Current];
+    const uint8_t* from = m_Contents + m_Used;
+    m_Used += m_Pending;
+    if (m_Used + m_Pending > kBufferSize)
+    {
+        Advance();
+        std::memcpy(m_Contents, from, size_t(m_Pending));
+    }
+    else
+        std::memmove(m_Contents + m_Used, from, size_t(m_Pending));
+}
+
+void MetalConstantRing::Release()
+{
+    for (mtl::Buffer& buffer : m_Buffers)
+        buffer = mtl::Buffer();
+    std::memset(m_LastUsedFrame, 0, sizeof(m_LastUsedFrame));
+    m_Current = 0;
+    m_Contents = nullptr;
+    m_Used = 0;
+    std::memset(m_StageOffsets, 0, sizeof(m_StageOffsets));
+    m_Pending = 0;
+}
