@@ -78,6 +78,10 @@
 #include "Game/Levels/TerrainKeyPoint.h"
 #include "Game/Levels/TerrainMarker.h"
 #include "Game/Levels/Triangulator.h"
+#include "Game/Levels/DurationText.h"
+#include "Game/Levels/TextMeshUtil.h"
+#include "Game/Levels/TextWrapLabel.h"
+#include "Game/Levels/TransformSearch.h"
 #include "Game/Services/AchievementPlatform.h"
 #include "Game/Services/AchievementProgressStore.h"
 #include "Game/Services/AchievementThresholdTable.h"
@@ -111,8 +115,12 @@
 #include "Game/Utility/TexturedQuad.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Game/Utility/TouchTracker.h"
+#include "Game/Utility/ParamValue.h"
+#include "Game/Utility/TypeReference.h"
+#include "Game/Utility/TypedEventBinding.h"
 #include "Game/Utility/UiBinding.h"
 #include "Game/Utility/UiEventHub.h"
+#include "Game/Utility/UiWidget.h"
 #include "Game/Utility/VolumeFader.h"
 #include "Game/Contraption/PowerUpAComponent.h"
 #include "Game/Contraption/PowerUpDController.h"
@@ -227,6 +235,9 @@ std::vector<managed::Class*> UtilityClasses()
         SpriteAtlas::StaticClass(),
         ParamValue::StaticClass(),
         UiBinding::StaticClass(),
+        TypeReference::StaticClass(),
+        TypedEventBinding::StaticClass(),
+        UiWidget::StaticClass(),
         AtlasSprite::StaticClass(),
         SlicedAtlasSprite::StaticClass(),
         TexturedQuad::StaticClass(),
@@ -359,6 +370,10 @@ std::vector<managed::Class*> LevelClasses()
         GhostPlayer::StaticClass(),
         DocumentStore::StaticClass(),
         ConfigSection::StaticClass(),
+        TextMeshUtil::StaticClass(),
+        TextWrapLabel::StaticClass(),
+        DurationText::StaticClass(),
+        TransformSearch::StaticClass(),
     };
 }
 }  // namespace

@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "Game/Framework/GameScripts.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Assets/ResourceManager.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "ScriptApi/Rendering/Tests/RenderingTestEngine.h"
+#include "TestSupport/Scripting/ScriptingEngine.h"
 
 namespace gametest
 {
@@ -31,6 +34,19 @@ inline void StartGameTestEngine()
     }();
     (void)s_BundleClass;
     StartRenderingTestEngine();
+}
+
+// The game's script classes as components (a script manager over both assemblies), once per
+// process.
+inline void StartGameScripts()
+{
+    StartGameTestEngine();
+    static const bool s_GameScripts = [] {
+        SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
+        CreateScriptManager({kEngineAssemblyName, Game::kGameAssemblyName});
+        return true;
+    }();
+    (void)s_GameScripts;
 }
 
 class ResourcesFixture : public ::testing::Test

@@ -41,13 +41,7 @@ class ScreenEdgeAnchorEditorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // The game's script classes as components: a script manager over both assemblies.
-        static const bool s_GameScripts = [] {
-            SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
-            CreateScriptManager({kEngineAssemblyName, Game::kGameAssemblyName});
-            return true;
-        }();
-        (void)s_GameScripts;
+        gametest::StartGameScripts();
         // The game camera's tag, which the anchor looks for (no object carries it here: camera x 0).
         LayerAndTagNames& names = GetLayerAndTagNames();
         m_AddedTag = names.tagNameToValue.emplace(Game::kInterfaceCameraTag, kTag).second;
