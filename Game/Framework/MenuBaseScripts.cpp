@@ -7,6 +7,7 @@
 #include "Game/Menus/AspectWidthScaler.h"
 #include "Game/Menus/ChildGridLayout.h"
 #include "Game/Menus/ChildStacker.h"
+#include "Game/Menus/MessagePopup.h"
 #include "Game/Menus/NinePieceFrame.h"
 #include "Game/Menus/SoundToggleButton.h"
 #include "Game/MenusTwo/ClosablePanel.h"
@@ -14,6 +15,7 @@
 #include "Game/MenusTwo/InlineIconText.h"
 #include "Game/MenusTwo/NamedValue.h"
 #include "Game/MenusTwo/PopupFactory.h"
+#include "Game/MenusTwo/PopupPanel.h"
 #include "Game/MenusTwo/PrefabRegistry.h"
 #include "Game/Services/AnimatedPressButton.h"
 #include "Game/Services/DictionaryUtil.h"
@@ -31,6 +33,7 @@ std::vector<managed::Class*> MenuBaseClasses()
         AspectWidthScaler::StaticClass(),
         ChildGridLayout::StaticClass(),
         ChildStacker::StaticClass(),
+        MessagePopup::StaticClass(),
         NinePieceFrame::StaticClass(),
         SoundToggleButton::StaticClass(),
         ClosablePanel::StaticClass(),
@@ -38,6 +41,8 @@ std::vector<managed::Class*> MenuBaseClasses()
         InlineIconText::StaticClass(),
         NamedValue::StaticClass(),
         PopupFactory::StaticClass(),
+        managed::ClassOf<PanelText>(),
+        PopupPanel::StaticClass(),
         PrefabRegistry::StaticClass(),
         AnimatedPressButton::StaticClass(),
         DictionaryUtil::StaticClass(),

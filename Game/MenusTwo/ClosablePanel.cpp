@@ -25,13 +25,13 @@ using managed::Ref;
 
 namespace
 {
-void Nothing() {}
+void NoClosedHandler() {}
 }  // namespace
 
 void ClosablePanel::Construct()
 {
     MonoBehaviour::Construct();
-    static Ref<ClosedHandler> s_Empty = ClosedHandler::FromFunction(&Nothing);
+    static Ref<ClosedHandler> s_Empty = ClosedHandler::FromFunction(&NoClosedHandler);
     closed = s_Empty;
 }
 

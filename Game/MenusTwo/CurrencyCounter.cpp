@@ -67,7 +67,7 @@ Ref<CurrencyCounter> CurrencyCounter::Instance;
 
 namespace
 {
-float Now() { return ZelvoEngine::Time::get_realtimeSinceStartup(); }
+float RealNow() { return ZelvoEngine::Time::get_realtimeSinceStartup(); }
 
 Vector3 HiddenScale()
 {
@@ -97,7 +97,7 @@ void CurrencyCounter::Start()
             transform->set_position(Vector3(position.x, position.y, camera->get_transform()->get_position().z + 1));
         }
     }
-    NextStepTime = Now() + kStartDelay;
+    NextStepTime = RealNow() + kStartDelay;
     Refresh(true);
 }
 
@@ -125,9 +125,9 @@ void CurrencyCounter::Update()
 {
     if (!SparkleRunning)
         StartCoroutine(SparkleRoutine());
-    if (TargetValue != ShownValue && Now() >= NextStepTime && Labels)
+    if (TargetValue != ShownValue && RealNow() >= NextStepTime && Labels)
     {
-        NextStepTime = Now() + StepInterval;
+        NextStepTime = RealNow() + StepInterval;
         const int32_t step = StepFor(std::abs(TargetValue - ShownValue));
         ShowValue(TargetValue > ShownValue ? ShownValue + step : ShownValue - step);
     }
@@ -180,7 +180,7 @@ void CurrencyCounter::Refresh(bool snap)
     if (!Labels || !ProgressStore::Store)
         return;
     TargetValue = ProgressStore::GetCoins();
-    NextStepTime = Now();
+    NextStepTime = RealNow();
     if (snap)
         ShowValue(TargetValue);
 }
@@ -204,7 +204,7 @@ void CurrencyCounter::SetInteractive(bool on)
     if (Ref<ZelvoEngine::Collider> collider = get_collider())
         collider->set_enabled(on);
     if (on)
-        NextStepTime = Now() + kStartDelay;
+        NextStepTime = RealNow() + kStartDelay;
 }
 
 void CurrencyCounter::SetVisible(bool show) { get_gameObject()->SetActive(show && !GameConfig::IsStringAEqualToLiteral()); }

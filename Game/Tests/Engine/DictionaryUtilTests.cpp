@@ -95,15 +95,16 @@ TEST_F(DictionaryUtilTest, RenameKeyMovesTheValueAndNeverDropsOne)
     Ref<Dictionary> dictionary = managed::New<Dictionary>();
     dictionary->Add(S("a"), I(1));
     dictionary->Add(S("b"), I(2));
+    // The renamed entry takes the place the removal freed, as a dictionary's entries do.
     DictionaryUtil::RenameKey(dictionary, S("a"), S("c"));
-    EXPECT_EQ(Describe(dictionary), "b=2 c=1");
+    EXPECT_EQ(Describe(dictionary), "c=1 b=2");
     DictionaryUtil::RenameKey(dictionary, S("missing"), S("d"));
-    EXPECT_EQ(Describe(dictionary), "b=2 c=1");
+    EXPECT_EQ(Describe(dictionary), "c=1 b=2");
     DictionaryUtil::RenameKey(dictionary, S("b"), S("b"));
-    EXPECT_EQ(Describe(dictionary), "b=2 c=1");
+    EXPECT_EQ(Describe(dictionary), "c=1 b=2");
     // The new key already belongs to another entry: an error, and both values stay.
     EXPECT_MANAGED_THROW(DictionaryUtil::RenameKey(dictionary, S("b"), S("c")), managed::ArgumentException);
-    EXPECT_EQ(Describe(dictionary), "b=2 c=1");
+    EXPECT_EQ(Describe(dictionary), "c=1 b=2");
 }
 
 TEST_F(DictionaryUtilTest, FirstFreeEnumValueSkipsMembersUsedByNameOrByValue)

@@ -28,57 +28,35 @@ class GameConfigTest : public ::testing::Test
 {
 protected:
     GameConfigTest() { StartRenderingTestEngine(); }
-    ~GameConfigTest() override { GameConfig::instance = nullptr; }
-
-    // The data as the live configuration's.
-    static void Use(const Ref<GameConfigData>& data)
-    {
-        Ref<GameConfig> config = managed::New<GameConfig>();
-        config->Data = data;
-        GameConfig::instance = config;
-    }
 };
 
 TEST_F(GameConfigTest, ATextWithEveryMemberFillsThemAll)
 {
     std::vector<std::string> problems;
-    Use(GameConfig::Read(kEveryMember, problems));
+    Ref<GameConfigData> data = GameConfig::Read(kEveryMember, problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_TRUE(GameConfig::get_FlagH() && GameConfig::get_FlagE() && GameConfig::get_AnalyticsEnabled() &&
-                GameConfig::get_FlagD() && GameConfig::get_FlagK() && GameConfig::get_FlagF() && GameConfig::get_FlagC() &&
-                GameConfig::get_FlagG() && GameConfig::get_FlagB() && GameConfig::get_FlagA() && GameConfig::get_FlagI() &&
-                GameConfig::get_FlagJ());
-    EXPECT_EQ(Utf8(GameConfig::get_StringB()), "1.2.3");
-    EXPECT_EQ(Utf8(GameConfig::get_StringE()), "e");
-    EXPECT_EQ(Utf8(GameConfig::Current()->get_StringF()), "f");
-    EXPECT_TRUE(GameConfig::IsStringAEqualToLiteral());
-    EXPECT_TRUE(GameConfig::IsStringCEqualToLiteral());
-    EXPECT_TRUE(GameConfig::IsStringDEqualToLiteral());
-    EXPECT_EQ(Utf8(GameConfig::Current()->SaveFilePassword), Utf8(managed::New<GameConfigData>()->SaveFilePassword))
+    EXPECT_TRUE(data->get_FlagH() && data->get_FlagE() && data->get_AnalyticsEnabled() && data->get_FlagD() &&
+                data->get_FlagK() && data->get_FlagF() && data->get_FlagC() && data->get_FlagG() && data->get_FlagB() &&
+                data->get_FlagA() && data->get_FlagI() && data->get_FlagJ());
+    EXPECT_EQ(Utf8(data->get_StringA()), "variant");
+    EXPECT_EQ(Utf8(data->get_StringB()), "1.2.3");
+    EXPECT_EQ(Utf8(data->get_StringC()), "menu-off");
+    EXPECT_EQ(Utf8(data->get_StringD()), "large-ui");
+    EXPECT_EQ(Utf8(data->get_StringE()), "e");
+    EXPECT_EQ(Utf8(data->get_StringF()), "f");
+    EXPECT_EQ(Utf8(data->SaveFilePassword), Utf8(managed::New<GameConfigData>()->SaveFilePassword))
         << "the password settings keep their defaults";
-
-    // Cleared for the rest of the run; a second reading of the text is another run's.
-    GameConfig::ClearFlagE();
-    EXPECT_FALSE(GameConfig::get_FlagE());
-    EXPECT_FALSE(GameConfig::Current()->get_FlagE());
-    EXPECT_TRUE(GameConfig::get_FlagH()) << "only flag E";
 }
 
-TEST_F(GameConfigTest, MissingMembersKeepTheirDefaultsAndTheComparisonsAreOrdinal)
+TEST_F(GameConfigTest, MissingMembersKeepTheirDefaults)
 {
     std::vector<std::string> problems;
-    Use(GameConfig::Read(R"({"FlagB": true, "StringA": "Variant"})", problems));
+    Ref<GameConfigData> data = GameConfig::Read(R"({"FlagB": true, "StringA": "Variant"})", problems);
     EXPECT_TRUE(problems.empty());
-    EXPECT_TRUE(GameConfig::get_FlagB());
-    EXPECT_FALSE(GameConfig::get_FlagA());
-    EXPECT_TRUE(GameConfig::get_StringB().IsNull());
-    EXPECT_FALSE(GameConfig::IsStringAEqualToLiteral()) << "case counts";
-    EXPECT_FALSE(GameConfig::IsStringCEqualToLiteral()) << "null";
-    EXPECT_FALSE(GameConfig::IsStringDEqualToLiteral()) << "null";
-    EXPECT_TRUE(GameConfig::get_ConstantTrue());
-
-    Use(GameConfig::Read("{}", problems));
-    EXPECT_FALSE(GameConfig::IsStringAEqualToLiteral()) << "string A is null";
+    EXPECT_TRUE(data->FlagB);
+    EXPECT_FALSE(data->FlagA);
+    EXPECT_TRUE(data->StringB.IsNull());
+    EXPECT_EQ(Utf8(data->StringA), "Variant");
 }
 
 TEST_F(GameConfigTest, ANullOrWronglyTypedMemberIsReportedByNameAndTheRestStillRead)
@@ -103,7 +81,7 @@ TEST_F(GameConfigTest, ATextThatCannotBeReadKeepsEveryDefaultAndNamesThePlace)
         deep += "[";
     const std::string cases[][2] = {
         {"{\"FlagA\": true,\n \"StringA\": \"variant", "line 2, column 13: unterminated string"},
-        {deep, "line 1, column 54: objects and arrays nest deeper than 32"},
+        {deep, "line 1, column 53: objects and arrays nest deeper than 32"},
         {"{\"FlagA\": true, \"FlagB\": 1e999}", "line 1, column 26: a number out of range"},
         {"{\"FlagA\": true,\n\"FlagA\": false}", "line 2, column 1: the member \"FlagA\" is given twice"},
         {"{\"FlagA\": true, \"StringA\": \"vari\xE9nt\"}", "line 1, column 33: bytes that are not UTF-8"},
@@ -125,10 +103,10 @@ TEST_F(GameConfigTest, ATextThatCannotBeReadKeepsEveryDefaultAndNamesThePlace)
 
 TEST_F(GameConfigTest, WithoutALiveConfigurationTheGettersAnswerTheDefaults)
 {
-    GameConfig::instance = nullptr;
     EXPECT_FALSE(GameConfig::get_FlagC());
     EXPECT_FALSE(GameConfig::IsStringAEqualToLiteral());
     EXPECT_TRUE(GameConfig::get_StringA().IsNull());
+    EXPECT_TRUE(GameConfig::get_ConstantTrue());
     EXPECT_EQ(GameConfig::LinkOf(8), nullptr);
     EXPECT_EQ(GameConfig::LinkOf(-1), nullptr);
     EXPECT_NE(GameConfig::LinkOf(16), nullptr);

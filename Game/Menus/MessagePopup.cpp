@@ -45,12 +45,12 @@ using managed::String;
 
 namespace
 {
-void Nothing() {}
+void NoOutcome() {}
 
 // The handler both events start with, so that raising them needs no test.
 Ref<MessagePopup::Outcome> EmptyOutcome()
 {
-    static Ref<MessagePopup::Outcome> s_Empty = MessagePopup::Outcome::FromFunction(&Nothing);
+    static Ref<MessagePopup::Outcome> s_Empty = MessagePopup::Outcome::FromFunction(&NoOutcome);
     return s_Empty;
 }
 
