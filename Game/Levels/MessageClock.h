@@ -1,6 +1,6 @@
 #pragma once
 // MessageClock: the date of the stored message, under a fixed key of the progress store as a UTC
-// date text ("2031-05-04 12:00:00"), and the seconds left until it.
+// date text ("2031-05-04T12:00:00Z"), and the seconds left until it.
 #include <cstdint>
 
 #include "Platform/Managed/Managed.h"

@@ -74,6 +74,7 @@ void ClosablePanel::Close()
 void ClosablePanel::SetText(Ref<managed::String> text)
 {
     label->GetComponent<ZelvoEngine::TextMesh>()->set_text(text);
-    label->GetComponent<TextLabel>()->LocalizeCurrentText(nullptr);
+    if (Ref<TextLabel> localized = label->GetComponent<TextLabel>())
+        localized->LocalizeCurrentText(nullptr);
 }
 }  // namespace Game

@@ -26,7 +26,8 @@ public:
     void OnDisable();
     void OnKey(int32_t code);
     void Close();
-    // The label's text mesh shows the text's translation, the text being the key.
+    // The label's text mesh shows the text; with a localised label, its translation, the text being
+    // the key.
     void SetText(managed::Ref<managed::String> text);
 
 private:

@@ -11,6 +11,7 @@
 
 MANAGED_REGISTER(Game::PanelText, Game::kGameImage, "", "PanelText")
 {
+    builder.Serializable();
     MANAGED_FIELD(Text);
     MANAGED_FIELD(Mesh);
 }
