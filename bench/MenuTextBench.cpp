@@ -48,12 +48,10 @@ const char* const kConfigText = R"({
 void StartEngine()
 {
     static const bool s_Started = [] {
-        StartRenderingTestEngine();
+        // The text classes are set up with the engine's own.
         RegisterFontClass();
         RegisterTextMeshClass();
-        RegisterAllClasses();
-        CallClassRegisterCallbacks();
-        CallClassInitCallbacks();
+        StartRenderingTestEngine();
         RegisterTextInternalCalls();
         SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
         CreateScriptManager({"ZelvoEngine.dll", Game::kGameAssemblyName});

@@ -17,6 +17,7 @@
 #include "Game/MenusTwo/PopupFactory.h"
 #include "Game/MenusTwo/PopupPanel.h"
 #include "Game/MenusTwo/PrefabRegistry.h"
+#include "Game/MenusTwo/StartScreen.h"
 #include "Game/Services/AnimatedPressButton.h"
 #include "Game/Services/DictionaryUtil.h"
 #include "Game/Services/IntPair.h"
@@ -44,6 +45,7 @@ std::vector<managed::Class*> MenuBaseClasses()
         managed::ClassOf<PanelText>(),
         PopupPanel::StaticClass(),
         PrefabRegistry::StaticClass(),
+        StartScreen::StaticClass(),
         AnimatedPressButton::StaticClass(),
         DictionaryUtil::StaticClass(),
         managed::ClassOf<IntPair>(),

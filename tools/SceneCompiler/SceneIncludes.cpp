@@ -144,13 +144,15 @@ private:
             return value.Find(step);
         if (value.kind != SceneValue::kArray)
             return nullptr;
-        const std::string byClass = "[class=";
-        if (step.compare(0, byClass.size(), byClass) == 0 && step.back() == ']')
+        // "[key=value]": the first item whose member `key` is the string `value`.
+        const size_t equals = step.find('=');
+        if (step.size() > 2 && step.front() == '[' && step.back() == ']' && equals != std::string::npos)
         {
-            const std::string name = step.substr(byClass.size(), step.size() - byClass.size() - 1);
+            const std::string key = step.substr(1, equals - 1);
+            const std::string wanted = step.substr(equals + 1, step.size() - equals - 2);
             for (const SceneValue& item : value.items)
-                if (const SceneValue* itemClass = item.Find("class"))
-                    if (itemClass->kind == SceneValue::kString && itemClass->text == name)
+                if (const SceneValue* member = item.Find(key))
+                    if (member->kind == SceneValue::kString && member->text == wanted)
                         return &item;
             return nullptr;
         }

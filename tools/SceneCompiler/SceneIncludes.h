@@ -5,8 +5,8 @@
 // - in a list, {"jsonItems": path, "at": pointer}: the items of the list there, in its place,
 //   with "classes": [names] keeping only the items whose "class" is one of them, or
 //   "exceptClasses": [names] leaving those out.
-// A pointer is "/"-separated steps: a member name, a list index, or "[class=Name]" for the first
-// item of a list whose "class" is Name. A relative path is taken from the folder of the file that
+// A pointer is "/"-separated steps: a member name, a list index, or "[key=value]" for the first
+// item of a list whose member key is the string value ("[class=MonoManager]", "[name=Boot]"). A relative path is taken from the folder of the file that
 // names it; the taken values have their own includes and text files resolved against their file.
 
 #include <string>

@@ -62,7 +62,8 @@ TEST_F(SceneIncludesTest, ValuesAndListItemsComeFromTheOtherFile)
         "objects": [{"class": "Mine"}, {"jsonItems": "level.json", "at": "/mainData/objects", "exceptClasses": ["Material"]}],
         "assets": [{"jsonItems": "level.json", "at": "/mainData/objects", "classes": ["Material"]}],
         "scripts": [{"jsonItems": "level.json", "at": "/mainData/objects/[class=MonoManager]/fields/m_Scripts"}, 3],
-        "first": {"jsonFile": "level.json", "at": "/mainData/gameObjects/0"}})",
+        "first": {"jsonFile": "level.json", "at": "/mainData/gameObjects/0"},
+        "named": {"jsonFile": "level.json", "at": "/mainData/gameObjects/[name=A]/name"}})",
                         root))
         << m_Error;
     EXPECT_EQ(Flat(*root.Find("name")), "'Level'");
@@ -70,6 +71,7 @@ TEST_F(SceneIncludesTest, ValuesAndListItemsComeFromTheOtherFile)
     EXPECT_EQ(Flat(*root.Find("assets")), "[{class:'Material' id:'m'}]");
     EXPECT_EQ(Flat(*root.Find("scripts")), "[1 2 3]");
     EXPECT_EQ(Flat(*root.Find("first")), "{name:'A' note:'from the level's folder'}") << "the text file beside the level";
+    EXPECT_EQ(Flat(*root.Find("named")), "'A'");
 }
 
 TEST_F(SceneIncludesTest, AMissingFileOrPlaceAndALoopAreErrorsOfTheirPlace)
