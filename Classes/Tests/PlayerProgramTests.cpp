@@ -254,8 +254,9 @@ TEST_F(PlayerProgramTest, AMissingDataFolderEndsTheStartWithOne)
 // The contraption level's first presented frame, worked out by hand: the intro holds the game camera at
 // the fly path's first point, the goal at (40, 1) with half the goal preset's size (5), so a world
 // unit is 64 pixels and a point (x, y) lands on pixel (64 x - 2080, 384 - 64 y). Back to front: the
-// sky, the post (behind the ground), the ground's fill up to y = 0, the goal's square and its marker; then the
-// interface camera draws the three HUD buttons over it. Every edge falls on a pixel border.
+// sky, the post (behind the ground), the ground's fill up to y = 0, the goal's square, its marker and its
+// flag; then the interface camera draws the three HUD buttons and the row of three push buttons along
+// the top over it. Every edge falls on a pixel border.
 Image ContraptionLevelIntroByHand()
 {
     struct Box
@@ -271,12 +272,23 @@ Image ContraptionLevelIntroByHand()
         // Its marker, 0.5 by 0.5 around (40, 3.5), has bobbed up for the frame's step of 0.02 s by
         // sin(3 x 0.02) / 4 units (0.96 pixels): from 143.04 to 175.04, rows 143 to 174.
         {464, 143, 496, 175, 255, 102, 0},
+        // Its flag, an atlas sprite of 48 layout pixels (1.25 units) around (37.5, 2.75), on its
+        // first frame, the red atlas cell.
+        {280, 168, 360, 248, 255, 0, 0},
         {848, 528, 944, 624, 0, 153, 0},      // Play button
         {16, 528, 112, 624, 204, 0, 0},       // wheels button
         {144, 528, 240, 624, 102, 102, 102},  // engines button
         // The shuttle, a unit square at (996.08, 3.5) in the interface camera's view (64 pixels a unit,
         // centred on (1000, 0)) after its first step: x 197.12 to 261.12, y 64 to 128.
         {197, 64, 261, 128, 255, 0, 255},
+        // The top row: three push buttons of 36 layout pixels (60 pixels) laid out 1.9375 units apart
+        // around (1000, 4.5), each with its icon of 18 layout pixels: restart, pause, sound.
+        {326, 2, 386, 62, 64, 64, 64},
+        {450, 2, 510, 62, 64, 64, 64},
+        {574, 2, 634, 62, 64, 64, 64},
+        {341, 17, 371, 47, 0, 255, 255},
+        {465, 17, 495, 47, 128, 0, 255},
+        {589, 17, 619, 47, 0, 255, 0},
     };
     Image image;
     image.width = 960;
@@ -317,6 +329,58 @@ TEST_F(PlayerProgramTest, TheContraptionLevelsFirstFrameIsTheIntroAtTheGoal)
             ADD_FAILURE() << "pixel (" << (i / 4) % 960 << ", " << (i / 4) / 960 << ") is " << int(first.rgba[i]) << ", "
                           << int(first.rgba[i + 1]) << ", " << int(first.rgba[i + 2]) << ", " << int(first.rgba[i + 3]);
     EXPECT_EQ(wrong, 0) << "pixels unlike the hand-worked image";
+}
+
+// Frames of the contraption level's intro, with a tap on the top row's pause button after frame 15 and
+// another after frame 40. The goal's flag shows its three atlas frames of 0.2 s (10 frames of 0.02 s)
+// until the first tap's release pauses the game; then it stays on its frame. The pause icon, 30
+// pixels wide, grows while pressed: by its widget (7 a second of real time) and by its push button's
+// hover pulse (7 a second of game time) on the first press, by its widget alone on the second, while
+// the game is paused.
+TEST_F(PlayerProgramTest, APauseTapStopsTheFlagOnItsFrameWhileTheWidgetsFeedbackRuns)
+{
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, LEVEL_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    const std::string frames = m_Folder.File("frames");
+    const ProgramRun played =
+        RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "60", "--png", frames, "--bundle", Bundle(),
+                    "-fixedDeltaTime", "0.02", "--tap", "15", "480", "32", "--tap", "40", "480", "32"},
+                   m_Folder.Path(), Environment());
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
+
+    struct Seen
+    {
+        int flagR, flagG, flagB;
+        int iconWidth;
+    };
+    auto seen = [&](int frame) {
+        Image image;
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
+        EXPECT_TRUE(ReadPng(frames + name, image)) << frame;
+        const uint8_t* flag = image.rgba.data() + (size_t(208) * image.width + 320) * 4;
+        int width = 0;
+        for (int x = 440; x < 520; ++x)
+        {
+            const uint8_t* pixel = image.rgba.data() + (size_t(32) * image.width + x) * 4;
+            width += pixel[0] == 128 && pixel[1] == 0 && pixel[2] == 255 ? 1 : 0;
+        }
+        return Seen{flag[0], flag[1], flag[2], width};
+    };
+    const Seen first = seen(1), second = seen(12), pressed = seen(16), paused = seen(40), pressedPaused = seen(41),
+               last = seen(60);
+    EXPECT_EQ(first.flagR * 65536 + first.flagG * 256 + first.flagB, 0xff0000) << "the flag's first frame";
+    EXPECT_EQ(second.flagR * 65536 + second.flagG * 256 + second.flagB, 0xffffff) << "its second, 0.2 s on";
+    EXPECT_EQ(first.iconWidth, 30);
+    EXPECT_GT(pressed.iconWidth, 36) << "widget and hover pulse together";
+    for (const Seen& later : {paused, pressedPaused, last})
+        EXPECT_EQ(later.flagR * 65536 + later.flagG * 256 + later.flagB, 0xffffff) << "the flag stopped on its frame";
+    EXPECT_EQ(paused.iconWidth, 30) << "back to its size";
+    EXPECT_GT(pressedPaused.iconWidth, 30) << "the widget's feedback runs while the game is paused";
+    EXPECT_LT(pressedPaused.iconWidth, pressed.iconWidth) << "the hover pulse, in game time, does not";
+    EXPECT_EQ(last.iconWidth, 30);
 }
 
 // A level with a listener at the origin looking along +z and one looping 1 kHz sine of amplitude 0.5

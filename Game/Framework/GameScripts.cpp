@@ -82,6 +82,22 @@
 #include "Game/Levels/TextMeshUtil.h"
 #include "Game/Levels/TextWrapLabel.h"
 #include "Game/Levels/TransformSearch.h"
+#include "Game/Framework/AssetRef.h"
+#include "Game/Framework/DownloadedTextureSwapper.h"
+#include "Game/Framework/LanguagePrefabSwitcher.h"
+#include "Game/Levels/CameraViewport.h"
+#include "Game/Levels/EpisodeContentForwarder.h"
+#include "Game/Levels/OverlayToggles.h"
+#include "Game/Levels/PopInHelper.h"
+#include "Game/Levels/ScreenSwitcher.h"
+#include "Game/Levels/ScreenValueForwarder.h"
+#include "Game/Levels/ShowCountLimiter.h"
+#include "Game/Levels/TestDeviceOverlay.h"
+#include "Game/Levels/VariantPrefabOnce.h"
+#include "Game/Menus/LevelListScreen.h"
+#include "Game/Menus/MenuScreen.h"
+#include "Game/Menus/MenuScreenController.h"
+#include "Game/Menus/OverlayPanel.h"
 #include "Game/Services/AchievementPlatform.h"
 #include "Game/Services/AchievementProgressStore.h"
 #include "Game/Services/AchievementThresholdTable.h"
@@ -121,6 +137,21 @@
 #include "Game/Utility/UiBinding.h"
 #include "Game/Utility/UiEventHub.h"
 #include "Game/Utility/UiWidget.h"
+#include "Game/Utility/PushButton.h"
+#include "Game/Utility/GridLayout.h"
+#include "Game/Utility/NameComparer.h"
+#include "Game/Utility/RowLayout.h"
+#include "Game/Utility/ScrollingButtonGrid.h"
+#include "Game/Utility/SpriteAnimation.h"
+#include "Game/Utility/SpriteAnimator.h"
+#include "Game/Utility/SpriteFrame.h"
+#include "Game/Utility/DebugLog.h"
+#include "Game/Utility/DestroyAfterDelay.h"
+#include "Game/Utility/Easing.h"
+#include "Game/Utility/FrameRateDisplay.h"
+#include "Game/Utility/IntRect.h"
+#include "Game/Utility/MaterialRegistry.h"
+#include "Game/Utility/PlatformUtil.h"
 #include "Game/Utility/VolumeFader.h"
 #include "Game/Contraption/PowerUpAComponent.h"
 #include "Game/Contraption/PowerUpDController.h"
@@ -238,6 +269,24 @@ std::vector<managed::Class*> UtilityClasses()
         TypeReference::StaticClass(),
         TypedEventBinding::StaticClass(),
         UiWidget::StaticClass(),
+        PushButton::StaticClass(),
+        GridLayout::StaticClass(),
+        RowLayout::StaticClass(),
+        NameComparer::StaticClass(),
+        managed::ClassOf<VelocitySample>(),
+        ScrollingButtonGrid::StaticClass(),
+        SpriteFrame::StaticClass(),
+        SpriteAnimation::StaticClass(),
+        SpriteAnimator::StaticClass(),
+        MaterialEntry::StaticClass(),
+        TextureGroup::StaticClass(),
+        MaterialRegistry::StaticClass(),
+        IntRect::StaticClass(),
+        DebugLog::StaticClass(),
+        PlatformUtil::StaticClass(),
+        Easing::StaticClass(),
+        FrameRateDisplay::StaticClass(),
+        DestroyAfterDelay::StaticClass(),
         AtlasSprite::StaticClass(),
         SlicedAtlasSprite::StaticClass(),
         TexturedQuad::StaticClass(),
@@ -374,6 +423,23 @@ std::vector<managed::Class*> LevelClasses()
         TextWrapLabel::StaticClass(),
         DurationText::StaticClass(),
         TransformSearch::StaticClass(),
+        AssetRef::StaticClass(),
+        MaterialTextureChoice::StaticClass(),
+        DownloadedTextureSwapper::StaticClass(),
+        LanguagePrefabSwitcher::StaticClass(),
+        CameraViewport::StaticClass(),
+        ShowCountLimiter::StaticClass(),
+        OverlayToggles::StaticClass(),
+        VariantPrefabOnce::StaticClass(),
+        TestDeviceOverlay::StaticClass(),
+        PopInHelper::StaticClass(),
+        ScreenValueForwarder::StaticClass(),
+        EpisodeContentForwarder::StaticClass(),
+        ScreenSwitcher::StaticClass(),
+        MenuScreen::StaticClass(),
+        LevelListScreen::StaticClass(),
+        MenuScreenController::StaticClass(),
+        OverlayPanel::StaticClass(),
     };
 }
 }  // namespace

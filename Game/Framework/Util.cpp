@@ -13,6 +13,7 @@ MANAGED_REGISTER(Game::Util, Game::kGameImage, "", "Util")
     builder.Abstract().Sealed();
     MANAGED_METHOD_OVERLOAD(StoreIntPair, StoreHint);
     MANAGED_METHOD_OVERLOAD(StoreIntPair, StoreStuck);
+    MANAGED_METHOD(ReturnNull);
 }
 
 namespace Game

@@ -1,5 +1,6 @@
 #pragma once
-// HudPanel: the in-level interface's panel holder: showing it activates its panel object.
+// HudPanel: the in-level interface's panel holder: showing it activates its panel object. Its sound
+// button turns the game's sound off and on.
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 
@@ -16,5 +17,6 @@ public:
         if (panel)
             panel->SetActive(visible);
     }
+    void ToggleSound();
 };
 }  // namespace Game

@@ -32,11 +32,14 @@ protected:
     uikit::TouchInput At(int64_t finger, int phase, ZelvoEngine::Vector3 world);
     // The touches, then one frame.
     void Touch(const std::vector<uikit::TouchInput>& contacts);
-    // Press at a point, then one frame; move and release likewise.
-    void Press(ZelvoEngine::Vector3 world) { Touch({At(1, uikit::kTouchPhaseBegan, world)}); }
-    void Move(ZelvoEngine::Vector3 world) { Touch({At(1, uikit::kTouchPhaseMoved, world)}); }
-    void Release(ZelvoEngine::Vector3 world) { Touch({At(1, uikit::kTouchPhaseEnded, world)}); }
+    // Press at a point with a new finger, then one frame; move and release it likewise.
+    void Press(ZelvoEngine::Vector3 world) { Touch({At(++m_Finger, uikit::kTouchPhaseBegan, world)}); }
+    void Move(ZelvoEngine::Vector3 world) { Touch({At(m_Finger, uikit::kTouchPhaseMoved, world)}); }
+    void Release(ZelvoEngine::Vector3 world) { Touch({At(m_Finger, uikit::kTouchPhaseEnded, world)}); }
     // Click sounds playing now.
     int ClickSounds() const { return CountObjectsNamed("OneShot_Click"); }
+
+private:
+    int64_t m_Finger = 0;
 };
 }  // namespace gametest

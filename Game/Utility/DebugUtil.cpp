@@ -8,6 +8,8 @@ MANAGED_REGISTER(Game::DebugUtil, Game::kGameImage, "", "DebugUtil")
     MANAGED_STATIC_FIELD(buildOverride);
     MANAGED_METHOD(IsDebugBuild);
     MANAGED_METHOD(AssertNotNull);
+    MANAGED_METHOD(Fail);
+    MANAGED_METHOD(Assert);
 }
 
 namespace Game
@@ -28,5 +30,13 @@ bool DebugUtil::AssertNotNull(managed::Ref<ZelvoEngine::Object> object, managed:
         return true;
     breakHandler();
     return false;
+}
+
+void DebugUtil::Fail(managed::Ref<managed::String>) { breakHandler(); }
+
+void DebugUtil::Assert(bool condition)
+{
+    if (!condition)
+        breakHandler();
 }
 }  // namespace Game

@@ -46,7 +46,11 @@ namespace Game
 using managed::Ref;
 using ZelvoEngine::Vector3;
 
-void UiWidget::Construct() { eventBinding = managed::New<TypedEventBinding>(); }
+void UiWidget::Construct()
+{
+    InputReceiver::Construct();
+    eventBinding = managed::New<TypedEventBinding>();
+}
 
 void UiWidget::add_InputEvent(Ref<WidgetEventHandler> handler) { inputEvent = WidgetEventHandler::Combine(inputEvent, handler); }
 

@@ -310,7 +310,12 @@ void TimeManager::SetTimeScale(float scale)
         ErrorString("Time.timeScale is out of range. Needs to be between 0 and 100.");
 }
 
-double TimeManager::GetRealtimeSinceStartup() const { return GetTimeManagerClockNow() - m_RealtimeStart; }
+// In fixed-delta mode real time too is the steps added up, so that a run repeats exactly, down to
+// what the game times in real time (interface feedback that runs while paused).
+double TimeManager::GetRealtimeSinceStartup() const
+{
+    return m_FixedDeltaMode ? m_UnscaledTime : GetTimeManagerClockNow() - m_RealtimeStart;
+}
 
 void TimeManager::SetFixedDeltaMode(bool enabled, double step)
 {

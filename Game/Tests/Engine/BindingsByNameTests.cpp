@@ -25,7 +25,7 @@ namespace bindingsbynametests
 using managed::Ref;
 using managed::String;
 
-Ref<String> S(const char* text) { return String::FromUtf8(text); }
+Ref<String> BindText(const char* text) { return String::FromUtf8(text); }
 
 enum class Mood : int32_t
 {
@@ -106,7 +106,7 @@ using namespace bindingsbynametests;
 
 TEST_F(BindingsByNameTest, AMethodIsCalledWithItsEnteredValues)
 {
-    binding->Bind(probe, S("Take"), Values({managed::Box(int32_t{3}), managed::Box(true)}));
+    binding->Bind(probe, BindText("Take"), Values({managed::Box(int32_t{3}), managed::Box(true)}));
     EXPECT_EQ(binding->get_componentName()->ToUtf8(), "BindingProbe");
     Ref<Game::ParamValue::ParamList> parameters = binding->GetParameters();
     ASSERT_EQ(parameters->get_Count(), 2);
@@ -115,15 +115,15 @@ TEST_F(BindingsByNameTest, AMethodIsCalledWithItsEnteredValues)
     binding->Invoke();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Take 3 true"}));
 
-    binding->SetArgument(S("three")) ;
+    binding->SetArgument(BindText("three")) ;
     binding->Invoke();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Take 3 true"})) << "a value of another type is ignored";
 
     // An enumeration is kept by member name and parsed when the arguments are built.
-    binding->Bind(probe, S("Feel"), managed::Box(Mood::Angry));
+    binding->Bind(probe, BindText("Feel"), managed::Box(Mood::Angry));
     EXPECT_EQ(binding->parameters->get_Item(0)->stringValue->ToUtf8(), "Angry");
     binding->Invoke();
-    binding->Bind(probe, S("Say"), Ref<managed::Object>(S("hello")));
+    binding->Bind(probe, BindText("Say"), Ref<managed::Object>(BindText("hello")));
     binding->Invoke();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Feel 1", "Say hello"}));
     EXPECT_EQ(binding->GetArgument<Ref<String>>(0)->ToUtf8(), "hello");
@@ -131,8 +131,8 @@ TEST_F(BindingsByNameTest, AMethodIsCalledWithItsEnteredValues)
 
 TEST_F(BindingsByNameTest, AnotherMethodKeepsTheValuesOfTheParametersItShares)
 {
-    binding->Bind(probe, S("Take"), Values({managed::Box(int32_t{7}), managed::Box(true)}));
-    binding->methodName = S("Count");
+    binding->Bind(probe, BindText("Take"), Values({managed::Box(int32_t{7}), managed::Box(true)}));
+    binding->methodName = BindText("Count");
     Ref<Game::ParamValue::ParamList> parameters = binding->GetParameters();
     ASSERT_EQ(parameters->get_Count(), 2) << "the cached list keeps its entries";
     EXPECT_EQ(parameters->get_Item(0)->intValue, 7);
@@ -142,16 +142,16 @@ TEST_F(BindingsByNameTest, AnotherMethodKeepsTheValuesOfTheParametersItShares)
     binding->Invoke();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Count 7"}));
 
-    binding->methodName = S("Take");
+    binding->methodName = BindText("Take");
     parameters = binding->GetParameters();
     EXPECT_EQ(parameters->get_Item(0)->intValue, 7);
     EXPECT_FALSE(parameters->get_Item(1)->parameterType.IsNull()) << "back with a type";
     EXPECT_TRUE(parameters->get_Item(1)->boolValue) << "and the value entered before";
 
-    binding->SetComponentName(S("BindingProbe"));
+    binding->SetComponentName(BindText("BindingProbe"));
     EXPECT_TRUE(binding->methodName.IsNull());
     EXPECT_TRUE(binding->parameters.IsNull());
-    binding->methodName = S("Take");
+    binding->methodName = BindText("Take");
     EXPECT_EQ(binding->GetParameters()->get_Item(0)->intValue, 0) << "a fresh list starts empty";
 }
 
@@ -165,9 +165,9 @@ TEST_F(BindingsByNameTest, NamesThatMatchNothingLeaveTheBindingUnresolved)
     for (const Case& c : {Case{"BindingProbe", "NoSuchMethod"}, Case{"NoSuchComponent", "Take"}, Case{"BindingProbe", ""}})
     {
         SCOPED_TRACE(std::string(c.component) + "." + c.method);
-        binding->Bind(probe, S("Count"));
-        binding->componentName = S(c.component);
-        binding->methodName = S(c.method);
+        binding->Bind(probe, BindText("Count"));
+        binding->componentName = BindText(c.component);
+        binding->methodName = BindText(c.method);
         binding->Resolve();
         EXPECT_TRUE(binding->resolvedMethod.IsNull());
         EXPECT_EQ(binding->GetParameters()->get_Count(), 0);
@@ -177,14 +177,14 @@ TEST_F(BindingsByNameTest, NamesThatMatchNothingLeaveTheBindingUnresolved)
 
     // A bad member name of an enumeration fails when the arguments are built; none entered yet is
     // the zero value.
-    binding->Bind(probe, S("Feel"));
+    binding->Bind(probe, BindText("Feel"));
     binding->Invoke();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Feel 0"}));
-    binding->parameters->get_Item(0)->stringValue = S("angry");
+    binding->parameters->get_Item(0)->stringValue = BindText("angry");
     EXPECT_MANAGED_THROW(binding->GetArgumentValues(), managed::ArgumentException) << "names are case-sensitive";
 
     // An unresolved binding whose object is gone does nothing.
-    binding->Bind(probe, S("Count"));
+    binding->Bind(probe, BindText("Count"));
     binding->resolvedMethod = nullptr;
     DestroyGameObjectHierarchy(*m_Object);
     m_Object = nullptr;
@@ -195,13 +195,13 @@ TEST_F(BindingsByNameTest, TypeNamesResolveAmongTheGamesClassesThenTheClassLibra
 {
     Ref<Game::TypeReference> reference = managed::New<Game::TypeReference>();
     EXPECT_EQ(reference->Resolve(), nullptr) << "the none literal";
-    reference->typeName = S("UiEvent");
+    reference->typeName = BindText("UiEvent");
     EXPECT_EQ(reference->Resolve(), managed::TypeObjectOf<Game::UiEvent>());
-    reference->typeName = S("System.String");
+    reference->typeName = BindText("System.String");
     EXPECT_EQ(reference->Resolve(), managed::TypeObjectOf<String>());
     for (const char* name : {"NoSuchType", "", "ZelvoEngine.Transform"})
     {
-        reference->typeName = S(name);
+        reference->typeName = BindText(name);
         EXPECT_EQ(reference->Resolve(), nullptr) << name << ": neither the game's nor the class library's";
     }
 }
@@ -216,7 +216,7 @@ TEST_F(BindingsByNameTest, AnEventBindingSendsAFreshEventWithTheEnteredValues)
     events->Send();
     EXPECT_TRUE(codes.empty()) << "no type: nothing sent";
 
-    events->set_TypeName(S("UiEvent"));
+    events->set_TypeName(BindText("UiEvent"));
     ASSERT_TRUE(events->IsValid());
     ASSERT_EQ(events->parameters->get_Count(), 1);
     EXPECT_EQ(events->parameters->get_Item(0)->parameterName->ToUtf8(), "code");
@@ -229,11 +229,11 @@ TEST_F(BindingsByNameTest, AnEventBindingSendsAFreshEventWithTheEnteredValues)
     std::vector<std::pair<int32_t, bool>> hints;
     Game::TypedEventHub<Game::TutorialHint>::AddListener(Game::TypedEventHub<Game::TutorialHint>::Handler::FromCallable(
         this, [&](Game::TutorialHint e) { hints.emplace_back(e.hintId, e.show); }));
-    events->set_TypeName(S("TutorialHint"));
+    events->set_TypeName(BindText("TutorialHint"));
     events->parameters->get_Item(1)->boolValue = true;
     events->Send();
     EXPECT_EQ(hints, (std::vector<std::pair<int32_t, bool>>{{14, true}})) << "the first value was kept from before";
 
-    events->set_TypeName(S("TypeReference"));
+    events->set_TypeName(BindText("TypeReference"));
     EXPECT_MANAGED_THROW(events->Send(), managed::InvalidCastException) << "a class that is no event type";
 }

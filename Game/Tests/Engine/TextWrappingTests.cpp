@@ -16,11 +16,11 @@ namespace textwrappingtests
 using managed::Ref;
 using managed::String;
 
-Ref<String> S(const char* text) { return String::FromUtf8(text); }
+Ref<String> WrapTestText(const char* text) { return String::FromUtf8(text); }
 
 std::string Wrapped(const char* text, int32_t n, bool characters)
 {
-    return Game::TextMeshUtil::Wrap(S(text), n, characters)->ToUtf8();
+    return Game::TextMeshUtil::Wrap(WrapTestText(text), n, characters)->ToUtf8();
 }
 
 class TextWrappingTest : public gametest::ResourcesFixture
@@ -38,14 +38,14 @@ protected:
     void Localize(const char* language, std::initializer_list<std::pair<const char*, const char*>> texts)
     {
         // On an inactive object, so that its Awake does not load the game's texts.
-        Ref<ZelvoEngine::GameObject> host = ZelvoEngine::GameObject::Create(S("Texts"));
+        Ref<ZelvoEngine::GameObject> host = ZelvoEngine::GameObject::Create(WrapTestText("Texts"));
         host->SetActive(false);
         m_Hosts.push_back(host);
         Ref<Game::LocalizationManager> localization = host->AddComponent<Game::LocalizationManager>();
         localization->texts = managed::New<Game::LocalizationManager::TextTable>();
         for (const auto& [key, text] : texts)
-            localization->texts->set_Item(S(key), managed::New<Game::LocalizedText>(S(text)));
-        localization->currentLanguage = S(language);
+            localization->texts->set_Item(WrapTestText(key), managed::New<Game::LocalizedText>(WrapTestText(text)));
+        localization->currentLanguage = WrapTestText(language);
         Game::LocalizationManager::instance = localization;
     }
     std::vector<Ref<ZelvoEngine::GameObject>> m_Hosts;
@@ -69,6 +69,8 @@ TEST_F(TextWrappingTest, CharacterModeCountsEveryCharacterButTags)
              Case{"ab<unclosed tag", 1, "a\nb<unclosed tag"},
              Case{"", 3, ""},
              Case{"ab\r\ncd\nef", 4, "ab c\nd ef"},
+             Case{"abcdefghijklmnopqrstuvwxyz", 10, "abcdefghij\nklmnopqrstu\nvwxyz"},
+             Case{"abcdefghijklm<b\nx>nopq\rrstuvwxyz", 10, "abcdefghij\nklm<b x>nopq\rrst\nuvwxyz"},
          })
         EXPECT_EQ(Wrapped(c.text, c.n, true), c.wrapped) << c.text;
 }
@@ -88,9 +90,11 @@ TEST_F(TextWrappingTest, WordModeBreaksBeforeTheWordThatFillsTheLine)
              Case{"aaaa <b>bbbb</b> <color=red>xx yy</color> cccc dddd", 10,
                   "aaaa <b>bbbb</b> <color=red>xx yy</color> cccc \ndddd"},
              Case{"aaaa <unclosed bbbb cccc", 3, "aaaa <unclosed bbbb cccc"},
+             Case{"aaaa\r\nbbbb\ncccc dd\ree", 10, "aaaa bbbb \ncccc dd\ree"},
+             Case{"aaaa ", 10, "aaaa "},
          })
         EXPECT_EQ(Wrapped(c.text, c.n, false), c.wrapped) << c.text;
-    EXPECT_EQ(Game::TextMeshUtil::Wrap(S("a b"), 0, false)->ToUtf8(), "a b") << "no line length: unchanged";
+    EXPECT_EQ(Game::TextMeshUtil::Wrap(WrapTestText("a b"), 0, false)->ToUtf8(), "a b") << "no line length: unchanged";
     EXPECT_TRUE(Game::TextMeshUtil::Wrap(nullptr, 5, false).IsNull());
 }
 
@@ -131,7 +135,7 @@ TEST_F(TextWrappingTest, DurationsReadInTheLocalisedUnitWords)
 TEST_F(TextWrappingTest, ADeepSearchPrefersADirectChildThenTheFirstSubtreeInChildOrder)
 {
     auto make = [](const char* name, const Ref<ZelvoEngine::Transform>& parent) {
-        Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(S(name));
+        Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(WrapTestText(name));
         if (parent)
             object->get_transform()->set_parent(parent);
         return object->get_transform();
@@ -141,20 +145,20 @@ TEST_F(TextWrappingTest, ADeepSearchPrefersADirectChildThenTheFirstSubtreeInChil
     Ref<ZelvoEngine::Transform> second = make("Second", root);
     Ref<ZelvoEngine::Transform> deepInFirst = make("Target", make("Deeper", first));
     Ref<ZelvoEngine::Transform> inSecond = make("Target", second);
-    EXPECT_TRUE(Game::TransformSearch::FindDeep(root, S("Target")) == deepInFirst) << "the first child's whole subtree first";
+    EXPECT_TRUE(Game::TransformSearch::FindDeep(root, WrapTestText("Target")) == deepInFirst) << "the first child's whole subtree first";
     Ref<ZelvoEngine::Transform> direct = make("Target", root);
-    EXPECT_TRUE(Game::TransformSearch::FindDeep(root, S("Target")) == direct) << "a direct child wins";
-    EXPECT_TRUE(Game::TransformSearch::FindDeep(second, S("Target")) == inSecond);
-    EXPECT_FALSE(Game::TransformSearch::FindDeep(root, S("Nowhere")));
-    EXPECT_FALSE(Game::TransformSearch::FindDeep(nullptr, S("Target")));
+    EXPECT_TRUE(Game::TransformSearch::FindDeep(root, WrapTestText("Target")) == direct) << "a direct child wins";
+    EXPECT_TRUE(Game::TransformSearch::FindDeep(second, WrapTestText("Target")) == inSecond);
+    EXPECT_FALSE(Game::TransformSearch::FindDeep(root, WrapTestText("Nowhere")));
+    EXPECT_FALSE(Game::TransformSearch::FindDeep(nullptr, WrapTestText("Target")));
 
-    Ref<ZelvoEngine::GameObject> prefab = ZelvoEngine::GameObject::Create(S("Prefab"));
+    Ref<ZelvoEngine::GameObject> prefab = ZelvoEngine::GameObject::Create(WrapTestText("Prefab"));
     Ref<ZelvoEngine::Transform> made = Game::TransformSearch::FindOrCreateChild(
-        root, S("Made"), prefab, ZelvoEngine::Vector3(1, 2, 3), ZelvoEngine::Quaternion::get_identity());
+        root, WrapTestText("Made"), prefab, ZelvoEngine::Vector3(1, 2, 3), ZelvoEngine::Quaternion::get_identity());
     EXPECT_EQ(made->get_name()->ToUtf8(), "Made");
     EXPECT_TRUE(made->get_parent() == root);
     EXPECT_FLOAT_EQ(made->get_position().y, 2.0f);
-    EXPECT_TRUE(Game::TransformSearch::FindOrCreateChild(root, S("Made"), prefab, {}, ZelvoEngine::Quaternion::get_identity()) ==
+    EXPECT_TRUE(Game::TransformSearch::FindOrCreateChild(root, WrapTestText("Made"), prefab, {}, ZelvoEngine::Quaternion::get_identity()) ==
                 made)
         << "found, not made again";
     ZelvoEngine::Object::DestroyImmediate(prefab.Get());

@@ -2,6 +2,7 @@
 // assets by bundle-or-resource reference.
 #include <gtest/gtest.h>
 
+#include "Game/Framework/AssetRef.h"
 #include "Game/Framework/BundleStore.h"
 #include "Game/Framework/ComponentUtil.h"
 #include "Game/Framework/FallbackValueSelector.h"
@@ -171,4 +172,31 @@ TEST_F(TypedOperationsTest, ReferencesLoadFromTheResourcesOrFromALoadedBundle)
     EXPECT_FALSE(reference("music", "jingle")->Select<ZelvoEngine::TextAsset>()) << "an unknown bundle";
     EXPECT_TRUE(Game::BundleStore::FindAsset<ZelvoEngine::TextAsset>(S("jingle")) == loaded);
     EXPECT_FALSE(Game::BundleStore::FindAsset<ZelvoEngine::TextAsset>(S("")));
+}
+
+TEST_F(TypedOperationsTest, AssetReferencesFindTheirAssetInTheNamedBundleOrInAnyLoadedOne)
+{
+    auto reference = [](const char* bundleName, const char* assetName) {
+        return managed::New<Game::AssetRef>(S(bundleName), S(assetName));
+    };
+    EXPECT_FALSE(reference("", "jingle")->Load<ZelvoEngine::TextAsset>()) << "no bundles yet";
+    Game::BundleStore::Records = managed::New<Game::BundleStore::RecordTable>();
+    Ref<Game::BundleRecord> other = managed::New<Game::BundleRecord>(S("music"), S("bundle"), true, S(""));
+    Ref<Game::BundleRecord> sounds = managed::New<Game::BundleRecord>(S("sounds"), S("bundle"), true, S(""));
+    sounds->State = Game::BundleRecord::kStateLoading;
+    Game::BundleStore::Records->set_Item(S("music"), other);
+    Game::BundleStore::Records->set_Item(S("sounds"), sounds);
+    EXPECT_FALSE(reference("sounds", "jingle")->Load<ZelvoEngine::TextAsset>()) << "a named bundle still loading";
+    EXPECT_FALSE(reference("", "jingle")->Load<ZelvoEngine::TextAsset>());
+
+    ::AssetBundle* bundle = OpenBundle(JingleBundleStream(), "sounds");
+    ASSERT_NE(bundle, nullptr);
+    sounds->Bundle = managed::Cast<ZelvoEngine::AssetBundle>(Ref<managed::Object>(ObjectToScriptingWrapper(bundle)));
+    Ref<ZelvoEngine::TextAsset> anywhere = reference("", "jingle")->Load<ZelvoEngine::TextAsset>();
+    ASSERT_TRUE(anywhere) << "whichever loaded bundle holds it";
+    EXPECT_EQ(anywhere->get_text()->ToUtf8(), "from the bundle");
+    EXPECT_TRUE(reference("sounds", "jingle")->Load<ZelvoEngine::TextAsset>() == anywhere);
+    EXPECT_FALSE(reference("music", "jingle")->Load<ZelvoEngine::TextAsset>()) << "not in that bundle";
+    EXPECT_FALSE(reference("sounds", "")->Load<ZelvoEngine::TextAsset>()) << "no asset name";
+    EXPECT_FALSE(reference("", "jingle")->Load<ZelvoEngine::Transform>()) << "another type";
 }

@@ -160,6 +160,7 @@ TEST_F(TimeManagerTest, FixedDeltaModeAdvancesEveryFrameByExactlyTheStep)
     EXPECT_EQ(steps, 5);  // one per 0.02 of game time
     EXPECT_NEAR(Time().GetUnscaledTime(), 0.2, 1e-9);
     EXPECT_DOUBLE_EQ(Time().GetUnscaledDeltaTime(), 0.05);
+    EXPECT_NEAR(Time().GetRealtimeSinceStartup(), 0.2, 1e-9) << "real time too is the steps";
 
     // Without a value the fixed timestep is the frame step.
     static const char* const kBare[] = {"player", "-FIXEDDELTATIME"};
