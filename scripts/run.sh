@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the release player, compiles the demo data
-# folder (the contraption level; DEMO_DESCRIPTION=Data/Demo/demo.json picks the
-# earlier mesh scene) and starts the player on it. Switches are passed to the player
+# folder (the start screen, whose Play button loads the contraption level;
+# DEMO_DESCRIPTION=Data/Demo/contraption-level.json picks the level alone and
+# Data/Demo/demo.json the earlier mesh scene) and starts the player on it. Switches are passed to the player
 # (scripts/run.sh --help lists them). Without a display the player runs
 # headless and stops after 300 frames.
 set -euo pipefail
@@ -14,7 +15,7 @@ cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target player scenecompiler
 
 DEMO="$BUILD_DIR/Demo"
 # The data folder, with the built-in shaders in "zelvo default resources" beside the demo's data.
-"$BUILD_DIR/tools/SceneCompiler/scenecompiler" "${DEMO_DESCRIPTION:-Data/Demo/contraption-level.json}" "$DEMO/Data"
+"$BUILD_DIR/tools/SceneCompiler/scenecompiler" "${DEMO_DESCRIPTION:-Data/Demo/start-screen.json}" "$DEMO/Data"
 # The bundle's settings and the launch image shown while the first level loads.
 cp Data/Demo/Info.json Data/Demo/LaunchImage-700.png "$DEMO/"
 

@@ -81,6 +81,8 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(powerBoost);
     MANAGED_FIELD(edgeDecorationReference);
     MANAGED_FIELD(edgeDecoration);
+    MANAGED_FIELD(countingLoopReference);
+    MANAGED_FIELD(countingLoop);
     MANAGED_METHOD(GetMusicTrack1);
     MANAGED_METHOD(GetMusicTrack2);
     MANAGED_METHOD(GetMusic);
@@ -159,6 +161,7 @@ void SoundLibrary::ResolveAll()
     Resolve(attachmentOnReference, attachmentOn);
     Resolve(powerBoostReference, powerBoost);
     Resolve(edgeDecorationReference, edgeDecoration);
+    Resolve(countingLoopReference, countingLoop);
     Resolve(lightImpacts1References, lightImpacts1);
     Resolve(heavyImpacts1References, heavyImpacts1);
     Resolve(breaks1References, breaks1);

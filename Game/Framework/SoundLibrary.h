@@ -106,6 +106,9 @@ public:
     managed::Ref<ZelvoEngine::AudioSource> powerBoost;
     managed::Ref<FallbackValueSelector> edgeDecorationReference;
     managed::Ref<ZelvoEngine::AudioSource> edgeDecoration;
+    // The currency counter's loop while it counts.
+    managed::Ref<FallbackValueSelector> countingLoopReference;
+    managed::Ref<ZelvoEngine::AudioSource> countingLoop;
 
     void Construct();
     // The default music prefabs; null when the reference names nothing loadable.

@@ -50,6 +50,7 @@ size_t LiveParticles(const Ref<ZelvoEngine::ParticleSystem>& effect)
 
 using demoengineplayertests::DemoEngineTest;
 using demoengineplayertests::LiveParticles;
+using managed::Ref;
 
 TEST_F(DemoEngineTest, TheRunningEngineLoopsItsSoundAndEmitsItsExhaustUntilSwitchedOff)
 {

@@ -2,6 +2,7 @@
 // Boxed values: an object of a value type's class holding one value right after the header.
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 
 #include "Platform/Managed/Class.h"
@@ -43,17 +44,32 @@ public:
     bool Equals(Object* other) override {
         if constexpr (requires(const T& value, Object* object) { { value.Equals(object) } -> std::same_as<bool>; })
             return m_Value.Equals(other);
+        else if constexpr (kComparesByValue)
+            return other != nullptr && other->GetClass() == ClassOf<T>() && SameValue(static_cast<Boxed*>(other)->m_Value);
         else
             return Object::Equals(other);
     }
     int32_t GetHashCode() override {
         if constexpr (requires(const T& value) { { value.GetHashCode() } -> std::same_as<int32_t>; })
             return m_Value.GetHashCode();
+        else if constexpr (kComparesByValue)
+            return static_cast<int32_t>(std::hash<T>()(m_Value));
         else
             return Object::GetHashCode();
     }
 
     T m_Value;
+
+private:
+    // Boxed primitives and enums are equal when their values are (as dictionary keys, say); NaN
+    // equals NaN, as the floating-point types' own Equals has it.
+    static constexpr bool kComparesByValue = std::is_arithmetic_v<T> || std::is_enum_v<T>;
+    bool SameValue(const T& value) const {
+        if constexpr (std::is_floating_point_v<T>)
+            return m_Value == value || (m_Value != m_Value && value != value);
+        else
+            return m_Value == value;
+    }
 };
 
 template <class T>

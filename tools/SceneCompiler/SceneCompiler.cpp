@@ -18,6 +18,7 @@
 #include "tools/SceneCompiler/OcclusionTomeValue.h"
 #include "tools/SceneCompiler/SceneDescription.h"
 #include "tools/SceneCompiler/SceneDiagnostics.h"
+#include "tools/SceneCompiler/SceneIncludes.h"
 #include "tools/SceneCompiler/SceneOutputFolder.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "tools/SceneCompiler/ScriptComponentLayout.h"
@@ -363,6 +364,8 @@ bool CompileScene(const std::string& descriptionText, const std::string& sourceN
 {
     SceneValue root;
     if (!ParseSceneValue(descriptionText, sourceName, root, error))
+        return false;
+    if (!ResolveSceneIncludes(root, sourceName, DeleteLastPathNameComponent(sourceName), error))
         return false;
     if (!ResolveSceneTextFiles(root, sourceName, DeleteLastPathNameComponent(sourceName), error))
         return false;

@@ -1,0 +1,216 @@
+// The demo's start screen played by the player program, headless in fixed-delta mode: its first
+// frame is the image worked out by hand (the nine-piece frame, the column of two buttons, the
+// currency counter with the stored coins); the second button opens the message pop-up, whose text
+// shows its inline coin, and its close button closes it again; Play loads the contraption level,
+// whose frames from the load on are those the level shows when it is the first scene (but for two
+// things driven by clocks the start screen has moved on).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace demostartscreentests
+{
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
+
+struct Rgb
+{
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+constexpr Rgb kBackground{51, 51, 102};
+constexpr Rgb kCorner{204, 153, 51};
+constexpr Rgb kEdge{153, 102, 51};
+constexpr Rgb kCentre{102, 102, 153};
+constexpr Rgb kPlay{0, 153, 0};
+constexpr Rgb kMessage{51, 102, 204};
+constexpr Rgb kCoin{255, 204, 0};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kPanel{204, 204, 204};
+constexpr Rgb kClose{204, 51, 51};
+constexpr Rgb kBlack{0, 0, 0};
+// Two things of the level run on clocks that a start screen before it has moved on: the goal
+// marker bobs with the game time since start-up, and the shuttle's clip runs one frame apart from
+// the level's script time after a scene load than at start-up. Their pixels are left out.
+constexpr Rgb kGoalMarker{255, 102, 0};
+constexpr Rgb kShuttle{255, 0, 255};
+
+// Window points are pixels; the interface camera shows 20 units in 640 rows, 32 pixels a unit,
+// with world (0, 0) at pixel (480, 320) and rows counted from the top.
+bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+
+// The start screen by hand.
+Rgb StartScreen(int x, int y)
+{
+    // The counter at world (-14, 9): its coin a unit square about it; its label's one glyph "0",
+    // 8 x 10 font pixels of 1/8 unit each (character size 1.25 times the font's 0.1), from the
+    // label's place (-13.25, 9.5) to the right and down.
+    if (In(x, y, 16, 16, 48, 48))
+        return kCoin;
+    if (In(x, y, 56, 16, 88, 56))
+        return kWhite;
+    // The buttons, 4 x 2 units, stacked down from the centre 3 units apart: y 1.5 and -1.5.
+    if (In(x, y, 416, 240, 544, 304))
+        return kPlay;
+    if (In(x, y, 416, 336, 544, 400))
+        return kMessage;
+    // The frame of width and height 8: corners a unit square about (+-3.5, +-3.5) in front of the
+    // edges (two units times half the inner width, 3.5), in front of the centre.
+    const bool ringX = In(x, 0, 352, 0, 384, 1) || In(x, 0, 576, 0, 608, 1);
+    const bool ringY = In(0, y, 0, 192, 1, 224) || In(0, y, 0, 416, 1, 448);
+    if (ringX && ringY)
+        return kCorner;
+    if ((ringX && In(0, y, 0, 224, 1, 416)) || (ringY && In(x, 0, 384, 0, 576, 1)))
+        return kEdge;
+    if (In(x, y, 384, 224, 576, 416))
+        return kCentre;
+    return kBackground;
+}
+
+// The message pop-up 1.5 in front of the camera, over the start screen: a 14 x 6 panel, its close
+// button a unit square at (6, 2.5), and its text "Collect coin" from (-5.625, 0.625): seven glyphs
+// of 8 x 10 font pixels 10 apart (4 screen pixels each), a space, and the coin as an inline quad of
+// the font's size, 10 x 10.
+Rgb MessagePopup(int x, int y)
+{
+    if (In(x, y, 656, 224, 688, 256))
+        return kClose;
+    for (int k = 0; k < 7; ++k)
+        if (In(x, y, 300 + 40 * k, 300, 332 + 40 * k, 340))
+            return kBlack;
+    if (In(x, y, 620, 300, 660, 340))
+        return kCoin;
+    if (In(x, y, 256, 224, 704, 416))
+        return kPanel;
+    return StartScreen(x, y);
+}
+
+class DemoStartScreenTest : public ::testing::Test
+{
+protected:
+    void Compile(const char* description, const std::string& bundle)
+    {
+        const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, description, bundle + "/Data"}, m_Folder.Path(), {});
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    }
+    // Frames of a run of the bundle, as PNG files in the named folder, with the given taps (frame, x, y).
+    void Play(const std::string& bundle, const std::string& frames, int count, const std::vector<std::vector<int>>& taps)
+    {
+        const std::string home = m_Folder.File(frames + "-home");
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(count), "--png",
+                                              m_Folder.File(frames), "--bundle", bundle, "-fixedDeltaTime", "0.02"};
+        for (const std::vector<int>& tap : taps)
+            arguments.insert(arguments.end(), {"--tap", std::to_string(tap[0]), std::to_string(tap[1]), std::to_string(tap[2])});
+        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), {"XDG_DATA_HOME=" + home, "HOME=" + home});
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
+        EXPECT_EQ(played.output.find("The game configuration"), std::string::npos) << "the demo's configuration reads cleanly";
+    }
+    std::string Frame(const std::string& frames, int frame) const
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
+        return m_Folder.File(frames) + name;
+    }
+    // Pixels of the frame that differ from the image (at most a few reported).
+    int WrongPixels(const std::string& path, const std::function<Rgb(int, int)>& expected)
+    {
+        testsupport::DecodedPNG image;
+        std::string error;
+        if (!testsupport::DecodePNGFile(path, image, &error))
+        {
+            ADD_FAILURE() << path << ": " << error;
+            return -1;
+        }
+        EXPECT_EQ(image.width, 960);
+        EXPECT_EQ(image.height, 640);
+        int wrong = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                const size_t at = (static_cast<size_t>(y) * image.width + x) * 4;
+                const Rgb seen{image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
+                const Rgb want = expected(x, y);
+                if (seen == want)
+                    continue;
+                if (++wrong <= 5)
+                    ADD_FAILURE() << path << " (" << x << ", " << y << "): " << seen.r << " " << seen.g << " " << seen.b
+                                  << " instead of " << want.r << " " << want.g << " " << want.b;
+            }
+        return wrong;
+    }
+
+    // Pixels in which the two frames differ, but for the goal marker's and the shuttle's places.
+    int DifferenceBesideTheClocks(const std::string& first, const std::string& second)
+    {
+        testsupport::DecodedPNG a, b;
+        if (!testsupport::DecodePNGFile(first, a) || !testsupport::DecodePNGFile(second, b) || a.width != b.width ||
+            a.height != b.height)
+            return -1;
+        int different = 0;
+        for (size_t at = 0; at < a.rgba.size(); at += 4)
+        {
+            const Rgb left{a.rgba[at], a.rgba[at + 1], a.rgba[at + 2]}, right{b.rgba[at], b.rgba[at + 1], b.rgba[at + 2]};
+            const bool clocked = left == kGoalMarker || right == kGoalMarker || left == kShuttle || right == kShuttle;
+            if (!(left == right) && !clocked)
+                ++different;
+        }
+        return different;
+    }
+
+    testsupport::TempDirectory m_Folder;
+};
+
+TEST_F(DemoStartScreenTest, TheFirstFrameIsTheStartScreenWorkedOutByHand)
+{
+    const std::string bundle = m_Folder.File("Start");
+    ASSERT_NO_FATAL_FAILURE(Compile(START_SCREEN_DESCRIPTION, bundle));
+    ASSERT_NO_FATAL_FAILURE(Play(bundle, "start", 3, {}));
+    EXPECT_EQ(WrongPixels(Frame("start", 1), StartScreen), 0);
+    EXPECT_EQ(WrongPixels(Frame("start", 3), StartScreen), 0);
+}
+
+TEST_F(DemoStartScreenTest, TheSecondButtonOpensTheMessagePopupAndItsCloseButtonClosesIt)
+{
+    const std::string bundle = m_Folder.File("Start");
+    ASSERT_NO_FATAL_FAILURE(Compile(START_SCREEN_DESCRIPTION, bundle));
+    // The second button at world (0, -1.5), then the pop-up's close button at (6, 2.5).
+    ASSERT_NO_FATAL_FAILURE(Play(bundle, "popup", 60, {{5, 480, 368}, {30, 672, 240}}));
+    EXPECT_EQ(WrongPixels(Frame("popup", 20), MessagePopup), 0);
+    EXPECT_EQ(WrongPixels(Frame("popup", 29), MessagePopup), 0) << "paused while shown";
+    // Closed: the game runs again, the pressed button's animation ends, and the start screen is back.
+    EXPECT_EQ(WrongPixels(Frame("popup", 60), StartScreen), 0);
+}
+
+TEST_F(DemoStartScreenTest, PlayLoadsTheContraptionLevelWhoseFramesAreThoseOfTheLevelAlone)
+{
+    constexpr int kLevelFrames = 150;
+    const std::string level = m_Folder.File("Level"), start = m_Folder.File("Start");
+    ASSERT_NO_FATAL_FAILURE(Compile(LEVEL_DESCRIPTION, level));
+    ASSERT_NO_FATAL_FAILURE(Compile(START_SCREEN_DESCRIPTION, start));
+    ASSERT_NO_FATAL_FAILURE(Play(level, "level", kLevelFrames, {}));
+    // Play at world (0, 1.5).
+    ASSERT_NO_FATAL_FAILURE(Play(start, "played", kLevelFrames + 21, {{5, 480, 272}}));
+
+    // The level loads a few frames after the tap; from then on its intro is frame for frame the one
+    // it shows as the first scene.
+    int matchingOffset = 0;
+    for (int offset = 1; offset <= 20 && matchingOffset == 0; ++offset)
+    {
+        bool all = true;
+        for (int frame = 1; frame <= kLevelFrames && all; ++frame)
+            all = DifferenceBesideTheClocks(Frame("level", frame), Frame("played", frame + offset)) == 0;
+        if (all)
+            matchingOffset = offset;
+    }
+    EXPECT_GT(matchingOffset, 5) << "the start screen shows until Play";
+    EXPECT_NE(matchingOffset, 0) << "no offset after Play shows the level's frames";
+}
+}  // namespace demostartscreentests
