@@ -10,6 +10,7 @@ using reachability::NetworkType;
 namespace
 {
 const char kRouteHead[] = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+}  // namespace
 
 class ReachabilityTest : public ::testing::Test
 {
@@ -39,7 +40,6 @@ protected:
 
     testsupport::TempDirectory root;
 };
-}  // namespace
 
 TEST_F(ReachabilityTest, TheDefaultRoutesInterfaceDecidesBetweenWiFiAndCellular)
 {

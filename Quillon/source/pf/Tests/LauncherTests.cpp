@@ -5,8 +5,6 @@
 #include "Quillon/source/pf/DeviceInfo.h"
 #include "Quillon/source/pf/Launcher.h"
 
-namespace {
-
 class PfLauncher : public ::testing::Test
 {
 protected:
@@ -21,8 +19,6 @@ protected:
         uikit::URLOpener::SetScriptedSchemes({});
     }
 };
-
-}
 
 TEST_F(PfLauncher, OpensWebAddressesAlone)
 {
