@@ -106,3 +106,16 @@ TEST_F(ConversionTrackerTest, TheReportOutlivesTheIdentityThatLentIt)
     ASSERT_TRUE(pumpUntil([]() { return ConversionTracker::getState() == ConversionTracker::Reported; }));
     EXPECT_EQ(reports(), 1u);
 }
+
+TEST_F(ConversionTrackerTest, ARegistryEntryOfTheWrongKindIsLoggedAndTheReportTriedAgainLater)
+{
+    {
+        util::RegistryAccessor registry;
+        util::RegistryAccessor::getRegistry()["ads"] = std::string("not an object");
+    }
+    // No flag can be read there, so the report goes; it cannot be recorded there either.
+    trackAndSettle();
+    EXPECT_TRUE(log.contains("Failed: "));
+    EXPECT_EQ(reports(), 1u);
+    EXPECT_EQ(ConversionTracker::getState(), ConversionTracker::NotReported);
+}

@@ -113,3 +113,15 @@ TEST_F(InstallTrackerTest, WithoutTheProbeNothingIsAskedOrSent)
     EXPECT_EQ(fake.requestCount(FakeAdsService::GameListPath), 0u);
     EXPECT_TRUE(uikit::URLOpener::GetRecordedQueries().empty());
 }
+
+TEST_F(InstallTrackerTest, ARegistryEntryOfTheWrongKindIsLoggedAndNothingSent)
+{
+    {
+        util::RegistryAccessor registry;
+        util::RegistryAccessor::getRegistry()["ads"] = std::string("not an object");
+    }
+    svc::ads::Config config(identity.get());
+    EXPECT_TRUE(log.contains("Failed to read tracked apps: "));
+    ASSERT_TRUE(pumpUntil([this]() { return log.contains("Failed to fetch tracked apps: "); }));
+    EXPECT_EQ(sentApps(config), "");
+}
