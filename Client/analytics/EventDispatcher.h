@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "Client/analytics/EventQueueListener.h"
 #include "Quillon/source/lang/Mutex.h"
