@@ -23,6 +23,8 @@ class PhysicMaterial;
 class TerrainCollider;
 class TerrainData;
 class TerrainPatchRenderer;
+class VBO;
+struct PatchDrawRecord;
 
 // Links a collider into the user list of the heightmap it collides with.
 struct HeightmapUserNode
@@ -117,6 +119,14 @@ public:
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+
+    // ---- patch meshes ----
+    // The 17 x 17 vertices of patch (x, y, level) into the buffer (normals across the
+    // renderer's neighbours); the record gets the vertex count and the patch bounds.
+    void UpdatePatchMesh(VBO& buffer, PatchDrawRecord& record, int x, int y, int level,
+                         const TerrainPatchRenderer* renderer) const;
+    // The shared strip of the stitch mask into the buffer.
+    void UpdatePatchIndices(VBO& buffer, PatchDrawRecord& record, int stitchMask) const;
 
     // Every size the patch arithmetic relies on holds; false with the reason.
     bool Validate(const char*& problem) const;

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageData.h"
+#include "Runtime/Terrain/TerrainManager.h"
 
 namespace terraindata_detail
 {
@@ -121,5 +122,6 @@ void RegisterTerrainDataClass()
 
 void TerrainData::RegisterClasses()
 {
-    RegisterClassCallbacks(kTerrainDataClassID, RegisterTerrainDataClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kTerrainDataClassID, RegisterTerrainDataClass, CreateTerrainManager, nullptr,
+                           DestroyTerrainManager);
 }

@@ -2,14 +2,14 @@
 
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/Tree.h"
 
 void RegisterTerrainModuleClasses()
 {
     TerrainData::RegisterClasses();
+    RegisterTreeClass();
     RegisterTerrainColliderClass();
 }
-
-void RegisterTerrainInternalCalls() {}
 
 const EngineModule& GetTerrainEngineModule()
 {
