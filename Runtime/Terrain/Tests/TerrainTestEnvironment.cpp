@@ -3,7 +3,15 @@
 #include "Platform/Physics3D/Cooking.h"
 #include "Platform/Physics3D/PhysicsSDK.h"
 #include "Platform/Physics3D/Bullet/BulletPhysics.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraManager.h"
+#include "Runtime/Camera/IntermediateRenderers.h"
 #include "Runtime/Core/ThreadID.h"
+#include "Runtime/Math/Rectf.h"
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainInstance.h"
+#include "Runtime/Terrain/TerrainInstanceHandles.h"
+#include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -21,6 +29,8 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
 #include "Runtime/Settings/SettingsRegistration.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -94,6 +104,12 @@ void TerrainTest::SetUp()
     mapper = static_cast<ScriptMapper*>(CreateManagerFromCode(kScriptMapperClassID));
     KeepID(mapper);
     SetManagerInContext(ManagerContext::kScriptMapper, mapper);
+    // Dependencies first: the splat and tree shaders name them.
+    for (const char* name : {"Diffuse", "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass",
+                             "Hidden/TerrainEngine/BillboardTree"})
+        TestShader(name);
+    for (const std::string& name : terrainfixtures::TerrainTestShaderNames())
+        TestShader(name);
 
     physics3d::SetPhysicsSDKFactory(m_Kit == Kit::kFake ? physics3d::FakePhysicsSDK::Create
                                                         : physics3d::CreateBulletPhysicsSDK);
@@ -107,6 +123,11 @@ void TerrainTest::SetUp()
 
 void TerrainTest::TearDown()
 {
+    for (void* handle : m_Handles)
+        DestroyTerrainInstanceHandle(handle);
+    m_Handles.clear();
+    if (CameraManager* cameras = GetCameraManager())
+        cameras->SetCurrentCamera(nullptr);
     for (auto it = m_GameObjects.rbegin(); it != m_GameObjects.rend(); ++it)
         if (Object* object = Object::IDToPointer(*it))
         {
@@ -176,6 +197,66 @@ Shader* TerrainTest::TestShader(const std::string& name)
     Shader* shader = Keep(CreateTerrainTestShader(name));
     mapper->AddShader(shader, name);
     return shader;
+}
+
+Camera& TerrainTest::MakeCamera(const Vector3f& position, const Vector3f& eulerDegrees, bool orthographic, float size)
+{
+    GameObject& gameObject = Create("Camera", {"Camera"});
+    TransformOf(gameObject).SetPosition(position);
+    TransformOf(gameObject).SetRotation(eulerDegrees);
+    Camera& camera = *static_cast<Camera*>(gameObject.QueryComponentExactClass(kCameraClassID));
+    camera.SetOrthographic(orthographic);
+    camera.SetOrthographicSize(size);
+    if (CameraManager* cameras = GetCameraManager())
+    {
+        cameras->SetWindowRect(Rectf(0, 0, 640, 480));
+        cameras->SetCurrentCamera(&camera);
+    }
+    camera.WindowSizeChanged();
+    return camera;
+}
+
+TerrainInstance& TerrainTest::MakeTerrain(TerrainData& data, const Vector3f& position, int layer)
+{
+    GameObject& gameObject = Create("Terrain");
+    gameObject.SetLayer(layer);
+    TransformOf(gameObject).SetPosition(position);
+    void* handle = CreateTerrainInstanceHandle(&gameObject);
+    m_Handles.push_back(handle);
+    TerrainInstance& terrain = *ResolveTerrainInstanceHandle(handle);
+    terrain.SetTerrainData(PPtr<TerrainData>(&data));
+    terrain.OnEnable();
+    return terrain;
+}
+
+GameObject* TerrainTest::MakeTreePrefab(const Vector3f& center, const Vector3f& extents, float capsuleRadius,
+                                        float capsuleHeight)
+{
+    Material* material = Keep(Material::CreateMaterial(*TestShader("Test/Tree Flat Color"), 0));
+    Mesh* mesh = Keep(CreateBoxMesh(center, extents));
+    return Keep(CreatePrefab("Tree prefab", mesh, material, capsuleRadius, capsuleHeight));
+}
+
+void* TerrainTest::HandleOf(const TerrainInstance& terrain)
+{
+    return HandleOfTerrainInstance(&terrain);
+}
+
+void TerrainTest::Cull(Camera& camera)
+{
+    GetCameraManager()->SetCurrentCamera(&camera);
+    if (camera.GetCullingMask() != 0)
+        GetTerrainManager()->CullTerrains(camera.GetCullingMask());
+}
+
+int TerrainTest::QueuedCount(Camera& camera)
+{
+    return camera.GetIntermediateRenderers().GetRendererCount();
+}
+
+void TerrainTest::ClearQueued(Camera& camera)
+{
+    camera.GetIntermediateRenderers().Clear(0);
 }
 
 physics3d::FakePhysicsSDK& TerrainTest::FakeSDK()

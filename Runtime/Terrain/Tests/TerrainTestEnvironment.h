@@ -15,12 +15,16 @@
 
 #include "Platform/Physics3D/Fake/FakePhysics.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/Math/Vector3f.h"
 #include "Runtime/Objects/Component.h"
-#include "TestSupport/GfxDevice/CombinerRecordingDevice.h"
+#include "TestSupport/Terrain/TerrainRecordingDevice.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
+class Camera;
 class GameObject;
 class Object;
+class TerrainData;
+class TerrainInstance;
 class PhysicsManager;
 class ScriptMapper;
 class Shader;
@@ -77,11 +81,26 @@ protected:
     }
     // The terrain test shader of that name (made once per test and entered in the script mapper).
     Shader* TestShader(const std::string& name);
+    // A camera at the position looking along the rotation's forward, 640 x 480 pixels, current.
+    Camera& MakeCamera(const Vector3f& position, const Vector3f& eulerDegrees = Vector3f(90, 0, 0),
+                       bool orthographic = false, float size = 5.0f);
+    // A terrain instance (through the script handles) on a new game object, showing the data, enabled.
+    TerrainInstance& MakeTerrain(TerrainData& data, const Vector3f& position = Vector3f(0, 0, 0), int layer = 0);
+    void* HandleOf(const TerrainInstance& terrain);
+    // A cube tree: a box mesh with a "Test/Tree Flat Color" material of that colour, and a capsule
+    // collider when radius > 0.
+    GameObject* MakeTreePrefab(const Vector3f& center, const Vector3f& extents, float capsuleRadius = 0.0f,
+                               float capsuleHeight = 0.0f);
+    // The terrain manager's culling for the camera, as camera culling runs it.
+    void Cull(Camera& camera);
+    // Renderers the last culls queued on the camera, and their removal.
+    int QueuedCount(Camera& camera);
+    void ClearQueued(Camera& camera);
     physics3d::FakePhysicsSDK& FakeSDK();
     physics3d::FakeScene& FakeMainScene();
     PhysicsManager& Physics() { return *m_Physics; }
 
-    CombinerRecordingDevice device;
+    TerrainRecordingDevice device;
     LogMessageCapture log;
     ScriptMapper* mapper = nullptr;
 
@@ -93,6 +112,7 @@ private:
     PhysicsManager* m_Physics = nullptr;
     std::vector<int> m_Objects;
     std::vector<int> m_GameObjects;
+    std::vector<void*> m_Handles;
 };
 
 class BulletTerrainTest : public TerrainTest
