@@ -4,6 +4,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Materials/Material.h"
+#include "Runtime/Shaders/Materials/Shader.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/Tests/TerrainTestEnvironment.h"
 #include "TestSupport/Terrain/TerrainObjects.h"
