@@ -10,8 +10,9 @@
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
+#include "Runtime/Terrain/TerrainModule.h"
 #include "Runtime/UI/UICanvasModule.h"
-#include "ScriptApi/UI/PlayerEngineAssembly.h"
+#include "ScriptApi/Terrain/ScriptApiTerrain.h"
 
 void InstallPlayerEngineParts()
 {
@@ -22,9 +23,10 @@ void InstallPlayerEngineParts()
     InstallPlayerRendering();
     AddUpperBuiltinModule(GetUICanvasEngineModule());
     AddUpperBuiltinModule(GetAnimationEngineModule());
+    AddUpperBuiltinModule(GetTerrainEngineModule());
     InstallTextServices();
     InstallImmediateModeGUI();
-    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
+    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssemblyWithTerrain);
     GetShellPartHooks().initializeScriptingRuntime = [](const std::string& managedFolder) {
         const char* const noArguments[] = {""};
         return InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, noArguments);
