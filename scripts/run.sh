@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the release player, compiles the demo data
 # folder (the contraption level; DEMO_DESCRIPTION=Data/Demo/demo.json picks the
-# earlier mesh scene) and starts the player on it. Switches are passed to the player
+# earlier mesh scene, Data/Demo/terrain.json the terrain scene) and starts the player on it. Switches are passed to the player
 # (scripts/run.sh --help lists them). Without a display the player runs
 # headless and stops after 300 frames.
 set -euo pipefail

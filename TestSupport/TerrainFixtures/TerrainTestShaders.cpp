@@ -1,7 +1,7 @@
 // The terrain test shaders: unlit, so that what a terrain draws can be worked
 // out by hand. Passes that need programs (blending splats by their weights,
-// moving billboard corners) have a fixed-function subshader after them for
-// devices without programs.
+// moving billboard corners) are OpenGL ES 3.0 programs, with a fixed-function
+// subshader after them for other devices (which draws the first splat only).
 
 #include <map>
 
@@ -11,25 +11,28 @@ namespace terrainfixtures
 {
 namespace
 {
-const char kSplatProgram[] = R"SHADER(Program "vp" { SubProgram "gles " { "!!GLES
-varying highp vec2 vUV;
+const char kSplatProgram[] = R"SHADER(Program "vp" { SubProgram "gles " { "!!GLES3
+#version 300 es
 #ifdef VERTEX
-attribute vec4 _glesVertex;
-attribute vec4 _glesMultiTexCoord0;
+in highp vec4 _glesVertex;
+in highp vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 vUV;
 void main() { gl_Position = glstate_matrix_mvp * _glesVertex; vUV = _glesMultiTexCoord0.xy; }
 #endif
 #ifdef FRAGMENT
+in highp vec2 vUV;
 uniform sampler2D _Control;
 uniform sampler2D _Splat0;
 uniform sampler2D _Splat1;
 uniform sampler2D _Splat2;
 uniform sampler2D _Splat3;
+out lowp vec4 _glesFragColor;
 void main() {
-    lowp vec4 weights = texture2D(_Control, vUV);
-    lowp vec4 colour = weights.r * texture2D(_Splat0, vUV) + weights.g * texture2D(_Splat1, vUV) +
-                       weights.b * texture2D(_Splat2, vUV) + weights.a * texture2D(_Splat3, vUV);
-    gl_FragColor = vec4(colour.rgb, 1.0);
+    lowp vec4 weights = texture(_Control, vUV);
+    lowp vec4 colour = weights.r * texture(_Splat0, vUV) + weights.g * texture(_Splat1, vUV) +
+                       weights.b * texture(_Splat2, vUV) + weights.a * texture(_Splat3, vUV);
+    _glesFragColor = vec4(colour.rgb, 1.0);
 }
 #endif
 " SetTexture [_Control] 2D SetTexture [_Splat0] 2D SetTexture [_Splat1] 2D SetTexture [_Splat2] 2D SetTexture [_Splat3] 2D } })SHADER";
@@ -62,15 +65,16 @@ Shader "Hidden/TerrainEngine/BillboardTree" {
         Tags { "Queue" = "Transparent-100" }
         Pass {
             Lighting Off Cull Off
-            Program "vp" { SubProgram "gles " { "!!GLES
-varying highp vec2 vUV;
+            Program "vp" { SubProgram "gles " { "!!GLES3
+#version 300 es
 #ifdef VERTEX
-attribute vec4 _glesVertex;
-attribute vec4 _glesMultiTexCoord0;
-attribute vec4 _glesMultiTexCoord1;
+in highp vec4 _glesVertex;
+in highp vec4 _glesMultiTexCoord0;
+in highp vec4 _glesMultiTexCoord1;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp vec4 _TreeBillboardCameraRight;
 uniform highp vec4 _TreeBillboardCameraUp;
+out highp vec2 vUV;
 void main() {
     highp vec4 position = _glesVertex;
     position.xyz += _TreeBillboardCameraRight.xyz * _glesMultiTexCoord1.x + vec3(0.0, _glesMultiTexCoord1.y, 0.0);
@@ -79,8 +83,10 @@ void main() {
 }
 #endif
 #ifdef FRAGMENT
+in highp vec2 vUV;
 uniform sampler2D _MainTex;
-void main() { gl_FragColor = texture2D(_MainTex, vUV); }
+out lowp vec4 _glesFragColor;
+void main() { _glesFragColor = texture(_MainTex, vUV); }
 #endif
 " SetTexture [_MainTex] 2D } }
         }

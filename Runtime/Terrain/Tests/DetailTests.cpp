@@ -1,6 +1,9 @@
 // Detail objects: the prototypes' meshes and atlas, the patch meshes with their
 // deterministic, dithered placement and vertex cap, and the renderer's patches.
 
+#include <cmath>
+#include <vector>
+
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -154,6 +157,41 @@ TEST_F(DetailTest, TheRendererDrawsVisiblePatchesAndForgetsUnvisitedOnes)
     DetailObjectRenderer none(data->GetInstanceID(), Vector3f(), -1);
     none.Render(camera, 0, true, 12, 1.0f);
     EXPECT_EQ(none.GetFrameCount(), 1) << "no patches: the frame still counts";
+}
+// Twice the screen area of the patch mesh's triangles, in clip units, seen by the camera.
+float ProjectedArea(Mesh& mesh, Camera& camera)
+{
+    std::vector<Vector3f> positions;
+    std::vector<uint32_t> triangles;
+    mesh.GetVertices(positions);
+    mesh.GetTriangles(triangles, 0);
+    const Matrix4x4f& toClip = camera.GetWorldToClipMatrix();
+    float area = 0.0f;
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+    {
+        Vector3f p[3];
+        for (int k = 0; k < 3; ++k)
+            toClip.PerspectiveMultiplyPoint3(positions[triangles[t + size_t(k)]], p[k]);
+        area += std::fabs((p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y));
+    }
+    return area;
+}
+
+TEST_F(DetailTest, GrassSeenFromStraightAboveIsEdgeOn)
+{
+    Fill(0, 1);
+    DetailObjectRenderer renderer(data->GetInstanceID(), Vector3f(), -1);
+    Camera& above = MakeCamera(Vector3f(4, 30, 4), Vector3f(90, 0, 0), true, 8.0f);
+    renderer.Render(above, 0, true, 80, 1.0f);
+    EXPECT_EQ(QueuedCount(above), 1) << "the patch is drawn";
+    ASSERT_EQ(renderer.GetPatches(kDetailMeshGrass).size(), 1u);
+    Mesh* mesh = renderer.GetPatches(kDetailMeshGrass).begin()->second.mesh;
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetVertexCount(), 64u * 4);
+    // Upright quads, each turned about y: from straight above every one is a line, covering no pixel.
+    EXPECT_LT(ProjectedArea(*mesh, above), 1e-4f);
+    Camera& oblique = MakeCamera(Vector3f(4, 30, -26), Vector3f(45, 0, 0), true, 8.0f);
+    EXPECT_GT(ProjectedArea(*mesh, oblique), 0.1f) << "seen at an angle the quads have area";
 }
 }  // namespace
 }  // namespace terraintest
