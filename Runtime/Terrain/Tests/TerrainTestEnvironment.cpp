@@ -38,6 +38,7 @@
 #include "Runtime/Shaders/Tintforge/ShaderRuntimeState.h"
 #include "Runtime/Terrain/TerrainModule.h"
 #include "TestSupport/Terrain/TerrainObjects.h"
+#include "TestSupport/Terrain/TerrainWorld.h"
 
 namespace terraintest
 {
@@ -61,33 +62,17 @@ void InitializeRecorderClass()
 }
 
 const char kErrorShaderText[] = "Shader \"Hidden/InternalErrorShader\" { SubShader { Pass { Color (1, 0, 1, 1) } } }";
+
+void RegisterRecorder()
+{
+    RegisterClassCallbacks(kTerrainChangeRecorderClassID, RegisterRecorderClass, InitializeRecorderClass, nullptr,
+                           nullptr);
+}
 }
 
 void StartTerrainForTests()
 {
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    SetMainThreadID();
-    RegisterObjectModelClasses();
-    RegisterSceneServiceClasses();
-    RegisterSettingsClasses();
-    RegisterPlayerRenderingClasses();
-    RegisterPhysicsClasses();
-    RegisterTerrainModuleClasses();
-    RegisterClassCallbacks(kTerrainChangeRecorderClassID, RegisterRecorderClass, InitializeRecorderClass, nullptr,
-                           nullptr);
-    CallClassRegisterCallbacks();
-    GetManagerContext().InitializeClassIDs();
-    CreateMessageHandlerTable();
-    // Start-up makes the kit with whatever factory is installed; each test makes its own.
-    physics3d::SetPhysicsSDKFactory(physics3d::FakePhysicsSDK::Create);
-    CallClassInitCallbacks();
-    CallClassPostInitCallbacks();
-    BuildMessageHandlerTable();
-    PhysicsManager::CleanupClass();
-    physics3d::SetPhysicsSDKFactory(nullptr);
+    StartTerrainWorld(RegisterRecorder);
 }
 
 void TerrainTest::SetUp()
