@@ -235,7 +235,9 @@ void DetailObjectRenderer::Render(Camera& camera, int layer, bool collectDetailP
     {
         if (m_Materials[mode] == nullptr)
             continue;
-        CustomPropertyBlock properties;
+        // Filled again each frame in storage kept from the last one.
+        CustomPropertyBlock& properties = m_ModeProperties[mode];
+        properties = CustomPropertyBlock();
         properties.AddFloat(DetailPropertyID("_maxDistanceSqr"), distanceSquared);
         const float position[4] = {cameraPosition.x, cameraPosition.y, cameraPosition.z, 1.0f / distanceSquared};
         properties.AddVector(DetailPropertyID("_CameraPosition"), position);

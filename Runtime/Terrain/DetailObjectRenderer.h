@@ -11,6 +11,7 @@
 #include "Runtime/Terrain/TerrainPoolAllocator.h"
 #include "Runtime/Math/Vector3f.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Shaders/CustomPropertyBlock.h"
 #include "Runtime/Terrain/TerrainRecords.h"
 
 class Camera;
@@ -59,6 +60,7 @@ private:
                         float detailDistance, const Vector3f& cameraPosition, bool inRange, bool test);
 
     Material* m_Materials[kDetailRenderModeCount] = {};
+    CustomPropertyBlock m_ModeProperties[kDetailRenderModeCount];
     PPtr<TerrainData> m_TerrainData;
     Vector3f m_TerrainSize;
     uint8_t m_LightmapIndex = 255;

@@ -330,13 +330,16 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, int
         DropBillboardMeshes();
     }
 
-    const std::vector<TreeClusterNode*> previous = m_VisibleLeaves;
+    // The frame's lists live in members, so that a warm renderer allocates nothing for them.
+    std::vector<TreeClusterNode*>& previous = m_PreviousLeaves;
+    previous.assign(m_VisibleLeaves.begin(), m_VisibleLeaves.end());
     for (TreeClusterNode* leaf : previous)
         if (leaf->meshState == kLeafMeshInUse)
             leaf->meshState = kLeafMeshUsedLastFrame;
     m_VisibleLeaves.clear();
     m_FullDetailTrees.clear();
-    std::vector<int> looseTrees;
+    std::vector<int>& looseTrees = m_LooseTrees;
+    looseTrees.clear();
     CullNode(m_ClusterTree, planes, looseTrees);
     for (TreeClusterNode* leaf : previous)
         if (leaf->meshState == kLeafMeshUsedLastFrame)
@@ -344,10 +347,17 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, int
             leaf->DestroyMesh();
             leaf->meshState = kLeafNoMesh;
         }
+    // Far to near, trees at equal distances in the order culling found them (a stable sort,
+    // without the temporary buffer one takes).
     const std::vector<TreeInstance>& instances = m_TreeDatabase->GetInstances();
-    std::stable_sort(looseTrees.begin(), looseTrees.end(), [&](int a, int b2) {
-        return instances[size_t(a)].temporaryDistance > instances[size_t(b2)].temporaryDistance;
-    });
+    m_LooseOrder.clear();
+    for (size_t i = 0; i < looseTrees.size(); ++i)
+        m_LooseOrder.push_back(std::make_pair(-instances[size_t(looseTrees[i])].temporaryDistance, int(i)));
+    std::sort(m_LooseOrder.begin(), m_LooseOrder.end());
+    for (size_t i = 0; i < m_LooseOrder.size(); ++i)
+        m_LooseOrder[i].second = looseTrees[size_t(m_LooseOrder[i].second)];
+    for (size_t i = 0; i < m_LooseOrder.size(); ++i)
+        looseTrees[i] = m_LooseOrder[i].second;
 
     static const FastPropertyName kDirections[4] = {TreePropertyID("_TerrainTreeLightDirections0"), TreePropertyID("_TerrainTreeLightDirections1"),
                                                     TreePropertyID("_TerrainTreeLightDirections2"), TreePropertyID("_TerrainTreeLightDirections3")};

@@ -7,6 +7,7 @@
 // mesh, sorted back to front for the side the camera is on.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Camera/SceneNode.h"
@@ -103,6 +104,9 @@ private:
     Mesh* m_LooseBillboardMesh = nullptr;
     std::vector<int> m_FullDetailTrees;
     std::vector<TreeClusterNode*> m_VisibleLeaves;
+    std::vector<TreeClusterNode*> m_PreviousLeaves;
+    std::vector<int> m_LooseTrees;
+    std::vector<std::pair<float, int>> m_LooseOrder;
     TreeImposterAtlas* m_ImposterAtlas = nullptr;
     int m_ColorSpace = -1;
     BlockAllocator m_RendererStorage;
