@@ -11,8 +11,9 @@
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
+#include "Runtime/Terrain/TerrainModule.h"
 #include "Runtime/UI/UICanvasModule.h"
-#include "ScriptApi/UI/PlayerEngineAssembly.h"
+#include "ScriptApi/Terrain/ScriptApiTerrain.h"
 
 void InstallPlayerEngineParts()
 {
@@ -23,9 +24,10 @@ void InstallPlayerEngineParts()
     InstallPlayerRendering();
     AddUpperBuiltinModule(GetUICanvasEngineModule());
     AddUpperBuiltinModule(GetAnimationEngineModule());
+    AddUpperBuiltinModule(GetTerrainEngineModule());
     InstallTextServices();
     InstallImmediateModeGUI();
-    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
+    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssemblyWithTerrain);
     InstallPlayerCloudParts();
     GetShellPartHooks().initializeScriptingRuntime = [](const std::string& managedFolder) {
         const char* const noArguments[] = {""};

@@ -16,6 +16,7 @@
 #include "tools/SceneCompiler/LightVolumeMeshes.h"
 #include "tools/SceneCompiler/LevelSceneValue.h"
 #include "tools/SceneCompiler/OcclusionTomeValue.h"
+#include "tools/SceneCompiler/TerrainValue.h"
 #include "tools/SceneCompiler/SceneDescription.h"
 #include "tools/SceneCompiler/SceneDiagnostics.h"
 #include "tools/SceneCompiler/SceneIncludes.h"
@@ -372,6 +373,8 @@ bool CompileScene(const std::string& descriptionText, const std::string& sourceN
     if (!ResolveLevelScenes(root, sourceName, error))
         return false;
     if (!ResolveOcclusionTomes(root, sourceName, error))
+        return false;
+    if (!ResolveTerrainValues(root, sourceName, error))
         return false;
     AddBuiltInUIShaders(root);
     AddLightVolumeMeshes(root);

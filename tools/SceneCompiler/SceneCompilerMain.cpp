@@ -18,10 +18,11 @@
 #include "Runtime/Player/ClassRegistration.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
+#include "Runtime/Terrain/TerrainModule.h"
 #include "Runtime/UI/UICanvasModule.h"
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
-#include "ScriptApi/UI/PlayerEngineAssembly.h"
+#include "ScriptApi/Terrain/ScriptApiTerrain.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
 namespace scenecompilermain_detail
@@ -33,6 +34,7 @@ void RegisterEngineClasses()
     RegisterAllClasses();
     AddUpperBuiltinModule(GetUICanvasEngineModule());
     AddUpperBuiltinModule(GetAnimationEngineModule());
+    AddUpperBuiltinModule(GetTerrainEngineModule());
     // Fonts, text meshes and the screen-space GUI elements.
     AddUpperBuiltinModule(GetTextEngineModule());
     RegisterBuiltinModules();
@@ -43,7 +45,7 @@ void RegisterEngineClasses()
     // shaders and materials, procedural materials, and the render settings.
     RegisterPlayerRenderingClasses();
     // Script components take the fields of their classes, from the engine's and the game's assemblies.
-    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
+    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssemblyWithTerrain);
     // Script objects are made to learn their fields' defaults; styles need their engine records and
     // input fields the event they keep.
     RegisterGUIInternalCalls();
