@@ -1,5 +1,5 @@
 // The demo's unlit flat colour: every pixel of the mesh in "_Color". The first subshader draws
-// it with programs (OpenGL ES and Metal); the fixed-function pass is the fallback.
+// it with programs (OpenGL ES 2.0, OpenGL ES 3.0 and Metal); the fixed-function pass is the fallback.
 Shader "Demo/Flat Color" {
     Properties { _Color ("Color", Color) = (1, 1, 1, 1) }
     SubShader {
@@ -16,6 +16,19 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #ifdef FRAGMENT
 uniform lowp vec4 _Color;
 void main() { gl_FragColor = _Color; }
+#endif
+" }
+                SubProgram "gles3 " { "!!GLES3
+#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+out lowp vec4 _glesFragColor;
+void main() { _glesFragColor = _Color; }
 #endif
 " }
                 SubProgram "metal " {
@@ -57,6 +70,19 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #ifdef FRAGMENT
 uniform lowp vec4 _Color;
 void main() { gl_FragColor = _Color; }
+#endif
+" }
+                SubProgram "gles3 " { "!!GLES3
+#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+out lowp vec4 _glesFragColor;
+void main() { _glesFragColor = _Color; }
 #endif
 " }
                 SubProgram "metal " {
