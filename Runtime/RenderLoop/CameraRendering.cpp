@@ -328,7 +328,10 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
     if (device == nullptr)
         return;
     if (renderFlags & Camera::kRenderSetTargetAndViewport)
+    {
+        camera.ActivateTargetDisplay();
         SetViewport(*device, camera);
+    }
     RenderTexture* destination = nullptr;
     if (Object* target = camera.GetTargetTexture(); target != nullptr && target->IsDerivedFrom(kRenderTextureClassID))
         destination = static_cast<RenderTexture*>(target);
