@@ -151,8 +151,10 @@ bool BeginForwardShadows(Camera& camera, ForwardShadows& shadows)
     info.position = camera.GetPosition();
     const Vector3f back = info.cameraToWorld.GetAxisZ();
     info.forward = Vector3f(-back.x, -back.y, -back.z);
-    info.nearClip = camera.GetNear();
-    info.farClip = camera.GetFar();
+    info.nearClip = camera.GetProjectionNear();
+    info.farClip = camera.GetProjectionFar();
+    info.standardProjection = camera.CalculateProjection(camera.GetNear(), camera.GetFar());
+    info.worldToCamera = camera.GetWorldToCameraMatrix();
     info.fieldOfView = camera.GetFov();
     const Rectf pixels = camera.GetPixelRect(false);
     info.pixelWidth = pixels.width;

@@ -32,6 +32,10 @@ struct ShadowCameraInfo
 {
     Matrix4x4f worldToClip;
     Matrix4x4f projection;
+    // The culling's frustum when the camera's projection is oblique: its standard projection for its
+    // near and far clip planes, times its world-to-camera matrix.
+    Matrix4x4f standardProjection;
+    Matrix4x4f worldToCamera;
     Matrix4x4f cameraToWorld;
     bool orthographic = false;
     Vector3f position;
@@ -51,8 +55,12 @@ struct ShadowCameraInfo
 
 struct ShadowCullData
 {
+    // The culling's world-to-clip matrix and its inverse: the camera's, unless its projection is
+    // oblique (a near plane tilted to clip at a mirror or water surface), whose corners would mislead
+    // the caster planes and the cascade fits; then the camera's standard one.
     Matrix4x4f clipToWorld;
     Matrix4x4f worldToClip;
+    Matrix4x4f cameraWorldToClip;
     Matrix4x4f projection;
     Matrix4x4f cameraToWorld;
     bool orthographic = false;
@@ -90,6 +98,11 @@ struct ShadowCullData
 };
 
 void SetupShadowCullData(const ShadowCameraInfo& camera, ShadowCullData& out);
+// Whether the frustum of the clip-to-world matrix is not the one its near and far distances give: a
+// far corner off the camera's ray through its near corner at the far distance (orthographic: off the
+// view direction from its near corner).
+bool IsObliqueFrustum(const Matrix4x4f& clipToWorld, const Vector3f& cameraPosition, const Vector3f& viewDirection,
+                      bool orthographic, float projectionNear, float projectionFar);
 // (factor, 1 - field of view / 180): factor 0 below 0, 0.4 above 1, else 0.4 x.
 float GetStableFitFactor(float fieldOfView);
 // With the stable fit: the sphere round the shadowed part of the view; false (nothing written) with the close fit.
