@@ -53,14 +53,35 @@ void SpotMatrices(const Light& light, Matrix4x4f& view, Matrix4x4f& projection)
     projection.SetPerspectiveCotan(cotangent, light.range * 0.04f, light.range);
 }
 
-bool KeepCandidate(const Light& light, const AABB& bounds, const Plane* spotPlanes)
+// The spot light's cone as a frustum: its world-to-clip matrix and planes.
+struct SpotFrustum
+{
+    Matrix4x4f worldToClip;
+    Plane planes[6];
+};
+
+// A caster's world box is loose about a turned renderer: one whose box crosses the cone is kept only
+// when its own box, in its own space, does too.
+bool IsInSpotFrustum(BaseRenderer& renderer, const AABB& bounds, const SpotFrustum& spot)
+{
+    if (!IntersectAABBPlaneBounds(bounds, spot.planes, 6))
+        return false;
+    renderer.RefreshTransformInfo();
+    Matrix4x4f localToClip;
+    MultiplyMatrices4x4(spot.worldToClip, renderer.GetWorldMatrix(), localToClip);
+    Plane localPlanes[6];
+    ExtractProjectionPlanes(localToClip, localPlanes);
+    return IntersectAABBPlaneBounds(renderer.GetLocalBounds(), localPlanes, 6);
+}
+
+bool KeepCandidate(const Light& light, BaseRenderer& renderer, const AABB& bounds, const SpotFrustum& spot)
 {
     switch (light.type)
     {
         case kLightDirectional: return true;
         case kLightPoint:
             return CalculateSqrDistance(light.position, bounds) <= light.range * light.range;
-        case kLightSpot: return IntersectAABBPlaneBounds(bounds, spotPlanes, 6);
+        case kLightSpot: return IsInSpotFrustum(renderer, bounds, spot);
         default: return true;
     }
 }
@@ -293,14 +314,14 @@ void CullShadowCasters(const Light& light, const ShadowCullData& data, const Sce
     const Vector3f lightVector = light.type == kLightDirectional ? light.forward : light.position;
     const int count = BuildCasterCullPlanes(data.shadowPlanes, data.clipToWorld, data.cameraPosition, light.type,
                                             lightVector, planes, skip, 1.0f, data.distanceRatio);
-    Plane spotPlanes[6];
+    SpotFrustum spot;
     if (light.type == kLightSpot)
     {
-        Matrix4x4f view, projection, clip;
+        Matrix4x4f view, projection;
         SpotMatrices(light, view, projection);
         projection.SetPerspectiveCotan(projection.Get(0, 0), 0.0001f, light.range);
-        MultiplyMatrices4x4(projection, view, clip);
-        ExtractProjectionPlanes(clip, spotPlanes);
+        MultiplyMatrices4x4(projection, view, spot.worldToClip);
+        ExtractProjectionPlanes(spot.worldToClip, spot.planes);
     }
     const uint32_t mask = light.cullingMask & cameraCullingMask;
     for (const NodeGroup& group : scene.nodeGroups)
@@ -311,7 +332,7 @@ void CullShadowCasters(const Light& light, const ShadowCullData& data, const Sce
             if (node.renderer == nullptr || node.removalPending || !IntersectAABBPlaneBounds(bounds, planes, count))
                 continue;
             if (IsShadowCasterVisible(data, excludeLightmapped, mask, *node.renderer, node.layer, bounds) &&
-                KeepCandidate(light, bounds, spotPlanes))
+                KeepCandidate(light, *node.renderer, bounds, spot))
                 out.push_back(ShadowCasterCandidate{&node, bounds});
         }
 }

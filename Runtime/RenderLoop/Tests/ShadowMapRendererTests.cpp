@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/SceneNode.h"
 #include "Runtime/Geometry/MinMaxAABB.h"
+#include "Runtime/Math/Quaternionf.h"
 #include "Runtime/RenderLoop/ForwardShadows.h"
 #include "Runtime/RenderLoop/ShadowCulling.h"
 #include "Runtime/RenderLoop/ShadowMapRenderer.h"
@@ -74,6 +75,19 @@ protected:
         node.renderer = &renderer;
         m_Nodes.push_back(node);
         m_Bounds.push_back(AABB(position, Vector3f(0.5f, 0.5f, 0.5f)));
+        Matrix4x4f world;
+        world.SetTranslate(position);
+        renderer.SetTransformInfo(world, AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+        return renderer;
+    }
+    // A node whose renderer's own box, turned and placed by its world matrix, has the given world box.
+    TestRenderer& AddTurnedNode(int id, const Matrix4x4f& world, const AABB& local)
+    {
+        TestRenderer& renderer = AddNode(id, world.GetPosition());
+        renderer.SetTransformInfo(world, local);
+        AABB bounds;
+        TransformAABB(local, world, bounds);
+        m_Bounds.back() = bounds;
         return renderer;
     }
     SceneCullingParameters Scene()
@@ -242,6 +256,28 @@ TEST_F(ShadowMapRendererTest, ASpotLightDrawsTheCastersInsideItsCone)
     EXPECT_NEAR(floor.x, 0.5f, 1e-4f);
     EXPECT_NEAR(floor.y, 0.5f, 1e-4f);
     EXPECT_GT(floor.z, caster.z);
+}
+
+TEST_F(ShadowMapRendererTest, ASpotLightLeavesOutATurnedCasterWhoseWorldBoxAloneReachesItsCone)
+{
+    // A plank turned 45 degrees beside the cone: its world box crosses the cone, the plank does not.
+    Matrix4x4f turned;
+    turned.SetTRS(Vector3f(4.5f, 1, 5), AxisAngleToQuaternion(Vector3f(0, 0, 1), -0.78539816f), Vector3f(1, 1, 1));
+    AddTurnedNode(1, turned, AABB(Vector3f(0, 0, 0), Vector3f(4, 0.1f, 0.1f)));
+    // The same plank turned the other way reaches into the cone.
+    Matrix4x4f reaching;
+    reaching.SetTRS(Vector3f(2.5f, 1, 5), AxisAngleToQuaternion(Vector3f(0, 0, 1), 0.78539816f), Vector3f(1, 1, 1));
+    AddTurnedNode(2, reaching, AABB(Vector3f(0, 0, 0), Vector3f(4, 0.1f, 0.1f)));
+    AddNode(3, Vector3f(0, 1, 5));
+    Light light = MakeLight(kLightSpot, Vector3f(0, 5, 5), Vector3f(0, -1, 0));
+    std::vector<ShadowCasterCandidate> candidates;
+    CullShadowCasters(light, data, Scene(), false, ~0u, candidates);
+    std::vector<int> kept;
+    for (const ShadowCasterCandidate& candidate : candidates)
+        kept.push_back(static_cast<const TestRenderer*>(candidate.node->renderer) == m_Renderers[0].get()   ? 1
+                       : static_cast<const TestRenderer*>(candidate.node->renderer) == m_Renderers[1].get() ? 2
+                                                                                                           : 3);
+    EXPECT_EQ(kept, (std::vector<int>{2, 3}));
 }
 
 // The forward loop's opaque receivers: which lights render maps, over which bounds, and what their
