@@ -13,6 +13,7 @@
 #include "Runtime/Math/Vector3f.h"
 
 class BaseRenderer;
+class Shader;
 
 // At most this many caster culling planes.
 constexpr int kMaxShadowCasterPlanes = 10;
@@ -88,6 +89,11 @@ struct ShadowCullData
     float distanceRatio = 0.0f;
     // Close fit 0, stable fit 1.
     int shadowProjection = 1;
+    // The camera's replacement shader (null: none): casters draw its caster passes, picked by the
+    // value of the tag on their own shaders when a tag is given.
+    Shader* replacementShader = nullptr;
+    int replacementTag = -1;
+    bool hasReplacementTag = false;
     // Filled by the shadow map: cascade count 1, 2 or 4, borders as distances and fractions, per
     // cascade sphere (centre, squared radius).
     int cascadeCount = 1;

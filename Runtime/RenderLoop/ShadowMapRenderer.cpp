@@ -86,6 +86,31 @@ bool KeepCandidate(const Light& light, BaseRenderer& renderer, const AABB& bound
     }
 }
 
+// The subshader a material slot casts with: the active one of its shader, or, with a replacement
+// shader, the replacement's subshader carrying the material shader's value of the tag (subshader 0
+// without a tag). False when the slot casts nothing.
+bool ResolveCasterSubShader(const ShadowCullData& data, Shader& materialShader, Shader*& shader, int& subShader)
+{
+    const Tintforge::IntShader* runtime = materialShader.GetRuntimeShader();
+    if (runtime == nullptr)
+        return false;
+    if (data.replacementShader == nullptr)
+    {
+        shader = &materialShader;
+        subShader = runtime->activeSubShader;
+        return true;
+    }
+    shader = data.replacementShader;
+    subShader = 0;
+    if (!data.hasReplacementTag)
+        return true;
+    const int value = runtime->GetTag(data.replacementTag, true);
+    if (value < 0)
+        return false;
+    subShader = shader->FindSubShaderWithTag(data.replacementTag, value);
+    return subShader != -1;
+}
+
 void SetProjectionParams(float nearClip, float farClip)
 {
     // Looked up at each use: names get new IDs when the engine starts again in this process.
@@ -351,11 +376,11 @@ void CollectShadowCasters(const Light& light, const ShadowCullData& data,
         for (int slot = 0; slot < renderer.GetMaterialCount(); ++slot)
         {
             Material* material = CastResolvedObject<Material>(ResolveInstanceID(renderer.GetMaterial(slot)));
-            Shader* shader = material != nullptr ? material->GetShader() : nullptr;
-            const Tintforge::IntShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
-            if (runtime == nullptr)
+            Shader* materialShader = material != nullptr ? material->GetShader() : nullptr;
+            Shader* shader = nullptr;
+            int subShader = 0;
+            if (materialShader == nullptr || !ResolveCasterSubShader(data, *materialShader, shader, subShader))
                 continue;
-            const int subShader = runtime->activeSubShader;
             if (shader->GetShadowCasterPass(subShader) != nullptr)
                 entries.push_back(ShadowCasterEntry{renderer.GetSubsetIndex(slot), subShader, shader, material});
         }

@@ -10,6 +10,7 @@
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/TexEnv.h"
+#include "Runtime/Shaders/Tintforge/ShaderTagRegistry.h"
 #include "Runtime/Textures/TemporaryRenderTexturePool.h"
 
 using namespace renderlooptest;
@@ -278,6 +279,44 @@ TEST_F(ShadowMapRendererTest, ASpotLightLeavesOutATurnedCasterWhoseWorldBoxAlone
                        : static_cast<const TestRenderer*>(candidate.node->renderer) == m_Renderers[1].get() ? 2
                                                                                                            : 3);
     EXPECT_EQ(kept, (std::vector<int>{2, 3}));
+}
+
+TEST_F(ShadowMapRendererTest, CastersDrawTheCasterPassOfTheReplacementSubshaderTheirTagValuePicks)
+{
+    Material* replacementMaterial = MakeMaterialFromText(
+        2000, "SubShader { Tags { \"RenderType\" = \"Transparent\" } Pass { Tags { \"LightMode\" = \"ShadowCaster\" } "
+              "Lighting Off Color (0.6, 0, 0, 1) } } "
+              "SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Tags { \"LightMode\" = \"ShadowCaster\" } "
+              "Lighting Off Color (0.7, 0, 0, 1) } }");
+    // Materials that cast nothing of their own.
+    const int32_t opaque = MakeMaterialFromText(
+        2000, "SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Lighting Off } }")->GetInstanceID();
+    const int32_t other = MakeMaterialFromText(
+        2000, "SubShader { Tags { \"RenderType\" = \"Cutout\" } Pass { Lighting Off } }")->GetInstanceID();
+    const int32_t untagged = MakeMaterialFromText(2000, "SubShader { Pass { Lighting Off } }")->GetInstanceID();
+    AddNode(1, Vector3f(0, 0.5f, 5)).materials = {opaque};
+    AddNode(2, Vector3f(1, 0.5f, 5)).materials = {other};
+    AddNode(3, Vector3f(-1, 0.5f, 5)).materials = {untagged};
+    Light light = MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, -1, 0.01f));
+    Matrix4x4f matrices[4];
+    data.replacementShader = replacementMaterial->GetShader();
+    data.hasReplacementTag = true;
+    data.replacementTag = GetShaderTagID("RenderType");
+    RenderTexture* map = RenderShadowMap(data, Active(light), receivers, Scene(), ~0u, matrices);
+    ASSERT_NE(map, nullptr);
+    GetTemporaryRenderTexturePool()->Release(map);
+    ASSERT_EQ(DrawnRenderers(), (std::vector<int>{1})) << "only a tag value the replacement carries casts";
+    EXPECT_NEAR(draws[0].passRed, 0.7f, 1e-5f);
+
+    // Without a tag every material casts with the replacement's first subshader.
+    draws.clear();
+    data.hasReplacementTag = false;
+    map = RenderShadowMap(data, Active(light), receivers, Scene(), ~0u, matrices);
+    ASSERT_NE(map, nullptr);
+    GetTemporaryRenderTexturePool()->Release(map);
+    EXPECT_EQ(DrawnRenderers(), (std::vector<int>{1, 2, 3}));
+    for (const Draw& draw : draws)
+        EXPECT_NEAR(draw.passRed, 0.6f, 1e-5f) << "renderer " << draw.renderer;
 }
 
 // The forward loop's opaque receivers: which lights render maps, over which bounds, and what their
