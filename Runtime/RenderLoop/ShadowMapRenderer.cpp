@@ -5,6 +5,8 @@
 
 #include "Runtime/Batching/BaseRenderer.h"
 #include "Runtime/Batching/RendererBatchQueue.h"
+#include "Runtime/Camera/CameraCullOutput.h"
+#include "Runtime/Camera/CullingQueries.h"
 #include "Runtime/Camera/SceneCullingParameters.h"
 #include "Runtime/Camera/SceneNode.h"
 #include "Runtime/Geometry/Intersection.h"
@@ -349,17 +351,35 @@ void CullShadowCasters(const Light& light, const ShadowCullData& data, const Sce
         ExtractProjectionPlanes(spot.worldToClip, spot.planes);
     }
     const uint32_t mask = light.cullingMask & cameraCullingMask;
+    auto consider = [&](const NodeGroup& group, int i) {
+        const SceneNode& node = group.nodes[i];
+        const AABB& bounds = group.bounds[i];
+        if (node.renderer == nullptr || node.removalPending || !IntersectAABBPlaneBounds(bounds, planes, count))
+            return;
+        if (IsShadowCasterVisible(data, excludeLightmapped, mask, *node.renderer, node.layer, bounds) &&
+            KeepCandidate(light, *node.renderer, bounds, spot))
+            out.push_back(ShadowCasterCandidate{&node, bounds});
+    };
+    if (light.type == kLightDirectional && scene.useOcclusionForShadowCasters && scene.cullOutput != nullptr &&
+        scene.occlusionQuery != nullptr)
+    {
+        // With occlusion data the query leaves out the casters whose shadows cannot reach what the
+        // camera sees; the planes still apply to those it keeps.
+        SceneCullingParameters query = scene;
+        query.lightDirection = light.forward * -1.0f;
+        CameraCullOutput lists;
+        lists.AllocateVisibleLists(query.nodeGroups);
+        CullingResults results;
+        results.lists = lists.visibleLists;
+        CullShadowCastersWithOcclusion(query, results);
+        for (int g = 0; g < kCullingNodeGroupCount; ++g)
+            for (int k = 0; k < lists.visibleLists[g].count; ++k)
+                consider(scene.nodeGroups[g], lists.visibleLists[g].indices[k]);
+        return;
+    }
     for (const NodeGroup& group : scene.nodeGroups)
         for (int i = 0; i < group.count; ++i)
-        {
-            const SceneNode& node = group.nodes[i];
-            const AABB& bounds = group.bounds[i];
-            if (node.renderer == nullptr || node.removalPending || !IntersectAABBPlaneBounds(bounds, planes, count))
-                continue;
-            if (IsShadowCasterVisible(data, excludeLightmapped, mask, *node.renderer, node.layer, bounds) &&
-                KeepCandidate(light, *node.renderer, bounds, spot))
-                out.push_back(ShadowCasterCandidate{&node, bounds});
-        }
+            consider(group, i);
 }
 
 void CollectShadowCasters(const Light& light, const ShadowCullData& data,

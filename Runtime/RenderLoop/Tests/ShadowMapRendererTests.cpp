@@ -1,5 +1,6 @@
 #include "Runtime/RenderLoop/Tests/RenderLoopTestFixture.h"
 
+#include "Runtime/Camera/OcclusionRuntime.h"
 #include "Runtime/Camera/SceneNode.h"
 #include "Runtime/Geometry/MinMaxAABB.h"
 #include "Runtime/Math/Quaternionf.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Shaders/TexEnv.h"
 #include "Runtime/Shaders/Tintforge/ShaderTagRegistry.h"
 #include "Runtime/Textures/TemporaryRenderTexturePool.h"
+#include "TestSupport/Occlusion/ScriptedOcclusionRuntime.h"
 
 using namespace renderlooptest;
 
@@ -279,6 +281,40 @@ TEST_F(ShadowMapRendererTest, ASpotLightLeavesOutATurnedCasterWhoseWorldBoxAlone
                        : static_cast<const TestRenderer*>(candidate.node->renderer) == m_Renderers[1].get() ? 2
                                                                                                            : 3);
     EXPECT_EQ(kept, (std::vector<int>{2, 3}));
+}
+
+TEST_F(ShadowMapRendererTest, WithOcclusionDataADirectionalLightCastsOnlyWhatTheOcclusionQueryKeeps)
+{
+    AddNode(1, Vector3f(0, 0.5f, 5));
+    AddNode(2, Vector3f(1, 0.5f, 6));
+    AddNode(3, Vector3f(-1, 0.5f, 6));
+    ScriptedOcclusionRuntime runtime;
+    OcclusionRuntime* saved = GetOcclusionRuntime();
+    SetOcclusionRuntime(&runtime);
+    runtime.staticShadowCasters = {0, 2};
+    CameraCullOutput cameraOutput;
+    alignas(16) unsigned char queryStorage[16] = {};
+    SceneCullingParameters scene = Scene();
+    scene.cullingMask = ~0u;
+    scene.useOcclusionForShadowCasters = true;
+    scene.cullOutput = &cameraOutput;
+    scene.occlusionQuery = reinterpret_cast<OcclusionQuery*>(queryStorage);
+    Light light = MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, -1, 0.01f));
+    std::vector<ShadowCasterCandidate> candidates;
+    CullShadowCasters(light, data, scene, false, ~0u, candidates);
+    std::vector<int> kept;
+    for (const ShadowCasterCandidate& candidate : candidates)
+        kept.push_back(static_cast<const TestRenderer*>(candidate.node->renderer) == m_Renderers[0].get() ? 1
+                       : static_cast<const TestRenderer*>(candidate.node->renderer) == m_Renderers[2].get() ? 3
+                                                                                                           : 2);
+    EXPECT_EQ(kept, (std::vector<int>{1, 3}));
+    EXPECT_EQ(runtime.lastLightDirection, Vector3f(0, 1, -0.01f)) << "toward the light";
+
+    // Without occlusion for the casters every caster within the planes casts.
+    scene.useOcclusionForShadowCasters = false;
+    CullShadowCasters(light, data, scene, false, ~0u, candidates);
+    EXPECT_EQ(candidates.size(), 3u);
+    SetOcclusionRuntime(saved);
 }
 
 TEST_F(ShadowMapRendererTest, CastersDrawTheCasterPassOfTheReplacementSubshaderTheirTagValuePicks)
