@@ -20,6 +20,7 @@
 #include "Platform/UIKit/SDLBackend.h"
 #include "Platform/UIKit/Touch.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/GfxDevice/GLES/GlesExtensions.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Screenshot/Screenshot.h"
 #include "Runtime/Textures/Procedural/ProceduralSystem.h"
@@ -150,6 +151,7 @@ int main(int argc, char** argv)
 
     if (options.gles2)
         SetRenderingAPICap(2);
+    SetPrintGLExtensions(options.verbose);
     InstallPlayerEngineParts();
     // The game's classes beside the engine's.
     SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);

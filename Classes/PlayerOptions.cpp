@@ -82,6 +82,7 @@ const char* PlayerUsage()
            "  --tap <n> <x> <y>   headless test runs: a finger goes down at point (x, y) of the\n"
            "                      window (origin top left) after presented frame n and up after\n"
            "                      the next one; may be given again\n"
+           "  --verbose           also print the graphics context's extension list at start\n"
            "  --help              this text\n"
            "\n"
            "Engine options (one dash) pass through, for example:\n"
@@ -100,6 +101,8 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             options.headless = true;
         else if (argument == "--gles2")
             options.gles2 = true;
+        else if (argument == "--verbose")
+            options.verbose = true;
         else if (argument == "--bundle")
         {
             if (!TakeValue(argc, argv, i, options.bundle, error))

@@ -21,6 +21,8 @@ struct PlayerOptions
     bool headless = false;
     // Caps the rendering interface at OpenGL ES 2.0 for this run.
     bool gles2 = false;
+    // Prints the graphics context's extension list when the device starts.
+    bool verbose = false;
     // The folder that holds the data folder "Data".
     std::string bundle;
     // 0: run until the window closes or the process is asked to quit.
