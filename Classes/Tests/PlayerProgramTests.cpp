@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,22 @@ bool ReadPng(const std::string& path, Image& image)
     const bool read = png_image_finish_read(&reader, nullptr, image.rgba.data(), 0, nullptr) != 0;
     png_image_free(&reader);
     return read;
+}
+
+// A correct game starts and runs with nothing on its console that reads as trouble: no line naming an
+// error, a failure, a crash or something not found, and no empty line.
+void ExpectCleanConsole(const std::string& output)
+{
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+    {
+        EXPECT_NE(line.find_first_not_of(" \t\r"), std::string::npos) << "an empty line in:\n" << output;
+        std::string lower = line;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* word : {"error", "couldn't", "unable to find", "failed", "crash"})
+            EXPECT_EQ(lower.find(word), std::string::npos) << "\"" << word << "\" in: " << line;
+    }
 }
 
 class PlayerProgramTest : public ::testing::Test
@@ -88,6 +106,10 @@ TEST_F(PlayerProgramTest, SixtyHeadlessFramesOfTheDemoShowItsMeshesAndSpriteOnBo
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_NE(played.output.find(runs[r].device), std::string::npos) << played.output;
         EXPECT_NE(played.output.find("-> applicationWillTerminate()"), std::string::npos) << "the clean-up ran";
+        // The OpenGL ES 2.0 run still reports a clear of an incomplete framebuffer while its surface is
+        // made again at the end.
+        if (!runs[r].gles2)
+            ExpectCleanConsole(played.output);
 
         EXPECT_TRUE(std::filesystem::exists(frames + "/frame-000060.png"));
         EXPECT_FALSE(std::filesystem::exists(frames + "/frame-000061.png")) << "it stops after 60 frames";
@@ -236,7 +258,7 @@ TEST_F(PlayerProgramTest, HelpListsTheSwitchesAndBadSwitchesAreRefused)
 {
     const ProgramRun help = RunProgram({PLAYER_PROGRAM, "--help"}, m_Folder.Path(), Environment());
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* text : {"--bundle", "--headless", "--gles2", "--frames", "--png", "--screenshot", "--tap", "-fixedDeltaTime"})
+    for (const char* text : {"--bundle", "--headless", "--gles2", "--verbose", "--frames", "--png", "--screenshot", "--tap", "-fixedDeltaTime"})
         EXPECT_NE(help.output.find(text), std::string::npos) << text;
     const ProgramRun bad = RunProgram({PLAYER_PROGRAM, "--frames", "none", "--bundle", Bundle()}, m_Folder.Path(), Environment());
     EXPECT_EQ(bad.exitCode, 2);
@@ -317,6 +339,20 @@ TEST_F(PlayerProgramTest, TheContraptionLevelsFirstFrameIsTheIntroAtTheGoal)
             ADD_FAILURE() << "pixel (" << (i / 4) % 960 << ", " << (i / 4) / 960 << ") is " << int(first.rgba[i]) << ", "
                           << int(first.rgba[i + 1]) << ", " << int(first.rgba[i + 2]) << ", " << int(first.rgba[i + 3]);
     EXPECT_EQ(wrong, 0) << "pixels unlike the hand-worked image";
+}
+
+TEST_F(PlayerProgramTest, ThreeHundredHeadlessFramesOfTheContraptionLevelKeepAQuietConsole)
+{
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, LEVEL_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    ExpectCleanConsole(compiled.output);
+    const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "300", "--bundle", Bundle()},
+                                         m_Folder.Path(), Environment());
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    EXPECT_NE(played.output.find("-> applicationWillTerminate()"), std::string::npos) << "the clean-up ran";
+    ExpectCleanConsole(played.output);
+    EXPECT_EQ(played.output.find("GL_EXT_"), std::string::npos) << "the extension list only with --verbose";
 }
 
 // A level with a listener at the origin looking along +z and one looping 1 kHz sine of amplitude 0.5
