@@ -172,6 +172,12 @@ int main(int argc, char** argv)
         PlayerProgramController controller(engine, options, writer.get(), backend == &headless ? &headless : nullptr);
         code = RunShellApplication(*backend, controller);
     }
+    if (!options.audioFile.empty() && DidAudioKitOutputFail())
+    {
+        std::fprintf(stderr, "player: the sound mix could not be written to %s\n", options.audioFile.c_str());
+        if (code == 0)
+            code = 1;
+    }
     // The generation worker ends once the program no longer runs frames.
     StopProceduralGeneration();
     // The window goes once nothing draws on it any more.

@@ -418,6 +418,13 @@ TEST_F(PlayerProgramTest, AHeadlessLevelIsHeardInTheWavFileWithItsRolloffAndPanA
         ASSERT_TRUE(testsupport::ReadFileBytes(wav, files[run]));
     }
     ASSERT_GT(files[0].size(), 44u + 8u * 24000u) << "at least half a second of the mix";
+
+    // A file that cannot take the mix ends the run with an error.
+    const ProgramRun full = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "50", "--audio-wav", "/dev/full",
+                                        "--bundle", bundle, "-fixedDeltaTime", "0.02"},
+                                       m_Folder.Path(), Environment());
+    EXPECT_NE(full.exitCode, 0) << full.output;
+    EXPECT_NE(full.output.find("the sound mix could not be written to /dev/full"), std::string::npos) << full.output;
     EXPECT_TRUE(files[0] == files[1]) << "two runs write the same bytes";
     // Roll-off: minimum distance 1 over distance 5 = 0.2. Pan 0.6 to the right: the left side
     // keeps 1 - 0.6 of it. A sine of amplitude 0.5 has a level of 0.5 / sqrt(2).
