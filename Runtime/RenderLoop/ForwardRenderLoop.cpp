@@ -803,9 +803,9 @@ __attribute__((always_inline)) inline void AddItem(std::vector<RenderItem>& list
                                                    const CulledRendererEntry& entry, const ResolvedMaterial& material,
                                                    int slot, float distance, int32_t order)
 {
-    const RenderItem& item = list.emplace_back(&entry, material.material, material.shader,
-                                               entry.renderer->GetSubsetIndex(slot), slot, material.queue, distance,
-                                               order);
+    const RenderItem& item = list.emplace_back(RenderItem{&entry, material.material, material.shader,
+                                                          entry.renderer->GetSubsetIndex(slot), slot, material.queue,
+                                                          distance, order});
     if (keys == nullptr)
         return;
     ItemSortKey& key = keys->emplace_back();
