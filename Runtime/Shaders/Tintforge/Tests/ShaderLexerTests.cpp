@@ -121,6 +121,8 @@ TEST(ShaderLexer, LinesCommentsAndDirectives)
         {"/* \r\r */ X", 3},         {"/* \r/* */ */ X", 2},
         {"a\n\n#LINE 40\nX", 40},    {"#line 4 2\nX", 42},
         {"#line 99999999999999999999\nX", 2147483647},
+        // Lines after the largest line number stay at it: breaks, comments and strings alike.
+        {"#line 99999999999999999999\n\r\n/*\r\n*/\"\n\" X", 2147483647},
     };
     for (const Case& c : cases)
     {
