@@ -18,6 +18,9 @@ bool TakeValue(int argc, const char* const* argv, int& index, std::string& value
     return true;
 }
 
+// The frame after the largest still counts in an int.
+constexpr long kLargestFrameNumber = 2147483646;
+
 bool TakeFrameNumber(int argc, const char* const* argv, int& index, long& frame, std::string& error)
 {
     const std::string argument = argv[index];
@@ -27,9 +30,10 @@ bool TakeFrameNumber(int argc, const char* const* argv, int& index, long& frame,
     char* end = nullptr;
     errno = 0;
     const long number = std::strtol(value.c_str(), &end, 10);
-    if (errno != 0 || end == value.c_str() || *end != '\0' || number < 1)
+    if (errno != 0 || end == value.c_str() || *end != '\0' || number < 1 || number > kLargestFrameNumber)
     {
-        error = argument + " needs a whole number above 0, not \"" + value + "\"";
+        error = argument + " needs a whole number from 1 to " + std::to_string(kLargestFrameNumber) + ", not \"" +
+                value + "\"";
         return false;
     }
     frame = number;
@@ -83,6 +87,7 @@ const char* PlayerUsage()
            "  --tap <n> <x> <y>   headless test runs: a finger goes down at point (x, y) of the\n"
            "                      window (origin top left) after presented frame n and up after\n"
            "                      the next one; may be given again\n"
+           "  --verbose           also print the graphics context's extension list at start\n"
            "  --help              this text\n"
            "\n"
            "Engine options (one dash) pass through, for example:\n"
@@ -103,6 +108,8 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             options.gles2 = true;
         else if (argument == "--metal")
             options.metal = true;
+        else if (argument == "--verbose")
+            options.verbose = true;
         else if (argument == "--bundle")
         {
             if (!TakeValue(argc, argv, i, options.bundle, error))

@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build ccache mold pkg-config clang
+  # libFuzzer and the sanitizer runtimes for the clang fuzz build
+  libclang-rt-14-dev
   # the shader language's scanner and parser are generated at build time
   flex bison
   # tests and benchmarks; oneTBB, jemalloc and pixman are the benchmarks' peers only

@@ -25,6 +25,9 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 status=0
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" || status=$?
 
+# The fuzz targets build with clang: the units this change touches are parsed by clang too.
+JOBS="$JOBS" bash scripts/clang-check.sh "$BUILD_DIR" || status=1
+
 if [ -s "$CCACHE_LOG" ]; then
   echo "ccache, this build:"
   CCACHE_STATSLOG="$CCACHE_LOG" ccache --show-log-stats | sed -n '/^Cacheable/,/^  Misses/p'

@@ -9,6 +9,7 @@
 #include "Runtime/IMGUI/TextServices.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Player/BuiltinModules.h"
+#include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
 #include "Runtime/Terrain/TerrainModule.h"
@@ -21,6 +22,9 @@ void InstallPlayerEngineParts()
     if (s_Installed)
         return;
     s_Installed = true;
+    // The memory manager and the main thread are set up first: the rendering parts start the
+    // procedural generation worker, which allocates from the start.
+    InitializeRuntimeOnce();
     InstallPlayerRendering();
     AddUpperBuiltinModule(GetUICanvasEngineModule());
     AddUpperBuiltinModule(GetAnimationEngineModule());

@@ -13,6 +13,7 @@
 #include "tools/SceneCompiler/BuiltInGUISkin.h"
 #include "tools/SceneCompiler/BuiltInSpotCookie.h"
 #include "tools/SceneCompiler/BuiltInUIShaders.h"
+#include "tools/SceneCompiler/GlobalManagers.h"
 #include "tools/SceneCompiler/LightVolumeMeshes.h"
 #include "tools/SceneCompiler/LevelSceneValue.h"
 #include "tools/SceneCompiler/OcclusionTomeValue.h"
@@ -377,6 +378,7 @@ bool CompileScene(const std::string& descriptionText, const std::string& sourceN
     if (!ResolveTerrainValues(root, sourceName, error))
         return false;
     AddBuiltInUIShaders(root);
+    AddMissingGlobalManagers(root);
     AddLightVolumeMeshes(root);
     AddBuiltInSpotCookie(root);
     AddBuiltInGUISkin(root);
