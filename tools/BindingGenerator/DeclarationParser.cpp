@@ -186,9 +186,11 @@ private:
     void ParseClause(BoundClass& bound, const std::vector<std::string>& words, const std::string& line) {
         const std::string& clause = words[0];
         if (clause == "native") {
-            Expect(words.size() == 2 && IsTypeName(words[1]), "a C++ type after 'native'", line);
+            // native <type> ["<display>"]: a type with a blank in its text (unsigned char) is given it.
+            bool quoted = words.size() == 3 && words[2].size() >= 2 && words[2].front() == '"';
+            Expect((words.size() == 2 || quoted) && IsTypeName(words[1]), "a C++ type after 'native'", line);
             bound.native = words[1];
-            bound.nativeDisplay = DisplayType(words[1]);
+            bound.nativeDisplay = quoted ? words[2].substr(1, words[2].size() - 2) : DisplayType(words[1]);
         } else if (clause == "include") {
             Expect(words.size() == 2, "one header path after 'include'", line);
             bound.includes.push_back(words[1]);
