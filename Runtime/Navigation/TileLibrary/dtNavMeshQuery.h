@@ -82,6 +82,8 @@ public:
                                      dtPolyRef to, const dtTilePolygon* toPolygon, const dtMeshTile* toTile,
                                      float* left, float* right) const;
     dtQueryStatus searchStatus() const { return m_Search.status; }
+    // The nodes of the running search (for tests and diagnostics).
+    const dtSearchNodePool* searchNodePool() const { return m_MainPool; }
 
     // Surface queries.
     dtQueryStatus pullStringPath(const float* startPos, const float* endPos, const dtPolyRef* path, int pathCount,
