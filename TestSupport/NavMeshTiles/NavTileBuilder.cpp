@@ -275,6 +275,21 @@ std::vector<uint8_t> BuildTileBlock(const Tile& tile, const TileSet& set)
             subMesh.vertexCount = uint16_t(described.detailVertices.size());
             subMesh.triangleCount = uint16_t(described.detailTriangles.size());
         }
+        else if (tile.heightMesh)
+        {
+            // A height mesh names its own vertices: the corners, copied.
+            const int corners = polygons[i].vertexCount;
+            for (int k = 0; k < corners; ++k)
+            {
+                const float* v = &vertices.coordinates[polygons[i].vertices[k] * 3];
+                detailVertices.insert(detailVertices.end(), {v[0], v[1], v[2]});
+            }
+            for (int k = 0; k + 2 < corners; ++k)
+                detailTriangles.insert(detailTriangles.end(),
+                                       {uint16_t(corners), uint16_t(corners + k + 1), uint16_t(corners + k + 2), 0});
+            subMesh.vertexCount = uint16_t(corners);
+            subMesh.triangleCount = uint16_t(std::max(0, corners - 2));
+        }
         else
         {
             for (int k = 0; k + 2 < polygons[i].vertexCount; ++k)

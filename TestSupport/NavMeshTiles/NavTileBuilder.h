@@ -28,7 +28,8 @@ struct Polygon
     bool hasFlags = false;
     uint32_t flags = 0;
     // Own detail: extra vertices and triangles whose indices name the polygon's corners (below
-    // its corner count) and then the extra vertices. Without it, a fan over the corners.
+    // its corner count) and then the extra vertices. Without it, a fan over the corners (in a
+    // height-mesh tile over copies of the corners, as a height mesh names only its own vertices).
     bool hasDetail = false;
     std::vector<Point> detailVertices;
     std::vector<std::vector<uint16_t>> detailTriangles;
