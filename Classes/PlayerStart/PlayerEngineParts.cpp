@@ -8,6 +8,7 @@
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "Runtime/IMGUI/TextServices.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Navigation/NavigationEngineModule.h"
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
@@ -21,6 +22,7 @@ void InstallPlayerEngineParts()
         return;
     s_Installed = true;
     InstallPlayerRendering();
+    AddUpperBuiltinModule(GetNavigationEngineModule());
     AddUpperBuiltinModule(GetUICanvasEngineModule());
     AddUpperBuiltinModule(GetAnimationEngineModule());
     InstallTextServices();

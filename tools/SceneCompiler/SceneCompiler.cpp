@@ -15,6 +15,7 @@
 #include "tools/SceneCompiler/BuiltInUIShaders.h"
 #include "tools/SceneCompiler/LightVolumeMeshes.h"
 #include "tools/SceneCompiler/LevelSceneValue.h"
+#include "tools/SceneCompiler/NavMeshTileSetValue.h"
 #include "tools/SceneCompiler/OcclusionTomeValue.h"
 #include "tools/SceneCompiler/SceneDescription.h"
 #include "tools/SceneCompiler/SceneDiagnostics.h"
@@ -365,6 +366,8 @@ bool CompileScene(const std::string& descriptionText, const std::string& sourceN
     if (!ParseSceneValue(descriptionText, sourceName, root, error))
         return false;
     if (!ResolveSceneTextFiles(root, sourceName, DeleteLastPathNameComponent(sourceName), error))
+        return false;
+    if (!ResolveNavMeshTileSets(root, sourceName, error))
         return false;
     if (!ResolveLevelScenes(root, sourceName, error))
         return false;
