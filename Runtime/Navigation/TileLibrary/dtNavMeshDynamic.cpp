@@ -179,7 +179,7 @@ dtPolyRef dtNavMesh::addDynamicConnection(const float* start, const float* end, 
     const float radius = startTile->header->agentRadius;
     const float climb = startTile->header->maxClimb;
     const float extents[3] = {radius, climb, radius};
-    float landedStart[3], landedEnd[3];
+    float landedStart[3] = {0, 0, 0}, landedEnd[3] = {0, 0, 0};
     const dtPolyRef startPolygon = findNearestPolyInTile(startTile, start, extents, landedStart);
     const dtPolyRef endPolygon = findNearestPolyInTile(endTile, end, extents, landedEnd);
     if (startPolygon == 0 || endPolygon == 0)

@@ -102,6 +102,8 @@ void dtNavMeshQuery::release()
     deleteInNavigationMemory(m_SmallPool);
     deleteInNavigationMemory(m_MainPool);
     deleteInNavigationMemory(m_OpenList);
+    navFree(m_NodeHeuristics);
+    m_NodeHeuristics = nullptr;
     m_SmallPool = nullptr;
     m_MainPool = nullptr;
     m_OpenList = nullptr;
@@ -122,7 +124,9 @@ dtQueryStatus dtNavMeshQuery::attach(const dtNavMesh* mesh, int nodeCapacity)
     const int buckets = int(navNextPow2(uint32_t(nodeCapacity / 4)));
     m_MainPool = newInNavigationMemory<dtSearchNodePool>(nodeCapacity, buckets);
     m_OpenList = newInNavigationMemory<dtSearchOpenList>(nodeCapacity);
-    if (m_MainPool == nullptr || m_MainPool->failed() || m_OpenList == nullptr || m_OpenList->failed())
+    m_NodeHeuristics = static_cast<float*>(navAllocate(sizeof(float) * size_t(nodeCapacity)));
+    if (m_MainPool == nullptr || m_MainPool->failed() || m_OpenList == nullptr || m_OpenList->failed() ||
+        m_NodeHeuristics == nullptr)
         return kStatusFailed | kDetailNoMemory;
     return kStatusSucceeded;
 }
@@ -160,7 +164,7 @@ dtQueryStatus dtNavMeshQuery::clampToPolygon(dtPolyRef ref, const float* point, 
 void dtNavMeshQuery::clampToGroundPolygon(const dtMeshTile* tile, const dtTilePolygon* polygon, dtPolyRef ref,
                                           const float* point, float* closest) const
 {
-    float vertices[kMaxPolygonVertices * 3];
+    float vertices[kMaxPolygonVertices * 3] = {};
     float distancesSq[kMaxPolygonVertices], fractions[kMaxPolygonVertices];
     const int count = dtPolygonVertices(tile, polygon, vertices);
     if (polygonEdgeDistances2D(point, vertices, count, distancesSq, fractions))
@@ -187,7 +191,7 @@ dtQueryStatus dtNavMeshQuery::nearestBoundaryPoint(dtPolyRef ref, const float* p
     const dtTilePolygon* polygon = nullptr;
     if (dtStatusFailed(m_Mesh->resolvePolyRef(ref, &tile, &polygon)))
         return kStatusFailed | kDetailBadArgument;
-    float vertices[kMaxPolygonVertices * 3];
+    float vertices[kMaxPolygonVertices * 3] = {};
     float distancesSq[kMaxPolygonVertices], fractions[kMaxPolygonVertices];
     const int count = dtPolygonVertices(tile, polygon, vertices);
     if (polygonEdgeDistances2D(point, vertices, count, distancesSq, fractions))

@@ -128,6 +128,9 @@ private:
     mutable dtSearchNodePool* m_SmallPool = nullptr;
     dtSearchNodePool* m_MainPool = nullptr;
     dtSearchOpenList* m_OpenList = nullptr;
+    // Per main-pool node, its heuristic, computed when the node is first reached: it depends only
+    // on the node's polygon and the search's end.
+    float* m_NodeHeuristics = nullptr;
 };
 
 // A query bound to mesh with that many search nodes, or null when a pool could not be made.

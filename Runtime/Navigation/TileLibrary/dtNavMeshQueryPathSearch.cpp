@@ -303,10 +303,13 @@ void dtNavMeshQuery::relaxNeighbour(const dtPolygonLink& link, dtPolyRef parentR
     }
     float cost = current->cost + navVdist(node->position, current->position) * traversalCostOf(currentRef, filter);
     float heuristic = 0.0f;
+    float& knownHeuristic = m_NodeHeuristics[m_MainPool->indexPlusOneOf(node) - 1];
     if (neighbourRef == m_Search.endRef)
         cost += navVdist(m_Search.endPos, node->position) * traversalCostOf(m_Search.endRef, filter);
+    else if (visited)
+        heuristic = knownHeuristic;
     else
-        heuristic = heuristicTo(neighbourRef);
+        heuristic = knownHeuristic = heuristicTo(neighbourRef);
     if (heuristic < m_Search.bestHeuristic)
     {
         m_Search.bestHeuristic = heuristic;
