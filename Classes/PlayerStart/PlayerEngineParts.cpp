@@ -8,6 +8,7 @@
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "Runtime/IMGUI/TextServices.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Navigation/NavigationEngineModule.h"
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
@@ -26,6 +27,7 @@ void InstallPlayerEngineParts()
     // procedural generation worker, which allocates from the start.
     InitializeRuntimeOnce();
     InstallPlayerRendering();
+    AddUpperBuiltinModule(GetNavigationEngineModule());
     AddUpperBuiltinModule(GetUICanvasEngineModule());
     AddUpperBuiltinModule(GetAnimationEngineModule());
     AddUpperBuiltinModule(GetTerrainEngineModule());

@@ -16,6 +16,7 @@
 #include "tools/SceneCompiler/GlobalManagers.h"
 #include "tools/SceneCompiler/LightVolumeMeshes.h"
 #include "tools/SceneCompiler/LevelSceneValue.h"
+#include "tools/SceneCompiler/NavMeshTileSetValue.h"
 #include "tools/SceneCompiler/OcclusionTomeValue.h"
 #include "tools/SceneCompiler/TerrainValue.h"
 #include "tools/SceneCompiler/SceneDescription.h"
@@ -370,6 +371,8 @@ bool CompileScene(const std::string& descriptionText, const std::string& sourceN
     if (!ResolveSceneIncludes(root, sourceName, DeleteLastPathNameComponent(sourceName), error))
         return false;
     if (!ResolveSceneTextFiles(root, sourceName, DeleteLastPathNameComponent(sourceName), error))
+        return false;
+    if (!ResolveNavMeshTileSets(root, sourceName, error))
         return false;
     if (!ResolveLevelScenes(root, sourceName, error))
         return false;

@@ -12,6 +12,7 @@
 #include "Game/Framework/GameScripts.h"
 #include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Navigation/NavigationEngineModule.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Player/BuiltinModules.h"
@@ -32,6 +33,7 @@ void RegisterEngineClasses()
     SetMainThreadID();
     // The player's classes: its own list and the classes of its modules.
     RegisterAllClasses();
+    AddUpperBuiltinModule(GetNavigationEngineModule());
     AddUpperBuiltinModule(GetUICanvasEngineModule());
     AddUpperBuiltinModule(GetAnimationEngineModule());
     AddUpperBuiltinModule(GetTerrainEngineModule());

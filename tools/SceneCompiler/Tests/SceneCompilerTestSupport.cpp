@@ -4,6 +4,7 @@
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/Navigation/NavigationEngineModule.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/IDToObjectMap.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -92,6 +93,7 @@ void StartSceneClasses()
         RegisterShaderAndMaterialClasses();
         RegisterMeshClasses();
         RegisterTextureClasses();
+        RegisterNavigationClasses();
         RegisterClassCallbacks(kSceneTestAssetClassID, RegisterSceneTestAsset, nullptr, nullptr, nullptr);
         CallClassRegisterCallbacks();
         CallClassInitCallbacks();
