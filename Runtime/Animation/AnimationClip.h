@@ -17,7 +17,10 @@
 #include "Runtime/Math/Vector3f.h"
 
 class MonoScript;
+namespace stridon
+{
 struct ClipMuscleConstant;
+}
 struct CompressedAnimationCurve;
 
 struct QuaternionCurve
@@ -140,7 +143,7 @@ public:
     std::vector<PPtrCurve>& GetPPtrCurves() { return m_PPtrCurves; }
     LegacyStateListNode& GetLegacyStates() { return m_LegacyStates; }
     // The muscle clip when there is one (its stored size not 0).
-    const ClipMuscleConstant* GetMuscleClip() const;
+    const stridon::ClipMuscleConstant* GetMuscleClip() const;
     uint32_t GetMuscleClipSize() const { return m_MuscleClipSize; }
     const stridon::memory::ChainedAllocator& GetBlobAllocator() const { return m_BlobAllocator; }
     const AnimationClipBindingConstant& GetClipBindingConstant() const { return m_ClipBindingConstant; }
@@ -158,7 +161,7 @@ private:
     // Reads the muscle clip into memory reserved by its stored size; false for a damaged one.
     bool ReadMuscleClipBlob(BinaryReadTransfer& transfer);
     void ClearForDamagedStream();
-    ClipMuscleConstant& EnsureMuscleClip();
+    stridon::ClipMuscleConstant& EnsureMuscleClip();
 
     LegacyStateListNode m_LegacyStates;
     float m_SampleRate = 60.0f;
@@ -174,7 +177,7 @@ private:
     int m_AnimationType = kLegacy;
     // The muscle clip lives in its own chain of blocks, freed in one step when it is dropped.
     stridon::memory::ChainedAllocator m_BlobAllocator{kBlobBlockSize};
-    ClipMuscleConstant* m_MuscleClip = nullptr;
+    stridon::ClipMuscleConstant* m_MuscleClip = nullptr;
     uint32_t m_MuscleClipSize = 0;
     AnimationClipBindingConstant m_ClipBindingConstant;
     std::pair<float, float> m_RangeCache;

@@ -1,6 +1,6 @@
 // The stored form of AnimationClip in the four transfer kinds.
 #include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/Animation/ClipMuscleConstantTransfer.h"
 #include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/Animation/ResourceImageArrays.h"
 #include "Runtime/Core/Log.h"
@@ -314,10 +314,10 @@ bool AnimationClip::RestoreRotationCurves(const std::vector<CompressedAnimationC
     return whole;
 }
 
-ClipMuscleConstant& AnimationClip::EnsureMuscleClip()
+stridon::ClipMuscleConstant& AnimationClip::EnsureMuscleClip()
 {
     if (m_MuscleClip == nullptr)
-        m_MuscleClip = new (m_BlobAllocator.Allocate(sizeof(ClipMuscleConstant), 16)) ClipMuscleConstant();
+        m_MuscleClip = new (m_BlobAllocator.Allocate(sizeof(stridon::ClipMuscleConstant), 16)) stridon::ClipMuscleConstant();
     return *m_MuscleClip;
 }
 
@@ -328,7 +328,7 @@ bool AnimationClip::ReadMuscleClipBlob(BinaryReadTransfer& transfer)
     // whose elements the remaining bytes must hold: a larger size is damage, not a reason to
     // allocate.
     constexpr uint64_t kFixedRecords =
-        sizeof(ClipMuscleConstant) + sizeof(Clip) + sizeof(ValueArrayConstant) + 8 * stridon::memory::ChainedAllocator::kMaxAlignment;
+        sizeof(stridon::ClipMuscleConstant) + sizeof(stridon::Clip) + sizeof(stridon::ValueArrayConstant) + 8 * stridon::memory::ChainedAllocator::kMaxAlignment;
     ReleaseMuscleClipMemory();
     if (m_MuscleClipSize > kFixedRecords && !transfer.CheckElementCount(m_MuscleClipSize - kFixedRecords, 1))
         return false;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <functional>
 
-#include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/Animation/ClipMuscleConstantTransfer.h"
 #include "Runtime/Animator/Stridon/ChainedAllocator.h"
 #include "Runtime/Animation/Tests/AnimationTestEnvironment.h"
 #include "Runtime/Animation/Tests/AnnouncingSource.h"
@@ -17,6 +17,7 @@
 #include "TestSupport/TempDirectory.h"
 
 using namespace animationtests;
+using namespace stridon;
 
 namespace resourceimagetests
 {
