@@ -157,6 +157,14 @@ void AnimationClip::DropMuscleClip()
     m_ClipBindingConstant.pptrCurveMapping.clear();
 }
 
+stridon::ClipMuscleConstant& AnimationClip::NewMuscleClip(uint32_t storedSize)
+{
+    DropMuscleClip();
+    m_BlobAllocator.Reserve(storedSize);
+    m_MuscleClipSize = storedSize;
+    return EnsureMuscleClip();
+}
+
 const stridon::ClipMuscleConstant* AnimationClip::GetMuscleClip() const
 {
     return m_MuscleClipSize != 0 ? m_MuscleClip : nullptr;

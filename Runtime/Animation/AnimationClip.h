@@ -15,6 +15,7 @@
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Curves/AnimationCurve.h"
 #include "Runtime/Math/Vector3f.h"
+#include "Runtime/Modules/AnimationBindingRegistry.h"
 
 class MonoScript;
 namespace stridon
@@ -60,16 +61,6 @@ struct PPtrCurve
     int classID = 0;
     PPtr<MonoScript> script;
     std::vector<PPtrKeyframe> curve;
-};
-
-struct GenericBinding
-{
-    uint32_t path = 0;
-    uint32_t attribute = 0;
-    int32_t script = 0;
-    uint16_t classID = 0;
-    uint8_t customType = 0;
-    uint8_t isPPtrCurve = 0;
 };
 
 struct AnimationClipBindingConstant
@@ -147,6 +138,12 @@ public:
     uint32_t GetMuscleClipSize() const { return m_MuscleClipSize; }
     const stridon::memory::ChainedAllocator& GetBlobAllocator() const { return m_BlobAllocator; }
     const AnimationClipBindingConstant& GetClipBindingConstant() const { return m_ClipBindingConstant; }
+    // For tools and tests that make a clip for the animator from code: a new, empty muscle clip in
+    // the clip's own allocator (the old one and its bindings go), to be filled from that
+    // allocator, with the size its stored form gives; and the bindings of its curves.
+    stridon::ClipMuscleConstant& NewMuscleClip(uint32_t storedSize);
+    stridon::memory::ChainedAllocator& GetBlobAllocatorForBuilding() { return m_BlobAllocator; }
+    AnimationClipBindingConstant& GetClipBindingConstantForBuilding() { return m_ClipBindingConstant; }
 
     // The rotation curves as the compressed form stores them; logs negative key times once.
     void BuildCompressedRotationCurves(std::vector<CompressedAnimationCurve>& curves);

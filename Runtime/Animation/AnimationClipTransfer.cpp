@@ -148,7 +148,7 @@ struct ClipReader
                 t.TransferPPtr(binding.script);
                 t.Transfer(binding.classID);
                 t.Transfer(binding.customType);
-                t.Transfer(binding.isPPtrCurve);
+                t.Transfer(binding.isObjectReference);
             }
             return;
         }
@@ -164,7 +164,7 @@ struct ClipReader
             binding.script = ResourceImageReference(t, stored + 8);
             std::memcpy(&binding.classID, stored + 16, 2);
             binding.customType = stored[18];
-            binding.isPPtrCurve = stored[19];
+            binding.isObjectReference = stored[19];
         }
     }
     void References(std::vector<int32_t>& ids)
@@ -480,7 +480,7 @@ void AnimationClip::TransferWrite(BinaryWriteTransfer& transfer)
         transfer.TransferPPtr(binding.script);
         transfer.Transfer(binding.classID);
         transfer.Transfer(binding.customType);
-        transfer.Transfer(binding.isPPtrCurve);
+        transfer.Transfer(binding.isObjectReference);
     }
     transfer.WriteArraySize(static_cast<int32_t>(m_ClipBindingConstant.pptrCurveMapping.size()));
     for (int32_t id : m_ClipBindingConstant.pptrCurveMapping)
@@ -567,7 +567,7 @@ void AnimationClip::TransferTypeTree(TypeTreeTransfer& t)
         t.TransferPPtr(binding.script, "script", "PPtr<Object>");
         t.Transfer(binding.classID, "classID");
         t.Transfer(binding.customType, "customType");
-        t.Transfer(binding.isPPtrCurve, "isPPtrCurve");
+        t.Transfer(binding.isObjectReference, "isPPtrCurve");
     }
     EndVector(t);
     BeginVector(t, "pptrCurveMapping", "PPtr<Object>", kNoFieldFlags);

@@ -166,7 +166,7 @@ TEST_F(ResourceImageTest, KeysBindingsAndTheReferenceMappingAreCopiedOutOfTheIma
             EXPECT_EQ(binding.script, 41);
             EXPECT_EQ(binding.classID, 114);
             EXPECT_EQ(binding.customType, 3);
-            EXPECT_EQ(binding.isPPtrCurve, 1);
+            EXPECT_EQ(binding.isObjectReference, 1);
         }
         else
         {

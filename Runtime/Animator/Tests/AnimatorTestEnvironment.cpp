@@ -1,0 +1,69 @@
+#include "Runtime/Animator/Tests/AnimatorTestEnvironment.h"
+
+#include <cstdarg>
+
+#include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animator/AnimatorModule.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Modules/EngineModules.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ComponentMessages.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Serialize/MemorySerialization.h"
+#include "TestSupport/Scripting/ScriptingEngine.h"
+
+namespace animatortests
+{
+namespace
+{
+void ReceiveControllerChange(Object* receiver, int, MessageData&)
+{
+    ++static_cast<MessageProbe*>(receiver)->modifiedController;
+}
+
+void ReceiveAvatarChange(Object* receiver, int, MessageData&)
+{
+    ++static_cast<MessageProbe*>(receiver)->modifiedAvatar;
+}
+
+void RegisterProbeClass()
+{
+    RegisterBaseClassIfMissing(kNamedObjectClassID);
+    Object::RegisterClass(MessageProbe::kClassID, kNamedObjectClassID, "MessageProbe", sizeof(MessageProbe),
+                          ProduceObject<MessageProbe>, false);
+}
+
+void InitializeProbeClass()
+{
+    RegisterMessageHandler(MessageProbe::kClassID, kOnDidModifyAnimatorController, ReceiveControllerChange, 0);
+    RegisterMessageHandler(MessageProbe::kClassID, kOnDidModifyAvatar, ReceiveAvatarChange, 0);
+}
+}  // namespace
+
+void StartAnimatorTestsOnce()
+{
+    static const bool s_Started = [] {
+        SetConsolePrintHook([](int, const char*, va_list) { return 0; });
+        RegisterClassCallbacks(MessageProbe::kClassID, RegisterProbeClass, InitializeProbeClass, nullptr, nullptr);
+        GetAnimationEngineModule().registerClasses();
+        GetAnimatorEngineModule().registerClasses();
+        StartScriptingEngineOnce();
+        GetAnimationEngineModule().registerInternalCalls();
+        GetAnimatorEngineModule().registerInternalCalls();
+        return true;
+    }();
+    (void)s_Started;
+}
+
+std::vector<uint8_t> WriteToBytes(Object& object)
+{
+    std::vector<uint8_t> bytes;
+    WriteObjectToVector(object, bytes, 0);
+    return bytes;
+}
+
+bool ReadFromBytes(Object& object, const std::vector<uint8_t>& bytes)
+{
+    return ReadObjectFromVector(object, bytes, 0);
+}
+}  // namespace animatortests
