@@ -68,11 +68,11 @@ struct ClipDesc
 };
 
 // A position (or scale) curve from (time, x, y, z) keys.
-CurveDesc Vector3Curve(const std::string& path, int kind, const std::vector<std::vector<float>>& keys);
+CurveDesc VectorCurveDesc(const std::string& path, int kind, const std::vector<std::vector<float>>& keys);
 // A rotation curve from (time, x, y, z, w) keys.
-CurveDesc RotationCurve(const std::string& path, const std::vector<std::vector<float>>& keys);
+CurveDesc RotationCurveDesc(const std::string& path, const std::vector<std::vector<float>>& keys);
 // A float curve of an animator parameter (or another class's attribute).
-CurveDesc FloatCurve(const std::string& attribute, const std::vector<Key>& keys, uint16_t classID = 95,
+CurveDesc FloatCurveDesc(const std::string& attribute, const std::vector<Key>& keys, uint16_t classID = 95,
                      const std::string& path = "");
 
 // Fills the clip: type 2 (animator clip), its muscle clip and the bindings of its curves.

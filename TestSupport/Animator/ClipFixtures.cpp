@@ -105,7 +105,7 @@ void Fill(BlobArray<T>& array, const std::vector<T>& values, memory::Allocator& 
 }
 }  // namespace
 
-CurveDesc Vector3Curve(const std::string& path, int kind, const std::vector<std::vector<float>>& keys)
+CurveDesc VectorCurveDesc(const std::string& path, int kind, const std::vector<std::vector<float>>& keys)
 {
     CurveDesc curve;
     curve.path = path;
@@ -117,7 +117,7 @@ CurveDesc Vector3Curve(const std::string& path, int kind, const std::vector<std:
     return curve;
 }
 
-CurveDesc RotationCurve(const std::string& path, const std::vector<std::vector<float>>& keys)
+CurveDesc RotationCurveDesc(const std::string& path, const std::vector<std::vector<float>>& keys)
 {
     CurveDesc curve;
     curve.path = path;
@@ -129,7 +129,7 @@ CurveDesc RotationCurve(const std::string& path, const std::vector<std::vector<f
     return curve;
 }
 
-CurveDesc FloatCurve(const std::string& attribute, const std::vector<Key>& keys, uint16_t classID, const std::string& path)
+CurveDesc FloatCurveDesc(const std::string& attribute, const std::vector<Key>& keys, uint16_t classID, const std::string& path)
 {
     CurveDesc curve;
     curve.path = path;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Animator/Stridon/Allocator.h"
+#include "Runtime/Animator/Stridon/BlockAllocation.h"
 #include "Runtime/Animator/Stridon/ClipMuscleConstant.h"
 #include "Runtime/Animator/Stridon/ControllerClipSet.h"
 #include "Runtime/Animator/Stridon/ValueArray.h"
@@ -15,20 +16,6 @@ namespace stridon
 {
 namespace
 {
-template <class T>
-T* AllocateArray(memory::Allocator& allocator, uint32_t count, size_t alignment)
-{
-    if (count == 0)
-        return nullptr;
-    void* memory = allocator.Allocate(sizeof(T) * count, alignment);
-    if (memory == nullptr)
-        return nullptr;
-    T* elements = static_cast<T*>(memory);
-    for (uint32_t i = 0; i < count; ++i)
-        new (elements + i) T();
-    return elements;
-}
-
 float Dot2(float ax, float ay, float bx, float by) { return ax * bx + ay * by; }
 
 bool IsZero(const float2& p) { return p.x == 0 && p.y == 0; }
@@ -101,7 +88,7 @@ BlendTreeOutput* CreateBlendTreeOutput(uint32_t capacity, memory::Allocator& all
     if (memory == nullptr)
         return nullptr;
     auto* output = new (memory) BlendTreeOutput();
-    output->m_Leaves = AllocateArray<BlendTreeLeaf>(allocator, capacity, 4);
+    output->m_Leaves = NewBlockArray<BlendTreeLeaf>(allocator, capacity, 4);
     output->m_Capacity = output->m_Leaves != nullptr ? capacity : 0;
     return output;
 }
@@ -122,10 +109,10 @@ BlendTreeWorkspace* CreateBlendTreeWorkspace(uint32_t size, memory::Allocator& a
     auto* workspace = new (memory) BlendTreeWorkspace();
     if (size > 0)
     {
-        workspace->m_NodeWeights = AllocateArray<float>(allocator, size, 4);
-        workspace->m_ChildWeights = AllocateArray<float>(allocator, size, 4);
-        workspace->m_ChildIndices = AllocateArray<uint32_t>(allocator, size, 4);
-        workspace->m_BlendVectors = AllocateArray<float2>(allocator, size, 4);
+        workspace->m_NodeWeights = NewBlockArray<float>(allocator, size, 4);
+        workspace->m_ChildWeights = NewBlockArray<float>(allocator, size, 4);
+        workspace->m_ChildIndices = NewBlockArray<uint32_t>(allocator, size, 4);
+        workspace->m_BlendVectors = NewBlockArray<float2>(allocator, size, 4);
         if (workspace->m_NodeWeights != nullptr && workspace->m_ChildWeights != nullptr &&
             workspace->m_ChildIndices != nullptr && workspace->m_BlendVectors != nullptr)
             workspace->m_Size = size;
