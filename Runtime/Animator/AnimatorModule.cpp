@@ -1,6 +1,8 @@
 #include "Runtime/Animator/AnimatorModule.h"
 
+#include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/AnimatorInternalCalls.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Modules/EngineModules.h"
@@ -12,10 +14,12 @@ void RegisterAnimatorModuleClasses()
     RegisterAvatarClass();
     RegisterRuntimeAnimatorControllerClass();
     RegisterAnimatorControllerClass();
+    RegisterAnimatorClass();
 }
 
 void RegisterAnimatorModuleInternalCalls()
 {
+    RegisterAnimatorInternalCalls();
 }
 }  // namespace
 

@@ -4,6 +4,14 @@
 
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Animator/AnimatorModule.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/MeshRenderer/MeshRenderer.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/ScriptingCalls/ScriptingCalls.h"
+#include "Runtime/Settings/TimeManager.h"
+#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
+#include "ScriptApi/Animation/ScriptApiAnimation.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -47,9 +55,17 @@ void StartAnimatorTestsOnce()
         RegisterClassCallbacks(MessageProbe::kClassID, RegisterProbeClass, InitializeProbeClass, nullptr, nullptr);
         GetAnimationEngineModule().registerClasses();
         GetAnimatorEngineModule().registerClasses();
+        RegisterCameraClasses();
+        RegisterMeshClasses();
+        RegisterMeshRendererClass();
+        RegisterShaderAndMaterialClasses();
+        RegisterTimeManagerClass();
         StartScriptingEngineOnce();
         GetAnimationEngineModule().registerInternalCalls();
         GetAnimatorEngineModule().registerInternalCalls();
+        RegisterScriptingCalls();
+        RegisterScriptApiAnimationClasses();
+        CreateScriptManager({"ZelvoEngine.dll"});
         return true;
     }();
     (void)s_Started;
