@@ -55,31 +55,32 @@ void* EvaluateIKJob(void*)
     return nullptr;
 }
 
-bool FrameDue(const TimeManager& time)
+bool FrameDue(float deltaTime, float timeScale, float unscaledDeltaTime)
 {
-    return time.GetDeltaTime() > 0 ||
-           (std::fabs(time.GetTimeScale()) < 1e-6f && static_cast<float>(time.GetUnscaledDeltaTime()) > 0);
+    return deltaTime > 0 || (std::fabs(timeScale) < 1e-6f && unscaledDeltaTime > 0);
 }
 
 void HookFixedStatePass()
 {
-    if (s_Manager != nullptr)
-        s_Manager->FixedStatePass();
+    if (s_Manager != nullptr && GetTimeManager() != nullptr)
+        s_Manager->FixedStatePass(GetTimeManager()->GetFixedDeltaTime());
 }
 void HookFixedPosePass()
 {
-    if (s_Manager != nullptr)
-        s_Manager->FixedPosePass();
+    if (s_Manager != nullptr && GetTimeManager() != nullptr)
+        s_Manager->FixedPosePass(GetTimeManager()->GetFixedDeltaTime());
 }
 void HookFrameStatePass()
 {
-    if (s_Manager != nullptr)
-        s_Manager->FrameStatePass();
+    if (TimeManager* time = GetTimeManager(); s_Manager != nullptr && time != nullptr)
+        s_Manager->FrameStatePass(time->GetDeltaTime(), time->GetTimeScale(),
+                                  static_cast<float>(time->GetUnscaledDeltaTime()));
 }
 void HookFramePosePass()
 {
-    if (s_Manager != nullptr)
-        s_Manager->FramePosePass();
+    if (TimeManager* time = GetTimeManager(); s_Manager != nullptr && time != nullptr)
+        s_Manager->FramePosePass(time->GetDeltaTime(), time->GetTimeScale(),
+                                 static_cast<float>(time->GetUnscaledDeltaTime()));
 }
 }  // namespace
 
@@ -143,42 +144,36 @@ void AnimatorManager::RemoveAnimator(Animator& animator)
     remove(m_FixedAnimators, animator.m_FixedManagerIndex, &Animator::m_FixedManagerIndex);
 }
 
-void AnimatorManager::FixedStatePass()
+void AnimatorManager::FixedStatePass(float fixedDeltaTime)
 {
-    TimeManager* time = GetTimeManager();
-    if (m_FixedAnimators.empty() || time == nullptr || time->GetFixedDeltaTime() == 0)
+    if (m_FixedAnimators.empty() || fixedDeltaTime == 0)
         return;
     const std::vector<Animator*> animators = m_FixedAnimators;
-    EvaluateAnimators(animators.data(), animators.size(), true, false, time->GetFixedDeltaTime(), 0);
+    EvaluateAnimators(animators.data(), animators.size(), true, false, fixedDeltaTime, 0);
 }
 
-void AnimatorManager::FixedPosePass()
+void AnimatorManager::FixedPosePass(float fixedDeltaTime)
 {
-    TimeManager* time = GetTimeManager();
-    if (m_FixedAnimators.empty() || time == nullptr || time->GetFixedDeltaTime() == 0)
+    if (m_FixedAnimators.empty() || fixedDeltaTime == 0)
         return;
     const std::vector<Animator*> animators = m_FixedAnimators;
-    EvaluateAnimators(animators.data(), animators.size(), false, true, time->GetFixedDeltaTime(), 0);
+    EvaluateAnimators(animators.data(), animators.size(), false, true, fixedDeltaTime, 0);
 }
 
-void AnimatorManager::FrameStatePass()
+void AnimatorManager::FrameStatePass(float deltaTime, float timeScale, float unscaledDeltaTime)
 {
-    TimeManager* time = GetTimeManager();
-    if (m_FrameAnimators.empty() || time == nullptr || !FrameDue(*time))
+    if (m_FrameAnimators.empty() || !FrameDue(deltaTime, timeScale, unscaledDeltaTime))
         return;
     const std::vector<Animator*> animators = m_FrameAnimators;
-    EvaluateAnimators(animators.data(), animators.size(), true, false, time->GetDeltaTime(),
-                      static_cast<float>(time->GetUnscaledDeltaTime()));
+    EvaluateAnimators(animators.data(), animators.size(), true, false, deltaTime, unscaledDeltaTime);
 }
 
-void AnimatorManager::FramePosePass()
+void AnimatorManager::FramePosePass(float deltaTime, float timeScale, float unscaledDeltaTime)
 {
-    TimeManager* time = GetTimeManager();
-    if (m_FrameAnimators.empty() || time == nullptr || !FrameDue(*time))
+    if (m_FrameAnimators.empty() || !FrameDue(deltaTime, timeScale, unscaledDeltaTime))
         return;
     const std::vector<Animator*> animators = m_FrameAnimators;
-    EvaluateAnimators(animators.data(), animators.size(), false, true, time->GetDeltaTime(),
-                      static_cast<float>(time->GetUnscaledDeltaTime()));
+    EvaluateAnimators(animators.data(), animators.size(), false, true, deltaTime, unscaledDeltaTime);
 }
 
 void AnimatorManager::EvaluateAnimators(Animator* const* animators, size_t count, bool statePass, bool posePass,

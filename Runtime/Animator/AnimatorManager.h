@@ -18,10 +18,13 @@ public:
     // The last animator of the list moves into the hole.
     void RemoveAnimator(Animator& animator);
 
-    void FixedStatePass();
-    void FixedPosePass();
-    void FrameStatePass();
-    void FramePosePass();
+    // The player-loop passes with the time manager's clocks: the fixed ones run when the fixed
+    // delta time is not 0, the frame ones when the delta time is above 0 or, with the time scale
+    // (nearly) 0, the unscaled delta time is.
+    void FixedStatePass(float fixedDeltaTime);
+    void FixedPosePass(float fixedDeltaTime);
+    void FrameStatePass(float deltaTime, float timeScale, float unscaledDeltaTime);
+    void FramePosePass(float deltaTime, float timeScale, float unscaledDeltaTime);
 
     // The pass driver over `count` animators; each takes the unscaled delta time when its update
     // mode is 2, else `deltaTime`.
