@@ -335,3 +335,28 @@ TEST(AnimatorComponentTest, AFrameWithWorkersEqualsAFrameWithout)
     ASSERT_EQ(inline_.size(), parallel.size());
     EXPECT_EQ(std::memcmp(inline_.data(), parallel.data(), inline_.size() * sizeof(float)), 0);
 }
+
+TEST(AnimatorComponentTest, ABodyThatTakesTheMoveKeepsTheTransformUnwritten)
+{
+    // A root-motion bone makes the animator hand its motion over; with nothing to take it, the
+    // animator places the transform itself.
+    AvatarDesc character = AnimatorScene::Character();
+    character.rootMotionBone = 1;
+    AnimatorScene free(Parameters(), TwoClips(), true, &character);
+    free.TransformAt("").SetPosition(Vector3f(0, 0, 0));
+    Animator& animator = free.GetAnimator();
+    animator.GetAvatarMemory()->m_AvatarX.t = {5, 0, 0, 0};
+    free.StatePass(0.25f);
+    EXPECT_EQ(free.TransformAt("").GetPosition(), Vector3f(5, 0, 0)) << "set from the avatar's root";
+
+    AnimatorScene held(Parameters(), TwoClips(), true, &character);
+    GameObject& root = held.Root();
+    auto* body = static_cast<BodyProbe*>(Object::CreateByClassID(BodyProbe::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    body->SetGameObjectInternal(&root);
+    root.AddComponentInternal(body);
+    held.GetAnimator().GetAvatarMemory()->m_AvatarX.t = {5, 0, 0, 0};
+    held.StatePass(0.25f);
+    EXPECT_EQ(body->moves, 1);
+    EXPECT_EQ(held.TransformAt("").GetPosition(), Vector3f(0, 0, 0)) << "the body moved, the animator did not";
+    EXPECT_EQ(held.GetAnimator().GetAvatarMemory()->m_AvatarX.t.x, 0.0f) << "and it starts again from where the body is";
+}

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Mesh/MeshClasses.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
+#include "Runtime/Objects/AnimatorMoveData.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
 #include "Runtime/Settings/TimeManager.h"
@@ -34,6 +35,29 @@ void ReceiveAvatarChange(Object* receiver, int, MessageData&)
     ++static_cast<MessageProbe*>(receiver)->modifiedAvatar;
 }
 
+void ReceiveMove(Object* receiver, int, MessageData& data)
+{
+    auto& body = *static_cast<BodyProbe*>(receiver);
+    auto& move = *static_cast<AnimatorMoveData*>(const_cast<void*>(data.GetPointer()));
+    if (move.handled)
+        return;
+    ++body.moves;
+    body.lastDeltaY = move.deltaPosition.y;
+    move.handled = true;
+}
+
+void RegisterBodyClass()
+{
+    RegisterBaseClassIfMissing(kComponentClassID);
+    Object::RegisterClass(BodyProbe::kClassID, kComponentClassID, "BodyProbe", sizeof(BodyProbe),
+                          ProduceObject<BodyProbe>, false);
+}
+
+void InitializeBodyClass()
+{
+    RegisterMessageHandler(BodyProbe::kClassID, kOnAnimatorMoveBuiltin, ReceiveMove, kAnimatorMoveMessageParameter);
+}
+
 void RegisterProbeClass()
 {
     RegisterBaseClassIfMissing(kNamedObjectClassID);
@@ -53,6 +77,7 @@ void StartAnimatorTestsOnce()
     static const bool s_Started = [] {
         SetConsolePrintHook([](int, const char*, va_list) { return 0; });
         RegisterClassCallbacks(MessageProbe::kClassID, RegisterProbeClass, InitializeProbeClass, nullptr, nullptr);
+        RegisterClassCallbacks(BodyProbe::kClassID, RegisterBodyClass, InitializeBodyClass, nullptr, nullptr);
         GetAnimationEngineModule().registerClasses();
         GetAnimatorEngineModule().registerClasses();
         RegisterCameraClasses();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Assets/UserList.h"
+#include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/NamedObject.h"
 
 namespace animatortests
@@ -25,6 +26,20 @@ public:
     UserListNode node;
     int modifiedController = 0;
     int modifiedAvatar = 0;
+};
+
+// A body that answers "OnAnimatorMoveBuiltin" as the physics bodies do: it takes the move and
+// marks it handled.
+class BodyProbe : public Component
+{
+public:
+    static constexpr int kClassID = 902;
+
+    explicit BodyProbe(MemoryLabel label) : Component(label) {}
+    int GetClassIDVirtual() const override { return kClassID; }
+
+    int moves = 0;
+    float lastDeltaY = 0;
 };
 
 template <class T>

@@ -202,3 +202,35 @@ TEST(PortNamesTest, EveryNameCarriesItsCrc)
     EXPECT_EQ(GetPortNameID(0), CRC32("T"));
     EXPECT_EQ(GetPortNameID(kPortNameCount), 0u);
 }
+
+#include "Runtime/Animator/Stridon/LayerBlending.h"
+#include "Runtime/Animator/Stridon/MotionOutput.h"
+
+TEST(MotionBlendTest, SlotsSumTheirWeightedTranslationsAndFillRotationsWithIdentity)
+{
+    MotionOutput a, b, out;
+    a.m_DX.t = {1, 0, 0, 0};
+    b.m_DX.t = {0, 2, 0, 0};
+    a.m_DX.q = QuatNormalize(float4{0, 0.6f, 0, 0.8f});
+    b.m_DX.q = -a.m_DX.q;
+    a.m_GravityWeight = 1;
+    b.m_GravityWeight = 0;
+    const MotionOutput* sources[2] = {&a, &b};
+    const float weights[2] = {0.3f, 0.3f};
+    MotionSelection selection;
+    selection.rootBone = true;
+    BlendMotionOutputs(out, sources, weights, 2, selection);
+    EXPECT_FLOAT_EQ(out.m_DX.t.x, 0.3f);
+    EXPECT_FLOAT_EQ(out.m_DX.t.y, 0.6f) << "summed, not averaged";
+    // 0.6 of the rotation (b flipped to a's side) and 0.4 of identity, normalised.
+    const float4 expected = QuatNormalize(float4{0, 0.6f * 0.6f, 0, 0.6f * 0.8f + 0.4f});
+    EXPECT_NEAR(out.m_DX.q.y, expected.y, 1e-6f);
+    EXPECT_NEAR(out.m_DX.q.w, expected.w, 1e-6f);
+    EXPECT_FLOAT_EQ(out.m_GravityWeight, 0.5f) << "the average gravity weight";
+
+    MotionSelection none;
+    MotionOutput untouched;
+    untouched.m_DX.t = {5, 5, 5, 0};
+    MixLayerMotion(a, true, false, untouched, none, 1);
+    EXPECT_EQ(untouched.m_DX.t.x, 5.0f) << "without the root bone a later layer changes nothing of the motion";
+}
