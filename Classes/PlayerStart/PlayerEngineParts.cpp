@@ -4,6 +4,7 @@
 
 #include "Classes/ShellPartHooks.h"
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animator/AnimatorModule.h"
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "Runtime/IMGUI/TextServices.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -22,6 +23,7 @@ void InstallPlayerEngineParts()
     InstallPlayerRendering();
     AddUpperBuiltinModule(GetUICanvasEngineModule());
     AddUpperBuiltinModule(GetAnimationEngineModule());
+    AddUpperBuiltinModule(GetAnimatorEngineModule());
     InstallTextServices();
     InstallImmediateModeGUI();
     SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);

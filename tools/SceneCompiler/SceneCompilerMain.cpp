@@ -14,6 +14,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animator/AnimatorModule.h"
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ClassRegistration.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
@@ -33,6 +34,7 @@ void RegisterEngineClasses()
     RegisterAllClasses();
     AddUpperBuiltinModule(GetUICanvasEngineModule());
     AddUpperBuiltinModule(GetAnimationEngineModule());
+    AddUpperBuiltinModule(GetAnimatorEngineModule());
     // Fonts, text meshes and the screen-space GUI elements.
     AddUpperBuiltinModule(GetTextEngineModule());
     RegisterBuiltinModules();
