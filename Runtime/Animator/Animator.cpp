@@ -139,14 +139,26 @@ void Animator::Rebind()
     if (gameObject == nullptr || !gameObject->IsActiveInHierarchy())
         return;
     ClearBindings();
+    m_Allocator.ClearFailure();
     Transform& root = FindRoot();
     BuildAvatarRuntime(root);
     RuntimeAnimatorController* controller = GetController();
-    if (controller == nullptr)
-        return;
-    controller->GetAnimatorUserList().AddUser(m_ControllerUser);
-    if (BuildControllerRuntime(*controller, root))
-        CollectAnimatedRenderers();
+    if (controller != nullptr)
+    {
+        controller->GetAnimatorUserList().AddUser(m_ControllerUser);
+        if (BuildControllerRuntime(*controller, root))
+            CollectAnimatedRenderers();
+    }
+    // Evaluation never allocates and trusts every block to be there: a runtime with one missing is
+    // dropped whole (only counts in a damaged asset ask for that much).
+    if (m_Allocator.HasFailed())
+    {
+        ErrorStringObject(FormatString("The Animator on '%s' could not be bound: its runtime needs more memory than "
+                                       "could be allocated.",
+                                       gameObject->GetName()),
+                          GetInstanceID());
+        ClearBindings();
+    }
 }
 
 void Animator::BuildAvatarRuntime(Transform& root)

@@ -4,8 +4,11 @@
 
 #include "Runtime/Animation/ControllerBindingSet.h"
 #include "Runtime/Animator/ControllerConstantTransfer.h"
+#include "Runtime/Animator/Stridon/BlockAllocation.h"
 #include "Runtime/Animator/Stridon/ConstantValidation.h"
 #include "Runtime/Animator/Stridon/ControllerConstant.h"
+#include "Runtime/Animator/Stridon/ValueArray.h"
+#include "Runtime/Animator/Stridon/ValueArrayConstant.h"
 #include "Runtime/Camera/StoredArrays.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
@@ -97,6 +100,9 @@ stridon::ControllerConstant& AnimatorController::EnsureConstant()
         m_Allocator.Reserve(m_ControllerSize);
         m_Controller = new (m_Allocator.Allocate(sizeof(stridon::ControllerConstant), alignof(stridon::ControllerConstant)))
             stridon::ControllerConstant();
+        // Empty parameter blocks, as reading the written form gives: an animator may bind this one.
+        m_Controller->m_Values.Set(stridon::NewBlock<stridon::ValueArrayConstant>(m_Allocator));
+        m_Controller->m_DefaultValues.Set(stridon::NewBlock<stridon::ValueArray>(m_Allocator));
     }
     return *m_Controller;
 }

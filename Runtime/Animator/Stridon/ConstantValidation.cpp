@@ -232,8 +232,15 @@ bool ValidateControllerConstant(const ControllerConstant& constant, std::string&
                                 machine.m_MotionSetCount));
         check.That(std::isfinite(layer.m_DefaultWeight), "a layer's weight is not a number");
     }
+    // Each layer plays one motion set: a machine cannot have more sets than there are layers, and
+    // every set costs per-frame blocks, so a damaged count must not size them.
+    const uint32_t layers = constant.m_LayerArray.size();
     for (const OffsetPtr<StateMachineConstant>& machine : constant.m_StateMachineArray)
+    {
+        check.That(machine->m_MotionSetCount <= (layers > 0 ? layers : 1),
+                   FormatString("a state machine has %u motion sets for %u layers", machine->m_MotionSetCount, layers));
         CheckStateMachine(check, *machine);
+    }
     return check.Ok();
 }
 

@@ -6,7 +6,10 @@ namespace stridon::memory
 {
 void* StridonAllocator::Allocate(size_t size, size_t alignment)
 {
-    return AllocateWithLabel(size, alignment, m_Label, kAllocateOptionNone, __FILE__, __LINE__);
+    void* block = AllocateWithLabel(size, alignment, m_Label, kAllocateOptionNone, __FILE__, __LINE__);
+    if (block == nullptr && size > 0)
+        m_Failed = true;
+    return block;
 }
 
 void StridonAllocator::Deallocate(void* address)

@@ -1,7 +1,8 @@
 #pragma once
 // The allocator an animator builds its runtime blocks from: every piece comes from the engine's
 // memory manager under one label and goes back there alone. A failed request ends in the memory
-// manager's out-of-memory report, as every engine allocation with no options does.
+// manager's out-of-memory report, as every engine allocation with no options does, and is
+// remembered: a runtime built with a missing block must not be used.
 
 #include "Runtime/Animator/Stridon/Allocator.h"
 #include "Runtime/Core/MemoryLabels.h"
@@ -18,8 +19,12 @@ public:
     void Deallocate(void* address) override;
 
     MemoryLabel GetLabel() const { return m_Label; }
+    // Whether a request of some bytes came back null since the last ClearFailure.
+    bool HasFailed() const { return m_Failed; }
+    void ClearFailure() { m_Failed = false; }
 
 private:
     MemoryLabel m_Label;
+    bool m_Failed = false;
 };
 }  // namespace stridon::memory

@@ -115,6 +115,44 @@ TEST(AnimatorComponentTest, AnAnimatorWithoutControllerNeverJoinsTheManager)
     DestroyGameObjectHierarchy(object);
 }
 
+TEST(AnimatorComponentTest, AControllerThatWasOnlyEverWrittenBindsAndPlaysNothing)
+{
+    StartAnimatorTestsOnce();
+    // Writing a controller that never had a constant gives it an empty one, as its stored form reads.
+    AnimatorController& controller = NewObject<AnimatorController>();
+    WriteToBytes(controller);
+    controller.AwakeFromLoad(kDefaultAwakeFromLoad);
+    GameObject& root = NewHierarchy(AnimatorScene::Character());
+    auto& animator = *static_cast<Animator*>(AddComponentByName(root, "Animator", nullptr));
+    animator.SetControllerID(controller.GetInstanceID());
+    animator.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_TRUE(animator.IsBound());
+    Animator* self = &animator;
+    GetAnimatorManager()->EvaluateAnimators(&self, 1, true, true, 0.1f, 0.1f);
+    Transform& arm = *static_cast<Transform*>(root.QueryTransform())->FindDescendant("Body/ArmL");
+    EXPECT_EQ(arm.GetLocalPosition(), Vector3f(-1, 0.5f, 0));
+    EXPECT_EQ(animator.SetTrigger(CRC32("Go")), kParameterDoesNotExist);
+    DestroyGameObjectHierarchy(root);
+    DestroySingleObject(&controller);
+}
+
+TEST(AnimatorComponentTest, ARuntimeThatCannotBeAllocatedWholeIsDroppedWithAnError)
+{
+    StartAnimatorTestsOnce();
+    AnimatorScene scene(Parameters(), TwoClips());
+    ASSERT_TRUE(scene.GetAnimator().IsBound());
+    // More motion sets than any memory holds: their per-frame blocks come back null.
+    const_cast<stridon::StateMachineConstant&>(*scene.Controller().GetAsset()->m_StateMachineArray[0]).m_MotionSetCount =
+        0xFF000001u;
+    LogMessageCapture log;
+    scene.GetAnimator().Rebind();
+    EXPECT_TRUE(log.Contains("could not be bound"));
+    EXPECT_FALSE(scene.GetAnimator().IsBound());
+    scene.Step(0.1f);
+    EXPECT_EQ(scene.LocalPosition("Body/ArmL"), Vector3f(-1, 0.5f, 0)) << "nothing was evaluated";
+    const_cast<stridon::StateMachineConstant&>(*scene.Controller().GetAsset()->m_StateMachineArray[0]).m_MotionSetCount = 1;
+}
+
 TEST(AnimatorComponentTest, TriggersWriteBoolsAndReportWhatTheyCannotSet)
 {
     AnimatorScene scene(Parameters(), TwoClips());

@@ -337,6 +337,7 @@ const ControllerDamage kControllerDamage[] = {
     {"a transition to a missing state", [](stridon::ControllerConstant& c) { FirstTransition(c).m_DestinationState = 2; }},
     {"a layer of a missing state machine", [](stridon::ControllerConstant& c) { c.m_LayerArray[0]->m_StateMachineIndex = 1; }},
     {"a layer of a missing motion set", [](stridon::ControllerConstant& c) { c.m_LayerArray[1]->m_StateMachineMotionSetIndex = 2; }},
+    {"more motion sets than layers", [](stridon::ControllerConstant& c) { c.m_StateMachineArray[0]->m_MotionSetCount = 0x01000000; }},
     {"a missing default state", [](stridon::ControllerConstant& c) { c.m_StateMachineArray[0]->m_DefaultState = 5; }},
     {"a missing blend tree", [](stridon::ControllerConstant& c) { FirstState(c).m_BlendTreeConstantIndexArray.Get()[0] = 3; }},
     {"two parameters on one slot", [](stridon::ControllerConstant& c) { c.m_Values->m_ValueArray[5].m_Index = 1; }},
