@@ -294,9 +294,11 @@ ControllerBindingSet* BuildControllerBindingSet(const ControllerConstant* consta
 
     std::vector<ClipSource> sources(clipSet->m_ClipCount);
     std::map<GenericBinding, Entry, BindingOrder> entries;
+    bool anyEvents = false;
     for (uint32_t i = 0; i < clipSet->m_ClipCount; ++i)
     {
         sources[i] = ResolveClip(clips[i]);
+        anyEvents = anyEvents || (sources[i].clip != nullptr && sources[i].clip->HasEvents());
         clipSet->m_Clips[i].m_ClipID = i;
         clipSet->m_Clips[i].m_MuscleConstant = sources[i].muscle;
         if (sources[i].muscle != nullptr)
@@ -382,6 +384,7 @@ ControllerBindingSet* BuildControllerBindingSet(const ControllerConstant* consta
     set->m_DefaultValueCount = defaults.size();
     set->m_DefaultValues = CopyOut(defaults, allocator);
     set->m_ClipSet = clipSet;
+    set->m_AnyClipHasEvents = anyEvents;
     return set;
 }
 

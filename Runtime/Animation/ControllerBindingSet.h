@@ -41,6 +41,9 @@ struct ControllerBindingSet
     uint64_t m_DefaultValueCount = 0;
     float* m_DefaultValues = nullptr;
     stridon::ControllerClipSet* m_ClipSet = nullptr;
+    // Whether any clip had events when the set was built (a clip's change rebuilds the set), so
+    // that animators of clips without events look no clip up each frame.
+    bool m_AnyClipHasEvents = false;
 };
 
 // Null without a constant. Clips (instance IDs, in the controller's order) that do not resolve,

@@ -92,7 +92,8 @@ void* Animator::EvaluateAnimatorJob(void* userData)
 
 void Animator::FireClipEvents()
 {
-    if (!m_FireClipEvents || m_AvatarWorkspace == nullptr || m_AvatarWorkspace->m_ControllerWorkspace == nullptr)
+    if (!m_FireClipEvents || m_AvatarWorkspace == nullptr || m_AvatarWorkspace->m_ControllerWorkspace == nullptr ||
+        m_AnimationSetBindings == nullptr || !m_AnimationSetBindings->m_AnyClipHasEvents)
         return;
     RuntimeAnimatorController* controller = GetController();
     if (controller == nullptr)

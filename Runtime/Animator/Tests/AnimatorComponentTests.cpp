@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimatorInternalCalls.h"
 #include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Animator/Stridon/AnimatorMemory.h"
@@ -47,6 +48,7 @@ class MotionScript : public ZelvoEngine::MonoBehaviour
 public:
     void OnAnimatorMove() { Heard().push_back("move"); }
     void OnAnimatorIK(int32_t layer) { Heard().push_back("ik " + std::to_string(layer)); }
+    void Mark(float value) { Heard().push_back("event " + std::to_string(static_cast<int>(value))); }
 };
 
 void AddScript(GameObject& gameObject)
@@ -96,6 +98,7 @@ MANAGED_REGISTER(animatorcomponenttests::MotionScript, ZelvoEngine::kEngineImage
 {
     MANAGED_METHOD(OnAnimatorMove);
     MANAGED_METHOD(OnAnimatorIK);
+    MANAGED_METHOD(Mark);
 }
 
 using namespace animatorcomponenttests;
@@ -309,6 +312,35 @@ TEST(AnimatorComponentTest, AScriptWithOnAnimatorMoveTakesTheRootMotionOver)
     EXPECT_EQ(scripted.LocalPosition(""), Vector3f(0, 0, 0)) << "the script moves it, or nothing does";
     EXPECT_EQ(Heard().size(), 3u);
     EXPECT_EQ(Heard()[0], "move");
+}
+
+TEST(AnimatorComponentTest, ClipEventsFireLayerByLayerInTimeOrderBeforeTheRootMoves)
+{
+    ControllerDesc controller;
+    controller.machines = {StateMachineDesc{"Base", {StateDesc{"A", {ClipMotion(0)}}}},
+                           StateMachineDesc{"Top", {StateDesc{"B", {ClipMotion(1)}}}}};
+    LayerDesc top;
+    top.stateMachine = 1;
+    controller.layers = {LayerDesc{}, top};
+    AnimatorScene scene(controller, {AnimatorScene::ArmClip("A", "", 2), AnimatorScene::ArmClip("B", "Body", 2)});
+    auto addEvent = [&scene](size_t clip, float time, float mark) {
+        AnimationEvent event;
+        event.time = time;
+        event.functionName = "Mark";
+        event.floatParameter = mark;
+        scene.Clip(clip).AddEvent(event);
+    };
+    // Added after binding: the changed clips make the animator bind again with their events.
+    addEvent(0, 0.3f, 2);
+    addEvent(0, 0.1f, 1);
+    addEvent(1, 0.2f, 3);
+    AddScript(scene.Root());
+    Heard().clear();
+    scene.Step(0.25f);
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"event 1", "event 3", "move"}));
+    Heard().clear();
+    scene.Step(0.25f);
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"event 2", "move"}));
 }
 
 TEST(AnimatorComponentTest, IKLayersCallTheScriptInLayerOrder)

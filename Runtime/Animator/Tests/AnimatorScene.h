@@ -35,6 +35,7 @@ public:
     Transform& TransformAt(const std::string& path);
     Vector3f LocalPosition(const std::string& path);
     AnimatorController& Controller() { return *m_Controller; }
+    AnimationClip& Clip(size_t index) { return *m_Clips[index]; }
 
     // Both passes with one delta time.
     void Step(float deltaTime);
