@@ -5,6 +5,7 @@
 #include "Classes/PlayerStart/PlayerCloudParts.h"
 #include "Classes/ShellPartHooks.h"
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animator/AnimatorModule.h"
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "Runtime/IMGUI/TextServices.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -31,6 +32,7 @@ void InstallPlayerEngineParts()
     AddUpperBuiltinModule(GetUICanvasEngineModule());
     AddUpperBuiltinModule(GetAnimationEngineModule());
     AddUpperBuiltinModule(GetTerrainEngineModule());
+    AddUpperBuiltinModule(GetAnimatorEngineModule());
     InstallTextServices();
     InstallImmediateModeGUI();
     SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssemblyWithTerrain);

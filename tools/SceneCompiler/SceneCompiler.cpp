@@ -10,6 +10,7 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/SceneCompiler/AnimatorAssetValue.h"
 #include "tools/SceneCompiler/BuiltInGUISkin.h"
 #include "tools/SceneCompiler/BuiltInSpotCookie.h"
 #include "tools/SceneCompiler/BuiltInUIShaders.h"
@@ -379,6 +380,8 @@ bool CompileScene(const std::string& descriptionText, const std::string& sourceN
     if (!ResolveOcclusionTomes(root, sourceName, error))
         return false;
     if (!ResolveTerrainValues(root, sourceName, error))
+        return false;
+    if (!ResolveAnimatorAssets(root, sourceName, error))
         return false;
     AddBuiltInUIShaders(root);
     AddMissingGlobalManagers(root);

@@ -15,6 +15,7 @@
 #include "Runtime/Navigation/NavigationEngineModule.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animator/AnimatorModule.h"
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ClassRegistration.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
@@ -37,6 +38,7 @@ void RegisterEngineClasses()
     AddUpperBuiltinModule(GetUICanvasEngineModule());
     AddUpperBuiltinModule(GetAnimationEngineModule());
     AddUpperBuiltinModule(GetTerrainEngineModule());
+    AddUpperBuiltinModule(GetAnimatorEngineModule());
     // Fonts, text meshes and the screen-space GUI elements.
     AddUpperBuiltinModule(GetTextEngineModule());
     RegisterBuiltinModules();

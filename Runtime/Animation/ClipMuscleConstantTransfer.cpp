@@ -1,4 +1,4 @@
-#include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/Animation/ClipMuscleConstantTransfer.h"
 
 #include <new>
 #include <type_traits>
@@ -8,6 +8,8 @@
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
+
+using namespace stridon;
 
 namespace
 {
@@ -40,7 +42,7 @@ public:
     {
         t.Transfer(value, name);
     }
-    void Float4(MuscleFloat4& v, const char* name)
+    void Float4(float4& v, const char* name)
     {
         Begin(name, "float4");
         Value(v.x, "x");
@@ -49,7 +51,7 @@ public:
         Value(v.w, "w");
         End();
     }
-    void Xform(MuscleXform& x, const char* name)
+    void Xform(xform& x, const char* name)
     {
         Begin(name, "xform");
         Float4(x.t, "t");
