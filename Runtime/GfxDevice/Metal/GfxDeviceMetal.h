@@ -13,6 +13,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Metal/MetalConstantRing.h"
 #include "Runtime/GfxDevice/Metal/MetalFrame.h"
+#include "Runtime/GfxDevice/Metal/MetalSamplerCache.h"
+#include "Runtime/GfxDevice/Metal/MetalTextureEntry.h"
 #include "Runtime/GfxDevice/Metal/MetalVertexDescriptorCache.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/Math/Matrix4x4f.h"
@@ -20,6 +22,19 @@
 class DynamicMetalVBO;
 class GpuProgramMetal;
 struct DeviceCaps;
+
+// The texture a Metal upload needs: its type, pixel format (0: Metal has none,
+// textureFormat says which engine format that was), size and level count.
+struct MetalTextureShape
+{
+    uint32_t type;
+    uint32_t pixelFormat;
+    int textureFormat;
+    int width;
+    int height;
+    int depth;
+    int levels;
+};
 
 // The cached state objects: a pointer to one is its identity.
 struct MetalBlendState : DeviceBlendState
@@ -44,6 +59,7 @@ public:
         kMaxTextureUnits = 8,
         kMaxLights = 8,
         kFogBufferSize = 0x8000,
+        kTextureSlots = 32,
     };
 
     // Every field of a draw that makes its pipeline, compared as bytes.
@@ -147,7 +163,21 @@ public:
                           bool hasMipmaps) override;
     void SetTextureTransform(int unit, TextureDimension dimension, TexGenMode texGen, bool identity,
                              const Matrix4x4f& matrix) override;
+    // The native object (the texture's object pointer) stored under the ID; 0 removes the ID's entry.
     void SetTextureName(TextureID texture, uint64_t nativeObject) override;
+    void RegisterNativeTexture(TextureID texture, uint64_t nativeObject) override;
+    uint64_t GetNativeTexturePointer(TextureID texture) override;
+    // A Metal texture has no 32-bit name; its pointer is GetNativeTexturePointer's.
+    uint32_t GetNativeTextureID(TextureID) override { return 0; }
+    // Names the texture's Metal object (its label); nothing for an unknown ID.
+    void SetTextureLabel(TextureID texture, const char* name);
+    // The shared 4 x 4 placeholder (contents never written) under the ID, bilinear, clamped, no mip levels.
+    void BindPlaceholderTexture(TextureID texture);
+    // The cached sampler state of the key (made on first need).
+    mtl::SamplerState GetSamplerState(const MetalSamplerKey& key);
+    // Sends the texture of the ID and its sampler to the open encoder; false for an unknown ID.
+    bool BindTextureAndSampler(int stage, int textureUnit, int samplerUnit, TextureID texture);
+    void ClearSamplerCache();
 
     // ---- programs ----
     GpuProgram* CreateGpuProgram(const char* source, ProgramCreateResult& result) override;
@@ -270,6 +300,7 @@ public:
     void ClearDirtyFlags() { m_RasterDirty = m_DepthStencilDirty = false; }
     const MetalDepthState* GetCurrentDepthState() const { return m_CurrentDepthState; }
     size_t GetPipelineStateCount() const { return m_PipelineStates.size(); }
+    size_t GetSamplerStateCount() const { return m_Samplers.Size(); }
     size_t GetDepthStencilStateCount() const { return m_DepthStencilStates.size(); }
     const float* GetMaterialShininess() const { return &m_MaterialShininess; }
     int GetLightCount() const { return m_LightCount; }
@@ -282,11 +313,37 @@ protected:
     void ApplyNormalizationBackface(int normalizationMode, bool backface) override;
 
 private:
+    struct TextureBinding
+    {
+        TextureID texture;
+        int32_t samplerUnit;
+    };
+    // What the open encoder was last sent for a stage and unit.
+    struct SentTexture
+    {
+        TextureID texture;
+        int32_t samplerUnit;
+        const void* object;
+        MetalSamplerKey sampler;
+    };
+
+    // The entry of the ID holding a texture of the shape (made, or made anew when the old one differs).
+    MetalTextureEntry* PrepareTexture(TextureID id, const MetalTextureShape& shape, size_t trackedBytes);
+    void UploadTexture2DLevels(TextureID id, const uint8_t* data, size_t available, int width, int height, int format,
+                               int levels, bool sRGB);
+    // False (logged) when the level needs more than the available bytes.
+    bool UploadTextureLevel(const uint8_t* data, size_t available, int format, int width, int height,
+                            const mtl::Texture& texture, int uploadFormat, int level, int slice, int depthSlice);
+    void SendTexture(int stage, int unit);
+    void SendWantedTextures();
+    void ForgetSentTextures();
+    // What an encoder was sent is forgotten when another encoder has begun.
+    void SyncEncoder();
     void WriteBuiltinMatrices(int stage, GpuProgramMetal& program, const ProgramParamSet& params);
     void ApplyMaterialOverrides(int stage, const ProgramParamSet& params);
     PipelineKey MakePipelineKey(const MetalVertexDescriptorEntry* entry) const;
-    // The failure of a program or pipeline is told once.
-    void ReportSkippedDraw(const void* what, const char* message);
+    // Told once for each thing.
+    void ReportOnce(const void* what, const char* message);
     void UpdateWorldView();
     static void Fill(float into[4], const float from[4]) { into[0] = from[0], into[1] = from[1], into[2] = from[2], into[3] = from[3]; }
 
@@ -309,7 +366,12 @@ private:
     int32_t m_StencilRef = -1;
     mtl::Buffer m_BoundVertexBuffers[4];
     int64_t m_BoundVertexOffsets[4] = {-1, -1, -1, -1};
-    TextureID m_BoundTextures[kStageCount][32];
+    TextureBinding m_WantedTextures[kStageCount][kTextureSlots] = {};
+    uint32_t m_WantedTextureMask[kStageCount] = {};
+    SentTexture m_SentTextures[kStageCount][kTextureSlots];
+    uint32_t m_EncoderSerial = ~0u;
+    MetalSamplerCache m_Samplers;
+    mtl::Texture m_PlaceholderTexture;
     mtl::RenderPipelineState m_CurrentPipelineState;
     bool m_PipelineSent = false;
     std::map<GfxBlendState, MetalBlendState, bool (*)(const GfxBlendState&, const GfxBlendState&)> m_BlendStates;

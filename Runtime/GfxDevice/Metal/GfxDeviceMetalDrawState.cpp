@@ -93,7 +93,7 @@ Matrix4x4f ScaledUpperLeft(const Matrix4x4f& matrix, bool scale, float factor)
 }
 }  // namespace
 
-void GfxDeviceMetal::ReportSkippedDraw(const void* what, const char* message)
+void GfxDeviceMetal::ReportOnce(const void* what, const char* message)
 {
     if (std::find(m_Reported.begin(), m_Reported.end(), what) != m_Reported.end())
         return;
@@ -136,14 +136,14 @@ bool GfxDeviceMetal::PrepareDraw(const MetalVertexDescriptorEntry* entry, const 
     GpuProgramMetal* fragment = m_Programs[kShaderFragment];
     if (vertex == nullptr || fragment == nullptr)
     {
-        ReportSkippedDraw(m_BoundPrograms[kShaderVertex] != nullptr ? static_cast<const void*>(m_BoundPrograms[kShaderVertex])
+        ReportOnce(m_BoundPrograms[kShaderVertex] != nullptr ? static_cast<const void*>(m_BoundPrograms[kShaderVertex])
                                                                     : static_cast<const void*>(&m_Programs),
                           "Metal: a draw without Metal programs for both stages is not drawn");
         return false;
     }
     if (!vertex->IsSupported() || !fragment->IsSupported())
     {
-        ReportSkippedDraw(vertex->IsSupported() ? fragment : vertex,
+        ReportOnce(vertex->IsSupported() ? fragment : vertex,
                           "Metal: a program failed to build; the draws that need it are not drawn");
         return false;
     }
@@ -151,7 +151,7 @@ bool GfxDeviceMetal::PrepareDraw(const MetalVertexDescriptorEntry* entry, const 
     mtl::RenderPipelineState pipeline = GetPipelineState(key);
     if (!pipeline)
     {
-        ReportSkippedDraw(&m_PipelineStates.find(key)->second,
+        ReportOnce(&m_PipelineStates.find(key)->second,
                           "Metal: a render pipeline state failed to build; its draws are not drawn");
         return false;
     }
@@ -285,6 +285,9 @@ void GfxDeviceMetal::SetVertexBuffer(const mtl::Buffer& buffer, uint64_t offset,
 {
     if (stream < 0 || stream >= 4)
         return;
+    // The draw that follows opens the pass anyway; the buffer must reach its encoder.
+    EnsureRenderPassMTL();
+    SyncEncoder();
     if (buffer == m_BoundVertexBuffers[stream] && int64_t(offset) == m_BoundVertexOffsets[stream])
         return;
     m_BoundVertexBuffers[stream] = buffer;
@@ -442,10 +445,30 @@ void GfxDeviceMetal::ApplyMaterialOverrides(int stage, const ProgramParamSet& pa
     }
 }
 
+void GfxDeviceMetal::SyncEncoder()
+{
+    const uint32_t serial = GetMetalFrameState().encoderSerial;
+    if (serial == m_EncoderSerial)
+        return;
+    m_EncoderSerial = serial;
+    ForgetSentTextures();
+    m_CurrentPipelineState = mtl::RenderPipelineState();
+    m_PipelineSent = false;
+    m_DepthStencilDirty = true;
+    m_RasterDirty = true;
+    for (int stream = 0; stream < 4; ++stream)
+    {
+        m_BoundVertexBuffers[stream] = mtl::Buffer();
+        m_BoundVertexOffsets[stream] = -1;
+    }
+}
+
 void GfxDeviceMetal::SetupDrawState(bool)
 {
     UpdateWorldView();
     EnsureRenderPassMTL();
+    SyncEncoder();
+    SendWantedTextures();
     mtl::RenderCommandEncoder& encoder = Encoder();
     for (int stage = 1; stage < kStageCount; ++stage)
     {

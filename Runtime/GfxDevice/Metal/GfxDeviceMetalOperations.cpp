@@ -51,7 +51,7 @@ void GfxDeviceMetal::InvalidateState()
         m_ProgramParams[stage] = nullptr;
         m_BoundPrograms[stage] = nullptr;
     }
-    std::memset(m_BoundTextures, 0xFF, sizeof(m_BoundTextures));
+    ForgetSentTextures();
     for (int stream = 0; stream < 4; ++stream)
     {
         m_BoundVertexBuffers[stream] = mtl::Buffer();

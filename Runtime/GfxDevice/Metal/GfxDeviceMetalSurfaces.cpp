@@ -80,23 +80,6 @@ void GfxDeviceMetal::DestroyRenderSurface(RenderSurfaceHandle& surface)
 
 void GfxDeviceMetal::ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceHandle) {}
 
-void GfxDeviceMetal::SetTexture(ShaderType shaderType, int unit, int, TextureID texture, TextureDimension, float)
-{
-    if (int(shaderType) > 0 && int(shaderType) < int(kStageCount) && unit >= 0 && unit < 32)
-        m_BoundTextures[shaderType][unit] = texture;
-}
-
-void GfxDeviceMetal::SetTextureParams(TextureID, TextureDimension, int, int, int, bool) {}
-void GfxDeviceMetal::SetTextureName(TextureID, uint64_t) {}
-void GfxDeviceMetal::UploadTexture2D(TextureID, TextureDimension, const uint8_t*, int, int, int, int, int, uint32_t,
-                                     int, int, int)
-{
-}
-void GfxDeviceMetal::UploadTextureSubData2D(TextureID, const uint8_t*, int, int, int, int, int, int, int) {}
-void GfxDeviceMetal::UploadTextureCube(TextureID, const uint8_t*, int, int, int, int, uint32_t, int) {}
-void GfxDeviceMetal::UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, uint32_t) {}
-void GfxDeviceMetal::DeleteTexture(TextureID) {}
-
 bool GfxDeviceMetal::ReadbackImage(int, int, int, int, uint8_t*) { return false; }
 bool GfxDeviceMetal::ReadbackImageBuffer(ImageBuffer&, int, int, int, int, int, int) { return false; }
 void GfxDeviceMetal::GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) {}
