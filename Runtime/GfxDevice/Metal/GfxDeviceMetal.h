@@ -23,6 +23,16 @@ class DynamicMetalVBO;
 class GpuProgramMetal;
 struct DeviceCaps;
 
+// Pixels read from a surface: rows top-down in an engine image format.
+struct MetalReadback
+{
+    int format = 0;
+    int width = 0;
+    int height = 0;
+    int rowBytes = 0;
+    std::vector<uint8_t> pixels;
+};
+
 // The texture a Metal upload needs: its type, pixel format (0: Metal has none,
 // textureFormat says which engine format that was), size and level count.
 struct MetalTextureShape
@@ -246,9 +256,14 @@ public:
     void ImmediateBegin(int primitiveType) override;
     void ImmediateEnd() override;
 
+    // The screenshot: RGBA8 pixels of the back buffer, bottom row first. The pass ends for it.
     bool ReadbackImage(int x, int y, int width, int height, uint8_t* rgba) override;
+    // Pixels of colour target 0 into the image; the pass returns to not begun.
     bool ReadbackImageBuffer(ImageBuffer& image, int left, int bottom, int width, int height, int destX,
                              int destY) override;
+    // The surface's pixels (its resolve texture's when it has one) from the engine's bottom-left
+    // origin; false (logged) outside the surface. The frame's work so far is committed and waited for.
+    bool ReadPixels(RenderSurfaceMetal* surface, int x, int y, int width, int height, MetalReadback& image);
     void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
                                int height) override;
 
