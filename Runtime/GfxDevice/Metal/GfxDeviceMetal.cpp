@@ -114,6 +114,7 @@ GfxDeviceMetal::~GfxDeviceMetal()
     m_DummyColorBuffer = mtl::Buffer();
     m_PipelineStates.clear();
     m_DepthStencilStates.clear();
+    DestroyFixedFunctionPrograms();
     ResetMetalFrameState();
 }
 

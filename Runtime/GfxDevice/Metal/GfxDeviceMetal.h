@@ -12,10 +12,12 @@
 #include "Platform/Metal/Device.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Metal/MetalConstantRing.h"
+#include "Runtime/GfxDevice/Metal/MetalFixedFunctionKey.h"
 #include "Runtime/GfxDevice/Metal/MetalFrame.h"
 #include "Runtime/GfxDevice/Metal/MetalSamplerCache.h"
 #include "Runtime/GfxDevice/Metal/MetalTextureEntry.h"
 #include "Runtime/GfxDevice/Metal/MetalVertexDescriptorCache.h"
+#include "Runtime/GfxDevice/Programs/ProgramParamSet.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/Math/Matrix4x4f.h"
 
@@ -301,6 +303,15 @@ public:
     void AddDrawStats(uint32_t primitives, uint32_t vertices);
     mtl::RenderCommandEncoder& Encoder() { return GetMetalFrameState().renderEncoder; }
 
+    // ---- fixed-function drawing (GfxDeviceMetalFixedFunction.cpp) ----
+    void BuildFixedFunctionKey(MetalFixedFunctionKey& key, const VertexChannelBinding& binding) const;
+    // The programs of the draw's fixed-function state into the program slots, with their constants
+    // laid out and filled; false when one of them failed to build.
+    bool SelectFixedFunctionPrograms(const VertexChannelBinding& binding);
+    size_t GetFixedFunctionVertexProgramCount() const { return m_FixedFunctionVertexPrograms.size(); }
+    size_t GetFixedFunctionFragmentProgramCount() const { return m_FixedFunctionFragmentPrograms.size(); }
+    GpuProgramMetal* GetProgram(int stage) const { return m_Programs[stage]; }
+
     // ---- frames (MetalFrame) ----
     void SetFrameIndex(int32_t frame);
     void SetCompletedFrameIndex(int32_t frame);
@@ -349,6 +360,7 @@ private:
     // False (logged) when the level needs more than the available bytes.
     bool UploadTextureLevel(const uint8_t* data, size_t available, int format, int width, int height,
                             const mtl::Texture& texture, int uploadFormat, int level, int slice, int depthSlice);
+    void DestroyFixedFunctionPrograms();
     void SendTexture(int stage, int unit);
     void SendWantedTextures();
     void ForgetSentTextures();
@@ -432,6 +444,12 @@ private:
     Matrix4x4f m_WorldViewMatrix;
     Matrix4x4f m_ProjectionMatrix;
     uint32_t m_MatrixChangeFlags = 0;
+    // The generated programs by key (null: failed) and the layouts they share.
+    std::map<MetalFixedFunctionKey, GpuProgramMetal*, MetalFixedFunctionVertexOrder> m_FixedFunctionVertexPrograms;
+    std::map<MetalFixedFunctionKey, GpuProgramMetal*, MetalFixedFunctionFragmentOrder> m_FixedFunctionFragmentPrograms;
+    ProgramParamSet m_FixedFunctionVertexParams;
+    ProgramParamSet m_FixedFunctionFragmentParams;
+    bool m_FixedFunctionParamsBuilt = false;
     // What was told once.
     std::vector<const void*> m_Reported;
 };

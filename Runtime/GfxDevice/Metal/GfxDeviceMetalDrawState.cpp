@@ -118,7 +118,9 @@ GfxDeviceMetal::PipelineKey GfxDeviceMetal::MakePipelineKey(const MetalVertexDes
     const RenderSurfaceMetal* depth = targets.depth;
     key.depthFormat = depth != nullptr && !depth->IsPlaceholder() ? FormatOf(depth->texture) : 0;
     key.stencilFormat = depth != nullptr ? FormatOf(depth->secondTexture) : 0;
-    key.fogMode = m_FogParams.mode < 0 ? 0 : m_FogParams.mode;
+    // Generated programs carry their own fog; only bound programs take a fog variant.
+    const bool bound = m_BoundPrograms[kShaderVertex] != nullptr || m_BoundPrograms[kShaderFragment] != nullptr;
+    key.fogMode = bound && m_FogParams.mode > 0 ? m_FogParams.mode : 0;
     const RenderSurfaceMetal* color = targets.colors[0];
     key.sampleCount = color != nullptr && color->texture ? int32_t(color->texture.SampleCount()) : 1;
     const MetalDepthState* depthState = m_CurrentDepthState != nullptr ? m_CurrentDepthState : m_DefaultDepthState;
@@ -132,19 +134,19 @@ bool GfxDeviceMetal::PrepareDraw(const MetalVertexDescriptorEntry* entry, const 
     if (entry == nullptr)
         return false;
     m_VertexColorPresent = binding.GetChannelOfInput(2) == 2;
+    if (m_Programs[kShaderVertex] == nullptr || m_Programs[kShaderFragment] == nullptr)
+        SelectFixedFunctionPrograms(binding);
     GpuProgramMetal* vertex = m_Programs[kShaderVertex];
     GpuProgramMetal* fragment = m_Programs[kShaderFragment];
     if (vertex == nullptr || fragment == nullptr)
     {
-        ReportOnce(m_BoundPrograms[kShaderVertex] != nullptr ? static_cast<const void*>(m_BoundPrograms[kShaderVertex])
-                                                                    : static_cast<const void*>(&m_Programs),
-                          "Metal: a draw without Metal programs for both stages is not drawn");
+        ReportOnce(&m_FixedFunctionVertexPrograms, "Metal: a fixed-function program failed to build; its draws are not drawn");
         return false;
     }
     if (!vertex->IsSupported() || !fragment->IsSupported())
     {
         ReportOnce(vertex->IsSupported() ? fragment : vertex,
-                          "Metal: a program failed to build; the draws that need it are not drawn");
+                   "Metal: a program failed to build; the draws that need it are not drawn");
         return false;
     }
     const PipelineKey key = MakePipelineKey(entry);
