@@ -200,6 +200,7 @@ public:
     void SetLightCount(int count) override;
     void SetLight(int index, const VertexLight& light) override;
     void SetAmbient(const float color[4]) override;
+    // The fog of the draws that follow (the fog operation "EnableFog").
     void SetFog(const GfxFogParams& fog) override;
     void DisableFog() override;
 
@@ -334,6 +335,8 @@ public:
     int GetTextureUnitCount() const { return m_TextureUnitCount; }
     void SetTextureUnitCount(int count) { m_TextureUnitCount = count; }
     int32_t GetFrameIndex() const { return m_FrameIndex; }
+    const mtl::Buffer& GetFogConstantBuffer() const { return m_FogConstantBuffer; }
+    int32_t GetFogBufferOffset() const { return m_FogBufferOffset; }
 
 protected:
     void ApplyNormalizationBackface(int normalizationMode, bool backface) override;
@@ -414,6 +417,11 @@ private:
     VertexChannelBinding m_ChannelBinding;
     mtl::Buffer m_DummyColorBuffer;
     mtl::Buffer m_FogConstantBuffer;
+    int32_t m_FogBufferOffset = 0;
+    // The fog parameters and colour last written (all -1 at first: the first fog is written).
+    float m_FogValues[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    // The last frame that wrote or bound the fog buffer.
+    int32_t m_FogBufferFrame = -1;
     int32_t m_FrameIndex = 0;
     int32_t m_StartedFrameIndex = -1;
     int32_t m_NormalizationMode = -1;

@@ -188,8 +188,9 @@ bool GfxDeviceMetal::PrepareDraw(const MetalVertexDescriptorEntry* entry, const 
     }
     if (key.fogMode > 0)
     {
-        encoder.SetVertexBuffer(m_FogConstantBuffer, 0, 6);
-        encoder.SetFragmentBuffer(m_FogConstantBuffer, 16, 1);
+        encoder.SetVertexBuffer(m_FogConstantBuffer, uint64_t(m_FogBufferOffset), 6);
+        encoder.SetFragmentBuffer(m_FogConstantBuffer, uint64_t(m_FogBufferOffset) + 16, 1);
+        m_FogBufferFrame = m_FrameIndex;
     }
     return true;
 }

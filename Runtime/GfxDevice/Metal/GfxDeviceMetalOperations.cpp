@@ -240,14 +240,6 @@ void GfxDeviceMetal::SetAmbient(const float color[4])
                                         Vector4f(color[0], color[1], color[2], color[3]));
 }
 
-void GfxDeviceMetal::SetFog(const GfxFogParams& fog) { m_FogParams = fog; }
-
-void GfxDeviceMetal::DisableFog()
-{
-    m_FogParams.mode = 0;
-    m_FogParams.density = 0.0f;
-}
-
 // ---- texture stages ----
 
 TextureCombiners* GfxDeviceMetal::CreateTextureCombiners(int count, const Tintforge::ParserTextureStage* stages,
