@@ -333,6 +333,8 @@ public:
     int GetLightCount() const { return m_LightCount; }
     const TextureUnit& GetTextureUnit(int unit) const { return m_TextureUnits[unit]; }
     int GetTextureUnitCount() const { return m_TextureUnitCount; }
+    // The vertex the immediate-mode calls edit (76 bytes).
+    const uint8_t* GetImmediateVertex() const { return m_CurrentVertex; }
     void SetTextureUnitCount(int count) { m_TextureUnitCount = count; }
     int32_t GetFrameIndex() const { return m_FrameIndex; }
     const mtl::Buffer& GetFogConstantBuffer() const { return m_FogConstantBuffer; }
@@ -364,6 +366,7 @@ private:
     bool UploadTextureLevel(const uint8_t* data, size_t available, int format, int width, int height,
                             const mtl::Texture& texture, int uploadFormat, int level, int slice, int depthSlice);
     void DestroyFixedFunctionPrograms();
+    void ResetImmediateVertex();
     void SendTexture(int stage, int unit);
     void SendWantedTextures();
     void ForgetSentTextures();

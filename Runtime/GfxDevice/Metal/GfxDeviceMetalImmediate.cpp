@@ -17,12 +17,25 @@ constexpr size_t kColorOffset = 24;
 constexpr size_t kTexCoordOffset = 28;
 constexpr size_t kMaxImmediateVertices = 2043;
 
+enum
+{
+    kImmediateTriangles = 0,
+    kImmediateTriangleStrip = 1,
+};
+
 void StoreFloats(uint8_t* into, float x, float y, float z)
 {
     const float values[3] = {x, y, z};
     std::memcpy(into, values, sizeof(values));
 }
 }  // namespace
+
+void GfxDeviceMetal::ResetImmediateVertex()
+{
+    std::memset(m_CurrentVertex, 0, sizeof(m_CurrentVertex));
+    // Opaque white, as the OpenGL ES devices start: a colour nobody gave draws what is there.
+    std::memset(m_CurrentVertex + kColorOffset, 0xFF, 4);
+}
 
 void GfxDeviceMetal::ImmediateBegin(int primitiveType)
 {
@@ -34,11 +47,23 @@ void GfxDeviceMetal::ImmediateBegin(int primitiveType)
 void GfxDeviceMetal::ImmediateVertex(float x, float y, float z)
 {
     const size_t count = m_ImmediateVertices.size() / kImmediateVertexBytes;
-    const size_t boundary = m_ImmediatePrimitive == 0 ? 3 : 4;
+    const size_t boundary = m_ImmediatePrimitive == kImmediateTriangles ? 3 : 4;
     if (count > kMaxImmediateVertices && count % boundary == 0)
     {
+        // A strip goes on from the last two vertices drawn, so no triangle across the split is lost;
+        // after an odd count the first of them comes twice, which keeps the winding.
+        std::vector<uint8_t> carried;
+        if (m_ImmediatePrimitive == kImmediateTriangleStrip)
+        {
+            const size_t repeats = count % 2 == 1 ? 3 : 2;
+            const uint8_t* last = m_ImmediateVertices.data() + (count - 2) * kImmediateVertexBytes;
+            if (repeats == 3)
+                carried.insert(carried.end(), last, last + kImmediateVertexBytes);
+            carried.insert(carried.end(), last, last + 2 * kImmediateVertexBytes);
+        }
         ImmediateEnd();
         ImmediateBegin(m_ImmediatePrimitive);
+        m_ImmediateVertices.swap(carried);
     }
     StoreFloats(m_CurrentVertex, x, y, z);
     m_ImmediateVertices.insert(m_ImmediateVertices.end(), m_CurrentVertex, m_CurrentVertex + kImmediateVertexBytes);
@@ -80,6 +105,8 @@ void GfxDeviceMetal::ImmediateEnd()
         texCoordCount = m_TextureUnitCount;
         m_ChannelBinding = VertexChannelBinding();
         m_ChannelBinding.Bind(0, 1);
+        // Immediate vertices always carry their colour (a quad clear's colour, say).
+        m_ChannelBinding.Bind(2, 2);
     }
     std::vector<uint8_t> vertices;
     vertices.swap(m_ImmediateVertices);

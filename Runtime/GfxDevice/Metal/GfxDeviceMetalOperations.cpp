@@ -37,7 +37,7 @@ void GfxDeviceMetal::InvalidateState()
 {
     m_ImmediateVertices.clear();
     m_ImmediateVertices.shrink_to_fit();
-    std::memset(m_CurrentVertex, 0, sizeof(m_CurrentVertex));
+    ResetImmediateVertex();
     m_CurrentBlendState = nullptr;
     m_CurrentRasterState = nullptr;
     m_CurrentDepthState = nullptr;
