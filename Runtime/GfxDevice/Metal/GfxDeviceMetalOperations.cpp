@@ -21,6 +21,7 @@
 #include "Runtime/GfxDevice/TexturePropertyRecord.h"
 #include "Runtime/GfxDevice/VertexLight.h"
 #include "Runtime/Shaders/ParserTextureStage.h"
+#include "Runtime/Shaders/PropertySheet.h"
 
 namespace
 {
@@ -260,14 +261,36 @@ void GfxDeviceMetal::DeleteTextureCombiners(TextureCombiners*& combiners)
     combiners = nullptr;
 }
 
-void GfxDeviceMetal::SetTextureCombiners(TextureCombiners* combiners, const Tintforge::PropertySheet*)
+void GfxDeviceMetal::SetTextureCombiners(TextureCombiners* combiners, const Tintforge::PropertySheet* properties)
 {
     if (combiners == nullptr)
         return;
-    // The stage's textures and colours come with the fixed-function programs.
-    std::vector<TexturePropertyRecord> bindings(size_t(std::max(combiners->count, 0)));
-    std::vector<ColorRGBA> colors(bindings.size(), ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f));
-    SetTextureCombinersThreadable(combiners, bindings.data(), colors.data());
+    using namespace Tintforge;
+    const int count = std::clamp(combiners->count, 0, int(kMaxTextureUnits));
+    TexturePropertyRecord bindings[kMaxTextureUnits];
+    ColorRGBA colors[kMaxTextureUnits];
+    for (int i = 0; i < count; ++i)
+    {
+        const ParserTextureStage& stage = combiners->stages[size_t(i)];
+        int source = 0;
+        const TexEnv& texture = PropertySheet::FindTexEnv(properties, stage.textureProperty, kTexEnvDimensionAny, source);
+        FillTextureBindingSlot(texture, stage.matrixProperty, properties, bindings[i]);
+        // The constant colour: a vector property for the whole colour, else each component's property or literal.
+        const ParserColor& color = stage.constantColor;
+        float values[4] = {};
+        if (color.vectorProperty.IsValid())
+        {
+            const Vector4f& vector = PropertySheet::FindVector(properties, color.vectorProperty, source);
+            std::copy(vector.GetPtr(), vector.GetPtr() + 4, values);
+        }
+        else
+            for (int c = 0; c < 4; ++c)
+                values[c] = color.components[c].property.IsValid()
+                                ? PropertySheet::FindFloat(properties, color.components[c].property, source)
+                                : color.components[c].value;
+        colors[i] = ColorRGBA(values[0], values[1], values[2], values[3]);
+    }
+    SetTextureCombinersThreadable(combiners, bindings, colors);
 }
 
 void GfxDeviceMetal::SetTextureCombinersThreadable(TextureCombiners* combiners, const TexturePropertyRecord* bindings,

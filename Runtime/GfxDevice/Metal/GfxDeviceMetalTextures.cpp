@@ -208,6 +208,8 @@ void GfxDeviceMetal::UploadTextureSubData2D(TextureID id, const uint8_t* data, i
     }
     const MetalTextureFormat metal = GetMetalPixelFormat(format, false);
     uint64_t bytesPerRow = ComputeTextureRowSize(width, format);
+    // The caller's data holds the region in its own format.
+    size_t available = LevelBytes(width, height, format);
     OwnedImageBuffer converted;
     if (metal.uploadFormat != format)
     {
@@ -217,6 +219,12 @@ void GfxDeviceMetal::UploadTextureSubData2D(TextureID id, const uint8_t* data, i
             return;
         data = converted.GetImageData();
         bytesPerRow = uint64_t(converted.GetRowBytes());
+        available = size_t(bytesPerRow) * size_t(height);
+    }
+    if (LayerReadBytes(entry->texture.PixelFormat(), width, height, bytesPerRow) > available)
+    {
+        ErrorString(FormatString("Metal: a texture region of format %d does not fit the texture's layout", format));
+        return;
     }
     entry->texture.ReplaceRegion(mtl::Region::Make2D(uint64_t(x), uint64_t(y), uint64_t(width), uint64_t(height)),
                                  uint64_t(mipLevel), data, bytesPerRow);
