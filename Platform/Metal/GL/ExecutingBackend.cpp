@@ -99,6 +99,9 @@ struct GLPipeline : BackendResource
         int bufferIndex = 0;
         uint32_t size = 0;
         GLuint bindingPoint = 0;
+        // A plain uniform array, set from the buffer's bytes for each draw.
+        bool plain = false;
+        GLint location = -1;
     };
     struct Sampler
     {
@@ -543,13 +546,16 @@ private:
         const RenderPipelineStateObject* pipeline = nullptr;
         Binding vertexBindings[kMaxBufferBindings];
         Binding fragmentBindings[kMaxBufferBindings];
-        auto addBlocks = [&](const FunctionObject* function, const Binding* bindings) {
-            if (function == nullptr)
+        // Plain uniform arrays are set from the buffers' bytes in memory: only blocks need the GL mirror.
+        auto addBlocks = [&](const GLPipeline* gl) {
+            if (gl == nullptr)
                 return;
-            for (const auto& use : function->entry.buffers)
+            for (const GLPipeline::Block& block : gl->blocks)
             {
-                const Binding& binding = bindings[use.index];
-                add(binding.buffer, binding.offset, binding.offset + (use.size + 15) / 16 * 16);
+                if (block.plain)
+                    continue;
+                const Binding& binding = (block.vertex ? vertexBindings : fragmentBindings)[block.bufferIndex];
+                add(binding.buffer, binding.offset, binding.offset + (block.size + 15) / 16 * 16);
             }
         };
         auto addDraw = [&](uint64_t lastVertex) {
@@ -567,8 +573,7 @@ private:
                     add(binding.buffer, binding.offset,
                         binding.offset + a.offset + last * layout.stride + VertexFormatSize(a.format));
                 }
-            addBlocks(vertex, vertexBindings);
-            addBlocks(static_cast<const FunctionObject*>(d.fragmentFunction.Get()), fragmentBindings);
+            addBlocks(static_cast<const GLPipeline*>(pipeline->backendResource.get()));
         };
         for (const Command& command : commands)
         {
@@ -952,6 +957,11 @@ private:
             const Binding& binding = (block.vertex ? m_VertexBuffers : m_FragmentBuffers)[block.bufferIndex];
             if (binding.buffer == nullptr)
                 continue;
+            if (block.plain)
+            {
+                SetPlainBlock(block, binding);
+                continue;
+            }
             const GLsizeiptr size = GLsizeiptr((block.size + 15) / 16 * 16);
             GLBuffer& mirror = m_State.Mirror(*binding.buffer);
             const bool aligned = binding.offset % uint64_t(m_State.uniformAlignment) == 0;
@@ -970,6 +980,26 @@ private:
             glBindBufferRange(GL_UNIFORM_BUFFER, block.bindingPoint, m_State.uniformScratch, scratchOffset, size);
             scratchOffset += (size + m_State.uniformAlignment - 1) / m_State.uniformAlignment * m_State.uniformAlignment;
         }
+    }
+
+    // The words of a plain block straight from the buffer's bytes (a copy when they would pass its end).
+    void SetPlainBlock(const GLPipeline::Block& block, const Binding& binding)
+    {
+        if (block.location < 0)
+            return;
+        const uint32_t words = (block.size + 15) / 16;
+        // Buffers hold whole 16-byte words.
+        const uint64_t held = (binding.buffer->length + 15) / 16 * 16;
+        const uint8_t* bytes = binding.buffer->contents + binding.offset;
+        if (binding.offset % 4 != 0 || binding.offset + uint64_t(words) * 16 > held)
+        {
+            m_PlainCopy.assign(size_t(words) * 16, 0);
+            if (binding.offset < binding.buffer->length)
+                std::memcpy(m_PlainCopy.data(), bytes,
+                            size_t(std::min<uint64_t>(uint64_t(words) * 16, binding.buffer->length - binding.offset)));
+            bytes = m_PlainCopy.data();
+        }
+        glUniform4uiv(block.location, GLsizei(words), reinterpret_cast<const GLuint*>(bytes));
     }
 
     void ApplyTextures(const GLPipeline& pipeline)
@@ -1011,6 +1041,7 @@ private:
     Object* m_FragmentTextures[kMaxTextureBindings] = {};
     Object* m_VertexSamplers[kMaxSamplerBindings] = {};
     Object* m_FragmentSamplers[kMaxSamplerBindings] = {};
+    std::vector<uint8_t> m_PlainCopy;
 };
 }  // namespace
 
@@ -1313,12 +1344,23 @@ bool ExecutingBackend::PipelineCreated(RenderPipelineStateObject& pipeline, std:
         const bool isVertex = shader == &vertexShader;
         for (const msl::GlslUniformBlock& block : shader->blocks)
         {
+            if (block.plain)
+            {
+                GLPipeline::Block plain;
+                plain.vertex = isVertex;
+                plain.bufferIndex = block.bufferIndex;
+                plain.size = block.size;
+                plain.plain = true;
+                plain.location = glGetUniformLocation(gl->program, block.blockName.c_str());
+                gl->blocks.push_back(plain);
+                continue;
+            }
             const GLuint index = glGetUniformBlockIndex(gl->program, block.blockName.c_str());
             if (index == GL_INVALID_INDEX)
                 continue;
             const GLuint point = GLuint(block.bufferIndex + (isVertex ? 0 : kMaxBufferBindings));
             glUniformBlockBinding(gl->program, index, point);
-            gl->blocks.push_back({isVertex, block.bufferIndex, block.size, point});
+            gl->blocks.push_back({isVertex, block.bufferIndex, block.size, point, false, -1});
         }
         for (const msl::GlslSampler& sampler : shader->samplers)
         {

@@ -383,6 +383,8 @@ private:
     mtl::Device m_Device;
     MetalConstantRing m_ConstantRing;
     int m_StageBlockSizes[kStageCount] = {};
+    // Per stage, the texture matrices of the current block layout known to hold the identity.
+    uint32_t m_IdentityTextureMatrices[kStageCount] = {};
     GpuProgramMetal* m_Programs[kStageCount] = {};
     const ProgramParamSet* m_ProgramParams[kStageCount] = {};
     GpuProgram* m_BoundPrograms[kStageCount] = {};

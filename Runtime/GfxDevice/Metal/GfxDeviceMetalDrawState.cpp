@@ -372,39 +372,50 @@ void GfxDeviceMetal::WriteBuiltinMatrices(int stage, GpuProgramMetal&, const Pro
             std::memcpy(block + scaleEntry.location, m_BuiltinParamValues.GetInverseScale().GetPtr(),
                         size_t(4 * components));
     }
+    static const Matrix4x4f kIdentity = [] {
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        return identity;
+    }();
     for (int unit = 0; unit < 8; ++unit)
     {
         if (!used(kSlotTexture0 + unit))
             continue;
-        Matrix4x4f matrix;
-        matrix.SetIdentity();
-        if (unit < m_TextureUnitCount)
+        // The units past the count hold the identity; once written, every draw's block carries it forward.
+        const uint32_t bit = 1u << unit;
+        if (unit >= m_TextureUnitCount)
         {
-            const TextureUnit& texture = m_TextureUnits[unit];
-            switch (texture.texGen)
-            {
-            case kTexGenEyeLinear: MultiplyMatrices4x4(texture.matrix, worldView, matrix); break;
-            case kTexGenCubeReflect:
-            case kTexGenCubeNormal:
-            {
-                const Vector3f axis(world[0], world[1], world[2]);
-                const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
-                matrix = worldView;
-                const float factor = length > 0.0f ? 1.0f / length : 1.0f;
-                for (int i = 0; i < 12; ++i)
-                    matrix[i] *= factor;
-                matrix[12] = matrix[13] = matrix[14] = 0.0f;
-                break;
-            }
-            case kTexGenDisabled:
-            case kTexGenSphereMap:
-            case kTexGenObject:
-            case 255:
-                if (!texture.identity)
-                    matrix = texture.matrix;
-                break;
-            default: ErrorString(FormatString("Unknown TexGen mode %d", int(texture.texGen))); break;
-            }
+            if ((m_IdentityTextureMatrices[stage] & bit) == 0)
+                write(kSlotTexture0 + unit, kIdentity);
+            m_IdentityTextureMatrices[stage] |= bit;
+            continue;
+        }
+        m_IdentityTextureMatrices[stage] &= ~bit;
+        Matrix4x4f matrix = kIdentity;
+        const TextureUnit& texture = m_TextureUnits[unit];
+        switch (texture.texGen)
+        {
+        case kTexGenEyeLinear: MultiplyMatrices4x4(texture.matrix, worldView, matrix); break;
+        case kTexGenCubeReflect:
+        case kTexGenCubeNormal:
+        {
+            const Vector3f axis(world[0], world[1], world[2]);
+            const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+            matrix = worldView;
+            const float factor = length > 0.0f ? 1.0f / length : 1.0f;
+            for (int i = 0; i < 12; ++i)
+                matrix[i] *= factor;
+            matrix[12] = matrix[13] = matrix[14] = 0.0f;
+            break;
+        }
+        case kTexGenDisabled:
+        case kTexGenSphereMap:
+        case kTexGenObject:
+        case 255:
+            if (!texture.identity)
+                matrix = texture.matrix;
+            break;
+        default: ErrorString(FormatString("Unknown TexGen mode %d", int(texture.texGen))); break;
         }
         write(kSlotTexture0 + unit, matrix);
     }

@@ -124,10 +124,13 @@ bool GfxDeviceMetal::SelectFixedFunctionPrograms(const VertexChannelBinding& bin
     m_ProgramParams[kShaderFragment] = &m_FixedFunctionFragmentParams;
     m_ConstantRing.BeginLayout();
     std::fill(m_StageBlockSizes, m_StageBlockSizes + kStageCount, 0);
+    std::fill(m_IdentityTextureMatrices, m_IdentityTextureMatrices + kStageCount, 0u);
+    // Every draw copies its block forward: the fragment part is only as large as its shader reads.
     m_ConstantRing.Reserve(kShaderVertex, kMetalFixedFunctionBlockSize);
-    m_ConstantRing.Reserve(kShaderFragment, kMetalFixedFunctionBlockSize);
+    m_ConstantRing.Reserve(kShaderFragment, kMetalFixedFunctionFragmentBytes);
     m_ConstantRing.EndLayout();
-    m_StageBlockSizes[kShaderVertex] = m_StageBlockSizes[kShaderFragment] = kMetalFixedFunctionBlockSize;
+    m_StageBlockSizes[kShaderVertex] = kMetalFixedFunctionBlockSize;
+    m_StageBlockSizes[kShaderFragment] = kMetalFixedFunctionFragmentBytes;
     for (int unit = 0; unit < key.unitCount; ++unit)
         m_BuiltinParamValues.SetVectorParam(kBuiltinTextureEnvColor0 + unit, VectorOf(m_TextureUnits[unit].color));
     if (m_LightingEnabled)

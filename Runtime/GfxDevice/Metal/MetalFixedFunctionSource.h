@@ -16,6 +16,9 @@ enum
 {
     // Both generated blocks are declared with this size.
     kMetalFixedFunctionBlockSize = 1424,
+    // The bytes of the fragment block its shader reads: eight constant colours and the alpha
+    // reference. The ring reserves only these for it.
+    kMetalFixedFunctionFragmentBytes = 144,
 };
 
 // Both parts after the header, vertex first.
