@@ -456,6 +456,8 @@ void GfxDeviceMetal::SetFrameIndex(int32_t frame)
     MetalFrameState& state = GetMetalFrameState();
     m_FrameIndex = frame;
     m_ConstantRing.Init(m_Device, uint32_t(frame));
+    // The frame's first block starts from nothing.
+    std::fill(m_IdentityTextureMatrices, m_IdentityTextureMatrices + kStageCount, 0u);
     const int32_t completed = state.completedFrame.load();
     BeginScratchFrame(frame, completed);
     if (m_DynamicVBO != nullptr)
