@@ -3,6 +3,7 @@
 
 #include "Runtime/Modules/EngineModules.h"
 
-// Registers the navigation classes (so far the NavMesh asset).
+// Registers the navigation classes: layers, the NavMesh asset, agents, scene settings, off-mesh
+// links and obstacles.
 void RegisterNavigationClasses();
 const EngineModule& GetNavigationEngineModule();
