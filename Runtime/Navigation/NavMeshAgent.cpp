@@ -128,6 +128,11 @@ void NavMeshAgent::AwakeFromLoad(AwakeFromLoadMode mode)
 void NavMeshAgent::CheckConsistency()
 {
     Behaviour::CheckConsistency();
+    ClampSettings();
+}
+
+void NavMeshAgent::ClampSettings()
+{
     m_AvoidancePriority = std::clamp(m_AvoidancePriority, 0, kLowestPriority);
     m_Speed = m_Speed > 0.0f ? std::min(m_Speed, kLargestSpeed) : 0.0f;
     m_StoppingDistance = AtLeast(m_StoppingDistance, 0.0f);
@@ -216,7 +221,8 @@ void NavMeshAgent::TransferWrite(BinaryWriteTransfer& transfer)
 void NavMeshAgent::TransferRead(BinaryReadTransfer& transfer)
 {
     Transfer(transfer);
-    CheckConsistency();
+    // Only the values: the game object may still be loading on another thread.
+    ClampSettings();
 }
 
 void NavMeshAgent::TransferRemapPPtrs(RemapPPtrTransfer& transfer)
@@ -265,7 +271,7 @@ void NavMeshAgent::MakeCrowdParams(dtSimAgentParams& params) const
 
 void NavMeshAgent::UpdateCrowdParams()
 {
-    CheckConsistency();
+    ClampSettings();
     dtCrowdSimulation* crowd = Crowd();
     if (!IsPlaced() || crowd == nullptr)
         return;
@@ -624,7 +630,7 @@ void NavMeshAgent::SetSpeed(float speed)
 void NavMeshAgent::SetAngularSpeed(float speed)
 {
     m_AngularSpeed = speed;
-    CheckConsistency();
+    ClampSettings();
 }
 
 void NavMeshAgent::SetAcceleration(float acceleration)
@@ -636,7 +642,7 @@ void NavMeshAgent::SetAcceleration(float acceleration)
 void NavMeshAgent::SetStoppingDistance(float distance)
 {
     m_StoppingDistance = distance;
-    CheckConsistency();
+    ClampSettings();
 }
 
 void NavMeshAgent::SetObstacleAvoidanceType(int type)

@@ -116,6 +116,8 @@ public:
     void SetAutoRepath(bool repath) { m_AutoRepath = repath; }
 
 private:
+    // The stored values into their ranges (the avoidance type with an error).
+    void ClampSettings();
     Transform* GetTransform() const;
     // The world position of the transform's local point (0, -base offset, 0).
     Vector3f GetFeetPosition() const;

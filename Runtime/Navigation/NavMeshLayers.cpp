@@ -101,6 +101,7 @@ void NavMeshLayers::TransferWrite(BinaryWriteTransfer& transfer)
     for (const NavMeshLayerData& layer : m_Layers)
     {
         transfer.TransferString(layer.name);
+        transfer.Align();
         transfer.Transfer(layer.cost);
         transfer.Transfer(layer.editType);
     }
@@ -111,6 +112,7 @@ void NavMeshLayers::TransferRead(BinaryReadTransfer& transfer)
     for (NavMeshLayerData& layer : m_Layers)
     {
         transfer.TransferString(layer.name);
+        transfer.Align();
         transfer.Transfer(layer.cost);
         transfer.Transfer(layer.editType);
     }

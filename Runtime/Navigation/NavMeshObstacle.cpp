@@ -102,6 +102,11 @@ void NavMeshObstacle::AwakeFromLoad(AwakeFromLoadMode mode)
 void NavMeshObstacle::CheckConsistency()
 {
     Behaviour::CheckConsistency();
+    ClampSettings();
+}
+
+void NavMeshObstacle::ClampSettings()
+{
     m_Radius = NotBelow(m_Radius, kSmallestDimension);
     m_Height = NotBelow(m_Height, kSmallestDimension);
     m_MoveThreshold = NotBelow(m_MoveThreshold, 0.0f);
@@ -150,7 +155,8 @@ void NavMeshObstacle::TransferWrite(BinaryWriteTransfer& transfer)
 void NavMeshObstacle::TransferRead(BinaryReadTransfer& transfer)
 {
     Transfer(transfer);
-    CheckConsistency();
+    // Only the values: the game object may still be loading on another thread.
+    ClampSettings();
 }
 
 void NavMeshObstacle::TransferRemapPPtrs(RemapPPtrTransfer& transfer)

@@ -80,6 +80,8 @@ public:
     const Vector3f& GetVelocity() const { return m_Velocity; }
 
 private:
+    // The stored values into their ranges.
+    void ClampSettings();
     Transform* GetTransform() const;
     void SyncCrowdPosition();
     void SyncCrowdShape();

@@ -2,6 +2,7 @@
 
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshAgentInternalCalls.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
@@ -19,6 +20,6 @@ void RegisterNavigationClasses()
 
 const EngineModule& GetNavigationEngineModule()
 {
-    static const EngineModule s_Module{"Navigation", &RegisterNavigationClasses, nullptr};
+    static const EngineModule s_Module{"Navigation", &RegisterNavigationClasses, &RegisterNavMeshAgentInternalCalls};
     return s_Module;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The navigation module's record in the engine's module list: its classes.
+// The navigation module's record in the engine's module list: its classes and the agent's
+// internal calls.
 
 #include "Runtime/Modules/EngineModules.h"
 
