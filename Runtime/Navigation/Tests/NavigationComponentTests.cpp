@@ -164,6 +164,12 @@ TEST_F(NavigationComponentTest, LayerCostsThatWouldStallSearchesAreMendedAndTheT
     EXPECT_EQ(m_Layers->GetLayerCost(6), 1.0f);
     std::vector<uint8_t> bytes;
     WriteObjectToVector(*m_Layers, bytes, 0);
+    // Row 0: the name's length and characters padded to 4 bytes, then the cost and the edit type.
+    ASSERT_GE(bytes.size(), 20u);
+    EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 12), std::string("Default\0", 8));
+    float cost = 0.0f;
+    std::memcpy(&cost, bytes.data() + 12, 4);
+    EXPECT_EQ(cost, 1.0f);
     NavMeshLayers& read = *static_cast<NavMeshLayers*>(CreateManagerFromCode(kNavMeshLayersClassID));
     ASSERT_TRUE(ReadObjectFromVector(read, bytes, 0));
     EXPECT_EQ(read.GetLayerCost(5), 4.5f);
@@ -487,5 +493,33 @@ TEST_F(OffMeshLinkTest, StoredLinksWithALayerPastTheTableAreNotWalkable)
     ASSERT_TRUE(ReadObjectFromVector(link, bytes, 0));
     EXPECT_EQ(link.GetNavMeshLayer(), 1u);
     EXPECT_TRUE(m_Log.Contains("out of range"));
+}
+TEST_F(OffMeshLinkTest, AnAgentOnALinkWhoseTileACarveReplacedGetsTheLinksNewConnection)
+{
+    // Two floors with a gap at x 8 to 12, joined by the link.
+    navtiles::Tile tile;
+    tile.agentRadius = 0.5f;
+    std::vector<std::pair<int, int>> gap;
+    for (int row = 0; row < 10; ++row)
+        gap.insert(gap.end(), {{4, row}, {5, row}});
+    navtiles::AddGrid(tile, 0, 0, 10, 10, 2.0f, 0.0f, gap);
+    navtiles::TileSet set;
+    set.tileWidth = set.tileDepth = 20.0f;
+    set.tiles.push_back(tile);
+    LoadScene(&MakeNavMesh(set));
+    OffMeshLink& link = MakeLink({7, 0, 10}, {13, 0, 10}, 0);
+    ASSERT_NE(link.GetConnectionRef(), 0u);
+    NavMeshAgent& agent = MakeAgent({3, 0, 10});
+    agent.SetAutoTraverseOffMeshLink(false);
+    ASSERT_TRUE(agent.SetDestination({18, 0, 10}));
+    for (int i = 0; i < 60 && agent.GetCurrentOffMeshLinkRef() == 0; ++i)
+        Frame();
+    const uint32_t before = link.GetConnectionRef();
+    ASSERT_EQ(agent.GetCurrentOffMeshLinkRef(), before);
+    MakeCarvingObstacle({17, 0, 17}, 0.5f);
+    Frame();
+    EXPECT_NE(link.GetConnectionRef(), 0u);
+    EXPECT_NE(link.GetConnectionRef(), before);
+    EXPECT_EQ(agent.GetCurrentOffMeshLinkRef(), link.GetConnectionRef());
 }
 }  // namespace navigationcomponenttests
