@@ -251,6 +251,21 @@ TEST_F(NavigationComponentTest, NotPlacedAgentsReportTheirCallsAndPlacementFailu
     EXPECT_TRUE(m_Log.Contains("not close enough to the NavMesh"));
 }
 
+TEST_F(NavigationComponentTest, NonFiniteDestinationsAreRefusedAndTheAgentKeepsWalking)
+{
+    NavMeshAgent& agent = MakeAgent({2, 0, 2});
+    ASSERT_TRUE(agent.SetDestination({17, 0, 15}));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(agent.SetDestination({nan, 0, 5}));
+    EXPECT_FALSE(agent.SetDestination({5, inf, 5}));
+    EXPECT_FALSE(agent.SetDestination({-inf, 0, nan}));
+    Frame(100);
+    const Vector3f position = TransformOf(agent.GetGameObject()).GetPosition();
+    EXPECT_FLOAT_EQ(position.x, 17.0f);
+    EXPECT_FLOAT_EQ(position.z, 15.0f);
+}
+
 TEST_F(NavigationComponentTest, AnAgentWalksToItsDestinationAndArrives)
 {
     NavMeshAgent& agent = MakeAgent({2, 0, 2});
