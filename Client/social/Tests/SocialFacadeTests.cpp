@@ -8,6 +8,16 @@
 #include "Client/social/Tests/SocialFixture.h"
 
 using socialtest::ScriptedService;
+
+namespace {
+
+std::vector<std::string> operator+(std::vector<std::string> first, const std::vector<std::string>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+}
 using svc::Social;
 
 class SocialFacade : public socialtest::SocialTest
@@ -136,8 +146,11 @@ TEST_F(SocialFacade, TheApplicationsPauseAndResumeReachTheServices)
 {
     const auto service = scripted();
     svc::Cloud::onPause();
+    const size_t paused = service->calls.size();
     svc::Cloud::onResume();
-    EXPECT_EQ(service->calls, (std::vector<std::string>{"inactive", "active"}));
+    // Every live facade passes the events on (the process-wide one too, once it exists).
+    ASSERT_GE(paused, 1u);
+    EXPECT_EQ(service->calls, (std::vector<std::string>(paused, "inactive")) + std::vector<std::string>(paused, "active"));
 }
 
 TEST_F(SocialFacade, TheProcessWideInstanceIsTheFacade)
