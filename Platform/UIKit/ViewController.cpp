@@ -67,6 +67,7 @@ void ViewController::PresentViewController(ViewController* controller, bool anim
     m_Presented = controller;
     controller->m_Presenting = this;
     controller->m_InTransition = true;
+    ViewWillDisappear(animated);
     controller->ViewWillAppear(animated);
     if (m_View != nullptr && controller->m_View != nullptr)
     {
@@ -88,6 +89,7 @@ void ViewController::FinishPresentation(ViewController* controller, bool animate
         return;
     controller->m_InTransition = false;
     controller->ViewDidAppear(animated);
+    ViewDidDisappear(animated);
     if (completion)
         completion();
 }
@@ -110,6 +112,7 @@ void ViewController::DismissViewController(bool animated, std::function<void()> 
     }
     presented->m_InTransition = true;
     presented->ViewWillDisappear(animated);
+    ViewWillAppear(animated);
     const std::weak_ptr<bool> presenter = m_Alive;
     presented->AfterTransition(animated, [this, presenter, presented, animated, completion]() {
         const std::shared_ptr<bool> living = presenter.lock();
@@ -128,6 +131,7 @@ void ViewController::FinishDismissal(ViewController* presented, bool animated, c
     presented->m_Presenting = nullptr;
     presented->m_InTransition = false;
     presented->ViewDidDisappear(animated);
+    ViewDidAppear(animated);
     if (completion)
         completion();
 }

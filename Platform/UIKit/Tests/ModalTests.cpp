@@ -69,6 +69,19 @@ TEST_F(ModalTest, AnimatedTransitionsEndOnTheClockAndIgnoreDismissalsMeanwhile)
     EXPECT_EQ(driver.GetRootController().GetPresentedViewController(), nullptr);
     EXPECT_EQ(completions, 2);
 
+    // The presenter is covered meanwhile.
+    std::vector<std::string> below;
+    Recording presenter(below);
+    driver.GetRootController().PresentViewController(&presenter, false);
+    presenter.PresentViewController(&presented, true);
+    driver.Advance(0.3);
+    EXPECT_EQ(below, (std::vector<std::string>{"willAppear", "didAppear", "willDisappear", "didDisappear"}));
+    presenter.DismissViewController(true);
+    driver.Advance(0.3);
+    EXPECT_EQ(below, (std::vector<std::string>{"willAppear", "didAppear", "willDisappear", "didDisappear",
+                                               "willAppear", "didAppear"}));
+    driver.GetRootController().DismissViewController(false);
+
     // Without animation both ends come at once.
     calls.clear();
     driver.GetRootController().PresentViewController(&presented, false);
