@@ -71,8 +71,10 @@ void ViewController::PresentViewController(ViewController* controller, bool anim
     controller->ViewWillAppear(animated);
     if (m_View != nullptr && controller->m_View != nullptr)
     {
-        controller->m_View->SetFrame(m_View->GetBounds());
-        m_View->AddSubview(controller->m_View);
+        // Full screen: over everything in the window, as a window's own content.
+        View* container = m_View->GetWindow() != nullptr ? m_View->GetWindow() : m_View;
+        controller->m_View->SetFrame(container->GetBounds());
+        container->AddSubview(controller->m_View);
     }
     // The step belongs to the presented controller, which may go before it runs.
     const std::weak_ptr<bool> presenter = m_Alive;

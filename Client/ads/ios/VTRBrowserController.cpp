@@ -19,7 +19,7 @@ const double ToolbarHeight = 44.0;
 const double ButtonSide = 30.0;
 const double ButtonTop = 7.0;
 const double ButtonSpacing = 45.0;
-const int CrossDissolve = 2;
+const int BrowserTransition = 2;
 const int PhoneNumberDetection = 1;
 
 }
@@ -35,7 +35,7 @@ VTRBrowserController::VTRBrowserController(std::function<void()> onHidden)
     m_webView->SetScalesPageToFit(true);
     m_webView->SetDataDetectorTypes(PhoneNumberDetection);
     m_webView->SetDelegate(this);
-    SetModalTransitionStyle(CrossDissolve);
+    SetModalTransitionStyle(BrowserTransition);
 
     m_toolbar->SetBackgroundColor(uikit::Color::Black());
     m_toolbar->SetAutoresizingMask(uikit::kAutoresizingFlexibleWidth);

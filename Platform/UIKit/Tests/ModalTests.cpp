@@ -51,7 +51,7 @@ TEST_F(ModalTest, AnimatedTransitionsEndOnTheClockAndIgnoreDismissalsMeanwhile)
     driver.GetRootController().PresentViewController(&presented, true, [&]() { ++completions; });
     EXPECT_EQ(calls, (std::vector<std::string>{"willAppear"}));
     EXPECT_TRUE(presented.IsInTransition());
-    EXPECT_EQ(presented.m_View.GetSuperview(), &driver.GetRootView());
+    EXPECT_EQ(presented.m_View.GetSuperview(), &driver.GetWindow());
     presented.DismissViewController(true);
     driver.Advance(0.29);
     EXPECT_EQ(completions, 0);
@@ -62,7 +62,7 @@ TEST_F(ModalTest, AnimatedTransitionsEndOnTheClockAndIgnoreDismissalsMeanwhile)
 
     presented.DismissViewController(true, [&]() { ++completions; });
     EXPECT_EQ(calls.back(), "willDisappear");
-    EXPECT_EQ(presented.m_View.GetSuperview(), &driver.GetRootView());
+    EXPECT_EQ(presented.m_View.GetSuperview(), &driver.GetWindow());
     driver.Advance(0.31);
     EXPECT_EQ(calls.back(), "didDisappear");
     EXPECT_EQ(presented.m_View.GetSuperview(), nullptr);
