@@ -627,9 +627,11 @@ void VTRWebViewController::presentInline(uikit::ViewController* presenting)
     }
     uikit::View* view = m_view.get();
     const std::weak_ptr<bool> alive = m_alive;
-    auto appeared = [this, alive](bool) {
+    const int transition = ++m_inlineTransition;
+    // A dismissal that began meanwhile has the last word.
+    auto appeared = [this, alive, transition](bool) {
         const std::shared_ptr<bool> living = alive.lock();
-        if (living != nullptr && *living && m_view->GetWindow() != nullptr)
+        if (living != nullptr && *living && m_inlineTransition == transition)
             ViewDidAppear(true);
     };
     ViewWillAppear(true);
@@ -683,6 +685,7 @@ void VTRWebViewController::dismissInline(bool animated)
 {
     uikit::View* view = m_view.get();
     const std::weak_ptr<bool> alive = m_alive;
+    ++m_inlineTransition;
     ViewWillDisappear(animated);
     // Once off the screen the view gets back the place it slid from.
     auto gone = [this, alive, view](std::optional<double> y) {

@@ -174,6 +174,8 @@ private:
         VTRWebViewController* firstPart = nullptr;
     } m_mraid;
     std::unique_ptr<VTRVideoPlayerController> m_pageVideoPlayer;
+    // Counts inline presentations and dismissals; an animation's end that a later one overtook does nothing.
+    int m_inlineTransition = 0;
     // Cleared when the controller goes, so that late animation ends do not reach it.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
