@@ -1,5 +1,9 @@
 #include "Client/ads/ios/VTRVastParser.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <unordered_set>
+
 #include <pugixml.hpp>
 
 #include "Quillon/source/lang/Log.h"
@@ -41,8 +45,25 @@ std::multimap<std::string, std::string> VTRVastParser::parse()
         lang::log::print("Ads/VastParser", __FILE__, "parse", __LINE__, lang::log::Warning, "Parse error: %s at %d",
                          parsed.description(), static_cast<int>(parsed.offset));
     // A malformed document keeps the part read before the fault; walking it in
-    // document order gives the elements as they were read. The walk uses no
-    // recursion, so deep nesting costs no stack.
+    // document order gives the elements as they were read. Of the last node
+    // and its parents, those whose closing tag does not follow their last
+    // content before the fault were still open there: they never ended. The
+    // walk uses no recursion, so deep nesting costs no stack.
+    std::unordered_set<const void*> open;
+    if (!parsed)
+    {
+        pugi::xml_node last = document;
+        while (last.last_child())
+            last = last.last_child();
+        const ptrdiff_t from = last.offset_debug() >= 0 ? last.offset_debug() : 0;
+        const ptrdiff_t to = std::min<ptrdiff_t>(parsed.offset, static_cast<ptrdiff_t>(m_xml.size()));
+        const std::string read = from < to ? m_xml.substr(static_cast<size_t>(from), static_cast<size_t>(to - from))
+                                           : std::string();
+        for (pugi::xml_node at = last; at && at.type() != pugi::node_document; at = at.parent())
+            if (at.type() == pugi::node_element && read.find(std::string("</") + at.name()) == std::string::npos)
+                open.insert(at.internal_object());
+    }
+    auto ended = [&open](const pugi::xml_node& element) { return open.count(element.internal_object()) == 0; };
     pugi::xml_node node = document.first_child();
     while (node)
     {
@@ -58,7 +79,8 @@ std::multimap<std::string, std::string> VTRVastParser::parse()
                 node = node.first_child();
                 continue;
             }
-            elementEnded(node.name());
+            if (ended(node))
+                elementEnded(node.name());
         }
         else if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
         {
@@ -70,7 +92,8 @@ std::multimap<std::string, std::string> VTRVastParser::parse()
             node = node.parent();
             if (!node || node.type() == pugi::node_document)
                 return m_result;
-            elementEnded(node.name());
+            if (ended(node))
+                elementEnded(node.name());
         }
         if (node)
             node = node.next_sibling();
