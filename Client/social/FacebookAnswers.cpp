@@ -12,7 +12,7 @@ namespace svc {
 
 namespace {
 
-bool parseObject(const std::string& body, util::JSON& json)
+bool parseGraphObject(const std::string& body, util::JSON& json)
 {
     try
     {
@@ -69,7 +69,7 @@ std::string withoutTrailingZeros(std::string version)
 bool readFacebookUser(const std::string& body, FacebookUserRecord& user)
 {
     util::JSON json;
-    if (!parseObject(body, json))
+    if (!parseGraphObject(body, json))
         return false;
     user.id = member(json, "id");
     user.name = member(json, "name");
@@ -80,7 +80,7 @@ bool readFacebookUser(const std::string& body, FacebookUserRecord& user)
 bool readFacebookPostId(const std::string& body, std::string& postId)
 {
     util::JSON json;
-    if (!parseObject(body, json))
+    if (!parseGraphObject(body, json))
         return false;
     postId = member(json, "id");
     return true;
@@ -91,7 +91,7 @@ bool readFacebookFriends(const std::string& body, int32_t friendsType,
                          std::string& error)
 {
     util::JSON json;
-    if (!parseObject(body, json) || !json.hasArray("data"))
+    if (!parseGraphObject(body, json) || !json.hasArray("data"))
     {
         error = "the answer has no list of friends";
         return false;

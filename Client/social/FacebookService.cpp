@@ -1,11 +1,11 @@
 #include "Client/social/FacebookService.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "Client/social/SocialServiceNotifications.h"
 #include "Client/social/SocialServiceRequests.h"
 #include "Client/social/SocialServiceResults.h"
+#include "Client/social/SocialServiceUtils.h"
 #include "Client/social/SocialSettings.h"
 #include "Platform/FacebookSdk/GraphRequest.h"
 #include "Platform/FacebookSdk/RequestsDialog.h"
@@ -23,7 +23,7 @@ facebooksdk::Session& session()
     return facebooksdk::Session::Active();
 }
 
-std::optional<SocialError> convert(const std::optional<facebooksdk::Error>& error)
+std::optional<SocialError> convertSdkError(const std::optional<facebooksdk::Error>& error)
 {
     if (!error)
         return std::nullopt;
@@ -35,11 +35,6 @@ SocialError facebookError(int64_t code, const std::string& message = "")
     return SocialError(FacebookService::kServiceName, code, {}, message);
 }
 
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 std::string trimmed(const std::string& text)
 {
@@ -157,7 +152,7 @@ void FacebookService::openSessionWithAllowLoginUI(bool allowLoginUI, LoginHandle
     if (params != nullptr)
     {
         const auto found = params->find("permission_request_birthday");
-        if (found != params->end() && lower(found->second) != "true")
+        if (found != params->end() && lowercased(found->second) != "true")
             birthday = false;
     }
     if (birthday)
@@ -192,7 +187,7 @@ void FacebookService::openSessionWithAllowLoginUI(bool allowLoginUI, LoginHandle
                         if (service != nullptr && !error && accounts && !accounts->empty())
                             service->m_preferredAccount = accounts->front();
                     });
-                finish(convert(sdkError));
+                finish(convertSdkError(sdkError));
             }
             else if (state == facebooksdk::kSessionClosedLoginFailed)
             {
@@ -201,7 +196,7 @@ void FacebookService::openSessionWithAllowLoginUI(bool allowLoginUI, LoginHandle
                                  static_cast<int>(state), sdkError ? sdkError->description.c_str() : "(null)");
                 self->logout();
                 // A failed login is never reported as a success, with or without the library's error.
-                finish(sdkError ? convert(sdkError) : facebookError(kSocialErrorLoginFailed));
+                finish(sdkError ? convertSdkError(sdkError) : facebookError(kSocialErrorLoginFailed));
             }
         });
 }
@@ -228,7 +223,7 @@ void FacebookService::accessAccountWithCompletionHandler(AccountsHandler handler
         const std::shared_ptr<FacebookService> self = weak.lock();
         if (self == nullptr)
             return;
-        std::optional<SocialError> error = convert(sdkError);
+        std::optional<SocialError> error = convertSdkError(sdkError);
         FacebookUserRecord user;
         if (!error && !readFacebookUser(body, user))
             error = facebookError(kSocialErrorNotLoggedIn, "the user record cannot be read");
@@ -363,7 +358,7 @@ void FacebookService::shareVideoRequest(const SocialSharingRequest& request, con
         parameters["description"] = request.text;
     facebooksdk::StartWithGraphPath("me/feed", parameters, "POST",
                                     [handler](const std::string& body, const std::optional<facebooksdk::Error>& error) {
-                                        invokeSocialServiceRequestHandler(handler, body, convert(error));
+                                        invokeSocialServiceRequestHandler(handler, body, convertSdkError(error));
                                     });
 }
 
@@ -377,7 +372,7 @@ void FacebookService::shareScoreRequest(const SocialSharingRequest& request, con
             if (error)
                 lang::log::print(kSocialLogTag, __FILE__, "shareScoreRequest", __LINE__, lang::log::Error,
                                  "An error occurred publishing the score. Error was: %s", error->description.c_str());
-            invokeSocialServiceRequestHandler(handler, body, convert(error));
+            invokeSocialServiceRequestHandler(handler, body, convertSdkError(error));
         });
 }
 
@@ -402,7 +397,7 @@ void FacebookService::shareLinkRequest(const SocialSharingRequest& request, cons
                 lang::log::print(kSocialLogTag, __FILE__, "shareLinkRequest", __LINE__, lang::log::Error,
                                  "An error occurred generic sharing to Facebook. Error was: %s",
                                  error->description.c_str());
-            invokeSocialServiceRequestHandler(handler, body, convert(error));
+            invokeSocialServiceRequestHandler(handler, body, convertSdkError(error));
         });
 }
 
@@ -420,7 +415,7 @@ void FacebookService::shareStatusRequest(const SocialSharingRequest& request, co
     }
     facebooksdk::StartForPostStatusUpdate(
         message, [handler](const std::string& body, const std::optional<facebooksdk::Error>& error) {
-            invokeSocialServiceRequestHandler(handler, body, convert(error));
+            invokeSocialServiceRequestHandler(handler, body, convertSdkError(error));
         });
 }
 
@@ -477,7 +472,7 @@ void FacebookService::getFriends(const SocialGetFriendsRequest& request, const S
             auto response = std::make_shared<SocialServiceResponse>();
             response->serviceName = kServiceName;
             if (error)
-                response->error = convert(error);
+                response->error = convertSdkError(error);
             else
             {
                 auto result = std::make_shared<SocialGetFriendsResult>();
@@ -535,7 +530,7 @@ void FacebookService::presentRequestsDialog(const SocialAppRequest& request,
             auto response = std::make_shared<SocialServiceResponse>();
             response->serviceName = kServiceName;
             response->result = result;
-            response->error = convert(error);
+            response->error = convertSdkError(error);
             handler(response);
         },
         m_fbRecipientCache.get());
@@ -548,7 +543,7 @@ bool FacebookService::onOpenUrl(const std::string& url, Social::AppLinkData* app
     const std::string appId = facebookAppId();
     const size_t colon = url.find(':');
     const std::string scheme = colon == std::string::npos ? "" : url.substr(0, colon);
-    if (appId.empty() || lower(scheme) != lower("fb" + appId))
+    if (appId.empty() || lowercased(scheme) != lowercased("fb" + appId))
     {
         lang::log::print(kSocialLogTag, __FILE__, "onOpenUrl", __LINE__, lang::log::Warning, "appID %s doesn't match url scheme %s",
                          appId.c_str(), scheme.c_str());

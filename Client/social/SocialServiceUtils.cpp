@@ -203,6 +203,14 @@ std::map<std::string, std::string> SocialServiceUtils::parseURLQueryString(const
     return pairs;
 }
 
+std::string lowercased(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 bool removePercentEscapes(const std::string& text, std::string& out)
 {
     std::string decoded;

@@ -35,7 +35,7 @@ bool textOf(const util::JSON& value, std::string& text)
     return true;
 }
 
-bool parseObject(const std::string& body, util::JSON& json, std::string& error)
+bool parseTwitterObject(const std::string& body, util::JSON& json, std::string& error)
 {
     try
     {
@@ -71,7 +71,7 @@ TwitterStatusAnswer readStatusUpdateAnswer(const std::string& body, int httpStat
     TwitterStatusAnswer answer;
     util::JSON json;
     std::string error;
-    if (parseObject(body, json, error))
+    if (parseTwitterObject(body, json, error))
     {
         std::string id;
         if (json.hasKey("id") && textOf(json.at("id"), id) && !id.empty())
@@ -92,7 +92,7 @@ TwitterStatusAnswer readStatusUpdateAnswer(const std::string& body, int httpStat
 bool readFriendsPage(const std::string& body, SocialGetFriendsResult& page, std::string& error)
 {
     util::JSON json;
-    if (!parseObject(body, json, error))
+    if (!parseTwitterObject(body, json, error))
         return false;
     if (!json.hasArray("ids"))
     {

@@ -18,7 +18,7 @@ namespace svc {
 
 namespace {
 
-std::optional<SocialError> convert(const std::optional<socialaccounts::Error>& error)
+std::optional<SocialError> convertAccountsError(const std::optional<socialaccounts::Error>& error)
 {
     if (!error)
         return std::nullopt;
@@ -111,7 +111,7 @@ void TwitterService::loginWithParams(const Parameters&, LoginHandler handler)
                 const std::shared_ptr<TwitterService> self = weak.lock();
                 if (self == nullptr)
                     return;
-                std::optional<SocialError> error = convert(storeError);
+                std::optional<SocialError> error = convertAccountsError(storeError);
                 const std::vector<socialaccounts::Account> accounts =
                     granted ? self->deviceAccounts() : std::vector<socialaccounts::Account>();
                 if (!accounts.empty())
@@ -169,7 +169,7 @@ void TwitterService::accessAccountWithCompletionHandler(AccountsHandler handler)
                     return;
                 self->m_cachedAccounts = descriptions;
                 if (handler)
-                    handler(descriptions, granted, convert(storeError));
+                    handler(descriptions, granted, convertAccountsError(storeError));
             });
         });
 }
@@ -263,7 +263,7 @@ void TwitterService::share(const SocialSharingRequest& request, const SocialServ
         if (!handler)
             return;
         if (error)
-            response->error = convert(error);
+            response->error = convertAccountsError(error);
         else
         {
             const TwitterStatusAnswer answer = readStatusUpdateAnswer(body, httpStatus);
@@ -295,7 +295,7 @@ void TwitterService::getFriends(const SocialGetFriendsRequest& request, const So
     page.PerformRequestWithHandler([weak, response, handler](const std::string& body, int,
                                                              const std::optional<socialaccounts::Error>& error) {
         if (error)
-            response->error = convert(error);
+            response->error = convertAccountsError(error);
         else
         {
             auto result = std::make_shared<SocialGetFriendsResult>();
@@ -342,7 +342,7 @@ void TwitterService::getUserProfile(const SocialGetUserProfileRequest&, const So
             const auto stored = self->m_userProfiles.find(description);
             if (stored != self->m_userProfiles.end())
                 response->result = stored->second;
-            response->error = convert(error);
+            response->error = convertAccountsError(error);
             handler(response);
         });
     });

@@ -8,6 +8,7 @@
 
 #include "Client/social/BaseSocialService.h"
 #include "Client/social/SocialServiceClass.h"
+#include "Client/social/SocialServiceNotifications.h"
 #include "Client/social/SocialServiceRequests.h"
 #include "Client/social/SocialServiceResults.h"
 
@@ -34,10 +35,25 @@ public:
     {
         calls.push_back("login");
         lastParams = params;
+        if (!loginError)
+            becomeLoggedIn();
         if (handler)
             handler(loginError ? "" : account, loginError);
     }
-    void logout() override { calls.push_back("logout"); }
+    void logout() override
+    {
+        calls.push_back("logout");
+        if (!loggedIn)
+            return;
+        loggedIn = false;
+        svc::postSocialServiceNotification(svc::kSocialServiceDidLogoutNotification, this);
+    }
+    // Logs in as a login of the network would: the flag, then the notification.
+    void becomeLoggedIn()
+    {
+        loggedIn = true;
+        svc::postSocialServiceNotification(svc::kSocialServiceLoggedInNotification, this);
+    }
     void unregister() override { calls.push_back("unregister"); }
     bool isLoggedIn() const override { return loggedIn; }
     bool supportMultipleAccounts() const override { return false; }
@@ -47,6 +63,7 @@ public:
                       svc::SocialServiceRequestHandler handler) override
     {
         calls.push_back(std::string("request ") + request->className());
+        lastRequest = request;
         if (m_mode == Hold)
         {
             held.push_back(handler);
@@ -94,6 +111,7 @@ public:
 
     std::vector<std::string> calls;
     Parameters lastParams;
+    std::shared_ptr<svc::SocialServiceRequest> lastRequest;
     std::vector<svc::SocialServiceRequestHandler> held;
     std::shared_ptr<svc::SocialResult> result;
     std::optional<svc::SocialError> error;

@@ -50,8 +50,12 @@ protected:
         facebooksdk::ScriptedFacebook::Reset();
         socialaccounts::DeviceAccounts::Reset();
         socialaccounts::DeviceAccounts::SetScriptedAccounts(std::vector<socialaccounts::Account>());
+        prepareDevice();
         driver = std::make_unique<testsupport::UIDriver>();
     }
+
+    // Before the application is made: the device it runs on.
+    virtual void prepareDevice() {}
 
     void TearDown() override
     {
