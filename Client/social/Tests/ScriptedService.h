@@ -26,7 +26,7 @@ public:
     explicit ScriptedService(const std::string& name, Mode mode = AnswerAtOnce) : m_name(name), m_mode(mode) {}
 
     std::string serviceName() const override { return m_name; }
-    std::string displayName() const override { return m_name + " Display"; }
+    std::string displayName() const override { return m_name; }
     std::string preferredAccount() const override { return account; }
     void setPreferredAccount(const std::string& value) override { account = value; }
     std::optional<std::vector<std::string>> cachedAccounts() const override { return std::nullopt; }

@@ -124,8 +124,7 @@ TEST_F(SharingController, FailuresNameTheNetworksOnARedBannerForFourSeconds)
     driver->Advance(0.31);
     ASSERT_NE(banner(), nullptr);
     EXPECT_EQ(banner()->label().GetText(),
-              "Sorry, there was an error while sharing the video to Facebook Display and Twitter Display. Please try "
-              "again!");
+              "Sorry, there was an error while sharing the video to Facebook and Twitter. Please try again!");
     EXPECT_EQ(banner()->GetBackgroundColor(), SharingViewController::errorColor());
     EXPECT_EQ(banner()->duration(), 4);
     EXPECT_EQ(banner()->GetAlpha(), 1);
