@@ -1,5 +1,7 @@
 #include "Quillon/source/io/FileSearch.h"
 
+#include <fnmatch.h>
+#include <map>
 #include <sys/stat.h>
 
 #include "Quillon/source/io/FindFile.h"
@@ -117,17 +119,50 @@ bool isLink(const std::string& path)
     return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
+// One search: its base folder and the subfolders the recursive walk listed,
+// so that a folder component need not list them again.
+struct Search
+{
+    const std::string& base;
+    std::map<std::string, std::vector<std::string>> subfolders;
+};
+
 // Every folder below `relative`, depth first: each folder, then its own.
-void appendSubfolders(const std::string& base, const std::string& relative, std::vector<std::string>& folders)
+void appendSubfolders(Search& search, const std::string& relative, std::vector<std::string>& folders)
 {
     std::vector<DirEntry> found;
-    listFolder(base, relative, "*", FindDirectories, found);
+    listFolder(search.base, relative, "*", FindDirectories, found);
+    std::vector<std::string>& listed = search.subfolders[relative];
     for (const DirEntry& entry : found)
     {
-        if (isLink(fullPath(base, entry.path, "")))
+        listed.push_back(entry.path);
+        if (isLink(fullPath(search.base, entry.path, "")))
             continue;
         folders.push_back(entry.path);
-        appendSubfolders(base, entry.path, folders);
+        appendSubfolders(search, entry.path, folders);
+    }
+}
+
+// The subfolders of `folder` that match a component with "*", in glob's order.
+void matchFolders(const Search& search, const std::string& folder, const std::string& component,
+                  std::vector<std::string>& matched)
+{
+    // "*" lists no names that begin with a dot, so a pattern that may match one must ask glob.
+    const auto listed = search.subfolders.find(folder);
+    if (listed == search.subfolders.end() || component[0] == '.' || component[0] == '\\')
+    {
+        std::vector<DirEntry> subfolders;
+        listFolder(search.base, folder, component, FindDirectories, subfolders);
+        for (const DirEntry& subfolder : subfolders)
+            matched.push_back(subfolder.path);
+        return;
+    }
+    for (const std::string& subfolder : listed->second)
+    {
+        const size_t slash = subfolder.rfind('/');
+        const std::string name = slash == std::string::npos ? subfolder : subfolder.substr(slash + 1);
+        if (::fnmatch(component.c_str(), name.c_str(), FNM_PERIOD) == 0)
+            matched.push_back(subfolder);
     }
 }
 
@@ -147,24 +182,20 @@ std::vector<DirEntry> findFiles(const std::string& baseFolder, const std::string
     const std::string namePattern = components.back();
     components.pop_back();
 
+    Search search{baseFolder, {}};
     std::vector<std::string> folders{""};
     if (recursive)
-        appendSubfolders(baseFolder, "", folders);
+        appendSubfolders(search, "", folders);
 
     for (const std::string& component : components)
     {
         std::vector<std::string> matched;
         for (const std::string& folder : folders)
         {
-            if (!hasAsterisk(component))
-            {
+            if (hasAsterisk(component))
+                matchFolders(search, folder, component, matched);
+            else
                 matched.push_back(join(folder, component));
-                continue;
-            }
-            std::vector<DirEntry> subfolders;
-            listFolder(baseFolder, folder, component, FindDirectories, subfolders);
-            for (const DirEntry& subfolder : subfolders)
-                matched.push_back(subfolder.path);
         }
         folders.swap(matched);
     }

@@ -40,7 +40,7 @@ int globError(const char* path, int error)
 class FindFile::Impl : public lang::Object
 {
 public:
-    Impl(const std::string& path, int32_t flags) : m_flags(flags)
+    Impl(const std::string& path, int32_t flags) : m_flags(flags), m_globFlags(baseGlobFlags())
     {
         const Path parsed(path);
         m_pattern = parsed.getFileName();
@@ -107,15 +107,20 @@ private:
             globfree(&m_matches);
         m_hasMatches = false;
         m_index = 0;
-        m_globFlags = GLOB_MARK;
+        m_globFlags = baseGlobFlags();
     }
+
+    // Folders get their trailing "/" from the status read for the entry, so
+    // glob need not read it a second time (GLOB_MARK). Asked for folders only,
+    // glob may pass over files by their directory entry's type.
+    int baseGlobFlags() const { return (m_flags & FoldersOnly) != 0 ? GLOB_ONLYDIR : 0; }
 
     // Every folder below `folder`, depth first: a folder's own subfolders are
     // pushed after it, in glob order.
     void listSubDirs(const std::string& folder)
     {
         glob_t found = {};
-        const int result = ::glob((escapeForGlob(folder) + "*").c_str(), GLOB_MARK, globError, &found);
+        const int result = ::glob((escapeForGlob(folder) + "*").c_str(), GLOB_ONLYDIR, globError, &found);
         if (result != 0 && result != GLOB_NOMATCH)
         {
             globfree(&found);
@@ -174,10 +179,13 @@ private:
             return;
         const std::string path = m_matches.gl_pathv[m_index];
         m_current = Data();
-        m_current.path = Path(path);
         struct ::stat status;
         if (::stat(path.c_str(), &status) != 0)
+        {
+            m_current.path = Path(path);
             return;
+        }
+        m_current.path = Path(S_ISDIR(status.st_mode) && path.back() != '/' ? path + "/" : path);
         if (S_ISREG(status.st_mode))
             m_current.attributes |= RegularFile;
         if (S_ISDIR(status.st_mode))
@@ -196,7 +204,7 @@ private:
     size_t m_index = 0;
     glob_t m_matches = {};
     bool m_hasMatches = false;
-    int m_globFlags = GLOB_MARK;
+    int m_globFlags;
 };
 
 FindFile::FindFile(const std::string& path, int32_t flags) : m_impl(new Impl(path, flags)) {}

@@ -29,8 +29,11 @@ class FindFile : public lang::Object
 public:
     enum Flags : int32_t
     {
-        // Other bits are kept and change nothing.
         Recursive = 1,
+        // Only folders are wanted: glob may pass over files by their directory
+        // entry's type. Every match is still one glob gave; other bits are kept
+        // and change nothing.
+        FoldersOnly = 4,
     };
 
     enum Attributes : int32_t
