@@ -13,7 +13,7 @@ namespace pf {
 
 namespace {
 
-const char* const kTag = "WebView";
+const char* const kWebViewTag = "WebView";
 const char* const kJsCall = "js-call:";
 const char* const kWvCall = "wv-call:";
 const size_t kCallPrefixLength = 8;
@@ -272,7 +272,7 @@ bool TBWebViewController::ShouldStartLoad(webpage::PageView&, const webpage::Nav
     {
         if (!isTrustedPage(navigation.documentURL))
         {
-            lang::log::print(kTag, __FILE__, "shouldStartLoadWithRequest", __LINE__, lang::log::Warning,
+            lang::log::print(kWebViewTag, __FILE__, "shouldStartLoadWithRequest", __LINE__, lang::log::Warning,
                              "Dropped a page call from %s: not a page of %s", navigation.documentURL.c_str(),
                              m_trustedOrigin.c_str());
             return false;
@@ -288,7 +288,7 @@ bool TBWebViewController::ShouldStartLoad(webpage::PageView&, const webpage::Nav
         std::string decoded;
         if (!decodePercentEscapes(text, decoded))
         {
-            lang::log::print(kTag, __FILE__, "shouldStartLoadWithRequest", __LINE__, lang::log::Warning,
+            lang::log::print(kWebViewTag, __FILE__, "shouldStartLoadWithRequest", __LINE__, lang::log::Warning,
                              "Dropped a page message whose escapes are not UTF-8");
             return false;
         }
@@ -313,7 +313,7 @@ void TBWebViewController::openOutside(const std::string& url)
     const std::string scheme = webpage::SchemeOf(url);
     if (scheme != "http" && scheme != "https")
     {
-        lang::log::print(kTag, __FILE__, "openOutside", __LINE__, lang::log::Warning,
+        lang::log::print(kWebViewTag, __FILE__, "openOutside", __LINE__, lang::log::Warning,
                          "Refused to open a %s address outside the application", scheme.c_str());
         return;
     }
@@ -329,7 +329,7 @@ void TBWebViewController::DidFinishLoad(webpage::PageView& view)
     }
     else
     {
-        lang::log::print(kTag, __FILE__, "webViewDidFinishLoad", __LINE__, lang::log::Warning,
+        lang::log::print(kWebViewTag, __FILE__, "webViewDidFinishLoad", __LINE__, lang::log::Warning,
                          "No native interface for %s: not a page of %s", view.GetDocumentURL().c_str(),
                          m_trustedOrigin.c_str());
     }
