@@ -1,5 +1,6 @@
 #include "Quillon/source/io/FileSearch.h"
 
+#include <algorithm>
 #include <fnmatch.h>
 #include <map>
 #include <sys/stat.h>
@@ -173,7 +174,13 @@ std::vector<DirEntry> findFiles(const std::string& baseFolder, const std::string
 {
     if (hasAsterisk(baseFolder))
         throw IOException(lang::Format("base directory must not contain asterisks"));
-    std::vector<std::string> components = splitPattern(pattern);
+    // The system would read the texts only up to a NUL byte, past the checks below.
+    if (baseFolder.find('\0') != std::string::npos || pattern.find('\0') != std::string::npos)
+        throw IOException(lang::Format("Directory search with a NUL byte in its base or pattern"));
+    // Paths read a backslash as a slash: so must the check of the components.
+    std::string slashed = pattern;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    std::vector<std::string> components = splitPattern(slashed);
     for (const std::string& component : components)
     {
         if (component == "..")

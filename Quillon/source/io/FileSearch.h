@@ -8,7 +8,9 @@
 // folder, in the order the folders were searched and glob's order within each.
 //
 // A base folder with "*" throws io::IOException before the disk is touched; so
-// does a pattern with a ".." component, which would leave the base folder.
+// does a pattern with a ".." component, which would leave the base folder
+// (a backslash separates components as a slash does), and a NUL byte in
+// either text.
 // Matches named "." or ".." are never returned and links to folders are not
 // followed by the recursive walk.
 

@@ -100,10 +100,12 @@ TEST_F(IoFileSearch, NeverLeavesTheBaseFolder)
 {
     makeSearchFile(temp, "inner/base/kept.txt");
     const std::string base = temp.File("inner/base");
-    for (const char* pattern : {"..", "../*", "x/../../*", "*/../*.tmp"})
+    for (const char* pattern : {"..", "../*", "x/../../*", "*/../*.tmp", "..\\*", "*\\..\\*"})
         EXPECT_EQ(searchFailure([&] { io::file::findFiles(base, pattern, 3, false); }),
                   std::string("Pattern '") + pattern + "' leads outside its base directory")
             << pattern;
+    EXPECT_EQ(searchFailure([&] { io::file::findFiles(base, std::string("..\0x/*", 6), 3, false); }),
+              "Directory search with a NUL byte in its base or pattern");
     // ".*" names the dot entries to glob; they are never results.
     EXPECT_EQ(io::file::findFiles(base, ".*", 3, false), Entries());
     EXPECT_EQ(io::file::findFiles(base, ".*/*", 3, false), Entries());
