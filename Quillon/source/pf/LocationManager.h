@@ -14,7 +14,7 @@
 
 namespace pf {
 
-class LocationManager : private location::LocationManagerDelegate
+class LocationManager final : private location::LocationManagerDelegate
 {
 public:
     static int32_t maxNumOfMonitoredRegions() { return 20; }
