@@ -64,8 +64,11 @@ TEST_F(GameCenterLeaderboardsTest, ScoresAndDatesCrossAsTheirHalvesAndWholeSecon
     m_Services->ScriptScore(playerservices::Score{"runs", -1, 1.9, "", "G:2", 0});
     m_Services->ScriptScore(playerservices::Score{"runs", 7, -1.9, "", "G:3", 0});
     Ref<ScoreBoard> board = NewBoard("runs");
+    m_Services->HoldAnswers(Operation::kLoadScores, true);
     board->LoadScores(Recorder("board"));
+    Settle();
     EXPECT_TRUE(Platform()->IsBoardLoading(board));
+    EXPECT_TRUE(m_Services->ReleaseHeld(Operation::kLoadScores));
     Settle();
     Frame();
     EXPECT_EQ(m_Answers.back(), "board true");
