@@ -5,9 +5,11 @@
 #include "Classes/PlayerStart/PlayerCloudParts.h"
 #include "Classes/ShellPartHooks.h"
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animator/AnimatorModule.h"
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "Runtime/IMGUI/TextServices.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Navigation/NavigationEngineModule.h"
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/ScriptingRuntimeInitialization.h"
@@ -26,9 +28,11 @@ void InstallPlayerEngineParts()
     // procedural generation worker, which allocates from the start.
     InitializeRuntimeOnce();
     InstallPlayerRendering();
+    AddUpperBuiltinModule(GetNavigationEngineModule());
     AddUpperBuiltinModule(GetUICanvasEngineModule());
     AddUpperBuiltinModule(GetAnimationEngineModule());
     AddUpperBuiltinModule(GetTerrainEngineModule());
+    AddUpperBuiltinModule(GetAnimatorEngineModule());
     InstallTextServices();
     InstallImmediateModeGUI();
     SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssemblyWithTerrain);

@@ -1,28 +1,39 @@
 #include "Client/social/GameCenterService.h"
 
+#include "Client/social/MainQueue.h"
+#include "Client/social/SocialLog.h"
 #include "Client/social/SocialServiceNotifications.h"
 #include "Client/social/SocialServiceRequests.h"
 #include "Client/social/SocialServiceResults.h"
 #include "Client/social/SocialServiceUtils.h"
-#include "Platform/GameKit/LocalPlayer.h"
+#include "Platform/PlayerServices/PlayerServices.h"
 #include "Platform/UIKit/ViewController.h"
-#include "Client/social/SocialLog.h"
 #include "Quillon/source/lang/Log.h"
 
 namespace svc {
 
 namespace {
 
-gamekit::LocalPlayer& localPlayer()
+playerservices::PlayerServices* playerServices()
 {
-    return gamekit::LocalPlayer::Local();
+    return playerservices::GetPlayerServices();
+}
+
+SocialUser userOf(const playerservices::Player& player)
+{
+    SocialUser user;
+    user.userId = player.playerID;
+    // The layer knows players by their alias alone.
+    user.name = player.alias;
+    user.userName = player.alias;
+    return user;
 }
 
 }
 
 bool GameCenterService::isAvailable()
 {
-    return gamekit::IsGameCenterAvailable();
+    return playerServices() != nullptr;
 }
 
 SocialServiceClass GameCenterService::serviceClass()
@@ -39,38 +50,37 @@ GameCenterService::GameCenterService() = default;
 
 bool GameCenterService::isLoggedIn() const
 {
-    return localPlayer().IsAuthenticated();
+    const playerservices::PlayerServices* services = playerServices();
+    return services != nullptr && services->IsAuthenticated();
 }
 
 void GameCenterService::loginWithParams(const Parameters&, LoginHandler handler)
 {
-    if (isLoggedIn())
+    playerservices::PlayerServices* services = playerServices();
+    if (services == nullptr || isLoggedIn())
     {
         onLoginHandler(handler);
         return;
     }
+    // Each attempt sets the handler anew; the next end of a sign-in reports every waiting login.
     m_pendingLogins.push_back(std::move(handler));
     const std::weak_ptr<GameCenterService> weak = weak_from_this();
-    if (localPlayer().RespondsToSetAuthenticateHandler())
-    {
-        localPlayer().SetAuthenticateHandler(
-            [weak](uikit::ViewController* viewController, const std::optional<gamekit::Error>&) {
-                const std::shared_ptr<GameCenterService> self = weak.lock();
-                if (self == nullptr)
-                    return;
-                if (viewController != nullptr)
-                {
-                    if (uikit::ViewController* top = SocialServiceUtils::topViewController())
-                        top->PresentViewController(viewController, true);
-                    return;
-                }
-                self->onAuthenticated();
-            });
-        return;
-    }
-    localPlayer().AuthenticateWithCompletionHandler([weak](const std::optional<gamekit::Error>&) {
-        if (const std::shared_ptr<GameCenterService> self = weak.lock())
+    services->SetAuthenticateHandler([weak](uikit::ViewController* signInScreen, const playerservices::Error*) {
+        runOnMainQueue([weak, signInScreen]() {
+            const std::shared_ptr<GameCenterService> self = weak.lock();
+            if (self == nullptr)
+                return;
+            if (signInScreen != nullptr)
+            {
+                // Only the layer's current screen: an older one may be gone by now.
+                playerservices::PlayerServices* services = playerServices();
+                uikit::ViewController* top = SocialServiceUtils::topViewController();
+                if (services != nullptr && services->GetSignInScreen() == signInScreen && top != nullptr)
+                    top->PresentViewController(signInScreen, true);
+                return;
+            }
             self->onAuthenticated();
+        });
     });
 }
 
@@ -93,7 +103,7 @@ void GameCenterService::onLoginHandler(const LoginHandler& handler)
     if (!handler)
         return;
     if (isLoggedIn())
-        handler(localPlayer().GetPlayerID(), std::nullopt);
+        handler(playerServices()->GetPlayerID(), std::nullopt);
     else
         handler("", SocialError(kServiceName, kSocialErrorNotLoggedIn));
 }
@@ -136,10 +146,11 @@ void GameCenterService::getUserProfile(const SocialGetUserProfileRequest&, const
 {
     if (!handler)
         return;
+    const playerservices::PlayerServices* services = playerServices();
     auto profile = std::make_shared<SocialUserProfile>();
-    profile->userId = localPlayer().GetPlayerID();
-    profile->name = localPlayer().GetAlias();
-    profile->userName = localPlayer().GetAlias();
+    profile->userId = services->GetPlayerID();
+    profile->name = services->GetAlias();
+    profile->userName = services->GetAlias();
     auto response = std::make_shared<SocialServiceResponse>();
     response->serviceName = kServiceName;
     response->result = profile;
@@ -151,50 +162,61 @@ void GameCenterService::getFriends(const SocialGetFriendsRequest& request, const
     if (!handler)
         return;
     const int32_t friendsType = request.friendsType;
-    localPlayer().LoadFriends([handler, friendsType](const std::vector<std::string>& playerIDs,
-                                                     const std::optional<gamekit::Error>& error) {
-        auto response = std::make_shared<SocialServiceResponse>();
-        response->serviceName = kServiceName;
-        if (error)
-        {
-            response->error = SocialError(kServiceName, kSocialErrorFriendsNotLoaded);
+    const std::weak_ptr<GameCenterService> weak = weak_from_this();
+    const auto answer = [weak, handler](std::shared_ptr<SocialGetFriendsResult> result) {
+        runOnMainQueue([weak, handler, result]() {
+            if (weak.lock() == nullptr)
+                return;
+            auto response = std::make_shared<SocialServiceResponse>();
+            response->serviceName = kServiceName;
+            if (result == nullptr)
+                response->error = SocialError(kServiceName, kSocialErrorFriendsNotLoaded);
+            else
+                response->result = result;
             handler(response);
+        });
+    };
+    playerServices()->LoadFriends([friendsType, answer](const std::vector<std::string>* playerIDs,
+                                                        const playerservices::Error* error) {
+        if (error != nullptr || playerIDs == nullptr)
+        {
+            answer(nullptr);
             return;
         }
         if (friendsType == 0)
         {
             auto result = std::make_shared<SocialGetFriendsResult>();
-            for (const std::string& id : playerIDs)
+            for (const std::string& id : *playerIDs)
             {
                 SocialUser user;
                 user.userId = id;
                 result->friends.push_back(user);
             }
-            response->result = result;
-            handler(response);
+            answer(result);
             return;
         }
-        gamekit::LocalPlayer::LoadPlayersForIdentifiers(
-            playerIDs, [handler, response](const std::vector<gamekit::Player>& players,
-                                           const std::optional<gamekit::Error>& playersError) {
-                if (playersError)
+        // Asked for on the main thread, as every request of the layer is.
+        const std::vector<std::string> ids = *playerIDs;
+        runOnMainQueue([ids, answer]() {
+            playerservices::PlayerServices* services = playerServices();
+            if (services == nullptr)
+            {
+                answer(nullptr);
+                return;
+            }
+            services->LoadPlayers(ids, [answer](const std::vector<playerservices::Player>* players,
+                                                const playerservices::Error* playersError) {
+                if (playersError != nullptr || players == nullptr)
                 {
-                    response->error = SocialError(kServiceName, kSocialErrorFriendsNotLoaded);
-                    handler(response);
+                    answer(nullptr);
                     return;
                 }
                 auto result = std::make_shared<SocialGetFriendsResult>();
-                for (const gamekit::Player& player : players)
-                {
-                    SocialUser user;
-                    user.userId = player.playerID;
-                    user.name = player.displayName;
-                    user.userName = player.alias;
-                    result->friends.push_back(user);
-                }
-                response->result = result;
-                handler(response);
+                for (const playerservices::Player& player : *players)
+                    result->friends.push_back(userOf(player));
+                answer(result);
             });
+        });
     });
 }
 

@@ -1,11 +1,14 @@
 #pragma once
-// The service of the platform's own game network ("Platform"): login through
-// the local player, the player's own profile and the friend list. It cannot
-// share or send app requests, and keeps no login state of its own.
+// The service of the platform's own game network ("Platform"), over the
+// process's player services (Platform/PlayerServices): login through the
+// local player, the player's own profile and the friend list. It cannot share
+// or send app requests, and keeps no login state of its own. Available while
+// the player-services layer is present.
 //
-// The network calls the kept authenticate handler again whenever the sign-in
+// The layer calls the kept authenticate handler again whenever the sign-in
 // state may have changed; each login is reported once, and later calls only
-// post the login or logout notification that matches the state.
+// post the login or logout notification that matches the state. The layer
+// answers on a worker of its own; everything here happens on the main thread.
 
 #include <memory>
 #include <vector>

@@ -12,8 +12,10 @@
 #include "Game/Framework/GameScripts.h"
 #include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Navigation/NavigationEngineModule.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animator/AnimatorModule.h"
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ClassRegistration.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
@@ -32,9 +34,11 @@ void RegisterEngineClasses()
     SetMainThreadID();
     // The player's classes: its own list and the classes of its modules.
     RegisterAllClasses();
+    AddUpperBuiltinModule(GetNavigationEngineModule());
     AddUpperBuiltinModule(GetUICanvasEngineModule());
     AddUpperBuiltinModule(GetAnimationEngineModule());
     AddUpperBuiltinModule(GetTerrainEngineModule());
+    AddUpperBuiltinModule(GetAnimatorEngineModule());
     // Fonts, text meshes and the screen-space GUI elements.
     AddUpperBuiltinModule(GetTextEngineModule());
     RegisterBuiltinModules();

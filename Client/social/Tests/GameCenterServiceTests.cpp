@@ -6,11 +6,11 @@
 #include "Client/social/SocialServiceRequests.h"
 #include "Client/social/SocialServiceUtils.h"
 #include "Client/social/Tests/SocialFixture.h"
-#include "Platform/GameKit/LocalPlayer.h"
-#include "Platform/GameKit/ScriptedGameKit.h"
+#include "Platform/PlayerServices/PlayerServices.h"
 #include "Platform/UIKit/ViewController.h"
 
-using gamekit::ScriptedGameKit;
+using playerservices::Operation;
+using playerservices::PlayerServices;
 using svc::Social;
 
 class GameCenter : public socialtest::SocialTest
@@ -19,54 +19,46 @@ protected:
     void SetUp() override
     {
         SocialTest::SetUp();
-        ScriptedGameKit::SetLocalPlayer("G:1", "Ace");
         social.configure({Social::PLATFORM});
         service = svc::SocialServiceManager::sharedInstance().socialServiceForName("Platform");
         ASSERT_NE(service, nullptr);
     }
 
-    // Logs in through the facade; the reports it got.
-    std::vector<std::string> login()
+    // A login through the facade; the reports it has had once the layer has answered.
+    std::shared_ptr<std::vector<std::string>> login()
     {
         auto reports = std::make_shared<std::vector<std::string>>();
         social.login(Social::PLATFORM, [reports](bool success, const std::string& account) {
             reports->push_back((success ? "yes " : "no ") + account);
         });
-        runPostedTasks();
-        m_reports.push_back(reports);
-        return *reports;
+        settle();
+        return reports;
     }
 
     Social social;
     svc::BaseSocialService* service = nullptr;
-
-private:
-    std::vector<std::shared_ptr<std::vector<std::string>>> m_reports;
 };
 
 TEST_F(GameCenter, ALoginIsReportedOnceWhateverTheKeptHandlerDoesLater)
 {
     socialtest::NotificationCounter notifications(service);
-    ScriptedGameKit::SetSignIn(gamekit::SignIn::kNeedsView);
-    auto reports = std::make_shared<std::vector<std::string>>();
-    social.login(Social::PLATFORM, [reports](bool success, const std::string& account) {
-        reports->push_back((success ? "yes " : "no ") + account);
-    });
-    runPostedTasks();
+    playerServices->ScriptSignIn(PlayerServices::SignInMode::kThroughScreen);
+    const auto reports = login();
     // The sign-in screen is presented over the top controller.
-    ASSERT_NE(ScriptedGameKit::GetSignInViewController(), nullptr);
-    EXPECT_EQ(driver->GetRootController().GetPresentedViewController(), ScriptedGameKit::GetSignInViewController());
+    ASSERT_NE(playerServices->GetSignInScreen(), nullptr);
+    EXPECT_EQ(driver->GetRootController().GetPresentedViewController(), playerServices->GetSignInScreen());
     EXPECT_TRUE(reports->empty());
 
-    ScriptedGameKit::FinishSignInView(true);
-    runPostedTasks();
+    playerServices->GetSignInScreen()->Done();
+    settle();
     EXPECT_EQ(*reports, std::vector<std::string>{"yes G:1"});
     EXPECT_EQ(notifications.loggedIn, 1);
 
-    ScriptedGameKit::CallAuthenticateHandlerAgain();
-    runPostedTasks();
-    ScriptedGameKit::SignOut();
-    runPostedTasks();
+    // The layer calls the kept handler again (the screen's Done once more, then its Cancel).
+    playerServices->GetSignInScreen()->Done();
+    settle();
+    playerServices->GetSignInScreen()->Cancel();
+    settle();
     EXPECT_EQ(*reports, std::vector<std::string>{"yes G:1"});
     EXPECT_EQ(notifications.loggedIn, 2);
     EXPECT_EQ(notifications.loggedOut, 1);
@@ -75,31 +67,33 @@ TEST_F(GameCenter, ALoginIsReportedOnceWhateverTheKeptHandlerDoesLater)
 
 TEST_F(GameCenter, LoginsWaitingForTheSameSignInAreEachReportedOnce)
 {
-    ScriptedGameKit::SetSignIn(gamekit::SignIn::kNeedsView);
+    playerServices->ScriptSignIn(PlayerServices::SignInMode::kThroughScreen);
     std::vector<std::string> reports;
     social.login(Social::PLATFORM, [&](bool success, const std::string&) { reports.push_back(success ? "1 yes" : "1 no"); });
     social.login(Social::PLATFORM, [&](bool success, const std::string&) { reports.push_back(success ? "2 yes" : "2 no"); });
-    runPostedTasks();
-    ScriptedGameKit::FinishSignInView(false);
-    runPostedTasks();
+    settle();
+    ASSERT_NE(playerServices->GetSignInScreen(), nullptr);
+    playerServices->GetSignInScreen()->Cancel();
+    settle();
     EXPECT_EQ(reports, (std::vector<std::string>{"1 no", "2 no"}));
 
-    ScriptedGameKit::SetSignIn(gamekit::SignIn::kSucceeds);
-    EXPECT_EQ(login(), std::vector<std::string>{"yes G:1"});
-    // Logged in already: answered without asking the network.
-    const int asked = ScriptedGameKit::GetCalls().authenticate;
-    EXPECT_EQ(login(), std::vector<std::string>{"yes G:1"});
-    EXPECT_EQ(ScriptedGameKit::GetCalls().authenticate, asked);
+    playerServices->ScriptSignIn(PlayerServices::SignInMode::kAtOnce);
+    EXPECT_EQ(*login(), std::vector<std::string>{"yes G:1"});
+    // Logged in already: answered at once, without asking the layer.
+    playerServices->ClearRequests();
+    bool answered = false;
+    social.login(Social::PLATFORM, [&](bool success, const std::string&) { answered = success; });
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(playerServices->GetRequests().empty());
 }
 
-TEST_F(GameCenter, TheOlderSignInReportsFailureAsNotLoggedIn)
+TEST_F(GameCenter, AFailedSignInIsNotLoggedIn)
 {
-    ScriptedGameKit::SetRespondsToSetAuthenticateHandler(false);
-    ScriptedGameKit::SetSignIn(gamekit::SignIn::kFails);
-    EXPECT_EQ(login(), std::vector<std::string>{"no "});
+    playerServices->ScriptSignIn(PlayerServices::SignInMode::kFails);
+    EXPECT_EQ(*login(), std::vector<std::string>{"no "});
     std::optional<svc::SocialError> error;
     service->loginWithParams({}, [&](const std::string&, const std::optional<svc::SocialError>& e) { error = e; });
-    runPostedTasks();
+    settle();
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->code, 2002);
     EXPECT_EQ(error->domain, "Platform");
@@ -115,33 +109,33 @@ TEST_F(GameCenter, TheProfileIsAnsweredAtOnceAndFriendsAsAsked)
     EXPECT_EQ(profile.user.name, "Ace");
     EXPECT_EQ(profile.user.userName, "Ace");
 
-    ScriptedGameKit::SetFriends({"G:2", "G:3"});
-    ScriptedGameKit::SetPlayers({{"G:3", "three", "Three"}, {"G:2", "two", "Two"}});
+    playerServices->ScriptFriends({"G:2", "G:3"});
+    playerServices->ScriptPlayer({"two", "G:2", true});
+    playerServices->ScriptPlayer({"three", "G:3", true});
+    playerServices->ClearRequests();
     Social::GetFriendsResponse friends;
-    Social::GetFriendsRequest idsOnly;
-    social.getFriends(idsOnly, Social::PLATFORM, [&](const Social::GetFriendsResponse& r) { friends = r; });
-    runPostedTasks();
+    social.getFriends(Social::GetFriendsRequest(), Social::PLATFORM, [&](const Social::GetFriendsResponse& r) { friends = r; });
+    settle();
     ASSERT_EQ(friends.friends.size(), 2u);
     EXPECT_EQ(friends.friends[0].userId, "G:2");
     EXPECT_EQ(friends.friends[0].name, "");
-    EXPECT_EQ(ScriptedGameKit::GetCalls().loadFriends, 1);
-    EXPECT_EQ(ScriptedGameKit::GetCalls().loadPlayers, 0);
+    EXPECT_EQ(playerServices->GetRequests().size(), 1u);
 
     Social::GetFriendsRequest withNames;
     withNames.friendsType = 1;
     social.getFriends(withNames, Social::PLATFORM, [&](const Social::GetFriendsResponse& r) { friends = r; });
-    runPostedTasks();
+    settle();
     ASSERT_EQ(friends.friends.size(), 2u);
     EXPECT_EQ(friends.friends[1].userId, "G:3");
-    EXPECT_EQ(friends.friends[1].name, "Three");
+    EXPECT_EQ(friends.friends[1].name, "three");
     EXPECT_EQ(friends.friends[1].userName, "three");
     EXPECT_EQ(friends.nextPage, "");
 
-    ScriptedGameKit::SetPlayersFail(true);
+    playerServices->ScriptFailure(Operation::kPlayers, "no players");
     std::optional<svc::SocialError> error;
     service->startRequest(svc::SocialServiceUtils::convertGetFriendsRequest(withNames),
                           [&](const svc::SocialServiceResponsePtr& r) { error = r->error; });
-    runPostedTasks();
+    settle();
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->code, 2004);
 }
@@ -150,10 +144,11 @@ TEST_F(GameCenter, RequestsWhileLoggedOutAndSharesAreRefused)
 {
     std::vector<int64_t> codes;
     const auto record = [&](const svc::SocialServiceResponsePtr& r) { codes.push_back(r->error ? r->error->code : 0); };
+    playerServices->ClearRequests();
     service->startRequest(std::make_shared<svc::SocialGetFriendsRequest>(), record);
     service->startRequest(std::make_shared<svc::SocialSharingRequest>(), record);
     EXPECT_EQ(codes, (std::vector<int64_t>{2002, 2002}));
-    EXPECT_EQ(ScriptedGameKit::GetCalls().loadFriends, 0);
+    EXPECT_TRUE(playerServices->GetRequests().empty());
     EXPECT_FALSE(log.contains("Unknown request type"));
 
     login();
@@ -162,9 +157,17 @@ TEST_F(GameCenter, RequestsWhileLoggedOutAndSharesAreRefused)
     EXPECT_TRUE(log.contains("GameCenterService - Unknown request type: SocialSharingRequest"));
     // Requests without a handler are answered to nobody.
     service->startRequest(std::make_shared<svc::SocialGetFriendsRequest>(), nullptr);
-    runPostedTasks();
     bool called = false;
     service->accessAccountWithCompletionHandler([&](const auto&, bool, const auto&) { called = true; });
-    runPostedTasks();
+    settle();
     EXPECT_FALSE(called);
+}
+
+TEST_F(GameCenter, WithoutThePlayerServicesThereIsNoService)
+{
+    svc::SocialServiceManager::sharedInstance().reset();
+    playerservices::InstallPlayerServices(nullptr);
+    playerServices = nullptr;
+    social.configure({Social::PLATFORM});
+    EXPECT_EQ(social.getNumOfServices(), 0u);
 }

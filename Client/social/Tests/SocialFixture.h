@@ -16,7 +16,7 @@
 #include "Client/social/SocialServiceManager.h"
 #include "Platform/FacebookSdk/ScriptedFacebook.h"
 #include "Platform/FacebookSdk/Settings.h"
-#include "Platform/GameKit/ScriptedGameKit.h"
+#include "Platform/PlayerServices/PlayerServices.h"
 #include "Platform/SocialAccounts/DeviceAccounts.h"
 #include "Platform/SocialAccounts/Worker.h"
 #include "Platform/UIKit/Application.h"
@@ -46,7 +46,13 @@ protected:
         uikit::UserDefaults::Standard().Open(bundle.File("defaults.json"), error);
         svc::SocialServiceManager::sharedInstance().reset();
         svc::resetSocialServiceClasses();
-        gamekit::ScriptedGameKit::Reset();
+        playerservices::Settings players;
+        players.alias = "Ace";
+        players.playerID = "G:1";
+        players.storePath = bundle.File("players.json");
+        auto services = std::make_unique<playerservices::PlayerServices>(players);
+        playerServices = services.get();
+        playerservices::InstallPlayerServices(std::move(services));
         facebooksdk::ScriptedFacebook::Reset();
         socialaccounts::DeviceAccounts::Reset();
         socialaccounts::DeviceAccounts::SetScriptedAccounts(std::vector<socialaccounts::Account>());
@@ -59,12 +65,11 @@ protected:
 
     void TearDown() override
     {
-        socialaccounts::Worker::WaitUntilIdle();
-        runPostedTasks();
+        settle();
         svc::SocialServiceManager::sharedInstance().reset();
         svc::resetSocialServiceClasses();
         driver.reset();
-        gamekit::ScriptedGameKit::Reset();
+        playerservices::ResetPlayerServices();
         facebooksdk::ScriptedFacebook::Reset();
         socialaccounts::DeviceAccounts::Reset();
         uikit::UserDefaults::Standard().Close();
@@ -103,12 +108,14 @@ protected:
         return true;
     }
 
-    // Waits for the accounts layer's worker, then runs what it posted.
+    // Waits for the workers of the accounts and player layers, then runs what they posted.
     void settle()
     {
         for (int round = 0; round < 4; ++round)
         {
             socialaccounts::Worker::WaitUntilIdle();
+            if (playerServices != nullptr)
+                playerServices->WaitUntilIdle();
             runPostedTasks();
         }
     }
@@ -131,6 +138,8 @@ protected:
 
     testsupport::TempDirectory bundle;
     testsupport::LogCollector log;
+    // The process's player services while the test runs.
+    playerservices::PlayerServices* playerServices = nullptr;
     std::unique_ptr<testsupport::UIDriver> driver;
 
 private:
