@@ -312,6 +312,16 @@ TEST_F(AdsSdkViewTest, AdapterDownloadsGoThroughTheCacheAndAreFetchedAgainWhenTh
     EXPECT_EQ(adapter.cachedPath.substr(adapter.cachedPath.size() - 4), ".zip");
     adapter.delegate->onAdReady(true);
 
+    // The cache's worker runs its jobs in turn: once a later download is done, so is the touch of the file
+    // that the path's reading queued, which would otherwise bring the removed file back.
+    fake.server().route("GET", "/other.zip", std::vector<LoopbackReply>{LoopbackReply::text(200, "other")});
+    bool otherDone = false;
+    const lang::Ptr<lang::event::Link> other =
+        lang::event::listen(cache->fetchCompleted(), [&](const std::string& url, bool) {
+            otherDone = otherDone || url == fake.url("/other.zip");
+        });
+    cache->fetchFile(fake.url("/other.zip"), "zip");
+    ASSERT_TRUE(pumpUntil([&]() { return otherDone; }));
     ASSERT_EQ(std::remove(adapter.cachedPath.c_str()), 0);
     EXPECT_FALSE(view.show());
     EXPECT_TRUE(view.isLoading());

@@ -57,7 +57,10 @@ AdsSdkSettings AdsSdk::Impl::jsonToDictionary(const std::string& configJson)
         util::JSON json;
         json.parse(configJson);
         for (const auto& member : json.getObject())
-            settings[member.first] = member.second.isString() ? member.second.getString() : member.second.toString(false);
+        {
+            const util::JSON& value = member.second;
+            settings[member.first] = value.isString() ? value.getString() : value.toString(false);
+        }
     }
     catch (const std::exception& error)
     {
