@@ -6,8 +6,8 @@
 #include "Client/ads/ios/AdapterSettings.h"
 #include "Client/ads/ios/AdsSdkInterfaceDelegate.h"
 #include "Client/ads/ios/AdsUtils.h"
+#include "Client/ads/ios/BannerSlide.h"
 #include "Client/ads/ios/ZoneList.h"
-#include "Platform/UIKit/Animation.h"
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/ViewController.h"
 #include "Quillon/source/lang/Log.h"
@@ -24,8 +24,6 @@ const char* const BannerTag = "Ads/CorvelSdkBanner";
 const char* const BannerSource = "source/tamber/ads/Corvel/CorvelSdkBanner";
 
 }
-
-const double CorvelSdkBanner::SlideSeconds = 0.7;
 
 CorvelSdkBanner::~CorvelSdkBanner()
 {
@@ -95,43 +93,19 @@ void CorvelSdkBanner::present()
     if (m_delegate != nullptr)
         m_delegate->onAdShown();
     banner->SetRootViewController(root);
-    uikit::View* rootView = root->GetView();
-    rootView->AddSubview(banner.get());
-    banner->SetFrame(
-        uikit::Rect{rootView->GetBounds().width - frame.width, -frame.height, frame.width, frame.height});
-    uikit::Animate("CorvelBannerSlideIn", SlideSeconds, [banner]() {
-        uikit::Rect shown = banner->GetFrame();
-        shown.y = 0.0;
-        banner->SetFrame(shown);
-    });
+    slideBannerIn("CorvelBannerSlideIn", banner, *root->GetView());
 }
 
 void CorvelSdkBanner::dismiss()
 {
     if (m_banner == nullptr || m_banner->GetSuperview() == nullptr)
         return;
-    const std::shared_ptr<corvel::BannerView> banner = m_banner;
     const std::weak_ptr<classregistry::Object> weakSelf = weak_from_this();
-    const std::weak_ptr<corvel::BannerView> weakBanner = banner;
-    uikit::Animate(
-        "CorvelBannerSlideOut", SlideSeconds,
-        [banner]() {
-            uikit::Rect hidden = banner->GetFrame();
-            hidden.y = -hidden.height;
-            banner->SetFrame(hidden);
-        },
-        [weakSelf, weakBanner](bool) {
-            const auto self = std::static_pointer_cast<CorvelSdkBanner>(weakSelf.lock());
-            const std::shared_ptr<corvel::BannerView> gone = weakBanner.lock();
-            if (self == nullptr || gone == nullptr)
-                return;
-            gone->RemoveFromSuperview();
-            uikit::Rect frame = gone->GetFrame();
-            frame.y = 0.0;
-            gone->SetFrame(frame);
-            if (self->m_delegate != nullptr)
-                self->m_delegate->onAdHidden(true);
-        });
+    slideBannerOut("CorvelBannerSlideOut", m_banner, [weakSelf]() {
+        const auto self = std::static_pointer_cast<CorvelSdkBanner>(weakSelf.lock());
+        if (self != nullptr && self->m_delegate != nullptr)
+            self->m_delegate->onAdHidden(true);
+    });
 }
 
 void CorvelSdkBanner::AdViewDidReceiveAd(corvel::BannerView&)

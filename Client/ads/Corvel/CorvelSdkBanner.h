@@ -15,8 +15,6 @@ namespace ads {
 class CorvelSdkBanner : public classregistry::Object, public AdsSdkInterface, public corvel::BannerViewDelegate
 {
 public:
-    static const double SlideSeconds;
-
     ~CorvelSdkBanner() override;
 
     void setDelegate(AdsSdkInterfaceDelegate* delegate) override;
