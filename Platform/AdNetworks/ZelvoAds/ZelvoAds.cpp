@@ -121,7 +121,8 @@ void SetLatency(double seconds) { state().latency = seconds; }
 void SetFill(bool filled)
 {
     state().filled = filled;
-    if (state().record.startCount > 0)
+    // While an ad plays the change counts from its end.
+    if (state().record.startCount > 0 && !state().playing)
         fetch();
 }
 

@@ -62,7 +62,8 @@ void Reset();
 const Record& GetRecord();
 // Seconds of the main run loop's clock before each answer.
 void SetLatency(double seconds);
-// Whether the network has ads; once started, a change is fetched and reported.
+// Whether the network has ads; once started, a change is fetched and
+// reported, or, while an ad plays, taken in silently when it ends.
 void SetFill(bool filled);
 // Shows are refused though ads are there.
 void SetRefuseShows(bool refuse);
