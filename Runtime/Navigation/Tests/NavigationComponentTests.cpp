@@ -389,6 +389,24 @@ TEST_F(NavigationComponentTest, AnAvoidingObstacleIsACrowdObstacleUntilItCarves)
     EXPECT_TRUE(obstacle.HasCrowdHandle());
 }
 
+TEST_F(NavigationComponentTest, AStoredObstacleWithNonFiniteOrNegativeSizesIsClampedOnRead)
+{
+    GameObject& gameObject = Create("obstacle", {"NavMeshObstacle"}, {10, 0, 10});
+    NavMeshObstacle& obstacle = Get<NavMeshObstacle>(gameObject);
+    obstacle.RemoveFromManager();
+    std::vector<uint8_t> bytes;
+    WriteObjectToVector(obstacle, bytes, 0);
+    // Radius, height and move threshold come before the one-byte carve flag.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), negative = -2.0f;
+    std::memcpy(bytes.data() + bytes.size() - 13, &nan, 4);
+    std::memcpy(bytes.data() + bytes.size() - 9, &negative, 4);
+    std::memcpy(bytes.data() + bytes.size() - 5, &nan, 4);
+    ASSERT_TRUE(ReadObjectFromVector(obstacle, bytes, 0));
+    EXPECT_EQ(obstacle.GetRadius(), 1e-5f);
+    EXPECT_EQ(obstacle.GetHeight(), 1e-5f);
+    EXPECT_EQ(obstacle.GetMoveThreshold(), 0.0f);
+}
+
 TEST_F(NavigationComponentTest, TwoCarvingObstaclesCutATileTheSameWhicheverWasAddedFirst)
 {
     auto cut = [&](bool swapped) {
