@@ -4,6 +4,7 @@
 
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/Stridon/HumanNames.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ComponentMessages.h"
@@ -105,6 +106,7 @@ void InitializeAnimatorClass()
     RegisterRenamedField("AvatarConstant", "m_Skeleton", "m_AvatarSkeleton");
     RegisterRenamedField("AvatarConstant", "m_SkeletonPose", "m_AvatarSkeletonPose");
     RegisterRenamedField("StateConstant", "m_ID", "m_PathID");
+    stridon::BuildHumanValueNames();
 }
 
 void CleanupAnimatorClass()
