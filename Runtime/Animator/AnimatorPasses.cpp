@@ -7,6 +7,7 @@
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Animator/Stridon/AnimatorMemory.h"
 #include "Runtime/Animator/Stridon/AvatarConstant.h"
+#include "Runtime/Animator/Stridon/AvatarPasses.h"
 #include "Runtime/Animator/Stridon/AvatarRuntime.h"
 #include "Runtime/Animator/Stridon/ControllerConstant.h"
 #include "Runtime/Animator/Stridon/ControllerEvaluation.h"
@@ -78,14 +79,17 @@ void* Animator::EvaluateAnimatorJob(void* userData)
     EvaluateLayers(*animator.m_AnimatorBindings->m_Workspace, *animator.m_AvatarInput, *animator.m_AvatarOutput, memory,
                    *animator.m_AvatarWorkspace, *animator.m_AnimationSetMemory);
     const AvatarConstant& avatar = *animator.m_AvatarConstant;
-    const MotionOutput* motion = animator.m_AvatarOutput->m_MotionOutput;
+    MotionOutput* motion = animator.m_AvatarOutput->m_MotionOutput;
     if (avatar.HasMotion() && motion != nullptr)
     {
+        const float scale = avatar.IsHuman() ? avatar.m_Human->m_Scale : 1.0f;
+        motion->m_TargetX.t = motion->m_TargetX.t * scale;
         const xform& root = memory.m_AvatarX;
-        const float4 delta = QuatRotate(QuatNormalize(root.q), motion->m_DX.t * root.s);
+        const float4 delta = QuatRotate(QuatNormalize(root.q), motion->m_DX.t * root.s * scale);
         const float4 turn = QuatNormalize(motion->m_DX.q);
         animator.m_DeltaPosition = Vector3f(delta.x, delta.y, delta.z);
         animator.m_DeltaRotation = Quaternionf(turn.x, turn.y, turn.z, turn.w);
+        IntegrateRootMotion(avatar, *animator.m_AvatarInput, *animator.m_AvatarOutput, memory, *animator.m_AvatarWorkspace);
     }
     return nullptr;
 }

@@ -52,6 +52,9 @@ struct CurveDesc
     std::string attribute;  // of a float
     std::vector<std::vector<Key>> components;  // 3 for positions and scales, 4 rotations, 1 floats
     CurveStorage storage = CurveStorage::kStreamed;
+    // A float curve of a humanoid value (motion, root, goal, muscle or finger; the position of the
+    // humanoid value table) instead of a bound property; -1 for a property.
+    int humanValue = -1;
 };
 
 struct ClipDesc
@@ -61,11 +64,35 @@ struct ClipDesc
     float stopTime = 1;
     bool loopTime = false;
     bool loopBlend = false;
+    bool loopBlendOrientation = false;
     bool loopBlendPositionY = false;
+    bool loopBlendPositionXZ = false;
+    bool keepOriginalOrientation = false;
+    bool keepOriginalPositionY = false;
+    bool keepOriginalPositionXZ = false;
+    bool heightFromFeet = false;
+    bool mirror = false;
+    float orientationOffsetY = 0;  // degrees
+    float level = 0;
     float cycleOffset = 0;
     float denseSampleRate = 30;
     std::vector<CurveDesc> curves;
 };
+
+// Positions of the humanoid value table that the helpers below fill.
+enum HumanTransform
+{
+    kMotionTransform = 0,  // the motion
+    kRootTransform = 7,    // the body root
+    kGoalTransform = 14,   // goal g at 14 + 7 g: left foot, right foot, left hand, right hand
+};
+
+// The seven curves of a humanoid transform (t.x, t.y, t.z, q.x, q.y, q.z, q.w) from keys of
+// (time, tx, ty, tz, qx, qy, qz, qw); `first` is the position of its t.x.
+std::vector<CurveDesc> HumanTransformCurves(int first, const std::vector<std::vector<float>>& keys);
+// One muscle (0-51) or finger value of the humanoid table.
+CurveDesc HumanValueCurveDesc(int position, const std::vector<Key>& keys);
+CurveDesc MuscleCurveDesc(int muscle, const std::vector<Key>& keys);
 
 // A position (or scale) curve from (time, x, y, z) keys.
 CurveDesc VectorCurveDesc(const std::string& path, int kind, const std::vector<std::vector<float>>& keys);

@@ -7,6 +7,7 @@
 #include "Runtime/Animator/Stridon/AvatarConstant.h"
 #include "Runtime/Animator/Stridon/AvatarRuntime.h"
 #include "Runtime/Animator/Stridon/ClipEvaluation.h"
+#include "Runtime/Animator/Stridon/ClipRootMotion.h"
 #include "Runtime/Animator/Stridon/ClipMuscleConstant.h"
 #include "Runtime/Animator/Stridon/ControllerClipSet.h"
 #include "Runtime/Animator/Stridon/ControllerConstant.h"
@@ -122,9 +123,26 @@ struct LayerContext
     ControllerWorkspace& workspace;
     ControllerMemory& memory;
     AnimationSetMemory& clipMemory;
+    AvatarWorkspace& avatarWorkspace;
     ValueArray* outputValues;  // the first layer's only
     bool hasMotion;
+    bool humanoid;
 };
+
+// The root motion of a generic clip, moved out of the root-motion bone unless the layer adds.
+void GenericLeafMotion(LayerContext& context, MotionOutput& motion, ValueArray& target)
+{
+    if (context.additive)
+    {
+        InitMotionOutput(motion);
+        return;
+    }
+    AvatarWorkspace& avatar = context.avatarWorkspace;
+    if (avatar.m_RootMotionSkeletonPoseWsA != nullptr && avatar.m_RootMotionSkeletonPoseWsB != nullptr)
+        TransferRootMotionToBone(context.bindings, motion, target, *context.workspace.m_StartValues,
+                                 *context.workspace.m_StopValues, *avatar.m_RootMotionSkeletonPoseWsA,
+                                 *avatar.m_RootMotionSkeletonPoseWsB);
+}
 
 void EvaluateLayerSide(LayerContext& context, const StateOutput& side, float sideWeight, uint32_t& slots)
 {
@@ -142,17 +160,31 @@ void EvaluateLayerSide(LayerContext& context, const StateOutput& side, float sid
             continue;
         const ControllerClipEntry& entry = clips.m_Clips[clipIndex];
         const uint32_t slot = slots;
+        ClipMemory& memory = *context.clipMemory.m_ClipMemories[clipIndex];
+        const bool reverse = leaves.m_Reverse[k];
+        ClipInput input;
+        input.time = side.m_NormalizedTime;
+        input.previousTime = side.m_PreviousNormalizedTime;
+        input.reverse = reverse;
+        input.mirror = leaves.m_Mirror[k];
+        input.cycleOffset = leaves.m_CycleOffset[k];
         if (context.hasMotion)
-            InitMotionOutput(*buffers.m_Motions[slot]);
+        {
+            MotionOutput& motion = *buffers.m_Motions[slot];
+            InitMotionOutput(motion);
+            if (context.humanoid)
+                SamplePreviousHumanFrames(*muscle, input, motion, memory);
+            else
+                ComputeGenericRootMotion(*muscle, input, motion, memory);
+        }
         ValueArray& target =
             context.outputValues != nullptr && slot == 0 ? *context.outputValues : *buffers.m_Values[slot];
-        const bool reverse = leaves.m_Reverse[k];
         const float offset = muscle->m_CycleOffset + leaves.m_CycleOffset[k];
         float normalized = 0;
         const float time = ComputeClipTime(muscle->m_LoopTime, reverse, normalized, side.m_NormalizedTime,
                                            muscle->m_StartTime, muscle->m_StopTime, offset);
         ClipOutput& sampled = *context.clipMemory.m_ClipOutput;
-        EvaluateClip(*muscle->m_Clip, time, *context.clipMemory.m_ClipMemories[clipIndex], sampled);
+        EvaluateClip(*muscle->m_Clip, time, memory, sampled);
         CopyClipValues(defaults, sampled.m_Values, entry, target, *workspace.m_WrittenMask);
         ValueArrayMaskOr(*workspace.m_LayerMask, *workspace.m_WrittenMask);
         const bool loopBlend = muscle->m_LoopTime && muscle->m_LoopBlend;
@@ -162,6 +194,8 @@ void EvaluateLayerSide(LayerContext& context, const StateOutput& side, float sid
         if (context.hasMotion)
         {
             MotionOutput& motion = *buffers.m_Motions[slot];
+            if (!context.humanoid)
+                GenericLeafMotion(context, motion, target);
             const int32_t gravity = clips.m_GravityWeightIndex;
             const bool gravityWritten = gravity >= 0 && static_cast<uint32_t>(gravity) < target.m_FloatValues.size() &&
                                         workspace.m_WrittenMask->m_FloatValues[static_cast<uint32_t>(gravity)];
@@ -331,6 +365,7 @@ void EvaluateLayers(const EvaluationWorkspace& bindings, const AvatarInput&, Ava
     ValueArray& values = *output.m_DynamicValuesOutput;
     const bool hasMotion = output.m_MotionOutput != nullptr && controllerWorkspace.m_Slots->m_Motions != nullptr &&
                            controllerWorkspace.m_LayerOutput.m_Motion != nullptr;
+    const bool humanoid = bindings.m_Avatar != nullptr && bindings.m_Avatar->IsHuman();
     ValueArrayMaskFill(*controllerWorkspace.m_UnwrittenMask, true);
     controllerWorkspace.m_ClipInfoCount = 0;
     if (output.m_MotionOutput != nullptr)
@@ -355,7 +390,7 @@ void EvaluateLayers(const EvaluationWorkspace& bindings, const AvatarInput&, Ava
             const float weight = i == 0 ? 1.0f : controllerMemory.LayerWeight(i) * autoWeight;
             const bool additive = layer.m_LayerBlendingMode == kLayerAdditive;
             LayerContext context{bindings, *controller, layer, i, additive, controllerWorkspace, controllerMemory,
-                                 clipMemory, i == 0 ? &values : nullptr, hasMotion};
+                                 clipMemory, workspace, i == 0 ? &values : nullptr, hasMotion, humanoid};
             bool direct = false;
             const uint32_t slots = EvaluateLayer(context, direct);
             if (i < bindings.m_ClipSet->m_LayerCount && bindings.m_ClipSet->m_LayerMasks != nullptr &&

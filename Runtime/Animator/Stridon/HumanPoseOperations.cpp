@@ -9,8 +9,6 @@ namespace stridon
 {
 namespace
 {
-bool Bit(uint64_t mask, int bit) { return ((mask >> bit) & 1u) != 0; }
-
 xform ZeroXform() { return xform{float4{0, 0, 0, 0}, float4{0, 0, 0, 0}, float4{0, 0, 0, 0}}; }
 
 // Root and goal transforms under one loop: the root first, then the goals.
@@ -99,9 +97,9 @@ void HumanPoseCopyMasked(HumanPose& destination, const HumanPose& source, uint64
         HumanPoseCopy(destination, source);
         return;
     }
-    ForEachValue(destination, source, [mask](float& d, const float& s, int bit) { d = Bit(mask, bit) ? s : 0.0f; });
+    ForEachValue(destination, source, [mask](float& d, const float& s, int bit) { d = MaskBit(mask, bit) ? s : 0.0f; });
     ForEachTransform(destination, source,
-                     [mask](xform& d, const xform& s, int bit) { d = Bit(mask, bit) ? s : xform(); });
+                     [mask](xform& d, const xform& s, int bit) { d = MaskBit(mask, bit) ? s : xform(); });
 }
 
 void HumanPoseAdd(HumanPose& destination, const HumanPose& a, const HumanPose& b)
@@ -194,11 +192,11 @@ void HumanPoseBlendMasked(HumanPose& destination, const HumanPose& source, uint6
         return;
     const bool copy = w >= 1;
     ForEachValue(destination, source, [mask, w, copy](float& d, const float& s, int bit) {
-        if (Bit(mask, bit))
+        if (MaskBit(mask, bit))
             d = copy ? s : (1 - w) * d + w * s;
     });
     ForEachTransform(destination, source, [mask, w, copy](xform& d, const xform& s, int bit) {
-        if (Bit(mask, bit))
+        if (MaskBit(mask, bit))
             d = copy ? s : XformLerp(d, s, w);
     });
 }
@@ -208,11 +206,11 @@ void HumanPoseAddMasked(HumanPose& destination, const HumanPose& source, uint64_
     if (w <= 0)
         return;
     ForEachValue(destination, source, [mask, w](float& d, const float& s, int bit) {
-        if (Bit(mask, bit))
+        if (MaskBit(mask, bit))
             d += s * w;
     });
     ForEachTransform(destination, source, [mask, w](xform& d, const xform& s, int bit) {
-        if (Bit(mask, bit))
+        if (MaskBit(mask, bit))
             d = XformMul(d, XformWeight(s, w));
     });
 }
@@ -220,7 +218,7 @@ void HumanPoseAddMasked(HumanPose& destination, const HumanPose& source, uint64_
 bool MaskHasBothLegs(uint64_t mask)
 {
     for (int bit = 19; bit <= 34; ++bit)
-        if (!Bit(mask, bit))
+        if (!MaskBit(mask, bit))
             return false;
     return true;
 }

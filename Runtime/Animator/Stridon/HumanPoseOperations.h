@@ -22,6 +22,8 @@ inline constexpr int kMaskFirstGoalBit = 53;
 inline constexpr int kMaskLeftHandBit = 57;
 inline constexpr int kMaskRightHandBit = 58;
 
+inline bool MaskBit(uint64_t mask, int bit) { return ((mask >> bit) & 1u) != 0; }
+
 // Root and goals identity, look-at and goal weights 0, both hands initialised, muscles 0.
 void InitHumanPose(HumanPose& pose);
 // Root and goal transforms identity, muscles and finger values 0; nothing else touched.

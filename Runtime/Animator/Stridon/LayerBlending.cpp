@@ -14,8 +14,6 @@ namespace
 {
 bool IsOne(float weight) { return std::fabs(weight - 1.0f) < 1e-6f; }
 
-bool Bit(uint64_t mask, int bit) { return ((mask >> bit) & 1u) != 0; }
-
 // The eight transforms of a motion, with the selection each belongs to.
 enum class Part
 {
@@ -51,9 +49,9 @@ bool Selected(const MotionSelection& selection, Part part)
 
 }  // namespace
 
-bool MotionSelection::Delta() const { return rootBone || (humanoid && Bit(bodyMask, 0)); }
+bool MotionSelection::Delta() const { return rootBone || (humanoid && MaskBit(bodyMask, 0)); }
 bool MotionSelection::Motion() const { return rootBone; }
-bool MotionSelection::Target() const { return humanoid && Bit(bodyMask, 0); }
+bool MotionSelection::Target() const { return humanoid && MaskBit(bodyMask, 0); }
 bool MotionSelection::PreviousFeet() const { return humanoid && MaskHasBothLegs(bodyMask); }
 
 uint64_t BodyMaskBits(const HumanPoseMask& mask)
