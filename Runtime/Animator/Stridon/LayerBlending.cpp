@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "Runtime/Animator/Stridon/ControllerConstant.h"
+#include "Runtime/Animator/Stridon/Human.h"
+#include "Runtime/Animator/Stridon/HumanPose.h"
 #include "Runtime/Animator/Stridon/HumanPoseOperations.h"
 #include "Runtime/Animator/Stridon/MotionOutput.h"
 #include "Runtime/Animator/Stridon/ValueArray.h"
@@ -191,5 +193,50 @@ void MixLayerMotion(const MotionOutput& layerMotion, bool notFirst, bool additiv
             output.*part.member = XformMul(output.*part.member, XformWeight(layerMotion.*part.member, weight));
     if (selection.Delta())
         output.m_GravityWeight += layerMotion.m_GravityWeight * weight;
+}
+
+void BlendSlotPoses(HumanPose* const* slotPoses, const float* weights, uint32_t count, HumanPose& layerOutput,
+                    HumanPose* savedPose)
+{
+    if (count > 0)
+    {
+        if (count == 1 && IsOne(weights[0]))
+            HumanPoseCopy(layerOutput, *slotPoses[0]);
+        else
+            HumanPoseBlend(layerOutput, slotPoses, weights, count);
+    }
+    if (savedPose != nullptr)
+        HumanPoseCopy(*savedPose, layerOutput);
+}
+
+void MixLayerPose(const Human& human, const HumanPose& layerPose, uint64_t bodyMask, uint32_t layerIndex, bool additive,
+                  HumanPose& fullPose, HumanPose& bodyPose, float weight)
+{
+    if (layerIndex == 0)
+    {
+        HumanPoseCopyMasked(bodyPose, layerPose, bodyMask);
+        HumanPoseCopyMasked(fullPose, layerPose, bodyMask);
+        return;
+    }
+    if (weight <= 0)
+        return;
+    uint64_t mask = bodyMask;
+    if (!human.m_HasLeftHand)
+        mask &= ~(uint64_t(1) << kMaskLeftHandBit);
+    if (!human.m_HasRightHand)
+        mask &= ~(uint64_t(1) << kMaskRightHandBit);
+    const bool body = MaskBit(mask, kMaskRootBit);
+    if (additive)
+    {
+        HumanPoseAddMasked(fullPose, layerPose, mask, weight);
+        if (body)
+            HumanPoseAddMasked(bodyPose, layerPose, mask, weight);
+    }
+    else
+    {
+        HumanPoseBlendMasked(fullPose, layerPose, mask, weight);
+        if (body)
+            HumanPoseBlendMasked(bodyPose, layerPose, mask, weight);
+    }
 }
 }  // namespace stridon
