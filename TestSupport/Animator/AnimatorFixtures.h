@@ -207,18 +207,64 @@ uint32_t StatePathID(const StateMachineDesc& machine, const std::string& state);
 
 // ---- avatars ----
 
+// A joint's axes: the pre and post rotations of its frame (the post rotation takes x along the
+// bone), its limits per lane in radians and the bone's length.
+struct AxesDesc
+{
+    stridon::float4 preQ{0, 0, 0, 1};
+    stridon::float4 postQ{0, 0, 0, 1};
+    stridon::float4 minimum{-0.6f, -0.6f, -0.6f, 0};
+    stridon::float4 maximum{0.6f, 0.6f, 0.6f, 0};
+    float length = 0;
+    uint32_t type = 1;  // ZYRoll
+};
+
 struct BoneDesc
 {
     std::string name;
     int parent = -1;
     stridon::xform local;
+    int humanBone = -1;  // 0-23 for a body bone of a humanoid
+    int finger = -1;     // hand x 15 + finger x 3 + phalanx for a finger bone (left hand 0)
+    bool hasAxes = false;
+    AxesDesc axes;
+};
+
+// The humanoid description of an avatar whose bones name human bones.
+struct HumanDesc
+{
+    bool humanoid = false;
+    float scale = 1;
+    float armTwist = 0.5f, foreArmTwist = 0.5f, upperLegTwist = 0.5f, legTwist = 0.5f;
+    float armStretch = 0.05f, legStretch = 0.05f;
+    float feetSpacing = 0;
 };
 
 struct AvatarDesc
 {
     std::vector<BoneDesc> bones;  // bone 0 is the avatar root (the animator's transform)
     int rootMotionBone = -1;
+    HumanDesc human;
 };
+
+// The bones a synthetic humanoid leaves out, for the rules that fold them away.
+struct HumanoidOptions
+{
+    bool chest = true;
+    bool neck = true;
+    bool leftShoulder = true;
+    bool rightShoulder = true;
+    bool eyes = true;
+    bool fingers = true;            // five fingers of three phalanges on each hand
+    bool handIntermediates = true;  // the fingers' middle phalanges
+};
+
+// A figure of the 24 body bones (about 1.75 tall, feet on the ground at its root, facing +z, its
+// left at -x) standing straight with its arms hanging, every bone with axes whose x runs along it,
+// default masses, and hands. Its rest pose is every muscle at 0.
+AvatarDesc SyntheticHumanoid(const HumanoidOptions& options = {});
+// The bone of a humanoid description that is the human bone, or -1.
+int HumanBoneIndex(const AvatarDesc& description, int humanBone);
 
 void BuildAvatar(const AvatarDesc& description, Avatar& avatar);
 Avatar& NewAvatar(const AvatarDesc& description);

@@ -10,7 +10,7 @@ namespace stridon
 namespace
 {
 // Fingers, phalanges, finger muscles, bones, muscles, in this order.
-const char* const kNames[] = {
+const char* const kHumanNameList[] = {
     "Thumb", "Index", "Middle", "Ring", "Little",
     "Proximal", "Intermediate", "Distal",
     "1 Stretched", "Spread", "2 Stretched", "3 Stretched",
@@ -30,7 +30,7 @@ const char* const kNames[] = {
     "Right Shoulder Front-Back", "Right Arm Down-Up", "Right Arm Front-Back", "Right Arm Twist In-Out",
     "Right Forearm Stretch", "Right Forearm Twist In-Out", "Right Hand Down-Up", "Right Hand In-Out",
 };
-static_assert(sizeof(kNames) / sizeof(kNames[0]) == 5 + 3 + 4 + 24 + 52);
+static_assert(sizeof(kHumanNameList) / sizeof(kHumanNameList[0]) == 5 + 3 + 4 + 24 + 52);
 
 constexpr int kFingerNames = 0;
 constexpr int kPhalanxNames = 5;
@@ -39,7 +39,7 @@ constexpr int kBoneNames = 12;
 constexpr int kMuscleNames = 36;
 constexpr size_t kNameLength = 128;
 // The end bones of the goals, in goal order.
-constexpr int kGoalBones[4] = {5, 6, 17, 18};
+constexpr int kGoalEndBones[4] = {5, 6, 17, 18};
 
 char s_ValueNames[kHumanValueCount][kNameLength];
 HumanValueHash s_ValueHashes[kHumanValueCount];
@@ -61,11 +61,11 @@ void Write(int position, std::initializer_list<const char*> parts)
 }
 }  // namespace
 
-const char* FingerName(int finger) { return kNames[kFingerNames + finger]; }
-const char* PhalanxName(int phalanx) { return kNames[kPhalanxNames + phalanx]; }
-const char* FingerDoFName(int dof) { return kNames[kFingerDoFNames + dof]; }
-const char* BoneName(int bone) { return kNames[kBoneNames + bone]; }
-const char* MuscleName(int muscle) { return kNames[kMuscleNames + muscle]; }
+const char* FingerName(int finger) { return kHumanNameList[kFingerNames + finger]; }
+const char* PhalanxName(int phalanx) { return kHumanNameList[kPhalanxNames + phalanx]; }
+const char* FingerDoFName(int dof) { return kHumanNameList[kFingerDoFNames + dof]; }
+const char* BoneName(int bone) { return kHumanNameList[kBoneNames + bone]; }
+const char* MuscleName(int muscle) { return kHumanNameList[kMuscleNames + muscle]; }
 
 void BuildHumanValueNames()
 {
@@ -74,7 +74,7 @@ void BuildHumanValueNames()
     for (const char* base : {"Motion", "Root"})
         for (const char* axis : kAxes)
             Write(position++, {base, axis});
-    for (int bone : kGoalBones)
+    for (int bone : kGoalEndBones)
         for (const char* axis : kAxes)
             Write(position++, {BoneName(bone), axis});
     for (int muscle = 0; muscle < 52; ++muscle)
