@@ -22,6 +22,8 @@ struct BoneRow
 
 constexpr float4 kUp{0, 1, 0, 0}, kDown{0, -1, 0, 0}, kForward{0, 0, 1, 0}, kLeft{-1, 0, 0, 0}, kRight{1, 0, 0, 0};
 constexpr float4 kAcross{1, 0, 0, 0}, kDepth{0, 0, 1, 0};
+// The spine's, neck's and head's axes have their y backward: they look along -y.
+constexpr float4 kBackAcross{-1, 0, 0, 0};
 
 const BoneRow kBody[] = {
     {"Hips", 0, "", {0, 0.95f, 0, 0}, kUp, kAcross},
@@ -33,10 +35,10 @@ const BoneRow kBody[] = {
     {"RightLowerLeg", 4, "RightUpperLeg", {0, -0.42f, 0, 0}, kDown, kAcross},
     {"RightFoot", 6, "RightLowerLeg", {0, -0.42f, 0, 0}, kForward, kAcross},
     {"RightToes", 20, "RightFoot", {0, 0, 0.12f, 0}, kForward, kAcross},
-    {"Spine", 7, "Hips", {0, 0.1f, 0, 0}, kUp, kAcross},
-    {"Chest", 8, "Spine", {0, 0.2f, 0, 0}, kUp, kAcross},
-    {"Neck", 9, "Chest", {0, 0.25f, 0, 0}, kUp, kAcross},
-    {"Head", 10, "Neck", {0, 0.1f, 0, 0}, kUp, kAcross},
+    {"Spine", 7, "Hips", {0, 0.1f, 0, 0}, kUp, kBackAcross},
+    {"Chest", 8, "Spine", {0, 0.2f, 0, 0}, kUp, kBackAcross},
+    {"Neck", 9, "Chest", {0, 0.25f, 0, 0}, kUp, kBackAcross},
+    {"Head", 10, "Neck", {0, 0.1f, 0, 0}, kUp, kBackAcross},
     {"LeftEye", 21, "Head", {-0.03f, 0.08f, 0.08f, 0}, kForward, kAcross},
     {"RightEye", 22, "Head", {0.03f, 0.08f, 0.08f, 0}, kForward, kAcross},
     {"Jaw", 23, "Head", {0, 0.02f, 0.05f, 0}, kForward, kAcross},

@@ -36,15 +36,6 @@ xform SampleXform(const ClipMuscleConstant& clip, ClipMemory& memory, int first,
     return x;
 }
 
-float4 ArcToDirection(const float4& from, const float4& to)
-{
-    const float4 axis = Cross3(from, to);
-    const float4 arc{axis.x, axis.y, axis.z, Dot3(from, to) + std::sqrt(Dot3(from, from) * Dot3(to, to))};
-    // Opposite directions have no single shortest arc: a half turn about x, always the same.
-    if (Dot4(arc, arc) < 1e-12f)
-        return {1, 0, 0, 0};
-    return QuatNormalize(arc);
-}
 
 float4 RotationAboutY(float degrees)
 {
@@ -208,7 +199,7 @@ bool ClipHasMotionCurves(const ClipMuscleConstant& clip)
 float4 HeadingOf(const float4& q)
 {
     const float4 up{0, 1, 0, 0};
-    return QuatNormalize(QuatMul(ArcToDirection(QuatRotate(q, up), up), q));
+    return QuatNormalize(QuatMul(QuatFromTo(QuatRotate(q, up), up), q));
 }
 
 void ComputeGenericRootMotion(const ClipMuscleConstant& clip, const ClipInput& input, MotionOutput& motion,
