@@ -133,6 +133,10 @@ public:
     static void* EvaluateAnimatorJob(void* animator);
     void FireClipEvents();
     void ApplyRootMotion();
+    // The humanoid jobs of the pose pass: the human pose retargeted with its feet goals; then,
+    // when the IK flag is set, the IK solved and the human skeleton written.
+    static void* PrepareHumanIKJob(void* animator);
+    static void* EvaluateIKJob(void* animator);
     // The value writes of the pose pass, when the write flag is set (a job).
     static void* WriteOutputJob(void* animator);
     void FinishPosePass(float deltaTime);
