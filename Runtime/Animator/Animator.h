@@ -146,6 +146,8 @@ public:
     stridon::AvatarMemory* GetAvatarMemory() const { return m_AvatarMemory; }
     const stridon::AvatarOutput* GetAvatarOutput() const { return m_AvatarOutput; }
     const stridon::AvatarWorkspace* GetAvatarWorkspace() const { return m_AvatarWorkspace; }
+    const stridon::AvatarInput* GetAvatarInput() const { return m_AvatarInput; }
+    const stridon::ControllerConstant* GetControllerConstant() const { return m_ControllerConstant; }
     const ControllerHierarchyBindings* GetAnimatorBindings() const { return m_AnimatorBindings; }
     const Vector3f& GetDeltaPosition() const { return m_DeltaPosition; }
     const Quaternionf& GetDeltaRotation() const { return m_DeltaRotation; }

@@ -185,6 +185,8 @@ struct LayerDesc
     bool synced = false;
     // Paths below the animator with their weights; empty: every value.
     std::vector<std::pair<std::string, float>> mask;
+    // The humanoid parts the layer moves (bit 0 root, 1-52 muscles, 53-56 goals, 57-58 hands).
+    uint64_t bodyMask = (uint64_t(1) << 59) - 1;
 };
 
 struct ControllerDesc
