@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "Runtime/Animator/Animator.h"
+#include "Runtime/Animator/StridonAnimation.h"
 #include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Animator/Stridon/HumanNames.h"
 #include "Runtime/Camera/Renderer.h"
@@ -107,10 +108,12 @@ void InitializeAnimatorClass()
     RegisterRenamedField("AvatarConstant", "m_SkeletonPose", "m_AvatarSkeletonPose");
     RegisterRenamedField("StateConstant", "m_ID", "m_PathID");
     stridon::BuildHumanValueNames();
+    RegisterStridonAnimation();
 }
 
 void CleanupAnimatorClass()
 {
+    UnregisterStridonAnimation();
     DestroyAnimatorManager();
 }
 }  // namespace
