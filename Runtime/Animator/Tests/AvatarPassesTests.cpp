@@ -257,6 +257,23 @@ TEST(AvatarPassesTest, WithoutWeightsTheSolverDoesNotRunButTheFeetAreKept)
     EXPECT_EQ(figure.Full().m_GoalArray[2].m_WeightR, 0.0f);
 }
 
+TEST(AvatarPassesTest, AnUnmappedHumanNodeIsNotWritten)
+{
+    StartAnimatorTestsOnce();
+    const AvatarDesc description = SyntheticHumanoid();
+    Humanoid figure(WalkClip(RestRoot(description)), true, description);
+    auto& map = const_cast<AvatarConstant&>(figure.Constant()).m_HumanSkeletonIndexArray;
+    const int32_t hand = HumanBoneIndex(description, kLeftHand);
+    const int32_t kept = map[static_cast<uint32_t>(hand)];
+    map[static_cast<uint32_t>(hand)] = -1;
+    figure.Steps(2);
+    // The hand keeps its reference pose below its forearm.
+    const xform expected = XformMul(figure.Bone(kLeftLowerArm),
+                                    figure.Constant().m_AvatarSkeletonPose->m_X[static_cast<uint32_t>(hand)]);
+    ExpectNear3(figure.Bone(kLeftHand).t, expected.t, 1e-5f, "the hand at its reference place");
+    map[static_cast<uint32_t>(hand)] = kept;
+}
+
 TEST(AvatarPassesTest, AGenericAvatarWithoutRootMotionKeepsItsTransform)
 {
     ControllerDesc controller = OneState(false);

@@ -216,3 +216,18 @@ TEST(HumanIKTest, TwistMovesToTheChildWhoseOrientationStays)
             EXPECT_NEAR(after.x, upperTwist.x, 2e-3f) << "and keeps it all at 1";
     }
 }
+
+TEST(HumanIKTest, AGoalWhoseLimbLacksABoneIsSkipped)
+{
+    Figure figure;
+    auto& human = const_cast<stridon::Human&>(figure.Human());
+    const int32_t knee = human.m_HumanBoneIndex[kLeftLowerLeg];
+    human.m_HumanBoneIndex[kLeftLowerLeg] = -1;
+    std::vector<xform> before(figure.Global().m_X.begin(), figure.Global().m_X.end());
+    figure.Work().m_GoalArray[0].m_X.t = figure.At(kLeftFoot).t + float4{0.1f, 0.3f, 0, 0};
+    figure.Work().m_GoalArray[0].m_WeightT = figure.Work().m_GoalArray[0].m_WeightR = 1;
+    figure.Solve();
+    for (uint32_t i = 0; i < before.size(); ++i)
+        EXPECT_LT(Length3(figure.Global().m_X[i].t - before[i].t), 1e-6f) << "node " << i;
+    human.m_HumanBoneIndex[kLeftLowerLeg] = knee;
+}
