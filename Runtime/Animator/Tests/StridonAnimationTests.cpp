@@ -11,7 +11,12 @@
 #include "Runtime/Animator/Tests/AnimatorScene.h"
 #include "Runtime/Animator/Tests/AnimatorTestEnvironment.h"
 #include "Runtime/Core/Hash.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
+#include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "TestSupport/Log/LogMessageCapture.h"
 
@@ -151,4 +156,26 @@ TEST(StridonAnimationTest, TheEvaluatedSkeletonGivesTheMatricesAndTheJobAppliesR
     figure.Module().GetSkinMatrixJob()(&record);
     ExpectPosition(out[0], Vector3f(9, 1, 0), "root x matrix x bind pose");
     ExpectPosition(out[1], Vector3f(10, 1, 3), "the body");
+}
+
+TEST(StridonAnimationTest, ASkinnedMeshWithoutBoneTransformsFollowsTheAvatarSkeleton)
+{
+    StartAnimatorTestsOnce();
+    Unrolled figure;
+    auto* mesh = static_cast<Mesh*>(Object::CreateByClassID(kMeshClassID, 0, kMemDefault, kCreateObjectDefault));
+    mesh->GetBoneNameHashes() = {PathID("Body"), PathID("Body/ArmL")};
+    mesh->GetBindPosesForEditing().assign(2, Matrix4x4f());
+    std::string error;
+    auto* renderer = static_cast<SkinnedMeshRenderer*>(AddComponentByName(figure.Scene().Root(), "SkinnedMeshRenderer", &error));
+    ASSERT_NE(renderer, nullptr) << error;
+    renderer->SetSharedMesh(mesh->GetInstanceID());
+    Matrix4x4f bones[2];
+    ASSERT_TRUE(renderer->CalculateBonePoses(bones, 2)) << "the default pose before any evaluation";
+    ExpectPosition(bones[1], Vector3f(-1, 1.5f, 0), "the arm at rest");
+    EXPECT_TRUE(renderer->IsBoundToAnimator());
+    figure.Scene().Step(0.5f);
+    ASSERT_TRUE(renderer->CalculateBonePoses(bones, 2));
+    ExpectPosition(bones[0], Vector3f(0, 1, 0), "the body");
+    ExpectPosition(bones[1], Vector3f(-1, 2, 0), "the arm half raised by the clip");
+    DestroySingleObject(mesh);
 }
