@@ -143,6 +143,8 @@ public:
     int GetLayerCount() const;
     bool LayerHasIKPass(int layer) const;
     void SetPassFlags(bool ik, bool write);
+    // A pose pass starts: the human skeleton and the output are written again at least once.
+    void BeginPosePass() { m_HumanSkeletonCurrent = m_OutputCurrent = false; }
     stridon::AvatarMemory* GetAvatarMemory() const { return m_AvatarMemory; }
     const stridon::AvatarOutput* GetAvatarOutput() const { return m_AvatarOutput; }
     const stridon::AvatarWorkspace* GetAvatarWorkspace() const { return m_AvatarWorkspace; }
@@ -170,6 +172,9 @@ private:
     int32_t m_CullingMode = kCullNone;
     int32_t m_UpdateMode = kUpdateScaled;
     bool m_ApplyRootMotion = true;
+    // Within one pose pass: the later IK passes asked for nothing new, so what was written stands.
+    bool m_HumanSkeletonCurrent = false;
+    bool m_OutputCurrent = false;
     bool m_HasTransformHierarchy = true;
     bool m_AllowConstantClipSamplingOptimization = true;
 

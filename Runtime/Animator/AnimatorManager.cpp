@@ -202,6 +202,7 @@ void AnimatorManager::PosePass(Animator* const* animators, size_t count, float d
         if (!animator->IsBound() || !animator->IsVisible())
             continue;
         all.push_back(animator);
+        animator->BeginPosePass();
         const bool isHuman = animator->IsHuman();
         if (isHuman)
             human.push_back(animator);

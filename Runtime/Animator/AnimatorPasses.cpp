@@ -179,6 +179,12 @@ void* Animator::EvaluateIKJob(void* userData)
     if (animator.m_AvatarConstant == nullptr || workspace == nullptr || animator.m_AvatarOutput == nullptr ||
         workspace->m_ControllerWorkspace == nullptr || !workspace->m_ControllerWorkspace->m_IKFlag)
         return nullptr;
+    // A later IK pass that no script gave a goal would write the same skeleton again.
+    if (animator.m_HumanSkeletonCurrent && animator.m_AvatarOutput->m_HumanPoseOutput != nullptr &&
+        !HumanPoseNeedsIK(*animator.m_AvatarOutput->m_HumanPoseOutput))
+        return nullptr;
+    animator.m_HumanSkeletonCurrent = true;
+    animator.m_OutputCurrent = false;
     SolveHumanIK(*animator.m_AvatarConstant, *animator.m_AvatarInput, *animator.m_AvatarOutput, *animator.m_AvatarMemory,
                  *workspace, animator.m_ControllerConstant);
     WriteHumanSkeleton(*animator.m_AvatarConstant, *animator.m_AvatarInput, *animator.m_AvatarOutput,
@@ -193,6 +199,9 @@ void* Animator::WriteOutputJob(void* userData)
     if (workspace == nullptr || workspace->m_ControllerWorkspace == nullptr || !workspace->m_ControllerWorkspace->m_WriteFlag)
         return nullptr;
     workspace->m_ControllerWorkspace->m_WriteFlag = false;
+    if (animator.m_OutputCurrent)
+        return nullptr;
+    animator.m_OutputCurrent = true;
     const ValueArray* values = animator.m_AvatarOutput != nullptr ? animator.m_AvatarOutput->m_DynamicValuesOutput : nullptr;
     if (values == nullptr || animator.m_AnimatorBindings == nullptr)
         return nullptr;

@@ -110,7 +110,9 @@ void ComputeFootGoal(const Human& human, const AvatarInput& input, const AvatarM
     goal.m_X.t = goal.m_X.t + avatarX.s * QuatRotate(goal.m_X.q, float4{0, 0, spacing, 0});
 }
 
-bool NeedsIK(const HumanPose& pose)
+}  // namespace
+
+bool HumanPoseNeedsIK(const HumanPose& pose)
 {
     const float4& look = pose.m_LookAtWeight;
     if (look.x > 0 || look.y > 0 || look.z > 0 || look.w > 0)
@@ -121,6 +123,8 @@ bool NeedsIK(const HumanPose& pose)
     return false;
 }
 
+namespace
+{
 bool Bound(int32_t index, uint32_t size) { return index >= 0 && static_cast<uint32_t>(index) < size; }
 }  // namespace
 
@@ -180,7 +184,7 @@ void SolveHumanIK(const AvatarConstant& avatar, const AvatarInput&, AvatarOutput
     SkeletonPose& local = *workspace.m_BodySkeletonPoseWs;
     SkeletonPose& global = *workspace.m_BodySkeletonPoseWsA;
     local.m_X[0] = full.m_RootX;
-    if (NeedsIK(full))
+    if (HumanPoseNeedsIK(full))
     {
         SkeletonPoseComputeGlobal(*human.m_Skeleton, local, global);
         HumanIKPass(human, full, local, global);

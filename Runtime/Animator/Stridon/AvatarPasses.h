@@ -16,6 +16,7 @@ struct AvatarOutput;
 struct AvatarWorkspace;
 struct ControllerConstant;
 struct EvaluationWorkspace;
+struct HumanPose;
 struct SkeletonPose;
 struct ValueArray;
 
@@ -32,6 +33,8 @@ bool HasHumanSkeleton(const AvatarConstant& avatar);
 // with IK on feet, the feet goals set (stabilised against last frame's feet, then spaced).
 void PrepareHumanIK(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,
                     AvatarMemory& memory, AvatarWorkspace& workspace, const ControllerConstant* controller);
+// Whether any look-at or goal weight of the pose is above 0.
+bool HumanPoseNeedsIK(const HumanPose& pose);
 // The look-at and goals solved when any weight asks for it; the feet kept for the next frame's
 // stabilisation and every weight cleared.
 void SolveHumanIK(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,

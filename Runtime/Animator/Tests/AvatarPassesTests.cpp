@@ -14,6 +14,7 @@
 #include "Runtime/Animator/Stridon/HumanBones.h"
 #include "Runtime/Animator/Stridon/HumanPose.h"
 #include "Runtime/Animator/Stridon/MotionOutput.h"
+#include "Runtime/Animator/Stridon/ValueArray.h"
 #include "Runtime/Animator/Tests/AnimatorScene.h"
 #include "Runtime/Animator/Tests/AnimatorTestEnvironment.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -292,4 +293,45 @@ TEST(AvatarPassesTest, AGenericAvatarWithoutRootMotionKeepsItsTransform)
                         *const_cast<AvatarWorkspace*>(animator.GetAvatarWorkspace()));
     output.m_MotionOutput = kept;
     EXPECT_EQ(memory.m_AvatarX.t, (float4{0.5f, 0, 0, 0}));
+}
+
+TEST(AvatarPassesTest, SkeletonValuesGoBothWaysAndSkippedNodesStay)
+{
+    std::vector<float4> positions{{1, 2, 3, 0}, {4, 5, 6, 0}}, rotations{{0, 0.6f, 0, 0.8f}}, scales{{2, 2, 2, 1}};
+    ValueArray values;
+    values.m_PositionValues.count = 2;
+    values.m_PositionValues.data.Set(positions.data());
+    values.m_QuaternionValues.count = 1;
+    values.m_QuaternionValues.data.Set(rotations.data());
+    values.m_ScaleValues.count = 1;
+    values.m_ScaleValues.data.Set(scales.data());
+    // Node 1 has a position and a rotation, node 2 a position and a scale, node 3 nothing.
+    const int32_t triples[] = {-1, -1, -1, 0, 0, -1, 1, -1, 0, -1, -1, -1};
+    std::vector<xform> defaults(4), transforms(4);
+    defaults[1].s = {3, 3, 3, 1};
+    defaults[3].t = {9, 9, 9, 0};
+    transforms[0].t = {5, 5, 5, 0};
+    SkeletonPose reference, pose;
+    reference.m_X.count = pose.m_X.count = 4;
+    reference.m_X.data.Set(defaults.data());
+    pose.m_X.data.Set(transforms.data());
+    for (const bool skipLast : {false, true})
+    {
+        const int32_t skip[] = {-1, -1, -1, skipLast ? 7 : -1};
+        transforms[3].t = {1, 1, 1, 0};
+        ValuesToSkeletonPose(4, &reference, values, {triples, 4}, pose, skip, 1);
+        EXPECT_EQ(transforms[0].t, (float4{5, 5, 5, 0})) << "below the first node";
+        EXPECT_EQ(transforms[1].t, positions[0]);
+        EXPECT_EQ(transforms[1].q, rotations[0]);
+        EXPECT_EQ(transforms[1].s, defaults[1].s) << "no scale value: the default pose's";
+        EXPECT_EQ(transforms[2].t, positions[1]);
+        EXPECT_EQ(transforms[2].s, scales[0]);
+        EXPECT_EQ(transforms[3].t, (skipLast ? float4{1, 1, 1, 0} : defaults[3].t));
+    }
+    transforms[1].t = {-1, -2, -3, 0};
+    transforms[2].s = {0.5f, 0.5f, 0.5f, 1};
+    SkeletonPoseToValues(pose, {triples, 4}, values);
+    EXPECT_EQ(positions[0], (float4{-1, -2, -3, 0}));
+    EXPECT_EQ(scales[0], (float4{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(positions[1], transforms[2].t);
 }
