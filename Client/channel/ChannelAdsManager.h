@@ -46,9 +46,11 @@ public:
 
     bool hasAdsService() const { return m_ads != nullptr; }
 
-private:
+protected:
+    // The ads service's report of a placement's state.
     void onAdsStateChanged(const std::string& placement, int32_t state);
 
+private:
     std::unique_ptr<svc::Ads> m_ads;
     ChannelAdsManagerListener* m_listener;
 };
