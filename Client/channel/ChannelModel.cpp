@@ -48,7 +48,7 @@ ChannelModel::ChannelModel(const std::string& savedText)
     catch (const std::exception&)
     {
     }
-    m_adCountdown = getWatchedVideos("").empty() ? std::max(m_adsRatio, 1) : 0;
+    m_adCountdown = hasWatchedVideos("") ? 0 : std::max(m_adsRatio, 1);
 }
 
 bool ChannelModel::isUsableGroupId(const std::string& groupId)
@@ -231,26 +231,34 @@ bool ChannelModel::isVideoWatched(const std::string& groupId, const std::string&
     return !videoId.empty() && watched != nullptr && watched->hasObject(videoId);
 }
 
-std::map<std::string, JSON> ChannelModel::getWatchedVideos(const std::string& groupId) const
+const JSON::Members* ChannelModel::watchedMembers(const std::string& groupId) const
 {
     const JSON* watched = groupMember(groupId, names::WatchedVideos);
     if (watched != nullptr && watched->isObject())
-        return watched->getObject();
+        return &watched->getObject();
     const JSON* all = member(&m_document, names::AllWatchedVideos);
     if (all != nullptr && all->isObject())
-        return all->getObject();
-    return {};
+        return &all->getObject();
+    return nullptr;
+}
+
+std::map<std::string, JSON> ChannelModel::getWatchedVideos(const std::string& groupId) const
+{
+    const JSON::Members* watched = watchedMembers(groupId);
+    return watched != nullptr ? *watched : JSON::Members();
 }
 
 bool ChannelModel::hasWatchedVideos(const std::string& groupId) const
 {
-    return !getWatchedVideos(groupId).empty();
+    const JSON::Members* watched = watchedMembers(groupId);
+    return watched != nullptr && !watched->empty();
 }
 
 bool ChannelModel::hasWatchedAtLeast(int32_t count, const std::string& groupId) const
 {
-    return static_cast<uint64_t>(getWatchedVideos(groupId).size()) >=
-           static_cast<uint64_t>(static_cast<int64_t>(count));
+    const JSON::Members* watched = watchedMembers(groupId);
+    const uint64_t size = watched != nullptr ? watched->size() : 0;
+    return size >= static_cast<uint64_t>(static_cast<int64_t>(count));
 }
 
 std::vector<VideoUId> ChannelModel::getWatchedVideoIds(const std::string& groupId) const
@@ -263,8 +271,11 @@ std::vector<VideoUId> ChannelModel::getWatchedVideoIds(const std::string& groupI
             ids.push_back({videoId, entry.getString(names::GroupId)});
         return ids;
     }
-    for (const auto& watched : getWatchedVideos(groupId))
-        ids.push_back({watched.first, groupId});
+    if (const JSON::Members* watched = watchedMembers(groupId))
+    {
+        for (const auto& entry : *watched)
+            ids.push_back({entry.first, groupId});
+    }
     return ids;
 }
 

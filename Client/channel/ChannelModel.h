@@ -70,6 +70,8 @@ public:
 private:
     const util::JSON* group(const std::string& groupId) const;
     const util::JSON* groupMember(const std::string& groupId, const char* key) const;
+    // What getWatchedVideos copies; null for none.
+    const util::JSON::Members* watchedMembers(const std::string& groupId) const;
     // The group's object, made (or replacing another type) for writing; null for a refused id.
     util::JSON* writableGroup(const std::string& groupId);
     std::string timestampOf(const util::JSON* object, const char* key) const;

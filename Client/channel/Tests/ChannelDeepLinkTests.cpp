@@ -177,3 +177,25 @@ TEST_F(ChannelDeepLinks, ThePendingLink)
     EXPECT_FALSE(handler->hasPendingLink());
     EXPECT_EQ(handler->getPendingLink().height, 0);
 }
+
+TEST_F(ChannelDeepLinks, OutsideTextOfAnyShapeGivesEmptyRecordsWithoutThrowing)
+{
+    const std::string deep = std::string(600, '[') + std::string(600, ']');
+    const std::string deepObject = "{\"id\":\"1\",\"cuePoints\":" + std::string(400, '[') + std::string(400, ']') + "}";
+    std::string huge = "{\"id\":\"h\",\"cuePoints\":[";
+    for (int i = 0; i < 20000; ++i)
+        huge += std::string(i ? "," : "") + "{\"milliseconds\":" + std::to_string(i) + ",\"name\":\"q\"}";
+    huge += "]}";
+    const std::string texts[] = {deep, deepObject, "{\"id\":\"\\uZZZZ\"}", "{\"id\":\"\\", "{\"id\":\"a\x01\"}",
+                                 std::string("{\"id\":\"a\0b\"}", 13), "\xff\xfe{}"};
+    for (const std::string& text : texts)
+    {
+        VideoInfo video;
+        EXPECT_NO_THROW(video = handler->videoInfoFromJson("g", text, true, false, 2048, 1536));
+        EXPECT_NO_THROW(ChannelModel stored(text); stored.serialize());
+        EXPECT_NO_THROW(fromUrl(text));
+        EXPECT_NO_THROW(handler->categoryFromUrl(text));
+    }
+    const VideoInfo many = handler->videoInfoFromJson("g", huge, true, false, 2048, 1536);
+    EXPECT_EQ(many.cuePoints.size(), 20000u);
+}
