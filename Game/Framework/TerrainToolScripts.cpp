@@ -7,7 +7,11 @@
 #include "Game/Levels/Terrain2DGenerator.h"
 #include "Game/Levels/TerrainColliderSetup.h"
 #include "Game/Levels/TerrainPresetTable.h"
+#include "Game/Levels/StaticMeshBatcher.h"
 #include "Game/Levels/TerrainStamp.h"
+#include "Game/Utility/ShapeGeometry.h"
+#include "Game/Utility/ShapeMesh.h"
+#include "Game/Utility/ShapePathFollower.h"
 
 std::vector<managed::Class*> TerrainToolClasses()
 {
@@ -27,5 +31,16 @@ std::vector<managed::Class*> TerrainToolClasses()
         CurveInterpolation::StaticClass(),
         TerrainColliderSetup::StaticClass(),
         TerrainStamp::StaticClass(),
+        managed::ClassOf<ShapePlane>(),
+        ShapePoint::StaticClass(),
+        ShapePointList::StaticClass(),
+        ShapePath::StaticClass(),
+        ShapePathFollower::StaticClass(),
+        ShapeGeometry::StaticClass(),
+        managed::ClassOf<MeshObjects>(),
+        ShapeMeshBuilder::StaticClass(),
+        ShapeMesh::StaticClass(),
+        StaticMeshBatcher::StaticClass(),
+        KeepAfterBatching::StaticClass(),
     };
 }

@@ -1,6 +1,7 @@
 #include "Game/Levels/TerrainColliderSetup.h"
 
 #include "Game/Framework/GameScripts.h"
+#include "Game/Framework/GameTags.h"
 #include "Game/Levels/Terrain2D.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Math/LayerMask.h"
@@ -49,6 +50,6 @@ void TerrainColliderSetup::BuildBandCollider(const Ref<ZelvoEngine::GameObject>&
     child->set_localPosition(Vector3(0, 0, 0));
     child->set_localRotation(ZelvoEngine::Quaternion::get_identity());
     child->set_localScale(Vector3(1, 1, 1));
-    collider->get_gameObject()->set_layer(ZelvoEngine::LayerMask::NameToLayer(String::FromUtf8(kGroundLayerName)));
+    collider->get_gameObject()->set_layer(ZelvoEngine::LayerMask::NameToLayer(String::FromUtf8(kGroundLayer)));
 }
 }  // namespace Game

@@ -12,9 +12,6 @@ class TerrainColliderSetup final : public ZelvoEngine::MonoBehaviour
 {
     MANAGED_CLASS(TerrainColliderSetup, ZelvoEngine::MonoBehaviour)
 public:
-    // The layer of the band; also the tag of the scenery roots the static mesh batcher combines.
-    static constexpr const char* kGroundLayerName = "Ground";
-
     void Start();
     // Skipped without a collider child, a mesh collider on it, or an outline.
     static void BuildBandCollider(const managed::Ref<ZelvoEngine::GameObject>& root,

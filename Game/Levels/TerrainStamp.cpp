@@ -204,11 +204,16 @@ bool TerrainStamp::CanGenerate(int32_t intervals)
     if (intervals >= TerrainConstants::maxNodes)
     {
         ZelvoEngine::Debug::LogError(managed::String::FromUtf8(
-            "The terrain stamp's " + std::to_string(intervals + 1) + " samples are more than a terrain holds (" +
+            "The terrain stamp's " + std::to_string(int64_t(intervals) + 1) + " samples are more than a terrain holds (" +
             std::to_string(TerrainConstants::maxNodes) + "): nothing generated"));
         return false;
     }
-    return GetTerrain() && generatorWeights && generatorWeights->GetLength() >= 4;
+    return static_cast<bool>(GetTerrain());
+}
+
+float TerrainStamp::WeightOf(int32_t generator)
+{
+    return generatorWeights && generator < generatorWeights->GetLength() ? (*generatorWeights)[generator] : 0.0f;
 }
 
 void TerrainStamp::Generate()
@@ -218,7 +223,7 @@ void TerrainStamp::Generate()
         return;
     float sum = 0;
     for (int32_t k = 0; k < 4; ++k)
-        sum += (*generatorWeights)[k];
+        sum += WeightOf(k);
     Ref<FloatArray> heights = FloatArray::New(n + 1);
     Ref<FloatArray> buffer = FloatArray::New(n + 1);
     for (int32_t j = 0; j <= n; ++j)
@@ -226,7 +231,7 @@ void TerrainStamp::Generate()
     bool keepAbsolute = false;
     for (int32_t k = 0; k < 4; ++k)
     {
-        const float weight = (*generatorWeights)[k];
+        const float weight = WeightOf(k);
         if (sum == 0 || weight == 0)
             continue;
         bool normalize = true;
@@ -288,7 +293,9 @@ void TerrainStamp::NormalizeProfile(const Ref<FloatArray>& buffer)
 bool TerrainStamp::GenerateNoise(const Ref<FloatArray>& buffer)
 {
     const int32_t m = buffer->GetLength();
-    const int32_t frequency = std::max(Mathf::RoundToInt(noiseSettings->frequency * size.x) + 1, 2);
+    const int32_t frequency =
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t(Mathf::RoundToInt(noiseSettings->frequency * size.x)) + 1, 2,
+                                                 FractalNoise::kMaxSamplesPerOctave));
     Ref<FractalNoise> noise = managed::New<FractalNoise>(noiseSettings->octaves, frequency, 1.0f, noiseSettings->persistence);
     noise->Generate();
     for (int32_t i = 0; i < m; ++i)

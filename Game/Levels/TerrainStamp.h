@@ -70,6 +70,8 @@ private:
     bool GenerateSlopeWalk(const managed::Ref<FloatArray>& buffer);
     managed::Ref<managed::List<Vector2>> MakeControlPoints(int32_t count, bool useOwn, float raiseProbability);
     bool CanGenerate(int32_t intervals);
+    // 0 for a generator the stored weights do not reach.
+    float WeightOf(int32_t generator);
     void RefreshTerrain();
     static void NormalizeProfile(const managed::Ref<FloatArray>& buffer);
 };
