@@ -26,7 +26,7 @@
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Physics/BoxCollider.h"
-#include "fuzz/GameSceneFuzz.h"
+#include "TestSupport/GameMachine/GameSceneEngine.h"
 
 namespace
 {
@@ -91,11 +91,11 @@ void Run(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    gamescenefuzz::StartOnce();
+    gamescene::StartOnce();
     const int classIDs[4] = {kGameObjectClassID, kMeshClassID, kTexture2DClassID, kMaterialClassID};
     std::vector<std::set<int32_t>> before;
     for (int classID : classIDs)
-        before.push_back(gamescenefuzz::LiveObjects(classID));
+        before.push_back(gamescene::LiveObjects(classID));
     try
     {
         Run(data, size);
@@ -106,6 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (Game::LevelSceneBuilder::IsBuilding())
         std::abort();
-    gamescenefuzz::DestroyMadeSince(before, classIDs);
+    gamescene::DestroyMadeSince(before, classIDs);
     return 0;
 }

@@ -17,7 +17,7 @@
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Transform.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
-#include "fuzz/GameSceneFuzz.h"
+#include "TestSupport/GameMachine/GameSceneEngine.h"
 
 namespace
 {
@@ -128,11 +128,11 @@ void Shape(Reader& in)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    gamescenefuzz::StartOnce();
+    gamescene::StartOnce();
     const int classIDs[4] = {kGameObjectClassID, kMeshClassID, kTexture2DClassID, kMaterialClassID};
     std::vector<std::set<int32_t>> before;
     for (int classID : classIDs)
-        before.push_back(gamescenefuzz::LiveObjects(classID));
+        before.push_back(gamescene::LiveObjects(classID));
     try
     {
         Reader in(data, size);
@@ -145,6 +145,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         // A clear script-level error is a sound end for bad input.
     }
-    gamescenefuzz::DestroyMadeSince(before, classIDs);
+    gamescene::DestroyMadeSince(before, classIDs);
     return 0;
 }

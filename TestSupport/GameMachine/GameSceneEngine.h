@@ -1,7 +1,8 @@
 #pragma once
-// The engine of the fuzz targets that build game scenes: the game machine's engine with the
-// rendering, camera and particle classes as well (meshes before their renderer, every class before
-// the scripting engine starts), and the objects a run made, destroyed after it.
+// The engine of the fuzz targets and benchmarks that build game scenes without the player: the
+// game machine's engine with the rendering, camera and particle classes as well (meshes before
+// their renderer, every class before the scripting engine starts), and the objects a run made,
+// destroyed after it. Header only: its users link the rendering libraries themselves.
 #include <set>
 #include <vector>
 
@@ -29,7 +30,7 @@
 #include "ScriptApi/UI/PlayerEngineAssembly.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
 
-namespace gamescenefuzz
+namespace gamescene
 {
 inline void StartOnce()
 {
@@ -81,4 +82,4 @@ inline void DestroyMadeSince(const std::vector<std::set<int32_t>>& before, const
                 if (::Object* object = ::Object::IDToPointer(id))
                     DestroyObjectHighLevel(object, true);
 }
-}  // namespace gamescenefuzz
+}  // namespace gamescene
