@@ -32,6 +32,7 @@
 #include "Game/Framework/CloudSaveBridge.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/MenuBaseScripts.h"
+#include "Game/Framework/TerrainToolScripts.h"
 #include "Game/Framework/FallbackValueSelector.h"
 #include "Game/Framework/KeyedValueRow.h"
 #include "Game/Framework/KeyedValueTable.h"
@@ -455,7 +456,8 @@ const std::vector<managed::Class*>& RegisterGameClasses()
 {
     static const std::vector<managed::Class*> s_Classes = [] {
         std::vector<managed::Class*> classes = FrameworkClasses();
-        for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses()})
+        for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(),
+                                                                   TerrainToolClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();

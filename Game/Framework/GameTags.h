@@ -14,6 +14,10 @@ inline constexpr const char* kGoalTag = "Goal";
 inline constexpr const char* kDebrisTag = "Debris";
 // The level creatures the game camera keeps in view.
 inline constexpr const char* kLevelActorTag = "LevelActor";
+// Static scenery the mesh batcher combines: pieces under the ground-tagged scenery roots, and
+// background objects combined by depth layer.
+inline constexpr const char* kSceneryPieceTag = "SceneryPiece";
+inline constexpr const char* kBackgroundTag = "Background";
 }  // namespace Game
 
 namespace Game
