@@ -32,6 +32,7 @@
 #include "Game/Framework/CloudSaveBridge.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/MenuBaseScripts.h"
+#include "Game/Framework/SceneryScripts.h"
 #include "Game/Framework/FallbackValueSelector.h"
 #include "Game/Framework/KeyedValueRow.h"
 #include "Game/Framework/KeyedValueTable.h"
@@ -450,7 +451,7 @@ const std::vector<managed::Class*>& RegisterGameClasses()
 {
     static const std::vector<managed::Class*> s_Classes = [] {
         std::vector<managed::Class*> classes = FrameworkClasses();
-        for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses()})
+        for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(), SceneryClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();
