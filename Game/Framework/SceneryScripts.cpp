@@ -1,5 +1,13 @@
 #include "Game/Framework/SceneryScripts.h"
 
+#include "Game/Contraption/LevelObjects/AtlasQuad.h"
+#include "Game/Contraption/LevelObjects/FrameSequenceEntry.h"
+#include "Game/Contraption/LevelObjects/FrameSequenceFrame.h"
+#include "Game/Contraption/LevelObjects/FrameSequencePlayer.h"
+#include "Game/Contraption/LevelObjects/GridQuad.h"
+#include "Game/Contraption/LevelObjects/ParallaxLayerObject.h"
+#include "Game/Contraption/LevelObjects/ParallaxLayers.h"
+#include "Game/Services/TransformSnapshot.h"
 #include "Game/Utility/ZoneConeMesh.h"
 #include "Game/Utility/ZoneDiscMesh.h"
 #include "Game/Utility/ZoneTriggerRelay.h"
@@ -13,5 +21,13 @@ std::vector<managed::Class*> SceneryClasses()
         ZoneConeMesh::StaticClass(),
         ZoneTriggerRelay::StaticClass(),
         ZoneVisualBatcher::StaticClass(),
+        AtlasQuad::StaticClass(),
+        GridQuad::StaticClass(),
+        managed::ClassOf<ParallaxLayerObject>(),
+        ParallaxLayers::StaticClass(),
+        FrameSequenceEntry::StaticClass(),
+        FrameSequenceFrame::StaticClass(),
+        FrameSequencePlayer::StaticClass(),
+        TransformSnapshot::StaticClass(),
     };
 }
