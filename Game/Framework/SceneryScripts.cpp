@@ -8,6 +8,11 @@
 #include "Game/Contraption/LevelObjects/ParallaxLayerObject.h"
 #include "Game/Contraption/LevelObjects/ParallaxLayers.h"
 #include "Game/Services/TransformSnapshot.h"
+#include "Game/Utility/BackgroundSpawner.h"
+#include "Game/Utility/DestroyWhenSilent.h"
+#include "Game/Utility/HorizontalDrifter.h"
+#include "Game/Utility/HoverMotion.h"
+#include "Game/Utility/LocalHorizontalDrifter.h"
 #include "Game/Utility/ZoneConeMesh.h"
 #include "Game/Utility/ZoneDiscMesh.h"
 #include "Game/Utility/ZoneTriggerRelay.h"
@@ -29,5 +34,10 @@ std::vector<managed::Class*> SceneryClasses()
         FrameSequenceFrame::StaticClass(),
         FrameSequencePlayer::StaticClass(),
         TransformSnapshot::StaticClass(),
+        BackgroundSpawner::StaticClass(),
+        HorizontalDrifter::StaticClass(),
+        LocalHorizontalDrifter::StaticClass(),
+        HoverMotion::StaticClass(),
+        DestroyWhenSilent::StaticClass(),
     };
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Framework/GameScripts.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Utility/ColliderSetup.h"
 #include "Game/Utility/ZoneConeMesh.h"
