@@ -8,7 +8,13 @@
 #include "Game/Contraption/LevelObjects/ParallaxLayerObject.h"
 #include "Game/Contraption/LevelObjects/ParallaxLayers.h"
 #include "Game/Services/TransformSnapshot.h"
+#include "Game/Contraption/Pilot.h"
+#include "Game/Utility/AchievementZone.h"
 #include "Game/Utility/BackgroundSpawner.h"
+#include "Game/Utility/ChildTemplateLayout.h"
+#include "Game/Utility/MeshCombiner.h"
+#include "Game/Utility/PartGroupTrigger.h"
+#include "Game/Utility/PrefabListInstancer.h"
 #include "Game/Utility/DestroyWhenSilent.h"
 #include "Game/Utility/HorizontalDrifter.h"
 #include "Game/Utility/HoverMotion.h"
@@ -39,5 +45,11 @@ std::vector<managed::Class*> SceneryClasses()
         LocalHorizontalDrifter::StaticClass(),
         HoverMotion::StaticClass(),
         DestroyWhenSilent::StaticClass(),
+        Pilot::StaticClass(),
+        PartGroupTrigger::StaticClass(),
+        AchievementZone::StaticClass(),
+        ChildTemplateLayout::StaticClass(),
+        PrefabListInstancer::StaticClass(),
+        MeshCombiner::StaticClass(),
     };
 }

@@ -72,7 +72,8 @@ Ref<Game::FrameSequenceFrame> ShowOnly(const std::vector<Ref<ZelvoEngine::GameOb
 }
 }  // namespace quadandparallaxplayertests
 
-using namespace quadandparallaxplayertests;
+namespace quadandparallaxplayertests
+{
 
 TEST_F(DecorationPlayerTest, AnAtlasQuadIsPlacedFromItsReferencePixelsAndInsetByHalfATexel)
 {
@@ -254,3 +255,4 @@ TEST_F(DecorationPlayerTest, ASequenceWithoutFramesWaitsAFramePerPassAndBadDurat
     EXPECT_EQ(m_Log.CountContaining("Empty: frame duration"), 1u);
     EXPECT_FLOAT_EQ(target->get_transform()->get_localPosition().y, 2);
 }
+}  // namespace quadandparallaxplayertests

@@ -73,7 +73,8 @@ protected:
 };
 }  // namespace scenerymotionplayertests
 
-using namespace scenerymotionplayertests;
+namespace scenerymotionplayertests
+{
 
 TEST_F(SceneryMotionPlayerTest, ADrifterLeavingItsBandAheadOfItsMotionComesRoundAtTheRearEdge)
 {
@@ -250,3 +251,4 @@ TEST_F(SceneryMotionPlayerTest, ASilentSoundObjectRemovesItselfAndOneWithoutASou
     EXPECT_FALSE(sound);
     EXPECT_TRUE(plain);
 }
+}  // namespace scenerymotionplayertests

@@ -108,7 +108,8 @@ MANAGED_REGISTER(zoneplayertests::ZoneContactProbe, Game::kGameImage, "", "ZoneC
     MANAGED_METHOD(OnZoneContact);
 }
 
-using namespace zoneplayertests;
+namespace zoneplayertests
+{
 
 TEST_F(ZonePlayerTest, ADiscOfAHundredSegmentsIsAFanAndItsOutlineTheSameMesh)
 {
@@ -533,3 +534,4 @@ TEST_F(ZonePlayerTest, AConePrefabWithoutAConeMeshLeavesThatZoneWithoutAVisual)
     EXPECT_FALSE(cone->visual);
     EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
 }
+}  // namespace zoneplayertests
