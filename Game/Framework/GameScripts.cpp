@@ -161,7 +161,7 @@
 #include "Game/Levels/LevelSettings.h"
 #include "Game/Levels/ModalPanel.h"
 #include "Game/Levels/PositionRestorer.h"
-#include "Game/Levels/RandomVariantGroup.h"
+#include "Game/Levels/RandomVariant.h"
 #include "Game/Levels/RandomVariantTarget.h"
 #include "Game/Levels/TimedRenderer.h"
 #include "Game/Levels/ResettableObject.h"
@@ -362,7 +362,7 @@ std::vector<managed::Class*> LevelClasses()
         StartPoint::StaticClass(),
         ResettableObject::StaticClass(),
         RespawnedObject::StaticClass(),
-        RandomVariantGroup::StaticClass(),
+        RandomVariant::StaticClass(),
         RandomVariantTarget::StaticClass(),
         TimedRenderer::StaticClass(),
         PositionRestorer::StaticClass(),

@@ -7,6 +7,15 @@
 #include "Game/Contraption/LevelObjects/GridQuad.h"
 #include "Game/Contraption/LevelObjects/ParallaxLayerObject.h"
 #include "Game/Contraption/LevelObjects/ParallaxLayers.h"
+#include "Game/Levels/Bobbing.h"
+#include "Game/Levels/EffectPlayer.h"
+#include "Game/Levels/FadeFromBlack.h"
+#include "Game/Levels/PrefabReplacer.h"
+#include "Game/Levels/PrefabSpawner.h"
+#include "Game/Levels/RandomAnimationPlayer.h"
+#include "Game/Levels/RealtimeSpinner.h"
+#include "Game/Levels/RenderQueueSetter.h"
+#include "Game/Levels/SortingLayerSetter.h"
 #include "Game/Services/TransformSnapshot.h"
 #include "Game/Contraption/Pilot.h"
 #include "Game/Utility/AchievementZone.h"
@@ -51,5 +60,14 @@ std::vector<managed::Class*> SceneryClasses()
         ChildTemplateLayout::StaticClass(),
         PrefabListInstancer::StaticClass(),
         MeshCombiner::StaticClass(),
+        PrefabSpawner::StaticClass(),
+        FadeFromBlack::StaticClass(),
+        EffectPlayer::StaticClass(),
+        RandomAnimationPlayer::StaticClass(),
+        PrefabReplacer::StaticClass(),
+        RealtimeSpinner::StaticClass(),
+        Bobbing::StaticClass(),
+        RenderQueueSetter::StaticClass(),
+        SortingLayerSetter::StaticClass(),
     };
 }
