@@ -1,7 +1,7 @@
 #pragma once
-// The in-app browser's stand-in while no presentation layer registered one:
-// it notes every page it was asked to load and every presentation, for the
-// process, and can be told that its screen left, as a real one would say.
+// A browser screen for tests of the ads service: it notes every page it was
+// asked to load and every presentation, for the process, and can be told that
+// its screen left, as the real one would say.
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Client/ads/RecordingBrowserController.h"
+#include "Client/ads/Tests/RecordingBrowserController.h"
 
 #include <algorithm>
 
