@@ -16,6 +16,7 @@
 #include "Game/Levels/RealtimeSpinner.h"
 #include "Game/Levels/RenderQueueSetter.h"
 #include "Game/Levels/SortingLayerSetter.h"
+#include "Game/Levels/ZoneRunSwitch.h"
 #include "Game/Services/TransformSnapshot.h"
 #include "Game/Contraption/Pilot.h"
 #include "Game/Utility/AchievementZone.h"
@@ -69,5 +70,6 @@ std::vector<managed::Class*> SceneryClasses()
         Bobbing::StaticClass(),
         RenderQueueSetter::StaticClass(),
         SortingLayerSetter::StaticClass(),
+        ZoneRunSwitch::StaticClass(),
     };
 }

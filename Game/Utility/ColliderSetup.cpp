@@ -88,8 +88,8 @@ void SetFlatScale(const Ref<ZelvoEngine::Transform>& target, float scale)
 void ColliderSetup::Construct()
 {
     MonoBehaviour::Construct();
-    growCurve = ZelvoEngine::AnimationCurve::LinearCurve(0, 0, 0.3f, 1);
-    shrinkCurve = ZelvoEngine::AnimationCurve::LinearCurve(0, 1, 0.3f, 0);
+    growCurve = ZelvoEngine::AnimationCurve::LinearCurve(0, 0, kSwitchSeconds, 1);
+    shrinkCurve = ZelvoEngine::AnimationCurve::LinearCurve(0, 1, kSwitchSeconds, 0);
 }
 
 void ColliderSetup::SetActive(bool value)

@@ -34,6 +34,8 @@ public:
     // Off zones' visuals wait here along z.
     static constexpr float kHiddenZ = -100.0f;
     static constexpr float kHiddenCapZ = 100.0f;
+    // The default curves run from one size to the other in this time.
+    static constexpr float kSwitchSeconds = 0.3f;
 
     int32_t kind = kRoundZone;
     float size = 1.0f;
