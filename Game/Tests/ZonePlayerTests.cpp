@@ -534,4 +534,52 @@ TEST_F(ZonePlayerTest, AConePrefabWithoutAConeMeshLeavesThatZoneWithoutAVisual)
     EXPECT_FALSE(cone->visual);
     EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
 }
+
+// Zone settings come from level data: each that is not a number or out of range is replaced or
+// clamped with one error before the visuals and the trigger spheres are made from it.
+TEST_F(ZonePlayerTest, ZoneSettingsFromLevelDataAreCheckedBeforeTheVisualsAndSpheresUseThem)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Ref<Game::ColliderSetup> cone = Zone("Cone", Game::ColliderSetup::kConeZone, Vector3(0, 0, 0));
+    cone->useColliders = true;
+    cone->size = nan;
+    cone->outlineWidth = -1;
+    cone->coneAngle = 400;
+    cone->coneHeight = -2;
+    cone->capSize = nan;
+    cone->inactiveRadius = -0.5f;
+    cone->segmentCount = 10000000;
+
+    Ref<ZelvoEngine::GameObject> disc = ZelvoEngine::GameObject::Create(Text("DiscPrefab"));
+    disc->AddComponent<ZelvoEngine::MeshFilter>();
+    disc->AddComponent<Game::ZoneDiscMesh>();
+    Ref<ZelvoEngine::GameObject> conePrefab = ZelvoEngine::GameObject::Create(Text("ConePrefab"));
+    conePrefab->AddComponent<ZelvoEngine::MeshFilter>();
+    conePrefab->AddComponent<Game::ZoneConeMesh>();
+    Ref<ZelvoEngine::GameObject> host = ZelvoEngine::GameObject::Create(Text("Batcher"));
+    host->SetActive(false);
+    Ref<Game::ZoneVisualBatcher> batcher = host->AddComponent<Game::ZoneVisualBatcher>();
+    batcher->discPrefab = disc;
+    batcher->conePrefab = conePrefab;
+    host->SetActive(true);
+    RunFrames(1);
+
+    EXPECT_FLOAT_EQ(cone->size, 1.0f);
+    EXPECT_FLOAT_EQ(cone->outlineWidth, 0);
+    EXPECT_FLOAT_EQ(cone->coneAngle, 179);
+    EXPECT_FLOAT_EQ(cone->coneHeight, 0);
+    EXPECT_FLOAT_EQ(cone->capSize, 0.5f);
+    EXPECT_FLOAT_EQ(cone->inactiveRadius, 0);
+    for (const char* setting : {"size is not a number", "outlineWidth -1", "coneAngle 400", "coneHeight -2",
+                                "capSize is not a number", "inactiveRadius -0.5"})
+        EXPECT_EQ(m_Log.CountContaining(setting), 1u) << setting;
+    ASSERT_EQ(batcher->visuals->get_Count(), 2);
+    auto* renderer = static_cast<::SkinnedMeshRenderer*>(::Object::IDToPointer(batcher->skinnedRenderer->GetInstanceID()));
+    ASSERT_NE(renderer->GetMesh(), nullptr);
+    EXPECT_LE(renderer->GetMesh()->GetVertexCount(), 65535u) << "the merged mesh stays within 16-bit indices";
+    ASSERT_TRUE(cone->collider1 && cone->collider2 && cone->collider3);
+    for (const Ref<ZelvoEngine::SphereCollider>& sphere : {cone->collider1, cone->collider2, cone->collider3})
+        EXPECT_TRUE(std::isfinite(sphere->get_radius()) && sphere->get_radius() >= 0) << sphere->get_radius();
+    EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
+}
 }  // namespace zoneplayertests

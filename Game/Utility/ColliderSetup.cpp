@@ -231,8 +231,22 @@ void ColliderSetup::TakeTriggerChild(ZoneTriggerRelay* found)
     relay->set_owner(Ref<ColliderSetup>(this));
 }
 
+void ColliderSetup::CheckSettings()
+{
+    // The cone's opening must stay inside a half turn for its cap to close.
+    constexpr float kLargest = 1.0e6f, kNarrowest = 0.1f, kWidest = 179.0f;
+    size = CheckSetting(size, 0.0f, kLargest, 1.0f, "size", this);
+    outlineWidth = CheckSetting(outlineWidth, 0.0f, kLargest, 0.3f, "outlineWidth", this);
+    coneAngle = CheckSetting(coneAngle, kNarrowest, kWidest, 45.0f, "coneAngle", this);
+    coneHeight = CheckSetting(coneHeight, 0.0f, kLargest, 0.5f, "coneHeight", this);
+    capSize = CheckSetting(capSize, 0.0f, kLargest, 0.5f, "capSize", this);
+    activeRadius = CheckSetting(activeRadius, 0.0f, kLargest, 0.0f, "activeRadius", this);
+    inactiveRadius = CheckSetting(inactiveRadius, 0.0f, kLargest, 0.2f, "inactiveRadius", this);
+}
+
 void ColliderSetup::SetUp()
 {
+    CheckSettings();
     PlaceVisualsAlongZ(active ? 0 : kHiddenZ, active ? 0 : kHiddenZ);
     if (!useColliders)
         return;

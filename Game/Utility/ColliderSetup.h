@@ -71,6 +71,8 @@ public:
     bool IsActive() const { return active; }
     void SetActive(bool value);
     void SetUp();
+    // Sizes and angles from level data, finite and within their ranges (one error for each that is not).
+    void CheckSettings();
     void ApplyState(bool on);
     void SetLayer();
     void StartSwitch();

@@ -213,6 +213,7 @@ void ZoneVisualBatcher::CreateVisual(int32_t index, Ref<ColliderSetup> zone)
 {
     if (!zone)
         return;
+    zone->CheckSettings();
     const bool cone = zone->kind != ColliderSetup::kRoundZone;
     Ref<ZoneDiscMesh> visual = MakeVisual(cone ? conePrefab : discPrefab, cone ? "Zone Cone {0}" : "Zone Disc {0}", index);
     if (!visual)
