@@ -1,6 +1,6 @@
 // The video channel's documents against the JSON value alone, in one loop:
 // - its stored state "channel.data" (3 groups of 500 videos each with their
-//   content documents, 5,000 watches), about 1 MB, read into the channel
+//   content documents without cue points, 5,000 watches), about 1 MB, read into the channel
 //   model and printed again, against parsing and printing the same text;
 // - a content array of 500 video objects read into video records, against
 //   parsing the same text.
@@ -20,7 +20,9 @@
 namespace
 {
 
-std::string videoObject(const std::string& group, int index)
+std::string cuePointsMember();
+
+std::string videoObject(const std::string& group, int index, bool withCuePoints = true)
 {
     const std::string id = std::to_string(index);
     return "{\"id\":\"" + id + "\",\"contentUrl\":\"https://media.example/" + group + "/" + id +
@@ -32,20 +34,25 @@ std::string videoObject(const std::string& group, int index)
            ",\"playbackStartUrl\":\"https://track.tamber.net/channel/1.2/videos/" + id +
            "/start?s=1\",\"playbackEndUrl\":\"https://track.tamber.net/channel/1.2/videos/" + id +
            "/end?s=1\",\"playbackProgressUrl\":\"https://track.tamber.net/channel/1.2/videos/" + id +
-           "/progress?s=1\",\"cuePoints\":[{\"milliseconds\":0,\"name\":\"START\",\"type\":\"quartile\"},"
+           "/progress?s=1\"" + (withCuePoints ? cuePointsMember() : std::string()) + "}";
+}
+
+std::string cuePointsMember()
+{
+    return ",\"cuePoints\":[{\"milliseconds\":0,\"name\":\"START\",\"type\":\"quartile\"},"
            "{\"milliseconds\":15000,\"name\":\"Q25\",\"type\":\"quartile\"},"
            "{\"milliseconds\":30000,\"name\":\"midroll\",\"type\":\"midroll\"},"
            "{\"milliseconds\":20000,\"name\":\"promo\",\"type\":\"promotion\",\"metadata\":{\"name\":\"mainView\","
            "\"durationMillis\":5000,\"position\":{\"x\":\"left\",\"y\":\"top\"},"
            "\"images\":[{\"id\":\"high-res\",\"url\":\"https://media.example/p.png\"}],"
-           "\"actions\":[{\"id\":\"redirect\",\"url\":\"https://store.example/app\"}]}}]}";
+           "\"actions\":[{\"id\":\"redirect\",\"url\":\"https://store.example/app\"}]}}]";
 }
 
-std::string videoArray(const std::string& group, int count)
+std::string videoArray(const std::string& group, int count, bool withCuePoints = true)
 {
     std::string text = "[";
     for (int i = 0; i < count; ++i)
-        text += (i ? "," : "") + videoObject(group, i);
+        text += (i ? "," : "") + videoObject(group, i, withCuePoints);
     return text + "]";
 }
 
@@ -59,7 +66,7 @@ std::string channelState()
     text += "},\"lastWatchedVideo\":{\"ts\":\"1400005000\"}";
     for (int g = 0; g < 3; ++g)
     {
-        text += std::string(",\"") + groups[g] + "\":{\"contentVideos\":{\"content\":" + videoArray(groups[g], 500) +
+        text += std::string(",\"") + groups[g] + "\":{\"contentVideos\":{\"content\":" + videoArray(groups[g], 500, false) +
                 ",\"lastGroupContentUpdatedTimestamp\":\"1400000000\"},\"newVideos\":{\"num\":3,"
                 "\"lastOpenedTimestamp\":\"1400000000\"},\"watchedVideos\":{";
         for (int i = g; i < 5000; i += 3)

@@ -77,7 +77,13 @@ void setSharingPrefix(const std::string& prefix)
 
 std::string makeSharingUrl(const std::string& groupId, const VideoInfo& video)
 {
-    return getSharingPrefix() + "reelcast/video/" + video.id + "/group/" + groupId;
+    std::string url = getSharingPrefix();
+    url.reserve(url.size() + 22 + video.id.size() + groupId.size());
+    url += "reelcast/video/";
+    url += video.id;
+    url += "/group/";
+    url += groupId;
+    return url;
 }
 
 void appendQuery(VideoInfo& video, const std::string& query)

@@ -1,6 +1,7 @@
 #include "Client/channel/ContentParser.h"
 
 #include <cmath>
+#include <utility>
 
 #include "Client/channel/ChannelConstants.h"
 #include "Client/channel/ChannelStrings.h"
@@ -13,16 +14,28 @@ namespace {
 
 using util::JSON;
 
-void readString(const JSON& object, const char* key, std::string& field)
+// The member of the key, found once; null when the value is no object or lacks it.
+const JSON* member(const JSON& object, const std::string& key)
 {
-    if (object.hasString(key))
-        field = object.getString(key);
+    if (!object.isObject())
+        return nullptr;
+    const JSON::Members& members = object.getObject();
+    const auto found = members.find(key);
+    return found == members.end() ? nullptr : &found->second;
 }
 
-void readBool(const JSON& object, const char* key, bool& field)
+void readString(const JSON& object, const std::string& key, std::string& field)
 {
-    if (object.hasBool(key))
-        field = object.getBool(key);
+    const JSON* value = member(object, key);
+    if (value != nullptr && value->isString())
+        field = value->getString();
+}
+
+void readBool(const JSON& object, const std::string& key, bool& field)
+{
+    const JSON* value = member(object, key);
+    if (value != nullptr && value->isBool())
+        field = value->getBool();
 }
 
 float seconds(const JSON& millis)
@@ -73,10 +86,10 @@ void readPromotion(const JSON& metadata, PromoViewParams& element)
         else if (key == "scaleFactor")
         {
             value.checkType(JSON::Type::Object);
-            if (value.hasKey("normal"))
-                readScale(value.at("normal"), element.normalWidth, element.normalHeight);
-            if (value.hasKey("pressed"))
-                readScale(value.at("pressed"), element.pressedWidth, element.pressedHeight);
+            if (const JSON* normal = member(value, "normal"))
+                readScale(*normal, element.normalWidth, element.normalHeight);
+            if (const JSON* pressed = member(value, "pressed"))
+                readScale(*pressed, element.pressedWidth, element.pressedHeight);
         }
         else if (key == "images")
         {
@@ -145,16 +158,38 @@ void readCuePoints(const JSON& cuePoints, bool promotions, int32_t refWidth, int
         }
         if (cuePoint.time != -1.0f)
         {
-            info.cuePoints.push_back(cuePoint);
-            extendToEnd(info.length, cuePoint.time, element);
+            const float time = cuePoint.time;
+            info.cuePoints.push_back(std::move(cuePoint));
+            extendToEnd(info.length, time, element);
         }
         if (element.normalHeight == 0.0f)
             element.normalHeight = element.normalWidth * 0.5f;
         if (element.pressedHeight == 0.0f)
             element.pressedHeight = element.pressedWidth * 0.5f;
-        info.promotions[element.name] = element;
+        const std::string name = element.name;
+        info.promotions[name] = std::move(element);
     }
 }
+
+
+// Looked up once per video: constants, so that no lookup makes a key text.
+const std::string KeyLength = "length";
+const std::string KeyShareable = "shareable";
+const std::string KeyAgeRating = "ageRating";
+const std::string KeyContentUrl = "contentUrl";
+const std::string KeyId = "id";
+const std::string KeyCategories = "categories";
+const std::string KeyCategory = "category";
+const std::string KeyTitle = "title";
+const std::string KeyMarketingName = "marketingName";
+const std::string KeyNoAds = "noAds";
+const std::string KeyThumbnailUrl = "thumbnailUrl";
+const std::string KeySharingDescription = "sharingDescription";
+const std::string KeyPlaybackProgressUrl = "playbackProgressUrl";
+const std::string KeyPlaybackStartUrl = "playbackStartUrl";
+const std::string KeyPlaybackEndUrl = "playbackEndUrl";
+const std::string KeySharingUrl = "sharingUrl";
+const std::string KeyCuePoints = "cuePoints";
 
 }
 
@@ -163,34 +198,37 @@ VideoInfo parseVideoInfo(const std::string& groupId, const JSON& video, bool pro
 {
     VideoInfo info;
     info.groupId = groupId;
-    if (video.hasKey("length"))
-        info.length = video.at("length").getInt();
-    readBool(video, "shareable", info.shareable);
-    readString(video, "ageRating", info.ageRating);
-    readString(video, "contentUrl", info.contentUrl);
-    readString(video, "id", info.id);
-    if (video.hasArray("categories"))
+    if (const JSON* length = member(video, KeyLength))
+        info.length = length->getInt();
+    readBool(video, KeyShareable, info.shareable);
+    readString(video, KeyAgeRating, info.ageRating);
+    readString(video, KeyContentUrl, info.contentUrl);
+    readString(video, KeyId, info.id);
+    const JSON* categories = member(video, KeyCategories);
+    const JSON* category = member(video, KeyCategory);
+    if (categories != nullptr && categories->isArray())
     {
-        const JSON::Array& categories = video.getArray("categories");
-        if (!categories.empty())
-            info.category = categories.back().getString();
+        if (!categories->getArray().empty())
+            info.category = categories->getArray().back().getString();
     }
-    else if (video.hasString("category"))
-        info.category = lastPathElement(video.getString("category"));
-    readString(video, "title", info.title);
-    readString(video, "marketingName", info.marketingName);
-    readBool(video, "noAds", info.noAds);
-    readString(video, "thumbnailUrl", info.thumbnailUrl);
-    readString(video, "sharingDescription", info.sharingDescription);
-    readString(video, "playbackProgressUrl", info.playbackProgressUrl);
-    readString(video, "playbackStartUrl", info.playbackStartUrl);
-    readString(video, "playbackEndUrl", info.playbackEndUrl);
-    if (video.hasString("sharingUrl"))
-        info.sharingUrl = video.getString("sharingUrl");
+    else if (category != nullptr && category->isString())
+        info.category = lastPathElement(category->getString());
+    readString(video, KeyTitle, info.title);
+    readString(video, KeyMarketingName, info.marketingName);
+    readBool(video, KeyNoAds, info.noAds);
+    readString(video, KeyThumbnailUrl, info.thumbnailUrl);
+    readString(video, KeySharingDescription, info.sharingDescription);
+    readString(video, KeyPlaybackProgressUrl, info.playbackProgressUrl);
+    readString(video, KeyPlaybackStartUrl, info.playbackStartUrl);
+    readString(video, KeyPlaybackEndUrl, info.playbackEndUrl);
+    const JSON* sharingUrl = member(video, KeySharingUrl);
+    if (sharingUrl != nullptr && sharingUrl->isString())
+        info.sharingUrl = sharingUrl->getString();
     else
         info.sharingUrl = makeSharingUrl(groupId, info);
-    if (video.hasArray("cuePoints"))
-        readCuePoints(video.at("cuePoints"), promotions, refWidth, refHeight, info);
+    const JSON* cuePoints = member(video, KeyCuePoints);
+    if (cuePoints != nullptr && cuePoints->isArray())
+        readCuePoints(*cuePoints, promotions, refWidth, refHeight, info);
     return info;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "Client/ads/Config.h"
+#include "Client/ads/ConversionTracker.h"
 #include "Client/channel/ChannelAdsManager.h"
 #include "Client/identity/Tests/GuestFixture.h"
 #include "TestSupport/CloudFake/FakeAdsService.h"
@@ -62,6 +64,13 @@ class ChannelAdsManagerTest : public identitytest::GuestFixture
 {
 protected:
     ChannelAdsManagerTest() : ads(fake) { logInAsGuest(); }
+    ~ChannelAdsManagerTest() override
+    {
+        // The ads service's process-wide reports run on threads of their own: wait for them.
+        identity.reset();
+        svc::ads::ConversionTracker::forget();
+        svc::ads::Config::resetProcessState();
+    }
 
     FakeAdsService ads;
     FinishedAds listener;
