@@ -8,6 +8,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
 #include "Runtime/Player/PreloadData.h"
@@ -23,6 +24,7 @@ void RegisterAllClasses()
     RegisterAssetBundleClass();
     RegisterResourceManagerClass();
     RegisterNetworkManagerClass();
+    RegisterNetworkViewClass();
     RegisterTextAssetClass();
     RegisterMonoScriptClass();
     RegisterMonoBehaviourClass();
