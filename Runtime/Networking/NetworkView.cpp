@@ -332,7 +332,9 @@ void NetworkView::SendStateUpdate(const peer::SystemAddress& address, bool broad
     {
         std::vector<uint8_t> record;
         record.reserve(m_SentRecord.size());
-        const bool changed = compressed ? PackState(stream, &record, &m_SentRecord, kStateUpdateMessage)
+        // An empty record is no reference: the values travel without flags, as in an initial state.
+        const bool changed = compressed ? PackState(stream, &record, m_SentRecord.empty() ? nullptr : &m_SentRecord,
+                                                    kStateUpdateMessage)
                                         : PackState(stream, nullptr, nullptr, kStateUpdateMessage);
         if (changed)
         {
@@ -378,7 +380,8 @@ void NetworkView::UnpackState(peer::BitStream& stream, const NetworkMessageInfo&
     }
     std::vector<uint8_t> record;
     record.reserve(m_ReceivedRecord.size());
-    NetworkValueStream values(stream, compressed ? &record : nullptr, compressed ? &m_ReceivedRecord : nullptr, true);
+    const std::vector<uint8_t>* reference = compressed && !m_ReceivedRecord.empty() ? &m_ReceivedRecord : nullptr;
+    NetworkValueStream values(stream, compressed ? &record : nullptr, reference, true);
     bool exists = false;
     if (!SerializeObserved(values, exists))
     {
