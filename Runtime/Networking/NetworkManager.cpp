@@ -12,11 +12,13 @@
 #include "Runtime/Networking/PingRequest.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ComponentMessages.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectQueries.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageData.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 
 namespace networkmanager_detail
@@ -82,6 +84,7 @@ void NetworkManager::CreatePeer(peer::PeerClock& clock)
     m_Peer->RegisterRPC(kRequestViewIDBatchRPC, &RequestViewIDBatchHandler, this);
     m_Peer->RegisterRPC(kReceiveViewIDBatchRPC, &ReceiveViewIDBatchHandler, this);
     m_Peer->RegisterRPC(kNetworkDestroyRPC, &NetworkDestroyHandler, this);
+    m_Peer->RegisterRPC(kNetworkInstantiateRPC, &NetworkInstantiateHandler, this);
     for (const std::string& name : m_ScriptRPCNames)
         m_Peer->RegisterRPC(name.c_str(), &ScriptRPCHandler, this);
     m_Peer->SetOccasionalPing(true);
@@ -94,35 +97,93 @@ void NetworkManager::UsePeerClock(peer::PeerClock& clock)
     CreatePeer(clock);
 }
 
-template <class TransferFunction>
-void NetworkManager::Transfer(TransferFunction& transfer)
+// Serialized: "m_DebugLevel", "m_Sendrate", then "m_AssetToPrefab", a map of GUID to PPtr<GameObject>
+// stored as a count and the pairs.
+void NetworkManager::TransferWrite(BinaryWriteTransfer& transfer)
 {
     transfer.Transfer(m_DebugLevel, "m_DebugLevel");
     transfer.Transfer(m_Sendrate, "m_Sendrate");
-}
-
-template void NetworkManager::Transfer(BinaryReadTransfer&);
-template void NetworkManager::Transfer(BinaryWriteTransfer&);
-template void NetworkManager::Transfer(TypeTreeTransfer&);
-
-void NetworkManager::TransferWrite(BinaryWriteTransfer& transfer)
-{
-    Transfer(transfer);
+    transfer.WriteArraySize(static_cast<int32_t>(m_AssetToPrefab.size()));
+    for (const auto& [guid, prefab] : m_AssetToPrefab)
+    {
+        for (uint32_t word : guid.data)
+            transfer.Transfer(word);
+        transfer.TransferPPtr(prefab.GetInstanceID(), "second", "PPtr<GameObject>");
+    }
 }
 
 void NetworkManager::TransferRead(BinaryReadTransfer& transfer)
 {
-    Transfer(transfer);
+    transfer.Transfer(m_DebugLevel, "m_DebugLevel");
+    transfer.Transfer(m_Sendrate, "m_Sendrate");
     // A stored rate of 0 or less (or not a number) would send state every frame or never.
     if (!(m_Sendrate > 0) || !std::isfinite(m_Sendrate))
         m_Sendrate = 15;
+    m_AssetToPrefab.clear();
+    int32_t count = 0;
+    // A pair stores four words and a reference at least.
+    transfer.ReadArraySize(count, 20);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        GUID guid;
+        for (uint32_t& word : guid.data)
+            transfer.Transfer(word);
+        int32_t prefab = 0;
+        transfer.TransferPPtr(prefab, "second", "PPtr<GameObject>");
+        m_AssetToPrefab.emplace(guid, PPtr<GameObject>(prefab));
+    }
+}
+
+void NetworkManager::TransferRemapPPtrs(RemapPPtrTransfer& transfer)
+{
+    for (auto& entry : m_AssetToPrefab)
+    {
+        int32_t prefab = entry.second.GetInstanceID();
+        transfer.TransferPPtr(prefab, "second", "PPtr<GameObject>");
+        entry.second = PPtr<GameObject>(prefab);
+    }
 }
 
 void NetworkManager::TransferTypeTree(TypeTreeTransfer& transfer)
 {
     transfer.BeginTransfer("Base", "NetworkManager", this, kNoFieldFlags);
-    Transfer(transfer);
+    transfer.Transfer(m_DebugLevel, "m_DebugLevel");
+    transfer.Transfer(m_Sendrate, "m_Sendrate");
+    transfer.BeginTransfer("m_AssetToPrefab", "map", &m_AssetToPrefab, kNoFieldFlags);
+    transfer.BeginArrayTransfer("Array", "Array", nullptr, kNoFieldFlags);
+    transfer.BeginTransfer("data", "pair", nullptr, kNoFieldFlags);
+    transfer.BeginTransfer("first", "GUID", nullptr, kNoFieldFlags);
+    const uint32_t word = 0;
+    for (const char* name : {"data[0]", "data[1]", "data[2]", "data[3]"})
+        transfer.Transfer(word, name);
     transfer.EndTransfer();
+    transfer.TransferPPtr(0, "second", "PPtr<GameObject>");
+    transfer.EndTransfer();
+    transfer.EndArrayTransfer();
+    transfer.EndTransfer();
+    transfer.EndTransfer();
+}
+
+void NetworkManager::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    GlobalGameManager::AwakeFromLoad(mode);
+    m_PrefabToAsset.clear();
+    for (const auto& [guid, prefab] : m_AssetToPrefab)
+        m_PrefabToAsset.emplace(prefab.GetInstanceID(), guid);
+}
+
+bool NetworkManager::GUIDLess::operator()(const GUID& a, const GUID& b) const
+{
+    for (int i = 0; i < 4; ++i)
+        if (a.data[i] != b.data[i])
+            return a.data[i] < b.data[i];
+    return false;
+}
+
+void NetworkManager::RegisterNetworkPrefab(const GUID& asset, GameObject& prefab)
+{
+    m_AssetToPrefab[asset] = PPtr<GameObject>(&prefab);
+    m_PrefabToAsset.emplace(prefab.GetInstanceID(), asset);
 }
 
 void NetworkManager::SetSendRate(float rate)

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,14 +21,20 @@
 
 #include "Platform/Peer/BitStream.h"
 #include "Platform/Peer/SystemAddress.h"
+#include "Runtime/Core/GUID.h"
 #include "Runtime/Core/Thread.h"
 #include "Runtime/Networking/BufferedRPC.h"
 #include "Runtime/Networking/PlayerRecord.h"
 #include "Runtime/Networking/ViewIDAllocator.h"
+#include "Runtime/Math/Quaternionf.h"
+#include "Runtime/Math/Vector3f.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/PPtr.h"
 
+class GameObject;
 class NetworkView;
 class PingRequest;
+class Transform;
 struct ComponentMessage;
 struct NetworkMessageInfo;
 namespace peer
@@ -65,11 +72,12 @@ public:
     ~NetworkManager() override;
     int GetClassIDVirtual() const override { return kClassID; }
     const char* GetName() const override { return "NetworkManager"; }
+    // Rebuilds the prefab-to-asset map from the asset-to-prefab map.
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void TransferWrite(BinaryWriteTransfer& transfer) override;
     void TransferRead(BinaryReadTransfer& transfer) override;
+    void TransferRemapPPtrs(RemapPPtrTransfer& transfer) override;
     void TransferTypeTree(TypeTreeTransfer& transfer) override;
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
 
     // ---- Starting and ending a game ----
     // Starts the peer with room for the connections on the port (0: any) and becomes the server,
@@ -173,6 +181,26 @@ public:
     // Destroys the view's game object here and on every other peer.
     void NetworkDestroy(const NetworkViewID& viewID);
 
+    // ---- Instantiation ----
+    struct GUIDLess
+    {
+        bool operator()(const GUID& a, const GUID& b) const;
+    };
+    typedef std::map<GUID, PPtr<GameObject>, GUIDLess> AssetToPrefabMap;
+    // The prefabs peers may instantiate, by asset GUID.
+    void RegisterNetworkPrefab(const GUID& asset, GameObject& prefab);
+    const AssetToPrefabMap& GetAssetToPrefab() const { return m_AssetToPrefab; }
+    // Clones the prefab here and on every other peer (buffered for later players), its network
+    // views numbered with fresh identifiers of this peer. Null when it cannot.
+    GameObject* NetworkInstantiate(GameObject& prefab, const Vector3f& position, const Quaternionf& rotation,
+                                   int group);
+    // Performs an instantiation's parameters from the sender; the clone or null.
+    Object* InstantiateFromMessage(peer::BitStream& parameters, const peer::SystemAddress& sender, uint64_t timestamp);
+    // In hierarchy order (components, then children depth first): counts the views, or with
+    // assign gives each the next identifier while any remain.
+    int AssignViewIDsInHierarchy(Transform& transform, const std::vector<NetworkViewID>& viewIDs, size_t& next,
+                                 bool assign);
+
     // ---- For tests ----
     // A new peer reading the clock (only while not active).
     void UsePeerClock(peer::PeerClock& clock);
@@ -209,6 +237,8 @@ private:
     static void RequestViewIDBatchHandler(void* manager, const peer::RpcParameters& call);
     static void ReceiveViewIDBatchHandler(void* manager, const peer::RpcParameters& call);
     static void NetworkDestroyHandler(void* manager, const peer::RpcParameters& call);
+    static void NetworkInstantiateHandler(void* manager, const peer::RpcParameters& call);
+    void HandleNetworkInstantiate(const peer::RpcParameters& call);
     void HandleScriptRPC(const peer::RpcParameters& call);
     void HandleNetworkDestroy(const peer::RpcParameters& call);
     bool MayControlView(const peer::SystemAddress& sender, const NetworkViewID& viewID);
@@ -245,6 +275,8 @@ private:
     std::vector<PlayerRecord> m_Players;
     std::vector<bool> m_ScopeSlots;
     ViewIDAllocator m_ViewIDAllocator;
+    AssetToPrefabMap m_AssetToPrefab;
+    std::map<int32_t, GUID> m_PrefabToAsset;
     std::set<std::string> m_ScriptRPCNames;
     ScriptRPCInvoker m_ScriptRPCInvoker;
     AnnounceObserver m_AnnounceObserver;

@@ -244,3 +244,8 @@ NetworkView& NetworkTest::NewTransformView(const char* name, int mode)
     view->SetStateSynchronization(mode);
     return *view;
 }
+
+void NetworkTest::Track(GameObject& gameObject)
+{
+    m_GameObjects.push_back(gameObject.GetInstanceID());
+}

@@ -71,6 +71,8 @@ protected:
 
     // An active game object with a transform and a view observing it, with the identifier.
     NetworkView& NewTransformView(const char* name, int mode);
+    // Destroyed with the test.
+    void Track(GameObject& gameObject);
 
     LogMessageCapture m_Log;
 
