@@ -75,7 +75,10 @@ NetworkManager::~NetworkManager()
         queued->Release();
     // The views outlive no manager: they forget it.
     for (NetworkView* view : m_AllViews)
+    {
         view->m_InManager = false;
+        view->m_Manager = nullptr;
+    }
 }
 
 void NetworkManager::CreatePeer(peer::PeerClock& clock)

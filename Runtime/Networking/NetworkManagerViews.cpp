@@ -23,6 +23,7 @@ void NetworkManager::AddView(NetworkView& view)
     if (view.m_InManager)
         return;
     view.m_InManager = true;
+    view.m_Manager = this;
     m_AllViews.push_back(&view);
     (view.GetStateSynchronization() != NetworkView::kSyncOff ? m_SyncedViews : m_UnsyncedViews).push_back(&view);
 }
@@ -33,6 +34,7 @@ void NetworkManager::RemoveView(NetworkView& view)
     Erase(m_SyncedViews, view);
     Erase(m_UnsyncedViews, view);
     view.m_InManager = false;
+    view.m_Manager = nullptr;
 }
 
 void NetworkManager::UpdateViewSyncList(NetworkView& view)

@@ -104,6 +104,11 @@ void NetworkView::AwakeFromLoad(AwakeFromLoadMode mode)
         m_StateSynchronization = kSyncOff;
 }
 
+NetworkManager* NetworkView::Manager() const
+{
+    return m_Manager != nullptr ? m_Manager : GetNetworkManagerPtr();
+}
+
 void NetworkView::AddToManager()
 {
     GetOrCreateNetworkManager().AddView(*this);
@@ -113,9 +118,10 @@ void NetworkView::RemoveFromManager()
 {
     if (!m_InManager)
         return;
-    if (NetworkManager* manager = GetNetworkManagerPtr())
-        manager->RemoveView(*this);
+    if (m_Manager != nullptr)
+        m_Manager->RemoveView(*this);
     m_InManager = false;
+    m_Manager = nullptr;
 }
 
 template <class TransferFunction>
@@ -159,7 +165,7 @@ void NetworkView::TransferTypeTree(TypeTreeTransfer& transfer)
 
 void NetworkView::AssignViewID(const NetworkViewID& viewID)
 {
-    NetworkManager* manager = GetNetworkManagerPtr();
+    NetworkManager* manager = Manager();
     const int level = manager != nullptr ? manager->GetDebugLevel() : 0;
     NetworkLog(level, kNetLogTrace, GetInstanceID(), "Assigning a view ID: old view ID '%s', new view ID '%s'\n",
                m_ViewID.ToString().c_str(), viewID.ToString().c_str());
@@ -181,7 +187,7 @@ void NetworkView::SetStateSynchronization(int mode)
         return;
     m_StateSynchronization = mode;
     if (m_InManager)
-        if (NetworkManager* manager = GetNetworkManagerPtr())
+        if (NetworkManager* manager = Manager())
             manager->UpdateViewSyncList(*this);
 }
 
@@ -196,7 +202,7 @@ void NetworkView::SetScopeSlot(int slot, bool inScope)
 {
     if (slot < 0)
         return;
-    NetworkManager* manager = GetNetworkManagerPtr();
+    NetworkManager* manager = Manager();
     const int level = manager != nullptr ? manager->GetDebugLevel() : 0;
     const bool within = static_cast<size_t>(slot) < m_Scope.size();
     if (!within)
@@ -228,7 +234,7 @@ void NetworkView::SetInitialStateSent(int slot, bool sent)
         m_InitialStateSent.resize(static_cast<size_t>(slot) + 1, false);
     }
     m_InitialStateSent[static_cast<size_t>(slot)] = sent;
-    NetworkManager* manager = GetNetworkManagerPtr();
+    NetworkManager* manager = Manager();
     NetworkLog(manager != nullptr ? manager->GetDebugLevel() : 0, kNetLogInfo, GetInstanceID(),
                "Initial state being sent to index %d", slot);
 }
@@ -268,7 +274,7 @@ bool NetworkView::SerializeObserved(NetworkValueStream& values, bool& observedEx
 bool NetworkView::PackState(peer::BitStream& stream, std::vector<uint8_t>* record,
                             const std::vector<uint8_t>* reference, uint8_t identifier)
 {
-    NetworkManager* manager = GetNetworkManagerPtr();
+    NetworkManager* manager = Manager();
     if (manager == nullptr)
         return false;
     stream.Reset();
@@ -292,7 +298,7 @@ bool NetworkView::PackState(peer::BitStream& stream, std::vector<uint8_t>* recor
 void NetworkView::SendToRecipients(const peer::BitStream& state, const std::vector<PlayerRecord>& recipients,
                                    bool reliable, const char* error)
 {
-    NetworkManager& manager = *GetNetworkManagerPtr();
+    NetworkManager& manager = *Manager();
     for (const PlayerRecord& player : recipients)
         if (!manager.SendToPlayer(state, player, reliable))
             NetworkLog(manager.GetDebugLevel(), kNetLogGatedError, GetInstanceID(), "%s", error);
@@ -300,7 +306,7 @@ void NetworkView::SendToRecipients(const peer::BitStream& state, const std::vect
 
 void NetworkView::SendStateUpdate(const peer::SystemAddress& address, bool broadcast)
 {
-    NetworkManager* manager = GetNetworkManagerPtr();
+    NetworkManager* manager = Manager();
     if (manager == nullptr || m_StateSynchronization == kSyncOff)
         return;
     const uint32_t groupBit = 1u << (m_Group & 31);
@@ -363,7 +369,7 @@ void NetworkView::SendStateUpdate(const peer::SystemAddress& address, bool broad
 void NetworkView::UnpackState(peer::BitStream& stream, const NetworkMessageInfo& info, uint8_t identifier)
 {
     (void)info;
-    NetworkManager* manager = GetNetworkManagerPtr();
+    NetworkManager* manager = Manager();
     const int level = manager != nullptr ? manager->GetDebugLevel() : 0;
     const bool compressed = m_StateSynchronization == kSyncReliableDeltaCompressed;
     if (identifier == kInitialStateMessage)

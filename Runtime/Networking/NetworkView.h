@@ -19,6 +19,7 @@ namespace peer
 class BitStream;
 }
 struct NetworkMessageInfo;
+class NetworkManager;
 class NetworkValueStream;
 
 class NetworkView : public Behaviour
@@ -103,6 +104,9 @@ private:
     std::vector<bool> m_InitialStateSent;
     std::vector<bool> m_Scope;
     bool m_InManager = false;
+    // The manager whose lists hold the view; the one in the context slot until then.
+    NetworkManager* m_Manager = nullptr;
+    NetworkManager* Manager() const;
 
     static peer::SystemAddress NoOwner()
     {
