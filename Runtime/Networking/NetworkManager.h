@@ -274,6 +274,10 @@ private:
     std::vector<NetworkView*> m_AllViews;
     std::vector<PlayerRecord> m_Players;
     std::vector<bool> m_ScopeSlots;
+    // The state pass's buffers, reused view after view.
+    peer::BitStream m_StateStream;
+    std::vector<const PlayerRecord*> m_UpdateRecipients;
+    std::vector<const PlayerRecord*> m_InitialRecipients;
     ViewIDAllocator m_ViewIDAllocator;
     AssetToPrefabMap m_AssetToPrefab;
     std::map<int32_t, GUID> m_PrefabToAsset;

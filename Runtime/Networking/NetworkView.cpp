@@ -295,12 +295,12 @@ bool NetworkView::PackState(peer::BitStream& stream, std::vector<uint8_t>* recor
     return values.HasChanged();
 }
 
-void NetworkView::SendToRecipients(const peer::BitStream& state, const std::vector<PlayerRecord>& recipients,
+void NetworkView::SendToRecipients(const peer::BitStream& state, const std::vector<const PlayerRecord*>& recipients,
                                    bool reliable, const char* error)
 {
     NetworkManager& manager = *Manager();
-    for (const PlayerRecord& player : recipients)
-        if (!manager.SendToPlayer(state, player, reliable))
+    for (const PlayerRecord* player : recipients)
+        if (!manager.SendToPlayer(state, *player, reliable))
             NetworkLog(manager.GetDebugLevel(), kNetLogGatedError, GetInstanceID(), "%s", error);
 }
 
@@ -309,9 +309,13 @@ void NetworkView::SendStateUpdate(const peer::SystemAddress& address, bool broad
     NetworkManager* manager = Manager();
     if (manager == nullptr || m_StateSynchronization == kSyncOff)
         return;
+    // The manager's buffers are reused pass after pass; sends change no player.
+    std::vector<const PlayerRecord*>& updates = manager->m_UpdateRecipients;
+    std::vector<const PlayerRecord*>& initials = manager->m_InitialRecipients;
+    updates.clear();
+    initials.clear();
     const uint32_t groupBit = 1u << (m_Group & 31);
-    std::vector<PlayerRecord> updates, initials;
-    for (const PlayerRecord& player : std::vector<PlayerRecord>(manager->GetPlayers()))
+    for (const PlayerRecord& player : manager->GetPlayers())
     {
         if (player.disconnecting)
             continue;
@@ -324,45 +328,47 @@ void NetworkView::SendStateUpdate(const peer::SystemAddress& address, bool broad
         if (!CheckScopeSlot(player.scopeSlot))
             continue;
         if (GetInitialStateSent(player.scopeSlot))
-            updates.push_back(player);
+            updates.push_back(&player);
         else
         {
-            initials.push_back(player);
+            initials.push_back(&player);
             SetInitialStateSent(player.scopeSlot, true);
         }
     }
     const bool compressed = m_StateSynchronization == kSyncReliableDeltaCompressed;
+    const bool trace = NetworkLogShows(manager->GetDebugLevel(), kNetLogTrace);
     const char* broadcastText = broadcast ? "on" : "off";
-    peer::BitStream stream;
+    peer::BitStream& stream = manager->m_StateStream;
     if (!updates.empty())
     {
-        std::vector<uint8_t> record;
-        record.reserve(m_SentRecord.size());
+        m_SpareRecord.clear();
         // An empty record is no reference: the values travel without flags, as in an initial state.
-        const bool changed = compressed ? PackState(stream, &record, m_SentRecord.empty() ? nullptr : &m_SentRecord,
-                                                    kStateUpdateMessage)
-                                        : PackState(stream, nullptr, nullptr, kStateUpdateMessage);
+        const bool changed =
+            compressed ? PackState(stream, &m_SpareRecord, m_SentRecord.empty() ? nullptr : &m_SentRecord,
+                                   kStateUpdateMessage)
+                       : PackState(stream, nullptr, nullptr, kStateUpdateMessage);
         if (changed)
         {
             SendToRecipients(stream, updates, compressed, "Failed to send state update");
-            NetworkLog(manager->GetDebugLevel(), kNetLogTrace, GetInstanceID(),
-                       "Sending generic state update, broadcast %s, view ID '%s'\n", broadcastText,
-                       m_ViewID.ToString().c_str());
+            if (trace)
+                NetworkLog(manager->GetDebugLevel(), kNetLogTrace, GetInstanceID(),
+                           "Sending generic state update, broadcast %s, view ID '%s'\n", broadcastText,
+                           m_ViewID.ToString().c_str());
             if (compressed)
-                m_SentRecord.swap(record);
+                m_SentRecord.swap(m_SpareRecord);
         }
     }
     if (!initials.empty())
     {
-        std::vector<uint8_t> record;
-        record.reserve(m_SentRecord.size());
-        PackState(stream, compressed ? &record : nullptr, nullptr, kInitialStateMessage);
+        m_SpareRecord.clear();
+        PackState(stream, compressed ? &m_SpareRecord : nullptr, nullptr, kInitialStateMessage);
         SendToRecipients(stream, initials, true, "Failed to send initial update");
-        NetworkLog(manager->GetDebugLevel(), kNetLogTrace, GetInstanceID(),
-                   "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcastText,
-                   m_ViewID.ToString().c_str());
+        if (trace)
+            NetworkLog(manager->GetDebugLevel(), kNetLogTrace, GetInstanceID(),
+                       "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcastText,
+                       m_ViewID.ToString().c_str());
         if (compressed)
-            m_SentRecord.swap(record);
+            m_SentRecord.swap(m_SpareRecord);
     }
 }
 
@@ -400,8 +406,9 @@ void NetworkView::UnpackState(peer::BitStream& stream, const NetworkMessageInfo&
                        "Receiving state for an object whose network view exists but the observed object no longer "
                        "exists");
     }
-    NetworkLog(level, kNetLogTrace, GetInstanceID(), "Received state update for view ID %s\n",
-               m_ViewID.ToString().c_str());
+    if (NetworkLogShows(level, kNetLogTrace))
+        NetworkLog(level, kNetLogTrace, GetInstanceID(), "Received state update for view ID %s\n",
+                   m_ViewID.ToString().c_str());
     m_ReceivedRecord.swap(record);
 }
 

@@ -90,7 +90,7 @@ private:
     // Writes or reads the observed object's values; false when its kind is not supported or it
     // no longer exists (observedExists tells which).
     bool SerializeObserved(NetworkValueStream& values, bool& observedExists);
-    void SendToRecipients(const peer::BitStream& state, const std::vector<struct PlayerRecord>& recipients,
+    void SendToRecipients(const peer::BitStream& state, const std::vector<const struct PlayerRecord*>& recipients,
                           bool reliable, const char* error);
 
     int32_t m_StateSynchronization = kSyncReliableDeltaCompressed;
@@ -100,6 +100,8 @@ private:
     peer::SystemAddress m_OwnerAddress = NoOwner();
     std::vector<uint8_t> m_SentRecord;
     std::vector<uint8_t> m_ReceivedRecord;
+    // Swapped with the sent record after a pass, so that passes allocate nothing.
+    std::vector<uint8_t> m_SpareRecord;
     bool m_InitialStateReceived = false;
     std::vector<bool> m_InitialStateSent;
     std::vector<bool> m_Scope;
