@@ -15,6 +15,7 @@
 #include "Platform/Peer/Peer.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/ThreadID.h"
+#include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkMessages.h"
 #include "Runtime/Networking/NetworkView.h"
@@ -78,6 +79,7 @@ void Start()
     RegisterSceneServiceClasses();
     RegisterNetworkManagerClass();
     RegisterNetworkViewClass();
+    RegisterMasterServerInterfaceClass();
     CallClassRegisterCallbacks();
     GetManagerContext().InitializeClassIDs();
     CreateMessageHandlerTable();

@@ -6,6 +6,7 @@
 #include "Platform/Peer/MessageIdentifiers.h"
 #include "Platform/Peer/Packet.h"
 #include "Platform/Peer/Peer.h"
+#include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkLog.h"
 #include "Runtime/Networking/NetworkMessages.h"
 #include "Runtime/Networking/NetworkView.h"
@@ -189,6 +190,12 @@ void NetworkManager::RegisterNetworkPrefab(const GUID& asset, GameObject& prefab
     m_PrefabToAsset.emplace(prefab.GetInstanceID(), asset);
 }
 
+void NetworkManager::SetFacilitatorAddress(const peer::SystemAddress& address)
+{
+    m_OldFacilitatorAddress = m_FacilitatorAddress;
+    m_FacilitatorAddress = address;
+}
+
 void NetworkManager::SetSendRate(float rate)
 {
     if (rate > 0 && std::isfinite(rate))
@@ -296,6 +303,11 @@ bool NetworkManager::HasIncomingPassword() const
 
 void NetworkManager::Disconnect(int timeoutMilliseconds, bool resetSettings)
 {
+    if (MasterServerInterface* masterServer = GetMasterServerInterfacePtr())
+    {
+        masterServer->UnregisterHost();
+        masterServer->CloseQueryConnection();
+    }
     m_Peer->Shutdown(static_cast<unsigned>(std::max(timeoutMilliseconds, 0)));
     if (m_PeerKind == kServer || m_PeerKind == kClient)
         Announce(kOnDisconnectedFromServer, peer::kIdDisconnectionNotification);
@@ -340,7 +352,11 @@ void NetworkManager::NetworkUpdate()
         int identifier = m_Packet->length > 0 ? m_Packet->data[0] : 0;
         if (identifier == peer::kIdTimestamp && m_Packet->length >= 10)
             identifier = m_Packet->data[9];
-        HandlePacket(identifier);
+        MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
+        if (masterServer != nullptr && m_Packet->systemAddress == masterServer->GetMasterServerAddress())
+            masterServer->HandlePacket(*m_Packet);
+        else
+            HandlePacket(identifier);
         if (m_Packet != nullptr)
             m_Peer->DeallocatePacket(m_Packet);
         m_Packet = nullptr;

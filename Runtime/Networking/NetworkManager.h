@@ -118,6 +118,10 @@ public:
     peer::SystemAddress GetOwnAddress() const;
     uint16_t GetOwnPort() const;
     const peer::SystemAddress& GetServerAddress() const { return m_ServerAddress; }
+    int GetPlayerLimit() const { return m_PlayerLimit; }
+    // Set by a master-server redirect; disconnect notices from the old addresses are ignored.
+    void SetFacilitatorAddress(const peer::SystemAddress& address);
+    void SetOldMasterServerAddress(const peer::SystemAddress& address) { m_OldMasterServerAddress = address; }
     void SetSendGroups(uint32_t groups) { m_SendGroups = groups; }
     // Per player: which groups it may send to us and which it receives.
     void SetReceivingGroup(int playerIndex, int group, bool enabled);
@@ -266,6 +270,8 @@ private:
     peer::SystemAddress m_ProxyAddress;
     peer::SystemAddress m_TesterAddress;
     peer::SystemAddress m_FacilitatorAddress;
+    peer::SystemAddress m_OldMasterServerAddress;
+    peer::SystemAddress m_OldFacilitatorAddress;
     bool m_UseProxy = false;
 
     std::list<BufferedRPC> m_RPCBuffer;

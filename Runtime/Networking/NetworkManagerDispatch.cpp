@@ -131,7 +131,8 @@ void NetworkManager::HandleConnectionAccepted()
 void NetworkManager::HandleDisconnection(int identifier)
 {
     const peer::SystemAddress sender = m_Packet->systemAddress;
-    if (sender == m_TesterAddress)
+    if (sender == m_TesterAddress ||
+        (m_PeerKind == kServer && (sender == m_OldMasterServerAddress || sender == m_OldFacilitatorAddress)))
         return;
     if (m_PeerKind == kServer)
     {

@@ -28,7 +28,7 @@ constexpr float kAnimationTolerance = 0.01f;
 // More states than this in one animation component is no state anyone sends.
 constexpr int kMaxAnimationStates = 1024;
 
-void RegisterClassRecord()
+void RegisterNetworkViewRecord()
 {
     RegisterBaseClassIfMissing(kBehaviourClassID);
     Object::RegisterClass(kNetworkViewClassID, kBehaviourClassID, "NetworkView", sizeof(NetworkView),
@@ -414,5 +414,5 @@ void NetworkView::UnpackState(peer::BitStream& stream, const NetworkMessageInfo&
 
 void RegisterNetworkViewClass()
 {
-    RegisterClassCallbacks(kNetworkViewClassID, RegisterClassRecord, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(kNetworkViewClassID, RegisterNetworkViewRecord, nullptr, nullptr, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
@@ -25,6 +26,7 @@ void RegisterAllClasses()
     RegisterResourceManagerClass();
     RegisterNetworkManagerClass();
     RegisterNetworkViewClass();
+    RegisterMasterServerInterfaceClass();
     RegisterTextAssetClass();
     RegisterMonoScriptClass();
     RegisterMonoBehaviourClass();

@@ -4,6 +4,7 @@
 #include "Platform/Peer/Packet.h"
 #include "Platform/Peer/Peer.h"
 #include "Runtime/Core/ThreadID.h"
+#include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkMessages.h"
 #include "Runtime/Networking/NetworkView.h"
@@ -29,6 +30,7 @@ void StartNetworkingForTests()
     RegisterSceneServiceClasses();
     RegisterNetworkManagerClass();
     RegisterNetworkViewClass();
+    RegisterMasterServerInterfaceClass();
     CallClassRegisterCallbacks();
     GetManagerContext().InitializeClassIDs();
     CreateMessageHandlerTable();
@@ -102,6 +104,8 @@ void NetworkTest::TearDown()
     }
     m_Managers.clear();
     m_Bares.clear();
+    m_Polls.clear();
+    m_WaitPeers.clear();
 }
 
 NetworkManager& NetworkTest::NewManager()
@@ -144,6 +148,8 @@ void NetworkTest::Round()
 {
     for (ManagerEntry& entry : m_Managers)
         entry.manager->NetworkUpdate();
+    for (const auto& poll : m_Polls)
+        poll();
     for (auto& bare : m_Bares)
         while (peer::Packet* packet = bare->peer->ReceiveIgnoreRPC())
         {
@@ -152,10 +158,16 @@ void NetworkTest::Round()
             bare->peer->DeallocatePacket(packet);
         }
     // Wait briefly on one socket so that loopback traffic has time to arrive.
-    if (!m_Managers.empty() && m_Managers.front().manager->GetPeer().IsActive())
-        m_Managers.front().manager->GetPeer().WaitForTraffic(1);
-    else if (!m_Bares.empty())
+    for (ManagerEntry& entry : m_Managers)
+        if (entry.manager->GetPeer().IsActive())
+        {
+            entry.manager->GetPeer().WaitForTraffic(1);
+            return;
+        }
+    if (!m_Bares.empty())
         m_Bares.front()->peer->WaitForTraffic(1);
+    else if (!m_WaitPeers.empty())
+        m_WaitPeers.front()->WaitForTraffic(1);
 }
 
 bool NetworkTest::Until(const std::function<bool()>& done, int maxRounds)

@@ -52,6 +52,10 @@ protected:
     peer::Peer& NewBarePeer(unsigned connections = 4);
     peer::ManualPeerClock& ClockOf(NetworkManager& manager);
 
+    // Something else to run each round (a service, another manager's frame).
+    void AddPoll(std::function<void()> poll) { m_Polls.push_back(std::move(poll)); }
+    // A peer to wait on for traffic when no manager's peer is active.
+    void AddWaitPeer(peer::Peer& peer) { m_WaitPeers.push_back(&peer); }
     void Round();
     bool Until(const std::function<bool()>& done, int maxRounds = 2000);
     void Settle(int rounds = 30);
@@ -92,6 +96,8 @@ private:
     std::vector<ManagerEntry> m_Managers;
     std::vector<std::unique_ptr<BareEntry>> m_Bares;
     std::vector<int> m_GameObjects;
+    std::vector<std::function<void()>> m_Polls;
+    std::vector<peer::Peer*> m_WaitPeers;
 };
 
 // An RPC packet's name, or empty when the bytes are no RPC packet.
