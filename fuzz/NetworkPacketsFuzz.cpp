@@ -1,6 +1,7 @@
-// Feeds arbitrary packets to a server manager and to a client manager, each with one network view,
-// one buffered RPC and one registered prefab. The first byte picks the manager (bit 0) and whether
-// the packet comes from the peer the manager trusts or from a stranger (bit 1); the second picks the
+// Feeds arbitrary packets to a server manager (relaying through a proxy) and to a client manager,
+// each with one network view, one buffered RPC and one registered prefab. The first byte picks the
+// manager (bit 0) and whether the packet comes from the peer the manager trusts, from a stranger
+// (bit 1) or from the server's proxy (bit 2); the second picks the
 // identifier (the manager's messages 127 to 136, the master-server messages 200 to 202, the tester's
 // 253, 254 and 108, or an RPC call by one of the internal names); the rest is the packet's body.
 // Any crash or sanitizer report is a finding.
@@ -90,6 +91,7 @@ void Start()
     // The server, with one player that introduced itself.
     NetworkManager& server = *static_cast<NetworkManager*>(CreateManagerFromCode(kNetworkManagerClassID));
     SetManagerInContext(ManagerContext::kNetworkManager, &server);
+    server.SetProxy(true, peer::SystemAddress("127.0.0.1", 12), "");
     server.InitializeServer(4, 0, "127.0.0.1");
     const peer::SystemAddress client("127.0.0.1", 9);
     peer::BitStream init;
@@ -129,7 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2)
         return 0;
     const Side& side = g_Sides[data[0] & 1];
-    const peer::SystemAddress from = (data[0] & 2) != 0 ? peer::SystemAddress("127.0.0.1", 11) : side.trusted;
+    const peer::SystemAddress from = (data[0] & 2) != 0   ? peer::SystemAddress("127.0.0.1", 11)
+                                     : (data[0] & 4) != 0 ? peer::SystemAddress("127.0.0.1", 12)
+                                                          : side.trusted;
     const size_t choice = data[1] % (kIdentifierCount + kRPCNameCount);
     peer::BitStream packet;
     if (choice < kIdentifierCount)

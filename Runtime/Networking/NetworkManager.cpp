@@ -6,8 +6,10 @@
 #include "Platform/Peer/MessageIdentifiers.h"
 #include "Platform/Peer/Packet.h"
 #include "Platform/Peer/Peer.h"
+#include "Runtime/Networking/ConnectionTester.h"
 #include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkLog.h"
+#include "Runtime/Networking/NetworkMessages.h"
 #include "Runtime/Networking/NetworkMessages.h"
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Networking/PingRequest.h"
@@ -71,7 +73,12 @@ NetworkManager::NetworkManager(MemoryLabel label)
 
 NetworkManager::~NetworkManager()
 {
-    NetworkShutdown();
+    if (m_PingWorkerStarted)
+        m_PingThread.WaitForExit(true);
+    m_PingWorkerStarted = false;
+    m_Tester.reset();
+    if (m_NatClientAttached)
+        m_Peer->DetachPlugin(&m_NatClient);
     for (PingRequest* queued : m_PingQueue)
         queued->Release();
     // The views outlive no manager: they forget it.
@@ -190,12 +197,6 @@ void NetworkManager::RegisterNetworkPrefab(const GUID& asset, GameObject& prefab
     m_PrefabToAsset.emplace(prefab.GetInstanceID(), asset);
 }
 
-void NetworkManager::SetFacilitatorAddress(const peer::SystemAddress& address)
-{
-    m_OldFacilitatorAddress = m_FacilitatorAddress;
-    m_FacilitatorAddress = address;
-}
-
 void NetworkManager::SetSendRate(float rate)
 {
     if (rate > 0 && std::isfinite(rate))
@@ -249,6 +250,25 @@ int NetworkManager::InitializeServer(int connections, uint16_t port, const char*
     m_SendGroups = ~0u;
     m_ViewIDAllocator.Reset(ViewIDAllocator::kDefaultBatchSize, m_ViewIDReserve, 0, 0);
     NetworkLog(m_DebugLevel, kNetLogInfo, 0, "Running as server. Player ID is 0.");
+    // A NAT server stays reachable by GUID through the facilitator; a relayed one asks the proxy.
+    if (m_UseNat)
+    {
+        if (!m_NatClientAttached)
+        {
+            m_Peer->AttachPlugin(&m_NatClient);
+            m_NatClientAttached = true;
+        }
+        if (ResolveServiceAddress(m_FacilitatorAddress, "Cannot resolve facilitator address, make sure you are "
+                                                        "connected to the internet before running a server.") &&
+            !ConnectToService(m_FacilitatorAddress, ""))
+            NetworkLog(m_DebugLevel, kNetLogError, 0, "Failed to connect to NAT facilitator at %s",
+                       m_FacilitatorAddress.ToString().c_str());
+    }
+    if (m_UseProxy && ResolveServiceAddress(m_ProxyAddress, "Cannot resolve proxy address, make sure you are connected "
+                                                            "to the internet before running a server.") &&
+        !ConnectToService(m_ProxyAddress, m_ProxyPassword))
+        NetworkLog(m_DebugLevel, kNetLogError, 0, "Failed to connect to proxy server at %s\n",
+                   m_ProxyAddress.ToString().c_str());
     Announce(kOnServerInitialized, 0);
     return kErrorNoError;
 }
@@ -275,7 +295,33 @@ int NetworkManager::Connect(const char* host, uint16_t port, const char* passwor
 
 int NetworkManager::ConnectToServer(const char* host, uint16_t port, const char* password)
 {
+    if (m_UseNat)
+    {
+        m_UseNat = false;
+        if (m_NatClientAttached)
+            m_Peer->DetachPlugin(&m_NatClient);
+        m_NatClientAttached = false;
+    }
     const int length = static_cast<int>(std::string(password).size());
+    if (m_UseProxy)
+    {
+        if (!ResolveServiceAddress(m_ProxyAddress, "Cannot resolve proxy address, make sure you are connected to the "
+                                                   "internet before connecting to a server."))
+            return -2;
+        if (!ConnectToService(m_ProxyAddress, m_ProxyPassword))
+        {
+            NetworkLog(m_DebugLevel, kNetLogError, 0, "Failed to connect to proxy server at %s\n",
+                       m_ProxyAddress.ToString().c_str());
+            return -2;
+        }
+        NetworkLog(m_DebugLevel, kNetLogInfo, 0, "Sent connect request to proxy at %s\n",
+                   m_ProxyAddress.ToString().c_str());
+        m_ServerAddress = peer::SystemAddress(host, port);
+        if (length > 0)
+            m_ConnectPassword = password;
+        NetworkLog(m_DebugLevel, kNetLogInfo, 0, "Running as client. No player ID set yet.");
+        return 0;
+    }
     if (!m_Peer->Connect(host, port, password, length))
     {
         NetworkLog(m_DebugLevel, kNetLogError, 0,
@@ -326,6 +372,7 @@ void NetworkManager::Disconnect(int timeoutMilliseconds, bool resetSettings)
     m_OwnPlayerIndex = -1;
     m_LastPlayerIndex = 0;
     m_LastSendTime = -1;
+    m_InternalConnectPending = false;
     m_ScopeSlots.clear();
     for (NetworkView* view : m_AllViews)
         view->ResetNetworkState();
@@ -338,6 +385,15 @@ void NetworkManager::NetworkUpdate()
     m_Packet = nullptr;
     if (m_QueueRunning)
         m_Packet = m_Peer->ReceiveIgnoreRPC();
+
+    if (m_InternalConnectPending && NowSeconds() - m_InternalConnectStart > 5)
+    {
+        m_InternalConnectPending = false;
+        NetworkLog(m_DebugLevel, kNetLogGatedError, 0, "Unable to connect internally to NAT target(s), no response.");
+        Announce(kOnFailedToConnect, kErrorNATTargetNotConnected);
+    }
+    if (m_Tester != nullptr)
+        m_TesterStatus = m_Tester->Update();
 
     ReapWorker();
     if (!m_PingWorkerStarted && !m_PingQueue.empty())
@@ -400,11 +456,28 @@ void NetworkManager::RunStatePass()
 
 void NetworkManager::NetworkShutdown()
 {
+    Disconnect(100, true);
+    m_ViewIDReserve = ViewIDAllocator::kDefaultReserve;
+    if (m_UseNat)
+    {
+        m_UseNat = false;
+        if (m_NatClientAttached)
+            m_Peer->DetachPlugin(&m_NatClient);
+        m_NatClientAttached = false;
+    }
+    m_FacilitatorAddress = DefaultServiceAddress(kFacilitatorPort);
+    m_TesterAddress = DefaultServiceAddress(kTesterPort);
+    m_Tester.reset();
+    m_TesterStatus = -1;
+    m_PlayerLimit = 0;
     if (m_PingWorkerStarted)
     {
         m_PingThread.WaitForExit(true);
         m_PingWorkerStarted = false;
     }
+    m_ProxyAddress = DefaultServiceAddress(kProxyPort);
+    m_UseProxy = false;
+    m_ProxyPassword.clear();
 }
 
 // ---- Pings ----
@@ -508,8 +581,17 @@ void NetworkManager::SetSendingGroup(int playerIndex, int group, bool enabled)
 
 bool NetworkManager::SendToPlayer(const peer::BitStream& stream, const PlayerRecord& player, bool reliable)
 {
-    return m_Peer->Send(stream, peer::kHighPriority, reliable ? peer::kReliableOrdered : peer::kUnreliableSequenced, 0,
-                        player.address, false);
+    const peer::PacketReliability reliability = reliable ? peer::kReliableOrdered : peer::kUnreliableSequenced;
+    if (!player.relayed)
+        return m_Peer->Send(stream, peer::kHighPriority, reliability, 0, player.address, false);
+    // A relayed player is reached through the proxy, the message wrapped with its address.
+    m_RelayStream.Reset();
+    m_RelayStream.WriteUInt8(kRelayToClientMessage);
+    m_RelayStream.WriteInvertedAddress(player.address);
+    m_RelayStream.WriteBytes(stream.GetData(), stream.GetNumberOfBytesUsed());
+    NetworkLog(m_DebugLevel, kNetLogTrace, 0, "Sending relay message through proxy, destination is %s",
+               player.address.ToString().c_str());
+    return m_Peer->Send(m_RelayStream, peer::kHighPriority, reliability, 0, m_ProxyAddress, false);
 }
 
 NetworkManager* GetNetworkManagerPtr()

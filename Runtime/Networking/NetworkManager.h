@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "Platform/Peer/BitStream.h"
+#include "Platform/Peer/NatPunchthroughClient.h"
+#include "Platform/Peer/PeerGuid.h"
 #include "Platform/Peer/SystemAddress.h"
 #include "Runtime/Core/GUID.h"
 #include "Runtime/Core/Thread.h"
@@ -31,6 +33,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/PPtr.h"
 
+class ConnectionTester;
 class GameObject;
 class NetworkView;
 class PingRequest;
@@ -185,6 +188,28 @@ public:
     // Destroys the view's game object here and on every other peer.
     void NetworkDestroy(const NetworkViewID& viewID);
 
+    // ---- NAT punch-through, proxy server and connection tester ----
+    // Service addresses with IP 0 are looked up by this host name (a setting).
+    void SetDefaultServiceHost(const std::string& host) { m_DefaultServiceHost = host; }
+    void SetTesterAddress(const peer::SystemAddress& address) { m_TesterAddress = address; }
+    const peer::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    // Relaying through the proxy server, for servers (set before starting) and clients (before
+    // connecting). The proxy's address stays what it was set to.
+    void SetProxy(bool use, const peer::SystemAddress& address, const std::string& password);
+    bool IsUsingProxy() const { return m_UseProxy; }
+    uint16_t GetRelayPort() const { return m_RelayPort; }
+    // A server with NAT in use stays connected to the facilitator, so that clients reach it by GUID.
+    void SetUseNat(bool use) { m_UseNat = use; }
+    bool IsUsingNat() const { return m_UseNat; }
+    // Client: connects to the server with the GUID through NAT punch-through at the facilitator.
+    int ConnectByGuid(const peer::PeerGuid& target, const char* password);
+    // Client: pings the hosts at the port; the first to answer is connected to (5 s at most).
+    int ConnectToInternalAddresses(const std::vector<std::string>& hosts, uint16_t port, const char* password);
+    // Starts a test (NAT type, or whether the tester reaches this game's port) unless one runs;
+    // the status so far (see ConnectionTester.h).
+    int TestConnection(bool natType);
+    int GetTesterStatus() const { return m_TesterStatus; }
+
     // ---- Instantiation ----
     struct GUIDLess
     {
@@ -225,9 +250,16 @@ private:
     void HandlePacket(int identifier);
     void HandleConnectionAccepted();
     void HandleDisconnection(int identifier);
-    void HandleClientInit();
     void HandlePlayerAssignment();
     void HandleRemoveRPCs();
+    // A client init read from the scratch stream, for a direct client or one behind the proxy.
+    void HandleClientInit(const peer::SystemAddress* proxied);
+    void HandleRelayedMessage();
+    void HandleRelaySetUpReply();
+    void HandleNatOutcome(int identifier);
+    void HandlePong();
+    bool ResolveServiceAddress(peer::SystemAddress& address, const char* failure);
+    bool ConnectToService(const peer::SystemAddress& address, const std::string& password);
     void RemovePlayer(const peer::SystemAddress& address);
     void RunStatePass();
 
@@ -266,13 +298,23 @@ private:
     int m_PlayerLimit = 0;
     peer::SystemAddress m_ServerAddress;
     std::string m_ConnectPassword;
-    // The proxy and tester are not used yet; their addresses keep their defaults.
     peer::SystemAddress m_ProxyAddress;
     peer::SystemAddress m_TesterAddress;
     peer::SystemAddress m_FacilitatorAddress;
     peer::SystemAddress m_OldMasterServerAddress;
     peer::SystemAddress m_OldFacilitatorAddress;
     bool m_UseProxy = false;
+    std::string m_ProxyPassword;
+    uint16_t m_RelayPort = 0;
+    std::string m_DefaultServiceHost = "127.0.0.1";
+    bool m_UseNat = false;
+    peer::NatPunchthroughClient m_NatClient;
+    bool m_NatClientAttached = false;
+    peer::PeerGuid m_NatTarget;
+    bool m_InternalConnectPending = false;
+    double m_InternalConnectStart = 0;
+    std::unique_ptr<ConnectionTester> m_Tester;
+    int m_TesterStatus = -1;
 
     std::list<BufferedRPC> m_RPCBuffer;
     std::vector<NetworkView*> m_SyncedViews;
@@ -282,6 +324,7 @@ private:
     std::vector<bool> m_ScopeSlots;
     // The state pass's buffers, reused view after view.
     peer::BitStream m_StateStream;
+    peer::BitStream m_RelayStream;
     std::vector<const PlayerRecord*> m_UpdateRecipients;
     std::vector<const PlayerRecord*> m_InitialRecipients;
     ViewIDAllocator m_ViewIDAllocator;

@@ -4,6 +4,7 @@
 #include "Platform/Peer/MessageIdentifiers.h"
 #include "Platform/Peer/Packet.h"
 #include "Platform/Peer/Peer.h"
+#include "Runtime/Networking/ConnectionTester.h"
 #include "Runtime/Networking/NetworkLog.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkMessages.h"
@@ -38,6 +39,14 @@ void NetworkManager::HandlePacket(int identifier)
 {
     const peer::SystemAddress sender = m_Packet->systemAddress;
     const std::string senderText = sender.ToString();
+    if (identifier == peer::kIdInvalidPassword && sender == m_ProxyAddress)
+    {
+        NetworkLog(m_DebugLevel, kNetLogError, 0,
+                   "The proxy server is using a password and has refused our connection because we did not set it "
+                   "correctly.");
+        Announce(kOnFailedToConnect, identifier);
+        return;
+    }
     for (const Refusal& refusal : kRefusals)
         if (refusal.identifier == identifier)
         {
@@ -75,7 +84,13 @@ void NetworkManager::HandlePacket(int identifier)
         return;
     case peer::kIdNewIncomingConnection:
         if (sender == m_TesterAddress)
+        {
+            // The tester reached our port.
+            m_TesterStatus = 2;
+            if (m_Tester != nullptr)
+                m_Tester->ReportReached();
             return;
+        }
         if (m_PeerKind == kServer)
             NetworkLog(m_DebugLevel, kNetLogInfo, 0, "New connection established (%s)", senderText.c_str());
         else
@@ -103,7 +118,24 @@ void NetworkManager::HandlePacket(int identifier)
         HandleRemoveRPCs();
         return;
     case kClientInitMessage:
-        HandleClientInit();
+        m_Scratch.SetData(m_Packet->data, m_Packet->length);
+        m_Scratch.IgnoreBits(8);
+        HandleClientInit(nullptr);
+        return;
+    case peer::kIdPong:
+        HandlePong();
+        return;
+    case peer::kIdNatTargetNotConnected:
+    case peer::kIdNatConnectionToTargetLost:
+    case peer::kIdNatPunchthroughFailed:
+    case peer::kIdNatPunchthroughSucceeded:
+        HandleNatOutcome(identifier);
+        return;
+    case kRelayFromClientMessage:
+        HandleRelayedMessage();
+        return;
+    case kRelaySetUpMessage:
+        HandleRelaySetUpReply();
         return;
     default:
         NetworkLog(m_DebugLevel, kNetLogGatedError, 0, "Unhandled message %d from %s", identifier, senderText.c_str());
@@ -114,18 +146,76 @@ void NetworkManager::HandlePacket(int identifier)
 void NetworkManager::HandleConnectionAccepted()
 {
     const peer::SystemAddress sender = m_Packet->systemAddress;
-    if (m_PeerKind == kServer || sender != m_ServerAddress)
+    const std::string senderText = sender.ToString();
+    if (sender == m_FacilitatorAddress && m_UseNat && m_PeerKind != kServer)
     {
-        // A connection to a service, not to our server.
-        NetworkLog(m_DebugLevel, kNetLogInfo, 0, "Connected to %s\n", sender.ToString().c_str());
+        NetworkLog(m_DebugLevel, kNetLogInfo, 0, "Connected to facilitator at %s\n", senderText.c_str());
+        NetworkLog(m_DebugLevel, kNetLogInfo, 0, "Doing NAT punch through to %s using %s\n",
+                   m_NatTarget.ToString().c_str(), senderText.c_str());
+        m_NatClient.OpenNAT(m_NatTarget, m_FacilitatorAddress);
+        return;
+    }
+    if (sender == m_FacilitatorAddress && m_PeerKind == kServer)
+    {
+        NetworkLog(m_DebugLevel, kNetLogInfo, 0, "Connected to facilitator at %s\n", senderText.c_str());
+        return;
+    }
+    if (sender == m_ProxyAddress && m_PeerKind == kServer)
+    {
+        if (!m_UseProxy)
+        {
+            NetworkLog(m_DebugLevel, kNetLogError, 0, "Connected to proxy server but proxy support not enabled.");
+            return;
+        }
+        m_Scratch.Reset();
+        m_Scratch.WriteUInt8(kRelaySetUpMessage);
+        m_Scratch.WriteInt32(1);
+        if (m_Peer->Send(m_Scratch, peer::kHighPriority, peer::kReliableOrdered, 0, sender, false))
+            NetworkLog(m_DebugLevel, kNetLogInfo, 0, "Sending init req. to proxy server at %s", senderText.c_str());
+        else
+            NetworkLog(m_DebugLevel, kNetLogError, 0, "Failed to send server init to proxy server.");
+        return;
+    }
+    if (m_PeerKind == kServer)
+    {
+        // A connection to a service, not to a server.
+        NetworkLog(m_DebugLevel, kNetLogInfo, 0, "Connected to %s\n", senderText.c_str());
         return;
     }
     m_Scratch.Reset();
-    m_Scratch.WriteUInt8(kClientInitMessage);
-    m_Scratch.WriteInt32(kNetworkProtocolVersion);
-    if (!m_Peer->Send(m_Scratch, peer::kHighPriority, peer::kReliableOrdered, 0, sender, false))
+    bool sent = false;
+    if (m_UseProxy && sender == m_ProxyAddress)
+    {
+        // The relayed client init names the real server; the password travels to it.
+        m_Scratch.WriteUInt8(kRelayedClientInitMessage);
+        m_Scratch.WriteInt32(1);
+        m_Scratch.WriteInvertedAddress(m_ServerAddress);
+        m_Scratch.WriteBit(!m_ConnectPassword.empty());
+        if (!m_ConnectPassword.empty())
+        {
+            m_Scratch.WriteUInt64(m_ConnectPassword.size());
+            m_Scratch.WriteBytes(m_ConnectPassword.data(), m_ConnectPassword.size());
+        }
+        m_Scratch.WriteBit(m_UseNat);
+        m_Scratch.WriteInt32(kNetworkProtocolVersion);
+        sent = m_Peer->Send(m_Scratch, peer::kHighPriority, peer::kReliableOrdered, 0, m_ProxyAddress, false);
+        NetworkLog(m_DebugLevel, kNetLogInfo, 0, "Sending init req. to %s, relayed through proxy",
+                   m_ServerAddress.ToString().c_str());
+    }
+    else if (sender == m_ServerAddress)
+    {
+        m_Scratch.WriteUInt8(kClientInitMessage);
+        m_Scratch.WriteInt32(kNetworkProtocolVersion);
+        sent = m_Peer->Send(m_Scratch, peer::kHighPriority, peer::kReliableOrdered, 0, sender, false);
+    }
+    else
+    {
+        NetworkLog(m_DebugLevel, kNetLogInfo, 0, "Connected to %s\n", senderText.c_str());
+        return;
+    }
+    if (!sent)
         NetworkLog(m_DebugLevel, kNetLogError, 0, "Failed to send client init to server.");
-    NetworkLog(m_DebugLevel, kNetLogInfo, 0, "Connected to %s\n", sender.ToString().c_str());
+    NetworkLog(m_DebugLevel, kNetLogInfo, 0, "Connected to %s\n", senderText.c_str());
 }
 
 void NetworkManager::HandleDisconnection(int identifier)
@@ -134,6 +224,27 @@ void NetworkManager::HandleDisconnection(int identifier)
     if (sender == m_TesterAddress ||
         (m_PeerKind == kServer && (sender == m_OldMasterServerAddress || sender == m_OldFacilitatorAddress)))
         return;
+    if (sender == m_FacilitatorAddress && m_PeerKind == kServer)
+    {
+        const std::string host = m_FacilitatorAddress.ToString(false);
+        if (m_Peer->Connect(host.c_str(), m_FacilitatorAddress.port, "", 0))
+            NetworkLog(m_DebugLevel, kNetLogPlain, 0, "Connection lost to NAT facilitator, reconnecting.\n");
+        else
+            NetworkLog(m_DebugLevel, kNetLogError, 0, "Failed to reconnect to NAT facilitator at %s\n",
+                       m_FacilitatorAddress.ToString().c_str());
+        return;
+    }
+    if (sender == m_ProxyAddress && m_UseProxy)
+    {
+        NetworkLog(m_DebugLevel, kNetLogTrace, 0, "Lost connection to proxy server at %s", sender.ToString().c_str());
+        if (m_PeerKind != kServer)
+        {
+            Announce(kOnDisconnectedFromServer, identifier);
+            m_PeerKind = kNotConnected;
+            m_Players.clear();
+        }
+        return;
+    }
     if (m_PeerKind == kServer)
     {
         NetworkLog(m_DebugLevel, kNetLogInfo, 0, "A client has disconnected from this server. Player ID %d, IP %s",
@@ -156,38 +267,64 @@ void NetworkManager::HandleDisconnection(int identifier)
     m_Players.clear();
 }
 
-void NetworkManager::HandleClientInit()
+void NetworkManager::HandleClientInit(const peer::SystemAddress* proxied)
 {
     const peer::SystemAddress sender = m_Packet->systemAddress;
+    const peer::SystemAddress address = proxied != nullptr ? *proxied : sender;
     if (m_PeerKind != kServer)
     {
         NetworkLog(m_DebugLevel, kNetLogGatedError, 0, "Client init from %s ignored: this peer is not a server.",
-                   sender.ToString().c_str());
+                   address.ToString().c_str());
         return;
     }
     // One player per connection: a repeated init would make players and fetch the buffer again.
-    if (FindPlayer(sender) != nullptr)
+    if (FindPlayer(address) != nullptr)
     {
         NetworkLog(m_DebugLevel, kNetLogGatedError, 0, "Second client init from %s ignored.",
-                   sender.ToString().c_str());
+                   address.ToString().c_str());
         return;
     }
-    m_Scratch.SetData(m_Packet->data, m_Packet->length);
-    m_Scratch.IgnoreBits(8);
     int32_t version = 0;
     m_Scratch.ReadInt32(version);
     NetworkLog(m_DebugLevel, kNetLogTrace, 0, "Network protocol version %d connected", version);
+    if (proxied != nullptr)
+    {
+        // The proxy passes the client's password on; a relayed client meets the same password as a
+        // direct one.
+        bool hasPassword = false;
+        uint16_t length = 0;
+        std::string password;
+        if (m_Scratch.ReadBit(hasPassword) && hasPassword && m_Scratch.ReadUInt16(length) &&
+            length * 8u <= m_Scratch.GetNumberOfUnreadBits())
+        {
+            password.resize(length);
+            m_Scratch.ReadBytes(password.data(), length);
+        }
+        if (password != m_Peer->GetIncomingPassword())
+        {
+            NetworkLog(m_DebugLevel, kNetLogGatedError, 0, "Proxied client %s gave a wrong password and is ignored.",
+                       address.ToString().c_str());
+            return;
+        }
+        NetworkLog(m_DebugLevel, kNetLogInfo, 0, "Registering new proxied client %s", address.ToString().c_str());
+    }
 
     PlayerRecord player;
     player.playerIndex = ++m_LastPlayerIndex;
     player.scopeSlot = AllocateScopeSlot();
-    player.address = sender;
+    player.address = address;
+    player.relayed = proxied != nullptr;
     player.guidText = m_Packet->guid.ToString();
     m_Players.push_back(player);
 
     const int32_t batchSize = m_ViewIDAllocator.GetBatchSize();
     const uint32_t batchCount = static_cast<uint32_t>((m_ViewIDReserve - 1) / batchSize + 1);
     m_Scratch.Reset();
+    if (player.relayed)
+    {
+        m_Scratch.WriteUInt8(kRelayToClientMessage);
+        m_Scratch.WriteInvertedAddress(player.address);
+    }
     m_Scratch.WriteUInt8(kPlayerAssignmentMessage);
     m_Scratch.WriteInt32(kNetworkProtocolVersion);
     m_Scratch.WriteInt32(m_OwnPlayerIndex);
@@ -210,7 +347,9 @@ void NetworkManager::HandlePlayerAssignment()
 {
     const peer::SystemAddress sender = m_Packet->systemAddress;
     // Only the server we connected to assigns us, and only once per connection.
-    if (m_PeerKind == kServer || m_ServerAddress.IsUnassigned() || sender != m_ServerAddress)
+    const bool fromServer = !m_ServerAddress.IsUnassigned() && sender == m_ServerAddress;
+    const bool fromProxy = m_UseProxy && sender == m_ProxyAddress;
+    if (m_PeerKind == kServer || (!fromServer && !fromProxy))
     {
         NetworkLog(m_DebugLevel, kNetLogGatedError, 0, "Player assignment from %s ignored: it is not our server.",
                    sender.ToString().c_str());
@@ -249,6 +388,8 @@ void NetworkManager::HandlePlayerAssignment()
     m_Players.push_back(server);
     m_PeerKind = kClient;
     m_SendGroups = ~0u;
+    if (m_UseProxy)
+        m_ServerAddress = m_ProxyAddress;
     Announce(kOnConnectedToServer);
     NetworkLog(m_DebugLevel, kNetLogInfo, 0, "Set player ID to %d\n", ownIndex);
 }

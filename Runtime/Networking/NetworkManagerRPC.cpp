@@ -28,6 +28,9 @@ using namespace networkmanagerrpc_detail;
 bool NetworkManager::CallRPC(const char* name, const peer::BitStream& parameters, const PlayerRecord& player,
                              const uint64_t* timestamp)
 {
+    if (player.relayed)
+        return m_Peer->RPCThroughProxy(name, &parameters, peer::kHighPriority, peer::kReliableOrdered, 0,
+                                       m_ProxyAddress, player.address, timestamp);
     return m_Peer->RPC(name, &parameters, peer::kHighPriority, peer::kReliableOrdered, 0, player.address, false,
                        timestamp);
 }
@@ -80,7 +83,8 @@ void NetworkManager::ReplayRPCBuffer(const PlayerRecord& player)
     const uint64_t now = m_Peer->GetTime();
     for (const BufferedRPC& entry : m_RPCBuffer)
         if (!CallRPC(entry.name.c_str(), *entry.parameters, player, &now))
-            NetworkLog(m_DebugLevel, kNetLogError, 0, "Couldn't send buffered RPCs to client");
+            NetworkLog(m_DebugLevel, kNetLogError, 0,
+                       player.relayed ? "Couldn't send buffered RPCs to proxied client" : "Couldn't send buffered RPCs to client");
 }
 
 void NetworkManager::RemoveRPC(int player, const NetworkViewID& viewID, uint32_t groupMask)
@@ -235,8 +239,7 @@ void NetworkManager::RequestViewIDBatchHandler(void* context, const peer::RpcPar
     const uint32_t batch = manager.m_ViewIDAllocator.GrantBatch(player);
     peer::BitStream answer;
     answer.WriteUInt32(batch);
-    if (manager.m_Peer->RPC(kReceiveViewIDBatchRPC, &answer, peer::kHighPriority, peer::kReliableOrdered, 0,
-                            call.sender, false, nullptr))
+    if (manager.CallRPC(kReceiveViewIDBatchRPC, answer, *manager.FindPlayer(call.sender), nullptr))
         NetworkLog(manager.m_DebugLevel, kNetLogTrace, 0, "Sent batch %u of size %d to %d\n", batch,
                    manager.m_ViewIDAllocator.GetBatchSize(), player);
     else

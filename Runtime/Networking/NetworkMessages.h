@@ -10,6 +10,13 @@ enum NetworkMessageIdentifier : uint8_t
     kPlayerAssignmentMessage = 129,
     kRemoveRPCsMessage = 130,
     kClientInitMessage = 131,
+    // The proxy server's: a client's init for the proxy, the prefix of a client's relayed state,
+    // a message for a relayed client, a relayed client's message, the relay set-up.
+    kRelayedClientInitMessage = 132,
+    kRelayedStatePrefix = 133,
+    kRelayToClientMessage = 134,
+    kRelayFromClientMessage = 135,
+    kRelaySetUpMessage = 136,
 };
 
 // The version both sides write in the handshake; not checked.

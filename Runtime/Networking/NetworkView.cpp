@@ -278,6 +278,9 @@ bool NetworkView::PackState(peer::BitStream& stream, std::vector<uint8_t>* recor
     if (manager == nullptr)
         return false;
     stream.Reset();
+    // A client behind the proxy marks its state for the proxy to pass on.
+    if (manager->IsUsingProxy() && manager->IsClient())
+        stream.WriteUInt8(kRelayedStatePrefix);
     stream.WriteUInt8(peer::kIdTimestamp);
     stream.WriteUInt64(manager->GetPeer().GetTime());
     stream.WriteUInt8(identifier);

@@ -13,13 +13,6 @@
 
 namespace
 {
-bool Announced(const std::vector<AnnouncedMessage>& messages, const std::string& name, int value)
-{
-    for (const AnnouncedMessage& message : messages)
-        if (message.name == name && message.value == value)
-            return true;
-    return false;
-}
 
 using NetworkManagerTest = NetworkTest;
 

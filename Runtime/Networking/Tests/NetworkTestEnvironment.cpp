@@ -261,3 +261,11 @@ void NetworkTest::Track(GameObject& gameObject)
 {
     m_GameObjects.push_back(gameObject.GetInstanceID());
 }
+
+bool Announced(const std::vector<AnnouncedMessage>& messages, const std::string& name, int value)
+{
+    for (const AnnouncedMessage& message : messages)
+        if (message.name == name && message.value == value)
+            return true;
+    return false;
+}

@@ -100,6 +100,8 @@ private:
     std::vector<peer::Peer*> m_WaitPeers;
 };
 
+bool Announced(const std::vector<AnnouncedMessage>& messages, const std::string& name, int value);
+
 // An RPC packet's name, or empty when the bytes are no RPC packet.
 std::string RPCNameOf(const std::vector<uint8_t>& bytes);
 // The timestamp an RPC packet carries (0 without one).
