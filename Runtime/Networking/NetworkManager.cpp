@@ -10,6 +10,7 @@
 #include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkLog.h"
 #include "Runtime/Networking/NetworkMessages.h"
+#include "Runtime/Networking/NetworkScriptCalls.h"
 #include "Runtime/Networking/NetworkMessages.h"
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Networking/PingRequest.h"
@@ -67,6 +68,7 @@ NetworkManager::NetworkManager(MemoryLabel label)
       m_FacilitatorAddress(DefaultServiceAddress(kFacilitatorPort))
 {
     m_ViewIDAllocator.Reset(ViewIDAllocator::kDefaultBatchSize, ViewIDAllocator::kDefaultReserve, 0, -1);
+    m_ScriptRPCInvoker = &InvokeScriptRPC;
     CreatePeer(peer::GetSystemPeerClock());
     Disconnect(0, true);
 }

@@ -18,6 +18,7 @@
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
 #include "Runtime/Objects/Transform.h"
+#include "TestSupport/Scripting/ScriptingEngine.h"
 
 void StartNetworkingForTests()
 {
@@ -25,18 +26,11 @@ void StartNetworkingForTests()
     if (started)
         return;
     started = true;
-    SetMainThreadID();
-    RegisterObjectModelClasses();
-    RegisterSceneServiceClasses();
     RegisterNetworkManagerClass();
     RegisterNetworkViewClass();
     RegisterMasterServerInterfaceClass();
-    CallClassRegisterCallbacks();
-    GetManagerContext().InitializeClassIDs();
-    CreateMessageHandlerTable();
-    CallClassInitCallbacks();
-    CallClassPostInitCallbacks();
-    BuildMessageHandlerTable();
+    StartScriptingEngineOnce();
+    CreateScriptManager({"ZelvoEngine.dll"});
 }
 
 int BarePacket::Identifier() const
