@@ -6,7 +6,9 @@
 #include "Platform/Peer/RpcParameters.h"
 #include "Runtime/Networking/NetworkLog.h"
 #include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/Networking/NetworkMessageInfo.h"
 #include "Runtime/Networking/NetworkMessages.h"
+#include "Runtime/Networking/NetworkScriptCalls.h"
 #include "Runtime/Networking/NetworkValueStream.h"
 #include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Objects/CloneObject.h"
@@ -109,8 +111,6 @@ int NetworkManager::AssignViewIDsInHierarchy(Transform& transform, const std::ve
 Object* NetworkManager::InstantiateFromMessage(peer::BitStream& parameters, const peer::SystemAddress& sender,
                                                uint64_t timestamp)
 {
-    (void)sender;
-    (void)timestamp;
     InstantiateCall call;
     if (!ReadCall(parameters, call))
     {
@@ -164,6 +164,13 @@ Object* NetworkManager::InstantiateFromMessage(peer::BitStream& parameters, cons
             static_cast<NetworkView*>(view)->SetGroup(call.group);
     }
     AwakeClones(table);
+    if (gameObject != nullptr)
+    {
+        NetworkMessageInfo info;
+        info.timestamp = static_cast<double>(timestamp) / 1000.0;
+        info.sender = sender == GetOwnAddress() ? m_OwnPlayerIndex : FindPlayerIndex(sender);
+        CallOnNetworkInstantiate(*gameObject, info);
+    }
     return clone;
 }
 

@@ -23,7 +23,10 @@
 #include "Runtime/Networking/NetworkMessageInfo.h"
 #include "Runtime/Networking/NetworkValueStream.h"
 #include "Runtime/Networking/NetworkView.h"
+#include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectQueries.h"
+#include "Runtime/Objects/Transform.h"
 
 namespace networkscriptcalls_detail
 {
@@ -293,4 +296,39 @@ void InvokeScriptRPC(NetworkView& view, const std::string& name, peer::BitStream
                    "RPC call failed because the function '%s' does not exist or is no RPC method in any script "
                    "attached to'%s'",
                    name.c_str(), gameObject->GetName());
+}
+
+namespace networkscriptcalls_detail
+{
+void CallOnNetworkInstantiateIn(GameObject& gameObject, const NetworkMessageInfo& info)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Component* component = gameObject.GetComponentPtrAtIndex(i);
+        if (component == nullptr || !component->IsDerivedFrom(kMonoBehaviourClassID))
+            continue;
+        auto& behaviour = *static_cast<MonoBehaviour*>(component);
+        if (behaviour.GetInstance() == nullptr)
+        {
+            NetworkLog(0, kNetLogGatedError, behaviour.GetInstanceID(),
+                       "Network instantiated object, %s, has a missing script component attached", gameObject.GetName());
+            continue;
+        }
+        const ScriptingMethodRef method = behaviour.GetMethod(kScriptOnNetworkInstantiate);
+        if (!method)
+            continue;
+        peer::BitStream none;
+        InvokeNetworkMethod(behaviour, method.method, none, info, behaviour.GetInstanceID());
+    }
+    if (Transform* transform = GetTransformOf(gameObject))
+        for (int child = 0; child < transform->GetChildCount(); ++child)
+            if (Transform* next = transform->GetChild(child))
+                if (GameObject* childObject = next->GetGameObjectPtr())
+                    CallOnNetworkInstantiateIn(*childObject, info);
+}
+}  // namespace networkscriptcalls_detail
+
+void CallOnNetworkInstantiate(GameObject& root, const NetworkMessageInfo& info)
+{
+    CallOnNetworkInstantiateIn(root, info);
 }

@@ -15,6 +15,7 @@ namespace peer
 {
 class BitStream;
 }
+class GameObject;
 class MonoBehaviour;
 class NetworkView;
 struct NetworkMessageInfo;
@@ -39,3 +40,7 @@ bool InvokeNetworkMethod(MonoBehaviour& behaviour, const managed::Method* method
 // lists the name as an RPC method, the method of that name.
 void InvokeScriptRPC(NetworkView& view, const std::string& name, peer::BitStream& arguments,
                      const NetworkMessageInfo& info);
+
+// Tells the scripts of a network-instantiated hierarchy ("OnNetworkInstantiate", with the info),
+// in hierarchy order; a script component without its script is logged.
+void CallOnNetworkInstantiate(GameObject& root, const NetworkMessageInfo& info);

@@ -227,3 +227,19 @@ TEST_F(NetworkServerInstantiateTest, SenderOutsideTheGroupIsNeitherPerformedRela
     EXPECT_EQ(CountRPC(sender, kNetworkInstantiateRPC), 0u);
 }
 }  // namespace
+
+namespace
+{
+TEST_F(NetworkClientInstantiateTest, ScriptComponentWithoutItsScriptIsReported)
+{
+    GameObject& prefab = CreateGameObjectWithComponents("Broken", {"Transform", "NetworkView"});
+    Track(prefab);
+    std::string error;
+    ASSERT_NE(AddComponentByName(prefab, "MonoBehaviour", &error), nullptr) << error;
+    const GUID asset = {{5, 6, 7, 8}};
+    m_Client->RegisterNetworkPrefab(asset, prefab);
+    CallFromServer(InstantiateCall(0, asset, 255, {NetworkViewID::Allocated(601)}));
+    ASSERT_TRUE(Until([&] { return m_Log.Contains("Network instantiated object, Broken(Clone), has a missing script"); }));
+    EXPECT_EQ(ViewIDsOfCloneWith(*m_Client, NetworkViewID::Allocated(601)).size(), 1u);
+}
+}  // namespace
