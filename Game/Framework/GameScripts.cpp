@@ -53,6 +53,8 @@
 #include "Game/Utility/CameraSequenceEffect.h"
 #include "Game/Utility/FlyPathStartSnap.h"
 #include "Game/Utility/AnimatorTriggerAtFrame.h"
+#include "Game/Utility/NavMeshAgentGoTo.h"
+#include "Game/Utility/TransformSlideAtFrame.h"
 #include "Game/Levels/ComponentDescription.h"
 #include "Game/Levels/ConfigSection.h"
 #include "Game/Levels/ContraptionDataset.h"
@@ -181,6 +183,7 @@
 #include "Game/Utility/LevelChallenge.h"
 #include "Game/Utility/ObjectStateChallenge.h"
 #include "ScriptApi/Animation/ScriptApiAnimation.h"
+#include "ScriptApi/Navigation/ScriptApiNavigation.h"
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 #include "ScriptApi/Platform/ScriptApiPlatform.h"
 #include "ScriptApi/Rendering/ScriptApiRendering.h"
@@ -396,6 +399,8 @@ std::vector<managed::Class*> LevelClasses()
         CameraFlyPath::StaticClass(),
         FlyPathStartSnap::StaticClass(),
         AnimatorTriggerAtFrame::StaticClass(),
+        NavMeshAgentGoTo::StaticClass(),
+        TransformSlideAtFrame::StaticClass(),
         CameraSequenceEffect::StaticClass(),
         DescriptionLine::StaticClass(),
         ComponentTextReader::StaticClass(),
@@ -464,6 +469,7 @@ managed::Image* OpenGameAssembly()
     RegisterScriptApiIMGUIClasses();
     RegisterScriptApiRenderingClasses();
     RegisterScriptApiAnimationClasses();
+    RegisterScriptApiNavigationClasses();
     RegisterGameClasses();
     return managed::Image::Get(Game::kGameImage);
 }

@@ -27,6 +27,7 @@
 #include "Platform/UIKit/Device.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Animator/AnimatorModule.h"
+#include "Runtime/Navigation/NavigationEngineModule.h"
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Files/ApplicationFolders.h"
@@ -278,6 +279,7 @@ GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std:
         InstallPlayerRendering();
         AddUpperBuiltinModule(GetAnimationEngineModule());
         AddUpperBuiltinModule(GetAnimatorEngineModule());
+        AddUpperBuiltinModule(GetNavigationEngineModule());
         // As the player program does: canvases, rect transforms and canvas renderers.
         AddUpperBuiltinModule(GetUICanvasEngineModule());
         SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
