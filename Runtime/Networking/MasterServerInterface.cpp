@@ -205,7 +205,7 @@ bool MasterServerInterface::RebuildRow()
         NetworkLog(0, kNetLogError, 0, "Could not retrieve internal IP address. Host registration failed.");
     const size_t addressBytes = static_cast<size_t>(count) * kInterfaceAddressSlotSize;
     const int self = m_DedicatedServer ? 0 : 1;
-    const double values[] = {0,  // NAT is not in use
+    const double values[] = {manager.IsUsingNat() ? 1.0 : 0.0,
                              0,
                              static_cast<double>(static_cast<int>(manager.GetPlayers().size()) + self),
                              static_cast<double>(manager.GetPlayerLimit() + self),
@@ -282,7 +282,7 @@ void MasterServerInterface::RegisterHost(const std::string& gameType, const std:
     NetworkLog(manager.GetDebugLevel(), kNetLogTrace, 0,
                "Sent host registration to master server, registering a %sNAT assisted game as\n \"%s\", %d, %d, %s, "
                "\"%s\"",
-               "non-", m_GameName.c_str(), static_cast<int>(m_RowCells[2].cell.number),
+               m_RowCells[0].cell.number != 0 ? "" : "non-", m_GameName.c_str(), static_cast<int>(m_RowCells[2].cell.number),
                static_cast<int>(m_RowCells[3].cell.number),
                m_RowCells[4].cell.number != 0 ? "password protected" : "not password protected", m_Comment.c_str());
 }

@@ -116,6 +116,7 @@ TEST_F(MasterServerInterfaceTest, RegisteredHostIsListedByAQuery)
     EXPECT_EQ(host.connectedPlayers, 1) << "the host counts itself";
     EXPECT_EQ(host.playerLimit, 9);
     EXPECT_TRUE(host.passwordProtected);
+    EXPECT_EQ(host.useNat, 0);
     EXPECT_FALSE(host.guid.empty());
 }
 
@@ -123,10 +124,12 @@ TEST_F(MasterServerInterfaceTest, DedicatedServerCountsNeitherItselfNorItsSlot)
 {
     StartServer(*m_Server, 8);
     m_Registrar->SetDedicatedServer(true);
+    m_Server->SetUseNat(true);
     m_Registrar->RegisterHost("Racing", "Arena", "");
     ASSERT_TRUE(Until([&] { return HasEvent("OnMasterServerEvent 3"); }));
     const auto& cells = m_Registrar->GetRowCells();
     ASSERT_EQ(cells.size(), 8u);
+    EXPECT_EQ(cells[0].cell.number, 1) << "NAT in use";
     EXPECT_EQ(cells[2].columnName, "Connected players");
     EXPECT_EQ(cells[2].cell.number, 0);
     EXPECT_EQ(cells[3].cell.number, 8);
