@@ -32,6 +32,8 @@
 #include "Game/Framework/CloudSaveBridge.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/MenuBaseScripts.h"
+#include "Game/Framework/SceneryScripts.h"
+#include "Game/Framework/TerrainToolScripts.h"
 #include "Game/Framework/FallbackValueSelector.h"
 #include "Game/Framework/KeyedValueRow.h"
 #include "Game/Framework/KeyedValueTable.h"
@@ -162,7 +164,7 @@
 #include "Game/Levels/LevelSettings.h"
 #include "Game/Levels/ModalPanel.h"
 #include "Game/Levels/PositionRestorer.h"
-#include "Game/Levels/RandomVariantGroup.h"
+#include "Game/Levels/RandomVariant.h"
 #include "Game/Levels/RandomVariantTarget.h"
 #include "Game/Levels/TimedRenderer.h"
 #include "Game/Levels/ResettableObject.h"
@@ -364,7 +366,7 @@ std::vector<managed::Class*> LevelClasses()
         StartPoint::StaticClass(),
         ResettableObject::StaticClass(),
         RespawnedObject::StaticClass(),
-        RandomVariantGroup::StaticClass(),
+        RandomVariant::StaticClass(),
         RandomVariantTarget::StaticClass(),
         TimedRenderer::StaticClass(),
         PositionRestorer::StaticClass(),
@@ -455,7 +457,8 @@ const std::vector<managed::Class*>& RegisterGameClasses()
 {
     static const std::vector<managed::Class*> s_Classes = [] {
         std::vector<managed::Class*> classes = FrameworkClasses();
-        for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses()})
+        for (const std::vector<managed::Class*>& group :
+             {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(), SceneryClasses(), TerrainToolClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();
