@@ -31,6 +31,7 @@
 #include "Game/Framework/BundleStore.h"
 #include "Game/Framework/CloudSaveBridge.h"
 #include "Game/Framework/GameConfig.h"
+#include "Game/Framework/BuildScreenScripts.h"
 #include "Game/Framework/MenuBaseScripts.h"
 #include "Game/Framework/FallbackValueSelector.h"
 #include "Game/Framework/KeyedValueRow.h"
@@ -171,7 +172,8 @@
 #include "Game/Menus/HudPanel.h"
 #include "Game/Menus/UiEventButton.h"
 #include "Game/Menus/LevelCompletePanel.h"
-#include "Game/Menus/PartStock.h"
+#include "Game/Menus/CollectedPartEntry.h"
+#include "Game/Menus/PartCountEntry.h"
 #include "Game/Services/AdsManager.h"
 #include "Game/Utility/ColliderSetup.h"
 #include "Game/Utility/ControlButton.h"
@@ -199,7 +201,7 @@ std::vector<managed::Class*> FrameworkClasses()
         PartAllowance::StaticClass(),
         MusicEntry::StaticClass(),
         SoundLibrary::StaticClass(),
-        PartStock::StaticClass(),
+        PartCountEntry::StaticClass(),
         CollectedPartEntry::StaticClass(),
         BuildScreenController::StaticClass(),
         HudControls::StaticClass(),
@@ -448,7 +450,7 @@ const std::vector<managed::Class*>& RegisterGameClasses()
 {
     static const std::vector<managed::Class*> s_Classes = [] {
         std::vector<managed::Class*> classes = FrameworkClasses();
-        for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses()})
+        for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(), BuildScreenClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();

@@ -75,6 +75,8 @@ Vector3 HiddenScale()
 }
 }  // namespace
 
+Ref<Game::CoinSpawner> CurrencyCounter::get_CoinSpawner() const { return CoinSpawner; }
+
 void CurrencyCounter::Awake()
 {
     Instance = Ref<CurrencyCounter>(this);

@@ -54,7 +54,7 @@ public:
     void Refresh(bool snap);
     void AddToTarget(int32_t amount) { TargetValue += amount; }
     void SpawnCoins(managed::Ref<ZelvoEngine::Transform> origin, int32_t count, float delay);
-    managed::Ref<Game::CoinSpawner> get_CoinSpawner() const { return CoinSpawner; }
+    managed::Ref<Game::CoinSpawner> get_CoinSpawner() const;
     float get_OffsetAbove() const { return OffsetAbove; }
     float get_OffsetBelow() const { return OffsetBelow; }
     void SetInteractive(bool on);

@@ -1,0 +1,29 @@
+#include "Game/Framework/BuildScreenScripts.h"
+
+#include "Game/MenusTwo/ConfirmDialog.h"
+#include "Game/MenusTwo/EpisodeLevels.h"
+#include "Game/MenusTwo/LevelRecord.h"
+#include "Game/MenusTwo/PartRequirementComparer.h"
+#include "Game/MenusTwo/PartTray.h"
+#include "Game/MenusTwo/PartUnlockOffer.h"
+#include "Game/Utility/IItemGridOwner.h"
+#include "Game/Utility/ItemGrid.h"
+#include "Game/Utility/TrayItem.h"
+
+std::vector<managed::Class*> BuildScreenClasses()
+{
+    using namespace Game;
+    return {
+        IItemGridOwner::StaticClass(),
+        TrayItem::StaticClass(),
+        ItemGrid::StaticClass(),
+        ConfirmDialog::StaticClass(),
+        LevelRecordEntry::StaticClass(),
+        LevelRecord::StaticClass(),
+        EpisodeLevels::StaticClass(),
+        PartRequirementComparer::StaticClass(),
+        AffordCheck::StaticClass(),
+        PartUnlockOffer::StaticClass(),
+        PartTray::StaticClass(),
+    };
+}
