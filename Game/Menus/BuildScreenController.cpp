@@ -10,6 +10,7 @@
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Framework/GameTags.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneRefs.h"
@@ -417,15 +418,10 @@ void BuildScreenController::OnDisable()
         TypedEventHub<PauseChanged>::RemoveListener(TypedEventHub<PauseChanged>::Handler::FromMethod(
             Ref<BuildScreenController>(this), &BuildScreenController::OnFlagEvent));
     m_FlagListenerAdded = false;
-    if (!IsDragging())
-        return;
-    // Nothing stays in the hand of a screen that goes away: a grid part goes back to its cell
-    // while its design is still there (not when the scene is being unloaded).
-    if (partGrid && partGrid->get_gameObject()->get_activeInHierarchy())
-        CancelDragOnSecondTouch();
-    if (dragVisual)
-        ZelvoEngine::Object::Destroy(dragVisual.Get());
-    dragVisual = nullptr;
+    // Nothing stays in the hand of a screen that goes away (its scene may be unloading, so nothing
+    // is made here): the part goes back to the tray.
+    if (IsDragging())
+        HoldEntry(-1, false, 0, 0);
 }
 
 void BuildScreenController::OnDestroy()
@@ -557,9 +553,17 @@ Vector3 BuildScreenController::CellToWorld(int32_t x, int32_t y)
     return origin + static_cast<float>(x) * Vector3::get_right() + static_cast<float>(y) * Vector3::get_up();
 }
 
+Ref<ZelvoEngine::Camera> BuildScreenController::WorldCamera()
+{
+    if (Ref<ZelvoEngine::Camera> main = ZelvoEngine::Camera::get_main())
+        return main;
+    Ref<GameObject> tagged = GameObject::FindGameObjectWithTag(Text(kWorldCameraTag));
+    return tagged ? tagged->GetComponent<ZelvoEngine::Camera>() : nullptr;
+}
+
 Vector3 BuildScreenController::WorldToGui(Vector3 world)
 {
-    Ref<ZelvoEngine::Camera> main = ZelvoEngine::Camera::get_main();
+    Ref<ZelvoEngine::Camera> main = WorldCamera();
     Ref<ZelvoEngine::Camera> gui = SceneRefs::GetTaggedCamera();
     if (!main || !gui)
         return world;

@@ -20,6 +20,11 @@
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Math/Vector3.h"
 
+namespace ZelvoEngine
+{
+class Camera;
+}
+
 namespace Game
 {
 class Contraption;
@@ -228,6 +233,8 @@ private:
     void PlaceBeside(const managed::Ref<ZelvoEngine::GameObject>& object, ZelvoEngine::Vector3 gridOffset,
                      ZelvoEngine::Vector3 guiOffset);
     ZelvoEngine::Vector3 WorldToGui(ZelvoEngine::Vector3 world);
+    // The camera that shows the grid: the main camera, else the world-tagged one.
+    static managed::Ref<ZelvoEngine::Camera> WorldCamera();
     // The cell under a screen point, through the world camera.
     void CellUnder(ZelvoEngine::Vector3 screen, int32_t& x, int32_t& y);
     // The part in the cell, or the one stacked on it when it has one.

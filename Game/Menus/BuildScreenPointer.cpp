@@ -236,7 +236,7 @@ void BuildScreenController::Drag(const Ref<InputState>& input)
 {
     Ref<PartCountEntry> entry = entries->get_Item(draggedEntryIndex);
     Ref<ZelvoEngine::Camera> gui = SceneRefs::GetTaggedCamera();
-    Ref<ZelvoEngine::Camera> main = ZelvoEngine::Camera::get_main();
+    Ref<ZelvoEngine::Camera> main = WorldCamera();
     const Vector3 position = PositionOf(input);
     Vector3 worldPoint = position;
     if (gui && main)
