@@ -135,6 +135,13 @@ Ref<GameObject> CloneUnder(const Ref<GameObject>& source, const Ref<GameObject>&
     return clone;
 }
 
+// What the player has collected over all levels, and the bonus counter.
+int32_t PlayerTotal()
+{
+    const bool catalogue = ProgressStore::Instance && ProgressStore::Instance->gameData;
+    return (catalogue ? ProgressStore::GetTotalCollectiblesFound() : 0) + ProgressStore::GetBonusCount();
+}
+
 int32_t UnlockPricePerUnit()
 {
     Ref<KeyedValueTable> table = KeyedValueTable::get_Instance();
@@ -302,7 +309,7 @@ void PartTray::Rebuild(bool previewMode)
         if (data && data->episodeLevels)
             record = data->episodeLevels->FindLevelRecord(level);
     }
-    const int32_t total = ProgressStore::GetTotalCollectiblesFound() + ProgressStore::GetBonusCount();
+    const int32_t total = PlayerTotal();
     for (int32_t i = 0; i < entries->get_Count(); ++i)
         AddItem(entries->get_Item(i), previewMode, level, record, total);
 }
