@@ -2,10 +2,14 @@
 
 #include "Game/MenusTwo/ConfirmDialog.h"
 #include "Game/MenusTwo/EpisodeLevels.h"
+#include "Game/MenusTwo/GoalRow.h"
+#include "Game/MenusTwo/LevelGoalsPanel.h"
+#include "Game/MenusTwo/LevelTimerDisplay.h"
 #include "Game/MenusTwo/LevelRecord.h"
 #include "Game/MenusTwo/PartRequirementComparer.h"
 #include "Game/MenusTwo/PartTray.h"
 #include "Game/MenusTwo/PartUnlockOffer.h"
+#include "Game/Utility/GoalObject.h"
 #include "Game/Utility/IItemGridOwner.h"
 #include "Game/Utility/ItemGrid.h"
 #include "Game/Utility/TrayItem.h"
@@ -25,5 +29,10 @@ std::vector<managed::Class*> BuildScreenClasses()
         AffordCheck::StaticClass(),
         PartUnlockOffer::StaticClass(),
         PartTray::StaticClass(),
+        GoalIconEntry::StaticClass(),
+        GoalObject::StaticClass(),
+        GoalRow::StaticClass(),
+        LevelTimerDisplay::StaticClass(),
+        LevelGoalsPanel::StaticClass(),
     };
 }

@@ -167,7 +167,6 @@
 #include "Game/Levels/RespawnedObject.h"
 #include "Game/Levels/StartPoint.h"
 #include "Game/Menus/BuildScreenController.h"
-#include "Game/Menus/GoalPanel.h"
 #include "Game/Menus/HudControls.h"
 #include "Game/Menus/HudPanel.h"
 #include "Game/Menus/UiEventButton.h"
@@ -207,7 +206,6 @@ std::vector<managed::Class*> FrameworkClasses()
         HudControls::StaticClass(),
         HudPanel::StaticClass(),
         UiEventButton::StaticClass(),
-        GoalPanel::StaticClass(),
         LevelCompletePanel::StaticClass(),
         AdsManager::StaticClass(),
         GameDataRegistry::StaticClass(),

@@ -12,13 +12,10 @@
 #include "Game/MenusTwo/EpisodeLevels.h"
 #include "Game/MenusTwo/PartTray.h"
 #include "Game/Tests/BuildScreenTestSupport.h"
+#include "Game/Tests/TestBundles.h"
 #include "Game/Utility/ItemGrid.h"
 #include "Game/Utility/TrayItem.h"
 #include "Platform/Managed/StandardExceptions.h"
-#include "Runtime/Assets/ResourceManager.h"
-#include "Runtime/Mono/TextAsset.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "ScriptApi/Rendering/Resources.h"
 #include "ScriptApi/Rendering/TextMesh.h"
 #include "TestSupport/ManagedExceptions.h"
 
@@ -41,11 +38,7 @@ protected:
     Ref<ZelvoEngine::TextAsset> TextAssetOf(const std::string& text)
     {
         static int s_Files = 0;
-        auto* asset = static_cast<::TextAsset*>(::Object::CreateByClassID(kTextAssetClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        asset->SetScriptText(text);
-        const std::string path = "tray/order" + std::to_string(++s_Files);
-        GetResourceManager()->GetContainer().emplace(path, asset->GetInstanceID());
-        return managed::Cast<ZelvoEngine::TextAsset>(ZelvoEngine::Resources::Load(S(path)));
+        return gametest::ResourceTextAsset("tray/order" + std::to_string(++s_Files), text);
     }
 
     // A prefab (an object under an inactive holder, so that its clones are active) with a tray item
