@@ -1,5 +1,11 @@
 #include "Game/Framework/BuildScreenScripts.h"
 
+#include "Game/Menus/BuildHint.h"
+#include "Game/Menus/HintPointer.h"
+#include "Game/Menus/HintSequence.h"
+#include "Game/Menus/HintStep.h"
+#include "Game/Menus/PartRotateHint.h"
+#include "Game/Menus/SplinePath.h"
 #include "Game/MenusTwo/ConfirmDialog.h"
 #include "Game/MenusTwo/EpisodeLevels.h"
 #include "Game/MenusTwo/GoalRow.h"
@@ -34,5 +40,16 @@ std::vector<managed::Class*> BuildScreenClasses()
         GoalRow::StaticClass(),
         LevelTimerDisplay::StaticClass(),
         LevelGoalsPanel::StaticClass(),
+        HintPointer::StaticClass(),
+        HintStep::StaticClass(),
+        HintMoveStep::StaticClass(),
+        HintWaitStep::StaticClass(),
+        HintPressStep::StaticClass(),
+        HintReleaseStep::StaticClass(),
+        HintHideStep::StaticClass(),
+        HintSequence::StaticClass(),
+        SplinePath::StaticClass(),
+        PartRotateHint::StaticClass(),
+        BuildHint::StaticClass(),
     };
 }
