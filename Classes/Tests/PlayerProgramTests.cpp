@@ -315,7 +315,8 @@ TEST_F(PlayerProgramTest, HelpListsTheSwitchesAndBadSwitchesAreRefused)
 {
     const ProgramRun help = RunProgram({PLAYER_PROGRAM, "--help"}, m_Folder.Path(), Environment());
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* text : {"--bundle", "--headless", "--gles2", "--metal", "--frames", "--png", "--screenshot", "--tap", "-fixedDeltaTime"})
+    for (const char* text : {"--bundle", "--headless", "--gles2", "--metal", "--frames", "--png", "--screenshot", "--tap", "--drag",
+                             "-fixedDeltaTime"})
         EXPECT_NE(help.output.find(text), std::string::npos) << text;
     const ProgramRun bad = RunProgram({PLAYER_PROGRAM, "--frames", "none", "--bundle", Bundle()}, m_Folder.Path(), Environment());
     EXPECT_EQ(bad.exitCode, 2);

@@ -162,6 +162,17 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
     EXPECT_EQ(taps.taps[1].frame, 2);
     EXPECT_EQ(taps.bundle, "b");
 
+    const char* const dragged[] = {"player", "--drag", "9", "10", "20.5", "300", "40", "6", "--bundle", "b"};
+    PlayerOptions drags;
+    ASSERT_TRUE(ParsePlayerOptions(10, dragged, drags, error)) << error;
+    ASSERT_EQ(drags.drags.size(), 1u);
+    EXPECT_EQ(drags.drags[0].frame, 9);
+    EXPECT_EQ(drags.drags[0].y0, 20.5);
+    EXPECT_EQ(drags.drags[0].x1, 300.0);
+    EXPECT_EQ(drags.drags[0].y1, 40.0);
+    EXPECT_EQ(drags.drags[0].frames, 6);
+    EXPECT_EQ(drags.bundle, "b");
+
     const struct
     {
         std::vector<const char*> arguments;
@@ -179,6 +190,10 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
         {{"player", "--tap", "0", "1", "2", "--bundle", "b"}, "--tap needs a whole number above 0"},
         {{"player", "--tap", "4", "-1", "2", "--bundle", "b"}, "of 0 or more"},
         {{"player", "--tap", "4", "1", "nan", "--bundle", "b"}, "of 0 or more"},
+        {{"player", "--drag", "4", "1", "2", "3", "4", "--bundle", "b"}, "--drag needs a number of frames above 0"},
+        {{"player", "--drag", "4", "1", "2", "3", "4"}, "--drag needs a frame number, two points"},
+        {{"player", "--drag", "4", "1", "-2", "3", "4", "5", "--bundle", "b"}, "two points of numbers of 0 or more"},
+        {{"player", "--drag", "4", "1", "2", "3", "4", "0", "--bundle", "b"}, "a number of frames above 0, not \"0\""},
     };
     for (const auto& c : refused)
     {
