@@ -44,6 +44,8 @@ MANAGED_REGISTER(Game::PartTray, Game::kGameImage, "", "PartTray")
     MANAGED_FIELD(buildScreen).Private();
     MANAGED_FIELD(partOrder).Private();
     MANAGED_FIELD(unlockDialog).Private();
+    MANAGED_FIELD(queueSources).Private();
+    MANAGED_FIELD(queueCopies).Private();
     MANAGED_NATIVE_FIELD(m_Ready);
     MANAGED_NATIVE_FIELD(m_CountListenerAdded);
     MANAGED_METHOD(Start);
@@ -98,13 +100,6 @@ void SetSharedQueues(const Ref<GameObject>& object)
             material->set_renderQueue(PartTray::kRenderQueue);
 }
 
-void SetOwnQueue(const Ref<GameObject>& object)
-{
-    if (Ref<ZelvoEngine::Renderer> renderer = object->get_renderer())
-        if (Ref<ZelvoEngine::Material> material = MaterialOf(renderer->get_material()))
-            material->set_renderQueue(PartTray::kRenderQueue);
-}
-
 void SetLayerTree(const Ref<Transform>& node, int32_t layer)
 {
     node->get_gameObject()->set_layer(layer);
@@ -112,15 +107,15 @@ void SetLayerTree(const Ref<Transform>& node, int32_t layer)
         SetLayerTree(node->GetChild(i), layer);
 }
 
-// The text of the item's named child, on the tray's render queue.
-void ShowNumber(const Ref<GameObject>& item, const char* child, int32_t number)
+// The text of the item's named child; its object, null when the item has no such label.
+Ref<GameObject> ShowNumber(const Ref<GameObject>& item, const char* child, int32_t number)
 {
     Ref<Transform> found = item->get_transform()->Find(String::FromUtf8(child));
     Ref<ZelvoEngine::TextMesh> label = found ? found->get_gameObject()->GetComponent<ZelvoEngine::TextMesh>() : nullptr;
     if (!label)
-        return;
+        return nullptr;
     label->set_text(managed::Int32::ToString(number));
-    SetOwnQueue(found->get_gameObject());
+    return found->get_gameObject();
 }
 
 // A clone of the object under the parent at a local place and scale, on the parent's layer.
@@ -310,12 +305,15 @@ void PartTray::Rebuild(bool previewMode)
             record = data->episodeLevels->FindLevelRecord(level);
     }
     const int32_t total = PlayerTotal();
+    Ref<ItemGrid::ItemList> added = managed::New<ItemGrid::ItemList>();
     for (int32_t i = 0; i < entries->get_Count(); ++i)
-        AddItem(entries->get_Item(i), previewMode, level, record, total);
+        if (Ref<TrayItem> item = MakeItem(entries->get_Item(i), previewMode, level, record, total))
+            added->Add(item);
+    grid->AddItems(added);
 }
 
-void PartTray::AddItem(const Ref<PartCountEntry>& entry, bool previewMode, const Ref<String>& level,
-                       const Ref<LevelRecord>& record, int32_t total)
+Ref<TrayItem> PartTray::MakeItem(const Ref<PartCountEntry>& entry, bool previewMode, const Ref<String>& level,
+                                const Ref<LevelRecord>& record, int32_t total)
 {
     const int32_t kind = entry->get_PartKind();
     bool locked = false;
@@ -347,7 +345,7 @@ void PartTray::AddItem(const Ref<PartCountEntry>& entry, bool previewMode, const
 
     Ref<GameObject> prefab = locked ? lockedItemPrefab : availableItemPrefab;
     if (!prefab)
-        return;
+        return nullptr;
     Ref<GameObject> item = managed::Cast<GameObject>(ZelvoEngine::Object::Instantiate(prefab.Get()));
     item->get_transform()->SetParent(grid->get_transform(), false);
     SetSharedQueues(item);
@@ -361,11 +359,11 @@ void PartTray::AddItem(const Ref<PartCountEntry>& entry, bool previewMode, const
                 trayItem->set_SourceObject(entry->definition->GetVisualObject());
             trayItem->set_IconScale(kIconScale);
         }
-        ShowNumber(item, kCountName, entry->get_Remaining());
+        UseTrayQueue(ShowNumber(item, kCountName, entry->get_Remaining()));
     }
     else
     {
-        ShowNumber(item, kMissingName, std::max(required - total, 0));
+        UseTrayQueue(ShowNumber(item, kMissingName, std::max(required - total, 0)));
         const int32_t perUnit = UnlockPricePerUnit();
         if (perUnit > 0 && !GameConfig::IsStringAEqualToLiteral())
         {
@@ -379,14 +377,36 @@ void PartTray::AddItem(const Ref<PartCountEntry>& entry, bool previewMode, const
     {
         Ref<GameObject> icon =
             CloneUnder(entry->definition->GetVisualObject(), item, Vector3(0, 0, -0.1f), Vector3(kIconScale, kIconScale, 1));
-        SetOwnQueue(icon);
+        UseTrayQueue(icon);
         if (!locked && trayItem)
             trayItem->set_Icon(icon);
         if (isNew && newBadgePrefab)
             CloneUnder(newBadgePrefab, item, Vector3(0, 0.6f, -1), newBadgePrefab->get_transform()->get_localScale());
     }
-    if (trayItem)
-        grid->AddItem(trayItem);
+    return trayItem;
+}
+
+void PartTray::UseTrayQueue(const Ref<GameObject>& object)
+{
+    Ref<ZelvoEngine::Renderer> renderer = object ? object->get_renderer() : nullptr;
+    Ref<ZelvoEngine::Material> source = renderer ? MaterialOf(renderer->get_sharedMaterial()) : nullptr;
+    if (!source)
+        return;
+    if (!queueSources)
+    {
+        queueSources = managed::New<MaterialList>();
+        queueCopies = managed::New<MaterialList>();
+    }
+    int32_t at = queueSources->IndexOf(source);
+    if (at < 0)
+    {
+        Ref<ZelvoEngine::Material> copy = ZelvoEngine::Material::CreateCopy(source);
+        copy->set_renderQueue(kRenderQueue);
+        queueSources->Add(source);
+        queueCopies->Add(copy);
+        at = queueSources->get_Count() - 1;
+    }
+    renderer->set_sharedMaterial(queueCopies->get_Item(at));
 }
 
 void PartTray::CreateUnlockDialog()

@@ -12,6 +12,11 @@
 #include "Platform/Managed/List.h"
 #include "ScriptApi/Core/GameObject.h"
 
+namespace ZelvoEngine
+{
+class Material;
+}
+
 namespace Game
 {
 class BuildScreenController;
@@ -47,6 +52,11 @@ public:
     managed::Ref<BuildScreenController> buildScreen;
     managed::Ref<managed::Dictionary<int32_t, int32_t>> partOrder;
     managed::Ref<ConfirmDialog> unlockDialog;
+    // The tray's copies of the materials its labels and icons use, on the tray's render queue:
+    // one per source material, shared by every item, so a rebuild makes no new material.
+    using MaterialList = managed::List<managed::Ref<ZelvoEngine::Material>>;
+    managed::Ref<MaterialList> queueSources;
+    managed::Ref<MaterialList> queueCopies;
 
     void Construct();
     void Start();
@@ -82,9 +92,13 @@ private:
     // The entries' tray order from the part order; kinds without a line go last, in their order.
     void AssignSortOrder(EntryList& list);
     bool TrayInputBlocked();
+    // Puts the object's renderer on the tray's copy of its material.
+    void UseTrayQueue(const managed::Ref<ZelvoEngine::GameObject>& object);
     void CreateUnlockDialog();
-    void AddItem(const managed::Ref<PartCountEntry>& entry, bool previewMode, const managed::Ref<managed::String>& level,
-                 const managed::Ref<LevelRecord>& record, int32_t total);
+    // The entry's item under the grid, not yet in the grid's list.
+    managed::Ref<TrayItem> MakeItem(const managed::Ref<PartCountEntry>& entry, bool previewMode,
+                                    const managed::Ref<managed::String>& level, const managed::Ref<LevelRecord>& record,
+                                    int32_t total);
 
     bool m_Ready = false;
     bool m_CountListenerAdded = false;

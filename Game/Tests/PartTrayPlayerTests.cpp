@@ -16,6 +16,8 @@
 #include "Game/Utility/ItemGrid.h"
 #include "Game/Utility/TrayItem.h"
 #include "Platform/Managed/StandardExceptions.h"
+#include "ScriptApi/Core/Renderer.h"
+#include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/TextMesh.h"
 #include "TestSupport/ManagedExceptions.h"
 
@@ -209,6 +211,51 @@ TEST_F(PartTrayTest, RequirementsLockPartsOnlyWithTheFlagShowWhatIsMissingAndSet
     EXPECT_EQ(shown[4], "-1") << "locked, one missing";
     EXPECT_EQ(tray->FindItemObject(Entry(7)), nullptr) << "a locked item has no entry";
     EXPECT_TRUE(ItemOf(16)) << "a requirement equal to the total is met";
+}
+
+// The counts and icons draw over the building view on the tray's own copies of their materials: one
+// copy per material, kept over rebuilds, while the parts' material stays as it was.
+TEST_F(PartTrayTest, LabelsAndIconsUseOneTrayCopyOfEachMaterialOverRebuildsAndAreLaidOutInARow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartCameras());
+    Part<Game::PlainPartA>(5, 1);
+    Part<Game::PlainPartA>(16, 2);
+    Part<Game::PlainPartA>(23, 3);
+    MakeTray("WoodFrame\nEngine\nMotorWheel\n");
+    Ref<ZelvoEngine::Material> shared = managed::As<ZelvoEngine::Material>(IconMaterial());
+    ASSERT_TRUE(shared);
+    const int32_t partQueue = shared->get_renderQueue();
+    tray->availableItemPrefab->get_transform()->Find(S(PartTray::kCountName))->get_gameObject()->get_renderer()->set_sharedMaterial(shared);
+    ASSERT_NO_FATAL_FAILURE(Build());
+
+    auto material = [](const Ref<GameObject>& object) {
+        return managed::As<ZelvoEngine::Material>(object->get_renderer()->get_sharedMaterial());
+    };
+    Ref<TrayItem> first = ItemOf(5);
+    ASSERT_TRUE(first && first->get_Icon());
+    Ref<ZelvoEngine::Material> copy = material(first->get_Icon());
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy.Get(), shared.Get());
+    EXPECT_EQ(copy->get_renderQueue(), PartTray::kRenderQueue);
+    EXPECT_EQ(shared->get_renderQueue(), partQueue) << "the parts' own material is untouched";
+    tray->Rebuild(false);
+    ASSERT_EQ(tray->grid->items->get_Count(), 3);
+    for (int32_t kind : {5, 16, 23})
+    {
+        Ref<TrayItem> item = ItemOf(kind);
+        ASSERT_TRUE(item && item->get_Icon()) << kind;
+        EXPECT_EQ(material(item->get_Icon()).Get(), copy.Get()) << "the icon of " << kind;
+        EXPECT_EQ(material(item->get_transform()->Find(S(PartTray::kCountName))->get_gameObject()).Get(), copy.Get())
+            << "the count of " << kind;
+    }
+    // One row, centred on the grid, a cell apart.
+    const Ref<Game::ItemGrid> grid = tray->grid;
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        const Vector3 at = grid->items->get_Item(i)->get_transform()->get_localPosition();
+        EXPECT_FLOAT_EQ(at.x, (i - 1) * grid->cellWidth * grid->itemScale) << i;
+        EXPECT_FLOAT_EQ(at.y, 0) << i;
+    }
 }
 
 TEST_F(PartTrayTest, TheNewBadgeShowsOnlyOnTheFirstRebuildAfterAPartBecameAvailable)

@@ -17,6 +17,7 @@ MANAGED_REGISTER(Game::ItemGrid, Game::kGameImage, "", "ItemGrid")
     MANAGED_METHOD(SetOwner);
     MANAGED_METHOD(Clear);
     MANAGED_METHOD(AddItem);
+    MANAGED_METHOD(AddItems);
     MANAGED_METHOD(SetItemScale);
     MANAGED_METHOD(GetRowCount);
     MANAGED_METHOD(SetRowCount);
@@ -54,13 +55,27 @@ void ItemGrid::AddItem(Ref<TrayItem> item)
 {
     if (!item)
         return;
+    Append(item);
+    Layout();
+}
+
+void ItemGrid::AddItems(Ref<ItemList> added)
+{
+    for (int32_t i = 0; added && i < added->get_Count(); ++i)
+        if (Ref<TrayItem> item = added->get_Item(i))
+            Append(item);
+    Layout();
+}
+
+void ItemGrid::Append(const Ref<TrayItem>& item)
+{
     Ref<ZelvoEngine::Transform> transform = item->get_transform();
     if (transform->get_parent().Get() != get_transform().Get())
         transform->SetParent(get_transform(), false);
-    transform->set_localScale(transform->get_localScale() * itemScale);
+    if (itemScale != 1.0f)
+        transform->set_localScale(transform->get_localScale() * itemScale);
     item->grid = Ref<ItemGrid>(this);
     items->Add(item);
-    Layout();
 }
 
 Ref<ZelvoEngine::GameObject> ItemGrid::FindItemObject(Ref<managed::Object> entry)

@@ -31,6 +31,8 @@ public:
     void Clear();
     // Scales the item, parents it to the grid and lays the grid out again.
     void AddItem(managed::Ref<TrayItem> item);
+    // As AddItem for each, laid out once at the end: a rebuild moves every item only once.
+    void AddItems(managed::Ref<ItemList> added);
     void SetItemScale(float scale) { itemScale = scale; }
     int32_t GetRowCount() const { return rows; }
     void SetRowCount(int32_t value) { rows = value; }
@@ -48,5 +50,8 @@ public:
     void ItemSelected(managed::Ref<TrayItem> item);
     void ItemTaken(managed::Ref<TrayItem> item);
     void ItemReleased(managed::Ref<TrayItem> item);
+
+private:
+    void Append(const managed::Ref<TrayItem>& item);
 };
 }  // namespace Game

@@ -69,9 +69,14 @@ void TrayItem::OnInputEvent(InputEvent event)
 
 void TrayItem::RefreshState(ZelvoEngine::Vector4 placement)
 {
+    // Each change moves the item's collider in the physics world: only what differs is set.
     Ref<ZelvoEngine::Transform> transform = get_transform();
-    transform->set_localPosition(ZelvoEngine::Vector3(placement.x, placement.y, placement.z));
-    transform->set_localScale(ZelvoEngine::Vector3(placement.w, placement.w, placement.w));
+    const ZelvoEngine::Vector3 position(placement.x, placement.y, placement.z);
+    const ZelvoEngine::Vector3 scale(placement.w, placement.w, placement.w);
+    if (transform->get_localPosition() != position)
+        transform->set_localPosition(position);
+    if (transform->get_localScale() != scale)
+        transform->set_localScale(scale);
 }
 
 void TrayItem::Deselect()
