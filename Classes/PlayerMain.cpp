@@ -22,6 +22,7 @@
 #include "Platform/UIKit/SDLBackend.h"
 #include "Platform/UIKit/Touch.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/GfxDevice/GLES/GlesExtensions.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Screenshot/Screenshot.h"
 #include "Runtime/Textures/Procedural/ProceduralSystem.h"
@@ -177,6 +178,7 @@ int main(int argc, char** argv)
     if (options.gles2)
         SetRenderingAPICap(2);
     SetMetalOffered(options.metal && !options.gles2);
+    SetPrintGLExtensions(options.verbose);
     InstallPlayerEngineParts();
     // The game's classes beside the engine's.
     SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
@@ -196,6 +198,12 @@ int main(int argc, char** argv)
         PlayerEngineCalls engine;
         PlayerProgramController controller(engine, options, writer.get(), backend == &headless ? &headless : nullptr);
         code = RunShellApplication(*backend, controller);
+    }
+    if (!options.audioFile.empty() && DidAudioKitOutputFail())
+    {
+        std::fprintf(stderr, "player: the sound mix could not be written to %s\n", options.audioFile.c_str());
+        if (code == 0)
+            code = 1;
     }
     // The generation worker ends once the program no longer runs frames.
     StopProceduralGeneration();

@@ -18,12 +18,15 @@ bool TakeValue(int argc, const char* const* argv, int& index, std::string& value
     return true;
 }
 
-bool TakeWholeAboveZero(const std::string& value, long& number)
+// The frame after the largest still counts in an int.
+constexpr long kLargestFrameNumber = 2147483646;
+
+bool TakeWholeInRange(const std::string& value, long& number)
 {
     char* end = nullptr;
     errno = 0;
     number = std::strtol(value.c_str(), &end, 10);
-    return errno == 0 && end != value.c_str() && *end == '\0' && number >= 1;
+    return errno == 0 && end != value.c_str() && *end == '\0' && number >= 1 && number <= kLargestFrameNumber;
 }
 
 bool TakeFrameNumber(int argc, const char* const* argv, int& index, long& frame, std::string& error)
@@ -32,9 +35,10 @@ bool TakeFrameNumber(int argc, const char* const* argv, int& index, long& frame,
     std::string value;
     if (!TakeValue(argc, argv, index, value, error))
         return false;
-    if (!TakeWholeAboveZero(value, frame))
+    if (!TakeWholeInRange(value, frame))
     {
-        error = argument + " needs a whole number above 0, not \"" + value + "\"";
+        error = argument + " needs a whole number from 1 to " + std::to_string(kLargestFrameNumber) + ", not \"" +
+                value + "\"";
         return false;
     }
     return true;
@@ -82,9 +86,10 @@ bool TakeDrag(int argc, const char* const* argv, int& index, PlayerDrag& drag, s
         return false;
     }
     index += 4;
-    if (!TakeWholeAboveZero(argv[index + 1], drag.frames))
+    if (!TakeWholeInRange(argv[index + 1], drag.frames) || drag.frame + drag.frames > kLargestFrameNumber)
     {
-        error = std::string("--drag needs a number of frames above 0, not \"") + argv[index + 1] + "\"";
+        error = std::string("--drag needs a number of frames from 1 to ") + std::to_string(kLargestFrameNumber - drag.frame) +
+                ", not \"" + argv[index + 1] + "\"";
         return false;
     }
     index += 1;
@@ -117,6 +122,7 @@ const char* PlayerUsage()
            "                      presented frame n, moves to (x1, y1) in equal steps over\n"
            "                      the next <frames> frames and comes up there after the one\n"
            "                      that follows; may be given again\n"
+           "  --verbose           also print the graphics context's extension list at start\n"
            "  --help              this text\n"
            "\n"
            "Engine options (one dash) pass through, for example:\n"
@@ -137,6 +143,8 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             options.gles2 = true;
         else if (argument == "--metal")
             options.metal = true;
+        else if (argument == "--verbose")
+            options.verbose = true;
         else if (argument == "--bundle")
         {
             if (!TakeValue(argc, argv, i, options.bundle, error))

@@ -36,6 +36,8 @@ struct PlayerOptions
     bool gles2 = false;
     // Offers the Metal device to the interface choice (otherwise OpenGL ES draws).
     bool metal = false;
+    // Prints the graphics context's extension list when the device starts.
+    bool verbose = false;
     // The folder that holds the data folder "Data".
     std::string bundle;
     // 0: run until the window closes or the process is asked to quit.

@@ -95,7 +95,8 @@ void InitShellEnvironment()
     InstallScriptCallHooks();
     PlatformUtilities::InstallUncaughtExceptionHandler();
     ComputeSystemVersionFlags();
-    std::fputc('\n', stdout);
+    // Whether a file is behind standard output; asked without writing, so that the console starts
+    // with no empty line.
     if (std::ftell(stdout) < 0)
         SetConsolePrintHook(&LogLineToSystemConsole);
     setenv("XDG_CONFIG_HOME", uikit::GetUserDirectory(uikit::kDocumentDirectory).c_str(), 1);

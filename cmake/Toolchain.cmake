@@ -74,6 +74,17 @@ if(ENGINE_SANITIZE)
   endif()
 endif()
 
+if(ENGINE_THREAD_SANITIZER)
+  if(ENGINE_SANITIZE)
+    message(FATAL_ERROR "ENGINE_THREAD_SANITIZER and ENGINE_SANITIZE exclude each other: build them in folders of their own")
+  endif()
+  # The sanitizer sees every allocation through its own operator new and delete: the engine's
+  # replacements (Runtime/Core/MemoryManager.cpp) are left out, and new and delete go to the heap.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_definitions(ENGINE_NO_GLOBAL_OPERATORS=1)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
 endif()

@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build ccache mold pkg-config clang
+  # libFuzzer and the sanitizer runtimes for the clang fuzz build
+  libclang-rt-14-dev
   # the shader language's scanner and parser are generated at build time
   flex bison
   # tests and benchmarks; oneTBB, jemalloc and pixman are the benchmarks' peers only
@@ -35,6 +37,8 @@ PACKAGES=(
   uuid-dev nlohmann-json3-dev
   # loopback HTTP(S) servers of the networked tests
   libcpp-httplib-dev
+  # the JavaScript engine that runs the ad pages' scripts in their tests
+  duktape-dev
 )
 
 missing=()

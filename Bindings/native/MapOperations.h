@@ -70,10 +70,13 @@ struct MapOperations {
     static void* CreateIteratorBegin(void* self) {
         return guard<void*>(nullptr, [&] { return static_cast<void*>(new Iterator(map(self).cbegin())); });
     }
-    // Does not test for the end: the caller reads exactly Size keys and changes nothing meanwhile.
+    // The caller reads exactly Size keys and changes nothing meanwhile; a read past the last key
+    // (or without an iterator) is reported as invalid-operation instead of reading outside the map.
     static typename Key::Out GetNextKey(void* self, void* iterator) {
         using Out = typename Key::Out;
         return guard<Out>(Out{}, [&] {
+            if (iterator == nullptr || *static_cast<Iterator*>(iterator) == map(self).cend())
+                throw std::logic_error("the key iterator is past the last key");
             Iterator& at = *static_cast<Iterator*>(iterator);
             Out key = Key::read(at->first);
             ++at;

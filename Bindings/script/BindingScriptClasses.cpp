@@ -1,6 +1,27 @@
 #include "Bindings/script/BindingScriptClasses.h"
 
+#include "Bindings/generated/script/ByteList.h"
+#include "Bindings/generated/script/Flow.h"
+#include "Bindings/generated/script/FlowParticipants.h"
+#include "Bindings/generated/script/IntDict.h"
+#include "Bindings/generated/script/Leaderboard.h"
+#include "Bindings/generated/script/LeaderboardResults.h"
+#include "Bindings/generated/script/LeaderboardScores.h"
+#include "Bindings/generated/script/Message.h"
+#include "Bindings/generated/script/Messages.h"
+#include "Bindings/generated/script/Messaging.h"
+#include "Bindings/generated/script/MessagingFetchRequests.h"
+#include "Bindings/generated/script/MessagingFetchResponses.h"
 #include "Bindings/generated/script/ServiceManager.h"
+#include "Bindings/generated/script/StringDict.h"
+#include "Bindings/generated/script/StringList.h"
+#include "Bindings/generated/script/User.h"
+#include "Bindings/generated/script/UserAvatarAssets.h"
+#include "Bindings/generated/script/UserSocialNetworkProfiles.h"
+#include "Bindings/generated/script/UserSocialNetworks.h"
+#include "Bindings/generated/script/Users.h"
+#include "Bindings/generated/script/Variant.h"
+#include "Bindings/generated/script/VariantDict.h"
 #include "Bindings/generated/script/VersionInfo.h"
 #include "Bindings/script/Proxy.h"
 #include "Bindings/script/SdkGlobals.h"
@@ -12,6 +33,49 @@ const std::vector<managed::Class*>& RegisterBindingScriptClasses() {
         Svc::VersionInfo::StaticClass(),
         Svc::ServiceManager_Params::StaticClass(),
         Svc::ServiceManager::StaticClass(),
+        // The records that the lists hold, and the variant.
+        Svc::User::StaticClass(),
+        Svc::User_SocialNetworkProfile::StaticClass(),
+        Svc::User_AvatarAsset::StaticClass(),
+        managed::ClassOf<Svc::User_SocialNetwork>(),
+        Svc::Flow_Participant::StaticClass(),
+        Svc::Leaderboard_Score::StaticClass(),
+        Svc::Leaderboard_Result::StaticClass(),
+        Svc::Message::StaticClass(),
+        Svc::Messaging_FetchRequest::StaticClass(),
+        Svc::Messaging_FetchResponse::StaticClass(),
+        Svc::Variant::StaticClass(),
+        // The lists and dictionaries with their walks.
+        Svc::StringList::StaticClass(),
+        Svc::StringListEnumerator::StaticClass(),
+        Svc::ByteList::StaticClass(),
+        Svc::ByteListEnumerator::StaticClass(),
+        Svc::Users::StaticClass(),
+        Svc::UsersEnumerator::StaticClass(),
+        Svc::UserSocialNetworkProfiles::StaticClass(),
+        Svc::UserSocialNetworkProfilesEnumerator::StaticClass(),
+        Svc::UserAvatarAssets::StaticClass(),
+        Svc::UserAvatarAssetsEnumerator::StaticClass(),
+        Svc::UserSocialNetworks::StaticClass(),
+        Svc::UserSocialNetworksEnumerator::StaticClass(),
+        Svc::FlowParticipants::StaticClass(),
+        Svc::FlowParticipantsEnumerator::StaticClass(),
+        Svc::LeaderboardScores::StaticClass(),
+        Svc::LeaderboardScoresEnumerator::StaticClass(),
+        Svc::LeaderboardResults::StaticClass(),
+        Svc::LeaderboardResultsEnumerator::StaticClass(),
+        Svc::Messages::StaticClass(),
+        Svc::MessagesEnumerator::StaticClass(),
+        Svc::MessagingFetchRequests::StaticClass(),
+        Svc::MessagingFetchRequestsEnumerator::StaticClass(),
+        Svc::MessagingFetchResponses::StaticClass(),
+        Svc::MessagingFetchResponsesEnumerator::StaticClass(),
+        Svc::StringDict::StaticClass(),
+        Svc::StringDictEnumerator::StaticClass(),
+        Svc::VariantDict::StaticClass(),
+        Svc::VariantDictEnumerator::StaticClass(),
+        Svc::IntDict::StaticClass(),
+        Svc::IntDictEnumerator::StaticClass(),
     };
     return s_Classes;
 }

@@ -11,6 +11,12 @@
 //   - A member of a disposed proxy throws ObjectDisposedException before it calls its stub.
 //   - A member whose wrapper can report (a string or object argument, a text result) raises the
 //     pending exception right after the stub returns (RaisePendingException).
+//   - A view is a borrowed proxy of an object inside a container that another proxy stands for
+//     (a list's element, a map's value). It keeps that container proxy alive and remembers its
+//     generation: once the container moved or dropped its objects (an insertion, a removal, a
+//     reserve, a clear) or was disposed, every use of the view throws InvalidOperationException
+//     instead of reaching freed memory.
+#include <cstdint>
 #include <mutex>
 
 #include "Bindings/script/PendingExceptionStore.h"
@@ -30,13 +36,23 @@ public:
 
     bool OwnsNative() const { return m_OwnsNative; }
 
+    // Makes this proxy a view of an object inside `container`'s native container.
+    void TieTo(Proxy* container);
+    // A view whose container changed its objects or was disposed since the view was made.
+    bool IsStale() const;
+
 protected:
     Proxy() = default;
     Proxy(void* native, bool owns) : m_NativePtr(native), m_OwnsNative(owns) {}
 
-    static void* NativePtrOf(const Proxy* proxy) { return proxy == nullptr ? nullptr : proxy->m_NativePtr; }
-    // The native address for a member's call; ObjectDisposedException once the proxy is disposed.
+    // The address a proxy argument passes: 0 for none and for a disposed proxy;
+    // InvalidOperationException for a stale view.
+    static void* NativePtrOf(const Proxy* proxy);
+    // The native address for a member's call; ObjectDisposedException once the proxy is disposed,
+    // InvalidOperationException for a stale view.
     void* RequireNative() const;
+    // A container's change that may move or destroy the objects inside it: its views go stale.
+    void InvalidateViews() { ++m_Generation; }
     // The new native object of a public constructor, which this proxy owns.
     void AdoptNew(void* native);
     // Deletes an owned native object through the class's delete stub; the base owns nothing.
@@ -46,6 +62,9 @@ protected:
     bool m_OwnsNative = false;
 
 private:
+    managed::Ref<Proxy> m_Container;  // a view's container; null for every other proxy
+    uint32_t m_ContainerGeneration = 0;
+    uint32_t m_Generation = 0;        // counts the changes that invalidate this container's views
     // Disposal and finalization exclude each other.
     std::recursive_mutex m_Lock;
 };

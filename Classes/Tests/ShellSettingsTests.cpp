@@ -178,22 +178,27 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
         std::vector<const char*> arguments;
         const char* reason;
     } refused[] = {
-        {{"player", "--frames", "0", "--bundle", "b"}, "above 0"},
-        {{"player", "--frames", "12x", "--bundle", "b"}, "above 0"},
+        {{"player", "--frames", "0", "--bundle", "b"}, "from 1 to"},
+        {{"player", "--frames", "12x", "--bundle", "b"}, "from 1 to"},
         {{"player", "--frames"}, "needs a value"},
-        {{"player", "--screenshot", "0", "shot.png", "--bundle", "b"}, "--screenshot needs a whole number above 0"},
+        {{"player", "--screenshot", "0", "shot.png", "--bundle", "b"}, "--screenshot needs a whole number from 1 to"},
         {{"player", "--screenshot", "3"}, "--screenshot needs a frame number and a file"},
         {{"player", "--window", "--bundle", "b"}, "unknown switch"},
         {{"player", "-fixedDeltaTime", "0.1"}, "no bundle folder"},
         {{"player", "--tap", "3", "10", "--bundle", "b"}, "--tap needs a point of two numbers"},
         {{"player", "--tap", "3", "10"}, "--tap needs a frame number and a point"},
-        {{"player", "--tap", "0", "1", "2", "--bundle", "b"}, "--tap needs a whole number above 0"},
+        {{"player", "--tap", "0", "1", "2", "--bundle", "b"}, "--tap needs a whole number from 1 to"},
         {{"player", "--tap", "4", "-1", "2", "--bundle", "b"}, "of 0 or more"},
         {{"player", "--tap", "4", "1", "nan", "--bundle", "b"}, "of 0 or more"},
-        {{"player", "--drag", "4", "1", "2", "3", "4", "--bundle", "b"}, "--drag needs a number of frames above 0"},
+        {{"player", "--drag", "4", "1", "2", "3", "4", "--bundle", "b"}, "--drag needs a number of frames from 1 to"},
         {{"player", "--drag", "4", "1", "2", "3", "4"}, "--drag needs a frame number, two points"},
         {{"player", "--drag", "4", "1", "-2", "3", "4", "5", "--bundle", "b"}, "two points of numbers of 0 or more"},
-        {{"player", "--drag", "4", "1", "2", "3", "4", "0", "--bundle", "b"}, "a number of frames above 0, not \"0\""},
+        {{"player", "--drag", "4", "1", "2", "3", "4", "0", "--bundle", "b"}, "a number of frames from 1 to 2147483642, not \"0\""},
+        {{"player", "--drag", "4", "1", "2", "3", "4", "2147483643", "--bundle", "b"}, "from 1 to 2147483642"},
+        // Frame numbers are bounded where they are read: the frame after the largest still counts.
+        {{"player", "--tap", "9223372036854775807", "10", "10", "--bundle", "b"}, "from 1 to 2147483646"},
+        {{"player", "--frames", "2147483647", "--bundle", "b"}, "from 1 to 2147483646"},
+        {{"player", "--screenshot", "99999999999", "shot.png", "--bundle", "b"}, "from 1 to 2147483646"},
     };
     for (const auto& c : refused)
     {

@@ -1,6 +1,7 @@
 #include "Client/core/ContentCache.h"
 
 #include <algorithm>
+#include <string>
 
 #include "Client/core/Exception.h"
 #include "Client/core/HttpDataWriter.h"
@@ -128,12 +129,29 @@ void ContentCache::fetchToFile(const std::string& url, const std::string& path, 
         lang::Ptr<io::FileOutputStream> stream = io::cache::openOutputStream(tmp, true);
         HttpDataWriter writer(stream);
         net::HttpRequest request;
-        request.setWriteFunction(
-            [&writer](const char* data, unsigned long length) { return writer.writeFunc(data, length); });
+        // A file larger than the whole cache could never be kept: the download stops there.
+        bool tooLarge = false;
+        request.setWriteFunction([this, &writer, &tooLarge](const char* data, unsigned long length) -> unsigned long {
+            if (writer.getBytesWritten() + length > m_maxSize)
+            {
+                tooLarge = true;
+                return 0;
+            }
+            return writer.writeFunc(data, length);
+        });
         for (const std::string& header : m_headers)
             request.setHeader(header);
         request.setTimeout(DownloadTimeoutMillis);
-        status = request.get(url).statusCode;
+        try
+        {
+            status = request.get(url).statusCode;
+        }
+        catch (const std::exception&)
+        {
+            if (tooLarge)
+                throw Exception("Download larger than the cache's " + std::to_string(m_maxSize) + " bytes");
+            throw;
+        }
         written = writer.getBytesWritten();
     }
     if (status != 200)
@@ -153,8 +171,9 @@ void ContentCache::trim()
     };
     std::vector<Entry> entries;
     int64_t total = 0;
-    for (const std::string& name : io::cache::findFiles(m_directory))
+    for (const io::DirEntry& found : io::cache::findFiles(m_directory, "*", io::file::FindFiles, false))
     {
+        const std::string name = m_directory + "/" + found.path;
         const Entry entry{name, io::cache::getModificationTime(name), io::cache::getFileSize(name)};
         total += entry.size;
         entries.push_back(entry);

@@ -4,7 +4,8 @@
 // after a restart. Downloads run one at a time on the cache's worker; users
 // hear of each finished one through fetchCompleted on the pumping thread. The
 // folder stays under a byte limit by deleting the least recently used files
-// nobody holds. Every fetch takes one reference; release gives it back.
+// nobody holds; a download larger than the limit fails. Every fetch takes one
+// reference; release gives it back.
 
 #include <cstddef>
 #include <cstdint>

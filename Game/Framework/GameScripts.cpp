@@ -53,6 +53,7 @@
 #include "Game/Utility/CameraFlyPath.h"
 #include "Game/Utility/CameraSequenceEffect.h"
 #include "Game/Utility/FlyPathStartSnap.h"
+#include "Game/Utility/AnimatorTriggerAtFrame.h"
 #include "Game/Levels/ComponentDescription.h"
 #include "Game/Levels/ConfigSection.h"
 #include "Game/Levels/ContraptionDataset.h"
@@ -394,6 +395,7 @@ std::vector<managed::Class*> LevelClasses()
         CameraPathPoint::StaticClass(),
         CameraFlyPath::StaticClass(),
         FlyPathStartSnap::StaticClass(),
+        AnimatorTriggerAtFrame::StaticClass(),
         CameraSequenceEffect::StaticClass(),
         DescriptionLine::StaticClass(),
         ComponentTextReader::StaticClass(),

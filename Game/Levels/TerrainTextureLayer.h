@@ -12,7 +12,6 @@ class TerrainTextureLayer final : public managed::Object
 public:
     TerrainTextureLayer() = default;
     explicit TerrainTextureLayer(managed::Ref<ZelvoEngine::Object> texture_) : texture(std::move(texture_)) {}
-    explicit TerrainTextureLayer(const TerrainTextureLayer& other) = default;
 
     managed::Ref<ZelvoEngine::Object> texture;
     ZelvoEngine::Vector2 size{1, 1};

@@ -250,32 +250,41 @@ bool EngineLacks(const std::string& qualifiedClass, const char* method)
 
 // The compiler makes a script manager over the level's assemblies to learn its script classes. It
 // reports no engine class or method that the engine assembly has (the manager once woke before it
-// knew its assemblies and reported every one), and each missing one once.
+// knew its assemblies and reported every one), and names each missing one once, in one line for the
+// assembly rather than an error each.
 TEST_F(DemoReplayTest, CompilingTheLevelReportsOnlyWhatTheEngineAssemblyLacks)
 {
     const ProgramRun compiled =
         RunProgram({SCENE_COMPILER_PROGRAM, LEVEL_DESCRIPTION, m_Folder.File("Demo") + "/Data"}, m_Folder.Path(), {});
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
     EXPECT_EQ(compiled.output.find("ZelvoEngine.MonoBehaviour"), std::string::npos) << compiled.output;
+    EXPECT_EQ(compiled.output.find("Unable to find"), std::string::npos) << compiled.output;
 
+    const std::string prefix = "[ZelvoEngine.dll] lacks ";
     std::map<std::string, int> seen;
-    std::istringstream lines(compiled.output);
-    for (std::string line; std::getline(lines, line);)
+    int lines = 0;
+    std::istringstream output(compiled.output);
+    for (std::string line; std::getline(output, line);)
     {
-        const std::string type = "Unable to find type ";
-        const std::string method = "Unable to find method ";
-        if (line.compare(0, type.size(), type) == 0)
-            EXPECT_TRUE(EngineLacks(line.substr(type.size()), nullptr)) << line;
-        else if (line.compare(0, method.size(), method) == 0)
-        {
-            const std::string rest = line.substr(method.size());
-            const size_t in = rest.find(" in ");
-            ASSERT_NE(in, std::string::npos) << line;
-            EXPECT_TRUE(EngineLacks(rest.substr(in + 4), rest.substr(0, in).c_str())) << line;
-        }
-        else if (line.find("Unable to find") == std::string::npos)
+        if (line.compare(0, prefix.size(), prefix) != 0)
             continue;
-        EXPECT_EQ(++seen[line], 1) << line;
+        ++lines;
+        const size_t colon = line.find(": ");
+        ASSERT_NE(colon, std::string::npos) << line;
+        std::istringstream names(line.substr(colon + 2));
+        for (std::string name; std::getline(names, name, ',');)
+        {
+            if (!name.empty() && name[0] == ' ')
+                name.erase(0, 1);
+            const size_t method = name.find("::");
+            if (method == std::string::npos)
+                EXPECT_TRUE(EngineLacks("[ZelvoEngine.dll]" + name, nullptr)) << name;
+            else
+                EXPECT_TRUE(EngineLacks("[ZelvoEngine.dll]" + name.substr(0, method), name.c_str() + method + 2))
+                    << name;
+            EXPECT_EQ(++seen[name], 1) << name;
+        }
     }
+    EXPECT_LE(lines, 1) << compiled.output;
 }
 }  // namespace demoreplaytests

@@ -26,6 +26,7 @@
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/Device.h"
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animator/AnimatorModule.h"
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Files/ApplicationFolders.h"
@@ -276,6 +277,7 @@ GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std:
         InitializeRuntimeOnce();
         InstallPlayerRendering();
         AddUpperBuiltinModule(GetAnimationEngineModule());
+        AddUpperBuiltinModule(GetAnimatorEngineModule());
         // As the player program does: canvases, rect transforms and canvas renderers.
         AddUpperBuiltinModule(GetUICanvasEngineModule());
         SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);

@@ -11,6 +11,7 @@ const char* ResultText(Result result)
     case kErrCouldNotSeek: return "The audio data could not be positioned.";
     case kErrFileEof: return "The end of the audio data was reached.";
     case kErrFileNotFound: return "The audio file could not be found.";
+    case kErrFileWrite: return "The audio output file could not be written.";
     case kErrFormat: return "Unsupported file or audio format.";
     case kErrInitialization: return "The audio system is not initialised.";
     case kErrInvalidHandle: return "The handle is stale or was never valid.";

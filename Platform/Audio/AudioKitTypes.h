@@ -12,6 +12,8 @@ constexpr Result kOk = 0;
 constexpr Result kErrCouldNotSeek = 20;
 constexpr Result kErrFileEof = 22;
 constexpr Result kErrFileNotFound = 23;
+// The output file could not be written (a full disk, a closed or read-only target).
+constexpr Result kErrFileWrite = 24;
 constexpr Result kErrFormat = 25;
 constexpr Result kErrChannelAlloc = 2;
 constexpr Result kErrInitialization = 30;

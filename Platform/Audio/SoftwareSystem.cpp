@@ -396,99 +396,111 @@ Result SoftwareSystem::setCallback(SystemCallback callback)
 Result SoftwareSystem::init(int maxChannels, uint32_t flags, const PlatformDriverData* driverData)
 {
     (void)flags;  // profiling is accepted and ignored
-    LOCK;
-    if (m_Initialised)
-        return kErrInitialization;
-    if (maxChannels < 1 || maxChannels > kMaxChannelsLimit)
-        return kErrInvalidParam;
-    if (driverData)
-        m_DriverData = *driverData;
-    m_Channels.assign(size_t(maxChannels), ChannelRecord());
-    m_Scratch.assign(size_t(m_BlockLength) * kOutputChannels, 0.0f);
-    m_ChannelBuffer.assign(size_t(m_BlockLength) * kOutputChannels, 0.0f);
-    m_DiscardBuffer.assign(size_t(m_BlockLength) * kOutputChannels, 0.0f);
-    m_ReverbSend.assign(size_t(m_BlockLength) * kOutputChannels, 0.0f);
-    m_Groups.clear();
-    m_Groups.push_back(std::make_unique<GroupRecord>());
-    GroupRecord& master = *m_Groups[0];
-    master.live = true;
-    master.name = "Master";
-    master.buffer.assign(size_t(m_BlockLength) * kOutputChannels, 0.0f);
-    m_Clock = 0;
-    m_FixedSteps = 0;
-    m_FramesAdvanced = 0;
-    m_LastUpdate = std::chrono::steady_clock::now();
-    const Result opened = OpenOutput();
-    if (opened != kOk)
+    int output = kOutputNoSound;
     {
-        m_Channels.clear();
+        LOCK;
+        if (m_Initialised)
+            return kErrInitialization;
+        if (maxChannels < 1 || maxChannels > kMaxChannelsLimit)
+            return kErrInvalidParam;
+        if (driverData)
+            m_DriverData = *driverData;
+        m_Channels.assign(size_t(maxChannels), ChannelRecord());
+        m_Scratch.assign(size_t(m_BlockLength) * kOutputChannels, 0.0f);
+        m_ChannelBuffer.assign(size_t(m_BlockLength) * kOutputChannels, 0.0f);
+        m_DiscardBuffer.assign(size_t(m_BlockLength) * kOutputChannels, 0.0f);
+        m_ReverbSend.assign(size_t(m_BlockLength) * kOutputChannels, 0.0f);
         m_Groups.clear();
-        return opened;
+        m_Groups.push_back(std::make_unique<GroupRecord>());
+        GroupRecord& master = *m_Groups[0];
+        master.live = true;
+        master.name = "Master";
+        master.buffer.assign(size_t(m_BlockLength) * kOutputChannels, 0.0f);
+        m_Clock = 0;
+        m_FixedSteps = 0;
+        m_FramesAdvanced = 0;
+        m_LastUpdate = std::chrono::steady_clock::now();
+        output = m_Output;
     }
-    m_Initialised = true;
+    // The device's thread holds the device's lock when it takes ours to pull a block: the device is
+    // opened and started without holding ours (as close closes it), so the two are never taken in
+    // the other order.
+    uint32_t device = 0;
+    int devices = 0;
+    if (output == kOutputAutoDetect || output == kOutputSDL)
+        OpenDevice(output, device, devices);
+    {
+        LOCK;
+        m_ActiveOutput = output;
+        const Result opened = output == kOutputSDL && device == 0 ? kErrOutputInit
+                              : output == kOutputWavWriter        ? OpenWavFile()
+                                                                  : kOk;
+        if (opened != kOk)
+        {
+            m_Channels.clear();
+            m_Groups.clear();
+            return opened;
+        }
+        m_SDLDevice = device;
+        if (device != 0)
+            m_KnownDeviceCount = devices;
+        m_Initialised = true;
+    }
+    if (device != 0)
+        SDL_PauseAudioDevice(device, 0);
     return kOk;
 }
 
-Result SoftwareSystem::OpenOutput()
+// An automatic output without a device plays nothing; the SDL output without one fails (device 0).
+void SoftwareSystem::OpenDevice(int& output, uint32_t& device, int& devices)
 {
-    m_ActiveOutput = m_Output;
-    if (m_ActiveOutput == kOutputAutoDetect || m_ActiveOutput == kOutputSDL)
+    getNumDrivers(&devices);
+    if (devices > 0)
     {
-        int devices = 0;
-        getNumDrivers(&devices);
-        if (devices <= 0)
-        {
-            if (m_ActiveOutput == kOutputSDL)
-                return kErrOutputInit;
-            m_ActiveOutput = kOutputNoSound;
-        }
-        else
-        {
-            SDL_AudioSpec want{}, have{};
-            want.freq = m_SampleRate;
-            want.format = AUDIO_F32SYS;
-            want.channels = kOutputChannels;
-            want.samples = Uint16(std::min<unsigned>(m_BlockLength, 8192));
-            want.callback = SDLPull;
-            want.userdata = this;
-            m_SDLDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            if (m_SDLDevice == 0)
-            {
-                if (m_ActiveOutput == kOutputSDL)
-                    return kErrOutputInit;
-                m_ActiveOutput = kOutputNoSound;
-            }
-            else
-            {
-                m_ActiveOutput = kOutputSDL;
-                m_KnownDeviceCount = devices;
-                SDL_PauseAudioDevice(m_SDLDevice, 0);
-            }
-        }
+        SDL_AudioSpec want{}, have{};
+        want.freq = m_SampleRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = kOutputChannels;
+        want.samples = Uint16(std::min<unsigned>(m_BlockLength, 8192));
+        want.callback = SDLPull;
+        want.userdata = this;
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     }
-    if (m_ActiveOutput == kOutputWavWriter)
-    {
-        m_WavFile = std::fopen(m_OutputFile.c_str(), "wb");
-        if (m_WavFile == nullptr)
-            return kErrFileNotFound;
-        const std::vector<uint8_t> header = WavHeader(kFormatPCMFloat, kOutputChannels, m_SampleRate, 0);
-        std::fwrite(header.data(), 1, header.size(), m_WavFile);
-        m_WavBytes = 0;
-    }
-    return kOk;
+    if (device != 0)
+        output = kOutputSDL;
+    else if (output == kOutputAutoDetect)
+        output = kOutputNoSound;
 }
 
-void SoftwareSystem::CloseOutput()
+Result SoftwareSystem::OpenWavFile()
 {
-    if (m_WavFile != nullptr)
+    m_WavFile = std::fopen(m_OutputFile.c_str(), "wb");
+    if (m_WavFile == nullptr)
+        return kErrFileNotFound;
+    const std::vector<uint8_t> header = WavHeader(kFormatPCMFloat, kOutputChannels, m_SampleRate, 0);
+    m_WavBytes = 0;
+    m_WavWriteFailed = false;
+    if (std::fwrite(header.data(), 1, header.size(), m_WavFile) != header.size())
     {
-        const uint32_t bytes = uint32_t(std::min<uint64_t>(m_WavBytes, 0xFFFFFFFFu - 36));
-        const std::vector<uint8_t> header = WavHeader(kFormatPCMFloat, kOutputChannels, m_SampleRate, bytes);
-        std::fseek(m_WavFile, 0, SEEK_SET);
-        std::fwrite(header.data(), 1, header.size(), m_WavFile);
         std::fclose(m_WavFile);
         m_WavFile = nullptr;
+        return kErrFileWrite;
     }
+    return kOk;
+}
+
+Result SoftwareSystem::CloseOutput()
+{
+    if (m_WavFile == nullptr)
+        return kOk;
+    // The header's sizes are written once the length is known.
+    const uint32_t bytes = uint32_t(std::min<uint64_t>(m_WavBytes, 0xFFFFFFFFu - 36));
+    const std::vector<uint8_t> header = WavHeader(kFormatPCMFloat, kOutputChannels, m_SampleRate, bytes);
+    bool written = !m_WavWriteFailed && std::fseek(m_WavFile, 0, SEEK_SET) == 0 &&
+                   std::fwrite(header.data(), 1, header.size(), m_WavFile) == header.size();
+    written = std::fclose(m_WavFile) == 0 && written;
+    m_WavFile = nullptr;
+    return written ? kOk : kErrFileWrite;
 }
 
 Result SoftwareSystem::close()
@@ -507,14 +519,14 @@ Result SoftwareSystem::close()
     LOCK;
     if (!m_Initialised)
         return kOk;
-    CloseOutput();
+    const Result closed = CloseOutput();
     m_Initialised = false;
     m_Channels.clear();
     m_Groups.clear();
     m_Units.clear();
     m_Reverbs.clear();
     m_Sounds.clear();
-    return kOk;
+    return closed;
 }
 
 Result SoftwareSystem::lockMixer()
@@ -531,14 +543,14 @@ Result SoftwareSystem::unlockMixer()
 
 Result SoftwareSystem::release()
 {
-    close();
+    const Result closed = close();
     LOCK;
     if (m_SDLAudioStarted)
     {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_SDLAudioStarted = false;
     }
-    return kOk;
+    return closed;
 }
 
 Result SoftwareSystem::setFixedUpdateStep(double seconds)
@@ -593,9 +605,11 @@ Result SoftwareSystem::update()
         if (WaitsForStreams())
             WaitForStreams(block);
         MixBlock(m_DiscardBuffer.data(), block);
-        if (m_WavFile != nullptr)
+        if (m_WavFile != nullptr && !m_WavWriteFailed)
         {
-            std::fwrite(m_DiscardBuffer.data(), sizeof(float), size_t(block) * kOutputChannels, m_WavFile);
+            const size_t count = size_t(block) * kOutputChannels;
+            if (std::fwrite(m_DiscardBuffer.data(), sizeof(float), count, m_WavFile) != count)
+                m_WavWriteFailed = true;
             m_WavBytes += uint64_t(block) * kOutputChannels * sizeof(float);
         }
         frames -= block;

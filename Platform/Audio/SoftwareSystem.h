@@ -153,8 +153,11 @@ private:
                           double doppler);
     Result LoadSoundBytes(const char* nameOrData, uint32_t mode, const CreateSoundInfo* info, std::vector<uint8_t>& bytes,
                           const uint8_t** data, size_t* size);
-    Result OpenOutput();
-    void CloseOutput();
+    // Opened and started without the lock: see init.
+    void OpenDevice(int& output, uint32_t& device, int& devices);
+    Result OpenWavFile();
+    // kErrFileWrite when any write of the file failed, its header rewrite or its close included.
+    Result CloseOutput();
     void MixFrames(float* out, unsigned frames);
     void MixBlock(float* out, unsigned frames);
     void MixChannel(size_t index, unsigned frames);
@@ -171,6 +174,8 @@ private:
     std::string m_OutputFile;
     std::FILE* m_WavFile = nullptr;
     uint64_t m_WavBytes = 0;
+    // A block did not reach the file: nothing more is written, and close reports it.
+    bool m_WavWriteFailed = false;
     uint32_t m_SDLDevice = 0;
     bool m_SDLAudioStarted = false;
     int m_KnownDeviceCount = -1;

@@ -11,6 +11,13 @@
 #include "Platform/Managed/Method.h"
 #include "Platform/Managed/TypeOf.h"
 
+// Registering a deprecated member for script code exposes it, which is no use of it: the invokers
+// generated for it do not warn (clang warns where they are instantiated, not where registered).
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdeprecated-declarations"
+#endif
+
 namespace managed::detail {
 
 [[noreturn]] void ThrowNullReceiver();
@@ -178,3 +185,7 @@ template <class R, class... P>
 struct FunctionTraits<R (*)(P...) noexcept> : CallableTraits<void, R, P...> {};
 
 }  // namespace managed::detail
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif

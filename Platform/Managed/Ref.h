@@ -53,8 +53,10 @@ public:
     Ref(const Ref<U>& other) noexcept : Ref(other.Get()) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(Ref<U>&& other) noexcept : m_Object(Store(other.Detach())) {}
-    // Every interface reference is an object reference, as in script code.
-    template <class U, std::enable_if_t<std::is_same_v<T, Object> && detail::kIsManagedInterface<U>, int> = 0>
+    // Every interface reference is an object reference, as in script code. A constraint rather than
+    // enable_if: its second half is only looked at when the first holds, so U may be incomplete.
+    template <class U>
+        requires(std::is_same_v<T, Object> && detail::kIsManagedInterface<U>)
     Ref(const Ref<U>& other) noexcept : Ref(other.GetObject()) {}
     ~Ref() { detail::ReleaseReference(RootOf(m_Object)); }
 

@@ -12,6 +12,13 @@
 #include "Platform/Managed/Invoker.h"
 #include "Platform/Managed/TypeOf.h"
 
+// Registering a deprecated member for script code exposes it, which is no use of it: the invokers
+// generated for it do not warn (clang warns where they are instantiated, not where registered).
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdeprecated-declarations"
+#endif
+
 namespace managed {
 
 template <class T> class ClassBuilder;
@@ -467,3 +474,7 @@ public:
 #define MANAGED_METHOD_OVERLOAD(name, Signature)                 \
     ::managed::detail::AddRegisteredMethod(builder.GetClass(), #name, \
                                            ::managed::detail::kRegisteredMethod<Self, static_cast<Signature>(&Self::name)>)
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif

@@ -5,6 +5,7 @@
 
 #include "Platform/Physics3D/ActorDesc.h"
 #include "Platform/Physics3D/CCDSkeleton.h"
+#include "Platform/Physics3D/HeightField.h"
 #include "Platform/Physics3D/JointDesc.h"
 #include "Platform/Physics3D/Material.h"
 #include "Platform/Physics3D/SceneDesc.h"
@@ -71,6 +72,19 @@ bool MaterialDesc::isValid() const
 bool ShapeDesc::isValid() const
 {
     return IsFinite(localPose) && IsRotation(localPose.M) && group < 32;
+}
+
+bool HeightFieldShapeDesc::isValid() const
+{
+    return ShapeDesc::isValid() && heightField != nullptr && Finite(heightScale) && Finite(rowScale) &&
+           Finite(columnScale) && heightScale > 0.0f && rowScale > 0.0f && columnScale > 0.0f;
+}
+
+bool HeightFieldDesc::isValid() const
+{
+    return nbRows >= 2 && nbColumns >= 2 && samples != nullptr && sampleStride >= 4 &&
+           format == kHeightFieldFormatS16TM && Finite(verticalExtent) && Finite(thickness) &&
+           Finite(convexEdgeThreshold);
 }
 
 bool BoxShapeDesc::isValid() const

@@ -8,11 +8,13 @@ namespace physics3d
 {
 class CCDSkeleton;
 class ConvexMesh;
+class HeightField;
 class Scene;
 class Stream;
 class TriangleMesh;
 class UserAllocator;
 class UserOutputStream;
+struct HeightFieldDesc;
 struct SceneDesc;
 struct SimpleTriangleMesh;
 
@@ -69,6 +71,12 @@ public:
     virtual ConvexMesh* createConvexMesh(Stream& stream) = 0;
     virtual void releaseConvexMesh(ConvexMesh& mesh) = 0;
     virtual uint32_t getNbConvexMeshes() const = 0;
+    // A height field of the description's samples (copied); null for an
+    // invalid description. One that a shape still uses is not released (an
+    // error is reported).
+    virtual HeightField* createHeightField(const HeightFieldDesc& desc) = 0;
+    virtual void releaseHeightField(HeightField& heightField) = 0;
+    virtual uint32_t getNbHeightFields() const = 0;
 
     // Releases every scene still alive and the SDK itself.
     virtual void release() = 0;

@@ -12,6 +12,7 @@ namespace physics3d
 class Actor;
 class CCDSkeleton;
 class ConvexMesh;
+class HeightField;
 class TriangleMesh;
 
 // Hints of a ray hit: which parts of the hit record to fill.
@@ -84,5 +85,7 @@ public:
     virtual ConvexMesh* getConvexMesh() const = 0;
     virtual TriangleMesh* getTriangleMesh() const = 0;
     virtual uint32_t getMeshFlags() const = 0;
+    // Height-field shapes; null on others.
+    virtual HeightField* getHeightField() const = 0;
 };
 }

@@ -11,6 +11,7 @@ namespace physics3d
 {
 class CCDSkeleton;
 class ConvexMesh;
+class HeightField;
 class TriangleMesh;
 
 enum ShapeType
@@ -20,6 +21,7 @@ enum ShapeType
     kShapeCapsule = 3,
     kShapeConvex = 5,
     kShapeMesh = 6,
+    kShapeHeightField = 7,
 };
 
 // Shape flags.
@@ -100,6 +102,23 @@ struct TriangleMeshShapeDesc : ShapeDesc
     TriangleMeshShapeDesc() : ShapeDesc(kShapeMesh) {}
     TriangleMesh* meshData = nullptr;
     uint32_t meshFlags = 0;
+    bool isValid() const override;
+};
+
+// A height field placed with sample (0, 0) at height 0 on the shape's origin:
+// sample (r, c) of height h lies at (r * rowScale, h * heightScale, c * columnScale).
+// Every sample's low material bits are combined with materialIndexHighBits.
+struct HeightFieldShapeDesc : ShapeDesc
+{
+    HeightFieldShapeDesc() : ShapeDesc(kShapeHeightField) {}
+    HeightField* heightField = nullptr;
+    float heightScale = 1.0f;
+    float rowScale = 1.0f;
+    float columnScale = 1.0f;
+    MaterialIndex materialIndexHighBits = 0;
+    MaterialIndex holeMaterial = 0;
+    uint32_t meshFlags = 0;
+    // A height field, finite positive scales.
     bool isValid() const override;
 };
 }

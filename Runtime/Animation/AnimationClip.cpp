@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/Animation/ClipMuscleConstantTransfer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Serialize/RenamedFieldRegistry.h"
@@ -157,7 +157,15 @@ void AnimationClip::DropMuscleClip()
     m_ClipBindingConstant.pptrCurveMapping.clear();
 }
 
-const ClipMuscleConstant* AnimationClip::GetMuscleClip() const
+stridon::ClipMuscleConstant& AnimationClip::NewMuscleClip(uint32_t storedSize)
+{
+    DropMuscleClip();
+    m_BlobAllocator.Reserve(storedSize);
+    m_MuscleClipSize = storedSize;
+    return EnsureMuscleClip();
+}
+
+const stridon::ClipMuscleConstant* AnimationClip::GetMuscleClip() const
 {
     return m_MuscleClipSize != 0 ? m_MuscleClip : nullptr;
 }

@@ -15,9 +15,13 @@
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Curves/AnimationCurve.h"
 #include "Runtime/Math/Vector3f.h"
+#include "Runtime/Modules/AnimationBindingRegistry.h"
 
 class MonoScript;
+namespace stridon
+{
 struct ClipMuscleConstant;
+}
 struct CompressedAnimationCurve;
 
 struct QuaternionCurve
@@ -57,16 +61,6 @@ struct PPtrCurve
     int classID = 0;
     PPtr<MonoScript> script;
     std::vector<PPtrKeyframe> curve;
-};
-
-struct GenericBinding
-{
-    uint32_t path = 0;
-    uint32_t attribute = 0;
-    int32_t script = 0;
-    uint16_t classID = 0;
-    uint8_t customType = 0;
-    uint8_t isPPtrCurve = 0;
 };
 
 struct AnimationClipBindingConstant
@@ -140,10 +134,16 @@ public:
     std::vector<PPtrCurve>& GetPPtrCurves() { return m_PPtrCurves; }
     LegacyStateListNode& GetLegacyStates() { return m_LegacyStates; }
     // The muscle clip when there is one (its stored size not 0).
-    const ClipMuscleConstant* GetMuscleClip() const;
+    const stridon::ClipMuscleConstant* GetMuscleClip() const;
     uint32_t GetMuscleClipSize() const { return m_MuscleClipSize; }
     const stridon::memory::ChainedAllocator& GetBlobAllocator() const { return m_BlobAllocator; }
     const AnimationClipBindingConstant& GetClipBindingConstant() const { return m_ClipBindingConstant; }
+    // For tools and tests that make a clip for the animator from code: a new, empty muscle clip in
+    // the clip's own allocator (the old one and its bindings go), to be filled from that
+    // allocator, with the size its stored form gives; and the bindings of its curves.
+    stridon::ClipMuscleConstant& NewMuscleClip(uint32_t storedSize);
+    stridon::memory::ChainedAllocator& GetBlobAllocatorForBuilding() { return m_BlobAllocator; }
+    AnimationClipBindingConstant& GetClipBindingConstantForBuilding() { return m_ClipBindingConstant; }
 
     // The rotation curves as the compressed form stores them; logs negative key times once.
     void BuildCompressedRotationCurves(std::vector<CompressedAnimationCurve>& curves);
@@ -158,7 +158,7 @@ private:
     // Reads the muscle clip into memory reserved by its stored size; false for a damaged one.
     bool ReadMuscleClipBlob(BinaryReadTransfer& transfer);
     void ClearForDamagedStream();
-    ClipMuscleConstant& EnsureMuscleClip();
+    stridon::ClipMuscleConstant& EnsureMuscleClip();
 
     LegacyStateListNode m_LegacyStates;
     float m_SampleRate = 60.0f;
@@ -174,7 +174,7 @@ private:
     int m_AnimationType = kLegacy;
     // The muscle clip lives in its own chain of blocks, freed in one step when it is dropped.
     stridon::memory::ChainedAllocator m_BlobAllocator{kBlobBlockSize};
-    ClipMuscleConstant* m_MuscleClip = nullptr;
+    stridon::ClipMuscleConstant* m_MuscleClip = nullptr;
     uint32_t m_MuscleClipSize = 0;
     AnimationClipBindingConstant m_ClipBindingConstant;
     std::pair<float, float> m_RangeCache;

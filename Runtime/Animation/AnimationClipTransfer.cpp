@@ -1,6 +1,6 @@
 // The stored form of AnimationClip in the four transfer kinds.
 #include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/Animation/ClipMuscleConstantTransfer.h"
 #include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/Animation/ResourceImageArrays.h"
 #include "Runtime/Core/Log.h"
@@ -148,7 +148,7 @@ struct ClipReader
                 t.TransferPPtr(binding.script);
                 t.Transfer(binding.classID);
                 t.Transfer(binding.customType);
-                t.Transfer(binding.isPPtrCurve);
+                t.Transfer(binding.isObjectReference);
             }
             return;
         }
@@ -164,7 +164,7 @@ struct ClipReader
             binding.script = ResourceImageReference(t, stored + 8);
             std::memcpy(&binding.classID, stored + 16, 2);
             binding.customType = stored[18];
-            binding.isPPtrCurve = stored[19];
+            binding.isObjectReference = stored[19];
         }
     }
     void References(std::vector<int32_t>& ids)
@@ -314,10 +314,10 @@ bool AnimationClip::RestoreRotationCurves(const std::vector<CompressedAnimationC
     return whole;
 }
 
-ClipMuscleConstant& AnimationClip::EnsureMuscleClip()
+stridon::ClipMuscleConstant& AnimationClip::EnsureMuscleClip()
 {
     if (m_MuscleClip == nullptr)
-        m_MuscleClip = new (m_BlobAllocator.Allocate(sizeof(ClipMuscleConstant), 16)) ClipMuscleConstant();
+        m_MuscleClip = new (m_BlobAllocator.Allocate(sizeof(stridon::ClipMuscleConstant), 16)) stridon::ClipMuscleConstant();
     return *m_MuscleClip;
 }
 
@@ -328,7 +328,7 @@ bool AnimationClip::ReadMuscleClipBlob(BinaryReadTransfer& transfer)
     // whose elements the remaining bytes must hold: a larger size is damage, not a reason to
     // allocate.
     constexpr uint64_t kFixedRecords =
-        sizeof(ClipMuscleConstant) + sizeof(Clip) + sizeof(ValueArrayConstant) + 8 * stridon::memory::ChainedAllocator::kMaxAlignment;
+        sizeof(stridon::ClipMuscleConstant) + sizeof(stridon::Clip) + sizeof(stridon::ValueArrayConstant) + 8 * stridon::memory::ChainedAllocator::kMaxAlignment;
     ReleaseMuscleClipMemory();
     if (m_MuscleClipSize > kFixedRecords && !transfer.CheckElementCount(m_MuscleClipSize - kFixedRecords, 1))
         return false;
@@ -480,7 +480,7 @@ void AnimationClip::TransferWrite(BinaryWriteTransfer& transfer)
         transfer.TransferPPtr(binding.script);
         transfer.Transfer(binding.classID);
         transfer.Transfer(binding.customType);
-        transfer.Transfer(binding.isPPtrCurve);
+        transfer.Transfer(binding.isObjectReference);
     }
     transfer.WriteArraySize(static_cast<int32_t>(m_ClipBindingConstant.pptrCurveMapping.size()));
     for (int32_t id : m_ClipBindingConstant.pptrCurveMapping)
@@ -567,7 +567,7 @@ void AnimationClip::TransferTypeTree(TypeTreeTransfer& t)
         t.TransferPPtr(binding.script, "script", "PPtr<Object>");
         t.Transfer(binding.classID, "classID");
         t.Transfer(binding.customType, "customType");
-        t.Transfer(binding.isPPtrCurve, "isPPtrCurve");
+        t.Transfer(binding.isObjectReference, "isPPtrCurve");
     }
     EndVector(t);
     BeginVector(t, "pptrCurveMapping", "PPtr<Object>", kNoFieldFlags);

@@ -99,6 +99,15 @@ AudioClip* ClipOfSound(audiokit::Sound sound)
         return nullptr;
     return static_cast<AudioClip*>(userData);
 }
+// The stream thread reads a script-fed clip's fields while it calls the script: the clip lets its
+// sounds go (which waits for that thread to be done with them) as its destruction begins, before
+// the clean-up takes its ID away.
+void ReleaseSoundsBeforeDestroy(void* userData, Object*, int eventIndex)
+{
+    if (eventIndex == kWillDestroyEvent)
+        static_cast<AudioClip*>(userData)->ReleaseSounds();
+}
+
 // The kit reads script-fed clips on its stream thread: there the call runs attached to the script
 // runtime, inside an object read that holds collections back while it touches script objects.
 class ScriptCallbackThreadScope
@@ -558,6 +567,8 @@ bool AudioClip::InitScriptFed(int samplesPerChannel, int channels, int frequency
         return false;
     }
     ReleaseScriptTargets();
+    if (!HasEvent(audioclip_detail::ReleaseSoundsBeforeDestroy, this))
+        AddEvent(audioclip_detail::ReleaseSoundsBeforeDestroy, this);
     m_ScriptFed = true;
     m_ScriptSampleCount = samplesPerChannel;
     m_Channels = channels;

@@ -37,6 +37,16 @@ constexpr const char* kSetupGroupsPrefix = "FMOD failed to setup channel groups 
 AudioKitFactory g_Factory = nullptr;
 int g_Output = audiokit::kOutputNoSound;
 std::string g_OutputFile;
+bool g_OutputFailed = false;
+
+// The file output's failures are the run's: the caller learns of them after the clean-up.
+void NoteFileOutputResult(audiokit::Result result)
+{
+    if (g_Output != audiokit::kOutputWavWriter || g_Factory != nullptr || result == audiokit::kOk)
+        return;
+    g_OutputFailed = true;
+    ErrorString("The sound mix could not be written to " + g_OutputFile + ": " + audiokit::ResultText(result));
+}
 
 std::unique_ptr<audiokit::System> MakeKit()
 {
@@ -104,6 +114,12 @@ void SetAudioKitOutput(int output, const std::string& file)
 {
     g_Output = output;
     g_OutputFile = file;
+    g_OutputFailed = false;
+}
+
+bool DidAudioKitOutputFail()
+{
+    return g_OutputFailed;
 }
 
 AudioManager::~AudioManager()
@@ -198,8 +214,10 @@ bool AudioManager::SetUpDevice()
     if (m_DSPBufferSize != 0 &&
         !CheckError(kit.setDSPBufferSize(unsigned(m_DSPBufferSize), 4), "FMOD failed to set DSP Buffer size ... "))
         return false;
-    return CheckError(kit.init(kMaxChannels, profiler ? audiokit::kInitEnableProfile : audiokit::kInitNormal, &driverData),
-                      "FMOD failed to initialize ... ");
+    const audiokit::Result started =
+        kit.init(kMaxChannels, profiler ? audiokit::kInitEnableProfile : audiokit::kInitNormal, &driverData);
+    NoteFileOutputResult(started);
+    return CheckError(started, "FMOD failed to initialize ... ");
 }
 
 bool AudioManager::SetUpGroups()
@@ -289,7 +307,7 @@ void AudioManager::CloseAudioSystem()
         for (Object* clip : clips)
             static_cast<AudioClip*>(clip)->ReleaseSounds();
     }
-    m_System->close();
+    NoteFileOutputResult(m_System->close());
     m_Running = false;
     for (uint32_t* handle : {&m_ScriptSampleArray, &m_FilterSampleArray})
     {

@@ -184,5 +184,8 @@ void SetAudioKitFactory(AudioKitFactory factory);
 // (kOutputAutoDetect, a player with a window) or a WAV file of the mix. With the engine option
 // "-fixedDeltaTime" the no-sound and file outputs advance by exactly that step per frame.
 void SetAudioKitOutput(int output, const std::string& file = std::string());
+// Whether the file output could not be opened or written (its error was logged): the mix in the
+// file is not whole.
+bool DidAudioKitOutputFail();
 
 void RegisterAudioManagerClass();

@@ -164,6 +164,16 @@ void Camera::AddToManager()
         SetEnabled(false);
 }
 
+void Camera::ActivateTargetDisplay()
+{
+    if (m_TargetDisplay == 0 || m_TargetDisplay == m_ReportedTargetDisplay)
+        return;
+    m_ReportedTargetDisplay = m_TargetDisplay;
+    WarningStringObject("Camera '" + std::string(GetName()) + "' targets display " + std::to_string(m_TargetDisplay) +
+                            ", which is not available: it draws to display 0.",
+                        GetInstanceID());
+}
+
 void Camera::RemoveFromManager()
 {
     if (CameraManager* manager = GetCameraManager())

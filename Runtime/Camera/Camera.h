@@ -114,6 +114,9 @@ public:
     int GetColorTargetCount() const { return m_ColorTargetCount; }
     RenderSurfaceHandle GetDepthTargetSurface() const { return m_DepthSurface; }
     uint32_t GetTargetDisplay() const { return m_TargetDisplay; }
+    // Display 0 is the only one this platform drives: a camera that targets another is reported once
+    // and draws to display 0.
+    void ActivateTargetDisplay();
     bool IsValidToRender() const;
 
     // ---- coordinate conversions ----
@@ -235,6 +238,8 @@ private:
     RenderSurfaceHandle m_DepthSurface = nullptr;
     Object* m_ColorTextures[kMaxColorTargets] = {};
     uint32_t m_TargetDisplay = 0;
+    // The last target display reported as missing (0: none).
+    uint32_t m_ReportedTargetDisplay = 0;
     int32_t m_ReplacementShader = 0;
     std::string m_ReplacementTag;
     IntermediateRenderers m_IntermediateRenderers;

@@ -95,12 +95,6 @@ bool IphoneNewLabelAllocator::Contains(const void* pointer)
     return m_Owned.IsMarked(pointer);
 }
 
-void IphoneNewLabelAllocator::FrameMaintenance(bool)
-{
-    if (m_Owned.TakeOverflowNotice())
-        LogOwnershipOverflow();
-}
-
 size_t IphoneNewLabelAllocator::GetBlockSize(const void* block) const
 {
     return GetMallocSize(block);

@@ -23,9 +23,6 @@ public:
     bool Contains(const void* pointer) override;
     // The usable size; a move to another allocator copies this much.
     size_t GetBlockSize(const void* block) const override;
-    // Reports here, outside any allocation, that the address space grew
-    // beyond the bitmap's built-in regions.
-    void FrameMaintenance(bool shuttingDown) override;
 
     // The usable size the system heap reports for one of its blocks.
     size_t GetMallocSize(const void* block) const;

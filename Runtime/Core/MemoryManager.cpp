@@ -21,7 +21,8 @@
 
 // The global operator new and delete live in this file on purpose: every
 // program that allocates through the manager links this object, and with it
-// the replacements.
+// the replacements. A ThreadSanitizer build (ENGINE_THREAD_SANITIZER) leaves
+// them out, so that the sanitizer's own stand.
 
 namespace memorymanager_detail
 {
@@ -486,6 +487,7 @@ void DetachThreadFromMemoryManager()
     GetMemoryManager().DetachCurrentThread();
 }
 
+#if !defined(ENGINE_NO_GLOBAL_OPERATORS)
 // The replacement global new and delete. A failed throwing new reports the
 // failure (label and place) and throws; only the no-throw forms return null.
 
@@ -591,3 +593,4 @@ void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noe
 {
     GlobalArrayDelete(block);
 }
+#endif  // !ENGINE_NO_GLOBAL_OPERATORS

@@ -1,6 +1,5 @@
 #include "Runtime/Core/OwnershipBitmap.h"
 
-#include "Runtime/Core/Log.h"
 #include "Runtime/Core/LowLevelAllocator.h"
 
 #include <new>
@@ -149,8 +148,6 @@ OwnershipBitmap::UpperTable* OwnershipBitmap::ClaimRegionLocked(uint32_t highBit
     if (top == nullptr)
         return nullptr;
     m_TableBytes.fetch_add(kUpperTableOverhead, std::memory_order_relaxed);
-    if (m_OverflowCount == 0)
-        m_OverflowNoticePending.store(true, std::memory_order_relaxed);
     m_Overflow[m_OverflowCount++] = OverflowRegion{highBits, top};
     m_OverflowPublished.store(1, std::memory_order_release);
     return top;
@@ -336,12 +333,3 @@ bool OwnershipBitmap::IsMarked(const void* pointer) const
     return leaf->marks[PathOf(LowBitsOf(pointer)).granule].load(std::memory_order_acquire) != 0;
 }
 
-bool OwnershipBitmap::TakeOverflowNotice()
-{
-    return m_OverflowNoticePending.exchange(false, std::memory_order_relaxed);
-}
-
-void LogOwnershipOverflow()
-{
-    LogAtLine(kLogModeError, "Using memoryadresses from more that 16GB of memory", 119);
-}

@@ -111,10 +111,6 @@ public:
     // The tables built so far plus the leaves that hold a mark. Counts the
     // leaves, so it costs a walk over them; exact once marking has settled.
     size_t GetOverheadBytes() const;
-    // True once, after the first region beyond the built-in entries was
-    // claimed. The owner logs it outside any allocation: logging allocates,
-    // and a log hook may hold its own lock while it allocates.
-    bool TakeOverflowNotice();
 
 private:
     static constexpr int kGranulesPerLeaf = 512;
@@ -180,12 +176,8 @@ private:
     int m_OverflowCount = 0;
     int m_OverflowCapacity = 0;
     std::atomic<int> m_OverflowPublished{0};
-    std::atomic<bool> m_OverflowNoticePending{false};
     // The tables built so far (leaves are counted when read).
     std::atomic<size_t> m_TableBytes{0};
     // Taken only to build tables and to search the overflow regions.
     mutable std::mutex m_Mutex;
 };
-
-// The message for the first address region beyond the built-in five.
-void LogOwnershipOverflow();

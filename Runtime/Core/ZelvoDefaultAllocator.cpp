@@ -406,12 +406,6 @@ bool ZelvoDefaultAllocator::Contains(const void* pointer)
     return m_Owned.IsMarked(pointer);
 }
 
-void ZelvoDefaultAllocator::FrameMaintenance(bool)
-{
-    if (m_Owned.TakeOverflowNotice())
-        LogOwnershipOverflow();
-}
-
 size_t ZelvoDefaultAllocator::GetAllocatedBytes() const
 {
     return static_cast<size_t>(m_Statistics.GetRequestedBytes());

@@ -38,9 +38,6 @@ public:
     void Deallocate(void* block) override;
     bool TryDeallocate(void* block) override;
     bool Contains(const void* pointer) override;
-    // Reports here, outside any allocation, that the address space grew
-    // beyond the bitmap's built-in regions.
-    void FrameMaintenance(bool shuttingDown) override;
     size_t GetAllocatedBytes() const override;
     size_t GetUsedBytesWithOverhead() const override;
     size_t GetReservedBytes() const override;

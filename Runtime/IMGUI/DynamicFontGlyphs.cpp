@@ -489,6 +489,9 @@ size_t Font::FindFreeCandidate(size_t from, int32_t width, int32_t height) const
 
 bool Font::PackCell(int32_t width, int32_t height, int32_t& x, int32_t& y)
 {
+    // A cell larger than a block fits none of them: the request grows the blocks instead.
+    if (int64_t(width) > int64_t(m_BlockSize) || int64_t(height) > int64_t(m_BlockSize))
+        return false;
     const uint32_t blockCount = (m_TexHeight / m_BlockSize) * (m_TexWidth / m_BlockSize);
     for (;;)
     {
@@ -783,6 +786,9 @@ bool Font::RequestCharactersForText(const uint16_t* text, int32_t length, int32_
                 if (charSize == 0)
                     charSize = m_FontSize;
                 charSize = std::clamp(charSize, 0, kMaxGlyphPixelSize);
+                // No glyph is made at size 0 (a font stored without its size).
+                if (charSize == 0)
+                    continue;
                 largestSize = std::max(largestSize, charSize);
                 std::bitset<128>& known = present.For(charSize, charStyle);
                 if (!rerequest)

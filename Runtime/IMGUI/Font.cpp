@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtility.h"
 #include "Runtime/IMGUI/FontEngine.h"
 #include "Runtime/IMGUI/FontFaceCache.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -242,6 +243,11 @@ void Font::AwakeFromLoad(AwakeFromLoadMode mode)
     }
     if (IsDynamic())
     {
+        // Text of the default size renders at this size: none is drawn at 0 or below.
+        if (m_FontSize <= 0)
+            ErrorStringObject(FormatString("Dynamic font '%s' has font size %d: text of its default size is not drawn",
+                                           GetName(), m_FontSize),
+                              GetInstanceID());
         LoadFaceFromFontData();
         ResetGlyphTexture();
     }

@@ -89,9 +89,9 @@ void RegisterRecord()
 void InitializeClass()
 {
     RegisterMessageHandler(kMeshRendererClassID, kOnTransformChanged, TransformChanged, kIntMessageParameter);
-    RegisterMessageHandler(kMeshRendererClassID, kOnDidModifyMeshBounds, MeshBoundsChanged, kMeshClassID);
+    RegisterMessageHandler(kMeshRendererClassID, kOnDidModifyMeshBounds, MeshBoundsChanged, kNoMessageParameter);
     RegisterMessageHandler(kMeshRendererClassID, kOnDidModifyMeshDelete, MeshDeleted, kMeshClassID);
-    RegisterMessageHandler(kMeshRendererClassID, kOnDidModifyMesh, MeshModified, kMeshClassID);
+    RegisterMessageHandler(kMeshRendererClassID, kOnDidModifyMesh, MeshModified, kNoMessageParameter);
     RendererBatchFunctions functions = GetRendererBatchFunctions();
     functions.renderMeshRendererBatch = MeshRenderer::RenderMultiple;
     SetRendererBatchFunctions(functions);

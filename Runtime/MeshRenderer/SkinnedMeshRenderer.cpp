@@ -137,7 +137,7 @@ void InitializeSkinnedClass()
     RegisterMessageHandler(kSkinnedMeshRendererClassID, kOnDidModifyMeshDelete, skinnedmeshrenderer_detail::OnMeshDeleted,
                            kMeshClassID);
     RegisterMessageHandler(kSkinnedMeshRendererClassID, kOnDidModifyMesh, skinnedmeshrenderer_detail::OnMeshModified,
-                           kMeshClassID);
+                           kNoMessageParameter);
 }
 
 void CleanupSkinnedClass()

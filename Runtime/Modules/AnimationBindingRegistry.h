@@ -25,6 +25,12 @@ struct GenericBinding
     uint8_t isObjectReference = 0;
 };
 
+// An animator binding of custom type 8: it takes a curve in the clips that have it, but no value.
+inline bool IsSkippedAnimatorBinding(const GenericBinding& binding)
+{
+    return binding.classID == 95 && binding.customType == 8;
+}
+
 // A binding resolved against one target object.
 struct BoundGenericValue
 {

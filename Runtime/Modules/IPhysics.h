@@ -3,8 +3,7 @@
 // audio, particles, meshes), published by the physics module in the module
 // interface slot (ModuleInterfaces.h). They include only this header and call
 // through the slot; an empty slot means no physics. The operations are listed
-// in the module's slot order; the height-field and skinned-cloth slots come
-// with the terrain and the cloth.
+// in the module's slot order; the skinned-cloth slot comes with the cloth.
 
 #include "Runtime/Math/Quaternionf.h"
 #include "Runtime/Math/Vector3f.h"
@@ -13,6 +12,8 @@
 namespace physics3d
 {
 class CollisionMesh;
+class HeightField;
+struct HeightFieldDesc;
 }
 namespace managed
 {
@@ -70,6 +71,12 @@ public:
     virtual MemoryStream* CookToNewStream(const Mesh& mesh, bool convex) = 0;
     // Deletes a stream of CookToNewStream; nothing for null.
     virtual void DeleteStream(MemoryStream* stream) = 0;
+    // The kit's height field of the description, or null (no SDK, or the kit refuses it).
+    virtual physics3d::HeightField* CreateHeightField(const physics3d::HeightFieldDesc& desc) = 0;
+    virtual void ReleaseHeightField(physics3d::HeightField& heightField) = 0;
+    // The height field takes the description's samples in place; false when it refuses them.
+    virtual bool HeightFieldLoadFromDesc(physics3d::HeightField& heightField,
+                                         const physics3d::HeightFieldDesc& desc) = 0;
 
 protected:
     // The slot never owns the module.

@@ -1,5 +1,9 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -8,6 +12,35 @@
 
 namespace commonscriptingclasses_detail
 {
+// What FillCommonScriptingClasses found missing, by assembly in the order first met; null outside it.
+struct MissingNames
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> byAssembly;
+
+    void Add(const char* assembly, std::string name)
+    {
+        for (auto& entry : byAssembly)
+            if (entry.first == assembly)
+            {
+                entry.second.push_back(std::move(name));
+                return;
+            }
+        byAssembly.push_back({assembly, {std::move(name)}});
+    }
+    void Print() const
+    {
+        for (const auto& [assembly, names] : byAssembly)
+        {
+            std::string list;
+            for (const std::string& name : names)
+                list += (list.empty() ? "" : ", ") + name;
+            ConsolePrintf("[%s] lacks %zu script classes and methods: %s\n", assembly.c_str(), names.size(),
+                          list.c_str());
+        }
+    }
+};
+MissingNames* g_Missing = nullptr;
+
 constexpr const char* kEngineNamespace = "ZelvoEngine";
 constexpr const char* kCorlibAssembly = "mscorlib.dll";
 constexpr const char* kGameCenterNamespace = "ZelvoEngine.SocialPlatforms.GameCenter";
@@ -206,16 +239,24 @@ using namespace commonscriptingclasses_detail;
 managed::Class* FindCommonClass(const char* assemblyName, const char* nameSpace, const char* name)
 {
     managed::Class* klass = FindClassInAssemblies(assemblyName, nameSpace, name);
-    if (klass == nullptr)
+    if (klass != nullptr)
+        return klass;
+    if (g_Missing != nullptr)
+        g_Missing->Add(assemblyName, FormatString("%s.%s", nameSpace, name));
+    else
         ErrorString(FormatString("Unable to find type [%s]%s.%s", assemblyName, nameSpace, name));
-    return klass;
+    return nullptr;
 }
 
 ScriptingMethodRef FindCommonMethod(const char* assemblyName, const char* nameSpace, const char* className,
                                     const char* methodName)
 {
     ScriptingMethodRef method = FindMethodByClassNames(assemblyName, nameSpace, className, methodName, 0);
-    if (!method)
+    if (method)
+        return method;
+    if (g_Missing != nullptr)
+        g_Missing->Add(assemblyName, FormatString("%s.%s::%s", nameSpace, className, methodName));
+    else
         ErrorString(FormatString("Unable to find method %s in [%s]%s.%s", methodName, assemblyName, nameSpace,
                                  className));
     return method;
@@ -224,10 +265,14 @@ ScriptingMethodRef FindCommonMethod(const char* assemblyName, const char* nameSp
 void FillCommonScriptingClasses(CommonScriptingClasses& common)
 {
     common = CommonScriptingClasses();
+    MissingNames missing;
+    g_Missing = &missing;
     FillEngineClasses(common);
     FillAttributesAndCallbacks(common);
     FillOtherEngineClasses(common);
     FillCorlibClasses(common);
     FillUtilityMethods(common);
     FillValueTypesAndPlatform(common);
+    g_Missing = nullptr;
+    missing.Print();
 }

@@ -160,7 +160,9 @@ struct CommonScriptingClasses
     managed::Class* remoteNotification = nullptr;
 };
 
-// Fills every entry in the documented order; an entry that is not silent logs its absence.
+// Fills every entry in the documented order. The entries that are not silent and that no assembly
+// holds are printed at the end, one line per assembly naming them all: classes of subsystems not
+// built yet are expected there, and one error per class would bury the real ones.
 void FillCommonScriptingClasses(CommonScriptingClasses& common);
 
 // FindClassInAssemblies, logging "Unable to find type [assembly]namespace.name" when not found.

@@ -49,12 +49,21 @@ void ShapeModule::RebuildMeshCache()
     m_MeshResolved = mesh != nullptr;
     if (mesh == nullptr || !ReadFirstSubMeshTriangles(*mesh, indices))
         return;
-    m_MeshBounds = mesh->GetSubMesh(0).localAABB;
     ParticleMeshVertices vertices;
     ReadParticleMeshVertices(*mesh, vertices);
     m_Vertices.resize(vertices.positions.size());
     for (size_t v = 0; v < m_Vertices.size(); ++v)
         m_Vertices[v] = {vertices.positions[v], vertices.normals[v], vertices.colors[v]};
+    if (!vertices.positions.empty())
+    {
+        Vector3f low = vertices.positions[0], high = vertices.positions[0];
+        for (const Vector3f& position : vertices.positions)
+        {
+            low = Min(low, position);
+            high = Max(high, position);
+        }
+        m_MeshBounds = AABB((low + high) * 0.5f, (high - low) * 0.5f);
+    }
     m_Triangles.reserve(indices.size() / 3);
     for (size_t i = 0; i + 2 < indices.size(); i += 3)
     {

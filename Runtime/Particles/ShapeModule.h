@@ -117,6 +117,8 @@ private:
     float m_TotalArea = 0.0f;
     // Whether a mesh was resolved when the caches were last read: what the update jobs look at.
     bool m_MeshResolved = false;
-    // The first submesh's box as it was when the caches were read.
+    // The box of the cached vertices, every place mesh emission can start from: the vertices any
+    // vertex, edges and triangles those of the first submesh. A stored submesh box may be empty or
+    // leave out vertices no triangle names.
     AABB m_MeshBounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
 };

@@ -1,5 +1,8 @@
 #include "Runtime/Physics/PhysicsModule.h"
 
+#include "Platform/Physics3D/HeightField.h"
+#include "Platform/Physics3D/PhysicsSDK.h"
+#include "Runtime/Physics/PhysicsKit.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/MeshCollider.h"
@@ -52,4 +55,21 @@ PPtr<PhysicMaterial> PhysicsModule::GetColliderMaterial(Collider& collider)
 PPtr<Mesh> PhysicsModule::GetMeshColliderMesh(MeshCollider& collider)
 {
     return collider.GetSharedMesh();
+}
+
+physics3d::HeightField* PhysicsModule::CreateHeightField(const physics3d::HeightFieldDesc& desc)
+{
+    physics3d::PhysicsSDK* sdk = GetPhysicsSDK();
+    return sdk != nullptr ? sdk->createHeightField(desc) : nullptr;
+}
+
+void PhysicsModule::ReleaseHeightField(physics3d::HeightField& heightField)
+{
+    if (physics3d::PhysicsSDK* sdk = GetPhysicsSDK())
+        sdk->releaseHeightField(heightField);
+}
+
+bool PhysicsModule::HeightFieldLoadFromDesc(physics3d::HeightField& heightField, const physics3d::HeightFieldDesc& desc)
+{
+    return heightField.loadFromDesc(desc);
 }

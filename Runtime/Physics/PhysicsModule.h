@@ -25,4 +25,7 @@ public:
                                             int transformKind) override;
     MemoryStream* CookToNewStream(const Mesh& mesh, bool convex) override;
     void DeleteStream(MemoryStream* stream) override;
+    physics3d::HeightField* CreateHeightField(const physics3d::HeightFieldDesc& desc) override;
+    void ReleaseHeightField(physics3d::HeightField& heightField) override;
+    bool HeightFieldLoadFromDesc(physics3d::HeightField& heightField, const physics3d::HeightFieldDesc& desc) override;
 };

@@ -289,7 +289,7 @@ void RenderPrepassScene(Camera& camera, const RenderView& view, const CameraCull
     RenderTexture* target = run.sceneTarget != nullptr ? run.sceneTarget : run.destination;
     ForwardShadows shadows;
     RenderView prepassView = view;
-    if (view.activeLights != nullptr && BeginForwardShadows(camera, shadows))
+    if (view.activeLights != nullptr && BeginForwardShadows(camera, shadows, &output))
     {
         GetGfxDevice()->GetViewport(run.viewport);
         prepassView.shadows = &shadows;
@@ -328,7 +328,10 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
     if (device == nullptr)
         return;
     if (renderFlags & Camera::kRenderSetTargetAndViewport)
+    {
+        camera.ActivateTargetDisplay();
         SetViewport(*device, camera);
+    }
     RenderTexture* destination = nullptr;
     if (Object* target = camera.GetTargetTexture(); target != nullptr && target->IsDerivedFrom(kRenderTextureClassID))
         destination = static_cast<RenderTexture*>(target);
@@ -374,7 +377,7 @@ void RenderCamera(Camera& camera, CameraCullOutput& output, int renderFlags)
     else
     {
         ForwardShadows shadows;
-        if (view.activeLights != nullptr && BeginForwardShadows(camera, shadows))
+        if (view.activeLights != nullptr && BeginForwardShadows(camera, shadows, &output))
         {
             device->GetViewport(run.viewport);
             view.shadows = &shadows;

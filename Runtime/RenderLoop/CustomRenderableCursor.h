@@ -13,7 +13,7 @@ inline constexpr int32_t kOpaquePassQueueEnd = 2501;
 inline constexpr int32_t kTransparentPassQueueEnd = 5000;
 
 class CustomRenderable;
-struct CameraCullOutput;
+class CameraCullOutput;
 class RendererBatchQueue;
 
 class CustomRenderableCursor

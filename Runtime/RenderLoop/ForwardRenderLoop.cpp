@@ -94,7 +94,17 @@ struct PassState
     // The renderer's lightmap and its placement ((1, 1, 0, 0) for a statically batched renderer).
     int lightmapIndex = -1;
     Vector4f lightmapScaleOffset;
+    // The per-object values the draws queued with this state take when the batch is drawn.
+    float inverseScale = 0.0f;
+    float lodFade = 0.0f;
 };
+
+// Draws queued together take the device's per-object values of the moment the batch is drawn: an
+// object shares them only when its own are this close.
+bool SameObjectValues(const PassState& held, const CulledRendererEntry& entry)
+{
+    return std::fabs(held.inverseScale - entry.inverseScale) < 1e-6f && std::fabs(held.lodFade - entry.lodFade) < 0.0625f;
+}
 
 bool SameLightSet(const ForwardLightSet& a, const ForwardLightSet& b)
 {
@@ -122,6 +132,7 @@ bool SamePassState(const PassState& a, const PassState& b, const Tintforge::Pass
     // Shared light sets and equal blocks (null for most renderers) are told apart without a call.
     return a.material == b.material && a.subShader == b.subShader && a.pass == b.pass && a.passType == b.passType &&
            a.shadowed == b.shadowed && a.lightmapIndex == b.lightmapIndex &&
+           std::fabs(a.inverseScale - b.inverseScale) < 1e-6f && std::fabs(a.lodFade - b.lodFade) < 0.0625f &&
            std::memcmp(&a.lightmapScaleOffset, &b.lightmapScaleOffset, sizeof(Vector4f)) == 0 && a.lights != nullptr &&
            b.lights != nullptr && (a.lights == b.lights || SameLightSet(*a.lights, *b.lights)) &&
            ((a.propertiesHash == b.propertiesHash &&
@@ -415,7 +426,8 @@ enum class Follows
 __attribute__((always_inline)) inline Follows FollowsWithSamePass(const ForwardContext& context, const RenderItem& last,
                                                                   const RenderItem& item, const PassState& previous)
 {
-    if (!context.ambientOnly || item.material != last.material || item.shader != last.shader)
+    if (!context.ambientOnly || item.material != last.material || item.shader != last.shader ||
+        !SameObjectValues(previous, *item.entry))
         return Follows::kNot;
     const BaseRenderer& a = *last.entry->renderer;
     const BaseRenderer& b = *item.entry->renderer;
@@ -488,8 +500,9 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
     const ShadowLightRecord* mainShadow =
         receives && shadows->main.light != nullptr && lights.mainLight == shadows->main.light ? &shadows->main : nullptr;
     const BaseRenderer& renderer = *item.entry->renderer;
-    // Queued draws take the device's per-object values when they are drawn.
-    if (renderer.GetCustomPropertiesHash() != previous.propertiesHash)
+    // Queued draws take the device's per-object values when they are drawn: they are drawn before
+    // this item's replace them.
+    if (renderer.GetCustomPropertiesHash() != previous.propertiesHash || !SameObjectValues(previous, *item.entry))
         batcher.Flush();
     ApplyObjectValues(device, context, item);
     int queued = 0;
@@ -538,6 +551,8 @@ bool DrawItem(const ForwardContext& context, const RenderItem& item, PassState& 
         state.lightmapIndex = renderer.GetLightmapIndexInt();
         state.lightmapScaleOffset =
             renderer.GetStaticBatchMeshID() != 0 ? Vector4f(1, 1, 0, 0) : renderer.GetLightmapTilingOffset();
+        state.inverseScale = item.entry->inverseScale;
+        state.lodFade = item.entry->lodFade;
         if (previous.channels != nullptr && SamePassState(state, previous, *passData))
         {
             if (context.view->noBatching && renderer.GetStaticBatchMeshID() == 0)
@@ -788,9 +803,9 @@ __attribute__((always_inline)) inline void AddItem(std::vector<RenderItem>& list
                                                    const CulledRendererEntry& entry, const ResolvedMaterial& material,
                                                    int slot, float distance, int32_t order)
 {
-    const RenderItem& item = list.emplace_back(&entry, material.material, material.shader,
-                                               entry.renderer->GetSubsetIndex(slot), slot, material.queue, distance,
-                                               order);
+    const RenderItem& item = list.emplace_back(RenderItem{&entry, material.material, material.shader,
+                                                          entry.renderer->GetSubsetIndex(slot), slot, material.queue,
+                                                          distance, order});
     if (keys == nullptr)
         return;
     ItemSortKey& key = keys->emplace_back();

@@ -5,12 +5,14 @@
 
 #include "Runtime/Batching/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraCullOutput.h"
 #include "Runtime/Camera/CulledRendererEntry.h"
 #include "Runtime/Camera/SceneCullingParameters.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Math/Vector4f.h"
+#include "Runtime/Objects/PPtr.h"
 #include "Runtime/RenderLoop/ActiveLights.h"
 #include "Runtime/RenderLoop/BuiltinValues.h"
 #include "Runtime/RenderLoop/Light.h"
@@ -135,7 +137,7 @@ const ShadowLightRecord* ForwardShadows::FindLocal(const ActiveLight* light) con
     return nullptr;
 }
 
-bool BeginForwardShadows(Camera& camera, ForwardShadows& shadows)
+bool BeginForwardShadows(Camera& camera, ForwardShadows& shadows, const CameraCullOutput* output)
 {
     QualitySettings* quality = GetQualitySettings();
     if (quality == nullptr || !IsShadowRenderingSupported() || quality->GetCurrent().shadows == 0 ||
@@ -151,8 +153,10 @@ bool BeginForwardShadows(Camera& camera, ForwardShadows& shadows)
     info.position = camera.GetPosition();
     const Vector3f back = info.cameraToWorld.GetAxisZ();
     info.forward = Vector3f(-back.x, -back.y, -back.z);
-    info.nearClip = camera.GetNear();
-    info.farClip = camera.GetFar();
+    info.nearClip = camera.GetProjectionNear();
+    info.farClip = camera.GetProjectionFar();
+    info.standardProjection = camera.CalculateProjection(camera.GetNear(), camera.GetFar());
+    info.worldToCamera = camera.GetWorldToCameraMatrix();
     info.fieldOfView = camera.GetFov();
     const Rectf pixels = camera.GetPixelRect(false);
     info.pixelWidth = pixels.width;
@@ -163,6 +167,12 @@ bool BeginForwardShadows(Camera& camera, ForwardShadows& shadows)
     info.qualityShadowDistance = quality->GetCurrent().shadowDistance;
     info.shadowProjection = quality->GetCurrent().shadowProjection;
     SetupShadowCullData(info, shadows.cull);
+    if (output != nullptr && output->replacementShader != 0)
+    {
+        shadows.cull.replacementShader = CastResolvedObject<Shader>(ResolveInstanceID(output->replacementShader));
+        shadows.cull.hasReplacementTag = output->hasReplacementTag;
+        shadows.cull.replacementTag = output->replacementTag;
+    }
     shadows.softShadows = AreSoftShadowsEnabled();
     shadows.screenSpace = GetDeviceCaps().renderLoopFlagA;
     shadows.projection = camera.GetProjectionMatrix();

@@ -15,6 +15,7 @@
 #include "Runtime/RenderLoop/ShadowCulling.h"
 
 class Camera;
+class CameraCullOutput;
 class GfxDevice;
 class RenderTexture;
 struct ActiveLight;
@@ -53,8 +54,9 @@ struct ForwardShadows
     const ShadowLightRecord* FindLocal(const ActiveLight* light) const;
 };
 
-// The cull data of the camera and whether the quality level and the device draw shadows at all.
-bool BeginForwardShadows(Camera& camera, ForwardShadows& shadows);
+// The cull data of the camera and whether the quality level and the device draw shadows at all. The
+// casters take the culling output's replacement shader, when it names one.
+bool BeginForwardShadows(Camera& camera, ForwardShadows& shadows, const CameraCullOutput* output = nullptr);
 // A receiver lit by the light set's main light and additive lights (additive shadows: its subshader's
 // additive pass has shadow variants).
 void AddShadowReceiver(ForwardShadows& shadows, const AABB& bounds, const ActiveLight* mainLight,

@@ -74,9 +74,30 @@ bool CalculateStableFitSphere(const ShadowCameraInfo& camera, Vector3f& center, 
     return true;
 }
 
+bool IsObliqueFrustum(const Matrix4x4f& clipToWorld, const Vector3f& cameraPosition, const Vector3f& viewDirection,
+                      bool orthographic, float projectionNear, float projectionFar)
+{
+    if (!orthographic && !(projectionNear != 0.0f))
+        return false;
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& corner : corners)
+    {
+        Vector3f nearCorner, farCorner;
+        clipToWorld.PerspectiveMultiplyPoint3(Vector3f(corner[0], corner[1], -1.0f), nearCorner);
+        clipToWorld.PerspectiveMultiplyPoint3(Vector3f(corner[0], corner[1], 1.0f), farCorner);
+        const Vector3f predicted =
+            orthographic ? nearCorner + viewDirection * (projectionFar - projectionNear)
+                         : cameraPosition + (nearCorner - cameraPosition) * (projectionFar / projectionNear);
+        if (SqrMagnitude(predicted - farCorner) > 0.01f * SqrMagnitude(farCorner - nearCorner))
+            return true;
+    }
+    return false;
+}
+
 void SetupShadowCullData(const ShadowCameraInfo& camera, ShadowCullData& out)
 {
     out = ShadowCullData();
+    out.cameraWorldToClip = camera.worldToClip;
     out.worldToClip = camera.worldToClip;
     out.projection = camera.projection;
     out.cameraToWorld = camera.cameraToWorld;
@@ -86,6 +107,12 @@ void SetupShadowCullData(const ShadowCameraInfo& camera, ShadowCullData& out)
     out.cameraPosition = camera.position;
     const float length = std::sqrt(Dot(camera.forward, camera.forward));
     out.viewDirection = length > 0.00001f && std::isfinite(length) ? camera.forward / length : Vector3f(0, 0, 0);
+    if (IsObliqueFrustum(out.clipToWorld, camera.position, out.viewDirection, camera.orthographic, camera.nearClip,
+                         camera.farClip))
+    {
+        MultiplyMatrices4x4(camera.standardProjection, camera.worldToCamera, out.worldToClip);
+        out.worldToClip.Invert(out.clipToWorld);
+    }
     out.pixelWidth = camera.pixelWidth;
     out.pixelHeight = camera.pixelHeight;
     // Negative or NaN distances shadow nothing beyond the near plane.
@@ -98,7 +125,7 @@ void SetupShadowCullData(const ShadowCameraInfo& camera, ShadowCullData& out)
     out.distanceRatio = out.projectionFar != 0.0f ? out.shadowDistance / out.projectionFar : 0.0f;
     out.shadowProjection = camera.shadowProjection;
 
-    ExtractProjectionPlanes(camera.worldToClip, out.shadowPlanes);
+    ExtractProjectionPlanes(out.worldToClip, out.shadowPlanes);
     const Vector3f& view = out.viewDirection;
     out.shadowPlanes[kShadowPlaneNear] = Plane(view, -Dot(view, camera.position) - camera.nearClip);
     out.farPlaneBase = Dot(view, camera.position);

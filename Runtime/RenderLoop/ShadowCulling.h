@@ -13,6 +13,7 @@
 #include "Runtime/Math/Vector3f.h"
 
 class BaseRenderer;
+class Shader;
 
 // At most this many caster culling planes.
 constexpr int kMaxShadowCasterPlanes = 10;
@@ -32,6 +33,10 @@ struct ShadowCameraInfo
 {
     Matrix4x4f worldToClip;
     Matrix4x4f projection;
+    // The culling's frustum when the camera's projection is oblique: its standard projection for its
+    // near and far clip planes, times its world-to-camera matrix.
+    Matrix4x4f standardProjection;
+    Matrix4x4f worldToCamera;
     Matrix4x4f cameraToWorld;
     bool orthographic = false;
     Vector3f position;
@@ -51,8 +56,12 @@ struct ShadowCameraInfo
 
 struct ShadowCullData
 {
+    // The culling's world-to-clip matrix and its inverse: the camera's, unless its projection is
+    // oblique (a near plane tilted to clip at a mirror or water surface), whose corners would mislead
+    // the caster planes and the cascade fits; then the camera's standard one.
     Matrix4x4f clipToWorld;
     Matrix4x4f worldToClip;
+    Matrix4x4f cameraWorldToClip;
     Matrix4x4f projection;
     Matrix4x4f cameraToWorld;
     bool orthographic = false;
@@ -80,6 +89,11 @@ struct ShadowCullData
     float distanceRatio = 0.0f;
     // Close fit 0, stable fit 1.
     int shadowProjection = 1;
+    // The camera's replacement shader (null: none): casters draw its caster passes, picked by the
+    // value of the tag on their own shaders when a tag is given.
+    Shader* replacementShader = nullptr;
+    int replacementTag = -1;
+    bool hasReplacementTag = false;
     // Filled by the shadow map: cascade count 1, 2 or 4, borders as distances and fractions, per
     // cascade sphere (centre, squared radius).
     int cascadeCount = 1;
@@ -90,6 +104,11 @@ struct ShadowCullData
 };
 
 void SetupShadowCullData(const ShadowCameraInfo& camera, ShadowCullData& out);
+// Whether the frustum of the clip-to-world matrix is not the one its near and far distances give: a
+// far corner off the camera's ray through its near corner at the far distance (orthographic: off the
+// view direction from its near corner).
+bool IsObliqueFrustum(const Matrix4x4f& clipToWorld, const Vector3f& cameraPosition, const Vector3f& viewDirection,
+                      bool orthographic, float projectionNear, float projectionFar);
 // (factor, 1 - field of view / 180): factor 0 below 0, 0.4 above 1, else 0.4 x.
 float GetStableFitFactor(float fieldOfView);
 // With the stable fit: the sphere round the shadowed part of the view; false (nothing written) with the close fit.

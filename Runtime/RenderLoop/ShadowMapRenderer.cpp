@@ -5,6 +5,8 @@
 
 #include "Runtime/Batching/BaseRenderer.h"
 #include "Runtime/Batching/RendererBatchQueue.h"
+#include "Runtime/Camera/CameraCullOutput.h"
+#include "Runtime/Camera/CullingQueries.h"
 #include "Runtime/Camera/SceneCullingParameters.h"
 #include "Runtime/Camera/SceneNode.h"
 #include "Runtime/Geometry/Intersection.h"
@@ -53,16 +55,62 @@ void SpotMatrices(const Light& light, Matrix4x4f& view, Matrix4x4f& projection)
     projection.SetPerspectiveCotan(cotangent, light.range * 0.04f, light.range);
 }
 
-bool KeepCandidate(const Light& light, const AABB& bounds, const Plane* spotPlanes)
+// The spot light's cone as a frustum: its world-to-clip matrix and planes.
+struct SpotFrustum
+{
+    Matrix4x4f worldToClip;
+    Plane planes[6];
+};
+
+// A caster's world box is loose about a turned renderer: one whose box crosses the cone is kept only
+// when its own box, in its own space, does too.
+bool IsInSpotFrustum(BaseRenderer& renderer, const AABB& bounds, const SpotFrustum& spot)
+{
+    if (!IntersectAABBPlaneBounds(bounds, spot.planes, 6))
+        return false;
+    renderer.RefreshTransformInfo();
+    Matrix4x4f localToClip;
+    MultiplyMatrices4x4(spot.worldToClip, renderer.GetWorldMatrix(), localToClip);
+    Plane localPlanes[6];
+    ExtractProjectionPlanes(localToClip, localPlanes);
+    return IntersectAABBPlaneBounds(renderer.GetLocalBounds(), localPlanes, 6);
+}
+
+bool KeepCandidate(const Light& light, BaseRenderer& renderer, const AABB& bounds, const SpotFrustum& spot)
 {
     switch (light.type)
     {
         case kLightDirectional: return true;
         case kLightPoint:
             return CalculateSqrDistance(light.position, bounds) <= light.range * light.range;
-        case kLightSpot: return IntersectAABBPlaneBounds(bounds, spotPlanes, 6);
+        case kLightSpot: return IsInSpotFrustum(renderer, bounds, spot);
         default: return true;
     }
+}
+
+// The subshader a material slot casts with: the active one of its shader, or, with a replacement
+// shader, the replacement's subshader carrying the material shader's value of the tag (subshader 0
+// without a tag). False when the slot casts nothing.
+bool ResolveCasterSubShader(const ShadowCullData& data, Shader& materialShader, Shader*& shader, int& subShader)
+{
+    const Tintforge::IntShader* runtime = materialShader.GetRuntimeShader();
+    if (runtime == nullptr)
+        return false;
+    if (data.replacementShader == nullptr)
+    {
+        shader = &materialShader;
+        subShader = runtime->activeSubShader;
+        return true;
+    }
+    shader = data.replacementShader;
+    subShader = 0;
+    if (!data.hasReplacementTag)
+        return true;
+    const int value = runtime->GetTag(data.replacementTag, true);
+    if (value < 0)
+        return false;
+    subShader = shader->FindSubShaderWithTag(data.replacementTag, value);
+    return subShader != -1;
 }
 
 void SetProjectionParams(float nearClip, float farClip)
@@ -293,27 +341,45 @@ void CullShadowCasters(const Light& light, const ShadowCullData& data, const Sce
     const Vector3f lightVector = light.type == kLightDirectional ? light.forward : light.position;
     const int count = BuildCasterCullPlanes(data.shadowPlanes, data.clipToWorld, data.cameraPosition, light.type,
                                             lightVector, planes, skip, 1.0f, data.distanceRatio);
-    Plane spotPlanes[6];
+    SpotFrustum spot;
     if (light.type == kLightSpot)
     {
-        Matrix4x4f view, projection, clip;
+        Matrix4x4f view, projection;
         SpotMatrices(light, view, projection);
         projection.SetPerspectiveCotan(projection.Get(0, 0), 0.0001f, light.range);
-        MultiplyMatrices4x4(projection, view, clip);
-        ExtractProjectionPlanes(clip, spotPlanes);
+        MultiplyMatrices4x4(projection, view, spot.worldToClip);
+        ExtractProjectionPlanes(spot.worldToClip, spot.planes);
     }
     const uint32_t mask = light.cullingMask & cameraCullingMask;
+    auto consider = [&](const NodeGroup& group, int i) {
+        const SceneNode& node = group.nodes[i];
+        const AABB& bounds = group.bounds[i];
+        if (node.renderer == nullptr || node.removalPending || !IntersectAABBPlaneBounds(bounds, planes, count))
+            return;
+        if (IsShadowCasterVisible(data, excludeLightmapped, mask, *node.renderer, node.layer, bounds) &&
+            KeepCandidate(light, *node.renderer, bounds, spot))
+            out.push_back(ShadowCasterCandidate{&node, bounds});
+    };
+    if (light.type == kLightDirectional && scene.useOcclusionForShadowCasters && scene.cullOutput != nullptr &&
+        scene.occlusionQuery != nullptr)
+    {
+        // With occlusion data the query leaves out the casters whose shadows cannot reach what the
+        // camera sees; the planes still apply to those it keeps.
+        SceneCullingParameters query = scene;
+        query.lightDirection = light.forward * -1.0f;
+        CameraCullOutput lists;
+        lists.AllocateVisibleLists(query.nodeGroups);
+        CullingResults results;
+        results.lists = lists.visibleLists;
+        CullShadowCastersWithOcclusion(query, results);
+        for (int g = 0; g < kCullingNodeGroupCount; ++g)
+            for (int k = 0; k < lists.visibleLists[g].count; ++k)
+                consider(scene.nodeGroups[g], lists.visibleLists[g].indices[k]);
+        return;
+    }
     for (const NodeGroup& group : scene.nodeGroups)
         for (int i = 0; i < group.count; ++i)
-        {
-            const SceneNode& node = group.nodes[i];
-            const AABB& bounds = group.bounds[i];
-            if (node.renderer == nullptr || node.removalPending || !IntersectAABBPlaneBounds(bounds, planes, count))
-                continue;
-            if (IsShadowCasterVisible(data, excludeLightmapped, mask, *node.renderer, node.layer, bounds) &&
-                KeepCandidate(light, bounds, spotPlanes))
-                out.push_back(ShadowCasterCandidate{&node, bounds});
-        }
+            consider(group, i);
 }
 
 void CollectShadowCasters(const Light& light, const ShadowCullData& data,
@@ -330,11 +396,11 @@ void CollectShadowCasters(const Light& light, const ShadowCullData& data,
         for (int slot = 0; slot < renderer.GetMaterialCount(); ++slot)
         {
             Material* material = CastResolvedObject<Material>(ResolveInstanceID(renderer.GetMaterial(slot)));
-            Shader* shader = material != nullptr ? material->GetShader() : nullptr;
-            const Tintforge::IntShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
-            if (runtime == nullptr)
+            Shader* materialShader = material != nullptr ? material->GetShader() : nullptr;
+            Shader* shader = nullptr;
+            int subShader = 0;
+            if (materialShader == nullptr || !ResolveCasterSubShader(data, *materialShader, shader, subShader))
                 continue;
-            const int subShader = runtime->activeSubShader;
             if (shader->GetShadowCasterPass(subShader) != nullptr)
                 entries.push_back(ShadowCasterEntry{renderer.GetSubsetIndex(slot), subShader, shader, material});
         }

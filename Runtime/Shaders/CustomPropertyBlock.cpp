@@ -53,11 +53,20 @@ CustomPropertyBlock::CustomPropertyBlock(const CustomPropertyBlock& other)
 
 CustomPropertyBlock& CustomPropertyBlock::operator=(const CustomPropertyBlock& other)
 {
-    if (this != &other)
+    if (this == &other)
+        return *this;
+    // Storage of its own that is large enough is kept, so that a block filled again each frame
+    // allocates nothing once it has grown.
+    if (m_OwnsEntries && m_OwnsValues && other.m_EntryCount <= m_EntryCapacity && other.m_ValueCount <= m_ValueCapacity)
     {
-        Free();
-        CopyFrom(other);
+        m_EntryCount = other.m_EntryCount;
+        m_ValueCount = other.m_ValueCount;
+        std::copy(other.m_Entries, other.m_Entries + m_EntryCount, m_Entries);
+        std::copy(other.m_Values, other.m_Values + m_ValueCount, m_Values);
+        return *this;
     }
+    Free();
+    CopyFrom(other);
     return *this;
 }
 

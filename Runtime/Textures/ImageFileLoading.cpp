@@ -66,25 +66,30 @@ void InstallErrorImage(Texture2D& texture)
 
 using namespace imagefileloading_detail;
 
-bool LoadJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t size)
+bool LoadJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t size, std::string* refusal)
 {
     TextureDestination destination(texture);
-    return DecodeJPEG(bytes, size, destination);
+    return DecodeJPEG(bytes, size, destination, refusal);
 }
 
-bool LoadPNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t size)
+bool LoadPNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t size, std::string* refusal)
 {
     TextureDestination destination(texture);
-    return DecodePNG(bytes, size, destination);
+    return DecodePNG(bytes, size, destination, refusal);
 }
 
 bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t size, bool /*compress*/,
                           bool markNonReadable, bool* decoded)
 {
-    const bool isImage = LoadJPEGIntoTexture(texture, bytes, size) || LoadPNGIntoTexture(texture, bytes, size);
+    std::string refusal;
+    const bool isImage =
+        LoadJPEGIntoTexture(texture, bytes, size, &refusal) || LoadPNGIntoTexture(texture, bytes, size, &refusal);
     if (!isImage)
     {
-        WarningString("The image bytes are not a PNG or JPEG image; the texture shows the error image");
+        if (!refusal.empty())
+            ErrorString("The image is refused: " + refusal + "; the texture shows the error image");
+        else
+            WarningString("The image bytes are not a PNG or JPEG image; the texture shows the error image");
         InstallErrorImage(texture);
     }
     if (markNonReadable)

@@ -5,11 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class Texture2D;
 
 // JPEG first, then PNG; when neither decodes, the texture becomes the 8 x 8
-// RGB24 red question mark and a warning is logged. compress has no effect.
+// RGB24 red question mark and a warning is logged (an error naming the reason
+// for a file refused: past the decode budget, or cut short). compress has no effect.
 // With markNonReadable the pixels are dropped after upload for good. Returns
 // true also for the question mark (scripts rely on it); decoded, when given,
 // receives whether the bytes were an image.
@@ -17,7 +19,8 @@ bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t size,
                           bool* decoded = nullptr);
 
 // False, with the texture as it was, when the bytes are not a JPEG or PNG file of
-// a size the texture can take; a file that fails part-way leaves the texture
-// resized with some rows written.
-bool LoadJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t size);
-bool LoadPNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t size);
+// a size the texture can take and the decode budget allows; a file that fails
+// part-way leaves the texture resized with some rows written. refusal, when
+// given, receives why a file of that format was refused.
+bool LoadJPEGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t size, std::string* refusal = nullptr);
+bool LoadPNGIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t size, std::string* refusal = nullptr);

@@ -1,8 +1,9 @@
 #pragma once
-// ZelvoEngine.Animator: the state-machine animation component, of which the UI's trigger
-// transitions use three members so far. The engine side comes later: until it does no object
-// carries an animator, and the members answer as an animator without a controller would. They
-// are virtual so that a stand-in can answer in tests.
+// ZelvoEngine.Animator: the state-machine animation component as script code sees it: its
+// controller, name hashes and triggers, through the engine's internal calls. The members stay
+// virtual so that a stand-in can answer in tests.
+#include <cstdint>
+
 #include "ScriptApi/Core/Behaviour.h"
 
 namespace ZelvoEngine
@@ -20,5 +21,7 @@ public:
     virtual managed::Ref<RuntimeAnimatorController> get_runtimeAnimatorController();
     virtual void SetTrigger(managed::Ref<managed::String> name);
     virtual void ResetTrigger(managed::Ref<managed::String> name);
+    // The ID of a parameter or state name (0 for null).
+    static int32_t StringToHash(managed::Ref<managed::String> name);
 };
 }  // namespace ZelvoEngine

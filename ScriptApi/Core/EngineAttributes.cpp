@@ -28,3 +28,5 @@ ENGINE_ATTRIBUTE(InternalCallMemberAttribute) { builder.Sealed(); }
 ENGINE_ATTRIBUTE(HiddenFromDocumentationAttribute) { builder.Sealed(); }
 ENGINE_ATTRIBUTE(WrittenByHandAttribute) { builder.Sealed(); }
 ENGINE_ATTRIBUTE(SerializeField) { builder.Sealed(); }
+ENGINE_ATTRIBUTE(SerializePrivateVariables) { builder.Sealed(); }
+ENGINE_ATTRIBUTE(HideInInspector) { builder.Sealed(); }

@@ -72,4 +72,14 @@ class SerializeField final : public managed::Attribute {
     MANAGED_CLASS(SerializeField, managed::Attribute)
 };
 
+// A class whose fields are stored whether public or not.
+class SerializePrivateVariables final : public managed::Attribute {
+    MANAGED_CLASS(SerializePrivateVariables, managed::Attribute)
+};
+
+// A stored field that the tools do not show.
+class HideInInspector final : public managed::Attribute {
+    MANAGED_CLASS(HideInInspector, managed::Attribute)
+};
+
 }  // namespace ZelvoEngine

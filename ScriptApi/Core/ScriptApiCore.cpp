@@ -92,6 +92,8 @@ const std::vector<managed::Class*>& RegisterScriptApiCoreClasses()
         HiddenFromDocumentationAttribute::StaticClass(),
         WrittenByHandAttribute::StaticClass(),
         SerializeField::StaticClass(),
+        SerializePrivateVariables::StaticClass(),
+        HideInInspector::StaticClass(),
         Serialization::FormerlySerializedAsAttribute::StaticClass(),
         ISerializationCallbackReceiver::StaticClass(),
         NativeReference::StaticClass(),

@@ -2,6 +2,7 @@
 // ZelvoEngine.Input: the engine's input manager as script code sees it: keys by code or name, named
 // axes and buttons, the mouse buttons, position and scroll, the touches of the current frame and the
 // input method's composition. Members are internal calls except the fixed device facts and touches.
+#include "Platform/Managed/String.h"
 #include "ScriptApi/IMGUI/Touch.h"
 #include "ScriptApi/Math/Vector3.h"
 

@@ -8,6 +8,9 @@ namespace bindtest {
 
 class Probe {
 public:
+    // Keys of the probe's map with enumeration keys (ProbeCodes), as the app-tracking events are.
+    enum Code : int32_t { First = 1, Second = 2, Tenth = 10 };
+
     struct Record {
         std::string name;
         int32_t count = 0;

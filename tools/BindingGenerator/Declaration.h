@@ -113,6 +113,7 @@ struct BoundClass {
     std::string native;          // svc::ServiceManager::Params
     std::string nativeDisplay;
     std::vector<std::string> includes;
+    std::vector<std::string> scriptIncludes;  // headers the generated script source needs
     std::string proxy;           // script-level name (ServiceManager/Params); empty: no proxy
     std::vector<Constructor> constructors;
     bool hasDelete = false;
@@ -126,11 +127,27 @@ struct BoundClass {
     int line = 0;
 };
 
+// A script-level enumeration mirroring a native one value for value (Svc::<binding>, registered
+// as Svc.<proxy>); container items and members of the native type use it.
+struct EnumValue {
+    std::string name;
+    long long value = 0;
+};
+
+struct ScriptEnum {
+    std::string binding;         // User_SocialNetwork
+    std::string native;          // svc::User::SocialNetwork
+    std::string proxy;           // User/SocialNetwork
+    std::vector<EnumValue> values;
+    int line = 0;
+};
+
 struct Declaration {
     std::string path;            // as given to the parser, for messages and comments
     std::string stem;            // the file name without ".decl": names the generated files
     std::string includeRoot = "Bindings/generated";  // generated headers are <root>/<side>/<stem>.h
     std::vector<BoundClass> classes;
+    std::vector<ScriptEnum> enums;
     std::vector<ProxyUse> uses;
 };
 

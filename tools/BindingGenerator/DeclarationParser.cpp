@@ -1,6 +1,8 @@
 #include "tools/BindingGenerator/DeclarationParser.h"
 
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <sstream>
 #include <utility>
 
@@ -124,14 +126,31 @@ public:
         std::istringstream lines(text);
         std::string raw;
         BoundClass* open = nullptr;
+        ScriptEnum* openEnum = nullptr;
         while (std::getline(lines, raw)) {
             ++m_Line;
             std::string line = Trim(StripComment(raw));
             if (line.empty()) continue;
             std::vector<std::string> words = SplitWords(line);
             const std::string& clause = words[0];
+            if (openEnum != nullptr) {
+                if (clause == "end") {
+                    Expect(words.size() == 1, "nothing after 'end'", line);
+                    FinishEnum(*openEnum);
+                    openEnum = nullptr;
+                } else {
+                    ParseEnumClause(*openEnum, words, line);
+                }
+                continue;
+            }
             if (open == nullptr) {
-                if (clause == "class") {
+                if (clause == "enum") {
+                    Expect(words.size() == 2 && IsIdentifier(words[1]), "a binding name after 'enum'", line);
+                    m_Declaration.enums.push_back({});
+                    openEnum = &m_Declaration.enums.back();
+                    openEnum->binding = words[1];
+                    openEnum->line = m_Line;
+                } else if (clause == "class") {
                     Expect(words.size() == 2 && IsIdentifier(words[1]), "a binding name after 'class'", line);
                     m_Declaration.classes.push_back({});
                     open = &m_Declaration.classes.back();
@@ -140,7 +159,7 @@ public:
                 } else if (clause == "uses") {
                     ParseUses(words, line);
                 } else {
-                    Fail("'class' or 'uses'", clause);
+                    Fail("'class', 'enum' or 'uses'", clause);
                 }
                 continue;
             }
@@ -153,7 +172,9 @@ public:
             }
         }
         if (open != nullptr) throw DeclarationError(m_Path, m_Line, "expected 'end' of class " + open->binding);
-        if (m_Declaration.classes.empty()) throw DeclarationError(m_Path, m_Line, "expected at least one 'class'");
+        if (openEnum != nullptr) throw DeclarationError(m_Path, m_Line, "expected 'end' of enum " + openEnum->binding);
+        if (m_Declaration.classes.empty() && m_Declaration.enums.empty())
+            throw DeclarationError(m_Path, m_Line, "expected at least one 'class' or 'enum'");
         return std::move(m_Declaration);
     }
 
@@ -186,12 +207,17 @@ private:
     void ParseClause(BoundClass& bound, const std::vector<std::string>& words, const std::string& line) {
         const std::string& clause = words[0];
         if (clause == "native") {
-            Expect(words.size() == 2 && IsTypeName(words[1]), "a C++ type after 'native'", line);
+            // native <type> ["<display>"]: a type with a blank in its text (unsigned char) is given it.
+            bool quoted = words.size() == 3 && words[2].size() >= 2 && words[2].front() == '"';
+            Expect((words.size() == 2 || quoted) && IsTypeName(words[1]), "a C++ type after 'native'", line);
             bound.native = words[1];
-            bound.nativeDisplay = DisplayType(words[1]);
+            bound.nativeDisplay = quoted ? words[2].substr(1, words[2].size() - 2) : DisplayType(words[1]);
         } else if (clause == "include") {
             Expect(words.size() == 2, "one header path after 'include'", line);
             bound.includes.push_back(words[1]);
+        } else if (clause == "script-include") {
+            Expect(words.size() == 2, "one header path after 'script-include'", line);
+            bound.scriptIncludes.push_back(words[1]);
         } else if (clause == "proxy") {
             Expect(words.size() == 2, "a script-level class name after 'proxy'", line);
             bound.proxy = words[1];
@@ -231,8 +257,8 @@ private:
         } else if (clause == "operations") {
             ParseOperations(bound, words, line);
         } else {
-            Fail("a clause (native, include, proxy, new, delete, field, method, function, service, construct, release, "
-                 "slot, operations or end)",
+            Fail("a clause (native, include, script-include, proxy, new, delete, field, method, function, service, "
+                 "construct, release, slot, operations or end)",
                  clause);
         }
     }
@@ -472,6 +498,37 @@ private:
             Fail("'vector', 'searchable-vector' or 'map'", words[1]);
         }
         Expect(next == words.size(), "the end of the line", line);
+    }
+
+    void ParseEnumClause(ScriptEnum& scriptEnum, const std::vector<std::string>& words, const std::string& line) {
+        const std::string& clause = words[0];
+        if (clause == "native") {
+            Expect(words.size() == 2 && IsTypeName(words[1]), "a C++ type after 'native'", line);
+            scriptEnum.native = words[1];
+        } else if (clause == "proxy") {
+            Expect(words.size() == 2, "a script-level enumeration name after 'proxy'", line);
+            scriptEnum.proxy = words[1];
+        } else if (clause == "value") {
+            Expect(words.size() == 3 && IsIdentifier(words[1]), "'value <name> <number>'", line);
+            EnumValue value;
+            value.name = words[1];
+            std::size_t used = 0;
+            try {
+                value.value = std::stoll(words[2], &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            Expect(used == words[2].size() && value.value >= INT32_MIN && value.value <= INT32_MAX, "a 32-bit number", words[2]);
+            scriptEnum.values.push_back(std::move(value));
+        } else {
+            Fail("an enumeration clause (native, proxy, value or end)", clause);
+        }
+    }
+
+    void FinishEnum(const ScriptEnum& scriptEnum) {
+        if (scriptEnum.native.empty() || scriptEnum.proxy.empty() || scriptEnum.values.empty())
+            throw DeclarationError(m_Path, scriptEnum.line,
+                                   "expected 'native', 'proxy' and at least one 'value' in enum " + scriptEnum.binding);
     }
 
     void Finish(const BoundClass& bound) {

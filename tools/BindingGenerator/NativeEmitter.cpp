@@ -139,7 +139,10 @@ GeneratedFiles EmitNative(const Declaration& declaration) {
     std::string& s = files.source;
     s += GeneratedBanner(declaration);
     s += "#include \"" + declaration.includeRoot + "/native/" + declaration.stem + ".h\"\n\n";
-    s += "#include <string>\n\n";
+    s += "#include <string>\n";
+    if (anyVector) s += "#include <vector>\n";
+    if (anyMap) s += "#include <map>\n";
+    s += "\n";
     s += "#include \"Bindings/native/WrapperSupport.h\"\n";
     if (anyVector) s += "#include \"Bindings/native/VectorOperations.h\"\n";
     if (anyMap) s += "#include \"Bindings/native/MapOperations.h\"\n";

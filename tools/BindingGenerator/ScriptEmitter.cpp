@@ -72,6 +72,8 @@ public:
     explicit ProxyTable(const Declaration& declaration) : m_Declaration(declaration) {
         for (const BoundClass& bound : declaration.classes)
             if (!bound.proxy.empty()) m_Proxies[bound.native] = {bound.native, bound.binding, declaration.stem};
+        for (const ScriptEnum& scriptEnum : declaration.enums)
+            m_Proxies[scriptEnum.native] = {scriptEnum.native, scriptEnum.binding, declaration.stem};
         for (const ProxyUse& use : declaration.uses) m_Proxies[use.cppType] = use;
     }
 
@@ -311,12 +313,136 @@ private:
     std::map<std::string, Wrapper> m_Wrappers;
 };
 
+// A container with a proxy: a small class over the list or map pattern (ListProxy.h,
+// DictProxy.h) with its item kinds, its stub table and its enumerator class.
+class ContainerWriter {
+public:
+    ContainerWriter(const BoundClass& bound, const ProxyTable& proxies) : m_Bound(bound), m_Proxies(proxies) {}
+
+    void Header(std::string& out) const {
+        const std::string& name = m_Bound.binding;
+        const std::string enumerator = name + "Enumerator";
+        bool map = IsMap();
+        out += "// Svc." + m_Bound.proxy + ": the script-level " + (map ? "dictionary" : "list") + " over " + m_Bound.native +
+               " (" + (map ? "DictProxy.h" : "ListProxy.h") + ").\n";
+        out += "class " + name + " final : public " + Pattern() + " {\n";
+        out += "    MANAGED_CLASS(" + name + ", Proxy)\n";
+        out += "public:\n";
+        out += "    using " + PatternName() + "::" + PatternName() + ";\n";
+        out += "    using EnumeratorType = " + enumerator + ";\n";
+        out += "    static const StubTable& Stubs();\n";
+        if (IsSearchable()) out += "    static const SearchTable& SearchStubs();\n";
+        out += "    // The native address of a live " + std::string(map ? "dictionary" : "list") +
+               "; 0 for none and for a disposed one.\n";
+        out += "    static void* getNativePtr(const managed::Ref<" + name + ">& proxy) { return NativePtrOf(proxy.Get()); }\n";
+        out += "\nprotected:\n";
+        out += "    void DeleteNative(void* native) override;\n";
+        out += "};\n\n";
+        out += "// The walk of Svc." + m_Bound.proxy + ".\n";
+        out += "class " + enumerator + " final : public " + EnumeratorPattern() + " {\n";
+        out += "    MANAGED_CLASS(" + enumerator + ", managed::Object)\n";
+        out += "public:\n";
+        out += "    using " + EnumeratorName() + "::" + EnumeratorName() + ";\n";
+        out += "};\n\n";
+        for (const std::string& instance : Instances()) out += "extern template class " + instance + ";\n";
+        out += "\n";
+    }
+
+    void Source(std::string& out) const {
+        const std::string& name = m_Bound.binding;
+        const std::string enumerator = name + "Enumerator";
+        const std::vector<Wrapper> wrappers = BuildWrappers(m_Bound);
+        out += "\nnamespace Svc {\n";
+        for (const std::string& instance : Instances()) out += "template class " + instance + ";\n";
+        out += "}  // namespace Svc\n\n";
+        std::vector<std::string> stubs, searches;
+        for (const Wrapper& wrapper : wrappers) {
+            bool search = IsSearchable() && (wrapper.name == name + "_Contains" || wrapper.name == name + "_IndexOf" ||
+                                              wrapper.name == name + "_LastIndexOf" || wrapper.name == name + "_Remove");
+            (search ? searches : stubs).push_back("&SvcNative::" + wrapper.name);
+        }
+        out += "const Svc::" + name + "::StubTable& Svc::" + name + "::Stubs() {\n";
+        out += "    static constexpr StubTable s_Stubs = {\n" + Joined(stubs) + "};\n";
+        out += "    return s_Stubs;\n}\n\n";
+        if (IsSearchable()) {
+            out += "const Svc::" + name + "::SearchTable& Svc::" + name + "::SearchStubs() {\n";
+            out += "    static constexpr SearchTable s_Stubs = {\n" + Joined(searches) + "};\n";
+            out += "    return s_Stubs;\n}\n\n";
+        }
+        out += "void Svc::" + name + "::DeleteNative(void* native) { SvcNative::delete_" + name + "(native); }\n\n";
+        out += "MANAGED_REGISTER(Svc::" + name + ", Svc::kSvcImage, \"Svc\", \"" + m_Bound.proxy + "\")\n{\n";
+        out += "    builder.Sealed();\n";
+        out += std::string("    ") + (IsMap() ? "RegisterDictMembers" : IsSearchable() ? "RegisterSearchableListMembers" : "RegisterListMembers") +
+               "(builder);\n}\n\n";
+        out += "MANAGED_REGISTER(Svc::" + enumerator + ", Svc::kSvcImage, \"Svc\", \"" + m_Bound.proxy + "/" + enumerator + "\")\n{\n";
+        out += "    builder.Sealed();\n";
+        out += "    RegisterEnumeratorMembers(builder);\n}\n";
+    }
+
+private:
+    bool IsMap() const { return m_Bound.operations.set == OperationSet::Map; }
+    bool IsSearchable() const { return m_Bound.operations.set == OperationSet::SearchableVector; }
+
+    static std::string Joined(const std::vector<std::string>& items) {
+        std::string text;
+        for (const std::string& item : items) text += "        " + item + ",\n";
+        return text;
+    }
+
+    // The item kind of an element, key or value (ContainerItems.h).
+    std::string ItemKind(const ElementKind& element) const {
+        switch (element.kind) {
+            case Kind::String: return "TextItem";
+            case Kind::Byte: return "ByteItem";
+            case Kind::Int32: return "Int32Item";
+            case Kind::Enum: return "EnumItem<" + m_Proxies.Find(element.cppType, m_Bound.operations.line, m_Bound.binding).binding + ">";
+            default: return "ObjectItem<" + m_Proxies.Find(element.cppType, m_Bound.operations.line, m_Bound.binding).binding + ">";
+        }
+    }
+    std::string PatternName() const { return IsMap() ? "DictProxy" : IsSearchable() ? "SearchableListProxy" : "ListProxy"; }
+    std::string Pattern() const {
+        if (IsMap())
+            return "DictProxy<" + m_Bound.binding + ", " + ItemKind(m_Bound.operations.key) + ", " +
+                   ItemKind(m_Bound.operations.element) + ">";
+        return PatternName() + "<" + m_Bound.binding + ", " + ItemKind(m_Bound.operations.element) + ">";
+    }
+    std::string EnumeratorName() const { return IsMap() ? "DictEnumerator" : "ListEnumerator"; }
+    std::string EnumeratorPattern() const { return EnumeratorName() + "<" + m_Bound.binding + "Enumerator, " + m_Bound.binding + ">"; }
+    // The class template instances a container's source defines once.
+    std::vector<std::string> Instances() const {
+        std::vector<std::string> instances;
+        if (IsSearchable())
+            instances.push_back("ListProxy<" + m_Bound.binding + ", " + ItemKind(m_Bound.operations.element) + ">");
+        instances.push_back(Pattern());
+        instances.push_back(EnumeratorPattern());
+        return instances;
+    }
+
+    const BoundClass& m_Bound;
+    const ProxyTable& m_Proxies;
+};
+
+bool IsContainerProxy(const BoundClass& bound) { return !bound.proxy.empty() && bound.operations.set != OperationSet::None; }
+
+void EmitEnumHeader(const ScriptEnum& scriptEnum, std::string& out) {
+    out += "// Svc." + scriptEnum.proxy + ": the values of " + scriptEnum.native + ".\n";
+    out += "enum class " + scriptEnum.binding + " : int32_t {\n";
+    for (const EnumValue& value : scriptEnum.values) out += "    " + value.name + " = " + std::to_string(value.value) + ",\n";
+    out += "};\n";
+    out += "MANAGED_ENUM_DECL(" + scriptEnum.binding + ")\n\n";
+}
+
 }  // namespace
 
 GeneratedFiles EmitScript(const Declaration& declaration) {
     ProxyTable proxies(declaration);
-    bool anyProxy = false;
-    for (const BoundClass& bound : declaration.classes) anyProxy |= !bound.proxy.empty();
+    bool anyProxy = !declaration.enums.empty();
+    bool anyList = false, anyDict = false;
+    for (const BoundClass& bound : declaration.classes) {
+        anyProxy |= !bound.proxy.empty();
+        anyDict |= IsContainerProxy(bound) && bound.operations.set == OperationSet::Map;
+        anyList |= IsContainerProxy(bound) && bound.operations.set != OperationSet::Map;
+    }
 
     GeneratedFiles files;
     std::string& h = files.header;
@@ -326,6 +452,8 @@ GeneratedFiles EmitScript(const Declaration& declaration) {
     h += "#include \"Platform/Managed/String.h\"\n";
     if (anyProxy) {
         h += "#include \"Bindings/script/Proxy.h\"\n";
+        if (anyList) h += "#include \"Bindings/script/ListProxy.h\"\n";
+        if (anyDict) h += "#include \"Bindings/script/DictProxy.h\"\n";
         for (const std::string& stem : proxies.OtherStems()) h += "#include \"" + declaration.includeRoot + "/script/" + stem + ".h\"\n";
     }
     h += "\n// The call stubs: one per flat wrapper, named after it.\nnamespace SvcNative {\n";
@@ -338,7 +466,12 @@ GeneratedFiles EmitScript(const Declaration& declaration) {
     std::string s;
     s += GeneratedBanner(declaration);
     s += "#include \"" + declaration.includeRoot + "/script/" + declaration.stem + ".h\"\n\n";
-    s += "#include \"Bindings/script/StubSupport.h\"\n\n";
+    s += "#include \"Bindings/script/StubSupport.h\"\n";
+    if (anyList) s += "#include \"Bindings/script/ListProxyMembers.h\"\n";
+    if (anyDict) s += "#include \"Bindings/script/DictProxyMembers.h\"\n";
+    for (const BoundClass& bound : declaration.classes)
+        for (const std::string& include : bound.scriptIncludes) s += "#include \"" + include + "\"\n";
+    s += "\n";
     s += "extern \"C\" {\n";
     for (const BoundClass& bound : declaration.classes)
         for (const Wrapper& wrapper : BuildWrappers(bound)) s += WrapperPrototype(wrapper) + ";\n";
@@ -348,11 +481,24 @@ GeneratedFiles EmitScript(const Declaration& declaration) {
 
     if (anyProxy) {
         h += "\nnamespace Svc {\n\n";
-        for (const BoundClass& bound : declaration.classes)
+        for (const BoundClass& bound : declaration.classes) {
             if (!bound.proxy.empty()) h += "class " + bound.binding + ";\n";
+            if (IsContainerProxy(bound)) h += "class " + bound.binding + "Enumerator;\n";
+        }
         h += "\n";
+        for (const ScriptEnum& scriptEnum : declaration.enums) {
+            EmitEnumHeader(scriptEnum, h);
+            s += "\nnamespace Svc {\nMANAGED_ENUM(" + scriptEnum.binding + ", kSvcImage, \"Svc\", \"" + scriptEnum.proxy +
+                 "\")\n}  // namespace Svc\n";
+        }
         for (const BoundClass& bound : declaration.classes) {
             if (bound.proxy.empty()) continue;
+            if (IsContainerProxy(bound)) {
+                ContainerWriter writer(bound, proxies);
+                writer.Header(h);
+                writer.Source(s);
+                continue;
+            }
             ProxyWriter writer(bound, proxies);
             writer.Header(h);
             s += "\n";

@@ -10,12 +10,16 @@
 #include "Runtime/Files/PathNameUtility.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "TestSupport/SerializedFiles/SerializedFileWriter.h"
+#include "tools/SceneCompiler/AnimatorAssetValue.h"
 #include "tools/SceneCompiler/BuiltInGUISkin.h"
 #include "tools/SceneCompiler/BuiltInSpotCookie.h"
 #include "tools/SceneCompiler/BuiltInUIShaders.h"
+#include "tools/SceneCompiler/GlobalManagers.h"
 #include "tools/SceneCompiler/LightVolumeMeshes.h"
 #include "tools/SceneCompiler/LevelSceneValue.h"
+#include "tools/SceneCompiler/NavMeshTileSetValue.h"
 #include "tools/SceneCompiler/OcclusionTomeValue.h"
+#include "tools/SceneCompiler/TerrainValue.h"
 #include "tools/SceneCompiler/SceneDescription.h"
 #include "tools/SceneCompiler/SceneDiagnostics.h"
 #include "tools/SceneCompiler/SceneIncludes.h"
@@ -369,11 +373,18 @@ bool CompileScene(const std::string& descriptionText, const std::string& sourceN
         return false;
     if (!ResolveSceneTextFiles(root, sourceName, DeleteLastPathNameComponent(sourceName), error))
         return false;
+    if (!ResolveNavMeshTileSets(root, sourceName, error))
+        return false;
     if (!ResolveLevelScenes(root, sourceName, error))
         return false;
     if (!ResolveOcclusionTomes(root, sourceName, error))
         return false;
+    if (!ResolveTerrainValues(root, sourceName, error))
+        return false;
+    if (!ResolveAnimatorAssets(root, sourceName, error))
+        return false;
     AddBuiltInUIShaders(root);
+    AddMissingGlobalManagers(root);
     AddLightVolumeMeshes(root);
     AddBuiltInSpotCookie(root);
     AddBuiltInGUISkin(root);

@@ -12,16 +12,19 @@
 #include "Game/Framework/GameScripts.h"
 #include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Navigation/NavigationEngineModule.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animator/AnimatorModule.h"
 #include "Runtime/Player/BuiltinModules.h"
 #include "Runtime/Player/ClassRegistration.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
+#include "Runtime/Terrain/TerrainModule.h"
 #include "Runtime/UI/UICanvasModule.h"
 #include "Runtime/IMGUI/GUIScriptingCalls/GUIScriptingCalls.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
-#include "ScriptApi/UI/PlayerEngineAssembly.h"
+#include "ScriptApi/Terrain/ScriptApiTerrain.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
 namespace scenecompilermain_detail
@@ -31,8 +34,11 @@ void RegisterEngineClasses()
     SetMainThreadID();
     // The player's classes: its own list and the classes of its modules.
     RegisterAllClasses();
+    AddUpperBuiltinModule(GetNavigationEngineModule());
     AddUpperBuiltinModule(GetUICanvasEngineModule());
     AddUpperBuiltinModule(GetAnimationEngineModule());
+    AddUpperBuiltinModule(GetTerrainEngineModule());
+    AddUpperBuiltinModule(GetAnimatorEngineModule());
     // Fonts, text meshes and the screen-space GUI elements.
     AddUpperBuiltinModule(GetTextEngineModule());
     RegisterBuiltinModules();
@@ -43,7 +49,7 @@ void RegisterEngineClasses()
     // shaders and materials, procedural materials, and the render settings.
     RegisterPlayerRenderingClasses();
     // Script components take the fields of their classes, from the engine's and the game's assemblies.
-    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
+    SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssemblyWithTerrain);
     // Script objects are made to learn their fields' defaults; styles need their engine records and
     // input fields the event they keep.
     RegisterGUIInternalCalls();

@@ -145,3 +145,15 @@ TEST_F(ContentCacheTest, FetchedDataIsTakenOnce)
     EXPECT_EQ(std::string(data.begin(), data.end()), "{\"a\":1}");
     EXPECT_TRUE(cache->takeData(url).empty());
 }
+
+TEST_F(ContentCacheTest, ADownloadLargerThanTheCacheFails)
+{
+    const std::string fits = host("fits.bin", std::string(100, 'f'));
+    const std::string big = host("big.bin", std::string(101, 'b'));
+    cache->fetchFile(fits, "");
+    cache->fetchFile(big, "");
+    ASSERT_TRUE(waitForEvents(2));
+    EXPECT_EQ(events, (std::vector<std::pair<std::string, bool>>{{fits, true}, {big, false}}));
+    EXPECT_TRUE(log.contains("Download failed: Download larger than the cache's 100 bytes"));
+    EXPECT_FALSE(io::cache::isFile(cache->cachePath(big, "")));
+}

@@ -390,6 +390,36 @@ TEST(AudioKitOutputs, TheFileOutputAdvancesByExactFramesPerFixedStepAndRepeatsBy
     EXPECT_NEAR(std::sin(2.0 * kPi * 440.0 * 100 / kRate), mixed.samples[200], 1e-6);
 }
 
+TEST(AudioKitOutputs, AFileOutputThatCannotBeWrittenIsReportedWhenItCloses)
+{
+    testsupport::TempDirectory folder;
+    const struct
+    {
+        std::string path;
+        Result opened;
+        Result closed;
+    } cases[] = {
+        {folder.File("mix.wav"), kOk, kOk},
+        // A full device takes the header into the buffer; the mix's blocks fail.
+        {"/dev/full", kOk, kErrFileWrite},
+        {folder.File("no folder/mix.wav"), kErrFileNotFound, kOk},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        auto system = CreateSoftwareSystem();
+        system->setOutput(kOutputWavWriter);
+        system->setOutputFile(c.path.c_str());
+        system->setSoftwareFormat(kRate, kFormatNone, 0);
+        ASSERT_EQ(c.opened, system->init(8, kInitNormal, nullptr));
+        system->setFixedUpdateStep(1.0 / 60.0);
+        for (int i = 0; i < 60; ++i)
+            system->update();
+        EXPECT_EQ(c.closed, system->close());
+        EXPECT_EQ(kOk, system->release()) << "closed once";
+    }
+}
+
 TEST(AudioKitOutputs, SetOutputTwoForcesNoSoundAndDriverDataIsKept)
 {
     auto system = std::make_unique<SoftwareSystem>();

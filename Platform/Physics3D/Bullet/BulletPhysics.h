@@ -22,6 +22,7 @@
 #include "Platform/Physics3D/Cooking.h"
 #include "Platform/Physics3D/CookedMesh.h"
 #include "Platform/Physics3D/GroupCollisionMatrix.h"
+#include "Platform/Physics3D/HeightField.h"
 #include "Platform/Physics3D/Joint.h"
 #include "Platform/Physics3D/Material.h"
 #include "Platform/Physics3D/PhysicsSDK.h"
@@ -116,6 +117,37 @@ private:
     uint32_t m_References = 0;
 };
 
+// A height field: the samples, and their heights transposed into the order
+// Bullet's height-field shape reads (x fastest), shared by every shape over it.
+// Reloading rebuilds the shapes that use it.
+class BulletHeightField : public HeightField
+{
+public:
+    explicit BulletHeightField(const HeightFieldDesc& desc) { Take(desc); }
+    uint32_t getNbRows() const override { return m_Rows; }
+    uint32_t getNbColumns() const override { return m_Columns; }
+    bool loadFromDesc(const HeightFieldDesc& desc) override;
+    uint32_t getSample(uint32_t row, uint32_t column) const override;
+    uint32_t getReferenceCount() const override { return static_cast<uint32_t>(m_Users.size()); }
+
+    const float* Heights() const { return m_Heights.data(); }
+    float MinimumHeight() const { return m_Minimum; }
+    float MaximumHeight() const { return m_Maximum; }
+    void AddUser(BulletShape* shape) { m_Users.push_back(shape); }
+    void RemoveUser(BulletShape* shape);
+
+private:
+    void Take(const HeightFieldDesc& desc);
+
+    uint32_t m_Rows = 0;
+    uint32_t m_Columns = 0;
+    std::vector<uint32_t> m_Samples;
+    std::vector<float> m_Heights;
+    float m_Minimum = 0.0f;
+    float m_Maximum = 0.0f;
+    std::vector<BulletShape*> m_Users;
+};
+
 class BulletShape : public Shape
 {
 public:
@@ -150,7 +182,14 @@ public:
     ConvexMesh* getConvexMesh() const override { return m_ConvexMesh; }
     TriangleMesh* getTriangleMesh() const override { return m_TriangleMesh; }
     uint32_t getMeshFlags() const override { return m_MeshFlags; }
+    HeightField* getHeightField() const override { return m_HeightField; }
 
+    // The material contacts combine: a height field's from its samples (one per shape).
+    MaterialIndex ContactMaterial() const;
+    // Rebuilds the Bullet shape after its height field took new samples.
+    void HeightFieldChanged();
+    // Whether the shape is a surface that reports the part and triangle of its hits.
+    bool IsConcave() const { return m_Type == kShapeMesh || m_Type == kShapeHeightField; }
     // The face ID and barycentric coordinates of a hit on a triangle of a mesh shape.
     void FillTriangleHit(int triangle, RaycastHit& hit) const;
     // Spheres and capsules answer rays in closed form rather than through Bullet.
@@ -193,6 +232,10 @@ private:
     BulletConvexMesh* m_ConvexMesh = nullptr;
     BulletTriangleMesh* m_TriangleMesh = nullptr;
     uint32_t m_MeshFlags = 0;
+    BulletHeightField* m_HeightField = nullptr;
+    HeightFieldShapeDesc m_HeightFieldDesc;
+    // Inside m_BtShape (a compound that moves sample (0, 0) at height 0 to the shape's origin).
+    std::unique_ptr<btCollisionShape> m_HeightFieldBtShape;
     std::unique_ptr<btCollisionShape> m_BtShape;
     std::unique_ptr<btCollisionObject> m_TriggerObject;
     bool m_Attached = false;
@@ -540,6 +583,9 @@ public:
     ConvexMesh* createConvexMesh(Stream& stream) override;
     void releaseConvexMesh(ConvexMesh& mesh) override;
     uint32_t getNbConvexMeshes() const override { return static_cast<uint32_t>(m_ConvexMeshes.size()); }
+    HeightField* createHeightField(const HeightFieldDesc& desc) override;
+    void releaseHeightField(HeightField& heightField) override;
+    uint32_t getNbHeightFields() const override { return static_cast<uint32_t>(m_HeightFields.size()); }
     void release() override;
 
     void ReportError(int code, const char* message) const;
@@ -553,6 +599,7 @@ private:
     std::vector<std::unique_ptr<BulletCCDSkeleton>> m_Skeletons;
     std::vector<std::unique_ptr<BulletTriangleMesh>> m_TriangleMeshes;
     std::vector<std::unique_ptr<BulletConvexMesh>> m_ConvexMeshes;
+    std::vector<std::unique_ptr<BulletHeightField>> m_HeightFields;
 };
 
 // The cooking library: the shared cooked form, nothing of Bullet's.
@@ -567,6 +614,11 @@ public:
 private:
     UserOutputStream* m_Output;
 };
+
+// The Bullet shape of a height-field shape description; inner receives the height-field shape inside it.
+std::unique_ptr<btCollisionShape> MakeHeightFieldShape(const BulletHeightField& field,
+                                                       const HeightFieldShapeDesc& desc,
+                                                       std::unique_ptr<btCollisionShape>& inner);
 
 // The factories for SetPhysicsSDKFactory and SetCookingFactory.
 PhysicsSDK* CreateBulletPhysicsSDK(uint32_t version, UserAllocator* allocator, UserOutputStream* output,

@@ -54,6 +54,7 @@ BulletPhysicsSDK::~BulletPhysicsSDK()
     m_Skeletons.clear();
     m_TriangleMeshes.clear();
     m_ConvexMeshes.clear();
+    m_HeightFields.clear();
     UninstallBulletAllocator(m_Allocator);
 }
 

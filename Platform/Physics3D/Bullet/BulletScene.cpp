@@ -85,7 +85,7 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
     for (int i = 0; i < 2; ++i)
     {
         BulletScene& scene = shapes[i]->Owner().OwnerScene();
-        Material* material = scene.getMaterialFromIndex(shapes[i]->getMaterial());
+        Material* material = scene.getMaterialFromIndex(shapes[i]->ContactMaterial());
         if (material == nullptr)
             material = scene.getMaterialFromIndex(0);
         materials[i] = &static_cast<BulletMaterial*>(material)->Desc();
@@ -128,9 +128,9 @@ void InstallGlobalCallbacks()
 }
 }
 
-// An actor's compound names the child by index with part -1; inside a mesh
-// child the mesh names its own part and triangle instead, and the child is
-// then the actor's mesh shape that holds the point.
+// An actor's compound names the child by index with part -1; inside a mesh or
+// height-field child the surface names its own part and triangle instead, and
+// the child is then the actor's surface shape that holds the point.
 BulletShape* ResolveShape(const btCollisionObject* object, int part, int index, const Vec3& point)
 {
     if (object->getUserIndex() == kBulletTriggerObject)
@@ -146,7 +146,7 @@ BulletShape* ResolveShape(const btCollisionObject* object, int part, int index, 
     for (uint32_t i = 0; i < actor.getNbShapes(); ++i)
     {
         BulletShape* shape = static_cast<BulletShape*>(actor.getShapes()[i]);
-        if (shape->getType() != kShapeMesh || shape->IsTrigger())
+        if (!shape->IsConcave() || shape->IsTrigger())
             continue;
         if (found == nullptr || BoundsContain(shape->getWorldBounds(), point, 1e-3f))
             found = shape;

@@ -36,6 +36,13 @@ BulletShape::BulletShape(BulletActor& actor, const ShapeDesc& desc, uint64_t ser
         m_MeshFlags = convex.meshFlags;
         m_ConvexMesh->AddReference();
     }
+    else if (desc.type == kShapeHeightField)
+    {
+        m_HeightFieldDesc = static_cast<const HeightFieldShapeDesc&>(desc);
+        m_HeightField = static_cast<BulletHeightField*>(m_HeightFieldDesc.heightField);
+        m_MeshFlags = m_HeightFieldDesc.meshFlags;
+        m_HeightField->AddUser(this);
+    }
     else
     {
         const TriangleMeshShapeDesc& mesh = static_cast<const TriangleMeshShapeDesc&>(desc);
@@ -55,6 +62,9 @@ BulletShape::~BulletShape()
         m_ConvexMesh->RemoveReference();
     if (m_TriangleMesh != nullptr)
         m_TriangleMesh->RemoveReference();
+    m_HeightFieldBtShape.reset();
+    if (m_HeightField != nullptr)
+        m_HeightField->RemoveUser(this);
 }
 
 Actor& BulletShape::getActor() const
@@ -86,9 +96,32 @@ void BulletShape::RebuildBtShape()
         hull->setMargin(std::max(kMinimumBoxMargin, m_Actor.OwnerScene().SkinWidth()));
         m_BtShape = std::move(hull);
     }
+    else if (m_Type == kShapeHeightField)
+    {
+        m_BtShape.reset();
+        m_BtShape = MakeHeightFieldShape(*m_HeightField, m_HeightFieldDesc, m_HeightFieldBtShape);
+        m_HeightFieldBtShape->setUserPointer(this);
+    }
     else
         m_BtShape = std::make_unique<btScaledBvhTriangleMeshShape>(m_TriangleMesh->BvhShape(), btVector3(1, 1, 1));
     m_BtShape->setUserPointer(this);
+}
+
+MaterialIndex BulletShape::ContactMaterial() const
+{
+    if (m_HeightField == nullptr)
+        return m_Material;
+    return MaterialIndex(HeightFieldSampleMaterial0(m_HeightField->getSample(0, 0)) |
+                         m_HeightFieldDesc.materialIndexHighBits);
+}
+
+void BulletShape::HeightFieldChanged()
+{
+    const bool attached = m_Attached;
+    Detach();
+    RebuildBtShape();
+    if (attached)
+        Attach();
 }
 
 float BulletShape::Volume() const
@@ -96,7 +129,7 @@ float BulletShape::Volume() const
     if (m_Type == kShapeBox)
         return 8.0f * m_Dimensions.x * m_Dimensions.y * m_Dimensions.z;
     // A surface has no volume; a hull is taken by its box.
-    if (m_Type == kShapeMesh)
+    if (m_Type == kShapeMesh || m_Type == kShapeHeightField)
         return 0.0f;
     if (m_Type == kShapeConvex)
     {

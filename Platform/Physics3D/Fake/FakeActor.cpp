@@ -272,6 +272,13 @@ FakeShape::FakeShape(FakeActor& actor, const ShapeDesc& desc)
         m_MeshFlags = mesh.meshFlags;
         static_cast<FakeTriangleMesh*>(m_TriangleMesh)->AddReference();
     }
+    else if (desc.type == kShapeHeightField)
+    {
+        m_HeightFieldDesc = static_cast<const HeightFieldShapeDesc&>(desc);
+        m_HeightField = m_HeightFieldDesc.heightField;
+        m_MeshFlags = m_HeightFieldDesc.meshFlags;
+        static_cast<FakeHeightField*>(m_HeightField)->AddReference();
+    }
 }
 
 FakeShape::~FakeShape()
@@ -280,6 +287,8 @@ FakeShape::~FakeShape()
         static_cast<FakeConvexMesh*>(m_ConvexMesh)->RemoveReference();
     if (m_TriangleMesh != nullptr)
         static_cast<FakeTriangleMesh*>(m_TriangleMesh)->RemoveReference();
+    if (m_HeightField != nullptr)
+        static_cast<FakeHeightField*>(m_HeightField)->RemoveReference();
 }
 
 Actor& FakeShape::getActor() const

@@ -17,6 +17,7 @@
 #include "Platform/Physics3D/CookedMesh.h"
 #include "Platform/Physics3D/Fake/CallLog.h"
 #include "Platform/Physics3D/GroupCollisionMatrix.h"
+#include "Platform/Physics3D/HeightField.h"
 #include "Platform/Physics3D/Joint.h"
 #include "Platform/Physics3D/Material.h"
 #include "Platform/Physics3D/PhysicsSDK.h"
@@ -83,8 +84,11 @@ public:
     ConvexMesh* getConvexMesh() const override { return m_ConvexMesh; }
     TriangleMesh* getTriangleMesh() const override { return m_TriangleMesh; }
     uint32_t getMeshFlags() const override { return m_MeshFlags; }
+    HeightField* getHeightField() const override { return m_HeightField; }
 
     const std::string& Name() const { return m_Name; }
+    // The description a height-field shape was made with (its height field included).
+    const HeightFieldShapeDesc& HeightFieldDescForTest() const { return m_HeightFieldDesc; }
     // What raycast answers: a hit at the given distance (normal and point
     // from the ray), or none with a negative distance.
     void SetRaycastDistanceForTest(float distance) { m_RaycastDistance = distance; }
@@ -105,6 +109,8 @@ private:
     ConvexMesh* m_ConvexMesh = nullptr;
     TriangleMesh* m_TriangleMesh = nullptr;
     uint32_t m_MeshFlags = 0;
+    HeightField* m_HeightField = nullptr;
+    HeightFieldShapeDesc m_HeightFieldDesc;
     float m_RaycastDistance = -1.0f;
     bool m_OverlapsSphere = true;
 };
@@ -369,6 +375,34 @@ private:
     uint32_t m_References = 0;
 };
 typedef FakeCollisionMesh<TriangleMesh> FakeTriangleMesh;
+
+// A height field as the fake made it: the description's values and a copy of its samples.
+class FakeHeightField : public HeightField
+{
+public:
+    FakeHeightField(std::string name, CallLog& log, const HeightFieldDesc& desc);
+    uint32_t getNbRows() const override { return m_Desc.nbRows; }
+    uint32_t getNbColumns() const override { return m_Desc.nbColumns; }
+    bool loadFromDesc(const HeightFieldDesc& desc) override;
+    uint32_t getSample(uint32_t row, uint32_t column) const override;
+    uint32_t getReferenceCount() const override { return m_References; }
+
+    const std::string& Name() const { return m_Name; }
+    // The last description taken, with samples pointing at the fake's own copy.
+    const HeightFieldDesc& Desc() const { return m_Desc; }
+    const std::vector<uint32_t>& Samples() const { return m_Samples; }
+    void AddReference() { ++m_References; }
+    void RemoveReference() { --m_References; }
+
+private:
+    void Take(const HeightFieldDesc& desc);
+
+    std::string m_Name;
+    CallLog& m_Log;
+    HeightFieldDesc m_Desc;
+    std::vector<uint32_t> m_Samples;
+    uint32_t m_References = 0;
+};
 typedef FakeCollisionMesh<ConvexMesh> FakeConvexMesh;
 
 class FakePhysicsSDK : public PhysicsSDK
@@ -390,6 +424,9 @@ public:
     ConvexMesh* createConvexMesh(Stream& stream) override;
     void releaseConvexMesh(ConvexMesh& mesh) override;
     uint32_t getNbConvexMeshes() const override { return static_cast<uint32_t>(m_ConvexMeshes.size()); }
+    HeightField* createHeightField(const HeightFieldDesc& desc) override;
+    void releaseHeightField(HeightField& heightField) override;
+    uint32_t getNbHeightFields() const override { return static_cast<uint32_t>(m_HeightFields.size()); }
     void release() override;
 
     CallLog& Log() { return m_Log; }
@@ -408,6 +445,7 @@ private:
     std::vector<std::unique_ptr<FakeCCDSkeleton>> m_Skeletons;
     std::vector<std::unique_ptr<FakeTriangleMesh>> m_TriangleMeshes;
     std::vector<std::unique_ptr<FakeConvexMesh>> m_ConvexMeshes;
+    std::vector<std::unique_ptr<FakeHeightField>> m_HeightFields;
 };
 
 // The recording stand-in of the cooking library: it records each cooking

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Platform/Physics3D/Fake/FakePhysics.h"
 #include "Platform/Physics3D/SceneDesc.h"
@@ -19,7 +20,7 @@ FakePhysicsSDK::FakePhysicsSDK()
 
 FakePhysicsSDK::~FakePhysicsSDK()
 {
-    // Shapes go before the meshes they use.
+    // Shapes go before the meshes and height fields they use.
     m_Scenes.clear();
     if (gLastSDK == this)
         gLastSDK = nullptr;
@@ -142,6 +143,57 @@ ConvexMesh* FakePhysicsSDK::createConvexMesh(Stream& stream)
 void FakePhysicsSDK::releaseConvexMesh(ConvexMesh& mesh)
 {
     ReleaseMesh(m_Log, "releaseConvexMesh", mesh, m_ConvexMeshes);
+}
+
+HeightField* FakePhysicsSDK::createHeightField(const HeightFieldDesc& desc)
+{
+    m_Log.Add("sdk", "createHeightField",
+              std::to_string(desc.nbRows) + ", " + std::to_string(desc.nbColumns) + ", " +
+                  std::to_string(desc.format) + ", " + std::to_string(desc.sampleStride) + ", " +
+                  FormatArg(desc.convexEdgeThreshold) + ", " + FormatArg(desc.verticalExtent) + ", " +
+                  FormatArg(desc.thickness) + ", " + std::to_string(desc.flags));
+    if (!desc.isValid())
+        return nullptr;
+    m_HeightFields.push_back(std::make_unique<FakeHeightField>(m_Log.NextName("heightField"), m_Log, desc));
+    return m_HeightFields.back().get();
+}
+
+void FakePhysicsSDK::releaseHeightField(HeightField& heightField)
+{
+    ReleaseMesh(m_Log, "releaseHeightField", heightField, m_HeightFields);
+}
+
+FakeHeightField::FakeHeightField(std::string name, CallLog& log, const HeightFieldDesc& desc)
+    : m_Name(std::move(name)), m_Log(log)
+{
+    Take(desc);
+}
+
+void FakeHeightField::Take(const HeightFieldDesc& desc)
+{
+    m_Desc = desc;
+    m_Samples.resize(size_t(desc.nbRows) * size_t(desc.nbColumns));
+    const uint8_t* bytes = static_cast<const uint8_t*>(desc.samples);
+    for (size_t i = 0; i < m_Samples.size(); ++i)
+        std::memcpy(&m_Samples[i], bytes + i * desc.sampleStride, sizeof(uint32_t));
+    m_Desc.samples = m_Samples.data();
+    m_Desc.sampleStride = sizeof(uint32_t);
+}
+
+bool FakeHeightField::loadFromDesc(const HeightFieldDesc& desc)
+{
+    m_Log.Add(m_Name, "loadFromDesc", std::to_string(desc.nbRows) + ", " + std::to_string(desc.nbColumns));
+    if (!desc.isValid())
+        return false;
+    Take(desc);
+    return true;
+}
+
+uint32_t FakeHeightField::getSample(uint32_t row, uint32_t column) const
+{
+    if (row >= m_Desc.nbRows || column >= m_Desc.nbColumns)
+        return 0;
+    return m_Samples[size_t(row) * m_Desc.nbColumns + column];
 }
 
 void FakePhysicsSDK::release()

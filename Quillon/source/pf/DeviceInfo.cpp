@@ -2,6 +2,8 @@
 
 #include <sys/utsname.h>
 
+#include "Platform/UIKit/Screen.h"
+
 namespace pf {
 
 class DeviceInfo::DeviceInfoImpl : public lang::Object
@@ -38,6 +40,20 @@ std::string DeviceInfo::getOSVersion()
 std::string DeviceInfo::getModel()
 {
     return m_impl->getModel();
+}
+
+}
+
+namespace pf {
+
+std::string DeviceInfo::getManufacturer()
+{
+    return "Apple";
+}
+
+int32_t DeviceInfo::getDPI()
+{
+    return static_cast<int32_t>(160.0 * uikit::Screen::Main().GetScale());
 }
 
 }

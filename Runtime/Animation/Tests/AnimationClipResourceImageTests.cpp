@@ -6,7 +6,7 @@
 #include <cstring>
 #include <functional>
 
-#include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/Animation/ClipMuscleConstantTransfer.h"
 #include "Runtime/Animator/Stridon/ChainedAllocator.h"
 #include "Runtime/Animation/Tests/AnimationTestEnvironment.h"
 #include "Runtime/Animation/Tests/AnnouncingSource.h"
@@ -17,6 +17,7 @@
 #include "TestSupport/TempDirectory.h"
 
 using namespace animationtests;
+using namespace stridon;
 
 namespace resourceimagetests
 {
@@ -165,7 +166,7 @@ TEST_F(ResourceImageTest, KeysBindingsAndTheReferenceMappingAreCopiedOutOfTheIma
             EXPECT_EQ(binding.script, 41);
             EXPECT_EQ(binding.classID, 114);
             EXPECT_EQ(binding.customType, 3);
-            EXPECT_EQ(binding.isPPtrCurve, 1);
+            EXPECT_EQ(binding.isObjectReference, 1);
         }
         else
         {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/Animation/ClipMuscleConstantTransfer.h"
 #include "Runtime/Animator/Stridon/ChainedAllocator.h"
 #include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/Animation/Tests/AnimationTestEnvironment.h"
@@ -17,6 +17,7 @@
 #include "TestSupport/Log/LogMessageCapture.h"
 
 using namespace animationtests;
+using namespace stridon;
 
 namespace storedformtests
 {

@@ -1,7 +1,8 @@
 #pragma once
 // A reference from one record of a blob to another, kept as the distance from the pointer's own
 // address, so a blob copied whole, its records at the same distances, stays valid wherever it
-// lands. The second word caches the resolved address; only the offset is ever read.
+// lands. A pointer-sized word follows the offset to keep the 16-byte layout; it stays zero:
+// constants are read by many animators' jobs at once, so resolving never writes.
 
 #include <cstdint>
 
@@ -15,14 +16,13 @@ public:
 
     T* Get() const
     {
-        m_Resolved = m_Offset == 0 ? nullptr
-                                   : reinterpret_cast<T*>(reinterpret_cast<intptr_t>(this) + static_cast<intptr_t>(m_Offset));
-        return m_Resolved;
+        if (m_Offset == 0)
+            return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<intptr_t>(this) + static_cast<intptr_t>(m_Offset));
     }
     void Set(T* target)
     {
         m_Offset = target == nullptr ? 0 : static_cast<int64_t>(reinterpret_cast<intptr_t>(target) - reinterpret_cast<intptr_t>(this));
-        m_Resolved = target;
     }
     bool IsNull() const { return m_Offset == 0; }
     int64_t GetOffset() const { return m_Offset; }
@@ -31,7 +31,7 @@ public:
 
 private:
     int64_t m_Offset = 0;
-    mutable T* m_Resolved = nullptr;
+    uint64_t m_Reserved = 0;
 };
 static_assert(sizeof(OffsetPtr<int>) == 16);
 }  // namespace stridon

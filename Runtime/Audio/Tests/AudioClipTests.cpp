@@ -450,6 +450,34 @@ TEST_F(AudioClipTest, ScriptFedClipFillsWholeFloatsWithTheScratchArrayAndSurvive
     EXPECT_FALSE(huge.HasSound());
 }
 
+// Notes, when the clip's destruction begins, whether its sound was already let go.
+void NoteSoundAtDestroy(void* userData, Object* sender, int eventIndex)
+{
+    if (eventIndex == kWillDestroyEvent)
+        *static_cast<int*>(userData) = static_cast<AudioClip*>(sender)->HasSound() ? 1 : 0;
+}
+
+TEST_F(AudioClipTest, AScriptFedClipStopsItsStreamBeforeItsCleanUpBegins)
+{
+    // The stream thread calls the script with the clip's own fields: it must be done with them
+    // before the clean-up takes the clip's ID and entry away.
+    const ScriptingMethodRef fill = ScriptingFindMethod(SampleScript::StaticClass(), "Fill", -1, 0);
+    ASSERT_TRUE(fill);
+    for (const bool stream : {false, true})
+    {
+        SCOPED_TRACE(stream ? "streamed" : "decoded");
+        auto* clip = static_cast<AudioClip*>(
+            Object::CreateByClassID(kAudioClipClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        // Listeners added later hear the event first: this one, added before the clip's own, hears it after.
+        int soundAtDestroy = -1;
+        clip->AddEvent(NoteSoundAtDestroy, &soundAtDestroy);
+        ASSERT_TRUE(clip->InitScriptFed(44100, 2, 44100, false, stream, fill, nullptr, {}, nullptr));
+        ASSERT_TRUE(clip->HasSound());
+        DestroySingleObject(clip);
+        EXPECT_EQ(0, soundAtDestroy) << "the sound and its stream were gone when the clean-up began";
+    }
+}
+
 TEST_F(AudioClipTest, WebRequestClipsRefuseUnknownAndOggTypesAndPlayOnceTheDownloadArrived)
 {
     testsupport::ScriptedRequests requests;

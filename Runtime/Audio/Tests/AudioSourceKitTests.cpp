@@ -539,6 +539,9 @@ public:
     physics3d::CollisionMesh* CreateKitMesh(const Mesh&, bool, const Matrix4x4f&, int) override { return nullptr; }
     MemoryStream* CookToNewStream(const Mesh&, bool) override { return nullptr; }
     void DeleteStream(MemoryStream*) override {}
+    physics3d::HeightField* CreateHeightField(const physics3d::HeightFieldDesc&) override { return nullptr; }
+    void ReleaseHeightField(physics3d::HeightField&) override {}
+    bool HeightFieldLoadFromDesc(physics3d::HeightField&, const physics3d::HeightFieldDesc&) override { return false; }
 };
 }  // namespace audiosourcekittests
 

@@ -20,6 +20,7 @@
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "ScriptApi/Core/Camera.h"
+#include "TestSupport/Log/LogMessageCapture.h"
 #include "TestSupport/TempDirectory.h"
 #include "tools/SceneCompiler/SceneCompiler.h"
 
@@ -315,6 +316,24 @@ TEST_F(CameraFixture, ACameraOnAMissingDisplayDisablesItselfWhenEnabled)
     camera.SetEnabled(true);
     EXPECT_TRUE(camera.GetEnabled());
     EXPECT_EQ(GetCameraManager()->GetOnscreenCameras().size(), 1u);
+}
+
+TEST_F(CameraFixture, ACameraOnAnotherDisplayIsReportedOnceAndDrawsToTheMainOne)
+{
+    LogMessageCapture log;
+    Camera& main = AddCamera(Make("Main"));
+    main.ActivateTargetDisplay();
+    EXPECT_EQ(log.Count(), 0u) << "display 0 is the one drawn to";
+
+    StoredCamera stored;
+    stored.targetDisplay = 1;
+    Camera& second = AddCamera(Make("Second"));
+    second.SetEnabled(false);
+    ReadObjectFromBytes(second, StoredCameraData(stored));
+    second.ActivateTargetDisplay();
+    second.ActivateTargetDisplay();
+    EXPECT_EQ(log.Count(), 1u) << "once, not every frame";
+    EXPECT_TRUE(log.Contains("Camera 'Second' targets display 1, which is not available: it draws to display 0."));
 }
 
 struct ValidityCase

@@ -498,8 +498,6 @@ TEST(MemoryOwnershipBitmap, TracksAddressesInManyRegionsExactly)
         ASSERT_TRUE(bitmap.Mark(address));
         marked.push_back(address);
     }
-    EXPECT_TRUE(bitmap.TakeOverflowNotice());
-    EXPECT_FALSE(bitmap.TakeOverflowNotice());
     for (const void* address : marked)
     {
         EXPECT_TRUE(bitmap.IsMarked(address));

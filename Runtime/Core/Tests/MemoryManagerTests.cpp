@@ -115,6 +115,9 @@ TEST_F(MemoryManagerTest, AlignmentReachesTheAllocatorRoundedToSixteen)
 
 TEST_F(MemoryManagerTest, PlainNewAndDeleteLandInTheNewDeleteAllocator)
 {
+#if defined(ENGINE_NO_GLOBAL_OPERATORS)
+    GTEST_SKIP() << "the ThreadSanitizer build keeps the sanitizer's operator new and delete";
+#endif
     struct alignas(64) Wide
     {
         char bytes[64];
@@ -140,6 +143,9 @@ TEST_F(MemoryManagerTest, PlainNewAndDeleteLandInTheNewDeleteAllocator)
 
 TEST_F(MemoryManagerTest, FailedThrowingNewReportsAndThrowsWhileNoThrowFormsReturnNull)
 {
+#if defined(ENGINE_NO_GLOBAL_OPERATORS)
+    GTEST_SKIP() << "the ThreadSanitizer build keeps the sanitizer's operator new and delete";
+#endif
     LogCapture capture;
     // Read at run time so the compiler does not flag the deliberate size.
     volatile size_t hugeSource = SIZE_MAX - 64;
@@ -546,6 +552,9 @@ TEST(MemoryManagerLifecycle, FallbackBeforeSetUpRoutingAfterAndFallbackAgainAfte
 
 TEST_F(MemoryManagerTest, HeapAllocationsAreCountedButTemporaryStackBlocksAreNot)
 {
+#if defined(ENGINE_NO_GLOBAL_OPERATORS)
+    GTEST_SKIP() << "the ThreadSanitizer build keeps the sanitizer's operator new and delete";
+#endif
     MemoryManager& manager = GetMemoryManager();
     const int64_t before = manager.GetHeapAllocationCount();
     void* temporary = AllocateWithLabel(64, 16, kMemTempAlloc);

@@ -238,10 +238,10 @@ void ReadRendererInfo(DeviceCaps& caps)
     ConsolePrintf("Renderer: %s\n", caps.rendererString.c_str());
     ConsolePrintf("Vendor:   %s\n", caps.vendorString.c_str());
     ConsolePrintf("Version:  %s\n", caps.versionString.c_str());
-    if (GL().GetString(GL_EXTENSIONS) != nullptr)
-        PrintConsoleLines(GetGLExtensionString().c_str(), -1);
-    else
+    if (GL().GetString(GL_EXTENSIONS) == nullptr)
         ConsolePrintf("glGetString(GL_EXTENSIONS) - failure");
+    else if (GetPrintGLExtensions())
+        PrintConsoleLines(GetGLExtensionString().c_str(), -1);
 }
 
 void SetUpContextGLES20(DeviceCaps& caps)

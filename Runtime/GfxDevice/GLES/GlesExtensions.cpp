@@ -7,6 +7,7 @@
 namespace glesextensions_detail
 {
 std::string g_Extensions;
+bool g_PrintExtensions = false;
 bool g_ExtensionsTaken = false;
 
 bool TakeExtensions(const GlesEntryPoints& table)
@@ -23,6 +24,16 @@ using namespace glesextensions_detail;
 void RefreshGLExtensions(const GlesEntryPoints& table)
 {
     TakeExtensions(table);
+}
+
+void SetPrintGLExtensions(bool print)
+{
+    g_PrintExtensions = print;
+}
+
+bool GetPrintGLExtensions()
+{
+    return g_PrintExtensions;
 }
 
 const std::string& GetGLExtensionString()

@@ -10,6 +10,10 @@ struct GlesEntryPoints;
 void RefreshGLExtensions(const GlesEntryPoints& table);
 // The extension string as last taken (empty when the GL gave none).
 const std::string& GetGLExtensionString();
+// Whether setting up a context prints its extension list on the console (off by default: the list
+// runs to thousands of characters; the player's --verbose switch turns it on).
+void SetPrintGLExtensions(bool print);
+bool GetPrintGLExtensions();
 // Whether the context lists the name as a whole token. While the GL gave no
 // string, it is asked again on the next call.
 bool HasGLExtension(const char* name);

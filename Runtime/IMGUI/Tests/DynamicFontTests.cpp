@@ -658,3 +658,22 @@ TEST_F(DynamicFontTest, UnreadableFontDataIsReportedAndRendersNothing)
     EXPECT_EQ(0.0f, font->GetCharacterAdvance('A', 0, 0));
 }
 }  // namespace
+namespace
+{
+TEST_F(DynamicFontTest, AStoredSizeOfZeroDrawsNoDefaultSizeTextAndBlocksGrowToTheGlyphs)
+{
+    Font* font = Dynamic(WriteBoxFont(Face("Boxes", "Regular", false, false, Letters())), 0);
+    EXPECT_TRUE(log.Contains("has font size 0: text of its default size is not drawn"));
+    // Text of the default size makes no glyph, and packs nothing into blocks of the size's one pixel.
+    EXPECT_TRUE(Request(*font, "AB"));
+    EXPECT_TRUE(font->GetCharacterRects().empty());
+    EXPECT_EQ(256u, font->GetGlyphTextureWidth());
+    EXPECT_EQ(256u, font->GetGlyphTextureHeight());
+    // A size given with the text still draws: the blocks grow to hold its cells.
+    ASSERT_TRUE(Request(*font, "AB", 16));
+    EXPECT_TRUE(font->IsCharacterCached('A', 16, 0));
+    EXPECT_TRUE(font->IsCharacterCached('B', 16, 0));
+    EXPECT_GE(font->GetGlyphBlockSize(), 17u) << "B's cell is 17 pixels wide";
+    EXPECT_LE(font->GetGlyphTextureHeight(), 512u);
+}
+}  // namespace

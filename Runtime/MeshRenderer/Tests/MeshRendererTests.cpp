@@ -22,6 +22,7 @@
 #include "Runtime/Mesh/Tests/MeshTestSupport.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ComponentMessages.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -178,6 +179,25 @@ TEST_F(MeshRendererTest, TheFilterFeedsARendererAddedAfterIt)
     DestroySingleObject(&mesh);
     meshes.clear();
     EXPECT_EQ(renderer->GetCachedMesh(), nullptr);
+}
+
+TEST_F(MeshRendererTest, TheRenderersHearEveryMeshMessageTheyHandle)
+{
+    // A handler registered with a parameter the message does not carry is dropped when the table is
+    // built: the renderers would not hear of the mesh's changes.
+    const MessageHandler& table = GetMessageHandlerTable();
+    const struct
+    {
+        int classID;
+        const ComponentMessage* message;
+    } handled[] = {{kMeshRendererClassID, &kOnDidModifyMesh},
+                   {kMeshRendererClassID, &kOnDidModifyMeshBounds},
+                   {kMeshRendererClassID, &kOnDidModifyMeshDelete},
+                   {kSkinnedMeshRendererClassID, &kOnDidModifyMesh},
+                   {kSkinnedMeshRendererClassID, &kOnDidModifyMeshDelete}};
+    for (const auto& h : handled)
+        EXPECT_TRUE(table.HasMessageCallback(h.classID, h.message->messageIndex))
+            << h.message->name << " of class " << h.classID;
 }
 
 TEST_F(MeshRendererTest, ExtraMaterialsDrawTheLastSubmeshAgain)

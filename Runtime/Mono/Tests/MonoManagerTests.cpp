@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
 #include "Platform/Managed/Managed.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -101,10 +105,43 @@ TEST_F(MonoManagerTest, ClassIDLookUpsFollowChangedTables)
     EXPECT_EQ(manager.GetClassIDForScriptingClass(transformClass), kTransformClassID);
 }
 
-TEST_F(MonoManagerTest, CommonClassesLogWhatIsMissingUnlessItIsSilent)
+namespace
 {
+std::string g_ConsoleText;
+
+int CaptureConsole(int, const char* format, va_list args)
+{
+    char text[8192];
+    std::vsnprintf(text, sizeof text, format, args);
+    g_ConsoleText += text;
+    return 0;
+}
+}  // namespace
+
+TEST_F(MonoManagerTest, CommonClassesNameWhatIsMissingInOneLineUnlessItIsSilent)
+{
+    g_ConsoleText.clear();
+    SetConsolePrintHook(CaptureConsole);
     m_Manager->FillCommonClasses();
-    // The engine image grows as script classes land: what it lacks is logged once, what it has is not.
+    SetConsolePrintHook(nullptr);
+    EXPECT_FALSE(m_Log.Contains("Unable to find")) << "no error per class";
+    // The engine image grows as script classes land: what it lacks is named once, in one line for
+    // its assembly, and what it has is not.
+    const std::string prefix = std::string("[") + kEngineAssemblyName + "] lacks ";
+    const size_t start = g_ConsoleText.find(prefix);
+    ASSERT_NE(start, std::string::npos) << g_ConsoleText;
+    EXPECT_EQ(g_ConsoleText.find(prefix, start + 1), std::string::npos) << "one line";
+    const std::string line = g_ConsoleText.substr(start, g_ConsoleText.find('\n', start) - start);
+    auto named = [&line](const std::string& name) {
+        const std::string entry = " ZelvoEngine." + name;
+        size_t count = 0;
+        for (size_t at = line.find(entry); at != std::string::npos; at = line.find(entry, at + 1))
+        {
+            const size_t end = at + entry.size();
+            count += end == line.size() || line[end] == ',' ? 1 : 0;
+        }
+        return count;
+    };
     managed::Image* engine = managed::Image::Get(kEngineAssemblyName);
     struct Wanted
     {
@@ -120,16 +157,16 @@ TEST_F(MonoManagerTest, CommonClassesLogWhatIsMissingUnlessItIsSilent)
     for (const Wanted& w : wanted)
     {
         managed::Class* klass = engine->FindClass("ZelvoEngine", w.className);
-        std::string text = std::string("Unable to find type [ZelvoEngine.dll]ZelvoEngine.") + w.className;
+        std::string name = w.className;
         bool present = klass != nullptr;
         if (w.method != nullptr)
         {
-            text = std::string("Unable to find method ") + w.method + " in [ZelvoEngine.dll]ZelvoEngine." + w.className;
+            name += std::string("::") + w.method;
             present = present && klass->FindMethod(w.method) != nullptr;
         }
-        EXPECT_EQ(m_Log.CountContaining(text), present ? 0u : 1u) << text;
+        EXPECT_EQ(named(name), present ? 0u : 1u) << name;
     }
-    EXPECT_FALSE(m_Log.Contains("RaycastHit"));
+    EXPECT_EQ(line.find("RaycastHit"), std::string::npos) << "a silent entry";
     const CommonScriptingClasses& common = m_Manager->GetCommonClasses();
     EXPECT_EQ(common.monoBehaviour, ZelvoEngine::MonoBehaviour::StaticClass());
     EXPECT_EQ(common.waitForSeconds, ZelvoEngine::WaitForSeconds::StaticClass());

@@ -546,3 +546,36 @@ TEST_F(ParticleMeshTest, EditingTheSampledMeshWhileJobsRunRebuildsTheCachesAfter
     }
 }
 }  // namespace
+
+namespace
+{
+TEST_F(ParticleMeshTest, TheClosedFormBoundsHoldEveryPlaceTheMeshEmitsFrom)
+{
+    // A large triangle in the first submesh and a vertex far below it that no triangle names: vertex
+    // emission reaches it. The first case keeps the submesh's box as the mesh gives it, the second
+    // has it stored empty, as in data written without one.
+    for (const bool storedBox : {true, false})
+        for (const int placement : {kShapePlaceVertices, kShapePlaceTriangles})
+        {
+            SCOPED_TRACE(testing::Message() << "stored box " << storedBox << ", placement " << placement);
+            Mesh& big = MakeMesh({Vector3f(0, 0, 0), Vector3f(100, 0, 0), Vector3f(0, 100, 0), Vector3f(0, 0, -80)},
+                                 {0, 1, 2});
+            if (!storedBox)
+                big.GetSubMeshesForEditing()[0].localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+            ParticleSystem& system = MeshEmitter(big, placement);
+            ASSERT_TRUE(system.CanSimulateProcedurally());
+            system.Play();
+            system.Emit(300);
+            Frame(0.001f);
+            const ParticleSystemRuntimeState& state = system.GetRuntimeState();
+            const ParticleArrays& p = system.GetParticles();
+            ASSERT_EQ(p.GetCount(), 300u);
+            for (size_t i = 0; i < p.GetCount(); ++i)
+                for (int a = 0; a < 3; ++a)
+                {
+                    ASSERT_GE(p.position[i][a], state.boundsMin[a]) << "particle " << i << " axis " << a;
+                    ASSERT_LE(p.position[i][a], state.boundsMax[a]) << "particle " << i << " axis " << a;
+                }
+        }
+}
+}  // namespace

@@ -1084,3 +1084,120 @@ TEST_F(ForwardSortTest, ANaNDistanceNeverOrdersBeforeAnother)
     output.visibleEntries.clear();
 }
 }  // namespace
+
+namespace
+{
+// The per-object values ("zelvo_Scale" z and w) the device holds at one draw.
+struct ObjectValuesAtDraw
+{
+    int renderer;
+    float lodFade;
+    float inverseScale;
+};
+
+// Notes, at each draw, the per-object values the device holds then.
+class ValueNotingRenderer : public TestRenderer
+{
+public:
+    ValueNotingRenderer(int id, std::vector<Draw>& draws, std::vector<ObjectValuesAtDraw>& values)
+        : TestRenderer(id, draws), m_ID(id), m_Values(values)
+    {
+    }
+    void Render(int subsetIndex, const VertexChannelBinding& channels) override
+    {
+        const Vector4f scale = GetGfxDevice()->GetBuiltinParamValues().GetInverseScale();
+        m_Values.push_back(ObjectValuesAtDraw{m_ID, scale.z, scale.w});
+        TestRenderer::Render(subsetIndex, channels);
+    }
+
+private:
+    int m_ID;
+    std::vector<ObjectValuesAtDraw>& m_Values;
+};
+
+TEST_F(ForwardRenderLoopTest, EveryDrawTakesItsOwnObjectsScaleAndLODFadeOnEveryPathOfTheLoop)
+{
+    // Six renderers one behind the other, of scales 1, 2, 4, 2, 1 and 1.6 and of LOD fades that differ
+    // from their neighbours' by more than the loop lets two draws share.
+    const float kScales[] = {1.0f, 2.0f, 4.0f, 2.0f, 1.0f, 1.6f};
+    const float kFades[] = {0.999f, 0.5f, 0.999f, 0.2f, 0.9f, 0.999f};
+    enum Path
+    {
+        kSharedMaterial,
+        kSharedMaterialUnreadBlocks,
+        kSharedMaterialLit,
+        kMaterialEach,
+        kNoBatching,
+        kTwoPasses,
+        kAdditivePass
+    };
+    for (const Path path : {kSharedMaterial, kSharedMaterialUnreadBlocks, kSharedMaterialLit, kMaterialEach,
+                            kNoBatching, kTwoPasses, kAdditivePass})
+    {
+        SCOPED_TRACE(testing::Message() << "path " << int(path));
+        std::string passes = LitPass("ForwardBase", 0.1f);
+        if (path == kTwoPasses)
+            passes += LitPass("Always", 0.2f);
+        if (path == kAdditivePass)
+            passes += LitPass("ForwardAdd", 0.3f);
+        const int32_t shared = MakeMaterialWithPasses(2000, passes)->GetInstanceID();
+        std::vector<ObjectValuesAtDraw> values;
+        std::vector<std::unique_ptr<ValueNotingRenderer>> renderers;
+        std::vector<std::unique_ptr<CustomPropertyBlock>> blocks;
+        output.visibleEntries.clear();
+        for (int r = 0; r < 6; ++r)
+        {
+            renderers.push_back(std::make_unique<ValueNotingRenderer>(r, draws, values));
+            ValueNotingRenderer& renderer = *renderers.back();
+            renderer.materials = {path == kMaterialEach ? MakeMaterialWithPasses(2000, passes)->GetInstanceID() : shared};
+            if (path == kSharedMaterialUnreadBlocks)
+            {
+                blocks.push_back(std::make_unique<CustomPropertyBlock>());
+                const float unread[4] = {float(r), 0, 0, 1};
+                blocks.back()->AddVector(Tintforge::GetPropertyID("_Unread"), unread);
+                renderer.SetCustomProperties(blocks.back().get());
+                renderer.UpdateCustomPropertiesHash();
+            }
+            const Vector3f position(0, 0, float(1 + r));
+            Matrix4x4f world;
+            world.SetScale(Vector3f(kScales[r], kScales[r], kScales[r]));
+            world.SetPosition(position);
+            AddEntry(renderer, position, world);
+            output.visibleEntries.back().inverseScale = 1.0f / kScales[r];
+            output.visibleEntries.back().lodFade = kFades[r];
+        }
+        // Lit paths: a light that reaches no object (each builds a light set of its own, all equal), or
+        // a point light on every object (one additive pass each).
+        Light light;
+        ActiveLightList active;
+        AddActivePointLight(light, Vector3f(0, 0, 3), active);
+        ObjectLightLists lists;
+        lists.offsets = {0, 0, 0, 0, 0, 0, 0};
+        if (path == kAdditivePass)
+        {
+            lists.offsets = {0, 1, 2, 3, 4, 5, 6};
+            lists.indices = {0, 0, 0, 0, 0, 0};
+        }
+        RenderView view = ViewAlongZ(false);
+        view.noBatching = path == kNoBatching;
+        if (path == kSharedMaterialLit || path == kAdditivePass)
+        {
+            view.activeLights = &active;
+            view.objectLights = &lists;
+        }
+        draws.clear();
+        RenderForwardScene(view, output);
+        const size_t passesPerObject = path == kTwoPasses || path == kAdditivePass ? 2u : 1u;
+        EXPECT_EQ(values.size(), 6u * passesPerObject);
+        for (const ObjectValuesAtDraw& drawn : values)
+        {
+            const size_t r = static_cast<size_t>(drawn.renderer);
+            EXPECT_FLOAT_EQ(drawn.inverseScale, 1.0f / kScales[r]) << "renderer " << r;
+            EXPECT_FLOAT_EQ(drawn.lodFade, kFades[r]) << "renderer " << r;
+        }
+        for (auto& renderer : renderers)
+            renderer->SetCustomProperties(nullptr);
+    }
+    output.visibleEntries.clear();
+}
+}  // namespace

@@ -566,6 +566,9 @@ protected:
         m_Caster.SetCastShadows(true);
         m_Node.renderer = &m_Caster;
         m_NodeBounds = AABB(Vector3f(0, 0, 5), Vector3f(0.5f, 0.5f, 0.5f));
+        Matrix4x4f world;
+        world.SetTranslate(m_NodeBounds.center);
+        m_Caster.SetTransformInfo(world, AABB(Vector3f(0, 0, 0), m_NodeBounds.extents));
         m_Scene.nodeGroups[0].nodes = &m_Node;
         m_Scene.nodeGroups[0].bounds = &m_NodeBounds;
         m_Scene.nodeGroups[0].count = 1;

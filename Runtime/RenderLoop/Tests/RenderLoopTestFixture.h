@@ -90,6 +90,12 @@ public:
     int GetSubsetIndex(int materialIndex) const override { return 10 + materialIndex; }
     uint16_t GetDistanceSortingOrder() const override { return distanceSortingOrder; }
     int GetStaticBatchMeshID() const override { return staticBatchID; }
+    // Where the renderer stands and what its own box is, as its transform would give them.
+    void SetTransformInfo(const Matrix4x4f& world, const AABB& local)
+    {
+        m_WorldMatrix = world;
+        m_LocalBounds = local;
+    }
     // Sorting layer index in the low half, sorting order in the high half.
     void SetSortingLayerAndOrder(int16_t layer, int16_t order)
     {

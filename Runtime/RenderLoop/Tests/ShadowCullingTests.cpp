@@ -124,6 +124,56 @@ TEST(ShadowCasterPlanes, NeverMoreThanTenPlanesAndFiniteForAnyLight)
     }
 }
 
+bool SameMatrix(const Matrix4x4f& a, const Matrix4x4f& b)
+{
+    for (int i = 0; i < 16; ++i)
+        if (std::fabs(a.m_Data[i] - b.m_Data[i]) > 1e-4f * std::fmax(1.0f, std::fabs(b.m_Data[i])))
+            return false;
+    return true;
+}
+
+TEST(ShadowCullData, AnObliqueProjectionCullsCastersThroughTheCamerasStandardFrustum)
+{
+    // The same camera, its near plane tilted to clip at a surface (a third projection row that mixes
+    // in x): the culling must see the frustum the camera's planes give, not the skewed one.
+    const ShadowCameraInfo standard = CameraAlongZ(0);
+    ShadowCameraInfo oblique = standard;
+    oblique.standardProjection = standard.projection;
+    oblique.worldToCamera.SetScale(Vector3f(1, 1, -1));
+    oblique.projection.Get(2, 0) = 0.6f;
+    MultiplyMatrices4x4(oblique.projection, oblique.worldToCamera, oblique.worldToClip);
+    ShadowCullData standardData, obliqueData;
+    SetupShadowCullData(standard, standardData);
+    SetupShadowCullData(oblique, obliqueData);
+    EXPECT_TRUE(SameMatrix(standardData.worldToClip, standard.worldToClip)) << "a standard projection is kept";
+    EXPECT_TRUE(SameMatrix(obliqueData.worldToClip, standard.worldToClip));
+    EXPECT_TRUE(SameMatrix(obliqueData.clipToWorld, standardData.clipToWorld));
+    EXPECT_TRUE(SameMatrix(obliqueData.cameraWorldToClip, oblique.worldToClip)) << "the camera's own, for drawing";
+    for (const Vector3f& light : {Vector3f(0, 0, 1), Vector3f(1, -1, 0)})
+    {
+        Plane expected[kMaxShadowCasterPlanes], planes[kMaxShadowCasterPlanes];
+        const int count = BuildPlanes(standardData, 1, light, expected);
+        ASSERT_EQ(BuildPlanes(obliqueData, 1, light, planes), count);
+        for (int p = 0; p < count; ++p)
+        {
+            EXPECT_LT(SqrMagnitude(planes[p].normal - expected[p].normal), 1e-6f) << "plane " << p;
+            EXPECT_NEAR(planes[p].distance, expected[p].distance, 1e-3f) << "plane " << p;
+        }
+    }
+
+    // An orthographic camera's corners run along the view, not from the camera position.
+    ShadowCameraInfo orthographic = standard;
+    orthographic.orthographic = true;
+    orthographic.projection.SetOrtho(-2, 2, -2, 2, 0.3f, 100.0f);
+    Matrix4x4f view;
+    view.SetScale(Vector3f(1, 1, -1));
+    MultiplyMatrices4x4(orthographic.projection, view, orthographic.worldToClip);
+    ShadowCullData orthographicData;
+    SetupShadowCullData(orthographic, orthographicData);
+    EXPECT_TRUE(SameMatrix(orthographicData.worldToClip, orthographic.worldToClip));
+    EXPECT_FALSE(IsObliqueFrustum(orthographicData.clipToWorld, Vector3f(0, 0, 0), Vector3f(0, 0, 1), true, 0.3f, 100.0f));
+}
+
 TEST(ShadowCasterVisibility, LayerDistancesLightmapsAndTheLightMask)
 {
     ShadowCameraInfo camera = CameraAlongZ(0);

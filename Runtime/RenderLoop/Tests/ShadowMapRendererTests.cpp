@@ -1,7 +1,9 @@
 #include "Runtime/RenderLoop/Tests/RenderLoopTestFixture.h"
 
+#include "Runtime/Camera/OcclusionRuntime.h"
 #include "Runtime/Camera/SceneNode.h"
 #include "Runtime/Geometry/MinMaxAABB.h"
+#include "Runtime/Math/Quaternionf.h"
 #include "Runtime/RenderLoop/ForwardShadows.h"
 #include "Runtime/RenderLoop/ShadowCulling.h"
 #include "Runtime/RenderLoop/ShadowMapRenderer.h"
@@ -9,7 +11,9 @@
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/TexEnv.h"
+#include "Runtime/Shaders/Tintforge/ShaderTagRegistry.h"
 #include "Runtime/Textures/TemporaryRenderTexturePool.h"
+#include "TestSupport/Occlusion/ScriptedOcclusionRuntime.h"
 
 using namespace renderlooptest;
 
@@ -74,6 +78,19 @@ protected:
         node.renderer = &renderer;
         m_Nodes.push_back(node);
         m_Bounds.push_back(AABB(position, Vector3f(0.5f, 0.5f, 0.5f)));
+        Matrix4x4f world;
+        world.SetTranslate(position);
+        renderer.SetTransformInfo(world, AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+        return renderer;
+    }
+    // A node whose renderer's own box, turned and placed by its world matrix, has the given world box.
+    TestRenderer& AddTurnedNode(int id, const Matrix4x4f& world, const AABB& local)
+    {
+        TestRenderer& renderer = AddNode(id, world.GetPosition());
+        renderer.SetTransformInfo(world, local);
+        AABB bounds;
+        TransformAABB(local, world, bounds);
+        m_Bounds.back() = bounds;
         return renderer;
     }
     SceneCullingParameters Scene()
@@ -242,6 +259,100 @@ TEST_F(ShadowMapRendererTest, ASpotLightDrawsTheCastersInsideItsCone)
     EXPECT_NEAR(floor.x, 0.5f, 1e-4f);
     EXPECT_NEAR(floor.y, 0.5f, 1e-4f);
     EXPECT_GT(floor.z, caster.z);
+}
+
+TEST_F(ShadowMapRendererTest, ASpotLightLeavesOutATurnedCasterWhoseWorldBoxAloneReachesItsCone)
+{
+    // A plank turned 45 degrees beside the cone: its world box crosses the cone, the plank does not.
+    Matrix4x4f turned;
+    turned.SetTRS(Vector3f(4.5f, 1, 5), AxisAngleToQuaternion(Vector3f(0, 0, 1), -0.78539816f), Vector3f(1, 1, 1));
+    AddTurnedNode(1, turned, AABB(Vector3f(0, 0, 0), Vector3f(4, 0.1f, 0.1f)));
+    // The same plank turned the other way reaches into the cone.
+    Matrix4x4f reaching;
+    reaching.SetTRS(Vector3f(2.5f, 1, 5), AxisAngleToQuaternion(Vector3f(0, 0, 1), 0.78539816f), Vector3f(1, 1, 1));
+    AddTurnedNode(2, reaching, AABB(Vector3f(0, 0, 0), Vector3f(4, 0.1f, 0.1f)));
+    AddNode(3, Vector3f(0, 1, 5));
+    Light light = MakeLight(kLightSpot, Vector3f(0, 5, 5), Vector3f(0, -1, 0));
+    std::vector<ShadowCasterCandidate> candidates;
+    CullShadowCasters(light, data, Scene(), false, ~0u, candidates);
+    std::vector<int> kept;
+    for (const ShadowCasterCandidate& candidate : candidates)
+        kept.push_back(static_cast<const TestRenderer*>(candidate.node->renderer) == m_Renderers[0].get()   ? 1
+                       : static_cast<const TestRenderer*>(candidate.node->renderer) == m_Renderers[1].get() ? 2
+                                                                                                           : 3);
+    EXPECT_EQ(kept, (std::vector<int>{2, 3}));
+}
+
+TEST_F(ShadowMapRendererTest, WithOcclusionDataADirectionalLightCastsOnlyWhatTheOcclusionQueryKeeps)
+{
+    AddNode(1, Vector3f(0, 0.5f, 5));
+    AddNode(2, Vector3f(1, 0.5f, 6));
+    AddNode(3, Vector3f(-1, 0.5f, 6));
+    ScriptedOcclusionRuntime runtime;
+    OcclusionRuntime* saved = GetOcclusionRuntime();
+    SetOcclusionRuntime(&runtime);
+    runtime.staticShadowCasters = {0, 2};
+    CameraCullOutput cameraOutput;
+    alignas(16) unsigned char queryStorage[16] = {};
+    SceneCullingParameters scene = Scene();
+    scene.cullingMask = ~0u;
+    scene.useOcclusionForShadowCasters = true;
+    scene.cullOutput = &cameraOutput;
+    scene.occlusionQuery = reinterpret_cast<OcclusionQuery*>(queryStorage);
+    Light light = MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, -1, 0.01f));
+    std::vector<ShadowCasterCandidate> candidates;
+    CullShadowCasters(light, data, scene, false, ~0u, candidates);
+    std::vector<int> kept;
+    for (const ShadowCasterCandidate& candidate : candidates)
+        kept.push_back(static_cast<const TestRenderer*>(candidate.node->renderer) == m_Renderers[0].get() ? 1
+                       : static_cast<const TestRenderer*>(candidate.node->renderer) == m_Renderers[2].get() ? 3
+                                                                                                           : 2);
+    EXPECT_EQ(kept, (std::vector<int>{1, 3}));
+    EXPECT_EQ(runtime.lastLightDirection, Vector3f(0, 1, -0.01f)) << "toward the light";
+
+    // Without occlusion for the casters every caster within the planes casts.
+    scene.useOcclusionForShadowCasters = false;
+    CullShadowCasters(light, data, scene, false, ~0u, candidates);
+    EXPECT_EQ(candidates.size(), 3u);
+    SetOcclusionRuntime(saved);
+}
+
+TEST_F(ShadowMapRendererTest, CastersDrawTheCasterPassOfTheReplacementSubshaderTheirTagValuePicks)
+{
+    Material* replacementMaterial = MakeMaterialFromText(
+        2000, "SubShader { Tags { \"RenderType\" = \"Transparent\" } Pass { Tags { \"LightMode\" = \"ShadowCaster\" } "
+              "Lighting Off Color (0.6, 0, 0, 1) } } "
+              "SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Tags { \"LightMode\" = \"ShadowCaster\" } "
+              "Lighting Off Color (0.7, 0, 0, 1) } }");
+    // Materials that cast nothing of their own.
+    const int32_t opaque = MakeMaterialFromText(
+        2000, "SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Lighting Off } }")->GetInstanceID();
+    const int32_t other = MakeMaterialFromText(
+        2000, "SubShader { Tags { \"RenderType\" = \"Cutout\" } Pass { Lighting Off } }")->GetInstanceID();
+    const int32_t untagged = MakeMaterialFromText(2000, "SubShader { Pass { Lighting Off } }")->GetInstanceID();
+    AddNode(1, Vector3f(0, 0.5f, 5)).materials = {opaque};
+    AddNode(2, Vector3f(1, 0.5f, 5)).materials = {other};
+    AddNode(3, Vector3f(-1, 0.5f, 5)).materials = {untagged};
+    Light light = MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0, -1, 0.01f));
+    Matrix4x4f matrices[4];
+    data.replacementShader = replacementMaterial->GetShader();
+    data.hasReplacementTag = true;
+    data.replacementTag = GetShaderTagID("RenderType");
+    RenderTexture* map = RenderShadowMap(data, Active(light), receivers, Scene(), ~0u, matrices);
+    ASSERT_NE(map, nullptr);
+    GetTemporaryRenderTexturePool()->Release(map);
+    ASSERT_EQ(DrawnRenderers(), (std::vector<int>{1})) << "only a tag value the replacement carries casts";
+    EXPECT_NEAR(draws[0].passRed, 0.7f, 1e-5f);
+
+    // Without a tag every material casts with the replacement's first subshader.
+    draws.clear();
+    data.hasReplacementTag = false;
+    map = RenderShadowMap(data, Active(light), receivers, Scene(), ~0u, matrices);
+    ASSERT_NE(map, nullptr);
+    GetTemporaryRenderTexturePool()->Release(map);
+    EXPECT_EQ(DrawnRenderers(), (std::vector<int>{1, 2, 3}));
+    for (const Draw& draw : draws)
+        EXPECT_NEAR(draw.passRed, 0.6f, 1e-5f) << "renderer " << draw.renderer;
 }
 
 // The forward loop's opaque receivers: which lights render maps, over which bounds, and what their

@@ -1,5 +1,6 @@
 // Per-renderer property blocks: shapes, in-place overwrites, colour
-// conversion in a linear project and views over outside arrays.
+// conversion in a linear project, views over outside arrays and assignment
+// into storage already large enough.
 
 #include <gtest/gtest.h>
 
@@ -177,5 +178,43 @@ TEST(CustomPropertyBlock, ViewCopiesOutsideArraysBeforeGrowing)
     copy.SetFloat(a, 2.0f);
     EXPECT_EQ(*original.FindFloat(a), 1.0f);
     EXPECT_EQ(*copy.FindFloat(a), 2.0f);
+}
+
+TEST(CustomPropertyBlock, AssignmentKeepsStorageLargeEnoughAndCopiesExactly)
+{
+    const FastPropertyName a = GetPropertyID("_KeepA");
+    const FastPropertyName b = GetPropertyID("_KeepB");
+    const float vector[4] = { 1.0f, 2.0f, 3.0f, 4.0f };
+    CustomPropertyBlock large;
+    large.AddVector(a, vector);
+    large.AddFloat(b, 5.0f);
+    CustomPropertyBlock small;
+    small.AddFloat(b, 6.0f);
+
+    CustomPropertyBlock target;
+    target = large;
+    const float* storage = target.GetValues();
+    target = small; // fits: the same storage, only the small block's entries
+    EXPECT_EQ(target.GetValues(), storage);
+    EXPECT_EQ(target.GetEntryCount(), 1);
+    EXPECT_EQ(target.GetValueCount(), 1);
+    EXPECT_EQ(*target.FindFloat(b), 6.0f);
+    EXPECT_EQ(target.FindVector(a), nullptr);
+    target = CustomPropertyBlock(); // emptied, storage kept for the next fill
+    EXPECT_EQ(target.GetEntryCount(), 0);
+    target.AddVector(a, vector);
+    target.AddFloat(b, 7.0f);
+    EXPECT_EQ(target.GetValues(), storage);
+    EXPECT_EQ(target.FindVector(a)[3], 4.0f);
+    EXPECT_EQ(*target.FindFloat(b), 7.0f);
+    EXPECT_EQ(*small.FindFloat(b), 6.0f) << "the source is untouched";
+
+    // A view never keeps its outside arrays as storage: assigning to it copies.
+    CustomPropertyEntry entries[1];
+    float values[1] = { 0.0f };
+    CustomPropertyBlock view(entries, 0, values, 0);
+    view = small;
+    EXPECT_NE(view.GetValues(), values);
+    EXPECT_EQ(*view.FindFloat(b), 6.0f);
 }
 }

@@ -3,6 +3,8 @@
 #include "Runtime/Shaders/Tintforge/ShaderConversion.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <map>
 
 #include "Runtime/Core/StringUtility.h"
@@ -320,7 +322,8 @@ SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrorList& err
         const ParserConstantBuffer& parsedBuffer = parsed.constantBuffers[i];
         ProgramConstantBuffer& buffer = buffers[i];
         buffer.nameID = GetPropertyID(parsedBuffer.name.c_str()).index;
-        buffer.size = (parsedBuffer.size + 15) & ~15;
+        // Rounded up to whole 16-byte rows; a stored size past the largest such int stays there.
+        buffer.size = int(std::min<int64_t>((int64_t(parsedBuffer.size) + 15) & ~int64_t(15), INT_MAX & ~15));
         buffer.bindIndex = -1;
         for (const ParserConstantBufferBinding& binding : parsed.constantBufferBindings)
             if (binding.name == parsedBuffer.name)

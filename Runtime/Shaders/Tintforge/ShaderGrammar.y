@@ -1,5 +1,6 @@
 %{
 // The shader-language grammar. Generated into the build directory by bison.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -97,18 +98,31 @@ void InsertTags(ShaderTagMap& into, ShaderTagMap* tags)
     delete tags;
 }
 
+// Numbers come from outside data: NaN counts as 0 and values saturate, so that no conversion to an
+// integer is undefined.
+int NumberToInt(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0f)
+        return 2147483647;
+    if (value <= -2147483648.0f)
+        return -2147483647 - 1;
+    return int(value);
+}
+
 void AddValueParam(ParserSubProgram* sub, int kind, float index, char* name, int dimension)
 {
     const std::string text = TakeString(name);
     if (sub != nullptr)
-        sub->AddValueParam(text, kind, int(index), dimension);
+        sub->AddValueParam(text, kind, NumberToInt(index), dimension);
 }
 
 void AddMatrixParam(ParserSubProgram* sub, int kind, float index, char* name, int dimension)
 {
     const std::string text = TakeString(name);
     if (sub != nullptr)
-        sub->AddMatrixParam(text, kind, int(index), dimension);
+        sub->AddMatrixParam(text, kind, NumberToInt(index), dimension);
 }
 
 void AddTextureParam(ParserSubProgram* sub, int index, char* name, int dimension, int sampler)
@@ -438,11 +452,11 @@ vector_literal:
 
 state_list:
     %empty { $$ = &TopPassState(); }
-  | state_list LOD NUMBER { $$ = $1; $$->lod = int32_t($3); }
+  | state_list LOD NUMBER { $$ = $1; $$->lod = NumberToInt($3); }
   | state_list NAME STRING { $$ = $1; $$->name = UpperCased($3); }
   | state_list TAGS '{' tag_list '}' { $$ = $1; InsertTags($$->tags, $4); }
   | state_list BINDCHANNELS '{' bind_list '}' { $$ = $1; $$->channels.Merge(*$4); delete $4; }
-  | state_list GPUPROGRAMID NUMBER { $$ = $1; $$->gpuProgramID = int32_t($3); }
+  | state_list GPUPROGRAMID NUMBER { $$ = $1; $$->gpuProgramID = NumberToInt($3); }
   | state_list PROGRAM STRING '{' program '}' { $$ = $1; StoreProgram($3, $5); }
   | state_list COLOR color { $$ = $1; $$->color = TakeColor($3); }
   | state_list LIGHTING on_off { $$ = $1; $$->lighting = $3 != 0; }
@@ -613,29 +627,29 @@ subprogram_items:
   | subprogram_items FLOAT NUMBER PROPERTYREF { $$ = $1; AddValueParam($$, kParserParamFloat, $3, $4, 1); }
   | subprogram_items VECTOR NUMBER PROPERTYREF { $$ = $1; AddValueParam($$, kParserParamFloat, $3, $4, 4); }
   | subprogram_items VECTOR NUMBER PROPERTYREF NUMBER
-        { $$ = $1; AddValueParam($$, kParserParamFloat, $3, $4, int($5)); }
+        { $$ = $1; AddValueParam($$, kParserParamFloat, $3, $4, NumberToInt($5)); }
   | subprogram_items SCALARINT NUMBER PROPERTYREF { $$ = $1; AddValueParam($$, kParserParamInt, $3, $4, 1); }
   | subprogram_items VECTORINT NUMBER PROPERTYREF NUMBER
-        { $$ = $1; AddValueParam($$, kParserParamInt, $3, $4, int($5)); }
+        { $$ = $1; AddValueParam($$, kParserParamInt, $3, $4, NumberToInt($5)); }
   | subprogram_items SCALARBOOL NUMBER PROPERTYREF { $$ = $1; AddValueParam($$, kParserParamBool, $3, $4, 1); }
   | subprogram_items VECTORBOOL NUMBER PROPERTYREF NUMBER
-        { $$ = $1; AddValueParam($$, kParserParamBool, $3, $4, int($5)); }
+        { $$ = $1; AddValueParam($$, kParserParamBool, $3, $4, NumberToInt($5)); }
   | subprogram_items SCALARHALF NUMBER PROPERTYREF { $$ = $1; AddValueParam($$, kParserParamHalf, $3, $4, 1); }
   | subprogram_items VECTORHALF NUMBER PROPERTYREF NUMBER
-        { $$ = $1; AddValueParam($$, kParserParamHalf, $3, $4, int($5)); }
+        { $$ = $1; AddValueParam($$, kParserParamHalf, $3, $4, NumberToInt($5)); }
   | subprogram_items SCALARSHORT NUMBER PROPERTYREF { $$ = $1; AddValueParam($$, kParserParamShort, $3, $4, 1); }
   | subprogram_items VECTORSHORT NUMBER PROPERTYREF NUMBER
-        { $$ = $1; AddValueParam($$, kParserParamShort, $3, $4, int($5)); }
+        { $$ = $1; AddValueParam($$, kParserParamShort, $3, $4, NumberToInt($5)); }
   | subprogram_items MATRIX NUMBER PROPERTYREF { $$ = $1; AddMatrixParam($$, kParserParamFloat, $3, $4, 4); }
   | subprogram_items MATRIX NUMBER PROPERTYREF NUMBER
-        { $$ = $1; AddMatrixParam($$, kParserParamFloat, $3, $4, int($5)); }
+        { $$ = $1; AddMatrixParam($$, kParserParamFloat, $3, $4, NumberToInt($5)); }
   | subprogram_items MATRIXHALF NUMBER PROPERTYREF { $$ = $1; AddMatrixParam($$, kParserParamHalf, $3, $4, 4); }
   | subprogram_items MATRIXHALF NUMBER PROPERTYREF NUMBER
-        { $$ = $1; AddMatrixParam($$, kParserParamHalf, $3, $4, int($5)); }
+        { $$ = $1; AddMatrixParam($$, kParserParamHalf, $3, $4, NumberToInt($5)); }
   | subprogram_items SETTEXTURE NUMBER PROPERTYREF TEXTUREDIMENSION NUMBER
-        { $$ = $1; AddTextureParam($$, int($3), $4, $5, int($6)); }
+        { $$ = $1; AddTextureParam($$, NumberToInt($3), $4, $5, NumberToInt($6)); }
   | subprogram_items SETTEXTURE NUMBER PROPERTYREF TEXTUREDIMENSION
-        { $$ = $1; AddTextureParam($$, int($3), $4, $5, int($3)); }
+        { $$ = $1; AddTextureParam($$, NumberToInt($3), $4, $5, NumberToInt($3)); }
   | subprogram_items SETTEXTURE PROPERTYREF TEXTUREDIMENSION
         {
             $$ = $1;
@@ -654,21 +668,21 @@ subprogram_items:
             $$ = $1;
             std::string name = TakeString($3);
             if ($$ != nullptr)
-                $$->OpenConstantBuffer(name, int($4));
+                $$->OpenConstantBuffer(name, NumberToInt($4));
         }
   | subprogram_items BINDCB STRING NUMBER
         {
             $$ = $1;
             std::string name = TakeString($3);
             if ($$ != nullptr)
-                $$->AddConstantBufferBinding(name, int($4));
+                $$->AddConstantBufferBinding(name, NumberToInt($4));
         }
   | subprogram_items SETBUFFER NUMBER PROPERTYREF
         {
             $$ = $1;
             std::string name = TakeString($4);
             if ($$ != nullptr)
-                $$->AddBufferParam(name, int($3));
+                $$->AddBufferParam(name, NumberToInt($3));
         }
   ;
 

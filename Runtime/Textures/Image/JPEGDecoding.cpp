@@ -8,6 +8,7 @@
 #include <jpeglib.h>
 
 #include "Runtime/Textures/Image/ImageBuffer.h"
+#include "Runtime/Textures/Image/ImageDecodeBudget.h"
 #include "Runtime/Textures/Image/ImageDecodeDestination.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 
@@ -26,25 +27,19 @@ struct JumpingErrorManager
     longjmp(reinterpret_cast<JumpingErrorManager*>(info->err)->jump, 1);
 }
 
-// The source manager and a fake end-of-image marker for data that runs out.
-struct MemorySource
-{
-    jpeg_source_mgr source;
-    JOCTET* endMarker;
-};
+// A JPEG file holds at most this many pixels in a byte: a flat block takes at least a bit of its
+// first scan (64 pixels), with room to spare for arithmetic coding.
+constexpr uint64_t kMaxPixelsPerByte = 16384;
 
 void InitSource(j_decompress_ptr) {}
 void TermSource(j_decompress_ptr) {}
 
+// Called only when the data ran out before the end-of-image marker: the rows the file lacks would be
+// made up, so the file is refused.
 boolean FillInputBuffer(j_decompress_ptr info)
 {
-    WARNMS(info, JWRN_JPEG_EOF);
-    auto* memory = reinterpret_cast<MemorySource*>(info->src);
-    memory->endMarker[0] = JOCTET(0xFF);
-    memory->endMarker[1] = JOCTET(JPEG_EOI);
-    memory->source.next_input_byte = memory->endMarker;
-    memory->source.bytes_in_buffer = 2;
-    return TRUE;
+    ERREXIT(info, JERR_INPUT_EOF);
+    return FALSE;
 }
 
 void SkipInputData(j_decompress_ptr info, long count)
@@ -52,11 +47,8 @@ void SkipInputData(j_decompress_ptr info, long count)
     if (count <= 0)
         return;
     jpeg_source_mgr* source = info->src;
-    while (count > long(source->bytes_in_buffer))
-    {
-        count -= long(source->bytes_in_buffer);
+    if (count > long(source->bytes_in_buffer))
         FillInputBuffer(info);
-    }
     source->next_input_byte += count;
     source->bytes_in_buffer -= size_t(count);
 }
@@ -67,20 +59,37 @@ void ReplicateGrey(const JSAMPLE* line, int width, uint8_t* row)
         row[x * 3] = row[x * 3 + 1] = row[x * 3 + 2] = line[x];
 }
 
+// Kept apart from ReadJPEG, whose locals a libjpeg error jumps over.
+bool FitsDecodeBudget(const jpeg_decompress_struct& info, size_t size, std::string* refusal)
+{
+    const std::string reason =
+        CheckImageDecodeBudget("JPEG", info.image_width, info.image_height, size, kMaxPixelsPerByte);
+    if (!reason.empty() && refusal != nullptr)
+        *refusal = reason;
+    return reason.empty();
+}
+
 // Every local here is trivially destructible: a libjpeg error jumps back into it.
 bool ReadJPEG(jpeg_decompress_struct* info, JumpingErrorManager* errors, const uint8_t* bytes, size_t size,
-              ImageDecodeDestination* destination, ImageBuffer* level)
+              ImageDecodeDestination* destination, ImageBuffer* level, std::string* refusal)
 {
     info->err = jpeg_std_error(&errors->standard);
     errors->standard.error_exit = ErrorExit;
     if (setjmp(errors->jump))
     {
+        if (refusal != nullptr && errors->standard.msg_code == JERR_INPUT_EOF)
+            *refusal = "JPEG data ends before the image does";
         jpeg_destroy_decompress(info);
         return false;
     }
     jpeg_create_decompress(info);
     InitJPEGMemorySource(info, bytes, size);
     jpeg_read_header(info, TRUE);
+    if (!FitsDecodeBudget(*info, size, refusal))
+    {
+        jpeg_destroy_decompress(info);
+        return false;
+    }
     jpeg_start_decompress(info);
 
     const int components = info->output_components;
@@ -121,13 +130,8 @@ using namespace jpegdecoding_detail;
 void InitJPEGMemorySource(jpeg_decompress_struct* info, const uint8_t* bytes, size_t size)
 {
     if (info->src == nullptr)
-    {
-        auto* memory = static_cast<MemorySource*>(
-            (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(MemorySource)));
-        memory->endMarker = static_cast<JOCTET*>(
-            (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, 2 * sizeof(JOCTET)));
-        info->src = &memory->source;
-    }
+        info->src = static_cast<jpeg_source_mgr*>(
+            (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(jpeg_source_mgr)));
     jpeg_source_mgr* source = info->src;
     source->init_source = InitSource;
     source->fill_input_buffer = FillInputBuffer;
@@ -138,12 +142,12 @@ void InitJPEGMemorySource(jpeg_decompress_struct* info, const uint8_t* bytes, si
     source->bytes_in_buffer = size;
 }
 
-bool DecodeJPEG(const uint8_t* bytes, size_t size, ImageDecodeDestination& destination)
+bool DecodeJPEG(const uint8_t* bytes, size_t size, ImageDecodeDestination& destination, std::string* refusal)
 {
     if (bytes == nullptr || size == 0)
         return false;
     jpeg_decompress_struct info{};
     JumpingErrorManager errors{};
     ImageBuffer level;
-    return ReadJPEG(&info, &errors, bytes, size, &destination, &level);
+    return ReadJPEG(&info, &errors, bytes, size, &destination, &level, refusal);
 }

@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include "Runtime/Textures/Image/ImageBuffer.h"
+#include "Runtime/Textures/Image/ImageDecodeBudget.h"
 #include "Runtime/Textures/Image/ImageDecodeDestination.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 
@@ -15,6 +16,9 @@ namespace pngdecoding_detail
 // The texture's own side limit.
 constexpr png_uint_32 kMaxSide = 10000;
 constexpr double kScreenGamma = 2.0;
+// A PNG file holds at most this many pixels in a byte: eight 1-bit pixels a filtered byte, which
+// deflate packs at most about 1032 to one.
+constexpr uint64_t kMaxPixelsPerByte = 8 * 1032;
 
 struct MemoryReader
 {
@@ -74,8 +78,17 @@ void MoveAlphaToFront(uint8_t* row, int width)
 
 // Every local here is trivially destructible: a libpng error jumps back into it.
 // The row pointers go to *rows so the caller frees them after a jump too.
+// Kept apart from ReadPNG, whose locals a libpng error jumps over.
+bool FitsDecodeBudget(png_uint_32 width, png_uint_32 height, size_t size, std::string* refusal)
+{
+    const std::string reason = CheckImageDecodeBudget("PNG", width, height, size, kMaxPixelsPerByte);
+    if (!reason.empty() && refusal != nullptr)
+        *refusal = reason;
+    return reason.empty();
+}
+
 bool ReadPNG(png_structp png, png_infop info, MemoryReader* reader, ImageDecodeDestination* destination,
-             ImageBuffer* level, png_bytep** rows)
+             ImageBuffer* level, png_bytep** rows, std::string* refusal)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -85,6 +98,8 @@ bool ReadPNG(png_structp png, png_infop info, MemoryReader* reader, ImageDecodeD
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+    if (!FitsDecodeBudget(width, height, reader->size, refusal))
+        return false;
     RequestARGB32(png, info, bitDepth, colorType);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
@@ -121,7 +136,7 @@ bool ReadPNG(png_structp png, png_infop info, MemoryReader* reader, ImageDecodeD
 
 using namespace pngdecoding_detail;
 
-bool DecodePNG(const uint8_t* bytes, size_t size, ImageDecodeDestination& destination)
+bool DecodePNG(const uint8_t* bytes, size_t size, ImageDecodeDestination& destination, std::string* refusal)
 {
     if (bytes == nullptr || size < 8 || png_sig_cmp(bytes, 0, 8) != 0)
         return false;
@@ -138,7 +153,7 @@ bool DecodePNG(const uint8_t* bytes, size_t size, ImageDecodeDestination& destin
     MemoryReader reader{bytes, size, 0};
     ImageBuffer level;
     png_bytep* rows = nullptr;
-    const bool decoded = ReadPNG(png, info, &reader, &destination, &level, &rows);
+    const bool decoded = ReadPNG(png, info, &reader, &destination, &level, &rows, refusal);
     png_destroy_read_struct(&png, &info, nullptr);
     std::free(rows);
     return decoded;

@@ -1,11 +1,13 @@
 // PNG and JPEG bytes loaded into textures: the colour transformations, rows
 // bottom-up, when the texture is reinitialised, the error image, and files that
-// are refused (too large, cut short, CMYK) without touching the texture.
+// are refused (too large, past the decode budget, cut short, CMYK).
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "Runtime/Textures/Image/ImageDecodeBudget.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/ImageFileLoading.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -132,26 +134,120 @@ TEST_F(ImageFileLoadingTest, JPEGLoadsAsRGB24WithGreyReplicated)
     }
 }
 
-TEST_F(ImageFileLoadingTest, TruncatedJPEGStillLoadsAndCMYKIsRefused)
+TEST_F(ImageFileLoadingTest, TruncatedJPEGAndCMYKAreRefused)
 {
     const Bytes full = testsupport::WriteJPEGFile(32, 64, 3, Solid(32, 64, {20, 200, 20}), 90);
-    // Cut inside the scan data, after its first lines.
+    // Cut inside the scan data, after its first lines: the rows it lacks would be made up.
     size_t scanStart = 0;
     for (size_t i = 0; i + 1 < full.size() && scanStart == 0; ++i)
         scanStart = full[i] == 0xFF && full[i + 1] == 0xDA ? i : 0;
     ASSERT_GT(scanStart, 0u);
     const Bytes cut(full.begin(), full.begin() + long(scanStart + (full.size() - scanStart) / 2));
     Texture2D* texture = Make<Texture2D>();
-    ASSERT_TRUE(LoadJPEG(*texture, cut));
-    EXPECT_EQ(texture->GetDataWidth(), 32);
+    std::string refusal;
+    EXPECT_FALSE(LoadJPEGIntoTexture(*texture, cut.data(), cut.size(), &refusal));
+    EXPECT_EQ(refusal, "JPEG data ends before the image does");
+    EXPECT_TRUE(LoadImageIntoTexture(*texture, cut.data(), cut.size(), false, false));
+    EXPECT_EQ(log.CountContaining("The image is refused: JPEG data ends before the image does"), 1u);
+    EXPECT_EQ(texture->GetDataWidth(), 8) << "the error image";
+    ASSERT_TRUE(LoadJPEG(*texture, full));
     EXPECT_EQ(texture->GetDataHeight(), 64);
-    ExpectNear(PixelFromTop(*texture, 0, 0), {20, 200, 20}, 4);
+    ExpectNear(PixelFromTop(*texture, 0, 63), {20, 200, 20}, 4);
 
     Texture2D* kept = Make<Texture2D>();
     ASSERT_TRUE(kept->InitTexture(4, 4, kTexFormatARGB32, 0, 1, 0));
     EXPECT_FALSE(LoadJPEG(*kept, testsupport::WriteJPEGFile(8, 8, 4, Solid(8, 8, {0, 0, 0, 0}))));
     EXPECT_EQ(kept->GetDataWidth(), 4);
     EXPECT_EQ(kept->GetTextureFormat(), kTexFormatARGB32);
+}
+
+// PNG chunk checksums, so that a test can change a header.
+uint32_t Crc32(const uint8_t* data, size_t size)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i)
+    {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void PutBigEndian(Bytes& bytes, size_t at, uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes[at + size_t(i)] = uint8_t(value >> (8 * (count - 1 - i)));
+}
+
+// The file with its header claiming another size (the data stays that of the file).
+Bytes ClaimingSize(Bytes file, uint32_t width, uint32_t height, bool png)
+{
+    if (png)
+    {
+        // IHDR: length at 8, type at 12, width at 16, height at 20, CRC over type and data at 29.
+        PutBigEndian(file, 16, width, 4);
+        PutBigEndian(file, 20, height, 4);
+        PutBigEndian(file, 29, Crc32(file.data() + 12, 17), 4);
+        return file;
+    }
+    for (size_t i = 0; i + 8 < file.size(); ++i)
+        if (file[i] == 0xFF && file[i + 1] == 0xC0)
+        {
+            // SOF0: length, precision, height, width.
+            PutBigEndian(file, i + 5, height, 2);
+            PutBigEndian(file, i + 7, width, 2);
+            break;
+        }
+    return file;
+}
+
+TEST_F(ImageFileLoadingTest, AHeaderClaimingMorePixelsThanTheBudgetIsRefusedBeforeAnythingIsMade)
+{
+    PNGFileDescription tiny{.width = 1, .height = 1, .bitDepth = 8, .colorType = 2, .rows = {{1, 2, 3}}};
+    const Bytes png = testsupport::WritePNGFile(tiny);
+    const Bytes jpeg = testsupport::WriteJPEGFile(8, 8, 3, Solid(8, 8, {9, 9, 9}));
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        const char* reason;
+    } cases[] = {
+        {"JPEG of 10000 x 10000 in a few hundred bytes", ClaimingSize(jpeg, 10000, 10000, false),
+         "JPEG image of 10000 x 10000 pixels is larger than the largest image allowed (67108864 pixels)"},
+        {"JPEG of 4000 x 4000 in a few hundred bytes", ClaimingSize(jpeg, 4000, 4000, false),
+         "JPEG image of 4000 x 4000 pixels cannot be held in a file of"},
+        {"PNG of 10000 x 10000", ClaimingSize(png, 10000, 10000, true),
+         "PNG image of 10000 x 10000 pixels is larger than the largest image allowed (67108864 pixels)"},
+        {"PNG of 4000 x 4000 in a few dozen bytes", ClaimingSize(png, 4000, 4000, true),
+         "PNG image of 4000 x 4000 pixels cannot be held in a file of"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        Texture2D* texture = Make<Texture2D>();
+        ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0));
+        std::string refusal;
+        EXPECT_FALSE(LoadJPEGIntoTexture(*texture, c.file.data(), c.file.size(), &refusal) ||
+                     LoadPNGIntoTexture(*texture, c.file.data(), c.file.size(), &refusal));
+        EXPECT_EQ(refusal.find(c.reason), 0u) << refusal;
+        EXPECT_EQ(texture->GetDataWidth(), 4) << "nothing made for the claim";
+        EXPECT_TRUE(LoadImageIntoTexture(*texture, c.file.data(), c.file.size(), false, false));
+        EXPECT_EQ(log.CountContaining(std::string("The image is refused: ") + c.reason), 1u);
+    }
+
+    // The largest image is a setting.
+    PNGFileDescription small{.width = 16, .height = 16, .bitDepth = 8, .colorType = 2};
+    small.rows.assign(16, Bytes(16 * 3, 200));
+    const Bytes file = testsupport::WritePNGFile(small);
+    Texture2D* texture = Make<Texture2D>();
+    const uint64_t largest = GetLargestDecodedImagePixels();
+    SetLargestDecodedImagePixels(255);
+    EXPECT_FALSE(LoadPNG(*texture, file));
+    SetLargestDecodedImagePixels(256);
+    EXPECT_TRUE(LoadPNG(*texture, file));
+    SetLargestDecodedImagePixels(largest);
 }
 
 TEST_F(ImageFileLoadingTest, TextureIsReinitialisedOnlyForAnotherSizeOrFormat)

@@ -5,6 +5,7 @@
 #include "ScriptApi/Core/ComponentClasses.h"
 #include "ScriptApi/Core/EngineAttributes.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Core/ScriptApiCore.h"
 
 using ZelvoEngine::AttributeHelperEngine;
 using ZelvoEngine::Camera;
@@ -107,4 +108,13 @@ TEST(AttributeHelperEngineTest, AnEditorScriptIsMarkedOnItsClassOrABase)
     EXPECT_TRUE(AttributeHelperEngine::CheckIsEditorScript(TypeObjectOf<EditorBase>()));
     EXPECT_FALSE(AttributeHelperEngine::CheckIsEditorScript(TypeObjectOf<Plain>()));
     EXPECT_FALSE(AttributeHelperEngine::CheckIsEditorScript(TypeObjectOf<MonoBehaviour>()));
+}
+
+TEST(EngineAttributesTest, TheEngineAssemblyHoldsTheAttributesTheScriptingBridgeLooksFor)
+{
+    managed::Image* engine = OpenEngineAssembly();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->FindClass("ZelvoEngine", "SerializePrivateVariables"),
+              ZelvoEngine::SerializePrivateVariables::StaticClass());
+    EXPECT_EQ(engine->FindClass("ZelvoEngine", "HideInInspector"), ZelvoEngine::HideInInspector::StaticClass());
 }

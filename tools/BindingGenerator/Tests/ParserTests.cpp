@@ -111,7 +111,7 @@ TEST(DeclarationParser, AMalformedLineNamesTheFileTheLineAndWhatWasExpected)
         const char* message;
     };
     const Case cases[] = {
-        {"clas X\n", "Bindings/declarations/Bad.decl:1: expected 'class' or 'uses', found 'clas'"},
+        {"clas X\n", "Bindings/declarations/Bad.decl:1: expected 'class', 'enum' or 'uses', found 'clas'"},
         {"class X\n  native svc::X\n  method m (string) -> void\nend\n",
          "Bindings/declarations/Bad.decl:3: expected '<kind> [<type>] <name>', found 'string'"},
         {"class X\n  native svc::X\n  method m (text name) -> void\nend\n",
@@ -129,6 +129,9 @@ TEST(DeclarationParser, AMalformedLineNamesTheFileTheLineAndWhatWasExpected)
         {"class X\n  native svc::X\n  method m () -> int32 calls getM() as m\nend\n",
          "Bindings/declarations/Bad.decl:3: expected 'as' and 'noproxy' before 'calls'"},
         {"", "Bindings/declarations/Bad.decl:0: expected at least one 'class'"},
+        {"enum E\n  native svc::E\nend\n", "Bindings/declarations/Bad.decl:1: expected 'native', 'proxy' and at least one 'value' in enum E"},
+        {"enum E\n  value A 1x\nend\n", "Bindings/declarations/Bad.decl:2: expected a 32-bit number, found '1x'"},
+        {"enum E\n  value A 4294967296\nend\n", "Bindings/declarations/Bad.decl:2: expected a 32-bit number, found '4294967296'"},
     };
     for (const Case& c : cases) {
         std::string message = ErrorOf(c.text);

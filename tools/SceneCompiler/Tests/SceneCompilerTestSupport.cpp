@@ -1,9 +1,13 @@
 #include "tools/SceneCompiler/Tests/SceneCompilerTestSupport.h"
 
+#include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Animator/AnimatorModule.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/ThreadID.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Mesh/MeshClasses.h"
+#include "Runtime/Navigation/NavigationEngineModule.h"
+#include "Runtime/Modules/EngineModules.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/IDToObjectMap.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -92,6 +96,10 @@ void StartSceneClasses()
         RegisterShaderAndMaterialClasses();
         RegisterMeshClasses();
         RegisterTextureClasses();
+        RegisterNavigationClasses();
+        // The animator's assets and the clips they play.
+        GetAnimationEngineModule().registerClasses();
+        GetAnimatorEngineModule().registerClasses();
         RegisterClassCallbacks(kSceneTestAssetClassID, RegisterSceneTestAsset, nullptr, nullptr, nullptr);
         CallClassRegisterCallbacks();
         CallClassInitCallbacks();

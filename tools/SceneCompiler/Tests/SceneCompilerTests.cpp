@@ -13,6 +13,7 @@
 #include "Runtime/Files/WorkingDirectory.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -144,6 +145,20 @@ TEST_F(SceneCompilerTest, ManagersLoadWithTheGivenFieldsAndTheLevelList)
     // List elements start from zero values.
     EXPECT_EQ(axis.dead, 0.0f);
     EXPECT_TRUE(axis.snap);
+}
+
+TEST_F(SceneCompilerTest, EveryGlobalManagerTheDescriptionLeavesOutIsWrittenAsMadeFromCode)
+{
+    // The player would otherwise make each missing one from code and say so at start.
+    Compile(R"({"mainData": {"objects": [{"class": "TimeManager", "fields": {"Fixed Timestep": 0.01}}]}})",
+            m_Directory.Path());
+    InputManager* input = Load<InputManager>("mainData", 2147470000 + ManagerContext::kInputManager);
+    ASSERT_NE(input, nullptr);
+    EXPECT_FALSE(input->GetAxes().empty()) << "the default axes of a manager made from code";
+    EXPECT_NE(Load<BuildSettings>("mainData", 2147470000 + ManagerContext::kBuildSettings), nullptr);
+    TimeManager* time = Load<TimeManager>("mainData", 1);
+    ASSERT_NE(time, nullptr) << "the given one keeps its place";
+    EXPECT_FLOAT_EQ(time->GetFixedDeltaTime(), 0.01f);
 }
 
 TEST_F(SceneCompilerTest, GameObjectsLoadWithTheirComponentsAndHierarchy)

@@ -187,3 +187,42 @@ TEST(LangAnalytics, ListenersReceiveACopyOfTheParameters)
     EXPECT_EQ(collector.events[0].parameters.at("level"), "3");
     EXPECT_EQ(collector.events[0].parameters.at("mode"), "race");
 }
+
+TEST(LangAnalytics, ListenersComeAndGoWhileOtherThreadsLog)
+{
+    class Counting : public lang::analytics::Listener
+    {
+    public:
+        void onEvent(const lang::analytics::Event&) override
+        {
+            if (removed.load())
+                calledAfterRemoval = true;
+            calls.fetch_add(1);
+        }
+        std::atomic<bool> removed{false};
+        std::atomic<bool> calledAfterRemoval{false};
+        std::atomic<int> calls{0};
+    };
+
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> loggers;
+    for (int t = 0; t < 4; ++t)
+        loggers.emplace_back([&stop]() {
+            while (!stop.load())
+                lang::analytics::log("busy", {{"k", "v"}});
+        });
+    for (int round = 0; round < 200; ++round)
+    {
+        // The last listener leaving empties the set under the loggers' feet.
+        Counting listener;
+        lang::analytics::addListener(&listener);
+        while (listener.calls.load() == 0)
+            std::this_thread::yield();
+        lang::analytics::removeListener(&listener);
+        listener.removed = true;
+        EXPECT_FALSE(listener.calledAfterRemoval.load());
+    }
+    stop = true;
+    for (std::thread& logger : loggers)
+        logger.join();
+}

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/GLES/GlesCaps.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensions.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceCreation.h"
@@ -187,6 +192,31 @@ TEST_F(CapsUnderRecordingGL, UnknownStringsAndConsoleLines)
     DeviceCaps caps = SetUp20();
     EXPECT_EQ(caps.driverVersionString, "n/a");
     EXPECT_EQ(caps.fullVersionString, "garbage");
+}
+
+std::string g_Console;
+int CaptureConsole(int, const char* format, va_list args)
+{
+    char text[4096];
+    std::vsnprintf(text, sizeof text, format, args);
+    g_Console += text;
+    return 0;
+}
+
+TEST_F(CapsUnderRecordingGL, TheExtensionListIsPrintedOnlyWhenAskedFor)
+{
+    // The renderer lines always; the long extension list only with the verbose switch.
+    for (const bool verbose : {false, true})
+    {
+        g_Console.clear();
+        SetPrintGLExtensions(verbose);
+        SetConsolePrintHook(CaptureConsole);
+        SetUp20();
+        SetConsolePrintHook(nullptr);
+        SetPrintGLExtensions(false);
+        EXPECT_NE(g_Console.find("Renderer: Recording Renderer"), std::string::npos) << g_Console;
+        EXPECT_EQ(g_Console.find("GL_OES_packed_depth_stencil") != std::string::npos, verbose) << g_Console;
+    }
 }
 
 TEST(DeviceChoice, RenderingInterfaceToRendererCode)

@@ -116,8 +116,13 @@ TEST(ShaderLexer, LinesCommentsAndDirectives)
     const Case cases[] = {
         {"a\r\n\r\rX", 4},          {"a\n\r\nX", 3},
         {"/* a /* b */ c */ X", 1}, {"/* \n */ X", 2},
+        // A lone CR in a comment is a line break and the character after it is read as it is.
+        {"/* \r*/ X", 2},            {"/* \r\n */ X", 2},
+        {"/* \r\r */ X", 3},         {"/* \r/* */ */ X", 2},
         {"a\n\n#LINE 40\nX", 40},    {"#line 4 2\nX", 42},
         {"#line 99999999999999999999\nX", 2147483647},
+        // Lines after the largest line number stay at it: breaks, comments and strings alike.
+        {"#line 99999999999999999999\n\r\n/*\r\n*/\"\n\" X", 2147483647},
     };
     for (const Case& c : cases)
     {
@@ -143,6 +148,9 @@ TEST(ShaderLexer, ErrorsEndTheStreamWithParseErrors)
     };
     const Case cases[] = {
         {"a /* never closed", "Parse error: Block comment not closed (EOF in comment)", false, 1},
+        // The text ends right after a CR: nothing is read past its end.
+        {"a /*\r", "Parse error: Block comment not closed (EOF in comment)", false, 1},
+        {"a /* *\r", "Parse error: Block comment not closed (EOF in comment)", false, 1},
         {"a #error\nb", "Parse error: #error not terminated", false, 1},
         {"a #LINE 12", "Parse error: EOF in #LINE directive", false, 1},
         {"\n\n\n\n\n\n#warning Check this\nb", "Check this", true, 1},

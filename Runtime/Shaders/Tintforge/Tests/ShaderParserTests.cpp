@@ -127,6 +127,25 @@ TEST(ShaderParser, ProgramBlocksReportTheirErrors)
     EXPECT_EQ(pass.programs[1]->subPrograms[0]->programText, "!!GLES b");
 }
 
+TEST(ShaderParser, NumbersTooLargeForAnIntegerSaturate)
+{
+    // Forty digits read as infinity: where the grammar wants an integer it takes the largest.
+    const std::string huge(40, '9');
+    ShaderErrorList errors;
+    const auto shader = Parse("Shader \"S\" { SubShader { LOD " + huge + " Pass { Program \"vp\" { SubProgram \"gles \" {"
+                              " \"!!GLES v\" Vector 0 [_V] " + huge + " Matrix -" + huge + " [_M] 2 } } } } }",
+                              errors);
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(shader->subShaders[0]->lod, 2147483647);
+    const ParserPass& pass = FirstPass(*shader);
+    ASSERT_NE(pass.programs[1], nullptr);
+    const ParserSubProgram& sub = *pass.programs[1]->subPrograms[0];
+    ASSERT_EQ(sub.valueParams.size(), 1u);
+    EXPECT_EQ(sub.valueParams[0].dimension, 2147483647);
+    ASSERT_EQ(sub.matrixParams.size(), 1u);
+    EXPECT_EQ(sub.matrixParams[0].index, -2147483647 - 1);
+}
+
 TEST(ShaderParser, SyntaxErrorsAndDeepNestingGiveNoTree)
 {
     const std::string deep = "Shader \"S\" { " + [] {

@@ -1,0 +1,197 @@
+// The animator demo end to end: its description compiled by the scene compiler,
+// played headless by the player, and the character's three parts found again in
+// the written frames where the controller puts them: idle, waving after the
+// trigger, and the right arm blended between its two wave clips. Two runs at a
+// fixed step also have to write the same bytes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace
+{
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
+
+// The demo's camera: orthographic size 5 on a 960 x 640 screen, so 64 pixels to a unit, the
+// origin at the screen's centre.
+constexpr float kPixelsPerUnit = 64.0f;
+constexpr float kScreenCentreX = 480.0f;
+constexpr float kScreenCentreY = 320.0f;
+
+// Every loop advances by the fixed step; the loop before the first written frame does too, so
+// after written frame n each layer has played (n + 1) steps.
+constexpr float kStep = 0.02f;
+constexpr int kFrames = 70;
+// The demo's script sets "Wave" in loop 40, which is written frame 39; the transition takes no
+// time, so the wave starts from 0 there and has played (n - 39) steps at written frame n.
+constexpr int kWaveStartFrame = 39;
+
+struct Part
+{
+    const char* name;
+    uint8_t r, g, b;
+    float width, height;  // the part's scale: the quad is one unit square
+};
+
+const Part kBody = {"Body", 51, 102, 204, 2.0f, 3.0f};
+const Part kLeftArm = {"ArmL", 255, 153, 51, 0.5f, 2.0f};
+const Part kRightArm = {"ArmR", 102, 204, 51, 0.5f, 2.0f};
+
+struct Found
+{
+    int pixels = 0;
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive
+};
+
+// The pixels of the frame in the part's colour, and their bounding box.
+Found FindPart(const testsupport::DecodedPNG& frame, const Part& part)
+{
+    Found found;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+        {
+            const size_t index = static_cast<size_t>(y) * static_cast<size_t>(frame.width) + static_cast<size_t>(x);
+            const uint8_t* pixel = &frame.rgba[index * 4];
+            if (pixel[0] != part.r || pixel[1] != part.g || pixel[2] != part.b)
+                continue;
+            ++found.pixels;
+            found.left = std::min(found.left, x);
+            found.right = std::max(found.right, x);
+            found.top = std::min(found.top, y);
+            found.bottom = std::max(found.bottom, y);
+        }
+    return found;
+}
+
+// The part's centre in the frame has to sit within a pixel of where the hand-worked animation
+// puts it (each edge rounds to the nearest pixel centre), and the part must be whole.
+void ExpectPartAt(const testsupport::DecodedPNG& frame, const Part& part, float x, float y, int frameNumber)
+{
+    SCOPED_TRACE(std::string(part.name) + " in frame " + std::to_string(frameNumber));
+    const Found found = FindPart(frame, part);
+    ASSERT_GT(found.pixels, 0) << "the part is not drawn";
+    const int width = found.right - found.left + 1, height = found.bottom - found.top + 1;
+    EXPECT_EQ(width, static_cast<int>(part.width * kPixelsPerUnit));
+    EXPECT_EQ(height, static_cast<int>(part.height * kPixelsPerUnit));
+    EXPECT_EQ(found.pixels, width * height) << "something covers the part";
+    const float centreX = (static_cast<float>(found.left + found.right + 1) * 0.5f - kScreenCentreX) / kPixelsPerUnit;
+    const float centreY = (kScreenCentreY - static_cast<float>(found.top + found.bottom + 1) * 0.5f) / kPixelsPerUnit;
+    const float tolerance = 0.75f / kPixelsPerUnit;
+    EXPECT_NEAR(centreX, x, tolerance);
+    EXPECT_NEAR(centreY, y, tolerance);
+}
+
+// The "Bob" layer adds to the body's rest height of 0: up by 1 a second for half a second, down again.
+float BobHeight(int frameNumber)
+{
+    const float played = std::fmod(static_cast<float>(frameNumber + 1) * kStep, 1.0f);
+    return played <= 0.5f ? played : 1.0f - played;
+}
+
+// Both wave clips lift the left arm from 0.5 to 2.5 in half a second and bring it back.
+float LeftArmHeight(float waveTime)
+{
+    const float played = std::fmod(waveTime, 1.0f);
+    return played <= 0.5f ? 0.5f + 4.0f * played : 2.5f - 4.0f * (played - 0.5f);
+}
+
+std::vector<char> FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string FrameFile(const std::string& folder, int frameNumber)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "/frame-%06d.png", frameNumber);
+    return folder + name;
+}
+
+class AnimatorDemoFrameTest : public ::testing::Test
+{
+protected:
+    std::vector<std::string> Environment() const
+    {
+        return {"XDG_DATA_HOME=" + m_Folder.File("home"), "HOME=" + m_Folder.Path()};
+    }
+
+    void SetUp() override
+    {
+        const ProgramRun compiled = RunProgram(
+            {SCENE_COMPILER_PROGRAM, ANIMATOR_DEMO_DESCRIPTION, m_Folder.File("bundle/Data")}, m_Folder.Path(), Environment());
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    }
+
+    // Plays the compiled demo headless into a folder of frames; returns that folder.
+    std::string Play(const std::string& name)
+    {
+        const std::string frames = m_Folder.File(name);
+        const ProgramRun played =
+            RunProgram({PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), "--png", frames, "--bundle",
+                        m_Folder.File("bundle"), "-fixedDeltaTime", "0.02"},
+                       m_Folder.Path(), Environment());
+        EXPECT_EQ(played.exitCode, 0) << played.output;
+        return frames;
+    }
+
+    testsupport::DecodedPNG Decode(const std::string& folder, int frameNumber)
+    {
+        testsupport::DecodedPNG frame;
+        std::string error;
+        EXPECT_TRUE(testsupport::DecodePNGFile(FrameFile(folder, frameNumber), frame, &error)) << error;
+        return frame;
+    }
+
+    testsupport::TempDirectory m_Folder;
+};
+
+TEST_F(AnimatorDemoFrameTest, TheCharacterIdlesWavesAndBlendsItsRightArmByTheClipDrivenParameter)
+{
+    const std::string frames = Play("frames");
+
+    // Idle: the arms at rest, only the additive layer moving the body.
+    const testsupport::DecodedPNG idle = Decode(frames, 10);
+    ASSERT_EQ(idle.width, 960);
+    ASSERT_EQ(idle.height, 640);
+    ExpectPartAt(idle, kBody, 0.0f, BobHeight(10), 10);
+    ExpectPartAt(idle, kLeftArm, -1.5f, 0.5f, 10);
+    ExpectPartAt(idle, kRightArm, 1.5f, 0.5f, 10);
+
+    // Waving: the tree blends "Wave Low" (right arm at rest) and "Wave High" (right arm 1 out and
+    // 1 up) by "Reach", which both clips drive from 0 to 1 over their second. The value the tree
+    // reads is the one the clips wrote in the frame before.
+    for (const int frameNumber : {50, 70})
+    {
+        const float waveTime = static_cast<float>(frameNumber - kWaveStartFrame) * kStep;
+        const float reach = waveTime - kStep;
+        const testsupport::DecodedPNG waving = Decode(frames, frameNumber);
+        ExpectPartAt(waving, kBody, 0.0f, BobHeight(frameNumber), frameNumber);
+        ExpectPartAt(waving, kLeftArm, -1.5f, LeftArmHeight(waveTime), frameNumber);
+        ExpectPartAt(waving, kRightArm, 1.5f + reach, 0.5f + reach, frameNumber);
+    }
+}
+
+TEST_F(AnimatorDemoFrameTest, TwoRunsAtAFixedStepWriteTheSameFrames)
+{
+    const std::string first = Play("first");
+    const std::string second = Play("second");
+    for (int frameNumber = 1; frameNumber <= kFrames; ++frameNumber)
+    {
+        const std::vector<char> a = FileBytes(FrameFile(first, frameNumber));
+        ASSERT_FALSE(a.empty()) << "frame " << frameNumber << " was not written";
+        ASSERT_EQ(a, FileBytes(FrameFile(second, frameNumber))) << "frame " << frameNumber << " differs";
+    }
+}
+}  // namespace

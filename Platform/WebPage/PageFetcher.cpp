@@ -1,0 +1,124 @@
+#include "Platform/WebPage/PageFetcher.h"
+
+#include <curl/curl.h>
+#include <mutex>
+
+#include "Platform/WebPage/URLErrors.h"
+#include "Platform/WebPage/URLText.h"
+
+namespace webpage
+{
+namespace
+{
+std::mutex g_LimitsMutex;
+FetchLimits g_Limits;
+
+struct Transfer
+{
+    std::string body;
+    size_t budget = 0;
+    bool overBudget = false;
+};
+
+size_t Receive(char* data, size_t size, size_t count, void* user)
+{
+    Transfer& transfer = *static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    if (transfer.body.size() + bytes > transfer.budget)
+    {
+        transfer.overBudget = true;
+        return 0;
+    }
+    transfer.body.append(data, bytes);
+    return bytes;
+}
+
+int ErrorCodeFor(CURLcode code)
+{
+    switch (code)
+    {
+    case CURLE_OPERATION_TIMEDOUT: return kErrorTimedOut;
+    case CURLE_COULDNT_RESOLVE_HOST: return kErrorCannotFindHost;
+    case CURLE_COULDNT_CONNECT: return kErrorCannotConnectToHost;
+    case CURLE_FILE_COULDNT_READ_FILE: return kErrorFileDoesNotExist;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT: return kErrorUnsupportedURL;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR: return kErrorSecureConnectionFailed;
+    default: return kErrorNetworkConnectionLost;
+    }
+}
+
+void InitialiseCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+}  // namespace
+
+void SetFetchLimits(const FetchLimits& limits)
+{
+    std::lock_guard<std::mutex> lock(g_LimitsMutex);
+    g_Limits = limits;
+}
+
+FetchLimits GetFetchLimits()
+{
+    std::lock_guard<std::mutex> lock(g_LimitsMutex);
+    return g_Limits;
+}
+
+FetchResult FetchPage(const std::string& url)
+{
+    FetchResult result;
+    const std::string scheme = SchemeOf(url);
+    if (scheme != "http" && scheme != "https" && scheme != "file")
+    {
+        result.errorCode = kErrorUnsupportedURL;
+        result.errorText = "unsupported URL";
+        return result;
+    }
+    InitialiseCurlOnce();
+    const FetchLimits limits = GetFetchLimits();
+    Transfer transfer;
+    transfer.budget = limits.maxBodyBytes;
+    CURL* handle = curl_easy_init();
+    if (handle == nullptr)
+    {
+        result.errorCode = kErrorNetworkConnectionLost;
+        result.errorText = "no transfer handle";
+        return result;
+    }
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, limits.timeoutSeconds);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Receive);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+    const CURLcode code = curl_easy_perform(handle);
+    if (code == CURLE_OK)
+    {
+        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
+        char* location = nullptr;
+        if (result.status >= 300 && result.status < 400 &&
+            curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location != nullptr)
+            result.redirect = location;
+        result.ok = true;
+        result.body.swap(transfer.body);
+    }
+    else if (transfer.overBudget)
+    {
+        result.errorCode = kErrorDataLengthExceedsMaximum;
+        result.errorText = "page larger than " + std::to_string(limits.maxBodyBytes) + " bytes";
+    }
+    else
+    {
+        result.errorCode = ErrorCodeFor(code);
+        result.errorText = curl_easy_strerror(code);
+    }
+    curl_easy_cleanup(handle);
+    return result;
+}
+}  // namespace webpage

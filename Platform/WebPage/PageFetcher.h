@@ -1,0 +1,35 @@
+#pragma once
+// Fetches one page through libcurl: http and https (certificates checked) and
+// file URLs; other schemes are refused. Redirects are not followed here: they
+// come back as the answer, so the page view can offer each hop to its
+// delegate. A body beyond the budget, a server that does not answer in time or
+// a file that cannot be read fails with the URL error code a browser gives.
+
+#include <cstddef>
+#include <string>
+
+namespace webpage
+{
+struct FetchResult
+{
+    bool ok = false;
+    // The URL error code when not ok.
+    int errorCode = 0;
+    std::string errorText;
+    long status = 0;
+    // The Location of a 3xx answer; empty otherwise.
+    std::string redirect;
+    std::string body;
+};
+
+struct FetchLimits
+{
+    size_t maxBodyBytes = 8u << 20;
+    long timeoutSeconds = 30;
+};
+
+void SetFetchLimits(const FetchLimits& limits);
+FetchLimits GetFetchLimits();
+
+FetchResult FetchPage(const std::string& url);
+}  // namespace webpage

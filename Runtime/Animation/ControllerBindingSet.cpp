@@ -1,0 +1,401 @@
+#include "Runtime/Animation/ControllerBindingSet.h"
+
+#include <cstring>
+#include <map>
+#include <new>
+#include <string>
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/Stridon/Allocator.h"
+#include "Runtime/Animator/Stridon/ClipMuscleConstant.h"
+#include "Runtime/Animator/Stridon/ConstantValidation.h"
+#include "Runtime/Animator/Stridon/ControllerClipSet.h"
+#include "Runtime/Animator/Stridon/ControllerConstant.h"
+#include "Runtime/Animator/Stridon/PortNames.h"
+#include "Runtime/Animator/Stridon/ValueArray.h"
+#include "Runtime/Animator/Stridon/ValueArrayConstant.h"
+#include "Runtime/Animator/Stridon/ValueArrayOperations.h"
+#include "Runtime/Core/Log.h"
+#include "Runtime/Core/StringUtility.h"
+
+using namespace stridon;
+
+namespace
+{
+constexpr uint16_t kTransformClass = 4;
+constexpr uint16_t kAnimatorClass = 95;
+constexpr int32_t kReferenceEntrySize = 4;
+
+int32_t OrderedClass(uint16_t classID) { return classID == kTransformClass ? -1 : static_cast<int32_t>(classID); }
+
+// The order of the combined list: transforms first (by attribute, then path), then by class,
+// float curves before object references, custom type, path, script and attribute.
+struct BindingOrder
+{
+    bool operator()(const GenericBinding& a, const GenericBinding& b) const
+    {
+        if (a.classID == kTransformClass && b.classID == kTransformClass)
+        {
+            if (a.attribute != b.attribute)
+                return a.attribute < b.attribute;
+            return a.path < b.path;
+        }
+        if (OrderedClass(a.classID) != OrderedClass(b.classID))
+            return OrderedClass(a.classID) < OrderedClass(b.classID);
+        if (a.isObjectReference != b.isObjectReference)
+            return a.isObjectReference < b.isObjectReference;
+        if (a.customType != b.customType)
+            return a.customType < b.customType;
+        if (a.path != b.path)
+            return a.path < b.path;
+        if (a.script != b.script)
+            return a.script < b.script;
+        return a.attribute < b.attribute;
+    }
+};
+
+bool IsTransformValue(const GenericBinding& b)
+{
+    return b.classID == kTransformClass && b.attribute >= 1 && b.attribute <= 3;
+}
+
+uint32_t FloatCount(const GenericBinding& b)
+{
+    if (!IsTransformValue(b))
+        return 1;
+    return b.attribute == 2 ? 4 : 3;
+}
+
+enum class EntryState
+{
+    kNew,
+    kConstant,
+    kAnimated
+};
+
+struct Entry
+{
+    uint32_t valueType = kUnusedValueType;
+    int32_t slot = -1;
+    EntryState state = EntryState::kNew;
+    float constants[4] = {};
+};
+
+uint32_t ValueTypeOf(const GenericBinding& b)
+{
+    if (b.isObjectReference)
+        return kIntValueType;
+    if (IsTransformValue(b))
+        return b.attribute == 1 ? kPositionValueType : (b.attribute == 2 ? kQuaternionValueType : kScaleValueType);
+    return IsSkippedAnimatorBinding(b) ? kUnusedValueType : kFloatValueType;
+}
+
+// The resolved clips, with their muscle clips where those pass their checks.
+struct ClipSource
+{
+    const AnimationClip* clip = nullptr;
+    const ClipMuscleConstant* muscle = nullptr;
+};
+
+ClipSource ResolveClip(int32_t instanceID)
+{
+    ClipSource source;
+    Object* object = ResolveInstanceID(instanceID);
+    if (object == nullptr || !object->IsDerivedFrom(kAnimationClipClassID))
+        return source;
+    source.clip = static_cast<const AnimationClip*>(object);
+    const ClipMuscleConstant* muscle = source.clip->GetMuscleClip();
+    if (muscle == nullptr)
+        return source;
+    std::string fault;
+    if (!ValidateClipMuscleConstant(*muscle, fault))
+    {
+        ErrorStringObject(FormatString("The AnimationClip '%s' cannot be played by an Animator: %s.",
+                                       source.clip->GetName(), fault.c_str()),
+                          source.clip->GetInstanceID());
+        return source;
+    }
+    source.muscle = muscle;
+    return source;
+}
+
+uint32_t TotalCurves(const ClipMuscleConstant& muscle)
+{
+    const Clip& clip = *muscle.m_Clip;
+    return clip.m_StreamedClip.curveCount + clip.m_DenseClip.m_CurveCount + clip.m_ConstantClip.data.size();
+}
+
+void Classify(const ClipSource& source, std::map<GenericBinding, Entry, BindingOrder>& entries)
+{
+    const Clip& clip = *source.muscle->m_Clip;
+    const uint32_t animated = clip.m_StreamedClip.curveCount + clip.m_DenseClip.m_CurveCount;
+    const BlobArray<float>& constants = clip.m_ConstantClip.data;
+    uint64_t offset = 0;
+    for (const GenericBinding& binding : source.clip->GetClipBindingConstant().genericBindings)
+    {
+        Entry& entry = entries[binding];
+        const uint32_t floats = FloatCount(binding);
+        const bool inConstantPart = offset >= animated && offset - animated + floats <= constants.size();
+        if (!IsTransformValue(binding) || !inConstantPart)
+        {
+            entry.state = EntryState::kAnimated;
+        }
+        else
+        {
+            float values[4] = {};
+            for (uint32_t k = 0; k < floats; ++k)
+                values[k] = constants[static_cast<uint32_t>(offset - animated) + k];
+            if (entry.state == EntryState::kNew)
+            {
+                entry.state = EntryState::kConstant;
+                std::memcpy(entry.constants, values, sizeof(values));
+            }
+            else if (entry.state == EntryState::kConstant && std::memcmp(entry.constants, values, sizeof(values)) != 0)
+            {
+                entry.state = EntryState::kAnimated;
+            }
+        }
+        offset += floats;
+    }
+}
+
+template <class T>
+T* CopyOut(const std::vector<T>& values, memory::Allocator& allocator)
+{
+    if (values.empty())
+        return nullptr;
+    void* memory = allocator.Allocate(sizeof(T) * values.size(), 4);
+    if (memory == nullptr)
+        return nullptr;
+    std::memcpy(memory, values.data(), sizeof(T) * values.size());
+    return static_cast<T*>(memory);
+}
+
+int16_t* NewCurveMap(uint32_t count, memory::Allocator& allocator)
+{
+    if (count == 0)
+        return nullptr;
+    auto* map = static_cast<int16_t*>(allocator.Allocate(sizeof(int16_t) * count, 2));
+    if (map != nullptr)
+        for (uint32_t i = 0; i < count; ++i)
+            map[i] = -1;
+    return map;
+}
+
+// The value kind of a slot's map in a clip entry.
+int16_t* MapOf(ControllerClipEntry& entry, uint32_t valueType)
+{
+    switch (valueType)
+    {
+        case kPositionValueType: return entry.m_PositionCurves;
+        case kQuaternionValueType: return entry.m_QuaternionCurves;
+        case kScaleValueType: return entry.m_ScaleCurves;
+        case kFloatValueType: return entry.m_FloatCurves;
+        case kIntValueType: return entry.m_IntCurves;
+        default: return nullptr;
+    }
+}
+
+void FillClipEntry(const ClipSource& source, const std::map<GenericBinding, Entry, BindingOrder>& entries,
+                   const uint32_t* slotCounts, ControllerClipEntry& record, memory::Allocator& allocator)
+{
+    record.m_PositionCurves = NewCurveMap(slotCounts[kPositionValueType], allocator);
+    record.m_QuaternionCurves = NewCurveMap(slotCounts[kQuaternionValueType], allocator);
+    record.m_ScaleCurves = NewCurveMap(slotCounts[kScaleValueType], allocator);
+    record.m_FloatCurves = NewCurveMap(slotCounts[kFloatValueType], allocator);
+    record.m_IntCurves = NewCurveMap(slotCounts[kIntValueType], allocator);
+    // A binding whose curves lie past the clip's, or past what a map entry holds, stays unbound.
+    const uint64_t curves = TotalCurves(*source.muscle);
+    uint64_t offset = 0;
+    uint64_t animatedEnd = 0;
+    for (const GenericBinding& binding : source.clip->GetClipBindingConstant().genericBindings)
+    {
+        const Entry& entry = entries.at(binding);
+        const uint32_t floats = FloatCount(binding);
+        int16_t* map = MapOf(record, entry.valueType);
+        if (map != nullptr && entry.slot >= 0 && offset + floats <= curves && offset <= INT16_MAX)
+            map[entry.slot] = static_cast<int16_t>(offset);
+        offset += floats;
+        if (entry.state == EntryState::kAnimated)
+            animatedEnd = offset;
+    }
+    int32_t largest = -1;
+    for (int32_t index : source.muscle->m_IndexArray)
+        largest = index > largest ? index : largest;
+    const uint64_t indexed = static_cast<uint64_t>(largest + 1);
+    const uint64_t count = animatedEnd > indexed ? animatedEnd : indexed;
+    record.m_CurveCount = static_cast<uint32_t>(count < curves ? count : curves);
+    const std::vector<int32_t>& references = source.clip->GetClipBindingConstant().pptrCurveMapping;
+    record.m_ReferenceTable = references.empty() ? nullptr : references.data();
+    record.m_ReferenceCount = static_cast<uint32_t>(references.size());
+}
+
+ValueArrayConstant* BuildDynamicValues(const std::vector<GenericBinding>& floats,
+                                       const std::vector<GenericBinding>& references,
+                                       const std::vector<TransformBinding>& transforms, memory::Allocator& allocator)
+{
+    const uint32_t count = static_cast<uint32_t>(floats.size() + references.size() + transforms.size());
+    ValueArrayConstant* values = CreateValueArrayConstant(kFloatValueType, count, allocator);
+    if (values == nullptr)
+        return nullptr;
+    uint32_t at = 0;
+    for (uint32_t i = 0; i < floats.size(); ++i, ++at)
+        values->m_ValueArray[at] = {floats[i].attribute, 0, kFloatValueType, i};
+    for (uint32_t i = 0; i < references.size(); ++i, ++at)
+        values->m_ValueArray[at] = {references[i].attribute, 0, kIntValueType, i};
+    uint32_t next[3] = {};
+    for (const TransformBinding& transform : transforms)
+    {
+        const uint32_t kind = transform.m_Attribute - 1;
+        values->m_ValueArray[at++] = {transform.m_PathHash, 0, kPositionValueType + kind, next[kind]++};
+    }
+    return values;
+}
+
+// Every float value; with mask elements, a transform or object-reference value only when its
+// path is listed with a weight above 0. Object references are matched by their binding's path,
+// as transforms are (their value ID is the attribute).
+void BuildLayerMask(const LayerConstant& layer, const ValueArrayConstant& values,
+                    const std::vector<GenericBinding>& references, ValueArrayMask& mask)
+{
+    ValueArrayMaskFill(mask, true);
+    const SkeletonMask* skeletonMask = layer.m_SkeletonMask.Get();
+    if (skeletonMask == nullptr || skeletonMask->m_Data.empty())
+        return;
+    auto listed = [skeletonMask](uint32_t path) {
+        for (const SkeletonMaskElement& element : skeletonMask->m_Data)
+            if (element.m_PathHash == path && element.m_Weight > 0)
+                return true;
+        return false;
+    };
+    for (const ValueConstant& value : values.m_ValueArray)
+    {
+        switch (value.m_Type)
+        {
+            case kIntValueType: mask.m_IntValues[value.m_Index] = listed(references[value.m_Index].path); break;
+            case kPositionValueType: mask.m_PositionValues[value.m_Index] = listed(value.m_ID); break;
+            case kQuaternionValueType: mask.m_QuaternionValues[value.m_Index] = listed(value.m_ID); break;
+            case kScaleValueType: mask.m_ScaleValues[value.m_Index] = listed(value.m_ID); break;
+            default: break;
+        }
+    }
+}
+}  // namespace
+
+ControllerBindingSet* BuildControllerBindingSet(const ControllerConstant* constant, const std::vector<int32_t>& clips,
+                                                memory::Allocator& allocator)
+{
+    if (constant == nullptr)
+        return nullptr;
+    ControllerClipSet* clipSet = CreateControllerClipSet(*constant, static_cast<uint32_t>(clips.size()), allocator);
+    if (clipSet == nullptr)
+        return nullptr;
+    clipSet->m_ReferenceEntrySize = kReferenceEntrySize;
+
+    std::vector<ClipSource> sources(clipSet->m_ClipCount);
+    std::map<GenericBinding, Entry, BindingOrder> entries;
+    bool anyEvents = false;
+    for (uint32_t i = 0; i < clipSet->m_ClipCount; ++i)
+    {
+        sources[i] = ResolveClip(clips[i]);
+        anyEvents = anyEvents || (sources[i].clip != nullptr && sources[i].clip->HasEvents());
+        clipSet->m_Clips[i].m_ClipID = i;
+        clipSet->m_Clips[i].m_MuscleConstant = sources[i].muscle;
+        if (sources[i].muscle != nullptr)
+            Classify(sources[i], entries);
+    }
+
+    // Animated entries first, then the constant ones, each in binding order.
+    std::vector<std::pair<const GenericBinding*, Entry*>> flat;
+    for (auto& [binding, entry] : entries)
+        if (entry.state == EntryState::kAnimated)
+            flat.emplace_back(&binding, &entry);
+    for (auto& [binding, entry] : entries)
+        if (entry.state != EntryState::kAnimated)
+            flat.emplace_back(&binding, &entry);
+
+    uint32_t slotCounts[11] = {};
+    for (auto& [binding, entry] : flat)
+    {
+        entry->valueType = ValueTypeOf(*binding);
+        if (entry->valueType != kUnusedValueType)
+            entry->slot = static_cast<int32_t>(slotCounts[entry->valueType]++);
+    }
+
+    std::vector<GenericBinding> floats, references;
+    std::vector<TransformBinding> transforms;
+    std::vector<float> defaults;
+    uint64_t animatedTransforms = 0;
+    for (auto& [binding, entry] : flat)
+    {
+        if (IsTransformValue(*binding))
+        {
+            transforms.push_back({binding->path, binding->attribute});
+            if (entry->state == EntryState::kAnimated)
+                animatedTransforms = transforms.size();
+            else
+                defaults.insert(defaults.end(), entry->constants, entry->constants + FloatCount(*binding));
+        }
+        else if (binding->isObjectReference)
+            references.push_back(*binding);
+        else if (entry->valueType == kFloatValueType)
+            floats.push_back(*binding);
+    }
+
+    for (uint32_t i = 0; i < clipSet->m_ClipCount; ++i)
+        if (sources[i].muscle != nullptr)
+            FillClipEntry(sources[i], entries, slotCounts, clipSet->m_Clips[i], allocator);
+
+    clipSet->m_DynamicValues = BuildDynamicValues(floats, references, transforms, allocator);
+    if (clipSet->m_DynamicValues != nullptr && clipSet->m_LayerMasks != nullptr)
+        for (uint32_t i = 0; i < clipSet->m_LayerCount; ++i)
+        {
+            clipSet->m_LayerMasks[i] = CreateValueArrayMask(*clipSet->m_DynamicValues, allocator);
+            if (clipSet->m_LayerMasks[i] != nullptr)
+                BuildLayerMask(*constant->m_LayerArray[i], *clipSet->m_DynamicValues, references,
+                               *clipSet->m_LayerMasks[i]);
+        }
+
+    if (const ValueArrayConstant* parameters = constant->m_Values.Get())
+        for (uint32_t slot = 0; slot < floats.size(); ++slot)
+        {
+            if (floats[slot].classID != kAnimatorClass)
+                continue;
+            const int32_t p = FindValueIndex(parameters, floats[slot].attribute);
+            if (p >= 0 && static_cast<uint32_t>(p) < clipSet->m_ParameterCount)
+                clipSet->m_ParameterMap[p] = static_cast<int32_t>(slot);
+        }
+    clipSet->m_GravityWeightIndex = FindValueIndex(clipSet->m_DynamicValues, GetPortNameID(kGravityWeightPort));
+
+    void* memory = allocator.Allocate(sizeof(ControllerBindingSet), 8);
+    if (memory == nullptr)
+    {
+        DestroyControllerClipSet(clipSet, allocator);
+        return nullptr;
+    }
+    auto* set = new (memory) ControllerBindingSet();
+    set->m_FloatBindingCount = floats.size();
+    set->m_FloatBindings = CopyOut(floats, allocator);
+    set->m_ReferenceBindingCount = references.size();
+    set->m_ReferenceBindings = CopyOut(references, allocator);
+    set->m_AnimatedTransformCount = animatedTransforms;
+    set->m_TransformBindingCount = transforms.size();
+    set->m_TransformBindings = CopyOut(transforms, allocator);
+    set->m_DefaultValueCount = defaults.size();
+    set->m_DefaultValues = CopyOut(defaults, allocator);
+    set->m_ClipSet = clipSet;
+    set->m_AnyClipHasEvents = anyEvents;
+    return set;
+}
+
+void FreeControllerBindingSet(ControllerBindingSet* set, memory::Allocator& allocator)
+{
+    if (set == nullptr)
+        return;
+    allocator.Deallocate(set->m_FloatBindings);
+    allocator.Deallocate(set->m_ReferenceBindings);
+    allocator.Deallocate(set->m_TransformBindings);
+    allocator.Deallocate(set->m_DefaultValues);
+    DestroyControllerClipSet(set->m_ClipSet, allocator);
+    allocator.Deallocate(set);
+}

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Runtime/Navigation/TileLibrary/NavVector.h"
+#include "Runtime/Navigation/TileLibrary/Tests/TileLibraryTestMesh.h"
+
+using namespace tilelibrarytest;
+
+namespace surfacequerytests
+{
+struct Corners
+{
+    std::vector<float> points;
+    std::vector<uint8_t> flags;
+    std::vector<dtPolyRef> refs;
+    int count = 0;
+    dtQueryStatus status = 0;
+};
+
+Corners Pull(TestMesh& mesh, const float* start, const float* end, const std::vector<dtPolyRef>& path, int capacity)
+{
+    Corners c;
+    c.points.resize(size_t(capacity) * 3);
+    c.flags.resize(size_t(capacity));
+    c.refs.resize(size_t(capacity));
+    c.status = mesh.query().pullStringPath(start, end, path.data(), int(path.size()), c.points.data(), c.flags.data(),
+                                           c.refs.data(), &c.count, capacity);
+    return c;
+}
+
+TEST(SurfaceQueryTest, OnePolygonGivesTheStartAndTheGoalAndAGoalAtTheStartOnlyTheGoal)
+{
+    TestMesh mesh(OneTileSet(GridTile(0, 0, 1, 1, 10.0f)));
+    const float start[3] = {1, 0, 1}, end[3] = {8, 0, 8};
+    Corners c = Pull(mesh, start, end, {mesh.ref(0, 0)}, 4);
+    EXPECT_EQ(c.status, kStatusSucceeded);
+    ASSERT_EQ(c.count, 2);
+    EXPECT_EQ(c.flags[0], kCornerStart);
+    EXPECT_EQ(c.refs[0], mesh.ref(0, 0));
+    EXPECT_EQ(c.flags[1], kCornerEnd);
+    EXPECT_EQ(c.refs[1], 0u);
+    EXPECT_EQ(c.points[3], 8.0f);
+    c = Pull(mesh, start, start, {mesh.ref(0, 0)}, 4);
+    ASSERT_EQ(c.count, 1);
+    EXPECT_EQ(c.flags[0], kCornerEnd);
+    EXPECT_EQ(mesh.query().pullStringPath(start, end, nullptr, 0, c.points.data(), nullptr, nullptr, &c.count, 4),
+              kStatusFailed | kDetailBadArgument);
+}
+
+TEST(SurfaceQueryTest, AroundACornerTheFunnelKeepsTheInnerCorner)
+{
+    // An L: three squares along x, then two up along z from the last one.
+    navtiles::Tile tile = GridTile(0, 0, 3, 3, 2.0f);
+    navtiles::Tile l;
+    for (int keep : {0, 1, 2, 5, 8})
+        l.polygons.push_back(tile.polygons[size_t(keep)]);
+    TestMesh mesh(OneTileSet(l));
+    const float start[3] = {1, 0, 1}, end[3] = {5, 0, 5};
+    const std::vector<dtPolyRef> path = {mesh.ref(0, 0), mesh.ref(0, 1), mesh.ref(0, 2), mesh.ref(0, 3), mesh.ref(0, 4)};
+    Corners c = Pull(mesh, start, end, path, 8);
+    EXPECT_EQ(c.status, kStatusSucceeded);
+    ASSERT_EQ(c.count, 3);
+    EXPECT_FLOAT_EQ(c.points[3], 4.0f);
+    EXPECT_FLOAT_EQ(c.points[5], 2.0f);
+    EXPECT_EQ(c.flags[1], 0);
+    // A capacity equal to the corners returns them all, marked full.
+    Corners full = Pull(mesh, start, end, path, 3);
+    EXPECT_EQ(full.status, kStatusSucceeded | kDetailOutputFull);
+    EXPECT_EQ(full.count, 3);
+    // A path that does not connect ends at the boundary point nearest the goal.
+    Corners broken = Pull(mesh, start, end, {mesh.ref(0, 0), mesh.ref(0, 4)}, 8);
+    EXPECT_EQ(broken.status, kStatusSucceeded | kDetailPartialPath);
+    ASSERT_EQ(broken.count, 2);
+    EXPECT_FLOAT_EQ(broken.points[3], 2.0f);
+    EXPECT_FLOAT_EQ(broken.points[5], 2.0f);
+}
+
+TEST(SurfaceQueryTest, AnOffMeshConnectionGivesACornerAtItsEntry)
+{
+    // Two islands joined by a baked connection.
+    navtiles::Tile tile = GridTile(0, 0, 5, 1, 2.0f);
+    tile.polygons.erase(tile.polygons.begin() + 2);
+    tile.connections.push_back({{3.5f, 0, 1}, {6.5f, 0, 1}, 0.5f, true, 0, -1.0f, 0});
+    TestMesh mesh(OneTileSet(tile));
+    ASSERT_EQ(mesh.status(), kStatusSucceeded);
+    const dtPolyRef connection = mesh.mesh().tileConnectionRef(0, 0);
+    const float start[3] = {1, 0, 1}, end[3] = {9, 0, 1};
+    dtPolyRef path[8];
+    int count = 0;
+    dtQueryStatus status = mesh.query().beginPathSearch(mesh.ref(0, 0), mesh.ref(0, 3), start, end, &mesh.filter());
+    while (dtStatusRunning(status))
+        status = mesh.query().stepPathSearch(4, nullptr);
+    ASSERT_EQ(mesh.query().finishPathSearch(path, &count, 8), kStatusSucceeded);
+    ASSERT_EQ(count, 5);
+    EXPECT_EQ(path[2], connection);
+    Corners c = Pull(mesh, start, end, std::vector<dtPolyRef>(path, path + count), 8);
+    ASSERT_GE(c.count, 3);
+    EXPECT_EQ(c.flags[1], kCornerOffMeshConnection);
+    EXPECT_EQ(c.refs[1], connection);
+    EXPECT_FLOAT_EQ(c.points[3], 3.5f);
+    EXPECT_EQ(c.flags[size_t(c.count) - 1], kCornerEnd);
+}
+
+TEST(SurfaceQueryTest, SlidingIntoANeighbourReachesTheTargetAndAgainstAWallStopsAtTheNearestEdgePoint)
+{
+    TestMesh mesh(OneTileSet(GridTile(0, 0, 2, 1, 2.0f)));
+    const float start[3] = {1, 0, 1}, inside[3] = {3, 0, 1.5f};
+    float result[3];
+    dtPolyRef visited[4];
+    int count = 0;
+    EXPECT_EQ(mesh.query().slideAlongSurface(mesh.ref(0, 0), start, inside, mesh.filter(), result, visited, &count, 4),
+              kStatusSucceeded);
+    EXPECT_EQ(result[0], 3.0f);
+    EXPECT_EQ(result[2], 1.5f);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(visited[0], mesh.ref(0, 0));
+    EXPECT_EQ(visited[1], mesh.ref(0, 1));
+
+    const float beyond[3] = {1, 0, 3};
+    EXPECT_EQ(mesh.query().slideAlongSurface(mesh.ref(0, 0), start, beyond, mesh.filter(), result, visited, &count, 4),
+              kStatusSucceeded);
+    EXPECT_FLOAT_EQ(result[0], 1.0f);
+    EXPECT_FLOAT_EQ(result[2], 2.0f);
+    ASSERT_GE(count, 1);
+    EXPECT_EQ(visited[0], mesh.ref(0, 0));
+    dtQueryFilter none;
+    none.includeFlags = 0;
+    EXPECT_EQ(mesh.query().slideAlongSurface(mesh.ref(0, 0), start, beyond, none, result, visited, &count, 4),
+              kStatusFailed);
+}
+
+TEST(SurfaceQueryTest, ACostRayIntoAnExcludedPolygonStopsWhereItEntersIt)
+{
+    navtiles::Tile tile = GridTile(0, 0, 3, 1, 2.0f);
+    tile.polygons[1].hasFlags = true;
+    tile.polygons[1].flags = 2;
+    TestMesh mesh(OneTileSet(tile));
+    dtQueryFilter filter;
+    filter.includeFlags = 1;
+    const float start[3] = {1, 0, 1}, end[3] = {5, 0, 1};
+    float fraction = 0, cost = 0, height = -1, normal[3];
+    uint32_t flags = 0;
+    ASSERT_EQ(mesh.query().traceCostRay(mesh.ref(0, 0), start, end, filter, &fraction, normal, &flags, &cost, &height),
+              kStatusSucceeded);
+    EXPECT_FLOAT_EQ(fraction, 0.25f);
+    EXPECT_EQ(cost, 3.4028235e38f);
+    EXPECT_EQ(flags, 2u);
+    EXPECT_FLOAT_EQ(std::fabs(normal[0]), 1.0f);
+    EXPECT_EQ(height, 0.0f);
+    // With the middle allowed, the ray reaches its end at cost 4 (one per metre).
+    ASSERT_EQ(mesh.query().traceCostRay(mesh.ref(0, 0), start, end, mesh.filter(), &fraction, normal, &flags, &cost,
+                                        nullptr),
+              kStatusSucceeded);
+    EXPECT_EQ(fraction, 1.0f);
+    EXPECT_FLOAT_EQ(cost, 4.0f);
+    EXPECT_EQ(normal[0], 0.0f);
+}
+
+TEST(SurfaceQueryTest, RaysReportWallsAndAnEndInsideTheStartPolygon)
+{
+    TestMesh mesh(OneTileSet(GridTile(0, 0, 2, 1, 2.0f)));
+    const float start[3] = {1, 0, 1}, near[3] = {1.5f, 0, 1.5f};
+    float fraction = 0, hit[3] = {7, 7, 7}, normal[3];
+    dtPolyRef visited[4];
+    int count = 0;
+    ASSERT_EQ(mesh.query().castRay(mesh.ref(0, 0), start, near, mesh.filter(), &fraction, hit, normal, visited, &count, 4),
+              kStatusSucceeded);
+    EXPECT_EQ(fraction, 3.4028235e38f);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(visited[0], mesh.ref(0, 0));
+
+    const float through[3] = {1, 0, 5};
+    ASSERT_EQ(mesh.query().castRay(mesh.ref(0, 0), start, through, mesh.filter(), &fraction, hit, normal, visited, &count, 4),
+              kStatusSucceeded);
+    EXPECT_FLOAT_EQ(fraction, 0.25f);
+    EXPECT_FLOAT_EQ(hit[2], 2.0f);
+    EXPECT_FLOAT_EQ(normal[2], -1.0f);
+    const float across[3] = {4, 0, 1};
+    ASSERT_EQ(mesh.query().castRay(mesh.ref(0, 0), start, across, mesh.filter(), &fraction, hit, normal, visited, &count, 4),
+              kStatusSucceeded);
+    EXPECT_EQ(fraction, 3.4028235e38f);
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(mesh.query().castRay(mesh.ref(0, 0), start, across, mesh.filter(), &fraction, hit, normal, visited, &count, 1),
+              kStatusSucceeded | kDetailOutputFull);
+}
+
+TEST(SurfaceQueryTest, ABorderEdgeWhoseNeighbourCoversItsMiddleThirdHasTwoWallsAndOnePortal)
+{
+    navtiles::TileSet set;
+    set.tiles.push_back(GridTile(0, 0, 1, 1, 10.0f));
+    navtiles::Tile right;
+    right.cellX = 1;
+    navtiles::Polygon middle;
+    middle.points = {{10, 0, 10.0f / 3}, {10, 0, 20.0f / 3}, {20, 0, 20.0f / 3}, {20, 0, 10.0f / 3}};
+    right.polygons.push_back(middle);
+    set.tiles.push_back(right);
+    TestMesh mesh(set);
+    float segments[16 * 6];
+    dtPolyRef refs[16];
+    int count = 0;
+    ASSERT_EQ(mesh.query().polygonWallSegments(mesh.ref(0, 0), mesh.filter(), segments, refs, &count, 16),
+              kStatusSucceeded);
+    int walls = 0, portals = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const float* s = &segments[i * 6];
+        if (s[0] != 10.0f || s[3] != 10.0f)
+            continue;
+        (refs[i] != 0 ? portals : walls)++;
+        if (refs[i] != 0)
+        {
+            EXPECT_EQ(refs[i], mesh.ref(1, 0));
+            EXPECT_NEAR(std::fabs(s[2] - s[5]), 10.0f / 3, 0.05f);
+        }
+    }
+    EXPECT_EQ(walls, 2);
+    EXPECT_EQ(portals, 1);
+    EXPECT_EQ(count, 6);
+    ASSERT_EQ(mesh.query().polygonWallSegments(mesh.ref(0, 0), mesh.filter(), segments, nullptr, &count, 16),
+              kStatusSucceeded);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(mesh.query().polygonWallSegments(mesh.ref(0, 0), mesh.filter(), segments, nullptr, &count, 2),
+              kStatusSucceeded | kDetailOutputFull);
+    EXPECT_EQ(count, 2);
+}
+
+TEST(SurfaceQueryTest, LocalPolygonsAreTheOnesWhosePortalsLieWithinTheRadius)
+{
+    TestMesh mesh(OneTileSet(GridTile(0, 0, 3, 3, 1.0f)));
+    const float centre[3] = {1.5f, 0, 1.5f};
+    dtPolyRef refs[16], parents[16];
+    int count = 0;
+    ASSERT_EQ(mesh.query().gatherLocalPolygons(mesh.ref(0, 4), centre, mesh.filter(), refs, parents, &count, 16, 0.6f),
+              kStatusSucceeded);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(refs[0], mesh.ref(0, 4));
+    EXPECT_EQ(parents[0], 0u);
+    for (int i = 1; i < count; ++i)
+        EXPECT_EQ(parents[i], mesh.ref(0, 4));
+    ASSERT_EQ(mesh.query().gatherLocalPolygons(mesh.ref(0, 4), centre, mesh.filter(), refs, parents, &count, 16, 2.0f),
+              kStatusSucceeded);
+    EXPECT_EQ(count, 9);
+    EXPECT_EQ(mesh.query().gatherLocalPolygons(mesh.ref(0, 4), centre, mesh.filter(), refs, parents, &count, 3, 2.0f),
+              kStatusSucceeded | kDetailOutputFull);
+    EXPECT_EQ(count, 3);
+}
+}  // namespace surfacequerytests

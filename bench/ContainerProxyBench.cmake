@@ -1,0 +1,1 @@
+engine_benchmark(ContainerProxyBench DEPS bindings_script)

@@ -1,0 +1,1 @@
+engine_benchmark(NavMeshPathBench DEPS runtime_navigation_carving testsupport_navmeshtiles)

@@ -1,0 +1,1 @@
+engine_benchmark(TerrainFrameBench DEPS runtime_terrain testsupport_terrain runtime_camera runtime_physics)
