@@ -87,6 +87,8 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(partTurned);
     MANAGED_FIELD(partUnlockedReference);
     MANAGED_FIELD(partUnlocked);
+    MANAGED_FIELD(partGroupTriggeredReference);
+    MANAGED_FIELD(partGroupTriggered);
     MANAGED_METHOD(GetMusicTrack1);
     MANAGED_METHOD(GetMusicTrack2);
     MANAGED_METHOD(GetMusic);
@@ -168,6 +170,7 @@ void SoundLibrary::ResolveAll()
     Resolve(countingLoopReference, countingLoop);
     Resolve(partTurnedReference, partTurned);
     Resolve(partUnlockedReference, partUnlocked);
+    Resolve(partGroupTriggeredReference, partGroupTriggered);
     Resolve(lightImpacts1References, lightImpacts1);
     Resolve(heavyImpacts1References, heavyImpacts1);
     Resolve(breaks1References, breaks1);

@@ -114,6 +114,9 @@ public:
     managed::Ref<ZelvoEngine::AudioSource> partTurned;
     managed::Ref<FallbackValueSelector> partUnlockedReference;
     managed::Ref<ZelvoEngine::AudioSource> partUnlocked;
+    // A group of parts reaching a level's part-group trigger.
+    managed::Ref<FallbackValueSelector> partGroupTriggeredReference;
+    managed::Ref<ZelvoEngine::AudioSource> partGroupTriggered;
 
     void Construct();
     // The default music prefabs; null when the reference names nothing loadable.

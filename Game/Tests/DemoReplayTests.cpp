@@ -4,9 +4,11 @@
 // the demo's preset machine); Play, the wheels' and the engines' controls. The frame after the last
 // placement is the image worked out by hand; both runs drive into the goal, complete the level (its
 // HUD panel hides, the best score is in the save file once the player has exited) and present the same
-// frames, byte for byte.
+// frames, byte for byte. The level fades in from black, and its two zones are drawn at their active
+// size in the frame the run starts and are gone (shrunk and moved away) a second later.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -110,6 +112,77 @@ Pixel At(const testsupport::DecodedPNG& image, int x, int y)
     return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
 }
 
+constexpr Pixel kSky{153, 204, 255};
+constexpr Pixel kZoneFill{255, 255, 102};
+constexpr Pixel kZoneOutline{51, 51, 153};
+
+// The level's scenery where the built screen shows it: the zones' colours right of x = 640 above the
+// ground, and a white cloud along the top edge.
+bool Scenery(const Pixel& seen, int x, int y)
+{
+    if ((seen == kZoneFill || seen == kZoneOutline) && In(x, y, 640, 0, 960, 416))
+        return true;
+    return seen == Pixel{255, 255, 255} && In(x, y, 0, 0, 960, 16);
+}
+
+// The Play tap's press reaches the game in frame 291 and its release, which starts the run, in 292.
+constexpr int kRunStartFrame = 292;
+// A frame of the build view before the first drag.
+constexpr int kZonesSeenFrame = 215;
+
+// The build view: 64 pixels a unit around the build point (0, 1.5), as the built screen above.
+constexpr float kPixelsPerUnit = 64.0f;
+struct ScreenPoint
+{
+    float x, y;
+};
+ScreenPoint ToScreen(float x, float y) { return {480 + x * kPixelsPerUnit, 320 - (y - 1.5f) * kPixelsPerUnit}; }
+
+// Rings of a zone visual around a centre (world units): the fill out to fillRadius, the outline to
+// outlineRadius, the sky beyond. Checked at angles from `fromDegrees` to `toDegrees` (counter-clockwise
+// on screen), two pixels clear of each edge.
+struct ZoneRing
+{
+    float x, y, fillRadius, outlineRadius, fromDegrees, toDegrees;
+};
+
+void ExpectZoneDrawn(const testsupport::DecodedPNG& image, const ZoneRing& ring, const char* name)
+{
+    const ScreenPoint centre = ToScreen(ring.x, ring.y);
+    const float fill = ring.fillRadius * kPixelsPerUnit, outline = ring.outlineRadius * kPixelsPerUnit;
+    const struct
+    {
+        float radius;
+        Pixel colour;
+    } samples[] = {{0, kZoneFill}, {fill - 2, kZoneFill}, {(fill + outline) / 2, kZoneOutline}, {outline + 4, kSky}};
+    int checked = 0;
+    for (float degrees = ring.fromDegrees; degrees <= ring.toDegrees; degrees += 30)
+        for (const auto& sample : samples)
+        {
+            const float angle = degrees * 3.14159265f / 180;
+            const int x = static_cast<int>(std::lround(centre.x + sample.radius * std::cos(angle)));
+            const int y = static_cast<int>(std::lround(centre.y - sample.radius * std::sin(angle)));
+            // The build view may show a zone in part only.
+            if (x < 0 || y < 0 || x >= static_cast<int>(image.width) || y >= static_cast<int>(image.height))
+                continue;
+            ++checked;
+            const Pixel seen = At(image, x, y);
+            EXPECT_TRUE(seen == sample.colour) << name << " at " << degrees << " degrees, " << sample.radius << " px: ("
+                                               << seen.r << ", " << seen.g << ", " << seen.b << ")";
+        }
+    EXPECT_GT(checked, 0) << name << " is not on the screen";
+}
+
+int CountZonePixels(const testsupport::DecodedPNG& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (At(image, x, y) == kZoneFill || At(image, x, y) == kZoneOutline)
+                ++count;
+    return count;
+}
+
 class DemoReplayTest : public ::testing::Test
 {
 protected:
@@ -150,7 +223,8 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
     }
 
     // The built screen; the shuttle, on a clock of its own in the sky between the top row and the
-    // grid, is left out where it is seen.
+    // grid, is left out where it is seen, and so are the level's scenery: its zones at the right (checked
+    // below) and the cloud drifting along the top edge.
     testsupport::DecodedPNG built;
     ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kBuiltFrame), built));
     ASSERT_EQ(built.width, 960);
@@ -161,7 +235,7 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         {
             const Pixel seen = At(built, x, y);
             const Pixel want = BuiltScreen(x, y);
-            if (seen == want || (seen == Pixel{255, 0, 255} && In(x, y, 0, 64, 960, 128)))
+            if (seen == want || (seen == Pixel{255, 0, 255} && In(x, y, 0, 64, 960, 128)) || Scenery(seen, x, y))
                 continue;
             if (++wrong <= 5)
                 ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << seen.r << ", " << seen.g << ", " << seen.b
@@ -169,10 +243,34 @@ TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachThe
         }
     EXPECT_EQ(wrong, 0) << "pixels unlike the hand-worked screen";
 
+    // The level fades in from black within its first frames: the Play button darkened, then its own colour.
+    {
+        testsupport::DecodedPNG first, later;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 1), first));
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 11), later));
+        EXPECT_LT(At(first, 896, 576).g, 153);
+        EXPECT_TRUE(At(later, 896, 576) == (Pixel{0, 153, 0}));
+    }
+
+    // The round zone at (4, 5), size 1 with an outline 0.3 wide; the cone zone at (8, 0.5), size 2,
+    // its cap circle 2 * sqrt(2) above the apex, its apex disc of radius 0.5 with an outline of 0.5;
+    // seen in the build view (the camera starts to move with the run) while the shuttle is clear of
+    // them. Only the parts that nothing else covers and the window shows are checked: the cap circle's
+    // upper left quarter and the apex disc's left side above the ground.
+    {
+        testsupport::DecodedPNG building, later;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kZonesSeenFrame), building));
+        ExpectZoneDrawn(building, {4, 5, 1.0f, 1.3f, 0, 330}, "round zone");
+        ExpectZoneDrawn(building, {8, 0.5f + 2 * std::sqrt(2.0f), 2.0f, 2.3f, 120, 180}, "cone's cap");
+        ExpectZoneDrawn(building, {8, 0.5f, 0.5f, 1.0f, 190, 190}, "cone's apex disc");
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kRunStartFrame + 50), later));
+        EXPECT_EQ(CountZonePixels(later), 0);
+    }
+
     // The HUD's Play button (0, 153, 0) shows until the level completes; then its panel hides and
     // the ground (51, 153, 51) is seen there.
     int hiddenFrom = 0;
-    for (int frame = 1; frame <= kFrames && hiddenFrom == 0; frame += 10)
+    for (int frame = 11; frame <= kFrames && hiddenFrom == 0; frame += 10)
     {
         testsupport::DecodedPNG image;
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, frame), image)) << frame;
