@@ -1,0 +1,31 @@
+#include "Platform/Video/ImageBuffer.h"
+
+#include <cstring>
+
+namespace video
+{
+ImageBuffer::ImageBuffer(int width, int height, int bytesPerRow)
+    : m_Width(width), m_Height(height), m_BytesPerRow(bytesPerRow), m_Bytes(size_t(bytesPerRow) * size_t(height))
+{
+}
+
+ImageBufferRef ImageBuffer::Create(int width, int height, int bytesPerRow)
+{
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        return nullptr;
+    if (bytesPerRow == 0)
+        bytesPerRow = width * 4;
+    if (bytesPerRow < width * 4 || bytesPerRow > kMaxSide * 8)
+        return nullptr;
+    return ImageBufferRef(new ImageBuffer(width, height, bytesPerRow));
+}
+
+ImageBufferRef ImageBuffer::FromPixels(int width, int height, const uint8_t* bgra, size_t byteCount)
+{
+    ImageBufferRef image = Create(width, height);
+    if (image == nullptr || bgra == nullptr || byteCount != image->GetDataSize())
+        return nullptr;
+    std::memcpy(image->GetBaseAddress(), bgra, byteCount);
+    return image;
+}
+}  // namespace video
