@@ -1,0 +1,80 @@
+#pragma once
+// Reads an asset's decoded frames a second time, apart from any player: a track output of its
+// video track hands out the frames in time order from the start of the reader's time range, as
+// BGRA samples, until the range or the frames end (the reader has then completed). Making a
+// reader fails as the asset's script says. Main thread.
+
+#include <memory>
+
+#include "Platform/Video/MediaTime.h"
+#include "Platform/Video/SampleBuffer.h"
+#include "Platform/Video/URLAsset.h"
+
+namespace video
+{
+class AssetReader;
+
+class AssetReaderTrackOutput
+{
+public:
+    explicit AssetReaderTrackOutput(const AssetTrack& track) : m_Track(track) {}
+    void SetAlwaysCopiesSampleData(bool copies) { m_AlwaysCopies = copies; }
+    bool GetAlwaysCopiesSampleData() const { return m_AlwaysCopies; }
+    const AssetTrack& GetTrack() const { return m_Track; }
+    // The next frame while its reader reads; null at the end (the reader completes) or outside
+    // reading.
+    SampleBufferRef CopyNextSampleBuffer();
+    // Samples handed out so far.
+    int GetCopiedSampleCount() const { return m_Copied; }
+
+private:
+    friend class AssetReader;
+    AssetTrack m_Track;
+    bool m_AlwaysCopies = true;
+    AssetReader* m_Reader = nullptr;
+    size_t m_Next = 0;
+    int m_Copied = 0;
+};
+
+class AssetReader
+{
+public:
+    enum Status
+    {
+        kStatusUnknown = 0,
+        kStatusReading = 1,
+        kStatusCompleted = 2,
+        kStatusFailed = 3,
+        kStatusCancelled = 4,
+    };
+
+    // Null with the script's error in error (when given) where making a reader fails.
+    static std::unique_ptr<AssetReader> Make(std::shared_ptr<URLAsset> asset, MediaError* error);
+    ~AssetReader();
+    AssetReader(const AssetReader&) = delete;
+    AssetReader& operator=(const AssetReader&) = delete;
+
+    // From start for duration (an invalid duration: to the end).
+    void SetTimeRange(MediaTime start, MediaTime duration);
+    // An output of a video track of this asset, not yet added, before reading starts.
+    bool CanAddOutput(const AssetReaderTrackOutput* output) const;
+    void AddOutput(std::shared_ptr<AssetReaderTrackOutput> output);
+    // False when an output is missing or reading started before.
+    bool StartReading();
+    void CancelReading();
+    Status GetStatus() const { return m_Status; }
+    const MediaError& GetError() const { return m_Error; }
+
+private:
+    friend class AssetReaderTrackOutput;
+    explicit AssetReader(std::shared_ptr<URLAsset> asset) : m_Asset(std::move(asset)) {}
+    bool InRange(const MediaTime& time) const;
+
+    std::shared_ptr<URLAsset> m_Asset;
+    MediaTime m_Start = ZeroTime();
+    MediaTime m_Duration;
+    std::shared_ptr<AssetReaderTrackOutput> m_Output;
+    Status m_Status = kStatusUnknown;
+    MediaError m_Error;
+};
+}  // namespace video

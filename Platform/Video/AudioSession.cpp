@@ -1,0 +1,18 @@
+#include "Platform/Video/AudioSession.h"
+
+#include "Platform/UIKit/NotificationCenter.h"
+#include "Platform/Video/VideoNotifications.h"
+
+namespace video
+{
+AudioSession& AudioSession::Shared()
+{
+    static AudioSession s_Session;
+    return s_Session;
+}
+
+void AudioSession::PostRouteChange()
+{
+    uikit::NotificationCenter::Default().Post(kAudioSessionRouteChangeNotification, this);
+}
+}  // namespace video
