@@ -28,11 +28,11 @@ std::shared_ptr<URLAsset> URLAsset::Make(const std::string& url)
     return std::shared_ptr<URLAsset>(new URLAsset(url, std::move(script)));
 }
 
-bool URLAsset::IsFileURL() const
+bool IsFileURL(const std::string& url)
 {
-    if (m_URL.size() < 5)
+    if (url.size() < 5)
         return false;
-    std::string scheme = m_URL.substr(0, 5);
+    std::string scheme = url.substr(0, 5);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return scheme == "file:";
 }

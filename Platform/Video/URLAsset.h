@@ -27,6 +27,9 @@ struct AssetTrack
     int naturalHeight = 0;
 };
 
+// Whether the URL's scheme is "file", in any case.
+bool IsFileURL(const std::string& url);
+
 class URLAsset : public std::enable_shared_from_this<URLAsset>
 {
 public:
@@ -43,7 +46,7 @@ public:
 
     const std::string& GetURL() const { return m_URL; }
     // The URL's scheme is "file".
-    bool IsFileURL() const;
+    bool IsFileURL() const { return video::IsFileURL(m_URL); }
     void LoadValuesAsynchronously(const std::vector<std::string>& keys, std::function<void()> completion);
     // The key's status; a failed key's error goes to error (when given).
     KeyStatus GetStatusOfValue(const std::string& key, MediaError* error) const;
