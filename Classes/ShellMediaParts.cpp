@@ -1,8 +1,11 @@
 #include "Classes/ShellMediaParts.h"
 
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/ShellPartHooks.h"
 #include "Classes/ShellState.h"
 #include "Classes/ZelvoAppController.h"
+#include "Classes/Zelvo/FullScreenMovie.h"
+#include "Classes/Zelvo/MovieDrawingGLES.h"
 #include "Platform/Camera/CameraCapture.h"
 #include "Platform/Video/CVTextureCache.h"
 #include "Platform/Video/VideoLog.h"
@@ -25,4 +28,7 @@ void InstallShellMediaParts()
     video::SetTextureCacheSupported(GetShellState().videoTextureCacheAvailable);
     video::SetRenderingAPIQuery(&ZelvoSelectedRenderingAPI);
     camera::SetOrientationQuery(&ZelvoCurrentOrientation);
+    ShellPartHooks& parts = GetShellPartHooks();
+    parts.stopFullScreenMovie = &StopFullScreenMovieIfPlaying;
+    parts.presentFullScreenMovie = [] { PresentFullScreenMovieFrame(); };
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Classes/EngineCalls.h"
+#include "Classes/EngineEntryPoints.h"
 #include "Classes/PngFrameWriter.h"
 #include "Classes/ShellPartHooks.h"
 #include "Classes/ShellScreen.h"
