@@ -38,6 +38,24 @@ private:
     CURLU* m_Handle;
 };
 
+// The scheme written at the text's start ("scheme:" with a letter, then letters, digits, '+', '-'
+// and '.'), in lower case; empty for none.
+std::string WrittenScheme(const std::string& text)
+{
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return std::string();
+    std::string scheme;
+    for (size_t i = 0; i < colon; ++i)
+    {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+            return std::string();
+        scheme += char(std::tolower(c));
+    }
+    return scheme;
+}
+
 // libcurl's parser stops at no byte: a URL with line breaks or NULs is no URL here.
 bool HasControlCharacters(const std::string& text)
 {
@@ -53,20 +71,21 @@ bool ResolveURL(const std::string& base, const std::string& reference, std::stri
     if (reference.empty() || HasControlCharacters(reference) || HasControlCharacters(base))
         return false;
     ParsedURL url;
-    if (!base.empty() && !url.Set(base))
+    const bool absolute = !WrittenScheme(reference).empty();
+    if (!absolute && (base.empty() || !url.Set(base)))
         return false;
-    return url.Set(reference) && url.Get(CURLUPART_URL, resolved);
+    if (url.Set(reference) && url.Get(CURLUPART_URL, resolved))
+        return true;
+    // An absolute URL without a host ("mailto:", "about:") is taken as written.
+    if (!absolute)
+        return false;
+    resolved = reference;
+    return true;
 }
 
 std::string URLScheme(const std::string& url)
 {
-    ParsedURL parsed;
-    std::string scheme;
-    if (HasControlCharacters(url) || !parsed.Set(url) || !parsed.Get(CURLUPART_SCHEME, scheme))
-        return std::string();
-    for (char& c : scheme)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return scheme;
+    return HasControlCharacters(url) ? std::string() : WrittenScheme(url);
 }
 
 std::string RemoveURLCredentials(const std::string& url)

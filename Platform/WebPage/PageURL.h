@@ -8,9 +8,10 @@
 namespace webpage
 {
 // The reference made absolute against base (which may be empty for an absolute reference); false
-// when either cannot be parsed. Any scheme is taken.
+// when either cannot be parsed. Any scheme is taken; an absolute URL without a host ("mailto:")
+// as it is written.
 bool ResolveURL(const std::string& base, const std::string& reference, std::string& resolved);
-// The URL's scheme in lower case; empty when it cannot be parsed.
+// The scheme written at the URL's start, in lower case; empty without a well-formed one.
 std::string URLScheme(const std::string& url);
 // The URL without user name and password; the URL itself when it cannot be parsed.
 std::string RemoveURLCredentials(const std::string& url);
