@@ -232,6 +232,9 @@ void Truncate(std::string& text, std::string& problem)
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
         --end;
     text.resize(end);
+    // The cut may fall just after a space.
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
     if (problem.empty())
         problem = "the title is longer than " + std::to_string(kMaxTitleBytes) + " bytes and was cut";
 }

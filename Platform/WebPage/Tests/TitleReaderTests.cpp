@@ -40,6 +40,8 @@ TEST(TitleReaderTest, TitlesAreReadAsFarAsTheyAreSound)
          "not UTF-8"},
         {"unterminated", "<title>runs to the end", "runs to the end", "not closed"},
         {"a megabyte", "<title>" + megabyte + "</title>", std::string(webpage::kMaxTitleBytes, 'x'), "was cut"},
+        {"cut after a space", "<title>" + std::string(webpage::kMaxTitleBytes - 1, 'x') + " yz</title>",
+         std::string(webpage::kMaxTitleBytes - 1, 'x'), "was cut"},
     };
     for (const Case& c : cases)
     {
