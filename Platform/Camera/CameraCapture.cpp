@@ -206,14 +206,13 @@ bool ZelvoCameraCaptureReadToMemory(const CameraCapture* capture, void* destinat
     if (image == nullptr || width <= 0 || uint64_t(width) != capture->width || uint64_t(height) != capture->height)
         return false;
     ++GetCameraState().devices[size_t(capture->deviceIndex)].reads;
-    const size_t stride = size_t(image->GetBytesPerRow());
-    image->LockBaseAddress();
-    const std::vector<uint8_t> copy(image->GetBaseAddress(), image->GetBaseAddress() + stride * size_t(height));
-    image->UnlockBaseAddress();
+    // Row i of the destination is the picture's row h - 1 - i, counted from the top.
     const size_t rowBytes = size_t(width) * 4;
     auto* out = static_cast<uint8_t*>(destination);
+    image->LockBaseAddress();
     for (int y = 0; y < height; ++y)
-        std::memcpy(out + size_t(y) * rowBytes, copy.data() + size_t(height - 1 - y) * stride, rowBytes);
+        std::memcpy(out + size_t(y) * rowBytes, image->GetRow(height - 1 - y), rowBytes);
+    image->UnlockBaseAddress();
     return true;
 }
 

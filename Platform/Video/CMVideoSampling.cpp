@@ -38,9 +38,12 @@ void MakeTextures(CMVideoSampling& sampling)
     sampling.glTex[1] = names[1];
 }
 
-// GL counts rows from the bottom: the picture's rows go in reverse, tightly packed.
+// The picture's rows bottom first, tightly packed: a tight picture as it lies, a padded one copied
+// (OpenGL ES 2.0 cannot skip a row's padding).
 const uint8_t* RowsBottomFirst(CMVideoSampling& sampling, const ImageBuffer& image)
 {
+    if (image.IsTight())
+        return image.GetBaseAddress();
     const size_t rowBytes = size_t(image.GetWidth()) * 4;
     sampling.uploadRows.resize(rowBytes * size_t(image.GetHeight()));
     uint8_t* out = sampling.uploadRows.data();
@@ -58,12 +61,19 @@ GLuint UploadIntoSecondTexture(CMVideoSampling& sampling, ImageBuffer& image)
     glBindTexture(GL_TEXTURE_2D, sampling.glTex[1]);
     CheckGLError(__LINE__);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.GetWidth(), image.GetHeight(), 0, GL_BGRA_EXT,
-                 GL_UNSIGNED_BYTE, rows);
+    if (sampling.texWidth[1] == image.GetWidth() && sampling.texHeight[1] == image.GetHeight())
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.GetWidth(), image.GetHeight(), GL_BGRA_EXT, GL_UNSIGNED_BYTE, rows);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.GetWidth(), image.GetHeight(), 0, GL_BGRA_EXT,
+                     GL_UNSIGNED_BYTE, rows);
+    sampling.texWidth[1] = image.GetWidth();
+    sampling.texHeight[1] = image.GetHeight();
     CheckGLError(__LINE__);
     glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
     image.UnlockBaseAddress();
     std::swap(sampling.glTex[0], sampling.glTex[1]);
+    std::swap(sampling.texWidth[0], sampling.texWidth[1]);
+    std::swap(sampling.texHeight[0], sampling.texHeight[1]);
     return sampling.glTex[0];
 }
 

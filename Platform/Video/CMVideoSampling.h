@@ -2,8 +2,9 @@
 // Turns each video sample of a camera or a video reader into a texture of the selected rendering
 // interface. Without a texture cache (always, on this machine) it owns two GL textures: each
 // sample is uploaded into the second one and the two swap, so the texture handed out for a frame
-// keeps that frame while the next one uploads. The upload puts the picture's bottom row in GL's
-// first row, so the texture is upright for texture coordinates that start at the bottom. GL work
+// keeps that frame while the next one uploads. The picture's bottom row goes into GL's first row
+// (image buffers keep their rows that way), so the texture is upright for texture coordinates that
+// start at the bottom. GL work
 // needs a current OpenGL ES context; without one the sampling keeps the picture and answers 0.
 // Main thread.
 
@@ -25,7 +26,10 @@ struct CMVideoSampling
     ImageBufferRef cvImageBuffer;
     // Both 0 while unused; the first is the texture filled last.
     uint32_t glTex[2] = {0, 0};
-    // The last upload's rows in GL's order, kept so that frames need no new block.
+    // The size each of glTex holds (0 x 0 before its first picture).
+    int texWidth[2] = {0, 0};
+    int texHeight[2] = {0, 0};
+    // A padded picture's rows packed for the upload, kept so that frames need no new block.
     std::vector<uint8_t> uploadRows;
 };
 

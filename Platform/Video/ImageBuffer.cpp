@@ -25,7 +25,9 @@ ImageBufferRef ImageBuffer::FromPixels(int width, int height, const uint8_t* bgr
     ImageBufferRef image = Create(width, height);
     if (image == nullptr || bgra == nullptr || byteCount != image->GetDataSize())
         return nullptr;
-    std::memcpy(image->GetBaseAddress(), bgra, byteCount);
+    const size_t rowBytes = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image->GetRow(y), bgra + size_t(y) * rowBytes, rowBytes);
     return image;
 }
 }  // namespace video

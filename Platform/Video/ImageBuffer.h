@@ -1,8 +1,10 @@
 #pragma once
 // A picture in memory as a camera or a video reader hands it out: 4 bytes a pixel in B, G, R, A
-// order, rows top first, each row bytesPerRow long (at least width x 4). Shared by whoever holds
-// it (the sample it came in, the video sampling that shows it). Its base address is locked around
-// every access, as the platform asks; the lock count lets tests see the locks balanced.
+// order, each row bytesPerRow long (at least width x 4). The rows lie in memory bottom first, as
+// GL counts them, so that a tight picture goes to GL as it is; GetRow counts rows from the top.
+// Shared by whoever holds it (the sample it came in, the video sampling that shows it). Its base
+// address is locked around every access, as the platform asks; the lock count lets tests see the
+// locks balanced.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,9 +37,13 @@ public:
     void LockBaseAddress() { ++m_Locks; }
     void UnlockBaseAddress() { --m_Locks; }
     int GetLockCount() const { return m_Locks; }
+    // The bottom row; the rows above it follow.
     uint8_t* GetBaseAddress() { return m_Bytes.data(); }
     const uint8_t* GetBaseAddress() const { return m_Bytes.data(); }
-    const uint8_t* GetRow(int y) const { return m_Bytes.data() + size_t(y) * size_t(m_BytesPerRow); }
+    // Row y counted from the top.
+    uint8_t* GetRow(int y) { return m_Bytes.data() + size_t(m_Height - 1 - y) * size_t(m_BytesPerRow); }
+    const uint8_t* GetRow(int y) const { return m_Bytes.data() + size_t(m_Height - 1 - y) * size_t(m_BytesPerRow); }
+    bool IsTight() const { return m_BytesPerRow == m_Width * 4; }
 
 private:
     ImageBuffer(int width, int height, int bytesPerRow);

@@ -253,7 +253,11 @@ bool WebPageView::SubmitForm(const std::string& action, const std::string& metho
         return false;
     std::string encoded;
     for (const auto& field : fields)
-        encoded += (encoded.empty() ? "" : "&") + FormEncode(field.first) + "=" + FormEncode(field.second);
+    {
+        if (!encoded.empty())
+            encoded += '&';
+        encoded.append(FormEncode(field.first)).append(1, '=').append(FormEncode(field.second));
+    }
     if (method == "POST" || method == "post")
     {
         request.method = "POST";
@@ -265,8 +269,8 @@ bool WebPageView::SubmitForm(const std::string& action, const std::string& metho
         const size_t fragment = request.url.find('#');
         if (fragment != std::string::npos)
             request.url.resize(fragment);
-        const size_t query = request.url.find('?');
-        request.url += (query == std::string::npos ? "?" : "&") + encoded;
+        request.url += request.url.find('?') == std::string::npos ? '?' : '&';
+        request.url += encoded;
     }
     return Navigate(request, kNavigationTypeFormSubmitted);
 }

@@ -38,7 +38,7 @@ video::ImageBufferRef Picture(int width, int height, uint8_t tag, int bytesPerRo
     video::ImageBufferRef image = video::ImageBuffer::Create(width, height, bytesPerRow);
     for (int y = 0; y < height; ++y)
     {
-        uint8_t* row = image->GetBaseAddress() + size_t(y) * size_t(image->GetBytesPerRow());
+        uint8_t* row = image->GetRow(y);
         for (int x = 0; x < width; ++x)
         {
             row[x * 4] = uint8_t(x);
@@ -126,9 +126,14 @@ TEST(ImageBufferTest, BadSizesAndByteCountsAreRefused)
     video::ImageBufferRef padded = video::ImageBuffer::Create(3, 2, 16);
     ASSERT_NE(padded, nullptr);
     EXPECT_EQ(padded->GetDataSize(), 32u);
-    video::ImageBufferRef copy = video::ImageBuffer::FromPixels(2, 2, pixels.data(), pixels.size());
+    // Rows top first in, bottom first in memory.
+    const std::vector<uint8_t> rows = {1, 1, 1, 1, 2, 2, 2, 2};
+    video::ImageBufferRef copy = video::ImageBuffer::FromPixels(1, 2, rows.data(), rows.size());
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->GetRow(1)[7], 7);
+    EXPECT_EQ(copy->GetRow(0)[0], 1);
+    EXPECT_EQ(copy->GetBaseAddress()[0], 2);
+    EXPECT_TRUE(copy->IsTight());
+    EXPECT_FALSE(padded->IsTight());
 }
 
 TEST_F(VideoSamplingTest, ConsecutiveFramesAlternateAndEachTextureKeepsItsFrameUpright)
