@@ -1,6 +1,7 @@
 #include "Classes/ScriptCallHooks.h"
 
 #include "Classes/DeviceInfo.h"
+#include "Classes/GameCenterShellOperations.h"
 #include "Classes/PlatformUtilities.h"
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Runtime/ScriptingCalls/ScriptCallServices.h"
@@ -46,4 +47,5 @@ void InstallScriptCallHooks()
     hooks.getRenderBuffers = &GetRenderBuffers;
     hooks.setRenderingResolution = &SetRenderingResolution;
     SetScriptDisplayHooks(hooks);
+    InstallGameCenterOperations();
 }

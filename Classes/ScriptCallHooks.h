@@ -1,5 +1,5 @@
 #pragma once
-// What the engine's script calls ask of the shell: the internet reachability and the display
-// surfaces that the script-level Display reads. Installed once at start-up.
+// What the engine's script calls ask of the shell: the internet reachability, the display surfaces
+// that the script-level Display reads and the Game Center platform. Installed once at start-up.
 
 void InstallScriptCallHooks();

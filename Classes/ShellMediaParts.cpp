@@ -9,7 +9,6 @@
 #include "Platform/Camera/CameraCapture.h"
 #include "Platform/Video/CVTextureCache.h"
 #include "Platform/Video/VideoLog.h"
-#include "Platform/WebPage/WebPageLog.h"
 #include "Runtime/Core/Log.h"
 
 namespace
@@ -21,16 +20,11 @@ void LogVideoLine(int level, const char* line)
     else
         ConsolePrintf("%s\n", line);
 }
-void LogWebPageLine(const char* line)
-{
-    WarningString(line);
-}
 }  // namespace
 
 void InstallShellMediaParts()
 {
     video::SetVideoLogSink(&LogVideoLine);
-    webpage::SetWebPageLogSink(&LogWebPageLine);
     video::SetTextureCacheSupported(GetShellState().videoTextureCacheAvailable);
     video::SetRenderingAPIQuery(&ZelvoSelectedRenderingAPI);
     camera::SetOrientationQuery(&ZelvoCurrentOrientation);

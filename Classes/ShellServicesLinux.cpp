@@ -3,6 +3,7 @@
 #include "Classes/DeferredPlatformEvents.h"
 #include "Classes/DeviceInfo.h"
 #include "Classes/EngineEntryPoints.h"
+#include "Classes/GameCenterCallbackQueue.h"
 #include "Classes/HardwareStatsReport.h"
 #include "Classes/NativeMessageQueue.h"
 #include "Classes/PlatformUtilities.h"
@@ -13,6 +14,8 @@
 #include "Runtime/Core/Log.h"
 
 void ShellServicesLinux::ProcessDeferredPlatformEvents() { ::ProcessDeferredPlatformEvents(); }
+
+void ShellServicesLinux::ProcessGameCenterCallbacks() { ::ProcessGameCenterCallbacks(); }
 
 void ShellServicesLinux::ProcessSendMessageQueue() { ::ProcessSendMessageQueue(GetNativeMessageQueue()); }
 

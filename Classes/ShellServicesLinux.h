@@ -2,9 +2,8 @@
 // What the engine asks of the shell through its slots: the deferred platform
 // events once per frame, the native message queue's drain, hiding the
 // keyboard, the hardware report and its release, writing the user defaults,
-// shutting the input down, and following the target frame rate (leaderboard
-// results do nothing until their part exists); and the screen's sleep,
-// density and rotation.
+// shutting the input down, following the target frame rate and delivering
+// the queued Game Center results; and the screen's sleep, density and rotation.
 
 #include "Runtime/Player/ShellServices.h"
 #include "Runtime/Settings/ShellScreenState.h"
@@ -13,7 +12,7 @@ class ShellServicesLinux : public ShellServices
 {
 public:
     void ProcessDeferredPlatformEvents() override;
-    void ProcessGameCenterCallbacks() override {}
+    void ProcessGameCenterCallbacks() override;
     void ProcessSendMessageQueue() override;
     void KeyboardHide() override;
     void* HardwareStatsReport() override;

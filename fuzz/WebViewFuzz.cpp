@@ -20,8 +20,9 @@
 #include "Classes/Plugins/WebView.h"
 #include "Platform/UIKit/Screen.h"
 #include "Platform/WebPage/PageFetcher.h"
+#include "Platform/WebPage/PageView.h"
 #include "Platform/WebPage/TitleReader.h"
-#include "Platform/WebPage/WebPageLog.h"
+#include "Platform/WebPage/URLText.h"
 #include "Runtime/Core/Log.h"
 
 namespace
@@ -61,31 +62,27 @@ void FuzzTitle(const std::string& bytes)
 
 // Pages made from the URL: a redirect for URLs with "go=", a failure for "fail", else a page whose
 // title is the URL itself. Nothing is fetched.
-class ScriptedFetcher : public webpage::PageFetcher
+webpage::FetchResult ScriptedPage(const std::string& url)
 {
-public:
-    webpage::PageResponse Fetch(const webpage::PageRequest& request, bool, const std::atomic<bool>&) override
+    webpage::FetchResult result;
+    result.ok = url.find("fail") == std::string::npos;
+    result.errorText = result.ok ? "" : "scripted failure";
+    const size_t go = url.find("go=");
+    if (result.ok && go != std::string::npos)
     {
-        webpage::PageResponse response;
-        response.ok = request.url.find("fail") == std::string::npos;
-        response.error = response.ok ? "" : "scripted failure";
-        const size_t go = request.url.find("go=");
-        if (go != std::string::npos)
-        {
-            response.status = 302;
-            response.location = request.url.substr(go + 3);
-            return response;
-        }
-        response.status = 200;
-        response.body = "<title>" + request.url + "</title>";
-        return response;
+        result.status = 302;
+        result.redirect = url.substr(go + 3);
+        return result;
     }
-};
+    result.status = 200;
+    result.body = "<title>" + url + "</title>";
+    return result;
+}
 
 void CheckView()
 {
     WebViewImpl* impl = WebViewImpl::Instance();
-    webpage::WebPageView* view = impl != nullptr ? impl->GetWebView() : nullptr;
+    webpage::PageView* view = impl != nullptr ? impl->GetWebView() : nullptr;
     if (view == nullptr)
         return;
     const uikit::Rect frame = view->GetFrame();
@@ -124,22 +121,22 @@ void FuzzEntryPoints(const uint8_t* data, size_t size)
         case 4: WebViewLoadURL(rest == "null" ? nullptr : rest.c_str()); break;
         default:
             if (WebViewImpl* impl = WebViewImpl::Instance())
-                if (webpage::WebPageView* view = impl->GetWebView())
-                    view->TapLink(rest);
+                if (webpage::PageView* view = impl->GetWebView())
+                    view->Navigate(webpage::ResolveURL(view->GetDocumentURL(), rest), webpage::kNavigationTypeLinkClicked);
             break;
         }
+        webpage::PageView::RunPendingReports();
         CheckView();
     }
     WebViewImpl::DestroyInstanceForTesting();
+    webpage::PageView::RunPendingReports();
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SetConsolePrintHook([](int, const char*, va_list) { return 0; });
-    webpage::SetWebPageLogSink([](const char*) {});
-    static ScriptedFetcher fetcher;
-    webpage::SetPageFetcher(&fetcher);
+    webpage::SetPageSource(&ScriptedPage);
     return 0;
 }
 

@@ -37,6 +37,8 @@ PACKAGES=(
   uuid-dev nlohmann-json3-dev
   # loopback HTTP(S) servers of the networked tests
   libcpp-httplib-dev
+  # the JavaScript engine that runs the ad pages' scripts in their tests
+  duktape-dev
 )
 
 missing=()

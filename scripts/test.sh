@@ -19,8 +19,10 @@ CCACHE_LOG="$BUILD_DIR/ccache-stats.log"
 rm -f "$CCACHE_LOG"
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
-# A sanitizer report fails the run.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
+# A sanitizer report fails the run. The leak checker's tracking of dynamically allocated thread-local
+# blocks is off: with Mesa's driver loaded it made the checker's own thread crash at exit in some
+# player runs ("Tracer caught signal 11"), failing runs that leaked nothing.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 status=0
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" || status=$?

@@ -11,7 +11,9 @@
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/URLOpener.h"
 #include "Platform/UIKit/Window.h"
-#include "Platform/WebPage/PageURL.h"
+#include "Platform/WebPage/PageFetcher.h"
+#include "Platform/WebPage/TitleReader.h"
+#include "Platform/WebPage/URLText.h"
 #include "Runtime/Core/Log.h"
 
 namespace webview_detail
@@ -28,8 +30,11 @@ void Note(const std::string& line)
 void ApplyPageLimitSetting()
 {
     const std::optional<uikit::PropertyValue> value = uikit::Bundle::Main().GetInfoValue("Zelvo_WebViewPageLimit");
-    if (value && std::holds_alternative<int64_t>(*value) && std::get<int64_t>(*value) > 0)
-        webpage::SetPageBodyLimit(uint64_t(std::get<int64_t>(*value)));
+    if (!value || !std::holds_alternative<int64_t>(*value) || std::get<int64_t>(*value) <= 0)
+        return;
+    webpage::FetchLimits limits = webpage::GetFetchLimits();
+    limits.maxBodyBytes = size_t(std::get<int64_t>(*value));
+    webpage::SetFetchLimits(limits);
 }
 
 uikit::View* HostView()
@@ -83,7 +88,7 @@ void WebViewImpl::CreateWithFrame(float top, float left, float width, float heig
     const double scale = uikit::Screen::Main().GetScale();
     const uikit::Rect frame{left / scale, top / scale, width / scale, height / scale};
     ApplyPageLimitSetting();
-    m_WebView = std::make_unique<webpage::WebPageView>(frame);
+    m_WebView = std::make_unique<webpage::PageView>(frame);
     m_WebView->SetOpaque(false);
     m_WebView->SetBackgroundColor(uikit::Color::Clear());
     m_WebView->SetDelegate(this);
@@ -124,38 +129,39 @@ void WebViewImpl::LoadURL(const char* url)
     }
     if (!m_WebView)
         return;
-    webpage::PageRequest request;
-    request.url = text;
-    m_WebView->LoadRequest(request);
+    m_WebView->LoadRequest(text);
 }
 
-bool WebViewImpl::ShouldStartLoad(webpage::WebPageView&, const webpage::PageRequest& request,
-                                  webpage::NavigationType type)
+bool WebViewImpl::ShouldStartLoad(webpage::PageView&, const webpage::Navigation& navigation)
 {
-    Note("WebViewImpl::shouldStartLoadWithRequest(" + std::to_string(int(type)) + ")");
-    if (type != webpage::kNavigationTypeLinkClicked)
+    Note("WebViewImpl::shouldStartLoadWithRequest(" + std::to_string(int(navigation.type)) + ")");
+    if (navigation.type != webpage::kNavigationTypeLinkClicked)
         return true;
     Note("WebViewImpl: User clicked on link, open in external browser");
     // Only web pages leave the game: a page may not make the desktop open files or other handlers.
-    const std::string scheme = webpage::URLScheme(request.url);
+    const std::string scheme = webpage::SchemeOf(navigation.url);
     if (scheme == "http" || scheme == "https")
-        uikit::URLOpener::Open(request.url, pluginsupport::HasWindowSystem());
+        uikit::URLOpener::Open(navigation.url, pluginsupport::HasWindowSystem());
     else
         ErrorString("WebViewImpl: a link of the scheme \"" + scheme.substr(0, 32) + "\" is not opened");
     return false;
 }
 
-void WebViewImpl::DidFinishLoad(webpage::WebPageView& view)
+void WebViewImpl::DidFinishLoad(webpage::PageView& view)
 {
     Note("WebViewImpl::webViewDidFinishLoad() - calling delegate object: " + m_DelegateObject);
+    const webpage::PageTitle read = webpage::ReadPageTitle(view.GetDocumentHTML());
+    if (!read.problem.empty())
+        WarningString("WebViewImpl: the title of the page " + view.GetDocumentURL().substr(0, 200) +
+                      " was read as far as it is sound: " + read.problem);
     const std::string title = view.EvaluateScript("document.title");
     SendMessage(m_DelegateObject.c_str(), "PageLoadSuccess", title.c_str());
 }
 
-void WebViewImpl::DidFailLoad(webpage::WebPageView&, const std::string& description)
+void WebViewImpl::DidFailLoad(webpage::PageView&, const webpage::LoadError& error)
 {
     Note("WebViewImpl::didFailLoadWithError() - calling delegate object: " + m_DelegateObject);
-    SendMessage(m_DelegateObject.c_str(), "PageLoadFailure", description.c_str());
+    SendMessage(m_DelegateObject.c_str(), "PageLoadFailure", error.description.c_str());
 }
 
 void WebViewCreate(const char* delegateObject, float top, float left, float width, float height)

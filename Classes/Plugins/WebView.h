@@ -9,9 +9,10 @@
 // negative size) is refused with one log line. Main thread.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
-#include "Platform/WebPage/WebPageView.h"
+#include "Platform/WebPage/PageView.h"
 
 // Makes the plug-in when there is none, then the view; only the first successful create counts.
 void WebViewCreate(const char* delegateObject, float top, float left, float width, float height);
@@ -22,7 +23,7 @@ void WebViewHide();
 void WebViewDestroy();
 void WebViewLoadURL(const char* url);
 
-class WebViewImpl : private webpage::WebPageViewDelegate
+class WebViewImpl : private webpage::PageViewDelegate
 {
 public:
     static constexpr size_t kMaxReceiverNameBytes = 1024;
@@ -41,15 +42,14 @@ public:
     void Destroy() {}
 
     // Null until a create succeeded.
-    webpage::WebPageView* GetWebView() const { return m_WebView.get(); }
+    webpage::PageView* GetWebView() const { return m_WebView.get(); }
     const std::string& GetDelegateObject() const { return m_DelegateObject; }
 
 private:
-    bool ShouldStartLoad(webpage::WebPageView& view, const webpage::PageRequest& request,
-                         webpage::NavigationType type) override;
-    void DidFinishLoad(webpage::WebPageView& view) override;
-    void DidFailLoad(webpage::WebPageView& view, const std::string& description) override;
+    bool ShouldStartLoad(webpage::PageView& view, const webpage::Navigation& navigation) override;
+    void DidFinishLoad(webpage::PageView& view) override;
+    void DidFailLoad(webpage::PageView& view, const webpage::LoadError& error) override;
 
-    std::unique_ptr<webpage::WebPageView> m_WebView;
+    std::unique_ptr<webpage::PageView> m_WebView;
     std::string m_DelegateObject;
 };

@@ -34,9 +34,7 @@ void WebViewController::Load(const std::string& url)
         window->AddSubview(&m_CloseButton);
     }
     uikit::SetStatusBarHidden(false, false);
-    webpage::PageRequest request;
-    request.url = url;
-    m_WebView.LoadRequest(request);
+    m_WebView.LoadRequest(url);
 }
 
 void WebViewController::Action()
@@ -52,7 +50,7 @@ std::string WebViewController::ErrorPage(const std::string& description)
     return "<html><center><font size=+5 color='red'>An error occurred:<br>" + description + "</font></center></html>";
 }
 
-void WebViewController::DidFailLoad(webpage::WebPageView& view, const std::string& description)
+void WebViewController::DidFailLoad(webpage::PageView& view, const webpage::LoadError& error)
 {
-    view.LoadHTMLString(ErrorPage(description), std::string());
+    view.LoadHTMLString(ErrorPage(error.description), std::string());
 }

@@ -7,9 +7,9 @@
 
 #include "Platform/UIKit/Button.h"
 #include "Platform/UIKit/ViewController.h"
-#include "Platform/WebPage/WebPageView.h"
+#include "Platform/WebPage/PageView.h"
 
-class WebViewController : public uikit::ViewController, private webpage::WebPageViewDelegate
+class WebViewController : public uikit::ViewController, private webpage::PageViewDelegate
 {
 public:
     WebViewController();
@@ -20,15 +20,15 @@ public:
     // The close button's action.
     void Action();
 
-    webpage::WebPageView& GetWebView() { return m_WebView; }
+    webpage::PageView& GetWebView() { return m_WebView; }
     uikit::Button& GetCloseButton() { return m_CloseButton; }
 
     // The error page's text for a failure's description.
     static std::string ErrorPage(const std::string& description);
 
 private:
-    void DidFailLoad(webpage::WebPageView& view, const std::string& description) override;
+    void DidFailLoad(webpage::PageView& view, const webpage::LoadError& error) override;
 
-    webpage::WebPageView m_WebView;
+    webpage::PageView m_WebView;
     uikit::Button m_CloseButton;
 };

@@ -178,7 +178,57 @@ TEST_F(PlayerProgramTest, SixtyHeadlessFramesOfTheDemoShowItsMeshesAndSpriteOnBo
     EXPECT_TRUE(last[0].rgba == last[1].rgba) << "the same last frame on both devices";
 }
 
-TEST_F(PlayerProgramTest, TheDemosMeshSceneThroughMetalEqualsTheImageByHandAndTheOpenGLES30Frame)
+// How a Metal frame differs from the OpenGL ES 3.0 frame of the same moment: pixels further than one
+// step from it, and those that differ but match a neighbour of it (an edge the rasterizer put one
+// pixel over: the two devices run their rows the other way).
+struct FrameDifference
+{
+    int unlike = 0;
+    int edges = 0;
+};
+
+FrameDifference CompareFrames(const Image& metal, const Image& gles)
+{
+    auto near = [](const uint8_t* a, const uint8_t* b) {
+        for (int c = 0; c < 4; ++c)
+            if (std::abs(int(a[c]) - int(b[c])) > 1)
+                return false;
+        return true;
+    };
+    FrameDifference difference;
+    if (metal.width != gles.width || metal.height != gles.height)
+    {
+        difference.unlike = metal.width * metal.height;
+        return difference;
+    }
+    for (int y = 0; y < metal.height; ++y)
+        for (int x = 0; x < metal.width; ++x)
+        {
+            const uint8_t* pixel = metal.rgba.data() + (static_cast<size_t>(y) * metal.width + x) * 4;
+            if (near(pixel, gles.rgba.data() + (static_cast<size_t>(y) * gles.width + x) * 4))
+                continue;
+            bool neighbour = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < gles.width && ny < gles.height)
+                        neighbour = neighbour ||
+                                    near(pixel, gles.rgba.data() + (static_cast<size_t>(ny) * gles.width + nx) * 4);
+                }
+            ++(neighbour ? difference.edges : difference.unlike);
+        }
+    return difference;
+}
+
+std::string FrameName(int frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
+    return name;
+}
+
+TEST_F(PlayerProgramTest, TheDemoThroughMetalEqualsTheImageByHandAndTheOpenGLES30Frame)
 {
     const ProgramRun compiled =
         RunProgram({SCENE_COMPILER_PROGRAM, DEMO_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
@@ -196,14 +246,14 @@ TEST_F(PlayerProgramTest, TheDemosMeshSceneThroughMetalEqualsTheImageByHandAndTh
         if (r == 1)
         {
             EXPECT_NE(played.output.find("Initializing Metal device caps"), std::string::npos) << played.output;
+            EXPECT_EQ(played.output.find("Metal: "), std::string::npos) << "nothing refused: " << played.output;
         }
         ASSERT_TRUE(ReadPng(frames + "/frame-000060.png", last[r]));
     }
     const Image& metal = last[1];
     ASSERT_EQ(metal.width, 960);
     ASSERT_EQ(metal.height, 640);
-    // The meshes as the OpenGL ES test above has them by hand: background, ground, the yellow cube in
-    // front of the red one by depth, the blue cube, the half-transparent pane blended in front.
+    // The meshes, the sprite badge's texels and the label as the OpenGL ES test above has them by hand.
     const struct
     {
         int x, y;
@@ -214,7 +264,9 @@ TEST_F(PlayerProgramTest, TheDemosMeshSceneThroughMetalEqualsTheImageByHandAndTh
         {10, 600, 51, 153, 51, "ground"},           {240, 270, 255, 0, 0, "red cube"},
         {340, 370, 255, 255, 0, "yellow over red"}, {400, 430, 255, 255, 0, "yellow cube"},
         {720, 200, 0, 0, 255, "blue cube"},         {560, 370, 153, 185, 229, "pane over background"},
-        {640, 290, 128, 128, 255, "pane over blue"},
+        {640, 290, 128, 128, 255, "pane over blue"}, {464, 144, 255, 0, 255, "badge lower left"},
+        {496, 144, 255, 255, 255, "badge lower right"}, {464, 112, 0, 255, 255, "badge upper left"},
+        {496, 112, 0, 0, 0, "badge upper right"},
     };
     for (const auto& at : expected)
     {
@@ -226,35 +278,65 @@ TEST_F(PlayerProgramTest, TheDemosMeshSceneThroughMetalEqualsTheImageByHandAndTh
         EXPECT_NEAR(pixel[2], at.b, tolerance) << at.what;
         EXPECT_EQ(pixel[3], 255) << at.what;
     }
-    // Every pixel equals the OpenGL ES 3.0 frame's within one step, but for the textured badge and
-    // label, which this device does not draw yet, and edge pixels, which may go to the neighbour row
-    // or column: the frames' rows run the other way through the rasterizer.
-    auto textured = [](int x, int y) { return (x >= 448 && x < 512 && y >= 96 && y < 160) || (y < 60 && x < 240); };
-    auto near = [](const uint8_t* a, const uint8_t* b) {
-        for (int c = 0; c < 4; ++c)
-            if (std::abs(int(a[c]) - int(b[c])) > 1)
-                return false;
-        return true;
+    const FrameDifference difference = CompareFrames(metal, last[0]);
+    EXPECT_EQ(difference.unlike, 0) << difference.edges << " edge pixels differ too";
+    EXPECT_LT(difference.edges, 200) << "only edges may move";
+}
+
+// An orthographic camera 10 units deep with linear fog from 0 to 1 in clip depth, and two red quads
+// in front of the blue fog colour, a quarter and three quarters of the way in: their pixels hold
+// three quarters and a quarter of the red, the rest fog.
+TEST_F(PlayerProgramTest, AFoggedSceneThroughMetalShowsTheFogColourWhereTheDepthPutsIt)
+{
+    const std::string shader = std::filesystem::path(DEMO_DESCRIPTION).parent_path().string() + "/FlatColor.shader";
+    const std::string description = m_Folder.File("fog.json");
+    std::ofstream(description) << R"({"mainData": {"name": "Fog", "objects": [
+        {"class": "PlayerSettings"}, {"class": "InputManager"}, {"class": "TimeManager"}, {"class": "QualitySettings"},
+        {"class": "GraphicsSettings"}, {"class": "TagManager"}, {"class": "DelayedCallManager"},
+        {"class": "BuildSettings", "fields": {"m_Version": "4.6.9f1"}},
+        {"class": "RenderSettings", "fields": {"m_Fog": true, "m_FogColor": [0, 0, 1, 1], "m_FogMode": 1,
+                                               "m_LinearFogStart": 0, "m_LinearFogEnd": 1}},
+        {"class": "Shader", "id": "flat", "fields": {"m_Name": "Demo/Flat Color", "m_Script": {"textFile": ")" +
+                                    shader + R"("}}},
+        {"class": "Material", "id": "red", "fields": {"m_Name": "Red", "m_Shader": {"ref": "flat"},
+            "m_SavedProperties": {"m_Colors": [{"first": {"name": "_Color"}, "second": [1, 0, 0, 1]}]}}},
+        {"class": "Mesh", "id": "quad", "fields": {"m_Name": "Quad", "m_SubMeshes": [{"firstByte": 0, "indexCount": 6,
+            "topology": 0, "firstVertex": 0, "vertexCount": 4, "localAABB": {"m_Center": [0, 0, 0], "m_Extent": [0.5, 0.5, 0]}}],
+            "m_IndexBuffer": {"uint16": [0, 1, 2, 0, 2, 3]}, "m_VertexData": {"m_CurrentChannels": 1, "m_VertexCount": 4,
+            "m_DataSize": {"float32": [-0.5, -0.5, 0, 0.5, -0.5, 0, 0.5, 0.5, 0, -0.5, 0.5, 0]}},
+            "m_LocalAABB": {"m_Center": [0, 0, 0], "m_Extent": [0.5, 0.5, 0]}}}],
+      "gameObjects": [
+        {"name": "Camera", "components": [{"class": "Transform", "fields": {"m_LocalPosition": [0, 0, -10]}},
+          {"class": "Camera", "fields": {"m_ClearFlags": 2, "m_BackGroundColor": [0, 1, 0, 1], "orthographic": true,
+                                         "orthographic size": 5, "near clip plane": 0, "far clip plane": 10}}]},
+        {"name": "Near", "components": [{"class": "Transform", "fields": {"m_LocalPosition": [-2, 0, -7.5], "m_LocalScale": [2, 2, 1]}},
+          {"class": "MeshFilter", "fields": {"m_Mesh": {"ref": "quad"}}}, {"class": "MeshRenderer", "fields": {"m_Materials": [{"ref": "red"}]}}]},
+        {"name": "Far", "components": [{"class": "Transform", "fields": {"m_LocalPosition": [2, 0, -2.5], "m_LocalScale": [2, 2, 1]}},
+          {"class": "MeshFilter", "fields": {"m_Mesh": {"ref": "quad"}}}, {"class": "MeshRenderer", "fields": {"m_Materials": [{"ref": "red"}]}}]}]}})";
+    const std::string bundle = m_Folder.File("Fog");
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, description, bundle + "/Data"}, m_Folder.Path(), Environment());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    const std::string frames = m_Folder.File("frames");
+    const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--metal", "--headless", "--frames", "1", "--png", frames,
+                                          "--bundle", bundle, "-fixedDeltaTime", "0.02"},
+                                         m_Folder.Path(), Environment());
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    EXPECT_EQ(played.output.find("Metal: "), std::string::npos) << played.output;
+    Image image;
+    ASSERT_TRUE(ReadPng(frames + "/frame-000001.png", image));
+    auto at = [&](int x, int y) {
+        const uint8_t* pixel = image.rgba.data() + (static_cast<size_t>(y) * image.width + x) * 4;
+        return std::vector<int>{pixel[0], pixel[1], pixel[2]};
     };
-    const Image& gles = last[0];
-    int unlike = 0, edges = 0;
-    for (int y = 1; y + 1 < metal.height; ++y)
-        for (int x = 1; x + 1 < metal.width; ++x)
-        {
-            if (textured(x, y))
-                continue;
-            const uint8_t* pixel = metal.rgba.data() + (static_cast<size_t>(y) * metal.width + x) * 4;
-            if (near(pixel, gles.rgba.data() + (static_cast<size_t>(y) * gles.width + x) * 4))
-                continue;
-            bool neighbour = false;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    neighbour = neighbour ||
-                                near(pixel, gles.rgba.data() + (static_cast<size_t>(y + dy) * gles.width + x + dx) * 4);
-            ++(neighbour ? edges : unlike);
-        }
-    EXPECT_EQ(unlike, 0) << edges << " edge pixels differ too";
-    EXPECT_LT(edges, 200) << "only edges may move";
+    // 64 pixels a unit about (480, 320): the near quad over x 288 to 416, the far one over 544 to 672.
+    auto expectNear = [](const std::vector<int>& seen, const std::vector<int>& wanted, const char* what) {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(seen[size_t(c)], wanted[size_t(c)], 1) << what << " channel " << c;
+    };
+    expectNear(at(352, 320), {191, 0, 64}, "a quarter in: three quarters red");
+    expectNear(at(608, 320), {64, 0, 191}, "three quarters in: a quarter red");
+    expectNear(at(100, 100), {0, 255, 0}, "the clear takes no fog");
 }
 
 TEST_F(PlayerProgramTest, AScreenshotOfAPresentedFrameIsThatFrame)
@@ -430,6 +512,53 @@ TEST_F(PlayerProgramTest, TheContraptionLevelsFirstFrameIsTheIntroAtTheGoal)
             ADD_FAILURE() << "pixel (" << (i / 4) % 960 << ", " << (i / 4) / 960 << ") is " << int(first.rgba[i]) << ", "
                           << int(first.rgba[i + 1]) << ", " << int(first.rgba[i + 2]) << ", " << int(first.rgba[i + 3]);
     EXPECT_EQ(wrong, 0) << "pixels unlike the hand-worked image";
+}
+
+// The contraption level through Metal and through OpenGL ES 3.0 with the same fixed steps and taps (the
+// pause button, twice): every presented frame the same but for edge pixels, the first one the image by
+// hand, and the screenshot of the first frame the same bytes on both devices.
+TEST_F(PlayerProgramTest, TheContraptionLevelPlaysThroughMetalFrameForFrameAsOnOpenGLES30)
+{
+    const ProgramRun compiled =
+        RunProgram({SCENE_COMPILER_PROGRAM, LEVEL_DESCRIPTION, Bundle() + "/Data"}, m_Folder.Path(), Environment());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    const int frameCount = 60;
+    const std::string folders[2] = {m_Folder.File("gles3"), m_Folder.File("metal")};
+    Image shots[2];
+    for (int r = 0; r < 2; ++r)
+    {
+        const std::string shot = m_Folder.File(r == 0 ? "gles3.png" : "metal.png");
+        std::vector<std::string> arguments = {PLAYER_PROGRAM, "--headless", "--frames", std::to_string(frameCount),
+                                              "--png", folders[r], "--screenshot", "1", shot, "--bundle", Bundle(),
+                                              "-fixedDeltaTime", "0.02", "--tap", "15", "480", "32", "--tap", "40",
+                                              "480", "32"};
+        if (r == 1)
+            arguments.insert(arguments.begin() + 1, "--metal");
+        const ProgramRun played = RunProgram(arguments, m_Folder.Path(), Environment());
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_EQ(played.output.find("Exception"), std::string::npos) << played.output;
+        EXPECT_EQ(played.output.find("Metal: "), std::string::npos) << "nothing refused: " << played.output;
+        ASSERT_TRUE(ReadPng(shot, shots[r])) << played.output;
+    }
+    const Image byHand = ContraptionLevelIntroByHand();
+    EXPECT_TRUE(shots[1].rgba == shots[0].rgba) << "the screenshots' bytes";
+    EXPECT_TRUE(shots[1].rgba == byHand.rgba) << "the screenshot is the first frame";
+
+    int edges = 0;
+    for (int frame = 1; frame <= frameCount; ++frame)
+    {
+        Image gles, metal;
+        ASSERT_TRUE(ReadPng(folders[0] + FrameName(frame), gles)) << frame;
+        ASSERT_TRUE(ReadPng(folders[1] + FrameName(frame), metal)) << frame;
+        if (frame == 1)
+        {
+            EXPECT_TRUE(metal.rgba == byHand.rgba) << "the first frame is the image by hand";
+        }
+        const FrameDifference difference = CompareFrames(metal, gles);
+        EXPECT_EQ(difference.unlike, 0) << "frame " << frame;
+        edges += difference.edges;
+    }
+    EXPECT_LT(edges, 20 * frameCount) << "only edges may move";
 }
 
 // Frames of the contraption level's intro, with a tap on the top row's pause button after frame 15 and

@@ -14,6 +14,7 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Settings/SettingsRegistration.h"
+#include "Runtime/Textures/TextureSystem.h"
 #include "Runtime/Settings/ShellScreenState.h"
 #include "Runtime/Utilities/GUIEventQueue.h"
 #include "TestSupport/Scripting/ScriptingEngine.h"
@@ -26,6 +27,8 @@ void RegisterShellTestClassesOnce()
     static bool s_Registered = [] {
         RegisterSettingsClasses();
         RegisterInputManagerClass();
+        // Game Center's photos are textures.
+        RegisterTextureClasses();
         StartScriptingEngineOnce();
         return true;
     }();

@@ -19,6 +19,8 @@
 #include "Platform/UIKit/StatusBar.h"
 #include "Platform/UIKit/URLOpener.h"
 #include "Platform/UIKit/Window.h"
+#include "Platform/WebPage/PageFetcher.h"
+#include "Platform/WebPage/URLText.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/PlayerPause.h"
@@ -58,7 +60,7 @@ protected:
         uikit::Screen::Main().SetScale(1.0);
     }
     // Turns the run loop until the view's load ends, then delivers the queued messages.
-    std::vector<std::string> Settle(webpage::WebPageView& view)
+    std::vector<std::string> Settle(webpage::PageView& view)
     {
         EXPECT_TRUE(testsupport::WaitFor([&] {
             m_Driver.GetApplication().GetRunLoop().RunOnce();
@@ -68,11 +70,16 @@ protected:
         ProcessSendMessageQueue(GetNativeMessageQueue());
         return Received();
     }
-    webpage::WebPageView& View()
+    webpage::PageView& View()
     {
-        static webpage::WebPageView none;
+        static webpage::PageView none;
         WebViewImpl* impl = WebViewImpl::Instance();
         return impl != nullptr && impl->GetWebView() != nullptr ? *impl->GetWebView() : none;
+    }
+    // What a viewer's tap on a link of the page does.
+    bool TapLink(const std::string& href)
+    {
+        return View().Navigate(webpage::ResolveURL(View().GetDocumentURL(), href), webpage::kNavigationTypeLinkClicked);
     }
 
     testsupport::UIDriver m_Driver;
@@ -95,7 +102,7 @@ TEST_F(WebViewPluginTest, TheRectangleIsDividedByTheScreensScaleAndOnlyTheFirstC
 {
     WebViewCreate("Browser", 0, 0, 640, 960);
     ASSERT_NE(WebViewImpl::Instance(), nullptr);
-    webpage::WebPageView& view = View();
+    webpage::PageView& view = View();
     EXPECT_EQ(view.GetFrame().width, 320.0);
     EXPECT_EQ(view.GetFrame().height, 480.0);
     EXPECT_TRUE(view.IsHidden());
@@ -148,24 +155,26 @@ TEST_F(WebViewPluginTest, PageResultsGoToTheReceiver)
 TEST_F(WebViewPluginTest, OnlyTappedWebLinksLeaveTheGameWhileRedirectsAndFormsLoadInside)
 {
     m_Server.route("GET", "/moved", {LoopbackReply::redirect("/page")});
-    m_Server.route("POST", "/form", {LoopbackReply::text(200, "<title>Posted</title>")});
+    m_Server.route("GET", "/form", {LoopbackReply::text(200, "<title>Sent</title>")});
     WebViewCreate("Browser", 0, 0, 640, 960);
     WebViewLoadURL(m_Server.url("/moved").c_str());
     EXPECT_EQ(Settle(View()), (std::vector<std::string>{"Browser:success The page"})) << "the redirect loads inside";
 
     LogMessageCapture log;
-    EXPECT_FALSE(View().TapLink("https://example.test/elsewhere"));
-    EXPECT_FALSE(View().TapLink("/bare"));
-    EXPECT_FALSE(View().TapLink("file:///etc/passwd"));
-    EXPECT_FALSE(View().TapLink("mailto:someone@example.test"));
+    EXPECT_FALSE(TapLink("https://example.test/elsewhere"));
+    EXPECT_FALSE(TapLink("/bare"));
+    EXPECT_FALSE(TapLink("file:///etc/passwd"));
+    EXPECT_FALSE(TapLink("mailto:someone@example.test"));
     EXPECT_EQ(uikit::URLOpener::GetRecordedURLs(),
               (std::vector<std::string>{"https://example.test/elsewhere", m_Server.url("/bare")}));
     EXPECT_EQ(log.CountContaining("is not opened"), 2u);
-    EXPECT_EQ(View().GetPageURL(), m_Server.url("/page")) << "the view keeps its page";
+    EXPECT_EQ(View().GetDocumentURL(), m_Server.url("/page")) << "the view keeps its page";
     EXPECT_EQ(m_Console.Count("User clicked on link, open in external browser"), 4u);
 
-    EXPECT_TRUE(View().SubmitForm("/form", "POST", {{"answer", "42"}}));
-    EXPECT_EQ(Settle(View()), (std::vector<std::string>{"Browser:success Posted"}));
+    EXPECT_TRUE(View().Navigate(webpage::ResolveURL(View().GetDocumentURL(), "/form?answer=42"),
+                                webpage::kNavigationTypeFormSubmitted));
+    EXPECT_EQ(Settle(View()), (std::vector<std::string>{"Browser:success Sent"}));
+    EXPECT_EQ(m_Server.requests().back().query, "answer=42");
     EXPECT_TRUE(m_Console.Contains("WebViewImpl::shouldStartLoadWithRequest(1)"));
 }
 
@@ -211,6 +220,26 @@ TEST_F(WebViewPluginTest, BadInputIsRefusedWithOneLine)
     EXPECT_TRUE(m_Console.Contains("WebViewImpl::didFailLoadWithError() - calling delegate object: \n"));
 }
 
+TEST_F(WebViewPluginTest, UnsoundPagesAreReadAsFarAsTheyAreSoundWithOneLine)
+{
+    m_Server.route("GET", "/open", {LoopbackReply::text(200, "<title>Runs &#x110000; on")});
+    m_Server.route("GET", "/big", {LoopbackReply::text(200, std::string(4096, 'x'))});
+    const webpage::FetchLimits before = webpage::GetFetchLimits();
+    webpage::FetchLimits small = before;
+    small.maxBodyBytes = 1024;
+    webpage::SetFetchLimits(small);
+    WebViewCreate("Browser", 0, 0, 640, 960);
+    LogMessageCapture log;
+    WebViewLoadURL(m_Server.url("/open").c_str());
+    EXPECT_EQ(Settle(View()), (std::vector<std::string>{"Browser:success Runs \xEF\xBF\xBD on"}));
+    EXPECT_EQ(log.CountContaining("was read as far as it is sound"), 1u);
+    WebViewLoadURL(m_Server.url("/big").c_str());
+    const std::vector<std::string> failed = Settle(View());
+    webpage::SetFetchLimits(before);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0], "Browser:failure page larger than 1024 bytes");
+}
+
 TEST_F(WebViewPluginTest, TheLegacyViewShowsAnErrorPageAndItsCloseButtonResumesThePlayer)
 {
     WebViewController controller;
@@ -229,9 +258,9 @@ TEST_F(WebViewPluginTest, TheLegacyViewShowsAnErrorPageAndItsCloseButtonResumesT
     EXPECT_EQ(controller.GetCloseButton().GetSuperview(), &window);
     Settle(controller.GetWebView());
     Settle(controller.GetWebView());  // the error page finishes on a later turn
-    const std::string body = controller.GetWebView().GetPageBody();
+    const std::string body = controller.GetWebView().GetDocumentHTML();
     EXPECT_EQ(body.rfind("<html><center><font size=+5 color='red'>An error occurred:<br>", 0), 0u) << body;
-    EXPECT_EQ(controller.GetWebView().GetPageURL(), "about:blank");
+    EXPECT_EQ(controller.GetWebView().GetDocumentURL(), "about:blank");
 
     // The player was paused for the page; closing resumes it.
     auto* build = static_cast<BuildSettings*>(CreateManagerFromCode(kBuildSettingsClassID));

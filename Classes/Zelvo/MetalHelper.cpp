@@ -1,6 +1,8 @@
 #include "Classes/Zelvo/MetalHelper.h"
 
 #include <atomic>
+#include <set>
+#include <string>
 
 #include "Classes/EngineEntryPoints.h"
 #include "Classes/RenderPluginDelegate.h"
@@ -9,6 +11,7 @@
 #include "Classes/Zelvo/DisplayManager.h"
 #include "Platform/Metal/Bundle.h"
 #include "Platform/Metal/GL/ExecutingBackend.h"
+#include "Platform/Metal/Messages.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
@@ -78,6 +81,7 @@ bool CreateShellMetalDevice()
     if (g_Device)
         return true;
     std::string error;
+    mtl::SetMessageHandler([](const std::string& line) { ConsolePrintf("%s\n", line.c_str()); });
     g_Device = mtl::CreateExecutingDevice(error);
     if (!g_Device)
         ConsolePrintf("Metal: no device: %s\n", error.c_str());
@@ -247,9 +251,20 @@ void EndDisplayFrameMTL(ZelvoDisplaySurfaceMTL* surface)
     surface->drawable = mtl::Drawable();
 }
 
+// What the layer refused during the frame, told once for each kind; the list starts again each frame.
+void TellValidationErrors()
+{
+    static std::set<std::string> s_Told;
+    for (const std::string& error : g_Device.ValidationErrors())
+        if (s_Told.insert(error).second)
+            ConsolePrintf("Metal: %s\n", error.c_str());
+    g_Device.ClearValidationErrors();
+}
+
 void FinishFrameMTL()
 {
     mtl::CommandBuffer buffer = TakeCommandBufferMTL();
+    TellValidationErrors();
     if (!buffer)
         return;
     const int32_t frame = g_FrameCounter.load();

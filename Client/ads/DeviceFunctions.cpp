@@ -9,6 +9,7 @@
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/Device.h"
 #include "Platform/UIKit/Screen.h"
+#include "Platform/WebView/WebView.h"
 #include "Quillon/source/pf/DeviceInfo.h"
 
 namespace svc {
@@ -17,7 +18,7 @@ namespace ads {
 namespace {
 
 std::mutex g_readerMutex;
-UserAgentReader g_reader;
+UserAgentReader g_reader = []() { return webview::WebView::GetUserAgent(); };
 
 int interfaceOrientation()
 {

@@ -20,8 +20,8 @@ std::string getNetworkType();
 std::string getBundleIdentifier();
 int getPixelsPerInch();
 
-// The browser's user agent comes from a reader that the presentation layer
-// installs (a web view); without one there is none to read.
+// The browser's user agent comes from a reader: the web view's by default;
+// without one (an empty reader) there is none to read.
 using UserAgentReader = std::function<std::string()>;
 void setUserAgentReader(const UserAgentReader& reader);
 bool canReadUserAgent();

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "Client/ads/RecordingBrowserController.h"
+#include "Client/ads/ios/VTRBrowserController.h"
 
 namespace svc {
 namespace ads {
@@ -11,6 +11,20 @@ namespace {
 
 std::mutex g_makerMutex;
 EmbeddedBrowser::ControllerMaker g_maker;
+
+class BrowserScreen : public EmbeddedBrowser::Controller
+{
+public:
+    explicit BrowserScreen(const std::function<void()>& onHidden)
+        : m_controller(std::make_unique<VTRBrowserController>(onHidden))
+    {
+    }
+    void load(const std::string& url) override { m_controller->load(url); }
+    void present() override { m_controller->present(); }
+
+private:
+    std::unique_ptr<VTRBrowserController> m_controller;
+};
 
 }
 
@@ -29,7 +43,7 @@ EmbeddedBrowser::EmbeddedBrowser(const std::function<void()>& onHidden)
         std::lock_guard<std::mutex> lock(g_makerMutex);
         maker = g_maker;
     }
-    m_controller.reset(maker ? maker(onHidden) : new RecordingBrowserController(onHidden));
+    m_controller.reset(maker ? maker(onHidden) : new BrowserScreen(onHidden));
 }
 
 EmbeddedBrowser::~EmbeddedBrowser() = default;

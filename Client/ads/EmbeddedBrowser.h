@@ -1,10 +1,8 @@
 #pragma once
-// The in-app browser in which an ad's landing page opens. Its screen belongs
-// to the presentation layer, which registers a controller maker at start-up;
-// until one is registered a recording controller stands in, which shows
-// nothing and only notes what it was asked (RecordingBrowserController). The
-// browser calls its hidden callback each time its screen has left. Main
-// thread only.
+// The in-app browser in which an ad's landing page opens: the browser screen
+// of the presentation layer (VTRBrowserController), unless a test puts
+// another screen in its place. The browser calls its hidden callback each
+// time its screen has left. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -28,7 +26,7 @@ public:
     };
     using ControllerMaker = std::function<Controller*(const std::function<void()>& onHidden)>;
 
-    // An empty maker restores the recording stand-in.
+    // An empty maker restores the browser screen.
     static void setControllerMaker(const ControllerMaker& maker);
 
     explicit EmbeddedBrowser(const std::function<void()>& onHidden);

@@ -8,6 +8,8 @@
 #include "Client/ads/Config.h"
 #include "Client/ads/DeviceFunctions.h"
 #include "Client/ads/RendererView.h"
+#include "Client/ads/RichMediaView.h"
+#include "Client/ads/VideoView.h"
 #include "Client/ads/ViewAcceptance.h"
 #include "Quillon/source/lang/Log.h"
 
@@ -16,11 +18,21 @@ namespace ads {
 
 namespace {
 
+View* makeRichMediaView(ViewListener* listener, int x, int y, int width, int height, float scale)
+{
+    return new RichMediaView(listener, x, y, width, height, scale);
+}
+
+View* makeVideoView(ViewListener* listener, ContentCache* cache)
+{
+    return new VideoView(listener, cache);
+}
+
 struct Makers
 {
     std::mutex mutex;
-    ViewFactory::RichMediaViewMaker richMedia;
-    ViewFactory::VideoViewMaker video;
+    ViewFactory::RichMediaViewMaker richMedia = &makeRichMediaView;
+    ViewFactory::VideoViewMaker video = &makeVideoView;
     ViewFactory::AdsSdkViewMaker adsSdk;
 };
 
@@ -51,13 +63,13 @@ int roundedPixels(float density, int points)
 void ViewFactory::setRichMediaViewMaker(const RichMediaViewMaker& maker)
 {
     std::lock_guard<std::mutex> lock(makers().mutex);
-    makers().richMedia = maker;
+    makers().richMedia = maker ? maker : RichMediaViewMaker(&makeRichMediaView);
 }
 
 void ViewFactory::setVideoViewMaker(const VideoViewMaker& maker)
 {
     std::lock_guard<std::mutex> lock(makers().mutex);
-    makers().video = maker;
+    makers().video = maker ? maker : VideoViewMaker(&makeVideoView);
 }
 
 void ViewFactory::setAdsSdkViewMaker(const AdsSdkViewMaker& maker)
@@ -85,14 +97,21 @@ View* ViewFactory::createView(const std::string& placement, ViewListener* listen
     {
         const Frame frame = richMediaFrame(ad, config);
         const bool placed = textParameter(params, "adType") == "interstitial" || (frame.width != 0 && frame.height != 0);
-        if (!placed || !richMedia)
+        if (!placed)
             return failed(placement);
-        return richMedia(listener, frame.x, frame.y, frame.width, frame.height, frame.scale);
+        View* view = richMedia(listener, frame.x, frame.y, frame.width, frame.height, frame.scale);
+        return view != nullptr ? view : failed(placement);
     }
     if (isVideoAd(params))
-        return video ? video(listener, cache) : failed(placement);
+    {
+        View* view = video(listener, cache);
+        return view != nullptr ? view : failed(placement);
+    }
     if (isAdsSdkAd(params))
-        return adsSdk ? adsSdk(listener, placement, cache) : failed(placement);
+    {
+        View* view = adsSdk ? adsSdk(listener, placement, cache) : nullptr;
+        return view != nullptr ? view : failed(placement);
+    }
     return failed(placement);
 }
 

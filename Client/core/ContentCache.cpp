@@ -171,8 +171,9 @@ void ContentCache::trim()
     };
     std::vector<Entry> entries;
     int64_t total = 0;
-    for (const std::string& name : io::cache::findFiles(m_directory))
+    for (const io::DirEntry& found : io::cache::findFiles(m_directory, "*", io::file::FindFiles, false))
     {
+        const std::string name = m_directory + "/" + found.path;
         const Entry entry{name, io::cache::getModificationTime(name), io::cache::getFileSize(name)};
         total += entry.size;
         entries.push_back(entry);

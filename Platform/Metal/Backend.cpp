@@ -15,35 +15,80 @@ void Backend::TextureCreated(TextureObject& texture)
     texture.pixels.assign(bytes, 0);
 }
 
+namespace
+{
+// Where the region's block rows lie in the texture's pixels and in the caller's bytes.
+struct BlockRows
+{
+    FormatBlock block;
+    uint64_t rowBytes = 0;     // the region's bytes of one block row
+    uint64_t rowCount = 0;     // block rows of the region
+    uint64_t levelRowBytes = 0;
+    uint64_t levelRows = 0;
+    uint64_t firstBlockX = 0;
+    uint64_t firstBlockY = 0;
+};
+
+bool DescribeRows(const TextureObject& texture, const Region& region, uint64_t level, BlockRows& rows)
+{
+    const uint32_t format = texture.description.pixelFormat;
+    if (!GetFormatBlock(format, rows.block) || texture.pixels.empty())
+        return false;
+    const FormatBlock& b = rows.block;
+    rows.levelRowBytes = RowBytesOf(format, texture.LevelWidth(level));
+    rows.levelRows = BlockCount(texture.LevelHeight(level), b.height, b.minimumBlocks);
+    rows.firstBlockX = region.origin.x / b.width;
+    rows.firstBlockY = region.origin.y / b.height;
+    // A region that reaches the level's edge covers its last (partial or minimum) block.
+    const bool toRight = region.origin.x + region.size.width >= texture.LevelWidth(level);
+    const bool toBottom = region.origin.y + region.size.height >= texture.LevelHeight(level);
+    const uint64_t across = toRight ? BlockCount(texture.LevelWidth(level), b.width, b.minimumBlocks) - rows.firstBlockX
+                                    : region.size.width / b.width;
+    rows.rowCount = toBottom ? rows.levelRows - rows.firstBlockY : region.size.height / b.height;
+    rows.rowBytes = across * b.bytes;
+    return true;
+}
+}  // namespace
+
 void Backend::ReplaceRegion(TextureObject& texture, const Region& region, uint64_t level, uint64_t slice,
                             const uint8_t* bytes, uint64_t bytesPerRow, uint64_t bytesPerImage)
 {
-    const uint64_t pixel = BytesPerPixel(texture.description.pixelFormat);
-    if (pixel == 0 || texture.pixels.empty())
+    BlockRows rows;
+    if (!DescribeRows(texture, region, level, rows))
         return;
-    const uint64_t width = texture.LevelWidth(level);
-    const uint64_t height = texture.LevelHeight(level);
+    if (bytesPerRow == 0)
+        bytesPerRow = rows.rowBytes;
+    if (bytesPerImage == 0)
+        bytesPerImage = bytesPerRow * rows.rowCount;
     uint8_t* image = texture.pixels.data() + texture.ImageOffset(level, slice);
+    const uint64_t sliceBytes = rows.levelRowBytes * rows.levelRows;
     for (uint64_t z = 0; z < region.size.depth; ++z)
-        for (uint64_t row = 0; row < region.size.height; ++row)
+        for (uint64_t row = 0; row < rows.rowCount; ++row)
         {
-            const uint64_t y = region.origin.y + row;
-            uint8_t* destination = image + (((region.origin.z + z) * height + y) * width + region.origin.x) * pixel;
-            std::memcpy(destination, bytes + z * bytesPerImage + row * bytesPerRow, region.size.width * pixel);
+            uint8_t* destination = image + (region.origin.z + z) * sliceBytes +
+                                   (rows.firstBlockY + row) * rows.levelRowBytes + rows.firstBlockX * rows.block.bytes;
+            std::memcpy(destination, bytes + z * bytesPerImage + row * bytesPerRow, rows.rowBytes);
         }
 }
 
-void Backend::GetBytes(TextureObject& texture, uint8_t* bytes, uint64_t bytesPerRow, const Region& region,
-                       uint64_t level)
+void Backend::GetBytes(TextureObject& texture, uint8_t* bytes, uint64_t bytesPerRow, uint64_t bytesPerImage,
+                       const Region& region, uint64_t level, uint64_t slice)
 {
-    const uint64_t pixel = BytesPerPixel(texture.description.pixelFormat);
-    if (pixel == 0 || texture.pixels.empty())
+    BlockRows rows;
+    if (!DescribeRows(texture, region, level, rows))
         return;
-    const uint64_t width = texture.LevelWidth(level);
-    const uint8_t* image = texture.pixels.data() + texture.ImageOffset(level, 0);
-    for (uint64_t row = 0; row < region.size.height; ++row)
-        std::memcpy(bytes + row * bytesPerRow, image + ((region.origin.y + row) * width + region.origin.x) * pixel,
-                    region.size.width * pixel);
+    if (bytesPerRow == 0)
+        bytesPerRow = rows.rowBytes;
+    if (bytesPerImage == 0)
+        bytesPerImage = bytesPerRow * rows.rowCount;
+    const uint8_t* image = texture.pixels.data() + texture.ImageOffset(level, slice);
+    const uint64_t sliceBytes = rows.levelRowBytes * rows.levelRows;
+    for (uint64_t z = 0; z < region.size.depth; ++z)
+        for (uint64_t row = 0; row < rows.rowCount; ++row)
+            std::memcpy(bytes + z * bytesPerImage + row * bytesPerRow,
+                        image + (region.origin.z + z) * sliceBytes + (rows.firstBlockY + row) * rows.levelRowBytes +
+                            rows.firstBlockX * rows.block.bytes,
+                        rows.rowBytes);
 }
 
 void CompleteCommandBuffer(CommandBufferObject& commandBuffer)

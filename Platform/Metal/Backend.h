@@ -28,8 +28,8 @@ public:
     virtual void TextureCreated(TextureObject& texture);
     virtual void ReplaceRegion(TextureObject& texture, const Region& region, uint64_t level, uint64_t slice,
                                const uint8_t* bytes, uint64_t bytesPerRow, uint64_t bytesPerImage);
-    virtual void GetBytes(TextureObject& texture, uint8_t* bytes, uint64_t bytesPerRow, const Region& region,
-                          uint64_t level);
+    virtual void GetBytes(TextureObject& texture, uint8_t* bytes, uint64_t bytesPerRow, uint64_t bytesPerImage,
+                          const Region& region, uint64_t level, uint64_t slice);
     virtual void SamplerCreated(SamplerStateObject&) {}
     // Builds what the backend runs a pipeline with; false with the reason when it cannot.
     virtual bool PipelineCreated(RenderPipelineStateObject&, std::string&) { return true; }

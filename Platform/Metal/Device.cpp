@@ -25,6 +25,39 @@ T* NewResource(DeviceObject& device, const Handle&)
 
 std::string TypeText(const msl::Type& type) { return msl::TypeName(type); }
 
+// The largest side Metal makes a texture with.
+constexpr uint64_t kMaxTextureSide = 16384;
+
+uint64_t FullMipCount(uint64_t width, uint64_t height, uint64_t depth)
+{
+    uint64_t largest = width > height ? width : height;
+    largest = largest > depth ? largest : depth;
+    uint64_t count = 1;
+    for (; largest > 1; largest >>= 1)
+        ++count;
+    return count;
+}
+
+// Metal's rules for a texture descriptor.
+bool TextureDescriptionFits(const TextureDescription& d)
+{
+    FormatBlock block;
+    if (!GetFormatBlock(d.pixelFormat, block) || d.width == 0 || d.height == 0 || d.depth == 0 ||
+        d.arrayLength != 1 || d.width > kMaxTextureSide || d.height > kMaxTextureSide || d.depth > kMaxTextureSide ||
+        d.mipmapLevelCount == 0 || d.mipmapLevelCount > FullMipCount(d.width, d.height, d.depth) ||
+        d.sampleCount == 0 || d.sampleCount > 4)
+        return false;
+    switch (d.textureType)
+    {
+    case kTextureType2D: return d.depth == 1 && d.sampleCount == 1;
+    case kTextureType2DMultisample:
+        return d.depth == 1 && d.mipmapLevelCount == 1 && !IsCompressedFormat(d.pixelFormat);
+    case kTextureTypeCube: return d.depth == 1 && d.width == d.height && d.sampleCount == 1;
+    case kTextureType3D: return d.sampleCount == 1 && !IsDepthFormat(d.pixelFormat) && !IsStencilFormat(d.pixelFormat);
+    default: return false;
+    }
+}
+
 // Metal's rules for a pipeline: the functions' kinds, every vertex input in
 // the vertex descriptor, every fragment input written by the vertex function.
 bool CheckPipeline(const RenderPipelineDescription& d, std::string& reason)
@@ -158,9 +191,7 @@ Texture Device::NewTexture(const TextureDescriptor& descriptor) const
     if (device == nullptr || source == nullptr)
         return Texture();
     const TextureDescription& d = source->description;
-    if (d.pixelFormat == kPixelFormatInvalid || d.width == 0 || d.height == 0 || d.depth == 0 ||
-        d.mipmapLevelCount == 0 || d.sampleCount == 0 || d.sampleCount > 4 ||
-        (d.sampleCount > 1 && d.textureType != kTextureType2DMultisample))
+    if (!TextureDescriptionFits(d))
     {
         device->Validation("a texture descriptor Metal refuses (format " + std::to_string(d.pixelFormat) + ", " +
                            std::to_string(d.width) + " x " + std::to_string(d.height) + ", " +

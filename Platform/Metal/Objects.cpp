@@ -39,7 +39,7 @@ uint64_t TextureObject::SliceCount() const
 
 uint64_t TextureObject::ImageBytes(uint64_t level) const
 {
-    return LevelWidth(level) * LevelHeight(level) * LevelDepth(level) * BytesPerPixel(description.pixelFormat) *
+    return ImageBytesOf(description.pixelFormat, LevelWidth(level), LevelHeight(level)) * LevelDepth(level) *
            description.sampleCount;
 }
 

@@ -38,6 +38,13 @@ public:
         ref.m_Object = object;
         return ref;
     }
+    // A further reference to an object that others hold (a native pointer handed back).
+    static ObjectRef Retain(Object* object)
+    {
+        if (object != nullptr)
+            object->Retain();
+        return Adopt(object);
+    }
     ObjectRef(const ObjectRef& other) : m_Object(other.m_Object)
     {
         if (m_Object != nullptr)

@@ -36,6 +36,49 @@ bool RegionFits(const TextureObject& texture, const Region& region, uint64_t lev
                                     std::to_string(level) + " is outside the texture");
     return fits;
 }
+
+// Block formats take regions on block borders (a region may end at the level's edge inside a
+// block); PVRTC takes whole levels with no strides; rows must hold the region's blocks.
+bool LayoutFits(const TextureObject& texture, const Region& region, uint64_t level, uint64_t bytesPerRow,
+                const char* call)
+{
+    const uint32_t format = texture.description.pixelFormat;
+    FormatBlock block;
+    if (!GetFormatBlock(format, block))
+    {
+        texture.Device().Validation(std::string(call) + ": the texture's format holds no pixels the CPU can reach");
+        return false;
+    }
+    const uint64_t width = texture.LevelWidth(level);
+    const uint64_t height = texture.LevelHeight(level);
+    auto onBorder = [](uint64_t origin, uint64_t size, uint64_t side, uint64_t edge) {
+        return origin % side == 0 && (size % side == 0 || origin + size == edge);
+    };
+    if (IsPVRTCFormat(format))
+    {
+        if (region.origin.x != 0 || region.origin.y != 0 || region.size.width != width ||
+            region.size.height != height || bytesPerRow != 0)
+        {
+            texture.Device().Validation(std::string(call) + ": PVRTC levels go whole, with bytesPerRow 0");
+            return false;
+        }
+        return true;
+    }
+    if (!onBorder(region.origin.x, region.size.width, block.width, width) ||
+        !onBorder(region.origin.y, region.size.height, block.height, height))
+    {
+        texture.Device().Validation(std::string(call) + ": the region does not lie on the format's block borders");
+        return false;
+    }
+    const uint64_t needed = RowBytesOf(format, region.size.width);
+    if (bytesPerRow < needed)
+    {
+        texture.Device().Validation(std::string(call) + ": bytesPerRow " + std::to_string(bytesPerRow) +
+                                    " is less than the region's " + std::to_string(needed));
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 void* Buffer::Contents() const
@@ -118,7 +161,8 @@ void Texture::ReplaceRegion(const Region& region, uint64_t level, uint64_t slice
     DeviceObject& device = o->Device();
     device.trace.Add("replaceRegion:mipmapLevel:slice:withBytes:bytesPerRow:bytesPerImage:", o->serial, level, slice,
                      region.size.width, region.size.height);
-    if (!RegionFits(*o, region, level, slice, "replaceRegion"))
+    if (!RegionFits(*o, region, level, slice, "replaceRegion") ||
+        !LayoutFits(*o, region, level, bytesPerRow, "replaceRegion"))
         return;
     if (o->description.sampleCount > 1)
     {
@@ -136,20 +180,26 @@ void Texture::ReplaceRegion(const Region& region, uint64_t level, const void* by
 
 void Texture::GetBytes(void* bytes, uint64_t bytesPerRow, const Region& region, uint64_t level) const
 {
+    GetBytes(bytes, bytesPerRow, 0, region, level, 0);
+}
+
+void Texture::GetBytes(void* bytes, uint64_t bytesPerRow, uint64_t bytesPerImage, const Region& region, uint64_t level,
+                       uint64_t slice) const
+{
     auto* o = As<TextureObject>(*this);
     if (o == nullptr || bytes == nullptr)
         return;
     DeviceObject& device = o->Device();
     device.trace.Add("getBytes:bytesPerRow:fromRegion:mipmapLevel:", o->serial, level, region.size.width,
                      region.size.height);
-    if (!RegionFits(*o, region, level, 0, "getBytes"))
+    if (!RegionFits(*o, region, level, slice, "getBytes") || !LayoutFits(*o, region, level, bytesPerRow, "getBytes"))
         return;
-    if (o->framebufferOnly)
+    if (o->framebufferOnly || o->description.sampleCount > 1)
     {
-        device.Validation("getBytes on a framebuffer-only texture");
+        device.Validation("getBytes on a framebuffer-only or multisampled texture");
         return;
     }
-    device.backend->GetBytes(*o, static_cast<uint8_t*>(bytes), bytesPerRow, region, level);
+    device.backend->GetBytes(*o, static_cast<uint8_t*>(bytes), bytesPerRow, bytesPerImage, region, level, slice);
 }
 
 std::string SamplerState::Label() const { return LabelOf(*this); }

@@ -65,6 +65,8 @@ public:
     void ReplaceRegion(const Region& region, uint64_t level, const void* bytes, uint64_t bytesPerRow);
     // Copies pixels out, top row first; a region outside the level is refused.
     void GetBytes(void* bytes, uint64_t bytesPerRow, const Region& region, uint64_t level) const;
+    void GetBytes(void* bytes, uint64_t bytesPerRow, uint64_t bytesPerImage, const Region& region, uint64_t level,
+                  uint64_t slice) const;
 };
 
 class SamplerState : public Handle

@@ -34,6 +34,71 @@ uint32_t BytesPerPixel(uint32_t format)
     }
 }
 
+bool GetFormatBlock(uint32_t format, FormatBlock& block)
+{
+    switch (format)
+    {
+    case kPixelFormatPVRTC_RGB_2BPP:
+    case kPixelFormatPVRTC_RGB_2BPP_sRGB:
+    case kPixelFormatPVRTC_RGBA_2BPP:
+    case kPixelFormatPVRTC_RGBA_2BPP_sRGB: block = FormatBlock{8, 4, 8, 2}; return true;
+    case kPixelFormatPVRTC_RGB_4BPP:
+    case kPixelFormatPVRTC_RGB_4BPP_sRGB:
+    case kPixelFormatPVRTC_RGBA_4BPP:
+    case kPixelFormatPVRTC_RGBA_4BPP_sRGB: block = FormatBlock{4, 4, 8, 2}; return true;
+    case kPixelFormatEAC_R11Unorm:
+    case kPixelFormatEAC_R11Snorm:
+    case kPixelFormatETC2_RGB8:
+    case kPixelFormatETC2_RGB8_sRGB:
+    case kPixelFormatETC2_RGB8A1:
+    case kPixelFormatETC2_RGB8A1_sRGB: block = FormatBlock{4, 4, 8, 1}; return true;
+    case kPixelFormatEAC_RG11Unorm:
+    case kPixelFormatEAC_RG11Snorm:
+    case kPixelFormatEAC_RGBA8:
+    case kPixelFormatEAC_RGBA8_sRGB: block = FormatBlock{4, 4, 16, 1}; return true;
+    default: break;
+    }
+    const uint32_t pixel = BytesPerPixel(format);
+    if (pixel == 0)
+        return false;
+    block = FormatBlock{1, 1, pixel, 1};
+    return true;
+}
+
+bool IsCompressedFormat(uint32_t format)
+{
+    FormatBlock block;
+    return GetFormatBlock(format, block) && block.width > 1;
+}
+
+bool IsPVRTCFormat(uint32_t format)
+{
+    return format >= kPixelFormatPVRTC_RGB_2BPP && format <= kPixelFormatPVRTC_RGBA_4BPP_sRGB;
+}
+
+uint64_t BlockCount(uint64_t pixels, uint32_t blockSide, uint32_t minimumBlocks)
+{
+    const uint64_t blocks = (pixels + blockSide - 1) / blockSide;
+    return blocks < minimumBlocks ? minimumBlocks : blocks;
+}
+
+uint64_t ImageBytesOf(uint32_t format, uint64_t width, uint64_t height)
+{
+    FormatBlock block;
+    if (!GetFormatBlock(format, block))
+        return 0;
+    return BlockCount(width, block.width, block.minimumBlocks) * BlockCount(height, block.height, block.minimumBlocks) *
+           block.bytes;
+}
+
+uint64_t RowBytesOf(uint32_t format, uint64_t width)
+{
+    FormatBlock block;
+    if (!GetFormatBlock(format, block))
+        return 0;
+    return BlockCount(width, block.width, block.minimumBlocks) * block.bytes;
+}
+
 bool IsDepthFormat(uint32_t format) { return format == kPixelFormatDepth32Float; }
 bool IsStencilFormat(uint32_t format) { return format == kPixelFormatStencil8; }
 

@@ -58,6 +58,28 @@ uint32_t BytesPerPixel(uint32_t format);
 bool IsDepthFormat(uint32_t format);
 bool IsStencilFormat(uint32_t format);
 
+// How a format stores its pixels: blocks of width x height pixels of bytes each, at least
+// minimumBlocks of them across and down a level. An uncompressed format has blocks of one pixel.
+struct FormatBlock
+{
+    uint32_t width = 1;
+    uint32_t height = 1;
+    uint32_t bytes = 0;
+    uint32_t minimumBlocks = 1;
+};
+
+// False for unknown formats.
+bool GetFormatBlock(uint32_t format, FormatBlock& block);
+bool IsCompressedFormat(uint32_t format);
+// PVRTC levels go in whole, with no row or image stride.
+bool IsPVRTCFormat(uint32_t format);
+// Blocks across (or down) a level of that many pixels.
+uint64_t BlockCount(uint64_t pixels, uint32_t blockSide, uint32_t minimumBlocks);
+// Bytes of one image (a level's slice) of the size; 0 for unknown formats.
+uint64_t ImageBytesOf(uint32_t format, uint64_t width, uint64_t height);
+// Bytes of one row of blocks of the width; 0 for unknown formats.
+uint64_t RowBytesOf(uint32_t format, uint64_t width);
+
 enum VertexFormat : uint32_t
 {
     kVertexFormatInvalid = 0,

@@ -41,15 +41,18 @@ bool TextField::IsFirstResponder() const { return g_FirstResponder == this; }
 
 TextField* TextField::GetFirstResponder() { return g_FirstResponder; }
 
-void TextField::InsertText(const std::string& text)
+bool TextField::ReplaceCharactersByUser(size_t start, size_t count, const std::string& replacement)
 {
-    m_Text += text;
+    if (start > m_Text.size() || count > m_Text.size() - start)
+        return false;
+    if (m_ShouldChange && !m_ShouldChange(*this, start, count, replacement))
+        return false;
+    m_Text.replace(start, count, replacement);
     SendActions(kControlEventEditingChanged);
+    return true;
 }
 
-void TextField::ClearTextByUser()
-{
-    m_Text.clear();
-    SendActions(kControlEventEditingChanged);
-}
+void TextField::InsertText(const std::string& text) { ReplaceCharactersByUser(m_Text.size(), 0, text); }
+
+void TextField::ClearTextByUser() { ReplaceCharactersByUser(0, m_Text.size(), std::string()); }
 }  // namespace uikit

@@ -59,6 +59,17 @@ public:
     // The field that has the focus, or null.
     static TextField* GetFirstResponder();
 
+    // Asked before an edit of the player changes the text: the bytes of the
+    // UTF-8 text replaced (start and count) and their replacement. False
+    // refuses the edit.
+    typedef std::function<bool(TextField&, size_t start, size_t count, const std::string& replacement)>
+        ShouldChangeHandler;
+    void SetShouldChangeHandler(ShouldChangeHandler handler) { m_ShouldChange = std::move(handler); }
+    // The player replaced a range (typed, deleted or pasted): the handler is
+    // asked, then the text changes and editing-changed is sent. False when
+    // refused or out of range.
+    bool ReplaceCharactersByUser(size_t start, size_t count, const std::string& replacement);
+
     // The player typed: appends and sends editing-changed.
     void InsertText(const std::string& text);
     // The player removed everything.
@@ -76,5 +87,6 @@ private:
     int m_RightViewMode = kTextFieldViewModeNever;
     int m_ReturnKey = 0;
     std::function<bool(TextField&)> m_ShouldReturn;
+    ShouldChangeHandler m_ShouldChange;
 };
 }  // namespace uikit

@@ -2,6 +2,9 @@
 // Manages one view and decides which interface orientations the window may
 // take while it is the window's root controller.
 
+#include <functional>
+#include <memory>
+
 #include "Platform/UIKit/Geometry.h"
 
 namespace uikit
@@ -40,13 +43,25 @@ public:
     bool GetWantsFullScreenLayout() const { return m_WantsFullScreenLayout; }
 
     // Modal presentation: the presented controller's view covers this
-    // controller's view (added to it, at its bounds) until it is dismissed.
-    // Either controller going away ends the presentation.
-    void PresentViewController(ViewController* controller, bool animated);
+    // controller's view (added on top of the window's views at the window's
+    // bounds, or to this controller's view outside a window) until it is dismissed;
+    // this controller disappears while it is covered and appears again after.
+    // Either controller going away ends the presentation. An animated
+    // transition lasts the transition duration on the main run loop's clock:
+    // will-appear (will-disappear) at once, did-appear (did-disappear, with the
+    // view's removal) when it ends, then the completion. A dismissal asked for
+    // while a transition of the pair runs is ignored, as is a presentation.
+    void PresentViewController(ViewController* controller, bool animated, std::function<void()> completion = {});
     // Dismisses what this controller presents, or, when it presents nothing,
     // itself from its presenter.
-    void DismissViewController(bool animated);
+    void DismissViewController(bool animated, std::function<void()> completion = {});
+    // The presented controller, also while it comes and goes.
     ViewController* GetPresentedViewController() const { return m_Presented; }
+    // A transition of this controller, as presented one, is under way.
+    bool IsInTransition() const { return m_InTransition; }
+    // How long animated transitions last (0, the default: they end at once).
+    static void SetTransitionDuration(double seconds);
+    static double GetTransitionDuration();
     ViewController* GetPresentingViewController() const { return m_Presenting; }
     // 0 cover vertical, 2 cross dissolve.
     int GetModalTransitionStyle() const { return m_TransitionStyle; }
@@ -58,11 +73,19 @@ public:
 
 private:
     friend class Window;
+    void FinishPresentation(ViewController* controller, bool animated, const std::function<void()>& completion);
+    void FinishDismissal(ViewController* presented, bool animated, const std::function<void()>& completion);
+    // Runs the step after the transition duration unless this controller went first.
+    void AfterTransition(bool animated, std::function<void()> step);
+
     View* m_View = nullptr;
     Window* m_Window = nullptr;
     bool m_WantsFullScreenLayout = false;
     ViewController* m_Presented = nullptr;
     ViewController* m_Presenting = nullptr;
     int m_TransitionStyle = 0;
+    bool m_InTransition = false;
+    // Cleared when the controller goes, so that a pending transition step does not reach it.
+    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 };
 }  // namespace uikit

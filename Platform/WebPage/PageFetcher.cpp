@@ -1,186 +1,148 @@
 #include "Platform/WebPage/PageFetcher.h"
 
 #include <curl/curl.h>
-
-#include <algorithm>
-#include <cctype>
+#include <atomic>
 #include <mutex>
 
-#include "Platform/WebPage/PageURL.h"
+#include "Platform/WebPage/URLErrors.h"
+#include "Platform/WebPage/URLText.h"
 
 namespace webpage
 {
-namespace fetcher_detail
+namespace
 {
-std::atomic<uint64_t> g_BodyLimit{kDefaultPageBodyLimit};
-std::atomic<double> g_Timeout{30.0};
-std::mutex g_CertificateMutex;
-std::string g_CertificateFile;
+std::mutex g_LimitsMutex;
+FetchLimits g_Limits;
+std::atomic<PageSource> g_Source{nullptr};
 
-struct Exchange
+struct Transfer
 {
-    const std::atomic<bool>* cancelled = nullptr;
-    uint64_t limit = 0;
-    bool tooLarge = false;
-    std::string location;
     std::string body;
+    size_t budget = 0;
+    bool overBudget = false;
 };
 
-size_t OnBody(char* bytes, size_t size, size_t count, void* data)
+size_t Receive(char* data, size_t size, size_t count, void* user)
 {
-    auto& exchange = *static_cast<Exchange*>(data);
-    const size_t length = size * count;
-    if (exchange.cancelled->load() || length > exchange.limit - std::min<uint64_t>(exchange.body.size(), exchange.limit))
+    Transfer& transfer = *static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    if (transfer.body.size() + bytes > transfer.budget)
     {
-        exchange.tooLarge = !exchange.cancelled->load();
+        transfer.overBudget = true;
         return 0;
     }
-    exchange.body.append(bytes, length);
-    return length;
+    transfer.body.append(data, bytes);
+    return bytes;
 }
 
-// Only the Location header matters: the page's type is left to the reader.
-size_t OnHeader(char* bytes, size_t size, size_t count, void* data)
+int ErrorCodeFor(CURLcode code)
 {
-    auto& exchange = *static_cast<Exchange*>(data);
-    const size_t length = size * count;
-    std::string line(bytes, length);
-    if (line.compare(0, 5, "HTTP/") == 0)
-        exchange.location.clear();
-    const size_t colon = line.find(':');
-    if (colon != std::string::npos)
+    switch (code)
     {
-        std::string name = line.substr(0, colon);
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        if (name == "location")
-        {
-            std::string value = line.substr(colon + 1);
-            const size_t first = value.find_first_not_of(" \t");
-            const size_t last = value.find_last_not_of(" \t\r\n");
-            exchange.location = first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
-        }
+    case CURLE_OPERATION_TIMEDOUT: return kErrorTimedOut;
+    case CURLE_COULDNT_RESOLVE_HOST: return kErrorCannotFindHost;
+    case CURLE_COULDNT_CONNECT: return kErrorCannotConnectToHost;
+    case CURLE_FILE_COULDNT_READ_FILE: return kErrorFileDoesNotExist;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT: return kErrorUnsupportedURL;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR: return kErrorSecureConnectionFailed;
+    default: return kErrorNetworkConnectionLost;
     }
-    return length;
 }
 
-int OnProgress(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+void InitialiseCurlOnce()
 {
-    return static_cast<Exchange*>(data)->cancelled->load() ? 1 : 0;
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+}  // namespace
+
+void SetFetchLimits(const FetchLimits& limits)
+{
+    std::lock_guard<std::mutex> lock(g_LimitsMutex);
+    g_Limits = limits;
 }
 
-class CurlPageFetcher : public PageFetcher
+FetchLimits GetFetchLimits()
 {
-public:
-    CurlPageFetcher() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    std::lock_guard<std::mutex> lock(g_LimitsMutex);
+    return g_Limits;
+}
 
-    PageResponse Fetch(const PageRequest& request, bool firstHop, const std::atomic<bool>& cancelled) override
+void SetPageSource(PageSource source) { g_Source.store(source); }
+
+std::string RemoveURLCredentials(const std::string& url)
+{
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr)
+        return url;
+    std::string cleaned = url;
+    char* text = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+        curl_url_set(parsed, CURLUPART_USER, nullptr, 0) == CURLUE_OK &&
+        curl_url_set(parsed, CURLUPART_PASSWORD, nullptr, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_URL, &text, 0) == CURLUE_OK)
+        cleaned = text;
+    curl_free(text);
+    curl_url_cleanup(parsed);
+    return cleaned;
+}
+
+FetchResult FetchPage(const std::string& givenURL)
+{
+    if (PageSource source = g_Source.load())
+        return source(givenURL);
+    FetchResult result;
+    const std::string url = RemoveURLCredentials(givenURL);
+    const std::string scheme = SchemeOf(url);
+    if (scheme != "http" && scheme != "https" && scheme != "file")
     {
-        PageResponse response;
-        CURL* handle = curl_easy_init();
-        if (handle == nullptr)
-        {
-            response.error = "The page could not be requested.";
-            return response;
-        }
-        Exchange exchange;
-        exchange.cancelled = &cancelled;
-        exchange.limit = GetPageBodyLimit();
-        char errorBuffer[CURL_ERROR_SIZE] = {};
-        const std::string url = RemoveURLCredentials(request.url);
-        curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-        // A server's redirect may not name a local file.
-        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, firstHop ? "http,https,file" : "http,https");
-        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &OnBody);
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &exchange);
-        curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &OnHeader);
-        curl_easy_setopt(handle, CURLOPT_HEADERDATA, &exchange);
-        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &exchange);
-        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(exchange.limit));
-        const double timeout = g_Timeout.load();
-        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout * 1000.0));
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(timeout)));
-        {
-            std::lock_guard<std::mutex> lock(g_CertificateMutex);
-            if (!g_CertificateFile.empty())
-                curl_easy_setopt(handle, CURLOPT_CAINFO, g_CertificateFile.c_str());
-        }
-        curl_slist* headers = nullptr;
-        if (request.method == "POST")
-        {
-            curl_easy_setopt(handle, CURLOPT_POST, 1L);
-            curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-            curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
-            if (!request.contentType.empty())
-                headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
-            curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-        }
-        const CURLcode result = curl_easy_perform(handle);
-        long status = 0;
-        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(handle);
-
-        if (exchange.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
-            response.error = "The page is larger than the limit of " + std::to_string(exchange.limit) + " bytes.";
-        else if (cancelled.load())
-            response.error = "cancelled";
-        else if (result != CURLE_OK)
-            response.error = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result);
-        response.ok = response.error.empty();
-        response.status = int(status);
-        if (response.status >= 300 && response.status < 400)
-            response.location = exchange.location;
-        response.body = std::move(exchange.body);
-        return response;
+        result.errorCode = kErrorUnsupportedURL;
+        result.errorText = "unsupported URL";
+        return result;
     }
-};
-
-CurlPageFetcher& CurlFetcher()
-{
-    static CurlPageFetcher* s_Fetcher = new CurlPageFetcher();
-    return *s_Fetcher;
-}
-
-std::atomic<PageFetcher*> g_Fetcher{nullptr};
-}  // namespace fetcher_detail
-
-using namespace fetcher_detail;
-
-void SetPageFetcher(PageFetcher* fetcher)
-{
-    g_Fetcher.store(fetcher);
-}
-
-PageFetcher& GetPageFetcher()
-{
-    PageFetcher* fetcher = g_Fetcher.load();
-    return fetcher != nullptr ? *fetcher : CurlFetcher();
-}
-
-void SetPageBodyLimit(uint64_t bytes)
-{
-    g_BodyLimit.store(bytes > 0 ? bytes : kDefaultPageBodyLimit);
-}
-
-uint64_t GetPageBodyLimit()
-{
-    return g_BodyLimit.load();
-}
-
-void SetPageTimeout(double seconds)
-{
-    g_Timeout.store(seconds > 0.0 ? seconds : 30.0);
-}
-
-void SetPageCertificateAuthorityFile(const std::string& path)
-{
-    std::lock_guard<std::mutex> lock(g_CertificateMutex);
-    g_CertificateFile = path;
+    InitialiseCurlOnce();
+    const FetchLimits limits = GetFetchLimits();
+    Transfer transfer;
+    transfer.budget = limits.maxBodyBytes;
+    CURL* handle = curl_easy_init();
+    if (handle == nullptr)
+    {
+        result.errorCode = kErrorNetworkConnectionLost;
+        result.errorText = "no transfer handle";
+        return result;
+    }
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, limits.timeoutSeconds);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Receive);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+    const CURLcode code = curl_easy_perform(handle);
+    if (code == CURLE_OK)
+    {
+        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
+        char* location = nullptr;
+        if (result.status >= 300 && result.status < 400 &&
+            curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location != nullptr)
+            result.redirect = location;
+        result.ok = true;
+        result.body.swap(transfer.body);
+    }
+    else if (transfer.overBudget)
+    {
+        result.errorCode = kErrorDataLengthExceedsMaximum;
+        result.errorText = "page larger than " + std::to_string(limits.maxBodyBytes) + " bytes";
+    }
+    else
+    {
+        result.errorCode = ErrorCodeFor(code);
+        result.errorText = curl_easy_strerror(code);
+    }
+    curl_easy_cleanup(handle);
+    return result;
 }
 }  // namespace webpage

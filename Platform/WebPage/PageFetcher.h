@@ -1,56 +1,43 @@
 #pragma once
-// One exchange of a web view's load: a request for a URL answered by the page, a redirect (the
-// status and where it points) or a failure's description. The fetcher follows no redirect itself:
-// the web view asks its delegate before each hop. The installed fetcher is libcurl's (http, https
-// and file URLs for the first hop, http and https after a redirect; server certificates checked;
-// no credentials, cookies or authentication sent; the body budget and the time-outs below);
-// tests may install another. Fetch runs on a worker thread.
+// Fetches one page through libcurl: http and https (certificates checked) and
+// file URLs; other schemes are refused. Redirects are not followed here: they
+// come back as the answer, so the page view can offer each hop to its
+// delegate. A body beyond the budget, a server that does not answer in time or
+// a file that cannot be read fails with the URL error code a browser gives.
+// A user name and password written in the URL are never sent.
 
-#include <atomic>
-#include <cstdint>
+#include <cstddef>
 #include <string>
 
 namespace webpage
 {
-struct PageRequest
+struct FetchResult
 {
-    std::string url;
-    // "GET" or "POST".
-    std::string method = "GET";
-    std::string body;
-    std::string contentType;
-};
-
-struct PageResponse
-{
-    // False: the exchange failed; error says why.
     bool ok = false;
-    std::string error;
-    // HTTP status (0 for file URLs); a redirect has its Location in location.
-    int status = 0;
-    std::string location;
+    // The URL error code when not ok.
+    int errorCode = 0;
+    std::string errorText;
+    long status = 0;
+    // The Location of a 3xx answer; empty otherwise.
+    std::string redirect;
     std::string body;
 };
 
-class PageFetcher
+struct FetchLimits
 {
-public:
-    virtual ~PageFetcher() = default;
-    // firstHop: the URL came from the caller, not from a server's redirect. A set cancelled flag
-    // ends the exchange early.
-    virtual PageResponse Fetch(const PageRequest& request, bool firstHop, const std::atomic<bool>& cancelled) = 0;
+    size_t maxBodyBytes = 8u << 20;
+    long timeoutSeconds = 30;
 };
 
-// The installed fetcher; null puts libcurl's back. Not owned: it must outlive its loads.
-void SetPageFetcher(PageFetcher* fetcher);
-PageFetcher& GetPageFetcher();
+void SetFetchLimits(const FetchLimits& limits);
+FetchLimits GetFetchLimits();
 
-// The largest page body a load takes; past it the load fails. 0 restores the default.
-constexpr uint64_t kDefaultPageBodyLimit = 16ull << 20;
-void SetPageBodyLimit(uint64_t bytes);
-uint64_t GetPageBodyLimit();
-// Seconds a connection may take to open, and a transfer may go without a byte (30 by default).
-void SetPageTimeout(double seconds);
-// A file of extra trusted authorities (PEM) for https; empty uses the system's only.
-void SetPageCertificateAuthorityFile(const std::string& path);
+FetchResult FetchPage(const std::string& url);
+
+// What answers FetchPage in place of libcurl (tests and fuzzing); null puts libcurl back.
+typedef FetchResult (*PageSource)(const std::string& url);
+void SetPageSource(PageSource source);
+
+// The URL without its user name and password; the URL itself when libcurl cannot parse it.
+std::string RemoveURLCredentials(const std::string& url);
 }  // namespace webpage

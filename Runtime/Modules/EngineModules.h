@@ -14,9 +14,11 @@ struct EngineModule
     EngineModuleCallback registerInternalCalls = nullptr;
 };
 
-inline constexpr int kMaxEngineModules = 10;
+// Room for every module the program has (physics, 2D physics, audio, particles, animation, animator,
+// navigation, terrain, the UI canvas, text, the immediate-mode GUI, networking) with some to spare.
+inline constexpr int kMaxEngineModules = 16;
 
-// Appends a copy; a module already listed (same name) or an eleventh one is refused with an error.
+// Appends a copy; a module already listed (same name) or one past the capacity is refused with an error.
 void RegisterModule(const EngineModule& module);
 int GetEngineModuleCount();
 const EngineModule& GetEngineModule(int index);

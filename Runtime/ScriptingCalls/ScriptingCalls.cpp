@@ -27,4 +27,5 @@ void RegisterScriptingCalls()
     RegisterTextureCalls();
     RegisterSpriteCalls();
     RegisterGradientCalls();
+    RegisterGameCenterCalls();
 }

@@ -3,7 +3,7 @@
 // transforms, behaviours, input, time, random numbers, the application, the log, layer names, the
 // screen, the on-screen keyboard, math, animation curves (until the animation module registers its
 // own), GUI events, gizmos, resources, asset bundles, system information, web requests and pings,
-// shaders, materials, textures, sprites and gradients.
+// shaders, materials, textures, sprites and gradients, and the Game Center platform (GameCenterOperations.h).
 // Scripting start-up registers them, with the bridge's own, before the runtime starts.
 
 // Registers every call of this library (each group in its own unit). Main thread.
@@ -35,3 +35,4 @@ void RegisterMaterialCalls();
 void RegisterTextureCalls();
 void RegisterSpriteCalls();
 void RegisterGradientCalls();
+void RegisterGameCenterCalls();

@@ -246,7 +246,7 @@ TEST_F(AdsPlacements, OnlyAResumeMoreThanTenMinutesAfterTheSuspendStartsASession
 
 TEST_F(AdsPlacements, AnAdThatNoViewCanShowIsReportedAndTriedAgain)
 {
-    svc::ads::ViewFactory::setVideoViewMaker(nullptr);
+    svc::ads::ViewFactory::setVideoViewMaker([](svc::ads::ViewListener*, svc::ContentCache*) { return nullptr; });
     ads.setAd("video", adOf({{"contentType", "video"}, {"trackingLinks", "{\"click\":[\"http://c\"]}"}}));
     loadAndSettle("video");
     EXPECT_EQ(states["video"], (std::vector<Ads::State>{Ads::Unavailable}));

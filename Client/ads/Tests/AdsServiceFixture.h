@@ -11,7 +11,7 @@
 #include "Client/ads/AdParameters.h"
 #include "Client/ads/AdsImpl.h"
 #include "Client/ads/DeferredCall.h"
-#include "Client/ads/RecordingBrowserController.h"
+#include "Client/ads/Tests/RecordingBrowserController.h"
 #include "Client/ads/Tests/AdsFixture.h"
 #include "Client/ads/ViewAcceptance.h"
 #include "Client/ads/ViewFactory.h"
@@ -95,6 +95,9 @@ protected:
             return make(l, "video");
         });
         svc::ads::RecordingBrowserController::clear();
+        svc::ads::EmbeddedBrowser::setControllerMaker([](const std::function<void()>& onHidden) {
+            return new svc::ads::RecordingBrowserController(onHidden);
+        });
         service = std::make_unique<svc::Ads::Impl>(identity.get());
         service->setStateChangedCallback([this](const std::string& placement, svc::Ads::State state) {
             states[placement].push_back(state);
@@ -111,6 +114,7 @@ protected:
         views.clear();
         svc::ads::ViewFactory::setRichMediaViewMaker(nullptr);
         svc::ads::ViewFactory::setVideoViewMaker(nullptr);
+        svc::ads::EmbeddedBrowser::setControllerMaker(nullptr);
         svc::ads::RecordingBrowserController::clear();
     }
 

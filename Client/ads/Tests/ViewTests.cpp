@@ -3,6 +3,9 @@
 #include "Client/ads/Ad.h"
 #include "Client/ads/Config.h"
 #include "Client/ads/RendererView.h"
+#include "Client/core/ContentCache.h"
+#include "Client/ads/RichMediaView.h"
+#include "Client/ads/VideoView.h"
 #include "Client/ads/Tests/AdsFixture.h"
 #include "Client/ads/Tests/RecordingViewListener.h"
 #include "Client/ads/TrackingEventSender.h"
@@ -148,15 +151,30 @@ TEST_F(ViewFactoryTest, TheAdsParametersChooseTheView)
     }
 }
 
-TEST_F(ViewFactoryTest, ViewsNobodyRegisteredAreNotMade)
+TEST_F(ViewFactoryTest, TheOwnViewsAreMadeUnlessAMakerMakesNone)
 {
     ViewFactory::setRichMediaViewMaker(nullptr);
     ViewFactory::setVideoViewMaker(nullptr);
     ViewFactory::setAdsSdkViewMaker(nullptr);
-    EXPECT_EQ(kindFor({{"type", "ad"}, {"adType", "interstitial"}, {"contentType", "rich-media"}}, false), "");
-    EXPECT_EQ(kindFor({{"type", "ad"}, {"adType", "interstitial"}, {"contentType", "video"}}, false), "");
+    lang::Ptr<svc::ContentCache> shared = new svc::ContentCache("videos", 1 << 20);
+    auto made = [&](const AdParameters& params) {
+        Ad ad;
+        ad.params = params;
+        return lang::Ptr<View>(ViewFactory::createView("p", &listener, ad, config, shared.get()));
+    };
+    const lang::Ptr<View> rich = made({{"type", "ad"}, {"adType", "interstitial"}, {"contentType", "rich-media"}});
+    EXPECT_NE(dynamic_cast<svc::ads::RichMediaView*>(rich.get()), nullptr);
+    const lang::Ptr<View> video = made({{"type", "ad"}, {"adType", "interstitial"}, {"contentType", "video"}});
+    EXPECT_NE(dynamic_cast<svc::ads::VideoView*>(video.get()), nullptr);
     EXPECT_EQ(kindFor({{"type", "otherSDK"}, {"adType", "banner"}, {"sdkConfig", "{}"}}, false), "");
     EXPECT_EQ(kindFor({{"type", "ad"}, {"adType", "banner"}, {"contentType", "image"}}, true), "renderer");
+
+    ViewFactory::setRichMediaViewMaker([](svc::ads::ViewListener*, int, int, int, int, float) { return nullptr; });
+    ViewFactory::setVideoViewMaker([](svc::ads::ViewListener*, svc::ContentCache*) { return nullptr; });
+    log.clear();
+    EXPECT_EQ(kindFor({{"type", "ad"}, {"adType", "interstitial"}, {"contentType", "rich-media"}}, false), "");
+    EXPECT_EQ(kindFor({{"type", "ad"}, {"adType", "interstitial"}, {"contentType", "video"}}, false), "");
+    EXPECT_TRUE(log.contains("Failed to create view for p"));
 }
 
 TEST_F(ViewFactoryTest, TheOtherViewsGetTheSharedCacheAndThePlacement)

@@ -35,8 +35,8 @@ public:
     void TextureCreated(TextureObject& texture) override;
     void ReplaceRegion(TextureObject& texture, const Region& region, uint64_t level, uint64_t slice,
                        const uint8_t* bytes, uint64_t bytesPerRow, uint64_t bytesPerImage) override;
-    void GetBytes(TextureObject& texture, uint8_t* bytes, uint64_t bytesPerRow, const Region& region,
-                  uint64_t level) override;
+    void GetBytes(TextureObject& texture, uint8_t* bytes, uint64_t bytesPerRow, uint64_t bytesPerImage,
+                  const Region& region, uint64_t level, uint64_t slice) override;
     void SamplerCreated(SamplerStateObject& sampler) override;
     bool PipelineCreated(RenderPipelineStateObject& pipeline, std::string& error) override;
     void Commit(CommandBufferObject& commandBuffer) override;

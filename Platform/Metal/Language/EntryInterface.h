@@ -1,7 +1,7 @@
 #pragma once
 // What an entry function binds and passes on: buffers with the bytes it
-// reads, textures, samplers, vertex inputs by location, the members it passes
-// between the stages, and its colour outputs.
+// reads, the textures and samplers it samples, vertex inputs by location, the
+// members it passes between the stages, and its colour outputs.
 
 #include <string>
 #include <vector>

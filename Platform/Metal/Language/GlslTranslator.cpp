@@ -172,10 +172,19 @@ private:
             GlslUniformBlock block;
             block.bufferIndex = parameter.attribute.index;
             block.size = LayoutOf(m_Module, parameter.type).size;
-            block.blockName = BlockArray(block.bufferIndex) + "_block";
             const uint32_t words = (block.size + 15) / 16;
-            out << "layout(std140) uniform " << block.blockName << " { highp uvec4 " << BlockArray(block.bufferIndex)
-                << "[" << (words == 0 ? 1 : words) << "]; };\n";
+            block.plain = words <= kMaxPlainUniformWords;
+            if (block.plain)
+            {
+                block.blockName = BlockArray(block.bufferIndex);
+                out << "uniform highp uvec4 " << block.blockName << "[" << (words == 0 ? 1 : words) << "];\n";
+            }
+            else
+            {
+                block.blockName = BlockArray(block.bufferIndex) + "_block";
+                out << "layout(std140) uniform " << block.blockName << " { highp uvec4 " << BlockArray(block.bufferIndex)
+                    << "[" << words << "]; };\n";
+            }
             m_Shader.blocks.push_back(block);
         }
         for (const GlslSampler& sampler : m_Shader.samplers)

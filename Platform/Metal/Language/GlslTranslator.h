@@ -23,13 +23,20 @@ struct GlslVertexInput
     Type type;
 };
 
+// A buffer the program reads: a small one as a plain uniform array of words
+// (set from the buffer's bytes for each draw), a larger one as a uniform block.
 struct GlslUniformBlock
 {
     int bufferIndex = 0;
+    // The block's name, or the array's name for a plain one.
     std::string blockName;
     // Bytes the program reads from the bound offset on.
     uint32_t size = 0;
+    bool plain = false;
 };
+
+// The largest buffer (in 16-byte words) read as a plain uniform array.
+constexpr uint32_t kMaxPlainUniformWords = 256;
 
 struct GlslSampler
 {

@@ -1,16 +1,19 @@
 #pragma once
-// Lists the files of one folder below the cache folder (not its subfolders):
-// each as the folder, "/", and the file's name, relative to the cache folder.
-// A missing folder gives none; a name that leads outside the cache folder is
-// refused with io::IOException.
+// Searches below a folder of the cache folder (io::file::findFiles with the
+// folder joined to the cache folder); results are relative to that folder. A
+// folder name that leads outside the cache folder is refused with
+// io::IOException.
 
 #include <string>
 #include <vector>
 
+#include "Quillon/source/io/FileSearch.h"
+
 namespace io {
 namespace cache {
 
-std::vector<std::string> findFiles(const std::string& folder);
+std::vector<DirEntry> findFiles(const std::string& folder, const std::string& pattern, unsigned kinds,
+                                bool recursive);
 
 }
 }

@@ -87,6 +87,7 @@ GfxDeviceMetal::GfxDeviceMetal(const mtl::Device& device)
     defaults.depthWrite = 1;
     defaults.depthFunc = kFuncLess;
     m_DefaultDepthState = static_cast<const MetalDepthState*>(CreateDepthState(defaults));
+    ForgetSentTextures();
     InvalidateState();
     ResetFrameStats();
     m_Renderer = kGfxRendererMetal;
@@ -108,10 +109,12 @@ GfxDeviceMetal::~GfxDeviceMetal()
         DeleteObject(m_DynamicVBO, kMemGfxDevice);
     m_VertexDescriptors.Clear();
     m_ConstantRing.Release();
+    ClearSamplerCache();
     m_FogConstantBuffer = mtl::Buffer();
     m_DummyColorBuffer = mtl::Buffer();
     m_PipelineStates.clear();
     m_DepthStencilStates.clear();
+    DestroyFixedFunctionPrograms();
     ResetMetalFrameState();
 }
 

@@ -12,14 +12,41 @@
 #include "Platform/Metal/Device.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Metal/MetalConstantRing.h"
+#include "Runtime/GfxDevice/Metal/MetalFixedFunctionKey.h"
 #include "Runtime/GfxDevice/Metal/MetalFrame.h"
+#include "Runtime/GfxDevice/Metal/MetalSamplerCache.h"
+#include "Runtime/GfxDevice/Metal/MetalTextureEntry.h"
 #include "Runtime/GfxDevice/Metal/MetalVertexDescriptorCache.h"
+#include "Runtime/GfxDevice/Programs/ProgramParamSet.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/Math/Matrix4x4f.h"
 
 class DynamicMetalVBO;
 class GpuProgramMetal;
 struct DeviceCaps;
+
+// Pixels read from a surface: rows top-down in an engine image format.
+struct MetalReadback
+{
+    int format = 0;
+    int width = 0;
+    int height = 0;
+    int rowBytes = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// The texture a Metal upload needs: its type, pixel format (0: Metal has none,
+// textureFormat says which engine format that was), size and level count.
+struct MetalTextureShape
+{
+    uint32_t type;
+    uint32_t pixelFormat;
+    int textureFormat;
+    int width;
+    int height;
+    int depth;
+    int levels;
+};
 
 // The cached state objects: a pointer to one is its identity.
 struct MetalBlendState : DeviceBlendState
@@ -44,6 +71,7 @@ public:
         kMaxTextureUnits = 8,
         kMaxLights = 8,
         kFogBufferSize = 0x8000,
+        kTextureSlots = 32,
     };
 
     // Every field of a draw that makes its pipeline, compared as bytes.
@@ -147,7 +175,21 @@ public:
                           bool hasMipmaps) override;
     void SetTextureTransform(int unit, TextureDimension dimension, TexGenMode texGen, bool identity,
                              const Matrix4x4f& matrix) override;
+    // The native object (the texture's object pointer) stored under the ID; 0 removes the ID's entry.
     void SetTextureName(TextureID texture, uint64_t nativeObject) override;
+    void RegisterNativeTexture(TextureID texture, uint64_t nativeObject) override;
+    uint64_t GetNativeTexturePointer(TextureID texture) override;
+    // A Metal texture has no 32-bit name; its pointer is GetNativeTexturePointer's.
+    uint32_t GetNativeTextureID(TextureID) override { return 0; }
+    // Names the texture's Metal object (its label); nothing for an unknown ID.
+    void SetTextureLabel(TextureID texture, const char* name);
+    // The shared 4 x 4 placeholder (contents never written) under the ID, bilinear, clamped, no mip levels.
+    void BindPlaceholderTexture(TextureID texture);
+    // The cached sampler state of the key (made on first need).
+    mtl::SamplerState GetSamplerState(const MetalSamplerKey& key);
+    // Sends the texture of the ID and its sampler to the open encoder; false for an unknown ID.
+    bool BindTextureAndSampler(int stage, int textureUnit, int samplerUnit, TextureID texture);
+    void ClearSamplerCache();
 
     // ---- programs ----
     GpuProgram* CreateGpuProgram(const char* source, ProgramCreateResult& result) override;
@@ -158,6 +200,7 @@ public:
     void SetLightCount(int count) override;
     void SetLight(int index, const VertexLight& light) override;
     void SetAmbient(const float color[4]) override;
+    // The fog of the draws that follow (the fog operation "EnableFog").
     void SetFog(const GfxFogParams& fog) override;
     void DisableFog() override;
 
@@ -216,9 +259,14 @@ public:
     void ImmediateBegin(int primitiveType) override;
     void ImmediateEnd() override;
 
+    // The screenshot: RGBA8 pixels of the back buffer, bottom row first. The pass ends for it.
     bool ReadbackImage(int x, int y, int width, int height, uint8_t* rgba) override;
+    // Pixels of colour target 0 into the image; the pass returns to not begun.
     bool ReadbackImageBuffer(ImageBuffer& image, int left, int bottom, int width, int height, int destX,
                              int destY) override;
+    // The surface's pixels (its resolve texture's when it has one) from the engine's bottom-left
+    // origin; false (logged) outside the surface. The frame's work so far is committed and waited for.
+    bool ReadPixels(RenderSurfaceMetal* surface, int x, int y, int width, int height, MetalReadback& image);
     void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
                                int height) override;
 
@@ -256,6 +304,15 @@ public:
     void AddDrawStats(uint32_t primitives, uint32_t vertices);
     mtl::RenderCommandEncoder& Encoder() { return GetMetalFrameState().renderEncoder; }
 
+    // ---- fixed-function drawing (GfxDeviceMetalFixedFunction.cpp) ----
+    void BuildFixedFunctionKey(MetalFixedFunctionKey& key, const VertexChannelBinding& binding) const;
+    // The programs of the draw's fixed-function state into the program slots, with their constants
+    // laid out and filled; false when one of them failed to build.
+    bool SelectFixedFunctionPrograms(const VertexChannelBinding& binding);
+    size_t GetFixedFunctionVertexProgramCount() const { return m_FixedFunctionVertexPrograms.size(); }
+    size_t GetFixedFunctionFragmentProgramCount() const { return m_FixedFunctionFragmentPrograms.size(); }
+    GpuProgramMetal* GetProgram(int stage) const { return m_Programs[stage]; }
+
     // ---- frames (MetalFrame) ----
     void SetFrameIndex(int32_t frame);
     void SetCompletedFrameIndex(int32_t frame);
@@ -270,29 +327,64 @@ public:
     void ClearDirtyFlags() { m_RasterDirty = m_DepthStencilDirty = false; }
     const MetalDepthState* GetCurrentDepthState() const { return m_CurrentDepthState; }
     size_t GetPipelineStateCount() const { return m_PipelineStates.size(); }
+    size_t GetSamplerStateCount() const { return m_Samplers.Size(); }
     size_t GetDepthStencilStateCount() const { return m_DepthStencilStates.size(); }
     const float* GetMaterialShininess() const { return &m_MaterialShininess; }
     int GetLightCount() const { return m_LightCount; }
     const TextureUnit& GetTextureUnit(int unit) const { return m_TextureUnits[unit]; }
     int GetTextureUnitCount() const { return m_TextureUnitCount; }
+    // The vertex the immediate-mode calls edit (76 bytes).
+    const uint8_t* GetImmediateVertex() const { return m_CurrentVertex; }
     void SetTextureUnitCount(int count) { m_TextureUnitCount = count; }
     int32_t GetFrameIndex() const { return m_FrameIndex; }
+    const mtl::Buffer& GetFogConstantBuffer() const { return m_FogConstantBuffer; }
+    int32_t GetFogBufferOffset() const { return m_FogBufferOffset; }
 
 protected:
     void ApplyNormalizationBackface(int normalizationMode, bool backface) override;
 
 private:
+    struct TextureBinding
+    {
+        TextureID texture;
+        int32_t samplerUnit;
+    };
+    // What the open encoder was last sent for a stage and unit.
+    struct SentTexture
+    {
+        TextureID texture;
+        int32_t samplerUnit;
+        const void* object;
+        MetalSamplerKey sampler;
+    };
+
+    // The entry of the ID holding a texture of the shape (made, or made anew when the old one differs).
+    MetalTextureEntry* PrepareTexture(TextureID id, const MetalTextureShape& shape, size_t trackedBytes);
+    void UploadTexture2DLevels(TextureID id, const uint8_t* data, size_t available, int width, int height, int format,
+                               int levels, bool sRGB);
+    // False (logged) when the level needs more than the available bytes.
+    bool UploadTextureLevel(const uint8_t* data, size_t available, int format, int width, int height,
+                            const mtl::Texture& texture, int uploadFormat, int level, int slice, int depthSlice);
+    void DestroyFixedFunctionPrograms();
+    void ResetImmediateVertex();
+    void SendTexture(int stage, int unit);
+    void SendWantedTextures();
+    void ForgetSentTextures();
+    // What an encoder was sent is forgotten when another encoder has begun.
+    void SyncEncoder();
     void WriteBuiltinMatrices(int stage, GpuProgramMetal& program, const ProgramParamSet& params);
     void ApplyMaterialOverrides(int stage, const ProgramParamSet& params);
     PipelineKey MakePipelineKey(const MetalVertexDescriptorEntry* entry) const;
-    // The failure of a program or pipeline is told once.
-    void ReportSkippedDraw(const void* what, const char* message);
+    // Told once for each thing.
+    void ReportOnce(const void* what, const char* message);
     void UpdateWorldView();
     static void Fill(float into[4], const float from[4]) { into[0] = from[0], into[1] = from[1], into[2] = from[2], into[3] = from[3]; }
 
     mtl::Device m_Device;
     MetalConstantRing m_ConstantRing;
     int m_StageBlockSizes[kStageCount] = {};
+    // Per stage, the texture matrices of the current block layout known to hold the identity.
+    uint32_t m_IdentityTextureMatrices[kStageCount] = {};
     GpuProgramMetal* m_Programs[kStageCount] = {};
     const ProgramParamSet* m_ProgramParams[kStageCount] = {};
     GpuProgram* m_BoundPrograms[kStageCount] = {};
@@ -309,7 +401,12 @@ private:
     int32_t m_StencilRef = -1;
     mtl::Buffer m_BoundVertexBuffers[4];
     int64_t m_BoundVertexOffsets[4] = {-1, -1, -1, -1};
-    TextureID m_BoundTextures[kStageCount][32];
+    TextureBinding m_WantedTextures[kStageCount][kTextureSlots] = {};
+    uint32_t m_WantedTextureMask[kStageCount] = {};
+    SentTexture m_SentTextures[kStageCount][kTextureSlots];
+    uint32_t m_EncoderSerial = ~0u;
+    MetalSamplerCache m_Samplers;
+    mtl::Texture m_PlaceholderTexture;
     mtl::RenderPipelineState m_CurrentPipelineState;
     bool m_PipelineSent = false;
     std::map<GfxBlendState, MetalBlendState, bool (*)(const GfxBlendState&, const GfxBlendState&)> m_BlendStates;
@@ -325,6 +422,11 @@ private:
     VertexChannelBinding m_ChannelBinding;
     mtl::Buffer m_DummyColorBuffer;
     mtl::Buffer m_FogConstantBuffer;
+    int32_t m_FogBufferOffset = 0;
+    // The fog parameters and colour last written (all -1 at first: the first fog is written).
+    float m_FogValues[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    // The last frame that wrote or bound the fog buffer.
+    int32_t m_FogBufferFrame = -1;
     int32_t m_FrameIndex = 0;
     int32_t m_StartedFrameIndex = -1;
     int32_t m_NormalizationMode = -1;
@@ -355,6 +457,12 @@ private:
     Matrix4x4f m_WorldViewMatrix;
     Matrix4x4f m_ProjectionMatrix;
     uint32_t m_MatrixChangeFlags = 0;
+    // The generated programs by key (null: failed) and the layouts they share.
+    std::map<MetalFixedFunctionKey, GpuProgramMetal*, MetalFixedFunctionVertexOrder> m_FixedFunctionVertexPrograms;
+    std::map<MetalFixedFunctionKey, GpuProgramMetal*, MetalFixedFunctionFragmentOrder> m_FixedFunctionFragmentPrograms;
+    ProgramParamSet m_FixedFunctionVertexParams;
+    ProgramParamSet m_FixedFunctionFragmentParams;
+    bool m_FixedFunctionParamsBuilt = false;
     // What was told once.
     std::vector<const void*> m_Reported;
 };

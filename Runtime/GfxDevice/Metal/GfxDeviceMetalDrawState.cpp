@@ -93,7 +93,7 @@ Matrix4x4f ScaledUpperLeft(const Matrix4x4f& matrix, bool scale, float factor)
 }
 }  // namespace
 
-void GfxDeviceMetal::ReportSkippedDraw(const void* what, const char* message)
+void GfxDeviceMetal::ReportOnce(const void* what, const char* message)
 {
     if (std::find(m_Reported.begin(), m_Reported.end(), what) != m_Reported.end())
         return;
@@ -118,7 +118,9 @@ GfxDeviceMetal::PipelineKey GfxDeviceMetal::MakePipelineKey(const MetalVertexDes
     const RenderSurfaceMetal* depth = targets.depth;
     key.depthFormat = depth != nullptr && !depth->IsPlaceholder() ? FormatOf(depth->texture) : 0;
     key.stencilFormat = depth != nullptr ? FormatOf(depth->secondTexture) : 0;
-    key.fogMode = m_FogParams.mode < 0 ? 0 : m_FogParams.mode;
+    // Generated programs carry their own fog; only bound programs take a fog variant.
+    const bool bound = m_BoundPrograms[kShaderVertex] != nullptr || m_BoundPrograms[kShaderFragment] != nullptr;
+    key.fogMode = bound && m_FogParams.mode > 0 ? m_FogParams.mode : 0;
     const RenderSurfaceMetal* color = targets.colors[0];
     key.sampleCount = color != nullptr && color->texture ? int32_t(color->texture.SampleCount()) : 1;
     const MetalDepthState* depthState = m_CurrentDepthState != nullptr ? m_CurrentDepthState : m_DefaultDepthState;
@@ -132,26 +134,26 @@ bool GfxDeviceMetal::PrepareDraw(const MetalVertexDescriptorEntry* entry, const 
     if (entry == nullptr)
         return false;
     m_VertexColorPresent = binding.GetChannelOfInput(2) == 2;
+    if (m_Programs[kShaderVertex] == nullptr || m_Programs[kShaderFragment] == nullptr)
+        SelectFixedFunctionPrograms(binding);
     GpuProgramMetal* vertex = m_Programs[kShaderVertex];
     GpuProgramMetal* fragment = m_Programs[kShaderFragment];
     if (vertex == nullptr || fragment == nullptr)
     {
-        ReportSkippedDraw(m_BoundPrograms[kShaderVertex] != nullptr ? static_cast<const void*>(m_BoundPrograms[kShaderVertex])
-                                                                    : static_cast<const void*>(&m_Programs),
-                          "Metal: a draw without Metal programs for both stages is not drawn");
+        ReportOnce(&m_FixedFunctionVertexPrograms, "Metal: a fixed-function program failed to build; its draws are not drawn");
         return false;
     }
     if (!vertex->IsSupported() || !fragment->IsSupported())
     {
-        ReportSkippedDraw(vertex->IsSupported() ? fragment : vertex,
-                          "Metal: a program failed to build; the draws that need it are not drawn");
+        ReportOnce(vertex->IsSupported() ? fragment : vertex,
+                   "Metal: a program failed to build; the draws that need it are not drawn");
         return false;
     }
     const PipelineKey key = MakePipelineKey(entry);
     mtl::RenderPipelineState pipeline = GetPipelineState(key);
     if (!pipeline)
     {
-        ReportSkippedDraw(&m_PipelineStates.find(key)->second,
+        ReportOnce(&m_PipelineStates.find(key)->second,
                           "Metal: a render pipeline state failed to build; its draws are not drawn");
         return false;
     }
@@ -186,8 +188,9 @@ bool GfxDeviceMetal::PrepareDraw(const MetalVertexDescriptorEntry* entry, const 
     }
     if (key.fogMode > 0)
     {
-        encoder.SetVertexBuffer(m_FogConstantBuffer, 0, 6);
-        encoder.SetFragmentBuffer(m_FogConstantBuffer, 16, 1);
+        encoder.SetVertexBuffer(m_FogConstantBuffer, uint64_t(m_FogBufferOffset), 6);
+        encoder.SetFragmentBuffer(m_FogConstantBuffer, uint64_t(m_FogBufferOffset) + 16, 1);
+        m_FogBufferFrame = m_FrameIndex;
     }
     return true;
 }
@@ -285,6 +288,9 @@ void GfxDeviceMetal::SetVertexBuffer(const mtl::Buffer& buffer, uint64_t offset,
 {
     if (stream < 0 || stream >= 4)
         return;
+    // The draw that follows opens the pass anyway; the buffer must reach its encoder.
+    EnsureRenderPassMTL();
+    SyncEncoder();
     if (buffer == m_BoundVertexBuffers[stream] && int64_t(offset) == m_BoundVertexOffsets[stream])
         return;
     m_BoundVertexBuffers[stream] = buffer;
@@ -366,39 +372,50 @@ void GfxDeviceMetal::WriteBuiltinMatrices(int stage, GpuProgramMetal&, const Pro
             std::memcpy(block + scaleEntry.location, m_BuiltinParamValues.GetInverseScale().GetPtr(),
                         size_t(4 * components));
     }
+    static const Matrix4x4f kIdentity = [] {
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        return identity;
+    }();
     for (int unit = 0; unit < 8; ++unit)
     {
         if (!used(kSlotTexture0 + unit))
             continue;
-        Matrix4x4f matrix;
-        matrix.SetIdentity();
-        if (unit < m_TextureUnitCount)
+        // The units past the count hold the identity; once written, every draw's block carries it forward.
+        const uint32_t bit = 1u << unit;
+        if (unit >= m_TextureUnitCount)
         {
-            const TextureUnit& texture = m_TextureUnits[unit];
-            switch (texture.texGen)
-            {
-            case kTexGenEyeLinear: MultiplyMatrices4x4(texture.matrix, worldView, matrix); break;
-            case kTexGenCubeReflect:
-            case kTexGenCubeNormal:
-            {
-                const Vector3f axis(world[0], world[1], world[2]);
-                const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
-                matrix = worldView;
-                const float factor = length > 0.0f ? 1.0f / length : 1.0f;
-                for (int i = 0; i < 12; ++i)
-                    matrix[i] *= factor;
-                matrix[12] = matrix[13] = matrix[14] = 0.0f;
-                break;
-            }
-            case kTexGenDisabled:
-            case kTexGenSphereMap:
-            case kTexGenObject:
-            case 255:
-                if (!texture.identity)
-                    matrix = texture.matrix;
-                break;
-            default: ErrorString(FormatString("Unknown TexGen mode %d", int(texture.texGen))); break;
-            }
+            if ((m_IdentityTextureMatrices[stage] & bit) == 0)
+                write(kSlotTexture0 + unit, kIdentity);
+            m_IdentityTextureMatrices[stage] |= bit;
+            continue;
+        }
+        m_IdentityTextureMatrices[stage] &= ~bit;
+        Matrix4x4f matrix = kIdentity;
+        const TextureUnit& texture = m_TextureUnits[unit];
+        switch (texture.texGen)
+        {
+        case kTexGenEyeLinear: MultiplyMatrices4x4(texture.matrix, worldView, matrix); break;
+        case kTexGenCubeReflect:
+        case kTexGenCubeNormal:
+        {
+            const Vector3f axis(world[0], world[1], world[2]);
+            const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+            matrix = worldView;
+            const float factor = length > 0.0f ? 1.0f / length : 1.0f;
+            for (int i = 0; i < 12; ++i)
+                matrix[i] *= factor;
+            matrix[12] = matrix[13] = matrix[14] = 0.0f;
+            break;
+        }
+        case kTexGenDisabled:
+        case kTexGenSphereMap:
+        case kTexGenObject:
+        case 255:
+            if (!texture.identity)
+                matrix = texture.matrix;
+            break;
+        default: ErrorString(FormatString("Unknown TexGen mode %d", int(texture.texGen))); break;
         }
         write(kSlotTexture0 + unit, matrix);
     }
@@ -442,10 +459,30 @@ void GfxDeviceMetal::ApplyMaterialOverrides(int stage, const ProgramParamSet& pa
     }
 }
 
+void GfxDeviceMetal::SyncEncoder()
+{
+    const uint32_t serial = GetMetalFrameState().encoderSerial;
+    if (serial == m_EncoderSerial)
+        return;
+    m_EncoderSerial = serial;
+    ForgetSentTextures();
+    m_CurrentPipelineState = mtl::RenderPipelineState();
+    m_PipelineSent = false;
+    m_DepthStencilDirty = true;
+    m_RasterDirty = true;
+    for (int stream = 0; stream < 4; ++stream)
+    {
+        m_BoundVertexBuffers[stream] = mtl::Buffer();
+        m_BoundVertexOffsets[stream] = -1;
+    }
+}
+
 void GfxDeviceMetal::SetupDrawState(bool)
 {
     UpdateWorldView();
     EnsureRenderPassMTL();
+    SyncEncoder();
+    SendWantedTextures();
     mtl::RenderCommandEncoder& encoder = Encoder();
     for (int stage = 1; stage < kStageCount; ++stage)
     {

@@ -21,6 +21,7 @@
 #include "Runtime/GfxDevice/TexturePropertyRecord.h"
 #include "Runtime/GfxDevice/VertexLight.h"
 #include "Runtime/Shaders/ParserTextureStage.h"
+#include "Runtime/Shaders/PropertySheet.h"
 
 namespace
 {
@@ -37,7 +38,7 @@ void GfxDeviceMetal::InvalidateState()
 {
     m_ImmediateVertices.clear();
     m_ImmediateVertices.shrink_to_fit();
-    std::memset(m_CurrentVertex, 0, sizeof(m_CurrentVertex));
+    ResetImmediateVertex();
     m_CurrentBlendState = nullptr;
     m_CurrentRasterState = nullptr;
     m_CurrentDepthState = nullptr;
@@ -51,7 +52,7 @@ void GfxDeviceMetal::InvalidateState()
         m_ProgramParams[stage] = nullptr;
         m_BoundPrograms[stage] = nullptr;
     }
-    std::memset(m_BoundTextures, 0xFF, sizeof(m_BoundTextures));
+    ForgetSentTextures();
     for (int stream = 0; stream < 4; ++stream)
     {
         m_BoundVertexBuffers[stream] = mtl::Buffer();
@@ -240,14 +241,6 @@ void GfxDeviceMetal::SetAmbient(const float color[4])
                                         Vector4f(color[0], color[1], color[2], color[3]));
 }
 
-void GfxDeviceMetal::SetFog(const GfxFogParams& fog) { m_FogParams = fog; }
-
-void GfxDeviceMetal::DisableFog()
-{
-    m_FogParams.mode = 0;
-    m_FogParams.density = 0.0f;
-}
-
 // ---- texture stages ----
 
 TextureCombiners* GfxDeviceMetal::CreateTextureCombiners(int count, const Tintforge::ParserTextureStage* stages,
@@ -268,14 +261,36 @@ void GfxDeviceMetal::DeleteTextureCombiners(TextureCombiners*& combiners)
     combiners = nullptr;
 }
 
-void GfxDeviceMetal::SetTextureCombiners(TextureCombiners* combiners, const Tintforge::PropertySheet*)
+void GfxDeviceMetal::SetTextureCombiners(TextureCombiners* combiners, const Tintforge::PropertySheet* properties)
 {
     if (combiners == nullptr)
         return;
-    // The stage's textures and colours come with the fixed-function programs.
-    std::vector<TexturePropertyRecord> bindings(size_t(std::max(combiners->count, 0)));
-    std::vector<ColorRGBA> colors(bindings.size(), ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f));
-    SetTextureCombinersThreadable(combiners, bindings.data(), colors.data());
+    using namespace Tintforge;
+    const int count = std::clamp(combiners->count, 0, int(kMaxTextureUnits));
+    TexturePropertyRecord bindings[kMaxTextureUnits];
+    ColorRGBA colors[kMaxTextureUnits];
+    for (int i = 0; i < count; ++i)
+    {
+        const ParserTextureStage& stage = combiners->stages[size_t(i)];
+        int source = 0;
+        const TexEnv& texture = PropertySheet::FindTexEnv(properties, stage.textureProperty, kTexEnvDimensionAny, source);
+        FillTextureBindingSlot(texture, stage.matrixProperty, properties, bindings[i]);
+        // The constant colour: a vector property for the whole colour, else each component's property or literal.
+        const ParserColor& color = stage.constantColor;
+        float values[4] = {};
+        if (color.vectorProperty.IsValid())
+        {
+            const Vector4f& vector = PropertySheet::FindVector(properties, color.vectorProperty, source);
+            std::copy(vector.GetPtr(), vector.GetPtr() + 4, values);
+        }
+        else
+            for (int c = 0; c < 4; ++c)
+                values[c] = color.components[c].property.IsValid()
+                                ? PropertySheet::FindFloat(properties, color.components[c].property, source)
+                                : color.components[c].value;
+        colors[i] = ColorRGBA(values[0], values[1], values[2], values[3]);
+    }
+    SetTextureCombinersThreadable(combiners, bindings, colors);
 }
 
 void GfxDeviceMetal::SetTextureCombinersThreadable(TextureCombiners* combiners, const TexturePropertyRecord* bindings,
@@ -382,6 +397,7 @@ void GfxDeviceMetal::SetShadersThreadable(GpuProgram* const programs[kShaderType
     EnsureRenderPassMTL();
     m_ConstantRing.BeginLayout();
     std::fill(m_StageBlockSizes, m_StageBlockSizes + kStageCount, 0);
+    std::fill(m_IdentityTextureMatrices, m_IdentityTextureMatrices + kStageCount, 0u);
     for (int stage = 1; stage < kStageCount; ++stage)
     {
         GpuProgram* program = programs[stage];
@@ -440,6 +456,8 @@ void GfxDeviceMetal::SetFrameIndex(int32_t frame)
     MetalFrameState& state = GetMetalFrameState();
     m_FrameIndex = frame;
     m_ConstantRing.Init(m_Device, uint32_t(frame));
+    // The frame's first block starts from nothing.
+    std::fill(m_IdentityTextureMatrices, m_IdentityTextureMatrices + kStageCount, 0u);
     const int32_t completed = state.completedFrame.load();
     BeginScratchFrame(frame, completed);
     if (m_DynamicVBO != nullptr)

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamValues.h"
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/Metal/MetalFogPatch.h"
 #include "Runtime/GfxDevice/Metal/MetalFrame.h"
 #include "Runtime/GfxDevice/Programs/ProgramParamSet.h"
 #include "Runtime/Math/FloatToHalfConverter.h"
@@ -121,7 +122,7 @@ mtl::Library GpuProgramMetal::CompileLibrary(const std::string& text)
     return library;
 }
 
-bool GpuProgramMetal::LoadFunction(const mtl::Library& library, const char* entryName, int index)
+bool GpuProgramMetal::LoadFunction(const mtl::Library& library, const char* entryName, int index) const
 {
     m_Functions[index] = library.NewFunction(entryName);
     if (!m_Functions[index])
@@ -163,7 +164,30 @@ GpuProgramMetal* GpuProgramMetal::CreateFromLibrary(int stage, const mtl::Librar
     return program;
 }
 
-mtl::Function GpuProgramMetal::GetFunctionForFog(int) const { return m_Functions[0]; }
+mtl::Function GpuProgramMetal::GetFunctionForFog(int fogMode) const
+{
+    if (fogMode < 1 || fogMode >= kFogModeCount)
+        return m_Functions[0];
+    if (m_Functions[fogMode])
+        return m_Functions[fogMode];
+    if ((m_FailedVariants & (1u << fogMode)) != 0)
+        return m_Functions[0];
+    return CreateFogVariant(fogMode);
+}
+
+mtl::Function GpuProgramMetal::CreateFogVariant(int fogMode) const
+{
+    std::string text = m_Source;
+    const bool patched = m_Stage == kStageVertex ? PatchVertexProgramForFog(text, fogMode) : PatchFragmentProgramForFog(text);
+    if (patched && text.size() > kTagLength)
+    {
+        const mtl::Library library = CompileLibrary(text.substr(kTagLength));
+        if (library && LoadFunction(library, kEntryName, fogMode))
+            return m_Functions[fogMode];
+    }
+    m_FailedVariants |= 1u << fogMode;
+    return m_Functions[0];
+}
 
 void GpuProgramMetal::ApplyGpuProgram(const ProgramParamSet& params, const uint8_t* valueBuffer)
 {

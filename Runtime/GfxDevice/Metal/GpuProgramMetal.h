@@ -36,9 +36,12 @@ public:
     // Prints the compiler's description, failure reason and the text when it fails.
     static mtl::Library CompileLibrary(const std::string& text);
 
-    // The function for a fog mode (-1 to 3). Fog variants are not made here:
-    // every mode draws with the plain function.
+    // The function for a fog mode (-1 to 3): the plain one for no fog; a fog
+    // variant (the text patched for the mode and compiled again) made on first
+    // need; the plain one for a mode whose variant failed, from then on.
     mtl::Function GetFunctionForFog(int fogMode) const;
+    // Bit n set when the variant of fog mode n failed.
+    uint32_t GetFailedVariants() const { return m_FailedVariants; }
     int GetStage() const { return m_Stage; }
     const std::string& GetSource() const { return m_Source; }
 
@@ -51,12 +54,14 @@ public:
 
 private:
     GpuProgramMetal(int stage);
-    bool LoadFunction(const mtl::Library& library, const char* entryName, int index);
+    bool LoadFunction(const mtl::Library& library, const char* entryName, int index) const;
+    mtl::Function CreateFogVariant(int fogMode) const;
 
-    mtl::Function m_Functions[kFogModeCount];
+    // Fog variants are filled in on first need: they are not part of what the program is.
+    mutable mtl::Function m_Functions[kFogModeCount];
     int m_Stage = kStageVertex;
     std::string m_Source;
-    uint32_t m_FailedVariants = 0;
+    mutable uint32_t m_FailedVariants = 0;
 };
 
 // One value converted by a parameter's type (0 float, 1 int, 2 bool, 3 half,

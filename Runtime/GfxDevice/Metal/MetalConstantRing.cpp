@@ -19,12 +19,35 @@ void MetalConstantRing::Advance()
     mtl::Buffer& buffer = m_Buffers[m_Current];
     if (!buffer || m_LastUsedFrame[m_Current] - m_CompletedFrame > 0)
     {
-        buffer = m_Device.NewBuffer(kBufferSize, 0);
+        if (buffer)
+            Retire(buffer, m_LastUsedFrame[m_Current]);
+        buffer = TakeRetired();
+        if (!buffer)
+            buffer = m_Device.NewBuffer(kBufferSize, 0);
         buffer.SetLabel(FormatString("ConstBuffer_%i", int(m_Frame)));
     }
     m_LastUsedFrame[m_Current] = int32_t(m_Frame);
     m_Contents = static_cast<uint8_t*>(buffer.Contents());
     m_Used = 0;
+}
+
+void MetalConstantRing::Retire(const mtl::Buffer& buffer, int32_t frame)
+{
+    if (m_Retired.size() == kMaxRetired)
+        m_Retired.erase(m_Retired.begin());
+    m_Retired.push_back(RetiredBuffer{buffer, frame});
+}
+
+mtl::Buffer MetalConstantRing::TakeRetired()
+{
+    for (auto it = m_Retired.begin(); it != m_Retired.end(); ++it)
+        if (it->frame - m_CompletedFrame <= 0)
+        {
+            mtl::Buffer buffer = it->buffer;
+            m_Retired.erase(it);
+            return buffer;
+        }
+    return mtl::Buffer();
 }
 
 void MetalConstantRing::BeginLayout()
@@ -78,6 +101,7 @@ void MetalConstantRing::Release()
 {
     for (mtl::Buffer& buffer : m_Buffers)
         buffer = mtl::Buffer();
+    m_Retired.clear();
     std::memset(m_LastUsedFrame, 0, sizeof(m_LastUsedFrame));
     m_Current = 0;
     m_Contents = nullptr;

@@ -3,9 +3,11 @@
 // constants in: one block per draw, a part per stage, laid out when programs
 // are bound, copied forward after each draw so the next draw starts from the
 // same values. A buffer is reused only once the GPU has finished the frame
-// that last used it; otherwise a fresh one replaces it.
+// that last used it; otherwise another one replaces it: one that was put
+// aside while busy and is done with by now, else a fresh one.
 
 #include <cstdint>
+#include <vector>
 
 #include "Platform/Metal/Device.h"
 
@@ -17,6 +19,8 @@ public:
         kBufferCount = 4,
         kBufferSize = 0x80000,
         kStageCount = 6,
+        // Busy buffers put aside for reuse, at most (8 MiB).
+        kMaxRetired = 16,
     };
 
     // The first buffer for the frame.
@@ -43,6 +47,15 @@ public:
     void SetUsedForTest(int32_t used) { m_Used = used; }
 
 private:
+    struct RetiredBuffer
+    {
+        mtl::Buffer buffer;
+        int32_t frame;
+    };
+    void Retire(const mtl::Buffer& buffer, int32_t frame);
+    // A put-aside buffer the GPU is done with, or nil.
+    mtl::Buffer TakeRetired();
+
     int32_t m_Used = 0;
     int32_t m_StageOffsets[kStageCount] = {};
     int32_t m_Pending = 0;
@@ -53,4 +66,5 @@ private:
     int32_t m_CompletedFrame = -1;
     int32_t m_LastUsedFrame[kBufferCount] = {};
     mtl::Device m_Device;
+    std::vector<RetiredBuffer> m_Retired;
 };

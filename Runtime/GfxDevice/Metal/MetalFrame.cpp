@@ -7,7 +7,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/Metal/MetalShellHooks.h"
-#include "Runtime/GfxDevice/TextureNameMap.h"
+#include "Runtime/GfxDevice/Metal/MetalTextureEntry.h"
 #include "Runtime/Textures/GraphicsHelper.h"
 
 namespace
@@ -203,7 +203,7 @@ RenderSurfaceMetal* WrapColorTextureMTL(RenderSurfaceMetal* record, const mtl::T
     record->texture = texture;
     record->secondTexture = resolve;
     if (record->textureID != 0 && texture)
-        TextureNameMap::Register(record->textureID, reinterpret_cast<uintptr_t>(texture.GetObject()));
+        SetNativeTextureObject(record->textureID, texture);
     return record;
 }
 
@@ -319,6 +319,7 @@ void BeginRenderPassMTL(int clearFlags, const ColorRGBA& color, int stencil, flo
         surface->storeState = RenderSurfaceMetal::kStoreContents;
     }
     g_Frame.renderEncoder = g_Frame.commandBuffer.NewRenderCommandEncoder(pass);
+    ++g_Frame.encoderSerial;
     g_Frame.passState = kMetalPassOpen;
     SendViewport();
     SendScissor();

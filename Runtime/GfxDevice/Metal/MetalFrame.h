@@ -69,6 +69,8 @@ struct MetalFrameState
     mtl::CommandBuffer commandBuffer;
     mtl::RenderCommandEncoder renderEncoder;
     int passState = kMetalPassNotBegun;
+    // Counts the render encoders begun: what one was sent, the next has not seen.
+    uint32_t encoderSerial = 0;
     MetalRenderTargets targets;
     int viewport[4] = {};
     int scissor[4] = {};

@@ -50,6 +50,13 @@ uint32_t MetalVertexFormat(int format, int dimension)
     }
 }
 
+bool MetalVertexDescriptorCache::KeyLess::operator()(const Key& a, const Key& b) const
+{
+    const size_t common = a.size() < b.size() ? a.size() : b.size();
+    const int order = common > 0 ? std::memcmp(a.data(), b.data(), common) : 0;
+    return order != 0 ? order < 0 : a.size() < b.size();
+}
+
 MetalVertexDescriptorCache::Key MetalVertexDescriptorCache::MakeKey(const MetalTexGenMasks& masks,
                                                                     const VertexChannelBinding& binding,
                                                                     const ChannelInfo layout[6], uint32_t strides)

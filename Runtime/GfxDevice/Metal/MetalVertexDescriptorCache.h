@@ -46,13 +46,17 @@ public:
     size_t Size() const { return m_Layouts.size() + m_Immediate.size(); }
 
 private:
-    // The binding, layout, strides and masks as bytes.
+    // The binding, layout, strides and masks as bytes, ordered byte by byte.
     typedef std::vector<uint8_t> Key;
+    struct KeyLess
+    {
+        bool operator()(const Key& a, const Key& b) const;
+    };
     static Key MakeKey(const MetalTexGenMasks& masks, const VertexChannelBinding& binding, const ChannelInfo layout[6],
                        uint32_t strides);
 
-    std::map<Key, MetalVertexDescriptorEntry> m_Layouts;
-    std::map<Key, MetalVertexDescriptorEntry> m_Immediate;
+    std::map<Key, MetalVertexDescriptorEntry, KeyLess> m_Layouts;
+    std::map<Key, MetalVertexDescriptorEntry, KeyLess> m_Immediate;
 };
 
 // The vertex format of a channel layout entry (format code and dimension).

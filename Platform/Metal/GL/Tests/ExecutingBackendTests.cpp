@@ -148,3 +148,71 @@ TEST(MetalExecutingBackend, ReplaysPassesWithClearsDepthAndTheTopRowFirst)
     EXPECT_EQ(at(6, 1), (std::vector<int>{255, 0, 0, 255}));
 }
 }  // namespace
+
+namespace
+{
+// A buffer larger than a plain uniform array takes (4,160 bytes) goes to the program as a uniform
+// block; the colour comes from its last member.
+TEST(MetalExecutingBackend, LargeBuffersReachTheirProgramsAsBlocks)
+{
+    std::string members, error;
+    for (int i = 0; i < 260; ++i)
+        members += "float4 m" + std::to_string(i) + "; ";
+    const std::string program = "struct VIn { float2 pos [[attribute(0)]]; };\n"
+                                "struct VOut { float4 pos [[position]]; };\n"
+                                "struct U { " + members + "};\n"
+                                "struct FOut { half4 color [[color(0)]]; };\n"
+                                "vertex VOut vmain(VIn i [[stage_in]]) { VOut o; o.pos = float4(i.pos, 0.5, 1.0); return o; }\n"
+                                "fragment FOut fmain(constant U& u [[buffer(0)]]) { FOut o; o.color = half4(u.m259); return o; }\n";
+    mtl::Device device = mtl::CreateExecutingDevice(error);
+    if (!device)
+        GTEST_SKIP() << error;
+    mtl::Error failure;
+    mtl::Library library = device.NewLibrary(program, &failure);
+    ASSERT_TRUE(library) << failure.LocalizedFailureReason();
+    mtl::RenderPipelineDescriptor descriptor = mtl::RenderPipelineDescriptor::New(ClassOf("MTLRenderPipelineDescriptor"));
+    descriptor.SetVertexFunction(library.NewFunction("vmain"));
+    descriptor.SetFragmentFunction(library.NewFunction("fmain"));
+    mtl::VertexDescriptor vertex = mtl::VertexDescriptor::New(ClassOf("MTLVertexDescriptor"));
+    mtl::VertexAttributeDescriptor attribute = mtl::VertexAttributeDescriptor::New(ClassOf("MTLVertexAttributeDescriptor"));
+    attribute.SetFormat(mtl::kVertexFormatFloat2);
+    attribute.SetBufferIndex(1);
+    vertex.SetAttribute(0, attribute);
+    mtl::VertexBufferLayoutDescriptor layout = mtl::VertexBufferLayoutDescriptor::New(ClassOf("MTLVertexBufferLayoutDescriptor"));
+    layout.SetStride(8);
+    vertex.SetLayout(1, layout);
+    descriptor.SetVertexDescriptor(vertex);
+    mtl::RenderPipelineColorAttachmentDescriptor color =
+        mtl::RenderPipelineColorAttachmentDescriptor::New(ClassOf("MTLRenderPipelineColorAttachmentDescriptor"));
+    color.SetPixelFormat(mtl::kPixelFormatRGBA8Unorm);
+    descriptor.SetColorAttachment(0, color);
+    mtl::RenderPipelineState pipeline = device.NewRenderPipelineState(descriptor, &failure);
+    ASSERT_TRUE(pipeline) << failure.LocalizedFailureReason();
+    mtl::Texture target = device.NewTexture(
+        mtl::TextureDescriptor::Texture2D(ClassOf("MTLTextureDescriptor"), mtl::kPixelFormatRGBA8Unorm, 4, 4, false));
+    std::vector<float> constants(260 * 4, 0.0f);
+    constants[259 * 4 + 1] = 1.0f;
+    constants[259 * 4 + 3] = 1.0f;
+    mtl::CommandBuffer commands = device.NewCommandQueue().NewCommandBuffer();
+    mtl::RenderPassDescriptor pass = mtl::RenderPassDescriptor::New(ClassOf("MTLRenderPassDescriptor"));
+    mtl::RenderPassColorAttachmentDescriptor attachment =
+        mtl::RenderPassColorAttachmentDescriptor::New(ClassOf("MTLRenderPassColorAttachmentDescriptor"));
+    attachment.SetTexture(target);
+    attachment.SetLoadAction(mtl::kLoadActionClear);
+    attachment.SetStoreAction(mtl::kStoreActionStore);
+    pass.SetColorAttachment(0, attachment);
+    mtl::RenderCommandEncoder encoder = commands.NewRenderCommandEncoder(pass);
+    const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    encoder.SetRenderPipelineState(pipeline);
+    encoder.SetVertexBuffer(device.NewBuffer(quad, sizeof(quad)), 0, 1);
+    encoder.SetFragmentBuffer(device.NewBuffer(constants.data(), constants.size() * 4), 0, 0);
+    encoder.DrawPrimitives(mtl::kPrimitiveTypeTriangle, 0, 6);
+    encoder.EndEncoding();
+    commands.Commit();
+    ASSERT_TRUE(device.ValidationErrors().empty()) << device.ValidationErrors().front();
+    uint8_t pixels[4 * 4 * 4];
+    target.GetBytes(pixels, 16, mtl::Region::Make2D(0, 0, 4, 4), 0);
+    EXPECT_EQ(pixels[1], 255) << "green from the block's last member";
+    EXPECT_EQ(pixels[0], 0);
+}
+}  // namespace

@@ -97,6 +97,7 @@ TEST(MetalLanguage, AssetProgramsTranslateToShadersThatMesaCompilesAndLinks)
     ASSERT_EQ(vertex.blocks.size(), 1u);
     // 64 + 16 + 2, padded to the widest alignment: 96 bytes.
     EXPECT_EQ(vertex.blocks[0].size, 96u);
+    EXPECT_TRUE(vertex.blocks[0].plain) << "a small buffer is a plain uniform array";
     ASSERT_EQ(vertex.varyings.size(), 1u);
     EXPECT_EQ(vertex.varyings[0].memberName, "xlv_COLOR0");
     ASSERT_EQ(fragment.samplers.size(), 1u);

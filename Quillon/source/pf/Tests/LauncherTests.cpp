@@ -50,6 +50,8 @@ TEST(PfDeviceInfo, MakerAndDensityOfTheMainScreen)
     EXPECT_EQ(info.getManufacturer(), "Apple");
     screen.SetScale(2.0);
     EXPECT_EQ(info.getDPI(), 320);
+    screen.SetScale(3.0);
+    EXPECT_EQ(info.getDPI(), 480);
     screen.SetScale(1.5);
     EXPECT_EQ(info.getDPI(), 240);
     screen.SetScale(scale);

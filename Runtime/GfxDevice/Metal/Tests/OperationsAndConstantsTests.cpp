@@ -90,6 +90,14 @@ TEST_F(MetalDeviceTest, TheConstantRingLaysOutBlocksAndMovesOnOnlyToCompletedBuf
     Gfx().SetFrameIndex(15);
     EXPECT_NE(ring.CurrentBuffer(), madeAt[1]);
     EXPECT_EQ(ring.CurrentBuffer().Label(), "ConstBuffer_15");
+
+    // A buffer replaced while in flight is put aside and comes back once its frame is done.
+    const size_t made = Trace().Count("newBufferWithLength:options:");
+    Gfx().SetCompletedFrameIndex(13);
+    for (int frame = 16; frame < 20; ++frame)
+        Gfx().SetFrameIndex(frame);
+    EXPECT_EQ(Trace().Count("newBufferWithLength:options:"), made) << "no buffer is made for frames 16 to 19";
+    EXPECT_EQ(ring.CurrentBuffer().Label(), "ConstBuffer_19");
 }
 
 TEST_F(MetalDeviceTest, BuiltinMatricesAreWrittenOnlyWhereTheProgramReadsThem)

@@ -1,0 +1,220 @@
+// The ad video player on the virtual clock: loading and its failures,
+// tracking events with quartiles, skip and completion rules, stalls, and the
+// end card.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Client/ads/ios/AdsVideoOverlay.h"
+#include "Client/ads/ios/VTRVideoPlayerController.h"
+#include "Client/ads/ios/VTRVideoPlayerView.h"
+#include "Client/ads/ios/VTRWebViewController.h"
+#include "Client/ads/ios/VideoPlayer.h"
+#include "Platform/Media/Player.h"
+#include "Platform/Media/Timeline.h"
+#include "Platform/UIKit/Button.h"
+#include "TestSupport/PageScript/PageScript.h"
+#include "TestSupport/QuillonLog/LogCollector.h"
+#include "TestSupport/UIDriver/UIDriver.h"
+
+namespace {
+
+using svc::ads::VTRVideoPlayerController;
+
+class Heard : public svc::ads::VideoPlayer::Listener
+{
+public:
+    void onVideoEnded(svc::ads::VideoPlayer*, bool failed, float percent) override
+    {
+        heard.push_back(std::string(failed ? "failed " : "ended ") + std::to_string(int(percent + 0.5f)));
+    }
+    void onVideoTrackEvent(svc::ads::VideoPlayer*, const std::string& name) override { heard.push_back(name); }
+    void onCustomControlClicked(svc::ads::VideoPlayer*, const std::string& control, float percent) override
+    {
+        heard.push_back(control + " " + std::to_string(int(percent + 0.5f)));
+    }
+    void onEndCardReady(svc::ads::VideoPlayer*, bool loaded) override
+    {
+        heard.push_back(loaded ? "card ready" : "card failed");
+    }
+    void onEndCardClick(svc::ads::VideoPlayer*, const std::string& url) override { heard.push_back("card " + url); }
+    void onEndCardTrackEvent(svc::ads::VideoPlayer*, const std::string& type, const std::string& id) override
+    {
+        heard.push_back("card track " + type + " " + id);
+    }
+    std::vector<std::string> heard;
+};
+
+class AdVideoPlayer : public ::testing::Test
+{
+protected:
+    AdVideoPlayer() : player(new svc::ads::VideoPlayer())
+    {
+        player->setListener(&listener);
+        media::Timeline timeline;
+        timeline.duration = 20.0;
+        media::SetDefaultTimeline(timeline);
+    }
+    ~AdVideoPlayer() override
+    {
+        player = nullptr;
+        media::ClearTimelines();
+        testsupport::PageScript::detach();
+    }
+
+    VTRVideoPlayerController& controller() { return player->controller(); }
+    // Loads the video, shows it and plays it for that long.
+    void playFor(double seconds, const std::string& properties = "")
+    {
+        player->setMode(2, properties);
+        ASSERT_TRUE(player->load("http://v.test/ad.mp4"));
+        driver.Advance(0.01);
+        player->show();
+        driver.Advance(seconds);
+    }
+    void skip() { controller().overlay()->skipButton().SendActions(uikit::kControlEventTouchUpInside); }
+
+    testsupport::UIDriver driver;
+    testsupport::LogCollector log;
+    Heard listener;
+    lang::Ptr<svc::ads::VideoPlayer> player;
+};
+
+TEST_F(AdVideoPlayer, LoadingIsRefusedWhileItRunsAndAcceptedAgainAfterAFailure)
+{
+    EXPECT_FALSE(player->load("no scheme.mp4"));
+    EXPECT_TRUE(log.contains("Failed to create an NSURL for the given resource"));
+    player->show();
+    EXPECT_TRUE(log.contains("Show without load"));
+    EXPECT_EQ(driver.GetRootController().GetPresentedViewController(), nullptr);
+
+    media::Timeline never;
+    never.readySeconds = -1.0;
+    media::SetTimeline("http://v.test/never.mp4", never);
+    EXPECT_TRUE(player->load("http://v.test/never.mp4"));
+    EXPECT_FALSE(player->load("http://v.test/ad.mp4"));
+    driver.Advance(9.9);
+    EXPECT_EQ(controller().loadState(), VTRVideoPlayerController::Loading);
+    driver.Advance(0.2);
+    EXPECT_EQ(controller().loadState(), VTRVideoPlayerController::Failed);
+    EXPECT_TRUE(player->load("http://v.test/ad.mp4"));
+    driver.Advance(0.1);
+    EXPECT_EQ(controller().loadState(), VTRVideoPlayerController::Ready);
+    EXPECT_FALSE(player->load("http://v.test/ad.mp4"));
+    EXPECT_TRUE(listener.heard.empty());
+
+    // A file path plays as a file URL; one nothing can play fails its load.
+    media::ClearTimelines();
+    lang::Ptr<svc::ads::VideoPlayer> other = new svc::ads::VideoPlayer();
+    EXPECT_TRUE(other->load("/var/cache/ad.mp4"));
+    driver.Advance(0.1);
+    EXPECT_EQ(other->controller().loadState(), VTRVideoPlayerController::Failed);
+}
+
+TEST_F(AdVideoPlayer, ASkipHalfWaySendsSkipOnly)
+{
+    playFor(10.0);
+    EXPECT_EQ(controller().overlay()->progressView().GetSuperview(), controller().overlay());
+    skip();
+    driver.Advance(1.0);
+    EXPECT_EQ(listener.heard,
+              (std::vector<std::string>{"Impression", "start", "firstQuartile", "midpoint", "skip", "ended 50"}));
+    EXPECT_EQ(driver.GetRootController().GetPresentedViewController(), nullptr);
+    EXPECT_EQ(controller().loadState(), VTRVideoPlayerController::Idle);
+}
+
+TEST_F(AdVideoPlayer, AVideoPlayedToTheEndCompletesWithEveryQuartileOnce)
+{
+    media::Timeline shortOne;
+    shortOne.duration = 2.0;
+    media::SetDefaultTimeline(shortOne);
+    playFor(5.0);
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"Impression", "start", "firstQuartile", "midpoint",
+                                                        "thirdQuartile", "complete", "ended 100"}));
+}
+
+TEST_F(AdVideoPlayer, AnOwnThresholdCompletesASkipWithoutTheEndCard)
+{
+    testsupport::PageScript::attachToNewWebViews();
+    player->setMode(2, "{\"videoCompletePercentage\":80}");
+    player->loadEndCard("<p>card</p>", "mraid");
+    controller().endCard()->webView().FinishLoad();
+    playFor(17.0, "{\"videoCompletePercentage\":80}");
+    EXPECT_EQ(controller().videoCompletionThreshold(), 80.0f);
+    skip();
+    driver.Advance(1.0);
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"card ready", "Impression", "start", "firstQuartile", "midpoint",
+                                                        "thirdQuartile", "skip", "complete", "ended 85"}));
+}
+
+TEST_F(AdVideoPlayer, AStallOffersTheSkipButtonAtOnce)
+{
+    media::Timeline stalling;
+    stalling.duration = 30.0;
+    stalling.stallAt = 2.0;
+    media::SetDefaultTimeline(stalling);
+    playFor(1.0, "{\"userClosable\":false}");
+    EXPECT_TRUE(controller().overlay()->skipButton().IsHidden());
+    driver.Advance(1.5);
+    EXPECT_FALSE(controller().overlay()->skipButton().IsHidden());
+    // The link reports its tap and playback goes on.
+    controller().overlay()->linkButton().SendActions(uikit::kControlEventTouchUpInside);
+    EXPECT_EQ(listener.heard.back(), "link 7");
+}
+
+TEST_F(AdVideoPlayer, ALoadedEndCardFollowsACompletedVideoAndItsClosingEndsTheVideo)
+{
+    testsupport::PageScript::attachToNewWebViews();
+    player->loadEndCard("<p>card</p>", "mraid");
+    svc::ads::VTRWebViewController* card = controller().endCard();
+    ASSERT_NE(card, nullptr);
+    card->webView().FinishLoad();
+    card->webView().EvaluateScript("mraid.open('http://land.test/card');");
+    playFor(21.0);
+    EXPECT_EQ(driver.GetRootController().GetPresentedViewController(), &controller());
+    EXPECT_EQ(controller().GetPresentedViewController(), card);
+    EXPECT_TRUE(controller().playerView().IsHidden());
+    ASSERT_NE(card->closeButton(), nullptr);
+    driver.Tap(*card->closeButton());
+    driver.Advance(1.0);
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"card ready", "card http://land.test/card", "Impression", "start",
+                                                        "firstQuartile", "midpoint", "thirdQuartile", "complete",
+                                                        "ended 100"}));
+    EXPECT_EQ(driver.GetRootController().GetPresentedViewController(), nullptr);
+}
+
+TEST_F(AdVideoPlayer, AFailedEndCardIsNeverShownAndAFailureWhileShownEndsInError)
+{
+    testsupport::PageScript::attachToNewWebViews();
+    player->loadEndCard("http://cards.test/x.html", "html");
+    controller().endCard()->webView().FailLoad({webview::kURLErrorDomain, -1009, "offline"});
+    media::Timeline failing;
+    failing.duration = 20.0;
+    failing.failAt = 3.0;
+    media::SetDefaultTimeline(failing);
+    playFor(5.0);
+    driver.Advance(1.0);
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"card failed", "Impression", "start", "Error", "failed 15"}));
+}
+
+TEST_F(AdVideoPlayer, ShownWhileLoadingItPlaysOnceReady)
+{
+    media::Timeline slow;
+    slow.duration = 8.0;
+    slow.readySeconds = 3.0;
+    media::SetDefaultTimeline(slow);
+    player->setMode(2, "");
+    ASSERT_TRUE(player->load("http://v.test/ad.mp4"));
+    player->show();
+    EXPECT_TRUE(controller().spinner().IsAnimating());
+    driver.Advance(2.0);
+    EXPECT_TRUE(listener.heard.empty());
+    driver.Advance(1.5);
+    EXPECT_FALSE(controller().spinner().IsAnimating());
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"Impression", "start"}));
+    driver.Advance(10.0);
+    EXPECT_EQ(listener.heard.back(), "ended 100");
+}
+
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Plays one item on the main run loop's clock. Play sets the rate to 1 and
+// Pause to 0; the rate observer hears every change, also those the timeline
+// makes (a stall, the end, a failure). Playback time moves only while the
+// rate is 1 and the item is ready. Periodic observers are called each time
+// the playback time passes a multiple of their interval. Observers may
+// destroy the player.
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "Platform/Media/PlayerItem.h"
+#include "Platform/UIKit/RunLoop.h"
+
+namespace media
+{
+class Player : private uikit::RunLoopTimer
+{
+public:
+    explicit Player(std::shared_ptr<PlayerItem> item);
+    ~Player() override;
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    PlayerItem& GetCurrentItem() const { return *m_Item; }
+    double GetRate() const { return m_Rate; }
+    void SetRateObserver(std::function<void()> observer) { m_RateObserver = std::move(observer); }
+    void Play();
+    void Pause();
+    double GetCurrentTime() const;
+
+    // A token for removal.
+    int AddPeriodicTimeObserver(double intervalSeconds, std::function<void(double time)> block);
+    void RemoveTimeObserver(int token);
+
+private:
+    struct Periodic
+    {
+        double interval;
+        double nextTime;
+        std::function<void(double)> block;
+    };
+    enum Event
+    {
+        kNone,
+        kTick,
+        kStall,
+        kFailure,
+        kEnd,
+    };
+
+    double GetNextFireTime(double now) override;
+    void Fire(double now) override;
+    void RunLoopGone() override { m_Loop = nullptr; }
+
+    double Now() const;
+    bool Advancing() const;
+    // Moves the playback time to now (no further than the next event).
+    void Settle(double now);
+    Event NextEvent(double& time, int& tick) const;
+    void SetRate(double rate);
+    // False when the player went during the call.
+    bool Notify(const std::function<void()>& call);
+
+    std::shared_ptr<PlayerItem> m_Item;
+    uikit::RunLoop* m_Loop = nullptr;
+    double m_Rate = 0.0;
+    double m_Time = 0.0;
+    double m_Anchor = 0.0;
+    bool m_StallDone = false;
+    bool m_FailureDone = false;
+    bool m_Ended = false;
+    // The clock time at which a stall ends; below 0 while none does.
+    double m_StallEnds = -1.0;
+    std::function<void()> m_RateObserver;
+    std::map<int, Periodic> m_Periodic;
+    int m_NextToken = 1;
+    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+};
+}  // namespace media

@@ -1,0 +1,54 @@
+#pragma once
+// What a player plays: an asset and its status, which settles (ready to
+// play, or failed) once the timeline's ready time has passed on the main run
+// loop. The status observer hears the change. When playback reaches the
+// end, or fails before it, the notification centre carries the news with
+// the item as its object (a failure's text as "error").
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Platform/Media/URLAsset.h"
+
+namespace media
+{
+extern const char* const kPlayerItemDidPlayToEndTimeNotification;
+extern const char* const kPlayerItemFailedToPlayToEndTimeNotification;
+
+enum ItemStatus
+{
+    kItemStatusUnknown = 0,
+    kItemStatusReadyToPlay = 1,
+    kItemStatusFailed = 2,
+};
+
+class PlayerItem
+{
+public:
+    explicit PlayerItem(std::shared_ptr<URLAsset> asset);
+    ~PlayerItem();
+    PlayerItem(const PlayerItem&) = delete;
+    PlayerItem& operator=(const PlayerItem&) = delete;
+
+    ItemStatus GetStatus() const { return m_Status; }
+    const std::string& GetError() const { return m_Error; }
+    // Seconds; 0 until the item is ready.
+    double GetDuration() const;
+    const URLAsset& GetAsset() const { return *m_Asset; }
+    // Null for none.
+    void SetStatusObserver(std::function<void()> observer) { m_Observer = std::move(observer); }
+
+private:
+    friend class Player;
+    void Settle();
+
+    std::shared_ptr<URLAsset> m_Asset;
+    ItemStatus m_Status = kItemStatusUnknown;
+    std::string m_Error;
+    std::function<void()> m_Observer;
+    // The player's own hook, told before the observer.
+    std::function<void()> m_PlayerHook;
+    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+};
+}  // namespace media

@@ -1,0 +1,50 @@
+#include "Platform/Media/URLAsset.h"
+
+#include "Platform/UIKit/Animation.h"
+#include "Platform/UIKit/RunLoop.h"
+
+namespace media
+{
+URLAsset::URLAsset(const std::string& url) : m_URL(url), m_Timeline(TimelineFor(url)) {}
+
+URLAsset::~URLAsset() { *m_Alive = false; }
+
+void URLAsset::LoadValuesAsynchronously(const std::vector<std::string>&, std::function<void()> completion)
+{
+    m_Requested = true;
+    const std::weak_ptr<bool> alive = m_Alive;
+    auto finish = [this, alive, completion]() {
+        const std::shared_ptr<bool> living = alive.lock();
+        if (living == nullptr || !*living)
+            return;
+        m_Loaded = true;
+        if (completion)
+            completion();
+    };
+    uikit::RunLoop* loop = uikit::GetMainRunLoop();
+    if (loop == nullptr)
+    {
+        finish();
+        return;
+    }
+    loop->PerformAfterDelay(finish, m_Timeline ? m_Timeline->loadSeconds : 0.0);
+}
+
+KeyStatus URLAsset::StatusOfValue(const std::string& key, std::string& error) const
+{
+    if (!m_Requested)
+        return kKeyStatusUnknown;
+    if (!m_Loaded)
+        return kKeyStatusLoading;
+    const bool playable = m_Timeline.has_value() && m_Timeline->tracksLoad;
+    if (key == "tracks" || key == "playable")
+    {
+        if (playable)
+            return kKeyStatusLoaded;
+        error = m_Timeline ? "The media's tracks could not be read" : "No media decoder for " + m_URL;
+        return kKeyStatusFailed;
+    }
+    error = "Unknown value " + key;
+    return kKeyStatusFailed;
+}
+}  // namespace media

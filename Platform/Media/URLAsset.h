@@ -1,0 +1,47 @@
+#pragma once
+// The media behind a URL. Its values ("tracks", "playable") load
+// asynchronously; the completion runs on the main run loop once the
+// timeline's load time has passed (at once without a run loop), unless the
+// asset has gone by then.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/Media/Timeline.h"
+
+namespace media
+{
+enum KeyStatus
+{
+    kKeyStatusUnknown = 0,
+    kKeyStatusLoading = 1,
+    kKeyStatusLoaded = 2,
+    kKeyStatusFailed = 3,
+};
+
+class URLAsset
+{
+public:
+    explicit URLAsset(const std::string& url);
+    ~URLAsset();
+    URLAsset(const URLAsset&) = delete;
+    URLAsset& operator=(const URLAsset&) = delete;
+
+    const std::string& GetURL() const { return m_URL; }
+    void LoadValuesAsynchronously(const std::vector<std::string>& keys, std::function<void()> completion);
+    // The error's text is set for a failed value.
+    KeyStatus StatusOfValue(const std::string& key, std::string& error) const;
+    // The timeline it plays; none when it cannot be played.
+    const std::optional<Timeline>& GetTimeline() const { return m_Timeline; }
+
+private:
+    std::string m_URL;
+    std::optional<Timeline> m_Timeline;
+    bool m_Requested = false;
+    bool m_Loaded = false;
+    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+};
+}  // namespace media

@@ -1,0 +1,137 @@
+#pragma once
+// A movie player for one URL, as far as a program can tell without seeing
+// the movie: it is prepared, loads (playable, playthrough-OK, stalled), plays
+// and pauses, and finishes (the end, an error with its domain and code, or the
+// user leaving), telling its observer of every change. Nothing is fetched or
+// decoded: the media is what a test scripts with the calls under "The
+// media's side": its duration, its load states, the passing of playback time
+// and its failures. Players that exist are listed so a test can find the one
+// a service made. Main thread.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/UIKit/View.h"
+
+namespace mediaplayer
+{
+class MoviePlayer;
+
+enum LoadState
+{
+    kLoadStateUnknown = 0,
+    kLoadStatePlayable = 1 << 0,
+    kLoadStatePlaythroughOK = 1 << 1,
+    kLoadStateStalled = 1 << 2,
+};
+
+enum PlaybackState
+{
+    kPlaybackStateStopped = 0,
+    kPlaybackStatePlaying = 1,
+    kPlaybackStatePaused = 2,
+    kPlaybackStateInterrupted = 3,
+};
+
+enum FinishReason
+{
+    kFinishReasonPlaybackEnded = 0,
+    kFinishReasonPlaybackError = 1,
+    kFinishReasonUserExited = 2,
+};
+
+enum ControlStyle
+{
+    kControlStyleNone = 0,
+    kControlStyleFullscreen = 2,
+};
+
+// The domain of the player's own errors; kErrorNotConnected is a stream that
+// cannot be reached.
+extern const char* const kMediaPlayerErrorDomain;
+constexpr int kErrorNotConnected = -1009;
+
+struct PlaybackError
+{
+    std::string domain;
+    int code = 0;
+};
+
+class MoviePlayerObserver
+{
+public:
+    virtual void LoadStateChanged(MoviePlayer&) {}
+    virtual void PlaybackStateChanged(MoviePlayer&) {}
+    // `error` is null when the finish carries none.
+    virtual void PlaybackDidFinish(MoviePlayer&, FinishReason, const PlaybackError* error) {}
+
+protected:
+    ~MoviePlayerObserver() = default;
+};
+
+class MoviePlayer
+{
+public:
+    explicit MoviePlayer(const std::string& url);
+    ~MoviePlayer();
+    MoviePlayer(const MoviePlayer&) = delete;
+    MoviePlayer& operator=(const MoviePlayer&) = delete;
+
+    const std::string& GetURL() const { return m_URL; }
+    // Not owned; null for none.
+    void SetObserver(MoviePlayerObserver* observer) { m_Observer = observer; }
+    uikit::View& GetView() { return m_View; }
+
+    void SetControlStyle(ControlStyle style) { m_ControlStyle = style; }
+    ControlStyle GetControlStyle() const { return m_ControlStyle; }
+    void SetFullscreen(bool fullscreen) { m_Fullscreen = fullscreen; }
+    bool IsFullscreen() const { return m_Fullscreen; }
+    void SetInitialPlaybackTime(double seconds) { m_InitialTime = seconds; }
+    double GetInitialPlaybackTime() const { return m_InitialTime; }
+    void SetCurrentPlaybackTime(double seconds);
+    double GetCurrentPlaybackTime() const { return m_CurrentTime; }
+    double GetDuration() const { return m_Duration; }
+
+    void PrepareToPlay() { m_Prepared = true; }
+    bool IsPrepared() const { return m_Prepared; }
+    void Play();
+    void Pause();
+    void Stop();
+    int GetLoadState() const { return m_LoadState; }
+    PlaybackState GetPlaybackState() const { return m_PlaybackState; }
+
+    // The media's side.
+    void SetDuration(double seconds) { m_Duration = seconds; }
+    void SetLoadState(int state);
+    // Moves playback on while playing; reaching the duration (when it is
+    // known) finishes with the end.
+    void AdvanceTime(double seconds);
+    void Finish(FinishReason reason, const PlaybackError* error = nullptr);
+
+    static const std::vector<MoviePlayer*>& GetAllPlayers();
+
+private:
+    void SetPlaybackState(PlaybackState state);
+
+    std::string m_URL;
+    MoviePlayerObserver* m_Observer = nullptr;
+    uikit::View m_View;
+    ControlStyle m_ControlStyle = kControlStyleFullscreen;
+    bool m_Fullscreen = false;
+    bool m_Prepared = false;
+    double m_InitialTime = 0.0;
+    double m_CurrentTime = 0.0;
+    double m_Duration = 0.0;
+    int m_LoadState = kLoadStateUnknown;
+    PlaybackState m_PlaybackState = kPlaybackStateStopped;
+};
+
+// The system's music player, which a video pauses.
+class MusicPlayer
+{
+public:
+    static void Pause();
+    static int GetPauseCount();
+};
+}  // namespace mediaplayer

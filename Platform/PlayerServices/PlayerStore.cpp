@@ -1,0 +1,274 @@
+#include "Platform/PlayerServices/PlayerStore.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <limits>
+#include <mutex>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/PlayerServices/ServiceLog.h"
+
+namespace playerservices
+{
+namespace playerstore_detail
+{
+using nlohmann::json;
+
+constexpr const char* kFormat = "player-services 1";
+
+// Threads of this process take turns; the file lock keeps other processes out.
+std::mutex g_Mutex;
+
+class FileLock
+{
+public:
+    explicit FileLock(const std::string& storePath)
+    {
+        m_Descriptor = ::open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_Descriptor >= 0)
+            ::flock(m_Descriptor, LOCK_EX);
+    }
+    ~FileLock()
+    {
+        if (m_Descriptor >= 0)
+            ::close(m_Descriptor);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int m_Descriptor = -1;
+};
+
+bool IsFiniteNumber(const json& value) { return value.is_number() && std::isfinite(value.get<double>()); }
+
+bool IsInt64(const json& value)
+{
+    if (value.is_number_integer() && !value.is_number_unsigned())
+        return true;
+    return value.is_number_unsigned() && value.get<uint64_t>() <= uint64_t(std::numeric_limits<int64_t>::max());
+}
+
+bool ReadText(const json& entry, const char* key, std::string& text)
+{
+    auto found = entry.find(key);
+    if (found == entry.end() || !found->is_string())
+        return false;
+    text = found->get<std::string>();
+    return IsUtf8(text);
+}
+
+bool ReadNumber(const json& entry, const char* key, double& number)
+{
+    auto found = entry.find(key);
+    if (found == entry.end() || !IsFiniteNumber(*found))
+        return false;
+    number = found->get<double>();
+    return true;
+}
+
+bool ReadAchievements(const json& list, StoredPlayer& player, std::string& reason)
+{
+    if (!list.is_array())
+        return reason = "achievements are not a list", false;
+    for (const json& entry : list)
+    {
+        std::string identifier;
+        StoredAchievement achievement;
+        if (!entry.is_object() || !ReadText(entry, "identifier", identifier) ||
+            !ReadNumber(entry, "percentComplete", achievement.percentComplete) ||
+            !ReadNumber(entry, "lastReportedDate", achievement.lastReportedDate))
+            return reason = "an achievement entry is not sound", false;
+        player.achievements[identifier] = achievement;
+    }
+    return true;
+}
+
+bool ReadScores(const json& list, StoredPlayer& player, std::string& reason)
+{
+    if (!list.is_array())
+        return reason = "scores are not a list", false;
+    for (const json& entry : list)
+    {
+        std::string category;
+        StoredScore score;
+        auto value = entry.is_object() ? entry.find("value") : entry.end();
+        if (!entry.is_object() || !ReadText(entry, "category", category) || value == entry.end() || !IsInt64(*value) ||
+            !ReadNumber(entry, "date", score.date))
+            return reason = "a score entry is not sound", false;
+        score.value = value->get<int64_t>();
+        player.scores[category] = score;
+    }
+    return true;
+}
+
+bool ReadWhole(const std::string& path, std::string& text, std::string& reason)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return reason = "it cannot be opened", false;
+    char chunk[4096];
+    size_t count = 0;
+    bool fits = true;
+    while ((count = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
+    {
+        if (text.size() + count > kMaxStoreFileSize)
+        {
+            fits = false;
+            break;
+        }
+        text.append(chunk, count);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (!fits)
+        return reason = "it is larger than a store file can be", false;
+    if (failed)
+        return reason = "it cannot be read", false;
+    return true;
+}
+
+bool WriteAll(int descriptor, const std::string& text)
+{
+    size_t written = 0;
+    while (written < text.size())
+    {
+        const ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        written += static_cast<size_t>(count);
+    }
+    return true;
+}
+}  // namespace playerstore_detail
+
+using namespace playerstore_detail;
+
+bool ParseStoreText(const std::string& text, StoreContents& contents, std::string& reason)
+{
+    contents = StoreContents();
+    const json document = json::parse(text, nullptr, false);
+    if (document.is_discarded() || !document.is_object())
+        return reason = "it is not a JSON object", false;
+    auto format = document.find("format");
+    if (format == document.end() || !format->is_string() || format->get<std::string>() != kFormat)
+        return reason = "it has no known format", false;
+    auto players = document.find("players");
+    if (players == document.end() || !players->is_array())
+        return reason = "it has no list of players", false;
+    for (const json& entry : *players)
+    {
+        std::string playerID;
+        if (!entry.is_object() || !ReadText(entry, "player", playerID))
+            return reason = "a player entry is not sound", false;
+        StoredPlayer& player = contents.players[playerID];
+        auto achievements = entry.find("achievements");
+        auto scores = entry.find("scores");
+        if ((achievements != entry.end() && !ReadAchievements(*achievements, player, reason)) ||
+            (scores != entry.end() && !ReadScores(*scores, player, reason)))
+        {
+            contents = StoreContents();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string FormatStoreText(const StoreContents& contents)
+{
+    json players = json::array();
+    for (const auto& [playerID, player] : contents.players)
+    {
+        json achievements = json::array();
+        for (const auto& [identifier, achievement] : player.achievements)
+            achievements.push_back({{"identifier", identifier},
+                                    {"percentComplete", achievement.percentComplete},
+                                    {"lastReportedDate", achievement.lastReportedDate}});
+        json scores = json::array();
+        for (const auto& [category, score] : player.scores)
+            scores.push_back({{"category", category}, {"value", score.value}, {"date", score.date}});
+        players.push_back({{"player", playerID}, {"achievements", achievements}, {"scores", scores}});
+    }
+    const json document = {{"format", kFormat}, {"players", players}};
+    // Texts were checked as UTF-8 when they came in; replacing keeps a stray one from throwing.
+    return document.dump(1, '\t', false, json::error_handler_t::replace);
+}
+
+PlayerStore::PlayerStore(std::string path) : m_Path(std::move(path)) {}
+
+StoreContents PlayerStore::Read()
+{
+    std::lock_guard<std::mutex> guard(g_Mutex);
+    FileLock lock(m_Path);
+    StoreContents contents;
+    Load(contents);
+    return contents;
+}
+
+bool PlayerStore::Modify(const std::function<void(StoreContents&)>& change)
+{
+    std::lock_guard<std::mutex> guard(g_Mutex);
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(m_Path).parent_path(), ignored);
+    FileLock lock(m_Path);
+    StoreContents contents;
+    if (!Load(contents))
+        return false;
+    change(contents);
+    return Save(contents);
+}
+
+bool PlayerStore::Load(StoreContents& contents)
+{
+    contents = StoreContents();
+    struct stat status;
+    if (::stat(m_Path.c_str(), &status) != 0 && errno == ENOENT)
+        return true;
+    std::string text;
+    std::string reason;
+    if (ReadWhole(m_Path, text, reason) && ParseStoreText(text, contents, reason))
+        return true;
+    contents = StoreContents();
+    const std::string setAside = m_Path + ".bad";
+    if (std::rename(m_Path.c_str(), setAside.c_str()) != 0)
+    {
+        Log("Player services: the store " + m_Path + " cannot be read (" + reason +
+            ") and cannot be set aside; it is kept as it is");
+        return false;
+    }
+    Log("Player services: the store " + m_Path + " cannot be read (" + reason + "); it was set aside as " + setAside);
+    return true;
+}
+
+bool PlayerStore::Save(const StoreContents& contents)
+{
+    const std::string text = FormatStoreText(contents);
+    // A file the next read would refuse is never written.
+    if (text.size() > kMaxStoreFileSize)
+    {
+        Log("Player services: the store " + m_Path + " would grow past its limit; the change is not kept");
+        return false;
+    }
+    std::string temporary = m_Path + ".tmp.XXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0)
+        return false;
+    const bool written = ::fchmod(descriptor, 0600) == 0 && WriteAll(descriptor, text) && ::fsync(descriptor) == 0;
+    const bool closed = ::close(descriptor) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), m_Path.c_str()) != 0)
+    {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+}  // namespace playerservices

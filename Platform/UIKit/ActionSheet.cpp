@@ -1,0 +1,70 @@
+#include "Platform/UIKit/ActionSheet.h"
+
+#include <algorithm>
+
+namespace uikit
+{
+namespace
+{
+std::vector<ActionSheet*>& VisibleSheets()
+{
+    static auto* visible = new std::vector<ActionSheet*>();
+    return *visible;
+}
+}  // namespace
+
+ActionSheet::ActionSheet(const std::string& title, const std::vector<std::string>& otherButtonTitles,
+                         const std::string& cancelButtonTitle)
+    : m_Title(title), m_Buttons(otherButtonTitles)
+{
+    if (!cancelButtonTitle.empty())
+    {
+        m_CancelIndex = static_cast<int>(m_Buttons.size());
+        m_Buttons.push_back(cancelButtonTitle);
+    }
+}
+
+ActionSheet::~ActionSheet() { Leave(); }
+
+int ActionSheet::AddButtonWithTitle(const std::string& title)
+{
+    m_Buttons.push_back(title);
+    return GetNumberOfButtons() - 1;
+}
+
+std::string ActionSheet::GetButtonTitle(int index) const
+{
+    return index >= 0 && index < GetNumberOfButtons() ? m_Buttons[index] : std::string();
+}
+
+void ActionSheet::ShowFromRect(Rect rect, View* view, bool)
+{
+    m_FromRect = rect;
+    m_InView = view;
+    if (m_Visible)
+        return;
+    m_Visible = true;
+    VisibleSheets().push_back(this);
+}
+
+void ActionSheet::DismissWithClickedButtonIndex(int index, bool)
+{
+    if (!m_Visible)
+        return;
+    Leave();
+    // The handler may delete the sheet: nothing of it is touched afterwards.
+    const DismissHandler handler = m_Handler;
+    if (handler)
+        handler(*this, index);
+}
+
+const std::vector<ActionSheet*>& ActionSheet::GetVisibleSheets() { return VisibleSheets(); }
+
+void ActionSheet::Leave()
+{
+    m_Visible = false;
+    m_InView = nullptr;
+    std::vector<ActionSheet*>& visible = VisibleSheets();
+    visible.erase(std::remove(visible.begin(), visible.end(), this), visible.end());
+}
+}  // namespace uikit

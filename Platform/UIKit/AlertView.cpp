@@ -1,0 +1,62 @@
+#include "Platform/UIKit/AlertView.h"
+
+#include <algorithm>
+
+namespace uikit
+{
+namespace
+{
+std::vector<AlertView*>& VisibleAlerts()
+{
+    static auto* visible = new std::vector<AlertView*>();
+    return *visible;
+}
+}  // namespace
+
+AlertView::AlertView(const std::string& title, const std::string& message, const std::string& cancelButtonTitle,
+                     const std::vector<std::string>& otherButtonTitles)
+    : m_Title(title), m_Message(message)
+{
+    if (!cancelButtonTitle.empty())
+    {
+        m_Buttons.push_back(cancelButtonTitle);
+        m_CancelIndex = 0;
+    }
+    m_Buttons.insert(m_Buttons.end(), otherButtonTitles.begin(), otherButtonTitles.end());
+}
+
+AlertView::~AlertView() { Leave(); }
+
+std::string AlertView::GetButtonTitle(int index) const
+{
+    return index >= 0 && index < GetNumberOfButtons() ? m_Buttons[index] : std::string();
+}
+
+void AlertView::Show()
+{
+    if (m_Visible)
+        return;
+    m_Visible = true;
+    VisibleAlerts().push_back(this);
+}
+
+void AlertView::DismissWithClickedButtonIndex(int index, bool)
+{
+    if (!m_Visible)
+        return;
+    Leave();
+    // The handler may delete the alert: nothing of it is touched afterwards.
+    const DismissHandler handler = m_Handler;
+    if (handler)
+        handler(*this, index);
+}
+
+const std::vector<AlertView*>& AlertView::GetVisibleAlerts() { return VisibleAlerts(); }
+
+void AlertView::Leave()
+{
+    m_Visible = false;
+    std::vector<AlertView*>& visible = VisibleAlerts();
+    visible.erase(std::remove(visible.begin(), visible.end(), this), visible.end());
+}
+}  // namespace uikit

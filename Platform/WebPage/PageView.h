@@ -1,0 +1,137 @@
+#pragma once
+// A view that shows a web page, as far as a program can tell without seeing
+// it: it loads a URL (http, https or file, through libcurl) or an HTML text
+// with a base URL, offers every navigation to its delegate first with its
+// kind and the page it comes from, follows redirects hop by hop (each one
+// offered as a navigation of kind "other", and only to http and https), and
+// reports the load's end or failure on the main thread a frame later (the
+// poster decides what a frame is). A load still waiting for its report fails as cancelled when another
+// load starts or the view stops loading. Nothing is drawn and no script runs:
+// scripts are recorded and answered by the view's evaluator, or by default
+// with the page's title for "document.title" and an empty text otherwise. A
+// test plays the page's own navigations with Navigate, as its links and
+// scripts would. Main thread.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/UIKit/View.h"
+#include "Platform/WebPage/URLErrors.h"
+
+namespace webpage
+{
+class PageView;
+
+enum NavigationType
+{
+    kNavigationTypeLinkClicked = 0,
+    kNavigationTypeFormSubmitted = 1,
+    kNavigationTypeBackForward = 2,
+    kNavigationTypeReload = 3,
+    kNavigationTypeFormResubmitted = 4,
+    kNavigationTypeOther = 5,
+};
+
+struct Navigation
+{
+    std::string url;
+    NavigationType type = kNavigationTypeOther;
+    // The document of the page that asked for it; empty before the first load.
+    std::string documentURL;
+};
+
+struct LoadError
+{
+    std::string domain;
+    int code = 0;
+    std::string description;
+};
+
+class PageViewDelegate
+{
+public:
+    // False refuses the navigation.
+    virtual bool ShouldStartLoad(PageView&, const Navigation&) { return true; }
+    virtual void DidFinishLoad(PageView&) {}
+    virtual void DidFailLoad(PageView&, const LoadError&) {}
+
+protected:
+    ~PageViewDelegate() = default;
+};
+
+class ScriptEvaluator
+{
+public:
+    virtual ~ScriptEvaluator() = default;
+    virtual std::string Evaluate(PageView& view, const std::string& script) = 0;
+};
+
+class PageView : public uikit::View
+{
+public:
+    typedef std::function<void(std::function<void()>)> Poster;
+    // Runs load reports on the main thread a frame later; by default the
+    // application's run loop, or RunPendingReports without an application.
+    static void SetPoster(Poster poster);
+    // Runs the reports queued while no poster and no application exist.
+    static void RunPendingReports();
+
+    explicit PageView(uikit::Rect frame = uikit::Rect());
+    ~PageView() override;
+
+    // Not owned; null for none.
+    void SetDelegate(PageViewDelegate* delegate) { m_Delegate = delegate; }
+    PageViewDelegate* GetDelegate() const { return m_Delegate; }
+    bool IsOpaque() const { return m_Opaque; }
+    void SetOpaque(bool opaque) { m_Opaque = opaque; }
+    bool GetScalesPageToFit() const { return m_ScalesPageToFit; }
+    void SetScalesPageToFit(bool scales) { m_ScalesPageToFit = scales; }
+
+    void LoadRequest(const std::string& url);
+    // Without a base URL the document is "about:blank".
+    void LoadHTMLString(const std::string& html, const std::string& baseURL);
+    void Reload();
+    void StopLoading();
+    bool IsLoading() const { return m_Pending != nullptr; }
+    std::string EvaluateScript(const std::string& script);
+
+    // The page's side: a navigation its link or script makes. False when the
+    // delegate refused it.
+    bool Navigate(const std::string& url, NavigationType type);
+    const std::string& GetDocumentURL() const { return m_DocumentURL; }
+    const std::string& GetDocumentHTML() const { return m_DocumentHTML; }
+    // The text of the document's first title element as TitleReader.h reads it; empty without one.
+    std::string GetDocumentTitle() const;
+    // Null answers with the default.
+    void SetScriptEvaluator(std::shared_ptr<ScriptEvaluator> evaluator) { m_Evaluator = std::move(evaluator); }
+    const std::vector<std::string>& GetEvaluatedScripts() const { return m_Scripts; }
+    // Every load asked for, by URL ("" for HTML without a base), oldest first.
+    const std::vector<std::string>& GetRequestedLoads() const { return m_Requested; }
+
+    // The page views that exist, in creation order.
+    static const std::vector<PageView*>& GetAllPageViews();
+
+private:
+    struct Pending;
+
+    void StartLoad(const std::string& url, NavigationType type, const std::string* html);
+    void Cancel();
+    void Report(const std::shared_ptr<Pending>& pending);
+    static void Post(std::function<void()> report);
+
+    PageViewDelegate* m_Delegate = nullptr;
+    bool m_Opaque = true;
+    bool m_ScalesPageToFit = false;
+    std::shared_ptr<ScriptEvaluator> m_Evaluator;
+    std::string m_DocumentURL;
+    std::string m_DocumentHTML;
+    bool m_DocumentFromHTML = false;
+    std::vector<std::string> m_Scripts;
+    std::vector<std::string> m_Requested;
+    std::shared_ptr<Pending> m_Pending;
+    // Cleared when the view goes, so a report posted for it is dropped.
+    std::shared_ptr<PageView*> m_Self;
+};
+}  // namespace webpage

@@ -1,0 +1,189 @@
+#pragma once
+// A view that shows a web page. It loads a request or an HTML text with a
+// base URL, evaluates scripts in the page and asks its delegate before every
+// navigation (a link click or any other kind, with the frame it came from);
+// it reports started, finished and failed loads. Stopping a load fails it as
+// cancelled. Main thread.
+//
+// Headless: no page is rendered and nothing is fetched. The page is what a
+// test makes of it: it emits the page's navigations, finishes and failures,
+// and may attach a script engine that runs the evaluated scripts (without
+// one, scripts are recorded and give an empty text, except the user agent's
+// question). Every web view records what it was asked to load and evaluate.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/UIKit/View.h"
+#include "Platform/WebView/URL.h"
+
+namespace webview
+{
+class ScrollView;
+class WebView;
+
+enum NavigationType
+{
+    kNavigationTypeLinkClicked = 0,
+    kNavigationTypeFormSubmitted = 1,
+    kNavigationTypeBackForward = 2,
+    kNavigationTypeReload = 3,
+    kNavigationTypeFormResubmitted = 4,
+    kNavigationTypeOther = 5,
+};
+
+// The frame whose document asked for a navigation.
+struct Frame
+{
+    bool isMainFrame = true;
+    std::string documentURL;
+};
+
+struct Navigation
+{
+    std::string url;
+    NavigationType type = kNavigationTypeOther;
+    Frame sourceFrame;
+    // The navigation replaces the main frame's document (a subframe's otherwise).
+    bool targetsMainFrame = true;
+};
+
+// The domain of transport errors; kErrorCancelled is a load stopped before it ended.
+extern const char* const kURLErrorDomain;
+constexpr int kErrorCancelled = -999;
+// The domain of the page's own errors; kErrorFrameLoadInterrupted is a frame
+// load that a navigation of the frame replaced.
+extern const char* const kFrameLoadErrorDomain;
+constexpr int kErrorFrameLoadInterrupted = 102;
+
+struct LoadError
+{
+    std::string domain;
+    int code = 0;
+    std::string description;
+};
+
+class WebViewDelegate
+{
+public:
+    // False refuses the navigation.
+    virtual bool ShouldStartLoad(WebView&, const Navigation&) { return true; }
+    virtual void DidStartLoad(WebView&) {}
+    virtual void DidFinishLoad(WebView&) {}
+    virtual void DidFailLoad(WebView&, const LoadError&) {}
+
+protected:
+    ~WebViewDelegate() = default;
+};
+
+// Runs the page's scripts for a test.
+class ScriptEngine
+{
+public:
+    virtual ~ScriptEngine() = default;
+    // The result's text; empty for none or an error.
+    virtual std::string Evaluate(WebView& webView, const std::string& script) = 0;
+};
+
+class WebView : public uikit::View
+{
+public:
+    // Called for every new web view (tests attach their script engine with it).
+    typedef std::function<std::shared_ptr<ScriptEngine>(WebView&)> ScriptEngineMaker;
+    static void SetScriptEngineMaker(ScriptEngineMaker maker);
+
+    explicit WebView(uikit::Rect frame = uikit::Rect());
+    ~WebView() override;
+
+    // Not owned; null for none.
+    void SetDelegate(WebViewDelegate* delegate) { m_Delegate = delegate; }
+    WebViewDelegate* GetDelegate() const { return m_Delegate; }
+    bool IsOpaque() const { return m_Opaque; }
+    void SetOpaque(bool opaque) { m_Opaque = opaque; }
+    // The scrolling area: the first subview.
+    ScrollView& GetScrollView() { return *m_ScrollView; }
+
+    bool GetAllowsInlineMediaPlayback() const { return m_InlineMedia; }
+    void SetAllowsInlineMediaPlayback(bool allows) { m_InlineMedia = allows; }
+    bool GetMediaPlaybackRequiresUserAction() const { return m_MediaNeedsAction; }
+    void SetMediaPlaybackRequiresUserAction(bool needsAction) { m_MediaNeedsAction = needsAction; }
+    bool GetScalesPageToFit() const { return m_ScalesToFit; }
+    void SetScalesPageToFit(bool scales) { m_ScalesToFit = scales; }
+    // Bits of what becomes a link in the page's text (1: phone numbers).
+    int GetDataDetectorTypes() const { return m_DataDetectors; }
+    void SetDataDetectorTypes(int types) { m_DataDetectors = types; }
+    // A uniform scale of the page's view.
+    double GetTransformScale() const { return m_TransformScale; }
+    void SetTransformScale(double scale) { m_TransformScale = scale; }
+
+    void LoadRequest(const URL& url);
+    // Without a base URL the page's document is "about:blank".
+    void LoadHTMLString(const std::string& html, const std::optional<URL>& baseURL);
+    void Reload();
+    // Every pending load fails as cancelled.
+    void StopLoading();
+    bool CanGoBack() const { return m_HistoryIndex > 0; }
+    bool CanGoForward() const { return m_HistoryIndex + 1 < static_cast<int>(m_History.size()); }
+    void GoBack();
+    void GoForward();
+    bool IsLoading() const { return !m_Pending.empty(); }
+    std::string EvaluateScript(const std::string& script);
+
+    // What the page answers as "navigator.userAgent".
+    static std::string GetUserAgent();
+
+    // The page, as a test scripts it.
+    struct Load
+    {
+        std::string url;  // of a request, or the base URL of HTML ("" for none)
+        std::string html;
+        bool isHTML = false;
+        NavigationType type = kNavigationTypeOther;
+    };
+    const std::vector<Load>& GetLoads() const { return m_Loads; }
+    const std::vector<std::string>& GetEvaluatedScripts() const { return m_Scripts; }
+    // The main frame's document: the last main-frame load that started.
+    const std::string& GetMainDocumentURL() const { return m_MainDocument; }
+    Frame GetMainFrame() const { return Frame{true, m_MainDocument}; }
+    void SetScriptEngine(std::shared_ptr<ScriptEngine> engine) { m_Engine = std::move(engine); }
+    // The delegate's answer; an allowed navigation starts a load (of the main
+    // frame's document when it targets it).
+    bool EmitNavigation(const Navigation& navigation);
+    // The oldest pending load ends; a main-frame load enters the history.
+    void FinishLoad();
+    void FailLoad(const LoadError& error);
+
+    // The web views that exist, in creation order.
+    static const std::vector<WebView*>& GetAllWebViews();
+
+private:
+    bool Navigate(const Load& load);
+    void GoTo(int historyIndex);
+
+    WebViewDelegate* m_Delegate = nullptr;
+    std::unique_ptr<ScrollView> m_ScrollView;
+    std::shared_ptr<ScriptEngine> m_Engine;
+    bool m_Opaque = true;
+    bool m_InlineMedia = false;
+    bool m_MediaNeedsAction = true;
+    bool m_ScalesToFit = false;
+    int m_DataDetectors = 0;
+    double m_TransformScale = 1.0;
+    std::vector<Load> m_Loads;
+    std::vector<std::string> m_Scripts;
+    std::string m_MainDocument;
+    // Pending loads, oldest first: whether each is the main frame's, and its URL.
+    struct Pending
+    {
+        bool mainFrame;
+        std::string url;
+        NavigationType type;
+    };
+    std::vector<Pending> m_Pending;
+    std::vector<std::string> m_History;
+    int m_HistoryIndex = -1;
+};
+}  // namespace webview

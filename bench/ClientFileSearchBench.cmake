@@ -1,0 +1,1 @@
+engine_benchmark(ClientFileSearchBench DEPS quillon_source_io)

@@ -1,0 +1,1 @@
+engine_benchmark(MetalFixedFunctionBench DEPS runtime_gfxdevice_metal runtime_gfxdevice_gles platform_metal)
