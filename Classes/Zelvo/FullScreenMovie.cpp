@@ -7,8 +7,8 @@
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/UIKit/StatusBar.h"
-#include "Platform/Video/MainLoop.h"
-#include "Platform/Video/MoviePlayer.h"
+#include "Platform/UIKit/Animation.h"
+#include "Platform/UIKit/RunLoop.h"
 #include "Platform/Video/VideoNotifications.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Player/PlayerPause.h"
@@ -19,20 +19,36 @@ namespace fullscreenmovie_detail
 bool g_Playing = false;
 std::shared_ptr<MoviePlayerContext> g_Current;
 
-// The scheme of the URL, for the line about a URL that cannot be played; "" for none.
+// The scheme of the URL in lower case, for the line about a URL that cannot be played; "" for none.
 std::string SchemeOf(const std::string& url)
 {
     const size_t colon = url.find(':');
     if (colon == std::string::npos || colon == 0 || colon > 32)
         return std::string();
+    std::string scheme;
     for (size_t i = 0; i < colon; ++i)
     {
         const char c = url[i];
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')))
             return std::string();
+        scheme += letter && c <= 'Z' ? char(c - 'A' + 'a') : c;
     }
-    return url.substr(0, colon);
+    return scheme;
+}
+
+// The movie player takes movie files and streams, nothing else.
+bool MoviePlayerTakes(const std::string& scheme)
+{
+    return scheme == "file" || scheme == "http" || scheme == "https";
+}
+
+void PerformOnMainLoop(std::function<void()> task)
+{
+    if (uikit::RunLoop* loop = uikit::GetMainRunLoop())
+        loop->PerformAfterDelay(std::move(task), 0.0);
+    else
+        task();
 }
 }  // namespace fullscreenmovie_detail
 
@@ -93,7 +109,7 @@ std::shared_ptr<MoviePlayerContext> MoviePlayerContext::InitAndPlay(const std::s
     context->m_ScalingMode = scalingMode;
     context->m_CancelOnTouch = cancelOnTouch;
     // The start holds the context until it runs, as a delayed call holds its target.
-    video::PerformOnMainLoop([context, url] { context->ActuallyStartTheMovie(url); }, 0.0);
+    PerformOnMainLoop([context, url] { context->ActuallyStartTheMovie(url); });
     return context;
 }
 
@@ -106,31 +122,35 @@ MoviePlayerContext::~MoviePlayerContext()
 
 void MoviePlayerContext::ActuallyStartTheMovie(const std::string& url)
 {
-    m_MoviePlayer = video::MoviePlayer::Make(url);
-    if (m_MoviePlayer == nullptr)
+    const std::string scheme = SchemeOf(url);
+    if (!MoviePlayerTakes(scheme))
     {
         // Left paused, the game would stand still with nothing on the screen.
-        const std::string scheme = SchemeOf(url);
         ErrorString("The movie player cannot play this URL (scheme \"" + scheme + "\"); the movie ends at once.");
         Finish();
         return;
     }
-    const uikit::Color& c = m_BackgroundColor;
-    m_MoviePlayer->GetBackgroundView().SetBackgroundColor(c);
+    m_MoviePlayer = std::make_unique<mediaplayer::MoviePlayer>(url);
+    m_MoviePlayer->GetBackgroundView().SetBackgroundColor(m_BackgroundColor);
     m_MoviePlayer->PrepareToPlay();
-    m_MoviePlayer->SetControlStyle(m_MovieControlMode);
+    // The platform's player starts by itself once prepared.
+    m_MoviePlayer->Play();
+    m_MoviePlayer->SetControlStyle(mediaplayer::ControlStyle(m_MovieControlMode));
     m_MoviePlayer->SetScalingMode(m_ScalingMode);
-    uikit::NotificationCenter& center = uikit::NotificationCenter::Default();
-    for (const char* name : {video::kMoviePlayerPlaybackDidFinishNotification, video::kMoviePlayerDidExitFullscreenNotification})
-        center.AddObserver(this, name, [this](const uikit::Notification&) { MoviePlayBackDidFinish(); },
-                           m_MoviePlayer.get());
+    m_MoviePlayer->SetObserver(this);
     if (GetShellState().systemVersionAtLeast60)
-        center.AddObserver(this, video::kAudioSessionRouteChangeNotification,
-                           [this](const uikit::Notification&) { AudioRouteChanged(); });
+        uikit::NotificationCenter::Default().AddObserver(this, video::kAudioSessionRouteChangeNotification,
+                                                         [this](const uikit::Notification&) { AudioRouteChanged(); });
     m_Observing = true;
     m_MovieHolderView = std::make_unique<MovieHolderView>(&m_MoviePlayer->GetView(), m_CancelOnTouch);
     if (uikit::View* root = GetRootView())
         root->AddSubview(m_MovieHolderView.get());
+}
+
+void MoviePlayerContext::PlaybackDidFinish(mediaplayer::MoviePlayer&, mediaplayer::FinishReason,
+                                           const mediaplayer::PlaybackError*)
+{
+    MoviePlayBackDidFinish();
 }
 
 void MoviePlayerContext::MoviePlayBackDidFinish()
@@ -153,11 +173,14 @@ void MoviePlayerContext::Finish()
     g_Current.reset();
     if (m_MoviePlayer)
     {
+        if (m_Observing)
+        {
+            m_MoviePlayer->SetObserver(nullptr);
+            uikit::NotificationCenter::Default().RemoveObserver(this);
+        }
+        m_Observing = false;
         m_MoviePlayer->Pause();
         m_MoviePlayer->Stop();
-        if (m_Observing)
-            uikit::NotificationCenter::Default().RemoveObserver(this);
-        m_Observing = false;
     }
     if (m_MovieHolderView)
     {

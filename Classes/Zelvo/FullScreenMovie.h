@@ -5,18 +5,15 @@
 // ends the movie when a finger lifts. The end of the movie, leaving full screen, a touch, Stop or
 // the application resigning active (StopFullScreenMovieIfPlaying) finish it, and the player
 // resumes. At most one context is current; the class keeps it until it finishes. A URL the movie
-// player cannot take is reported with its scheme and finishes at once. Main thread.
+// player cannot take (a scheme other than file, http and https) is reported with its scheme and
+// finishes at once. Main thread.
 
 #include <memory>
 #include <string>
 
+#include "Platform/MediaPlayer/MoviePlayer.h"
 #include "Platform/UIKit/Color.h"
 #include "Platform/UIKit/View.h"
-
-namespace video
-{
-class MoviePlayer;
-}
 
 class MovieHolderView : public uikit::View
 {
@@ -35,7 +32,8 @@ public:
     void TouchesCancelled(const uikit::TouchList&, const uikit::TouchEvent&) override {}
 };
 
-class MoviePlayerContext : public std::enable_shared_from_this<MoviePlayerContext>
+class MoviePlayerContext : public std::enable_shared_from_this<MoviePlayerContext>,
+                           private mediaplayer::MoviePlayerObserver
 {
 public:
     ~MoviePlayerContext();
@@ -53,7 +51,7 @@ public:
     void Finish();
 
     // Null until the movie starts (and for a URL the player could not take).
-    video::MoviePlayer* GetMoviePlayer() const { return m_MoviePlayer.get(); }
+    mediaplayer::MoviePlayer* GetMoviePlayer() const { return m_MoviePlayer.get(); }
     MovieHolderView* GetMovieHolderView() const { return m_MovieHolderView.get(); }
     int GetMovieControlMode() const { return m_MovieControlMode; }
     int GetScalingMode() const { return m_ScalingMode; }
@@ -64,9 +62,12 @@ private:
     MoviePlayerContext() = default;
     void ActuallyStartTheMovie(const std::string& url);
     void MoviePlayBackDidFinish();
+    // The end of the movie and the viewer leaving full screen.
+    void PlaybackDidFinish(mediaplayer::MoviePlayer&, mediaplayer::FinishReason,
+                           const mediaplayer::PlaybackError*) override;
     void AudioRouteChanged();
 
-    std::unique_ptr<video::MoviePlayer> m_MoviePlayer;
+    std::unique_ptr<mediaplayer::MoviePlayer> m_MoviePlayer;
     std::unique_ptr<MovieHolderView> m_MovieHolderView;
     int m_MovieControlMode = 0;
     uikit::Color m_BackgroundColor;

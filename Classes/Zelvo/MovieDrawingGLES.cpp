@@ -14,7 +14,8 @@
 #include "Classes/Zelvo/SplashDrawingGLES.h"
 #include "Platform/GLES/Context.h"
 #include "Platform/GLES/DrawableLayer.h"
-#include "Platform/Video/MoviePlayer.h"
+#include "Platform/MediaPlayer/MoviePlayer.h"
+#include "Platform/Video/ScriptedAssets.h"
 #include "Runtime/Core/Log.h"
 
 namespace moviedrawing_detail
@@ -39,6 +40,21 @@ gles::DrawableLayer* MainLayer()
     return view != nullptr ? dynamic_cast<gles::DrawableLayer*>(&view->GetLayer()) : nullptr;
 }
 
+// The movie's picture at its playback time: the last frame not after it (else the first); null
+// without frames.
+const video::ScriptedFrame* CurrentFrameOf(const mediaplayer::MoviePlayer& movie)
+{
+    const std::shared_ptr<const video::ScriptedAsset> asset = video::FindScriptedAsset(movie.GetURL());
+    if (asset == nullptr || asset->frames.empty())
+        return nullptr;
+    const video::MediaTime now = video::MakeTimeWithSeconds(movie.GetCurrentPlaybackTime(), 1000000);
+    const video::ScriptedFrame* shown = &asset->frames.front();
+    for (const video::ScriptedFrame& frame : asset->frames)
+        if (!(now < frame.time))
+            shown = &frame;
+    return shown;
+}
+
 // The copy drawing takes R, G, B, A.
 void ImageOfFrame(const video::ScriptedFrame& frame, LaunchImage& image)
 {
@@ -60,8 +76,8 @@ using namespace moviedrawing_detail;
 bool PresentFullScreenMovieFrame()
 {
     MoviePlayerContext* context = MoviePlayerContext::CurrentPlayingContext();
-    video::MoviePlayer* movie = context != nullptr ? context->GetMoviePlayer() : nullptr;
-    const video::ScriptedFrame* frame = movie != nullptr ? movie->GetCurrentFrame() : nullptr;
+    mediaplayer::MoviePlayer* movie = context != nullptr ? context->GetMoviePlayer() : nullptr;
+    const video::ScriptedFrame* frame = movie != nullptr ? CurrentFrameOf(*movie) : nullptr;
     ZelvoDisplaySurfaceGLES* surface = MainSurfaceGLES();
     gles::DrawableLayer* layer = MainLayer();
     if (frame == nullptr || surface == nullptr || surface->context == nullptr || layer == nullptr)

@@ -7,7 +7,4 @@ namespace video
 extern const char* const kPlayerItemDidPlayToEndTimeNotification;
 // The audio route changed (a headset came or went); the object is the audio session.
 extern const char* const kAudioSessionRouteChangeNotification;
-// A movie player's movie ended or was left; the object is the movie player.
-extern const char* const kMoviePlayerPlaybackDidFinishNotification;
-extern const char* const kMoviePlayerDidExitFullscreenNotification;
 }  // namespace video

@@ -9,7 +9,6 @@
 
 #include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/Video/AssetReader.h"
-#include "Platform/Video/MoviePlayer.h"
 #include "Platform/Video/Player.h"
 #include "Platform/Video/PlayerItem.h"
 #include "Platform/Video/ScriptedAssets.h"
@@ -236,36 +235,6 @@ TEST_F(PlaybackTest, AReaderHandsOutTheFramesInOrderFromItsStart)
     video::AssetReaderTrackOutput audioOutput(silentAsset->GetTracks(video::kMediaTypeAudio)[0]);
     EXPECT_FALSE(silentReader->CanAddOutput(&audioOutput));
     EXPECT_FALSE(silentReader->StartReading());
-}
-
-TEST_F(PlaybackTest, AMoviePlaysOncePreparedShowsTheFrameOfItsTimeAndReportsItsEnd)
-{
-    EXPECT_EQ(video::MoviePlayer::Make("file:///nothing"), nullptr);
-    ASSERT_TRUE(video::RegisterScriptedAsset(kURL, Clip()));
-    std::unique_ptr<video::MoviePlayer> movie = video::MoviePlayer::Make(kURL);
-    ASSERT_NE(movie, nullptr);
-    ASSERT_EQ(movie->GetView().GetSubviews().size(), 1u);
-    EXPECT_EQ(movie->GetView().GetSubviews()[0], &movie->GetBackgroundView());
-    movie->PrepareToPlay();
-    EXPECT_EQ(movie->GetPlaybackState(), video::MoviePlayer::kPlaybackPlaying);
-    m_Driver.Advance(0.0);  // the item becomes ready
-    m_Driver.Advance(0.1);
-    ASSERT_NE(movie->GetCurrentFrame(), nullptr);
-    EXPECT_EQ(movie->GetCurrentFrame()->time, video::MakeTime(80, 1000));
-
-    std::vector<std::string> heard;
-    uikit::NotificationCenter& center = uikit::NotificationCenter::Default();
-    for (const char* name : {video::kMoviePlayerPlaybackDidFinishNotification, video::kMoviePlayerDidExitFullscreenNotification})
-        center.AddObserver(this, name, [&heard](const uikit::Notification& n) { heard.push_back(n.name); }, movie.get());
-    movie->ExitFullscreen();
-    m_Driver.Advance(1.0);
-    center.RemoveObserver(this);
-    EXPECT_EQ(heard, (std::vector<std::string>{video::kMoviePlayerDidExitFullscreenNotification,
-                                                video::kMoviePlayerPlaybackDidFinishNotification}));
-    EXPECT_EQ(movie->GetPlaybackState(), video::MoviePlayer::kPlaybackStopped);
-    EXPECT_EQ(movie->GetCurrentFrame()->time, video::MakeTime(960, 1000));
-    movie->Stop();
-    EXPECT_EQ(movie->GetCurrentFrame()->time, video::ZeroTime());
 }
 }  // namespace
 }  // namespace playbacktests

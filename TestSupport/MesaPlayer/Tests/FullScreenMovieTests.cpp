@@ -13,7 +13,8 @@
 #include "Classes/ZelvoAppController.h"
 #include "Classes/Zelvo/FullScreenMovie.h"
 #include "Platform/UIKit/Application.h"
-#include "Platform/Video/MoviePlayer.h"
+#include "Platform/MediaPlayer/MoviePlayer.h"
+#include "Platform/Video/ScriptedAssets.h"
 #include "Platform/Video/ScriptedAssets.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "TestSupport/Log/LogMessageCapture.h"
@@ -111,7 +112,7 @@ TEST_F(FullScreenMovieTest, AMovieCoversTheViewFromTheNextTurnAndTheGameReturnsA
     ASSERT_NE(context->GetMoviePlayer(), nullptr);
     EXPECT_EQ(context->GetMoviePlayer()->GetControlStyle(), 2);
     EXPECT_EQ(context->GetMoviePlayer()->GetScalingMode(), 3);
-    EXPECT_EQ(context->GetMoviePlayer()->GetPlaybackState(), video::MoviePlayer::kPlaybackPlaying);
+    EXPECT_EQ(context->GetMoviePlayer()->GetPlaybackState(), mediaplayer::kPlaybackStatePlaying);
     EXPECT_EQ(context->GetMoviePlayer()->GetBackgroundView().GetBackgroundColor(), uikit::Color::Black());
     MovieHolderView* holder = context->GetMovieHolderView();
     ASSERT_NE(holder, nullptr);
@@ -139,7 +140,7 @@ TEST_F(FullScreenMovieTest, AMovieCoversTheViewFromTheNextTurnAndTheGameReturnsA
     SetPlayerPause(1);
     context->Finish();
     ASSERT_NE(context->GetMoviePlayer(), nullptr);
-    EXPECT_EQ(context->GetMoviePlayer()->GetPlaybackState(), video::MoviePlayer::kPlaybackStopped);
+    EXPECT_EQ(context->GetMoviePlayer()->GetPlaybackState(), mediaplayer::kPlaybackStateStopped);
     EXPECT_EQ(GetPlayerPause(), 0);
 }
 
@@ -197,11 +198,22 @@ TEST_F(FullScreenMovieTest, ResigningActiveEndsAPlayingMovieAndTheMoviesEndFinis
         MoviePlayerContext::InitAndPlay(kMovieURL, uikit::Color::Black(), 0, 1, false);
     m_Player->Step();
     ASSERT_NE(second->GetMoviePlayer(), nullptr);
-    second->GetMoviePlayer()->ExitFullscreen();
+    second->GetMoviePlayer()->Finish(mediaplayer::kFinishReasonUserExited);
     EXPECT_FALSE(MoviePlayerContext::IsPlaying());
     EXPECT_EQ(GetPlayerPause(), 0);
     m_Player->Step();
     EXPECT_TRUE(AllOf(m_Player->LastFrame(), kGame));
+
+    std::shared_ptr<MoviePlayerContext> third =
+        MoviePlayerContext::InitAndPlay(kMovieURL, uikit::Color::Black(), 0, 1, false);
+    m_Player->Step();
+    ASSERT_NE(third->GetMoviePlayer(), nullptr);
+    third->GetMoviePlayer()->SetDuration(1.0);
+    third->GetMoviePlayer()->AdvanceTime(0.5);
+    EXPECT_TRUE(MoviePlayerContext::IsPlaying());
+    third->GetMoviePlayer()->AdvanceTime(0.5);
+    EXPECT_FALSE(MoviePlayerContext::IsPlaying()) << "the movie's end";
+    EXPECT_EQ(GetPlayerPause(), 0);
 }
 
 TEST_F(FullScreenMovieTest, AURLTheMoviePlayerCannotTakeEndsAtOnceWithItsScheme)
