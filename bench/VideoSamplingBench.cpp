@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Classes/Zelvo/VideoPlayer.h"
+#include "Platform/Media/Timeline.h"
 #include "Platform/Video/CMVideoSampling.h"
 #include "Platform/Video/ScriptedAssets.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
@@ -107,10 +108,11 @@ void BM_CurFrameTextureWithoutTimeMoving(benchmark::State& state)
     if (!context->IsValid())
         return;
     testsupport::UIDriver driver;
+    media::Timeline timeline;
+    timeline.duration = 10.0;
+    timeline.naturalWidth = timeline.naturalHeight = 64;
+    media::SetTimeline("file:///bench/clip.mp4", timeline);
     video::ScriptedAsset asset;
-    asset.naturalWidth = 64;
-    asset.naturalHeight = 64;
-    asset.duration = video::MakeTime(10, 1);
     for (int i = 0; i < 250; ++i)
     {
         video::ScriptedFrame frame;
@@ -138,6 +140,7 @@ void BM_CurFrameTextureWithoutTimeMoving(benchmark::State& state)
         state.SkipWithError("the texture changed while the time stood");
     player.UnloadPlayer();
     video::RemoveAllScriptedAssets();
+    media::ClearTimelines();
 }
 BENCHMARK(BM_CurFrameTextureWithoutTimeMoving)->Unit(benchmark::kNanosecond);
 }  // namespace

@@ -1,5 +1,5 @@
-// The shell's video player over scripted assets on a headless application's clock: readiness in
-// either order, seeking to whole seconds, the frame after the player's time as a texture, network
+// The shell's video player over scripted timelines and frames on a headless application's clock:
+// readiness once the item is the player's and ready, seeking to whole seconds, the frame after the player's time as a texture, network
 // URLs that play only to a view, errors by category, the audio mix, route changes, the end and
 // unloading.
 #include <gtest/gtest.h>
@@ -13,9 +13,10 @@
 #include "Classes/ShellState.h"
 #include "Classes/Tests/ConsoleLines.h"
 #include "Classes/Zelvo/VideoPlayer.h"
+#include "Platform/Media/Player.h"
+#include "Platform/Media/PlayerItem.h"
+#include "Platform/Media/Timeline.h"
 #include "Platform/Video/AudioSession.h"
-#include "Platform/Video/Player.h"
-#include "Platform/Video/PlayerItem.h"
 #include "Platform/Video/ScriptedAssets.h"
 #include "TestSupport/GL/HeadlessGLContext.h"
 #include "TestSupport/UIDriver/UIDriver.h"
@@ -36,14 +37,21 @@ public:
     int finished = 0;
 };
 
-// Frames every 40 ms for three seconds, 4 x 2 pixels, red telling the frame's number.
+// Three seconds, 4 x 2 pixels, two audio tracks.
+media::Timeline ClipTimeline()
+{
+    media::Timeline timeline;
+    timeline.duration = 3.0;
+    timeline.naturalWidth = 4;
+    timeline.naturalHeight = 2;
+    timeline.audioTrackCount = 2;
+    return timeline;
+}
+
+// Frames every 40 ms for three seconds, red telling the frame's number.
 video::ScriptedAsset Clip()
 {
     video::ScriptedAsset asset;
-    asset.naturalWidth = 4;
-    asset.naturalHeight = 2;
-    asset.audioTrackCount = 2;
-    asset.duration = video::MakeTime(3, 1);
     for (int i = 0; i < 75; ++i)
     {
         video::ScriptedFrame frame;
@@ -79,14 +87,19 @@ protected:
         ResetShellState();
         ComputeSystemVersionFlags();
         video::RemoveAllScriptedAssets();
-        ASSERT_TRUE(video::RegisterScriptedAsset(kFileURL, Clip()));
-        ASSERT_TRUE(video::RegisterScriptedAsset(kNetworkURL, Clip()));
+        media::ClearTimelines();
+        for (const char* url : {kFileURL, kNetworkURL})
+        {
+            ASSERT_TRUE(video::RegisterScriptedAsset(url, Clip()));
+            media::SetTimeline(url, ClipTimeline());
+        }
         m_Player.delegate = &m_Delegate;
     }
     void TearDown() override
     {
         m_Player.UnloadPlayer();
         video::RemoveAllScriptedAssets();
+        media::ClearTimelines();
         ResetShellState();
     }
     // Loads and waits for the keys and the item.
@@ -103,7 +116,7 @@ protected:
     ConsoleLines m_Console;
 };
 
-TEST_F(VideoPlayerTest, ReadinessNeedsTheItemAndTheAssetInEitherOrderAndIsToldOncePerLoad)
+TEST_F(VideoPlayerTest, ReadinessNeedsTheItemReadyAndIsToldOncePerLoad)
 {
     EXPECT_FALSE(m_Player.LoadVideo("file:///videos/missing.mp4"));
     EXPECT_FALSE(m_Player.LoadVideo(""));
@@ -121,15 +134,17 @@ TEST_F(VideoPlayerTest, ReadinessNeedsTheItemAndTheAssetInEitherOrderAndIsToldOn
     m_Driver.Advance(0.5);
     EXPECT_EQ(m_Delegate.ready, 1);
 
-    // The second load: its item is ready before the player takes it.
-    video::SetScriptedCurrentItemDelay(0.25);
+    // The second load: its item takes a while to be ready.
+    media::Timeline slow = ClipTimeline();
+    slow.readySeconds = 0.25;
+    media::SetTimeline(kNetworkURL, slow);
     ASSERT_TRUE(m_Player.LoadVideo(kNetworkURL));
     EXPECT_FALSE(m_Player.ReadyToPlay());
     m_Driver.Advance(0.0);
-    m_Driver.Advance(0.0);
-    EXPECT_FALSE(m_Player.ReadyToPlay()) << "the asset is ready, the item not yet the player's";
+    m_Driver.Advance(0.2);
+    EXPECT_FALSE(m_Player.ReadyToPlay()) << "the item is the player's, not yet ready";
     EXPECT_EQ(m_Delegate.ready, 1);
-    m_Driver.Advance(0.25);
+    m_Driver.Advance(0.05);
     EXPECT_TRUE(m_Player.ReadyToPlay());
     EXPECT_EQ(m_Delegate.ready, 2);
     EXPECT_TRUE(m_Console.Text().empty()) << m_Console.Text();
@@ -145,12 +160,12 @@ TEST_F(VideoPlayerTest, SeekingGoesToWholeSecondsAndPauseAndResumeActWhileReady)
     m_Player.Pause();
     EXPECT_FALSE(m_Player.IsPlaying());
     m_Player.SeekTo(2.7f);
-    EXPECT_EQ(view.GetPlayer()->GetCurrentTime(), video::MakeTime(2, 1));
+    EXPECT_EQ(view.GetPlayer()->GetCurrentTime(), 2.0);
     m_Player.Resume();
     m_Driver.Advance(0.5);
-    EXPECT_EQ(view.GetPlayer()->GetCurrentTime(), video::MakeTime(5, 2));
+    EXPECT_DOUBLE_EQ(view.GetPlayer()->GetCurrentTime(), 2.5);
     m_Player.Rewind();
-    EXPECT_EQ(view.GetPlayer()->GetCurrentTime(), video::ZeroTime());
+    EXPECT_EQ(view.GetPlayer()->GetCurrentTime(), 0.0);
 }
 
 TEST_F(VideoPlayerTest, TheTextureHoldsTheFirstFrameAfterThePlayersTimeAndIsKeptWhileTimeStands)
@@ -224,30 +239,22 @@ TEST_F(VideoPlayerTest, LoadingErrorsArePrintedByCategoryAndLeaveThePlayerNotRea
     struct Case
     {
         const char* url;
-        void (*script)(video::ScriptedAsset&);
+        void (*script)(media::Timeline&);
         const char* printed;
     };
     const Case cases[] = {
-        {"file:///unplayable", [](video::ScriptedAsset& a) { a.playable = false; },
+        {"file:///unplayable", [](media::Timeline& t) { t.playable = false; },
          "[prepareAsset]Error: Item cannot be played\n"},
-        {"file:///damaged",
-         [](video::ScriptedAsset& a) {
-             a.failingKey = "tracks";
-             a.keyError = video::MediaError{"The file is damaged.", "Its header is missing."};
-         },
-         "[prepareAsset]Error: The file is damaged.\nIts header is missing.\n"},
-        {"file:///undecodable",
-         [](video::ScriptedAsset& a) {
-             a.itemFails = true;
-             a.itemError = video::MediaError{"Cannot decode", ""};
-         },
-         "[prepareAsset]Error: Cannot decode\n"},
+        {"file:///damaged", [](media::Timeline& t) { t.tracksLoad = false; },
+         "[prepareAsset]Error: The media's tracks could not be read\n"},
+        {"file:///undecodable", [](media::Timeline& t) { t.itemFails = true; },
+         "[prepareAsset]Error: The item cannot be played\n"},
     };
     for (const Case& c : cases)
     {
-        video::ScriptedAsset asset = Clip();
-        c.script(asset);
-        ASSERT_TRUE(video::RegisterScriptedAsset(c.url, asset));
+        media::Timeline timeline = ClipTimeline();
+        c.script(timeline);
+        media::SetTimeline(c.url, timeline);
         VideoPlayer player;
         m_Console.Clear();
         ASSERT_TRUE(player.LoadVideo(c.url));
@@ -260,7 +267,7 @@ TEST_F(VideoPlayerTest, LoadingErrorsArePrintedByCategoryAndLeaveThePlayerNotRea
     // A reader that cannot be made: its error, and the output it then cannot take.
     video::ScriptedAsset refusing = Clip();
     refusing.readerFails = true;
-    refusing.readerError = video::MediaError{"No reader", ""};
+    refusing.readerError = video::MediaError{"No reader"};
     ASSERT_TRUE(video::RegisterScriptedAsset(kFileURL, refusing));
     LoadReady(kFileURL);
     m_Console.Clear();
@@ -276,13 +283,11 @@ TEST_F(VideoPlayerTest, TheVolumeMixesEveryAudioTrackOnceReady)
     ASSERT_TRUE(m_Player.SetAudioVolume(0.25f));
     VideoPlayerView view;
     ASSERT_TRUE(m_Player.PlayToView(&view));
-    const video::AudioMix* mix = view.GetPlayer()->GetCurrentItem()->GetAudioMix();
-    ASSERT_NE(mix, nullptr);
-    ASSERT_EQ(mix->inputParameters.size(), 2u);
-    EXPECT_EQ(mix->inputParameters[0].trackID, 2);
-    EXPECT_EQ(mix->inputParameters[1].trackID, 3);
-    EXPECT_EQ(mix->inputParameters[1].volume, 0.25f);
-    EXPECT_EQ(mix->inputParameters[1].at, video::ZeroTime());
+    const std::vector<media::AudioMixInputParameters>& mix = view.GetPlayer()->GetCurrentItem().GetAudioMix();
+    ASSERT_EQ(mix.size(), 2u);
+    EXPECT_EQ(mix[0].trackID, 2);
+    EXPECT_EQ(mix[1].trackID, 3);
+    EXPECT_EQ(mix[1].volume, 0.25f);
 }
 
 TEST_F(VideoPlayerTest, TheEndReachesTheDelegateAndUnloadingForgetsEverything)
@@ -290,7 +295,7 @@ TEST_F(VideoPlayerTest, TheEndReachesTheDelegateAndUnloadingForgetsEverything)
     LoadReady(kFileURL);
     VideoPlayerView view;
     ASSERT_TRUE(m_Player.PlayToView(&view));
-    std::shared_ptr<video::Player> platformPlayer = view.GetPlayer();
+    std::shared_ptr<media::Player> platformPlayer = view.GetPlayer();
     m_Driver.Advance(3.5);
     EXPECT_EQ(m_Delegate.finished, 1);
     EXPECT_FALSE(m_Player.IsPlaying());

@@ -9,7 +9,7 @@
 #include "Platform/UIKit/StatusBar.h"
 #include "Platform/UIKit/Animation.h"
 #include "Platform/UIKit/RunLoop.h"
-#include "Platform/Video/VideoNotifications.h"
+#include "Platform/Video/AudioSession.h"
 #include "Runtime/Core/Log.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Player/PlayerState.h"

@@ -1,21 +1,39 @@
 #include "Classes/Zelvo/VideoPlayer.h"
 
+#include <cmath>
+
 #include "Classes/ShellState.h"
+#include "Platform/Media/Player.h"
+#include "Platform/Media/PlayerItem.h"
+#include "Platform/Media/PlayerLayer.h"
+#include "Platform/Media/Timeline.h"
+#include "Platform/Media/URLAsset.h"
 #include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/Video/AssetReader.h"
 #include "Platform/Video/AudioSession.h"
-#include "Platform/Video/Player.h"
-#include "Platform/Video/PlayerItem.h"
-#include "Platform/Video/PlayerLayer.h"
-#include "Platform/Video/URLAsset.h"
-#include "Platform/Video/VideoNotifications.h"
 #include "Runtime/Core/Log.h"
 
 namespace videoplayer_detail
 {
-video::PlayerLayer* PlayerLayerOf(uikit::View& view)
+media::PlayerLayer* PlayerLayerOf(uikit::View& view)
 {
-    return dynamic_cast<video::PlayerLayer*>(&view.GetLayer());
+    return dynamic_cast<media::PlayerLayer*>(&view.GetLayer());
+}
+
+// The media layer counts seconds; frame times are exact in microseconds.
+video::MediaTime TimeOfSeconds(double seconds)
+{
+    return std::isfinite(seconds) ? video::MakeTime(std::llround(seconds * 1e6), 1000000) : video::MediaTime{};
+}
+
+bool IsFileURL(const std::string& url)
+{
+    if (url.size() < 5 || url[4] != ':')
+        return false;
+    for (size_t i = 0; i < 4; ++i)
+        if ((url[i] | 0x20) != "file"[i])
+            return false;
+    return true;
 }
 }  // namespace videoplayer_detail
 
@@ -30,19 +48,14 @@ VideoPlayerView::~VideoPlayerView()
 
 uikit::LayerFactory VideoPlayerView::GetLayerFactory() const
 {
-    return &video::PlayerLayer::Make;
+    return &media::PlayerLayer::Make;
 }
 
-std::shared_ptr<video::Player> VideoPlayerView::GetPlayer()
+void VideoPlayerView::SetPlayer(std::shared_ptr<media::Player> player)
 {
-    video::PlayerLayer* layer = PlayerLayerOf(*this);
-    return layer != nullptr ? layer->GetPlayer() : nullptr;
-}
-
-void VideoPlayerView::SetPlayer(std::shared_ptr<video::Player> player)
-{
-    if (video::PlayerLayer* layer = PlayerLayerOf(*this))
-        layer->SetPlayer(std::move(player));
+    m_Player = std::move(player);
+    if (media::PlayerLayer* layer = PlayerLayerOf(*this))
+        layer->SetPlayer(m_Player.get());
 }
 
 // ---- VideoPlayer ----
@@ -56,14 +69,15 @@ VideoPlayer::~VideoPlayer()
 
 bool VideoPlayer::CanPlayToTexture(const std::string& url)
 {
-    return video::IsFileURL(url);
+    return IsFileURL(url);
 }
 
 bool VideoPlayer::LoadVideo(const std::string& url)
 {
-    std::shared_ptr<video::URLAsset> asset = video::URLAsset::Make(url);
-    if (asset == nullptr)
+    // No asset can be made for a URL that nothing plays.
+    if (!media::TimelineFor(url))
         return false;
+    auto asset = std::make_shared<media::URLAsset>(url);
     // A new load is ready only once its own item and asset are: the delegate hears it once.
     m_PlayerReady = m_AssetReady = m_ItemReady = false;
     const int load = ++m_Load;
@@ -75,12 +89,12 @@ bool VideoPlayer::LoadVideo(const std::string& url)
     return true;
 }
 
-void VideoPlayer::PrepareAsset(const std::shared_ptr<video::URLAsset>& asset)
+void VideoPlayer::PrepareAsset(const std::shared_ptr<media::URLAsset>& asset)
 {
     for (const char* key : {"tracks", "playable"})
     {
-        video::MediaError error;
-        if (asset->GetStatusOfValue(key, &error) == video::URLAsset::kKeyStatusFailed)
+        std::string error;
+        if (asset->StatusOfValue(key, error) == media::kKeyStatusFailed)
         {
             ReportError(error, "prepareAsset");
             return;
@@ -91,37 +105,39 @@ void VideoPlayer::PrepareAsset(const std::shared_ptr<video::URLAsset>& asset)
         ReportErrorWithString("Item cannot be played", "prepareAsset");
         return;
     }
-    if (m_PlayerItem != nullptr)
-    {
-        m_PlayerItem->SetStatusObserver(nullptr, false);
-        uikit::NotificationCenter::Default().RemoveObserver(this, video::kPlayerItemDidPlayToEndTimeNotification);
-        m_PlayerItem.reset();
-    }
+    ForgetPlayer();
     m_Asset = asset;
-    m_PlayerItem = video::PlayerItem::Make(asset);
+    m_PlayerItem = std::make_shared<media::PlayerItem>(asset);
     ObserveItem();
-    if (m_Player == nullptr)
-    {
-        m_Player = video::Player::Make(m_PlayerItem);
-        ObservePlayer();
-    }
-    if (m_Player->GetCurrentItem() != m_PlayerItem)
-        m_Player->ReplaceCurrentItem(m_PlayerItem);
-    else
-        m_Player->SeekToTime(video::ZeroTime());
+    // The player takes its item at once: the current-item half of readiness is met.
+    m_Player = std::make_shared<media::Player>(m_PlayerItem);
+    ObservePlayer();
+    m_ItemReady = true;
+    ItemStatusChanged();
+}
+
+void VideoPlayer::ForgetPlayer()
+{
+    ReleaseReader();
+    if (m_PlayerItem != nullptr)
+        m_PlayerItem->SetStatusObserver(nullptr);
+    uikit::NotificationCenter::Default().RemoveObserver(this, media::kPlayerItemDidPlayToEndTimeNotification);
+    if (m_Player != nullptr)
+        m_Player->Pause();
+    m_Player.reset();
+    m_PlayerItem.reset();
+    m_Asset.reset();
 }
 
 void VideoPlayer::ObserveItem()
 {
     std::weak_ptr<int> alive = m_Alive;
-    m_PlayerItem->SetStatusObserver(
-        [this, alive] {
-            if (!alive.expired())
-                ItemStatusChanged();
-        },
-        true);
+    m_PlayerItem->SetStatusObserver([this, alive] {
+        if (!alive.expired())
+            ItemStatusChanged();
+    });
     uikit::NotificationCenter::Default().AddObserver(
-        this, video::kPlayerItemDidPlayToEndTimeNotification,
+        this, media::kPlayerItemDidPlayToEndTimeNotification,
         [this](const uikit::Notification&) {
             if (delegate != nullptr)
                 delegate->OnPlayerDidFinishPlayingVideo();
@@ -131,9 +147,7 @@ void VideoPlayer::ObserveItem()
 
 void VideoPlayer::ObservePlayer()
 {
-    m_Player->SetCurrentItemObserver([this] { CurrentItemChanged(); }, true);
-    m_Player->SetAllowsExternalPlayback(false);
-    if (!GetShellState().systemVersionAtLeast60)
+    if (m_ObservingRoute || !GetShellState().systemVersionAtLeast60)
         return;
     video::AudioSession::Shared().SetActive(true);
     uikit::NotificationCenter::Default().AddObserver(this, video::kAudioSessionRouteChangeNotification,
@@ -141,28 +155,20 @@ void VideoPlayer::ObservePlayer()
     m_ObservingRoute = true;
 }
 
-void VideoPlayer::CurrentItemChanged()
-{
-    if (m_Player == nullptr || m_Player->GetCurrentItem() == nullptr)
-        return;
-    m_ItemReady = true;
-    UpdateReadiness();
-}
-
 void VideoPlayer::ItemStatusChanged()
 {
     if (m_PlayerItem == nullptr)
         return;
-    if (m_PlayerItem->GetStatus() == video::PlayerItem::kStatusFailed)
+    if (m_PlayerItem->GetStatus() == media::kItemStatusFailed)
     {
         ReportError(m_PlayerItem->GetError(), "prepareAsset");
     }
-    else if (m_PlayerItem->GetStatus() == video::PlayerItem::kStatusReadyToPlay)
+    else if (m_PlayerItem->GetStatus() == media::kItemStatusReadyToPlay)
     {
-        const std::vector<video::AssetTrack> tracks = m_Asset->GetTracks(video::kMediaTypeVideo);
+        const std::vector<media::AssetTrack> tracks = m_Asset->GetTracks(media::kMediaTypeVideo);
         if (!tracks.empty())
             m_VideoSize = uikit::Size{double(tracks[0].naturalWidth), double(tracks[0].naturalHeight)};
-        m_Duration = m_PlayerItem->GetDuration();
+        m_Duration = TimeOfSeconds(m_PlayerItem->GetDuration());
         m_AssetReady = true;
     }
     UpdateReadiness();
@@ -236,7 +242,7 @@ void VideoPlayer::SeekToTimestamp(video::MediaTime time)
 {
     if (m_Player == nullptr)
         return;
-    m_Player->SeekToTime(time);
+    m_Player->SeekToTime(time.Seconds());
     m_CurFrameTimestamp = m_LastFrameTimestamp = time;
 }
 
@@ -253,7 +259,7 @@ void VideoPlayer::PrepareReader()
     if (!m_PlayerReady)
         return;
     ReleaseReader();
-    if (!m_Asset->IsFileURL())
+    if (!IsFileURL(m_Asset->GetURL()))
     {
         ReportErrorWithString("non-file url. no video to texture.", "prepareReader");
         return;
@@ -261,10 +267,10 @@ void VideoPlayer::PrepareReader()
     video::MediaError error;
     m_Reader = video::AssetReader::Make(m_Asset, &error);
     if (m_Reader == nullptr)
-        ReportError(error, "prepareReader");
+        ReportError(error.description, "prepareReader");
     else
         m_Reader->SetTimeRange(video::ZeroTime(), m_Duration);
-    const std::vector<video::AssetTrack> tracks = m_Asset->GetTracks(video::kMediaTypeVideo);
+    const std::vector<media::AssetTrack> tracks = m_Asset->GetTracks(media::kMediaTypeVideo);
     if (tracks.empty())
         return;
     m_VideoOut = std::make_shared<video::AssetReaderTrackOutput>(tracks[0]);
@@ -282,7 +288,7 @@ void VideoPlayer::PrepareReader()
     }
     else
     {
-        ReportError(m_Reader->GetError(), "prepareReader");
+        ReportError(m_Reader->GetError().description, "prepareReader");
     }
 }
 
@@ -291,10 +297,10 @@ uint64_t VideoPlayer::CurFrameTexture()
     if (m_Reader == nullptr)
         return 0;
     uint64_t result = video::VideoSamplingCurrentTexture(&m_VideoSampling);
-    const video::MediaTime now = m_Player != nullptr ? m_Player->GetCurrentTime() : video::ZeroTime();
+    const video::MediaTime now = m_Player != nullptr ? TimeOfSeconds(m_Player->GetCurrentTime()) : video::ZeroTime();
     // A route change pauses the platform's player; a texture's player carries on.
     if (m_AudioRouteChanged && m_Player != nullptr && m_Player->GetRate() == 0.0)
-        m_Player->SetRate(1.0);
+        m_Player->Play();
     if (now == m_CurTime || m_Reader->GetStatus() != video::AssetReader::kStatusReading)
         return result;
     m_CurTime = now;
@@ -321,10 +327,10 @@ bool VideoPlayer::SetAudioVolume(float volume)
 {
     if (!m_PlayerReady)
         return false;
-    video::AudioMix mix;
-    for (const video::AssetTrack& track : m_Asset->GetTracks(video::kMediaTypeAudio))
-        mix.inputParameters.push_back(video::AudioMixInputParameters{track.trackID, volume, video::ZeroTime()});
-    m_PlayerItem->SetAudioMix(mix);
+    std::vector<media::AudioMixInputParameters> mix;
+    for (const media::AssetTrack& track : m_Asset->GetTracks(media::kMediaTypeAudio))
+        mix.push_back(media::AudioMixInputParameters{track.trackID, volume});
+    m_PlayerItem->SetAudioMix(std::move(mix));
     return true;
 }
 
@@ -337,22 +343,10 @@ void VideoPlayer::UnloadPlayer()
 {
     m_SampleBuffer.reset();
     video::VideoSamplingRelease(&m_VideoSampling);
-    ReleaseReader();
-    uikit::NotificationCenter& center = uikit::NotificationCenter::Default();
     if (m_ObservingRoute)
-        center.RemoveObserver(this, video::kAudioSessionRouteChangeNotification);
+        uikit::NotificationCenter::Default().RemoveObserver(this, video::kAudioSessionRouteChangeNotification);
     m_ObservingRoute = false;
-    if (m_PlayerItem != nullptr)
-        m_PlayerItem->SetStatusObserver(nullptr, false);
-    if (m_Player != nullptr)
-    {
-        m_Player->SetCurrentItemObserver(nullptr, false);
-        m_Player->Pause();
-        m_Player.reset();
-    }
-    center.RemoveObserver(this, video::kPlayerItemDidPlayToEndTimeNotification);
-    m_PlayerItem.reset();
-    m_Asset.reset();
+    ForgetPlayer();
     m_VideoSize = uikit::Size();
     m_Duration = m_CurTime = m_CurFrameTimestamp = m_LastFrameTimestamp = video::ZeroTime();
     m_PlayerReady = m_AssetReady = m_ItemReady = false;
@@ -360,11 +354,9 @@ void VideoPlayer::UnloadPlayer()
     ++m_Load;
 }
 
-void VideoPlayer::ReportError(const video::MediaError& error, const char* category)
+void VideoPlayer::ReportError(const std::string& description, const char* category)
 {
-    ConsolePrintf("[%s]Error: %s\n", category, error.description.c_str());
-    if (!error.failureReason.empty())
-        ConsolePrintf("%s\n", error.failureReason.c_str());
+    ConsolePrintf("[%s]Error: %s\n", category, description.c_str());
 }
 
 void VideoPlayer::ReportErrorWithString(const char* text, const char* category)

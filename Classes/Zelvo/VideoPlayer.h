@@ -15,14 +15,17 @@
 #include "Platform/Video/MediaTime.h"
 #include "Platform/Video/SampleBuffer.h"
 
+namespace media
+{
+class Player;
+class PlayerItem;
+class URLAsset;
+}  // namespace media
+
 namespace video
 {
 class AssetReader;
 class AssetReaderTrackOutput;
-class Player;
-class PlayerItem;
-class URLAsset;
-struct MediaError;
 }  // namespace video
 
 class VideoPlayerDelegate
@@ -35,15 +38,18 @@ protected:
     ~VideoPlayerDelegate() = default;
 };
 
-// A view whose layer shows a player; it lets go of the player when it goes.
+// A view whose layer shows a player; it holds the player it shows and lets go of it when it goes.
 class VideoPlayerView : public uikit::View
 {
 public:
     using uikit::View::View;
     ~VideoPlayerView() override;
     uikit::LayerFactory GetLayerFactory() const override;
-    std::shared_ptr<video::Player> GetPlayer();
-    void SetPlayer(std::shared_ptr<video::Player> player);
+    const std::shared_ptr<media::Player>& GetPlayer() const { return m_Player; }
+    void SetPlayer(std::shared_ptr<media::Player> player);
+
+private:
+    std::shared_ptr<media::Player> m_Player;
 };
 
 class VideoPlayer
@@ -82,24 +88,24 @@ public:
     bool SetAudioVolume(float volume);
     void UnloadPlayer();
 
-    void ReportError(const video::MediaError& error, const char* category);
+    void ReportError(const std::string& description, const char* category);
     void ReportErrorWithString(const char* text, const char* category);
 
 private:
     bool Play(VideoPlayerView* view);
-    void PrepareAsset(const std::shared_ptr<video::URLAsset>& asset);
+    void PrepareAsset(const std::shared_ptr<media::URLAsset>& asset);
     void ObserveItem();
     void ObservePlayer();
     void ItemStatusChanged();
-    void CurrentItemChanged();
+    void ForgetPlayer();
     void UpdateReadiness();
     void PrepareReader();
     void ReleaseReader();
     void AudioRouteChanged();
 
-    std::shared_ptr<video::PlayerItem> m_PlayerItem;
-    std::shared_ptr<video::Player> m_Player;
-    std::shared_ptr<video::URLAsset> m_Asset;
+    std::shared_ptr<media::PlayerItem> m_PlayerItem;
+    std::shared_ptr<media::Player> m_Player;
+    std::shared_ptr<media::URLAsset> m_Asset;
     std::unique_ptr<video::AssetReader> m_Reader;
     std::shared_ptr<video::AssetReaderTrackOutput> m_VideoOut;
     video::SampleBufferRef m_SampleBuffer;

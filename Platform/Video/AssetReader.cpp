@@ -6,7 +6,8 @@ SampleBufferRef AssetReaderTrackOutput::CopyNextSampleBuffer()
 {
     if (m_Reader == nullptr || m_Reader->m_Status != AssetReader::kStatusReading)
         return nullptr;
-    const std::vector<ScriptedFrame>& frames = m_Reader->m_Asset->GetScript().frames;
+    static const std::vector<ScriptedFrame> kNone;
+    const std::vector<ScriptedFrame>& frames = m_Reader->m_Frames != nullptr ? m_Reader->m_Frames->frames : kNone;
     while (m_Next < frames.size() && frames[m_Next].time < m_Reader->m_Start)
         ++m_Next;
     if (m_Next >= frames.size() || !m_Reader->InRange(frames[m_Next].time))
@@ -22,17 +23,18 @@ SampleBufferRef AssetReaderTrackOutput::CopyNextSampleBuffer()
     return sample;
 }
 
-std::unique_ptr<AssetReader> AssetReader::Make(std::shared_ptr<URLAsset> asset, MediaError* error)
+std::unique_ptr<AssetReader> AssetReader::Make(std::shared_ptr<const media::URLAsset> asset, MediaError* error)
 {
     if (asset == nullptr)
         return nullptr;
-    if (asset->GetScript().readerFails)
+    std::shared_ptr<const ScriptedAsset> frames = FindScriptedAsset(asset->GetURL());
+    if (frames != nullptr && frames->readerFails)
     {
         if (error != nullptr)
-            *error = asset->GetScript().readerError;
+            *error = frames->readerError;
         return nullptr;
     }
-    return std::unique_ptr<AssetReader>(new AssetReader(std::move(asset)));
+    return std::unique_ptr<AssetReader>(new AssetReader(std::move(asset), std::move(frames)));
 }
 
 AssetReader::~AssetReader()
@@ -50,7 +52,8 @@ void AssetReader::SetTimeRange(MediaTime start, MediaTime duration)
 bool AssetReader::CanAddOutput(const AssetReaderTrackOutput* output) const
 {
     return output != nullptr && m_Output == nullptr && output->m_Reader == nullptr && m_Status == kStatusUnknown &&
-           output->GetTrack().mediaType == kMediaTypeVideo && !m_Asset->GetTracks(kMediaTypeVideo).empty();
+           output->GetTrack().mediaType == media::kMediaTypeVideo &&
+           !m_Asset->GetTracks(media::kMediaTypeVideo).empty();
 }
 
 void AssetReader::AddOutput(std::shared_ptr<AssetReaderTrackOutput> output)
@@ -66,7 +69,7 @@ bool AssetReader::StartReading()
     if (m_Status != kStatusUnknown || m_Output == nullptr)
     {
         m_Status = kStatusFailed;
-        m_Error = MediaError{"The reader has no output to read into, or it read before.", ""};
+        m_Error = MediaError{"The reader has no output to read into, or it read before."};
         return false;
     }
     m_Status = kStatusReading;

@@ -1,14 +1,15 @@
 #pragma once
 // Reads an asset's decoded frames a second time, apart from any player: a track output of its
-// video track hands out the frames in time order from the start of the reader's time range, as
-// BGRA samples, until the range or the frames end (the reader has then completed). Making a
-// reader fails as the asset's script says. Main thread.
+// video track hands out the frames registered for the asset's URL (ScriptedAssets.h) in time order
+// from the start of the reader's time range, as BGRA samples, until the range or the frames end
+// (the reader has then completed). Making a reader fails as the script says. Main thread.
 
 #include <memory>
 
+#include "Platform/Media/URLAsset.h"
 #include "Platform/Video/MediaTime.h"
 #include "Platform/Video/SampleBuffer.h"
-#include "Platform/Video/URLAsset.h"
+#include "Platform/Video/ScriptedAssets.h"
 
 namespace video
 {
@@ -17,10 +18,10 @@ class AssetReader;
 class AssetReaderTrackOutput
 {
 public:
-    explicit AssetReaderTrackOutput(const AssetTrack& track) : m_Track(track) {}
+    explicit AssetReaderTrackOutput(const media::AssetTrack& track) : m_Track(track) {}
     void SetAlwaysCopiesSampleData(bool copies) { m_AlwaysCopies = copies; }
     bool GetAlwaysCopiesSampleData() const { return m_AlwaysCopies; }
-    const AssetTrack& GetTrack() const { return m_Track; }
+    const media::AssetTrack& GetTrack() const { return m_Track; }
     // The next frame while its reader reads; null at the end (the reader completes) or outside
     // reading.
     SampleBufferRef CopyNextSampleBuffer();
@@ -29,7 +30,7 @@ public:
 
 private:
     friend class AssetReader;
-    AssetTrack m_Track;
+    media::AssetTrack m_Track;
     bool m_AlwaysCopies = true;
     AssetReader* m_Reader = nullptr;
     size_t m_Next = 0;
@@ -49,7 +50,7 @@ public:
     };
 
     // Null with the script's error in error (when given) where making a reader fails.
-    static std::unique_ptr<AssetReader> Make(std::shared_ptr<URLAsset> asset, MediaError* error);
+    static std::unique_ptr<AssetReader> Make(std::shared_ptr<const media::URLAsset> asset, MediaError* error);
     ~AssetReader();
     AssetReader(const AssetReader&) = delete;
     AssetReader& operator=(const AssetReader&) = delete;
@@ -67,10 +68,15 @@ public:
 
 private:
     friend class AssetReaderTrackOutput;
-    explicit AssetReader(std::shared_ptr<URLAsset> asset) : m_Asset(std::move(asset)) {}
+    AssetReader(std::shared_ptr<const media::URLAsset> asset, std::shared_ptr<const ScriptedAsset> frames)
+        : m_Asset(std::move(asset)), m_Frames(std::move(frames))
+    {
+    }
     bool InRange(const MediaTime& time) const;
 
-    std::shared_ptr<URLAsset> m_Asset;
+    std::shared_ptr<const media::URLAsset> m_Asset;
+    // Null when no frames are registered for the URL.
+    std::shared_ptr<const ScriptedAsset> m_Frames;
     MediaTime m_Start = ZeroTime();
     MediaTime m_Duration;
     std::shared_ptr<AssetReaderTrackOutput> m_Output;

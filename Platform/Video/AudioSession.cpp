@@ -1,10 +1,11 @@
 #include "Platform/Video/AudioSession.h"
 
 #include "Platform/UIKit/NotificationCenter.h"
-#include "Platform/Video/VideoNotifications.h"
 
 namespace video
 {
+const char* const kAudioSessionRouteChangeNotification = "VideoAudioSessionRouteChangeNotification";
+
 AudioSession& AudioSession::Shared()
 {
     static AudioSession s_Session;

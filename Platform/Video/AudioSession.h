@@ -4,6 +4,9 @@
 
 namespace video
 {
+// The audio route changed (a headset came or went); the object is the audio session.
+extern const char* const kAudioSessionRouteChangeNotification;
+
 class AudioSession
 {
 public:

@@ -11,7 +11,6 @@ namespace
 struct ScriptState
 {
     std::map<std::string, std::shared_ptr<const ScriptedAsset>> assets;
-    double currentItemDelay = 0.0;
 };
 
 ScriptState& State()
@@ -64,17 +63,6 @@ std::shared_ptr<const ScriptedAsset> FindScriptedAsset(const std::string& url)
 void RemoveAllScriptedAssets()
 {
     State().assets.clear();
-    State().currentItemDelay = 0.0;
-}
-
-void SetScriptedCurrentItemDelay(double seconds)
-{
-    State().currentItemDelay = seconds > 0.0 ? seconds : 0.0;
-}
-
-double GetScriptedCurrentItemDelay()
-{
-    return State().currentItemDelay;
 }
 
 ImageBufferRef ImageOfFrame(const ScriptedFrame& frame)

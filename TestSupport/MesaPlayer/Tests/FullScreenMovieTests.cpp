@@ -45,8 +45,6 @@ std::string Level()
 video::ScriptedAsset Movie()
 {
     video::ScriptedAsset asset;
-    asset.naturalWidth = asset.naturalHeight = 4;
-    asset.duration = video::MakeTime(10, 1);
     video::ScriptedFrame frame;
     frame.time = video::ZeroTime();
     frame.width = frame.height = 4;
