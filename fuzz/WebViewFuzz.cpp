@@ -1,5 +1,5 @@
 // Runs arbitrary bytes through the web view's title reader, and arbitrary texts and numbers through
-// the five web-view entry points over pages a scripted fetcher makes from the same bytes. The first
+// the five web-view entry points over pages a scripted page source makes from the same bytes. The first
 // byte picks which. What must hold: a title is UTF-8, at most kMaxTitleBytes long, with single
 // spaces inside and none at its ends; the entry points refuse what is unsound without a crash, and
 // a view, once made, has a finite frame of no negative size.
@@ -22,7 +22,6 @@
 #include "Platform/WebPage/PageFetcher.h"
 #include "Platform/WebPage/PageView.h"
 #include "Platform/WebPage/TitleReader.h"
-#include "Platform/WebPage/URLText.h"
 #include "Runtime/Core/Log.h"
 
 namespace
@@ -122,7 +121,7 @@ void FuzzEntryPoints(const uint8_t* data, size_t size)
         default:
             if (WebViewImpl* impl = WebViewImpl::Instance())
                 if (webpage::PageView* view = impl->GetWebView())
-                    view->Navigate(webpage::ResolveURL(view->GetDocumentURL(), rest), webpage::kNavigationTypeLinkClicked);
+                    view->TapLink(rest);
             break;
         }
         webpage::PageView::RunPendingReports();

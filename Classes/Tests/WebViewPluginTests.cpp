@@ -20,7 +20,6 @@
 #include "Platform/UIKit/URLOpener.h"
 #include "Platform/UIKit/Window.h"
 #include "Platform/WebPage/PageFetcher.h"
-#include "Platform/WebPage/URLText.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/PlayerPause.h"
@@ -75,11 +74,6 @@ protected:
         static webpage::PageView none;
         WebViewImpl* impl = WebViewImpl::Instance();
         return impl != nullptr && impl->GetWebView() != nullptr ? *impl->GetWebView() : none;
-    }
-    // What a viewer's tap on a link of the page does.
-    bool TapLink(const std::string& href)
-    {
-        return View().Navigate(webpage::ResolveURL(View().GetDocumentURL(), href), webpage::kNavigationTypeLinkClicked);
     }
 
     testsupport::UIDriver m_Driver;
@@ -161,20 +155,19 @@ TEST_F(WebViewPluginTest, OnlyTappedWebLinksLeaveTheGameWhileRedirectsAndFormsLo
     EXPECT_EQ(Settle(View()), (std::vector<std::string>{"Browser:success The page"})) << "the redirect loads inside";
 
     LogMessageCapture log;
-    EXPECT_FALSE(TapLink("https://example.test/elsewhere"));
-    EXPECT_FALSE(TapLink("/bare"));
-    EXPECT_FALSE(TapLink("file:///etc/passwd"));
-    EXPECT_FALSE(TapLink("mailto:someone@example.test"));
+    EXPECT_FALSE(View().TapLink("https://example.test/elsewhere"));
+    EXPECT_FALSE(View().TapLink("/bare"));
+    EXPECT_FALSE(View().TapLink("file:///etc/passwd"));
+    EXPECT_FALSE(View().TapLink("mailto:someone@example.test"));
     EXPECT_EQ(uikit::URLOpener::GetRecordedURLs(),
               (std::vector<std::string>{"https://example.test/elsewhere", m_Server.url("/bare")}));
     EXPECT_EQ(log.CountContaining("is not opened"), 2u);
     EXPECT_EQ(View().GetDocumentURL(), m_Server.url("/page")) << "the view keeps its page";
     EXPECT_EQ(m_Console.Count("User clicked on link, open in external browser"), 4u);
 
-    EXPECT_TRUE(View().Navigate(webpage::ResolveURL(View().GetDocumentURL(), "/form?answer=42"),
-                                webpage::kNavigationTypeFormSubmitted));
+    EXPECT_TRUE(View().SubmitForm("/form#top", {{"answer", "42"}, {"who", "a b&c"}}));
     EXPECT_EQ(Settle(View()), (std::vector<std::string>{"Browser:success Sent"}));
-    EXPECT_EQ(m_Server.requests().back().query, "answer=42");
+    EXPECT_EQ(m_Server.requests().back().query, "answer=42&who=a+b%26c");
     EXPECT_TRUE(m_Console.Contains("WebViewImpl::shouldStartLoadWithRequest(1)"));
 }
 

@@ -28,6 +28,25 @@ std::vector<std::function<void()>>& QueuedReports()
     return reports;
 }
 
+// Application/x-www-form-urlencoded escaping of one name or value.
+std::string FormEncode(const std::string& text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+            byte == '-' || byte == '_' || byte == '.' || byte == '*')
+            encoded += c;
+        else if (byte == ' ')
+            encoded += '+';
+        else
+            encoded.append(1, '%').append(1, kHex[byte >> 4]).append(1, kHex[byte & 15]);
+    }
+    return encoded;
+}
+
 std::vector<PageView*>& AllViews()
 {
     static std::vector<PageView*> views;
@@ -108,6 +127,24 @@ bool PageView::Navigate(const std::string& url, NavigationType type)
     const size_t before = m_Requested.size();
     StartLoad(url, type, nullptr);
     return m_Requested.size() != before;
+}
+
+bool PageView::TapLink(const std::string& href)
+{
+    return Navigate(ResolveURL(m_DocumentURL, href), kNavigationTypeLinkClicked);
+}
+
+bool PageView::SubmitForm(const std::string& action,
+                          const std::vector<std::pair<std::string, std::string>>& fields)
+{
+    std::string url = ResolveURL(m_DocumentURL, action);
+    url.resize(std::min(url.find('#'), url.size()));
+    for (size_t i = 0; i < fields.size(); ++i)
+    {
+        url += i == 0 ? (url.find('?') == std::string::npos ? '?' : '&') : '&';
+        url.append(FormEncode(fields[i].first)).append(1, '=').append(FormEncode(fields[i].second));
+    }
+    return Navigate(url, kNavigationTypeFormSubmitted);
 }
 
 std::string PageView::EvaluateScript(const std::string& script)

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/UIKit/View.h"
@@ -100,6 +101,10 @@ public:
     // The page's side: a navigation its link or script makes. False when the
     // delegate refused it.
     bool Navigate(const std::string& url, NavigationType type);
+    // A viewer's tap on a link of the page: the reference resolved against the document.
+    bool TapLink(const std::string& href);
+    // A viewer sends a GET form of the page: the fields, encoded, become the action's query.
+    bool SubmitForm(const std::string& action, const std::vector<std::pair<std::string, std::string>>& fields);
     const std::string& GetDocumentURL() const { return m_DocumentURL; }
     const std::string& GetDocumentHTML() const { return m_DocumentHTML; }
     // The text of the document's first title element as TitleReader.h reads it; empty without one.
