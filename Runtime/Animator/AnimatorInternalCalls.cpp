@@ -18,9 +18,11 @@ Animator& SelfAnimator(managed::Object* self)
     return *RaiseNullReferenceIfNull(static_cast<Animator*>(ScriptingWrapperToObject(self, kAnimatorClassID)));
 }
 
+// The UTF-8 bytes up to the first zero byte.
 int32_t Animator_StringToHash(managed::String* name)
 {
-    return static_cast<int32_t>(AnimatorStringToHash(name != nullptr ? ScriptingStringToCpp(name) : std::string()));
+    const std::string text = name != nullptr ? ScriptingStringToCpp(name) : std::string();
+    return static_cast<int32_t>(AnimatorStringToHash(text.substr(0, text.find('\0'))));
 }
 
 void SetTriggerByName(managed::Object* self, managed::String* text, bool value)
@@ -43,6 +45,12 @@ void Animator_ResetTriggerString(managed::Object* self, managed::String* name)
     SetTriggerByName(self, name, false);
 }
 
+// Loads the clip when it is not in memory; null for 0 or a missing object.
+ObjectRef AnimationInfo_ClipInstanceToScriptingObject(int32_t instanceID)
+{
+    return ObjectRef(ObjectToScriptingWrapper(ResolveInstanceID(instanceID)));
+}
+
 ObjectRef Animator_GetRuntimeAnimatorController(managed::Object* self)
 {
     return ObjectRef(ObjectToScriptingWrapper(SelfAnimator(self).GetController()));
@@ -56,6 +64,8 @@ uint32_t AnimatorStringToHash(const std::string& name)
 
 void RegisterAnimatorInternalCalls()
 {
+    RegisterInternalCall("ZelvoEngine.AnimationInfo::ClipInstanceToScriptingObject",
+                         &AnimationInfo_ClipInstanceToScriptingObject);
     RegisterInternalCall("ZelvoEngine.Animator::StringToHash", &Animator_StringToHash);
     RegisterInternalCall("ZelvoEngine.Animator::SetTriggerString", &Animator_SetTriggerString);
     RegisterInternalCall("ZelvoEngine.Animator::ResetTriggerString", &Animator_ResetTriggerString);
