@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Animation/ControllerBindingSet.h"
+#include "Runtime/Animation/GenericFieldBinding.h"
 #include "Runtime/Animator/Stridon/Allocator.h"
 #include "Runtime/Animator/Stridon/AvatarConstant.h"
 #include "Runtime/Animator/Stridon/BlockAllocation.h"
@@ -124,21 +125,12 @@ void Unlisten(Object* object, ObjectEventCallback callback, void* userData)
 
 // ---- binding of float and object-reference values ----
 
-// Values served by a custom binding are bound through it; the animator's own parameters are
-// driven by the controller and take no record. Other kinds stay unbound.
 void BindValue(const GenericBinding& binding, Transform& transform, BoundGenericValue& record)
 {
-    record = BoundGenericValue();
-    if (binding.customType == 0)
-        return;
-    IAnimationBinding* served = GetAnimationBindingRegistry().GetBinding(binding.customType);
-    GameObject* object = transform.GetGameObjectPtr();
-    Object* target = object != nullptr ? object->QueryComponentDerivedFrom(binding.classID) : nullptr;
-    if (served == nullptr || target == nullptr)
-        return;
-    BoundGenericValue bound{nullptr, binding.customType, served, target};
-    if (served->Bind(*target, binding, bound) != -1)
-        record = bound;
+    if (binding.isObjectReference)
+        BindObjectReference(binding, transform, record);
+    else
+        BindFloatValue(binding, transform, record);
 }
 
 // ---- the workspace ----
@@ -305,18 +297,34 @@ void ListenToTargets(ControllerHierarchyBindings& bindings)
 void InitialiseBoundValues(const ControllerHierarchyBindings& bindings, ValueArray& values)
 {
     for (uint64_t i = 0; i < bindings.m_FloatCount && i < values.m_FloatValues.size(); ++i)
-    {
-        const BoundGenericValue& record = bindings.m_FloatRecords[i];
-        if (record.binding != nullptr)
-            values.m_FloatValues[static_cast<uint32_t>(i)] = record.binding->ReadFloat(record);
-    }
+        if (bindings.m_FloatRecords[i].kind != kUnboundValue)
+            values.m_FloatValues[static_cast<uint32_t>(i)] = ReadBoundFloat(bindings.m_FloatRecords[i]);
     for (uint64_t i = 0; i < bindings.m_ReferenceCount && i < values.m_IntValues.size(); ++i)
-    {
-        const BoundGenericValue& record = bindings.m_ReferenceRecords[i];
-        if (record.binding != nullptr)
-            values.m_IntValues[static_cast<uint32_t>(i)] = record.binding->ReadObjectReference(record);
-    }
+        if (bindings.m_ReferenceRecords[i].kind != kUnboundValue)
+            values.m_IntValues[static_cast<uint32_t>(i)] = ReadBoundObjectReference(bindings.m_ReferenceRecords[i]);
 }
+
+// A target whose fields the animator changed is told once per run of its records.
+constexpr AwakeFromLoadMode kAnimationChangedAwakeFromLoad = static_cast<AwakeFromLoadMode>(16);
+
+class ChangedTargets
+{
+public:
+    void Changed(Object* target)
+    {
+        if (m_Last != nullptr && target != m_Last)
+            m_Last->AwakeFromLoad(kAnimationChangedAwakeFromLoad);
+        m_Last = target;
+    }
+    ~ChangedTargets()
+    {
+        if (m_Last != nullptr)
+            m_Last->AwakeFromLoad(kAnimationChangedAwakeFromLoad);
+    }
+
+private:
+    Object* m_Last = nullptr;
+};
 
 float4 Normalized(const float4& q) { return QuatNormalize(q); }
 }  // namespace
@@ -661,21 +669,24 @@ void WriteExposedTransforms(SkeletonTransformBindings& bindings, const SkeletonP
 
 void WriteFloatValues(ControllerHierarchyBindings& bindings, const ValueArray& values)
 {
+    ChangedTargets changed;
     for (uint64_t i = 0; i < bindings.m_FloatCount && i < values.m_FloatValues.size(); ++i)
     {
         const BoundGenericValue& record = bindings.m_FloatRecords[i];
-        if (record.binding != nullptr)
-            record.binding->WriteFloat(record, values.m_FloatValues[static_cast<uint32_t>(i)]);
+        if (record.kind != kUnboundValue && WriteBoundFloat(record, values.m_FloatValues[static_cast<uint32_t>(i)]))
+            changed.Changed(record.target);
     }
 }
 
 void WriteObjectReferenceValues(ControllerHierarchyBindings& bindings, const ValueArray& values)
 {
+    ChangedTargets changed;
     for (uint64_t i = 0; i < bindings.m_ReferenceCount && i < values.m_IntValues.size(); ++i)
     {
         const BoundGenericValue& record = bindings.m_ReferenceRecords[i];
-        if (record.binding != nullptr)
-            record.binding->WriteObjectReference(record, values.m_IntValues[static_cast<uint32_t>(i)]);
+        if (record.kind != kUnboundValue &&
+            WriteBoundObjectReference(record, values.m_IntValues[static_cast<uint32_t>(i)]))
+            changed.Changed(record.target);
     }
 }
 

@@ -45,12 +45,6 @@ void Animator_ResetTriggerString(managed::Object* self, managed::String* name)
     SetTriggerByName(self, name, false);
 }
 
-// Loads the clip when it is not in memory; null for 0 or a missing object.
-ObjectRef AnimationInfo_ClipInstanceToScriptingObject(int32_t instanceID)
-{
-    return ObjectRef(ObjectToScriptingWrapper(ResolveInstanceID(instanceID)));
-}
-
 ObjectRef Animator_GetRuntimeAnimatorController(managed::Object* self)
 {
     return ObjectRef(ObjectToScriptingWrapper(SelfAnimator(self).GetController()));
@@ -64,8 +58,6 @@ uint32_t AnimatorStringToHash(const std::string& name)
 
 void RegisterAnimatorInternalCalls()
 {
-    RegisterInternalCall("ZelvoEngine.AnimationInfo::ClipInstanceToScriptingObject",
-                         &AnimationInfo_ClipInstanceToScriptingObject);
     RegisterInternalCall("ZelvoEngine.Animator::StringToHash", &Animator_StringToHash);
     RegisterInternalCall("ZelvoEngine.Animator::SetTriggerString", &Animator_SetTriggerString);
     RegisterInternalCall("ZelvoEngine.Animator::ResetTriggerString", &Animator_ResetTriggerString);
