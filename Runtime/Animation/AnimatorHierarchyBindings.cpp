@@ -1,7 +1,9 @@
 #include "Runtime/Animation/AnimatorHierarchyBindings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Animation/ControllerBindingSet.h"
@@ -65,13 +67,27 @@ std::vector<HierarchyTransformRecord> CollectHierarchyTransforms(Transform& root
     return records;
 }
 
-const HierarchyTransformRecord* FindRecord(const std::vector<HierarchyTransformRecord>& records, uint32_t pathHash)
+// The collected records by path hash; of equal paths the first in pre-order is found.
+class RecordsByPath
 {
-    for (const HierarchyTransformRecord& record : records)
-        if (record.pathHash == pathHash)
-            return &record;
-    return nullptr;
-}
+public:
+    explicit RecordsByPath(const std::vector<HierarchyTransformRecord>& records) : m_Records(records)
+    {
+        m_Order.reserve(records.size());
+        for (uint32_t i = 0; i < records.size(); ++i)
+            m_Order.push_back({records[i].pathHash, i});
+        std::sort(m_Order.begin(), m_Order.end());
+    }
+    const HierarchyTransformRecord* Find(uint32_t pathHash) const
+    {
+        auto found = std::lower_bound(m_Order.begin(), m_Order.end(), std::make_pair(pathHash, uint32_t(0)));
+        return found != m_Order.end() && found->first == pathHash ? &m_Records[found->second] : nullptr;
+    }
+
+private:
+    const std::vector<HierarchyTransformRecord>& m_Records;
+    std::vector<std::pair<uint32_t, uint32_t>> m_Order;
+};
 
 const Skeleton* SkeletonOf(const AvatarConstant& avatar)
 {
@@ -420,9 +436,10 @@ ControllerHierarchyBindings* BindControllerHierarchy(const ControllerBindingSet&
     const Skeleton* skeleton = SkeletonOf(avatar);
     const std::vector<HierarchyTransformRecord> records = CollectHierarchyTransforms(
         animatorTransform, skeleton != nullptr ? skeleton->m_ID.Get() : nullptr, skeleton != nullptr ? skeleton->m_NodeCount : 0);
+    const RecordsByPath byPath(records);
     std::vector<const HierarchyTransformRecord*> found(set.m_TransformBindingCount);
     for (uint64_t i = 0; i < set.m_TransformBindingCount; ++i)
-        found[i] = FindRecord(records, set.m_TransformBindings[i].m_PathHash);
+        found[i] = byPath.Find(set.m_TransformBindings[i].m_PathHash);
     const uint64_t kept = allowDropping ? CountKeptTransformBindings(set, [&](const TransformBinding& binding, float* now) {
         const uint64_t i = static_cast<uint64_t>(&binding - set.m_TransformBindings);
         if (found[i] == nullptr)
@@ -461,9 +478,9 @@ ControllerHierarchyBindings* BindControllerHierarchy(const ControllerBindingSet&
     }
     std::vector<const HierarchyTransformRecord*> floatTargets(set.m_FloatBindingCount), referenceTargets(set.m_ReferenceBindingCount);
     for (uint64_t i = 0; i < set.m_FloatBindingCount; ++i)
-        floatTargets[i] = FindRecord(records, set.m_FloatBindings[i].path);
+        floatTargets[i] = byPath.Find(set.m_FloatBindings[i].path);
     for (uint64_t i = 0; i < set.m_ReferenceBindingCount; ++i)
-        referenceTargets[i] = FindRecord(records, set.m_ReferenceBindings[i].path);
+        referenceTargets[i] = byPath.Find(set.m_ReferenceBindings[i].path);
     BindValues(set, *bindings, floatTargets, referenceTargets);
     bindings->m_ConstantsAllDropped = allowDropping && kept == set.m_AnimatedTransformCount ? 1 : 0;
     bindings->m_Workspace = CreateWorkspace(set, kept, avatar, controller, allocator);
