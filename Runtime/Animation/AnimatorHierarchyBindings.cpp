@@ -45,25 +45,31 @@ int32_t IndexOf(const uint32_t* ids, uint32_t count, uint32_t id)
 }
 
 // Pre-order: a transform, then each child's subtree in child order, each with its path hash
-// below the animator and its index among `ids` (-1 none).
-void Collect(Transform& transform, uint32_t state, const uint32_t* ids, uint32_t idCount,
-             std::vector<HierarchyTransformRecord>& records)
-{
-    const uint32_t hash = PathIDFromState(state);
-    records.push_back({hash, &transform, IndexOf(ids, idCount, hash)});
-    for (int i = 0; i < transform.GetChildCount(); ++i)
-    {
-        Transform* child = transform.GetChild(i);
-        GameObject* object = child != nullptr ? child->GetGameObjectPtr() : nullptr;
-        if (object != nullptr)
-            Collect(*child, AppendPathHash(state, object->GetName()), ids, idCount, records);
-    }
-}
-
+// below the animator and its index among `ids` (-1 none). Walked with a stack of its own, so that
+// a hierarchy of any depth is collected.
 std::vector<HierarchyTransformRecord> CollectHierarchyTransforms(Transform& root, const uint32_t* ids, uint32_t idCount)
 {
+    struct Pending
+    {
+        Transform* transform;
+        uint32_t state;
+    };
     std::vector<HierarchyTransformRecord> records;
-    Collect(root, kRootPathState, ids, idCount, records);
+    std::vector<Pending> stack{{&root, kRootPathState}};
+    while (!stack.empty())
+    {
+        const Pending next = stack.back();
+        stack.pop_back();
+        const uint32_t hash = PathIDFromState(next.state);
+        records.push_back({hash, next.transform, IndexOf(ids, idCount, hash)});
+        for (int i = next.transform->GetChildCount() - 1; i >= 0; --i)
+        {
+            Transform* child = next.transform->GetChild(i);
+            GameObject* object = child != nullptr ? child->GetGameObjectPtr() : nullptr;
+            if (object != nullptr)
+                stack.push_back({child, AppendPathHash(next.state, object->GetName())});
+        }
+    }
     return records;
 }
 

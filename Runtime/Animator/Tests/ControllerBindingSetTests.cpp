@@ -216,3 +216,23 @@ TEST_F(BindingSetTest, TheControllerBuildsItsSetOnceForEveryAnimator)
     EXPECT_EQ(BuildControllerBindingSet(nullptr, m_ClipIDs, m_Allocator), nullptr);
 }
 }  // namespace
+
+namespace
+{
+TEST_F(BindingSetTest, AHundredThousandClipsAreMappedOneByOne)
+{
+    ClipDesc clip{"Clip"};
+    clip.curves = {Position("Arm", 0, CurveStorage::kStreamed, 1), FloatCurveDesc("Speed", {{0, 0}, {1, 1}})};
+    Build({clip});
+    std::vector<int32_t> many(100000, m_ClipIDs[0]);
+    many[5] = 0;  // one that names nothing keeps its place
+    FreeControllerBindingSet(m_Set, m_Allocator);
+    m_Set = BuildControllerBindingSet(m_Controller->GetAsset(), many, m_Allocator);
+    ASSERT_NE(m_Set, nullptr);
+    ASSERT_EQ(m_Set->m_ClipSet->m_ClipCount, 100000u);
+    EXPECT_EQ(Entry(5).m_MuscleConstant, nullptr);
+    EXPECT_EQ(Entry(99999).m_ClipID, 99999u);
+    EXPECT_EQ(Entry(99999).m_PositionCurves[0], 0);
+    EXPECT_EQ(Entry(99999).m_FloatCurves[0], 3);
+}
+}  // namespace

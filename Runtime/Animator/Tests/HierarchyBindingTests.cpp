@@ -269,3 +269,26 @@ TEST_F(HierarchyTest, InTheOptimisedLayoutAValueOffTheSkeletonStaysUnbound)
     EXPECT_EQ(looseProbe.m_Fade, 0.0f);
 }
 }  // namespace
+
+namespace
+{
+TEST_F(HierarchyTest, ADeepHierarchyIsCollectedToItsDeepestTransform)
+{
+    constexpr int kDepth = 2000;
+    std::string path;
+    for (int i = 1; i <= kDepth; ++i)
+        path += path.empty() ? "N" : "/N";
+    Make(Bones({{"Root", -1, {}}}), {Moving(path), FloatCurveDesc("m_Glow", {{0, 0}, {1, 1}}, 500, "N")});
+    Transform* parent = &RootTransform();
+    for (int i = 1; i <= kDepth; ++i)
+    {
+        auto* child = static_cast<Transform*>(CreateGameObjectWithComponents("N", {"Transform"}).QueryTransform());
+        child->SetParent(parent, Transform::kLocalPositionStays);
+        parent = child;
+    }
+    ControllerHierarchyBindings& bindings = Bind(false);
+    ASSERT_EQ(bindings.m_TransformCount, 1u);
+    EXPECT_EQ(bindings.m_TransformRecords[0].target, parent) << "the deepest transform";
+    EXPECT_EQ(bindings.m_FloatRecords[0].kind, kUnboundValue) << "a class the engine does not know binds nothing";
+}
+}  // namespace
