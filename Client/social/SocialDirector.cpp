@@ -11,7 +11,7 @@ namespace {
 
 std::atomic<Social*> g_installed(nullptr);
 
-Social& standIn()
+Social& builtIn()
 {
     static Social social;
     return social;
@@ -34,7 +34,7 @@ struct OpenUrlHookInstaller
 Social* getSocialDirector()
 {
     Social* installed = g_installed.load();
-    return installed != nullptr ? installed : &standIn();
+    return installed != nullptr ? installed : &builtIn();
 }
 
 void setSocialDirector(Social* social)

@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide social service that the client's modules and the bindings
-// share. Opened URLs reach it through the hook this library installs in the
-// cloud core (svc::Cloud::handleOpenUrl).
+// share: the svc::Social face over the social service manager. Opened URLs
+// reach it through the hook this library installs in the cloud core
+// (svc::Cloud::handleOpenUrl).
 
 namespace svc {
 
@@ -10,7 +11,7 @@ class Social;
 // Made on first use; never null. Its first call comes before other threads use it.
 Social* getSocialDirector();
 // Replaces the process-wide instance (not owned; the caller keeps it alive
-// while it is installed); null restores the stand-in.
+// while it is installed); null restores the built-in one.
 void setSocialDirector(Social* social);
 
 }

@@ -26,6 +26,12 @@ ActionSheet::ActionSheet(const std::string& title, const std::vector<std::string
 
 ActionSheet::~ActionSheet() { Leave(); }
 
+int ActionSheet::AddButtonWithTitle(const std::string& title)
+{
+    m_Buttons.push_back(title);
+    return GetNumberOfButtons() - 1;
+}
+
 std::string ActionSheet::GetButtonTitle(int index) const
 {
     return index >= 0 && index < GetNumberOfButtons() ? m_Buttons[index] : std::string();

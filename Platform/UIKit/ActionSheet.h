@@ -34,6 +34,9 @@ public:
     ActionSheet(const ActionSheet&) = delete;
     ActionSheet& operator=(const ActionSheet&) = delete;
 
+    // Appends a button after the others (and after a cancel button given at
+    // construction); its index.
+    int AddButtonWithTitle(const std::string& title);
     const std::string& GetTitle() const { return m_Title; }
     int GetNumberOfButtons() const { return static_cast<int>(m_Buttons.size()); }
     std::string GetButtonTitle(int index) const;

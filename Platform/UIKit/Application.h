@@ -83,6 +83,11 @@ public:
     // While disabled the screen does not dim or sleep.
     void SetIdleTimerDisabled(bool disabled);
     bool IsIdleTimerDisabled() const { return m_IdleTimerDisabled; }
+    // Kept for the presenter: whether the status bar and the network activity indicator show.
+    void SetStatusBarHidden(bool hidden) { m_StatusBarHidden = hidden; }
+    bool IsStatusBarHidden() const { return m_StatusBarHidden; }
+    void SetNetworkActivityIndicatorVisible(bool visible) { m_NetworkActivityIndicatorVisible = visible; }
+    bool IsNetworkActivityIndicatorVisible() const { return m_NetworkActivityIndicatorVisible; }
     void SetStatusBarOrientation(int orientation) { m_StatusBarOrientation = orientation; }
     int GetStatusBarOrientation() const { return m_StatusBarOrientation; }
 
@@ -102,6 +107,8 @@ private:
     std::string m_WindowTitle = "Zelvo";
     bool m_IdleTimerDisabled = false;
     int m_StatusBarOrientation = kInterfaceOrientationUnknown;
+    bool m_StatusBarHidden = false;
+    bool m_NetworkActivityIndicatorVisible = false;
     bool m_Launched = false;
     bool m_Ended = false;
     int m_ExitCode = 0;

@@ -113,9 +113,12 @@ std::shared_ptr<FontFace> SystemFace(const std::string& name)
         file = "OpenSans-Regular.ttf";
     else if (name == "OpenSans-CondensedBold")
         file = "OpenSans-CondBold.ttf";
+    std::string error;
+    // The sharing views' text face is a system face under another name.
+    if (name == "GrumblewingText")
+        return MakeFreeTypeFace("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", error);
     if (file == nullptr)
         return nullptr;
-    std::string error;
     return MakeFreeTypeFace(std::string(kSystemFontFolder) + file, error);
 }
 

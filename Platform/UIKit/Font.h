@@ -1,9 +1,10 @@
 #pragma once
 // Fonts by name and the size of a text in a font. A name stands for a face
 // (the shapes' advances and vertical metrics, in ems) registered under it;
-// "OpenSans" and "OpenSans-CondensedBold" are the system's Open Sans files,
-// read through FreeType at first use. Tests register faces of their own, such
-// as a fixed-advance face whose widths are computed by hand. Main thread.
+// "OpenSans" and "OpenSans-CondensedBold" are the system's Open Sans files and
+// "GrumblewingText" its DejaVu Sans, read through FreeType at first use. Tests
+// register faces of their own, such as a fixed-advance face whose widths are
+// computed by hand. Main thread.
 //
 // Widths are the sums of the advances (no kerning); a line is as tall as the
 // face's line height.

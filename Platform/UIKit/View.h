@@ -88,8 +88,9 @@ public:
 
     // The frontmost view under the point (in this view's coordinates): a
     // subview's, else this view when the point is inside its bounds, else null.
-    // Hidden views and views that take no touches are passed over.
-    View* HitTest(Point point);
+    // Hidden views and views that take no touches are passed over. A view
+    // may hand the touch to another view of its own.
+    virtual View* HitTest(Point point);
     // Whether the view is this one or lies below it.
     bool IsDescendantOf(const View* ancestor) const;
 

@@ -40,11 +40,15 @@ TEST(ClientSocial, ResponsesDescribeThemselves)
     user.name = "Bo";
     friends.friends.push_back(user);
     EXPECT_EQ(friends.toString(), "friends: {userId: 7, userName: , name: Bo, profileImageURL: } . Next page: p2");
+    Social::SharingResponse shared;
+    EXPECT_EQ(shared.toString(), "sharedPostId: ");
+    Social::GetUserProfileResponse profile;
+    EXPECT_EQ(profile.toString(), "userId: , userName: , name: , profileImageURL: , accessToken: , appId: ");
     user.customParams["k"] = "v";
     EXPECT_EQ(user.toString(), "userId: 7, userName: , name: Bo, profileImageURL: , customParams: {\"k\":\"v\"}");
 }
 
-TEST(ClientSocial, TheStandInHasNoNetworks)
+TEST(ClientSocial, TheBuiltInInstanceStartsWithoutNetworks)
 {
     Social* social = svc::getSocialDirector();
     ASSERT_NE(social, nullptr);
