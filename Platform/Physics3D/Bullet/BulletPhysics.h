@@ -34,6 +34,7 @@
 namespace physics3d
 {
 class BulletActor;
+class BulletCloth;
 class BulletDistanceConstraint;
 class BulletJoint;
 class BulletPhysicsSDK;
@@ -473,7 +474,7 @@ public:
     uint32_t getNbJoints() const override { return static_cast<uint32_t>(m_Joints.size()); }
     Cloth* createCloth(const ClothDesc& desc) override;
     void releaseCloth(Cloth& cloth) override;
-    uint32_t getNbCloths() const override { return 0; }
+    uint32_t getNbCloths() const override { return static_cast<uint32_t>(m_Cloths.size()); }
     void setActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags) override;
     uint32_t getActorGroupPairFlags(uint16_t group1, uint16_t group2) const override;
     void setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool enable) override;
@@ -504,6 +505,8 @@ public:
 
     btDiscreteDynamicsWorld& World() { return *m_World; }
     BulletPhysicsSDK& SDK() const { return m_SDK; }
+    // After the rigid step.
+    void StepCloths(float elapsedTime);
     uint64_t NextSerial() { return m_NextSerial++; }
     // Whether two shapes may touch: groups, ignored pairs, triggers.
     bool ShapesMayCollide(const BulletShape& a, const BulletShape& b) const;
@@ -555,6 +558,7 @@ private:
     std::unique_ptr<BulletDynamicsWorld> m_World;
     std::vector<std::unique_ptr<BulletActor>> m_Actors;
     std::vector<std::unique_ptr<BulletJoint>> m_Joints;
+    std::vector<std::unique_ptr<BulletCloth>> m_Cloths;
     std::map<MaterialIndex, std::unique_ptr<BulletMaterial>> m_Materials;
     std::map<std::pair<uint16_t, uint16_t>, uint32_t> m_ActorGroupPairFlags;
     GroupCollisionMatrix m_GroupCollision;
