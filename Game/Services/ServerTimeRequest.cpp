@@ -25,6 +25,8 @@ MANAGED_REGISTER(Game::ServerTimeRequest, Game::kGameImage, "", "ServerTimeReque
     MANAGED_FIELD(busy);
     MANAGED_FIELD(status);
     MANAGED_FIELD(listeners);
+    MANAGED_NATIVE_FIELD(m_StartedAt);
+    MANAGED_NATIVE_FIELD(m_Generation);
     MANAGED_METHOD(AddListener);
     MANAGED_METHOD(RemoveListener);
     MANAGED_METHOD(ClearListeners);
