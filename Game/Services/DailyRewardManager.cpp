@@ -95,7 +95,7 @@ using managed::String;
 
 constexpr int64_t kDay = 86400;
 
-Ref<String> S(const char* text) { return String::FromUtf8(text); }
+Ref<String> RewardText(const char* text) { return String::FromUtf8(text); }
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
@@ -106,23 +106,23 @@ int64_t ReadStored(const char* key, int64_t fallback)
     if (!ProgressStore::Store || !ProgressStore::Store->entries)
         return fallback;
     Ref<managed::Object> stored;
-    if (!ProgressStore::Store->entries->TryGetValue(S(key), stored))
+    if (!ProgressStore::Store->entries->TryGetValue(RewardText(key), stored))
         return fallback;
     if (stored && stored->GetClass() == managed::ClassOf<int32_t>())
         return managed::Unbox<int32_t>(stored.Get());
     int64_t value = 0;
     if (Ref<String> text = managed::As<String>(stored); text && managed::Int64::TryParse(text, value))
         return value;
-    ZelvoEngine::Debug::LogWarning(S("The stored daily reward state is damaged; its defaults are used."));
+    ZelvoEngine::Debug::LogWarning(RewardText("The stored daily reward state is damaged; its defaults are used."));
     return fallback;
 }
 
 void WriteStored(const char* key, int64_t value)
 {
     if (value >= INT32_MIN && value <= INT32_MAX)
-        ProgressStore::SetInt(S(key), static_cast<int32_t>(value), ProgressStore::LocalStore);
+        ProgressStore::SetInt(RewardText(key), static_cast<int32_t>(value), ProgressStore::LocalStore);
     else
-        ProgressStore::SetString(S(key), managed::Int64::ToString(value), ProgressStore::LocalStore);
+        ProgressStore::SetString(RewardText(key), managed::Int64::ToString(value), ProgressStore::LocalStore);
 }
 
 int32_t ToDayIndex(int64_t value, int32_t fallback)
@@ -272,10 +272,10 @@ managed::Ref<managed::String> DailyRewardManager::FormatDuration(int64_t from, i
 {
     const int64_t d = to - from;
     if (d < 61)
-        return managed::Int64::ToString(d) + S("s");
+        return managed::Int64::ToString(d) + RewardText("s");
     if (d < 3601)
-        return managed::Int64::ToString(RoundedQuotient(d, 60)) + S("min");
-    return managed::Int64::ToString(RoundedQuotient(d, 3600)) + S("h");
+        return managed::Int64::ToString(RoundedQuotient(d, 60)) + RewardText("min");
+    return managed::Int64::ToString(RoundedQuotient(d, 3600)) + RewardText("h");
 }
 
 int32_t DailyRewardManager::CycleIndex(int32_t n)
@@ -335,7 +335,7 @@ void DailyRewardManager::OnServerTime(int64_t t)
 {
     if (t < 0 || t > kLatestTime)
     {
-        ZelvoEngine::Debug::LogError(S("The server time is out of range; the daily rewards wait for the next one."));
+        ZelvoEngine::Debug::LogError(RewardText("The server time is out of range; the daily rewards wait for the next one."));
         return;
     }
     // At most two passes: a restart leaves a state that neither expires nor is finished.
@@ -390,7 +390,7 @@ void DailyRewardManager::Claim()
     managed::Ref<DayRewardSet> set = DayAt(state.pendingDay);
     if (!set)
     {
-        ZelvoEngine::Debug::LogError(S("The daily reward calendar has no rewards for this day; nothing is collected."));
+        ZelvoEngine::Debug::LogError(RewardText("The daily reward calendar has no rewards for this day; nothing is collected."));
         return;
     }
     GrantRewards(set);
@@ -414,7 +414,7 @@ void DailyRewardManager::CycleTestMode()
         state.mode = state.mode >= 4 ? 0 : state.mode + 1;
     else
         state.mode = 0;
-    ProgressStore::SetInt(S(kModeKey), state.mode, ProgressStore::LocalStore);
+    ProgressStore::SetInt(RewardText(kModeKey), state.mode, ProgressStore::LocalStore);
     state = LoadState();
     needsWindow = true;
 }

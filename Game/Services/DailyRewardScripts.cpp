@@ -3,6 +3,7 @@
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Services/DailyRewardManager.h"
 #include "Game/Services/GameAnalytics.h"
+#include "Game/Services/OnlineServices.h"
 #include "Game/Services/StockItems.h"
 
 std::vector<managed::Class*> DailyRewardClasses()
@@ -21,5 +22,8 @@ std::vector<managed::Class*> DailyRewardClasses()
         DayRewardSet::StaticClass(),
         managed::ClassOf<DailyRewardState>(),
         DailyRewardManager::StaticClass(),
+        CloudStorageService::StaticClass(),
+        CloudIdentity::StaticClass(),
+        OnlineServices::StaticClass(),
     };
 }

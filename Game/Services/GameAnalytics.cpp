@@ -20,7 +20,7 @@ namespace Game
 {
 namespace
 {
-managed::Ref<managed::String> S(const char* text) { return managed::String::FromUtf8(text); }
+managed::Ref<managed::String> AnalyticsText(const char* text) { return managed::String::FromUtf8(text); }
 
 int32_t CurrentSceneKind()
 {
@@ -41,14 +41,14 @@ managed::Ref<managed::String> GameAnalytics::LevelText()
     managed::Ref<LevelContext> context = LevelContext::get_Instance();
     if (context && context->get_SceneKind() == static_cast<int32_t>(SceneKind::Level))
         return context->GetCurrentLevelName();
-    return S(kNoLevelText);
+    return AnalyticsText(kNoLevelText);
 }
 
 void GameAnalytics::ReportItemsGained(managed::Ref<Parameters> parameters)
 {
     if (!GameConfig::get_AnalyticsEnabled())
         return;
-    AnalyticsReporter::LogEvent(S(kItemsGainedEvent), std::move(parameters));
+    AnalyticsReporter::LogEvent(AnalyticsText(kItemsGainedEvent), std::move(parameters));
     ReportProgressSnapshot();
 }
 
@@ -56,7 +56,7 @@ void GameAnalytics::ReportItemsUsed(managed::Ref<Parameters> parameters)
 {
     if (!GameConfig::get_AnalyticsEnabled())
         return;
-    AnalyticsReporter::LogEvent(S(kItemsUsedEvent), std::move(parameters));
+    AnalyticsReporter::LogEvent(AnalyticsText(kItemsUsedEvent), std::move(parameters));
     ReportProgressSnapshot();
 }
 
@@ -70,8 +70,8 @@ void GameAnalytics::ReportProgressSnapshot()
                                ProgressStore::GetItemsUsed()};
     auto snapshot = managed::New<Parameters>();
     for (int i = 0; i < 7; ++i)
-        snapshot->Add(S(kCounterKeys[i]), FormatNumber(values[i]));
-    AnalyticsReporter::LogEvent(S(kProgressEvent), snapshot);
+        snapshot->Add(AnalyticsText(kCounterKeys[i]), FormatNumber(values[i]));
+    AnalyticsReporter::LogEvent(AnalyticsText(kProgressEvent), snapshot);
 }
 
 void GameAnalytics::ReportItemGained(managed::Ref<managed::String> item, managed::Ref<managed::String> source, int32_t amount)
@@ -79,12 +79,12 @@ void GameAnalytics::ReportItemGained(managed::Ref<managed::String> item, managed
     if (!GameConfig::get_AnalyticsEnabled())
         return;
     auto parameters = managed::New<Parameters>();
-    parameters->Add(S(kItemKey), std::move(item));
-    parameters->Add(S(kCategoryKey), S(kItemCategory));
-    parameters->Add(S(kAmountKey), FormatNumber(amount));
-    parameters->Add(S(kSourceKey), std::move(source));
-    parameters->Add(S(kSceneKey), SceneKindName());
-    parameters->Add(S(kLevelKey), LevelText());
+    parameters->Add(AnalyticsText(kItemKey), std::move(item));
+    parameters->Add(AnalyticsText(kCategoryKey), AnalyticsText(kItemCategory));
+    parameters->Add(AnalyticsText(kAmountKey), FormatNumber(amount));
+    parameters->Add(AnalyticsText(kSourceKey), std::move(source));
+    parameters->Add(AnalyticsText(kSceneKey), SceneKindName());
+    parameters->Add(AnalyticsText(kLevelKey), LevelText());
     ReportItemsGained(parameters);
 }
 }  // namespace Game
