@@ -195,7 +195,7 @@ void OnlineServices::HandleSoundRequest(int32_t kind, Ref<String> name)
             return;
         }
         clip = loadClip(ServiceText(kSoundPrefix) + name);
-        if (clip)
+        if (!clip.IsNull())
             soundClips->set_Item(name, clip);
         return;
     case 1:
