@@ -1,5 +1,6 @@
 #include "Game/Services/DailyRewardScripts.h"
 
+#include "Game/Menus/DaySlot.h"
 #include "Game/Services/AnalyticsReporter.h"
 #include "Game/Services/DailyRewardManager.h"
 #include "Game/Services/GameAnalytics.h"
@@ -25,5 +26,7 @@ std::vector<managed::Class*> DailyRewardClasses()
         CloudStorageService::StaticClass(),
         CloudIdentity::StaticClass(),
         OnlineServices::StaticClass(),
+        RewardIconView::StaticClass(),
+        DaySlot::StaticClass(),
     };
 }
