@@ -15,7 +15,7 @@ void WriteBulkData(CommandRingBuffer& stream, const void* data, uint32_t size, b
 {
     if (UsesStreamingForm(stream.GetBufferSize(), size, inDisplayList))
     {
-        stream.WriteStreamingData(data, size, 4, kGfxStreamChunkSize);
+        WriteStreamed(stream, data, size);
         return;
     }
     stream.WriteSubmitData();

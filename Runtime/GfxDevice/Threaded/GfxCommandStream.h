@@ -46,6 +46,24 @@ T Zeroed()
     return value;
 }
 
+// Streamed data travels in chunks of 4096 bytes, smaller in rings too small to hold one
+// (both sides know the ring's size, so they cut the same chunks).
+inline uint32_t StreamChunkSize(const CommandRingBuffer& stream)
+{
+    const uint32_t quarter = (stream.GetBufferSize() / 4) & ~3u;
+    return quarter == 0 || quarter >= kGfxStreamChunkSize ? uint32_t(kGfxStreamChunkSize) : quarter;
+}
+
+inline bool WriteStreamed(CommandRingBuffer& stream, const void* data, uint32_t size)
+{
+    return stream.WriteStreamingData(data, size, 4, StreamChunkSize(stream));
+}
+
+inline bool ReadStreamed(CommandRingBuffer& stream, void* destination, uint32_t size)
+{
+    return stream.ReadStreamingData(destination, size, 4, StreamChunkSize(stream));
+}
+
 // A block of plain values at 4-byte alignment (an array of floats or ints).
 inline void WriteBytesAligned(CommandRingBuffer& stream, const void* data, uint32_t size)
 {

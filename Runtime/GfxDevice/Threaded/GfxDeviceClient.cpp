@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 
+#include <algorithm>
+
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Core/StringUtility.h"
@@ -8,6 +10,7 @@
 #include "Runtime/GfxDevice/Threaded/GfxCommandPayloads.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDynamicVBO.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedVBO.h"
 
@@ -347,28 +350,56 @@ bool GfxDeviceClient::BeginRecording()
     ++m_RecordingDepth;
     m_RecordingInvalid = false;
     m_RecordingStream.Reset();
+    m_RecordedCallDepth = 0;
     m_CurrentStream = &m_RecordingStream;
     m_Serializing = true;
     m_IsRecording = true;
     return true;
 }
 
-bool GfxDeviceClient::EndRecording(std::vector<uint8_t>& outCommands)
+bool GfxDeviceClient::EndRecording(ThreadedDisplayList*& outList)
 {
-    outCommands.clear();
+    outList = nullptr;
     if (m_RecordingDepth == 0)
         return false;
     WriteCommand(kGfxCmdEndDisplayList);
-    const uint8_t* bytes = static_cast<const uint8_t*>(m_RecordingStream.GetBuffer());
-    outCommands.assign(bytes + CommandRingBuffer::kRecordsSize,
-                       bytes + CommandRingBuffer::kRecordsSize + m_RecordingStream.GetCurrentSize());
+    const bool valid = !m_RecordingInvalid;
+    if (valid)
+    {
+        const uint8_t* bytes = static_cast<const uint8_t*>(m_RecordingStream.GetBuffer());
+        outList = new ThreadedDisplayList(bytes, m_RecordingStream.GetCurrentSize(), m_RecordedCallDepth + 1);
+    }
     --m_RecordingDepth;
     m_CurrentStream = &m_MainStream;
     m_Serializing = m_Threaded && m_OwnershipCount == 0;
     m_IsRecording = false;
-    const bool valid = !m_RecordingInvalid;
     m_RecordingInvalid = false;
+    m_RecordedCallDepth = 0;
     return valid;
+}
+
+void GfxDeviceClient::CallDisplayList(ThreadedDisplayList* list)
+{
+    if (list == nullptr)
+        return;
+    if (list->GetDepth() + (m_RecordingDepth > 0 ? 1 : 0) > kGfxMaxDisplayListDepth)
+    {
+        ErrorString("Display list calls nest deeper than 4: call refused");
+        m_RecordingInvalid = m_RecordingInvalid || m_RecordingDepth > 0;
+        return;
+    }
+    if (m_RecordingDepth > 0)
+        m_RecordedCallDepth = std::max(m_RecordedCallDepth, list->GetDepth());
+    if (!m_Serializing)
+    {
+        if (m_Worker != nullptr)
+            m_Worker->CallDisplayList(list);
+        return;
+    }
+    list->AddRef();
+    WriteCommand(kGfxCmdCallDisplayList);
+    WritePointer(Stream(), list);
+    Submit();
 }
 
 // Statistics ------------------------------------------------------------------------------------

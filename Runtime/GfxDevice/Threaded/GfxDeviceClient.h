@@ -18,6 +18,7 @@
 #include "Runtime/Math/Matrix4x4f.h"
 
 class GfxDeviceWorker;
+class ThreadedDisplayList;
 class ThreadedDynamicVBO;
 struct ClientRenderSurface;
 
@@ -54,9 +55,12 @@ public:
     int GetPresentCount() const { return m_PresentCount; }
     bool IsInsideDisplayListRecording() const { return m_RecordingDepth > 0; }
 
-    // Display-list recording into the second buffer; EndRecording false when the recording is invalid.
+    // Display-list recording into the second buffer. EndRecording gives the list (one reference
+    // for the caller) and false, with no list, when the recording is invalid.
     bool BeginRecording();
-    bool EndRecording(std::vector<uint8_t>& outCommands);
+    bool EndRecording(ThreadedDisplayList*& outList);
+    // Plays the list where the stream stands; lists nest at most 4 deep.
+    void CallDisplayList(ThreadedDisplayList* list);
 
     // For the buffer proxies: the stream recordable calls go to, and the cost of bulk data.
     void WriteBulkData(const void* data, uint32_t size);
@@ -248,6 +252,8 @@ private:
     bool m_Workerless;
     int32_t m_RecordingDepth = 0;
     bool m_RecordingInvalid = false;
+    // The deepest nesting of the lists called by the one being recorded.
+    int m_RecordedCallDepth = 0;
     CommandRingBuffer m_MainStream;
     CommandRingBuffer m_RecordingStream;
     CommandRingBuffer* m_CurrentStream;

@@ -273,6 +273,9 @@ void GfxDeviceClient::UploadTexture2D(TextureID texture, TextureDimension dimens
                                       uploadFlags, skipMipLevels, usageMode, colorSpace);
         return;
     }
+    // A list keeps no texture data of its own: the upload is refused and the list is invalid.
+    if (RefuseWhileRecording("UploadTexture2D"))
+        return;
     GfxCmdUploadTexture2D value = Zeroed<GfxCmdUploadTexture2D>();
     value.textureID = int64_t(texture);
     value.dimension = dimension;
@@ -299,6 +302,9 @@ void GfxDeviceClient::UploadTextureSubData2D(TextureID texture, const uint8_t* d
         m_RealDevice->UploadTextureSubData2D(texture, data, mipLevel, x, y, width, height, format, colorSpace);
         return;
     }
+    // A list keeps no texture data of its own: the upload is refused and the list is invalid.
+    if (RefuseWhileRecording("UploadTextureSubData2D"))
+        return;
     GfxCmdUploadTextureSubData2D value = Zeroed<GfxCmdUploadTextureSubData2D>();
     value.textureID = int64_t(texture);
     value.dataSize = data != nullptr ? int32_t(ImageBytes(width, height, format)) : 0;
@@ -323,6 +329,9 @@ void GfxDeviceClient::UploadTextureCube(TextureID texture, const uint8_t* data, 
         m_RealDevice->UploadTextureCube(texture, data, faceDataSize, size, format, mipCount, uploadFlags, colorSpace);
         return;
     }
+    // A list keeps no texture data of its own: the upload is refused and the list is invalid.
+    if (RefuseWhileRecording("UploadTextureCube"))
+        return;
     GfxCmdUploadTextureCube value = Zeroed<GfxCmdUploadTextureCube>();
     value.textureID = int64_t(texture);
     value.dataSize = data != nullptr ? std::max(faceDataSize, 0) * 6 : 0;
@@ -350,6 +359,9 @@ void GfxDeviceClient::UploadTexture3D(TextureID texture, const uint8_t* data, in
     for (int mip = 0; data != nullptr && mip < std::max(mipCount, 1); ++mip)
         total += uint64_t(ImageBytes(std::max(width >> mip, 1), std::max(height >> mip, 1), format)) *
                  uint64_t(std::max(depth >> mip, 1));
+    // A list keeps no texture data of its own: the upload is refused and the list is invalid.
+    if (RefuseWhileRecording("UploadTexture3D"))
+        return;
     GfxCmdUploadTexture3D value = Zeroed<GfxCmdUploadTexture3D>();
     value.textureID = int64_t(texture);
     value.dataSize = int32_t(std::min<uint64_t>(total, 0x7FFFFFFF));

@@ -120,7 +120,7 @@ const uint8_t* GfxDeviceWorker::ReadBulkData(uint32_t size)
     {
         if (m_BulkBuffer.size() < size)
             m_BulkBuffer.resize(size);
-        stream.ReadStreamingData(m_BulkBuffer.data(), size, 4, kGfxStreamChunkSize);
+        ReadStreamed(stream, m_BulkBuffer.data(), size);
         return m_BulkBuffer.data();
     }
     stream.ReadReleaseData();
@@ -733,7 +733,7 @@ void GfxDeviceWorker::ExecuteBufferCommand(int32_t command, bool& handled)
         const uint32_t size = uint32_t(value.a) * 2u;
         if (m_BulkBuffer.size() < size)
             m_BulkBuffer.resize(size);
-        stream.ReadStreamingData(m_BulkBuffer.data(), size, 4, kGfxStreamChunkSize);
+        ReadStreamed(stream, m_BulkBuffer.data(), size);
         if (VBO* real = RealVBO(reinterpret_cast<const ThreadedVBOCell*>(uintptr_t(value.cell))))
             real->DrawCustomIndexed(value.channels, reinterpret_cast<const uint16_t*>(m_BulkBuffer.data()),
                                     uint32_t(value.a), value.b, uint32_t(value.c), uint32_t(value.d),
@@ -754,15 +754,15 @@ void GfxDeviceWorker::ExecuteBufferCommand(int32_t command, bool& handled)
         {
             const uint32_t capacity = mapping.stride * mapping.vertexCount;
             if (capacity >= value.value)
-                stream.ReadStreamingData(mapping.data, value.value, 4, kGfxStreamChunkSize);
+                ReadStreamed(stream, mapping.data, value.value);
             else
-                stream.ReadStreamingData(nullptr, value.value, 4, kGfxStreamChunkSize);
+                ReadStreamed(stream, nullptr, value.value);
             real->UnmapVertexStream(int(value.stream));
         }
         else
         {
             ErrorString("Failed to map vertex stream!");
-            stream.ReadStreamingData(nullptr, value.value, 4, kGfxStreamChunkSize);
+            ReadStreamed(stream, nullptr, value.value);
         }
         stream.ReadReleaseData();
         break;
@@ -789,10 +789,9 @@ void GfxDeviceWorker::ExecuteBufferCommand(int32_t command, bool& handled)
         void* indices = nullptr;
         const bool gotChunk = dynamic.GetChunk(value.channelMask, value.vertexCount, value.indexCount,
                                                value.renderMode, &vertices, &indices);
-        stream.ReadStreamingData(gotChunk ? vertices : nullptr, value.vertexCount * value.stride, 4,
-                                 kGfxStreamChunkSize);
+        ReadStreamed(stream, gotChunk ? vertices : nullptr, value.vertexCount * value.stride);
         if (value.indexCount != 0)
-            stream.ReadStreamingData(gotChunk ? indices : nullptr, value.indexCount * 2u, 4, kGfxStreamChunkSize);
+            ReadStreamed(stream, gotChunk ? indices : nullptr, value.indexCount * 2u);
         if (gotChunk)
             dynamic.ReleaseChunk(value.vertexCount, value.indexCount);
         stream.ReadReleaseData();

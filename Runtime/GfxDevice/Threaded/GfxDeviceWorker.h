@@ -95,6 +95,4 @@ private:
     std::atomic<bool> m_Quit{false};
     std::atomic<bool> m_Broken{false};
     int32_t m_LastCommand = 0;
-    int32_t m_SkinLimit = -1;
-    int32_t m_SkinCount = 0;
 };

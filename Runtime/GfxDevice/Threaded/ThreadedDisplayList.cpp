@@ -1,7 +1,7 @@
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 
-ThreadedDisplayList::ThreadedDisplayList(const void* data, uint32_t size)
-    : m_Data(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size)
+ThreadedDisplayList::ThreadedDisplayList(const void* data, uint32_t size, int depth)
+    : m_Data(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size), m_Depth(depth)
 {
 }
 

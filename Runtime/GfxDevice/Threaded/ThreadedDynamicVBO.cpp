@@ -50,9 +50,9 @@ void ThreadedDynamicVBO::ReleaseChunk(uint32_t vertexCount, uint32_t indexCount)
     chunk.renderMode = m_RenderMode;
     WriteCommand(stream, kGfxCmdDynamicVBOChunk);
     Write(stream, chunk);
-    stream.WriteStreamingData(m_Vertices.data(), vertexCount * m_ChunkStride, 4, kGfxStreamChunkSize);
+    WriteStreamed(stream, m_Vertices.data(), vertexCount * m_ChunkStride);
     if (indexCount != 0)
-        stream.WriteStreamingData(m_Indices.data(), indexCount * 2u, 4, kGfxStreamChunkSize);
+        WriteStreamed(stream, m_Indices.data(), indexCount * 2u);
 }
 
 void ThreadedDynamicVBO::DrawChunk(const VertexChannelBinding& channels)

@@ -127,7 +127,7 @@ void ThreadedVBO::DrawCustomIndexed(const VertexChannelBinding& channels, const 
     CommandRingBuffer& stream = m_Client.GetCurrentStream();
     WriteCommand(stream, kGfxCmdVBODrawCustomIndexed);
     Write(stream, draw);
-    stream.WriteStreamingData(indices, indexCount * 2u, 4, kGfxStreamChunkSize);
+    WriteStreamed(stream, indices, indexCount * 2u);
 }
 
 void ThreadedVBO::RecreateBuffers()
@@ -179,7 +179,7 @@ void ThreadedVBO::UnmapVertexStream(int stream)
     CommandRingBuffer& commands = m_Client.GetCurrentStream();
     WriteCommand(commands, kGfxCmdVBOUnmapVertexStream);
     Write(commands, value);
-    commands.WriteStreamingData(bytes.data(), value.value, 4, kGfxStreamChunkSize);
+    WriteStreamed(commands, bytes.data(), value.value);
 }
 
 bool ThreadedVBO::IsVertexBufferLost() const
