@@ -111,18 +111,7 @@ void GfxDeviceClient::AdoptRealDevice(GfxDevice* device)
     m_NeedsHalfTexelOffset = device->NeedsHalfTexelOffset();
     m_UsesBottomLeftWindowOrigin = device->UsesBottomLeftWindowOrigin();
     m_KeepsRenderTexturesUpright = device->KeepsRenderTexturesUpright();
-    if (RenderSurfaceHandle color = device->GetBackBufferColorSurface())
-    {
-        m_BackBufferColorProxy->width = color->width;
-        m_BackBufferColorProxy->height = color->height;
-        m_BackBufferColorProxy->samples = color->samples;
-    }
-    if (RenderSurfaceHandle depth = device->GetBackBufferDepthSurface())
-    {
-        m_BackBufferDepthProxy->width = depth->width;
-        m_BackBufferDepthProxy->height = depth->height;
-        m_BackBufferDepthProxy->samples = depth->samples;
-    }
+    RefreshBackBufferProxies();
     // The client starts from the real device's values, so lookups agree from the first frame.
     m_BuiltinParamValues = device->GetBuiltinParamValues();
     m_FogParams = device->GetFogParams();
@@ -131,6 +120,37 @@ void GfxDeviceClient::AdoptRealDevice(GfxDevice* device)
     m_Wireframe = device->GetWireframe();
     AcquireThreadOwnership();
     ReleaseThreadOwnership();
+}
+
+void GfxDeviceClient::RefreshBackBufferProxies() const
+{
+    if (m_RealDevice == nullptr)
+        return;
+    const RenderSurfaceHandle real[2] = {m_RealDevice->GetBackBufferColorSurface(),
+                                         m_RealDevice->GetBackBufferDepthSurface()};
+    ClientRenderSurface* proxies[2] = {m_BackBufferColorProxy.get(), m_BackBufferDepthProxy.get()};
+    for (int i = 0; i < 2; ++i)
+    {
+        if (real[i] == nullptr)
+            continue;
+        proxies[i]->width = real[i]->width;
+        proxies[i]->height = real[i]->height;
+        proxies[i]->samples = real[i]->samples;
+    }
+}
+
+RenderSurfaceHandle GfxDeviceClient::GetBackBufferColorSurface() const
+{
+    if (!m_Threaded)
+        RefreshBackBufferProxies();
+    return m_BackBufferColorProxy.get();
+}
+
+RenderSurfaceHandle GfxDeviceClient::GetBackBufferDepthSurface() const
+{
+    if (!m_Threaded)
+        RefreshBackBufferProxies();
+    return m_BackBufferDepthProxy.get();
 }
 
 void GfxDeviceClient::WriteCommand(int32_t command)
@@ -326,6 +346,7 @@ void GfxDeviceClient::ReleaseThreadOwnership()
     if (--m_OwnershipCount > 0)
         return;
     m_OwnershipCount = 0;
+    RefreshBackBufferProxies();
     if (m_RealDevice != nullptr)
         m_RealDevice->ReleaseThreadOwnership();
     m_Serializing = true;

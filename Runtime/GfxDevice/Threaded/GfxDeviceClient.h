@@ -163,6 +163,8 @@ public:
     RenderSurfaceHandle GetActiveRenderColorSurface(int index) const override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() const override { return m_ActiveDepth; }
     int GetBackBufferHeight() const override;
+    RenderSurfaceHandle GetBackBufferColorSurface() const override;
+    RenderSurfaceHandle GetBackBufferDepthSurface() const override;
     bool IsRenderTargetSizeSupported(int width, int height) const override;
     void SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags, uint32_t keepMask) override;
 
@@ -240,6 +242,8 @@ private:
     bool RefuseWhileRecording(const char* operation);
     RenderSurfaceHandle RealSurface(RenderSurfaceHandle surface) const;
     void AdoptRealDevice(GfxDevice* device);
+    // The proxies take the real back buffer's size; only while the real device is not in use elsewhere.
+    void RefreshBackBufferProxies() const;
     void UpdateDeviceProjection();
     template <class Record, class State, class Description>
     State* CreateStateRecord(std::map<std::string, std::unique_ptr<Record>>& cache, const Description& description,
