@@ -63,5 +63,4 @@ void ThreadedDynamicVBO::DrawChunk(const VertexChannelBinding& channels)
     CommandRingBuffer& stream = m_Client.GetCurrentStream();
     WriteCommand(stream, kGfxCmdDynamicVBODrawChunk);
     Write(stream, channels);
-    m_Client.Submit();
 }

@@ -99,9 +99,9 @@ void ThreadedVBO::DrawVBO(const VertexChannelBinding& channels, uint32_t firstIn
     draw.d = int32_t(firstVertex);
     draw.e = int32_t(vertexCount);
     CommandRingBuffer& stream = m_Client.GetCurrentStream();
+    // Draws are published with the next command that must be seen at once (the present at the latest).
     WriteCommand(stream, kGfxCmdVBODraw);
     Write(stream, draw);
-    m_Client.Submit();
 }
 
 void ThreadedVBO::DrawCustomIndexed(const VertexChannelBinding& channels, const uint16_t* indices,
