@@ -17,95 +17,25 @@
 #include "Game/Levels/LevelSceneBuilder.h"
 #include "Game/Levels/Terrain2D.h"
 #include "Platform/Managed/Exception.h"
-#include "Runtime/Assets/ResourceManager.h"
-#include "Runtime/Camera/CameraServices.h"
-#include "Runtime/Mesh/MeshClasses.h"
-#include "Runtime/MeshRenderer/MeshRenderer.h"
-#include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/DestroyObject.h"
-#include "Runtime/Objects/LayerAndTagNames.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/TagManager.h"
-#include "Runtime/Physics/PhysicsEngineModule.h"
-#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Particles/ParticleSystem.h"
-#include "Runtime/Particles/ParticleSystemInternalCalls.h"
-#include "Runtime/ScriptingCalls/ScriptingCalls.h"
-#include "Runtime/Settings/QualitySettings.h"
-#include "Runtime/Shaders/Materials/ShaderRuntimeHooks.h"
-#include "Runtime/Textures/TextureSystem.h"
 #include "ScriptApi/Core/Camera.h"
 #include "ScriptApi/Core/ParticleSystem.h"
 #include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Transform.h"
-#include "ScriptApi/UI/PlayerEngineAssembly.h"
 #include "ScriptApi/Physics/BoxCollider.h"
-#include "TestSupport/Scripting/ScriptingEngine.h"
+#include "TestSupport/GameMachine/GameSceneEngine.h"
 
 namespace
 {
 using managed::Ref;
 using ZelvoEngine::GameObject;
 
-// The game machine's engine with the rendering, camera and particle classes as well (meshes before
-// their renderer, every class before the scripting engine starts).
-void StartOnce()
-{
-    static const bool started = [] {
-        RegisterMeshClasses();
-        RegisterResourceManagerClass();
-        RegisterTextureClasses();
-        RegisterShaderAndMaterialClasses();
-        RegisterQualitySettingsClass();
-        RegisterCameraClasses();
-        RegisterMeshRendererClass();
-        RegisterSkinnedMeshRendererClass();
-        RegisterParticleSystemClass();
-        GetPhysicsEngineModule().registerClasses();
-        StartScriptingEngineOnce();
-        GetPhysicsEngineModule().registerInternalCalls();
-        RegisterScriptingCalls();
-        RegisterParticleSystemInternalCalls();
-        SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);
-        SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
-        CreateScriptManager({kEngineAssemblyName, Game::kGameAssemblyName});
-        SetManagerInContext(ManagerContext::kPhysicsManager, CreateManagerFromCode(kPhysicsManagerClassID));
-        SetManagerInContext(ManagerContext::kTimeManager, CreateManagerFromCode(kTimeManagerClassID));
-        RegisterDefaultTagsAndLayers();
-        int layer = kFirstUserLayer;
-        for (const char* name : Game::kGameLayers)
-            RegisterDefaultLayer(layer++, name);
-        return true;
-    }();
-    (void)started;
-}
-
 Ref<GameObject> MakeObject(const char* name)
 {
     return GameObject::Create(managed::String::FromUtf8(name));
-}
-
-std::set<int32_t> LiveObjects(int classID)
-{
-    std::vector<::Object*> objects;
-    ::Object::FindObjectsOfType(classID, &objects, false);
-    std::set<int32_t> ids;
-    for (::Object* object : objects)
-        ids.insert(object->GetInstanceID());
-    return ids;
-}
-
-// Everything of these classes made since `before` was taken.
-void DestroyMadeSince(const std::vector<std::set<int32_t>>& before, const int (&classIDs)[4])
-{
-    for (size_t k = 0; k < 4; ++k)
-        for (int32_t id : LiveObjects(classIDs[k]))
-            if (before[k].count(id) == 0)
-                if (::Object* object = ::Object::IDToPointer(id))
-                    DestroyObjectHighLevel(object, true);
 }
 
 Ref<GameObject> TerrainPrefab()
@@ -161,11 +91,11 @@ void Run(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    StartOnce();
+    gamescene::StartOnce();
     const int classIDs[4] = {kGameObjectClassID, kMeshClassID, kTexture2DClassID, kMaterialClassID};
     std::vector<std::set<int32_t>> before;
     for (int classID : classIDs)
-        before.push_back(LiveObjects(classID));
+        before.push_back(gamescene::LiveObjects(classID));
     try
     {
         Run(data, size);
@@ -176,6 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (Game::LevelSceneBuilder::IsBuilding())
         std::abort();
-    DestroyMadeSince(before, classIDs);
+    gamescene::DestroyMadeSince(before, classIDs);
     return 0;
 }

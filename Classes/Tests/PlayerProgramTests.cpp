@@ -463,7 +463,8 @@ TEST_F(PlayerProgramTest, HelpListsTheSwitchesAndBadSwitchesAreRefused)
 {
     const ProgramRun help = RunProgram({PLAYER_PROGRAM, "--help"}, m_Folder.Path(), Environment());
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* text : {"--bundle", "--headless", "--gles2", "--metal", "--threaded", "--verbose", "--frames", "--png", "--screenshot", "--tap", "-fixedDeltaTime"})
+    for (const char* text : {"--bundle", "--headless", "--gles2", "--metal", "--threaded", "--verbose", "--frames", "--png",
+                             "--screenshot", "--tap", "--drag", "-fixedDeltaTime"})
         EXPECT_NE(help.output.find(text), std::string::npos) << text;
     const ProgramRun bad = RunProgram({PLAYER_PROGRAM, "--frames", "none", "--bundle", Bundle()}, m_Folder.Path(), Environment());
     EXPECT_EQ(bad.exitCode, 2);
@@ -482,8 +483,9 @@ TEST_F(PlayerProgramTest, AMissingDataFolderEndsTheStartWithOne)
 // the fly path's first point, the goal at (40, 1) with half the goal preset's size (5), so a world
 // unit is 64 pixels and a point (x, y) lands on pixel (64 x - 2080, 384 - 64 y). Back to front: the
 // sky, the post (behind the ground), the ground's fill up to y = 0, the goal's square, its marker and its
-// flag; then the interface camera draws the three HUD buttons and the row of three push buttons along
-// the top over it. Every edge falls on a pixel border.
+// flag; then the interface camera draws the three HUD buttons, the row of three push buttons along
+// the top and the part tray over it. Every edge falls on a pixel border but the marker's, which turns;
+// and the level's fade from black covers all of it.
 Image ContraptionLevelIntroByHand()
 {
     struct Box
@@ -496,9 +498,6 @@ Image ContraptionLevelIntroByHand()
         {216, 192, 232, 576, 204, 204, 204},  // post: x 36 +- 0.125, y -3 to 3
         {0, 384, 960, 640, 51, 153, 51},   // ground fill
         {416, 256, 544, 384, 255, 204, 0},    // goal: 2 by 2 around (40, 1)
-        // Its marker, 0.5 by 0.5 around (40, 3.5), has bobbed up for the frame's step of 0.02 s by
-        // sin(3 x 0.02) / 4 units (0.96 pixels): from 143.04 to 175.04, rows 143 to 174.
-        {464, 143, 496, 175, 255, 102, 0},
         // Its flag, an atlas sprite of 48 layout pixels (1.25 units) around (37.5, 2.75), on its
         // first frame, the red atlas cell.
         {280, 168, 360, 248, 255, 0, 0},
@@ -516,20 +515,51 @@ Image ContraptionLevelIntroByHand()
         {341, 17, 371, 47, 0, 255, 255},
         {465, 17, 495, 47, 128, 0, 255},
         {589, 17, 619, 47, 0, 255, 0},
+        // The building screen's part tray along the bottom: three items 120 pixels apart around
+        // (480, 568), each a back of 96 pixels, its part's icon of 84 and its count, one box glyph
+        // of 24 by 30 pixels right of and below the centre.
+        {312, 520, 408, 616, 102, 102, 153},
+        {432, 520, 528, 616, 102, 102, 153},
+        {552, 520, 648, 616, 102, 102, 153},
+        {318, 526, 402, 610, 153, 102, 51},
+        {438, 526, 522, 610, 102, 102, 102},
+        {558, 526, 642, 610, 51, 51, 51},
+        {384, 580, 408, 610, 255, 255, 255},
+        {504, 580, 528, 610, 255, 255, 255},
+        {624, 580, 648, 610, 255, 255, 255},
     };
     Image image;
     image.width = 960;
     image.height = 640;
     image.rgba.assign(size_t(960) * 640 * 4, 255);
+    auto paint = [&image](int x, int y, uint8_t r, uint8_t g, uint8_t b) {
+        uint8_t* pixel = image.rgba.data() + (size_t(y) * 960 + x) * 4;
+        pixel[0] = r;
+        pixel[1] = g;
+        pixel[2] = b;
+    };
     for (const Box& box : boxes)
         for (int y = box.top; y < box.bottom; ++y)
             for (int x = box.left; x < box.right; ++x)
-            {
-                uint8_t* pixel = image.rgba.data() + (size_t(y) * 960 + x) * 4;
-                pixel[0] = box.r;
-                pixel[1] = box.g;
-                pixel[2] = box.b;
-            }
+                paint(x, y, box.r, box.g, box.b);
+    // The goal's marker, 0.5 by 0.5 (32 pixels) around (40, 3.5), drawn after the goal: it has bobbed
+    // up for the frame's step of 0.02 s by sin(3 x 0.02) / 4 units (0.96 pixels), to a centre at row
+    // 159.04, and its spinner has turned it clockwise by 90 degrees a second for 0.02 s of real time.
+    // A pixel is the marker's when its centre lies inside the turned square.
+    const double turn = 1.8 * M_PI / 180, centreX = 480, centreY = 159.04;
+    for (int y = 130; y < 190; ++y)
+        for (int x = 450; x < 510; ++x)
+        {
+            const double dx = x + 0.5 - centreX, dy = y + 0.5 - centreY;
+            const double alongX = dx * std::cos(turn) + dy * std::sin(turn), alongY = dy * std::cos(turn) - dx * std::sin(turn);
+            if (std::fabs(alongX) < 16 && std::fabs(alongY) < 16)
+                paint(x, y, 255, 102, 0);
+        }
+    // The fade from black has come 0.4 of its way: its black cover, 0.6 opaque, lets 0.4 of each
+    // colour through, rounded to the nearest.
+    for (size_t i = 0; i < image.rgba.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            image.rgba[i + c] = uint8_t((image.rgba[i + c] * 4 + 5) / 10);
     return image;
 }
 
@@ -643,7 +673,8 @@ TEST_F(PlayerProgramTest, APauseTapStopsTheFlagOnItsFrameWhileTheWidgetsFeedback
         }
         return Seen{flag[0], flag[1], flag[2], width};
     };
-    const Seen first = seen(1), second = seen(12), pressed = seen(16), paused = seen(40), pressedPaused = seen(41),
+    // The flag's first frame, once the level has faded in from black (frame 4).
+    const Seen first = seen(5), second = seen(12), pressed = seen(16), paused = seen(40), pressedPaused = seen(41),
                last = seen(60);
     EXPECT_EQ(first.flagR * 65536 + first.flagG * 256 + first.flagB, 0xff0000) << "the flag's first frame";
     EXPECT_EQ(second.flagR * 65536 + second.flagG * 256 + second.flagB, 0xffffff) << "its second, 0.2 s on";

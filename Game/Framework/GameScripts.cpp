@@ -31,7 +31,10 @@
 #include "Game/Framework/BundleStore.h"
 #include "Game/Framework/CloudSaveBridge.h"
 #include "Game/Framework/GameConfig.h"
+#include "Game/Framework/BuildScreenScripts.h"
 #include "Game/Framework/MenuBaseScripts.h"
+#include "Game/Framework/SceneryScripts.h"
+#include "Game/Framework/TerrainToolScripts.h"
 #include "Game/Framework/FallbackValueSelector.h"
 #include "Game/Framework/KeyedValueRow.h"
 #include "Game/Framework/KeyedValueTable.h"
@@ -162,19 +165,19 @@
 #include "Game/Levels/LevelSettings.h"
 #include "Game/Levels/ModalPanel.h"
 #include "Game/Levels/PositionRestorer.h"
-#include "Game/Levels/RandomVariantGroup.h"
+#include "Game/Levels/RandomVariant.h"
 #include "Game/Levels/RandomVariantTarget.h"
 #include "Game/Levels/TimedRenderer.h"
 #include "Game/Levels/ResettableObject.h"
 #include "Game/Levels/RespawnedObject.h"
 #include "Game/Levels/StartPoint.h"
 #include "Game/Menus/BuildScreenController.h"
-#include "Game/Menus/GoalPanel.h"
 #include "Game/Menus/HudControls.h"
 #include "Game/Menus/HudPanel.h"
 #include "Game/Menus/UiEventButton.h"
 #include "Game/Menus/LevelCompletePanel.h"
-#include "Game/Menus/PartStock.h"
+#include "Game/Menus/CollectedPartEntry.h"
+#include "Game/Menus/PartCountEntry.h"
 #include "Game/Services/AdsManager.h"
 #include "Game/Utility/ColliderSetup.h"
 #include "Game/Utility/ControlButton.h"
@@ -203,13 +206,12 @@ std::vector<managed::Class*> FrameworkClasses()
         PartAllowance::StaticClass(),
         MusicEntry::StaticClass(),
         SoundLibrary::StaticClass(),
-        PartStock::StaticClass(),
+        PartCountEntry::StaticClass(),
         CollectedPartEntry::StaticClass(),
         BuildScreenController::StaticClass(),
         HudControls::StaticClass(),
         HudPanel::StaticClass(),
         UiEventButton::StaticClass(),
-        GoalPanel::StaticClass(),
         LevelCompletePanel::StaticClass(),
         AdsManager::StaticClass(),
         GameDataRegistry::StaticClass(),
@@ -364,7 +366,7 @@ std::vector<managed::Class*> LevelClasses()
         StartPoint::StaticClass(),
         ResettableObject::StaticClass(),
         RespawnedObject::StaticClass(),
-        RandomVariantGroup::StaticClass(),
+        RandomVariant::StaticClass(),
         RandomVariantTarget::StaticClass(),
         TimedRenderer::StaticClass(),
         PositionRestorer::StaticClass(),
@@ -455,7 +457,8 @@ const std::vector<managed::Class*>& RegisterGameClasses()
 {
     static const std::vector<managed::Class*> s_Classes = [] {
         std::vector<managed::Class*> classes = FrameworkClasses();
-        for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses()})
+        for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(),
+                                                          SceneryClasses(), TerrainToolClasses(), BuildScreenClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();

@@ -14,6 +14,10 @@ inline constexpr const char* kGoalTag = "Goal";
 inline constexpr const char* kDebrisTag = "Debris";
 // The level creatures the game camera keeps in view.
 inline constexpr const char* kLevelActorTag = "LevelActor";
+// Static scenery the mesh batcher combines: pieces under the ground-tagged scenery roots, and
+// background objects combined by depth layer.
+inline constexpr const char* kSceneryPieceTag = "SceneryPiece";
+inline constexpr const char* kBackgroundTag = "Background";
 }  // namespace Game
 
 namespace Game
@@ -45,4 +49,15 @@ namespace Game
 // A goal object of the first tag ignores contacts by colliders of the second.
 inline constexpr const char* kSelectiveGoalTag = "SelectiveGoal";
 inline constexpr const char* kGoalIgnoredTag = "GoalIgnored";
+}  // namespace Game
+
+namespace Game
+{
+// The level's parallax layers, each following a fixed share of the view's horizontal travel.
+inline constexpr const char* kParallaxLayerATag = "ParallaxA";
+inline constexpr const char* kParallaxLayerBTag = "ParallaxB";
+inline constexpr const char* kParallaxLayerCTag = "ParallaxC";
+inline constexpr const char* kParallaxLayerDTag = "ParallaxD";
+inline constexpr const char* kParallaxSkyTag = "ParallaxSky";
+inline constexpr const char* kParallaxForegroundTag = "ParallaxForeground";
 }  // namespace Game

@@ -33,6 +33,11 @@ MANAGED_REGISTER(Game::Terrain2D, Game::kGameImage, "", "Terrain2D")
     MANAGED_METHOD(RebuildMaterials);
     MANAGED_METHOD(RebuildMeshes);
     MANAGED_METHOD(IntersectsPath);
+    MANAGED_METHOD(ClearTerrain);
+    MANAGED_METHOD(AddNode);
+    MANAGED_METHOD(RemoveNode);
+    MANAGED_METHOD(CopyCoordinate);
+    MANAGED_METHOD(ReplaceNodes);
 }
 
 namespace Game

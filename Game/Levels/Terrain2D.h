@@ -55,6 +55,22 @@ public:
     // Whether s-t crosses a node segment (i, i + 1) for first <= i < end.
     bool IntersectsPath(int32_t first, int32_t end, Vector2 s, Vector2 t);
 
+    // Point editing (Terrain2DEditing.cpp). Each edit but the coordinate copy refreshes the surface.
+    // No nodes, bounds (0, 0, 0, 0), and the builders' meshes cleared.
+    void ClearTerrain();
+    // A node at (x, y) inserted at index, with the layer of the node before it (or, at 0, of the
+    // node it displaces). An index outside 0 to the count changes nothing.
+    void AddNode(int32_t index, float x, float y);
+    // With closeGap the nodes after it move back by the removed segment. An index outside the
+    // list changes nothing.
+    void RemoveNode(int32_t index, bool closeGap);
+    // The y (vertical) or x of source copied to target; indices outside the list change nothing.
+    void CopyCoordinate(int32_t target, int32_t source, bool vertical);
+    // Nodes first to last replaced by new nodes at the positions (last = first - 1 inserts).
+    // Refused without change when the result would exceed maxNodes or the range is not one of
+    // the list. True when done.
+    bool ReplaceNodes(const managed::Ref<managed::Array<Vector2>>& positions, int32_t first, int32_t last);
+
     // The four helpers, bound to this terrain.
     void MakeHelpers();
 };

@@ -62,6 +62,8 @@ using managed::String;
 using ZelvoEngine::Transform;
 using ZelvoEngine::Vector3;
 
+Ref<CoinSpawner> CurrencyCounter::get_CoinSpawner() const { return CoinSpawner; }
+
 ZelvoEngine::Vector3 CurrencyCounter::LastOffset;
 Ref<CurrencyCounter> CurrencyCounter::Instance;
 

@@ -5,6 +5,7 @@
 // spins and pops every 10 to 15 seconds, and its coin spawner flies collected coins into it. The
 // amount lives in the progress store; the counter only shows it. At most one counter lives: it is
 // the static instance.
+#include "Game/Contraption/CoinSpawner.h"
 #include "Platform/Managed/Array.h"
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
@@ -13,8 +14,6 @@
 
 namespace Game
 {
-class CoinSpawner;
-
 class CurrencyCounter : public ZelvoEngine::MonoBehaviour
 {
     MANAGED_CLASS(CurrencyCounter, ZelvoEngine::MonoBehaviour)
@@ -54,7 +53,7 @@ public:
     void Refresh(bool snap);
     void AddToTarget(int32_t amount) { TargetValue += amount; }
     void SpawnCoins(managed::Ref<ZelvoEngine::Transform> origin, int32_t count, float delay);
-    managed::Ref<Game::CoinSpawner> get_CoinSpawner() const { return CoinSpawner; }
+    managed::Ref<Game::CoinSpawner> get_CoinSpawner() const;
     float get_OffsetAbove() const { return OffsetAbove; }
     float get_OffsetBelow() const { return OffsetBelow; }
     void SetInteractive(bool on);

@@ -264,7 +264,7 @@ TEST_F(DirectorPlayerTest, SlotKeysAndNamesAndASlotSwitchGivesBackThePowerUpsBef
     director->SetGameState(GameState::Building);
     Ref<Game::BuildScreenController> ui = director->get_ConstructionUi();
     ui->PlacePart(m_Data->GetPartPrefab(5), 0, 0);
-    ui->FindStock(5)->used = 1;
+    ui->FindStock(5)->usedCount = 1;
     ui->ApplyPowerUp(0);
     ui->ApplyPowerUp(2);
     ProgressStore::SetConsumable3(0);
@@ -288,7 +288,7 @@ TEST_F(DirectorPlayerTest, SlotKeysAndNamesAndASlotSwitchGivesBackThePowerUpsBef
     EXPECT_EQ(director->get_ContraptionSlot(), 1);
     EXPECT_EQ(director->get_GameState(), GameState::Building);
     EXPECT_EQ(director->get_DesignContraption()->parts->get_Count(), 0) << "slot 1 has no saved design";
-    EXPECT_EQ(ui->FindStock(5)->used, 0);
+    EXPECT_EQ(ui->FindStock(5)->usedCount, 0);
 
     Send(Game::UiEvent::SwitchToSlot0);
     Ref<Game::Contraption> design = director->get_DesignContraption();
@@ -422,7 +422,7 @@ TEST_F(DirectorPlayerTest, AResetReplacesResettablesByFreshClonesRespawnsAndRemo
     auto resettable = [&](const char* name, int variants) {
         Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(S(name));
         object->AddComponent<Game::ResettableObject>();
-        Ref<Game::RandomVariantGroup> group = object->AddComponent<Game::RandomVariantGroup>();
+        Ref<Game::RandomVariant> group = object->AddComponent<Game::RandomVariant>();
         object->AddComponent<Game::RandomVariantTarget>();
         for (int i = 0; i < variants; ++i)
         {
@@ -443,7 +443,7 @@ TEST_F(DirectorPlayerTest, AResetReplacesResettablesByFreshClonesRespawnsAndRemo
     EXPECT_FALSE(respawned->get_activeSelf()) << "the original is kept inactive";
     EXPECT_FALSE(director->FindResettableByNumber(1)) << "none before the first reset";
     const std::string firstName = first->GetComponent<Game::ResettableObject>()->get_Number() == 1 ? "Crate" : "Barrel";
-    const int32_t drawn = Game::RandomVariantGroup::currentIndex;
+    const int32_t drawn = Game::RandomVariant::selectedIndex;
     EXPECT_GE(drawn, 0);
     EXPECT_LT(drawn, 5);
 
@@ -466,7 +466,7 @@ TEST_F(DirectorPlayerTest, AResetReplacesResettablesByFreshClonesRespawnsAndRemo
     // Both groups show the last index drawn, when they have that many variants.
     for (const Ref<ZelvoEngine::GameObject>& live : {live1, live2})
     {
-        Ref<Game::RandomVariantGroup> group = live->GetComponent<Game::RandomVariantGroup>();
+        Ref<Game::RandomVariant> group = live->GetComponent<Game::RandomVariant>();
         if (drawn < group->get_VariantCount())
         {
             EXPECT_TRUE(group->variants->get_Item(drawn)->get_activeSelf()) << live->get_name()->ToUtf8();

@@ -72,7 +72,10 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 const char* const kGameTags[] = {Game::kInterfaceCameraTag, Game::kWorldCameraTag, Game::kSoundListenerTag,
                                  Game::kPartTag,            Game::kGroundTag,      Game::kSlideTag,
                                  Game::kImpactEffectTag,    Game::kLevelThemeTag,  Game::kGoalTag,
-                                 Game::kDebrisTag,          Game::kLevelActorTag};
+                                 Game::kDebrisTag,          Game::kLevelActorTag,  Game::kParallaxLayerATag,
+                                 Game::kParallaxLayerBTag,  Game::kParallaxLayerCTag, Game::kParallaxLayerDTag,
+                                 Game::kParallaxSkyTag,     Game::kParallaxForegroundTag, Game::kSceneryPieceTag,
+                                 Game::kBackgroundTag};
 constexpr int kFirstUserTagValue = 20000;
 
 // Every clean-up of the classes empties their callback list; the cameras come from no engine module,
