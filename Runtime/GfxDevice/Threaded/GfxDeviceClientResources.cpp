@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/Programs/ProgramCreateResult.h"
 #include "Runtime/GfxDevice/TexturePropertyRecord.h"
 #include "Runtime/GfxDevice/Threaded/ClientDeviceRecords.h"
+#include "Runtime/GfxDevice/Threaded/ClientGPUSkinningInfo.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandPayloads.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
@@ -509,34 +510,112 @@ DynamicVBO& GfxDeviceClient::GetDynamicVBO()
 
 GPUSkinningInfo* GfxDeviceClient::CreateGPUSkinningInfo()
 {
-    // The proxy for the threaded case is not built: threaded clients skin on the CPU.
-    if (m_Threaded || m_RealDevice == nullptr)
+    if (m_RealDevice == nullptr)
         return nullptr;
-    return m_RealDevice->CreateGPUSkinningInfo();
+    if (!m_Threaded)
+        return m_RealDevice->CreateGPUSkinningInfo();
+    // The real record joins the render side's registry: made while the render thread waits.
+    AcquireThreadOwnership();
+    GPUSkinningInfo* real = m_RealDevice->CreateGPUSkinningInfo();
+    ReleaseThreadOwnership();
+    return real != nullptr ? new ClientGPUSkinningInfo(real) : nullptr;
 }
 
 void GfxDeviceClient::DeleteGPUSkinningInfo(GPUSkinningInfo* info)
 {
-    if (m_RealDevice != nullptr && !m_Threaded)
+    if (m_RealDevice == nullptr || info == nullptr)
+        return;
+    if (!m_Threaded)
+    {
         m_RealDevice->DeleteGPUSkinningInfo(info);
+        return;
+    }
+    ClientGPUSkinningInfo* proxy = static_cast<ClientGPUSkinningInfo*>(info);
+    if (!m_Serializing)
+        m_RealDevice->DeleteGPUSkinningInfo(proxy->GetReal());
+    else
+    {
+        WriteCommand(kGfxCmdDeleteGPUSkinningInfo);
+        WritePointer(Stream(), proxy->GetReal());
+        Submit();
+    }
+    delete proxy;
 }
 
 void GfxDeviceClient::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame)
 {
-    if (m_RealDevice != nullptr && !m_Threaded)
+    if (m_RealDevice == nullptr || info == nullptr)
+        return;
+    if (!m_Threaded)
+    {
         m_RealDevice->SkinOnGPU(info, lastThisFrame);
+        return;
+    }
+    ClientGPUSkinningInfo* proxy = static_cast<ClientGPUSkinningInfo*>(info);
+    ThreadedVBO* destination = static_cast<ThreadedVBO*>(proxy->GetDestVBO());
+    if (!m_Serializing)
+    {
+        ClientGPUSkinningInfo::Apply(*proxy->GetReal(), proxy->GetValues());
+        proxy->GetReal()->SetDestVBO(destination != nullptr ? destination->GetRealVBO() : nullptr);
+        m_RealDevice->SkinOnGPU(proxy->GetReal(), lastThisFrame);
+        return;
+    }
+    WriteCommand(kGfxCmdSkinOnGPU);
+    WritePointer(Stream(), proxy->GetReal());
+    WritePointer(Stream(), destination != nullptr ? destination->GetCell() : nullptr);
+    Write(Stream(), proxy->GetValues());
+    Write(Stream(), int32_t(lastThisFrame ? 1 : 0));
+    Submit();
 }
 
 void GfxDeviceClient::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* skin, bool dirty)
 {
-    if (m_RealDevice != nullptr && !m_Threaded)
+    if (m_RealDevice == nullptr || info == nullptr)
+        return;
+    if (!m_Threaded)
+    {
         m_RealDevice->UpdateSkinSourceData(info, vertices, skin, dirty);
+        return;
+    }
+    ClientGPUSkinningInfo* proxy = static_cast<ClientGPUSkinningInfo*>(info);
+    if (!m_Serializing)
+    {
+        ClientGPUSkinningInfo::Apply(*proxy->GetReal(), proxy->GetValues());
+        m_RealDevice->UpdateSkinSourceData(proxy->GetReal(), vertices, skin, dirty);
+        return;
+    }
+    WriteCommand(kGfxCmdUpdateSkinSourceData);
+    WritePointer(Stream(), proxy->GetReal());
+    WritePointer(Stream(), vertices);
+    WritePointer(Stream(), skin);
+    Write(Stream(), proxy->GetValues());
+    Write(Stream(), int32_t(dirty ? 1 : 0));
+    // The data stays the caller's: back only once the render thread has read it.
+    WaitOnCPUFence(InsertCPUFence());
 }
 
 void GfxDeviceClient::UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* poses)
 {
-    if (m_RealDevice != nullptr && !m_Threaded)
+    if (m_RealDevice == nullptr || info == nullptr)
+        return;
+    if (!m_Threaded)
+    {
         m_RealDevice->UpdateSkinBonePoses(info, boneCount, poses);
+        return;
+    }
+    ClientGPUSkinningInfo* proxy = static_cast<ClientGPUSkinningInfo*>(info);
+    if (!m_Serializing)
+    {
+        m_RealDevice->UpdateSkinBonePoses(proxy->GetReal(), boneCount, poses);
+        return;
+    }
+    const int32_t count = poses != nullptr ? std::max(boneCount, 0) : 0;
+    WriteCommand(kGfxCmdUpdateSkinBonePoses);
+    WritePointer(Stream(), proxy->GetReal());
+    Write(Stream(), count);
+    if (count > 0)
+        WriteBytesAligned(Stream(), poses, uint32_t(count) * uint32_t(sizeof(Matrix4x4f)));
+    Submit();
 }
 
 // Render surfaces -------------------------------------------------------------------------------

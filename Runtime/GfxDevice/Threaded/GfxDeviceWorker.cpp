@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/Programs/ProgramParamSet.h"
 #include "Runtime/GfxDevice/TexturePropertyRecord.h"
 #include "Runtime/GfxDevice/Threaded/ClientDeviceRecords.h"
+#include "Runtime/GfxDevice/Threaded/ClientGPUSkinningInfo.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandPayloads.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
@@ -920,10 +921,15 @@ void GfxDeviceWorker::ExecuteBatchingCommand(int32_t command, bool& handled)
     {
         GPUSkinningInfo* info = ReadPointer<GPUSkinningInfo>(stream);
         const ThreadedVBOCell* cell = ReadPointer<ThreadedVBOCell>(stream);
-        const uint8_t last = *ReadBytes(stream, 1);
+        const GfxCmdSkinningValues values = Read<GfxCmdSkinningValues>(stream);
+        const int32_t last = Read<int32_t>(stream);
         if (info != nullptr)
+        {
+            ClientGPUSkinningInfo::Apply(*info, values);
             info->SetDestVBO(RealVBO(cell));
+        }
         device.SkinOnGPU(info, last != 0);
+        stream.ReadReleaseData();
         break;
     }
     case kGfxCmdUpdateSkinSourceData:
@@ -931,7 +937,10 @@ void GfxDeviceWorker::ExecuteBatchingCommand(int32_t command, bool& handled)
         GPUSkinningInfo* info = ReadPointer<GPUSkinningInfo>(stream);
         const void* vertices = ReadPointer<const void>(stream);
         const void* skin = ReadPointer<const void>(stream);
-        const uint8_t dirty = *ReadBytes(stream, 1);
+        const GfxCmdSkinningValues values = Read<GfxCmdSkinningValues>(stream);
+        const int32_t dirty = Read<int32_t>(stream);
+        if (info != nullptr)
+            ClientGPUSkinningInfo::Apply(*info, values);
         device.UpdateSkinSourceData(info, vertices, skin, dirty != 0);
         break;
     }

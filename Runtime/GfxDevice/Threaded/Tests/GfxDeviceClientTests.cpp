@@ -441,3 +441,42 @@ TEST_F(GfxDeviceClientTest, MirrorAnswersWithoutTheRenderThread)
     EXPECT_EQ(viewport[3], 4);
     DeleteObject(device, kMemGfxDevice);
 }
+
+TEST_F(GfxDeviceClientTest, GPUSkinningProxyKeepsItsValuesAndHandsThemOverWithEachCommand)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceThreaded, 4096);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->CreateGPUSkinningInfo(), nullptr) << "a device without GPU skinning";
+    g_LastDevice->skinsOnGPU = true;
+    GPUSkinningInfo* info = device->CreateGPUSkinningInfo();
+    ASSERT_NE(info, nullptr);
+    info->SetVertexCount(24);
+    info->SetStride(40);
+    info->SetBonesPerVertex(2);
+    EXPECT_EQ(info->GetVertexCount(), 24);
+    VBO* destination = device->CreateVBO();
+    info->SetDestVBO(destination);
+    const uint8_t vertices[4] = {9, 8, 7, 6};
+    device->UpdateSkinSourceData(info, vertices, nullptr, true);
+    // Back only after the render thread took the data, so the caller may change it now.
+    ASSERT_EQ(g_LastDevice->CallsNamed("UpdateSkinSourceData").size(), 1u);
+    EXPECT_EQ(g_LastDevice->CallsNamed("UpdateSkinSourceData")[0].data, std::vector<uint8_t>(vertices, vertices + 4));
+    Matrix4x4f poses[3];
+    poses[2] = Translation(0, 0, 7);
+    device->UpdateSkinBonePoses(info, 3, poses);
+    device->SkinOnGPU(info, true);
+    device->FinishRendering();
+    const std::vector<RecordingGfxDevice::Call> skins = g_LastDevice->CallsNamed("SkinOnGPU");
+    ASSERT_EQ(skins.size(), 1u);
+    EXPECT_EQ(skins[0].ints[0], 24);
+    EXPECT_EQ(skins[0].ints[1], 40);
+    EXPECT_EQ(skins[0].ints[2], 2);
+    EXPECT_EQ(skins[0].ints[3], 1);
+    EXPECT_EQ(skins[0].ints[4], 1) << "the real buffer of the destination";
+    EXPECT_FLOAT_EQ(g_LastDevice->CallsNamed("UpdateSkinBonePoses")[0].matrix[14], 7.0f);
+    device->DeleteGPUSkinningInfo(info);
+    device->DeleteVBO(destination);
+    device->FinishRendering();
+    EXPECT_EQ(g_LastDevice->CallsNamed("DeleteGPUSkinningInfo").size(), 1u);
+    DeleteObject(device, kMemGfxDevice);
+}

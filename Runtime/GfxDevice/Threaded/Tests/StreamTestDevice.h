@@ -11,12 +11,38 @@
 
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GPUSkinningInfo.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexChannelBinding.h"
 #include "Runtime/GfxDevice/VertexLight.h"
 #include "TestSupport/GfxDevice/RecordingGfxDevice.h"
 
 class StreamTestDevice;
+
+// A GPU-skinning record that notes what reached it.
+class StreamTestSkinningInfo : public GPUSkinningInfo
+{
+public:
+    int GetVertexCount() const override { return vertexCount; }
+    uint32_t GetChannelMask() const override { return mask; }
+    int GetStride() const override { return stride; }
+    VBO* GetDestVBO() const override { return destination; }
+    int GetBonesPerVertex() const override { return bones; }
+    void SetVertexCount(int count) override { vertexCount = count; ++setterCalls; }
+    void SetChannelMask(uint32_t value) override { mask = value; ++setterCalls; }
+    void SetStride(int value) override { stride = value; ++setterCalls; }
+    void SetDestVBO(VBO* vbo) override { destination = vbo; }
+    void SetBonesPerVertex(int value) override { bones = value; ++setterCalls; }
+    void UpdateSourceData(const void*, const void*, bool) override {}
+    void UpdateSourceBones(int, const Matrix4x4f*) override {}
+    void Skin(bool) override {}
+    int vertexCount = 0;
+    uint32_t mask = 0;
+    int stride = 0;
+    int bones = 0;
+    int setterCalls = 0;
+    VBO* destination = nullptr;
+};
 
 class StreamTestVBO : public VBO
 {
@@ -75,6 +101,39 @@ public:
     void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emission[4],
                      float shininess) override;
     void InvalidateState() override { Log("InvalidateState"); }
+    // Only when skinsOnGPU is set, as the OpenGL ES 3.0 device; else null as the 2.0 device.
+    GPUSkinningInfo* CreateGPUSkinningInfo() override
+    {
+        return skinsOnGPU ? new StreamTestSkinningInfo() : nullptr;
+    }
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override
+    {
+        Log("DeleteGPUSkinningInfo");
+        delete info;
+    }
+    void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override
+    {
+        StreamTestSkinningInfo* real = static_cast<StreamTestSkinningInfo*>(info);
+        Call& call = Log("SkinOnGPU");
+        call.ints[0] = real->vertexCount;
+        call.ints[1] = real->stride;
+        call.ints[2] = real->bones;
+        call.ints[3] = lastThisFrame ? 1 : 0;
+        call.ints[4] = real->destination != nullptr ? 1 : 0;
+    }
+    void UpdateSkinSourceData(GPUSkinningInfo*, const void* vertices, const void*, bool) override
+    {
+        Log("UpdateSkinSourceData").data.assign(static_cast<const uint8_t*>(vertices),
+                                                static_cast<const uint8_t*>(vertices) + 4);
+    }
+    void UpdateSkinBonePoses(GPUSkinningInfo*, int boneCount, const Matrix4x4f* poses) override
+    {
+        Call& call = Log("UpdateSkinBonePoses");
+        call.ints[0] = boneCount;
+        if (boneCount > 0)
+            call.matrix = poses[boneCount - 1];
+    }
+    bool skinsOnGPU = false;
     DeviceBlendState* CreateBlendState(const GfxBlendState& state) override
     {
         ++blendStateCreations;
