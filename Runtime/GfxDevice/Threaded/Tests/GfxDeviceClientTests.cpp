@@ -480,3 +480,64 @@ TEST_F(GfxDeviceClientTest, GPUSkinningProxyKeepsItsValuesAndHandsThemOverWithEa
     EXPECT_EQ(g_LastDevice->CallsNamed("DeleteGPUSkinningInfo").size(), 1u);
     DeleteObject(device, kMemGfxDevice);
 }
+
+namespace
+{
+// Calls a display list can hold: state, matrices, fog, lights, draws and immediate mode.
+void RunListBody(GfxDevice& device, VBO& vbo, DeviceBlendState* blend)
+{
+    VertexChannelBinding channels;
+    channels.Bind(kVertexChannelVertex, 0);
+    device.SetViewport(0, 0, 32, 16);
+    device.SetWorldMatrix(Translation(1, 2, 3));
+    device.Clear(kClearColor, ColorRGBA(0.5f, 0, 0, 1), 1.0f, 0);
+    device.SetBlendState(blend, 0.25f);
+    GfxFogParams fog;
+    fog.mode = 2;
+    fog.density = 0.5f;
+    device.SetFog(fog);
+    vbo.DrawVBO(channels, 0, 6, 0, 0, 4);
+    device.DisableFog();
+    device.SetInverseScale(2.0f);
+    vbo.DrawVBO(channels, 6, 6, 0, 0, 4);
+    device.ImmediateBegin(0);
+    device.ImmediateVertex(4, 5, 6);
+    device.ImmediateEnd();
+}
+}
+
+TEST_F(GfxDeviceClientTest, ARecordedListCalledThreeTimesGivesTheCallsOfTheBodyRunThreeTimes)
+{
+    std::string expected;
+    {
+        StreamTestDevice direct;
+        VBO* vbo = direct.CreateVBO();
+        DeviceBlendState* blend = direct.CreateBlendState(GfxBlendState());
+        for (int i = 0; i < 3; ++i)
+            RunListBody(direct, *vbo, blend);
+        direct.DeleteVBO(vbo);
+        direct.FinishRendering();
+        expected = direct.Transcript();
+    }
+    for (uint32_t flags : {0u, uint32_t(kClientDeviceThreaded)})
+    {
+        SCOPED_TRACE(flags);
+        GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, flags, 1024);
+        ASSERT_NE(device, nullptr);
+        GfxDeviceClient& client = *static_cast<GfxDeviceClient*>(device);
+        VBO* vbo = client.CreateVBO();
+        DeviceBlendState* blend = client.CreateBlendState(GfxBlendState());
+        ThreadedDisplayList* list = nullptr;
+        ASSERT_TRUE(client.BeginRecording());
+        RunListBody(client, *vbo, blend);
+        ASSERT_TRUE(client.EndRecording(list));
+        for (int i = 0; i < 3; ++i)
+            client.CallDisplayList(list);
+        client.DeleteVBO(vbo);
+        client.FinishRendering();
+        std::string transcript = g_LastDevice->Transcript();
+        EXPECT_EQ(FirstDifference(expected, transcript), "");
+        list->Release();
+        DeleteObject(device, kMemGfxDevice);
+    }
+}
