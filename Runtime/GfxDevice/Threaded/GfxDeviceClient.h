@@ -77,6 +77,17 @@ public:
     DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
     DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    // While a list is recorded: the references are resolved now, so a list keeps the values of
+    // its recording (there are no patch values).
+    void RecordSetBlendState(const DeviceBlendState* state, const Tintforge::ParserValue& alphaRef,
+                             const Tintforge::PropertySheet* properties) override;
+    void RecordSetMaterial(const Tintforge::ParserColor& ambient, const Tintforge::ParserColor& diffuse,
+                           const Tintforge::ParserColor& specular, const Tintforge::ParserColor& emission,
+                           const Tintforge::ParserValue& shininess, const Tintforge::PropertySheet* properties) override;
+    void RecordSetColor(const Tintforge::ParserColor& color, const Tintforge::PropertySheet* properties) override;
+    void RecordSetFog(int mode, const Tintforge::ParserValue& start, const Tintforge::ParserValue& end,
+                      const Tintforge::ParserValue& density, const Tintforge::ParserColor& color,
+                      const Tintforge::PropertySheet* properties) override;
     void SetRasterState(const DeviceRasterState* state) override;
     void SetDepthState(const DeviceDepthState* state) override;
     void SetStencilState(const DeviceStencilState* state, int stencilRef) override;

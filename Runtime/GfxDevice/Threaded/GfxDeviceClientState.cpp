@@ -12,12 +12,35 @@
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/VertexLight.h"
+#include "Runtime/Shaders/ParserValue.h"
+#include "Runtime/Shaders/PropertySheet.h"
 
 using namespace gfxstream;
 
 namespace
 {
 constexpr int kMirroredLights = 8;
+
+float Resolve(const Tintforge::ParserValue& value, const Tintforge::PropertySheet* properties)
+{
+    if (!value.property.IsValid())
+        return value.value;
+    int source = 0;
+    return Tintforge::PropertySheet::FindFloat(properties, value.property, source);
+}
+
+void Resolve(const Tintforge::ParserColor& color, const Tintforge::PropertySheet* properties, float out[4])
+{
+    if (color.vectorProperty.IsValid())
+    {
+        int source = 0;
+        const Vector4f& vector = Tintforge::PropertySheet::FindVector(properties, color.vectorProperty, source);
+        std::copy(vector.GetPtr(), vector.GetPtr() + 4, out);
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        out[i] = Resolve(color.components[i], properties);
+}
 
 template <class Description>
 std::string KeyOf(const Description& description)
@@ -136,6 +159,47 @@ void GfxDeviceClient::SetBlendState(const DeviceBlendState* state, float alphaRe
     WriteCommand(kGfxCmdSetBlendState);
     WritePointer(Stream(), record);
     Write(Stream(), alphaRef);
+}
+
+void GfxDeviceClient::RecordSetBlendState(const DeviceBlendState* state, const Tintforge::ParserValue& alphaRef,
+                                          const Tintforge::PropertySheet* properties)
+{
+    SetBlendState(state, Resolve(alphaRef, properties));
+}
+
+void GfxDeviceClient::RecordSetMaterial(const Tintforge::ParserColor& ambient, const Tintforge::ParserColor& diffuse,
+                                        const Tintforge::ParserColor& specular, const Tintforge::ParserColor& emission,
+                                        const Tintforge::ParserValue& shininess,
+                                        const Tintforge::PropertySheet* properties)
+{
+    float colors[4][4];
+    Resolve(ambient, properties, colors[0]);
+    Resolve(diffuse, properties, colors[1]);
+    Resolve(specular, properties, colors[2]);
+    Resolve(emission, properties, colors[3]);
+    SetMaterial(colors[0], colors[1], colors[2], colors[3], Resolve(shininess, properties));
+}
+
+void GfxDeviceClient::RecordSetColor(const Tintforge::ParserColor& color, const Tintforge::PropertySheet* properties)
+{
+    float resolved[4];
+    Resolve(color, properties, resolved);
+    SetColor(resolved);
+}
+
+void GfxDeviceClient::RecordSetFog(int mode, const Tintforge::ParserValue& start, const Tintforge::ParserValue& end,
+                                   const Tintforge::ParserValue& density, const Tintforge::ParserColor& color,
+                                   const Tintforge::PropertySheet* properties)
+{
+    GfxFogParams fog;
+    fog.mode = mode;
+    float resolved[4];
+    Resolve(color, properties, resolved);
+    fog.color = ColorRGBA(resolved[0], resolved[1], resolved[2], resolved[3]);
+    fog.start = Resolve(start, properties);
+    fog.end = Resolve(end, properties);
+    fog.density = Resolve(density, properties);
+    SetFog(fog);
 }
 
 void GfxDeviceClient::SetRasterState(const DeviceRasterState* state)

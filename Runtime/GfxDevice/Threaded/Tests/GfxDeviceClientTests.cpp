@@ -541,3 +541,33 @@ TEST_F(GfxDeviceClientTest, ARecordedListCalledThreeTimesGivesTheCallsOfTheBodyR
         DeleteObject(device, kMemGfxDevice);
     }
 }
+
+TEST_F(GfxDeviceClientTest, ReferencesRecordedIntoAListAreResolvedWhenRecorded)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, kClientDeviceThreaded, 4096);
+    ASSERT_NE(device, nullptr);
+    GfxDeviceClient& client = *static_cast<GfxDeviceClient*>(device);
+    Tintforge::ParserColor color;
+    for (int i = 0; i < 4; ++i)
+        color.components[i].value = 0.25f * float(i + 1);
+    Tintforge::ParserValue start;
+    start.value = 3.0f;
+    ThreadedDisplayList* list = nullptr;
+    LogMessageCapture log;
+    ASSERT_TRUE(client.BeginRecording());
+    EXPECT_TRUE(client.IsRecording());
+    client.RecordSetColor(color, nullptr);
+    client.RecordSetFog(1, start, start, start, color, nullptr);
+    ASSERT_TRUE(client.EndRecording(list));
+    EXPECT_FALSE(client.IsRecording());
+    client.CallDisplayList(list);
+    client.FinishRendering();
+    EXPECT_EQ(log.Count(), 0u);
+    const std::vector<RecordingGfxDevice::Call> colors = g_LastDevice->CallsNamed("SetColor");
+    ASSERT_EQ(colors.size(), 1u);
+    EXPECT_FLOAT_EQ(colors[0].color.a, 1.0f);
+    EXPECT_EQ(g_LastDevice->GetFogParams().mode, 1);
+    EXPECT_FLOAT_EQ(g_LastDevice->GetFogParams().start, 3.0f);
+    list->Release();
+    DeleteObject(device, kMemGfxDevice);
+}
