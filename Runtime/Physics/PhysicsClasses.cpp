@@ -18,6 +18,7 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/SpringJoint.h"
+#include "Runtime/Physics/WheelCollider.h"
 
 // In the module's order; the character controller, wheel collider and cloth
 // classes join in their places when they are built, and the terrain registers
@@ -40,6 +41,7 @@ void RegisterPhysicsClasses()
     RegisterCharacterJointClass();
     RegisterSpringJointClass();
     RegisterConfigurableJointClass();
+    RegisterWheelColliderClass();
     RegisterClothClass();
     RegisterInteractiveClothClass();
 }

@@ -25,6 +25,7 @@
 #include "Platform/Physics3D/Reports.h"
 #include "Platform/Physics3D/Scene.h"
 #include "Platform/Physics3D/Shape.h"
+#include "Platform/Physics3D/WheelShape.h"
 
 namespace physics3d
 {
@@ -52,7 +53,7 @@ private:
     std::string m_Name;
 };
 
-class FakeShape : public Shape
+class FakeShape : public Shape, public WheelShape
 {
 public:
     FakeShape(FakeActor& actor, const ShapeDesc& desc);
@@ -86,8 +87,21 @@ public:
     TriangleMesh* getTriangleMesh() const override { return m_TriangleMesh; }
     uint32_t getMeshFlags() const override { return m_MeshFlags; }
     HeightField* getHeightField() const override { return m_HeightField; }
+    WheelShape* isWheel() override { return m_Type == kShapeWheel ? this : nullptr; }
+    void setSuspensionTravel(float travel) override;
+    float getSuspensionTravel() const override { return m_Wheel.suspensionTravel; }
+    void setSuspension(const SpringDesc& spring) override;
+    SpringDesc getSuspension() const override { return m_Wheel.suspension; }
+    void setLongitudalTireForceFunction(const TireFunctionDesc& function) override;
+    TireFunctionDesc getLongitudalTireForceFunction() const override { return m_Wheel.longitudalTireForceFunction; }
+    void setLateralTireForceFunction(const TireFunctionDesc& function) override;
+    TireFunctionDesc getLateralTireForceFunction() const override { return m_Wheel.lateralTireForceFunction; }
+    void setInverseWheelMass(float inverseMass) override;
+    float getInverseWheelMass() const override { return m_Wheel.inverseWheelMass; }
 
     const std::string& Name() const { return m_Name; }
+    // The description a wheel shape was made with, with the values set since.
+    const WheelShapeDesc& WheelDescForTest() const { return m_Wheel; }
     // The description a height-field shape was made with (its height field included).
     const HeightFieldShapeDesc& HeightFieldDescForTest() const { return m_HeightFieldDesc; }
     // What raycast answers: a hit at the given distance (normal and point
@@ -112,6 +126,7 @@ private:
     uint32_t m_MeshFlags = 0;
     HeightField* m_HeightField = nullptr;
     HeightFieldShapeDesc m_HeightFieldDesc;
+    WheelShapeDesc m_Wheel;
     float m_RaycastDistance = -1.0f;
     bool m_OverlapsSphere = true;
 };
