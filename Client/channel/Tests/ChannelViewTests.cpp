@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -139,8 +140,8 @@ class TestView : public ChannelView
 {
 public:
     TestView(Journal& journal, channel::ChannelViewListener* listener, const Services& services,
-             const std::string& groupId)
-        : ChannelView(listener, nullptr, services, false, "client", "", groupId), m_journal(journal)
+             const std::string& groupId, const svc::Channel::AudioActionHandler& sounds = nullptr)
+        : ChannelView(listener, sounds, services, false, "client", "", groupId), m_journal(journal)
     {
     }
     FakeAds* ads() { return static_cast<FakeAds*>(getAdsManager()); }
@@ -520,4 +521,24 @@ TEST_F(ChannelViewTest, CuePointsByType)
     EXPECT_TRUE(journal.has("player close"));
     shown.onAdFinished("ChannelMidroll");
     EXPECT_TRUE(journal.has("player video https://media.example/v1?" + config.getDeviceQuery() + " @20"));
+}
+
+TEST_F(ChannelViewTest, SoundsLoadWithTheViewPlayOnRequestAndUnloadWithIt)
+{
+    Log sounds;
+    const svc::Channel::AudioActionHandler handler = [&sounds](svc::Channel::AudioAction action,
+                                                               const std::string& path, const std::string& name) {
+        sounds.push_back(std::to_string(action) + " " + path + " " + name);
+        if (name == "throwing")
+            throw std::runtime_error("no such sound");
+    };
+    view = new TestView(journal, &reports, services(), "reelcast", handler);
+    view->onJavaScriptCall("Tamber.Platform.Channel.playSound(\"channel_swipe\")");
+    view->onJavaScriptCall("Tamber.Platform.Channel.playSound()");
+    view->onJavaScriptCall("Tamber.Platform.Channel.playSound(\"throwing\")");
+    view = nullptr;
+    EXPECT_EQ(sounds, (Log{"0 reeldata/audio/channel_toggle_button.mp3 channel_toggle_button",
+                           "0 reeldata/audio/channel_swipe.mp3 channel_swipe",
+                           "0 reeldata/audio/reel_transition.mp3 reel_transition", "1  channel_swipe", "1  throwing",
+                           "2  channel_toggle_button", "2  channel_swipe", "2  reel_transition"}));
 }
