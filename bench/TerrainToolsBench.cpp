@@ -209,3 +209,4 @@ void BatchScenery(benchmark::State& state)
 
 BENCHMARK(StampGenerate)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BatchScenery)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 // pop-up with its pause and its countdown to the stored message date.
 #include <gtest/gtest.h>
 
+#include "Game/Framework/GameEvents.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Levels/MessageClock.h"
 #include "Game/Levels/ProgressStore.h"
