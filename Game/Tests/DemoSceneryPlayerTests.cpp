@@ -128,7 +128,7 @@ TEST_F(DemoSceneryPlayerTest, TheDescriptionHoldsTheStampedGroundAndTheBushesThe
 
     // A low hill: between its rectangle's edges, joined to the flat ground on both sides, and a
     // drivable slope between neighbouring nodes.
-    ASSERT_EQ(ground.nodes.size(), 4u + 29u) << "the stamp's samples between the two middle nodes";
+    ASSERT_EQ(ground.nodes.size(), 4u + 25u) << "the stamp's samples between the two middle nodes";
     float highest = 0;
     for (size_t i = 1; i < ground.nodes.size(); ++i)
     {

@@ -31,13 +31,14 @@ using ZelvoEngine::Vector2;
 using ZelvoEngine::Vector3;
 
 // The flat ground from the level's left edge to its right one; the stamp's rectangle lies between
-// the two middle nodes, clear of the build area at 0 and of the goal's intro view from x 32.5 on.
-inline const std::vector<Vector2> kGroundNodes = {{-10, 0}, {15, 0}, {31, 0}, {50, 0}};
+// the two middle nodes, clear of the build area at 0 and ending short of the goal at 40, its far
+// side in the intro's first view (x 32.5 to 47.5).
+inline const std::vector<Vector2> kGroundNodes = {{-10, 0}, {23, 0}, {37, 0}, {50, 0}};
 inline constexpr float kGroundBottom = -10;
-inline constexpr Vector2 kHillCentre{23, 0.45f};
-inline constexpr Vector2 kHillSize{14, 0.9f};
+inline constexpr Vector2 kHillCentre{30, 0.45f};
+inline constexpr Vector2 kHillSize{12, 0.9f};
 inline constexpr float kHillSpacing = 0.5f;
-inline constexpr int32_t kHillSeed = 194;
+inline constexpr int32_t kHillSeed = 1003;
 
 // Each bush a closed outline of four smooth points about its centre (on the ground line, behind it).
 struct BushShape
@@ -46,7 +47,7 @@ struct BushShape
     float halfWidth;
     float height;
 };
-inline const BushShape kBushes[2] = {{{19.5f, 0.2f, 1}, 1.2f, 1.3f}, {{27, 0.6f, 1}, 0.9f, 1.0f}};
+inline const BushShape kBushes[2] = {{{34, 0.2f, 1}, 1.1f, 1.3f}, {{44.5f, 0, 1}, 0.9f, 1.0f}};
 inline constexpr int32_t kBushSamples = 16;
 inline constexpr float kBushRimWidth = 0.08f;
 
