@@ -533,27 +533,36 @@ std::vector<Surface> DemoScenery()
     return surfaces;
 }
 
-// How far inside the surface a point is, in pixels: the largest over its triangles of the least
-// distance to a triangle's edges (negative outside).
-double Inside(const Surface& surface, double x, double y)
+// For every pixel centre, how far inside the surface it is, in pixels: the largest over the surface's
+// triangles of the least distance to a triangle's edges (-1 or less outside them all).
+std::vector<double> Insideness(const Surface& surface, int width, int height)
 {
-    double best = -1e9;
+    std::vector<double> inside(size_t(width) * height, -1.0);
     for (size_t t = 0; t + 6 <= surface.corners.size(); t += 6)
     {
         const double* c = surface.corners.data() + t;
         const double area = (c[2] - c[0]) * (c[5] - c[1]) - (c[3] - c[1]) * (c[4] - c[0]);
         if (area == 0)
             continue;
-        double least = 1e9;
-        for (int e = 0; e < 3; ++e)
-        {
-            const double ax = c[2 * e], ay = c[2 * e + 1], bx = c[(2 * e + 2) % 6], by = c[(2 * e + 3) % 6];
-            const double cross = ((bx - ax) * (y - ay) - (by - ay) * (x - ax)) * (area > 0 ? 1 : -1);
-            least = std::min(least, cross / std::hypot(bx - ax, by - ay));
-        }
-        best = std::max(best, least);
+        const int left = std::max(0, int(std::floor(std::min({c[0], c[2], c[4]}))) - 1);
+        const int right = std::min(width - 1, int(std::ceil(std::max({c[0], c[2], c[4]}))) + 1);
+        const int top = std::max(0, int(std::floor(std::min({c[1], c[3], c[5]}))) - 1);
+        const int bottom = std::min(height - 1, int(std::ceil(std::max({c[1], c[3], c[5]}))) + 1);
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+            {
+                double least = 1e9;
+                for (int e = 0; e < 3; ++e)
+                {
+                    const double ax = c[2 * e], ay = c[2 * e + 1], bx = c[(2 * e + 2) % 6], by = c[(2 * e + 3) % 6];
+                    const double cross = ((bx - ax) * (y + 0.5 - ay) - (by - ay) * (x + 0.5 - ax)) * (area > 0 ? 1 : -1);
+                    least = std::min(least, cross / std::hypot(bx - ax, by - ay));
+                }
+                double& best = inside[size_t(y) * width + x];
+                best = std::max(best, least);
+            }
     }
-    return best;
+    return inside;
 }
 
 // The contraption level's first presented frame, worked out by hand: the intro holds the game camera at
@@ -562,11 +571,12 @@ double Inside(const Surface& surface, double x, double y)
 // sky, the post and the bushes' rims and fills (behind the ground), the ground's fill with the far
 // side of the hill, the goal's square, its marker and its flag; then the interface camera draws the
 // three HUD buttons and the row of three push buttons along the top over it. The boxes' edges fall
-// on pixel borders; the hill's and the bushes' do not, and a pixel centre closer to one of their
-// edges than `margin` pixels is drawn inside when the margin is negative and outside when positive,
-// so that the frame must match one of the two images at every pixel.
-Image ContraptionLevelIntroByHand(double margin = 0)
+// on pixel borders; the hill's and the bushes' do not, and where a pixel centre lies closer to one
+// of their edges than a fiftieth of a pixel the surface may cover it or not: each pixel has the
+// colours it may show (RGB, 8 bits each, red highest).
+std::vector<std::vector<uint32_t>> ContraptionLevelIntroByHand()
 {
+    const double kEdgeMargin = 0.02;
     struct Box
     {
         int left, top, right, bottom;
@@ -599,48 +609,48 @@ Image ContraptionLevelIntroByHand(double margin = 0)
         {465, 17, 495, 47, 128, 0, 255},
         {589, 17, 619, 47, 0, 255, 0},
     };
-    Image image;
-    image.width = 960;
-    image.height = 640;
-    image.rgba.assign(size_t(960) * 640 * 4, 255);
-    auto paint = [&image](int x, int y, uint8_t r, uint8_t g, uint8_t b) {
-        uint8_t* pixel = image.rgba.data() + (size_t(y) * 960 + x) * 4;
-        pixel[0] = r;
-        pixel[1] = g;
-        pixel[2] = b;
-    };
-    auto paintBoxes = [&paint](const Box* first, const Box* last) {
+    std::vector<std::vector<uint32_t>> colours(size_t(960) * 640);
+    auto rgb = [](uint8_t r, uint8_t g, uint8_t b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | b; };
+    auto paintBoxes = [&](const Box* first, const Box* last) {
         for (const Box* box = first; box != last; ++box)
             for (int y = box->top; y < box->bottom; ++y)
                 for (int x = box->left; x < box->right; ++x)
-                    paint(x, y, box->r, box->g, box->b);
+                    colours[size_t(y) * 960 + x] = {rgb(box->r, box->g, box->b)};
     };
     paintBoxes(std::begin(behind), std::end(behind));
     for (const Surface& surface : DemoScenery())
-        for (int y = 0; y < 640; ++y)
-            for (int x = 0; x < 960; ++x)
-                if (Inside(surface, x + 0.5, y + 0.5) > margin)
-                    paint(x, y, surface.r, surface.g, surface.b);
+    {
+        const std::vector<double> inside = Insideness(surface, 960, 640);
+        const uint32_t colour = rgb(surface.r, surface.g, surface.b);
+        for (size_t i = 0; i < inside.size(); ++i)
+            if (inside[i] > kEdgeMargin)
+                colours[i] = {colour};
+            else if (inside[i] > -kEdgeMargin)
+                colours[i].push_back(colour);
+    }
     paintBoxes(std::begin(boxes), std::end(boxes));
-    return image;
+    return colours;
 }
 
-// Pixels of the frame like neither image by hand (with the edge pixels counted inside, then
-// outside); the first five are reported.
+// Pixels of the frame in none of the colours the image by hand allows them; the first five are
+// reported.
 int UnlikeByHand(const Image& frame)
 {
-    const double kEdgeMargin = 0.02;
-    const Image inner = ContraptionLevelIntroByHand(-kEdgeMargin), outer = ContraptionLevelIntroByHand(kEdgeMargin);
-    EXPECT_EQ(frame.width, inner.width);
-    EXPECT_EQ(frame.height, inner.height);
-    if (frame.rgba.size() != inner.rgba.size())
+    static const std::vector<std::vector<uint32_t>> byHand = ContraptionLevelIntroByHand();
+    EXPECT_EQ(frame.width, 960);
+    EXPECT_EQ(frame.height, 640);
+    if (frame.rgba.size() != byHand.size() * 4)
         return -1;
     int wrong = 0;
-    for (size_t i = 0; i < frame.rgba.size(); i += 4)
-        if (std::memcmp(frame.rgba.data() + i, inner.rgba.data() + i, 4) != 0 &&
-            std::memcmp(frame.rgba.data() + i, outer.rgba.data() + i, 4) != 0 && ++wrong <= 5)
-            ADD_FAILURE() << "pixel (" << (i / 4) % 960 << ", " << (i / 4) / 960 << ") is " << int(frame.rgba[i]) << ", "
-                          << int(frame.rgba[i + 1]) << ", " << int(frame.rgba[i + 2]) << ", " << int(frame.rgba[i + 3]);
+    for (size_t i = 0; i < byHand.size(); ++i)
+    {
+        const uint8_t* pixel = frame.rgba.data() + i * 4;
+        const uint32_t colour = uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2];
+        const bool allowed = std::find(byHand[i].begin(), byHand[i].end(), colour) != byHand[i].end();
+        if ((!allowed || pixel[3] != 255) && ++wrong <= 5)
+            ADD_FAILURE() << "pixel (" << i % 960 << ", " << i / 960 << ") is " << int(pixel[0]) << ", " << int(pixel[1])
+                          << ", " << int(pixel[2]) << ", " << int(pixel[3]);
+    }
     return wrong;
 }
 

@@ -48,7 +48,9 @@ struct BushShape
     float height;
 };
 inline const BushShape kBushes[2] = {{{34, 0.2f, 1}, 1.1f, 1.3f}, {{44.5f, 0, 1}, 0.9f, 1.0f}};
-inline constexpr int32_t kBushSamples = 16;
+// More samples than the 300 vertices of a mesh the device's dynamic batching takes: each piece is a
+// draw of its own until the static mesh batcher combines them.
+inline constexpr int32_t kBushSamples = 301;
 inline constexpr float kBushRimWidth = 0.08f;
 
 struct Mesh2D
