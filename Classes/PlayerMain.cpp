@@ -15,6 +15,7 @@
 #include "Classes/ZelvoAppController.h"
 #include "Classes/Zelvo/MetalHelper.h"
 #include "Game/Framework/GameScripts.h"
+#include "Runtime/Networking/NetworkManager.h"
 #include "Platform/GLES/DrawableLayer.h"
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/HeadlessBackend.h"
@@ -47,7 +48,9 @@ public:
     {
         if (m_Options.screenshotFrame == 1)
             RequestScreenshot(m_Options.screenshotFile.c_str(), 1);
-        if (m_Options.frames == 0 && m_Writer == nullptr && m_Options.screenshotFrame == 0 && m_Options.taps.empty())
+        const bool networked = m_Options.netServerPort != 0 || !m_Options.netConnectHost.empty();
+        if (m_Options.frames == 0 && m_Writer == nullptr && m_Options.screenshotFrame == 0 && m_Options.taps.empty() &&
+            !networked)
             return;
         ZelvoView* view = GetZelvoView();
         auto* layer = view != nullptr ? dynamic_cast<gles::DrawableLayer*>(&view->GetLayer()) : nullptr;
@@ -63,6 +66,8 @@ private:
         if (m_Writer != nullptr && !m_Writer->Write(frame, image.rgba.data(), image.width, image.height, error))
             std::fprintf(stderr, "%s\n", error.c_str());
         InjectTaps(frame);
+        if (frame == 1)
+            StartNetworking();
         // Taken while the next frame is presented.
         if (m_Options.screenshotFrame > 1 && static_cast<long>(frame) + 1 == m_Options.screenshotFrame)
             RequestScreenshot(m_Options.screenshotFile.c_str(), 1);
@@ -74,6 +79,29 @@ private:
                 application->GetRunLoop().Post([application] { application->Terminate(); });
         }
     }
+
+    // The networked game the switches ask for, once the level is loaded.
+    void StartNetworking()
+    {
+        NetworkManager& network = GetOrCreateNetworkManager();
+        if (m_Options.netServerPort != 0)
+        {
+            const int result = network.InitializeServer(kNetworkPlayers, static_cast<uint16_t>(m_Options.netServerPort));
+            std::fprintf(stderr, result == 0 ? "player: network server on port %ld\n"
+                                             : "player: no network server on port %ld\n",
+                         m_Options.netServerPort);
+        }
+        else if (!m_Options.netConnectHost.empty())
+        {
+            const int result = network.Connect(m_Options.netConnectHost.c_str(),
+                                               static_cast<uint16_t>(m_Options.netConnectPort), "");
+            std::fprintf(stderr, result == 0 ? "player: connecting to %s:%ld\n" : "player: cannot connect to %s:%ld\n",
+                         m_Options.netConnectHost.c_str(), m_Options.netConnectPort);
+        }
+    }
+
+    // Players a server started by --net-server takes.
+    static constexpr int kNetworkPlayers = 8;
 
     // The scripted taps due after this frame, each with a finger of its own; they reach the engine
     // with the next frame.

@@ -39,6 +39,37 @@ bool TakeFrameNumber(int argc, const char* const* argv, int& index, long& frame,
     frame = number;
     return true;
 }
+bool TakePort(const std::string& argument, const std::string& text, long& port, std::string& error)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || number < 1 || number > 65535)
+    {
+        error = argument + " needs a port from 1 to 65535, not \"" + text + "\"";
+        return false;
+    }
+    port = number;
+    return true;
+}
+
+// "<host>:<port>", split at the last colon.
+bool TakeHostAndPort(int argc, const char* const* argv, int& index, std::string& host, long& port, std::string& error)
+{
+    const std::string argument = argv[index];
+    std::string value;
+    if (!TakeValue(argc, argv, index, value, error))
+        return false;
+    const size_t colon = value.rfind(':');
+    if (colon == std::string::npos || colon == 0)
+    {
+        error = argument + " needs <host>:<port>, not \"" + value + "\"";
+        return false;
+    }
+    host = value.substr(0, colon);
+    return TakePort(argument, value.substr(colon + 1), port, error);
+}
+
 bool TakeCoordinate(const char* text, double& value)
 {
     char* end = nullptr;
@@ -87,6 +118,10 @@ const char* PlayerUsage()
            "  --tap <n> <x> <y>   headless test runs: a finger goes down at point (x, y) of the\n"
            "                      window (origin top left) after presented frame n and up after\n"
            "                      the next one; may be given again\n"
+           "  --net-server <port> once the first frame is shown, run a networked game's server\n"
+           "                      on the port\n"
+           "  --net-connect <host>:<port>\n"
+           "                      once the first frame is shown, join the networked game there\n"
            "  --verbose           also print the graphics context's extension list at start\n"
            "  --help              this text\n"
            "\n"
@@ -148,11 +183,27 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
                 return false;
             options.taps.push_back(tap);
         }
+        else if (argument == "--net-server")
+        {
+            std::string value;
+            if (!TakeValue(argc, argv, i, value, error) || !TakePort(argument, value, options.netServerPort, error))
+                return false;
+        }
+        else if (argument == "--net-connect")
+        {
+            if (!TakeHostAndPort(argc, argv, i, options.netConnectHost, options.netConnectPort, error))
+                return false;
+        }
         else if (argument.compare(0, 2, "--") == 0)
         {
             error = "unknown switch " + argument;
             return false;
         }
+    }
+    if (options.netServerPort != 0 && !options.netConnectHost.empty())
+    {
+        error = "--net-server and --net-connect exclude each other";
+        return false;
     }
     if (!options.help && options.bundle.empty())
     {

@@ -38,6 +38,11 @@ struct PlayerOptions
     std::string audioFile;
     // Scripted taps (headless runs only), in any order.
     std::vector<PlayerTap> taps;
+    // Once the first frame is presented: a networked game's server on this port (0: none), or a
+    // client of the server at netConnectHost:netConnectPort (empty host: none).
+    long netServerPort = 0;
+    std::string netConnectHost;
+    long netConnectPort = 0;
 };
 
 // False with the reason when a switch of ours is unknown or lacks its value.

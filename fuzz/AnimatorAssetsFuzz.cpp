@@ -3,7 +3,9 @@
 // pose passes, a trigger on the way. Then writes the asset back and reads that again. The first
 // byte chooses how the rest is used: bit 1 clear reads a controller, set an avatar; bit 0 clear
 // lays the bytes over a sample asset of that kind, so mutations keep most of the structure, bit 0
-// set reads them as they are. Any crash, hang or sanitizer report is a finding.
+// set reads them as they are; bit 2 set takes the humanoid samples (a synthetic humanoid, a
+// controller of muscle clips with IK on feet and two layers). Any crash, hang or sanitizer report
+// is a finding.
 
 #include <cstdarg>
 #include <cstdint>
@@ -70,6 +72,48 @@ std::vector<ClipDesc> Clips()
     return {walk, wave, still};
 }
 
+// Muscle clips: one walks (motion, root and goal curves), one bends a knee and lifts a hand goal.
+std::vector<ClipDesc> HumanClips()
+{
+    ClipDesc walk;
+    walk.name = "HumanWalk";
+    walk.loopTime = true;
+    walk.loopBlend = true;
+    walk.curves = HumanTransformCurves(kMotionTransform, {{0, 0, 0, 0, 0, 0, 0, 1}, {1, 1, 0, 0, 0, 0.2f, 0, 0.98f}});
+    for (CurveDesc& curve : HumanTransformCurves(kRootTransform, {{0, 0, 1, 0, 0, 0, 0, 1}, {1, 1, 1, 0, 0, 0, 0, 1}}))
+        walk.curves.push_back(curve);
+    for (CurveDesc& curve : HumanTransformCurves(kGoalTransform, {{0, -0.1f, -0.9f, 0, 0, 0, 0, 1}}))
+        walk.curves.push_back(curve);
+    ClipDesc bend;
+    bend.name = "HumanBend";
+    bend.mirror = true;
+    bend.curves = {MuscleCurveDesc(21, {{0, 0}, {1, -0.5f}}), MuscleCurveDesc(40, {{0, 0.3f}})};
+    for (CurveDesc& curve : HumanTransformCurves(kGoalTransform + 14, {{0, -0.4f, 0.3f, 0.2f, 0, 0, 0, 1}}))
+        bend.curves.push_back(curve);
+    return {walk, bend};
+}
+
+ControllerDesc HumanController()
+{
+    ControllerDesc controller;
+    controller.parameters = {{"Go", 9, 0}};
+    StateDesc walk{"Walk", {ClipMotion(0)}};
+    walk.transitions = {{"Bend", {{1, "Go"}}, 0.2f}};
+    StateDesc bend{"Bend", {ClipMotion(1)}};
+    StateMachineDesc base;
+    base.states = {walk, bend};
+    StateMachineDesc top;
+    top.name = "Top";
+    top.states = {StateDesc{"Bend", {ClipMotion(1)}}};
+    LayerDesc arms;
+    arms.stateMachine = 1;
+    arms.weight = 0.5f;
+    arms.bodyMask = (uint64_t(1) << 41) - 2;  // muscles only
+    controller.layers = {LayerDesc{}, arms};
+    controller.machines = {base, top};
+    return controller;
+}
+
 // Two layers over two machines: a clip, a 1D tree and a 2D tree, transitions on a trigger, a
 // comparison and exit time, an any-state transition, and an additive layer with a mask.
 ControllerDesc Controller()
@@ -108,13 +152,34 @@ ControllerDesc Controller()
     return controller;
 }
 
-struct Fixture
+struct Kind
 {
     std::vector<int32_t> clips;
-    AvatarDesc character = Character();
-    ControllerDesc controller = Controller();
+    AvatarDesc character;
+    ControllerDesc controller;
     std::vector<uint8_t> samples[2];
 };
+
+struct Fixture
+{
+    Kind kinds[2];  // generic, humanoid
+};
+
+// The clips live for the whole run, so the sample controller's references reach them.
+void MakeKind(Kind& kind, const std::vector<ClipDesc>& clips, const AvatarDesc& character,
+              const ControllerDesc& controllerDesc)
+{
+    kind.character = character;
+    kind.controller = controllerDesc;
+    for (const ClipDesc& clip : clips)
+        kind.clips.push_back(NewAnimatorClip(clip).GetInstanceID());
+    AnimatorController& controller = NewController(kind.controller, kind.clips);
+    WriteObjectToVector(controller, kind.samples[0], 0);
+    DestroySingleObject(&controller);
+    Avatar& avatar = NewAvatar(kind.character);
+    WriteObjectToVector(avatar, kind.samples[1], 0);
+    DestroySingleObject(&avatar);
+}
 
 Fixture& Start()
 {
@@ -128,15 +193,8 @@ Fixture& Start()
         CallClassRegisterCallbacks();
         CallClassInitCallbacks();
         auto* fixture = new Fixture;
-        // The clips live for the whole run, so the sample controller's references reach them.
-        for (const ClipDesc& clip : Clips())
-            fixture->clips.push_back(NewAnimatorClip(clip).GetInstanceID());
-        AnimatorController& controller = NewController(fixture->controller, fixture->clips);
-        WriteObjectToVector(controller, fixture->samples[0], 0);
-        DestroySingleObject(&controller);
-        Avatar& avatar = NewAvatar(fixture->character);
-        WriteObjectToVector(avatar, fixture->samples[1], 0);
-        DestroySingleObject(&avatar);
+        MakeKind(fixture->kinds[0], Clips(), Character(), Controller());
+        MakeKind(fixture->kinds[1], HumanClips(), SyntheticHumanoid(), HumanController());
         return fixture;
     }();
     return *s_Fixture;
@@ -164,7 +222,7 @@ T& ReadAsset(int classID, const std::vector<uint8_t>& bytes)
     return *asset;
 }
 
-void Play(Fixture& fixture, AnimatorController& controller, Avatar& avatar)
+void Play(Kind& fixture, AnimatorController& controller, Avatar& avatar, bool optimized)
 {
     GameObject& root = NewHierarchy(fixture.character);
     auto* animator = static_cast<Animator*>(AddComponentByName(root, "Animator", nullptr));
@@ -172,6 +230,7 @@ void Play(Fixture& fixture, AnimatorController& controller, Avatar& avatar)
     {
         animator->SetControllerID(controller.GetInstanceID());
         animator->SetAvatarID(avatar.GetInstanceID());
+        animator->SetHasTransformHierarchy(!optimized);
         animator->AwakeFromLoad(kDefaultAwakeFromLoad);
         const uint32_t go = AnimatorStringToHash("Go");
         for (int frame = 0; frame < 3; ++frame)
@@ -187,13 +246,13 @@ void Play(Fixture& fixture, AnimatorController& controller, Avatar& avatar)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Fixture& fixture = Start();
+    Kind& fixture = Start().kinds[size > 0 && (data[0] & 4) != 0 ? 1 : 0];
     const bool avatarInput = size > 0 && (data[0] & 2) != 0;
     const std::vector<uint8_t> bytes = size == 0 ? fixture.samples[0] : OverlayOnSample(data, size, fixture.samples);
     AnimatorController& controller = avatarInput ? NewController(fixture.controller, fixture.clips)
                                                  : ReadAsset<AnimatorController>(kAnimatorControllerClassID, bytes);
     Avatar& avatar = avatarInput ? ReadAsset<Avatar>(kAvatarClassID, bytes) : NewAvatar(fixture.character);
-    Play(fixture, controller, avatar);
+    Play(fixture, controller, avatar, size > 0 && (data[0] & 8) != 0);
     DestroySingleObject(&controller);
     DestroySingleObject(&avatar);
     return 0;

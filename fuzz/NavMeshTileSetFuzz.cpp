@@ -1,17 +1,20 @@
 // Loads arbitrary bytes as a navigation tile set (as a NavMesh's m_MeshData may arrive in a
 // downloaded bundle) and, when they load, runs a nearest-polygon query, a path search with string
-// pulling, a ray cast and the carve of one box on the mesh. The first byte chooses how the rest is
+// pulling, a ray cast, the carve of one box on the mesh, and 20 updates of a crowd of 10 agents
+// whose parameters and destinations come from the input too. The first byte chooses how the rest is
 // used (fuzz/SampleOverlay.h): over one of two sample sets (a grid with a bounds tree and baked
 // connections over two tiles, or a height-mesh strip), or as they are. Any crash, hang or
 // sanitizer report is a finding.
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Core/Log.h"
 #include "Runtime/Geometry/MinMaxAABB.h"
 #include "Runtime/Math/Matrix4x4f.h"
+#include "Runtime/Navigation/Crowd/dtCrowdSimulation.h"
 #include "Runtime/Navigation/Carving/CarveTile.h"
 #include "Runtime/Navigation/TileLibrary/dtNavMesh.h"
 #include "Runtime/Navigation/TileLibrary/dtNavMeshQuery.h"
@@ -79,6 +82,93 @@ void Exercise(dtNavMesh& mesh)
     }
     dtDestroyNavMeshQuery(query);
 }
+
+// Reads the input from the end backwards, wrapping around, so that the crowd's values differ
+// from what the loaded bytes hold.
+class ByteSource
+{
+public:
+    ByteSource(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
+    uint8_t Byte() { return m_Data[m_Size - 1 - (m_Next++ % m_Size)]; }
+    // 0 .. scale, in 256 steps.
+    float Unit(float scale) { return float(Byte()) / 255.0f * scale; }
+    float Raw()
+    {
+        uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i)
+            bits = bits << 8 | Byte();
+        float value;
+        std::memcpy(&value, &bits, sizeof(value));
+        return value;
+    }
+
+private:
+    const uint8_t* m_Data;
+    size_t m_Size;
+    size_t m_Next = 0;
+};
+
+// What an agent component would hand the crowd: its stored values through the component's clamps.
+dtSimAgentParams AgentParams(ByteSource& source)
+{
+    auto atLeast = [](float value, float minimum) { return value > minimum ? value : minimum; };
+    dtSimAgentParams params;
+    params.radius = atLeast(source.Raw(), 1e-5f);
+    params.height = atLeast(source.Raw(), 1e-5f);
+    params.maxAcceleration = atLeast(source.Raw(), 0.0f);
+    const float speed = source.Raw();
+    params.maxSpeed = speed > 0.0f ? (speed < 1e15f ? speed : 1e15f) : 0.0f;
+    params.priority = source.Byte() % 100;
+    params.updateFlags = source.Byte();
+    // Out of range on purpose: the crowd clamps it.
+    params.avoidanceType = source.Byte();
+    params.walkableMask = int32_t(source.Byte()) - 128;
+    return params;
+}
+
+void RunCrowd(const dtNavMesh& mesh, ByteSource& source)
+{
+    dtCrowdSimulation crowd;
+    if (!crowd.init(4, 64) || !crowd.attachNavMesh(&mesh, 2.0f + source.Unit(8.0f)))
+        return;
+    int agents[10];
+    for (int& agent : agents)
+    {
+        const float position[3] = {source.Unit(24.0f) - 2.0f, source.Unit(4.0f) - 2.0f, source.Unit(14.0f) - 2.0f};
+        agent = -1;
+        crowd.addAgent(position, AgentParams(source), &agent);
+    }
+    int obstacle = -1;
+    if (crowd.addObstacle(&obstacle))
+    {
+        const float position[3] = {source.Unit(20.0f), 0.0f, source.Unit(10.0f)};
+        crowd.setObstaclePosition(obstacle, position);
+        crowd.setObstacleShape(obstacle, source.Unit(3.0f), source.Unit(3.0f));
+    }
+    const dtQueryFilter filter;
+    for (int agent : agents)
+    {
+        if (agent < 0)
+            continue;
+        const float target[3] = {source.Unit(24.0f) - 2.0f, 0.0f, source.Unit(14.0f) - 2.0f};
+        dtPolyRef ref = 0;
+        float nearest[3];
+        crowd.mainQuery()->findNearestPoly(target, crowd.queryExtents(), filter, &ref, nearest);
+        if (ref != 0)
+            crowd.setAgentDestination(agent, ref, nearest);
+    }
+    for (int update = 0; update < 20; ++update)
+    {
+        // Now and then a destination moves or an agent is warped mid-walk.
+        const int agent = agents[source.Byte() % 10];
+        if (agent >= 0 && source.Byte() < 32)
+        {
+            const float point[3] = {source.Unit(20.0f), 0.0f, source.Unit(10.0f)};
+            crowd.warpAgent(agent, point);
+        }
+        crowd.update(source.Unit(0.25f), nullptr);
+    }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -107,6 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const MinMaxAABB bounds(Vector3f(4, -1, 4), Vector3f(6, 1, 6));
         CarveTile(0, *mesh, 1, &shape, &halfExtents, &bounds);
         Exercise(*mesh);
+        ByteSource source(data, size);
+        RunCrowd(*mesh, source);
     }
     dtDestroyNavMesh(mesh);
     return 0;

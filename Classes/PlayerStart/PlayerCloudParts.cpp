@@ -1,8 +1,20 @@
 #include "Classes/PlayerStart/PlayerCloudParts.h"
 
 #include "Classes/Plugins/AppLinks.h"
+#include "Client/ads/Networks/AdNetworkClasses.h"
+#include "Client/apptrack/Packages/AppTrackPackageClasses.h"
 #include "Client/core/Cloud.h"
 #include "Client/identity/views/LoginViewsInstall.h"
+#include "Platform/UIKit/Bundle.h"
+
+void InstallOutsideNetworkClasses()
+{
+    const std::optional<uikit::PropertyValue> value = uikit::Bundle::Main().GetInfoValue("Zelvo_OutsideNetworks");
+    if (!value || !std::holds_alternative<bool>(*value) || !std::get<bool>(*value))
+        return;
+    svc::ads::registerAdNetworkClasses();
+    svc::registerAppTrackPackageClasses();
+}
 
 void InstallPlayerCloudParts()
 {
@@ -11,5 +23,6 @@ void InstallPlayerCloudParts()
         return;
     s_Installed = true;
     svc::installLoginViews();
+    InstallOutsideNetworkClasses();
     SetCloudOpenUrlHook(&svc::Cloud::handleOpenUrl);
 }

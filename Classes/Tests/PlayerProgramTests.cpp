@@ -570,10 +570,11 @@ std::vector<double> Insideness(const Surface& surface, int width, int height)
 // unit is 64 pixels and a point (x, y) lands on pixel (64 x - 2080, 384 - 64 y). Back to front: the
 // sky, the post and the bushes' rims and fills (behind the ground), the ground's fill with the far
 // side of the hill, the goal's square, its marker and its flag; then the interface camera draws the
-// three HUD buttons and the row of three push buttons along the top over it. The boxes' edges fall
-// on pixel borders; the hill's and the bushes' do not, and where a pixel centre lies closer to one
-// of their edges than a fiftieth of a pixel the surface may cover it or not: each pixel has the
-// colours it may show (RGB, 8 bits each, red highest).
+// three HUD buttons and the row of three push buttons along the top over it; and the level's fade
+// from black covers all of it. The boxes' edges fall on pixel borders; the marker turns, and the
+// hill's and the bushes' edges slope: where a pixel centre lies closer to one of theirs than a
+// fiftieth of a pixel the surface may cover it or not. Each pixel has the colours it may show (RGB,
+// 8 bits each, red highest).
 std::vector<std::vector<uint32_t>> ContraptionLevelIntroByHand()
 {
     const double kEdgeMargin = 0.02;
@@ -588,9 +589,6 @@ std::vector<std::vector<uint32_t>> ContraptionLevelIntroByHand()
     };
     const Box boxes[] = {
         {416, 256, 544, 384, 255, 204, 0},    // goal: 2 by 2 around (40, 1)
-        // Its marker, 0.5 by 0.5 around (40, 3.5), has bobbed up for the frame's step of 0.02 s by
-        // sin(3 x 0.02) / 4 units (0.96 pixels): from 143.04 to 175.04, rows 143 to 174.
-        {464, 143, 496, 175, 255, 102, 0},
         // Its flag, an atlas sprite of 48 layout pixels (1.25 units) around (37.5, 2.75), on its
         // first frame, the red atlas cell.
         {280, 168, 360, 248, 255, 0, 0},
@@ -629,6 +627,27 @@ std::vector<std::vector<uint32_t>> ContraptionLevelIntroByHand()
                 colours[i].push_back(colour);
     }
     paintBoxes(std::begin(boxes), std::end(boxes));
+    // The goal's marker, 0.5 by 0.5 (32 pixels) around (40, 3.5), drawn after the goal: it has bobbed
+    // up for the frame's step of 0.02 s by sin(3 x 0.02) / 4 units (0.96 pixels), to a centre at row
+    // 159.04, and its spinner has turned it clockwise by 90 degrees a second for 0.02 s of real time.
+    // A pixel is the marker's when its centre lies inside the turned square.
+    const double turn = 1.8 * M_PI / 180, centreX = 480, centreY = 159.04;
+    for (int y = 130; y < 190; ++y)
+        for (int x = 450; x < 510; ++x)
+        {
+            const double dx = x + 0.5 - centreX, dy = y + 0.5 - centreY;
+            const double alongX = dx * std::cos(turn) + dy * std::sin(turn), alongY = dy * std::cos(turn) - dx * std::sin(turn);
+            if (std::fabs(alongX) < 16 && std::fabs(alongY) < 16)
+                colours[size_t(y) * 960 + x] = {rgb(255, 102, 0)};
+        }
+    // The fade from black has come 0.4 of its way: its black cover, 0.6 opaque, lets 0.4 of each
+    // colour through, rounded to the nearest.
+    for (std::vector<uint32_t>& choices : colours)
+        for (uint32_t& colour : choices)
+        {
+            const auto faded = [](uint32_t channel) { return (channel * 4 + 5) / 10; };
+            colour = faded(colour >> 16) << 16 | faded(colour >> 8 & 255) << 8 | faded(colour & 255);
+        }
     return colours;
 }
 
@@ -669,14 +688,14 @@ TEST_F(PlayerProgramTest, TheContraptionLevelsFirstFrameIsTheIntroAtTheGoal)
     Image first;
     ASSERT_TRUE(ReadPng(frames + "/frame-000001.png", first));
     EXPECT_EQ(UnlikeByHand(first), 0) << "pixels unlike the hand-worked image";
-    // The hill and the bushes are there: the hill's slope at x 34 (pixel 96) is above the flat
-    // ground's line, and the bush past the goal at x 44.5 (pixel 768) stands above it.
+    // The hill and the bushes are there (under the fade's 0.4): the hill's slope at x 34 (pixel 96)
+    // is above the flat ground's line, and the bush past the goal at x 44.5 (pixel 768) stands above it.
     const auto colour = [&first](int x, int y) {
         const uint8_t* pixel = first.rgba.data() + (size_t(y) * first.width + x) * 4;
         return pixel[0] * 65536 + pixel[1] * 256 + pixel[2];
     };
-    EXPECT_EQ(colour(96, 370), 0x339933) << "the hill";
-    EXPECT_EQ(colour(768, 370), 0x006633) << "the bush";
+    EXPECT_EQ(colour(96, 370), 0x143d14) << "the hill";
+    EXPECT_EQ(colour(768, 370), 0x002914) << "the bush";
 }
 
 // The contraption level through Metal and through OpenGL ES 3.0 with the same fixed steps and taps (the
@@ -763,7 +782,8 @@ TEST_F(PlayerProgramTest, APauseTapStopsTheFlagOnItsFrameWhileTheWidgetsFeedback
         }
         return Seen{flag[0], flag[1], flag[2], width};
     };
-    const Seen first = seen(1), second = seen(12), pressed = seen(16), paused = seen(40), pressedPaused = seen(41),
+    // The flag's first frame, once the level has faded in from black (frame 4).
+    const Seen first = seen(5), second = seen(12), pressed = seen(16), paused = seen(40), pressedPaused = seen(41),
                last = seen(60);
     EXPECT_EQ(first.flagR * 65536 + first.flagG * 256 + first.flagB, 0xff0000) << "the flag's first frame";
     EXPECT_EQ(second.flagR * 65536 + second.flagG * 256 + second.flagB, 0xffffff) << "its second, 0.2 s on";

@@ -162,6 +162,16 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
     EXPECT_EQ(taps.taps[1].frame, 2);
     EXPECT_EQ(taps.bundle, "b");
 
+    const char* const networked[] = {"player", "--net-connect", "127.0.0.1:25000", "--bundle", "b"};
+    PlayerOptions client;
+    ASSERT_TRUE(ParsePlayerOptions(5, networked, client, error)) << error;
+    EXPECT_EQ(client.netConnectHost, "127.0.0.1");
+    EXPECT_EQ(client.netConnectPort, 25000);
+    const char* const serving[] = {"player", "--net-server", "25000", "--bundle", "b"};
+    PlayerOptions server;
+    ASSERT_TRUE(ParsePlayerOptions(5, serving, server, error)) << error;
+    EXPECT_EQ(server.netServerPort, 25000);
+
     const struct
     {
         std::vector<const char*> arguments;
@@ -183,6 +193,12 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
         {{"player", "--tap", "9223372036854775807", "10", "10", "--bundle", "b"}, "from 1 to 2147483646"},
         {{"player", "--frames", "2147483647", "--bundle", "b"}, "from 1 to 2147483646"},
         {{"player", "--screenshot", "99999999999", "shot.png", "--bundle", "b"}, "from 1 to 2147483646"},
+        {{"player", "--net-server", "0", "--bundle", "b"}, "--net-server needs a port from 1 to 65535"},
+        {{"player", "--net-server", "70000", "--bundle", "b"}, "--net-server needs a port from 1 to 65535"},
+        {{"player", "--net-connect", "localhost", "--bundle", "b"}, "--net-connect needs <host>:<port>"},
+        {{"player", "--net-connect", ":25000", "--bundle", "b"}, "--net-connect needs <host>:<port>"},
+        {{"player", "--net-connect", "h:x", "--bundle", "b"}, "--net-connect needs a port"},
+        {{"player", "--net-server", "1", "--net-connect", "h:2", "--bundle", "b"}, "exclude each other"},
     };
     for (const auto& c : refused)
     {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "Client/ads/Ad.h"
+#include "Client/ads/AdsSdkView.h"
 #include "Client/ads/Config.h"
 #include "Client/ads/DeviceFunctions.h"
 #include "Client/ads/RendererView.h"
@@ -28,12 +29,17 @@ View* makeVideoView(ViewListener* listener, ContentCache* cache)
     return new VideoView(listener, cache);
 }
 
+View* makeAdsSdkView(ViewListener* listener, const std::string& placement, ContentCache* cache)
+{
+    return new AdsSdkView(listener, placement, cache);
+}
+
 struct Makers
 {
     std::mutex mutex;
     ViewFactory::RichMediaViewMaker richMedia = &makeRichMediaView;
     ViewFactory::VideoViewMaker video = &makeVideoView;
-    ViewFactory::AdsSdkViewMaker adsSdk;
+    ViewFactory::AdsSdkViewMaker adsSdk = &makeAdsSdkView;
 };
 
 Makers& makers()
@@ -75,7 +81,7 @@ void ViewFactory::setVideoViewMaker(const VideoViewMaker& maker)
 void ViewFactory::setAdsSdkViewMaker(const AdsSdkViewMaker& maker)
 {
     std::lock_guard<std::mutex> lock(makers().mutex);
-    makers().adsSdk = maker;
+    makers().adsSdk = maker ? maker : AdsSdkViewMaker(&makeAdsSdkView);
 }
 
 View* ViewFactory::createView(const std::string& placement, ViewListener* listener, Ad& ad, Config& config,
@@ -109,7 +115,7 @@ View* ViewFactory::createView(const std::string& placement, ViewListener* listen
     }
     if (isAdsSdkAd(params))
     {
-        View* view = adsSdk ? adsSdk(listener, placement, cache) : nullptr;
+        View* view = adsSdk(listener, placement, cache);
         return view != nullptr ? view : failed(placement);
     }
     return failed(placement);

@@ -2,11 +2,10 @@
 // Picks and makes the view for an ad by its parameters, first match wins:
 // the application's renderer for an image banner of a placement that has
 // one, else a rich-media view (which needs a size unless it is an
-// interstitial), a video view, or an outside network's view. The makers of
-// the rich-media and video views are this library's own views unless a
-// test puts others in their place; the outside networks' views live in a
-// library above this one, which registers its maker at start-up. A maker
-// that makes no view leaves the ad without one, like an ad no view fits.
+// interstitial), a video view, or an outside network's view. The makers are
+// this library's own views unless a test puts others in their place. A
+// maker that makes no view leaves the ad without one, like an ad no view
+// fits.
 
 #include <functional>
 #include <string>
@@ -31,8 +30,7 @@ public:
     using AdsSdkViewMaker =
         std::function<View*(ViewListener* listener, const std::string& placement, ContentCache* cache)>;
 
-    // An empty maker restores the own view (removes the registration of the
-    // outside networks' maker). Called before the first ad.
+    // An empty maker restores the own view. Called before the first ad.
     static void setRichMediaViewMaker(const RichMediaViewMaker& maker);
     static void setVideoViewMaker(const VideoViewMaker& maker);
     static void setAdsSdkViewMaker(const AdsSdkViewMaker& maker);

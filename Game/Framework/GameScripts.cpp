@@ -32,6 +32,7 @@
 #include "Game/Framework/CloudSaveBridge.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/MenuBaseScripts.h"
+#include "Game/Framework/SceneryScripts.h"
 #include "Game/Framework/TerrainToolScripts.h"
 #include "Game/Framework/FallbackValueSelector.h"
 #include "Game/Framework/KeyedValueRow.h"
@@ -54,6 +55,8 @@
 #include "Game/Utility/CameraSequenceEffect.h"
 #include "Game/Utility/FlyPathStartSnap.h"
 #include "Game/Utility/AnimatorTriggerAtFrame.h"
+#include "Game/Utility/NavMeshAgentGoTo.h"
+#include "Game/Utility/TransformSlideAtFrame.h"
 #include "Game/Levels/ComponentDescription.h"
 #include "Game/Levels/ConfigSection.h"
 #include "Game/Levels/ContraptionDataset.h"
@@ -161,7 +164,7 @@
 #include "Game/Levels/LevelSettings.h"
 #include "Game/Levels/ModalPanel.h"
 #include "Game/Levels/PositionRestorer.h"
-#include "Game/Levels/RandomVariantGroup.h"
+#include "Game/Levels/RandomVariant.h"
 #include "Game/Levels/RandomVariantTarget.h"
 #include "Game/Levels/TimedRenderer.h"
 #include "Game/Levels/ResettableObject.h"
@@ -182,6 +185,7 @@
 #include "Game/Utility/LevelChallenge.h"
 #include "Game/Utility/ObjectStateChallenge.h"
 #include "ScriptApi/Animation/ScriptApiAnimation.h"
+#include "ScriptApi/Navigation/ScriptApiNavigation.h"
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
 #include "ScriptApi/Platform/ScriptApiPlatform.h"
 #include "ScriptApi/Rendering/ScriptApiRendering.h"
@@ -362,7 +366,7 @@ std::vector<managed::Class*> LevelClasses()
         StartPoint::StaticClass(),
         ResettableObject::StaticClass(),
         RespawnedObject::StaticClass(),
-        RandomVariantGroup::StaticClass(),
+        RandomVariant::StaticClass(),
         RandomVariantTarget::StaticClass(),
         TimedRenderer::StaticClass(),
         PositionRestorer::StaticClass(),
@@ -397,6 +401,8 @@ std::vector<managed::Class*> LevelClasses()
         CameraFlyPath::StaticClass(),
         FlyPathStartSnap::StaticClass(),
         AnimatorTriggerAtFrame::StaticClass(),
+        NavMeshAgentGoTo::StaticClass(),
+        TransformSlideAtFrame::StaticClass(),
         CameraSequenceEffect::StaticClass(),
         DescriptionLine::StaticClass(),
         ComponentTextReader::StaticClass(),
@@ -451,8 +457,8 @@ const std::vector<managed::Class*>& RegisterGameClasses()
 {
     static const std::vector<managed::Class*> s_Classes = [] {
         std::vector<managed::Class*> classes = FrameworkClasses();
-        for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(),
-                                                                   TerrainToolClasses()})
+        for (const std::vector<managed::Class*>& group :
+             {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(), SceneryClasses(), TerrainToolClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();
@@ -466,6 +472,7 @@ managed::Image* OpenGameAssembly()
     RegisterScriptApiIMGUIClasses();
     RegisterScriptApiRenderingClasses();
     RegisterScriptApiAnimationClasses();
+    RegisterScriptApiNavigationClasses();
     RegisterGameClasses();
     return managed::Image::Get(Game::kGameImage);
 }

@@ -50,3 +50,14 @@ namespace Game
 inline constexpr const char* kSelectiveGoalTag = "SelectiveGoal";
 inline constexpr const char* kGoalIgnoredTag = "GoalIgnored";
 }  // namespace Game
+
+namespace Game
+{
+// The level's parallax layers, each following a fixed share of the view's horizontal travel.
+inline constexpr const char* kParallaxLayerATag = "ParallaxA";
+inline constexpr const char* kParallaxLayerBTag = "ParallaxB";
+inline constexpr const char* kParallaxLayerCTag = "ParallaxC";
+inline constexpr const char* kParallaxLayerDTag = "ParallaxD";
+inline constexpr const char* kParallaxSkyTag = "ParallaxSky";
+inline constexpr const char* kParallaxForegroundTag = "ParallaxForeground";
+}  // namespace Game

@@ -14,7 +14,7 @@
 #include "Game/Levels/LevelSceneBuilder.h"
 #include "Game/Levels/LevelSettings.h"
 #include "Game/Levels/ProgressStore.h"
-#include "Game/Levels/RandomVariantGroup.h"
+#include "Game/Levels/RandomVariant.h"
 #include "Game/Levels/RandomVariantTarget.h"
 #include "Game/Levels/ResettableObject.h"
 #include "Game/Levels/RespawnedObject.h"
@@ -230,10 +230,10 @@ void GameplayDirector::PrepareResettables(const Ref<ZelvoEngine::Transform>& con
             continue;
         copy->get_transform()->set_parent(container);
         copy->set_name(source->get_gameObject()->get_name());
-        if (Ref<RandomVariantGroup> group = copy->GetComponentInChildren<RandomVariantGroup>())
+        if (Ref<RandomVariant> group = copy->GetComponentInChildren<RandomVariant>())
         {
-            RandomVariantGroup::currentIndex = ZelvoEngine::Random::Range(0, group->get_VariantCount());
-            Ref<GameObject> shown = group->ShowCurrentVariant();
+            group->Randomize();
+            Ref<GameObject> shown = group->ApplySelection();
             if (Ref<RandomVariantTarget> target = copy->GetComponent<RandomVariantTarget>())
                 target->SetVariant(shown);
         }

@@ -3,7 +3,7 @@
 #include "Game/Contraption/Contraption.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Levels/PositionRestorer.h"
-#include "Game/Levels/RandomVariantGroup.h"
+#include "Game/Levels/RandomVariant.h"
 #include "Game/Levels/ResettableObject.h"
 #include "ScriptApi/Core/Transform.h"
 
@@ -50,8 +50,8 @@ void GameplayDirector::ResetResettableObjects()
         clone->SetActive(true);
         clone->get_transform()->set_parent(nullptr);
         clone->set_name(copy->get_name());
-        if (Ref<RandomVariantGroup> group = clone->GetComponentInChildren<RandomVariantGroup>())
-            group->ShowCurrentVariant();
+        if (Ref<RandomVariant> group = clone->GetComponentInChildren<RandomVariant>())
+            group->ApplySelection();
         if (Ref<ResettableObject> resettable = clone->GetComponent<ResettableObject>())
             liveResettables->Add(resettable);
     }

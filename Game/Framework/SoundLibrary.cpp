@@ -83,6 +83,8 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(edgeDecoration);
     MANAGED_FIELD(countingLoopReference);
     MANAGED_FIELD(countingLoop);
+    MANAGED_FIELD(partGroupTriggeredReference);
+    MANAGED_FIELD(partGroupTriggered);
     MANAGED_METHOD(GetMusicTrack1);
     MANAGED_METHOD(GetMusicTrack2);
     MANAGED_METHOD(GetMusic);
@@ -162,6 +164,7 @@ void SoundLibrary::ResolveAll()
     Resolve(powerBoostReference, powerBoost);
     Resolve(edgeDecorationReference, edgeDecoration);
     Resolve(countingLoopReference, countingLoop);
+    Resolve(partGroupTriggeredReference, partGroupTriggered);
     Resolve(lightImpacts1References, lightImpacts1);
     Resolve(heavyImpacts1References, heavyImpacts1);
     Resolve(breaks1References, breaks1);

@@ -109,6 +109,9 @@ public:
     // The currency counter's loop while it counts.
     managed::Ref<FallbackValueSelector> countingLoopReference;
     managed::Ref<ZelvoEngine::AudioSource> countingLoop;
+    // A group of parts reaching a level's part-group trigger.
+    managed::Ref<FallbackValueSelector> partGroupTriggeredReference;
+    managed::Ref<ZelvoEngine::AudioSource> partGroupTriggered;
 
     void Construct();
     // The default music prefabs; null when the reference names nothing loadable.

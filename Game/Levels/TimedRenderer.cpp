@@ -7,12 +7,15 @@
 MANAGED_REGISTER(Game::TimedRenderer, Game::kGameImage, "", "TimedRenderer")
 {
     MANAGED_FIELD(duration);
+    MANAGED_METHOD(Start);
     MANAGED_METHOD(Show);
     MANAGED_METHOD(HideAfterDuration);
 }
 
 namespace Game
 {
+void TimedRenderer::Start() { StartCoroutine(HideAfterDuration()); }
+
 void TimedRenderer::Show()
 {
     managed::Ref<ZelvoEngine::Renderer> renderer = get_renderer();

@@ -1,7 +1,7 @@
 #pragma once
-// TimedRenderer: shows its object's renderer for a while. Each Show enables the renderer and starts
-// a routine that disables it again after `duration` seconds of game time; a second Show starts a
-// second routine, so the renderer goes off when the first one ends.
+// TimedRenderer: shows its object's renderer for a while. Its start and each Show begin a routine
+// that disables the renderer after `duration` seconds of game time (Show enables it first); a second
+// Show starts a second routine, so the renderer goes off when the first one ends.
 #include "ScriptApi/Core/MonoBehaviour.h"
 
 namespace Game
@@ -12,6 +12,7 @@ class TimedRenderer : public ZelvoEngine::MonoBehaviour
 public:
     float duration = 1.0f;
 
+    void Start();
     void Show();
 
 private:

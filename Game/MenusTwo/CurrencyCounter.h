@@ -5,6 +5,7 @@
 // spins and pops every 10 to 15 seconds, and its coin spawner flies collected coins into it. The
 // amount lives in the progress store; the counter only shows it. At most one counter lives: it is
 // the static instance.
+#include "Game/Contraption/CoinSpawner.h"
 #include "Platform/Managed/Array.h"
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
@@ -13,8 +14,6 @@
 
 namespace Game
 {
-class CoinSpawner;
-
 class CurrencyCounter : public ZelvoEngine::MonoBehaviour
 {
     MANAGED_CLASS(CurrencyCounter, ZelvoEngine::MonoBehaviour)

@@ -1,9 +1,12 @@
 // The demo's contraption level played by the player program, twice, each in a process of its own,
 // headless in fixed-delta mode with the same scripted taps: the intro sped up, Play, the wheels'
 // and the engines' controls. Both runs drive into the goal, complete the level (its HUD panel hides, the best score is
-// in the save file once the player has exited) and present the same frames, byte for byte.
+// in the save file once the player has exited) and present the same frames, byte for byte. The level
+// fades in from black, and its two zones are drawn at their active size in the frame the run starts
+// and are gone (shrunk and moved away) a second later.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -44,6 +47,64 @@ Pixel At(const testsupport::DecodedPNG& image, int x, int y)
     return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
 }
 
+bool operator==(const Pixel& a, const Pixel& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+constexpr Pixel kSky{153, 204, 255};
+constexpr Pixel kZoneFill{255, 255, 102};
+constexpr Pixel kZoneOutline{51, 51, 153};
+
+// The Play tap's press reaches the game in frame 201 and its release, which starts the run, in 202.
+constexpr int kRunStartFrame = 202;
+
+// The build view, worked out from the level: the start point (0, 1.5) plus the director's build
+// preset (0, 0, -7), kept inside the level's bounds: the camera stands at (0.5, 1.5) with an
+// orthographic size of 7 on the 960 x 640 screen.
+constexpr float kPixelsPerUnit = 320.0f / 7.0f;
+struct ScreenPoint
+{
+    float x, y;
+};
+ScreenPoint ToScreen(float x, float y) { return {480 + (x - 0.5f) * kPixelsPerUnit, 320 - (y - 1.5f) * kPixelsPerUnit}; }
+
+// Rings of a zone visual around a centre (world units): the fill out to fillRadius, the outline to
+// outlineRadius, the sky beyond. Checked at angles from `fromDegrees` to `toDegrees` (counter-clockwise
+// on screen), two pixels clear of each edge.
+struct ZoneRing
+{
+    float x, y, fillRadius, outlineRadius, fromDegrees, toDegrees;
+};
+
+void ExpectZoneDrawn(const testsupport::DecodedPNG& image, const ZoneRing& ring, const char* name)
+{
+    const ScreenPoint centre = ToScreen(ring.x, ring.y);
+    const float fill = ring.fillRadius * kPixelsPerUnit, outline = ring.outlineRadius * kPixelsPerUnit;
+    const struct
+    {
+        float radius;
+        Pixel colour;
+    } samples[] = {{0, kZoneFill}, {fill - 2, kZoneFill}, {(fill + outline) / 2, kZoneOutline}, {outline + 4, kSky}};
+    for (float degrees = ring.fromDegrees; degrees <= ring.toDegrees; degrees += 30)
+        for (const auto& sample : samples)
+        {
+            const float angle = degrees * 3.14159265f / 180;
+            const int x = static_cast<int>(std::lround(centre.x + sample.radius * std::cos(angle)));
+            const int y = static_cast<int>(std::lround(centre.y - sample.radius * std::sin(angle)));
+            const Pixel seen = At(image, x, y);
+            EXPECT_TRUE(seen == sample.colour) << name << " at " << degrees << " degrees, " << sample.radius << " px: ("
+                                               << seen.r << ", " << seen.g << ", " << seen.b << ")";
+        }
+}
+
+int CountZonePixels(const testsupport::DecodedPNG& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (At(image, x, y) == kZoneFill || At(image, x, y) == kZoneOutline)
+                ++count;
+    return count;
+}
+
 class DemoReplayTest : public ::testing::Test
 {
 protected:
@@ -81,10 +142,34 @@ TEST_F(DemoReplayTest, TwoRunsWithTheSameTapsReachTheGoalAndShowTheSameFrames)
         EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
     }
 
+    // The level fades in from black within its first frames: the Play button darkened, then its own colour.
+    {
+        testsupport::DecodedPNG first, later;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 1), first));
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 11), later));
+        EXPECT_LT(At(first, 896, 576).g, 153);
+        EXPECT_TRUE(At(later, 896, 576) == (Pixel{0, 153, 0}));
+    }
+
+    // The round zone at (4, 5), size 1 with an outline 0.3 wide; the cone zone at (8, 0.5), size 2,
+    // its cap circle 2 * sqrt(2) above the apex, its apex disc of radius 0.5 with an outline of 0.5.
+    // Only the parts that nothing else covers are checked: the cap circle's upper half and the apex
+    // disc's sides above the ground.
+    {
+        testsupport::DecodedPNG atStart, later;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kRunStartFrame), atStart));
+        ExpectZoneDrawn(atStart, {4, 5, 1.0f, 1.3f, 0, 330}, "round zone");
+        ExpectZoneDrawn(atStart, {8, 0.5f + 2 * std::sqrt(2.0f), 2.0f, 2.3f, 0, 180}, "cone's cap");
+        ExpectZoneDrawn(atStart, {8, 0.5f, 0.5f, 1.0f, 190, 190}, "cone's apex disc");
+        ExpectZoneDrawn(atStart, {8, 0.5f, 0.5f, 1.0f, 350, 350}, "cone's apex disc");
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kRunStartFrame + 50), later));
+        EXPECT_EQ(CountZonePixels(later), 0);
+    }
+
     // The HUD's Play button (0, 153, 0) shows until the level completes; then its panel hides and
     // the ground (51, 153, 51) is seen there.
     int hiddenFrom = 0;
-    for (int frame = 1; frame <= kFrames && hiddenFrom == 0; frame += 10)
+    for (int frame = 11; frame <= kFrames && hiddenFrom == 0; frame += 10)
     {
         testsupport::DecodedPNG image;
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, frame), image)) << frame;

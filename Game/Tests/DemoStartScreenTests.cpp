@@ -6,6 +6,7 @@
 // things driven by clocks the start screen has moved on).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -147,7 +148,18 @@ protected:
         return wrong;
     }
 
-    // Pixels in which the two frames differ, but for the goal marker's and the shuttle's places.
+    // The colour, or the colour darkened by the level's fade from black (each channel the same share
+    // of it, to the nearest).
+    static bool ShadeOf(const Rgb& seen, const Rgb& colour)
+    {
+        if (seen.r == 0 || colour.r == 0)
+            return false;
+        const double share = double(seen.r) / colour.r;
+        return std::fabs(seen.g - colour.g * share) <= 1 && std::fabs(seen.b - colour.b * share) <= 1;
+    }
+
+    // Pixels in which the two frames differ, but for the goal marker's and the shuttle's places (also
+    // while the level fades in).
     int DifferenceBesideTheClocks(const std::string& first, const std::string& second)
     {
         testsupport::DecodedPNG a, b;
@@ -158,7 +170,8 @@ protected:
         for (size_t at = 0; at < a.rgba.size(); at += 4)
         {
             const Rgb left{a.rgba[at], a.rgba[at + 1], a.rgba[at + 2]}, right{b.rgba[at], b.rgba[at + 1], b.rgba[at + 2]};
-            const bool clocked = left == kGoalMarker || right == kGoalMarker || left == kShuttle || right == kShuttle;
+            const bool clocked = ShadeOf(left, kGoalMarker) || ShadeOf(right, kGoalMarker) || ShadeOf(left, kShuttle) ||
+                                 ShadeOf(right, kShuttle);
             if (!(left == right) && !clocked)
                 ++different;
         }

@@ -422,7 +422,7 @@ TEST_F(DirectorPlayerTest, AResetReplacesResettablesByFreshClonesRespawnsAndRemo
     auto resettable = [&](const char* name, int variants) {
         Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(S(name));
         object->AddComponent<Game::ResettableObject>();
-        Ref<Game::RandomVariantGroup> group = object->AddComponent<Game::RandomVariantGroup>();
+        Ref<Game::RandomVariant> group = object->AddComponent<Game::RandomVariant>();
         object->AddComponent<Game::RandomVariantTarget>();
         for (int i = 0; i < variants; ++i)
         {
@@ -443,7 +443,7 @@ TEST_F(DirectorPlayerTest, AResetReplacesResettablesByFreshClonesRespawnsAndRemo
     EXPECT_FALSE(respawned->get_activeSelf()) << "the original is kept inactive";
     EXPECT_FALSE(director->FindResettableByNumber(1)) << "none before the first reset";
     const std::string firstName = first->GetComponent<Game::ResettableObject>()->get_Number() == 1 ? "Crate" : "Barrel";
-    const int32_t drawn = Game::RandomVariantGroup::currentIndex;
+    const int32_t drawn = Game::RandomVariant::selectedIndex;
     EXPECT_GE(drawn, 0);
     EXPECT_LT(drawn, 5);
 
@@ -466,7 +466,7 @@ TEST_F(DirectorPlayerTest, AResetReplacesResettablesByFreshClonesRespawnsAndRemo
     // Both groups show the last index drawn, when they have that many variants.
     for (const Ref<ZelvoEngine::GameObject>& live : {live1, live2})
     {
-        Ref<Game::RandomVariantGroup> group = live->GetComponent<Game::RandomVariantGroup>();
+        Ref<Game::RandomVariant> group = live->GetComponent<Game::RandomVariant>();
         if (drawn < group->get_VariantCount())
         {
             EXPECT_TRUE(group->variants->get_Item(drawn)->get_activeSelf()) << live->get_name()->ToUtf8();

@@ -15,7 +15,7 @@
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Levels/LevelSettings.h"
 #include "Game/Levels/ProgressStore.h"
-#include "Game/Levels/RandomVariantGroup.h"
+#include "Game/Levels/RandomVariant.h"
 #include "Game/Levels/SceneLoader.h"
 #include "Game/Menus/BuildScreenController.h"
 #include "Game/Services/AdsManager.h"
@@ -68,7 +68,7 @@ protected:
         Game::TypedEventHub<Game::PowerUpAStockChanged>::handlers = nullptr;
         Game::TypedEventHub<Game::PowerUpCStockChanged>::handlers = nullptr;
         Game::UiEventHub::buttonListeners = nullptr;
-        Game::RandomVariantGroup::currentIndex = 0;
+        Game::RandomVariant::selectedIndex = 0;
         Game::DebugUtil::buildOverride = -1;
         Game::AdsManager::videoReady = false;
         Game::GameplayDirector::s_RememberedPositions.clear();

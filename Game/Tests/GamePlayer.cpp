@@ -27,6 +27,7 @@
 #include "Platform/UIKit/Device.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Animator/AnimatorModule.h"
+#include "Runtime/Navigation/NavigationEngineModule.h"
 #include "Runtime/Audio/AudioPlayback.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Files/ApplicationFolders.h"
@@ -71,7 +72,9 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 const char* const kGameTags[] = {Game::kInterfaceCameraTag, Game::kWorldCameraTag, Game::kSoundListenerTag,
                                  Game::kPartTag,            Game::kGroundTag,      Game::kSlideTag,
                                  Game::kImpactEffectTag,    Game::kLevelThemeTag,  Game::kGoalTag,
-                                 Game::kDebrisTag,          Game::kLevelActorTag,   Game::kSceneryPieceTag,
+                                 Game::kDebrisTag,          Game::kLevelActorTag,  Game::kParallaxLayerATag,
+                                 Game::kParallaxLayerBTag,  Game::kParallaxLayerCTag, Game::kParallaxLayerDTag,
+                                 Game::kParallaxSkyTag,     Game::kParallaxForegroundTag, Game::kSceneryPieceTag,
                                  Game::kBackgroundTag};
 constexpr int kFirstUserTagValue = 20000;
 
@@ -279,6 +282,7 @@ GamePlayerTest::GamePlayerTest() : m_Backend(VirtualSixtyHertz()), m_Engine(std:
         InstallPlayerRendering();
         AddUpperBuiltinModule(GetAnimationEngineModule());
         AddUpperBuiltinModule(GetAnimatorEngineModule());
+        AddUpperBuiltinModule(GetNavigationEngineModule());
         // As the player program does: canvases, rect transforms and canvas renderers.
         AddUpperBuiltinModule(GetUICanvasEngineModule());
         SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssembly);

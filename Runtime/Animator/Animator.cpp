@@ -169,26 +169,7 @@ void Animator::BuildAvatarRuntime(Transform& root)
         constant = avatar->GetAsset();
         avatar->GetUserList().AddUser(m_AvatarUser);
     }
-    if (constant != nullptr && constant->IsHuman())
-    {
-        // Humanoid evaluation is not built: such an avatar plays as a generic one over its skeleton.
-        static bool s_Logged = false;
-        if (!s_Logged)
-        {
-            s_Logged = true;
-            WarningStringObject("Humanoid avatars are not evaluated as humanoids yet: the Animator plays this one as a "
-                                "generic avatar.",
-                                GetInstanceID());
-        }
-        m_AvatarConstant = CreateAvatarConstant(
-            const_cast<Skeleton*>(constant->m_AvatarSkeleton.Get()),
-            const_cast<SkeletonPose*>(constant->m_AvatarSkeletonPose.Get()),
-            const_cast<SkeletonPose*>(constant->m_DefaultPose.Get()), nullptr,
-            const_cast<Skeleton*>(constant->m_RootMotionSkeleton.Get()), constant->m_RootMotionBoneIndex,
-            constant->m_RootMotionBoneX, m_Allocator);
-        m_OwnsAvatarConstant = true;
-    }
-    else if (constant == nullptr)
+    if (constant == nullptr)
     {
         m_AvatarConstant = CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, xform(), m_Allocator);
         m_OwnsAvatarConstant = true;

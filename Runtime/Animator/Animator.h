@@ -133,15 +133,23 @@ public:
     static void* EvaluateAnimatorJob(void* animator);
     void FireClipEvents();
     void ApplyRootMotion();
+    // The humanoid jobs of the pose pass: the human pose retargeted with its feet goals; then,
+    // when the IK flag is set, the IK solved and the human skeleton written.
+    static void* PrepareHumanIKJob(void* animator);
+    static void* EvaluateIKJob(void* animator);
     // The value writes of the pose pass, when the write flag is set (a job).
     static void* WriteOutputJob(void* animator);
     void FinishPosePass(float deltaTime);
     int GetLayerCount() const;
     bool LayerHasIKPass(int layer) const;
     void SetPassFlags(bool ik, bool write);
+    // A pose pass starts: the human skeleton and the output are written again at least once.
+    void BeginPosePass() { m_HumanSkeletonCurrent = m_OutputCurrent = false; }
     stridon::AvatarMemory* GetAvatarMemory() const { return m_AvatarMemory; }
     const stridon::AvatarOutput* GetAvatarOutput() const { return m_AvatarOutput; }
     const stridon::AvatarWorkspace* GetAvatarWorkspace() const { return m_AvatarWorkspace; }
+    const stridon::AvatarInput* GetAvatarInput() const { return m_AvatarInput; }
+    const stridon::ControllerConstant* GetControllerConstant() const { return m_ControllerConstant; }
     const ControllerHierarchyBindings* GetAnimatorBindings() const { return m_AnimatorBindings; }
     const Vector3f& GetDeltaPosition() const { return m_DeltaPosition; }
     const Quaternionf& GetDeltaRotation() const { return m_DeltaRotation; }
@@ -164,6 +172,9 @@ private:
     int32_t m_CullingMode = kCullNone;
     int32_t m_UpdateMode = kUpdateScaled;
     bool m_ApplyRootMotion = true;
+    // Within one pose pass: the later IK passes asked for nothing new, so what was written stands.
+    bool m_HumanSkeletonCurrent = false;
+    bool m_OutputCurrent = false;
     bool m_HasTransformHierarchy = true;
     bool m_AllowConstantClipSamplingOptimization = true;
 

@@ -44,17 +44,6 @@ private:
     bool m_Previous;
 };
 
-void* PrepareHumanIKJob(void*)
-{
-    // The humanoid pose passes are not built: a humanoid animator is evaluated as a generic one.
-    return nullptr;
-}
-
-void* EvaluateIKJob(void*)
-{
-    return nullptr;
-}
-
 bool FrameDue(float deltaTime, float timeScale, float unscaledDeltaTime)
 {
     return deltaTime > 0 || (std::fabs(timeScale) < 1e-6f && unscaledDeltaTime > 0);
@@ -213,14 +202,15 @@ void AnimatorManager::PosePass(Animator* const* animators, size_t count, float d
         if (!animator->IsBound() || !animator->IsVisible())
             continue;
         all.push_back(animator);
+        animator->BeginPosePass();
         const bool isHuman = animator->IsHuman();
         if (isHuman)
             human.push_back(animator);
         animator->SetPassFlags(isHuman, true);
         maxLayers = animator->GetLayerCount() > maxLayers ? animator->GetLayerCount() : maxLayers;
     }
-    RunJobs(human, PrepareHumanIKJob);
-    RunJobs(human, EvaluateIKJob);
+    RunJobs(human, &Animator::PrepareHumanIKJob);
+    RunJobs(human, &Animator::EvaluateIKJob);
     RunJobs(human, &Animator::WriteOutputJob);
     for (int layer = 0; layer < maxLayers; ++layer)
     {
@@ -238,7 +228,7 @@ void AnimatorManager::PosePass(Animator* const* animators, size_t count, float d
             }
             animator->SetPassFlags(pass, pass);
         }
-        RunJobs(human, EvaluateIKJob);
+        RunJobs(human, &Animator::EvaluateIKJob);
         RunJobs(human, &Animator::WriteOutputJob);
     }
     RunJobs(all, &Animator::WriteOutputJob);

@@ -7,6 +7,7 @@
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Animator/Stridon/AnimatorMemory.h"
 #include "Runtime/Animator/Stridon/AvatarConstant.h"
+#include "Runtime/Animator/Stridon/AvatarPasses.h"
 #include "Runtime/Animator/Stridon/AvatarRuntime.h"
 #include "Runtime/Animator/Stridon/ControllerConstant.h"
 #include "Runtime/Animator/Stridon/ControllerEvaluation.h"
@@ -34,27 +35,6 @@ Transform* OwnTransform(const Component& component)
     return object != nullptr ? static_cast<Transform*>(object->QueryTransform()) : nullptr;
 }
 
-// The generic pose of an animator without transforms: the animated values of each node from
-// node 1 on, the reference pose where a node has none.
-void ValuesToSkeletonPose(const Skeleton& skeleton, const SkeletonPose* reference, const ValueArray& values,
-                          const EvaluationWorkspace& bindings, SkeletonPose& pose)
-{
-    for (uint32_t node = 1; node < skeleton.m_NodeCount && node < pose.m_X.size(); ++node)
-    {
-        xform x = reference != nullptr && node < reference->m_X.size() ? reference->m_X[node] : xform();
-        if (node < bindings.m_SkeletonNodeCount)
-        {
-            const int32_t* slots = bindings.m_SkeletonSlots + node * 3;
-            if (slots[0] >= 0 && static_cast<uint32_t>(slots[0]) < values.m_PositionValues.size())
-                x.t = values.m_PositionValues[static_cast<uint32_t>(slots[0])];
-            if (slots[1] >= 0 && static_cast<uint32_t>(slots[1]) < values.m_QuaternionValues.size())
-                x.q = values.m_QuaternionValues[static_cast<uint32_t>(slots[1])];
-            if (slots[2] >= 0 && static_cast<uint32_t>(slots[2]) < values.m_ScaleValues.size())
-                x.s = values.m_ScaleValues[static_cast<uint32_t>(slots[2])];
-        }
-        pose.m_X[node] = x;
-    }
-}
 }  // namespace
 
 void Animator::PrepareStatePass(float deltaTime)
@@ -78,14 +58,17 @@ void* Animator::EvaluateAnimatorJob(void* userData)
     EvaluateLayers(*animator.m_AnimatorBindings->m_Workspace, *animator.m_AvatarInput, *animator.m_AvatarOutput, memory,
                    *animator.m_AvatarWorkspace, *animator.m_AnimationSetMemory);
     const AvatarConstant& avatar = *animator.m_AvatarConstant;
-    const MotionOutput* motion = animator.m_AvatarOutput->m_MotionOutput;
+    MotionOutput* motion = animator.m_AvatarOutput->m_MotionOutput;
     if (avatar.HasMotion() && motion != nullptr)
     {
+        const float scale = avatar.IsHuman() ? avatar.m_Human->m_Scale : 1.0f;
+        motion->m_TargetX.t = motion->m_TargetX.t * scale;
         const xform& root = memory.m_AvatarX;
-        const float4 delta = QuatRotate(QuatNormalize(root.q), motion->m_DX.t * root.s);
+        const float4 delta = QuatRotate(QuatNormalize(root.q), motion->m_DX.t * root.s * scale);
         const float4 turn = QuatNormalize(motion->m_DX.q);
         animator.m_DeltaPosition = Vector3f(delta.x, delta.y, delta.z);
         animator.m_DeltaRotation = Quaternionf(turn.x, turn.y, turn.z, turn.w);
+        IntegrateRootMotion(avatar, *animator.m_AvatarInput, *animator.m_AvatarOutput, memory, *animator.m_AvatarWorkspace);
     }
     return nullptr;
 }
@@ -179,6 +162,36 @@ void Animator::SetPassFlags(bool ik, bool write)
     m_AvatarWorkspace->m_ControllerWorkspace->m_WriteFlag = write;
 }
 
+void* Animator::PrepareHumanIKJob(void* userData)
+{
+    auto& animator = *static_cast<Animator*>(userData);
+    if (animator.m_AvatarConstant == nullptr || animator.m_AvatarWorkspace == nullptr || animator.m_AvatarOutput == nullptr)
+        return nullptr;
+    PrepareHumanIK(*animator.m_AvatarConstant, *animator.m_AvatarInput, *animator.m_AvatarOutput,
+                   *animator.m_AvatarMemory, *animator.m_AvatarWorkspace, animator.m_ControllerConstant);
+    return nullptr;
+}
+
+void* Animator::EvaluateIKJob(void* userData)
+{
+    auto& animator = *static_cast<Animator*>(userData);
+    AvatarWorkspace* workspace = animator.m_AvatarWorkspace;
+    if (animator.m_AvatarConstant == nullptr || workspace == nullptr || animator.m_AvatarOutput == nullptr ||
+        workspace->m_ControllerWorkspace == nullptr || !workspace->m_ControllerWorkspace->m_IKFlag)
+        return nullptr;
+    // A later IK pass that no script gave a goal would write the same skeleton again.
+    if (animator.m_HumanSkeletonCurrent && animator.m_AvatarOutput->m_HumanPoseOutput != nullptr &&
+        !HumanPoseNeedsIK(*animator.m_AvatarOutput->m_HumanPoseOutput))
+        return nullptr;
+    animator.m_HumanSkeletonCurrent = true;
+    animator.m_OutputCurrent = false;
+    SolveHumanIK(*animator.m_AvatarConstant, *animator.m_AvatarInput, *animator.m_AvatarOutput, *animator.m_AvatarMemory,
+                 *workspace, animator.m_ControllerConstant);
+    WriteHumanSkeleton(*animator.m_AvatarConstant, *animator.m_AvatarInput, *animator.m_AvatarOutput,
+                       *animator.m_AvatarMemory, *workspace, animator.m_ControllerConstant);
+    return nullptr;
+}
+
 void* Animator::WriteOutputJob(void* userData)
 {
     auto& animator = *static_cast<Animator*>(userData);
@@ -186,22 +199,32 @@ void* Animator::WriteOutputJob(void* userData)
     if (workspace == nullptr || workspace->m_ControllerWorkspace == nullptr || !workspace->m_ControllerWorkspace->m_WriteFlag)
         return nullptr;
     workspace->m_ControllerWorkspace->m_WriteFlag = false;
+    if (animator.m_OutputCurrent)
+        return nullptr;
+    animator.m_OutputCurrent = true;
     const ValueArray* values = animator.m_AvatarOutput != nullptr ? animator.m_AvatarOutput->m_DynamicValuesOutput : nullptr;
     if (values == nullptr || animator.m_AnimatorBindings == nullptr)
         return nullptr;
+    const AvatarConstant& avatar = *animator.m_AvatarConstant;
     if (animator.m_HasTransformHierarchy)
     {
+        if (HasHumanSkeleton(avatar) && animator.m_AvatarBindings != nullptr && animator.m_AvatarOutput->m_SkeletonPoseOutput != nullptr)
+            WriteSkeletonPose(*animator.m_AvatarBindings, *animator.m_AvatarOutput->m_SkeletonPoseOutput);
         WriteTransformValues(*animator.m_AnimatorBindings, *values, OwnTransform(animator));
         return nullptr;
     }
-    const AvatarConstant& avatar = *animator.m_AvatarConstant;
     const Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
     SkeletonPose* pose = animator.m_AvatarOutput->m_SkeletonPoseOutput;
     if (skeleton == nullptr || skeleton->m_NodeCount == 0 || pose == nullptr || pose->m_X.size() < skeleton->m_NodeCount)
         return nullptr;
-    ValuesToSkeletonPose(*skeleton, avatar.m_AvatarSkeletonPose.Get(), *values, *animator.m_AnimatorBindings->m_Workspace,
-                         *pose);
-    pose->m_X[0] = animator.m_AvatarMemory->m_AvatarX;
+    const EvaluationWorkspace& bindings = *animator.m_AnimatorBindings->m_Workspace;
+    // A humanoid's human nodes were written by WriteHumanSkeleton, its root with them.
+    const bool human = HasHumanSkeleton(avatar) && avatar.m_HumanSkeletonReverseIndexArray.size() == skeleton->m_NodeCount;
+    ValuesToSkeletonPose(skeleton->m_NodeCount, avatar.m_AvatarSkeletonPose.Get(), *values,
+                         {bindings.m_SkeletonSlots, bindings.m_SkeletonNodeCount}, *pose,
+                         human ? avatar.m_HumanSkeletonReverseIndexArray.begin() : nullptr, 1);
+    if (!human)
+        pose->m_X[0] = animator.m_AvatarMemory->m_AvatarX;
     SkeletonPoseComputeGlobal(*skeleton, *pose, *pose);
     animator.m_AvatarMemory->m_SkeletonPoseOutputReady = true;
     return nullptr;

@@ -3,7 +3,9 @@
 #include <type_traits>
 
 #include "Runtime/Animator/Animator.h"
+#include "Runtime/Animator/StridonAnimation.h"
 #include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/Stridon/HumanNames.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ComponentMessages.h"
@@ -105,10 +107,13 @@ void InitializeAnimatorClass()
     RegisterRenamedField("AvatarConstant", "m_Skeleton", "m_AvatarSkeleton");
     RegisterRenamedField("AvatarConstant", "m_SkeletonPose", "m_AvatarSkeletonPose");
     RegisterRenamedField("StateConstant", "m_ID", "m_PathID");
+    stridon::BuildHumanValueNames();
+    RegisterStridonAnimation();
 }
 
 void CleanupAnimatorClass()
 {
+    UnregisterStridonAnimation();
     DestroyAnimatorManager();
 }
 }  // namespace

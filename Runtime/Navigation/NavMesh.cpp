@@ -3,6 +3,7 @@
 #include "Runtime/Core/Log.h"
 #include "Runtime/Core/MemoryManager.h"
 #include "Runtime/Navigation/HeightMeshQuery.h"
+#include "Runtime/Navigation/NavMeshManager.h"
 #include "Runtime/Navigation/TileLibrary/dtNavMesh.h"
 #include "Runtime/Navigation/TileLibrary/dtNavMeshQuery.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -61,6 +62,9 @@ void NavMesh::AwakeFromLoad(AwakeFromLoadMode mode)
 
 void NavMesh::Cleanup()
 {
+    // The crowd walks on this tile mesh: it goes first.
+    if (NavMeshManager* manager = GetNavMeshManager())
+        manager->UnloadIfCurrent(m_TileMesh);
     dtDestroyNavMesh(m_TileMesh);
     dtDestroyNavMeshQuery(m_MeshQuery);
     DeleteObject(m_HeightQuery, kMemNavigation);

@@ -33,7 +33,7 @@ public:
     // (Re)builds the run-time objects from the stored tile set; "Creating NavMesh failed" when the
     // tile set cannot be loaded.
     void Create();
-    // Frees the run-time objects.
+    // Unloads the crowd when this is its tile mesh, then frees the run-time objects.
     void Cleanup();
 
     const std::vector<uint8_t>& GetMeshData() const { return m_MeshData; }

@@ -52,6 +52,9 @@ struct CurveDesc
     std::string attribute;  // of a float
     std::vector<std::vector<Key>> components;  // 3 for positions and scales, 4 rotations, 1 floats
     CurveStorage storage = CurveStorage::kStreamed;
+    // A float curve of a humanoid value (motion, root, goal, muscle or finger; the position of the
+    // humanoid value table) instead of a bound property; -1 for a property.
+    int humanValue = -1;
 };
 
 struct ClipDesc
@@ -61,11 +64,35 @@ struct ClipDesc
     float stopTime = 1;
     bool loopTime = false;
     bool loopBlend = false;
+    bool loopBlendOrientation = false;
     bool loopBlendPositionY = false;
+    bool loopBlendPositionXZ = false;
+    bool keepOriginalOrientation = false;
+    bool keepOriginalPositionY = false;
+    bool keepOriginalPositionXZ = false;
+    bool heightFromFeet = false;
+    bool mirror = false;
+    float orientationOffsetY = 0;  // degrees
+    float level = 0;
     float cycleOffset = 0;
     float denseSampleRate = 30;
     std::vector<CurveDesc> curves;
 };
+
+// Positions of the humanoid value table that the helpers below fill.
+enum HumanTransform
+{
+    kMotionTransform = 0,  // the motion
+    kRootTransform = 7,    // the body root
+    kGoalTransform = 14,   // goal g at 14 + 7 g: left foot, right foot, left hand, right hand
+};
+
+// The seven curves of a humanoid transform (t.x, t.y, t.z, q.x, q.y, q.z, q.w) from keys of
+// (time, tx, ty, tz, qx, qy, qz, qw); `first` is the position of its t.x.
+std::vector<CurveDesc> HumanTransformCurves(int first, const std::vector<std::vector<float>>& keys);
+// One muscle (0-51) or finger value of the humanoid table.
+CurveDesc HumanValueCurveDesc(int position, const std::vector<Key>& keys);
+CurveDesc MuscleCurveDesc(int muscle, const std::vector<Key>& keys);
 
 // A position (or scale) curve from (time, x, y, z) keys.
 CurveDesc VectorCurveDesc(const std::string& path, int kind, const std::vector<std::vector<float>>& keys);
@@ -158,6 +185,8 @@ struct LayerDesc
     bool synced = false;
     // Paths below the animator with their weights; empty: every value.
     std::vector<std::pair<std::string, float>> mask;
+    // The humanoid parts the layer moves (bit 0 root, 1-52 muscles, 53-56 goals, 57-58 hands).
+    uint64_t bodyMask = (uint64_t(1) << 59) - 1;
 };
 
 struct ControllerDesc
@@ -180,18 +209,64 @@ uint32_t StatePathID(const StateMachineDesc& machine, const std::string& state);
 
 // ---- avatars ----
 
+// A joint's axes: the pre and post rotations of its frame (the post rotation takes x along the
+// bone), its limits per lane in radians and the bone's length.
+struct AxesDesc
+{
+    stridon::float4 preQ{0, 0, 0, 1};
+    stridon::float4 postQ{0, 0, 0, 1};
+    stridon::float4 minimum{-0.6f, -0.6f, -0.6f, 0};
+    stridon::float4 maximum{0.6f, 0.6f, 0.6f, 0};
+    float length = 0;
+    uint32_t type = 1;  // ZYRoll
+};
+
 struct BoneDesc
 {
     std::string name;
     int parent = -1;
     stridon::xform local;
+    int humanBone = -1;  // 0-23 for a body bone of a humanoid
+    int finger = -1;     // hand x 15 + finger x 3 + phalanx for a finger bone (left hand 0)
+    bool hasAxes = false;
+    AxesDesc axes;
+};
+
+// The humanoid description of an avatar whose bones name human bones.
+struct HumanDesc
+{
+    bool humanoid = false;
+    float scale = 1;
+    float armTwist = 0.5f, foreArmTwist = 0.5f, upperLegTwist = 0.5f, legTwist = 0.5f;
+    float armStretch = 0.05f, legStretch = 0.05f;
+    float feetSpacing = 0;
 };
 
 struct AvatarDesc
 {
     std::vector<BoneDesc> bones;  // bone 0 is the avatar root (the animator's transform)
     int rootMotionBone = -1;
+    HumanDesc human;
 };
+
+// The bones a synthetic humanoid leaves out, for the rules that fold them away.
+struct HumanoidOptions
+{
+    bool chest = true;
+    bool neck = true;
+    bool leftShoulder = true;
+    bool rightShoulder = true;
+    bool eyes = true;
+    bool fingers = true;            // five fingers of three phalanges on each hand
+    bool handIntermediates = true;  // the fingers' middle phalanges
+};
+
+// A figure of the 24 body bones (about 1.75 tall, feet on the ground at its root, facing +z, its
+// left at -x) standing straight with its arms hanging, every bone with axes whose x runs along it,
+// default masses, and hands. Its rest pose is every muscle at 0.
+AvatarDesc SyntheticHumanoid(const HumanoidOptions& options = {});
+// The bone of a humanoid description that is the human bone, or -1.
+int HumanBoneIndex(const AvatarDesc& description, int humanBone);
 
 void BuildAvatar(const AvatarDesc& description, Avatar& avatar);
 Avatar& NewAvatar(const AvatarDesc& description);

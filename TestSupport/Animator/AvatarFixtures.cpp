@@ -2,6 +2,7 @@
 
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/Stridon/AvatarConstant.h"
+#include "Runtime/Animator/Stridon/HumanRetargeting.h"
 #include "Runtime/Core/Hash.h"
 #include "Runtime/Core/MemoryLabels.h"
 #include "Runtime/Objects/AddComponent.h"
@@ -16,7 +17,8 @@ namespace animatorfixtures
 {
 namespace
 {
-Skeleton* NewSkeleton(const std::vector<int32_t>& parents, const std::vector<uint32_t>& ids, memory::Allocator& allocator)
+Skeleton* NewSkeleton(const std::vector<int32_t>& parents, const std::vector<uint32_t>& ids, memory::Allocator& allocator,
+                      const std::vector<const AxesDesc*>& axes = {})
 {
     Skeleton* skeleton = NewRecord<Skeleton>(allocator);
     BlobArray<Node> nodes;
@@ -27,6 +29,25 @@ Skeleton* NewSkeleton(const std::vector<int32_t>& parents, const std::vector<uin
     {
         nodes[i].m_ParentId = parents[i];
         idArray[i] = ids[i];
+    }
+    uint32_t axesCount = 0;
+    for (const AxesDesc* a : axes)
+        axesCount += a != nullptr ? 1 : 0;
+    skeleton->m_AxesArray.Allocate(allocator, axesCount, 16);
+    uint32_t next = 0;
+    for (uint32_t i = 0; i < axes.size(); ++i)
+    {
+        const AxesDesc* a = axes[i];
+        if (a == nullptr)
+            continue;
+        Axes& record = skeleton->m_AxesArray[next];
+        record.m_PreQ = a->preQ;
+        record.m_PostQ = a->postQ;
+        record.m_Limit.m_Min = a->minimum;
+        record.m_Limit.m_Max = a->maximum;
+        record.m_Length = a->length;
+        record.m_Type = a->type;
+        nodes[i].m_AxesId = static_cast<int32_t>(next++);
     }
     skeleton->m_NodeCount = static_cast<uint32_t>(parents.size());
     skeleton->m_Node.Set(nodes.begin());
@@ -42,6 +63,55 @@ SkeletonPose* NewPose(const std::vector<xform>& locals, memory::Allocator& alloc
         pose->m_X[i] = locals[i];
     return pose;
 }
+
+// The human of a humanoid description: its skeleton is the avatar's, with the axes; the rest
+// root is the centre of mass and body orientation of the rest pose.
+Human* NewHuman(const AvatarDesc& description, const std::vector<int32_t>& parents, const std::vector<uint32_t>& ids,
+                const std::vector<xform>& locals, memory::Allocator& allocator)
+{
+    Human* human = NewRecord<Human>(allocator);
+    std::vector<const AxesDesc*> axes;
+    for (const BoneDesc& bone : description.bones)
+        axes.push_back(bone.hasAxes ? &bone.axes : nullptr);
+    human->m_Skeleton.Set(NewSkeleton(parents, ids, allocator, axes));
+    human->m_SkeletonPose.Set(NewPose(locals, allocator));
+    Hand* hands[2] = {nullptr, nullptr};
+    for (size_t i = 0; i < description.bones.size(); ++i)
+    {
+        const BoneDesc& bone = description.bones[i];
+        if (bone.humanBone >= 0)
+            human->m_HumanBoneIndex[static_cast<size_t>(bone.humanBone)] = static_cast<int32_t>(i);
+        if (bone.finger >= 0)
+        {
+            Hand*& hand = hands[bone.finger / 15];
+            if (hand == nullptr)
+                hand = NewRecord<Hand>(allocator);
+            hand->m_HandBoneIndex[static_cast<size_t>(bone.finger % 15)] = static_cast<int32_t>(i);
+        }
+    }
+    human->m_LeftHand.Set(hands[0]);
+    human->m_RightHand.Set(hands[1]);
+    human->m_HasLeftHand = hands[0] != nullptr;
+    human->m_HasRightHand = hands[1] != nullptr;
+    const HumanDesc& settings = description.human;
+    human->m_Scale = settings.scale;
+    human->m_ArmTwist = settings.armTwist;
+    human->m_ForeArmTwist = settings.foreArmTwist;
+    human->m_UpperLegTwist = settings.upperLegTwist;
+    human->m_LegTwist = settings.legTwist;
+    human->m_ArmStretch = settings.armStretch;
+    human->m_LegStretch = settings.legStretch;
+    human->m_FeetSpacing = settings.feetSpacing;
+    std::vector<xform> globals(locals.size());
+    SkeletonPose global;
+    global.m_X.count = static_cast<uint32_t>(globals.size());
+    global.m_X.data.Set(globals.data());
+    SkeletonPoseComputeGlobal(*human->m_Skeleton, *human->m_SkeletonPose, global);
+    human->m_RootX.t = HumanCentreOfMass(*human, global);
+    human->m_RootX.q = HumanBodyOrientation(*human, global);
+    return human;
+}
+
 }  // namespace
 
 std::string BonePath(const AvatarDesc& description, int bone)
@@ -76,11 +146,24 @@ void BuildAvatar(const AvatarDesc& description, Avatar& avatar)
     constant->m_AvatarSkeleton.Set(NewSkeleton(parents, ids, allocator));
     constant->m_AvatarSkeletonPose.Set(NewPose(locals, allocator));
     constant->m_DefaultPose.Set(NewPose(locals, allocator));
-    // A generic avatar's human has a skeleton without nodes.
-    Human* human = NewRecord<Human>(allocator);
-    human->m_Skeleton.Set(NewSkeleton({}, {}, allocator));
-    human->m_SkeletonPose.Set(NewPose({}, allocator));
-    constant->m_Human.Set(human);
+    if (description.human.humanoid)
+    {
+        constant->m_Human.Set(NewHuman(description, parents, ids, locals, allocator));
+        // The human skeleton is the avatar's: each node maps to itself.
+        const uint32_t count = static_cast<uint32_t>(parents.size());
+        constant->m_HumanSkeletonIndexArray.Allocate(allocator, count, 4);
+        constant->m_HumanSkeletonReverseIndexArray.Allocate(allocator, count, 4);
+        for (uint32_t i = 0; i < count; ++i)
+            constant->m_HumanSkeletonIndexArray[i] = constant->m_HumanSkeletonReverseIndexArray[i] = static_cast<int32_t>(i);
+    }
+    else
+    {
+        // A generic avatar's human has a skeleton without nodes.
+        Human* human = NewRecord<Human>(allocator);
+        human->m_Skeleton.Set(NewSkeleton({}, {}, allocator));
+        human->m_SkeletonPose.Set(NewPose({}, allocator));
+        constant->m_Human.Set(human);
+    }
     constant->m_RootMotionBoneIndex = description.rootMotionBone;
     if (description.rootMotionBone > 0)
     {
@@ -105,7 +188,7 @@ void BuildAvatar(const AvatarDesc& description, Avatar& avatar)
             constant->m_RootMotionSkeletonIndexArray[k] = chain[k];
     }
     // The stored size the reader reserves: everything above in one block.
-    avatar.SetAsset(constant, static_cast<uint32_t>(sizeof(AvatarConstant) + 4096));
+    avatar.SetAsset(constant, static_cast<uint32_t>(sizeof(AvatarConstant) + 4096 + 256 * description.bones.size()));
 }
 
 Avatar& NewAvatar(const AvatarDesc& description)

@@ -6,6 +6,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Stridon/ClipMuscleConstant.h"
+#include "Runtime/Animator/Stridon/HumanPoseOperations.h"
 #include "Runtime/Core/Hash.h"
 #include "Runtime/Core/MemoryLabels.h"
 #include "TestSupport/Animator/AnimatorFixtures.h"
@@ -47,9 +48,20 @@ uint32_t Word(float value)
     return word;
 }
 
+// The animator's own binding that takes a humanoid curve without a bound value.
+constexpr uint16_t kAnimatorClass = 95;
+constexpr uint8_t kHumanValueBinding = 8;
+
 GenericBinding BindingOf(const CurveDesc& curve)
 {
     GenericBinding binding;
+    if (curve.humanValue >= 0)
+    {
+        binding.classID = kAnimatorClass;
+        binding.customType = kHumanValueBinding;
+        binding.attribute = static_cast<uint32_t>(curve.humanValue);
+        return binding;
+    }
     binding.path = CRC32(curve.path.c_str());
     if (curve.kind == kFloatCurve)
     {
@@ -96,6 +108,57 @@ std::vector<uint32_t> StreamKeys(const std::vector<Component>& streamed)
     return stream;
 }
 
+// A humanoid value of the clip at a time: its curve's, or the value of a pose at rest.
+float HumanValueAt(const ClipDesc& description, int position, float time)
+{
+    for (const CurveDesc& curve : description.curves)
+        if (curve.humanValue == position && !curve.components.empty())
+            return Sample(curve.components[0], time);
+    const bool rotationW = position < 42 && position % 7 == 6;
+    return rotationW ? 1.0f : 0.0f;
+}
+
+xform HumanTransformAt(const ClipDesc& description, int first, float time)
+{
+    float v[7];
+    for (int k = 0; k < 7; ++k)
+        v[k] = HumanValueAt(description, first + k, time);
+    xform x;
+    x.t = {v[0], v[1], v[2], 0};
+    x.q = QuatNormalize(float4{v[3], v[4], v[5], v[6]});
+    return x;
+}
+
+HumanPose HumanPoseAt(const ClipDesc& description, float time)
+{
+    HumanPose pose;
+    InitHumanPose(pose);
+    pose.m_RootX = HumanTransformAt(description, kRootTransform, time);
+    for (int g = 0; g < 4; ++g)
+        pose.m_GoalArray[static_cast<size_t>(g)].m_X = HumanTransformAt(description, kGoalTransform + 7 * g, time);
+    for (int m = 0; m < 52; ++m)
+        pose.m_DoFArray[static_cast<size_t>(m)] = HumanValueAt(description, 42 + m, time);
+    for (int f = 0; f < 20; ++f)
+    {
+        pose.m_LeftHandPose.m_DoFArray[static_cast<size_t>(f)] = HumanValueAt(description, 94 + f, time);
+        pose.m_RightHandPose.m_DoFArray[static_cast<size_t>(f)] = HumanValueAt(description, 114 + f, time);
+    }
+    return pose;
+}
+
+// What a humanoid clip keeps of its own start and end: the motion and root there, the feet at the
+// start, and the delta pose that takes the last frame back to the first.
+void FillHumanSummary(const ClipDesc& description, ClipMuscleConstant& muscle)
+{
+    const float start = description.startTime, stop = description.stopTime;
+    muscle.m_MotionStartX = HumanTransformAt(description, kMotionTransform, start);
+    muscle.m_MotionStopX = HumanTransformAt(description, kMotionTransform, stop);
+    muscle.m_StartX = HumanTransformAt(description, kRootTransform, start);
+    muscle.m_LeftFootStartX = HumanTransformAt(description, kGoalTransform, start);
+    muscle.m_RightFootStartX = HumanTransformAt(description, kGoalTransform + 7, start);
+    HumanPoseSub(muscle.m_DeltaPose, HumanPoseAt(description, start), HumanPoseAt(description, stop));
+}
+
 template <class T>
 void Fill(BlobArray<T>& array, const std::vector<T>& values, memory::Allocator& allocator)
 {
@@ -127,6 +190,33 @@ CurveDesc RotationCurveDesc(const std::string& path, const std::vector<std::vect
         for (int c = 0; c < 4; ++c)
             curve.components[static_cast<size_t>(c)].push_back({key[0], key[static_cast<size_t>(c) + 1]});
     return curve;
+}
+
+std::vector<CurveDesc> HumanTransformCurves(int first, const std::vector<std::vector<float>>& keys)
+{
+    std::vector<CurveDesc> curves;
+    for (int k = 0; k < 7; ++k)
+    {
+        std::vector<Key> values;
+        for (const std::vector<float>& key : keys)
+            values.push_back({key[0], key[static_cast<size_t>(k) + 1]});
+        curves.push_back(HumanValueCurveDesc(first + k, values));
+    }
+    return curves;
+}
+
+CurveDesc HumanValueCurveDesc(int position, const std::vector<Key>& keys)
+{
+    CurveDesc curve;
+    curve.kind = kFloatCurve;
+    curve.humanValue = position;
+    curve.components = {keys};
+    return curve;
+}
+
+CurveDesc MuscleCurveDesc(int muscle, const std::vector<Key>& keys)
+{
+    return HumanValueCurveDesc(42 + muscle, keys);
 }
 
 CurveDesc FloatCurveDesc(const std::string& attribute, const std::vector<Key>& keys, uint16_t classID, const std::string& path)
@@ -199,6 +289,23 @@ void BuildAnimatorClip(const ClipDesc& description, AnimationClip& clip)
     muscle.m_LoopBlend = description.loopBlend;
     muscle.m_LoopBlendPositionY = description.loopBlendPositionY;
     muscle.m_CycleOffset = description.cycleOffset;
+    muscle.m_LoopBlendOrientation = description.loopBlendOrientation;
+    muscle.m_LoopBlendPositionXZ = description.loopBlendPositionXZ;
+    muscle.m_KeepOriginalOrientation = description.keepOriginalOrientation;
+    muscle.m_KeepOriginalPositionY = description.keepOriginalPositionY;
+    muscle.m_KeepOriginalPositionXZ = description.keepOriginalPositionXZ;
+    muscle.m_HeightFromFeet = description.heightFromFeet;
+    muscle.m_Mirror = description.mirror;
+    muscle.m_OrientationOffsetY = description.orientationOffsetY;
+    muscle.m_Level = description.level;
+    int32_t index = 0;
+    for (const CurveDesc* curve : ordered)
+    {
+        if (curve->humanValue >= 0 && static_cast<size_t>(curve->humanValue) < ClipMuscleConstant::kIndexCount)
+            muscle.m_IndexArray[static_cast<size_t>(curve->humanValue)] = index;
+        index += static_cast<int32_t>(FloatCountOf(*curve));
+    }
+    FillHumanSummary(description, muscle);
 
     AnimationClipBindingConstant& bindings = clip.GetClipBindingConstantForBuilding();
     bindings.genericBindings.clear();

@@ -114,6 +114,8 @@ private:
         layer.m_DefaultWeight = description.weight;
         layer.m_IKPass = description.ikPass;
         layer.m_SyncedLayerAffectsTiming = description.synced;
+        layer.m_BodyMask.word0 = static_cast<uint32_t>(description.bodyMask);
+        layer.m_BodyMask.word1 = static_cast<uint32_t>(description.bodyMask >> 32);
         SkeletonMask* mask = NewRecord<SkeletonMask>(m_Allocator);
         mask->m_Data.Allocate(m_Allocator, static_cast<uint32_t>(description.mask.size()), 4);
         for (size_t i = 0; i < description.mask.size(); ++i)

@@ -14,6 +14,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Navigation/NavigationEngineModule.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Animation/AnimationInternalCalls.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Animator/AnimatorModule.h"
 #include "Runtime/Player/BuiltinModules.h"
@@ -50,10 +51,11 @@ void RegisterEngineClasses()
     RegisterPlayerRenderingClasses();
     // Script components take the fields of their classes, from the engine's and the game's assemblies.
     SetScriptAssemblyLoader(kEngineAssemblyName, &OpenPlayerEngineAssemblyWithTerrain);
-    // Script objects are made to learn their fields' defaults; styles need their engine records and
-    // input fields the event they keep.
+    // Script objects are made to learn their fields' defaults; styles need their engine records,
+    // input fields the event they keep and curve fields their curves.
     RegisterGUIInternalCalls();
     RegisterEventCalls();
+    RegisterAnimationCurveCalls();
     SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
     CallClassRegisterCallbacks();
     // The init callbacks build what default objects need, such as the key names of the default input axes.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Client/ads/Ad.h"
+#include "Client/ads/AdsSdkView.h"
 #include "Client/ads/Config.h"
 #include "Client/ads/RendererView.h"
 #include "Client/core/ContentCache.h"
@@ -166,14 +167,17 @@ TEST_F(ViewFactoryTest, TheOwnViewsAreMadeUnlessAMakerMakesNone)
     EXPECT_NE(dynamic_cast<svc::ads::RichMediaView*>(rich.get()), nullptr);
     const lang::Ptr<View> video = made({{"type", "ad"}, {"adType", "interstitial"}, {"contentType", "video"}});
     EXPECT_NE(dynamic_cast<svc::ads::VideoView*>(video.get()), nullptr);
-    EXPECT_EQ(kindFor({{"type", "otherSDK"}, {"adType", "banner"}, {"sdkConfig", "{}"}}, false), "");
+    const lang::Ptr<View> sdk = made({{"type", "otherSDK"}, {"adType", "banner"}, {"sdkConfig", "{}"}});
+    EXPECT_NE(dynamic_cast<svc::ads::AdsSdkView*>(sdk.get()), nullptr);
     EXPECT_EQ(kindFor({{"type", "ad"}, {"adType", "banner"}, {"contentType", "image"}}, true), "renderer");
 
     ViewFactory::setRichMediaViewMaker([](svc::ads::ViewListener*, int, int, int, int, float) { return nullptr; });
     ViewFactory::setVideoViewMaker([](svc::ads::ViewListener*, svc::ContentCache*) { return nullptr; });
+    ViewFactory::setAdsSdkViewMaker([](svc::ads::ViewListener*, const std::string&, svc::ContentCache*) { return nullptr; });
     log.clear();
     EXPECT_EQ(kindFor({{"type", "ad"}, {"adType", "interstitial"}, {"contentType", "rich-media"}}, false), "");
     EXPECT_EQ(kindFor({{"type", "ad"}, {"adType", "interstitial"}, {"contentType", "video"}}, false), "");
+    EXPECT_EQ(kindFor({{"type", "otherSDK"}, {"adType", "banner"}, {"sdkConfig", "{}"}}, false), "");
     EXPECT_TRUE(log.contains("Failed to create view for p"));
 }
 

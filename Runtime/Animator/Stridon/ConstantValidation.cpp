@@ -208,6 +208,29 @@ void CheckIndices(Check& check, const int32_t* indices, uint32_t count, uint32_t
 }
 
 uint32_t NodeCount(const Skeleton* skeleton) { return skeleton != nullptr ? skeleton->m_NodeCount : 0; }
+
+// What the humanoid passes read without testing: the hips, a pose of the human skeleton, every
+// human node mapped into the avatar skeleton or marked absent, the hands it claims, and numbers
+// the retargeting multiplies by.
+void CheckHumanoid(Check& check, const AvatarConstant& constant, const Human& human, uint32_t humanNodes)
+{
+    check.That(human.m_HumanBoneIndex[0] >= 0, "the humanoid has no hips");
+    check.That(human.m_SkeletonPose.Get() != nullptr && human.m_SkeletonPose->m_X.size() == humanNodes,
+               "the humanoid has no pose of its skeleton");
+    check.That(constant.m_HumanSkeletonIndexArray.size() == humanNodes, "the human index map is not one per human node");
+    check.That(constant.m_HumanSkeletonReverseIndexArray.size() == NodeCount(constant.m_AvatarSkeleton.Get()),
+               "the reverse human index map is not one per node");
+    check.That(!human.m_HasLeftHand || human.m_LeftHand.Get() != nullptr, "the humanoid's left hand is missing");
+    check.That(!human.m_HasRightHand || human.m_RightHand.Get() != nullptr, "the humanoid's right hand is missing");
+    for (float mass : human.m_HumanBoneMass)
+        check.That(std::isfinite(mass) && mass >= 0, "a human bone's mass is not a number");
+    const float settings[] = {human.m_Scale,        human.m_ArmTwist,   human.m_ForeArmTwist, human.m_UpperLegTwist,
+                              human.m_LegTwist,     human.m_ArmStretch, human.m_LegStretch,   human.m_FeetSpacing,
+                              human.m_RootX.t.x,    human.m_RootX.t.y,  human.m_RootX.t.z,    human.m_RootX.q.x,
+                              human.m_RootX.q.y,    human.m_RootX.q.z,  human.m_RootX.q.w};
+    for (float value : settings)
+        check.That(std::isfinite(value), "a humanoid setting is not a number");
+}
 }  // namespace
 
 bool ValidateControllerConstant(const ControllerConstant& constant, std::string& error)
@@ -285,6 +308,8 @@ bool ValidateAvatarConstant(const AvatarConstant& constant, std::string& error)
                      "the human index map");
         CheckIndices(check, constant.m_HumanSkeletonReverseIndexArray.begin(),
                      constant.m_HumanSkeletonReverseIndexArray.size(), humanNodes, "the reverse human index map");
+        if (humanNodes > 0)
+            CheckHumanoid(check, constant, *human, humanNodes);
     }
     return check.Ok();
 }

@@ -7,13 +7,18 @@
 #include "Runtime/Animator/Stridon/AvatarConstant.h"
 #include "Runtime/Animator/Stridon/AvatarRuntime.h"
 #include "Runtime/Animator/Stridon/ClipEvaluation.h"
+#include "Runtime/Animator/Stridon/ClipRootMotion.h"
 #include "Runtime/Animator/Stridon/ClipMuscleConstant.h"
 #include "Runtime/Animator/Stridon/ControllerClipSet.h"
 #include "Runtime/Animator/Stridon/ControllerConstant.h"
 #include "Runtime/Animator/Stridon/ControllerRuntime.h"
 #include "Runtime/Animator/Stridon/EvaluationWorkspace.h"
+#include "Runtime/Animator/Stridon/Human.h"
+#include "Runtime/Animator/Stridon/HumanPose.h"
+#include "Runtime/Animator/Stridon/HumanPoseOperations.h"
 #include "Runtime/Animator/Stridon/LayerBlending.h"
 #include "Runtime/Animator/Stridon/MotionOutput.h"
+#include "Runtime/Animator/Stridon/MuscleClip.h"
 #include "Runtime/Animator/Stridon/StateMachine.h"
 #include "Runtime/Animator/Stridon/ValueArray.h"
 #include "Runtime/Animator/Stridon/ValueArrayConstant.h"
@@ -122,9 +127,50 @@ struct LayerContext
     ControllerWorkspace& workspace;
     ControllerMemory& memory;
     AnimationSetMemory& clipMemory;
+    const AvatarInput& input;
+    AvatarWorkspace& avatarWorkspace;
     ValueArray* outputValues;  // the first layer's only
     bool hasMotion;
+    bool humanoid;
 };
+
+// The root motion of a generic clip, moved out of the root-motion bone unless the layer adds.
+void GenericLeafMotion(LayerContext& context, MotionOutput& motion, ValueArray& target)
+{
+    if (context.additive)
+    {
+        InitMotionOutput(motion);
+        return;
+    }
+    AvatarWorkspace& avatar = context.avatarWorkspace;
+    if (avatar.m_RootMotionSkeletonPoseWsA != nullptr && avatar.m_RootMotionSkeletonPoseWsB != nullptr)
+        TransferRootMotionToBone(context.bindings, motion, target, *context.workspace.m_StartValues,
+                                 *context.workspace.m_StopValues, *avatar.m_RootMotionSkeletonPoseWsA,
+                                 *avatar.m_RootMotionSkeletonPoseWsB);
+}
+
+// A humanoid leaf's pose and motion; an additive layer keeps only the pose's difference from the
+// clip's first frame, without motion.
+void HumanLeaf(LayerContext& context, const ClipMuscleConstant& clip, const ClipInput& leaf, const float* values,
+               MotionOutput& motion, HumanPose& pose, ClipMemory& memory)
+{
+    ClipInput input = leaf;
+    const int32_t target = context.input.m_TargetIndex;
+    input.targetIndex = target < 0 ? 0 : (target > 5 ? 5 : target);
+    input.targetTime = context.input.m_TargetNormalizedTime;
+    EvaluateMuscleClip(clip, input, values, motion, pose, memory);
+    HumanPose* start = context.avatarWorkspace.m_HumanPoseWs;
+    if (!context.additive || start == nullptr)
+        return;
+    HumanPoseFromValueDeltaStarts(clip, *start);
+    if (clip.m_Mirror)
+        HumanPoseMirror(*start);
+    pose.m_RootX = XformMul(motion.m_MotionX, pose.m_RootX);
+    HumanPoseSub(pose, pose, *start);
+    for (HumanGoal& goal : pose.m_GoalArray)
+        goal.m_X = xform();
+    InitMotionOutput(motion);
+}
 
 void EvaluateLayerSide(LayerContext& context, const StateOutput& side, float sideWeight, uint32_t& slots)
 {
@@ -142,17 +188,31 @@ void EvaluateLayerSide(LayerContext& context, const StateOutput& side, float sid
             continue;
         const ControllerClipEntry& entry = clips.m_Clips[clipIndex];
         const uint32_t slot = slots;
+        ClipMemory& memory = *context.clipMemory.m_ClipMemories[clipIndex];
+        const bool reverse = leaves.m_Reverse[k];
+        ClipInput input;
+        input.time = side.m_NormalizedTime;
+        input.previousTime = side.m_PreviousNormalizedTime;
+        input.reverse = reverse;
+        input.mirror = leaves.m_Mirror[k];
+        input.cycleOffset = leaves.m_CycleOffset[k];
         if (context.hasMotion)
-            InitMotionOutput(*buffers.m_Motions[slot]);
+        {
+            MotionOutput& motion = *buffers.m_Motions[slot];
+            InitMotionOutput(motion);
+            if (context.humanoid)
+                SamplePreviousHumanFrames(*muscle, input, motion, memory);
+            else
+                ComputeGenericRootMotion(*muscle, input, motion, memory);
+        }
         ValueArray& target =
             context.outputValues != nullptr && slot == 0 ? *context.outputValues : *buffers.m_Values[slot];
-        const bool reverse = leaves.m_Reverse[k];
         const float offset = muscle->m_CycleOffset + leaves.m_CycleOffset[k];
         float normalized = 0;
         const float time = ComputeClipTime(muscle->m_LoopTime, reverse, normalized, side.m_NormalizedTime,
                                            muscle->m_StartTime, muscle->m_StopTime, offset);
         ClipOutput& sampled = *context.clipMemory.m_ClipOutput;
-        EvaluateClip(*muscle->m_Clip, time, *context.clipMemory.m_ClipMemories[clipIndex], sampled);
+        EvaluateClip(*muscle->m_Clip, time, memory, sampled);
         CopyClipValues(defaults, sampled.m_Values, entry, target, *workspace.m_WrittenMask);
         ValueArrayMaskOr(*workspace.m_LayerMask, *workspace.m_WrittenMask);
         const bool loopBlend = muscle->m_LoopTime && muscle->m_LoopBlend;
@@ -162,6 +222,10 @@ void EvaluateLayerSide(LayerContext& context, const StateOutput& side, float sid
         if (context.hasMotion)
         {
             MotionOutput& motion = *buffers.m_Motions[slot];
+            if (context.humanoid)
+                HumanLeaf(context, *muscle, input, sampled.m_Values, motion, *buffers.m_HumanPoses[slot], memory);
+            else
+                GenericLeafMotion(context, motion, target);
             const int32_t gravity = clips.m_GravityWeightIndex;
             const bool gravityWritten = gravity >= 0 && static_cast<uint32_t>(gravity) < target.m_FloatValues.size() &&
                                         workspace.m_WrittenMask->m_FloatValues[static_cast<uint32_t>(gravity)];
@@ -189,6 +253,59 @@ void EvaluateLayerSide(LayerContext& context, const StateOutput& side, float sid
         }
         ++slots;
     }
+}
+
+// How far a foot moved and turned in this frame: the slot's goal under its delta against where the
+// foot was, per second.
+void FootSpeed(const MotionOutput& motion, const xform& goal, const xform& previous, float deltaTime, float& translation,
+               float& rotation)
+{
+    const xform& delta = motion.m_DX;
+    xform current;
+    current.t = delta.t + QuatRotate(delta.q, delta.s * goal.t);
+    current.q = QuatMul(delta.q, goal.q);
+    const float4 moved = QuatRotate(QuatConj(previous.q), current.t - previous.t) * Reciprocal(previous.s);
+    const float4 turned = QuatNormalize(QuatMul(QuatConj(previous.q), current.q));
+    const float w = turned.w == 0 ? 1e-6f : turned.w;
+    const float4 angles{2 * std::atan(turned.x / w), 2 * std::atan(turned.y / w), 2 * std::atan(turned.z / w), 0};
+    const float perSecond = Reciprocal(deltaTime);
+    translation = Length3(moved) * perSecond;
+    rotation = Length3(angles) * perSecond;
+}
+
+void RaiseFootSpeeds(const MotionOutput& motion, const HumanPose& pose, float deltaTime, AvatarWorkspace& workspace)
+{
+    float t = 0, q = 0;
+    FootSpeed(motion, pose.m_GoalArray[0].m_X, motion.m_PrevLeftFootX, deltaTime, t, q);
+    workspace.m_LeftFootSpeedT = t > workspace.m_LeftFootSpeedT ? t : workspace.m_LeftFootSpeedT;
+    workspace.m_LeftFootSpeedQ = q > workspace.m_LeftFootSpeedQ ? q : workspace.m_LeftFootSpeedQ;
+    FootSpeed(motion, pose.m_GoalArray[1].m_X, motion.m_PrevRightFootX, deltaTime, t, q);
+    workspace.m_RightFootSpeedT = t > workspace.m_RightFootSpeedT ? t : workspace.m_RightFootSpeedT;
+    workspace.m_RightFootSpeedQ = q > workspace.m_RightFootSpeedQ ? q : workspace.m_RightFootSpeedQ;
+}
+
+// The feet pivot: last frame's pivot corrects this frame's motion, then the pivot moves to the
+// foot that stands stiller; and the avatar's next transform.
+void FeetPivot(const Human& human, const AvatarInput& input, AvatarOutput& output, AvatarMemory& memory,
+               AvatarWorkspace& workspace)
+{
+    MotionOutput& motion = *output.m_MotionOutput;
+    const HumanPose& full = *output.m_HumanPoseOutput;
+    if (!memory.m_FirstEval)
+    {
+        const float4 pivot = Lerp(motion.m_PrevLeftFootX.t, motion.m_PrevRightFootX.t, memory.m_PivotWeight);
+        float4 correction = memory.m_Pivot - pivot;
+        correction.y = 0;
+        correction = correction * input.m_FeetPivotWeight;
+        motion.m_DX.t = motion.m_DX.t + QuatRotate(motion.m_DX.q, motion.m_DX.s * correction);
+    }
+    const float left = workspace.m_LeftFootSpeedT, right = workspace.m_RightFootSpeedT;
+    const float weight = (2 * left + 0.5f) * 0.5f * Reciprocal(left + 0.5f + right);
+    memory.m_PivotWeight = weight < 0 ? 0.0f : (weight > 1 ? 1.0f : weight);
+    memory.m_Pivot = Lerp(full.m_GoalArray[0].m_X.t, full.m_GoalArray[1].m_X.t, memory.m_PivotWeight);
+    xform delta = motion.m_DX;
+    delta.t = delta.t * human.m_Scale;
+    workspace.m_AvatarX = XformMul(memory.m_AvatarX, delta);
 }
 
 MotionSelection SelectionOf(const LayerContext& context, bool rootBone)
@@ -228,6 +345,8 @@ uint32_t EvaluateLayer(LayerContext& context, bool& direct)
         ValueArrayMaskCopy(*workspace.m_LayerMask, *saved.m_DynamicValuesBlendingMask);
         if (context.hasMotion && !saved.m_MotionBlending.IsNull())
             CopyMotionOutputMasked(*buffers.m_Motions[0], *saved.m_MotionBlending, selection);
+        if (context.humanoid && !saved.m_HumanPoseBlending.IsNull())
+            HumanPoseCopy(*buffers.m_HumanPoses[0], *saved.m_HumanPoseBlending);
         buffers.m_Weights[0] = 1 - blend;
         slots = 1;
     }
@@ -247,6 +366,15 @@ uint32_t EvaluateLayer(LayerContext& context, bool& direct)
     if (context.hasMotion)
         BlendSlotMotions(buffers.m_Motions, buffers.m_Weights, slots, *layerOutput.m_Motion,
                          inTransition ? saved.m_MotionBlending.Get() : nullptr, selection);
+    if (context.humanoid)
+    {
+        BlendSlotPoses(buffers.m_HumanPoses, buffers.m_Weights, slots, *layerOutput.m_HumanPose,
+                       inTransition ? saved.m_HumanPoseBlending.Get() : nullptr);
+        if (context.input.m_DeltaTime != 0)
+            for (uint32_t slot = 0; slot < slots; ++slot)
+                RaiseFootSpeeds(*buffers.m_Motions[slot], *buffers.m_HumanPoses[slot], context.input.m_DeltaTime,
+                                context.avatarWorkspace);
+    }
     return slots;
 }
 }  // namespace
@@ -321,8 +449,8 @@ void EvaluateStateMachines(const AvatarInput& input, AvatarOutput&, AvatarMemory
             values.m_BoolValues[i] = false;
 }
 
-void EvaluateLayers(const EvaluationWorkspace& bindings, const AvatarInput&, AvatarOutput& output, AvatarMemory& memory,
-                    AvatarWorkspace& workspace, AnimationSetMemory& clipMemory)
+void EvaluateLayers(const EvaluationWorkspace& bindings, const AvatarInput& input, AvatarOutput& output,
+                    AvatarMemory& memory, AvatarWorkspace& workspace, AnimationSetMemory& clipMemory)
 {
     if (workspace.m_ControllerWorkspace == nullptr || output.m_DynamicValuesOutput == nullptr ||
         bindings.m_DefaultValues == nullptr)
@@ -331,10 +459,17 @@ void EvaluateLayers(const EvaluationWorkspace& bindings, const AvatarInput&, Ava
     ValueArray& values = *output.m_DynamicValuesOutput;
     const bool hasMotion = output.m_MotionOutput != nullptr && controllerWorkspace.m_Slots->m_Motions != nullptr &&
                            controllerWorkspace.m_LayerOutput.m_Motion != nullptr;
+    const bool humanoid = bindings.m_Avatar != nullptr && bindings.m_Avatar->IsHuman() && hasMotion &&
+                          output.m_HumanPoseOutput != nullptr && output.m_HumanPoseBaseOutput != nullptr &&
+                          controllerWorkspace.m_Slots->m_HumanPoses != nullptr &&
+                          controllerWorkspace.m_LayerOutput.m_HumanPose != nullptr;
     ValueArrayMaskFill(*controllerWorkspace.m_UnwrittenMask, true);
     controllerWorkspace.m_ClipInfoCount = 0;
     if (output.m_MotionOutput != nullptr)
         InitMotionOutput(*output.m_MotionOutput);
+    if (humanoid)
+        workspace.m_LeftFootSpeedT = workspace.m_LeftFootSpeedQ = workspace.m_RightFootSpeedT =
+            workspace.m_RightFootSpeedQ = 0;
     const ControllerConstant* controller = bindings.m_Controller;
     if (controller != nullptr && !memory.m_ControllerMemory.IsNull() && bindings.m_ClipSet != nullptr)
     {
@@ -355,7 +490,7 @@ void EvaluateLayers(const EvaluationWorkspace& bindings, const AvatarInput&, Ava
             const float weight = i == 0 ? 1.0f : controllerMemory.LayerWeight(i) * autoWeight;
             const bool additive = layer.m_LayerBlendingMode == kLayerAdditive;
             LayerContext context{bindings, *controller, layer, i, additive, controllerWorkspace, controllerMemory,
-                                 clipMemory, i == 0 ? &values : nullptr, hasMotion};
+                                 clipMemory, input, workspace, i == 0 ? &values : nullptr, hasMotion, humanoid};
             bool direct = false;
             const uint32_t slots = EvaluateLayer(context, direct);
             if (i < bindings.m_ClipSet->m_LayerCount && bindings.m_ClipSet->m_LayerMasks != nullptr &&
@@ -384,6 +519,18 @@ void EvaluateLayers(const EvaluationWorkspace& bindings, const AvatarInput&, Ava
                                    SelectionOf(context, rootFlag), weight);
                 }
             }
+            if (humanoid)
+            {
+                if (i == 0 && slots == 0)
+                {
+                    HumanPoseReset(*output.m_HumanPoseOutput);
+                    HumanPoseReset(*output.m_HumanPoseBaseOutput);
+                }
+                else
+                    MixLayerPose(*bindings.m_Avatar->m_Human, *controllerWorkspace.m_LayerOutput.m_HumanPose,
+                                 BodyMaskBits(layer.m_BodyMask), i, additive, *output.m_HumanPoseOutput,
+                                 *output.m_HumanPoseBaseOutput, weight);
+            }
         }
     }
     ValueArrayCopyMasked(*bindings.m_DefaultValues, values, *controllerWorkspace.m_UnwrittenMask);
@@ -393,5 +540,7 @@ void EvaluateLayers(const EvaluationWorkspace& bindings, const AvatarInput&, Ava
         bindings.m_ClipSet->m_ParameterCount == controller->m_Values->m_ValueArray.size())
         ValueArrayGather(*bindings.m_ValueConstant, values, *controller->m_Values, *memory.m_ControllerMemory->m_Values,
                          bindings.m_ClipSet->m_ParameterMap);
+    if (humanoid)
+        FeetPivot(*bindings.m_Avatar->m_Human, input, output, memory, workspace);
 }
 }  // namespace stridon

@@ -1,5 +1,7 @@
 #include "Runtime/Animator/Stridon/Human.h"
 
+#include "Runtime/Animator/Stridon/HandPoseOperations.h"
+
 namespace stridon
 {
 const float kHumanBoneDefaultMass[kHumanBoneCount] = {12, 10, 10, 4, 4, 0.8f, 0.8f, 2.5f, 24, 1, 4, 0.5f,
@@ -7,13 +9,7 @@ const float kHumanBoneDefaultMass[kHumanBoneCount] = {12, 10, 10, 4, 4, 0.8f, 0.
 
 Human::Human()
 {
-    m_HumanBoneIndex.fill(-1);
-    m_ColliderIndex.fill(-1);
-    float total = 0;
-    for (float mass : kHumanBoneDefaultMass)
-        total += mass;
-    for (int i = 0; i < kHumanBoneCount; ++i)
-        m_HumanBoneMass[static_cast<size_t>(i)] = kHumanBoneDefaultMass[i] / total;
+    InitHuman(*this);
 }
 
 bool Human::IsHumanoid() const

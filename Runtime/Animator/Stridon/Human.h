@@ -20,7 +20,7 @@ extern const float kHumanBoneDefaultMass[kHumanBoneCount];
 
 struct Hand
 {
-    Hand() { m_HandBoneIndex.fill(-1); }
+    Hand() { m_HandBoneIndex.fill(-1); }  // as InitHand
     std::array<int32_t, kHandBoneCount> m_HandBoneIndex;
 };
 

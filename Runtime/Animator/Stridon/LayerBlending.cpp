@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "Runtime/Animator/Stridon/ControllerConstant.h"
+#include "Runtime/Animator/Stridon/Human.h"
+#include "Runtime/Animator/Stridon/HumanPose.h"
+#include "Runtime/Animator/Stridon/HumanPoseOperations.h"
 #include "Runtime/Animator/Stridon/MotionOutput.h"
 #include "Runtime/Animator/Stridon/ValueArray.h"
 #include "Runtime/Animator/Stridon/ValueArrayOperations.h"
@@ -12,8 +15,6 @@ namespace stridon
 namespace
 {
 bool IsOne(float weight) { return std::fabs(weight - 1.0f) < 1e-6f; }
-
-bool Bit(uint64_t mask, int bit) { return ((mask >> bit) & 1u) != 0; }
 
 // The eight transforms of a motion, with the selection each belongs to.
 enum class Part
@@ -48,37 +49,12 @@ bool Selected(const MotionSelection& selection, Part part)
     }
 }
 
-xform Interpolate(const xform& a, const xform& b, float weight)
-{
-    xform result;
-    result.t = Lerp(a.t, b.t, weight);
-    result.q = QuatLerp(a.q, b.q, weight);
-    result.s = Lerp(a.s, b.s, weight);
-    return result;
-}
-
-// The weighted transform an additive layer adds.
-xform Weighted(const xform& x, float weight)
-{
-    xform result;
-    result.t = x.t * weight;
-    result.q = QuatNormalize(float4{x.q.x * weight, x.q.y * weight, x.q.z * weight, x.q.w});
-    return result;
-}
 }  // namespace
 
-bool MotionSelection::Delta() const { return rootBone || (humanoid && Bit(bodyMask, 0)); }
+bool MotionSelection::Delta() const { return rootBone || (humanoid && MaskBit(bodyMask, 0)); }
 bool MotionSelection::Motion() const { return rootBone; }
-bool MotionSelection::Target() const { return humanoid && Bit(bodyMask, 0); }
-bool MotionSelection::PreviousFeet() const
-{
-    if (!humanoid)
-        return false;
-    for (int bit = 19; bit <= 34; ++bit)
-        if (!Bit(bodyMask, bit))
-            return false;
-    return true;
-}
+bool MotionSelection::Target() const { return humanoid && MaskBit(bodyMask, 0); }
+bool MotionSelection::PreviousFeet() const { return humanoid && MaskHasBothLegs(bodyMask); }
 
 uint64_t BodyMaskBits(const HumanPoseMask& mask)
 {
@@ -138,7 +114,7 @@ void LerpMotionOutput(MotionOutput& destination, const MotionOutput& source, con
     }
     for (const PartOf& part : kParts)
         if (Selected(selection, part.part))
-            destination.*part.member = Interpolate(destination.*part.member, source.*part.member, weight);
+            destination.*part.member = XformLerp(destination.*part.member, source.*part.member, weight);
     if (selection.Delta())
         destination.m_GravityWeight += (source.m_GravityWeight - destination.m_GravityWeight) * weight;
 }
@@ -214,8 +190,53 @@ void MixLayerMotion(const MotionOutput& layerMotion, bool notFirst, bool additiv
     }
     for (const PartOf& part : kParts)
         if (Selected(selection, part.part))
-            output.*part.member = XformMul(output.*part.member, Weighted(layerMotion.*part.member, weight));
+            output.*part.member = XformMul(output.*part.member, XformWeight(layerMotion.*part.member, weight));
     if (selection.Delta())
         output.m_GravityWeight += layerMotion.m_GravityWeight * weight;
+}
+
+void BlendSlotPoses(HumanPose* const* slotPoses, const float* weights, uint32_t count, HumanPose& layerOutput,
+                    HumanPose* savedPose)
+{
+    if (count > 0)
+    {
+        if (count == 1 && IsOne(weights[0]))
+            HumanPoseCopy(layerOutput, *slotPoses[0]);
+        else
+            HumanPoseBlend(layerOutput, slotPoses, weights, count);
+    }
+    if (savedPose != nullptr)
+        HumanPoseCopy(*savedPose, layerOutput);
+}
+
+void MixLayerPose(const Human& human, const HumanPose& layerPose, uint64_t bodyMask, uint32_t layerIndex, bool additive,
+                  HumanPose& fullPose, HumanPose& bodyPose, float weight)
+{
+    if (layerIndex == 0)
+    {
+        HumanPoseCopyMasked(bodyPose, layerPose, bodyMask);
+        HumanPoseCopyMasked(fullPose, layerPose, bodyMask);
+        return;
+    }
+    if (weight <= 0)
+        return;
+    uint64_t mask = bodyMask;
+    if (!human.m_HasLeftHand)
+        mask &= ~(uint64_t(1) << kMaskLeftHandBit);
+    if (!human.m_HasRightHand)
+        mask &= ~(uint64_t(1) << kMaskRightHandBit);
+    const bool body = MaskBit(mask, kMaskRootBit);
+    if (additive)
+    {
+        HumanPoseAddMasked(fullPose, layerPose, mask, weight);
+        if (body)
+            HumanPoseAddMasked(bodyPose, layerPose, mask, weight);
+    }
+    else
+    {
+        HumanPoseBlendMasked(fullPose, layerPose, mask, weight);
+        if (body)
+            HumanPoseBlendMasked(bodyPose, layerPose, mask, weight);
+    }
 }
 }  // namespace stridon

@@ -8,6 +8,7 @@
 
 namespace stridon
 {
+struct Human;
 struct HumanPose;
 struct HumanPoseMask;
 struct MotionOutput;
@@ -44,4 +45,11 @@ void BlendSlotMotions(MotionOutput* const* slotMotions, const float* weights, ui
                       MotionOutput* savedMotion, const MotionSelection& selection);
 void MixLayerMotion(const MotionOutput& layerMotion, bool notFirst, bool additive, MotionOutput& output,
                     const MotionSelection& selection, float weight);
+// One slot of weight 1 is copied whole, more are blended; then saved when a transition runs.
+void BlendSlotPoses(HumanPose* const* slotPoses, const float* weights, uint32_t count, HumanPose& layerOutput,
+                    HumanPose* savedPose);
+// The full pose receives every layer, the body pose the first and every later one whose mask has
+// the root; a hand bit counts only for a human that has that hand.
+void MixLayerPose(const Human& human, const HumanPose& layerPose, uint64_t bodyMask, uint32_t layerIndex, bool additive,
+                  HumanPose& fullPose, HumanPose& bodyPose, float weight);
 }  // namespace stridon

@@ -26,6 +26,20 @@ inline float4 QuatRotate(const float4& q, const float4& v)
     return vector * (2.0f * q.w * q.w - 1.0f) + Cross3(u, vector) * (2.0f * q.w) + u * (2.0f * Dot3(u, vector));
 }
 
+// The shortest rotation taking direction `from` onto direction `to`: normalize(from x to,
+// from . to + |from| |to|). Opposite directions have no single one: a half turn about an axis
+// perpendicular to `from`, always the same for the same `from`.
+inline float4 QuatFromTo(const float4& from, const float4& to)
+{
+    const float4 axis = Cross3(from, to);
+    const float4 arc{axis.x, axis.y, axis.z, Dot3(from, to) + std::sqrt(Dot3(from, from) * Dot3(to, to))};
+    if (Dot4(arc, arc) > 1e-12f * Dot3(from, from) * Dot3(to, to))
+        return QuatNormalize(arc);
+    const float4 side = Cross3(from, std::fabs(from.x) < 0.9f * std::sqrt(Dot3(from, from)) ? float4{1, 0, 0, 0}
+                                                                                          : float4{0, 1, 0, 0});
+    return QuatNormalize(float4{side.x, side.y, side.z, 0});
+}
+
 // b, or -b when it lies on the other side of a: the shorter way from a.
 inline float4 QuatAlign(const float4& a, const float4& b) { return Dot4(a, b) < 0 ? -b : b; }
 

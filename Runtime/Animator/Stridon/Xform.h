@@ -41,4 +41,24 @@ inline xform XformInverse(const xform& x)
     result.t = QuatRotate(result.q, -x.t);
     return result;
 }
+
+// A fraction w of a transform, as additive layers and loop blending add it: t x w, the rotation's
+// vector part x w (its scalar kept, then normalized), scale 1.
+inline xform XformWeight(const xform& x, float w)
+{
+    xform result;
+    result.t = x.t * w;
+    result.q = QuatNormalize(float4{x.q.x * w, x.q.y * w, x.q.z * w, x.q.w});
+    return result;
+}
+
+// From a toward b by w; b's rotation flipped onto a's side first.
+inline xform XformLerp(const xform& a, const xform& b, float w)
+{
+    xform result;
+    result.t = Lerp(a.t, b.t, w);
+    result.q = QuatLerp(a.q, b.q, w);
+    result.s = Lerp(a.s, b.s, w);
+    return result;
+}
 }  // namespace stridon

@@ -350,7 +350,7 @@ TEST(AnimatorComponentTest, IKLayersCallTheScriptInLayerOrder)
     controller.layers[1].ikPass = false;
     AvatarDesc character = AnimatorScene::Character();
     AnimatorScene scene(controller, TwoClips(), true, &character);
-    // A human skeleton of one node makes the avatar humanoid.
+    // A human skeleton of one node makes the avatar humanoid; without hips it is not retargeted.
     Avatar& avatar = *scene.GetAnimator().GetAvatar();
     stridon::AvatarConstant& constant = *const_cast<stridon::AvatarConstant*>(avatar.GetAsset());
     auto* humanSkeleton = new (avatar.GetAllocator().Allocate(sizeof(stridon::Skeleton), 8)) stridon::Skeleton();
@@ -365,7 +365,7 @@ TEST(AnimatorComponentTest, IKLayersCallTheScriptInLayerOrder)
     Heard().clear();
     scene.Step(0.25f);
     EXPECT_EQ(Heard(), (std::vector<std::string>{"move", "ik 0", "ik 2"}));
-    EXPECT_EQ(scene.LocalPosition("Body/ArmL"), Vector3f(-1, 0.5f, 0)) << "played as a generic avatar";
+    EXPECT_EQ(scene.LocalPosition("Body/ArmL"), Vector3f(-1, 0.5f, 0)) << "a human without hips writes no skeleton";
 }
 
 TEST(AnimatorComponentTest, AFrameWithWorkersEqualsAFrameWithout)

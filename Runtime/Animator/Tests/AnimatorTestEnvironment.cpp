@@ -7,6 +7,7 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Mesh/MeshClasses.h"
 #include "Runtime/MeshRenderer/MeshRenderer.h"
+#include "Runtime/MeshRenderer/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/AnimatorMoveData.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/ScriptingCalls/ScriptingCalls.h"
@@ -83,6 +84,7 @@ void StartAnimatorTestsOnce()
         RegisterCameraClasses();
         RegisterMeshClasses();
         RegisterMeshRendererClass();
+        RegisterSkinnedMeshRendererClass();
         RegisterShaderAndMaterialClasses();
         RegisterTimeManagerClass();
         StartScriptingEngineOnce();

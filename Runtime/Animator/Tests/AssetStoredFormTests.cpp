@@ -2,6 +2,7 @@
 // defaults for missing links, the name tables, and constants refused for damage.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <string>
@@ -404,4 +405,44 @@ TEST(AnimatorAssetTest, DamagedConstantsAreRefusedWithAnError)
     EXPECT_EQ(tooMany.GetAsset(), nullptr);
     for (Avatar* object : {&avatar, &unequal, &parentAfter, &tooMany})
         DestroySingleObject(object);
+}
+
+TEST(AnimatorAssetTest, ADamagedHumanDescriptionIsRefusedWithAnError)
+{
+    StartAnimatorTestsOnce();
+    using stridon::AvatarConstant;
+    struct HumanDamage
+    {
+        const char* what;
+        void (*damage)(AvatarConstant&);
+    };
+    const HumanDamage damages[] = {
+        {"no hips", [](AvatarConstant& c) { c.m_Human->m_HumanBoneIndex[0] = -1; }},
+        {"a human node mapped outside the skeleton", [](AvatarConstant& c) { c.m_HumanSkeletonIndexArray[3] = 999; }},
+        {"a human node neither mapped nor absent", [](AvatarConstant& c) { c.m_HumanSkeletonIndexArray.count -= 1; }},
+        {"a hand bone outside the human skeleton", [](AvatarConstant& c) { c.m_Human->m_LeftHand->m_HandBoneIndex[2] = 999; }},
+        {"a body bone outside the human skeleton", [](AvatarConstant& c) { c.m_Human->m_HumanBoneIndex[5] = 999; }},
+        {"a twist that is not a number", [](AvatarConstant& c) { c.m_Human->m_ArmTwist = std::nanf(""); }},
+        {"a mass that is not a number", [](AvatarConstant& c) { c.m_Human->m_HumanBoneMass[4] = std::nanf(""); }},
+    };
+    for (const HumanDamage& damage : damages)
+    {
+        Avatar& source = NewAvatar(SyntheticHumanoid());
+        damage.damage(*const_cast<AvatarConstant*>(source.GetAsset()));
+        const std::vector<uint8_t> bytes = WriteToBytes(source);
+        Avatar& read = NewObject<Avatar>();
+        LogMessageCapture log;
+        ReadFromBytes(read, bytes);
+        EXPECT_EQ(read.GetAsset(), nullptr) << damage.what;
+        EXPECT_TRUE(log.Contains("could not be read")) << damage.what;
+        DestroySingleObject(&source);
+        DestroySingleObject(&read);
+    }
+    // Undamaged, the same bytes read back.
+    Avatar& sound = NewAvatar(SyntheticHumanoid());
+    Avatar& read = NewObject<Avatar>();
+    EXPECT_TRUE(ReadFromBytes(read, WriteToBytes(sound)));
+    EXPECT_NE(read.GetAsset(), nullptr);
+    DestroySingleObject(&sound);
+    DestroySingleObject(&read);
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/ControllerBindingSet.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/Stridon/ControllerClipSet.h"
 #include "Runtime/Animator/Stridon/ControllerConstant.h"
 #include "Runtime/Animator/Stridon/StateMachine.h"
 #include "Runtime/Animator/Stridon/StridonAllocator.h"

@@ -4,6 +4,7 @@
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshTerrainSource.h"
 #include "Runtime/Navigation/NavigationEngineModule.h"
+#include "Runtime/Navigation/Tests/NavigationTestEnvironment.h"
 #include "Runtime/Navigation/TileLibrary/dtNavMesh.h"
 #include "Runtime/Navigation/TileLibrary/dtNavMeshQuery.h"
 #include "Runtime/Navigation/TileLibrary/dtQueryFilter.h"
@@ -38,18 +39,7 @@ public:
 class NavMeshTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static const bool registered = [] {
-            if (Object::GetTypeRecord(kNavMeshClassID) == nullptr)
-            {
-                RegisterNavigationClasses();
-                CallClassRegisterCallbacks();
-            }
-            return true;
-        }();
-        (void)registered;
-    }
+    static void SetUpTestSuite() { StartNavigationForTests(); }
 
     NavMesh* MakeNavMesh(const navtiles::TileSet* set)
     {

@@ -1,0 +1,41 @@
+#pragma once
+// The Corvel banner adapter: a 320 x 50 banner, or 728 x 90 when "HD" is in
+// its zone list, that slides in at the top right of the root controller's
+// view and out again over 0.7 seconds. It is never ready to a poke. A
+// banner on screen leaves with its adapter. Main thread.
+
+#include <memory>
+
+#include "Client/ads/ios/AdsSdkInterface.h"
+#include "Platform/AdNetworks/Corvel/Corvel.h"
+
+namespace svc {
+namespace ads {
+
+class CorvelSdkBanner : public classregistry::Object, public AdsSdkInterface, public corvel::BannerViewDelegate
+{
+public:
+    ~CorvelSdkBanner() override;
+
+    void setDelegate(AdsSdkInterfaceDelegate* delegate) override;
+    void load(const AdsSdkSettings& settings) override;
+    void poke() override;
+    void present() override;
+    void dismiss() override;
+
+    corvel::BannerView* getBanner() const { return m_banner.get(); }
+
+private:
+    void AdViewDidReceiveAd(corvel::BannerView& view) override;
+    void AdViewDidFailToReceiveAd(corvel::BannerView& view, const corvel::RequestError& error) override;
+    void AdViewWillPresentScreen(corvel::BannerView&) override {}
+    void AdViewWillDismissScreen(corvel::BannerView&) override {}
+    void AdViewDidDismissScreen(corvel::BannerView&) override {}
+    void AdViewWillLeaveApplication(corvel::BannerView& view) override;
+
+    AdsSdkInterfaceDelegate* m_delegate = nullptr;
+    std::shared_ptr<corvel::BannerView> m_banner;
+};
+
+}
+}

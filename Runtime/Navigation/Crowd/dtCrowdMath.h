@@ -1,0 +1,22 @@
+#pragma once
+// Small helpers the crowd's steps share.
+
+#include <cstdint>
+#include <limits>
+
+#include "Runtime/Navigation/TileLibrary/NavStatus.h"
+
+struct dtAgentCorridor;
+
+inline float dtInfinity()
+{
+    return std::numeric_limits<float>::infinity();
+}
+
+// The length of the path still to walk: along the corners when the last is the path's end, the
+// straight distance to the target of a one-polygon corridor without corners, else +infinity.
+float estimateRemainingDistance(const float* position, const float* corners, const uint8_t* cornerFlags,
+                                int cornerCount, const dtAgentCorridor& corridor);
+
+// Moves velocity towards target by at most maximumChange (3D); reaches it when within.
+void approachVelocity(float* velocity, const float* target, float maximumChange);

@@ -1,0 +1,5 @@
+#pragma once
+// The internal calls behind the script-level ZelvoEngine.NavMeshAgent: destinations, the remaining
+// distance, stopping and resuming.
+
+void RegisterNavMeshAgentInternalCalls();
