@@ -1,5 +1,6 @@
 // The demo's contraption level in the whole player on Mesa, without the static mesh batcher it
-// holds: the game paused by its pause button until its frames stand still, then the batcher made,
+// holds: the game paused by its pause button and the goal marker's spinner (which turns in real
+// time) stopped, so that its frames stand still; then the batcher made,
 // whose pass combines the bushes' two fills and two rims into one mesh per material. The frame
 // after the pass is the frame before it byte for byte, with fewer draw calls in the device's
 // statistics (each piece is too large for the device's dynamic batching, so it was a draw of its own).
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "Game/Framework/GameScripts.h"
+#include "Game/Levels/RealtimeSpinner.h"
 #include "Game/Levels/StaticMeshBatcher.h"
 #include "Game/Utility/SpriteAtlas.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -57,6 +59,11 @@ TEST(DemoBatchingFrameTest, TheBatchersPassLeavesThePausedFrameByteForByteWithFe
     player.Step(2);
     player.MouseUp(480, 32);
     player.Step(45);
+    const auto spinners = ZelvoEngine::Object::FindObjectsOfType<Game::RealtimeSpinner>();
+    ASSERT_TRUE(spinners && spinners->GetLength() > 0);
+    for (int32_t i = 0; i < spinners->GetLength(); ++i)
+        (*spinners)[i]->set_enabled(false);
+    player.Step(1);
     const mesaplayer::Frame paused = player.LastFrame();
     player.Step(1);
     const mesaplayer::Frame before = player.LastFrame();
