@@ -78,6 +78,8 @@ TEST(DemoBatchingFrameTest, TheBatchersPassLeavesThePausedFrameByteForByteWithFe
     EXPECT_FALSE(ZelvoEngine::GameObject::Find(managed::String::FromUtf8("BushA"))) << "the pieces went into the batch";
     EXPECT_TRUE(after.rgba == before.rgba) << "the frame after the pass is the frame before it";
     const int drawsAfter = player.LastFrameDrawCalls();
+    RecordProperty("drawCallsBefore", drawsBefore);
+    RecordProperty("drawCallsAfter", drawsAfter);
     EXPECT_GT(drawsAfter, 0);
     EXPECT_LT(drawsAfter, drawsBefore) << "one draw for both fills and one for both rims";
 
