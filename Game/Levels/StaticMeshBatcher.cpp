@@ -202,8 +202,10 @@ Ref<StaticMeshBatcher::GroupList> StaticMeshBatcher::GroupByMaterial(const Ref<G
     Ref<GroupList> groups = managed::New<GroupList>();
     for (const Ref<GameObject>& object : *objects)
     {
+        // A renderer that is off marks a source combined already (its object goes at the end of the
+        // frame, or is kept): a second pass in that frame, or on a later level, must not combine it again.
         Ref<ZelvoEngine::Renderer> renderer = object->get_renderer();
-        if (!renderer)
+        if (!renderer || !renderer->get_enabled())
             continue;
         const Ref<ZelvoEngine::Object> material = renderer->get_sharedMaterial();
         auto known = keyOfMaterial.find(material.Get());

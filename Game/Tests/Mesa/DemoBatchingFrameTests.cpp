@@ -1,6 +1,6 @@
 // The demo's contraption level in the whole player on Mesa, without the static mesh batcher it
-// holds: the game paused by its pause button and the goal marker's spinner (which turns in real
-// time) stopped, so that its frames stand still; then the batcher made,
+// holds: the game paused and the goal marker's spinner (which turns in real time) stopped, so that
+// its frames stand still; then the batcher made,
 // whose pass combines the bushes' two fills and two rims into one mesh per material. The frame
 // after the pass is the frame before it byte for byte, with fewer draw calls in the device's
 // statistics (each piece is too large for the device's dynamic batching, so it was a draw of its own).
@@ -14,6 +14,7 @@
 #include "Game/Levels/RealtimeSpinner.h"
 #include "Game/Levels/StaticMeshBatcher.h"
 #include "Game/Utility/SpriteAtlas.h"
+#include "Game/Utility/TimeScaleControl.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "TestSupport/MesaPlayer/MesaPlayer.h"
@@ -39,11 +40,25 @@ std::string DemoWithoutBatcher()
     return text;
 }
 
-TEST(DemoBatchingFrameTest, TheBatchersPassLeavesThePausedFrameByteForByteWithFewerDrawCalls)
+// The game's statics that outlive a player in this process: the singletons and the pause.
+void ForgetEarlierPlayers()
 {
-    SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
     Game::SpriteAtlas::instance = nullptr;
     Game::StaticMeshBatcher::instance = nullptr;
+    Game::TimeScaleControl::instance = nullptr;
+    Game::TimeScaleControl::paused = Game::TimeScaleControl::suspended = Game::TimeScaleControl::pausedBeforeSuspend = false;
+}
+
+class DemoBatchingFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ForgetEarlierPlayers(); }
+    void TearDown() override { ForgetEarlierPlayers(); }
+};
+
+TEST_F(DemoBatchingFrameTest, TheBatchersPassLeavesThePausedFrameByteForByteWithFewerDrawCalls)
+{
+    SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
     mesaplayer::Options options;
     options.width = 960;
     options.height = 640;
@@ -53,12 +68,10 @@ TEST(DemoBatchingFrameTest, TheBatchersPassLeavesThePausedFrameByteForByteWithFe
     if (!player.Start(error))
         GTEST_SKIP() << error;
 
-    // The pause button in the top row; its press feedback has settled well before frame 60.
+    // Paused as the pause button pauses it (the managers a tap goes through are spawned once a process).
     player.Step(15);
-    player.MouseDown(480, 32);
+    Game::TimeScaleControl::SetPaused(true);
     player.Step(2);
-    player.MouseUp(480, 32);
-    player.Step(45);
     const auto spinners = ZelvoEngine::Object::FindObjectsOfType<Game::RealtimeSpinner>();
     ASSERT_TRUE(spinners && spinners->GetLength() > 0);
     for (int32_t i = 0; i < spinners->GetLength(); ++i)
