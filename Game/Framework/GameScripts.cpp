@@ -25,6 +25,9 @@
 #include "Game/Contraption/FlyingDebris.h"
 #include "Game/Contraption/TetheredLiftPart.h"
 #include "Game/Contraption/LevelObjects/NoiseCritter.h"
+#include "Game/Contraption/LevelObjects/HingeSnapshot.h"
+#include "Game/Contraption/LevelObjects/PartKindVanish.h"
+#include "Game/Contraption/LevelObjects/PhysicsProp.h"
 #include "Game/Framework/BaseBehaviour.h"
 #include "Game/Framework/BundleProgress.h"
 #include "Game/Framework/BundleRecord.h"
@@ -373,6 +376,9 @@ std::vector<managed::Class*> LevelClasses()
         LevelSettings::StaticClass(),
         ModalPanel::StaticClass(),
         NoiseCritter::StaticClass(),
+        HingeSnapshot::StaticClass(),
+        PhysicsProp::StaticClass(),
+        PartKindVanish::StaticClass(),
         PartGoalTrigger::StaticClass(),
         LevelGoal::StaticClass(),
         PartialGoal::StaticClass(),

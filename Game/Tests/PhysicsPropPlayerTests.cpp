@@ -1,0 +1,275 @@
+// Level physics props in the player: when a prop breaks, its impact sounds, its reset on the return to
+// building, and its contact proxies.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "Game/Contraption/LevelObjects/PhysicsProp.h"
+#include "Game/Contraption/RollingSoundPart.h"
+#include "Game/Framework/GameDataRegistry.h"
+#include "Game/Framework/GameState.h"
+#include "Game/Framework/GameTags.h"
+#include "Game/Framework/SceneRefs.h"
+#include "Game/Framework/SoundLibrary.h"
+#include "Game/Framework/TypedEventHub.h"
+#include "Game/Tests/GamePlayer.h"
+#include "Game/Utility/SoundPlayer.h"
+#include "ScriptApi/Core/AudioSource.h"
+#include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/ScriptableObject.h"
+#include "ScriptApi/Core/Time.h"
+#include "ScriptApi/Math/LayerMask.h"
+#include "ScriptApi/Physics/BoxCollider.h"
+#include "ScriptApi/Physics/Collision.h"
+#include "ScriptApi/Physics/SphereCollider.h"
+
+namespace physicsproptests
+{
+using Game::PhysicsProp;
+using managed::Ref;
+using ZelvoEngine::Vector3;
+using StateHub = Game::TypedEventHub<Game::GameStateChange>;
+
+class PropSoundBank : public ZelvoEngine::MonoBehaviour
+{
+    MANAGED_CLASS(PropSoundBank, ZelvoEngine::MonoBehaviour)
+public:
+    Ref<ZelvoEngine::AudioSource> light;
+    Ref<ZelvoEngine::AudioSource> heavy;
+};
+
+Ref<managed::String> Text(const std::string& text) { return managed::String::FromUtf8(text); }
+
+Ref<Game::SoundLibrary::SoundList> ListOf(const Ref<ZelvoEngine::AudioSource>& source)
+{
+    Ref<Game::SoundLibrary::SoundList> list = managed::New<Game::SoundLibrary::SoundList>();
+    list->Add(source);
+    return list;
+}
+
+class PhysicsPropTest : public gametest::GamePlayerTest
+{
+protected:
+    ~PhysicsPropTest() override { Game::SceneRefs::gameData = nullptr; }
+
+    void SetUp() override
+    {
+        std::string clips = gametest::SilentClip("Light.clip", "Light", 1) + "," + gametest::SilentClip("Heavy.clip", "Heavy", 1);
+        std::string prefabs = gametest::SoundPrefab("Light") + "," + gametest::SoundPrefab("Heavy");
+        const std::string level =
+            gametest::ScriptObject("Settings", "SaveFileStoreHost") + ", " + gametest::ScriptObject("Sound", "SoundPlayer") + ", " +
+            gametest::ScriptObject("Bank", "PropSoundBank", R"("light": {"ref": "Light.source"}, "heavy": {"ref": "Heavy.source"})");
+        ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
+            {"SaveFileStoreHost", "SoundPlayer", "PropSoundBank", "PhysicsProp", "RollingSoundPart", "PartBase"}, level, {}, clips, prefabs)));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        RunFrames(1);
+        bank = Find<PropSoundBank>("Bank");
+        player = Game::SoundPlayer::get_Instance();
+        ASSERT_TRUE(bank && player);
+        Ref<Game::GameDataRegistry> data = managed::Cast<Game::GameDataRegistry>(
+            ZelvoEngine::ScriptableObject::CreateInstance(managed::TypeObjectOf<Game::GameDataRegistry>()));
+        data->soundLibrary = managed::New<Game::SoundLibrary>();
+        data->soundLibrary->lightImpacts1 = ListOf(bank->light);
+        data->soundLibrary->heavyImpacts1 = ListOf(bank->heavy);
+        Game::SceneRefs::gameData = data;
+    }
+
+    Ref<PhysicsProp> Prop(const char* name, Vector3 at, float breakForce = std::numeric_limits<float>::infinity(),
+                          bool fixed = false)
+    {
+        Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(Text(name));
+        object->get_transform()->set_position(at);
+        object->AddComponent<ZelvoEngine::BoxCollider>();
+        object->AddComponent<ZelvoEngine::Rigidbody>();
+        if (fixed)
+            object->AddComponent<ZelvoEngine::FixedJoint>();
+        object->SetActive(false);
+        Ref<PhysicsProp> prop = object->AddComponent<PhysicsProp>();
+        prop->breakForce = breakForce;
+        prop->fixedToWorld = fixed;
+        prop->impactSoundSet = 1;
+        object->SetActive(true);
+        RunFrames(2);
+        return prop;
+    }
+
+    static Ref<ZelvoEngine::Collision> Hit(float normalSpeed)
+    {
+        Ref<ZelvoEngine::Collision> collision = managed::New<ZelvoEngine::Collision>();
+        collision->m_RelativeVelocity = Vector3(0, normalSpeed, 0);
+        collision->m_Contacts = managed::Array<ZelvoEngine::ContactPoint>::New(1);
+        collision->m_Contacts->Data()[0].m_Normal = Vector3(0, 1, 0);
+        return collision;
+    }
+
+    int CountPlaying(const Ref<ZelvoEngine::AudioSource>& prefab)
+    {
+        int count = 0;
+        Ref<Game::SoundPlayer::SourceList> list = player->get_AttachedOneShots();
+        for (int32_t i = 0; i < list->get_Count(); ++i)
+            if (Ref<ZelvoEngine::AudioSource> source = list->get_Item(i))
+                if (source->get_clip() == prefab->get_clip())
+                    ++count;
+        return count;
+    }
+
+    static void State(int32_t to, int32_t from) { StateHub::Send(Game::GameStateChange(to, from)); }
+
+    Ref<PropSoundBank> bank;
+    Ref<Game::SoundPlayer> player;
+};
+
+TEST_F(PhysicsPropTest, APropWithTheDefaultBreakForceNeverBreaks)
+{
+    Ref<PhysicsProp> prop = Prop("Crate", Vector3(0, 5, 0));
+    Ref<PhysicsProp> neighbour = Prop("Neighbour", Vector3(1, 5, 0), 0.5f);
+    neighbour->breakNeighbours = true;
+    prop->breakOnRollingPartContact = true;
+    Ref<ZelvoEngine::GameObject> roller = ZelvoEngine::GameObject::Create(Text("Roller"));
+    Ref<ZelvoEngine::Collider> rollerCollider = roller->AddComponent<ZelvoEngine::SphereCollider>();
+    roller->AddComponent<Game::RollingSoundPart>();
+    prop->OnTriggerEnter(rollerCollider);
+    prop->breakOnRollingPartContact = false;
+    prop->OnCollisionEnter(Hit(1e30f));
+    neighbour->Break(1e30f);
+    EXPECT_TRUE(neighbour->broken) << "the neighbour's own threshold is low";
+    EXPECT_FALSE(prop->broken);
+    EXPECT_FLOAT_EQ(prop->get_transform()->get_position().y, 5);
+}
+
+TEST_F(PhysicsPropTest, AContactBreaksAPropWithABreakForceBelowOneAndAnImpactOnlyAboveIt)
+{
+    Ref<PhysicsProp> touched = Prop("Touched", Vector3(0, 5, 0), 0.5f);
+    touched->breakOnRollingPartContact = true;
+    Ref<ZelvoEngine::GameObject> roller = ZelvoEngine::GameObject::Create(Text("Roller"));
+    Ref<ZelvoEngine::Collider> rollerCollider = roller->AddComponent<ZelvoEngine::SphereCollider>();
+    roller->AddComponent<Game::RollingSoundPart>();
+    touched->OnCollisionEnter(Hit(100));
+    EXPECT_FALSE(touched->broken) << "a contact-breaking prop ignores impacts";
+    touched->OnTriggerEnter(rollerCollider);
+    EXPECT_TRUE(touched->broken);
+    EXPECT_FLOAT_EQ(touched->get_transform()->get_position().y, -1000);
+    EXPECT_TRUE(touched->body->get_isKinematic());
+
+    Ref<PhysicsProp> hit = Prop("Hit", Vector3(5, 5, 0), 4);
+    hit->OnCollisionEnter(Hit(4));
+    EXPECT_FALSE(hit->broken) << "a speed equal to the threshold";
+    hit->OnCollisionEnter(Hit(4.5f));
+    EXPECT_TRUE(hit->broken);
+}
+
+TEST_F(PhysicsPropTest, AFixedPropBreaksOnlyOnceItsWorldJointIsGone)
+{
+    Ref<PhysicsProp> prop = Prop("Fixed", Vector3(0, 5, 0), 1, true);
+    ASSERT_TRUE(prop->worldJoint);
+    EXPECT_EQ(prop->get_gameObject()->get_layer(), ZelvoEngine::LayerMask::NameToLayer(Text(Game::kFixedPropLayer)));
+    prop->OnCollisionEnter(Hit(1e6f));
+    EXPECT_FALSE(prop->broken);
+    ZelvoEngine::Object::DestroyImmediate(prop->worldJoint.Get());
+    prop->OnCollisionEnter(Hit(0));
+    EXPECT_TRUE(prop->broken) << "whatever the speed";
+    prop->get_transform()->set_position(Vector3(0, 5, 0));
+    prop->Break(0);
+    EXPECT_FLOAT_EQ(prop->get_transform()->get_position().y, -1000) << "again while the joint is missing";
+}
+
+TEST_F(PhysicsPropTest, ImpactSoundsFollowTheSpeedAndWaitAQuarterSecond)
+{
+    Ref<PhysicsProp> prop = Prop("Crate", Vector3(0, 5, 0));
+    // The level has only just started: no sound has played yet.
+    prop->lastImpactSoundTime = ZelvoEngine::Time::get_time() - 1;
+    prop->OnCollisionEnter(Hit(2.5f));
+    EXPECT_EQ(CountPlaying(bank->light) + CountPlaying(bank->heavy), 0) << "2.5 plays nothing";
+    prop->OnCollisionEnter(Hit(8));
+    ASSERT_EQ(CountPlaying(bank->light), 1);
+    Ref<Game::SoundPlayer::SourceList> list = player->get_AttachedOneShots();
+    EXPECT_NEAR(list->get_Item(list->get_Count() - 1)->get_volume(), 0.75f, 1e-5f);
+    prop->OnCollisionEnter(Hit(9));
+    EXPECT_EQ(CountPlaying(bank->heavy), 0) << "within 0.25 s of the last sound";
+    EXPECT_NEAR(prop->lastImpactSoundTime, ZelvoEngine::Time::get_time(), 1e-6f);
+}
+
+TEST_F(PhysicsPropTest, ReturningToBuildingResetsOnlyAfterARunOrAPausedRun)
+{
+    struct Case
+    {
+        int32_t before;
+        bool resets;
+    };
+    const Case cases[] = {{Game::GameState::Running, true}, {Game::GameState::PausedRunning, true},
+                          {Game::GameState::LevelComplete, false}};
+    for (const Case& c : cases)
+    {
+        Ref<PhysicsProp> prop = Prop(("Prop" + std::to_string(c.before)).c_str(), Vector3(0, 5, 0));
+        State(Game::GameState::Building, 0);
+        EXPECT_TRUE(prop->body->get_isKinematic()) << "frozen while building";
+        State(Game::GameState::Running, Game::GameState::Building);
+        EXPECT_FALSE(prop->body->get_isKinematic()) << "its own flag in the run";
+        prop->get_transform()->set_position(Vector3(3, 1, 0));
+        prop->broken = true;
+        State(c.before, Game::GameState::Running);
+        State(Game::GameState::Building, c.before);
+        RunFrames(2);
+        const Vector3 at = prop->get_transform()->get_position();
+        if (c.resets)
+        {
+            EXPECT_NEAR(at.x, 0, 1e-4f) << "from state " << c.before;
+            EXPECT_NEAR(at.y, 5, 1e-4f) << "from state " << c.before;
+            EXPECT_FALSE(prop->broken);
+            EXPECT_TRUE(prop->body->get_isKinematic());
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(at.x, 3) << "from state " << c.before;
+            EXPECT_TRUE(prop->broken);
+        }
+        ZelvoEngine::Object::DestroyImmediate(prop->get_gameObject().Get());
+    }
+}
+
+TEST_F(PhysicsPropTest, TriggersAndExcludedLayersGetNoContactProxy)
+{
+    Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(Text("Proxied"));
+    object->AddComponent<ZelvoEngine::Rigidbody>();
+    object->AddComponent<ZelvoEngine::BoxCollider>()->set_size(Vector3(2, 1, 1));
+    Ref<ZelvoEngine::GameObject> trigger = ZelvoEngine::GameObject::Create(Text("Trigger"));
+    trigger->get_transform()->set_parent(object->get_transform());
+    trigger->AddComponent<ZelvoEngine::SphereCollider>()->set_isTrigger(true);
+    Ref<ZelvoEngine::GameObject> excluded = ZelvoEngine::GameObject::Create(Text("Excluded"));
+    excluded->get_transform()->set_parent(object->get_transform());
+    excluded->AddComponent<ZelvoEngine::SphereCollider>();
+    excluded->set_layer(ZelvoEngine::LayerMask::NameToLayer(Text(Game::kIgnoredProxyLayerA)));
+    Ref<PhysicsProp> prop = object->AddComponent<PhysicsProp>();
+    prop->useProxyColliders = true;
+    prop->FitProxyColliders();
+    ASSERT_TRUE(prop->proxyTransforms);
+    ASSERT_EQ(prop->proxyTransforms->get_Count(), 1);
+    Ref<ZelvoEngine::Transform> proxy = prop->proxyTransforms->get_Item(0);
+    EXPECT_EQ(proxy->get_parent(), object->get_transform());
+    EXPECT_EQ(proxy->get_gameObject()->get_layer(), ZelvoEngine::LayerMask::NameToLayer(Text(Game::kProxyLayer)));
+    RunFrames(1);
+    Ref<ZelvoEngine::BoxCollider> box = proxy->get_gameObject()->GetComponent<ZelvoEngine::BoxCollider>();
+    ASSERT_TRUE(box) << "a fresh box copy after the old one's end-of-frame destruction";
+    EXPECT_FLOAT_EQ(box->get_size().x, 2);
+}
+
+TEST_F(PhysicsPropTest, ANotANumberBreakForceIsReplacedByOneError)
+{
+    const size_t before = m_Log.CountContaining("not a number");
+    Ref<PhysicsProp> prop = Prop("Odd", Vector3(0, 5, 0), std::nanf(""), true);
+    EXPECT_EQ(m_Log.CountContaining("not a number"), before + 1);
+    EXPECT_TRUE(std::isinf(prop->breakForce));
+    ZelvoEngine::Object::DestroyImmediate(prop->worldJoint.Get());
+    prop->RestoreJoints();
+    ASSERT_TRUE(prop->worldJoint);
+    EXPECT_TRUE(std::isinf(prop->worldJoint->get_breakForce())) << "the re-made joint gets no NaN";
+}
+}  // namespace physicsproptests
+
+MANAGED_REGISTER(physicsproptests::PropSoundBank, Game::kGameImage, "", "PropSoundBank")
+{
+    MANAGED_FIELD(light);
+    MANAGED_FIELD(heavy);
+}
