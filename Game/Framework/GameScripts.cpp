@@ -25,6 +25,8 @@
 #include "Game/Contraption/FlyingDebris.h"
 #include "Game/Contraption/TetheredLiftPart.h"
 #include "Game/Contraption/LevelObjects/NoiseCritter.h"
+#include "Game/Contraption/LevelObjects/CollisionEffects.h"
+#include "Game/Contraption/LevelObjects/ForceZone.h"
 #include "Game/Contraption/LevelObjects/HingeSnapshot.h"
 #include "Game/Contraption/LevelObjects/PartKindVanish.h"
 #include "Game/Contraption/LevelObjects/PhysicsProp.h"
@@ -379,6 +381,8 @@ std::vector<managed::Class*> LevelClasses()
         HingeSnapshot::StaticClass(),
         PhysicsProp::StaticClass(),
         PartKindVanish::StaticClass(),
+        ForceZone::StaticClass(),
+        CollisionEffects::StaticClass(),
         PartGoalTrigger::StaticClass(),
         LevelGoal::StaticClass(),
         PartialGoal::StaticClass(),

@@ -1,12 +1,15 @@
-// Level physics props in the player: when a prop breaks, its impact sounds, its reset on the return to
-// building, and its contact proxies.
+// Level physics objects in the player: when a prop breaks, its impact sounds, its reset on the return
+// to building and its contact proxies; the force zone's push and wind; the collision effects.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "Game/Contraption/LevelObjects/CollisionEffects.h"
+#include "Game/Contraption/LevelObjects/ForceZone.h"
 #include "Game/Contraption/LevelObjects/PhysicsProp.h"
+#include "Game/Contraption/PlainPartA.h"
 #include "Game/Contraption/RollingSoundPart.h"
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameState.h"
@@ -62,7 +65,8 @@ protected:
             gametest::ScriptObject("Settings", "SaveFileStoreHost") + ", " + gametest::ScriptObject("Sound", "SoundPlayer") + ", " +
             gametest::ScriptObject("Bank", "PropSoundBank", R"("light": {"ref": "Light.source"}, "heavy": {"ref": "Heavy.source"})");
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
-            {"SaveFileStoreHost", "SoundPlayer", "PropSoundBank", "PhysicsProp", "RollingSoundPart", "PartBase"}, level, {}, clips, prefabs)));
+            {"SaveFileStoreHost", "SoundPlayer", "PropSoundBank", "PhysicsProp", "RollingSoundPart", "PartBase", "PlainPartA",
+             "ForceZone", "CollisionEffects"}, level, {}, clips, prefabs)));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
         bank = Find<PropSoundBank>("Bank");
@@ -265,6 +269,214 @@ TEST_F(PhysicsPropTest, ANotANumberBreakForceIsReplacedByOneError)
     prop->RestoreJoints();
     ASSERT_TRUE(prop->worldJoint);
     EXPECT_TRUE(std::isinf(prop->worldJoint->get_breakForce())) << "the re-made joint gets no NaN";
+}
+class ForceZoneTest : public PhysicsPropTest
+{
+protected:
+    Ref<Game::ForceZone> Zone(Vector3 at, float strength = 1)
+    {
+        Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(Text("Zone"));
+        object->get_transform()->set_position(at);
+        object->SetActive(false);
+        Ref<Game::ForceZone> zone = object->AddComponent<Game::ForceZone>();
+        zone->strength = strength;
+        object->SetActive(true);
+        RunFrames(1);
+        return zone;
+    }
+    // A weightless part far from the zone (the zone lists parts by their trigger messages only).
+    Ref<Game::PartBase> Part(const char* name, float x)
+    {
+        Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(Text(name));
+        object->get_transform()->set_position(Vector3(x, 50, 0));
+        object->AddComponent<ZelvoEngine::BoxCollider>();
+        Ref<ZelvoEngine::Rigidbody> body = object->AddComponent<ZelvoEngine::Rigidbody>();
+        body->set_useGravity(false);
+        return object->AddComponent<Game::PlainPartA>();
+    }
+    static Vector3 Velocity(const Ref<Game::PartBase>& part)
+    {
+        return part->get_gameObject()->GetComponent<ZelvoEngine::Rigidbody>()->get_velocity();
+    }
+};
+
+TEST_F(ForceZoneTest, TheDefaultZonePushesUpAndSetsTheWindAndAPartInsideTwiceIsPushedTwice)
+{
+    Ref<Game::ForceZone> zone = Zone(Vector3(0, 0, 0));
+    Ref<Game::PartBase> once = Part("Once", 20);
+    Ref<Game::PartBase> twice = Part("Twice", 30);
+    Ref<Game::PartBase> idle = Part("Idle", 40);
+    zone->OnTriggerEnter(once->get_collider());
+    zone->OnTriggerEnter(twice->get_collider());
+    zone->OnTriggerEnter(twice->get_collider());
+    zone->OnTriggerEnter(ZelvoEngine::GameObject::Create(Text("NoPart"))->AddComponent<ZelvoEngine::BoxCollider>());
+    EXPECT_EQ(zone->partsInside->get_Count(), 3) << "a collider without a part is ignored";
+    RunFrames(2);
+    EXPECT_EQ(Velocity(once).y, 0) << "nothing is pushed before the run";
+    State(Game::GameState::Running, Game::GameState::Building);
+    RunFrames(3);
+    const Vector3 v1 = Velocity(once);
+    const Vector3 v2 = Velocity(twice);
+    ASSERT_GT(v1.y, 0);
+    EXPECT_NEAR(v1.x, 0, 1e-6f);
+    EXPECT_NEAR(v2.y, 2 * v1.y, 1e-4f);
+    EXPECT_EQ(Velocity(idle).y, 0);
+    const Vector3 wind = once->GetWindVelocity();
+    EXPECT_NEAR(wind.x, 0, 1e-6f);
+    EXPECT_NEAR(wind.y, 4, 1e-6f);
+    zone->OnTriggerExit(twice->get_collider());
+    EXPECT_EQ(zone->partsInside->get_Count(), 2) << "one collider left";
+
+    // Moved to (10, 0, 0) the force is (-10, 1, 0).
+    Ref<Game::ForceZone> moved = Zone(Vector3(10, 0, 0));
+    Ref<Game::PartBase> pushed = Part("Pushed", 60);
+    moved->OnTriggerEnter(pushed->get_collider());
+    State(Game::GameState::Running, Game::GameState::Building);
+    RunFrames(2);
+    const Vector3 v = Velocity(pushed);
+    ASSERT_GT(v.y, 0);
+    EXPECT_NEAR(v.x / v.y, -10, 1e-3f);
+}
+
+TEST_F(ForceZoneTest, BuildingEmptiesTheListAndStrengthZeroClearsTheWind)
+{
+    Ref<Game::ForceZone> zone = Zone(Vector3(0, 0, 0));
+    Ref<Game::PartBase> part = Part("Stays", 20);
+    zone->OnTriggerEnter(part->get_collider());
+    State(Game::GameState::Building, Game::GameState::Running);
+    State(Game::GameState::Running, Game::GameState::Building);
+    RunFrames(2);
+    EXPECT_EQ(Velocity(part).y, 0) << "not pushed until it enters again";
+
+    Ref<Game::ForceZone> still = Zone(Vector3(0, 0, 0), 0);
+    Ref<Game::PartBase> calm = Part("Calm", 30);
+    calm->SetWindVelocity(Vector3(1, 2, 3));
+    still->OnTriggerEnter(calm->get_collider());
+    State(Game::GameState::Running, Game::GameState::Building);
+    RunFrames(2);
+    EXPECT_EQ(Velocity(calm).y, 0);
+    EXPECT_EQ(calm->GetWindVelocity().y, 0);
+    EXPECT_EQ(calm->GetWindVelocity().x, 0);
+}
+
+TEST_F(ForceZoneTest, NonFiniteSettingsPushNothingAndHugeOnesAreClamped)
+{
+    const size_t before = m_Log.CountContaining("not finite");
+    Ref<Game::ForceZone> odd = Zone(Vector3(0, 0, 0), std::nanf(""));
+    EXPECT_EQ(m_Log.CountContaining("not finite"), before + 1);
+    Ref<Game::ForceZone> huge = Zone(Vector3(0, 0, 0), 1e30f);
+    Ref<Game::PartBase> a = Part("A", 20);
+    Ref<Game::PartBase> b = Part("B", 30);
+    odd->OnTriggerEnter(a->get_collider());
+    huge->OnTriggerEnter(b->get_collider());
+    State(Game::GameState::Running, Game::GameState::Building);
+    RunFrames(1);
+    EXPECT_EQ(Velocity(a).y, 0);
+    const Vector3 v = Velocity(b);
+    EXPECT_TRUE(std::isfinite(v.y) && v.y > 0);
+    EXPECT_LE(v.y, Game::ForceZone::kMaxForce);
+}
+
+class CollisionEffectsTest : public PhysicsPropTest
+{
+protected:
+    Ref<Game::CollisionEffects> Effects(std::initializer_list<int32_t> kinds, int32_t mask)
+    {
+        Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(Text("Hit"));
+        own = object->AddComponent<ZelvoEngine::BoxCollider>();
+        Ref<Game::CollisionEffects> effects = object->AddComponent<Game::CollisionEffects>();
+        for (int32_t kind : kinds)
+            effects->effects->Add(kind);
+        effects->sound = bank->light;
+        effects->layerMask = mask;
+        RunFrames(1);
+        return effects;
+    }
+    Ref<ZelvoEngine::Collision> Contacts(int count, float speed)
+    {
+        Ref<ZelvoEngine::Collision> collision = managed::New<ZelvoEngine::Collision>();
+        collision->m_RelativeVelocity = Vector3(speed, 0, 0);
+        collision->m_Contacts = managed::Array<ZelvoEngine::ContactPoint>::New(count);
+        for (int i = 0; i < count; ++i)
+            collision->m_Contacts->Data()[i].m_ThisCollider = own;
+        return collision;
+    }
+    Ref<ZelvoEngine::Collider> own;
+};
+
+TEST_F(CollisionEffectsTest, TheMaskSpeedAndCooldownDecideWhetherAHitPlays)
+{
+    Ref<Game::CollisionEffects> unmasked = Effects({Game::CollisionEffectKind::PlaySound}, 0);
+    unmasked->OnCollisionEnter(Contacts(1, 50));
+    EXPECT_EQ(CountPlaying(bank->light), 0) << "mask 0 never plays";
+
+    Ref<Game::CollisionEffects> effects = Effects({Game::CollisionEffectKind::PlaySound, Game::CollisionEffectKind::PlaySound}, 1);
+    effects->minRelativeSpeed = 2;
+    effects->OnCollisionEnter(Contacts(1, 2));
+    EXPECT_EQ(CountPlaying(bank->light), 0) << "exactly the minimum speed";
+    effects->OnCollisionStay(Contacts(1, 3));
+    EXPECT_EQ(CountPlaying(bank->light), 0) << "another phase";
+    effects->OnCollisionEnter(Contacts(1, 3));
+    EXPECT_EQ(CountPlaying(bank->light), 2) << "[4, 4] plays the sound twice";
+
+    struct Case
+    {
+        float apart;
+        int plays;
+    };
+    for (const Case& c : {Case{0.3f, 1}, Case{0.6f, 2}})
+    {
+        Ref<Game::CollisionEffects> cooled = Effects({Game::CollisionEffectKind::PlaySound}, 1);
+        cooled->cooldown = 0.5f;
+        cooled->SetEffectsEnabled(true);
+        cooled->lastEffectTime = ZelvoEngine::Time::get_time() - 1;
+        int played = 0;
+        for (int hit = 0; hit < 2; ++hit)
+        {
+            const float before = cooled->lastEffectTime;
+            cooled->OnCollisionEnter(Contacts(1, 5));
+            if (cooled->lastEffectTime != before)
+                ++played;
+            // As if the next hit came `apart` seconds later.
+            cooled->lastEffectTime -= c.apart;
+        }
+        EXPECT_EQ(played, c.plays) << "hits " << c.apart << " s apart";
+    }
+}
+
+TEST_F(CollisionEffectsTest, AllContactsPlaysForEveryContactOtherwiseTheFirstDecides)
+{
+    for (bool all : {false, true})
+    {
+        Ref<Game::CollisionEffects> effects = Effects({Game::CollisionEffectKind::PlaySound}, 1);
+        effects->allContacts = all;
+        const int before = CountPlaying(bank->light);
+        effects->OnCollisionEnter(Contacts(3, 5));
+        EXPECT_EQ(CountPlaying(bank->light) - before, all ? 3 : 1) << "allContacts " << all;
+        // Past the sound player's repeat guard.
+        RunFrames(12);
+    }
+}
+
+TEST_F(CollisionEffectsTest, NonsenseSettingsAreReplacedAndAMissingObjectIsReportedOnce)
+{
+    Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(Text("Odd"));
+    own = object->AddComponent<ZelvoEngine::BoxCollider>();
+    object->SetActive(false);
+    Ref<Game::CollisionEffects> effects = object->AddComponent<Game::CollisionEffects>();
+    effects->cooldown = std::nanf("");
+    effects->minRelativeSpeed = std::nanf("");
+    effects->effects->Add(Game::CollisionEffectKind::SpawnPrefab);
+    effects->effects->Add(99);
+    effects->layerMask = 1;
+    object->SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(effects->cooldown, 0);
+    EXPECT_EQ(effects->minRelativeSpeed, 0);
+    const size_t before = m_Log.CountContaining("has no effect object");
+    effects->OnCollisionEnter(Contacts(1, 5));
+    effects->OnCollisionEnter(Contacts(1, 5));
+    EXPECT_EQ(m_Log.CountContaining("has no effect object"), before + 1);
 }
 }  // namespace physicsproptests
 
