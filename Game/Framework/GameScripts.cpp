@@ -26,6 +26,7 @@
 #include "Game/Contraption/TetheredLiftPart.h"
 #include "Game/Contraption/LevelObjects/NoiseCritter.h"
 #include "Game/Contraption/LevelObjects/CollisionEffects.h"
+#include "Game/Contraption/LevelObjects/ExplosiveCrate.h"
 #include "Game/Contraption/LevelObjects/ForceZone.h"
 #include "Game/Contraption/LevelObjects/HingeSnapshot.h"
 #include "Game/Contraption/LevelObjects/PartKindVanish.h"
@@ -383,6 +384,7 @@ std::vector<managed::Class*> LevelClasses()
         PartKindVanish::StaticClass(),
         ForceZone::StaticClass(),
         CollisionEffects::StaticClass(),
+        ExplosiveCrate::StaticClass(),
         PartGoalTrigger::StaticClass(),
         LevelGoal::StaticClass(),
         PartialGoal::StaticClass(),

@@ -7,7 +7,10 @@
 #include <string>
 
 #include "Game/Contraption/LevelObjects/CollisionEffects.h"
+#include "Game/Contraption/LevelObjects/ExplosiveCrate.h"
 #include "Game/Contraption/LevelObjects/ForceZone.h"
+#include "Game/Contraption/AchievementReporter.h"
+#include "Game/Levels/ProgressStore.h"
 #include "Game/Contraption/LevelObjects/PhysicsProp.h"
 #include "Game/Contraption/PlainPartA.h"
 #include "Game/Contraption/RollingSoundPart.h"
@@ -55,7 +58,12 @@ Ref<Game::SoundLibrary::SoundList> ListOf(const Ref<ZelvoEngine::AudioSource>& s
 class PhysicsPropTest : public gametest::GamePlayerTest
 {
 protected:
-    ~PhysicsPropTest() override { Game::SceneRefs::gameData = nullptr; }
+    ~PhysicsPropTest() override
+    {
+        Game::SceneRefs::gameData = nullptr;
+        Game::AchievementReporter::instance = nullptr;
+        Game::ProgressStore::Store = nullptr;
+    }
 
     void SetUp() override
     {
@@ -66,7 +74,7 @@ protected:
             gametest::ScriptObject("Bank", "PropSoundBank", R"("light": {"ref": "Light.source"}, "heavy": {"ref": "Heavy.source"})");
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
             {"SaveFileStoreHost", "SoundPlayer", "PropSoundBank", "PhysicsProp", "RollingSoundPart", "PartBase", "PlainPartA",
-             "ForceZone", "CollisionEffects"}, level, {}, clips, prefabs)));
+             "ForceZone", "CollisionEffects", "ExplosiveCrate", "AchievementReporter"}, level, {}, clips, prefabs)));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
         bank = Find<PropSoundBank>("Bank");
@@ -477,6 +485,148 @@ TEST_F(CollisionEffectsTest, NonsenseSettingsAreReplacedAndAMissingObjectIsRepor
     effects->OnCollisionEnter(Contacts(1, 5));
     effects->OnCollisionEnter(Contacts(1, 5));
     EXPECT_EQ(m_Log.CountContaining("has no effect object"), before + 1);
+}
+class ExplosiveCrateTest : public PhysicsPropTest
+{
+protected:
+    Ref<Game::ExplosiveCrate> Crate(Vector3 at, float force, float radius, float threshold, bool withBody = false)
+    {
+        Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(Text("Crate"));
+        object->get_transform()->set_position(at);
+        if (withBody)
+        {
+            object->AddComponent<ZelvoEngine::SphereCollider>()->set_radius(0.1f);
+            object->AddComponent<ZelvoEngine::Rigidbody>()->set_useGravity(false);
+        }
+        object->SetActive(false);
+        Ref<Game::ExplosiveCrate> crate = object->AddComponent<Game::ExplosiveCrate>();
+        crate->force = force;
+        crate->radius = radius;
+        crate->impactThreshold = threshold;
+        object->SetActive(true);
+        RunFrames(1);
+        return crate;
+    }
+    // A weightless body with small sphere colliders at the offsets (the first on the body itself).
+    Ref<ZelvoEngine::Rigidbody> Body(Vector3 at, float mass, std::initializer_list<Vector3> colliders = {Vector3(0, 0, 0)})
+    {
+        Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(Text("Body"));
+        object->get_transform()->set_position(at);
+        bool first = true;
+        for (const Vector3& offset : colliders)
+        {
+            Ref<ZelvoEngine::GameObject> holder = object;
+            if (!first)
+            {
+                holder = ZelvoEngine::GameObject::Create(Text("Piece"));
+                holder->get_transform()->set_parent(object->get_transform());
+                holder->get_transform()->set_localPosition(offset);
+            }
+            holder->AddComponent<ZelvoEngine::SphereCollider>()->set_radius(0.05f);
+            first = false;
+        }
+        Ref<ZelvoEngine::Rigidbody> body = object->AddComponent<ZelvoEngine::Rigidbody>();
+        body->set_useGravity(false);
+        body->set_mass(mass);
+        return body;
+    }
+    static float Momentum(const Ref<ZelvoEngine::Rigidbody>& body) { return body->get_velocity().get_magnitude() * body->get_mass(); }
+};
+
+TEST_F(ExplosiveCrateTest, ABodyGetsOneImpulseInAllAndItsShareForEachColliderInside)
+{
+    Ref<Game::ExplosiveCrate> crate = Crate(Vector3(0, 0, 0), 10, 3, 5);
+    Ref<ZelvoEngine::Rigidbody> single = Body(Vector3(0, 2, 0), 1);
+    Ref<ZelvoEngine::Rigidbody> whole = Body(Vector3(2, 0, 0), 1, {Vector3(0, 0, 0), Vector3(0.3f, 0, 0), Vector3(0, 0.3f, 0)});
+    Ref<ZelvoEngine::Rigidbody> partly = Body(Vector3(-2, 0, 0), 1, {Vector3(0, 0, 0), Vector3(0, 0, 10), Vector3(0, 0, 20)});
+    Ref<ZelvoEngine::Rigidbody> near = Body(Vector3(0, -0.5f, 0), 1);
+    Ref<ZelvoEngine::Rigidbody> atOne = Body(Vector3(0, 0, 1), 1);
+    RunFrames(1);
+    crate->Explode();
+    RunFrames(1);
+    const float full = 10 / std::pow(2.0f, 1.5f);
+    EXPECT_NEAR(Momentum(single), full, 1e-3f);
+    EXPECT_NEAR(Momentum(whole), full, 1e-3f) << "three pushes of a third";
+    EXPECT_NEAR(Momentum(partly), full / 3, 1e-3f) << "one of three colliders inside";
+    EXPECT_NEAR(Momentum(near), 10, 1e-3f) << "distance 0.5 counts as 1";
+    EXPECT_NEAR(Momentum(atOne), 10, 1e-3f);
+    EXPECT_GT(single->get_velocity().y, 0) << "away from the crate";
+    EXPECT_LT(partly->get_velocity().x, 0);
+}
+
+TEST_F(ExplosiveCrateTest, LightBodiesGetLessOfTheImpulse)
+{
+    Ref<Game::ExplosiveCrate> crate = Crate(Vector3(0, 0, 0), 10, 3, 5);
+    Ref<ZelvoEngine::Rigidbody> feather = Body(Vector3(0, 1, 0), 0.05f);
+    Ref<ZelvoEngine::Rigidbody> light = Body(Vector3(1, 0, 0), 0.2f);
+    Ref<ZelvoEngine::Rigidbody> heavy = Body(Vector3(-1, 0, 0), 1);
+    RunFrames(1);
+    crate->Explode();
+    RunFrames(1);
+    EXPECT_NEAR(Momentum(feather), 10 * 0.05f, 1e-3f);
+    EXPECT_NEAR(Momentum(light), 10 * 0.5f, 1e-3f);
+    EXPECT_NEAR(Momentum(heavy), 10, 1e-3f);
+}
+
+TEST_F(ExplosiveCrateTest, ACrateExplodesOnlyAboveItsThresholdOnceAndIsCountedOnce)
+{
+    Game::AchievementReporter::instance =
+        ZelvoEngine::GameObject::Create(Text("Reporter"))->AddComponent<Game::AchievementReporter>();
+    Game::ProgressStore::Store = managed::New<Game::SaveFileStore>(
+        managed::String::FromUtf8(PersistentFolder() + "/crates.dat"), false, managed::String::Empty());
+    Ref<managed::String> key = Text(Game::ExplosiveCrate::kExplosionCountKey);
+    Ref<Game::ExplosiveCrate> first = Crate(Vector3(0, 0, 0), 10, 3, 5);
+    Ref<Game::ExplosiveCrate> second = Crate(Vector3(2, 0, 0), 10, 3, 5, true);
+    Ref<ZelvoEngine::Collision> hit = managed::New<ZelvoEngine::Collision>();
+    hit->m_RelativeVelocity = Vector3(3, 4, 0);
+    first->OnCollisionEnter(hit);
+    EXPECT_FALSE(first->exploded) << "exactly the threshold";
+    hit->m_RelativeVelocity = Vector3(3, 4.1f, 0);
+    first->OnCollisionEnter(hit);
+    ASSERT_TRUE(first->exploded);
+    first->Explode();
+    EXPECT_EQ(Game::ProgressStore::GetInt(key, 0, Game::ProgressStore::LocalStore, nullptr), 1);
+    RunFrames(1);
+    EXPECT_FALSE(first) << "no debris: the crate is gone";
+    EXPECT_FALSE(second->exploded) << "a crate in range is only pushed";
+    EXPECT_GT(second->GetComponent<ZelvoEngine::Rigidbody>()->get_velocity().x, 0);
+    second->OnCollisionEnter(hit);
+    EXPECT_TRUE(second->exploded);
+    EXPECT_EQ(Game::ProgressStore::GetInt(key, 0, Game::ProgressStore::LocalStore, nullptr), 2);
+
+    Game::AchievementReporter::instance = nullptr;
+    Crate(Vector3(20, 0, 0), 10, 3, 5)->Explode();
+    EXPECT_EQ(Game::ProgressStore::GetInt(key, 0, Game::ProgressStore::LocalStore, nullptr), 2) << "no reporter, no count";
+}
+
+TEST_F(ExplosiveCrateTest, MissingPresentationIsSkippedAndBadSettingsAreBounded)
+{
+    Game::SceneRefs::gameData = nullptr;
+    Ref<Game::ExplosiveCrate> crate = Crate(Vector3(0, 0, 0), 10, 3, 5);
+    crate->effectPrefab = ZelvoEngine::GameObject::Create(Text("Flash"));
+    Ref<ZelvoEngine::Rigidbody> body = Body(Vector3(0, 2, 0), 1);
+    RunFrames(1);
+    const size_t before = m_Log.CountContaining("crate explosion has no");
+    crate->Explode();
+    EXPECT_EQ(m_Log.CountContaining("crate explosion has no"), before + 2) << "no spawner, no game data";
+    RunFrames(1);
+    EXPECT_GT(Momentum(body), 0) << "the blast still pushed";
+
+    struct Case
+    {
+        float force, radius, threshold;
+        float wantForce, wantRadius;
+    };
+    const float nan = std::nanf("");
+    for (const Case& c : {Case{nan, 3, 5, 0, 3}, Case{1e30f, nan, 5, Game::ExplosiveCrate::kMaxForce, 0},
+                          Case{10, -2, nan, 10, 0}, Case{10, 1e9f, 5, 10, Game::ExplosiveCrate::kMaxRadius}})
+    {
+        Ref<Game::ExplosiveCrate> odd = Crate(Vector3(40, 0, 0), c.force, c.radius, c.threshold);
+        EXPECT_EQ(odd->force, c.wantForce);
+        EXPECT_EQ(odd->radius, c.wantRadius);
+        EXPECT_FALSE(std::isnan(odd->impactThreshold));
+        ZelvoEngine::Object::DestroyImmediate(odd->get_gameObject().Get());
+    }
 }
 }  // namespace physicsproptests
 

@@ -37,11 +37,11 @@ using StateHub = TypedEventHub<GameStateChange>;
 
 namespace
 {
-bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFiniteForce(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-float ClampForce(float value) { return std::clamp(value, -ForceZone::kMaxForce, ForceZone::kMaxForce); }
+float ClampZoneForce(float value) { return std::clamp(value, -ForceZone::kMaxForce, ForceZone::kMaxForce); }
 
-Ref<PartBase> PartOf(const Ref<ZelvoEngine::Collider>& other)
+Ref<PartBase> ZonePartOf(const Ref<ZelvoEngine::Collider>& other)
 {
     return other ? other->get_gameObject()->GetComponent<PartBase>() : nullptr;
 }
@@ -72,7 +72,7 @@ void ForceZone::CheckSettings()
         ZelvoEngine::Debug::LogError(managed::String::FromUtf8(name + ": force zone strength is not finite; it pushes nothing"));
         strength = 0;
     }
-    if (!IsFinite(targetPoint))
+    if (!IsFiniteForce(targetPoint))
     {
         ZelvoEngine::Debug::LogError(managed::String::FromUtf8(name + ": force zone target is not finite; it pushes nothing"));
         targetPoint = get_transform()->get_position();
@@ -90,13 +90,13 @@ void ForceZone::ClearParts() { partsInside->Clear(); }
 
 void ForceZone::OnTriggerEnter(Ref<ZelvoEngine::Collider> other)
 {
-    if (Ref<PartBase> part = PartOf(other))
+    if (Ref<PartBase> part = ZonePartOf(other))
         partsInside->Add(part);
 }
 
 void ForceZone::OnTriggerExit(Ref<ZelvoEngine::Collider> other)
 {
-    if (Ref<PartBase> part = PartOf(other))
+    if (Ref<PartBase> part = ZonePartOf(other))
         partsInside->Remove(part);
 }
 
@@ -108,9 +108,9 @@ void ForceZone::FixedUpdate()
         return;
     const Vector3 vector = GetForceVector();
     Vector3 force = vector * strength;
-    force = Vector3(ClampForce(force.x), ClampForce(force.y), ClampForce(force.z));
+    force = Vector3(ClampZoneForce(force.x), ClampZoneForce(force.y), ClampZoneForce(force.z));
     // A zone moved far away can still overflow the vector; such a step pushes nothing.
-    if (!IsFinite(force))
+    if (!IsFiniteForce(force))
         return;
     const Vector3 wind = vector.get_normalized() * (kWindScale * strength);
     for (int32_t i = 0; i < partsInside->get_Count(); ++i)
@@ -120,7 +120,7 @@ void ForceZone::FixedUpdate()
             continue;
         if (Ref<ZelvoEngine::Rigidbody> body = part->get_gameObject()->GetComponent<ZelvoEngine::Rigidbody>())
             body->AddForce(force);
-        part->SetWindVelocity(IsFinite(wind) ? wind : Vector3::get_zero());
+        part->SetWindVelocity(IsFiniteForce(wind) ? wind : Vector3::get_zero());
     }
 }
 }  // namespace Game

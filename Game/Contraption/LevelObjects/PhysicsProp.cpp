@@ -92,9 +92,9 @@ using AudioChoices = managed::Array<Ref<ZelvoEngine::AudioSource>>;
 
 namespace
 {
-int32_t LayerOf(const char* name) { return ZelvoEngine::LayerMask::NameToLayer(managed::String::FromUtf8(name)); }
+int32_t PropLayerOf(const char* name) { return ZelvoEngine::LayerMask::NameToLayer(managed::String::FromUtf8(name)); }
 
-const Vector3 kOutOfWorld(0, -1000, 0);
+const Vector3 kBrokenPropPosition(0, -1000, 0);
 }  // namespace
 
 void PhysicsProp::Awake()
@@ -105,7 +105,7 @@ void PhysicsProp::Awake()
     worldJoint = GetComponent<ZelvoEngine::FixedJoint>();
     proxyMaterial = managed::As<ZelvoEngine::PhysicMaterial>(ZelvoEngine::Resources::Load(
         managed::String::FromUtf8(kProxyMaterialPath), managed::TypeObjectOf<ZelvoEngine::PhysicMaterial>()));
-    proxyLayer = LayerOf(kProxyLayer);
+    proxyLayer = PropLayerOf(kProxyLayer);
     CheckSettings();
     StateHub::AddListener(StateHub::Handler::FromMethod(Ref<PhysicsProp>(this), &PhysicsProp::OnGameStateChanged));
 }
@@ -130,7 +130,7 @@ void PhysicsProp::Start()
     started = true;
     if (fixedToWorld)
     {
-        const int32_t layer = LayerOf(kFixedPropLayerName);
+        const int32_t layer = PropLayerOf(kFixedPropLayerName);
         if (layer >= 0)
             get_gameObject()->set_layer(layer);
     }
@@ -319,7 +319,7 @@ void PhysicsProp::Break(float force)
         body->set_isKinematic(true);
     if (breakNeighbours)
         BreakNeighbours(force);
-    get_transform()->set_position(kOutOfWorld);
+    get_transform()->set_position(kBrokenPropPosition);
 }
 
 void PhysicsProp::BreakNeighbours(float force)
@@ -383,8 +383,8 @@ void PhysicsProp::FitProxyColliders()
         proxySources = managed::New<managed::List<Ref<Collider>>>();
         get_gameObject()->GetComponentsInChildren<Collider>(true, proxySources);
         proxyTransforms = managed::New<managed::List<Ref<Transform>>>();
-        const int32_t excludedA = LayerOf(kIgnoredProxyLayerA);
-        const int32_t excludedB = LayerOf(kIgnoredProxyLayerB);
+        const int32_t excludedA = PropLayerOf(kIgnoredProxyLayerA);
+        const int32_t excludedB = PropLayerOf(kIgnoredProxyLayerB);
         for (int32_t i = 0; i < proxySources->get_Count();)
         {
             Ref<Collider> source = proxySources->get_Item(i);
