@@ -31,6 +31,7 @@
 #include "Game/Contraption/LevelObjects/HingeSnapshot.h"
 #include "Game/Contraption/LevelObjects/PartKindVanish.h"
 #include "Game/Contraption/LevelObjects/PhysicsProp.h"
+#include "Game/Contraption/LevelObjects/ProximityWaker.h"
 #include "Game/Framework/BaseBehaviour.h"
 #include "Game/Framework/BundleProgress.h"
 #include "Game/Framework/BundleRecord.h"
@@ -385,6 +386,8 @@ std::vector<managed::Class*> LevelClasses()
         ForceZone::StaticClass(),
         CollisionEffects::StaticClass(),
         ExplosiveCrate::StaticClass(),
+        ProximityWaker::StaticClass(),
+        EmptyMarker::StaticClass(),
         PartGoalTrigger::StaticClass(),
         LevelGoal::StaticClass(),
         PartialGoal::StaticClass(),

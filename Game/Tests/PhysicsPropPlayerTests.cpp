@@ -12,6 +12,7 @@
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Levels/ProgressStore.h"
 #include "Game/Contraption/LevelObjects/PhysicsProp.h"
+#include "Game/Contraption/LevelObjects/ProximityWaker.h"
 #include "Game/Contraption/PlainPartA.h"
 #include "Game/Contraption/RollingSoundPart.h"
 #include "Game/Framework/GameDataRegistry.h"
@@ -74,7 +75,8 @@ protected:
             gametest::ScriptObject("Bank", "PropSoundBank", R"("light": {"ref": "Light.source"}, "heavy": {"ref": "Heavy.source"})");
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
             {"SaveFileStoreHost", "SoundPlayer", "PropSoundBank", "PhysicsProp", "RollingSoundPart", "PartBase", "PlainPartA",
-             "ForceZone", "CollisionEffects", "ExplosiveCrate", "AchievementReporter"}, level, {}, clips, prefabs)));
+             "ForceZone", "CollisionEffects", "ExplosiveCrate", "AchievementReporter",
+             "ProximityWaker"}, level, {}, clips, prefabs)));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
         bank = Find<PropSoundBank>("Bank");
@@ -627,6 +629,68 @@ TEST_F(ExplosiveCrateTest, MissingPresentationIsSkippedAndBadSettingsAreBounded)
         EXPECT_FALSE(std::isnan(odd->impactThreshold));
         ZelvoEngine::Object::DestroyImmediate(odd->get_gameObject().Get());
     }
+}
+class ProximityWakerTest : public PhysicsPropTest
+{
+protected:
+    void MakePile(bool wakeOnce)
+    {
+        Ref<ZelvoEngine::GameObject> pile = ZelvoEngine::GameObject::Create(Text("Pile"));
+        pile->SetActive(false);
+        for (int i = 0; i < 2; ++i)
+        {
+            Ref<ZelvoEngine::GameObject> box = ZelvoEngine::GameObject::Create(Text("PileBox"));
+            box->get_transform()->set_parent(pile->get_transform());
+            box->get_transform()->set_localPosition(Vector3(static_cast<float>(3 * i), 0, 0));
+            box->AddComponent<ZelvoEngine::BoxCollider>();
+            Ref<ZelvoEngine::Rigidbody> body = box->AddComponent<ZelvoEngine::Rigidbody>();
+            body->set_useGravity(false);
+            body->set_constraints(ZelvoEngine::RigidbodyConstraints(2));
+            boxes[i] = body;
+        }
+        waker = pile->AddComponent<Game::ProximityWaker>();
+        waker->wakeOnce = wakeOnce;
+        pile->SetActive(true);
+        listener = ZelvoEngine::GameObject::Create(Text(Game::ProximityWaker::kListenerName))->get_transform();
+        listener->set_position(Vector3(100, 0, 0));
+        Game::TypedEventHub<Game::UiEvent>::Send(Game::UiEvent(Game::UiEvent::Play));
+        RunFrames(1);
+    }
+    Ref<Game::ProximityWaker> waker;
+    Ref<ZelvoEngine::Rigidbody> boxes[2];
+    Ref<ZelvoEngine::Transform> listener;
+};
+
+TEST_F(ProximityWakerTest, BodiesWakeOnlyStrictlyWithinTheDistanceAndStayAwakeWithWakeOnce)
+{
+    MakePile(true);
+    EXPECT_TRUE(waker->frozen);
+    EXPECT_EQ(static_cast<int32_t>(boxes[0]->get_constraints()), Game::ProximityWaker::kAllFrozen);
+    listener->set_position(Vector3(20, 10, 0));  // 400 + 100: exactly 500
+    RunFrames(1);
+    EXPECT_TRUE(waker->frozen) << "squared distance exactly 500";
+    ZelvoEngine::Object::DestroyImmediate(boxes[1]->get_gameObject().Get());
+    listener->set_position(Vector3(20, 9.9f, 0));
+    RunFrames(1);
+    EXPECT_FALSE(waker->frozen) << "a destroyed body is skipped";
+    EXPECT_EQ(static_cast<int32_t>(boxes[0]->get_constraints()), 2) << "its own constraints back";
+    listener->set_position(Vector3(100, 0, 0));
+    RunFrames(1);
+    EXPECT_FALSE(waker->frozen) << "wakeOnce keeps them awake";
+    Game::TypedEventHub<Game::UiEvent>::Send(Game::UiEvent(Game::UiEvent::Play));
+    EXPECT_TRUE(waker->frozen) << "a second play re-freezes";
+}
+
+TEST_F(ProximityWakerTest, WithoutWakeOnceBodiesFreezeAgainWhenTheListenerLeaves)
+{
+    MakePile(false);
+    listener->set_position(Vector3(1, 0, 0));
+    RunFrames(1);
+    EXPECT_FALSE(waker->frozen);
+    listener->set_position(Vector3(100, 0, 0));
+    RunFrames(1);
+    EXPECT_TRUE(waker->frozen);
+    EXPECT_EQ(static_cast<int32_t>(boxes[1]->get_constraints()), Game::ProximityWaker::kAllFrozen);
 }
 }  // namespace physicsproptests
 
