@@ -372,6 +372,7 @@ bool GfxDeviceClient::BeginRecording()
     m_RecordingInvalid = false;
     m_RecordingStream.Reset();
     m_RecordedCallDepth = 0;
+    m_RecordingPatches.Clear();
     m_CurrentStream = &m_RecordingStream;
     m_Serializing = true;
     m_IsRecording = true;
@@ -388,7 +389,8 @@ bool GfxDeviceClient::EndRecording(ThreadedDisplayList*& outList)
     if (valid)
     {
         const uint8_t* bytes = static_cast<const uint8_t*>(m_RecordingStream.GetBuffer());
-        outList = new ThreadedDisplayList(bytes, m_RecordingStream.GetCurrentSize(), m_RecordedCallDepth + 1);
+        outList = new ThreadedDisplayList(bytes, m_RecordingStream.GetCurrentSize(), m_RecordedCallDepth + 1,
+                                          m_RecordingPatches);
     }
     --m_RecordingDepth;
     m_CurrentStream = &m_MainStream;
@@ -396,6 +398,7 @@ bool GfxDeviceClient::EndRecording(ThreadedDisplayList*& outList)
     m_IsRecording = false;
     m_RecordingInvalid = false;
     m_RecordedCallDepth = 0;
+    m_RecordingPatches.Clear();
     return valid;
 }
 
@@ -413,6 +416,7 @@ void GfxDeviceClient::CallDisplayList(ThreadedDisplayList* list)
         m_RecordedCallDepth = std::max(m_RecordedCallDepth, list->GetDepth());
     if (!m_Serializing)
     {
+        list->ApplyPatchValues();
         if (m_Worker != nullptr)
             m_Worker->CallDisplayList(list);
         return;
@@ -420,6 +424,7 @@ void GfxDeviceClient::CallDisplayList(ThreadedDisplayList* list)
     list->AddRef();
     WriteCommand(kGfxCmdCallDisplayList);
     WritePointer(Stream(), list);
+    list->WritePatchValues(Stream());
     Submit();
 }
 

@@ -1,7 +1,10 @@
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 
-ThreadedDisplayList::ThreadedDisplayList(const void* data, uint32_t size, int depth)
-    : m_Data(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size), m_Depth(depth)
+#include <utility>
+
+ThreadedDisplayList::ThreadedDisplayList(const void* data, uint32_t size, int depth, DisplayListPatches patches)
+    : m_Data(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size), m_Depth(depth),
+      m_Patches(std::move(patches))
 {
 }
 

@@ -7,15 +7,25 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/GfxDevice/Threaded/DisplayListPatches.h"
+
 class ThreadedDisplayList
 {
 public:
     // depth: how deep calls nest when this list plays (1 for a list that calls no other).
-    ThreadedDisplayList(const void* data, uint32_t size, int depth = 1);
+    ThreadedDisplayList(const void* data, uint32_t size, int depth = 1, DisplayListPatches patches = {});
 
     const uint8_t* GetData() const { return m_Data.data(); }
     uint32_t GetSize() const { return uint32_t(m_Data.size()); }
     int GetDepth() const { return m_Depth; }
+    const DisplayListPatches& GetPatches() const { return m_Patches; }
+
+    // Client thread: the current patch values after the call command.
+    void WritePatchValues(CommandRingBuffer& stream) const { ::WritePatchValues(stream, m_Patches); }
+    // Client thread, non-threaded calls only: the current values into the bytes.
+    void ApplyPatchValues() { ::ApplyPatchValues(m_Data.data(), GetSize(), m_Patches); }
+    // Render thread, right before the list plays.
+    void ReadPatchValues(CommandRingBuffer& stream) { ::ReadPatchValues(stream, m_Data.data(), GetSize(), m_Patches); }
 
     void AddRef() { m_References.fetch_add(1, std::memory_order_relaxed); }
     // Deletes the list with the last reference.
@@ -26,5 +36,6 @@ private:
 
     std::vector<uint8_t> m_Data;
     int m_Depth;
+    DisplayListPatches m_Patches;
     std::atomic<int32_t> m_References{1};
 };
