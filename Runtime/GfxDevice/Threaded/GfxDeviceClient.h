@@ -252,6 +252,8 @@ private:
     // Writes a synchronous command's end, publishes and waits for the worker's answer.
     bool WaitForAnswer();
     bool RefuseWhileRecording(const char* operation);
+    // After a list call: the fog mirror takes what the list left the fog at.
+    void UpdateFogMirrorFrom(ThreadedDisplayList& list);
     // While recording: the value just written at the given distance before the end of the
     // recording becomes a patch when its property can change before the list is called.
     void AddFloatPatch(const Tintforge::ParserValue& value, const Tintforge::PropertySheet* properties,
@@ -277,6 +279,7 @@ private:
     // The deepest nesting of the lists called by the one being recorded.
     int m_RecordedCallDepth = 0;
     DisplayListPatches m_RecordingPatches;
+    int32_t m_RecordingFogOffset = -1; // see ThreadedDisplayList's fog record offset
     CommandRingBuffer m_MainStream;
     CommandRingBuffer m_RecordingStream;
     CommandRingBuffer* m_CurrentStream;

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/Threaded/GfxCommandPayloads.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/VertexLight.h"
 #include "Runtime/Shaders/ParserValue.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -591,6 +592,8 @@ void GfxDeviceClient::SetFog(const GfxFogParams& fog)
     record.density = fog.density;
     WriteCommand(kGfxCmdEnableFog);
     Write(Stream(), record);
+    if (m_RecordingDepth > 0)
+        m_RecordingFogOffset = int32_t(m_RecordingStream.GetCurrentSize() - sizeof(GfxCmdFog));
 }
 
 void GfxDeviceClient::DisableFog()
@@ -606,6 +609,8 @@ void GfxDeviceClient::DisableFog()
         return;
     }
     WriteCommand(kGfxCmdDisableFog);
+    if (m_RecordingDepth > 0)
+        m_RecordingFogOffset = ThreadedDisplayList::kFogDisabled;
 }
 
 // Texture generation and shaders ----------------------------------------------------------------

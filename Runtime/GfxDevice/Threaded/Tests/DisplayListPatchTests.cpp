@@ -162,3 +162,55 @@ TEST_P(DisplayListPatchTest, CallsLookUpPropertiesAgainByOwner)
 INSTANTIATE_TEST_SUITE_P(Clients, DisplayListPatchTest,
                          ::testing::Values(std::make_pair(0u, 0u), std::make_pair(uint32_t(kClientDeviceThreaded), 256u),
                                            std::make_pair(uint32_t(kClientDeviceThreaded), 0u)));
+
+// The fog mirror follows what a call leaves the fog at: the recorded record with the current
+// property values, disabled, or, for a list that never touched fog, what it was.
+TEST_P(DisplayListPatchTest, CallsLeaveTheFogMirrorAsTheListLeftTheFog)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES20, GetParam().first, GetParam().second);
+    ASSERT_NE(device, nullptr);
+    GfxDeviceClient& client = *static_cast<GfxDeviceClient*>(device);
+    Tintforge::PropertySheet& global = Tintforge::GetGlobalProperties();
+    global.SetVector(kTint, Vector4f(1, 0, 0, 1));
+    global.SetFloat(kCutoff, 20.0f);
+    Tintforge::ParserValue start;
+    start.value = 2.0f;
+    Tintforge::ParserValue density;
+    density.value = 0.5f;
+
+    ThreadedDisplayList* foggy = nullptr;
+    ThreadedDisplayList* clear = nullptr;
+    ThreadedDisplayList* untouched = nullptr;
+    ASSERT_TRUE(client.BeginRecording());
+    client.RecordSetFog(1, start, Property(kCutoff), density, VectorProperty(kTint), nullptr);
+    ASSERT_TRUE(client.EndRecording(foggy));
+    ASSERT_TRUE(client.BeginRecording());
+    client.DisableFog();
+    ASSERT_TRUE(client.EndRecording(clear));
+    ASSERT_TRUE(client.BeginRecording());
+    client.SetViewport(0, 0, 8, 8);
+    ASSERT_TRUE(client.EndRecording(untouched));
+
+    global.SetVector(kTint, Vector4f(0, 1, 0, 1));
+    global.SetFloat(kCutoff, 30.0f);
+    client.CallDisplayList(foggy);
+    EXPECT_EQ(client.GetFogParams().mode, 1);
+    EXPECT_EQ(client.GetFogParams().color, ColorRGBA(0, 1, 0, 1));
+    EXPECT_EQ(client.GetFogParams().end, 30.0f);
+    EXPECT_EQ(client.GetFogParams().start, 2.0f);
+    client.CallDisplayList(untouched);
+    EXPECT_EQ(client.GetFogParams().mode, 1);
+    EXPECT_EQ(client.GetFogParams().end, 30.0f);
+    client.CallDisplayList(clear);
+    EXPECT_EQ(client.GetFogParams().mode, 0);
+    client.CallDisplayList(untouched);
+    EXPECT_EQ(client.GetFogParams().mode, 0);
+    client.FinishRendering();
+    const std::vector<RecordingGfxDevice::Call> fogs = g_Device->CallsNamed("SetFog");
+    ASSERT_FALSE(fogs.empty());
+    EXPECT_EQ(fogs.back().color, ColorRGBA(0, 1, 0, 1));
+
+    for (ThreadedDisplayList* list : {foggy, clear, untouched})
+        list->Release();
+    DeleteObject(device, kMemGfxDevice);
+}
