@@ -25,9 +25,12 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensions.h"
+#include "Runtime/GfxDevice/Threaded/DisplayListPatches.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Screenshot/Screenshot.h"
 #include "Runtime/Textures/Procedural/ProceduralSystem.h"
 
@@ -183,6 +186,19 @@ GfxDevice* CreateThreadedGfxDevice(int rendererCode)
 {
     return CreateClientGfxDevice(rendererCode, kClientDeviceThreaded, 0, nullptr);
 }
+
+// Display lists find a material's sheet again by the material's instance ID at every call.
+int32_t MaterialIDOf(const Tintforge::PropertySheetOwner* owner)
+{
+    const Material* material = dynamic_cast<const Material*>(owner);
+    return material != nullptr ? material->GetInstanceID() : 0;
+}
+
+const Tintforge::PropertySheet* MaterialSheetOf(int32_t instanceID)
+{
+    const Material* material = dynamic_cast<const Material*>(Object::IDToPointer(instanceID));
+    return material != nullptr ? material->GetProperties() : nullptr;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -220,6 +236,10 @@ int main(int argc, char** argv)
     {
         SetRealGfxDeviceFactory(&CreateGfxDevice);
         SetGfxDeviceChoice(&CreateThreadedGfxDevice);
+        SheetOwnerLookup lookup;
+        lookup.idOf = &MaterialIDOf;
+        lookup.sheetOf = &MaterialSheetOf;
+        SetSheetOwnerLookup(lookup);
     }
     InstallPlayerEngineParts();
     // The game's classes beside the engine's.

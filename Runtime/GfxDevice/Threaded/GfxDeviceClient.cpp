@@ -372,6 +372,8 @@ bool GfxDeviceClient::BeginRecording()
     m_RecordingInvalid = false;
     m_RecordingStream.Reset();
     m_RecordedCallDepth = 0;
+    m_RecordingPatches.Clear();
+    m_RecordingFogOffset = ThreadedDisplayList::kFogUntouched;
     m_CurrentStream = &m_RecordingStream;
     m_Serializing = true;
     m_IsRecording = true;
@@ -388,7 +390,8 @@ bool GfxDeviceClient::EndRecording(ThreadedDisplayList*& outList)
     if (valid)
     {
         const uint8_t* bytes = static_cast<const uint8_t*>(m_RecordingStream.GetBuffer());
-        outList = new ThreadedDisplayList(bytes, m_RecordingStream.GetCurrentSize(), m_RecordedCallDepth + 1);
+        outList = new ThreadedDisplayList(bytes, m_RecordingStream.GetCurrentSize(), m_RecordedCallDepth + 1,
+                                          m_RecordingPatches, m_RecordingFogOffset);
     }
     --m_RecordingDepth;
     m_CurrentStream = &m_MainStream;
@@ -396,6 +399,7 @@ bool GfxDeviceClient::EndRecording(ThreadedDisplayList*& outList)
     m_IsRecording = false;
     m_RecordingInvalid = false;
     m_RecordedCallDepth = 0;
+    m_RecordingPatches.Clear();
     return valid;
 }
 
@@ -413,14 +417,37 @@ void GfxDeviceClient::CallDisplayList(ThreadedDisplayList* list)
         m_RecordedCallDepth = std::max(m_RecordedCallDepth, list->GetDepth());
     if (!m_Serializing)
     {
+        list->ApplyPatchValues();
         if (m_Worker != nullptr)
             m_Worker->CallDisplayList(list);
+        UpdateFogMirrorFrom(*list);
         return;
     }
     list->AddRef();
     WriteCommand(kGfxCmdCallDisplayList);
     WritePointer(Stream(), list);
+    list->WritePatchValues(Stream());
     Submit();
+    UpdateFogMirrorFrom(*list);
+}
+
+void GfxDeviceClient::UpdateFogMirrorFrom(ThreadedDisplayList& list)
+{
+    GfxCmdFog record;
+    const int32_t state = list.CurrentFogRecord(reinterpret_cast<uint8_t*>(&record));
+    if (state == ThreadedDisplayList::kFogDisabled)
+    {
+        m_FogParams.mode = 0;
+        m_FogParams.density = 0.0f;
+    }
+    else if (state == 0)
+    {
+        m_FogParams.mode = record.fogMode;
+        m_FogParams.color = ColorRGBA(record.color[0], record.color[1], record.color[2], record.color[3]);
+        m_FogParams.start = record.start;
+        m_FogParams.end = record.end;
+        m_FogParams.density = record.density;
+    }
 }
 
 // Statistics ------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Threaded/DisplayListPatches.h"
 #include "Runtime/Jobs/CommandRingBuffer.h"
 #include "Runtime/Math/Matrix4x4f.h"
 
@@ -251,6 +252,14 @@ private:
     // Writes a synchronous command's end, publishes and waits for the worker's answer.
     bool WaitForAnswer();
     bool RefuseWhileRecording(const char* operation);
+    // After a list call: the fog mirror takes what the list left the fog at.
+    void UpdateFogMirrorFrom(ThreadedDisplayList& list);
+    // While recording: the value just written at the given distance before the end of the
+    // recording becomes a patch when its property can change before the list is called.
+    void AddFloatPatch(const Tintforge::ParserValue& value, const Tintforge::PropertySheet* properties,
+                       uint32_t bytesBeforeEnd);
+    void AddColorPatches(const Tintforge::ParserColor& color, const Tintforge::PropertySheet* properties,
+                         uint32_t bytesBeforeEnd);
     RenderSurfaceHandle RealSurface(RenderSurfaceHandle surface) const;
     void AdoptRealDevice(GfxDevice* device);
     // The proxies take the real back buffer's size; only while the real device is not in use elsewhere.
@@ -269,6 +278,8 @@ private:
     bool m_RecordingInvalid = false;
     // The deepest nesting of the lists called by the one being recorded.
     int m_RecordedCallDepth = 0;
+    DisplayListPatches m_RecordingPatches;
+    int32_t m_RecordingFogOffset = -1; // see ThreadedDisplayList's fog record offset
     CommandRingBuffer m_MainStream;
     CommandRingBuffer m_RecordingStream;
     CommandRingBuffer* m_CurrentStream;

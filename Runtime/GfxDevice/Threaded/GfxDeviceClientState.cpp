@@ -2,6 +2,7 @@
 // state objects interned on this side, and the setters that record.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "Runtime/Core/Log.h"
@@ -11,6 +12,7 @@
 #include "Runtime/GfxDevice/Threaded/GfxCommandPayloads.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/VertexLight.h"
 #include "Runtime/Shaders/ParserValue.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -40,6 +42,30 @@ void Resolve(const Tintforge::ParserColor& color, const Tintforge::PropertySheet
     }
     for (int i = 0; i < 4; ++i)
         out[i] = Resolve(color.components[i], properties);
+}
+
+int SourceOf(FastPropertyName id, const Tintforge::PropertySheet* properties)
+{
+    int source = 0;
+    Tintforge::PropertySheet::FindFloat(properties, id, source);
+    return source;
+}
+
+// A patch names the sheet's owner, never the value's address. A value from a sheet without
+// a nameable owner is kept as recorded: nothing says that sheet outlives the list.
+bool MakePatch(FastPropertyName id, int source, const Tintforge::PropertySheet* properties, DisplayListPatch& patch)
+{
+    if (source == Tintforge::kSourceNoName)
+        return false;
+    const SheetOwnerLookup& lookup = GetSheetOwnerLookup();
+    int32_t ownerID = 0;
+    if (properties != nullptr && properties->GetOwner() != nullptr && lookup.idOf != nullptr)
+        ownerID = lookup.idOf(properties->GetOwner());
+    if (source == Tintforge::kSourceSheet && ownerID == 0)
+        return false;
+    patch.property = id.index;
+    patch.ownerID = ownerID;
+    return true;
 }
 
 template <class Description>
@@ -161,10 +187,44 @@ void GfxDeviceClient::SetBlendState(const DeviceBlendState* state, float alphaRe
     Write(Stream(), alphaRef);
 }
 
+void GfxDeviceClient::AddFloatPatch(const Tintforge::ParserValue& value, const Tintforge::PropertySheet* properties,
+                                    uint32_t bytesBeforeEnd)
+{
+    if (m_RecordingDepth == 0 || !value.property.IsValid())
+        return;
+    DisplayListPatch patch;
+    const int source = SourceOf(value.property, properties);
+    if (!MakePatch(value.property, source, properties, patch))
+        return;
+    patch.destination = m_RecordingStream.GetCurrentSize() - bytesBeforeEnd;
+    m_RecordingPatches.floats.push_back(patch);
+}
+
+void GfxDeviceClient::AddColorPatches(const Tintforge::ParserColor& color, const Tintforge::PropertySheet* properties,
+                                      uint32_t bytesBeforeEnd)
+{
+    if (m_RecordingDepth == 0)
+        return;
+    if (!color.vectorProperty.IsValid())
+    {
+        for (int i = 0; i < 4; ++i)
+            AddFloatPatch(color.components[i], properties, bytesBeforeEnd - uint32_t(4 * i));
+        return;
+    }
+    int source = 0;
+    Tintforge::PropertySheet::FindVector(properties, color.vectorProperty, source);
+    DisplayListPatch patch;
+    if (!MakePatch(color.vectorProperty, source, properties, patch))
+        return;
+    patch.destination = m_RecordingStream.GetCurrentSize() - bytesBeforeEnd;
+    m_RecordingPatches.vectors.push_back(patch);
+}
+
 void GfxDeviceClient::RecordSetBlendState(const DeviceBlendState* state, const Tintforge::ParserValue& alphaRef,
                                           const Tintforge::PropertySheet* properties)
 {
     SetBlendState(state, Resolve(alphaRef, properties));
+    AddFloatPatch(alphaRef, properties, 4);
 }
 
 void GfxDeviceClient::RecordSetMaterial(const Tintforge::ParserColor& ambient, const Tintforge::ParserColor& diffuse,
@@ -178,6 +238,12 @@ void GfxDeviceClient::RecordSetMaterial(const Tintforge::ParserColor& ambient, c
     Resolve(specular, properties, colors[2]);
     Resolve(emission, properties, colors[3]);
     SetMaterial(colors[0], colors[1], colors[2], colors[3], Resolve(shininess, properties));
+    const uint32_t size = sizeof(GfxCmdMaterial);
+    AddColorPatches(ambient, properties, size - offsetof(GfxCmdMaterial, ambient));
+    AddColorPatches(diffuse, properties, size - offsetof(GfxCmdMaterial, diffuse));
+    AddColorPatches(specular, properties, size - offsetof(GfxCmdMaterial, specular));
+    AddColorPatches(emission, properties, size - offsetof(GfxCmdMaterial, emissive));
+    AddFloatPatch(shininess, properties, size - offsetof(GfxCmdMaterial, shininess));
 }
 
 void GfxDeviceClient::RecordSetColor(const Tintforge::ParserColor& color, const Tintforge::PropertySheet* properties)
@@ -185,6 +251,7 @@ void GfxDeviceClient::RecordSetColor(const Tintforge::ParserColor& color, const 
     float resolved[4];
     Resolve(color, properties, resolved);
     SetColor(resolved);
+    AddColorPatches(color, properties, 16);
 }
 
 void GfxDeviceClient::RecordSetFog(int mode, const Tintforge::ParserValue& start, const Tintforge::ParserValue& end,
@@ -199,7 +266,15 @@ void GfxDeviceClient::RecordSetFog(int mode, const Tintforge::ParserValue& start
     fog.start = Resolve(start, properties);
     fog.end = Resolve(end, properties);
     fog.density = Resolve(density, properties);
+    const uint32_t sizeBefore = m_RecordingStream.GetCurrentSize();
     SetFog(fog);
+    if (m_RecordingStream.GetCurrentSize() == sizeBefore)
+        return; // nothing written: the fog did not change
+    const uint32_t size = sizeof(GfxCmdFog);
+    AddColorPatches(color, properties, size - offsetof(GfxCmdFog, color));
+    AddFloatPatch(start, properties, size - offsetof(GfxCmdFog, start));
+    AddFloatPatch(end, properties, size - offsetof(GfxCmdFog, end));
+    AddFloatPatch(density, properties, size - offsetof(GfxCmdFog, density));
 }
 
 void GfxDeviceClient::SetRasterState(const DeviceRasterState* state)
@@ -517,6 +592,8 @@ void GfxDeviceClient::SetFog(const GfxFogParams& fog)
     record.density = fog.density;
     WriteCommand(kGfxCmdEnableFog);
     Write(Stream(), record);
+    if (m_RecordingDepth > 0)
+        m_RecordingFogOffset = int32_t(m_RecordingStream.GetCurrentSize() - sizeof(GfxCmdFog));
 }
 
 void GfxDeviceClient::DisableFog()
@@ -532,6 +609,8 @@ void GfxDeviceClient::DisableFog()
         return;
     }
     WriteCommand(kGfxCmdDisableFog);
+    if (m_RecordingDepth > 0)
+        m_RecordingFogOffset = ThreadedDisplayList::kFogDisabled;
 }
 
 // Texture generation and shaders ----------------------------------------------------------------

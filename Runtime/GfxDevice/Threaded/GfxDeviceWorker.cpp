@@ -903,7 +903,15 @@ void GfxDeviceWorker::ExecuteFrameCommand(int32_t command, bool& handled)
         device.AcquireThreadOwnership();
         SignalClient();
         break;
-    case kGfxCmdCallDisplayList: CallList(ReadPointer<ThreadedDisplayList>(stream)); break;
+    case kGfxCmdCallDisplayList:
+    {
+        // The patch values follow the list even when the call is refused, so read them first.
+        ThreadedDisplayList* list = ReadPointer<ThreadedDisplayList>(stream);
+        if (list != nullptr)
+            list->ReadPatchValues(stream);
+        CallList(list);
+        break;
+    }
     case kGfxCmdEndDisplayList: EndList(); break;
     default: handled = false; break;
     }

@@ -167,6 +167,123 @@ TEST(GfxCommandStreamTest, PayloadRecordsKeepTheirLayout)
               "000000000000000000000000");
 }
 
+TEST(GfxCommandStreamTest, StateAndTransferRecordsKeepTheirLayout)
+{
+    GfxCmdMaterial material = gfxstream::Zeroed<GfxCmdMaterial>();
+    const float colors[4][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {0.5f, 0.5f, 0.5f, 1}};
+    memcpy(material.ambient, colors[0], 16);
+    memcpy(material.diffuse, colors[1], 16);
+    memcpy(material.specular, colors[2], 16);
+    memcpy(material.emissive, colors[3], 16);
+    material.shininess = 8;
+    EXPECT_EQ(Hex(&material, sizeof(material)),
+              "0000803f00000000000000000000803f000000000000803f000000000000803f"
+              "00000000000000000000803f0000803f0000003f0000003f0000003f0000803f"
+              "00000041");
+
+    GfxCmdFog fog = gfxstream::Zeroed<GfxCmdFog>();
+    fog.fogMode = 2;
+    const float fogColor[4] = {1, 0.5f, 0.25f, 1};
+    memcpy(fog.color, fogColor, 16);
+    fog.start = 2;
+    fog.end = 10;
+    fog.density = 0.5f;
+    EXPECT_EQ(Hex(&fog, sizeof(fog)), "020000000000803f0000003f0000803e0000803f00000040000020410000003f");
+
+    GfxCmdTextureTransform transform = gfxstream::Zeroed<GfxCmdTextureTransform>();
+    transform.unit = 1;
+    transform.dimension = 2;
+    transform.texGenMode = 3;
+    for (int i = 0; i < 4; ++i)
+        transform.matrix[i * 5] = 1;
+    transform.matrix[12] = 0.5f;
+    transform.matrix[13] = 0.25f;
+    EXPECT_EQ(Hex(&transform, sizeof(transform)),
+              "010000000200000003000000000000000000803f000000000000000000000000"
+              "000000000000803f000000000000000000000000000000000000803f00000000"
+              "0000003f0000803e000000000000803f");
+
+    GfxCmdSetShaders shaders = gfxstream::Zeroed<GfxCmdSetShaders>();
+    shaders.programs[0] = 0x11;
+    shaders.programs[1] = 0x22;
+    shaders.params[0] = 0x33;
+    shaders.params[1] = 0x44;
+    shaders.parameterBytes[0] = 64;
+    shaders.parameterBytes[1] = 32;
+    EXPECT_EQ(Hex(&shaders, sizeof(shaders)),
+              "1100000000000000220000000000000000000000000000000000000000000000"
+              "0000000000000000000000000000000033000000000000004400000000000000"
+              "0000000000000000000000000000000000000000000000000000000000000000"
+              "400000002000000000000000000000000000000000000000");
+
+    GfxCmdColorSurface color = gfxstream::Zeroed<GfxCmdColorSurface>();
+    color.textureID = 0x55;
+    color.width = 256;
+    color.height = 128;
+    color.samples = 1;
+    color.dimension = 2;
+    color.format = 7;
+    color.createFlags = 1;
+    EXPECT_EQ(Hex(&color, sizeof(color)),
+              "5500000000000000000100008000000001000000000000000200000007000000"
+              "0100000000000000");
+
+    GfxCmdDepthSurface depth = gfxstream::Zeroed<GfxCmdDepthSurface>();
+    depth.textureID = 0x56;
+    depth.width = 256;
+    depth.height = 128;
+    depth.samples = 1;
+    depth.dimension = 2;
+    depth.depthFormat = 2;
+    EXPECT_EQ(Hex(&depth, sizeof(depth)), "5600000000000000000100008000000001000000020000000200000000000000");
+
+    GfxCmdUploadTextureSubData2D sub = gfxstream::Zeroed<GfxCmdUploadTextureSubData2D>();
+    sub.textureID = 0x57;
+    sub.dataSize = 64;
+    sub.x = 8;
+    sub.y = 16;
+    sub.width = 4;
+    sub.height = 4;
+    sub.format = 4;
+    sub.colorSpace = 1;
+    EXPECT_EQ(Hex(&sub, sizeof(sub)),
+              "5700000000000000400000000000000008000000100000000400000004000000"
+              "0400000001000000");
+}
+
+TEST(GfxCommandStreamTest, ReadBackRecordsKeepTheirLayout)
+{
+    GfxCmdReadbackImage readback = gfxstream::Zeroed<GfxCmdReadbackImage>();
+    readback.image = 0x1000;
+    readback.left = 1;
+    readback.bottom = 2;
+    readback.width = 3;
+    readback.height = 4;
+    readback.destX = 5;
+    readback.destY = 6;
+    readback.resultByte = 0x2000;
+    EXPECT_EQ(Hex(&readback, sizeof(readback)),
+              "0010000000000000010000000200000003000000040000000500000006000000"
+              "0020000000000000");
+
+    GfxCmdCaptureScreenshot screenshot = gfxstream::Zeroed<GfxCmdCaptureScreenshot>();
+    screenshot.width = 32;
+    screenshot.height = 16;
+    screenshot.rgba = 0x3000;
+    screenshot.resultByte = 0x4000;
+    EXPECT_EQ(Hex(&screenshot, sizeof(screenshot)),
+              "0000000000000000200000001000000000300000000000000040000000000000");
+
+    GfxCmdGrab grab = gfxstream::Zeroed<GfxCmdGrab>();
+    grab.color = 0x60;
+    grab.depth = 0x61;
+    grab.x = 1;
+    grab.y = 2;
+    grab.width = 30;
+    grab.height = 20;
+    EXPECT_EQ(Hex(&grab, sizeof(grab)), "6000000000000000610000000000000001000000020000001e00000014000000");
+}
+
 TEST(GfxDeviceWorkerTest, AStreamedVertexStreamThatCannotBeMappedIsConsumed)
 {
     CommandRingBuffer stream;
