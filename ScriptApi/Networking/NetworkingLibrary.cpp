@@ -1,9 +1,11 @@
 #include "ScriptApi/Networking/NetworkingLibrary.h"
 
+#include "Runtime/Networking/NetworkScriptCalls.h"
 #include "ScriptApi/Networking/BitStream.h"
 #include "ScriptApi/Networking/HostData.h"
 #include "ScriptApi/Networking/NetworkMessageInfo.h"
 #include "ScriptApi/Networking/RPC.h"
+#include "ScriptApi/Networking/ScriptStateSerialization.h"
 
 namespace ZelvoEngine
 {
@@ -13,6 +15,7 @@ const std::vector<managed::Class*>& RegisterNetworkingLibrary()
         NetworkPlayer::StaticClass(), NetworkViewID::StaticClass(), NetworkMessageInfo::StaticClass(),
         BitStream::StaticClass(),     RPC::StaticClass(),           HostData::StaticClass(),
     };
+    SetScriptStateSerializer(&SerializeScriptState);
     return classes;
 }
 }  // namespace ZelvoEngine

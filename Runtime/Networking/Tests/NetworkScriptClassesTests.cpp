@@ -1,6 +1,7 @@
 // The script-level networking classes: scripts declare OnSerializeNetworkView and
 // OnNetworkInstantiate with them (a wrong signature is not taken), the message info reaches the
-// script as the engine filled it, and a script's BitStream goes through the pass's value stream.
+// script as the engine filled it, and a script's BitStream goes through the pass's value stream,
+// so a script a view observes packs and unpacks its own state.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Networking/NetworkMessageInfo.h"
+#include "Runtime/Networking/NetworkMessages.h"
 #include "Runtime/Networking/NetworkScriptCalls.h"
 #include "Runtime/Networking/NetworkValueStream.h"
 #include "Runtime/Networking/NetworkView.h"
@@ -24,8 +26,14 @@ class Crate : public ZelvoEngine::MonoBehaviour
 {
     MANAGED_CLASS(Crate, ZelvoEngine::MonoBehaviour)
 public:
-    void OnSerializeNetworkView(ZelvoEngine::BitStream*, ZelvoEngine::NetworkMessageInfo) {}
+    void OnSerializeNetworkView(ZelvoEngine::BitStream* stream, ZelvoEngine::NetworkMessageInfo info)
+    {
+        stream->Serialize(m_Health);
+        m_Passes.push_back(info);
+    }
     void OnNetworkInstantiate(ZelvoEngine::NetworkMessageInfo info) { m_Instantiated.push_back(info); }
+    int32_t m_Health = 0;
+    std::vector<ZelvoEngine::NetworkMessageInfo> m_Passes;
     std::vector<ZelvoEngine::NetworkMessageInfo> m_Instantiated;
 };
 
@@ -40,6 +48,8 @@ public:
 
 MANAGED_REGISTER(networkclasstests::Crate, ZelvoEngine::kEngineImage, "", "NetworkTestCrate")
 {
+    MANAGED_FIELD(m_Health);
+    MANAGED_NATIVE_FIELD(m_Passes);
     MANAGED_NATIVE_FIELD(m_Instantiated);
     MANAGED_METHOD(OnSerializeNetworkView);
     MANAGED_METHOD(OnNetworkInstantiate);
@@ -108,6 +118,38 @@ TEST_F(NetworkScriptClassesTest, OnNetworkInstantiateGetsTheMessageInfo)
     EXPECT_EQ(got.get_timestamp(), 12.5);
     EXPECT_EQ(got.get_sender().index, 3);
     EXPECT_EQ(got.get_networkViewID().ToEngine(), NetworkViewID::Allocated(151));
+}
+
+TEST_F(NetworkScriptClassesTest, ObservedScriptPacksAndUnpacksItsOwnState)
+{
+    NetworkView& sending = NewTransformView("Sending", NetworkView::kSyncUnreliable);
+    NetworkView& receiving = NewTransformView("Receiving", NetworkView::kSyncUnreliable);
+    sending.AssignViewID(NetworkViewID::Scene(0, 8));
+    receiving.AssignViewID(NetworkViewID::Scene(0, 9));
+    managed::Ref<Crate> source = managed::New<Crate>();
+    managed::Ref<Crate> target = managed::New<Crate>();
+    sending.SetObserved(&AddScript(sending.GetGameObject(), Crate::StaticClass(), source.Get()));
+    receiving.SetObserved(&AddScript(receiving.GetGameObject(), Crate::StaticClass(), target.Get()));
+    source->m_Health = 77;
+
+    peer::BitStream state;
+    sending.PackState(state, nullptr, nullptr, kInitialStateMessage);
+    ASSERT_EQ(source->m_Passes.size(), 1u);
+    EXPECT_EQ(source->m_Passes[0].get_networkViewID().ToEngine(), NetworkViewID::Scene(0, 8));
+    // The header the manager reads before it hands the rest to the view.
+    uint8_t byte = 0;
+    uint64_t time = 0;
+    NetworkViewID viewID;
+    ASSERT_TRUE(state.ReadUInt8(byte) && state.ReadUInt64(time) && state.ReadUInt8(byte) && viewID.Read(state));
+    NetworkMessageInfo info;
+    info.timestamp = 3.25;
+    info.sender = 0;
+    info.viewID = NetworkViewID::Scene(0, 9);
+    receiving.UnpackState(state, info, kInitialStateMessage);
+    EXPECT_EQ(target->m_Health, 77);
+    ASSERT_EQ(target->m_Passes.size(), 1u);
+    EXPECT_EQ(target->m_Passes[0].get_timestamp(), 3.25);
+    EXPECT_EQ(target->m_Passes[0].get_sender().index, 0);
 }
 
 TEST_F(NetworkScriptClassesTest, BitStreamWritesAndReadsThroughTheAttachedStream)
