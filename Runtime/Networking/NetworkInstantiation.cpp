@@ -83,6 +83,15 @@ void WriteCall(peer::BitStream& stream, InstantiateCall& call)
     for (NetworkViewID& viewID : call.viewIDs)
         values.Serialize(viewID);
 }
+
+// A client may number an instantiation only with identifiers from its own batches.
+bool AllOwnedBy(const std::vector<NetworkViewID>& viewIDs, const ViewIDAllocator& allocator, int32_t playerIndex)
+{
+    for (const NetworkViewID& viewID : viewIDs)
+        if (viewID.isSceneID != 0 || allocator.FindOwner(viewID) != playerIndex)
+            return false;
+    return true;
+}
 }  // namespace networkinstantiation_detail
 
 using namespace networkinstantiation_detail;
@@ -192,10 +201,31 @@ void NetworkManager::HandleNetworkInstantiate(const peer::RpcParameters& call)
         return;
     }
     parameters.ResetReadPointer();
+    if (m_PeerKind == kServer && !MayInstantiateWith(parameters, *sender))
+        return;
+    parameters.ResetReadPointer();
     InstantiateFromMessage(parameters, call.sender, call.remoteTimestamp);
     parameters.ResetReadPointer();
     RelayRPC(kNetworkInstantiateRPC, kInstantiateMode, NetworkViewID(), static_cast<uint32_t>(group),
              call.remoteTimestamp, call.sender, parameters);
+}
+
+bool NetworkManager::MayInstantiateWith(peer::BitStream& parameters, const PlayerRecord& sender)
+{
+    InstantiateCall call;
+    if (!ReadCall(parameters, call))
+    {
+        NetworkLog(m_DebugLevel, kNetLogGatedError, 0, "Network.Instantiate received malformed parameters.");
+        return false;
+    }
+    if (!AllOwnedBy(call.viewIDs, m_ViewIDAllocator, sender.playerIndex))
+    {
+        NetworkLog(m_DebugLevel, kNetLogError, 0,
+                   "Network.Instantiate from player %d refused: its view IDs are not all that player's own.",
+                   sender.playerIndex);
+        return false;
+    }
+    return true;
 }
 
 GameObject* NetworkManager::NetworkInstantiate(GameObject& prefab, const Vector3f& position,

@@ -8,7 +8,8 @@
 //
 // What a peer may send is checked against who it is: a player assignment only from the server we
 // connected to and once, a client init once per connection, state and destruction of a view only
-// from the server or the view's owner, RPC removal only of the sender's own calls.
+// from the server or the view's owner, RPC removal only of the sender's own calls, an instantiation
+// only numbered with the sender's own view IDs.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -275,6 +276,8 @@ private:
     static void NetworkDestroyHandler(void* manager, const peer::RpcParameters& call);
     static void NetworkInstantiateHandler(void* manager, const peer::RpcParameters& call);
     void HandleNetworkInstantiate(const peer::RpcParameters& call);
+    // Server: false (logged) for a malformed call or one numbered with view IDs not the sender's.
+    bool MayInstantiateWith(peer::BitStream& parameters, const PlayerRecord& sender);
     void HandleScriptRPC(const peer::RpcParameters& call);
     void HandleNetworkDestroy(const peer::RpcParameters& call);
     bool MayControlView(const peer::SystemAddress& sender, const NetworkViewID& viewID);

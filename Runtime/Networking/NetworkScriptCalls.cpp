@@ -215,6 +215,15 @@ bool ReadArgument(const managed::Type& type, NetworkValueStream& values, peer::B
 
 using namespace networkscriptcalls_detail;
 
+namespace networkscriptcalls_detail
+{
+ScriptStateSerializer s_ScriptStateSerializer = nullptr;
+}
+
+void SetScriptStateSerializer(ScriptStateSerializer serializer) { s_ScriptStateSerializer = serializer; }
+
+ScriptStateSerializer GetScriptStateSerializer() { return s_ScriptStateSerializer; }
+
 void RegisterNetworkRPCMethod(managed::Class* scriptClass, const std::string& methodName)
 {
     if (scriptClass != nullptr && !methodName.empty())

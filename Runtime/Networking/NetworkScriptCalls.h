@@ -17,6 +17,7 @@ class BitStream;
 }
 class GameObject;
 class MonoBehaviour;
+class NetworkValueStream;
 class NetworkView;
 struct NetworkMessageInfo;
 struct NetworkViewID;
@@ -44,3 +45,11 @@ void InvokeScriptRPC(NetworkView& view, const std::string& name, peer::BitStream
 // Tells the scripts of a network-instantiated hierarchy ("OnNetworkInstantiate", with the info),
 // in hierarchy order; a script component without its script is logged.
 void CallOnNetworkInstantiate(GameObject& root, const NetworkMessageInfo& info);
+
+// A script observed by a view packs its own state: the scripting API installs the call that runs
+// the behaviour's OnSerializeNetworkView with the pass's stream. With none installed a script view
+// packs nothing.
+typedef void (*ScriptStateSerializer)(MonoBehaviour& behaviour, NetworkValueStream& values,
+                                      const NetworkMessageInfo& info);
+void SetScriptStateSerializer(ScriptStateSerializer serializer);
+ScriptStateSerializer GetScriptStateSerializer();

@@ -6,10 +6,12 @@
 #include "Runtime/Modules/IAnimationStateNetworkProvider.h"
 #include "Runtime/Modules/IPhysics.h"
 #include "Runtime/Modules/ModuleInterfaces.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Networking/NetworkLog.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkMessageInfo.h"
 #include "Runtime/Networking/NetworkMessages.h"
+#include "Runtime/Networking/NetworkScriptCalls.h"
 #include "Runtime/Networking/NetworkValueStream.h"
 #include "Runtime/Networking/PlayerRecord.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -253,7 +255,7 @@ void NetworkView::ResetNetworkState()
 
 // ---- State ----
 
-bool NetworkView::SerializeObserved(NetworkValueStream& values, bool& observedExists)
+bool NetworkView::SerializeObserved(NetworkValueStream& values, const NetworkMessageInfo& info, bool& observedExists)
 {
     Object* observed = m_Observed;
     observedExists = observed != nullptr;
@@ -265,9 +267,13 @@ bool NetworkView::SerializeObserved(NetworkValueStream& values, bool& observedEx
         SerializeTransform(*static_cast<Transform*>(observed), values);
     else if (observed->IsDerivedFrom(kAnimationClassID))
         SerializeAnimation(*observed, values);
-    else if (!observed->IsDerivedFrom(kMonoBehaviourClassID))
+    else if (observed->IsDerivedFrom(kMonoBehaviourClassID))
+    {
+        if (ScriptStateSerializer serializer = GetScriptStateSerializer())
+            serializer(*static_cast<MonoBehaviour*>(observed), values, info);
+    }
+    else
         return false;
-    // A script packs its own state; without the script classes nothing is written or read.
     return true;
 }
 
@@ -286,8 +292,11 @@ bool NetworkView::PackState(peer::BitStream& stream, std::vector<uint8_t>* recor
     stream.WriteUInt8(identifier);
     m_ViewID.Write(stream);
     NetworkValueStream values(stream, record, reference, false);
+    NetworkMessageInfo info;
+    info.sender = manager->GetOwnPlayerIndex();
+    info.viewID = m_ViewID;
     bool exists = false;
-    if (!SerializeObserved(values, exists))
+    if (!SerializeObserved(values, info, exists))
     {
         if (exists)
             NetworkLog(manager->GetDebugLevel(), kNetLogGatedError, GetInstanceID(),
@@ -377,7 +386,6 @@ void NetworkView::SendStateUpdate(const peer::SystemAddress& address, bool broad
 
 void NetworkView::UnpackState(peer::BitStream& stream, const NetworkMessageInfo& info, uint8_t identifier)
 {
-    (void)info;
     NetworkManager* manager = Manager();
     const int level = manager != nullptr ? manager->GetDebugLevel() : 0;
     const bool compressed = m_StateSynchronization == kSyncReliableDeltaCompressed;
@@ -398,7 +406,7 @@ void NetworkView::UnpackState(peer::BitStream& stream, const NetworkMessageInfo&
     const std::vector<uint8_t>* reference = compressed && !m_ReceivedRecord.empty() ? &m_ReceivedRecord : nullptr;
     NetworkValueStream values(stream, compressed ? &record : nullptr, reference, true);
     bool exists = false;
-    if (!SerializeObserved(values, exists))
+    if (!SerializeObserved(values, info, exists))
     {
         if (exists)
             NetworkLog(level, kNetLogError, GetInstanceID(),

@@ -89,7 +89,8 @@ private:
 
     // Writes or reads the observed object's values; false when its kind is not supported or it
     // no longer exists (observedExists tells which).
-    bool SerializeObserved(NetworkValueStream& values, bool& observedExists);
+    // A script gets the info with its stream.
+    bool SerializeObserved(NetworkValueStream& values, const NetworkMessageInfo& info, bool& observedExists);
     void SendToRecipients(const peer::BitStream& state, const std::vector<const struct PlayerRecord*>& recipients,
                           bool reliable, const char* error);
 

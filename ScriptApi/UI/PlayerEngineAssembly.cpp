@@ -3,6 +3,7 @@
 #include "ScriptApi/Animation/ScriptApiAnimation.h"
 #include "ScriptApi/Events/ScriptApiEvents.h"
 #include "ScriptApi/IMGUI/ScriptApiIMGUI.h"
+#include "ScriptApi/Networking/NetworkingLibrary.h"
 #include "ScriptApi/Physics/ScriptApiPhysics.h"
 #include "ScriptApi/UI/ScriptApiUI.h"
 
@@ -12,5 +13,6 @@ managed::Image* OpenPlayerEngineAssembly()
     RegisterScriptApiEventsClasses();
     RegisterScriptApiAnimationClasses();
     RegisterScriptApiUIClasses();
+    ZelvoEngine::RegisterNetworkingLibrary();
     return OpenEngineAssemblyWithPhysics();
 }

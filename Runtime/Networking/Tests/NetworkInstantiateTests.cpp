@@ -1,6 +1,6 @@
 // Network instantiation: the prefab found by GUID and cloned whole or from one component, its views
 // numbered in hierarchy order (mismatched counts logged), bad calls dropped, and on the server the
-// relay and buffer only for senders whose group is enabled.
+// relay and buffer only for senders whose group is enabled and whose own view IDs number the call.
 
 #include <gtest/gtest.h>
 
@@ -225,6 +225,42 @@ TEST_F(NetworkServerInstantiateTest, SenderOutsideTheGroupIsNeitherPerformedRela
     EXPECT_EQ(ViewIDsOfCloneWith(*m_Server, NetworkViewID::Allocated(60)).size(), 0u);
     EXPECT_EQ(ViewIDsOfCloneWith(*m_Server, NetworkViewID::Allocated(70)).size(), 2u);
     EXPECT_EQ(CountRPC(sender, kNetworkInstantiateRPC), 0u);
+}
+
+TEST_F(NetworkServerInstantiateTest, ViewIDsNotTheSendersAreRefused)
+{
+    // The first client's batches hold identifiers 0 to 99, the second's 100 to 199.
+    peer::Peer& sender = NewBarePeer();
+    peer::Peer& other = NewBarePeer();
+    ASSERT_TRUE(JoinAsBareClient(sender, *m_Server));
+    ASSERT_TRUE(JoinAsBareClient(other, *m_Server));
+    const peer::SystemAddress serverAddress("127.0.0.1", m_Server->GetOwnPort());
+    auto send = [&](const std::vector<NetworkViewID>& viewIDs) {
+        const peer::BitStream call = InstantiateCall(0, kCrateAsset, 255, viewIDs);
+        sender.RPC(kNetworkInstantiateRPC, &call, peer::kHighPriority, peer::kReliableOrdered, 0, serverAddress, false,
+                   nullptr);
+    };
+    const std::vector<NetworkViewID> refused[] = {
+        {NetworkViewID::Allocated(150), NetworkViewID::Allocated(151)},  // the other client's
+        {NetworkViewID::Allocated(60), NetworkViewID::Allocated(150)},   // one of them not the sender's
+        {NetworkViewID::Scene(0, 60), NetworkViewID::Allocated(61)},     // the server's
+        {NetworkViewID::Allocated(5000), NetworkViewID::Allocated(5001)},  // granted to no one
+    };
+    for (const std::vector<NetworkViewID>& viewIDs : refused)
+    {
+        m_Log.Clear();
+        send(viewIDs);
+        ASSERT_TRUE(Until([&] { return m_Log.Contains("refused: its view IDs are not all that player's own"); }))
+            << viewIDs[1].ToString();
+        for (const NetworkViewID& viewID : viewIDs)
+            EXPECT_EQ(m_Server->FindView(viewID), nullptr) << viewID.ToString();
+        EXPECT_EQ(m_Server->GetBufferedRPCCount(), 0u);
+    }
+    send({NetworkViewID::Allocated(70), NetworkViewID::Allocated(71)});
+    // Delivery is ordered: the one call the other client gets is the last.
+    ASSERT_TRUE(Until([&] { return CountRPC(other, kNetworkInstantiateRPC) == 1; }));
+    EXPECT_EQ(ViewIDsOfCloneWith(*m_Server, NetworkViewID::Allocated(70)).size(), 2u);
+    EXPECT_EQ(m_Server->GetBufferedRPCCount(), 1u);
 }
 }  // namespace
 
