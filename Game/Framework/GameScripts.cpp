@@ -7,10 +7,13 @@
 #include "Game/Contraption/CountThresholdCheck.h"
 #include "Game/Contraption/DecouplerPart.h"
 #include "Game/Contraption/EnginePart.h"
+#include "Game/Contraption/GrapplingHook.h"
 #include "Game/Contraption/HolderPart.h"
+#include "Game/Contraption/HookProjectile.h"
 #include "Game/Contraption/LooseOrnament.h"
 #include "Game/Contraption/MagnetAttractor.h"
 #include "Game/Contraption/MotorWheel.h"
+#include "Game/Contraption/RocketPart.h"
 #include "Game/Contraption/JointBreakNotifier.h"
 #include "Game/Contraption/LevelActor.h"
 #include "Game/Contraption/PartBase.h"
@@ -342,6 +345,9 @@ std::vector<managed::Class*> ContraptionClasses()
         BalloonPart::StaticClass(),
         MagnetAttractor::StaticClass(),
         LooseOrnament::StaticClass(),
+        RocketPart::StaticClass(),
+        GrapplingHook::StaticClass(),
+        HookProjectile::StaticClass(),
         PowerUpAComponent::StaticClass(),
         PowerUpDController::StaticClass(),
         AchievementReporter::StaticClass(),
