@@ -167,13 +167,13 @@ void GrapplingHook::SetupRope()
     Ref<Transform> hookTransform = hookObject->get_transform();
     hookTransform->set_localPosition(Vector3(0, 0, 0));
     hookTransform->set_localRotation(ZelvoEngine::Quaternion::get_identity());
-    if (solverIterations < 0 && hook->body)
+    if (solverIterations < 0 && hook->Body())
     {
-        solverIterations = static_cast<int32_t>(static_cast<float>(hook->body->get_solverIterationCount()) * 1.6f);
+        solverIterations = static_cast<int32_t>(static_cast<float>(hook->Body()->get_solverIterationCount()) * 1.6f);
         solverIterations = std::clamp(solverIterations, 1, kMostSolverIterations);
     }
-    if (solverIterations > 0 && hook->body)
-        hook->body->set_solverIterationCount(solverIterations);
+    if (solverIterations > 0 && hook->Body())
+        hook->Body()->set_solverIterationCount(solverIterations);
     state = kArmed;
     hookObject->SetActive(false);
 }
@@ -270,8 +270,8 @@ void GrapplingHook::Fire()
         hookObject->get_transform()->set_position(loadedHook->get_transform()->get_position());
         Show(loadedHook, false);
     }
-    if (hook->body)
-        hook->body->AddForce(Vector3::Normalize(get_transform()->TransformDirection(fireDirection)) * 20.0f,
+    if (hook->Body())
+        hook->Body()->AddForce(Vector3::Normalize(get_transform()->TransformDirection(fireDirection)) * 20.0f,
                              ZelvoEngine::ForceMode::Impulse);
 }
 
@@ -416,10 +416,10 @@ void GrapplingHook::StepRetracting()
         hook->Release();
         const Vector3 hookAt = HookPosition();
         const Vector3 toPart = Vector3::Normalize(get_transform()->get_position() - hookAt);
-        if (hook->body)
+        if (hook->Body())
         {
-            hook->body->AddForceAtPosition(toPart * 40.0f, hookAt);
-            hook->body->set_velocity(toPart * hook->body->get_velocity().get_magnitude());
+            hook->Body()->AddForceAtPosition(toPart * 40.0f, hookAt);
+            hook->Body()->set_velocity(toPart * hook->Body()->get_velocity().get_magnitude());
         }
         return;
     }
@@ -432,8 +432,8 @@ void GrapplingHook::Rearm()
     state = kArmed;
     isFired = false;
     SetupRope();
-    if (hook->body)
-        hook->body->set_velocity(Vector3(0, 0, 0));
+    if (hook->Body())
+        hook->Body()->set_velocity(Vector3(0, 0, 0));
     hook->Release();
     lastRearmTime = Time::get_time();
 }
@@ -441,7 +441,7 @@ void GrapplingHook::Rearm()
 void GrapplingHook::Update()
 {
     PartBase::Update();
-    if (state == kArmed || !body || !hook || !hook->body || !ropeVisual)
+    if (state == kArmed || !body || !hook || !hook->Body() || !ropeVisual)
         return;
     const Vector3 from = get_transform()->get_position();
     const Vector3 to = HookPosition();

@@ -39,6 +39,13 @@ bool HasTag(const Ref<ZelvoEngine::GameObject>& object, const char* tag)
 
 void HookProjectile::Awake() { body = GetComponent<ZelvoEngine::Rigidbody>(); }
 
+Ref<ZelvoEngine::Rigidbody> HookProjectile::Body()
+{
+    if (!body)
+        body = GetComponent<ZelvoEngine::Rigidbody>();
+    return body;
+}
+
 void HookProjectile::SetSolid(bool value)
 {
     isSolid = value;

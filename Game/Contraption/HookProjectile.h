@@ -20,6 +20,8 @@ public:
     bool isAttached = false;
 
     bool IsAttached() const { return isAttached; }
+    // The hook's rigidbody, looked up when the hook has not woken yet.
+    managed::Ref<ZelvoEngine::Rigidbody> Body();
     void SetSolid(bool value);
     void Release();
     void Rearm();

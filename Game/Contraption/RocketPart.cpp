@@ -185,9 +185,12 @@ float RocketPart::LimitThrust(float force, Vector3 direction)
 
 void RocketPart::FixedUpdate()
 {
-    if (!burning)
-        return;
-    const float t = ZelvoEngine::Time::get_time() - fireTime;
+    if (burning)
+        StepAt(ZelvoEngine::Time::get_time() - fireTime);
+}
+
+float RocketPart::StepAt(float t)
+{
     if (t < ignitionDelay)
     {
         if (nozzleCap)
@@ -196,7 +199,7 @@ void RocketPart::FixedUpdate()
             ZelvoEngine::Random::GetRandomUnitCircle(shake);
             nozzleCap->get_transform()->set_localPosition(Vector3(0.1f * shake.x, 0.1f * shake.y, 0));
         }
-        return;
+        return 0;
     }
     if (t > ignitionDelay && fired)
     {
@@ -223,10 +226,11 @@ void RocketPart::FixedUpdate()
         burning = false;
     }
     if (!body)
-        return;
+        return 0;
     const Vector3 d = get_transform()->TransformDirection(thrustDirection);
     const float force = LimitThrust(ForceFactor(t) * thrustForce, d);
     body->AddForceAtPosition(d * force, get_transform()->get_position());
+    return force;
 }
 
 void RocketPart::ThrowCap()

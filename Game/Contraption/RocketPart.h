@@ -52,6 +52,8 @@ public:
 
     void Awake();
     void FixedUpdate();
+    // One fixed step t seconds after firing; the thrust it applied.
+    float StepAt(float t);
     // The looks update, beside the part's own per-frame step.
     void LateUpdate();
 
