@@ -14,6 +14,9 @@
 #include "Game/Contraption/MagnetAttractor.h"
 #include "Game/Contraption/MotorWheel.h"
 #include "Game/Contraption/RocketPart.h"
+#include "Game/Contraption/VisualStateSwitcher.h"
+#include "Game/Contraption/LauncherBands.h"
+#include "Game/Contraption/EyeTracker.h"
 #include "Game/Contraption/JointBreakNotifier.h"
 #include "Game/Contraption/LevelActor.h"
 #include "Game/Contraption/PartBase.h"
@@ -348,6 +351,12 @@ std::vector<managed::Class*> ContraptionClasses()
         RocketPart::StaticClass(),
         GrapplingHook::StaticClass(),
         HookProjectile::StaticClass(),
+        StateAnimation::StaticClass(),
+        VisualState::StaticClass(),
+        VisualStateSwitcher::StaticClass(),
+        LauncherBands::StaticClass(),
+        EyeEntry::StaticClass(),
+        EyeTracker::StaticClass(),
         PowerUpAComponent::StaticClass(),
         PowerUpDController::StaticClass(),
         AchievementReporter::StaticClass(),

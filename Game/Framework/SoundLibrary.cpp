@@ -77,6 +77,7 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(hookSnap);
     MANAGED_FIELD(hookReload);
     MANAGED_FIELD(hookReel);
+    MANAGED_FIELD(bandRelease);
     MANAGED_FIELD(rollingScrapeReference);
     MANAGED_FIELD(rollingScrape);
     MANAGED_FIELD(magnetOnReference);

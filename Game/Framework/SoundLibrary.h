@@ -100,6 +100,8 @@ public:
     managed::Ref<ZelvoEngine::AudioSource> hookSnap;
     managed::Ref<ZelvoEngine::AudioSource> hookReload;
     managed::Ref<ZelvoEngine::AudioSource> hookReel;
+    // The sling's bands let go.
+    managed::Ref<ZelvoEngine::AudioSource> bandRelease;
     // A rolling part's scrape loop.
     managed::Ref<FallbackValueSelector> rollingScrapeReference;
     managed::Ref<ZelvoEngine::AudioSource> rollingScrape;

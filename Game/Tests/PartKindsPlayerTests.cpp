@@ -9,8 +9,17 @@
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Contraption/Contraption.h"
 #include "Game/Contraption/GrapplingHook.h"
+#include "Game/Contraption/EyeTracker.h"
 #include "Game/Contraption/HookProjectile.h"
+#include "Game/Contraption/LauncherBands.h"
+#include "Game/Contraption/LooseOrnament.h"
 #include "Game/Contraption/RocketPart.h"
+#include "Game/Contraption/VisualStateSwitcher.h"
+#include "Game/Framework/GameDataRegistry.h"
+#include "Game/Framework/LevelContext.h"
+#include "Game/Levels/LevelCatalog.h"
+#include "ScriptApi/Core/Animation.h"
+#include "ScriptApi/Core/ScriptableObject.h"
 #include "Game/Framework/GameTags.h"
 #include "Game/Framework/GameplayDirector.h"
 #include "Game/Tests/GamePlayer.h"
@@ -35,7 +44,11 @@ Ref<managed::String> Text(const std::string& text) { return managed::String::Fro
 class PartKindsTest : public gametest::GamePlayerTest
 {
 protected:
-    ~PartKindsTest() override { Game::AchievementReporter::instance = nullptr; }
+    ~PartKindsTest() override
+    {
+        Game::AchievementReporter::instance = nullptr;
+        Game::LevelContext::instance = nullptr;
+    }
 
     void SetUp() override
     {
@@ -47,7 +60,8 @@ protected:
             gametest::ScriptObject("Settings", "SaveFileStoreHost") + ", " + gametest::ScriptObject("Sound", "SoundPlayer");
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
             {"GameplayDirector", "Contraption", "PartBase", "SaveFileStoreHost", "SoundPlayer", "AchievementReporter",
-             "RocketPart", "GrapplingHook", "HookProjectile", "ColliderSetup", "FlyingDebris"},
+             "RocketPart", "GrapplingHook", "HookProjectile", "ColliderSetup", "FlyingDebris", "LooseOrnament",
+             "VisualStateSwitcher", "LauncherBands", "EyeTracker"},
             level)));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
@@ -338,4 +352,233 @@ TEST_F(HookTest, BadRopeSettingsTakeTheirFallbacksAndAMissingPrefabCannotFire)
     EXPECT_FALSE(bad->CanActivate()) << "without a prefab";
     bad->Toggle();
     EXPECT_EQ(bad->state, Game::GrapplingHook::kArmed);
+}
+
+// ---- loose ornament ----
+
+namespace partkindstests
+{
+class OrnamentTest : public PartKindsTest
+{
+protected:
+    // A level of the episode of that title is being played.
+    void PlayEpisode(const char* title)
+    {
+        Ref<Game::GameDataRegistry> data = managed::Cast<Game::GameDataRegistry>(
+            ZelvoEngine::ScriptableObject::CreateInstance(managed::TypeObjectOf<Game::GameDataRegistry>()));
+        data->episodes = managed::New<Game::GameDataRegistry::Episodes>();
+        Ref<Game::LevelList> episode = managed::New<Game::LevelList>();
+        episode->title = Text(title);
+        data->episodes->Add(episode);
+        Ref<Game::LevelContext> context = gametest::InactiveManager<Game::LevelContext>("Context");
+        Game::LevelContext::instance = context;
+        context->gameData = data;
+        context->sceneKind = 4;
+        context->levelSource = 1;
+        context->episodeIndex = 0;
+    }
+
+    // A carrier with an ornament child hanging from it.
+    Ref<Game::LooseOrnament> Hang()
+    {
+        carrier = SceneObject::Create(Text("Carrier"));
+        Ref<SceneObject> hanger = Child(carrier, "Hanger");
+        Child(hanger, "Bauble");
+        Ref<Game::LooseOrnament> loose = hanger->AddComponent<Game::LooseOrnament>();
+        RunFrames(1);
+        return loose;
+    }
+
+    void StartRun()
+    {
+        director->gameState = 6;
+        director->runTime = 0.5f;
+        RunFrames(1);
+    }
+
+    Ref<SceneObject> carrier;
+};
+}  // namespace partkindstests
+
+TEST_F(OrnamentTest, OutsideTheEpisodeTheOrnamentRemovesItselfAtStart)
+{
+    PlayEpisode("Other");
+    Ref<Game::LooseOrnament> loose = Hang();
+    RunFrames(1);
+    EXPECT_FALSE(loose) << "destroyed with its child";
+    EXPECT_EQ(CountObjectsNamed("Bauble"), 0);
+}
+
+TEST_F(OrnamentTest, ACarrierAtRestOrAPausedGameNeverDropsItAndAFastOneDropsItForOnePointTwoSeconds)
+{
+    PlayEpisode(Game::LooseOrnament::kEpisodeName);
+    Ref<Game::LooseOrnament> loose = Hang();
+    ASSERT_TRUE(loose);
+    StartRun();
+    EXPECT_EQ(loose->watchState, 1);
+    RunFrames(30);
+    EXPECT_EQ(loose->watchState, 1) << "at rest";
+    ZelvoEngine::Time::set_timeScale(0);
+    for (int i = 0; i < 5; ++i)
+    {
+        carrier->get_transform()->set_position(Vector3(static_cast<float>(i), 0, 0));
+        RunFrames(1);
+    }
+    ZelvoEngine::Time::set_timeScale(1);
+    EXPECT_EQ(loose->watchState, 1) << "no time passes while paused";
+    EXPECT_EQ(loose->get_transform()->get_parent().Get(), carrier->get_transform().Get());
+
+    carrier->get_transform()->set_position(Vector3(10, 0, 0));
+    RunFrames(2);
+    EXPECT_EQ(loose->watchState, Game::LooseOrnament::kDone);
+    EXPECT_FALSE(loose->get_transform()->get_parent()) << "unhooked";
+    RunFrames(66);
+    EXPECT_TRUE(loose) << "still there after 1.1 s";
+    RunFrames(12);
+    EXPECT_FALSE(loose) << "gone after 1.2 s";
+}
+
+// ---- visual states ----
+
+namespace partkindstests
+{
+Ref<Game::VisualState> State(const char* name, const Ref<ZelvoEngine::ParticleSystem>& particles,
+                             const Ref<ZelvoEngine::Animation>& animation, const char* clip)
+{
+    Ref<Game::VisualState> state = managed::New<Game::VisualState>();
+    state->name = Text(name);
+    state->particles = managed::Array<Ref<ZelvoEngine::ParticleSystem>>::New(particles ? 1 : 0);
+    if (particles)
+        (*state->particles)[0] = particles;
+    state->animations = managed::Array<Ref<Game::StateAnimation>>::New(animation ? 1 : 0);
+    if (animation)
+    {
+        Ref<Game::StateAnimation> entry = managed::New<Game::StateAnimation>();
+        entry->animation = animation;
+        entry->clipName = Text(clip);
+        entry->fadeLength = 0.2f;
+        (*state->animations)[0] = entry;
+    }
+    return state;
+}
+}  // namespace partkindstests
+
+TEST_F(PartKindsTest, SwitchingStatesStopsTheOldParticlesAndCrossFadesASharedObjectWithoutStoppingIt)
+{
+    Ref<SceneObject> face = SceneObject::Create(Text("Face"));
+    auto particles = [&](const char* name) {
+        Ref<ZelvoEngine::ParticleSystem> system = Child(face, name)->AddComponent<ZelvoEngine::ParticleSystem>();
+        system->set_enableEmission(false);
+        system->Stop();
+        return system;
+    };
+    Ref<ZelvoEngine::ParticleSystem> p1 = particles("P1"), p2 = particles("P2");
+    Ref<ZelvoEngine::Animation> x = Child(face, "X")->AddComponent<ZelvoEngine::Animation>();
+    Ref<ZelvoEngine::Animation> y = Child(face, "Y")->AddComponent<ZelvoEngine::Animation>();
+    Ref<Game::VisualStateSwitcher> switcher = face->AddComponent<Game::VisualStateSwitcher>();
+    switcher->states = managed::Array<Ref<Game::VisualState>>::New(4);
+    (*switcher->states)[0] = State("A", p1, x, "a");
+    (*switcher->states)[1] = State("B", p2, x, "b");
+    (*switcher->states)[2] = State("C", nullptr, y, "c");
+    (*switcher->states)[3] = State("A", p2, y, "second");
+
+    switcher->SetState(Text("A"));
+    EXPECT_EQ(switcher->current.Get(), (*switcher->states)[0].Get()) << "the first state of a name wins";
+    EXPECT_TRUE(p1->get_isPlaying());
+    switcher->SetState(Text("B"));
+    RunFrames(1);
+    EXPECT_FALSE(p1->get_isPlaying()) << "A's particles stop";
+    EXPECT_TRUE(p2->get_isPlaying()) << "B's play";
+    EXPECT_EQ(switcher->current.Get(), (*switcher->states)[1].Get());
+    switcher->SetState(Text("C"));
+    RunFrames(1);
+    EXPECT_FALSE(p2->get_isPlaying());
+    switcher->SetState(Text("none"));
+    EXPECT_FALSE(switcher->current) << "an unknown name leaves no state";
+    switcher->SetState(Text("none"));
+    EXPECT_FALSE(switcher->current);
+}
+
+// ---- sling and eyes ----
+
+TEST_F(PartKindsTest, TheSlingsPouchFollowsThePullTurnsAgainstItAndSpringsBack)
+{
+    Ref<SceneObject> sling = SceneObject::Create(Text("Sling"));
+    Ref<SceneObject> pouch = Child(sling, Game::LauncherBands::kPouchName);
+    pouch->get_transform()->set_localPosition(Vector3(-3, -1, 0.5f));
+    Ref<Game::LauncherBands> bands = sling->AddComponent<Game::LauncherBands>();
+    RunFrames(1);
+    ASSERT_TRUE(bands->frontBand && bands->backBand);
+    EXPECT_EQ(bands->frontEnd.x, -3);
+    EXPECT_EQ(bands->backEnd.y, -1);
+    EXPECT_NEAR(pouch->get_transform()->get_eulerAngles().z, 0, 1e-3f) << "at rest the pouch is unturned";
+
+    struct Case
+    {
+        Vector3 pull;
+        float degrees;
+    };
+    const Case cases[] = {{Vector3(-1, 0, 0), 0}, {Vector3(0, -1, 0), 90}, {Vector3(0.3f, 0, 0), 32.4f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(Game::LauncherBands::PouchAngle(c.pull, false), c.degrees, 1e-3f) << c.pull.x << ", " << c.pull.y;
+    EXPECT_NEAR(Game::LauncherBands::PouchAngle(Vector3(0.3f, 0, 0), true), 180, 1e-3f) << "released: the full angle";
+
+    bands->SetOffset(Vector3(1, 0, 0));
+    EXPECT_EQ(bands->frontEnd.x, -2);
+    EXPECT_EQ(pouch->get_transform()->get_localPosition().z, 0.5f) << "the pouch keeps its depth";
+    // The frame steps themselves, so that the count is exact. The decay stops at the first length
+    // whose square is at most 1e-4: 0.95^90, before 100 frames are reached.
+    for (int i = 0; i < 50; ++i)
+        bands->Update();
+    EXPECT_NEAR(bands->offset.get_magnitude(), std::pow(0.95f, 50.0f), 1e-5f);
+    for (int i = 0; i < 100; ++i)
+        bands->Update();
+    EXPECT_NEAR(bands->offset.get_magnitude(), std::pow(0.95f, 90.0f), 1e-5f);
+    EXPECT_LE(bands->offset.get_sqrMagnitude(), 1e-4f);
+    bands->Release();
+    bands->SetOffset(Vector3(0.5f, 0, 0));
+    RunFrames(3);
+    EXPECT_EQ(bands->offset.x, 0.5f) << "released bands do not spring back";
+}
+
+TEST_F(PartKindsTest, APupilRestsForAZeroLookAndLockedAxesKeepTheirRest)
+{
+    Ref<SceneObject> face = SceneObject::Create(Text("Eyes"));
+    face->SetActive(false);
+    Ref<SceneObject> left = Child(face, "Left");
+    Ref<SceneObject> right = Child(face, "Right");
+    left->get_transform()->set_localPosition(Vector3(-0.2f, 0.1f, -0.3f));
+    right->get_transform()->set_localPosition(Vector3(0.2f, 0.1f, -0.3f));
+    Ref<Game::EyeTracker> tracker = face->AddComponent<Game::EyeTracker>();
+    tracker->eyes = managed::New<managed::List<Ref<Game::EyeEntry>>>();
+    for (const Ref<SceneObject>& pupil : {left, right})
+    {
+        Ref<Game::EyeEntry> eye = managed::New<Game::EyeEntry>();
+        eye->pupil = pupil->get_transform();
+        // In front of the face, on the side of the neutral look.
+        eye->depth = -1;
+        tracker->eyes->Add(eye);
+    }
+    tracker->eyes->get_Item(1)->lockX = tracker->eyes->get_Item(1)->lockY = true;
+    face->SetActive(true);
+    tracker->SetLookTarget(Vector3(0, 0, 0));
+    RunFrames(1);
+    const Vector3 at = left->get_transform()->get_localPosition();
+    EXPECT_NEAR(at.x, -0.2f, 1e-5f);
+    EXPECT_NEAR(at.y, 0.1f, 1e-5f);
+    EXPECT_NEAR(at.z, -0.3f, 1e-5f);
+    const Vector3 scale = left->get_transform()->get_localScale();
+    EXPECT_NEAR(scale.x, 1, 1e-5f);
+    EXPECT_NEAR(scale.y, 1, 1e-5f);
+    EXPECT_EQ(scale.z, 0);
+
+    tracker->SetLookTarget(Vector3(1, 0, 0));
+    RunFrames(1);
+    EXPECT_GT(left->get_transform()->get_localPosition().x, -0.2f + 1e-3f) << "looks right";
+    EXPECT_LT(left->get_transform()->get_localScale().x, 1) << "and is squashed";
+    EXPECT_NEAR(right->get_transform()->get_localPosition().x, 0.2f, 1e-6f) << "the locked eye stays";
+    EXPECT_EQ(right->get_transform()->get_localScale().x, 1);
+    tracker->SetLookTarget(Vector3(std::numeric_limits<float>::quiet_NaN(), 0, 0));
+    RunFrames(1);
+    EXPECT_NEAR(left->get_transform()->get_localPosition().x, -0.2f, 1e-5f) << "a bad look rests the eyes";
 }
