@@ -15,6 +15,8 @@
 #include "Classes/ZelvoAppController.h"
 #include "Classes/Zelvo/MetalHelper.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Utility/SnapshotSaver.h"
+#include "Classes/Plugins/Snapshot.h"
 #include "Platform/GLES/DrawableLayer.h"
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/HeadlessBackend.h"
@@ -157,6 +159,7 @@ int main(int argc, char** argv)
     InstallPlayerEngineParts();
     // The game's classes beside the engine's.
     SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
+    Game::SetSnapshotSaver(&SaveSnapshotToCameraRoll);
     if (!PrepareShellProcess(argc, argv))
         return -1;
 

@@ -17,6 +17,12 @@
 #include "Game/Contraption/VisualStateSwitcher.h"
 #include "Game/Contraption/LauncherBands.h"
 #include "Game/Contraption/EyeTracker.h"
+#include "Game/Contraption/LineConnector.h"
+#include "Game/Contraption/CameraFacingBillboard.h"
+#include "Game/Contraption/HudProjectedMarker.h"
+#include "Game/Contraption/WorldRotationLock.h"
+#include "Game/Contraption/GuiTextureAspectFit.h"
+#include "Game/Contraption/SnapshotFlash.h"
 #include "Game/Contraption/JointBreakNotifier.h"
 #include "Game/Contraption/LevelActor.h"
 #include "Game/Contraption/PartBase.h"
@@ -357,6 +363,12 @@ std::vector<managed::Class*> ContraptionClasses()
         LauncherBands::StaticClass(),
         EyeEntry::StaticClass(),
         EyeTracker::StaticClass(),
+        LineConnector::StaticClass(),
+        CameraFacingBillboard::StaticClass(),
+        HudProjectedMarker::StaticClass(),
+        WorldRotationLock::StaticClass(),
+        GuiTextureAspectFit::StaticClass(),
+        SnapshotFlash::StaticClass(),
         PowerUpAComponent::StaticClass(),
         PowerUpDController::StaticClass(),
         AchievementReporter::StaticClass(),

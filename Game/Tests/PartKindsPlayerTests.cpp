@@ -10,6 +10,12 @@
 #include "Game/Contraption/Contraption.h"
 #include "Game/Contraption/GrapplingHook.h"
 #include "Game/Contraption/EyeTracker.h"
+#include "Game/Contraption/GuiTextureAspectFit.h"
+#include "Game/Contraption/HudProjectedMarker.h"
+#include "Game/Contraption/LineConnector.h"
+#include "Game/Contraption/SnapshotFlash.h"
+#include "Game/Utility/SnapshotSaver.h"
+#include "ScriptApi/Core/Camera.h"
 #include "Game/Contraption/HookProjectile.h"
 #include "Game/Contraption/LauncherBands.h"
 #include "Game/Contraption/LooseOrnament.h"
@@ -61,7 +67,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
             {"GameplayDirector", "Contraption", "PartBase", "SaveFileStoreHost", "SoundPlayer", "AchievementReporter",
              "RocketPart", "GrapplingHook", "HookProjectile", "ColliderSetup", "FlyingDebris", "LooseOrnament",
-             "VisualStateSwitcher", "LauncherBands", "EyeTracker"},
+             "VisualStateSwitcher", "LauncherBands", "EyeTracker", "LineConnector", "HudProjectedMarker",
+             "SnapshotFlash"},
             level)));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
@@ -581,4 +588,116 @@ TEST_F(PartKindsTest, APupilRestsForAZeroLookAndLockedAxesKeepTheirRest)
     tracker->SetLookTarget(Vector3(std::numeric_limits<float>::quiet_NaN(), 0, 0));
     RunFrames(1);
     EXPECT_NEAR(left->get_transform()->get_localPosition().x, -0.2f, 1e-5f) << "a bad look rests the eyes";
+}
+
+// ---- view behaviours ----
+
+TEST_F(PartKindsTest, ALineConnectorFollowsBothEndsEveryFrame)
+{
+    Ref<SceneObject> from = SceneObject::Create(Text("From"));
+    Ref<SceneObject> to = SceneObject::Create(Text("To"));
+    Ref<Game::LineConnector> connector = from->AddComponent<Game::LineConnector>();
+    connector->startOffset = Vector3(0, 1, 0);
+    connector->endOffset = Vector3(1, 0, 0);
+    connector->endTransform = to->get_transform();
+    for (int i = 1; i <= 3; ++i)
+    {
+        to->get_transform()->set_position(Vector3(5.0f * i, 0, 0));
+        from->get_transform()->set_position(Vector3(0, static_cast<float>(i), 0));
+        RunFrames(1);
+        EXPECT_EQ(connector->endPoint.x, 5.0f * i + 1) << "frame " << i;
+        EXPECT_EQ(connector->startPoint.y, i + 1.0f) << "frame " << i;
+    }
+    ASSERT_TRUE(connector->line);
+    from->SetActive(false);
+    EXPECT_FALSE(connector->line->get_enabled()) << "a disabled connector hides its line";
+}
+
+TEST_F(PartKindsTest, AMarkerSeenByTheSameCameraSitsOnItsAnchorAtScaleATenth)
+{
+    Ref<SceneObject> camera = SceneObject::Create(Text(Game::HudProjectedMarker::kInterfaceCameraName));
+    camera->AddComponent<ZelvoEngine::Camera>();
+    camera->get_transform()->set_position(Vector3(0, 0, -10));
+    Ref<SceneObject> scene = SceneObject::Create(Text(Game::HudProjectedMarker::kSceneCameraName));
+    scene->AddComponent<ZelvoEngine::Camera>();
+    scene->get_transform()->set_position(Vector3(0, 0, -10));
+    Ref<SceneObject> anchor = SceneObject::Create(Text("Anchor"));
+    anchor->get_transform()->set_position(Vector3(1, 2, 0));
+    Ref<SceneObject> marker = Child(anchor, Game::HudProjectedMarker::kMarkerName);
+    marker->get_transform()->set_localPosition(Vector3(3, 3, 3));
+    anchor->AddComponent<Game::HudProjectedMarker>();
+    RunFrames(1);
+    const Vector3 at = marker->get_transform()->get_position();
+    EXPECT_NEAR(at.x, 1, 1e-3f);
+    EXPECT_NEAR(at.y, 2, 1e-3f);
+    EXPECT_NEAR(at.z, 0, 1e-3f);
+    EXPECT_NEAR(marker->get_transform()->get_localScale().x, 0.1f, 1e-4f);
+
+    ZelvoEngine::Object::Destroy(camera.Get());
+    RunFrames(2);
+    EXPECT_FALSE(anchor) << "without an interface camera the marker's object goes";
+}
+
+TEST_F(PartKindsTest, AScreenTextureKeepsItsAspectRatio)
+{
+    EXPECT_FLOAT_EQ(Game::GuiTextureAspectFit::FittedY(0.6f, 1024, 768, 512, 512), 0.6f * 4 / 3);
+    EXPECT_FLOAT_EQ(Game::GuiTextureAspectFit::FittedY(0.6f, 768, 1024, 512, 256), 0.6f * 0.75f / 2);
+    EXPECT_EQ(Game::GuiTextureAspectFit::FittedY(0.6f, 1024, 768, 0, 512), 0.6f) << "an empty texture keeps the base";
+}
+
+namespace partkindstests
+{
+int savedSnapshots = 0;
+std::string RecordSnapshot(const char*)
+{
+    ++savedSnapshots;
+    return "snapshot.png";
+}
+
+class FlashListener : public managed::Object
+{
+    MANAGED_CLASS(FlashListener, managed::Object)
+public:
+    int heard = 0;
+    void Heard() { ++heard; }
+};
+}  // namespace partkindstests
+
+MANAGED_REGISTER(partkindstests::FlashListener, Game::kGameImage, "", "FlashListener")
+{
+    MANAGED_FIELD(heard);
+    MANAGED_METHOD(Heard);
+}
+
+TEST_F(PartKindsTest, ASnapshotFlashSavesOneFrameShowsItPlainlyThenFadesForItsDuration)
+{
+    savedSnapshots = 0;
+    Game::SetSnapshotSaver(&RecordSnapshot);
+    Ref<SceneObject> camera = SceneObject::Create(Text("FlashCamera"));
+    Ref<Game::SnapshotFlash> flash = camera->AddComponent<Game::SnapshotFlash>();
+    flash->flashDuration = 0.5f;
+    RunFrames(1);
+    EXPECT_FALSE(flash->get_enabled()) << "it waits disabled";
+    flash->set_enabled(true);
+    Ref<FlashListener> listener = managed::New<FlashListener>();
+    flash->AddSnapshotListener(Game::SnapshotFlash::Listener::FromMethod(listener, &FlashListener::Heard));
+
+    flash->OnRenderImage(nullptr, nullptr);
+    EXPECT_EQ(savedSnapshots, 1) << "the plain frame saves the snapshot";
+    EXPECT_TRUE(flash->fading);
+    int fadeFrames = 0;
+    while (flash->get_enabled() && fadeFrames < 100)
+    {
+        RunFrames(1);
+        flash->OnRenderImage(nullptr, nullptr);
+        if (++fadeFrames == 1)
+        {
+            EXPECT_EQ(flash->lastFadeOut, 0) << "the first fade frame";
+            EXPECT_EQ(flash->lastFadeIn, 1);
+        }
+    }
+    EXPECT_NEAR(fadeFrames, 30, 1) << "about 0.5 s of frames at 60 a second";
+    EXPECT_EQ(savedSnapshots, 1) << "one file";
+    EXPECT_EQ(listener->heard, 1) << "the listener hears the end once";
+    Game::SetSnapshotSaver(nullptr);
 }
