@@ -43,7 +43,7 @@ using ZelvoEngine::Vector3;
 
 namespace
 {
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool EyeFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 Ref<ZelvoEngine::Camera> PointerCamera()
 {
@@ -59,7 +59,7 @@ void EyeTracker::SetLookTarget(Vector3 look)
 {
     if (followPointer)
         return;
-    target = Finite(look) ? look : Vector3(0, 0, 0);
+    target = EyeFinite(look) ? look : Vector3(0, 0, 0);
     hasTarget = true;
 }
 
@@ -102,7 +102,7 @@ void EyeTracker::Update()
 
 void EyeTracker::Look(Vector3 look)
 {
-    if (!Finite(look))
+    if (!EyeFinite(look))
         look = Vector3(0, 0, 0);
     const Vector3 v = look * lookScale;
     // A depth of 0 would leave no neutral direction to turn from.

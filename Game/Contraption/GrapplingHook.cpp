@@ -57,32 +57,32 @@ using ZelvoEngine::Vector3;
 
 namespace
 {
-constexpr float kLargest = 1.0e6f;
+constexpr float kHookLargest = 1.0e6f;
 constexpr int32_t kMostSolverIterations = 255;
 
-Ref<GameObject> FindChildObject(const Ref<Transform>& parent, const char* name)
+Ref<GameObject> FindHookChild(const Ref<Transform>& parent, const char* name)
 {
     Ref<Transform> child = parent->Find(managed::String::FromUtf8(name));
     return child ? child->get_gameObject() : nullptr;
 }
 
-void Show(const Ref<GameObject>& object, bool shown)
+void ShowHookPiece(const Ref<GameObject>& object, bool shown)
 {
     if (object)
         object->SetActive(shown);
 }
 
-Ref<SoundLibrary> Sounds() { return GameDataRegistry::GetSounds(); }
+Ref<SoundLibrary> HookSounds() { return GameDataRegistry::GetSounds(); }
 }  // namespace
 
 void GrapplingHook::CheckSettings()
 {
-    retractTimeout = CheckSetting(retractTimeout, 0.0f, kLargest, 4.0f, "retractTimeout", this);
-    flightTimeout = CheckSetting(flightTimeout, 0.0f, kLargest, 2.5f, "flightTimeout", this);
-    reloadDelay = CheckSetting(reloadDelay, 0.0f, kLargest, 0.1f, "reloadDelay", this);
-    ropeSpring = CheckSetting(ropeSpring, 0.0f, kLargest, 0.0f, "ropeSpring", this);
-    reelSpeed = CheckSetting(reelSpeed, 0.0f, kLargest, 0.0f, "reelSpeed", this);
-    maxRopeLength = CheckSetting(maxRopeLength, 0.0f, kLargest, 10.0f, "maxRopeLength", this);
+    retractTimeout = CheckSetting(retractTimeout, 0.0f, kHookLargest, 4.0f, "retractTimeout", this);
+    flightTimeout = CheckSetting(flightTimeout, 0.0f, kHookLargest, 2.5f, "flightTimeout", this);
+    reloadDelay = CheckSetting(reloadDelay, 0.0f, kHookLargest, 0.1f, "reloadDelay", this);
+    ropeSpring = CheckSetting(ropeSpring, 0.0f, kHookLargest, 0.0f, "ropeSpring", this);
+    reelSpeed = CheckSetting(reelSpeed, 0.0f, kHookLargest, 0.0f, "reelSpeed", this);
+    maxRopeLength = CheckSetting(maxRopeLength, 0.0f, kHookLargest, 10.0f, "maxRopeLength", this);
     minRopeLength = CheckSetting(minRopeLength, 0.0f, maxRopeLength, 0.0f, "minRopeLength", this);
     if (solverIterations > kMostSolverIterations)
         solverIterations = CheckSetting(solverIterations, -1, kMostSolverIterations, "solverIterations", this);
@@ -101,17 +101,17 @@ void GrapplingHook::Awake()
     mountVisuals = managed::Array<Ref<GameObject>>::New(8);
     for (int i = 0; i < 8; ++i)
     {
-        (*mountVisuals)[i] = FindChildObject(own, kMountNames[i]);
-        Show((*mountVisuals)[i], false);
+        (*mountVisuals)[i] = FindHookChild(own, kMountNames[i]);
+        ShowHookPiece((*mountVisuals)[i], false);
     }
-    ropeVisual = FindChildObject(own, kRopeVisualName);
+    ropeVisual = FindHookChild(own, kRopeVisualName);
     if (ropeVisual)
     {
-        Show(ropeVisual, false);
+        ShowHookPiece(ropeVisual, false);
         ropeVisualDepth = ropeVisual->get_transform()->get_localPosition().z;
     }
     fineRotation = true;
-    loadedHook = FindChildObject(own, kLoadedHookName);
+    loadedHook = FindHookChild(own, kLoadedHookName);
     isFired = false;
     CheckSettings();
 }
@@ -162,7 +162,7 @@ void GrapplingHook::SetupRope()
     limit.damper = 2.0f;
     ropeJoint->set_linearLimit(limit);
     ropeJoint->set_connectedBody(body);
-    Show(ropeVisual, false);
+    ShowHookPiece(ropeVisual, false);
     IgnoreHookCollisions();
     Ref<Transform> hookTransform = hookObject->get_transform();
     hookTransform->set_localPosition(Vector3(0, 0, 0));
@@ -225,8 +225,8 @@ void GrapplingHook::OnNeighbourChanged()
     bool shown[8];
     MountsShown(rotation, n, shown);
     for (int i = 0; mountVisuals && i < 8; ++i)
-        Show((*mountVisuals)[i], shown[i]);
-    Show(ropeVisual, false);
+        ShowHookPiece((*mountVisuals)[i], shown[i]);
+    ShowHookPiece(ropeVisual, false);
 }
 
 void GrapplingHook::PlayAt(const Ref<ZelvoEngine::AudioSource>& sound, Vector3 at)
@@ -260,15 +260,15 @@ void GrapplingHook::Fire()
         return;
     state = kFlying;
     isFired = true;
-    Show(hookObject, true);
-    Show(ropeVisual, true);
-    Ref<SoundLibrary> sounds = Sounds();
+    ShowHookPiece(hookObject, true);
+    ShowHookPiece(ropeVisual, true);
+    Ref<SoundLibrary> sounds = HookSounds();
     PlayAt(sounds ? sounds->hookFire : nullptr, get_transform()->get_position());
     fireTime = Time::get_time();
     if (loadedHook)
     {
         hookObject->get_transform()->set_position(loadedHook->get_transform()->get_position());
-        Show(loadedHook, false);
+        ShowHookPiece(loadedHook, false);
     }
     if (hook->Body())
         hook->Body()->AddForce(Vector3::Normalize(get_transform()->TransformDirection(fireDirection)) * 20.0f,
@@ -277,7 +277,7 @@ void GrapplingHook::Fire()
 
 void GrapplingHook::Release()
 {
-    Ref<SoundLibrary> sounds = Sounds();
+    Ref<SoundLibrary> sounds = HookSounds();
     PlayAt(sounds ? sounds->hookRelease : nullptr, get_transform()->get_position());
     state = kRetracting;
     if (contraption)
@@ -329,14 +329,14 @@ void GrapplingHook::FixedUpdate()
     IgnoreHookCollisions();
     if (!hook || !ropeJoint)
         return;
-    Ref<SoundLibrary> sounds = Sounds();
+    Ref<SoundLibrary> sounds = HookSounds();
     switch (state)
     {
     case kArmed:
         if (loadedHook && !loadedHook->get_activeSelf() && Time::get_time() - lastRearmTime > reloadDelay)
         {
             PlayAt(sounds ? sounds->hookReload : nullptr, HookPosition());
-            Show(loadedHook, true);
+            ShowHookPiece(loadedHook, true);
         }
         break;
     case kFlying:
@@ -391,7 +391,7 @@ void GrapplingHook::StepAttached()
         return;
     if (length > maxRopeLength * 1.1f)
     {
-        Ref<SoundLibrary> sounds = Sounds();
+        Ref<SoundLibrary> sounds = HookSounds();
         PlayAt(sounds ? sounds->hookSnap : nullptr, HookPosition());
         state = kRetracting;
         if (contraption)

@@ -31,7 +31,7 @@ using ZelvoEngine::Vector3;
 
 namespace
 {
-bool HasTag(const Ref<ZelvoEngine::GameObject>& object, const char* tag)
+bool HookHasTag(const Ref<ZelvoEngine::GameObject>& object, const char* tag)
 {
     return object && object->CompareTag(managed::String::FromUtf8(tag));
 }
@@ -92,7 +92,7 @@ void HookProjectile::FixedUpdate()
     if (!ZelvoEngine::Physics::Raycast(own->get_position(), own->get_right(), hit, reach))
         return;
     Ref<ZelvoEngine::Collider> other = hit.get_collider();
-    if (other && HasTag(other->get_gameObject(), kHookableTag))
+    if (other && HookHasTag(other->get_gameObject(), kHookableTag))
         StopAt(hit.get_point());
 }
 
@@ -101,12 +101,12 @@ void HookProjectile::OnCollisionEnter(Ref<ZelvoEngine::Collision> collision)
     if (!collision)
         return;
     Ref<ZelvoEngine::GameObject> other = collision->get_gameObject();
-    if (!other || HasTag(other, kPartTag) || HasTag(other, kDebrisTag))
+    if (!other || HookHasTag(other, kPartTag) || HookHasTag(other, kDebrisTag))
         return;
     Ref<managed::Array<ZelvoEngine::ContactPoint>> contacts = collision->get_contacts();
     const Vector3 point = contacts && contacts->GetLength() > 0 ? (*contacts)[0].get_point() : get_transform()->get_position();
     // A hookable object stops the hook on any layer; another solid object of another layer holds it.
-    if (!isAttached && HasTag(other, kHookableTag))
+    if (!isAttached && HookHasTag(other, kHookableTag))
         StopAt(point);
     else if (!isAttached && isSolid && other->get_layer() != get_gameObject()->get_layer())
     {
@@ -114,7 +114,7 @@ void HookProjectile::OnCollisionEnter(Ref<ZelvoEngine::Collision> collision)
         if (body)
             body->set_constraints(static_cast<ZelvoEngine::RigidbodyConstraints>(126));
     }
-    if (HasTag(other, kHookPassTag))
+    if (HookHasTag(other, kHookPassTag))
     {
         Ref<ZelvoEngine::Collider> own = GetComponent<ZelvoEngine::Collider>();
         if (own && collision->get_collider())

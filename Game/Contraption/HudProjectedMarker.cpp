@@ -22,7 +22,7 @@ using ZelvoEngine::Vector3;
 
 namespace
 {
-Ref<ZelvoEngine::Camera> CameraOf(const char* name)
+Ref<ZelvoEngine::Camera> MarkerCameraOf(const char* name)
 {
     Ref<GameObject> object = GameObject::Find(managed::String::FromUtf8(name));
     return object ? object->GetComponent<ZelvoEngine::Camera>() : nullptr;
@@ -37,7 +37,7 @@ bool HudProjectedMarker::Attach()
         ZelvoEngine::Object::Destroy(get_gameObject().Get());
         return false;
     }
-    sceneCamera = CameraOf(kSceneCameraName);
+    sceneCamera = MarkerCameraOf(kSceneCameraName);
     interfaceCamera = interfaceObject->GetComponent<ZelvoEngine::Camera>();
     DebugUtil::AssertNotNull(sceneCamera, managed::String::FromUtf8("HudProjectedMarker: no scene camera"));
     DebugUtil::AssertNotNull(interfaceCamera, managed::String::FromUtf8("HudProjectedMarker: no interface camera"));

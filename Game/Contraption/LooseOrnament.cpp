@@ -36,13 +36,13 @@ using ZelvoEngine::Vector3;
 
 namespace
 {
-bool InTheEpisode(const Ref<LevelContext>& context)
+bool InOrnamentEpisode(const Ref<LevelContext>& context)
 {
     Ref<managed::String> name = context->GetCurrentEpisodeName();
     return name && name->ToUtf8() == LooseOrnament::kEpisodeName;
 }
 
-constexpr int32_t kLevelScene = 4;
+constexpr int32_t kOrnamentLevelScene = 4;
 }  // namespace
 
 void LooseOrnament::Start()
@@ -51,7 +51,7 @@ void LooseOrnament::Start()
     if (ownTransform->get_childCount() > 0)
         ornament = ownTransform->GetChild(0)->get_gameObject();
     Ref<LevelContext> context = LevelContext::get_IsInstantiated() ? LevelContext::get_Instance() : nullptr;
-    if (!ornament && context && context->get_SceneKind() == kLevelScene && InTheEpisode(context) && ornamentPrefabs &&
+    if (!ornament && context && context->get_SceneKind() == kOrnamentLevelScene && InOrnamentEpisode(context) && ornamentPrefabs &&
         ornamentPrefabs->GetLength() > 0)
     {
         Ref<GameObject> prefab = (*ornamentPrefabs)[ZelvoEngine::Random::Range(0, ornamentPrefabs->GetLength())];
@@ -67,7 +67,7 @@ void LooseOrnament::Start()
         }
         watchState = 0;
     }
-    if (context && !InTheEpisode(context))
+    if (context && !InOrnamentEpisode(context))
         ZelvoEngine::Object::Destroy(get_gameObject().Get());
 }
 

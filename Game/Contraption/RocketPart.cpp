@@ -54,9 +54,9 @@ using ZelvoEngine::Vector3;
 
 namespace
 {
-constexpr float kLargest = 1.0e6f;
+constexpr float kRocketLargest = 1.0e6f;
 
-Ref<GameObject> FindChildObject(const Ref<Transform>& parent, const char* name)
+Ref<GameObject> FindRocketChild(const Ref<Transform>& parent, const char* name)
 {
     Ref<Transform> child = parent->Find(managed::String::FromUtf8(name));
     return child ? child->get_gameObject() : nullptr;
@@ -65,10 +65,10 @@ Ref<GameObject> FindChildObject(const Ref<Transform>& parent, const char* name)
 
 void RocketPart::CheckSettings()
 {
-    ignitionDelay = CheckSetting(ignitionDelay, 0.0f, kLargest, 1.0f, "ignitionDelay", this);
-    burnTime = CheckSetting(burnTime, 0.0f, kLargest, 2.0f, "burnTime", this);
-    fadeTime = CheckSetting(fadeTime, 0.0f, kLargest, 0.5f, "fadeTime", this);
-    thrustForce = CheckSetting(thrustForce, -kLargest, kLargest, 10.0f, "thrustForce", this);
+    ignitionDelay = CheckSetting(ignitionDelay, 0.0f, kRocketLargest, 1.0f, "ignitionDelay", this);
+    burnTime = CheckSetting(burnTime, 0.0f, kRocketLargest, 2.0f, "burnTime", this);
+    fadeTime = CheckSetting(fadeTime, 0.0f, kRocketLargest, 0.5f, "fadeTime", this);
+    thrustForce = CheckSetting(thrustForce, -kRocketLargest, kRocketLargest, 10.0f, "thrustForce", this);
     // No limit is the safe reading of a limit that is not a number.
     speedLimit = CheckSetting(speedLimit, 0.0f, std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
                               "speedLimit", this);
@@ -86,11 +86,11 @@ void RocketPart::Awake()
     Ref<GameObject>* connectors[4] = {&connector0, &connector1, &connector2, &connector3};
     for (int i = 0; i < 4; ++i)
     {
-        *connectors[i] = FindChildObject(own, kConnectorNames[i]);
+        *connectors[i] = FindRocketChild(own, kConnectorNames[i]);
         if (*connectors[i])
             (*connectors[i])->SetActive(false);
     }
-    nozzleCap = FindChildObject(own, kNozzleCapName);
+    nozzleCap = FindRocketChild(own, kNozzleCapName);
     fireTime = -1000;
     fired = false;
     coldFade = hotFade = 1.0f;

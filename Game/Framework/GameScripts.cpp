@@ -23,6 +23,10 @@
 #include "Game/Contraption/WorldRotationLock.h"
 #include "Game/Contraption/GuiTextureAspectFit.h"
 #include "Game/Contraption/SnapshotFlash.h"
+#include "Game/Contraption/FacePart.h"
+#include "Game/Contraption/Pilot.h"
+#include "Game/Contraption/CollisionAchievementTrigger.h"
+#include "Game/Contraption/GizmoPointLists.h"
 #include "Game/Contraption/JointBreakNotifier.h"
 #include "Game/Contraption/LevelActor.h"
 #include "Game/Contraption/PartBase.h"
@@ -369,6 +373,11 @@ std::vector<managed::Class*> ContraptionClasses()
         WorldRotationLock::StaticClass(),
         GuiTextureAspectFit::StaticClass(),
         SnapshotFlash::StaticClass(),
+        ExpressionSoundSet::StaticClass(),
+        MoodReaction::StaticClass(),
+        FacePart::StaticClass(),
+        CollisionAchievementTrigger::StaticClass(),
+        GizmoPointLists::StaticClass(),
         PowerUpAComponent::StaticClass(),
         PowerUpDController::StaticClass(),
         AchievementReporter::StaticClass(),

@@ -9,7 +9,14 @@
 #include "Game/Contraption/AchievementReporter.h"
 #include "Game/Contraption/Contraption.h"
 #include "Game/Contraption/GrapplingHook.h"
+#include "Game/Contraption/CollisionAchievementTrigger.h"
 #include "Game/Contraption/EyeTracker.h"
+#include "Game/Contraption/FaceExpressions.h"
+#include "Game/Contraption/FacePart.h"
+#include "Game/Contraption/Pilot.h"
+#include "Game/Framework/GameEvents.h"
+#include "Game/Framework/TypedEventHub.h"
+#include "Game/Tests/RecordingAchievementPlatform.h"
 #include "Game/Contraption/GuiTextureAspectFit.h"
 #include "Game/Contraption/HudProjectedMarker.h"
 #include "Game/Contraption/LineConnector.h"
@@ -63,12 +70,13 @@ protected:
             gametest::ScriptObject("Director", "GameplayDirector",
                                    R"("gameState": 1, "gridMinX": 0, "gridMaxX": 9, "gridRowCount": 6)") +
             ", " + gametest::ScriptObject("Machine", "Contraption") + ", " +
-            gametest::ScriptObject("Settings", "SaveFileStoreHost") + ", " + gametest::ScriptObject("Sound", "SoundPlayer");
+            gametest::ScriptObject("Settings", "SaveFileStoreHost") + ", " + gametest::ScriptObject("Sound", "SoundPlayer") +
+            ", " + gametest::ScriptObject("Reporter", "AchievementReporter");
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
             {"GameplayDirector", "Contraption", "PartBase", "SaveFileStoreHost", "SoundPlayer", "AchievementReporter",
              "RocketPart", "GrapplingHook", "HookProjectile", "ColliderSetup", "FlyingDebris", "LooseOrnament",
              "VisualStateSwitcher", "LauncherBands", "EyeTracker", "LineConnector", "HudProjectedMarker",
-             "SnapshotFlash"},
+             "SnapshotFlash", "Pilot", "FacePart", "CollisionAchievementTrigger"},
             level)));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
@@ -700,4 +708,180 @@ TEST_F(PartKindsTest, ASnapshotFlashSavesOneFrameShowsItPlainlyThenFadesForItsDu
     EXPECT_EQ(savedSnapshots, 1) << "one file";
     EXPECT_EQ(listener->heard, 1) << "the listener hears the end once";
     Game::SetSnapshotSaver(nullptr);
+}
+
+// ---- pilot and face parts ----
+
+namespace partkindstests
+{
+class StuckCounter : public managed::Object
+{
+    MANAGED_CLASS(StuckCounter, managed::Object)
+public:
+    int stuck = 0;
+    void Heard(Game::StuckEvent event)
+    {
+        if (event.stuck)
+            ++stuck;
+    }
+};
+
+class PilotTest : public OrnamentTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OrnamentTest::SetUp());
+        PlayEpisode("Any");
+        pilot = Make<Game::Pilot>(10, 0, 0, "Pilot");
+        machine->PrepareForRun();
+        ASSERT_TRUE(machine->IsRunning());
+        director->levelBounds = ZelvoEngine::Rect(0, 10, 100, 20);
+    }
+
+    Ref<Game::Pilot> pilot;
+};
+}  // namespace partkindstests
+
+MANAGED_REGISTER(partkindstests::StuckCounter, Game::kGameImage, "", "StuckCounter")
+{
+    MANAGED_FIELD(stuck);
+    MANAGED_METHOD(Heard);
+}
+
+TEST_F(PilotTest, APilotFivePercentBeforeTheLevelStaysInAndElevenPercentEndsTheRun)
+{
+    const ZelvoEngine::Rect bounds(0, 10, 100, 20);
+    struct Case
+    {
+        Vector3 at;
+        bool out;
+    };
+    const Case cases[] = {{Vector3(-5, 0, 0), false},  {Vector3(-11, 0, 0), true}, {Vector3(109, 0, 0), false},
+                          {Vector3(111, 0, 0), true}, {Vector3(50, -9.9f, 0), false}, {Vector3(50, -10.1f, 0), true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Game::Pilot::IsOutside(c.at, bounds), c.out) << c.at.x << ", " << c.at.y;
+
+    director->gameState = 6;
+    pilot->get_transform()->set_position(Vector3(-5, 0, 0));
+    EXPECT_FALSE(pilot->CheckStuckAndBounds(1.0f / 60));
+    EXPECT_EQ(director->get_GameState(), 6);
+    pilot->SetBoundsCheckEnabled(false);
+    pilot->get_transform()->set_position(Vector3(-11, 0, 0));
+    EXPECT_FALSE(pilot->CheckStuckAndBounds(1.0f / 60)) << "the check switched off";
+    EXPECT_EQ(director->get_GameState(), 6);
+}
+
+TEST_F(PilotTest, StandingStillFiveSecondsSendsOneStuckEventAndMovingNever)
+{
+    using Hub = Game::TypedEventHub<Game::StuckEvent>;
+    Ref<StuckCounter> counter = managed::New<StuckCounter>();
+    Ref<Hub::Handler> handler = Hub::Handler::FromMethod(counter, &StuckCounter::Heard);
+    Hub::AddListener(handler);
+    director->gameState = 6;
+    pilot->body->set_isKinematic(true);
+    for (int i = 0; i < 400; ++i)
+    {
+        pilot->get_transform()->set_position(Vector3(0.2f * i, 0, 0));
+        pilot->UpdatePart();
+    }
+    EXPECT_EQ(counter->stuck, 0) << "moving 0.2 a frame";
+    for (int i = 0; i < 400; ++i)
+        pilot->UpdatePart();
+    EXPECT_EQ(counter->stuck, 1) << "one event, once";
+    EXPECT_TRUE(pilot->stuckReported);
+    Hub::RemoveListener(handler);
+}
+
+TEST_F(PilotTest, WithFullFearAnEventWithoutFearCanOnlyDrawJoy)
+{
+    Ref<Game::MoodReaction> calm = managed::New<Game::MoodReaction>();
+    calm->id = 7;
+    calm->joy = 0;
+    calm->fear = 0;
+    pilot->reactions = managed::Array<Ref<Game::MoodReaction>>::New(1);
+    (*pilot->reactions)[0] = calm;
+    director->gameState = 1;
+    for (int round = 0; round < 20; ++round)
+    {
+        pilot->fear = 100;
+        pilot->joy = 0;
+        pilot->lookingAtInterest = true;
+        pilot->interestRange = 100;
+        pilot->expressionChangeTime = -100;
+        pilot->OnMoodRaise(pilot->get_transform()->get_position(), 7);
+        pilot->UpdateMoodAndGaze(1.0f / 60);
+        EXPECT_FALSE(pilot->moodRaisePending) << "consumed";
+        EXPECT_FALSE(pilot->expressionLocked) << "no fear draw, and no joy to draw from";
+    }
+    pilot->joy = 100;
+    pilot->OnMoodRaise(pilot->get_transform()->get_position(), 7);
+    pilot->UpdateMoodAndGaze(1.0f / 60);
+    EXPECT_EQ(pilot->expression, Game::FaceExpressions::kHappy) << "the joy draw";
+}
+
+TEST_F(PilotTest, AfterEightSecondsOfLookingThePilotLooksAwayAndOnlyLooksAgainAboutSevenSecondsLater)
+{
+    director->gameState = 1;
+    pilot->interestRange = 100;
+    const Vector3 interest = pilot->get_transform()->get_position() + Vector3(2, 0, 0);
+    const float dt = 1.0f / 60;
+    int frames = 0;
+    while (!pilot->lookingAtInterest && frames < 10)
+    {
+        pilot->OnInterestShown(interest);
+        pilot->UpdateMoodAndGaze(dt);
+        pilot->UpdateBlink(dt);
+        ++frames;
+    }
+    ASSERT_TRUE(pilot->lookingAtInterest);
+    frames = 0;
+    while (pilot->lookingAtInterest && frames < 1000)
+    {
+        pilot->OnInterestShown(interest);
+        pilot->UpdateMoodAndGaze(dt);
+        pilot->UpdateBlink(dt);
+        ++frames;
+    }
+    EXPECT_NEAR(frames * dt, 8, 0.05f) << "looked for 8 s";
+    EXPECT_EQ(pilot->blinkTimer, 0.2f - dt) << "a blink follows";
+    frames = 0;
+    while (!pilot->lookingAtInterest && frames < 1000)
+    {
+        pilot->OnInterestShown(interest);
+        pilot->UpdateMoodAndGaze(dt);
+        pilot->UpdateBlink(dt);
+        ++frames;
+    }
+    EXPECT_NEAR(frames * dt, 7, 0.05f) << "the interest timer falls from 8 to below 1";
+}
+
+TEST_F(PartKindsTest, TheCollisionAchievementIsReportedOncePerRunAndOnlyForAFacePart)
+{
+    Game::CollisionAchievementTrigger::reported = false;
+    Ref<gametest::RecordingPlatform> platform = managed::New<gametest::RecordingPlatform>();
+    Game::AchievementReporter::SetPlatform(platform);
+    ASSERT_TRUE(Game::AchievementReporter::get_IsInstantiated());
+    Ref<Game::CollisionAchievementTrigger> trigger =
+        SceneObject::Create(Text("Trigger"))->AddComponent<Game::CollisionAchievementTrigger>();
+    auto touch = [&](const Ref<SceneObject>& by) {
+        Ref<ZelvoEngine::Collision> collision = managed::New<ZelvoEngine::Collision>();
+        collision->m_Collider = by->GetComponent<ZelvoEngine::Collider>();
+        trigger->OnCollisionEnter(collision);
+    };
+    Ref<SceneObject> other = SceneObject::Create(Text("Crate"));
+    other->AddComponent<ZelvoEngine::BoxCollider>();
+    touch(other);
+    EXPECT_FALSE(Game::CollisionAchievementTrigger::reported) << "not a face part";
+    Ref<Game::FacePart> face = Make<Game::FacePart>(12, 1, 0, "Face");
+    touch(face->get_gameObject());
+    EXPECT_TRUE(Game::CollisionAchievementTrigger::reported);
+    touch(face->get_gameObject());
+    RunFrames(1);
+    int reports = 0;
+    for (const auto& report : platform->reports)
+        reports += report.first == Game::CollisionAchievementTrigger::kAchievement ? 1 : 0;
+    EXPECT_EQ(reports, 1) << "reported once";
+    Game::CollisionAchievementTrigger::reported = false;
+    Game::AchievementReporter::SetPlatform(nullptr);
 }
