@@ -1,6 +1,7 @@
 // The player program: the shell on a window when a display is there (headless
 // otherwise), running the game of the bundle folder given on the command line.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Utility/SnapshotSaver.h"
 #include "Classes/Plugins/Snapshot.h"
+#include "Runtime/Networking/NetworkManager.h"
 #include "Platform/GLES/DrawableLayer.h"
 #include "Platform/UIKit/Bundle.h"
 #include "Platform/UIKit/HeadlessBackend.h"
@@ -49,7 +51,9 @@ public:
     {
         if (m_Options.screenshotFrame == 1)
             RequestScreenshot(m_Options.screenshotFile.c_str(), 1);
-        if (m_Options.frames == 0 && m_Writer == nullptr && m_Options.screenshotFrame == 0 && m_Options.taps.empty())
+        const bool networked = m_Options.netServerPort != 0 || !m_Options.netConnectHost.empty();
+        if (m_Options.frames == 0 && m_Writer == nullptr && m_Options.screenshotFrame == 0 && m_Options.taps.empty() &&
+            m_Options.drags.empty() && !networked)
             return;
         ZelvoView* view = GetZelvoView();
         auto* layer = view != nullptr ? dynamic_cast<gles::DrawableLayer*>(&view->GetLayer()) : nullptr;
@@ -64,7 +68,9 @@ private:
         std::string error;
         if (m_Writer != nullptr && !m_Writer->Write(frame, image.rgba.data(), image.width, image.height, error))
             std::fprintf(stderr, "%s\n", error.c_str());
-        InjectTaps(frame);
+        InjectScriptedTouches(frame);
+        if (frame == 1)
+            StartNetworking();
         // Taken while the next frame is presented.
         if (m_Options.screenshotFrame > 1 && static_cast<long>(frame) + 1 == m_Options.screenshotFrame)
             RequestScreenshot(m_Options.screenshotFile.c_str(), 1);
@@ -77,9 +83,32 @@ private:
         }
     }
 
-    // The scripted taps due after this frame, each with a finger of its own; they reach the engine
-    // with the next frame.
-    void InjectTaps(uint64_t frame)
+    // The networked game the switches ask for, once the level is loaded.
+    void StartNetworking()
+    {
+        NetworkManager& network = GetOrCreateNetworkManager();
+        if (m_Options.netServerPort != 0)
+        {
+            const int result = network.InitializeServer(kNetworkPlayers, static_cast<uint16_t>(m_Options.netServerPort));
+            std::fprintf(stderr, result == 0 ? "player: network server on port %ld\n"
+                                             : "player: no network server on port %ld\n",
+                         m_Options.netServerPort);
+        }
+        else if (!m_Options.netConnectHost.empty())
+        {
+            const int result = network.Connect(m_Options.netConnectHost.c_str(),
+                                               static_cast<uint16_t>(m_Options.netConnectPort), "");
+            std::fprintf(stderr, result == 0 ? "player: connecting to %s:%ld\n" : "player: cannot connect to %s:%ld\n",
+                         m_Options.netConnectHost.c_str(), m_Options.netConnectPort);
+        }
+    }
+
+    // Players a server started by --net-server takes.
+    static constexpr int kNetworkPlayers = 8;
+
+    // The scripted taps and drags due after this frame, each with a finger of its own; they reach
+    // the engine with the next frame.
+    void InjectScriptedTouches(uint64_t frame)
     {
         if (m_Touches == nullptr)
             return;
@@ -96,8 +125,31 @@ private:
             touch.location = uikit::Point{tap.x, tap.y};
             batch.push_back(touch);
         }
+        for (size_t i = 0; i < m_Options.drags.size(); ++i)
+        {
+            uikit::TouchInput touch;
+            if (DragTouch(m_Options.drags[i], static_cast<long>(frame), touch))
+            {
+                // Fingers of their own, after those of the taps.
+                touch.source = static_cast<int64_t>(m_Options.taps.size() + i) + 1;
+                batch.push_back(touch);
+            }
+        }
         if (!batch.empty())
             m_Touches->InjectTouches(batch);
+    }
+
+    // The drag's finger after the presented frame, when it changes then.
+    static bool DragTouch(const PlayerDrag& drag, long presented, uikit::TouchInput& touch)
+    {
+        const long step = presented - drag.frame;
+        if (step < 0 || step > drag.frames + 1)
+            return false;
+        const double share = static_cast<double>(std::min(step, drag.frames)) / static_cast<double>(drag.frames);
+        touch.location = uikit::Point{drag.x0 + (drag.x1 - drag.x0) * share, drag.y0 + (drag.y1 - drag.y0) * share};
+        touch.phase = step == 0 ? uikit::kTouchPhaseBegan
+                                : (step == drag.frames + 1 ? uikit::kTouchPhaseEnded : uikit::kTouchPhaseMoved);
+        return true;
     }
 
     const PlayerOptions& m_Options;

@@ -21,24 +21,59 @@ bool TakeValue(int argc, const char* const* argv, int& index, std::string& value
 // The frame after the largest still counts in an int.
 constexpr long kLargestFrameNumber = 2147483646;
 
+bool TakeWholeInRange(const std::string& value, long& number)
+{
+    char* end = nullptr;
+    errno = 0;
+    number = std::strtol(value.c_str(), &end, 10);
+    return errno == 0 && end != value.c_str() && *end == '\0' && number >= 1 && number <= kLargestFrameNumber;
+}
+
 bool TakeFrameNumber(int argc, const char* const* argv, int& index, long& frame, std::string& error)
 {
     const std::string argument = argv[index];
     std::string value;
     if (!TakeValue(argc, argv, index, value, error))
         return false;
-    char* end = nullptr;
-    errno = 0;
-    const long number = std::strtol(value.c_str(), &end, 10);
-    if (errno != 0 || end == value.c_str() || *end != '\0' || number < 1 || number > kLargestFrameNumber)
+    if (!TakeWholeInRange(value, frame))
     {
         error = argument + " needs a whole number from 1 to " + std::to_string(kLargestFrameNumber) + ", not \"" +
                 value + "\"";
         return false;
     }
-    frame = number;
     return true;
 }
+bool TakePort(const std::string& argument, const std::string& text, long& port, std::string& error)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || number < 1 || number > 65535)
+    {
+        error = argument + " needs a port from 1 to 65535, not \"" + text + "\"";
+        return false;
+    }
+    port = number;
+    return true;
+}
+
+// "<host>:<port>", split at the last colon.
+bool TakeHostAndPort(int argc, const char* const* argv, int& index, std::string& host, long& port, std::string& error)
+{
+    const std::string argument = argv[index];
+    std::string value;
+    if (!TakeValue(argc, argv, index, value, error))
+        return false;
+    const size_t colon = value.rfind(':');
+    if (colon == std::string::npos || colon == 0)
+    {
+        error = argument + " needs <host>:<port>, not \"" + value + "\"";
+        return false;
+    }
+    host = value.substr(0, colon);
+    return TakePort(argument, value.substr(colon + 1), port, error);
+}
+
 bool TakeCoordinate(const char* text, double& value)
 {
     char* end = nullptr;
@@ -65,6 +100,32 @@ bool TakeTap(int argc, const char* const* argv, int& index, PlayerTap& tap, std:
     index += 2;
     return true;
 }
+bool TakeDrag(int argc, const char* const* argv, int& index, PlayerDrag& drag, std::string& error)
+{
+    if (index + 6 >= argc)
+    {
+        error = "--drag needs a frame number, two points x y and a number of frames";
+        return false;
+    }
+    if (!TakeFrameNumber(argc, argv, index, drag.frame, error))
+        return false;
+    if (!TakeCoordinate(argv[index + 1], drag.x0) || !TakeCoordinate(argv[index + 2], drag.y0) ||
+        !TakeCoordinate(argv[index + 3], drag.x1) || !TakeCoordinate(argv[index + 4], drag.y1))
+    {
+        error = std::string("--drag needs two points of numbers of 0 or more, not \"") + argv[index + 1] + " " +
+                argv[index + 2] + " " + argv[index + 3] + " " + argv[index + 4] + "\"";
+        return false;
+    }
+    index += 4;
+    if (!TakeWholeInRange(argv[index + 1], drag.frames) || drag.frame + drag.frames > kLargestFrameNumber)
+    {
+        error = std::string("--drag needs a number of frames from 1 to ") + std::to_string(kLargestFrameNumber - drag.frame) +
+                ", not \"" + argv[index + 1] + "\"";
+        return false;
+    }
+    index += 1;
+    return true;
+}
 }  // namespace
 
 const char* PlayerUsage()
@@ -87,6 +148,15 @@ const char* PlayerUsage()
            "  --tap <n> <x> <y>   headless test runs: a finger goes down at point (x, y) of the\n"
            "                      window (origin top left) after presented frame n and up after\n"
            "                      the next one; may be given again\n"
+           "  --net-server <port> once the first frame is shown, run a networked game's server\n"
+           "                      on the port\n"
+           "  --net-connect <host>:<port>\n"
+           "                      once the first frame is shown, join the networked game there\n"
+           "  --drag <n> <x0> <y0> <x1> <y1> <frames>\n"
+           "                      headless test runs: a finger goes down at (x0, y0) after\n"
+           "                      presented frame n, moves to (x1, y1) in equal steps over\n"
+           "                      the next <frames> frames and comes up there after the one\n"
+           "                      that follows; may be given again\n"
            "  --verbose           also print the graphics context's extension list at start\n"
            "  --help              this text\n"
            "\n"
@@ -148,11 +218,34 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
                 return false;
             options.taps.push_back(tap);
         }
+        else if (argument == "--net-server")
+        {
+            std::string value;
+            if (!TakeValue(argc, argv, i, value, error) || !TakePort(argument, value, options.netServerPort, error))
+                return false;
+        }
+        else if (argument == "--net-connect")
+        {
+            if (!TakeHostAndPort(argc, argv, i, options.netConnectHost, options.netConnectPort, error))
+                return false;
+        }
+        else if (argument == "--drag")
+        {
+            PlayerDrag drag;
+            if (!TakeDrag(argc, argv, i, drag, error))
+                return false;
+            options.drags.push_back(drag);
+        }
         else if (argument.compare(0, 2, "--") == 0)
         {
             error = "unknown switch " + argument;
             return false;
         }
+    }
+    if (options.netServerPort != 0 && !options.netConnectHost.empty())
+    {
+        error = "--net-server and --net-connect exclude each other";
+        return false;
     }
     if (!options.help && options.bundle.empty())
     {

@@ -15,6 +15,19 @@ struct PlayerTap
     double y = 0;
 };
 
+// A scripted drag of a test run: a finger goes down at (x0, y0) after presented frame `frame`,
+// moves towards (x1, y1) in equal steps after each of the next `frames` frames, reaching it with the
+// last, and comes up there after the frame that follows.
+struct PlayerDrag
+{
+    long frame = 0;
+    double x0 = 0;
+    double y0 = 0;
+    double x1 = 0;
+    double y1 = 0;
+    long frames = 0;
+};
+
 struct PlayerOptions
 {
     bool help = false;
@@ -36,8 +49,14 @@ struct PlayerOptions
     std::string screenshotFile;
     // Empty: sound goes to the device (with a window) or nowhere; else the mix is written to this WAV file.
     std::string audioFile;
-    // Scripted taps (headless runs only), in any order.
+    // Scripted taps and drags (headless runs only), in any order.
     std::vector<PlayerTap> taps;
+    // Once the first frame is presented: a networked game's server on this port (0: none), or a
+    // client of the server at netConnectHost:netConnectPort (empty host: none).
+    long netServerPort = 0;
+    std::string netConnectHost;
+    long netConnectPort = 0;
+    std::vector<PlayerDrag> drags;
 };
 
 // False with the reason when a switch of ours is unknown or lacks its value.

@@ -19,6 +19,7 @@
 #include "Classes/ShellPartHooks.h"
 #include "Classes/ShellServicesLinux.h"
 #include "Classes/ShellState.h"
+#include "Classes/ShellMediaParts.h"
 #include "Classes/ShellUIParts.h"
 #include "Classes/SystemFontConfig.h"
 #include "Classes/ZelvoAppController.h"
@@ -95,6 +96,7 @@ void InitShellEnvironment()
     InstallScriptCallHooks();
     PlatformUtilities::InstallUncaughtExceptionHandler();
     ComputeSystemVersionFlags();
+    InstallShellMediaParts();
     // Whether a file is behind standard output; asked without writing, so that the console starts
     // with no empty line.
     if (std::ftell(stdout) < 0)

@@ -2,8 +2,8 @@
 // The calls the shell's start-up, frame and rotation steps make into shell
 // parts: the scripting runtime's start, motion sensors and game controllers,
 // touch input, the on-screen keyboard, the splash screen and its activity
-// indicator, and the full-screen movie player. The input parts are installed
-// at start-up (InstallShellInputParts); the others do not exist yet. Each is
+// indicator, and the full-screen movie player. The parts are installed at
+// start-up (InstallShellInputParts and its siblings). Each is
 // skipped while left empty; tests fill them to see the order.
 
 #include <functional>
@@ -31,6 +31,8 @@ struct ShellPartHooks
     std::function<void()> hideActivityIndicator;
     std::function<void()> destroySplashScreen;
     std::function<void()> stopFullScreenMovie;
+    // Each display-link frame while the engine is paused: a full-screen movie's picture.
+    std::function<void()> presentFullScreenMovie;
 };
 
 ShellPartHooks& GetShellPartHooks();

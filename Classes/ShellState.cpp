@@ -14,7 +14,8 @@ void ResetShellState() { g_State = ShellState(); }
 
 void ComputeSystemVersionFlags()
 {
-    g_State.videoTextureCacheAvailable = true;
+    // This machine has no video texture cache: frames are uploaded into GL textures instead.
+    g_State.videoTextureCacheAvailable = false;
     g_State.directInteractionAvailable = true;
     g_State.thirdCapabilityAvailable = true;
     const std::string& version = uikit::GetDeviceProfile().systemVersion;

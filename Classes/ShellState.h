@@ -12,8 +12,8 @@ struct ShellState
     bool systemVersionAtLeast81 = false;
     bool systemVersionAtLeast82 = false;
     bool systemVersionAtLeast90 = false;
-    // Capabilities set without a test: the video texture cache, direct
-    // interaction for accessibility, and one no Part of this shell reads.
+    // Capabilities set without a test: the video texture cache (none on this
+    // machine), direct interaction for accessibility, and one nothing reads.
     bool videoTextureCacheAvailable = false;
     bool directInteractionAvailable = false;
     bool thirdCapabilityAvailable = false;

@@ -8,6 +8,7 @@
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/RenderingAPIChoice.h"
 #include "Classes/ShellAssert.h"
+#include "Classes/ShellPartHooks.h"
 #include "Classes/ShellState.h"
 #include "Classes/UI/ZelvoView.h"
 #include "Classes/ZelvoAppController.h"
@@ -112,6 +113,8 @@ void ZelvoAppController::Repaint()
         m_ZelvoView->RecreateGLESSurfaceIfNeeded();
     if (!m_Engine.IsEnginePaused())
         RepaintFrame(false);
+    else
+        CallShellPart(GetShellPartHooks().presentFullScreenMovie);
 }
 
 void ZelvoAppController::RepaintFrame(bool forced)

@@ -1,7 +1,7 @@
 // A frame of the demo's contraption level while the contraption drives, against a frame of the same
 // level with none of the game's behaviours, in the same run: the player started headless in
-// fixed-delta mode on the compiled level, the intro sped up, Play and the wheels' control tapped as
-// the replay test does; then whole frames (the player loop with the game's behaviours, physics and
+// fixed-delta mode on the compiled level, the intro sped up, the machine built and Play and the
+// wheels' control tapped as the replay test does; then whole frames (the player loop with the game's behaviours, physics and
 // drawing, presented and read back) are timed. The peer then switches every script behaviour off,
 // leaving the same bodies, joints, colliders and renderers, and times frames again. Aim: the game's
 // behaviours add at most 20%. Times are wall-clock: the software renderer works on threads of its
@@ -21,10 +21,14 @@ namespace
 {
 using demolevelshell::DemoShell;
 
-// Frames of the run before timing starts: the intro, the build view, Play and the wheels' start.
-constexpr int kLeadInFrames = 240;
-// Taps as the replay test gives them: frame, x, y in window points.
-const std::vector<demolevelshell::Tap> kTaps = {{110, 480, 100}, {200, 896, 576}, {220, 64, 576}};
+// Frames of the run before timing starts: the intro, the build view, the machine built from the
+// part tray, Play and the wheels' start.
+constexpr int kLeadInFrames = 320;
+// Input as the replay test gives it: frame, x, y in window points; the drags put a frame, the engine
+// and the wheels around the level's core.
+const std::vector<demolevelshell::Tap> kTaps = {{110, 480, 100}, {290, 896, 576}, {310, 64, 576}};
+const std::vector<demolevelshell::Drag> kDrags = {
+    {220, 360, 568, 544, 448, 10}, {235, 480, 568, 416, 448, 10}, {250, 600, 568, 416, 512, 10}, {265, 600, 568, 544, 512, 10}};
 
 double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
@@ -68,7 +72,7 @@ void TimeFrames(benchmark::State& state)
 void BM_DemoLevelDrivingFrame(benchmark::State& state)
 {
     if (!Shell())
-        Shell() = std::make_unique<DemoShell>(kLeadInFrames, kTaps);
+        Shell() = std::make_unique<DemoShell>(kLeadInFrames, kTaps, kDrags);
     TimeFrames(state);
 }
 
@@ -85,7 +89,7 @@ void BM_DemoLevelFrameWithoutGameBehaviours(benchmark::State& state)
 }
 }  // namespace
 
-// 3 x 90 frames cover the drive to the goal (about frame 530 of the run).
+// 3 x 90 frames cover the drive to the goal (about frame 620 of the run).
 BENCHMARK(BM_DemoLevelDrivingFrame)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()

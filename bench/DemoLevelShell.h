@@ -1,13 +1,14 @@
 #pragma once
 // The demo's contraption level in the headless player, for benchmarks: the level compiled by the
 // scene compiler program as scripts/run.sh does, the player started in fixed-delta mode on it, and
-// a number of lead-in frames presented with the taps given for them. Needs SCENE_COMPILER_PROGRAM
-// and LEVEL_DESCRIPTION.
+// a number of lead-in frames presented with the taps and drags given for them. Needs
+// SCENE_COMPILER_PROGRAM and LEVEL_DESCRIPTION (the default description).
 
 #include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -46,16 +47,25 @@ struct Tap
     double x, y;
 };
 
+// A finger down at (x0, y0) after the frame of that number, moved in equal steps to (x1, y1) over
+// the next `frames` frames and up there after the one that follows (the player's --drag).
+struct Drag
+{
+    int frame;
+    double x0, y0, x1, y1;
+    int frames;
+};
+
 inline int Quiet(int, const char*, va_list) { return 0; }
 
 // The level compiled by the scene compiler program, as scripts/run.sh does.
-inline std::string MakeBundle()
+inline std::string MakeBundle(const std::string& description)
 {
     const std::string path = "/tmp/demo-level-bench-" + std::to_string(getpid());
     const std::string command =
-        std::string("'") + SCENE_COMPILER_PROGRAM + "' '" + LEVEL_DESCRIPTION + "' '" + path + "/Data' > /dev/null 2>&1";
+        std::string("'") + SCENE_COMPILER_PROGRAM + "' '" + description + "' '" + path + "/Data' > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
-        std::fprintf(stderr, "the scene compiler failed on %s\n", LEVEL_DESCRIPTION);
+        std::fprintf(stderr, "the scene compiler failed on %s\n", description.c_str());
     return path;
 }
 
@@ -78,14 +88,16 @@ inline void InstallPlayerModules()
 class DemoShell
 {
 public:
-    DemoShell(int leadInFrames, const std::vector<Tap>& taps) : m_Backend(Options())
+    DemoShell(int leadInFrames, const std::vector<Tap>& taps, const std::vector<Drag>& drags = {},
+              const std::string& description = LEVEL_DESCRIPTION)
+        : m_Backend(Options())
     {
         static const char* const kArguments[] = {"bench", "-fixedDeltaTime", "0.02"};
         InstallPlayerModules();
         uikit::SetApplicationHome(m_Home);
         PrepareShellProcess(3, kArguments);
         SetConsolePrintHook(Quiet);
-        m_Bundle = MakeBundle();
+        m_Bundle = MakeBundle(description);
         uikit::Bundle::Main().SetPath(m_Bundle);
         std::string error;
         m_Backend.Start(error);
@@ -100,7 +112,17 @@ public:
             PresentOneFrame();
             for (const Tap& tap : taps)
                 if (tap.frame == frame || tap.frame + 1 == frame)
-                    Touch(tap.x, tap.y, tap.frame == frame ? uikit::kTouchPhaseBegan : uikit::kTouchPhaseEnded);
+                    Touch(1, tap.x, tap.y, tap.frame == frame ? uikit::kTouchPhaseBegan : uikit::kTouchPhaseEnded);
+            for (const Drag& drag : drags)
+            {
+                const int step = frame - drag.frame;
+                if (step < 0 || step > drag.frames + 1)
+                    continue;
+                const double share = static_cast<double>(std::min(step, drag.frames)) / drag.frames;
+                Touch(2, drag.x0 + (drag.x1 - drag.x0) * share, drag.y0 + (drag.y1 - drag.y0) * share,
+                      step == 0 ? uikit::kTouchPhaseBegan
+                                : (step == drag.frames + 1 ? uikit::kTouchPhaseEnded : uikit::kTouchPhaseMoved));
+            }
         }
     }
 
@@ -123,21 +145,22 @@ public:
             m_Application->GetRunLoop().RunOnce();
     }
 
+    // A touch of the finger, taken in with the next frame.
+    void Touch(int64_t finger, double x, double y, int phase)
+    {
+        uikit::TouchInput touch;
+        touch.source = finger;
+        touch.phase = phase;
+        touch.location = uikit::Point{x, y};
+        m_Backend.InjectTouches({touch});
+    }
+
 private:
     static uikit::HeadlessBackend::Options Options()
     {
         uikit::HeadlessBackend::Options options;
         options.handleSignals = false;
         return options;
-    }
-
-    void Touch(double x, double y, int phase)
-    {
-        uikit::TouchInput touch;
-        touch.source = 1;
-        touch.phase = phase;
-        touch.location = uikit::Point{x, y};
-        m_Backend.InjectTouches({touch});
     }
 
     std::string m_Home = "/tmp/demo-level-bench-home-" + std::to_string(getpid());

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "Game/Contraption/PartBase.h"
 #include "Game/Framework/GameDataRegistry.h"
 #include "Game/Framework/GameTags.h"
 #include "Game/Framework/GameplayDirector.h"
@@ -18,6 +19,7 @@
 #include "Game/Levels/ResettableObject.h"
 #include "Game/Levels/RespawnedObject.h"
 #include "Game/Menus/BuildScreenController.h"
+#include "Game/Menus/PartCountEntry.h"
 #include "Game/Utility/DebugUtil.h"
 #include "Game/Utility/UiEventHub.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -130,8 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     director->BuildSceneObjects();
     if (Ref<Game::BuildScreenController> screen = director->get_ConstructionUi())
         for (int part = in.Byte() % 6; part > 0; --part)
-            if (Ref<Game::PartStock> stock = screen->FindStock(in.Byte() % 2 ? 5 : 10))
-                screen->PlacePart(stock->prefab, in.Small() % 4, in.Small() % 3);
+            if (Ref<Game::PartCountEntry> entry = screen->FindStock(in.Byte() % 2 ? 5 : 10); entry && entry->definition)
+                screen->PlacePart(entry->definition->get_gameObject(), in.Small() % 4, in.Small() % 3);
 
     for (int action = 0; action < kMaxActions && !in.Empty(); ++action)
     {

@@ -419,7 +419,8 @@ TEST_F(PlayerProgramTest, HelpListsTheSwitchesAndBadSwitchesAreRefused)
 {
     const ProgramRun help = RunProgram({PLAYER_PROGRAM, "--help"}, m_Folder.Path(), Environment());
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* text : {"--bundle", "--headless", "--gles2", "--metal", "--verbose", "--frames", "--png", "--screenshot", "--tap", "-fixedDeltaTime"})
+    for (const char* text : {"--bundle", "--headless", "--gles2", "--metal", "--verbose", "--frames", "--png", "--screenshot", "--tap",
+                             "--drag", "-fixedDeltaTime"})
         EXPECT_NE(help.output.find(text), std::string::npos) << text;
     const ProgramRun bad = RunProgram({PLAYER_PROGRAM, "--frames", "none", "--bundle", Bundle()}, m_Folder.Path(), Environment());
     EXPECT_EQ(bad.exitCode, 2);
@@ -438,9 +439,9 @@ TEST_F(PlayerProgramTest, AMissingDataFolderEndsTheStartWithOne)
 // the fly path's first point, the goal at (40, 1) with half the goal preset's size (5), so a world
 // unit is 64 pixels and a point (x, y) lands on pixel (64 x - 2080, 384 - 64 y). Back to front: the
 // sky, the post (behind the ground), the ground's fill up to y = 0, the goal's square, its marker and its
-// flag; then the interface camera draws the three HUD buttons and the row of three push buttons along
-// the top over it. Every edge falls on a pixel border but the marker's, which turns; and the level's
-// fade from black covers all of it.
+// flag; then the interface camera draws the three HUD buttons, the row of three push buttons along
+// the top and the part tray over it. Every edge falls on a pixel border but the marker's, which turns;
+// and the level's fade from black covers all of it.
 Image ContraptionLevelIntroByHand()
 {
     struct Box
@@ -470,6 +471,18 @@ Image ContraptionLevelIntroByHand()
         {341, 17, 371, 47, 0, 255, 255},
         {465, 17, 495, 47, 128, 0, 255},
         {589, 17, 619, 47, 0, 255, 0},
+        // The building screen's part tray along the bottom: three items 120 pixels apart around
+        // (480, 568), each a back of 96 pixels, its part's icon of 84 and its count, one box glyph
+        // of 24 by 30 pixels right of and below the centre.
+        {312, 520, 408, 616, 102, 102, 153},
+        {432, 520, 528, 616, 102, 102, 153},
+        {552, 520, 648, 616, 102, 102, 153},
+        {318, 526, 402, 610, 153, 102, 51},
+        {438, 526, 522, 610, 102, 102, 102},
+        {558, 526, 642, 610, 51, 51, 51},
+        {384, 580, 408, 610, 255, 255, 255},
+        {504, 580, 528, 610, 255, 255, 255},
+        {624, 580, 648, 610, 255, 255, 255},
     };
     Image image;
     image.width = 960;

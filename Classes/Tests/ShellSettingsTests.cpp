@@ -162,6 +162,26 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
     EXPECT_EQ(taps.taps[1].frame, 2);
     EXPECT_EQ(taps.bundle, "b");
 
+    const char* const networked[] = {"player", "--net-connect", "127.0.0.1:25000", "--bundle", "b"};
+    PlayerOptions client;
+    ASSERT_TRUE(ParsePlayerOptions(5, networked, client, error)) << error;
+    EXPECT_EQ(client.netConnectHost, "127.0.0.1");
+    EXPECT_EQ(client.netConnectPort, 25000);
+    const char* const serving[] = {"player", "--net-server", "25000", "--bundle", "b"};
+    PlayerOptions server;
+    ASSERT_TRUE(ParsePlayerOptions(5, serving, server, error)) << error;
+    EXPECT_EQ(server.netServerPort, 25000);
+    const char* const dragged[] = {"player", "--drag", "9", "10", "20.5", "300", "40", "6", "--bundle", "b"};
+    PlayerOptions drags;
+    ASSERT_TRUE(ParsePlayerOptions(10, dragged, drags, error)) << error;
+    ASSERT_EQ(drags.drags.size(), 1u);
+    EXPECT_EQ(drags.drags[0].frame, 9);
+    EXPECT_EQ(drags.drags[0].y0, 20.5);
+    EXPECT_EQ(drags.drags[0].x1, 300.0);
+    EXPECT_EQ(drags.drags[0].y1, 40.0);
+    EXPECT_EQ(drags.drags[0].frames, 6);
+    EXPECT_EQ(drags.bundle, "b");
+
     const struct
     {
         std::vector<const char*> arguments;
@@ -179,10 +199,21 @@ TEST(PlayerOptions, OurSwitchesAndTheEnginesPassThrough)
         {{"player", "--tap", "0", "1", "2", "--bundle", "b"}, "--tap needs a whole number from 1 to"},
         {{"player", "--tap", "4", "-1", "2", "--bundle", "b"}, "of 0 or more"},
         {{"player", "--tap", "4", "1", "nan", "--bundle", "b"}, "of 0 or more"},
+        {{"player", "--drag", "4", "1", "2", "3", "4", "--bundle", "b"}, "--drag needs a number of frames from 1 to"},
+        {{"player", "--drag", "4", "1", "2", "3", "4"}, "--drag needs a frame number, two points"},
+        {{"player", "--drag", "4", "1", "-2", "3", "4", "5", "--bundle", "b"}, "two points of numbers of 0 or more"},
+        {{"player", "--drag", "4", "1", "2", "3", "4", "0", "--bundle", "b"}, "a number of frames from 1 to 2147483642, not \"0\""},
+        {{"player", "--drag", "4", "1", "2", "3", "4", "2147483643", "--bundle", "b"}, "from 1 to 2147483642"},
         // Frame numbers are bounded where they are read: the frame after the largest still counts.
         {{"player", "--tap", "9223372036854775807", "10", "10", "--bundle", "b"}, "from 1 to 2147483646"},
         {{"player", "--frames", "2147483647", "--bundle", "b"}, "from 1 to 2147483646"},
         {{"player", "--screenshot", "99999999999", "shot.png", "--bundle", "b"}, "from 1 to 2147483646"},
+        {{"player", "--net-server", "0", "--bundle", "b"}, "--net-server needs a port from 1 to 65535"},
+        {{"player", "--net-server", "70000", "--bundle", "b"}, "--net-server needs a port from 1 to 65535"},
+        {{"player", "--net-connect", "localhost", "--bundle", "b"}, "--net-connect needs <host>:<port>"},
+        {{"player", "--net-connect", ":25000", "--bundle", "b"}, "--net-connect needs <host>:<port>"},
+        {{"player", "--net-connect", "h:x", "--bundle", "b"}, "--net-connect needs a port"},
+        {{"player", "--net-server", "1", "--net-connect", "h:2", "--bundle", "b"}, "exclude each other"},
     };
     for (const auto& c : refused)
     {

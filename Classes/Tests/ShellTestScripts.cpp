@@ -72,6 +72,16 @@ void NativeReceiver::Resend(managed::Ref<managed::String> text)
     ::SendMessage(OwnerName(this).c_str(), "OnNative", (Text(text) + "+").c_str());
 }
 
+void NativeReceiver::PageLoadSuccess(managed::Ref<managed::String> text)
+{
+    Received().push_back(OwnerName(this) + ":success " + Text(text));
+}
+
+void NativeReceiver::PageLoadFailure(managed::Ref<managed::String> text)
+{
+    Received().push_back(OwnerName(this) + ":failure " + Text(text));
+}
+
 ShellScriptsTest::ShellScriptsTest()
 {
     shellinputtest::RegisterShellTestClassesOnce();
@@ -120,4 +130,6 @@ MANAGED_REGISTER(shelltestscripts::NativeReceiver, shelltestscripts::kAssembly, 
     MANAGED_METHOD(OnButtonPressed);
     MANAGED_METHOD(DestroySelf);
     MANAGED_METHOD(Resend);
+    MANAGED_METHOD(PageLoadSuccess);
+    MANAGED_METHOD(PageLoadFailure);
 }

@@ -31,6 +31,9 @@ public:
     void DestroySelf(managed::Ref<managed::String> text);
     // Records, then sends "OnNative" with the text and "+" to its own game object.
     void Resend(managed::Ref<managed::String> text);
+    // The web view's answers: "<name>:success <title>" and "<name>:failure <description>".
+    void PageLoadSuccess(managed::Ref<managed::String> text);
+    void PageLoadFailure(managed::Ref<managed::String> text);
     // Runs inside OnNative after recording (null: nothing).
     static std::function<void()> s_DuringReceive;
 };

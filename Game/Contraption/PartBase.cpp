@@ -69,6 +69,11 @@ MANAGED_REGISTER(Game::PartBase, Game::kGameImage, "", "PartBase")
     MANAGED_FIELD(holder).Private();
     MANAGED_FIELD(placementValid).Private();
     MANAGED_FIELD(windVelocity).Private();
+    MANAGED_FIELD(footprintMinX);
+    MANAGED_FIELD(footprintMaxX);
+    MANAGED_FIELD(footprintMinY);
+    MANAGED_FIELD(footprintMaxY);
+    MANAGED_FIELD(visual);
     MANAGED_STATIC_FIELD(lastImpactEffectTime);
     MANAGED_STATIC_FIELD(groundLayer);
     MANAGED_STATIC_FIELD(proxyLayer);
@@ -113,6 +118,9 @@ MANAGED_REGISTER(Game::PartBase, Game::kGameImage, "", "PartBase")
     MANAGED_METHOD(FitColliders);
     MANAGED_METHOD(RefitExact);
     MANAGED_METHOD(IsFrameKind);
+    MANAGED_METHOD(get_PartKind);
+    MANAGED_METHOD(CoversCell);
+    MANAGED_METHOD(GetVisualObject);
     MANAGED_METHOD(get_contraption);
     MANAGED_METHOD(set_contraption);
     MANAGED_METHOD(get_groupIndex);
@@ -368,6 +376,15 @@ void PartBase::MoveToPartLayer()
 }
 
 // ---- contact proxies ----
+
+bool PartBase::CoversCell(int32_t x, int32_t y, int32_t cx, int32_t cy) const
+{
+    const int64_t dx = static_cast<int64_t>(cx) - x;
+    const int64_t dy = static_cast<int64_t>(cy) - y;
+    return dx >= footprintMinX && dx <= footprintMaxX && dy >= footprintMinY && dy <= footprintMaxY;
+}
+
+managed::Ref<ZelvoEngine::GameObject> PartBase::GetVisualObject() { return visual ? visual : get_gameObject(); }
 
 bool PartBase::SkipsColliderFitting()
 {

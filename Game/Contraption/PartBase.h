@@ -89,6 +89,14 @@ public:
     managed::Ref<PartBase> holder;
     bool placementValid = false;
     ZelvoEngine::Vector3 windVelocity;
+    // The cells the part covers beside its own, as offsets from it (all 0 for a one-cell part).
+    int32_t footprintMinX = 0;
+    int32_t footprintMaxX = 0;
+    int32_t footprintMinY = 0;
+    int32_t footprintMaxY = 0;
+    // The child that shows the part (its renderer's texture is the part's tray icon); null when the
+    // part's own renderer shows it.
+    managed::Ref<ZelvoEngine::GameObject> visual;
 
     static float lastImpactEffectTime;
     static int32_t groundLayer;
@@ -142,6 +150,11 @@ public:
     void FitColliders(bool exact);
     void RefitExact() { FitColliders(true); }
     bool IsFrameKind() const { return kind == 5 || kind == 18; }
+    int32_t get_PartKind() const { return kind; }
+    // Whether the footprint of the part placed at (x, y) covers the cell (cx, cy).
+    bool CoversCell(int32_t x, int32_t y, int32_t cx, int32_t cy) const;
+    // The visual child, or the part's own object when it has none.
+    managed::Ref<ZelvoEngine::GameObject> GetVisualObject();
 
     // ---- accessors ----
     managed::Ref<Contraption> get_contraption() const;

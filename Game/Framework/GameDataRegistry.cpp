@@ -4,6 +4,7 @@
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/PartValueTable.h"
 #include "Game/Framework/SceneRefs.h"
+#include "Game/MenusTwo/EpisodeLevels.h"
 #include "Platform/Managed/Text/StringFunctions.h"
 
 MANAGED_REGISTER(Game::PartValues, Game::kGameImage, "", "PartValues")
@@ -45,6 +46,9 @@ MANAGED_REGISTER(Game::GameDataRegistry, Game::kGameImage, "", "GameDataRegistry
     MANAGED_FIELD(boostEffectPrefab);
     MANAGED_FIELD(magnetEffectPrefab);
     MANAGED_FIELD(edgePiecePrefab);
+    MANAGED_FIELD(partOrderText);
+    MANAGED_FIELD(episodeLevels);
+    MANAGED_FIELD(confirmDialogPrefab);
     MANAGED_FIELD(partValues).NotSerialized();
     MANAGED_METHOD(OnEnable);
     MANAGED_METHOD(BuildPartValues);

@@ -12,6 +12,8 @@
 
 namespace Game
 {
+class EpisodeLevels;
+
 class PartValues final : public managed::Object
 {
     MANAGED_CLASS(PartValues, managed::Object)
@@ -70,6 +72,12 @@ public:
     managed::Ref<ZelvoEngine::GameObject> magnetEffectPrefab;
     // The edge decoration's piece, placed along the frame parts' joined edges.
     managed::Ref<ZelvoEngine::GameObject> edgePiecePrefab;
+    // The building screen: the part tray's order of parts (one part kind name a line), the
+    // current episode's level collection (its per-level part requirements), and the dialog that
+    // confirms an unlock for currency.
+    managed::Ref<ZelvoEngine::TextAsset> partOrderText;
+    managed::Ref<EpisodeLevels> episodeLevels;
+    managed::Ref<ZelvoEngine::GameObject> confirmDialogPrefab;
     // Built from partValueTable when the asset is enabled; not stored.
     managed::Ref<PartValueMap> partValues;
 

@@ -306,6 +306,12 @@ struct BoxAnnouncement
     explicit BoxAnnouncement(managed::Ref<PartBox> box) : box(std::move(box)) {}
 };
 
+// The building screen's names of the part events above: one event type each, so that the
+// director's stock announcements and the screen's count changes reach the same listeners.
+using PartCountChanged = PartStockChanged;
+using PartSelected = ToolbarPartSelected;
+using PartPickedUp = PartRemoved;
+
 // Every event type, for registration.
 const std::vector<managed::Class*>& GameEventClasses();
 }  // namespace Game

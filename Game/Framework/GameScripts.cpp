@@ -47,6 +47,7 @@
 #include "Game/Framework/BundleStore.h"
 #include "Game/Framework/CloudSaveBridge.h"
 #include "Game/Framework/GameConfig.h"
+#include "Game/Framework/BuildScreenScripts.h"
 #include "Game/Framework/MenuBaseScripts.h"
 #include "Game/Framework/SceneryScripts.h"
 #include "Game/Framework/TerrainToolScripts.h"
@@ -187,12 +188,12 @@
 #include "Game/Levels/RespawnedObject.h"
 #include "Game/Levels/StartPoint.h"
 #include "Game/Menus/BuildScreenController.h"
-#include "Game/Menus/GoalPanel.h"
 #include "Game/Menus/HudControls.h"
 #include "Game/Menus/HudPanel.h"
 #include "Game/Menus/UiEventButton.h"
 #include "Game/Menus/LevelCompletePanel.h"
-#include "Game/Menus/PartStock.h"
+#include "Game/Menus/CollectedPartEntry.h"
+#include "Game/Menus/PartCountEntry.h"
 #include "Game/Services/AdsManager.h"
 #include "Game/Utility/ColliderSetup.h"
 #include "Game/Utility/ControlButton.h"
@@ -221,13 +222,12 @@ std::vector<managed::Class*> FrameworkClasses()
         PartAllowance::StaticClass(),
         MusicEntry::StaticClass(),
         SoundLibrary::StaticClass(),
-        PartStock::StaticClass(),
+        PartCountEntry::StaticClass(),
         CollectedPartEntry::StaticClass(),
         BuildScreenController::StaticClass(),
         HudControls::StaticClass(),
         HudPanel::StaticClass(),
         UiEventButton::StaticClass(),
-        GoalPanel::StaticClass(),
         LevelCompletePanel::StaticClass(),
         AdsManager::StaticClass(),
         GameDataRegistry::StaticClass(),
@@ -493,8 +493,8 @@ const std::vector<managed::Class*>& RegisterGameClasses()
 {
     static const std::vector<managed::Class*> s_Classes = [] {
         std::vector<managed::Class*> classes = FrameworkClasses();
-        for (const std::vector<managed::Class*>& group :
-             {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(), SceneryClasses(), TerrainToolClasses()})
+        for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(),
+                                                          SceneryClasses(), TerrainToolClasses(), BuildScreenClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();

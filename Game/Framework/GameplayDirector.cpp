@@ -136,6 +136,9 @@ MANAGED_REGISTER(Game::GameplayDirector, Game::kGameImage, "", "GameplayDirector
     MANAGED_FIELD(firstSolutionCycle).Private();
     MANAGED_FIELD(initialTimeLimit).Private();
     MANAGED_FIELD(heldCoreOnOwnLayer);
+    MANAGED_FIELD(trayRowCount).Private();
+    MANAGED_FIELD(partRequirementsActive);
+    MANAGED_FIELD(goalInfoTarget).Private();
     MANAGED_NATIVE_FIELD(m_KeyListenerAdded);
     MANAGED_NATIVE_FIELD(m_SequenceOnCamera);
     MANAGED_METHOD(Awake);

@@ -35,7 +35,7 @@ class LevelChallenge;
 class LevelSettings;
 class PartBase;
 class PartGoalTrigger;
-class PartStock;
+class PartCountEntry;
 class PowerUpDController;
 class ResettableObject;
 class SoundPlayer;
@@ -196,7 +196,7 @@ public:
     managed::Ref<managed::List<managed::Ref<CollectedPartEntry>>> rewardItems;
     managed::Ref<ZelvoEngine::GameObject> rewardEffect;
     managed::Ref<ContraptionDataset> autoBuildDataset;
-    managed::Ref<PartStock> autoBuildStock;
+    managed::Ref<PartCountEntry> autoBuildStock;
     managed::Ref<ZelvoEngine::GameObject> flyingIcon;
 
     // ---- retries, prompts and the rest ----
@@ -222,6 +222,12 @@ public:
     float initialTimeLimit = 0;
     // A core part held inside another part goes to a layer of its own (read by the contraption).
     bool heldCoreOnOwnLayer = false;
+    // The building screen's part tray: its rows (written by the screen), and whether the level's
+    // requirements may keep parts locked.
+    int32_t trayRowCount = 0;
+    bool partRequirementsActive = false;
+    // What the goal-information state shows (set before interface event 26).
+    managed::Ref<ZelvoEngine::Object> goalInfoTarget;
 
     // World positions of the triggered zones, kept across the reload that ReplayLevel asks for.
     static std::vector<ZelvoEngine::Vector3> s_RememberedPositions;

@@ -208,10 +208,11 @@ void GameplayDirector::RestoreDesign()
 
 void GameplayDirector::AnnounceStocks()
 {
-    for (int32_t i = 0; i < constructionUi->stocks->get_Count(); ++i)
+    Ref<BuildScreenController::EntryList> entries = constructionUi->get_Entries();
+    for (int32_t i = 0; i < entries->get_Count(); ++i)
     {
-        Ref<PartStock> stock = constructionUi->stocks->get_Item(i);
-        TypedEventHub<PartStockChanged>::Send(PartStockChanged(stock->get_PartKind(), stock->get_Remaining()));
+        Ref<PartCountEntry> entry = entries->get_Item(i);
+        TypedEventHub<PartCountChanged>::Send(PartCountChanged(entry->get_PartKind(), entry->get_Remaining()));
     }
     constructionUi->UpdateMoveArrows();
 }

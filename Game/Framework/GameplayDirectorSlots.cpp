@@ -71,11 +71,11 @@ void GameplayDirector::PlaceSavedContraption(Ref<ContraptionDataset> dataset)
     for (int32_t i = 0; units && i < units->get_Count(); ++i)
     {
         Ref<ContraptionDatasetUnit> unit = units->get_Item(i);
-        Ref<PartStock> stock = unit ? constructionUi->FindStock(unit->partType) : nullptr;
+        Ref<PartCountEntry> stock = unit ? constructionUi->FindStock(unit->partType) : nullptr;
         if (!stock)
             continue;
-        if (PlaceUnit(unit, stock->prefab))
-            stock->used += 1;
+        if (PlaceUnit(unit, stock->definition->get_gameObject()))
+            stock->usedCount += 1;
     }
 }
 

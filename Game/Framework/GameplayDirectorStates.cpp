@@ -16,8 +16,8 @@
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/MenusTwo/LevelGoalsPanel.h"
 #include "Game/Menus/BuildScreenController.h"
-#include "Game/Menus/GoalPanel.h"
 #include "Game/Menus/HudControls.h"
 #include "Game/Services/AdsManager.h"
 #include "Game/Utility/CameraSequenceEffect.h"
@@ -216,7 +216,7 @@ void GameplayDirector::ShowGoalPanel()
 {
     Ref<GameObject> panelRoot = GameObject::Find(Text(kInterfacePanelName));
     Ref<ZelvoEngine::Transform> child = panelRoot ? panelRoot->get_transform()->Find(Text(kGoalPanelName)) : nullptr;
-    Ref<GoalPanel> panel = child ? child->get_gameObject()->GetComponent<GoalPanel>() : nullptr;
+    Ref<LevelGoalsPanel> panel = child ? child->get_gameObject()->GetComponent<LevelGoalsPanel>() : nullptr;
     if (!panel)
     {
         ZelvoEngine::Debug::LogError(Text("The level has no goal panel to show in its overview."));
@@ -233,8 +233,10 @@ void GameplayDirector::ShowGoalPanel()
         else
             icon = registry->goalIconDefault;
     }
-    panel->SetIcon(icon);
-    panel->SetChallenges(challenges);
+    panel->set_GoalSet(icon);
+    panel->set_Goals(challenges);
+    // Shown once filled: the panel builds its rows when it starts.
+    panel->get_gameObject()->SetActive(true);
 }
 
 void GameplayDirector::StartRun()

@@ -90,6 +90,10 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(edgeDecoration);
     MANAGED_FIELD(countingLoopReference);
     MANAGED_FIELD(countingLoop);
+    MANAGED_FIELD(partTurnedReference);
+    MANAGED_FIELD(partTurned);
+    MANAGED_FIELD(partUnlockedReference);
+    MANAGED_FIELD(partUnlocked);
     MANAGED_FIELD(partGroupTriggeredReference);
     MANAGED_FIELD(partGroupTriggered);
     MANAGED_METHOD(GetMusicTrack1);
@@ -171,6 +175,8 @@ void SoundLibrary::ResolveAll()
     Resolve(powerBoostReference, powerBoost);
     Resolve(edgeDecorationReference, edgeDecoration);
     Resolve(countingLoopReference, countingLoop);
+    Resolve(partTurnedReference, partTurned);
+    Resolve(partUnlockedReference, partUnlocked);
     Resolve(partGroupTriggeredReference, partGroupTriggered);
     Resolve(lightImpacts1References, lightImpacts1);
     Resolve(heavyImpacts1References, heavyImpacts1);

@@ -118,6 +118,11 @@ public:
     // The currency counter's loop while it counts.
     managed::Ref<FallbackValueSelector> countingLoopReference;
     managed::Ref<ZelvoEngine::AudioSource> countingLoop;
+    // The building screen: a part turned by a tap, and a part unlocked for currency.
+    managed::Ref<FallbackValueSelector> partTurnedReference;
+    managed::Ref<ZelvoEngine::AudioSource> partTurned;
+    managed::Ref<FallbackValueSelector> partUnlockedReference;
+    managed::Ref<ZelvoEngine::AudioSource> partUnlocked;
     // A group of parts reaching a level's part-group trigger.
     managed::Ref<FallbackValueSelector> partGroupTriggeredReference;
     managed::Ref<ZelvoEngine::AudioSource> partGroupTriggered;

@@ -8,8 +8,11 @@ MANAGED_REGISTER(Game::LevelInfo, Game::kGameImage, "", "LevelInfo")
 {
     // Stored in the game data asset.
     builder.Serializable().Sealed();
+    MANAGED_FIELD(key);
     MANAGED_FIELD(name);
+    MANAGED_FIELD(path);
     MANAGED_FIELD(assetPath);
+    MANAGED_FIELD(displayName);
     MANAGED_METHOD(GetDisplayName);
 }
 
@@ -63,6 +66,19 @@ namespace
 {
 const char* const kBonusLabel = "B";
 }  // namespace
+
+managed::Ref<managed::String> LevelInfo::GetDisplayName()
+{
+    if (!managed::IsNullOrEmpty(displayName))
+        return displayName;
+    if (managed::IsNullOrEmpty(path))
+        return name;
+    displayName = managed::Substring(path, managed::LastIndexOf(path, u'/') + 1);
+    const int32_t cut = managed::LastIndexOf(displayName, u'_');
+    if (cut >= 0)
+        displayName = managed::Substring(displayName, 0, cut);
+    return displayName;
+}
 
 managed::Ref<LevelInfo> EpisodeInfo::FindEntry(const managed::Ref<managed::String>& entryName)
 {

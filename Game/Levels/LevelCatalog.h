@@ -12,13 +12,22 @@ class LevelInfo final : public managed::Object
 {
     MANAGED_CLASS(LevelInfo, managed::Object)
 public:
+    // The level's identifier: look-ups by name and the per-level entries of the selection screens.
+    managed::Ref<managed::String> key;
     managed::Ref<managed::String> name;
+    // The stored path of the level's scene: segments split by '/', the last one the scene name,
+    // an underscore and a suffix.
+    managed::Ref<managed::String> path;
     // Resource path of the level's prefab, with its folder prefix and extension.
     managed::Ref<managed::String> assetPath;
+    // The scene name taken from the path, kept once asked for.
+    managed::Ref<managed::String> displayName;
 
     LevelInfo() = default;
     explicit LevelInfo(managed::Ref<managed::String> levelName) : name(std::move(levelName)) {}
-    managed::Ref<managed::String> GetDisplayName() { return name; }
+    // The scene name: the path's last segment cut at its last '_' (the whole segment without
+    // one), kept for later calls. An entry without a path is known by its name.
+    managed::Ref<managed::String> GetDisplayName();
 };
 
 class LevelList final : public managed::Object

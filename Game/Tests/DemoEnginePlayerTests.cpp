@@ -1,10 +1,12 @@
-// The demo's contraption level in the player, in this process: its preset machine runs, and its
-// engine, switched by the HUD's engine control (kind 16), plays its loop and emits its exhaust.
+// The demo's contraption level in the player, in this process: its preset machine (built in place of
+// the level's lone core) runs, and its engine, switched by the HUD's engine control (kind 16), plays
+// its loop and emits its exhaust.
 #include <gtest/gtest.h>
 
 #include "Game/Contraption/Contraption.h"
 #include "Game/Contraption/EnginePart.h"
 #include "Game/Framework/GameState.h"
+#include "Game/Levels/DocumentStore.h"
 #include "Game/Tests/DirectorTestSupport.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -12,6 +14,8 @@
 #include "ScriptApi/Core/AudioSource.h"
 #include "ScriptApi/Core/ParticleSystem.h"
 #include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Rendering/Resources.h"
+#include "ScriptApi/Rendering/TextAsset.h"
 
 namespace demoengineplayertests
 {
@@ -35,6 +39,12 @@ protected:
         director->LeaveIntro();
         RunFrames(2);
         ASSERT_EQ(director->get_GameState(), GameState::Building);
+        // The level starts with its core alone: the demo's preset machine is built in its place.
+        Ref<ZelvoEngine::TextAsset> preset =
+            managed::As<ZelvoEngine::TextAsset>(ZelvoEngine::Resources::Load(S("contraptions/democontraption")));
+        ASSERT_TRUE(preset) << "the preset stays in the level's resources";
+        director->PlacePresetContraption(Game::DocumentStore::LoadContraptionFromAsset(preset));
+        ASSERT_EQ(director->get_DesignContraption()->parts->get_Count(), 5);
     }
     // What the HUD's engine button sends.
     void PressEngineControl() { Game::TypedEventHub<Game::PartControlEvent>::Send(Game::PartControlEvent(16, 0)); }

@@ -1,9 +1,11 @@
 // The demo's contraption level played by the player program, twice, each in a process of its own,
-// headless in fixed-delta mode with the same scripted taps: the intro sped up, Play, the wheels'
-// and the engines' controls. Both runs drive into the goal, complete the level (its HUD panel hides, the best score is
-// in the save file once the player has exited) and present the same frames, byte for byte. The level
-// fades in from black, and its two zones are drawn at their active size in the frame the run starts
-// and are gone (shrunk and moved away) a second later.
+// headless in fixed-delta mode with the same scripted input: the intro sped up; a frame, the engine
+// and the two wheels dragged from the part tray into the cells around the level's core (the layout of
+// the demo's preset machine); Play, the wheels' and the engines' controls. The frame after the last
+// placement is the image worked out by hand; both runs drive into the goal, complete the level (its
+// HUD panel hides, the best score is in the save file once the player has exited) and present the same
+// frames, byte for byte. The level fades in from black, and its two zones are drawn at their active
+// size in the frame the run starts and are gone (shrunk and moved away) a second later.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,19 +29,82 @@ namespace demoreplaytests
 using testsupport::ProgramRun;
 using testsupport::RunProgram;
 
-constexpr int kFrames = 640;
-// The level allows six parts (a core, two frames, an engine, two wheels) and the run collects no
-// item: at most a quarter collected scores the items left, 500 each.
-constexpr int kExpectedBestScore = 6 * 500;
-// Taps in window points (origin top left): a touch in the intro speeds the flight up, then Play
-// (the HUD's lower right button), the motor wheels' control (lower left) and the engines' (beside it).
+constexpr int kFrames = 780;
+// The level allows seven parts (four frames, an engine, two wheels) and the run collects no item: at
+// most a quarter collected scores the items left, 500 each.
+constexpr int kExpectedBestScore = 7 * 500;
+// Window points are pixels. The build view shows ten units in 640 rows (64 pixels a unit) around the
+// build point (0, 1.5): grid cell (x, y) is the square of 64 pixels around (480 + 64 x, 320 - 64 y).
+// The tray's items, 120 pixels apart, are centred on row 568 at 360 (frames), 480 (engine) and 600
+// (wheels). A part from the tray floats three units (192 pixels) above the finger, so a drop into a
+// cell lets go 192 pixels below it.
 const char* const kTaps[][3] = {
-    {"110", "480", "100"}, {"200", "896", "576"}, {"220", "64", "576"}, {"225", "192", "576"}};
+    {"110", "480", "100"}, {"290", "896", "576"}, {"310", "64", "576"}, {"315", "192", "576"}};
+const char* const kDrags[][6] = {
+    {"220", "360", "568", "544", "448", "10"},  // a frame into (1, 1)
+    {"235", "480", "568", "416", "448", "10"},  // the engine into (-1, 1)
+    {"250", "600", "568", "416", "512", "10"},  // a wheel into (-1, 0)
+    {"265", "600", "568", "544", "512", "10"},  // a wheel into (1, 0), let go after frame 276
+};
+constexpr int kBuiltFrame = 280;
 
 struct Pixel
 {
     int r, g, b;
+    bool operator==(const Pixel&) const = default;
 };
+
+bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+
+// The build screen after the last placement, by hand. The world camera draws the sky, the ground up
+// to y = 0 (row 416), the marker of the one empty cell (a 0.3 unit square, 19.2 pixels: the pixels
+// whose centres are inside, 470 to 489 and 310 to 329) and the five parts; then the interface camera
+// (64 pixels a unit, centred on the window) draws the HUD buttons, the top row of push buttons and
+// the tray: each item a 96-pixel back, its part's icon of 84 pixels, and the remaining count in the
+// box font, one glyph of 8 by 10 font pixels of 3 pixels each, 24 pixels right of and 12 below the
+// item's centre.
+Pixel BuiltScreen(int x, int y)
+{
+    struct Box
+    {
+        int left, top, right, bottom;
+        Pixel colour;
+    };
+    static const Box boxes[] = {
+        // The tray, front to back: counts (3 frames, no engine, no wheel left), icons, backs.
+        {384, 580, 408, 610, {255, 255, 255}},
+        {504, 580, 528, 610, {255, 255, 255}},
+        {624, 580, 648, 610, {255, 255, 255}},
+        {318, 526, 402, 610, {153, 102, 51}},
+        {438, 526, 522, 610, {102, 102, 102}},
+        {558, 526, 642, 610, {51, 51, 51}},
+        {312, 520, 408, 616, {102, 102, 153}},
+        {432, 520, 528, 616, {102, 102, 153}},
+        {552, 520, 648, 616, {102, 102, 153}},
+        // The HUD: Play, the wheels' and the engines' controls; the top row's icons and buttons.
+        {848, 528, 944, 624, {0, 153, 0}},
+        {16, 528, 112, 624, {204, 0, 0}},
+        {144, 528, 240, 624, {102, 102, 102}},
+        {341, 17, 371, 47, {0, 255, 255}},
+        {465, 17, 495, 47, {128, 0, 255}},
+        {589, 17, 619, 47, {0, 255, 0}},
+        {326, 2, 386, 62, {64, 64, 64}},
+        {450, 2, 510, 62, {64, 64, 64}},
+        {574, 2, 634, 62, {64, 64, 64}},
+        // The parts: the engine, the core and the frame above, the wheels below.
+        {384, 224, 448, 288, {102, 102, 102}},
+        {448, 224, 512, 288, {255, 153, 0}},
+        {512, 224, 576, 288, {153, 102, 51}},
+        {384, 288, 448, 352, {51, 51, 51}},
+        {512, 288, 576, 352, {51, 51, 51}},
+        {470, 310, 490, 330, {204, 204, 255}},
+        {0, 416, 960, 640, {51, 153, 51}},
+    };
+    for (const Box& box : boxes)
+        if (In(x, y, box.left, box.top, box.right, box.bottom))
+            return box.colour;
+    return {153, 204, 255};
+}
 
 Pixel At(const testsupport::DecodedPNG& image, int x, int y)
 {
@@ -47,24 +112,31 @@ Pixel At(const testsupport::DecodedPNG& image, int x, int y)
     return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
 }
 
-bool operator==(const Pixel& a, const Pixel& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-
 constexpr Pixel kSky{153, 204, 255};
 constexpr Pixel kZoneFill{255, 255, 102};
 constexpr Pixel kZoneOutline{51, 51, 153};
 
-// The Play tap's press reaches the game in frame 201 and its release, which starts the run, in 202.
-constexpr int kRunStartFrame = 202;
+// The level's scenery where the built screen shows it: the zones' colours right of x = 640 above the
+// ground, and a white cloud along the top edge.
+bool Scenery(const Pixel& seen, int x, int y)
+{
+    if ((seen == kZoneFill || seen == kZoneOutline) && In(x, y, 640, 0, 960, 416))
+        return true;
+    return seen == Pixel{255, 255, 255} && In(x, y, 0, 0, 960, 16);
+}
 
-// The build view, worked out from the level: the start point (0, 1.5) plus the director's build
-// preset (0, 0, -7), kept inside the level's bounds: the camera stands at (0.5, 1.5) with an
-// orthographic size of 7 on the 960 x 640 screen.
-constexpr float kPixelsPerUnit = 320.0f / 7.0f;
+// The Play tap's press reaches the game in frame 291 and its release, which starts the run, in 292.
+constexpr int kRunStartFrame = 292;
+// A frame of the build view before the first drag.
+constexpr int kZonesSeenFrame = 215;
+
+// The build view: 64 pixels a unit around the build point (0, 1.5), as the built screen above.
+constexpr float kPixelsPerUnit = 64.0f;
 struct ScreenPoint
 {
     float x, y;
 };
-ScreenPoint ToScreen(float x, float y) { return {480 + (x - 0.5f) * kPixelsPerUnit, 320 - (y - 1.5f) * kPixelsPerUnit}; }
+ScreenPoint ToScreen(float x, float y) { return {480 + x * kPixelsPerUnit, 320 - (y - 1.5f) * kPixelsPerUnit}; }
 
 // Rings of a zone visual around a centre (world units): the fill out to fillRadius, the outline to
 // outlineRadius, the sky beyond. Checked at angles from `fromDegrees` to `toDegrees` (counter-clockwise
@@ -83,16 +155,22 @@ void ExpectZoneDrawn(const testsupport::DecodedPNG& image, const ZoneRing& ring,
         float radius;
         Pixel colour;
     } samples[] = {{0, kZoneFill}, {fill - 2, kZoneFill}, {(fill + outline) / 2, kZoneOutline}, {outline + 4, kSky}};
+    int checked = 0;
     for (float degrees = ring.fromDegrees; degrees <= ring.toDegrees; degrees += 30)
         for (const auto& sample : samples)
         {
             const float angle = degrees * 3.14159265f / 180;
             const int x = static_cast<int>(std::lround(centre.x + sample.radius * std::cos(angle)));
             const int y = static_cast<int>(std::lround(centre.y - sample.radius * std::sin(angle)));
+            // The build view may show a zone in part only.
+            if (x < 0 || y < 0 || x >= static_cast<int>(image.width) || y >= static_cast<int>(image.height))
+                continue;
+            ++checked;
             const Pixel seen = At(image, x, y);
             EXPECT_TRUE(seen == sample.colour) << name << " at " << degrees << " degrees, " << sample.radius << " px: ("
                                                << seen.r << ", " << seen.g << ", " << seen.b << ")";
         }
+    EXPECT_GT(checked, 0) << name << " is not on the screen";
 }
 
 int CountZonePixels(const testsupport::DecodedPNG& image)
@@ -124,7 +202,7 @@ protected:
     testsupport::TempDirectory m_Folder;
 };
 
-TEST_F(DemoReplayTest, TwoRunsWithTheSameTapsReachTheGoalAndShowTheSameFrames)
+TEST_F(DemoReplayTest, TwoRunsThatBuildTheMachineShowTheHandWorkedScreenReachTheGoalAndTheSameFrames)
 {
     const std::string bundle = m_Folder.File("Demo");
     const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, LEVEL_DESCRIPTION, bundle + "/Data"}, m_Folder.Path(), {});
@@ -137,10 +215,33 @@ TEST_F(DemoReplayTest, TwoRunsWithTheSameTapsReachTheGoalAndShowTheSameFrames)
                                               "-fixedDeltaTime", "0.02"};
         for (const auto& tap : kTaps)
             arguments.insert(arguments.end(), {"--tap", tap[0], tap[1], tap[2]});
+        for (const auto& drag : kDrags)
+            arguments.insert(arguments.end(), {"--drag", drag[0], drag[1], drag[2], drag[3], drag[4], drag[5]});
         const ProgramRun played = RunProgram(arguments, m_Folder.Path(), Environment(run));
         ASSERT_EQ(played.exitCode, 0) << played.output;
         EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
     }
+
+    // The built screen; the shuttle, on a clock of its own in the sky between the top row and the
+    // grid, is left out where it is seen, and so are the level's scenery: its zones at the right (checked
+    // below) and the cloud drifting along the top edge.
+    testsupport::DecodedPNG built;
+    ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kBuiltFrame), built));
+    ASSERT_EQ(built.width, 960);
+    ASSERT_EQ(built.height, 640);
+    int wrong = 0;
+    for (int y = 0; y < built.height; ++y)
+        for (int x = 0; x < built.width; ++x)
+        {
+            const Pixel seen = At(built, x, y);
+            const Pixel want = BuiltScreen(x, y);
+            if (seen == want || (seen == Pixel{255, 0, 255} && In(x, y, 0, 64, 960, 128)) || Scenery(seen, x, y))
+                continue;
+            if (++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << seen.r << ", " << seen.g << ", " << seen.b
+                              << " instead of " << want.r << ", " << want.g << ", " << want.b;
+        }
+    EXPECT_EQ(wrong, 0) << "pixels unlike the hand-worked screen";
 
     // The level fades in from black within its first frames: the Play button darkened, then its own colour.
     {
@@ -152,16 +253,16 @@ TEST_F(DemoReplayTest, TwoRunsWithTheSameTapsReachTheGoalAndShowTheSameFrames)
     }
 
     // The round zone at (4, 5), size 1 with an outline 0.3 wide; the cone zone at (8, 0.5), size 2,
-    // its cap circle 2 * sqrt(2) above the apex, its apex disc of radius 0.5 with an outline of 0.5.
-    // Only the parts that nothing else covers are checked: the cap circle's upper half and the apex
-    // disc's sides above the ground.
+    // its cap circle 2 * sqrt(2) above the apex, its apex disc of radius 0.5 with an outline of 0.5;
+    // seen in the build view (the camera starts to move with the run) while the shuttle is clear of
+    // them. Only the parts that nothing else covers and the window shows are checked: the cap circle's
+    // upper left quarter and the apex disc's left side above the ground.
     {
-        testsupport::DecodedPNG atStart, later;
-        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kRunStartFrame), atStart));
-        ExpectZoneDrawn(atStart, {4, 5, 1.0f, 1.3f, 0, 330}, "round zone");
-        ExpectZoneDrawn(atStart, {8, 0.5f + 2 * std::sqrt(2.0f), 2.0f, 2.3f, 0, 180}, "cone's cap");
-        ExpectZoneDrawn(atStart, {8, 0.5f, 0.5f, 1.0f, 190, 190}, "cone's apex disc");
-        ExpectZoneDrawn(atStart, {8, 0.5f, 0.5f, 1.0f, 350, 350}, "cone's apex disc");
+        testsupport::DecodedPNG building, later;
+        ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kZonesSeenFrame), building));
+        ExpectZoneDrawn(building, {4, 5, 1.0f, 1.3f, 0, 330}, "round zone");
+        ExpectZoneDrawn(building, {8, 0.5f + 2 * std::sqrt(2.0f), 2.0f, 2.3f, 120, 180}, "cone's cap");
+        ExpectZoneDrawn(building, {8, 0.5f, 0.5f, 1.0f, 190, 190}, "cone's apex disc");
         ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, kRunStartFrame + 50), later));
         EXPECT_EQ(CountZonePixels(later), 0);
     }
@@ -179,7 +280,7 @@ TEST_F(DemoReplayTest, TwoRunsWithTheSameTapsReachTheGoalAndShowTheSameFrames)
         else
             ASSERT_TRUE(play.r == 0 && play.g == 153 && play.b == 0) << "frame " << frame << ": " << play.r << ", " << play.g;
     }
-    EXPECT_GT(hiddenFrom, 230) << "not before the run";
+    EXPECT_GT(hiddenFrom, 300) << "not before the run";
     EXPECT_NE(hiddenFrom, 0) << "the level completed within the frames";
 
     for (int frame = 1; frame <= kFrames; ++frame)
@@ -203,6 +304,31 @@ TEST_F(DemoReplayTest, TwoRunsWithTheSameTapsReachTheGoalAndShowTheSameFrames)
         EXPECT_EQ(store->GetString(managed::String::FromUtf8("LevelTheme"), managed::String::FromUtf8(""))->ToUtf8(), "Theme")
             << "run " << run;
     }
+}
+
+// A swipe across the building screen opens the overview, whose goals panel shows the level's goal:
+// its row, 1.5 units (96 pixels) square around (0, 2.5) of the interface, and on it the goal's
+// yellow icon, 0.75 of the row (72 pixels).
+TEST_F(DemoReplayTest, ASwipeOpensTheOverviewWhoseGoalsPanelShowsTheLevelsGoal)
+{
+    const std::string bundle = m_Folder.File("Demo");
+    const ProgramRun compiled = RunProgram({SCENE_COMPILER_PROGRAM, LEVEL_DESCRIPTION, bundle + "/Data"}, m_Folder.Path(), {});
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    const ProgramRun played = RunProgram({PLAYER_PROGRAM, "--headless", "--frames", "250", "--png", m_Folder.File("frames0"),
+                                          "--bundle", bundle, "-fixedDeltaTime", "0.02", "--tap", "110", "480", "100",
+                                          "--drag", "220", "100", "200", "700", "200", "10"},
+                                         m_Folder.Path(), Environment(0));
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    EXPECT_EQ(played.output.find("Exception:"), std::string::npos) << played.output;
+
+    testsupport::DecodedPNG before, after;
+    ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 220), before));
+    ASSERT_TRUE(testsupport::DecodePNGFile(Frame(0, 250), after));
+    EXPECT_EQ(At(before, 480, 160), (Pixel{153, 204, 255})) << "no goals panel while building";
+    for (const auto& [x, y] : {std::pair{445, 125}, {480, 160}, {515, 195}})
+        EXPECT_EQ(At(after, x, y), (Pixel{255, 204, 0})) << "the goal's icon at " << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{435, 115}, {525, 205}, {440, 160}})
+        EXPECT_EQ(At(after, x, y), (Pixel{51, 51, 102})) << "its row at " << x << ", " << y;
 }
 
 // What the engine assembly of this program lacks: the class, or the method of the class, named by

@@ -264,7 +264,7 @@ TEST_F(DirectorPlayerTest, SlotKeysAndNamesAndASlotSwitchGivesBackThePowerUpsBef
     director->SetGameState(GameState::Building);
     Ref<Game::BuildScreenController> ui = director->get_ConstructionUi();
     ui->PlacePart(m_Data->GetPartPrefab(5), 0, 0);
-    ui->FindStock(5)->used = 1;
+    ui->FindStock(5)->usedCount = 1;
     ui->ApplyPowerUp(0);
     ui->ApplyPowerUp(2);
     ProgressStore::SetConsumable3(0);
@@ -288,7 +288,7 @@ TEST_F(DirectorPlayerTest, SlotKeysAndNamesAndASlotSwitchGivesBackThePowerUpsBef
     EXPECT_EQ(director->get_ContraptionSlot(), 1);
     EXPECT_EQ(director->get_GameState(), GameState::Building);
     EXPECT_EQ(director->get_DesignContraption()->parts->get_Count(), 0) << "slot 1 has no saved design";
-    EXPECT_EQ(ui->FindStock(5)->used, 0);
+    EXPECT_EQ(ui->FindStock(5)->usedCount, 0);
 
     Send(Game::UiEvent::SwitchToSlot0);
     Ref<Game::Contraption> design = director->get_DesignContraption();

@@ -127,7 +127,7 @@ TEST_F(DirectorStateTest, ARunClonesThePreparedDesignAndItsTimeStartsAfterOneUni
     EXPECT_TRUE(run->IsRunning()) << "the clone was prepared for the run";
     EXPECT_FALSE(design->get_gameObject()->get_activeSelf()) << "the design is hidden";
     EXPECT_TRUE(director->HasSavedContraption(0)) << "the run start saves the design";
-    EXPECT_FALSE(director->get_ConstructionUi()->gridVisible);
+    EXPECT_FALSE(director->get_ConstructionUi()->gridRoot->get_gameObject()->get_activeSelf()) << "the grid is hidden";
 
     Ref<Game::PartBase> first = run->parts->get_Item(0);
     first->get_rigidbody()->set_isKinematic(true);
@@ -156,7 +156,7 @@ TEST_F(DirectorStateTest, ARunClonesThePreparedDesignAndItsTimeStartsAfterOneUni
     EXPECT_FALSE(run) << "the run's clone is gone";
     EXPECT_FALSE(director->get_Contraption());
     EXPECT_TRUE(design->get_gameObject()->get_activeSelf());
-    EXPECT_TRUE(director->get_ConstructionUi()->gridVisible);
+    EXPECT_TRUE(director->get_ConstructionUi()->gridRoot->get_gameObject()->get_activeSelf()) << "the grid is shown";
 }
 
 TEST_F(DirectorStateTest, TheHelpPromptComesOnTheThirdRetryOncePerLevelInThreeLevelsAtMost)
@@ -546,6 +546,7 @@ TEST_F(DirectorStateTest, AWholeRunFallsInOnePieceRestartsAndTheNextVisitRestore
             part->kind = kind;
             part->connectionType = 1;
             part->get_gameObject()->AddComponent<ZelvoEngine::BoxCollider>();
+            part->get_gameObject()->AddComponent<ZelvoEngine::MeshRenderer>()->set_sharedMaterial(IconMaterial());
             m_Data->partPrefabs->Add(part->get_gameObject());
             director->partAllowances->Add(managed::New<Game::PartAllowance>(kind, count));
         };

@@ -24,7 +24,9 @@
 #include "Game/Utility/DebugUtil.h"
 #include "Game/Utility/SaveFileStoreHost.h"
 #include "Game/Utility/UiEventHub.h"
+#include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Rendering/MeshRenderer.h"
 
 namespace directortest
 {
@@ -45,9 +47,24 @@ public:
     }
 };
 
+// A scene object whose renderer holds the material of the parts' tray icons (a texture of one pixel).
+inline const char* const kPartIconObject = R"({"name": "PartIcons", "components": [{"class": "Transform"},
+    {"class": "MeshRenderer", "fields": {"m_Materials": [{"ref": "partIconMaterial"}]}}]})";
+inline const char* const kPartIconAssets = R"({"class": "Texture2D", "id": "partIconTexture", "fields": {"m_Name": "PartIcon",
+    "m_Width": 1, "m_Height": 1, "m_CompleteImageSize": 4, "m_TextureFormat": 4, "m_ImageCount": 1, "m_TextureDimension": 2,
+    "image data": "ffffffff"}},
+    {"class": "Material", "id": "partIconMaterial", "fields": {"m_Name": "PartIcon", "m_SavedProperties": {"m_TexEnvs": [
+    {"first": {"name": "_MainTex"}, "second": {"m_Texture": {"ref": "partIconTexture"}, "m_Scale": [1, 1], "m_Offset": [0, 0]}}]}}})";
+
 class DirectorPlayerTest : public gametest::GamePlayerTest, public gametest::CatalogBuilder
 {
 protected:
+    Ref<ZelvoEngine::Object> IconMaterial()
+    {
+        Ref<GameObject> holder = GameObject::Find(S("PartIcons"));
+        return holder ? holder->get_renderer()->get_sharedMaterial() : nullptr;
+    }
+
     ~DirectorPlayerTest() override
     {
         // The application stops while the stores are still open: its components save on the pause.
@@ -82,10 +99,11 @@ protected:
         std::vector<std::string> scripts = {"LevelContext", "SaveFileStoreHost", "GameConfig", "GameplayDirector"};
         scripts.insert(scripts.end(), classes.begin(), classes.end());
         ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription(
-            scripts, gametest::ScriptObject("Context", "LevelContext") + "," +
-                         gametest::ScriptObject("Settings", "SaveFileStoreHost") + "," +
-                         gametest::ScriptObject("Config", "GameConfig") + "," +
-                         gametest::ScriptObject("Director", "GameplayDirector", directorFields) + extra)));
+            scripts,
+            gametest::ScriptObject("Context", "LevelContext") + "," + gametest::ScriptObject("Settings", "SaveFileStoreHost") +
+                "," + gametest::ScriptObject("Config", "GameConfig") + "," +
+                gametest::ScriptObject("Director", "GameplayDirector", directorFields) + "," + kPartIconObject + extra,
+            {}, kPartIconAssets)));
         ASSERT_NO_FATAL_FAILURE(Start());
         RunFrames(1);
         MakeCatalog();
@@ -109,11 +127,12 @@ protected:
         return object->AddComponent<T>();
     }
 
-    // A part prefab of the kind in the game data's part list.
+    // A part prefab of the kind in the game data's part list; its renderer shows the tray icon.
     Ref<GameObject> PartPrefab(int32_t kind)
     {
         Ref<Game::PlainPartA> part = Prefab<Game::PlainPartA>("Part" + std::to_string(kind));
         part->kind = kind;
+        part->get_gameObject()->AddComponent<ZelvoEngine::MeshRenderer>()->set_sharedMaterial(IconMaterial());
         m_Data->partPrefabs->Add(part->get_gameObject());
         return part->get_gameObject();
     }
@@ -124,7 +143,10 @@ protected:
     {
         director->levelSettings = Prefab<Game::LevelSettings>("LevelSettings");
         m_Data->contraptionPrefab = Prefab<Game::Contraption>("Design")->get_gameObject();
-        m_Data->constructionUiPrefab = Prefab<Game::BuildScreenController>("BuildScreen")->get_gameObject();
+        Ref<Game::BuildScreenController> screen = Prefab<Game::BuildScreenController>("BuildScreen");
+        screen->cellMarkerPrefab = ZelvoEngine::GameObject::Create(S("CellMarker"))->get_transform();
+        screen->cellMarkerPrefab->get_gameObject()->SetActive(false);
+        m_Data->constructionUiPrefab = screen->get_gameObject();
         for (const auto& [kind, count] : allowances)
         {
             PartPrefab(kind);

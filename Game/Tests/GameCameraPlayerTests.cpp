@@ -10,10 +10,12 @@
 #include "Game/Contraption/LevelActor.h"
 #include "Game/Framework/GameCameraController.h"
 #include "Game/Levels/StartPoint.h"
+#include "Game/MenusTwo/PartTray.h"
 #include "Game/Tests/DirectorTestSupport.h"
 #include "Game/Utility/CameraFlyPath.h"
 #include "Game/Utility/CameraSequenceEffect.h"
 #include "Game/Utility/InputRouter.h"
+#include "Game/Utility/ItemGrid.h"
 #include "Game/Utility/TimeScaleControl.h"
 #include "Platform/UIKit/Device.h"
 #include "ScriptApi/Core/Camera.h"
@@ -264,10 +266,14 @@ TEST_F(GameCameraTest, APinchOpensTheOverviewOnlyWithNoPartSelectedAndASpreadClo
     ASSERT_EQ(State(), GameState::Building);
     const float height = static_cast<float>(ZelvoEngine::Screen::get_height());
 
-    director->get_ConstructionUi()->selectedIndex = 0;
+    // A part in the hand, held still: the building screen (which a second finger would make drop
+    // it) is switched off meanwhile.
+    director->get_ConstructionUi()->set_enabled(false);
+    director->get_ConstructionUi()->draggedEntryIndex = 0;
     Pinch(0.5f * height, -0.03f * height, 10);
     EXPECT_EQ(State(), GameState::Building) << "a part is selected";
-    director->get_ConstructionUi()->selectedIndex = -1;
+    director->get_ConstructionUi()->draggedEntryIndex = -1;
+    director->get_ConstructionUi()->set_enabled(true);
     Pinch(0.5f * height, -0.02f * height, 10);
     EXPECT_EQ(State(), GameState::Building) << "a fifth of the screen's height is not enough";
     // A quarter and a bit: the overview opens on the last frame of the pinch.
@@ -443,6 +449,12 @@ TEST_F(GameCameraTest, TheFlagAndATallGridWithTheLargerPanelSettingChangeTheLast
     ASSERT_NO_FATAL_FAILURE(StartLevel());
     Ref<Game::BuildScreenController> ui = director->get_ConstructionUi();
     ASSERT_TRUE(ui);
+    // The panel setting is the part tray's row setting.
+    Ref<GO> trayObject = GO::Create(S("PartTray"));
+    Ref<GO> gridObject = GO::Create(S(Game::PartTray::kGridName));
+    gridObject->get_transform()->SetParent(trayObject->get_transform(), false);
+    gridObject->AddComponent<Game::ItemGrid>();
+    ui->partTray = trayObject->AddComponent<Game::PartTray>();
     struct Case
     {
         bool flag;
@@ -458,8 +470,7 @@ TEST_F(GameCameraTest, TheFlagAndATallGridWithTheLargerPanelSettingChangeTheLast
     {
         SCOPED_TRACE(std::to_string(c.panel) + " " + std::to_string(c.rows));
         Game::GameConfig::Current()->FlagB = c.flag;
-        ui->panelLayoutValue = c.panel;
-        ui->storedPanelValue = -1;
+        ui->SetTrayRowCount(c.panel);
         director->gridRowsDefault->Clear();
         for (int32_t row = 0; row < c.rows; ++row)
             director->gridRowsDefault->Add(0b11111);
@@ -476,7 +487,7 @@ TEST_F(GameCameraTest, TheFlagAndATallGridWithTheLargerPanelSettingChangeTheLast
             EXPECT_FLOAT_EQ(path->points->get_Item(end)->position.y, c.y) << end;
             EXPECT_FLOAT_EQ(path->points->get_Item(end)->size, c.size) << end;
         }
-        EXPECT_EQ(ui->storedPanelValue, c.panel) << "the setting is handed back";
+        EXPECT_EQ(ui->partTray->GetRowCount(), c.panel) << "the setting is handed back";
         GO::DestroyImmediate(object.Get());
     }
     Game::GameConfig::Current()->FlagB = false;

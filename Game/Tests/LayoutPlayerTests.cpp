@@ -63,7 +63,12 @@ void ExpectNear(const std::vector<float>& actual, const std::vector<float>& expe
 }
 }  // namespace layoutplayertests
 
-using namespace layoutplayertests;
+// Named one by one: a using directive here would make GameObject ambiguous in the files a unity
+// build joins after this one.
+using layoutplayertests::ExpectNear;
+using layoutplayertests::LayoutPlayerTest;
+using managed::Ref;
+using ZelvoEngine::Vector3;
 
 TEST_F(LayoutPlayerTest, ARowOfThreeIsCentredAndATooWideRowTightensThenShrinks)
 {

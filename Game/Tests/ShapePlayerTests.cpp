@@ -12,7 +12,14 @@
 
 namespace shapeplayertests
 {
-using namespace Game;
+using Game::ShapeGeometry;
+using Game::ShapeMesh;
+using Game::ShapeMeshBuilder;
+using Game::ShapePath;
+using Game::ShapePathFollower;
+using Game::ShapePlane;
+using Game::ShapePoint;
+using Game::ShapePointList;
 using managed::Ref;
 using ZelvoEngine::Vector3;
 

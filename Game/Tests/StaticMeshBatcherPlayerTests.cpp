@@ -21,7 +21,6 @@ namespace staticmeshbatcherplayertests
 using Game::StaticMeshBatcher;
 using managed::Ref;
 using managed::String;
-using ZelvoEngine::GameObject;
 using ZelvoEngine::Vector3;
 
 class StaticMeshBatcherPlayerTest : public gametest::GamePlayerTest
@@ -36,9 +35,9 @@ protected:
         batcher = Find<StaticMeshBatcher>("Batcher");
         ASSERT_TRUE(batcher);
     }
-    static Ref<GameObject> Tagged(const char* name, const char* tag, float z, const Ref<GameObject>& parent = nullptr)
+    static Ref<ZelvoEngine::GameObject> Tagged(const char* name, const char* tag, float z, const Ref<ZelvoEngine::GameObject>& parent = nullptr)
     {
-        Ref<GameObject> object = GameObject::Create(String::FromUtf8(name));
+        Ref<ZelvoEngine::GameObject> object = ZelvoEngine::GameObject::Create(String::FromUtf8(name));
         object->set_tag(String::FromUtf8(tag));
         if (parent)
             object->get_transform()->set_parent(parent->get_transform());
@@ -46,9 +45,9 @@ protected:
         return object;
     }
     // A mesh filter with a mesh of that many vertices (zero for a renderer alone) and a renderer.
-    static Ref<GameObject> Piece(const char* name, const char* tag, float z, int32_t vertices, const Ref<GameObject>& parent = nullptr)
+    static Ref<ZelvoEngine::GameObject> Piece(const char* name, const char* tag, float z, int32_t vertices, const Ref<ZelvoEngine::GameObject>& parent = nullptr)
     {
-        Ref<GameObject> object = Tagged(name, tag, z, parent);
+        Ref<ZelvoEngine::GameObject> object = Tagged(name, tag, z, parent);
         if (vertices > 0)
         {
             Ref<ZelvoEngine::Mesh> mesh = managed::New<ZelvoEngine::Mesh>();

@@ -2,12 +2,14 @@
 
 #include <cctype>
 
+#include "Runtime/Assets/ResourceManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "TestSupport/AssetBundles/BundleFileWriter.h"
+#include "ScriptApi/Rendering/Resources.h"
 #include "TestSupport/SerializedFiles/StoredSceneWriter.h"
 
 namespace gametest
@@ -89,5 +91,12 @@ std::vector<uint8_t> SoundPrefabBundle(const std::string& bundleName, const std:
                          StoredGameObjectData({{kTransformClassID, kTransformLocal}, {kAudioSourceClassID, kSourceLocal}}, prefabName)),
                    Entry(kTransformLocal, kTransformClassID, StoredTransformData(kAssetLocal, {}, 0)),
                    Entry(kSourceLocal, kAudioSourceClassID, StoredAudioSource(kAssetLocal))});
+}
+managed::Ref<ZelvoEngine::TextAsset> ResourceTextAsset(const std::string& path, const std::string& text)
+{
+    auto* asset = static_cast<::TextAsset*>(::Object::CreateByClassID(kTextAssetClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    asset->SetScriptText(text);
+    GetResourceManager()->GetContainer().emplace(path, asset->GetInstanceID());
+    return managed::Cast<ZelvoEngine::TextAsset>(ZelvoEngine::Resources::Load(managed::String::FromUtf8(path)));
 }
 }  // namespace gametest

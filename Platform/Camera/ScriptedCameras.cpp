@@ -1,6 +1,5 @@
 #include "Platform/Camera/ScriptedCameras.h"
 
-#include "Platform/Camera/CameraFrameTexture.h"
 #include "Platform/Camera/CameraState.h"
 
 namespace camera
@@ -12,13 +11,20 @@ bool IsDevice(int deviceIndex)
     return deviceIndex >= 0 && deviceIndex < static_cast<int>(GetCameraState().devices.size());
 }
 
-// The capture keeps the frame, uploads it and tells its owner.
-void Deliver(CameraCapture& capture, Frame frame)
+ScriptedDevice* FindDevice(int deviceIndex)
 {
-    capture.latest = std::move(frame);
-    capture.glTexture = UploadFrameTexture(capture.glTexture, capture.latest);
+    return IsDevice(deviceIndex) ? &GetCameraState().devices[size_t(deviceIndex)] : nullptr;
+}
+
+// The frame becomes a sample that the capture's video sampling shows; its owner hears of it.
+void Deliver(CameraCapture& capture, const Frame& frame)
+{
+    video::SampleBuffer sample;
+    sample.imageBuffer = video::ImageBuffer::FromPixels(frame.width, frame.height, frame.bgra.data(), frame.bgra.size());
+    const uint64_t texture = video::VideoSamplingSampleBuffer(&capture.sampling, &sample, &capture.width, &capture.height);
+    capture.frameCounter = frame.counter;
     if (FrameCallback callback = GetCameraState().frameCallback)
-        callback(capture.glTexture, capture.userData);
+        callback(texture, capture.userData);
 }
 }  // namespace scripted_detail
 
@@ -61,6 +67,8 @@ void RemoveAllScriptedCameras()
     while (!state.captures.empty())
         StopCameraCapture(state.captures.back().get());
     state.devices.clear();
+    state.videoAuthorization = state.audioAuthorization = kAuthorizationAuthorized;
+    state.authorizationQueryAvailable = true;
 }
 
 int ScriptedCameraCount()
@@ -70,13 +78,15 @@ int ScriptedCameraCount()
 
 int ScriptedCameraReadCount(int deviceIndex)
 {
-    return IsDevice(deviceIndex) ? GetCameraState().devices[size_t(deviceIndex)].reads : 0;
+    const ScriptedDevice* device = FindDevice(deviceIndex);
+    return device != nullptr ? device->reads : 0;
 }
 
 bool SetScriptedPicture(int deviceIndex, int width, int height, const uint8_t* bgra, size_t byteCount,
                         std::string& error)
 {
-    if (!IsDevice(deviceIndex))
+    ScriptedDevice* device = FindDevice(deviceIndex);
+    if (device == nullptr)
     {
         error = "no camera device " + std::to_string(deviceIndex);
         return false;
@@ -94,11 +104,10 @@ bool SetScriptedPicture(int deviceIndex, int width, int height, const uint8_t* b
                 std::to_string(expected) + " bytes, not " + std::to_string(bgra == nullptr ? 0 : byteCount);
         return false;
     }
-    ScriptedDevice& device = GetCameraState().devices[size_t(deviceIndex)];
-    device.picture.width = width;
-    device.picture.height = height;
-    device.picture.bgra.assign(bgra, bgra + byteCount);
-    device.hasPicture = true;
+    device->picture.width = width;
+    device->picture.height = height;
+    device->picture.bgra.assign(bgra, bgra + byteCount);
+    device->hasPicture = true;
     return true;
 }
 
@@ -119,17 +128,72 @@ int DeliverScriptedFrame(int deviceIndex)
         if (!IsOpenCapture(capture) || !IsDevice(deviceIndex))
             continue;
         const ScriptedDevice& device = state.devices[size_t(deviceIndex)];
-        Frame frame = device.hasPicture ? device.picture : KnownFrame(capture->presetWidth, capture->presetHeight, counter);
+        Frame frame = device.hasPicture ? device.picture
+                                        : KnownFrame(capture->configuration.presetWidth,
+                                                     capture->configuration.presetHeight, counter);
         frame.counter = counter;
-        Deliver(*capture, std::move(frame));
+        Deliver(*capture, frame);
         ++reached;
     }
     return reached;
 }
 
-int CameraCaptureFrameRate(const CameraCapture* capture)
+void SetScriptedAuthorization(int kind, AuthorizationStatus status)
 {
-    return IsOpenCapture(capture) ? capture->frameRate : 0;
+    CameraState& state = GetCameraState();
+    if (kind == 1)
+        state.videoAuthorization = status;
+    else if (kind == 2)
+        state.audioAuthorization = status;
+}
+
+void SetScriptedAuthorizationQueryAvailable(bool available)
+{
+    GetCameraState().authorizationQueryAvailable = available;
+}
+
+bool SetScriptedFrameRateRanges(int deviceIndex, const std::vector<FrameRateRange>& ranges, std::string& error)
+{
+    ScriptedDevice* device = FindDevice(deviceIndex);
+    if (device == nullptr)
+    {
+        error = "no camera device " + std::to_string(deviceIndex);
+        return false;
+    }
+    for (const FrameRateRange& range : ranges)
+        if (range.minFrameRate < 1 || range.maxFrameRate > kMaxScriptedFrameRate ||
+            range.minFrameRate > range.maxFrameRate)
+        {
+            error = "a frame-rate range of " + std::to_string(range.minFrameRate) + " to " +
+                    std::to_string(range.maxFrameRate) + " is not within 1 to " +
+                    std::to_string(kMaxScriptedFrameRate) + " from low to high";
+            return false;
+        }
+    device->frameRateRanges = ranges;
+    return true;
+}
+
+void SetScriptedActiveFormat(int deviceIndex, bool hasActiveFormat)
+{
+    if (ScriptedDevice* device = FindDevice(deviceIndex))
+        device->hasActiveFormat = hasActiveFormat;
+}
+
+void SetScriptedPresets(int deviceIndex, unsigned presetMask)
+{
+    if (ScriptedDevice* device = FindDevice(deviceIndex))
+        device->presetMask = presetMask & kAllPresets;
+}
+
+void SetScriptedLockable(int deviceIndex, bool lockable)
+{
+    if (ScriptedDevice* device = FindDevice(deviceIndex))
+        device->lockable = lockable;
+}
+
+CaptureConfiguration GetCaptureConfiguration(const CameraCapture* capture)
+{
+    return IsOpenCapture(capture) ? capture->configuration : CaptureConfiguration();
 }
 
 int CameraCaptureDeviceIndex(const CameraCapture* capture)
@@ -144,7 +208,7 @@ bool IsCameraCaptureRunning(const CameraCapture* capture)
 
 uint64_t CameraCaptureFrameCounter(const CameraCapture* capture)
 {
-    return IsOpenCapture(capture) ? capture->latest.counter : 0;
+    return IsOpenCapture(capture) ? capture->frameCounter : 0;
 }
 
 int OpenCameraCaptureCount()

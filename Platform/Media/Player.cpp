@@ -202,6 +202,18 @@ void Player::Pause()
     SetRate(0.0);
 }
 
+void Player::SeekToTime(double seconds)
+{
+    const std::optional<Timeline>& timeline = m_Item->GetAsset().GetTimeline();
+    const double end = timeline ? timeline->duration : 0.0;
+    const double time = std::isfinite(seconds) ? std::clamp(seconds, 0.0, std::max(end, 0.0)) : 0.0;
+    m_Time = time;
+    m_Anchor = Now();
+    m_Ended = time >= end;
+    for (auto& [token, periodic] : m_Periodic)
+        periodic.nextTime = (std::floor(time / periodic.interval) + 1.0) * periodic.interval;
+}
+
 int Player::AddPeriodicTimeObserver(double intervalSeconds, std::function<void(double)> block)
 {
     const double interval = intervalSeconds > 0.0 ? intervalSeconds : 1.0;

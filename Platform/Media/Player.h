@@ -29,6 +29,8 @@ public:
     void Play();
     void Pause();
     double GetCurrentTime() const;
+    // Moves the playback time at once, within 0 and the duration; a player at its end may play again.
+    void SeekToTime(double seconds);
 
     // A token for removal.
     int AddPeriodicTimeObserver(double intervalSeconds, std::function<void(double time)> block);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/Media/URLAsset.h"
 
@@ -21,6 +22,13 @@ enum ItemStatus
     kItemStatusUnknown = 0,
     kItemStatusReadyToPlay = 1,
     kItemStatusFailed = 2,
+};
+
+// The volume of one audio track, as an audio mix sets it.
+struct AudioMixInputParameters
+{
+    int trackID = 0;
+    float volume = 1.0f;
 };
 
 class PlayerItem
@@ -38,6 +46,9 @@ public:
     const URLAsset& GetAsset() const { return *m_Asset; }
     // Null for none.
     void SetStatusObserver(std::function<void()> observer) { m_Observer = std::move(observer); }
+    // Kept for the audio it plays; nothing is heard here.
+    void SetAudioMix(std::vector<AudioMixInputParameters> mix) { m_AudioMix = std::move(mix); }
+    const std::vector<AudioMixInputParameters>& GetAudioMix() const { return m_AudioMix; }
 
 private:
     friend class Player;
@@ -47,6 +58,7 @@ private:
     ItemStatus m_Status = kItemStatusUnknown;
     std::string m_Error;
     std::function<void()> m_Observer;
+    std::vector<AudioMixInputParameters> m_AudioMix;
     // The player's own hook, told before the observer.
     std::function<void()> m_PlayerHook;
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);

@@ -26,6 +26,13 @@ struct Timeline
     double stallSeconds = 0.0;
     // The playback time at which the item fails to play to its end (below 0: never).
     double failAt = -1.0;
+    // The asset's "playable" value: false for media that loads but cannot be played.
+    bool playable = true;
+    // Its tracks: one video track of the natural size (or none), then the audio tracks.
+    bool hasVideoTrack = true;
+    int naturalWidth = 0;
+    int naturalHeight = 0;
+    int audioTrackCount = 0;
 };
 
 void SetTimeline(const std::string& url, const Timeline& timeline);

@@ -47,4 +47,17 @@ KeyStatus URLAsset::StatusOfValue(const std::string& key, std::string& error) co
     error = "Unknown value " + key;
     return kKeyStatusFailed;
 }
+
+std::vector<AssetTrack> URLAsset::GetTracks(MediaType type) const
+{
+    std::vector<AssetTrack> tracks;
+    if (!m_Timeline)
+        return tracks;
+    if (type == kMediaTypeVideo && m_Timeline->hasVideoTrack)
+        tracks.push_back(AssetTrack{1, kMediaTypeVideo, m_Timeline->naturalWidth, m_Timeline->naturalHeight});
+    if (type == kMediaTypeAudio)
+        for (int i = 0; i < m_Timeline->audioTrackCount; ++i)
+            tracks.push_back(AssetTrack{2 + i, kMediaTypeAudio, 0, 0});
+    return tracks;
+}
 }  // namespace media

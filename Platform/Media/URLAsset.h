@@ -22,6 +22,21 @@ enum KeyStatus
     kKeyStatusFailed = 3,
 };
 
+enum MediaType
+{
+    kMediaTypeVideo = 1,
+    kMediaTypeAudio = 2,
+};
+
+struct AssetTrack
+{
+    // The video track has ID 1, the audio tracks 2 and up.
+    int trackID = 0;
+    MediaType mediaType = kMediaTypeVideo;
+    int naturalWidth = 0;
+    int naturalHeight = 0;
+};
+
 class URLAsset
 {
 public:
@@ -36,6 +51,9 @@ public:
     KeyStatus StatusOfValue(const std::string& key, std::string& error) const;
     // The timeline it plays; none when it cannot be played.
     const std::optional<Timeline>& GetTimeline() const { return m_Timeline; }
+    bool IsPlayable() const { return m_Timeline.has_value() && m_Timeline->playable; }
+    // The timeline's tracks of the type; none without a timeline.
+    std::vector<AssetTrack> GetTracks(MediaType type) const;
 
 private:
     std::string m_URL;

@@ -17,10 +17,15 @@ std::vector<MoviePlayer*>& Players()
 int g_MusicPauses = 0;
 }  // namespace
 
-MoviePlayer::MoviePlayer(const std::string& url) : m_URL(url) { Players().push_back(this); }
+MoviePlayer::MoviePlayer(const std::string& url) : m_URL(url)
+{
+    m_View.AddSubview(&m_Background);
+    Players().push_back(this);
+}
 
 MoviePlayer::~MoviePlayer()
 {
+    m_Background.RemoveFromSuperview();
     std::vector<MoviePlayer*>& players = Players();
     players.erase(std::remove(players.begin(), players.end(), this), players.end());
 }

@@ -41,7 +41,7 @@ enum FinishReason
     kFinishReasonUserExited = 2,
 };
 
-enum ControlStyle
+enum ControlStyle : int
 {
     kControlStyleNone = 0,
     kControlStyleFullscreen = 2,
@@ -82,9 +82,14 @@ public:
     // Not owned; null for none.
     void SetObserver(MoviePlayerObserver* observer) { m_Observer = observer; }
     uikit::View& GetView() { return m_View; }
+    // Behind the picture: the view's first subview.
+    uikit::View& GetBackgroundView() { return m_Background; }
 
     void SetControlStyle(ControlStyle style) { m_ControlStyle = style; }
     ControlStyle GetControlStyle() const { return m_ControlStyle; }
+    // How the picture fills the view; kept, as nothing is drawn here.
+    void SetScalingMode(int mode) { m_ScalingMode = mode; }
+    int GetScalingMode() const { return m_ScalingMode; }
     void SetFullscreen(bool fullscreen) { m_Fullscreen = fullscreen; }
     bool IsFullscreen() const { return m_Fullscreen; }
     void SetInitialPlaybackTime(double seconds) { m_InitialTime = seconds; }
@@ -117,7 +122,9 @@ private:
     std::string m_URL;
     MoviePlayerObserver* m_Observer = nullptr;
     uikit::View m_View;
+    uikit::View m_Background;
     ControlStyle m_ControlStyle = kControlStyleFullscreen;
+    int m_ScalingMode = 1;
     bool m_Fullscreen = false;
     bool m_Prepared = false;
     double m_InitialTime = 0.0;

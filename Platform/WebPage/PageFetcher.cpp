@@ -1,6 +1,7 @@
 #include "Platform/WebPage/PageFetcher.h"
 
 #include <curl/curl.h>
+#include <atomic>
 #include <mutex>
 
 #include "Platform/WebPage/URLErrors.h"
@@ -12,6 +13,7 @@ namespace
 {
 std::mutex g_LimitsMutex;
 FetchLimits g_Limits;
+std::atomic<PageSource> g_Source{nullptr};
 
 struct Transfer
 {
@@ -68,9 +70,31 @@ FetchLimits GetFetchLimits()
     return g_Limits;
 }
 
-FetchResult FetchPage(const std::string& url)
+void SetPageSource(PageSource source) { g_Source.store(source); }
+
+std::string RemoveURLCredentials(const std::string& url)
 {
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr)
+        return url;
+    std::string cleaned = url;
+    char* text = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+        curl_url_set(parsed, CURLUPART_USER, nullptr, 0) == CURLUE_OK &&
+        curl_url_set(parsed, CURLUPART_PASSWORD, nullptr, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_URL, &text, 0) == CURLUE_OK)
+        cleaned = text;
+    curl_free(text);
+    curl_url_cleanup(parsed);
+    return cleaned;
+}
+
+FetchResult FetchPage(const std::string& givenURL)
+{
+    if (PageSource source = g_Source.load())
+        return source(givenURL);
     FetchResult result;
+    const std::string url = RemoveURLCredentials(givenURL);
     const std::string scheme = SchemeOf(url);
     if (scheme != "http" && scheme != "https" && scheme != "file")
     {

@@ -4,6 +4,7 @@
 // come back as the answer, so the page view can offer each hop to its
 // delegate. A body beyond the budget, a server that does not answer in time or
 // a file that cannot be read fails with the URL error code a browser gives.
+// A user name and password written in the URL are never sent.
 
 #include <cstddef>
 #include <string>
@@ -32,4 +33,11 @@ void SetFetchLimits(const FetchLimits& limits);
 FetchLimits GetFetchLimits();
 
 FetchResult FetchPage(const std::string& url);
+
+// What answers FetchPage in place of libcurl (tests and fuzzing); null puts libcurl back.
+typedef FetchResult (*PageSource)(const std::string& url);
+void SetPageSource(PageSource source);
+
+// The URL without its user name and password; the URL itself when libcurl cannot parse it.
+std::string RemoveURLCredentials(const std::string& url);
 }  // namespace webpage

@@ -1,10 +1,10 @@
 #include "Platform/WebPage/PageView.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "Platform/UIKit/Application.h"
 #include "Platform/WebPage/PageFetcher.h"
+#include "Platform/WebPage/TitleReader.h"
 #include "Platform/WebPage/URLText.h"
 
 namespace webpage
@@ -28,46 +28,31 @@ std::vector<std::function<void()>>& QueuedReports()
     return reports;
 }
 
+// Application/x-www-form-urlencoded escaping of one name or value.
+std::string FormEncode(const std::string& text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+            byte == '-' || byte == '_' || byte == '.' || byte == '*')
+            encoded += c;
+        else if (byte == ' ')
+            encoded += '+';
+        else
+            encoded.append(1, '%').append(1, kHex[byte >> 4]).append(1, kHex[byte & 15]);
+    }
+    return encoded;
+}
+
 std::vector<PageView*>& AllViews()
 {
     static std::vector<PageView*> views;
     return views;
 }
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string DecodeEntities(const std::string& text)
-{
-    static const std::pair<const char*, char> kEntities[] = {
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}, {"&apos;", '\''}};
-    std::string out;
-    for (size_t i = 0; i < text.size();)
-    {
-        bool replaced = false;
-        if (text[i] == '&')
-        {
-            for (const auto& entity : kEntities)
-            {
-                const size_t length = std::char_traits<char>::length(entity.first);
-                if (text.compare(i, length, entity.first) == 0)
-                {
-                    out += entity.second;
-                    i += length;
-                    replaced = true;
-                    break;
-                }
-            }
-        }
-        if (!replaced)
-            out += text[i++];
-    }
-    return out;
-}
 }  // namespace
 
 struct PageView::Pending
@@ -144,6 +129,24 @@ bool PageView::Navigate(const std::string& url, NavigationType type)
     return m_Requested.size() != before;
 }
 
+bool PageView::TapLink(const std::string& href)
+{
+    return Navigate(ResolveURL(m_DocumentURL, href), kNavigationTypeLinkClicked);
+}
+
+bool PageView::SubmitForm(const std::string& action,
+                          const std::vector<std::pair<std::string, std::string>>& fields)
+{
+    std::string url = ResolveURL(m_DocumentURL, action);
+    url.resize(std::min(url.find('#'), url.size()));
+    for (size_t i = 0; i < fields.size(); ++i)
+    {
+        url += i == 0 ? (url.find('?') == std::string::npos ? '?' : '&') : '&';
+        url.append(FormEncode(fields[i].first)).append(1, '=').append(FormEncode(fields[i].second));
+    }
+    return Navigate(url, kNavigationTypeFormSubmitted);
+}
+
 std::string PageView::EvaluateScript(const std::string& script)
 {
     m_Scripts.push_back(script);
@@ -152,20 +155,7 @@ std::string PageView::EvaluateScript(const std::string& script)
     return script == "document.title" ? GetDocumentTitle() : std::string();
 }
 
-std::string PageView::GetDocumentTitle() const
-{
-    const std::string lower = Lower(m_DocumentHTML);
-    const size_t open = lower.find("<title");
-    if (open == std::string::npos)
-        return std::string();
-    const size_t start = lower.find('>', open);
-    if (start == std::string::npos)
-        return std::string();
-    const size_t end = lower.find("</title", start);
-    if (end == std::string::npos)
-        return std::string();
-    return DecodeEntities(m_DocumentHTML.substr(start + 1, end - start - 1));
-}
+std::string PageView::GetDocumentTitle() const { return ReadPageTitle(m_DocumentHTML).text; }
 
 void PageView::StartLoad(const std::string& url, NavigationType type, const std::string* html)
 {
@@ -204,6 +194,13 @@ void PageView::StartLoad(const std::string& url, NavigationType type, const std:
                 break;
             }
             const std::string next = ResolveURL(pending->url, fetched.redirect);
+            // A server may send the view on to another web page, never into local files.
+            const std::string nextScheme = SchemeOf(next);
+            if (nextScheme != "http" && nextScheme != "https")
+            {
+                pending->error = LoadError{kURLErrorDomain, kErrorUnsupportedURL, "redirect to an unsupported URL"};
+                break;
+            }
             if (m_Delegate != nullptr &&
                 !m_Delegate->ShouldStartLoad(*this, Navigation{next, kNavigationTypeOther, m_DocumentURL}))
             {

@@ -3,9 +3,9 @@
 // it: it loads a URL (http, https or file, through libcurl) or an HTML text
 // with a base URL, offers every navigation to its delegate first with its
 // kind and the page it comes from, follows redirects hop by hop (each one
-// offered as a navigation of kind "other"), and reports the load's end or
-// failure on the main thread a frame later (the poster decides what a frame
-// is). A load still waiting for its report fails as cancelled when another
+// offered as a navigation of kind "other", and only to http and https), and
+// reports the load's end or failure on the main thread a frame later (the
+// poster decides what a frame is). A load still waiting for its report fails as cancelled when another
 // load starts or the view stops loading. Nothing is drawn and no script runs:
 // scripts are recorded and answered by the view's evaluator, or by default
 // with the page's title for "document.title" and an empty text otherwise. A
@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/UIKit/View.h"
@@ -86,6 +87,8 @@ public:
     PageViewDelegate* GetDelegate() const { return m_Delegate; }
     bool IsOpaque() const { return m_Opaque; }
     void SetOpaque(bool opaque) { m_Opaque = opaque; }
+    bool GetScalesPageToFit() const { return m_ScalesPageToFit; }
+    void SetScalesPageToFit(bool scales) { m_ScalesPageToFit = scales; }
 
     void LoadRequest(const std::string& url);
     // Without a base URL the document is "about:blank".
@@ -98,9 +101,13 @@ public:
     // The page's side: a navigation its link or script makes. False when the
     // delegate refused it.
     bool Navigate(const std::string& url, NavigationType type);
+    // A viewer's tap on a link of the page: the reference resolved against the document.
+    bool TapLink(const std::string& href);
+    // A viewer sends a GET form of the page: the fields, encoded, become the action's query.
+    bool SubmitForm(const std::string& action, const std::vector<std::pair<std::string, std::string>>& fields);
     const std::string& GetDocumentURL() const { return m_DocumentURL; }
     const std::string& GetDocumentHTML() const { return m_DocumentHTML; }
-    // The text of the document's first title element; empty without one.
+    // The text of the document's first title element as TitleReader.h reads it; empty without one.
     std::string GetDocumentTitle() const;
     // Null answers with the default.
     void SetScriptEvaluator(std::shared_ptr<ScriptEvaluator> evaluator) { m_Evaluator = std::move(evaluator); }
@@ -121,6 +128,7 @@ private:
 
     PageViewDelegate* m_Delegate = nullptr;
     bool m_Opaque = true;
+    bool m_ScalesPageToFit = false;
     std::shared_ptr<ScriptEvaluator> m_Evaluator;
     std::string m_DocumentURL;
     std::string m_DocumentHTML;

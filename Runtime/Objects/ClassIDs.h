@@ -97,6 +97,7 @@ enum PersistentClassID : int
     kSpringJointClassID = 145,
     kWheelColliderClassID = 146,
     kResourceManagerClassID = 147,
+    kNetworkViewClassID = 148,
     kNetworkManagerClassID = 149,
     kPreloadDataClassID = 150,
     kConfigurableJointClassID = 153,

@@ -7,7 +7,9 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkManager.h"
+#include "Runtime/Networking/NetworkView.h"
 #include "Runtime/Objects/ObjectModelRegistration.h"
 #include "Runtime/Objects/SceneServicesRegistration.h"
 #include "Runtime/Player/PreloadData.h"
@@ -23,6 +25,8 @@ void RegisterAllClasses()
     RegisterAssetBundleClass();
     RegisterResourceManagerClass();
     RegisterNetworkManagerClass();
+    RegisterNetworkViewClass();
+    RegisterMasterServerInterfaceClass();
     RegisterTextAssetClass();
     RegisterMonoScriptClass();
     RegisterMonoBehaviourClass();

@@ -17,7 +17,15 @@
 
 namespace terrainheightmethodtests
 {
-using namespace Game;
+using Game::CurveInterpolation;
+using Game::DisplacementPreset;
+using Game::FractalNoise;
+using Game::MidpointDisplacement;
+using Game::NoiseOctave;
+using Game::NoisePreset;
+using Game::PeakProfile;
+using Game::Terrain2DGenerator;
+using Game::TerrainPresetTable;
 using managed::Ref;
 using ZelvoEngine::Vector2;
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,5 +154,58 @@ TEST_F(MediaTest, AnObserverMayLetThePlayerGo)
     uikit::View view;
     media::PlayerLayer layer(view);
     EXPECT_EQ(layer.GetVideoGravity(), media::kLayerVideoGravityResizeAspect);
+}
+
+TEST(MediaAssetTest, TracksComeFromTheTimelineAndAnItemKeepsItsAudioMix)
+{
+    media::Timeline timeline;
+    timeline.naturalWidth = 640;
+    timeline.naturalHeight = 360;
+    timeline.audioTrackCount = 2;
+    media::SetTimeline("file:///clip.mov", timeline);
+    auto asset = std::make_shared<media::URLAsset>("file:///clip.mov");
+    const std::vector<media::AssetTrack> video = asset->GetTracks(media::kMediaTypeVideo);
+    ASSERT_EQ(video.size(), 1u);
+    EXPECT_EQ(video[0].trackID, 1);
+    EXPECT_EQ(video[0].naturalWidth, 640);
+    const std::vector<media::AssetTrack> audio = asset->GetTracks(media::kMediaTypeAudio);
+    ASSERT_EQ(audio.size(), 2u);
+    EXPECT_EQ(audio[1].trackID, 3);
+    EXPECT_TRUE(asset->IsPlayable());
+    EXPECT_TRUE(media::URLAsset("file:///none").GetTracks(media::kMediaTypeVideo).empty());
+    EXPECT_FALSE(media::URLAsset("file:///none").IsPlayable());
+
+    media::PlayerItem item(asset);
+    item.SetAudioMix({{2, 0.5f}, {3, 0.5f}});
+    EXPECT_EQ(item.GetAudioMix().size(), 2u);
+    media::ClearTimelines();
+}
+
+TEST_F(MediaTest, SeeksMoveTheTimeWithinTheItemAndAnEndedPlayerPlaysAgain)
+{
+    media::Timeline timeline;
+    timeline.duration = 3.0;
+    media::SetDefaultTimeline(timeline);
+    std::unique_ptr<media::Player> player = playerOf("file:///a.mov");
+    player->Play();
+    driver.Advance(0.5);
+    player->SeekToTime(2.0);
+    EXPECT_DOUBLE_EQ(player->GetCurrentTime(), 2.0);
+    driver.Advance(0.25);
+    EXPECT_DOUBLE_EQ(player->GetCurrentTime(), 2.25);
+    for (double wild : {-4.0, std::numeric_limits<double>::quiet_NaN()})
+    {
+        player->SeekToTime(wild);
+        EXPECT_EQ(player->GetCurrentTime(), 0.0);
+    }
+    player->SeekToTime(99.0);
+    EXPECT_DOUBLE_EQ(player->GetCurrentTime(), 3.0);
+    driver.Advance(5.0);
+    player->SeekToTime(1.0);
+    player->Play();
+    driver.Advance(0.5);
+    EXPECT_DOUBLE_EQ(player->GetCurrentTime(), 1.5);
+    driver.Advance(5.0);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "end"), 1) << "the end of the replay";
 }
 }  // namespace

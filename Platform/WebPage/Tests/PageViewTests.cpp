@@ -114,3 +114,28 @@ TEST(WebPagePageView, BodiesBeyondTheBudgetFail)
     EXPECT_EQ(result.errorCode, webpage::kErrorDataLengthExceedsMaximum);
     EXPECT_TRUE(webpage::FetchPage(server.url("/big")).ok);
 }
+
+TEST(WebPagePageView, NoCredentialsAreSentAndNoRedirectLeadsIntoLocalFiles)
+{
+    testsupport::LoopbackServer server;
+    server.route("GET", "/page", {testsupport::LoopbackReply::text(200, "<title>Safe</title>")});
+    server.route("GET", "/to-file", {testsupport::LoopbackReply::redirect("file:///etc/hostname")});
+    Recorder recorder;
+    webpage::PageView view;
+    view.SetDelegate(&recorder);
+
+    const std::string withCredentials = "http://someone:secret@" + server.url("/page").substr(7);
+    view.LoadRequest(withCredentials);
+    webpage::PageView::RunPendingReports();
+    EXPECT_EQ(recorder.events.back(), "finished " + withCredentials);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].headerCount("Authorization"), 0u);
+    EXPECT_EQ(webpage::RemoveURLCredentials("https://a:b@h:8/p?q#f"), "https://h:8/p?q#f");
+    EXPECT_EQ(webpage::RemoveURLCredentials("not a url"), "not a url");
+
+    recorder.events.clear();
+    view.LoadRequest(server.url("/to-file"));
+    webpage::PageView::RunPendingReports();
+    EXPECT_EQ(recorder.events.back(), "failed NSURLErrorDomain " + std::to_string(webpage::kErrorUnsupportedURL));
+    EXPECT_EQ(view.GetDocumentTitle(), "Safe") << "the page before stays";
+}

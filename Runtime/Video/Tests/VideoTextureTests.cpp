@@ -356,6 +356,19 @@ TEST_F(VideoTextureTest, AWebCamBindsEachFrameReadsItOnceAFrameAndStopsItsCaptur
     EXPECT_EQ(unbound[0].ints[1], 0);
 }
 
+TEST_F(VideoTextureTest, WithoutATextureCacheAStoppedWebCamStaysReadable)
+{
+    WebCamTexture* texture = MakeWebCam();
+    ASSERT_TRUE(texture->IsReadable());
+    texture->SetReadable(false);
+    EXPECT_TRUE(texture->IsReadable());
+    EXPECT_TRUE(log.Contains("Can't change readable state because CVOpenGLESTextureCache is not supported."));
+    log.Clear();
+    texture->SetReadable(true);
+    EXPECT_TRUE(texture->IsReadable());
+    EXPECT_EQ(log.Count(), 0u);
+}
+
 TEST_F(VideoTextureTest, GetImageBufferTwiceInAFrameReadsTheCameraOnce)
 {
     camera::AddScriptedCamera("Camera", false);

@@ -1,0 +1,34 @@
+#include "Classes/ShellMediaParts.h"
+
+#include "Classes/EngineEntryPoints.h"
+#include "Classes/ShellPartHooks.h"
+#include "Classes/ShellState.h"
+#include "Classes/ZelvoAppController.h"
+#include "Classes/Zelvo/FullScreenMovie.h"
+#include "Classes/Zelvo/MovieDrawingGLES.h"
+#include "Platform/Camera/CameraCapture.h"
+#include "Platform/Video/CVTextureCache.h"
+#include "Platform/Video/VideoLog.h"
+#include "Runtime/Core/Log.h"
+
+namespace
+{
+void LogVideoLine(int level, const char* line)
+{
+    if (level == video::kVideoLogError)
+        ErrorString(line);
+    else
+        ConsolePrintf("%s\n", line);
+}
+}  // namespace
+
+void InstallShellMediaParts()
+{
+    video::SetVideoLogSink(&LogVideoLine);
+    video::SetTextureCacheSupported(GetShellState().videoTextureCacheAvailable);
+    video::SetRenderingAPIQuery(&ZelvoSelectedRenderingAPI);
+    camera::SetOrientationQuery(&ZelvoCurrentOrientation);
+    ShellPartHooks& parts = GetShellPartHooks();
+    parts.stopFullScreenMovie = &StopFullScreenMovieIfPlaying;
+    parts.presentFullScreenMovie = [] { PresentFullScreenMovieFrame(); };
+}

@@ -1,0 +1,320 @@
+// The shell's video player over scripted timelines and frames on a headless application's clock:
+// readiness once the item is the player's and ready, seeking to whole seconds, the frame after the player's time as a texture, network
+// URLs that play only to a view, errors by category, the audio mix, route changes, the end and
+// unloading.
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/ShellState.h"
+#include "Classes/Tests/ConsoleLines.h"
+#include "Classes/Zelvo/VideoPlayer.h"
+#include "Platform/Media/Player.h"
+#include "Platform/Media/PlayerItem.h"
+#include "Platform/Media/Timeline.h"
+#include "Platform/Video/AudioSession.h"
+#include "Platform/Video/ScriptedAssets.h"
+#include "TestSupport/GL/HeadlessGLContext.h"
+#include "TestSupport/UIDriver/UIDriver.h"
+
+namespace videoplayertests
+{
+namespace
+{
+constexpr const char* kFileURL = "file:///videos/clip.mp4";
+constexpr const char* kNetworkURL = "http://127.0.0.1:1/clip.mp4";
+
+class RecordingDelegate : public VideoPlayerDelegate
+{
+public:
+    void OnPlayerReady() override { ++ready; }
+    void OnPlayerDidFinishPlayingVideo() override { ++finished; }
+    int ready = 0;
+    int finished = 0;
+};
+
+// Three seconds, 4 x 2 pixels, two audio tracks.
+media::Timeline ClipTimeline()
+{
+    media::Timeline timeline;
+    timeline.duration = 3.0;
+    timeline.naturalWidth = 4;
+    timeline.naturalHeight = 2;
+    timeline.audioTrackCount = 2;
+    return timeline;
+}
+
+// Frames every 40 ms for three seconds, red telling the frame's number.
+video::ScriptedAsset Clip()
+{
+    video::ScriptedAsset asset;
+    for (int i = 0; i < 75; ++i)
+    {
+        video::ScriptedFrame frame;
+        frame.time = video::MakeTime(i * 40, 1000);
+        frame.width = 4;
+        frame.height = 2;
+        for (int p = 0; p < 8; ++p)
+            frame.bgra.insert(frame.bgra.end(), {0, 0, uint8_t(i), 255});
+        asset.frames.push_back(frame);
+    }
+    return asset;
+}
+
+// The red of a texture's first pixel.
+int RedOf(uint64_t texture)
+{
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GLuint(texture), 0);
+    uint8_t pixel[4] = {};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    return pixel[0];
+}
+
+class VideoPlayerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetShellState();
+        ComputeSystemVersionFlags();
+        video::RemoveAllScriptedAssets();
+        media::ClearTimelines();
+        for (const char* url : {kFileURL, kNetworkURL})
+        {
+            ASSERT_TRUE(video::RegisterScriptedAsset(url, Clip()));
+            media::SetTimeline(url, ClipTimeline());
+        }
+        m_Player.delegate = &m_Delegate;
+    }
+    void TearDown() override
+    {
+        m_Player.UnloadPlayer();
+        video::RemoveAllScriptedAssets();
+        media::ClearTimelines();
+        ResetShellState();
+    }
+    // Loads and waits for the keys and the item.
+    void LoadReady(const char* url)
+    {
+        ASSERT_TRUE(m_Player.LoadVideo(url));
+        m_Driver.Advance(0.0);
+        m_Driver.Advance(0.0);
+        ASSERT_TRUE(m_Player.ReadyToPlay());
+    }
+    testsupport::UIDriver m_Driver;
+    RecordingDelegate m_Delegate;
+    VideoPlayer m_Player;
+    ConsoleLines m_Console;
+};
+
+TEST_F(VideoPlayerTest, ReadinessNeedsTheItemReadyAndIsToldOncePerLoad)
+{
+    EXPECT_FALSE(m_Player.LoadVideo("file:///videos/missing.mp4"));
+    EXPECT_FALSE(m_Player.LoadVideo(""));
+    ASSERT_TRUE(m_Player.LoadVideo(kFileURL));
+    EXPECT_EQ(m_Player.DurationSeconds(), 0.0f);
+    m_Driver.Advance(0.0);  // keys loaded: the new player knows its item at once
+    EXPECT_FALSE(m_Player.ReadyToPlay());
+    EXPECT_EQ(m_Player.DurationSeconds(), 0.0f);
+    EXPECT_FALSE(m_Player.PlayToTexture()) << "not ready";
+    m_Driver.Advance(0.0);  // the item is ready
+    EXPECT_TRUE(m_Player.ReadyToPlay());
+    EXPECT_EQ(m_Delegate.ready, 1);
+    EXPECT_EQ(m_Player.DurationSeconds(), 3.0f);
+    EXPECT_EQ(m_Player.VideoSize().width, 4.0);
+    m_Driver.Advance(0.5);
+    EXPECT_EQ(m_Delegate.ready, 1);
+
+    // The second load: its item takes a while to be ready.
+    media::Timeline slow = ClipTimeline();
+    slow.readySeconds = 0.25;
+    media::SetTimeline(kNetworkURL, slow);
+    ASSERT_TRUE(m_Player.LoadVideo(kNetworkURL));
+    EXPECT_FALSE(m_Player.ReadyToPlay());
+    m_Driver.Advance(0.0);
+    m_Driver.Advance(0.2);
+    EXPECT_FALSE(m_Player.ReadyToPlay()) << "the item is the player's, not yet ready";
+    EXPECT_EQ(m_Delegate.ready, 1);
+    m_Driver.Advance(0.05);
+    EXPECT_TRUE(m_Player.ReadyToPlay());
+    EXPECT_EQ(m_Delegate.ready, 2);
+    EXPECT_TRUE(m_Console.Text().empty()) << m_Console.Text();
+}
+
+TEST_F(VideoPlayerTest, SeekingGoesToWholeSecondsAndPauseAndResumeActWhileReady)
+{
+    LoadReady(kFileURL);
+    VideoPlayerView view;
+    ASSERT_TRUE(m_Player.PlayToView(&view));
+    ASSERT_NE(view.GetPlayer(), nullptr);
+    EXPECT_TRUE(m_Player.IsPlaying());
+    m_Player.Pause();
+    EXPECT_FALSE(m_Player.IsPlaying());
+    m_Player.SeekTo(2.7f);
+    EXPECT_EQ(view.GetPlayer()->GetCurrentTime(), 2.0);
+    m_Player.Resume();
+    m_Driver.Advance(0.5);
+    EXPECT_DOUBLE_EQ(view.GetPlayer()->GetCurrentTime(), 2.5);
+    m_Player.Rewind();
+    EXPECT_EQ(view.GetPlayer()->GetCurrentTime(), 0.0);
+}
+
+TEST_F(VideoPlayerTest, TheTextureHoldsTheFirstFrameAfterThePlayersTimeAndIsKeptWhileTimeStands)
+{
+    testsupport::HeadlessGLContext context;
+    if (!context.IsValid())
+        GTEST_SKIP() << context.Error();
+    LoadReady(kFileURL);
+    EXPECT_EQ(m_Player.CurFrameTexture(), 0u) << "no reader before playing to a texture";
+    ASSERT_TRUE(m_Player.PlayToTexture());
+    m_Driver.Advance(0.05);
+    const uint64_t texture = m_Player.CurFrameTexture();
+    ASSERT_NE(texture, 0u);
+    EXPECT_EQ(RedOf(texture), 2) << "the frame stamped 0.08";
+    EXPECT_EQ(m_Player.VideoSize().width, 4.0);
+    EXPECT_EQ(m_Player.VideoSize().height, 2.0);
+    m_Player.Pause();
+    EXPECT_EQ(m_Player.CurFrameTexture(), texture) << "the time stood still";
+    EXPECT_EQ(RedOf(texture), 2);
+    m_Player.Resume();
+    m_Driver.Advance(0.1);
+    const uint64_t next = m_Player.CurFrameTexture();
+    EXPECT_NE(next, texture) << "the other of the two textures";
+    EXPECT_EQ(RedOf(next), 4) << "the frame stamped 0.16, after 0.15";
+    EXPECT_EQ(RedOf(texture), 2) << "the earlier frame stays in its texture";
+
+    // The end of the frames: no texture.
+    m_Driver.Advance(3.0);
+    EXPECT_EQ(m_Player.CurFrameTexture(), 0u);
+    EXPECT_EQ(m_Delegate.finished, 1);
+}
+
+TEST_F(VideoPlayerTest, CallsWithoutTheTimeMovingKeepTheTextureAndARouteChangeMovesAPausedPlayer)
+{
+    testsupport::HeadlessGLContext context;
+    if (!context.IsValid())
+        GTEST_SKIP() << context.Error();
+    LoadReady(kFileURL);
+    ASSERT_TRUE(m_Player.PlayToTexture());
+    m_Driver.Advance(0.05);
+    const uint64_t texture = m_Player.CurFrameTexture();
+    ASSERT_NE(texture, 0u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m_Player.CurFrameTexture(), texture);
+    // Paused after a route change: the next request moves the player again.
+    m_Player.Pause();
+    video::AudioSession::Shared().PostRouteChange();
+    EXPECT_FALSE(m_Player.IsPlaying());
+    EXPECT_EQ(m_Player.CurFrameTexture(), texture);
+    EXPECT_TRUE(m_Player.IsPlaying());
+}
+
+TEST_F(VideoPlayerTest, ANetworkURLPlaysToAViewButNotToATexture)
+{
+    EXPECT_TRUE(VideoPlayer::CanPlayToTexture(kFileURL));
+    EXPECT_TRUE(VideoPlayer::CanPlayToTexture("FILE:///x"));
+    EXPECT_FALSE(VideoPlayer::CanPlayToTexture(kNetworkURL));
+    EXPECT_FALSE(VideoPlayer::CanPlayToTexture("fil"));
+    LoadReady(kNetworkURL);
+    EXPECT_TRUE(m_Player.PlayToTexture());
+    EXPECT_EQ(m_Console.Text(), "[prepareReader]Error: non-file url. no video to texture.\n");
+    m_Driver.Advance(0.1);
+    EXPECT_EQ(m_Player.CurFrameTexture(), 0u);
+    VideoPlayerView view;
+    EXPECT_TRUE(m_Player.PlayToView(&view));
+    EXPECT_NE(view.GetPlayer(), nullptr);
+}
+
+TEST_F(VideoPlayerTest, LoadingErrorsArePrintedByCategoryAndLeaveThePlayerNotReady)
+{
+    struct Case
+    {
+        const char* url;
+        void (*script)(media::Timeline&);
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"file:///unplayable", [](media::Timeline& t) { t.playable = false; },
+         "[prepareAsset]Error: Item cannot be played\n"},
+        {"file:///damaged", [](media::Timeline& t) { t.tracksLoad = false; },
+         "[prepareAsset]Error: The media's tracks could not be read\n"},
+        {"file:///undecodable", [](media::Timeline& t) { t.itemFails = true; },
+         "[prepareAsset]Error: The item cannot be played\n"},
+    };
+    for (const Case& c : cases)
+    {
+        media::Timeline timeline = ClipTimeline();
+        c.script(timeline);
+        media::SetTimeline(c.url, timeline);
+        VideoPlayer player;
+        m_Console.Clear();
+        ASSERT_TRUE(player.LoadVideo(c.url));
+        m_Driver.Advance(0.0);
+        m_Driver.Advance(0.0);
+        EXPECT_FALSE(player.ReadyToPlay()) << c.url;
+        EXPECT_EQ(m_Console.Text(), c.printed);
+    }
+
+    // A reader that cannot be made: its error, and the output it then cannot take.
+    video::ScriptedAsset refusing = Clip();
+    refusing.readerFails = true;
+    refusing.readerError = video::MediaError{"No reader"};
+    ASSERT_TRUE(video::RegisterScriptedAsset(kFileURL, refusing));
+    LoadReady(kFileURL);
+    m_Console.Clear();
+    EXPECT_TRUE(m_Player.PlayToTexture());
+    EXPECT_EQ(m_Console.Text(), "[prepareReader]Error: No reader\n[prepareReader]Error: canAddOutput returned false\n");
+    EXPECT_EQ(m_Player.CurFrameTexture(), 0u);
+}
+
+TEST_F(VideoPlayerTest, TheVolumeMixesEveryAudioTrackOnceReady)
+{
+    EXPECT_FALSE(m_Player.SetAudioVolume(0.5f));
+    LoadReady(kFileURL);
+    ASSERT_TRUE(m_Player.SetAudioVolume(0.25f));
+    VideoPlayerView view;
+    ASSERT_TRUE(m_Player.PlayToView(&view));
+    const std::vector<media::AudioMixInputParameters>& mix = view.GetPlayer()->GetCurrentItem().GetAudioMix();
+    ASSERT_EQ(mix.size(), 2u);
+    EXPECT_EQ(mix[0].trackID, 2);
+    EXPECT_EQ(mix[1].trackID, 3);
+    EXPECT_EQ(mix[1].volume, 0.25f);
+}
+
+TEST_F(VideoPlayerTest, TheEndReachesTheDelegateAndUnloadingForgetsEverything)
+{
+    LoadReady(kFileURL);
+    VideoPlayerView view;
+    ASSERT_TRUE(m_Player.PlayToView(&view));
+    std::shared_ptr<media::Player> platformPlayer = view.GetPlayer();
+    m_Driver.Advance(3.5);
+    EXPECT_EQ(m_Delegate.finished, 1);
+    EXPECT_FALSE(m_Player.IsPlaying());
+
+    m_Player.UnloadPlayer();
+    EXPECT_FALSE(m_Player.ReadyToPlay());
+    EXPECT_EQ(m_Player.DurationSeconds(), 0.0f);
+    EXPECT_EQ(m_Player.Duration(), video::ZeroTime());
+    EXPECT_EQ(m_Player.VideoSize().width, 0.0);
+    EXPECT_EQ(m_Player.VideoSize().height, 0.0);
+    EXPECT_FALSE(m_Player.SetAudioVolume(1.0f));
+    EXPECT_EQ(m_Player.CurFrameTexture(), 0u);
+    // A load whose keys are still loading when the player is unloaded prepares nothing.
+    ASSERT_TRUE(m_Player.LoadVideo(kFileURL));
+    m_Player.UnloadPlayer();
+    m_Driver.Advance(0.0);
+    m_Driver.Advance(0.0);
+    EXPECT_FALSE(m_Player.ReadyToPlay());
+    EXPECT_EQ(m_Delegate.ready, 1);
+}
+}  // namespace
+}  // namespace videoplayertests

@@ -1,0 +1,231 @@
+// A full-screen movie in the whole player, headless: starting one pauses the player at once and
+// shows the movie from the next turn, its frames presented over the whole view until it ends, when
+// the next engine frame replaces it; touches end it only when allowed and never reach the game;
+// resigning active stops it; a URL the movie player cannot take ends it at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/TouchInput.h"
+#include "Classes/ZelvoAppController.h"
+#include "Classes/Zelvo/FullScreenMovie.h"
+#include "Platform/UIKit/Application.h"
+#include "Platform/MediaPlayer/MoviePlayer.h"
+#include "Platform/Video/ScriptedAssets.h"
+#include "Platform/Video/ScriptedAssets.h"
+#include "Runtime/Player/PlayerPause.h"
+#include "TestSupport/Log/LogMessageCapture.h"
+#include "TestSupport/MesaPlayer/MesaPlayer.h"
+
+namespace fullscreenmovietests
+{
+namespace
+{
+constexpr int kSize = 32;
+constexpr const char* kMovieURL = "file:///bundle/intro.m4v";
+
+// The game's clear colour, and the movie's picture: one colour, so that stretching it changes nothing.
+constexpr mesaplayer::Pixel kGame{0, 0, 255, 255};
+constexpr mesaplayer::Pixel kMovie{200, 50, 20, 255};
+
+std::string Level()
+{
+    return R"({"mainData": {"objects": [)" + mesaplayer::GlobalManagers({}) + R"(],
+    "gameObjects": [
+      {"name": "Main Camera", "fields": {"m_Tag": 5}, "components": [
+        {"class": "Transform", "fields": {"m_LocalPosition": [0, 0, -10]}},
+        {"class": "Camera", "fields": {"m_ClearFlags": 2, "m_BackGroundColor": [0, 0, 1, 1]}}]}]},
+  "defaultResources": )" +
+           mesaplayer::DefaultResources() + "}";
+}
+
+video::ScriptedAsset Movie()
+{
+    video::ScriptedAsset asset;
+    video::ScriptedFrame frame;
+    frame.time = video::ZeroTime();
+    frame.width = frame.height = 4;
+    for (int i = 0; i < 16; ++i)
+        frame.bgra.insert(frame.bgra.end(), {uint8_t(kMovie.b), uint8_t(kMovie.g), uint8_t(kMovie.r), 255});
+    asset.frames.push_back(frame);
+    return asset;
+}
+
+// Every pixel of the frame has the colour.
+bool AllOf(const mesaplayer::Frame& frame, const mesaplayer::Pixel& colour)
+{
+    if (frame.width != kSize || frame.height != kSize)
+        return false;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+        {
+            const mesaplayer::Pixel p = frame.At(x, y);
+            if (p.r != colour.r || p.g != colour.g || p.b != colour.b)
+                return false;
+        }
+    return true;
+}
+
+class FullScreenMovieTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        video::RemoveAllScriptedAssets();
+        ASSERT_TRUE(video::RegisterScriptedAsset(kMovieURL, Movie()));
+        mesaplayer::Options options;
+        options.width = options.height = kSize;
+        m_Player = std::make_unique<mesaplayer::MesaPlayer>(options);
+        std::string error;
+        ASSERT_TRUE(m_Player->Compile(Level(), error)) << error;
+        if (!m_Player->Start(error))
+            GTEST_SKIP() << error;
+        m_Player->Step();
+        ASSERT_TRUE(AllOf(m_Player->LastFrame(), kGame)) << "the game's frame before any movie";
+    }
+    void TearDown() override
+    {
+        StopFullScreenMovieIfPlaying();
+        m_Player.reset();
+        video::RemoveAllScriptedAssets();
+    }
+    std::unique_ptr<mesaplayer::MesaPlayer> m_Player;
+};
+
+TEST_F(FullScreenMovieTest, AMovieCoversTheViewFromTheNextTurnAndTheGameReturnsAfterIt)
+{
+    std::shared_ptr<MoviePlayerContext> context =
+        MoviePlayerContext::InitAndPlay(kMovieURL, uikit::Color::Black(), 2, 3, false);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(GetPlayerPause(), 2);
+    EXPECT_TRUE(MoviePlayerContext::IsPlaying());
+    EXPECT_EQ(MoviePlayerContext::CurrentPlayingContext(), context.get());
+    EXPECT_EQ(context->GetMoviePlayer(), nullptr) << "the movie starts on the next turn";
+
+    const uint64_t presented = m_Player->PresentedFrames();
+    m_Player->Step(2);
+    ASSERT_NE(context->GetMoviePlayer(), nullptr);
+    EXPECT_EQ(context->GetMoviePlayer()->GetControlStyle(), 2);
+    EXPECT_EQ(context->GetMoviePlayer()->GetScalingMode(), 3);
+    EXPECT_EQ(context->GetMoviePlayer()->GetPlaybackState(), mediaplayer::kPlaybackStatePlaying);
+    EXPECT_EQ(context->GetMoviePlayer()->GetBackgroundView().GetBackgroundColor(), uikit::Color::Black());
+    MovieHolderView* holder = context->GetMovieHolderView();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(GetRootView(), nullptr);
+    EXPECT_EQ(holder->GetSuperview(), GetRootView());
+    EXPECT_EQ(GetRootView()->GetSubviews().back(), holder) << "in front of the game's view";
+    const uikit::Rect bounds = GetRootView()->GetBounds();
+    EXPECT_EQ(holder->GetFrame().width, bounds.width);
+    EXPECT_EQ(holder->GetFrame().height, bounds.height);
+    EXPECT_EQ(holder->movieView->GetFrame().width, bounds.width);
+    EXPECT_EQ(m_Player->PresentedFrames(), presented + 2);
+    EXPECT_TRUE(AllOf(m_Player->LastFrame(), kMovie)) << "the movie's frame over the whole view";
+
+    context->Finish();
+    EXPECT_EQ(GetPlayerPause(), 0);
+    EXPECT_FALSE(MoviePlayerContext::IsPlaying());
+    EXPECT_EQ(MoviePlayerContext::CurrentPlayingContext(), nullptr);
+    EXPECT_EQ(context->GetMovieHolderView(), nullptr);
+    const std::vector<uikit::View*>& subviews = GetRootView()->GetSubviews();
+    EXPECT_EQ(std::find(subviews.begin(), subviews.end(), holder), subviews.end());
+    m_Player->Step();
+    EXPECT_TRUE(AllOf(m_Player->LastFrame(), kGame)) << "the first engine frame after the movie";
+
+    // Finishing again stops the kept movie player again and resumes again.
+    SetPlayerPause(1);
+    context->Finish();
+    ASSERT_NE(context->GetMoviePlayer(), nullptr);
+    EXPECT_EQ(context->GetMoviePlayer()->GetPlaybackState(), mediaplayer::kPlaybackStateStopped);
+    EXPECT_EQ(GetPlayerPause(), 0);
+}
+
+TEST_F(FullScreenMovieTest, ALiftedFingerEndsTheMovieOnlyWithCancelOnTouchAndNoTouchReachesTheGame)
+{
+    // Without a movie the game's view takes the touch.
+    m_Player->MouseDown(10, 10);
+    m_Player->Step();
+    EXPECT_EQ(TouchInput::GetLiveCount(), 1);
+    m_Player->MouseUp(10, 10);
+    m_Player->Step();
+    TouchInput::ResetTouches();
+    ASSERT_EQ(TouchInput::GetLiveCount(), 0);
+
+    std::shared_ptr<MoviePlayerContext> context =
+        MoviePlayerContext::InitAndPlay(kMovieURL, uikit::Color::Black(), 0, 1, false);
+    m_Player->Step();
+    ASSERT_NE(context->GetMovieHolderView(), nullptr);
+    m_Player->MouseDown(10, 10);
+    m_Player->Step();
+    EXPECT_EQ(TouchInput::GetLiveCount(), 0) << "the touch stopped at the movie";
+    m_Player->MouseUp(10, 10);
+    m_Player->Step();
+    EXPECT_TRUE(MoviePlayerContext::IsPlaying());
+    EXPECT_EQ(GetPlayerPause(), 2);
+    context->Finish();
+
+    std::shared_ptr<MoviePlayerContext> cancelling =
+        MoviePlayerContext::InitAndPlay(kMovieURL, uikit::Color::Black(), 0, 1, true);
+    m_Player->Step();
+    m_Player->MouseDown(25, 3);
+    m_Player->Step();
+    EXPECT_TRUE(MoviePlayerContext::IsPlaying()) << "a finger going down ends nothing";
+    m_Player->MouseUp(25, 3);
+    m_Player->Step();
+    EXPECT_FALSE(MoviePlayerContext::IsPlaying());
+    EXPECT_EQ(GetPlayerPause(), 0);
+    EXPECT_EQ(cancelling->GetMovieHolderView(), nullptr);
+}
+
+TEST_F(FullScreenMovieTest, ResigningActiveEndsAPlayingMovieAndTheMoviesEndFinishesItToo)
+{
+    std::shared_ptr<MoviePlayerContext> context =
+        MoviePlayerContext::InitAndPlay(kMovieURL, uikit::Color::Black(), 0, 1, false);
+    m_Player->Step();
+    ASSERT_NE(GetAppController(), nullptr);
+    ASSERT_NE(uikit::Application::Shared(), nullptr);
+    GetAppController()->WillResignActive(*uikit::Application::Shared());
+    EXPECT_FALSE(MoviePlayerContext::IsPlaying());
+    EXPECT_EQ(context->GetMovieHolderView(), nullptr);
+    GetAppController()->DidBecomeActive(*uikit::Application::Shared());
+
+    // Leaving full screen ends a movie as its end does.
+    std::shared_ptr<MoviePlayerContext> second =
+        MoviePlayerContext::InitAndPlay(kMovieURL, uikit::Color::Black(), 0, 1, false);
+    m_Player->Step();
+    ASSERT_NE(second->GetMoviePlayer(), nullptr);
+    second->GetMoviePlayer()->Finish(mediaplayer::kFinishReasonUserExited);
+    EXPECT_FALSE(MoviePlayerContext::IsPlaying());
+    EXPECT_EQ(GetPlayerPause(), 0);
+    m_Player->Step();
+    EXPECT_TRUE(AllOf(m_Player->LastFrame(), kGame));
+
+    std::shared_ptr<MoviePlayerContext> third =
+        MoviePlayerContext::InitAndPlay(kMovieURL, uikit::Color::Black(), 0, 1, false);
+    m_Player->Step();
+    ASSERT_NE(third->GetMoviePlayer(), nullptr);
+    third->GetMoviePlayer()->SetDuration(1.0);
+    third->GetMoviePlayer()->AdvanceTime(0.5);
+    EXPECT_TRUE(MoviePlayerContext::IsPlaying());
+    third->GetMoviePlayer()->AdvanceTime(0.5);
+    EXPECT_FALSE(MoviePlayerContext::IsPlaying()) << "the movie's end";
+    EXPECT_EQ(GetPlayerPause(), 0);
+}
+
+TEST_F(FullScreenMovieTest, AURLTheMoviePlayerCannotTakeEndsAtOnceWithItsScheme)
+{
+    LogMessageCapture log;
+    std::shared_ptr<MoviePlayerContext> context =
+        MoviePlayerContext::InitAndPlay("rtsp://127.0.0.1/none", uikit::Color::Black(), 0, 1, true);
+    EXPECT_EQ(GetPlayerPause(), 2);
+    m_Player->Step();
+    EXPECT_EQ(GetPlayerPause(), 0);
+    EXPECT_FALSE(MoviePlayerContext::IsPlaying());
+    EXPECT_EQ(log.CountContaining("cannot play this URL (scheme \"rtsp\")"), 1u);
+    m_Player->Step();
+    EXPECT_TRUE(AllOf(m_Player->LastFrame(), kGame)) << "the game goes on";
+}
+}  // namespace
+}  // namespace fullscreenmovietests

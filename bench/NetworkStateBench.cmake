@@ -1,0 +1,1 @@
+engine_benchmark(NetworkStateBench DEPS runtime_networking runtime_physics platform_physics3d_bullet)

@@ -1,0 +1,1 @@
+engine_benchmark(VideoSamplingBench DEPS classes platform_video platform_media testsupport_gl testsupport_uidriver)

@@ -1,0 +1,40 @@
+#pragma once
+// The NAT facilitator: peers stay connected to it; one that asks to reach another by GUID gets the
+// other's address (and the other gets its), so that both can probe each other. A target that is
+// not connected is answered with 69; one that leaves while a peer is trying to reach it, with 71.
+#include <cstdint>
+#include <vector>
+
+#include "Platform/Peer/Peer.h"
+
+namespace peerservices
+{
+class Facilitator
+{
+public:
+    explicit Facilitator(peer::PeerClock& clock = peer::GetSystemPeerClock()) : m_Peer(clock) {}
+    // False when the port cannot be had. Port 0: any free one.
+    bool Start(uint16_t port, const char* bindAddress = nullptr);
+    void Stop() { m_Peer.Shutdown(0); }
+    // Handles everything that has arrived.
+    void Poll();
+    peer::Peer& GetPeer() { return m_Peer; }
+    uint16_t GetPort() const { return m_Peer.GetInternalID().port; }
+
+private:
+    // A request recently answered; its asker hears if the target leaves within a while.
+    struct Pairing
+    {
+        peer::PeerGuid asker;
+        peer::PeerGuid target;
+        uint64_t until;
+    };
+    static constexpr uint64_t kPairingMilliseconds = 10000;
+
+    void HandleRequest(const peer::SystemAddress& from, const peer::PeerGuid& asker, peer::BitStream& stream);
+    void HandleLeaving(const peer::PeerGuid& left);
+
+    peer::Peer m_Peer;
+    std::vector<Pairing> m_Pairings;
+};
+}  // namespace peerservices
