@@ -52,7 +52,7 @@ using managed::Ref;
 using SceneObject = ZelvoEngine::GameObject;
 using ZelvoEngine::Vector3;
 
-Ref<managed::String> Text(const std::string& text) { return managed::String::FromUtf8(text); }
+Ref<managed::String> PkText(const std::string& text) { return managed::String::FromUtf8(text); }
 
 class PartKindsTest : public gametest::GamePlayerTest
 {
@@ -88,7 +88,7 @@ protected:
     template <class T>
     Ref<T> Make(int32_t kind, int32_t x, int32_t y, const char* name = "Part")
     {
-        Ref<SceneObject> object = SceneObject::Create(Text(std::string(name) + std::to_string(++made)));
+        Ref<SceneObject> object = SceneObject::Create(PkText(std::string(name) + std::to_string(++made)));
         object->AddComponent<ZelvoEngine::BoxCollider>();
         Ref<T> part = object->AddComponent<T>();
         EXPECT_TRUE(part);
@@ -100,7 +100,7 @@ protected:
 
     Ref<SceneObject> Child(const Ref<SceneObject>& parent, const char* name)
     {
-        Ref<SceneObject> child = SceneObject::Create(Text(name));
+        Ref<SceneObject> child = SceneObject::Create(PkText(name));
         child->get_transform()->set_parent(parent->get_transform());
         return child;
     }
@@ -191,7 +191,7 @@ TEST_F(PartKindsTest, ARocketsColliderSetupBurnsExactlyWhileTheRocketBurns)
 
 TEST_F(PartKindsTest, ARocketsBadSettingsTakeTheirFallbacks)
 {
-    Ref<SceneObject> object = SceneObject::Create(Text("Rocket"));
+    Ref<SceneObject> object = SceneObject::Create(PkText("Rocket"));
     object->SetActive(false);
     Ref<Game::RocketPart> rocket = object->AddComponent<Game::RocketPart>();
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -221,7 +221,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(PartKindsTest::SetUp());
-        prefab = SceneObject::Create(Text("HookPrefab"));
+        prefab = SceneObject::Create(PkText("HookPrefab"));
         prefab->AddComponent<ZelvoEngine::SphereCollider>();
         Ref<ZelvoEngine::Rigidbody> body = prefab->AddComponent<ZelvoEngine::Rigidbody>();
         body->set_useGravity(false);
@@ -322,7 +322,7 @@ TEST_F(HookTest, AHookFreezesOnASolidObjectAndOnlyStopsOnAHookableOne)
         body->set_velocity(Vector3(3, 0, 0));
         hook->OnCollisionEnter(collision);
     };
-    Ref<SceneObject> wall = SceneObject::Create(Text("Wall"));
+    Ref<SceneObject> wall = SceneObject::Create(PkText("Wall"));
     wall->AddComponent<ZelvoEngine::BoxCollider>();
     wall->set_layer(launcher->hookObject->get_layer() + 1);
     hit(wall, Vector3(4, 1, 0));
@@ -333,25 +333,25 @@ TEST_F(HookTest, AHookFreezesOnASolidObjectAndOnlyStopsOnAHookableOne)
 
     hook->Rearm();
     body->set_constraints(static_cast<ZelvoEngine::RigidbodyConstraints>(56));
-    Ref<SceneObject> beam = SceneObject::Create(Text("Beam"));
+    Ref<SceneObject> beam = SceneObject::Create(PkText("Beam"));
     beam->AddComponent<ZelvoEngine::BoxCollider>();
-    beam->set_tag(Text(Game::kHookableTag));
+    beam->set_tag(PkText(Game::kHookableTag));
     hit(beam, Vector3(6, 2, 0));
     EXPECT_TRUE(hook->IsAttached());
     EXPECT_EQ(static_cast<int32_t>(body->get_constraints()), 56) << "a hookable object keeps the constraints";
     EXPECT_EQ(launcher->hookObject->get_transform()->get_position().y, 2);
 
     hook->Rearm();
-    Ref<SceneObject> part = SceneObject::Create(Text("OtherPart"));
+    Ref<SceneObject> part = SceneObject::Create(PkText("OtherPart"));
     part->AddComponent<ZelvoEngine::BoxCollider>();
-    part->set_tag(Text(Game::kPartTag));
+    part->set_tag(PkText(Game::kPartTag));
     hit(part, Vector3(1, 1, 0));
     EXPECT_FALSE(hook->IsAttached()) << "parts are ignored";
 }
 
 TEST_F(HookTest, BadRopeSettingsTakeTheirFallbacksAndAMissingPrefabCannotFire)
 {
-    Ref<SceneObject> object = SceneObject::Create(Text("BadHook"));
+    Ref<SceneObject> object = SceneObject::Create(PkText("BadHook"));
     object->SetActive(false);
     Ref<Game::GrapplingHook> bad = object->AddComponent<Game::GrapplingHook>();
     bad->maxRopeLength = std::numeric_limits<float>::quiet_NaN();
@@ -383,7 +383,7 @@ protected:
             ZelvoEngine::ScriptableObject::CreateInstance(managed::TypeObjectOf<Game::GameDataRegistry>()));
         data->episodes = managed::New<Game::GameDataRegistry::Episodes>();
         Ref<Game::LevelList> episode = managed::New<Game::LevelList>();
-        episode->title = Text(title);
+        episode->title = PkText(title);
         data->episodes->Add(episode);
         Ref<Game::LevelContext> context = gametest::InactiveManager<Game::LevelContext>("Context");
         Game::LevelContext::instance = context;
@@ -396,7 +396,7 @@ protected:
     // A carrier with an ornament child hanging from it.
     Ref<Game::LooseOrnament> Hang()
     {
-        carrier = SceneObject::Create(Text("Carrier"));
+        carrier = SceneObject::Create(PkText("Carrier"));
         Ref<SceneObject> hanger = Child(carrier, "Hanger");
         Child(hanger, "Bauble");
         Ref<Game::LooseOrnament> loose = hanger->AddComponent<Game::LooseOrnament>();
@@ -461,7 +461,7 @@ Ref<Game::VisualState> State(const char* name, const Ref<ZelvoEngine::ParticleSy
                              const Ref<ZelvoEngine::Animation>& animation, const char* clip)
 {
     Ref<Game::VisualState> state = managed::New<Game::VisualState>();
-    state->name = Text(name);
+    state->name = PkText(name);
     state->particles = managed::Array<Ref<ZelvoEngine::ParticleSystem>>::New(particles ? 1 : 0);
     if (particles)
         (*state->particles)[0] = particles;
@@ -470,7 +470,7 @@ Ref<Game::VisualState> State(const char* name, const Ref<ZelvoEngine::ParticleSy
     {
         Ref<Game::StateAnimation> entry = managed::New<Game::StateAnimation>();
         entry->animation = animation;
-        entry->clipName = Text(clip);
+        entry->clipName = PkText(clip);
         entry->fadeLength = 0.2f;
         (*state->animations)[0] = entry;
     }
@@ -480,7 +480,7 @@ Ref<Game::VisualState> State(const char* name, const Ref<ZelvoEngine::ParticleSy
 
 TEST_F(PartKindsTest, SwitchingStatesStopsTheOldParticlesAndCrossFadesASharedObjectWithoutStoppingIt)
 {
-    Ref<SceneObject> face = SceneObject::Create(Text("Face"));
+    Ref<SceneObject> face = SceneObject::Create(PkText("Face"));
     auto particles = [&](const char* name) {
         Ref<ZelvoEngine::ParticleSystem> system = Child(face, name)->AddComponent<ZelvoEngine::ParticleSystem>();
         system->set_enableEmission(false);
@@ -497,20 +497,20 @@ TEST_F(PartKindsTest, SwitchingStatesStopsTheOldParticlesAndCrossFadesASharedObj
     (*switcher->states)[2] = State("C", nullptr, y, "c");
     (*switcher->states)[3] = State("A", p2, y, "second");
 
-    switcher->SetState(Text("A"));
+    switcher->SetState(PkText("A"));
     EXPECT_EQ(switcher->current.Get(), (*switcher->states)[0].Get()) << "the first state of a name wins";
     EXPECT_TRUE(p1->get_isPlaying());
-    switcher->SetState(Text("B"));
+    switcher->SetState(PkText("B"));
     RunFrames(1);
     EXPECT_FALSE(p1->get_isPlaying()) << "A's particles stop";
     EXPECT_TRUE(p2->get_isPlaying()) << "B's play";
     EXPECT_EQ(switcher->current.Get(), (*switcher->states)[1].Get());
-    switcher->SetState(Text("C"));
+    switcher->SetState(PkText("C"));
     RunFrames(1);
     EXPECT_FALSE(p2->get_isPlaying());
-    switcher->SetState(Text("none"));
+    switcher->SetState(PkText("none"));
     EXPECT_FALSE(switcher->current) << "an unknown name leaves no state";
-    switcher->SetState(Text("none"));
+    switcher->SetState(PkText("none"));
     EXPECT_FALSE(switcher->current);
 }
 
@@ -518,7 +518,7 @@ TEST_F(PartKindsTest, SwitchingStatesStopsTheOldParticlesAndCrossFadesASharedObj
 
 TEST_F(PartKindsTest, TheSlingsPouchFollowsThePullTurnsAgainstItAndSpringsBack)
 {
-    Ref<SceneObject> sling = SceneObject::Create(Text("Sling"));
+    Ref<SceneObject> sling = SceneObject::Create(PkText("Sling"));
     Ref<SceneObject> pouch = Child(sling, Game::LauncherBands::kPouchName);
     pouch->get_transform()->set_localPosition(Vector3(-3, -1, 0.5f));
     Ref<Game::LauncherBands> bands = sling->AddComponent<Game::LauncherBands>();
@@ -558,7 +558,7 @@ TEST_F(PartKindsTest, TheSlingsPouchFollowsThePullTurnsAgainstItAndSpringsBack)
 
 TEST_F(PartKindsTest, APupilRestsForAZeroLookAndLockedAxesKeepTheirRest)
 {
-    Ref<SceneObject> face = SceneObject::Create(Text("Eyes"));
+    Ref<SceneObject> face = SceneObject::Create(PkText("Eyes"));
     face->SetActive(false);
     Ref<SceneObject> left = Child(face, "Left");
     Ref<SceneObject> right = Child(face, "Right");
@@ -602,8 +602,8 @@ TEST_F(PartKindsTest, APupilRestsForAZeroLookAndLockedAxesKeepTheirRest)
 
 TEST_F(PartKindsTest, ALineConnectorFollowsBothEndsEveryFrame)
 {
-    Ref<SceneObject> from = SceneObject::Create(Text("From"));
-    Ref<SceneObject> to = SceneObject::Create(Text("To"));
+    Ref<SceneObject> from = SceneObject::Create(PkText("From"));
+    Ref<SceneObject> to = SceneObject::Create(PkText("To"));
     Ref<Game::LineConnector> connector = from->AddComponent<Game::LineConnector>();
     connector->startOffset = Vector3(0, 1, 0);
     connector->endOffset = Vector3(1, 0, 0);
@@ -623,13 +623,13 @@ TEST_F(PartKindsTest, ALineConnectorFollowsBothEndsEveryFrame)
 
 TEST_F(PartKindsTest, AMarkerSeenByTheSameCameraSitsOnItsAnchorAtScaleATenth)
 {
-    Ref<SceneObject> camera = SceneObject::Create(Text(Game::HudProjectedMarker::kInterfaceCameraName));
+    Ref<SceneObject> camera = SceneObject::Create(PkText(Game::HudProjectedMarker::kInterfaceCameraName));
     camera->AddComponent<ZelvoEngine::Camera>();
     camera->get_transform()->set_position(Vector3(0, 0, -10));
-    Ref<SceneObject> scene = SceneObject::Create(Text(Game::HudProjectedMarker::kSceneCameraName));
+    Ref<SceneObject> scene = SceneObject::Create(PkText(Game::HudProjectedMarker::kSceneCameraName));
     scene->AddComponent<ZelvoEngine::Camera>();
     scene->get_transform()->set_position(Vector3(0, 0, -10));
-    Ref<SceneObject> anchor = SceneObject::Create(Text("Anchor"));
+    Ref<SceneObject> anchor = SceneObject::Create(PkText("Anchor"));
     anchor->get_transform()->set_position(Vector3(1, 2, 0));
     Ref<SceneObject> marker = Child(anchor, Game::HudProjectedMarker::kMarkerName);
     marker->get_transform()->set_localPosition(Vector3(3, 3, 3));
@@ -681,7 +681,7 @@ TEST_F(PartKindsTest, ASnapshotFlashSavesOneFrameShowsItPlainlyThenFadesForItsDu
 {
     savedSnapshots = 0;
     Game::SetSnapshotSaver(&RecordSnapshot);
-    Ref<SceneObject> camera = SceneObject::Create(Text("FlashCamera"));
+    Ref<SceneObject> camera = SceneObject::Create(PkText("FlashCamera"));
     Ref<Game::SnapshotFlash> flash = camera->AddComponent<Game::SnapshotFlash>();
     flash->flashDuration = 0.5f;
     RunFrames(1);
@@ -863,13 +863,13 @@ TEST_F(PartKindsTest, TheCollisionAchievementIsReportedOncePerRunAndOnlyForAFace
     Game::AchievementReporter::SetPlatform(platform);
     ASSERT_TRUE(Game::AchievementReporter::get_IsInstantiated());
     Ref<Game::CollisionAchievementTrigger> trigger =
-        SceneObject::Create(Text("Trigger"))->AddComponent<Game::CollisionAchievementTrigger>();
+        SceneObject::Create(PkText("Trigger"))->AddComponent<Game::CollisionAchievementTrigger>();
     auto touch = [&](const Ref<SceneObject>& by) {
         Ref<ZelvoEngine::Collision> collision = managed::New<ZelvoEngine::Collision>();
         collision->m_Collider = by->GetComponent<ZelvoEngine::Collider>();
         trigger->OnCollisionEnter(collision);
     };
-    Ref<SceneObject> other = SceneObject::Create(Text("Crate"));
+    Ref<SceneObject> other = SceneObject::Create(PkText("Crate"));
     other->AddComponent<ZelvoEngine::BoxCollider>();
     touch(other);
     EXPECT_FALSE(Game::CollisionAchievementTrigger::reported) << "not a face part";
