@@ -442,12 +442,29 @@ TEST_F(PlayerProgramTest, AMissingDataFolderEndsTheStartWithOne)
 // flag; then the interface camera draws the three HUD buttons, the row of three push buttons along
 // the top and the part tray over it. Every edge falls on a pixel border but the marker's, which turns;
 // and the level's fade from black covers all of it.
+// Whether a pixel centre lies inside the 32-segment disc inscribed in a box (a corner on the +x axis):
+// the side of the edge of the centre's segment.
+bool InDiscOfBox(int x, int y, int left, int top, int right, int bottom)
+{
+    const double radius = (right - left) / 2.0, segment = 2 * M_PI / 32;
+    const double dx = x + 0.5 - (left + right) / 2.0, dy = y + 0.5 - (top + bottom) / 2.0;
+    double angle = std::atan2(dy, dx);
+    if (angle < 0)
+        angle += 2 * M_PI;
+    const int k = static_cast<int>(angle / segment);
+    const double x0 = radius * std::cos(k * segment), y0 = radius * std::sin(k * segment);
+    const double x1 = radius * std::cos((k + 1) * segment), y1 = radius * std::sin((k + 1) * segment);
+    return (x1 - x0) * (dy - y0) - (y1 - y0) * (dx - x0) > 0;
+}
+
 Image ContraptionLevelIntroByHand()
 {
     struct Box
     {
         int left, top, right, bottom;
         uint8_t r, g, b;
+        // Only the 32-segment disc inscribed in the box (the wheel's icon).
+        bool round = false;
     };
     const Box boxes[] = {
         {0, 0, 960, 640, 153, 204, 255},   // sky
@@ -472,14 +489,14 @@ Image ContraptionLevelIntroByHand()
         {465, 17, 495, 47, 128, 0, 255},
         {589, 17, 619, 47, 0, 255, 0},
         // The building screen's part tray along the bottom: three items 120 pixels apart around
-        // (480, 568), each a back of 96 pixels, its part's icon of 84 and its count, one box glyph
-        // of 24 by 30 pixels right of and below the centre.
+        // (480, 568), each a back of 96 pixels, its part's icon of 84 (the wheel's a disc) and its
+        // count, one box glyph of 24 by 30 pixels right of and below the centre.
         {312, 520, 408, 616, 102, 102, 153},
         {432, 520, 528, 616, 102, 102, 153},
         {552, 520, 648, 616, 102, 102, 153},
         {318, 526, 402, 610, 153, 102, 51},
         {438, 526, 522, 610, 102, 102, 102},
-        {558, 526, 642, 610, 51, 51, 51},
+        {558, 526, 642, 610, 51, 51, 51, true},
         {384, 580, 408, 610, 255, 255, 255},
         {504, 580, 528, 610, 255, 255, 255},
         {624, 580, 648, 610, 255, 255, 255},
@@ -497,7 +514,8 @@ Image ContraptionLevelIntroByHand()
     for (const Box& box : boxes)
         for (int y = box.top; y < box.bottom; ++y)
             for (int x = box.left; x < box.right; ++x)
-                paint(x, y, box.r, box.g, box.b);
+                if (!box.round || InDiscOfBox(x, y, box.left, box.top, box.right, box.bottom))
+                    paint(x, y, box.r, box.g, box.b);
     // The goal's marker, 0.5 by 0.5 (32 pixels) around (40, 3.5), drawn after the goal: it has bobbed
     // up for the frame's step of 0.02 s by sin(3 x 0.02) / 4 units (0.96 pixels), to a centre at row
     // 159.04, and its spinner has turned it clockwise by 90 degrees a second for 0.02 s of real time.
