@@ -16,6 +16,8 @@
 #include "Classes/ZelvoAppController.h"
 #include "Classes/Zelvo/MetalHelper.h"
 #include "Game/Framework/GameScripts.h"
+#include "Game/Utility/SnapshotSaver.h"
+#include "Classes/Plugins/Snapshot.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Platform/GLES/DrawableLayer.h"
 #include "Platform/UIKit/Bundle.h"
@@ -244,6 +246,7 @@ int main(int argc, char** argv)
     InstallPlayerEngineParts();
     // The game's classes beside the engine's.
     SetScriptAssemblyLoader(Game::kGameAssemblyName, &OpenGameAssembly);
+    Game::SetSnapshotSaver(&SaveSnapshotToCameraRoll);
     if (!PrepareShellProcess(argc, argv))
         return -1;
 

@@ -610,14 +610,29 @@ std::vector<double> Insideness(const Surface& surface, int width, int height)
     return inside;
 }
 
+// Whether a pixel centre lies inside the 32-segment disc inscribed in a box (a corner on the +x axis):
+// the side of the edge of the centre's segment.
+bool InDiscOfBox(int x, int y, int left, int top, int right, int bottom)
+{
+    const double radius = (right - left) / 2.0, segment = 2 * M_PI / 32;
+    const double dx = x + 0.5 - (left + right) / 2.0, dy = y + 0.5 - (top + bottom) / 2.0;
+    double angle = std::atan2(dy, dx);
+    if (angle < 0)
+        angle += 2 * M_PI;
+    const int k = static_cast<int>(angle / segment);
+    const double x0 = radius * std::cos(k * segment), y0 = radius * std::sin(k * segment);
+    const double x1 = radius * std::cos((k + 1) * segment), y1 = radius * std::sin((k + 1) * segment);
+    return (x1 - x0) * (dy - y0) - (y1 - y0) * (dx - x0) > 0;
+}
+
 // The contraption level's first presented frame, worked out by hand: the intro holds the game camera at
 // the fly path's first point, the goal at (40, 1) with half the goal preset's size (5), so a world
 // unit is 64 pixels and a point (x, y) lands on pixel (64 x - 2080, 384 - 64 y). Back to front: the
 // sky, the post and the bushes' rims and fills (behind the ground), the ground's fill with the far
 // side of the hill, the goal's square, its marker and its flag; then the interface camera draws the
-// three HUD buttons, the row of three push buttons along the top and the part tray over it; and the
-// level's fade from black covers all of it. The boxes' edges fall on pixel borders; the marker
-// turns, and the hill's and the bushes' edges slope: where a pixel centre lies closer to one of
+// three HUD buttons, the row of three push buttons along the top and the part tray over it (the
+// wheel's icon a 32-segment disc); and the level's fade from black covers all of it. The boxes'
+// edges fall on pixel borders; the marker turns, and the hill's and the bushes' edges slope: where a pixel centre lies closer to one of
 // theirs than a fiftieth of a pixel the surface may cover it or not. Each pixel has the colours it
 // may show (RGB, 8 bits each, red highest).
 std::vector<std::vector<uint32_t>> ContraptionLevelIntroByHand()
@@ -627,6 +642,8 @@ std::vector<std::vector<uint32_t>> ContraptionLevelIntroByHand()
     {
         int left, top, right, bottom;
         uint8_t r, g, b;
+        // Only the 32-segment disc inscribed in the box (the wheel's icon).
+        bool round = false;
     };
     const Box behind[] = {
         {0, 0, 960, 640, 153, 204, 255},   // sky
@@ -652,14 +669,14 @@ std::vector<std::vector<uint32_t>> ContraptionLevelIntroByHand()
         {465, 17, 495, 47, 128, 0, 255},
         {589, 17, 619, 47, 0, 255, 0},
         // The building screen's part tray along the bottom: three items 120 pixels apart around
-        // (480, 568), each a back of 96 pixels, its part's icon of 84 and its count, one box glyph
-        // of 24 by 30 pixels right of and below the centre.
+        // (480, 568), each a back of 96 pixels, its part's icon of 84 (the wheel's a disc) and its
+        // count, one box glyph of 24 by 30 pixels right of and below the centre.
         {312, 520, 408, 616, 102, 102, 153},
         {432, 520, 528, 616, 102, 102, 153},
         {552, 520, 648, 616, 102, 102, 153},
         {318, 526, 402, 610, 153, 102, 51},
         {438, 526, 522, 610, 102, 102, 102},
-        {558, 526, 642, 610, 51, 51, 51},
+        {558, 526, 642, 610, 51, 51, 51, true},
         {384, 580, 408, 610, 255, 255, 255},
         {504, 580, 528, 610, 255, 255, 255},
         {624, 580, 648, 610, 255, 255, 255},
@@ -670,7 +687,8 @@ std::vector<std::vector<uint32_t>> ContraptionLevelIntroByHand()
         for (const Box* box = first; box != last; ++box)
             for (int y = box->top; y < box->bottom; ++y)
                 for (int x = box->left; x < box->right; ++x)
-                    colours[size_t(y) * 960 + x] = {rgb(box->r, box->g, box->b)};
+                    if (!box->round || InDiscOfBox(x, y, box->left, box->top, box->right, box->bottom))
+                        colours[size_t(y) * 960 + x] = {rgb(box->r, box->g, box->b)};
     };
     paintBoxes(std::begin(behind), std::end(behind));
     for (const Surface& surface : DemoScenery())

@@ -1,5 +1,6 @@
 #include "Game/Framework/BuildScreenScripts.h"
 
+#include "Game/Framework/GameDataRegistry.h"
 #include "Game/Menus/BuildHint.h"
 #include "Game/Menus/HintPointer.h"
 #include "Game/Menus/HintSequence.h"

@@ -7,10 +7,26 @@
 #include "Game/Contraption/CountThresholdCheck.h"
 #include "Game/Contraption/DecouplerPart.h"
 #include "Game/Contraption/EnginePart.h"
+#include "Game/Contraption/GrapplingHook.h"
 #include "Game/Contraption/HolderPart.h"
+#include "Game/Contraption/HookProjectile.h"
 #include "Game/Contraption/LooseOrnament.h"
 #include "Game/Contraption/MagnetAttractor.h"
 #include "Game/Contraption/MotorWheel.h"
+#include "Game/Contraption/RocketPart.h"
+#include "Game/Contraption/VisualStateSwitcher.h"
+#include "Game/Contraption/LauncherBands.h"
+#include "Game/Contraption/EyeTracker.h"
+#include "Game/Contraption/LineConnector.h"
+#include "Game/Contraption/CameraFacingBillboard.h"
+#include "Game/Contraption/HudProjectedMarker.h"
+#include "Game/Contraption/WorldRotationLock.h"
+#include "Game/Contraption/GuiTextureAspectFit.h"
+#include "Game/Contraption/SnapshotFlash.h"
+#include "Game/Contraption/FacePart.h"
+#include "Game/Contraption/Pilot.h"
+#include "Game/Contraption/CollisionAchievementTrigger.h"
+#include "Game/Contraption/GizmoPointLists.h"
 #include "Game/Contraption/JointBreakNotifier.h"
 #include "Game/Contraption/LevelActor.h"
 #include "Game/Contraption/PartBase.h"
@@ -350,6 +366,26 @@ std::vector<managed::Class*> ContraptionClasses()
         BalloonPart::StaticClass(),
         MagnetAttractor::StaticClass(),
         LooseOrnament::StaticClass(),
+        RocketPart::StaticClass(),
+        GrapplingHook::StaticClass(),
+        HookProjectile::StaticClass(),
+        StateAnimation::StaticClass(),
+        VisualState::StaticClass(),
+        VisualStateSwitcher::StaticClass(),
+        LauncherBands::StaticClass(),
+        EyeEntry::StaticClass(),
+        EyeTracker::StaticClass(),
+        LineConnector::StaticClass(),
+        CameraFacingBillboard::StaticClass(),
+        HudProjectedMarker::StaticClass(),
+        WorldRotationLock::StaticClass(),
+        GuiTextureAspectFit::StaticClass(),
+        SnapshotFlash::StaticClass(),
+        ExpressionSoundSet::StaticClass(),
+        MoodReaction::StaticClass(),
+        FacePart::StaticClass(),
+        CollisionAchievementTrigger::StaticClass(),
+        GizmoPointLists::StaticClass(),
         PowerUpAComponent::StaticClass(),
         PowerUpDController::StaticClass(),
         AchievementReporter::StaticClass(),

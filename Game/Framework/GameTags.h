@@ -63,3 +63,11 @@ inline constexpr const char* kParallaxLayerDTag = "ParallaxD";
 inline constexpr const char* kParallaxSkyTag = "ParallaxSky";
 inline constexpr const char* kParallaxForegroundTag = "ParallaxForeground";
 }  // namespace Game
+
+namespace Game
+{
+// A grappling hook stops on objects of the first tag and passes through those of the second; it
+// ignores contacts with parts and debris.
+inline constexpr const char* kHookableTag = "Hookable";
+inline constexpr const char* kHookPassTag = "HookPass";
+}  // namespace Game

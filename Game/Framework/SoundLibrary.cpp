@@ -73,6 +73,13 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(switchClick);
     MANAGED_FIELD(debrisLaunchReference);
     MANAGED_FIELD(debrisLaunch);
+    MANAGED_FIELD(hookFire);
+    MANAGED_FIELD(hookRelease);
+    MANAGED_FIELD(hookAttach);
+    MANAGED_FIELD(hookSnap);
+    MANAGED_FIELD(hookReload);
+    MANAGED_FIELD(hookReel);
+    MANAGED_FIELD(bandRelease);
     MANAGED_FIELD(rollingScrapeReference);
     MANAGED_FIELD(rollingScrape);
     MANAGED_FIELD(magnetOnReference);

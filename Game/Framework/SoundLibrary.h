@@ -96,6 +96,15 @@ public:
     // A flying debris piece's launch.
     managed::Ref<FallbackValueSelector> debrisLaunchReference;
     managed::Ref<ZelvoEngine::AudioSource> debrisLaunch;
+    // The grappling hook's shot, release, attach, snap and reload sounds and its reel loop.
+    managed::Ref<ZelvoEngine::AudioSource> hookFire;
+    managed::Ref<ZelvoEngine::AudioSource> hookRelease;
+    managed::Ref<ZelvoEngine::AudioSource> hookAttach;
+    managed::Ref<ZelvoEngine::AudioSource> hookSnap;
+    managed::Ref<ZelvoEngine::AudioSource> hookReload;
+    managed::Ref<ZelvoEngine::AudioSource> hookReel;
+    // The sling's bands let go.
+    managed::Ref<ZelvoEngine::AudioSource> bandRelease;
     // A rolling part's scrape loop.
     managed::Ref<FallbackValueSelector> rollingScrapeReference;
     managed::Ref<ZelvoEngine::AudioSource> rollingScrape;

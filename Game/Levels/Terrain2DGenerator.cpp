@@ -2,6 +2,7 @@
 
 #include "Game/Framework/GameScripts.h"
 #include "Game/Levels/TerrainPresetTable.h"
+#include "Platform/Managed/Exception.h"
 
 MANAGED_REGISTER(Game::Terrain2DGenerator, Game::kGameImage, "", "Terrain2DGenerator")
 {

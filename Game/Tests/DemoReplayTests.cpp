@@ -56,6 +56,20 @@ struct Pixel
 
 bool In(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 
+// Whether a point (pixels from the centre) lies inside a wheel's disc: the 32-gon of that radius
+// with a corner on the +x axis, tested against the edge of the point's segment.
+bool InWheelDisc(double dx, double dy, double radius)
+{
+    const double segment = 2 * M_PI / 32;
+    double angle = std::atan2(dy, dx);
+    if (angle < 0)
+        angle += 2 * M_PI;
+    const int k = static_cast<int>(angle / segment);
+    const double x0 = radius * std::cos(k * segment), y0 = radius * std::sin(k * segment);
+    const double x1 = radius * std::cos((k + 1) * segment), y1 = radius * std::sin((k + 1) * segment);
+    return (x1 - x0) * (dy - y0) - (y1 - y0) * (dx - x0) > 0;
+}
+
 // The build screen after the last placement, by hand. The world camera draws the sky, the ground up
 // to y = 0 (row 416), the marker of the one empty cell (a 0.3 unit square, 19.2 pixels: the pixels
 // whose centres are inside, 470 to 489 and 310 to 329) and the five parts; then the interface camera
@@ -69,6 +83,8 @@ Pixel BuiltScreen(int x, int y)
     {
         int left, top, right, bottom;
         Pixel colour;
+        // The wheel's disc inscribed in the box.
+        bool round = false;
     };
     static const Box boxes[] = {
         // The tray, front to back: counts (3 frames, no engine, no wheel left), icons, backs.
@@ -77,7 +93,7 @@ Pixel BuiltScreen(int x, int y)
         {624, 580, 648, 610, {255, 255, 255}},
         {318, 526, 402, 610, {153, 102, 51}},
         {438, 526, 522, 610, {102, 102, 102}},
-        {558, 526, 642, 610, {51, 51, 51}},
+        {558, 526, 642, 610, {51, 51, 51}, true},
         {312, 520, 408, 616, {102, 102, 153}},
         {432, 520, 528, 616, {102, 102, 153}},
         {552, 520, 648, 616, {102, 102, 153}},
@@ -91,18 +107,26 @@ Pixel BuiltScreen(int x, int y)
         {326, 2, 386, 62, {64, 64, 64}},
         {450, 2, 510, 62, {64, 64, 64}},
         {574, 2, 634, 62, {64, 64, 64}},
-        // The parts: the engine, the core and the frame above, the wheels below.
+        // The parts: the engine, the core and the frame above; the wheels below, discs of 32 segments
+        // with their unturned spokes in front (0.9 by 0.16 units: 57.6 by 10.24 pixels).
+        {387, 315, 445, 325, {230, 230, 230}},
+        {515, 315, 573, 325, {230, 230, 230}},
+        {384, 288, 448, 352, {51, 51, 51}, true},
+        {512, 288, 576, 352, {51, 51, 51}, true},
         {384, 224, 448, 288, {102, 102, 102}},
         {448, 224, 512, 288, {255, 153, 0}},
         {512, 224, 576, 288, {153, 102, 51}},
-        {384, 288, 448, 352, {51, 51, 51}},
-        {512, 288, 576, 352, {51, 51, 51}},
         {470, 310, 490, 330, {204, 204, 255}},
         {0, 416, 960, 640, {51, 153, 51}},
     };
     for (const Box& box : boxes)
-        if (In(x, y, box.left, box.top, box.right, box.bottom))
+    {
+        const bool inside = box.round ? InWheelDisc(x + 0.5 - (box.left + box.right) / 2.0,
+                                                    y + 0.5 - (box.top + box.bottom) / 2.0, (box.right - box.left) / 2.0)
+                                      : In(x, y, box.left, box.top, box.right, box.bottom);
+        if (inside)
             return box.colour;
+    }
     return {153, 204, 255};
 }
 

@@ -1,0 +1,1 @@
+engine_benchmark(PartKindsBench DEPS testsupport_gamemachine)
