@@ -159,9 +159,18 @@ Scenery MakeScenery(const Ref<ZelvoEngine::Mesh>& mesh, const std::vector<Ref<Ze
     return scenery;
 }
 
+// The game's tags the batcher looks up, as a level's tag manager would give them.
+void RegisterSceneryTags()
+{
+    int value = 20000;
+    for (const char* tag : {Game::kGroundTag, Game::kSceneryPieceTag, Game::kBackgroundTag})
+        RegisterDefaultTag(value++, tag);
+}
+
 void BatchScenery(benchmark::State& state)
 {
     gamescene::StartOnce();
+    RegisterSceneryTags();
     const std::vector<std::set<int32_t>> before = LiveNow();
     Ref<ZelvoEngine::Mesh> mesh = PieceMesh();
     std::vector<Ref<ZelvoEngine::Object>> materials;
@@ -209,3 +218,4 @@ void BatchScenery(benchmark::State& state)
 
 BENCHMARK(StampGenerate)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BatchScenery)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_MAIN();

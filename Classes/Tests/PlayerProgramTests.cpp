@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "Runtime/ProcessState/CommandLine.h"
 #include "TestSupport/ProgramRun.h"
 #include "TestSupport/TempDirectory.h"
+#include "tools/SceneCompiler/SceneValue.h"
 
 namespace
 {
@@ -53,13 +55,22 @@ bool ReadPng(const std::string& path, Image& image)
 }
 
 // A correct game starts and runs with nothing on its console that reads as trouble: no line naming an
-// error, a failure, a crash or something not found, and no empty line.
+// error, a failure, a crash or something not found, and no empty line but those the engine's report
+// of unloaded unused assets puts before and after itself (the level's scenery batcher releases them).
 void ExpectCleanConsole(const std::string& output)
 {
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);)
+    std::istringstream stream(output);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(stream, line);)
+        all.push_back(line);
+    const auto blank = [](const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; };
+    for (size_t i = 0; i < all.size(); ++i)
     {
-        EXPECT_NE(line.find_first_not_of(" \t\r"), std::string::npos) << "an empty line in:\n" << output;
+        const std::string& line = all[i];
+        const bool beforeReport = i + 1 < all.size() && all[i + 1].rfind("Unloading ", 0) == 0 &&
+                                  all[i + 1].find(" unused Assets to reduce memory usage.") != std::string::npos;
+        const bool afterReport = i > 0 && all[i - 1].rfind("Total: ", 0) == 0;
+        EXPECT_FALSE(blank(line) && !beforeReport && !afterReport) << "an empty line in:\n" << output;
         std::string lower = line;
         for (char& c : lower)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -479,24 +490,149 @@ TEST_F(PlayerProgramTest, AMissingDataFolderEndsTheStartWithOne)
     EXPECT_NE(run.output.find("   engine intialization failed"), std::string::npos) << run.output;
 }
 
+// Triangles in pixel coordinates (x right, y down) and the colour they are drawn in.
+struct Surface
+{
+    std::vector<double> corners;  // x, y of three corners per triangle
+    uint8_t r = 0, g = 0, b = 0;
+};
+
+const SceneValue* ItemWith(const SceneValue* list, const std::string& key, const std::string& value)
+{
+    for (size_t i = 0; list != nullptr && i < list->items.size(); ++i)
+        if (const SceneValue* member = list->items[i].Find(key); member != nullptr && member->text == value)
+            return &list->items[i];
+    return nullptr;
+}
+
+const SceneValue* PathOf(const SceneValue* value, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys)
+        value = value != nullptr ? value->Find(key) : nullptr;
+    return value;
+}
+
+// The intro's view: a world unit is 64 pixels and (x, y) lands on pixel (64 x - 2080, 384 - 64 y).
+void AddWorldPoint(Surface& surface, double x, double y)
+{
+    surface.corners.push_back(64 * x - 2080);
+    surface.corners.push_back(384 - 64 * y);
+}
+
+// The level's generated scenery as its description holds it: the ground's fill triangles from the
+// level scene, then the bushes' rims and fills (rims behind), each mesh at its object's position.
+std::vector<Surface> DemoScenery()
+{
+    std::ifstream file(LEVEL_DESCRIPTION);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    SceneValue description;
+    std::string error;
+    EXPECT_TRUE(ParseSceneValue(text, "contraption-level.json", description, error)) << error;
+    const SceneValue* assets = PathOf(&description, {"sharedAssets"});
+    const SceneValue* objects = assets != nullptr && !assets->items.empty() ? assets->items[0].Find("objects") : nullptr;
+    std::vector<Surface> surfaces;
+
+    const SceneValue* roots = PathOf(ItemWith(objects, "id", "levelScene"), {"fields", "m_Script", "levelScene", "roots"});
+    const SceneValue* fill =
+        roots != nullptr && !roots->items.empty() ? PathOf(ItemWith(roots->items[0].Find("children"), "name", "Ground"), {"terrain", "fill"}) : nullptr;
+    EXPECT_NE(fill, nullptr) << "the ground's fill";
+    if (fill == nullptr)
+        return surfaces;
+    Surface ground;
+    ground.r = 51, ground.g = 153, ground.b = 51;
+    for (const SceneValue& index : fill->Find("indices")->items)
+    {
+        const SceneValue& point = fill->Find("vertices")->items[size_t(index.integer)];
+        AddWorldPoint(ground, point.items[0].AsDouble(), point.items[1].AsDouble());
+    }
+
+    const SceneValue* bushes = ItemWith(PathOf(&description, {"mainData", "gameObjects"}), "name", "Bushes");
+    EXPECT_NE(bushes, nullptr);
+    std::vector<Surface> fills, rims;
+    for (size_t k = 0; bushes != nullptr && k < bushes->Find("children")->items.size(); ++k)
+    {
+        const SceneValue& piece = bushes->Find("children")->items[k];
+        const SceneValue* at = PathOf(ItemWith(piece.Find("components"), "class", "Transform"), {"fields", "m_LocalPosition"});
+        const SceneValue* meshId = PathOf(ItemWith(piece.Find("components"), "class", "MeshFilter"), {"fields", "m_Mesh", "ref"});
+        const SceneValue* materials = PathOf(ItemWith(piece.Find("components"), "class", "MeshRenderer"), {"fields", "m_Materials"});
+        const SceneValue* mesh = meshId != nullptr ? ItemWith(objects, "id", meshId->text) : nullptr;
+        const SceneValue* material = materials != nullptr ? ItemWith(objects, "id", materials->items[0].Find("ref")->text) : nullptr;
+        const SceneValue* colour = PathOf(material, {"fields", "m_SavedProperties", "m_Colors"});
+        EXPECT_TRUE(at != nullptr && mesh != nullptr && colour != nullptr) << "bush piece " << k;
+        if (at == nullptr || mesh == nullptr || colour == nullptr)
+            continue;
+        Surface surface;
+        const SceneValue& rgb = *colour->items[0].Find("second");
+        surface.r = uint8_t(std::lround(rgb.items[0].AsDouble() * 255));
+        surface.g = uint8_t(std::lround(rgb.items[1].AsDouble() * 255));
+        surface.b = uint8_t(std::lround(rgb.items[2].AsDouble() * 255));
+        const std::vector<SceneValue>& floats = PathOf(mesh, {"fields", "m_VertexData", "m_DataSize", "float32"})->items;
+        for (const SceneValue& index : PathOf(mesh, {"fields", "m_IndexBuffer", "uint16"})->items)
+            AddWorldPoint(surface, at->items[0].AsDouble() + floats[size_t(index.integer) * 3].AsDouble(),
+                          at->items[1].AsDouble() + floats[size_t(index.integer) * 3 + 1].AsDouble());
+        (at->items[2].AsDouble() > 1.0 ? rims : fills).push_back(surface);
+    }
+    surfaces.insert(surfaces.end(), rims.begin(), rims.end());
+    surfaces.insert(surfaces.end(), fills.begin(), fills.end());
+    surfaces.push_back(ground);
+    return surfaces;
+}
+
+// For every pixel centre, how far inside the surface it is, in pixels: the largest over the surface's
+// triangles of the least distance to a triangle's edges (-1 or less outside them all).
+std::vector<double> Insideness(const Surface& surface, int width, int height)
+{
+    std::vector<double> inside(size_t(width) * height, -1.0);
+    for (size_t t = 0; t + 6 <= surface.corners.size(); t += 6)
+    {
+        const double* c = surface.corners.data() + t;
+        const double area = (c[2] - c[0]) * (c[5] - c[1]) - (c[3] - c[1]) * (c[4] - c[0]);
+        if (area == 0)
+            continue;
+        const int left = std::max(0, int(std::floor(std::min({c[0], c[2], c[4]}))) - 1);
+        const int right = std::min(width - 1, int(std::ceil(std::max({c[0], c[2], c[4]}))) + 1);
+        const int top = std::max(0, int(std::floor(std::min({c[1], c[3], c[5]}))) - 1);
+        const int bottom = std::min(height - 1, int(std::ceil(std::max({c[1], c[3], c[5]}))) + 1);
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+            {
+                double least = 1e9;
+                for (int e = 0; e < 3; ++e)
+                {
+                    const double ax = c[2 * e], ay = c[2 * e + 1], bx = c[(2 * e + 2) % 6], by = c[(2 * e + 3) % 6];
+                    const double cross = ((bx - ax) * (y + 0.5 - ay) - (by - ay) * (x + 0.5 - ax)) * (area > 0 ? 1 : -1);
+                    least = std::min(least, cross / std::hypot(bx - ax, by - ay));
+                }
+                double& best = inside[size_t(y) * width + x];
+                best = std::max(best, least);
+            }
+    }
+    return inside;
+}
+
 // The contraption level's first presented frame, worked out by hand: the intro holds the game camera at
 // the fly path's first point, the goal at (40, 1) with half the goal preset's size (5), so a world
 // unit is 64 pixels and a point (x, y) lands on pixel (64 x - 2080, 384 - 64 y). Back to front: the
-// sky, the post (behind the ground), the ground's fill up to y = 0, the goal's square, its marker and its
-// flag; then the interface camera draws the three HUD buttons, the row of three push buttons along
-// the top and the part tray over it. Every edge falls on a pixel border but the marker's, which turns;
-// and the level's fade from black covers all of it.
-Image ContraptionLevelIntroByHand()
+// sky, the post and the bushes' rims and fills (behind the ground), the ground's fill with the far
+// side of the hill, the goal's square, its marker and its flag; then the interface camera draws the
+// three HUD buttons, the row of three push buttons along the top and the part tray over it; and the
+// level's fade from black covers all of it. The boxes' edges fall on pixel borders; the marker
+// turns, and the hill's and the bushes' edges slope: where a pixel centre lies closer to one of
+// theirs than a fiftieth of a pixel the surface may cover it or not. Each pixel has the colours it
+// may show (RGB, 8 bits each, red highest).
+std::vector<std::vector<uint32_t>> ContraptionLevelIntroByHand()
 {
+    const double kEdgeMargin = 0.02;
     struct Box
     {
         int left, top, right, bottom;
         uint8_t r, g, b;
     };
-    const Box boxes[] = {
+    const Box behind[] = {
         {0, 0, 960, 640, 153, 204, 255},   // sky
         {216, 192, 232, 576, 204, 204, 204},  // post: x 36 +- 0.125, y -3 to 3
-        {0, 384, 960, 640, 51, 153, 51},   // ground fill
+    };
+    const Box boxes[] = {
         {416, 256, 544, 384, 255, 204, 0},    // goal: 2 by 2 around (40, 1)
         // Its flag, an atlas sprite of 48 layout pixels (1.25 units) around (37.5, 2.75), on its
         // first frame, the red atlas cell.
@@ -528,20 +664,26 @@ Image ContraptionLevelIntroByHand()
         {504, 580, 528, 610, 255, 255, 255},
         {624, 580, 648, 610, 255, 255, 255},
     };
-    Image image;
-    image.width = 960;
-    image.height = 640;
-    image.rgba.assign(size_t(960) * 640 * 4, 255);
-    auto paint = [&image](int x, int y, uint8_t r, uint8_t g, uint8_t b) {
-        uint8_t* pixel = image.rgba.data() + (size_t(y) * 960 + x) * 4;
-        pixel[0] = r;
-        pixel[1] = g;
-        pixel[2] = b;
+    std::vector<std::vector<uint32_t>> colours(size_t(960) * 640);
+    auto rgb = [](uint8_t r, uint8_t g, uint8_t b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | b; };
+    auto paintBoxes = [&](const Box* first, const Box* last) {
+        for (const Box* box = first; box != last; ++box)
+            for (int y = box->top; y < box->bottom; ++y)
+                for (int x = box->left; x < box->right; ++x)
+                    colours[size_t(y) * 960 + x] = {rgb(box->r, box->g, box->b)};
     };
-    for (const Box& box : boxes)
-        for (int y = box.top; y < box.bottom; ++y)
-            for (int x = box.left; x < box.right; ++x)
-                paint(x, y, box.r, box.g, box.b);
+    paintBoxes(std::begin(behind), std::end(behind));
+    for (const Surface& surface : DemoScenery())
+    {
+        const std::vector<double> inside = Insideness(surface, 960, 640);
+        const uint32_t colour = rgb(surface.r, surface.g, surface.b);
+        for (size_t i = 0; i < inside.size(); ++i)
+            if (inside[i] > kEdgeMargin)
+                colours[i] = {colour};
+            else if (inside[i] > -kEdgeMargin)
+                colours[i].push_back(colour);
+    }
+    paintBoxes(std::begin(boxes), std::end(boxes));
     // The goal's marker, 0.5 by 0.5 (32 pixels) around (40, 3.5), drawn after the goal: it has bobbed
     // up for the frame's step of 0.02 s by sin(3 x 0.02) / 4 units (0.96 pixels), to a centre at row
     // 159.04, and its spinner has turned it clockwise by 90 degrees a second for 0.02 s of real time.
@@ -553,14 +695,39 @@ Image ContraptionLevelIntroByHand()
             const double dx = x + 0.5 - centreX, dy = y + 0.5 - centreY;
             const double alongX = dx * std::cos(turn) + dy * std::sin(turn), alongY = dy * std::cos(turn) - dx * std::sin(turn);
             if (std::fabs(alongX) < 16 && std::fabs(alongY) < 16)
-                paint(x, y, 255, 102, 0);
+                colours[size_t(y) * 960 + x] = {rgb(255, 102, 0)};
         }
     // The fade from black has come 0.4 of its way: its black cover, 0.6 opaque, lets 0.4 of each
     // colour through, rounded to the nearest.
-    for (size_t i = 0; i < image.rgba.size(); i += 4)
-        for (size_t c = 0; c < 3; ++c)
-            image.rgba[i + c] = uint8_t((image.rgba[i + c] * 4 + 5) / 10);
-    return image;
+    for (std::vector<uint32_t>& choices : colours)
+        for (uint32_t& colour : choices)
+        {
+            const auto faded = [](uint32_t channel) { return (channel * 4 + 5) / 10; };
+            colour = faded(colour >> 16) << 16 | faded(colour >> 8 & 255) << 8 | faded(colour & 255);
+        }
+    return colours;
+}
+
+// Pixels of the frame in none of the colours the image by hand allows them; the first five are
+// reported.
+int UnlikeByHand(const Image& frame)
+{
+    static const std::vector<std::vector<uint32_t>> byHand = ContraptionLevelIntroByHand();
+    EXPECT_EQ(frame.width, 960);
+    EXPECT_EQ(frame.height, 640);
+    if (frame.rgba.size() != byHand.size() * 4)
+        return -1;
+    int wrong = 0;
+    for (size_t i = 0; i < byHand.size(); ++i)
+    {
+        const uint8_t* pixel = frame.rgba.data() + i * 4;
+        const uint32_t colour = uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2];
+        const bool allowed = std::find(byHand[i].begin(), byHand[i].end(), colour) != byHand[i].end();
+        if ((!allowed || pixel[3] != 255) && ++wrong <= 5)
+            ADD_FAILURE() << "pixel (" << i % 960 << ", " << i / 960 << ") is " << int(pixel[0]) << ", " << int(pixel[1])
+                          << ", " << int(pixel[2]) << ", " << int(pixel[3]);
+    }
+    return wrong;
 }
 
 TEST_F(PlayerProgramTest, TheContraptionLevelsFirstFrameIsTheIntroAtTheGoal)
@@ -577,15 +744,15 @@ TEST_F(PlayerProgramTest, TheContraptionLevelsFirstFrameIsTheIntroAtTheGoal)
 
     Image first;
     ASSERT_TRUE(ReadPng(frames + "/frame-000001.png", first));
-    const Image expected = ContraptionLevelIntroByHand();
-    ASSERT_EQ(first.width, expected.width);
-    ASSERT_EQ(first.height, expected.height);
-    int wrong = 0;
-    for (size_t i = 0; i < first.rgba.size(); i += 4)
-        if (std::memcmp(first.rgba.data() + i, expected.rgba.data() + i, 4) != 0 && ++wrong <= 5)
-            ADD_FAILURE() << "pixel (" << (i / 4) % 960 << ", " << (i / 4) / 960 << ") is " << int(first.rgba[i]) << ", "
-                          << int(first.rgba[i + 1]) << ", " << int(first.rgba[i + 2]) << ", " << int(first.rgba[i + 3]);
-    EXPECT_EQ(wrong, 0) << "pixels unlike the hand-worked image";
+    EXPECT_EQ(UnlikeByHand(first), 0) << "pixels unlike the hand-worked image";
+    // The hill and the bushes are there (under the fade's 0.4): the hill's slope at x 34 (pixel 96)
+    // is above the flat ground's line, and the bush past the goal at x 44.5 (pixel 768) stands above it.
+    const auto colour = [&first](int x, int y) {
+        const uint8_t* pixel = first.rgba.data() + (size_t(y) * first.width + x) * 4;
+        return pixel[0] * 65536 + pixel[1] * 256 + pixel[2];
+    };
+    EXPECT_EQ(colour(96, 370), 0x143d14) << "the hill";
+    EXPECT_EQ(colour(768, 370), 0x002914) << "the bush";
 }
 
 // The contraption level through Metal and through OpenGL ES 3.0 with the same fixed steps and taps (the
@@ -614,9 +781,8 @@ TEST_F(PlayerProgramTest, TheContraptionLevelPlaysThroughMetalFrameForFrameAsOnO
         EXPECT_EQ(played.output.find("Metal: "), std::string::npos) << "nothing refused: " << played.output;
         ASSERT_TRUE(ReadPng(shot, shots[r])) << played.output;
     }
-    const Image byHand = ContraptionLevelIntroByHand();
     EXPECT_TRUE(shots[1].rgba == shots[0].rgba) << "the screenshots' bytes";
-    EXPECT_TRUE(shots[1].rgba == byHand.rgba) << "the screenshot is the first frame";
+    EXPECT_EQ(UnlikeByHand(shots[1]), 0) << "the screenshot is the first frame";
 
     int edges = 0;
     for (int frame = 1; frame <= frameCount; ++frame)
@@ -626,7 +792,7 @@ TEST_F(PlayerProgramTest, TheContraptionLevelPlaysThroughMetalFrameForFrameAsOnO
         ASSERT_TRUE(ReadPng(folders[1] + FrameName(frame), metal)) << frame;
         if (frame == 1)
         {
-            EXPECT_TRUE(metal.rgba == byHand.rgba) << "the first frame is the image by hand";
+            EXPECT_EQ(UnlikeByHand(metal), 0) << "the first frame is the image by hand";
         }
         const FrameDifference difference = CompareFrames(metal, gles);
         EXPECT_EQ(difference.unlike, 0) << "frame " << frame;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Game/Contraption/Contraption.h"
+#include "Game/Contraption/PartBase.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/GameScripts.h"
 #include "Game/Framework/GameState.h"

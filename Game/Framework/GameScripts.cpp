@@ -25,6 +25,13 @@
 #include "Game/Contraption/FlyingDebris.h"
 #include "Game/Contraption/TetheredLiftPart.h"
 #include "Game/Contraption/LevelObjects/NoiseCritter.h"
+#include "Game/Contraption/LevelObjects/CollisionEffects.h"
+#include "Game/Contraption/LevelObjects/ExplosiveCrate.h"
+#include "Game/Contraption/LevelObjects/ForceZone.h"
+#include "Game/Contraption/LevelObjects/HingeSnapshot.h"
+#include "Game/Contraption/LevelObjects/PartKindVanish.h"
+#include "Game/Contraption/LevelObjects/PhysicsProp.h"
+#include "Game/Contraption/LevelObjects/ProximityWaker.h"
 #include "Game/Framework/BaseBehaviour.h"
 #include "Game/Framework/BundleProgress.h"
 #include "Game/Framework/BundleRecord.h"
@@ -374,6 +381,14 @@ std::vector<managed::Class*> LevelClasses()
         LevelSettings::StaticClass(),
         ModalPanel::StaticClass(),
         NoiseCritter::StaticClass(),
+        HingeSnapshot::StaticClass(),
+        PhysicsProp::StaticClass(),
+        PartKindVanish::StaticClass(),
+        ForceZone::StaticClass(),
+        CollisionEffects::StaticClass(),
+        ExplosiveCrate::StaticClass(),
+        ProximityWaker::StaticClass(),
+        EmptyMarker::StaticClass(),
         PartGoalTrigger::StaticClass(),
         LevelGoal::StaticClass(),
         PartialGoal::StaticClass(),

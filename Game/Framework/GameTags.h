@@ -39,9 +39,11 @@ inline constexpr const char* kIgnoredProxyLayerA = "IgnoreProxy";
 inline constexpr const char* kIgnoredProxyLayerB = "Decoration";
 inline constexpr const char* kIgnoredTouchLayer = "IgnoreTouch";
 inline constexpr const char* kHeldCoreLayer = "HeldCore";
+inline constexpr const char* kFixedPropLayer = "FixedProp";
 inline constexpr const char* kGameLayers[] = {kGroundLayer,        kPartLayer,          kAltPartLayer,
                                               kProxyLayer,         kSpecialSurfaceLayer, kIgnoredProxyLayerA,
-                                              kIgnoredProxyLayerB, kIgnoredTouchLayer,   kHeldCoreLayer};
+                                              kIgnoredProxyLayerB, kIgnoredTouchLayer,   kHeldCoreLayer,
+                                              kFixedPropLayer};
 }  // namespace Game
 
 namespace Game

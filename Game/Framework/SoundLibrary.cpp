@@ -35,6 +35,8 @@ MANAGED_REGISTER(Game::SoundLibrary, Game::kGameImage, "", "SoundLibrary")
     MANAGED_FIELD(promptClose);
     MANAGED_FIELD(targetBurstReference);
     MANAGED_FIELD(targetBurst);
+    MANAGED_FIELD(explosionReference);
+    MANAGED_FIELD(explosion);
     MANAGED_FIELD(overviewOpenReference);
     MANAGED_FIELD(overviewOpen);
     MANAGED_FIELD(overviewCloseReference);
@@ -152,6 +154,7 @@ void SoundLibrary::ResolveAll()
     Resolve(promptOpenReference, promptOpen);
     Resolve(promptCloseReference, promptClose);
     Resolve(targetBurstReference, targetBurst);
+    Resolve(explosionReference, explosion);
     Resolve(overviewOpenReference, overviewOpen);
     Resolve(overviewCloseReference, overviewClose);
     Resolve(wheelRollReference, wheelRoll);

@@ -51,6 +51,9 @@ public:
     // A breakable target bursting.
     managed::Ref<FallbackValueSelector> targetBurstReference;
     managed::Ref<ZelvoEngine::AudioSource> targetBurst;
+    // A level's explosive crate going off.
+    managed::Ref<FallbackValueSelector> explosionReference;
+    managed::Ref<ZelvoEngine::AudioSource> explosion;
     // The camera's overview opening and closing.
     managed::Ref<FallbackValueSelector> overviewOpenReference;
     managed::Ref<ZelvoEngine::AudioSource> overviewOpen;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Game/Framework/ComponentUtil.h"
@@ -55,13 +57,39 @@ int32_t VertexCountOf(const Ref<MeshFilter>& filter)
     return mesh ? mesh->get_vertexCount() : 0;
 }
 
-int32_t IndexOf(const std::vector<std::string>& keys, const Ref<String>& key)
+int32_t IndexOf(const std::vector<std::string>& keys, const std::string& text)
 {
-    const std::string text = key->ToUtf8();
     for (size_t i = 0; i < keys.size(); ++i)
         if (keys[i] == text)
             return static_cast<int32_t>(i);
     return -1;
+}
+
+int32_t IndexOf(const std::vector<std::string>& keys, const Ref<String>& key) { return IndexOf(keys, key->ToUtf8()); }
+
+// The material's name, and its main texture's after the separator when it has one.
+std::string MaterialKeyText(const Ref<ZelvoEngine::Object>& shared)
+{
+    Ref<ZelvoEngine::Material> material = managed::As<ZelvoEngine::Material>(shared);
+    if (!material)
+        return std::string();
+    std::string key = material->get_name()->ToUtf8();
+    if (Ref<ZelvoEngine::Texture> texture = material->get_mainTexture())
+        key += StaticMeshBatcher::kMaterialTextureSeparator + texture->get_name()->ToUtf8();
+    return key;
+}
+
+// Depth first, parent before descendants, into one list.
+void AddPieces(const Ref<Transform>& parent, const Ref<String>& pieceTag, const Ref<StaticMeshBatcher::GameObjectList>& pieces)
+{
+    for (int32_t i = 0; i < parent->get_childCount(); ++i)
+    {
+        Ref<Transform> child = parent->GetChild(i);
+        Ref<GameObject> object = child->get_gameObject();
+        if (object->CompareTag(pieceTag) && object->get_renderer())
+            pieces->Add(object);
+        AddPieces(child, pieceTag, pieces);
+    }
 }
 
 Ref<managed::List<Ref<GameObject>>> ListOf(const Ref<managed::Array<Ref<GameObject>>>& objects)
@@ -156,48 +184,44 @@ Ref<StaticMeshBatcher::GroupList> StaticMeshBatcher::GroupRootsByKey()
 Ref<StaticMeshBatcher::GameObjectList> StaticMeshBatcher::CollectPieces(const Ref<GameObject>& root)
 {
     Ref<GameObjectList> pieces = managed::New<GameObjectList>();
-    Ref<Transform> transform = root->get_transform();
-    const Ref<String> pieceTag = Text(kSceneryPieceTag);
-    for (int32_t i = 0; i < transform->get_childCount(); ++i)
-    {
-        Ref<GameObject> child = transform->GetChild(i)->get_gameObject();
-        if (child->CompareTag(pieceTag) && child->get_renderer())
-            pieces->Add(child);
-        pieces->AddRange(CollectPieces(child));
-    }
+    AddPieces(root->get_transform(), Text(kSceneryPieceTag), pieces);
     return pieces;
 }
 
 Ref<String> StaticMeshBatcher::MaterialKeyOf(const Ref<GameObject>& object)
 {
-    Ref<ZelvoEngine::Material> material = managed::As<ZelvoEngine::Material>(object->get_renderer()->get_sharedMaterial());
-    if (!material)
-        return String::FromUtf8("");
-    std::string key = material->get_name()->ToUtf8();
-    if (Ref<ZelvoEngine::Texture> texture = material->get_mainTexture())
-        key += kMaterialTextureSeparator + texture->get_name()->ToUtf8();
-    return Text(key);
+    return Text(MaterialKeyText(object->get_renderer()->get_sharedMaterial()));
 }
 
 Ref<StaticMeshBatcher::GroupList> StaticMeshBatcher::GroupByMaterial(const Ref<GameObjectList>& objects)
 {
     std::vector<std::string> keys;
+    std::vector<std::unordered_set<const void*>> members;
+    // Many pieces share few materials: each material's key is made once.
+    std::unordered_map<const void*, std::string> keyOfMaterial;
     Ref<GroupList> groups = managed::New<GroupList>();
     for (const Ref<GameObject>& object : *objects)
     {
-        if (!object->get_renderer())
+        // A renderer that is off marks a source combined already (its object goes at the end of the
+        // frame, or is kept): a second pass in that frame, or on a later level, must not combine it again.
+        Ref<ZelvoEngine::Renderer> renderer = object->get_renderer();
+        if (!renderer || !renderer->get_enabled())
             continue;
-        Ref<String> key = MaterialKeyOf(object);
+        const Ref<ZelvoEngine::Object> material = renderer->get_sharedMaterial();
+        auto known = keyOfMaterial.find(material.Get());
+        if (known == keyOfMaterial.end())
+            known = keyOfMaterial.emplace(material.Get(), MaterialKeyText(material)).first;
+        const std::string& key = known->second;
         int32_t index = IndexOf(keys, key);
         if (index < 0)
         {
-            keys.push_back(key->ToUtf8());
+            keys.push_back(key);
+            members.emplace_back();
             groups->Add(managed::New<GameObjectList>());
             index = static_cast<int32_t>(keys.size()) - 1;
         }
-        Ref<GameObjectList> group = groups->get_Item(index);
-        if (!group->Contains(object))
-            group->Add(object);
+        if (members[index].insert(object.Get()).second)
+            groups->get_Item(index)->Add(object);
     }
     return groups;
 }

@@ -34,7 +34,7 @@ public:
     managed::Ref<GroupList> GroupRootsByKey();
     // Depth first, parent before descendants; never the root itself.
     managed::Ref<GameObjectList> CollectPieces(const managed::Ref<ZelvoEngine::GameObject>& root);
-    // Objects without a renderer are left out.
+    // Objects without a renderer, or with it off (combined already, or hidden), are left out.
     static managed::Ref<GroupList> GroupByMaterial(const managed::Ref<GameObjectList>& objects);
     managed::Ref<GroupList> GroupBackgroundByLayer();
     // A mesh of more than kMaxVertices fits no batch: it stays uncombined and visible.

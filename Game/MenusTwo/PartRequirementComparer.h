@@ -1,13 +1,12 @@
 #pragma once
 // PartRequirementComparer: the part tray's order of entries: parts without a requirement of the
 // current level first, then by rising requirement; equal ones by their tray order.
+#include "Game/Framework/GameDataRegistry.h"
 #include "Game/Menus/PartCountEntry.h"
 #include "Platform/Managed/IComparer.h"
 
 namespace Game
 {
-class GameDataRegistry;
-
 class PartRequirementComparer final : public managed::Object, public managed::IComparer<managed::Ref<PartCountEntry>>
 {
     MANAGED_CLASS(PartRequirementComparer, managed::Object)

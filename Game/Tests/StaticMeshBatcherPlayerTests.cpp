@@ -125,6 +125,9 @@ TEST_F(StaticMeshBatcherPlayerTest, AGroupOfManyVerticesSplitsIntoBudgetedMeshes
     const Ref<ZelvoEngine::GameObject> boulder = Piece("Boulder", Game::kSceneryPieceTag, 0, 65534, root);
     Piece("Untagged", "Untagged", 0, 5, root);
     batcher->Batch();
+    // A level loaded after the start batches at the batcher's Awake and again at the level-loaded
+    // message, while the first pass's sources still wait for the end of the frame: nothing twice.
+    batcher->Batch();
     RunFrames(1);
     EXPECT_EQ(CombinedVertexCounts(), (std::vector<int32_t>{50000, 50010})) << "filled in list order, at most 65533 each";
     EXPECT_EQ(CountObjectsNamed("Rock"), 0) << "the sources are destroyed";

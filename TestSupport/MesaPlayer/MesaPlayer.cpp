@@ -21,6 +21,8 @@
 #include "Platform/UIKit/DisplayLink.h"
 #include "Platform/UIKit/HeadlessBackend.h"
 #include "Platform/UIKit/Touch.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSlots.h"
 #include "Runtime/Player/PlayerState.h"
 #include "Runtime/RenderLoop/PlayerRendering.h"
 #include "Runtime/Utilities/GUIEventQueue.h"
@@ -131,6 +133,12 @@ public:
         // Frames run when the test steps them, not on the display link's clock.
         if (uikit::DisplayLink* link = m_Controller->GetZelvoDisplayLink())
             link->SetPaused(true);
+        // The device's counters as the frame is presented, before the player loop clears them.
+        if (gles::DrawableLayer* layer = Layer())
+            layer->SetPresentObserver([this](const gles::DrawableLayer::Image&, uint64_t) {
+                if (GfxDevice* device = GetGfxDevice())
+                    m_PresentedDrawCalls = device->GetFrameStats().counters.drawCalls;
+            });
         // A frame the display link asked for before it was paused runs now, before the test's.
         Turn();
         return true;
@@ -159,6 +167,7 @@ public:
     }
 
     gles::DrawableLayer* Layer() { return m_Controller ? MainLayer(*m_Controller) : nullptr; }
+    int PresentedDrawCalls() const { return m_PresentedDrawCalls; }
 
 private:
     static uikit::HeadlessBackend::Options BackendOptions()
@@ -175,6 +184,7 @@ private:
     HarnessEngineCalls m_Engine;
     std::unique_ptr<ZelvoAppController> m_Controller;
     std::unique_ptr<uikit::Application> m_Application;
+    int m_PresentedDrawCalls = -1;
 };
 
 Pixel Frame::At(int x, int yFromTop) const
@@ -278,6 +288,8 @@ const Frame& MesaPlayer::LastFrame() const
     }
     return m_Frame;
 }
+
+int MesaPlayer::LastFrameDrawCalls() const { return m_Run ? m_Run->PresentedDrawCalls() : -1; }
 
 uint64_t MesaPlayer::PresentedFrames() const
 {

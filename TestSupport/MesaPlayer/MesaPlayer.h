@@ -86,6 +86,8 @@ public:
     // The last presented frame, and how many were presented.
     const Frame& LastFrame() const;
     uint64_t PresentedFrames() const;
+    // The device statistics' draw calls of the last presented frame (-1 before one was).
+    int LastFrameDrawCalls() const;
     bool IsStarted() const;
 
 private:
