@@ -8,6 +8,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/Stridon/HumanNames.h"
 #include "Runtime/Core/StringUtility.h"
 #include "Runtime/Objects/ClassIDs.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -21,6 +22,11 @@
 namespace animatorassetvalue_detail
 {
 using namespace animatorfixtures;
+
+// The curve kinds past the fixtures' own.
+constexpr uint32_t kHumanKind = 4;
+constexpr uint32_t kHumanTransformKind = 5;
+using stridon::kHumanValueCount;
 
 // Reads the forms; the first error is kept with its line.
 class FormReader
@@ -153,11 +159,14 @@ public:
     bool Clip(const SceneValue& value, ClipDesc& clip)
     {
         if (!Record(value, "animator clip",
-                    {"name", "startTime", "stopTime", "loopTime", "loopBlend", "cycleOffset", "sampleRate", "curves"}) ||
+                    {"name", "startTime", "stopTime", "loopTime", "loopBlend", "cycleOffset", "sampleRate", "curves",
+                     "loopBlendOrientation", "loopBlendPositionY", "loopBlendPositionXZ", "keepOriginalOrientation",
+                     "keepOriginalPositionY", "keepOriginalPositionXZ", "heightFromFeet", "mirror",
+                     "orientationOffsetY", "level"}) ||
             !Text(value, "name", clip.name) || !Number(value, "startTime", clip.startTime) ||
             !Number(value, "stopTime", clip.stopTime) || !Flag(value, "loopTime", clip.loopTime) ||
             !Flag(value, "loopBlend", clip.loopBlend) || !Number(value, "cycleOffset", clip.cycleOffset) ||
-            !Number(value, "sampleRate", clip.denseSampleRate))
+            !Number(value, "sampleRate", clip.denseSampleRate) || !RootMotionOptions(value, clip))
             return false;
         if (const SceneValue* curves = List(value, "curves"))
             for (const SceneValue& item : curves->items)
@@ -166,25 +175,46 @@ public:
         return m_Error.empty();
     }
 
+    bool RootMotionOptions(const SceneValue& value, ClipDesc& clip)
+    {
+        return Flag(value, "loopBlendOrientation", clip.loopBlendOrientation) &&
+               Flag(value, "loopBlendPositionY", clip.loopBlendPositionY) &&
+               Flag(value, "loopBlendPositionXZ", clip.loopBlendPositionXZ) &&
+               Flag(value, "keepOriginalOrientation", clip.keepOriginalOrientation) &&
+               Flag(value, "keepOriginalPositionY", clip.keepOriginalPositionY) &&
+               Flag(value, "keepOriginalPositionXZ", clip.keepOriginalPositionXZ) &&
+               Flag(value, "heightFromFeet", clip.heightFromFeet) && Flag(value, "mirror", clip.mirror) &&
+               Number(value, "orientationOffsetY", clip.orientationOffsetY) && Number(value, "level", clip.level);
+    }
+
+    // Kinds past "scale" drive humanoid values: "human" one value of the humanoid table at
+    // "value", "humanTransform" the seven values (t.xyz, q.xyzw) of the transform starting there.
     bool Curve(const SceneValue& value, ClipDesc& clip)
     {
         CurveDesc curve;
         uint32_t kind = kFloatCurve, storage = 0;
         int classID = curve.classID;
-        if (!Record(value, "curve", {"path", "kind", "attribute", "classID", "storage", "keys"}) ||
+        int humanValue = -1;
+        if (!Record(value, "curve", {"path", "kind", "attribute", "classID", "storage", "value", "keys"}) ||
             !Text(value, "path", curve.path) ||
-            !Choice(value, "kind", {"float", "position", "rotation", "scale"}, 0, kind) ||
+            !Choice(value, "kind", {"float", "position", "rotation", "scale", "human", "humanTransform"}, 0, kind) ||
             !Text(value, "attribute", curve.attribute) || !Integer(value, "classID", 0, 65535, classID) ||
-            !Choice(value, "storage", {"streamed", "dense", "constant"}, 0, storage))
+            !Choice(value, "storage", {"streamed", "dense", "constant"}, 0, storage) ||
+            !Integer(value, "value", 0, kHumanValueCount - 1, humanValue))
             return false;
-        curve.kind = static_cast<int>(kind);
-        curve.classID = static_cast<uint16_t>(classID);
-        curve.storage = static_cast<CurveStorage>(storage);
-        const size_t components = kind == kRotationCurve ? 4 : (kind == kFloatCurve ? 1 : 3);
-        curve.components.assign(components, {});
+        const bool human = kind == kHumanKind || kind == kHumanTransformKind;
+        if (human != (humanValue >= 0))
+            return Fail(value, "\"value\" goes with the kinds \"human\" and \"humanTransform\" and they need it");
+        if (kind == kHumanTransformKind && humanValue + 7 > kHumanValueCount)
+            return Fail(value, "a humanoid transform needs seven values from its \"value\"");
+        const size_t components = kind == kHumanTransformKind ? 7
+                                  : kind == kRotationCurve    ? 4
+                                  : (kind == kFloatCurve || kind == kHumanKind) ? 1
+                                                                                : 3;
         const SceneValue* keys = List(value, "keys");
         if (keys == nullptr)
             return m_Error.empty() || Fail(value, "a curve needs its keys");
+        std::vector<std::vector<float>> rows;
         float previous = -std::numeric_limits<float>::infinity();
         for (const SceneValue& key : keys->items)
         {
@@ -194,9 +224,22 @@ public:
             if (!(numbers[0] > previous))
                 return Fail(key, "key times must rise");
             previous = numbers[0];
-            for (size_t c = 0; c < components; ++c)
-                curve.components[c].push_back({numbers[0], numbers[c + 1]});
+            rows.push_back(std::move(numbers));
         }
+        if (kind == kHumanTransformKind)
+        {
+            for (CurveDesc& part : HumanTransformCurves(humanValue, rows))
+                clip.curves.push_back(std::move(part));
+            return true;
+        }
+        curve.kind = human ? kFloatCurve : static_cast<int>(kind);
+        curve.classID = static_cast<uint16_t>(classID);
+        curve.storage = static_cast<CurveStorage>(storage);
+        curve.humanValue = humanValue;
+        curve.components.assign(components, {});
+        for (const std::vector<float>& row : rows)
+            for (size_t c = 0; c < components; ++c)
+                curve.components[c].push_back({row[0], row[c + 1]});
         clip.curves.push_back(std::move(curve));
         return true;
     }
@@ -205,9 +248,20 @@ public:
 
     bool Avatar(const SceneValue& value, AvatarDesc& avatar)
     {
-        if (!Record(value, "avatar", {"bones", "rootMotionBone"}) ||
+        if (!Record(value, "avatar", {"bones", "rootMotionBone", "humanoid"}) ||
             !Integer(value, "rootMotionBone", -1, INT32_MAX, avatar.rootMotionBone))
             return false;
+        bool humanoid = false;
+        if (!Flag(value, "humanoid", humanoid))
+            return false;
+        if (humanoid)
+        {
+            // The fixtures' synthetic 24-bone humanoid: its bones are its own.
+            if (value.Find("bones") != nullptr || value.Find("rootMotionBone") != nullptr)
+                return Fail(value, "a humanoid avatar has the synthetic figure's bones, not its own");
+            avatar = SyntheticHumanoid();
+            return true;
+        }
         const SceneValue* bones = List(value, "bones");
         if (bones == nullptr || bones->items.empty())
             return m_Error.empty() ? Fail(value, "an avatar needs its bones, the root first") : false;

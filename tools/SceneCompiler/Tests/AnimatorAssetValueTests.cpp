@@ -149,6 +149,37 @@ TEST_F(AnimatorAssetValueTest, CompiledAssetsLoadAsTheBuildersMadeThem)
     EXPECT_FLOAT_EQ(machine.m_StateConstantArray[0]->m_TransitionConstantArray[0]->m_TransitionDuration, 0.25f);
 }
 
+TEST_F(AnimatorAssetValueTest, HumanoidAvatarsAndMuscleClipsLoadAsTheBuildersMadeThem)
+{
+    const char* const text = R"({"mainData": {"objects": [
+      {"class": "Avatar", "id": "figure", "avatar": {"humanoid": true}},
+      {"class": "AnimationClip", "id": "walk", "animatorClip": {"name": "Walk", "stopTime": 1, "loopTime": true,
+        "keepOriginalPositionY": true, "orientationOffsetY": 90, "level": 0.1, "loopBlendOrientation": true,
+        "curves": [{"kind": "humanTransform", "value": 0, "keys": [[0, 0, 0, 0, 0, 0, 0, 1], [1, 1, 0, 0, 0, 0, 0, 1]]},
+                   {"kind": "human", "value": 42, "keys": [[0, 0], [1, 0.5]]}]}}
+    ]}})";
+    std::string error;
+    ASSERT_TRUE(CompileScene(text, "scene.json", m_Directory.Path(), error)) << error;
+
+    ClipDesc walk;
+    walk.name = "Walk";
+    walk.loopTime = true;
+    walk.keepOriginalPositionY = true;
+    walk.orientationOffsetY = 90;
+    walk.level = 0.1f;
+    walk.loopBlendOrientation = true;
+    walk.curves = HumanTransformCurves(kMotionTransform, {{0, 0, 0, 0, 0, 0, 0, 1}, {1, 1, 0, 0, 0, 0, 0, 1}});
+    walk.curves.push_back(MuscleCurveDesc(0, {{0, 0}, {1, 0.5f}}));
+    Avatar& builtFigure = NewAvatar(SyntheticHumanoid());
+    AnimationClip& builtWalk = NewAnimatorClip(walk);
+
+    Avatar* figure = Load<Avatar>(1);
+    AnimationClip* loadedWalk = Load<AnimationClip>(2);
+    ASSERT_TRUE(figure != nullptr && loadedWalk != nullptr);
+    EXPECT_EQ(StoredBytes(*figure), StoredBytes(builtFigure));
+    EXPECT_EQ(StoredBytes(*loadedWalk), StoredBytes(builtWalk));
+}
+
 TEST_F(AnimatorAssetValueTest, AControllerNamingAnUnknownClipIsRefusedByTheCompiler)
 {
     std::string error;
@@ -182,6 +213,17 @@ TEST(AnimatorAssetValueForms, MalformedFormsNameTheirLine)
         {R"({"class": "AnimatorController", "animatorController": {"stateMachines": [{"name": "Base",
              "states": [{"name": "A", "motions": [{"blend": "1d"}]}]}], "layers": [{"stateMachine": 0}]}})",
          "a motion plays a clip or blends children"},
+        {R"({"class": "Avatar", "avatar": {"humanoid": true, "bones": [{"name": "Root"}]}})",
+         "a humanoid avatar has the synthetic figure's bones"},
+        {R"({"class": "AnimationClip", "animatorClip": {"curves": [{"kind": "human", "keys": [[0, 1]]}]}})",
+         "they need it"},
+        {R"({"class": "AnimationClip", "animatorClip": {"curves": [{"kind": "float", "value": 3, "keys": [[0, 1]]}]}})",
+         "\"value\" goes with the kinds"},
+        {R"({"class": "AnimationClip", "animatorClip": {"curves": [{"kind": "human", "value": 134, "keys": [[0, 1]]}]}})",
+         "\"value\": expected an integer from 0 to 133"},
+        {R"({"class": "AnimationClip", "animatorClip": {"curves": [{"kind": "humanTransform", "value": 130,
+             "keys": [[0, 0, 0, 0, 0, 0, 0, 1]]}]}})",
+         "seven values"},
     };
     for (const Case& bad : cases)
     {

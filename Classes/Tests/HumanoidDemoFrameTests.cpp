@@ -1,0 +1,205 @@
+// The humanoid demo end to end: its description compiled by the scene compiler, played
+// headless by the player, and the figure's boxes and the skinned quad found in the written
+// frames where root motion and the feet's IK put them. Two runs at a fixed step also have to
+// write the same bytes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "TestSupport/PNG/DecodedPNG.h"
+#include "TestSupport/ProgramRun.h"
+#include "TestSupport/TempDirectory.h"
+
+namespace
+{
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
+
+// The demo's camera: orthographic size 2 on a 960 x 640 screen, so 160 pixels to a unit, the
+// screen's centre at (0, 1).
+constexpr float kPixelsPerUnit = 160.0f;
+constexpr float kCameraX = 0.0f;
+constexpr float kCameraY = 1.0f;
+
+// Every loop advances by the fixed step, the loop before the first written frame too: after
+// written frame n both figures have walked (n + 1) steps at one unit a second.
+constexpr float kStep = 0.02f;
+constexpr int kFrames = 150;
+// The script sets "Lift" in loop 100, written frame 99; the lifted state starts there.
+constexpr int kLiftFrame = 99;
+
+struct Part
+{
+    const char* name;
+    uint8_t r, g, b;
+    float width, height;
+    float x, y;  // the centre at rest, the figure's root at the origin
+};
+
+// The synthetic humanoid stands with its hips at 0.95: the head's box is 1.7 up, the feet's
+// 0.04, the left foot at -x; the skinned quad hangs on the chest, 1.375 up.
+const Part kHead = {"Head", 106, 84, 62, 0.2f, 0.2f, 0.0f, 1.7f};
+const Part kLeftFoot = {"LeftFoot", 229, 211, 103, 0.1f, 0.04f, -0.1f, 0.04f};
+const Part kRightFoot = {"RightFoot", 41, 199, 107, 0.1f, 0.04f, 0.1f, 0.04f};
+const Part kSkinnedQuad = {"Skinned Quad", 255, 204, 51, 0.4f, 0.3f, 0.0f, 1.375f};
+constexpr float kFigureStartX = -2.5f;
+constexpr float kSkinnedStartX = -1.5f;
+
+struct Found
+{
+    int pixels = 0;
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive
+    float CentreX() const { return (static_cast<float>(left + right + 1) * 0.5f - 480.0f) / kPixelsPerUnit + kCameraX; }
+    float CentreY() const { return (320.0f - static_cast<float>(top + bottom + 1) * 0.5f) / kPixelsPerUnit + kCameraY; }
+};
+
+Found FindPart(const testsupport::DecodedPNG& frame, const Part& part)
+{
+    Found found;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+        {
+            const uint8_t* pixel = &frame.rgba[(static_cast<size_t>(y) * static_cast<size_t>(frame.width) + static_cast<size_t>(x)) * 4];
+            if (pixel[0] != part.r || pixel[1] != part.g || pixel[2] != part.b)
+                continue;
+            ++found.pixels;
+            found.left = std::min(found.left, x);
+            found.right = std::max(found.right, x);
+            found.top = std::min(found.top, y);
+            found.bottom = std::max(found.bottom, y);
+        }
+    return found;
+}
+
+// The part is drawn whole in its flat colour, its size and centre within a pixel's coverage of
+// the hand-worked place.
+Found ExpectPartAt(const testsupport::DecodedPNG& frame, const Part& part, float x, float y, int frameNumber)
+{
+    SCOPED_TRACE(std::string(part.name) + " in frame " + std::to_string(frameNumber));
+    const Found found = FindPart(frame, part);
+    EXPECT_GT(found.pixels, 0) << "the part is not drawn";
+    if (found.pixels == 0)
+        return found;
+    const int width = found.right - found.left + 1, height = found.bottom - found.top + 1;
+    EXPECT_NEAR(width, part.width * kPixelsPerUnit, 1.0f);
+    EXPECT_NEAR(height, part.height * kPixelsPerUnit, 1.0f);
+    EXPECT_EQ(found.pixels, width * height) << "something covers the part";
+    const float tolerance = 1.0f / kPixelsPerUnit;
+    EXPECT_NEAR(found.CentreX(), x, tolerance);
+    EXPECT_NEAR(found.CentreY(), y, tolerance);
+    return found;
+}
+
+float Walked(int frameNumber)
+{
+    return static_cast<float>(frameNumber + 1) * kStep;
+}
+
+std::vector<char> FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string FrameFile(const std::string& folder, int frameNumber)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "/frame-%06d.png", frameNumber);
+    return folder + name;
+}
+
+class HumanoidDemoFrameTest : public ::testing::Test
+{
+protected:
+    std::vector<std::string> Environment() const
+    {
+        return {"XDG_DATA_HOME=" + m_Folder.File("home"), "HOME=" + m_Folder.Path()};
+    }
+
+    void SetUp() override
+    {
+        const ProgramRun compiled = RunProgram(
+            {SCENE_COMPILER_PROGRAM, HUMANOID_DEMO_DESCRIPTION, m_Folder.File("bundle/Data")}, m_Folder.Path(), Environment());
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    }
+
+    std::string Play(const std::string& name)
+    {
+        const std::string frames = m_Folder.File(name);
+        const ProgramRun played =
+            RunProgram({PLAYER_PROGRAM, "--headless", "--frames", std::to_string(kFrames), "--png", frames, "--bundle",
+                        m_Folder.File("bundle"), "-fixedDeltaTime", "0.02"},
+                       m_Folder.Path(), Environment());
+        EXPECT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_EQ(played.output.find("rror"), std::string::npos) << played.output;
+        return frames;
+    }
+
+    testsupport::DecodedPNG Decode(const std::string& folder, int frameNumber)
+    {
+        testsupport::DecodedPNG frame;
+        std::string error;
+        EXPECT_TRUE(testsupport::DecodePNGFile(FrameFile(folder, frameNumber), frame, &error)) << error;
+        return frame;
+    }
+
+    testsupport::TempDirectory m_Folder;
+};
+
+TEST_F(HumanoidDemoFrameTest, TheFigureWalksByRootMotionAndLiftsItsLeftFootByIK)
+{
+    const std::string frames = Play("frames");
+
+    // Walking: the default pose, carried right by the clip's motion; the skinned quad follows
+    // the chest of the second figure's skeleton, which has no transforms of its own.
+    for (const int frameNumber : {1, 51, 90})
+    {
+        const testsupport::DecodedPNG frame = Decode(frames, frameNumber);
+        ASSERT_EQ(frame.width, 960);
+        ASSERT_EQ(frame.height, 640);
+        const float figureX = kFigureStartX + Walked(frameNumber);
+        for (const Part* part : {&kHead, &kLeftFoot, &kRightFoot})
+            ExpectPartAt(frame, *part, figureX + part->x, part->y, frameNumber);
+        ExpectPartAt(frame, kSkinnedQuad, kSkinnedStartX + Walked(frameNumber), kSkinnedQuad.y, frameNumber);
+    }
+    {
+        const Found first = FindPart(Decode(frames, 1), kHead), second = FindPart(Decode(frames, 51), kHead);
+        EXPECT_NEAR(second.CentreX() - first.CentreX(), 1.0f, 1.0f / kPixelsPerUnit) << "one unit in one second";
+    }
+
+    // Lifted: the feet stand at the clip's goals, the left one 0.25 above the right.
+    for (const int frameNumber : {kLiftFrame + 2, 120, kFrames})
+    {
+        SCOPED_TRACE("frame " + std::to_string(frameNumber));
+        const testsupport::DecodedPNG frame = Decode(frames, frameNumber);
+        const Found left = FindPart(frame, kLeftFoot), right = FindPart(frame, kRightFoot);
+        ASSERT_GT(left.pixels, 0);
+        ASSERT_GT(right.pixels, 0);
+        EXPECT_NEAR(left.CentreY() - right.CentreY(), 0.25f, 1.0f / kPixelsPerUnit);
+        EXPECT_NEAR(right.CentreX() - left.CentreX(), kRightFoot.x - kLeftFoot.x, 1.0f / kPixelsPerUnit);
+        // The step of the transition moves nothing: the lifted state starts at its time 0.
+        const float figureX = kFigureStartX + Walked(frameNumber) - kStep;
+        EXPECT_NEAR(left.CentreX(), figureX + kLeftFoot.x, 1.0f / kPixelsPerUnit);
+        EXPECT_NEAR(FindPart(frame, kHead).CentreX(), figureX, 1.0f / kPixelsPerUnit) << "the body walks on";
+        ExpectPartAt(frame, kSkinnedQuad, kSkinnedStartX + Walked(frameNumber), kSkinnedQuad.y, frameNumber);
+    }
+}
+
+TEST_F(HumanoidDemoFrameTest, TwoRunsAtAFixedStepWriteTheSameFrames)
+{
+    const std::string first = Play("first");
+    const std::string second = Play("second");
+    for (int frameNumber = 1; frameNumber <= kFrames; ++frameNumber)
+    {
+        const std::vector<char> a = FileBytes(FrameFile(first, frameNumber));
+        ASSERT_FALSE(a.empty()) << "frame " << frameNumber << " was not written";
+        ASSERT_EQ(a, FileBytes(FrameFile(second, frameNumber))) << "frame " << frameNumber << " differs";
+    }
+}
+}  // namespace
