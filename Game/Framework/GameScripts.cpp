@@ -32,6 +32,7 @@
 #include "Game/Framework/CloudSaveBridge.h"
 #include "Game/Framework/GameConfig.h"
 #include "Game/Framework/BuildScreenScripts.h"
+#include "Game/Framework/RunControlsScripts.h"
 #include "Game/Framework/MenuBaseScripts.h"
 #include "Game/Framework/SceneryScripts.h"
 #include "Game/Framework/TerrainToolScripts.h"
@@ -458,7 +459,8 @@ const std::vector<managed::Class*>& RegisterGameClasses()
     static const std::vector<managed::Class*> s_Classes = [] {
         std::vector<managed::Class*> classes = FrameworkClasses();
         for (const std::vector<managed::Class*>& group : {UtilityClasses(), ContraptionClasses(), LevelClasses(), MenuBaseClasses(),
-                                                          SceneryClasses(), TerrainToolClasses(), BuildScreenClasses()})
+                                                          SceneryClasses(), TerrainToolClasses(), BuildScreenClasses(),
+                                                          RunControlsClasses()})
             classes.insert(classes.end(), group.begin(), group.end());
         return classes;
     }();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Framework/GameScripts.h"
 #include "Game/Tests/TouchScene.h"
 #include "Game/Utility/IButtonListener.h"
 #include "Game/Utility/PushButton.h"
