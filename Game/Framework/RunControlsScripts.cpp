@@ -1,6 +1,8 @@
 #include "Game/Framework/RunControlsScripts.h"
 
+#include "Game/Menus/Boost4Panel.h"
 #include "Game/Menus/BoostBar.h"
+#include "Game/MenusTwo/ButtonAnimator.h"
 #include "Game/Utility/NamedListLookup.h"
 
 std::vector<managed::Class*> RunControlsClasses()
@@ -9,5 +11,7 @@ std::vector<managed::Class*> RunControlsClasses()
     return {
         NamedListLookup::StaticClass(),
         BoostBar::StaticClass(),
+        ButtonAnimator::StaticClass(),
+        Boost4Panel::StaticClass(),
     };
 }

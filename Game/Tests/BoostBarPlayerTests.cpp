@@ -1,18 +1,28 @@
-// The boost bar in the player: stocks from the progress store, the frames its stock events and
-// RefreshAll choose, the covers the director's offers decide and the show and hide events.
+// The boost bar and the boost-4 panel in the player: the bar's stocks from the progress store, the
+// frames its stock events and RefreshAll choose, the covers the director's offers decide and the show
+// and hide events; what the level's offer of boost 4 does to the panel's button, its highlight, and
+// the back key's return to building.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "Game/Framework/GameEvents.h"
 #include "Game/Framework/GameState.h"
 #include "Game/Framework/GameplayDirector.h"
+#include "Game/Framework/LevelContext.h"
 #include "Game/Framework/SceneRefs.h"
 #include "Game/Framework/TypedEventHub.h"
 #include "Game/Levels/ProgressStore.h"
+#include "Game/Menus/Boost4Panel.h"
 #include "Game/Menus/BoostBar.h"
 #include "Game/Tests/GamePlayer.h"
 #include "Game/Tests/MenuTestSupport.h"
 #include "Game/Utility/NamedListLookup.h"
 #include "Game/Utility/SaveFileStoreHost.h"
+#include "Game/Utility/UiEventHub.h"
+#include "Game/Utility/UiWidget.h"
+#include "ScriptApi/Core/Animation.h"
+#include "ScriptApi/Core/Renderer.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/TextMesh.h"
 
@@ -155,3 +165,133 @@ TEST_F(BoostBarPlayerTest, TheDirectorsOffersDecideTheCoversAndEvent32StaysHidde
     EXPECT_TRUE(barObject->get_activeSelf());
 }
 }  // namespace boostbarplayertests
+
+namespace boost4panelplayertests
+{
+using Game::Boost4Panel;
+using Game::ProgressStore;
+using managed::Ref;
+using managed::String;
+using ZelvoEngine::GameObject;
+
+std::vector<int32_t> s_UiEvents;
+std::vector<std::pair<int32_t, bool>> s_Notices;
+void RecordUiEvent(Game::UiEvent event) { s_UiEvents.push_back(event.code); }
+void RecordNotice(Game::ButtonAnimatorNotice notice) { s_Notices.emplace_back(notice.id, notice.on); }
+
+std::string Label(const char* name)
+{
+    return std::string(R"({"name": ")") + name +
+           R"(", "components": [{"class": "Transform"}, {"class": "MeshRenderer"}, {"class": "TextMesh", "fields": {"m_Text": "-", "m_Font": {"ref": "digits"}}}]})";
+}
+
+class Boost4PanelPlayerTest : public gametest::GamePlayerTest
+{
+protected:
+    void SetUp() override
+    {
+        s_UiEvents.clear();
+        s_Notices.clear();
+        // The panel starts inactive, so that its start-up sees the director the test puts in place.
+        const std::string button = R"({"name": "Button", "id": "button", "components": [{"class": "Transform"},
+            {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "UiWidget.script"}}},
+            {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "ButtonAnimator.script"}, "id": 5}}],
+            "children": [{"name": "Cover", "fields": {"m_IsActive": false}, "components": [{"class": "Transform"}, {"class": "MeshRenderer", "fields": {"m_Enabled": false}}]}, )" +
+                                   Label("Count") + "," + Label("CountShadow") + "]}";
+        const std::string highlight = R"({"name": "Highlight", "id": "highlight", "components": [{"class": "Transform"},
+            {"class": "Animation", "id": "glowAnimation", "fields": {"m_Animation": {"ref": "glow"}, "m_Animations": [{"ref": "glow"}], "m_PlayAutomatically": false}},
+            {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "ButtonAnimator.script"}, "animation": {"ref": "glowAnimation"}, "clipName": "glow"}}]})";
+        const std::string panel = R"({"name": "Panel", "fields": {"m_IsActive": false}, "components": [{"class": "Transform"},
+            {"class": "MonoBehaviour", "fields": {"m_Script": {"ref": "Boost4Panel.script"}, "button": {"ref": "button"}, "highlight": {"ref": "highlight"}}}],
+            "children": [)" + button + "," + highlight + "]}";
+        const std::string scene = gametest::ScriptObject("Settings", "SaveFileStoreHost") + "," + gametest::ScriptObject("Hub", "UiEventHub") + "," +
+                                  R"({"name": "Holder", "components": [{"class": "Transform"}], "children": [)" + panel + "]}";
+        ASSERT_NO_FATAL_FAILURE(Compile(gametest::GameDescription({"SaveFileStoreHost", "UiEventHub", "UiWidget", "ButtonAnimator", "Boost4Panel"}, scene, {},
+                                                                  menutest::MoveClip("glow", 1) + "," + menutest::FontAsset("digits", 16))));
+        ProgressStore::OpenStore(String::FromUtf8(m_Bundle.File("progress.dat")));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        RunFrames(1);
+        Game::TypedEventHub<Game::UiEvent>::AddListener(Game::TypedEventHub<Game::UiEvent>::Handler::FromFunction(&RecordUiEvent));
+        Game::TypedEventHub<Game::ButtonAnimatorNotice>::AddListener(
+            Game::TypedEventHub<Game::ButtonAnimatorNotice>::Handler::FromFunction(&RecordNotice));
+    }
+    void TearDown() override
+    {
+        QuitApplication();
+        EXPECT_EQ(m_Log.CountContaining("Exception"), 0u);
+        Game::SceneRefs::gameplayDirector = nullptr;
+        Game::LevelContext::instance = nullptr;
+        ProgressStore::Store = nullptr;
+        Game::SaveFileStoreHost::sharedStore = nullptr;
+        Game::TypedEventHub<Game::UiEvent>::handlers = nullptr;
+        Game::TypedEventHub<Game::ButtonAnimatorNotice>::handlers = nullptr;
+    }
+    // Puts a director in place (boost 4 offered in an episode level) and starts the panel.
+    void StartPanel(bool offered, int32_t stock)
+    {
+        Game::SceneRefs::gameplayDirector = gametest::InactiveManager<Game::GameplayDirector>("Director");
+        Ref<Game::LevelContext> context = gametest::InactiveManager<Game::LevelContext>("Context");
+        context->episodeIndex = offered ? 1 : -1;
+        context->levelPosition = 3;
+        Game::LevelContext::instance = context;
+        ProgressStore::SetConsumable1(stock);
+        panelObject = GameObject::Find(String::FromUtf8("Holder"))->get_transform()->Find(String::FromUtf8("Panel"))->get_gameObject();
+        panel = panelObject->GetComponent<Boost4Panel>();
+        ASSERT_TRUE(panel);
+        panelObject->SetActive(true);
+        RunFrames(1);
+    }
+    Ref<ZelvoEngine::Transform> ButtonChild(const char* name) { return panel->button->get_transform()->Find(String::FromUtf8(name)); }
+    std::string Text(const char* name) { return ButtonChild(name)->GetComponent<ZelvoEngine::TextMesh>()->get_text()->ToUtf8(); }
+    bool Covered() { return ButtonChild("Cover")->get_gameObject()->get_activeSelf(); }
+    bool Disabled() { return panel->button->GetComponent<Game::UiWidget>()->suppressPressChain; }
+    bool HighlightPlays() { return panel->highlight->GetComponent<ZelvoEngine::Animation>()->get_isPlaying(); }
+
+    Ref<Boost4Panel> panel;
+    Ref<GameObject> panelObject;
+};
+
+TEST_F(Boost4PanelPlayerTest, OfferedWithStockZeroTheButtonIsEnabledUncoveredAndKeepsItsTexts)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPanel(true, 0));
+    EXPECT_FALSE(Disabled());
+    EXPECT_FALSE(Covered());
+    EXPECT_TRUE(ButtonChild("Cover")->GetComponent<ZelvoEngine::Renderer>()->get_enabled());
+    EXPECT_EQ(Text("Count"), "-");
+    EXPECT_EQ(Text("CountShadow"), "-");
+    EXPECT_FALSE(HighlightPlays());
+    EXPECT_TRUE(s_Notices.empty());
+}
+
+TEST_F(Boost4PanelPlayerTest, OfferedWithStockTheButtonShowsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPanel(true, 3));
+    EXPECT_EQ(Text("Count"), "3");
+    EXPECT_EQ(Text("CountShadow"), "3");
+}
+
+TEST_F(Boost4PanelPlayerTest, NotOfferedTheButtonIsDisabledCoveredUnwrittenAndTheHighlightPlays)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPanel(false, 6));
+    EXPECT_TRUE(Disabled());
+    EXPECT_TRUE(Covered());
+    EXPECT_EQ(Text("Count"), "-");
+    EXPECT_TRUE(HighlightPlays());
+    ASSERT_EQ(s_Notices.size(), 1u);
+    EXPECT_EQ(s_Notices[0], std::make_pair(5, false));
+}
+
+TEST_F(Boost4PanelPlayerTest, BackSendsTheReturnToBuildingAlsoWhileHiddenAndButtonsHideThePanel)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPanel(true, 1));
+    panel->HideAndSend(37);
+    EXPECT_FALSE(panelObject->get_activeSelf());
+    Game::UiEventHub::Dispatch(Game::UiEventHub::buttonListeners, 65);
+    Game::UiEventHub::Dispatch(Game::UiEventHub::buttonListeners, Boost4Panel::kBackKey);
+    EXPECT_EQ(s_UiEvents, (std::vector<int32_t>{37, 29}));
+    panelObject->SetActive(true);
+    panel->CloseAndSend(44);
+    EXPECT_FALSE(panelObject->get_activeSelf());
+    EXPECT_EQ(s_UiEvents.back(), 44);
+}
+}  // namespace boost4panelplayertests
