@@ -321,6 +321,9 @@ struct ButtonAnimatorNotice
 using PartCountChanged = PartStockChanged;
 using PartSelected = ToolbarPartSelected;
 using PartPickedUp = PartRemoved;
+// The in-level part kind buttons' command: toggle the run contraption's parts of a kind (its button
+// category) and variant (button index).
+using PartKindCommand = PartControlEvent;
 
 // Every event type, for registration.
 const std::vector<managed::Class*>& GameEventClasses();

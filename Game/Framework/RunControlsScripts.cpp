@@ -2,6 +2,7 @@
 
 #include "Game/Menus/Boost4Panel.h"
 #include "Game/Menus/BoostBar.h"
+#include "Game/Menus/PartKindButton.h"
 #include "Game/MenusTwo/ButtonAnimator.h"
 #include "Game/Utility/NamedListLookup.h"
 
@@ -13,5 +14,6 @@ std::vector<managed::Class*> RunControlsClasses()
         BoostBar::StaticClass(),
         ButtonAnimator::StaticClass(),
         Boost4Panel::StaticClass(),
+        PartKindButton::StaticClass(),
     };
 }
