@@ -2,7 +2,9 @@
 
 #include "Game/Menus/Boost4Panel.h"
 #include "Game/Menus/BoostBar.h"
+#include "Game/Menus/CollectedItemsCounter.h"
 #include "Game/Menus/PartKindButton.h"
+#include "Game/Menus/RecordingToggle.h"
 #include "Game/MenusTwo/ButtonAnimator.h"
 #include "Game/Utility/NamedListLookup.h"
 
@@ -15,5 +17,7 @@ std::vector<managed::Class*> RunControlsClasses()
         ButtonAnimator::StaticClass(),
         Boost4Panel::StaticClass(),
         PartKindButton::StaticClass(),
+        CollectedItemsCounter::StaticClass(),
+        RecordingToggle::StaticClass(),
     };
 }
