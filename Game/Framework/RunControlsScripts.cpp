@@ -5,6 +5,7 @@
 #include "Game/Menus/CollectedItemsCounter.h"
 #include "Game/Menus/PartKindButton.h"
 #include "Game/Menus/RecordingToggle.h"
+#include "Game/Menus/StateOverlaySwitcher.h"
 #include "Game/MenusTwo/ButtonAnimator.h"
 #include "Game/Utility/NamedListLookup.h"
 
@@ -19,5 +20,6 @@ std::vector<managed::Class*> RunControlsClasses()
         PartKindButton::StaticClass(),
         CollectedItemsCounter::StaticClass(),
         RecordingToggle::StaticClass(),
+        StateOverlaySwitcher::StaticClass(),
     };
 }
