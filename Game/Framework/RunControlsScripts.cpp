@@ -3,6 +3,7 @@
 #include "Game/Menus/Boost4Panel.h"
 #include "Game/Menus/BoostBar.h"
 #include "Game/Menus/CollectedItemsCounter.h"
+#include "Game/Menus/GoalPointerLine.h"
 #include "Game/Menus/PartKindButton.h"
 #include "Game/Menus/RecordingToggle.h"
 #include "Game/Menus/StateOverlaySwitcher.h"
@@ -21,5 +22,6 @@ std::vector<managed::Class*> RunControlsClasses()
         CollectedItemsCounter::StaticClass(),
         RecordingToggle::StaticClass(),
         StateOverlaySwitcher::StaticClass(),
+        GoalPointerLine::StaticClass(),
     };
 }
